@@ -1,0 +1,72 @@
+#pragma once
+// Random-access files of 256-byte records, record 1 first.
+//
+// The whole file is read into memory once. A missing file reads as empty; a
+// record past the end reads as zeros. Writes edit the in-memory image; commit()
+// writes a temporary file beside the real one and renames it over it, so a
+// failure leaves the old file whole. The file is never shortened unless asked.
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <cstdint>
+
+namespace base {
+
+class RecordFile {
+public:
+    static constexpr int RecordSize = 256;
+
+    RecordFile() = default;
+    // Reads the file (error 52 for an unusable name, 70 when it cannot be read,
+    // 76 for a missing folder is reported only at commit). Never creates it.
+    explicit RecordFile(const QString& path, int recordSize = RecordSize);
+
+    const QString& path() const { return path_; }
+    bool existed() const { return existed_; }
+    qint64 byteSize() const { return image_.size(); }
+    int recordCount() const;  // whole and partial records in the image
+
+    QByteArray record(int n) const;              // n >= 1; zeros past the end
+    void setRecord(int n, const QByteArray& r);  // padded or cut to the record size
+    int16_t word(int n, int index) const;        // 16-bit word `index` (0-based) of record n
+    void setWord(int n, int index, int16_t v);
+
+    // Drops everything past record n at the next commit (only where a format says so).
+    void truncateAfter(int n);
+
+    // Writes the image to disk atomically; raises RunError on failure
+    // (61 disk full, 70 permission, 76 missing folder, 57 otherwise).
+    void commit();
+
+    // Whole image access, for readers that walk records themselves.
+    const QByteArray& bytes() const { return image_; }
+
+private:
+    QString path_;
+    int recordSize_ = RecordSize;
+    QByteArray image_;
+    bool existed_ = false;
+};
+
+// Writes bytes to path atomically (temporary file beside it, then rename).
+// Raises RunError with the classic number on failure; the old file stays whole.
+void WriteFileAtomic(const QString& path, const QByteArray& bytes);
+// Reads a whole file; a missing file gives an empty array and `exists` false.
+QByteArray ReadFileBytes(const QString& path, bool* exists = nullptr);
+
+// A lock file beside a shared file, held for a read-modify-write. Waits for a
+// bounded time for another holder, then takes over a lock older than the
+// stale limit. Released by the destructor.
+class FileLock {
+public:
+    explicit FileLock(const QString& path, int timeoutMs = 5000);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool locked() const { return locked_; }
+
+private:
+    QString lockPath_;
+    bool locked_ = false;
+};
+
+}  // namespace base

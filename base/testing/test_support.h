@@ -1,0 +1,30 @@
+#pragma once
+// Test support: each case gets its own temporary program folder and data folder.
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <memory>
+
+class QTemporaryDir;
+
+namespace testing_support {
+
+// A temporary program folder (with "DATA3/" inside as the data folder) that is
+// made the program folder for the lifetime of the object.
+class TempProgramFolder {
+public:
+    TempProgramFolder();
+    ~TempProgramFolder();
+    QString path() const;      // with a trailing '/'
+    QString dataPath() const;  // path() + "DATA3/"
+    QString file(const QString& name) const { return path() + name; }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QByteArray ReadAll(const QString& path);
+void WriteAll(const QString& path, const QByteArray& bytes);
+// Bytes from a hex text; blanks and line breaks are ignored.
+QByteArray Hex(const char* text);
+
+}  // namespace testing_support

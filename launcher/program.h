@@ -1,0 +1,8 @@
+#pragma once
+
+namespace launcher {
+
+// Starts the program: builds its windows and runs the event loop.
+int RunProgram(int argc, char** argv);
+
+}  // namespace launcher
