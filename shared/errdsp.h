@@ -1,0 +1,26 @@
+#pragma once
+// The design program's error reporter: tells the user about a run-time
+// failure and answers what the failing procedure does next.
+#include "base/run_error.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace shared {
+
+// Beeps and shows the message box for an error number (titled "エラー確認")
+// and returns the answer: 0 leave, 1 retry (run the failing step again),
+// 2 ignore (go on with the next step). Error 9 shows nothing and answers 2.
+// Afterwards an hourglass pointer becomes the arrow with hourglass and the
+// main window is enabled again.
+int16_t ErrDsp(int16_t errorNumber);
+
+// ErrDsp as the reporter of the step trap (0 Leave, 1 Retry, 2 Ignore). An
+// error number outside 16 bits is shown with its full number on the
+// "any other number" row.
+base::Reporter ErrDspReporter();
+
+// Hook that enables the main window after each report (set by the main window).
+void SetMainWindowEnabler(std::function<void()> f);
+
+}  // namespace shared
