@@ -35,19 +35,17 @@ QMessageBox::Icon QtIcon(MsgIcon icon) {
 }
 
 // The answer the box gives when closed with Esc or the close box: Cancel
-// where the set has it, the only button of an OK box, otherwise none.
+// where the set has it, otherwise the button that declines (OK, Abort, No).
 MsgResult EscapeAnswer(MsgButtons b) {
     switch (b) {
     case MsgButtons::OK: return MsgResult::OK;
+    case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
+    case MsgButtons::YesNo: return MsgResult::No;
     case MsgButtons::OKCancel:
     case MsgButtons::YesNoCancel:
     case MsgButtons::RetryCancel: return MsgResult::Cancel;
-    default: return MsgResult::OK;  // unused: the box has no escape button
     }
-}
-
-bool HasEscape(MsgButtons b) {
-    return b != MsgButtons::AbortRetryIgnore && b != MsgButtons::YesNo;
+    return MsgResult::Cancel;
 }
 }  // namespace
 
@@ -111,11 +109,10 @@ MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, int defa
         made.append(b);
         if (r == deflt) mb.setDefaultButton(b);
     }
-    if (HasEscape(buttons)) mb.setEscapeButton(made[set.indexOf(EscapeAnswer(buttons))]);
+    mb.setEscapeButton(made[set.indexOf(EscapeAnswer(buttons))]);
     mb.exec();
     const int i = made.indexOf(mb.clickedButton());
-    if (i >= 0) return set[i];
-    return HasEscape(buttons) ? EscapeAnswer(buttons) : deflt;
+    return i >= 0 ? set[i] : EscapeAnswer(buttons);
 }
 
 void Beep() {

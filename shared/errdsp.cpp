@@ -1,0 +1,91 @@
+#include "shared/errdsp.h"
+
+#include "base/numbers.h"
+#include "platform/busy.h"
+#include "platform/msgbox.h"
+
+#include <QtCore/QString>
+#include <initializer_list>
+
+namespace shared {
+namespace {
+
+using platform::MsgButtons;
+using platform::MsgIcon;
+using platform::MsgResult;
+
+std::function<void()> g_enableMainWindow;
+
+struct ErrorRow {
+    std::initializer_list<int> numbers;
+    const char* message;
+    MsgButtons buttons;
+    int defaultButton;
+    MsgIcon icon;
+    bool appendNumber;
+};
+
+// The error message table. Some messages end in the full-width "。", others
+// in the half-width "｡"; they are kept as written.
+const ErrorRow kRows[] = {
+    {{6, 11}, "データに間違いがあります。データの内容を確認して下さい。", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{7, 14, 28, 322, 735, 31001}, "メモリまたはテンポラリ領域が不足しています｡", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{52}, "ファイル名に誤りがあります。確認して下さい。", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{53}, "ファイルまたはプログラムが見つかりません。", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{57}, "デバイス I/O エラーです。", MsgButtons::AbortRetryIgnore, 2, MsgIcon::Exclamation, false},
+    {{61}, "ディスクの空き容量が不足しています｡", MsgButtons::RetryCancel, 1, MsgIcon::Exclamation, false},
+    {{62}, "ファイルにこれ以上データがありません｡", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{68, 71}, "ディスク・デバイスが準備されていません｡", MsgButtons::RetryCancel, 1, MsgIcon::Exclamation, false},
+    {{70}, "書き込みできません｡", MsgButtons::RetryCancel, 1, MsgIcon::Exclamation, false},
+    {{76}, "指定されたパスが存在しないか、不正です。", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{31036}, "ファイルへの書き込み中にエラーが発生しました｡", MsgButtons::AbortRetryIgnore, 2, MsgIcon::Exclamation, false},
+    {{31037}, "ファイルの読み込み中にエラーが発生しました｡", MsgButtons::AbortRetryIgnore, 2, MsgIcon::Exclamation, false},
+};
+const ErrorRow kOtherRow = {{}, "", MsgButtons::OK, 1, MsgIcon::Stop, true};
+
+const ErrorRow& RowFor(int n) {
+    for (const ErrorRow& row : kRows)
+        for (int k : row.numbers)
+            if (k == n) return row;
+    return kOtherRow;
+}
+
+void AfterReport() {
+    if (platform::CurrentPointer() == platform::Pointer::Hourglass)
+        platform::SetPointer(platform::Pointer::ArrowHourglass);
+    if (g_enableMainWindow) g_enableMainWindow();
+}
+
+// The reporter for any int error number.
+int16_t Report(int n) {
+    int16_t answer = 2;
+    if (n != base::err::Subscript) {
+        const ErrorRow& row = RowFor(n);
+        platform::Beep();
+        QString text = QString::fromUtf8(row.message) + QStringLiteral("\r\n");
+        if (row.appendNumber) text += QStringLiteral("エラーコード = ") + base::Str(double(n));
+        const MsgResult r = platform::MsgBox(text, row.buttons, row.icon, row.defaultButton,
+                                             QStringLiteral("エラー確認"));
+        answer = r == MsgResult::Retry ? 1 : r == MsgResult::Ignore ? 2 : 0;
+    }
+    AfterReport();
+    return answer;
+}
+
+}  // namespace
+
+int16_t ErrDsp(int16_t errorNumber) { return Report(errorNumber); }
+
+base::Reporter ErrDspReporter() {
+    return [](int errorNumber) {
+        switch (Report(errorNumber)) {
+        case 1: return base::TrapAnswer::Retry;
+        case 2: return base::TrapAnswer::Ignore;
+        default: return base::TrapAnswer::Leave;
+        }
+    };
+}
+
+void SetMainWindowEnabler(std::function<void()> f) { g_enableMainWindow = std::move(f); }
+
+}  // namespace shared
