@@ -8,6 +8,9 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <cstdint>
+#include <memory>
+
+class QLockFile;
 
 namespace base {
 
@@ -64,9 +67,22 @@ public:
     FileLock& operator=(const FileLock&) = delete;
     bool locked() const { return locked_; }
 
+    const QString& lockPath() const { return lockPath_; }
+
+    // A lock older than this is taken over.
+    static constexpr int StaleLimitMs = 30000;
+
 private:
     QString lockPath_;
     bool locked_ = false;
+    std::unique_ptr<QLockFile> lock_;
 };
+
+// Test-only fault injection for the atomic writer.
+namespace testing_hooks {
+// While errnoValue is not 0, every atomic write fails with that errno after
+// writing part of its temporary file (0 turns the fault off).
+void SetWriteFailure(int errnoValue);
+}  // namespace testing_hooks
 
 }  // namespace base

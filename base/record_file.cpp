@@ -1,0 +1,278 @@
+#include "base/record_file.h"
+
+#include "base/bytes.h"
+#include "base/run_error.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QLockFile>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace base {
+namespace {
+
+constexpr int kBadRecordNumber = 63;
+
+std::atomic<int> g_injectedWriteErrno{0};
+
+// A file name the operating system can take: not empty, no NUL.
+QByteArray EncodedName(const QString& path) {
+    if (path.isEmpty() || path.contains(QChar(0))) Raise(err::BadFileName, path);
+    return QFile::encodeName(path);
+}
+
+[[noreturn]] void RaiseErrno(int e, const QString& path) {
+    if (e == EISDIR) Raise(err::PermissionDenied, path);
+    Raise(FileErrorFromErrno(e, path), path);
+}
+
+// The folder part of an encoded path ("." for a bare name).
+QByteArray FolderOf(const QByteArray& name) {
+    const qsizetype slash = name.lastIndexOf('/');
+    if (slash < 0) return ".";
+    if (slash == 0) return "/";
+    return name.left(slash);
+}
+
+bool WriteAll(int fd, const char* data, qsizetype size, int& error) {
+    qsizetype done = 0;
+    while (done < size) {
+        if (const int injected = g_injectedWriteErrno.load(); injected != 0 && done >= size / 2) {
+            error = injected;
+            return false;
+        }
+        qsizetype chunk = size - done;
+        if (const int injected = g_injectedWriteErrno.load(); injected != 0 && done < size / 2)
+            chunk = size / 2 - done;
+        if (chunk > (1 << 30)) chunk = 1 << 30;
+        const ssize_t n = ::write(fd, data + done, static_cast<size_t>(chunk));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        done += n;
+    }
+    if (g_injectedWriteErrno.load() != 0) {
+        error = g_injectedWriteErrno.load();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace testing_hooks {
+void SetWriteFailure(int errnoValue) { g_injectedWriteErrno.store(errnoValue); }
+}  // namespace testing_hooks
+
+// ---- Whole-file reading and atomic writing --------------------------------
+
+QByteArray ReadFileBytes(const QString& path, bool* exists) {
+    if (exists) *exists = false;
+    const QByteArray name = EncodedName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT || e == ENOTDIR) return {};
+        RaiseErrno(e, path);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        RaiseErrno(e, path);
+    }
+    QByteArray data;
+    if (st.st_size > 0) data.reserve(static_cast<qsizetype>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        // Read straight into the array when its size is known.
+        if (data.capacity() > data.size()) {
+            const qsizetype old = data.size();
+            data.resize(data.capacity());
+            const ssize_t n = ::read(fd, data.data() + old, static_cast<size_t>(data.size() - old));
+            if (n < 0) {
+                data.resize(old);
+                if (errno == EINTR) continue;
+                const int e = errno;
+                ::close(fd);
+                RaiseErrno(e, path);
+            }
+            data.resize(old + n);
+            if (n == 0) break;
+            continue;
+        }
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int e = errno;
+            ::close(fd);
+            RaiseErrno(e, path);
+        }
+        if (n == 0) break;
+        data.append(buffer, n);
+    }
+    ::close(fd);
+    if (exists) *exists = true;
+    return data;
+}
+
+void WriteFileAtomic(const QString& path, const QByteArray& bytes) {
+    QByteArray target = EncodedName(path);
+    if (target.endsWith('/')) Raise(err::BadFileName, path);
+
+    // Write through a symbolic link to the file it names, so the link stays.
+    struct stat old {};
+    bool hadFile = false;
+    if (::lstat(target.constData(), &old) == 0) {
+        if (S_ISLNK(old.st_mode)) {
+            if (char* real = ::realpath(target.constData(), nullptr)) {
+                target = real;
+                std::free(real);
+            }
+        }
+        if (::stat(target.constData(), &old) == 0) {
+            if (S_ISDIR(old.st_mode)) Raise(err::PermissionDenied, path);
+            hadFile = true;
+        }
+    }
+
+    const QByteArray folder = FolderOf(target);
+    struct stat folderStat {};
+    if (::stat(folder.constData(), &folderStat) != 0) {
+        const int e = errno;
+        Raise(e == ENOENT || e == ENOTDIR ? err::PathNotFound : ErrorFromErrno(e), path);
+    }
+    if (!S_ISDIR(folderStat.st_mode)) Raise(err::PathNotFound, path);
+
+    // A temporary file in the same folder, so the rename stays on one file system.
+    static std::atomic<unsigned> counter{0};
+    const QByteArray baseName = target.mid(target.lastIndexOf('/') + 1);
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = target.left(target.lastIndexOf('/') + 1) + '.' + baseName +
+               ".tmp" + QByteArray::number(::getpid()) + '_' + QByteArray::number(counter.fetch_add(1));
+        // 0666 so the umask applies as for a newly created file.
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            const int e = errno;
+            Raise(e == ENOENT || e == ENOTDIR ? err::PathNotFound : ErrorFromErrno(e), path);
+        }
+    }
+    if (fd < 0) Raise(err::DeviceIO, path);
+
+    int error = 0;
+    bool ok = WriteAll(fd, bytes.constData(), bytes.size(), error);
+    if (ok && hadFile) ::fchmod(fd, old.st_mode & 07777);  // keep the old file's mode where possible
+    if (ok && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        error = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.constData());
+        RaiseErrno(error, path);
+    }
+}
+
+// ---- RecordFile -------------------------------------------------------------
+
+RecordFile::RecordFile(const QString& path, int recordSize)
+    : path_(path), recordSize_(recordSize > 0 ? recordSize : RecordSize) {
+    image_ = ReadFileBytes(path, &existed_);
+}
+
+int RecordFile::recordCount() const {
+    return static_cast<int>((image_.size() + recordSize_ - 1) / recordSize_);
+}
+
+QByteArray RecordFile::record(int n) const {
+    if (n < 1) Raise(kBadRecordNumber);
+    const qsizetype start = static_cast<qsizetype>(n - 1) * recordSize_;
+    QByteArray r(recordSize_, '\0');
+    if (start < image_.size()) {
+        const qsizetype len = std::min<qsizetype>(recordSize_, image_.size() - start);
+        std::memcpy(r.data(), image_.constData() + start, static_cast<size_t>(len));
+    }
+    return r;
+}
+
+void RecordFile::setRecord(int n, const QByteArray& r) {
+    if (n < 1) Raise(kBadRecordNumber);
+    const qsizetype start = static_cast<qsizetype>(n - 1) * recordSize_;
+    const qsizetype end = start + recordSize_;
+    if (image_.size() < end) {
+        const qsizetype old = image_.size();
+        image_.resize(end);
+        std::memset(image_.data() + old, 0, static_cast<size_t>(end - old));
+    }
+    char* dst = image_.data() + start;
+    const qsizetype len = std::min<qsizetype>(recordSize_, r.size());
+    std::memcpy(dst, r.constData(), static_cast<size_t>(len));
+    if (len < recordSize_) std::memset(dst + len, 0, static_cast<size_t>(recordSize_ - len));
+}
+
+int16_t RecordFile::word(int n, int index) const {
+    if (n < 1) Raise(kBadRecordNumber);
+    if (index < 0 || index * 2 + 2 > recordSize_) Raise(err::Subscript);
+    const qsizetype offset = static_cast<qsizetype>(n - 1) * recordSize_ + index * 2;
+    if (offset + 2 > image_.size()) return 0;
+    const auto lo = static_cast<uint8_t>(image_[offset]);
+    const auto hi = static_cast<uint8_t>(image_[offset + 1]);
+    return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
+}
+
+void RecordFile::setWord(int n, int index, int16_t v) {
+    if (n < 1) Raise(kBadRecordNumber);
+    if (index < 0 || index * 2 + 2 > recordSize_) Raise(err::Subscript);
+    const qsizetype end = static_cast<qsizetype>(n) * recordSize_;
+    if (image_.size() < end) {
+        const qsizetype old = image_.size();
+        image_.resize(end);
+        std::memset(image_.data() + old, 0, static_cast<size_t>(end - old));
+    }
+    PutI16(image_, static_cast<int>((n - 1) * recordSize_ + index * 2), v);
+}
+
+void RecordFile::truncateAfter(int n) {
+    const qsizetype keep = static_cast<qsizetype>(std::max(n, 0)) * recordSize_;
+    if (image_.size() > keep) image_.truncate(keep);
+}
+
+void RecordFile::commit() {
+    WriteFileAtomic(path_, image_);
+    existed_ = true;
+}
+
+// ---- FileLock ---------------------------------------------------------------
+
+FileLock::FileLock(const QString& path, int timeoutMs) : lockPath_(path + QStringLiteral(".lck")) {
+    lock_ = std::make_unique<QLockFile>(lockPath_);
+    lock_->setStaleLockTime(StaleLimitMs);
+    locked_ = lock_->tryLock(std::max(timeoutMs, 0));
+    // QLockFile takes over a stale lock by itself: one whose holder is gone
+    // or that is older than the limit.
+}
+
+FileLock::~FileLock() {
+    if (locked_ && lock_) lock_->unlock();
+}
+
+}  // namespace base

@@ -1,0 +1,234 @@
+#include "base/bytes.h"
+#include "base/record_file.h"
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSysInfo>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+using testing_support::ReadAll;
+using testing_support::TempProgramFolder;
+using testing_support::WriteAll;
+
+namespace {
+
+int ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const base::RunError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QByteArray Pattern(int size, int seed) {
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i) b[i] = static_cast<char>((i * 7 + seed) & 0xFF);
+    return b;
+}
+
+QStringList FolderEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+TEST(RecordFile, MissingFileReadsEmptyAndIsNotCreated) {
+    TempProgramFolder pf;
+    const QString path = pf.dataPath() + "ABC.M1";
+    base::RecordFile f(path);
+    EXPECT_FALSE(f.existed());
+    EXPECT_EQ(f.recordCount(), 0);
+    EXPECT_EQ(f.record(3), QByteArray(256, '\0'));
+    EXPECT_EQ(f.word(1, 127), 0);
+    EXPECT_FALSE(QFile::exists(path));
+    // A missing folder also reads as empty.
+    EXPECT_FALSE(base::RecordFile(pf.path() + "nofolder/ABC.M1").existed());
+    EXPECT_FALSE(QFile::exists(pf.path() + "nofolder"));
+}
+
+TEST(RecordFile, EditsKeepUntouchedBytesAndNeverShorten) {
+    TempProgramFolder pf;
+    const QString path = pf.dataPath() + "ABC.M3";
+    const QByteArray old = Pattern(256 * 3 + 100, 5);  // three records and a partial one
+    WriteAll(path, old);
+
+    base::RecordFile f(path);
+    ASSERT_TRUE(f.existed());
+    EXPECT_EQ(f.recordCount(), 4);
+    EXPECT_EQ(f.record(2), old.mid(256, 256));
+    EXPECT_EQ(f.record(4), old.mid(768, 100) + QByteArray(156, '\0'));
+    EXPECT_EQ(f.word(1, 1), static_cast<int16_t>(static_cast<uint8_t>(old[2]) | (static_cast<uint8_t>(old[3]) << 8)));
+
+    f.setWord(1, 0, -2);
+    f.setRecord(2, QByteArray("short"));
+    f.commit();
+
+    QByteArray expected = old;
+    expected[0] = static_cast<char>(0xFE);
+    expected[1] = static_cast<char>(0xFF);
+    expected.replace(256, 256, QByteArray("short") + QByteArray(251, '\0'));
+    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_EQ(FolderEntries(pf.dataPath()), QStringList{"ABC.M3"});  // no temporary left
+
+    // Writing past the end fills the gap with zeros; the header completed afterwards
+    // keeps the words the writer does not set.
+    base::RecordFile g(path);
+    g.setRecord(6, QByteArray(300, 'x'));
+    g.setWord(1, 5, 0x1234);
+    g.commit();
+    const QByteArray now = ReadAll(path);
+    ASSERT_EQ(now.size(), 256 * 6);
+    EXPECT_EQ(now.mid(768, 100), old.mid(768, 100));
+    EXPECT_EQ(now.mid(868, 256 * 5 - 868), QByteArray(256 * 5 - 868, '\0'));
+    EXPECT_EQ(now.mid(256 * 5), QByteArray(256, 'x'));
+    EXPECT_EQ(base::GetI16(now, 10), 0x1234);
+    EXPECT_EQ(now.mid(2, 8), expected.mid(2, 8));
+}
+
+TEST(RecordFile, TruncateOnlyWhenAsked) {
+    TempProgramFolder pf;
+    const QString path = pf.dataPath() + "ABC.M5";
+    WriteAll(path, Pattern(256 * 4, 1));
+    base::RecordFile f(path);
+    f.truncateAfter(2);
+    EXPECT_EQ(f.record(3), QByteArray(256, '\0'));
+    f.commit();
+    EXPECT_EQ(ReadAll(path), Pattern(256 * 4, 1).left(512));
+}
+
+TEST(RecordFile, NewFileIsCreatedOnCommitOnly) {
+    TempProgramFolder pf;
+    const QString path = pf.dataPath() + "NEW.M1";
+    base::RecordFile f(path);
+    f.setWord(2, 3, 7);
+    EXPECT_FALSE(QFile::exists(path));
+    f.commit();
+    EXPECT_TRUE(f.existed());
+    const QByteArray b = ReadAll(path);
+    ASSERT_EQ(b.size(), 512);
+    EXPECT_EQ(base::GetI16(b, 256 + 6), 7);
+}
+
+TEST(RecordFile, BadRecordAndWordIndexesRaise) {
+    base::RecordFile f;
+    EXPECT_EQ(ErrorOf([&] { f.record(0); }), 63);
+    EXPECT_EQ(ErrorOf([&] { f.setRecord(-1, {}); }), 63);
+    EXPECT_EQ(ErrorOf([&] { f.word(1, 128); }), base::err::Subscript);
+    EXPECT_EQ(ErrorOf([&] { f.setWord(1, -1, 0); }), base::err::Subscript);
+}
+
+TEST(RecordFile, CommitKeepsTheFileMode) {
+    TempProgramFolder pf;
+    const QString path = pf.dataPath() + "MODE.M1";
+    WriteAll(path, Pattern(256, 2));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    base::RecordFile f(path);
+    f.setWord(1, 0, 1);
+    f.commit();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(RecordFile, CommitThroughALinkKeepsTheLink) {
+    TempProgramFolder pf;
+    const QString real = pf.dataPath() + "REAL.M1";
+    const QString link = pf.dataPath() + "LINK.M1";
+    WriteAll(real, Pattern(256, 3));
+    ASSERT_TRUE(QFile::link(real, link));
+    base::WriteFileAtomic(link, "new");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(real), QByteArray("new"));
+}
+
+// A failed commit raises the classic number and leaves the old file byte for byte.
+TEST(RecordFile, FailedCommitLeavesTheOldFileWhole) {
+    TempProgramFolder pf;
+    const QString path = pf.dataPath() + "KEEP.M1";
+    const QByteArray old = Pattern(256 * 2, 9);
+    WriteAll(path, old);
+
+    struct Case {
+        int injectedErrno;
+        int expected;
+    } cases[] = {{ENOSPC, base::err::DiskFull}, {EIO, base::err::DeviceIO}, {EACCES, base::err::PermissionDenied}};
+    for (const auto& c : cases) {
+        base::RecordFile f(path);
+        f.setRecord(1, QByteArray(256, 'z'));
+        f.setRecord(40, QByteArray(256, 'z'));
+        base::testing_hooks::SetWriteFailure(c.injectedErrno);
+        const int e = ErrorOf([&] { f.commit(); });
+        base::testing_hooks::SetWriteFailure(0);
+        EXPECT_EQ(e, c.expected);
+        EXPECT_EQ(ReadAll(path), old);
+        EXPECT_EQ(FolderEntries(pf.dataPath()), QStringList{"KEEP.M1"});
+    }
+}
+
+TEST(RecordFile, UnusableTargetsRaise) {
+    TempProgramFolder pf;
+    WriteAll(pf.path() + "plain", "x");
+    QDir(pf.path()).mkdir("adir");
+    struct Case {
+        QString path;
+        int expected;
+    } cases[] = {
+        {pf.path() + "missing/A.M1", base::err::PathNotFound},
+        {pf.path() + "plain/A.M1", base::err::PathNotFound},  // the folder is a file
+        {pf.path() + "adir", base::err::PermissionDenied},    // the target is a folder
+        {QString(), base::err::BadFileName},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { base::WriteFileAtomic(c.path, "abc"); }), c.expected) << c.path.toStdString();
+    EXPECT_EQ(ReadAll(pf.path() + "plain"), QByteArray("x"));
+    EXPECT_EQ(ErrorOf([&] { base::ReadFileBytes(pf.path() + "adir"); }), base::err::PermissionDenied);
+}
+
+TEST(RecordFile, ReadOnlyFolderRefusesTheCommit) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    TempProgramFolder pf;
+    const QString path = pf.dataPath() + "RO.M1";
+    WriteAll(path, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(pf.dataPath()).constData(), 0555), 0);
+    const int e = ErrorOf([&] { base::WriteFileAtomic(path, "new"); });
+    ::chmod(QFile::encodeName(pf.dataPath()).constData(), 0755);
+    EXPECT_EQ(e, base::err::PermissionDenied);
+    EXPECT_EQ(ReadAll(path), QByteArray("old"));
+}
+
+TEST(RecordFile, ReadFileBytesReportsExistence) {
+    TempProgramFolder pf;
+    bool exists = true;
+    EXPECT_TRUE(base::ReadFileBytes(pf.path() + "none", &exists).isEmpty());
+    EXPECT_FALSE(exists);
+    WriteAll(pf.path() + "empty", {});
+    EXPECT_TRUE(base::ReadFileBytes(pf.path() + "empty", &exists).isEmpty());
+    EXPECT_TRUE(exists);
+    const QByteArray big = Pattern(200000, 4);
+    WriteAll(pf.path() + "big", big);
+    EXPECT_EQ(base::ReadFileBytes(pf.path() + "big"), big);
+}
+
+TEST(FileLock, HeldLockBlocksAStaleOneIsTakenOver) {
+    TempProgramFolder pf;
+    const QString index = pf.dataPath() + "MPLNDAT.IDX";
+    {
+        base::FileLock first(index);
+        ASSERT_TRUE(first.locked());
+        EXPECT_TRUE(QFile::exists(index + ".lck"));
+        base::FileLock second(index, 50);
+        EXPECT_FALSE(second.locked());
+    }
+    EXPECT_FALSE(QFile::exists(index + ".lck"));
+
+    // A lock left by a process that is gone.
+    WriteAll(index + ".lck", "999999999\nTlvWINSX\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    base::FileLock again(index, 50);
+    EXPECT_TRUE(again.locked());
+}
+
+}  // namespace
