@@ -4,7 +4,7 @@
 // A failure anywhere is a base::RunError. A procedure that traps errors runs
 // its body as steps under a base::Trap; a failure inside a step (or inside an
 // untrapped callee) goes to the program's reporter, which answers retry,
-// ignore or leave.
+// ignore or leave. A failure outside every trap passes on as the exception.
 #include <QtCore/QString>
 #include <exception>
 #include <functional>
@@ -55,7 +55,8 @@ private:
 // ENOENT 53, ENOTDIR 76, EACCES/EPERM/EROFS 70, ENOSPC/EDQUOT 61, EIO 57,
 // ENAMETOOLONG/EINVAL/EILSEQ 52, ENOMEM 7; anything else 57.
 int ErrorFromErrno(int errnoValue);
-// Like ErrorFromErrno, but a missing file whose folder does not exist is 76.
+// Like ErrorFromErrno, but a missing file whose folder does not exist is 76
+// (either separator accepted), and a missing file with an empty name is 52.
 int FileErrorFromErrno(int errnoValue, const QString& path);
 
 // The reporter's answer (the 16-bit answers of the error reporter).
@@ -75,7 +76,7 @@ const Reporter& CurrentReporter();
 // exceptions are not trapped and pass through.
 class Trap {
 public:
-    Trap();                                // reports through the program's reporter
+    Trap();                                // reports through the program's reporter (as registered at the time of the failure)
     explicit Trap(Reporter reporter);      // reports through the given one
     bool step(const std::function<void()>& body);
     bool left() const { return left_; }

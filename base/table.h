@@ -5,10 +5,13 @@
 // fastest in memory (column-major), as the record writers expect. Access is
 // bounds-checked and raises run-time error 9. ReDim clears; ReDimPreserve may
 // change only the upper bound of the last dimension and keeps the values.
+// A floating-point index is rounded half to even, as the classic tables do.
 #include "base/run_error.h"
 
 #include <QtCore/QByteArray>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -44,6 +47,7 @@ public:
             Raise(err::Subscript);
         }
         std::array<Bounds, N> b = bounds_;
+        if (lastHi < b[N - 1].lo - 1) Raise(err::Subscript);
         b[N - 1].hi = lastHi;
         const std::size_t keep = std::min<std::size_t>(total(b), data_.size());
         std::vector<T> next(total(b), T{});
@@ -57,25 +61,25 @@ public:
     template <typename... I>
         requires(sizeof...(I) == N)
     T& operator()(I... idx) {
-        return data_[offset({static_cast<int>(idx)...})];
+        return data_[offset({toIndex(idx)...})];
     }
     template <typename... I>
         requires(sizeof...(I) == N)
     const T& operator()(I... idx) const {
-        return data_[offset({static_cast<int>(idx)...})];
+        return data_[offset({toIndex(idx)...})];
     }
 
     template <typename... I>
         requires(sizeof...(I) == N)
     bool InBounds(I... idx) const {
-        std::array<int, N> i{static_cast<int>(idx)...};
+        std::array<long long, N> i{inRangeIndex(idx)...};
         for (int d = 0; d < N; ++d)
             if (i[d] < bounds_[d].lo || i[d] > bounds_[d].hi) return false;
         return true;
     }
 
-    int LBound(int dim = 1) const { return bounds_.at(dim - 1).lo; }
-    int UBound(int dim = 1) const { return bounds_.at(dim - 1).hi; }
+    int LBound(int dim = 1) const { return dimension(dim).lo; }
+    int UBound(int dim = 1) const { return dimension(dim).hi; }
     const std::array<Bounds, N>& bounds() const { return bounds_; }
     std::size_t size() const { return data_.size(); }
     bool empty() const { return data_.empty(); }
@@ -105,6 +109,30 @@ public:
     }
 
 private:
+    const Bounds& dimension(int dim) const {
+        if (dim < 1 || dim > N) Raise(err::Subscript);
+        return bounds_[static_cast<std::size_t>(dim - 1)];
+    }
+    // An index as a whole number; a value outside the int range can never be
+    // inside the bounds, so it maps to a value that fails the bounds check.
+    template <typename I>
+    static long long inRangeIndex(I idx) {
+        if constexpr (std::is_floating_point_v<I>) {
+            const double r = std::nearbyint(static_cast<double>(idx));
+            if (!(r >= -2147483648.0 && r <= 2147483647.0)) return static_cast<long long>(INT32_MIN) - 1;
+            return static_cast<long long>(r);
+        } else {
+            const long long v = static_cast<long long>(idx);
+            if (v < INT32_MIN || v > INT32_MAX) return static_cast<long long>(INT32_MIN) - 1;
+            return v;
+        }
+    }
+    template <typename I>
+    static int toIndex(I idx) {
+        const long long v = inRangeIndex(idx);
+        if (v < INT32_MIN) Raise(err::Subscript);
+        return static_cast<int>(v);
+    }
     static std::size_t total(const std::array<Bounds, N>& b) {
         std::size_t t = 1;
         for (const auto& x : b) t *= static_cast<std::size_t>(x.size());
