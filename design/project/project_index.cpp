@@ -1,0 +1,195 @@
+#include "design/project/project_index.h"
+
+#include "base/paths.h"
+#include "base/project_code.h"
+#include "base/record_file.h"
+#include "base/run_error.h"
+#include "shared/file_names.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+namespace design {
+
+namespace {
+
+QString IndexPath(const QString& dataFolder) { return base::JoinPath(dataFolder, QString::fromLatin1(names::ProjectIndexFile)); }
+
+int WholeRecords(const QByteArray& bytes) { return static_cast<int>(bytes.size() / RecordBytes); }
+
+void RequireFolder(const QString& dataFolder) {
+    const QString folder = base::NormalizeSeparators(dataFolder);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) base::Raise(base::err::PathNotFound, dataFolder);
+}
+
+void Lock(base::FileLock& lock) {
+    if (!lock.locked()) base::Raise(base::err::PermissionDenied, QStringLiteral("project index is locked"));
+}
+
+}  // namespace
+
+IndexListing ReadProjectIndex(const QString& dataFolder) {
+    IndexListing out;
+    const QByteArray bytes = base::ReadFileBytes(IndexPath(dataFolder));
+    out.recordCount = WholeRecords(bytes);
+    for (int r = 0; r < out.recordCount; ++r) {
+        for (int e = 0; e < 6; ++e) {
+            ProjectIndexEntry entry = ProjectIndexEntry::unpack(bytes, r * RecordBytes + e * ProjectIndexEntry::Bytes);
+            if (!entry.isInUse()) continue;
+            if (!base::IsValidProjectCode(entry.codeText())) continue;
+            out.entries.append(entry);
+        }
+    }
+    return out;
+}
+
+QString StructureName(int structureCode) {
+    static const char* const names[] = {"木造", "2×4", "鉄骨", "ＲＣ", "SRC", "組積"};
+    if (structureCode < 1 || structureCode > 6) structureCode = 1;
+    return QString::fromUtf8(names[structureCode - 1]);
+}
+
+QString IndexDateText(const QByteArray& yymmdd) {
+    const QString d = QString::fromLatin1(yymmdd.left(6)).leftJustified(6, QLatin1Char(' '));
+    bool ok = false;
+    const int yy = d.left(2).trimmed().toInt(&ok);
+    const QString century = (ok ? yy : 0) < 50 ? QStringLiteral("20") : QStringLiteral("19");
+    return century + d.mid(0, 2) + QLatin1Char('/') + d.mid(2, 2) + QLatin1Char('/') + d.mid(4, 2);
+}
+
+IndexRowCells IndexRowText(const ProjectIndexEntry& entry, int number) {
+    IndexRowCells c;
+    c.number = QString::number(number);
+    c.code = entry.paddedCodeText();
+    c.floors = QString::number(entry.floorCount > 5 ? 0 : entry.floorCount);
+    c.structure = StructureName(entry.structureCode);
+    c.module = QString::number(entry.module) + QStringLiteral("mm");
+    c.date = IndexDateText(entry.savedDate);
+    const QString star = QStringLiteral("★");
+    for (int p = 1; p <= 11; ++p) c.marks[p - 1] = entry.flag(p) ? star : QString();
+    bool other = entry.flag(20);
+    for (int p = 12; p <= 19; ++p) other = other || entry.flag(p);
+    c.marks[11] = other ? star : QString();
+    return c;
+}
+
+IndexPage IdxList(const QString& dataFolder, int pageStart) {
+    RequireFolder(dataFolder);
+    IndexPage page;
+    const IndexListing listing = ReadProjectIndex(dataFolder);
+    if (listing.recordCount == 0) return page;
+    page.count = static_cast<int>(listing.entries.size());
+    page.countText = QString::number(page.count);
+    for (int r = 0; r < IndexPageRows; ++r) {
+        const int k = pageStart + r + 1;
+        if (k >= 1 && k <= page.count) page.rows[r] = IndexRowText(listing.entries[k - 1], k);
+    }
+    return page;
+}
+
+bool IdxDel(const QString& dataFolder, const QString& code) {
+    const QString path = IndexPath(dataFolder);
+    if (!base::FileExists(path)) return false;
+    base::FileLock lock(path);
+    Lock(lock);
+    base::RecordFile file(path);
+    const QByteArray key = ProjectKey(code);
+    const int n = WholeRecords(file.bytes());
+    for (int r = 1; r <= n; ++r) {
+        ProjectIndexRecord rec = ProjectIndexRecord::unpack(file.record(r));
+        for (auto& e : rec.entries) {
+            if (!e.isInUse() || e.code != key) continue;
+            e = ProjectIndexEntry::Free();
+            e.savedDate = QByteArray(6, ' ');
+            file.setRecord(r, rec.pack());
+            file.commit();
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<QString> ProjectFileExtensions() {
+    QList<QString> ext;
+    for (int d = 0; d <= 9; ++d) ext << QStringLiteral(".M%1").arg(d);
+    ext << QStringLiteral(".CGK") << QStringLiteral(".CGD") << QStringLiteral(".CGT") << QStringLiteral(".HS")
+        << QStringLiteral(".RS");
+    for (int d = 0; d <= 9; ++d) ext << QStringLiteral(".K%1").arg(d);
+    for (int d = 0; d <= 9; ++d) ext << QStringLiteral(".S%1").arg(d);
+    return ext;
+}
+
+bool DeleteProjectFiles(const QString& dataFolder, const QString& code) {
+    if (!base::IsValidProjectCode(code) || dataFolder.isEmpty()) return false;
+    IdxDel(dataFolder, code);
+    const QDir folder(base::NormalizeSeparators(dataFolder));
+    for (const QString& ext : ProjectFileExtensions()) {
+        const QString path = folder.filePath(code + ext);
+        QFileInfo info(path);
+        if (info.exists() && info.isFile() && !info.isSymLink() && info.absolutePath() == folder.absolutePath())
+            QFile::remove(path);
+    }
+    return true;
+}
+
+QList<ProjectIndexEntry> CompactIndexSlots(const QByteArray& fileBytes) {
+    const int n = WholeRecords(fileBytes);
+    int slotCount = 6;
+    if (n >= 1) {
+        slotCount = 6 * n;
+        if (ProjectIndexEntry::unpack(fileBytes, (n - 1) * RecordBytes + 5 * ProjectIndexEntry::Bytes).isInUse())
+            slotCount += 6;
+    }
+    QList<ProjectIndexEntry> out;
+    out.reserve(slotCount);
+    for (int r = 0; r < n; ++r)
+        for (int e = 0; e < 6; ++e) {
+            const ProjectIndexEntry entry = ProjectIndexEntry::unpack(fileBytes, r * RecordBytes + e * ProjectIndexEntry::Bytes);
+            if (entry.isInUse()) out.append(entry);
+        }
+    while (out.size() < slotCount) out.append(ProjectIndexEntry::Free());
+    return out;
+}
+
+void UpdateProjectIndex(const QString& dataFolder, const QString& code, const IndexUpdateData& data) {
+    const QString path = IndexPath(dataFolder);
+    base::FileLock lock(path);
+    Lock(lock);
+    base::RecordFile file(path);
+    QList<ProjectIndexEntry> slotList = CompactIndexSlots(file.bytes());
+    const QByteArray key = ProjectKey(code);
+    const QByteArray blanks(6, ' ');
+    int chosen = -1;
+    for (int i = 0; i < slotList.size(); ++i) {
+        if (slotList[i].code == key) {
+            chosen = i;
+            break;
+        }
+        if (slotList[i].code == blanks) {
+            slotList[i].inUse = '1';
+            slotList[i].code = key;
+            chosen = i;
+            break;
+        }
+    }
+    if (chosen < 0) return;
+    ProjectIndexEntry& e = slotList[chosen];
+    e.setFlag(data.flagPosition, true);
+    e.floorCount = static_cast<uint8_t>(data.floorCount);
+    e.structureCode = static_cast<uint8_t>(data.structureCode);
+    e.module = static_cast<int16_t>(data.module);
+    e.scaleCode = 1;
+    e.savedDate = base::DateYYMMDD().toLatin1().left(6);
+    const int records = static_cast<int>(slotList.size()) / 6;
+    for (int r = 1; r <= records; ++r) {
+        ProjectIndexRecord rec;
+        const QByteArray old = file.record(r);
+        for (int k = 0; k < 4; ++k) rec.reserved[k] = old[252 + k];
+        for (int k = 0; k < 6; ++k) rec.entries[k] = slotList[(r - 1) * 6 + k];
+        file.setRecord(r, rec.pack());
+    }
+    file.commit();
+}
+
+}  // namespace design
