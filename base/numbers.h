@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <concepts>
 #include <cstdint>
+#include <type_traits>
 
 namespace base {
 
@@ -16,6 +17,9 @@ int16_t I16(double value);  // rounds half to even first, like an assignment to 
 template <std::integral T>
     requires(!std::same_as<T, long long>)
 int16_t I16(T value) {
+    if constexpr (std::is_unsigned_v<T>) {
+        if (value > 32767u) return I16(32768LL);  // raises error 6
+    }
     return I16(static_cast<long long>(value));
 }
 
@@ -48,6 +52,9 @@ QString Str(long long value);
 template <std::integral T>
     requires(!std::same_as<T, long long>)
 QString Str(T value) {
+    if constexpr (std::is_unsigned_v<T>) {
+        if (value > static_cast<unsigned long long>(9223372036854775807LL)) return Str(static_cast<double>(value));
+    }
     return Str(static_cast<long long>(value));
 }
 

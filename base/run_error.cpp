@@ -79,10 +79,12 @@ Trap::Trap(Reporter reporter) : reporter_(std::move(reporter)) {}
 
 bool Trap::step(const std::function<void()>& body) {
     if (left_) return false;
+    lastStepFailed_ = false;
     for (;;) {
         int number = 0;
         try {
             body();
+            lastStepFailed_ = false;
             return true;
         } catch (const RunError& e) {
             number = e.number();
@@ -90,7 +92,8 @@ bool Trap::step(const std::function<void()>& body) {
             number = err::OutOfMemory;
         }
         lastError_ = number;
-        const Reporter& reporter = reporter_ ? reporter_ : CurrentReporter();
+        lastStepFailed_ = true;
+        const Reporter reporter = reporter_ ? reporter_ : CurrentReporter();  // a copy: it may register another
         const TrapAnswer answer = reporter ? reporter(number) : TrapAnswer::Leave;
         if (answer == TrapAnswer::Retry) continue;
         if (answer == TrapAnswer::Ignore) return true;

@@ -81,11 +81,15 @@ public:
     bool step(const std::function<void()>& body);
     bool left() const { return left_; }
     int lastError() const { return lastError_; }  // 0 when no step failed
+    // True when the latest step ended in a failure, also one answered with
+    // ignore: a write step so skipped must not count as written.
+    bool lastStepFailed() const { return lastStepFailed_; }
 
 private:
     Reporter reporter_;
     bool left_ = false;
     int lastError_ = 0;
+    bool lastStepFailed_ = false;
 };
 
 }  // namespace base

@@ -45,6 +45,8 @@ TEST(Numbers, RoundingConversions) {
         [] { base::I16(32768); },
         [] { base::I16(-32769LL); },
         [] { base::I16(static_cast<int>(40000)); },
+        [] { base::I16(static_cast<uint16_t>(65535)); },
+        [] { base::I16(~0ull); },
     };
     for (const auto& f : overflow) EXPECT_EQ(ErrorOf(f), 6);
     EXPECT_EQ(base::I16(-32768), -32768);
@@ -176,6 +178,7 @@ TEST(Numbers, StrAndPrintForms) {
         EXPECT_EQ(base::Str(c.v) + ' ', QString::fromLatin1(c.print)) << c.v;
     }
     EXPECT_EQ(base::Str(static_cast<int16_t>(5)), QStringLiteral(" 5"));
+    EXPECT_EQ(base::Str(std::size_t{12}), QStringLiteral(" 12"));
     EXPECT_EQ(base::PrintForm(static_cast<int16_t>(-7)), QStringLiteral("-7 "));
     EXPECT_EQ(base::CStr(0.5), QStringLiteral("0.5"));
     EXPECT_EQ(base::CStr(-12.345f), QStringLiteral("-12.345"));
@@ -265,4 +268,13 @@ TEST(Numbers, FormatMasks) {
     // The truncation the site area uses: Int(value * 100) / 100.
     EXPECT_EQ(base::Format(base::Int(123.456 * 100) / 100, QStringLiteral("###0.00")), QStringLiteral("123.45"));
     EXPECT_EQ(ErrorOf([] { base::Format(std::nan(""), QStringLiteral("0")); }), 6);
+}
+
+TEST(Numbers, PrintFormReadsBack) {
+    const double values[] = {1234.5, -0.5, 1e-5, -1.5e15, 0.0001, 123456789012345.0, 1.0 / 3.0, 1.0 / 30.0, -3e-300};
+    for (double v : values) {
+        const double back = base::Val(base::PrintForm(v));
+        EXPECT_EQ(base::Str(back), base::Str(v)) << v;
+        EXPECT_NEAR(back, v, std::fabs(v) * 1e-14) << v;
+    }
 }

@@ -86,6 +86,7 @@ TEST(Trap, ScriptedAnswers) {
         {"leave", 1, {TrapAnswer::Leave}, {1, 1, 0}, {true, false, false}, 1, true},
         {"ignore", 1, {TrapAnswer::Ignore}, {1, 1, 1}, {true, true, true}, 1, false},
         {"retry then success", 1, {TrapAnswer::Retry}, {1, 2, 1}, {true, true, true}, 1, false},
+        {"retry, ignore is still a failure", 2, {TrapAnswer::Retry, TrapAnswer::Ignore}, {1, 2, 1}, {true, true, true}, 2, false},
         {"retry twice then leave", 5, {TrapAnswer::Retry, TrapAnswer::Retry, TrapAnswer::Leave},
          {1, 3, 0}, {true, false, false}, 3, true},
         {"retry then ignore", 5, {TrapAnswer::Retry, TrapAnswer::Ignore}, {1, 2, 1}, {true, true, true}, 2, false},
@@ -124,7 +125,9 @@ TEST(Trap, IgnoredStepStopsAtTheFailure) {
         base::Raise(9);
         done.push_back(2);  // never reached
     });
+    EXPECT_TRUE(trap.lastStepFailed());
     trap.step([&] { done.push_back(3); });
+    EXPECT_FALSE(trap.lastStepFailed());
     EXPECT_EQ(done, (std::vector<int>{1, 3}));
 }
 
