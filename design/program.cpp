@@ -1,13 +1,42 @@
 #include "design/program.h"
 
+#include "base/run_error.h"
+#include "design/shell/mdihform.h"
+#include "design/shell/shell_hooks.h"
+#include "design/shell/sys_start.h"
+#include "platform/single_instance.h"
+
 #include <QtWidgets/QApplication>
+
+#include <memory>
+
+#if __has_include("shared/errdsp.h")
+#include "shared/errdsp.h"
+#define TLV_HAVE_ERRDSP 1
+#endif
 
 namespace design {
 
+void InstallSubsystems() {
+}
+
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
-    // The program's windows are not built yet: it starts and ends.
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("ＴＡＬＶＥＮ"));
+    // A second copy ends at once; the running one is not told.
+    platform::SingleInstance instance(QStringLiteral("TlvWINSX"));
+    if (instance.alreadyRunning()) return 0;
+#ifdef TLV_HAVE_ERRDSP
+    base::SetReporter(shared::ErrDspReporter());
+    shared::SetMainWindowEnabler([] {
+        if (MDIHForm* main = MainForm()) main->setEnabled(true);
+    });
+#endif
+    InstallSubsystems();
+    std::unique_ptr<MDIHForm> main(SysStart());
+    if (!main) return 0;
+    QApplication::setQuitOnLastWindowClosed(false);
+    return app.exec();
 }
 
 }  // namespace design

@@ -2,7 +2,11 @@
 
 namespace design {
 
-// Starts the program: builds its windows and runs the event loop.
+// Starts the program: one copy only, then start-up and the event loop.
 int RunProgram(int argc, char** argv);
+
+// Hands the procedures and windows of the subsystems in this build to the
+// main window's commands.
+void InstallSubsystems();
 
 }  // namespace design
