@@ -23,6 +23,8 @@ int ShowModal(QDialog& dialog) {
         fill(dialog);
     }
     if (dialog.isVisible()) dialog.reject();
+    // A dialog that refuses to be rejected (no close box) is still taken down.
+    if (dialog.isVisible()) dialog.hide();
     return dialog.result();
 }
 

@@ -17,7 +17,7 @@ int ShowModal(QDialog& dialog);
 // shown without modality (tests run on the offscreen platform), then the next
 // queued callback fills its controls and closes it with accept()/reject() or
 // by clicking its buttons. A dialog still open afterwards (or with no queued
-// callback) is rejected. Each shown dialog's window title is recorded.
+// callback) is rejected and hidden. Each shown dialog's window title is recorded.
 class ScriptedDialogs {
 public:
     ScriptedDialogs();
