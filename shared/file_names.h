@@ -104,3 +104,11 @@ inline constexpr const char* PaintProgram = "TlvPaint";
 inline constexpr const char* LauncherProgram = "TlvSXLog";
 
 }  // namespace names
+namespace names { inline constexpr const char* DrawingConverterProgram = "Jwconv.EXE"; }  // outside drawing converter
+namespace names { inline constexpr const char* PlotProgram = "TLVPLOT.EXE"; }  // outside plot program
+namespace names { inline constexpr const char* PlotProgram2 = "Qplot.EXE"; }  // outside plot program
+namespace names { inline constexpr const char* RasterEditorL = "TLVPatL.EXE"; }  // outside raster editor, fall-back of the paint program
+namespace names { inline constexpr const char* RasterEditorV = "TLVPatV.EXE"; }  // outside raster editor, second fall-back
+namespace names { inline constexpr const char* SymbolEditorProgram = "TLVWksx.EXE"; }  // outside symbol editor
+namespace names { inline constexpr const char* OldCg3dProgram = "TLW3DH.EXE"; }  // outside 3D program, fall-back of the 3D program
+namespace names { inline constexpr const char* XViewerProgram = "TLXview.exe"; }  // outside viewer of ".x" files
