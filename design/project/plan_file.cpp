@@ -1,0 +1,319 @@
+#include "design/project/plan_file.h"
+
+#include "base/bytes.h"
+#include "base/numbers.h"
+#include "base/paths.h"
+#include "base/record_file.h"
+#include "base/run_error.h"
+#include "base/sjis.h"
+#include "base/text_file.h"
+#include "design/project/design_model.h"
+#include "design/state.h"
+
+#include <cmath>
+
+namespace design {
+
+namespace {
+
+int WholeRecords(const base::RecordFile& f) { return static_cast<int>(f.byteSize() / RecordBytes); }
+
+bool PointOnlyPlanKind(int kind) { return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17); }
+bool PointOnlySymbolKind(int kind) { return kind == 8 || kind == 9 || kind == 10 || kind == 15 || kind == 16; }
+
+// Writes one group of 14-slot records from `first`; returns its last record number.
+template <typename Stored, typename Copy>
+int WriteGroup(base::RecordFile& file, int first, int count, Stored stored, Copy copy) {
+    ElementBlockRecord rec;
+    int slot = 0, r = first;
+    for (int i = 1; i <= count; ++i) {
+        if (!stored(i)) continue;
+        copy(i, rec.slot[slot]);
+        if (++slot == ElementBlockRecord::Slots) {
+            file.setRecord(r++, rec.pack());
+            rec.clear();
+            slot = 0;
+        }
+    }
+    file.setRecord(r, rec.pack());
+    return r;
+}
+
+int LastIndex(int counter, int capacity) { return std::min(counter - 1, capacity); }
+
+}  // namespace
+
+void PlanRead(const QString& path) {
+    for (int f = 1; f <= MaxFloors; ++f) FloorAreaTable(f) = 0;
+    EmptyPlanCounters();
+    const base::RecordFile file(path);
+    const int n = WholeRecords(file);
+    if (n < 2) return;  // absent: left alone
+    const QByteArray h = file.record(1);
+    auto w = [&](int i) { return static_cast<int>(base::GetI16(h, 2 * i)); };
+    for (int f = 1; f <= MaxFloors; ++f)
+        FloorAreaTable(f) = static_cast<float>(w(26 + f)) + static_cast<float>(w(35 + f)) / 1000.0f;
+    int module = w(45);
+    if (module < 1800 || module > 2010) module = 1820;
+    ModuleSize = static_cast<int16_t>(module);
+    for (int k = 1; k <= 8; ++k) ProjectSettings(k) = static_cast<int16_t>(w(53 + k));
+    for (int k = 9; k <= 11; ++k) ProjectSettings(k) = static_cast<int16_t>(w(54 + k));
+    if (ProjectSettings(9) < 1 || ProjectSettings(9) > 5) ProjectSettings(9) = 3;
+    ProjectSettings(10) = ModuleSize;
+    ShapePlanTables();
+    const int floors = ProjectSettings(9);
+    int p = 1;
+    for (int t = 1; t <= 3; ++t) {
+        for (int f = 1; f <= floors; ++f) {
+            const int last = w(9 * (t - 1) + (f - 1));
+            int r = 1;
+            while (true) {
+                if (n < p + r || last == 0) break;
+                const ElementBlockRecord rec = ElementBlockRecord::unpack(file.record(p + r));
+                for (const auto& v : rec.slot) {
+                    if (v[4] == 0) continue;
+                    if (t == 1) {
+                        int kind = PlanKind(v[4]);
+                        const bool twoPoint = kind < 3 || (kind >= 4 && kind <= 8) || kind == 11 || kind == 18;
+                        if (twoPoint && v[0] == v[2] && v[1] == v[3]) kind = 0;
+                        if (kind <= 0) continue;
+                        const int i = PlanElementNext(1, f);
+                        if (i > PlanElementCapacity) continue;  // no room: dropped
+                        for (int k = 0; k < 9; ++k) PlanElementTable(k + 1, f, i) = v[k];
+                        PlanElementNext(1, f) = static_cast<int16_t>(i + 1);
+                    } else if (t == 2) {
+                        const int i = SymbolElementNext(1, f);
+                        if (i > SymbolElementCapacity) continue;
+                        for (int k = 0; k < 8; ++k) SymbolElementTable(k + 1, f, i) = v[k];
+                        if (v[4] == 9) base::JisToSjis(SymbolElementTable(4, f, i));
+                        SymbolElementNext(1, f) = static_cast<int16_t>(i + 1);
+                    } else {
+                        const int i = RoomNext(f);
+                        if (i > RoomCapacity) continue;
+                        for (int k = 0; k < 8; ++k) RoomTable(k + 1, f, i) = v[k];
+                        RoomNext(f) = static_cast<int16_t>(i + 1);
+                    }
+                }
+                if (r >= last - p) break;
+                ++r;
+            }
+            p += r;
+        }
+    }
+}
+
+void YaneRead(const QString& path) {
+    if (FaceNext.LBound() > 1 || FaceNext.UBound() < 4) ShapeFaceNext(4);
+    for (int f = 1; f <= 4; ++f) FaceNext(f) = 1;
+    ShapeFaceTable(4, 2);
+    ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+    PszZoomScale = 0;
+    const base::RecordFile file(path);
+    const int n = WholeRecords(file);
+    if (n >= 2) {
+        const QByteArray h = file.record(1);
+        const int last[3] = {0, base::GetI16(h, 2), base::GetI16(h, 4)};
+        PszZoomScale = static_cast<float>(base::GetI16(h, 6)) / 10.0f;
+        RoofPlanNext(1, 1, 3) = std::max<int16_t>(base::GetI16(h, 8), 1);
+        int p = 1;
+        for (int t = 1; t <= 2; ++t) {
+            auto& table = t == 1 ? RoofPlanData.lines : RoofPlanData.faces;
+            int r = 1, m = 0;
+            while (true) {
+                if (n < p + r) break;
+                const ElementBlockRecord rec = ElementBlockRecord::unpack(file.record(p + r));
+                for (int s = 1; s <= 14; ++s) {
+                    const auto& v = rec.slot[s - 1];
+                    if (v[6] <= 0) continue;
+                    ++m;
+                    const int e = 14 * (r - 1) + s;
+                    if (!table.InBounds(1, 9, e)) continue;  // no room: dropped
+                    for (int k = 0; k < 9; ++k) table(1, k + 1, e) = v[k];
+                }
+                if (r >= last[t] - p) break;
+                ++r;
+            }
+            RoofPlanNext(1, 1, t) = static_cast<int16_t>(std::min(m, table.UBound(3)) + 1);
+            p += r;
+        }
+    }
+    if (PszZoomScale < 0.5f) PszZoomScale = 0.5f;
+}
+
+void CgRead(const QString& path) {
+    ShapeCgTables();
+    try {
+        base::TextReader in(path);
+        if (!in.exists()) return;
+        while (!in.atEnd()) {
+            const int floor = base::CInt(in.inputNumber());
+            const float code = static_cast<float>(in.inputNumber());
+            float v[9];
+            for (int k = 1; k <= 8; ++k) v[k] = static_cast<float>(in.inputNumber());
+            QString name = in.inputText();
+            if (code == 0 || floor == 0) continue;
+            if (floor < 1 || floor > MaxFloors) return;  // ends the reading
+            const int k = base::CLng(code);
+            const int m = k % 10;
+            if ((m == 2 || m == 4 || m == 8) && v[6] == 0) v[6] = 25;
+            const int i = CgPartCount(floor) + 1;
+            if (i > CgPartCapacity) return;
+            for (int j = 1; j <= 8; ++j) CgPartTable(j, floor, i) = v[j];
+            CgPartTable(9, floor, i) = static_cast<float>(std::abs(m));
+            int f10 = k / 10;
+            if (m != 7 && f10 == 0) f10 = 25;
+            CgPartTable(10, floor, i) = static_cast<float>(f10);
+            if (m != 5 && m != 6 && !name.isEmpty() && (name.startsWith(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/'))))
+                name = ProgramFolder().chopped(1) + base::NormalizeSeparators(name);
+            CgPartNames(floor, i) = name;
+            CgPartCount(floor) = static_cast<int16_t>(i);
+        }
+    } catch (const base::RunError&) {
+        // Any error ends the reading; the parts read so far stay.
+    }
+}
+
+DrawingExtent PlanFloorExtent(int f) {
+    ExtentBuilder b;
+    for (int i = 1; i <= LastIndex(PlanElementNext(1, f), PlanElementTable.UBound(3)); ++i) {
+        const int kind = PlanKind(PlanElementTable(5, f, i));
+        if (kind < 1 || kind > 18) continue;
+        b.add(PlanElementTable(1, f, i), PlanElementTable(2, f, i));
+        if (!PointOnlyPlanKind(kind)) b.add(PlanElementTable(3, f, i), PlanElementTable(4, f, i));
+    }
+    for (int i = 1; i <= LastIndex(SymbolElementNext(1, f), SymbolElementTable.UBound(3)); ++i) {
+        const int kind = SymbolElementTable(5, f, i);
+        if (kind < 1 || kind > 16) continue;
+        b.add(SymbolElementTable(1, f, i), SymbolElementTable(2, f, i));
+        if (!PointOnlySymbolKind(kind)) b.add(SymbolElementTable(3, f, i), SymbolElementTable(4, f, i));
+    }
+    return b.result();
+}
+
+void WritePlanFile(const QString& path, int floors, const DrawingExtents& ext) {
+    base::RecordFile file(path);
+    if (file.byteSize() < RecordBytes) file.setRecord(1, QByteArray(RecordBytes, '\0'));
+    int ends[3][6] = {};
+    int r = 2;
+    for (int t = 0; t < 3; ++t) {
+        for (int f = 1; f <= floors; ++f) {
+            int last;
+            if (t == 0) {
+                last = WriteGroup(
+                    file, r, LastIndex(PlanElementNext(1, f), PlanElementTable.UBound(3)),
+                    [&](int i) { return IsLivePlanElement(PlanElementTable(5, f, i)); },
+                    [&](int i, auto& s) { for (int k = 0; k < 9; ++k) s[k] = PlanElementTable(k + 1, f, i); });
+            } else if (t == 1) {
+                last = WriteGroup(
+                    file, r, LastIndex(SymbolElementNext(1, f), SymbolElementTable.UBound(3)),
+                    [&](int i) { return IsLiveSymbolElement(SymbolElementTable(5, f, i)); },
+                    [&](int i, auto& s) {
+                        for (int k = 0; k < 8; ++k) s[k] = SymbolElementTable(k + 1, f, i);
+                        s[8] = 0;
+                    });
+            } else {
+                last = WriteGroup(
+                    file, r, LastIndex(RoomNext(f), RoomTable.UBound(3)),
+                    [&](int i) { return IsLiveRoom(RoomTable(5, f, i)); },
+                    [&](int i, auto& s) {
+                        for (int k = 0; k < 8; ++k) s[k] = RoomTable(k + 1, f, i);
+                        s[8] = 0;
+                    });
+            }
+            ends[t][f] = last;
+            r = last + 1;
+        }
+    }
+    QByteArray h = file.record(1);
+    auto put = [&](int word, int value) { base::PutI16(h, 2 * word, base::I16(static_cast<long long>(value))); };
+    for (int t = 0; t < 3; ++t) {
+        for (int f = 1; f <= 5; ++f) put(9 * t + f - 1, ends[t][f]);
+        put(9 * t + 5, 0);
+    }
+    for (int f = 1; f <= 5; ++f) {
+        const long long milli = base::CLng(static_cast<double>(FloorAreaTable(f)) * 1000.0);
+        put(26 + f, static_cast<int>(milli / 1000));
+        put(35 + f, static_cast<int>(milli % 1000));
+    }
+    put(45, ModuleSize);
+    put(46, 10);
+    for (int k = 1; k <= 8; ++k) put(53 + k, ProjectSettings(k));
+    for (int k = 9; k <= 11; ++k) put(54 + k, ProjectSettings(k));
+    for (int f = 1; f <= 5; ++f) {
+        const DrawingExtent e = f <= floors ? ext[f] : DrawingExtent{};
+        const int w = 72 + 9 * (f - 1);
+        put(w, e.minX);
+        put(w + 1, e.maxX);
+        put(w + 2, e.minY);
+        put(w + 3, e.maxY);
+    }
+    file.setRecord(1, h);
+    file.commit();
+}
+
+void WriteRoofPlanFile(const QString& path) {
+    base::RecordFile file(path);
+    if (file.byteSize() < RecordBytes) {
+        QByteArray h(RecordBytes, '\0');
+        base::PutI16(h, 0, 1);
+        file.setRecord(1, h);
+    }
+    int last[3] = {0, 0, 0};
+    int r = 2;
+    for (int t = 1; t <= 2; ++t) {
+        const auto& table = t == 1 ? RoofPlanData.lines : RoofPlanData.faces;
+        const int count = LastIndex(RoofPlanNext(1, 1, t), table.UBound(3));
+        last[t] = WriteGroup(
+            file, r, count, [&](int i) { return IsLiveRoofElement(table(1, 7, i)); },
+            [&](int i, auto& s) { for (int k = 0; k < 9; ++k) s[k] = table(1, k + 1, i); });
+        r = last[t] + 1;
+    }
+    QByteArray h = file.record(1);
+    base::PutI16(h, 0, 1);
+    base::PutI16(h, 2, static_cast<int16_t>(last[1]));
+    base::PutI16(h, 4, static_cast<int16_t>(last[2]));
+    base::PutI16(h, 6, base::CInt(static_cast<double>(PszZoomScale) * 10.0));
+    base::PutI16(h, 8, RoofPlanNext(1, 1, 3));
+    file.setRecord(1, h);
+    file.commit();
+}
+
+float CgPartCode(float field9, float field10) {
+    return field10 < 0 ? field10 * 10.0f - field9 : field10 * 10.0f + field9;
+}
+
+QString CgStoredName(const QString& name, int kind) {
+    if (kind == 5 || kind == 6 || name.isEmpty()) return name;
+    const QString folder = ProgramFolder();
+    const QString norm = base::NormalizeSeparators(name);
+    if (norm.size() < folder.size()) return name;
+    for (int i = 0; i < folder.size(); ++i) {
+        QChar a = norm[i], b = folder[i];
+        if (a.unicode() >= 'a' && a.unicode() <= 'z') a = QChar(a.unicode() - 32);
+        if (b.unicode() >= 'a' && b.unicode() <= 'z') b = QChar(b.unicode() - 32);
+        if (a != b) return name;
+    }
+    QString rest = name.mid(folder.size());
+    rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return QStringLiteral("\\") + rest;
+}
+
+void WriteCgPartsFile(const QString& path) {
+    base::TextWriter out;
+    for (int f = 1; f <= MaxFloors; ++f) {
+        if (CgPartCount(f) <= 0) continue;
+        for (int i = 1; i <= CgPartCapacity; ++i) {
+            const float kind = CgPartTable(9, f, i);
+            if (!IsLiveCgPart(kind)) continue;
+            std::vector<base::TextValue> line;
+            line.emplace_back(f);
+            line.emplace_back(CgPartCode(kind, CgPartTable(10, f, i)));
+            for (int k = 1; k <= 8; ++k) line.emplace_back(CgPartTable(k, f, i));
+            line.emplace_back(CgStoredName(CgPartNames(f, i), static_cast<int>(kind)));
+            out.writeLine(line);
+        }
+    }
+    out.commit(path);
+}
+
+}  // namespace design

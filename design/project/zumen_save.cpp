@@ -1,0 +1,187 @@
+#include "design/project/zumen_save.h"
+
+#include "base/paths.h"
+#include "base/project_code.h"
+#include "base/run_error.h"
+#include "design/project/design_model.h"
+#include "design/project/drawing_files.h"
+#include "design/project/plan_file.h"
+#include "design/project/plan_save.h"
+#include "design/project/project_index.h"
+#include "design/project/room_order.h"
+#include "design/project/zumen_load.h"
+#include "design/state.h"
+
+#include <QtCore/QFileInfo>
+
+namespace design {
+
+int FlagOfSaveKind(int kind) {
+    if (kind >= 1 && kind <= 3) return kind;
+    if (kind >= 4 && kind <= 8) return kind + 1;
+    switch (kind) {
+    case 9: return 4;
+    case 10: return 20;
+    case 11: return 10;
+    case 12: return 11;
+    default: return 0;
+    }
+}
+
+namespace {
+
+struct SaveWork {
+    DrawingExtents extents{};
+    std::array<int16_t, 11> recordEnd{};
+};
+
+int FloorCountForIndex(const DrawingExtents& ext) {
+    int f = 1;
+    for (int k = 5; k >= 2; --k)
+        if (ext[k].nonDegenerate()) {
+            f = k;
+            break;
+        }
+    if (f > ProjectSettings(9) || f < 2) f = 2;
+    return f;
+}
+
+void IdxUpdate(int kind, const DrawingExtents& ext) {
+    IndexUpdateData d;
+    d.flagPosition = FlagOfSaveKind(kind);
+    d.floorCount = FloorCountForIndex(ext);
+    d.structureCode = ProjectSettings(7) & 0xFF;
+    d.module = ModuleSize;
+    UpdateProjectIndex(FolderList(1), ProjectCode, d);
+}
+
+const char* ExtensionOfKind(int kind) {
+    switch (kind) {
+    case 3: return ".M3";
+    case 4: return ".M5";
+    case 5: return ".M6";
+    case 6: return ".M7";
+    case 7: return ".M8";
+    case 8: return ".M9";
+    case 9: return ".M4";
+    case 10: return ".M0";
+    case 11: return ".HS";
+    case 12: return ".RS";
+    default: return "";
+    }
+}
+
+void CheckProject() {
+    if (!base::IsValidProjectCode(ProjectCode)) base::Raise(base::err::BadFileName, ProjectCode);
+    const QString folder = base::NormalizeSeparators(FolderList(1));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) base::Raise(base::err::PathNotFound, FolderList(1));
+}
+
+}  // namespace
+
+void ZumenSave() {
+    int kind = DrawingKind / 100;
+    DrawingKind = static_cast<int16_t>(DrawingKind % 100);
+    if (FlagOfSaveKind(kind) == 0) return;
+    SaveWork work;
+    base::Trap trap;
+    if (!trap.step([] { CheckProject(); }) || trap.lastError() != 0) return;
+    const auto path = [](const char* ext) { return ProjectFilePath(QString::fromLatin1(ext)); };
+
+    // A drawing is marked in the index only when its file was written.
+    bool written = false;
+    switch (kind) {
+    case 1: {
+        int floors = 0;
+        if (!trap.step([&] {
+                HeyaSort();
+                if (ProjectSettings(9) < 3) ProjectSettings(9) = 3;
+                floors = std::min<int>(ProjectSettings(9), MaxFloors);
+                if (DrawingParams(1, 15) == 1) {
+                    WallSplit(floors);
+                    DrawingParams(1, 15) = 0;
+                }
+                for (int f = 1; f <= floors; ++f) work.extents[f] = PlanFloorExtent(f);
+            }))
+            return;
+        bool planDone = false;
+        if (!trap.step([&] {
+                WritePlanFile(path(".M1"), floors, work.extents);
+                planDone = true;
+            }))
+            return;
+        if (planDone && !trap.step([&] { IdxUpdate(1, work.extents); })) return;
+        kind = 2;
+        if (!trap.step([&] {
+                WriteRoofPlanFile(path(".M2"));
+                written = true;
+            }))
+            return;
+        if (!trap.step([&] { WriteCgPartsFile(path(".CGK")); })) return;
+        break;
+    }
+    case 2:
+        written = true;
+        break;
+    case 3:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+        if (!trap.step([&] {
+                const int faces = FaceCountOfKind(kind);
+                MenExtent(faces, work.extents);
+                MenWrite(path(ExtensionOfKind(kind)), faces, work.extents, work.recordEnd);
+                written = true;
+            }))
+            return;
+        break;
+    case 4:
+    case 5:
+    case 6:
+    case 10:
+        if (!trap.step([&] {
+                LineWrite(path(ExtensionOfKind(kind)), work.extents);
+                written = true;
+            }))
+            return;
+        break;
+    case 7:
+        if (!trap.step([&] {
+                SikiWrite(path(".M8"));
+                written = true;
+            }))
+            return;
+        break;
+    default:
+        return;
+    }
+    if (!written) return;  // a failed write is never marked nor released
+    if (!trap.step([&] { IdxUpdate(kind, work.extents); })) return;
+
+    switch (kind) {
+    case 4:
+    case 5:
+    case 6:
+    case 10:
+        ShapeLineList(2);
+        break;
+    case 7:
+        ShapeLineList(2);
+        ReleaseFaceTable();
+        DrawingLineList.ReDim(5, 2);  // values 0..5 x lines 0..2
+        DrawingLineNext = 1;
+        break;
+    case 8:
+    case 11:
+    case 12:
+        ReleaseFaceTable();
+        for (int f = 1; f <= 4; ++f)
+            if (FaceNext.InBounds(f)) FaceNext(f) = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace design
