@@ -1,0 +1,151 @@
+#include "shared/sk_primitives.h"
+
+#include <cmath>
+
+#include "base/numbers.h"
+#include "base/sjis.h"
+#include "platform/canvas.h"
+#include "shared/digit_draw.h"
+
+namespace shared {
+
+namespace {
+
+inline float D10(double v) { return static_cast<float>(v / 10.0); }
+
+void Styled(platform::Canvas& cv, int style, double x1, double y1, double x2, double y2, int c) {
+    const platform::Color color = platform::QBColor(c);
+    cv.SetDrawStyle(style);
+    cv.Line(D10(x1), D10(y1), D10(x2), D10(y2), color);
+    cv.SetDrawStyle(platform::draw_style::Solid);
+}
+
+}  // namespace
+
+void SkLine(platform::Canvas& cv, double x1, double y1, double x2, double y2, int c) {
+    cv.Line(D10(x1), D10(y1), D10(x2), D10(y2), platform::QBColor(c));
+}
+
+void SkLineTo(platform::Canvas& cv, double x, double y, int c) {
+    cv.LineTo(D10(x), D10(y), platform::QBColor(c));
+}
+
+void SkDot(platform::Canvas& cv, double x1, double y1, double x2, double y2, int c) {
+    Styled(cv, platform::draw_style::Dot, x1, y1, x2, y2, c);
+}
+
+void SkDashDot(platform::Canvas& cv, double x1, double y1, double x2, double y2, int c) {
+    Styled(cv, platform::draw_style::DashDot, x1, y1, x2, y2, c);
+}
+
+void SkDashDD(platform::Canvas& cv, double x1, double y1, double x2, double y2, int c) {
+    Styled(cv, platform::draw_style::DashDotDot, x1, y1, x2, y2, c);
+}
+
+void SkBox(platform::Canvas& cv, double x1, double y1, double x2, double y2, int c) {
+    cv.Box(D10(x1), D10(y1), D10(x2), D10(y2), platform::QBColor(c));
+}
+
+void SkBoxF(platform::Canvas& cv, double x1, double y1, double x2, double y2, int c) {
+    cv.BoxF(D10(x1), D10(y1), D10(x2), D10(y2), platform::QBColor(c));
+}
+
+void SkCircle(platform::Canvas& cv, double x, double y, double r, int c) {
+    cv.Circle(D10(x), D10(y), D10(r), platform::QBColor(c));
+}
+
+void SkArc(platform::Canvas& cv, double x, double y, double r, double a1, double a2, int c) {
+    cv.Arc(D10(x), D10(y), D10(r), platform::QBColor(c), a1, a2);
+}
+
+void SkArcCir(platform::Canvas& cv, double x, double y, double r, double s, double e, int c) {
+    const double start = s / 1000.0;
+    const double end = (e - 1005.0) / 1000.0;
+    if (start == 0 && end > 6.27)
+        SkCircle(cv, x, y, r, c);
+    else
+        SkArc(cv, x, y, r, start, end, c);
+}
+
+void SkLine2(platform::Canvas& cv, double x1, double y1, double x2, double y2, int c) {
+    SkLine(cv, x1, y1, x2, y2, c);
+}
+
+void SkDot2(platform::Canvas& cv, double x1, double y1, double x2, double y2, int c) {
+    SkDot(cv, x1, y1, x2, y2, c);
+}
+
+void SkDashDot2(platform::Canvas& cv, double x1, double y1, double x2, double y2, int c) {
+    SkDashDot(cv, x1, y1, x2, y2, c);
+}
+
+void SkBox2(platform::Canvas& cv, double x1, double y1, double x2, double y2, int u, int c) {
+    SkBox(cv, x1, y1, x2, y2, c);
+}
+
+namespace {
+
+// Steps 3-6 of a character once x and y are whole canvas units.
+void MojiCell(platform::Canvas& cv, int16_t& x, int16_t y, int i, int code,
+              const MojiView& view) {
+    const int16_t asSigned = static_cast<int16_t>(static_cast<uint16_t>(code & 0xFFFF));
+    const bool single = asSigned >= 1 && asSigned <= 255;
+    x = base::I16(static_cast<long long>(x) + 15LL * i);
+    if (view.zoomScale > 0) {
+        if (view.zoomScale == 2.0f)
+            cv.SetFontSize(10);
+        else if (view.zoomScale == 1.0f)
+            cv.SetFontSize(8);
+        cv.SetFontName(QStringLiteral("ＭＳ ゴシック"));
+        cv.SetCurrentX(x);
+        cv.SetCurrentY(y - 14);
+        cv.Print(base::FromSjisCode(asSigned));
+    }
+    if (!view.drawCell) return;
+    const double right = single ? static_cast<double>(base::CInt(x + 6.5)) : x + 13.0;
+    cv.Box(x, y - 14, right, y, platform::QBColor(5));
+}
+
+}  // namespace
+
+void MojiDsp(platform::Canvas& cv, int16_t& x, int16_t& y, int i, int code, int c,
+             const MojiView& view) {
+    x = base::CInt(x / 10.0);
+    y = base::CInt(y / 10.0);
+    MojiCell(cv, x, y, i, code, view);
+}
+
+void MojiDsp(platform::Canvas& cv, float& x, float& y, int i, int code, int c,
+             const MojiView& view) {
+    int16_t ix = base::CInt(x / 10.0);
+    int16_t iy = base::CInt(y / 10.0);
+    x = ix;
+    y = iy;
+    MojiCell(cv, ix, iy, i, code, view);
+    x = ix;
+}
+
+void SuujiDsp(platform::Canvas& cv, double x, double y, int d, int v) {
+    const int orientation = d / 10;  // truncates toward zero
+    // The figure is formed in 32 bits, so a value beyond the 16-bit range is
+    // still drawn with all its digits.
+    const long long n = static_cast<long long>(v) * 10 + d % 10;
+    const int16_t ix = base::CInt(x / 10.0);
+    const int16_t iy = base::CInt(y / 10.0);
+    const QString s = base::Str(n);
+    const int len = static_cast<int>(s.size());
+    for (int k = 2; k <= len; ++k) {
+        const QChar ch = s.at(k - 1);
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) continue;
+        const int16_t digit = static_cast<int16_t>(ch.unicode() - '0');
+        const int off = base::CInt(7.0 * (k - 2) - 7.0 * (len - 1) / 2.0);
+        if (orientation == 1)
+            DigitDraw(cv, 1, base::I16(ix - 10LL), base::I16(static_cast<long long>(iy) - off - 7), digit,
+                      8);
+        else
+            DigitDraw(cv, static_cast<int16_t>(orientation), base::I16(static_cast<long long>(ix) + off),
+                      base::I16(iy - 10LL), digit, 8);
+    }
+}
+
+}  // namespace shared

@@ -1,0 +1,200 @@
+#include "shared/sk_primitives.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "platform/canvas.h"
+#include "shared/digit_draw.h"
+
+namespace {
+
+using platform::Canvas;
+using platform::CanvasCall;
+using platform::QBColor;
+
+bool SameCalls(const std::vector<CanvasCall>& a, const std::vector<CanvasCall>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].op != b[i].op || a[i].args != b[i].args || a[i].color != b[i].color) return false;
+    return true;
+}
+
+TEST(SkPrimitives, LineDividesByTenAndDraws) {
+    Canvas c(100, 10);  // pixel scale: a canvas unit is a pixel
+    Canvas::Recorder rec(c);
+    shared::SkLine(c, 0, 0, 480, 0, 4);
+    ASSERT_EQ(rec.calls().size(), 1u);
+    EXPECT_EQ(rec.calls()[0].args, (std::vector<double>{0, 0, 48, 0}));
+    EXPECT_EQ(rec.calls()[0].color, QBColor(4));
+    EXPECT_EQ(c.Point(48, 0), QBColor(4));
+    EXPECT_EQ(c.Point(49, 0), 0xFFFFFF);
+    // Floats and tenths: divided as single floats.
+    rec.clear();
+    shared::SkLineTo(c, 125.5f, 3, 2);
+    EXPECT_EQ(rec.calls()[0].op, "LineTo");
+    EXPECT_EQ(rec.calls()[0].args, (std::vector<double>{48, 0, double(float(12.55)), double(float(0.3))}));
+}
+
+TEST(SkPrimitives, StyledLinesRestoreSolid) {
+    using Fn = void (*)(Canvas&, double, double, double, double, int);
+    struct Case {
+        Fn fn;
+        int style;
+    } cases[] = {{shared::SkDot, platform::draw_style::Dot},
+                 {shared::SkDashDot, platform::draw_style::DashDot},
+                 {shared::SkDashDD, platform::draw_style::DashDotDot},
+                 {shared::SkDot2, platform::draw_style::Dot},
+                 {shared::SkDashDot2, platform::draw_style::DashDot},
+                 {shared::SkLine2, platform::draw_style::Solid}};
+    for (const Case& k : cases) {
+        Canvas c(200, 50);
+        Canvas::Recorder rec(c);
+        k.fn(c, 0, 100, 1990, 100, 8);
+        shared::SkBox2(c, 100, 200, 400, 300, 99, 1);
+        ASSERT_EQ(rec.calls().size(), 2u);
+        EXPECT_EQ(rec.calls()[0].drawStyle, k.style);
+        EXPECT_EQ(rec.calls()[1].op, "Box");
+        EXPECT_EQ(rec.calls()[1].drawStyle, platform::draw_style::Solid);
+        EXPECT_EQ(rec.calls()[1].args, (std::vector<double>{10, 20, 40, 30}));
+        EXPECT_EQ(c.DrawStyle(), platform::draw_style::Solid);
+        // A styled line leaves gaps; the solid box does not.
+        int set = 0;
+        for (int x = 0; x < 200; ++x) set += c.PointPx(x, 10) == QBColor(8);
+        if (k.style == platform::draw_style::Solid)
+            EXPECT_EQ(set, 200);
+        else
+            EXPECT_LT(set, 200);
+        for (int x = 10; x <= 40; ++x) EXPECT_EQ(c.PointPx(x, 20), QBColor(1));
+    }
+}
+
+TEST(SkPrimitives, BoxesCirclesAndArcs) {
+    Canvas c(100, 100);
+    Canvas::Recorder rec(c);
+    shared::SkBoxF(c, 100, 100, 300, 200, 12);
+    shared::SkCircle(c, 500, 500, 200, 9);
+    shared::SkArc(c, 500, 500, 300, 0.25, 1.5, 2);
+    ASSERT_EQ(rec.calls().size(), 3u);
+    EXPECT_EQ(rec.calls()[0].op, "BoxF");
+    EXPECT_EQ(c.PointPx(20, 15), QBColor(12));
+    EXPECT_EQ(rec.calls()[1].args, (std::vector<double>{50, 50, 20, 1}));
+    EXPECT_EQ(rec.calls()[2].args, (std::vector<double>{50, 50, 30, 0.25, 1.5, 1}));
+    EXPECT_EQ(rec.calls()[2].color, QBColor(2));
+}
+
+TEST(SkPrimitives, ArcCirCodes) {
+    struct Case {
+        double s, e;
+        const char* op;
+        double start, end;
+    } cases[] = {{0, 7275, "Arc", 0, 6.27},  {0, 7276, "Circle", 0, 0},
+                 {1, 9999, "Arc", 0.001, 8.994}, {0, 2576, "Arc", 0, 1.571},
+                 {0, 30000, "Circle", 0, 0}};
+    for (const Case& k : cases) {
+        Canvas c(10, 10);
+        Canvas::Recorder rec(c);
+        shared::SkArcCir(c, 10, 20, 30, k.s, k.e, 4);
+        ASSERT_EQ(rec.calls().size(), 1u);
+        const auto& call = rec.calls()[0];
+        EXPECT_EQ(call.op, k.op) << k.e;
+        EXPECT_EQ(call.args[2], 3);
+        if (call.op == "Arc") {
+            EXPECT_DOUBLE_EQ(call.args[3], k.start);
+            EXPECT_DOUBLE_EQ(call.args[4], k.end);
+        }
+    }
+}
+
+TEST(SkPrimitives, MojiDspCellAndText) {
+    struct Case {
+        int code;
+        int16_t x, y;
+        int i;
+        float zoom;
+        bool drawCell;
+        bool printed;
+        double cellRight;  // 0: no cell
+        double fontSize;   // font size after the call
+    } cases[] = {
+        {-32096, 1000, 2000, 0, 0.0f, true, false, 113, 9},   // double-byte, fitted: cell only
+        {0x82A0, 1000, 2000, 0, 2.0f, true, true, 113, 10},   // zoomed 2: 10 points
+        {0x82A0, 1000, 2000, 0, 1.0f, true, true, 113, 8},    // zoomed 1: 8 points
+        {0x82A0, 1000, 2000, 0, 3.0f, true, true, 113, 9},    // other zoom keeps the size
+        {0x82A0, 1000, 2000, 0, 2.0f, false, true, 0, 10},    // bitmap rendering: no cell
+        {0x41, 1000, 2000, 0, 0.0f, true, false, 106, 9},     // single-byte, even x
+        {0x41, 1010, 2000, 0, 0.0f, true, false, 108, 9},     // single-byte, odd x
+        {0x41, 1000, 2000, 2, 0.0f, true, false, 136, 9},     // third character: 30 units on
+        {0, 1004, 1996, 0, 0.0f, true, false, 113, 9},        // 0 counts as double-byte
+    };
+    for (const Case& k : cases) {
+        Canvas c(300, 300);
+        Canvas::Recorder rec(c);
+        int16_t x = k.x, y = k.y;
+        shared::MojiDsp(c, x, y, k.i, k.code, 3, shared::MojiView{k.zoom, k.drawCell});
+        const int16_t ex = static_cast<int16_t>(std::lround(k.x / 10.0) + 15 * k.i);
+        EXPECT_EQ(x, ex) << k.code;
+        EXPECT_EQ(y, static_cast<int16_t>(std::lround(k.y / 10.0)));
+        size_t n = 0;
+        if (k.printed) {
+            ASSERT_GT(rec.calls().size(), n);
+            EXPECT_EQ(rec.calls()[n].op, "Print");
+            EXPECT_EQ(rec.calls()[n].args, (std::vector<double>{double(ex), double(y - 14)}));
+            EXPECT_EQ(rec.calls()[n].text, QStringLiteral("あ"));
+            ++n;
+        }
+        if (k.cellRight > 0) {
+            ASSERT_GT(rec.calls().size(), n) << k.code;
+            EXPECT_EQ(rec.calls()[n].op, "Box");
+            EXPECT_EQ(rec.calls()[n].args, (std::vector<double>{double(ex), double(y - 14), k.cellRight, double(y)}));
+            EXPECT_EQ(rec.calls()[n].color, QBColor(5));
+            ++n;
+        }
+        EXPECT_EQ(rec.calls().size(), n) << k.code;
+        EXPECT_EQ(c.FontSize(), k.fontSize) << k.code;
+    }
+    // Float variables are written back as well.
+    Canvas c(10, 10);
+    float fx = 1234.0f, fy = 55.0f;
+    shared::MojiDsp(c, fx, fy, 1, 0x41, 0, shared::MojiView{});
+    EXPECT_EQ(fx, 123.0f + 15.0f);
+    EXPECT_EQ(fy, 6.0f);  // 5.5 rounds to even
+}
+
+// The calls of DigitDraw for a list of (orientation, x, y, digit).
+std::vector<CanvasCall> Digits(std::initializer_list<std::array<int, 4>> list) {
+    Canvas c(10, 10);
+    Canvas::Recorder rec(c);
+    for (const auto& d : list)
+        shared::DigitDraw(c, int16_t(d[0]), int16_t(d[1]), int16_t(d[2]), int16_t(d[3]), 8);
+    return rec.calls();
+}
+
+TEST(SkPrimitives, SuujiDspLaysOutTheDigits) {
+    struct Case {
+        double x, y;
+        int d, v;
+        std::vector<CanvasCall> expected;
+    };
+    const Case cases[] = {
+        // 915 upwards at x - 10, the first digit lowest.
+        {1000, 2000, 15, 91, Digits({{1, 90, 203, 9}, {1, 90, 197, 1}, {1, 90, 189, 5}})},
+        // 915 to the right at y - 10.
+        {1000, 2000, 5, 91, Digits({{0, 90, 190, 9}, {0, 96, 190, 1}, {0, 104, 190, 5}})},
+        // Negative figure: the sign is not drawn.
+        {0, 0, 2, -3, Digits({{0, -7, -10, 2}, {0, 0, -10, 8}})},
+        // Orientation 2 passes through to the digits (drawn upright).
+        {0, 0, 27, 0, Digits({{2, -4, -10, 7}})},  // -3.5 rounds to even
+        // Beyond the 16-bit range the whole figure is still drawn.
+        {0, 0, 3, 5000, Digits({{0, -18, -10, 5}, {0, -10, -10, 0}, {0, -4, -10, 0},
+                                {0, 4, -10, 0}, {0, 10, -10, 3}})},
+    };
+    for (const Case& k : cases) {
+        Canvas c(10, 10);
+        Canvas::Recorder rec(c);
+        shared::SuujiDsp(c, k.x, k.y, k.d, k.v);
+        EXPECT_TRUE(SameCalls(rec.calls(), k.expected)) << k.d << " " << k.v;
+    }
+}
+
+}  // namespace
