@@ -125,24 +125,25 @@ FormPRW::FormPRW(QWidget* parent)
 void FormPRW::buildControls() {
     platform::SizeTwips(this, WidthTwips - 90, HeightTwips - 345);
     setFixedSize(size());
-    const QFont plain = font();
+    setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    const QFont plain = platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9);
 
     // Data folders and the module of new projects.
     Frame2 = MakeFrame(this, QStringLiteral("データ設定"), 60, 60, 5370, 2520);
-    Option1 = platform::MakeAt<QRadioButton>(Frame2, 120, 240, 2520, 255);
+    Option1 = platform::MakeAt<QRadioButton>(Frame2, 120, 240, 2860, 255);
     Option1->setText(QStringLiteral("作図データ保存場所"));
-    Text1 = platform::MakeTextBox(Frame2, 120, 500, 2520, 285);
-    Option2 = platform::MakeAt<QRadioButton>(Frame2, 120, 840, 2520, 255);
+    Text1 = platform::MakeTextBox(Frame2, 120, 500, 2760, 285);
+    Option2 = platform::MakeAt<QRadioButton>(Frame2, 120, 840, 2860, 255);
     Option2->setText(QStringLiteral("DXF･SXFファイル保存場所"));
-    Text2 = platform::MakeTextBox(Frame2, 120, 1100, 2520, 285);
-    Option3 = platform::MakeAt<QRadioButton>(Frame2, 120, 1440, 2520, 255);
+    Text2 = platform::MakeTextBox(Frame2, 120, 1100, 2760, 285);
+    Option3 = platform::MakeAt<QRadioButton>(Frame2, 120, 1440, 2860, 255);
     Option3->setText(QStringLiteral("ＢＭＰファィル保存場所"));
-    Text3 = platform::MakeTextBox(Frame2, 120, 1700, 2520, 285);
+    Text3 = platform::MakeTextBox(Frame2, 120, 1700, 2760, 285);
     // The folder boxes change only through the folder list.
     for (QLineEdit* t : {Text1, Text2, Text3}) t->setReadOnly(true);
-    Drive1 = platform::MakeAt<QComboBox>(Frame2, 2760, 240, 2490, 300);
+    Drive1 = platform::MakeAt<QComboBox>(Frame2, 3000, 240, 2250, 300);
     for (const QFileInfo& d : QDir::drives()) Drive1->addItem(d.absoluteFilePath());
-    Dir1 = platform::MakeAt<DirListBox>(Frame2, 2760, 600, 2490, 1385);
+    Dir1 = platform::MakeAt<DirListBox>(Frame2, 3000, 600, 2250, 1385);
     Label1 = platform::MakeLabel(Frame2, QStringLiteral("モジュール初期値"), 120, 2130, 1500, 255);
     Text4 = platform::MakeTextBox(Frame2, 1680, 2085, 720, 300, 4);
     Text4->setAlignment(Qt::AlignRight);
@@ -158,8 +159,8 @@ void FormPRW::buildControls() {
                                        QStringLiteral("原点位置"), QStringLiteral("ステップサイズ"),
                                        QStringLiteral("用紙サイズ")};
     for (int i = 0; i < 5; ++i) {
-        Label2[size_t(i)] = platform::MakeLabel(Frame1, plotterLabels[i], 120, 300 + i * 345, 1140, 255);
-        QComboBox* c = platform::MakeAt<QComboBox>(Frame1, 1260, 260 + i * 345, 1260, 300);
+        Label2[size_t(i)] = platform::MakeLabel(Frame1, plotterLabels[i], 120, 300 + i * 345, 1300, 255);
+        QComboBox* c = platform::MakeAt<QComboBox>(Frame1, 1440, 260 + i * 345, 1140, 300);
         c->addItems(shared::EnvChoices(shared::env::Port + i));
         connect(c, &QComboBox::activated, this, [this, i](int) { Combo1_Click(i); });
         Combo1[size_t(i)] = c;
