@@ -48,7 +48,13 @@ bool InRange(const QString& text, double low, double high) {
 
 void Write(const EnvSettings& settings, int lineCount) {
     base::TextWriter writer;
-    for (int line = 1; line <= lineCount; ++line) writer.writeLine({settings[line]});
+    for (int line = 1; line <= lineCount; ++line) {
+        // A quote or a line end inside a value would shift every later line
+        // when the file is read back: such a value cannot be stored.
+        const QString& v = settings[line];
+        if (v.contains(u'"') || v.contains(u'\r') || v.contains(u'\n')) base::Raise(base::err::BadFileName, v);
+        writer.writeLine({v});
+    }
     writer.commit(EnvSettingsPath());
 }
 

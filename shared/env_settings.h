@@ -62,7 +62,8 @@ qint64 TouchEnvSettings();
 EnvSettings ReadEnvSettings();
 
 // Writes all 16 lines anew (the design program and the setup launcher).
-// RunError on failure; the old file is then left whole.
+// RunError on failure; the old file is then left whole. A value holding a
+// double quote or a line end cannot be stored: error 52, nothing written.
 void WriteEnvSettings(const EnvSettings& settings);
 // Writes lines 1 to 14 only (the structural program's settings dialog);
 // lines 15 and 16 then read as empty.

@@ -242,3 +242,18 @@ TEST_F(FormPRWTest, ConverterStartsOnlyWhenPresent) {
     EXPECT_EQ(started, QStringList{pf.file("Jwconv")});
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
+
+TEST_F(FormPRWTest, FailedWriteKeepsTheDialogOpen) {
+    MakeProgram("TlvWINSX");
+    WriteAll(pf.file("Muprset.isu"), Lines(StoredValid));
+    FormPRW f;
+    // A folder name the file cannot hold: the write fails and the user leaves.
+    f.Text3->setText(pf.path() + "a\"b/");
+    boxes.answer(platform::MsgResult::OK);
+    f.Command1_Click();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, "ファイル名に誤りがあります。確認して下さい。\r\nエラーコード =  52");
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(ReadAll(pf.file("Muprset.isu")), Lines(StoredValid));
+}

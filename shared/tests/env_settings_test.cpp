@@ -191,3 +191,19 @@ TEST(EnvSettings, MissingProgramFolderCannotBeCreated) {
         EXPECT_EQ(e.number(), 76);
     }
 }
+
+TEST(EnvSettings, ValuesThatWouldShiftTheLinesAreNotWritten) {
+    TempProgramFolder pf;
+    WriteAll(pf.file("Muprset.isu"), "\"/old/\"\r\n");
+    for (const QString& bad : {QString("/a\"b/"), QString("/a\nb/"), QString("/a\rb/")}) {
+        EnvSettings s = RepairEnvSettings(EnvSettings{});
+        s[env::BmpFolder] = bad;
+        try {
+            WriteEnvSettings(s);
+            FAIL();
+        } catch (const base::RunError& e) {
+            EXPECT_EQ(e.number(), 52);
+        }
+        EXPECT_EQ(ReadAll(pf.file("Muprset.isu")), "\"/old/\"\r\n");
+    }
+}
