@@ -1,0 +1,94 @@
+// Drawers of the plan elements (walls, columns and openings) on a canvas.
+//
+// Points are whole canvas units; the drawers hand the canvas primitives ten
+// times those values (the primitives divide by 10). Every computed end of a
+// line or corner of a box is rounded half to even to a whole unit unless a
+// drawer says otherwise. Colours are indexes of the 16-colour palette.
+//
+// Notation: P1 = (x1, y1), P2 = (x2, y2), L = |P1P2|, u = (P2 - P1) / L,
+// v = (-uy, ux); a is the half wall thickness (HalfWallThickness).
+//
+// The same drawers serve the design program's plan and the structural
+// program's plan background; PlanDrawProfile carries the differences.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace platform {
+class Canvas;
+}
+
+namespace shared {
+
+// The whole-unit points of the element being drawn.
+struct ElemPoints {
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// What differs between the callers of the drawers.
+struct PlanDrawProfile {
+    // Axis walls as filled boxes (the design program's annotation mode).
+    bool fillAxisWalls = false;
+    // The fitting mark of sliding doors (left out while a bitmap is rendered).
+    bool fittingMark = true;
+    // The structural program's plan background: grey for projecting elements
+    // and steel columns, black instead of yellow and magenta, axis walls as
+    // unrounded outlines, fitting marks only on slanting sliding doors, no
+    // silent skip of a failing column.
+    bool structural = false;
+};
+
+// Int(96 / module x wall) / 2 + 0.1 canvas units (2.6 for 1820 and 105 mm).
+// Error 11 for a module of 0.
+double HalfWallThickness(int moduleSize, int wallMm);
+
+// Walls (kinds 1 and 18).
+void WallDsp(platform::Canvas& cv, int x1, int y1, int x2, int y2, double a, int c,
+             const PlanDrawProfile& profile = {});
+// Column of kind 3; cos1000 and sin1000 are its turn (cosine and sine x 1000,
+// both 0 for an unturned column).
+void HasiraDsp(platform::Canvas& cv, int x, int y, int cos1000, int sin1000, double a,
+               int diagonalColour, int sideColour, const PlanDrawProfile& profile = {});
+// Half columns (kinds 9 and 10).
+void HanHasVDsp(platform::Canvas& cv, int x, int y, double a, int c);
+void HanHasHDsp(platform::Canvas& cv, int x, int y, double a, int c);
+// Steel and concrete columns (kinds 12, 13, 14, 16): width and depth in mm.
+void HHasVDsp(platform::Canvas& cv, int x, int y, int widthMm, int depthMm, int moduleSize, int c);
+void HHasHDsp(platform::Canvas& cv, int x, int y, int widthMm, int depthMm, int moduleSize, int c);
+void KakuHasDsp(platform::Canvas& cv, int x, int y, int widthMm, int depthMm, int moduleSize, int c);
+void RCHasDsp(platform::Canvas& cv, int x, int y, int widthMm, int depthMm, int moduleSize, int c);
+// Round columns (kinds 15 and 17): diameter in mm.
+void MaruHasDsp(platform::Canvas& cv, int x, int y, int diameterMm, int moduleSize, int c);
+void RCMaruDsp(platform::Canvas& cv, int x, int y, int diameterMm, int moduleSize, int c);
+
+// Openings. A zero-length opening of kinds 4, 5, 6, 7, 8 or 11 raises error
+// 11 (division by zero) once its length is needed.
+// Sliding door (kind 2): f6 holds the panel count and accessory number, a
+// storm-shutter pocket is drawn only when f7 >= 0.
+void HikiDsp(platform::Canvas& cv, int x1, int y1, int x2, int y2, int f6, int f7, double a, int c,
+             const PlanDrawProfile& profile = {});
+// Hinged door (kind 4). A two-leaf door leaves the first point of pts at the
+// midpoint of the opening.
+void DoorDsp(platform::Canvas& cv, ElemPoints& pts, int f6, double a, int c, int dottedColour);
+// Single sliding door (kind 5).
+void KatabikiDsp(platform::Canvas& cv, int x1, int y1, int x2, int y2, int f6, double a, int c);
+// Fixed window (kind 6) and shutter (kind 7).
+void FixDsp(platform::Canvas& cv, int x1, int y1, int x2, int y2, double a, int c);
+void ShutterDsp(platform::Canvas& cv, int x1, int y1, int x2, int y2, double a, int c);
+// Hanging wall (kind 8).
+void TarekabeDsp(platform::Canvas& cv, int x1, int y1, int x2, int y2, double a, int c);
+// Folding door (kind 11); moduleSize is not used.
+void OridoDsp(platform::Canvas& cv, int x1, int y1, int x2, int y2, int f6, int moduleSize,
+              int dottedColour, int c);
+
+// Kind of an opening: 2, 4, 5, 6, 7 and 11.
+bool IsOpeningKind(int kind);
+
+// One plan element by its kind. fields[1..9] are the stored fields (index 0
+// unused); pts receives fields 1-4 / 10 rounded half to even. Kinds outside
+// 1..18 (field 5 mod 100, also 0 and negative values) draw nothing.
+void PlanElementDraw(platform::Canvas& cv, const std::array<int16_t, 10>& fields, double a,
+                     int moduleSize, const PlanDrawProfile& profile, ElemPoints& pts);
+
+}  // namespace shared

@@ -1,0 +1,202 @@
+// Plan element drawers through the canvas recorder: module 1820 and 105 mm
+// walls (a = 2.6), points in canvas units.
+#include <gtest/gtest.h>
+
+#include "base/run_error.h"
+#include "platform/canvas.h"
+#include "shared/plan_draw/plan_draw.h"
+#include "shared/plan_draw/tests/call_text.h"
+
+using plan_draw_testing::CallTexts;
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::array<int16_t, 10> f;  // fields 1..9 (index 0 unused)
+    shared::PlanDrawProfile profile;
+    QStringList expected;
+};
+
+shared::PlanDrawProfile Design() { return {}; }
+shared::PlanDrawProfile Annotation() {
+    shared::PlanDrawProfile p;
+    p.fillAxisWalls = true;
+    return p;
+}
+shared::PlanDrawProfile Bitmap() {
+    shared::PlanDrawProfile p;
+    p.fittingMark = false;
+    return p;
+}
+shared::PlanDrawProfile Structural() {
+    shared::PlanDrawProfile p;
+    p.structural = true;
+    return p;
+}
+
+QStringList Draw(const std::array<int16_t, 10>& f, const shared::PlanDrawProfile& profile,
+                 shared::ElemPoints* out = nullptr) {
+    platform::Canvas cv(400, 400);
+    cv.Scale(0, 0, 400, 400);
+    platform::Canvas::Recorder rec(cv);
+    shared::ElemPoints pts;
+    shared::PlanElementDraw(cv, f, shared::HalfWallThickness(1820, 105), 1820, profile, pts);
+    if (out) *out = pts;
+    return CallTexts(rec.calls());
+}
+
+std::array<int16_t, 10> F(int x1, int y1, int x2, int y2, int kind, int f6 = 0, int f7 = 0) {
+    return {0, int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), int16_t(kind), int16_t(f6), int16_t(f7), 0, 0};
+}
+
+}  // namespace
+
+TEST(PlanDraw, HalfWallThickness) {
+    EXPECT_DOUBLE_EQ(shared::HalfWallThickness(1820, 105), 2.6);
+    EXPECT_DOUBLE_EQ(shared::HalfWallThickness(1820, 120), 3.1);  // Int(6.329) / 2 + 0.1
+    EXPECT_THROW(shared::HalfWallThickness(0, 105), base::RunError);
+}
+
+TEST(PlanDraw, WallsAndColumnsByKind) {
+    const std::vector<Case> cases = {
+        {"axis wall", F(1000, 1000, 2000, 1000, 1), Design(), {"Box(97,97,203,103) c0"}},
+        {"axis wall filled in annotation mode", F(1000, 1000, 2000, 1000, 1), Annotation(),
+         {"BoxF(97,97,203,103) c0"}},
+        {"slanting wall", F(1000, 1000, 2000, 2000, 1), Design(),
+         {"Line(101.838,98.162,201.838,198.162) c0", "LineTo(201.838,198.162,198.162,201.838) c0",
+          "LineTo(198.162,201.838,98.162,101.838) c0", "LineTo(98.162,101.838,101.838,98.162) c0"}},
+        {"zero-length wall", F(1000, 1000, 1000, 1000, 1), Design(), {"Box(97,97,103,103) c0"}},
+        {"wall stored backwards shrinks", F(2000, 1000, 1000, 1000, 1), Design(), {"Box(197,97,103,103) c0"}},
+        {"projecting wall", F(1000, 1000, 2000, 1000, 301), Design(), {"Box(97,97,203,103) c3"}},
+        {"digit 2 changes nothing", F(1000, 1000, 2000, 1000, 201), Design(), {"Box(97,97,203,103) c0"}},
+        {"waist wall", F(1000, 1000, 2000, 1000, 18), Design(), {"Box(97,97,203,103) c6"}},
+        {"kind 19", F(1000, 1000, 2000, 1000, 19), Design(), {}},
+        {"deleted", F(1000, 1000, 2000, 1000, 0), Design(), {}},
+        {"negative kind", F(1000, 1000, 2000, 1000, -1), Design(), {}},
+        {"half-even points", F(1005, 1000, 1015, 1000, 1), Design(), {"Box(97,97,105,103) c0"}},
+        {"column", F(1000, 1000, 0, 0, 3), Design(), {"BoxF(97,97,103,103) c6"}},
+        {"turned column 30 degrees", F(1000, 1000, 8660, 5000, 3), Design(),
+         {"Line(96,101,99,96) c6", "Line(101,104,104,99) c6", "LineTo(104,99,96,101) c0",
+          "Line(96,101,101,104) c6", "LineTo(101,104,99,104) c0", "Line(99,96,104,99) c6"}},
+        {"half column vertical", F(1000, 1000, 1000, 1000, 9), Design(), {"BoxF(99,97,101,103) c5"}},
+        {"half column horizontal", F(1000, 1000, 1000, 1000, 10), Design(), {"BoxF(97,99,103,101) c5"}},
+        {"H column web along y", F(1000, 1000, 0, 0, 12, 150, 100), Design(),
+         {"BoxF(96,97,104,98) c3", "BoxF(96,103,104,102) c3", "BoxF(100,97,100,103) c3"}},
+        {"H column web along x", F(1000, 1000, 0, 0, 13, 150, 100), Design(),
+         {"BoxF(96,97,96,103) c3", "BoxF(104,97,104,103) c3", "BoxF(96,100,104,100) c3"}},
+        {"hollow square column", F(1000, 1000, 0, 0, 14, 150, 100), Design(),
+         {"Box(96,97,104,103) c3", "Box(96,98,104,102) c3"}},
+        {"round pipe", F(1000, 1000, 0, 0, 15, 300), Design(),
+         {"Circle(100,100,7.912) c3", "Circle(100,100,7.121) c3"}},
+        {"concrete column with hatching", F(1000, 1000, 0, 0, 16, 300, 300), Design(),
+         {"BoxF(92,92,108,108) c3", "Line(99,92,92,99) c7", "Line(102,92,92,102) c7", "Line(105,92,92,105) c7",
+          "Line(108,95,95,108) c7", "Line(108,98,98,108) c7", "Line(108,101,101,108) c7",
+          "Line(108,107,107,108) c7"}},
+        {"round concrete column", F(1000, 1000, 0, 0, 17, 300), Design(), {"Circle(100,100,7.912) c3"}},
+        {"structural: axis wall not rounded", F(1000, 1000, 2000, 1000, 1), Structural(),
+         {"Box(97.4,97.4,202.6,102.6) c0"}},
+        {"structural: column black, steel grey", F(1000, 1000, 0, 0, 3), Structural(), {"BoxF(97,97,103,103) c0"}},
+        {"structural: steel grey", F(1000, 1000, 0, 0, 14, 150, 100), Structural(),
+         {"Box(96,97,104,103) c8", "Box(96,98,104,102) c8"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Draw(c.f, c.profile), c.expected) << c.name;
+}
+
+TEST(PlanDraw, OpeningsByKindHandAndSide) {
+    const std::vector<Case> cases = {
+        {"sliding door two panels", F(1000, 1000, 2000, 1000, 2, 2000, -1), Design(),
+         {"Circle(150,116,4) c0", "Line(150,92,150,108) c0", "Line(103,100,197,100) c0"}},
+        {"panel count 0 means two", F(1000, 1000, 2000, 1000, 2, 0, -1), Design(),
+         {"Circle(150,116,4) c0", "Line(150,92,150,108) c0", "Line(103,100,197,100) c0"}},
+        {"six panels", F(1000, 1000, 2000, 1000, 2, 6000, -1), Design(),
+         {"Circle(150,116,4) c0", "Line(117,92,117,108) c0", "Line(134,92,134,108) c0", "Line(151,92,151,108) c0",
+          "Line(168,92,168,108) c0", "Line(185,92,185,108) c0", "Line(103,100,197,100) c0"}},
+        {"no mark in a bitmap", F(1000, 1000, 2000, 1000, 2, 2000, -1), Bitmap(),
+         {"Line(150,92,150,108) c0", "Line(103,100,197,100) c0"}},
+        {"pocket position 1", F(1000, 1000, 2000, 1000, 2, 2005, 0), Design(),
+         {"Circle(150,116,4) c0", "Line(150,92,150,108) c0", "Line(103,100,197,100) c0", "Line(200,88,244,88) c0",
+          "Line(244,88,244,96) c0", "Line(200,94,236,94) c0 dot"}},
+        {"pocket position 2", F(1000, 1000, 2000, 1000, 2, 2006, 0), Design(),
+         {"Circle(150,116,4) c0", "Line(150,92,150,108) c0", "Line(103,100,197,100) c0", "Line(100,88,56,88) c0",
+          "Line(56,88,56,96) c0", "Line(100,94,64,94) c0 dot"}},
+        {"pocket needs f7 >= 0", F(1000, 1000, 2000, 1000, 2, 2005, -1), Design(),
+         {"Circle(150,116,4) c0", "Line(150,92,150,108) c0", "Line(103,100,197,100) c0"}},
+        {"backwards door, position 4", F(2000, 1000, 1000, 1000, 2, 2008, 0), Design(),
+         {"Circle(150,84,4) c0", "Line(150,108,150,92) c0", "Line(197,100,103,100) c0", "Line(200,112,244,112) c0",
+          "Line(244,112,244,104) c0", "Line(200,106,236,106) c0 dot"}},
+        {"slanting door, position 1", F(1000, 1000, 2000, 2000, 2, 2005, 0), Design(),
+         {"Circle(142,158,4) c0", "Line(156,144,144,156) c0", "Line(102,102,198,198) c0",
+          "Line(231,231,239,223) c0", "Line(208,192,239,223) c0", "Line(204,196,235,227) c0 dot"}},
+        {"structural: axis door has no mark", F(1000, 1000, 2000, 1000, 2, 2000, -1), Structural(),
+         {"Line(150,92,150,108) c0", "Line(103,100,197,100) c0"}},
+        {"hinged door at P1, side 0", F(1000, 1000, 2000, 1000, 4, 0), Design(),
+         {"Line(100,100,200,100) c6 dot", "Line(105,5,105,97) c0", "Line(106.2,5.2,106.2,97.4) c0",
+          "Arc(106,97,92.2,0,1.571) c0"}},
+        {"hinged door, side 1", F(1000, 1000, 2000, 1000, 4, 1000), Design(),
+         {"Line(100,100,200,100) c6 dot", "Line(105,195,105,103) c0", "Line(106.2,194.8,106.2,102.6) c0",
+          "Arc(106,103,92.2,4.712,6.283) c0"}},
+        {"hinged door at P2", F(1000, 1000, 2000, 1000, 4, 10000), Design(),
+         {"Line(100,100,200,100) c6 dot", "Line(195,5,195,97) c0", "Line(193.8,5.2,193.8,97.4) c0",
+          "Arc(194,97,92.2,1.571,3.142) c0"}},
+        {"double door", F(1000, 1000, 2000, 1000, 4, 20000), Design(),
+         {"Line(100,100,200,100) c6 dot", "Line(105,55,105,97) c0", "Line(106.2,55.2,106.2,97.4) c0",
+          "Arc(106,97,42.2,0,1.571) c0", "Line(195,55,195,97) c0", "Line(193.8,55.2,193.8,97.4) c0",
+          "Arc(194,97,42.2,1.571,3.142) c0"}},
+        {"single sliding door", F(1000, 1000, 2000, 1000, 5, 0), Design(),
+         {"Line(103,101,150,101) c0", "Line(103,102,150,102) c0", "Line(103,102,150,102) c0",
+          "Line(147,99,195,99) c0", "Line(171,89,171,113) c0"}},
+        {"single sliding door at P2, side 1", F(1000, 1000, 2000, 1000, 5, 11000), Design(),
+         {"Line(147,99,195,99) c0", "Line(147,98,195,98) c0", "Line(147,98,195,98) c0",
+          "Line(103,101,150,101) c0", "Line(126,91,126,115) c0"}},
+        {"fixed window", F(1000, 1000, 2000, 1000, 6), Design(), {"Line(103,100,197,100) c0"}},
+        {"projecting fixed window", F(1000, 1000, 2000, 1000, 306), Design(), {"Line(103,100,197,100) c3"}},
+        {"shutter", F(1000, 1000, 2000, 1000, 7), Design(), {"Line(103,100,197,100) c0 dashdotdot"}},
+        {"hanging wall", F(1000, 1000, 2000, 1000, 8), Design(),
+         {"Line(103,97,197,97) c0 dot", "Line(103,103,197,103) c0 dot"}},
+        {"folding door", F(1000, 1000, 2000, 1000, 11, 0), Design(),
+         {"Line(100,100,200,100) c6 dot", "Line(102,100,126,75) c0", "Line(126,75,152,100) c0"}},
+        {"folding door at P2, side 1", F(1000, 1000, 2000, 1000, 11, 11000), Design(),
+         {"Line(100,100,200,100) c6 dot", "Line(148,100,174,125) c0", "Line(174,125,198,100) c0"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Draw(c.f, c.profile), c.expected) << c.name;
+}
+
+TEST(PlanDraw, DoubleDoorMovesFirstPointToMidpoint) {
+    shared::ElemPoints pts;
+    Draw(F(1000, 1000, 2000, 1000, 4, 20000), Design(), &pts);
+    EXPECT_EQ(pts.x1, 150);
+    EXPECT_EQ(pts.y1, 100);
+    Draw(F(1000, 1000, 2000, 1000, 4, 0), Design(), &pts);
+    EXPECT_EQ(pts.x1, 100);
+}
+
+TEST(PlanDraw, ZeroLengthOpeningsFailWithDivisionByZero) {
+    for (int kind : {4, 5, 6, 7, 8, 11}) {
+        try {
+            Draw(F(1000, 1000, 1000, 1000, kind), Design());
+            ADD_FAILURE() << "kind " << kind << " drew";
+        } catch (const base::RunError& e) {
+            EXPECT_EQ(e.number(), 11) << kind;
+        }
+    }
+    // A sliding door of no length is drawn as one along the y axis.
+    EXPECT_NO_THROW(Draw(F(1000, 1000, 1000, 1000, 2), Design()));
+}
+
+TEST(PlanDraw, ColumnFailureIsSilentInTheDesignProgram) {
+    // A turned column far outside the 16-bit range cannot be rounded.
+    platform::Canvas cv(10, 10);
+    EXPECT_NO_THROW(shared::HasiraDsp(cv, 32000, 32000, 1000, 1000, 3000, 0, 6));
+    EXPECT_THROW(shared::HasiraDsp(cv, 32000, 32000, 1000, 1000, 3000, 0, 6, Structural()), base::RunError);
+}
+
+TEST(PlanDraw, RoundConcreteColumnIsFilledOnTheSurface) {
+    platform::Canvas cv(200, 200);
+    cv.Scale(0, 0, 200, 200);
+    cv.Cls();
+    shared::RCMaruDsp(cv, 100, 100, 300, 1820, 3);
+    EXPECT_EQ(cv.Point(100, 100), platform::QBColor(3));
+    EXPECT_EQ(cv.Point(120, 100), platform::QBColor(15));
+    EXPECT_EQ(cv.FillStyle(), platform::fill_style::Transparent);
+}
