@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Decodes a saved plan file and a project index from their record layouts.
+
+Usage: decode_plan.py PLAN.M1 MPLNDAT.IDX
+Prints the floor count, the module, the live element counts of every floor,
+the sum of all plan element values and the entries in use of the index.
+"""
+import struct
+import sys
+
+REC = 256
+
+
+def words(rec):
+    return struct.unpack("<128h", rec)
+
+
+def main(plan_path, index_path):
+    data = open(plan_path, "rb").read()
+    n = len(data) // REC
+    recs = [data[i * REC:(i + 1) * REC] for i in range(n)]
+    h = words(recs[0])
+    floors = h[63]
+    print("floors %d module %d" % (floors, h[45]))
+    counts = {}
+    plansum = 0
+    prev = 1
+    for t in range(3):
+        for f in range(1, floors + 1):
+            last = h[9 * t + f - 1]
+            for r in range(prev + 1, last + 1):
+                for s in range(14):
+                    v = struct.unpack_from("<9h", recs[r - 1], 18 * s)
+                    live = (v[4] != 0) if t else (int(abs(v[4]) % 100) * (1 if v[4] >= 0 else -1) > 0)
+                    if live:
+                        counts[(t, f)] = counts.get((t, f), 0) + 1
+                        if t == 0:
+                            plansum += sum(v)
+            prev = last
+    for f in range(1, floors + 1):
+        print("floor %d plan %d symbols %d rooms %d"
+              % (f, counts.get((0, f), 0), counts.get((1, f), 0), counts.get((2, f), 0)))
+    print("plansum %d" % plansum)
+    idx = open(index_path, "rb").read()
+    for r in range(len(idx) // REC):
+        for e in range(6):
+            entry = idx[r * REC + 42 * e:r * REC + 42 * (e + 1)]
+            use, code, fl, st, mod, scale, date, flags = struct.unpack("<c6sBBhh6s23s", entry)
+            if use == b"1":
+                print("index %s %s %s" % (code.decode("cp932").strip(), flags[0:1].decode(), flags[1:2].decode()))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])

@@ -1,0 +1,591 @@
+// Project files: record layouts, writers, readers, loader, saver and index.
+#include "base/bytes.h"
+#include "base/paths.h"
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "design/project/design_model.h"
+#include "design/project/drawing_files.h"
+#include "design/project/plan_file.h"
+#include "design/project/project_index.h"
+#include "design/project/records.h"
+#include "design/project/room_order.h"
+#include "design/project/zumen_load.h"
+#include "design/project/zumen_save.h"
+#include "design/state.h"
+#include "platform/msgbox.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace design;
+using testing_support::Hex;
+using testing_support::ReadAll;
+using testing_support::WriteAll;
+
+namespace {
+
+class ProjectFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStartState();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("AB");
+        base::SetReporter([this](int n) {
+            errors.append(n);
+            return base::TrapAnswer::Ignore;
+        });
+        ShapePlanTables();
+    }
+    void TearDown() override { base::SetReporter({}); }
+    QString file(const char* ext) const { return tp.dataPath() + "AB" + ext; }
+    int16_t word(const QByteArray& b, int record, int w) const { return base::GetI16(b, (record - 1) * 256 + 2 * w); }
+    void addPlan(int f, std::initializer_list<int> v) {
+        const int i = PlanElementNext(1, f);
+        int k = 1;
+        for (int x : v) PlanElementTable(k++, f, i) = static_cast<int16_t>(x);
+        PlanElementNext(1, f) = static_cast<int16_t>(i + 1);
+    }
+    void addFace(int f, int count) {
+        for (int i = 1; i <= count; ++i) {
+            FaceDrawingTable(f, 1, i) = static_cast<int16_t>(i);
+            FaceDrawingTable(f, 2, i) = static_cast<int16_t>(10 * f);
+            FaceDrawingTable(f, 3, i) = static_cast<int16_t>(i + 5);
+            FaceDrawingTable(f, 4, i) = static_cast<int16_t>(10 * f + 3);
+            FaceDrawingTable(f, 5, i) = 1;
+        }
+        FaceNext(f) = static_cast<int16_t>(count + 1);
+    }
+    QMap<QString, QByteArray> snapshot() const {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(tp.dataPath()).entryList(QDir::Files)) m[n] = ReadAll(tp.dataPath() + n);
+        return m;
+    }
+    testing_support::TempProgramFolder tp;
+    QList<int> errors;
+};
+
+TEST(Records, ElementAndLineBlocksPackAtTheirOffsets) {
+    ElementBlockRecord e;
+    e.slot[1][4] = 0x0102;   // slot 2 value 5 at byte 18 + 8
+    e.slot[13][8] = -1;      // slot 14 value 9 at byte 250
+    QByteArray b = e.pack();
+    ASSERT_EQ(b.size(), 256);
+    EXPECT_EQ(b.mid(26, 2), Hex("02 01"));
+    EXPECT_EQ(b.mid(250, 6), Hex("ff ff 00 00 00 00"));
+    EXPECT_EQ(ElementBlockRecord::unpack(b).slot, e.slot);
+    LineBlockRecord l;
+    l.entry[24][4] = 7;  // entry 25 value 5 at byte 248
+    b = l.pack();
+    EXPECT_EQ(b.mid(248, 8), Hex("07 00 00 00 00 00 00 00"));
+    EXPECT_EQ(LineBlockRecord::unpack(b).entry, l.entry);
+}
+
+TEST(Records, IndexEntryRoundTripsByteForByte) {
+    const QByteArray raw =
+        Hex("31 41 42 20 20 20 20 03 02 1c 07 01 00 32 34 30 35 31 37"
+            "31 31 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30");
+    ASSERT_EQ(raw.size(), 42);
+    const ProjectIndexEntry e = ProjectIndexEntry::unpack(raw);
+    EXPECT_TRUE(e.isInUse());
+    EXPECT_EQ(e.codeText(), "AB");
+    EXPECT_EQ(e.floorCount, 3);
+    EXPECT_EQ(e.structureCode, 2);
+    EXPECT_EQ(e.module, 1820);
+    EXPECT_EQ(e.scaleCode, 1);
+    EXPECT_TRUE(e.flag(1) && e.flag(2) && !e.flag(3));
+    EXPECT_EQ(e.pack(), raw);
+    const IndexRowCells c = IndexRowText(e, 13);
+    EXPECT_EQ(c.number, "13");
+    EXPECT_EQ(c.code, "AB    ");
+    EXPECT_EQ(c.structure, QString::fromUtf8("2×4"));
+    EXPECT_EQ(c.module, "1820mm");
+    EXPECT_EQ(c.date, "2024/05/17");
+    EXPECT_EQ(c.marks[0], QString::fromUtf8("★"));
+    EXPECT_EQ(c.marks[2], "");
+}
+
+TEST(Records, IndexCellRules) {
+    ProjectIndexEntry e;
+    e.floorCount = 7;
+    e.structureCode = 0;
+    e.setFlag(21, true);
+    IndexRowCells c = IndexRowText(e, 1);
+    EXPECT_EQ(c.floors, "0");
+    EXPECT_EQ(c.structure, QString::fromUtf8("木造"));
+    for (const auto& m : c.marks) EXPECT_TRUE(m.isEmpty());
+    e.setFlag(12, true);
+    EXPECT_FALSE(IndexRowText(e, 1).marks[11].isEmpty());
+    EXPECT_EQ(IndexDateText("490101"), "2049/01/01");
+    EXPECT_EQ(IndexDateText("500101"), "1950/01/01");
+}
+
+TEST_F(ProjectFiles, EmptyPlanOfNFloors) {
+    for (int n : {3, 4, 5}) {
+        ProjectSettings(9) = static_cast<int16_t>(n);
+        EmptyPlanCounters();
+        DrawingKind = 100;
+        ZumenSave();
+        const QByteArray m1 = ReadAll(file(".M1"));
+        ASSERT_EQ(m1.size(), 256 * (1 + 3 * n)) << n;
+        EXPECT_EQ(word(m1, 1, 0), 2);
+        EXPECT_EQ(word(m1, 1, 9), n + 2);
+        EXPECT_EQ(word(m1, 1, 18), 2 * n + 2);
+        EXPECT_EQ(word(m1, 1, 45), 1820);
+        EXPECT_EQ(word(m1, 1, 46), 10);
+        EXPECT_EQ(m1.mid(256), QByteArray(256 * 3 * n, '\0'));
+        const QByteArray m2 = ReadAll(file(".M2"));
+        ASSERT_EQ(m2.size(), 3 * 256);
+        EXPECT_EQ(word(m2, 1, 0), 1);
+        EXPECT_EQ(word(m2, 1, 1), 2);
+        EXPECT_EQ(word(m2, 1, 2), 3);
+        QFile::remove(file(".M1"));
+    }
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(ReadAll(file(".CGK")), QByteArray());
+}
+
+TEST_F(ProjectFiles, TwoFloorProjectIsSavedWithThreeAndAreasAreSplit) {
+    ProjectSettings(9) = 2;
+    FloorAreaTable(1) = 12.9996f;
+    FloorAreaTable(2) = 45.6789f;
+    addPlan(1, {100, 200, 100, 200, 3});  // a column
+    DrawingKind = 100;
+    ZumenSave();
+    EXPECT_EQ(ProjectSettings(9), 3);
+    const QByteArray m1 = ReadAll(file(".M1"));
+    EXPECT_EQ(word(m1, 1, 27), 13);
+    EXPECT_EQ(word(m1, 1, 36), 0);
+    EXPECT_EQ(word(m1, 1, 28), 45);
+    EXPECT_EQ(word(m1, 1, 37), 679);
+    EXPECT_EQ(word(m1, 1, 72), 100);
+    EXPECT_EQ(word(m1, 1, 73), 100);
+    EXPECT_EQ(word(m1, 1, 74), 200);
+    EXPECT_EQ(word(m1, 1, 75), 200);
+    const auto idx = ReadProjectIndex(tp.dataPath());
+    ASSERT_EQ(idx.entries.size(), 1);
+    EXPECT_TRUE(idx.entries[0].flag(1) && idx.entries[0].flag(2));
+    EXPECT_EQ(idx.entries[0].floorCount, 2);
+    EXPECT_EQ(idx.recordCount, 1);
+}
+
+TEST_F(ProjectFiles, PlanLoadTakesLiveElementsPackedAndConvertsJis) {
+    ProjectSettings(9) = 3;
+    addPlan(1, {0, 0, 100, 0, 1});     // wall
+    addPlan(1, {5, 5, 5, 5, 1});       // degenerate wall: stored, dropped by the loader
+    addPlan(1, {7, 7, 7, 7, 3});       // column with coinciding points: kept
+    addPlan(1, {1, 2, 3, 4, 200});     // deleted
+    addPlan(1, {1, 2, 3, 4, 103});     // live, kind 3
+    SymbolElementTable(4, 1, 1) = 0x2422;
+    SymbolElementTable(5, 1, 1) = 9;
+    SymbolElementTable(5, 1, 2) = -3;
+    SymbolElementNext(1, 1) = 3;
+    RoomTable(5, 2, 1) = -2;
+    RoomNext(2) = 2;
+    DrawingKind = 100;
+    ZumenSave();
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("AB    ");
+    DrawingKind = 0;
+    ZumenLoad();
+    EXPECT_EQ(ProjectCode, "AB");
+    EXPECT_EQ(PlanElementNext(1, 1), 4);
+    EXPECT_EQ(PlanElementTable(5, 1, 1), 1);
+    EXPECT_EQ(PlanElementTable(5, 1, 2), 3);
+    EXPECT_EQ(PlanElementTable(5, 1, 3), 103);
+    EXPECT_EQ(PlanElementTable(5, 1, 0), 0);
+    EXPECT_EQ(SymbolElementNext(1, 1), 2);  // -3 is live in memory but not stored
+    EXPECT_EQ(static_cast<uint16_t>(SymbolElementTable(4, 1, 1)), 0x82A0);
+    EXPECT_EQ(RoomNext(2), 2);
+    EXPECT_EQ(PlanElementNext(1, 4), 1);
+    EXPECT_FLOAT_EQ(PszZoomScale, 0.5f);
+}
+
+TEST_F(ProjectFiles, PlanHeaderFallbacks) {
+    struct Case { int floors, module, wantFloors, wantModule; };
+    for (const Case c : {Case{0, 1799, 3, 1820}, Case{6, 2011, 3, 1820}, Case{2, 1800, 2, 1800}, Case{5, 2010, 5, 2010}}) {
+        QByteArray img(256 * 2, '\0');
+        base::PutI16(img, 2 * 63, static_cast<int16_t>(c.floors));
+        base::PutI16(img, 2 * 45, static_cast<int16_t>(c.module));
+        base::PutI16(img, 2 * 27, 12);
+        base::PutI16(img, 2 * 36, 345);
+        WriteAll(file(".M1"), img);
+        DrawingKind = 0;
+        ZumenLoad();
+        EXPECT_EQ(ProjectSettings(9), c.wantFloors);
+        EXPECT_EQ(ModuleSize, c.wantModule);
+        EXPECT_EQ(ProjectSettings(10), c.wantModule);
+        EXPECT_FLOAT_EQ(FloorAreaTable(1), 12.345f);
+    }
+}
+
+TEST_F(ProjectFiles, ElevationFacesGiveHeaderEnds) {
+    ShapeFaceTable(4, 1500);
+    ShapeFaceNext(4);
+    const int counts[] = {30, 0, 10, 60};
+    for (int f = 1; f <= 4; ++f) addFace(f, counts[f - 1]);
+    FaceDrawingTable(3, 5, 1) = 11;  // one text character: its first point only
+    DrawingParams(1, 1) = 77;
+    DrawingParams(1, 2) = 88;
+    DrawingKind = 300;
+    ZumenSave();
+    const QByteArray m3 = ReadAll(file(".M3"));
+    ASSERT_EQ(m3.size(), 8 * 256);
+    EXPECT_EQ(word(m3, 1, 0), 1);
+    EXPECT_EQ(word(m3, 1, 1), 3);
+    EXPECT_EQ(word(m3, 1, 2), 4);
+    EXPECT_EQ(word(m3, 1, 3), 5);
+    EXPECT_EQ(word(m3, 1, 4), 8);
+    EXPECT_EQ(word(m3, 1, 5), 77);
+    EXPECT_EQ(word(m3, 1, 7), 88);
+    EXPECT_EQ(word(m3, 1, 10), 1);   // face 1 min x
+    EXPECT_EQ(word(m3, 1, 11), 35);  // max x
+    EXPECT_EQ(m3.mid(3 * 256, 256), QByteArray(256, '\0'));  // face 2: one empty record
+    EXPECT_EQ(word(m3, 3, 25 * 5 - 1), 0);                  // entry 25 of record 3 is free (30 = 25 + 5)
+    const auto idx = ReadProjectIndex(tp.dataPath());
+    ASSERT_EQ(idx.entries.size(), 1);
+    EXPECT_TRUE(idx.entries[0].flag(3));
+    EXPECT_EQ(idx.entries[0].floorCount, 2);  // face 4 has content but 4 > 3 floors
+    // Loading it back asks, and No keeps the stored drawing.
+    platform::ScriptedMsgBoxes boxes;
+    boxes.answer(platform::MsgResult::No);
+    DrawingKind = 2;
+    ZumenLoad();
+    EXPECT_EQ(DrawingKind, 3);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8("新規作成しますか？"));
+    EXPECT_EQ(boxes.shown()[0].title, QString::fromUtf8("立面図作成"));
+    EXPECT_EQ(boxes.shown()[0].buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(boxes.shown()[0].defaultButton, 2);
+    EXPECT_GE(boxes.beeps(), 1);
+    for (int f = 1; f <= 4; ++f) EXPECT_EQ(FaceNext(f), counts[f - 1] + 1);
+    EXPECT_EQ(FaceDrawingTable(4, 1, 60), 60);
+}
+
+TEST_F(ProjectFiles, LineListsAndSitePlan) {
+    ShapeLineList(LineListCapacity);
+    for (int i = 1; i <= 24; ++i) {
+        for (int k = 1; k <= 4; ++k) DrawingLineList(k, i) = static_cast<int16_t>(i * k);
+        DrawingLineList(5, i) = i == 24 ? 2 : 1;  // colour 2 does not count for the extents
+    }
+    DrawingLineNext = 25;
+    DrawingKind = 408;
+    ZumenSave();
+    EXPECT_EQ(DrawingKind, 8);
+    EXPECT_EQ(DrawingLineNext, 1);  // released
+    const QByteArray m5 = ReadAll(file(".M5"));
+    ASSERT_EQ(m5.size(), 3 * 256);
+    EXPECT_EQ(word(m5, 1, 0), 2);
+    EXPECT_EQ(word(m5, 1, 6), 3 * 23);  // max x over colour-1 lines
+    EXPECT_TRUE(ReadProjectIndex(tp.dataPath()).entries[0].flag(5));
+    EXPECT_TRUE(LineRead(file(".M5")));
+    EXPECT_EQ(DrawingLineNext, 25);
+
+    // A site plan of 30 lines, then one of 3: the file is rewritten whole.
+    ShapeLineList(LineListCapacity);
+    for (int i = 1; i <= 29; ++i) DrawingLineList(5, i) = 1;
+    DrawingLineNext = 30;
+    ShapeFaceTable(4, 1500);
+    FaceDrawingTable(1, 1, 1) = 123;
+    FaceDrawingTable(1, 1, 4) = 456;
+    DrawingKind = 700;
+    ZumenSave();
+    QByteArray m8 = ReadAll(file(".M8"));
+    EXPECT_EQ(m8.size(), 3 * 256);
+    EXPECT_EQ(word(m8, 1, 0), 123);
+    EXPECT_EQ(word(m8, 1, 15), 456);
+    EXPECT_EQ(PlanElementNext(1, 3), 1);
+    ShapeLineList(LineListCapacity);
+    DrawingLineList(5, 1) = 1;
+    DrawingLineNext = 4;
+    ShapeFaceTable(4, 1500);
+    DrawingKind = 700;
+    ZumenSave();
+    m8 = ReadAll(file(".M8"));
+    EXPECT_EQ(m8.size(), 2 * 256);
+    EXPECT_EQ(ReadSitePlanFile(file(".M8")).records.size(), 1);
+}
+
+TEST_F(ProjectFiles, CgPartsCodeAndPathRule) {
+    CgPartTable(9, 1, 1) = 2;
+    CgPartTable(10, 1, 1) = -3;
+    CgPartTable(1, 1, 1) = 1.5f;
+    CgPartNames(1, 1) = ProgramFolder() + QString::fromUtf8("CG部品/外壁/a.bmp");
+    CgPartTable(9, 2, 3000) = 7;
+    CgPartNames(2, 3000) = QStringLiteral("/elsewhere/b.bmp");
+    CgPartCount(1) = 1;
+    CgPartCount(2) = 3000;
+    CgPartTable(9, 3, 1) = 1;  // floor 3 count is 0: not written
+    WriteCgPartsFile(file(".CGK"));
+    const QByteArray text = ReadAll(file(".CGK"));
+    const QList<QByteArray> lines = text.split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("1,-32,1.5,")) << lines[0].constData();
+    EXPECT_TRUE(lines[0].endsWith("\"\\CG\x95\x94\x95\x69\\\x8a\x4f\x95\xc7\\a.bmp\"\r")) << lines[0].constData();
+    EXPECT_TRUE(lines[1].startsWith("2,7,")) << lines[1].constData();
+    ShapeCgTables();
+    CgRead(file(".CGK"));
+    EXPECT_EQ(CgPartCount(1), 1);
+    EXPECT_EQ(CgPartTable(9, 1, 1), 2);
+    EXPECT_EQ(CgPartTable(10, 1, 1), -3);
+    EXPECT_EQ(CgPartNames(1, 1), ProgramFolder() + QString::fromUtf8("CG部品/外壁/a.bmp"));
+    EXPECT_EQ(CgPartCount(2), 1);
+    EXPECT_EQ(CgPartTable(10, 2, 1), 0);  // code 7: field 10 stays 0
+}
+
+TEST_F(ProjectFiles, CgReadRules) {
+    WriteAll(file(".CGK"), "1,12,0,0,0,0,0,0,0,0,\"x\"\r\n1,2,0,0,0,0,0,0,0,0,\"\"\r\n0,5,0,0,0,0,0,0,0,0,\"\"\r\n"
+                           "1,-23,0,0,0,0,0,0,0,0,\"\"\r\n7,1,0,0,0,0,0,0,0,0,\"\"\r\n1,1,0,0,0,0,0,0,0,0,\"\"\r\n");
+    CgRead(file(".CGK"));
+    ASSERT_EQ(CgPartCount(1), 3);
+    EXPECT_EQ(CgPartTable(9, 1, 1), 2);
+    EXPECT_EQ(CgPartTable(10, 1, 1), 1);
+    EXPECT_EQ(CgPartTable(10, 1, 2), 25);
+    EXPECT_EQ(CgPartTable(6, 1, 2), 25);
+    EXPECT_EQ(CgPartTable(9, 1, 3), 3);
+    EXPECT_EQ(CgPartTable(10, 1, 3), -2);
+}
+
+TEST_F(ProjectFiles, IndexCompactionAndTheSeventhProject) {
+    // Entries 1 and 3 in use, entry 2 free.
+    auto entry = [](const char* code) {
+        ProjectIndexEntry e;
+        e.inUse = '1';
+        e.code = ProjectKey(QString::fromLatin1(code));
+        return e;
+    };
+    ProjectIndexRecord rec;
+    rec.entries[0] = entry("P1");
+    rec.entries[2] = entry("P3");
+    WriteAll(tp.dataPath() + "MPLNDAT.IDX", rec.pack());
+    ProjectCode = QStringLiteral("P3");
+    DrawingKind = 200;
+    ZumenSave();
+    QByteArray idx = ReadAll(tp.dataPath() + "MPLNDAT.IDX");
+    ASSERT_EQ(idx.size(), 256);
+    EXPECT_EQ(idx.mid(1, 6), "P1    ");
+    EXPECT_EQ(idx.mid(43, 6), "P3    ");
+    EXPECT_EQ(idx.at(84), '0');
+    EXPECT_EQ(idx.at(84 + 19 + 1), '0');
+    EXPECT_EQ(idx.at(42 + 19 + 1), '1');  // flag 2 of P3
+
+    for (const char* c : {"P4", "P5", "P6", "P7"}) {
+        ProjectCode = QString::fromLatin1(c);
+        DrawingKind = 200;
+        ZumenSave();
+    }
+    idx = ReadAll(tp.dataPath() + "MPLNDAT.IDX");
+    ASSERT_EQ(idx.size(), 256);
+    EXPECT_EQ(idx.mid(210 + 1, 6), "P7    ");
+    ProjectCode = QStringLiteral("P8");
+    DrawingKind = 200;
+    ZumenSave();
+    idx = ReadAll(tp.dataPath() + "MPLNDAT.IDX");
+    ASSERT_EQ(idx.size(), 512);
+    EXPECT_EQ(idx.mid(257, 6), "P8    ");
+    EXPECT_EQ(idx.mid(256 + 42, 42), ProjectIndexEntry::Free().pack());
+    const IndexPage page = IdxList(tp.dataPath(), 0);
+    EXPECT_EQ(page.countText, "7");
+    EXPECT_EQ(page.rows[6].code, "P8    ");
+    EXPECT_TRUE(page.rows[7].code.isEmpty());
+
+    // Freeing and deleting P3's files; another project's files and other names stay.
+    for (const char* ext : {".M1", ".K1", ".S1", ".SS"}) WriteAll(tp.dataPath() + "P3" + ext, "x");
+    WriteAll(tp.dataPath() + "P1.M1", "x");
+    EXPECT_TRUE(DeleteProjectFiles(tp.dataPath(), QStringLiteral("P3")));
+    EXPECT_FALSE(QFile::exists(tp.dataPath() + "P3.M1"));
+    EXPECT_FALSE(QFile::exists(tp.dataPath() + "P3.K1"));
+    EXPECT_TRUE(QFile::exists(tp.dataPath() + "P3.SS"));
+    EXPECT_TRUE(QFile::exists(tp.dataPath() + "P1.M1"));
+    EXPECT_EQ(ReadProjectIndex(tp.dataPath()).entries.size(), 6);
+    EXPECT_FALSE(DeleteProjectFiles(tp.dataPath(), QStringLiteral("../X")));
+}
+
+TEST_F(ProjectFiles, IndexListingSkipsBadCodesAndCreatesNothing) {
+    EXPECT_EQ(IdxList(tp.dataPath(), 0).countText, "");
+    EXPECT_FALSE(QFile::exists(tp.dataPath() + "MPLNDAT.IDX"));
+    ProjectIndexRecord rec;
+    rec.entries[0].inUse = '1';
+    rec.entries[0].code = "../   ";
+    rec.entries[1].inUse = '1';
+    rec.entries[1].code = "ab    ";
+    rec.entries[2].inUse = '1';
+    rec.entries[2].code = "OK    ";
+    WriteAll(tp.dataPath() + "MPLNDAT.IDX", rec.pack() + QByteArray(44, 'z'));
+    const auto listing = ReadProjectIndex(tp.dataPath());
+    ASSERT_EQ(listing.entries.size(), 1);
+    EXPECT_EQ(listing.entries[0].codeText(), "OK");
+    EXPECT_THROW(IdxList(tp.dataPath() + "missing/", 0), base::RunError);
+}
+
+TEST_F(ProjectFiles, FailedWriteIsNeverMarked) {
+    QDir(tp.dataPath()).mkdir("AB.M3");  // the drawing file cannot be written
+    ShapeFaceTable(4, 1500);
+    addFace(1, 3);
+    DrawingKind = 300;
+    ZumenSave();
+    EXPECT_FALSE(errors.isEmpty());
+    EXPECT_FALSE(QFile::exists(tp.dataPath() + "MPLNDAT.IDX"));
+    EXPECT_EQ(FaceNext(1), 4);  // the drawing stays in memory
+}
+
+TEST_F(ProjectFiles, SaveLoadSaveGivesIdenticalBytes) {
+    ProjectSettings(9) = 3;
+    for (int f = 1; f <= 3; ++f)
+        for (int i = 0; i < 20 + f; ++i) addPlan(f, {i * 10, f, i * 10 + 5, f + 7, 1 + (i % 2), f, i, 0, 9});
+    for (int i = 1; i <= 15; ++i) {
+        SymbolElementTable(1, 2, i) = static_cast<int16_t>(i);
+        SymbolElementTable(5, 2, i) = 1;
+        RoomTable(5, 1, i) = static_cast<int16_t>(1 + i % 3);
+        RoomTable(8, 1, i) = static_cast<int16_t>(i);  // no letter key: the order is kept
+    }
+    SymbolElementNext(1, 2) = 16;
+    RoomNext(1) = 16;
+    ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+    for (int i = 1; i <= 15; ++i) {
+        RoofPlanData.lines(1, 7, i) = 1;
+        RoofPlanData.lines(1, 1, i) = static_cast<int16_t>(i);
+    }
+    RoofPlanData.faces(1, 7, 2) = 4;  // element 1 deleted: stored closed up
+    RoofPlanNext(1, 1, 1) = 16;
+    RoofPlanNext(1, 1, 2) = 3;
+    RoofPlanNext(1, 1, 3) = 9;
+    PszZoomScale = 2;
+    CgPartTable(9, 1, 1) = 4;
+    CgPartTable(10, 1, 1) = 2;
+    CgPartTable(6, 1, 1) = 3;
+    CgPartCount(1) = 1;
+    DrawingKind = 100;
+    ZumenSave();
+    const auto first = snapshot();
+    EXPECT_EQ(word(first["AB.M2"], 1, 3), 20);
+    EXPECT_EQ(word(first["AB.M2"], 1, 1), 3);  // 15 roof lines: two records
+    DrawingKind = 0;
+    ZumenLoad();
+    EXPECT_FLOAT_EQ(PszZoomScale, 2.0f);
+    EXPECT_EQ(RoofPlanNext(1, 1, 2), 2);
+    EXPECT_EQ(RoofPlanData.faces(1, 7, 1), 4);
+    EXPECT_EQ(RoofPlanNext(1, 1, 3), 9);
+    DrawingKind = 100;
+    ZumenSave();
+    auto second = snapshot();
+    for (auto it = first.begin(); it != first.end(); ++it)
+        if (it.key() != "MPLNDAT.IDX") EXPECT_EQ(second[it.key()], it.value()) << it.key().toStdString();
+
+    // An independent reader decodes the saved plan and index.
+    const QString py = QStandardPaths::findExecutable("python3");
+    if (py.isEmpty()) GTEST_SKIP() << "python3 missing";
+    QProcess proc;
+    proc.start(py, {QStringLiteral(TLV_SOURCE_DIR "/design/project/tests/decode_plan.py"), file(".M1"),
+                    tp.dataPath() + "MPLNDAT.IDX"});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    ASSERT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().constData();
+    const QList<QByteArray> out = proc.readAllStandardOutput().trimmed().split('\n');
+    QStringList expect;
+    expect << QStringLiteral("floors 3 module %1").arg(ModuleSize);
+    for (int f = 1; f <= 3; ++f)
+        expect << QStringLiteral("floor %1 plan %2 symbols %3 rooms %4")
+                      .arg(f)
+                      .arg(PlanElementNext(1, f) - 1)
+                      .arg(SymbolElementNext(1, f) - 1)
+                      .arg(RoomNext(f) - 1);
+    long long sum = 0;
+    for (int f = 1; f <= 3; ++f)
+        for (int i = 1; i < PlanElementNext(1, f); ++i)
+            for (int k = 1; k <= 9; ++k) sum += PlanElementTable(k, f, i);
+    expect << QStringLiteral("plansum %1").arg(sum);
+    expect << QStringLiteral("index AB 1 1");
+    QStringList got;
+    for (const auto& l : out) got << QString::fromUtf8(l).trimmed();
+    EXPECT_EQ(got, expect);
+}
+
+TEST_F(ProjectFiles, BadFilesLoadSafelyAndStayUntouched) {
+    const char* exts[] = {".M1", ".M2", ".M3", ".M4", ".M5", ".M6", ".M7", ".M9", ".HS", ".RS", ".CGK"};
+    QByteArray lying(3 * 256, '\0');
+    for (int w = 0; w < 128; ++w) base::PutI16(lying, 2 * w, 32767);
+    for (int w = 128; w < 3 * 128; ++w) base::PutI16(lying, 2 * w, static_cast<int16_t>(w % 7 ? 11 : -5));
+    const QByteArray contents[] = {QByteArray(), QByteArray(100, '\x01'), QByteArray(256, '\x7f'), lying,
+                                   lying.left(600)};
+    for (const QByteArray& c : contents) {
+        for (const char* e : exts) WriteAll(file(e), c);
+        const auto before = snapshot();
+        for (int kind : {0, 2, 3, 6, 8, 9, 13, 16, 17}) {
+            platform::ScriptedMsgBoxes boxes;
+            DrawingKind = static_cast<int16_t>(kind);
+            ZumenLoad();
+        }
+        EXPECT_EQ(snapshot(), before);
+    }
+    EXPECT_FALSE(QFile::exists(tp.dataPath() + "MPLNDAT.IDX"));
+}
+
+TEST_F(ProjectFiles, PlanDetailFifthFaceRoundTrips) {
+    ShapeFaceTable(5, 5000);
+    ShapeFaceNext(5);
+    addFace(1, 2);
+    addFace(4, 25);
+    addFace(5, 30);
+    DrawingKind = 1100;
+    ZumenSave();
+    EXPECT_EQ(FaceDrawingTable.UBound(3), 2);  // released
+    platform::ScriptedMsgBoxes boxes;
+    boxes.answer(platform::MsgResult::No);
+    DrawingKind = 16;
+    ZumenLoad();
+    EXPECT_EQ(DrawingKind, 3);
+    EXPECT_EQ(FaceNext(4), 26);
+    EXPECT_EQ(FaceNext(5), 31);
+    EXPECT_EQ(FaceDrawingTable(5, 1, 30), 30);
+}
+
+TEST_F(ProjectFiles, RoomOrdering) {
+    ProjectSettings(9) = 3;
+    struct R { int type, code; };
+    const R rooms[] = {{3, 11}, {2, 21}, {2, 12}};
+    for (int i = 0; i < 3; ++i) {
+        RoomTable(5, 1, i + 1) = static_cast<int16_t>(rooms[i].type);
+        RoomTable(8, 1, i + 1) = static_cast<int16_t>(rooms[i].code);
+    }
+    RoomNext(1) = 4;
+    const R keys[] = {{1, 31}, {1, 21}, {1, 10011}};  // "C1", "B1", "A1" (triangular)
+    for (int i = 0; i < 3; ++i) {
+        RoomTable(5, 2, i + 1) = static_cast<int16_t>(keys[i].type);
+        RoomTable(8, 2, i + 1) = static_cast<int16_t>(keys[i].code);
+    }
+    RoomNext(2) = 4;
+    HeyaSort();
+    EXPECT_EQ(RoomTable(8, 1, 1), 12);
+    EXPECT_EQ(RoomTable(8, 1, 2), 21);
+    EXPECT_EQ(RoomTable(8, 1, 3), 11);
+    EXPECT_EQ(RoomTable(8, 2, 1), 21);
+    EXPECT_EQ(RoomTable(8, 2, 2), 10011);
+    EXPECT_EQ(RoomTable(8, 2, 3), 31);
+    EXPECT_EQ(RoomKey(1, 10), "A/");
+    EXPECT_EQ(RoomKey(22, 11), "00");
+}
+
+TEST_F(ProjectFiles, WallSplitAndColumnDedup) {
+    ProjectSettings(9) = 3;
+    addPlan(1, {0, 0, 1000, 0, 1, 6, 7, 8});
+    addPlan(1, {500, -100, 500, 100, 1});
+    addPlan(1, {100, 100, 100, 100, 3});
+    addPlan(1, {120, 110, 120, 110, 3});
+    DrawingParams(1, 15) = 1;
+    DrawingKind = 100;
+    ZumenSave();
+    EXPECT_EQ(DrawingParams(1, 15), 0);
+    EXPECT_EQ(PlanElementTable(3, 1, 1), 500);
+    EXPECT_EQ(PlanElementTable(4, 1, 1), 0);
+    EXPECT_EQ(PlanElementNext(1, 1), 7);
+    EXPECT_EQ(PlanElementTable(1, 1, 5), 500);
+    EXPECT_EQ(PlanElementTable(3, 1, 5), 1000);
+    EXPECT_EQ(PlanElementTable(6, 1, 5), 6);
+    EXPECT_EQ(PlanElementTable(5, 1, 4), 0);  // the later column is removed
+    EXPECT_EQ(PlanElementTable(5, 1, 3), 3);
+}
+
+}  // namespace
