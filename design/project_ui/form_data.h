@@ -1,0 +1,60 @@
+#pragma once
+// 図面ﾃﾞｰﾀ管理（保存・復元）: copies the project files of the data folder into
+// a backup folder, or those of the backup folder back into the data folder.
+#include <QtWidgets/QDialog>
+#include <array>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+namespace platform {
+class OptionGroup;
+}
+
+namespace design {
+
+class DirList;
+
+class FormData : public QDialog {
+    Q_OBJECT
+public:
+    explicit FormData(QWidget* parent = nullptr);
+
+    // Controls, named as in the window's design.
+    std::array<QRadioButton*, 2> Option1{};  // (0) save into the backup, (1) restore
+    platform::OptionGroup* Option1Group = nullptr;
+    std::array<QLabel*, 2> Label1{};          // captions of the two folders
+    QLabel* Label2 = nullptr;                 // direction arrow
+    QLabel* Label3 = nullptr;                 // data folder
+    QLabel* Label4 = nullptr;                 // backup folder
+    QPushButton* Drive1 = nullptr;            // chooses the backup folder
+    DirList* Dir1 = nullptr;                  // folder list of the backup folder
+    QListWidget* File1 = nullptr;             // (hidden) files of the source folder
+    QPushButton* Command2 = nullptr;          // 開始
+    QPushButton* Command3 = nullptr;          // 中止
+
+    void Form_Load();
+    void Option1_Click(int index);
+    void Drive1_Change(const QString& folder);
+    void Dir1_Change();
+    void Command2_Click();
+    void Command3_Click();
+
+    // The backup folder as shown in Label4 (ending in '/'; empty when none).
+    QString backupFolder() const;
+
+private:
+    bool restoring() const;
+};
+
+// A file of the data folder that belongs to the projects: the project index,
+// or a file named by a valid project code (optionally followed by "TG" or
+// "RM") and an extension.
+bool IsProjectDataFile(const QString& fileName);
+
+// The project files of a folder, in name order: plain files only (no
+// folders, no hidden files, no links).
+QStringList ProjectDataFiles(const QString& folder);
+
+}  // namespace design

@@ -1,0 +1,403 @@
+#include "design/project_ui/form_file.h"
+
+#include "base/numbers.h"
+#include "base/paths.h"
+#include "base/project_code.h"
+#include "base/run_error.h"
+#include "design/project/project_index.h"
+#include "design/project_ui/dir_list.h"
+#include "design/project_ui/form_kihon.h"
+#include "design/project_ui/ui_helpers.h"
+#include "design/shell/mdihform.h"
+#include "design/state.h"
+#include "platform/busy.h"
+#include "platform/modal.h"
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/folder_chooser.h"
+#include "shared/env_settings.h"
+#include "shared/file_names.h"
+#include "shared/routines.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QFileInfo>
+#include <QtGui/QFont>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include <optional>
+
+namespace design {
+
+using namespace project_ui;
+
+namespace {
+
+const QColor FormColor(222, 222, 222);
+const QColor HeaderColor(206, 255, 206);
+const QColor SelectedCodeColor(0, 255, 0);
+const QColor SelectedCellColor(0, 255, 255);
+const QString Caption = QStringLiteral("ファイル選択");
+
+// Column lefts and widths (twips) of a row, from number to その他.
+struct Column {
+    int left, width;
+    Qt::Alignment align;
+};
+
+}  // namespace
+
+FormFile::FormFile(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(Caption);
+    MakeFixedToolWindow(this);
+    setWindowFlag(Qt::Tool, true);
+    platform::SizeTwips(this, 7080, 4440);
+    SetBackColor(this, FormColor);
+
+    Drive1 = new QPushButton(QStringLiteral("参照..."), this);
+    platform::PlaceTwips(Drive1, 0, 0, 1575, 300);
+    connect(Drive1, &QPushButton::clicked, this, [this] {
+        const QString chosen = platform::ChooseFolder(this, QStringLiteral("図面データ保存場所"),
+                                               Dir1->path());
+        if (!chosen.isEmpty()) Drive1_Change(chosen);
+    });
+    Text1 = new QLineEdit(this);
+    platform::PlaceTwips(Text1, 1560, 0, 2415, 270);
+    Text1->installEventFilter(this);
+    connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+
+    Label18 = PlacedLabel(this, QString(), 4200, 0, 615, 255, Qt::AlignRight | Qt::AlignVCenter);
+    Label19 = PlacedLabel(this, QStringLiteral("件"), 4920, 40, 255, 255);
+
+    // Column headers: (16) number, (0)..(4) code to date on one line; the
+    // drawing columns stand upright above the rows.
+    const std::array<Column, 18> rowColumns = {{
+        {0, 495, Qt::AlignRight},     {480, 735, Qt::AlignLeft},   {1200, 495, Qt::AlignCenter},
+        {1680, 615, Qt::AlignCenter}, {2280, 735, Qt::AlignRight}, {3000, 1095, Qt::AlignCenter},
+        {4080, 255, Qt::AlignCenter}, {4320, 255, Qt::AlignCenter}, {4560, 255, Qt::AlignCenter},
+        {4800, 255, Qt::AlignCenter}, {5040, 255, Qt::AlignCenter}, {5280, 255, Qt::AlignCenter},
+        {5520, 255, Qt::AlignCenter}, {5760, 255, Qt::AlignCenter}, {6000, 255, Qt::AlignCenter},
+        {6240, 255, Qt::AlignCenter}, {6480, 255, Qt::AlignCenter}, {6720, 255, Qt::AlignCenter},
+    }};
+    static const char* const lineHeaders[] = {"ﾌｧｲﾙ名", "階数", "構造", "ﾓｼﾞｭｰﾙ", "登録日付"};
+    static const char* const drawingHeaders[] = {"平面図", "屋根伏", "立面図", "展開図",
+                                                 "外　観", "鳥瞰図", "内　観", "敷地図",
+                                                 "配置図", "平詳細", "矩計図", "その他"};
+    Label1[16] = PlacedLabel(this, QStringLiteral("No."), rowColumns[0].left, 600,
+                             rowColumns[0].width, 255, Qt::AlignCenter);
+    for (int i = 0; i < 5; ++i)
+        Label1[i] = PlacedLabel(this, QString::fromUtf8(lineHeaders[i]), rowColumns[i + 1].left,
+                                600, rowColumns[i + 1].width, 255, Qt::AlignCenter);
+    for (int j = 0; j < 12; ++j) {
+        const int index = j < 11 ? j + 5 : 17;
+        Label1[index] = PlacedLabel(this, QString::fromUtf8(drawingHeaders[j]),
+                                    rowColumns[j + 6].left, 240, 255, 615, Qt::AlignCenter);
+        Label1[index]->setWordWrap(true);
+    }
+    for (int i = 0; i < 18; ++i)
+        if (Label1[i]) {
+            Label1[i]->setFrameShape(QFrame::Box);
+            SetBackColor(Label1[i], HeaderColor);
+        }
+
+    for (int r = 0; r < Rows; ++r) {
+        const int top = 840 + 240 * r;
+        Label2[r] = new platform::ClickLabel(this);
+        platform::PlaceTwips(Label2[r], rowColumns[1].left, top, rowColumns[1].width, 255);
+        Label2[r]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        connect(Label2[r], &platform::ClickLabel::Click, this, [this, r] { Label2_Click(r); });
+        connect(Label2[r], &platform::ClickLabel::DblClick, this, [this, r] { Label2_DblClick(r); });
+        std::array<QLabel*, Rows>* arrays[] = {&Label20, nullptr,   &Label3,  &Label4,  &Label5,
+                                               &Label6,  &Label7,   &Label8,  &Label9,  &Label10,
+                                               &Label11, &Label12,  &Label13, &Label14, &Label15,
+                                               &Label21, &Label22,  &Label17};
+        for (int c = 0; c < 18; ++c) {
+            if (!arrays[c]) continue;
+            (*arrays[c])[r] = PlacedLabel(this, QString(), rowColumns[c].left, top,
+                                          rowColumns[c].width, 255,
+                                          rowColumns[c].align | Qt::AlignVCenter);
+        }
+        for (QLabel* cell : rowCells(r)) cell->setFrameShape(QFrame::Box);
+        SetBackColor(Label20[r], HeaderColor);
+    }
+
+    Dir1 = new DirList(this);
+    platform::PlaceTwips(Dir1, 1560, 360, 2415, 3030);
+    Dir1->hide();
+    Dir1->installEventFilter(this);
+    connect(Dir1, &DirList::mouseReleased, this, [this] { Dir1_MouseUp(); });
+
+    struct Button {
+        QPushButton** member;
+        const char* caption;
+        int left, width;
+    };
+    const Button buttons[] = {{&Command1, "選　択", 120, 1215},   {&Command3, "前ページ", 1440, 975},
+                              {&Command2, "次ページ", 2520, 975}, {&Command4, "新規作成", 3600, 1215},
+                              {&Command5, "中　止", 4920, 975},   {&Command6, "一括削除", 6000, 975}};
+    for (const Button& b : buttons) {
+        *b.member = new QPushButton(QString::fromUtf8(b.caption), this);
+        platform::PlaceTwips(*b.member, b.left, 3840, b.width, 495);
+        (*b.member)->setAutoDefault(false);
+    }
+    QFont bold(QStringLiteral("IPAPGothic"));
+    bold.setPointSizeF(9.75);
+    bold.setBold(true);
+    Command1->setFont(bold);
+    Command4->setFont(bold);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+
+    Form_Load();
+}
+
+QList<QLabel*> FormFile::rowCells(int r) const {
+    return {Label20[r], Label2[r], Label3[r],  Label4[r],  Label5[r],  Label6[r],
+            Label7[r],  Label8[r], Label9[r],  Label10[r], Label11[r], Label12[r],
+            Label13[r], Label14[r], Label15[r], Label21[r], Label22[r], Label17[r]};
+}
+
+void FormFile::colourRow(int row, bool selected) {
+    const QList<QLabel*> cells = rowCells(row);
+    for (int c = 1; c < cells.size(); ++c) {
+        QColor colour = Qt::white;
+        if (selected) colour = c == 1 ? SelectedCodeColor : SelectedCellColor;
+        SetBackColor(cells[c], colour);
+    }
+}
+
+void FormFile::emptyRow(int row) {
+    for (QLabel* cell : rowCells(row)) cell->clear();
+}
+
+void FormFile::Form_Load() {
+    pageStart_ = 0;
+    CentreOnScreen(this, 800);
+    base::Trap trap;
+    trap.step([&] {
+        QString folder = FolderList(1);
+        if (folder.isEmpty()) folder = ProgramFolder();
+        try {
+            Dir1->setPath(folder);
+        } catch (const base::RunError& e) {
+            if (e.number() != base::err::PathNotFound) throw;
+            // A data folder that no longer exists: fall back to the program folder.
+            FolderList(1) = ProgramFolder();
+            Dir1->setPath(ProgramFolder());
+        }
+    });
+    if (trap.left()) return;
+    Text1->setText(WithSeparator(Dir1->path()));
+    for (int r = 0; r < Rows; ++r) colourRow(r, r == selectedRow_);
+    IdxRead();
+}
+
+void FormFile::Form_Unload() {
+    if (EditMode != 99) return;
+    MDIHForm* main = MainForm();
+    if (!main) return;
+    main->SetProjectEntriesEnabled(true);
+    if (main->Fmenu15) main->Fmenu15->setEnabled(true);
+    if (main->Fmenu16) main->Fmenu16->setEnabled(true);
+    main->ShowStartPanel(true);
+}
+
+void FormFile::closeWindow(int result) {
+    QDialog::done(result);
+    Form_Unload();
+}
+
+void FormFile::IdxRead() {
+    platform::BusyPointer busy;
+    Label18->clear();
+    for (int r = 0; r < Rows; ++r) {
+        emptyRow(r);
+        Label6[r]->setText(QStringLiteral("/  /"));
+    }
+    const QString former = FolderList(1);
+    FolderList(1) = Text1->text();
+    IdxList();
+    FolderList(1) = former;
+}
+
+void FormFile::IdxList() {
+    // The index read is the folder text followed by the index file name, so
+    // a folder text without its final separator names no index.
+    const QString folder = base::NormalizeSeparators(FolderList(1));
+    if (!folder.endsWith(u'/')) return;
+    IndexPage page;
+    base::Trap trap;
+    if (!trap.step([&] { page = design::IdxList(folder, pageStart_); })) return;
+    if (page.countText.isEmpty()) return;  // no index: the rows stay as they are
+    Label18->setText(page.countText);
+    for (int r = 0; r < Rows; ++r) {
+        emptyRow(r);
+        const IndexRowCells& c = page.rows[r];
+        if (c.number.isEmpty()) continue;
+        Label20[r]->setText(c.number);
+        Label2[r]->setText(c.code);
+        Label3[r]->setText(c.floors);
+        Label4[r]->setText(c.structure);
+        Label5[r]->setText(c.module);
+        Label6[r]->setText(c.date);
+        const std::array<QLabel*, IndexMarkColumns> marks = {
+            Label7[r],  Label8[r],  Label9[r],  Label10[r], Label11[r], Label12[r],
+            Label13[r], Label14[r], Label15[r], Label21[r], Label22[r], Label17[r]};
+        for (int m = 0; m < IndexMarkColumns; ++m) marks[m]->setText(c.marks[m]);
+    }
+}
+
+void FormFile::listWithFolderText(bool hourglass) {
+    std::optional<platform::BusyPointer> busy;
+    if (hourglass) busy.emplace();
+    const QString former = FolderList(1);
+    FolderList(1) = Text1->text();
+    IdxList();
+    FolderList(1) = former;
+}
+
+void FormFile::Label2_Click(int row) {
+    colourRow(selectedRow_, false);
+    selectedRow_ = row;
+    colourRow(selectedRow_, true);
+}
+
+void FormFile::Label2_DblClick(int row) {
+    Label2_Click(row);
+    Command1_Click();
+}
+
+void FormFile::Command2_Click() {
+    if (pageStart_ + 12 < base::Val(Label18->text())) {
+        pageStart_ += 12;
+        listWithFolderText(true);
+    } else {
+        platform::Beep();
+    }
+}
+
+void FormFile::Command3_Click() {
+    if (pageStart_ > 0) {
+        pageStart_ = std::max(0, pageStart_ - 12);
+        listWithFolderText(false);
+    } else {
+        platform::Beep();
+    }
+}
+
+void FormFile::Command1_Click() {
+    const QString cell = Label2[selectedRow_]->text();
+    const QString code = shared::NulTrim(cell);
+    if (code.isEmpty() || !base::IsValidProjectCode(code)) {
+        platform::Beep();
+        platform::MsgBox(QStringLiteral("保存されている位置を選んで下さい。"),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, Caption);
+        return;
+    }
+    FolderList(1) = Text1->text();
+    ProjectCode = code;
+    const QString module = Label5[selectedRow_]->text();
+    ModuleSize = base::CInt(base::Val(module.left(module.size() - 2)));
+    DrawingKind = 0;
+    PickState.pickStep = 0;
+    CurrentFloor = 1;
+    MDIHForm* main = MainForm();
+    if (main) {
+        main->RefreshProjectReadouts();
+        main->SetReadout(5, QString());
+    }
+    closeWindow(QDialog::Accepted);
+    if (main) main->RefreshProjectLabel();
+}
+
+void FormFile::Command4_Click() {
+    shared::EnvSettings env;
+    base::Trap trap;
+    trap.step([&] { env = shared::ReadEnvSettings(); });
+    ModuleSize = static_cast<int16_t>(shared::NewProjectModule(env));
+    FolderList(1) = Text1->text();
+    ProjectCode.clear();
+    closeWindow(QDialog::Accepted);
+    FormKihon kihon(parentWidget());
+    platform::ShowModal(kihon);
+}
+
+void FormFile::Command5_Click() {
+    if (!ProjectCode.isEmpty()) {
+        closeWindow(QDialog::Rejected);
+        return;
+    }
+    platform::Beep();
+    platform::MsgBox(QStringLiteral("ﾌｧｲﾙを指定するか新規作成を選んで下さい。"),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, Caption);
+}
+
+void FormFile::reject() { Command5_Click(); }
+
+void FormFile::Command6_Click() {
+    const QString cell = Label2[selectedRow_]->text();
+    const QString code = shared::NulTrim(cell);
+    if (code.isEmpty()) {
+        platform::Beep();
+        platform::MsgBox(QStringLiteral("保存されている位置を選んで下さい。"),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, Caption);
+        return;
+    }
+    platform::Beep();
+    if (platform::MsgBox(cell + QStringLiteral("の全てを削除します。"),
+                         platform::MsgButtons::OKCancel, platform::MsgIcon::None, 1,
+                         QStringLiteral("ファイル一括削除")) != platform::MsgResult::OK)
+        return;
+    const QString keptFolder = FolderList(1);
+    const QString keptCode = ProjectCode;
+    FolderList(1) = Text1->text();
+    ProjectCode = code;
+    base::Trap trap;
+    trap.step([&] {
+        // Only a valid code names files; anything else is refused before a path is built.
+        if (!DeleteProjectFiles(base::NormalizeSeparators(FolderList(1)), code))
+            base::Raise(base::err::BadFileName, code);
+    });
+    trap.step([&] { IdxList(); });
+    FolderList(1) = keptFolder;
+    ProjectCode = keptCode;
+}
+
+void FormFile::Text1_Change() {
+    Dir1->hide();
+    IdxRead();
+}
+
+void FormFile::Text1_Click() {
+    if (Dir1->isVisible()) {
+        Dir1->hide();
+    } else {
+        Dir1->show();
+        Dir1->raise();
+    }
+}
+
+void FormFile::Drive1_Change(const QString& folder) {
+    base::Trap trap;
+    if (!trap.step([&] { Dir1->setPath(folder); })) return;
+    Text1->setText(WithSeparator(Dir1->path()));
+    Text1_Click();
+}
+
+void FormFile::Dir1_LostFocus() { Dir1->hide(); }
+
+void FormFile::Dir1_MouseUp() { Text1->setText(WithSeparator(Dir1->path())); }
+
+bool FormFile::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1 && event->type() == QEvent::MouseButtonPress) Text1_Click();
+    if (watched == Dir1 && event->type() == QEvent::FocusOut) Dir1_LostFocus();
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace design
