@@ -24,7 +24,7 @@ int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ＴＡＬＶＥＮ"));
     // A second copy ends at once; the running one is not told.
-    platform::SingleInstance instance(QStringLiteral("TlvWINSX"));
+    platform::SingleInstance instance(QString::fromUtf8(InstanceName));
     if (instance.alreadyRunning()) return 0;
 #ifdef TLV_HAVE_ERRDSP
     base::SetReporter(shared::ErrDspReporter());

@@ -2,6 +2,9 @@
 
 namespace design {
 
+// The name of the lock that keeps a second copy from running.
+inline constexpr const char* InstanceName = "TlvWINSX";
+
 // Starts the program: one copy only, then start-up and the event loop.
 int RunProgram(int argc, char** argv);
 

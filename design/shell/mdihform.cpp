@@ -19,6 +19,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QComboBox>
@@ -96,6 +97,7 @@ void MDIHForm::buildControls() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     setCentralWidget(central);
+    central->setMinimumSize(1, 1);  // the frame may be made smaller than its strips
 
     // Read-out strip
     Picture2 = new QWidget(central);
@@ -467,12 +469,14 @@ void MDIHForm::MDIForm_Resize() {
     }
     // 2. Nothing to fit without a child window.
     if (OpenPalette == 0 && OpenCanvas == 0) return;
-    // 3. A lower limit while a child window is open.
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        int w = width(), h = height();
-        if (FrameHeightTw() < 5000) h += platform::Px(5000) - frameGeometry().height();
-        if (FrameWidthTw() < 6000) w += platform::Px(6000) - frameGeometry().width();
-        if (w != width() || h != height()) resize(w, h);
+    // 3. With one the frame keeps at least 6000 x 5000 twips (snapped back
+    // once the window system has finished the resize).
+    const int minW = platform::Px(6000) - (frameGeometry().width() - width());
+    const int minH = platform::Px(5000) - (frameGeometry().height() - height());
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && (width() < minW || height() < minH)) {
+        QTimer::singleShot(0, this, [this, minW, minH] {
+            resize(std::max(width(), minW), std::max(height(), minH));
+        });
     }
     // 4. The open palette takes the frame's height.
     static const char* const palettes[14] = {nullptr,     "FormHeim",  "FormHeya",  "FormTategu", "FormKigo",

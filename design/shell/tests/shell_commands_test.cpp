@@ -1,0 +1,351 @@
+// The main window's commands: sibling programs, help, the version box, the
+// plan modes, save and cancel, the floor and face commands.
+#include "design/project/design_model.h"
+#include "design/shell/commands.h"
+#include "design/shell/form_version.h"
+#include "design/shell/shell_settings.h"
+#include "design/shell/shell_state.h"
+#include "design/shell/tests/shell_fixture.h"
+#include "design/state.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+namespace design::testing {
+namespace {
+
+using testing_support::WriteAll;
+
+class CommandsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        WriteEnv(Env(folder.dataPath(), "0"));
+        Start();
+        ASSERT_TRUE(main);
+    }
+    void ChooseProject(const QString& code) {
+        ProjectCode = code;
+        main->SetProjectEntriesEnabled(true);
+    }
+    QString Program(const char* name) { return folder.path() + name; }
+    // A program file in the program folder (executable, with some content or none).
+    void MakeProgram(const char* name, const QByteArray& content = "x") {
+        WriteAll(Program(name), content);
+        QFile::setPermissions(Program(name), QFile::permissions(Program(name)) | QFileDevice::ExeOwner);
+    }
+};
+
+TEST_F(CommandsTest, SiblingProgramsGetTheProjectAsOneArgument) {
+    MakeProgram("TLVWSXKZ");
+    MakeProgram("Tlw3DHS");
+    // Nothing without a project.
+    main->Fmenu15_Click();
+    main->Fmenu16_Click();
+    EXPECT_TRUE(started.isEmpty());
+
+    ChooseProject(QStringLiteral("AB12"));
+    const QString arg = folder.dataPath() + "AB12";
+    EXPECT_EQ(ProjectLaunchArg(), arg);
+    main->Fmenu16_Click();
+    main->Fmenu15_Click();
+    ASSERT_EQ(started.size(), 2);
+    EXPECT_EQ(started[0].first, Program("TLVWSXKZ"));
+    EXPECT_EQ(started[0].second, QStringList{arg});
+    EXPECT_EQ(started[1].first, Program("Tlw3DHS"));
+    EXPECT_EQ(started[1].second, QStringList{arg});
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // An empty 3D program falls back to the other one; a code that is not
+    // valid never reaches a command line.
+    MakeProgram("Tlw3DHS", "");
+    MakeProgram("TLW3DH");
+    main->Fmenu15_Click();
+    ASSERT_EQ(started.size(), 3);
+    EXPECT_EQ(started[2].first, Program("TLW3DH"));
+    ProjectCode = QStringLiteral("../x");
+    main->Fmenu15_Click();
+    main->Fmenu16_Click();
+    EXPECT_EQ(started.size(), 3);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(CommandsTest, OutsideProgramsStartOnlyWhenPresent) {
+    main->Smenu2_Click();
+    main->Smenu3_Click();
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    MakeProgram("TLVPatV");
+    main->Smenu3_Click();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].first, Program("TLVPatV"));
+    EXPECT_TRUE(started[0].second.isEmpty());
+
+    MakeProgram("TlvPaint");
+    MakeProgram("TLVWksx");
+    main->Command1_Click(17);  // the start button runs the same command
+    main->Smenu2_Click();
+    ASSERT_EQ(started.size(), 3);
+    EXPECT_EQ(started[1].first, Program("TlvPaint"));
+    EXPECT_EQ(started[2].first, Program("TLVWksx"));
+}
+
+TEST_F(CommandsTest, HelpPagesAndTheVersionBox) {
+    QDir().mkpath(folder.path() + "help");
+    WriteAll(folder.path() + "help/TALVEN.html", "<html></html>");
+    main->Hmenu1_Click();
+    main->Hmenu3_Click();
+    ASSERT_EQ(started.size(), 2);
+    EXPECT_TRUE(started[0].first.endsWith("help/TALVEN.html")) << started[0].first.toStdString();
+    EXPECT_EQ(started[1].first, QString::fromUtf8(HomePageUrl));
+    EXPECT_TRUE(started[1].first.startsWith("https://"));
+
+    QString title, version;
+    dialogs.onShow([&](QDialog& d) {
+        title = d.windowTitle();
+        version = static_cast<frmAbout&>(d).lblVersion->text();
+        static_cast<frmAbout&>(d).cmdOK->click();
+    });
+    main->Hmenu2_Click();
+    EXPECT_EQ(title, QStringLiteral("ＴＡＬＶＥＮのﾊﾞｰｼﾞｮﾝ情報"));
+    EXPECT_EQ(version, QStringLiteral("ﾊﾞｰｼﾞｮﾝ 3.91"));
+    EXPECT_EQ(VersionText(3, 5), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 3.05"));
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+TEST_F(CommandsTest, ReadoutLabels) {
+    EXPECT_EQ(FloorLabel(2, 123.4f, false), QStringLiteral(" 2階 123.40㎡"));
+    EXPECT_EQ(FloorLabel(1, 0.0f, false), QStringLiteral(" 1階 0.00㎡"));
+    EXPECT_EQ(FloorLabel(3, 55.5f, true), QStringLiteral(" 3階 "));
+    EXPECT_EQ(FaceLabel(4), QStringLiteral(" 4面"));
+    EXPECT_EQ(InteriorFaceLabel(1), QStringLiteral("B面"));
+    EXPECT_EQ(InteriorFaceLabel(4), QStringLiteral("E面"));
+}
+
+TEST_F(CommandsTest, CommandWithoutItsSubsystemSaysSoAndChangesNothing) {
+    ChooseProject(QStringLiteral("AB12"));
+    for (auto handler : {&MDIHForm::Fmenu20_Click, &MDIHForm::Fmenu3_Click, &MDIHForm::Fmenu5_Click,
+                         &MDIHForm::Fmenu8_Click, &MDIHForm::Fmenu111_Click, &MDIHForm::Pmenu11_Click}) {
+        boxes.answer(platform::MsgResult::OK);
+        (main.get()->*handler)();
+    }
+    ASSERT_EQ(boxes.shown().size(), 6);
+    for (const platform::ShownBox& b : boxes.shown()) {
+        EXPECT_EQ(b.text, QStringLiteral("この機能はまだ使用できません。"));
+        EXPECT_EQ(b.buttons, platform::MsgButtons::OK);
+        EXPECT_EQ(b.icon, platform::MsgIcon::Information);
+        EXPECT_EQ(b.title, QStringLiteral("ＴＡＬＶＥＮ"));
+    }
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
+}
+
+// A stand-in palette: its load and unload switch the main window's menus.
+class StubWindow : public QWidget {
+public:
+    explicit StubWindow(MDIHForm* main) : main_(main) {
+        if (main_) main_->ZMset0();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (main_) main_->ZMset1();
+        e->accept();
+    }
+
+private:
+    MDIHForm* main_;
+};
+
+// Plan modes with stand-in palettes and procedures.
+class PlanModesTest : public CommandsTest {
+protected:
+    void SetUp() override {
+        CommandsTest::SetUp();
+        for (const char* name : {"FormHeim", "FormHeya", "FormTategu", "FormKigo", "FormKicg", "FormYane",
+                                 "FormSakuz"})
+            RegisterWindow(QString::fromUtf8(name), [this, name] {
+                const QString n = QString::fromUtf8(name);
+                const bool palette = n != "FormSakuz" && n != "FormKicg";
+                auto* w = new StubWindow(palette ? main.get() : nullptr);
+                w->setObjectName(n);
+                return w;
+            });
+        Hooks().PlanStart = [this] {
+            calls << "PlanStart";
+            LoadWindow("FormSakuz")->show();
+        };
+        Hooks().PlanReDsp = [this] { calls << "PlanReDsp"; };
+        Hooks().YaneWkInit = [this] { calls << "YaneWkInit"; };
+        Hooks().HeimFirstTool = [this] { calls << "HeimFirstTool"; };
+        Hooks().ZumenSave = [this] { calls << QStringLiteral("ZumenSave %1").arg(DrawingKind); };
+        Hooks().ZumenLoad = [this] { calls << QStringLiteral("ZumenLoad %1").arg(DrawingKind); };
+        ChooseProject(QStringLiteral("AB12"));
+        FolderList(1) = folder.dataPath();
+    }
+    QStringList calls;
+};
+
+TEST_F(PlanModesTest, SymbolInputFromIdleThenPlanInputWithoutAQuestion) {
+    main->Fmenu23_Click();
+    EXPECT_EQ(EditMode, 3);
+    EXPECT_FALSE(main->StartPanelShown());
+    EXPECT_TRUE(main->Fmenu17->isVisible());
+    ASSERT_TRUE(FindWindow("FormKigo"));
+    EXPECT_TRUE(FindWindow("FormKigo")->isVisible());
+    ASSERT_TRUE(FindWindow("FormKicg"));
+    EXPECT_FALSE(FindWindow("FormKicg")->isVisible());
+    EXPECT_EQ(calls, (QStringList{"PlanStart", "PlanReDsp"}));
+
+    calls.clear();
+    main->Fmenu23_Click();  // already there
+    EXPECT_TRUE(calls.isEmpty());
+
+    main->Fmenu21_Click();
+    EXPECT_EQ(EditMode, 0);
+    EXPECT_FALSE(FindWindow("FormKigo"));
+    EXPECT_FALSE(FindWindow("FormKicg"));
+    EXPECT_TRUE(FindWindow("FormHeim"));
+    EXPECT_TRUE(FindWindow("FormSakuz"));  // the plan stays open
+    EXPECT_EQ(calls, (QStringList{"HeimFirstTool", "PlanReDsp"}));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // Not while another drawing is open: a beep and nothing else.
+    EditMode = 5;
+    calls.clear();
+    main->Fmenu20_Click();
+    EXPECT_EQ(EditMode, 5);
+    EXPECT_EQ(boxes.beeps(), 1);
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(PlanModesTest, SaveAndEndAsksAgainAfterTheSettingsAndSavesThePlan) {
+    main->Fmenu20_Click();
+    ASSERT_EQ(EditMode, 1);
+    calls.clear();
+
+    // Cancel: nothing changes.
+    boxes.answer(platform::MsgResult::Cancel);
+    main->Fmenu12_Click();
+    EXPECT_EQ(EditMode, 1);
+    EXPECT_TRUE(FindWindow("FormHeya"));
+    EXPECT_TRUE(calls.isEmpty());
+
+    // No: the basic settings open (here they change the code), then the question again.
+    boxes.answer(platform::MsgResult::No);
+    boxes.answer(platform::MsgResult::Yes);
+    dialogs.onShow([](QDialog& d) {
+        ProjectCode = QStringLiteral("NEW1");
+        d.reject();
+    });
+    main->Fmenu12_Click();
+    ASSERT_EQ(boxes.shown().size(), 3);
+    const platform::ShownBox& again = boxes.shown()[2];
+    EXPECT_EQ(again.title, QStringLiteral("平面図保存確認"));
+    EXPECT_EQ(again.buttons, platform::MsgButtons::YesNoCancel);
+    EXPECT_EQ(again.text, QStringLiteral("保存場所   ") + folder.dataPath() +
+                              QStringLiteral("\r\nファイル名 NEW1\r\nこのまま保存する場合は「はい」変更する場合は「いいえ」。"));
+    EXPECT_EQ(calls, QStringList{"ZumenSave 100"});
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_EQ(ZoomScale, 1.0f);
+    EXPECT_FALSE(FindWindow("FormHeya"));
+    EXPECT_FALSE(FindWindow("FormSakuz"));
+    EXPECT_TRUE(main->StartPanelShown());
+    EXPECT_FALSE(main->Fmenu17->isVisible());
+    EXPECT_EQ(CloseConfirmed, 1);
+    EXPECT_TRUE(main->Fmenu1->isEnabled());
+}
+
+TEST_F(PlanModesTest, SaveKindsByMode) {
+    struct Case {
+        int mode, kind, save;
+        const char* name;
+    } cases[] = {{0, 0, 100, "平面図"},  {4, 0, 100, "平面図"},    {5, 2, 300, "立面図"},
+                 {6, 9, 900, "展開図"},  {10, 4, 408, "外観パース"}, {10, 5, 508, "鳥瞰図"},
+                 {10, 6, 608, "内観パース"}, {10, 3, 1008, "着色図"}, {11, 0, 700, "敷地図"},
+                 {12, 0, 800, "配置図"}, {20, 0, 1100, "平面詳細図"}, {21, 0, 1200, "矩計詳細図"},
+                 {99, 0, 0, ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SaveKind(c.mode, c.kind), c.save) << c.mode;
+        EXPECT_EQ(SaveDrawingName(c.mode, c.kind), QString::fromUtf8(c.name)) << c.mode;
+    }
+}
+
+TEST_F(PlanModesTest, OverwriteKeepsTheModeAndReloadsThePlan) {
+    main->Fmenu24_Click();
+    ASSERT_EQ(EditMode, 4);
+    CurrentFloor = 2;
+    calls.clear();
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu17_Click();
+    EXPECT_EQ(boxes.shown().last().title, QStringLiteral("上書き保存確認"));
+    EXPECT_EQ(boxes.shown().last().text, QStringLiteral("上書き保存しますか？"));
+    EXPECT_EQ(calls, (QStringList{"ZumenSave 100", "ZumenLoad 0", "YaneWkInit", "PlanReDsp"}));
+    EXPECT_EQ(EditMode, 4);
+    EXPECT_EQ(CurrentFloor, 2);
+    EXPECT_TRUE(FindWindow("FormYane"));
+}
+
+TEST_F(PlanModesTest, CancelInTheSitePlanRestoresTheBorrowedTables) {
+    EditMode = 11;
+    using B = base::Bounds;
+    FaceDrawingTable.ReDim(std::array<B, 3>{B{1, 1}, B{1, 5}, B{1, 5000}});
+    DrawingLineList.ReDim(std::array<B, 2>{B{1, 5}, B{1, 5000}});
+    WorkIntA.ReDim(std::array<B, 1>{B{1, 900}});
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_EQ(boxes.shown().last().title, QStringLiteral("敷地図作成"));
+    EXPECT_EQ(boxes.shown().last().text, QStringLiteral("作図内容を保存せず終了してよろしいですか？"));
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_EQ(FaceDrawingTable.UBound(1), 4);
+    EXPECT_EQ(FaceDrawingTable.UBound(3), 2);
+    EXPECT_EQ(DrawingLineList.UBound(2), 2);
+    EXPECT_EQ(WorkIntA.UBound(1), 0);
+    EXPECT_TRUE(calls.isEmpty());  // nothing written
+}
+
+TEST_F(PlanModesTest, FloorCommandsStopAtTheLimits) {
+    main->Fmenu21_Click();
+    ProjectSettings(9) = 2;
+    FloorAreaTable(2) = 123.4f;
+    calls.clear();
+    main->Vmenu3_Click();  // floor 1: nothing
+    EXPECT_EQ(CurrentFloor, 1);
+    main->Vmenu2_Click();
+    EXPECT_EQ(CurrentFloor, 2);
+    EXPECT_EQ(main->Readout(5), QStringLiteral(" 2階 123.40㎡"));
+    main->Vmenu2_Click();  // top floor: nothing
+    EXPECT_EQ(CurrentFloor, 2);
+    EXPECT_EQ(calls, QStringList{"PlanReDsp"});
+
+    // Symbol input with a CG panel tool: the heights follow the floor.
+    EditMode = 3;
+    PickState.subCommand = 18;
+    QList<int> shown;
+    Hooks().ShowCgPanelHeights = [&](int a, int b, int c, int d) { shown = {a, b, c, d}; };
+    main->Vmenu3_Click();
+    EXPECT_EQ(CurrentFloor, 1);
+    EXPECT_EQ(CgPanelHeights(1), 3500);
+    EXPECT_EQ(CgPanelHeights(3), 500);
+    EXPECT_EQ(shown, (QList<int>{3000, 3000, 0, 0}));
+}
+
+TEST_F(PlanModesTest, FacesRunFromOneToFour) {
+    EditMode = 6;
+    CurrentFloor = 1;
+    Hooks().MenReDsp = [this] { calls << "MenReDsp"; };
+    for (int i = 0; i < 4; ++i) main->Vmenu4_Click();
+    EXPECT_EQ(CurrentFloor, 4);
+    EXPECT_EQ(main->Readout(5), QStringLiteral("E面"));
+    EXPECT_EQ(calls.count("MenReDsp"), 3);
+}
+
+}  // namespace
+}  // namespace design::testing

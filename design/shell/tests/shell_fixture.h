@@ -1,0 +1,66 @@
+#pragma once
+// A started design program in a temporary program folder, with message boxes,
+// dialogs and program starts scripted.
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "design/shell/mdihform.h"
+#include "design/shell/shell_hooks.h"
+#include "design/shell/sys_start.h"
+#include "platform/modal.h"
+#include "platform/msgbox.h"
+#include "platform/process.h"
+
+#include <QtCore/QPair>
+#include <QtCore/QStringList>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace design::testing {
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetStartHook([this](const QString& path, const QStringList& args) {
+            started.append({path, args});
+            return true;
+        });
+        base::SetReporter([this](int number) {
+            errors.append(number);
+            return base::TrapAnswer::Ignore;
+        });
+    }
+
+    void TearDown() override {
+        main.reset();
+        ClearWindows();
+        Hooks() = ShellHooks{};
+        platform::SetStartHook({});
+        base::SetReporter({});
+    }
+
+    // Writes "Muprset.isu" with the given lines (quoted, CR LF).
+    void WriteEnv(const QStringList& lines) {
+        QByteArray bytes;
+        for (const QString& l : lines) bytes += "\"" + l.toUtf8() + "\"\r\n";
+        testing_support::WriteAll(folder.file(QStringLiteral("Muprset.isu")), bytes);
+    }
+
+    // Env lines with the data folder in line 1 and the placement flag in line 16.
+    static QStringList Env(const QString& dataFolder, const QString& placeOff) {
+        QStringList l{dataFolder, "", "", "LPT1", "HP-GL", "左下端", "0.1", "A3", "9600", "8", "なし", "1", "なし",
+                      "1820", "1", placeOff};
+        return l;
+    }
+
+    void Start() { main.reset(SysStart()); }
+
+    testing_support::TempProgramFolder folder;
+    platform::ScriptedMsgBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    QList<QPair<QString, QStringList>> started;
+    QList<int> errors;
+    std::unique_ptr<MDIHForm> main;
+};
+
+}  // namespace design::testing
