@@ -1,6 +1,9 @@
 #include "design/program.h"
 
 #include "base/run_error.h"
+#include "design/drawing_window/install.h"
+#include "design/project/zumen_load.h"
+#include "design/project/zumen_save.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/shell/sys_start.h"
@@ -10,14 +13,15 @@
 
 #include <memory>
 
-#if __has_include("shared/errdsp.h")
 #include "shared/errdsp.h"
-#define TLV_HAVE_ERRDSP 1
-#endif
 
 namespace design {
 
 void InstallSubsystems() {
+    ShellHooks& h = Hooks();
+    h.ZumenSave = [] { ZumenSave(); };
+    h.ZumenLoad = [] { ZumenLoad(); };
+    InstallDrawingWindow();
 }
 
 int RunProgram(int argc, char** argv) {
@@ -26,12 +30,10 @@ int RunProgram(int argc, char** argv) {
     // A second copy ends at once; the running one is not told.
     platform::SingleInstance instance(QString::fromUtf8(InstanceName));
     if (instance.alreadyRunning()) return 0;
-#ifdef TLV_HAVE_ERRDSP
     base::SetReporter(shared::ErrDspReporter());
     shared::SetMainWindowEnabler([] {
         if (MDIHForm* main = MainForm()) main->setEnabled(true);
     });
-#endif
     InstallSubsystems();
     std::unique_ptr<MDIHForm> main(SysStart());
     if (!main) return 0;

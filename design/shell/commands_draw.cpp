@@ -19,14 +19,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiSubWindow>
 
-#if __has_include("design/project_ui/form_prset.h")
 #include "design/project_ui/form_prset.h"
-#define TLV_HAVE_FORM_PRSET 1
-#endif
-#if __has_include("design/project_ui/form_data.h")
 #include "design/project_ui/form_data.h"
-#define TLV_HAVE_FORM_DATA 1
-#endif
 
 namespace design {
 
@@ -296,14 +290,10 @@ void MDIHForm::Vmenu8_Click() {
 // ---- Tools -------------------------------------------------------------------------
 
 void MDIHForm::Smenu1_Click() {
-#ifdef TLV_HAVE_FORM_PRSET
     auto* dialog = new FormPRset(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(false);
     dialog->show();
-#else
-    NotAvailable();
-#endif
 }
 
 void MDIHForm::Smenu2_Click() {
@@ -320,12 +310,8 @@ void MDIHForm::Smenu3_Click() {
 }
 
 void MDIHForm::Smenu4_Click() {
-#ifdef TLV_HAVE_FORM_DATA
     FormData dialog(this);
     platform::ShowModal(dialog);
-#else
-    NotAvailable();
-#endif
 }
 
 // ---- Help --------------------------------------------------------------------------

@@ -17,14 +17,8 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
 
-#if __has_include("design/project_ui/form_file.h")
 #include "design/project_ui/form_file.h"
-#define TLV_HAVE_FORM_FILE 1
-#endif
-#if __has_include("design/project_ui/form_kihon.h")
 #include "design/project_ui/form_kihon.h"
-#define TLV_HAVE_FORM_KIHON 1
-#endif
 
 namespace design {
 
@@ -57,13 +51,9 @@ void StartWithProject(const QString& program) {
 }
 
 bool ShowFormKihon() {
-#ifdef TLV_HAVE_FORM_KIHON
     FormKihon dialog(MainForm());
     platform::ShowModal(dialog);
     return true;
-#else
-    return false;
-#endif
 }
 
 }  // namespace
@@ -159,15 +149,11 @@ void RestoreBorrowedTables() {
 // ---- Project choice ----------------------------------------------------------------
 
 void MDIHForm::Fmenu1_Click() {
-#ifdef TLV_HAVE_FORM_FILE
     ShowStartPanel(false);
     Call(Hooks().SakuzCroff);
     PickState.pickStep = 0;
     FormFile dialog(this);
     platform::ShowModal(dialog);
-#else
-    NotAvailable();
-#endif
 }
 
 // ---- Save and end ------------------------------------------------------------------
