@@ -547,24 +547,20 @@ namespace {
 // midpoint rule x^2 + y^2 <= r^2 + r.
 struct EllipseRows {
     int rx, ry;
-    std::vector<int> half;  // index dy + ry
-    EllipseRows(int rxIn, int ryIn) : rx(rxIn), ry(ryIn), half(2 * ryIn + 1) {
-        for (int dy = -ry; dy <= ry; ++dy) {
-            int h;
-            if (rx == ry) {
-                const int64_t v = int64_t(rx) * rx + rx - int64_t(dy) * dy;
-                h = static_cast<int>(std::floor(std::sqrt(static_cast<double>(std::max<int64_t>(0, v)))));
-                while (int64_t(h + 1) * (h + 1) <= v) ++h;
-                while (int64_t(h) * h > v) --h;
-            } else {
-                const double a = rx + 0.5, b = ry + 0.5;
-                const double t = 1.0 - (dy * dy) / (b * b);
-                h = t <= 0 ? 0 : static_cast<int>(std::floor(a * std::sqrt(t)));
-            }
-            half[dy + ry] = h;
+    EllipseRows(int rxIn, int ryIn) : rx(rxIn), ry(ryIn) {}
+    int at(int dy) const {
+        if (dy < -ry || dy > ry) return -1;
+        if (rx == ry) {
+            const int64_t v = int64_t(rx) * rx + rx - int64_t(dy) * dy;
+            int64_t h = static_cast<int64_t>(std::sqrt(static_cast<double>(std::max<int64_t>(0, v))));
+            while ((h + 1) * (h + 1) <= v) ++h;
+            while (h > 0 && h * h > v) --h;
+            return static_cast<int>(h);
         }
+        const double a = rx + 0.5, b = ry + 0.5;
+        const double t = 1.0 - (double(dy) * dy) / (b * b);
+        return t <= 0 ? 0 : static_cast<int>(std::floor(a * std::sqrt(t)));
     }
-    int at(int dy) const { return (dy < -ry || dy > ry) ? -1 : half[dy + ry]; }
 };
 
 }  // namespace
@@ -603,7 +599,10 @@ static void DrawEllipse(QImage& image, int cx, int cy, int rx, int ry, uint32_t 
     };
     // Outline: the pixels of each row that have a vertical neighbour outside
     // the ellipse, and the row's two ends.
-    for (int dy = -ry; dy <= ry; ++dy) {
+    // Only the rows that can reach the surface.
+    const int dyFrom = static_cast<int>(std::max<int64_t>(-ry, int64_t(-cy) - width));
+    const int dyTo = static_cast<int>(std::min<int64_t>(ry, int64_t(r.h) - 1 - cy + width));
+    for (int dy = dyFrom; dy <= dyTo; ++dy) {
         const int h = rows.at(dy);
         const int m = std::min({rows.at(dy - 1), rows.at(dy + 1), h - 1});
         for (int dx = m + 1; dx <= h; ++dx) {
@@ -797,7 +796,7 @@ CanvasView::CanvasView(QWidget* parent) : QWidget(parent), canvas_(std::make_uni
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     canvas_->SetChangedHook([this] { update(); });
-    canvas_->Resize(std::max(1, width()), std::max(1, height()));
+    syncSize();
 }
 
 CanvasView::~CanvasView() { canvas_->SetChangedHook({}); }
@@ -807,9 +806,12 @@ void CanvasView::paintEvent(QPaintEvent*) {
     painter.drawImage(QPoint(0, 0), canvas_->image());
 }
 
-void CanvasView::resizeEvent(QResizeEvent*) {
-    canvas_->Resize(std::max(1, width()), std::max(1, height()));
+void CanvasView::syncSize() const {
+    const int w = std::max(1, width()), h = std::max(1, height());
+    if (w != canvas_->WidthPx() || h != canvas_->HeightPx()) canvas_->Resize(w, h);
 }
+
+void CanvasView::resizeEvent(QResizeEvent*) { syncSize(); }
 
 namespace {
 int ButtonCode(Qt::MouseButtons b) {
@@ -829,18 +831,21 @@ int ShiftCode(Qt::KeyboardModifiers m) {
 }  // namespace
 
 void CanvasView::mousePressEvent(QMouseEvent* e) {
+    syncSize();
     const QPoint p = e->position().toPoint();
     emit mouseDown(ButtonCode(e->button()), ShiftCode(e->modifiers()), canvas_->FromPxX(p.x()),
                    canvas_->FromPxY(p.y()));
 }
 
 void CanvasView::mouseMoveEvent(QMouseEvent* e) {
+    syncSize();
     const QPoint p = e->position().toPoint();
     emit mouseMove(ButtonCode(e->buttons()), ShiftCode(e->modifiers()), canvas_->FromPxX(p.x()),
                    canvas_->FromPxY(p.y()));
 }
 
 void CanvasView::mouseReleaseEvent(QMouseEvent* e) {
+    syncSize();
     const QPoint p = e->position().toPoint();
     emit mouseUp(ButtonCode(e->button()), ShiftCode(e->modifiers()), canvas_->FromPxX(p.x()),
                  canvas_->FromPxY(p.y()));

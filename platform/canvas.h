@@ -260,8 +260,16 @@ class CanvasView : public QWidget {
 public:
     explicit CanvasView(QWidget* parent = nullptr);
     ~CanvasView() override;
-    Canvas& canvas() { return *canvas_; }
-    const Canvas& canvas() const { return *canvas_; }
+    // The canvas, sized to the widget's current size (also while the widget
+    // is hidden and has not yet had a resize event).
+    Canvas& canvas() {
+        syncSize();
+        return *canvas_;
+    }
+    const Canvas& canvas() const {
+        syncSize();
+        return *canvas_;
+    }
 
 signals:
     void mouseDown(int button, int shift, double x, double y);
@@ -276,6 +284,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    void syncSize() const;
     std::unique_ptr<Canvas> canvas_;
 };
 

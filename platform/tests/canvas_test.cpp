@@ -1,9 +1,12 @@
 #include "platform/canvas.h"
 
+#include <array>
 #include <cmath>
 #include <random>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QFontInfo>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
@@ -375,6 +378,35 @@ TEST(CanvasText, MappedFontPrintsAndMeasures) {
         EXPECT_LE(x, 20 + 2 * w + 1);
         EXPECT_GE(y, 20);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CanvasCircles, HugeCircleDrawsOnlyWhatIsVisible) {
+    Canvas c(50, 50);
+    c.Circle(25, 1000025, 1000000, 0);  // its top passes through row 25
+    int row25 = 0;
+    for (int x = 0; x < 50; ++x) row25 += c.PointPx(x, 25) == 0;
+    EXPECT_EQ(row25, 50);
+    EXPECT_EQ(Marked(c).size(), 50u);
+}
+
+TEST(CanvasView, ResizesItsCanvasAndReportsUserUnits) {
+    platform::CanvasView view;
+    view.resize(200, 100);
+    EXPECT_EQ(view.canvas().WidthPx(), 200);
+    EXPECT_EQ(view.canvas().HeightPx(), 100);
+    view.canvas().Scale(0, 1000, 2000, 0);  // 10 units per pixel, y up
+    std::vector<std::array<double, 4>> got;
+    QObject::connect(&view, &platform::CanvasView::mouseDown,
+                     [&](int b, int s, double x, double y) { got.push_back({double(b), double(s), x, y}); });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 30), QPointF(20, 30), Qt::RightButton,
+                      Qt::RightButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&view, &press);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], (std::array<double, 4>{2, 1, 200, 700}));
 }
 
 }  // namespace
