@@ -128,7 +128,15 @@ FormKihon::FormKihon(QWidget* parent) : QDialog(parent) {
         platform::KeyFilter::AllowOnly(b, QStringLiteral("0123456789"));
     for (QLineEdit* b : Text5) platform::KeyFilter::AllowOnly(b, QStringLiteral("0123456789"));
 
-    // Lost-focus checks: an accepted value is stored and shown as stored.
+    for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Text3, Text4, Combo1, Combo2,
+                                                      Command1})
+        w->installEventFilter(this);
+    for (QLineEdit* b : Text5) b->installEventFilter(this);
+
+    Form_Load();
+
+    // Lost-focus checks (after loading, so a refused entry gets the shown value
+    // back): an accepted value is stored and shown as stored.
     valid2_ = new platform::FocusValidator(Text2, [this](const QString& t) {
         if (!InRange(t, 1800, 2010, ModuleSize)) return false;
         Text2->setText(QString::number(ModuleSize));
@@ -156,13 +164,6 @@ FormKihon::FormKihon(QWidget* parent) : QDialog(parent) {
             return true;
         });
     }
-
-    for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Text3, Text4, Combo1, Combo2,
-                                                      Command1})
-        w->installEventFilter(this);
-    for (QLineEdit* b : Text5) b->installEventFilter(this);
-
-    Form_Load();
 }
 
 void FormKihon::Form_Load() {
@@ -249,10 +250,29 @@ void FormKihon::Text1_LostFocus() {
     Text1->setText(RebuildCode(t));
 }
 
-bool FormKihon::Text2_LostFocus() { return valid2_->validate(); }
-bool FormKihon::Text3_LostFocus() { return valid3_->validate(); }
-bool FormKihon::Text4_LostFocus() { return valid4_->validate(); }
-bool FormKihon::Text5_LostFocus(int index) { return valid5_[index]->validate(); }
+bool FormKihon::Text2_LostFocus() {
+    const bool ok = valid2_->validate();
+    Text2->setText(QString::number(ModuleSize));
+    return ok;
+}
+
+bool FormKihon::Text3_LostFocus() {
+    const bool ok = valid3_->validate();
+    Text3->setText(QString::number(ProjectSettings(8)));
+    return ok;
+}
+
+bool FormKihon::Text4_LostFocus() {
+    const bool ok = valid4_->validate();
+    Text4->setText(QString::number(ProjectSettings(1)));
+    return ok;
+}
+
+bool FormKihon::Text5_LostFocus(int index) {
+    const bool ok = valid5_[index]->validate();
+    showEaves();
+    return ok;
+}
 
 void FormKihon::Combo1_LostFocus() {
     ProjectSettings(9) = static_cast<int16_t>(Combo1->currentIndex() + 1);

@@ -160,15 +160,15 @@ FormPRset::FormPRset(QWidget* parent) : QDialog(parent) {
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
 
     platform::KeyFilter::AllowOnly(Text4, QStringLiteral("0123456789"));
+    connect(this, &QDialog::finished, this, [this] { Form_Unload(); });
+
+    Form_Load();
+    // After loading, so a refused entry gets the loaded value back.
     valid4_ = new platform::FocusValidator(Text4, [](const QString& t) {
         if (t.trimmed().isEmpty()) return false;
         const double v = base::Val(t);
         return v >= 1800 && v <= 2010;
     });
-
-    connect(this, &QDialog::finished, this, [this] { Form_Unload(); });
-
-    Form_Load();
 }
 
 void FormPRset::Form_Load() {
