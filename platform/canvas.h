@@ -14,7 +14,8 @@
 // Lines are drawn with Bresenham's rule in whole pixels and include both end
 // points. Styled lines (dash, dot, ...) use fixed pixel patterns whose phase
 // continues when a line starts where the previous one ended. Styles apply to
-// width-1 lines only; wider lines are always solid. Every figure touches each
+// width-1 lines and box outlines only; wider lines, circles and arcs are
+// always solid. Fill styles are solid or transparent. Every figure touches each
 // of its pixels once, so drawing the same figure twice in not-xor or invert
 // mode restores the image exactly.
 #pragma once
