@@ -1,7 +1,10 @@
 #include "design/program.h"
 
 #include "base/run_error.h"
+#include "design/drawing_window/form_sakuz.h"
 #include "design/drawing_window/install.h"
+#include "design/drawing_window/zoom.h"
+#include "design/plan_display/plan_display.h"
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
 #include "design/shell/mdihform.h"
@@ -22,6 +25,15 @@ void InstallSubsystems() {
     h.ZumenSave = [] { ZumenSave(); };
     h.ZumenLoad = [] { ZumenLoad(); };
     InstallDrawingWindow();
+    // The plan redraws draw on the plan window's canvas when it is open.
+    auto onPlanCanvas = [](void (*draw)(platform::Canvas&)) {
+        return [draw] {
+            if (FormSakuz* form = SakuzWindow()) draw(form->canvas());
+        };
+    };
+    h.PlanReDsp = onPlanCanvas(&PlanReDsp);
+    h.FloorOverDsp = onPlanCanvas(&FloorOverDsp);
+    h.YaneOverDsp = onPlanCanvas(&YaneOverDsp);
 }
 
 int RunProgram(int argc, char** argv) {

@@ -15,6 +15,7 @@
 #include "platform/twips.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiSubWindow>
@@ -290,10 +291,16 @@ void MDIHForm::Vmenu8_Click() {
 // ---- Tools -------------------------------------------------------------------------
 
 void MDIHForm::Smenu1_Click() {
-    auto* dialog = new FormPRset(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(false);
-    dialog->show();
+    // One settings window: choosing the entry again brings the open one forward.
+    static QPointer<FormPRset> open;
+    if (!open) {
+        open = new FormPRset(this);
+        open->setAttribute(Qt::WA_DeleteOnClose);
+        open->setModal(false);
+    }
+    open->show();
+    open->raise();
+    open->activateWindow();
 }
 
 void MDIHForm::Smenu2_Click() {

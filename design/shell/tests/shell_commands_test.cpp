@@ -1,6 +1,9 @@
 // The main window's commands: sibling programs, help, the version box, the
 // plan modes, save and cancel, the floor and face commands.
 #include "design/project/design_model.h"
+#include "design/project_ui/form_data.h"
+#include "design/project_ui/form_file.h"
+#include "design/project_ui/form_prset.h"
 #include "design/shell/commands.h"
 #include "design/shell/form_version.h"
 #include "design/shell/shell_settings.h"
@@ -13,6 +16,7 @@
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -118,6 +122,45 @@ TEST_F(CommandsTest, HelpPagesAndTheVersionBox) {
     EXPECT_EQ(version, QStringLiteral("ﾊﾞｰｼﾞｮﾝ 3.91"));
     EXPECT_EQ(VersionText(3, 5), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 3.05"));
     EXPECT_EQ(dialogs.pending(), 0);
+}
+
+TEST_F(CommandsTest, ProjectAndToolWindows) {
+    // The project chooser: modal, with the start panel hidden and the pick step reset.
+    FolderList(1) = folder.dataPath();
+    PickState.pickStep = 5;
+    bool chooser = false, panelHidden = false;
+    dialogs.onShow([&](QDialog& d) {
+        chooser = dynamic_cast<FormFile*>(&d) != nullptr;
+        panelHidden = !main->StartPanelShown();
+        EXPECT_EQ(PickState.pickStep, 0);
+        d.reject();
+    });
+    main->Command1_Click(0);
+    EXPECT_TRUE(chooser);
+    EXPECT_TRUE(panelHidden);
+
+    bool data = false;
+    dialogs.onShow([&](QDialog& d) {
+        data = dynamic_cast<FormData*>(&d) != nullptr;
+        d.reject();
+    });
+    main->Smenu4_Click();
+    EXPECT_TRUE(data);
+    EXPECT_EQ(dialogs.pending(), 0);
+
+    // The environment settings: modeless, one window however often it is chosen.
+    auto settingsWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<FormPRset*>(w) && w->isVisible()) ++n;
+        return n;
+    };
+    main->Smenu1_Click();
+    main->Smenu1_Click();
+    EXPECT_EQ(settingsWindows(), 1);
+    EXPECT_EQ(dialogs.shownTitles().size(), 2);  // not through the modal path
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<FormPRset*>(w)) delete w;
 }
 
 TEST_F(CommandsTest, ReadoutLabels) {
