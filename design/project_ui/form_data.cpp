@@ -7,6 +7,7 @@
 #include "design/project_ui/dir_list.h"
 #include "design/project_ui/ui_helpers.h"
 #include "design/state.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "platform/ui/folder_chooser.h"
@@ -85,6 +86,7 @@ FormData::FormData(QWidget* parent) : QDialog(parent) {
     MakeFixedToolWindow(this);
     platform::SizeTwips(this, 6000, 5520);
     SetBackColor(this, FormColor);
+    setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     Option1[0] = new QRadioButton(QStringLiteral("ﾃﾞｰﾀのﾊﾞｯｸｱｯﾌﾟへの保存"), this);
     Option1[1] = new QRadioButton(QStringLiteral("ﾃﾞｰﾀのﾊﾞｯｸｱｯﾌﾟから復元"), this);

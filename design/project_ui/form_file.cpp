@@ -12,6 +12,7 @@
 #include "design/state.h"
 #include "platform/busy.h"
 #include "platform/modal.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "platform/ui/controls.h"
@@ -55,6 +56,7 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::Tool, true);
     platform::SizeTwips(this, 7080, 4440);
     SetBackColor(this, FormColor);
+    setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     Drive1 = new QPushButton(QStringLiteral("参照..."), this);
     platform::PlaceTwips(Drive1, 0, 0, 1575, 300);
@@ -102,6 +104,7 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
             SetBackColor(Label1[i], HeaderColor);
         }
 
+    const QFont cellFont = platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 7.5);
     for (int r = 0; r < Rows; ++r) {
         const int top = 840 + 240 * r;
         Label2[r] = new platform::ClickLabel(this);
@@ -119,7 +122,11 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
                                           rowColumns[c].width, 255,
                                           rowColumns[c].align | Qt::AlignVCenter);
         }
-        for (QLabel* cell : rowCells(r)) cell->setFrameShape(QFrame::Box);
+        for (QLabel* cell : rowCells(r)) {
+            cell->setFrameShape(QFrame::Box);
+            cell->setMargin(0);
+            cell->setFont(cellFont);
+        }
         SetBackColor(Label20[r], HeaderColor);
     }
 
@@ -142,9 +149,7 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
         platform::PlaceTwips(*b.member, b.left, 3840, b.width, 495);
         (*b.member)->setAutoDefault(false);
     }
-    QFont bold(QStringLiteral("IPAPGothic"));
-    bold.setPointSizeF(9.75);
-    bold.setBold(true);
+    const QFont bold = platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75, true);
     Command1->setFont(bold);
     Command4->setFont(bold);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -375,7 +380,7 @@ void FormFile::Text1_Change() {
 }
 
 void FormFile::Text1_Click() {
-    if (Dir1->isVisible()) {
+    if (!Dir1->isHidden()) {
         Dir1->hide();
     } else {
         Dir1->show();

@@ -8,6 +8,7 @@
 #include "design/project_ui/ui_helpers.h"
 #include "design/shell/mdihform.h"
 #include "design/state.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "platform/ui/code_combo.h"
@@ -62,6 +63,7 @@ FormKihon::FormKihon(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::Tool, true);
     platform::SizeTwips(this, 5400, 5280);
     SetBackColor(this, FormColor);
+    setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     struct Caption {
         const char* text;

@@ -7,6 +7,7 @@
 #include "design/project_ui/ui_helpers.h"
 #include "design/shell/mdihform.h"
 #include "design/state.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/twips.h"
@@ -72,12 +73,13 @@ FormPRset::FormPRset(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("環境設定"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    platform::SizeTwips(this, 7800, 6540);
+    platform::SizeTwips(this, 8100, 6540);
     SetBackColor(this, FormColor);
+    setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     // データ設定
     Frame1 = new QGroupBox(QStringLiteral("データ設定"), this);
-    platform::PlaceTwips(Frame1, 120, 60, 7560, 2640);
+    platform::PlaceTwips(Frame1, 120, 60, 7860, 2640);
     Option1 = new QRadioButton(QStringLiteral("作図データ保存場所"), Frame1);
     Option2 = new QRadioButton(QStringLiteral("DXF･SXFファイル保存場所"), Frame1);
     Option3 = new QRadioButton(QStringLiteral("ＢＭＰファィル保存場所"), Frame1);
@@ -89,7 +91,7 @@ FormPRset::FormPRset(QWidget* parent) : QDialog(parent) {
     const std::array<QLineEdit*, 3> boxes = {Text1, Text2, Text3};
     for (int i = 0; i < 3; ++i) {
         platform::PlaceTwips(options[i], 120, 300 + 360 * i, 2400, 300);
-        platform::PlaceTwips(boxes[i], 2580, 300 + 360 * i, 4800, 300);
+        platform::PlaceTwips(boxes[i], 2580, 300 + 360 * i, 5100, 300);
         boxes[i]->setReadOnly(true);
         Options->add(i + 1, options[i]);
     }
@@ -107,13 +109,13 @@ FormPRset::FormPRset(QWidget* parent) : QDialog(parent) {
     connect(Dir1, &DirList::mouseReleased, this, [this] { Dir1_MouseUp(); });
     Label1[0] = PlacedLabel(Frame1, QStringLiteral("モジュール初期値"), 4920, 1500, 2400, 300);
     Text4 = new QLineEdit(Frame1);
-    platform::PlaceTwips(Text4, 4920, 1860, 735, 300);
+    platform::PlaceTwips(Text4, 4920, 1860, 615, 300);
     Text4->setMaxLength(4);
-    Label1[1] = PlacedLabel(Frame1, QStringLiteral("mm (1800～2010mm)"), 5700, 1860, 1740, 300);
+    Label1[1] = PlacedLabel(Frame1, QStringLiteral("mm (1800～2010mm)"), 5580, 1860, 2160, 300);
 
     // プロッタ設定
     Frame2 = new QGroupBox(QStringLiteral("プロッタ設定"), this);
-    platform::PlaceTwips(Frame2, 120, 2760, 7560, 2280);
+    platform::PlaceTwips(Frame2, 120, 2760, 7860, 2280);
     static const char* const plotterCaptions[] = {"出力ポート", "コマンド種類", "原点位置",
                                                   "ステップサイズ", "用紙サイズ"};
     for (int i = 0; i < 5; ++i) {
@@ -139,7 +141,7 @@ FormPRset::FormPRset(QWidget* parent) : QDialog(parent) {
 
     // 画面表示設定
     Frame4 = new QGroupBox(QStringLiteral("画面表示設定(変更は次回起動時より有効)"), this);
-    platform::PlaceTwips(Frame4, 120, 5100, 7560, 660);
+    platform::PlaceTwips(Frame4, 120, 5100, 7860, 660);
     Check1[1] = new QCheckBox(QStringLiteral("最後の画面位置とサイズを保存する。"), Frame4);
     platform::PlaceTwips(Check1[1], 240, 300, 5000, 300);
 
@@ -152,7 +154,7 @@ FormPRset::FormPRset(QWidget* parent) : QDialog(parent) {
     Command3 = new QPushButton(QStringLiteral("関連付け"), this);
     const std::array<QPushButton*, 3> buttons = {Command1, Command2, Command3};
     for (int i = 0; i < 3; ++i) {
-        platform::PlaceTwips(buttons[i], 1200 + 1920 * i, 5880, 1695, 495);
+        platform::PlaceTwips(buttons[i], 1320 + 2040 * i, 5880, 1695, 495);
         buttons[i]->setAutoDefault(false);
     }
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

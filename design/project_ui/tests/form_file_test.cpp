@@ -157,6 +157,23 @@ TEST_F(FormFileTest, FolderTextListsOnlyWithItsSeparatorAndCreatesNothing) {
     EXPECT_EQ(codes(form).join(QString()), QString());
 }
 
+TEST_F(FormFileTest, FolderChoiceFillsTheFolderText) {
+    QDir().mkpath(program.path() + "other/sub");
+    FormFile form;
+    EXPECT_TRUE(form.Dir1->isHidden());
+    form.Drive1_Change(program.path() + "other");
+    EXPECT_EQ(form.Text1->text(), program.path() + "other/");
+    EXPECT_FALSE(form.Dir1->isHidden());  // the list drops down again
+    form.Dir1->setPath(program.path() + "other/sub");
+    form.Dir1_MouseUp();
+    EXPECT_EQ(form.Text1->text(), program.path() + "other/sub/");
+    EXPECT_TRUE(form.Dir1->isHidden());
+    form.Text1_Click();
+    EXPECT_FALSE(form.Dir1->isHidden());
+    form.Text1_Click();
+    EXPECT_TRUE(form.Dir1->isHidden());
+}
+
 TEST_F(FormFileTest, MissingDataFolderFallsBackToTheProgramFolder) {
     FolderList(1) = program.path() + "gone/";
     FormFile form;
