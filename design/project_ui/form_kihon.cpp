@@ -174,7 +174,9 @@ void FormKihon::Form_Load() {
     trap.step([&] {
         const QString folder = FolderList(1);
         if (!folder.isEmpty()) {
-            Dir1->setPath(folder.left(folder.size() - 1));
+            // The folder list takes the data folder without its final separator.
+            const bool separator = folder.endsWith(u'/') || folder.endsWith(u'\\');
+            Dir1->setPath(separator ? folder.left(folder.size() - 1) : folder);
             Text6->setText(Dir1->path());
         }
     });

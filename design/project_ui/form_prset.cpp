@@ -248,6 +248,8 @@ void FormPRset::Combo1_Click(int index) {
 bool FormPRset::Text4_LostFocus() { return valid4_->validate(); }
 
 void FormPRset::Command1_Click() {
+    // The module field is checked once more, so only a valid value is stored.
+    if (!valid4_->validate()) return;
     shared::EnvSettings s;
     s[env::DataFolder] = Text1->text();
     s[env::DxfFolder] = Text2->text();

@@ -129,6 +129,13 @@ TEST_F(FormPRsetTest, ModuleFieldRefusesValuesOutsideItsRange) {
     }
     EXPECT_EQ(boxes.beeps(), beeps);
     EXPECT_EQ(ModuleSize, 1820);  // the open project's module is not touched
+
+    // 設定 never stores a module outside the range.
+    form.Text4->setText("1700");
+    form.Command1->click();
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_EQ(base::ReadAllValues(settingsFile()).size(), 0);
+    EXPECT_EQ(form.Text4->text(), "2010");
 }
 
 TEST_F(FormPRsetTest, UntickedCheckBoxWritesLineSixteenAsOne) {
