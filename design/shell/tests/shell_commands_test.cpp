@@ -354,6 +354,63 @@ TEST_F(PlanModesTest, CancelInTheSitePlanRestoresTheBorrowedTables) {
     EXPECT_TRUE(calls.isEmpty());  // nothing written
 }
 
+TEST_F(PlanModesTest, CancelQuestionsByMode) {
+    Hooks().GaiPers = [this] { calls << QStringLiteral("GaiPers %1").arg(PickState.subCommand); };
+    Hooks().TyoDsp = [this] { calls << QStringLiteral("TyoDsp %1").arg(PickState.subCommand); };
+    Hooks().NaiPers = [this] { calls << QStringLiteral("NaiPers %1").arg(PickState.subCommand); };
+    const QString keep = QStringLiteral("作図内容を保存せず終了してよろしいですか？");
+    const QString stop = QStringLiteral("新規作成を中止してよろしいですか？");
+    struct Case {
+        int mode, kind;
+        bool saveEntry;
+        QString title, text;
+    } cases[] = {
+        {2, 0, true, "平面図作成", keep},      {5, 2, true, "立面図作成", keep},
+        {6, 9, true, "展開図作成", keep},      {6, 0, false, "展開図新規作成", stop},
+        {7, 0, false, "外観パース新規作成", stop}, {8, 0, false, "鳥瞰図新規作成", stop},
+        {9, 0, false, "内観パース新規作成", stop}, {10, 4, true, "外観パース作成", keep},
+        {10, 5, true, "鳥瞰図作成", keep},     {10, 1, true, "内観パース作成", keep},
+        {12, 0, true, "配置図作成", keep},     {20, 0, true, "平面詳細図作成", keep},
+        {21, 0, true, "矩計詳細図作成", keep},
+    };
+    for (const Case& c : cases) {
+        EditMode = static_cast<int16_t>(c.mode);
+        DrawingKind = static_cast<int16_t>(c.kind);
+        main->Fmenu12->setEnabled(c.saveEntry);
+        boxes.answer(platform::MsgResult::No);
+        main->Fmenu13_Click();
+        ASSERT_FALSE(boxes.shown().isEmpty());
+        EXPECT_EQ(boxes.shown().last().title, c.title) << c.mode;
+        EXPECT_EQ(boxes.shown().last().text, c.text) << c.mode;
+        EXPECT_EQ(boxes.shown().last().buttons, platform::MsgButtons::YesNo);
+        EXPECT_EQ(EditMode, c.mode);  // No changes nothing
+    }
+    EXPECT_EQ(boxes.beeps(), int(std::size(cases)));
+    EXPECT_TRUE(calls.isEmpty());
+
+    // Yes in a generator abandons it through its own step routine.
+    EditMode = 8;
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_EQ(calls, QStringList{"TyoDsp 8"});
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_EQ(PickState.subCommand, 0);
+    EXPECT_TRUE(main->StartPanelShown());
+}
+
+TEST_F(PlanModesTest, EditCommandsGiveTheirSubCommandAndPutTheOldOneBack) {
+    main->Fmenu21_Click();
+    PickState.subCommand = 7;
+    QList<int> given;
+    Hooks().HeimInput = [&] { given << PickState.subCommand; };
+    main->Emenu1_Click();
+    main->Emenu2_Click();
+    main->Emenu3_Click();
+    EXPECT_EQ(given, (QList<int>{45, 44, 43}));
+    EXPECT_EQ(PickState.subCommand, 7);
+    EXPECT_EQ(boxes.beeps(), 3);
+}
+
 TEST_F(PlanModesTest, FloorCommandsStopAtTheLimits) {
     main->Fmenu21_Click();
     ProjectSettings(9) = 2;
