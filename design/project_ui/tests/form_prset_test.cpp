@@ -1,18 +1,22 @@
 #include "base/text_file.h"
+#include "design/project_ui/dir_list.h"
 #include "design/project_ui/form_prset.h"
 #include "design/project_ui/tests/project_ui_test_support.h"
 #include "platform/process.h"
 #include "platform/ui/code_combo.h"
+#include "platform/ui/option_group.h"
 #include "shared/env_settings.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 
 using namespace design;
 using testing_support::ReadAll;
@@ -79,6 +83,24 @@ TEST_F(FormPRsetTest, StoredValuesAreRepairedAndKeptWhenStored) {
     ASSERT_EQ(written.size(), 16);
     EXPECT_EQ(written.mid(3), (QStringList{"COM1", "GP-GL", "左下端", "0.025", "A1", "19200", "7",
                                            "奇数", "1.5", "Xon/Xoff", "1990", "1", "1"}));
+}
+
+TEST_F(FormPRsetTest, FolderListServesTheChosenOption) {
+    QDir().mkpath(program.path() + "DXF/out");
+    FormPRset form;  // DXF exists, BMP does not
+    EXPECT_EQ(form.Options->selected(), 1);
+    form.Option2->click();
+    EXPECT_EQ(form.Dir1->path(), program.path() + "DXF");
+    form.Dir1->setPath(program.path() + "DXF/out");
+    form.Dir1_MouseUp();
+    EXPECT_EQ(form.Text2->text(), program.path() + "DXF/out/");
+    EXPECT_EQ(form.Text1->text(), program.path() + "DATA3/");
+    form.Option3->click();  // a folder that does not exist: passed over quietly
+    EXPECT_EQ(form.Dir1->path(), program.path() + "DXF/out");
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    form.Dir1_MouseUp();
+    EXPECT_EQ(form.Text3->text(), program.path() + "DXF/out/");
 }
 
 TEST_F(FormPRsetTest, PlotterListRules) {
