@@ -50,16 +50,16 @@ const ErrorRow& RowFor(int n) {
     return kOtherRow;
 }
 
-void AfterReport() {
+void AfterReport(const ErrDspVariant& v) {
     if (platform::CurrentPointer() == platform::Pointer::Hourglass)
         platform::SetPointer(platform::Pointer::ArrowHourglass);
-    if (g_enableMainWindow) g_enableMainWindow();
+    if (v.enableMainWindow && g_enableMainWindow) g_enableMainWindow();
 }
 
 // The reporter for any int error number.
-int16_t Report(int n) {
+int16_t Report(int n, const ErrDspVariant& v = {}) {
     int16_t answer = 2;
-    if (n != base::err::Subscript) {
+    if (n != base::err::Subscript || !v.silentSubscript) {
         const ErrorRow& row = RowFor(n);
         platform::Beep();
         QString text = QString::fromUtf8(row.message) + QStringLiteral("\r\n");
@@ -68,7 +68,7 @@ int16_t Report(int n) {
                                              QStringLiteral("エラー確認"));
         answer = r == MsgResult::Retry ? 1 : r == MsgResult::Ignore ? 2 : 0;
     }
-    AfterReport();
+    AfterReport(v);
     return answer;
 }
 
@@ -76,15 +76,19 @@ int16_t Report(int n) {
 
 int16_t ErrDsp(int16_t errorNumber) { return Report(errorNumber); }
 
-base::Reporter ErrDspReporter() {
-    return [](int errorNumber) {
-        switch (Report(errorNumber)) {
+int16_t ErrDspWith(int errorNumber, const ErrDspVariant& variant) { return Report(errorNumber, variant); }
+
+base::Reporter ReporterOf(const ErrDspVariant& variant) {
+    return [variant](int errorNumber) {
+        switch (Report(errorNumber, variant)) {
         case 1: return base::TrapAnswer::Retry;
         case 2: return base::TrapAnswer::Ignore;
         default: return base::TrapAnswer::Leave;
         }
     };
 }
+
+base::Reporter ErrDspReporter() { return ReporterOf(ErrDspVariant{}); }
 
 void SetMainWindowEnabler(std::function<void()> f) { g_enableMainWindow = std::move(f); }
 

@@ -20,6 +20,16 @@ int16_t ErrDsp(int16_t errorNumber);
 // "any other number" row.
 base::Reporter ErrDspReporter();
 
+// The launcher's variant of the reporter: the same table and box, but error 9
+// is shown like any other number (OK box, answer 0) and no main window is
+// enabled afterwards.
+struct ErrDspVariant {
+    bool silentSubscript = true;    // error 9: no beep, no box, answer 2
+    bool enableMainWindow = true;   // call the main-window enabler after each report
+};
+int16_t ErrDspWith(int errorNumber, const ErrDspVariant& variant);
+base::Reporter ReporterOf(const ErrDspVariant& variant);
+
 // Hook that enables the main window after each report (set by the main window).
 void SetMainWindowEnabler(std::function<void()> f);
 
