@@ -1,6 +1,7 @@
 #include "base/testing/test_support.h"
 
 #include "base/paths.h"
+#include "base/run_error.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -30,6 +31,15 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("cannot write fixture");
     f.write(bytes);
+}
+
+int ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const base::RunError& e) {
+        return e.number();
+    }
+    return 0;
 }
 
 QByteArray Hex(const char* text) {

@@ -2,6 +2,7 @@
 // Test support: each case gets its own temporary program folder and data folder.
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <functional>
 #include <memory>
 
 class QTemporaryDir;
@@ -24,6 +25,8 @@ private:
 
 QByteArray ReadAll(const QString& path);
 void WriteAll(const QString& path, const QByteArray& bytes);
+// The run-time error number that f raises, 0 when it raises none.
+int ErrorOf(const std::function<void()>& f);
 // Bytes from a hex text; blanks and line breaks are ignored.
 QByteArray Hex(const char* text);
 

@@ -2,25 +2,15 @@
 
 #include "base/run_error.h"
 
+#include "base/testing/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
 
-namespace {
-
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const base::RunError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-}  // namespace
-
+using testing_support::ErrorOf;
 TEST(Numbers, RoundingConversions) {
     const struct {
         double v;

@@ -12,20 +12,13 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+using testing_support::ErrorOf;
 using testing_support::ReadAll;
 using testing_support::TempProgramFolder;
 using testing_support::WriteAll;
 
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const base::RunError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 QByteArray Pattern(int size, int seed) {
     QByteArray b(size, '\0');

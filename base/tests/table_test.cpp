@@ -1,22 +1,12 @@
 #include "base/table.h"
 
+#include "base/testing/test_support.h"
+
 #include <gtest/gtest.h>
 
+using testing_support::ErrorOf;
 using base::Bounds;
 using base::Table;
-
-namespace {
-
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const base::RunError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-}  // namespace
 
 TEST(Table, BoundsAndOutOfBoundsAccess) {
     Table<int16_t, 3> t;

@@ -5,6 +5,7 @@
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
 
+using testing_support::ErrorOf;
 using testing_support::Hex;
 using testing_support::ReadAll;
 using testing_support::TempProgramFolder;
@@ -22,14 +23,6 @@ QStringList AllTexts(const QByteArray& bytes) {
     return out;
 }
 
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const base::RunError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(TextReader, InputFollowsTheQuotedValueRules) {
     struct Case {
