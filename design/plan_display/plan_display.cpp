@@ -1,0 +1,367 @@
+#include "design/plan_display/plan_display.h"
+
+#include <cmath>
+
+#include "base/numbers.h"
+#include "base/run_error.h"
+#include "design/plan_display/plan_display_detail.h"
+#include "design/project/design_model.h"
+#include "design/shell/commands.h"
+#include "design/shell/mdihform.h"
+#include "design/shell/shell_hooks.h"
+#include "design/state.h"
+#include "platform/canvas.h"
+#include "shared/sk_primitives.h"
+
+namespace design {
+
+namespace {
+
+std::function<void(platform::Canvas&)>& Background() {
+    static std::function<void(platform::Canvas&)> fn;
+    return fn;
+}
+
+inline int R(double v) { return base::CInt(v); }
+
+shared::PlanDrawProfile DesignProfile() {
+    shared::PlanDrawProfile p;
+    p.fillAxisWalls = EditMode == 3;
+    p.fittingMark = PickState.subCommand != kBitmapSubCommand;
+    return p;
+}
+
+std::array<int16_t, 10> PlanFields(int floor, int i) {
+    std::array<int16_t, 10> f{};
+    for (int k = 1; k <= 9; ++k) f[k] = PlanElementTable(k, floor, i);
+    return f;
+}
+
+void LoadElemPts(const std::array<int16_t, 10>& f) {
+    ElemPts = {base::CInt(f[1] / 10.0), base::CInt(f[2] / 10.0), base::CInt(f[3] / 10.0), base::CInt(f[4] / 10.0)};
+}
+
+int PlanCount(int floor) { return PlanElementNext(1, floor) - 1; }
+int SymbolCount(int floor) { return SymbolElementNext(1, floor) - 1; }
+int RoomCount(int floor) { return RoomNext(floor) - 1; }
+
+void Rooms(platform::Canvas& cv) {
+    for (int i = 1; i <= RoomCount(CurrentFloor); ++i) HeyaDsp(cv, i);
+}
+void PlanElements(platform::Canvas& cv) {
+    for (int i = 1; i <= PlanCount(CurrentFloor); ++i) HeiElmDsp(cv, i);
+}
+void Annotations(platform::Canvas& cv) {
+    for (int i = 1; i <= SymbolCount(CurrentFloor); ++i) KigoElmDsp(cv, i);
+}
+
+// The drawers of the fitting and roof views, by kind.
+void ViewElement(platform::Canvas& cv, int i, bool roofView, int& number) {
+    const auto f = PlanFields(CurrentFloor, i);
+    LoadElemPts(f);
+    const int kind = f[5] % 100;
+    const int f6 = f[6], f7 = f[7];
+    const double a = PlanHalfWall();
+    const int x1 = ElemPts.x1, y1 = ElemPts.y1, x2 = ElemPts.x2, y2 = ElemPts.y2;
+    const int c = roofView ? 1 : (f7 > 1 ? 12 : (f7 < 0 ? 9 : 0));
+    const shared::PlanDrawProfile profile = DesignProfile();
+    const shared::ElemPoints stored = ElemPts;
+    switch (kind) {
+        case 1: case 18: shared::WallDsp(cv, x1, y1, x2, y2, a, 1, profile); break;
+        case 2: shared::HikiDsp(cv, x1, y1, x2, y2, f6, f7, a, c, profile); break;
+        case 3: shared::HasiraDsp(cv, x1, y1, x2, y2, a, roofView ? 9 : 6, 6, profile); break;
+        case 4: shared::DoorDsp(cv, ElemPts, f6, a, c, c); break;
+        case 5: shared::KatabikiDsp(cv, x1, y1, x2, y2, f6, a, c); break;
+        case 6: shared::FixDsp(cv, x1, y1, x2, y2, a, c); break;
+        case 7: shared::ShutterDsp(cv, x1, y1, x2, y2, a, c); break;
+        case 8: shared::TarekabeDsp(cv, x1, y1, x2, y2, a, 1); break;
+        case 9: shared::HanHasVDsp(cv, x1, y1, a, 9); break;
+        case 10: shared::HanHasHDsp(cv, x1, y1, a, 9); break;
+        case 11: shared::OridoDsp(cv, x1, y1, x2, y2, f6, ModuleSize, c, c); break;
+        case 12: shared::HHasVDsp(cv, x1, y1, f6, f7, ModuleSize, 9); break;
+        case 13: shared::HHasHDsp(cv, x1, y1, f6, f7, ModuleSize, 9); break;
+        case 14: shared::KakuHasDsp(cv, x1, y1, f6, f7, ModuleSize, 9); break;
+        case 15: shared::MaruHasDsp(cv, x1, y1, f6, ModuleSize, 9); break;
+        case 16: shared::RCHasDsp(cv, x1, y1, f6, f7, ModuleSize, 9); break;
+        case 17: shared::RCMaruDsp(cv, x1, y1, f6, ModuleSize, 9); break;
+        default: break;
+    }
+    if (!roofView && shared::IsOpeningKind(kind)) {
+        plan_detail::PrintOpeningNumber(cv, stored, number, c == 12 ? 9 : 12);
+        ++number;
+    }
+}
+
+// The floor above in the roof view: a dark-blue footprint of its rooms.
+void FloorAboveFootprint(platform::Canvas& cv) {
+    const int above = CurrentFloor + 1;
+    if (CurrentFloor >= ProjectSettings(9) || above > MaxFloors || RoomNext(above) <= 1) return;
+    cv.SetDrawMode(platform::draw_mode::CopyPen);
+    const int r = RoomHalfWall();
+    for (int i = 1; i <= RoomCount(above); ++i) {
+        const plan_detail::RoomShape s = plan_detail::RoomGeometry(above, i);
+        if (s.type == 0) continue;
+        if (s.kind == plan_detail::RoomShape::Stair) {
+            plan_detail::StairOutline(cv, s);
+        } else if (s.kind == plan_detail::RoomShape::Triangle) {
+            plan_detail::TriangleOutline(cv, s, platform::QBColor(8));
+            plan_detail::TriangleFill(cv, s, platform::QBColor(1));
+        } else {
+            shared::SkBoxF(cv, s.x[0] * 10, s.y[0] * 10, s.x[1] * 10, s.y[1] * 10, 8);
+            shared::SkBoxF(cv, (s.x[0] + r) * 10, (s.y[0] + r) * 10, (s.x[1] - r) * 10, (s.y[1] - r) * 10, 1);
+        }
+    }
+}
+
+}  // namespace
+
+// ---- helpers --------------------------------------------------------------------------
+
+void SetPlanBackground(std::function<void(platform::Canvas&)> dspInit) { Background() = std::move(dspInit); }
+
+void DefaultPlanBackground(platform::Canvas& cv) {
+    cv.Cls();
+    cv.SetDrawStyle(platform::draw_style::Dot);
+    const double sl = cv.ScaleLeft(), sw = cv.ScaleWidth(), st = cv.ScaleTop(), sh = cv.ScaleHeight();
+    const platform::Color grey = 0xCCCCCC;
+    for (int y = base::CInt(st); y <= base::CInt(st + sh); y += 48) cv.Line(sl, y, sl + sw, y, grey);
+    for (int x = base::CInt(sl); x <= base::CInt(sl + sw); x += 48) cv.Line(x, st, x, st + sh, grey);
+    cv.SetDrawStyle(platform::draw_style::Solid);
+    PickState.pickStep = 0;
+}
+
+double PlanHalfWall() { return shared::HalfWallThickness(ModuleSize, ProjectSettings(8)); }
+
+namespace plan_detail {
+
+void PrintAt(platform::Canvas& cv, double x, double y, const QString& text, platform::Color c) {
+    const double size = cv.FontSize();
+    const platform::Color fore = cv.ForeColor();
+    cv.SetFontSize(9);
+    cv.SetForeColor(c);
+    cv.SetFontName(QStringLiteral("ＭＳ ゴシック"));
+    cv.SetCurrentX(x);
+    cv.SetCurrentY(y);
+    cv.Print(text);
+    cv.SetFontSize(size);
+    cv.SetForeColor(fore);
+}
+
+void PrintOpeningNumber(platform::Canvas& cv, const shared::ElemPoints& p, int n, int paletteColour) {
+    const double mx = p.x1 == p.x2 ? p.x1 : (p.x1 + p.x2) / 2.0;
+    const double my = p.y1 == p.y2 ? p.y1 : (p.y1 + p.y2) / 2.0;
+    const QString t = QString::number(n);
+    PrintAt(cv, mx - t.size() / 2.0 * 9, my - 5, t, platform::QBColor(paletteColour));
+}
+
+}  // namespace plan_detail
+
+QString PlanFloorLabel() { return FloorLabel(CurrentFloor, FloorAreaTable(CurrentFloor), false); }
+
+// ---- one element ----------------------------------------------------------------------
+
+void HeiElmDsp(platform::Canvas& cv, int element) {
+    const auto f = PlanFields(CurrentFloor, element);
+    shared::PlanElementDraw(cv, f, PlanHalfWall(), ModuleSize, DesignProfile(), ElemPts);
+}
+
+void KigoElmDsp(platform::Canvas& cv, int element) {
+    cv.SetDrawMode(platform::draw_mode::CopyPen);
+    const int floor = CurrentFloor;
+    const int kind = SymbolElementTable(5, floor, element);
+    if (kind < 1) return;
+    int16_t x1 = SymbolElementTable(1, floor, element), y1 = SymbolElementTable(2, floor, element);
+    const int16_t f3 = SymbolElementTable(3, floor, element), f4 = SymbolElementTable(4, floor, element);
+    const bool cg = PlanSwitches.cgPaletteActive == 1;
+    if (kind >= 1000) {
+        if (!(cg && f3 == 20)) shared::SkArcCir(cv, x1, y1, f3, f4, kind, 3);
+        return;
+    }
+    switch (kind) {
+        case 1: case 5: case 6: case 7: case 13: case 16: shared::SkLine(cv, x1, y1, f3, f4, 3); break;
+        case 2: shared::SkDot(cv, x1, y1, f3, f4, 3); break;
+        case 3: shared::SkDashDot(cv, x1, y1, f3, f4, 3); break;
+        case 4:
+            if (!cg) shared::SkLine(cv, x1, y1, f3, f4, 0);
+            break;
+        case 9: {
+            shared::MojiView view;
+            view.zoomScale = ZoomScale;
+            view.drawCell = PickState.subCommand != kBitmapSubCommand;
+            shared::MojiDsp(cv, x1, y1, f3, f4, 0, view);
+            break;
+        }
+        case 10:
+            if (!cg) shared::SuujiDsp(cv, x1, y1, f3, f4);
+            break;
+        case 11: shared::SkLine(cv, x1, y1, f3, f4, 2); break;
+        case 12: shared::SkLine(cv, x1, y1, f3, f4, 6); break;
+        case 14: shared::SkBox(cv, x1, y1, f3, f4, 3); break;
+        default: break;
+    }
+}
+
+void SunpoDsp(platform::Canvas& cv) {
+    cv.SetDrawMode(platform::draw_mode::CopyPen);
+    const int floor = CurrentFloor;
+    for (int i = 1; i <= SymbolCount(floor); ++i) {
+        const int kind = SymbolElementTable(5, floor, i);
+        const int x1 = SymbolElementTable(1, floor, i), y1 = SymbolElementTable(2, floor, i);
+        const int f3 = SymbolElementTable(3, floor, i), f4 = SymbolElementTable(4, floor, i);
+        if (kind == 4) shared::SkLine(cv, x1, y1, f3, f4, 0);
+        if (kind == 10) shared::SuujiDsp(cv, x1, y1, f3, f4);
+    }
+}
+
+void YaneLineDsp(platform::Canvas& cv, int line) {
+    cv.SetDrawMode(platform::draw_mode::CopyPen);
+    if (line < 1 || line > RoofPlanNext(1, 1, 1) - 1) return;
+    auto& t = RoofPlanData.lines;
+    const int f7 = t(1, 7, line);
+    if (f7 == 0 || t(1, 8, line) % 10 != CurrentFloor) return;
+    const double x1 = t(1, 1, line), y1 = t(1, 2, line), x2 = t(1, 4, line), y2 = t(1, 5, line);
+    switch (f7 % 100) {
+        case 1: cv.Line(x1 / 10, y1 / 10, x2 / 10, y2 / 10, platform::RGB(255, 0, 255)); break;
+        case 2: case 4: case 7: shared::SkLine(cv, x1, y1, x2, y2, 12); break;
+        case 3: shared::SkLine(cv, x1, y1, x2, y2, 13); break;
+        case 5: shared::SkDot(cv, x1, y1, x2, y2, 14); break;
+        case 6: shared::SkDot(cv, x1, y1, x2, y2, 13); break;
+        default: break;
+    }
+}
+
+void YaneOverDsp(platform::Canvas& cv) {
+    cv.SetDrawMode(platform::draw_mode::CopyPen);
+    auto& t = RoofPlanData.lines;
+    for (int i = 1; i <= RoofPlanNext(1, 1, 1) - 1; ++i) {
+        const int f7 = t(1, 7, i);
+        if (f7 == 0 || t(1, 8, i) % 10 != CurrentFloor) continue;
+        const int kind = f7 % 100;
+        if (kind < 1 || kind > 7) continue;
+        if (kind == 5 || kind == 6)
+            shared::SkDot(cv, t(1, 1, i), t(1, 2, i), t(1, 4, i), t(1, 5, i), 9);
+        else
+            shared::SkLine(cv, t(1, 1, i), t(1, 2, i), t(1, 4, i), t(1, 5, i), 9);
+    }
+    PickState.pickStep = 0;
+}
+
+// ---- views ------------------------------------------------------------------------------
+
+void PlanDspStd(platform::Canvas& cv) {
+    Rooms(cv);
+    PlanElements(cv);
+    Annotations(cv);
+    PickState.pickStep = 0;
+}
+
+void PlanDspHeya(platform::Canvas& cv) {
+    Rooms(cv);
+    PlanElements(cv);
+    const bool labels = (EditMode == 1 && PickState.subCommand == 27) ||
+                        (PickState.subCommand == 88 && EditMode == 1 && PlanSwitches.roomCodeOption);
+    if (labels)
+        HeyaMeiDsp(cv);
+    else
+        Annotations(cv);
+    PickState.pickStep = 0;
+}
+
+void PlanDspKigo(platform::Canvas& cv) {
+    Rooms(cv);
+    PlanElements(cv);
+    Annotations(cv);
+    for (int i = 1; i <= CgPartCount(CurrentFloor); ++i) CGPartDsp(cv, i);
+    PickState.pickStep = 0;
+}
+
+void PlanDspTategu(platform::Canvas& cv) {
+    Rooms(cv);
+    int number = 1;
+    for (int i = 1; i <= PlanCount(CurrentFloor); ++i) ViewElement(cv, i, false, number);
+    const int floor = CurrentFloor;
+    for (int i = 1; i <= SymbolCount(floor); ++i) {
+        if (SymbolElementTable(5, floor, i) != 6) continue;
+        shared::SkLine(cv, SymbolElementTable(1, floor, i), SymbolElementTable(2, floor, i),
+                       SymbolElementTable(3, floor, i), SymbolElementTable(4, floor, i), 3);
+    }
+    PickState.pickStep = 0;
+}
+
+void PlanDspYane(platform::Canvas& cv) {
+    Rooms(cv);
+    FloorAboveFootprint(cv);
+    int number = 1;
+    for (int i = 1; i <= PlanCount(CurrentFloor); ++i) ViewElement(cv, i, true, number);
+    auto& faces = RoofPlanData.faces;
+    for (int i = 1; i <= RoofPlanNext(1, 1, 2) - 1; ++i) {
+        if (faces(1, 7, i) == 0 || faces(1, 8, i) != CurrentFloor) continue;
+        shared::SkLine(cv, faces(1, 1, i), faces(1, 2, i), faces(1, 4, i), faces(1, 5, i), 0);
+    }
+    for (int i = 1; i <= RoofPlanNext(1, 1, 1) - 1; ++i) YaneLineDsp(cv, i);
+    PickState.pickStep = 0;
+}
+
+void FloorOverDsp(platform::Canvas& cv) {
+    cv.SetDrawMode(platform::draw_mode::CopyPen);
+    const double a = PlanHalfWall();
+    const shared::PlanDrawProfile profile = DesignProfile();
+    for (int i = 1; i <= PlanCount(CurrentFloor); ++i) {
+        const auto f = PlanFields(CurrentFloor, i);
+        LoadElemPts(f);
+        const int x1 = ElemPts.x1, y1 = ElemPts.y1, x2 = ElemPts.x2, y2 = ElemPts.y2;
+        switch (f[5] % 100) {
+            case 1: case 8: case 18: {
+                shared::WallDsp(cv, x1, y1, x2, y2, a, 9, profile);
+                if (x1 == x2 || y1 == y2) {
+                    shared::SkBox(cv, (x1 - a) * 10, (y1 - a) * 10, (x2 + a) * 10, (y2 + a) * 10, 9);
+                } else {
+                    const double dx = x2 - x1, dy = y2 - y1, L = std::sqrt(dx * dx + dy * dy);
+                    const double vx = -dy / L * a, vy = dx / L * a;
+                    shared::SkLine(cv, (x1 - vx) * 10, (y1 - vy) * 10, (x2 - vx) * 10, (y2 - vy) * 10, 9);
+                    shared::SkLineTo(cv, (x2 + vx) * 10, (y2 + vy) * 10, 9);
+                    shared::SkLineTo(cv, (x1 + vx) * 10, (y1 + vy) * 10, 9);
+                    shared::SkLineTo(cv, (x1 - vx) * 10, (y1 - vy) * 10, 9);
+                }
+                break;
+            }
+            case 3: shared::HasiraDsp(cv, x1, y1, x2, y2, a, 9, 9, profile); break;
+            case 9: shared::HanHasVDsp(cv, x1, y1, a, 9); break;
+            case 10: shared::HanHasHDsp(cv, x1, y1, a, 9); break;
+            case 12: shared::HHasVDsp(cv, x1, y1, f[6], f[7], ModuleSize, 9); break;
+            case 13: shared::HHasHDsp(cv, x1, y1, f[6], f[7], ModuleSize, 9); break;
+            case 14: shared::KakuHasDsp(cv, x1, y1, f[6], f[7], ModuleSize, 9); break;
+            case 16: shared::RCHasDsp(cv, x1, y1, f[6], f[7], ModuleSize, 9); break;
+            case 15: shared::MaruHasDsp(cv, x1, y1, f[6], ModuleSize, 9); break;
+            case 17: shared::RCMaruDsp(cv, x1, y1, f[6], ModuleSize, 9); break;
+            default: break;
+        }
+    }
+}
+
+void PlanReDsp(platform::Canvas& cv) {
+    cv.SetDrawMode(platform::draw_mode::CopyPen);
+    if (PickState.subCommand != kBitmapSubCommand || PlanSwitches.gridInBitmap) {
+        if (Background())
+            Background()(cv);
+        else
+            DefaultPlanBackground(cv);
+    } else {
+        cv.Cls();
+        cv.SetDrawStyle(platform::draw_style::Solid);
+    }
+    if (MDIHForm* main = MainForm()) main->SetReadout(5, PlanFloorLabel());
+    switch (EditMode) {
+        case 1: PlanDspHeya(cv); break;
+        case 2: PlanDspTategu(cv); break;
+        case 3: PlanDspKigo(cv); break;
+        case 4:
+            PlanDspYane(cv);
+            if (Hooks().YaneWkInit) Hooks().YaneWkInit();
+            break;
+        default: PlanDspStd(cv); break;
+    }
+    PickState.pickStep = 0;
+}
+
+}  // namespace design
