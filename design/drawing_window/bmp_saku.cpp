@@ -1,0 +1,141 @@
+#include "design/drawing_window/bmp_saku.h"
+
+#include "base/paths.h"
+#include "base/run_error.h"
+#include "design/drawing_window/form_sakuz.h"
+#include "design/drawing_window/sakuz_hooks.h"
+#include "design/drawing_window/zoom.h"
+#include "design/shell/shell_state.h"
+#include "design/state.h"
+#include "platform/busy.h"
+#include "platform/canvas.h"
+#include "platform/msgbox.h"
+#include "platform/process.h"
+#include "shared/env_settings.h"
+#include "shared/file_names.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
+
+#include <cmath>
+#include <utility>
+
+namespace design {
+
+PictureSize RegionPictureSize(int index) {
+    switch (index) {
+        case 0: return {600, 424};
+        case 1: return {1000, 707};
+        default: return {1500, 1061};
+    }
+}
+
+QString BmpSakuPath(const QString& bmpFolder, const QString& dataFolder) {
+    QString folder = bmpFolder.trimmed();
+    if (folder.isEmpty()) folder = dataFolder.trimmed();
+    const QString name = QStringLiteral("無題.bmp");
+    if (folder.isEmpty()) return name;
+    return base::JoinPath(base::ResolveStoredPath(folder), name);
+}
+
+bool PaintLaunch(const QString& path) {
+    const QStringList args{path};
+    const QString paint = platform::SuiteProgram(QStringLiteral("TLVPAINT.EXE"));
+    if (!paint.isEmpty() && platform::StartProgram(paint, args)) return true;
+    const QString older = platform::SuiteProgram(QString::fromUtf8(names::RasterEditorL));
+    if (!older.isEmpty()) return platform::StartProgram(older, args);
+    const QString system = QStandardPaths::findExecutable(QStringLiteral("pbrush"));
+    if (!system.isEmpty()) return platform::StartProgram(system, args);
+    return false;
+}
+
+void FormSakuz::BmpSaku() {
+    // A missing file is passed over; every other failure goes to the reporter.
+    base::Trap trap([](int number) {
+        if (number == base::err::FileNotFound) return base::TrapAnswer::Ignore;
+        const base::Reporter& r = base::CurrentReporter();
+        return r ? r(number) : base::TrapAnswer::Leave;
+    });
+    QString path;
+    // 1. Settings: the BMP folder, else the data folder.
+    trap.step([&] {
+        const shared::EnvSettings env = shared::ReadEnvSettings();
+        path = BmpSakuPath(env[shared::env::BmpFolder], FolderList(1));
+    });
+    if (trap.left()) return;
+    // 2. The question.
+    const CursorPoint cursor = CursorPos;
+    platform::Beep();
+    const auto answer = platform::MsgBox(QStringLiteral("ＢＭＰファィルを編集しますか。\n"), platform::MsgButtons::YesNo,
+                                         platform::MsgIcon::None, 1, QStringLiteral("ＢＭＰファイル編集"));
+    if (answer != platform::MsgResult::Yes) return;
+    // 3. The view to put back.
+    platform::SetPointer(platform::Pointer::Hourglass);
+    CursorPos = cursor;
+    platform::Canvas& c = canvas();
+    const double oldLeft = canvasLeft_, oldTop = canvasTop_, oldWidth = canvasWidth_, oldHeight = canvasHeight_;
+    const double SL = c.ScaleLeft(), ST = c.ScaleTop(), SW = c.ScaleWidth(), SH = c.ScaleHeight();
+
+    if (EditMode == 3 && PickState.subCommand == 60) {
+        // 4. The picked region on a picture of a fixed pixel size.
+        trap.step([&] {
+            const PictureSize size = RegionPictureSize(BmpSizeIndex());
+            SetCanvasSizeTw(canvasWidth_ * size.width / c.WidthPx(), canvasHeight_ * size.height / c.HeightPx());
+            // Exactly the picture's pixels, whatever the twips rounding gave.
+            Picture3->resize(size.width, size.height);
+            if (c.WidthPx() != size.width || c.HeightPx() != size.height) c.Resize(size.width, size.height);
+            double x1 = PickState.x[1], y1 = PickState.y[1];
+            double x2 = CursorPos.x, y2 = CursorPos.y;
+            if (x1 > x2) std::swap(x1, x2);
+            if (y1 > y2) std::swap(y1, y2);
+            const double r = static_cast<double>(size.width) / size.height;
+            if (y2 - y1 > x2 - x1)
+                x2 = x1 + (y2 - y1) * r;
+            else
+                y2 = y1 + (x2 - x1) / r;
+            c.Scale(x1, y1, x2, y2);
+            PickState.subCommand = 61;
+        });
+    } else {
+        // 5. The view on a canvas of the fitted size, on the fitted grid.
+        trap.step([&] {
+            const int F = WindowWidthTw();
+            const double newWidth = FittedCanvasWidthTw(F), newHeight = FittedCanvasHeightTw(F);
+            SetCanvasSizeTw(newWidth, newHeight);
+            SetCanvasLeftTw(0);
+            SetCanvasTopTw(0);
+            const double sw = SW * newWidth / oldWidth, sh = SH * newHeight / oldHeight;
+            double x0 = oldLeft < 0 ? SL + std::fabs(oldLeft * SW / oldWidth) : SL;
+            x0 = 48.0 * static_cast<double>(static_cast<long long>(std::nearbyint(x0 + 976)) / 48) - 976;
+            double y0 = oldTop < 0 ? ST + std::fabs(oldTop * SH / oldHeight) : ST;
+            y0 = 48.0 * static_cast<double>(static_cast<long long>(std::nearbyint(y0 + 489)) / 48) - 489;
+            c.Scale(x0, y0, x0 + sw, y0 + sh);
+        });
+    }
+    // 6, 7. Draw and save.
+    trap.step([&] { RedrawByMode(RedrawColumn::Bmp); });
+    trap.step([&] {
+        if (c.SaveBmp(path)) return;
+        const QString dir = QFileInfo(path).absolutePath();
+        base::Raise(QDir(dir).exists() ? base::err::PermissionDenied : base::err::PathNotFound);
+    });
+    // 8. The view as it was.
+    trap.step([&] {
+        SetCanvasSizeTw(oldWidth, oldHeight);
+        SetCanvasLeftTw(oldLeft);
+        SetCanvasTopTw(oldTop);
+        c.Scale(SL, ST, SL + SW, ST + SH);
+    });
+    // 9. Redrawn as it was.
+    trap.step([&] {
+        if (EditMode == 3 && PickState.subCommand == 61) PickState.subCommand = 60;
+        RedrawByMode(RedrawColumn::Bmp);
+    });
+    // 10. The paint program.
+    trap.step([&] { PaintLaunch(QFileInfo(path).absoluteFilePath()); });
+    if (trap.left()) return;
+    platform::SetPointer(platform::Pointer::Default);
+}
+
+}  // namespace design
