@@ -18,6 +18,11 @@
 
 #include "shared/errdsp.h"
 
+#if __has_include("design/plan_input/install.h")
+#include "design/plan_input/install.h"
+#define TLV_HAVE_PLAN_INPUT 1
+#endif
+
 namespace design {
 
 void InstallSubsystems() {
@@ -34,6 +39,9 @@ void InstallSubsystems() {
     h.PlanReDsp = onPlanCanvas(&PlanReDsp);
     h.FloorOverDsp = onPlanCanvas(&FloorOverDsp);
     h.YaneOverDsp = onPlanCanvas(&YaneOverDsp);
+#ifdef TLV_HAVE_PLAN_INPUT
+    RegisterPlanInput();
+#endif
 }
 
 int RunProgram(int argc, char** argv) {

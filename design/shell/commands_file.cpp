@@ -50,10 +50,9 @@ void StartWithProject(const QString& program) {
     }
 }
 
-bool ShowFormKihon() {
+void ShowFormKihon() {
     FormKihon dialog(MainForm());
     platform::ShowModal(dialog);
-    return true;
 }
 
 }  // namespace
@@ -174,10 +173,7 @@ void MDIHForm::Fmenu12_Click() {
                                         name + QStringLiteral("保存確認"));
         if (r == platform::MsgResult::Yes) break;
         if (r != platform::MsgResult::No) return;
-        if (!ShowFormKihon()) {
-            NotAvailable();
-            return;
-        }
+        ShowFormKihon();
     }
     CloseConfirmed = 1;
     const int mode = EditMode;
