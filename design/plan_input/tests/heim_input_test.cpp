@@ -1,0 +1,387 @@
+// Plan input through its input procedure, its palette and the floor chooser,
+// and a plan entered by picks that survives a save and a reload.
+#include "design/plan_input/form_heim.h"
+#include "design/plan_input/form_kai.h"
+#include "design/plan_input/heim_input.h"
+
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/project/zumen_save.h"
+#include "design/shell/commands.h"
+#include "design/shell/shell_state.h"
+#include "design/state.h"
+#include "platform/modal.h"
+#include "platform/msgbox.h"
+#include "platform/ui/option_group.h"
+#include "shared/dialog_value.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace design {
+namespace {
+
+using platform::MsgResult;
+
+class HeimInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStartState();
+        EmptyPlanTables();
+        ShapePlanTables();
+        errors.clear();
+        base::SetReporter([this](int n) {
+            errors.append(n);
+            return base::TrapAnswer::Leave;
+        });
+        CurrentFloor = 1;
+    }
+    void TearDown() override { base::SetReporter({}); }
+
+    // One completed pick of `tool`: points in canvas units, the last one is the cursor.
+    void Pick(int tool, int style, std::initializer_list<std::array<float, 2>> points) {
+        PickState.subCommand = static_cast<int16_t>(tool);
+        PickState.pickStyle = static_cast<int16_t>(style);
+        int i = 0;
+        for (const auto& p : points) {
+            ++i;
+            PickState.x[i] = p[0];
+            PickState.y[i] = p[1];
+            CursorPos.x = p[0];
+            CursorPos.y = p[1];
+        }
+        PickState.pickStep = static_cast<int16_t>(i);
+        HeimInput();
+    }
+    static std::array<int, 7> Get(int floor, int i) {
+        std::array<int, 7> f{};
+        for (int k = 0; k < 7; ++k) f[k] = PlanElementTable(k + 1, floor, i);
+        return f;
+    }
+    static int Count(int floor = 1) { return PlanElementNext(1, floor) - 1; }
+
+    QList<int> errors;
+};
+
+TEST_F(HeimInputTest, WallsWithColumns) {
+    platform::ScriptedMsgBoxes boxes;
+    Pick(4, 1, {{0, 0}, {96, 0}});
+    ASSERT_EQ(Count(), 3);
+    EXPECT_EQ(Get(1, 1), (std::array<int, 7>{0, 0, 960, 0, 1, 0, 0}));
+    EXPECT_EQ(Get(1, 2), (std::array<int, 7>{0, 0, 0, 0, 3, 0, 0}));
+    EXPECT_EQ(Get(1, 3), (std::array<int, 7>{960, 0, 0, 0, 3, 0, 0}));
+    EXPECT_EQ(PickState.pickStep, 0);
+    EXPECT_EQ(DrawingParams(1, 15), 1);
+    // The next wall on: its far column only, silently.
+    Pick(4, 1, {{96, 0}, {192, 0}});
+    EXPECT_EQ(Count(), 5);
+    EXPECT_EQ(Get(1, 5)[0], 1920);
+    EXPECT_EQ(boxes.beeps(), 0);
+    // The same wall again, reversed: a beep, nothing stored (its columns quietly dropped).
+    Pick(4, 1, {{192, 0}, {96, 0}});
+    EXPECT_EQ(Count(), 5);
+    EXPECT_EQ(boxes.beeps(), 1);
+    // "柱＋壁" right to left: the wall ordered, the column where the first click was.
+    Pick(5, 1, {{96, 96}, {0, 96}});
+    EXPECT_EQ(Get(1, 6), (std::array<int, 7>{0, 960, 960, 960, 1, 0, 0}));
+    EXPECT_EQ(Get(1, 7), (std::array<int, 7>{960, 960, 0, 0, 3, 0, 0}));
+    // Corrected outer wall keeps the pick order, bay-window wall does not.
+    Pick(9, 1, {{96, 200}, {0, 200}});
+    EXPECT_EQ(Get(1, 8), (std::array<int, 7>{960, 2000, 0, 2000, 308, 0, 0}));
+    Pick(8, 1, {{96, 300}, {0, 300}});
+    EXPECT_EQ(Get(1, 9), (std::array<int, 7>{0, 3000, 960, 3000, 301, 0, 0}));
+}
+
+TEST_F(HeimInputTest, ColumnsTakeThePaletteSizes) {
+    platform::ScriptedMsgBoxes boxes;
+    FormHeim palette;
+    palette.Text1[1]->setText("150");  // "横"
+    palette.Text1[0]->setText("100");  // "縦"
+    Pick(14, 5, {{48, 48}});
+    EXPECT_EQ(Get(1, 1), (std::array<int, 7>{480, 480, 0, 0, 12, 150, 100}));
+    Pick(17, 5, {{96, 48}});
+    EXPECT_EQ(Get(1, 2), (std::array<int, 7>{960, 480, 0, 0, 15, 100, 0}));
+    Pick(12, 5, {{10, 20}});
+    EXPECT_EQ(Get(1, 3), (std::array<int, 7>{100, 200, 100, 200, 9, 0, 0}));
+    Pick(20, 0, {{30, 30}});
+    EXPECT_EQ(Get(1, 4), (std::array<int, 7>{300, 300, 0, 0, 303, 0, 0}));
+    // A size outside 10..999 ends the run silently, pick step kept.
+    palette.Text1[1]->setText("5");
+    PickState.subCommand = 16;
+    PickState.pickStyle = 5;
+    CursorPos = {200, 200};
+    PickState.pickStep = 1;
+    HeimInput();
+    EXPECT_EQ(Count(), 4);
+    EXPECT_EQ(PickState.pickStep, 1);
+    EXPECT_EQ(boxes.beeps(), 0);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(HeimInputTest, DoorsWithHandAndSide) {
+    platform::ScriptedMsgBoxes boxes;
+    struct Case { int tool; std::array<float, 2> a, b, c; std::array<int, 7> stored; };
+    const Case cases[] = {
+        {30, {96, 48}, {0, 48}, {48, 28}, {0, 480, 960, 480, 4, 10000, 0}},
+        {30, {96, 148}, {0, 148}, {48, 168}, {0, 1480, 960, 1480, 4, 11000, 0}},
+        {29, {48, 200}, {48, 296}, {38, 248}, {480, 2000, 480, 2960, 11, 1000, 0}},
+        {31, {96, 400}, {0, 400}, {48, 380}, {0, 4000, 960, 4000, 4, 20000, 0}},
+        {37, {0, 500}, {96, 500}, {48, 520}, {0, 5000, 960, 5000, 304, 21000, 0}},
+        {34, {0, 600}, {96, 600}, {48, 600}, {0, 6000, 960, 6000, 305, 1000, 0}},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        Pick(c.tool, 3, {c.a, c.b, c.c});
+        EXPECT_EQ(Get(1, ++i), c.stored) << "tool " << c.tool;
+    }
+    // Fixed window and shutter: two picks, ordered.
+    Pick(32, 1, {{96, 700}, {0, 700}});
+    EXPECT_EQ(Get(1, ++i), (std::array<int, 7>{0, 7000, 960, 7000, 6, 0, 0}));
+    Pick(33, 1, {{0, 800}, {96, 800}});
+    EXPECT_EQ(Get(1, ++i), (std::array<int, 7>{0, 8000, 960, 8000, 7, 0, 0}));
+    // A second door over the first with another side is a duplicate.
+    Pick(30, 3, {{0, 48}, {96, 48}, {48, 68}});
+    EXPECT_EQ(Count(), i);
+    EXPECT_EQ(boxes.beeps(), 1);
+}
+
+TEST_F(HeimInputTest, SlidingDoorAndInnerShoji) {
+    platform::ScriptedMsgBoxes boxes;
+    Pick(21, 1, {{96, 0}, {192, 0}});
+    Pick(26, 1, {{192, 96}, {96, 96}});  // right to left keeps its order
+    EXPECT_EQ(Get(1, 1), (std::array<int, 7>{960, 0, 1920, 0, 2, 2000, 0}));
+    EXPECT_EQ(Get(1, 2), (std::array<int, 7>{1920, 960, 960, 960, 302, 3000, 0}));
+
+    boxes.answer(MsgResult::Yes);
+    Pick(24, 0, {{144, 0}});
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "取付け方向");
+    EXPECT_EQ(boxes.shown()[0].text, "◎取付け方向は下側ですか？");
+    EXPECT_EQ(boxes.shown()[0].buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(PlanElementTable(6, 1, 1), 12000);
+    EXPECT_EQ(Get(1, 3), (std::array<int, 7>{960, 40, 1920, 40, 2, 22000, 0}));
+    boxes.answer(MsgResult::No);
+    Pick(24, 0, {{144, 96}});
+    EXPECT_EQ(PlanElementTable(6, 1, 2), 23000);
+    EXPECT_EQ(Get(1, 4), (std::array<int, 7>{1920, 920, 960, 920, 2, 13000, 0}));
+    // Beside the door: nothing, no sound.
+    const int beeps = boxes.beeps();
+    Pick(24, 0, {{144, 0.1f}});
+    EXPECT_EQ(Count(), 4);
+    EXPECT_EQ(boxes.beeps(), beeps);
+}
+
+TEST_F(HeimInputTest, FullFloorRefusesWithTheMessage) {
+    platform::ScriptedMsgBoxes boxes;
+    PlanElementNext(1, 1) = 3000;
+    Pick(4, 1, {{0, 0}, {96, 0}});  // the wall fits, its columns do not
+    EXPECT_EQ(PlanElementNext(1, 1), 3001);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, "データの容量に達しました｡保存して終って下さい｡");
+    EXPECT_EQ(boxes.shown()[0].title, "平面図入力エラー");
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MsgIcon::Stop);
+    EXPECT_EQ(PickState.pickStep, 2);  // the run ended at once
+
+    // The inner shoji is refused before the door gets its pair digit.
+    PlanElementNext(1, 1) = 2999;
+    PlanElementTable(1, 1, 2999) = 960;
+    PlanElementTable(3, 1, 2999) = 1920;
+    PlanElementTable(5, 1, 2999) = 2;
+    PlanElementTable(6, 1, 2999) = 2000;
+    PlanElementNext(1, 1) = 3001;
+    boxes.answer(MsgResult::Yes);
+    Pick(24, 0, {{144, 0}});
+    EXPECT_EQ(PlanElementTable(6, 1, 2999), 2000);
+    EXPECT_EQ(boxes.shown().size(), 3);
+    EXPECT_EQ(boxes.shown()[2].title, "平面図入力エラー");
+}
+
+TEST_F(HeimInputTest, DeleteAreaAndMirrorThroughTheInputProcedure) {
+    platform::ScriptedMsgBoxes boxes;
+    Pick(4, 1, {{0, 0}, {96, 0}});
+    Pick(3, 1, {{0, 0}, {0, 96}});
+    Pick(40, 0, {{0, 0}});  // both walls and the column at the corner
+    EXPECT_EQ(boxes.beeps(), 3);
+    EXPECT_EQ(PlanElementTable(5, 1, 3), 3);  // far column stays
+    Pick(41, 2, {{100, 10}, {90, -10}});
+    EXPECT_EQ(PlanElementTable(5, 1, 3), 0);
+    EXPECT_EQ(PlanElementNext(1, 1), 5);
+
+    FloorAreaTable(1) = 1.0f;
+    Pick(42, 6, {{0, 0}, {96, 0}, {96, 48}, {0, 48}, {0, 0}});
+    EXPECT_NEAR(FloorAreaTable(1), 2.6562f, 1e-5);
+    EXPECT_EQ(PickState.pickStep, 0);
+
+    PlanElementTable(5, 1, 4) = 1;  // bring the far wall back and mirror it
+    PlanElementTable(1, 1, 4) = 0;
+    PlanElementTable(2, 1, 4) = 0;
+    PlanElementTable(3, 1, 4) = 0;
+    PlanElementTable(4, 1, 4) = 960;
+    Pick(43, 1, {});
+    EXPECT_EQ(Get(1, 4), (std::array<int, 7>{0, 6540, 0, 7500, 1, 0, 0}));
+}
+
+TEST(HeimPrompt, ByToolAndStep) {
+    struct Case { int tool, step; const char* text; };
+    const Case cases[] = {
+        {4, 1, "壁の終点を指示してください。"},
+        {30, 0, "ドアの丁番の取付け側を指示してください。"},
+        {31, 0, "両開ドアの始点を指示してください。"},
+        {35, 2, "折り戸の前側の方向を指示してください。"},
+        {24, 0, "内障子を付ける引違戸を指示してください。"},
+        {15, 3, "柱の入力位置を指示してください。"},
+        {33, 1, "シャッターの終点を指示してください。"},
+        {2, 5, "円の半径の位置を指示してください。"},
+        {41, 0, ""}, {42, 0, ""}, {50, 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HeimPrompt(c.tool, c.step), QString::fromUtf8(c.text)) << c.tool;
+}
+
+class FloorCopyTest : public HeimInputTest {};
+
+TEST_F(FloorCopyTest, ChooserOffersOtherFloorsAndCopies) {
+    platform::ScriptedMsgBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    ProjectSettings(9) = 3;
+    CurrentFloor = 2;
+    Pick(3, 1, {{0, 0}, {96, 0}});
+    FloorAreaTable(2) = 4.5f;
+    QList<bool> enabled;
+    dialogs.onShow([&](QDialog& d) {
+        auto& kai = static_cast<FormKai&>(d);
+        for (auto* b : kai.Command1) enabled << b->isEnabled();
+        kai.Command1[2]->click();
+    });
+    Pick(45, 1, {});
+    EXPECT_EQ(dialogs.shownTitles(), QStringList{"複写する階選択"});
+    EXPECT_EQ(enabled, (QList<bool>{true, false, true, false, false}));
+    EXPECT_EQ(CurrentFloor, 3);
+    EXPECT_EQ(PlanElementNext(1, 3), 2);
+    EXPECT_EQ(Get(3, 1), Get(2, 1));
+    EXPECT_FLOAT_EQ(FloorAreaTable(3), 4.5f);
+
+    // 中止: nothing changes.
+    dialogs.onShow([](QDialog& d) { static_cast<FormKai&>(d).Command2->click(); });
+    Pick(45, 1, {});
+    EXPECT_EQ(CurrentFloor, 3);
+    EXPECT_EQ(PlanElementNext(1, 2), 2);
+    // A reply out of range beeps and asks again.
+    dialogs.onShow([](QDialog& d) {
+        shared::DialogValue = "3";
+        d.accept();
+    });
+    dialogs.onShow([](QDialog& d) { static_cast<FormKai&>(d).Command1[0]->click(); });
+    const int beeps = boxes.beeps();
+    Pick(45, 1, {});
+    EXPECT_EQ(boxes.beeps(), beeps + 1);
+    EXPECT_EQ(CurrentFloor, 1);
+    // A full target refuses the copy with the capacity message.
+    PlanElementNext(1, 2) = 3001;
+    CurrentFloor = 3;
+    dialogs.onShow([](QDialog& d) { static_cast<FormKai&>(d).Command1[1]->click(); });
+    Pick(45, 1, {});
+    EXPECT_EQ(CurrentFloor, 3);
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_EQ(boxes.shown().last().title, "平面図入力エラー");
+}
+
+TEST_F(HeimInputTest, PaletteChoosesToolsAndStyles) {
+    platform::ScriptedMsgBoxes boxes;
+    FormHeim palette;
+    EXPECT_EQ(PickState.subCommand, 0);
+    EXPECT_EQ(PickState.pickStyle, 2);
+    EXPECT_EQ(palette.Combo2->currentText(), "柱+壁+柱");
+    struct Case { QComboBox* combo; int index; int tool, style; };
+    const Case cases[] = {
+        {palette.Combo4, 3, 24, 0}, {palette.Combo4, 5, 26, 1}, {palette.Combo5, 4, 32, 1},
+        {palette.Combo5, 5, 33, 1}, {palette.Combo5, 2, 30, 3}, {palette.Combo5, 10, 38, 1},
+        {palette.Combo2, 6, 9, 1},  {palette.Combo3, 0, 11, 0}, {palette.Combo3, 9, 20, 0},
+        {palette.Combo1, 2, 2, 4},
+    };
+    for (const auto& c : cases) {
+        c.combo->setCurrentIndex(c.index);
+        emit c.combo->activated(c.index);
+        EXPECT_EQ(PickState.subCommand, c.tool);
+        EXPECT_EQ(PickState.pickStyle, c.style) << c.tool;
+    }
+    // Column footprints.
+    palette.Text1[0]->setText("300");
+    palette.Combo3->setCurrentIndex(6);  // "○型柱"
+    emit palette.Combo3->activated(6);
+    EXPECT_EQ(palette.Label4[0]->text(), "直径");
+    EXPECT_FALSE(palette.Text1[1]->isEnabled());
+    EXPECT_NEAR(PickState.x[1], 7.912, 1e-3);
+    EXPECT_NEAR(PickState.y[2], 7.912, 1e-3);
+    ProjectSettings(8) = 400;
+    palette.Combo3->setCurrentIndex(1);  // "半柱縦"
+    emit palette.Combo3->activated(1);
+    EXPECT_FLOAT_EQ(PickState.x[1], 1.0f);
+    EXPECT_NEAR(PickState.y[1], 10.549, 1e-3);
+    // Size boxes refill a value outside 10..999.
+    palette.Text1[0]->setText("5");
+    palette.Text1_LostFocus(0);
+    EXPECT_EQ(palette.Text1[0]->text(), "100");
+    palette.Text1[1]->setText("999");
+    palette.Text1_LostFocus(1);
+    EXPECT_EQ(palette.Text1[1]->text(), "999");
+    // Delete and area options; the area question only when there is an area.
+    palette.Options->setValue(6, true);
+    EXPECT_EQ(PickState.subCommand, 40);
+    palette.Options->setValue(8, true);
+    EXPECT_EQ(PickState.subCommand, 42);
+    EXPECT_EQ(PickState.pickStyle, 6);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    palette.Options->setValue(7, true);
+    FloorAreaTable(1) = 2.0f;
+    boxes.answer(MsgResult::Yes);
+    palette.Options->setValue(8, true);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, "現在の面積を初期化しますか？");
+    EXPECT_EQ(boxes.shown()[0].title, "面積算出");
+    EXPECT_FLOAT_EQ(FloorAreaTable(1), 0.0f);
+}
+
+// A plan entered by picks, saved and read back.
+TEST_F(HeimInputTest, EnteredPlanSurvivesSaveAndLoad) {
+    testing_support::TempProgramFolder tp;
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("PLN1");
+    platform::ScriptedMsgBoxes boxes;
+    Pick(3, 1, {{0, 0}, {192, 0}});
+    Pick(3, 1, {{192, 0}, {192, 144}});
+    Pick(3, 1, {{192, 144}, {0, 144}});
+    Pick(3, 1, {{0, 144}, {0, 0}});
+    Pick(22, 1, {{48, 0}, {144, 0}});
+    Pick(30, 3, {{192, 48}, {192, 96}, {180, 72}});
+    Pick(32, 1, {{48, 144}, {96, 144}});
+    Pick(11, 0, {{0, 0}});
+    Pick(11, 0, {{192, 144}});
+    ASSERT_EQ(Count(), 9);
+    std::vector<std::array<int, 7>> before;
+    for (int i = 1; i <= 9; ++i) before.push_back(Get(1, i));
+
+    DrawingKind = 100;
+    ZumenSave();
+    EXPECT_TRUE(errors.isEmpty());
+    ResetStartState();
+    EmptyPlanTables();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("PLN1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ASSERT_EQ(PlanElementNext(1, 1), 10);
+    for (int i = 1; i <= 9; ++i) EXPECT_EQ(Get(1, i), before[i - 1]) << i;
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+}  // namespace
+}  // namespace design
