@@ -5,23 +5,18 @@
 #include "design/drawing_window/install.h"
 #include "design/drawing_window/zoom.h"
 #include "design/plan_display/plan_display.h"
+#include "design/plan_input/install.h"
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/shell/sys_start.h"
 #include "platform/single_instance.h"
+#include "shared/errdsp.h"
 
 #include <QtWidgets/QApplication>
 
 #include <memory>
-
-#include "shared/errdsp.h"
-
-#if __has_include("design/plan_input/install.h")
-#include "design/plan_input/install.h"
-#define TLV_HAVE_PLAN_INPUT 1
-#endif
 
 namespace design {
 
@@ -39,9 +34,7 @@ void InstallSubsystems() {
     h.PlanReDsp = onPlanCanvas(&PlanReDsp);
     h.FloorOverDsp = onPlanCanvas(&FloorOverDsp);
     h.YaneOverDsp = onPlanCanvas(&YaneOverDsp);
-#ifdef TLV_HAVE_PLAN_INPUT
     RegisterPlanInput();
-#endif
 }
 
 int RunProgram(int argc, char** argv) {
