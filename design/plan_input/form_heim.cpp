@@ -87,7 +87,7 @@ QString HeimColumnSizeText(int index) {
 void SetHeimSymbolChooser(std::function<void(FormHeim&)> chooser) { SymbolChooser() = std::move(chooser); }
 
 FormHeim::FormHeim(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
-    setWindowTitle(QStringLiteral("FormHeim"));
+    setWindowTitle(QStringLiteral("図面入力"));
     platform::SizeTwips(this, 1590, 4785);
     Options = new platform::OptionGroup(this);
     static const char* const captions[9] = {"下書線",       "壁入力",       "柱入力",       "引違戸入力", "建具入力",
