@@ -300,9 +300,9 @@ TEST_F(ShellTest, ChildWindowsKeepAMinimumFrameSizeAndMinimizingIsUndone) {
 TEST_F(ShellTest, SecondCopyEndsAtOnce) {
     const QString exe = QStringLiteral(TLV_BIN_DIR) + "/TlvWINSX";
     if (!QFile::exists(exe)) GTEST_SKIP() << "TlvWINSX not built";
-    // This process holds the program's lock: the started copy must end by itself.
+    // This process holds the program's lock (or a copy started by the user
+    // already does): the started copy must end by itself.
     platform::SingleInstance running(QString::fromUtf8(InstanceName));
-    ASSERT_FALSE(running.alreadyRunning());
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
