@@ -14,6 +14,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QWindow>
 #include <QtCore/QThread>
 #include <memory>
 
@@ -48,6 +49,13 @@ int LaunchStart() {
         logo = std::make_unique<FormLogo>();
         logo->Form_Load();
         logo->show();
+        // The hold below handles no events: let the window be mapped and
+        // painted first (bounded, in case the display never exposes it).
+        QElapsedTimer mapping;
+        mapping.start();
+        while (logo->windowHandle() && !logo->windowHandle()->isExposed() && mapping.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        logo->repaint();
         QCoreApplication::processEvents();
     });
     trap.step([&] {
