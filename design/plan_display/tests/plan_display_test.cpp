@@ -4,8 +4,12 @@
 
 #include <QtCore/QTemporaryDir>
 
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
 #include "design/plan_display/plan_display.h"
 #include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/project/zumen_save.h"
 #include "design/shell/shell_hooks.h"
 #include "design/state.h"
 #include "platform/canvas.h"
@@ -34,7 +38,10 @@ protected:
         cv.Scale(0, 0, 800, 800);
         cv.Cls();
     }
-    void TearDown() override { Hooks().YaneWkInit = nullptr; }
+    void TearDown() override {
+        Hooks().YaneWkInit = nullptr;
+        base::SetReporter({});
+    }
 
     static void Room(int floor, std::array<int, 8> f) {
         const int i = RoomNext(floor);
@@ -455,9 +462,72 @@ TEST_F(PlanDisplay, ModelPictureLaidOverThePlanWithWhiteTransparent) {
     EXPECT_EQ(cv.Point(215, 118), platform::QBColor(15));
 }
 
-// A two-floor project with one element of each kind on each floor, redrawn
-// in every plan mode.
+namespace {
+
+// Everything the plan files hold, one row per counter or element, in memory
+// order: floors 1 and 2 of the plan, annotations, rooms and CG parts, the
+// roof plan, the floor areas and the project settings.
+QStringList StoredTables() {
+    QStringList rows;
+    auto row = [&](const QString& name, const QList<int>& v) {
+        QStringList t;
+        for (int x : v) t << QString::number(x);
+        rows << name + ": " + t.join(',');
+    };
+    auto fields = [](const auto& table, int n, int floor, int i) {
+        QList<int> v;
+        for (int k = 1; k <= n; ++k) v << table(k, floor, i);
+        return v;
+    };
+    for (int f = 1; f <= 2; ++f) {
+        const QString fl = QStringLiteral("floor %1 ").arg(f);
+        row(fl + "plan next", {PlanElementNext(1, f)});
+        for (int i = 1; i < PlanElementNext(1, f); ++i)
+            row(fl + QStringLiteral("plan %1").arg(i), fields(PlanElementTable, 9, f, i));
+        row(fl + "symbol next", {SymbolElementNext(1, f)});
+        for (int i = 1; i < SymbolElementNext(1, f); ++i)
+            row(fl + QStringLiteral("symbol %1").arg(i), fields(SymbolElementTable, 8, f, i));
+        row(fl + "room next", {RoomNext(f)});
+        for (int i = 1; i < RoomNext(f); ++i) row(fl + QStringLiteral("room %1").arg(i), fields(RoomTable, 8, f, i));
+        rows << fl + QStringLiteral("area: %1").arg(double(FloorAreaTable(f)), 0, 'g', 9);
+        row(fl + "cg count", {CgPartCount(f)});
+        for (int i = 1; i <= CgPartCount(f); ++i) {
+            QStringList t;
+            for (int k = 1; k <= 10; ++k) t << QString::number(double(CgPartTable(k, f, i)), 'g', 9);
+            rows << fl + QStringLiteral("cg %1: ").arg(i) + t.join(',') + " '" + CgPartNames(f, i) + "'";
+        }
+    }
+    for (int t = 1; t <= 2; ++t) {
+        const auto& table = t == 1 ? RoofPlanData.lines : RoofPlanData.faces;
+        const QString name = t == 1 ? QStringLiteral("roof line") : QStringLiteral("roof face");
+        row(name + " next", {RoofPlanNext(1, 1, t)});
+        for (int i = 1; i < RoofPlanNext(1, 1, t); ++i) {
+            QList<int> v;
+            for (int k = 1; k <= 9; ++k) v << table(1, k, i);
+            row(name + QStringLiteral(" %1").arg(i), v);
+        }
+    }
+    QList<int> settings{ModuleSize};
+    for (int k = 1; k <= 11; ++k) settings << ProjectSettings(k);
+    row("module and settings", settings);
+    return rows;
+}
+
+}  // namespace
+
+// A two-floor project with one element of each kind on each floor, saved to
+// the plan files, read back and redrawn in every plan mode.
 TEST_F(PlanDisplay, TwoFloorProjectRedrawsInEveryPlanMode) {
+    testing_support::TempProgramFolder tp;
+    QList<int> errors;
+    base::SetReporter([&errors](int n) {
+        errors << n;
+        ADD_FAILURE() << "run-time error " << n;
+        return base::TrapAnswer::Leave;
+    });
+    platform::ScriptedMsgBoxes boxes;
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("PD2");
     for (int floor = 1; floor <= 2; ++floor) {
         const int y = 1000 * floor;
         Room(floor, {1000, y, 1960, y + 960, 2, 0, 0, 11});
@@ -476,7 +546,27 @@ TEST_F(PlanDisplay, TwoFloorProjectRedrawsInEveryPlanMode) {
     RoofLine({1000, 1000, 0, 2000, 1000, 0, 3, 1});
     RoofFace({1000, 1000, 0, 2000, 1000, 0, 1, 1});
     ProjectSettings(9) = 2;
-    platform::ScriptedMsgBoxes boxes;
+    DrawingKind = 100;
+    ZumenSave();
+    ASSERT_EQ(errors, QList<int>{});
+    const QStringList written = StoredTables();
+    ASSERT_TRUE(written.contains("floor 2 plan next: 19"));
+    ASSERT_TRUE(written.contains("floor 2 symbol next: 16"));
+    ASSERT_TRUE(written.contains("floor 2 room next: 4"));
+
+    ResetStartState();
+    ZoomScale = 0;  // the fitted view: not part of the project
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("PD2");
+    ASSERT_EQ(PlanElementNext(1, 1), 1);
+    ASSERT_EQ(CgPartCount(1), 0);
+    DrawingKind = 0;
+    ZumenLoad();
+    ASSERT_EQ(errors, QList<int>{});
+    const QStringList loaded = StoredTables();
+    ASSERT_EQ(loaded.size(), written.size());
+    for (int i = 0; i < written.size(); ++i) EXPECT_EQ(loaded[i].toStdString(), written[i].toStdString()) << i;
+
     for (int floor = 1; floor <= 2; ++floor) {
         for (int mode = 0; mode <= 4; ++mode) {
             CurrentFloor = int16_t(floor);
@@ -493,4 +583,6 @@ TEST_F(PlanDisplay, TwoFloorProjectRedrawsInEveryPlanMode) {
             EXPECT_TRUE(calls.contains(wall + QString(mode == 2 || mode == 4 ? "c1" : "c0"))) << floor << " " << mode;
         }
     }
+    EXPECT_EQ(errors, QList<int>{});
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
