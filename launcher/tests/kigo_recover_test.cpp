@@ -56,9 +56,13 @@ TEST(KigoRecover, LibraryAndBackupCases) {
                          std::to_string(int(c.backup)));
             const QString lib = pf.file(QString(n) + ".tlk");
             EXPECT_EQ(QFile::exists(lib), c.libAfter);
-            if (c.libAfter) EXPECT_EQ(ReadAll(lib), c.libContent);
+            if (c.libAfter) {
+                EXPECT_EQ(ReadAll(lib), c.libContent);
+            }
             EXPECT_EQ(QFile::exists(pf.file(QString(n) + ".X")), c.backupAfter);
-            if (c.backupAfter) EXPECT_EQ(ReadAll(pf.file(QString(n) + ".X")), BackupBytes);
+            if (c.backupAfter) {
+                EXPECT_EQ(ReadAll(pf.file(QString(n) + ".X")), BackupBytes);
+            }
         }
         // Nothing else appeared in the program folder.
         QStringList expected;

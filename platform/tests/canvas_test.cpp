@@ -90,8 +90,12 @@ TEST(CanvasLines, IncludeBothEndsAndDoNotDependOnDirection) {
         a.Line(x1, y1, x2, y2, 0);
         b.Line(x2, y2, x1, y1, 0);
         ASSERT_EQ(a.image(), b.image()) << x1 << "," << y1 << "-" << x2 << "," << y2;
-        if (x1 >= 0 && x1 < 64 && y1 >= 0 && y1 < 64) EXPECT_EQ(a.PointPx(x1, y1), 0);
-        if (x2 >= 0 && x2 < 64 && y2 >= 0 && y2 < 64) EXPECT_EQ(a.PointPx(x2, y2), 0);
+        if (x1 >= 0 && x1 < 64 && y1 >= 0 && y1 < 64) {
+            EXPECT_EQ(a.PointPx(x1, y1), 0);
+        }
+        if (x2 >= 0 && x2 < 64 && y2 >= 0 && y2 < 64) {
+            EXPECT_EQ(a.PointPx(x2, y2), 0);
+        }
     }
     // A line far outside the surface on both sides still crosses it.
     Canvas c(10, 10);
@@ -253,7 +257,9 @@ TEST(CanvasFill, ClosedBoxFillsWithoutLeaking) {
         for (int x = 0; x < 60; ++x) {
             const Color p = c.PointPx(x, y);
             const bool insideBox = x > 10 && x < 40 && y > 10 && y < 50;
-            if (!insideBox) EXPECT_NE(p, QBColor(14)) << x << "," << y;
+            if (!insideBox) {
+                EXPECT_NE(p, QBColor(14)) << x << "," << y;
+            }
             filled += p == QBColor(14);
         }
     EXPECT_GT(filled, 100);

@@ -24,7 +24,7 @@ void Type(QWidget* w, const QString& text) {
     for (QChar c : text) Key(w, c.unicode() < 128 ? c.toUpper().unicode() : int(Qt::Key_unknown), QString(c));
 }
 
-// A dialog step: what the box showed, then type and press a button.
+// What a dialog showed when it was opened.
 struct Step {
     QString shown;
     QString title;
@@ -32,18 +32,6 @@ struct Step {
     int maxLength = 0;
 };
 
-std::function<void(QDialog&)> TypeAndPress(Step* seen, const QString& typed, bool ok) {
-    return [=](QDialog& d) {
-        auto& e = dynamic_cast<shared::EntryDialog&>(d);
-        seen->shown = e.Text1->text();
-        seen->title = d.windowTitle();
-        seen->size = d.size();
-        seen->maxLength = e.Text1->maxLength();
-        e.Text1->selectAll();
-        Type(e.Text1, typed);
-        (ok ? e.Command1 : e.Command2)->click();
-    };
-}
 }  // namespace
 
 TEST(EntryDialogs, LayoutOfTheThreeDialogs) {

@@ -154,7 +154,9 @@ TEST_F(SakuzTest, EachPickStyleHandsItsPointsToClickDisp) {
             EXPECT_EQ(h.pick.x[2], 60.0f);
             EXPECT_EQ(h.pick.y[2], 20.0f);
         }
-        if (c.style == 4) EXPECT_EQ(h.pick.x[2], 30.0f);  // radius kept in X(2)
+        if (c.style == 4) {
+            EXPECT_EQ(h.pick.x[2], 30.0f);  // radius kept in X(2)
+        }
         if (c.style == 6) {
             const float xs[] = {10, 60, 60, 10}, ys[] = {20, 20, 70, 20};
             for (int i = 0; i < 4; ++i) {

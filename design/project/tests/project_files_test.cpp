@@ -473,7 +473,9 @@ TEST_F(ProjectFiles, SaveLoadSaveGivesIdenticalBytes) {
     ZumenSave();
     auto second = snapshot();
     for (auto it = first.begin(); it != first.end(); ++it)
-        if (it.key() != "MPLNDAT.IDX") EXPECT_EQ(second[it.key()], it.value()) << it.key().toStdString();
+        if (it.key() != "MPLNDAT.IDX") {
+            EXPECT_EQ(second[it.key()], it.value()) << it.key().toStdString();
+        }
 
     // An independent reader decodes the saved plan and index.
     const QString py = QStandardPaths::findExecutable("python3");
