@@ -441,7 +441,9 @@ void MDIHForm::Command1_Click(int index) {
         &MDIHForm::Pmenu11_Click,  &MDIHForm::Pmenu12_Click,  &MDIHForm::Pmenu13_Click,
         &MDIHForm::Pmenu21_Click,  &MDIHForm::Pmenu22_Click,  &MDIHForm::Pmenu23_Click,
     };
-    if (index >= 0 && index < 24) (this->*handlers[index])();
+    if (index < 0 || index >= 24) return;
+    const Handler handler = handlers[index];
+    (this->*handler)();
 }
 
 void MDIHForm::changeEvent(QEvent* event) {
