@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
+#include "platform/testing/recorded_effects.h"
 #include "platform/twips.h"
 
 #include <QtWidgets/QScrollBar>
@@ -28,21 +29,13 @@
 
 namespace design::testing {
 
-class SakuzTest : public ::testing::Test {
+class SakuzTest : public ::testing::Test, protected platform::testing::RecordedEffects {
 protected:
     // Window width 9900 twips: fitted canvas 9600 x 6720 twips (640 x 448 pixels).
     static constexpr int WindowWidthTw = 9900;
     static constexpr int WindowHeightTw = 7500;
 
     void SetUp() override {
-        platform::SetStartHook([this](const QString& path, const QStringList& args) {
-            started.append({path, args});
-            return true;
-        });
-        base::SetReporter([this](int number) {
-            errors.append(number);
-            return base::TrapAnswer::Ignore;
-        });
         platform::SetPointer(platform::Pointer::Default);
         main = std::make_unique<MDIHForm>();
         form = std::make_unique<FormSakuz>();
@@ -77,8 +70,6 @@ protected:
         ClearSakuzHooks();
         ClearWindows();
         Hooks() = ShellHooks{};
-        platform::SetStartHook({});
-        base::SetReporter({});
         platform::SetPointer(platform::Pointer::Default);
         EditMode = 99;
         ZoomScale = 1.0f;
@@ -109,8 +100,6 @@ protected:
 
     testing_support::TempProgramFolder folder;
     platform::ScriptedMsgBoxes boxes;
-    QList<QPair<QString, QStringList>> started;
-    QList<int> errors;
     QList<Hand> hands;
     int redraws = 0;
     std::unique_ptr<MDIHForm> main;

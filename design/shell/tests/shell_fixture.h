@@ -9,6 +9,7 @@
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
+#include "platform/testing/recorded_effects.h"
 
 #include <QtCore/QPair>
 #include <QtCore/QStringList>
@@ -18,25 +19,12 @@
 
 namespace design::testing {
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public ::testing::Test, protected platform::testing::RecordedEffects {
 protected:
-    void SetUp() override {
-        platform::SetStartHook([this](const QString& path, const QStringList& args) {
-            started.append({path, args});
-            return true;
-        });
-        base::SetReporter([this](int number) {
-            errors.append(number);
-            return base::TrapAnswer::Ignore;
-        });
-    }
-
     void TearDown() override {
         main.reset();
         ClearWindows();
         Hooks() = ShellHooks{};
-        platform::SetStartHook({});
-        base::SetReporter({});
     }
 
     // Writes "Muprset.isu" with the given lines (quoted, CR LF).
@@ -58,8 +46,6 @@ protected:
     testing_support::TempProgramFolder folder;
     platform::ScriptedMsgBoxes boxes;
     platform::ScriptedDialogs dialogs;
-    QList<QPair<QString, QStringList>> started;
-    QList<int> errors;
     std::unique_ptr<MDIHForm> main;
 };
 
