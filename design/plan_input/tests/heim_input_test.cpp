@@ -4,9 +4,11 @@
 #include "design/plan_input/form_kai.h"
 #include "design/plan_input/heim_input.h"
 
+#include "base/paths.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "design/project/design_model.h"
+#include "design/project/records.h"
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
 #include "design/shell/commands.h"
@@ -16,7 +18,10 @@
 #include "platform/msgbox.h"
 #include "platform/ui/option_group.h"
 #include "shared/dialog_value.h"
+#include "shared/file_names.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -24,6 +29,7 @@
 #include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -31,6 +37,38 @@ namespace design {
 namespace {
 
 using platform::MsgResult;
+
+// The bytes of a hex fixture: 16 bytes a line, '#' starts a comment to the line end.
+QByteArray Fixture(const char* name) {
+    QFile f(QStringLiteral(TLV_SOURCE_DIR "/design/plan_input/tests/fixtures/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "missing fixture " << name;
+        return {};
+    }
+    QByteArray hex;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const int hash = line.indexOf('#');
+        hex += (hash < 0 ? line : line.left(hash)) + ' ';
+    }
+    return testing_support::Hex(hex.constData());
+}
+
+// Sizes equal and the first differing byte named, rather than two dumps.
+void ExpectSameBytes(const QByteArray& actual, const QByteArray& expected) {
+    EXPECT_EQ(actual.size(), expected.size());
+    const qsizetype n = std::min(actual.size(), expected.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (actual[i] != expected[i]) {
+            ADD_FAILURE() << "first difference at byte " << i << " (record " << i / 256 + 1 << ", word "
+                          << (i % 256) / 2 << "): " << int(uint8_t(actual[i])) << " instead of "
+                          << int(uint8_t(expected[i]));
+            return;
+        }
+    }
+}
+
+// The six date digits (YYMMDD) of the first index entry.
+constexpr int IndexDateOffset = 13;
 
 class HeimInputTest : public ::testing::Test {
 protected:
@@ -369,8 +407,10 @@ TEST_F(HeimInputTest, EnteredPlanSurvivesSaveAndLoad) {
     std::vector<std::array<int, 7>> before;
     for (int i = 1; i <= 9; ++i) before.push_back(Get(1, i));
 
+    const QByteArray dayBefore = base::DateYYMMDD().toLatin1();
     DrawingKind = 100;
     ZumenSave();
+    const QByteArray dayAfter = base::DateYYMMDD().toLatin1();
     EXPECT_TRUE(errors.isEmpty());
     ResetStartState();
     EmptyPlanTables();
@@ -381,6 +421,40 @@ TEST_F(HeimInputTest, EnteredPlanSurvivesSaveAndLoad) {
     ASSERT_EQ(PlanElementNext(1, 1), 10);
     for (int i = 1; i <= 9; ++i) EXPECT_EQ(Get(1, i), before[i - 1]) << i;
     EXPECT_TRUE(errors.isEmpty());
+
+    // The saved bytes against the reviewed fixtures; the index apart from its date.
+    const QString plan = tp.dataPath() + "PLN1.M1", roof = tp.dataPath() + "PLN1.M2";
+    const QString index = tp.dataPath() + names::ProjectIndexFile;
+    ExpectSameBytes(testing_support::ReadAll(plan), Fixture("small_house.M1.hex"));
+    ExpectSameBytes(testing_support::ReadAll(roof), Fixture("small_house.M2.hex"));
+    const QByteArray savedIndex = testing_support::ReadAll(index);
+    ASSERT_EQ(savedIndex.size(), RecordBytes);
+    const QByteArray date = savedIndex.mid(IndexDateOffset, 6);
+    EXPECT_TRUE(date == dayBefore || date == dayAfter) << date.constData();
+    QByteArray expectedIndex = Fixture("small_house.IDX.hex");
+    ASSERT_EQ(expectedIndex.size(), RecordBytes);
+    expectedIndex.replace(IndexDateOffset, 6, date);
+    ExpectSameBytes(savedIndex, expectedIndex);
+
+    // The reloaded plan saved again, into an empty data folder, gives the same bytes.
+    const QString again = tp.path() + "AGAIN/";
+    ASSERT_TRUE(QDir().mkpath(again));
+    FolderList(1) = again;
+    DrawingKind = 100;
+    ZumenSave();
+    EXPECT_TRUE(errors.isEmpty());
+    ExpectSameBytes(testing_support::ReadAll(again + "PLN1.M1"), testing_support::ReadAll(plan));
+    // One word differs: the picture scale, stored as 0 after a fresh start, is
+    // read back raised to 0.5 and so saved as 5.
+    EXPECT_FLOAT_EQ(PszZoomScale, 0.5f);
+    QByteArray roofAgain = testing_support::ReadAll(roof);
+    ASSERT_EQ(roofAgain.size(), 3 * RecordBytes);
+    roofAgain[6] = 5;
+    ExpectSameBytes(testing_support::ReadAll(again + "PLN1.M2"), roofAgain);
+    const QByteArray index2 = testing_support::ReadAll(again + names::ProjectIndexFile);
+    ASSERT_EQ(index2.size(), RecordBytes);
+    expectedIndex.replace(IndexDateOffset, 6, index2.mid(IndexDateOffset, 6));
+    ExpectSameBytes(index2, expectedIndex);
 }
 
 }  // namespace
