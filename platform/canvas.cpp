@@ -633,17 +633,26 @@ static void DrawEllipse(QImage& image, int cx, int cy, int rx, int ry, uint32_t 
     ApplySet(r, outline, mode, pen);
 }
 
+namespace {
+// Pixel radii of a circle of radius r (already in pixels) with the given
+// aspect: the radius is the larger axis. False when the figure is too far out to draw.
+bool EllipseRadiiPx(double r, double aspect, double& prx, double& pry) {
+    const double pr = std::fabs(r);
+    if (!(aspect > 0)) aspect = 1.0;
+    prx = aspect > 1 ? pr / aspect : pr;
+    pry = aspect > 1 ? pr : pr * aspect;
+    return prx <= kFar && pry <= kFar;
+}
+}  // namespace
+
 void Canvas::Circle(double x, double y, double r, Color c, double aspect) {
     if (recording_) record("Circle", {x, y, r, aspect}, c);
     curX_ = x;
     curY_ = y;
     lastEndPx_ = lastEndPy_ = INT32_MIN;
     if (drawStyle_ == draw_style::Transparent && fillStyle_ != fill_style::Solid) return;
-    const double pr = std::fabs(r * sx_);
-    if (!(aspect > 0)) aspect = 1.0;
-    const double prx = aspect > 1 ? pr / aspect : pr;
-    const double pry = aspect > 1 ? pr : pr * aspect;
-    if (prx > kFar || pry > kFar) return;
+    double prx, pry;
+    if (!EllipseRadiiPx(r * sx_, aspect, prx, pry)) return;
     DrawEllipse(image_, PixelX(x), PixelY(y), static_cast<int>(RoundPx(prx)),
                 static_cast<int>(RoundPx(pry)), pen(c), drawMode_, drawWidth_,
                 fillStyle_ == fill_style::Solid, ToQRgb(fillColor_ & 0xFFFFFF), false, 0, 0);
@@ -656,11 +665,8 @@ void Canvas::Arc(double x, double y, double r, Color c, double start, double end
     curY_ = y;
     lastEndPx_ = lastEndPy_ = INT32_MIN;
     if (drawStyle_ == draw_style::Transparent) return;
-    const double pr = std::fabs(r * sx_);
-    if (!(aspect > 0)) aspect = 1.0;
-    const double prx = aspect > 1 ? pr / aspect : pr;
-    const double pry = aspect > 1 ? pr : pr * aspect;
-    if (prx > kFar || pry > kFar) return;
+    double prx, pry;
+    if (!EllipseRadiiPx(r * sx_, aspect, prx, pry)) return;
     DrawEllipse(image_, PixelX(x), PixelY(y), static_cast<int>(RoundPx(prx)),
                 static_cast<int>(RoundPx(pry)), pen(c), drawMode_, drawWidth_, false, 0, true,
                 start, end);

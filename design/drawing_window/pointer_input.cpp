@@ -27,6 +27,13 @@ constexpr int MaxPoints = 20;
 
 bool AtCursor(float x, float y) { return x == CursorPos.x && y == CursorPos.y; }
 
+// The first point of a pick: the cursor becomes point 1 and the pick moves to step 1.
+void TakeFirstPoint(PickRecord& p) {
+    p.x[1] = CursorPos.x;
+    p.y[1] = CursorPos.y;
+    p.pickStep = 1;
+}
+
 }  // namespace
 
 // ---- Snapping, prompt and read-outs ------------------------------------------------------
@@ -250,9 +257,7 @@ void FormSakuz::leftClick() {
 void FormSakuz::twoPointClick() {
     auto& p = PickState;
     if (p.pickStep == 0) {
-        p.x[1] = CursorPos.x;
-        p.y[1] = CursorPos.y;
-        p.pickStep = 1;
+        TakeFirstPoint(p);
         return;
     }
     const bool sameX = CursorPos.x == p.x[1], sameY = CursorPos.y == p.y[1];
@@ -282,9 +287,7 @@ void FormSakuz::twoPointClick() {
 void FormSakuz::threePointClick() {
     auto& p = PickState;
     if (p.pickStep == 0) {
-        p.x[1] = CursorPos.x;
-        p.y[1] = CursorPos.y;
-        p.pickStep = 1;
+        TakeFirstPoint(p);
         return;
     }
     if (p.pickStep == 1) {
@@ -350,9 +353,7 @@ void FormSakuz::polylineClick() {
     auto& p = PickState;
     if (EditMode == 4) roofVertexSnap();
     if (p.pickStep <= 0) {
-        p.x[1] = CursorPos.x;
-        p.y[1] = CursorPos.y;
-        p.pickStep = 1;
+        TakeFirstPoint(p);
         return;
     }
     const int step = std::min<int>(p.pickStep, MaxPoints);
