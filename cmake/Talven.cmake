@@ -59,7 +59,9 @@ function(tlv_tests name sources testmain)
   target_link_libraries(${name} PRIVATE ${testmain} ${ARGN} GTest::gtest GTest::gmock)
   target_precompile_headers(${name} PRIVATE ${TLV_PCH_HEADERS} <gtest/gtest.h>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE TLV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TLV_BIN_DIR="${TLV_BIN_DIR}")
+  # No path of the checkout is compiled in: tests find the source folder from
+  # the environment CTest gives them, or from the note beside the executables.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TLV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" TIMEOUT 600)
 endfunction()

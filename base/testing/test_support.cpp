@@ -3,6 +3,7 @@
 #include "base/paths.h"
 #include "base/run_error.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -47,6 +48,22 @@ QByteArray Hex(const char* text) {
     for (const char* p = text; *p; ++p)
         if (!QChar(*p).isSpace()) clean.append(*p);
     return QByteArray::fromHex(clean);
+}
+
+QString SourceDir() {
+    QString dir = qEnvironmentVariable("TLV_SOURCE_DIR");
+    if (dir.isEmpty()) {
+        QFile note(QCoreApplication::applicationDirPath() + "/source_dir.txt");
+        if (note.open(QIODevice::ReadOnly)) dir = QString::fromUtf8(note.readAll()).trimmed();
+    }
+    if (dir.isEmpty()) throw std::runtime_error("source folder unknown (TLV_SOURCE_DIR)");
+    return dir.endsWith('/') ? dir : dir + '/';
+}
+
+QString SourceFile(const QString& relative) { return SourceDir() + relative; }
+
+QString BuildProgramFolder() {
+    return QDir(QCoreApplication::applicationDirPath() + "/../bin").absolutePath() + '/';
 }
 
 }  // namespace testing_support

@@ -29,5 +29,12 @@ void WriteAll(const QString& path, const QByteArray& bytes);
 int ErrorOf(const std::function<void()>& f);
 // Bytes from a hex text; blanks and line breaks are ignored.
 QByteArray Hex(const char* text);
+// The source tree (ending in '/'): TLV_SOURCE_DIR from the environment, else the
+// note "source_dir.txt" the build writes beside the test executables.
+QString SourceDir();
+// A file of the source tree, by its path relative to the tree's root.
+QString SourceFile(const QString& relative);
+// The build's program folder (ending in '/'): "bin" beside the tests' folder.
+QString BuildProgramFolder();
 
 }  // namespace testing_support

@@ -40,7 +40,7 @@ using platform::MsgResult;
 
 // The bytes of a hex fixture: 16 bytes a line, '#' starts a comment to the line end.
 QByteArray Fixture(const char* name) {
-    QFile f(QStringLiteral(TLV_SOURCE_DIR "/design/plan_input/tests/fixtures/") + QLatin1String(name));
+    QFile f(testing_support::SourceFile("design/plan_input/tests/fixtures/") + QLatin1String(name));
     if (!f.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "missing fixture " << name;
         return {};

@@ -481,7 +481,7 @@ TEST_F(ProjectFiles, SaveLoadSaveGivesIdenticalBytes) {
     const QString py = QStandardPaths::findExecutable("python3");
     if (py.isEmpty()) GTEST_SKIP() << "python3 missing";
     QProcess proc;
-    proc.start(py, {QStringLiteral(TLV_SOURCE_DIR "/design/project/tests/decode_plan.py"), file(".M1"),
+    proc.start(py, {testing_support::SourceFile("design/project/tests/decode_plan.py"), file(".M1"),
                     tp.dataPath() + "MPLNDAT.IDX"});
     ASSERT_TRUE(proc.waitForFinished(30000));
     ASSERT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().constData();

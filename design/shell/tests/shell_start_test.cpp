@@ -1,4 +1,5 @@
 // Start-up, the menu states, the window placement file and closing.
+#include "base/testing/test_support.h"
 #include "design/program.h"
 #include "design/project/design_model.h"
 #include "design/shell/shell_state.h"
@@ -298,7 +299,7 @@ TEST_F(ShellTest, ChildWindowsKeepAMinimumFrameSizeAndMinimizingIsUndone) {
 }
 
 TEST_F(ShellTest, SecondCopyEndsAtOnce) {
-    const QString exe = QStringLiteral(TLV_BIN_DIR) + "/TlvWINSX";
+    const QString exe = testing_support::BuildProgramFolder() + "TlvWINSX";
     if (!QFile::exists(exe)) GTEST_SKIP() << "TlvWINSX not built";
     // This process holds the program's lock (or a copy started by the user
     // already does): the started copy must end by itself.
