@@ -8,6 +8,7 @@
 #include "design/plan_input/install.h"
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
+#include "design/roof/install.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/shell/sys_start.h"
@@ -35,6 +36,7 @@ void InstallSubsystems() {
     h.FloorOverDsp = onPlanCanvas(&FloorOverDsp);
     h.YaneOverDsp = onPlanCanvas(&YaneOverDsp);
     RegisterPlanInput();
+    RegisterRoofInput();
 }
 
 int RunProgram(int argc, char** argv) {
