@@ -1,11 +1,14 @@
 // Record-file speed: a 3 MB project file read and committed through
-// base::RecordFile, against plain stdio of the same bytes. The counter
-// "ratio" is RecordFile time / stdio time.
+// base::RecordFile, against plain code doing the same work: fread into a fresh
+// buffer, and a durable write (temporary file, fdatasync, rename). Both sides
+// are warmed once; the counter "ratio" is RecordFile time / plain time.
 #include "base/record_file.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "bench/durable_write.h"
 
 #include <chrono>
 #include <cstdio>
@@ -30,17 +33,23 @@ void BM_RecordFileRead(benchmark::State& state) {
     const QByteArray data = Sample();
     base::WriteFileAtomic(path, data);
     const QByteArray name = QFile::encodeName(path);
-    std::vector<char> buffer(kBytes);
+    auto plainRead = [&] {
+        std::vector<char> buffer(kBytes);  // fresh, as RecordFile's image is
+        std::FILE* fp = std::fopen(name.constData(), "rb");
+        const size_t n = std::fread(buffer.data(), 1, buffer.size(), fp);
+        std::fclose(fp);
+        benchmark::DoNotOptimize(buffer.data());
+        return n;
+    };
+    { base::RecordFile warm(path); benchmark::DoNotOptimize(warm.word(100, 3)); }
+    benchmark::DoNotOptimize(plainRead());
     double ours = 0, plain = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         base::RecordFile f(path);
         benchmark::DoNotOptimize(f.word(100, 3));
         const auto t1 = Clock::now();
-        std::FILE* fp = std::fopen(name.constData(), "rb");
-        const size_t n = std::fread(buffer.data(), 1, buffer.size(), fp);
-        std::fclose(fp);
-        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(plainRead());
         const auto t2 = Clock::now();
         ours += Seconds(t0, t1);
         plain += Seconds(t1, t2);
@@ -56,18 +65,18 @@ void BM_RecordFileCommit(benchmark::State& state) {
     const QString plainPath = dir.path() + "/PLAIN.M1";
     const QByteArray data = Sample();
     base::WriteFileAtomic(path, data);
-    const QByteArray plainName = QFile::encodeName(plainPath);
     base::RecordFile f(path);
-    double ours = 0, plain = 0;
     int16_t v = 0;
+    f.setWord(1, 0, ++v);
+    f.commit();
+    bench_support::DurableWrite(plainPath, data);
+    double ours = 0, plain = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         f.setWord(1, 0, ++v);
         f.commit();
         const auto t1 = Clock::now();
-        std::FILE* fp = std::fopen(plainName.constData(), "wb");
-        std::fwrite(data.constData(), 1, static_cast<size_t>(data.size()), fp);
-        std::fclose(fp);
+        bench_support::DurableWrite(plainPath, data);
         const auto t2 = Clock::now();
         ours += Seconds(t0, t1);
         plain += Seconds(t1, t2);

@@ -1,25 +1,35 @@
-// Plan redraw speed: a floor filled to capacity (3010 plan elements, 4510
-// annotation elements, 1010 rooms) redrawn by PlanReDsp, against the same
-// number of figures drawn through a bare QPainter. The counter "ratio" is
-// PlanReDsp time / QPainter time.
+// Plan redraw speed. Each case fills one floor, redraws it with PlanReDsp and
+// replays the very calls that redraw made (taken with the canvas recorder)
+// through a bare QPainter on a QImage of the same size. Both sides are warmed
+// by one untimed run and timed over the same iterations; the counter "ratio"
+// is PlanReDsp time / bare replay time.
+//
+// Cases: a floor filled to capacity with every kind (3010 plan, 4510
+// annotation elements, 1010 rooms); 1010 box rooms; 1010 triangular rooms;
+// 4510 texts. Each fitted (the whole plan on the canvas) and zoomed in.
 #include <QtGui/QGuiApplication>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "design/plan_display/plan_display.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "platform/canvas.h"
+#include "platform/fonts.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-void FillFloor() {
+void EmptyFloor() {
     using namespace design;
     ResetStartState();
     ShapePlanTables();
@@ -27,7 +37,11 @@ void FillFloor() {
     ShapeCgTables();
     CurrentFloor = 1;
     EditMode = 0;
-    ZoomScale = 0;
+}
+
+void MixedFloor() {
+    using namespace design;
+    EmptyFloor();
     for (int i = 1; i <= PlanElementCapacity; ++i) {
         const int kind = 1 + (i - 1) % 18;
         const int x = 100 + (i % 60) * 250, y = 100 + (i / 60) * 230;
@@ -58,42 +72,174 @@ void FillFloor() {
     RoomNext(1) = RoomCapacity + 1;
 }
 
-void BM_PlanReDsp(benchmark::State& state) {
-    FillFloor();
+// Rooms on a 32-column grid of 48-unit cells; triangles are the lower-left
+// half of their cell (field 8 at or above 10000 marks a triangle).
+void RoomFloor(bool triangles) {
+    using namespace design;
+    EmptyFloor();
+    EditMode = 1;
+    for (int i = 1; i <= RoomCapacity; ++i) {
+        const int x = 100 + (i % 32) * 480, y = 100 + (i / 32) * 480;
+        RoomTable(1, 1, i) = int16_t(x);
+        RoomTable(2, 1, i) = int16_t(y);
+        RoomTable(3, 1, i) = int16_t(x + 480);
+        RoomTable(4, 1, i) = int16_t(y + 480);
+        RoomTable(5, 1, i) = int16_t(1 + i % 22);
+        RoomTable(6, 1, i) = int16_t(triangles ? x : 0);
+        RoomTable(7, 1, i) = int16_t(triangles ? y + 480 : 0);
+        RoomTable(8, 1, i) = int16_t(triangles ? 10000 + i % 100 : i % 100);
+    }
+    RoomNext(1) = RoomCapacity + 1;
+}
+
+void TextFloor() {
+    using namespace design;
+    EmptyFloor();
+    EditMode = 3;
+    for (int i = 1; i <= SymbolElementCapacity; ++i) {
+        SymbolElementTable(1, 1, i) = int16_t(100 + (i % 70) * 210);
+        SymbolElementTable(2, 1, i) = int16_t(150 + (i / 70) * 180);
+        SymbolElementTable(3, 1, i) = 0;
+        SymbolElementTable(4, 1, i) = int16_t(0x8250 + i % 9);  // full-width digits
+        SymbolElementTable(5, 1, i) = 9;
+    }
+    SymbolElementNext(1, 1) = SymbolElementCapacity + 1;
+}
+
+// The recorded calls, replayed through a bare QPainter at the canvas's scale.
+class BareReplay {
+public:
+    BareReplay(const platform::Canvas& cv, std::vector<platform::CanvasCall> calls)
+        : calls_(std::move(calls)),
+          image_(cv.WidthPx(), cv.HeightPx(), QImage::Format_RGB32),
+          left_(cv.ScaleLeft()), top_(cv.ScaleTop()),
+          sx_(cv.WidthPx() / cv.ScaleWidth()), sy_(cv.HeightPx() / cv.ScaleHeight()),
+          font_(platform::MakeFont(cv.FontName(), cv.FontSize())) {}
+
+    void run() {
+        QPainter p(&image_);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(font_);
+        const QFontMetrics fm(font_);
+        for (const auto& c : calls_) {
+            const auto& a = c.args;
+            const QColor col = Rgb(c.color);
+            if (c.op == QLatin1String("Cls")) {
+                p.end();
+                image_.fill(Qt::white);
+                p.begin(&image_);
+                p.setFont(font_);
+            } else if (c.op == QLatin1String("Line") || c.op == QLatin1String("LineTo")) {
+                p.setPen(col);
+                p.drawLine(X(a[0]), Y(a[1]), X(a[2]), Y(a[3]));
+            } else if (c.op == QLatin1String("Box")) {
+                p.setPen(col);
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(QRect(QPoint(X(a[0]), Y(a[1])), QPoint(X(a[2]), Y(a[3]))).normalized());
+            } else if (c.op == QLatin1String("BoxF")) {
+                p.fillRect(QRect(QPoint(X(a[0]), Y(a[1])), QPoint(X(a[2]), Y(a[3]))).normalized(), col);
+            } else if (c.op == QLatin1String("PSet")) {
+                p.setPen(col);
+                p.drawPoint(X(a[0]), Y(a[1]));
+            } else if (c.op == QLatin1String("Circle")) {
+                p.setPen(col);
+                p.setBrush(Qt::NoBrush);
+                const int r = int(std::lround(std::fabs(a[2] * sx_)));
+                p.drawEllipse(QPoint(X(a[0]), Y(a[1])), r, r);
+            } else if (c.op == QLatin1String("Arc")) {
+                p.setPen(col);
+                const int r = int(std::lround(std::fabs(a[2] * sx_)));
+                const double span = a[4] - a[3];
+                p.drawArc(QRect(X(a[0]) - r, Y(a[1]) - r, 2 * r, 2 * r), int(a[3] * 2880 / M_PI),
+                          int(span * 2880 / M_PI));
+            } else if (c.op == QLatin1String("Print")) {
+                p.setPen(col);
+                p.drawText(QPoint(X(a[0]), Y(a[1]) + fm.ascent()), c.text);
+            } else if (c.op == QLatin1String("FloodFill")) {
+                p.end();
+                Fill(int(a[0]), int(a[1]), Rgb(platform::Color(a[2])).rgb(), col.rgb());
+                p.begin(&image_);
+                p.setFont(font_);
+            }
+        }
+    }
+    const QImage& image() const { return image_; }
+
+private:
+    int X(double x) const { return int(std::lround((x - left_) * sx_)); }
+    int Y(double y) const { return int(std::lround((y - top_) * sy_)); }
+    static QColor Rgb(platform::Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+    // The plain scanline fill: stops at the border colour and at what it filled.
+    void Fill(int x0, int y0, QRgb border, QRgb fill) {
+        const int W = image_.width(), H = image_.height();
+        if (x0 < 0 || y0 < 0 || x0 >= W || y0 >= H) return;
+        auto px = [&](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(image_.scanLine(y))[x]; };
+        auto open = [&](int x, int y) { return px(x, y) != border && px(x, y) != fill; };
+        std::vector<std::pair<int, int>> stack{{x0, y0}};
+        while (!stack.empty()) {
+            auto [x, y] = stack.back();
+            stack.pop_back();
+            if (!open(x, y)) continue;
+            int a = x, b = x;
+            while (a > 0 && open(a - 1, y)) --a;
+            while (b < W - 1 && open(b + 1, y)) ++b;
+            for (int i = a; i <= b; ++i) px(i, y) = fill;
+            for (int ny : {y - 1, y + 1})
+                if (ny >= 0 && ny < H)
+                    for (int i = a; i <= b; ++i)
+                        if (open(i, ny)) stack.emplace_back(i, ny);
+        }
+    }
+
+    std::vector<platform::CanvasCall> calls_;
+    QImage image_;
+    double left_, top_, sx_, sy_;
+    QFont font_;
+};
+
+// zoom: 1 fitted (the plan's extent on a 1600 x 1200 canvas), 4 zoomed in.
+void RunCase(benchmark::State& state, void (*fill)(), int zoom) {
+    fill();
+    design::ZoomScale = zoom == 1 ? 1.0f : 2.0f;
     platform::Canvas cv(1600, 1200);
-    cv.Scale(0, 0, 1600, 1200);
-    size_t figures = 0;
+    const double w = 16000.0 / 10 / zoom, h = 12000.0 / 10 / zoom;
+    cv.Scale(0, 0, w, h);
+    std::vector<platform::CanvasCall> calls;
     {
         platform::Canvas::Recorder rec(cv);
-        design::PlanReDsp(cv);
-        figures = rec.calls().size();
+        design::PlanReDsp(cv);  // warms ours
+        calls = rec.calls();
     }
-    QImage bare(1600, 1200, QImage::Format_RGB32);
+    BareReplay bare(cv, calls);
+    bare.run();  // warms the baseline
     double ours = 0, plain = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         design::PlanReDsp(cv);
         const auto t1 = Clock::now();
-        bare.fill(Qt::white);
-        {
-            QPainter p(&bare);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.setPen(QColor(0, 0, 0));
-            for (size_t k = 0; k < figures; ++k) {
-                const int x = int(k % 1500), y = int((k / 1500) * 7 % 1150);
-                p.drawLine(x, y, x + 40, y + 20);
-            }
-        }
+        bare.run();
         const auto t2 = Clock::now();
         benchmark::DoNotOptimize(cv.image().constBits());
-        benchmark::DoNotOptimize(bare.constBits());
+        benchmark::DoNotOptimize(bare.image().constBits());
         ours += Seconds(t0, t1);
         plain += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t0, t1));
     }
-    state.counters["figures"] = double(figures);
+    state.counters["figures"] = double(calls.size());
     state.counters["ratio"] = plain > 0 ? ours / plain : 0;
 }
-BENCHMARK(BM_PlanReDsp)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_MixedFloor(benchmark::State& s) { RunCase(s, MixedFloor, int(s.range(0))); }
+void BM_BoxRooms(benchmark::State& s) { RunCase(s, [] { RoomFloor(false); }, int(s.range(0))); }
+void BM_TriangleRooms(benchmark::State& s) { RunCase(s, [] { RoomFloor(true); }, int(s.range(0))); }
+void BM_Texts(benchmark::State& s) { RunCase(s, TextFloor, int(s.range(0))); }
+
+BENCHMARK(BM_MixedFloor)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BoxRooms)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TriangleRooms)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Texts)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
-// Loading and saving a plan filled to capacity on all five floors, against a
-// plain read and write of the same number of bytes.
+// Saving and loading a plan filled to capacity on all five floors, against the
+// same files with the same bytes written durably (temporary file, fdatasync,
+// rename) and read back. The counter "ratio" is project / baseline in wall time.
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "design/project/design_model.h"
@@ -9,9 +10,19 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QDir>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <utility>
+#include <vector>
+
+#include "bench/durable_write.h"
+
 namespace {
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 void FillPlan() {
     design::ShapePlanTables();
@@ -36,30 +47,51 @@ void BM_PlanSaveLoad(benchmark::State& state) {
     design::FolderList(1) = tp.dataPath();
     design::ProjectCode = QStringLiteral("BENCH");
     FillPlan();
-    const QString m1 = tp.dataPath() + "BENCH.M1";
-    qint64 bytes = 0;
-    for (auto _ : state) {
+    auto saveLoad = [] {
         design::DrawingKind = 100;
         design::ZumenSave();
         design::DrawingKind = 0;
         design::ZumenLoad();
-        bytes = QFile(m1).size();
+    };
+    saveLoad();  // warms ours and leaves the files the baseline writes again
+
+    // The baseline: the same files with the same bytes, written the same
+    // durable way (temporary file, fdatasync, rename) and read back.
+    const QDir data(tp.dataPath());
+    std::vector<std::pair<QString, QByteArray>> files;
+    qint64 bytes = 0;
+    for (const QFileInfo& fi : data.entryInfoList(QDir::Files)) {
+        files.emplace_back(tp.dataPath() + "plain_" + fi.fileName(), testing_support::ReadAll(fi.filePath()));
+        bytes += fi.size();
     }
-    // The same number of bytes written and read plainly.
-    const QByteArray blob(static_cast<int>(bytes), 'x');
-    const QString plain = tp.dataPath() + "plain.bin";
-    const int reps = 20;
-    auto t0 = std::chrono::steady_clock::now();
-    for (int k = 0; k < reps; ++k) {
-        testing_support::WriteAll(plain, blob);
-        benchmark::DoNotOptimize(testing_support::ReadAll(plain));
+    auto baseline = [&] {
+        for (const auto& [path, content] : files) bench_support::DurableWrite(path, content);
+        for (const auto& [path, content] : files) benchmark::DoNotOptimize(bench_support::ReadFresh(path));
+    };
+    baseline();  // warms the baseline
+
+    double ours = 0, plain = 0, saveT = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        design::DrawingKind = 100;
+        design::ZumenSave();
+        const auto tm = Clock::now();
+        design::DrawingKind = 0;
+        design::ZumenLoad();
+        const auto t1 = Clock::now();
+        saveT += Seconds(t0, tm);
+        baseline();
+        const auto t2 = Clock::now();
+        ours += Seconds(t0, t1);
+        plain += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t0, t1));
     }
-    const double plainSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
-    state.counters["plan_bytes"] = static_cast<double>(bytes);
-    state.counters["plain_seconds"] = plainSeconds;
-    state.counters["plain_ratio"] = benchmark::Counter(plainSeconds, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["save_share"] = ours > 0 ? saveT / ours : 0;
+    state.counters["files"] = double(files.size());
+    state.counters["bytes"] = double(bytes);
+    state.counters["ratio"] = plain > 0 ? ours / plain : 0;  // project / baseline, wall time
 }
-BENCHMARK(BM_PlanSaveLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanSaveLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

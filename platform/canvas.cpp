@@ -286,7 +286,7 @@ void FillRows(Raster& r, int y0, int y1, Span&& span, const PixelSet* exclude, i
 
 Canvas::Canvas(int widthPx, int heightPx)
     : image_(std::max(1, widthPx), std::max(1, heightPx), QImage::Format_RGB32) {
-    image_.fill(ToQRgb(backColor_));
+    pixels().fill(ToQRgb(backColor_));
     ScalePixels();
 }
 
@@ -302,6 +302,7 @@ void Canvas::Resize(int widthPx, int heightPx) {
     const int ch = std::min(heightPx, image_.height());
     for (int y = 0; y < ch; ++y)
         std::memcpy(next.scanLine(y), image_.constScanLine(y), static_cast<size_t>(cw) * 4);
+    endText();
     image_ = std::move(next);
     updateScaleFactors();
     lastEndPx_ = lastEndPy_ = INT32_MIN;
@@ -370,7 +371,7 @@ void Canvas::stopRecording() { recording_ = false; }
 
 void Canvas::Cls() {
     if (recording_) record("Cls", {}, backColor_);
-    image_.fill(ToQRgb(backColor_));
+    pixels().fill(ToQRgb(backColor_));
     curX_ = 0;
     curY_ = 0;
     lastEndPx_ = lastEndPy_ = INT32_MIN;
@@ -411,7 +412,7 @@ void Canvas::Line(double x1, double y1, double x2, double y2, Color c) {
     }
     const int64_t ix0 = RoundPx(px0), iy0 = RoundPx(py0), ix1 = RoundPx(px1), iy1 = RoundPx(py1);
     const uint32_t p = pen(c);
-    Raster r(image_);
+    Raster r(pixels());
     const int W = r.w, H = r.h;
 
     const Pattern* pattern = drawWidth_ == 1 ? StylePattern(drawStyle_) : nullptr;
@@ -464,7 +465,7 @@ void Canvas::Box(double x1, double y1, double x2, double y2, Color c) {
     curX_ = x2;
     curY_ = y2;
     const int64_t ax = PixelX(x1), ay = PixelY(y1), bx = PixelX(x2), by = PixelY(y2);
-    Raster r(image_);
+    Raster r(pixels());
     PixelSet outline(r.w, r.h);
     if (drawStyle_ != draw_style::Transparent) {
         const Pattern* pattern = drawWidth_ == 1 ? StylePattern(drawStyle_) : nullptr;
@@ -501,7 +502,7 @@ void Canvas::BoxF(double x1, double y1, double x2, double y2, Color c) {
     curY_ = y2;
     const int ax = PixelX(x1), ay = PixelY(y1), bx = PixelX(x2), by = PixelY(y2);
     const int xa = std::min(ax, bx), xb = std::max(ax, bx);
-    Raster r(image_);
+    Raster r(pixels());
     FillRows(
         r, std::min(ay, by), std::max(ay, by),
         [&](int, int& a, int& b) {
@@ -519,7 +520,7 @@ void Canvas::PSet(double x, double y, Color c) {
     curX_ = x;
     curY_ = y;
     const int px = PixelX(x), py = PixelY(y);
-    Raster r(image_);
+    Raster r(pixels());
     PixelSet set(r.w, r.h);
     if (drawWidth_ <= 1) {
         set.add(px, py);
@@ -534,7 +535,7 @@ void Canvas::PSet(double x, double y, Color c) {
 
 Color Canvas::PointPx(int px, int py) const {
     if (px < 0 || py < 0 || px >= image_.width() || py >= image_.height()) return -1;
-    const uint32_t* row = reinterpret_cast<const uint32_t*>(image_.constScanLine(py));
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(image().constScanLine(py));
     return FromQRgb(row[px]);
 }
 
@@ -653,7 +654,7 @@ void Canvas::Circle(double x, double y, double r, Color c, double aspect) {
     if (drawStyle_ == draw_style::Transparent && fillStyle_ != fill_style::Solid) return;
     double prx, pry;
     if (!EllipseRadiiPx(r * sx_, aspect, prx, pry)) return;
-    DrawEllipse(image_, PixelX(x), PixelY(y), static_cast<int>(RoundPx(prx)),
+    DrawEllipse(pixels(), PixelX(x), PixelY(y), static_cast<int>(RoundPx(prx)),
                 static_cast<int>(RoundPx(pry)), pen(c), drawMode_, drawWidth_,
                 fillStyle_ == fill_style::Solid, ToQRgb(fillColor_ & 0xFFFFFF), false, 0, 0);
     notify();
@@ -667,7 +668,7 @@ void Canvas::Arc(double x, double y, double r, Color c, double start, double end
     if (drawStyle_ == draw_style::Transparent) return;
     double prx, pry;
     if (!EllipseRadiiPx(r * sx_, aspect, prx, pry)) return;
-    DrawEllipse(image_, PixelX(x), PixelY(y), static_cast<int>(RoundPx(prx)),
+    DrawEllipse(pixels(), PixelX(x), PixelY(y), static_cast<int>(RoundPx(prx)),
                 static_cast<int>(RoundPx(pry)), pen(c), drawMode_, drawWidth_, false, 0, true,
                 start, end);
     notify();
@@ -676,16 +677,58 @@ void Canvas::Arc(double x, double y, double r, Color c, double start, double end
 // ---------------------------------------------------------------------------
 // Text
 
+// The font and its metrics are built once per font setting: building them is
+// what a text costs most.
+struct Canvas::TextCache {
+    QString name;
+    double size = -1;
+    bool bold = false;
+    QFont font;
+    QFontMetrics metrics{QFont()};
+    // One painter serves a run of texts; any other drawing ends it first.
+    QPainter painter;
+};
+
+void Canvas::endText() const {
+    if (text_ && text_->painter.isActive()) text_->painter.end();
+}
+
+// The text painter draws straight into the image's memory, so pixel-level
+// drawing may go on beside it; only another painter, a new image or a reader
+// outside the canvas ends the run.
+QImage& Canvas::pixels() { return image_; }
+
+const QImage& Canvas::image() const {
+    endText();
+    return image_;
+}
+
+const Canvas::TextCache& Canvas::textCache() const {
+    if (!text_) text_ = std::make_unique<TextCache>();
+    TextCache& t = *text_;
+    if (t.size != fontSize_ || t.bold != fontBold_ || t.name != fontName_) {
+        t.name = fontName_;
+        t.size = fontSize_;
+        t.bold = fontBold_;
+        t.font = MakeFont(fontName_, fontSize_, fontBold_);
+        t.metrics = QFontMetrics(t.font);
+    }
+    return t;
+}
+
 void Canvas::Print(const QString& text, bool newLine) {
     if (recording_) record("Print", {curX_, curY_}, foreColor_, text);
-    const QFont font = MakeFont(fontName_, fontSize_, fontBold_);
-    const QFontMetrics fm(font);
+    const TextCache& t = textCache();
+    const QFontMetrics& fm = t.metrics;
     const int px = PixelX(curX_), py = PixelY(curY_);
     if (!text.isEmpty()) {
-        QPainter painter(&image_);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(font);
+        QPainter& painter = text_->painter;
+        if (!painter.isActive()) {
+            painter.begin(&image_);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+        }
+        painter.setFont(t.font);
         painter.setPen(QColor::fromRgb(ToQRgb(foreColor_ & 0xFFFFFF)));
         painter.drawText(QPoint(px, py + fm.ascent()), text);
     }
@@ -700,14 +743,12 @@ void Canvas::Print(const QString& text, bool newLine) {
 }
 
 double Canvas::TextWidth(const QString& text) const {
-    const QFontMetrics fm(MakeFont(fontName_, fontSize_, fontBold_));
-    return fm.horizontalAdvance(text) / std::fabs(sx_);
+    return textCache().metrics.horizontalAdvance(text) / std::fabs(sx_);
 }
 
 double Canvas::TextHeight(const QString& text) const {
-    const QFontMetrics fm(MakeFont(fontName_, fontSize_, fontBold_));
     const int lines = std::max<int>(1, static_cast<int>(text.count(QLatin1Char('\n'))) + 1);
-    return fm.height() * lines / std::fabs(sy_);
+    return textCache().metrics.height() * lines / std::fabs(sy_);
 }
 
 // ---------------------------------------------------------------------------
@@ -718,38 +759,54 @@ bool Canvas::FloodFill(int px, int py, Color border) {
     const int W = image_.width(), H = image_.height();
     if (fillStyle_ == fill_style::Transparent) return false;
     if (px < 0 || py < 0 || px >= W || py >= H) return false;
-    Raster r(image_);
+    Raster r(pixels());
     const uint32_t stop = ToQRgb(border & 0xFFFFFF);
     const uint32_t fill = ToQRgb(fillColor_ & 0xFFFFFF);
     if (r.at(px, py) == stop) return false;
 
-    std::vector<uint8_t> seen(static_cast<size_t>(W) * H, 0);
-    auto open = [&](int x, int y) {
-        return !seen[static_cast<size_t>(y) * W + x] && r.at(x, y) != stop;
+    // Pixels already filled, a bit each, in a bitmap the canvas keeps between
+    // fills; only the words the fill touched are cleared again, so time
+    // follows the region, not the canvas.
+    const size_t rowWords = (static_cast<size_t>(W) + 63) / 64;
+    if (fillSeen_.size() != rowWords * H) fillSeen_.assign(rowWords * H, 0);
+    uint64_t* const seenBits = fillSeen_.data();
+    int minX = px, maxX = px, minY = py, maxY = py;
+    auto rowOf = [&](int y) { return seenBits + static_cast<size_t>(y) * rowWords; };
+    auto pixRow = [&](int y) { return r.bits + static_cast<size_t>(y) * r.stride; };
+    auto open = [&](const uint32_t* pix, const uint64_t* seen, int x) {
+        return pix[x] != stop && !((seen[x >> 6] >> (x & 63)) & 1);
     };
     std::vector<std::pair<int, int>> stack;
     stack.emplace_back(px, py);
     while (!stack.empty()) {
         auto [x, y] = stack.back();
         stack.pop_back();
-        if (!open(x, y)) continue;
+        uint64_t* row = rowOf(y);
+        uint32_t* pix = pixRow(y);
+        if (!open(pix, row, x)) continue;
         int xa = x, xb = x;
-        while (xa > 0 && open(xa - 1, y)) --xa;
-        while (xb < W - 1 && open(xb + 1, y)) ++xb;
-        for (int i = xa; i <= xb; ++i) {
-            seen[static_cast<size_t>(y) * W + i] = 1;
-            r.at(i, y) = fill;
-        }
+        while (xa > 0 && open(pix, row, xa - 1)) --xa;
+        while (xb < W - 1 && open(pix, row, xb + 1)) ++xb;
+        for (int i = xa; i <= xb; ++i) row[i >> 6] |= uint64_t(1) << (i & 63);
+        std::fill(pix + xa, pix + xb + 1, fill);
+        minX = std::min(minX, xa);
+        maxX = std::max(maxX, xb);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
         for (int ny : {y - 1, y + 1}) {
             if (ny < 0 || ny >= H) continue;
+            const uint64_t* next = rowOf(ny);
+            const uint32_t* npix = pixRow(ny);
             bool inRun = false;
             for (int i = xa; i <= xb; ++i) {
-                const bool o = open(i, ny);
+                const bool o = open(npix, next, i);
                 if (o && !inRun) stack.emplace_back(i, ny);
                 inRun = o;
             }
         }
     }
+    for (int y = minY; y <= maxY; ++y)
+        std::fill(rowOf(y) + (minX >> 6), rowOf(y) + (maxX >> 6) + 1, uint64_t(0));
     notify();
     return true;
 }
@@ -765,9 +822,9 @@ void Canvas::CopyRect(const Canvas& src, int sx, int sy, int w, int h, int dx, i
     w = std::min({w, src.image_.width() - sx, image_.width() - dx});
     h = std::min({h, src.image_.height() - sy, image_.height() - dy});
     if (w <= 0 || h <= 0) return;
-    const QImage piece = src.image_.copy(sx, sy, w, h);  // safe when src is this canvas
+    const QImage piece = src.image().copy(sx, sy, w, h);  // safe when src is this canvas
     for (int y = 0; y < h; ++y)
-        std::memcpy(image_.scanLine(dy + y) + static_cast<size_t>(dx) * 4, piece.constScanLine(y),
+        std::memcpy(pixels().scanLine(dy + y) + static_cast<size_t>(dx) * 4, piece.constScanLine(y),
                     static_cast<size_t>(w) * 4);
     notify();
 }
@@ -781,6 +838,7 @@ void Canvas::PaintPicture(const QImage& picture, double x, double y, double w, d
     QRect target(QPoint(std::min(x0, x1), std::min(y0, y1)),
                  QSize(std::abs(x1 - x0), std::abs(y1 - y0)));
     if (target.isEmpty()) return;
+    endText();
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(target, picture);
@@ -790,8 +848,8 @@ void Canvas::PaintPicture(const QImage& picture, double x, double y, double w, d
 bool Canvas::SaveBmp(const QString& path, int widthPx, int heightPx) const {
     if (widthPx <= 0 || heightPx <= 0 ||
         (widthPx == image_.width() && heightPx == image_.height()))
-        return image_.save(path, "BMP");
-    return image_.scaled(widthPx, heightPx, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        return image().save(path, "BMP");
+    return image().scaled(widthPx, heightPx, Qt::IgnoreAspectRatio, Qt::FastTransformation)
         .save(path, "BMP");
 }
 
@@ -808,6 +866,7 @@ CanvasView::CanvasView(QWidget* parent) : QWidget(parent), canvas_(std::make_uni
 CanvasView::~CanvasView() { canvas_->SetChangedHook({}); }
 
 void CanvasView::paintEvent(QPaintEvent*) {
+    canvas_->ChangeShown();
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), canvas_->image());
 }

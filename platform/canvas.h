@@ -96,7 +96,7 @@ public:
     // New size in pixels (at least 1 x 1). The drawing keeps its top-left
     // part; new area is BackColor. The user scale keeps its four values.
     void Resize(int widthPx, int heightPx);
-    const QImage& image() const { return image_; }
+    const QImage& image() const;  // ends a run of texts first
 
     // --- user scale --------------------------------------------------------
     // Scale (x1, y1)-(x2, y2): top-left corner and bottom-right corner.
@@ -218,15 +218,28 @@ public:
         Canvas& canvas_;
     };
 
-    // Called after each change of the image (a view repaints itself).
-    void SetChangedHook(std::function<void()> hook) { changed_ = std::move(hook); }
+    // Called after a change of the image (a view repaints itself). Once called,
+    // the hook is not called again until ChangeShown() says the change was shown,
+    // so a redraw of many figures asks its view for one update.
+    void SetChangedHook(std::function<void()> hook) {
+        changed_ = std::move(hook);
+        changePending_ = false;
+    }
+    void ChangeShown() { changePending_ = false; }
 
 private:
     void updateScaleFactors();
     void record(const char* op, std::vector<double> args, Color c, const QString& text = {});
     void notify() {
-        if (changed_) changed_();
+        if (changed_ && !changePending_) {
+            changePending_ = true;
+            changed_();
+        }
     }
+    struct TextCache;
+    const TextCache& textCache() const;
+    void endText() const;
+    QImage& pixels();  // the image for drawing; ends a run of texts
     uint32_t pen(Color c) const;
 
     QImage image_;
@@ -251,6 +264,9 @@ private:
     bool recording_ = false;
     std::vector<CanvasCall> calls_;
     std::function<void()> changed_;
+    bool changePending_ = false;
+    mutable std::unique_ptr<TextCache> text_;  // font and metrics of the last text
+    std::vector<uint64_t> fillSeen_;           // FloodFill's bitmap, all clear between fills
 };
 
 // A widget that shows a canvas at its own size and reports the mouse in user

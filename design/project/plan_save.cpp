@@ -49,13 +49,18 @@ void WallSplit(int floors) {
         for (int i = 1; i < PlanElementNext(1, f); ++i) {
             if (PlanElementNext(1, f) > 3000) break;
             if (PlanKind(P(5, f, i)) != 1 || (P(5, f, i) / 100) % 10 == 3) continue;
+            // The fields of one element lie side by side (first index fastest),
+            // so each element is reached through one checked access.
+            const int16_t* a = &P(1, f, i);
             for (int j = 1; j < PlanElementNext(1, f); ++j) {
-                if (j == i || P(5, f, j) == 0) continue;
-                const double ax1 = P(1, f, i), ay1 = P(2, f, i), ax2 = P(3, f, i), ay2 = P(4, f, i);
-                const int kj = PlanKind(P(5, f, j));
+                if (j == i) continue;
+                const int16_t* b = &P(1, f, j);
+                if (b[4] == 0) continue;
+                const double ax1 = a[0], ay1 = a[1], ax2 = a[2], ay2 = a[3];
+                const int kj = PlanKind(b[4]);
                 const bool point = IsPointKind(kj);
-                const double bx1 = P(1, f, j), by1 = P(2, f, j);
-                const double bx2 = point ? bx1 : P(3, f, j), by2 = point ? by1 : P(4, f, j);
+                const double bx1 = b[0], by1 = b[1];
+                const double bx2 = point ? bx1 : b[2], by2 = point ? by1 : b[3];
                 auto inA = [&](double x, double y) {
                     return x >= std::min(ax1, ax2) && x <= std::max(ax1, ax2) && y >= std::min(ay1, ay2) &&
                            y <= std::max(ay1, ay2);
