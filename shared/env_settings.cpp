@@ -167,4 +167,10 @@ bool KeepWindowPlace(const EnvSettings& settings) {
     return base::Round(base::Val(settings[env::WindowPlace])) == 0.0;
 }
 
+int16_t WindowPlaceFlag(const EnvSettings& settings) {
+    const double rounded = base::Round(base::Val(settings[env::WindowPlace]));
+    if (!(rounded >= -32768.0 && rounded <= 32767.0)) return 0;
+    return base::CInt(rounded);
+}
+
 }  // namespace shared

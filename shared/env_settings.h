@@ -16,6 +16,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <array>
+#include <cstdint>
 
 namespace shared {
 
@@ -99,5 +100,9 @@ int NewProjectModule(const EnvSettings& settings);
 // numeric value rounded to an integer is 0 (an empty or non-numeric text
 // counts as 0).
 bool KeepWindowPlace(const EnvSettings& settings);
+// Line 16 as the design program keeps it: its numeric value rounded half to
+// even; a value outside the 16-bit range ("40000", "1e9") reads as 0, like
+// any other text that is not a small number.
+int16_t WindowPlaceFlag(const EnvSettings& settings);
 
 }  // namespace shared
