@@ -586,3 +586,26 @@ TEST_F(PlanDisplay, TwoFloorProjectRedrawsInEveryPlanMode) {
     EXPECT_EQ(errors, QList<int>{});
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
+
+// A plan holding openings 1 to 4 tenths long (a file from elsewhere, or an
+// old edit) used to raise error 11 in every redraw of every plan mode.
+TEST_F(PlanDisplay, VeryShortOpeningsRedrawWithoutErrors) {
+    QList<int> errors;
+    base::SetReporter([&errors](int n) {
+        errors << n;
+        return base::TrapAnswer::Ignore;
+    });
+    for (int kind : {2, 4, 5, 6, 7, 8, 11}) Elem(1, {1000, 1000 + 100 * kind, 1003, 1000 + 100 * kind, kind, 0, 0});
+    Elem(1, {3000, 1000, 3000, 1004, 6, 0, 0});
+    for (int mode = 0; mode <= 4; ++mode) {
+        EditMode = int16_t(mode);
+        QStringList calls;
+        ASSERT_NO_THROW(calls = Record([&] { PlanReDsp(cv); })) << mode;
+        EXPECT_FALSE(calls.isEmpty());
+    }
+    ASSERT_NO_THROW(FloorOverDsp(cv));
+    EXPECT_EQ(errors, QList<int>{});
+    EditMode = 0;
+    // The fixed window of 3 tenths is one pixel at its first end.
+    EXPECT_TRUE(Record([&] { PlanReDsp(cv); }).contains("Line(100,160,100,160) c0"));
+}
