@@ -323,13 +323,18 @@ void MDIHForm::Smenu4_Click() {
 
 // ---- Help --------------------------------------------------------------------------
 
-void MDIHForm::Hmenu1_Click() { platform::ShowHelp(QString::fromUtf8(HelpFile)); }
+void MDIHForm::Hmenu1_Click() { platform::ShowHelpOrSay(QString::fromUtf8(HelpFile)); }
 
 void MDIHForm::Hmenu2_Click() {
     frmAbout dialog(this);
     platform::ShowModal(dialog);
 }
 
-void MDIHForm::Hmenu3_Click() { platform::OpenUrl(QString::fromUtf8(HomePageUrl)); }
+void MDIHForm::Hmenu3_Click() {
+    if (platform::OpenUrl(QString::fromUtf8(HomePageUrl))) return;
+    platform::MsgBox(QStringLiteral("ホームページを表示できません。\nページを開くブラウザが見つかりません。\n\n") +
+                         QString::fromUtf8(HomePageUrl),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("ヘルプ"));
+}
 
 }  // namespace design
