@@ -65,12 +65,14 @@ MDIHForm* SysStart() {
             a->setEnabled(false);
     });
 
-    // A data folder that has gone (removed, or a fresh disk) is made again,
-    // as the launcher does, so projects are never saved beside the program.
+    // A data folder that has gone (removed by hand, say) is made again, so
+    // the project chooser never falls back to the program folder and projects
+    // are never saved beside the program. Only the folder itself is made: a
+    // folder whose parent is missing too (a disk not mounted) is reported.
     trap.step([] {
         const QString& folder = FolderList(1);
         if (folder.isEmpty() || QFileInfo(folder).isDir()) return;
-        if (!QDir().mkpath(folder)) base::Raise(base::err::PathNotFound, folder);
+        if (!QDir().mkdir(folder)) base::Raise(base::err::PathNotFound, folder);
     });
     return main;
 }

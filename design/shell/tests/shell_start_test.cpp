@@ -139,7 +139,7 @@ TEST_F(ShellTest, PlacementFlagThatIsNoSmallNumberCountsAsZero) {
 // Run alone, the design program used to leave a missing data folder missing,
 // and the project chooser then fell back to the program folder.
 TEST_F(ShellTest, MissingDataFolderIsMadeAgainAtStart) {
-    const QString data = folder.path() + "GONE/DATA";
+    const QString data = folder.path() + "GONE";
     ASSERT_FALSE(QFileInfo::exists(data));
     WriteEnv(Env(data, "0"));
     Start();
@@ -149,14 +149,20 @@ TEST_F(ShellTest, MissingDataFolderIsMadeAgainAtStart) {
     EXPECT_EQ(FolderList(1), data + "/");
     main.reset();
 
-    // A folder that cannot be made is reported, and the program still starts.
+    // A folder that cannot be made (a file in the way, a missing parent such
+    // as a disk not mounted) is reported, and the program still starts.
     WriteAll(folder.file("FILE"), "x");
-    WriteEnv(Env(folder.path() + "FILE/DATA", "0"));
-    Start();
-    ASSERT_TRUE(main);
-    EXPECT_EQ(errors, QList<int>{76});
-    EXPECT_TRUE(main->Fmenu1->isEnabled());
-    EXPECT_FALSE(main->Fmenu12->isEnabled());
+    for (const QString& bad : {folder.path() + "FILE/DATA", folder.path() + "NOTMOUNTED/DATA"}) {
+        errors.clear();
+        WriteEnv(Env(bad, "0"));
+        Start();
+        ASSERT_TRUE(main);
+        EXPECT_EQ(errors, QList<int>{76});
+        EXPECT_TRUE(main->Fmenu1->isEnabled());
+        EXPECT_FALSE(main->Fmenu12->isEnabled());
+        main.reset();
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.path() + "NOTMOUNTED"));
 }
 
 TEST_F(ShellTest, DrawingStateThenIdleState) {
