@@ -17,7 +17,11 @@
 #include "platform/msgbox.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionComboBox>
 #include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
 
@@ -86,6 +90,16 @@ TEST(PlanInputInstall, PaletteIsABorderlessWindowBesideThePlanWindow) {
     EXPECT_GE(planFrame->geometry().left(), sub->geometry().right());
     // Every caption fits its control.
     for (QRadioButton* o : palette->Option1) EXPECT_LE(o->sizeHint().width(), o->width()) << o->text().toStdString();
+    for (QComboBox* c : {palette->Combo1, palette->Combo2, palette->Combo3, palette->Combo4, palette->Combo5}) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        EXPECT_LE(c->fontMetrics().horizontalAdvance(c->currentText()), field.width()) << c->currentText().toStdString();
+        for (int i = 0; i < c->count(); ++i)
+            EXPECT_LE(c->view()->fontMetrics().horizontalAdvance(c->itemText(i)), c->view()->minimumWidth())
+                << c->itemText(i).toStdString();
+    }
     // Closed through the main window's command (作図中止).
     boxes.answer(platform::MsgResult::Yes);
     main.Fmenu13_Click();
