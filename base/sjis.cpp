@@ -94,6 +94,11 @@ QByteArray ToSjis(const QString& text) {
                          });
 }
 
+bool FitsSjis(const QString& text) {
+    if (IsAscii(text)) return true;
+    return FromSjis(ToSjis(text)) == text;
+}
+
 QString FromSjis(const QByteArray& bytes) {
     bool ascii = true;
     for (char c : bytes)

@@ -9,6 +9,9 @@ namespace base {
 QByteArray ToSjis(const QString& text);        // unmappable characters become "?"
 QString FromSjis(const QByteArray& bytes);     // invalid bytes become U+FFFD
 int SjisLength(const QString& text);           // byte length in CP932 (LenB)
+// True when the text survives the way to CP932 and back unchanged (no
+// character that ToSjis would turn into "?" or into another character).
+bool FitsSjis(const QString& text);
 
 // A fixed-width field: cut by whole characters (never inside a double-byte
 // character) and padded with `pad` to exactly `width` bytes.

@@ -321,7 +321,11 @@ void FormPRW::Drive1_Change() {
 void FormPRW::Dir1_MouseUp() {
     QLineEdit* box = Option1->isChecked() ? Text1 : Option2->isChecked() ? Text2 : Text3;
     base::Trap trap(ErrDspUReporter());
-    trap.step([&] { box->setText(base::WithTrailingSlash(Dir1->path())); });
+    trap.step([&] {
+        // A folder the settings file cannot hold is refused; the box keeps its value.
+        const QString folder = base::WithTrailingSlash(Dir1->path());
+        if (shared::AcceptEnvFolder(folder)) box->setText(folder);
+    });
 }
 
 bool FormPRW::eventFilter(QObject* watched, QEvent* event) {
@@ -343,6 +347,9 @@ void FormPRW::Text4_LostFocus() {
 }
 
 void FormPRW::Command1_Click() {
+    // Only folders the file can hold are stored; the dialog stays open.
+    for (QLineEdit* box : {Text1, Text2, Text3})
+        if (!shared::AcceptEnvFolder(box->text())) return;
     base::Trap trap(ErrDspUReporter());
     // 1. The 16 values as the controls hold them.
     shared::EnvSettings values;

@@ -1,6 +1,7 @@
 #include "platform/help.h"
 
 #include "base/paths.h"
+#include "platform/msgbox.h"
 #include "platform/process.h"
 
 #include <QtCore/QDir>
@@ -32,6 +33,20 @@ bool ShowHelp(const QString& helpFileName) {
     if (!OpenDocument(page)) return false;
     g_open = page;
     return true;
+}
+
+bool ShowHelpOrSay(const QString& helpFileName) {
+    const QString page = HelpPage(helpFileName);
+    if (page.isEmpty()) {
+        MsgBox(QStringLiteral("ヘルプファイルが見つかりません。\n\n") +
+                   QDir(base::ProgramFolder()).filePath(QStringLiteral("help")),
+               MsgButtons::OK, MsgIcon::Exclamation, 1, QStringLiteral("ヘルプ"));
+        return false;
+    }
+    if (ShowHelp(helpFileName)) return true;
+    MsgBox(QStringLiteral("ヘルプを表示できません。\nヘルプのページを開くブラウザが見つかりません。\n\n") + page,
+           MsgButtons::OK, MsgIcon::Exclamation, 1, QStringLiteral("ヘルプ"));
+    return false;
 }
 
 void CloseHelp() { g_open.clear(); }

@@ -13,6 +13,11 @@ QString HelpPage(const QString& helpFileName);
 // could not be opened.
 bool ShowHelp(const QString& helpFileName);
 
+// ShowHelp for a menu's help entry: when there is no page, or no browser
+// opens it, a message box says so (with the page or the folder looked in).
+// Returns what ShowHelp returned.
+bool ShowHelpOrSay(const QString& helpFileName);
+
 // Forgets the open help page. The page is shown by an outside browser, which
 // this program cannot close; closing the program leaves it open.
 void CloseHelp();

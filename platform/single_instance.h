@@ -7,6 +7,11 @@ class QLockFile;
 
 namespace platform {
 
+// The lock lives in the system's temporary folder, or in the folder this
+// environment variable names (the test suites set one of their own; programs
+// they start inherit it).
+inline constexpr char LockFolderVariable[] = "TLV_INSTANCE_LOCK_DIR";
+
 class SingleInstance {
 public:
     explicit SingleInstance(const QString& name);

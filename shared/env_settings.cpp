@@ -3,7 +3,9 @@
 #include "base/numbers.h"
 #include "base/paths.h"
 #include "base/run_error.h"
+#include "base/sjis.h"
 #include "base/text_file.h"
+#include "platform/msgbox.h"
 #include "shared/file_names.h"
 
 #include <QtCore/QFile>
@@ -51,14 +53,29 @@ void Write(const EnvSettings& settings, int lineCount) {
     for (int line = 1; line <= lineCount; ++line) {
         // A quote or a line end inside a value would shift every later line
         // when the file is read back: such a value cannot be stored.
+        // A character outside code page 932 would be stored as "?".
         const QString& v = settings[line];
-        if (v.contains(u'"') || v.contains(u'\r') || v.contains(u'\n')) base::Raise(base::err::BadFileName, v);
+        if (!EnvValueStorable(v)) base::Raise(base::err::BadFileName, v);
         writer.writeLine({v});
     }
     writer.commit(EnvSettingsPath());
 }
 
 }  // namespace
+
+bool EnvValueStorable(const QString& value) {
+    if (value.contains(u'"') || value.contains(u'\r') || value.contains(u'\n')) return false;
+    return base::FitsSjis(value);
+}
+
+bool AcceptEnvFolder(const QString& folder) {
+    if (EnvValueStorable(folder)) return true;
+    platform::MsgBox(QStringLiteral("フォルダ名に保存できない文字が含まれています。\n"
+                                    "別のフォルダを指定して下さい。\n\n") +
+                         folder,
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("環境設定"));
+    return false;
+}
 
 QString& EnvSettings::operator[](int line) {
     CheckLine(line);
@@ -165,6 +182,12 @@ int NewProjectModule(const EnvSettings& settings) {
 
 bool KeepWindowPlace(const EnvSettings& settings) {
     return base::Round(base::Val(settings[env::WindowPlace])) == 0.0;
+}
+
+int16_t WindowPlaceFlag(const EnvSettings& settings) {
+    const double rounded = base::Round(base::Val(settings[env::WindowPlace]));
+    if (!(rounded >= -32768.0 && rounded <= 32767.0)) return 0;
+    return base::CInt(rounded);
 }
 
 }  // namespace shared

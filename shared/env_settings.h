@@ -16,6 +16,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <array>
+#include <cstdint>
 
 namespace shared {
 
@@ -63,11 +64,20 @@ EnvSettings ReadEnvSettings();
 
 // Writes all 16 lines anew (the design program and the setup launcher).
 // RunError on failure; the old file is then left whole. A value holding a
-// double quote or a line end cannot be stored: error 52, nothing written.
+// double quote or a line end, or a character outside code page 932, cannot
+// be stored: error 52, nothing written.
 void WriteEnvSettings(const EnvSettings& settings);
 // Writes lines 1 to 14 only (the structural program's settings dialog);
 // lines 15 and 16 then read as empty.
 void WriteEnvSettingsLines1To14(const EnvSettings& settings);
+
+// True when the value can be stored in the file and read back as it is (no
+// double quote, no line end, every character in code page 932).
+bool EnvValueStorable(const QString& value);
+// The settings dialogs' check of a chosen folder: when it cannot be stored,
+// says so in a message box ("環境設定") and returns false; the dialog then
+// keeps the value it had.
+bool AcceptEnvFolder(const QString& folder);
 
 // The items of the choice lines 4 to 13, in their list order ("COM1".."COM4",
 // "LPT1".."LPT4"; "HP-GL", "GP-GL", "プリンタ"; "左下端", "中央"; "0.1",
@@ -99,5 +109,9 @@ int NewProjectModule(const EnvSettings& settings);
 // numeric value rounded to an integer is 0 (an empty or non-numeric text
 // counts as 0).
 bool KeepWindowPlace(const EnvSettings& settings);
+// Line 16 as the design program keeps it: its numeric value rounded half to
+// even; a value outside the 16-bit range ("40000", "1e9") reads as 0, like
+// any other text that is not a small number.
+int16_t WindowPlaceFlag(const EnvSettings& settings);
 
 }  // namespace shared

@@ -39,6 +39,12 @@ TEST(Sjis, ReplacesWhatCannotBeConverted) {
     EXPECT_EQ(base::FromSjis(Hex("82a0fd82a0")), U("あ\uFFFDあ"));
 }
 
+TEST(Sjis, FitsOnlyWhatComesBackUnchanged) {
+    for (const char* ok : {"", "/data/a?b", "図面データ", "ﾊｰﾄﾞｳｪｱ", "㎡①", "a\\b~"})
+        EXPECT_TRUE(base::FitsSjis(U(ok))) << ok;
+    for (const char* bad : {"한", "café", "x😀", "\uFFFD"}) EXPECT_FALSE(base::FitsSjis(U(bad))) << bad;
+}
+
 TEST(Sjis, FixedFieldsCutByWholeCharacters) {
     struct Case {
         const char* text;

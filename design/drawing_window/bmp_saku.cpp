@@ -1,6 +1,7 @@
 #include "design/drawing_window/bmp_saku.h"
 
 #include "base/paths.h"
+#include "base/record_file.h"
 #include "base/run_error.h"
 #include "design/drawing_window/form_sakuz.h"
 #include "design/drawing_window/sakuz_hooks.h"
@@ -14,9 +15,11 @@
 #include "shared/env_settings.h"
 #include "shared/file_names.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
+#include <QtGui/QImage>
 
 #include <cmath>
 #include <utility>
@@ -37,6 +40,14 @@ QString BmpSakuPath(const QString& bmpFolder, const QString& dataFolder) {
     const QString name = QStringLiteral("無題.bmp");
     if (folder.isEmpty()) return name;
     return base::JoinPath(base::ResolveStoredPath(folder), name);
+}
+
+QByteArray BmpBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "BMP")) base::Raise(base::err::OutOfMemory);
+    return bytes;
 }
 
 bool PaintLaunch(const QString& path) {
@@ -113,29 +124,30 @@ void FormSakuz::BmpSaku() {
             c.Scale(x0, y0, x0 + sw, y0 + sh);
         });
     }
-    // 6, 7. Draw and save.
+    // 6, 7. Draw and save. The picture is written whole or not at all.
+    bool saved = false;
     trap.step([&] { RedrawByMode(RedrawColumn::Bmp); });
     trap.step([&] {
-        if (c.SaveBmp(path)) return;
-        const QString dir = QFileInfo(path).absolutePath();
-        base::Raise(QDir(dir).exists() ? base::err::PermissionDenied : base::err::PathNotFound);
+        base::WriteFileAtomic(path, BmpBytes(c.image()));
+        saved = true;
     });
-    // 8. The view as it was.
-    trap.step([&] {
+    // 8, 9. The view as it was, redrawn: on every way out, also after a
+    // failure above that the user answered with "leave", so the plan window
+    // never stays on the picture's size, scale or tool. These run under a
+    // trap of their own.
+    base::Trap restore;
+    restore.step([&] {
         SetCanvasSizeTw(oldWidth, oldHeight);
         SetCanvasLeftTw(oldLeft);
         SetCanvasTopTw(oldTop);
         c.Scale(SL, ST, SL + SW, ST + SH);
     });
-    // 9. Redrawn as it was.
-    trap.step([&] {
-        if (EditMode == 3 && PickState.subCommand == 61) PickState.subCommand = 60;
-        RedrawByMode(RedrawColumn::Bmp);
-    });
-    // 10. The paint program.
-    trap.step([&] { PaintLaunch(QFileInfo(path).absoluteFilePath()); });
-    if (trap.left()) return;
+    if (EditMode == 3 && PickState.subCommand == 61) PickState.subCommand = 60;
+    restore.step([&] { RedrawByMode(RedrawColumn::Bmp); });
     platform::SetPointer(platform::Pointer::Default);
+    // 10. The paint program, only on a picture that was written.
+    if (!saved || trap.left()) return;
+    trap.step([&] { PaintLaunch(QFileInfo(path).absoluteFilePath()); });
 }
 
 }  // namespace design

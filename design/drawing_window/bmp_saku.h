@@ -1,6 +1,9 @@
 #pragma once
 // The picture export of the plan window and the hand-over to the paint program.
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
+
+class QImage;
 
 namespace design {
 
@@ -16,6 +19,9 @@ PictureSize RegionPictureSize(int index);
 // data folder when that is empty, + "無題.bmp" (just the name when both are
 // empty: the current folder).
 QString BmpSakuPath(const QString& bmpFolder, const QString& dataFolder);
+
+// The picture as the bytes of a BMP file (error 7 when it cannot be encoded).
+QByteArray BmpBytes(const QImage& image);
 
 // Starts the paint program on a picture, the path as its one argument: the
 // suite's paint program, else the older raster editor of the program folder

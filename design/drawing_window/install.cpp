@@ -2,6 +2,7 @@
 
 #include "design/drawing_window/form_sakuz.h"
 #include "design/drawing_window/zoom.h"
+#include "design/plan_display/plan_display.h"
 #include "design/shell/shell_hooks.h"
 #include "shared/routines.h"
 
@@ -28,6 +29,16 @@ void InstallDrawingWindow() {
         });
     };
     shared::SetCroffHook([] { OnWindow([](FormSakuz& f) { f.Croff(); }); });
+    // The plan redraw starts from the window's own DspInit, so it also forgets
+    // the cross-hair and rubber band it paints over (they would otherwise be
+    // "erased" by drawing them again on the clean plan, and stay).
+    SetPlanBackground([](platform::Canvas& cv) {
+        FormSakuz* form = SakuzWindow();
+        if (form && &form->canvas() == &cv)
+            form->DspInit();
+        else
+            DefaultPlanBackground(cv);
+    });
 }
 
 }  // namespace design

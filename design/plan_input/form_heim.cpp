@@ -10,6 +10,7 @@
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/state.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "platform/ui/controls.h"
@@ -18,6 +19,7 @@
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QAction>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
@@ -49,6 +51,10 @@ QComboBox* MakeList(QWidget* parent, int left, int top, int width, const char* c
     auto* c = platform::MakeAt<QComboBox>(parent, left, top, width, 300);
     c->setEditable(false);
     for (int i = 0; i < count; ++i) c->addItem(QString::fromUtf8(entries[i]));
+    // The list opens as wide as its longest entry, whatever the box's width.
+    QAbstractItemView* list = c->view();
+    list->setTextElideMode(Qt::ElideNone);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameGeometry().x() + 8);
     return c;
 }
 
@@ -89,6 +95,8 @@ void SetHeimSymbolChooser(std::function<void(FormHeim&)> chooser) { SymbolChoose
 FormHeim::FormHeim(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("図面入力"));
     platform::SizeTwips(this, 1590, 4785);
+    // The palette's controls are laid out for the forms' 9-point font.
+    setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     Options = new platform::OptionGroup(this);
     static const char* const captions[9] = {"下書線",       "壁入力",       "柱入力",       "引違戸入力", "建具入力",
                                             "登録記号入力", "削除（一点）", "削除（範囲）", "面積算出"};

@@ -263,7 +263,8 @@ void EraseElement(platform::Canvas& cv, int floor, int e) {
     switch (PlanElementTable(5, floor, e) % 100) {
         case 1: case 18: shared::WallDsp(cv, x1, y1, x2, y2, a, w); break;
         case 2: shared::HikiDsp(cv, x1, y1, x2, y2, f6, f7, a, w); break;
-        case 3: shared::HasiraDsp(cv, x1, y1, PlanElementTable(3, floor, e), PlanElementTable(4, floor, e), a, w, w); break;
+        // The turn (fields 3 and 4) scaled as the plan drawer scales it.
+        case 3: shared::HasiraDsp(cv, x1, y1, x2, y2, a, w, w); break;
         case 4: {
             shared::ElemPoints pts{static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
                                    static_cast<int16_t>(y2)};

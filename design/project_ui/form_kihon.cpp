@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "base/project_code.h"
 #include "base/run_error.h"
+#include "design/project/project_index.h"
 #include "design/project_ui/dir_list.h"
 #include "design/project_ui/ui_helpers.h"
 #include "design/shell/mdihform.h"
@@ -34,6 +35,20 @@ namespace {
 const QColor FormColor(222, 222, 222);
 const QColor FrameColor(206, 206, 255);
 const QString Caption = QStringLiteral("基本設定");
+
+// True when `code` already names a project in `folder`: the index lists it,
+// or one of its files is there.
+bool ProjectNamed(const QString& folder, const QString& code) {
+    try {
+        for (const ProjectIndexEntry& e : ReadProjectIndex(folder).entries)
+            if (e.isInUse() && e.codeText() == code) return true;
+    } catch (const base::RunError&) {
+        // An index that cannot be read: the files still tell.
+    }
+    for (const QString& ext : ProjectFileExtensions())
+        if (QFileInfo::exists(base::JoinPath(folder, code + ext))) return true;
+    return false;
+}
 
 QLineEdit* Box(QWidget* parent, int left, int top, int width, int maxLength) {
     auto* b = new QLineEdit(parent);
@@ -305,6 +320,20 @@ void FormKihon::Command1_Click() {
         platform::MsgBox(QStringLiteral("※保存場所のフォルダを指定して下さい。"),
                          platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, Caption);
         Text6->setFocus();
+        return;
+    }
+    // A new project, or a new name for the open one, never takes over a
+    // project that is already there (its plan would be opened and then
+    // overwritten by the next save).
+    const QString current = WithSeparator(base::NormalizeSeparators(FolderList(1).trimmed()));
+    const bool renamed = ProjectCode.isEmpty() || code != ProjectCode || folder != current;
+    if (renamed && ProjectNamed(folder, code)) {
+        platform::Beep();
+        platform::MsgBox(QStringLiteral("※ファイル名「") + code +
+                             QStringLiteral("」は、この保存場所で既に使われています。\n"
+                                            "別のファイル名を入れて下さい。"),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, Caption);
+        Text1->setFocus();
         return;
     }
     FolderList(1) = folder;

@@ -224,7 +224,10 @@ void FormPRset::Drive1_Change(const QString& folder) {
 
 void FormPRset::Dir1_MouseUp() {
     QLineEdit* box = folderBox(Options->selected());
-    if (box && !Dir1->path().isEmpty()) box->setText(WithSeparator(Dir1->path()));
+    if (!box || Dir1->path().isEmpty()) return;
+    // A folder the settings file cannot hold is refused; the box keeps its value.
+    const QString folder = WithSeparator(Dir1->path());
+    if (shared::AcceptEnvFolder(folder)) box->setText(folder);
 }
 
 void FormPRset::Combo1_Click(int index) {
@@ -250,6 +253,10 @@ bool FormPRset::Text4_LostFocus() { return valid4_->validate(); }
 void FormPRset::Command1_Click() {
     // The module field is checked once more, so only a valid value is stored.
     if (!valid4_->validate()) return;
+    // Only folders the file can hold are stored (a default under a program
+    // folder whose name it cannot hold, say).
+    for (QLineEdit* box : {Text1, Text2, Text3})
+        if (!shared::AcceptEnvFolder(box->text())) return;
     shared::EnvSettings s;
     s[env::DataFolder] = Text1->text();
     s[env::DxfFolder] = Text2->text();

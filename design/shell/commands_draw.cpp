@@ -33,13 +33,20 @@ void Call(const ShellHooks::Proc& p) {
     if (p) p();
 }
 
-// Loads a palette at the top left of the MDI area with the frame's height and shows it.
+// Loads a palette at the top left of the MDI area with the frame's height and
+// shows it: a borderless child window of its designed width, beside the plan
+// window (no title bar or frame takes room from its controls; the main
+// window's commands close it).
 QWidget* ShowPalette(MDIHForm* main, const QString& name, bool show = true) {
     QWidget* w = LoadWindow(name);
     if (!w) return nullptr;
     QWidget* frame = w;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) frame = sub;
-    main->PlaceChildTwips(w, 0, 0, std::max(15, platform::Tw(frame->width())), main->FrameHeightTw() - 1590);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        frame = sub;
+        if (!(sub->windowFlags() & Qt::FramelessWindowHint))
+            sub->setWindowFlags(sub->windowFlags() | Qt::FramelessWindowHint);
+    }
+    main->PlaceChildTwips(w, 0, 0, std::max(15, platform::Tw(w->width())), main->FrameHeightTw() - 1590);
     if (show) {
         frame->show();
         w->show();
@@ -323,13 +330,18 @@ void MDIHForm::Smenu4_Click() {
 
 // ---- Help --------------------------------------------------------------------------
 
-void MDIHForm::Hmenu1_Click() { platform::ShowHelp(QString::fromUtf8(HelpFile)); }
+void MDIHForm::Hmenu1_Click() { platform::ShowHelpOrSay(QString::fromUtf8(HelpFile)); }
 
 void MDIHForm::Hmenu2_Click() {
     frmAbout dialog(this);
     platform::ShowModal(dialog);
 }
 
-void MDIHForm::Hmenu3_Click() { platform::OpenUrl(QString::fromUtf8(HomePageUrl)); }
+void MDIHForm::Hmenu3_Click() {
+    if (platform::OpenUrl(QString::fromUtf8(HomePageUrl))) return;
+    platform::MsgBox(QStringLiteral("ホームページを表示できません。\nページを開くブラウザが見つかりません。\n\n") +
+                         QString::fromUtf8(HomePageUrl),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("ヘルプ"));
+}
 
 }  // namespace design

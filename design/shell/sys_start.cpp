@@ -8,6 +8,8 @@
 #include "design/state.h"
 #include "shared/env_settings.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 
 namespace design {
@@ -26,11 +28,13 @@ MDIHForm* SysStart() {
         return nullptr;
 
     // The environment settings file (created empty when missing): line 16
-    // says whether the window placement is kept.
+    // says whether the window placement is kept. A value that is no small
+    // number counts as 0, so one bad line never keeps the program from
+    // starting (the settings dialog then offers to repair it).
     if (!trap.step([] {
             shared::TouchEnvSettings();
             const shared::EnvSettings env = shared::ReadEnvSettings();
-            WindowPlaceOff = base::CInt(base::Val(env[shared::env::WindowPlace]));
+            WindowPlaceOff = shared::WindowPlaceFlag(env);
         }))
         return nullptr;
 
@@ -59,6 +63,16 @@ MDIHForm* SysStart() {
                            main->Emenu2, main->Emenu3, main->Emenu4, main->Vmenu2, main->Vmenu3, main->Vmenu4,
                            main->Vmenu5, main->Vmenu6, main->Vmenu7, main->Vmenu8, main->Pmenu1, main->Pmenu2})
             a->setEnabled(false);
+    });
+
+    // A data folder that has gone (removed by hand, say) is made again, so
+    // the project chooser never falls back to the program folder and projects
+    // are never saved beside the program. Only the folder itself is made: a
+    // folder whose parent is missing too (a disk not mounted) is reported.
+    trap.step([] {
+        const QString& folder = FolderList(1);
+        if (folder.isEmpty() || QFileInfo(folder).isDir()) return;
+        if (!QDir().mkdir(folder)) base::Raise(base::err::PathNotFound, folder);
     });
     return main;
 }

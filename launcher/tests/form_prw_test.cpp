@@ -247,12 +247,35 @@ TEST_F(FormPRWTest, FailedWriteKeepsTheDialogOpen) {
     MakeProgram("TlvWINSX");
     WriteAll(pf.file("Muprset.isu"), Lines(StoredValid));
     FormPRW f;
-    // A folder name the file cannot hold: the write fails and the user leaves.
+    // A folder name the file cannot hold: refused with a message, nothing written.
     f.Text3->setText(pf.path() + "a\"b/");
     boxes.answer(platform::MsgResult::OK);
     f.Command1_Click();
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, "ファイル名に誤りがあります。確認して下さい。\r\nエラーコード =  52");
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith("フォルダ名に保存できない文字が含まれています。"));
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(ReadAll(pf.file("Muprset.isu")), Lines(StoredValid));
+}
+
+// A folder name with characters outside code page 932 used to be stored with
+// "?" in their place.
+TEST_F(FormPRWTest, FolderTheFileCannotHoldIsRefusedAndTheOldValueKept) {
+    MakeProgram("TlvWINSX");
+    WriteAll(pf.file("Muprset.isu"), Lines(StoredValid));
+    const QString foreign = pf.path() + QStringLiteral("café한");
+    ASSERT_TRUE(QDir().mkpath(foreign));
+    FormPRW f;
+    f.Option2->setChecked(true);
+    f.Dir1->setPath(foreign);
+    f.Dir1_MouseUp();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith("フォルダ名に保存できない文字が含まれています。"));
+    EXPECT_EQ(boxes.shown()[0].title, "環境設定");
+    EXPECT_EQ(f.Text2->text(), "/srv/dxf/");
+    f.Text1->setText(foreign + "/");
+    f.Command1_Click();
+    EXPECT_EQ(boxes.shown().size(), 2);
     EXPECT_NE(f.result(), QDialog::Accepted);
     EXPECT_TRUE(started.isEmpty());
     EXPECT_EQ(ReadAll(pf.file("Muprset.isu")), Lines(StoredValid));

@@ -94,6 +94,20 @@ TEST_F(LaunchFixture, SecondStartEndsAtOnceAndTouchesNothing) {
     EXPECT_TRUE(ReadAll(pf.file("ZUDUROV.tlk")).isEmpty());
 }
 
+// A launcher the user had running used to make the launcher tests fail: the
+// tests took the same lock.
+TEST_F(LaunchFixture, TheUsersRunningLauncherDoesNotBlockTheTests) {
+    MakeDesignProgram();
+    WriteAll(pf.file("Muprset.isu"), "\"/srv/data/\"\r\n");
+    const QByteArray ours = qgetenv(platform::LockFolderVariable);
+    ASSERT_FALSE(ours.isEmpty());
+    qunsetenv(platform::LockFolderVariable);
+    platform::SingleInstance users(QString::fromUtf8(names::LauncherProgram));  // as the user's copy takes it
+    qputenv(platform::LockFolderVariable, ours);
+    EXPECT_EQ(launcher::LaunchStart(), 0);
+    EXPECT_EQ(started.size(), 1);
+}
+
 TEST_F(LaunchFixture, FirstRunOpensTheSettingsDialogInsteadOfTheDesignProgram) {
     MakeDesignProgram();
     platform::ScriptedDialogs dialogs;

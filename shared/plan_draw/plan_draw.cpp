@@ -36,10 +36,13 @@ Axis AxisOf(int x1, int y1, int x2, int y2) {
     return ax;
 }
 
-// The length, or error 11 for an opening without length.
-double NeedLength(const Axis& ax) {
-    if (ax.L == 0) base::Raise(base::err::DivisionByZero);
-    return ax.L;
+// An opening shorter than half a unit (1 to 4 tenths stored) has no length
+// once its ends are rounded to whole units: it is drawn as a point at its
+// first end, so that loading such a plan never makes every redraw fail.
+bool ShortOpeningAsPoint(platform::Canvas& cv, const Axis& ax, int x, int y, int c) {
+    if (ax.L != 0) return false;
+    SkLine(cv, x * 10.0, y * 10.0, x * 10.0, y * 10.0, c);
+    return true;
 }
 
 // Lines in canvas units (the primitives take tenths).
@@ -210,20 +213,23 @@ void RCMaruDsp(platform::Canvas& cv, int x, int y, int diameterMm, int moduleSiz
 
 void FixDsp(platform::Canvas& cv, int x1, int y1, int x2, int y2, double a, int c) {
     const Axis ax = AxisOf(x1, y1, x2, y2);
-    const double L = NeedLength(ax);
+    if (ShortOpeningAsPoint(cv, ax, x1, y1, c)) return;
+    const double L = ax.L;
     LineR(cv, x1 + a * ax.u.x, y1 + a * ax.u.y, x1 + (L - a) * ax.u.x, y1 + (L - a) * ax.u.y, c);
 }
 
 void ShutterDsp(platform::Canvas& cv, int x1, int y1, int x2, int y2, double a, int c) {
     const Axis ax = AxisOf(x1, y1, x2, y2);
-    const double L = NeedLength(ax);
+    if (ShortOpeningAsPoint(cv, ax, x1, y1, c)) return;
+    const double L = ax.L;
     SkDashDD(cv, R(x1 + a * ax.u.x) * 10.0, R(y1 + a * ax.u.y) * 10.0,
              R(x1 + (L - a) * ax.u.x) * 10.0, R(y1 + (L - a) * ax.u.y) * 10.0, c);
 }
 
 void TarekabeDsp(platform::Canvas& cv, int x1, int y1, int x2, int y2, double a, int c) {
     const Axis ax = AxisOf(x1, y1, x2, y2);
-    const double L = NeedLength(ax);
+    if (ShortOpeningAsPoint(cv, ax, x1, y1, c)) return;
+    const double L = ax.L;
     const Vec& u = ax.u;
     const Vec& v = ax.v;
     for (int side : {-1, 1}) {
@@ -327,7 +333,8 @@ void DoorDsp(platform::Canvas& cv, ElemPoints& pts, int f6, double a, int c, int
     const int x1 = pts.x1, y1 = pts.y1, x2 = pts.x2, y2 = pts.y2;
     SkDot(cv, x1 * 10.0, y1 * 10.0, x2 * 10.0, y2 * 10.0, dottedColour);
     const Axis ax = AxisOf(x1, y1, x2, y2);
-    const double L = NeedLength(ax);
+    if (ax.L == 0) return;  // too short to draw: the dotted line above marks its place
+    const double L = ax.L;
     const Vec u = ax.u, v = ax.v;
     const int hand = f6 / 10000;
     const int s = ((f6 / 1000) % 10) == 0 ? -1 : 1;
@@ -370,7 +377,8 @@ void DoorDsp(platform::Canvas& cv, ElemPoints& pts, int f6, double a, int c, int
 
 void KatabikiDsp(platform::Canvas& cv, int x1, int y1, int x2, int y2, int f6, double a, int c) {
     const Axis ax = AxisOf(x1, y1, x2, y2);
-    const double L = NeedLength(ax);
+    if (ShortOpeningAsPoint(cv, ax, x1, y1, c)) return;
+    const double L = ax.L;
     const Vec u = ax.u, v = ax.v;
     const int d = ((f6 / 1000) % 10) == 0 ? -1 : 1;
     double p0 = a, p1 = L / 2, q0 = L / 2 - a, q1 = L - 2 * a;
@@ -398,7 +406,8 @@ void OridoDsp(platform::Canvas& cv, int x1, int y1, int x2, int y2, int f6, int 
               int dottedColour, int c) {
     SkDot(cv, x1 * 10.0, y1 * 10.0, x2 * 10.0, y2 * 10.0, dottedColour);
     const Axis ax = AxisOf(x1, y1, x2, y2);
-    const double L = NeedLength(ax);
+    if (ax.L == 0) return;  // too short to draw: the dotted line above marks its place
+    const double L = ax.L;
     const Vec u = ax.u, v = ax.v;
     const int d = ((f6 / 1000) % 10) == 0 ? -1 : 1;
     const double s0 = f6 / 10000 == 1 ? L / 2 - 1.5 : 1.5;

@@ -62,8 +62,9 @@ void RCHasDsp(platform::Canvas& cv, int x, int y, int widthMm, int depthMm, int 
 void MaruHasDsp(platform::Canvas& cv, int x, int y, int diameterMm, int moduleSize, int c);
 void RCMaruDsp(platform::Canvas& cv, int x, int y, int diameterMm, int moduleSize, int c);
 
-// Openings. A zero-length opening of kinds 4, 5, 6, 7, 8 or 11 raises error
-// 11 (division by zero) once its length is needed.
+// Openings. An opening whose ends round to one point (stored 1 to 4 tenths
+// long, or of no length) is drawn as that point: kinds 5, 6, 7 and 8 as one
+// pixel in their colour, kinds 4 and 11 as their dotted line (one pixel).
 // Sliding door (kind 2): f6 holds the panel count and accessory number, a
 // storm-shutter pocket is drawn only when f7 >= 0.
 void HikiDsp(platform::Canvas& cv, int x1, int y1, int x2, int y2, int f6, int f7, double a, int c,

@@ -167,6 +167,17 @@ TEST(EnvSettings, ModuleOfNewProjectsAndWindowPlace) {
         s[env::WindowPlace] = p.value;
         EXPECT_EQ(KeepWindowPlace(s), p.keep) << p.value.toStdString();
     }
+    // The design program's flag: no small number reads as 0.
+    struct Flag {
+        QString value;
+        int flag;
+    };
+    for (const Flag& f : {Flag{"1", 1}, Flag{"0.5", 0}, Flag{"1.5", 2}, Flag{"-32768", -32768}, Flag{"40000", 0},
+                          Flag{"99999", 0}, Flag{"1e300", 0}, Flag{"", 0}}) {
+        EnvSettings s;
+        s[env::WindowPlace] = f.value;
+        EXPECT_EQ(WindowPlaceFlag(s), f.flag) << f.value.toStdString();
+    }
 }
 
 TEST(EnvSettings, LineNumbersOutsideTheFileRaiseNine) {
@@ -195,7 +206,9 @@ TEST(EnvSettings, MissingProgramFolderCannotBeCreated) {
 TEST(EnvSettings, ValuesThatWouldShiftTheLinesAreNotWritten) {
     TempProgramFolder pf;
     WriteAll(pf.file("Muprset.isu"), "\"/old/\"\r\n");
-    for (const QString& bad : {QString("/a\"b/"), QString("/a\nb/"), QString("/a\rb/")}) {
+    // Also characters outside code page 932, which would be stored as "?".
+    for (const QString& bad : {QString("/a\"b/"), QString("/a\nb/"), QString("/a\rb/"), QStringLiteral("/café/"),
+                               QStringLiteral("/자료/"), QStringLiteral("/x😀/")}) {
         EnvSettings s = RepairEnvSettings(EnvSettings{});
         s[env::BmpFolder] = bad;
         try {

@@ -2,6 +2,10 @@
 
 #include "sakuz_fixture.h"
 
+#include "base/record_file.h"
+
+#include <cerrno>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtGui/QImage>
@@ -175,6 +179,70 @@ TEST_F(BmpSakuTest, MissingFolderIsReportedAndNothingStarts) {
     form->BmpSaku();
     EXPECT_EQ(errors, QList<int>{76});
     EXPECT_TRUE(started.isEmpty());
+}
+
+// A failed export answered with "leave" used to skip putting the view back:
+// the plan window stayed on the picture's canvas, scale and tool, with the
+// hourglass. A full disk was reported as 70 and could leave half a picture.
+TEST_F(BmpSakuTest, EveryFailureGivesTheViewBackAndKeepsTheOldPicture) {
+    MakeProgram(QStringLiteral("TlvPaint"));
+    const QByteArray old = "an older picture";
+    struct Case {
+        const char* name;
+        bool missingFolder;
+        int fault;  // injected errno of the atomic writer
+        int error;
+    } cases[] = {{"missing folder", true, 0, 76}, {"full disk", false, ENOSPC, 61}, {"device", false, EIO, 57}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        WriteEnv(k.missingFolder ? folder.path() + "NOWHERE/" : bmpFolder);
+        testing_support::WriteAll(picture(), old);
+        Fitted();
+        EditMode = 3;
+        SetBmpSizeIndexHook([] { return 1; });
+        PickState.subCommand = 60;
+        PickState.x[1] = 100;
+        PickState.y[1] = 200;
+        CursorPos = {0, 150};
+        const QList<double> view{form->CanvasWidthTw(), form->CanvasHeightTw(), form->CanvasLeftTw(),
+                                 form->CanvasTopTw(),   form->canvas().ScaleLeft(), form->canvas().ScaleTop(),
+                                 form->canvas().ScaleWidth(), form->canvas().ScaleHeight()};
+        errors.clear();
+        started.clear();
+        base::SetReporter([this](int number) {
+            errors.append(number);
+            return base::TrapAnswer::Leave;
+        });
+        base::testing_hooks::SetWriteFailure(k.fault);
+        boxes.answer(platform::MsgResult::Yes);
+        form->BmpSaku();
+        base::testing_hooks::SetWriteFailure(0);
+        EXPECT_EQ(errors, QList<int>{k.error});
+        // Canvas size, origin, scale, tool and pointer as before.
+        EXPECT_EQ((QList<double>{form->CanvasWidthTw(), form->CanvasHeightTw(), form->CanvasLeftTw(),
+                                 form->CanvasTopTw(), form->canvas().ScaleLeft(), form->canvas().ScaleTop(),
+                                 form->canvas().ScaleWidth(), form->canvas().ScaleHeight()}),
+                  view);
+        EXPECT_EQ(form->CanvasWidthTw(), 9600);
+        EXPECT_EQ(form->canvas().WidthPx(), 640);
+        EXPECT_EQ(form->canvas().HeightPx(), 448);
+        EXPECT_EQ(form->canvas().ScaleLeft(), -976);
+        EXPECT_EQ(form->canvas().ScaleWidth(), 2592);
+        EXPECT_EQ(PickState.subCommand, 60);
+        EXPECT_EQ(platform::CurrentPointer(), platform::Pointer::Default);
+        // Nothing half-written, no paint program on a picture that is not there.
+        EXPECT_EQ(testing_support::ReadAll(picture()), old);
+        EXPECT_TRUE(QDir(bmpFolder).entryList(QDir::Files | QDir::Hidden).size() == 1)
+            << QDir(bmpFolder).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+        EXPECT_TRUE(started.isEmpty());
+    }
+    // The same export on a disk with room replaces the picture.
+    WriteEnv(bmpFolder);
+    boxes.answer(platform::MsgResult::Yes);
+    PickState.subCommand = 60;
+    form->BmpSaku();
+    EXPECT_EQ(QImage(picture()).width(), 1000);
+    EXPECT_EQ(started.size(), 1);
 }
 
 TEST(BmpSakuPathTest, FolderChoice) {

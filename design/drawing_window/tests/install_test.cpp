@@ -2,6 +2,8 @@
 
 #include "sakuz_fixture.h"
 
+#include "design/plan_display/plan_display.h"
+
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -31,6 +33,36 @@ TEST_F(SakuzTest, OpensInTheMainWindowsMdiAreaThroughTheShellHooks) {
     EXPECT_EQ(CrossHairShown, 0);
     CloseConfirmed = 1;
     UnloadWindow(QStringLiteral("FormSakuz"));
+}
+
+// A plan redraw (再表示, 下階表示, any PlanReDsp) used to keep the cross-hair
+// state of the picture it cleared: the next move drew the old cross-hair
+// again as its "erase", and a second red cross-hair stayed behind.
+TEST_F(SakuzTest, PlanRedrawForgetsTheCrossHairItPaintedOver) {
+    InstallDrawingWindow();
+    main->resize(900, 700);
+    Hooks().SakuzOpen();
+    FormSakuz* opened = SakuzWindow();
+    ASSERT_NE(opened, nullptr);
+    platform::Canvas& c = opened->canvas();
+    EditMode = 0;
+    PlanReDsp(c);
+    const QImage plain = c.image().copy();
+    for (int redraw = 0; redraw < 2; ++redraw) {
+        opened->Picture3_MouseMove(0, 0, 96, 96);
+        EXPECT_EQ(CrossHairShown, 1);
+        ASSERT_NE(c.image(), plain);
+        PlanReDsp(c);  // clears the canvas under the cross-hair
+        EXPECT_EQ(CrossHairShown, 0);
+        EXPECT_EQ(c.image(), plain);
+        opened->Picture3_MouseMove(0, 0, 192, 144);
+        opened->Croff();
+        // Only the plan is left: no cross-hair from before the redraw.
+        EXPECT_EQ(c.image(), plain) << redraw;
+    }
+    CloseConfirmed = 1;
+    UnloadWindow(QStringLiteral("FormSakuz"));
+    SetPlanBackground({});
 }
 
 TEST_F(SakuzTest, ClosingAsksUnlessConfirmed) {

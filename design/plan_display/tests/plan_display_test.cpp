@@ -567,6 +567,7 @@ TEST_F(PlanDisplay, TwoFloorProjectRedrawsInEveryPlanMode) {
     ASSERT_EQ(loaded.size(), written.size());
     for (int i = 0; i < written.size(); ++i) EXPECT_EQ(loaded[i].toStdString(), written[i].toStdString()) << i;
 
+    QStringList figures;  // every call of every redraw, under a heading per floor and mode
     for (int floor = 1; floor <= 2; ++floor) {
         for (int mode = 0; mode <= 4; ++mode) {
             CurrentFloor = int16_t(floor);
@@ -575,6 +576,8 @@ TEST_F(PlanDisplay, TwoFloorProjectRedrawsInEveryPlanMode) {
             QStringList calls;
             ASSERT_NO_THROW(calls = Record([&] { PlanReDsp(cv); })) << floor << " " << mode;
             EXPECT_GT(calls.size(), 60) << floor << " " << mode;
+            figures << QStringLiteral("# floor %1, edit mode %2").arg(floor).arg(mode);
+            figures += calls;
             EXPECT_EQ(PickState.pickStep, 0);
             EXPECT_EQ(cv.DrawMode(), platform::draw_mode::CopyPen);
             EXPECT_EQ(cv.DrawStyle(), platform::draw_style::Solid);
@@ -585,4 +588,43 @@ TEST_F(PlanDisplay, TwoFloorProjectRedrawsInEveryPlanMode) {
     }
     EXPECT_EQ(errors, QList<int>{});
     EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // The exact figures of each floor and mode, as reviewed in the fixture.
+    const QString fixture = testing_support::SourceFile("design/plan_display/tests/fixtures/two_floor_redraw.txt");
+    const QStringList expected =
+        QString::fromUtf8(testing_support::ReadAll(fixture)).split(u'\n', Qt::SkipEmptyParts);
+    const qsizetype n = std::min(figures.size(), expected.size());
+    QString heading;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (expected[i].startsWith(u'#')) heading = expected[i];
+        if (figures[i] != expected[i]) {
+            ADD_FAILURE() << "first difference at line " << i + 1 << " (" << heading.toStdString() << "): "
+                          << figures[i].toStdString() << " instead of " << expected[i].toStdString();
+            break;
+        }
+    }
+    EXPECT_EQ(figures.size(), expected.size());
+}
+
+// A plan holding openings 1 to 4 tenths long (a file from elsewhere, or an
+// old edit) used to raise error 11 in every redraw of every plan mode.
+TEST_F(PlanDisplay, VeryShortOpeningsRedrawWithoutErrors) {
+    QList<int> errors;
+    base::SetReporter([&errors](int n) {
+        errors << n;
+        return base::TrapAnswer::Ignore;
+    });
+    for (int kind : {2, 4, 5, 6, 7, 8, 11}) Elem(1, {1000, 1000 + 100 * kind, 1003, 1000 + 100 * kind, kind, 0, 0});
+    Elem(1, {3000, 1000, 3000, 1004, 6, 0, 0});
+    for (int mode = 0; mode <= 4; ++mode) {
+        EditMode = int16_t(mode);
+        QStringList calls;
+        ASSERT_NO_THROW(calls = Record([&] { PlanReDsp(cv); })) << mode;
+        EXPECT_FALSE(calls.isEmpty());
+    }
+    ASSERT_NO_THROW(FloorOverDsp(cv));
+    EXPECT_EQ(errors, QList<int>{});
+    EditMode = 0;
+    // The fixed window of 3 tenths is one pixel at its first end.
+    EXPECT_TRUE(Record([&] { PlanReDsp(cv); }).contains("Line(100,160,100,160) c0"));
 }

@@ -7,7 +7,14 @@
 #include "base/paths.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
+#include "design/drawing_window/form_sakuz.h"
+#include "design/drawing_window/sakuz_state.h"
+#include "design/drawing_window/zoom.h"
+#include "design/plan_display/plan_display.h"
 #include "design/project/design_model.h"
+#include "design/shell/shell_hooks.h"
+#include "platform/canvas.h"
+#include "platform/twips.h"
 #include "design/project/records.h"
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
@@ -22,6 +29,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -266,6 +275,57 @@ TEST_F(HeimInputTest, DeleteAreaAndMirrorThroughTheInputProcedure) {
     PlanElementTable(4, 1, 4) = 960;
     Pick(43, 1, {});
     EXPECT_EQ(Get(1, 4), (std::array<int, 7>{0, 6540, 0, 7500, 1, 0, 0}));
+}
+
+// Deleting a turned column used to hand the stored turn (ten times the
+// drawn one) to the eraser, which wiped a region ten times too large.
+TEST_F(HeimInputTest, DeletedTurnedColumnErasesOnlyItsOwnPixels) {
+    platform::ScriptedMsgBoxes boxes;
+    RegisterWindow(QStringLiteral("FormSakuz"), [] { return new FormSakuz; });
+    auto* form = qobject_cast<FormSakuz*>(LoadWindow(QStringLiteral("FormSakuz")));
+    ASSERT_NE(form, nullptr);
+    form->resize(platform::Px(9900), platform::Px(7500));
+    form->SetStripSizesTw(300, 300);
+    ZoomFit(*form);
+    form->DspInit();
+    platform::Canvas& cv = form->canvas();
+    auto put = [](std::array<int, 7> f) {
+        const int i = PlanElementNext(1, 1);
+        for (int k = 1; k <= 7; ++k) PlanElementTable(k, 1, i) = int16_t(f[k - 1]);
+        PlanElementNext(1, 1) = int16_t(i + 1);
+        return i;
+    };
+    // Walls on all four sides of the column, 12 units off its centre.
+    for (auto f : std::initializer_list<std::array<int, 7>>{{0, 360, 960, 360, 1, 0, 0},
+                                                            {0, 600, 960, 600, 1, 0, 0},
+                                                            {360, 0, 360, 960, 1, 0, 0},
+                                                            {600, 0, 600, 960, 1, 0, 0}})
+        HeiElmDsp(cv, put(f));
+    const QImage walls = cv.image().copy();
+    HeiElmDsp(cv, put({480, 480, 7070, 7070, 3, 0, 0}));  // turned by 45 degrees
+    const QImage drawn = cv.image().copy();
+    ASSERT_NE(drawn, walls);
+
+    Pick(40, 0, {{48, 48}});
+    EXPECT_EQ(PlanElementTable(5, 1, 5), 0);
+    EXPECT_EQ(boxes.beeps(), 1);
+    const QImage erased = cv.image().copy();
+    int columnPixels = 0, outside = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const bool column = drawn.pixel(x, y) != walls.pixel(x, y);
+            if (column) {
+                ++columnPixels;
+                EXPECT_EQ(erased.pixel(x, y), QColor(Qt::white).rgb()) << x << "," << y;
+            } else if (erased.pixel(x, y) != drawn.pixel(x, y)) {
+                ++outside;
+            }
+        }
+    EXPECT_GT(columnPixels, 0);
+    EXPECT_EQ(outside, 0);
+    CloseConfirmed = 1;
+    UnloadWindow(QStringLiteral("FormSakuz"));
+    ClearWindows();
 }
 
 TEST(HeimPrompt, ByToolAndStep) {

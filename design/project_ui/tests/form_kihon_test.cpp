@@ -1,3 +1,4 @@
+#include "design/project/project_index.h"
 #include "design/project_ui/dir_list.h"
 #include "design/project_ui/form_kihon.h"
 #include "design/project_ui/tests/project_ui_test_support.h"
@@ -188,6 +189,49 @@ TEST_F(FormKihonTest, DecideTakesCodeFolderAndStructure) {
     EXPECT_EQ(FolderList(1), program.path() + "other/");
     EXPECT_EQ(ProjectSettings(7), 3);
     EXPECT_EQ(CurrentFloor, 1);
+}
+
+// 新規作成 with the code of a stored project used to open that project's
+// plan, which the next save then overwrote.
+TEST_F(FormKihonTest, NewProjectWithTheCodeOfAStoredOneIsRefused) {
+    const QString data = program.dataPath();
+    UpdateProjectIndex(data, QStringLiteral("OLD1"), IndexUpdateData{});  // listed in the index
+    testing_support::WriteAll(data + "PLAN2.M1", QByteArray(256, '\0'));   // only its files there
+    for (const char* taken : {"old1", "PLAN2"}) {
+        SCOPED_TRACE(taken);
+        ProjectCode.clear();
+        FormKihon form;
+        form.Text1->setText(QString::fromLatin1(taken));
+        form.Command1_Click();
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        ASSERT_FALSE(boxes.shown().isEmpty());
+        EXPECT_TRUE(boxes.shown().last().text.contains(QStringLiteral("既に使われています"))) << taken;
+        EXPECT_EQ(boxes.shown().last().title, QStringLiteral("基本設定"));
+        EXPECT_TRUE(ProjectCode.isEmpty());
+    }
+    // A new code chosen for the open project at the save question: refused as well.
+    ProjectCode = QStringLiteral("MINE");
+    {
+        FormKihon form;
+        form.Text1->setText("OLD1");
+        form.Command1_Click();
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        EXPECT_EQ(ProjectCode, "MINE");
+    }
+    const int shown = int(boxes.shown().size());
+    // The open project keeps its own code; a free code is taken.
+    UpdateProjectIndex(data, QStringLiteral("MINE"), IndexUpdateData{});
+    for (const char* ok : {"MINE", "FREE"}) {
+        FormKihon form;
+        form.Text1->setText(QString::fromLatin1(ok));
+        form.Command1_Click();
+        EXPECT_EQ(form.result(), QDialog::Accepted) << ok;
+        EXPECT_EQ(ProjectCode, QString::fromLatin1(ok));
+    }
+    EXPECT_EQ(boxes.shown().size(), shown);
+    // Nothing stored was touched.
+    EXPECT_EQ(testing_support::ReadAll(data + "PLAN2.M1"), QByteArray(256, '\0'));
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(FormKihonTest, CancelLeavesCodeAndFolderButKeepsFieldValues) {

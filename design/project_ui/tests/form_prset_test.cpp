@@ -103,6 +103,40 @@ TEST_F(FormPRsetTest, FolderListServesTheChosenOption) {
     EXPECT_EQ(form.Text3->text(), program.path() + "DXF/out/");
 }
 
+// A folder name with characters outside code page 932 used to be stored
+// with "?" in their place, so the data folder named a folder that is not there.
+TEST_F(FormPRsetTest, FolderTheFileCannotHoldIsRefusedAndTheOldValueKept) {
+    const QString foreign = program.path() + QStringLiteral("자료😀");
+    ASSERT_TRUE(QDir().mkpath(foreign));
+    writeSettings({program.path() + "DATA3/", program.path() + "DXF/", program.path() + "BMP/"});
+    const QByteArray before = ReadAll(settingsFile());
+    FormPRset form;
+    form.Dir1->setPath(foreign);
+    form.Dir1_MouseUp();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("フォルダ名に保存できない文字が含まれています。")));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("環境設定"));
+    EXPECT_EQ(form.Text1->text(), program.path() + "DATA3/");
+    // Stored all the same (a value that reached the box some other way): refused, nothing written.
+    form.Text3->setText(foreign + "/");
+    form.Command1->click();
+    EXPECT_EQ(boxes.shown().size(), 2);
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadAll(settingsFile()), before);
+    EXPECT_TRUE(errors.isEmpty());
+    // Japanese folder names are stored as they are.
+    const QString japanese = program.path() + QStringLiteral("図面データ");
+    ASSERT_TRUE(QDir().mkpath(japanese));
+    form.Dir1->setPath(japanese);
+    form.Dir1_MouseUp();
+    EXPECT_EQ(form.Text1->text(), japanese + "/");
+    form.Text3->setText(program.path() + "BMP/");
+    form.Command1->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(base::ReadAllValues(settingsFile()).value(0), japanese + "/");
+    EXPECT_EQ(boxes.shown().size(), 2);
+}
+
 TEST_F(FormPRsetTest, PlotterListRules) {
     FormPRset form;
     struct Step {

@@ -124,6 +124,30 @@ TEST_F(CommandsTest, HelpPagesAndTheVersionBox) {
     EXPECT_EQ(dialogs.pending(), 0);
 }
 
+// With no browser to open the help page (QDesktopServices::openUrl false),
+// the help entries used to do nothing at all.
+TEST_F(CommandsTest, HelpSaysWhenItCannotOpen) {
+    platform::SetStartHook([](const QString&, const QStringList&) { return false; });  // no browser
+    main->Hmenu1_Click();  // no page either
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("ヘルプファイルが見つかりません。")));
+    QDir().mkpath(folder.path() + "help");
+    WriteAll(folder.path() + "help/TALVEN.html", "<html></html>");
+    main->Hmenu1_Click();
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[1].text.startsWith(QStringLiteral("ヘルプを表示できません。")));
+    EXPECT_TRUE(boxes.shown()[1].text.endsWith("help/TALVEN.html"));
+    EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("ヘルプ"));
+    main->Hmenu3_Click();
+    ASSERT_EQ(boxes.shown().size(), 3);
+    EXPECT_TRUE(boxes.shown()[2].text.startsWith(QStringLiteral("ホームページを表示できません。")));
+    // A browser that opens the page: no message.
+    platform::SetStartHook([](const QString&, const QStringList&) { return true; });
+    main->Hmenu1_Click();
+    main->Hmenu3_Click();
+    EXPECT_EQ(boxes.shown().size(), 3);
+}
+
 TEST_F(CommandsTest, ProjectAndToolWindows) {
     // The project chooser: modal, with the start panel hidden and the pick step reset.
     FolderList(1) = folder.dataPath();

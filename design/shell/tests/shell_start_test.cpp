@@ -11,6 +11,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
@@ -109,6 +110,59 @@ TEST_F(ShellTest, DataFolderAndPlacementFlagComeFromTheSettingsFile) {
     EXPECT_TRUE(main->Fmenu16->isVisible());
     EXPECT_FALSE(main->Fmenu16->isEnabled());
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// A line 16 that is no small number used to raise error 6 and end start-up
+// before the main window existed, so 環境設定 could not be reached.
+TEST_F(ShellTest, PlacementFlagThatIsNoSmallNumberCountsAsZero) {
+    struct Case {
+        QString line16;
+        int placeOff;
+    } cases[] = {{"40000", 0}, {"99999", 0}, {"-40000", 0}, {"1e30", 0}, {"abc", 0}, {"2", 2}, {"32767", 32767}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line16.toStdString());
+        WriteEnv(Env(folder.dataPath(), c.line16));
+        Start();
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(errors.isEmpty());
+        EXPECT_EQ(WindowPlaceOff, c.placeOff);
+        // The idle main window: the project entry and the settings on, drawing off.
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_TRUE(main->Fmenu1->isEnabled());
+        EXPECT_TRUE(main->Smenu1->isEnabled());
+        EXPECT_FALSE(main->Fmenu12->isEnabled());
+        EXPECT_TRUE(main->StartPanelShown());
+        main.reset();
+    }
+}
+
+// Run alone, the design program used to leave a missing data folder missing,
+// and the project chooser then fell back to the program folder.
+TEST_F(ShellTest, MissingDataFolderIsMadeAgainAtStart) {
+    const QString data = folder.path() + "GONE";
+    ASSERT_FALSE(QFileInfo::exists(data));
+    WriteEnv(Env(data, "0"));
+    Start();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(QFileInfo(data).isDir());
+    EXPECT_EQ(FolderList(1), data + "/");
+    main.reset();
+
+    // A folder that cannot be made (a file in the way, a missing parent such
+    // as a disk not mounted) is reported, and the program still starts.
+    WriteAll(folder.file("FILE"), "x");
+    for (const QString& bad : {folder.path() + "FILE/DATA", folder.path() + "NOTMOUNTED/DATA"}) {
+        errors.clear();
+        WriteEnv(Env(bad, "0"));
+        Start();
+        ASSERT_TRUE(main);
+        EXPECT_EQ(errors, QList<int>{76});
+        EXPECT_TRUE(main->Fmenu1->isEnabled());
+        EXPECT_FALSE(main->Fmenu12->isEnabled());
+        main.reset();
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.path() + "NOTMOUNTED"));
 }
 
 TEST_F(ShellTest, DrawingStateThenIdleState) {

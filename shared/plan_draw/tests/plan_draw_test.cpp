@@ -171,15 +171,31 @@ TEST(PlanDraw, DoubleDoorMovesFirstPointToMidpoint) {
     EXPECT_EQ(pts.x1, 100);
 }
 
-TEST(PlanDraw, ZeroLengthOpeningsFailWithDivisionByZero) {
-    for (int kind : {4, 5, 6, 7, 8, 11}) {
-        try {
-            Draw(F(1000, 1000, 1000, 1000, kind), Design());
-            ADD_FAILURE() << "kind " << kind << " drew";
-        } catch (const base::RunError& e) {
-            EXPECT_EQ(e.number(), 11) << kind;
+// Openings stored 1 to 4 tenths long round to one point; they used to raise
+// error 11 in every redraw of a plan that held one.
+TEST(PlanDraw, OpeningsTooShortToDrawAreAPoint) {
+    struct Kind {
+        int kind;
+        QString point;
+    } kinds[] = {{4, "Line(100,100,100,100) c6 dot"}, {5, "Line(100,100,100,100) c0"},
+                 {6, "Line(100,100,100,100) c0"},     {7, "Line(100,100,100,100) c0"},
+                 {8, "Line(100,100,100,100) c0"},     {11, "Line(100,100,100,100) c6 dot"}};
+    for (const Kind& k : kinds) {
+        for (int tenths : {0, 1, 4, -4}) {
+            for (bool vertical : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "kind " << k.kind << ", " << tenths << " tenths");
+                const auto f = vertical ? F(1000, 1000, 1000, 1000 + tenths, k.kind)
+                                        : F(1000, 1000, 1000 + tenths, 1000, k.kind);
+                QStringList calls;
+                ASSERT_NO_THROW(calls = Draw(f, Design()));
+                EXPECT_EQ(calls, QStringList{k.point});
+                ASSERT_NO_THROW(Draw(f, Structural()));
+            }
         }
     }
+    // Half a unit is a unit once rounded (half to even away from 100: 100.5 -> 100, 101.5 -> 102).
+    EXPECT_EQ(Draw(F(1000, 1000, 1005, 1000, 6), Design()), QStringList{"Line(100,100,100,100) c0"});
+    EXPECT_NE(Draw(F(1000, 1000, 1015, 1000, 6), Design()), QStringList{"Line(100,100,100,100) c0"});
     // A sliding door of no length is drawn as one along the y axis.
     EXPECT_NO_THROW(Draw(F(1000, 1000, 1000, 1000, 2), Design()));
 }
