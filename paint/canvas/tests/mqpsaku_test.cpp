@@ -193,3 +193,36 @@ TEST_F(PaintCanvas, SavedBackgroundIsTheWorkSurfaceUnderTheRegion) {
     EXPECT_EQ(c->Lead1.pixel(6, 6), Blue);
     EXPECT_EQ(c->Lead1.pixel(2, 2), White);
 }
+
+// The picture information of a file handed to a canvas: a missing or broken
+// file is reported and refused; a good one sizes nothing but passes.
+using PaintCanvasFiles = PaintTest;
+
+TEST_F(PaintCanvasFiles, UnreadablePictureInformationIsReportedAndRefused) {
+    testing_support::WriteAll(folder.file(QStringLiteral("broken.bmp")), QByteArray("BM\x10\x00", 4));
+    QImage good(30, 20, QImage::Format_RGB32);
+    good.fill(Qt::white);
+    ASSERT_TRUE(good.save(folder.file(QStringLiteral("good.bmp")), "BMP"));
+    struct Case {
+        const char* name;
+        int page;
+        std::int16_t result;
+    } cases[] = {{"missing.bmp", 0, 20000}, {"broken.bmp", 1, 20000}, {"good.bmp", 0, 0}, {"good.bmp", 3, 20000}};
+    for (const Case& k : cases) {
+        MqpSaku* c = main->LoadCanvas();
+        const QString path = folder.file(QString::fromUtf8(k.name));
+        const int shown = int(boxes.shown().size());
+        EXPECT_EQ(c->InitTheForm(path, path, k.page), k.result) << k.name;
+        EXPECT_EQ(c->FileName, path);
+        if (k.result != 0) {
+            ASSERT_EQ(int(boxes.shown().size()), shown + 1);
+            const platform::ShownBox& box = boxes.shown().back();
+            EXPECT_EQ(box.title, QStringLiteral("エラー: イメージ情報"));
+            EXPECT_TRUE(box.text.startsWith(QStringLiteral("The file '") + path + QStringLiteral("' generated error '")))
+                << box.text.toStdString();
+        } else {
+            EXPECT_EQ(c->windowTitle(), path);
+        }
+        EXPECT_TRUE(main->UnloadCanvas(c));
+    }
+}
