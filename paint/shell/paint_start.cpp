@@ -58,6 +58,9 @@ std::unique_ptr<MDIPForm> PaintStart(const QStringList& arguments) {
     auto main = std::make_unique<MDIPForm>();
     main->MDIForm_Load();
     main->show();
+    // The splash stays in front of the main window while it holds.
+    logo->raise();
+    logo->repaint();
     PumpPaintEvents();
 
     WaitSplash(clock, started, SplashHoldMs);  // handles no window events
