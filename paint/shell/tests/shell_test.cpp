@@ -1,9 +1,13 @@
 #include "paint/canvas/tests/paint_fixture.h"
+#include "paint/shell/mqpver.h"
 #include "paint/shell/paint_start.h"
+#include "platform/process.h"
 
 #include "base/run_error.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -376,4 +380,46 @@ TEST_F(PaintShell, BusyRefusesClosingSilentlyAndAFailingCommandCannotLeaveItSet)
     Hooks().MenuItemsEnable = nullptr;
     main->close();
     EXPECT_TRUE(main->unloaded());
+}
+
+TEST_F(PaintShell, HelpVersionBoxAndEntriesNotBuiltYet) {
+    // The help page ships in the program folder's help folder.
+    QDir(folder.path()).mkpath(QStringLiteral("help"));
+    QFile::copy(testing_support::SourceFile(QStringLiteral("data/program/help/TLVcc.html")),
+                folder.file(QStringLiteral("help/TLVcc.html")));
+    QStringList opened;
+    platform::SetStartHook([&](const QString& path, const QStringList&) {
+        opened << path;
+        return true;
+    });
+    main->Hmenu01->trigger();
+    platform::SetStartHook({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("help/TLVcc.html")));
+
+    dialogs.onShow([](QDialog& d) {
+        auto& box = static_cast<MqpVer&>(d);
+        EXPECT_EQ(box.lblVersion->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 3.91"));
+        EXPECT_FALSE(box.lblDisclaimer->text().isEmpty());
+        box.cmdOK->click();
+    });
+    main->FileAbout->trigger();
+    EXPECT_EQ(dialogs.shownTitles(), QStringList{QStringLiteral("DORSELのﾊﾞｰｼﾞｮﾝ情報")});
+
+    main->FileOpen->trigger();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("この機能はまだ使用できません。"));
+    EXPECT_EQ(main->ActiveCanvas(), nullptr);
+}
+
+TEST_F(PaintShell, DisplayTwipsFollowTheView) {
+    MqpSaku* c = NewCanvas(400, 300);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->BitmapToDisplayTwips(QPointF(10, 20)), QPointF(150, 300));
+    c->View.dstLeft = -5;
+    c->View.zoom = 200;
+    c->DspRst();
+    EXPECT_EQ(c->View.dstWidth, 800);
+    EXPECT_EQ(c->BitmapToDisplayTwips(QPointF(10, 20)), QPointF(225, 600));
+    EXPECT_EQ(c->DisplayTwipsToBitmap(QPointF(225, 600)), QPointF(10, 20));
 }
