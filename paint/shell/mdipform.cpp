@@ -122,6 +122,10 @@ MDIPForm::MDIPForm(QWidget* parent) : QMainWindow(parent) {
     buildTopBar();
     buildPalette();
     platform::SizeTwips(this, 11580, 8070);
+    // The free client area (not covered by a canvas) takes the focus when the
+    // mouse moves over it.
+    MdiArea->viewport()->setMouseTracking(true);
+    MdiArea->viewport()->installEventFilter(this);
     connect(MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (!sub) return;
         if (auto* canvas = qobject_cast<MqpSaku*>(sub->widget())) canvas->Form_Activate();
@@ -566,6 +570,11 @@ void MDIPForm::closeEvent(QCloseEvent* e) {
     }
     e->accept();
     MDIForm_Unload();
+}
+
+bool MDIPForm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == MdiArea->viewport() && e->type() == QEvent::MouseMove && isActiveWindow()) setFocus();
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void MDIPForm::mouseMoveEvent(QMouseEvent* e) {
