@@ -10,7 +10,7 @@ PACKAGES=(
   libtiff-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
-  python3
+  python3 python3-pil
 )
 
 missing=()

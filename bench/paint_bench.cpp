@@ -1,0 +1,95 @@
+// The paint program's composite (GoSei) of three 4000 x 3000 24-bit layers,
+// against QPainter drawing the same layers through white colour-key masks,
+// in the same run. The counter "ratio" is composite time over QPainter time.
+#include <benchmark/benchmark.h>
+
+#include "paint/canvas/layers.h"
+
+#include <QtGui/QBitmap>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+
+#include <chrono>
+#include <random>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWidth = 4000, kHeight = 3000;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// Background: a gradient. Building: white with a drawn plan (about a fifth
+// covered). Foreground: white with scattered trees.
+std::array<platform::imaging::Bitmap, 3> Layers() {
+    std::array<QImage, 3> img;
+    for (QImage& i : img) {
+        i = QImage(kWidth, kHeight, QImage::Format_RGB32);
+        i.fill(Qt::white);
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(img[0].scanLine(y));
+        for (int x = 0; x < kWidth; ++x) row[x] = qRgb(x * 255 / kWidth, y * 255 / kHeight, 180);
+    }
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> px(0, kWidth - 1), py(0, kHeight - 1), size(20, 200);
+    {
+        QPainter p(&img[1]);
+        p.setPen(QPen(QColor(20, 20, 20), 3));
+        p.setBrush(QColor(240, 230, 200));
+        for (int i = 0; i < 400; ++i) p.drawRect(px(rng), py(rng), size(rng), size(rng));
+    }
+    {
+        QPainter p(&img[2]);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 140, 60));
+        for (int i = 0; i < 800; ++i) p.drawEllipse(QPoint(px(rng), py(rng)), size(rng) / 4, size(rng) / 4);
+    }
+    std::array<platform::imaging::Bitmap, 3> layers;
+    for (size_t i = 0; i < 3; ++i) layers[i].setImage(img[i], 24);
+    return layers;
+}
+
+double ComposeWithQPainter(const std::array<platform::imaging::Bitmap, 3>& layers, QImage& out) {
+    const auto t0 = Clock::now();
+    out = layers[0].image().copy();
+    QPainter p(&out);
+    for (size_t i = 1; i <= 2; ++i) {
+        QPixmap pm = QPixmap::fromImage(layers[i].image());
+        pm.setMask(QBitmap::fromImage(layers[i].image().createMaskFromColor(0xFFFFFFFFu, Qt::MaskInColor)));
+        p.drawPixmap(0, 0, pm);
+    }
+    p.end();
+    return Seconds(t0, Clock::now());
+}
+
+void BM_GoSeiVsQPainterColourKey(benchmark::State& state) {
+    auto layers = Layers();
+    platform::imaging::Bitmap composite;
+    QImage painted;
+    double goSei = 0, painter = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        paint::ComposeLayers(composite, layers);
+        goSei += Seconds(t0, Clock::now());
+        painter += ComposeWithQPainter(layers, painted);
+        benchmark::DoNotOptimize(composite.image().constBits());
+        benchmark::DoNotOptimize(painted.constBits());
+    }
+    state.counters["gosei_ms"] = 1000 * goSei / double(state.iterations());
+    state.counters["qpainter_ms"] = 1000 * painter / double(state.iterations());
+    state.counters["ratio"] = goSei / painter;
+}
+BENCHMARK(BM_GoSeiVsQPainterColourKey)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

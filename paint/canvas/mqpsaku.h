@@ -1,0 +1,146 @@
+#pragma once
+// The canvas window: one open picture as three layer bitmaps of one size and
+// depth (background, building, foreground) under the display's work surface.
+//
+// Public operations (the main window calls them on its active canvas):
+//   InitTheForm               ready the window for a new or opened picture
+//   DatBack / DatRest         one-level undo of the current layer
+//   DspRst                    redisplay after a change of a layer, the
+//                             selection or the layer visibility
+//   GoSei                     flatten the three layers into LEAD5
+//   ScrInit, ViewSnap, ViewNormal, ViewFit, CheckViewMenu   the view
+//   SaveBackground / RestoreBackground   the work surface under the region
+//   SetLayerVisible           show or hide a layer (the layer check boxes)
+// None of them catches errors: an imaging failure (base::RunError) goes to
+// the calling command.
+//
+// Coordinates: bitmaps are in pixels; display coordinates (mouse positions,
+// placement frames) are twips of the display, 15 to a pixel, so distances
+// given in twips keep their sizes on the screen.
+#include "platform/imaging/bitmap.h"
+
+#include <QtWidgets/QWidget>
+
+#include <array>
+#include <cstdint>
+
+class QScrollBar;
+
+namespace paint {
+
+class CanvasView;
+
+// View settings shared by the three layers and the display.
+struct CanvasViewSettings {
+    int sizeMode = 0;      // 0 normal, 3 fit
+    double zoom = 100.0;   // PaintZoomFactor, percent
+    int dstLeft = 0;       // display origin in pixels (0 or negative when scrolled)
+    int dstTop = 0;
+    int dstWidth = 0;      // the picture's size on the screen
+    int dstHeight = 0;
+};
+
+class MqpSaku : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MqpSaku(QWidget* parent = nullptr);
+    ~MqpSaku() override;
+
+    // ---- Window events --------------------------------------------------------
+    void Form_Load();
+    void Form_Activate();
+    void Form_Resize();
+    // False while PaintBusy (nothing shown).
+    bool Form_QueryUnload();
+    // The closing: asks about unsaved changes when `ask`; false when the user
+    // keeps the window. Frees every bitmap and puts the main window back in
+    // its no-canvas state.
+    bool Form_Unload(bool ask = true);
+
+    // ---- Public operations ------------------------------------------------------
+    // Title: caption; loadFilename empty for a new canvas. 0 when ready, 20000
+    // when the file's picture information cannot be read (a box is shown).
+    std::int16_t InitTheForm(const QString& title, const QString& loadFilename = {}, int pageNumber = 0);
+    void DatBack();
+    void DatRest();
+    void DspRst();
+    void GoSei();
+    void ScrInit();
+    void ViewSnap();
+    void ViewNormal();
+    void ViewFit();
+    void CheckViewMenu();
+    void SaveBackground();
+    void RestoreBackground();
+    void SetLayerVisible(int layer, bool visible);
+    bool LayerVisible(int layer) const { return layerVisible_[size_t(layer)]; }
+
+    // Scroll bar changes.
+    void HScroll1_Change();
+    void VScroll1_Change();
+
+    // ---- Imaging controls -------------------------------------------------------
+    std::array<platform::imaging::Bitmap, 3> LeadS;  // background, building, foreground
+    platform::imaging::Bitmap Lead1;                 // work surface (display)
+    std::array<platform::imaging::Bitmap, 3> LeadB;  // undo copies
+    platform::imaging::Bitmap LEAD5;                 // composite
+    platform::imaging::Bitmap Lead2, Lead3, Lead4;   // work bitmaps
+    // The pointer of the display: 0 default, 11 hourglass (the mouse handlers
+    // ignore events while it is 11).
+    int Lead1MousePointer = 0;
+    CanvasViewSettings View;
+
+    QScrollBar* HScroll1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QWidget* Picture1 = nullptr;  // right strip holding VScroll1
+    QWidget* Picture2 = nullptr;  // bottom strip holding HScroll1
+    CanvasView* Display = nullptr;
+
+    // ---- Form variables ---------------------------------------------------------
+    QString FileName;
+    std::int16_t ViewFactor = 1;
+    std::int16_t DrawObject = 0;
+    std::int16_t ZoomPercent = 100;
+    bool FloatDrag = false;
+    float DragX = 0, DragY = 0, BandX0 = 0, BandY0 = 0, BandX1 = 0, BandY1 = 0;
+
+    // The screen picture as last composed by DspRst (the picture's size).
+    const QImage& ScreenImage() const { return screen_; }
+    // What the window shows at a point of its client area (pixels), for the
+    // view: the composed screen through the view settings, else the back colour.
+    QRgb ShownPixel(const QPoint& client) const;
+
+    // Client area in pixels (the window's inner size).
+    QSize ClientSize() const { return size(); }
+
+    // Bitmap pixel <-> display twips through the view.
+    QPointF BitmapToDisplayTwips(const QPointF& bitmap) const;
+    QPointF DisplayTwipsToBitmap(const QPointF& twips) const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void placeScrollBars();
+    void applyZoom();  // display size from the zoom in normal mode
+    std::array<bool, 3> layerVisible_{true, true, true};
+    QImage screen_;
+    bool inScrollInit_ = false;
+};
+
+// The display widget: paints the composed screen at the view's origin and scale.
+class CanvasView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CanvasView(MqpSaku* canvas);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    MqpSaku* canvas_;
+};
+
+}  // namespace paint

@@ -1,0 +1,604 @@
+#include "paint/shell/mdipform.h"
+
+#include "base/numbers.h"
+#include "base/paths.h"
+#include "base/run_error.h"
+#include "paint/canvas/mqpsaku.h"
+#include "paint/shell/mqpver.h"
+#include "paint/state.h"
+#include "platform/busy.h"
+#include "platform/help.h"
+#include "platform/imaging/bitmap.h"
+#include "platform/modal.h"
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+#include "platform/ui/option_group.h"
+#include "shared/file_names.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtGui/QScreen>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace paint {
+
+namespace {
+MDIPForm* g_main = nullptr;
+
+QString Str(const char* s) { return QString::fromUtf8(s); }
+
+void SetColour(QWidget* w, int r, int g, int b) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, QColor(r, g, b));
+    pal.setColor(QPalette::Button, QColor(r, g, b));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+// A hatching sample: the pattern of a kind in the hatching colour.
+QPixmap HatchSample(int kind, QColor colour) {
+    const int s = platform::Px(615);
+    QPixmap pm(s, s);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setPen(colour);
+    const int step = s / 5;
+    for (int i = 1; i <= 4; ++i) {
+        const int t = i * step;
+        switch (kind) {
+        case 0: p.drawLine(0, t, s, t); break;
+        case 1: p.drawLine(t, 0, t, s); break;
+        case 2: p.drawLine(0, t, s, t), p.drawLine(t, 0, t, s); break;
+        case 3:
+            p.drawLine(0, t, s, t);
+            for (int x = (i % 2) ? step / 2 : step + step / 2; x < s; x += 2 * step) p.drawLine(x, t - step, x, t);
+            break;
+        default: break;
+        }
+    }
+    for (int i = -4; i <= 8; ++i) {
+        const int t = i * step;
+        if (kind == 4 || kind == 6) p.drawLine(t, 0, t + s, s);
+        if (kind == 5 || kind == 6) p.drawLine(t, s, t + s, 0);
+    }
+    return pm;
+}
+}  // namespace
+
+PaintHooks& Hooks() {
+    static PaintHooks hooks;
+    return hooks;
+}
+
+MDIPForm* MainForm() { return g_main; }
+
+void PumpPaintEvents() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ToolClear() {
+    if (g_main && g_main->Option1Group) g_main->Option1Group->clearAll();
+    PaintTool = 0;
+}
+
+QString MainCaption(int major, int minor) {
+    return Str("DORSEL　Ver ") + base::Format(major, QStringLiteral("#0")) + u'.' +
+           base::Format(minor, QStringLiteral("00"));
+}
+
+QString VersionLine(int major, int minor) {
+    return Str("ﾊﾞｰｼﾞｮﾝ ") + QString::number(major) + u'.' + base::Format(minor, QStringLiteral("00"));
+}
+
+std::array<QString, 5> StatusTexts(const QString& caption, int width, int height, int bits, double zoom) {
+    std::array<QString, 5> t;
+    t[0] = caption;
+    t[1] = QString::number(width) + u'x' + QString::number(height);
+    t[2] = QString::number(bits) + Str(" ﾋﾞｯﾄ");
+    t[3] = QString::number(base::CInt(zoom)) + u'%';
+    const double bytes = double(bits) * height * width / 8.0;
+    const double kilo = double(base::CLng(bytes)) * 4.0 / 1000.0;
+    t[4] = QString::number(kilo, 'f', QLocale::FloatingPointShortest) + Str(" Kbyt");
+    return t;
+}
+
+// ---- Construction ------------------------------------------------------------------
+
+MDIPForm::MDIPForm(QWidget* parent) : QMainWindow(parent) {
+    g_main = this;
+    MdiArea = new QMdiArea;
+    buildMenus();
+    buildTopBar();
+    buildPalette();
+    platform::SizeTwips(this, 11580, 8070);
+    // The free client area (not covered by a canvas) takes the focus when the
+    // mouse moves over it.
+    MdiArea->viewport()->setMouseTracking(true);
+    MdiArea->viewport()->installEventFilter(this);
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (!sub) return;
+        if (auto* canvas = qobject_cast<MqpSaku*>(sub->widget())) canvas->Form_Activate();
+    });
+}
+
+MDIPForm::~MDIPForm() {
+    if (g_main == this) g_main = nullptr;
+}
+
+QAction* MDIPForm::notYet(QMenu* menu, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    connect(a, &QAction::triggered, this, [this] { NotYet(); });
+    return a;
+}
+
+void MDIPForm::NotYet() { platform::MsgBox(Str(NotYetText), platform::MsgButtons::OK, platform::MsgIcon::Information, 1, Str(ProgramTitle)); }
+
+void MDIPForm::buildMenus() {
+    QMenuBar* bar = menuBar();
+    MainFile = bar->addMenu(Str("ﾌｧｲﾙ(&F)"));
+    FileNew = MainFile->addAction(Str("新規作成(&N)"));
+    connect(FileNew, &QAction::triggered, this, [this] { FileNew_Click(); });
+    FileOpen = notYet(MainFile, Str("開く(&O)"));
+    FileClose = MainFile->addAction(Str("閉じる(&M)"));
+    connect(FileClose, &QAction::triggered, this, [this] { FileClose_Click(); });
+    FileSV = MainFile->addMenu(Str("保存(&S)"));
+    FileSave = notYet(FileSV, Str("標準形式で保存(&P)"));
+    FillSave2 = notYet(FileSV, Str("一般的なﾌｧｲﾙで保存(&G)"));
+    MainFile->addSeparator();
+    FileAdd = MainFile->addMenu(Str("ファイルの取込(&F)"));
+    FileAdd1 = notYet(FileAdd, Str("画像ﾌｧｲﾙを背景面へ(&A)"));
+    FileAdd2[0] = notYet(FileAdd, Str("DXFﾌｧｲﾙを建物面へ(&C)"));
+    FileAdd2[1] = notYet(FileAdd, Str("JW-CADﾌｧｲﾙを建物面へ(&D)"));
+    MainFile->addSeparator();
+    FilePrint = notYet(MainFile, Str("印刷(&P)"));
+    MainFile->addSeparator();
+    FileExit = MainFile->addAction(Str("DORSEL終了(&X)"));
+    connect(FileExit, &QAction::triggered, this, [this] { FileExit_Click(); });
+
+    MainEdit = bar->addMenu(Str("編集(&E)"));
+    ResDat = MainEdit->addAction(Str("元へ戻す(&R)"));
+    ResDat->setEnabled(false);
+    connect(ResDat, &QAction::triggered, this, [this] { ResDat_Click(); });
+    MainEdit->addSeparator();
+    EditCopy = notYet(MainEdit, Str("コピー(&C)"));
+    EditPaste = notYet(MainEdit, Str("貼り付け(&P)"));
+    CanRgn = notYet(MainEdit, Str("選択範囲の取消(&T)"));
+    MainEdit->addSeparator();
+    QMenu* clsAll = MainEdit->addMenu(Str("描画面の消去(&A)"));
+    ClsABL = notYet(clsAll, Str("黒以外の全消去(&B)"));
+    ClsAAL = notYet(clsAll, Str("描画面の全消去(&S)"));
+    QMenu* clsHan = MainEdit->addMenu(Str("範囲内の消去(&S)"));
+    ClsHan1 = notYet(clsHan, Str("黒以外の範囲消去(&B)"));
+    ClsHan2 = notYet(clsHan, Str("範囲内の全消去(&S)"));
+
+    MainView = bar->addMenu(Str("表示(&V)"));
+    ViewRST = MainView->addAction(Str("全体の再表示(&H)"));
+    connect(ViewRST, &QAction::triggered, this, [this] { ViewRST_Click(); });
+    MainView->addSeparator();
+    ViewNormal = MainView->addAction(Str("通常表示(&R)"));
+    ViewNormal->setCheckable(true);
+    connect(ViewNormal, &QAction::triggered, this, [this] { ViewNormal_Click(); });
+    ViewFit = MainView->addAction(Str("全体表示(&I)"));
+    ViewFit->setCheckable(true);
+    connect(ViewFit, &QAction::triggered, this, [this] { ViewFit_Click(); });
+    connect(MainView, &QMenu::aboutToShow, this, [this] {
+        if (MqpSaku* c = ActiveCanvas()) c->CheckViewMenu();
+    });
+
+    MainImage = bar->addMenu(Str("ｲﾒｰｼﾞ(&I)"));
+    notYet(MainImage, Str("上下の反転(&F)"));
+    notYet(MainImage, Str("左右の反転(&R)"));
+    QMenu* rotate = MainImage->addMenu(Str("回転(&O)"));
+    for (const char* c : {"&90度-時計まわり", "&180度-時計まわり", "&270度-時計まわり", "角度指定(&A)"})
+        notYet(rotate, Str(c));
+    notYet(MainImage, Str("傾き(&S)"));
+    notYet(MainImage, Str("ﾘｻｲｽﾞ(&Z)"));
+    MainImage->addSeparator();
+    QMenu* effects = MainImage->addMenu(Str("画像処理(&E)"));
+    for (const char* c : {"ﾓｻﾞｲｸ(&M)", "ｼｬｰﾌﾟﾈｽ(&S)", "ﾉｲｽﾞ(&N)", "ｴﾝﾎﾞｽ(&B)"}) notYet(effects, Str(c));
+    effects->addSeparator();
+    notYet(effects, Str("ｴｯｼﾞの強調(&G)"));
+
+    MainColor = bar->addMenu(Str("ｶﾗｰ(&C)"));
+    notYet(MainColor, Str("ｶﾗｰ階調(&R)"));
+    MainColor->addSeparator();
+    notYet(MainColor, Str("色の反転(&I)"));
+    int i = 0;
+    for (const char* c : {"明るさ(&K)", "ｺﾝﾄﾗｽﾄ(&C)", "色相(&S)", "彩度(&B)"}) ColorBrightness[size_t(i++)] = notYet(MainColor, Str(c));
+    for (const char* c : {"ｺﾝﾄﾗｽﾄの平均化(&Q)", "ｺﾝﾄﾗｽﾄの強調(&T)", "ｶﾞﾝﾏ補正(&M)", "使用色数(&E)"}) notYet(MainColor, Str(c));
+
+    MainHelp = bar->addMenu(Str("ﾍﾙﾌﾟ(&H)"));
+    Hmenu01 = MainHelp->addAction(Str("操作・機能説明(&V)"));
+    connect(Hmenu01, &QAction::triggered, this, [this] { Hmenu01_Click(); });
+    MainHelp->addSeparator();
+    FileAbout = MainHelp->addAction(Str("ﾊﾞｰｼﾞｮﾝ情報(&A)"));
+    connect(FileAbout, &QAction::triggered, this, [this] { FileAbout_Click(); });
+
+    // The region pop-up: never in the menu bar.
+    LDmenu = new QMenu(this);
+    QMenu* place = LDmenu->addMenu(Str("貼付位置の決定"));
+    notYet(place, Str("描画面の前面に貼付"));
+    notYet(place, Str("描画面の背面に貼付"));
+    notYet(LDmenu, Str("キャンセル"));
+    notYet(LDmenu, Str("範囲のコピー"));
+    notYet(LDmenu, Str("範囲内の消去"));
+    LDmenu->addSeparator();
+    QMenu* turn = LDmenu->addMenu(Str("範囲の回転"));
+    for (const char* c : {"&90度-時計まわり", "&180度-時計まわり", "&270度-時計まわり", "角度指定(&A)"}) notYet(turn, Str(c));
+    notYet(LDmenu, Str("範囲の傾き"));
+    LDmenu->addSeparator();
+    notYet(LDmenu, Str("範囲の作業面クリア"));
+}
+
+void MDIPForm::buildTopBar() {
+    Picture4 = new QWidget;
+    Picture4->setFixedHeight(platform::Px(375));
+    SetColour(Picture4, 240, 240, 240);
+
+    Label5 = new QLabel(Str("描画"), Picture4);
+    Label5->setAlignment(Qt::AlignCenter);
+    platform::PlaceTwips(Label5, 3000, 75, 495, 255);
+    Combo4 = new QComboBox(Picture4);
+    Combo4->addItems({Str("背景面"), Str("建物面"), Str("前景面")});
+    platform::PlaceTwips(Combo4, 3480, 0, 975, 315);
+    Combo4->setEnabled(false);
+    connect(Combo4, &QComboBox::activated, this, [this] { Combo4_Click(); });
+    const char* names[3] = {"背景", "建物", "前景"};
+    const int lefts[3] = {4680, 5520, 6360};
+    for (int i = 0; i < 3; ++i) {
+        Check1[size_t(i)] = new QCheckBox(Str(names[i]), Picture4);
+        Check1[size_t(i)]->setTristate(true);
+        Check1[size_t(i)]->setCheckState(Qt::PartiallyChecked);
+        platform::PlaceTwips(Check1[size_t(i)], lefts[i], 80, 780, 240);
+        connect(Check1[size_t(i)], &QCheckBox::clicked, this, [this, i] { Check1_Click(i); });
+    }
+    auto field = [this](int left, int top, int width) {
+        auto* l = new QLabel(Picture4);
+        l->setFrameShape(QFrame::Box);
+        SetColour(l, 235, 254, 220);
+        platform::PlaceTwips(l, left, top, width, 255);
+        return l;
+    };
+    StatFileName = field(0, 15, 2775);
+    StatWidthHeight = field(7440, 0, 1170);
+    StatBPP = field(8640, 0, 705);
+    StatZoom = field(9360, 0, 690);
+    StatSize = field(10080, 0, 1380);
+}
+
+void MDIPForm::buildPalette() {
+    Picture1 = new QWidget;
+    SetColour(Picture1, 222, 222, 222);
+    Picture1->setFixedWidth(platform::Px(1575));
+    Option1Group = new platform::OptionGroup(this);
+    const char* tools[8] = {"範囲選択", "装飾線", "ハッチング", "部品呼出", "文字入力", "消しゴム", "色吸取", "範囲拡大"};
+    for (int i = 0; i < 8; ++i) {
+        Option1[size_t(i)] = new QRadioButton(Str(tools[i]), Picture1);
+        Option1[size_t(i)]->setAutoExclusive(false);
+        platform::PlaceTwips(Option1[size_t(i)], 60, 60 + i * 300, 1455, 285);
+        Option1Group->add(i, Option1[size_t(i)]);
+    }
+    connect(Option1Group, &platform::OptionGroup::Click, this, [this](int index) { Option1_Click(index); });
+    for (int k = 0; k < 7; ++k) {
+        Picture2[size_t(k)] = new QLabel(Picture1);
+        Picture2[size_t(k)]->setPixmap(HatchSample(k, QColor(10, 10, 10)));
+        platform::PlaceTwips(Picture2[size_t(k)], 450, 2550, 615, 615);
+        Picture2[size_t(k)]->hide();
+    }
+    // Top bar above; palette at the left of the MDI area.
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(Picture4);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(Picture1);
+    row->addWidget(MdiArea, 1);
+    column->addLayout(row, 1);
+    setCentralWidget(central);
+}
+
+// ---- Load -------------------------------------------------------------------------------
+
+void MDIPForm::MDIForm_Load() {
+    setWindowTitle(MainCaption(VersionMajor, VersionMinor));
+    ColorBehind = 0;
+    ClearStatus();
+    PaintBusy = 0;
+    for (QMenu* m : {MainEdit, MainView, MainImage, MainColor}) m->menuAction()->setEnabled(false);
+    for (QAction* a : {FileClose, FileSV->menuAction(), FileAdd->menuAction(), FilePrint}) a->setEnabled(false);
+    Picture1->hide();
+    if (QScreen* s = screen()) {
+        const QRect g = s->availableGeometry();
+        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+    }
+    setWindowState(windowState() | Qt::WindowMaximized);
+    const QString folder = base::ProgramFolder();
+    PictureFolder = folder;
+    HelpFile = QDir(folder).filePath(QString::fromUtf8(names::PaintHelpFile));
+    PartFolder = QDir(folder).filePath(Str("部品"));
+    PatternFolder = QDir(folder).filePath(Str("ﾊﾟﾀｰﾝ"));
+    BackgroundFolder = QDir(folder).filePath(Str("背景"));
+    DxfImportFolder = JwImportFolder = folder;
+    for (QString* s : {&PictureFile, &BackgroundFile, &PartFile, &PatternFile, &DxfImportFile, &JwImportFile}) s->clear();
+    ColorBrightness[0]->setEnabled(false);
+    RegionShape = 1;
+    HatchKind = 3;
+    PaintLayer = 1;
+}
+
+// ---- Small operations ----------------------------------------------------------------------
+
+void MDIPForm::PatDsp() {
+    if (Hooks().PatDsp) Hooks().PatDsp();
+}
+
+QString MDIPForm::DecodeError(int number) { return platform::imaging::DecodeError(number); }
+
+void MDIPForm::MOUSEWAIT() {
+    platform::SetPointer(platform::Pointer::Hourglass);
+    PumpPaintEvents();
+}
+
+void MDIPForm::MOUSEDEFAULT() {
+    platform::SetPointer(platform::Pointer::Default);
+    PumpPaintEvents();
+}
+
+void MDIPForm::StatusInit() {
+    MenuItemsEnable(false);
+    PaintBusy = 1;
+}
+
+void MDIPForm::StatusTerm() {
+    PaintBusy = 0;
+    MenuItemsEnable(true);
+}
+
+void MDIPForm::StatusDsp() {
+    MqpSaku* c = ActiveCanvas();
+    if (!c) return;
+    const platform::imaging::Bitmap& b = c->LeadS[LayerBuilding];
+    const auto t = StatusTexts(c->windowTitle(), b.width(), b.height(), b.bits(), c->View.zoom);
+    StatFileName->setText(t[0]);
+    StatWidthHeight->setText(t[1]);
+    StatBPP->setText(t[2]);
+    StatZoom->setText(t[3]);
+    StatSize->setText(t[4]);
+}
+
+void MDIPForm::ClearStatus() {
+    for (QLabel* l : {StatFileName, StatWidthHeight, StatBPP, StatZoom, StatSize}) {
+        l->clear();
+        l->show();
+    }
+}
+
+void MDIPForm::MenuItemsEnable(bool enable) {
+    for (QMenu* m : {MainEdit, MainView, MainImage, MainColor}) m->menuAction()->setEnabled(enable);
+    Picture1->setVisible(enable);
+    if (enable && !Picture2[size_t(HatchKind)]->isVisibleTo(Picture1)) {
+        for (QLabel* p : Picture2) p->hide();
+        Picture2[size_t(HatchKind)]->show();
+    }
+    if (Hooks().MenuItemsEnable) Hooks().MenuItemsEnable(enable);
+}
+
+void MDIPForm::FilLOAD2(const QString& path) {
+    if (Hooks().FilLOAD2) Hooks().FilLOAD2(path);
+}
+
+void MDIPForm::SetUndoEnabled(bool enabled) { ResDat->setEnabled(enabled); }
+
+void MDIPForm::CheckViewMenu(int sizeMode) {
+    ViewNormal->setChecked(sizeMode == 0);
+    ViewFit->setChecked(sizeMode == 3);
+}
+
+// ---- Canvas life ----------------------------------------------------------------------------
+
+MqpSaku* MDIPForm::ActiveCanvas() const {
+    for (QMdiSubWindow* sub : MdiArea->subWindowList())
+        if (auto* c = qobject_cast<MqpSaku*>(sub->widget())) return c;
+    return nullptr;
+}
+
+MqpSaku* MDIPForm::LoadCanvas() {
+    auto* canvas = new MqpSaku;
+    QMdiSubWindow* sub = MdiArea->addSubWindow(canvas, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->hide();
+    canvas->Form_Load();
+    return canvas;
+}
+
+void MDIPForm::ShowCanvas(MqpSaku* canvas) {
+    QWidget* sub = canvas->parentWidget();
+    sub->showMaximized();
+    canvas->show();
+    MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sub));
+}
+
+bool MDIPForm::UnloadCanvas(MqpSaku* canvas, bool ask) {
+    if (!canvas) return true;
+    if (!canvas->Form_QueryUnload()) return false;
+    if (!canvas->Form_Unload(ask)) return false;
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(canvas->parentWidget());
+    if (sub) {
+        MdiArea->removeSubWindow(sub);
+        delete sub;
+    } else {
+        delete canvas;
+    }
+    return true;
+}
+
+void MDIPForm::CanvasLoaded() {
+    Combo4->setEnabled(true);
+    Combo4->setCurrentIndex(LayerBuilding);
+    for (QCheckBox* c : Check1) c->setCheckState(Qt::Checked);
+    Combo4_Click();
+    FileNew->setEnabled(false);
+    FileOpen->setEnabled(false);
+    for (QAction* a : {FileClose, FileSV->menuAction(), FileAdd->menuAction(), FilePrint}) a->setEnabled(true);
+}
+
+void MDIPForm::CanvasUnloaded() {
+    ClearStatus();
+    Combo4->setEnabled(false);
+    Picture1->hide();
+    for (QMenu* m : {MainEdit, MainView, MainImage, MainColor}) m->menuAction()->setEnabled(false);
+    FileNew->setEnabled(true);
+    FileOpen->setEnabled(true);
+    for (QAction* a : {FileClose, FileSV->menuAction(), FileAdd->menuAction(), FilePrint}) a->setEnabled(false);
+}
+
+void MDIPForm::OpenFinish() {
+    MqpSaku* c = ActiveCanvas();
+    if (!c) return;
+    c->ScrInit();
+    c->DspRst();
+    ViewReady = 1;
+    StatusDsp();
+    Option1Group->setValue(0, true);
+    PaintTool = 1;
+    MOUSEDEFAULT();
+}
+
+// ---- Commands ------------------------------------------------------------------------------------
+
+bool MDIPForm::FileClose_Click() { return UnloadCanvas(ActiveCanvas()); }
+
+void MDIPForm::FileExit_Click() { close(); }
+
+void MDIPForm::Hmenu01_Click() { platform::ShowHelp(HelpFile); }
+
+void MDIPForm::FileAbout_Click() {
+    MqpVer box(this);
+    box.Form_Load();
+    platform::ShowModal(box);
+}
+
+void MDIPForm::ResDat_Click() {
+    if (MqpSaku* c = ActiveCanvas()) c->DatRest();
+    else SetUndoEnabled(false);
+}
+
+void MDIPForm::ViewRST_Click() {
+    MqpSaku* c = ActiveCanvas();
+    if (!c) return;
+    platform::BusyPointer busy;
+    c->DspRst();
+}
+
+void MDIPForm::ViewNormal_Click() {
+    MqpSaku* c = ActiveCanvas();
+    if (!c) return;
+    c->ViewNormal();
+    ViewReady = 1;
+    c->DspRst();
+}
+
+void MDIPForm::ViewFit_Click() {
+    MqpSaku* c = ActiveCanvas();
+    if (!c) return;
+    c->ViewFit();
+    c->DspRst();
+}
+
+void MDIPForm::Combo4_Click() {
+    QCheckBox* old = Check1[size_t(PaintLayer)];
+    old->setEnabled(true);
+    old->setCheckState(Qt::Checked);
+    if (MqpSaku* c = ActiveCanvas()) c->SetLayerVisible(PaintLayer, true);
+    PaintLayer = std::int16_t(std::max(0, Combo4->currentIndex()));
+    QCheckBox* now = Check1[size_t(PaintLayer)];
+    now->setCheckState(Qt::Checked);
+    now->setEnabled(false);
+    ColorBrightness[0]->setEnabled(PaintLayer == 0);
+    if (MqpSaku* c = ActiveCanvas()) {
+        c->SetLayerVisible(PaintLayer, true);
+        if (!c->LeadS[0].isNull()) c->DspRst();
+    }
+}
+
+void MDIPForm::Check1_Click(int index) {
+    QCheckBox* box = Check1[size_t(index)];
+    // A click on a greyed box ticks it; the box cycles only between ticked and clear.
+    if (box->checkState() == Qt::PartiallyChecked) box->setCheckState(Qt::Checked);
+    MqpSaku* c = ActiveCanvas();
+    if (!c) return;
+    c->SetLayerVisible(index, box->checkState() != Qt::Unchecked);
+    c->DspRst();
+}
+
+void MDIPForm::Option1_Click(int index) {
+    PaintTool = std::int16_t(index + 1);
+    if (Hooks().Option1Click) Hooks().Option1Click(index);
+}
+
+// ---- Closing ----------------------------------------------------------------------------------
+
+bool MDIPForm::MDIForm_QueryUnload() {
+    if (PaintBusy != 0) return false;
+    return UnloadCanvas(ActiveCanvas());
+}
+
+void MDIPForm::MDIForm_Unload() {
+    platform::CloseHelp();
+    unloaded_ = true;
+    if (QCoreApplication::instance()) QCoreApplication::exit(0);
+}
+
+void MDIPForm::closeEvent(QCloseEvent* e) {
+    if (!MDIForm_QueryUnload()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    MDIForm_Unload();
+}
+
+bool MDIPForm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == MdiArea->viewport() && e->type() == QEvent::MouseMove && isActiveWindow()) setFocus();
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void MDIPForm::mouseMoveEvent(QMouseEvent* e) {
+    setFocus();
+    QMainWindow::mouseMoveEvent(e);
+}
+
+// ---- Busy bracket -----------------------------------------------------------------------------
+
+BusyScope::BusyScope(MDIPForm& form) : form_(form) {
+    try {
+        form_.StatusInit();
+    } catch (...) {
+        PaintBusy = 0;
+        throw;
+    }
+}
+
+BusyScope::~BusyScope() {
+    try {
+        form_.StatusTerm();
+    } catch (...) {
+        PaintBusy = 0;  // the menus may stay off, but the program can close
+    }
+}
+
+}  // namespace paint
