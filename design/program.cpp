@@ -6,6 +6,7 @@
 #include "design/drawing_window/zoom.h"
 #include "design/plan_display/plan_display.h"
 #include "design/plan_input/install.h"
+#include "design/rooms/install.h"
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
 #include "design/shell/mdihform.h"
@@ -35,6 +36,7 @@ void InstallSubsystems() {
     h.FloorOverDsp = onPlanCanvas(&FloorOverDsp);
     h.YaneOverDsp = onPlanCanvas(&YaneOverDsp);
     RegisterPlanInput();
+    RegisterRoomInput();
 }
 
 int RunProgram(int argc, char** argv) {
