@@ -334,6 +334,8 @@ std::vector<Tread> StraightFlight(const Flight& f, double inset, int variant,
     return out;
 }
 
+bool SnapsToFarCorner(double cx, double cy, double tx, double ty);
+
 namespace {
 
 struct DPt {
@@ -368,7 +370,7 @@ bool RayPoint(DPt s0, DPt q, double d, const IBox& box, DPt t, DPt& out) {
         cb.y = s0.y + (cb.x - s0.x) * (-dx / dy);
     }
     for (DPt c : {RoundPt(ca), RoundPt(cb)}) {
-        if (std::abs(c.x - t.x) <= 10 && std::abs(c.y - t.y) <= 10) c = RoundPt(t);
+        if (SnapsToFarCorner(c.x, c.y, t.x, t.y)) c = RoundPt(t);
         if (box.has(c)) {
             out = c;
             return true;
@@ -386,6 +388,10 @@ Tread MakeTread(DPt a, DPt b, DPt c, DPt d) {
 DPt V(const Tread& t, int k) { return {t.x[k - 1], t.y[k - 1]}; }
 
 }  // namespace
+
+bool SnapsToFarCorner(double cx, double cy, double tx, double ty) {
+    return std::abs(cx - tx) <= 10 && std::abs(cy - ty) <= 10;
+}
 
 std::vector<Tread> WinderTreads(const Flight& f, double inset, int variant) {
     const int n3 = (variant == 3 || variant == 4) ? 3 : 2;

@@ -122,6 +122,8 @@ struct Tread {
 // proposed count) for the number of steps; variant 7 makes one tread.
 std::vector<Tread> StraightFlight(const Flight& f, double inset, int variant,
                                   const std::function<int(int proposed)>& chooseCount = {});
+// Whether a winder ray's end (cx, cy) snaps to the pulled-in far corner (tx, ty).
+bool SnapsToFarCorner(double cx, double cy, double tx, double ty);
 // The treads of a winder square, variants 3..6 (tools 21..24).
 std::vector<Tread> WinderTreads(const Flight& f, double inset, int variant);
 // The row of tread j (from 1) of stairs with first step number s.
