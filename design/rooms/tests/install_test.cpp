@@ -1,0 +1,61 @@
+// Room allocation put into the program: "部屋割付設定" of the main window opens
+// the room palette over the plan, and clicks of EditMode 1 reach HeyaInput.
+#include "design/rooms/install.h"
+
+#include "design/dispatch/click_disp.h"
+#include "design/drawing_window/sakuz_hooks.h"
+#include "design/program.h"
+#include "design/project/design_model.h"
+#include "design/rooms/form_heya.h"
+#include "design/shell/shell_state.h"
+#include "design/shell/tests/shell_fixture.h"
+#include "design/state.h"
+
+#include <QtGui/QAction>
+
+namespace design::testing {
+namespace {
+
+class RoomInputInstall : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        WriteEnv(Env(folder.dataPath(), "0"));
+        InstallSubsystems();
+        Start();
+        ASSERT_TRUE(main);
+        ProjectCode = QStringLiteral("RM1");
+        main->SetProjectEntriesEnabled(true);
+    }
+    void TearDown() override {
+        ClearInputProcs();
+        ClearSakuzHooks();
+        ShellTest::TearDown();
+    }
+};
+
+TEST_F(RoomInputInstall, MenuOpensThePaletteAndClicksStoreRooms) {
+    main->Fmenu20_Click();
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(EditMode, 1);
+    ASSERT_TRUE(HeyaPalette());
+    EXPECT_TRUE(FindWindow("FormHeya")->isVisible());
+    EXPECT_EQ(OpenPalette, 2);
+    EXPECT_TRUE(main->Fmenu20->isChecked());
+    EXPECT_EQ(PickState.subCommand, 0);
+    EXPECT_EQ(PickState.pickStyle, 2);
+    // A 和室 of one module through the click dispatcher.
+    PickState.x[1] = 96;
+    PickState.y[1] = 96;
+    CursorPos = {192, 192};
+    ClickDisp();
+    EXPECT_EQ(RoomNext(1), 2);
+    EXPECT_EQ(RoomTable(5, 1, 1), 2);
+    EXPECT_EQ(SymbolElementNext(1, 1), 4);  // one joint and the two characters
+    // The step prompt through the plan window's hook.
+    PromptCache.clear();
+    EXPECT_TRUE(CallPrompt(PromptProc::HeyaMsg));
+}
+
+}  // namespace
+}  // namespace design::testing
