@@ -35,8 +35,8 @@ void InstallSubsystems() {
     h.PlanReDsp = onPlanCanvas(&PlanReDsp);
     h.FloorOverDsp = onPlanCanvas(&FloorOverDsp);
     h.YaneOverDsp = onPlanCanvas(&YaneOverDsp);
-    RegisterPlanInput();
     RegisterRoomInput();
+    RegisterPlanInput();
 }
 
 int RunProgram(int argc, char** argv) {
