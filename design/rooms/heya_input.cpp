@@ -113,20 +113,54 @@ void RoomTool(base::Trap& trap, int tool, int style, const Picks& p) {
     StoreAndDraw(trap, c);
 }
 
+// The outline of the stairwell while the step count is asked for; the
+// stored rows draw over it, a refused command redraws the plan.
+void OutlineStairwell(const std::vector<RoomRow>& rows) {
+    platform::Canvas* cv = PlanCanvas();
+    if (!cv) return;
+    cv->SetDrawMode(platform::draw_mode::CopyPen);
+    const platform::Color grey = platform::QBColor(8);
+    for (const RoomRow& r : rows) {
+        const double x1 = r[0] / 10.0, y1 = r[1] / 10.0, x2 = r[2] / 10.0, y2 = r[3] / 10.0;
+        if (r[7] >= 10000) {
+            const double x3 = r[5] / 10.0, y3 = r[6] / 10.0;
+            cv->Line(x1, y1, x2, y2, grey);
+            cv->Line(x2, y2, x3, y3, grey);
+            cv->Line(x3, y3, x1, y1, grey);
+        } else {
+            cv->Line(x1, y1, x2, y1, grey);
+            cv->Line(x2, y1, x2, y2, grey);
+            cv->Line(x2, y2, x1, y2, grey);
+            cv->Line(x1, y2, x1, y1, grey);
+        }
+    }
+}
+
 void Stairs(base::Trap& trap, int tool, const Picks& p) {
     const double inset = StairsInsetOf(ProjectSettings(8), ModuleSize);
     StairsPlan plan;
+    bool outlined = false;
+    const int before = RoomNext(CurrentFloor);
     const bool planned = trap.step([&] {
         int s = base::CInt(base::Val(HeyaValues.firstStepText));
         if (HeyaValues.direction == 1) s = -s;
-        plan = PlanStairs(p.p1, p.p2, p.p3, tool - 20, s, inset, [](int n) { return AskStepCount(n); });
+        auto ask = [&](int n) { return AskStepCount(n); };
+        auto outline = [&](const std::vector<RoomRow>& rows) {
+            if (tool != 20) return;
+            OutlineStairwell(rows);
+            outlined = true;
+        };
+        plan = PlanStairs(p.p1, p.p2, p.p3, tool - 20, s, inset, ask, outline);
     });
-    if (!planned) return;
-    if (plan.beep) platform::Beep();
-    if (plan.rows.empty()) return;
-    RoomCommand c;
-    c.rows = plan.rows;
-    StoreAndDraw(trap, c);
+    if (planned) {
+        if (plan.beep) platform::Beep();
+        if (!plan.rows.empty()) {
+            RoomCommand c;
+            c.rows = plan.rows;
+            StoreAndDraw(trap, c);
+        }
+    }
+    if (outlined && RoomNext(CurrentFloor) == before) CallRedraw(RedrawProc::PlanReDsp);
 }
 
 void Delete(base::Trap& trap, const Picks& p) {

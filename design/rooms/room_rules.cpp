@@ -481,7 +481,8 @@ int TreadStep(const RoomRow& row) {
 }
 
 StairsPlan PlanStairs(PlanPt p1, PlanPt p2, PlanPt p3, int kind, int firstStep, double inset,
-                      const std::function<int(int)>& chooseCount) {
+                      const std::function<int(int)>& chooseCount,
+                      const std::function<void(const std::vector<RoomRow>&)>& beforeTreads) {
     StairsPlan plan;
     if (std::abs(p1.x - p2.x) < 20 && std::abs(p1.y - p2.y) < 20) return plan;
     if (p1.y == p2.y && p1.x > p2.x) std::swap(p1.x, p2.x);
@@ -507,6 +508,7 @@ StairsPlan PlanStairs(PlanPt p1, PlanPt p2, PlanPt p3, int kind, int firstStep, 
         plan.rows.push_back(tri(f.a, f.b, f.c));
         plan.rows.push_back(tri(f.a, f.c, f.d));
     }
+    if (beforeTreads) beforeTreads(plan.rows);
     int m = kind + 1;
     if (m > 1) ++m;
     std::vector<Tread> treads;

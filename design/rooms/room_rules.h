@@ -138,8 +138,11 @@ struct StairsPlan {
     std::vector<RoomRow> rows;
     bool beep = false;
 };
+// `beforeTreads` (when set) sees the stairwell rows before the treads are
+// made (and the step count is asked for).
 StairsPlan PlanStairs(PlanPt p1, PlanPt p2, PlanPt p3, int kind, int firstStep, double inset,
-                      const std::function<int(int proposed)>& chooseCount = {});
+                      const std::function<int(int proposed)>& chooseCount = {},
+                      const std::function<void(const std::vector<RoomRow>&)>& beforeTreads = {});
 
 // ---- deletion by box -----------------------------------------------------------------
 
