@@ -6,6 +6,7 @@
 #include "design/drawing_window/zoom.h"
 #include "design/plan_display/plan_display.h"
 #include "design/plan_input/install.h"
+#include "design/rooms/install.h"
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
 #include "design/roof/install.h"
@@ -35,6 +36,7 @@ void InstallSubsystems() {
     h.PlanReDsp = onPlanCanvas(&PlanReDsp);
     h.FloorOverDsp = onPlanCanvas(&FloorOverDsp);
     h.YaneOverDsp = onPlanCanvas(&YaneOverDsp);
+    RegisterRoomInput();
     RegisterPlanInput();
     RegisterRoofInput();
 }

@@ -4,6 +4,11 @@
 Usage: decode_plan.py PLAN.M1 MPLNDAT.IDX
 Prints the floor count, the module, the live element counts of every floor,
 the sum of all plan element values and the entries in use of the index.
+
+Usage: decode_plan.py --rooms PLAN.M1 FLOOR
+Prints the rooms of one floor (type, corners, third vertex, number), its
+stairs treads (step number, direction, the four vertices) and its name
+characters (anchor, position, character), each group sorted.
 """
 import struct
 import sys
@@ -50,5 +55,54 @@ def main(plan_path, index_path):
                 print("index %s %s %s" % (code.decode("cp932").strip(), flags[0:1].decode(), flags[1:2].decode()))
 
 
+def slots(recs, h, table, floor):
+    """The 9-value slots of one table of one floor, in file order."""
+    first = 1
+    for t in range(3):
+        for f in range(1, h[63] + 1):
+            last = h[9 * t + f - 1]
+            if t == table and f == floor:
+                for r in range(first + 1, last + 1):
+                    for s in range(14):
+                        yield struct.unpack_from("<9h", recs[r - 1], 18 * s)
+                return
+            first = last
+
+
+def rooms(plan_path, floor):
+    data = open(plan_path, "rb").read()
+    recs = [data[i * REC:(i + 1) * REC] for i in range(len(data) // REC)]
+    h = words(recs[0])
+    out = []
+    for v in slots(recs, h, 2, floor):
+        if v[4] == 0:
+            continue
+        if abs(v[4]) > 100:
+            # A tread: x1 plain, the rest offset by 10000; signs of fields 3-8
+            # are the step number's six bits, field 2's sign the direction.
+            step = 0
+            for k in range(2, 8):
+                step = step * 2 + (1 if v[k] > 0 else 0)
+            pts = [v[0]] + [abs(v[k]) - 10000 for k in range(1, 8)]
+            verts = " ".join("%d,%d" % (pts[2 * i], pts[2 * i + 1]) for i in range(4))
+            out.append("tread %d %s %s" % (step, "down" if v[1] < 0 else "up", verts))
+        elif v[7] >= 10000:
+            out.append("triangle %d %d,%d %d,%d %d,%d number %d"
+                       % (v[4], v[0], v[1], v[2], v[3], v[5], v[6], v[7] % 10000))
+        else:
+            out.append("box %d %d,%d %d,%d number %d" % (v[4], v[0], v[1], v[2], v[3], v[7]))
+    labels = []
+    for v in slots(recs, h, 1, floor):
+        if v[4] == 9:
+            code = v[3] & 0xFFFF
+            raw = bytes([code >> 8, code & 0xFF]) if code > 0xFF else bytes([code])
+            labels.append("char %d,%d %d %s" % (v[0], v[1], v[2], raw.decode("cp932")))
+    for line in sorted(out) + sorted(labels):
+        print(line)
+
+
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    if sys.argv[1] == "--rooms":
+        rooms(sys.argv[2], int(sys.argv[3]))
+    else:
+        main(sys.argv[1], sys.argv[2])
