@@ -1,4 +1,4 @@
-#include "design/project/project_index.h"
+#include "shared/project/project_index.h"
 
 #include "base/paths.h"
 #include "base/project_code.h"
@@ -10,7 +10,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
-namespace design {
+namespace shared {
 
 namespace {
 
@@ -192,4 +192,4 @@ void UpdateProjectIndex(const QString& dataFolder, const QString& code, const In
     file.commit();
 }
 
-}  // namespace design
+}  // namespace shared
