@@ -39,7 +39,9 @@ struct IndexRowCells {
 };
 IndexRowCells IndexRowText(const ProjectIndexEntry& entry, int number);
 QString StructureName(int structureCode);        // "木造" outside 1..6
-QString IndexDateText(const QByteArray& yymmdd);  // century 20 below 50, else 19
+// "2024/05/17": century 20 for a year below `pivot`, else 19 (the design
+// program's chooser uses 50, the structural program's 51).
+QString IndexDateText(const QByteArray& yymmdd, int pivot = 50);
 
 // One page of the chooser: rows s+1 .. s+12 (empty rows past the count) and
 // the count field (empty when the index has no record).
@@ -55,6 +57,11 @@ IndexPage IdxList(const QString& dataFolder, int pageStart);
 // Frees the first entry in use of `code` (Raises RunError on a file error).
 // Returns true when an entry was freed. A missing index is left missing.
 bool IdxDel(const QString& dataFolder, const QString& code);
+
+// Clears drawing flags from..to (1..23) of the first entry in use of `code`,
+// under the index lock. Returns true when an entry was changed; a missing
+// index stays missing. Raises RunError on a file error.
+bool ClearIndexFlags(const QString& dataFolder, const QString& code, int from, int to);
 
 // The batch delete of a project: frees its index entry, then deletes its
 // files (extensions .M0-.M9, .CGK, .CGD, .CGT, .HS, .RS, .K0-.K9, .S0-.S9)
