@@ -116,25 +116,26 @@ void MDIKForm::buildControls() {
     Picture2->setFixedHeight(platform::Px(348));
     Label2[0] = ReadoutLabel(Picture2, 60, 1095);
     Label2[0]->setAlignment(Qt::AlignCenter);
-    Label2[5] = ReadoutLabel(Picture2, 1215, 2175);
+    Label2[5] = ReadoutLabel(Picture2, 1215, 1650);
     Label2[5]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label1[0] = CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 3450, 480);
+    // The read-outs fit the window's design width of 9315 twips.
+    Label1[0] = CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 2880, 450);
     Combo1 = new QComboBox(Picture2);
-    platform::PlaceTwips(Combo1, 3930, 15, 900, 315);
+    platform::PlaceTwips(Combo1, 3330, 15, 840, 315);
     Combo1->addItems({QStringLiteral("1/1"), QStringLiteral("1/2"), QStringLiteral("1/4"), QStringLiteral("1/6"),
                       QStringLiteral("1/12"), QStringLiteral("1/24"), QStringLiteral("ﾌﾘｰ")});
-    Label1[1] = CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 4920, 720);
-    Label2[1] = ReadoutLabel(Picture2, 5640, 615);
-    Label1[2] = CaptionLabel(Picture2, QStringLiteral("mm"), 6270, 300);
-    Label1[3] = CaptionLabel(Picture2, QStringLiteral("X"), 6660, 240);
-    Label2[2] = ReadoutLabel(Picture2, 6900, 1035);
-    Label1[4] = CaptionLabel(Picture2, QStringLiteral("mm"), 7950, 300);
-    Label1[5] = CaptionLabel(Picture2, QStringLiteral("Y"), 8340, 240);
-    Label2[3] = ReadoutLabel(Picture2, 8580, 1035);
-    Label1[6] = CaptionLabel(Picture2, QStringLiteral("mm"), 9630, 300);
-    Label1[7] = CaptionLabel(Picture2, QStringLiteral("T"), 10020, 240);
-    Label2[4] = ReadoutLabel(Picture2, 10260, 1035);
-    Label1[8] = CaptionLabel(Picture2, QStringLiteral("mm"), 11310, 300);
+    Label1[1] = CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 4230, 630);
+    Label2[1] = ReadoutLabel(Picture2, 4860, 540);
+    Label1[2] = CaptionLabel(Picture2, QStringLiteral("mm"), 5400, 345);
+    Label1[3] = CaptionLabel(Picture2, QStringLiteral("X"), 5745, 165);
+    Label2[2] = ReadoutLabel(Picture2, 5910, 630);
+    Label1[4] = CaptionLabel(Picture2, QStringLiteral("mm"), 6540, 345);
+    Label1[5] = CaptionLabel(Picture2, QStringLiteral("Y"), 6885, 165);
+    Label2[3] = ReadoutLabel(Picture2, 7050, 630);
+    Label1[6] = CaptionLabel(Picture2, QStringLiteral("mm"), 7680, 345);
+    Label1[7] = CaptionLabel(Picture2, QStringLiteral("T"), 8025, 165);
+    Label2[4] = ReadoutLabel(Picture2, 8190, 630);
+    Label1[8] = CaptionLabel(Picture2, QStringLiteral("mm"), 8820, 345);
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo1_Click(); });
     layout->addWidget(Picture2);
 
@@ -178,12 +179,12 @@ void MDIKForm::buildControls() {
     Label4 = new QLabel(QStringLiteral("操作："), Picture1);
     platform::PlaceTwips(Label4, 60, 60, 600, 255);
     Msg = new QLineEdit(Picture1);
-    platform::PlaceTwips(Msg, 660, 45, 6390, 285);
+    platform::PlaceTwips(Msg, 660, 45, 5985, 285);
     Msg->setFrame(false);
     Msg->setReadOnly(true);
     Msg->setFocusPolicy(Qt::NoFocus);
     Label3 = new QLabel(QStringLiteral("ＢＲＡＮＴＥＬ inc."), Picture1);
-    platform::PlaceTwips(Label3, 7200, 45, 2400, 285);
+    platform::PlaceTwips(Label3, 6720, 45, 2340, 285);
     Label3->setFrameShape(QFrame::Box);
     Label3->setAlignment(Qt::AlignCenter);
     QFont maker = platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true);
