@@ -21,6 +21,11 @@ struct StructHooks {
     std::array<Proc, 7> Cmd;
     std::array<Proc, 7> CloseDrawing;
 
+    // The main window's frame changed while a palette or the drawing window
+    // is loaded: the palette takes the frame's height less 1590 twips, the
+    // drawing window the rest, then fits its scroll bars and redraws.
+    Proc FitChildWindows;
+
     // The drawing window: cross-hair off, picture hand-over, view menu 1..8.
     Proc Croff;
     Proc BmpSaku;

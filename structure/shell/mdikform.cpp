@@ -532,6 +532,7 @@ void MDIKForm::MDIForm_Resize() {
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && (width() < minW || height() < minH)) {
         QTimer::singleShot(0, this, [this, minW, minH] { resize(std::max(width(), minW), std::max(height(), minH)); });
     }
+    if (Hooks().FitChildWindows) Hooks().FitChildWindows();
 }
 
 void MDIKForm::closeEvent(QCloseEvent* event) {
