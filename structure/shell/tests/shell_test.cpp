@@ -6,6 +6,7 @@
 #include "base/testing/test_support.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
+#include "platform/single_instance.h"
 #include "platform/ui/code_combo.h"
 #include "platform/ui/controls.h"
 #include "shared/env_settings.h"
@@ -23,6 +24,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -300,6 +303,25 @@ TEST_F(StructShell, ClosingAsksOnceUntilConfirmed) {
     EXPECT_TRUE(main->close());
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_TRUE(main->Ended());
+}
+
+TEST(StructStart, SecondCopyEndsAtOnce) {
+    const QString exe = testing_support::BuildProgramFolder() + "TLVWSXKZ";
+    if (!QFile::exists(exe)) GTEST_SKIP() << "TLVWSXKZ not built";
+    // This process holds the program's lock, as a running copy would: the
+    // started copy ends by itself and acts on nothing of its command line.
+    platform::SingleInstance running(QString::fromLatin1(InstanceName));
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    second.start(exe, {QStringLiteral("/nowhere/OTHER")});
+    ASSERT_TRUE(second.waitForStarted());
+    const bool ended = second.waitForFinished(60000);
+    if (!ended) second.kill();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
 }
 
 // ---- The chooser ----
