@@ -9,6 +9,7 @@
 #include "shared/project/project_index.h"
 #include "structure/shell/state.h"
 #include "structure/storage/drawing_files.h"
+#include "structure/storage/kozo_index.h"
 #include "structure/storage/records.h"
 #include "structure/storage/tables.h"
 
@@ -394,6 +395,38 @@ TEST_F(StructFiles, AnInvalidCodeReachesNoPath) {
     EXPECT_EQ(errors, QList<int>{base::err::BadFileName});
     EXPECT_TRUE(dataFiles().isEmpty());
     EXPECT_TRUE(StructFilePath(QStringLiteral(".K1")).isEmpty());
+}
+
+TEST_F(StructFiles, IndexResetTouchesOnlyTheFirstMatchingEntry) {
+    const QString idx = tp.dataPath() + "MPLNDAT.IDX";
+    EXPECT_FALSE(KozoIdxPut(tp.dataPath(), QStringLiteral("AB")));
+    EXPECT_FALSE(QFile::exists(idx));  // a missing index stays missing
+    shared::ProjectIndexRecord rec;
+    for (int k = 0; k < 3; ++k) {
+        auto& e = rec.entries[k];
+        e.inUse = '1';
+        e.code = k == 2 ? QByteArray("CD    ") : QByteArray("AB    ");
+        e.floorCount = 2;
+        e.structureCode = 4;
+        e.module = 1910;
+        e.savedDate = "240517";
+        e.drawingFlags = QByteArray(23, '1');
+    }
+    WriteAll(idx, rec.pack());
+    EXPECT_TRUE(KozoIdxPut(tp.dataPath(), QStringLiteral("AB")));
+    const auto after = shared::ProjectIndexRecord::unpack(ReadAll(idx));
+    EXPECT_EQ(after.entries[0].drawingFlags, QByteArray("11111111111000000001111"));
+    EXPECT_EQ(after.entries[0].savedDate, QByteArray("240517"));
+    EXPECT_EQ(after.entries[0].module, 1910);
+    EXPECT_EQ(after.entries[0].structureCode, 4);
+    EXPECT_EQ(after.entries[1].drawingFlags, QByteArray(23, '1'));
+    EXPECT_EQ(after.entries[2].drawingFlags, QByteArray(23, '1'));
+    // A save finds the same entry by the blank-padded key.
+    AllocateTable(StructTable::Column);
+    save(400);
+    const auto saved = shared::ProjectIndexRecord::unpack(ReadAll(idx));
+    EXPECT_TRUE(saved.entries[0].flag(14));
+    EXPECT_FALSE(saved.entries[0].flag(12));
 }
 
 // An independent decoder (Python's struct module) reads every saved file.
