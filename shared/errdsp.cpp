@@ -90,6 +90,14 @@ base::Reporter ReporterOf(const ErrDspVariant& variant) {
 
 base::Reporter ErrDspReporter() { return ReporterOf(ErrDspVariant{}); }
 
+namespace {
+constexpr ErrDspVariant kStructural{false, true};
+}  // namespace
+
+int16_t ErrDspK(int16_t errorNumber) { return Report(errorNumber, kStructural); }
+
+base::Reporter ErrDspKReporter() { return ReporterOf(kStructural); }
+
 void SetMainWindowEnabler(std::function<void()> f) { g_enableMainWindow = std::move(f); }
 
 }  // namespace shared

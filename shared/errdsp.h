@@ -30,6 +30,11 @@ struct ErrDspVariant {
 int16_t ErrDspWith(int errorNumber, const ErrDspVariant& variant);
 base::Reporter ReporterOf(const ErrDspVariant& variant);
 
+// The structural program's reporter: the same table, box, pointer and
+// enabling, but error 9 is shown like any other number (OK box, answer 0).
+int16_t ErrDspK(int16_t errorNumber);
+base::Reporter ErrDspKReporter();
+
 // Hook that enables the main window after each report (set by the main window).
 void SetMainWindowEnabler(std::function<void()> f);
 

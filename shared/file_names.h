@@ -63,6 +63,7 @@ inline constexpr const char* CgTextureFolder = "CG部品";
 inline constexpr const char* DefaultDataFolder = "DATA3";
 inline constexpr const char* DefaultDxfFolder = "DXF";
 inline constexpr const char* DefaultBmpFolder = "BMP";
+inline constexpr const char* StructureDefaultDataFolder = "SAMPLE";  // the structural settings dialog's default
 
 // Project files: data folder + project code + extension
 inline constexpr const char* ExtPlan = ".M1";

@@ -1,13 +1,38 @@
 #include "structure/program.h"
 
+#include "base/run_error.h"
+#include "platform/single_instance.h"
+#include "shared/errdsp.h"
+#include "structure/shell/kozo_main.h"
+#include "structure/shell/mdikform.h"
+#include "structure/storage/drawing_files.h"
+
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+
+#include <memory>
 
 namespace structure {
 
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
-    // The program's windows are not built yet: it starts and ends.
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("ＴＡＬＶＥＮ 構造"));
+    // A second copy ends at once; the running one keeps its project.
+    platform::SingleInstance instance(QString::fromLatin1(InstanceName));
+    if (instance.alreadyRunning()) return 0;
+    base::SetReporter(shared::ErrDspKReporter());
+    shared::SetMainWindowEnabler([] {
+        if (MDIKForm* main = MainForm()) main->setEnabled(true);
+    });
+    ShowModuleHook = [](int16_t module) {
+        if (MDIKForm* main = MainForm()) main->Label2[1]->setText(QString::number(module));
+    };
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    std::unique_ptr<MDIKForm> main(KozoMain(arguments));
+    if (!main) return 0;
+    QApplication::setQuitOnLastWindowClosed(false);
+    return app.exec();
 }
 
 }  // namespace structure

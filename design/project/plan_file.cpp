@@ -9,6 +9,7 @@
 #include "base/text_file.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
+#include "shared/project/plan_walk.h"
 
 #include <cmath>
 
@@ -47,59 +48,33 @@ void PlanRead(const QString& path) {
     for (int f = 1; f <= MaxFloors; ++f) FloorAreaTable(f) = 0;
     EmptyPlanCounters();
     const base::RecordFile file(path);
-    const int n = WholeRecords(file);
-    if (n < 2) return;  // absent: left alone
-    const QByteArray h = file.record(1);
-    auto w = [&](int i) { return static_cast<int>(base::GetI16(h, 2 * i)); };
-    for (int f = 1; f <= MaxFloors; ++f)
-        FloorAreaTable(f) = static_cast<float>(w(26 + f)) + static_cast<float>(w(35 + f)) / 1000.0f;
-    int module = w(45);
-    if (module < 1800 || module > 2010) module = 1820;
-    ModuleSize = static_cast<int16_t>(module);
-    for (int k = 1; k <= 8; ++k) ProjectSettings(k) = static_cast<int16_t>(w(53 + k));
-    for (int k = 9; k <= 11; ++k) ProjectSettings(k) = static_cast<int16_t>(w(54 + k));
-    if (ProjectSettings(9) < 1 || ProjectSettings(9) > 5) ProjectSettings(9) = 3;
+    shared::PlanFileHeader h;
+    if (!shared::ReadPlanHeader(file, h)) return;  // absent: left alone
+    for (int f = 1; f <= MaxFloors; ++f) FloorAreaTable(f) = h.floorArea(f);
+    ModuleSize = h.module();
+    for (int k = 1; k <= 11; ++k) ProjectSettings(k) = h.setting(k);
     ProjectSettings(10) = ModuleSize;
     ShapePlanTables();
-    const int floors = ProjectSettings(9);
-    int p = 1;
-    for (int t = 1; t <= 3; ++t) {
-        for (int f = 1; f <= floors; ++f) {
-            const int last = w(9 * (t - 1) + (f - 1));
-            int r = 1;
-            while (true) {
-                if (n < p + r || last == 0) break;
-                const ElementBlockRecord rec = ElementBlockRecord::unpack(file.record(p + r));
-                for (const auto& v : rec.slot) {
-                    if (v[4] == 0) continue;
-                    if (t == 1) {
-                        int kind = PlanKind(v[4]);
-                        const bool twoPoint = kind < 3 || (kind >= 4 && kind <= 8) || kind == 11 || kind == 18;
-                        if (twoPoint && v[0] == v[2] && v[1] == v[3]) kind = 0;
-                        if (kind <= 0) continue;
-                        const int i = PlanElementNext(1, f);
-                        if (i > PlanElementCapacity) continue;  // no room: dropped
-                        for (int k = 0; k < 9; ++k) PlanElementTable(k + 1, f, i) = v[k];
-                        PlanElementNext(1, f) = static_cast<int16_t>(i + 1);
-                    } else if (t == 2) {
-                        const int i = SymbolElementNext(1, f);
-                        if (i > SymbolElementCapacity) continue;
-                        for (int k = 0; k < 8; ++k) SymbolElementTable(k + 1, f, i) = v[k];
-                        if (v[4] == 9) base::JisToSjis(SymbolElementTable(4, f, i));
-                        SymbolElementNext(1, f) = static_cast<int16_t>(i + 1);
-                    } else {
-                        const int i = RoomNext(f);
-                        if (i > RoomCapacity) continue;
-                        for (int k = 0; k < 8; ++k) RoomTable(k + 1, f, i) = v[k];
-                        RoomNext(f) = static_cast<int16_t>(i + 1);
-                    }
-                }
-                if (r >= last - p) break;
-                ++r;
-            }
-            p += r;
+    shared::WalkPlanBlocks(file, h, ProjectSettings(9), [](int t, int f, const shared::PlanSlot& v) {
+        if (t == 1) {
+            if (!shared::TakesPlanElement(v)) return;
+            const int i = PlanElementNext(1, f);
+            if (i > PlanElementCapacity) return;  // no room: dropped
+            for (int k = 0; k < 9; ++k) PlanElementTable(k + 1, f, i) = v[k];
+            PlanElementNext(1, f) = static_cast<int16_t>(i + 1);
+        } else if (t == 2) {
+            const int i = SymbolElementNext(1, f);
+            if (i > SymbolElementCapacity) return;
+            for (int k = 0; k < 8; ++k) SymbolElementTable(k + 1, f, i) = v[k];
+            if (v[4] == 9) base::JisToSjis(SymbolElementTable(4, f, i));
+            SymbolElementNext(1, f) = static_cast<int16_t>(i + 1);
+        } else {
+            const int i = RoomNext(f);
+            if (i > RoomCapacity) return;
+            for (int k = 0; k < 8; ++k) RoomTable(k + 1, f, i) = v[k];
+            RoomNext(f) = static_cast<int16_t>(i + 1);
         }
-    }
+    });
 }
 
 void YaneRead(const QString& path) {

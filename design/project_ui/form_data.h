@@ -12,9 +12,13 @@ namespace platform {
 class OptionGroup;
 }
 
+namespace shared {
+class DirList;
+}  // namespace shared
+
 namespace design {
 
-class DirList;
+using shared::DirList;
 
 class FormData : public QDialog {
     Q_OBJECT

@@ -12,9 +12,13 @@ namespace platform {
 class ClickLabel;
 }
 
+namespace shared {
+class DirList;
+}  // namespace shared
+
 namespace design {
 
-class DirList;
+using shared::DirList;
 
 
 class FormFile : public QDialog {

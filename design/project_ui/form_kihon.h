@@ -17,9 +17,13 @@ class CodeCombo;
 class FocusValidator;
 }  // namespace platform
 
+namespace shared {
+class DirList;
+}  // namespace shared
+
 namespace design {
 
-class DirList;
+using shared::DirList;
 
 class FormKihon : public QDialog {
     Q_OBJECT

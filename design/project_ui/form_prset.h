@@ -19,9 +19,13 @@ class FocusValidator;
 class OptionGroup;
 }  // namespace platform
 
+namespace shared {
+class DirList;
+}  // namespace shared
+
 namespace design {
 
-class DirList;
+using shared::DirList;
 
 class FormPRset : public QDialog {
     Q_OBJECT

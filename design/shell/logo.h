@@ -1,9 +1,7 @@
 #pragma once
-// The product logo of the start panel and the version box, drawn in code.
-class QPixmap;
+// The product logo lives in shared/ (drawn by the version box of every program).
+#include "shared/logo.h"
 
 namespace design {
-
-QPixmap MakeLogo(int widthPx, int heightPx);
-
+using shared::MakeLogo;
 }  // namespace design

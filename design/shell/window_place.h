@@ -1,30 +1,14 @@
 #pragma once
-// The main window's placement file "TLMA.siz" in the program folder: five
-// decimal values, one a line: window state (0 normal, 1 minimized,
-// 2 maximized), top, left, height and width in twips.
-#include <QtCore/QString>
-
-#include <cstdint>
-#include <optional>
+// The design program's placement file "TLMA.siz" (reader and writer in shared/).
+#include "shared/file_names.h"
+#include "shared/window_place.h"
 
 namespace design {
+using shared::WindowPlace;
 
-struct WindowPlace {
-    std::optional<int16_t> state;   // kept only when 0..2
-    std::optional<int16_t> top;     // kept as read
-    std::optional<int16_t> left;    // kept as read
-    std::optional<int16_t> height;  // kept only when above 0
-    std::optional<int16_t> width;   // kept only when above 0
-};
-
-QString WindowPlacePath();
-
-// Creates the file empty when it is missing, then reads up to five values
-// into `place`. A value that is not a number raises error 13 and one outside
-// the 16-bit range error 6; the values before it are already in `place`.
-void ReadWindowPlaceFile(WindowPlace& place);
-
-// Replaces the file with the five values.
-void WriteWindowPlaceFile(int state, int top, int left, int height, int width);
-
+inline QString WindowPlacePath() { return shared::WindowPlacePath(names::DesignWindowPlaceFile); }
+inline void ReadWindowPlaceFile(WindowPlace& place) { shared::ReadWindowPlaceFile(names::DesignWindowPlaceFile, place); }
+inline void WriteWindowPlaceFile(int state, int top, int left, int height, int width) {
+    shared::WriteWindowPlaceFile(names::DesignWindowPlaceFile, state, top, left, height, width);
+}
 }  // namespace design

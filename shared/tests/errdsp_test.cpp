@@ -163,3 +163,34 @@ TEST_F(ErrDspTest, ReporterDrivesTheStepTrap) {
     trap3.step([] { base::Raise(70000); });
     EXPECT_TRUE(boxes.shown().last().text.endsWith(QStringLiteral("エラーコード =  70000")));
 }
+
+// The structural program's reporter: the same table; error 9 is shown.
+TEST_F(ErrDspTest, StructuralReporterUsesTheSameTableAndShowsError9) {
+    for (const Row& row : Rows()) {
+        platform::ScriptedMsgBoxes boxes;
+        shared::ErrDspK(int16_t(row.number));
+        ASSERT_EQ(boxes.shown().size(), 1) << row.number;
+        EXPECT_EQ(boxes.shown()[0].text, row.text) << row.number;
+        EXPECT_EQ(boxes.shown()[0].buttons, row.buttons) << row.number;
+    }
+    struct Case {
+        int number;
+        MsgResult pressed;
+        int16_t answer;
+    } cases[] = {{53, MsgResult::OK, 0}, {61, MsgResult::Retry, 1}, {61, MsgResult::Cancel, 0},
+                 {57, MsgResult::Ignore, 2}, {31037, MsgResult::Abort, 0}, {31037, MsgResult::Retry, 1}};
+    for (const Case& c : cases) {
+        platform::ScriptedMsgBoxes boxes;
+        boxes.answer(c.pressed);
+        EXPECT_EQ(shared::ErrDspK(int16_t(c.number)), c.answer) << c.number;
+    }
+    platform::ScriptedMsgBoxes boxes;
+    platform::SetPointer(platform::Pointer::Hourglass);
+    const int before = enabled;
+    EXPECT_EQ(shared::ErrDspK(9), 0);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, kNl + kCode + " 9");
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Stop);
+    EXPECT_EQ(platform::CurrentPointer(), platform::Pointer::ArrowHourglass);
+    EXPECT_EQ(enabled, before + 1);
+}

@@ -1,4 +1,4 @@
-#include "design/shell/window_place.h"
+#include "shared/window_place.h"
 
 #include "base/numbers.h"
 #include "base/paths.h"
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace design {
+namespace shared {
 
 namespace {
 
@@ -29,10 +29,10 @@ int16_t ParseValue(const QString& text) {
 
 }  // namespace
 
-QString WindowPlacePath() { return base::ProgramFolder() + names::DesignWindowPlaceFile; }
+QString WindowPlacePath(const char* fileName) { return base::ProgramFolder() + QString::fromLatin1(fileName); }
 
-void ReadWindowPlaceFile(WindowPlace& place) {
-    const QString path = WindowPlacePath();
+void ReadWindowPlaceFile(const char* fileName, WindowPlace& place) {
+    const QString path = WindowPlacePath(fileName);
     if (!QFile::exists(path)) {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly)) base::Raise(base::FileErrorFromErrno(errno, path), path);
@@ -58,13 +58,13 @@ void ReadWindowPlaceFile(WindowPlace& place) {
     }
 }
 
-void WriteWindowPlaceFile(int state, int top, int left, int height, int width) {
+void WriteWindowPlaceFile(const char* fileName, int state, int top, int left, int height, int width) {
     base::TextWriter out;
     // Kept within the 16-bit range the reader accepts (a frame wider than
     // 32767 twips would otherwise be refused at the next start).
     for (int v : {state, top, left, height, width})
         out.writeLine({base::TextValue(std::clamp(v, -32768, 32767))});
-    out.commit(WindowPlacePath());
+    out.commit(WindowPlacePath(fileName));
 }
 
-}  // namespace design
+}  // namespace shared

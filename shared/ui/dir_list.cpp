@@ -1,4 +1,4 @@
-#include "design/project_ui/dir_list.h"
+#include "shared/ui/dir_list.h"
 
 #include "base/paths.h"
 #include "base/run_error.h"
@@ -8,7 +8,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 
-namespace design {
+namespace shared {
 
 namespace {
 constexpr int PathRole = Qt::UserRole + 1;
@@ -74,4 +74,4 @@ void DirList::keyPressEvent(QKeyEvent* e) {
     QListWidget::keyPressEvent(e);
 }
 
-}  // namespace design
+}  // namespace shared

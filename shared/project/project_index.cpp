@@ -1,4 +1,4 @@
-#include "design/project/project_index.h"
+#include "shared/project/project_index.h"
 
 #include "base/paths.h"
 #include "base/project_code.h"
@@ -10,7 +10,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
-namespace design {
+namespace shared {
 
 namespace {
 
@@ -50,11 +50,11 @@ QString StructureName(int structureCode) {
     return QString::fromUtf8(names[structureCode - 1]);
 }
 
-QString IndexDateText(const QByteArray& yymmdd) {
+QString IndexDateText(const QByteArray& yymmdd, int pivot) {
     const QString d = QString::fromLatin1(yymmdd.left(6)).leftJustified(6, QLatin1Char(' '));
     bool ok = false;
     const int yy = d.left(2).trimmed().toInt(&ok);
-    const QString century = (ok ? yy : 0) < 50 ? QStringLiteral("20") : QStringLiteral("19");
+    const QString century = (ok ? yy : 0) < pivot ? QStringLiteral("20") : QStringLiteral("19");
     return century + d.mid(0, 2) + QLatin1Char('/') + d.mid(2, 2) + QLatin1Char('/') + d.mid(4, 2);
 }
 
@@ -102,6 +102,27 @@ bool IdxDel(const QString& dataFolder, const QString& code) {
             if (!e.isInUse() || e.code != key) continue;
             e = ProjectIndexEntry::Free();
             e.savedDate = QByteArray(6, ' ');
+            file.setRecord(r, rec.pack());
+            file.commit();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ClearIndexFlags(const QString& dataFolder, const QString& code, int from, int to) {
+    const QString path = IndexPath(dataFolder);
+    if (!base::FileExists(path)) return false;
+    base::FileLock lock(path);
+    Lock(lock);
+    base::RecordFile file(path);
+    const QByteArray key = ProjectKey(code);
+    const int n = WholeRecords(file.bytes());
+    for (int r = 1; r <= n; ++r) {
+        ProjectIndexRecord rec = ProjectIndexRecord::unpack(file.record(r));
+        for (auto& e : rec.entries) {
+            if (!e.isInUse() || e.code != key) continue;
+            for (int p = from; p <= to; ++p) e.setFlag(p, false);
             file.setRecord(r, rec.pack());
             file.commit();
             return true;
@@ -192,4 +213,4 @@ void UpdateProjectIndex(const QString& dataFolder, const QString& code, const In
     file.commit();
 }
 
-}  // namespace design
+}  // namespace shared

@@ -1,9 +1,9 @@
-#include "design/project/records.h"
+#include "shared/project/records.h"
 
 #include "base/bytes.h"
 #include "base/sjis.h"
 
-namespace design {
+namespace shared {
 
 namespace {
 QByteArray Fixed(const QByteArray& in, int width, char pad) {
@@ -103,4 +103,4 @@ ProjectIndexRecord ProjectIndexRecord::unpack(const QByteArray& bytes) {
 
 QByteArray ProjectKey(const QString& code) { return Fixed(base::ToSjis(code), 6, ' '); }
 
-}  // namespace design
+}  // namespace shared

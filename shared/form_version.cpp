@@ -1,7 +1,7 @@
-#include "design/shell/form_version.h"
+#include "shared/form_version.h"
 
 #include "base/numbers.h"
-#include "design/shell/logo.h"
+#include "shared/logo.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 
@@ -10,7 +10,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
-namespace design {
+namespace shared {
 
 QString VersionText(int major, int minor) {
     return QStringLiteral("ﾊﾞｰｼﾞｮﾝ ") + QString::number(major) + QStringLiteral(".") +
@@ -78,4 +78,4 @@ void frmAbout::Form_Load() {
 // the dialog through reject(), which closes it the same way.
 void frmAbout::cmdOK_Click() { accept(); }
 
-}  // namespace design
+}  // namespace shared

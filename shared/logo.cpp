@@ -1,4 +1,4 @@
-#include "design/shell/logo.h"
+#include "shared/logo.h"
 
 #include "platform/fonts.h"
 
@@ -6,7 +6,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 
-namespace design {
+namespace shared {
 
 QPixmap MakeLogo(int widthPx, int heightPx) {
     QPixmap pm(widthPx, heightPx);
@@ -25,4 +25,4 @@ QPixmap MakeLogo(int widthPx, int heightPx) {
     return pm;
 }
 
-}  // namespace design
+}  // namespace shared

@@ -1,4 +1,4 @@
-#include "design/project_ui/ui_helpers.h"
+#include "shared/ui/ui_helpers.h"
 
 #include "platform/twips.h"
 
@@ -7,7 +7,7 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
 
-namespace design::project_ui {
+namespace shared {
 
 void SetBackColor(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
@@ -42,4 +42,4 @@ void MakeFixedToolWindow(QWidget* w, bool closeBox) {
     w->setWindowFlags(f);
 }
 
-}  // namespace design::project_ui
+}  // namespace shared

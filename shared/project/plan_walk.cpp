@@ -1,0 +1,70 @@
+#include "shared/project/plan_walk.h"
+
+#include "base/bytes.h"
+#include "base/record_file.h"
+
+namespace shared {
+
+float PlanFileHeader::floorArea(int floor) const {
+    return static_cast<float>(w[26 + floor]) + static_cast<float>(w[35 + floor]) / 1000.0f;
+}
+
+int16_t PlanFileHeader::module() const {
+    const int m = w[45];
+    return static_cast<int16_t>(m < 1800 || m > 2010 ? 1820 : m);
+}
+
+int16_t PlanFileHeader::setting(int k) const {
+    const int16_t v = k <= 8 ? w[53 + k] : w[54 + k];
+    if (k == 9 && (v < 1 || v > 5)) return 3;
+    return v;
+}
+
+std::array<int16_t, 4> PlanFileHeader::floorExtent(int floor) const {
+    const int b = 72 + 9 * (floor - 1);
+    return {w[b], w[b + 1], w[b + 2], w[b + 3]};
+}
+
+int PlanFileRecords(const base::RecordFile& file) {
+    return static_cast<int>(file.byteSize() / base::RecordFile::RecordSize);
+}
+
+bool ReadPlanHeader(const base::RecordFile& file, PlanFileHeader& header) {
+    if (PlanFileRecords(file) < 2) return false;
+    const QByteArray h = file.record(1);
+    for (int i = 0; i < 126; ++i) header.w[i] = base::GetI16(h, 2 * i);
+    return true;
+}
+
+void WalkPlanBlocks(const base::RecordFile& file, const PlanFileHeader& header, int floors,
+                    const std::function<void(int, int, const PlanSlot&)>& visit) {
+    const int n = PlanFileRecords(file);
+    int p = 1;
+    for (int t = 1; t <= 3; ++t) {
+        for (int f = 1; f <= floors; ++f) {
+            const int last = header.blockEnd(t, f);
+            int r = 1;
+            while (true) {
+                if (n < p + r || last == 0) break;
+                const QByteArray rec = file.record(p + r);
+                for (int s = 0; s < 14; ++s) {
+                    PlanSlot v;
+                    for (int k = 0; k < 9; ++k) v[k] = base::GetI16(rec, 18 * s + 2 * k);
+                    if (v[4] != 0) visit(t, f, v);
+                }
+                if (r >= last - p) break;
+                ++r;
+            }
+            p += r;
+        }
+    }
+}
+
+bool TakesPlanElement(const PlanSlot& v) {
+    const int kind = PlanElementKind(v[4]);
+    if (kind <= 0) return false;
+    const bool twoPoint = kind < 3 || (kind >= 4 && kind <= 8) || kind == 11 || kind == 18;
+    return !(twoPoint && v[0] == v[2] && v[1] == v[3]);
+}
+
+}  // namespace shared

@@ -1,0 +1,88 @@
+#pragma once
+// The project index "MPLNDAT.IDX" of a data folder: reading its entries for
+// the project chooser, the listing page, freeing a project's entry, deleting
+// a project's files, and the update after a save.
+//
+// Every change holds a lock file beside the index (the structural program
+// updates it too) and is committed by rename.
+#include "shared/project/records.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <array>
+
+namespace shared {
+
+inline constexpr int IndexPageRows = 12;
+inline constexpr int IndexMarkColumns = 12;
+
+// The entries in use of the index of `dataFolder`, in file order. Entries
+// whose code fails the project-code check are skipped. A missing or empty
+// index gives no entries; nothing is created or deleted.
+struct IndexListing {
+    QList<ProjectIndexEntry> entries;
+    int recordCount = 0;  // whole records in the file
+};
+IndexListing ReadProjectIndex(const QString& dataFolder);
+
+// The cells of one row of the chooser's list.
+struct IndexRowCells {
+    QString number;     // list number from 1
+    QString code;       // stored code with its padding blanks
+    QString floors;     // floor count, "0" above 5
+    QString structure;  // structure name
+    QString module;     // e.g. "1820mm"
+    QString date;       // e.g. "2024/05/17"
+    // "★" or empty: 平面図, 屋根伏, 立面図, 展開図, 外観, 鳥瞰図, 内観, 敷地図,
+    // 配置図, 平詳細, 矩計図, その他.
+    std::array<QString, IndexMarkColumns> marks;
+};
+IndexRowCells IndexRowText(const ProjectIndexEntry& entry, int number);
+QString StructureName(int structureCode);        // "木造" outside 1..6
+// "2024/05/17": century 20 for a year below `pivot`, else 19 (the design
+// program's chooser uses 50, the structural program's 51).
+QString IndexDateText(const QByteArray& yymmdd, int pivot = 50);
+
+// One page of the chooser: rows s+1 .. s+12 (empty rows past the count) and
+// the count field (empty when the index has no record).
+struct IndexPage {
+    QString countText;
+    std::array<IndexRowCells, IndexPageRows> rows;  // an empty row has empty cells
+    int count = 0;
+};
+// Reads the index of `dataFolder` (error 76 when the folder does not exist)
+// and builds the page starting after `pageStart` entries. Raises RunError.
+IndexPage IdxList(const QString& dataFolder, int pageStart);
+
+// Frees the first entry in use of `code` (Raises RunError on a file error).
+// Returns true when an entry was freed. A missing index is left missing.
+bool IdxDel(const QString& dataFolder, const QString& code);
+
+// Clears drawing flags from..to (1..23) of the first entry in use of `code`,
+// under the index lock. Returns true when an entry was changed; a missing
+// index stays missing. Raises RunError on a file error.
+bool ClearIndexFlags(const QString& dataFolder, const QString& code, int from, int to);
+
+// The batch delete of a project: frees its index entry, then deletes its
+// files (extensions .M0-.M9, .CGK, .CGD, .CGT, .HS, .RS, .K0-.K9, .S0-.S9)
+// in `dataFolder`. Refused (false, nothing touched) for an invalid code.
+bool DeleteProjectFiles(const QString& dataFolder, const QString& code);
+// The extensions the batch delete removes, in order.
+QList<QString> ProjectFileExtensions();
+
+// The update after a save: compacts the index, finds or adds the project's
+// entry, sets flag `flagPosition`, today's date, floor count, structure,
+// module and scale code 1, and rewrites the index. Raises RunError.
+struct IndexUpdateData {
+    int flagPosition = 1;
+    int floorCount = 2;
+    int structureCode = 1;
+    int module = 1820;
+};
+void UpdateProjectIndex(const QString& dataFolder, const QString& code, const IndexUpdateData& data);
+
+// The compacted working copy of an index file's bytes (slots in use first,
+// six more when the last record's sixth entry is in use).
+QList<ProjectIndexEntry> CompactIndexSlots(const QByteArray& fileBytes);
+
+}  // namespace shared

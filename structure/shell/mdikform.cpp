@@ -1,0 +1,577 @@
+#include "structure/shell/mdikform.h"
+
+#include "base/numbers.h"
+#include "base/paths.h"
+#include "base/project_code.h"
+#include "base/run_error.h"
+#include "platform/fonts.h"
+#include "platform/help.h"
+#include "platform/modal.h"
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+#include "shared/file_names.h"
+#include "shared/form_version.h"
+#include "shared/logo.h"
+#include "shared/window_place.h"
+#include "structure/shell/fork_prset.h"
+#include "structure/shell/hooks.h"
+#include "structure/shell/state.h"
+#include "structure/storage/drawing_files.h"
+#include "structure/storage/fork_file.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace structure {
+
+namespace {
+
+MDIKForm* g_mainForm = nullptr;
+
+constexpr int DesignWidth = 9315;
+constexpr int DesignHeight = 6390;
+
+const char* const kKindNames[7] = {"", "基礎図", "土台伏図", "柱伏図", "小屋伏図", "電気設備図", "給排水設備図"};
+const char* const kAbortNames[7] = {"", "基礎", "土台伏", "柱伏", "小屋伏", "電気設備", "給排水設備"};
+
+QLabel* ReadoutLabel(QWidget* parent, int left, int width) {
+    auto* l = new QLabel(parent);
+    platform::PlaceTwips(l, left, 30, width, 285);
+    l->setFrameShape(QFrame::Box);
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    l->setPalette(pal);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel* CaptionLabel(QWidget* parent, const QString& text, int left, int width) {
+    auto* l = new QLabel(text, parent);
+    platform::PlaceTwips(l, left, 60, width, 240);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+bool HasProject() { return !ProjectCode.isEmpty() && base::IsValidProjectCode(ProjectCode); }
+
+}  // namespace
+
+MDIKForm* MainForm() { return g_mainForm; }
+
+QString MainCaption() {
+    return QStringLiteral("ＴＡＬＶＥＮ 構造   Ver ") + QString::number(shared::VersionMajor) + QStringLiteral(".") +
+           base::Format(shared::VersionMinor, QStringLiteral("00"));
+}
+
+bool ConfirmClose() {
+    if (ExitConfirmed != 0) return true;
+    platform::Beep();
+    const auto r = platform::MsgBox(QStringLiteral("終了してよろしいですか？"), platform::MsgButtons::YesNo,
+                                    platform::MsgIcon::Question, 2, QStringLiteral("ＴＡＬＶＥＮ 構造 の終了"));
+    if (r != platform::MsgResult::Yes) {
+        ExitConfirmed = 0;
+        return false;
+    }
+    ExitConfirmed = 1;
+    return true;
+}
+
+MDIKForm::MDIKForm(QWidget* parent) : QMainWindow(parent) {
+    g_mainForm = this;
+    setObjectName(QStringLiteral("MDIKForm"));
+    buildControls();
+    buildMenus();
+    setWindowTitle(MainCaption());
+    setWindowState(Qt::WindowMaximized);
+}
+
+MDIKForm::~MDIKForm() {
+    if (g_mainForm == this) g_mainForm = nullptr;
+}
+
+// ---- Construction ----
+
+void MDIKForm::buildControls() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
+    central->setMinimumSize(1, 1);
+
+    // Top bar
+    Picture2 = new QWidget(central);
+    Picture2->setFixedHeight(platform::Px(348));
+    Label2[0] = ReadoutLabel(Picture2, 60, 1095);
+    Label2[0]->setAlignment(Qt::AlignCenter);
+    Label2[5] = ReadoutLabel(Picture2, 1215, 1650);
+    Label2[5]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The read-outs fit the window's design width of 9315 twips.
+    Label1[0] = CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 2880, 450);
+    Combo1 = new QComboBox(Picture2);
+    platform::PlaceTwips(Combo1, 3330, 15, 840, 315);
+    Combo1->addItems({QStringLiteral("1/1"), QStringLiteral("1/2"), QStringLiteral("1/4"), QStringLiteral("1/6"),
+                      QStringLiteral("1/12"), QStringLiteral("1/24"), QStringLiteral("ﾌﾘｰ")});
+    Label1[1] = CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 4230, 630);
+    Label2[1] = ReadoutLabel(Picture2, 4860, 540);
+    Label1[2] = CaptionLabel(Picture2, QStringLiteral("mm"), 5400, 345);
+    Label1[3] = CaptionLabel(Picture2, QStringLiteral("X"), 5745, 165);
+    Label2[2] = ReadoutLabel(Picture2, 5910, 630);
+    Label1[4] = CaptionLabel(Picture2, QStringLiteral("mm"), 6540, 345);
+    Label1[5] = CaptionLabel(Picture2, QStringLiteral("Y"), 6885, 165);
+    Label2[3] = ReadoutLabel(Picture2, 7050, 630);
+    Label1[6] = CaptionLabel(Picture2, QStringLiteral("mm"), 7680, 345);
+    Label1[7] = CaptionLabel(Picture2, QStringLiteral("T"), 8025, 165);
+    Label2[4] = ReadoutLabel(Picture2, 8190, 630);
+    Label1[8] = CaptionLabel(Picture2, QStringLiteral("mm"), 8820, 345);
+    connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo1_Click(); });
+    layout->addWidget(Picture2);
+
+    // Button panel
+    Picture3 = new QWidget(central);
+    Picture3->setFixedHeight(platform::Px(4200));
+    Image1 = new QLabel(Picture3);
+    platform::PlaceTwips(Image1, 120, 120, 3030, 660);
+    Image1->setFrameShape(QFrame::Box);
+    Image1->setPixmap(shared::MakeLogo(platform::Px(3030) - 2, platform::Px(660) - 2));
+    struct Group {
+        const char* caption;
+        int first, last, left, top;
+    };
+    const Group groups[4] = {{"構造図作成", 1, 6, 120, 900},
+                             {"機能", 7, 7, 2055, 900},
+                             {"用紙への出力", 8, 8, 3990, 900},
+                             {"DXF･SXF変換", 9, 9, 5925, 900}};
+    const char* captions[10] = {"",         "基礎図作成",   "土台伏図作成", "柱伏図作成",   "小屋伏図作成",
+                                "電気設備図作成", "給排水設備図作成", "数量自動集計", "構造図面出力", "構造図面変換"};
+    for (int g = 0; g < 4; ++g) {
+        const Group& grp = groups[g];
+        const int n = grp.last - grp.first + 1;
+        Frame1[g] = new QGroupBox(QString::fromUtf8(grp.caption), Picture3);
+        platform::PlaceTwips(Frame1[g], grp.left, grp.top, 1815, 300 + n * 360 + 135);
+        for (int i = grp.first; i <= grp.last; ++i) {
+            Command1[i] = new QPushButton(QString::fromUtf8(captions[i]), Frame1[g]);
+            platform::PlaceTwips(Command1[i], 120, 300 + (i - grp.first) * 360, 1575, 375);
+            connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        }
+    }
+    layout->addWidget(Picture3);
+
+    mdiArea_ = new QMdiArea(central);
+    mdiArea_->setBackground(QColor(128, 128, 128));
+    layout->addWidget(mdiArea_, 1);
+
+    // Bottom bar
+    Picture1 = new QWidget(central);
+    Picture1->setFixedHeight(platform::Px(372));
+    Label4 = new QLabel(QStringLiteral("操作："), Picture1);
+    platform::PlaceTwips(Label4, 60, 60, 600, 255);
+    Msg = new QLineEdit(Picture1);
+    platform::PlaceTwips(Msg, 660, 45, 5985, 285);
+    Msg->setFrame(false);
+    Msg->setReadOnly(true);
+    Msg->setFocusPolicy(Qt::NoFocus);
+    Label3 = new QLabel(QStringLiteral("ＢＲＡＮＴＥＬ inc."), Picture1);
+    platform::PlaceTwips(Label3, 6720, 45, 2340, 285);
+    Label3->setFrameShape(QFrame::Box);
+    Label3->setAlignment(Qt::AlignCenter);
+    QFont maker = platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true);
+    maker.setItalic(true);
+    Label3->setFont(maker);
+    layout->addWidget(Picture1);
+}
+
+void MDIKForm::buildMenus() {
+    auto act = [this](QMenu* menu, const char* text, std::function<void()> handler) {
+        QAction* a = menu->addAction(QString::fromUtf8(text));
+        connect(a, &QAction::triggered, this, [handler] { handler(); });
+        return a;
+    };
+    QMenuBar* bar = menuBar();
+    Fmenu = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    Fmenu1 = act(Fmenu, "ファイル名設定", [this] { Fmenu1_Click(); });
+    Fmenu->addSeparator();
+    Fmenu3 = act(Fmenu, "基礎図作成", [this] { StartKind(1); });
+    Fmenu4 = act(Fmenu, "土台伏図作成", [this] { StartKind(2); });
+    Fmenu5 = act(Fmenu, "柱伏図作成", [this] { StartKind(3); });
+    Fmenu6 = act(Fmenu, "小屋伏図作成", [this] { StartKind(4); });
+    Fmenu7 = act(Fmenu, "電気設備図作成", [this] { StartKind(5); });
+    Fmenu8 = act(Fmenu, "給排水設備図作成", [this] { StartKind(6); });
+    Fmenu->addSeparator();
+    Fmenu12 = act(Fmenu, "保存して作図終了", [this] { Fmenu12_Click(); });
+    Fmenu13 = act(Fmenu, "作図を中止する", [this] { Fmenu13_Click(); });
+    Fmenu->addSeparator();
+    Fmenu21 = act(Fmenu, "数量自動集計", [this] { Fmenu21_Click(); });
+    Fmenu->addSeparator();
+    Fmenu14 = act(Fmenu, "TALVEN構造の終了", [this] { Fmenu14_Click(); });
+
+    Emenu = bar->addMenu(QStringLiteral("編集(&E)"));
+    Emenu1 = act(Emenu, "数量の確認", [this] { Emenu1_Click(); });
+    Emenu->addSeparator();
+    Emenu4 = act(Emenu, "作図画面ＢＭＰ編集", [this] { Emenu4_Click(); });
+
+    Vmenu = bar->addMenu(QStringLiteral("表示(&V)"));
+    const char* views[9] = {"", "平面図表示", "上階柱表示", "　柱　表　示", "下階柱表示",
+                            "基礎表示", "屋根表示", "上階へ移動", "下階へ移動"};
+    for (int i = 1; i <= 8; ++i) {
+        if (i == 2 || i == 7) Vmenu->addSeparator();
+        VmenuN[i] = act(Vmenu, views[i], [this, i] { Vmenu_Click(i); });
+    }
+
+    Pmenu = bar->addMenu(QStringLiteral("出力(&P)"));
+    QMenu* paper = Pmenu->addMenu(QStringLiteral("用紙への出力"));
+    Pmenu1 = paper->menuAction();
+    Pmenu11 = act(paper, "構造図面出力", [this] { Pmenu11_Click(); });
+    QMenu* dxf = Pmenu->addMenu(QStringLiteral("DXF･SXFﾌｧｲﾙ変換"));
+    Pmenu2 = dxf->menuAction();
+    Pmenu21 = act(dxf, "構造図面DXF･SXF変換", [this] { Pmenu21_Click(); });
+
+    Smenu = bar->addMenu(QStringLiteral("設定(&S)"));
+    Smenu1 = act(Smenu, "環境設定", [this] { Smenu1_Click(); });
+    Smenu->addSeparator();
+    Smenu2 = act(Smenu, "基本ピッチ・基礎サイズ設定", [this] { Smenu_Click(2); });
+    Smenu3 = act(Smenu, "材種名登録", [this] { Smenu_Click(3); });
+    Smenu4 = act(Smenu, "材種・等級・寸法設定", [this] { Smenu_Click(4); });
+
+    Hmenu = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    Hmenu1 = act(Hmenu, "操作・機能説明", [this] { Hmenu1_Click(); });
+    Hmenu->addSeparator();
+    Hmenu2 = act(Hmenu, "バージョン情報", [this] { Hmenu2_Click(); });
+}
+
+// ---- Load ----
+
+void MDIKForm::MDIForm_Load() {
+    // 1-4. The placement file; values out of range are not applied.
+    shared::WindowPlace place;
+    {
+        base::Trap trap;
+        trap.step([&] {
+            place = shared::WindowPlace{};
+            shared::ReadWindowPlaceFile(names::StructureWindowPlaceFile, place);
+        });
+    }
+    const int state = place.state.value_or(0);
+    if (state == 0) {
+        if (place.height && place.width) {
+            move(platform::Px(place.left.value_or(0)), platform::Px(place.top.value_or(0)));
+            resize(platform::Px(*place.width), platform::Px(*place.height));
+        } else {
+            resize(platform::Px(DesignWidth), platform::Px(DesignHeight));
+        }
+        setWindowState(Qt::WindowNoState);
+    } else if (state == 1) {
+        resize(platform::Px(DesignWidth), platform::Px(DesignHeight));
+        setWindowState(Qt::WindowMinimized);
+    } else {
+        setWindowState(Qt::WindowMaximized);
+    }
+    // 5-7. Help file, caption, pitch, drawing name, floor.
+    HelpFilePath = base::ProgramFolder() + QStringLiteral("TALVEN-KZ.chm");
+    setWindowTitle(MainCaption());
+    Combo1->setCurrentIndex(1);
+    SnapPitch = 1;
+    Label2[5]->clear();
+    CurrentFloor = 1;
+}
+
+// ---- Menu states ----
+
+void MDIKForm::ZMset0() {
+    for (QAction* a : {Fmenu1, Fmenu3, Fmenu4, Fmenu5, Fmenu6, Fmenu7, Fmenu8, Fmenu21, Fmenu14, Pmenu1, Pmenu2})
+        a->setEnabled(false);
+    Msg->clear();
+}
+
+void MDIKForm::ZMset1() {
+    for (QAction* a : {Fmenu1, Fmenu3, Fmenu4, Fmenu5, Fmenu6, Fmenu7, Fmenu8, Fmenu21, Fmenu14, Pmenu1, Pmenu2})
+        a->setEnabled(true);
+    for (QAction* a : {Fmenu12, Fmenu13, Emenu1, Emenu4}) a->setEnabled(false);
+    for (int i = 1; i <= 8; ++i) VmenuN[i]->setEnabled(false);
+    Msg->clear();
+}
+
+void MDIKForm::SetNoProjectMenus() {
+    for (QAction* a : {Fmenu3, Fmenu4, Fmenu5, Fmenu6, Fmenu7, Fmenu8, Fmenu21, Fmenu12, Fmenu13, Emenu1, Emenu4,
+                       Pmenu1, Pmenu2})
+        a->setEnabled(false);
+    for (int i = 1; i <= 8; ++i) VmenuN[i]->setEnabled(false);
+    setEnabled(true);
+}
+
+void MDIKForm::SetTopMenusEnabled(bool enabled) {
+    for (QMenu* m : {Fmenu, Emenu, Vmenu, Pmenu, Smenu}) m->menuAction()->setEnabled(enabled);
+}
+
+void MDIKForm::SetProjectMenus() {
+    SetTopMenusEnabled(true);
+    if (!HasProject() || StructDrawState != 99) return;
+    for (QAction* a : {Fmenu3, Fmenu4, Fmenu5, Fmenu6, Fmenu7, Fmenu8, Fmenu21, Pmenu1, Pmenu2}) a->setEnabled(true);
+}
+
+void MDIKForm::ShowButtonPanel(bool visible) { Picture3->setVisible(visible); }
+bool MDIKForm::ButtonPanelShown() const { return !Picture3->isHidden(); }
+void MDIKForm::SetPrompt(const QString& text) { Msg->setText(text); }
+QString MDIKForm::Prompt() const { return Msg->text(); }
+
+// ---- Commands ----
+
+void MDIKForm::Combo1_Click() { SnapPitch = static_cast<int16_t>(Combo1->currentIndex()); }
+
+void MDIKForm::Command1_Click(int index) {
+    // The panel's commands need a project (without one they would name files
+    // of an empty code).
+    if (!HasProject() || StructDrawState != 99) return;
+    if (index >= 1 && index <= 6) return StartKind(index);
+    if (index == 7) return Fmenu21_Click();
+    if (index == 8) return Pmenu11_Click();
+    if (index == 9) return Pmenu21_Click();
+}
+
+void MDIKForm::Fmenu1_Click() {
+    if (Hooks().Croff && DrawWinOpen) Hooks().Croff();
+    StructToolCode.step = 0;
+    ShowForkFile(this);
+}
+
+void MDIKForm::StartKind(int kind) {
+    if (StructDrawState != 99 || kind < 1 || kind > 6) return;
+    if (!HasProject()) return;
+    const auto& start = Hooks().Start[kind];
+    if (!start) return NotAvailable();
+    ShowButtonPanel(false);
+    if (kind == 1) Label2[5]->setText(QStringLiteral("基礎図"));
+    if (kind == 2) Label2[5]->setText(QStringLiteral("土台伏図"));
+    if (kind >= 3) CurrentFloor = 1;
+    if (kind == 3) Label2[5]->setText(QStringLiteral(" ") + QString::number(CurrentFloor) + QStringLiteral("階 柱伏図"));
+    StructDrawState = static_cast<int16_t>(kind);
+    start();
+}
+
+void MDIKForm::Fmenu12_Click() {
+    const int kind = StructDrawState;
+    if (kind < 1 || kind > 6) return;
+    platform::Beep();
+    const QString text = QStringLiteral("保存場所   ") + DataFolder() + QStringLiteral("\r\n") +
+                         QStringLiteral("ファイル名 ") + ProjectCode + QStringLiteral("\r\n") +
+                         QStringLiteral("   保存して作図を終了します。");
+    if (platform::MsgBox(text, platform::MsgButtons::OKCancel, platform::MsgIcon::None, 1,
+                         QString::fromUtf8(kKindNames[kind]) + QStringLiteral("保存確認")) != platform::MsgResult::OK)
+        return;
+    ExitConfirmed = 1;
+    if (kind == 3) {
+        StructFileRequest = 400;
+        KozoSave();
+    } else if (Hooks().Cmd[kind]) {
+        StructToolCode.code = 19;
+        Hooks().Cmd[kind]();
+        QCoreApplication::processEvents();
+    }
+    if (Hooks().CloseDrawing[kind]) Hooks().CloseDrawing[kind]();
+    StructDrawState = 99;
+    ShowButtonPanel(true);
+    if (StructDrawState == 99) ZoomScale = 1.0f;
+}
+
+void MDIKForm::Fmenu13_Click() {
+    const int kind = StructDrawState;
+    if (kind < 1 || kind > 6) return;
+    platform::Beep();
+    if (platform::MsgBox(QStringLiteral("作図内容を保存せず終了してよろしいですか？"), platform::MsgButtons::YesNo,
+                         platform::MsgIcon::None, 1,
+                         QString::fromUtf8(kAbortNames[kind]) + QStringLiteral("図作成")) != platform::MsgResult::Yes)
+        return;
+    ExitConfirmed = 1;
+    if (Hooks().CloseDrawing[kind]) Hooks().CloseDrawing[kind]();
+    StructDrawState = 99;
+    ZoomScale = 1.0f;
+    StructToolCode.code = 0;
+    ShowButtonPanel(true);
+}
+
+void MDIKForm::Fmenu14_Click() {
+    savePlacement();
+    ExitConfirmed = 1;
+    endProgram();
+}
+
+void MDIKForm::Fmenu21_Click() {
+    if (StructDrawState != 99 || !HasProject()) return;
+    StructHooks& h = Hooks();
+    if (!h.TakeoffConfirm || !h.SiyoSeiri || !h.KozoSyukei || !h.YaneSyukei || !h.SonotaSyukei)
+        return NotAvailable();
+    ShowButtonPanel(false);
+    try {
+        // 1-2. The confirmation; 中止 leaves the state 0, a refusal 99.
+        if (!h.TakeoffConfirm()) {
+            StructDrawState = 99;
+            ShowButtonPanel(true);  // after a refusal the panel comes back
+            return;
+        }
+        QCoreApplication::processEvents();
+        if (StructDrawState == 0) {
+            StructDrawState = 99;
+            return;
+        }
+        auto text = [&](const char* t) {
+            if (h.ProgressText) h.ProgressText(QString::fromUtf8(t));
+            QCoreApplication::processEvents();
+        };
+        if (h.ProgressShow) h.ProgressShow();
+        QCoreApplication::processEvents();
+        StructDrawState = 0;
+        StructFileRequest = 0;
+        h.SiyoSeiri();
+        StructFileRequest = 0;
+        KozoLoad();
+        text("構造図集計中");
+        h.KozoSyukei();
+        text("屋根材集計中");
+        h.YaneSyukei();
+        text("その他集計中");
+        h.SonotaSyukei();
+        if (h.ProgressClose) h.ProgressClose();
+        if (h.ShowTakeoffResult) h.ShowTakeoffResult();
+        StructDrawState = 99;
+    } catch (const base::RunError&) {
+        // The chain ends without a message; the program goes back to idle.
+        if (h.ProgressClose) h.ProgressClose();
+        StructDrawState = 99;
+        ShowButtonPanel(true);
+    }
+}
+
+void MDIKForm::Emenu1_Click() {
+    const int kind = StructDrawState;
+    if (kind < 1 || kind > 6) return;
+    if (!Hooks().Cmd[kind] || !Hooks().ShowQuantityList) return NotAvailable();
+    const ToolCode kept = StructToolCode;
+    if (Hooks().Croff) Hooks().Croff();
+    StructToolCode.code = 18;
+    Hooks().Cmd[kind]();
+    Hooks().ShowQuantityList();
+    StructToolCode = kept;
+    platform::Beep();
+}
+
+void MDIKForm::Emenu4_Click() {
+    if (!Hooks().BmpSaku) return NotAvailable();
+    if (Hooks().Croff) Hooks().Croff();
+    StructToolCode.step = 0;
+    Hooks().BmpSaku();
+}
+
+void MDIKForm::Vmenu_Click(int entry) {
+    if (!Hooks().ViewCommand) return NotAvailable();
+    Hooks().ViewCommand(entry);
+}
+
+void MDIKForm::outputCommand(int state) {
+    if (StructDrawState != 99 || !HasProject()) return;
+    if (!Hooks().OutputStart) return NotAvailable();
+    ShowButtonPanel(false);
+    StructDrawState = static_cast<int16_t>(state);
+    Hooks().OutputStart(state);
+}
+
+void MDIKForm::Pmenu11_Click() { outputCommand(90); }
+void MDIKForm::Pmenu21_Click() { outputCommand(91); }
+
+void MDIKForm::Smenu1_Click() { ShowForkPRset(this); }
+
+void MDIKForm::Smenu_Click(int entry) {
+    if (entry < 2 || entry > 4 || !Hooks().MasterDialog[entry]) return NotAvailable();
+    Hooks().MasterDialog[entry]();
+}
+
+void MDIKForm::Hmenu1_Click() { platform::ShowHelp(QStringLiteral("TALVEN-KZ.chm")); }
+
+void MDIKForm::Hmenu2_Click() {
+    shared::frmAbout dialog(this);
+    platform::ShowModal(dialog);
+}
+
+// ---- Resize and close ----
+
+void MDIKForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) MDIForm_Resize();
+}
+
+void MDIKForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    MDIForm_Resize();
+}
+
+void MDIKForm::MDIForm_Resize() {
+    if (inResize_) return;
+    inResize_ = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{inResize_};
+    if (windowState() & Qt::WindowMinimized) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        return;
+    }
+    if (StructPalette == 0 && DrawWinOpen == 0) return;
+    const int minW = platform::Px(6000) - (frameGeometry().width() - width());
+    const int minH = platform::Px(5000) - (frameGeometry().height() - height());
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && (width() < minW || height() < minH)) {
+        QTimer::singleShot(0, this, [this, minW, minH] { resize(std::max(width(), minW), std::max(height(), minH)); });
+    }
+    if (Hooks().FitChildWindows) Hooks().FitChildWindows();
+}
+
+void MDIKForm::closeEvent(QCloseEvent* event) {
+    platform::CloseHelp();
+    if (!ended_) {
+        // The child windows close first and ask while nothing is confirmed.
+        for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+            if (!sub->close()) {
+                ExitConfirmed = 0;
+                event->ignore();
+                return;
+            }
+        }
+        if (!ConfirmClose()) {
+            event->ignore();
+            return;
+        }
+        savePlacement();
+    }
+    event->accept();
+    endProgram();
+}
+
+void MDIKForm::savePlacement() {
+    const Qt::WindowStates s = windowState();
+    const int state = (s & Qt::WindowMinimized) ? 1 : (s & Qt::WindowMaximized) ? 2 : 0;
+    const QRect g = geometry();
+    const QRect f = frameGeometry();
+    try {
+        shared::WriteWindowPlaceFile(names::StructureWindowPlaceFile, state, platform::Tw(f.top()),
+                                     platform::Tw(f.left()), platform::Tw(g.height()), platform::Tw(g.width()));
+    } catch (const base::RunError&) {
+        // The exit reports nothing.
+    }
+}
+
+void MDIKForm::endProgram() {
+    ended_ = true;
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+}
+
+}  // namespace structure

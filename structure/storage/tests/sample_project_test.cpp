@@ -1,0 +1,100 @@
+// The sample project (structure/tests/fixtures): the plan it holds, and the
+// structural drawings, which a load and a save give back byte for byte.
+#include "base/bytes.h"
+#include "base/testing/test_support.h"
+#include "platform/msgbox.h"
+#include "structure/shell/state.h"
+#include "structure/storage/drawing_files.h"
+#include "structure/storage/kozo_index.h"
+#include "structure/storage/tables.h"
+
+#include <QtCore/QFile>
+#include <gtest/gtest.h>
+
+using namespace structure;
+
+namespace {
+
+// The bytes of a hex fixture: '#' starts a comment to the line end.
+QByteArray Fixture(const char* name) {
+    QFile f(testing_support::SourceFile(QStringLiteral("structure/tests/fixtures/") + QString::fromLatin1(name)));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    QByteArray hex;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype hash = line.indexOf('#');
+        hex += (hash < 0 ? line : line.left(hash)) + ' ';
+    }
+    return testing_support::Hex(hex.constData());
+}
+
+class SampleProjectFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStartState();
+        InitTables();
+        StructStringTable(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("SAMPLE");
+        base::SetReporter([this](int n) {
+            errors.append(n);
+            return base::TrapAnswer::Leave;
+        });
+        for (const char* ext : {"M1", "M2"})
+            testing_support::WriteAll(tp.dataPath() + "SAMPLE." + ext, Fixture((std::string("SAMPLE.") + ext + ".hex").c_str()));
+        testing_support::WriteAll(tp.dataPath() + "MPLNDAT.IDX", Fixture("SAMPLE.IDX.hex"));
+    }
+    void TearDown() override { base::SetReporter({}); }
+    testing_support::TempProgramFolder tp;
+    QList<int> errors;
+};
+
+TEST_F(SampleProjectFiles, ThePlanOfTheSampleProject) {
+    StructFileRequest = 0;
+    KozoLoad();
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(ProjectSettings(9), 2);
+    EXPECT_EQ(ModuleSize, 1820);
+    EXPECT_EQ(PlanElementCount(1), 16);
+    EXPECT_EQ(PlanElementCount(2), 8);
+    EXPECT_EQ(SymbolElementCount(1), 2);
+    ASSERT_EQ(RoomCount(1), 4);
+    EXPECT_EQ(RoomTable(5, 1, 1), 2);  // 和室
+    EXPECT_EQ(RoomTable(5, 1, 2), 9);  // 浴室
+    EXPECT_NEAR(FloorAreaTable(1), 39.748f, 1e-4);
+    const KozoPage page = KozoIdxList(tp.dataPath(), 0);
+    ASSERT_EQ(page.count, 1);
+    EXPECT_EQ(page.rows[0].code, "SAMPLE");
+    EXPECT_EQ(page.rows[0].floors, "2");
+    EXPECT_EQ(page.rows[0].flags[0], QStringLiteral("★"));
+    EXPECT_EQ(page.rows[0].flags[1], QStringLiteral("★"));
+}
+
+TEST_F(SampleProjectFiles, LoadAndSaveGiveTheFixtureBack) {
+    struct Kind {
+        int open, save;
+        const char* ext;
+    } kinds[] = {{2, 200, "K1"}, {3, 300, "K2"}, {4, 400, "K3"}, {5, 500, "K4"}, {7, 600, "K5"}, {8, 700, "K6"}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.ext);
+        const QByteArray fixture = Fixture((std::string("SAMPLE.") + k.ext + ".hex").c_str());
+        const QString path = tp.dataPath() + "SAMPLE." + k.ext;
+        testing_support::WriteAll(path, fixture);
+        {
+            platform::ScriptedMsgBoxes boxes;
+            boxes.answer(platform::MsgResult::No);
+            StructFileRequest = static_cast<int16_t>(k.open);
+            KozoLoad();
+        }
+        ASSERT_EQ(StructFileRequest, k.open);
+        // The command processor hands the totals back to the save.
+        const int first = k.save == 200 ? 10 : k.save == 300 ? 18 : 35;
+        const int count = k.save == 200 ? 8 : 30;
+        if (k.save != 400 && k.save != 500)
+            for (int i = 1; i <= count; ++i) DrawingTotals[i] = base::GetI16(fixture, 2 * (first + i - 1));
+        StructFileRequest = static_cast<int16_t>(k.save);
+        KozoSave();
+        EXPECT_EQ(testing_support::ReadAll(path), fixture);
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+}  // namespace
