@@ -192,7 +192,13 @@ rm::LightPtr Dx7D3drmSupport::CreateLightRGB(int lt, float r, float g, float b) 
 }
 void Dx7D3drmSupport::CreateProgressiveMesh() { Retired("CreateProgressiveMesh"); }
 void Dx7D3drmSupport::CreateShadow() { Retired("CreateShadow"); }
-void Dx7D3drmSupport::CreateWrap() { Retired("CreateWrap"); }
+rm::WrapPtr Dx7D3drmSupport::CreateWrap(int wp, float ax, float ay, float az, float dx, float dy, float dz, float ux,
+                                        float uy, float uz, float au, float av, float su, float sv,
+                                        const rm::FramePtr* fmRef) {
+    if (wp < 0 || wp > 3) base::Raise(kInvalidCall, QStringLiteral("CreateWrap"));
+    return root().CreateWrap(rm::WrapType(wp), fmRef ? *fmRef : scene_, ax, ay, az, dx, dy, dz, ux, uy, uz, au, av,
+                             su, sv);
+}
 void Dx7D3drmSupport::CreateInterpolatorFrame() { Retired("CreateInterpolatorFrame"); }
 void Dx7D3drmSupport::CreateInterpolatorMesh() { Retired("CreateInterpolatorMesh"); }
 void Dx7D3drmSupport::CreateInterpolatorLight() { Retired("CreateInterpolatorLight"); }

@@ -77,7 +77,9 @@ public:
     rm::LightPtr CreateLightRGB(int lt, float r, float g, float b);
     [[noreturn]] void CreateProgressiveMesh();
     [[noreturn]] void CreateShadow();
-    [[noreturn]] void CreateWrap();
+    // The reference frame is fmRef, or the scene frame when left out.
+    rm::WrapPtr CreateWrap(int wp, float ax, float ay, float az, float dx, float dy, float dz, float ux, float uy,
+                           float uz, float au, float av, float su, float sv, const rm::FramePtr* fmRef = nullptr);
     [[noreturn]] void CreateInterpolatorFrame();
     [[noreturn]] void CreateInterpolatorMesh();
     [[noreturn]] void CreateInterpolatorLight();

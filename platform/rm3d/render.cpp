@@ -368,7 +368,7 @@ void Viewport::Render(const Frame& scene) {
             st.tex = face.GetTexture().get();
             if (st.tex && (st.tex->width() < 1 || st.tex->height() < 1)) st.tex = nullptr;
             const Material* mat = face.GetMaterial().get();
-            st.spec = mat != nullptr && !lights.lights.empty();
+            st.spec = mat != nullptr && mat->power() > 0 && !lights.lights.empty();
 
             // Corners with their lighting, split into fans of at most kMaxPoly / 2.
             std::vector<CV> corners(static_cast<size_t>(n));

@@ -521,7 +521,66 @@ void Viewport::Clear(int flags) {
     }
 }
 
+// ---- wraps -----------------------------------------------------------------
+
+Wrap::Wrap(WrapType type, FramePtr ref, Vec3 origin, Vec3 dir, Vec3 up, float ou, float ov, float su, float sv)
+    : type_(type), ref_(std::move(ref)), origin_(origin), ou_(ou), ov_(ov), su_(su), sv_(sv) {
+    z_ = Normalized(dir);
+    if (z_ == Vec3{}) Fail("CreateWrap: direction");
+    x_ = Normalized(Cross(up, z_));
+    if (x_ == Vec3{}) Fail("CreateWrap: up");
+    y_ = Cross(z_, x_);
+}
+
+void Wrap::applyWith(const Transform3& toRef, MeshBuilder& mb) const {
+    for (int i = 0; i < mb.GetVertexCount(); ++i) {
+        const Vec3 d = Sub(toRef.apply(mb.GetVertex(i)), origin_);
+        const float x = Dot(d, x_), y = Dot(d, y_), z = Dot(d, z_);
+        float u = 0, v = 0;
+        switch (type_) {
+        case WrapType::Flat:
+            u = su_ * x - ou_;
+            v = -sv_ * y - ov_;
+            break;
+        case WrapType::Cylinder:
+            u = su_ * float(std::atan2(x, z) / (2 * M_PI)) - ou_;
+            v = -sv_ * y - ov_;
+            break;
+        case WrapType::Sphere:
+        case WrapType::Chrome: {
+            const float r = std::sqrt(x * x + y * y + z * z);
+            u = su_ * float(std::atan2(x, z) / (2 * M_PI)) - ou_;
+            v = sv_ * (r > 0 ? float(std::acos(std::clamp(y / r, -1.0f, 1.0f)) / M_PI) : 0.0f) - ov_;
+            break;
+        }
+        }
+        mb.SetTextureCoordinates(i, u, v);
+    }
+}
+
+void Wrap::Apply(MeshBuilder& mb) const { applyWith(Transform3{}, mb); }
+
+void Wrap::ApplyRelative(const Frame& frame, MeshBuilder& mb) const {
+    // Builder coordinates in `frame` -> scene -> the reference frame.
+    Transform3 toRef = frame.world();
+    if (ref_) {
+        const Transform3 rw = ref_->world();
+        Transform3 inv;
+        inv.r = {rw.r[0], rw.r[3], rw.r[6], rw.r[1], rw.r[4], rw.r[7], rw.r[2], rw.r[5], rw.r[8]};
+        const Vec3 t = inv.rotate(rw.t);
+        inv.t = {-t.x, -t.y, -t.z};
+        toRef = toRef.then(inv);
+    }
+    applyWith(toRef, mb);
+}
+
 // ---- root ------------------------------------------------------------------
+
+WrapPtr Root::CreateWrap(WrapType type, const FramePtr& ref, float ox, float oy, float oz, float dx, float dy,
+                         float dz, float ux, float uy, float uz, float ou, float ov, float su, float sv) {
+    if (int(type) < 0 || int(type) > 3) Fail("CreateWrap");
+    return std::make_shared<Wrap>(type, ref, Vec3{ox, oy, oz}, Vec3{dx, dy, dz}, Vec3{ux, uy, uz}, ou, ov, su, sv);
+}
 
 FramePtr Root::CreateFrame(const FramePtr& parent) {
     auto f = std::make_shared<Frame>();

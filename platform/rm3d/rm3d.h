@@ -364,6 +364,33 @@ private:
     bool uniform_ = true;
 };
 
+// Texture coordinates from a projection: a wrap has an origin, a direction
+// (its z axis) and an up vector (its y axis; x = up x direction), offsets and
+// scales. For a vertex at (x, y, z) in the wrap's axes:
+//   flat:        u = su * x - ou,                      v = -sv * y - ov
+//   cylindrical: u = su * atan2(x, z) / (2 pi) - ou,   v = -sv * y - ov
+//   spherical and chrome:
+//                u = su * atan2(x, z) / (2 pi) - ou,   v = sv * acos(y / r) / pi - ov
+enum class WrapType { Flat = 0, Cylinder = 1, Sphere = 2, Chrome = 3 };
+
+class Wrap {
+public:
+    Wrap(WrapType type, FramePtr ref, Vec3 origin, Vec3 dir, Vec3 up, float ou, float ov, float su, float sv);
+    // Sets the texture coordinates of every vertex of the builder, whose
+    // coordinates are taken in the reference frame.
+    void Apply(MeshBuilder& mb) const;
+    // The same with the builder's coordinates taken in the given frame.
+    void ApplyRelative(const Frame& frame, MeshBuilder& mb) const;
+
+private:
+    void applyWith(const Transform3& toRef, MeshBuilder& mb) const;
+    WrapType type_;
+    FramePtr ref_;
+    Vec3 origin_, x_, y_, z_;
+    float ou_, ov_, su_, sv_;
+};
+using WrapPtr = std::shared_ptr<Wrap>;
+
 // The root: factories, the texture search path and the heartbeat.
 class Root {
 public:
@@ -378,6 +405,8 @@ public:
     // file is not a picture.
     TexturePtr LoadTexture(const QString& fileName);
     TexturePtr CreateTexture(const QImage& image);
+    WrapPtr CreateWrap(WrapType type, const FramePtr& ref, float ox, float oy, float oz, float dx, float dy,
+                       float dz, float ux, float uy, float uz, float ou, float ov, float su, float sv);
     // Raises 5 for a width or height below 1.
     DevicePtr CreateDevice(int width, int height);
     ViewportPtr CreateViewport(const DevicePtr& device, const FramePtr& camera, int x, int y, int w, int h);

@@ -266,6 +266,9 @@ TEST(Dx7Lifecycle, DevicesAndModes) {
     dx.HideCursor();
     dx.HideCursor();
     EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    dx.ShowCursor();  // the cursor count changed once each way
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    dx.HideCursor();
     dx.Quit();
     EXPECT_FALSE(dx.cursorHidden());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

@@ -130,8 +130,12 @@ void LoadEye(const Gl& g, const Transform3& toCam) {
 }  // namespace
 
 QImage OsMesaReference::render(const Viewport& vp, const Frame& scene) {
-    QImage out(d_->w, d_->h, QImage::Format_RGB32);
-    if (!ok()) return out;
+    draw(vp, scene);
+    return image();
+}
+
+void OsMesaReference::draw(const Viewport& vp, const Frame& scene) {
+    if (!ok()) return;
     const Gl& g = d_->g;
     OSMesaMakeCurrent(d_->ctx, d_->buffer.data(), GL_UNSIGNED_BYTE, d_->w, d_->h);
     const float w = float(vp.GetWidth()), h = float(vp.GetHeight());
@@ -290,7 +294,10 @@ QImage OsMesaReference::render(const Viewport& vp, const Frame& scene) {
     }
     g.glDepthMask(GL_TRUE);
     g.glFinish();
+}
 
+QImage OsMesaReference::image() const {
+    QImage out(d_->w, d_->h, QImage::Format_RGB32);
     for (int y = 0; y < d_->h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         const unsigned char* src = d_->buffer.data() + size_t(y) * size_t(d_->w) * 4;

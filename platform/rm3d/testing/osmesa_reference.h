@@ -22,6 +22,9 @@ public:
     bool ok() const;
     // Renders the scene as the viewport's camera sees it; RGB32, top row first.
     QImage render(const Viewport& viewport, const Frame& scene);
+    // The drawing alone (finished with glFinish), and the picture drawn last.
+    void draw(const Viewport& viewport, const Frame& scene);
+    QImage image() const;
 
 private:
     struct Impl;

@@ -298,6 +298,20 @@ TEST(Rm3dMeshBuilder, OperationsKeepNumberingAndFaceSettings) {
     EXPECT_THROW(b->CreateFace().AddVertexAndNormalIndexed(99, 0), base::RunError);
 }
 
+TEST(Rm3dMeshBuilder, WrapsSetTextureCoordinates) {
+    Root root;
+    MeshBuilder mb;
+    mb.AddVertex(2, 3, 0);
+    mb.AddVertex(0, 1, 5);
+    root.CreateWrap(WrapType::Flat, nullptr, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0.5f, 0, 2, 1)->Apply(mb);
+    EXPECT_FLOAT_EQ(mb.GetTextureCoordinates(0)[0], 3.5f);  // 2 * x - 0.5
+    EXPECT_FLOAT_EQ(mb.GetTextureCoordinates(0)[1], -3);
+    root.CreateWrap(WrapType::Cylinder, nullptr, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 1)->Apply(mb);
+    EXPECT_FLOAT_EQ(mb.GetTextureCoordinates(1)[0], 0);     // straight ahead: angle 0
+    EXPECT_FLOAT_EQ(mb.GetTextureCoordinates(0)[0], 0.25f);  // to the right: a quarter turn
+    EXPECT_THROW(root.CreateWrap(WrapType::Flat, nullptr, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1), base::RunError);
+}
+
 TEST(Rm3dFrame, PlacementTransformsAndTicks) {
     Root root;
     auto scene = root.CreateFrame(nullptr);
