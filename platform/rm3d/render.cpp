@@ -99,7 +99,7 @@ inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); 
 class Rasterizer {
 public:
     Rasterizer(QImage& img, std::vector<float>& depth, int cx0, int cy0, int cx1, int cy1, int ox, int oy)
-        : img_(img), depth_(depth), stride_(img.width()), cx0_(cx0), cy0_(cy0), cx1_(cx1), cy1_(cy1), ox_(ox),
+        : img_(img), depth_(depth), stride_(img.width()), bits_(img.bits()), bpl_(img.bytesPerLine()), cx0_(cx0), cy0_(cy0), cx1_(cx1), cy1_(cy1), ox_(ox),
           oy_(oy) {}
 
     void polygon(const SV* p, int n, const FaceStyle& st, bool blend) {
@@ -148,7 +148,6 @@ private:
             dx = ((q1 - q0) * (y2 - y0) - (q2 - q0) * (y1 - y0)) * inv;
             dy = ((q2 - q0) * (x1 - x0) - (q1 - q0) * (x2 - x0)) * inv;
         };
-        constexpr int NA = 10;  // iw, dk, 8 attributes
         float q0[NA], ddx[NA], ddy[NA];
         {
             const float* a0 = v0.a;
@@ -164,11 +163,15 @@ private:
             }
         }
 
+        Span sp;
         const Texture* tex = st.tex;
-        const uint32_t* texels = tex ? tex->texels().data() : nullptr;
-        const int tw = tex ? tex->width() : 0, th = tex ? tex->height() : 0;
-        const bool spec = st.spec;
-        const float alpha = st.alpha;
+        sp.texels = tex ? tex->texels().data() : nullptr;
+        sp.tw = tex ? tex->width() : 1;
+        sp.th = tex ? tex->height() : 1;
+        sp.pow2 = (sp.tw & (sp.tw - 1)) == 0 && (sp.th & (sp.th - 1)) == 0;
+        sp.alpha = st.alpha;
+        for (int k = 0; k < NA; ++k) sp.dx[k] = ddx[k];
+        const int kind = (tex ? 1 : 0) | (st.spec ? 2 : 0) | (blend ? 4 : 0);
 
         for (int64_t j = j0; j <= j1; ++j) {
             const int64_t Y = 16 * j + 8;
@@ -190,58 +193,115 @@ private:
             float q[NA];
             for (int k = 0; k < NA; ++k) q[k] = q0[k] + ddx[k] * fx + ddy[k] * fy;
             const int row = int(j) + oy_;
-            auto* line = reinterpret_cast<uint32_t*>(img_.scanLine(row));
-            float* zb = depth_.data() + size_t(row) * size_t(stride_);
-            for (int64_t i = i0; i <= i1; ++i) {
-                const int col = int(i) + ox_;
-                if (q[1] > zb[col]) {
-                    const float w = 1.0f / q[0];
-                    float r = Clamp01(q[4] * w), g = Clamp01(q[5] * w), b = Clamp01(q[6] * w);
-                    bool draw = true;
-                    if (texels) {
-                        const float fu = q[2] * w * float(tw) - 0.5f, fv = q[3] * w * float(th) - 0.5f;
-                        const float flu = std::floor(fu), flv = std::floor(fv);
-                        const float au = fu - flu, av = fv - flv;
-                        int iu = int(int64_t(flu) % tw), iv = int(int64_t(flv) % th);
-                        if (iu < 0) iu += tw;
-                        if (iv < 0) iv += th;
-                        const int iu1 = iu + 1 == tw ? 0 : iu + 1, iv1 = iv + 1 == th ? 0 : iv + 1;
-                        const uint32_t t00 = texels[size_t(iv) * tw + iu], t10 = texels[size_t(iv) * tw + iu1];
-                        const uint32_t t01 = texels[size_t(iv1) * tw + iu], t11 = texels[size_t(iv1) * tw + iu1];
-                        const float w00 = (1 - au) * (1 - av), w10 = au * (1 - av), w01 = (1 - au) * av, w11 = au * av;
-                        auto ch = [&](int s) {
-                            return float((t00 >> s) & 0xFF) * w00 + float((t10 >> s) & 0xFF) * w10 +
-                                   float((t01 >> s) & 0xFF) * w01 + float((t11 >> s) & 0xFF) * w11;
-                        };
-                        const float ta = ch(24);
-                        if (ta < 127.5f) {
-                            draw = false;
-                        } else {
-                            const float un = ta >= 254.5f ? 1.0f / 255.0f : 1.0f / ta;
-                            r *= ch(16) * un;
-                            g *= ch(8) * un;
-                            b *= ch(0) * un;
-                        }
-                    }
-                    if (draw) {
-                        if (spec) {
-                            r = std::min(1.0f, r + q[7] * w);
-                            g = std::min(1.0f, g + q[8] * w);
-                            b = std::min(1.0f, b + q[9] * w);
-                        }
-                        if (blend) {
-                            const uint32_t dst = line[col];
-                            r = float((dst >> 16) & 0xFF) / 255.0f * (1 - alpha) + r * alpha;
-                            g = float((dst >> 8) & 0xFF) / 255.0f * (1 - alpha) + g * alpha;
-                            b = float(dst & 0xFF) / 255.0f * (1 - alpha) + b * alpha;
-                        } else {
-                            zb[col] = q[1];
-                        }
-                        line[col] = 0xFF000000u | (uint32_t(r * 255.0f + 0.5f) << 16) |
-                                    (uint32_t(g * 255.0f + 0.5f) << 8) | uint32_t(b * 255.0f + 0.5f);
+            auto* line = reinterpret_cast<uint32_t*>(bits_ + size_t(row) * bpl_) + ox_;
+            float* zb = depth_.data() + size_t(row) * size_t(stride_) + ox_;
+            const int from = int(i0), to = int(i1);
+            switch (kind) {
+            case 0: run<false, false, false>(sp, q, line, zb, from, to); break;
+            case 1: run<true, false, false>(sp, q, line, zb, from, to); break;
+            case 2: run<false, true, false>(sp, q, line, zb, from, to); break;
+            case 3: run<true, true, false>(sp, q, line, zb, from, to); break;
+            case 4: run<false, false, true>(sp, q, line, zb, from, to); break;
+            case 5: run<true, false, true>(sp, q, line, zb, from, to); break;
+            case 6: run<false, true, true>(sp, q, line, zb, from, to); break;
+            default: run<true, true, true>(sp, q, line, zb, from, to); break;
+            }
+        }
+    }
+
+    static constexpr int NA = 10;  // 1/w, depth key, u, v, diffuse r g b, specular r g b (each / w)
+    struct Span {
+        const uint32_t* texels = nullptr;
+        int tw = 1, th = 1;
+        bool pow2 = false;
+        float alpha = 1;
+        float dx[NA];
+    };
+
+    // Bilinear sample of a repeating texture: 0xAARRGGBB with alpha 0 where decal texels weigh in.
+    static uint32_t Sample(const Span& sp, float u, float v) {
+        const float fu = u * float(sp.tw) - 0.5f, fv = v * float(sp.th) - 0.5f;
+        const float flu = std::floor(fu), flv = std::floor(fv);
+        const int au = int((fu - flu) * 256.0f), av = int((fv - flv) * 256.0f);
+        int iu, iv, iu1, iv1;
+        if (sp.pow2) {
+            const int64_t mu = sp.tw - 1, mv = sp.th - 1;
+            iu = int(int64_t(flu) & mu), iv = int(int64_t(flv) & mv);
+            iu1 = int((iu + 1) & mu), iv1 = int((iv + 1) & mv);
+        } else {
+            iu = int(int64_t(flu) % sp.tw), iv = int(int64_t(flv) % sp.th);
+            if (iu < 0) iu += sp.tw;
+            if (iv < 0) iv += sp.th;
+            iu1 = iu + 1 == sp.tw ? 0 : iu + 1;
+            iv1 = iv + 1 == sp.th ? 0 : iv + 1;
+        }
+        const uint32_t* r0 = sp.texels + size_t(iv) * size_t(sp.tw);
+        const uint32_t* r1 = sp.texels + size_t(iv1) * size_t(sp.tw);
+        const uint32_t t00 = r0[iu], t10 = r0[iu1], t01 = r1[iu], t11 = r1[iu1];
+        const uint32_t w11 = uint32_t(au * av) >> 8, w10 = uint32_t(au) - w11, w01 = uint32_t(av) - w11;
+        const uint32_t w00 = 256 - w10 - w01 - w11;
+        const uint32_t rb = ((t00 & 0xFF00FFu) * w00 + (t10 & 0xFF00FFu) * w10 + (t01 & 0xFF00FFu) * w01 +
+                             (t11 & 0xFF00FFu) * w11) >> 8;
+        const uint32_t ag = (((t00 >> 8) & 0xFF00FFu) * w00 + ((t10 >> 8) & 0xFF00FFu) * w10 +
+                             ((t01 >> 8) & 0xFF00FFu) * w01 + ((t11 >> 8) & 0xFF00FFu) * w11);
+        return (rb & 0xFF00FFu) | (ag & 0xFF00FF00u);
+    }
+
+    template <bool TEX, bool SPEC, bool BLEND>
+    static void run(const Span& sp, float* q, uint32_t* line, float* zb, int from, int to) {
+        float iw = q[0], dk = q[1], u = q[2], v = q[3], dr = q[4], dg = q[5], db = q[6], sr = q[7], sg = q[8],
+              sb = q[9];
+        const float* d = sp.dx;
+        for (int i = from; i <= to; ++i) {
+            if (dk > zb[i]) {
+                const float w = 1.0f / iw;
+                float r = Clamp01(dr * w), g = Clamp01(dg * w), b = Clamp01(db * w);
+                bool draw = true;
+                if constexpr (TEX) {
+                    const uint32_t t = Sample(sp, u * w, v * w);
+                    const uint32_t ta = t >> 24;
+                    if (ta < 128) {
+                        draw = false;
+                    } else {
+                        // Texels are premultiplied: a partly keyed sample is divided by its alpha.
+                        const float un = ta >= 255 ? 1.0f / 255.0f : 1.0f / float(ta);
+                        r *= float((t >> 16) & 0xFF) * un;
+                        g *= float((t >> 8) & 0xFF) * un;
+                        b *= float(t & 0xFF) * un;
                     }
                 }
-                for (int k = 0; k < NA; ++k) q[k] += ddx[k];
+                if (draw) {
+                    if constexpr (SPEC) {
+                        r = std::min(1.0f, r + sr * w);
+                        g = std::min(1.0f, g + sg * w);
+                        b = std::min(1.0f, b + sb * w);
+                    }
+                    if constexpr (BLEND) {
+                        const uint32_t dst = line[i];
+                        const float a = sp.alpha;
+                        r = float((dst >> 16) & 0xFF) / 255.0f * (1 - a) + r * a;
+                        g = float((dst >> 8) & 0xFF) / 255.0f * (1 - a) + g * a;
+                        b = float(dst & 0xFF) / 255.0f * (1 - a) + b * a;
+                    } else {
+                        zb[i] = dk;
+                    }
+                    line[i] = 0xFF000000u | (uint32_t(r * 255.0f + 0.5f) << 16) | (uint32_t(g * 255.0f + 0.5f) << 8) |
+                              uint32_t(b * 255.0f + 0.5f);
+                }
+            }
+            iw += d[0];
+            dk += d[1];
+            if constexpr (TEX) {
+                u += d[2];
+                v += d[3];
+            }
+            dr += d[4];
+            dg += d[5];
+            db += d[6];
+            if constexpr (SPEC) {
+                sr += d[7];
+                sg += d[8];
+                sb += d[9];
             }
         }
     }
@@ -249,6 +309,8 @@ private:
     QImage& img_;
     std::vector<float>& depth_;
     int stride_;
+    uchar* bits_;
+    qsizetype bpl_;
     int cx0_, cy0_, cx1_, cy1_;  // clip rectangle in viewport pixels
     int ox_, oy_;                // viewport origin on the device
 };
