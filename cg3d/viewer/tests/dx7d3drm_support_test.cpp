@@ -346,6 +346,10 @@ TEST(Dx7Render, SceneOfTheBuildRendersAndConverts) {
     s.dx.SceneToFrame(*frame, w);
     EXPECT_EQ(w.z, 0);
 
+    // The owner window shows the device image.
+    const QImage shown = s.window.grab().toImage();
+    EXPECT_EQ(shown.pixel(40, 30) & 0xFFFFFF, s.dx.Device()->image().pixel(40, 30) & 0xFFFFFF);
+
     // The motion heartbeat moves frames and renders.
     frame->SetVelocity(nullptr, 0, 0, 100, false);
     const int before = s.dx.Device()->updates();
