@@ -372,7 +372,7 @@ void Viewport::Render(const Frame& scene) {
         for (const auto& v : f.visuals()) instances.push_back({v.get(), toCam});
         for (const auto& c : f.children()) walk(*c, c->local().then(world));
     };
-    walk(scene, scene.local());
+    walk(scene, scene.world());
 
     Rasterizer raster(img, device_->depth(), cx0, cy0, cx1, cy1, x_, y_);
     std::vector<Translucent> translucent;

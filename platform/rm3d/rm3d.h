@@ -177,6 +177,11 @@ inline constexpr int kNormalsUseCreaseAngle = 2;
 
 class MeshBuilder {
 public:
+    MeshBuilder() = default;
+    // Faces know their builder: copy through Clone or AddMeshBuilder.
+    MeshBuilder(const MeshBuilder&) = delete;
+    MeshBuilder& operator=(const MeshBuilder&) = delete;
+
     int AddVertex(float x, float y, float z);
     int AddNormal(float x, float y, float z);
     // A new empty face of this builder, numbered after the existing ones.

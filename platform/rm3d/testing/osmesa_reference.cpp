@@ -206,7 +206,7 @@ void OsMesaReference::draw(const Viewport& vp, const Frame& scene) {
         for (const auto& v : fr.visuals()) instances.push_back({v.get(), toCam});
         for (const auto& c : fr.children()) walk(*c, c->local().then(world));
     };
-    walk(scene, scene.local());
+    walk(scene, scene.world());
     for (int k = light; k < 8; ++k) g.glDisable(GL_LIGHT0 + GLenum(k));
     g.glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
 
