@@ -52,7 +52,7 @@ struct SV {
 
 struct FaceStyle {
     const Texture* tex = nullptr;
-    bool spec = false;
+    bool specular = false;
     float alpha = 1.0f;
 };
 
@@ -171,7 +171,7 @@ private:
         sp.pow2 = (sp.tw & (sp.tw - 1)) == 0 && (sp.th & (sp.th - 1)) == 0;
         sp.alpha = st.alpha;
         for (int k = 0; k < NA; ++k) sp.dx[k] = ddx[k];
-        const int kind = (tex ? 1 : 0) | (st.spec ? 2 : 0) | (blend ? 4 : 0);
+        const int kind = (tex ? 1 : 0) | (st.specular ? 2 : 0) | (blend ? 4 : 0);
 
         for (int64_t j = j0; j <= j1; ++j) {
             const int64_t Y = 16 * j + 8;
@@ -247,7 +247,7 @@ private:
         return (rb & 0xFF00FFu) | (ag & 0xFF00FF00u);
     }
 
-    template <bool TEX, bool SPEC, bool BLEND>
+    template <bool TEX, bool SPECULAR, bool BLEND>
     static void run(const Span& sp, float* q, uint32_t* line, float* zb, int from, int to) {
         float iw = q[0], dk = q[1], u = q[2], v = q[3], dr = q[4], dg = q[5], db = q[6], sr = q[7], sg = q[8],
               sb = q[9];
@@ -271,7 +271,7 @@ private:
                     }
                 }
                 if (draw) {
-                    if constexpr (SPEC) {
+                    if constexpr (SPECULAR) {
                         r = std::min(1.0f, r + sr * w);
                         g = std::min(1.0f, g + sg * w);
                         b = std::min(1.0f, b + sb * w);
@@ -298,7 +298,7 @@ private:
             dr += d[4];
             dg += d[5];
             db += d[6];
-            if constexpr (SPEC) {
+            if constexpr (SPECULAR) {
                 sr += d[7];
                 sg += d[8];
                 sb += d[9];
@@ -430,7 +430,7 @@ void Viewport::Render(const Frame& scene) {
             st.tex = face.GetTexture().get();
             if (st.tex && (st.tex->width() < 1 || st.tex->height() < 1)) st.tex = nullptr;
             const Material* mat = face.GetMaterial().get();
-            st.spec = mat != nullptr && mat->power() > 0 && !lights.lights.empty();
+            st.specular = mat != nullptr && mat->power() > 0 && !lights.lights.empty();
 
             // Corners with their lighting, split into fans of at most kMaxPoly / 2.
             std::vector<CV> corners(static_cast<size_t>(n));
@@ -447,7 +447,7 @@ void Viewport::Render(const Frame& scene) {
                     const float d = Dot(nn, L);
                     if (d <= 0) continue;
                     lr += l.r * d, lg += l.g * d, lb += l.b * d;
-                    if (st.spec) {
+                    if (st.specular) {
                         const Vec3 h = Norm({L.x + view.x, L.y + view.y, L.z + view.z});
                         const float s = std::pow(std::max(0.0f, Dot(nn, h)), mat->power());
                         const Vec3 sc = mat->specular();
