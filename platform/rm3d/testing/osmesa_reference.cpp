@@ -234,8 +234,8 @@ void OsMesaReference::draw(const Viewport& vp, const Frame& scene) {
         const Material* m = face.GetMaterial().get();
         const GLfloat black[4] = {0, 0, 0, 1};
         if (m && m->power() > 0) {
-            const GLfloat spec[4] = {m->specular().x, m->specular().y, m->specular().z, 1};
-            g.glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, spec);
+            const GLfloat highlight[4] = {m->specular().x, m->specular().y, m->specular().z, 1};
+            g.glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, highlight);
             g.glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::min(128.0f, m->power()));
         } else {
             g.glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
