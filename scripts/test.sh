@@ -37,7 +37,7 @@ if [ "${TLV_SKIP_SANITIZE:-0}" != "1" ]; then
   # Test suites of readers (files, libraries, imports) are named so that this
   # filter finds them; base is all readers and runs whole.
   READERS='*Files*:*Reader*:*Records*:*Import*:*Library*:*Libraries*'
-  SAN_TESTS=(base_tests design_tests shared_tests paint_tests structure_tests)
+  SAN_TESTS=(base_tests design_tests shared_tests paint_tests structure_tests platform_tests cg3d_tests)
   command -v ccache >/dev/null && ccache -z >/dev/null
   stage "sanitizer build"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTLV_SANITIZE=ON >/dev/null
