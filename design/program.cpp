@@ -11,6 +11,7 @@
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/shell/sys_start.h"
+#include "design/symbols/install.h"
 #include "platform/single_instance.h"
 #include "shared/errdsp.h"
 
@@ -35,6 +36,7 @@ void InstallSubsystems() {
     h.FloorOverDsp = onPlanCanvas(&FloorOverDsp);
     h.YaneOverDsp = onPlanCanvas(&YaneOverDsp);
     RegisterPlanInput();
+    symbols::RegisterSymbolLibrary();
 }
 
 int RunProgram(int argc, char** argv) {
