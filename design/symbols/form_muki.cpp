@@ -94,7 +94,7 @@ void FormMuKi::Form_Load() {
         }))
         return;
     if (!lib || lib->recordCount() <= 4) return;
-    for (int n = 1; n <= 60; ++n) List1->addItem(shared::symlib::ChoiceText(n, lib->shortName(n)));
+    for (int n = 1; n <= 60; ++n) List1->addItem(shared::symlib::ChoiceText(n, lib->shortName(n), false));
 }
 
 void FormMuKi::List1_Click() {

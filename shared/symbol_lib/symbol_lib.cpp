@@ -110,9 +110,9 @@ std::vector<Element> SymbolLibrary::elements(int n) const {
     return out;
 }
 
-QString ChoiceText(int shownNumber, const QString& shortName) {
+QString ChoiceText(int shownNumber, const QString& shortName, bool padTo8) {
     QString name = shortName;
-    if (name.size() < 8) name += QString(8 - name.size(), QLatin1Char(' '));
+    if (padTo8 && name.size() < 8) name += QString(8 - name.size(), QLatin1Char(' '));
     return base::Format(shownNumber, QStringLiteral("00")) + name;
 }
 

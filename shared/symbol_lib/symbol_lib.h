@@ -124,8 +124,8 @@ private:
 };
 
 // A choice text of the choosers: the number as two digits and the short name
-// padded with blanks to 8 characters.
-QString ChoiceText(int shownNumber, const QString& shortName);
+// as read, or padded with blanks to 8 characters.
+QString ChoiceText(int shownNumber, const QString& shortName, bool padTo8 = true);
 // The symbol number of a choice text: the numeric value of its first two
 // characters, rounded; 0 for an empty text.
 int ChoiceNumber(const QString& text);

@@ -69,6 +69,7 @@ TEST(SymbolLibraryLayout, ArcAnglesAndTurns) {
 TEST(SymbolLibraryLayout, ChoiceTexts) {
     EXPECT_EQ(ChoiceText(7, QStringLiteral("便所")), QStringLiteral("07便所      "));
     EXPECT_EQ(ChoiceText(60, QString()), QStringLiteral("60        "));
+    EXPECT_EQ(ChoiceText(7, QStringLiteral("便所    "), false), QStringLiteral("07便所    "));
     EXPECT_EQ(ChoiceNumber(QStringLiteral("07便所")), 7);
     EXPECT_EQ(ChoiceNumber(QString()), 0);
     EXPECT_EQ(ChoiceNumber(QStringLiteral("ab")), 0);
