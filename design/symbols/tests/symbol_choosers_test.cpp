@@ -12,6 +12,7 @@
 #include "design/plan_input/form_heim.h"
 #include "design/plan_input/heim_input.h"
 #include "design/project/design_model.h"
+#include "design/project/zumen_save.h"
 #include "design/shell/commands.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
@@ -24,6 +25,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -463,6 +465,33 @@ TEST_F(SymbolInputFiles, WholeSymbolOrNothingWhenTablesAreFull) {
     Place(QStringLiteral("01"), QStringLiteral("0"), 0, 100);
     EXPECT_EQ(PlanElementNext(1, 1), 1);
     EXPECT_EQ(boxes.shown().last().title, QStringLiteral("平面図入力エラー"));
+}
+
+// Golden case: the shipped symbol 1 placed at 90 degrees in a wooden house,
+// saved, and read back by the independent plan decoder. Placing stores ten
+// plan elements (three walls, six end columns, the door turned with its hand
+// flipped); the save keeps one of the two columns at each shared corner.
+TEST_F(SymbolInputFiles, PlacedSymbolSavedAndDecoded) {
+    writeShipped(Lib::PlanSymbols);
+    FolderList(1) = folder.dataPath();
+    ProjectCode = QStringLiteral("SYM1");
+    platform::ScriptedMsgBoxes boxes;
+    Place(QStringLiteral("01便所"), QStringLiteral("90"), 300, 300);
+    ASSERT_EQ(PlanElementNext(1, 1), 11);
+    DrawingKind = 100;
+    ZumenSave();
+    ASSERT_TRUE(errors.isEmpty());
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("design/project/tests/decode_plan.py")),
+              folder.dataPath() + QStringLiteral("SYM1.M1"), folder.dataPath() + QStringLiteral("MPLNDAT.IDX"),
+              QStringLiteral("elements")});
+    ASSERT_TRUE(py.waitForFinished(20000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QByteArray golden =
+        testing_support::ReadAll(testing_support::SourceFile(QStringLiteral("design/symbols/tests/fixtures/"
+                                                                            "symbol1_at_90.txt")));
+    EXPECT_EQ(py.readAllStandardOutput().toStdString(), golden.toStdString());
 }
 
 }  // namespace
