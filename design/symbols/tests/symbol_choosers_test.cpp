@@ -54,6 +54,10 @@ protected:
     void TearDown() override {
         base::SetReporter({});
         EditMode = 99;
+        // Other suites of this executable run plan input without the library.
+        SetHeimSymbolChooser({});
+        SetRegisteredSymbolInput({});
+        SetSymbolOpener(0, {});
     }
     QString path(Lib lib) const { return folder.file(QString::fromUtf8(LayoutOf(lib).fileName)); }
     void write(Lib lib, const QString& source) {
