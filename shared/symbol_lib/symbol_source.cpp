@@ -55,8 +55,9 @@ QString KindFault(Lib lib, const Element& e, bool frame) {
                 if (e[3] < 0 || e[3] > 6283) return QStringLiteral("arc start outside 0..6283");
                 return {};
             }
+            // Elevation symbols are placed as face-drawing elements (kinds 1-12).
             if (lib == Lib::ElevationSymbols) {
-                if ((kind >= 1 && kind <= 5) || kind == 11 || kind == 12) return {};
+                if (kind >= 1 && kind <= 12) return {};
                 return QStringLiteral("elevation kind %1 unknown").arg(kind);
             }
             if (kind < 1) return QStringLiteral("detail kind %1 unknown").arg(kind);

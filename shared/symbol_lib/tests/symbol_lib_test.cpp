@@ -167,7 +167,7 @@ TEST(SymbolLibrarySource, RefusesWhatNoReaderCouldReadBack) {
         {Lib::PlanSymbols, "symbol 1 \"a\"\n0 0 40000 10 1 0\n", "16-bit"},
         {Lib::PlanSymbols, "0 0 10 10 1 0\n", "before the first symbol"},
         {Lib::ElevationSymbols, "symbol 1 \"a\"\n0 1 9 9 1\n0 0 40 0 2005\n", "used marker"},
-        {Lib::ElevationSymbols, "symbol 1 \"a\"\n0 1 9 9 1\n0 0 9 9 7\n", "unknown"},
+        {Lib::ElevationSymbols, "symbol 1 \"a\"\n0 1 9 9 1\n0 0 9 9 13\n", "unknown"},
         {Lib::Fittings, "symbol 1 \"a\"\n0 0 900 0\n", "used marker"},
         {Lib::StandardAnnotation, "symbol 1 \"a\"\n0 0 0 9 9 0 9\n", "unknown"},
         {Lib::DetailSymbols, "symbol 1 \"a\"\n0 0 9 9 1\n0 0 9 0 999999\n", "16-bit"},
