@@ -13,6 +13,7 @@
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/shell/sys_start.h"
+#include "design/symbols/install.h"
 #include "platform/single_instance.h"
 #include "shared/errdsp.h"
 
@@ -39,6 +40,7 @@ void InstallSubsystems() {
     RegisterRoomInput();
     RegisterPlanInput();
     RegisterRoofInput();
+    symbols::RegisterSymbolLibrary();
 }
 
 int RunProgram(int argc, char** argv) {

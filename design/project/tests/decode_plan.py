@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Decodes a saved plan file and a project index from their record layouts.
 
-Usage: decode_plan.py PLAN.M1 MPLNDAT.IDX
+Usage: decode_plan.py PLAN.M1 MPLNDAT.IDX [elements]
 Prints the floor count, the module, the live element counts of every floor,
-the sum of all plan element values and the entries in use of the index.
+the sum of all plan element values and the entries in use of the index; with
+"elements" also every live plan and annotation element, nine values each.
 
 Usage: decode_plan.py --rooms PLAN.M1 FLOOR
 Prints the rooms of one floor (type, corners, third vertex, number), its
@@ -20,7 +21,7 @@ def words(rec):
     return struct.unpack("<128h", rec)
 
 
-def main(plan_path, index_path):
+def main(plan_path, index_path, elements=False):
     data = open(plan_path, "rb").read()
     n = len(data) // REC
     recs = [data[i * REC:(i + 1) * REC] for i in range(n)]
@@ -28,6 +29,7 @@ def main(plan_path, index_path):
     floors = h[63]
     print("floors %d module %d" % (floors, h[45]))
     counts = {}
+    listed = []
     plansum = 0
     prev = 1
     for t in range(3):
@@ -39,6 +41,9 @@ def main(plan_path, index_path):
                     live = (v[4] != 0) if t else (int(abs(v[4]) % 100) * (1 if v[4] >= 0 else -1) > 0)
                     if live:
                         counts[(t, f)] = counts.get((t, f), 0) + 1
+                        if elements and t < 2:
+                            listed.append("%s %d: %s" % ("plan" if t == 0 else "symbol", f,
+                                                          " ".join(str(x) for x in v)))
                         if t == 0:
                             plansum += sum(v)
             prev = last
@@ -46,6 +51,8 @@ def main(plan_path, index_path):
         print("floor %d plan %d symbols %d rooms %d"
               % (f, counts.get((0, f), 0), counts.get((1, f), 0), counts.get((2, f), 0)))
     print("plansum %d" % plansum)
+    for line in listed:
+        print(line)
     idx = open(index_path, "rb").read()
     for r in range(len(idx) // REC):
         for e in range(6):
@@ -105,4 +112,4 @@ if __name__ == "__main__":
     if sys.argv[1] == "--rooms":
         rooms(sys.argv[2], int(sys.argv[3]))
     else:
-        main(sys.argv[1], sys.argv[2])
+        main(sys.argv[1], sys.argv[2], len(sys.argv) > 3 and sys.argv[3] == "elements")
