@@ -9,10 +9,13 @@
 #include <QtCore/QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QLockFile;
 
 namespace base {
+
+class FileBatch;
 
 class RecordFile {
 public:
@@ -39,6 +42,8 @@ public:
     // Writes the image to disk atomically; raises RunError on failure
     // (61 disk full, 70 permission, 76 missing folder, 57 otherwise).
     void commit();
+    // Stages the image in a batch instead (written when the batch commits).
+    void commit(FileBatch& batch);
 
     // Whole image access, for readers that walk records themselves.
     const QByteArray& bytes() const { return image_; }
@@ -53,7 +58,33 @@ private:
 // Writes bytes to path atomically (temporary file beside it, then rename).
 // Raises RunError with the classic number on failure; the old file stays whole.
 void WriteFileAtomic(const QString& path, const QByteArray& bytes);
+// Several files written as one unit: stage() writes each to a temporary file
+// beside it (raising on failure, the old file untouched); commit() renames them
+// all into place in the order staged. What is not committed is removed by the
+// destructor, so a failed or abandoned batch leaves every old file whole.
+// Every commit also removes the temporaries a killed writer left beside the file.
+// A target that is a link is followed only to a file in the link's own folder
+// (otherwise error 70); an existing file that may not be written gives 75.
+class FileBatch {
+public:
+    FileBatch() = default;
+    ~FileBatch();
+    FileBatch(const FileBatch&) = delete;
+    FileBatch& operator=(const FileBatch&) = delete;
+    void stage(const QString& path, const QByteArray& bytes);
+    void commit();
+    bool empty() const { return entries_.empty(); }
+
+private:
+    struct Entry {
+        QString path;
+        QByteArray target, temp;
+    };
+    std::vector<Entry> entries_;
+};
+
 // Reads a whole file; a missing file gives an empty array and `exists` false.
+// Only regular files are read: a folder gives 70, a pipe or device 75.
 QByteArray ReadFileBytes(const QString& path, bool* exists = nullptr);
 
 // A lock file beside a shared file, held for a read-modify-write. Waits for a

@@ -190,7 +190,7 @@ DrawingExtent PlanFloorExtent(int f) {
     return b.result();
 }
 
-void WritePlanFile(const QString& path, int floors, const DrawingExtents& ext) {
+void WritePlanFile(const QString& path, int floors, const DrawingExtents& ext, base::FileBatch* batch) {
     base::RecordFile file(path);
     if (file.byteSize() < RecordBytes) file.setRecord(1, QByteArray(RecordBytes, '\0'));
     int ends[3][6] = {};
@@ -248,10 +248,11 @@ void WritePlanFile(const QString& path, int floors, const DrawingExtents& ext) {
         put(w + 3, e.maxY);
     }
     file.setRecord(1, h);
-    file.commit();
+    if (batch) file.commit(*batch);
+    else file.commit();
 }
 
-void WriteRoofPlanFile(const QString& path) {
+void WriteRoofPlanFile(const QString& path, base::FileBatch* batch) {
     base::RecordFile file(path);
     if (file.byteSize() < RecordBytes) {
         QByteArray h(RecordBytes, '\0');
@@ -275,7 +276,8 @@ void WriteRoofPlanFile(const QString& path) {
     base::PutI16(h, 6, base::CInt(static_cast<double>(PszZoomScale) * 10.0));
     base::PutI16(h, 8, RoofPlanNext(1, 1, 3));
     file.setRecord(1, h);
-    file.commit();
+    if (batch) file.commit(*batch);
+    else file.commit();
 }
 
 float CgPartCode(float field9, float field10) {
@@ -298,7 +300,7 @@ QString CgStoredName(const QString& name, int kind) {
     return QStringLiteral("\\") + rest;
 }
 
-void WriteCgPartsFile(const QString& path) {
+void WriteCgPartsFile(const QString& path, base::FileBatch* batch) {
     base::TextWriter out;
     for (int f = 1; f <= MaxFloors; ++f) {
         if (CgPartCount(f) <= 0) continue;
@@ -313,7 +315,8 @@ void WriteCgPartsFile(const QString& path) {
             out.writeLine(line);
         }
     }
-    out.commit(path);
+    if (batch) out.commit(path, *batch);
+    else out.commit(path);
 }
 
 }  // namespace design

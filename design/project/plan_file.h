@@ -5,6 +5,10 @@
 
 #include <QtCore/QString>
 
+namespace base {
+class FileBatch;
+}
+
 namespace design {
 
 // Reads the plan file into the plan tables, FloorAreaTable, ModuleSize and
@@ -21,11 +25,12 @@ void CgRead(const QString& path);
 // Extents of plan floor `floor` (plan and annotation elements).
 DrawingExtent PlanFloorExtent(int floor);
 // Writes the plan file for floors 1..floors with the given per-floor extents.
-void WritePlanFile(const QString& path, int floors, const DrawingExtents& ext);
+// With a batch the file is only staged there, written when the batch commits.
+void WritePlanFile(const QString& path, int floors, const DrawingExtents& ext, base::FileBatch* batch = nullptr);
 // Writes the roof plan file.
-void WriteRoofPlanFile(const QString& path);
+void WriteRoofPlanFile(const QString& path, base::FileBatch* batch = nullptr);
 // Writes the CG-parts file (replaced whole; empty without parts).
-void WriteCgPartsFile(const QString& path);
+void WriteCgPartsFile(const QString& path, base::FileBatch* batch = nullptr);
 // The part code that carries fields 9 and 10 in one number.
 float CgPartCode(float field9, float field10);
 // The stored form of a part's file name (program-folder names become "\rest").
