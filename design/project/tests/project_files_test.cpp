@@ -14,11 +14,17 @@
 #include "design/state.h"
 #include "platform/msgbox.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 using namespace design;
 using testing_support::Hex;
@@ -430,6 +436,108 @@ TEST_F(ProjectFiles, FailedWriteIsNeverMarked) {
     EXPECT_FALSE(errors.isEmpty());
     EXPECT_FALSE(QFile::exists(tp.dataPath() + "MPLNDAT.IDX"));
     EXPECT_EQ(FaceNext(1), 4);  // the drawing stays in memory
+}
+
+// A large plan, its roof plan and CG parts; `g` makes two different generations.
+void FillLargeProject(int g) {
+    ShapePlanTables();
+    ShapeCgTables();
+    ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+    ProjectSettings(9) = 3;
+    for (int f = 1; f <= 3; ++f) {
+        for (int i = 1; i <= 3000; ++i) {
+            const int16_t v[9] = {static_cast<int16_t>(i), static_cast<int16_t>(f + g), static_cast<int16_t>(i + 7),
+                                  static_cast<int16_t>(f + 9), 1, static_cast<int16_t>(g), 0, 0, 0};
+            for (int k = 0; k < 9; ++k) PlanElementTable(k + 1, f, i) = v[k];
+        }
+        PlanElementNext(1, f) = 3001;
+        for (int i = 1; i <= 4000; ++i) {
+            SymbolElementTable(1, f, i) = static_cast<int16_t>(i + g);
+            SymbolElementTable(5, f, i) = 1;
+        }
+        SymbolElementNext(1, f) = 4001;
+        for (int i = 1; i <= 1000; ++i) {
+            RoomTable(5, f, i) = 1;
+            RoomTable(1, f, i) = static_cast<int16_t>(g);
+        }
+        RoomNext(f) = 1001;
+        for (int i = 1; i <= 1500; ++i) {
+            CgPartTable(9, f, i) = 1;
+            CgPartTable(1, f, i) = static_cast<float>(i) + 0.25f * static_cast<float>(g);
+            CgPartNames(f, i) = QStringLiteral("/part%1.bmp").arg(i);
+        }
+        CgPartCount(f) = 1500;
+    }
+    for (int i = 1; i <= RoofLineCapacity; ++i) {
+        RoofPlanData.lines(1, 7, i) = 1;
+        RoofPlanData.lines(1, 1, i) = static_cast<int16_t>(i + g);
+    }
+    RoofPlanNext(1, 1, 1) = RoofLineCapacity + 1;
+}
+
+// A save killed at any instant leaves the project whole: the plan, roof plan
+// and CG parts all of one save. The test runs itself again as the saving
+// process (with TLV_KILLED_SAVE_FOLDER set), which saves the two generations
+// in turn until it is killed.
+TEST_F(ProjectFiles, KilledSavesLeaveTheProjectWhole) {
+    const QByteArray childFolder = qgetenv("TLV_KILLED_SAVE_FOLDER");
+    if (!childFolder.isEmpty()) {
+        FolderList(1) = QString::fromLocal8Bit(childFolder);
+        for (int round = 0;; ++round) {
+            FillLargeProject(1 - round % 2);
+            DrawingKind = 100;
+            ZumenSave();
+            if (round == 0) {
+                std::fputs("saving\n", stdout);
+                std::fflush(stdout);
+            }
+        }
+    }
+    const char* exts[] = {".M1", ".M2", ".CGK"};
+    QMap<QString, QByteArray> gen[2];
+    const QString other = tp.path() + "OTHER/";
+    ASSERT_TRUE(QDir().mkpath(other));
+    for (int g : {1, 0}) {  // generation 0 ends in the data folder: the old project
+        FolderList(1) = g == 1 ? other : tp.dataPath();
+        FillLargeProject(g);
+        DrawingKind = 100;
+        ASSERT_TRUE(ZumenSave());
+        for (const char* e : exts) gen[g][e] = ReadAll(FolderList(1) + "AB" + e);
+    }
+    ASSERT_NE(gen[0][".M1"], gen[1][".M1"]);
+    ASSERT_NE(gen[0][".CGK"], gen[1][".CGK"]);
+    ASSERT_GT(gen[0][".M1"].size(), 400000);
+
+    int sawTemporary = 0;
+    for (int round = 0; round < 20; ++round) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TLV_KILLED_SAVE_FOLDER", tp.dataPath());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=ProjectFiles.KilledSavesLeaveTheProjectWhole"});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        QElapsedTimer t;
+        t.start();
+        while (!child.readAllStandardOutput().contains("saving") && t.elapsed() < 20000)
+            child.waitForReadyRead(100);
+        std::this_thread::sleep_for(std::chrono::microseconds(1500 * round));
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(10000));
+        const QStringList temps = QDir(tp.dataPath()).entryList({".*.tmp*"}, QDir::Files | QDir::Hidden);
+        sawTemporary += temps.isEmpty() ? 0 : 1;
+        QMap<QString, QByteArray> now;
+        for (const char* e : exts) now[e] = ReadAll(tp.dataPath() + "AB" + e);
+        EXPECT_TRUE(now == gen[0] || now == gen[1]) << "round " << round << ": a mixed project";
+    }
+    // The next save removes what the killed saves left.
+    FolderList(1) = tp.dataPath();
+    FillLargeProject(0);
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    EXPECT_EQ(QDir(tp.dataPath()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList{});
+    for (const char* e : exts) EXPECT_EQ(ReadAll(tp.dataPath() + "AB" + e), gen[0][e]) << e;
+    RecordProperty("kills_that_left_temporaries", sawTemporary);
 }
 
 TEST_F(ProjectFiles, SaveLoadSaveGivesIdenticalBytes) {
