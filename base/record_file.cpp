@@ -4,9 +4,15 @@
 #include "base/run_error.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QLockFile>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <thread>
 #include <atomic>
 #include <cstring>
 #include <cerrno>
@@ -371,9 +377,33 @@ void RecordFile::commit(FileBatch& batch) { batch.stage(path_, image_); }
 FileLock::FileLock(const QString& path, int timeoutMs) : lockPath_(path + QStringLiteral(".lck")) {
     lock_ = std::make_unique<QLockFile>(lockPath_);
     lock_->setStaleLockTime(StaleLimitMs);
-    locked_ = lock_->tryLock(std::max(timeoutMs, 0));
-    // QLockFile takes over a stale lock by itself: one whose holder is gone
-    // or that is older than the limit.
+    // Short, slightly random pauses between tries, so that several waiting
+    // writers each get their turn within the wait (a doubling pause would let
+    // a late comer in ahead of one that has waited for seconds).
+    std::minstd_rand jitter(static_cast<unsigned>(::getpid()) ^
+                            static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
+    QElapsedTimer waited;
+    waited.start();
+    const QByteArray name = QFile::encodeName(lockPath_);
+    for (;;) {
+        // QLockFile takes over a stale lock by itself: one whose holder is
+        // gone or that is older than the limit.
+        if (lock_->tryLock(0)) {
+            locked_ = true;
+            return;
+        }
+        if (lock_->error() != QLockFile::LockFailedError) return;  // cannot be made here at all
+        // A lock file left empty: its maker was killed between making it and
+        // writing its owner into it. After a moment it cannot be a live one.
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0 && st.st_size == 0 &&
+            QDateTime::currentMSecsSinceEpoch() -
+                    (static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000) >=
+                EmptyLockLimitMs)
+            lock_->removeStaleLockFile();
+        if (waited.elapsed() >= timeoutMs) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 + jitter() % 10));
+    }
 }
 
 FileLock::~FileLock() {

@@ -88,8 +88,9 @@ private:
 QByteArray ReadFileBytes(const QString& path, bool* exists = nullptr);
 
 // A lock file beside a shared file, held for a read-modify-write. Waits for a
-// bounded time for another holder, then takes over a lock older than the
-// stale limit. Released by the destructor.
+// bounded time for another holder, trying again every few milliseconds, and
+// takes over a lock whose holder is gone, one older than the stale limit and
+// one left empty. Released by the destructor.
 class FileLock {
 public:
     explicit FileLock(const QString& path, int timeoutMs = 5000);
@@ -102,6 +103,9 @@ public:
 
     // A lock older than this is taken over.
     static constexpr int StaleLimitMs = 30000;
+    // A lock file still empty after this long was left by a writer killed
+    // while making it, and is taken over.
+    static constexpr int EmptyLockLimitMs = 500;
 
 private:
     QString lockPath_;

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <ctime>
+#include <fcntl.h>
 #include <unistd.h>
 
 using testing_support::ErrorOf;
@@ -293,6 +295,22 @@ TEST(FileLock, HeldLockBlocksAStaleOneIsTakenOver) {
     WriteAll(index + ".lck", "999999999\nTlvWINSX\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     base::FileLock again(index, 50);
     EXPECT_TRUE(again.locked());
+}
+
+// A lock file left empty by a writer killed while making it is taken over once
+// it is older than a moment; a fresh empty one is still respected.
+TEST(FileLock, EmptyLockLeftByAKilledMakerIsTakenOver) {
+    TempProgramFolder pf;
+    const QString index = pf.dataPath() + "MPLNDAT.IDX";
+    WriteAll(index + ".lck", {});
+    {
+        base::FileLock fresh(index, 50);
+        EXPECT_FALSE(fresh.locked());
+    }
+    const struct timespec old[2] = {{::time(nullptr) - 5, 0}, {::time(nullptr) - 5, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(index + ".lck").constData(), old, 0), 0);
+    base::FileLock taken(index, 200);
+    EXPECT_TRUE(taken.locked());
 }
 
 }  // namespace

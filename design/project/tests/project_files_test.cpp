@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <thread>
 
@@ -538,6 +539,48 @@ TEST_F(ProjectFiles, KilledSavesLeaveTheProjectWhole) {
     EXPECT_EQ(QDir(tp.dataPath()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList{});
     for (const char* e : exts) EXPECT_EQ(ReadAll(tp.dataPath() + "AB" + e), gen[0][e]) << e;
     RecordProperty("kills_that_left_temporaries", sawTemporary);
+}
+
+// Four programs updating one index: every update lands, none gives up on the
+// lock. The test runs itself four times as the writers (TLV_INDEX_WRITER set
+// to the folder and a project code); each sets each of its twelve flags in turn.
+TEST_F(ProjectFiles, FourIndexWritersAllLand) {
+    const QString writer = QString::fromLocal8Bit(qgetenv("TLV_INDEX_WRITER"));
+    if (!writer.isEmpty()) {
+        const QStringList parts = writer.split(QLatin1Char('|'));
+        ASSERT_EQ(parts.size(), 2);
+        for (int flag = 1; flag <= 12; ++flag) {
+            IndexUpdateData d;
+            d.flagPosition = flag == 12 ? 20 : flag;
+            UpdateProjectIndex(parts[0], parts[1], d);
+        }
+        return;
+    }
+    const QStringList codes{"W1", "W2", "W3", "W4"};
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const QString& code : codes) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TLV_INDEX_WRITER", tp.dataPath() + "|" + code);
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ProjectFiles.FourIndexWritersAllLand"});
+        writers.push_back(std::move(p));
+    }
+    for (auto& p : writers) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().constData();
+    }
+    const IndexListing listing = ReadProjectIndex(tp.dataPath());
+    QStringList found;
+    for (const ProjectIndexEntry& e : listing.entries) {
+        if (!e.isInUse()) continue;
+        found << e.codeText();
+        for (int flag : {1, 2, 3, 11, 20}) EXPECT_TRUE(e.flag(flag)) << e.codeText().toStdString() << " " << flag;
+    }
+    found.sort();
+    EXPECT_EQ(found, codes);
+    EXPECT_FALSE(QFile::exists(tp.dataPath() + "MPLNDAT.IDX.lck"));
 }
 
 TEST_F(ProjectFiles, SaveLoadSaveGivesIdenticalBytes) {
