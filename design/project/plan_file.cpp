@@ -10,6 +10,7 @@
 #include "design/project/design_model.h"
 #include "design/state.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace design {
@@ -51,8 +52,11 @@ void PlanRead(const QString& path) {
     if (n < 2) return;  // absent: left alone
     const QByteArray h = file.record(1);
     auto w = [&](int i) { return static_cast<int>(base::GetI16(h, 2 * i)); };
+    // The thousandths word holds -999..999 as the writer stores it; a larger
+    // one is cut to that range, so that what loads can be saved again.
     for (int f = 1; f <= MaxFloors; ++f)
-        FloorAreaTable(f) = static_cast<float>(w(26 + f)) + static_cast<float>(w(35 + f)) / 1000.0f;
+        FloorAreaTable(f) = static_cast<float>(w(26 + f)) +
+                            static_cast<float>(std::clamp(w(35 + f), -999, 999)) / 1000.0f;
     int module = w(45);
     if (module < 1800 || module > 2010) module = 1820;
     ModuleSize = static_cast<int16_t>(module);
@@ -146,10 +150,17 @@ void CgRead(const QString& path) {
         base::TextReader in(path);
         if (!in.exists()) return;
         while (!in.atEnd()) {
+            // A number beyond the single-precision range ends the reading like
+            // any other bad value: it could never be written back.
+            const auto single = [&in] {
+                const float x = static_cast<float>(in.inputNumber());
+                if (!std::isfinite(x)) base::Raise(base::err::Overflow);
+                return x;
+            };
             const int floor = base::CInt(in.inputNumber());
-            const float code = static_cast<float>(in.inputNumber());
+            const float code = single();
             float v[9];
-            for (int k = 1; k <= 8; ++k) v[k] = static_cast<float>(in.inputNumber());
+            for (int k = 1; k <= 8; ++k) v[k] = single();
             QString name = in.inputText();
             if (code == 0 || floor == 0) continue;
             if (floor < 1 || floor > MaxFloors) return;  // ends the reading

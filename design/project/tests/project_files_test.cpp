@@ -676,6 +676,52 @@ TEST_F(ProjectFiles, BadFilesLoadSafelyAndStayUntouched) {
     EXPECT_FALSE(QFile::exists(tp.dataPath() + "MPLNDAT.IDX"));
 }
 
+// Values the writer would refuse are cut or refused by the readers, so that
+// what loads can be saved: a thousandths word of 1000 or more in the floor
+// areas, a ".CGK" number beyond the single-precision range.
+TEST_F(ProjectFiles, BadValuesLoadSaveAndReload) {
+    addPlan(1, {0, 0, 100, 0, 1, 0, 0, 0, 0});
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    QByteArray m1 = ReadAll(file(".M1"));
+    const struct {
+        int whole, thousandths;
+        float area;
+    } cases[] = {{12, 1000, 12.999f}, {32767, 32767, 32767.999f}, {-3, -5000, -3.999f}, {7, 250, 7.25f}};
+    for (const auto& c : cases) {
+        base::PutI16(m1, 2 * (26 + 1), static_cast<int16_t>(c.whole));
+        base::PutI16(m1, 2 * (35 + 1), static_cast<int16_t>(c.thousandths));
+        WriteAll(file(".M1"), m1);
+        DrawingKind = 0;
+        ZumenLoad();
+        EXPECT_FLOAT_EQ(FloorAreaTable(1), c.area) << c.thousandths;
+        DrawingKind = 100;
+        EXPECT_TRUE(ZumenSave()) << c.thousandths;
+        DrawingKind = 0;
+        ZumenLoad();
+        EXPECT_FLOAT_EQ(FloorAreaTable(1), c.area) << c.thousandths;
+        EXPECT_EQ(PlanElementNext(1, 1), 2);
+    }
+    EXPECT_TRUE(errors.isEmpty());
+
+    // The part before the huge number stays; the reading ends there.
+    for (const char* huge : {"1E+300", "-1E+39", "1E+400"}) {
+        WriteAll(file(".CGK"), QByteArray("1,2,1.5,0,0,0,0,0,0,0,\"\"\r\n1,2,") + huge +
+                                   ",0,0,0,0,0,0,0,\"\"\r\n1,2,3,0,0,0,0,0,0,0,\"\"\r\n");
+        DrawingKind = 0;
+        ZumenLoad();
+        EXPECT_EQ(CgPartCount(1), 1) << huge;
+        DrawingKind = 100;
+        EXPECT_TRUE(ZumenSave()) << huge;
+        EXPECT_TRUE(ReadAll(file(".CGK")).startsWith("1,252,1.5,")) << huge;  // field 10 taken as 25
+        DrawingKind = 0;
+        ZumenLoad();
+        EXPECT_EQ(CgPartCount(1), 1) << huge;
+        EXPECT_FLOAT_EQ(CgPartTable(1, 1, 1), 1.5f);
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(ProjectFiles, PlanDetailFifthFaceRoundTrips) {
     ShapeFaceTable(5, 5000);
     ShapeFaceNext(5);
