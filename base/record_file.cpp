@@ -4,6 +4,8 @@
 #include "base/run_error.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QList>
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QLockFile>
@@ -245,9 +247,12 @@ QByteArray WriteTemp(const QString& path, const WriteTarget& t, const QByteArray
 
 // Removes the temporary files of this target that a write killed midway left
 // behind: those of a process that is gone. Temporaries of a live writer stay.
+void FinishJournals(const QByteArray& folder);
+
 void RemoveLeftTemps(const QByteArray& target) {
     const QByteArray prefix = TempPrefix(target);
     const QByteArray folder = FolderOf(target);
+    FinishJournals(folder);  // temporaries a killed batch still has to rename stay theirs
     const QByteArray namePrefix = prefix.mid(prefix.lastIndexOf('/') + 1);
     DIR* dir = ::opendir(folder.constData());
     if (!dir) return;
@@ -267,7 +272,65 @@ void RemoveLeftTemps(const QByteArray& target) {
     ::closedir(dir);
 }
 
+// The list of renames of a batch of several files, kept beside the first
+// file while the renames run: a save killed among them is finished by the
+// next one that looks into the folder.
+constexpr char kJournalPrefix[] = ".tlvsave.";
+
+bool ProcessGone(qint64 pid) {
+    return pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+QByteArray AbsoluteName(const QByteArray& name) {
+    if (name.startsWith('/')) return name;
+    return QFile::encodeName(QFileInfo(QFile::decodeName(name)).absoluteFilePath());
+}
+
+void FinishJournals(const QByteArray& folder) {
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return;
+    QList<QByteArray> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name.startsWith(kJournalPrefix)) names.append(name);
+    }
+    ::closedir(dir);
+    for (const QByteArray& name : names) {
+        QByteArray rest = name.mid(static_cast<qsizetype>(sizeof kJournalPrefix) - 1);
+        const bool part = rest.endsWith(".part");
+        if (part) rest.chop(5);
+        bool ok = false;
+        const qint64 pid = rest.left(rest.indexOf('_')).toLongLong(&ok);
+        if (!ok || !ProcessGone(pid)) continue;
+        const QByteArray journal = folder + '/' + name;
+        if (!part) {
+            // Finishes the renames the killed save had begun.
+            bool exists = false;
+            QByteArray list;
+            try {
+                list = ReadFileBytes(QFile::decodeName(journal), &exists);
+            } catch (const RunError&) {
+                continue;
+            }
+            for (const QByteArray& line : list.split('\n')) {
+                const qsizetype tab = line.indexOf('\t');
+                if (tab <= 0) continue;
+                const QByteArray temp = line.left(tab), target = line.mid(tab + 1);
+                if (::access(temp.constData(), F_OK) == 0) ::rename(temp.constData(), target.constData());
+            }
+        }
+        ::unlink(journal.constData());
+    }
+}
+
 }  // namespace
+
+void FinishInterruptedSaves(const QString& folder) {
+    if (folder.isEmpty()) return;
+    QByteArray name = EncodedName(folder);
+    while (name.size() > 1 && name.endsWith('/')) name.chop(1);
+    FinishJournals(name);
+}
 
 void WriteFileAtomic(const QString& path, const QByteArray& bytes) {
     FileBatch batch;
@@ -283,6 +346,7 @@ FileBatch::~FileBatch() {
 
 void FileBatch::stage(const QString& path, const QByteArray& bytes) {
     const WriteTarget t = ResolveTarget(path);
+    FinishJournals(FolderOf(t.target));
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
         if (it->target == t.target) {  // staged again (a retried step): the new bytes count
             ::unlink(it->temp.constData());
@@ -293,12 +357,52 @@ void FileBatch::stage(const QString& path, const QByteArray& bytes) {
 }
 
 void FileBatch::commit() {
+    if (entries_.empty()) return;
+    // Several files: the list of renames is put beside the first one before
+    // the renames begin (itself written whole, then renamed into place), so
+    // that a kill among them is finished by the next save or load.
+    QByteArray journal;
+    if (entries_.size() > 1) {
+        static std::atomic<unsigned> counter{0};
+        journal = FolderOf(entries_.front().target) + '/' + kJournalPrefix + QByteArray::number(::getpid()) + '_' +
+                  QByteArray::number(counter.fetch_add(1));
+        QByteArray list;
+        for (const Entry& e : entries_) list += AbsoluteName(e.temp) + '\t' + AbsoluteName(e.target) + '\n';
+        const QByteArray part = journal + ".part";
+        const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        int error = 0;
+        bool ok = fd >= 0 && WriteAll(fd, list.constData(), list.size(), error);
+        if (fd < 0) error = errno;
+        if (ok && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+            error = errno;
+            ok = false;
+        }
+        if (fd >= 0 && ::close(fd) != 0 && ok) {
+            error = errno;
+            ok = false;
+        }
+        if (ok && ::rename(part.constData(), journal.constData()) != 0) {
+            error = errno;
+            ok = false;
+        }
+        if (!ok) {
+            ::unlink(part.constData());
+            RaiseErrno(error, entries_.front().path);
+        }
+    }
+    std::vector<QByteArray> targets;
     while (!entries_.empty()) {
         const Entry& e = entries_.front();
-        if (::rename(e.temp.constData(), e.target.constData()) != 0) RaiseErrno(errno, e.path);
-        RemoveLeftTemps(e.target);
+        if (::rename(e.temp.constData(), e.target.constData()) != 0) {
+            const int error = errno;
+            if (!journal.isEmpty()) ::unlink(journal.constData());
+            RaiseErrno(error, e.path);
+        }
+        targets.push_back(e.target);
         entries_.erase(entries_.begin());
     }
+    if (!journal.isEmpty()) ::unlink(journal.constData());
+    for (const QByteArray& target : targets) RemoveLeftTemps(target);
 }
 
 // ---- RecordFile -------------------------------------------------------------

@@ -83,6 +83,12 @@ private:
     std::vector<Entry> entries_;
 };
 
+// Finishes the batches of several files that a killed process left among its
+// renames in that folder (each batch is staged whole before its renames
+// begin), so that the folder holds each such batch whole. FileBatch::stage
+// does it for its folder; loaders call it before they read a project.
+void FinishInterruptedSaves(const QString& folder);
+
 // Reads a whole file; a missing file gives an empty array and `exists` false.
 // Only regular files are read: a folder gives 70, a pipe or device 75.
 QByteArray ReadFileBytes(const QString& path, bool* exists = nullptr);

@@ -237,6 +237,24 @@ TEST(RecordFiles, BatchReplacesAllOrNothing) {
     EXPECT_EQ(FolderEntries(pf.dataPath()), (QStringList{"AB.M1", "AB.M2"}));
 }
 
+// A batch killed among its renames is finished by the next look into the
+// folder: the renames it had left are made, its list removed.
+TEST(RecordFiles, BatchKilledAmongItsRenamesIsFinished) {
+    TempProgramFolder pf;
+    const QString d = pf.dataPath();
+    WriteAll(d + "AB.M1", "new 1");  // renamed before the kill
+    WriteAll(d + "AB.M2", "old 2");
+    WriteAll(d + ".AB.M2.tmp2147483000_1", "new 2");
+    const QByteArray abs = QFile::encodeName(QFileInfo(d).absoluteFilePath());
+    WriteAll(d + ".tlvsave.2147483000_0",
+             abs + "/.AB.M1.tmp2147483000_0\t" + abs + "/AB.M1\n" + abs + "/.AB.M2.tmp2147483000_1\t" + abs + "/AB.M2\n");
+    WriteAll(d + ".tlvsave.2147483000_1.part", "half a list");
+    base::FinishInterruptedSaves(d);
+    EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("new 1"));
+    EXPECT_EQ(ReadAll(d + "AB.M2"), QByteArray("new 2"));
+    EXPECT_EQ(FolderEntries(d), (QStringList{"AB.M1", "AB.M2"}));
+}
+
 // Temporaries of a killed writer go with the next write of the file; those
 // of a live writer and of other files stay.
 TEST(RecordFiles, NextWriteRemovesTemporariesOfAGoneWriter) {

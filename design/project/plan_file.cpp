@@ -129,8 +129,10 @@ void YaneRead(const QString& path) {
                 for (int s = 1; s <= 14; ++s) {
                     const auto& v = rec.slot[s - 1];
                     if (v[6] <= 0) continue;
-                    ++m;
                     const int e = 14 * (r - 1) + s;
+                    // Elements keep their places: the count runs past the
+                    // highest one, so an empty slot before it loses nothing.
+                    m = std::max(m, e);
                     if (!table.InBounds(1, 9, e)) continue;  // no room: dropped
                     for (int k = 0; k < 9; ++k) table(1, k + 1, e) = v[k];
                 }

@@ -445,6 +445,7 @@ void FillLargeProject(int g) {
     ShapeCgTables();
     ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
     ProjectSettings(9) = 3;
+    PszZoomScale = 0;
     for (int f = 1; f <= 3; ++f) {
         for (int i = 1; i <= 3000; ++i) {
             const int16_t v[9] = {static_cast<int16_t>(i), static_cast<int16_t>(f + g), static_cast<int16_t>(i + 7),
@@ -527,9 +528,16 @@ TEST_F(ProjectFiles, KilledSavesLeaveTheProjectWhole) {
         ASSERT_TRUE(child.waitForFinished(10000));
         const QStringList temps = QDir(tp.dataPath()).entryList({".*.tmp*"}, QDir::Files | QDir::Hidden);
         sawTemporary += temps.isEmpty() ? 0 : 1;
+        // What the next load reads (it finishes a save killed among its renames).
+        FolderList(1) = tp.dataPath();
+        DrawingKind = 0;
+        ZumenLoad();
         QMap<QString, QByteArray> now;
         for (const char* e : exts) now[e] = ReadAll(tp.dataPath() + "AB" + e);
-        EXPECT_TRUE(now == gen[0] || now == gen[1]) << "round " << round << ": a mixed project";
+        QString which;
+        for (const char* e : exts)
+            which += QStringLiteral(" %1:%2").arg(e).arg(now[e] == gen[0][e] ? "0" : now[e] == gen[1][e] ? "1" : "?");
+        EXPECT_TRUE(now == gen[0] || now == gen[1]) << "round " << round << ": a mixed project" << which.toStdString();
     }
     // The next save removes what the killed saves left.
     FolderList(1) = tp.dataPath();
@@ -720,6 +728,52 @@ TEST_F(ProjectFiles, BadValuesLoadSaveAndReload) {
         EXPECT_FLOAT_EQ(CgPartTable(1, 1, 1), 1.5f);
     }
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// A stored file with an empty slot before its last element: the count after
+// loading runs past that element, so the next save keeps it (roof plan, line
+// list).
+TEST_F(ProjectFiles, EmptySlotsBeforeTheLastElementAreNotLost) {
+    // Roof plan: three lines, the first slot emptied in the file.
+    ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+    for (int i = 1; i <= 3; ++i) {
+        RoofPlanData.lines(1, 7, i) = 1;
+        RoofPlanData.lines(1, 1, i) = static_cast<int16_t>(100 * i);
+    }
+    RoofPlanNext(1, 1, 1) = 4;
+    WriteRoofPlanFile(file(".M2"));
+    QByteArray m2 = ReadAll(file(".M2"));
+    base::PutI16(m2, 256 + 12, 0);  // slot 1, field 7
+    WriteAll(file(".M2"), m2);
+    YaneRead(file(".M2"));
+    EXPECT_EQ(RoofPlanNext(1, 1, 1), 4);
+    WriteRoofPlanFile(file(".M2"));
+    YaneRead(file(".M2"));
+    EXPECT_EQ(RoofPlanNext(1, 1, 1), 3);  // stored closed up
+    EXPECT_EQ(RoofPlanData.lines(1, 1, 1), 200);
+    EXPECT_EQ(RoofPlanData.lines(1, 1, 2), 300);
+
+    // Line list: three lines, the first entry emptied.
+    ShapeLineList(LineListCapacity);
+    for (int i = 1; i <= 3; ++i) {
+        DrawingLineList(1, i) = static_cast<int16_t>(10 * i);
+        DrawingLineList(5, i) = 1;
+    }
+    DrawingLineNext = 4;
+    DrawingExtents ext{};
+    LineWrite(file(".M5"), ext);
+    QByteArray m5 = ReadAll(file(".M5"));
+    base::PutI16(m5, 256 + 8, 0);  // entry 1, value 5
+    WriteAll(file(".M5"), m5);
+    ASSERT_TRUE(LineRead(file(".M5")));
+    EXPECT_EQ(DrawingLineNext, 4);
+    LineWrite(file(".M5"), ext);
+    ASSERT_TRUE(LineRead(file(".M5")));
+    ASSERT_GE(DrawingLineNext, 3);
+    QList<int> kept;
+    for (int i = 1; i < DrawingLineNext; ++i)
+        if (DrawingLineList(5, i) > 0) kept << DrawingLineList(1, i);
+    EXPECT_EQ(kept, (QList<int>{20, 30}));
 }
 
 TEST_F(ProjectFiles, PlanDetailFifthFaceRoundTrips) {
