@@ -49,7 +49,11 @@ void PlanRead(const QString& path) {
     EmptyPlanCounters();
     const base::RecordFile file(path);
     const int n = WholeRecords(file);
-    if (n < 2) return;  // absent: left alone
+    if (n < 2) {
+        // Absent: the settings stay; the tables are made ready for a new plan.
+        ShapePlanTables();
+        return;
+    }
     const QByteArray h = file.record(1);
     auto w = [&](int i) { return static_cast<int>(base::GetI16(h, 2 * i)); };
     // The thousandths word holds -999..999 as the writer stores it; a larger

@@ -13,7 +13,7 @@ namespace design {
 
 // Reads the plan file into the plan tables, FloorAreaTable, ModuleSize and
 // ProjectSettings. A file of fewer than two records counts as absent: the
-// counters say empty and the settings stay. Elements beyond a table's room
+// counters say empty, the tables get their full size and the settings stay. Elements beyond a table's room
 // are dropped.
 void PlanRead(const QString& path);
 // Reads the roof plan file into RoofPlanData, RoofPlanNext and PszZoomScale;

@@ -110,9 +110,11 @@ int SaveKind(int editMode, int drawingKind) {
 
 void EmptyPlanTables() {
     using B = base::Bounds;
-    PlanElementTable.ReDim(std::array<B, 3>{B{1, 9}, B{1, 5}, B{1, 3000}});
-    SymbolElementTable.ReDim(std::array<B, 3>{B{1, 8}, B{1, 5}, B{1, 4000}});
-    RoomTable.ReDim(std::array<B, 3>{B{1, 8}, B{1, 5}, B{1, 1000}});
+    // As large as the plan, annotation and room input fill them, whether or
+    // not a plan file is read into them next.
+    PlanElementTable.ReDim(std::array<B, 3>{B{1, 9}, B{1, 5}, B{1, PlanElementCapacity}});
+    SymbolElementTable.ReDim(std::array<B, 3>{B{1, 8}, B{1, 5}, B{1, SymbolElementCapacity}});
+    RoomTable.ReDim(std::array<B, 3>{B{1, 8}, B{1, 5}, B{1, RoomCapacity}});
     DrawingParams.ReDim(std::array<B, 2>{B{1, 1}, B{1, 15}});
     RoofPlanData.lines.ReDim(std::array<B, 3>{B{1, 1}, B{1, 10}, B{1, 2}});
     RoofPlanData.faces.ReDim(std::array<B, 3>{B{1, 1}, B{1, 9}, B{1, 2}});

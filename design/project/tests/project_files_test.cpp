@@ -776,6 +776,31 @@ TEST_F(ProjectFiles, EmptySlotsBeforeTheLastElementAreNotLost) {
     EXPECT_EQ(kept, (QList<int>{20, 30}));
 }
 
+// A new project (no plan file) gets tables as large as the input fills:
+// element 3010, annotation 4510 and room 1010 can be entered.
+TEST_F(ProjectFiles, NewProjectTablesHoldWhatTheInputFills) {
+    using B = base::Bounds;
+    for (bool withPlan : {false, true}) {
+        QFile::remove(file(".M1"));
+        if (withPlan) {
+            addPlan(1, {0, 0, 100, 0, 1, 0, 0, 0, 0});
+            DrawingKind = 100;
+            ASSERT_TRUE(ZumenSave());
+        }
+        // As the plan start and the overwrite empty them before loading.
+        PlanElementTable.ReDim(std::array<B, 3>{B{1, 9}, B{1, 5}, B{1, 3000}});
+        SymbolElementTable.ReDim(std::array<B, 3>{B{1, 8}, B{1, 5}, B{1, 4000}});
+        RoomTable.ReDim(std::array<B, 3>{B{1, 8}, B{1, 5}, B{1, 1000}});
+        DrawingKind = 0;
+        ZumenLoad();
+        EXPECT_GE(PlanElementTable.UBound(3), 3010) << withPlan;
+        EXPECT_GE(SymbolElementTable.UBound(3), 4510) << withPlan;
+        EXPECT_GE(RoomTable.UBound(3), 1010) << withPlan;
+        EXPECT_EQ(PlanElementNext(1, 1), withPlan ? 2 : 1);
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(ProjectFiles, PlanDetailFifthFaceRoundTrips) {
     ShapeFaceTable(5, 5000);
     ShapeFaceNext(5);
