@@ -3,23 +3,23 @@
 #include "base/bytes.h"
 #include "base/run_error.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QList>
-#include <QtCore/QDateTime>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QLockFile>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <thread>
-#include <atomic>
-#include <cstring>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -245,10 +245,10 @@ QByteArray WriteTemp(const QString& path, const WriteTarget& t, const QByteArray
     return temp;
 }
 
-// Removes the temporary files of this target that a write killed midway left
-// behind: those of a process that is gone. Temporaries of a live writer stay.
 void FinishJournals(const QByteArray& folder);
 
+// Removes the temporary files of this target that a write killed midway left
+// behind: those of a process that is gone. Temporaries of a live writer stay.
 void RemoveLeftTemps(const QByteArray& target) {
     const QByteArray prefix = TempPrefix(target);
     const QByteArray folder = FolderOf(target);
