@@ -801,6 +801,34 @@ TEST_F(ProjectFiles, NewProjectTablesHoldWhatTheInputFills) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// A save never writes through a link that leads out of the data folder, nor
+// replaces a project file made read-only: it reports the error, writes none
+// of the drawing's files and says it failed.
+TEST_F(ProjectFiles, SaveRefusesLinksOutOfTheFolderAndReadOnlyFiles) {
+    addPlan(1, {0, 0, 100, 0, 1, 0, 0, 0, 0});
+    const QString outside = tp.path() + "outside.M2";
+    WriteAll(outside, "not a project file");
+    ASSERT_TRUE(QFile::link(outside, file(".M2")));
+    DrawingKind = 100;
+    EXPECT_FALSE(ZumenSave());
+    EXPECT_EQ(errors, QList<int>{70});
+    EXPECT_EQ(ReadAll(outside), QByteArray("not a project file"));
+    EXPECT_FALSE(QFile::exists(file(".M1")));
+    EXPECT_FALSE(QFile::exists(tp.dataPath() + "MPLNDAT.IDX"));
+
+    QFile::remove(file(".M2"));
+    errors.clear();
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    const QByteArray m1 = ReadAll(file(".M1"));
+    ASSERT_TRUE(QFile::setPermissions(file(".M1"), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    addPlan(1, {0, 50, 100, 50, 1, 0, 0, 0, 0});
+    DrawingKind = 100;
+    EXPECT_FALSE(ZumenSave());
+    EXPECT_EQ(errors, QList<int>{75});
+    EXPECT_EQ(ReadAll(file(".M1")), m1);
+}
+
 TEST_F(ProjectFiles, PlanDetailFifthFaceRoundTrips) {
     ShapeFaceTable(5, 5000);
     ShapeFaceNext(5);
