@@ -551,17 +551,18 @@ TEST_F(ProjectFiles, KilledSavesLeaveTheProjectWhole) {
 
 // Four programs updating one index: every update lands, none gives up on the
 // lock. The test runs itself four times as the writers (TLV_INDEX_WRITER set
-// to the folder and a project code); each sets each of its twelve flags in turn.
+// to the folder and a project code); each sets its twelve flags four times over.
 TEST_F(ProjectFiles, FourIndexWritersAllLand) {
     const QString writer = QString::fromLocal8Bit(qgetenv("TLV_INDEX_WRITER"));
     if (!writer.isEmpty()) {
         const QStringList parts = writer.split(QLatin1Char('|'));
         ASSERT_EQ(parts.size(), 2);
-        for (int flag = 1; flag <= 12; ++flag) {
-            IndexUpdateData d;
-            d.flagPosition = flag == 12 ? 20 : flag;
-            UpdateProjectIndex(parts[0], parts[1], d);
-        }
+        for (int round = 0; round < 4; ++round)
+            for (int flag = 1; flag <= 12; ++flag) {
+                IndexUpdateData d;
+                d.flagPosition = flag == 12 ? 20 : flag;
+                UpdateProjectIndex(parts[0], parts[1], d);
+            }
         return;
     }
     const QStringList codes{"W1", "W2", "W3", "W4"};
