@@ -4,7 +4,8 @@
 namespace design {
 
 // True only when every file of the drawing was written and marked in the
-// index; after a failure the stored files and the tables are as they were.
+// index; after a failure the stored files are as they were and the tables
+// keep what was entered (nothing is released).
 bool ZumenSave();
 // Index flag position of a save kind (1..12); 0 for any other kind.
 int FlagOfSaveKind(int kind);
