@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
 #include <mutex>
@@ -81,6 +82,18 @@ QString ResolveStoredPath(const QString& stored, const QString& base) {
         return p;
     }
     return JoinPath(base.isEmpty() ? ProgramFolder() : base, p);
+}
+
+bool IsInsideFolder(const QString& path, const QString& folder) {
+    if (path.isEmpty() || folder.isEmpty()) return false;
+    const auto real = [](const QString& p) {
+        const QFileInfo info(NormalizeSeparators(p));
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    QString root = real(folder);
+    if (!root.endsWith(u'/')) root += u'/';
+    return real(path).startsWith(root);
 }
 
 QString DirPart(const QString& path) {

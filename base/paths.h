@@ -28,6 +28,9 @@ bool IsAbsolutePath(const QString& path);
 // taken relative to the program folder; a relative path is taken under `base`
 // (the program folder when empty).
 QString ResolveStoredPath(const QString& stored, const QString& base = {});
+// True when the path, with its links and ".." resolved, lies inside the
+// folder (false for an empty folder).
+bool IsInsideFolder(const QString& path, const QString& folder);
 
 // The folder part of a path without its last separator ('\' or '/'), trimmed;
 // the whole text when the last separator is at position 1 or 2 or there is none.

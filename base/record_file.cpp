@@ -3,16 +3,26 @@
 #include "base/bytes.h"
 #include "base/run_error.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QList>
 #include <QtCore/QLockFile>
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,17 +89,25 @@ void SetWriteFailure(int errnoValue) { g_injectedWriteErrno.store(errnoValue); }
 QByteArray ReadFileBytes(const QString& path, bool* exists) {
     if (exists) *exists = false;
     const QByteArray name = EncodedName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking, so that a pipe of that name cannot hold the program up:
+    // only a regular file is read.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         const int e = errno;
         if (e == ENOENT || e == ENOTDIR) return {};
+        if (e == ENXIO) Raise(err::PathFileAccess, path);  // a socket or a device without a driver
         RaiseErrno(e, path);
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
         ::close(fd);
         RaiseErrno(e, path);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(st.st_mode)) RaiseErrno(EISDIR, path);
+        Raise(err::PathFileAccess, path);
     }
     QByteArray data;
     if (st.st_size > 0) data.reserve(static_cast<qsizetype>(st.st_size));
@@ -126,42 +144,80 @@ QByteArray ReadFileBytes(const QString& path, bool* exists) {
     return data;
 }
 
-void WriteFileAtomic(const QString& path, const QByteArray& bytes) {
-    QByteArray target = EncodedName(path);
-    if (target.endsWith('/')) Raise(err::BadFileName, path);
+namespace {
 
-    // Write through a symbolic link to the file it names, so the link stays.
-    struct stat old {};
+// Where a write of `path` lands, checked before anything is written.
+struct WriteTarget {
+    QByteArray target;  // the file that is replaced (a link's file inside the folder)
     bool hadFile = false;
-    if (::lstat(target.constData(), &old) == 0) {
+    mode_t mode = 0;
+};
+
+// The real form of a folder ("" when it cannot be resolved).
+QByteArray RealFolder(const QByteArray& folder) {
+    QByteArray out;
+    if (char* real = ::realpath(folder.constData(), nullptr)) {
+        out = real;
+        std::free(real);
+    }
+    return out;
+}
+
+WriteTarget ResolveTarget(const QString& path) {
+    WriteTarget t;
+    t.target = EncodedName(path);
+    if (t.target.endsWith('/')) Raise(err::BadFileName, path);
+
+    struct stat old {};
+    if (::lstat(t.target.constData(), &old) == 0) {
         if (S_ISLNK(old.st_mode)) {
-            if (char* real = ::realpath(target.constData(), nullptr)) {
-                target = real;
+            // A link is followed only to a file inside the folder the link is in:
+            // a save never writes through it to anywhere else.
+            char* real = ::realpath(t.target.constData(), nullptr);
+            if (real) {
+                const QByteArray resolved(real);
                 std::free(real);
+                const QByteArray folder = RealFolder(FolderOf(t.target));
+                if (folder.isEmpty() || !resolved.startsWith(folder + (folder.endsWith('/') ? "" : "/")))
+                    Raise(err::PermissionDenied, path);
+                t.target = resolved;
             }
+            // A dangling link is replaced by the new file, never followed.
         }
-        if (::stat(target.constData(), &old) == 0) {
+        if (::stat(t.target.constData(), &old) == 0) {
             if (S_ISDIR(old.st_mode)) Raise(err::PermissionDenied, path);
-            hadFile = true;
+            t.hadFile = true;
+            t.mode = old.st_mode;
+            // A file made read-only is not replaced behind the user's back.
+            if (S_ISREG(old.st_mode) &&
+                ((old.st_mode & S_IWUSR) == 0 || (::access(t.target.constData(), W_OK) != 0 && errno == EACCES)))
+                Raise(err::PathFileAccess, path);
         }
     }
 
-    const QByteArray folder = FolderOf(target);
+    const QByteArray folder = FolderOf(t.target);
     struct stat folderStat {};
     if (::stat(folder.constData(), &folderStat) != 0) {
         const int e = errno;
         Raise(e == ENOENT || e == ENOTDIR ? err::PathNotFound : ErrorFromErrno(e), path);
     }
     if (!S_ISDIR(folderStat.st_mode)) Raise(err::PathNotFound, path);
+    return t;
+}
 
-    // A temporary file in the same folder, so the rename stays on one file system.
-    static std::atomic<unsigned> counter{0};
+QByteArray TempPrefix(const QByteArray& target) {
     const QByteArray baseName = target.mid(target.lastIndexOf('/') + 1);
+    return target.left(target.lastIndexOf('/') + 1) + '.' + baseName + ".tmp";
+}
+
+// Writes the bytes to a new temporary file beside the target; returns its name.
+QByteArray WriteTemp(const QString& path, const WriteTarget& t, const QByteArray& bytes) {
+    static std::atomic<unsigned> counter{0};
+    const QByteArray prefix = TempPrefix(t.target);
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target.left(target.lastIndexOf('/') + 1) + '.' + baseName +
-               ".tmp" + QByteArray::number(::getpid()) + '_' + QByteArray::number(counter.fetch_add(1));
+        temp = prefix + QByteArray::number(::getpid()) + '_' + QByteArray::number(counter.fetch_add(1));
         // 0666 so the umask applies as for a newly created file.
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
@@ -173,7 +229,7 @@ void WriteFileAtomic(const QString& path, const QByteArray& bytes) {
 
     int error = 0;
     bool ok = WriteAll(fd, bytes.constData(), bytes.size(), error);
-    if (ok && hadFile) ::fchmod(fd, old.st_mode & 07777);  // keep the old file's mode where possible
+    if (ok && t.hadFile) ::fchmod(fd, t.mode & 07777);  // keep the old file's mode where possible
     if (ok && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
         error = errno;
         ok = false;
@@ -182,14 +238,171 @@ void WriteFileAtomic(const QString& path, const QByteArray& bytes) {
         error = errno;
         ok = false;
     }
-    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
-        error = errno;
-        ok = false;
-    }
     if (!ok) {
         ::unlink(temp.constData());
         RaiseErrno(error, path);
     }
+    return temp;
+}
+
+void FinishJournals(const QByteArray& folder);
+
+// Removes the temporary files of this target that a write killed midway left
+// behind: those of a process that is gone. Temporaries of a live writer stay.
+void RemoveLeftTemps(const QByteArray& target) {
+    const QByteArray prefix = TempPrefix(target);
+    const QByteArray folder = FolderOf(target);
+    FinishJournals(folder);  // temporaries a killed batch still has to rename stay theirs
+    const QByteArray namePrefix = prefix.mid(prefix.lastIndexOf('/') + 1);
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (!name.startsWith(namePrefix)) continue;
+        const QByteArray rest = name.mid(namePrefix.size());
+        const qsizetype cut = rest.indexOf('_');
+        bool pidOk = false, numOk = false;
+        const qint64 pid = cut > 0 ? rest.left(cut).toLongLong(&pidOk) : 0;
+        if (cut > 0) rest.mid(cut + 1).toULongLong(&numOk);
+        if (!pidOk || !numOk || pid <= 0) continue;
+        if (pid == ::getpid()) continue;  // ours are removed by their own writer
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still writing
+        ::unlink((folder + '/' + name).constData());
+    }
+    ::closedir(dir);
+}
+
+// The list of renames of a batch of several files, kept beside the first
+// file while the renames run: a save killed among them is finished by the
+// next one that looks into the folder.
+constexpr char kJournalPrefix[] = ".tlvsave.";
+
+bool ProcessGone(qint64 pid) {
+    return pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+QByteArray AbsoluteName(const QByteArray& name) {
+    if (name.startsWith('/')) return name;
+    return QFile::encodeName(QFileInfo(QFile::decodeName(name)).absoluteFilePath());
+}
+
+void FinishJournals(const QByteArray& folder) {
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return;
+    QList<QByteArray> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name.startsWith(kJournalPrefix)) names.append(name);
+    }
+    ::closedir(dir);
+    for (const QByteArray& name : names) {
+        QByteArray rest = name.mid(static_cast<qsizetype>(sizeof kJournalPrefix) - 1);
+        const bool part = rest.endsWith(".part");
+        if (part) rest.chop(5);
+        bool ok = false;
+        const qint64 pid = rest.left(rest.indexOf('_')).toLongLong(&ok);
+        if (!ok || !ProcessGone(pid)) continue;
+        const QByteArray journal = folder + '/' + name;
+        if (!part) {
+            // Finishes the renames the killed save had begun.
+            bool exists = false;
+            QByteArray list;
+            try {
+                list = ReadFileBytes(QFile::decodeName(journal), &exists);
+            } catch (const RunError&) {
+                continue;
+            }
+            for (const QByteArray& line : list.split('\n')) {
+                const qsizetype tab = line.indexOf('\t');
+                if (tab <= 0) continue;
+                const QByteArray temp = line.left(tab), target = line.mid(tab + 1);
+                if (::access(temp.constData(), F_OK) == 0) ::rename(temp.constData(), target.constData());
+            }
+        }
+        ::unlink(journal.constData());
+    }
+}
+
+}  // namespace
+
+void FinishInterruptedSaves(const QString& folder) {
+    if (folder.isEmpty()) return;
+    QByteArray name = EncodedName(folder);
+    while (name.size() > 1 && name.endsWith('/')) name.chop(1);
+    FinishJournals(name);
+}
+
+void WriteFileAtomic(const QString& path, const QByteArray& bytes) {
+    FileBatch batch;
+    batch.stage(path, bytes);
+    batch.commit();
+}
+
+// ---- FileBatch ----------------------------------------------------------------
+
+FileBatch::~FileBatch() {
+    for (const Entry& e : entries_) ::unlink(e.temp.constData());
+}
+
+void FileBatch::stage(const QString& path, const QByteArray& bytes) {
+    const WriteTarget t = ResolveTarget(path);
+    FinishJournals(FolderOf(t.target));
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->target == t.target) {  // staged again (a retried step): the new bytes count
+            ::unlink(it->temp.constData());
+            entries_.erase(it);
+            break;
+        }
+    entries_.push_back(Entry{path, t.target, WriteTemp(path, t, bytes)});
+}
+
+void FileBatch::commit() {
+    if (entries_.empty()) return;
+    // Several files: the list of renames is put beside the first one before
+    // the renames begin (itself written whole, then renamed into place), so
+    // that a kill among them is finished by the next save or load.
+    QByteArray journal;
+    if (entries_.size() > 1) {
+        static std::atomic<unsigned> counter{0};
+        journal = FolderOf(entries_.front().target) + '/' + kJournalPrefix + QByteArray::number(::getpid()) + '_' +
+                  QByteArray::number(counter.fetch_add(1));
+        QByteArray list;
+        for (const Entry& e : entries_) list += AbsoluteName(e.temp) + '\t' + AbsoluteName(e.target) + '\n';
+        const QByteArray part = journal + ".part";
+        const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        int error = 0;
+        bool ok = fd >= 0 && WriteAll(fd, list.constData(), list.size(), error);
+        if (fd < 0) error = errno;
+        if (ok && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+            error = errno;
+            ok = false;
+        }
+        if (fd >= 0 && ::close(fd) != 0 && ok) {
+            error = errno;
+            ok = false;
+        }
+        if (ok && ::rename(part.constData(), journal.constData()) != 0) {
+            error = errno;
+            ok = false;
+        }
+        if (!ok) {
+            ::unlink(part.constData());
+            RaiseErrno(error, entries_.front().path);
+        }
+    }
+    std::vector<QByteArray> targets;
+    while (!entries_.empty()) {
+        const Entry& e = entries_.front();
+        if (::rename(e.temp.constData(), e.target.constData()) != 0) {
+            const int error = errno;
+            if (!journal.isEmpty()) ::unlink(journal.constData());
+            RaiseErrno(error, e.path);
+        }
+        targets.push_back(e.target);
+        entries_.erase(entries_.begin());
+    }
+    if (!journal.isEmpty()) ::unlink(journal.constData());
+    for (const QByteArray& target : targets) RemoveLeftTemps(target);
 }
 
 // ---- RecordFile -------------------------------------------------------------
@@ -261,14 +474,40 @@ void RecordFile::commit() {
     existed_ = true;
 }
 
+void RecordFile::commit(FileBatch& batch) { batch.stage(path_, image_); }
+
 // ---- FileLock ---------------------------------------------------------------
 
 FileLock::FileLock(const QString& path, int timeoutMs) : lockPath_(path + QStringLiteral(".lck")) {
     lock_ = std::make_unique<QLockFile>(lockPath_);
     lock_->setStaleLockTime(StaleLimitMs);
-    locked_ = lock_->tryLock(std::max(timeoutMs, 0));
-    // QLockFile takes over a stale lock by itself: one whose holder is gone
-    // or that is older than the limit.
+    // Short, slightly random pauses between tries, so that several waiting
+    // writers each get their turn within the wait (a doubling pause would let
+    // a late comer in ahead of one that has waited for seconds).
+    std::minstd_rand jitter(static_cast<unsigned>(::getpid()) ^
+                            static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
+    QElapsedTimer waited;
+    waited.start();
+    const QByteArray name = QFile::encodeName(lockPath_);
+    for (;;) {
+        // QLockFile takes over a stale lock by itself: one whose holder is
+        // gone or that is older than the limit.
+        if (lock_->tryLock(0)) {
+            locked_ = true;
+            return;
+        }
+        if (lock_->error() != QLockFile::LockFailedError) return;  // cannot be made here at all
+        // A lock file left empty: its maker was killed between making it and
+        // writing its owner into it. After a moment it cannot be a live one.
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0 && st.st_size == 0 &&
+            QDateTime::currentMSecsSinceEpoch() -
+                    (static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000) >=
+                EmptyLockLimitMs)
+            lock_->removeStaleLockFile();
+        if (waited.elapsed() >= timeoutMs) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 + jitter() % 10));
+    }
 }
 
 FileLock::~FileLock() {

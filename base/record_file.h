@@ -9,10 +9,13 @@
 #include <QtCore/QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QLockFile;
 
 namespace base {
+
+class FileBatch;
 
 class RecordFile {
 public:
@@ -39,6 +42,8 @@ public:
     // Writes the image to disk atomically; raises RunError on failure
     // (61 disk full, 70 permission, 76 missing folder, 57 otherwise).
     void commit();
+    // Stages the image in a batch instead (written when the batch commits).
+    void commit(FileBatch& batch);
 
     // Whole image access, for readers that walk records themselves.
     const QByteArray& bytes() const { return image_; }
@@ -53,12 +58,45 @@ private:
 // Writes bytes to path atomically (temporary file beside it, then rename).
 // Raises RunError with the classic number on failure; the old file stays whole.
 void WriteFileAtomic(const QString& path, const QByteArray& bytes);
+// Several files written as one unit: stage() writes each to a temporary file
+// beside it (raising on failure, the old file untouched); commit() renames them
+// all into place in the order staged. What is not committed is removed by the
+// destructor, so a failed or abandoned batch leaves every old file whole.
+// Every commit also removes the temporaries a killed writer left beside the file.
+// A target that is a link is followed only to a file in the link's own folder
+// (otherwise error 70); an existing file that may not be written gives 75.
+class FileBatch {
+public:
+    FileBatch() = default;
+    ~FileBatch();
+    FileBatch(const FileBatch&) = delete;
+    FileBatch& operator=(const FileBatch&) = delete;
+    void stage(const QString& path, const QByteArray& bytes);
+    void commit();
+    bool empty() const { return entries_.empty(); }
+
+private:
+    struct Entry {
+        QString path;
+        QByteArray target, temp;
+    };
+    std::vector<Entry> entries_;
+};
+
+// Finishes the batches of several files that a killed process left among its
+// renames in that folder (each batch is staged whole before its renames
+// begin), so that the folder holds each such batch whole. FileBatch::stage
+// does it for its folder; loaders call it before they read a project.
+void FinishInterruptedSaves(const QString& folder);
+
 // Reads a whole file; a missing file gives an empty array and `exists` false.
+// Only regular files are read: a folder gives 70, a pipe or device 75.
 QByteArray ReadFileBytes(const QString& path, bool* exists = nullptr);
 
 // A lock file beside a shared file, held for a read-modify-write. Waits for a
-// bounded time for another holder, then takes over a lock older than the
-// stale limit. Released by the destructor.
+// bounded time for another holder, trying again every few milliseconds, and
+// takes over a lock whose holder is gone, one older than the stale limit and
+// one left empty. Released by the destructor.
 class FileLock {
 public:
     explicit FileLock(const QString& path, int timeoutMs = 5000);
@@ -71,6 +109,9 @@ public:
 
     // A lock older than this is taken over.
     static constexpr int StaleLimitMs = 30000;
+    // A lock file still empty after this long was left by a writer killed
+    // while making it, and is taken over.
+    static constexpr int EmptyLockLimitMs = 500;
 
 private:
     QString lockPath_;

@@ -28,6 +28,7 @@ inline constexpr int PastEndOfFile = 62;
 inline constexpr int DeviceUnavailable = 68;
 inline constexpr int PermissionDenied = 70;
 inline constexpr int DiskNotReady = 71;
+inline constexpr int PathFileAccess = 75;  // a file that may not be replaced or is no file
 inline constexpr int PathNotFound = 76;
 inline constexpr int TempFileFailed = 322;
 inline constexpr int TempSaveFailed = 735;

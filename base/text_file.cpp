@@ -118,6 +118,8 @@ QByteArray TextWriter::bytes() const { return ToSjis(text_); }
 
 void TextWriter::commit(const QString& path) const { WriteFileAtomic(path, bytes()); }
 
+void TextWriter::commit(const QString& path, FileBatch& batch) const { batch.stage(path, bytes()); }
+
 QStringList ReadAllValues(const QString& path, bool* exists) {
     TextReader reader(path);
     if (exists) *exists = reader.exists();

@@ -40,6 +40,8 @@ private:
     bool exists_ = false;
 };
 
+class FileBatch;
+
 using TextValue = std::variant<QString, int, float, double>;
 
 class TextWriter {
@@ -55,6 +57,8 @@ public:
     QByteArray bytes() const;         // Shift_JIS
     // Writes the file atomically (RunError on failure, old file kept).
     void commit(const QString& path) const;
+    // Stages the file in a batch of files written as one unit.
+    void commit(const QString& path, FileBatch& batch) const;
 
 private:
     QString text_;

@@ -25,7 +25,7 @@ namespace design {
 
 void InstallSubsystems() {
     ShellHooks& h = Hooks();
-    h.ZumenSave = [] { ZumenSave(); };
+    h.ZumenSave = [] { return ZumenSave(); };
     h.ZumenLoad = [] { ZumenLoad(); };
     InstallDrawingWindow();
     // The plan redraws draw on the plan window's canvas when it is open.

@@ -11,6 +11,9 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 using testing_support::ErrorOf;
 using testing_support::ReadAll;
@@ -206,6 +209,94 @@ TEST(RecordFile, ReadFileBytesReportsExistence) {
     EXPECT_EQ(base::ReadFileBytes(pf.path() + "big"), big);
 }
 
+// Several files written as one unit: a failure while staging any of them
+// leaves every old file whole and no temporary behind.
+TEST(RecordFiles, BatchReplacesAllOrNothing) {
+    TempProgramFolder pf;
+    const QString a = pf.dataPath() + "AB.M1", b = pf.dataPath() + "AB.M2";
+    WriteAll(a, "old a");
+    WriteAll(b, "old b");
+    {
+        base::FileBatch batch;
+        batch.stage(a, "new a");
+        base::testing_hooks::SetWriteFailure(ENOSPC);
+        const int e = ErrorOf([&] { batch.stage(b, Pattern(5000, 1)); });
+        base::testing_hooks::SetWriteFailure(0);
+        EXPECT_EQ(e, base::err::DiskFull);
+        EXPECT_EQ(ReadAll(a), QByteArray("old a"));
+    }  // abandoned: its temporaries go
+    EXPECT_EQ(FolderEntries(pf.dataPath()), (QStringList{"AB.M1", "AB.M2"}));
+    base::FileBatch batch;
+    batch.stage(a, "first");
+    batch.stage(a, "new a");  // staged again: the last bytes count
+    batch.stage(b, "new b");
+    EXPECT_EQ(ReadAll(b), QByteArray("old b"));
+    batch.commit();
+    EXPECT_EQ(ReadAll(a), QByteArray("new a"));
+    EXPECT_EQ(ReadAll(b), QByteArray("new b"));
+    EXPECT_EQ(FolderEntries(pf.dataPath()), (QStringList{"AB.M1", "AB.M2"}));
+}
+
+// A batch killed among its renames is finished by the next look into the
+// folder: the renames it had left are made, its list removed.
+TEST(RecordFiles, BatchKilledAmongItsRenamesIsFinished) {
+    TempProgramFolder pf;
+    const QString d = pf.dataPath();
+    WriteAll(d + "AB.M1", "new 1");  // renamed before the kill
+    WriteAll(d + "AB.M2", "old 2");
+    WriteAll(d + ".AB.M2.tmp2147483000_1", "new 2");
+    const QByteArray abs = QFile::encodeName(QFileInfo(d).absoluteFilePath());
+    WriteAll(d + ".tlvsave.2147483000_0",
+             abs + "/.AB.M1.tmp2147483000_0\t" + abs + "/AB.M1\n" + abs + "/.AB.M2.tmp2147483000_1\t" + abs + "/AB.M2\n");
+    WriteAll(d + ".tlvsave.2147483000_1.part", "half a list");
+    base::FinishInterruptedSaves(d);
+    EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("new 1"));
+    EXPECT_EQ(ReadAll(d + "AB.M2"), QByteArray("new 2"));
+    EXPECT_EQ(FolderEntries(d), (QStringList{"AB.M1", "AB.M2"}));
+}
+
+// Temporaries of a killed writer go with the next write of the file; those
+// of a live writer and of other files stay.
+TEST(RecordFiles, NextWriteRemovesTemporariesOfAGoneWriter) {
+    TempProgramFolder pf;
+    const QString d = pf.dataPath();
+    WriteAll(d + "AB.M1", "old");
+    WriteAll(d + ".AB.M1.tmp2147483000_3", "half");  // no such process
+    WriteAll(d + ".AB.M1.tmp1_0", "init is alive");
+    WriteAll(d + ".AB.M2.tmp2147483000_4", "another file");
+    base::WriteFileAtomic(d + "AB.M1", "new");
+    EXPECT_EQ(FolderEntries(d), (QStringList{".AB.M1.tmp1_0", ".AB.M2.tmp2147483000_4", "AB.M1"}));
+}
+
+// Files are what they claim: a pipe or device is refused at once, never read
+// without end; a link is not followed out of its folder; a file made
+// read-only is not replaced.
+TEST(RecordFiles, OnlyRegularFilesAreReadAndReplaced) {
+    TempProgramFolder pf;
+    const QString d = pf.dataPath();
+    const QString fifo = d + "MPLNDAT.IDX";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    EXPECT_EQ(ErrorOf([&] { base::RecordFile f(fifo); }), base::err::PathFileAccess);
+    EXPECT_EQ(ErrorOf([&] { base::ReadFileBytes(QStringLiteral("/dev/zero")); }), base::err::PathFileAccess);
+    EXPECT_EQ(ErrorOf([&] { base::ReadFileBytes(QStringLiteral("/dev/null")); }), base::err::PathFileAccess);
+
+    const QString outside = pf.path() + "outside.txt";
+    WriteAll(outside, "keep");
+    ASSERT_TRUE(QFile::link(outside, d + "AB.M1"));
+    EXPECT_EQ(ErrorOf([&] { base::WriteFileAtomic(d + "AB.M1", "evil"); }), base::err::PermissionDenied);
+    EXPECT_EQ(ReadAll(outside), QByteArray("keep"));
+    ASSERT_TRUE(QFile::link("../outside.txt", d + "AB.M2"));  // relative, out through ".."
+    EXPECT_EQ(ErrorOf([&] { base::WriteFileAtomic(d + "AB.M2", "evil"); }), base::err::PermissionDenied);
+    EXPECT_EQ(ReadAll(outside), QByteArray("keep"));
+
+    const QString ro = d + "AB.M3";
+    WriteAll(ro, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(ro).constData(), 0444), 0);
+    EXPECT_EQ(ErrorOf([&] { base::WriteFileAtomic(ro, "new"); }), base::err::PathFileAccess);
+    EXPECT_EQ(ReadAll(ro), QByteArray("old"));
+    EXPECT_EQ(FolderEntries(d), (QStringList{"AB.M1", "AB.M2", "AB.M3"}));  // no temporary left
+}
+
 TEST(FileLock, HeldLockBlocksAStaleOneIsTakenOver) {
     TempProgramFolder pf;
     const QString index = pf.dataPath() + "MPLNDAT.IDX";
@@ -222,6 +313,22 @@ TEST(FileLock, HeldLockBlocksAStaleOneIsTakenOver) {
     WriteAll(index + ".lck", "999999999\nTlvWINSX\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     base::FileLock again(index, 50);
     EXPECT_TRUE(again.locked());
+}
+
+// A lock file left empty by a writer killed while making it is taken over once
+// it is older than a moment; a fresh empty one is still respected.
+TEST(FileLock, EmptyLockLeftByAKilledMakerIsTakenOver) {
+    TempProgramFolder pf;
+    const QString index = pf.dataPath() + "MPLNDAT.IDX";
+    WriteAll(index + ".lck", {});
+    {
+        base::FileLock fresh(index, 50);
+        EXPECT_FALSE(fresh.locked());
+    }
+    const struct timespec old[2] = {{::time(nullptr) - 5, 0}, {::time(nullptr) - 5, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(index + ".lck").constData(), old, 0), 0);
+    base::FileLock taken(index, 200);
+    EXPECT_TRUE(taken.locked());
 }
 
 }  // namespace

@@ -153,7 +153,9 @@ bool LineRead(const QString& path) {
             const int pos = 25 * (k - 1) + e;
             if (pos > LineListCapacity) continue;
             for (int j = 0; j < 5; ++j) DrawingLineList(j + 1, pos) = v[j];
-            ++next;
+            // Lines keep their places: the next free one follows the highest,
+            // so an empty entry before it loses nothing at the next save.
+            next = std::max(next, pos + 1);
         }
     }
     DrawingLineNext = static_cast<int16_t>(next);

@@ -11,6 +11,7 @@
 #include "design/state.h"
 #include "shared/project/plan_walk.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace design {
@@ -49,7 +50,11 @@ void PlanRead(const QString& path) {
     EmptyPlanCounters();
     const base::RecordFile file(path);
     shared::PlanFileHeader h;
-    if (!shared::ReadPlanHeader(file, h)) return;  // absent: left alone
+    if (!shared::ReadPlanHeader(file, h)) {
+        // Absent: the settings stay; the tables are made ready for a new plan.
+        ShapePlanTables();
+        return;
+    }
     for (int f = 1; f <= MaxFloors; ++f) FloorAreaTable(f) = h.floorArea(f);
     ModuleSize = h.module();
     for (int k = 1; k <= 11; ++k) ProjectSettings(k) = h.setting(k);
@@ -100,8 +105,10 @@ void YaneRead(const QString& path) {
                 for (int s = 1; s <= 14; ++s) {
                     const auto& v = rec.slot[s - 1];
                     if (v[6] <= 0) continue;
-                    ++m;
                     const int e = 14 * (r - 1) + s;
+                    // Elements keep their places: the count runs past the
+                    // highest one, so an empty slot before it loses nothing.
+                    m = std::max(m, e);
                     if (!table.InBounds(1, 9, e)) continue;  // no room: dropped
                     for (int k = 0; k < 9; ++k) table(1, k + 1, e) = v[k];
                 }
@@ -121,10 +128,17 @@ void CgRead(const QString& path) {
         base::TextReader in(path);
         if (!in.exists()) return;
         while (!in.atEnd()) {
+            // A number beyond the single-precision range ends the reading like
+            // any other bad value: it could never be written back.
+            const auto single = [&in] {
+                const float x = static_cast<float>(in.inputNumber());
+                if (!std::isfinite(x)) base::Raise(base::err::Overflow);
+                return x;
+            };
             const int floor = base::CInt(in.inputNumber());
-            const float code = static_cast<float>(in.inputNumber());
+            const float code = single();
             float v[9];
-            for (int k = 1; k <= 8; ++k) v[k] = static_cast<float>(in.inputNumber());
+            for (int k = 1; k <= 8; ++k) v[k] = single();
             QString name = in.inputText();
             if (code == 0 || floor == 0) continue;
             if (floor < 1 || floor > MaxFloors) return;  // ends the reading
@@ -165,7 +179,7 @@ DrawingExtent PlanFloorExtent(int f) {
     return b.result();
 }
 
-void WritePlanFile(const QString& path, int floors, const DrawingExtents& ext) {
+void WritePlanFile(const QString& path, int floors, const DrawingExtents& ext, base::FileBatch* batch) {
     base::RecordFile file(path);
     if (file.byteSize() < RecordBytes) file.setRecord(1, QByteArray(RecordBytes, '\0'));
     int ends[3][6] = {};
@@ -223,10 +237,11 @@ void WritePlanFile(const QString& path, int floors, const DrawingExtents& ext) {
         put(w + 3, e.maxY);
     }
     file.setRecord(1, h);
-    file.commit();
+    if (batch) file.commit(*batch);
+    else file.commit();
 }
 
-void WriteRoofPlanFile(const QString& path) {
+void WriteRoofPlanFile(const QString& path, base::FileBatch* batch) {
     base::RecordFile file(path);
     if (file.byteSize() < RecordBytes) {
         QByteArray h(RecordBytes, '\0');
@@ -250,7 +265,8 @@ void WriteRoofPlanFile(const QString& path) {
     base::PutI16(h, 6, base::CInt(static_cast<double>(PszZoomScale) * 10.0));
     base::PutI16(h, 8, RoofPlanNext(1, 1, 3));
     file.setRecord(1, h);
-    file.commit();
+    if (batch) file.commit(*batch);
+    else file.commit();
 }
 
 float CgPartCode(float field9, float field10) {
@@ -273,7 +289,7 @@ QString CgStoredName(const QString& name, int kind) {
     return QStringLiteral("\\") + rest;
 }
 
-void WriteCgPartsFile(const QString& path) {
+void WriteCgPartsFile(const QString& path, base::FileBatch* batch) {
     base::TextWriter out;
     for (int f = 1; f <= MaxFloors; ++f) {
         if (CgPartCount(f) <= 0) continue;
@@ -288,7 +304,8 @@ void WriteCgPartsFile(const QString& path) {
             out.writeLine(line);
         }
     }
-    out.commit(path);
+    if (batch) out.commit(path, *batch);
+    else out.commit(path);
 }
 
 }  // namespace design

@@ -2,6 +2,7 @@
 
 #include "base/paths.h"
 #include "base/project_code.h"
+#include "base/record_file.h"
 #include "base/run_error.h"
 #include "design/project/design_model.h"
 #include "design/project/drawing_files.h"
@@ -40,6 +41,9 @@ void ZumenLoad() {
 
     base::Trap trap;
     if (!trap.step([] { CheckProject(); }) || trap.lastError() != 0) return;
+    // A save killed while it put its files into place is finished first, so
+    // the drawing read is one save's whole.
+    base::FinishInterruptedSaves(base::NormalizeSeparators(FolderList(1)));
 
     const auto path = [](const char* ext) { return ProjectFilePath(QString::fromLatin1(ext)); };
     bool stored = false;

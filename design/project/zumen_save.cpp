@@ -2,6 +2,7 @@
 
 #include "base/paths.h"
 #include "base/project_code.h"
+#include "base/record_file.h"
 #include "base/run_error.h"
 #include "design/project/design_model.h"
 #include "design/project/drawing_files.h"
@@ -79,13 +80,13 @@ void CheckProject() {
 
 }  // namespace
 
-void ZumenSave() {
+bool ZumenSave() {
     int kind = DrawingKind / 100;
     DrawingKind = static_cast<int16_t>(DrawingKind % 100);
-    if (FlagOfSaveKind(kind) == 0) return;
+    if (FlagOfSaveKind(kind) == 0) return false;
     SaveWork work;
     base::Trap trap;
-    if (!trap.step([] { CheckProject(); }) || trap.lastError() != 0) return;
+    if (!trap.step([] { CheckProject(); }) || trap.lastError() != 0) return false;
     const auto path = [](const char* ext) { return ProjectFilePath(QString::fromLatin1(ext)); };
 
     // A drawing is marked in the index only when its file was written.
@@ -103,21 +104,42 @@ void ZumenSave() {
                 }
                 for (int f = 1; f <= floors; ++f) work.extents[f] = PlanFloorExtent(f);
             }))
-            return;
-        bool planDone = false;
+            return false;
+        // The plan, roof plan and CG parts are one unit: each is written to its
+        // temporary file, and they replace the stored files only when all three
+        // are written; a step that failed (even one ignored) keeps the old ones.
+        base::FileBatch batch;
+        bool planDone = false, roofDone = false, partsDone = false;
         if (!trap.step([&] {
-                WritePlanFile(path(".M1"), floors, work.extents);
+                WritePlanFile(path(".M1"), floors, work.extents, &batch);
                 planDone = true;
             }))
-            return;
-        if (planDone && !trap.step([&] { IdxUpdate(1, work.extents); })) return;
-        kind = 2;
+            return false;
         if (!trap.step([&] {
-                WriteRoofPlanFile(path(".M2"));
+                WriteRoofPlanFile(path(".M2"), &batch);
+                roofDone = true;
+            }))
+            return false;
+        if (!trap.step([&] {
+                WriteCgPartsFile(path(".CGK"), &batch);
+                partsDone = true;
+            }))
+            return false;
+        if (!planDone || !roofDone || !partsDone) return false;
+        if (!trap.step([&] {
+                batch.commit();
                 written = true;
             }))
-            return;
-        if (!trap.step([&] { WriteCgPartsFile(path(".CGK")); })) return;
+            return false;
+        if (!written) return false;
+        bool marked = false;
+        if (!trap.step([&] {
+                IdxUpdate(1, work.extents);
+                marked = true;
+            }) ||
+            !marked)
+            return false;
+        kind = 2;
         break;
     }
     case 2:
@@ -134,7 +156,7 @@ void ZumenSave() {
                 MenWrite(path(ExtensionOfKind(kind)), faces, work.extents, work.recordEnd);
                 written = true;
             }))
-            return;
+            return false;
         break;
     case 4:
     case 5:
@@ -144,20 +166,26 @@ void ZumenSave() {
                 LineWrite(path(ExtensionOfKind(kind)), work.extents);
                 written = true;
             }))
-            return;
+            return false;
         break;
     case 7:
         if (!trap.step([&] {
                 SikiWrite(path(".M8"));
                 written = true;
             }))
-            return;
+            return false;
         break;
     default:
-        return;
+        return false;
     }
-    if (!written) return;  // a failed write is never marked nor released
-    if (!trap.step([&] { IdxUpdate(kind, work.extents); })) return;
+    if (!written) return false;  // a failed write is never marked nor released
+    bool marked = false;
+    if (!trap.step([&] {
+            IdxUpdate(kind, work.extents);
+            marked = true;
+        }) ||
+        !marked)
+        return false;
 
     switch (kind) {
     case 4:
@@ -182,6 +210,7 @@ void ZumenSave() {
     default:
         break;
     }
+    return true;
 }
 
 }  // namespace design

@@ -23,6 +23,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
+#include <memory>
+
 namespace design {
 
 using namespace project_ui;
@@ -38,6 +40,13 @@ void CopyOneFile(const QString& from, const QString& to) {
     QFileInfo target(to);
     if (target.exists() && !(QFile::permissions(to) & QFileDevice::WriteOwner))
         base::Raise(base::err::PermissionDenied, to);
+    // The project index is copied under its lock, as every update of it is
+    // made, so that a save of another program does not write between.
+    std::unique_ptr<base::FileLock> lock;
+    if (target.fileName() == QLatin1String(names::ProjectIndexFile)) {
+        lock = std::make_unique<base::FileLock>(to);
+        if (!lock->locked()) base::Raise(base::err::PermissionDenied, QStringLiteral("project index is locked"));
+    }
     bool exists = false;
     const QByteArray bytes = base::ReadFileBytes(from, &exists);
     if (!exists) base::Raise(base::err::FileNotFound, from);

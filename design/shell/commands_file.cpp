@@ -110,9 +110,11 @@ int SaveKind(int editMode, int drawingKind) {
 
 void EmptyPlanTables() {
     using B = base::Bounds;
-    PlanElementTable.ReDim(std::array<B, 3>{B{1, 9}, B{1, 5}, B{1, 3000}});
-    SymbolElementTable.ReDim(std::array<B, 3>{B{1, 8}, B{1, 5}, B{1, 4000}});
-    RoomTable.ReDim(std::array<B, 3>{B{1, 8}, B{1, 5}, B{1, 1000}});
+    // As large as the plan, annotation and room input fill them, whether or
+    // not a plan file is read into them next.
+    PlanElementTable.ReDim(std::array<B, 3>{B{1, 9}, B{1, 5}, B{1, PlanElementCapacity}});
+    SymbolElementTable.ReDim(std::array<B, 3>{B{1, 8}, B{1, 5}, B{1, SymbolElementCapacity}});
+    RoomTable.ReDim(std::array<B, 3>{B{1, 8}, B{1, 5}, B{1, RoomCapacity}});
     DrawingParams.ReDim(std::array<B, 2>{B{1, 1}, B{1, 15}});
     RoofPlanData.lines.ReDim(std::array<B, 3>{B{1, 1}, B{1, 10}, B{1, 2}});
     RoofPlanData.faces.ReDim(std::array<B, 3>{B{1, 1}, B{1, 9}, B{1, 2}});
@@ -175,20 +177,31 @@ void MDIHForm::Fmenu12_Click() {
         if (r != platform::MsgResult::No) return;
         ShowFormKihon();
     }
-    CloseConfirmed = 1;
+    // The drawing closes only after a save that wrote every file: after a
+    // failure (reported by the save) it stays open with its tables as they were.
+    const int16_t closeBefore = CloseConfirmed;
+    const int16_t kindBefore = DrawingKind;
+    const int16_t subCommandBefore = PickState.subCommand;
     const int mode = EditMode;
+    const auto failed = [&] {
+        DrawingKind = kindBefore;
+        PickState.subCommand = subCommandBefore;
+        CloseConfirmed = closeBefore;
+        if (mode >= 0 && mode <= 4) Fmenu17->setVisible(true);
+    };
+    CloseConfirmed = 1;
     DrawingKind = static_cast<int16_t>(SaveKind(mode, DrawingKind));
     if (mode >= 0 && mode <= 4) {
         Fmenu17->setVisible(false);
-        Hooks().ZumenSave();
+        if (!Hooks().ZumenSave()) return failed();
         ClosePlanPalette(mode);
         Unload("FormSakuz");
     } else if (mode == 5 || mode == 6) {
-        Hooks().ZumenSave();
+        if (!Hooks().ZumenSave()) return failed();
         Unload("FormRitu");
         Unload("FormSakuz");
     } else if (mode == 10) {
-        Hooks().ZumenSave();
+        if (!Hooks().ZumenSave()) return failed();
         Unload("FormPsaku");
         Unload("FormPSZ");
     } else if (mode == 11) {
@@ -196,15 +209,15 @@ void MDIHForm::Fmenu12_Click() {
         PickState.subCommand = 16;
         Call(Hooks().SikiClick);
         DrawingKind = 700;
-        Hooks().ZumenSave();
+        if (!Hooks().ZumenSave()) return failed();
         Unload("FormSikic");
         Unload("FormSakuz");
     } else if (mode == 12) {
-        Hooks().ZumenSave();
+        if (!Hooks().ZumenSave()) return failed();
         Unload("FormHaich");
         Unload("FormSakuz");
     } else if (mode == 20 || mode == 21) {
-        Hooks().ZumenSave();
+        if (!Hooks().ZumenSave()) return failed();
         Unload("FormHSsk");
         Unload("FormSakuz");
     }
@@ -305,11 +318,16 @@ void MDIHForm::Fmenu13_Click() {
 
 // ---- Intermediate save and overwrite -------------------------------------------------
 
-void MDIHForm::IntermediateSave() {
+bool MDIHForm::IntermediateSave() {
     const int16_t mode = EditMode;
     const int16_t floor = CurrentFloor;
     DrawingKind = 100;
-    Hooks().ZumenSave();
+    // After a failed save the tables are what the user entered: they are
+    // neither emptied nor replaced by the stored (older) drawing.
+    if (!Hooks().ZumenSave()) {
+        DrawingKind = 0;
+        return false;
+    }
     EmptyPlanTables();
     DrawingKind = 0;
     Call(Hooks().ZumenLoad);
@@ -319,6 +337,7 @@ void MDIHForm::IntermediateSave() {
     EditMode = mode;
     if (EditMode == 4) Call(Hooks().YaneWkInit);
     if (EditMode != 3) Call(Hooks().PlanReDsp);
+    return true;
 }
 
 void MDIHForm::Fmenu17_Click() {
@@ -342,7 +361,8 @@ void MDIHForm::Fmenu15_Click() {
             NotAvailable();
             return;
         }
-        IntermediateSave();
+        // The 3D program reads the stored files: not after a failed save.
+        if (!IntermediateSave()) return;
     }
     QString program = platform::SuiteProgram(QStringLiteral("TLW3DHS.EXE"));
     if (program.isEmpty() || base::FileLength(program) == 0)

@@ -165,8 +165,9 @@ public:
     void Hmenu2_Click();
     void Hmenu3_Click();
 
-    // The intermediate save of the plan (overwrite and the 3D command).
-    void IntermediateSave();
+    // The intermediate save of the plan (overwrite and the 3D command). False
+    // when the save failed: the tables and the drawing are then left as they were.
+    bool IntermediateSave();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -16,7 +16,8 @@ struct ShellHooks {
     using Proc = std::function<void()>;
 
     // Project files
-    Proc ZumenSave;  // writes what DrawingKind's hundreds digit selects
+    // Writes what DrawingKind's hundreds digit selects; true when every file was written.
+    std::function<bool()> ZumenSave;
     Proc ZumenLoad;  // loads the drawing DrawingKind selects
 
     // Plan and its modes

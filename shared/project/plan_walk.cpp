@@ -1,12 +1,17 @@
 #include "shared/project/plan_walk.h"
 
+#include <algorithm>
+
 #include "base/bytes.h"
 #include "base/record_file.h"
 
 namespace shared {
 
 float PlanFileHeader::floorArea(int floor) const {
-    return static_cast<float>(w[26 + floor]) + static_cast<float>(w[35 + floor]) / 1000.0f;
+    // The thousandths word holds -999..999 as the writer stores it; a larger
+    // one is cut to that range, so that what loads can be saved again.
+    const int thousandths = std::clamp<int>(w[35 + floor], -999, 999);
+    return static_cast<float>(w[26 + floor]) + static_cast<float>(thousandths) / 1000.0f;
 }
 
 int16_t PlanFileHeader::module() const {

@@ -2,8 +2,11 @@
 // Module 1820 and 105 mm walls: a = 2.6, R = 3. Points in canvas units.
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include "base/paths.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "design/plan_display/plan_display.h"
@@ -443,6 +446,7 @@ TEST_F(PlanDisplay, ModelPictureLaidOverThePlanWithWhiteTransparent) {
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) pic.setPixel(x, y, 0xFFFF0000);
     ASSERT_TRUE(pic.save(dir.filePath("m.bmp"), "BMP"));
+    FolderList(1) = dir.path() + "/";  // pictures come from the data folder
     const platform::Color red = platform::RGB(255, 0, 0), black = platform::QBColor(0);
     PlanSwitches.show3dDxf = true;
     EditMode = 3;
@@ -460,6 +464,39 @@ TEST_F(PlanDisplay, ModelPictureLaidOverThePlanWithWhiteTransparent) {
     EXPECT_EQ(cv.Point(205, 118), red);
     EXPECT_EQ(cv.Point(205, 105), platform::QBColor(15));
     EXPECT_EQ(cv.Point(215, 118), platform::QBColor(15));
+}
+
+// A part path stored in ".CGK" reaches pictures of the program folder and the
+// data folder only: one that leads out of them ("\..\..", an absolute path, a
+// link) is drawn as a missing picture.
+TEST_F(PlanDisplay, ModelPicturesOutsideTheSuiteFoldersAreNotRead) {
+    testing_support::TempProgramFolder tp;
+    QTemporaryDir outside;
+    QImage pic(20, 10, QImage::Format_RGB32);
+    pic.fill(0xFFFF0000);
+    ASSERT_TRUE(pic.save(outside.filePath("m.bmp"), "BMP"));
+    ASSERT_TRUE(QFile::link(outside.filePath("m.bmp"), tp.dataPath() + "link.bmp"));
+    FolderList(1) = tp.dataPath();
+    const platform::Color red = platform::RGB(255, 0, 0);
+    PlanSwitches.show3dDxf = true;
+    EditMode = 3;
+    // As the reader keeps a stored "\..\..\...\m.dxf": under the program folder.
+    const QString up = ProgramFolder() + QStringLiteral("../").repeated(12) + outside.path().mid(1) + "/m.dxf";
+    const QString names[] = {up, outside.filePath("m.dxf"), tp.dataPath() + "link.dxf"};
+    for (const QString& name : names) {
+        ShapeCgTables();
+        Part(1, {1000, 1000, 1400, 1200, 0, 0, 0, 0, 7, 0}, name);
+        cv.Cls();
+        CGPartDsp(cv, 1);
+        EXPECT_NE(cv.Point(110, 105), red) << name.toStdString();
+    }
+    // The same picture inside the data folder is drawn.
+    ASSERT_TRUE(QFile::copy(outside.filePath("m.bmp"), tp.dataPath() + "in.bmp"));
+    ShapeCgTables();
+    Part(1, {1000, 1000, 1400, 1200, 0, 0, 0, 0, 7, 0}, tp.dataPath() + "in.dxf");
+    cv.Cls();
+    CGPartDsp(cv, 1);
+    EXPECT_EQ(cv.Point(110, 105), red);
 }
 
 namespace {

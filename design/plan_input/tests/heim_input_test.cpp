@@ -3,11 +3,14 @@
 #include "design/plan_input/form_heim.h"
 #include "design/plan_input/form_kai.h"
 #include "design/plan_input/heim_input.h"
+#include "design/plan_input/install.h"
 
 #include "base/paths.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
+#include "design/dispatch/click_disp.h"
 #include "design/drawing_window/form_sakuz.h"
+#include "design/drawing_window/sakuz_hooks.h"
 #include "design/drawing_window/sakuz_state.h"
 #include "design/drawing_window/zoom.h"
 #include "design/plan_display/plan_display.h"
@@ -19,10 +22,13 @@
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
 #include "design/shell/commands.h"
+#include "design/shell/mdihform.h"
+#include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
+#include "platform/twips.h"
 #include "platform/ui/option_group.h"
 #include "shared/dialog_value.h"
 #include "shared/file_names.h"
@@ -454,10 +460,41 @@ TEST_F(HeimInputTest, EnteredPlanSurvivesSaveAndLoad) {
     FolderList(1) = tp.dataPath();
     ProjectCode = QStringLiteral("PLN1");
     platform::ScriptedMsgBoxes boxes;
-    Pick(3, 1, {{0, 0}, {192, 0}});
-    Pick(3, 1, {{192, 0}, {192, 144}});
-    Pick(3, 1, {{192, 144}, {0, 144}});
-    Pick(3, 1, {{0, 144}, {0, 0}});
+    {
+        // The walls through the palette and clicks on the plan window, as
+        // the program has them: its input procedure behind the window.
+        RegisterPlanInput();
+        EditMode = 0;  // as the plan start leaves it
+        MDIHForm main;
+        FormSakuz plan;
+        plan.resize(platform::Px(9900), platform::Px(7500));
+        plan.SetStripSizesTw(300, 300);
+        ZoomFit(plan);
+        plan.DspInit();
+        SnapPitch = 6;  // free: the pointer lands where it is put
+        FormHeim palette;
+        palette.Combo2->setCurrentIndex(0);  // "壁のみ"
+        emit palette.Combo2->activated(0);
+        EXPECT_EQ(PickState.subCommand, 3);
+        EXPECT_EQ(PickState.pickStyle, 1);
+        const auto click = [&](double x, double y) {
+            plan.Picture3_MouseMove(0, 0, x, y);
+            plan.Picture3_MouseDown(1, 0, x, y);
+        };
+        const std::array<float, 2> corners[] = {{0, 0}, {192, 0}, {192, 144}, {0, 144}, {0, 0}};
+        for (int w = 0; w < 4; ++w) {
+            if (PickState.pickStep == 0) click(corners[w][0], corners[w][1]);
+            click(corners[w + 1][0], corners[w + 1][1]);
+            ASSERT_EQ(Count(), w + 1) << "wall " << w + 1;
+        }
+        plan.Picture3_MouseDown(2, 0, 0, 0);  // the right button ends the walls
+        ClearInputProcs();
+        ClearSakuzHooks();
+        ClearWindows();
+        Hooks() = ShellHooks{};
+    }
+    PickState = PickRecord{};
+    SnapPitch = 1;
     Pick(22, 1, {{48, 0}, {144, 0}});
     Pick(30, 3, {{192, 48}, {192, 96}, {180, 72}});
     Pick(32, 1, {{48, 144}, {96, 144}});

@@ -14,11 +14,18 @@
 #include "design/state.h"
 #include "platform/msgbox.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <cstdio>
+#include <thread>
 
 using namespace design;
 using testing_support::Hex;
@@ -432,6 +439,159 @@ TEST_F(ProjectFiles, FailedWriteIsNeverMarked) {
     EXPECT_EQ(FaceNext(1), 4);  // the drawing stays in memory
 }
 
+// A large plan, its roof plan and CG parts; `g` makes two different generations.
+void FillLargeProject(int g) {
+    ShapePlanTables();
+    ShapeCgTables();
+    ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+    ProjectSettings(9) = 3;
+    PszZoomScale = 0;
+    for (int f = 1; f <= 3; ++f) {
+        for (int i = 1; i <= 3000; ++i) {
+            const int16_t v[9] = {static_cast<int16_t>(i), static_cast<int16_t>(f + g), static_cast<int16_t>(i + 7),
+                                  static_cast<int16_t>(f + 9), 1, static_cast<int16_t>(g), 0, 0, 0};
+            for (int k = 0; k < 9; ++k) PlanElementTable(k + 1, f, i) = v[k];
+        }
+        PlanElementNext(1, f) = 3001;
+        for (int i = 1; i <= 4000; ++i) {
+            SymbolElementTable(1, f, i) = static_cast<int16_t>(i + g);
+            SymbolElementTable(5, f, i) = 1;
+        }
+        SymbolElementNext(1, f) = 4001;
+        for (int i = 1; i <= 1000; ++i) {
+            RoomTable(5, f, i) = 1;
+            RoomTable(1, f, i) = static_cast<int16_t>(g);
+        }
+        RoomNext(f) = 1001;
+        for (int i = 1; i <= 1500; ++i) {
+            CgPartTable(9, f, i) = 1;
+            CgPartTable(1, f, i) = static_cast<float>(i) + 0.25f * static_cast<float>(g);
+            CgPartNames(f, i) = QStringLiteral("/part%1.bmp").arg(i);
+        }
+        CgPartCount(f) = 1500;
+    }
+    for (int i = 1; i <= RoofLineCapacity; ++i) {
+        RoofPlanData.lines(1, 7, i) = 1;
+        RoofPlanData.lines(1, 1, i) = static_cast<int16_t>(i + g);
+    }
+    RoofPlanNext(1, 1, 1) = RoofLineCapacity + 1;
+}
+
+// A save killed at any instant leaves the project whole: the plan, roof plan
+// and CG parts all of one save. The test runs itself again as the saving
+// process (with TLV_KILLED_SAVE_FOLDER set), which saves the two generations
+// in turn until it is killed.
+TEST_F(ProjectFiles, KilledSavesLeaveTheProjectWhole) {
+    const QByteArray childFolder = qgetenv("TLV_KILLED_SAVE_FOLDER");
+    if (!childFolder.isEmpty()) {
+        FolderList(1) = QString::fromLocal8Bit(childFolder);
+        for (int round = 0;; ++round) {
+            FillLargeProject(1 - round % 2);
+            DrawingKind = 100;
+            ZumenSave();
+            if (round == 0) {
+                std::fputs("saving\n", stdout);
+                std::fflush(stdout);
+            }
+        }
+    }
+    const char* exts[] = {".M1", ".M2", ".CGK"};
+    QMap<QString, QByteArray> gen[2];
+    const QString other = tp.path() + "OTHER/";
+    ASSERT_TRUE(QDir().mkpath(other));
+    for (int g : {1, 0}) {  // generation 0 ends in the data folder: the old project
+        FolderList(1) = g == 1 ? other : tp.dataPath();
+        FillLargeProject(g);
+        DrawingKind = 100;
+        ASSERT_TRUE(ZumenSave());
+        for (const char* e : exts) gen[g][e] = ReadAll(FolderList(1) + "AB" + e);
+    }
+    ASSERT_NE(gen[0][".M1"], gen[1][".M1"]);
+    ASSERT_NE(gen[0][".CGK"], gen[1][".CGK"]);
+    ASSERT_GT(gen[0][".M1"].size(), 400000);
+
+    int sawTemporary = 0;
+    for (int round = 0; round < 20; ++round) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TLV_KILLED_SAVE_FOLDER", tp.dataPath());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=ProjectFiles.KilledSavesLeaveTheProjectWhole"});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        QElapsedTimer t;
+        t.start();
+        while (!child.readAllStandardOutput().contains("saving") && t.elapsed() < 20000)
+            child.waitForReadyRead(100);
+        std::this_thread::sleep_for(std::chrono::microseconds(1500 * round));
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(10000));
+        const QStringList temps = QDir(tp.dataPath()).entryList({".*.tmp*"}, QDir::Files | QDir::Hidden);
+        sawTemporary += temps.isEmpty() ? 0 : 1;
+        // What the next load reads (it finishes a save killed among its renames).
+        FolderList(1) = tp.dataPath();
+        DrawingKind = 0;
+        ZumenLoad();
+        QMap<QString, QByteArray> now;
+        for (const char* e : exts) now[e] = ReadAll(tp.dataPath() + "AB" + e);
+        QString which;
+        for (const char* e : exts)
+            which += QStringLiteral(" %1:%2").arg(e).arg(now[e] == gen[0][e] ? "0" : now[e] == gen[1][e] ? "1" : "?");
+        EXPECT_TRUE(now == gen[0] || now == gen[1]) << "round " << round << ": a mixed project" << which.toStdString();
+    }
+    // The next save removes what the killed saves left.
+    FolderList(1) = tp.dataPath();
+    FillLargeProject(0);
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    EXPECT_EQ(QDir(tp.dataPath()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList{});
+    for (const char* e : exts) EXPECT_EQ(ReadAll(tp.dataPath() + "AB" + e), gen[0][e]) << e;
+    RecordProperty("kills_that_left_temporaries", sawTemporary);
+}
+
+// Four programs updating one index: every update lands, none gives up on the
+// lock. The test runs itself four times as the writers (TLV_INDEX_WRITER set
+// to the folder and a project code); each sets its twelve flags four times over.
+TEST_F(ProjectFiles, FourIndexWritersAllLand) {
+    const QString writer = QString::fromLocal8Bit(qgetenv("TLV_INDEX_WRITER"));
+    if (!writer.isEmpty()) {
+        const QStringList parts = writer.split(QLatin1Char('|'));
+        ASSERT_EQ(parts.size(), 2);
+        for (int round = 0; round < 4; ++round)
+            for (int flag = 1; flag <= 12; ++flag) {
+                IndexUpdateData d;
+                d.flagPosition = flag == 12 ? 20 : flag;
+                UpdateProjectIndex(parts[0], parts[1], d);
+            }
+        return;
+    }
+    const QStringList codes{"W1", "W2", "W3", "W4"};
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const QString& code : codes) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TLV_INDEX_WRITER", tp.dataPath() + "|" + code);
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ProjectFiles.FourIndexWritersAllLand"});
+        writers.push_back(std::move(p));
+    }
+    for (auto& p : writers) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().constData();
+    }
+    const IndexListing listing = ReadProjectIndex(tp.dataPath());
+    QStringList found;
+    for (const ProjectIndexEntry& e : listing.entries) {
+        if (!e.isInUse()) continue;
+        found << e.codeText();
+        for (int flag : {1, 2, 3, 11, 20}) EXPECT_TRUE(e.flag(flag)) << e.codeText().toStdString() << " " << flag;
+    }
+    found.sort();
+    EXPECT_EQ(found, codes);
+    EXPECT_FALSE(QFile::exists(tp.dataPath() + "MPLNDAT.IDX.lck"));
+}
+
 TEST_F(ProjectFiles, SaveLoadSaveGivesIdenticalBytes) {
     ProjectSettings(9) = 3;
     for (int f = 1; f <= 3; ++f)
@@ -523,6 +683,151 @@ TEST_F(ProjectFiles, BadFilesLoadSafelyAndStayUntouched) {
         EXPECT_EQ(snapshot(), before);
     }
     EXPECT_FALSE(QFile::exists(tp.dataPath() + "MPLNDAT.IDX"));
+}
+
+// Values the writer would refuse are cut or refused by the readers, so that
+// what loads can be saved: a thousandths word of 1000 or more in the floor
+// areas, a ".CGK" number beyond the single-precision range.
+TEST_F(ProjectFiles, BadValuesLoadSaveAndReload) {
+    addPlan(1, {0, 0, 100, 0, 1, 0, 0, 0, 0});
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    QByteArray m1 = ReadAll(file(".M1"));
+    const struct {
+        int whole, thousandths;
+        float area;
+    } cases[] = {{12, 1000, 12.999f}, {32767, 32767, 32767.999f}, {-3, -5000, -3.999f}, {7, 250, 7.25f}};
+    for (const auto& c : cases) {
+        base::PutI16(m1, 2 * (26 + 1), static_cast<int16_t>(c.whole));
+        base::PutI16(m1, 2 * (35 + 1), static_cast<int16_t>(c.thousandths));
+        WriteAll(file(".M1"), m1);
+        DrawingKind = 0;
+        ZumenLoad();
+        EXPECT_FLOAT_EQ(FloorAreaTable(1), c.area) << c.thousandths;
+        DrawingKind = 100;
+        EXPECT_TRUE(ZumenSave()) << c.thousandths;
+        DrawingKind = 0;
+        ZumenLoad();
+        EXPECT_FLOAT_EQ(FloorAreaTable(1), c.area) << c.thousandths;
+        EXPECT_EQ(PlanElementNext(1, 1), 2);
+    }
+    EXPECT_TRUE(errors.isEmpty());
+
+    // The part before the huge number stays; the reading ends there.
+    for (const char* huge : {"1E+300", "-1E+39", "1E+400"}) {
+        WriteAll(file(".CGK"), QByteArray("1,2,1.5,0,0,0,0,0,0,0,\"\"\r\n1,2,") + huge +
+                                   ",0,0,0,0,0,0,0,\"\"\r\n1,2,3,0,0,0,0,0,0,0,\"\"\r\n");
+        DrawingKind = 0;
+        ZumenLoad();
+        EXPECT_EQ(CgPartCount(1), 1) << huge;
+        DrawingKind = 100;
+        EXPECT_TRUE(ZumenSave()) << huge;
+        EXPECT_TRUE(ReadAll(file(".CGK")).startsWith("1,252,1.5,")) << huge;  // field 10 taken as 25
+        DrawingKind = 0;
+        ZumenLoad();
+        EXPECT_EQ(CgPartCount(1), 1) << huge;
+        EXPECT_FLOAT_EQ(CgPartTable(1, 1, 1), 1.5f);
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A stored file with an empty slot before its last element: the count after
+// loading runs past that element, so the next save keeps it (roof plan, line
+// list).
+TEST_F(ProjectFiles, EmptySlotsBeforeTheLastElementAreNotLost) {
+    // Roof plan: three lines, the first slot emptied in the file.
+    ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+    for (int i = 1; i <= 3; ++i) {
+        RoofPlanData.lines(1, 7, i) = 1;
+        RoofPlanData.lines(1, 1, i) = static_cast<int16_t>(100 * i);
+    }
+    RoofPlanNext(1, 1, 1) = 4;
+    WriteRoofPlanFile(file(".M2"));
+    QByteArray m2 = ReadAll(file(".M2"));
+    base::PutI16(m2, 256 + 12, 0);  // slot 1, field 7
+    WriteAll(file(".M2"), m2);
+    YaneRead(file(".M2"));
+    EXPECT_EQ(RoofPlanNext(1, 1, 1), 4);
+    WriteRoofPlanFile(file(".M2"));
+    YaneRead(file(".M2"));
+    EXPECT_EQ(RoofPlanNext(1, 1, 1), 3);  // stored closed up
+    EXPECT_EQ(RoofPlanData.lines(1, 1, 1), 200);
+    EXPECT_EQ(RoofPlanData.lines(1, 1, 2), 300);
+
+    // Line list: three lines, the first entry emptied.
+    ShapeLineList(LineListCapacity);
+    for (int i = 1; i <= 3; ++i) {
+        DrawingLineList(1, i) = static_cast<int16_t>(10 * i);
+        DrawingLineList(5, i) = 1;
+    }
+    DrawingLineNext = 4;
+    DrawingExtents ext{};
+    LineWrite(file(".M5"), ext);
+    QByteArray m5 = ReadAll(file(".M5"));
+    base::PutI16(m5, 256 + 8, 0);  // entry 1, value 5
+    WriteAll(file(".M5"), m5);
+    ASSERT_TRUE(LineRead(file(".M5")));
+    EXPECT_EQ(DrawingLineNext, 4);
+    LineWrite(file(".M5"), ext);
+    ASSERT_TRUE(LineRead(file(".M5")));
+    ASSERT_GE(DrawingLineNext, 3);
+    QList<int> kept;
+    for (int i = 1; i < DrawingLineNext; ++i)
+        if (DrawingLineList(5, i) > 0) kept << DrawingLineList(1, i);
+    EXPECT_EQ(kept, (QList<int>{20, 30}));
+}
+
+// A new project (no plan file) gets tables as large as the input fills:
+// element 3010, annotation 4510 and room 1010 can be entered.
+TEST_F(ProjectFiles, NewProjectTablesHoldWhatTheInputFills) {
+    using B = base::Bounds;
+    for (bool withPlan : {false, true}) {
+        QFile::remove(file(".M1"));
+        if (withPlan) {
+            addPlan(1, {0, 0, 100, 0, 1, 0, 0, 0, 0});
+            DrawingKind = 100;
+            ASSERT_TRUE(ZumenSave());
+        }
+        // As the plan start and the overwrite empty them before loading.
+        PlanElementTable.ReDim(std::array<B, 3>{B{1, 9}, B{1, 5}, B{1, 3000}});
+        SymbolElementTable.ReDim(std::array<B, 3>{B{1, 8}, B{1, 5}, B{1, 4000}});
+        RoomTable.ReDim(std::array<B, 3>{B{1, 8}, B{1, 5}, B{1, 1000}});
+        DrawingKind = 0;
+        ZumenLoad();
+        EXPECT_GE(PlanElementTable.UBound(3), 3010) << withPlan;
+        EXPECT_GE(SymbolElementTable.UBound(3), 4510) << withPlan;
+        EXPECT_GE(RoomTable.UBound(3), 1010) << withPlan;
+        EXPECT_EQ(PlanElementNext(1, 1), withPlan ? 2 : 1);
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A save never writes through a link that leads out of the data folder, nor
+// replaces a project file made read-only: it reports the error, writes none
+// of the drawing's files and says it failed.
+TEST_F(ProjectFiles, SaveRefusesLinksOutOfTheFolderAndReadOnlyFiles) {
+    addPlan(1, {0, 0, 100, 0, 1, 0, 0, 0, 0});
+    const QString outside = tp.path() + "outside.M2";
+    WriteAll(outside, "not a project file");
+    ASSERT_TRUE(QFile::link(outside, file(".M2")));
+    DrawingKind = 100;
+    EXPECT_FALSE(ZumenSave());
+    EXPECT_EQ(errors, QList<int>{70});
+    EXPECT_EQ(ReadAll(outside), QByteArray("not a project file"));
+    EXPECT_FALSE(QFile::exists(file(".M1")));
+    EXPECT_FALSE(QFile::exists(tp.dataPath() + "MPLNDAT.IDX"));
+
+    QFile::remove(file(".M2"));
+    errors.clear();
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    const QByteArray m1 = ReadAll(file(".M1"));
+    ASSERT_TRUE(QFile::setPermissions(file(".M1"), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    addPlan(1, {0, 50, 100, 50, 1, 0, 0, 0, 0});
+    DrawingKind = 100;
+    EXPECT_FALSE(ZumenSave());
+    EXPECT_EQ(errors, QList<int>{75});
+    EXPECT_EQ(ReadAll(file(".M1")), m1);
 }
 
 TEST_F(ProjectFiles, PlanDetailFifthFaceRoundTrips) {

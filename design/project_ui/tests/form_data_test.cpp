@@ -2,11 +2,18 @@
 #include "design/project_ui/form_data.h"
 #include "design/project_ui/tests/project_ui_test_support.h"
 
+#include "base/record_file.h"
+
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace design;
 using platform::MsgResult;
@@ -97,6 +104,39 @@ TEST_F(FormDataTest, BackupThenRestoreGivesIdenticalFiles) {
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         EXPECT_EQ(ReadAll(data + it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(ReadAll(data + "ZZ.M1"), QByteArray("only in the data folder"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// The restore copies the project index under its lock: it waits for a save
+// that holds it and then copies.
+TEST_F(FormDataTest, RestoreTakesTheIndexLock) {
+    {
+        FormData form;
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+    }
+    WriteAll(data + "MPLNDAT.IDX", "written by a save");
+    std::promise<void> held;
+    std::thread saver([&] {
+        base::FileLock lock(data + "MPLNDAT.IDX");
+        held.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    });
+    held.get_future().wait();
+    QElapsedTimer t;
+    t.start();
+    {
+        FormData form;
+        form.Option1[1]->click();
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    const qint64 waited = t.elapsed();
+    saver.join();
+    EXPECT_GE(waited, 300);
+    EXPECT_EQ(ReadAll(data + "MPLNDAT.IDX"), files["MPLNDAT.IDX"]);
+    EXPECT_FALSE(QFile::exists(data + "MPLNDAT.IDX.lck"));
     EXPECT_TRUE(errors.isEmpty());
 }
 

@@ -12,6 +12,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include <sys/stat.h>
+
 using namespace design;
 using platform::MsgResult;
 using testing_support::ReadAll;
@@ -154,6 +156,16 @@ TEST_F(FormFileTest, FolderTextListsOnlyWithItsSeparatorAndCreatesNothing) {
 
     form.Text1->setText(program.path() + "missing/");  // reported as a path not found
     EXPECT_EQ(errors, QList<int>{76});
+    EXPECT_EQ(codes(form).join(QString()), QString());
+}
+
+// A pipe named as the project index is refused at once with an error, never
+// waited on: the list stays empty and the chooser answers.
+TEST_F(FormFileTest, PipeNamedAsTheIndexIsReportedNotWaitedOn) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(data + "MPLNDAT.IDX").constData(), 0644), 0);
+    FormFile form;
+    ASSERT_FALSE(errors.isEmpty());
+    for (int e : errors) EXPECT_EQ(e, 75);
     EXPECT_EQ(codes(form).join(QString()), QString());
 }
 

@@ -1,6 +1,9 @@
 // The main window's commands: sibling programs, help, the version box, the
 // plan modes, save and cancel, the floor and face commands.
+#include "base/record_file.h"
 #include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/project/zumen_save.h"
 #include "design/project_ui/form_data.h"
 #include "design/project_ui/form_file.h"
 #include "design/project_ui/form_prset.h"
@@ -10,6 +13,7 @@
 #include "design/shell/shell_state.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "shared/errdsp.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -20,6 +24,8 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+
+#include <cerrno>
 
 namespace design::testing {
 namespace {
@@ -252,12 +258,17 @@ protected:
         Hooks().PlanReDsp = [this] { calls << "PlanReDsp"; };
         Hooks().YaneWkInit = [this] { calls << "YaneWkInit"; };
         Hooks().HeimFirstTool = [this] { calls << "HeimFirstTool"; };
-        Hooks().ZumenSave = [this] { calls << QStringLiteral("ZumenSave %1").arg(DrawingKind); };
+        Hooks().ZumenSave = [this] {
+            calls << QStringLiteral("ZumenSave %1").arg(DrawingKind);
+            DrawingKind = static_cast<int16_t>(DrawingKind % 100);
+            return saveSucceeds;
+        };
         Hooks().ZumenLoad = [this] { calls << QStringLiteral("ZumenLoad %1").arg(DrawingKind); };
         ChooseProject(QStringLiteral("AB12"));
         FolderList(1) = folder.dataPath();
     }
     QStringList calls;
+    bool saveSucceeds = true;
 };
 
 TEST_F(PlanModesTest, SymbolInputFromIdleThenPlanInputWithoutAQuestion) {
@@ -328,6 +339,71 @@ TEST_F(PlanModesTest, SaveAndEndAsksAgainAfterTheSettingsAndSavesThePlan) {
     EXPECT_FALSE(main->Fmenu17->isVisible());
     EXPECT_EQ(CloseConfirmed, 1);
     EXPECT_TRUE(main->Fmenu1->isEnabled());
+}
+
+// A full disk while saving the plan: "上書き保存する" neither empties nor
+// reloads the tables, the 3D command starts nothing on the stale files, and
+// "保存して作図終了" keeps the palette and the plan open with the wall entered.
+TEST_F(PlanModesTest, FailedSavesKeepThePlanOpenWithWhatWasEntered) {
+    Hooks().ZumenSave = [this] {
+        calls << "ZumenSave";
+        return ZumenSave();
+    };
+    Hooks().ZumenLoad = [this] {
+        calls << "ZumenLoad";
+        ZumenLoad();
+    };
+    MakeProgram("Tlw3DHS");
+    base::SetReporter(shared::ErrDspReporter());  // as the program reports
+    main->Fmenu20_Click();
+    ASSERT_EQ(EditMode, 1);
+    const int16_t wall[9] = {0, 0, 1820, 0, 1, 0, 0, 0, 0};
+    for (int k = 0; k < 9; ++k) PlanElementTable(k + 1, 1, 1) = wall[k];
+    PlanElementNext(1, 1) = 2;
+    const auto tablesNow = [] {
+        return QByteArray(reinterpret_cast<const char*>(PlanElementTable.data()),
+                          static_cast<qsizetype>(PlanElementTable.size() * sizeof(int16_t))) +
+               QByteArray::number(PlanElementNext(1, 1));
+    };
+    const QByteArray before = tablesNow();
+    calls.clear();
+
+    base::testing_hooks::SetWriteFailure(ENOSPC);
+    boxes.answer(platform::MsgResult::Yes);     // 上書き保存しますか？
+    boxes.answer(platform::MsgResult::Cancel);  // the disk-full box
+    main->Fmenu17_Click();
+    EXPECT_TRUE(boxes.shown().last().text.startsWith(QStringLiteral("ディスクの空き容量が不足")));
+    boxes.answer(platform::MsgResult::Cancel);
+    main->Fmenu15_Click();
+    EXPECT_TRUE(started.isEmpty());
+    boxes.answer(platform::MsgResult::Yes);
+    boxes.answer(platform::MsgResult::Cancel);
+    main->Fmenu12_Click();
+    base::testing_hooks::SetWriteFailure(0);
+
+    EXPECT_EQ(calls, (QStringList{"ZumenSave", "ZumenSave", "ZumenSave"}));
+    EXPECT_EQ(tablesNow(), before);
+    EXPECT_EQ(EditMode, 1);
+    EXPECT_TRUE(FindWindow("FormHeya"));
+    EXPECT_TRUE(FindWindow("FormSakuz"));
+    EXPECT_TRUE(main->Fmenu17->isVisible());
+    EXPECT_FALSE(main->StartPanelShown());
+    EXPECT_EQ(DrawingKind, 0);
+    EXPECT_EQ(QDir(folder.dataPath()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+
+    // With room on the disk the same command saves and closes.
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu12_Click();
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_FALSE(FindWindow("FormSakuz"));
+    ResetDesignModel();
+    FolderList(1) = folder.dataPath();
+    ProjectCode = QStringLiteral("AB12");
+    DrawingKind = 0;
+    ZumenLoad();
+    base::SetReporter({});
+    ASSERT_EQ(PlanElementNext(1, 1), 2);
+    EXPECT_EQ(PlanElementTable(3, 1, 1), 1820);
 }
 
 TEST_F(PlanModesTest, SaveKindsByMode) {
