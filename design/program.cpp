@@ -5,6 +5,7 @@
 #include "design/drawing_window/install.h"
 #include "design/drawing_window/zoom.h"
 #include "design/plan_display/plan_display.h"
+#include "design/output/install.h"
 #include "design/plan_input/install.h"
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
@@ -35,6 +36,7 @@ void InstallSubsystems() {
     h.FloorOverDsp = onPlanCanvas(&FloorOverDsp);
     h.YaneOverDsp = onPlanCanvas(&YaneOverDsp);
     RegisterPlanInput();
+    RegisterOutput();
 }
 
 int RunProgram(int argc, char** argv) {

@@ -1,0 +1,14 @@
+#pragma once
+// The design program's side of the plot sender: its serial port, its
+// progress window and its program name.
+namespace design {
+
+// Sends "PLOTOUT.GL" to the serial plotter or hands it, with "PLOTOUT.TXT",
+// to the outside plot program (the layout window's Prout).
+void SendPlotFile();
+
+// Opens the environment settings dialog from the layout window; its closing
+// reloads the plot settings and prepares the sheet anew.
+void OpenPlotSettingsDialog();
+
+}  // namespace design
