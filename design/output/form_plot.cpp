@@ -17,6 +17,7 @@
 #include "platform/twips.h"
 #include "shared/env_settings.h"
 #include "shared/errdsp.h"
+#include "shared/plot_sender/plot_sender.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QComboBox>
@@ -126,10 +127,14 @@ FormPlot::FormPlot(QWidget* parent) : QWidget(parent) {
     connect(Picture3, &platform::CanvasView::mouseMove, this,
             [this](int b, int s, double x, double y) { Picture3_MouseMove(b, s, x, y); });
 
+    connect(&MSComm1, &platform::SerialPort::OnComm, this, [this](int e) { MSComm1_OnComm(e); });
+
     Form_Load();
 }
 
 FormPlot::~FormPlot() = default;
+
+void FormPlot::MSComm1_OnComm(int event) { shared::plot_sender::CommEvent(event); }
 
 platform::Canvas& FormPlot::canvas() { return Picture3->canvas(); }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "platform/serial_port.h"
 #include "platform/ui/option_group.h"
 
 class QComboBox;
@@ -52,6 +53,7 @@ public:
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
     std::array<QLabel*, 5> Label1{};
     platform::CanvasView* Picture3 = nullptr;
+    platform::SerialPort MSComm1;  // the plotter's serial port
 
     // ---- Event handlers ----
     void Form_Load();
@@ -63,6 +65,7 @@ public:
     void Command3_Click();
     void Picture3_MouseDown(int button, int shift, double x, double y);
     void Picture3_MouseMove(int button, int shift, double x, double y);
+    void MSComm1_OnComm(int event);
 
     // Set when the window is closed by 作図終了 (no question on close).
     bool closeConfirmed = false;

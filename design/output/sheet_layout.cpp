@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/paths.h"
 #include "base/record_file.h"
+#include "shared/plot_sender/plot_sender.h"
 
 #include <cmath>
 #include <vector>
@@ -181,12 +182,7 @@ PlotPoint SheetToPlot(double x, double y, int paper) {
     return {base::CInt((x - (a + 130)) / factor * 10), base::CInt((355 - b - y) / factor * 10)};
 }
 
-QString OutputPort(const QString& stored) {
-    QString port = (stored + QStringLiteral("    ")).left(4);
-    if (!port.startsWith(QStringLiteral("COM")) && !port.startsWith(QStringLiteral("LPT"))) port = QStringLiteral("COM1");
-    if (port[3] < QLatin1Char('1') || port[3] > QLatin1Char('4')) port[3] = QLatin1Char('1');
-    return port;
-}
+QString OutputPort(const QString& stored) { return shared::plot_sender::OutputPort(stored); }
 
 PrsetResult PrsetFrom(const shared::EnvSettings& env, int mode, const shared::plot::PlotSettings& previous) {
     namespace e = shared::env;

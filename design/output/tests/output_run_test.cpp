@@ -54,6 +54,9 @@ protected:
             started << path;
             return true;
         });
+        // The outside plot program of a parallel port, present in the program folder.
+        testing_support::WriteAll(tmp.file(QStringLiteral("Qplot")), "#!/bin/sh\n");
+        QFile::setPermissions(tmp.file(QStringLiteral("Qplot")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         setPaper("A3", "中央");
         RegisterOutput();
         EditMode = 90;
