@@ -330,11 +330,10 @@ void FormPlot::Command2_Click() {
 }
 
 void FormPlot::closeEvent(QCloseEvent* event) {
+    // Closed by other means (the end of the program): the one question of
+    // every window, asked once across them.
     if (!closeConfirmed) {
-        platform::Beep();
-        if (platform::MsgBox(QStringLiteral("終了してよろしいですか？"), platform::MsgButtons::YesNo,
-                             platform::MsgIcon::Question, 2, QStringLiteral("ＴＡＬＶＥＮ の終了")) !=
-            platform::MsgResult::Yes) {
+        if (!ConfirmClose()) {
             event->ignore();
             return;
         }

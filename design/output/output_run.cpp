@@ -15,6 +15,7 @@
 #include "platform/busy.h"
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
+#include "platform/twips.h"
 #include "shared/file_names.h"
 
 #include <QtCore/QCoreApplication>
@@ -166,6 +167,8 @@ bool PlotRunBody() {
 void PlotStdRun() {
     FormPlot* form = PlotWindow();
     if (!form) return;
+    // The raster of the traced characters: larger when the screen font is.
+    TextCellSize = platform::Px(240) > 16 ? 19 : 15;
     QCoreApplication::processEvents();
     const int o = form->Combo1[0]->currentIndex() + 1;
     const int s = form->Combo1[1]->currentIndex() + 1;

@@ -17,6 +17,7 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "shared/env_settings.h"
+#include "shared/plot_sender/plot_sender.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -307,6 +308,37 @@ TEST_P(PlacedSheet, FramesStandWherePlaced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, PlacedSheet, ::testing::Values("A3", "A1"));
+
+}  // namespace
+}  // namespace design
+
+namespace design {
+namespace {
+
+TEST_F(LayoutWindow, SerialErrorEventsReachTheSender) {
+    platform::ScriptedMsgBoxes boxes;
+    shared::plot_sender::PlotSendStop = 0;
+    form->MSComm1.RaiseEvent(1010);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    form->MSComm1.RaiseEvent(1004);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(QStringLiteral("ERR=1004")));
+    EXPECT_EQ(shared::plot_sender::PlotSendStop, 1);
+}
+
+TEST_F(LayoutWindow, LeavingTheWindow) {
+    platform::ScriptedMsgBoxes boxes;
+    boxes.answer(platform::MsgResult::No);
+    form->Command2_Click();
+    EXPECT_EQ(EditMode, 90);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("作図を終了してよろしいですか？"));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("用紙に印刷"));
+    boxes.answer(platform::MsgResult::Yes);
+    form->Command2_Click();
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_EQ(FindWindow(QStringLiteral("FormPlot")), nullptr);
+}
 
 }  // namespace
 }  // namespace design
