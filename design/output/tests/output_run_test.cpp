@@ -72,7 +72,7 @@ protected:
         SheetLayoutTable.clear();
     }
     // Settings with a parallel port, so that the file is handed over and kept.
-    void setPaper(const char* paper, const char* origin) {
+    void setPaper(const char* paper, const char* origin, bool reload = true) {
         shared::EnvSettings env;
         env[4] = QStringLiteral("LPT1");
         env[5] = QStringLiteral("HP-GL");
@@ -80,7 +80,7 @@ protected:
         env[7] = QStringLiteral("0.1");
         env[8] = QString::fromLatin1(paper);
         shared::WriteEnvSettings(env);
-        if (form) form->Prset();
+        if (form && reload) form->Prset();
     }
     // Drawings of slots 1 (plan floor 1), 7 (elevation 2), 14 (perspective), 17 (site).
     void writeDrawings() {
@@ -338,6 +338,32 @@ TEST_F(LayoutWindow, LeavingTheWindow) {
     form->Command2_Click();
     EXPECT_EQ(EditMode, 99);
     EXPECT_EQ(FindWindow(QStringLiteral("FormPlot")), nullptr);
+}
+
+}  // namespace
+}  // namespace design
+
+#include "design/project_ui/form_prset.h"
+
+namespace design {
+namespace {
+
+TEST_F(LayoutWindow, ClosingTheSettingsDialogReloadsAndPreparesAnew) {
+    writeDrawings();
+    platform::ScriptedMsgBoxes boxes;
+    Hooks().StdOutInit();
+    choose(1, 1, 2);
+    clickAt(300, 200);
+    ASSERT_EQ(SheetLayoutTable(1, 6), 1);
+    setPaper("A4", "中央", false);  // the dialog wrote new settings
+    form->setEnabled(false);
+    FormPRset dialog;
+    dialog.Form_Unload();
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(PlotCommandSet.paper, 4);
+    EXPECT_EQ(form->Label1[3]->text(), QStringLiteral("用紙  A4"));
+    EXPECT_EQ(SheetLayoutTable(1, 6), 0);  // placements dropped
+    EXPECT_EQ(form->Combo2->itemText(0), QStringLiteral("平面1F"));
 }
 
 }  // namespace
