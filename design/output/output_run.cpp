@@ -177,6 +177,7 @@ void PlotStdRun() {
     base::Trap trap;
     switch (LayoutStep) {
     case 1:
+        if (slot < 1) return;  // nothing chosen
         trap.step([&] {
             PlaceSlot(slot, px, py, LayoutFrame.up, o, s);
             form->Croff();
