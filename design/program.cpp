@@ -5,6 +5,7 @@
 #include "design/drawing_window/install.h"
 #include "design/drawing_window/zoom.h"
 #include "design/plan_display/plan_display.h"
+#include "design/output/install.h"
 #include "design/plan_input/install.h"
 #include "design/rooms/install.h"
 #include "design/project/zumen_load.h"
@@ -41,6 +42,7 @@ void InstallSubsystems() {
     RegisterPlanInput();
     RegisterRoofInput();
     symbols::RegisterSymbolLibrary();
+    RegisterOutput();
 }
 
 int RunProgram(int argc, char** argv) {

@@ -15,12 +15,12 @@ StartHook g_hook;
 
 void SetStartHook(StartHook hook) { g_hook = std::move(hook); }
 
-bool StartProgram(const QString& path, const QStringList& args) {
+bool StartProgram(const QString& path, const QStringList& args, const QString& workingFolder) {
     if (g_hook) return g_hook(path, args);
     const QFileInfo fi(path);
     if (path.isEmpty() || !fi.isFile() || !fi.isExecutable()) return false;
-    // Argument list, no shell; the working folder stays the current one.
-    return QProcess::startDetached(fi.absoluteFilePath(), args);
+    // Argument list, no shell; this process's working folder stays the current one.
+    return QProcess::startDetached(fi.absoluteFilePath(), args, workingFolder);
 }
 
 QString SuiteProgram(const QString& exeFileName) {

@@ -9,7 +9,9 @@
 namespace platform {
 
 // Starts a program detached. False when the file is missing or the start failed.
-bool StartProgram(const QString& path, const QStringList& args = {});
+// A working folder, when given, is the started program's current folder (this
+// process's own stays as it is).
+bool StartProgram(const QString& path, const QStringList& args = {}, const QString& workingFolder = {});
 
 // Maps a suite program named by an ".EXE" file name ("TLVWSXKZ.EXE",
 // "TlvWINSX.EXE", any case) to its executable in the program folder (the name

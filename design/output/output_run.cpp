@@ -1,0 +1,220 @@
+#include "design/output/output_run.h"
+
+#include "base/numbers.h"
+#include "base/paths.h"
+#include "base/run_error.h"
+#include "design/output/form_plot.h"
+#include "design/output/output_state.h"
+#include "design/output/sheet_layout.h"
+#include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/shell/commands.h"
+#include "design/shell/mdihform.h"
+#include "design/shell/shell_state.h"
+#include "design/state.h"
+#include "platform/busy.h"
+#include "platform/canvas.h"
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+#include "shared/file_names.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMap>
+#include <QtWidgets/QComboBox>
+
+namespace design {
+
+PlotFamilyHooks& PlotFamilies() {
+    static PlotFamilyHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+QMap<int, std::function<void()>>& Runs() {
+    static QMap<int, std::function<void()>> runs;
+    return runs;
+}
+
+bool Placed(int slot) { return SheetLayoutTable(slot, 6) == 1 && SheetLayoutTable(slot, 8) == 1; }
+
+bool AnyPlaced(int first, int last) {
+    for (int s = first; s <= last; ++s)
+        if (Placed(s)) return true;
+    return false;
+}
+
+}  // namespace
+
+void SetOutputRun(int mode, std::function<void()> run) { Runs()[mode] = std::move(run); }
+
+void CallOutputRun() {
+    if (EditMode == 90) return PlotStdRun();
+    const auto it = Runs().constFind(EditMode);
+    if (it != Runs().constEnd() && *it) return (*it)();
+    if (EditMode >= 91 && EditMode <= 95) NotAvailable();
+}
+
+// ---- Preparation ------------------------------------------------------------------
+
+void StdWallPrep() {
+    OutputPlanTable = PlanElementTable;
+    design::StdWallPrep(OutputPlanTable, PlanElementNext, ProjectSettings(9),
+                        HalfWallPush(ModuleSize, ProjectSettings(8)));
+}
+
+void StdOutInit() {
+    base::Trap trap;
+    if (!trap.step([] {
+            DrawingKind = 0;
+            ZumenLoad();
+        }))
+        return;
+    if (!trap.step([] { StdWallPrep(); })) return;
+    if (!FillSheetTable(FolderList(1), ProjectCode, ModuleSize, trap)) return;
+    trap.step([] { SheetDsp(); });
+}
+
+// ---- Sheet preview ----------------------------------------------------------------
+
+void SheetDraw(platform::Canvas& c, int paper) {
+    c.Cls();
+    c.SetDrawMode(platform::draw_mode::CopyPen);
+    for (int slot = 1; slot <= SheetSlots; ++slot) {
+        if (!Placed(slot)) continue;
+        const double x = SheetLayoutTable(slot, 1), y = SheetLayoutTable(slot, 2);
+        const FrameSize f = PreviewFrame(slot, paper);
+        c.BoxF(x, y, x + f.w, y + f.h, platform::RGB(102, 162, 210));
+        c.Box(x, y, x + f.w, y + f.h, platform::QBColor(0));
+        c.SetFontSize(9);
+        c.SetFontName(QStringLiteral("ＭＳ ゴシック"));
+        c.SetCurrentX(x);
+        c.SetCurrentY(y);
+        c.SetForeColor(platform::QBColor(0));
+        c.Print(SlotName(slot));
+    }
+    c.SetDrawStyle(platform::draw_style::Dot);
+    const double L = 130, T = 60, W = 420, H = 295;
+    const platform::Color grey = platform::RGB(204, 204, 204);
+    c.Line(L, T + H / 2, L + W, T + H / 2, grey);
+    c.Line(L + W / 2, T, L + W / 2, T + H, grey);
+    c.Line(L, T + H / 4, L + 3 * W / 4, T + H / 4, grey);
+    c.Line(L + 3 * W / 4, T + H / 4, L + 3 * W / 4, T + H, grey);
+    c.SetDrawStyle(platform::draw_style::Solid);
+}
+
+void SheetDsp() {
+    FormPlot* form = PlotWindow();
+    if (!form) return;
+    SheetDraw(form->canvas(), PlotCommandSet.paper);
+    form->SetChooserTexts(ChooserTexts());
+}
+
+// ---- The paper run ----------------------------------------------------------------
+
+int16_t StdPlanType(int wallIndex, int roofIndex) {
+    if (ProjectSettings(7) != 1) return 2;
+    return base::I16(static_cast<long long>(wallIndex + 1 + (roofIndex == 1 ? 10 : 0)));
+}
+
+bool PlotRunBody() {
+    base::Trap trap;
+    const auto file = [](const char* ext) { return ProjectFilePath(QString::fromLatin1(ext)); };
+    PlotFamilyHooks& h = PlotFamilies();
+    if (!trap.step([] {
+            PlotOut.Close();
+            PlotOut.setSettings(PlotCommandSet);
+            PlotOut.Open(base::ProgramFolder() + QString::fromLatin1(names::PlotterCommandFile));
+            PlotOut.Header();
+        }))
+        return false;
+    if (AnyPlaced(1, 5) && h.plans)
+        if (!trap.step([&] { h.plans(PlotOut); })) return false;
+    // Elevations, interior elevations: one read of the file, the placed faces.
+    const auto faces = [&](const char* ext, int firstSlot, int count) {
+        bool any = false;
+        for (int n = 1; n <= count; ++n) any = any || Placed(firstSlot + n - 1);
+        if (!any) return true;
+        if (!trap.step([&] {
+                ShapeFaceTable(4, 1500);
+                ShapeFaceNext(4);
+                if (h.faceRead) h.faceRead(file(ext));
+            }))
+            return false;
+        for (int n = 1; n <= count; ++n)
+            if (Placed(firstSlot + n - 1) && h.face)
+                if (!trap.step([&] { h.face(PlotOut, firstSlot + n - 1, n); })) return false;
+        return trap.step([] {
+            FaceDrawingTable.ReDim(std::array<base::Bounds, 3>{base::Bounds{0, 3}, base::Bounds{0, 3}, base::Bounds{0, 3}});
+        });
+    };
+    if (!faces(".M3", 6, 4) || !faces(".M4", 10, 4)) return false;
+    const char* const persp[3] = {".M5", ".M6", ".M7"};
+    for (int k = 0; k < 3; ++k)
+        if (Placed(14 + k) && h.perspective)
+            if (!trap.step([&] { h.perspective(PlotOut, 14 + k, file(persp[k])); })) return false;
+    if (Placed(17) && h.site)
+        if (!trap.step([&] { h.site(PlotOut, file(".M8")); })) return false;
+    if (!faces(".M9", 18, 1)) return false;
+    return trap.step([] {
+        DrawingLineList.ReDim(std::array<base::Bounds, 2>{base::Bounds{0, 5}, base::Bounds{0, 3}});
+        DrawingLineNext = 1;
+        PlotOut.GlPlotEnd();
+        PlotOut.Close();
+    });
+}
+
+void PlotStdRun() {
+    FormPlot* form = PlotWindow();
+    if (!form) return;
+    // The raster of the traced characters: larger when the screen font is.
+    TextCellSize = platform::Px(240) > 16 ? 19 : 15;
+    QCoreApplication::processEvents();
+    const int o = form->Combo1[0]->currentIndex() + 1;
+    const int s = form->Combo1[1]->currentIndex() + 1;
+    const int slot = form->Combo2->currentIndex() + 1;
+    const float px = CursorPos.x, py = CursorPos.y;
+    base::Trap trap;
+    switch (LayoutStep) {
+    case 1:
+        if (slot < 1) return;  // nothing chosen
+        trap.step([&] {
+            PlaceSlot(slot, px, py, LayoutFrame.up, o, s);
+            form->Croff();
+            LayoutStep = 0;
+            LayoutFrame.follows = false;
+            form->Option1.clearAll();
+            SheetDsp();
+            platform::Beep();
+        });
+        return;
+    case 2:
+        trap.step([&] {
+            const int removed = RemoveAt(px, py, PlotCommandSet.paper);
+            for (int k = 0; k < removed; ++k) platform::Beep();
+            SheetDsp();
+        });
+        return;
+    case 3: break;
+    default: return;
+    }
+    // The run.
+    if (AnyPlaced(1, 5)) PlanType = StdPlanType(form->Combo3[0]->currentIndex(), form->Combo3[1]->currentIndex());
+    platform::Beep();
+    if (platform::MsgBox(QStringLiteral("◎用紙への作図準備はＯＫですか？"), platform::MsgButtons::YesNo,
+                         platform::MsgIcon::None, 1, QStringLiteral("作図開始確認")) != platform::MsgResult::Yes)
+        return;
+    MDIHForm* main = MainForm();
+    if (main) main->SetPrompt(QStringLiteral("※※※ 　 作　　図　　中　　※※※"));
+    PromptCache.clear();
+    if (main) main->setEnabled(false);
+    form->setEnabled(false);
+    {
+        platform::BusyPointer busy;
+        if (PlotRunBody()) form->Prout();
+    }
+    if (main) main->setEnabled(true);
+    form->setEnabled(true);
+}
+
+}  // namespace design

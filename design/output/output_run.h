@@ -1,0 +1,61 @@
+#pragma once
+// The standard-drawing output: its preparation, the sheet preview, and the
+// paper run with its driver. The renderers of the drawing families hang on
+// PlotFamilies(); the DXF/SXF and detail runs hang on SetOutputRun().
+#include "shared/plot/plot_file.h"
+
+#include <QtCore/QString>
+#include <functional>
+
+namespace platform {
+class Canvas;
+}
+
+namespace design {
+
+// "PLOTOUT.GL" of the run that is writing (file number 3 of the runs).
+inline shared::plot::PlotFile PlotOut;
+
+// The renderers of each drawing family, called by the plot body for the
+// placed slots. An empty entry draws nothing for its family.
+struct PlotFamilyHooks {
+    // Every placed floor (slots 1..5), from OutputPlanTable with PlanType.
+    std::function<void(shared::plot::PlotFile&)> plans;
+    // Reads a face drawing file (".M3", ".M4", ".M9") into FaceDrawingTable.
+    std::function<void(const QString& path)> faceRead;
+    // Renders face 1..4 of the read face drawing into a slot.
+    std::function<void(shared::plot::PlotFile&, int slot, int face)> face;
+    // A perspective (".M5", ".M6", ".M7") into slot 14, 15 or 16.
+    std::function<void(shared::plot::PlotFile&, int slot, const QString& path)> perspective;
+    // The site plan into slot 17.
+    std::function<void(shared::plot::PlotFile&, const QString& path)> site;
+};
+PlotFamilyHooks& PlotFamilies();
+
+// The run of an EditMode (91 standard DXF/SXF, 92..95 details), called by the
+// layout window's start button and sheet clicks. Mode 90 is PlotStdRun.
+void SetOutputRun(int mode, std::function<void()> run);
+// Calls the run of EditMode; a mode without one shows the not-available message.
+void CallOutputRun();
+
+// ---- Standard drawings ----
+
+// The preparation of modes 90 and 91: loads the plan, takes the pre-passed
+// copy, fills the sheet table from the drawing files and draws the sheet.
+void StdOutInit();
+// The wall pre-pass: OutputPlanTable := PlanElementTable with the free ends of
+// its openings lengthened.
+void StdWallPrep();
+// Redraws the sheet preview and the chooser of the layout window.
+void SheetDsp();
+// Draws the sheet of SheetLayoutTable on a canvas scaled (130, 60)-(550, 355).
+void SheetDraw(platform::Canvas& canvas, int paper);
+// The paper run of mode 90 by LayoutStep: 1 place, 2 remove, 3 plot.
+void PlotStdRun();
+// Writes "PLOTOUT.GL" for the placed drawings (header, families, end); false
+// when the user left the run after an error.
+bool PlotRunBody();
+// The plan type for the lists of the layout window.
+int16_t StdPlanType(int wallIndex, int roofIndex);
+
+}  // namespace design

@@ -1,0 +1,22 @@
+#include "platform/file_dialog.h"
+
+#include "platform/modal.h"
+
+#include <QtWidgets/QFileDialog>
+
+namespace platform {
+
+std::optional<QString> SaveFileDialog(QWidget* parent, const QString& filter, const QString& initialName) {
+    QFileDialog d(parent);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setNameFilter(filter);
+    if (!initialName.isEmpty()) d.selectFile(initialName);
+    if (ShowModal(d) != QDialog::Accepted) return std::nullopt;
+    const QStringList files = d.selectedFiles();
+    if (files.isEmpty()) return std::nullopt;
+    return files.first();
+}
+
+}  // namespace platform

@@ -1,0 +1,220 @@
+#include "shared/plot/plot_file.h"
+
+#include "base/numbers.h"
+#include "base/run_error.h"
+#include "base/sjis.h"
+
+#include <QtCore/QFile>
+
+#include <cerrno>
+
+namespace shared::plot {
+
+namespace {
+
+constexpr int ZoneWidth = 14;
+
+struct HpglPaper {
+    const char* lowerLeft;
+    const char* centre;
+    const char* scale;
+};
+
+// The A4 lines end without ";": the next command ends them.
+const HpglPaper& HpglPaperOf(int paper) {
+    static const HpglPaper table[4] = {
+        {"IP0,0,32480,22640;", "IP-16240,-11320,16240,11320;", "SC0,8120,0,5660;"},
+        {"IP0,0,22640,15840;", "IP-11320,-7920,11320,7920;", "SC0,5660,0,3960;"},
+        {"IP0,0,15840,10720;", "IP-7920,-5360,7920,5360;", "SC0,3960,0,2680;"},
+        {"IP0,0,10720,7500", "IP-5360,-3750,5360,3750", "SC0,2680,0,1870"},
+    };
+    const int i = paper >= 1 && paper <= 3 ? paper - 1 : 3;
+    return table[i];
+}
+
+}  // namespace
+
+PlotArea PlotAreaOf(int paper) {
+    switch (paper) {
+    case 1: return {8120, 5660};
+    case 2: return {5660, 3960};
+    case 3: return {3960, 2680};
+    default: return {2680, 1870};
+    }
+}
+
+QString LineText(const std::vector<PlotItem>& items) {
+    QString line;
+    for (const PlotItem& item : items) {
+        if (const auto* s = std::get_if<QString>(&item)) {
+            line += *s;
+        } else if (const auto* c = std::get_if<const char*>(&item)) {
+            line += QString::fromUtf8(*c);
+        } else if (const auto* i = std::get_if<int>(&item)) {
+            line += base::PrintForm(*i);
+        } else if (const auto* f = std::get_if<float>(&item)) {
+            line += base::PrintForm(*f);
+        } else if (const auto* d = std::get_if<double>(&item)) {
+            line += base::PrintForm(*d);
+        } else {
+            // Columns are counted in bytes of the file, as the plotter reads them.
+            const int col = base::SjisLength(line);
+            line += QString(ZoneWidth - col % ZoneWidth, QLatin1Char(' '));
+        }
+    }
+    return line;
+}
+
+PlotFile::PlotFile(const PlotSettings& settings) : settings_(settings) {}
+
+PlotFile::~PlotFile() {
+    if (file_) file_->close();
+}
+
+void PlotFile::Open(const QString& path) {
+    if (file_) {
+        file_->close();
+        file_.reset();
+    }
+    auto f = std::make_unique<QFile>(path);
+    errno = 0;
+    if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        base::Raise(base::FileErrorFromErrno(errno ? errno : EACCES, path), path);
+    file_ = std::move(f);
+    path_ = path;
+}
+
+bool PlotFile::IsOpen() const { return file_ != nullptr; }
+
+void PlotFile::Close() {
+    if (!file_) return;
+    const bool ok = file_->flush();
+    file_->close();
+    file_.reset();
+    if (!ok) base::Raise(base::err::DeviceIO, path_);
+}
+
+void PlotFile::writeRaw(const QString& text) {
+    if (!file_) base::Raise(base::err::BadFileName);  // writing to a file that is not open
+    const QByteArray bytes = base::ToSjis(text) + QByteArrayLiteral("\r\n");
+    errno = 0;
+    if (file_->write(bytes) != bytes.size())
+        base::Raise(base::FileErrorFromErrno(errno ? errno : EIO, path_), path_);
+}
+
+void PlotFile::Line(const std::vector<PlotItem>& items) { writeRaw(LineText(items)); }
+
+void PlotFile::Text(const QString& text) { writeRaw(text); }
+
+void PlotFile::Header() {
+    if (!settings_.hpgl()) {
+        Text(QStringLiteral("J1") + EtxText);
+        return;
+    }
+    const HpglPaper& p = HpglPaperOf(settings_.paper);
+    Text(QStringLiteral("DF;"));
+    Text(QString::fromLatin1(settings_.origin == 1 ? p.centre : p.lowerLeft));
+    Text(QString::fromLatin1(p.scale));
+    Text(QStringLiteral("PA;"));
+    Text(QStringLiteral("SP1;"));
+}
+
+void PlotFile::GlPlotEnd() { Text(settings_.hpgl() ? QStringLiteral("PU0,0;SP0;PG;") : QStringLiteral("H")); }
+
+void PlotFile::GlLtCode(int code) {
+    if (code < 0 || code > 8) return;
+    if (!settings_.hpgl()) {
+        Line({"L", code});
+        return;
+    }
+    static const char* const hp[9] = {"LT;",      "LT1,0.1;", "LT1,0.1;", "LT2,0.2;", "LT3,0.5;",
+                                      "LT4,0.8;", "LT5,1;",   "LT6,1.2;", "LT6,1.2;"};
+    Text(QString::fromLatin1(hp[code]));
+}
+
+void PlotFile::GlPenUp() { Text(settings_.hpgl() ? QStringLiteral("PU0,0;") : QStringLiteral("H")); }
+void PlotFile::GlLtChain() { Text(settings_.hpgl() ? QStringLiteral("LT4,0.8;") : QStringLiteral("L6")); }
+
+void PlotFile::GlLtDot() {
+    if (settings_.hpgl()) return Text(QStringLiteral("LT2,0.2;"));
+    Text(QStringLiteral("B20"));
+    Text(QStringLiteral("L3"));
+}
+
+void PlotFile::GlLtScale(int16_t n) {
+    if (settings_.commandSet == 1) Line({"B", int(n)});
+}
+
+void PlotFile::GlDir0() { Text(settings_.hpgl() ? QStringLiteral("DI1,0;") : QStringLiteral("R000")); }
+void PlotFile::GlDir90() { Text(settings_.hpgl() ? QStringLiteral("DI0,1;") : QStringLiteral("R900")); }
+void PlotFile::GlDir180() { Text(settings_.hpgl() ? QStringLiteral("DI-1,0;") : QStringLiteral("R1800")); }
+
+void PlotFile::GlLtSolid() {
+    if (settings_.hpgl()) return Text(QStringLiteral("LT;"));
+    Text(QStringLiteral("B100"));
+    Text(QStringLiteral("L0"));
+}
+
+void PlotFile::GlLtDot25() {
+    if (settings_.hpgl()) return Text(QStringLiteral("LT2,0.25;"));
+    Text(QStringLiteral("B25"));
+    Text(QStringLiteral("L3"));
+}
+
+void PlotFile::GlLtDash() {
+    if (settings_.hpgl()) return Text(QStringLiteral("LT3,0.3;"));
+    Text(QStringLiteral("B30"));
+    Text(QStringLiteral("L4"));
+}
+
+void PlotFile::GlPenSel() { Text(settings_.hpgl() ? QStringLiteral("SP1;") : QStringLiteral("J1,")); }
+void PlotFile::GlLtChain5() { Text(settings_.hpgl() ? QStringLiteral("LT5;") : QStringLiteral("L6")); }
+void PlotFile::GlDirReset() { Text(settings_.hpgl() ? QStringLiteral("DI;") : QStringLiteral("A")); }
+
+int16_t PlotFile::gp(int16_t v) const {
+    return base::I16(static_cast<long long>(v) * settings_.stepFactor);
+}
+
+void PlotFile::GlPenMove() {
+    if (settings_.hpgl()) return Line({"PU", int(P[1]), ",", int(P[2]), ";"});
+    // Every product is checked before anything is written.
+    const int x = gp(P[1]), y = gp(P[2]);
+    Line({"M", x, ",", y, EtxText});
+}
+
+void PlotFile::GlPenLine() {
+    if (settings_.hpgl())
+        return Line({"PD", int(P[1]), ",", int(P[2]), ",", int(P[3]), ",", int(P[4]), ";"});
+    const int x1 = gp(P[1]), y1 = gp(P[2]), x2 = gp(P[3]), y2 = gp(P[4]);
+    Line({"D", x1, ",", y1, ",", x2, ",", y2, EtxText});
+}
+
+void PlotFile::GlSegMove() {
+    P[1] = X1;
+    P[2] = Y1;
+    GlPenMove();
+}
+
+void PlotFile::GlSegLine() {
+    P[1] = X1;
+    P[2] = Y1;
+    P[3] = X2;
+    P[4] = Y2;
+    GlPenLine();
+}
+
+void PlotFile::GlPenMove(int x, int y) {
+    P[1] = base::I16(static_cast<long long>(x));
+    P[2] = base::I16(static_cast<long long>(y));
+    GlPenMove();
+}
+
+void PlotFile::GlPenLine(int x1, int y1, int x2, int y2) {
+    P[1] = base::I16(static_cast<long long>(x1));
+    P[2] = base::I16(static_cast<long long>(y1));
+    P[3] = base::I16(static_cast<long long>(x2));
+    P[4] = base::I16(static_cast<long long>(y2));
+    GlPenLine();
+}
+
+}  // namespace shared::plot

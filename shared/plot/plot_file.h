@@ -1,0 +1,121 @@
+#pragma once
+// The plotter command file of every paper run ("PLOTOUT.GL"): HP-GL or GP-GL
+// commands, one statement a line, Shift_JIS, CR LF.
+//
+// A line is the concatenation of its items: texts as they are, numbers in the
+// print form of base (a blank or minus before, a blank after, no 0 before a
+// point), and zone items that pad the line with blanks to the start of the
+// next 14-column print zone. The design program's standard and detail runs
+// and the structural program's runs all write through this one writer; what
+// differs between them is the command set (PlotSettings).
+#include <QtCore/QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <variant>
+#include <vector>
+
+class QFile;
+
+namespace shared::plot {
+
+// End-of-text, the terminator of labels and of GP-GL move, draw and arc lines.
+inline constexpr char16_t Etx = u'\x03';
+inline const QString EtxText = QString(QChar(Etx));
+
+// What a run plots with.
+struct PlotSettings {
+    int16_t paper = 1;        // 1 A1, 2 A2, 3 A3, 4 A4
+    int16_t commandSet = 2;   // 2 HP-GL (also for the printer), 1 GP-GL (any value but 2)
+    int16_t origin = 2;       // 2 lower-left corner, 1 sheet centre (HP-GL only)
+    int16_t stepFactor = 1;   // 1 for a 0.1 mm plotter step, 4 for 0.025 mm (GP-GL only)
+    bool hpgl() const { return commandSet == 2; }
+};
+
+// The plot area of a paper in user units of 0.1 mm (A4: 2680 x 1870).
+struct PlotArea {
+    int width = 0, height = 0;
+};
+PlotArea PlotAreaOf(int paper);
+
+// One item of a line.
+struct Zone {};  // to the start of the next 14-column print zone
+using PlotItem = std::variant<QString, const char*, int, float, double, Zone>;
+
+// The text of one line (without its CR LF) made of the items.
+QString LineText(const std::vector<PlotItem>& items);
+
+class PlotFile {
+public:
+    explicit PlotFile(const PlotSettings& settings = {});
+    ~PlotFile();
+    PlotFile(const PlotFile&) = delete;
+    PlotFile& operator=(const PlotFile&) = delete;
+
+    const PlotSettings& settings() const { return settings_; }
+    void setSettings(const PlotSettings& s) { settings_ = s; }
+
+    // Creates the file anew (an earlier content is replaced). RunError on failure.
+    void Open(const QString& path);
+    bool IsOpen() const;
+    // Closes the file when it is open. RunError when the last bytes could not be written.
+    void Close();
+
+    // Writes one line of items, then CR LF; each line reaches the file at once,
+    // so after a failure the file holds the lines written so far.
+    void Line(const std::vector<PlotItem>& items);
+    // Writes a fixed text and CR LF.
+    void Text(const QString& text);
+
+    // ---- The frame of the file ----
+    // The header by paper, command set and origin (HP-GL: DF, IP, SC, PA and
+    // SP1; GP-GL: "J1" and ETX).
+    void Header();
+    // End of plot: "PU0,0;SP0;PG;" or "H".
+    void GlPlotEnd();
+
+    // ---- One-command procedures ----
+    void GlLtCode(int code);   // line type by code 0..8 (anything else writes nothing)
+    void GlPenUp();
+    void GlLtChain();
+    void GlLtDot();
+    void GlLtScale(int16_t n);
+    void GlDir0();
+    void GlDir90();
+    void GlDir180();
+    void GlLtSolid();
+    void GlLtDot25();
+    void GlLtDash();
+    void GlPenSel();
+    void GlLtChain5();
+    void GlDirReset();
+
+    // ---- Pen primitives ----
+    // Pen parameters P1..P6 (index 0 unused) and the plotted segment, in plot
+    // units of 0.1 mm; a caller fills them, then calls a primitive, which
+    // leaves them unchanged.
+    std::array<int16_t, 7> P{};
+    int16_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    // Move with the pen up to (P1, P2).
+    void GlPenMove();
+    // One stroke with the pen down from (P1, P2) to (P3, P4).
+    void GlPenLine();
+    // The segment entries: move to (X1, Y1); stroke (X1, Y1)-(X2, Y2).
+    void GlSegMove();
+    void GlSegLine();
+    // Conveniences that fill the pen parameters first.
+    void GlPenMove(int x, int y);
+    void GlPenLine(int x1, int y1, int x2, int y2);
+
+private:
+    // A GP-GL coordinate: the value times the step factor, checked as 16 bits.
+    int16_t gp(int16_t v) const;
+    void writeRaw(const QString& text);
+
+    PlotSettings settings_;
+    std::unique_ptr<QFile> file_;
+    QString path_;
+};
+
+}  // namespace shared::plot

@@ -1,0 +1,243 @@
+// The plot sender: the hand-over file and the outside programs, and the serial
+// send line by line to a pseudo-terminal standing in for the plotter.
+#include "shared/plot_sender/plot_sender.h"
+
+#include "base/paths.h"
+#include "base/run_error.h"
+#include "base/sjis.h"
+#include "base/testing/test_support.h"
+#include "platform/msgbox.h"
+#include "platform/process.h"
+#include "platform/serial_port.h"
+
+#include <QtCore/QFile>
+#include <QtWidgets/QPushButton>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace shared::plot_sender {
+namespace {
+
+using testing_support::ReadAll;
+using testing_support::TempProgramFolder;
+using testing_support::WriteAll;
+
+EnvSettings Settings(const char* port, const QString& type) {
+    EnvSettings env;
+    env[env::BmpFolder] = QStringLiteral("BMP");
+    env[env::Port] = QString::fromLatin1(port);
+    env[env::CommandSet] = type;
+    env[env::Paper] = QStringLiteral("A3");
+    env[env::BaudRate] = QStringLiteral("9600");
+    env[env::DataBits] = QStringLiteral("8");
+    env[env::Parity] = QStringLiteral("なし");
+    env[env::StopBits] = QStringLiteral("1");
+    env[env::FlowControl] = QStringLiteral("なし");
+    return env;
+}
+
+void MakeProgram(const TempProgramFolder& tmp, const char* name) {
+    const QString path = tmp.file(QString::fromLatin1(name));
+    WriteAll(path, "#!/bin/sh\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+class Starts {
+public:
+    Starts() {
+        platform::SetStartHook([this](const QString& p, const QStringList&) {
+            paths << p;
+            return true;
+        });
+    }
+    ~Starts() { platform::SetStartHook({}); }
+    QStringList paths;
+};
+
+TEST(PlotSenderFiles, SerialSettingsAndPortTreatment) {
+    EnvSettings env = Settings("COM2", "HP-GL");
+    EXPECT_EQ(SerialSettingsText(env), QStringLiteral("9600,N,8,1"));
+    env[env::Parity] = QStringLiteral("偶数");
+    env[env::FlowControl] = QStringLiteral("ﾊｰﾄﾞｳｪｱ");
+    EXPECT_EQ(SerialSettingsText(env), QStringLiteral("9600,E,8,1"));
+    EXPECT_EQ(HandshakingOf(env), 2);
+    env[env::FlowControl] = QStringLiteral("Xon/Xoff");
+    EXPECT_EQ(HandshakingOf(env), 1);
+    EXPECT_EQ(OutputPort("COM9"), QStringLiteral("COM1"));
+    EXPECT_EQ(OutputPort("LPT"), QStringLiteral("LPT1"));
+    EXPECT_EQ(OutputPort("XYZ"), QStringLiteral("COM1"));
+    EXPECT_EQ(HandOverFrom(Settings("COM1", "x"), "A").commandType, QStringLiteral("HP-GL"));
+    EnvSettings noFolder = Settings("COM1", "HP-GL");
+    noFolder[env::BmpFolder].clear();
+    EXPECT_EQ(HandOverFrom(noFolder, "ABC").bitmapPath, QStringLiteral("ABCBM.BMP"));
+    noFolder[env::Paper] = QStringLiteral("B4");
+    EXPECT_EQ(HandOverFrom(noFolder, "ABC").paper, QStringLiteral("A1"));
+}
+
+TEST(PlotSenderFiles, ParallelPortAndPrinterHandOverToOutsidePrograms) {
+    TempProgramFolder tmp;
+    MakeProgram(tmp, "Qplot");
+    MakeProgram(tmp, "TLVPLOT");
+    WriteAll(tmp.file("PLOTOUT.GL"), "DF;\r\n");
+    Starts starts;
+    WriteEnvSettings(Settings("LPT2", QStringLiteral("GP-GL")));
+    SenderOptions o;
+    o.projectCode = QStringLiteral("ABC");
+    Prout(o);
+    EXPECT_EQ(ReadAll(tmp.file("PLOTOUT.TXT")), QByteArray("LPT2\r\nGP-GL\r\nBMP/ABCBM.BMP\r\nA3\r\n"));
+    EXPECT_EQ(starts.paths, QStringList{tmp.file("Qplot")});
+    EXPECT_TRUE(QFile::exists(tmp.file("PLOTOUT.GL")));
+    // The printer choice wins over a serial port.
+    WriteEnvSettings(Settings("COM1", QStringLiteral("プリンタ")));
+    Prout(o);
+    EXPECT_EQ(base::FromSjis(ReadAll(tmp.file("PLOTOUT.TXT"))),
+              QStringLiteral("COM1\r\nﾌﾟﾘﾝﾀ\r\nBMP/ABCBM.BMP\r\nA3\r\n"));
+    EXPECT_EQ(starts.paths.last(), tmp.file("TLVPLOT"));
+}
+
+TEST(PlotSenderFiles, MissingOutsideProgramIsReported) {
+    TempProgramFolder tmp;
+    Starts starts;
+    WriteEnvSettings(Settings("LPT1", QStringLiteral("HP-GL")));
+    platform::ScriptedMsgBoxes boxes;
+    SenderOptions o;
+    o.programName = QStringLiteral("構造");
+    Prout(o);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("構造 システム異常情報"));
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("構造 のプログラムが一部見あたりませんので\r\n")));
+    EXPECT_EQ(boxes.beeps(), 1);
+    EXPECT_TRUE(starts.paths.isEmpty());
+}
+
+// ---- Serial send ----------------------------------------------------------------------
+
+class Pty {
+public:
+    Pty() {
+        char name[256] = {};
+        if (openpty(&master, &slave, name, nullptr, nullptr) != 0) return;
+        termios t{};
+        tcgetattr(slave, &t);
+        cfmakeraw(&t);
+        tcsetattr(slave, TCSANOW, &t);
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        qputenv("TLV_COM3", name);
+    }
+    ~Pty() {
+        qunsetenv("TLV_COM3");
+        if (master >= 0) close(master);
+        if (slave >= 0) close(slave);
+    }
+    bool ok() const { return master >= 0; }
+    QByteArray drain() {
+        QByteArray got;
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = read(master, buf, sizeof buf);
+            if (n <= 0) break;
+            got.append(buf, n);
+        }
+        return got;
+    }
+    int master = -1, slave = -1;
+};
+
+class SerialSend : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.ok());
+        WriteEnvSettings(Settings("COM3", QStringLiteral("HP-GL")));
+        QByteArray file;
+        for (int i = 1; i <= 30; ++i) file += "PD " + QByteArray::number(i) + " , 0 ;\r\n";
+        WriteAll(tmp.file("PLOTOUT.GL"), file);
+        PlotSendStop = 0;
+        options.port = &port;
+        QObject::connect(&port, &platform::SerialPort::OnComm, [](int e) { CommEvent(e); });
+        options.afterLine = [this](int n) {
+            perLine << pty.drain();
+            if (onLine) onLine(n);
+        };
+    }
+    TempProgramFolder tmp;
+    Pty pty;
+    platform::SerialPort port;
+    SenderOptions options;
+    QList<QByteArray> perLine;
+    std::function<void(int)> onLine;
+};
+
+TEST_F(SerialSend, LinesGoOutWithoutLineEndsAndBothFilesGo) {
+    platform::ScriptedMsgBoxes boxes;
+    Prout(options);
+    ASSERT_EQ(perLine.size(), 30);
+    EXPECT_EQ(perLine[0], QByteArray("PD 1 , 0 ;"));
+    EXPECT_EQ(perLine[29], QByteArray("PD 30 , 0 ;"));
+    EXPECT_FALSE(QFile::exists(tmp.file("PLOTOUT.GL")));
+    EXPECT_FALSE(QFile::exists(tmp.file("PLOTOUT.TXT")));
+    EXPECT_FALSE(port.PortOpen());
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(SerialSend, StopButtonAfterLineTen) {
+    platform::ScriptedMsgBoxes boxes;
+    boxes.answer(platform::MsgResult::No);   // line 5: goes on
+    boxes.answer(platform::MsgResult::Yes);  // line 10: stops
+    onLine = [](int n) {
+        if (n == 5 || n == 10) ProgressWindow()->Command1->click();
+    };
+    Prout(options);
+    EXPECT_EQ(perLine.size(), 10);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("用紙への出力中止確認"));
+    EXPECT_EQ(PlotSendStop, 1);
+    EXPECT_FALSE(QFile::exists(tmp.file("PLOTOUT.GL")));
+    EXPECT_FALSE(QFile::exists(tmp.file("PLOTOUT.TXT")));
+}
+
+TEST_F(SerialSend, ErrorEventStopsWithItsNumber) {
+    platform::ScriptedMsgBoxes boxes;
+    onLine = [this](int n) {
+        if (n == 3) port.RaiseEvent(1010);  // output buffer full: ignored
+        if (n == 4) port.RaiseEvent(5);     // a communication event
+        if (n == 7) port.RaiseEvent(1004);
+    };
+    Prout(options);
+    EXPECT_EQ(perLine.size(), 7);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("用紙への出力エラー"));
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MsgIcon::Stop);
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(QStringLiteral("\r\nERR=1004")));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("\r\n　環境設定のCOMﾎﾟｰﾄの設定内容と\r\n")));
+}
+
+TEST_F(SerialSend, PortFailuresAreReportedAndTheFilesStay) {
+    EnvSettings env = Settings("COM3", QStringLiteral("HP-GL"));
+    env[env::BaudRate].clear();  // a settings text the port does not accept
+    WriteEnvSettings(env);
+    QList<int> reported;
+    const base::Reporter previous = base::CurrentReporter();
+    base::SetReporter([&](int e) {
+        reported << e;
+        return base::TrapAnswer::Leave;
+    });
+    Prout(options);
+    EXPECT_EQ(reported, QList<int>{380});
+    EXPECT_TRUE(QFile::exists(tmp.file("PLOTOUT.GL")));
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    qunsetenv("TLV_COM3");
+    WriteEnvSettings(Settings("COM3", QStringLiteral("HP-GL")));
+    qputenv("TLV_COM3", "/nonexistent/tty");
+    Prout(options);
+    EXPECT_EQ(reported, (QList<int>{380, 8002}));
+    base::SetReporter(previous);
+}
+
+}  // namespace
+}  // namespace shared::plot_sender
