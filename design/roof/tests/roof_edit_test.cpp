@@ -10,9 +10,12 @@
 #include "design/roof/yane_input.h"
 
 #include "base/run_error.h"
+#include "base/testing/test_support.h"
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/sakuz_hooks.h"
 #include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/project/zumen_save.h"
 #include "design/shell/commands.h"
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
@@ -20,6 +23,10 @@
 #include "platform/canvas.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
+#include "shared/file_names.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -568,6 +575,75 @@ TEST_F(RoofEditTest, KindChangeDisabledAfterRecordsMove) {
     EXPECT_TRUE(dialogs.shownTitles().isEmpty());
     EXPECT_FALSE(palette.Command1->isEnabled());
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// ---- a one-step hip roof over the small house, saved --------------------------------------------------
+
+QByteArray HexFixture(const QString& path) {
+    QFile f(testing_support::SourceFile(path));
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "missing fixture " << path.toStdString();
+        return {};
+    }
+    QByteArray hex;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const int hash = line.indexOf('#');
+        hex += (hash < 0 ? line : line.left(hash)) + ' ';
+    }
+    return testing_support::Hex(hex.constData());
+}
+
+TEST_F(RoofEditTest, OneStepHipRoofOverTheSmallHouseSaved) {
+    testing_support::TempProgramFolder tp;
+    const QString data = tp.dataPath();
+    const QString fx = QStringLiteral("design/plan_input/tests/fixtures/");
+    testing_support::WriteAll(data + "PLN1.M1", HexFixture(fx + "small_house.M1.hex"));
+    testing_support::WriteAll(data + "PLN1.M2", HexFixture(fx + "small_house.M2.hex"));
+    testing_support::WriteAll(data + names::ProjectIndexFile, HexFixture(fx + "small_house.IDX.hex"));
+    FolderList(1) = data;
+    ProjectCode = QStringLiteral("PLN1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ASSERT_EQ(PlanElementNext(1, 1), 10);
+    EditMode = 4;
+    YaneWkInit();
+    platform::ScriptedMsgBoxes boxes;
+    // 寄せ棟 over the eaves range of the house (half a module of overhang).
+    Pick(9, 2, {{-48, -48}, {240, 192}});
+    ASSERT_EQ(RoofPlanNext(1, 1, 1), 15);
+    EXPECT_EQ(LinesAddedFlag, 0);  // the tidy-up ran
+    DrawingKind = 100;
+    ZumenSave();
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    if (!QFile::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 missing";
+    QProcess proc;
+    proc.start("/usr/bin/python3",
+               {testing_support::SourceFile("design/roof/tests/decode_roof_plan.py"), data + "PLN1.M2"});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    ASSERT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().constData();
+    const QByteArray got = proc.readAllStandardOutput();
+    QFile golden(testing_support::SourceFile("design/roof/tests/fixtures/one_step_hip.M2.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    QByteArray expected;
+    for (const QByteArray& line : golden.readAll().split('\n'))
+        if (!line.startsWith('#') && !line.startsWith('T') && !line.isEmpty()) expected += line + '\n';
+    QByteArray gotLines;
+    for (const QByteArray& line : got.split('\n'))
+        if (!line.startsWith('T') && !line.isEmpty()) gotLines += line.trimmed() + '\n';
+    EXPECT_EQ(gotLines.toStdString(), expected.toStdString());
+    // Faces 1-4: eaves 1 on each, the ridge 3 on the two long faces, hips 4.
+    std::map<int, std::map<int, int>> kinds;  // face -> kind -> count
+    for (const QByteArray& line : got.split('\n')) {
+        if (!line.startsWith("L ")) continue;
+        const int f7 = line.split(' ')[7].toInt();
+        ++kinds[f7 / 100][f7 % 100];
+    }
+    EXPECT_EQ(kinds[1], (std::map<int, int>{{1, 1}, {3, 1}, {4, 2}}));
+    EXPECT_EQ(kinds[2], (std::map<int, int>{{1, 1}, {3, 1}, {4, 2}}));
+    EXPECT_EQ(kinds[3], (std::map<int, int>{{1, 1}, {4, 2}}));
+    EXPECT_EQ(kinds[4], (std::map<int, int>{{1, 1}, {4, 2}}));
 }
 
 }  // namespace
