@@ -574,6 +574,22 @@ TEST_F(RoofEditTest, KindChangeDisabledAfterRecordsMove) {
     palette.Command1_Click();
     EXPECT_TRUE(dialogs.shownTitles().isEmpty());
     EXPECT_FALSE(palette.Command1->isEnabled());
+    // The reset after a reload or a redraw: a line still in its record stays
+    // shown, one whose record changed is forgotten at once.
+    RegisterRoofInput();
+    Pick(7, 0, {{50, 20}});
+    ASSERT_TRUE(palette.Command1->isEnabled());
+    Hooks().YaneWkInit();
+    EXPECT_EQ(ShownRoofLine, 1);
+    EXPECT_TRUE(palette.Command1->isEnabled());
+    RoofPlanData.lines(1, 2, 1) = 250;
+    Hooks().YaneWkInit();
+    EXPECT_EQ(ShownRoofLine, 0);
+    EXPECT_FALSE(palette.Command1->isEnabled());
+    ClearInputProcs();
+    ClearSakuzHooks();
+    ClearWindows();
+    Hooks() = ShellHooks{};
     EXPECT_TRUE(errors.isEmpty());
 }
 
