@@ -303,7 +303,7 @@ bool YaneKabeChk(int record, int kind) {
         p2y = R(ym - d);
         p2x = R(xm - m * (p2y - ym));
     }
-    if (!PlanElementNext.InBounds(1, n)) return false;
+    if (PlanElementTable.size() == 0 || !PlanElementNext.InBounds(1, n)) return false;
     const int last = std::min<int>(PlanElementNext(1, n) - 1, PlanElementTable.UBound(3));
     for (int i = 1; i <= last; ++i) {
         const int f5 = PlanElementTable(5, n, i);

@@ -204,6 +204,18 @@ TEST_F(RoofEditTest, OneStepRoofRefusedOrTooSmall) {
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, "データの最大容量に達しましたので、一度保存して終って下さい｡");
     EXPECT_EQ(RedSegments(cv), 11);  // the fourth face is neither drawn nor built
+    // A corner snapped away from the eaves point of face 1: the face has no
+    // reference edge, so the whole roof is refused with a beep and no message.
+    RoofPlanNext(1, 1, 1) = 1;
+    YaneTenAdd({-40, 45}, nullptr);
+    const int beeps = boxes.beeps();
+    OneStepRoofInput({0, 0}, {4000, 2000}, v, nullptr);
+    EXPECT_EQ(RoofPlanNext(1, 1, 1), 1);
+    EXPECT_EQ(RoofPlanNext(1, 1, 3), 1);
+    EXPECT_GT(boxes.beeps(), beeps);
+    EXPECT_EQ(boxes.shown().size(), 1);
+    YaneWkInit();
+    RoofPlanNext(1, 1, 1) = 290;
     // Through the input procedure: no tidy-up for a refused pick.
     int seiri = 0;
     RoofHooks().yaneSeiri = [&] { ++seiri; };
