@@ -6,6 +6,7 @@
 #include "design/roof/form_yane.h"
 #include "design/roof/roof_geometry.h"
 #include "design/roof/roof_state.h"
+#include "design/roof/roof_tools.h"
 #include "design/roof/yane_input.h"
 #include "design/shell/shell_hooks.h"
 
@@ -15,7 +16,11 @@ namespace design {
 
 void RegisterRoofInput() {
     ShellHooks& h = Hooks();
-    h.YaneWkInit = [] { YaneWkInit(); };
+    h.YaneWkInit = [] {
+        YaneWkInit();
+        // After a reload the shown line's record may hold another line.
+        if (ShownRoofLine != 0 && !ShownRoofLineValid()) ClearShownRoofLine();
+    };
     h.ShowRoofEaves = [](int eaves) {
         if (FormYane* palette = YanePalette()) {
             palette->Text1[0]->setText(base::Format(eaves, QStringLiteral("####0")));
@@ -24,6 +29,7 @@ void RegisterRoofInput() {
     };
     RegisterWindow(QStringLiteral("FormYane"), [] { return new FormYane; });
     SetInputProc(InputProc::YaneInput, [] { YaneInput(); });
+    RegisterRoofTools();
     SetPromptHook(PromptProc::YaneMsg, [] { YaneMsg(); });
     SetRoofVertexHook([] {
         std::vector<QPoint> points;

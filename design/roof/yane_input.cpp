@@ -23,12 +23,18 @@
 
 namespace design {
 
-namespace {
-
 platform::Canvas* RoofCanvas() {
     FormSakuz* form = SakuzWindow();
     return form ? &form->canvas() : nullptr;
 }
+
+void RoofCapacityMessage() {
+    platform::Beep();
+    platform::MsgBox(QStringLiteral("データの最大容量に達しましたので、一度保存して終って下さい｡"),
+                     platform::MsgButtons::OK, platform::MsgIcon::None, 1, QStringLiteral("屋根伏図入力"));
+}
+
+namespace {
 
 // Error 9 passes in silence; every other error goes to the program's reporter.
 base::Reporter RoofReporter() {
@@ -40,12 +46,6 @@ base::Reporter RoofReporter() {
 }
 
 RoofPoint Tenths(float x, float y) { return {base::CInt(x * 10.0), base::CInt(y * 10.0)}; }
-
-void CapacityMessage() {
-    platform::Beep();
-    platform::MsgBox(QStringLiteral("データの最大容量に達しましたので、一度保存して終って下さい｡"),
-                     platform::MsgButtons::OK, platform::MsgIcon::None, 1, QStringLiteral("屋根伏図入力"));
-}
 
 // The outline of the polyline pick, drawn solid in colour 4.
 void DrawOutline(platform::Canvas* cv) {
@@ -77,7 +77,7 @@ bool BuildFace(const RoofPickValues& v, float level, int mode) {
     RoofScratch scratch = TakeRoofScratch();
     const RoofBuildResult res = YaneMenSaku(scratch, in);
     switch (res.outcome) {
-        case RoofBuildOutcome::Full: CapacityMessage(); return false;
+        case RoofBuildOutcome::Full: RoofCapacityMessage(); return false;
         case RoofBuildOutcome::NoReference: return false;
         case RoofBuildOutcome::TooFew:
         case RoofBuildOutcome::NotClosed:
@@ -138,6 +138,7 @@ RoofPickValues RoofValues(const RoofPaletteValues& p, int tool) {
     v.eavesOffset = EavesOffset(v.eavesWidthMm, ModuleSize);
     v.ridgeHeightMm = base::CInt(base::Val(p.ridgeHeight) + base);
     v.tileDirection = p.tileDirection;
+    v.oneStepKind = p.oneStepKind;
     return v;
 }
 
@@ -232,7 +233,7 @@ void YaneInput() {
                 if (hooks.yaneDel) hooks.yaneDel(p1);
                 break;
             case 9:
-                if (hooks.oneStep) hooks.oneStep(p1, p2);
+                if (hooks.oneStep) hooks.oneStep(p1, p2, v);
                 break;
             default: break;
         }

@@ -6,6 +6,10 @@
 
 #include <functional>
 
+namespace platform {
+class Canvas;
+}
+
 namespace design {
 
 struct RoofPoint;
@@ -30,6 +34,7 @@ struct RoofPickValues {
     int eavesWidthMm = 0;
     float eavesOffset = 0;
     int tileDirection = 0;
+    int oneStepKind = 0;  // the one-step roof form (Combo3)
 };
 RoofPickValues RoofValues(const RoofPaletteValues& palette, int tool);
 
@@ -40,13 +45,17 @@ void YaneMsg();
 
 // The input procedure of roof plan input.
 void YaneInput();
+// The drawing window's canvas, or nullptr.
+platform::Canvas* RoofCanvas();
+// The roof tables are full: the beep and the message.
+void RoofCapacityMessage();
 
 // The roof tools and passes that live in their own parts. Each is called
 // only when set.
 struct RoofToolHooks {
     std::function<void(const RoofPoint&)> naiyoDsp;                    // tool 7, line settings
     std::function<void(const RoofPoint&)> yaneDel;                     // tool 8, sets FaceDeletedFlag
-    std::function<void(const RoofPoint&, const RoofPoint&)> oneStep;   // tool 9, the ordered box
+    std::function<void(const RoofPoint&, const RoofPoint&, const RoofPickValues&)> oneStep;  // tool 9, the ordered box
     std::function<void()> yaneSeiri;                                   // pass after additions
     std::function<void()> yaneTsume;                                   // pass after a deletion
     std::function<void()> kindChange;                                  // the palette's 種類変更

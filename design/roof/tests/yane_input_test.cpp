@@ -223,7 +223,7 @@ TEST_F(YaneInputTest, OtherToolsAndPassesThroughHooks) {
         FaceDeletedFlag = 1;
     };
     RoofHooks().yaneTsume = [&] { ++tsume; };
-    RoofHooks().oneStep = [&](const RoofPoint& a, const RoofPoint& b) { box[0] = a, box[1] = b; };
+    RoofHooks().oneStep = [&](const RoofPoint& a, const RoofPoint& b, const RoofPickValues&) { box[0] = a, box[1] = b; };
     Pick(7, 0, {{12.3f, 0}});
     EXPECT_EQ(shown, 123);
     Pick(8, 0, {{0, 0}});

@@ -1,0 +1,678 @@
+// Roof plan editing: one-step roofs, the line pick, face deletion and its
+// clean-up, the tidy-up after additions, the line settings and the kind change.
+#include "design/roof/form_yane.h"
+#include "design/roof/form_ych.h"
+#include "design/roof/install.h"
+#include "design/roof/roof_edit.h"
+#include "design/roof/roof_geometry.h"
+#include "design/roof/roof_state.h"
+#include "design/roof/roof_tools.h"
+#include "design/roof/yane_input.h"
+
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "design/dispatch/click_disp.h"
+#include "design/drawing_window/sakuz_hooks.h"
+#include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/project/zumen_save.h"
+#include "design/shell/commands.h"
+#include "design/shell/shell_hooks.h"
+#include "design/shell/shell_state.h"
+#include "design/state.h"
+#include "platform/canvas.h"
+#include "platform/modal.h"
+#include "platform/msgbox.h"
+#include "shared/file_names.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+
+namespace design {
+namespace {
+
+class RoofEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStartState();
+        EmptyPlanTables();
+        ShapePlanTables();
+        ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+        YaneWkInit();
+        RoofHooks() = RoofToolHooks{};
+        RegisterRoofTools();
+        ShownRoofLine = ShownRoofLineKind = 0;
+        errors.clear();
+        base::SetReporter([this](int n) {
+            errors.append(n);
+            return base::TrapAnswer::Leave;
+        });
+        EditMode = 4;
+        CurrentFloor = 1;
+    }
+    void TearDown() override {
+        base::SetReporter({});
+        RoofHooks() = RoofToolHooks{};
+    }
+    static int16_t Code(int mm) { return RoofHeightCode(mm, ModuleSize); }
+    // Appends a roof line; returns its record.
+    static int Line(int x1, int y1, int z1, int x2, int y2, int z2, int kind, int face, int floor = 1) {
+        const int r = RoofPlanNext(1, 1, 1);
+        const int v[9] = {x1, y1, z1, x2, y2, z2, kind + 100 * face, floor + 10 * 455, 3300};
+        for (int k = 0; k < 9; ++k) RoofPlanData.lines(1, k + 1, r) = static_cast<int16_t>(v[k]);
+        RoofPlanNext(1, 1, 1) = static_cast<int16_t>(r + 1);
+        RoofPlanNext(1, 1, 3) = std::max<int16_t>(RoofPlanNext(1, 1, 3), static_cast<int16_t>(face + 1));
+        return r;
+    }
+    static int Tile(int x1, int y1, int x2, int y2, int face, int floor = 1) {
+        const int r = RoofPlanNext(1, 1, 2);
+        const int v[9] = {x1, y1, 4000, x2, y2, 4000, face, floor, 3300};
+        for (int k = 0; k < 9; ++k) RoofPlanData.faces(1, k + 1, r) = static_cast<int16_t>(v[k]);
+        RoofPlanNext(1, 1, 2) = static_cast<int16_t>(r + 1);
+        return r;
+    }
+    static int Kind(int r) { return RoofPlanData.lines(1, 7, r) % 100; }
+    static int Face(int r) { return RoofPlanData.lines(1, 7, r) / 100; }
+    // One completed pick through the input procedure; the last point is the cursor.
+    static void Pick(int tool, int style, std::initializer_list<std::array<float, 2>> points) {
+        PickState.subCommand = static_cast<int16_t>(tool);
+        PickState.pickStyle = static_cast<int16_t>(style);
+        int i = 0;
+        for (const auto& p : points) {
+            ++i;
+            PickState.x[i] = p[0];
+            PickState.y[i] = p[1];
+            CursorPos.x = p[0];
+            CursorPos.y = p[1];
+        }
+        PickState.pickStep = static_cast<int16_t>(i);
+        YaneInput();
+    }
+
+    QList<int> errors;
+};
+
+// ---- one-step roofs ------------------------------------------------------------------------------
+
+TEST_F(RoofEditTest, OneStepFaceOutlines) {
+    using Pts = std::vector<std::pair<float, float>>;
+    auto outline = [](const OneStepFace& f) {
+        Pts p;
+        for (size_t i = 0; i < f.xs.size(); ++i) p.emplace_back(f.xs[i], f.ys[i]);
+        return p;
+    };
+    // 40 x 20 hip: trapezoids first, then triangles; ridge (X1+10, Y1+10)-(X2-10, Y1+10).
+    auto f = OneStepFaces({1000, 2000}, {1400, 2200}, 0);
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_EQ(outline(f[0]), (Pts{{100, 200}, {140, 200}, {130, 210}, {110, 210}, {100, 200}}));
+    EXPECT_EQ(outline(f[1]), (Pts{{110, 210}, {130, 210}, {140, 220}, {100, 220}, {110, 210}}));
+    EXPECT_EQ(outline(f[2]), (Pts{{100, 200}, {110, 210}, {100, 220}, {100, 200}}));
+    EXPECT_EQ(outline(f[3]), (Pts{{130, 210}, {140, 200}, {140, 220}, {130, 210}}));
+    EXPECT_EQ(std::make_pair(f[0].eavesX, f[0].eavesY), std::make_pair(120.0f, 200.0f));
+    EXPECT_EQ(std::make_pair(f[3].eavesX, f[3].eavesY), std::make_pair(140.0f, 210.0f));
+    // 20 x 40: the ridge along y, triangles first.
+    f = OneStepFaces({0, 0}, {200, 400}, 0);
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_EQ(outline(f[0]), (Pts{{0, 0}, {20, 0}, {10, 10}, {0, 0}}));
+    EXPECT_EQ(outline(f[2]), (Pts{{0, 0}, {10, 10}, {10, 30}, {0, 40}, {0, 0}}));
+    // 30 x 30: a pyramid at the centre.
+    f = OneStepFaces({0, 0}, {300, 300}, 0);
+    ASSERT_EQ(f.size(), 4u);
+    for (const auto& face : f) EXPECT_EQ(face.xs.size(), 4u);
+    EXPECT_EQ(outline(f[0])[2], (std::pair<float, float>{15, 15}));
+    EXPECT_EQ(outline(f[2])[1], (std::pair<float, float>{15, 15}));
+    // 25 x 15: the halves stay exact.
+    f = OneStepFaces({0, 0}, {250, 150}, 0);
+    EXPECT_EQ(outline(f[0])[2], (std::pair<float, float>{17.5f, 7.5f}));
+    EXPECT_EQ(outline(f[0])[3], (std::pair<float, float>{7.5f, 7.5f}));
+    // Corners rounded half to even: 30.5 -> 30 (a pyramid), 31.5 -> 32 (a ridge along x).
+    EXPECT_EQ(OneStepFaces({0, 0}, {305, 300}, 0)[0].xs.size(), 4u);
+    f = OneStepFaces({0, 0}, {315, 300}, 0);
+    EXPECT_EQ(outline(f[0]), (Pts{{0, 0}, {32, 0}, {17, 15}, {15, 15}, {0, 0}}));
+    // 10 x 40 切妻横分割: the ridge along x at Ym; 切妻縦分割 along y at Xm.
+    f = OneStepFaces({0, 0}, {100, 400}, 1);
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(outline(f[0]), (Pts{{0, 0}, {10, 0}, {10, 20}, {0, 20}, {0, 0}}));
+    EXPECT_EQ(std::make_pair(f[1].eavesX, f[1].eavesY), std::make_pair(5.0f, 40.0f));
+    f = OneStepFaces({0, 0}, {100, 400}, 2);
+    EXPECT_EQ(outline(f[1]), (Pts{{5, 0}, {10, 0}, {10, 40}, {5, 40}, {5, 0}}));
+    EXPECT_TRUE(OneStepFaces({0, 0}, {100, 400}, 3).empty());
+}
+
+int RedSegments(const platform::Canvas& cv) {
+    int n = 0;
+    for (const auto& c : cv.calls())
+        if (c.op == "Line" && c.color == platform::QBColor(4)) ++n;
+    return n;
+}
+
+TEST_F(RoofEditTest, OneStepHipRoofBuiltAndSettled) {
+    platform::ScriptedMsgBoxes boxes;
+    platform::Canvas cv(400, 400);
+    cv.startRecording();
+    RoofPickValues v = RoofValues(ReadRoofPalette(), 9);
+    OneStepRoofInput({0, 0}, {4000, 2000}, v, &cv);
+    EXPECT_EQ(RedSegments(cv), 14);
+    ASSERT_EQ(RoofPlanNext(1, 1, 1), 15);
+    EXPECT_GT(RoofPlanNext(1, 1, 2), 1);
+    EXPECT_EQ(RoofPlanNext(1, 1, 3), 5);
+    EXPECT_EQ(LinesAddedFlag, 1);
+    YaneSeiri();
+    EXPECT_EQ(LinesAddedFlag, 0);
+    std::map<int, int> kinds;
+    for (int r = 1; r <= 14; ++r) ++kinds[Kind(r)];
+    EXPECT_EQ(kinds, (std::map<int, int>{{1, 4}, {3, 2}, {4, 8}}));
+    // Each face's eaves lies on a side of the range; every face number 1..4 is used.
+    for (int face = 1; face <= 4; ++face) {
+        int eaves = 0;
+        for (int r = 1; r <= 14; ++r)
+            if (Face(r) == face && Kind(r) == 1) ++eaves;
+        EXPECT_EQ(eaves, 1) << face;
+    }
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(RoofEditTest, OneStepRoofRefusedOrTooSmall) {
+    platform::ScriptedMsgBoxes boxes;
+    RoofPickValues v = RoofValues(ReadRoofPalette(), 9);
+    platform::Canvas cv(400, 400);
+    // Short side under 16 units: outlines only.
+    cv.startRecording();
+    OneStepRoofInput({0, 0}, {4000, 150}, v, &cv);
+    EXPECT_EQ(RoofPlanNext(1, 1, 1), 1);
+    EXPECT_EQ(LinesAddedFlag, 0);
+    EXPECT_EQ(RedSegments(cv), 14);
+    // Full at the third face (two trapezoids fit under the builder's limit,
+    // the first triangle does not): nothing built, one message.
+    RoofPlanNext(1, 1, 1) = 290;
+    cv.clearCalls();
+    OneStepRoofInput({0, 0}, {4000, 2000}, v, &cv);
+    EXPECT_EQ(RoofPlanNext(1, 1, 1), 290);
+    EXPECT_EQ(RoofPlanNext(1, 1, 2), 1);
+    EXPECT_EQ(RoofPlanNext(1, 1, 3), 1);
+    EXPECT_EQ(LinesAddedFlag, 0);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, "データの最大容量に達しましたので、一度保存して終って下さい｡");
+    EXPECT_EQ(RedSegments(cv), 11);  // the fourth face is neither drawn nor built
+    // A corner snapped away from the eaves point of face 1: the face has no
+    // reference edge, so the whole roof is refused with a beep and no message.
+    RoofPlanNext(1, 1, 1) = 1;
+    YaneTenAdd({-40, 45}, nullptr);
+    const int beeps = boxes.beeps();
+    OneStepRoofInput({0, 0}, {4000, 2000}, v, nullptr);
+    EXPECT_EQ(RoofPlanNext(1, 1, 1), 1);
+    EXPECT_EQ(RoofPlanNext(1, 1, 3), 1);
+    EXPECT_GT(boxes.beeps(), beeps);
+    EXPECT_EQ(boxes.shown().size(), 1);
+    YaneWkInit();
+    RoofPlanNext(1, 1, 1) = 290;
+    // Through the input procedure: no tidy-up for a refused pick.
+    int seiri = 0;
+    RoofHooks().yaneSeiri = [&] { ++seiri; };
+    PickState.subCommand = 9;
+    Pick(9, 2, {{0, 0}, {40, 20}});
+    EXPECT_EQ(seiri, 0);
+    RoofPlanNext(1, 1, 1) = 1;
+    Pick(9, 2, {{40, 20}, {0, 0}});
+    EXPECT_EQ(seiri, 1);
+    EXPECT_EQ(RoofPlanNext(1, 1, 1), 15);
+    EXPECT_EQ(PickState.pickStep, 0);
+}
+
+// ---- the line pick ----------------------------------------------------------------------------------
+
+TEST_F(RoofEditTest, LinePickTest) {
+    struct Case {
+        int x1, y1, x2, y2, x, y, t;
+        bool hit;
+    };
+    const Case cases[] = {
+        {100, 200, 300, 200, 310, 200, 10, true},  {100, 200, 300, 200, 200, 210, 10, true},
+        {100, 200, 300, 200, 311, 200, 10, false}, {100, 200, 300, 200, 200, 211, 10, false},
+        {100, 200, 300, 200, 200, 200, 0, true},   {100, 200, 300, 200, 100, 200, 0, true},
+        {100, 200, 300, 200, 300, 200, 0, true},   {100, 200, 300, 200, 301, 200, 0, false},
+        {100, 200, 300, 200, 200, 201, 0, false},  {100, 200, 300, 200, 99, 200, 0, false},
+        {0, 0, 100, 50, 50, 44, 10, true},         {0, 0, 100, 50, 50, 45, 10, false},
+        {0, 0, 100, 50, 50, 44, 0, true},          {0, 0, 50, 100, 44, 50, 10, true},
+        {0, 0, 50, 100, 45, 50, 10, false},        {100, 200, 900, 200, 95, 205, 10, true},
+        {100, 200, 900, 200, 95, 210, 10, true},   {100, 200, 900, 200, 95, 211, 10, false},
+        {100, 200, 900, 200, 85, 205, 10, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoofLinePicked(c.x1, c.y1, c.x2, c.y2, c.x, c.y, c.t), c.hit)
+            << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2 << " at " << c.x << "," << c.y << " t " << c.t;
+}
+
+TEST_F(RoofEditTest, WhichLineIsPicked) {
+    Line(100, 200, 4000, 300, 200, 4000, 1, 1, 2);  // another floor
+    const int a = Line(100, 200, 4000, 300, 200, 4000, 1, 2);
+    Line(100, 200, 4000, 300, 200, 4000, 3, 3);
+    Tile(100, 200, 300, 200, 2);
+    EXPECT_EQ(FindRoofLine({200, 200}, 1).record, a);
+    EXPECT_EQ(FindRoofLine({200, 200}, 1).table, 1);
+    RoofPlanData.lines(1, 7, a) = 0;
+    EXPECT_EQ(FindRoofLine({200, 200}, 1).record, a + 1);
+    RoofPlanData.lines(1, 7, a + 1) = 0;
+    EXPECT_EQ(FindRoofLine({200, 200}, 1).table, 2);
+    EXPECT_EQ(FindRoofLine({200, 200}, 2).table, 1);
+    EXPECT_EQ(FindRoofLine({200, 205}, 1).table, 0);
+}
+
+// ---- face deletion and its clean-up --------------------------------------------------------------------
+
+TEST_F(RoofEditTest, FaceDeletionAndCleanUp) {
+    // Faces 1, 2 and 3, two roof lines and one tile line each, face counter 4.
+    for (int face = 1; face <= 3; ++face) {
+        const int y = 1000 * face;
+        Line(0, y, 4000, 900, y, 4000, 1, face);
+        Line(0, y + 500, 3000, 900, y + 500, 3000, 3, face);
+        Tile(100, y + 100, 100, y + 400, face);
+    }
+    ASSERT_EQ(RoofPlanNext(1, 1, 3), 4);
+    platform::Canvas cv(200, 500);
+    cv.startRecording();
+    FaceDeletedFlag = 0;
+    const RoofLineHit hit = YaneDel({450, 2000}, 1, &cv);
+    EXPECT_EQ(hit.record, 3);
+    EXPECT_EQ(FaceDeletedFlag, 1);
+    EXPECT_EQ(RoofPlanData.lines(1, 7, 3), 0);
+    EXPECT_EQ(RoofPlanData.lines(1, 7, 4), 0);
+    EXPECT_EQ(RoofPlanData.faces(1, 7, 2), 0);
+    // Three lines erased in white, then the floor's remaining lines drawn again.
+    std::vector<QString> ops;
+    int white = 0, redrawnAfter = 0;
+    for (const auto& c : cv.calls()) {
+        if (c.op != "Line") continue;
+        if (c.color == platform::QBColor(15)) ++white;
+        else if (white == 3) ++redrawnAfter;
+    }
+    EXPECT_EQ(white, 3);
+    EXPECT_GE(redrawnAfter, 6);
+    YaneTsume();
+    EXPECT_EQ(RoofPlanNext(1, 1, 1), 5);
+    EXPECT_EQ(RoofPlanNext(1, 1, 2), 3);
+    EXPECT_EQ(RoofPlanNext(1, 1, 3), 3);
+    EXPECT_EQ(RoofPlanData.lines(1, 7, 3), 201);  // face 3 became 2, kinds kept
+    EXPECT_EQ(RoofPlanData.lines(1, 7, 4), 203);
+    EXPECT_EQ(RoofPlanData.lines(1, 2, 3), 3000);
+    EXPECT_EQ(RoofPlanData.faces(1, 7, 2), 2);
+    for (int f = 1; f <= 9; ++f) EXPECT_EQ(RoofPlanData.lines(1, f, 5), 0) << f;
+    for (int f = 1; f <= 9; ++f) EXPECT_EQ(RoofPlanData.faces(1, f, 3), 0) << f;
+
+    // A tile line removed alone stays marked until the next face removal.
+    FaceDeletedFlag = 0;
+    EXPECT_EQ(YaneDel({100, 1200}, 1, nullptr).table, 2);
+    EXPECT_EQ(FaceDeletedFlag, 0);
+    EXPECT_EQ(RoofPlanData.faces(1, 7, 1), 0);
+    EXPECT_EQ(RoofPlanNext(1, 1, 2), 3);
+    // The highest face: the counter follows the new highest.
+    YaneDel({450, 3000}, 1, nullptr);
+    YaneTsume();
+    EXPECT_EQ(RoofPlanNext(1, 1, 1), 3);
+    EXPECT_EQ(RoofPlanNext(1, 1, 2), 1);  // the tile line deleted alone is gone too
+    EXPECT_EQ(RoofPlanNext(1, 1, 3), 2);
+    // The only face: everything empty, all counters 1.
+    YaneDel({450, 1000}, 1, nullptr);
+    YaneTsume();
+    EXPECT_EQ(RoofPlanNext(1, 1, 1), 1);
+    EXPECT_EQ(RoofPlanNext(1, 1, 2), 1);
+    EXPECT_EQ(RoofPlanNext(1, 1, 3), 1);
+    // A miss changes nothing.
+    FaceDeletedFlag = 0;
+    EXPECT_EQ(YaneDel({450, 1000}, 1, nullptr).table, 0);
+    EXPECT_EQ(FaceDeletedFlag, 0);
+}
+
+// ---- tidy-up after additions --------------------------------------------------------------------------
+
+TEST_F(RoofEditTest, StoreyBands) {
+    ProjectSettings(1) = 500;
+    ProjectSettings(2) = 3000;
+    ProjectSettings(3) = 6000;
+    ProjectSettings(9) = 2;
+    const std::pair<int, int> cases[] = {{499, 0}, {500, 1}, {999, 1}, {3500, 1}, {3501, 2}, {6500, 2}, {6501, 0}};
+    for (const auto& [h, n] : cases) EXPECT_EQ(RoofStoreyOf(h), n) << h;
+}
+
+TEST_F(RoofEditTest, PointInTriangle) {
+    const RoofPoint a{0, 0}, b{100, 0}, c{50, 100};
+    EXPECT_TRUE(NanameKabeChk(a, b, c, {50, 50}));
+    EXPECT_TRUE(NanameKabeChk(a, b, c, {50, 0}));   // on the base
+    EXPECT_TRUE(NanameKabeChk(a, b, c, {25, 50}));  // on a side
+    EXPECT_FALSE(NanameKabeChk(a, b, c, {50, 100}));  // the apex itself
+    EXPECT_FALSE(NanameKabeChk(a, b, c, {90, 90}));
+    EXPECT_FALSE(NanameKabeChk(a, b, c, {50, -1}));
+}
+
+TEST_F(RoofEditTest, WallTestAndThePass) {
+    ProjectSettings(1) = 500;
+    ProjectSettings(2) = 3000;
+    ProjectSettings(3) = 6000;
+    ProjectSettings(9) = 2;
+    // Empty plan: nothing to do, the flag cleared.
+    LinesAddedFlag = 1;
+    YaneSeiri();
+    EXPECT_EQ(LinesAddedFlag, 0);
+    // A wall box of floor 2 whose edge holds the test point 78 left of the gable.
+    const int16_t wall[9] = {-78, 0, -78, 1000, 1, 0, 0, 0, 0};
+    for (int k = 0; k < 9; ++k) PlanElementTable(k + 1, 2, 1) = wall[k];
+    PlanElementNext(1, 2) = 2;
+    const int gable = Line(0, 0, Code(4000), 0, 1000, Code(5000), 2, 1);
+    const int deleted = Line(0, 0, Code(4000), 0, 1000, Code(5000), 2, 1);
+    RoofPlanData.lines(1, 7, deleted) = 0;
+    const int away = Line(500, 0, Code(4000), 500, 1000, Code(5000), 7, 1);
+    const int wallLine = Line(500, 0, Code(4000), 900, 0, Code(4000), 6, 1);
+    const int low = Line(0, 2000, Code(900), 900, 2000, Code(900), 1, 2);  // floor 1's band, no wall there
+    YaneSeiri();
+    EXPECT_EQ(Kind(gable), 7);
+    EXPECT_EQ(Face(gable), 1);
+    EXPECT_EQ(RoofPlanData.lines(1, 7, deleted), 0);
+    EXPECT_EQ(Kind(away), 2);
+    EXPECT_EQ(Kind(wallLine), 6);
+    EXPECT_EQ(Kind(low), 1);
+    // The wall gone: the 7 returns to 2, the 6 stays.
+    PlanElementTable(5, 2, 1) = 0;
+    YaneSeiri();
+    EXPECT_EQ(Kind(gable), 2);
+    EXPECT_EQ(Kind(wallLine), 6);
+    // A level line in floor 1's band low above the foundation finds its wall
+    // (the band starts at the foundation top).
+    const int16_t wall1[9] = {0, 2078, 900, 2078, 1, 0, 0, 0, 0};
+    for (int k = 0; k < 9; ++k) PlanElementTable(k + 1, 1, 1) = wall1[k];
+    PlanElementNext(1, 1) = 2;
+    YaneSeiri();
+    EXPECT_EQ(Kind(low), 6);
+    // A triangle element holding the test point.
+    const int slant = Line(3000, 3000, Code(4000), 3400, 3300, Code(5000), 2, 3);
+    const int16_t tri[9] = {3000, 3200, 3400, 3200, 1, 3200, 2900, 10000, 0};
+    for (int k = 0; k < 9; ++k) PlanElementTable(k + 1, 2, 2) = tri[k];
+    PlanElementNext(1, 2) = 3;
+    YaneSeiri();
+    EXPECT_EQ(Kind(slant), 7);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(RoofEditTest, RidgeRule) {
+    const int top = Code(5000), low = Code(4000), higher = Code(6000);
+    struct Case {
+        int kind1, z1, kind2, z2;  // neighbours at end 1 and end 2 (kind 0: none)
+        int expected;
+    };
+    const Case cases[] = {
+        {4, low, 4, low, 3},        // both ends go down
+        {4, higher, 4, higher, 1},  // both rise
+        {2, low, 0, 0, 1},          // the only descending neighbour is a gable
+        {2, low, 2, low, 3},        // descending gables at both ends
+        {4, low, 2, higher, 3},     // end 1 goes down to a hip
+        {0, 0, 4, low, 3},
+        {0, 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        RoofPlanNext(1, 1, 1) = 1;
+        const int ridge = Line(1000, 500, top, 2000, 500, top, 3, 1);
+        if (c.kind1) Line(500, 0, c.z1, 1000, 500, top, c.kind1, 1);
+        if (c.kind2) Line(2000, 500, top, 2500, 0, c.z2, c.kind2, 1);
+        Line(1000, 500, low, 1000, 0, low, 1, 2);  // another face never counts
+        YaneKindJudge(ridge, 3);
+        EXPECT_EQ(Kind(ridge), c.expected) << c.kind1 << " " << c.kind2;
+        EXPECT_EQ(Face(ridge), 1);
+    }
+}
+
+TEST_F(RoofEditTest, EndsMeetWithinNine) {
+    const int z = Code(4000);
+    const int me = Line(0, 0, z, 1000, 0, z, 3, 1);
+    const int n9 = Line(1009, 0, z, 1500, 500, z + 9, 4, 1);
+    EndNeighbours nb = YaneEndFind({0, 0, z, 1000, 0, z}, 1, me);
+    EXPECT_EQ(nb.kind2, 4);
+    EXPECT_EQ(nb.far2, z + 9);
+    RoofPlanData.lines(1, 1, n9) = 1010;
+    nb = YaneEndFind({0, 0, z, 1000, 0, z}, 1, me);
+    EXPECT_EQ(nb.kind2, 0);
+    // The highest record meeting an end decides; its touching end is told.
+    Line(-500, 5, z + 30, 9, -9, z - 9, 1, 1);
+    const int last = Line(-500, -500, z + 40, 0, 0, z, 5, 1);
+    nb = YaneEndFind({0, 0, z, 1000, 0, z}, 1, me);
+    EXPECT_EQ(nb.record1, last);
+    EXPECT_EQ(nb.touch1, 2);
+    EXPECT_EQ(nb.far1, z + 40);
+    EXPECT_EQ(nb.kind1, 5);
+}
+
+TEST_F(RoofEditTest, HipAndValleyRule) {
+    const int eaves = Code(4000), top = Code(5000);
+    struct Case {
+        int lx1, ly1, lx2, ly2, lkind;  // the line at the lower end (0,0); none when lkind 0
+        int kind, expected;
+    };
+    const Case cases[] = {
+        {0, 0, 1000, 0, 1, 5, 4},    // 45 degrees at an eaves
+        {-1000, 0, 0, 0, 1, 4, 5},   // 135 degrees at an eaves
+        {-1000, 0, 0, 0, 4, 5, 4},   // 135 degrees at a hip
+        {-1000, 0, 0, 0, 2, 5, 4},   // 135 degrees at a gable
+        {0, 0, 0, 0, 0, 5, 5},       // nothing at the lower end
+    };
+    for (const Case& c : cases) {
+        RoofPlanNext(1, 1, 1) = 1;
+        // Stored with its upper end first, so the rule swaps its copy.
+        const int hip = Line(400, 400, top, 0, 0, eaves, c.kind, 1);
+        if (c.lkind) Line(c.lx1, c.ly1, eaves, c.lx2, c.ly2, eaves, c.lkind, 1);
+        YaneKindJudge(hip, c.kind);
+        EXPECT_EQ(Kind(hip), c.expected) << c.lx1 << " " << c.lkind;
+    }
+}
+
+// ---- line settings and kind change ------------------------------------------------------------------------
+
+TEST_F(RoofEditTest, LineSettingsOnThePalette) {
+    platform::ScriptedMsgBoxes boxes;
+    ProjectSettings(1) = 500;
+    FormYane palette;
+    const int fascia = Line(100, 200, Code(3300), 900, 200, Code(3300), 1, 1);
+    const int hip = Line(1000, 1000, Code(3300), 1480, 1480, Code(3800), 4, 1);
+    Tile(2000, 100, 2000, 900, 1);
+    const int dot = Line(3000, 3000, Code(3300), 3000, 3000, Code(3800), 2, 1);
+    // A click beside the fascia: its settings, 種類変更 enabled.
+    YaneNaiyoDsp({95, 205});
+    EXPECT_EQ(ShownRoofLine, fascia);
+    EXPECT_EQ(ShownRoofLineKind, 1);
+    EXPECT_TRUE(palette.Command1->isEnabled());
+    EXPECT_EQ(palette.Label3[0]->text(), "鼻隠し");
+    const int h = RoofHeightFromCode(Code(3300), ModuleSize) - 500;
+    EXPECT_EQ(palette.Label3[1]->text(), QString::number(h));
+    EXPECT_EQ(palette.Label3[2]->text(), QString::number(h));
+    EXPECT_EQ(palette.Label3[3]->text(), "0.0");
+    EXPECT_EQ(palette.Label3[4]->text(), "2800");
+    EXPECT_EQ(palette.Label3[5]->text(), "455");
+    // A miss changes nothing.
+    YaneNaiyoDsp({85, 205});
+    EXPECT_EQ(ShownRoofLine, fascia);
+    // The hip's slope along its length.
+    YaneNaiyoDsp({1240, 1240});
+    EXPECT_EQ(ShownRoofLine, hip);
+    const RoofLineSettings s = RoofLineSettingsOf({1, hip});
+    const double run = std::sqrt(2.0) * 480 / 480 * 1000 * (1820 / 2000.0);
+    EXPECT_NEAR(s.slope, std::abs(s.h1 - s.h2) / run, 1e-9);
+    EXPECT_EQ(palette.Label3[0]->text(), "隅棟");
+    // A tile line: "瓦線", an empty width, no kind change.
+    YaneNaiyoDsp({2000, 500});
+    EXPECT_EQ(palette.Label3[0]->text(), "瓦線");
+    EXPECT_EQ(palette.Label3[5]->text(), "");
+    EXPECT_EQ(palette.Label3[4]->text(), "3300");
+    EXPECT_EQ(ShownRoofLine, 0);
+    EXPECT_FALSE(palette.Command1->isEnabled());
+    // A line of no length shows a slope of 0.0.
+    YaneNaiyoDsp({3000, 3000});
+    EXPECT_EQ(ShownRoofLine, dot);
+    EXPECT_EQ(palette.Label3[3]->text(), "0.0");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(RoofEditTest, KindChoices) {
+    const std::vector<int> expected[8] = {{}, {1, 2}, {4, 5, 6}, {0, 2}, {3, 5, 6}, {3, 4, 6}, {0, 1}, {3, 4, 5}};
+    const int selected[8] = {0, 1, 4, 0, 3, 3, 0, 3};
+    for (int k = 1; k <= 7; ++k) {
+        EXPECT_EQ(KindChoiceFor(k).options, expected[k]) << k;
+        EXPECT_EQ(KindChoiceFor(k).selected, selected[k]) << k;
+        for (int o : KindChoiceFor(k).options) EXPECT_NE(KindOfOption(o), k);
+    }
+}
+
+TEST_F(RoofEditTest, KindChangeDialog) {
+    platform::ScriptedMsgBoxes boxes;
+    FormYane palette;
+    const int wall = Line(100, 200, Code(3300), 900, 200, Code(3300), 6, 7);
+    YaneNaiyoDsp({500, 200});
+    ASSERT_EQ(ShownRoofLine, wall);
+    platform::ScriptedDialogs dialogs;
+    // 中  止 changes nothing.
+    dialogs.onShow([](QDialog& d) {
+        auto& f = static_cast<FormYch&>(d);
+        EXPECT_EQ(f.windowTitle(), "屋根線変更");
+        EXPECT_EQ(f.Label2->text(), "壁付");
+        EXPECT_TRUE(f.Option1[0]->isEnabled());
+        EXPECT_TRUE(f.Option1[1]->isEnabled());
+        for (int o : {2, 3, 4, 5, 6}) EXPECT_FALSE(f.Option1[o]->isEnabled()) << o;
+        EXPECT_TRUE(f.Option1[0]->isChecked());
+        f.Option1[1]->setChecked(true);
+        f.Command2->click();
+    });
+    palette.Command1->click();
+    EXPECT_EQ(RoofPlanData.lines(1, 7, wall), 706);
+    EXPECT_EQ(ShownRoofLineKind, 6);
+    // 変  更 with 鼻隠し: the kind changes, the face number stays.
+    dialogs.onShow([](QDialog& d) { static_cast<FormYch&>(d).Command1->click(); });
+    palette.Command1->click();
+    EXPECT_EQ(RoofPlanData.lines(1, 7, wall), 701);
+    EXPECT_EQ(ShownRoofLineKind, 1);
+    EXPECT_EQ(palette.Label3[0]->text(), "鼻隠し");
+    EXPECT_EQ(dialogs.shownTitles().size(), 2);
+    // The tidy-up pass changes the kind but not the line: still changeable.
+    YaneSeiri();
+    EXPECT_TRUE(ShownRoofLineValid());
+}
+
+TEST_F(RoofEditTest, KindChangeDisabledAfterRecordsMove) {
+    platform::ScriptedMsgBoxes boxes;
+    FormYane palette;
+    Line(100, 1000, Code(3300), 900, 1000, Code(3300), 1, 1);
+    const int second = Line(100, 200, Code(3300), 900, 200, Code(3300), 6, 2);
+    // Through the input procedure: tool 7 on the second face, tool 8 on the first.
+    Pick(7, 0, {{50, 20}});
+    ASSERT_EQ(ShownRoofLine, second);
+    ASSERT_TRUE(palette.Command1->isEnabled());
+    Pick(8, 0, {{50, 100}});
+    EXPECT_EQ(RoofPlanNext(1, 1, 1), 2);
+    EXPECT_EQ(ShownRoofLine, 0);
+    EXPECT_FALSE(palette.Command1->isEnabled());
+    platform::ScriptedDialogs dialogs;
+    palette.Command1_Click();
+    EXPECT_TRUE(dialogs.shownTitles().isEmpty());
+    EXPECT_EQ(RoofPlanData.lines(1, 7, 1), 106);
+    // Records that changed under a shown line (a reload) refuse the change too.
+    Pick(7, 0, {{50, 20}});
+    ASSERT_EQ(ShownRoofLine, 1);
+    RoofPlanData.lines(1, 1, 1) = 150;
+    palette.Command1_Click();
+    EXPECT_TRUE(dialogs.shownTitles().isEmpty());
+    EXPECT_FALSE(palette.Command1->isEnabled());
+    // The reset after a reload or a redraw: a line still in its record stays
+    // shown, one whose record changed is forgotten at once.
+    RegisterRoofInput();
+    Pick(7, 0, {{50, 20}});
+    ASSERT_TRUE(palette.Command1->isEnabled());
+    Hooks().YaneWkInit();
+    EXPECT_EQ(ShownRoofLine, 1);
+    EXPECT_TRUE(palette.Command1->isEnabled());
+    RoofPlanData.lines(1, 2, 1) = 250;
+    Hooks().YaneWkInit();
+    EXPECT_EQ(ShownRoofLine, 0);
+    EXPECT_FALSE(palette.Command1->isEnabled());
+    ClearInputProcs();
+    ClearSakuzHooks();
+    ClearWindows();
+    Hooks() = ShellHooks{};
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// ---- a one-step hip roof over the small house, saved --------------------------------------------------
+
+QByteArray HexFixture(const QString& path) {
+    QFile f(testing_support::SourceFile(path));
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "missing fixture " << path.toStdString();
+        return {};
+    }
+    QByteArray hex;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const int hash = line.indexOf('#');
+        hex += (hash < 0 ? line : line.left(hash)) + ' ';
+    }
+    return testing_support::Hex(hex.constData());
+}
+
+TEST_F(RoofEditTest, OneStepHipRoofOverTheSmallHouseSaved) {
+    testing_support::TempProgramFolder tp;
+    const QString data = tp.dataPath();
+    const QString fx = QStringLiteral("design/plan_input/tests/fixtures/");
+    testing_support::WriteAll(data + "PLN1.M1", HexFixture(fx + "small_house.M1.hex"));
+    testing_support::WriteAll(data + "PLN1.M2", HexFixture(fx + "small_house.M2.hex"));
+    testing_support::WriteAll(data + names::ProjectIndexFile, HexFixture(fx + "small_house.IDX.hex"));
+    FolderList(1) = data;
+    ProjectCode = QStringLiteral("PLN1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ASSERT_EQ(PlanElementNext(1, 1), 10);
+    EditMode = 4;
+    YaneWkInit();
+    platform::ScriptedMsgBoxes boxes;
+    // 寄せ棟 over the eaves range of the house (half a module of overhang).
+    Pick(9, 2, {{-48, -48}, {240, 192}});
+    ASSERT_EQ(RoofPlanNext(1, 1, 1), 15);
+    EXPECT_EQ(LinesAddedFlag, 0);  // the tidy-up ran
+    DrawingKind = 100;
+    ZumenSave();
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    if (!QFile::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 missing";
+    QProcess proc;
+    proc.start("/usr/bin/python3",
+               {testing_support::SourceFile("design/roof/tests/decode_roof_plan.py"), data + "PLN1.M2"});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    ASSERT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().constData();
+    const QByteArray got = proc.readAllStandardOutput();
+    QFile golden(testing_support::SourceFile("design/roof/tests/fixtures/one_step_hip.M2.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    QByteArray expected;
+    for (const QByteArray& line : golden.readAll().split('\n'))
+        if (!line.startsWith('#') && !line.startsWith('T') && !line.isEmpty()) expected += line + '\n';
+    QByteArray gotLines;
+    for (const QByteArray& line : got.split('\n'))
+        if (!line.startsWith('T') && !line.isEmpty()) gotLines += line.trimmed() + '\n';
+    EXPECT_EQ(gotLines.toStdString(), expected.toStdString());
+    // Faces 1-4: eaves 1 on each, the ridge 3 on the two long faces, hips 4.
+    std::map<int, std::map<int, int>> kinds;  // face -> kind -> count
+    for (const QByteArray& line : got.split('\n')) {
+        if (!line.startsWith("L ")) continue;
+        const int f7 = line.split(' ')[7].toInt();
+        ++kinds[f7 / 100][f7 % 100];
+    }
+    EXPECT_EQ(kinds[1], (std::map<int, int>{{1, 1}, {3, 1}, {4, 2}}));
+    EXPECT_EQ(kinds[2], (std::map<int, int>{{1, 1}, {3, 1}, {4, 2}}));
+    EXPECT_EQ(kinds[3], (std::map<int, int>{{1, 1}, {4, 2}}));
+    EXPECT_EQ(kinds[4], (std::map<int, int>{{1, 1}, {4, 2}}));
+}
+
+}  // namespace
+}  // namespace design
