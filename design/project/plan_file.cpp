@@ -65,18 +65,18 @@ void PlanRead(const QString& path) {
             if (!shared::TakesPlanElement(v)) return;
             const int i = PlanElementNext(1, f);
             if (i > PlanElementCapacity) return;  // no room: dropped
-            for (int k = 0; k < 9; ++k) PlanElementTable(k + 1, f, i) = v[k];
+            std::copy_n(v.begin(), 9, &PlanElementTable(1, f, i));  // fields 1-9 side by side
             PlanElementNext(1, f) = static_cast<int16_t>(i + 1);
         } else if (t == 2) {
             const int i = SymbolElementNext(1, f);
             if (i > SymbolElementCapacity) return;
-            for (int k = 0; k < 8; ++k) SymbolElementTable(k + 1, f, i) = v[k];
+            std::copy_n(v.begin(), 8, &SymbolElementTable(1, f, i));
             if (v[4] == 9) base::JisToSjis(SymbolElementTable(4, f, i));
             SymbolElementNext(1, f) = static_cast<int16_t>(i + 1);
         } else {
             const int i = RoomNext(f);
             if (i > RoomCapacity) return;
-            for (int k = 0; k < 8; ++k) RoomTable(k + 1, f, i) = v[k];
+            std::copy_n(v.begin(), 8, &RoomTable(1, f, i));
             RoomNext(f) = static_cast<int16_t>(i + 1);
         }
     });
@@ -165,16 +165,18 @@ void CgRead(const QString& path) {
 DrawingExtent PlanFloorExtent(int f) {
     ExtentBuilder b;
     for (int i = 1; i <= LastIndex(PlanElementNext(1, f), PlanElementTable.UBound(3)); ++i) {
-        const int kind = PlanKind(PlanElementTable(5, f, i));
+        const int16_t* e = &PlanElementTable(1, f, i);  // fields 1-9 side by side
+        const int kind = PlanKind(e[4]);
         if (kind < 1 || kind > 18) continue;
-        b.add(PlanElementTable(1, f, i), PlanElementTable(2, f, i));
-        if (!PointOnlyPlanKind(kind)) b.add(PlanElementTable(3, f, i), PlanElementTable(4, f, i));
+        b.add(e[0], e[1]);
+        if (!PointOnlyPlanKind(kind)) b.add(e[2], e[3]);
     }
     for (int i = 1; i <= LastIndex(SymbolElementNext(1, f), SymbolElementTable.UBound(3)); ++i) {
-        const int kind = SymbolElementTable(5, f, i);
+        const int16_t* e = &SymbolElementTable(1, f, i);
+        const int kind = e[4];
         if (kind < 1 || kind > 16) continue;
-        b.add(SymbolElementTable(1, f, i), SymbolElementTable(2, f, i));
-        if (!PointOnlySymbolKind(kind)) b.add(SymbolElementTable(3, f, i), SymbolElementTable(4, f, i));
+        b.add(e[0], e[1]);
+        if (!PointOnlySymbolKind(kind)) b.add(e[2], e[3]);
     }
     return b.result();
 }
@@ -191,13 +193,13 @@ void WritePlanFile(const QString& path, int floors, const DrawingExtents& ext, b
                 last = WriteGroup(
                     file, r, LastIndex(PlanElementNext(1, f), PlanElementTable.UBound(3)),
                     [&](int i) { return IsLivePlanElement(PlanElementTable(5, f, i)); },
-                    [&](int i, auto& s) { for (int k = 0; k < 9; ++k) s[k] = PlanElementTable(k + 1, f, i); });
+                    [&](int i, auto& s) { std::copy_n(&PlanElementTable(1, f, i), 9, s.begin()); });
             } else if (t == 1) {
                 last = WriteGroup(
                     file, r, LastIndex(SymbolElementNext(1, f), SymbolElementTable.UBound(3)),
                     [&](int i) { return IsLiveSymbolElement(SymbolElementTable(5, f, i)); },
                     [&](int i, auto& s) {
-                        for (int k = 0; k < 8; ++k) s[k] = SymbolElementTable(k + 1, f, i);
+                        std::copy_n(&SymbolElementTable(1, f, i), 8, s.begin());
                         s[8] = 0;
                     });
             } else {
@@ -205,7 +207,7 @@ void WritePlanFile(const QString& path, int floors, const DrawingExtents& ext, b
                     file, r, LastIndex(RoomNext(f), RoomTable.UBound(3)),
                     [&](int i) { return IsLiveRoom(RoomTable(5, f, i)); },
                     [&](int i, auto& s) {
-                        for (int k = 0; k < 8; ++k) s[k] = RoomTable(k + 1, f, i);
+                        std::copy_n(&RoomTable(1, f, i), 8, s.begin());
                         s[8] = 0;
                     });
             }
