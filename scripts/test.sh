@@ -41,7 +41,7 @@ if [ "${TLV_SKIP_SANITIZE:-0}" != "1" ]; then
   command -v ccache >/dev/null && ccache -z >/dev/null
   stage "sanitizer build"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTLV_SANITIZE=ON >/dev/null
-  cmake --build build-asan --target "${SAN_TESTS[@]}"
+  cmake --build build-asan --target tlv_data "${SAN_TESTS[@]}"
   stage_end "sanitizer build"
   cache_stats
   export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
