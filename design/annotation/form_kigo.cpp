@@ -294,8 +294,14 @@ bool FormKigo::Form_Unload() {
 }
 
 void FormKigo::closeEvent(QCloseEvent* event) {
-    if (Form_Unload()) event->accept();
-    else event->ignore();
+    if (!Form_Unload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Closed for good: the plan no longer reads this palette's values.
+    if (g_palette == this) g_palette = nullptr;
+    PlanSwitches.show3dDxf = false;
 }
 
 void FormKigo::Option1_Click(int index) {
