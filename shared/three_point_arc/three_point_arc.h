@@ -6,7 +6,10 @@
 // The computation works in whole degrees with pi = 3.14159 and rounds the
 // centre to whole plan units, so the stored arc passes close to, not exactly
 // through, the middle point. The editors compute the same arc with a few
-// stated differences; those are the fields of ArcPolicy.
+// stated differences; those are the fields of ArcPolicy. The annotation
+// policy is the one in use; an editor that needs a further difference (the
+// face editor also rounds the chord and middle distances and works in single
+// precision) adds it here as a field when it is built.
 #include <optional>
 
 namespace shared {

@@ -315,5 +315,21 @@ TEST_F(KigoPaletteTest, SpacingBox) {
     EXPECT_EQ(boxes.beeps(), 2);
 }
 
+// Closed with the main window, the palette asks first; No keeps it open.
+TEST_F(KigoPaletteTest, ClosingAsksUnlessConfirmed) {
+    platform::ScriptedMsgBoxes boxes;
+    boxes.answer(platform::MsgResult::No);
+    EXPECT_FALSE(palette->close());
+    EXPECT_EQ(KigoPalette(), palette.get());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ＴＡＬＶＥＮ の終了"));
+    EXPECT_EQ(boxes.shown()[0].defaultButton, 2);
+    boxes.answer(platform::MsgResult::Yes);
+    EXPECT_TRUE(palette->close());
+    EXPECT_EQ(OpenPalette, 0);
+    EXPECT_EQ(KigoPalette(), nullptr);
+    EXPECT_FALSE(PlanSwitches.show3dDxf);
+}
+
 }  // namespace
 }  // namespace design
