@@ -104,27 +104,26 @@ void Figure(base::Trap& trap, const KigoPicks& p) {
     Command(trap, [&] { return std::vector<MarkElem>{FigureElem(p.x1, p.y1, direction, value)}; });
 }
 
-}  // namespace
-
-void SetKigoTool(int tool, KigoTool run) {
-    if (run) Tools().insert(tool, std::move(run));
-    else Tools().remove(tool);
-}
-
-void ClearKigoTools() { Tools().clear(); }
-
-bool KigoStore(base::Trap& trap, const std::vector<MarkElem>& elems) {
+// Stores fields 1..`fields` (and field 8 where an element asks for it) of
+// every element, or refuses the whole command; then draws each new element.
+bool StoreElements(base::Trap& trap, const std::vector<KigoSymbolElem>& elems, int fields) {
     if (elems.empty()) return false;
     const int floor = CurrentFloor;
-    RoomCommand c;
-    c.elems = elems;
-    if (!CommandFits(floor, c)) {
+    const int first = SymbolElementNext(1, floor);
+    if (first + static_cast<long long>(elems.size()) - 1 > SymbolStoreLimit) {
         platform::MsgBox(QString::fromUtf8(KigoFullMessage), platform::MsgButtons::OK,
                          platform::MsgIcon::Exclamation, 1, QString::fromUtf8(KigoFullTitle));
         return false;
     }
-    const int first = SymbolElementNext(1, floor);
-    if (!trap.step([&] { StoreCommand(floor, c); })) return false;
+    const bool stored = trap.step([&] {
+        for (const KigoSymbolElem& e : elems) {
+            const int n = SymbolElementNext(1, floor);
+            for (int k = 0; k < fields; ++k) SymbolElementTable(k + 1, floor, n) = e.f[k];
+            if (e.withField8) SymbolElementTable(8, floor, n) = e.f[7];
+            SymbolElementNext(1, floor) = base::I16(static_cast<long long>(n) + 1);
+        }
+    });
+    if (!stored) return false;
     platform::Canvas* cv = PlanCanvas();
     if (!cv) return true;
     for (int k = 0; k < static_cast<int>(elems.size()); ++k) {
@@ -138,6 +137,24 @@ bool KigoStore(base::Trap& trap, const std::vector<MarkElem>& elems) {
     }
     return true;
 }
+
+}  // namespace
+
+void SetKigoTool(int tool, KigoTool run) {
+    if (run) Tools().insert(tool, std::move(run));
+    else Tools().remove(tool);
+}
+
+void ClearKigoTools() { Tools().clear(); }
+
+bool KigoStore(base::Trap& trap, const std::vector<MarkElem>& elems) {
+    std::vector<KigoSymbolElem> full(elems.size());
+    for (size_t k = 0; k < elems.size(); ++k)
+        for (int i = 0; i < 5; ++i) full[k].f[i] = elems[k][i];
+    return StoreElements(trap, full, 5);
+}
+
+bool KigoStore(base::Trap& trap, const std::vector<KigoSymbolElem>& elems) { return StoreElements(trap, elems, 7); }
 
 void KigoInput() {
     base::Trap trap;

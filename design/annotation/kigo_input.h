@@ -4,6 +4,7 @@
 // annotation palette that it reads at each pick, and the places where the
 // editing tools (deletion, cut-out, registered symbols, CG panels: tools
 // 13-19 and 50) plug in.
+#include "design/annotation/kigo_rules.h"
 #include "design/rooms/room_rules.h"
 
 #include <QtCore/QString>
@@ -46,6 +47,9 @@ void ClearKigoTools();
 // or, when the floor cannot take all of them, shows the "確認" box and
 // stores nothing. False when nothing was stored.
 bool KigoStore(base::Trap& trap, const std::vector<MarkElem>& elems);
+// The same for the elements of a registered symbol (fields 1-7, and 8 where
+// the element says so).
+bool KigoStore(base::Trap& trap, const std::vector<KigoSymbolElem>& elems);
 
 // The input procedure: one whole command per completed pick, by the tool in
 // the sub-command of PickState.

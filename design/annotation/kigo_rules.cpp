@@ -24,6 +24,24 @@ MarkElem KigoLineElem(int x1, int y1, int x2, int y2, int kind) {
     return {S16(x1), S16(y1), S16(x2), S16(y2), S16(kind)};
 }
 
+KigoSymbolElem KigoAdd7Elem(int e1, int e2, int e3, int e4, int kind, int e6, int e7) {
+    if (e1 > e3) {
+        std::swap(e1, e3);
+        std::swap(e2, e4);
+        std::swap(e6, e7);
+    } else if (e1 == e3 && e2 > e4) {
+        std::swap(e2, e4);
+        std::swap(e6, e7);
+    }
+    if (kind == 14 && e2 > e4) {
+        std::swap(e2, e4);
+        std::swap(e6, e7);
+    }
+    KigoSymbolElem out;
+    out.f = {S16(e1), S16(e2), S16(e3), S16(e4), S16(kind), S16(e6), S16(e7), 0};
+    return out;
+}
+
 MarkElem KigoCircleElem(int x, int y, int r) { return {S16(x), S16(y), S16(r), 0, 7284}; }
 
 std::vector<MarkElem> RectangleElems(int xa, int ya, int xb, int yb) {

@@ -2,14 +2,15 @@
 // The table work of annotation input (EditMode 3), without any window: the
 // elements each drawing command of the annotation palette stores, and the
 // prompt of each tool. Every command is built in full first and then stored
-// as a whole, or refused as a whole when the floor cannot take it
-// (RoomCommand and CommandFits of design/rooms/room_rules.h).
+// as a whole (KigoStore, kigo_input.h), or refused as a whole when the floor
+// cannot take it.
 //
 // Coordinates are plan coordinates: tenths of a canvas unit, 16-bit.
 #include "design/rooms/room_rules.h"
 
 #include <QtCore/QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,18 @@ inline constexpr int KigoTextPitch = 150;
 
 // One element in the end order of a stored line (x1 <= x2; y1 <= y2 when x1 = x2).
 MarkElem KigoLineElem(int x1, int y1, int x2, int y2, int kind);
+// An element of a placed registered symbol (KigoAdd7): fields 1-7, ends
+// ordered as a line's with fields 6 and 7 (one value belonging to each end)
+// exchanged with them; a rectangle (kind 14) also has its y values ordered.
+// Field 8 holds the symbol's number on the first element of each placed
+// symbol (`withField8`) and is left untouched on the others.
+struct KigoSymbolElem {
+    std::array<int16_t, 8> f{};
+    bool withField8 = false;
+    bool operator==(const KigoSymbolElem&) const = default;
+};
+KigoSymbolElem KigoAdd7Elem(int e1, int e2, int e3, int e4, int kind, int e6, int e7);
+
 // Full circle (kind 7284) of centre (x, y) and radius r.
 MarkElem KigoCircleElem(int x, int y, int r);
 

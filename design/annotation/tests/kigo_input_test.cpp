@@ -202,6 +202,19 @@ TEST_F(KigoInputTest, OverflowIsReportedAndEditingToolsPlugIn) {
     EXPECT_EQ(got, want);
     Pick(13, 0, {{1, 1}});  // none registered: nothing
     EXPECT_EQ(calls, 1);
+
+    // A registered symbol's elements keep fields 6-8; the others leave them alone.
+    SymbolElementTable(8, 1, 2) = 77;
+    KigoSymbolElem first = KigoAdd7Elem(0, 0, 100, 0, 13, 4, 5);
+    first.f[7] = 12;
+    first.withField8 = true;
+    base::Trap trap;
+    EXPECT_TRUE(KigoStore(trap, std::vector<KigoSymbolElem>{first, KigoAdd7Elem(9, 9, 1, 1, 14, 6, 7)}));
+    EXPECT_EQ(Elems(), 2);
+    EXPECT_EQ(SymbolElementTable(8, 1, 1), 12);
+    EXPECT_EQ(SymbolElementTable(6, 1, 2), 7);
+    EXPECT_EQ(SymbolElementTable(7, 1, 2), 6);
+    EXPECT_EQ(SymbolElementTable(8, 1, 2), 77);
 }
 
 // ---- the palette ------------------------------------------------------------------------

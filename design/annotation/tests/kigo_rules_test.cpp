@@ -29,6 +29,25 @@ TEST(KigoRules, LinesAndRectangleKeepTheEndOrder) {
     EXPECT_EQ(KigoCircleElem(5, 6, 70), (MarkElem{5, 6, 70, 0, 7284}));
 }
 
+TEST(KigoRules, RegisteredSymbolElementsCarryTheirEndValues) {
+    struct Case {
+        std::array<int, 7> in;
+        std::array<int16_t, 7> want;
+    };
+    const Case cases[] = {
+        {{100, 5, 20, 9, 13, 1, 2}, {20, 9, 100, 5, 13, 2, 1}},   // right to left
+        {{30, 90, 30, 10, 16, 1, 2}, {30, 10, 30, 90, 16, 2, 1}}, // upward
+        {{10, 90, 50, 10, 14, 1, 2}, {10, 10, 50, 90, 14, 2, 1}}, // rectangle: y ordered too
+        {{10, 90, 50, 10, 13, 1, 2}, {10, 90, 50, 10, 13, 1, 2}}, // a line keeps its slope
+    };
+    for (const Case& c : cases) {
+        const auto& i = c.in;
+        const KigoSymbolElem e = KigoAdd7Elem(i[0], i[1], i[2], i[3], i[4], i[5], i[6]);
+        EXPECT_EQ((std::array<int16_t, 7>{e.f[0], e.f[1], e.f[2], e.f[3], e.f[4], e.f[5], e.f[6]}), c.want);
+        EXPECT_FALSE(e.withField8);
+    }
+}
+
 TEST(KigoRules, Hatching) {
     EXPECT_EQ(HatchStep(100, 1820, false), 53);
     EXPECT_EQ(HatchStep(100, 1820, true), 75);
