@@ -1,6 +1,7 @@
 #include "design/program.h"
 
 #include "base/run_error.h"
+#include "design/annotation/install.h"
 #include "design/drawing_window/form_sakuz.h"
 #include "design/drawing_window/install.h"
 #include "design/drawing_window/zoom.h"
@@ -41,6 +42,7 @@ void InstallSubsystems() {
     RegisterRoomInput();
     RegisterPlanInput();
     RegisterRoofInput();
+    RegisterAnnotationInput();
     symbols::RegisterSymbolLibrary();
     RegisterOutput();
 }

@@ -90,8 +90,10 @@ void MDIHForm::planModeCommand(int target) {
     }
     if (EditMode == target) return;
     const QString palette = QString::fromUtf8(PlanPalettes[target]);
+    // The annotation palette opens alone while the CG panel palette is not
+    // in the program (its "CG記号" stays disabled then).
     if (!HasWindow(palette) || !Hooks().PlanReDsp || (EditMode == 99 && !Hooks().PlanStart) ||
-        (target == 3 && !HasWindow(QStringLiteral("FormKicg"))) || (target == 4 && !Hooks().YaneWkInit)) {
+        (target == 4 && !Hooks().YaneWkInit)) {
         NotAvailable();
         return;
     }
@@ -110,7 +112,7 @@ void MDIHForm::planModeCommand(int target) {
     Fmenu17->setVisible(true);
     ShowPalette(this, palette);
     if (target == 0) Call(Hooks().HeimFirstTool);
-    if (target == 3) ShowPalette(this, QStringLiteral("FormKicg"), false);
+    if (target == 3 && HasWindow(QStringLiteral("FormKicg"))) ShowPalette(this, QStringLiteral("FormKicg"), false);
     // 8. Redraw (also the floor read-out).
     Hooks().PlanReDsp();
 }

@@ -10,6 +10,12 @@ Usage: decode_plan.py --rooms PLAN.M1 FLOOR
 Prints the rooms of one floor (type, corners, third vertex, number), its
 stairs treads (step number, direction, the four vertices) and its name
 characters (anchor, position, character), each group sorted.
+
+Usage: decode_plan.py --symbols PLAN.M1 FLOOR
+Prints the live annotation elements of one floor in file order: lines
+(kind, ends), characters (corner, position, character), dimension figures
+(position, direction, value), circles (centre, radius) and arcs (centre,
+radius, start and end angle in milliradians).
 """
 import struct
 import sys
@@ -108,8 +114,33 @@ def rooms(plan_path, floor):
         print(line)
 
 
+def symbols(plan_path, floor):
+    data = open(plan_path, "rb").read()
+    recs = [data[i * REC:(i + 1) * REC] for i in range(len(data) // REC)]
+    h = words(recs[0])
+    for v in slots(recs, h, 1, floor):
+        kind = v[4]
+        if kind <= 0:
+            continue
+        if kind >= 1000:
+            if kind == 7284:
+                print("circle %d,%d %d" % (v[0], v[1], v[2]))
+            else:
+                print("arc %d,%d %d %d %d" % (v[0], v[1], v[2], v[3], kind - 1005))
+        elif kind == 9:
+            code = v[3] & 0xFFFF
+            raw = bytes([code >> 8, code & 0xFF]) if code > 0xFF else bytes([code])
+            print("char %d,%d %d %s" % (v[0], v[1], v[2], raw.decode("cp932")))
+        elif kind == 10:
+            print("figure %d,%d %d %d" % (v[0], v[1], v[2] // 10, v[3] * 10 + v[2] % 10))
+        else:
+            print("line %d %d,%d %d,%d" % (kind, v[0], v[1], v[2], v[3]))
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "--rooms":
         rooms(sys.argv[2], int(sys.argv[3]))
+    elif sys.argv[1] == "--symbols":
+        symbols(sys.argv[2], int(sys.argv[3]))
     else:
         main(sys.argv[1], sys.argv[2], len(sys.argv) > 3 and sys.argv[3] == "elements")
