@@ -190,7 +190,11 @@ void ForkSakuz::VScroll1_Change() {
 void ForkSakuz::KindRedraw() {
     const int state = StructDrawState;
     if (state < 1 || state > 6) return;
-    if (const auto& redraw = Hooks().ReDraw[state]) redraw();
+    // A failure of the redraw goes to the reporter here and goes no further.
+    if (const auto& redraw = Hooks().ReDraw[state]) {
+        base::Trap trap;
+        trap.step([&] { redraw(); });
+    }
 }
 
 void ForkSakuz::WholeView() {

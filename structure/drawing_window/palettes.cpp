@@ -161,12 +161,12 @@ void ForkPalette::build() {
             top += 360;
         }
         if (HasDecor(kind_) && o.index == DecorOption(kind_)) {
-            QGroupBox* box = frame(QStringLiteral("種類"), 1020);
+            QGroupBox* box = frame(QStringLiteral("種類"), 1560);
             Option2 = new platform::OptionGroup(this);
             const char* names[5] = {"実線", "点線", "一点鎖線", "円", "円弧"};
             for (int i = 0; i < 5; ++i) {
                 auto* r = new QRadioButton(QString::fromUtf8(names[i]), box);
-                platform::PlaceTwips(r, 60 + (i % 2) * 690, 240 + (i / 2) * 250, 680, 240);
+                platform::PlaceTwips(r, 90, 240 + i * 250, 1320, 240);
                 Option2->add(i, r);
             }
             connect(Option2, &platform::OptionGroup::Click, this, [this](int i) { Option2_Click(i); });

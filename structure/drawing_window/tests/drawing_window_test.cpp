@@ -4,7 +4,11 @@
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "platform/canvas.h"
+#include "platform/busy.h"
 #include "platform/msgbox.h"
+#include "platform/process.h"
+#include "base/paths.h"
+#include "structure/drawing_window/view_menu.h"
 #include "shared/plan_draw/tests/call_text.h"
 #include "shared/view/zoom_box.h"
 #include "structure/drawing_window/fork_sakuz.h"
@@ -16,6 +20,9 @@
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtGui/QImage>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -284,4 +291,103 @@ TEST_F(StructWindow, ZoomWindowGivesTheInputBack) {
     EXPECT_EQ(ZoomScale, 0.0f);
     EXPECT_EQ(form->canvas().ScaleLeft(), -976);
     EXPECT_EQ(form->canvas().ScaleWidth(), 2592);
+}
+
+TEST_F(StructWindow, LeavingTheZoomFromTheErrorDialogRestoresTheInput) {
+    Hooks().ReDraw[5] = [] { base::Raise(base::err::Overflow); };
+    StructToolCode = {3, 1, 0};
+    click(0, 0);
+    form->Command2_Click();  // the redraw fails and the user leaves
+    click(-496, -249);
+    click(-16, -9);
+    EXPECT_EQ(StructToolCode.code, 3);
+    EXPECT_EQ(StructToolCode.step, 1);
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_NE(platform::CurrentPointer(), platform::Pointer::Hourglass);
+}
+
+TEST_F(StructWindow, ViewMenuOverlaysAndFloorMoves) {
+    ProjectSettings(9) = 2;
+    AllocateTable(StructTable::Column);
+    // Columns of floor 2: d = 1, 7, 13 and 250.
+    const int cols[4][3] = {{1234, 567, 1}, {0, 0, 7}, {100, 100, 13}, {2000, 2000, 250}};
+    for (int i = 0; i < 4; ++i)
+        for (int v = 0; v < 3; ++v) ColumnTable(2, v + 1, i + 1) = static_cast<int16_t>(cols[i][v]);
+    ColumnCount(2) = 5;
+    CurrentFloor = 1;
+    {
+        platform::Canvas::Recorder rec(form->canvas());
+        HasiraDspUp(form->canvas());
+        // The column plan: ±12 crosses for d = 1 and 250, nothing for 7 and 13.
+        const QStringList calls = CallTexts(rec.calls());
+        ASSERT_EQ(calls.size(), 4);
+        EXPECT_EQ(calls[0], "Line(111.4,44.7,135.4,68.7) c0");
+        rec.clear();
+        StructDrawState = 4;
+        HasiraDspUp(form->canvas());
+        // The roof framing plan: d = 13 a cross alone, 250 a box and its cross, the unit rounded.
+        const QStringList roof = CallTexts(rec.calls());
+        ASSERT_EQ(roof.size(), 2 + 2 + 3);
+        EXPECT_EQ(roof[0], "Line(118,52,128,62) c0");
+        EXPECT_EQ(roof[4], "Box(190,188,210,210) c0");
+        StructDrawState = 5;
+        rec.clear();
+        HasiraDspDn(form->canvas());  // floor 1: nothing below
+        EXPECT_TRUE(rec.calls().empty());
+    }
+    // Plan columns of this floor: 3, 103, 7, 108 drawn; 303 and 1 not.
+    const int kinds[6] = {3, 103, 7, 108, 303, 1};
+    for (int i = 0; i < 6; ++i) {
+        PlanElementTable(1, 1, i + 1) = static_cast<int16_t>(100 * i);
+        PlanElementTable(5, 1, i + 1) = static_cast<int16_t>(kinds[i]);
+    }
+    PlanElementCount(1) = 7;
+    {
+        platform::Canvas::Recorder rec(form->canvas());
+        HasiraDsp0(form->canvas());
+        EXPECT_EQ(rec.calls().size(), 4u);
+    }
+    // Floor moves redraw the open kind and stop at the ends.
+    int redraws = 0;
+    Hooks().ReDraw[5] = [&] { ++redraws; };
+    ViewCommand(8);
+    EXPECT_EQ(CurrentFloor, 1);
+    ViewCommand(7);
+    EXPECT_EQ(CurrentFloor, 2);
+    ViewCommand(7);
+    EXPECT_EQ(CurrentFloor, 2);
+    EXPECT_EQ(redraws, 1);
+}
+
+TEST_F(StructWindow, BitmapHandOver) {
+    testing_support::TempProgramFolder tp;
+    StructStringTable(1) = tp.dataPath();
+    QStringList started;
+    platform::SetStartHook([&](const QString& path, const QStringList& args) {
+        started << QFileInfo(path).fileName() + " " + args.join(' ');
+        return true;
+    });
+    boxes.answer(platform::MsgResult::Yes);
+    const double left = form->canvas().ScaleLeft(), width = form->CanvasWidthTw();
+    form->BmpSaku();
+    // The view comes back; the file was written and handed to the desktop's image handler.
+    EXPECT_EQ(form->canvas().ScaleLeft(), left);
+    EXPECT_EQ(form->CanvasWidthTw(), width);
+    const QString file = tp.dataPath() + QStringLiteral("無題.bmp");
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(QImage(file).isNull());
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_TRUE(started[0].startsWith(QStringLiteral("無題.bmp")));
+    // With the older raster editor in the program folder it takes the picture.
+    testing_support::WriteAll(base::ProgramFolder() + "/TLVPatL", "#!/bin/sh\n");
+    QFile::setPermissions(base::ProgramFolder() + "/TLVPatL", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    boxes.answer(platform::MsgResult::Yes);
+    form->BmpSaku();
+    ASSERT_EQ(started.size(), 2);
+    EXPECT_TRUE(started[1].startsWith(QStringLiteral("TLVPatL ")));
+    // No: nothing is written again.
+    boxes.answer(platform::MsgResult::No);
+    form->BmpSaku();
+    EXPECT_EQ(started.size(), 2);
+    platform::SetStartHook({});
 }
