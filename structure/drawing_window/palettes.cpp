@@ -16,6 +16,7 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -29,6 +30,69 @@ namespace structure {
 namespace {
 
 ForkPalette* g_palette = nullptr;
+
+// The small mark beside a member option: a line, a flat box, a box with a
+// letter, in the member's colour.
+class Legend : public QWidget {
+public:
+    enum Kind { Line, FlatBox, LetterBox, Circle, HalfFlat, HalfUpright, GreenSquare };
+    Legend(QWidget* parent, Kind kind, int colour, const QString& letter = {})
+        : QWidget(parent), kind_(kind), colour_(colour), letter_(letter) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QColor c = QColor::fromRgb(platform::ToQRgb(platform::QBColor(colour_)));
+        const int w = width() - 1, h = height() - 1;
+        switch (kind_) {
+            case Line: p.setPen(QPen(c, 2)); p.drawLine(0, h / 2, w, h / 2); break;
+            case FlatBox: p.fillRect(0, h / 3, w, h / 3, c); p.setPen(Qt::black); p.drawRect(0, h / 3, w, h / 3); break;
+            case LetterBox:
+                p.fillRect(w / 4, 0, h, h, c);
+                p.setPen(Qt::black);
+                p.drawRect(w / 4, 0, h, h);
+                p.drawText(QRect(w / 4, 0, h, h), Qt::AlignCenter, letter_);
+                break;
+            case Circle: p.setPen(Qt::black); p.drawEllipse(w / 4, 0, h, h); break;
+            case HalfFlat: p.fillRect(w / 4, h / 4, h, h / 2, c); p.setPen(Qt::black); p.drawRect(w / 4, h / 4, h, h / 2); break;
+            case HalfUpright: p.fillRect(w / 4 + h / 4, 0, h / 2, h, c); p.setPen(Qt::black); p.drawRect(w / 4 + h / 4, 0, h / 2, h); break;
+            case GreenSquare: p.setPen(QPen(QColor(0, 128, 0), 2)); p.drawRect(w / 4 + 1, 1, h - 2, h - 2); break;
+        }
+    }
+
+private:
+    Kind kind_;
+    int colour_;
+    QString letter_;
+};
+
+struct LegendSpec {
+    int option;
+    Legend::Kind kind;
+    int colour;
+    const char* letter;
+};
+
+std::vector<LegendSpec> Legends(PaletteKind k) {
+    switch (k) {
+        case PaletteKind::Dodai:
+            return {{0, Legend::FlatBox, 2, ""}, {1, Legend::Line, 10, ""}, {2, Legend::Line, 14, ""},
+                    {3, Legend::Line, 9, ""},    {4, Legend::Line, 12, ""}, {5, Legend::Line, 13, ""}};
+        case PaletteKind::Koya:
+            return {{0, Legend::FlatBox, 2, ""}, {1, Legend::FlatBox, 2, ""}, {2, Legend::FlatBox, 10, ""},
+                    {3, Legend::Line, 14, ""},   {4, Legend::Line, 12, ""},   {5, Legend::Line, 13, ""},
+                    {13, Legend::Circle, 13, ""}};
+        case PaletteKind::Hasir:
+            return {{0, Legend::LetterBox, 11, "N"}, {1, Legend::LetterBox, 11, "0"}, {2, Legend::LetterBox, 11, "1"},
+                    {3, Legend::LetterBox, 11, "2"}, {4, Legend::LetterBox, 11, "3"}, {5, Legend::LetterBox, 11, "4"},
+                    {6, Legend::LetterBox, 11, "G"}, {7, Legend::HalfFlat, 13, ""},   {8, Legend::HalfUpright, 13, ""},
+                    {9, Legend::Circle, 0, ""},      {10, Legend::LetterBox, 11, "T"}, {11, Legend::GreenSquare, 2, ""},
+                    {12, Legend::LetterBox, 11, "S"}};
+        case PaletteKind::Haisui:
+            return {{1, Legend::Line, 13, ""}, {2, Legend::Line, 12, ""}, {3, Legend::Line, 9, ""}, {4, Legend::Line, 14, ""}};
+        default: return {};
+    }
+}
 
 const std::vector<PaletteOption> kKiso = {
     {0, "布  基  礎", 0, 1},    {1, "ｺﾝｸﾘｰﾄB基礎", 1, 1}, {2, "独立基礎", 2, 0},    {3, "ｱﾝｶｰﾎﾞﾙﾄ", 3, 0},
@@ -151,6 +215,12 @@ void ForkPalette::build() {
     for (const PaletteOption& o : PaletteOptions(kind_)) {
         auto* b = new QRadioButton(QString::fromUtf8(o.caption), this);
         platform::PlaceTwips(b, 60, top, 1440, 300);
+        for (const LegendSpec& l : Legends(kind_))
+            if (l.option == o.index) {
+                b->resize(platform::Px(1050), b->height());
+                auto* mark = new Legend(this, l.kind, l.colour, QString::fromUtf8(l.letter));
+                platform::PlaceTwips(mark, 1110, top + 45, 420, 210);
+            }
         Option1->add(o.index, b);
         top += 330;
         if (HasLineStyle(kind_) && o.index == LineOption(kind_)) {

@@ -216,3 +216,37 @@ TEST_F(EquipmentTables, PlumbingQuantities) {
     EXPECT_TRUE(bytes.contains(",1.8,"));
     EXPECT_TRUE(bytes.endsWith("\r\n"));
 }
+
+TEST_F(EquipmentTables, RemainingKindsOfBothRenderers) {
+    struct Case {
+        bool plumbing;
+        EquipmentRecord r;
+        QStringList expected;
+    } cases[] = {
+        {false, {0, 1000, 500, 0, 0, 6}, {"Circle(100,50,8) c14", "Circle(100,50,8) c0", "Circle(100,50,3) c6"}},
+        {false, {0, 1000, 500, 0, 0, 7}, {"BoxF(92,42,108,58) c6", "Box(92,42,108,58) c0", "Circle(100,50,3) c14"}},
+        {false,
+         {0, 1000, 500, 0, 0, 10},
+         {"Line(95,45,98,48) c3", "Line(95,55,98,52) c3", "Line(105,45,102,48) c3", "Line(105,55,102,52) c3",
+          "Circle(100,50,5) c3"}},
+        {false, {0, 1000, 500, 0, 0, 11}, {"Line(96,52,102,46) c3", "Line(98,54,104,48) c3", "Circle(100,50,2) c3"}},
+        {false, {0, 0, 0, 100, 0, 14}, {"Line(0,0,10,0) c3 dashdot"}},
+        {false, {0, 0, 0, 100, 0, 20}, {"Line(0,0,10,0) c6"}},
+        {true, {0, 1000, 500, 0, 0, 11}, {"Circle(100,50,8) c11", "Circle(100,50,8) c0", "Line(92,54,104,42) c0",
+                                          "Line(96,58,108,46) c0"}},
+        {true, {0, 1000, 500, 0, 0, 3}, {"BoxF(92,42,108,58) c11", "Box(92,42,108,58) c0", "Line(96,46,96,54) c0",
+                                         "Line(104,46,104,54) c0"}},
+        {true, {0, 0, 0, 100, 0, 18}, {"Line(0,0,10,0) c0"}},
+        {true, {0, 500, 0, 500, 0, 4145}, {"Arc(50,0,50,0,3.14) c3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r[5]);
+        add(1, c.r);
+        EXPECT_EQ(draw(c.plumbing), c.expected);
+    }
+    // The chime's B in two paths, the dimension figure in stroke digits.
+    add(1, {0, 1000, 500, 0, 0, 8});
+    EXPECT_EQ(draw(false).size(), 2 + 6 + 4);
+    add(1, {0, 1000, 500, 20, 182, 17});
+    EXPECT_FALSE(draw(false).isEmpty());
+}
