@@ -7,6 +7,8 @@
 #include "platform/busy.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
+#include "platform/ui/code_combo.h"
+#include "platform/ui/option_group.h"
 #include "base/paths.h"
 #include "structure/drawing_window/view_menu.h"
 #include "shared/plan_draw/tests/call_text.h"
@@ -23,6 +25,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QImage>
+#include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -390,4 +393,52 @@ TEST_F(StructWindow, BitmapHandOver) {
     form->BmpSaku();
     EXPECT_EQ(started.size(), 2);
     platform::SetStartHook({});
+}
+
+TEST_F(StructWindow, PaletteLoadOptionsAndUnload) {
+    StructToolCode = {99, 1, 0};
+    ForkPalette* p = PaletteOpen(PaletteKind::Haisui);
+    EXPECT_EQ(StructPalette, 3);
+    EXPECT_EQ(StructToolCode.code, 0);
+    EXPECT_EQ(StructToolCode.inputType, 0);
+    EXPECT_EQ(p->Text1, nullptr);
+    // A pipe started stays when its option is chosen again.
+    p->Option1->setValue(1, true);
+    EXPECT_EQ(StructToolCode.code, 4);
+    EXPECT_EQ(StructToolCode.inputType, 1);
+    click(0, 0);
+    p->Option1_Click(1);
+    EXPECT_EQ(StructToolCode.step, 1);
+    // Another option drops it.
+    p->Option1->setValue(2, true);
+    EXPECT_EQ(StructToolCode.code, 5);
+    EXPECT_EQ(StructToolCode.step, 0);
+    // The circle style clears the rubber circle's radius.
+    PickPointList.x[2] = 7;
+    p->Option2->setValue(3, true);
+    EXPECT_EQ(StructToolCode.code, 11);
+    EXPECT_EQ(PickPointList.x[2], 0);
+    // After "拡  大" an option resumes the interrupted input.
+    click(0, 0);
+    form->Command2_Click();
+    p->Option1_Click(5);
+    EXPECT_EQ(StructToolCode.code, 11);
+    EXPECT_EQ(StructToolCode.step, 1);
+    // Closing asks while nothing confirmed it; No keeps the palette.
+    boxes.answer(platform::MsgResult::No);
+    EXPECT_FALSE(p->close());
+    EXPECT_EQ(StructPalette, 3);
+    boxes.answer(platform::MsgResult::Yes);
+    EXPECT_TRUE(p->close());
+    EXPECT_EQ(StructPalette, 0);
+    EXPECT_EQ(ExitConfirmed, 1);
+    PaletteClose();
+    // The sill palette's pitch box.
+    p = PaletteOpen(PaletteKind::Dodai);
+    ASSERT_NE(p->Text1, nullptr);
+    EXPECT_EQ(p->Text1->text(), "300");
+    EXPECT_EQ(StructToolCode.inputType, 1);
+    p->Combo2->setListIndex(2);
+    EXPECT_EQ(StructToolCode.code, 8);
+    PaletteClose();
 }
