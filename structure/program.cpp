@@ -3,6 +3,8 @@
 #include "base/run_error.h"
 #include "platform/single_instance.h"
 #include "shared/errdsp.h"
+#include "structure/drawing_window/install.h"
+#include "structure/equipment/plans.h"
 #include "structure/shell/kozo_main.h"
 #include "structure/shell/mdikform.h"
 #include "structure/storage/drawing_files.h"
@@ -27,6 +29,8 @@ int RunProgram(int argc, char** argv) {
     ShowModuleHook = [](int16_t module) {
         if (MDIKForm* main = MainForm()) main->Label2[1]->setText(QString::number(module));
     };
+    InstallDrawingWindow();
+    InstallEquipmentPlans();
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     std::unique_ptr<MDIKForm> main(KozoMain(arguments));

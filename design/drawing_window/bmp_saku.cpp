@@ -34,33 +34,6 @@ PictureSize RegionPictureSize(int index) {
     }
 }
 
-QString BmpSakuPath(const QString& bmpFolder, const QString& dataFolder) {
-    QString folder = bmpFolder.trimmed();
-    if (folder.isEmpty()) folder = dataFolder.trimmed();
-    const QString name = QStringLiteral("無題.bmp");
-    if (folder.isEmpty()) return name;
-    return base::JoinPath(base::ResolveStoredPath(folder), name);
-}
-
-QByteArray BmpBytes(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "BMP")) base::Raise(base::err::OutOfMemory);
-    return bytes;
-}
-
-bool PaintLaunch(const QString& path) {
-    const QStringList args{path};
-    const QString paint = platform::SuiteProgram(QStringLiteral("TLVPAINT.EXE"));
-    if (!paint.isEmpty() && platform::StartProgram(paint, args)) return true;
-    const QString older = platform::SuiteProgram(QString::fromUtf8(names::RasterEditorL));
-    if (!older.isEmpty()) return platform::StartProgram(older, args);
-    const QString system = QStandardPaths::findExecutable(QStringLiteral("pbrush"));
-    if (!system.isEmpty()) return platform::StartProgram(system, args);
-    return false;
-}
-
 void FormSakuz::BmpSaku() {
     // A missing file is passed over; every other failure goes to the reporter.
     base::Trap trap([](int number) {

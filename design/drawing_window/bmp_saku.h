@@ -3,6 +3,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include "shared/view/bmp_handover.h"
+
 class QImage;
 
 namespace design {
@@ -15,18 +17,10 @@ struct PictureSize {
 };
 PictureSize RegionPictureSize(int index);
 
-// The file BmpSaku writes: the BMP folder of the environment settings, or the
-// data folder when that is empty, + "無題.bmp" (just the name when both are
-// empty: the current folder).
-QString BmpSakuPath(const QString& bmpFolder, const QString& dataFolder);
-
-// The picture as the bytes of a BMP file (error 7 when it cannot be encoded).
-QByteArray BmpBytes(const QImage& image);
-
-// Starts the paint program on a picture, the path as its one argument: the
-// suite's paint program, else the older raster editor of the program folder
-// when it is there, else the system's paint program when one is installed.
-// A start that fails does nothing further. True when a program was started.
-bool PaintLaunch(const QString& path);
+// The file BmpSaku writes, its bytes and the paint program's start live in
+// shared/view/bmp_handover.h.
+using shared::BmpBytes;
+using shared::BmpSakuPath;
+inline bool PaintLaunch(const QString& path) { return shared::PaintLaunch(path, shared::PaintEditor::Design); }
 
 }  // namespace design

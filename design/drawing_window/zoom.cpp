@@ -19,8 +19,6 @@ namespace design {
 
 namespace {
 
-long long Nearest(double v) { return static_cast<long long>(std::nearbyint(v)); }
-
 // Shows the hourglass and disables the window; put back by done().
 class ViewChange {
 public:
@@ -40,16 +38,6 @@ private:
 
 }  // namespace
 
-int Multiple48(double twips) { return static_cast<int>(48 * (Nearest(twips) / 48)); }
-
-int FittedCanvasWidthTw(int windowWidthTw) { return Multiple48(windowWidthTw - 300); }
-
-int FittedCanvasHeightTw(int windowWidthTw) { return Multiple48((windowWidthTw - 300) * 0.7); }
-
-double GridSnap(double v, double origin, double k) {
-    return origin + 48.0 * static_cast<double>(Nearest(v - origin + k) / 48);
-}
-
 CanvasBox PlanFittedView(int editMode) {
     if (editMode == 21) return {-352, -105, 944, 807};
     return OpeningView;
@@ -58,65 +46,6 @@ CanvasBox PlanFittedView(int editMode) {
 CanvasBox PlanZoomLimits(int editMode) {
     if (editMode == 21) return {-352, -105, 944, 759};
     return OpeningView;
-}
-
-ZoomResult ComputeZoomBox(ZoomWindowKind kind, float px, float py, float cx, float cy, double left,
-                          double top, double ratio, const CanvasBox& limits) {
-    // Upper-left corner first.
-    if (px > cx) std::swap(px, cx);
-    if (py > cy) std::swap(py, cy);
-    // Narrower than tall: square.
-    if (cx - px < cy - py) cx = px + (cy - py);
-    double x1 = GridSnap(px, left, -2);
-    double y1 = GridSnap(py, top, 47);
-    double x2 = GridSnap(cx, left, kind == ZoomWindowKind::Plan ? 49 : -2);
-    double y2 = GridSnap(cy, top, 47);
-    // Enlarge, keeping the canvas proportions.
-    if (y2 - y1 > x2 - x1) {
-        if (y2 - y1 < 48) y2 += 48;
-        const double h = y2 - y1;
-        y1 -= h / 2;
-        y2 += h / 2;
-        x1 -= h / 2;
-        x2 = x1 + (y2 - y1) * ratio;
-    } else {
-        if (x2 - x1 < 144) x2 = x1 + 144;
-        const double w = x2 - x1;
-        x1 -= w / 2;
-        x2 += w / 2;
-        y1 -= w / 2;
-        y2 = y1 + (x2 - x1) / ratio;
-    }
-    // Top-left corner up to the grid.
-    const double dx = GridSnap(x1, left, 47) - x1;
-    x1 += dx;
-    x2 += dx;
-    const double dy = GridSnap(y1, top, 47) - y1;
-    y1 += dy;
-    y2 += dy;
-    ZoomResult r;
-    const double L = limits.left, T = limits.top, R = limits.right, B = limits.bottom;
-    if (x2 - x1 >= R - L || y2 - y1 >= B - T) {
-        r.box = limits;
-        r.atLimits = true;
-        return r;
-    }
-    if (x1 < L) {
-        x2 += L - x1;
-        x1 = L;
-    } else if (x2 > R) {
-        x1 -= x2 - R;
-        x2 = R;
-    }
-    if (y1 < T) {
-        y2 += T - y1;
-        y1 = T;
-    } else if (y2 > B) {
-        y1 -= y2 - B;
-        y2 = B;
-    }
-    r.box = {x1, y1, x2, y2};
-    return r;
 }
 
 FormSakuz* SakuzWindow() { return qobject_cast<FormSakuz*>(FindWindow(QStringLiteral("FormSakuz"))); }

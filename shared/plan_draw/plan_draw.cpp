@@ -440,14 +440,14 @@ void PlanElementDraw(platform::Canvas& cv, const std::array<int16_t, 10>& f, dou
         case 1: WallDsp(cv, x1, y1, x2, y2, a, c, profile); break;
         case 2: HikiDsp(cv, x1, y1, x2, y2, f[6], f[7], a, c, profile); break;
         case 3: HasiraDsp(cv, x1, y1, x2, y2, a, c, yellow, profile); break;
-        case 4: DoorDsp(cv, pts, f[6], a, c, yellow); break;
+        case 4: DoorDsp(cv, pts, f[6], a, c, st ? 8 : 6); break;
         case 5: KatabikiDsp(cv, x1, y1, x2, y2, f[6], a, c); break;
         case 6: FixDsp(cv, x1, y1, x2, y2, a, c); break;
         case 7: ShutterDsp(cv, x1, y1, x2, y2, a, c); break;
         case 8: TarekabeDsp(cv, x1, y1, x2, y2, a, c); break;
         case 9: HanHasVDsp(cv, x1, y1, a, magenta); break;
         case 10: HanHasHDsp(cv, x1, y1, a, magenta); break;
-        case 11: OridoDsp(cv, x1, y1, x2, y2, f[6], moduleSize, yellow, c); break;
+        case 11: OridoDsp(cv, x1, y1, x2, y2, f[6], moduleSize, st ? 8 : 6, c); break;
         case 12: HHasVDsp(cv, x1, y1, f[6], f[7], moduleSize, steel); break;
         case 13: HHasHDsp(cv, x1, y1, f[6], f[7], moduleSize, steel); break;
         case 14: KakuHasDsp(cv, x1, y1, f[6], f[7], moduleSize, steel); break;

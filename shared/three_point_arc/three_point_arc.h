@@ -56,4 +56,28 @@ struct ArcElement {
 std::optional<ArcElement> EnkoSet(int x1, int y1, int x2, int y2, int mx, int my,
                                   const ArcPolicy& policy = AnnotationArcPolicy);
 
+// The equipment plans' arc (equipment_arc.cpp): A, B and M in tenths of a
+// canvas unit (y down); the end angle is coded as 1005 + milliradians cut down
+// to a multiple of 10. Its sweep and rounding rules differ from EnkoSet's.
+struct ArcRecord {
+    int cx = 0, cy = 0, radius = 0;
+    int start = 0;    // milliradians
+    int endCode = 0;  // 1005 + end milliradians
+    bool operator==(const ArcRecord&) const = default;
+};
+
+// The arc of the equipment plans. Nothing when the points give no usable
+// circle: A and B or A and M closer than 1, the chord and AM more than 90
+// degrees apart, M on the chord line or not between A and B along it, or
+// a radius above 30000.
+std::optional<ArcRecord> EquipmentArc(double x1, double y1, double x2, double y2, double xm, double ym);
+
+// The ends of a stored arc (its chord): centre, radius, start in
+// milliradians, end code; the left end first (the two Y exchanged for a
+// near-vertical chord so that the upper end comes first).
+struct Chord {
+    int xa = 0, ya = 0, xb = 0, yb = 0;
+};
+Chord ArcChord(int cx, int cy, int radius, int start, int endCode);
+
 }  // namespace shared

@@ -20,6 +20,10 @@ struct StructHooks {
     std::array<Proc, 7> Start;
     std::array<Proc, 7> Cmd;
     std::array<Proc, 7> CloseDrawing;
+    // By drawing kind 1..6: the redraw of the current floor (KisoReDsp ..
+    // HaisuiReDsp) and the step prompt (KisoPrompt .. HaisuiPrompt).
+    std::array<Proc, 7> ReDraw;
+    std::array<Proc, 7> Prompt;
 
     // The main window's frame changed while a palette or the drawing window
     // is loaded: the palette takes the frame's height less 1590 twips, the

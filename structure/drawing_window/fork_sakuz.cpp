@@ -1,0 +1,468 @@
+#include "structure/drawing_window/fork_sakuz.h"
+
+#include "base/numbers.h"
+#include "base/record_file.h"
+#include "base/run_error.h"
+#include "platform/busy.h"
+#include "platform/canvas.h"
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+#include "shared/env_settings.h"
+#include "shared/view/bmp_handover.h"
+#include "shared/view/zoom_box.h"
+#include "structure/drawing_window/pick_state.h"
+#include "structure/shell/hooks.h"
+#include "structure/shell/kozo_main.h"
+#include "structure/shell/mdikform.h"
+#include "structure/shell/state.h"
+
+#include <QtCore/QFileInfo>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
+
+#include <cmath>
+#include <utility>
+
+namespace structure {
+
+namespace {
+
+ForkSakuz* g_window = nullptr;
+
+// Shows the hourglass and disables the window; put back by done().
+class ViewChange {
+public:
+    explicit ViewChange(QWidget& w) : w_(w), previous_(platform::CurrentPointer()) {
+        platform::SetPointer(platform::Pointer::Hourglass);
+        w_.setEnabled(false);
+    }
+    ~ViewChange() { done(); }
+    void done() {
+        if (isDone_) return;
+        isDone_ = true;
+        platform::SetPointer(previous_);
+        w_.setEnabled(true);
+    }
+
+private:
+    QWidget& w_;
+    platform::Pointer previous_;
+    bool isDone_ = false;
+};
+
+QWidget* Frame(const QWidget* w) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub;
+    return const_cast<QWidget*>(w);
+}
+
+}  // namespace
+
+ForkSakuz* SakuzWindow() { return g_window; }
+
+ForkSakuz::ForkSakuz(QWidget* parent) : QWidget(parent) {
+    g_window = this;
+    setObjectName(QStringLiteral("ForkSakuz"));
+    setWindowTitle(QStringLiteral("平面図作成"));
+
+    Picture3 = new platform::CanvasView(this);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setCursor(Qt::CrossCursor);
+    canvas().SetBackColor(platform::QBColor(15));
+    canvas().SetForeColor(platform::QBColor(0));
+
+    Picture2 = new QWidget(this);
+    Picture2->setAutoFillBackground(true);
+    Command1 = new QPushButton(QStringLiteral("全  体"), Picture2);
+    Command2 = new QPushButton(QStringLiteral("拡  大"), Picture2);
+    Command3 = new QPushButton(QStringLiteral("再表示"), Picture2);
+    for (QPushButton* b : {Command1, Command2, Command3}) b->setCursor(Qt::ArrowCursor);
+    platform::PlaceTwips(Command1, 0, 0, 960, 250);
+    platform::PlaceTwips(Command2, 960, 0, 960, 250);
+    platform::PlaceTwips(Command3, 1920, 0, 960, 250);
+    HScroll1 = new QScrollBar(Qt::Horizontal, Picture2);
+    HScroll1->setRange(0, 100);
+    HScroll1->setPageStep(100);
+    HScroll1->setValue(50);
+    Picture4 = new QWidget(this);
+    Picture4->setAutoFillBackground(true);
+    VScroll1 = new QScrollBar(Qt::Vertical, Picture4);
+    VScroll1->setRange(0, 100);
+    VScroll1->setPageStep(100);
+    VScroll1->setValue(50);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
+    connect(Picture3, &platform::CanvasView::mouseDown, this,
+            [this](int b, int s, double x, double y) { Picture3_MouseDown(b, s, x, y); });
+    connect(Picture3, &platform::CanvasView::mouseMove, this,
+            [this](int b, int s, double x, double y) { Picture3_MouseMove(b, s, x, y); });
+
+    platform::PlaceTwips(this, 0, 0, 6135, 4650);
+    canvasTop_ = 250;
+    canvasWidth_ = 5775;
+    canvasHeight_ = 4335;
+    applyCanvasGeometry();
+    layoutStrips();
+    Form_Load();
+}
+
+ForkSakuz::~ForkSakuz() {
+    if (g_window != this) return;
+    g_window = nullptr;
+    DrawWinOpen = 0;
+}
+
+platform::Canvas& ForkSakuz::canvas() { return Picture3->canvas(); }
+
+void ForkSakuz::Form_Load() {
+    DrawWinOpen = 1;
+    ExitConfirmed = 0;
+}
+
+// ---- Geometry ----
+
+int ForkSakuz::WindowWidthTw() const { return platform::Tw(Frame(this)->width()); }
+int ForkSakuz::WindowHeightTw() const { return platform::Tw(Frame(this)->height()); }
+
+void ForkSakuz::SetCanvasLeftTw(double v) {
+    canvasLeft_ = v;
+    applyCanvasGeometry();
+}
+
+void ForkSakuz::SetCanvasTopTw(double v) {
+    canvasTop_ = v;
+    applyCanvasGeometry();
+}
+
+void ForkSakuz::SetCanvasSizeTw(double width, double height) {
+    canvasWidth_ = width;
+    canvasHeight_ = height;
+    applyCanvasGeometry();
+}
+
+void ForkSakuz::applyCanvasGeometry() {
+    const int w = std::max(1, platform::Px(static_cast<int>(std::lround(canvasWidth_))));
+    const int h = std::max(1, platform::Px(static_cast<int>(std::lround(canvasHeight_))));
+    Picture3->setGeometry(platform::Px(static_cast<int>(std::lround(canvasLeft_))),
+                          platform::Px(static_cast<int>(std::lround(canvasTop_))), w, h);
+    if (canvas().WidthPx() != w || canvas().HeightPx() != h) canvas().Resize(w, h);
+    Picture2->raise();
+    Picture4->raise();
+}
+
+void ForkSakuz::SetStripSizesTw(int toolHeight, int rightWidth) {
+    toolHeight_ = toolHeight;
+    rightWidth_ = rightWidth;
+    layoutStrips();
+}
+
+void ForkSakuz::layoutStrips() {
+    const int W = width(), H = height();
+    const int top = platform::Px(toolHeight_), right = platform::Px(rightWidth_);
+    Picture2->setGeometry(0, 0, W, top);
+    Picture4->setGeometry(std::max(0, W - right), top, right, std::max(0, H - top));
+    platform::PlaceTwips(VScroll1, 0, 0, 250, std::max(15, platform::Tw(Picture4->height()) - 40));
+    platform::PlaceTwips(HScroll1, 2880, 0, std::max(15, platform::Tw(Picture2->width()) - 2920), 250);
+}
+
+void ForkSakuz::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutStrips();
+}
+
+void ForkSakuz::HScroll1_Change() {
+    if (ZoomScale > 0) SetCanvasLeftTw(-(canvasWidth_ / 200) * HScroll1->value());
+}
+
+void ForkSakuz::VScroll1_Change() {
+    if (ZoomScale > 0) SetCanvasTopTw(250 - (canvasHeight_ / 200) * VScroll1->value());
+}
+
+// ---- Views ----
+
+void ForkSakuz::KindRedraw() {
+    const int state = StructDrawState;
+    if (state < 1 || state > 6) return;
+    // A failure of the redraw goes to the reporter here and goes no further.
+    if (const auto& redraw = Hooks().ReDraw[state]) {
+        base::Trap trap;
+        trap.step([&] { redraw(); });
+    }
+}
+
+void ForkSakuz::WholeView() {
+    ViewChange change(*this);
+    base::Trap trap;
+    ZoomScale = 0.0f;
+    const int F = WindowWidthTw();
+    if (!trap.step([&] { SetCanvasSizeTw(shared::FittedCanvasWidthTw(F), shared::FittedCanvasHeightTw(F)); }))
+        return;
+    if (!trap.step([&] {
+            SetCanvasTopTw(0);
+            SetCanvasLeftTw(0);
+        }))
+        return;
+    if (!trap.step([&] {
+            VScroll1->setRange(0, 0);
+            HScroll1->setRange(0, 0);
+            HScroll1->setValue(0);
+            VScroll1->setValue(0);
+        }))
+        return;
+    const shared::CanvasBox& v = shared::OpeningView;
+    trap.step([&] { canvas().Scale(v.left, v.top, v.right, v.bottom); });
+}
+
+void ForkSakuz::ScaleSet() {
+    ViewChange change(*this);
+    base::Trap trap;
+    const int F = WindowWidthTw();
+    if (!trap.step([&] {
+            ZoomScale = 2.0f;
+            const int w = shared::Multiple48((F - 300) * 2.0);
+            const int h = shared::Multiple48((F - 300) * 2.0 * 0.7);
+            SetCanvasSizeTw(w, h);
+            SetCanvasTopTw(-h / 4.0);
+            SetCanvasLeftTw(-w / 4.0);
+        }))
+        return;
+    if (!trap.step([&] {
+            VScroll1->setRange(0, 100);
+            HScroll1->setRange(0, 100);
+            HScroll1->setValue(50);
+            VScroll1->setValue(50);
+            HScroll1->setPageStep(100);
+            VScroll1->setPageStep(100);
+        }))
+        return;
+    const shared::CanvasBox& v = shared::OpeningView;
+    trap.step([&] { canvas().Scale(v.left, v.top, v.right, v.bottom); });
+}
+
+void ForkSakuz::ViewChgK() {
+    // Pointer, window and the interrupted input come back on every way out,
+    // also when the user leaves from the error dialog.
+    ViewChange change(*this);
+    struct Restore {
+        bool armed = true;
+        ~Restore() {
+            if (armed) StepRestore();
+        }
+    } restore;
+    base::Trap trap;
+    bool wasWhole = false;
+    shared::ZoomResult zoom;
+    if (!trap.step([&] {
+            // Corners in order; the exchange writes point 1 and the cursor.
+            if (PickPointList.x[1] > PickCursor.x) std::swap(PickPointList.x[1], PickCursor.x);
+            if (PickPointList.y[1] > PickCursor.y) std::swap(PickPointList.y[1], PickCursor.y);
+            wasWhole = ZoomScale == 0.0f;
+            ZoomScale = 2.0f;
+            const platform::Canvas& c = canvas();
+            const double ratio = canvasWidth_ / canvasHeight_;
+            zoom = shared::ComputeZoomBox(shared::ZoomWindowKind::Structural, PickPointList.x[1], PickPointList.y[1],
+                                          PickCursor.x, PickCursor.y, c.ScaleLeft(), c.ScaleTop(), ratio,
+                                          shared::OpeningView);
+            if (zoom.atLimits) ZoomScale = 1.0f;
+        }))
+        return;
+    if (!trap.step([&] {
+            if (wasWhole) SetCanvasSizeTw(canvasWidth_ * 2, canvasHeight_ * 2);
+        }))
+        return;
+    if (!trap.step([&] {
+            VScroll1->setRange(0, 100);
+            HScroll1->setRange(0, 100);
+            HScroll1->setValue(50);
+            VScroll1->setValue(50);
+            HScroll1->setPageStep(100);
+            VScroll1->setPageStep(100);
+            SetCanvasTopTw(-(canvasHeight_ / 200) * VScroll1->value());
+            SetCanvasLeftTw(-(canvasWidth_ / 200) * HScroll1->value());
+        }))
+        return;
+    if (!trap.step([&] { canvas().Scale(zoom.box.left, zoom.box.top, zoom.box.right, zoom.box.bottom); })) return;
+    trap.step([&] {
+        canvas().SetDrawMode(platform::draw_mode::CopyPen);
+        DspInit();
+        KindRedraw();
+    });
+}
+
+void ForkSakuz::DspInit() {
+    platform::Canvas& c = canvas();
+    c.Cls();
+    c.SetDrawStyle(platform::draw_style::Dot);
+    const double SL = c.ScaleLeft(), SW = c.ScaleWidth(), ST = c.ScaleTop(), SH = c.ScaleHeight();
+    constexpr platform::Color grid = 0xCCCCCC;
+    const int y0 = base::CInt(ST), y1 = base::CInt(ST + SH);
+    for (int y = y0; y <= y1; y += 48) c.Line(SL, y, SL + SW, y, grid);
+    const int x0 = base::CInt(SL), x1 = base::CInt(SL + SW);
+    for (int x = x0; x <= x1; x += 48) c.Line(x, ST, x, ST + SH, grid);
+    c.SetDrawStyle(platform::draw_style::Solid);
+    StructToolCode.step = 0;
+    CrossHairShown = 0;
+    cross_.clear();
+    band_.clear();
+    fixed_.clear();
+}
+
+void ForkSakuz::ReDsp() {
+    ZoomScale = 0.0f;
+    WholeView();
+    canvas().SetDrawMode(platform::draw_mode::CopyPen);
+    DspInit();
+    KindRedraw();
+}
+
+void ForkSakuz::Command1_Click() {
+    if (StructToolCode.code == ZoomToolCode) StepRestore();
+    if (ZoomScale > 0) {
+        ZoomScale = 0.0f;
+        WholeView();
+        canvas().SetDrawMode(platform::draw_mode::CopyPen);
+        DspInit();
+        KindRedraw();
+    }
+}
+
+void ForkSakuz::Command2_Click() {
+    SavePickForZoom();
+    if (ZoomScale > 0) {
+        canvas().SetDrawMode(platform::draw_mode::CopyPen);
+        DspInit();
+        KindRedraw();
+    } else {
+        Croff();
+    }
+    StructToolCode.code = ZoomToolCode;
+    StructToolCode.inputType = 2;
+    StructToolCode.step = 0;
+}
+
+void ForkSakuz::Command3_Click() {
+    ViewChange change(*this);
+    if (StructToolCode.code == ZoomToolCode) StepRestore();
+    canvas().SetDrawMode(platform::draw_mode::CopyPen);
+    DspInit();
+    KindRedraw();
+}
+
+// ---- Bitmap hand-over ----
+
+void ForkSakuz::PACALL(const QString& path) { shared::PaintLaunch(path, shared::PaintEditor::Structural); }
+
+void ForkSakuz::BmpSaku() {
+    base::Trap trap;
+    QString path;
+    if (!trap.step([&] {
+            const shared::EnvSettings env = shared::ReadEnvSettings();
+            path = shared::BmpSakuPath(env[shared::env::BmpFolder], DataFolder());
+        }))
+        return;
+    platform::Beep();
+    const auto answer = platform::MsgBox(QStringLiteral("ＢＭＰファィルを編集しますか。\r\n"),
+                                         platform::MsgButtons::YesNo, platform::MsgIcon::None, 1,
+                                         QStringLiteral("ＢＭＰファイル編集"));
+    if (answer != platform::MsgResult::Yes) return;
+    platform::SetPointer(platform::Pointer::Hourglass);
+    platform::Canvas& c = canvas();
+    const double oldLeft = canvasLeft_, oldTop = canvasTop_, oldWidth = canvasWidth_, oldHeight = canvasHeight_;
+    const double SL = c.ScaleLeft(), ST = c.ScaleTop(), SW = c.ScaleWidth(), SH = c.ScaleHeight();
+    trap.step([&] {
+        const int F = WindowWidthTw();
+        const double newWidth = shared::FittedCanvasWidthTw(F), newHeight = shared::FittedCanvasHeightTw(F);
+        SetCanvasSizeTw(newWidth, newHeight);
+        SetCanvasTopTw(0);
+        SetCanvasLeftTw(0);
+        const double sw = SW * newWidth / oldWidth, sh = SH * newHeight / oldHeight;
+        double x0 = oldLeft < 0 ? SL + std::fabs(oldLeft * SW / oldWidth) : SL;
+        x0 = 48.0 * static_cast<double>(static_cast<long long>(std::nearbyint(x0 + 976)) / 48) - 976;
+        double y0 = oldTop < 0 ? ST + std::fabs(oldTop * SH / oldHeight) : ST;
+        y0 = 48.0 * static_cast<double>(static_cast<long long>(std::nearbyint(y0 + 489)) / 48) - 489;
+        c.Scale(x0, y0, x0 + sw, y0 + sh);
+    });
+    bool saved = false;
+    if (!trap.left()) trap.step([&] {
+            DspInit();
+            KindRedraw();
+        });
+    if (!trap.left()) trap.step([&] {
+            base::WriteFileAtomic(path, shared::BmpBytes(c.image()));
+            saved = true;
+        });
+    // The view as it was, on every way out, so the window never stays on the
+    // picture's size and scale.
+    base::Trap restore;
+    restore.step([&] {
+        SetCanvasSizeTw(oldWidth, oldHeight);
+        SetCanvasLeftTw(oldLeft);
+        SetCanvasTopTw(oldTop);
+        c.Scale(SL, ST, SL + SW, ST + SH);
+    });
+    restore.step([&] {
+        DspInit();
+        KindRedraw();
+    });
+    platform::SetPointer(platform::Pointer::Default);
+    if (!saved || trap.left()) return;
+    PACALL(QFileInfo(path).absoluteFilePath());
+}
+
+// ---- Closing ----
+
+void ForkSakuz::closeEvent(QCloseEvent* event) {
+    if (!ConfirmClose()) {
+        event->ignore();
+        return;
+    }
+    DrawWinOpen = 0;
+    event->accept();
+}
+
+// ---- Loading ----
+
+ForkSakuz* SakuzOpen() {
+    ForkSakuz* form = g_window;
+    MDIKForm* main = MainForm();
+    if (!form) {
+        form = new ForkSakuz;
+        if (main) {
+            QMdiSubWindow* sub = main->MdiArea()->addSubWindow(form, Qt::FramelessWindowHint);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+        }
+    }
+    ZoomScale = 0.0f;
+    if (main) {
+        const int W = platform::Tw(main->width()), H = platform::Tw(main->height());
+        platform::PlaceTwips(Frame(form), 1590, 0, std::max(1500, W - 1780), std::max(1500, H - 1590));
+    }
+    form->SetStripSizesTw(300, 300);
+    form->ScaleSet();
+    Frame(form)->show();
+    form->show();
+    form->Form_Load();
+    return form;
+}
+
+void SakuzClose() {
+    ForkSakuz* form = g_window;
+    if (!form) return;
+    QWidget* frame = Frame(form);
+    g_window = nullptr;
+    DrawWinOpen = 0;
+    frame->hide();
+    if (frame != form)
+        frame->deleteLater();
+    else
+        delete form;
+}
+
+}  // namespace structure

@@ -1,0 +1,21 @@
+#pragma once
+// The design's floor plan as the background of the structural drawings: the
+// outline records of the room table, every plan element in black and grey,
+// and the grey annotation lines, boxes and circles.
+namespace platform {
+class Canvas;
+}
+
+namespace structure {
+
+// Draws the background of CurrentFloor (PlanDspStd with the structural
+// drawers). The element cursor (the step counter of StructToolCode) walks
+// the tables and is left at 0.
+void PlanDspStdK(platform::Canvas& cv);
+
+// The three drawers, for the element at the step counter of CurrentFloor.
+void PlanBgLineK(platform::Canvas& cv);
+void PlanBgElmK(platform::Canvas& cv);
+void PlanBgArcK(platform::Canvas& cv);
+
+}  // namespace structure

@@ -1,0 +1,232 @@
+// The electrical and plumbing plans of the sample project entered through the
+// main window, the palette and synthetic clicks on the drawing window, saved
+// and opened again; the saved files read back by an independent decoder.
+#include "base/testing/test_support.h"
+#include "platform/canvas.h"
+#include "platform/modal.h"
+#include "platform/msgbox.h"
+#include "platform/ui/code_combo.h"
+#include "platform/ui/option_group.h"
+#include "shared/entry_dialogs.h"
+#include "shared/errdsp.h"
+#include "structure/common/quantity_list.h"
+#include "structure/drawing_window/fork_sakuz.h"
+#include "structure/drawing_window/install.h"
+#include "structure/drawing_window/palettes.h"
+#include "structure/drawing_window/pick_state.h"
+#include "structure/equipment/plans.h"
+#include "structure/shell/hooks.h"
+#include "structure/shell/kozo_main.h"
+#include "structure/shell/mdikform.h"
+#include "structure/shell/state.h"
+#include "structure/storage/tables.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QLineEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace structure;
+
+namespace {
+
+QByteArray Fixture(const char* name) {
+    QFile f(testing_support::SourceFile(QStringLiteral("structure/tests/fixtures/") + QString::fromLatin1(name)));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    QByteArray hex;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype hash = line.indexOf('#');
+        hex += (hash < 0 ? line : line.left(hash)) + ' ';
+    }
+    return testing_support::Hex(hex.constData());
+}
+
+QStringList Python(const QString& script, const QStringList& args) {
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), QStringList{testing_support::SourceFile(script)} + args);
+    EXPECT_TRUE(py.waitForFinished(20000));
+    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    return QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+class EquipmentFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Hooks() = StructHooks{};
+        base::SetReporter([this](int n) {
+            errors.append(n);
+            return base::TrapAnswer::Leave;
+        });
+        for (const char* ext : {"M1", "M2"})
+            testing_support::WriteAll(tp.dataPath() + "SAMPLE." + ext,
+                                      Fixture((std::string("SAMPLE.") + ext + ".hex").c_str()));
+        testing_support::WriteAll(tp.dataPath() + "MPLNDAT.IDX", Fixture("SAMPLE.IDX.hex"));
+        main.reset(KozoMain({tp.dataPath() + "SAMPLE"}));
+        ASSERT_TRUE(main);
+        base::SetReporter([this](int n) {
+            errors.append(n);
+            return base::TrapAnswer::Leave;
+        });
+        InstallDrawingWindow();
+        InstallEquipmentPlans();
+    }
+    void TearDown() override {
+        PaletteClose();
+        SakuzClose();
+        main.reset();
+        Hooks() = StructHooks{};
+        base::SetReporter({});
+    }
+    void click(double x, double y) {
+        ForkSakuz* w = SakuzWindow();
+        ASSERT_TRUE(w);
+        w->Picture3_MouseMove(0, 0, x, y);
+        w->Picture3_MouseDown(1, 0, x, y);
+    }
+    void option(int index) { PaletteWindow()->Option1->setValue(index, true); }
+    QStringList records(int floor) const {
+        QStringList out;
+        for (int i = 1; i <= EquipmentCount(floor) - 1; ++i) {
+            QStringList v;
+            for (int k = 1; k <= 5; ++k) v << QString::number(EquipmentTable(floor, k, i));
+            if (EquipmentTable(floor, 5, i) > 0) out << QString::number(floor) + " " + v.join(' ');
+        }
+        return out;
+    }
+    QStringList decoded(const char* ext, const char* kind) {
+        QStringList lines = Python(QStringLiteral("structure/storage/tests/decode_struct.py"),
+                                   {tp.dataPath() + "SAMPLE" + ext, QString::fromLatin1(kind), tp.dataPath() + "MPLNDAT.IDX"});
+        QStringList elements;
+        for (const QString& l : lines)
+            if (!l.startsWith(QStringLiteral("index"))) elements << l;
+        return elements;
+    }
+    QStringList workTxt() {
+        return Python(QStringLiteral("structure/equipment/tests/read_work_txt.py"), {QuantityListPath()});
+    }
+
+    testing_support::TempProgramFolder tp;
+    std::unique_ptr<MDIKForm> main;
+    platform::ScriptedMsgBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    QList<int> errors;
+};
+
+TEST_F(EquipmentFiles, ElectricalPlanEnteredSavedAndReopened) {
+    main->StartKind(5);
+    ASSERT_TRUE(SakuzWindow());
+    ASSERT_TRUE(PaletteWindow());
+    EXPECT_EQ(StructDrawState, 5);
+    EXPECT_EQ(StructPalette, 1);
+    EXPECT_EQ(main->Label2[5]->text(), " 1階 電気設備図");
+    SnapPitch = 6;  // ﾌﾘｰ
+    click(8, 15);  // distribution board
+    SakuzWindow()->Picture3_MouseMove(0, 0, 9, 15);
+    EXPECT_EQ(main->Prompt(), "◎ 表示する記号の中心位置を指示して下さい。");
+    option(1);  // outlet: wall point, then below it
+    click(104, 15);
+    click(104, 63);
+    option(2);
+    click(200, 15);
+    click(200, 15);  // a second switch on the point
+    option(3);
+    click(200.25, 111);  // 2002.5 tenths: stored at the even tenth
+    // A circle: centre, then 30 right and 40 below.
+    option(8);
+    PaletteWindow()->Option2->setValue(3, true);
+    EXPECT_EQ(StructToolCode.code, 11);
+    click(8, 111);
+    click(38, 151);
+    // A dimension line of one module and its figure.
+    option(9);
+    click(0, 300);
+    click(96, 300);
+    click(50, 320);
+    // A text.
+    dialogs.onShow([](QDialog& d) {
+        auto& entry = static_cast<shared::EntryDialog&>(d);
+        entry.Text1->setText(QStringLiteral("A B"));
+        entry.Command1->click();
+    });
+    option(11);
+    click(0, 400);
+    ASSERT_EQ(EquipmentCount(1), 13);
+    EXPECT_EQ(records(1), (QStringList{"1 80 150 0 0 9", "1 1040 150 0 3 1", "1 2000 150 0 0 2", "1 2000 150 0 0 2",
+                                       "1 2002 1110 0 0 3", "1 80 1110 400 0 7284", "1 0 3000 960 3000 18",
+                                       "1 0 3000 0 3200 18", "1 960 3000 960 3200 18", "1 480 3000 20 182 17",
+                                       "1 0 4000 0 65 16", "1 150 4000 0 66 16"}));
+    // Delete at a point: the text character A.
+    option(12);
+    click(1, 399);
+    EXPECT_EQ(EquipmentTable(1, 5, 11), 0);
+    // The counts: the second switch goes.
+    main->Emenu1_Click();
+    EXPECT_EQ(EquipmentTable(1, 5, 4), 0);
+    EXPECT_EQ(workTxt(), (QStringList{"分 電 盤|1|ケ所", "コンセント|1|ケ所", "スイッチ|1|ケ所", "天井照明|1|ケ所",
+                                      "壁 照 明|0|ケ所", "チャイム|0|ケ所", "電　　話|0|ケ所", "Ｔ　　Ｖ|0|ケ所"}));
+    const QStringList kept = records(1);
+    // Save and end.
+    boxes.answer(platform::MsgResult::OK);
+    main->Fmenu12_Click();
+    EXPECT_EQ(StructDrawState, 99);
+    EXPECT_FALSE(SakuzWindow());
+    EXPECT_FALSE(PaletteWindow());
+    EXPECT_EQ(decoded(".K5", "5"), kept);
+    // Opened again: the same records.
+    main->StartKind(5);
+    EXPECT_EQ(records(1), kept);
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(EquipmentFiles, PlumbingPlanEnteredSavedAndReopened) {
+    main->StartKind(6);
+    ASSERT_TRUE(PaletteWindow());
+    EXPECT_EQ(main->Label2[5]->text(), " 1階 給排水設備");
+    SnapPitch = 6;
+    click(10, 10);  // 給水口
+    click(10, 10);  // and again on the point
+    PaletteWindow()->Combo1->setListIndex(3);  // 汚水桝
+    EXPECT_EQ(StructToolCode.code, 3);
+    click(1.25, 50);
+    option(1);  // 給水管, one module from right to left
+    click(96, 0);
+    click(0, 0);
+    option(2);  // 給湯管, three of 232 tenths
+    for (int i = 0; i < 3; ++i) {
+        click(0, 20 + 10 * i);
+        click(23.2, 20 + 10 * i);
+    }
+    // The floor above and back.
+    main->Vmenu_Click(7);
+    EXPECT_EQ(CurrentFloor, 2);
+    EXPECT_EQ(main->Label2[5]->text(), " 2階 給排水設備");
+    option(3);  // 排水管 on floor 2, vertical from below
+    click(0, 96);
+    click(0, 0);
+    main->Vmenu_Click(8);
+    EXPECT_EQ(CurrentFloor, 1);
+    main->Emenu1_Click();
+    EXPECT_EQ(workTxt(), (QStringList{"給 水 口|1|ケ所", "排 水 口|0|ケ所", "雑 排 桝|0|ケ所", "汚 水 桝|1|ケ所",
+                                      "給 水 管（水平距離）|1.8|ｍ", "給 湯 管（水平距離）|1.2|ｍ",
+                                      "雑排水管（水平距離）|1.8|ｍ", "汚 水 管（水平距離）|0|ｍ"}));
+    const QStringList kept = records(1) + records(2);
+    EXPECT_EQ(kept, (QStringList{"1 100 100 0 0 1", "1 12 500 0 0 4", "1 0 0 960 0 6", "1 0 200 232 200 7",
+                                 "1 0 300 232 300 7", "1 0 400 232 400 7", "2 0 0 0 960 8"}));
+    boxes.answer(platform::MsgResult::OK);
+    main->Fmenu12_Click();
+    EXPECT_EQ(decoded(".K6", "6"), kept);
+    main->StartKind(6);
+    EXPECT_EQ(records(1) + records(2), kept);
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+}  // namespace
