@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   cmake ninja-build g++ ccache mold pkg-config
   qt6-base-dev qt6-serialport-dev qt6-image-formats-plugins libqt6svg6
-  libtiff-dev libtiff-tools libgtest-dev libgmock-dev libbenchmark-dev
+  libtiff-dev libtiff-tools libmagick++-6.q16-dev libmagickcore-6.q16-6-extra netpbm ghostscript libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
   python3 python3-pil

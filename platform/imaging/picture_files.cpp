@@ -2,16 +2,23 @@
 
 #include "platform/imaging/bitmap.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTemporaryFile>
 #include <QtGui/QImageReader>
 #include <QtGui/QImageWriter>
 
 #include <tiffio.h>
 
+#include <Magick++.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -77,22 +84,212 @@ int TiffSetPage(TIFF* tif, int page, QSize& size) {
     return 0;
 }
 
+
+// ---- Coders outside Qt -----------------------------------------------------------------
+
+void InitMagick() {
+    static const bool once = [] {
+        Magick::InitializeMagick(nullptr);
+        Magick::ResourceLimits::width(MagickCore::MagickSizeType(MaxPictureSide));
+        Magick::ResourceLimits::height(MagickCore::MagickSizeType(MaxPictureSide));
+        Magick::ResourceLimits::area(MagickCore::MagickSizeType(MaxPicturePixels));
+        Magick::ResourceLimits::memory(MagickCore::MagickSizeType(512) << 20);
+        Magick::ResourceLimits::map(MagickCore::MagickSizeType(512) << 20);
+        Magick::ResourceLimits::disk(MagickCore::MagickSizeType(1) << 30);
+        return true;
+    }();
+    (void)once;
+}
+
+const char* MagickCoderOf(PictureKind k) {
+    switch (k) {
+    case PictureKind::Pcx: return "PCX";
+    case PictureKind::Psd: return "PSD";
+    case PictureKind::Pict: return "PICT";
+    case PictureKind::Cals: return "CALS";
+    case PictureKind::MacPaint: return "MAC";
+    case PictureKind::PhotoCd: return "PCD";
+    case PictureKind::Wmf: return "WMF";
+    default: return nullptr;
+    }
+}
+
+int MagickPicture(const char* coder, const QString& path, QSize& size, QImage* out) {
+    InitMagick();
+    const std::string spec = std::string(coder) + ':' + QFile::encodeName(path).toStdString();
+    try {
+        Magick::Image im;
+        im.quiet(true);
+        if (!out) {
+            im.ping(spec);
+        } else {
+            im.read(spec);
+        }
+        const qint64 w = qint64(im.columns()), h = qint64(im.rows());
+        if (!SizeAllowed(w, h)) return w == 0 || h == 0 ? err::BadSize : err::NoMemory;
+        size = QSize(int(w), int(h));
+        if (!out) return 0;
+        std::vector<std::uint8_t> rgb(size_t(w) * size_t(h) * 3);
+        im.write(0, 0, size_t(w), size_t(h), "RGB", Magick::CharPixel, rgb.data());
+        QImage img(size, QImage::Format_RGB32);
+        if (img.isNull()) return err::NoMemory;
+        for (int y = 0; y < size.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+            const std::uint8_t* p = rgb.data() + size_t(y) * size_t(w) * 3;
+            for (int x = 0; x < size.width(); ++x, p += 3) row[x] = qRgb(p[0], p[1], p[2]);
+        }
+        *out = std::move(img);
+        return 0;
+    } catch (const Magick::ErrorResourceLimit&) {
+        return err::NoMemory;
+    } catch (const Magick::ErrorMissingDelegate&) {
+        return err::BadFormat;
+    } catch (const Magick::ErrorCorruptImage&) {
+        return err::ReadError;
+    } catch (const Magick::ErrorFileOpen&) {
+        return err::CannotOpen;
+    } catch (const Magick::Exception&) {
+        return out ? err::ReadError : err::BadFormat;
+    } catch (const std::bad_alloc&) {
+        return err::NoMemory;
+    }
+}
+
+// Runs an outside converter (argument list, no shell) with a time limit;
+// false when it is missing, fails or overruns.
+bool RunConverter(const QString& program, const QStringList& args, QByteArray* output) {
+    const QString exe = QStandardPaths::findExecutable(program);
+    if (exe.isEmpty()) return false;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(exe, args, QIODevice::ReadOnly);
+    if (!p.waitForStarted(10000)) return false;
+    QByteArray data;
+    QElapsedTimer t;
+    t.start();
+    while (p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(200);
+        data += p.readAllStandardOutput();
+        p.readAllStandardError();
+        if (data.size() > MaxPicturePixels * 3 + 4096 || t.elapsed() > 30000) {
+            p.kill();
+            p.waitForFinished(5000);
+            return false;
+        }
+    }
+    data += p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
+    if (output) *output = std::move(data);
+    return true;
+}
+
+// GEM: the size from the header, the pixels through gemtopnm.
+int GemPicture(const QString& path, QSize& size, QImage* out) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return err::CannotOpen;
+    const QByteArray h = f.read(16);
+    if (h.size() < 16) return err::ReadError;
+    auto word = [&](int i) { return (int(std::uint8_t(h[2 * i])) << 8) | int(std::uint8_t(h[2 * i + 1])); };
+    const qint64 w = word(6), hgt = word(7);
+    if (!SizeAllowed(w, hgt)) return w == 0 || hgt == 0 ? err::BadSize : err::NoMemory;
+    size = QSize(int(w), int(hgt));
+    if (!out) return QStandardPaths::findExecutable(QStringLiteral("gemtopnm")).isEmpty() ? err::BadFormat : 0;
+    QByteArray pnm;
+    if (QStandardPaths::findExecutable(QStringLiteral("gemtopnm")).isEmpty()) return err::BadFormat;
+    if (!RunConverter(QStringLiteral("gemtopnm"), {path}, &pnm)) return err::ReadError;
+    QImage img;
+    if (!img.loadFromData(pnm, "PNM") || img.size() != size) return err::ReadError;
+    *out = img.convertToFormat(QImage::Format_RGB32);
+    return out->isNull() ? err::NoMemory : 0;
+}
+
+// EPS: the size from the bounding box at 72 dots an inch, the pixels through
+// Ghostscript in its safe mode.
+int EpsPicture(const QString& path, QSize& size, QImage* out) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return err::CannotOpen;
+    const QByteArray head = f.read(64 * 1024);
+    const qsizetype at = head.indexOf("%%BoundingBox:");
+    if (at < 0) return err::BadFormat;
+    const QList<QByteArray> v = head.mid(at + 14, head.indexOf('\n', at) - at - 14).simplified().split(' ');
+    if (v.size() < 4) return err::BadFormat;
+    bool ok[4];
+    double b[4];
+    for (int i = 0; i < 4; ++i) b[i] = v[i].toDouble(&ok[i]);
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3]) return err::BadFormat;
+    const double w = std::ceil(b[2] - b[0]), hgt = std::ceil(b[3] - b[1]);
+    if (!(w >= 1 && hgt >= 1 && w <= MaxPictureSide && hgt <= MaxPictureSide && w * hgt <= double(MaxPicturePixels)))
+        return w < 1 || hgt < 1 ? err::BadSize : err::NoMemory;
+    size = QSize(int(w), int(hgt));
+    if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) return err::BadFormat;
+    if (!out) return 0;
+    QTemporaryDir dir;
+    if (!dir.isValid()) return err::CannotOpen;
+    const QString png = dir.filePath(QStringLiteral("page.png"));
+    if (!RunConverter(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                                             QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"),
+                                             QStringLiteral("-sDEVICE=png16m"), QStringLiteral("-r72"),
+                                             QStringLiteral("-dFirstPage=1"), QStringLiteral("-dLastPage=1"),
+                                             QStringLiteral("-sOutputFile=") + png, QStringLiteral("--"), path},
+                      nullptr))
+        return err::ReadError;
+    QImageReader reader(png, "png");
+    const QSize s = reader.size();
+    if (!s.isValid() || !SizeAllowed(s.width(), s.height())) return err::ReadError;
+    const QImage img = reader.read();
+    if (img.isNull()) return err::ReadError;
+    *out = img.convertToFormat(QImage::Format_RGB32);
+    size = out->size();
+    return 0;
+}
+
+int ExternalPicture(PictureKind kind, const QString& path, QSize& size, QImage* out) {
+    if (kind == PictureKind::Gem) return GemPicture(path, size, out);
+    if (kind == PictureKind::Eps) return EpsPicture(path, size, out);
+    if (const char* coder = MagickCoderOf(kind)) return MagickPicture(coder, path, size, out);
+    return err::BadFormat;
+}
+
 }  // namespace
 
 PictureKind SniffPicture(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return PictureKind::Unknown;
-    const QByteArray h = f.read(18);
-    auto starts = [&](const char* sig, int n) { return h.size() >= n && std::memcmp(h.constData(), sig, size_t(n)) == 0; };
+    const QByteArray h = f.read(2056);
+    auto at = [&](qsizetype off, const char* sig, int n) {
+        return h.size() >= off + n && std::memcmp(h.constData() + off, sig, size_t(n)) == 0;
+    };
+    auto starts = [&](const char* sig, int n) { return at(0, sig, n); };
+    auto byte = [&](qsizetype i) { return i < h.size() ? int(std::uint8_t(h[i])) : -1; };
+    auto ext = [&](const char* e) { return path.endsWith(QLatin1String(e), Qt::CaseInsensitive); };
     if (starts("BM", 2)) return PictureKind::Bmp;
     if (starts("\xFF\xD8\xFF", 3)) return PictureKind::Jpeg;
     if (starts("\x89PNG", 4)) return PictureKind::Png;
     if (starts("II*\0", 4) || starts("MM\0*", 4) || starts("II+\0", 4) || starts("MM\0+", 4)) return PictureKind::Tiff;
     if (starts("GIF8", 4)) return PictureKind::Gif;
+    if (starts("8BPS\0\1", 6)) return PictureKind::Psd;
+    if (starts("\xD7\xCD\xC6\x9A", 4) || starts("\1\0\x09\0", 4) || starts("\2\0\x09\0", 4)) return PictureKind::Wmf;
+    if (starts("srcdocid:", 9) || starts("rorient:", 8) || starts("version: MIL-STD-1840", 21)) return PictureKind::Cals;
+    if (at(2048, "PCD_", 4)) return PictureKind::PhotoCd;
+    if (starts("\xC5\xD0\xD3\xC6", 4) || (starts("%!PS-Adobe-", 11) && h.left(h.indexOf('\n')).contains("EPSF")))
+        return PictureKind::Eps;
+    if (byte(0) == 0x0A && byte(1) >= 0 && byte(1) <= 5 && byte(2) == 1 &&
+        (byte(3) == 1 || byte(3) == 2 || byte(3) == 4 || byte(3) == 8))
+        return PictureKind::Pcx;
+    // PICT: a 512-byte header, the picture size and frame, then the version.
+    if ((ext(".pct") || ext(".pict") || ext(".pic")) && (at(522, "\x00\x11\x02\xFF", 4) || at(522, "\x11\x01", 2)))
+        return PictureKind::Pict;
+    // GEM: version 1, a header of 8 or more words, 1 to 8 planes.
+    if (ext(".img") && h.size() >= 16 && byte(0) == 0 && byte(1) == 1 && byte(2) == 0 && byte(3) >= 8 && byte(4) == 0 &&
+        byte(5) >= 1 && byte(5) <= 8)
+        return PictureKind::Gem;
+    // MacPaint in its MacBinary wrapper (file type "PNTG").
+    if (ext(".mac") && h.size() >= 640 && byte(0) == 0 && byte(1) >= 1 && byte(1) <= 63 && at(65, "PNTG", 4))
+        return PictureKind::MacPaint;
     // TGA has no signature: only a name ending in ".tga" with a header of
     // a colour-map type and an image type that TGA defines.
-    if (path.endsWith(QStringLiteral(".tga"), Qt::CaseInsensitive) && h.size() == 18) {
-        const auto mapType = std::uint8_t(h[1]), type = std::uint8_t(h[2]);
+    if (ext(".tga") && h.size() >= 18) {
+        const int mapType = byte(1), type = byte(2);
         const bool typeOk = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
         if (mapType <= 1 && typeOk) return PictureKind::Tga;
     }
@@ -120,6 +317,11 @@ int PictureInfo(const QString& path, int page, QSize& size) {
         return TiffSetPage(tif.get(), page, size);
     }
     if (page != 1) return err::BadParameter;
+    if (!QtFormatOf(kind)) {
+        const int n = ExternalPicture(kind, path, size, nullptr);
+        if (n != 0) size = QSize();
+        return n;
+    }
     QImageReader reader(path, QtFormatOf(kind));
     reader.setDecideFormatFromContent(false);
     const QSize s = reader.size();
@@ -164,6 +366,7 @@ int LoadPicture(const QString& path, int page, QImage& out) {
         out = std::move(img);
         return 0;
     }
+    if (!QtFormatOf(kind)) return ExternalPicture(kind, path, size, &out);
     QImageReader reader(path, QtFormatOf(kind));
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
@@ -321,6 +524,28 @@ QByteArray PsdBytes(const QImage& img) {
     return a;
 }
 
+int MagickWrite(const char* coder, const QString& path, const QImage& img) {
+    InitMagick();
+    std::vector<std::uint8_t> rgb(size_t(img.width()) * size_t(img.height()) * 3);
+    size_t i = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            rgb[i++] = std::uint8_t(qRed(row[x])), rgb[i++] = std::uint8_t(qGreen(row[x])), rgb[i++] = std::uint8_t(qBlue(row[x]));
+    }
+    try {
+        Magick::Image im(size_t(img.width()), size_t(img.height()), "RGB", Magick::CharPixel, rgb.data());
+        im.quiet(true);
+        im.magick(coder);
+        im.write(std::string(coder) + ':' + QFile::encodeName(path).toStdString());
+        return 0;
+    } catch (const Magick::Exception&) {
+        return err::WriteError;
+    } catch (const std::bad_alloc&) {
+        return err::NoMemory;
+    }
+}
+
 int WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return err::CannotOpen;
@@ -374,7 +599,7 @@ int SavePicture(const QString& path, const QImage& picture, int formatCode, int 
     case format::Tga: return CommitViaTemp(path, [&](const QString& t) { return WriteBytes(t, TgaBytes(img)); });
     case format::Pcx: return CommitViaTemp(path, [&](const QString& t) { return WriteBytes(t, PcxBytes(img)); });
     case format::Psd: return CommitViaTemp(path, [&](const QString& t) { return WriteBytes(t, PsdBytes(img)); });
-    case format::Pict: return err::BadFormat;  // no PICT coder on this system
+    case format::Pict: return CommitViaTemp(path, [&](const QString& t) { return MagickWrite("PICT", t, img); });
     case format::Jpeg:
         return CommitViaTemp(path, [&](const QString& t) {
             QImageWriter w(t, "jpeg");

@@ -36,9 +36,13 @@ inline constexpr int MaxPictureSide = 32767;
 inline constexpr qint64 MaxPicturePixels = 64LL * 1024 * 1024;
 
 // The formats a file can be read as.
-enum class PictureKind { Unknown, Bmp, Jpeg, Png, Tiff, Tga, Gif };
+enum class PictureKind { Unknown, Bmp, Jpeg, Png, Tiff, Tga, Gif, Pcx, Psd, Pict, Cals, MacPaint, PhotoCd, Wmf, Gem, Eps };
 
-// The kind of a file from its first bytes (and, for TGA only, its name).
+// The kind of a file from its first bytes; the formats without a signature
+// (TGA, MacPaint) also by their extension. GEM pictures are read through
+// netpbm's gemtopnm and EPS through Ghostscript (-dSAFER), when installed
+// (else 20009); PCX, PSD, PICT, CALS, MacPaint, Photo CD and WMF through
+// ImageMagick with the coder named, never guessed, and its resource limits.
 PictureKind SniffPicture(const QString& path);
 
 // The number of pages of a file: a TIFF's directories, 1 for any other

@@ -10,6 +10,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtGui/QImage>
 #include <QtWidgets/QSpinBox>
@@ -248,19 +249,59 @@ TEST_F(PaintOpenFiles, EightBitDocumentOpensAt24BitsAndSavesAt24) {
     EXPECT_EQ(info.count(QStringLiteral("Samples/Pixel: 3")), 4);
 }
 
-TEST_F(PaintOpenFiles, EveryReadableFormatOpensAndDamagedCopiesGiveABox) {
-    struct Kind { const char* format; const char* name; } kinds[] = {
-        {"bmp", "a.bmp"}, {"jpeg", "a.jpg"}, {"tiff", "a.tif"}, {"tga", "a.tga"}, {"png", "a.png"}, {"gif", "a.gif"},
+// Makes the fixture of a format at test time: Pillow where it writes the
+// format, ImageMagick (Debian's convert) and netpbm where they do, by hand
+// for WMF, MacPaint and EPS.
+void MakeFixture(const QString& kind, const QString& file) {
+    const QString src = file + QStringLiteral(".src.png");
+    if (kind == QLatin1String("wmf") || kind == QLatin1String("mac") || kind == QLatin1String("eps")) {
+        Py({kind, file});
+    } else if (kind == QLatin1String("img")) {
+        const QString pbm = file + QStringLiteral(".pbm");
+        Py({QStringLiteral("pbm"), pbm, QStringLiteral("40"), QStringLiteral("30")});
+        QProcess p;
+        p.setStandardInputFile(pbm);
+        p.setStandardOutputFile(file);
+        p.start(QStringLiteral("/usr/bin/pbmtogem"), {});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0);
+    } else if (kind == QLatin1String("pct") || kind == QLatin1String("psd") || kind == QLatin1String("cal") ||
+               kind == QLatin1String("pcd")) {
+        Py({QStringLiteral("make"), QStringLiteral("png"), src, QStringLiteral("40"), QStringLiteral("30")});
+        const char* coder = kind == QLatin1String("pct") ? "PICT:" : kind == QLatin1String("cal") ? "CALS:" : "";
+        RunTool(QStringLiteral("/usr/bin/convert-im6.q16"), {src, QString::fromLatin1(coder) + file});
+    } else {
+        Py({QStringLiteral("make"), kind, file, QStringLiteral("40"), QStringLiteral("30")});
+    }
+}
+
+TEST_F(PaintOpenFiles, EachOpenFilterOpensItsFormatAndDamagedCopiesGiveABox) {
+    struct Kind { int row; const char* kind; const char* name; QSize size; bool exact; } kinds[] = {
+        {1, "bmp", "a.bmp", {40, 30}, true},    {2, "wmf", "a.wmf", {}, false},     {3, "jpeg", "a.jpg", {40, 30}, false},
+        {4, "eps", "a.eps", {40, 30}, false},   {5, "tiff", "a.tif", {40, 30}, true}, {6, "pct", "a.pct", {40, 30}, false},
+        {7, "mac", "a.mac", {576, 720}, false}, {8, "psd", "a.psd", {40, 30}, true}, {9, "cal", "a.cal", {40, 30}, false},
+        {10, "img", "a.img", {40, 30}, false},  {11, "pcd", "a.pcd", {}, false},    {12, "pcx", "a.pcx", {40, 30}, true},
+        {13, "tga", "a.tga", {40, 30}, true},   {-1, "png", "a.png", {40, 30}, true}, {-1, "gif", "a.gif", {40, 30}, true},
     };
+    const QStringList filters = platform::NameFilters(OpenFilterText());
     for (const auto& k : kinds) {
         const QString file = folder.file(QString::fromUtf8(k.name));
-        Py({QStringLiteral("make"), QString::fromUtf8(k.format), file, QStringLiteral("40"), QStringLiteral("30")});
-        main->FilLOAD2(file);
+        MakeFixture(QString::fromUtf8(k.kind), file);
+        if (k.row >= 0) {
+            EXPECT_TRUE(filters[k.row].contains(QStringLiteral("*.") + QFileInfo(file).suffix())) << k.name;
+        }
+        dialogs.onShow(Choose(file));
+        main->FileOpen_Click();
         MqpSaku* c = main->ActiveCanvas();
-        ASSERT_NE(c, nullptr) << k.name;
-        EXPECT_EQ(c->LeadS[LayerBuilding].size(), QSize(40, 30)) << k.name;
-        if (QByteArray(k.format) != "jpeg")
-            EXPECT_TRUE(SamePixels(c->LeadS[LayerBuilding].image(), PillowPage(file, 1))) << k.name;
+        ASSERT_NE(c, nullptr) << k.name << " " << (boxes.shown().isEmpty() ? "" : boxes.shown().last().text.toStdString());
+        const Bitmap& b = c->LeadS[LayerBuilding];
+        if (k.size.isValid()) {
+            EXPECT_EQ(b.size(), k.size) << k.name;
+        }
+        EXPECT_NE(img::RegionNotOfColour(b.image(), White), QRect()) << k.name;  // something was read
+        if (k.exact) {
+            EXPECT_TRUE(SamePixels(b.image(), PillowPage(file, 1))) << k.name;
+        }
         PaintDirty = 0;
         ASSERT_TRUE(main->FileClose_Click());
 
@@ -270,9 +311,9 @@ TEST_F(PaintOpenFiles, EveryReadableFormatOpensAndDamagedCopiesGiveABox) {
         QList<QByteArray> damaged;
         for (qsizetype keep : {qsizetype(2), qsizetype(12), bytes.size() / 2, bytes.size() - 3}) damaged << bytes.left(keep);
         for (qsizetype at : {qsizetype(4), qsizetype(8), qsizetype(18), qsizetype(22), bytes.size() / 3}) {
-            QByteArray b = bytes;
-            if (at < b.size()) b[at] = char(~b[at]);
-            damaged << b;
+            QByteArray b2 = bytes;
+            if (at < b2.size()) b2[at] = char(~b2[at]);
+            damaged << b2;
         }
         QByteArray lying = bytes;  // a header claiming a huge picture
         if (lying.size() > 24) lying.replace(18, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
@@ -430,12 +471,20 @@ TEST_F(PaintSaveFiles, GeneralSaveWritesEachFormatAndLeavesTheDocumentAsItWas) {
     PillowPage(folder.file(QStringLiteral("mono.bmp")), 1, &info);
     EXPECT_EQ(info, QStringLiteral("1 1 48 32"));
 
-    // PICT cannot be written here: the box says so and nothing is left.
+    // PICT, read back by ImageMagick.
     dialogs.onShow(Choose(folder.file(QStringLiteral("p.bmp")), 1, 5));
     main->FillSave2_Click();
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    const QString png = folder.file(QStringLiteral("p.png"));
+    RunTool(QStringLiteral("/usr/bin/convert-im6.q16"), {QStringLiteral("PICT:") + folder.file(QStringLiteral("p.pic")), png});
+    EXPECT_TRUE(SamePixels(QImage(png), composite));
+
+    // A folder that does not exist: the box, nothing written.
+    dialogs.onShow(Choose(folder.file(QStringLiteral("none/x.bmp")), 1, 0));
+    main->FillSave2_Click();
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, SaveFailMessage(20009));
-    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("p.pic"))));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの保存"));
+    EXPECT_EQ(boxes.shown()[0].text, SaveFailMessage(20014));
 }
 
 // ---- Picture into the background ------------------------------------------------------------
