@@ -322,6 +322,23 @@ int PictureInfo(const QString& path, int page, QSize& size) {
         if (n != 0) size = QSize();
         return n;
     }
+    // The size a BMP or PNG header claims, checked before any decoder sees it.
+    {
+        QFile f(path);
+        const QByteArray h = f.open(QIODevice::ReadOnly) ? f.read(32) : QByteArray();
+        auto u8 = [&](int i) { return qint64(std::uint8_t(h[i])); };
+        auto le32 = [&](int i) { return qint32(quint32(u8(i) | u8(i + 1) << 8 | u8(i + 2) << 16 | u8(i + 3) << 24)); };
+        auto be32 = [&](int i) { return qint64(u8(i) << 24 | u8(i + 1) << 16 | u8(i + 2) << 8 | u8(i + 3)); };
+        qint64 w = -1, hgt = -1;
+        if (kind == PictureKind::Bmp && h.size() >= 26 && le32(14) >= 40) {
+            w = le32(18);
+            hgt = std::abs(qint64(le32(22)));
+        } else if (kind == PictureKind::Png && h.size() >= 24) {
+            w = be32(16);
+            hgt = be32(20);
+        }
+        if (w >= 0 && !SizeAllowed(w, hgt)) return w == 0 || hgt == 0 ? err::BadSize : err::NoMemory;
+    }
     QImageReader reader(path, QtFormatOf(kind));
     reader.setDecideFormatFromContent(false);
     const QSize s = reader.size();

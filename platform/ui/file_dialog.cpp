@@ -26,7 +26,9 @@ PictureFileDialog::PictureFileDialog(QWidget* owner, const FileRequest& request,
                                      const QList<SaveFormatOption>& formats)
     : QFileDialog(owner, request.title), formats_(formats) {
     setOption(QFileDialog::DontUseNativeDialog, true);
-    setOption(QFileDialog::DontConfirmOverwrite, false);
+    // The callers fix the chosen name (extension) after the dialog, so a
+    // question here would be about another file than the one written.
+    setOption(QFileDialog::DontConfirmOverwrite, true);
     setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.folder.isEmpty()) setDirectory(request.folder);

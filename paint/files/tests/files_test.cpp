@@ -334,6 +334,42 @@ TEST_F(PaintOpenFiles, EachOpenFilterOpensItsFormatAndDamagedCopiesGiveABox) {
     }
 }
 
+TEST_F(PaintOpenFiles, PictureBombsAreRefusedBeforeTheirPixelsAreRead) {
+    // A BMP header of 30000 x 30000 pixels and a TIFF of 100000 x 10 pixels:
+    // "no memory", without reading or allocating their pixels.
+    QByteArray bmp("BM", 2);
+    auto le32 = [](QByteArray& a, quint32 v) { for (int i = 0; i < 4; ++i) a.append(char((v >> (8 * i)) & 0xFF)); };
+    auto le16 = [](QByteArray& a, int v) { a.append(char(v & 0xFF)), a.append(char((v >> 8) & 0xFF)); };
+    le32(bmp, 54 + 64), le32(bmp, 0), le32(bmp, 54);
+    le32(bmp, 40), le32(bmp, 30000), le32(bmp, 30000), le16(bmp, 1), le16(bmp, 24);
+    le32(bmp, 0), le32(bmp, 0), le32(bmp, 2835), le32(bmp, 2835), le32(bmp, 0), le32(bmp, 0);
+    bmp.append(QByteArray(64, '\0'));
+    const QString big = folder.file(QStringLiteral("big.bmp"));
+    testing_support::WriteAll(big, bmp);
+    main->FilLOAD2(big);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("'20001'"))) << boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(main->ActiveCanvas(), nullptr);
+
+    // A TIFF directory claiming 100000 x 1000 pixels over a few bytes.
+    QByteArray t("II*\0\x08\0\0\0", 8);
+    struct Entry { int tag, type; quint32 value; } entries[] = {
+        {256, 4, 100000}, {257, 4, 1000}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1}, {273, 4, 8 + 2 + 8 * 12 + 4},
+        {278, 4, 1000}, {279, 4, 16},
+    };
+    le16(t, 8);
+    for (const Entry& e : entries) le16(t, e.tag), le16(t, e.type), le32(t, 1), le32(t, e.value);
+    le32(t, 0);
+    t.append(QByteArray(16, '\0'));
+    const QString tif = folder.file(QStringLiteral("wide.tif"));
+    testing_support::WriteAll(tif, t);
+    QSize size;
+    EXPECT_EQ(img::PictureInfo(tif, 1, size), 20001);
+    main->FilLOAD2(tif);
+    EXPECT_EQ(main->ActiveCanvas(), nullptr);
+    EXPECT_EQ(boxes.shown().size(), 2);
+}
+
 // ---- Saving ------------------------------------------------------------------------------
 
 using PaintSaveFiles = testing::PaintTest;
