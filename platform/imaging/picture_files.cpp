@@ -28,15 +28,10 @@ namespace platform::imaging {
 
 namespace {
 
-// libtiff's messages go nowhere: failures come back as numbers.
-void QuietTiff() {
-    static const bool once = [] {
-        TIFFSetErrorHandler(nullptr);
-        TIFFSetWarningHandler(nullptr);
-        return true;
-    }();
-    (void)once;
-}
+// libtiff's messages go nowhere: failures come back as numbers. The
+// handlers belong to each open file, so neither the global handlers nor
+// those another library installs (ImageMagick's TIFF coder) are called.
+int SilentTiffHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 struct TiffCloser {
     void operator()(TIFF* t) const {
@@ -46,8 +41,13 @@ struct TiffCloser {
 using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
 
 TiffPtr OpenTiff(const QString& path, const char* mode) {
-    QuietTiff();
-    return TiffPtr(TIFFOpen(QFile::encodeName(path).constData(), mode));
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) return TiffPtr();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, SilentTiffHandler, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, SilentTiffHandler, nullptr);
+    TiffPtr tif(TIFFOpenExt(QFile::encodeName(path).constData(), mode, options));
+    TIFFOpenOptionsFree(options);
+    return tif;
 }
 
 bool SizeAllowed(qint64 w, qint64 h) {
