@@ -114,16 +114,26 @@ const char* MagickCoderOf(PictureKind k) {
     }
 }
 
+// ImageMagick reads the file's bytes with the coder named: the path never
+// reaches it, so nothing in a name ("[...]", "coder:") can change what it does.
+inline constexpr qint64 MaxCodedFileBytes = 256LL * 1024 * 1024;
+
 int MagickPicture(const char* coder, const QString& path, QSize& size, QImage* out) {
     InitMagick();
-    const std::string spec = std::string(coder) + ':' + QFile::encodeName(path).toStdString();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return err::CannotOpen;
+    if (f.size() > MaxCodedFileBytes) return err::NoMemory;
+    const QByteArray bytes = f.readAll();
+    if (bytes.isEmpty()) return err::ReadError;
     try {
+        const Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
         Magick::Image im;
         im.quiet(true);
+        im.magick(coder);
         if (!out) {
-            im.ping(spec);
+            im.ping(blob);
         } else {
-            im.read(spec);
+            im.read(blob);
         }
         const qint64 w = qint64(im.columns()), h = qint64(im.rows());
         if (!SizeAllowed(w, h)) return w == 0 || h == 0 ? err::BadSize : err::NoMemory;
@@ -541,6 +551,14 @@ QByteArray PsdBytes(const QImage& img) {
     return a;
 }
 
+int WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return err::CannotOpen;
+    if (f.write(bytes) != bytes.size() || !f.flush()) return err::WriteError;
+    f.close();
+    return f.error() == QFileDevice::NoError ? 0 : err::WriteError;
+}
+
 int MagickWrite(const char* coder, const QString& path, const QImage& img) {
     InitMagick();
     std::vector<std::uint8_t> rgb(size_t(img.width()) * size_t(img.height()) * 3);
@@ -554,8 +572,9 @@ int MagickWrite(const char* coder, const QString& path, const QImage& img) {
         Magick::Image im(size_t(img.width()), size_t(img.height()), "RGB", Magick::CharPixel, rgb.data());
         im.quiet(true);
         im.magick(coder);
-        im.write(std::string(coder) + ':' + QFile::encodeName(path).toStdString());
-        return 0;
+        Magick::Blob blob;
+        im.write(&blob);
+        return WriteBytes(path, QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length())));
     } catch (const Magick::Exception&) {
         return err::WriteError;
     } catch (const std::bad_alloc&) {
@@ -563,13 +582,6 @@ int MagickWrite(const char* coder, const QString& path, const QImage& img) {
     }
 }
 
-int WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return err::CannotOpen;
-    if (f.write(bytes) != bytes.size() || !f.flush()) return err::WriteError;
-    f.close();
-    return f.error() == QFileDevice::NoError ? 0 : err::WriteError;
-}
 
 }  // namespace
 
