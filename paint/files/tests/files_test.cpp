@@ -15,6 +15,8 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QSpinBox>
 
+#include <tiffio.h>
+
 namespace paint {
 namespace {
 
@@ -332,6 +334,47 @@ TEST_F(PaintOpenFiles, EachOpenFilterOpensItsFormatAndDamagedCopiesGiveABox) {
             }
         }
     }
+}
+
+TEST_F(PaintOpenFiles, ALayerThatFailsIsReportedAndMadeWhiteABuildingLayerThatFailsClosesTheCanvas) {
+    QImage building(30, 20, QImage::Format_RGB32), small(10, 10, QImage::Format_RGB32);
+    building.fill(qRgb(0, 0, 0));
+    small.fill(qRgb(255, 0, 0));
+    // Page 3 (the background) of another size.
+    const QString odd = folder.file(QStringLiteral("odd.tlp"));
+    ASSERT_EQ(img::SaveTiffPages(odd, {&building, &building, &small, &building}, 24), 0);
+    main->FilLOAD2(odd);
+    MqpSaku* c = main->ActiveCanvas();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの読み込み"));
+    EXPECT_EQ(boxes.shown()[0].text, LayerLoadMessage(odd, 20011));
+    EXPECT_EQ(c->LeadS[LayerBackground].size(), QSize(30, 20));
+    EXPECT_EQ(img::RegionNotOfColour(c->LeadS[LayerBackground].image(), White), QRect());
+    EXPECT_TRUE(SamePixels(c->LeadS[LayerForeground].image(), building));
+    ASSERT_TRUE(main->FileClose_Click());
+
+    // Page 2 (the building layer) with its pixel data spoilt: the message,
+    // then no canvas.
+    const QString bad = folder.file(QStringLiteral("bad.tlp"));
+    ASSERT_EQ(img::SaveTiffPages(bad, {&building, &building, &building, &building}, 24), 0);
+    QByteArray bytes = testing_support::ReadAll(bad);
+    {
+        TIFF* t = TIFFOpen(QFile::encodeName(bad).constData(), "r");
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(TIFFSetDirectory(t, 1));
+        uint64_t* offsets = nullptr;
+        ASSERT_TRUE(TIFFGetField(t, TIFFTAG_STRIPOFFSETS, &offsets));
+        const qsizetype at = qsizetype(offsets[0]);
+        TIFFClose(t);
+        for (qsizetype i = at; i < at + 12 && i < bytes.size(); ++i) bytes[i] = char(0xFF);
+    }
+    testing_support::WriteAll(bad, bytes);
+    main->FilLOAD2(bad);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[1].text, LayerLoadMessage(bad, 20007));
+    EXPECT_EQ(main->ActiveCanvas(), nullptr);
+    EXPECT_EQ(PaintDirty, 0);
 }
 
 TEST_F(PaintOpenFiles, PictureBombsAreRefusedBeforeTheirPixelsAreRead) {
