@@ -58,7 +58,7 @@ QList<platform::SaveFormatOption> GeneralSaveFormats() {
         {img::format::Pcx, U("PCX"), QStringLiteral("*.pcx"), {24}, false},
         {img::format::Tga, U("TGA"), QStringLiteral("*.tga"), {24}, false},
         {img::format::Jpeg, U("JPEG"), QStringLiteral("*.jpg"), {24}, true},
-        {img::format::Tiff, U("TIFF"), QStringLiteral("*.tif"), {24, 16, 8, 4, 1}, false},
+        {img::format::Tiff, U("TIFF"), QStringLiteral("*.tif"), {24, 16, 8, 4, 1}, false, true},
         {img::format::Pict, U("Macintosh PICT"), QStringLiteral("*.pic"), {24}, false},
         {img::format::Psd, U("Photoshop 3.0形式"), QStringLiteral("*.psd"), {24}, false},
     };
@@ -301,7 +301,7 @@ void MDIPForm::FillSave2_Click() {
     const QString name = GeneralSaveName(choice.path, choice.format);
     try {
         c->GoSei();
-        const int n = img::SavePicture(name, c->LEAD5.image(), choice.format, choice.bits, choice.quality);
+        const int n = img::SavePicture(name, c->LEAD5.image(), choice.format, choice.bits, choice.quality, choice.append);
         c->LEAD5.free();
         if (n != 0) Box(SaveFailMessage(n), SaveErrorTitle);
     } catch (const base::RunError& e) {

@@ -611,7 +611,7 @@ int SaveDocument(const QString& path, const std::array<const Bitmap*, 4>& pages,
     return SaveTiffPages(path, images, bits);
 }
 
-int SavePicture(const QString& path, const QImage& picture, int formatCode, int bits, int quality) {
+int SavePicture(const QString& path, const QImage& picture, int formatCode, int bits, int quality, bool append) {
     if (picture.isNull()) return err::BadParameter;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24) return err::BadBits;
     // The colours the chosen depth can hold.
@@ -622,8 +622,22 @@ int SavePicture(const QString& path, const QImage& picture, int formatCode, int 
     }
     switch (formatCode) {
     case format::Tiff: {
-        const std::vector<const QImage*> one{&img};
-        return SaveTiffPages(path, one, bits);
+        std::vector<QImage> old;
+        if (append && QFileInfo::exists(path)) {
+            // The pages there are kept: an unreadable file is left alone.
+            if (SniffPicture(path) != PictureKind::Tiff) return err::BadFormat;
+            const int count = PageCount(path);
+            if (count < 1) return err::ReadError;
+            for (int p = 1; p <= count; ++p) {
+                QImage page;
+                if (const int n = LoadPicture(path, p, page)) return n;
+                old.push_back(std::move(page));
+            }
+        }
+        std::vector<const QImage*> pages;
+        for (const QImage& o : old) pages.push_back(&o);
+        pages.push_back(&img);
+        return SaveTiffPages(path, pages, bits);
     }
     case format::Tga: return CommitViaTemp(path, [&](const QString& t) { return WriteBytes(t, TgaBytes(img)); });
     case format::Pcx: return CommitViaTemp(path, [&](const QString& t) { return WriteBytes(t, PcxBytes(img)); });

@@ -81,7 +81,9 @@ int SaveDocument(const QString& path, const std::array<const Bitmap*, 4>& pages,
 // One picture in a general format (format codes above; any other code
 // writes BMP), committed the same way. quality: JPEG quality 2..255 of the
 // save dialog's scale (lower is better), 0 for the coder's default.
-int SavePicture(const QString& path, const QImage& picture, int formatCode, int bits, int quality);
+// append (TIFF only): the picture becomes a further page of an existing file
+// (its pages are written again at `bits`); without one it is the first.
+int SavePicture(const QString& path, const QImage& picture, int formatCode, int bits, int quality, bool append = false);
 
 // Test seam: called before each page of SaveTiffPages is written (1 first);
 // answering false makes that page fail as a write error.

@@ -62,6 +62,10 @@ PictureFileDialog::PictureFileDialog(QWidget* owner, const FileRequest& request,
         Quality->setValue(2);
         addRow(QStringLiteral("ﾋﾞｯﾄ数:"), Bits);
         addRow(QStringLiteral("品質係数:"), Quality);
+        PageMode = new QComboBox(this);
+        PageMode->setObjectName(QStringLiteral("pageMode"));
+        PageMode->addItems({QStringLiteral("上書き"), QStringLiteral("ページの追加")});
+        addRow(QStringLiteral("ページ:"), PageMode);
         connect(this, &QFileDialog::filterSelected, this, [this] { formatChanged(); });
         formatChanged();
     }
@@ -74,6 +78,8 @@ void PictureFileDialog::formatChanged() {
     Bits->clear();
     for (int b : f.bits) Bits->addItem(QString::number(b) + QStringLiteral(" ﾋﾞｯﾄ"), b);
     Quality->setEnabled(f.quality);
+    if (!f.pages) PageMode->setCurrentIndex(0);
+    PageMode->setEnabled(f.pages);
 }
 
 FileChoice PictureFileDialog::choice() const {
@@ -89,6 +95,7 @@ FileChoice PictureFileDialog::choice() const {
         if (i >= 0 && i < formats_.size()) c.format = formats_[i].code;
         if (Bits && Bits->currentIndex() >= 0) c.bits = Bits->currentData().toInt();
         if (Quality && Quality->isEnabled()) c.quality = Quality->value();
+        if (PageMode && PageMode->isEnabled()) c.append = PageMode->currentIndex() == 1;
     }
     return c;
 }

@@ -29,6 +29,7 @@ struct FileChoice {
     int format = 0;    // general save: the format code chosen
     int bits = 24;     // general save: bits per pixel
     int quality = 0;   // general save: JPEG quality factor (2 best .. 255)
+    bool append = false;  // general save: add a page to the file (multi-page formats)
 };
 
 // One format of the general save dialog.
@@ -38,13 +39,14 @@ struct SaveFormatOption {
     QString pattern;   // "*.jpg"
     QList<int> bits;   // depths offered, the first preselected
     bool quality = false;
+    bool pages = false;  // multi-page: the page mode (overwrite or add a page) is offered
 };
 
 // "name|pattern|..." into the file dialog's name filters.
 QStringList NameFilters(const QString& filterText);
 
 // The dialog behind the three functions below; its extra controls have the
-// object names "pageNumber", "bitsPerPixel" and "quality".
+// object names "pageNumber", "bitsPerPixel", "quality" and "pageMode".
 class PictureFileDialog : public QFileDialog {
 public:
     PictureFileDialog(QWidget* owner, const FileRequest& request, bool save, const QList<SaveFormatOption>& formats = {});
@@ -52,6 +54,7 @@ public:
     QSpinBox* Page = nullptr;
     QComboBox* Bits = nullptr;
     QSpinBox* Quality = nullptr;
+    QComboBox* PageMode = nullptr;  // 0 overwrite, 1 add a page
 
     // For scripts: the path typed into the dialog and the dialog closed with OK.
     void chooseAndAccept(const QString& path);

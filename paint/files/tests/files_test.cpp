@@ -543,6 +543,21 @@ TEST_F(PaintSaveFiles, GeneralSaveWritesEachFormatAndLeavesTheDocumentAsItWas) {
     EXPECT_EQ(c->windowTitle(), title);
     EXPECT_TRUE(PictureFile.isEmpty());
 
+    // TIFF with the page mode "add a page": a second page, the first kept.
+    dialogs.onShow([&](QDialog& d) {
+        auto& f = dynamic_cast<platform::PictureFileDialog&>(d);
+        f.selectNameFilter(f.nameFilters().at(4));
+        emit f.filterSelected(f.nameFilters().at(4));
+        ASSERT_TRUE(f.PageMode->isEnabled());
+        f.PageMode->setCurrentIndex(1);
+        f.chooseAndAccept(folder.file(QStringLiteral("a.tif")));
+    });
+    main->FillSave2_Click();
+    QString frames;
+    EXPECT_TRUE(SamePixels(PillowPage(folder.file(QStringLiteral("a.tif")), 2, &frames), composite));
+    EXPECT_TRUE(frames.startsWith(QStringLiteral("2 "))) << frames.toStdString();
+    EXPECT_TRUE(SamePixels(PillowPage(folder.file(QStringLiteral("a.tif")), 1), composite));
+
     // A 1-bit BMP holds black and white only.
     dialogs.onShow(Choose(folder.file(QStringLiteral("mono.bmp")), 1, 0, 3));
     main->FillSave2_Click();
