@@ -2,6 +2,7 @@
 
 #include "platform/modal.h"
 
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -31,7 +32,16 @@ PictureFileDialog::PictureFileDialog(QWidget* owner, const FileRequest& request,
     setOption(QFileDialog::DontConfirmOverwrite, true);
     setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!request.folder.isEmpty()) setDirectory(request.folder);
+    if (!request.folder.isEmpty()) {
+        // A start folder that is gone: its nearest folder that exists.
+        QString folder = request.folder;
+        while (!QFileInfo(folder).isDir()) {
+            const QString up = QFileInfo(folder).path();
+            if (up == folder) break;
+            folder = up;
+        }
+        setDirectory(folder);
+    }
     QStringList filters;
     if (!formats_.isEmpty()) {
         for (const SaveFormatOption& f : formats_) filters << f.name + QStringLiteral(" (") + f.pattern + u')';

@@ -605,6 +605,8 @@ TEST_F(PaintBackgroundImport, PictureCoversTheLayerUnderTheEarlierDrawing) {
         auto& f = dynamic_cast<platform::PictureFileDialog&>(d);
         EXPECT_EQ(f.windowTitle(), QStringLiteral("背景画像選択"));
         EXPECT_EQ(f.nameFilters().size(), 4);
+        // The background folder does not exist: the dialog starts in the program folder.
+        EXPECT_EQ(QDir(f.directory()).absolutePath(), QDir(folder.path()).absolutePath());
         f.chooseAndAccept(file);
     });
     main->FileAdd1_Click();
