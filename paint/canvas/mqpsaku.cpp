@@ -5,11 +5,11 @@
 #include "paint/canvas/layers.h"
 #include "paint/shell/mdipform.h"
 #include "paint/state.h"
+#include "platform/imaging/picture_files.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 
 #include <QtGui/QCloseEvent>
-#include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QScrollBar>
@@ -43,15 +43,6 @@ private:
 QWidget* FrameOf(QWidget* w) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub;
     return w;
-}
-
-int ImagingErrorOf(const QImageReader& reader) {
-    switch (reader.error()) {
-    case QImageReader::FileNotFoundError: return 20010;
-    case QImageReader::UnsupportedFormatError:
-    case QImageReader::InvalidDataError: return 20009;
-    default: return 20014;
-    }
 }
 
 }  // namespace
@@ -153,12 +144,9 @@ std::int16_t MqpSaku::InitTheForm(const QString& title, const QString& loadFilen
     if (!loadFilename.isEmpty()) {
         FileName = loadFilename;
         const int page = pageNumber < 2 ? 1 : pageNumber;
-        QImageReader reader(FileName);
-        reader.setAutoTransform(false);
         QSize picture;
-        if (page == 1 || reader.jumpToImage(page - 1)) picture = reader.size();
-        if (!picture.isValid() || picture.isEmpty()) {
-            const int n = reader.error() == QImageReader::UnknownError && reader.canRead() ? 20016 : ImagingErrorOf(reader);
+        const int n = platform::imaging::PictureInfo(FileName, page, picture);
+        if (n != 0) {
             platform::MsgBox(QStringLiteral("The file '") + FileName + QStringLiteral("' generated error '") +
                                  QString::number(n) + QStringLiteral("', ") + MDIPForm::DecodeError(n) +
                                  QStringLiteral("."),

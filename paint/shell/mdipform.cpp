@@ -149,15 +149,19 @@ void MDIPForm::buildMenus() {
     MainFile = bar->addMenu(Str("ﾌｧｲﾙ(&F)"));
     FileNew = MainFile->addAction(Str("新規作成(&N)"));
     connect(FileNew, &QAction::triggered, this, [this] { FileNew_Click(); });
-    FileOpen = notYet(MainFile, Str("開く(&O)"));
+    FileOpen = MainFile->addAction(Str("開く(&O)"));
+    connect(FileOpen, &QAction::triggered, this, [this] { FileOpen_Click(); });
     FileClose = MainFile->addAction(Str("閉じる(&M)"));
     connect(FileClose, &QAction::triggered, this, [this] { FileClose_Click(); });
     FileSV = MainFile->addMenu(Str("保存(&S)"));
-    FileSave = notYet(FileSV, Str("標準形式で保存(&P)"));
-    FillSave2 = notYet(FileSV, Str("一般的なﾌｧｲﾙで保存(&G)"));
+    FileSave = FileSV->addAction(Str("標準形式で保存(&P)"));
+    connect(FileSave, &QAction::triggered, this, [this] { FileSave_Click(); });
+    FillSave2 = FileSV->addAction(Str("一般的なﾌｧｲﾙで保存(&G)"));
+    connect(FillSave2, &QAction::triggered, this, [this] { FillSave2_Click(); });
     MainFile->addSeparator();
     FileAdd = MainFile->addMenu(Str("ファイルの取込(&F)"));
-    FileAdd1 = notYet(FileAdd, Str("画像ﾌｧｲﾙを背景面へ(&A)"));
+    FileAdd1 = FileAdd->addAction(Str("画像ﾌｧｲﾙを背景面へ(&A)"));
+    connect(FileAdd1, &QAction::triggered, this, [this] { FileAdd1_Click(); });
     FileAdd2[0] = notYet(FileAdd, Str("DXFﾌｧｲﾙを建物面へ(&C)"));
     FileAdd2[1] = notYet(FileAdd, Str("JW-CADﾌｧｲﾙを建物面へ(&D)"));
     MainFile->addSeparator();
@@ -395,10 +399,6 @@ void MDIPForm::MenuItemsEnable(bool enable) {
         Picture2[size_t(HatchKind)]->show();
     }
     if (Hooks().MenuItemsEnable) Hooks().MenuItemsEnable(enable);
-}
-
-void MDIPForm::FilLOAD2(const QString& path) {
-    if (Hooks().FilLOAD2) Hooks().FilLOAD2(path);
 }
 
 void MDIPForm::SetUndoEnabled(bool enabled) { ResDat->setEnabled(enabled); }

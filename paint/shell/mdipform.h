@@ -34,7 +34,7 @@ class MqpSaku;
 // files). Each is optional; an empty one does nothing.
 struct PaintHooks {
     std::function<void()> PatDsp;                      // redraw the palette's fill sample
-    std::function<void(const QString&)> FilLOAD2;      // open a file as a new canvas
+    std::function<void(const QString&)> FilLOAD2;      // tests: takes the place of opening the file
     std::function<void(int index)> Option1Click;       // palette handling of a tool button
     std::function<void(bool enable)> MenuItemsEnable;  // palette side of MenuItemsEnable
 };
@@ -102,6 +102,14 @@ public:
 
     // ---- Commands -------------------------------------------------------------
     void FileNew_Click();
+    // The canvas files (paint/files).
+    void FileOpen_Click();
+    void FileSave_Click();
+    void FillSave2_Click();
+    void FileAdd1_Click();
+    // Opens a file as a new canvas: a paint document (four pages) into its
+    // layers, any other picture's page into the building layer.
+    void OpenPicture(const QString& path, int page);
     bool FileClose_Click();
     void FileExit_Click();
     void Hmenu01_Click();

@@ -101,6 +101,20 @@ QRgb StorableColour(QRgb c, int bits) {
     }
 }
 
+std::vector<QRgb> FixedPalette(int bits) {
+    std::vector<QRgb> p;
+    switch (bits) {
+    case 1: p = {0xFF000000u, 0xFFFFFFFFu}; break;
+    case 4: p.assign(Palette16.begin(), Palette16.end()); break;
+    case 8:
+        for (int i = 0; i < 256; ++i)
+            p.push_back(qRgb(Spread(i >> 5, 8), Spread((i >> 2) & 7, 8), Spread(i & 3, 4)));
+        break;
+    default: break;
+    }
+    return p;
+}
+
 // ---- Region ------------------------------------------------------------------
 
 int Region::pixelCount() const {

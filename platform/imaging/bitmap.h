@@ -45,6 +45,10 @@ QString DecodeError(int number);
 // The colour a picture of `bits` bits per pixel stores for c (opaque).
 QRgb StorableColour(QRgb c, int bits);
 
+// The fixed palette of a palette depth (1, 4 or 8 bits: 2, 16 or 256
+// colours, every one storable at that depth); empty for other depths.
+std::vector<QRgb> FixedPalette(int bits);
+
 class Region {
 public:
     Region() = default;

@@ -406,10 +406,10 @@ TEST_F(PaintShell, HelpVersionBoxAndEntriesNotBuiltYet) {
     main->FileAbout->trigger();
     EXPECT_EQ(dialogs.shownTitles(), QStringList{QStringLiteral("DORSELのﾊﾞｰｼﾞｮﾝ情報")});
 
-    main->FileOpen->trigger();
+    ASSERT_NE(NewCanvas(40, 30), nullptr);
+    main->EditCopy->trigger();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("この機能はまだ使用できません。"));
-    EXPECT_EQ(main->ActiveCanvas(), nullptr);
 }
 
 TEST_F(PaintShell, DisplayTwipsFollowTheView) {

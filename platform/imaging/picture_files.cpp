@@ -1,0 +1,669 @@
+#include "platform/imaging/picture_files.h"
+
+#include "platform/imaging/bitmap.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTemporaryFile>
+#include <QtGui/QImageReader>
+#include <QtGui/QImageWriter>
+
+#include <tiffio.h>
+
+#include <Magick++.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace platform::imaging {
+
+namespace {
+
+// libtiff's messages go nowhere: failures come back as numbers. The
+// handlers belong to each open file, so neither the global handlers nor
+// those another library installs (ImageMagick's TIFF coder) are called.
+int SilentTiffHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct TiffCloser {
+    void operator()(TIFF* t) const {
+        if (t) TIFFClose(t);
+    }
+};
+using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
+
+TiffPtr OpenTiff(const QString& path, const char* mode) {
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) return TiffPtr();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, SilentTiffHandler, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, SilentTiffHandler, nullptr);
+    TiffPtr tif(TIFFOpenExt(QFile::encodeName(path).constData(), mode, options));
+    TIFFOpenOptionsFree(options);
+    return tif;
+}
+
+bool SizeAllowed(qint64 w, qint64 h) {
+    return w >= 1 && h >= 1 && w <= MaxPictureSide && h <= MaxPictureSide && w * h <= MaxPicturePixels;
+}
+
+// Why a file cannot be had at all (0 when it can be opened for reading).
+int OpenProblem(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return err::FileNotFound;
+    if (info.isDir()) return err::CannotOpen;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return err::CannotOpen;
+    return 0;
+}
+
+const char* QtFormatOf(PictureKind k) {
+    switch (k) {
+    case PictureKind::Bmp: return "bmp";
+    case PictureKind::Jpeg: return "jpeg";
+    case PictureKind::Png: return "png";
+    case PictureKind::Tga: return "tga";
+    case PictureKind::Gif: return "gif";
+    default: return nullptr;
+    }
+}
+
+int TiffSetPage(TIFF* tif, int page, QSize& size) {
+    if (page < 1 || !TIFFSetDirectory(tif, tdir_t(page - 1))) return err::BadParameter;
+    uint32_t w = 0, h = 0;
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h)) return err::ReadError;
+    if (!SizeAllowed(w, h)) return w == 0 || h == 0 ? err::BadSize : err::NoMemory;
+    size = QSize(int(w), int(h));
+    return 0;
+}
+
+
+// ---- Coders outside Qt -----------------------------------------------------------------
+
+void InitMagick() {
+    static const bool once = [] {
+        Magick::InitializeMagick(nullptr);
+        Magick::ResourceLimits::width(MagickCore::MagickSizeType(MaxPictureSide));
+        Magick::ResourceLimits::height(MagickCore::MagickSizeType(MaxPictureSide));
+        Magick::ResourceLimits::area(MagickCore::MagickSizeType(MaxPicturePixels));
+        Magick::ResourceLimits::memory(MagickCore::MagickSizeType(512) << 20);
+        Magick::ResourceLimits::map(MagickCore::MagickSizeType(512) << 20);
+        Magick::ResourceLimits::disk(MagickCore::MagickSizeType(1) << 30);
+        return true;
+    }();
+    (void)once;
+}
+
+const char* MagickCoderOf(PictureKind k) {
+    switch (k) {
+    case PictureKind::Pcx: return "PCX";
+    case PictureKind::Psd: return "PSD";
+    case PictureKind::Pict: return "PICT";
+    case PictureKind::Cals: return "CALS";
+    case PictureKind::MacPaint: return "MAC";
+    case PictureKind::PhotoCd: return "PCD";
+    case PictureKind::Wmf: return "WMF";
+    default: return nullptr;
+    }
+}
+
+// ImageMagick reads the file's bytes with the coder named: the path never
+// reaches it, so nothing in a name ("[...]", "coder:") can change what it does.
+inline constexpr qint64 MaxCodedFileBytes = 256LL * 1024 * 1024;
+
+int MagickPicture(const char* coder, const QString& path, QSize& size, QImage* out) {
+    InitMagick();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return err::CannotOpen;
+    if (f.size() > MaxCodedFileBytes) return err::NoMemory;
+    const QByteArray bytes = f.readAll();
+    if (bytes.isEmpty()) return err::ReadError;
+    try {
+        const Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
+        Magick::Image im;
+        im.quiet(true);
+        im.magick(coder);
+        if (!out) {
+            im.ping(blob);
+        } else {
+            im.read(blob);
+        }
+        const qint64 w = qint64(im.columns()), h = qint64(im.rows());
+        if (!SizeAllowed(w, h)) return w == 0 || h == 0 ? err::BadSize : err::NoMemory;
+        size = QSize(int(w), int(h));
+        if (!out) return 0;
+        std::vector<std::uint8_t> rgb(size_t(w) * size_t(h) * 3);
+        im.write(0, 0, size_t(w), size_t(h), "RGB", Magick::CharPixel, rgb.data());
+        QImage img(size, QImage::Format_RGB32);
+        if (img.isNull()) return err::NoMemory;
+        for (int y = 0; y < size.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+            const std::uint8_t* p = rgb.data() + size_t(y) * size_t(w) * 3;
+            for (int x = 0; x < size.width(); ++x, p += 3) row[x] = qRgb(p[0], p[1], p[2]);
+        }
+        *out = std::move(img);
+        return 0;
+    } catch (const Magick::ErrorResourceLimit&) {
+        return err::NoMemory;
+    } catch (const Magick::ErrorMissingDelegate&) {
+        return err::BadFormat;
+    } catch (const Magick::ErrorCorruptImage&) {
+        return err::ReadError;
+    } catch (const Magick::ErrorFileOpen&) {
+        return err::CannotOpen;
+    } catch (const Magick::Exception&) {
+        return out ? err::ReadError : err::BadFormat;
+    } catch (const std::bad_alloc&) {
+        return err::NoMemory;
+    }
+}
+
+// Runs an outside converter (argument list, no shell) with a time limit;
+// false when it is missing, fails or overruns.
+bool RunConverter(const QString& program, const QStringList& args, QByteArray* output) {
+    const QString exe = QStandardPaths::findExecutable(program);
+    if (exe.isEmpty()) return false;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(exe, args, QIODevice::ReadOnly);
+    if (!p.waitForStarted(10000)) return false;
+    QByteArray data;
+    QElapsedTimer t;
+    t.start();
+    while (p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(200);
+        data += p.readAllStandardOutput();
+        p.readAllStandardError();
+        if (data.size() > MaxPicturePixels * 3 + 4096 || t.elapsed() > 30000) {
+            p.kill();
+            p.waitForFinished(5000);
+            return false;
+        }
+    }
+    data += p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
+    if (output) *output = std::move(data);
+    return true;
+}
+
+// GEM: the size from the header, the pixels through gemtopnm.
+int GemPicture(const QString& path, QSize& size, QImage* out) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return err::CannotOpen;
+    const QByteArray h = f.read(16);
+    if (h.size() < 16) return err::ReadError;
+    auto word = [&](int i) { return (int(std::uint8_t(h[2 * i])) << 8) | int(std::uint8_t(h[2 * i + 1])); };
+    const qint64 w = word(6), hgt = word(7);
+    if (!SizeAllowed(w, hgt)) return w == 0 || hgt == 0 ? err::BadSize : err::NoMemory;
+    size = QSize(int(w), int(hgt));
+    if (!out) return QStandardPaths::findExecutable(QStringLiteral("gemtopnm")).isEmpty() ? err::BadFormat : 0;
+    QByteArray pnm;
+    if (QStandardPaths::findExecutable(QStringLiteral("gemtopnm")).isEmpty()) return err::BadFormat;
+    if (!RunConverter(QStringLiteral("gemtopnm"), {path}, &pnm)) return err::ReadError;
+    QImage img;
+    if (!img.loadFromData(pnm, "PNM") || img.size() != size) return err::ReadError;
+    *out = img.convertToFormat(QImage::Format_RGB32);
+    return out->isNull() ? err::NoMemory : 0;
+}
+
+// EPS: the size from the bounding box at 72 dots an inch, the pixels through
+// Ghostscript in its safe mode.
+int EpsPicture(const QString& path, QSize& size, QImage* out) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return err::CannotOpen;
+    const QByteArray head = f.read(64 * 1024);
+    const qsizetype at = head.indexOf("%%BoundingBox:");
+    if (at < 0) return err::BadFormat;
+    const QList<QByteArray> v = head.mid(at + 14, head.indexOf('\n', at) - at - 14).simplified().split(' ');
+    if (v.size() < 4) return err::BadFormat;
+    bool ok[4];
+    double b[4];
+    for (int i = 0; i < 4; ++i) b[i] = v[i].toDouble(&ok[i]);
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3]) return err::BadFormat;
+    const double w = std::ceil(b[2] - b[0]), hgt = std::ceil(b[3] - b[1]);
+    if (!(w >= 1 && hgt >= 1 && w <= MaxPictureSide && hgt <= MaxPictureSide && w * hgt <= double(MaxPicturePixels)))
+        return w < 1 || hgt < 1 ? err::BadSize : err::NoMemory;
+    size = QSize(int(w), int(hgt));
+    if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) return err::BadFormat;
+    if (!out) return 0;
+    QTemporaryDir dir;
+    if (!dir.isValid()) return err::CannotOpen;
+    const QString png = dir.filePath(QStringLiteral("page.png"));
+    if (!RunConverter(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                                             QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"),
+                                             QStringLiteral("-sDEVICE=png16m"), QStringLiteral("-r72"),
+                                             QStringLiteral("-dFirstPage=1"), QStringLiteral("-dLastPage=1"),
+                                             QStringLiteral("-sOutputFile=") + png, QStringLiteral("--"), path},
+                      nullptr))
+        return err::ReadError;
+    QImageReader reader(png, "png");
+    const QSize s = reader.size();
+    if (!s.isValid() || !SizeAllowed(s.width(), s.height())) return err::ReadError;
+    const QImage img = reader.read();
+    if (img.isNull()) return err::ReadError;
+    *out = img.convertToFormat(QImage::Format_RGB32);
+    size = out->size();
+    return 0;
+}
+
+int ExternalPicture(PictureKind kind, const QString& path, QSize& size, QImage* out) {
+    if (kind == PictureKind::Gem) return GemPicture(path, size, out);
+    if (kind == PictureKind::Eps) return EpsPicture(path, size, out);
+    if (const char* coder = MagickCoderOf(kind)) return MagickPicture(coder, path, size, out);
+    return err::BadFormat;
+}
+
+}  // namespace
+
+PictureKind SniffPicture(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return PictureKind::Unknown;
+    const QByteArray h = f.read(2056);
+    auto at = [&](qsizetype off, const char* sig, int n) {
+        return h.size() >= off + n && std::memcmp(h.constData() + off, sig, size_t(n)) == 0;
+    };
+    auto starts = [&](const char* sig, int n) { return at(0, sig, n); };
+    auto byte = [&](qsizetype i) { return i < h.size() ? int(std::uint8_t(h[i])) : -1; };
+    auto ext = [&](const char* e) { return path.endsWith(QLatin1String(e), Qt::CaseInsensitive); };
+    if (starts("BM", 2)) return PictureKind::Bmp;
+    if (starts("\xFF\xD8\xFF", 3)) return PictureKind::Jpeg;
+    if (starts("\x89PNG", 4)) return PictureKind::Png;
+    if (starts("II*\0", 4) || starts("MM\0*", 4) || starts("II+\0", 4) || starts("MM\0+", 4)) return PictureKind::Tiff;
+    if (starts("GIF8", 4)) return PictureKind::Gif;
+    if (starts("8BPS\0\1", 6)) return PictureKind::Psd;
+    if (starts("\xD7\xCD\xC6\x9A", 4) || starts("\1\0\x09\0", 4) || starts("\2\0\x09\0", 4)) return PictureKind::Wmf;
+    if (starts("srcdocid:", 9) || starts("rorient:", 8) || starts("version: MIL-STD-1840", 21)) return PictureKind::Cals;
+    if (at(2048, "PCD_", 4)) return PictureKind::PhotoCd;
+    if (starts("\xC5\xD0\xD3\xC6", 4) || (starts("%!PS-Adobe-", 11) && h.left(h.indexOf('\n')).contains("EPSF")))
+        return PictureKind::Eps;
+    if (byte(0) == 0x0A && byte(1) >= 0 && byte(1) <= 5 && byte(2) == 1 &&
+        (byte(3) == 1 || byte(3) == 2 || byte(3) == 4 || byte(3) == 8))
+        return PictureKind::Pcx;
+    // PICT: a 512-byte header, the picture size and frame, then the version.
+    if ((ext(".pct") || ext(".pict") || ext(".pic")) && (at(522, "\x00\x11\x02\xFF", 4) || at(522, "\x11\x01", 2)))
+        return PictureKind::Pict;
+    // GEM: version 1, a header of 8 or more words, 1 to 8 planes.
+    if (ext(".img") && h.size() >= 16 && byte(0) == 0 && byte(1) == 1 && byte(2) == 0 && byte(3) >= 8 && byte(4) == 0 &&
+        byte(5) >= 1 && byte(5) <= 8)
+        return PictureKind::Gem;
+    // MacPaint in its MacBinary wrapper (file type "PNTG").
+    if (ext(".mac") && h.size() >= 640 && byte(0) == 0 && byte(1) >= 1 && byte(1) <= 63 && at(65, "PNTG", 4))
+        return PictureKind::MacPaint;
+    // TGA has no signature: only a name ending in ".tga" with a header of
+    // a colour-map type and an image type that TGA defines.
+    if (ext(".tga") && h.size() >= 18) {
+        const int mapType = byte(1), type = byte(2);
+        const bool typeOk = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
+        if (mapType <= 1 && typeOk) return PictureKind::Tga;
+    }
+    return PictureKind::Unknown;
+}
+
+int PageCount(const QString& path) {
+    if (OpenProblem(path) != 0) return 0;
+    const PictureKind kind = SniffPicture(path);
+    if (kind == PictureKind::Unknown) return 0;
+    if (kind != PictureKind::Tiff) return 1;
+    TiffPtr tif = OpenTiff(path, "r");
+    if (!tif) return 0;
+    return int(std::min<tdir_t>(TIFFNumberOfDirectories(tif.get()), 65535));
+}
+
+int PictureInfo(const QString& path, int page, QSize& size) {
+    size = QSize();
+    if (const int n = OpenProblem(path)) return n;
+    const PictureKind kind = SniffPicture(path);
+    if (kind == PictureKind::Unknown) return err::BadFormat;
+    if (kind == PictureKind::Tiff) {
+        TiffPtr tif = OpenTiff(path, "r");
+        if (!tif) return err::BadFormat;
+        return TiffSetPage(tif.get(), page, size);
+    }
+    if (page != 1) return err::BadParameter;
+    if (!QtFormatOf(kind)) {
+        const int n = ExternalPicture(kind, path, size, nullptr);
+        if (n != 0) size = QSize();
+        return n;
+    }
+    // The size a BMP or PNG header claims, checked before any decoder sees it.
+    {
+        QFile f(path);
+        const QByteArray h = f.open(QIODevice::ReadOnly) ? f.read(32) : QByteArray();
+        auto u8 = [&](int i) { return qint64(std::uint8_t(h[i])); };
+        auto le32 = [&](int i) { return qint32(quint32(u8(i) | u8(i + 1) << 8 | u8(i + 2) << 16 | u8(i + 3) << 24)); };
+        auto be32 = [&](int i) { return qint64(u8(i) << 24 | u8(i + 1) << 16 | u8(i + 2) << 8 | u8(i + 3)); };
+        qint64 w = -1, hgt = -1;
+        if (kind == PictureKind::Bmp && h.size() >= 26 && le32(14) >= 40) {
+            w = le32(18);
+            hgt = std::abs(qint64(le32(22)));
+        } else if (kind == PictureKind::Png && h.size() >= 24) {
+            w = be32(16);
+            hgt = be32(20);
+        }
+        if (w >= 0 && !SizeAllowed(w, hgt)) return w == 0 || hgt == 0 ? err::BadSize : err::NoMemory;
+    }
+    QImageReader reader(path, QtFormatOf(kind));
+    reader.setDecideFormatFromContent(false);
+    const QSize s = reader.size();
+    if (!s.isValid()) return err::BadFormat;
+    if (!SizeAllowed(s.width(), s.height())) return s.isEmpty() ? err::BadSize : err::NoMemory;
+    size = s;
+    return 0;
+}
+
+int LoadPicture(const QString& path, int page, QImage& out) {
+    out = QImage();
+    QSize size;
+    if (const int n = PictureInfo(path, page, size)) return n;
+    const PictureKind kind = SniffPicture(path);
+    if (kind == PictureKind::Tiff) {
+        TiffPtr tif = OpenTiff(path, "r");
+        if (!tif || TiffSetPage(tif.get(), page, size) != 0) return err::ReadError;
+        char message[1024] = {};
+        if (!TIFFRGBAImageOK(tif.get(), message)) return err::BadFormat;
+        QImage img;
+        try {
+            img = QImage(size, QImage::Format_RGB32);
+        } catch (const std::bad_alloc&) {
+            return err::NoMemory;
+        }
+        if (img.isNull()) return err::NoMemory;
+        std::vector<uint32_t> raster;
+        try {
+            raster.resize(size_t(size.width()) * size_t(size.height()));
+        } catch (const std::bad_alloc&) {
+            return err::NoMemory;
+        }
+        if (!TIFFReadRGBAImageOriented(tif.get(), uint32_t(size.width()), uint32_t(size.height()), raster.data(),
+                                       ORIENTATION_TOPLEFT, 1))
+            return err::ReadError;
+        for (int y = 0; y < size.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+            const uint32_t* src = raster.data() + size_t(y) * size_t(size.width());
+            for (int x = 0; x < size.width(); ++x)
+                row[x] = qRgb(int(TIFFGetR(src[x])), int(TIFFGetG(src[x])), int(TIFFGetB(src[x])));
+        }
+        out = std::move(img);
+        return 0;
+    }
+    if (!QtFormatOf(kind)) return ExternalPicture(kind, path, size, &out);
+    QImageReader reader(path, QtFormatOf(kind));
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(false);
+    QImage img = reader.read();
+    if (img.isNull()) return reader.error() == QImageReader::InvalidDataError ? err::ReadError : err::BadFormat;
+    out = img.convertToFormat(QImage::Format_RGB32);
+    if (out.isNull()) return err::NoMemory;
+    return 0;
+}
+
+// ---- Writing ---------------------------------------------------------------------------
+
+namespace {
+
+// Writes through a temporary file beside `path` and renames it over the old
+// file only when `write` succeeded.
+int CommitViaTemp(const QString& path, const std::function<int(const QString& temp)>& write) {
+    const QFileInfo target(path);
+    if (target.fileName().isEmpty() || target.isDir()) return err::CannotOpen;
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temp.open()) return err::CannotOpen;
+    const QString tempName = temp.fileName();
+    temp.close();
+    if (const int n = write(tempName)) return n;
+    QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                               QFile::ReadGroup | QFile::ReadOther;
+    if (target.exists()) perms = QFile::permissions(path);
+    QFile::setPermissions(tempName, perms);
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(tempName).toStdString(), QFile::encodeName(path).toStdString(), ec);
+    if (ec) return err::WriteError;
+    temp.setAutoRemove(false);
+    return 0;
+}
+
+int WriteTiffPage(TIFF* tif, const QImage& picture, int bits, int page, int pages) {
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    const uint32_t w = uint32_t(img.width()), h = uint32_t(img.height());
+    const bool palette = bits == 1 || bits == 4 || bits == 8;
+    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    TIFFSetField(tif, TIFFTAG_PAGENUMBER, uint16_t(page - 1), uint16_t(pages));
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(palette ? 1 : 3));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(palette ? bits : 8));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, palette ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB);
+    const int storeBits = palette ? bits : (bits == 16 ? 16 : 24);
+    QHash<QRgb, int> index;
+    if (palette) {
+        const std::vector<QRgb> colours = FixedPalette(bits);
+        std::vector<uint16_t> r(colours.size()), g(colours.size()), b(colours.size());
+        for (size_t i = 0; i < colours.size(); ++i) {
+            r[i] = uint16_t(qRed(colours[i]) * 257);
+            g[i] = uint16_t(qGreen(colours[i]) * 257);
+            b[i] = uint16_t(qBlue(colours[i]) * 257);
+            index.insert(colours[i], int(i));
+        }
+        TIFFSetField(tif, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
+    }
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    const tmsize_t lineBytes = palette ? tmsize_t((size_t(w) * size_t(bits) + 7) / 8) : tmsize_t(w) * 3;
+    std::vector<uint8_t> line(static_cast<size_t>(lineBytes));
+    for (uint32_t y = 0; y < h; ++y) {
+        std::fill(line.begin(), line.end(), uint8_t(0));
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(int(y)));
+        for (uint32_t x = 0; x < w; ++x) {
+            const QRgb c = StorableColour(row[x], storeBits);
+            if (!palette) {
+                line[size_t(x) * 3] = uint8_t(qRed(c));
+                line[size_t(x) * 3 + 1] = uint8_t(qGreen(c));
+                line[size_t(x) * 3 + 2] = uint8_t(qBlue(c));
+                continue;
+            }
+            const int i = index.value(c, 0);
+            const size_t bit = size_t(x) * size_t(bits);
+            line[bit / 8] |= uint8_t(i << (8 - bits - int(bit % 8)));
+        }
+        if (TIFFWriteScanline(tif, line.data(), y, 0) < 0) return err::WriteError;
+    }
+    if (!TIFFWriteDirectory(tif)) return err::WriteError;
+    return 0;
+}
+
+void PutLe16(QByteArray& a, int v) {
+    a.append(char(v & 0xFF));
+    a.append(char((v >> 8) & 0xFF));
+}
+void PutBe16(QByteArray& a, int v) {
+    a.append(char((v >> 8) & 0xFF));
+    a.append(char(v & 0xFF));
+}
+void PutBe32(QByteArray& a, quint32 v) {
+    PutBe16(a, int(v >> 16));
+    PutBe16(a, int(v & 0xFFFF));
+}
+
+// TGA, uncompressed 24-bit, rows from the top.
+QByteArray TgaBytes(const QImage& img) {
+    QByteArray a;
+    a.append(char(0)), a.append(char(0)), a.append(char(2));
+    a.append(QByteArray(5, '\0'));
+    PutLe16(a, 0), PutLe16(a, 0), PutLe16(a, img.width()), PutLe16(a, img.height());
+    a.append(char(24)), a.append(char(0x20));
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) a.append(char(qBlue(row[x]))), a.append(char(qGreen(row[x]))), a.append(char(qRed(row[x])));
+    }
+    return a;
+}
+
+// PCX version 5, 24-bit as three run-length planes a row.
+QByteArray PcxBytes(const QImage& img) {
+    const int w = img.width(), h = img.height(), lineBytes = w + (w & 1);
+    QByteArray a;
+    a.append(char(10)), a.append(char(5)), a.append(char(1)), a.append(char(8));
+    PutLe16(a, 0), PutLe16(a, 0), PutLe16(a, w - 1), PutLe16(a, h - 1), PutLe16(a, 72), PutLe16(a, 72);
+    a.append(QByteArray(48, '\0'));
+    a.append(char(0)), a.append(char(3));
+    PutLe16(a, lineBytes), PutLe16(a, 1), PutLe16(a, 0), PutLe16(a, 0);
+    a.append(QByteArray(128 - a.size(), '\0'));
+    std::vector<uint8_t> plane(size_t(lineBytes), 0);
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int c = 0; c < 3; ++c) {
+            for (int x = 0; x < w; ++x) plane[size_t(x)] = uint8_t(c == 0 ? qRed(row[x]) : c == 1 ? qGreen(row[x]) : qBlue(row[x]));
+            for (int x = 0; x < lineBytes;) {
+                int run = 1;
+                while (x + run < lineBytes && run < 63 && plane[size_t(x + run)] == plane[size_t(x)]) ++run;
+                if (run > 1 || plane[size_t(x)] >= 0xC0) a.append(char(0xC0 | run));
+                a.append(char(plane[size_t(x)]));
+                x += run;
+            }
+        }
+    }
+    return a;
+}
+
+// Photoshop, RGB 8 bits a channel, uncompressed.
+QByteArray PsdBytes(const QImage& img) {
+    QByteArray a("8BPS");
+    PutBe16(a, 1);
+    a.append(QByteArray(6, '\0'));
+    PutBe16(a, 3), PutBe32(a, quint32(img.height())), PutBe32(a, quint32(img.width())), PutBe16(a, 8), PutBe16(a, 3);
+    PutBe32(a, 0), PutBe32(a, 0), PutBe32(a, 0);
+    PutBe16(a, 0);
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < img.height(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                a.append(char(c == 0 ? qRed(row[x]) : c == 1 ? qGreen(row[x]) : qBlue(row[x])));
+        }
+    return a;
+}
+
+int WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return err::CannotOpen;
+    if (f.write(bytes) != bytes.size() || !f.flush()) return err::WriteError;
+    f.close();
+    return f.error() == QFileDevice::NoError ? 0 : err::WriteError;
+}
+
+int MagickWrite(const char* coder, const QString& path, const QImage& img) {
+    InitMagick();
+    std::vector<std::uint8_t> rgb(size_t(img.width()) * size_t(img.height()) * 3);
+    size_t i = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            rgb[i++] = std::uint8_t(qRed(row[x])), rgb[i++] = std::uint8_t(qGreen(row[x])), rgb[i++] = std::uint8_t(qBlue(row[x]));
+    }
+    try {
+        Magick::Image im(size_t(img.width()), size_t(img.height()), "RGB", Magick::CharPixel, rgb.data());
+        im.quiet(true);
+        im.magick(coder);
+        Magick::Blob blob;
+        im.write(&blob);
+        return WriteBytes(path, QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length())));
+    } catch (const Magick::Exception&) {
+        return err::WriteError;
+    } catch (const std::bad_alloc&) {
+        return err::NoMemory;
+    }
+}
+
+
+}  // namespace
+
+int SaveTiffPages(const QString& path, const std::vector<const QImage*>& pages, int bits) {
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24) return err::BadBits;
+    for (const QImage* p : pages)
+        if (!p || p->isNull()) return err::BadParameter;
+    return CommitViaTemp(path, [&](const QString& temp) {
+        TiffPtr tif = OpenTiff(temp, "w");
+        if (!tif) return err::CannotOpen;
+        const int count = int(pages.size());
+        for (int i = 0; i < count; ++i) {
+            if (PageWriteCheck && !PageWriteCheck(i + 1)) return err::WriteError;
+            if (const int n = WriteTiffPage(tif.get(), *pages[size_t(i)], bits, i + 1, count)) return n;
+        }
+        if (TIFFFlush(tif.get()) != 1) return err::WriteError;
+        return 0;
+    });
+}
+
+int SaveDocument(const QString& path, const std::array<const Bitmap*, 4>& pages, int bits) {
+    std::vector<const QImage*> images;
+    for (const Bitmap* b : pages) {
+        if (!b || b->isNull()) return err::BadParameter;
+        images.push_back(&b->image());
+    }
+    return SaveTiffPages(path, images, bits);
+}
+
+int SavePicture(const QString& path, const QImage& picture, int formatCode, int bits, int quality, bool append) {
+    if (picture.isNull()) return err::BadParameter;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24) return err::BadBits;
+    // The colours the chosen depth can hold.
+    QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) row[x] = StorableColour(row[x], bits);
+    }
+    switch (formatCode) {
+    case format::Tiff: {
+        std::vector<QImage> old;
+        if (append && QFileInfo::exists(path)) {
+            // The pages there are kept: an unreadable file is left alone.
+            if (SniffPicture(path) != PictureKind::Tiff) return err::BadFormat;
+            const int count = PageCount(path);
+            if (count < 1) return err::ReadError;
+            for (int p = 1; p <= count; ++p) {
+                QImage page;
+                if (const int n = LoadPicture(path, p, page)) return n;
+                old.push_back(std::move(page));
+            }
+        }
+        std::vector<const QImage*> pages;
+        for (const QImage& o : old) pages.push_back(&o);
+        pages.push_back(&img);
+        return SaveTiffPages(path, pages, bits);
+    }
+    case format::Tga: return CommitViaTemp(path, [&](const QString& t) { return WriteBytes(t, TgaBytes(img)); });
+    case format::Pcx: return CommitViaTemp(path, [&](const QString& t) { return WriteBytes(t, PcxBytes(img)); });
+    case format::Psd: return CommitViaTemp(path, [&](const QString& t) { return WriteBytes(t, PsdBytes(img)); });
+    case format::Pict: return CommitViaTemp(path, [&](const QString& t) { return MagickWrite("PICT", t, img); });
+    case format::Jpeg:
+        return CommitViaTemp(path, [&](const QString& t) {
+            QImageWriter w(t, "jpeg");
+            // The dialog's factor runs from 2 (best) to 255 (smallest file).
+            const int q = quality <= 0 ? 75 : std::clamp(100 - (quality - 2) * 100 / 253, 1, 100);
+            w.setQuality(q);
+            return w.write(img) ? 0 : err::WriteError;
+        });
+    default:
+        return CommitViaTemp(path, [&](const QString& t) {
+            QImage out = img;
+            if (bits == 1 || bits == 4 || bits == 8) {
+                QList<QRgb> table;
+                for (QRgb c : FixedPalette(bits)) table.append(c);
+                out = img.convertToFormat(bits == 1 ? QImage::Format_Mono : QImage::Format_Indexed8, table,
+                                          Qt::ThresholdDither | Qt::AvoidDither);
+            }
+            QImageWriter w(t, "bmp");
+            return w.write(out) ? 0 : err::WriteError;
+        });
+    }
+}
+
+}  // namespace platform::imaging

@@ -1,0 +1,92 @@
+// Picture files of the paint program: reading a page of a raster file, the
+// page count, writing one picture in a general format, and the paint
+// document, a multi-page TIFF of four pages of one size and depth.
+//
+// The coder is chosen from the file's first bytes against a list of the
+// formats this layer reads, never guessed from the name (TGA, which has no
+// signature, only by its extension after every signature failed). Pictures
+// larger than MaxPictureSide in a direction or MaxPicturePixels in all are
+// refused before their pixels are read.
+//
+// Every function answers an imaging error number (0 for success); nothing
+// here raises or shows anything.
+#pragma once
+
+#include <QtCore/QSize>
+#include <QtCore/QString>
+#include <QtGui/QImage>
+
+#include <array>
+#include <functional>
+
+namespace platform::imaging {
+
+class Bitmap;
+
+namespace err {
+inline constexpr int WriteError = 20005;
+inline constexpr int ReadError = 20007;
+inline constexpr int BadFormat = 20009;
+inline constexpr int FileNotFound = 20010;
+inline constexpr int CannotOpen = 20014;
+inline constexpr int Cancelled = 20150;
+}  // namespace err
+
+inline constexpr int MaxPictureSide = 32767;
+inline constexpr qint64 MaxPicturePixels = 64LL * 1024 * 1024;
+
+// The formats a file can be read as.
+enum class PictureKind { Unknown, Bmp, Jpeg, Png, Tiff, Tga, Gif, Pcx, Psd, Pict, Cals, MacPaint, PhotoCd, Wmf, Gem, Eps };
+
+// The kind of a file from its first bytes; the formats without a signature
+// (TGA, MacPaint) also by their extension. GEM pictures are read through
+// netpbm's gemtopnm and EPS through Ghostscript (-dSAFER), when installed
+// (else 20009); PCX, PSD, PICT, CALS, MacPaint, Photo CD and WMF through
+// ImageMagick with the coder named, never guessed, and its resource limits.
+PictureKind SniffPicture(const QString& path);
+
+// The number of pages of a file: a TIFF's directories, 1 for any other
+// readable picture, 0 when the file cannot be read as a picture.
+int PageCount(const QString& path);
+
+// The size of page `page` (1 first) of a file; 0 or an error number.
+int PictureInfo(const QString& path, int page, QSize& size);
+
+// Page `page` (1 first) of a file as 24-bit RGB (Format_RGB32, opaque);
+// 0 or an error number (out is then null).
+int LoadPicture(const QString& path, int page, QImage& out);
+
+// ---- Writing --------------------------------------------------------------------
+// Format codes of the general save and of the document.
+namespace format {
+inline constexpr int Pcx = 1;
+inline constexpr int Document = 3;  // multi-page TIFF, LZW
+inline constexpr int Tga = 4;
+inline constexpr int Bmp = 6;
+inline constexpr int Jpeg = 10;
+inline constexpr int Tiff = 25;
+inline constexpr int Pict = 56;
+inline constexpr int Psd = 76;
+}  // namespace format
+
+// Writes the pictures as the pages of one TIFF (LZW) at `bits` bits per pixel:
+// 1, 4 and 8 as palette pages, 16 as RGB holding the 5-5-5 colours, 24 as
+// RGB. The pages go to a temporary file beside `path` that replaces the old
+// file only when every page was written: on failure the old file is as it was.
+int SaveTiffPages(const QString& path, const std::vector<const QImage*>& pages, int bits);
+
+// The paint document: composite, building, background, foreground.
+int SaveDocument(const QString& path, const std::array<const Bitmap*, 4>& pages, int bits);
+
+// One picture in a general format (format codes above; any other code
+// writes BMP), committed the same way. quality: JPEG quality 2..255 of the
+// save dialog's scale (lower is better), 0 for the coder's default.
+// append (TIFF only): the picture becomes a further page of an existing file
+// (its pages are written again at `bits`); without one it is the first.
+int SavePicture(const QString& path, const QImage& picture, int formatCode, int bits, int quality, bool append = false);
+
+// Test seam: called before each page of SaveTiffPages is written (1 first);
+// answering false makes that page fail as a write error.
+inline std::function<bool(int page)> PageWriteCheck;
+
+}  // namespace platform::imaging
