@@ -12,6 +12,7 @@
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/shell/sys_start.h"
+#include "design/site/install.h"
 #include "platform/single_instance.h"
 #include "shared/errdsp.h"
 
@@ -37,6 +38,7 @@ void InstallSubsystems() {
     h.YaneOverDsp = onPlanCanvas(&YaneOverDsp);
     RegisterPlanInput();
     RegisterRoofInput();
+    RegisterSitePlan();
 }
 
 int RunProgram(int argc, char** argv) {

@@ -148,7 +148,7 @@ void ZumenSave() {
         break;
     case 7:
         if (!trap.step([&] {
-                SikiWrite(path(".M8"));
+                SikiWrite(path(".M8"), SiteSaveHeader);
                 written = true;
             }))
             return;
