@@ -56,7 +56,12 @@ float LengthFromWords(int thousands, int remainder) {
 }
 
 QString SiteAreaText(float area) {
-    return base::Format(std::floor(static_cast<double>(area) * 100) / 100, QStringLiteral("###0.00"));
+    // Cut down to hundredths. A single float holds a two-decimal area only to
+    // within half a unit of its last place (98.85 is held as 98.8499985), so
+    // the cut allows one such unit: an area stored as 98.85 reads 98.85 again.
+    const double hundredths = static_cast<double>(area) * 100;
+    const double ulp = std::fabs(hundredths) * std::ldexp(1.0, -23);
+    return base::Format(std::floor(hundredths + ulp) / 100, QStringLiteral("###0.00"));
 }
 
 void SiteLoadRecords(const SitePlanData& data) {

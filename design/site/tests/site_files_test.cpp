@@ -51,7 +51,12 @@ TEST_F(SiteFiles, NumberForms) {
     EXPECT_EQ(SiteAreaText(FromTwoWords(165, 83)), "165.83");
     EXPECT_EQ(SiteAreaText(FromTwoWords(200, 5)), "200.05");
     EXPECT_EQ(SiteAreaText(165.839f), "165.83");
-    EXPECT_EQ(SiteAreaText(123.45f), "123.44");  // the single just below 123.45
+    // The single just below a two-decimal value reads as that value: a
+    // stored 98.85 comes back as 98.85, not 98.84.
+    EXPECT_EQ(SiteAreaText(123.45f), "123.45");
+    EXPECT_EQ(SiteAreaText(FromTwoWords(98, 85)), "98.85");
+    EXPECT_EQ(SiteAreaText(123.456f), "123.45");
+    EXPECT_EQ(SiteAreaText(98.8499f), "98.84");
     EXPECT_EQ(SiteAreaText(0.5f), "0.50");
     EXPECT_EQ(SiteAreaText(0), "0.00");
     EXPECT_EQ(SiteAreaText(1234.5f), "1234.50");
