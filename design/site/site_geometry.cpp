@@ -1,5 +1,6 @@
 #include "design/site/site_geometry.h"
 
+#include "base/numbers.h"
 #include "design/site/site_state.h"
 #include "design/state.h"
 #include "platform/msgbox.h"
@@ -67,6 +68,8 @@ int SideNo(int a, int b, int n) {
 }
 
 int SideNo(int a, int b) { return SideNo(a, b, Site.SiteStatus(2)); }
+
+int ExtentMiddle(int lo, int hi) { return base::CInt(base::I16(lo + hi) / 2.0); }
 
 std::optional<int> AreaCal() {
     const int n = Site.SiteStatus(2);

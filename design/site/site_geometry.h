@@ -31,6 +31,10 @@ std::pair<int, int> PrevNext(int i);
 int SideNo(int a, int b, int n);
 int SideNo(int a, int b);
 
+// The middle of an extent lo..hi: the 16-bit sum halved, halves to the even
+// integer (2500.5 gives 2500, 2501.5 gives 2502).
+int ExtentMiddle(int lo, int hi);
+
 // Site area of the boundary into SiteValues(2) (square metres) and the sign
 // of its orientation (-1, 0, +1); with fewer than three vertices a beep and
 // no sign.

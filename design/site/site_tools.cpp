@@ -514,7 +514,7 @@ bool SikiSolve() {
         minY = std::min<int>(minY, V(2, v));
         maxY = std::max<int>(maxY, V(2, v));
     }
-    const int cx = base::CInt(base::I16(minX + maxX) / 2.0), cy = base::CInt(base::I16(minY + maxY) / 2.0);
+    const int cx = ExtentMiddle(minX, maxX), cy = ExtentMiddle(minY, maxY);
     for (int v = 1; v <= n; ++v) {
         V(1, v) = base::I16(V(1, v) + 5360 - cx);
         V(2, v) = base::I16(V(2, v) + 3510 - cy);
@@ -838,7 +838,7 @@ void SikiRotate() {
             minY = std::min<int>(minY, V(2, k));
             maxY = std::max<int>(maxY, V(2, k));
         }
-        const double cx = base::CInt(base::I16(minX + maxX) / 2.0), cy = base::CInt(base::I16(minY + maxY) / 2.0);
+        const double cx = ExtentMiddle(minX, maxX), cy = ExtentMiddle(minY, maxY);
         for (int k = 1; k <= n + 1; ++k) turn(V(1, k), V(2, k), V(1, k) - cx, V(2, k) - cy, cx, cy);
         auto& N = w.NorthMarkTable;
         for (int k = 1; k <= S(12); ++k) {

@@ -3,6 +3,8 @@
 #include "design/site/site_file.h"
 #include "design/site/site_state.h"
 
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
 #include "design/state.h"
 #include "platform/msgbox.h"
 
@@ -60,6 +62,14 @@ TEST(SiteGeometry, PrevNextAndSideNo) {
     EXPECT_EQ(SideNo(2, 4, 5), 0);
     EXPECT_EQ(SideNo(3, 2, 5), 2);
     EXPECT_EQ(SideNo(2, 3, 5), 2);
+}
+
+TEST(SiteGeometry, ExtentMiddle) {
+    EXPECT_EQ(ExtentMiddle(0, 5001), 2500);
+    EXPECT_EQ(ExtentMiddle(0, 5003), 2502);
+    EXPECT_EQ(ExtentMiddle(-101, 0), -50);
+    EXPECT_EQ(ExtentMiddle(1000, 1901), 1450);
+    EXPECT_EQ(testing_support::ErrorOf([] { ExtentMiddle(20000, 20000); }), base::err::Overflow);
 }
 
 void SetVertices(const std::vector<std::pair<int, int>>& pts) {

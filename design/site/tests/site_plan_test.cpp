@@ -222,6 +222,12 @@ TEST_F(SitePlanFiles, PaletteChoicesAndTheRedraw) {
     EXPECT_EQ(PickState.subCommand, 4);
     p->Command1[3]->click();
     EXPECT_EQ(boxes.shown().last().text, "この機能はまだ使用できません。");
+    // A click on the area box asks for the entered area; the tool stays.
+    Answer({"150.5"});
+    p->Label1_Click();
+    EXPECT_EQ(p->Label1->text(), "150.50");
+    EXPECT_EQ(Site.SiteValues(1), 150.5f);
+    EXPECT_EQ(PickState.subCommand, 6);
 
     // The redraw: a fixed boundary in black, a mark pointing straight up
     // with its bar of 60 units and its head, a building circle of radius 15.
