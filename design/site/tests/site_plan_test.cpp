@@ -228,6 +228,10 @@ TEST_F(SitePlanFiles, PaletteChoicesAndTheRedraw) {
     EXPECT_EQ(p->Label1->text(), "150.50");
     EXPECT_EQ(Site.SiteValues(1), 150.5f);
     EXPECT_EQ(PickState.subCommand, 6);
+    // Site delete rewrites the area box.
+    boxes.answer(MsgResult::Yes);
+    p->Command1[2]->click();
+    EXPECT_EQ(p->Label1->text(), "0.00");
 
     // The redraw: a fixed boundary in black, a mark pointing straight up
     // with its bar of 60 units and its head, a building circle of radius 15.

@@ -258,6 +258,11 @@ TEST_F(SiteTools, DivisionLineRefusals) {
     EXPECT_EQ(Site.SiteStatus(14), 0);
     EXPECT_EQ(Site.SiteDivisionTable(4, 1), 0);
     EXPECT_EQ(Site.SiteStatus(4), 0);
+    // No room left beside the solver's side records: the capacity message.
+    Site.SiteStatus(14) = SiteLineCapacity - 2 * 4;
+    Line(100, 100, 292, 244);
+    EXPECT_EQ(Messages().last(), "※これ以上は入力できません｡");
+    EXPECT_EQ(Site.SiteStatus(14), SiteLineCapacity - 2 * 4);
 }
 
 TEST_F(SiteTools, FixCountOfAPentagon) {
