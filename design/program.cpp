@@ -16,6 +16,7 @@
 #include "design/shell/shell_hooks.h"
 #include "design/shell/sys_start.h"
 #include "design/symbols/install.h"
+#include "design/site/install.h"
 #include "platform/single_instance.h"
 #include "shared/errdsp.h"
 
@@ -45,6 +46,7 @@ void InstallSubsystems() {
     RegisterAnnotationInput();
     symbols::RegisterSymbolLibrary();
     RegisterOutput();
+    RegisterSitePlan();
 }
 
 int RunProgram(int argc, char** argv) {

@@ -55,19 +55,21 @@ void SunpoInput() {
     if (DialogValue.isEmpty()) DialogValue = QStringLiteral("0");
 }
 
-void SuchiInput(const QString& caption, const QString& label1, const QString& label2,
+bool SuchiInput(const QString& caption, const QString& label1, const QString& label2,
                 const QString& label3) {
     if (!DialogValue.isEmpty()) DialogValue = WithoutBlanks(DialogValue);
     if (g_croff) g_croff();
+    bool ok = false;
     {
         FormSuin dlg(QApplication::activeWindow());
         dlg.setWindowTitle(caption);
         dlg.Label1->setText(label1);
         dlg.Label2->setText(label2);
         dlg.Label3->setText(label3);
-        platform::ShowModal(dlg);
+        ok = platform::ShowModal(dlg) == QDialog::Accepted;
     }
     if (DialogValue.isEmpty()) DialogValue = QStringLiteral("0");
+    return ok;
 }
 
 }  // namespace shared

@@ -35,8 +35,8 @@ void SunpoInput();
 // Number input (FormSuin) with its window title and the three labels (left of
 // the box, right of it, the instruction line above). Takes the cross-hair off
 // the drawing window first (the Croff hook). DialogValue holds the entry,
-// "0" after 中止 or an empty box.
-void SuchiInput(const QString& caption, const QString& label1, const QString& label2,
+// "0" after 中止 or an empty box. Returns whether Ｏ　Ｋ was pressed.
+bool SuchiInput(const QString& caption, const QString& label1, const QString& label2,
                 const QString& label3);
 
 // Set by the drawing window: takes its cross-hair and rubber band off the canvas.

@@ -276,7 +276,7 @@ void LineWrite(const QString& path, DrawingExtents& ext) {
     file.commit();
 }
 
-void SikiWrite(const QString& path) {
+void SikiWrite(const QString& path, const std::array<int16_t, 16>& header) {
     const int next = DrawingLineNext;
     base::RecordFile file(path);
     ProvisionalHeader(file);
@@ -289,9 +289,7 @@ void SikiWrite(const QString& path) {
     int skip = 0;
     for (int b = 1; b <= blocks; ++b) file.setRecord(b + 1, FillBlock(b, skip, live, more, copy).pack());
     QByteArray h = file.record(1);
-    for (int e = 1; e <= 3; ++e)
-        for (int k = 1; k <= 5; ++k) base::PutI16(h, 2 * ((k - 1) + 5 * (e - 1)), FaceValue(1, k, e));
-    base::PutI16(h, 30, FaceValue(1, 1, 4));
+    for (int w = 0; w < 16; ++w) base::PutI16(h, 2 * w, header[w]);
     file.setRecord(1, h);
     // The site plan has no record count: the file ends with its last line record.
     file.truncateAfter(blocks + 1);

@@ -60,7 +60,10 @@ void MenExtent(int faces, DrawingExtents& ext);
 void MenWrite(const QString& path, int faces, const DrawingExtents& ext, std::array<int16_t, 11>& recordEnd);
 // Writes DrawingLineList; fills ext[1].
 void LineWrite(const QString& path, DrawingExtents& ext);
-// Writes the site plan (the file is rewritten whole), then empties the plan counters.
-void SikiWrite(const QString& path);
+// Writes the site plan: the records of DrawingLineList and header words 0 to
+// 15 (the rest of record 1 is kept); then empties the plan counters.
+void SikiWrite(const QString& path, const std::array<int16_t, 16>& header);
+// The header words the site plan's save preparation leaves for the saver.
+inline std::array<int16_t, 16> SiteSaveHeader{};
 
 }  // namespace design

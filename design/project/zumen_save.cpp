@@ -170,7 +170,7 @@ bool ZumenSave() {
         break;
     case 7:
         if (!trap.step([&] {
-                SikiWrite(path(".M8"));
+                SikiWrite(path(".M8"), SiteSaveHeader);
                 written = true;
             }))
             return false;

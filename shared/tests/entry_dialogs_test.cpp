@@ -156,7 +156,7 @@ TEST(EntryDialogs, SuchiInputSetsLabelsAndTakesSignedDecimals) {
             Type(e.Text1, c.typed);
             (c.ok ? e.Command1 : e.Command2)->click();
         });
-        shared::SuchiInput("面積入力", "面積", "㎡", "面積を入力して下さい。");
+        EXPECT_EQ(shared::SuchiInput("面積入力", "面積", "㎡", "面積を入力して下さい。"), c.ok);  // Ｏ　Ｋ pressed
         EXPECT_EQ(DialogValue, c.result) << c.typed.toStdString();
         EXPECT_EQ(script.shownTitles(), QStringList({"面積入力"}));
         EXPECT_EQ(labels, QStringList({"面積", "㎡", "面積を入力して下さい。"}));

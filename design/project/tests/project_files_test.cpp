@@ -295,9 +295,9 @@ TEST_F(ProjectFiles, LineListsAndSitePlan) {
     ShapeLineList(LineListCapacity);
     for (int i = 1; i <= 29; ++i) DrawingLineList(5, i) = 1;
     DrawingLineNext = 30;
-    ShapeFaceTable(4, 1500);
-    FaceDrawingTable(1, 1, 1) = 123;
-    FaceDrawingTable(1, 1, 4) = 456;
+    SiteSaveHeader = {};
+    SiteSaveHeader[0] = 123;
+    SiteSaveHeader[15] = 456;
     DrawingKind = 700;
     ZumenSave();
     QByteArray m8 = ReadAll(file(".M8"));
