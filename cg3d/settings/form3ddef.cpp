@@ -72,13 +72,13 @@ Form3Ddef::Form3Ddef(QWidget* parent) : QDialog(parent) {
     QGroupBox* roofShow = FrameAt(roof, QStringLiteral("表示"), 60, 830, 2100, 900);
     for (int i = 0; i < 5; ++i)
         Check1[size_t(i)] = CheckAt(roofShow, QString::fromUtf8(kFloors[i]), 80 + 660 * (i % 3), 220 + 300 * (i / 3), 600);
-    Check[15] = CheckAt(roof, QStringLiteral("棟を作成する"), 120, 1770);
-    Check[16] = CheckAt(roof, QStringLiteral("入母屋壁を作成しない"), 120, 2020, 2000);
-    Check[17] = CheckAt(roof, QStringLiteral("軒天井を付ける"), 120, 2270);
-    LabelAt(roof, QStringLiteral("側"), 1720, 2270, 200);
-    box(roof, 13, 1700, 2420);
-    LabelAt(roof, QStringLiteral("底"), 1200, 2440, 200);
-    box(roof, 14, 1300, 2420);
+    Check[15] = CheckAt(roof, QStringLiteral("棟を作成する"), 120, 1750);
+    Check[16] = CheckAt(roof, QStringLiteral("入母屋壁を作成しない"), 120, 1990, 2000);
+    Check[17] = CheckAt(roof, QStringLiteral("軒天井を付ける"), 120, 2230);
+    LabelAt(roof, QStringLiteral("側"), 360, 2440, 200);
+    box(roof, 13, 580, 2430);
+    LabelAt(roof, QStringLiteral("底"), 1160, 2440, 200);
+    box(roof, 14, 1380, 2430);
     // 壁・柱
     QGroupBox* wall = FrameAt(this, QStringLiteral("壁・柱"), 2340, 0, 2190, 2700);
     QGroupBox* wallColour = FrameAt(wall, QStringLiteral("色"), 60, 200, 2070, 500);

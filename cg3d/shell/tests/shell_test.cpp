@@ -10,6 +10,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 
 #include "base/bytes.h"
 #include "base/run_error.h"
@@ -17,6 +18,7 @@
 #include "base/testing/test_support.h"
 #include "cg3d/settings/form3ddef.h"
 #include "cg3d/shell/cg_main.h"
+#include "cg3d/shell/fork_prset.h"
 #include "cg3d/shell/form_file.h"
 #include "cg3d/shell/mdihform.h"
 #include "cg3d/shell/plan_load.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/controls.h"
 #include "shared/errdsp.h"
 #include "shared/project/project_index.h"
+#include "shared/ui/dir_list.h"
 
 using namespace cg3d;
 using platform::MsgResult;
@@ -338,4 +341,33 @@ TEST_F(ShellFixture, ChooserPagesAndSelects) {
     EXPECT_EQ(Model().ModuleSize, 1820);
     EXPECT_EQ(main->Label2[0]->text(), ProjectCode);
     EXPECT_TRUE(main->Fmenu3->isEnabled());
+}
+
+TEST_F(ShellFixture, FolderSettingsDialog) {
+    start(QString());
+    // Start-up wrote the file; make it empty as on a first start.
+    WriteAll(pf.file(QStringLiteral("Mucgset.isu")), QByteArray());
+    {
+        ForkPRset dlg(main.get());
+        EXPECT_FALSE(dlg.Command2->isVisibleTo(&dlg));  // a first-time user must save
+        EXPECT_EQ(dlg.Text1->text(), pf.path());
+        EXPECT_EQ(dlg.Text2->text(), pf.path());
+    }
+    WriteAll(pf.file(QStringLiteral("Mucgset.isu")),
+             base::ToSjis(QStringLiteral("\"%1DATA3\"\r\n\"relative/BMP\"\r\n").arg(pf.path())));
+    ForkPRset dlg(main.get());
+    EXPECT_TRUE(dlg.Command2->isVisibleTo(&dlg));
+    EXPECT_EQ(dlg.Text1->text(), pf.dataPath());  // trailing separator added
+    EXPECT_EQ(dlg.Text2->text(), pf.path());      // not absolute: the program folder
+    // A click in the folder list with シーン保存場所 selected changes only the second box.
+    dlg.Option2->setChecked(true);
+    QDir().mkpath(pf.path() + QStringLiteral("BMP"));
+    dlg.Dir1->setPath(pf.path() + QStringLiteral("BMP"));
+    dlg.Dir1_MouseUp();
+    EXPECT_EQ(dlg.Text1->text(), pf.dataPath());
+    EXPECT_EQ(dlg.Text2->text(), pf.path() + QStringLiteral("BMP/"));
+    dlg.Command1_Click();
+    EXPECT_EQ(FolderList[2], pf.path() + QStringLiteral("BMP/"));
+    EXPECT_EQ(base::FromSjis(ReadAll(pf.file(QStringLiteral("Mucgset.isu")))),
+              QStringLiteral("\"%1\"\r\n\"%2\"\r\n").arg(pf.dataPath(), pf.path() + QStringLiteral("BMP/")));
 }
