@@ -35,6 +35,11 @@ struct UsedTextureListT {
 };
 inline UsedTextureListT UsedTextureList;
 
+// The build's storey (1 .. floor count) and the room, element or part index
+// of the current pass; the builders read them.
+inline int16_t BuildFloor = 1;
+inline int16_t BuildIndex = 0;
+
 struct PlanCentreT {
     float X = 0, Z = 0;
 };

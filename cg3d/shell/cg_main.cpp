@@ -5,6 +5,7 @@
 #include "base/project_code.h"
 #include "base/run_error.h"
 #include "cg3d/settings/cg_settings.h"
+#include "cg3d/scene/scene_build.h"
 #include "cg3d/settings/form3ddef.h"
 #include "cg3d/shell/mdihform.h"
 #include "cg3d/shell/plan_load.h"
@@ -102,6 +103,8 @@ void CGopen() {
     CgPlanLoad();
     PlanLoadMode = 0;
     CurrentFloor = 1;
+    BuildFloor = 1;
+    BuildIndex = 0;
     ChooserPageStart = 0;
     trap.step([] { ShowForm3Ddef(); });
     if (CgState == 9) {

@@ -9,6 +9,7 @@
 #include "cg3d/shell/state.h"
 #include "shared/file_names.h"
 #include "shared/project/plan_walk.h"
+#include "shared/project/records.h"
 
 #include <QtCore/QFileInfo>
 
@@ -111,14 +112,14 @@ void LoadRoofPlan(CgModel& m, const QString& path) {
         const int last = std::max(ends[block], p + 1);
         int highest = 0;
         for (int rec = p + 1; rec <= last && rec <= n; ++rec) {
-            const QByteArray bytes = file.record(rec);
+            const shared::ElementBlockRecord record = shared::ElementBlockRecord::unpack(file.record(rec));
             const int r = rec - p;
-            for (int e = 1; e <= 14; ++e) {
-                const int off = 18 * (e - 1);
-                if (base::GetI16(bytes, off + 12) <= 0) continue;  // word 7
+            for (int e = 1; e <= shared::ElementBlockRecord::Slots; ++e) {
+                const auto& words = record.slot[size_t(e - 1)];
+                if (words[6] <= 0) continue;  // word 7: the element is not in use
                 const int slot = (r - 1) * 14 + e;
                 if (slot > capacity) continue;
-                for (int k = 1; k <= 9; ++k) table(k, slot) = base::GetI16(bytes, off + 2 * (k - 1));
+                for (int k = 1; k <= 9; ++k) table(k, slot) = words[size_t(k - 1)];
                 highest = std::max(highest, slot);
             }
         }

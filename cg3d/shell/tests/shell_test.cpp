@@ -371,3 +371,64 @@ TEST_F(ShellFixture, FolderSettingsDialog) {
     EXPECT_EQ(base::FromSjis(ReadAll(pf.file(QStringLiteral("Mucgset.isu")))),
               QStringLiteral("\"%1\"\r\n\"%2\"\r\n").arg(pf.dataPath(), pf.path() + QStringLiteral("BMP/")));
 }
+
+TEST_F(ShellFixture, PlacementFile) {
+    // Missing: the design place, and the file is created empty.
+    {
+        MDIHForm f;
+        f.MDIForm_Load();
+        EXPECT_FALSE(f.windowState() & Qt::WindowMaximized);
+        EXPECT_TRUE(QFile::exists(pf.file(QStringLiteral("TLCG.siz"))));
+        ExitConfirmed = 1;
+    }
+    WriteAll(pf.file(QStringLiteral("TLCG.siz")), "2\r\n10\r\n10\r\n3000\r\n4000\r\n");
+    MDIHForm f;
+    f.MDIForm_Load();
+    EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(f.windowTitle(), MainCaption());
+    f.close();
+    const QStringList lines = base::FromSjis(ReadAll(pf.file(QStringLiteral("TLCG.siz")))).split(QStringLiteral("\r\n"));
+    EXPECT_GE(lines.size(), 5);
+}
+
+TEST_F(ShellFixture, ProjectColoursAndFailedWrites) {
+    WriteHouse(pf.dataPath(), QStringLiteral("AB12"));
+    // The project's file sets colour 13 (line 43): the whole file is read.
+    CgOptionsTable o = DefaultCgOptions();
+    CgColorsTable c = DefaultCgColors();
+    c[13] = {0, 0, 1};
+    WriteCgSettingsFile(pf.dataPath() + QStringLiteral("AB12.CGD"), o, c);
+    start(QString());
+    ProjectCode = QStringLiteral("AB12");
+    main->Fmenu3->setEnabled(true);
+    dialogs.onShow([this](QDialog& d) {
+        EXPECT_EQ(CgColorTable[13], (CgColor{0, 0, 1}));
+        // The project's files cannot be written: reported, not taken as saved.
+        FolderList[1] = pf.path() + QStringLiteral("gone/");
+        dynamic_cast<Form3Ddef&>(d).Command1_Click();
+    });
+    main->Fmenu3_Click();
+    int reported = 0;
+    for (const auto& b : boxes.shown())
+        if (b.title == QStringLiteral("エラー確認")) ++reported;
+    EXPECT_GE(reported, 1);
+    EXPECT_EQ(CgState, 7);
+}
+
+TEST_F(ShellFixture, ClosingTheFrameDuringARunAsksOnce) {
+    WriteHouse(pf.dataPath(), QStringLiteral("AB12"));
+    start(QString());
+    ProjectCode = QStringLiteral("AB12");
+    main->Fmenu3->setEnabled(true);
+    dialogs.onShow([](QDialog& d) { dynamic_cast<Form3Ddef&>(d).Command1_Click(); });
+    main->Fmenu3_Click();
+    ASSERT_TRUE(main->panel());
+    boxes.answer(MsgResult::No);
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->panel());
+    EXPECT_EQ(ExitConfirmed, 0);
+    boxes.answer(MsgResult::Yes);
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(main->Ended());
+}
