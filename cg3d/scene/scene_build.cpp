@@ -236,6 +236,24 @@ void SceneComplete(SceneModel& s, WorkBuilders& w) {
     MotionState = 0;
 }
 
+ScenePasses& Passes() {
+    static ScenePasses passes;
+    return passes;
+}
+
+void ProgressOver(const BuildProgress& progress, const QString& caption, int n,
+                  const std::function<void(int index)>& build) {
+    if (progress.caption) progress.caption(caption);
+    if (n > 2 && progress.bar) progress.bar(1, float(n - 1), 1);
+    QCoreApplication::processEvents();
+    for (int i = 1; i <= n - 1; ++i) {
+        if (progress.count) progress.count(QString::number(i) + QLatin1Char('/') + QString::number(n - 1));
+        if (n > 2 && progress.bar) progress.bar(1, float(n - 1), float(i));
+        QCoreApplication::processEvents();
+        build(i);
+    }
+}
+
 bool CGbild(SceneModel& s, QWidget* view, CgModel& m, const std::function<void()>& reload,
             const BuildProgress& progress) {
     WorkBuilders w;
@@ -247,8 +265,41 @@ bool CGbild(SceneModel& s, QWidget* view, CgModel& m, const std::function<void()
     if (reload) reload();
     PlanLoadMode = 0;
     if (!trap.step([&] { ready = SceneSetUp(s, w, view, m, progress); }) || !ready) return false;
-    // The element passes (floors, foundation, roof, walls and fittings, CG
-    // panels, 3-D DXF) add their pieces here as they are built.
+    const ScenePasses& passes = Passes();
+    const int floors = m.floors();
+    // Every entry is a step of its own: a failure is reported and, when the
+    // answer is ignore, only that entry is missing; leave ends the build.
+    const auto entry = [&](const ScenePasses::Entry& pass, int floor) {
+        return [&, floor](int i) {
+            BuildIndex = static_cast<int16_t>(i);
+            if (pass && !trap.left()) trap.step([&] { pass(s, w, m, floor, i); });
+        };
+    };
+    for (BuildFloor = 1; BuildFloor <= floors && !trap.left(); ++BuildFloor) {
+        const int f = BuildFloor;
+        const QString caption = QString::number(f) + QStringLiteral("階の床・天井整理中");
+        if (CgOptions[size_t(f + 4)] == 0) {
+            if (progress.caption) progress.caption(caption);
+            continue;
+        }
+        ProgressOver(progress, caption, m.roomNext[size_t(f)], entry(passes.floorsAndCeilings, f));
+    }
+    if (!trap.left())
+        ProgressOver(progress, QStringLiteral("基礎部の整理中"), m.planNext[1], entry(passes.foundation, 1));
+    if (passes.roof && !trap.left()) trap.step([&] { passes.roof(s, w, m, 0); });
+    for (BuildFloor = 1; BuildFloor <= floors && !trap.left(); ++BuildFloor) {
+        const int f = BuildFloor;
+        if (CgOptions[size_t(f + 4)] == 0) continue;
+        const int n = m.planNext[size_t(f)];
+        // A floor of fewer than two elements keeps the previous caption.
+        const QString caption = QString::number(f) + QStringLiteral("階の壁・建具整理中");
+        BuildProgress walls = progress;
+        if (n <= 2) walls.caption = nullptr;
+        ProgressOver(walls, caption, n, entry(passes.wallsAndFittings, f));
+        for (const ScenePasses::Whole* pass : {&passes.hipGableAndFurniture, &passes.cgPanels, &passes.dxfPanels})
+            if (*pass && !trap.left()) trap.step([&] { (*pass)(s, w, m, f); });
+    }
+    if (trap.left()) return false;
     if (!trap.step([&] { SceneComplete(s, w); })) return false;
     return true;
 }

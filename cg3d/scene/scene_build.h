@@ -112,6 +112,29 @@ bool SceneSetUp(SceneModel& scene, WorkBuilders& work, QWidget* view, CgModel& m
 // root 2) or at the kept view, one render, MotionState 0.
 void SceneComplete(SceneModel& scene, WorkBuilders& work);
 
+// The element passes of a build, in their order. Each builds one entry (a
+// room, a plan element, a CG part) into the working builders; a pass left
+// empty builds nothing. The build runs every entry as a step under the
+// program's reporter, so a failing element is reported and skipped alone.
+struct ScenePasses {
+    using Entry = std::function<void(SceneModel&, WorkBuilders&, CgModel&, int floor, int index)>;
+    using Whole = std::function<void(SceneModel&, WorkBuilders&, CgModel&, int floor)>;
+    Entry floorsAndCeilings;  // rooms of a floor
+    Entry foundation;         // plan elements of floor 1
+    Whole roof;               // the roof modeller, once
+    Entry wallsAndFittings;   // plan elements of a floor
+    Whole hipGableAndFurniture;
+    Whole cgPanels;
+    Whole dxfPanels;
+};
+ScenePasses& Passes();
+
+// The progress protocol of a pass over entries 1 .. n - 1: the caption, the
+// bounds when there are at least two entries, then per entry its count
+// ("3/12") and the bar before it is built.
+void ProgressOver(const BuildProgress& progress, const QString& caption, int n,
+                  const std::function<void(int index)>& build);
+
 // The whole build on the view window (reloads the plan through `reload`).
 // Each pass runs as steps under the program's reporter. Returns false when
 // nothing was built.

@@ -8,6 +8,7 @@
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 #include "platform/msgbox.h"
+#include "base/run_error.h"
 
 using namespace cg3d;
 using testing_support::TempProgramFolder;
@@ -176,4 +177,33 @@ TEST_F(SceneFixture, SlopedBoxAdjustsAndSwapsHeights) {
     Sankaku2(scene, 0, 1, 0, 0, 0, 1, 3, 4);
     EXPECT_EQ(scene.WorkMeshBuilder->GetFaceCount(), 10);  // five two-sided faces
     EXPECT_FLOAT_EQ(scene.WorkMeshBuilder->GetVertex(2).y, 4.1f);
+}
+
+TEST_F(SceneFixture, PassCaptionsAndOneStepPerEntry) {
+    model.ProjectSettings[9] = 2;
+    addRoom(1, {0, 0, 960, 960, 5, 0, 0, 1});
+    addRoom(1, {960, 0, 1920, 960, 5, 0, 0, 1});
+    addRoom(2, {0, 0, 960, 960, 5, 0, 0, 1});
+    CgOptions[6] = 0;  // floor 2 off
+    QStringList captions, counts;
+    BuildProgress progress;
+    progress.caption = [&](const QString& t) { captions << t; };
+    progress.count = [&](const QString& t) { counts << t; };
+    QList<int> built;
+    platform::ScriptedMsgBoxes boxes;
+    boxes.answer(platform::MsgResult::Ignore);
+    base::SetReporter([](int) { return base::TrapAnswer::Ignore; });
+    Passes().floorsAndCeilings = [&](SceneModel&, WorkBuilders&, CgModel&, int floor, int i) {
+        built << floor * 10 + i;
+        if (i == 1) base::Raise(5);  // a failing room is skipped alone
+    };
+    const bool ok = CGbild(scene, &view, model, {}, progress);
+    Passes() = {};
+    base::SetReporter({});
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(built, (QList<int>{11, 12}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("初期設定中"), QStringLiteral("1階の床・天井整理中"),
+                                     QStringLiteral("2階の床・天井整理中"), QStringLiteral("基礎部の整理中")}));
+    EXPECT_EQ(counts, (QStringList{QStringLiteral("1/2"), QStringLiteral("2/2")}));
+    EXPECT_TRUE(scene.BuildingFrame);
 }
