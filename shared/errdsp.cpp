@@ -62,7 +62,10 @@ int16_t Report(int n, const ErrDspVariant& v = {}) {
     if (n != base::err::Subscript || !v.silentSubscript) {
         const ErrorRow& row = RowFor(n);
         platform::Beep();
-        QString text = QString::fromUtf8(row.message) + QStringLiteral("\r\n");
+        const bool folder = v.folderMessage && n == base::err::PathNotFound;
+        QString text = (folder ? QStringLiteral("指定されたフォルダが存在しないか、不正です。")
+                               : QString::fromUtf8(row.message)) +
+                       QStringLiteral("\r\n");
         if (row.appendNumber) text += QStringLiteral("エラーコード = ") + base::Str(double(n));
         const MsgResult r = platform::MsgBox(text, row.buttons, row.icon, row.defaultButton,
                                              QStringLiteral("エラー確認"));
@@ -97,6 +100,14 @@ constexpr ErrDspVariant kStructural{false, true};
 int16_t ErrDspK(int16_t errorNumber) { return Report(errorNumber, kStructural); }
 
 base::Reporter ErrDspKReporter() { return ReporterOf(kStructural); }
+
+namespace {
+constexpr ErrDspVariant kCg3d{true, true, true};
+}  // namespace
+
+int16_t ErrDsp3D(int16_t errorNumber) { return Report(errorNumber, kCg3d); }
+
+base::Reporter ErrDsp3DReporter() { return ReporterOf(kCg3d); }
 
 void SetMainWindowEnabler(std::function<void()> f) { g_enableMainWindow = std::move(f); }
 

@@ -26,6 +26,7 @@ base::Reporter ErrDspReporter();
 struct ErrDspVariant {
     bool silentSubscript = true;    // error 9: no beep, no box, answer 2
     bool enableMainWindow = true;   // call the main-window enabler after each report
+    bool folderMessage = false;     // error 76 reads "指定されたフォルダが存在しないか、不正です。"
 };
 int16_t ErrDspWith(int errorNumber, const ErrDspVariant& variant);
 base::Reporter ReporterOf(const ErrDspVariant& variant);
@@ -34,6 +35,11 @@ base::Reporter ReporterOf(const ErrDspVariant& variant);
 // enabling, but error 9 is shown like any other number (OK box, answer 0).
 int16_t ErrDspK(int16_t errorNumber);
 base::Reporter ErrDspKReporter();
+
+// The 3D program's reporter: the design program's, with its own text for
+// error 76 (a folder that does not exist).
+int16_t ErrDsp3D(int16_t errorNumber);
+base::Reporter ErrDsp3DReporter();
 
 // Hook that enables the main window after each report (set by the main window).
 void SetMainWindowEnabler(std::function<void()> f);

@@ -39,6 +39,15 @@ QString DirPart(const QString& path) {
     return TrimBlanks(path);
 }
 
+QString PathFname(const QString& path) {
+    qsizetype p = -1;
+    for (qsizetype i = 0; i < path.size(); ++i)
+        if (path[i] == QLatin1Char('\\') || path[i] == QLatin1Char('/')) p = i;
+    // p is 0-based: "past position 2" means an index of 2 or more.
+    const QString name = p >= 2 ? path.mid(p + 1) : path;
+    return name.trimmed();
+}
+
 void SetCroffHook(std::function<void()> hook) { g_croff = std::move(hook); }
 
 void MojiInput() {

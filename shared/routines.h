@@ -27,6 +27,10 @@ QString NulTrim(const QString& text);
 // Only "\" counts as the separator here.
 QString DirPart(const QString& path);
 
+// The file-name part of a path ('\\' or '/'): the text after the last
+// separator when that lies past position 2, else the whole path; trimmed.
+QString PathFname(const QString& path);
+
 // Text input (FormMojin). DialogValue holds the text entered, "" after 中止.
 void MojiInput();
 // Dimension input (FormSojin), the blanks removed from the initial text.

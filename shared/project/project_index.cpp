@@ -71,6 +71,9 @@ IndexRowCells IndexRowText(const ProjectIndexEntry& entry, int number) {
     bool other = entry.flag(20);
     for (int p = 12; p <= 19; ++p) other = other || entry.flag(p);
     c.marks[11] = other ? star : QString();
+    bool anyOther = false;
+    for (int p = 3; p <= ProjectIndexEntry::FlagCount; ++p) anyOther = anyOther || entry.flag(p);
+    c.cg3dMarks = {c.marks[0], c.marks[1], anyOther ? star : QString()};
     return c;
 }
 

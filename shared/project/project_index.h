@@ -36,6 +36,8 @@ struct IndexRowCells {
     // "★" or empty: 平面図, 屋根伏, 立面図, 展開図, 外観, 鳥瞰図, 内観, 敷地図,
     // 配置図, 平詳細, 矩計図, その他.
     std::array<QString, IndexMarkColumns> marks;
+    // The 3D program's three columns: 平面図, 屋根伏, その他 (any other drawing).
+    std::array<QString, 3> cg3dMarks;
 };
 IndexRowCells IndexRowText(const ProjectIndexEntry& entry, int number);
 QString StructureName(int structureCode);        // "木造" outside 1..6

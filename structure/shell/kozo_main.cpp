@@ -13,15 +13,6 @@
 
 namespace structure {
 
-QString PathFname(const QString& path) {
-    qsizetype p = -1;
-    for (qsizetype i = 0; i < path.size(); ++i)
-        if (path[i] == QLatin1Char('\\') || path[i] == QLatin1Char('/')) p = i;
-    // p is 0-based: "past position 2" means an index of 2 or more.
-    const QString name = p >= 2 ? path.mid(p + 1) : path;
-    return name.trimmed();
-}
-
 void KozoDispatch() {
     const int state = StructDrawState;
     if (state < 1 || state > 6) return;

@@ -1,6 +1,8 @@
 #pragma once
 // The start-up of the structural program, the hand-over of a completed pick
 // to the open drawing kind, and the file-name part of the command line.
+#include "shared/routines.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -11,9 +13,8 @@ class MDIKForm;
 // The name of the program's single-instance lock.
 inline constexpr const char* InstanceName = "TLVWSXKZ";
 
-// The file-name part of a path ('\' or '/'): the text after the last
-// separator when that lies past position 2, else the whole path; trimmed.
-QString PathFname(const QString& path);
+// The file-name part of the command line (one source with the 3D program).
+using shared::PathFname;
 
 // Starts the program with the command tail (the arguments joined by blanks):
 // shows the main window, gives the state its start values, takes the data

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
+
+#include "base/testing/test_support.h"
+#include "cg3d/scene/scene_build.h"
+#include "cg3d/shell/plan_load.h"
+#include "cg3d/shell/state.h"
+#include "platform/msgbox.h"
+#include "base/run_error.h"
+
+using namespace cg3d;
+using testing_support::TempProgramFolder;
+using testing_support::WriteAll;
+
+namespace {
+
+struct SceneFixture : ::testing::Test {
+    TempProgramFolder pf;
+    QWidget view;
+    SceneModel scene;
+    CgModel model;
+    void SetUp() override {
+        ResetProgramState();
+        view.resize(320, 240);
+        UsedTextureList.clear();
+    }
+    void TearDown() override { ResetProgramState(); }
+    void addRoom(int floor, std::array<int16_t, 8> v) {
+        const int i = model.roomNext[floor]++;
+        for (int k = 1; k <= 8; ++k) model.RoomTable(k, floor, i) = v[size_t(k - 1)];
+    }
+};
+
+}  // namespace
+
+TEST(CgSceneUnits, UnitsHeightsAndEntranceDrop) {
+    EXPECT_NEAR(UnitsPerMetreOf(1820), 5.274725, 1e-6);
+    EXPECT_NEAR(SceneHeight(2400, 1820), 12.66, 0.005);
+    EXPECT_FLOAT_EQ(SceneHeight(1820, 1820), 9.6f);
+    struct Case {
+        int16_t foundation, drop;
+    } cases[] = {{700, 450}, {300, 250}, {0, -50}, {1, -49}, {499, 449}, {500, 450}};
+    for (const Case& c : cases) EXPECT_EQ(EntranceDropOf(c.foundation), c.drop) << c.foundation;
+}
+
+TEST_F(SceneFixture, NoRoomsGivesCentreZeroAndGroundCornersSwapped) {
+    CgOptions[21] = 1;
+    TextureTable.use[5] = 0;
+    model.ProjectSettings[1] = 0;
+    WorkBuilders w;
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    EXPECT_EQ(scene.PlanCentre.X, 0.0f);
+    EXPECT_EQ(scene.PlanCentre.Z, 0.0f);
+    ASSERT_EQ(w.Ground->GetVertexCount(), 4);
+    EXPECT_EQ(w.Ground->GetVertex(0).x, 895.0f);
+    EXPECT_EQ(w.Ground->GetVertex(2).x, -895.0f);
+    EXPECT_EQ(scene.ShownFoundationHeight, 0);
+    EXPECT_EQ(model.ProjectSettings[1], 1);
+    EXPECT_EQ(scene.EntranceDrop, -49);
+}
+
+TEST_F(SceneFixture, CentreAndGroundFollowRoomsWithTriangleCorner) {
+    addRoom(1, {0, 0, 960, 960, 5, 0, 0, 1});
+    addRoom(1, {0, 0, 960, 960, 120, 0, 0, 1});           // stair step record: skipped
+    addRoom(1, {960, 0, 1920, 960, 5, 2880, 480, 10000});  // triangle, third point outside
+    WorkBuilders w;
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    EXPECT_FLOAT_EQ(scene.PlanCentre.X, 14.5f);  // third point rounded to 29
+    EXPECT_FLOAT_EQ(scene.PlanCentre.Z, -4.8f);
+    EXPECT_FLOAT_EQ(w.Ground->GetVertex(0).x, 0 - 14.5f - 5);
+    EXPECT_FLOAT_EQ(w.Ground->GetVertex(2).x, 29 - 14.5f + 5);
+    // Ground in its colour (no texture file).
+    EXPECT_EQ(w.Ground->GetFace(0).GetColor(), rm::ColorRGB(0.8f, 0.6f, 0.0f));
+    // Ground switched off: the builder exists and stays empty.
+    CgOptions[21] = 0;
+    WorkBuilders w2;
+    ASSERT_TRUE(SceneSetUp(scene, w2, &view, model, {}));
+    EXPECT_EQ(w2.Ground->GetFaceCount(), 0);
+}
+
+TEST_F(SceneFixture, BuildingFramePlacedOrKeptView) {
+    WorkBuilders w;
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    MotionState = 4;
+    SceneComplete(scene, w);
+    const rm::Vec3 p = scene.BuildingFrame->GetPosition(scene.dx->Scene().get());
+    EXPECT_FLOAT_EQ(p.x, 0);
+    EXPECT_FLOAT_EQ(p.y, -20);
+    EXPECT_NEAR(p.z, 70.7107, 1e-4);
+    EXPECT_EQ(MotionState, 0);
+    EXPECT_EQ(scene.CombinedBuilder->GetFaceCount(), w.Ground->GetFaceCount());
+
+    // A kept view is applied exactly.
+    ViewState3D = {{{1, 2, 3}, {0, 0, 1}, {0, 1, 0}, {4, 5, 6}, {1, 0, 0}, {0, 1, 0}}};
+    ViewStateKept = 1;
+    WorkBuilders w2;
+    ASSERT_TRUE(SceneSetUp(scene, w2, &view, model, {}));
+    SceneComplete(scene, w2);
+    const rm::Frame* root = scene.dx->Scene().get();
+    EXPECT_EQ(scene.BuildingFrame->GetPosition(root), (rm::Vec3{1, 2, 3}));
+    EXPECT_EQ(scene.dx->Camera()->GetPosition(root), (rm::Vec3{4, 5, 6}));
+    const auto [dir, up] = scene.dx->Camera()->GetOrientation(root);
+    EXPECT_NEAR(dir.x, 1, 1e-6);
+    EXPECT_NEAR(up.y, 1, 1e-6);
+}
+
+TEST_F(SceneFixture, BackgroundIsColourSeven) {
+    CgColorTable[7] = {0, 0, 1};
+    WorkBuilders w;
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    SceneComplete(scene, w);
+    EXPECT_EQ(scene.dx->Scene()->GetSceneBackground(), rm::ColorRGB(0, 0, 1));
+}
+
+TEST_F(SceneFixture, TextureCacheAndItsLimit) {
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString a = pf.file(QStringLiteral("a.bmp"));
+    const QString A = pf.file(QStringLiteral("A.bmp"));
+    ASSERT_TRUE(img.save(a));
+    ASSERT_TRUE(img.save(A));
+    ASSERT_TRUE(scene.wrapper().Init(&view));
+    EXPECT_EQ(txchk(scene, a), 0);
+    EXPECT_EQ(txchk(scene, A), 1);  // letter case matters
+    EXPECT_EQ(txchk(scene, a), 0);
+    EXPECT_EQ(UsedTextureList.count, 2);
+    // Fill the slots with names already loaded, then ask for a new one.
+    for (int i = 2; i < MaxLoadedTextures; ++i) UsedTextureList.names[size_t(i)] = QStringLiteral("n%1").arg(i);
+    UsedTextureList.count = MaxLoadedTextures;
+    EXPECT_EQ(txchk(scene, pf.file(QStringLiteral("new.bmp"))), -1);
+    EXPECT_EQ(scene.texturesOverLimit, 1);
+    EXPECT_EQ(UsedTextureList.count, MaxLoadedTextures);
+}
+
+TEST(CgSceneBoxes, WallFootprints) {
+    // Along x, lengthened by AT at both ends.
+    auto p = WallFootprint(0, 96, 0, 0, 2);
+    EXPECT_EQ(p, (std::array<float, 8>{-2, 2, 98, 2, 98, -2, -2, -2}));
+    p = WallFootprint(96, 0, 0, 0, 2);
+    EXPECT_EQ(p[0], -98.0f);
+    EXPECT_EQ(p[2], 2.0f);
+    // A point: a square of side 2 AT.
+    p = WallFootprint(5, 5, 7, 7, 1);
+    EXPECT_EQ(p, (std::array<float, 8>{-1, -1, -1, 1, 1, 1, 1, -1}));
+    // Oblique: flush ends, width 2 AT.
+    p = WallFootprint(0, 30, 40, 0, 5);
+    const float w = std::hypot(p[0] - p[6], p[1] - p[7]);
+    EXPECT_NEAR(w, 10, 1e-5);
+    EXPECT_NEAR((p[0] + p[6]) / 2, 0, 1e-5);
+    EXPECT_NEAR((p[1] + p[7]) / 2, 40, 1e-5);
+}
+
+TEST_F(SceneFixture, SlopedBoxAdjustsAndSwapsHeights) {
+    ASSERT_TRUE(scene.wrapper().Init(&view));
+    float h1 = 100, h2 = 80;
+    Sikaku2(scene, 0, 192, 0, 0, h1, h2, 5);
+    EXPECT_FLOAT_EQ(h1, 100.15625f);
+    EXPECT_FLOAT_EQ(h2, 79.84375f);
+    EXPECT_EQ(scene.WorkMeshBuilder->GetVertexCount(), 8);
+    EXPECT_EQ(scene.WorkMeshBuilder->GetVertex(0).x, -5.0f);
+    h1 = 82;
+    h2 = 80;
+    Sikaku2(scene, 0, 192, 0, 0, h1, h2, 5);
+    EXPECT_EQ(h1, 82.0f);  // a difference of exactly 2: unchanged
+    h1 = 10;
+    h2 = 10;
+    Sikaku2(scene, 0, 0, 0, 96, h1, h2, 1);
+    h1 = 10;
+    h2 = 20;
+    Sikaku2(scene, 0, 0, 0, 96, h1, h2, 50);  // along z: exchanged
+    EXPECT_EQ(h1, 20.0f);
+    EXPECT_EQ(h2, 10.0f);
+    Sikaku(scene, 0, 96, 0, 0, 10, 2);
+    EXPECT_EQ(scene.WorkMeshBuilder->GetFaceCount(), 6);
+    Sankaku2(scene, 0, 1, 0, 0, 0, 1, 3, 4);
+    EXPECT_EQ(scene.WorkMeshBuilder->GetFaceCount(), 10);  // five two-sided faces
+    EXPECT_FLOAT_EQ(scene.WorkMeshBuilder->GetVertex(2).y, 4.1f);
+}
+
+TEST_F(SceneFixture, PassCaptionsAndOneStepPerEntry) {
+    model.ProjectSettings[9] = 2;
+    addRoom(1, {0, 0, 960, 960, 5, 0, 0, 1});
+    addRoom(1, {960, 0, 1920, 960, 5, 0, 0, 1});
+    addRoom(2, {0, 0, 960, 960, 5, 0, 0, 1});
+    CgOptions[6] = 0;  // floor 2 off
+    QStringList captions, counts;
+    BuildProgress progress;
+    progress.caption = [&](const QString& t) { captions << t; };
+    progress.count = [&](const QString& t) { counts << t; };
+    QList<int> built;
+    platform::ScriptedMsgBoxes boxes;
+    boxes.answer(platform::MsgResult::Ignore);
+    base::SetReporter([](int) { return base::TrapAnswer::Ignore; });
+    Passes().floorsAndCeilings = [&](SceneModel&, WorkBuilders&, CgModel&, int floor, int i) {
+        built << floor * 10 + i;
+        if (i == 1) base::Raise(5);  // a failing room is skipped alone
+    };
+    const bool ok = CGbild(scene, &view, model, {}, progress);
+    Passes() = {};
+    base::SetReporter({});
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(built, (QList<int>{11, 12}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("初期設定中"), QStringLiteral("1階の床・天井整理中"),
+                                     QStringLiteral("2階の床・天井整理中"), QStringLiteral("基礎部の整理中")}));
+    EXPECT_EQ(counts, (QStringList{QStringLiteral("1/2"), QStringLiteral("2/2")}));
+    EXPECT_TRUE(scene.BuildingFrame);
+}

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "base/testing/test_support.h"
+#include "cg3d/shell/plan_load.h"
+#include "shared/project/project_index.h"
+#include "tools/projgen/house_gen.h"
+
+using namespace cg3d;
+using testing_support::ErrorOf;
+using testing_support::SourceFile;
+using testing_support::TempProgramFolder;
+
+TEST(ProjgenFiles, TwoStoreyHouseLoadsBack) {
+    TempProgramFolder pf;
+    projgen::GenerateProject(SourceFile(QStringLiteral("tools/projgen/houses/two_storey.txt")), pf.dataPath());
+    CgModel m;
+    CgPlanLoad(m, pf.dataPath(), QStringLiteral("TEST01"), QStringLiteral("/app/"));
+    EXPECT_EQ(m.floors(), 2);
+    EXPECT_EQ(m.ProjectSettings[1], 500);
+    EXPECT_EQ(m.ProjectSettings[3], 5900);
+    EXPECT_FLOAT_EQ(m.FloorAreaTable[1], 43.7f);
+    EXPECT_EQ(m.roomNext[1], 3);
+    EXPECT_EQ(m.roomNext[2], 2);
+    EXPECT_EQ(m.planNext[1], 6);
+    EXPECT_EQ(m.planNext[2], 5);
+    EXPECT_EQ(m.RoomTable(3, 1, 2), 3840);
+    EXPECT_EQ(m.roofCounters[0], 5);
+    EXPECT_EQ(m.RoofOutline(4, 2), 4320);
+    EXPECT_EQ(m.cgPartCount[1], 1);
+    EXPECT_EQ(m.CgPartNames(1, 1), QStringLiteral("/app/CG部品/外壁/壁01-3.bmp"));
+    const shared::IndexPage page = shared::IdxList(pf.dataPath(), 0);
+    ASSERT_EQ(page.count, 1);
+    EXPECT_EQ(page.rows[0].code.trimmed(), QStringLiteral("TEST01"));
+    EXPECT_EQ(page.rows[0].cg3dMarks[0], QStringLiteral("★"));
+    EXPECT_EQ(page.rows[0].cg3dMarks[1], QStringLiteral("★"));
+    EXPECT_TRUE(page.rows[0].cg3dMarks[2].isEmpty());
+}
+
+TEST(ProjgenFiles, BadDescriptionsAreRefused) {
+    for (const char* text : {"wall 1 2 3 4", "code ab\n", "code AB\nwall 1 2 x 4", "code AB\nfloors 9",
+                             "code AB\npart 1 2 \"x\""})
+        EXPECT_EQ(ErrorOf([&] { projgen::ParseHouse(QString::fromUtf8(text)); }), 13) << text;
+}

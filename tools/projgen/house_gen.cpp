@@ -1,0 +1,174 @@
+#include "tools/projgen/house_gen.h"
+
+#include "base/bytes.h"
+#include "base/numbers.h"
+#include "base/paths.h"
+#include "base/project_code.h"
+#include "base/record_file.h"
+#include "base/run_error.h"
+#include "base/sjis.h"
+#include "base/text_file.h"
+#include "shared/file_names.h"
+#include "shared/project/project_index.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+
+#include <cmath>
+
+namespace projgen {
+
+namespace {
+
+[[noreturn]] void Bad(int line, const QString& text) {
+    base::Raise(13, QStringLiteral("line %1: %2").arg(line).arg(text));
+}
+
+}  // namespace
+
+House ParseHouse(const QString& text) {
+    House h;
+    int floor = 1;
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    for (int n = 0; n < lines.size(); ++n) {
+        QString line = lines[n];
+        QString name;
+        const qsizetype q = line.indexOf(QLatin1Char('"'));
+        if (q >= 0) {
+            const qsizetype end = line.indexOf(QLatin1Char('"'), q + 1);
+            if (end < 0) Bad(n + 1, line);
+            name = line.mid(q + 1, end - q - 1);
+            line = line.left(q);
+        }
+        const qsizetype hash = line.indexOf(QLatin1Char('#'));
+        if (hash >= 0) line = line.left(hash);
+        const QStringList w = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        if (w.isEmpty()) continue;
+        const QString key = w[0];
+        std::vector<double> v;
+        for (int i = 1; i < w.size() && key != QLatin1String("code"); ++i) {
+            bool ok = false;
+            v.push_back(w[i].toDouble(&ok));
+            if (!ok) Bad(n + 1, lines[n]);
+        }
+        const auto words = [&](size_t count, size_t need) {
+            if (v.size() < need || v.size() > count) Bad(n + 1, lines[n]);
+            std::array<int16_t, 9> a{};
+            for (size_t i = 0; i < v.size(); ++i) a[i] = base::I16(v[i]);
+            return a;
+        };
+        if (key == QLatin1String("code")) {
+            if (w.size() != 2 || !base::IsValidProjectCode(w[1])) Bad(n + 1, lines[n]);
+            h.code = w[1];
+        } else if (key == QLatin1String("module") && v.size() == 1) {
+            h.module = int(v[0]);
+        } else if (key == QLatin1String("floors") && v.size() == 1 && v[0] >= 1 && v[0] <= 5) {
+            h.floors = int(v[0]);
+        } else if (key == QLatin1String("foundation") && v.size() == 1) {
+            h.foundation = int(v[0]);
+        } else if (key == QLatin1String("eaves") && !v.empty() && v.size() <= 5) {
+            for (size_t i = 0; i < v.size(); ++i) h.eaves[i + 1] = int(v[i]);
+        } else if (key == QLatin1String("area") && v.size() == 2 && v[0] >= 1 && v[0] <= 5) {
+            h.area[size_t(v[0])] = v[1];
+        } else if (key == QLatin1String("floor") && v.size() == 1 && v[0] >= 1 && v[0] <= 5) {
+            floor = int(v[0]);
+        } else if (key == QLatin1String("wall")) {
+            auto a = words(4, 4);
+            a[4] = 1;
+            h.plan[size_t(floor)].push_back(a);
+        } else if (key == QLatin1String("plan")) {
+            h.plan[size_t(floor)].push_back(words(9, 5));
+        } else if (key == QLatin1String("symbol")) {
+            h.symbols[size_t(floor)].push_back(words(8, 5));
+        } else if (key == QLatin1String("room")) {
+            h.rooms[size_t(floor)].push_back(words(8, 5));
+        } else if (key == QLatin1String("outline")) {
+            h.outlines.push_back(words(9, 7));
+        } else if (key == QLatin1String("roofline")) {
+            h.roofLines.push_back(words(9, 7));
+        } else if (key == QLatin1String("part") && v.size() == 9) {
+            House::Part p{floor, v[0], {}, name};
+            for (int i = 0; i < 8; ++i) p.v[size_t(i)] = v[size_t(i + 1)];
+            h.parts.push_back(p);
+        } else {
+            Bad(n + 1, lines[n]);
+        }
+    }
+    if (h.code.isEmpty()) Bad(0, QStringLiteral("no code"));
+    return h;
+}
+
+namespace {
+
+// Appends a block of element records; returns the number of its last record.
+int AppendBlock(QByteArray& file, const std::vector<std::array<int16_t, 9>>& elements) {
+    const int records = std::max<int>(1, int((elements.size() + 13) / 14));
+    const int first = int(file.size() / 256) + 1;
+    file.append(QByteArray(records * 256, '\0'));
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const int rec = first + int(i / 14);
+        const int slot = int(i % 14);
+        for (int k = 0; k < 9; ++k) base::PutI16(file, (rec - 1) * 256 + 18 * slot + 2 * k, elements[i][size_t(k)]);
+    }
+    return first + records - 1;
+}
+
+}  // namespace
+
+void WriteHouse(const House& h, const QString& dataFolder) {
+    const QString stem = base::WithTrailingSlash(dataFolder) + h.code;
+    // Plan file.
+    QByteArray m1(256, '\0');
+    const auto head = [&](QByteArray& f, int word, int value) { base::PutI16(f, 2 * word, base::I16(value)); };
+    const std::array<std::vector<std::array<int16_t, 9>>, 6>* tables[3] = {&h.plan, &h.symbols, &h.rooms};
+    for (int t = 0; t < 3; ++t)
+        for (int f = 1; f <= h.floors; ++f) head(m1, 9 * t + f - 1, AppendBlock(m1, (*tables[t])[size_t(f)]));
+    for (int f = 1; f <= 5; ++f) {
+        const double whole = std::floor(h.area[size_t(f)]);
+        head(m1, 26 + f, int(whole));
+        head(m1, 35 + f, int(std::lround((h.area[size_t(f)] - whole) * 1000)));
+    }
+    head(m1, 45, h.module);
+    head(m1, 54, h.foundation);
+    for (int f = 1; f <= 5; ++f) head(m1, 54 + f, h.eaves[size_t(f)]);
+    head(m1, 60, 1);    // structure
+    head(m1, 61, 105);  // wall thickness
+    head(m1, 63, h.floors);
+    head(m1, 64, h.module);
+    base::WriteFileAtomic(stem + QString::fromLatin1(names::ExtPlan), m1);
+
+    // Roof plan.
+    if (!h.outlines.empty() || !h.roofLines.empty()) {
+        QByteArray m2(256, '\0');
+        head(m2, 1, AppendBlock(m2, h.outlines));
+        head(m2, 2, AppendBlock(m2, h.roofLines));
+        head(m2, 4, int(h.outlines.size()) + 1);
+        base::WriteFileAtomic(stem + QString::fromLatin1(names::ExtRoofPlan), m2);
+    }
+
+    // CG parts.
+    if (!h.parts.empty()) {
+        base::TextWriter w;
+        for (const House::Part& p : h.parts) {
+            std::vector<base::TextValue> line{p.floor, float(p.code)};
+            for (double x : p.v) line.push_back(float(x));
+            line.push_back(p.name);
+            w.writeLine(line);
+        }
+        w.commit(stem + QString::fromLatin1(names::ExtCgParts));
+    }
+
+    // The project index: the plan, and the roof plan when there is one.
+    const shared::IndexUpdateData plan{1, h.floors, 1, h.module};
+    shared::UpdateProjectIndex(dataFolder, h.code, plan);
+    if (!h.outlines.empty()) shared::UpdateProjectIndex(dataFolder, h.code, {2, h.floors, 1, h.module});
+}
+
+void GenerateProject(const QString& descriptionPath, const QString& dataFolder) {
+    bool exists = false;
+    const QByteArray bytes = base::ReadFileBytes(descriptionPath, &exists);
+    if (!exists) base::Raise(base::err::FileNotFound, descriptionPath);
+    WriteHouse(ParseHouse(QString::fromUtf8(bytes)), dataFolder);
+}
+
+}  // namespace projgen

@@ -1,0 +1,57 @@
+#pragma once
+// A house described in readable lines, written as the project files the
+// design program saves: the plan (".M1"), the roof plan (".M2"), the CG parts
+// (".CGK") and the project's entry in the index "MPLNDAT.IDX".
+//
+// One statement a line; '#' starts a comment; numbers in plan units (480 to
+// half a module) and millimetres:
+//   code AB12                 project code (checked)
+//   module 1820               module in mm (default 1820)
+//   floors 2                  floor count 1-5 (default 1)
+//   foundation 500            foundation height in mm
+//   eaves 3000 6000           eaves heights of floors 1, 2, ...
+//   area 1 62.5               floor area of a floor in square metres
+//   floor 1                   the floor of the following elements
+//   wall x1 y1 x2 y2          a wall (plan element kind 1)
+//   plan w1 ... w9            a plan element, its nine words
+//   symbol w1 ... w8          an annotation symbol
+//   room x1 y1 x2 y2 type [w6 w7 code]
+//   outline w1 ... w9         a roof outline record (w7 above 0)
+//   roofline w1 ... w9        a roof-line record
+//   part code v1 ... v8 "name"  a CG part of the current floor
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace projgen {
+
+struct House {
+    QString code;
+    int module = 1820;
+    int floors = 1;
+    int foundation = 500;
+    std::array<int, 6> eaves{0, 3000, 6000, 9000, 12000, 15000};
+    std::array<double, 6> area{};
+    // Per floor 1-5 (index 0 unused): plan elements, symbols, rooms.
+    std::array<std::vector<std::array<int16_t, 9>>, 6> plan, symbols, rooms;
+    std::vector<std::array<int16_t, 9>> outlines, roofLines;
+    struct Part {
+        int floor;
+        double code;
+        std::array<double, 8> v;
+        QString name;
+    };
+    std::vector<Part> parts;
+};
+
+// Parses a description; raises base::RunError 13 with the line for a bad one.
+House ParseHouse(const QString& text);
+// Writes the house into the data folder (which must exist). Raises RunError.
+void WriteHouse(const House& house, const QString& dataFolder);
+// Both, from a description file.
+void GenerateProject(const QString& descriptionPath, const QString& dataFolder);
+
+}  // namespace projgen
