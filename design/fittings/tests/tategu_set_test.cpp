@@ -301,3 +301,30 @@ TEST_F(TateguSetTest, HighlightAndEraseKeepTheCanvas) {
 
 }  // namespace
 }  // namespace design
+
+namespace design {
+namespace {
+
+// The names of the registered fittings, read from "ZUDUROV.tlk" without
+// creating it: only a file of more than 10 whole records is read.
+TEST(FittingLibraryReader, NamesOnlyFromElevenWholeRecords) {
+    testing_support::TempProgramFolder tp;
+    const QString path = tp.file(QStringLiteral("ZUDUROV.tlk"));
+    EXPECT_TRUE(fittings::ReadFittingNames()[1].isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    QByteArray lib(11 * 256, ' ');
+    lib.replace(0, 2, "AB");                        // name 1
+    lib.replace(10 * 256 + 8 * 28, 3, "XYZ");       // name 99: record 11, entry 9
+    lib.replace(2 * 28, 28, QByteArray(28, 'N'));   // name 3: longer than 18 characters
+    testing_support::WriteAll(path, lib.left(10 * 256 + 255));  // a part record counts for nothing
+    EXPECT_TRUE(fittings::ReadFittingNames()[1].isEmpty());
+    testing_support::WriteAll(path, lib);
+    const fittings::FittingNames names = fittings::ReadFittingNames();
+    EXPECT_EQ(names[1], QStringLiteral("AB") + QString(16, u' '));
+    EXPECT_EQ(names[3], QString(18, u'N'));
+    EXPECT_EQ(names[99], QStringLiteral("XYZ") + QString(15, u' '));
+    EXPECT_TRUE(names[0].isEmpty());
+}
+
+}  // namespace
+}  // namespace design

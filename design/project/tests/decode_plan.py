@@ -10,6 +10,10 @@ Usage: decode_plan.py --rooms PLAN.M1 FLOOR
 Prints the rooms of one floor (type, corners, third vertex, number), its
 stairs treads (step number, direction, the four vertices) and its name
 characters (anchor, position, character), each group sorted.
+
+Usage: decode_plan.py --fittings PLAN.M1 FLOOR
+Prints the openings of one floor (kinds 2, 4, 5, 6, 7, 11) in file order with
+their element number, kind and fitting fields 6-8.
 """
 import struct
 import sys
@@ -108,8 +112,19 @@ def rooms(plan_path, floor):
         print(line)
 
 
+def fittings(plan_path, floor):
+    data = open(plan_path, "rb").read()
+    recs = [data[i * REC:(i + 1) * REC] for i in range(len(data) // REC)]
+    h = words(recs[0])
+    for n, v in enumerate(slots(recs, h, 0, floor), start=1):
+        if v[4] != 0 and v[4] % 100 in (2, 4, 5, 6, 7, 11):
+            print("opening %d kind %d f6 %d f7 %d f8 %d" % (n, v[4] % 100, v[5], v[6], v[7]))
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "--rooms":
         rooms(sys.argv[2], int(sys.argv[3]))
+    elif sys.argv[1] == "--fittings":
+        fittings(sys.argv[2], int(sys.argv[3]))
     else:
         main(sys.argv[1], sys.argv[2], len(sys.argv) > 3 and sys.argv[3] == "elements")
