@@ -229,6 +229,10 @@ void FormTategu::Form_Load() {
         Text2[i]->setText(QStringLiteral("1800"));
         Label5[i]->setText(QString());
     }
+    // The palette opens with the category in focus, not a size box: a box
+    // that had the focus only by being first would rewrite its millimetres
+    // from the rounded 尺 value when the first click on the plan takes it away.
+    Option1[0]->setFocus();
     syncValues();
 }
 
