@@ -117,7 +117,7 @@ void WithStep(int element, void (*redraw)(), bool keepIndex = false) {
     if (!keepIndex) PickState.pickStep = 0;
 }
 
-const QString Title() { return QString::fromUtf8(fittings::FittingTitle); }
+QString Title() { return QString::fromUtf8(fittings::FittingTitle); }
 
 // External fitting and entrance side panel.
 void SetExternal(base::Trap& trap, int element, const FittingInput& in) {
