@@ -5,6 +5,7 @@
 #include "design/drawing_window/form_sakuz.h"
 #include "design/drawing_window/install.h"
 #include "design/drawing_window/zoom.h"
+#include "design/fittings/install.h"
 #include "design/plan_display/plan_display.h"
 #include "design/output/install.h"
 #include "design/plan_input/install.h"
@@ -41,6 +42,7 @@ void InstallSubsystems() {
     h.FloorOverDsp = onPlanCanvas(&FloorOverDsp);
     h.YaneOverDsp = onPlanCanvas(&YaneOverDsp);
     RegisterRoomInput();
+    RegisterFittingInput();
     RegisterPlanInput();
     RegisterRoofInput();
     RegisterAnnotationInput();

@@ -16,6 +16,10 @@ Prints the live annotation elements of one floor in file order: lines
 (kind, ends), characters (corner, position, character), dimension figures
 (position, direction, value), circles (centre, radius) and arcs (centre,
 radius, start and end angle in milliradians).
+
+Usage: decode_plan.py --fittings PLAN.M1 FLOOR
+Prints the openings of one floor (kinds 2, 4, 5, 6, 7, 11) in file order with
+their element number, kind and fitting fields 6-8.
 """
 import struct
 import sys
@@ -135,6 +139,13 @@ def symbols(plan_path, floor):
             print("figure %d,%d %d %d" % (v[0], v[1], v[2] // 10, v[3] * 10 + v[2] % 10))
         else:
             print("line %d %d,%d %d,%d" % (kind, v[0], v[1], v[2], v[3]))
+def fittings(plan_path, floor):
+    data = open(plan_path, "rb").read()
+    recs = [data[i * REC:(i + 1) * REC] for i in range(len(data) // REC)]
+    h = words(recs[0])
+    for n, v in enumerate(slots(recs, h, 0, floor), start=1):
+        if v[4] != 0 and v[4] % 100 in (2, 4, 5, 6, 7, 11):
+            print("opening %d kind %d f6 %d f7 %d f8 %d" % (n, v[4] % 100, v[5], v[6], v[7]))
 
 
 if __name__ == "__main__":
@@ -142,5 +153,7 @@ if __name__ == "__main__":
         rooms(sys.argv[2], int(sys.argv[3]))
     elif sys.argv[1] == "--symbols":
         symbols(sys.argv[2], int(sys.argv[3]))
+    elif sys.argv[1] == "--fittings":
+        fittings(sys.argv[2], int(sys.argv[3]))
     else:
         main(sys.argv[1], sys.argv[2], len(sys.argv) > 3 and sys.argv[3] == "elements")
