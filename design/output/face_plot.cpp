@@ -53,6 +53,10 @@ PlotElement Values(const LineBlockRecord& r, int e) {
 
 }  // namespace
 
+void RenderStep(base::Trap& trap, const std::function<void()>& body) {
+    if (!trap.step(body)) throw PlotRunLeft{};
+}
+
 SlotTransform FaceSlotTransform(int slot, int paper, int moduleSize) {
     SlotTransform t = SlotPlace(slot, paper);
     if (t.s != 0) t.k = static_cast<double>(moduleSize) / 2000 * 4.16667 * (2.0 / t.s) / 2;
@@ -110,7 +114,8 @@ void FaceFileRead(const QString& path) {
 void FaceSlotPlot(shared::plot::PlotFile& out, int face, int slot) {
     const SlotTransform t = FaceSlotTransform(slot, PlotCommandSet.paper, ModuleSize);
     if (t.o == 0 || t.s == 0) return;
-    for (const PlotElement& w : FacePlotWork.faces[face]) FaceElementPlot(out, t, w);
+    base::Trap trap;
+    for (const PlotElement& w : FacePlotWork.faces[face]) RenderStep(trap, [&] { FaceElementPlot(out, t, w); });
 }
 
 void FaceElementPlot(shared::plot::PlotFile& out, const SlotTransform& t, const PlotElement& w) {
@@ -274,9 +279,12 @@ void PerspPlot(shared::plot::PlotFile& out, int slot, const QString& path) {
     const SlotTransform t = PerspSlotTransform(slot, PlotCommandSet.paper);
     if (t.o != 0 && t.s != 0) {
         const int16_t x0 = t.ox, y0 = t.oy;
+        base::Trap trap;
         for (const PlotElement& v : LinePlotWork)
             if (v[4] == 1)
-                SegPlot(out, t, float(v[0] - x0), float(v[1] - y0), float(v[2] - x0), float(v[3] - y0));
+                RenderStep(trap, [&] {
+                    SegPlot(out, t, float(v[0] - x0), float(v[1] - y0), float(v[2] - x0), float(v[3] - y0));
+                });
     }
     out.GlPenUp();
     LinePlotWork.clear();

@@ -6,13 +6,24 @@
 // place, scale and turn on the sheet.
 #include "shared/plot/plot_file.h"
 
+#include "base/run_error.h"
+
 #include <QtCore/QString>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace design {
+
+// Thrown out of a renderer when the user leaves the run at an error; the plot
+// body ends the run without a second report.
+struct PlotRunLeft {};
+// One step of a renderer (an element, a line, a part of the site plan): a
+// failure is reported, retry runs it again, ignore goes on with the next step,
+// leave ends the run (PlotRunLeft).
+void RenderStep(base::Trap& trap, const std::function<void()>& body);
 
 // One element of a face or a line drawing: values 1..5 (index 0..4).
 using PlotElement = std::array<int16_t, 5>;

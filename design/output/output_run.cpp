@@ -118,7 +118,18 @@ int16_t StdPlanType(int wallIndex, int roofIndex) {
     return base::I16(static_cast<long long>(wallIndex + 1 + (roofIndex == 1 ? 10 : 0)));
 }
 
+static bool PlotRunFamilies();
+
 bool PlotRunBody() {
+    // A renderer whose step the user left ends the whole run.
+    try {
+        return PlotRunFamilies();
+    } catch (const PlotRunLeft&) {
+        return false;
+    }
+}
+
+static bool PlotRunFamilies() {
     base::Trap trap;
     const auto file = [](const char* ext) { return ProjectFilePath(QString::fromLatin1(ext)); };
     PlotFamilyHooks& h = PlotFamilies();

@@ -133,6 +133,22 @@ void SikiDimText(shared::plot::PlotFile& out, const SlotTransform& t, double the
     out.GlDirReset();
 }
 
+void SikiGlyphStr(shared::plot::PlotFile& out, TitleCursor& c, const QString& text) {
+    for (const QChar ch : text) {
+        shared::glyph_trace::GlyphPlace g;
+        g.bx = c.cx;
+        g.by = c.cy;
+        g.hc = static_cast<float>(c.o == 2 ? c.a : c.hg);
+        g.wc = static_cast<float>(c.o == 2 ? c.hg : c.a);
+        g.q = 1;
+        g.d = c.o;
+        g.n = TextCellSize;
+        shared::glyph_trace::GlyphPlot(out, QString(ch), g);
+        c.advance(c.a);
+    }
+    out.GlMoveTo(base::CInt(c.cx * 10), base::CInt(c.cy * 10));
+}
+
 QString SiteAreaLabel(double area) {
     int n = 0;
     double v = area;
@@ -161,24 +177,15 @@ void SikiTitle(shared::plot::PlotFile& out, const SlotTransform& t, const SitePl
     out.GlMoveTo(p, q);
     const double sz = SizeDivisor(t.s);
     out.GlCharSizeL(sz);
-    const double a = 4.0 / sz, hg = 4.3 / sz;
-    double cx = p / 10.0, cy = q / 10.0;
-    const auto advance = [&](double d) { (t.o == 2 ? cy : cx) += d; };
-    const auto glyphs = [&](const QString& text) {
-        for (const QChar ch : text) {
-            shared::glyph_trace::GlyphPlace g;
-            g.bx = cx;
-            g.by = cy;
-            g.hc = static_cast<float>(t.o == 2 ? a : hg);
-            g.wc = static_cast<float>(t.o == 2 ? hg : a);
-            g.q = 1;
-            g.d = t.o;
-            g.n = TextCellSize;
-            shared::glyph_trace::GlyphPlot(out, QString(ch), g);
-            advance(a);
-        }
-        out.GlMoveTo(base::CInt(cx * 10), base::CInt(cy * 10));
-    };
+    TitleCursor cur;
+    cur.a = 4.0 / sz;
+    cur.hg = 4.3 / sz;
+    cur.cx = p / 10.0;
+    cur.cy = q / 10.0;
+    cur.o = t.o;
+    const double a = cur.a;
+    const auto advance = [&](double d) { cur.advance(d); };
+    const auto glyphs = [&](const QString& text) { SikiGlyphStr(out, cur, text); };
     glyphs(QStringLiteral("敷地図"));
     advance(2 * a);
     glyphs(QStringLiteral("縮尺"));
@@ -200,30 +207,36 @@ void SikiPlotData(shared::plot::PlotFile& out, const SitePlotData& site, const S
     const auto seg = [&](const PlotElement& a, const PlotElement& b) {
         SegPlot(out, t, float(a[0] - t.ox), float(a[1] - t.oy), float(b[0] - t.ox), float(b[1] - t.oy));
     };
+    // Each edge, diagonal, figure and arrow is a step of its own.
+    base::Trap trap;
+    const auto step = [&](const std::function<void()>& body) { RenderStep(trap, body); };
     // Boundary, a circle at every vertex.
-    out.GlLtCode(0);
-    for (int i = 1; i <= n1; ++i) {
-        seg(vertex(i), vertex(i == n1 ? 1 : i + 1));
-        out.GlArcFeed(out.X2, out.Y2, 7, 7, 0, 3600);
-    }
+    step([&] { out.GlLtCode(0); });
+    for (int i = 1; i <= n1; ++i)
+        step([&] {
+            seg(vertex(i), vertex(i == n1 ? 1 : i + 1));
+            out.GlArcFeed(out.X2, out.Y2, 7, 7, 0, 3600);
+        });
     // Diagonals.
-    out.GlLtCode(6);
-    out.GlLtPitch(200);
+    step([&] {
+        out.GlLtCode(6);
+        out.GlLtPitch(200);
+    });
     for (const PlotElement& d : site.diagonals)
-        if (DrawnDiagonal(d, n1)) seg(vertex(d[0]), vertex(d[1]));
+        if (DrawnDiagonal(d, n1)) step([&] { seg(vertex(d[0]), vertex(d[1])); });
     // Length figures, only with edge lengths.
     if (!site.edges.empty()) {
         for (int i = 1; i <= n1 && i <= int(site.edges.size()); ++i) {
             const PlotElement& e = site.edges[i - 1];
-            Figure(out, t, vertex(i), vertex(i == n1 ? 1 : i + 1), e[0] * 1000LL + e[1]);
+            step([&] { Figure(out, t, vertex(i), vertex(i == n1 ? 1 : i + 1), e[0] * 1000LL + e[1]); });
         }
         for (const PlotElement& d : site.diagonals)
-            if (DrawnDiagonal(d, n1)) Figure(out, t, vertex(d[0]), vertex(d[1]), d[2] * 1000LL + d[3]);
-        out.GlDirTenth(0);
+            if (DrawnDiagonal(d, n1)) step([&] { Figure(out, t, vertex(d[0]), vertex(d[1]), d[2] * 1000LL + d[3]); });
+        step([&] { out.GlDirTenth(0); });
     }
     // North arrow.
-    out.GlLtCode(0);
-    for (const PlotElement& m : site.north) {
+    step([&] { out.GlLtCode(0); });
+    for (const PlotElement& m : site.north) step([&] {
         const PlotPt A = SitePoint(t, m[0], m[1]), B = SitePoint(t, m[2], m[3]);
         const double theta = SheetDirAngle(base::CInt(double(A.x) - B.x), base::CInt(double(A.y) - B.y));
         const auto wrap = [](double a) {
@@ -238,15 +251,15 @@ void SikiPlotData(shared::plot::PlotFile& out, const SitePlotData& site, const S
         const auto pm = RayCircleFar(b, {B.x + r * std::cos(tm) * 100, B.y + r * std::sin(tm) * 100}, c, r);
         out.GlMoveTo(base::CInt(B.x), base::CInt(B.y));
         out.GlDrawTo(base::CInt(A.x), base::CInt(A.y));
-        if (!pp || !pm) continue;  // the ray misses: no head and no crossbar
+        if (!pp || !pm) return;  // the ray misses: no head and no crossbar
         const PointF hp{(b.x + pp->x) / 2, (b.y + pp->y) / 2}, hm{(b.x + pm->x) / 2, (b.y + pm->y) / 2};
         out.GlMoveTo(base::CInt(hp.x), base::CInt(hp.y));
         out.GlDrawTo(base::CInt(hm.x), base::CInt(hm.y));
         out.GlMoveTo(base::CInt(B.x), base::CInt(B.y));
         out.GlDrawTo(base::CInt((hm.x + b.x) / 2), base::CInt((hm.y + b.y) / 2));
         out.GlDrawTo(base::CInt((hp.x + b.x) / 2), base::CInt((hp.y + b.y) / 2));
-    }
-    SikiTitle(out, t, site);
+    });
+    step([&] { SikiTitle(out, t, site); });
 }
 
 void SikiPlot(shared::plot::PlotFile& out, const QString& path) {

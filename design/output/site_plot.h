@@ -41,6 +41,16 @@ void SikiDimText(shared::plot::PlotFile& out, const SlotTransform& t, double the
                  long long value);
 // The title block.
 void SikiTitle(shared::plot::PlotFile& out, const SlotTransform& t, const SitePlotData& site);
+// The title cursor: a position in mm on paper, and the advance of a character.
+struct TitleCursor {
+    double cx = 0, cy = 0;
+    double a = 4.0, hg = 4.3;  // advance and height, mm
+    int o = 1;
+    void advance(double d) { (o == 2 ? cy : cx) += d; }
+};
+// Plots a text at the cursor, character by character as traced strokes, then
+// moves the pen to where the characters end.
+void SikiGlyphStr(shared::plot::PlotFile& out, TitleCursor& cursor, const QString& text);
 // The label text of a site area ("  123.45 ").
 QString SiteAreaLabel(double area);
 

@@ -29,7 +29,9 @@ GlyphRaster Draw(const QString& ch, int n) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
-        const QFont font = platform::MakeFont(QStringLiteral("ＭＳ ゴシック"), 12);
+        // 12 points at 96 dpi fill a 16-pixel cell (N 15); a 20-pixel cell
+        // (N 19) is the same font on a 120-dpi screen.
+        const QFont font = platform::MakeFont(QStringLiteral("ＭＳ ゴシック"), 12.0 * side / 16);
         painter.setFont(font);
         painter.setPen(Qt::black);
         // The print position is the top-left corner of the character cell.

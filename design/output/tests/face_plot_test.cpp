@@ -288,6 +288,33 @@ TEST(FacePlot, SlotTransformsOnThePaper) {
     SheetLayoutTable.clear();
 }
 
+TEST(FacePlot, AnOverflowSkipsItsElementOrLeavesTheRun) {
+    SheetLayoutTable.clear();
+    SheetLayoutTable(6, 1) = 150;
+    SheetLayoutTable(6, 2) = 80;
+    SheetLayoutTable(6, 3) = 1;
+    SheetLayoutTable(6, 7) = 1;
+    PlotCommandSet = Gp4;
+    FacePlotWork.clear();
+    // 3000 canvas units at 1/50 times the step 4 is past 16 bits.
+    FacePlotWork.faces[1] = {{0, 0, 30000, 0, 1}, {0, 0, 100, 0, 1}};
+    QList<int> reported;
+    base::SetReporter([&](int n) {
+        reported << n;
+        return base::TrapAnswer::Ignore;
+    });
+    const QStringList l = Lines(Gp4, [](PlotFile& f) { FaceSlotPlot(f, 1, 6); });
+    EXPECT_EQ(reported, QList<int>{6});
+    // The first element gets its move, its stroke fails; the second is whole.
+    EXPECT_EQ(l, (QStringList{"M 400 , 10800 " + E, "M 400 , 10800 " + E, "D 400 , 10800 , 552 , 10800 " + E}));
+    base::SetReporter([](int) { return base::TrapAnswer::Leave; });
+    EXPECT_THROW(Lines(Gp4, [](PlotFile& f) { FaceSlotPlot(f, 1, 6); }), PlotRunLeft);
+    base::SetReporter({});
+    FacePlotWork.clear();
+    SheetLayoutTable.clear();
+    PlotCommandSet = {};
+}
+
 // ---- Perspectives ------------------------------------------------------------------
 
 class PerspPlotFiles : public ::testing::Test {
