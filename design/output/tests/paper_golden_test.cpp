@@ -214,5 +214,26 @@ TEST_F(ElevationOnPaper, GpglRunIsTheHpglRunTimesTheStep) {
     EXPECT_TRUE(out.startsWith(QStringLiteral("OK"))) << out.toStdString();
 }
 
+TEST_F(ElevationOnPaper, LeavingAtAnOverflowEndsTheRunWithOneReport) {
+    // At the right edge of A1 at 1/50, GP-GL with the step 4 runs past 16 bits.
+    SheetLayoutTable(6, 1) = 550;
+    SheetLayoutTable(6, 7) = 1;
+    int reports = 0;
+    base::SetReporter([&](int n) {
+        EXPECT_EQ(n, 6);
+        ++reports;
+        return base::TrapAnswer::Leave;
+    });
+    PlotCommandSet = {1, 1, 2, 4};
+    EXPECT_FALSE(PlotRunBody());
+    base::SetReporter({});
+    EXPECT_EQ(reports, 1);
+    // The next run closes the file left open and writes it whole.
+    SheetLayoutTable(6, 1) = 150;
+    SheetLayoutTable(6, 7) = 2;
+    const QByteArray gp = run({3, 1, 2, 4});
+    EXPECT_TRUE(gp.endsWith("H\r\n"));
+}
+
 }  // namespace
 }  // namespace design
