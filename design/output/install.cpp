@@ -1,7 +1,9 @@
 #include "design/output/install.h"
 
+#include "design/output/face_plot.h"
 #include "design/output/form_plot.h"
 #include "design/output/output_run.h"
+#include "design/output/site_plot.h"
 #include "design/project_ui/form_prset.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
@@ -12,6 +14,12 @@ void RegisterOutput() {
     ShellHooks& h = Hooks();
     h.StdOutInit = [] { StdOutInit(); };
     RegisterWindow(QStringLiteral("FormPlot"), [] { return new FormPlot; });
+    // The renderers of the face drawings, the perspectives and the site plan.
+    PlotFamilyHooks& f = PlotFamilies();
+    f.faceRead = [](const QString& path) { FaceFileRead(path); };
+    f.face = [](shared::plot::PlotFile& out, int slot, int face) { FaceSlotPlot(out, face, slot); };
+    f.perspective = [](shared::plot::PlotFile& out, int slot, const QString& path) { PerspPlot(out, slot, path); };
+    f.site = [](shared::plot::PlotFile& out, const QString& path) { SikiPlot(out, path); };
     // Closing the settings dialog while the layout window is open reloads the
     // settings and prepares the sheet of the family anew.
     FormPRset::SetLayoutSettingsHook([](int mode) {

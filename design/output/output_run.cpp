@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/paths.h"
 #include "base/run_error.h"
+#include "design/output/face_plot.h"
 #include "design/output/form_plot.h"
 #include "design/output/output_state.h"
 #include "design/output/sheet_layout.h"
@@ -117,7 +118,18 @@ int16_t StdPlanType(int wallIndex, int roofIndex) {
     return base::I16(static_cast<long long>(wallIndex + 1 + (roofIndex == 1 ? 10 : 0)));
 }
 
+static bool PlotRunFamilies();
+
 bool PlotRunBody() {
+    // A renderer whose step the user left ends the whole run.
+    try {
+        return PlotRunFamilies();
+    } catch (const PlotRunLeft&) {
+        return false;
+    }
+}
+
+static bool PlotRunFamilies() {
     base::Trap trap;
     const auto file = [](const char* ext) { return ProjectFilePath(QString::fromLatin1(ext)); };
     PlotFamilyHooks& h = PlotFamilies();
@@ -135,18 +147,16 @@ bool PlotRunBody() {
         bool any = false;
         for (int n = 1; n <= count; ++n) any = any || Placed(firstSlot + n - 1);
         if (!any) return true;
+        // The face drawing is read into the run's own work table (FacePlotWork):
+        // the design tables are left as they are.
         if (!trap.step([&] {
-                ShapeFaceTable(4, 1500);
-                ShapeFaceNext(4);
                 if (h.faceRead) h.faceRead(file(ext));
             }))
             return false;
         for (int n = 1; n <= count; ++n)
             if (Placed(firstSlot + n - 1) && h.face)
                 if (!trap.step([&] { h.face(PlotOut, firstSlot + n - 1, n); })) return false;
-        return trap.step([] {
-            FaceDrawingTable.ReDim(std::array<base::Bounds, 3>{base::Bounds{0, 3}, base::Bounds{0, 3}, base::Bounds{0, 3}});
-        });
+        return trap.step([] { FacePlotWork.clear(); });
     };
     if (!faces(".M3", 6, 4) || !faces(".M4", 10, 4)) return false;
     const char* const persp[3] = {".M5", ".M6", ".M7"};
@@ -157,8 +167,7 @@ bool PlotRunBody() {
         if (!trap.step([&] { h.site(PlotOut, file(".M8")); })) return false;
     if (!faces(".M9", 18, 1)) return false;
     return trap.step([] {
-        DrawingLineList.ReDim(std::array<base::Bounds, 2>{base::Bounds{0, 5}, base::Bounds{0, 3}});
-        DrawingLineNext = 1;
+        LinePlotWork.clear();
         PlotOut.GlPlotEnd();
         PlotOut.Close();
     });

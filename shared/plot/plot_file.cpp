@@ -7,6 +7,7 @@
 #include <QtCore/QFile>
 
 #include <cerrno>
+#include <cmath>
 
 namespace shared::plot {
 
@@ -215,6 +216,112 @@ void PlotFile::GlPenLine(int x1, int y1, int x2, int y2) {
     P[3] = base::I16(static_cast<long long>(x2));
     P[4] = base::I16(static_cast<long long>(y2));
     GlPenLine();
+}
+
+// ---- Arcs -------------------------------------------------------------------------
+
+namespace {
+constexpr double Pi = 3.14159;  // the constant of the plot runs
+}
+
+void PlotFile::GlArc() {
+    if (!settings_.hpgl()) {
+        const int x = gp(P[1]), y = gp(P[2]), r1 = gp(P[3]), r2 = gp(P[4]);
+        Line({"W", x, ",", y, ",", r1, ",", r2, ",", int(P[5]), ",", int(P[6]), EtxText});
+        return;
+    }
+    P[6] = base::I16(static_cast<long long>(P[6]) - P[5]);
+    double a = P[5];
+    if (a != 0) a = P[5] / 10.0 * Pi / 180;
+    if (P[6] != 0) P[6] = base::CInt(P[6] / 10.0);
+    const double sx = base::Int(P[3] * std::cos(a)) + P[1];
+    const double sy = base::Int(P[3] * std::sin(a)) + P[2];
+    Line({"PU", sx, ",", sy, ";"});
+    Line({"PD;AA", int(P[1]), ",", int(P[2]), ",", int(P[6]), ";"});
+}
+
+void PlotFile::GlArcFeed(int cx, int cy, int r1, int r2, int a1, int a2) {
+    P[1] = base::I16(static_cast<long long>(cx));
+    P[2] = base::I16(static_cast<long long>(cy));
+    P[3] = base::I16(static_cast<long long>(r1));
+    P[4] = base::I16(static_cast<long long>(r2));
+    P[5] = base::I16(static_cast<long long>(a1));
+    P[6] = base::I16(static_cast<long long>(a2));
+    GlArc();
+}
+
+// ---- Run writers ------------------------------------------------------------------
+
+void PlotFile::GlLtPitch(int n) {
+    if (n < 0 || n > 16383) return;
+    GlLtScale(static_cast<int16_t>(n));
+}
+
+namespace {
+// The GP-GL character size: the plotter's size times the step factor.
+double GpSize(double base, double sz, int g) { return base / sz * g; }
+}  // namespace
+
+void PlotFile::GlCharSizeS(double sz) {
+    if (settings_.hpgl()) {
+        Line({"SI", .16 / sz, ",", .16 / sz, ";"});
+        return Text(QStringLiteral("ES0;"));
+    }
+    Line({"S", GpSize(23, sz, settings_.stepFactor)});
+    Line({"Q", GpSize(23, sz, settings_.stepFactor)});
+}
+
+void PlotFile::GlCharSizeL(double sz) {
+    if (settings_.hpgl()) {
+        Line({"SI", .24 / sz, ",", .24 / sz, ";"});
+        return Text(QStringLiteral("ES0;"));
+    }
+    Line({"S", GpSize(35, sz, settings_.stepFactor)});
+    Line({"Q", GpSize(35, sz, settings_.stepFactor)});
+}
+
+namespace {
+// "DI" run and rise of a direction in whole degrees, two decimals cut downward.
+std::pair<double, double> DirRunRise(int degrees) {
+    const double c = base::Int(std::cos(degrees * Pi / 180) * 100) / 100;
+    const double s = base::Int(std::sin(degrees * Pi / 180) * 100) / 100;
+    return {c, s};
+}
+}  // namespace
+
+void PlotFile::GlDirRad(double a) {
+    if (settings_.hpgl()) {
+        const auto [c, s] = DirRunRise(base::CInt(a * 180 / Pi * 10 / 10));
+        return Line({"DI", c, ",", s, ";"});
+    }
+    Text(QStringLiteral("R") + base::Str(a * 180 / Pi * 10) + EtxText);
+}
+
+void PlotFile::GlDirTenth(int16_t t) {
+    if (t == -32768) return;
+    if (settings_.hpgl()) {
+        const auto [c, s] = DirRunRise(base::CInt(t / 10.0));
+        return Line({"DI", c, ",", s, ";"});
+    }
+    Line({"R", int(t), EtxText});
+}
+
+void PlotFile::GlLabel(long long value) {
+    const PlotItem v = (value >= INT32_MIN && value <= INT32_MAX) ? PlotItem(int(value)) : PlotItem(double(value));
+    Line({settings_.hpgl() ? "LB" : "P", v, EtxText});
+}
+
+void PlotFile::GlLabel(const QString& text) {
+    Text(QString::fromLatin1(settings_.hpgl() ? "LB" : "P") + text + EtxText);
+}
+
+void PlotFile::GlMoveTo(int x, int y) { GlPenMove(x, y); }
+
+void PlotFile::GlDrawTo(int x, int y) {
+    const int16_t px = base::I16(static_cast<long long>(x)), py = base::I16(static_cast<long long>(y));
+    if (settings_.hpgl()) return Line({"PD", int(px), ",", int(py), ";"});
+    const int gx = gp(px), gy = gp(py);
+    Line({"D", gx, ",", gy, EtxText});
 }
 
 }  // namespace shared::plot

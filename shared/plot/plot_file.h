@@ -108,6 +108,32 @@ public:
     void GlPenMove(int x, int y);
     void GlPenLine(int x1, int y1, int x2, int y2);
 
+    // One circle or arc about (P1, P2) with the radii P3, P4, from the angle
+    // P5 to P6 (tenths of a degree, P6 not below P5); the pen already stands
+    // at the centre. GP-GL: one "W" line; HP-GL: a pen-up move to the start
+    // point and "PD;AA" with the sweep in whole degrees (P6 is left holding
+    // the sweep, as the HP-GL form computes it in place).
+    void GlArc();
+    // The arc feed: fills P1..P6 and calls GlArc.
+    void GlArcFeed(int cx, int cy, int r1, int r2, int a1, int a2);
+
+    // ---- Run writers (labels, sizes, directions, moves) ----
+    // GP-GL line pitch ("B" n, command set 1 only); nothing outside 0..16383.
+    void GlLtPitch(int n);
+    // Character sizes: small .16 / sz (GP-GL 23 / sz x g), large .24 / sz (35 / sz x g).
+    void GlCharSizeS(double sz);
+    void GlCharSizeL(double sz);
+    // Character direction from an angle in radians, or in tenths of a degree
+    // (nothing for -32768).
+    void GlDirRad(double a);
+    void GlDirTenth(int16_t t);
+    // A label: a number in the number form, or a text as it stands.
+    void GlLabel(long long value);
+    void GlLabel(const QString& text);
+    // Pen-up move to a point (GlPenMove) and pen-down draw to a point.
+    void GlMoveTo(int x, int y);
+    void GlDrawTo(int x, int y);
+
 private:
     // A GP-GL coordinate: the value times the step factor, checked as 16 bits.
     int16_t gp(int16_t v) const;

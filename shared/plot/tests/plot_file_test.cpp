@@ -203,3 +203,69 @@ TEST(PlotFile, Hp2xxRendersTheRectangleInPlace) {
     // True size: 396 mm at 100 dots an inch.
     EXPECT_NEAR(border.right - border.left, 396 / 25.4 * 100, 3.0);
 }
+
+// ---- Run writers and arcs --------------------------------------------------------
+
+TEST(PlotFile, RunWritersInBothCommandSets) {
+    const PlotSettings hp{3, 2, 2, 1}, gp4{3, 1, 2, 4};
+    EXPECT_EQ(Written(hp, [](PlotFile& f) {
+                  f.GlLtCode(2);
+                  f.GlLtCode(8);
+                  f.GlLtCode(9);
+                  f.GlLtCode(-1);
+                  f.GlLtPitch(200);  // HP-GL: nothing
+                  f.GlCharSizeS(1);
+                  f.GlCharSizeS(1.5);
+                  f.GlDirTenth(0);
+                  f.GlDirTenth(-32768);
+                  f.GlDirRad(3.14159 / 2);
+                  f.GlLabel(12345);
+                  f.GlLabel(QStringLiteral(" 1/50"));
+                  f.GlDrawTo(100, 200);
+              }),
+              (QStringList{"LT1,0.1;", "LT6,1.2;", "SI .16 , .16 ;", "ES0;", "SI .106666666666667 , .106666666666667 ;",
+                           "ES0;", "DI 1 , 0 ;", "DI 0 , .99 ;", "LB 12345 " + E, "LB 1/50" + E, "PD 100 , 200 ;"}));
+    EXPECT_EQ(Written(gp4, [](PlotFile& f) {
+                  f.GlLtCode(2);
+                  f.GlLtCode(8);
+                  f.GlLtCode(-1);
+                  f.GlLtPitch(200);
+                  f.GlLtPitch(16384);
+                  f.GlCharSizeL(1);
+                  f.GlDirTenth(0);
+                  f.GlLabel(12345);
+                  f.GlDrawTo(100, 200);
+                  f.GlMoveTo(100, 200);
+              }),
+              (QStringList{"L 2 ", "L 8 ", "B 200 ", "S 140 ", "Q 140 ", "R 0 " + E, "P 12345 " + E,
+                           "D 400 , 800 " + E, "M 400 , 800 " + E}));
+    // A GP-GL direction from radians is one text piece: "R", the tenths, ETX.
+    EXPECT_EQ(Written(gp4, [](PlotFile& f) { f.GlDirRad(0); }), QStringList{"R 0" + E});
+    // A label above 16 bits (a long site diagonal) keeps its value.
+    EXPECT_EQ(Written(hp, [](PlotFile& f) { f.GlLabel(40250); }), QStringList{"LB 40250 " + E});
+}
+
+TEST(PlotFile, ArcsAndCircles) {
+    const PlotSettings hp{3, 2, 2, 1}, gp4{3, 1, 2, 4};
+    struct Case {
+        int cx, cy, r, a1, a2;
+        QStringList hpgl;
+    } cases[] = {
+        // A start angle of 0 takes no trigonometry: the start is (P1 + P3, P2).
+        {1000, 500, 50, 0, 3600, {"PU 1050 , 500 ;", "PD;AA 1000 , 500 , 360 ;"}},
+        {1000, 500, 50, 0, 900, {"PU 1050 , 500 ;", "PD;AA 1000 , 500 , 90 ;"}},
+        // Turned full circle: sin 90 degrees with 3.14159 is just below 1.
+        {1000, 500, 100, 900, 4500, {"PU 1000 , 599 ;", "PD;AA 1000 , 500 , 360 ;"}},
+        // 270 degrees with 3.14159: the cosine is just below 0, and Int takes it to -1.
+        {0, 0, 100, 2700, 4500, {"PU-1 ,-100 ;", "PD;AA 0 , 0 , 180 ;"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Written(hp, [&](PlotFile& f) { f.GlArcFeed(c.cx, c.cy, c.r, c.r, c.a1, c.a2); }), c.hpgl)
+            << c.a1;
+    EXPECT_EQ(Written(gp4,
+                      [](PlotFile& f) {
+                          f.GlPenMove(1000, 500);
+                          f.GlArcFeed(1000, 500, 50, 50, 0, 3600);
+                      }),
+              (QStringList{"M 4000 , 2000 " + E, "W 4000 , 2000 , 200 , 200 , 0 , 3600 " + E}));
+}
