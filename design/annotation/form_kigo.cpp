@@ -109,7 +109,7 @@ void SetTool(int tool, int style) {
 int LineStyleOf(int kind) { return kind == 3 ? 2 : kind == 4 ? 4 : kind == 5 ? 3 : 1; }
 
 // Tool 50 prepares the chosen registered symbol; then tool 15 places it.
-void PrepareRegisteredSymbol() {
+void PrepareSymbol() {
     Croff();
     PickState.subCommand = 50;
     KigoInput();
@@ -317,7 +317,7 @@ void FormKigo::Option1_Click(int index) {
         SetTool(tools[index], styles[index]);
     } else if (index == 8) {
         if (Label3->text().isEmpty()) Label3_Click();
-        PrepareRegisteredSymbol();
+        PrepareSymbol();
     }
     KigoMsg();
 }
@@ -347,8 +347,10 @@ void FormKigo::Option3_Click(int index) {
 void FormKigo::Option4_Click(int) {
     Label3->setText(QString());
     Label3_Click();
-    PrepareRegisteredSymbol();
+    PrepareSymbol();
 }
+
+void FormKigo::PrepareRegisteredSymbol() { PrepareSymbol(); }
 
 void FormKigo::Label3_Click() { symbols::ShowFormMuKi(Label3->text()); }
 
