@@ -1,6 +1,7 @@
 #include "design/annotation/form_kigo.h"
 
 #include "base/numbers.h"
+#include "design/annotation/kigo_edit.h"
 #include "design/annotation/kigo_input.h"
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/sakuz_hooks.h"
@@ -232,6 +233,8 @@ void FormKigo::Form_Load() {
     CloseConfirmed = 0;
     OpenPalette = 4;
     PlanSwitches.cgPaletteActive = 0;
+    // The CG panel palette's values start afresh with the mode.
+    CgPanelPalette = {};
     if (MDIHForm* main = MainForm()) {
         main->ZMset0();
         for (QAction* a : {main->Fmenu2, main->Fmenu12, main->Fmenu13, main->Emenu4, main->Vmenu2, main->Vmenu3,
