@@ -445,6 +445,11 @@ TEST_F(KigoSymbolLibrary, ReadsScalesAndTurns) {
     EXPECT_EQ(s.size.h, 30);
     const FrameBox b = KigoFrameBox(s);
     EXPECT_EQ((std::array<float, 4>{b.x1, b.y1, b.x2, b.y2}), (std::array<float, 4>{10, 30, 0, 0}));
+    // A symbol of its frame alone places nothing.
+    Write(20, 1, {{0, 0, 0, 300, 100, 0, 2}});
+    const KigoSymbol frameOnly = LoadKigoSymbol("01", "0", true, 1820);
+    EXPECT_EQ(frameOnly.rows.size(), 1u);
+    EXPECT_TRUE(KigoSymbolElems(frameOnly, 10, 10, 0, 10).empty());
 }
 
 TEST_F(KigoSymbolLibrary, PlacesWholeSymbolsOrNothing) {
