@@ -101,6 +101,11 @@ inline QString CgClearTexture;
 inline QString CgPanelTexture;
 // The four heights of the panel being entered, mm from the ground.
 inline base::Table<int16_t, 1> CgPanelHeights = detail::Table1<int16_t>(1, 4);
+// The 3-D DXF model last confirmed for placing, and its values: (1) turn
+// code 0-3, (2) scale, (3)-(5) model minimum X, Y, H, (6)-(7) footprint
+// offsets X and Y in canvas units.
+inline QString DxfPanelFile;
+inline base::Table<float, 1> DxfPanelParams = detail::Table1<float>(1, 7);
 
 // ---- Shared work tables (re-dimensioned by the drawings that borrow them) ----
 

@@ -1,6 +1,7 @@
 #include "design/annotation/form_kigo.h"
 
 #include "base/numbers.h"
+#include "design/annotation/kigo_edit.h"
 #include "design/annotation/kigo_input.h"
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/sakuz_hooks.h"
@@ -109,7 +110,7 @@ void SetTool(int tool, int style) {
 int LineStyleOf(int kind) { return kind == 3 ? 2 : kind == 4 ? 4 : kind == 5 ? 3 : 1; }
 
 // Tool 50 prepares the chosen registered symbol; then tool 15 places it.
-void PrepareRegisteredSymbol() {
+void PrepareSymbol() {
     Croff();
     PickState.subCommand = 50;
     KigoInput();
@@ -232,6 +233,8 @@ void FormKigo::Form_Load() {
     CloseConfirmed = 0;
     OpenPalette = 4;
     PlanSwitches.cgPaletteActive = 0;
+    // The CG panel palette's values start afresh with the mode.
+    CgPanelPalette = {};
     if (MDIHForm* main = MainForm()) {
         main->ZMset0();
         for (QAction* a : {main->Fmenu2, main->Fmenu12, main->Fmenu13, main->Emenu4, main->Vmenu2, main->Vmenu3,
@@ -317,7 +320,7 @@ void FormKigo::Option1_Click(int index) {
         SetTool(tools[index], styles[index]);
     } else if (index == 8) {
         if (Label3->text().isEmpty()) Label3_Click();
-        PrepareRegisteredSymbol();
+        PrepareSymbol();
     }
     KigoMsg();
 }
@@ -347,8 +350,10 @@ void FormKigo::Option3_Click(int index) {
 void FormKigo::Option4_Click(int) {
     Label3->setText(QString());
     Label3_Click();
-    PrepareRegisteredSymbol();
+    PrepareSymbol();
 }
+
+void FormKigo::PrepareRegisteredSymbol() { PrepareSymbol(); }
 
 void FormKigo::Label3_Click() { symbols::ShowFormMuKi(Label3->text()); }
 

@@ -70,6 +70,8 @@ public:
     void Check3_Click();
     void Text1_GotFocus();
     void Text1_LostFocus();
+    // Tool 50 sizes the frame box of the chosen symbol; tool 15 then places it.
+    void PrepareRegisteredSymbol();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

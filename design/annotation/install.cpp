@@ -1,6 +1,7 @@
 #include "design/annotation/install.h"
 
 #include "design/annotation/form_kigo.h"
+#include "design/annotation/kigo_edit_tools.h"
 #include "design/annotation/kigo_input.h"
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/sakuz_hooks.h"
@@ -18,6 +19,7 @@ namespace design {
 void RegisterAnnotationInput() {
     RegisterWindow(QStringLiteral("FormKigo"), [] { return new FormKigo; });
     SetInputProc(InputProc::KigoInput, [] { KigoInput(); });
+    RegisterKigoEditTools();
     SetPromptHook(PromptProc::KigoMsg, [] { KigoMsg(); });
     SetBmpSizeIndexHook([] {
         FormKigo* p = KigoPalette();
@@ -36,7 +38,10 @@ void RegisterAnnotationInput() {
     };
     opener.switchOn = [] {
         FormKigo* p = KigoPalette();
-        if (p && !p->Options1->value(8)) p->Options1->setValue(8, true);
+        if (!p) return;
+        // A new choice gets its frame box whether or not the option was on.
+        if (!p->Options1->value(8)) p->Options1->setValue(8, true);
+        else p->PrepareRegisteredSymbol();
     };
     opener.standardLibrary = [] {
         FormKigo* p = KigoPalette();

@@ -118,7 +118,8 @@ bool StoreElements(base::Trap& trap, const std::vector<KigoSymbolElem>& elems, i
     const bool stored = trap.step([&] {
         for (const KigoSymbolElem& e : elems) {
             const int n = SymbolElementNext(1, floor);
-            for (int k = 0; k < fields; ++k) SymbolElementTable(k + 1, floor, n) = e.f[k];
+            const int written = e.fiveFields ? 5 : fields;
+            for (int k = 0; k < written; ++k) SymbolElementTable(k + 1, floor, n) = e.f[k];
             if (e.withField8) SymbolElementTable(8, floor, n) = e.f[7];
             SymbolElementNext(1, floor) = base::I16(static_cast<long long>(n) + 1);
         }
@@ -161,6 +162,14 @@ void KigoInput() {
     DrawingKind = 2;
     const int tool = PickState.subCommand;
     const int style = PickState.pickStyle;
+    if (tool == 50) {
+        // Preparing a registered symbol takes no picks: the frame box starts
+        // empty and the tool sizes it.
+        PickState.x[1] = PickState.y[1] = PickState.x[2] = PickState.y[2] = 0;
+        if (Tools().contains(tool)) Tools().value(tool)(trap, KigoPicks{});
+        PickState.pickStep = 0;
+        return;
+    }
     KigoPicks p;
     if (!trap.step([&] { p = ConvertPicks(style); })) {
         PickState.pickStep = 0;

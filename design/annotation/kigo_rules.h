@@ -35,6 +35,7 @@ MarkElem KigoLineElem(int x1, int y1, int x2, int y2, int kind);
 struct KigoSymbolElem {
     std::array<int16_t, 8> f{};
     bool withField8 = false;
+    bool fiveFields = false;  // an arc or circle (KigoAdd): fields 6 and 7 are not written
     bool operator==(const KigoSymbolElem&) const = default;
 };
 KigoSymbolElem KigoAdd7Elem(int e1, int e2, int e3, int e4, int kind, int e6, int e7);

@@ -111,6 +111,8 @@ void ResetStartState() {
     CgClearTexture = ProgramFolder() + QString::fromUtf8(CgClearTextureName);
     CgPanelTexture = CgWallTexture;
     CgPanelHeights = detail::Table1<int16_t>(1, 4);
+    DxfPanelFile.clear();
+    DxfPanelParams = detail::Table1<float>(1, 7);
     WorkIntA = detail::Table1<int16_t>(1, 10);
     WorkIntB = {};
     WorkIntC = {};

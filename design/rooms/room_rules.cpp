@@ -520,8 +520,14 @@ StairsPlan PlanStairs(PlanPt p1, PlanPt p2, PlanPt p3, int kind, int firstStep, 
 
 // ---- deletion by box ---------------------------------------------------------------------
 
-DeletionPlan PlanHeyaDel(int floor, int xa, int ya, int xb, int yb) {
+DeletionPlan PlanHeyaDel(int floor, int xa, int ya, int xb, int yb, const BoxClearPolicy& policy) {
     const CutBox box = MakeCutBox(xa, ya, xb, yb);
+    CutPolicy crossing;
+    if (policy.cutOut) {
+        crossing.roundCrossings = false;
+        crossing.halfOpenConstantX = true;
+    }
+    auto s16 = [](long long v) { return static_cast<int>(base::I16(v)); };
     const int used = SymbolElementNext(1, floor) - 1;
     std::vector<MarkElem> el(static_cast<size_t>(used) + 1);
     for (int i = 1; i <= used; ++i)
@@ -532,7 +538,7 @@ DeletionPlan PlanHeyaDel(int floor, int xa, int ya, int xb, int yb) {
         MarkElem& e = el[i];
         const int kind = e[4];
         bool del = false;
-        if (kind <= 0) continue;
+        if (kind == 0 || (kind < 0 && !policy.cutOut)) continue;
         const float x1 = e[0], y1 = e[1], x2 = e[2], y2 = e[3];
         if (kind >= 1000) {
             if (!shared::IsArcKind(kind)) {
@@ -541,6 +547,14 @@ DeletionPlan PlanHeyaDel(int floor, int xa, int ya, int xb, int yb) {
                 const shared::ArcEndPoints p = shared::ArcEndsOfElement(e[0], e[1], e[2], e[3], kind);
                 del = in(p.x1, p.y1) && in(p.x2, p.y2);
             }
+        } else if (kind == 10 && policy.cutOut) {
+            const int a = e[0], b = e[1];
+            if (e[2] / 10 == 1)
+                del = a >= box.x1 && s16(a + 7LL) <= box.x2 && s16(b - 10LL) >= box.y1 && s16(b + 10LL) <= box.y2;
+            else
+                del = s16(a - 10LL) >= box.x1 && s16(a + 10LL) <= box.x2 && b >= box.y1 && s16(b + 7LL) <= box.y2;
+        } else if (kind == 4 && policy.cutOut) {
+            del = x1 >= box.x1 && x2 <= box.x2 && y1 >= box.y1 && y2 <= box.y2;
         } else if (kind == 4 || kind == 10) {
             continue;
         } else if (kind == 6 || (kind >= 13 && kind <= 16)) {
@@ -558,7 +572,7 @@ DeletionPlan PlanHeyaDel(int floor, int xa, int ya, int xb, int yb) {
                 yTest = x1 <= box.x2 && x2 >= box.x1;
             }
             if (yTest && (y1 > y2 ? (y2 <= box.y2 && y1 >= box.y1) : (y1 <= box.y2 && y2 >= box.y1))) {
-                const CutOutcome cut = KigoCut({e[0], e[1], e[2], e[3]}, box);
+                const CutOutcome cut = KigoCut({e[0], e[1], e[2], e[3]}, box, crossing);
                 if (cut.changed) {
                     for (int k = 0; k < 4; ++k) e[k] = cut.line[k];
                     changed[i] = true;
@@ -584,7 +598,8 @@ DeletionPlan PlanHeyaDel(int floor, int xa, int ya, int xb, int yb) {
         const RoomRow r = RowOf(floor, i);
         if (r[4] == 0) continue;
         bool del;
-        if (std::abs(r[4]) <= 100) {
+        if (policy.cutOut && std::abs(r[4]) < 100) continue;
+        if (!policy.cutOut && std::abs(r[4]) <= 100) {
             del = in(r[0], r[1]) && in(r[2], r[3]);
             if (r[7] >= 10000) del = del && in(r[5], r[6]);
         } else {

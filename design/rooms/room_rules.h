@@ -153,7 +153,14 @@ struct DeletionPlan {
     std::vector<MarkElem> appended;                 // split remainders, in order
     std::vector<int> deletedRooms;                  // room rows and treads
 };
-DeletionPlan PlanHeyaDel(int floor, int xa, int ya, int xb, int yb);
+// How the box is cleared: room deletion (the default) keeps dimension lines
+// and figures and deletes rooms and treads inside; the annotation cut-out
+// deletes dimension lines and figures inside the box too, deletes only
+// treads of the room table, and takes crossings as the cut-out does.
+struct BoxClearPolicy {
+    bool cutOut = false;
+};
+DeletionPlan PlanHeyaDel(int floor, int xa, int ya, int xb, int yb, const BoxClearPolicy& policy = {});
 // Whether the floor's annotation table can take the appended remainders.
 bool DeletionFits(int floor, const DeletionPlan& p);
 void ApplyDeletion(int floor, const DeletionPlan& p);

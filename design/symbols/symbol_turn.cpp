@@ -143,10 +143,10 @@ FrameSize RebaseAnnotationRows(Rows& rows) {
 
 namespace {
 
-// A two-point annotation element turned a quarter, ends ordered.
-void TurnTwoPoint(Row& r) {
-    TurnPoint(r[0], r[1], 0, 1);
-    TurnPoint(r[3], r[4], 0, 1);
+// A two-point annotation element turned, ends ordered.
+void TurnTwoPoint(Row& r, int c, int s) {
+    TurnPoint(r[0], r[1], c, s);
+    TurnPoint(r[3], r[4], c, s);
     if (r[0] > r[3]) {
         std::swap(r[0], r[3]);
         std::swap(r[1], r[4]);
@@ -159,10 +159,14 @@ void TurnTwoPoint(Row& r) {
 
 }  // namespace
 
-FrameSize QuarterTurnAnnotationRows(Rows& rows) {
+FrameSize QuarterTurnAnnotationRows(Rows& rows) { return TurnAnnotationRows(rows, 90); }
+
+FrameSize TurnAnnotationRows(Rows& rows, int degrees) {
     if (rows.empty()) return {};
+    const int s = base::CInt(std::sin(degrees * 0.017453277));
+    const int c = base::CInt(std::cos(degrees * 0.017453277));
     Row& frame = rows[0];
-    TurnTwoPoint(frame);
+    TurnTwoPoint(frame, c, s);
     if (frame[1] > frame[4]) {
         std::swap(frame[1], frame[4]);
         std::swap(frame[2], frame[5]);
@@ -176,16 +180,16 @@ FrameSize QuarterTurnAnnotationRows(Rows& rows) {
     for (size_t i = 1; i < rows.size(); ++i) {
         Row& r = rows[i];
         if (r[6] > 4) {
-            TurnPoint(r[0], r[1], 0, 1);
+            TurnPoint(r[0], r[1], c, s);
             r[0] = I(r[0] - ox);
             r[1] = I(r[1] - oy);
             if (r[4] % 10 != 4) {
-                const auto t = shared::symlib::TurnArc(r[3], r[4], 90);
+                const auto t = shared::symlib::TurnArc(r[3], r[4], degrees);
                 r[3] = t.start;
                 r[4] = t.endCode;
             }
         } else {
-            TurnTwoPoint(r);
+            TurnTwoPoint(r, c, s);
             r[0] = I(r[0] - ox);
             r[1] = I(r[1] - oy);
             r[3] = I(r[3] - ox);

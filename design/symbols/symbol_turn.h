@@ -42,6 +42,9 @@ FrameSize TurnPlanRows(Rows& rows, int degrees);
 void ScaleAnnotationRows(Rows& rows, int moduleSize);
 FrameSize RebaseAnnotationRows(Rows& rows);
 FrameSize QuarterTurnAnnotationRows(Rows& rows);
+// The same turn by 90, 180 or 270 degrees at once (sine and cosine rounded;
+// arc angles by TurnArc of the whole turn).
+FrameSize TurnAnnotationRows(Rows& rows, int degrees);
 
 // ---- placement of a plan symbol ------------------------------------------------
 

@@ -15,11 +15,16 @@ Usage: decode_plan.py --symbols PLAN.M1 FLOOR
 Prints the live annotation elements of one floor in file order: lines
 (kind, ends), characters (corner, position, character), dimension figures
 (position, direction, value), circles (centre, radius) and arcs (centre,
-radius, start and end angle in milliradians).
+radius, start and end angle in milliradians); the elements of placed
+registered symbols (kinds 13-16) also with their fields 6, 7 and 8.
 
 Usage: decode_plan.py --fittings PLAN.M1 FLOOR
 Prints the openings of one floor (kinds 2, 4, 5, 6, 7, 11) in file order with
 their element number, kind and fitting fields 6-8.
+
+Usage: decode_plan.py --cgparts PARTS.CGK
+Prints every CG part of the parts file in file order: floor, kind, size
+(the code's tens), the eight values and the file name.
 """
 import struct
 import sys
@@ -137,6 +142,8 @@ def symbols(plan_path, floor):
             print("char %d,%d %d %s" % (v[0], v[1], v[2], raw.decode("cp932")))
         elif kind == 10:
             print("figure %d,%d %d %d" % (v[0], v[1], v[2] // 10, v[3] * 10 + v[2] % 10))
+        elif 13 <= kind <= 16:
+            print("symbol %d %d,%d %d,%d %d %d %d" % (kind, v[0], v[1], v[2], v[3], v[5], v[6], v[7]))
         else:
             print("line %d %d,%d %d,%d" % (kind, v[0], v[1], v[2], v[3]))
 def fittings(plan_path, floor):
@@ -148,9 +155,30 @@ def fittings(plan_path, floor):
             print("opening %d kind %d f6 %d f7 %d f8 %d" % (n, v[4] % 100, v[5], v[6], v[7]))
 
 
+def number(text):
+    v = float(text)
+    return str(int(v)) if v == int(v) else repr(v)
+
+
+def cgparts(path):
+    """Each line: floor, code (size x 10 + kind), eight values, quoted file name."""
+    import csv
+    text = open(path, "rb").read().decode("cp932")
+    for row in csv.reader(text.splitlines()):
+        if not row:
+            continue
+        floor = int(float(row[0]))
+        code = int(round(float(row[1])))
+        kind, size = abs(code) % 10, code // 10 if code >= 0 else -(-code // 10)
+        values = " ".join(number(x) for x in row[2:10])
+        print("part %d kind %d size %d %s %s" % (floor, kind, size, values, row[10].strip()))
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "--rooms":
         rooms(sys.argv[2], int(sys.argv[3]))
+    elif sys.argv[1] == "--cgparts":
+        cgparts(sys.argv[2])
     elif sys.argv[1] == "--symbols":
         symbols(sys.argv[2], int(sys.argv[3]))
     elif sys.argv[1] == "--fittings":
