@@ -6,6 +6,7 @@
 #include "design/drawing_window/zoom.h"
 #include "design/plan_display/plan_display.h"
 #include "design/output/install.h"
+#include "design/perspective/install.h"
 #include "design/plan_input/install.h"
 #include "design/rooms/install.h"
 #include "design/project/zumen_load.h"
@@ -43,6 +44,7 @@ void InstallSubsystems() {
     RegisterRoofInput();
     symbols::RegisterSymbolLibrary();
     RegisterOutput();
+    RegisterPerspective();
 }
 
 int RunProgram(int argc, char** argv) {
