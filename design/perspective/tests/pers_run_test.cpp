@@ -207,3 +207,40 @@ TEST_F(PersRun, TestHouseMadeTurnedHandedOverEditedSavedAndReopened) {
 
 }  // namespace
 }  // namespace design
+
+namespace design {
+namespace {
+
+// The test house at 45/50/50/50 handed over and saved as ".M5", read back by
+// an independent decoder and compared with the reviewed listing.
+TEST_F(PersRun, TestHouseHandedOverAndSavedMatchesReviewedListing) {
+    testing_support::TempProgramFolder tp;
+    WriteHouse(tp);
+    DrawingKind = 0;
+    ZumenLoad();
+    pers::WorkModel m;
+    pers::GaiModel(m);
+    ASSERT_TRUE(m.built);
+    pers::GaiProj(m, pers::ViewSliders{45, 50, 50, 50}, nullptr);
+    pers::GaiToEdit(m);
+    DrawingKind = 408;
+    ASSERT_TRUE(ZumenSave());
+    EXPECT_TRUE(errors.empty());
+
+    if (!QFile::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 missing";
+    QProcess proc;
+    proc.start("/usr/bin/python3", {testing_support::SourceFile("design/perspective/tests/decode_lines.py"),
+                                    tp.dataPath() + "PERS1.M5"});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    ASSERT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().constData();
+    const QByteArray got = proc.readAllStandardOutput();
+    QFile golden(testing_support::SourceFile("design/perspective/tests/fixtures/test_house_45.M5.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    QByteArray expected;
+    for (const QByteArray& line : golden.readAll().split('\n'))
+        if (!line.startsWith('#') && !line.isEmpty()) expected += line + '\n';
+    EXPECT_EQ(got.toStdString(), expected.toStdString());
+}
+
+}  // namespace
+}  // namespace design
