@@ -244,3 +244,161 @@ TEST_F(PersRun, TestHouseHandedOverAndSavedMatchesReviewedListing) {
 
 }  // namespace
 }  // namespace design
+
+namespace design {
+namespace {
+
+TEST(PersPicture, NamesByCodeAndKind) {
+    struct Case {
+        const char* code;
+        int kind;
+        const char* name;
+    };
+    const Case cases[] = {{"ABC", 4, "ABC___GP.bmp"},     {"ABCDEF", 5, "ABCDEFTP.bmp"},
+                          {"ABCDEFG", 6, "ABCDEFNP.bmp"}, {"A1", 1008, "A1____RP.bmp"},
+                          {"", 4, "______GP.bmp"}};
+    for (const Case& c : cases) EXPECT_EQ(PersPictureName(QString::fromUtf8(c.code), c.kind), QString::fromUtf8(c.name));
+}
+
+TEST(PersSnap, PitchFromTheScaleEdge) {
+    // "1/1": steps of 48 from the left edge -328 (up to the next step).
+    EXPECT_EQ(FormPSZ::SnapPsz(0, -328, 48), 8);
+    EXPECT_EQ(FormPSZ::SnapPsz(-328, -328, 48), -328);
+    // The dividend x - L + 47 rounds half to even before the division.
+    EXPECT_EQ(FormPSZ::SnapPsz(-327.6, -328, 48), -328);  // 47.4 -> 47
+    EXPECT_EQ(FormPSZ::SnapPsz(-327.4, -328, 48), -280);  // 47.6 -> 48
+    EXPECT_EQ(FormPSZ::SnapPsz(-327.5, -328, 48), -280);  // 47.5 -> 48
+    EXPECT_EQ(FormPSZ::SnapPsz(100.25, -129, 24), 111);
+    // "ﾌﾘｰ": exactly where the mouse is.
+    EXPECT_EQ(FormPSZ::SnapPsz(123.456, -328, 0), 123.456);
+}
+
+TEST_F(PersRun, SetUpRefusalsKeepTheWindowsAndAbandonCloses) {
+    testing_support::TempProgramFolder tp;
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"no roof plan", [] { RoofPlanNext(1, 1, 1) = 1; }},
+        {"a roof outline of three records", [] { RoofPlanNext(1, 1, 1) = 4; }},
+        {"floor 1 empty, floor 2 with walls",
+         [] {
+             ProjectSettings(9) = 2;
+             for (int e = 1; e <= 4; ++e)
+                 for (int k = 1; k <= 9; ++k) PlanElementTable(k, 2, e) = PlanElementTable(k, 1, e);
+             PlanElementNext(1, 2) = 5;
+             PlanElementNext(1, 1) = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        pers_test::LoadTestHouse();
+        c.spoil();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("PERS1");
+        DrawingKind = 100;
+        ASSERT_TRUE(ZumenSave()) << c.what;
+        ResetStartState();
+        EmptyPlanTables();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("PERS1");
+        platform::ScriptedMsgBoxes boxes;
+        MDIHForm main;
+        main.resize(1000, 760);
+        main.show();
+        Install();
+        main.SetProjectEntriesEnabled(true);
+        main.Fmenu5_Click();
+        ASSERT_EQ(boxes.shown().size(), 1) << c.what;
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("必要な図面がまだ入っていません、終ります｡"));
+        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("外観パース新規作成"));
+        EXPECT_EQ(DrawingKind, 0);
+        EXPECT_EQ(EditMode, 7);
+        EXPECT_FALSE(pers::PersWork.built);
+        EXPECT_NE(PszWindow(), nullptr);
+        EXPECT_NE(GnewPalette(), nullptr);
+        EXPECT_EQ(main.Readout(1), QStringLiteral("1820"));
+        // 作図を中止する: the abandon step closes both windows.
+        boxes.answer(platform::MsgResult::Yes);
+        main.Fmenu13_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(EditMode, 99);
+        EXPECT_EQ(PszWindow(), nullptr);
+        EXPECT_EQ(GnewPalette(), nullptr);
+        EXPECT_EQ(DrawingKind, 0);
+        EXPECT_EQ(DrawingLineNext, 1);
+        EXPECT_TRUE(errors.empty()) << c.what;
+        QFile::remove(tp.dataPath() + "PERS1.M1");
+        QFile::remove(tp.dataPath() + "PERS1.M2");
+        ClearWindows();
+    }
+}
+
+TEST_F(PersRun, EditorClicksZeroLengthEntryZoomAndFullList) {
+    ResetStartState();
+    platform::ScriptedMsgBoxes boxes;
+    MDIHForm main;
+    main.resize(1000, 760);
+    main.show();
+    Install();
+    ShapeLineList(LineListCapacity);
+    const int16_t lines[3][5] = {{1000, 1000, 1000, 1000, 1}, {0, 2000, 4000, 2000, 1}, {500, 500, 900, 30000, 1}};
+    for (const auto& l : lines) {
+        for (int k = 0; k < 5; ++k) DrawingLineList(k + 1, DrawingLineNext) = l[k];
+        ++DrawingLineNext;
+    }
+    DrawingKind = 4;
+    EditMode = 10;
+    PersEdit();
+    ASSERT_NE(PsakuPalette(), nullptr);
+    main.SetSnapPitchBox(6);
+    // Point delete on the zero-length entry: deleted, no error box.
+    PsakuPalette()->SelectOption(1);
+    EXPECT_EQ(main.Prompt(), QStringLiteral("◎削除する線を指示して下さい｡"));
+    Click(100.5, 100.5);
+    EXPECT_EQ(DrawingLineList(5, 1), 0);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(errors.empty());
+    // A line drawn right to left is stored left to right.
+    PsakuPalette()->SelectOption(0);
+    Click(300, 100);
+    Click(200, 150);
+    EXPECT_EQ(DrawingLineList(1, 4), 2000);
+    EXPECT_EQ(DrawingLineList(2, 4), 1500);
+    EXPECT_EQ(DrawingLineList(3, 4), 3000);
+    // A second click on the first point only beeps.
+    const int beeps = boxes.beeps();
+    Click(50, 50);
+    Click(50, 50);
+    EXPECT_EQ(boxes.beeps(), beeps + 1);
+    EXPECT_EQ(PickState.pickStep, 1);
+    Click(50, 50, 2);  // the right button abandons the pick
+    EXPECT_EQ(PickState.pickStep, 0);
+    // The zoom box, then "全  体".
+    FormPSZ* f = PszWindow();
+    f->Command1_Click();
+    EXPECT_EQ(PszZoomScale, 0.0f);
+    f->Command2_Click();
+    EXPECT_EQ(PickState.subCommand, 88);
+    Click(100, 100);
+    Click(300, 250);
+    EXPECT_GT(PszZoomScale, 0.0f);
+    EXPECT_EQ(PickState.subCommand, 0);  // the line tool again
+    EXPECT_GT(f->canvas().ScaleLeft(), -328);
+    f->Command1_Click();
+    EXPECT_EQ(PszZoomScale, 0.0f);
+    EXPECT_EQ(f->canvas().ScaleLeft(), -328);
+    // A full list: the click adds nothing and says so on the prompt line.
+    DrawingLineNext = 5000;
+    Click(10, 10);
+    Click(20, 20);
+    EXPECT_EQ(DrawingLineNext, 5000);
+    EXPECT_EQ(main.Prompt(), pers::ListFullText());
+    CloseConfirmed = 1;
+    UnloadWindow(QStringLiteral("FormPsaku"));
+    UnloadWindow(QStringLiteral("FormPSZ"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+}  // namespace design
