@@ -402,3 +402,62 @@ TEST_F(PersRun, EditorClicksZeroLengthEntryZoomAndFullList) {
 
 }  // namespace
 }  // namespace design
+
+#include "design/symbols/form_muta.h"
+#include "platform/modal.h"
+
+#include <QtWidgets/QLineEdit>
+
+namespace design {
+namespace {
+
+TEST_F(PersRun, ChooserAnswersIntoTheEditorPalette) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + "ZEDARER.tlk", tp.file("ZEDARER.tlk")));
+    ResetStartState();
+    platform::ScriptedMsgBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    MDIHForm main;
+    main.resize(1000, 760);
+    main.show();
+    Install();
+    ShapeLineList(LineListCapacity);
+    DrawingKind = 4;
+    PersEdit();
+    FormPsaku* p = PsakuPalette();
+    ASSERT_NE(p, nullptr);
+    // Cancelled: nothing chosen, the tool stays.
+    dialogs.onShow([](QDialog& d) { d.reject(); });
+    p->SelectOption(4);
+    EXPECT_EQ(PickState.subCommand, pers::ToolLine);
+    // Chosen: the label takes the entry and the placing tool starts with the
+    // symbol's footprint.
+    dialogs.onShow([](QDialog& d) {
+        auto& chooser = static_cast<symbols::FormMuTa&>(d);
+        chooser.Text1->setText(QStringLiteral("05人物"));
+        chooser.Command1_Click();
+    });
+    p->SelectOption(4);
+    EXPECT_EQ(p->Label1->text(), QStringLiteral("05人物"));
+    EXPECT_EQ(PickState.subCommand, pers::ToolSymbol);
+    EXPECT_EQ(PickState.pickStyle, 5);
+    EXPECT_EQ(PickState.x[2], 10.0f);
+    EXPECT_EQ(PickState.y[1], 35.0f);
+    EXPECT_EQ(main.Prompt(), QStringLiteral("◎選択した記号を入れる位置を指示して下さい｡"));
+    // Placed, answered No: nothing; Yes: the nine lines of the person.
+    main.SetSnapPitchBox(6);
+    boxes.answer(platform::MsgResult::No);
+    Click(100, 300);
+    EXPECT_EQ(DrawingLineNext, 1);
+    boxes.answer(platform::MsgResult::Yes);
+    Click(100, 300);
+    EXPECT_EQ(DrawingLineNext, 10);
+    EXPECT_TRUE(errors.empty());
+    CloseConfirmed = 1;
+    UnloadWindow(QStringLiteral("FormPsaku"));
+    UnloadWindow(QStringLiteral("FormPSZ"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+}  // namespace design
