@@ -71,11 +71,14 @@ FormGnew::FormGnew(QWidget* parent) : QWidget(parent) {
         Slider1[i]->setTickPosition(QSlider::TicksBelow);
         platform::PlaceTwips(Slider1[i], 40, 240, 1480, 255);
         Slider1[i]->installEventFilter(this);
-        const int lefts[3] = {40, 660, 1280};
+        // End labels under the slider: left, middle and right aligned.
+        const int lefts[3] = {40, 530, 1020};
+        const Qt::Alignment aligns[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
         for (int k = 0; k < 3; ++k) {
             if (!*s.ends[k]) continue;
             auto* l = new QLabel(QString::fromUtf8(s.ends[k]), Frame1[i]);
-            platform::PlaceTwips(l, lefts[k], 540, 300, 240);
+            l->setAlignment(aligns[k] | Qt::AlignVCenter);
+            platform::PlaceTwips(l, lefts[k], 540, 500, 240);
         }
     }
     Form_Load();
@@ -155,7 +158,9 @@ FormPsaku::FormPsaku(QWidget* parent) : QWidget(parent) {
     platform::PlaceTwips(Label2, 120, 3360, 975, 255);
     Combo1 = new QComboBox(this);
     Combo1->addItems({QStringLiteral("600 X 424"), QStringLiteral("1000 X 707"), QStringLiteral("1500 X 1061")});
-    platform::PlaceTwips(Combo1, 120, 3600, 1335, 300);
+    // A little wider than designed, so that "1500 X 1061" shows whole.
+    platform::PlaceTwips(Combo1, 120, 3600, 1440, 300);
+    Combo1->setFont(QFont(QStringLiteral("IPAPGothic"), 8));
     Form_Load();
 }
 

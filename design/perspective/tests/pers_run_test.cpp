@@ -461,3 +461,29 @@ TEST_F(PersRun, ChooserAnswersIntoTheEditorPalette) {
 
 }  // namespace
 }  // namespace design
+
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
+
+namespace design {
+namespace {
+
+TEST(PersPalettes, SizeItemsFitTheirList) {
+    ResetStartState();
+    ClearWindows();
+    FormPsaku p;
+    QComboBox* c = p.Combo1;
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    for (int i = 0; i < c->count(); ++i)
+        EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), field.width()) << c->itemText(i).toStdString();
+    FormGnew g;
+    for (QGroupBox* f : g.Frame1)
+        for (QLabel* l : f->findChildren<QLabel*>()) EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
+    CloseConfirmed = 1;
+}
+
+}  // namespace
+}  // namespace design
