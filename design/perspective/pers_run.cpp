@@ -198,6 +198,8 @@ void GaiPers() {
         GaiLock();
         platform::SetPointer(platform::Pointer::Hourglass);
         trap.step([&] { pers::GaiProj(m, sliders, PszCanvas()); });
+        // The canvas was cleared: no cross-hair stands on it any more.
+        if (FormPSZ* f = PszWindow()) f->crossShown = 0;
         GaiUnlock();
         platform::Beep();
     };

@@ -122,6 +122,14 @@ TEST_F(PersRun, TestHouseMadeTurnedHandedOverEditedSavedAndReopened) {
     g->Slider1_MouseUp(0);
     EXPECT_EQ(pers::PersWork.projNext - 1, firstEdges);
 
+    // A redraw takes the cross-hair with it: the next move leaves no trace of it.
+    FormPSZ* w = PszWindow();
+    w->Picture1_MouseMove(0, 0, 0, 0);  // snapped to (8, 15)
+    g->Slider1_MouseUp(0);
+    w->Picture1_MouseMove(0, 0, 100, 100);
+    EXPECT_EQ(w->canvas().Point(-300, 15), platform::QBColor(15));
+    EXPECT_EQ(w->canvas().Point(8, -100), platform::QBColor(15));
+
     // 隠線消去 is not there yet.
     g->Command1_Click(0);
     ASSERT_FALSE(boxes.shown().isEmpty());
