@@ -28,6 +28,7 @@
 #include <QtCore/QProcess>
 #include <QtGui/QImage>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSlider>
 #include <gtest/gtest.h>
@@ -129,6 +130,13 @@ TEST_F(PersRun, TestHouseMadeTurnedHandedOverEditedSavedAndReopened) {
     w->Picture1_MouseMove(0, 0, 100, 100);
     EXPECT_EQ(w->canvas().Point(-300, 15), platform::QBColor(15));
     EXPECT_EQ(w->canvas().Point(8, -100), platform::QBColor(15));
+
+    // "再表示": the first projection again, the step word kept.
+    PickState.subCommand = 1;
+    w->Command3_Click();
+    EXPECT_EQ(PickState.subCommand, 1);
+    EXPECT_EQ(pers::PersWork.projNext - 1, firstEdges);
+    EXPECT_TRUE(w->isEnabled());
 
     // 隠線消去 is not there yet.
     g->Command1_Click(0);
@@ -393,6 +401,12 @@ TEST_F(PersRun, EditorClicksZeroLengthEntryZoomAndFullList) {
     EXPECT_GT(PszZoomScale, 0.0f);
     EXPECT_EQ(PickState.subCommand, 0);  // the line tool again
     EXPECT_GT(f->canvas().ScaleLeft(), -328);
+    // The scroll bars move the zoomed canvas.
+    const QPoint at = f->Picture1->pos();
+    f->HScroll1->setValue(80);
+    f->VScroll1->setValue(10);
+    EXPECT_LT(f->Picture1->pos().x(), at.x());
+    EXPECT_GT(f->Picture1->pos().y(), at.y());
     f->Command1_Click();
     EXPECT_EQ(PszZoomScale, 0.0f);
     EXPECT_EQ(f->canvas().ScaleLeft(), -328);
