@@ -2,6 +2,7 @@
 
 #include "base/record_file.h"
 #include "base/numbers.h"
+#include "base/paths.h"
 #include "base/run_error.h"
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/bmp_saku.h"
@@ -430,12 +431,13 @@ void FormPSZ::BmpSaku() {
     // 1. The BMP folder of the settings, else the data folder.
     trap.step([&] {
         const shared::EnvSettings env = shared::ReadEnvSettings();
-        folder = env[shared::env::BmpFolder];
-        if (folder.isEmpty()) folder = FolderList(1);
-        if (!folder.isEmpty() && !folder.endsWith('/') && !folder.endsWith('\\')) folder += '/';
+        folder = env[shared::env::BmpFolder].trimmed();
+        if (folder.isEmpty()) folder = FolderList(1).trimmed();
     });
     if (trap.left()) return;
-    const QString path = folder + PersPictureName(ProjectCode, DrawingKind);
+    // A stored folder may use "\" and may be relative to the program folder.
+    const QString name = PersPictureName(ProjectCode, DrawingKind);
+    const QString path = folder.isEmpty() ? name : base::JoinPath(base::ResolveStoredPath(folder), name);
     // 2. The question.
     platform::Beep();
     if (platform::MsgBox(QStringLiteral("ペイント用ファィルを作成しますか。\n") + QStringLiteral("ファイル名：") + path +

@@ -509,3 +509,63 @@ TEST(PersPalettes, SizeItemsFitTheirList) {
 
 }  // namespace
 }  // namespace design
+
+#include "shared/env_settings.h"
+
+#include <QtCore/QDir>
+
+namespace design {
+namespace {
+
+TEST_F(PersRun, PictureInABmpFolderWithABlankAndAnExistingOneKept) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    const QString folder = tp.path() + "BMP dir/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    shared::EnvSettings env;
+    env[shared::env::DataFolder] = tp.dataPath();
+    env[shared::env::BmpFolder] = folder;
+    shared::WriteEnvSettings(env);
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("ABC");
+    platform::ScriptedMsgBoxes boxes;
+    MDIHForm main;
+    main.resize(1000, 760);
+    main.show();
+    Install();
+    ShapeLineList(LineListCapacity);
+    const int16_t l[5] = {0, 0, 3000, 3000, 1};
+    for (int k = 0; k < 5; ++k) DrawingLineList(k + 1, 1) = l[k];
+    DrawingLineNext = 2;
+    DrawingKind = 5;
+    PersEdit();
+    FormPsaku* p = PsakuPalette();
+    ASSERT_NE(p, nullptr);
+    p->Combo1->setCurrentIndex(0);
+    boxes.answer(platform::MsgResult::Yes);
+    p->Command1_Click();
+    const QString path = folder + "ABC___TP.bmp";
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ＢＭＰファイル作成"));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(path));
+    const QImage picture(path);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(600, 424));
+    // Pressed again: the existing picture is kept when the user says No.
+    const QByteArray before = testing_support::ReadAll(path);
+    DrawingLineList(5, 1) = 0;
+    boxes.answer(platform::MsgResult::Yes);
+    boxes.answer(platform::MsgResult::No);
+    p->Command1_Click();
+    ASSERT_EQ(boxes.shown().size(), 3);
+    EXPECT_EQ(boxes.shown()[2].title, QStringLiteral("作成確認"));
+    EXPECT_EQ(testing_support::ReadAll(path), before);
+    EXPECT_TRUE(errors.empty());
+    CloseConfirmed = 1;
+    UnloadWindow(QStringLiteral("FormPsaku"));
+    UnloadWindow(QStringLiteral("FormPSZ"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+}  // namespace design
