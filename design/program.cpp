@@ -8,6 +8,7 @@
 #include "design/fittings/install.h"
 #include "design/plan_display/plan_display.h"
 #include "design/output/install.h"
+#include "design/perspective/install.h"
 #include "design/plan_input/install.h"
 #include "design/rooms/install.h"
 #include "design/project/zumen_load.h"
@@ -49,6 +50,7 @@ void InstallSubsystems() {
     symbols::RegisterSymbolLibrary();
     RegisterOutput();
     RegisterSitePlan();
+    RegisterPerspective();
 }
 
 int RunProgram(int argc, char** argv) {

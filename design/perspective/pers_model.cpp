@@ -1,0 +1,285 @@
+#include "design/perspective/pers_model.h"
+
+#include "base/numbers.h"
+#include "base/run_error.h"
+#include "design/project/design_model.h"
+#include "design/state.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace design::pers {
+
+namespace {
+using B = base::Bounds;
+
+template <typename T>
+void Shape2(base::Table<T, 2>& t, B a, B b) {
+    t.ReDim(std::array<B, 2>{a, b});
+}
+template <typename T>
+void Shape3(base::Table<T, 3>& t, B a, B b, B c) {
+    t.ReDim(std::array<B, 3>{a, b, c});
+}
+
+int16_t Rnd(double v) { return base::I16(v); }
+
+int Cell(const base::Table<int16_t, 3>& t, int field, int rec) {
+    return t.InBounds(1, field, rec) ? t(1, field, rec) : 0;
+}
+
+int Setting(const base::Table<int16_t, 1>& s, int k) { return s.InBounds(k) ? s(k) : 0; }
+
+void ShapeModelSide(WorkModel& m) {
+    Shape2(m.edges, B{1, 8}, B{1, EdgeSlots});
+    Shape3(m.faces, B{1, 3}, B{1, FaceSlots}, B{1, FaceVertexSlots});
+    m.faceVertices.ReDim(std::array<B, 1>{B{1, FaceSlots}});
+    Shape3(m.wallLines, B{1, 8}, B{1, 5}, B{1, WallLineSlots});
+    m.wallLineCount.ReDim(std::array<B, 1>{B{1, 5}});
+    for (int f = 1; f <= 5; ++f) m.wallLineCount(f) = 1;
+    Shape2(m.foundation, B{1, 5}, B{1, FoundationCapacity});
+    m.edgeNext = m.faceNext = m.foundationNext = m.roofFaceNext = 1;
+    m.centreX = m.centreY = m.extent = 0;
+}
+
+// Both ends equal exactly in x, y and z.
+bool SamePoint(const base::Table<int16_t, 3>& t, int rec, int end, int x, int y, int z) {
+    const int o = end == 1 ? 0 : 3;
+    return t(1, o + 1, rec) == x && t(1, o + 2, rec) == y && t(1, o + 3, rec) == z;
+}
+
+}  // namespace
+
+void WorkModel::Clear() { *this = WorkModel{}; }
+
+// ---- Appenders ----------------------------------------------------------------------------
+
+void GaiLine(WorkModel& m, double x1, double y1, double z1, double x2, double y2, double z2, int edgeClass,
+             int sideCode) {
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+        std::swap(z1, z2);
+    } else if (x1 == x2 && y1 > y2) {
+        std::swap(y1, y2);
+        std::swap(z1, z2);
+    }
+    if (m.edgeNext > ModelEdgeCapacity) return;
+    const int e = m.edgeNext;
+    const int16_t v[7] = {Rnd(x1), Rnd(y1), Rnd(z1), Rnd(x2), Rnd(y2), Rnd(z2),
+                          base::I16(static_cast<long long>(sideCode) * 1000 + edgeClass)};
+    for (int k = 0; k < 7; ++k) m.edges(k + 1, e) = v[k];
+    m.edgeNext = e + 1;
+}
+
+void GaiLineH(WorkModel& m, double x1, double y1, double x2, double y2, double z, int edgeClass, int sideCode) {
+    GaiLine(m, x1, y1, z, x2, y2, z, edgeClass, sideCode);
+}
+
+void GaiMen4(WorkModel& m, const double (&corners)[4][3]) {
+    if (m.faceNext >= FaceSlots) return;
+    const int f = m.faceNext;
+    int16_t v[4][3];
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) v[i][k] = Rnd(corners[i][k]);
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) m.faces(k + 1, f, i + 1) = v[i][k];
+    m.faceVertices(f) = 4;
+    m.faceNext = f + 1;
+}
+
+// ---- Roof passes --------------------------------------------------------------------------
+
+void GaiYaneMen(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int faceCount) {
+    auto faceOf = [&](int r) { return Cell(t, 7, r) / 100; };
+    for (int f = 1; f <= faceCount - 1; ++f) {
+        int first = 0;
+        for (int r = 1; r < outlineNext; ++r)
+            if (faceOf(r) == f && Cell(t, 9, r) != 10) {
+                first = r;
+                break;
+            }
+        if (f >= FaceSlots) continue;  // no slot for this face number
+        if (first == 0) {
+            m.faceVertices(f) = 0;
+            continue;
+        }
+        int count = 0;
+        auto store = [&](int x, int y, int z) {
+            ++count;
+            if (count > FaceVertexSlots) return;
+            m.faces(1, f, count) = static_cast<int16_t>(x);
+            m.faces(2, f, count) = static_cast<int16_t>(y);
+            m.faces(3, f, count) = static_cast<int16_t>(z);
+        };
+        const int sx = t(1, 4, first), sy = t(1, 5, first), sz = t(1, 6, first);
+        int cx = t(1, 1, first), cy = t(1, 2, first), cz = t(1, 3, first);
+        store(sx, sy, sz);
+        store(cx, cy, cz);
+        t(1, 9, first) = 10;
+        for (;;) {
+            int found = 0, nx = 0, ny = 0, nz = 0;
+            for (int r = 1; r < outlineNext && !found; ++r) {
+                if (Cell(t, 9, r) == 10 || faceOf(r) != f) continue;
+                if (SamePoint(t, r, 2, cx, cy, cz)) {
+                    found = r;
+                    nx = t(1, 1, r), ny = t(1, 2, r), nz = t(1, 3, r);
+                } else if (SamePoint(t, r, 1, cx, cy, cz)) {
+                    found = r;
+                    nx = t(1, 4, r), ny = t(1, 5, r), nz = t(1, 6, r);
+                }
+            }
+            if (!found) break;
+            t(1, 9, found) = 10;
+            if (nx == sx && ny == sy && nz == sz) break;
+            cx = nx, cy = ny, cz = nz;
+            store(cx, cy, cz);
+        }
+        m.faceVertices(f) = static_cast<int16_t>(std::min(count, FaceVertexSlots));
+    }
+    m.faceNext = std::max(1, std::min(faceCount, FaceSlots));
+}
+
+void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext) {
+    auto near = [&](int i, int j, int o) {
+        return std::abs(t(1, o + 1, i) - t(1, o + 1, j)) < 40 && std::abs(t(1, o + 2, i) - t(1, o + 2, j)) < 40 &&
+               std::abs(t(1, o + 3, i) - t(1, o + 3, j)) < 10;
+    };
+    for (int i = 1; i < outlineNext; ++i) {
+        if (!t.InBounds(1, 9, i) || t(1, 7, i) == 0 || t(1, 9, i) == 0) continue;
+        for (int j = 1; j < outlineNext; ++j) {
+            if (j == i || t(1, 7, j) == 0 || t(1, 9, j) == 0) continue;
+            if (near(i, j, 0) && near(i, j, 3)) t(1, 9, j) = 0;
+        }
+        // The stored direction is kept: the appender only orders by x, then y.
+        GaiLine(m, t(1, 1, i), t(1, 2, i), t(1, 3, i), t(1, 4, i), t(1, 5, i), t(1, 6, i), t(1, 7, i) % 100);
+    }
+}
+
+void GaiKawara(WorkModel& m, const base::Table<int16_t, 3>& t, int tileNext) {
+    for (int k = 1; k < tileNext; ++k) {
+        if (!t.InBounds(1, 7, k) || t(1, 7, k) == 0) continue;
+        GaiLine(m, t(1, 1, k), t(1, 2, k), t(1, 3, k), t(1, 4, k), t(1, 5, k), t(1, 6, k), 15);
+    }
+}
+
+// ---- Wall pass ----------------------------------------------------------------------------
+
+int GaiFloorCount(const base::Table<int16_t, 1>& s) {
+    const int n = Setting(s, 9);
+    return n < 1 || n > 5 ? 3 : n;
+}
+
+FloorLevels GaiFloorLevels(int floor, const base::Table<int16_t, 1>& s, int module) {
+    const double k = 96.0 / module;
+    FloorLevels l;
+    l.top = (615.0 - (Setting(s, floor + 1) + Setting(s, 1)) * k) * 10.0;
+    const double level = floor == 1 ? (615.0 - Setting(s, 1) * k) * 10.0
+                                    : (615.0 - (Setting(s, floor) + Setting(s, 1)) * k) * 10.0;
+    l.floorLevel = base::I16(level);
+    l.wallBottom = floor == 1 ? GroundZ : level;
+    return l;
+}
+
+PlanExtents GaiKabe(WorkModel& m) {
+    PlanExtents ext;
+    Shape3(m.wallLines, B{1, 8}, B{1, 5}, B{1, WallLineSlots});
+    m.wallLineCount.ReDim(std::array<B, 1>{B{1, 5}});
+    for (int f = 1; f <= 5; ++f) m.wallLineCount(f) = 1;
+    const int module = Setting(ProjectSettings, 10) > 0 ? Setting(ProjectSettings, 10) : 1820;
+    const int floors = GaiFloorCount(ProjectSettings);
+    const FloorLevels first = GaiFloorLevels(1, ProjectSettings, module);
+    for (int f = 1; f <= floors; ++f) {
+        int n = 1;  // next wall line of the floor
+        const int count = PlanElementNext.InBounds(1, f) ? PlanElementNext(1, f) : 1;
+        for (int e = 1; e <= std::max(1, count - 1); ++e) {
+            if (!PlanElementTable.InBounds(9, f, e)) break;
+            const int field5 = PlanElementTable(5, f, e);
+            if (field5 < 1) continue;
+            const int kind = field5 % 100;
+            const int hundreds = (field5 / 100) % 10;
+            int x1 = PlanElementTable(1, f, e), y1 = PlanElementTable(2, f, e);
+            int x2 = PlanElementTable(3, f, e), y2 = PlanElementTable(4, f, e);
+            if (kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17)) x2 = x1, y2 = y1;
+            ext.minX = std::min({ext.minX, x1, x2});
+            ext.maxX = std::max({ext.maxX, x1, x2});
+            ext.minY = std::min({ext.minY, y1, y2});
+            ext.maxY = std::max({ext.maxY, y1, y2});
+            // The wall segments of the floor (GaiKabeSort, GaiKabeAdd, GaiKabeOut).
+            bool wall = false, shape = true;
+            if (kind != 8 && kind < 19) {
+                if (hundreds == 3) {
+                    wall = kind == 18;
+                    shape = kind == 18;  // other bay-window pieces wait for their frame pass
+                } else {
+                    wall = kind != 18;
+                }
+            }
+            if (wall && n < WallLineSlots) {
+                const int16_t v[5] = {static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
+                                      static_cast<int16_t>(y2), static_cast<int16_t>(field5)};
+                for (int k = 0; k < 5; ++k) m.wallLines(k + 1, f, n) = v[k];
+                ++n;
+            }
+            if (!shape) continue;
+            // GaiElem: the shapes of the kinds that have one.
+            if (kind == 1 && f == 1 && m.foundationNext < FoundationCapacity) {
+                const int16_t v[5] = {PlanElementTable(1, f, e), PlanElementTable(2, f, e),
+                                      PlanElementTable(3, f, e), PlanElementTable(4, f, e), first.floorLevel};
+                for (int k = 0; k < 5; ++k) m.foundation(k + 1, m.foundationNext) = v[k];
+                ++m.foundationNext;
+            }
+        }
+        m.wallLineCount(f) = static_cast<int16_t>(n);
+    }
+    return ext;
+}
+
+// ---- The builder --------------------------------------------------------------------------
+
+void GaiModel() { GaiModel(PersWork); }
+
+void GaiModel(WorkModel& m) {
+    base::Trap trap;
+    // Working copies of the roof plan: the passes mark records as they go.
+    base::Table<int16_t, 3> outline = RoofPlanData.lines;
+    int outlineNext = 1, tileNext = 1, roofFaces = 1;
+    PlanExtents ext;
+    m.Clear();
+    trap.step([&] {
+        ShapeModelSide(m);
+        outlineNext = RoofPlanNext.InBounds(1, 1, 1) ? RoofPlanNext(1, 1, 1) : 1;
+        tileNext = RoofPlanNext.InBounds(1, 1, 2) ? RoofPlanNext(1, 1, 2) : 1;
+        roofFaces = RoofPlanNext.InBounds(1, 1, 3) ? RoofPlanNext(1, 1, 3) : 1;
+        outlineNext = std::clamp(outlineNext, 1, outline.InBounds(1, 1, 1) ? outline.UBound(3) + 1 : 1);
+        tileNext = std::clamp(tileNext, 1, RoofPlanData.faces.InBounds(1, 1, 1) ? RoofPlanData.faces.UBound(3) + 1 : 1);
+        roofFaces = std::max(1, roofFaces);
+    });
+    if (trap.left()) return;
+    trap.step([&] { GaiYaneMen(m, outline, outlineNext, roofFaces); });
+    m.roofFaceNext = std::min(roofFaces, FaceSlots);
+    trap.step([&] { GaiRoofLines(m, outline, outlineNext); });
+    trap.step([&] { GaiKawara(m, RoofPlanData.faces, tileNext); });
+    trap.step([&] { ext = GaiKabe(m); });
+    if (trap.left()) return;
+    if (!trap.step([&] {
+            m.centreX = base::CInt((ext.minX + ext.maxX) / 2.0);
+            m.centreY = base::CInt((ext.minY + ext.maxY) / 2.0);
+            m.extent = base::I16(static_cast<long long>(std::max(ext.maxX - ext.minX, ext.maxY - ext.minY)));
+        }))
+        return;
+    trap.step([&] {
+        if (!DrawingParams.InBounds(1, 6)) DrawingParams.ReDim(std::array<B, 2>{B{1, 1}, B{1, 15}});
+        DrawingParams(1, 1) = base::I16(static_cast<long long>(m.edgeNext));
+        DrawingParams(1, 2) = base::I16(static_cast<long long>(m.faceNext));
+        DrawingParams(1, 3) = m.centreX;
+        DrawingParams(1, 4) = m.centreY;
+        DrawingParams(1, 5) = base::I16(static_cast<long long>(m.roofFaceNext));
+        DrawingParams(1, 6) = m.extent;
+    });
+    m.built = !trap.left();
+    if (m.built) DrawingKind = 1;
+}
+
+}  // namespace design::pers

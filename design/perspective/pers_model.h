@@ -1,0 +1,104 @@
+#pragma once
+// The 3-D work model of the exterior perspective (PersWorkModel) and its
+// builder GaiModel.
+//
+// The work model keeps storage of its own: building it reads the design model
+// in memory (roof plan, plan elements, project settings) and never changes a
+// design table or counter, so the design stays as it was loaded while the
+// perspective is made and after it.
+//
+// Model coordinates are 16-bit tenths of a canvas unit (960 per module); z is
+// counted downwards from the ground line z = 6150.
+#include "base/table.h"
+
+#include <cstdint>
+
+namespace design::pers {
+
+inline constexpr int ModelEdgeCapacity = 3000;  // edges the builder makes
+inline constexpr int EdgeSlots = 3850;          // slots of the edge tables
+inline constexpr int FaceSlots = 400;
+inline constexpr int FaceVertexSlots = 20;  // a roof face keeps up to 20 vertices
+inline constexpr int FoundationCapacity = 300;
+inline constexpr int WallLineSlots = 400;
+inline constexpr int GroundZ = 6150;
+
+struct WorkModel {
+    // ---- Model side, as the builder leaves it ----
+    // WorkEdgeTable (field 1..8, edge 1..3850): x1 y1 z1 x2 y2 z2 EdgeCode, 0.
+    base::Table<int16_t, 2> edges;
+    // WorkFaceTable (field 1..3, face 1..400, vertex 1..20) and the vertex
+    // count of each face (WorkFaceHeader field 1).
+    base::Table<int16_t, 3> faces;
+    base::Table<int16_t, 1> faceVertices;
+    // WallLineTable (field 1..8, floor 1..5, line 1..400): x1 y1 x2 y2 and
+    // field 5 of the plan element; WallLineCount (floor): next free line.
+    base::Table<int16_t, 3> wallLines;
+    base::Table<int16_t, 1> wallLineCount;
+    // Floor-1 spans for the foundation pass: x1 y1 x2 y2 floor level.
+    base::Table<int16_t, 2> foundation;
+    int foundationNext = 1;
+    // Counters, centre and extent (the cells 1-6 of the drawing's parameters).
+    int edgeNext = 1;      // next free edge
+    int faceNext = 1;      // next free face
+    int16_t centreX = 0, centreY = 0;
+    int roofFaceNext = 1;  // one more than the number of roof faces
+    int16_t extent = 0;
+    bool built = false;
+
+    // ---- Projection side (created by the first projection) ----
+    // ProjEdgeList (field 1..7, edge 1..3850): x1 d1 z1 x2 d2 z2 EdgeCode.
+    base::Table<int16_t, 2> proj;
+    int projNext = 1;  // next free projected edge
+    base::Table<int16_t, 3> facePoly;   // (1..3, face 1..400, vertex 1..21)
+    base::Table<int16_t, 2> faceInfo;   // (1..10, face 1..400)
+    base::Table<float, 2> facePlane;    // (1..4, face 1..400)
+    base::Table<float, 2> crossList;    // (1..2, 1..25)
+    bool projected = false;
+
+    // Empties both sides (the abandon and the hand-over release).
+    void Clear();
+};
+
+// The one work model of the program.
+inline WorkModel PersWork;
+
+// The builder's appenders: one edge with its ends ordered by x, then y
+// (nothing when 3000 edges are stored); one face of four corners (nothing
+// once the next free face has reached 400).
+void GaiLine(WorkModel& m, double x1, double y1, double z1, double x2, double y2, double z2, int edgeClass,
+             int sideCode = 0);
+void GaiLineH(WorkModel& m, double x1, double y1, double x2, double y2, double z, int edgeClass, int sideCode = 0);
+void GaiMen4(WorkModel& m, const double (&corners)[4][3]);
+
+// Roof faces from the roof-outline records (a working copy: the marks the
+// chaining writes never reach the design's roof plan).
+void GaiYaneMen(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext, int faceCount);
+// Roof-line edges after duplicate removal, then the tile lines.
+void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext);
+void GaiKawara(WorkModel& m, const base::Table<int16_t, 3>& tileLines, int tileNext);
+
+// Levels of one floor of the wall pass (model units, z downwards).
+struct FloorLevels {
+    double top = 0;          // eaves line of the floor
+    int16_t floorLevel = 0;  // floor 1: the foundation top
+    double wallBottom = 0;   // floor 1: the ground
+};
+FloorLevels GaiFloorLevels(int floor, const base::Table<int16_t, 1>& settings, int module);
+// The floor count of the settings, 3 when it lies outside 1..5 (the settings
+// are not changed).
+int GaiFloorCount(const base::Table<int16_t, 1>& settings);
+
+// The wall pass over every floor: plan extents, wall lines, floor-1 spans and
+// the shapes of the elements. Returns the extents (min x, max x, min y, max y).
+struct PlanExtents {
+    int minX = 30000, maxX = -30000, minY = 30000, maxY = -30000;
+};
+PlanExtents GaiKabe(WorkModel& m);
+
+// Builds the whole model from the design model in memory into PersWork (or m).
+// Leaves DrawingKind 1. Runs under the program's error reporter.
+void GaiModel();
+void GaiModel(WorkModel& m);
+
+}  // namespace design::pers

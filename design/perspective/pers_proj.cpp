@@ -1,0 +1,153 @@
+#include "design/perspective/pers_proj.h"
+
+#include "base/numbers.h"
+#include "design/project/design_model.h"
+#include "design/state.h"
+#include "platform/canvas.h"
+#include "platform/msgbox.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace design::pers {
+
+double ZoomOf(int slider) {
+    const double z = 0.6 * slider;
+    return z < 1 ? 1.0 : z;
+}
+
+std::pair<int, int> BackSides(int angle) {
+    if (angle >= 0 && angle <= 90) return {3, 4};
+    if (angle > 90 && angle <= 180) return {1, 4};
+    if (angle > 180 && angle <= 270) return {1, 2};
+    return {2, 3};
+}
+
+PersView GaiView(const ViewSliders& sl, int cx, int cy, int extent) {
+    PersView v;
+    v.zoom = ZoomOf(sl.zoom);
+    v.ez = sl.height * 100.0;
+    v.cx = cx;
+    v.cy = cy;
+    const double a = (sl.angle + 90) * Pi / 180.0;
+    const double R = sl.distance * 100.0 + 15000.0;
+    v.ex = cx + std::cos(a) * R;
+    v.ey = cy + std::sin(a) * R;
+    const double base = v.cy - v.ey > 0 ? 0.0 : Pi;
+    const double theta = std::atan((v.ex - v.cx) / (v.ey - v.cy)) + base;
+    v.s = std::sin(theta);
+    v.c = std::cos(theta);
+    const double rx = v.cx * v.c - v.cy * v.s, ry = v.cx * v.s + v.cy * v.c;
+    v.tx = v.cx - rx;
+    v.ty = v.cy - ry;
+    v.exr = v.ex * v.c - v.ey * v.s + v.tx;
+    v.eyr = v.ex * v.s + v.ey * v.c + v.ty;
+    v.P = v.eyr + ((((v.eyr - v.cy) * 2 * v.zoom) * 12.83) * 480) / extent / 100;
+    v.t0 = (v.P - v.eyr) / (v.cy - v.eyr);
+    v.offset = base::I16(1000 - ((1000 - v.ez) * v.t0 + v.ez));
+    const auto back = BackSides(sl.angle);
+    v.back1 = back.first;
+    v.back2 = back.second;
+    return v;
+}
+
+namespace {
+// Turns and projects one end; the values go through 16-bit fields as stored.
+std::optional<ProjectedPoint> Project(const PersView& v, int x, int y, int zUp) {
+    const double u = x * v.c - y * v.s;
+    const int16_t yr = base::I16(x * v.s + y * v.c + v.ty);
+    const int16_t xr = base::I16(u + v.tx);
+    if (yr <= v.eyr) return std::nullopt;  // at or behind the eye
+    const double t = (v.P - v.eyr) / (yr - v.eyr);
+    ProjectedPoint p;
+    p.x = base::I16((xr - v.exr) * t + v.exr);
+    p.z = base::I16((zUp - v.ez) * t + v.ez);
+    p.depth = base::I16(std::fabs(t) * yr + v.ty);
+    p.z = base::I16(static_cast<long long>(p.z) + v.offset);
+    return p;
+}
+}  // namespace
+
+std::optional<ProjectedPoint> ProjectPoint(const PersView& v, int x, int y, int z) {
+    return Project(v, x, y, GroundZ - z);
+}
+
+bool GaiTileChk(const int16_t (&f)[7], double eyr, double ez) {
+    const int d1 = f[1], z1 = f[2], d2 = f[4], z2 = f[5];
+    if (d1 == d2) return true;
+    const double h = z1 + static_cast<double>(z2 - z1) * eyr / (d2 - d1);
+    if (h > ez) return true;
+    if (!(std::abs(z1 - z2) > 500 && std::abs(d1 - d2) > 500)) return true;
+    if ((z1 > z2 && d1 > d2) || (z2 > z1 && d2 > d1)) return false;
+    return true;
+}
+
+void GaiProj(WorkModel& m, const ViewSliders& sl, platform::Canvas* canvas) {
+    if (canvas) {
+        canvas->Cls();
+        canvas->SetDrawMode(platform::draw_mode::CopyPen);
+        canvas->SetDrawStyle(0);
+    }
+    const PersView v = GaiView(sl, m.centreX, m.centreY, m.extent);
+    if (!m.proj.InBounds(7, EdgeSlots)) m.proj.ReDim(std::array<base::Bounds, 2>{base::Bounds{1, 7}, base::Bounds{1, EdgeSlots}});
+    m.projNext = 1;
+    for (int i = 1; i < m.edgeNext && i <= EdgeSlots; ++i) {
+        const int code = m.edges(7, i);
+        if (code == 0) continue;
+        const int side = code / 1000;
+        if (side == v.back1 || side == v.back2) continue;
+        const auto p1 = Project(v, m.edges(1, i), m.edges(2, i), GroundZ - m.edges(3, i));
+        const auto p2 = Project(v, m.edges(4, i), m.edges(5, i), GroundZ - m.edges(6, i));
+        if (!p1 || !p2) continue;
+        const int n = m.projNext;
+        if (n > EdgeSlots) break;
+        int16_t f[7] = {p1->x, p1->depth, p1->z, p2->x, p2->depth, p2->z, static_cast<int16_t>(code)};
+        if (code == 15 && !GaiTileChk(f, v.eyr, v.ez)) {
+            f[6] = 0;
+            for (int k = 0; k < 7; ++k) m.proj(k + 1, n) = f[k];
+            continue;
+        }
+        for (int k = 0; k < 7; ++k) m.proj(k + 1, n) = f[k];
+        if (canvas)
+            canvas->Line(static_cast<float>(f[0]) / 10.0f, static_cast<float>(f[2]) / 10.0f + 400.0f,
+                         static_cast<float>(f[3]) / 10.0f, static_cast<float>(f[5]) / 10.0f + 400.0f,
+                         platform::QBColor(0));
+        m.projNext = n + 1;
+    }
+}
+
+int GaiToEdit(const WorkModel& m) {
+    using B = base::Bounds;
+    DrawingLineList.ReDim(std::array<B, 2>{B{1, 5}, B{1, LineListCapacity}});
+    int n = 1, leftOut = 0;
+    for (int i = 1; i < m.projNext && m.proj.InBounds(7, i); ++i) {
+        if (m.proj(7, i) == 0) continue;
+        const int x1 = m.proj(1, i), z1 = m.proj(3, i), x2 = m.proj(4, i), z2 = m.proj(6, i);
+        if (std::abs(x1 - x2) < 5 && std::abs(z1 - z2) < 5) continue;
+        if (n >= LineListCapacity) {
+            ++leftOut;
+            continue;
+        }
+        int16_t l[4] = {static_cast<int16_t>(x1), base::I16(static_cast<long long>(z1) + 4000),
+                        static_cast<int16_t>(x2), base::I16(static_cast<long long>(z2) + 4000)};
+        if (l[0] > l[2]) {
+            std::swap(l[0], l[2]);
+            std::swap(l[1], l[3]);
+        } else if (l[0] == l[2] && l[1] > l[3]) {
+            std::swap(l[1], l[3]);
+        }
+        for (int k = 0; k < 4; ++k) DrawingLineList(k + 1, n) = l[k];
+        DrawingLineList(5, n) = 1;
+        ++n;
+    }
+    DrawingLineNext = static_cast<int16_t>(n);
+    DrawingKind = 4;
+    if (leftOut > 0)
+        platform::MsgBox(QStringLiteral("線の数が多すぎるため、%1 本の線は修正作業へ引き継がれませんでした。").arg(leftOut),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
+                         QStringLiteral("外観パース新規作成"));
+    return leftOut;
+}
+
+}  // namespace design::pers

@@ -1,0 +1,571 @@
+// The exterior perspective as a user makes it: the menu entry, the first
+// projection, a slider, the hand-over, the editor's tools, the picture, the
+// save and the reopening of the stored drawing.
+#include "design/perspective/form_psz.h"
+#include "design/perspective/install.h"
+#include "design/perspective/pers_edit.h"
+#include "design/perspective/pers_model.h"
+#include "design/perspective/pers_palettes.h"
+#include "design/perspective/pers_run.h"
+#include "design/perspective/tests/test_house.h"
+
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "design/dispatch/click_disp.h"
+#include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/project/zumen_save.h"
+#include "design/shell/commands.h"
+#include "design/shell/mdihform.h"
+#include "design/shell/shell_hooks.h"
+#include "design/shell/shell_state.h"
+#include "design/state.h"
+#include "platform/canvas.h"
+#include "platform/msgbox.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtGui/QImage>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QSlider>
+#include <gtest/gtest.h>
+
+namespace design {
+namespace {
+
+class PersRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearWindows();
+        Hooks() = ShellHooks{};
+        ClearInputProcs();
+        base::SetReporter([this](int n) {
+            errors.push_back(n);
+            return base::TrapAnswer::Leave;
+        });
+    }
+    void TearDown() override {
+        ClearInputProcs();
+        ClearWindows();
+        Hooks() = ShellHooks{};
+        base::SetReporter({});
+        pers::PersWork.Clear();
+    }
+    // The test house written by the project writers into the data folder.
+    void WriteHouse(testing_support::TempProgramFolder& tp) {
+        pers_test::LoadTestHouse();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("PERS1");
+        DrawingKind = 100;
+        ASSERT_TRUE(ZumenSave());
+        ResetStartState();
+        EmptyPlanTables();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("PERS1");
+    }
+    void Install() {
+        Hooks().ZumenSave = [] { return ZumenSave(); };
+        Hooks().ZumenLoad = [] { ZumenLoad(); };
+        RegisterPerspective();
+    }
+    // A click on the perspective canvas at (x, y) canvas units.
+    static void Click(double x, double y, int button = 1) {
+        FormPSZ* f = PszWindow();
+        f->Picture1_MouseMove(0, 0, x, y);
+        f->Picture1_MouseDown(button, 0, x, y);
+    }
+    std::vector<int> errors;
+};
+
+int Blacks(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == 0;
+    return n;
+}
+
+TEST_F(PersRun, TestHouseMadeTurnedHandedOverEditedSavedAndReopened) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + "ZEDARER.tlk", tp.file("ZEDARER.tlk")));
+    WriteHouse(tp);
+    platform::ScriptedMsgBoxes boxes;
+    MDIHForm main;
+    main.resize(1000, 760);
+    main.show();
+    Install();
+    main.SetProjectEntriesEnabled(true);
+
+    // 外観パース作成: the first projection at 45/50/50/50.
+    main.Fmenu5_Click();
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(EditMode, 7);
+    ASSERT_NE(PszWindow(), nullptr);
+    ASSERT_NE(GnewPalette(), nullptr);
+    EXPECT_TRUE(pers::PersWork.built);
+    EXPECT_EQ(DrawingKind, 1);
+    const int firstEdges = pers::PersWork.projNext - 1;
+    EXPECT_GT(firstEdges, 5);
+    EXPECT_GT(Blacks(PszWindow()->canvas().image()), 100);
+    // The design stays loaded.
+    EXPECT_EQ(PlanElementNext(1, 1), 5);
+    EXPECT_EQ(RoofPlanNext(1, 1, 1), 15);
+
+    // A slider released: the view from another side.
+    FormGnew* g = GnewPalette();
+    const QImage before = PszWindow()->canvas().image();
+    g->Slider1[0]->setValue(200);
+    g->Slider1_MouseUp(0);
+    EXPECT_NE(PszWindow()->canvas().image(), before);
+    g->Slider1[0]->setValue(45);
+    g->Slider1_MouseUp(0);
+    EXPECT_EQ(pers::PersWork.projNext - 1, firstEdges);
+
+    // A redraw takes the cross-hair with it: the next move leaves no trace of it.
+    FormPSZ* w = PszWindow();
+    w->Picture1_MouseMove(0, 0, 0, 0);  // snapped to (8, 15)
+    g->Slider1_MouseUp(0);
+    w->Picture1_MouseMove(0, 0, 100, 100);
+    EXPECT_EQ(w->canvas().Point(-300, 15), platform::QBColor(15));
+    EXPECT_EQ(w->canvas().Point(8, -100), platform::QBColor(15));
+
+    // "再表示": the first projection again, the step word kept.
+    PickState.subCommand = 1;
+    w->Command3_Click();
+    EXPECT_EQ(PickState.subCommand, 1);
+    EXPECT_EQ(pers::PersWork.projNext - 1, firstEdges);
+    EXPECT_TRUE(w->isEnabled());
+
+    // 隠線消去 is not there yet.
+    g->Command1_Click(0);
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("この機能はまだ使用できません。"));
+
+    // 修正作業へ: answered No, nothing changes; Yes hands over.
+    boxes.answer(platform::MsgResult::No);
+    g->Command1_Click(1);
+    EXPECT_EQ(EditMode, 7);
+    boxes.answer(platform::MsgResult::Yes);
+    g->Command1_Click(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(EditMode, 10);
+    EXPECT_EQ(DrawingKind, 4);
+    EXPECT_EQ(GnewPalette(), nullptr);
+    ASSERT_NE(PsakuPalette(), nullptr);
+    ASSERT_NE(PszWindow(), nullptr);
+    const int handed = DrawingLineNext - 1;
+    EXPECT_GT(handed, 5);
+    EXPECT_LE(handed, firstEdges);
+    EXPECT_GT(Blacks(PszWindow()->canvas().image()), 100);
+
+    // 面切り取り over the middle of the drawing.
+    FormPsaku* p = PsakuPalette();
+    main.SetSnapPitchBox(6);  // ﾌﾘｰ
+    p->SelectOption(3);
+    EXPECT_EQ(PickState.pickStyle, 2);
+    Click(280, 380);
+    Click(360, 460);
+    EXPECT_TRUE(errors.empty());
+    int cut = 0;
+    for (int i = 1; i < DrawingLineNext; ++i) cut += DrawingLineList(5, i) == 0;
+    EXPECT_GT(cut + (DrawingLineNext - 1 - handed), 0);
+
+    // 登録記号入力: the tree at (100, 500).
+    p->Label1->setText(QStringLiteral("04立木"));
+    p->SelectOption(4);
+    EXPECT_EQ(PickState.subCommand, pers::ToolSymbol);
+    EXPECT_EQ(PickState.x[2], 40.0f);
+    EXPECT_EQ(PickState.y[1], 70.0f);
+    const int beforeTree = DrawingLineNext;
+    boxes.answer(platform::MsgResult::Yes);
+    Click(100, 500);
+    EXPECT_EQ(DrawingLineNext, beforeTree + 11);
+    EXPECT_EQ(DrawingLineList(1, beforeTree), 1200);  // frame corner + (200, 0)
+    EXPECT_EQ(DrawingLineList(2, beforeTree), 4300);  // (500 - 70) x 10
+
+    // ペイント: the picture in the data folder at 1000 x 707.
+    boxes.answer(platform::MsgResult::Yes);
+    p->Command1_Click();
+    const QImage picture(tp.dataPath() + "PERS1_GP.bmp");
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(1000, 707));
+    EXPECT_GT(Blacks(picture), 100);
+
+    // 保存して作図終了.
+    const int saved = DrawingLineNext;
+    boxes.answer(platform::MsgResult::Yes);
+    main.Fmenu12_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(EditMode, 99);
+    ASSERT_TRUE(QFile::exists(tp.dataPath() + "PERS1.M5"));
+    EXPECT_EQ(PszWindow(), nullptr);
+
+    // Reopened: "新規作成しますか？" answered No opens the editor on it.
+    boxes.answer(platform::MsgResult::No);
+    main.Fmenu5_Click();
+    EXPECT_EQ(EditMode, 10);
+    EXPECT_EQ(DrawingKind, 4);
+    int live = 0;
+    for (int i = 1; i < DrawingLineNext; ++i) live += DrawingLineList(5, i) != 0;
+    int liveSaved = 0;
+    (void)saved;
+    EXPECT_GT(live, 10);
+    (void)liveSaved;
+    EXPECT_NE(PsakuPalette(), nullptr);
+    boxes.answer(platform::MsgResult::Yes);
+    main.Fmenu13_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+}  // namespace design
+
+namespace design {
+namespace {
+
+// The test house at 45/50/50/50 handed over and saved as ".M5", read back by
+// an independent decoder and compared with the reviewed listing.
+TEST_F(PersRun, TestHouseHandedOverAndSavedMatchesReviewedListing) {
+    testing_support::TempProgramFolder tp;
+    WriteHouse(tp);
+    DrawingKind = 0;
+    ZumenLoad();
+    pers::WorkModel m;
+    pers::GaiModel(m);
+    ASSERT_TRUE(m.built);
+    pers::GaiProj(m, pers::ViewSliders{45, 50, 50, 50}, nullptr);
+    pers::GaiToEdit(m);
+    DrawingKind = 408;
+    ASSERT_TRUE(ZumenSave());
+    EXPECT_TRUE(errors.empty());
+
+    if (!QFile::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 missing";
+    QProcess proc;
+    proc.start("/usr/bin/python3", {testing_support::SourceFile("design/perspective/tests/decode_lines.py"),
+                                    tp.dataPath() + "PERS1.M5"});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    ASSERT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().constData();
+    const QByteArray got = proc.readAllStandardOutput();
+    QFile golden(testing_support::SourceFile("design/perspective/tests/fixtures/test_house_45.M5.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    QByteArray expected;
+    for (const QByteArray& line : golden.readAll().split('\n'))
+        if (!line.startsWith('#') && !line.isEmpty()) expected += line + '\n';
+    EXPECT_EQ(got.toStdString(), expected.toStdString());
+}
+
+}  // namespace
+}  // namespace design
+
+namespace design {
+namespace {
+
+TEST(PersPicture, NamesByCodeAndKind) {
+    struct Case {
+        const char* code;
+        int kind;
+        const char* name;
+    };
+    const Case cases[] = {{"ABC", 4, "ABC___GP.bmp"},     {"ABCDEF", 5, "ABCDEFTP.bmp"},
+                          {"ABCDEFG", 6, "ABCDEFNP.bmp"}, {"A1", 1008, "A1____RP.bmp"},
+                          {"", 4, "______GP.bmp"}};
+    for (const Case& c : cases) EXPECT_EQ(PersPictureName(QString::fromUtf8(c.code), c.kind), QString::fromUtf8(c.name));
+}
+
+TEST(PersSnap, PitchFromTheScaleEdge) {
+    // "1/1": steps of 48 from the left edge -328 (up to the next step).
+    EXPECT_EQ(FormPSZ::SnapPsz(0, -328, 48), 8);
+    EXPECT_EQ(FormPSZ::SnapPsz(-328, -328, 48), -328);
+    // The dividend x - L + 47 rounds half to even before the division.
+    EXPECT_EQ(FormPSZ::SnapPsz(-327.6, -328, 48), -328);  // 47.4 -> 47
+    EXPECT_EQ(FormPSZ::SnapPsz(-327.4, -328, 48), -280);  // 47.6 -> 48
+    EXPECT_EQ(FormPSZ::SnapPsz(-327.5, -328, 48), -280);  // 47.5 -> 48
+    EXPECT_EQ(FormPSZ::SnapPsz(100.25, -129, 24), 111);
+    // "ﾌﾘｰ": exactly where the mouse is.
+    EXPECT_EQ(FormPSZ::SnapPsz(123.456, -328, 0), 123.456);
+}
+
+TEST_F(PersRun, SetUpRefusalsKeepTheWindowsAndAbandonCloses) {
+    testing_support::TempProgramFolder tp;
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"no roof plan", [] { RoofPlanNext(1, 1, 1) = 1; }},
+        {"a roof outline of three records", [] { RoofPlanNext(1, 1, 1) = 4; }},
+        {"floor 1 empty, floor 2 with walls",
+         [] {
+             ProjectSettings(9) = 2;
+             for (int e = 1; e <= 4; ++e)
+                 for (int k = 1; k <= 9; ++k) PlanElementTable(k, 2, e) = PlanElementTable(k, 1, e);
+             PlanElementNext(1, 2) = 5;
+             PlanElementNext(1, 1) = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        pers_test::LoadTestHouse();
+        c.spoil();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("PERS1");
+        DrawingKind = 100;
+        ASSERT_TRUE(ZumenSave()) << c.what;
+        ResetStartState();
+        EmptyPlanTables();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("PERS1");
+        platform::ScriptedMsgBoxes boxes;
+        MDIHForm main;
+        main.resize(1000, 760);
+        main.show();
+        Install();
+        main.SetProjectEntriesEnabled(true);
+        main.Fmenu5_Click();
+        ASSERT_EQ(boxes.shown().size(), 1) << c.what;
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("必要な図面がまだ入っていません、終ります｡"));
+        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("外観パース新規作成"));
+        EXPECT_EQ(DrawingKind, 0);
+        EXPECT_EQ(EditMode, 7);
+        EXPECT_FALSE(pers::PersWork.built);
+        EXPECT_NE(PszWindow(), nullptr);
+        EXPECT_NE(GnewPalette(), nullptr);
+        EXPECT_EQ(main.Readout(1), QStringLiteral("1820"));
+        // 作図を中止する: the abandon step closes both windows.
+        boxes.answer(platform::MsgResult::Yes);
+        main.Fmenu13_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(EditMode, 99);
+        EXPECT_EQ(PszWindow(), nullptr);
+        EXPECT_EQ(GnewPalette(), nullptr);
+        EXPECT_EQ(DrawingKind, 0);
+        EXPECT_EQ(DrawingLineNext, 1);
+        EXPECT_TRUE(errors.empty()) << c.what;
+        QFile::remove(tp.dataPath() + "PERS1.M1");
+        QFile::remove(tp.dataPath() + "PERS1.M2");
+        ClearWindows();
+    }
+}
+
+TEST_F(PersRun, EditorClicksZeroLengthEntryZoomAndFullList) {
+    ResetStartState();
+    platform::ScriptedMsgBoxes boxes;
+    MDIHForm main;
+    main.resize(1000, 760);
+    main.show();
+    Install();
+    ShapeLineList(LineListCapacity);
+    const int16_t lines[3][5] = {{1000, 1000, 1000, 1000, 1}, {0, 2000, 4000, 2000, 1}, {500, 500, 900, 30000, 1}};
+    for (const auto& l : lines) {
+        for (int k = 0; k < 5; ++k) DrawingLineList(k + 1, DrawingLineNext) = l[k];
+        ++DrawingLineNext;
+    }
+    DrawingKind = 4;
+    EditMode = 10;
+    PersEdit();
+    ASSERT_NE(PsakuPalette(), nullptr);
+    main.SetSnapPitchBox(6);
+    // Point delete on the zero-length entry: deleted, no error box.
+    PsakuPalette()->SelectOption(1);
+    EXPECT_EQ(main.Prompt(), QStringLiteral("◎削除する線を指示して下さい｡"));
+    Click(100.5, 100.5);
+    EXPECT_EQ(DrawingLineList(5, 1), 0);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(errors.empty());
+    // A line drawn right to left is stored left to right.
+    PsakuPalette()->SelectOption(0);
+    Click(300, 100);
+    Click(200, 150);
+    EXPECT_EQ(DrawingLineList(1, 4), 2000);
+    EXPECT_EQ(DrawingLineList(2, 4), 1500);
+    EXPECT_EQ(DrawingLineList(3, 4), 3000);
+    // A second click on the first point only beeps.
+    const int beeps = boxes.beeps();
+    Click(50, 50);
+    Click(50, 50);
+    EXPECT_EQ(boxes.beeps(), beeps + 1);
+    EXPECT_EQ(PickState.pickStep, 1);
+    Click(50, 50, 2);  // the right button abandons the pick
+    EXPECT_EQ(PickState.pickStep, 0);
+    // The zoom box, then "全  体".
+    FormPSZ* f = PszWindow();
+    f->Command1_Click();
+    EXPECT_EQ(PszZoomScale, 0.0f);
+    f->Command2_Click();
+    EXPECT_EQ(PickState.subCommand, 88);
+    Click(100, 100);
+    Click(300, 250);
+    EXPECT_GT(PszZoomScale, 0.0f);
+    EXPECT_EQ(PickState.subCommand, 0);  // the line tool again
+    EXPECT_GT(f->canvas().ScaleLeft(), -328);
+    // The scroll bars move the zoomed canvas.
+    const QPoint at = f->Picture1->pos();
+    f->HScroll1->setValue(80);
+    f->VScroll1->setValue(10);
+    EXPECT_LT(f->Picture1->pos().x(), at.x());
+    EXPECT_GT(f->Picture1->pos().y(), at.y());
+    f->Command1_Click();
+    EXPECT_EQ(PszZoomScale, 0.0f);
+    EXPECT_EQ(f->canvas().ScaleLeft(), -328);
+    // A full list: the click adds nothing and says so on the prompt line.
+    DrawingLineNext = 5000;
+    Click(10, 10);
+    Click(20, 20);
+    EXPECT_EQ(DrawingLineNext, 5000);
+    EXPECT_EQ(main.Prompt(), pers::ListFullText());
+    CloseConfirmed = 1;
+    UnloadWindow(QStringLiteral("FormPsaku"));
+    UnloadWindow(QStringLiteral("FormPSZ"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+}  // namespace design
+
+#include "design/symbols/form_muta.h"
+#include "platform/modal.h"
+
+#include <QtWidgets/QLineEdit>
+
+namespace design {
+namespace {
+
+TEST_F(PersRun, ChooserAnswersIntoTheEditorPalette) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + "ZEDARER.tlk", tp.file("ZEDARER.tlk")));
+    ResetStartState();
+    platform::ScriptedMsgBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    MDIHForm main;
+    main.resize(1000, 760);
+    main.show();
+    Install();
+    ShapeLineList(LineListCapacity);
+    DrawingKind = 4;
+    PersEdit();
+    FormPsaku* p = PsakuPalette();
+    ASSERT_NE(p, nullptr);
+    // Cancelled: nothing chosen, the tool stays.
+    dialogs.onShow([](QDialog& d) { d.reject(); });
+    p->SelectOption(4);
+    EXPECT_EQ(PickState.subCommand, pers::ToolLine);
+    // Chosen: the label takes the entry and the placing tool starts with the
+    // symbol's footprint.
+    dialogs.onShow([](QDialog& d) {
+        auto& chooser = static_cast<symbols::FormMuTa&>(d);
+        chooser.Text1->setText(QStringLiteral("05人物"));
+        chooser.Command1_Click();
+    });
+    p->SelectOption(4);
+    EXPECT_EQ(p->Label1->text(), QStringLiteral("05人物"));
+    EXPECT_EQ(PickState.subCommand, pers::ToolSymbol);
+    EXPECT_EQ(PickState.pickStyle, 5);
+    EXPECT_EQ(PickState.x[2], 10.0f);
+    EXPECT_EQ(PickState.y[1], 35.0f);
+    EXPECT_EQ(main.Prompt(), QStringLiteral("◎選択した記号を入れる位置を指示して下さい｡"));
+    // Placed, answered No: nothing; Yes: the nine lines of the person.
+    main.SetSnapPitchBox(6);
+    boxes.answer(platform::MsgResult::No);
+    Click(100, 300);
+    EXPECT_EQ(DrawingLineNext, 1);
+    boxes.answer(platform::MsgResult::Yes);
+    Click(100, 300);
+    EXPECT_EQ(DrawingLineNext, 10);
+    EXPECT_TRUE(errors.empty());
+    CloseConfirmed = 1;
+    UnloadWindow(QStringLiteral("FormPsaku"));
+    UnloadWindow(QStringLiteral("FormPSZ"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+}  // namespace design
+
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
+
+namespace design {
+namespace {
+
+TEST(PersPalettes, SizeItemsFitTheirList) {
+    ResetStartState();
+    ClearWindows();
+    FormPsaku p;
+    QComboBox* c = p.Combo1;
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    for (int i = 0; i < c->count(); ++i)
+        EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), field.width()) << c->itemText(i).toStdString();
+    FormGnew g;
+    for (QGroupBox* f : g.Frame1)
+        for (QLabel* l : f->findChildren<QLabel*>()) EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
+    CloseConfirmed = 1;
+}
+
+}  // namespace
+}  // namespace design
+
+#include "shared/env_settings.h"
+
+#include <QtCore/QDir>
+
+namespace design {
+namespace {
+
+TEST_F(PersRun, PictureInABmpFolderWithABlankAndAnExistingOneKept) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    const QString folder = tp.path() + "BMP dir/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    shared::EnvSettings env;
+    env[shared::env::DataFolder] = tp.dataPath();
+    env[shared::env::BmpFolder] = folder;
+    shared::WriteEnvSettings(env);
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("ABC");
+    platform::ScriptedMsgBoxes boxes;
+    MDIHForm main;
+    main.resize(1000, 760);
+    main.show();
+    Install();
+    ShapeLineList(LineListCapacity);
+    const int16_t l[5] = {0, 0, 3000, 3000, 1};
+    for (int k = 0; k < 5; ++k) DrawingLineList(k + 1, 1) = l[k];
+    DrawingLineNext = 2;
+    DrawingKind = 5;
+    PersEdit();
+    FormPsaku* p = PsakuPalette();
+    ASSERT_NE(p, nullptr);
+    p->Combo1->setCurrentIndex(0);
+    boxes.answer(platform::MsgResult::Yes);
+    p->Command1_Click();
+    const QString path = folder + "ABC___TP.bmp";
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ＢＭＰファイル作成"));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(path));
+    const QImage picture(path);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(600, 424));
+    // Pressed again: the existing picture is kept when the user says No.
+    const QByteArray before = testing_support::ReadAll(path);
+    DrawingLineList(5, 1) = 0;
+    boxes.answer(platform::MsgResult::Yes);
+    boxes.answer(platform::MsgResult::No);
+    p->Command1_Click();
+    ASSERT_EQ(boxes.shown().size(), 3);
+    EXPECT_EQ(boxes.shown()[2].title, QStringLiteral("作成確認"));
+    EXPECT_EQ(testing_support::ReadAll(path), before);
+    EXPECT_TRUE(errors.empty());
+    CloseConfirmed = 1;
+    UnloadWindow(QStringLiteral("FormPsaku"));
+    UnloadWindow(QStringLiteral("FormPSZ"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+}  // namespace design
