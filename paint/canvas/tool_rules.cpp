@@ -39,10 +39,13 @@ void PaintFigure(QPainter& p, int kind, QPoint a, QPoint b, QColor colour, int w
         }
         return;
     }
-    QPen pen(colour, width <= 1 ? 1 : width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // Width 1 is the cosmetic pen: exactly one pixel, end points included.
+    QPen pen(colour, width <= 1 ? 0 : width, Qt::SolidLine, width <= 1 ? Qt::SquareCap : Qt::RoundCap,
+             width <= 1 ? Qt::MiterJoin : Qt::RoundJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    const QRect r = QRect(a, b).normalized();
+    const QRect r(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                  QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
     switch (kind) {
     case FigureRect: p.drawRect(r.left(), r.top(), r.width() - 1, r.height() - 1); break;
     case FigureEllipse: p.drawEllipse(r.left(), r.top(), r.width() - 1, r.height() - 1); break;
