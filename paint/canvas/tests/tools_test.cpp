@@ -327,3 +327,55 @@ TEST_F(PaintTools, ColourPickTakesTheCurrentLayerOnly) {
     c->Lead1_MouseDown(1, 0, 700 * 15, 10 * 15);
     EXPECT_EQ(main->Palette->Colour(2), Red);
 }
+
+// A session as a user draws it on a 320 x 240 canvas: a line, a rectangle, an
+// ellipse, a freehand stroke, then an eraser stroke across them. The building
+// layer is checked at hand-computed points and against a reviewed picture.
+TEST_F(PaintTools, ScriptedSessionMatchesTheReviewedPicture) {
+    MqpSaku* c = Canvas(320, 240);
+    ToolPalette& p = *main->Palette;
+    LineKind(FigureLine);
+    Drag(c, {20, 20}, {300, 20}, {{160, 25}});
+    p.Image1_Click(1);  // width 2
+    p.SetColour(0, qRgb(200, 0, 0));
+    LineKind(FigureRect);
+    Drag(c, {140, 120}, {40, 50}, {{90, 80}});
+    p.Image1_Click(2);  // width 3
+    p.SetColour(0, qRgb(0, 0, 200));
+    LineKind(FigureEllipse);
+    Drag(c, {170, 50}, {290, 130}, {{250, 100}});
+    p.Image1_Click(0);
+    p.SetColour(0, qRgb(0, 128, 0));
+    LineKind(FigureFree);
+    Drag(c, {30, 160}, {180, 200}, {{80, 200}, {130, 160}});
+    p.Image2_Click(1);  // eraser size 3
+    Drag(c, {60, 5}, {60, 230}, {{60, 100}});
+
+    const QImage layer = Layer(c);
+    const QRgb red = qRgb(200, 0, 0), blue = qRgb(0, 0, 200), green = qRgb(0, 128, 0);
+    EXPECT_EQ(layer.pixel(20, 20), Ink);
+    EXPECT_EQ(layer.pixel(300, 20), Ink);
+    EXPECT_EQ(layer.pixel(160, 20), Ink);
+    EXPECT_EQ(layer.pixel(140, 120), red);
+    EXPECT_EQ(layer.pixel(40, 80), red);
+    EXPECT_EQ(layer.pixel(90, 50), red);
+    EXPECT_EQ(layer.pixel(90, 85), White);  // outline only
+    EXPECT_EQ(layer.pixel(170, 90), blue);  // the ellipse's left and right extremes
+    EXPECT_EQ(layer.pixel(290, 90), blue);
+    EXPECT_EQ(layer.pixel(230, 50), blue);
+    EXPECT_EQ(layer.pixel(30, 160), green);
+    EXPECT_EQ(layer.pixel(80, 200), green);
+    EXPECT_EQ(layer.pixel(180, 200), green);
+    // The eraser cut the line and the rectangle.
+    EXPECT_EQ(layer.pixel(60, 20), White);
+    EXPECT_EQ(layer.pixel(60, 50), White);
+    EXPECT_EQ(layer.pixel(60, 120), White);
+    EXPECT_EQ(layer.pixel(59, 20), White);  // size 3: columns 59 to 61
+    EXPECT_EQ(layer.pixel(58, 20), Ink);
+
+    const QString reference = testing_support::SourceFile("paint/canvas/tests/fixtures/tools_session.png");
+    if (qEnvironmentVariableIsSet("TLV_UPDATE_GOLDEN")) layer.save(reference, "PNG");
+    const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(expected.isNull()) << reference.toStdString();
+    EXPECT_EQ(layer.convertToFormat(QImage::Format_RGB32), expected);
+}
