@@ -119,80 +119,93 @@ ToolPalette::ToolPalette(MDIPForm* main) : QWidget(main), main_(main) {
     setFixedWidth(platform::Px(1575));
     Option1Group = new platform::OptionGroup(this);
     const char* tools[8] = {"範囲選択", "装飾線", "ハッチング", "部品呼出", "文字入力", "消しゴム", "色吸取", "範囲拡大"};
-    const int toolTops[8] = {60, 2370, 3600, 5460, 5760, 6060, 6840, 7470};
+    const int toolTops[8] = {30, 2010, 3105, 4815, 5085, 5355, 6075, 6630};
     for (int i = 0; i < 8; ++i) {
         Option1[size_t(i)] = new QRadioButton(Str(tools[i]), this);
         Option1[size_t(i)]->setAutoExclusive(false);
         SetBack(Option1[size_t(i)], PaletteBackColour);
-        platform::PlaceTwips(Option1[size_t(i)], 60, toolTops[i], 1455, 285);
+        platform::PlaceTwips(Option1[size_t(i)], 60, toolTops[i], 1455, 255);
         Option1Group->add(i, Option1[size_t(i)]);
     }
     connect(Option1Group, &platform::OptionGroup::Click, this, [this](int index) { main_->Option1_Click(index); });
 
+    // The frames of the option groups, under their controls.
+    auto frame = [this](QRgb colour, int left, int top, int width, int height) {
+        auto* f = new QFrame(this);
+        SetBack(f, colour);
+        platform::PlaceTwips(f, left, top, width, height);
+        f->lower();
+        return f;
+    };
+    FillFrame = frame(BehindBoxColour, 30, 1365, 1515, 645);
+    LineFrame = frame(FrameBoxColour, 30, 2250, 1515, 855);
+    HatchFrame = frame(FrameBoxColour, 30, 3345, 1515, 1470);
+    EraserFrame = frame(FrameBoxColour, 30, 5595, 1515, 480);
+
     // 範囲選択 and the colouring group.
     Combo1 = new QComboBox(this);
     Combo1->addItems({Str("四角"), Str("楕円"), Str("多角形"), Str("ﾌﾘｰﾊﾝﾄﾞ"), Str("自動")});
-    platform::PlaceTwips(Combo1, 60, 360, 1455, 300);
+    platform::PlaceTwips(Combo1, 60, 300, 1455, 285);
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     Check2 = new QCheckBox(Str("保護領域"), this);
     SetBack(Check2, PaletteBackColour);
     Check2->setEnabled(false);
-    platform::PlaceTwips(Check2, 60, 690, 1455, 240);
+    platform::PlaceTwips(Check2, 60, 600, 1455, 225);
     connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
     Command1 = new QPushButton(Str("着色実行"), this);
-    platform::PlaceTwips(Command1, 60, 960, 1455, 330);
+    platform::PlaceTwips(Command1, 60, 840, 1455, 300);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     Check4 = new QCheckBox(Str("背面着色"), this);
     SetBack(Check4, BehindBoxColour);
-    platform::PlaceTwips(Check4, 60, 1320, 1455, 240);
+    platform::PlaceTwips(Check4, 60, 1155, 1455, 225);
     for (int i = 0; i < 5; ++i) {
         Picture3[size_t(i)] = new QLabel(this);
         Picture3[size_t(i)]->setFrameShape(QFrame::Box);
         Picture3[size_t(i)]->installEventFilter(this);
     }
-    platform::PlaceTwips(Picture3[3], 60, 1590, 420, 300);
+    platform::PlaceTwips(Picture3[3], 60, 1395, 420, 270);
     Image3 = new QLabel(this);
-    Image3->setPixmap(ArrowPicture(platform::Px(300)));
-    platform::PlaceTwips(Image3, 540, 1590, 300, 300);
+    Image3->setPixmap(ArrowPicture(platform::Px(270)));
+    platform::PlaceTwips(Image3, 540, 1395, 300, 270);
     Image3->installEventFilter(this);
-    platform::PlaceTwips(Picture3[4], 900, 1590, 420, 300);
+    platform::PlaceTwips(Picture3[4], 900, 1395, 420, 270);
     LEAD2 = new QLabel(this);
     LEAD2->setFrameShape(QFrame::Box);
-    platform::PlaceTwips(LEAD2, 60, 1950, 1455, 360);
+    platform::PlaceTwips(LEAD2, 60, 1680, 1455, 300);
     LEAD2->installEventFilter(this);
 
     // 装飾線.
     Combo2 = new QComboBox(this);
     Combo2->addItems({Str("直線"), Str("四角"), Str("楕円"), Str("自由線")});
-    platform::PlaceTwips(Combo2, 60, 2670, 1455, 300);
+    platform::PlaceTwips(Combo2, 60, 2280, 1455, 285);
     connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
     for (int k = 0; k < 5; ++k) {
         Image1[size_t(k)] = new QLabel(this);
-        Image1[size_t(k)]->setPixmap(StrokePicture(k + 1, platform::Px(270)));
-        platform::PlaceTwips(Image1[size_t(k)], 60 + k * 290, 3000, 270, 270);
+        Image1[size_t(k)]->setPixmap(StrokePicture(k + 1, platform::Px(255)));
+        platform::PlaceTwips(Image1[size_t(k)], 60 + k * 290, 2580, 270, 255);
         Image1[size_t(k)]->installEventFilter(this);
     }
-    Caption("線色", this, 60, 3300, 600);
-    platform::PlaceTwips(Picture3[0], 720, 3300, 795, 240);
+    Caption("線色", this, 60, 2850, 600);
+    platform::PlaceTwips(Picture3[0], 720, 2850, 795, 225);
 
     // ハッチング.
     Check3 = new QCheckBox(Str("枠"), this);
     SetBack(Check3, FrameBoxColour);
-    platform::PlaceTwips(Check3, 60, 3900, 1455, 240);
+    platform::PlaceTwips(Check3, 60, 3375, 1455, 225);
     for (int k = 0; k < 7; ++k) {
         Picture2[size_t(k)] = new QLabel(this);
-        platform::PlaceTwips(Picture2[size_t(k)], 60, 4170, 615, 615);
+        platform::PlaceTwips(Picture2[size_t(k)], 60, 3615, 615, 615);
         Picture2[size_t(k)]->installEventFilter(this);
         Picture2[size_t(k)]->hide();
     }
-    Caption("線色", this, 735, 4170, 780);
-    platform::PlaceTwips(Picture3[1], 735, 4410, 780, 240);
-    Caption("縦線数", this, 60, 4830, 900);
-    Caption("横線数", this, 60, 5130, 900);
+    Caption("線色", this, 735, 3615, 780);
+    platform::PlaceTwips(Picture3[1], 735, 3840, 780, 225);
+    Caption("縦線数", this, 60, 4260, 900);
+    Caption("横線数", this, 60, 4530, 900);
     for (int i = 0; i < 2; ++i) {
         Text1[size_t(i)] = new QLineEdit(QStringLiteral("10"), this);
         Text1[size_t(i)]->setMaxLength(3);
-        platform::PlaceTwips(Text1[size_t(i)], 990, i == 1 ? 4830 : 5130, 525, 270);
+        platform::PlaceTwips(Text1[size_t(i)], 990, i == 1 ? 4260 : 4530, 525, 255);
         connect(Text1[size_t(i)], &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });
     }
 
@@ -200,11 +213,11 @@ ToolPalette::ToolPalette(MDIPForm* main) : QWidget(main), main_(main) {
     for (int k = 0; k < 3; ++k) {
         Image2[size_t(k)] = new QLabel(this);
         Image2[size_t(k)]->setPixmap(SquarePicture(2 * k + 1, platform::Px(420)));
-        platform::PlaceTwips(Image2[size_t(k)], 60 + k * 480, 6360, 420, 420);
+        platform::PlaceTwips(Image2[size_t(k)], 60 + k * 480, 5625, 420, 420);
         Image2[size_t(k)]->installEventFilter(this);
     }
     // 色吸取.
-    platform::PlaceTwips(Picture3[2], 60, 7140, 1455, 270);
+    platform::PlaceTwips(Picture3[2], 60, 6345, 1455, 255);
 
     // Start state.
     const QRgb start[5] = {StartLineColour, StartLineColour, StartPickColour, StartFillColour1, StartFillColour2};

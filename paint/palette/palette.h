@@ -90,6 +90,11 @@ public:
     std::array<QLabel*, 5> Picture3{};
     std::array<QLineEdit*, 2> Text1{};
     QLabel* LEAD2 = nullptr;  // fill sample
+    // The coloured frames of the fill group and of the line, hatch and eraser options.
+    QWidget* FillFrame = nullptr;
+    QWidget* LineFrame = nullptr;
+    QWidget* HatchFrame = nullptr;
+    QWidget* EraserFrame = nullptr;
     // The sample's picture as last drawn by PatDsp.
     QImage LEAD2Picture;
 

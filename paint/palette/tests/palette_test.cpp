@@ -40,6 +40,8 @@ TEST_F(PaintPalette, StartState) {
     EXPECT_EQ(Back(p.Picture3[3]), qRgb(0, 0, 64));
     EXPECT_EQ(Back(p.Check4), qRgb(206, 206, 255));
     EXPECT_EQ(Back(p.Check3), qRgb(206, 255, 206));
+    EXPECT_EQ(Back(p.FillFrame), qRgb(206, 206, 255));
+    for (QWidget* f : {p.LineFrame, p.HatchFrame, p.EraserFrame}) EXPECT_EQ(Back(f), qRgb(206, 255, 206));
     EXPECT_EQ(Back(main->StatZoom), qRgb(235, 254, 220));
     EXPECT_EQ(p.Combo2->currentText(), QString::fromUtf8("直線"));
     EXPECT_EQ(p.Combo1->currentText(), QString::fromUtf8("四角"));
