@@ -37,7 +37,7 @@ void MqpSaku::EraserMove(int button, float x, float y) {
     if (button != 1) return;
     const int size = EraserSize();
     ViewFactor = std::int16_t(size);
-    const int pen = ZoomStep(View.zoom) * size;
+    const int pen = PenWidth(View.zoom, size);
     DrawFigure(StrokeTarget(), FigureLine, TwipsToPixel(BandX0, BandY0), TwipsToPixel(x, y), White,
                BitmapPenWidth(pen, View.zoom));
     RefreshScreen();
