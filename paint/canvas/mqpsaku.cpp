@@ -10,6 +10,7 @@
 #include "platform/twips.h"
 
 #include <QtGui/QCloseEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QScrollBar>
@@ -45,6 +46,11 @@ QWidget* FrameOf(QWidget* w) {
     return w;
 }
 
+// The shift state of a mouse event: 1 Shift, 2 Ctrl, 4 Alt.
+int ShiftState(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
 }  // namespace
 
 // ---- The display ---------------------------------------------------------------
@@ -55,13 +61,42 @@ CanvasView::CanvasView(MqpSaku* canvas) : QWidget(canvas), canvas_(canvas) {
 }
 
 void CanvasView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgb(CanvasBackColour));
+    QImage frame(size(), QImage::Format_RGB32);
+    frame.fill(QColor::fromRgb(CanvasBackColour));
     const QImage& screen = canvas_->ScreenImage();
-    if (screen.isNull()) return;
-    const CanvasViewSettings& v = canvas_->View;
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRect(v.dstLeft, v.dstTop, v.dstWidth, v.dstHeight), screen);
+    if (!screen.isNull()) {
+        QPainter f(&frame);
+        const CanvasViewSettings& v = canvas_->View;
+        f.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        f.drawImage(QRect(v.dstLeft, v.dstTop, v.dstWidth, v.dstHeight), screen);
+    }
+    // The screen-only figures invert what lies under them.
+    const QImage& overlay = canvas_->Overlay();
+    if (!overlay.isNull()) {
+        const int w = std::min(frame.width(), overlay.width()), h = std::min(frame.height(), overlay.height());
+        for (int y = 0; y < h; ++y) {
+            const auto* o = reinterpret_cast<const QRgb*>(overlay.constScanLine(y));
+            auto* d = reinterpret_cast<QRgb*>(frame.scanLine(y));
+            for (int x = 0; x < w; ++x) d[x] ^= (o[x] & 0x00FFFFFFu);
+        }
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, frame);
+}
+
+void CanvasView::mousePressEvent(QMouseEvent* e) {
+    const QPointF t = e->position() * platform::TwipsPerPixel;
+    canvas_->Lead1_MouseDown(int(e->button()) & 7, ShiftState(e->modifiers()), float(t.x()), float(t.y()));
+}
+
+void CanvasView::mouseMoveEvent(QMouseEvent* e) {
+    const QPointF t = e->position() * platform::TwipsPerPixel;
+    canvas_->Lead1_MouseMove(int(e->buttons()) & 7, ShiftState(e->modifiers()), float(t.x()), float(t.y()));
+}
+
+void CanvasView::mouseReleaseEvent(QMouseEvent* e) {
+    const QPointF t = e->position() * platform::TwipsPerPixel;
+    canvas_->Lead1_MouseUp(int(e->button()) & 7, ShiftState(e->modifiers()), float(t.x()), float(t.y()));
 }
 
 // ---- The window ------------------------------------------------------------------
@@ -170,6 +205,7 @@ std::int16_t MqpSaku::InitTheForm(const QString& title, const QString& loadFilen
 
 void MqpSaku::DspRst() {
     ViewReady = 0;
+    overlay_ = QImage();
     {
         PointerLock lock(*this);
         applyZoom();
@@ -341,8 +377,11 @@ QRgb MqpSaku::ShownPixel(const QPoint& client) const {
     if (screen_.isNull() || View.dstWidth <= 0 || View.dstHeight <= 0) return CanvasBackColour;
     const double bx = std::floor(double(client.x() - View.dstLeft) * screen_.width() / View.dstWidth);
     const double by = std::floor(double(client.y() - View.dstTop) * screen_.height() / View.dstHeight);
-    if (bx < 0 || by < 0 || bx >= screen_.width() || by >= screen_.height()) return CanvasBackColour;
-    return screen_.pixel(int(bx), int(by)) | 0xFF000000u;
+    QRgb shown = CanvasBackColour;
+    if (bx >= 0 && by >= 0 && bx < screen_.width() && by < screen_.height())
+        shown = screen_.pixel(int(bx), int(by)) | 0xFF000000u;
+    if (!overlay_.isNull() && overlay_.rect().contains(client)) shown ^= overlay_.pixel(client) & 0x00FFFFFFu;
+    return shown;
 }
 
 QPointF MqpSaku::BitmapToDisplayTwips(const QPointF& p) const {

@@ -74,6 +74,9 @@ public:
     void SaveBackground();
     void RestoreBackground();
     void SetLayerVisible(int layer, bool visible);
+    // Drops the selection: the work surface white again under its region, the
+    // region freed, nothing floating, "保護領域" cleared and disabled.
+    void CancelRegion();
     bool LayerVisible(int layer) const { return layerVisible_[size_t(layer)]; }
 
     // Scroll bar changes.
@@ -111,6 +114,37 @@ public:
     // view: the composed screen through the view settings, else the back colour.
     QRgb ShownPixel(const QPoint& client) const;
 
+    // ---- Mouse on the display -------------------------------------------------
+    // The three events of the display: button 1 left, 2 right, 4 middle (for a
+    // move the sum of the buttons held, 0 none); shift the sum of 1 Shift,
+    // 2 Ctrl, 4 Alt; x, y in twips of the display. The frame (mouse_frame.cpp)
+    // drops every event under the hourglass and routes the rest by button and
+    // PaintTool to the branch of the tool, each in a file of its own.
+    void Lead1_MouseDown(int button, int shift, float x, float y);
+    void Lead1_MouseMove(int button, int shift, float x, float y);
+    void Lead1_MouseUp(int button, int shift, float x, float y);
+    // The pointer the display shows over the picture: 0 default, 2 cross-hair,
+    // 5 four-way move.
+    int Lead1Cursor = 0;
+    // The floating picture's display rectangle, twips (moved by the drag).
+    QRectF FloatRect;
+
+    // Screen-only figures (rubber bands, frames): drawn in invert mode on an
+    // overlay of the display, so the same figure drawn twice leaves the screen
+    // as it was. DspRst clears the overlay. Points in twips of the display;
+    // penWidth in display pixels (0 the thinnest). A figure of no extent on
+    // the screen draws nothing.
+    void InvertFigure(int kind, QPointF a, QPointF b, int penWidth);
+    const QImage& Overlay() const { return overlay_; }
+    // Shows the layers again after a stroke went into a bitmap (no pointer
+    // change, the overlay kept).
+    void RefreshScreen();
+    // The bitmap pixel under a display point (twips), floored.
+    QPoint TwipsToPixel(float x, float y) const;
+    // The bitmap the strokes go to: the work surface while it holds a region,
+    // else the current layer.
+    platform::imaging::Bitmap& StrokeTarget();
+
     // Client area in pixels (the window's inner size).
     QSize ClientSize() const { return size(); }
 
@@ -123,6 +157,44 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // ---- Tool branches (one file each) ----------------------------------------
+    // 装飾線 (tool_line.cpp)
+    void LineDown(float x, float y);
+    void LineMove(int button, float x, float y);
+    void LineUp(int button, float x, float y);
+    // 消しゴム and 範囲拡大 (tool_eraser_zoom.cpp)
+    void EraserDown(float x, float y);
+    void EraserMove(int button, float x, float y);
+    void EraserUp(int button, float x, float y);
+    void ZoomDown(float x, float y);
+    void ZoomMove(int button, float x, float y);
+    void ZoomUp(int button, float x, float y);
+    // 色吸取 (tool_pick.cpp)
+    void PickDown(float x, float y);
+    // 範囲選択, ハッチング, 部品呼出, 文字入力: the branches their own work
+    // fills in (tool_pending.cpp).
+    void RegionDown(int shift, float x, float y);
+    void RegionUp(int button, int shift, float x, float y);
+    void RegionPointer(float x, float y);
+    void PolygonRight(float x, float y);
+    void HatchDown(float x, float y);
+    void HatchMove(int button, float x, float y);
+    void HatchPointer(float x, float y);
+    void PartDown(float x, float y);
+    void PartMove(int button, float x, float y);
+    void PartUp(int button, float x, float y);
+    void PartPointer(float x, float y);
+    void TextDown(float x, float y);
+    void TextPointer(float x, float y);
+    // The floating picture's drag (the frame's own step).
+    void FloatMove(int button, float x, float y);
+    // Copies the current layer under the region onto the work surface / the
+    // work surface under the region into the current layer (then whitens it).
+    void LayerToWork();
+    void WorkToLayer();
+    void setCursorShape(int shape);
+    QImage overlay_;
+
     void placeScrollBars();
     void applyZoom();  // display size from the zoom in normal mode
     std::array<bool, 3> layerVisible_{true, true, true};
@@ -138,6 +210,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     MqpSaku* canvas_;

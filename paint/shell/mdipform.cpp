@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "base/run_error.h"
 #include "paint/canvas/mqpsaku.h"
+#include "paint/palette/palette.h"
 #include "paint/shell/mqpver.h"
 #include "paint/state.h"
 #include "platform/busy.h"
@@ -19,6 +20,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
@@ -46,34 +48,6 @@ void SetColour(QWidget* w, int r, int g, int b) {
     w->setAutoFillBackground(true);
 }
 
-// A hatching sample: the pattern of a kind in the hatching colour.
-QPixmap HatchSample(int kind, QColor colour) {
-    const int s = platform::Px(615);
-    QPixmap pm(s, s);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setPen(colour);
-    const int step = s / 5;
-    for (int i = 1; i <= 4; ++i) {
-        const int t = i * step;
-        switch (kind) {
-        case 0: p.drawLine(0, t, s, t); break;
-        case 1: p.drawLine(t, 0, t, s); break;
-        case 2: p.drawLine(0, t, s, t), p.drawLine(t, 0, t, s); break;
-        case 3:
-            p.drawLine(0, t, s, t);
-            for (int x = (i % 2) ? step / 2 : step + step / 2; x < s; x += 2 * step) p.drawLine(x, t - step, x, t);
-            break;
-        default: break;
-        }
-    }
-    for (int i = -4; i <= 8; ++i) {
-        const int t = i * step;
-        if (kind == 4 || kind == 6) p.drawLine(t, 0, t + s, s);
-        if (kind == 5 || kind == 6) p.drawLine(t, s, t + s, 0);
-    }
-    return pm;
-}
 }  // namespace
 
 PaintHooks& Hooks() {
@@ -282,24 +256,11 @@ void MDIPForm::buildTopBar() {
 }
 
 void MDIPForm::buildPalette() {
-    Picture1 = new QWidget;
-    SetColour(Picture1, 222, 222, 222);
-    Picture1->setFixedWidth(platform::Px(1575));
-    Option1Group = new platform::OptionGroup(this);
-    const char* tools[8] = {"範囲選択", "装飾線", "ハッチング", "部品呼出", "文字入力", "消しゴム", "色吸取", "範囲拡大"};
-    for (int i = 0; i < 8; ++i) {
-        Option1[size_t(i)] = new QRadioButton(Str(tools[i]), Picture1);
-        Option1[size_t(i)]->setAutoExclusive(false);
-        platform::PlaceTwips(Option1[size_t(i)], 60, 60 + i * 300, 1455, 285);
-        Option1Group->add(i, Option1[size_t(i)]);
-    }
-    connect(Option1Group, &platform::OptionGroup::Click, this, [this](int index) { Option1_Click(index); });
-    for (int k = 0; k < 7; ++k) {
-        Picture2[size_t(k)] = new QLabel(Picture1);
-        Picture2[size_t(k)]->setPixmap(HatchSample(k, QColor(10, 10, 10)));
-        platform::PlaceTwips(Picture2[size_t(k)], 450, 2550, 615, 615);
-        Picture2[size_t(k)]->hide();
-    }
+    Palette = new ToolPalette(this);
+    Picture1 = Palette;
+    Option1 = Palette->Option1;
+    Option1Group = Palette->Option1Group;
+    Picture2 = Palette->Picture2;
     // Top bar above; palette at the left of the MDI area.
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -348,6 +309,17 @@ void MDIPForm::MDIForm_Load() {
 
 void MDIPForm::PatDsp() {
     if (Hooks().PatDsp) Hooks().PatDsp();
+    else Palette->PatDsp();
+}
+
+void MDIPForm::ppmenu() {
+    if (Hooks().ppmenu) Hooks().ppmenu();
+    else LDmenu->popup(QCursor::pos());
+}
+
+void MDIPForm::ppmenu8() {
+    if (Hooks().ppmenu8) Hooks().ppmenu8();
+    else MainView->popup(QCursor::pos());
 }
 
 QString MDIPForm::DecodeError(int number) { return platform::imaging::DecodeError(number); }
@@ -394,10 +366,7 @@ void MDIPForm::ClearStatus() {
 void MDIPForm::MenuItemsEnable(bool enable) {
     for (QMenu* m : {MainEdit, MainView, MainImage, MainColor}) m->menuAction()->setEnabled(enable);
     Picture1->setVisible(enable);
-    if (enable && !Picture2[size_t(HatchKind)]->isVisibleTo(Picture1)) {
-        for (QLabel* p : Picture2) p->hide();
-        Picture2[size_t(HatchKind)]->show();
-    }
+    if (enable && !Picture2[size_t(HatchKind)]->isVisibleTo(Picture1)) Palette->ShowHatchSample();
     if (Hooks().MenuItemsEnable) Hooks().MenuItemsEnable(enable);
 }
 
@@ -546,7 +515,7 @@ void MDIPForm::Check1_Click(int index) {
 }
 
 void MDIPForm::Option1_Click(int index) {
-    PaintTool = std::int16_t(index + 1);
+    Palette->Option1_Click(index);
     if (Hooks().Option1Click) Hooks().Option1Click(index);
 }
 

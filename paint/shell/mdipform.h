@@ -29,6 +29,7 @@ class OptionGroup;
 namespace paint {
 
 class MqpSaku;
+class ToolPalette;
 
 // Calls into parts of the program built by later work (the palette, the
 // files). Each is optional; an empty one does nothing.
@@ -37,6 +38,8 @@ struct PaintHooks {
     std::function<void(const QString&)> FilLOAD2;      // tests: takes the place of opening the file
     std::function<void(int index)> Option1Click;       // palette handling of a tool button
     std::function<void(bool enable)> MenuItemsEnable;  // palette side of MenuItemsEnable
+    std::function<void()> ppmenu;                      // in place of the region pop-up
+    std::function<void()> ppmenu8;                     // in place of the view pop-up
 };
 PaintHooks& Hooks();
 
@@ -75,6 +78,10 @@ public:
     void StatusDsp();
     void MenuItemsEnable(bool enable);
     void FilLOAD2(const QString& path);
+    // The pop-ups of a right press on the canvas: the region menu and the
+    // "表示(&V)" menu, at the pointer.
+    void ppmenu();
+    void ppmenu8();
 
     // The open canvas window (nullptr when none).
     MqpSaku* ActiveCanvas() const;
@@ -139,7 +146,8 @@ public:
     QLabel* StatBPP = nullptr;
     QLabel* StatZoom = nullptr;
     QLabel* StatSize = nullptr;
-    QWidget* Picture1 = nullptr;  // tool palette
+    QWidget* Picture1 = nullptr;  // tool palette (the ToolPalette below)
+    ToolPalette* Palette = nullptr;
     std::array<QRadioButton*, 8> Option1{};
     platform::OptionGroup* Option1Group = nullptr;
     std::array<QLabel*, 7> Picture2{};  // hatching samples

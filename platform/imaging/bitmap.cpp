@@ -2,6 +2,8 @@
 
 #include "base/run_error.h"
 
+#include <QtGui/QPainter>
+
 #include <algorithm>
 #include <array>
 #include <new>
@@ -192,6 +194,13 @@ void Bitmap::fill(QRgb c) {
 QRgb Bitmap::pixel(int x, int y) const {
     if (!image_.valid(x, y)) base::Raise(err::BadParameter);
     return Opaque(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
+}
+
+void Bitmap::draw(const std::function<void(QPainter&)>& paint) {
+    if (image_.isNull()) return;
+    QPainter p(&image_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    paint(p);
 }
 
 void Bitmap::setPixel(int x, int y, QRgb c) {

@@ -20,7 +20,10 @@
 #include <QtGui/QImage>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class QPainter;
 
 namespace platform::imaging {
 
@@ -93,6 +96,11 @@ public:
     void fill(QRgb c);
     QRgb pixel(int x, int y) const;  // opaque RGB; raises 20013 outside
     void setPixel(int x, int y, QRgb c);
+    // The colour this bitmap stores for c.
+    QRgb storable(QRgb c) const { return StorableColour(c, bits_); }
+    // Draws on the pixels with a painter that never antialiases. The caller
+    // draws in colours of storable(), so the picture keeps to its depth.
+    void draw(const std::function<void(QPainter&)>& paint);
 
     // ---- The region --------------------------------------------------------
     bool hasRgn() const { return hasRgn_; }
