@@ -5,6 +5,7 @@
 #include "design/drawing_window/form_sakuz.h"
 #include "design/drawing_window/install.h"
 #include "design/drawing_window/zoom.h"
+#include "design/face_editor/install.h"
 #include "design/plan_display/plan_display.h"
 #include "design/output/install.h"
 #include "design/plan_input/install.h"
@@ -45,6 +46,7 @@ void InstallSubsystems() {
     RegisterAnnotationInput();
     symbols::RegisterSymbolLibrary();
     RegisterOutput();
+    RegisterFaceEditor();
 }
 
 int RunProgram(int argc, char** argv) {
