@@ -13,6 +13,7 @@
 #include "platform/msgbox.h"
 #include "shared/entry_dialogs.h"
 
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
@@ -366,6 +367,78 @@ TEST_F(RituClickTest, Prompts) {
     EXPECT_EQ(RituPrompt(15, 1, 1), QStringLiteral("◎寸法の表示方向を指示して下さい｡"));
     EXPECT_EQ(RituPrompt(16, 0, 0), QStringLiteral("◎削除する線を指示して下さい｡"));
     EXPECT_EQ(RituPrompt(50, 5, 0), QStringLiteral("◎線の始点を指示して下さい｡"));
+}
+
+}  // namespace
+}  // namespace design
+
+namespace design {
+namespace {
+
+// A "ZEDARER.tlk" with symbol 7 in records 17 and 18.
+QByteArray SymbolLibrary(const std::vector<FaceElem>& elems) {
+    QByteArray bytes(256 * 18, '\0');
+    for (size_t j = 0; j < elems.size(); ++j) {
+        const int record = 17 + static_cast<int>(j) / 25, slot = static_cast<int>(j) % 25;
+        for (int k = 0; k < 5; ++k) {
+            const int at = (record - 1) * 256 + slot * 10 + k * 2;
+            bytes[at] = static_cast<char>(elems[j][k] & 0xFF);
+            bytes[at + 1] = static_cast<char>((elems[j][k] >> 8) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+class FaceSymbolLibraryTest : public RituClickTest {};
+
+TEST_F(FaceSymbolLibraryTest, PreparesAndPlacesTheSymbol) {
+    testing_support::TempProgramFolder folder;
+    testing_support::WriteAll(folder.file(QStringLiteral("ZEDARER.tlk")),
+                              SymbolLibrary({{1000, 2000, 1600, 2400, 0},      // frame
+                                             {1000, 2000, 1600, 2000, 1},
+                                             {1300, 2200, 100, 0, 7284},       // y2 0: not read
+                                             {1300, 2200, 100, 100, 4145},     // arc: centre moves
+                                             {1600, 2400, 1000, 2100, 5}}));  // kind 5 kept
+    RituValues.symbolName = QStringLiteral("07ﾄﾞｱ");
+    PickState.subCommand = 50;
+    RituClick();
+    EXPECT_EQ(PickState.x[2], 60.0f);
+    EXPECT_EQ(PickState.y[1], 40.0f);
+    platform::ScriptedMsgBoxes boxes;
+    boxes.answer(platform::MsgResult::Yes);
+    PickState.subCommand = 18;
+    PickState.pickStyle = 5;
+    CursorPos = {50, 80};
+    RituClick();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("登録記号入力"));
+    EXPECT_EQ(boxes.beeps(), 0);
+    EXPECT_EQ(All(), (Elems{{500, 400, 1100, 400, 1}, {800, 600, 100, 100, 4145}, {500, 500, 1100, 800, 5}}));
+    // Again with one click each; "No" places nothing.
+    boxes.answer(platform::MsgResult::No);
+    RituClick();
+    EXPECT_EQ(FaceNext(1), 4);
+}
+
+TEST_F(FaceSymbolLibraryTest, NothingWithoutALibraryOrASymbol) {
+    testing_support::TempProgramFolder folder;
+    platform::ScriptedMsgBoxes boxes;
+    const QString path = folder.file(QStringLiteral("ZEDARER.tlk"));
+    RituValues.symbolName = QStringLiteral("07ﾄﾞｱ");
+    PickState.subCommand = 50;
+    RituClick();
+    EXPECT_EQ(PickState.x[2], 0.0f);
+    PickState.subCommand = 18;
+    CursorPos = {50, 80};
+    RituClick();
+    EXPECT_FALSE(QFileInfo::exists(path));  // not created
+    // A symbol of its frame alone, and an empty label.
+    testing_support::WriteAll(path, SymbolLibrary({{1000, 2000, 1600, 2400, 0}}));
+    RituClick();
+    RituValues.symbolName.clear();
+    RituClick();
+    EXPECT_EQ(FaceNext(1), 1);
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 }  // namespace
