@@ -6,6 +6,7 @@
 #include "design/drawing_window/sakuz_state.h"
 #include "design/drawing_window/zoom.h"
 #include "design/face_editor/face_tools.h"
+#include "design/face_editor/face_windows.h"
 #include "design/plan_input/plan_tables.h"
 #include "design/project/design_model.h"
 #include "design/shell/mdihform.h"
@@ -13,6 +14,7 @@
 #include "design/state.h"
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
+#include "platform/ui/controls.h"
 
 namespace design {
 
@@ -104,6 +106,12 @@ FacePicks TakePicks(int style) {
 
 void Redraw() { MenReDsp(); }
 
+// The chosen registered symbol: the palette's label while it is open.
+QString SymbolName() {
+    if (FormRitu* p = RituPalette()) return p->Label3->text();
+    return RituValues.symbolName;
+}
+
 // Tool 12: a box first (pick style 2), then the new height of its top (0).
 void WindowMoveClick(const FacePicks& p) {
     if (PickState.pickStyle == 2) {
@@ -150,14 +158,14 @@ void RunTool(int tool, const FacePicks& p) {
             CutOut(p);
             Redraw();
             break;
-        case 18: PlaceSymbol(RituValues.symbolName, CursorPos.x, CursorPos.y, PickState.y[1]); break;
+        case 18: PlaceSymbol(SymbolName(), CursorPos.x, CursorPos.y, PickState.y[1]); break;
         case 19:
             RangeDelete(p);
             Redraw();
             break;
         case 50: {
             PickState.x[1] = PickState.y[1] = PickState.x[2] = PickState.y[2] = 0;
-            const SymbolFrame f = PrepareSymbol(RituValues.symbolName);
+            const SymbolFrame f = PrepareSymbol(SymbolName());
             if (f.ok) {
                 PickState.x[2] = static_cast<float>(f.width);
                 PickState.y[1] = static_cast<float>(f.height);
