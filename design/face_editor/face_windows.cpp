@@ -128,10 +128,10 @@ FormRitu::FormRitu(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     static const int left3[4] = {120, 105, 745, 745};
     static const int top3[4] = {315, 735, 315, 735};
     for (int i = 0; i < 4; ++i) {
-        Option3[i] = platform::MakeAt<QRadioButton>(Frame1, left3[i], top3[i] + 60, 255, 255);
+        Option3[i] = platform::MakeAt<QRadioButton>(Frame1, left3[i], top3[i] + 40, 255, 255);
         Options3->add(i, Option3[i]);
-        Sample3[i] = platform::MakeAt<QLabel>(Frame1, left3[i] + 285, top3[i], 375, 375);
-        Sample3[i]->setPixmap(HatchSample(i, platform::Px(375)));
+        Sample3[i] = platform::MakeAt<QLabel>(Frame1, left3[i] + 285, top3[i], 330, 330);
+        Sample3[i]->setPixmap(HatchSample(i, platform::Px(330)));
     }
     Label1 = platform::MakeLabel(Frame1, QStringLiteral("間隔"), 120, 1155, 480, 210);
     Text1 = platform::MakeTextBox(Frame1, 615, 1100, 465, 252, 3);

@@ -18,6 +18,7 @@
 #include "design/shell/shell_state.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "platform/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/option_group.h"
 #include "shared/entry_dialogs.h"
@@ -256,6 +257,49 @@ TEST_F(FaceEditorInstall, NewDrawingWithoutItsGeneratorIsNotAvailable) {
     Generators().RituSaku = [&] { ++calls; };
     main->Fmenu3_Click();
     EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace design::testing
+
+namespace design::testing {
+namespace {
+
+TEST_F(FaceEditorInstall, NewInteriorElevationStartsTheRoomPick) {
+    Generators().roomPick = true;
+    main->Fmenu4_Click();  // no stored interior elevation: the plan is loaded, the room pick starts
+    EXPECT_EQ(EditMode, 6);
+    EXPECT_NE(DrawingKind, 9);
+    QWidget* tenk = FindWindow(QStringLiteral("FormTenk"));
+    ASSERT_TRUE(tenk);
+    EXPECT_TRUE(tenk->isVisible());
+    EXPECT_EQ(OpenPalette, 10);
+    EXPECT_EQ(PickState.pickStyle, 0);
+    EXPECT_EQ(main->Readout(5), QStringLiteral(" 1階 0.00㎡"));
+    TenkMsg();
+    EXPECT_EQ(main->Prompt(), QStringLiteral("◎展開図を作成する部屋を指示して下さい｡"));
+    // Closing it by itself asks first; "いいえ" keeps it.
+    boxes.answer(platform::MsgResult::No);
+    EXPECT_FALSE(tenk->close());
+    EXPECT_EQ(boxes.shown().last().text, QStringLiteral("終了してよろしいですか？"));
+    // "作図を中止する" closes it without a further question.
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_EQ(EditMode, 99);
+}
+
+TEST_F(FaceEditorInstall, PreviewWindowHasFourScaledCanvases) {
+    auto* rnew = qobject_cast<FormRnew*>(LoadWindow(QStringLiteral("FormRnew")));
+    ASSERT_TRUE(rnew);
+    EXPECT_EQ(rnew->windowTitle(), QStringLiteral("立面図新規作成"));
+    for (platform::CanvasView* v : rnew->Picture1) {
+        const platform::Canvas& c = v->canvas();
+        EXPECT_EQ(c.ScaleLeft(), -568);
+        EXPECT_EQ(c.ScaleTop(), -369);
+        EXPECT_EQ(c.ScaleWidth(), 1640 + 568);
+        EXPECT_EQ(c.ScaleHeight(), 1070 + 369);
+    }
+    CloseConfirmed = 1;
 }
 
 }  // namespace
