@@ -199,6 +199,13 @@ void TextTool(FacePicks p) {
     shared::MojiInput();
     const QString text = shared::DialogValue;
     if (text.isEmpty()) return;
+    // A character that code page 932 cannot hold would be stored as "?":
+    // the text is refused with the message of annotation input.
+    if (!TextFits(text)) {
+        platform::MsgBox(QString::fromUtf8(KigoBadCharMessage), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation, 1, QString::fromUtf8(KigoTextTitle));
+        return;
+    }
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QString ch = text.mid(i, 1);
         if (ch == QStringLiteral("　") || ch == QStringLiteral(" ")) continue;

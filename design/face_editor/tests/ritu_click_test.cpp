@@ -186,6 +186,13 @@ TEST_F(RituClickTest, Text) {
     answer(kanji);
     Pick(13, 0, {{10, 20}});
     EXPECT_EQ(All(), (Elems{{100, 200, 0, -27203, 11}, {250, 200, 0, -26934, 11}}));
+    // A character code page 932 cannot hold: the text is refused with a message.
+    platform::ScriptedMsgBoxes boxes;
+    answer(QStringLiteral("a\u00e9"));
+    Pick(13, 0, {{10, 20}});
+    EXPECT_EQ(FaceNext(1), 3);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("使用できない文字が含まれています｡"));
 }
 
 TEST_F(RituClickTest, Dimensions) {
