@@ -256,7 +256,14 @@ TEST_F(FaceEditorInstall, NewDrawingWithoutItsGeneratorIsNotAvailable) {
     };
     Generators().RituSaku = [&] { ++calls; };
     main->Fmenu3_Click();
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, 1);  // DrawingKind 0: no generation
+    EditMode = 99;
+    Generators().RituNew = [&] {
+        ++calls;
+        DrawingKind = 1;
+    };
+    main->Fmenu3_Click();
+    EXPECT_EQ(calls, 3);  // RituNew, then RituSaku
 }
 
 }  // namespace
