@@ -2,10 +2,10 @@
 
 #include "base/run_error.h"
 #include "design/annotation/install.h"
+#include "design/face_editor/install.h"
 #include "design/drawing_window/form_sakuz.h"
 #include "design/drawing_window/install.h"
 #include "design/drawing_window/zoom.h"
-#include "design/face_editor/install.h"
 #include "design/plan_display/plan_display.h"
 #include "design/output/install.h"
 #include "design/plan_input/install.h"
@@ -44,9 +44,9 @@ void InstallSubsystems() {
     RegisterPlanInput();
     RegisterRoofInput();
     RegisterAnnotationInput();
+    RegisterFaceEditor();
     symbols::RegisterSymbolLibrary();
     RegisterOutput();
-    RegisterFaceEditor();
 }
 
 int RunProgram(int argc, char** argv) {
