@@ -18,6 +18,7 @@
 #include "design/shell/shell_state.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "design/symbols/form_muta.h"
 #include "platform/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/option_group.h"
@@ -307,6 +308,47 @@ TEST_F(FaceEditorInstall, PreviewWindowHasFourScaledCanvases) {
         EXPECT_EQ(c.ScaleHeight(), 1070 + 369);
     }
     CloseConfirmed = 1;
+}
+
+}  // namespace
+}  // namespace design::testing
+
+namespace design::testing {
+namespace {
+
+TEST_F(FaceEditorInstall, SymbolChosenInTheChooser) {
+    Faces stored;
+    stored[0] = {{0, 4230, 5000, 4230, 1}};
+    testing_support::WriteAll(folder.dataPath() + QStringLiteral("EL1.M3"), FaceFile(stored, 1820));
+    testing_support::WriteAll(folder.file(QStringLiteral("ZEDARER.tlk")), SymbolLibrary());
+    open(false);
+    FormRitu* p = RituPalette();
+    ASSERT_TRUE(p);
+    // "登録記号入力" with no symbol chosen opens the chooser first.
+    dialogs.onShow([](QDialog& d) {
+        auto& muta = dynamic_cast<symbols::FormMuTa&>(d);
+        muta.Text1->setText(QStringLiteral("01ﾄﾞｱ"));
+        muta.Command1->click();
+    });
+    p->Options1->setValue(11, true);
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(p->Label3->text(), QStringLiteral("01ﾄﾞｱ"));
+    EXPECT_TRUE(p->Options1->value(11));
+    EXPECT_EQ(PickState.subCommand, 18);
+    EXPECT_EQ(PickState.pickStyle, 5);
+    EXPECT_EQ(PickState.x[2], 60.0f);
+    EXPECT_EQ(PickState.y[1], 40.0f);
+    boxes.answer(platform::MsgResult::Yes);
+    click(100, 100);
+    EXPECT_EQ(FaceNext(1), 3);
+    // Cancelled with no symbol: clicks place nothing.
+    p->Label3->setText(QString());
+    dialogs.onShow([](QDialog& d) { dynamic_cast<symbols::FormMuTa&>(d).Command2->click(); });
+    p->Options1->setValue(0, true);
+    p->Options1->setValue(11, true);
+    EXPECT_EQ(PickState.subCommand, 18);
+    click(100, 100);
+    EXPECT_EQ(FaceNext(1), 3);
 }
 
 }  // namespace
