@@ -2,6 +2,7 @@
 
 #include "base/run_error.h"
 #include "design/annotation/install.h"
+#include "design/face_editor/install.h"
 #include "design/drawing_window/form_sakuz.h"
 #include "design/drawing_window/install.h"
 #include "design/drawing_window/zoom.h"
@@ -47,6 +48,7 @@ void InstallSubsystems() {
     RegisterPlanInput();
     RegisterRoofInput();
     RegisterAnnotationInput();
+    RegisterFaceEditor();
     symbols::RegisterSymbolLibrary();
     RegisterOutput();
     RegisterSitePlan();

@@ -61,7 +61,11 @@ std::optional<ArcElement> EnkoSet(int x1, int y1, int x2, int y2, int mx, int my
     // 2-3. Chord and middle vector, y upward.
     const double cxv = static_cast<double>(x2) - x1, cyv = static_cast<double>(y1) - y2;
     const double mxv = static_cast<double>(mx) - x1, myv = static_cast<double>(y1) - my;
-    const double L = std::sqrt(cxv * cxv + cyv * cyv), D = std::sqrt(mxv * mxv + myv * myv);
+    double L = std::sqrt(cxv * cxv + cyv * cyv), D = std::sqrt(mxv * mxv + myv * myv);
+    if (policy.roundLengths) {
+        L = base::Round(L);
+        D = base::Round(D);
+    }
     if (L < 1 || D < 1) return std::nullopt;
     const double s = cyv / L;
     const bool level = std::fabs(s) < 0.0000001;
@@ -74,13 +78,18 @@ std::optional<ArcElement> EnkoSet(int x1, int y1, int x2, int y2, int mx, int my
     } else {
         // 4-6. Directions of the chord and of the middle point, whole degrees.
         A = Degrees(s);
-        const int B0 = Degrees(myv / D);
+        const double sm = myv / D;
+        const int B0 = policy.roundLengths && std::fabs(sm) < 0.0000001 ? 0 : Degrees(sm);
         const int B = mxv < 0 ? (myv < 0 ? -180 - B0 : 180 - B0) : B0;
         const int C = A - B;
         if (C > 90 || C < -90) return std::nullopt;
         // 7-8. The middle point in the chord's frame.
         p = D * std::cos(Rad(C));
         q = D * std::sin(Rad(C));
+        if (policy.singlePrecision) {
+            p = static_cast<float>(p);
+            q = static_cast<float>(q);
+        }
         if (q == 0 || p <= 0 || p > L) return std::nullopt;
     }
     // 9. Radius.
@@ -103,8 +112,12 @@ std::optional<ArcElement> EnkoSet(int x1, int y1, int x2, int y2, int mx, int my
     out.cy = base::I16(static_cast<long long>(y1 - k));
     out.radius = base::CInt(R);
     // 13-14. Angles of the ends and the middle point; the sweep.
-    const double a1 = AngleAbout(x1, y1, out.cx, out.cy);
-    const double a2 = AngleAbout(x2, y2, out.cx, out.cy);
+    double a1 = AngleAbout(x1, y1, out.cx, out.cy);
+    double a2 = AngleAbout(x2, y2, out.cx, out.cy);
+    if (policy.singlePrecision) {
+        a1 = static_cast<float>(a1);
+        a2 = static_cast<float>(a2);
+    }
     const double am = AngleAbout(mx, my, out.cx, out.cy);
     double start = a2, end = a1;
     if (policy.sweep == ArcPolicy::Sweep::ThroughMiddle) {

@@ -6,10 +6,7 @@
 // The computation works in whole degrees with pi = 3.14159 and rounds the
 // centre to whole plan units, so the stored arc passes close to, not exactly
 // through, the middle point. The editors compute the same arc with a few
-// stated differences; those are the fields of ArcPolicy. The annotation
-// policy is the one in use; an editor that needs a further difference (the
-// face editor also rounds the chord and middle distances and works in single
-// precision) adds it here as a field when it is built.
+// stated differences; those are the fields of ArcPolicy.
 #include <optional>
 
 namespace shared {
@@ -32,12 +29,20 @@ struct ArcPolicy {
     // The end angle in the kind: cut down to a multiple of 10 milliradians
     // (so the kind ends in 5), or the rounded milliradians as they are.
     bool endCodeToTen = true;
+    // The chord length and the distance to the middle point rounded to whole
+    // units before use, and the middle point's direction taken as 0 when its
+    // sine lies within 1e-7 of 0 (face editor).
+    bool roundLengths = false;
+    // The middle point in the chord's frame and the angles of the two ends
+    // held as single floats (the middle point's angle stays double), as the
+    // face editor compares them.
+    bool singlePrecision = false;
 };
 
 // The policy of annotation input on the plan.
 inline constexpr ArcPolicy AnnotationArcPolicy{};
 // The face editor's policy.
-inline constexpr ArcPolicy FaceArcPolicy{true, ArcPolicy::Sweep::ChordOrder, true};
+inline constexpr ArcPolicy FaceArcPolicy{true, ArcPolicy::Sweep::ChordOrder, true, true, true};
 
 struct ArcElement {
     int cx = 0, cy = 0;  // centre, fields 1 and 2

@@ -1,0 +1,86 @@
+#pragma once
+// The windows of the face editor: the palette FormRitu, the room-pick palette
+// FormTenk and the preview window FormRnew of the generators.
+#include <QtWidgets/QWidget>
+
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace platform {
+class CanvasView;
+class ClickLabel;
+class OptionGroup;
+}  // namespace platform
+
+namespace design {
+
+class FormRitu : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FormRitu(QWidget* parent = nullptr);
+    ~FormRitu() override;
+
+    std::array<QRadioButton*, 12> Option1{};
+    platform::OptionGroup* Options1 = nullptr;
+    QGroupBox* Frame2 = nullptr;  // "種類": line styles
+    std::array<QRadioButton*, 6> Option2{};
+    std::array<QLabel*, 6> Sample2{};
+    platform::OptionGroup* Options2 = nullptr;
+    QGroupBox* Frame1 = nullptr;  // "種類": hatch patterns
+    std::array<QRadioButton*, 4> Option3{};
+    std::array<QLabel*, 4> Sample3{};
+    platform::OptionGroup* Options3 = nullptr;
+    QLabel* Label1 = nullptr;  // "間隔"
+    QLineEdit* Text1 = nullptr;  // spacing in mm
+    QLabel* Label2 = nullptr;  // "mm"
+    platform::ClickLabel* Label3 = nullptr;  // chosen registered symbol
+
+    void Form_Load();
+    bool Form_Unload();  // false: the palette stays open
+    void Option1_Click(int index);
+    void Option2_Click(int index);
+    void Option3_Click(int index);
+    void Label3_Click();
+    void Text1_GotFocus();
+    void Text1_LostFocus();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The open palette, or nullptr.
+FormRitu* RituPalette();
+
+class FormTenk : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormTenk(QWidget* parent = nullptr);
+    void Form_Load();
+    bool Form_Unload();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+// The preview window of the generators: four canvases, one per face, tiled
+// two by two, each scaled (-568, -369)-(1640, 1070).
+class FormRnew : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormRnew(QWidget* parent = nullptr);
+    std::array<platform::CanvasView*, 4> Picture1{};
+    void Form_Load();
+    bool Form_Unload();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+}  // namespace design
