@@ -13,6 +13,8 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "shared/errdsp.h"
+#include "shared/print/form_print.h"
+#include "cg3d/shell/mdihform.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -199,6 +201,21 @@ void Form3d::SeSave() {
     } catch (const base::RunError&) {
         // Any other failure ends the command without a message.
     }
+}
+
+void Form3d::SePrint() {
+    const QString work = base::ProgramFolder() + QStringLiteral("Work.bmp");
+    repaint();
+    Pump();
+    if (scene.dx) scene.dx->SaveScene(work);
+    {
+        shared::FormPrint window(this);
+        window.decodeError = [](int code) { return MDIHForm::DecodeError(code); };
+        window.FilLOAD2(work);
+        window.PDdsp();
+        platform::ShowModal(window);
+    }
+    QFile::remove(work);
 }
 
 }  // namespace cg3d

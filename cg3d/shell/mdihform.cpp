@@ -122,7 +122,7 @@ void MDIHForm::buildMenus() {
     Fmenu9 = act(Fmenu, "STLファイル保存", [this] { if (Form3d* v = view()) v->STLsave(); });
     Fmenu8 = act(Fmenu, "3D-DXF書き出し", [this] { if (Form3d* v = view()) v->DXFsave(); });
     Fmenu4 = act(Fmenu, "シーンの保存", [this] { if (Form3d* v = view()) v->SeSave(); });
-    Fmenu5 = act(Fmenu, "シーンの印刷", [this] { NotAvailable_Click(); });
+    Fmenu5 = act(Fmenu, "シーンの印刷", [this] { if (Form3d* v = view()) v->SePrint(); });
     Fmenu7 = act(Fmenu, "閉じる", [this] { Fmenu7_Click(); });
     A7 = Fmenu->addSeparator();
     Fmenu14 = act(Fmenu, "VISKAの終了", [this] { Fmenu14_Click(); });
