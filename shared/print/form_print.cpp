@@ -103,7 +103,7 @@ FormPrint::FormPrint(QWidget* parent)
     };
     Command1 = button(QStringLiteral("印   刷"), 120, 375);
     Command4 = button(QStringLiteral("閉 じ る"), 600, 375);
-    Command3 = button(QStringLiteral("プリンタ 　　用紙選択"), 1080, 615);
+    Command3 = button(QStringLiteral("プリンタ\n用紙選択"), 1080, 615);  // the caption wraps after プリンタ
     Label5 = new QLabel(Picture1);
     Label5->setGeometry(Px(120), Px(1800), Px(1095), Px(495));
     Label5->setWordWrap(true);
@@ -163,7 +163,11 @@ void FormPrint::PsizeSet() {
     platform::Printer& printer = platform::Printer::Current();
     Label5->setText(printer.DeviceName());
     Command1->setEnabled(printer.Available());
-    const QSizeF page = printer.PageSizeMm(), printable = printer.PrintableSizeMm();
+    QSizeF page = printer.PageSizeMm(), printable = printer.PrintableSizeMm();
+    if (!printer.Available() || page.width() <= 0 || page.height() <= 0) {
+        // Without a printer the preview still shows the picture, on upright A4.
+        page = printable = QSizeF(210, 297);
+    }
     MmPerTwip = float(25.4 / 1440.0);
     MinMarginX = Whole((page.width() - printable.width()) / 2);
     MinMarginY = Whole((page.height() - printable.height()) / 2);

@@ -17,6 +17,7 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "shared/errdsp.h"
+#include "shared/print/form_print.h"
 
 using namespace cg3d;
 using platform::MsgResult;
@@ -174,4 +175,34 @@ TEST_F(SceneExport, FailedXSaveIsReportedAndCopiesNothing) {
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("エラー確認"));
     EXPECT_FALSE(QDir(pf.file(QStringLiteral("none"))).exists());
+}
+
+TEST_F(SceneExport, ScenePrintShowsThePictureAndRemovesWorkBmp) {
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString work = pf.file(QStringLiteral("Work.bmp"));
+    ASSERT_TRUE(picture.save(work, "BMP"));  // as the capture leaves it
+    ScriptedDialogs script;
+    bool shown = false;
+    script.onShow([&](QDialog& d) {
+        auto& w = dynamic_cast<shared::FormPrint&>(d);
+        shown = true;
+        EXPECT_EQ(w.LEAD1->picture.size(), QSize(40, 20));
+        w.Command4->click();
+    });
+    view.SePrint();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(QFile::exists(work));
+}
+
+TEST_F(SceneExport, MissingViewerEndsTheViewerStepSilently) {
+    QDir(pf.path()).mkpath(QStringLiteral("out"));
+    ScriptedDialogs script;
+    ScriptedMsgBoxes boxes;
+    Choose(script, pf.file(QStringLiteral("out/a.x")));
+    Answer(script, 1);
+    view.CGsave();
+    EXPECT_TRUE(QFile::exists(pf.file(QStringLiteral("out/a.x"))));
+    EXPECT_FALSE(QFile::exists(pf.file(QStringLiteral("out/TLXview.exe"))));
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }

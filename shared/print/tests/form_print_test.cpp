@@ -117,6 +117,8 @@ TEST(FormPrintNoPrinter, OpensWithoutPrinterAndPrintDisabled) {
     FormPrint w;
     EXPECT_EQ(w.Label5->text(), QString());
     EXPECT_FALSE(w.Command1->isEnabled());
+    EXPECT_EQ(w.Label6->text(), QString());
+    EXPECT_EQ(w.PaperW, 210);  // the preview stands on upright A4
 }
 
 TEST_F(FormPrintFiles, UnreadablePictureIsReported) {
