@@ -206,3 +206,28 @@ TEST_F(SceneExport, MissingViewerEndsTheViewerStepSilently) {
     EXPECT_FALSE(QFile::exists(pf.file(QStringLiteral("out/TLXview.exe"))));
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
+
+TEST_F(SceneExport, ViewSaveAddsBmpAndRemembersTheFolder) {
+    view.resize(64, 48);
+    ASSERT_TRUE(view.scene.wrapper().Init(&view));
+    QDir(pf.path()).mkpath(QStringLiteral("pics"));
+    FolderList[2] = pf.path();
+    ScriptedDialogs script;
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    for (const Case& c : {Case{"pics/a", "pics/a.bmp"}, Case{"pics/b.BMP", "pics/b.BMP"},
+                          Case{"pics/c.bmpx", "pics/c.bmpx.bmp"}}) {
+        Choose(script, pf.file(QString::fromLatin1(c.typed)));
+        view.SeSave();
+        const QImage saved(pf.file(QString::fromLatin1(c.written)), "BMP");
+        EXPECT_EQ(saved.size(), QSize(view.scene.dx->Device()->GetWidth(), view.scene.dx->Device()->GetHeight()))
+            << c.typed;
+    }
+    EXPECT_EQ(FolderList[2], pf.file(QStringLiteral("pics/")));
+    Choose(script, QString());  // cancel: the folder stays
+    view.SeSave();
+    EXPECT_EQ(FolderList[2], pf.file(QStringLiteral("pics/")));
+    view.Release();
+}

@@ -7,6 +7,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "base/testing/test_support.h"
+#include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
 #include "shared/print/form_print.h"
@@ -128,4 +129,22 @@ TEST_F(FormPrintFiles, UnreadablePictureIsReported) {
     w.FilLOAD2(pf.file(QStringLiteral("bad.bmp")));
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの読み込み"));
+}
+
+TEST_F(FormPrintFiles, PrinterDialogCancelKeepsMarginsAndEmptyPrintFails) {
+    platform::ScriptedDialogs script;
+    FormPrint w;
+    w.Text1[1]->setText(QStringLiteral("20"));
+    script.onShow([](QDialog& d) { d.reject(); });
+    w.Command3->click();
+    EXPECT_EQ(w.MarginL, 20);
+    script.onShow([](QDialog& d) { d.accept(); });
+    w.Command3->click();
+    EXPECT_EQ(w.MarginL, 5);  // confirmed: back to the minimum
+
+    platform::ScriptedMsgBoxes boxes;
+    w.Command1->click();  // no picture
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ｴﾗｰ: 印刷"));
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("ｴﾗｰ: '482' - ")));
 }
