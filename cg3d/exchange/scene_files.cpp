@@ -37,11 +37,38 @@ void Triangle(QByteArray& out, const P3& p1, const P3& p2, const P3& p3) {
     Line(out, QStringLiteral("endfacet"));
 }
 
+// A non-zero value with at most `digits` significant digits: plain decimal
+// notation with a zero before the point of a fraction, exponent notation
+// ("1.11022302462516E-16") only where the decimal exponent lies outside
+// -digits .. digits - 1.
+QString Digits(double value, int digits) {
+    const QString g = QString::number(value, 'g', digits);
+    const qsizetype e = g.indexOf(u'e');
+    const int exponent = e < 0 ? 0 : g.mid(e + 1).toInt();
+    if (e >= 0 && (exponent >= digits || exponent < -digits)) {
+        QString mantissa = g.left(e);
+        const QString exp = g.mid(e + 1);
+        const QChar sign = exp.startsWith(u'-') ? u'-' : u'+';
+        QString mag = exp.mid(exp.startsWith(u'-') || exp.startsWith(u'+') ? 1 : 0);
+        while (mag.size() > 2 && mag.startsWith(u'0')) mag.remove(0, 1);
+        if (mag.size() < 2) mag.prepend(u'0');
+        return mantissa + u'E' + sign + mag;
+    }
+    if (e < 0) return g;
+    // A small number that 'g' wrote in exponent form: as a plain decimal.
+    QString f = QString::number(value, 'f', digits - 1 - exponent);
+    if (f.contains(u'.')) {
+        while (f.endsWith(u'0')) f.chop(1);
+        if (f.endsWith(u'.')) f.chop(1);
+    }
+    return f;
+}
+
 }  // namespace
 
 QString StlNumber(double value) {
     if (value == 0) return QStringLiteral(" 0 ");
-    QString t = base::CStr(value);
+    QString t = Digits(value, 15);
     if (value > 0) t.prepend(u' ');
     return t + u' ';
 }
@@ -70,7 +97,11 @@ QByteArray StlText(const rm::MeshBuilder* mb, int module, const FaceProgress& pr
     return out;
 }
 
-QString DxfNumber(float value) { return base::Str(value); }
+QString DxfNumber(float value) {
+    if (value == 0) return QStringLiteral(" 0");
+    const QString t = Digits(double(value), 7);
+    return value > 0 ? u' ' + t : t;
+}
 
 QByteArray Dxf3DText(const rm::MeshBuilder* mb, int module, const FaceProgress& progress,
                      const std::function<void(int)>& duplicates) {

@@ -52,6 +52,14 @@ TEST(SceneStl, NumbersAndVertexLines) {
     EXPECT_EQ(StlNumber(0.70710678118654746), QStringLiteral(" 0.707106781186547 "));
     EXPECT_EQ(StlNumber(double(19.2f) * 1820 / 480), QStringLiteral(" 72.8000028928121 "));
     EXPECT_EQ(StlNumber(1.1102230246251565e-16), QStringLiteral(" 1.11022302462516E-16 "));
+    EXPECT_EQ(StlNumber(0.00001), QStringLiteral(" 0.00001 "));
+    EXPECT_EQ(StlNumber(-1e15), QStringLiteral("-1E+15 "));
+    EXPECT_EQ(StlNumber(123456789012345.0), QStringLiteral(" 123456789012345 "));
+    EXPECT_EQ(DxfNumber(947.9167f), QStringLiteral(" 947.9167"));
+    EXPECT_EQ(DxfNumber(-0.5f), QStringLiteral("-0.5"));
+    EXPECT_EQ(DxfNumber(0.0000001f), QStringLiteral(" 0.0000001"));
+    EXPECT_EQ(DxfNumber(1e-8f), QStringLiteral(" 1E-08"));
+    EXPECT_EQ(DxfNumber(12345678.0f), QStringLiteral(" 1.234568E+07"));
 
     // A quadrilateral in the ground plane (y = 0), seen from above.
     for (auto [module, line] : {std::pair{1820, "vertex  364  -182   0 "}, std::pair{1800, "vertex  360  -180   0 "}}) {
