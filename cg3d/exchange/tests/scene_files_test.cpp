@@ -162,3 +162,15 @@ TEST(SceneFilesIndependentReader, EzdxfAndAdmeshReadTheExports) {
     EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Number of facets\\s*:\\s*4\\b")))) << out.toStdString();
     EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Max X\\s*=\\s*364")))) << out.toStdString();
 }
+
+TEST(SceneFilesGolden, StlAndDxfOfASmallScene) {
+    rm::MeshBuilder mb;
+    Face(mb, {{0, 0, 0}, {96, 0, 0}, {96, 50, 0}, {0, 50, 0}}, 0xFFFF8000u);
+    Face(mb, {{0, 0, -48}, {96, 0, -48}, {0, 50, -48}}, 0xFFAF6432u);
+    Face(mb, {{19.2f, 0, 0}, {0, 0, -19.2f}, {0, 33.3f, 0}}, 0xFF14050Au);
+    for (auto [name, text] : {std::pair{"small.stl", StlText(&mb, 1820)}, std::pair{"small.dxf", Dxf3DText(&mb, 1820)}}) {
+        const QString golden = SourceFile(QStringLiteral("cg3d/exchange/tests/fixtures/") + QString::fromLatin1(name));
+        if (qEnvironmentVariableIsSet("TLV_UPDATE_GOLDEN")) testing_support::WriteAll(golden, text);
+        EXPECT_EQ(text, testing_support::ReadAll(golden)) << name;
+    }
+}
