@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth
   python3 python3-pil
   hp2xx socat
+  assimp-utils admesh python3-ezdxf libdxflib-dev poppler-utils
 )
 
 missing=()

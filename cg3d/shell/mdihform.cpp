@@ -118,11 +118,11 @@ void MDIHForm::buildMenus() {
     A1 = Fmenu->addSeparator();
     Fmenu3 = act(Fmenu, "3D-CG作成", [this] { Fmenu3_Click(); });
     AA = Fmenu->addSeparator();
-    Fmenu6 = act(Fmenu, "Ｘファイル保存", [this] { NotAvailable_Click(); });
-    Fmenu9 = act(Fmenu, "STLファイル保存", [this] { NotAvailable_Click(); });
-    Fmenu8 = act(Fmenu, "3D-DXF書き出し", [this] { NotAvailable_Click(); });
-    Fmenu4 = act(Fmenu, "シーンの保存", [this] { NotAvailable_Click(); });
-    Fmenu5 = act(Fmenu, "シーンの印刷", [this] { NotAvailable_Click(); });
+    Fmenu6 = act(Fmenu, "Ｘファイル保存", [this] { if (Form3d* v = view()) v->CGsave(); });
+    Fmenu9 = act(Fmenu, "STLファイル保存", [this] { if (Form3d* v = view()) v->STLsave(); });
+    Fmenu8 = act(Fmenu, "3D-DXF書き出し", [this] { if (Form3d* v = view()) v->DXFsave(); });
+    Fmenu4 = act(Fmenu, "シーンの保存", [this] { if (Form3d* v = view()) v->SeSave(); });
+    Fmenu5 = act(Fmenu, "シーンの印刷", [this] { if (Form3d* v = view()) v->SePrint(); });
     Fmenu7 = act(Fmenu, "閉じる", [this] { Fmenu7_Click(); });
     A7 = Fmenu->addSeparator();
     Fmenu14 = act(Fmenu, "VISKAの終了", [this] { Fmenu14_Click(); });

@@ -39,6 +39,13 @@ public:
     // Ends a running motion loop and releases the scene (close of the run).
     void Release();
 
+    // The exports of the built scene and the picture commands (cg3d/exchange).
+    void STLsave();
+    void DXFsave();
+    void CGsave();
+    void SeSave();
+    void SePrint();
+
 public slots:
     void Animate();
 

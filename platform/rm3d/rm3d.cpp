@@ -617,7 +617,9 @@ TexturePtr Root::LoadTexture(const QString& fileName) {
     QImageReader reader(found);
     const QImage img = reader.read();
     if (img.isNull() || img.width() < 1 || img.height() < 1) Fail("LoadTexture");
-    return std::make_shared<Texture>(img);
+    auto texture = std::make_shared<Texture>(img);
+    texture->setFileName(found);
+    return texture;
 }
 
 TexturePtr Root::CreateTexture(const QImage& image) {

@@ -112,9 +112,13 @@ public:
     // others opaque (premultiplied, so filtering never bleeds the key colour).
     const std::vector<uint32_t>& texels() const;
     bool hasTransparentTexels() const;
+    // The file the picture was loaded from (empty for a picture made in memory).
+    const QString& fileName() const { return fileName_; }
+    void setFileName(const QString& name) { fileName_ = name; }
 
 private:
     QImage image_;
+    QString fileName_;
     Color decalColor_ = 0xFF000000u;
     bool decal_ = false;
     mutable std::vector<uint32_t> texels_;
@@ -171,6 +175,15 @@ private:
 };
 using FacePtr = std::shared_ptr<Face>;
 
+// Forms and save options of MeshBuilder::Save (the ".x" file).
+enum class XFormat { Binary = 0, Text = 2 };
+inline constexpr int kXSaveNormals = 1;
+inline constexpr int kXSaveTextureCoordinates = 2;
+inline constexpr int kXSaveMaterials = 4;
+inline constexpr int kXSaveTextureNames = 8;
+inline constexpr int kXSaveTemplates = 16;
+inline constexpr int kXSaveTextureTopology = 32;
+
 // Flags of GenerateNormals.
 inline constexpr int kNormalsPrecompact = 1;
 inline constexpr int kNormalsUseCreaseAngle = 2;
@@ -218,6 +231,11 @@ public:
     // materials, textures and texture coordinates of its faces.
     void AddMeshBuilder(const MeshBuilder& other, int flags = 0);
     MeshBuilderPtr Clone() const;
+    // Writes the builder as a ".x" file ("xof 0302txt 0032" or "xof 0302bin
+    // 0032") with what the options ask for, to a temporary file renamed over
+    // the target: a failure (raised with its file error number) leaves an
+    // old file whole. Faces of fewer than three corners are left out.
+    void Save(const QString& path, XFormat format, int options) const;
     // Appends the geometry of the frame's visuals and of those of its
     // descendants, in the frame's own coordinates.
     void AddFrame(const Frame& frame);

@@ -1,0 +1,88 @@
+#include "cg3d/exchange/export_windows.h"
+
+#include "platform/fonts.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+namespace cg3d {
+
+namespace {
+
+Formxbld* g_shown = nullptr;
+
+int Px(int twips) { return twips / 15; }
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int l, int t, int w, int h, Qt::Alignment a) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(Px(l), Px(t), Px(w), Px(h));
+    label->setAlignment(a | Qt::AlignVCenter);
+    return label;
+}
+
+void Centre(QWidget* w) {
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->geometry();
+        w->move(r.x() + (r.width() - w->frameGeometry().width()) / 2, r.y() + (r.height() - w->frameGeometry().height()) / 2);
+    }
+}
+
+}  // namespace
+
+Formxbld::Formxbld() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("Formxbld"));
+    setFixedSize(Px(4380), Px(1545));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(192, 255, 192));
+    setPalette(p);
+    Label1 = MakeLabel(this, QStringLiteral("Ｘファイル保存"), 1200, 120, 2055, 375, Qt::AlignHCenter);
+    Label1->setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 12, true));
+    Label2 = MakeLabel(this, QString(), 120, 480, 4095, 375, Qt::AlignHCenter);
+    Label3 = MakeLabel(this, QStringLiteral("ＣＧ保存中"), 0, 720, 4335, 375, Qt::AlignHCenter);
+    Label3->setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true));
+    Label5 = MakeLabel(this, QStringLiteral("重複面"), 1440, 1200, 540, 180, Qt::AlignLeft);
+    Label5->adjustSize();
+    Label4 = MakeLabel(this, QStringLiteral("0"), 2160, 1200, 615, 255, Qt::AlignRight);
+    Centre(this);
+    g_shown = this;
+}
+
+Formxbld::~Formxbld() {
+    if (g_shown == this) g_shown = nullptr;
+}
+
+Formxbld* ShownFormxbld() { return g_shown; }
+
+FormXsv::FormXsv(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("FormXsv"));
+    setWindowTitle(QStringLiteral("Ｘファイル保存確認"));
+    setFixedSize(Px(4620), Px(1275));
+    Label1 = MakeLabel(this, QString(), 120, 120, 4380, 180, Qt::AlignHCenter);
+    Check1 = new QCheckBox(QStringLiteral("テキスト形式で保存する"), this);
+    Check1->setGeometry(Px(1200), Px(360), Px(2535), Px(375));
+    Command1 = new QPushButton(QStringLiteral("保　存"), this);
+    Command1->setGeometry(Px(480), Px(840), Px(1455), Px(375));
+    Command2 = new QPushButton(QStringLiteral("中　止"), this);
+    Command2->setGeometry(Px(2760), Px(840), Px(1335), Px(375));
+    Command1->setAutoDefault(false);
+    Command2->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    Centre(this);
+}
+
+void FormXsv::Command1_Click() {
+    XSaveFormat = Check1->isChecked() ? 2.0f : 1.0f;
+    accept();
+}
+
+void FormXsv::Command2_Click() {
+    XSaveFormat = 0;
+    reject();
+}
+
+}  // namespace cg3d

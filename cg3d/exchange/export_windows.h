@@ -1,0 +1,39 @@
+#pragma once
+// The two small windows of the scene exports: the progress window Formxbld
+// (title, file, status and the duplicate count) and the format question
+// FormXsv of the ".x" export, with its answer XSaveFormat.
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QWidget>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace cg3d {
+
+// The answer of FormXsv: 0 cancelled (and before the first answer), 1 binary, 2 text.
+inline float XSaveFormat = 0;
+
+class Formxbld : public QWidget {
+    Q_OBJECT
+public:
+    Formxbld();
+    ~Formxbld() override;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
+};
+
+// The progress window shown at the moment (nullptr when none); tests read it.
+Formxbld* ShownFormxbld();
+
+class FormXsv : public QDialog {
+    Q_OBJECT
+public:
+    explicit FormXsv(QWidget* parent = nullptr);
+    QLabel* Label1;
+    QCheckBox* Check1;
+    QPushButton *Command1, *Command2;
+    void Command1_Click();
+    void Command2_Click();
+};
+
+}  // namespace cg3d

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+#include "base/paths.h"
+#include "base/testing/test_support.h"
+#include "cg3d/exchange/export_windows.h"
+#include "cg3d/shell/plan_load.h"
+#include "cg3d/shell/state.h"
+#include "cg3d/view/form3d.h"
+#include "platform/modal.h"
+#include "platform/msgbox.h"
+#include "platform/process.h"
+#include "shared/errdsp.h"
+#include "shared/print/form_print.h"
+
+using namespace cg3d;
+using platform::MsgResult;
+using platform::ScriptedDialogs;
+using platform::ScriptedMsgBoxes;
+using testing_support::ReadAll;
+using testing_support::TempProgramFolder;
+using testing_support::WriteAll;
+
+namespace {
+
+class SceneExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base::SetProgramFolderOverride(pf.path());
+        base::SetReporter(shared::ErrDsp3DReporter());
+        ProjectCode = QStringLiteral("AB12");
+        Model().ModuleSize = 1820;
+        UsedTextureList.clear();
+        auto mb = std::make_shared<rm::MeshBuilder>();
+        rm::Face& f = mb->CreateFace();
+        const int n = mb->AddNormal(0, 1, 0);
+        for (auto p : {rm::Vec3{0, 0, 0}, rm::Vec3{96, 0, 0}, rm::Vec3{96, 0, -48}, rm::Vec3{0, 0, -48}})
+            f.AddVertexAndNormalIndexed(mb->AddVertex(p.x, p.y, p.z), n);
+        f.SetColorRGB(1, 0.5f, 0);
+        view.scene.CombinedBuilder = mb;
+    }
+    void TearDown() override { base::SetProgramFolderOverride(QString()); }
+
+    // The save dialog answers with the name (empty: cancel).
+    void Choose(ScriptedDialogs& script, const QString& name) {
+        script.onShow([name](QDialog& d) {
+            auto& fd = dynamic_cast<QFileDialog&>(d);
+            if (name.isNull()) return fd.reject();
+            fd.selectFile(name);
+            static_cast<QDialog&>(fd).accept();
+        });
+    }
+    // The format question: text, binary or cancel.
+    void Answer(ScriptedDialogs& script, int format) {
+        script.onShow([format](QDialog& d) {
+            auto& q = dynamic_cast<FormXsv&>(d);
+            EXPECT_FALSE(q.Check1->isChecked());
+            if (format == 0) {
+                q.Command2->click();
+                return;
+            }
+            q.Check1->setChecked(format == 2);
+            q.Command1->click();
+        });
+    }
+
+    TempProgramFolder pf;
+    Form3d view;
+};
+
+}  // namespace
+
+TEST_F(SceneExport, StlAndDxfWriteTheChosenFiles) {
+    QDir(pf.path()).mkpath(QStringLiteral("out"));
+    ScriptedDialogs script;
+    Choose(script, pf.file(QStringLiteral("out/a.stl")));
+    view.STLsave();
+    EXPECT_TRUE(ReadAll(pf.file(QStringLiteral("out/a.stl"))).startsWith("solid 3dstldata\r\nfacet normal  0   0   1 \r\n"));
+    Choose(script, pf.file(QStringLiteral("out/a.dxf")));
+    view.DXFsave();
+    EXPECT_TRUE(ReadAll(pf.file(QStringLiteral("out/a.dxf"))).contains(" 62\r\n 30\r\n"));
+    EXPECT_EQ(ShownFormxbld(), nullptr);
+    // Cancel and the filter pattern write nothing.
+    Choose(script, QString());
+    view.STLsave();
+    Choose(script, QStringLiteral("*.dxf"));
+    view.DXFsave();
+    EXPECT_EQ(QDir(pf.file(QStringLiteral("out"))).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(SceneExport, MissingFolderIsReportedAndNotCreated) {
+    ScriptedDialogs script;
+    ScriptedMsgBoxes boxes;
+    boxes.answer(MsgResult::OK);
+    Choose(script, pf.file(QStringLiteral("none/a.stl")));
+    view.STLsave();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("エラー確認"));
+    EXPECT_FALSE(QDir(pf.file(QStringLiteral("none"))).exists());
+}
+
+TEST_F(SceneExport, XFileWithTexturesViewerAndQuestion) {
+    QDir(pf.path()).mkpath(QStringLiteral("out"));
+    QDir(pf.path()).mkpath(QStringLiteral("t1"));
+    QDir(pf.path()).mkpath(QStringLiteral("t2"));
+    WriteAll(pf.file(QStringLiteral("t1/wall.bmp")), "first");
+    WriteAll(pf.file(QStringLiteral("t2/wall.bmp")), "second");
+    WriteAll(pf.file(QStringLiteral("TLXview.exe")), "viewer");
+    WriteAll(pf.file(QStringLiteral("light1.tlx")), "l1");
+    WriteAll(pf.file(QStringLiteral("light2.tlx")), "l2");
+    UsedTextureList.names[0] = pf.file(QStringLiteral("t1/wall.bmp"));
+    UsedTextureList.names[1] = pf.file(QStringLiteral("gone.bmp"));
+    UsedTextureList.names[2] = pf.file(QStringLiteral("t2/wall.bmp"));
+    std::vector<QStringList> started;
+    platform::SetStartHook([&](const QString& path, const QStringList& args) {
+        started.push_back(QStringList{path} + args);
+        return true;
+    });
+
+    ScriptedDialogs script;
+    ScriptedMsgBoxes boxes;
+    boxes.answer(MsgResult::Yes);
+    const QString x = pf.file(QStringLiteral("out/my house"));
+    Choose(script, x);
+    Answer(script, 2);
+    view.CGsave();
+    platform::SetStartHook({});
+    EXPECT_TRUE(ReadAll(x).startsWith("xof 0302txt 0032"));
+    EXPECT_EQ(XSaveFormat, 2.0f);
+    EXPECT_EQ(ReadAll(pf.file(QStringLiteral("out/wall.bmp"))), QByteArray("second"));  // the later slot wins
+    EXPECT_EQ(ReadAll(pf.file(QStringLiteral("out/light2.tlx"))), QByteArray("l2"));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Ｘファイルビューワを起動しますか？"));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Ｘファイル保存完了"));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (QStringList{pf.file(QStringLiteral("out/TLXview.exe")), x}));
+
+    // 中止 writes nothing and closes the progress window.
+    const QString y = pf.file(QStringLiteral("out/b.x"));
+    Choose(script, y);
+    Answer(script, 0);
+    view.CGsave();
+    EXPECT_FALSE(QFile::exists(y));
+    EXPECT_EQ(XSaveFormat, 0.0f);
+    EXPECT_EQ(ShownFormxbld(), nullptr);
+}
+
+TEST_F(SceneExport, XFileIntoTheProgramFolderAndOntoItsOwnTexture) {
+    WriteAll(pf.file(QStringLiteral("wall.bmp")), "picture");
+    UsedTextureList.names[0] = pf.file(QStringLiteral("wall.bmp"));
+    ScriptedDialogs script;
+    ScriptedMsgBoxes boxes;
+    Choose(script, pf.file(QStringLiteral("a.x")));
+    Answer(script, 1);
+    view.CGsave();
+    EXPECT_TRUE(ReadAll(pf.file(QStringLiteral("a.x"))).startsWith("xof 0302bin 0032"));
+    EXPECT_EQ(ReadAll(pf.file(QStringLiteral("wall.bmp"))), QByteArray("picture"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(SceneExport, FailedXSaveIsReportedAndCopiesNothing) {
+    WriteAll(pf.file(QStringLiteral("TLXview.exe")), "viewer");
+    ScriptedDialogs script;
+    ScriptedMsgBoxes boxes;
+    boxes.answer(MsgResult::Cancel);
+    Choose(script, pf.file(QStringLiteral("none/a.x")));
+    Answer(script, 2);
+    view.CGsave();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("エラー確認"));
+    EXPECT_FALSE(QDir(pf.file(QStringLiteral("none"))).exists());
+}
+
+TEST_F(SceneExport, ScenePrintShowsThePictureAndRemovesWorkBmp) {
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString work = pf.file(QStringLiteral("Work.bmp"));
+    ASSERT_TRUE(picture.save(work, "BMP"));  // as the capture leaves it
+    ScriptedDialogs script;
+    bool shown = false;
+    script.onShow([&](QDialog& d) {
+        auto& w = dynamic_cast<shared::FormPrint&>(d);
+        shown = true;
+        EXPECT_EQ(w.LEAD1->picture.size(), QSize(40, 20));
+        w.Command4->click();
+    });
+    view.SePrint();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(QFile::exists(work));
+}
+
+TEST_F(SceneExport, MissingViewerEndsTheViewerStepSilently) {
+    QDir(pf.path()).mkpath(QStringLiteral("out"));
+    ScriptedDialogs script;
+    ScriptedMsgBoxes boxes;
+    Choose(script, pf.file(QStringLiteral("out/a.x")));
+    Answer(script, 1);
+    view.CGsave();
+    EXPECT_TRUE(QFile::exists(pf.file(QStringLiteral("out/a.x"))));
+    EXPECT_FALSE(QFile::exists(pf.file(QStringLiteral("out/TLXview.exe"))));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(SceneExport, ViewSaveAddsBmpAndRemembersTheFolder) {
+    view.resize(64, 48);
+    ASSERT_TRUE(view.scene.wrapper().Init(&view));
+    QDir(pf.path()).mkpath(QStringLiteral("pics"));
+    FolderList[2] = pf.path();
+    ScriptedDialogs script;
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    for (const Case& c : {Case{"pics/a", "pics/a.bmp"}, Case{"pics/b.BMP", "pics/b.BMP"},
+                          Case{"pics/c.bmpx", "pics/c.bmpx.bmp"}}) {
+        Choose(script, pf.file(QString::fromLatin1(c.typed)));
+        view.SeSave();
+        const QImage saved(pf.file(QString::fromLatin1(c.written)), "BMP");
+        EXPECT_EQ(saved.size(), QSize(view.scene.dx->Device()->GetWidth(), view.scene.dx->Device()->GetHeight()))
+            << c.typed;
+    }
+    EXPECT_EQ(FolderList[2], pf.file(QStringLiteral("pics/")));
+    Choose(script, QString());  // cancel: the folder stays
+    view.SeSave();
+    EXPECT_EQ(FolderList[2], pf.file(QStringLiteral("pics/")));
+    view.Release();
+}
