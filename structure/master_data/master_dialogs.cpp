@@ -49,6 +49,13 @@ bool CommitReported(base::RecordFile& file) {
     }
 }
 
+// The background of a text box (its base colour).
+void SetBoxColor(QLineEdit* b, const QColor& c) {
+    QPalette p = b->palette();
+    p.setColor(QPalette::Base, c);
+    b->setPalette(p);
+}
+
 QLineEdit* Box(QWidget* parent, int left, int top, int width, int height, int maxLength) {
     QLineEdit* b = platform::MakeTextBox(parent, left, top, width, height, maxLength);
     b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -226,7 +233,7 @@ ForkZaiset::ForkZaiset(QWidget* parent) : QDialog(parent) {
         Text2[i] = Box(this, x + 4380, y, 420, 290, 4);
         for (QLineEdit* b : {Text1[i], Text2[i]}) {
             b->setFrame(false);
-            SetBackColor(b, White);
+            SetBoxColor(b, White);
             const bool height = b == Text2[i];
             auto* v = new platform::FocusValidator(b, [this, b, i, height](const QString&) {
                 return Size_LostFocus(b, i, height);
@@ -259,8 +266,8 @@ void ForkZaiset::Form_Load() {
 
 bool ForkZaiset::eventFilter(QObject* watched, QEvent* e) {
     if (auto* b = qobject_cast<QLineEdit*>(watched)) {
-        if (e->type() == QEvent::FocusIn) SetBackColor(b, Yellow);
-        else if (e->type() == QEvent::FocusOut) SetBackColor(b, White);
+        if (e->type() == QEvent::FocusIn) SetBoxColor(b, Yellow);
+        else if (e->type() == QEvent::FocusOut) SetBoxColor(b, White);
     }
     return QDialog::eventFilter(watched, e);
 }

@@ -43,6 +43,8 @@ QString DrawingName(int state) {
 
 namespace {
 
+constexpr int PrinterError = 482;
+
 QString WorkFilePath() {
     const QString name = QString::fromUtf8(names::QuantityWorkFile);
     const QDir dir(base::ProgramFolder());
@@ -76,6 +78,10 @@ ForkSuryo::ForkSuryo(QWidget* parent) : QDialog(parent) {
     MSFlexGrid1->setHorizontalHeaderLabels(
         {QStringLiteral("種類・名 称・材 種"), QStringLiteral("数  量"), QStringLiteral("単位")});
     MSFlexGrid1->verticalHeader()->setVisible(false);
+    MSFlexGrid1->verticalHeader()->setMinimumSectionSize(platform::Px(240));
+    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(platform::Px(255));
+    MSFlexGrid1->horizontalHeader()->setFixedHeight(platform::Px(255));
+    MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setColumnWidth(0, platform::Px(3400));
     MSFlexGrid1->setColumnWidth(1, platform::Px(700));
@@ -127,6 +133,12 @@ void ForkSuryo::Command2_Click() {
             printer.endDoc();
             return;
         } catch (const base::RunError& e) {
+            if (e.number() == PrinterError) {
+                // No printer to print on: say so plainly instead of a bare error number.
+                platform::MsgBox(QStringLiteral("印刷できません。プリンタの設定を確認して下さい。"), platform::MsgButtons::OK,
+                                 platform::MsgIcon::Exclamation, 1, QStringLiteral("数量明細の印刷"));
+                return;
+            }
             if (shared::ErrDspK(static_cast<int16_t>(e.number())) != 1) return;
         }
     }

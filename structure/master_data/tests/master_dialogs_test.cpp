@@ -330,6 +330,13 @@ TEST(MasterDialogFiles, ZaisetCancelDiscardsAndAShortNameFileListsEmptyTexts) {
     d.Label2[1]->setText(QStringLiteral("xx"));
     d.Label2_Click(1);  // 取消 keeps the label
     EXPECT_EQ(d.Label2[1]->text(), QStringLiteral("xx"));
+    // A size box is yellow while it has the focus.
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.Text1[2]->setFocus();
+    EXPECT_EQ(d.Text1[2]->palette().color(QPalette::Base), QColor(255, 255, 0));
+    d.Text2[2]->setFocus();
+    EXPECT_EQ(d.Text1[2]->palette().color(QPalette::Base), QColor(255, 255, 255));
     d.Command2->click();
     EXPECT_FALSE(QFile::exists(MemberMaterialPath()));  // 中　　止 writes nothing
 

@@ -126,6 +126,19 @@ TEST(QuantityCheckFiles, PrintsTitleDateAndQuantitiesEndingInColumn49) {
     }
 }
 
+TEST(QuantityCheckFiles, APrinterThatCannotBeOpenedIsReported) {
+    TempProgramFolder folder;
+    CopyFixture(folder, QStringLiteral("Work.TXT"));
+    platform::Printer::SetPrintToFile(folder.file(QStringLiteral("no such folder/out.pdf")));
+    platform::ScriptedMsgBoxes boxes;
+    boxes.answer(MsgResult::Yes);
+    ForkSuryo d;
+    d.Command2_Click();
+    platform::Printer::SetPrintToFile({});
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("印刷できません。プリンタの設定を確認して下さい。"));
+}
+
 TEST(QuantityCheckFiles, MainWindowHooksAreInstalled) {
     Hooks() = StructHooks{};
     InstallMasterData();
