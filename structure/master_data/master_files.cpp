@@ -140,6 +140,9 @@ QString MaterialNameTable::otherMaterial(int k) const {
     return shared::NulTrim(base::FromSjis(entry(140 + k).nameField()));
 }
 
+QString MaterialNameTable::entryName(int n) const { return shared::NulTrim(base::FromSjis(entry(n).nameField())); }
+QString MaterialNameTable::entryGrade(int n) const { return shared::NulTrim(base::FromSjis(entry(n).gradeField())); }
+
 MemberMaterialTable MemberMaterialTable::Read() { return FromFile(base::RecordFile(MemberMaterialPath())); }
 MemberMaterialTable MemberMaterialTable::FromFile(const base::RecordFile& file) {
     MemberMaterialTable t;

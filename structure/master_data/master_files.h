@@ -139,6 +139,14 @@ public:
     QString species(int s) const;
     QString grade(int g) const;
     QString otherMaterial(int k) const;
+    // The name and grade of entry n (1-160) as stored, cut at code 0 and trimmed.
+    QString entryName(int n) const;
+    QString entryGrade(int n) const;
+    // The column plan's species list needs at least 32 records; it takes the
+    // first 10 bytes of each species name (s 1-10).
+    static constexpr int SpeciesListRecords = 32;
+    bool hasSpeciesList() const { return records_ >= SpeciesListRecords; }
+    QByteArray speciesHead(int s) const { return entry(SpeciesGradeEntry(s, 1)).nameField().left(10); }
     // Stock lengths of an entry in mm (stored cm × 10; unset: 4000 and 3000).
     int longLengthMm(int n) const { return entry(n).longOrDefaultCm() * 10; }
     int shortLengthMm(int n) const { return entry(n).shortOrDefaultCm() * 10; }

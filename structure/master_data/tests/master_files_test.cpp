@@ -169,6 +169,12 @@ TEST(MasterFilesReader, ShippedFilesMatchTheirSourceByAnIndependentDecoder) {
     EXPECT_EQ(SpeciesNumber(members.materialEntry(5)), 1);
     EXPECT_EQ(members.section(5).height(), 105);
     EXPECT_EQ(names.longLengthMm(members.materialEntry(5)), 4000);
+    EXPECT_TRUE(names.hasSpeciesList());
+    EXPECT_EQ(names.speciesHead(7), base::ToSjis(QStringLiteral("米ヒバ")) + QByteArray(4, ' '));
+    EXPECT_EQ(names.entryName(members.materialEntry(6)), QStringLiteral("杉"));
+    EXPECT_EQ(names.entryGrade(members.materialEntry(6)), QStringLiteral("特一等"));
+    EXPECT_EQ(names.entryName(142), QStringLiteral("石膏ボード"));
+    EXPECT_EQ(names.entryGrade(142), QString());
 }
 
 TEST(MasterFilesReader, ConverterRefusesWhatNoReaderCouldReadBack) {
