@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
   python3 python3-pil
-  hp2xx socat
+  hp2xx socat poppler-utils
 )
 
 missing=()
