@@ -35,7 +35,7 @@ std::optional<int16_t> KpitInput(int box, const QString& text) {
         if (n < 30 || n > 999) return std::nullopt;
         return static_cast<int16_t>(n);
     }
-    if (!(v > 0)) return std::nullopt;
+    if (!(v > 0) || v > 1e6) return std::nullopt;
     const long long hundredths = base::CLng(v * 100);
     if (hundredths < 1 || hundredths > 30000) return std::nullopt;
     return static_cast<int16_t>(hundredths);
