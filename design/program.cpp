@@ -8,6 +8,7 @@
 #include "design/fittings/install.h"
 #include "design/plan_display/plan_display.h"
 #include "design/output/install.h"
+#include "design/dxfout/install.h"
 #include "design/plan_input/install.h"
 #include "design/rooms/install.h"
 #include "design/project/zumen_load.h"
@@ -48,6 +49,7 @@ void InstallSubsystems() {
     RegisterAnnotationInput();
     symbols::RegisterSymbolLibrary();
     RegisterOutput();
+    RegisterDxfOut();
     RegisterSitePlan();
 }
 
