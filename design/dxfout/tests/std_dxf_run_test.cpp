@@ -4,6 +4,7 @@
 // reviewed files and read by ezdxf and by an independent ".sfc" reader.
 #include "design/dxfout/std_dxf_run.h"
 
+#include "base/run_error.h"
 #include "base/sjis.h"
 #include "base/testing/test_support.h"
 #include "design/dxfout/install.h"
@@ -22,6 +23,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -77,7 +79,7 @@ std::vector<Entry> ElevationFace() {
     };
 }
 
-class StdDxfOutput : public ::testing::Test {
+class StdDxfOutputFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetStartState();
@@ -157,13 +159,13 @@ protected:
     QStringList opened;
 };
 
-TEST_F(StdDxfOutput, DefaultNames) {
+TEST_F(StdDxfOutputFiles, DefaultNames) {
     EXPECT_EQ(StdDxfDefaultName(QStringLiteral("ABC"), 1), QStringLiteral("ABC___M.DXF"));
     EXPECT_EQ(StdDxfDefaultName(QStringLiteral("ABCDEF"), 1), QStringLiteral("ABCDEFM.DXF"));
     EXPECT_EQ(StdDxfDefaultName(QStringLiteral("X1"), 3), QStringLiteral("X1____M.SFC"));
 }
 
-TEST_F(StdDxfOutput, GoldenDxfReadByEzdxf) {
+TEST_F(StdDxfOutputFiles, GoldenDxfReadByEzdxf) {
     writeProject();
     const auto records = convert();
     const QString path = tmp.file(QStringLiteral("ABC___M.DXF"));
@@ -196,7 +198,7 @@ TEST_F(StdDxfOutput, GoldenDxfReadByEzdxf) {
     EXPECT_TRUE(out.contains(QStringLiteral("text 90 家")));
 }
 
-TEST_F(StdDxfOutput, GoldenSfcReadByAnIndependentReader) {
+TEST_F(StdDxfOutputFiles, GoldenSfcReadByAnIndependentReader) {
     writeProject();
     const auto records = convert();
     const QString path = tmp.file(QStringLiteral("ABC___M.SFC"));
@@ -231,10 +233,10 @@ TEST_F(StdDxfOutput, GoldenSfcReadByAnIndependentReader) {
 
 // ---- The run on the layout window ----
 
-class StdDxfRunWindow : public StdDxfOutput {
+class StdDxfRunWindow : public StdDxfOutputFiles {
 protected:
     void SetUp() override {
-        StdDxfOutput::SetUp();
+        StdDxfOutputFiles::SetUp();
         RegisterOutput();
         RegisterDxfOut();
         EditMode = 91;
@@ -343,6 +345,29 @@ TEST_F(StdDxfRunWindow, SxfRunOnTheWhiteBackground) {
     EXPECT_TRUE(Python("shared/sxf/tests/check_sfc.py", out).contains(QStringLiteral("ok")));
     // The drawing files are read, never changed or deleted.
     EXPECT_TRUE(QFile::exists(tmp.dataPath() + "ABC.M3"));
+}
+
+TEST_F(StdDxfRunWindow, AFailedWriteKeepsTheOldFileAndAsksNothing) {
+    writeProject();
+    LayoutStep = 3;
+    // The output path is a folder: the write fails, the user leaves.
+    QDir(tmp.path()).mkpath(QStringLiteral("OUT/ABC___M.DXF"));
+    platform::ScriptedDialogs s;
+    script(s, 0, true);
+    QList<int> reported;
+    base::SetReporter([&](int n) {
+        reported << n;
+        return base::TrapAnswer::Leave;
+    });
+    platform::ScriptedMsgBoxes boxes;
+    CallOutputRun();
+    base::SetReporter({});
+    EXPECT_EQ(reported.size(), 1);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(QFileInfo(tmp.path() + QStringLiteral("OUT/ABC___M.DXF")).isDir());
+    EXPECT_FALSE(QFile::exists(tmp.file(QStringLiteral("DXF.DUM"))));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(QDir(tmp.path() + QStringLiteral("OUT")).entryList(QDir::Files), QStringList());
 }
 
 }  // namespace
