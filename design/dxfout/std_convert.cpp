@@ -276,6 +276,20 @@ void SiteConvert(shared::dxf::WorkWriter& out, const SitePlotData& site, const S
     out.LineKind = 1;
 }
 
+void LayoutConvert(shared::dxf::WorkWriter& out, const QString& path, int paper, int moduleSize, base::Trap& trap) {
+    if (SlotPlaced(18)) {
+        SheetPlacement sp;
+        if (trap.step([&] {
+                FaceFileRead(path);
+                sp = SheetPlacement::Of(18, paper, moduleSize);
+            }))
+            FaceConvert(out, 1, sp, trap);
+    }
+    // Whatever was read is dropped (faces 2..4 of the file are never converted).
+    FacePlotWork.clear();
+    LinePlotWork.clear();
+}
+
 // ---- The pass ----------------------------------------------------------------------
 
 bool StdConvertAll(shared::dxf::WorkWriter& out, const StdConvertContext& c) {
@@ -325,7 +339,8 @@ bool StdConvertAll(shared::dxf::WorkWriter& out, const StdConvertContext& c) {
                 return false;
             if (site) SiteConvert(out, *site, sp, trap);
         }
-        if (!faces(".M9", 18, 1)) return false;
+        LayoutConvert(out, file(".M9"), c.paper, c.moduleSize, trap);
+        if (trap.left()) return false;
     } catch (const PlotRunLeft&) {
         left = true;
     }

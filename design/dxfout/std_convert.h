@@ -42,6 +42,10 @@ void LineListConvert(shared::dxf::WorkWriter& out, const SheetPlacement& sp, bas
 void SiteConvert(shared::dxf::WorkWriter& out, const SitePlotData& site, const SheetPlacement& sp,
                  base::Trap& trap);
 
+// The layout plan (slot 18): face 1 of the ".M9" file at `path`, converted
+// like an elevation face with the placement of row 18.
+void LayoutConvert(shared::dxf::WorkWriter& out, const QString& path, int paper, int moduleSize, base::Trap& trap);
+
 // The caption of the site plan: "敷地図　縮尺 1/100敷地面積  150.25㎡".
 QString SiteCaption(int scaleChoice, const std::array<int16_t, 17>& header);
 

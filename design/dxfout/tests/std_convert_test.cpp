@@ -223,5 +223,36 @@ TEST_F(StdDxfConvert, SiteNorthMarkAndCaption) {
     EXPECT_EQ(SiteCaption(4, h), QStringLiteral("敷地図　縮尺 1/200敷地面積 12345.67㎡"));
 }
 
+TEST_F(StdDxfConvert, LayoutPlanConvertsFaceOneOnly) {
+    testing_support::TempProgramFolder tmp;
+    // Face 1 in record 2 (one line), face 2 in record 3 (two lines).
+    QByteArray b(256 * 3, '\0');
+    const auto put = [&](int offset, int16_t v) {
+        b[offset] = char(v & 0xFF);
+        b[offset + 1] = char((v >> 8) & 0xFF);
+    };
+    put(2, 2);
+    put(4, 3);
+    const int16_t face1[5] = {0, 0, 1000, 0, 1}, face2[2][5] = {{0, 0, 0, 1000, 1}, {0, 0, 500, 500, 1}};
+    for (int j = 0; j < 5; ++j) {
+        put(256 + 2 * j, face1[j]);
+        put(512 + 2 * j, face2[0][j]);
+        put(512 + 10 + 2 * j, face2[1][j]);
+    }
+    const QString path = tmp.dataPath() + QStringLiteral("ABC.M9");
+    testing_support::WriteAll(path, b);
+    WorkWriter w(shared::dxf::PaperSheet(3));
+    base::Trap trap;
+    LayoutConvert(w, path, 3, 1820, trap);  // not placed: nothing
+    EXPECT_TRUE(w.text().isEmpty());
+    place(18, 140, 100, 4);
+    LayoutConvert(w, path, 3, 1820, trap);
+    const auto r = shared::dxf::ReadWork(w.bytes());
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_DOUBLE_EQ(r[0].v[1], r[0].v[3]);
+    EXPECT_TRUE(FacePlotWork.faces[2].empty());
+    EXPECT_EQ(testing_support::ReadAll(path), b);  // read, never changed
+}
+
 }  // namespace
 }  // namespace design
