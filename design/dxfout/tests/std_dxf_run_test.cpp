@@ -231,6 +231,20 @@ TEST_F(StdDxfOutputFiles, GoldenSfcReadByAnIndependentReader) {
     EXPECT_TRUE(out.contains(QStringLiteral("instances ") + QString::number(35 + features + 6)));
 }
 
+TEST_F(StdDxfOutputFiles, ShortDrawingFilesAreLeftAlone) {
+    writeProject();
+    // One record each: too short to hold a drawing; nothing converted, nothing deleted.
+    for (const char* ext : {".M3", ".M5", ".M8", ".M9"})
+        testing_support::WriteAll(tmp.dataPath() + "ABC" + ext, QByteArray(256, '\x01'));
+    EXPECT_TRUE(convert().empty());
+    for (const char* ext : {".M3", ".M5", ".M8", ".M9"})
+        EXPECT_EQ(ReadAll(tmp.dataPath() + "ABC" + ext), QByteArray(256, '\x01')) << ext;
+    // A missing file is not created.
+    QFile::remove(tmp.dataPath() + "ABC.M3");
+    EXPECT_TRUE(convert().empty());
+    EXPECT_FALSE(QFile::exists(tmp.dataPath() + "ABC.M3"));
+}
+
 // ---- The run on the layout window ----
 
 class StdDxfRunWindow : public StdDxfOutputFiles {
