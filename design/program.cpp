@@ -10,6 +10,7 @@
 #include "design/plan_display/plan_display.h"
 #include "design/output/install.h"
 #include "design/perspective/install.h"
+#include "design/dxfout/install.h"
 #include "design/plan_input/install.h"
 #include "design/rooms/install.h"
 #include "design/project/zumen_load.h"
@@ -51,6 +52,7 @@ void InstallSubsystems() {
     RegisterFaceEditor();
     symbols::RegisterSymbolLibrary();
     RegisterOutput();
+    RegisterDxfOut();
     RegisterSitePlan();
     RegisterPerspective();
 }

@@ -1,0 +1,127 @@
+// The DXF and SXF writers of the conversions on 200 000 mixed work records,
+// against dxflib writing the same entities to DXF in the same run. The
+// "ratio" benchmark times all three in one iteration and reports our time
+// over dxflib's for DXF and for SFC.
+#include "shared/dxf/dxf_writer.h"
+#include "shared/sxf/sxf_writer.h"
+
+#include <QtCore/QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <dl_dxf.h>
+
+#include <chrono>
+
+namespace {
+
+using shared::dxf::WorkRecord;
+
+const std::vector<WorkRecord>& Records() {
+    static const std::vector<WorkRecord> records = [] {
+        std::vector<WorkRecord> r;
+        r.reserve(200000);
+        for (int i = 0; i < 200000; ++i) {
+            const double x = (i * 37) % 30000 - 15000, y = (i * 53) % 20000 - 10000;
+            switch (i % 8) {
+            case 0:
+            case 1:
+            case 2: r.push_back({1, {x, y, x + 500.25, y + 120}, {}}); break;
+            case 3: r.push_back({2, {x, y, x, y + 300}, {}}); break;
+            case 4: r.push_back({4, {x, y, 70, 0, 0}, {}}); break;
+            case 5: r.push_back({5, {x, y, 400, 300, 420}, {}}); break;
+            case 6: r.push_back({6, {x, y, 90, 275, 0}, QStringLiteral("1820")}); break;
+            default: r.push_back({7, {x, y, 275, 0, 0}, QStringLiteral("窓")}); break;
+            }
+        }
+        return r;
+    }();
+    return records;
+}
+
+const shared::dxf::SheetSize A3{19500, 13600};
+
+void OursDxf(const QString& path) { shared::dxf::WriteDxf(path, Records(), A3, shared::dxf::StandardDrawingFlavour()); }
+
+void OursSfc(const QString& path) {
+    shared::sxf::SxfParams p;
+    p.sheet = A3;
+    p.fileName = QStringLiteral("ABC___M.SFC");
+    p.stamp = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
+    shared::sxf::WriteSxf(path, Records(), p, shared::sxf::StandardDrawingFlavour());
+}
+
+void Dxflib(const QString& path) {
+    DL_Dxf dxf;
+    DL_WriterA* dw = dxf.out(path.toLocal8Bit().constData(), DL_Codes::AC1009);
+    dxf.writeHeader(*dw);
+    dw->sectionEnd();
+    dw->sectionEntities();
+    const DL_Attributes solid("1", 256, -1, "BYLAYER", 1.0), dot("121", 256, -1, "DOT", 1.0), text("90", 256, -1, "BYLAYER", 1.0);
+    for (const WorkRecord& r : Records()) {
+        switch (r.kind) {
+        case 1: dxf.writeLine(*dw, DL_LineData(r.v[0], r.v[1], 0, r.v[2], r.v[3], 0), solid); break;
+        case 2: dxf.writeLine(*dw, DL_LineData(r.v[0], r.v[1], 0, r.v[2], r.v[3], 0), dot); break;
+        case 4: dxf.writeCircle(*dw, DL_CircleData(r.v[0], r.v[1], 0, r.v[2]), solid); break;
+        case 5: dxf.writeArc(*dw, DL_ArcData(r.v[0], r.v[1], 0, r.v[2], r.v[3], r.v[4]), solid); break;
+        case 6:
+            dxf.writeText(*dw,
+                          DL_TextData(r.v[0], r.v[1], 0, r.v[0], r.v[1] + 400, 0, r.v[3], .727272, 0, 5, 0,
+                                      r.text.toStdString(), "MONOTXT", r.v[2]),
+                          text);
+            break;
+        default:
+            dxf.writeText(*dw,
+                          DL_TextData(r.v[0], r.v[1], 0, 0, 0, 0, r.v[2], 1, 0, 0, 0, r.text.toStdString(),
+                                      "BIGFONT", 0),
+                          text);
+            break;
+        }
+    }
+    dw->sectionEnd();
+    dw->dxfEOF();
+    dw->close();
+    delete dw;
+}
+
+QString TempFile(const char* name) {
+    static QTemporaryDir dir;
+    return dir.filePath(QString::fromLatin1(name));
+}
+
+void BM_OurDxf(benchmark::State& state) {
+    for (auto _ : state) OursDxf(TempFile("ours.dxf"));
+    state.SetItemsProcessed(state.iterations() * 200000);
+}
+void BM_OurSfc(benchmark::State& state) {
+    for (auto _ : state) OursSfc(TempFile("ours.sfc"));
+    state.SetItemsProcessed(state.iterations() * 200000);
+}
+void BM_DxflibDxf(benchmark::State& state) {
+    for (auto _ : state) Dxflib(TempFile("dxflib.dxf"));
+    state.SetItemsProcessed(state.iterations() * 200000);
+}
+void BM_Ratios(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double dxf = 0, sfc = 0, lib = 0;
+    const auto time = [](const std::function<void()>& f) {
+        const auto t0 = Clock::now();
+        f();
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        dxf += time([] { OursDxf(TempFile("ours.dxf")); });
+        sfc += time([] { OursSfc(TempFile("ours.sfc")); });
+        lib += time([] { Dxflib(TempFile("dxflib.dxf")); });
+    }
+    state.counters["dxf_over_dxflib"] = dxf / lib;
+    state.counters["sfc_over_dxflib"] = sfc / lib;
+}
+
+BENCHMARK(BM_OurDxf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurSfc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxflibDxf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratios)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

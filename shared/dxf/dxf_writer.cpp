@@ -1,0 +1,176 @@
+#include "shared/dxf/dxf_writer.h"
+
+#include "base/numbers.h"
+#include "base/text_file.h"
+
+#include <cmath>
+
+namespace shared::dxf {
+
+QString NumberLine(double v) { return base::PrintForm(v); }
+
+namespace {
+
+void Add(QStringList& out, std::initializer_list<const char*> lines) {
+    for (const char* l : lines) out << QString::fromUtf8(l);
+}
+
+}  // namespace
+
+void StandardDrawingTables(QStringList& out) {
+    Add(out, {"  9", "$GRIDMODE", " 70", "0", "  9", "$GRIDUNIT", " 10", "0.", " 20", "0.", "  9", "$ORTHOMODE",
+              " 70", "     0", "  9", "$REGENMODE", " 70", "     1", "  9", "$LTSCALE", " 40", " 2000", "  9",
+              "$OSMODE", " 70", "     0", "  9", "$ATTMODE", " 70", "     1", "  9", "$TEXTSIZE", " 40", " 100.",
+              "  9", "$TEXTSTYLE", "  7", "MONOTXT", "  9", "$CELTYPE", "  6", "CONTINUOUS", "  9", "$CECOLOR",
+              " 62", "     4", "  9", "$USERR1", " 40", " 581200", "  9", "$USERR2", " 40", "-32050", "  9",
+              "$USERR3", " 40", "-32050", "  9", "$USERR4", " 40", " 32050", "  9", "$USERR5", " 40", " 32050"});
+    Add(out, {"  0", "ENDSEC", "  0", "SECTION", "  2", "TABLES"});
+    // Line types.
+    struct LType {
+        const char* name;
+        const char* description;
+        const char* count;
+        const char* length;
+        std::vector<const char*> dashes;
+    };
+    const LType ltypes[] = {
+        {"CONTINUOUS", "実線 (Solid line)", "     0", "0.0", {}},
+        {"HIDDEN", "破線 ( _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ )", "     2", "5.0", {"3.75", "-1.25"}},
+        {"DOT", "点線 (.................................)", "     2", "2.5", {"1.25", "-1.25"}},
+        {"DASHDOT", "一点鎖線 (__ . __ . __ . __ . __ . __ .)", "     4", "10.0", {"6.25", "-1.25", "1.25", "-1.25"}},
+    };
+    Add(out, {"  0", "TABLE", "  2", "LTYPE", " 70", "     4"});
+    for (const LType& t : ltypes) {
+        Add(out, {"  0", "LTYPE", "  2", t.name, " 70", "    64", "  3", t.description, " 72", "    65", " 73",
+                  t.count, " 40", t.length});
+        for (const char* d : t.dashes) Add(out, {" 49", d});
+    }
+    Add(out, {"  0", "ENDTAB"});
+    // Layers.
+    struct Layer {
+        const char *name, *flags, *colour, *ltype;
+    };
+    const Layer layers[] = {
+        {"0", "     0", "     7", "CONTINUOUS"},   {"1", "    64", "     7", "CONTINUOUS"},
+        {"2", "    64", "     7", "HIDDEN"},       {"5", "    64", "     7", "CONTINUOUS"},
+        {"6", "    64", "     7", "HIDDEN"},       {"90", "    64", "     7", "CONTINUOUS"},
+        {"120", "    64", "     7", "CONTINUOUS"}, {"121", "    64", "     7", "CONTINUOUS"},
+        {"20", "    64", "     7", "CONTINUOUS"},  {"25", "    64", "     7", "CONTINUOUS"},
+        {"40", "    64", "     1", "DASHDOT"},     {"50", "    64", "     1", "CONTINUOUS"},
+        {"60", "    64", "     3", "CONTINUOUS"},  {"70", "    64", "     3", "CONTINUOUS"},
+        {"80", "    64", "     3", "CONTINUOUS"},  {"85", "    64", "     3", "CONTINUOUS"},
+        {"100", "    64", "     7", "CONTINUOUS"},
+    };
+    Add(out, {"  0", "TABLE", "  2", "LAYER", " 70"});
+    out << QStringLiteral("     ") + QString::number(std::size(layers));
+    for (const Layer& l : layers) Add(out, {"  0", "LAYER", "  2", l.name, " 70", l.flags, " 62", l.colour, "  6", l.ltype});
+    Add(out, {"  0", "ENDTAB"});
+    // Text styles.
+    Add(out, {"  0", "TABLE", "  2", "STYLE", " 70", "     2"});
+    const char* const styles[2][3] = {{"MONOTXT", "100.", ""}, {"BIGFONT", "300.", "BIGFONT"}};
+    for (const auto& s : styles)
+        Add(out, {"  0", "STYLE", "  2", s[0], " 70", "    64", " 40", "0.", " 41", "0.", " 50", "0.", " 71",
+                  "     0", " 42", s[1], "  3", "txt", "  4", s[2]});
+    Add(out, {"  0", "ENDTAB", "  0", "ENDSEC", "  0", "SECTION", "  2", "BLOCKS", "  0", "ENDSEC", "  0", "SECTION",
+              "  2", "ENTITIES"});
+}
+
+void StandardDrawingEntity(QStringList& out, const WorkRecord& r) {
+    const auto num = [&](const char* code, double v) { out << QString::fromLatin1(code) << NumberLine(v); };
+    switch (r.kind) {
+    case 1:
+    case 2:
+    case 3:
+    case 8:
+        Add(out, {"  0", "LINE", "  8", r.kind == 8 ? "120" : r.kind == 2 ? "121" : "1"});
+        if (r.kind == 2) Add(out, {"  6", "DOT"});
+        if (r.kind == 3) Add(out, {"  6", "DASHDOT"});
+        num(" 10", r.v[0]);
+        num(" 20", r.v[1]);
+        num(" 11", r.v[2]);
+        num(" 21", r.v[3]);
+        return;
+    case 4:
+    case 9:
+        Add(out, {"  0", "CIRCLE", "  8", r.kind == 9 ? "120" : "1"});
+        num(" 10", r.v[0]);
+        num(" 20", r.v[1]);
+        num(" 40", r.v[2]);
+        return;
+    case 5:
+        Add(out, {"  0", "ARC", "  8", "1"});
+        num(" 10", r.v[0]);
+        num(" 20", r.v[1]);
+        num(" 40", r.v[2]);
+        num(" 50", r.v[3]);
+        num(" 51", r.v[4]);
+        return;
+    case 7:
+        Add(out, {"  0", "TEXT", "  8", "90"});
+        num(" 10", r.v[0]);
+        num(" 20", r.v[1]);
+        num(" 40", r.v[2]);
+        out << QStringLiteral("  1") << r.text;
+        Add(out, {"  7", "BIGFONT"});
+        return;
+    case 6: {
+        Add(out, {"  0", "TEXT", "  8", "90"});
+        num(" 10", r.v[0]);
+        num(" 20", r.v[1]);
+        num(" 40", r.v[3]);
+        out << QStringLiteral("  1") << r.text;
+        const double angle = r.v[2];
+        if (angle > 0) num(" 50", angle);
+        Add(out, {" 41", ".727272", "  7", "MONOTXT", " 72", "     5"});
+        // The text is fitted between its insertion point and a point n x 100
+        // along its direction (n characters). Any angle gets its own direction,
+        // so a fitted text never has zero width.
+        const double n = static_cast<double>(r.text.size()) * 100;
+        double x = r.v[0], y = r.v[1];
+        if (angle == 0) x += n;
+        else if (angle == 90) y += n;
+        else {
+            const double a = angle * 3.14159 / 180;
+            x += n * std::cos(a);
+            y += n * std::sin(a);
+        }
+        num(" 11", x);
+        num(" 21", y);
+        return;
+    }
+    default: return;
+    }
+}
+
+const DxfFlavour& StandardDrawingFlavour() {
+    static const DxfFlavour f{QStringLiteral("DXFOUT for TALVEN"), StandardDrawingTables, StandardDrawingEntity};
+    return f;
+}
+
+QStringList DxfLines(const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour) {
+    QStringList out;
+    Add(out, {"  0", "SECTION", "  2", "HEADER"});
+    out << QStringLiteral("999") << flavour.comment;
+    Add(out, {"  9", "$INSBASE", " 10", "0.", " 20", "0."});
+    const double W = sheet.W, H = sheet.H;
+    const struct {
+        const char* name;
+        double x, y;
+    } limits[] = {{"$EXTMIN", -W, -H}, {"$EXTMAX", W, H}, {"$LIMMIN", -W, -H}, {"$LIMMAX", W, H}};
+    for (const auto& l : limits)
+        out << QStringLiteral("  9") << QString::fromLatin1(l.name) << QStringLiteral(" 10") << NumberLine(l.x)
+            << QStringLiteral(" 20") << NumberLine(l.y);
+    if (flavour.tables) flavour.tables(out);
+    for (const WorkRecord& r : records)
+        if (flavour.entity) flavour.entity(out, r);
+    Add(out, {"  0", "ENDSEC", "  0", "EOF"});
+    return out;
+}
+
+void WriteDxf(const QString& path, const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour) {
+    base::TextWriter w;
+    for (const QString& line : DxfLines(records, sheet, flavour)) w.printLine(line);
+    w.commit(path);
+}
+
+}  // namespace shared::dxf

@@ -1,0 +1,38 @@
+#pragma once
+// The ASCII DXF writer of the DXF conversions: a HEADER with the drawing
+// limits of the paper, the flavour's table set, one entity per work record,
+// EOF. Lines end in CR LF and are Shift_JIS. The file is written to a
+// temporary file and renamed over the target, so a failure keeps an older file.
+#include "shared/dxf/dxf_work.h"
+
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace shared::dxf {
+
+// What differs between the conversions that write DXF: the comment of the
+// header, the table set written after "$LIMMAX" (it leaves the ENTITIES
+// section open), and the entity rule of one record.
+struct DxfFlavour {
+    QString comment;
+    std::function<void(QStringList& out)> tables;
+    std::function<void(QStringList& out, const WorkRecord& r)> entity;
+};
+// The flavour of the standard drawings.
+const DxfFlavour& StandardDrawingFlavour();
+// Their table set and entity rule, on their own.
+void StandardDrawingTables(QStringList& out);
+void StandardDrawingEntity(QStringList& out, const WorkRecord& r);
+
+// A number line: blank or minus, the general form, a trailing blank.
+QString NumberLine(double v);
+
+// The DXF lines of the records for the sheet.
+QStringList DxfLines(const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour);
+// Writes the DXF file at `path` atomically (RunError on failure).
+void WriteDxf(const QString& path, const std::vector<WorkRecord>& records, SheetSize sheet,
+              const DxfFlavour& flavour);
+
+}  // namespace shared::dxf

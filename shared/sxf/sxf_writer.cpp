@@ -1,0 +1,127 @@
+#include "shared/sxf/sxf_writer.h"
+
+#include "base/numbers.h"
+#include "base/text_file.h"
+
+namespace shared::sxf {
+
+QString NumberText(double v) { return base::PrintForm(v).chopped(1); }
+
+namespace {
+
+QString Q(const QString& s) { return u'\'' + s + u'\''; }
+// The two-character delimiters of names and texts.
+QString BQ(const QString& s) { return QStringLiteral("\\'") + s + QStringLiteral("\\'"); }
+
+QString Fixed6(double v) { return QString::number(v, 'f', 6); }
+
+QStringList Definitions() {
+    QStringList d;
+    for (const char* c : {"black", "red", "green", "yellow", "magenta", "cyan", "white"})
+        d << QStringLiteral("pre_defined_colour_feature(") + BQ(QString::fromLatin1(c)) + u')';
+    for (const char* f : {"continuous", "dashed", "dashed spaced", "long dashed dotted", "long dashed double-dotted",
+                          "long dashed triplicate-dotted", "dotted", "chain", "chain double dash", "dashed dotted",
+                          "double-dashed dotted", "dashed double-dotted", "double-dashed double-dotted",
+                          "dashed triplicate-dotted", "double-dashed triplicate-dotted"})
+        d << QStringLiteral("pre_defined_font_feature(") + BQ(QString::fromLatin1(f)) + u')';
+    d << QStringLiteral("user_defined_font_feature(\\'dashed_17\\','2','(1.000000,0.250000)')")
+      << QStringLiteral("user_defined_font_feature(\\'dotted_18\\','2','(0.500000,0.500000)')")
+      << QStringLiteral("user_defined_font_feature(\\'chain_19\\','4','(1.500000,0.250000,0.250000,0.250000)')");
+    for (const char* w : {"0.130000", "0.180000", "0.250000", "0.350000", "0.500000", "0.700000", "1.000000",
+                          "1.400000", "2.000000"})
+        d << QStringLiteral("width_feature('") + QString::fromLatin1(w) + QStringLiteral("')");
+    d << QStringLiteral("text_font_feature(\\'ＭＳ ゴシック\\')");
+    return d;
+}
+
+}  // namespace
+
+QString StandardDrawingFeature(const dxf::WorkRecord& r, const SxfParams& p) {
+    const QString C = p.blackBackground ? QStringLiteral("8") : QStringLiteral("1");
+    const QString w = QString::number(p.widthCode);
+    const double W = p.sheet.W, H = p.sheet.H;
+    const QString x = Q(NumberText((r.v[0] + W) / 100)), y = Q(NumberText((r.v[1] + H) / 100));
+    const auto line = [&](const QString& layer, const QString& colour, const QString& font) {
+        return QStringLiteral("line_feature(") + QStringList{Q(layer), Q(colour), Q(font), Q(w), x, y,
+                                                             Q(NumberText((r.v[2] + W) / 100)),
+                                                             Q(NumberText((r.v[3] + H) / 100))}
+                                                     .join(u',') +
+               u')';
+    };
+    switch (r.kind) {
+    case 1: return line(QStringLiteral("1"), C, QStringLiteral("1"));
+    case 2: return line(QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("18"));
+    case 3: return line(QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("19"));
+    case 8: return line(QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("1"));
+    case 4:
+    case 9:
+        return QStringLiteral("circle_feature('2','7','1',") + Q(w) + u',' + x + u',' + y + u',' +
+               Q(NumberText(r.v[2] / 100)) + u')';
+    case 5: {
+        double end = r.v[4];
+        if (end >= 360) end -= 360;
+        return QStringLiteral("arc_feature('1',") + Q(C) + QStringLiteral(",'1',") + Q(w) + u',' + x + u',' + y +
+               u',' + Q(NumberText(r.v[2] / 100)) + QStringLiteral(",'0',") + Q(NumberText(r.v[3])) + u',' +
+               Q(NumberText(end)) + u')';
+    }
+    case 6:
+        // A text keeps its own angle (a label along a slanted edge included).
+        return QStringLiteral("text_string_feature('3',") + Q(C) + QStringLiteral(",'1',") + BQ(r.text) + u',' + x +
+               u',' + y + QStringLiteral(",'2.5000000',") + Q(NumberText(r.text.size() * 1.25)) +
+               QStringLiteral(",'0.000000',") + Q(Fixed6(r.v[2])) + QStringLiteral(",'0.000000','1','1')");
+    case 7:
+        return QStringLiteral("text_string_feature('4','6','1',") + BQ(r.text) + u',' + x + u',' + y +
+               QStringLiteral(",'3.000000','3.000000','0.000000','0.000000','0.000000','1','1')");
+    default: return {};
+    }
+}
+
+QStringList StandardDrawingClosing(const SxfParams& p) {
+    return {QStringLiteral("drawing_sheet_feature(\\'sheet\\','") + QString::number(p.paper % 10) +
+                QStringLiteral("','1','0','0')"),
+            QStringLiteral("layer_feature(\\'layer1\\','1')"), QStringLiteral("layer_feature(\\'layer2\\','1')"),
+            QStringLiteral("layer_feature(\\'layer3\\','1')"), QStringLiteral("layer_feature(\\'layer4\\','1')"),
+            QStringLiteral("sfig_locate_feature('0',\\'縮尺１／１００\\','0.000000','0.000000','0.00000000000000',"
+                           "'0.010000','0.010000')")};
+}
+
+const SxfFlavour& StandardDrawingFlavour() {
+    static const SxfFlavour f{StandardDrawingFeature, StandardDrawingClosing};
+    return f;
+}
+
+QStringList SxfLines(const std::vector<dxf::WorkRecord>& records, const SxfParams& p, const SxfFlavour& flavour) {
+    QStringList out;
+    out << QStringLiteral("ISO-10303-21;") << QStringLiteral("HEADER;")
+        << QStringLiteral("FILE_DESCRIPTION(('SCADEC level2 feature_mode'),") << QStringLiteral("    '2;1');")
+        << QStringLiteral("FILE_NAME('") + p.fileName + QStringLiteral("',")
+        << QStringLiteral("    '") + p.stamp.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QStringLiteral("',")
+        << QStringLiteral("    (''),") << QStringLiteral("    (''),") << QStringLiteral("    'SCADEC_API_Ver2.01',")
+        << QStringLiteral("    'SXF_SFC_V2_02',") << QStringLiteral("    '');")
+        << QStringLiteral("FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTHING'));") << QStringLiteral("ENDSEC;")
+        << QStringLiteral("DATA;");
+    float n = 10;  // the instance number
+    const auto instance = [&](const QString& feature) {
+        out << QStringLiteral("/*SXF") << u'#' + base::WriteForm(n) + QStringLiteral(" = ") + feature
+            << QStringLiteral("SXF*/");
+        n += 10;
+    };
+    for (const QString& d : Definitions()) instance(d);
+    for (const dxf::WorkRecord& r : records) {
+        const QString f = flavour.feature ? flavour.feature(r, p) : QString();
+        if (!f.isEmpty()) instance(f);
+    }
+    if (flavour.closing)
+        for (const QString& c : flavour.closing(p)) instance(c);
+    out << QStringLiteral("ENDSEC;") << QStringLiteral("END-ISO-10303-21;");
+    return out;
+}
+
+void WriteSxf(const QString& path, const std::vector<dxf::WorkRecord>& records, const SxfParams& p,
+              const SxfFlavour& flavour) {
+    base::TextWriter w;
+    for (const QString& line : SxfLines(records, p, flavour)) w.printLine(line);
+    w.commit(path);
+}
+
+}  // namespace shared::sxf
