@@ -11,7 +11,7 @@ PACKAGES=(
   libtiff-tools libmagick++-6.q16-dev libmagickcore-6.q16-6-extra imagemagick-6.q16 netpbm ghostscript
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
-  python3 python3-pil
+  python3 python3-pil python3-ezdxf
   hp2xx socat
 )
 
