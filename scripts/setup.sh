@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
   python3 python3-pil python3-ezdxf
-  hp2xx socat
+  hp2xx socat libdxflib-dev
 )
 
 missing=()
