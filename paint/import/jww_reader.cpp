@@ -18,6 +18,14 @@ namespace {
 
 constexpr double Pi = 3.14159;
 
+// Radians into degrees. The stored radians of a half degree come back as a
+// hair above or below the half; the result is snapped to 1e-9 degree so that
+// the half-to-even rule, not the noise, decides (10.5 gives 10, 11.5 gives 12).
+double Degrees(double radians) {
+    const double d = radians / Pi * 180;
+    return std::fabs(d) < 1.0e6 ? std::nearbyint(d * 1.0e9) / 1.0e9 : d;
+}
+
 class Bytes {
 public:
     Bytes(const uchar* p, qint64 n) : p_(p), n_(n) {}
@@ -133,9 +141,9 @@ private:
             d_.Ellipse(cx, cy, r, aspect);
             return;
         }
-        const double tilt = tiltRad / Pi * 180;
-        double a = startRad / Pi * 180 + tilt;
-        double b = (startRad + sweepRad) / Pi * 180 + tilt;
+        const double tilt = Degrees(tiltRad);
+        double a = Degrees(startRad) + tilt;
+        double b = Degrees(startRad + sweepRad) + tilt;
         // A negative sweep runs clockwise: the same arc from its end to its start.
         if (sweepRad < 0) std::swap(a, b);
         d_.Arc(cx, cy, r, a, b, aspect);

@@ -424,6 +424,23 @@ TEST_F(JwwReader, LinesArcsAndHiddenLayers) {
     EXPECT_EQ(target.counts.back(), 6);
 }
 
+TEST_F(JwwReader, DegreesFromRadiansRoundHalfToEven) {
+    QByteArray b = testing_support::ReadAll(Fixture("lines.jww"));
+    const int third = b.indexOf("CDataEnko") + 9 + 2 * 77;
+    struct Case {
+        double start;
+        int from, to;
+    };
+    for (const Case& k : {Case{10.5, 10, 100}, Case{11.5, 12, 102}, Case{-400, 320, 50}}) {
+        qToLittleEndian<double>(k.start / 180 * P, b.data() + third + 39);
+        qToLittleEndian<double>(0.0, b.data() + third + 55);  // no tilt
+        ASSERT_EQ(read(b), ReadOutcome::Completed);
+        const auto calls = target.drawn();
+        ASSERT_EQ(calls.size(), 6u);
+        ExpectCall(calls[4], "Arc", {0, 0, 300, Rad(k.from), Rad(k.to), 0.5});
+    }
+}
+
 TEST_F(JwwReader, MemoShiftsPaperAndLayersNotTheScan) {
     QByteArray b = testing_support::ReadAll(Fixture("memo.jww"));
     ASSERT_EQ(read(b), ReadOutcome::Completed);
