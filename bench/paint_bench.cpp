@@ -4,6 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include "paint/canvas/layers.h"
+#include "paint/import/import_rules.h"
+#include "platform/canvas.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#ifdef TLV_HAVE_DXFLIB
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+#endif
 
 #include <QtGui/QBitmap>
 #include <QtGui/QGuiApplication>
@@ -82,6 +93,78 @@ void BM_GoSeiVsQPainterColourKey(benchmark::State& state) {
     state.counters["ratio"] = goSei / painter;
 }
 BENCHMARK(BM_GoSeiVsQPainterColourKey)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// ---- DXF import -------------------------------------------------------------------
+
+// 100 000 LINEs on the extents 0,0 - 1000,707.
+QString DxfFile(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("lines.dxf"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    QByteArray text = "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$EXTMIN\r\n10\r\n0\r\n20\r\n0\r\n9\r\n$EXTMAX\r\n"
+                      "10\r\n1000\r\n20\r\n707\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> x(0, 1000), y(0, 707);
+    for (int i = 0; i < 100000; ++i) {
+        text += "0\r\nLINE\r\n8\r\n0\r\n";
+        for (const char* code : {"10", "20", "30", "11", "21", "31"}) {
+            const char c = code[0] == '3' ? 'z' : code[1];
+            const double v = c == 'z' ? 0 : (code[0] == '1' ? x(rng) : y(rng));
+            text += QByteArray(code) + "\r\n" + QByteArray::number(v, 'f', 4) + "\r\n";
+        }
+    }
+    text += "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    f.write(text);
+    return path;
+}
+
+// The import window's work as a reader sees it: the surface, the count and
+// one event pump per element.
+struct PumpingTarget : paint::ImportTarget {
+    platform::Canvas canvas{1414, 1000};
+    std::int32_t shown = 0;
+    platform::Canvas& Surface() override { return canvas; }
+    void ShowPath(const QString&) override {}
+    void ShowCount(std::int32_t n) override {
+        shown = n;
+        QCoreApplication::processEvents();
+    }
+    bool CancelRequested() override { return false; }
+};
+
+#ifdef TLV_HAVE_DXFLIB
+struct LineCounter : DL_CreationAdapter {
+    long lines = 0;
+    void addLine(const DL_LineData&) override { ++lines; }
+};
+#endif
+
+void BM_DxfImportVsDxflib(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = DxfFile(dir);
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        PumpingTarget target;
+        auto t0 = Clock::now();
+        const paint::ReadOutcome r = paint::ReadDxf(path, target);
+        auto t1 = Clock::now();
+        if (r != paint::ReadOutcome::Completed || target.shown != 100000) state.SkipWithError("import incomplete");
+        ours += Seconds(t0, t1);
+#ifdef TLV_HAVE_DXFLIB
+        LineCounter counter;
+        DL_Dxf dxf;
+        t0 = Clock::now();
+        dxf.in(path.toStdString(), &counter);
+        t1 = Clock::now();
+        if (counter.lines != 100000) state.SkipWithError("dxflib count");
+        theirs += Seconds(t0, t1);
+#endif
+    }
+    state.counters["import_ms"] = 1000 * ours / double(state.iterations());
+    state.counters["dxflib_parse_ms"] = 1000 * theirs / double(state.iterations());
+    if (theirs > 0) state.counters["ratio"] = ours / theirs;
+}
+BENCHMARK(BM_DxfImportVsDxflib)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -606,10 +606,17 @@ static void DrawEllipse(QImage& image, int cx, int cy, int rx, int ry, uint32_t 
     for (int dy = dyFrom; dy <= dyTo; ++dy) {
         const int h = rows.at(dy);
         const int m = std::min({rows.at(dy - 1), rows.at(dy + 1), h - 1});
-        for (int dx = m + 1; dx <= h; ++dx) {
-            if (inArc(dx, dy)) plot(cx + dx, cy + dy);
-            if (dx != 0 && inArc(-dx, dy)) plot(cx - dx, cy + dy);
-        }
+        // Only the part of the row that can reach the surface: a figure far
+        // larger than the surface costs no more than the surface.
+        const int64_t lo = m + 1, hi = h;
+        const int64_t rightFrom = std::max<int64_t>(lo, int64_t(-cx) - width);
+        const int64_t rightTo = std::min<int64_t>(hi, int64_t(r.w) - 1 - cx + width);
+        for (int64_t dx = rightFrom; dx <= rightTo; ++dx)
+            if (inArc(int(dx), dy)) plot(int(cx + dx), cy + dy);
+        const int64_t leftFrom = std::max<int64_t>(std::max<int64_t>(lo, 1), int64_t(cx) - (r.w - 1) - width);
+        const int64_t leftTo = std::min<int64_t>(hi, int64_t(cx) + width);
+        for (int64_t dx = leftFrom; dx <= leftTo; ++dx)
+            if (inArc(int(-dx), dy)) plot(int(cx - dx), cy + dy);
     }
     auto radius = [&](double angle) {
         const int64_t ex = cx + RoundPx(rx * std::cos(angle));

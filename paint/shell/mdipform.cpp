@@ -136,8 +136,9 @@ void MDIPForm::buildMenus() {
     FileAdd = MainFile->addMenu(Str("ファイルの取込(&F)"));
     FileAdd1 = FileAdd->addAction(Str("画像ﾌｧｲﾙを背景面へ(&A)"));
     connect(FileAdd1, &QAction::triggered, this, [this] { FileAdd1_Click(); });
-    FileAdd2[0] = notYet(FileAdd, Str("DXFﾌｧｲﾙを建物面へ(&C)"));
-    FileAdd2[1] = notYet(FileAdd, Str("JW-CADﾌｧｲﾙを建物面へ(&D)"));
+    FileAdd2[0] = FileAdd->addAction(Str("DXFﾌｧｲﾙを建物面へ(&C)"));
+    FileAdd2[1] = FileAdd->addAction(Str("JW-CADﾌｧｲﾙを建物面へ(&D)"));
+    for (int i = 0; i < 2; ++i) connect(FileAdd2[i], &QAction::triggered, this, [this, i] { FileAdd2_Click(i); });
     MainFile->addSeparator();
     FilePrint = notYet(MainFile, Str("印刷(&P)"));
     MainFile->addSeparator();

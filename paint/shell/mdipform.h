@@ -114,6 +114,8 @@ public:
     void FileSave_Click();
     void FillSave2_Click();
     void FileAdd1_Click();
+    // The drawing import (paint/import): 0 DXF, 1 JW-CAD into the building layer.
+    void FileAdd2_Click(int index);
     // Opens a file as a new canvas: a paint document (four pages) into its
     // layers, any other picture's page into the building layer.
     void OpenPicture(const QString& path, int page);
