@@ -4,6 +4,7 @@
 #include "base/run_error.h"
 #include "design/output/face_plot.h"
 #include "design/output/output_state.h"
+#include "design/output/sheet_layout.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
 
@@ -13,15 +14,6 @@ namespace design::plan {
 
 using shared::plot::EtxText;
 using shared::plot::Zone;
-
-double PaperFactor(int paper) {
-    switch (paper) {
-    case 1: return 0.4994;
-    case 2: return 0.707;
-    case 3: return 1;
-    default: return 1.4157;
-    }
-}
 
 PlanXform StdPlanXform(int f, int paper, int moduleSize) {
     PlanXform x;

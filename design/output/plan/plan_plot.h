@@ -24,8 +24,6 @@ struct PlanXform {
     int16_t x0 = 0, y0 = 0;  // the drawing's corner, PlanCoord
     int16_t W = 0;           // the drawing's width, canvas units
 };
-// PaperFactor of a paper (1 A1 .. 3 A3; any other 1.4157).
-double PaperFactor(int paper);
 // The transform of floor `floor` from SheetLayoutTable.
 PlanXform StdPlanXform(int floor, int paper, int moduleSize);
 

@@ -153,10 +153,6 @@ TEST_F(PlanOnPaper, GoldenFileHp2xxAndPlanDisplayAgree) {
         shared::PlanElementDraw(c, f, a, 1820, profile, pts);
     }
     const QImage& drawn = c.image();
-    if (qEnvironmentVariableIsSet("TLV_PLAN_DUMP")) {
-        img.save(qEnvironmentVariable("TLV_PLAN_DUMP") + "_plot.png");
-        drawn.save(qEnvironmentVariable("TLV_PLAN_DUMP") + "_display.png");
-    }
     const auto toPx = [&](double cx, double cy) {
         return std::pair{int(std::lround(left + (xf.xoff + cx * xf.k) * sx)),
                          int(std::lround(bottom - (xf.yoff - cy * xf.k) * sy))};

@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "design/output/face_plot.h"
+#include "design/output/sheet_layout.h"
 #include "base/testing/test_support.h"
 #include "design/output/output_state.h"
 #include "design/project/design_model.h"
