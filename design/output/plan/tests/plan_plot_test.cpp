@@ -6,10 +6,13 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "design/output/face_plot.h"
+#include "design/output/install.h"
+#include "design/output/output_run.h"
 #include "design/output/sheet_layout.h"
 #include "base/testing/test_support.h"
 #include "design/output/output_state.h"
 #include "design/project/design_model.h"
+#include "design/shell/shell_hooks.h"
 #include "design/state.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +249,19 @@ TEST_F(PlanBody, WallStylesAndTheDottedHangingWall) {
     l = body(Gp4);
     ASSERT_EQ(l.size(), 2 + 8 + 1);
     EXPECT_TRUE(l[1].startsWith(QStringLiteral("%23,1, 3600 ,")));
+}
+
+TEST_F(PlanBody, TheRunsPlanHookDrawsTheFloors) {
+    RegisterOutput();
+    ASSERT_TRUE(PlotFamilies().plans);
+    SheetLayoutTable(1, 6) = 1;
+    add(1, {0, 0, 960, 0, 6, 0, 0, 0});
+    PlotCommandSet = Hp;
+    const QStringList viaHook = Lines(Hp, [](PlotFile& f) { PlotFamilies().plans(f); });
+    PlotFamilies() = {};
+    Hooks() = ShellHooks{};
+    EXPECT_EQ(viaHook, body());
+    EXPECT_EQ(viaHook.size(), 7);
 }
 
 }  // namespace
