@@ -197,7 +197,8 @@ void FloorPass(shared::plot::PlotFile& out, int f, int16_t wallStyle, int16_t ro
         if (p) p(out, plot, g, f, trap);
     };
     if (wallStyle == 2) pass(hooks.wallOutline);
-    const int n = PlanElementNext(1, f);
+    int n = 0;  // a counter that cannot be read leaves the element pass empty
+    step([&] { n = PlanElementNext(1, f); });
     for (int e = 1; e <= n - 1; ++e) {
         step([&] {
             if (OutputPlanTable(5, f, e) == 0) return;
