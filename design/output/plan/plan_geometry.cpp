@@ -66,7 +66,7 @@ void AddLine(PlanOps& ops, PtF p, PtF q, bool tenth) {
     PlanOp op;
     op.kind = OpKind::Line;
     op.pts = {p, q};
-    op.a1 = tenth ? 1 : 0;
+    op.tenth = tenth;
     ops.push_back(std::move(op));
 }
 

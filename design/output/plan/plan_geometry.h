@@ -46,6 +46,7 @@ struct PlanOp {
     int16_t a1 = 0, a2 = 0;
     double dx = 0, dy = 0;
     LineKind lt = LineKind::Solid;
+    bool tenth = false;
 };
 using PlanOps = std::vector<PlanOp>;
 

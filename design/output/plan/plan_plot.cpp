@@ -142,7 +142,7 @@ void PlanPlotter::Emit(const PlanOps& ops) {
         switch (op.kind) {
         case OpKind::Line:
             KeepPenDown = 0;
-            if (op.a1 == 1)
+            if (op.tenth)
                 PlotLineTenth(op.pts[0].x * 10.f, op.pts[0].y * 10.f, op.pts[1].x * 10.f, op.pts[1].y * 10.f);
             else
                 PlotLine(op.pts[0].x, op.pts[0].y, op.pts[1].x, op.pts[1].y);

@@ -312,7 +312,7 @@ TEST(PlanGeometry, FoldingAndSingleSlidingDoors) {
     EXPECT_EQ(k0[5].lt, LineKind::Dot);
     ExpectPt(k0[6].pts[0], T, -1.4);
     ExpectPt(k0[6].pts[1], 96 - T, -1.4);
-    EXPECT_EQ(k0[6].a1, 1);  // the PlanCoord-tenths path
+    EXPECT_TRUE(k0[6].tenth);  // the PlanCoord-tenths path
     const PlanOps k1 = Ops(Elem(0, 0, 1920, 0, 5, 10000), Geom());
     EXPECT_NEAR(k1[2].pts[0].x, 48 + T / 2, 1e-4);
     ExpectPt(k1[3].pts[0], 96 - T, T);
