@@ -3,6 +3,7 @@
 #include "design/output/face_plot.h"
 #include "design/output/form_plot.h"
 #include "design/output/output_run.h"
+#include "design/output/plan/plan_plot.h"
 #include "design/output/site_plot.h"
 #include "design/project_ui/form_prset.h"
 #include "design/shell/mdihform.h"
@@ -16,6 +17,7 @@ void RegisterOutput() {
     RegisterWindow(QStringLiteral("FormPlot"), [] { return new FormPlot; });
     // The renderers of the face drawings, the perspectives and the site plan.
     PlotFamilyHooks& f = PlotFamilies();
+    f.plans = [](shared::plot::PlotFile& out) { plan::PlotStdBody(out); };
     f.faceRead = [](const QString& path) { FaceFileRead(path); };
     f.face = [](shared::plot::PlotFile& out, int slot, int face) { FaceSlotPlot(out, face, slot); };
     f.perspective = [](shared::plot::PlotFile& out, int slot, const QString& path) { PerspPlot(out, slot, path); };
