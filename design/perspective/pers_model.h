@@ -89,12 +89,37 @@ FloorLevels GaiFloorLevels(int floor, const base::Table<int16_t, 1>& settings, i
 // are not changed).
 int GaiFloorCount(const base::Table<int16_t, 1>& settings);
 
+// The builder's working copy of the plan: the side pass drops and snaps
+// elements and the porch pass appends some, so the design stays as loaded.
+struct PlanWork {
+    base::Table<int16_t, 3> plan;      // PlanElementTable (field, floor, element)
+    base::Table<int16_t, 2> planNext;  // (1, floor)
+    base::Table<int16_t, 3> rooms;     // RoomTable (field, floor, room)
+    base::Table<int16_t, 1> roomNext;  // (floor)
+    base::Table<int16_t, 2> side;      // ElemSideTable (floor 1..5, element)
+    int floors = 1;
+    int module = 1820;
+    int lastInnerHeight = 0;  // the inner height the wall pass loaded last (mm)
+    int Next(int floor) const;
+    int RoomEnd(int floor) const;
+    int F(int field, int floor, int e) const;  // 0 outside the table
+};
+PlanWork CopyPlan();
+
+// Side classification of every element (GaiSideChk with the sash tidy).
+void GaiSideChk(PlanWork& w);
+// Porch and balcony outlines as elements of kinds 19 and 18, porch top faces.
+void GaiPorch(WorkModel& m, PlanWork& w);
+
 // The wall pass over every floor: plan extents, wall lines, floor-1 spans and
 // the shapes of the elements. Returns the extents (min x, max x, min y, max y).
 struct PlanExtents {
     int minX = 30000, maxX = -30000, minY = 30000, maxY = -30000;
 };
-PlanExtents GaiKabe(WorkModel& m);
+PlanExtents GaiKabe(WorkModel& m, PlanWork& w);
+PlanExtents GaiKabe(WorkModel& m);  // on a fresh copy of the design's plan
+// The foundation band: joins the floor-1 spans, two level lines per span.
+void GaiKiso(WorkModel& m);
 
 // Builds the whole model from the design model in memory into PersWork (or m).
 // Leaves DrawingKind 1. Runs under the program's error reporter.

@@ -53,8 +53,9 @@ TEST_F(PersModelTest, HipRoofFacesEdgesTilesAndWallPass) {
     EXPECT_EQ(m.faceNext, 5);
     EXPECT_EQ(m.roofFaceNext, 5);
     // Shared lines held twice in one direction give one edge: 4 fascias,
-    // 4 hips and the ridge; then the 8 tile lines.
-    EXPECT_EQ(m.edgeNext, 1 + 9 + 8);
+    // 4 hips and the ridge; then the 8 tile lines, the 8 wall-end verticals
+    // (each corner from both of its walls) and the 8 foundation lines.
+    EXPECT_EQ(m.edgeNext, 1 + 9 + 8 + 8 + 8);
     EXPECT_EQ(m.edges(7, 1), 1);
     EXPECT_EQ(m.edges(7, 8), 3);   // the ridge after the south face's records
     EXPECT_EQ(m.edges(7, 10), 15);
@@ -95,7 +96,7 @@ TEST_F(PersModelTest, DuplicateRecordsSameDirectionOnceSwappedTwice) {
     WorkModel m;
     GaiModel(m);
     ASSERT_TRUE(m.built);
-    EXPECT_EQ(m.edgeNext, 3);
+    EXPECT_EQ(m.edgeNext, 3 + 16);  // and the test house's wall ends and foundation
 }
 
 TEST_F(PersModelTest, RoofFaceKeepsTwentyVerticesAndStopsAtGap) {
