@@ -141,7 +141,7 @@ void GaiYaneMen(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int f
     m.faceNext = std::max(1, std::min(faceCount, FaceSlots));
 }
 
-void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext) {
+void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int module) {
     auto near = [&](int i, int j, int o) {
         return std::abs(t(1, o + 1, i) - t(1, o + 1, j)) < 40 && std::abs(t(1, o + 2, i) - t(1, o + 2, j)) < 40 &&
                std::abs(t(1, o + 3, i) - t(1, o + 3, j)) < 10;
@@ -154,6 +154,8 @@ void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext) {
         }
         // The stored direction is kept: the appender only orders by x, then y.
         GaiLine(m, t(1, 1, i), t(1, 2, i), t(1, 3, i), t(1, 4, i), t(1, 5, i), t(1, 6, i), t(1, 7, i) % 100);
+        const int kind = t(1, 7, i) % 100;
+        if (kind == 1 || kind == 2) GaiRoofTrim(m, t, outlineNext, i, module);
     }
 }
 
@@ -205,7 +207,7 @@ void GaiModel(WorkModel& m) {
     if (trap.left()) return;
     trap.step([&] { GaiYaneMen(m, outline, outlineNext, roofFaces); });
     m.roofFaceNext = std::min(roofFaces, FaceSlots);
-    trap.step([&] { GaiRoofLines(m, outline, outlineNext); });
+    trap.step([&] { GaiRoofLines(m, outline, outlineNext, ModuleSize > 0 ? ModuleSize : 1820); });
     trap.step([&] { GaiKawara(m, RoofPlanData.faces, tileNext); });
     PlanWork plan;
     trap.step([&] { plan = CopyPlan(); });

@@ -75,7 +75,14 @@ void GaiMen4(WorkModel& m, const double (&corners)[4][3]);
 // chaining writes never reach the design's roof plan).
 void GaiYaneMen(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext, int faceCount);
 // Roof-line edges after duplicate removal, then the tile lines.
-void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext);
+// A fascia (kind 1) or verge (kind 2) gets its trims right after its edge.
+void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext, int module = 1820);
+// The trims of one roof-outline record: fascia or barge board lines and face,
+// soffit line and face, and under a verge the gable face. A line of no plan
+// length gets none.
+void GaiRoofTrim(WorkModel& m, const base::Table<int16_t, 3>& outline, int outlineNext, int rec, int module);
+// Direction angle in radians from 0 up to 2 pi (pi held as 3.14159, single).
+float GaiAngle(double dx, double dy);
 void GaiKawara(WorkModel& m, const base::Table<int16_t, 3>& tileLines, int tileNext);
 
 // Levels of one floor of the wall pass (model units, z downwards).
