@@ -274,7 +274,8 @@ void OpeningShape::Koshi() {
     }
 }
 
-void OpeningShape::DrawRegistered(const int (*el)[4], int count, int mirror) {
+void OpeningShape::DrawRegistered(const std::vector<std::array<int, 4>>& el, int mirror) {
+    const int count = static_cast<int>(el.size());
     if (count < 1) return;
     const int w = el[0][2] - el[0][0], hs = el[0][3] - el[0][1];
     if (w == 0 || hs == 0 || elemLen == 0) return;  // no scale for a flat outline

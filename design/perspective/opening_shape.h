@@ -6,7 +6,9 @@
 // One kernel serves the exterior perspective, the bird's-eye view and the
 // interior perspective; what differs between them is in OpeningParams.
 // Plan coordinates are model units; z runs downwards (a larger z is lower).
+#include <array>
 #include <functional>
+#include <vector>
 
 namespace design::pers {
 
@@ -45,7 +47,7 @@ public:
     // A registered drawing (elements x1 y1 x2 y2, element 1 the outline)
     // stretched over P-Q and OT-OB; mirrored left for right when mirror is 1.
     // An outline of zero width or height draws nothing.
-    void DrawRegistered(const int (*elements)[4], int count, int mirror);
+    void DrawRegistered(const std::vector<std::array<int, 4>>& elements, int mirror);
 
     // The working values (model units).
     int type = 0, field6 = 0;

@@ -6,11 +6,13 @@
 
 #include "base/numbers.h"
 #include "design/project/design_model.h"
+#include "shared/symbol_lib/symbol_lib.h"
 #include "design/state.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace design::pers {
@@ -253,6 +255,11 @@ struct WallPass {
         m.foundation(5, n) = floor1Level;
     }
 
+    // The fitting-shape library, read once (read only) when a registered fitting needs it.
+    std::unique_ptr<shared::symlib::SymbolLibrary> fittingLib;
+    void RegFitting(OpeningShape& os, int n, int mirror);
+    int TgJoin(ElemIn& in) const;
+
     void WallEnd(const ElemIn& in);
     void Elem(const ElemIn& in);
     void Tategu(const ElemIn& in);
@@ -307,6 +314,38 @@ void WallPass::ColBox(const ElemIn& in, double cw, double cd) {
     KabeAdd(base::I16(x - cw), base::I16(y + cd), base::I16(x + cw), base::I16(y - cd), in.e);
 }
 
+void WallPass::RegFitting(OpeningShape& os, int n, int mirror) {
+    if (n < 1) return;
+    if (!fittingLib) fittingLib = std::make_unique<shared::symlib::SymbolLibrary>(shared::symlib::Lib::Fittings);
+    if (fittingLib->recordCount() < 5) return;
+    const auto elements = fittingLib->elements(n);
+    std::vector<std::array<int, 4>> el;
+    for (const auto& e : elements) el.push_back({e[0], e[1], e[2], e[3]});
+    os.DrawRegistered(el, mirror);
+}
+
+// GaiTgJoin: the opening's ends moved over the touching type-44 parts on its
+// line; returns the mirror flag (the hand digit of the last part joined).
+int WallPass::TgJoin(ElemIn& in) const {
+    int mirror = 0;
+    auto orient = [](double x1, double y1, double x2, double y2) { return x1 == x2 ? 1 : y1 == y2 ? 2 : 3; };
+    const int o = orient(in.x1, in.y1, in.x2, in.y2);
+    const float s = o == 3 ? static_cast<float>((in.y2 - in.y1) / (in.x2 - in.x1)) : 0.0f;
+    const int n = w.Next(f);
+    for (int j = 1; j < n; ++j) {
+        if (j == in.e || w.F(6, f, j) % 100 != JoinedPartType) continue;
+        const double j1x = w.F(1, f, j), j1y = w.F(2, f, j), j2x = w.F(3, f, j), j2y = w.F(4, f, j);
+        if (orient(j1x, j1y, j2x, j2y) != o) continue;
+        if (o == 3 && std::abs(s - static_cast<float>((j2y - j1y) / (j2x - j1x))) >=
+                          static_cast<float>(ExteriorOpeningParams.joinSlopeTolerance))
+            continue;
+        const int hand = (w.F(6, f, j) / 100) % 10;
+        if (Near(j2x, j2y, in.x1, in.y1, 40)) in.x1 = j1x, in.y1 = j1y, mirror = hand;
+        if (Near(j1x, j1y, in.x2, in.y2, 40)) in.x2 = j2x, in.y2 = j2y, mirror = hand;
+    }
+    return mirror;
+}
+
 void WallPass::Tategu(const ElemIn& in) {
     OpeningShape os([this](double x1, double y1, double z1, double x2, double y2, double z2) {
         Line(x1, y1, z1, x2, y2, z2, 10);
@@ -314,21 +353,28 @@ void WallPass::Tategu(const ElemIn& in) {
     os.OpenHgt(in.f6, in.f7, in.f8, lv.floorLevel, w.module);
     if (os.type == JoinedPartType) return;
     os.Place(in.x1, in.y1, in.x2, in.y2, H);
-    if (in.f7 >= 0 && os.type >= 80) {
-        // A fitting drawn from the registered library with its joined parts:
-        // without its drawing it keeps its foundation stubs (see GaiDoorFoot).
+    if (in.f7 < 0) {
+        RegFitting(os, os.type, 0);
+    } else if (os.type >= 80) {
+        // One registered drawing over the opening and its joined parts, then
+        // the foundation under it (GaiDoorFoot).
+        ElemIn joined = in;
+        const int mirror = TgJoin(joined);
+        os.Place(joined.x1, joined.y1, joined.x2, joined.y2, H);
+        RegFitting(os, os.type, mirror);
         if (f == 1) {
             const PlanPt h = os.Along(H);
             if (os.inh < os.hgt) {
-                FoundAdd(in.x1, in.y1, in.x1 + h.x, in.y1 + h.y);
-                FoundAdd(in.x2, in.y2, in.x2 - h.x, in.y2 - h.y);
+                FoundAdd(joined.x1, joined.y1, joined.x1 + h.x, joined.y1 + h.y);
+                FoundAdd(joined.x2, joined.y2, joined.x2 - h.x, joined.y2 - h.y);
             } else if (!bayMode) {
                 FoundAdd(in.x1, in.y1, in.x2, in.y2);
             }
         }
         return;
+    } else {
+        os.DrawBuiltIn(in.f5 % 100);
     }
-    if (in.f7 >= 0) os.DrawBuiltIn(in.f5 % 100);
     if (f == 1 && !bayMode) FoundAdd(in.x1, in.y1, in.x2, in.y2);
 }
 

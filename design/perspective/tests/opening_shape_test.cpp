@@ -119,21 +119,20 @@ TEST(OpeningShape, DoorTransomPanelsShutterSlats) {
 }
 
 TEST(OpeningShape, RegisteredDrawingStretchedMirroredAndFlatOutlineSkipped) {
-    const int el[3][4] = {{0, 0, 100, 200}, {50, 0, 50, 200}, {0, 100, 25, 200}};
+    const std::vector<std::array<int, 4>> el = {{0, 0, 100, 200}, {50, 0, 50, 200}, {0, 100, 25, 200}};
     Recorder r;
     r.shape.OpenHgt(-12, -1800, 1800, 5000, 1820);
     r.shape.Place(0, 0, 500, 0, 0);
-    r.shape.DrawRegistered(el, 3, 0);
+    r.shape.DrawRegistered(el, 0);
     ASSERT_EQ(r.edges.size(), 2u);  // the outline is not drawn
     EXPECT_NEAR(r.edges[0][0], 250, 1e-9);  // the centre line at the opening's centre
     EXPECT_NEAR(r.edges[1][0], 0, 1e-9);    // stretched five times
     EXPECT_NEAR(r.edges[1][3], 125, 1e-9);
     r.edges.clear();
-    r.shape.DrawRegistered(el, 3, 1);
+    r.shape.DrawRegistered(el, 1);
     EXPECT_NEAR(r.edges[1][0], 500, 1e-9);  // mirrored about the centre
     r.edges.clear();
-    const int flat[2][4] = {{0, 0, 0, 200}, {0, 0, 0, 200}};
-    r.shape.DrawRegistered(flat, 2, 0);
+    r.shape.DrawRegistered({{0, 0, 0, 200}, {0, 0, 0, 200}}, 0);
     EXPECT_TRUE(r.edges.empty());
 }
 

@@ -4,10 +4,13 @@
 #include "design/perspective/tests/test_house.h"
 
 #include "base/run_error.h"
+#include "base/testing/test_support.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QFile>
 
 #include <array>
 
@@ -134,6 +137,39 @@ TEST_F(PersWalls, ColumnsHangingWallPorchBalcony) {
     for (int f = 1; f < m.faceNext; ++f)
         top |= m.faceVertices(f) == 4 && m.faces(3, f, 1) == 6050 && m.faces(1, f, 1) == 6000 && m.faces(1, f, 3) == 7000 && m.faces(3, f, 3) == 6050;
     EXPECT_TRUE(top);
+}
+
+TEST_F(PersWalls, RegisteredEntranceDoorJoinedWithItsPartsAndMirrored) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + "ZUDUROV.tlk", tp.file("ZUDUROV.tlk")));
+    for (int hand : {0, 1}) {
+        pers_test::LoadTestHouse();
+        // Entrance door 81 in the south wall between two type-44 parts; the
+        // last part joined gives the hand digit.
+        Add(1, {1500, 2000, 2000, 2000, 4, 44, 2200, 2200});
+        Add(1, {2000, 2000, 2500, 2000, 4, 81, 2200, 2000});  // reaches below its floor line
+        Add(1, {2500, 2000, 3000, 2000, 4, 100 * hand + 44, 2200, 2200});
+        // A registered window (field 7 negative) in the east wall.
+        Add(1, {5000, 2500, 5000, 3500, 2, 12, -1200, 1800});
+        WorkModel m;
+        GaiModel(m);
+        ASSERT_TRUE(m.built);
+        const auto door = EdgesOf(m, 3010);  // side code 3: the rooms lie north
+        ASSERT_EQ(door.size(), 9u) << hand;  // the drawing's lines, not its outline
+        int knob = 0;
+        for (const auto& e : door) {
+            EXPECT_GE(std::min(e[0], e[3]), 1500 + 28);
+            EXPECT_LE(std::max(e[0], e[3]), 3000 - 28);
+            EXPECT_EQ(e[1], 2000);
+            if (e[2] == e[5] && e[3] - e[0] < 100) knob = e[0];
+        }
+        EXPECT_EQ(knob > 2250, hand == 0) << knob;
+        EXPECT_EQ(EdgesOf(m, 4010).size(), 7u);
+        // The foundation under the door keeps only the two end stubs.
+        bool stub = false;
+        for (const auto& e : EdgesOf(m, 100)) stub |= e[0] == 1500 && e[3] == 1528;
+        EXPECT_TRUE(stub);
+    }
 }
 
 TEST_F(PersWalls, FoundationJoinsContinuingSpans) {
