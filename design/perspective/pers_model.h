@@ -11,7 +11,9 @@
 // counted downwards from the ground line z = 6150.
 #include "base/table.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace design::pers {
 
@@ -127,6 +129,20 @@ PlanExtents GaiKabe(WorkModel& m, PlanWork& w);
 PlanExtents GaiKabe(WorkModel& m);  // on a fresh copy of the design's plan
 // The foundation band: joins the floor-1 spans, two level lines per span.
 void GaiKiso(WorkModel& m);
+
+// Bay-window boards. A piece of a bay: end 1 and end 2 in plan.
+struct BaySeg {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+// The board outline of one chain: the corners 50 out from the openings and
+// flush with the walls. False (no board) for more than 30 pieces, a corner
+// beyond +-31000 or a path that cannot be closed.
+bool GaiTenOutline(const std::vector<BaySeg>& openings, const std::vector<BaySeg>& walls,
+                   std::vector<std::array<int, 2>>& corners);
+// The boards of one floor from its bay pieces (entries are cleared as they
+// are taken); innerHeight is the wall pass's current inner height (mm).
+void GaiTenban(WorkModel& m, const PlanWork& w, int floor, std::vector<int>& pieces, double floorLevel,
+               int& innerHeight);
 
 // Builds the whole model from the design model in memory into PersWork (or m).
 // Leaves DrawingKind 1. Runs under the program's error reporter.

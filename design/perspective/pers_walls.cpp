@@ -479,6 +479,7 @@ void WallPass::Demado() {
         Elem(in);
     }
     bayMode = false;
+    GaiTenban(m, w, f, bayPieces, lv.floorLevel, w.lastInnerHeight);
 }
 
 }  // namespace

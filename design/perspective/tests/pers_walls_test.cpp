@@ -3,6 +3,7 @@
 #include "design/perspective/pers_model.h"
 #include "design/perspective/tests/test_house.h"
 
+#include "base/numbers.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "design/project/design_model.h"
@@ -189,6 +190,57 @@ TEST_F(PersWalls, FoundationJoinsContinuingSpans) {
     EXPECT_EQ(m.edges(6, 2), 6150);
     EXPECT_EQ(m.edges(1, 3), 2500);  // stored left to right
     EXPECT_EQ(m.edges(7, 3), 100);
+}
+
+}  // namespace
+}  // namespace design::pers
+
+namespace design::pers {
+namespace {
+
+TEST(PersBayOutline, UShapeClosedFlushWithTheWalls) {
+    std::vector<std::array<int, 2>> corners;
+    ASSERT_TRUE(GaiTenOutline({{0, 300, 1000, 300}}, {{0, 0, 0, 300}, {1000, 300, 1000, 0}}, corners));
+    const std::vector<std::array<int, 2>> expected = {{1000, 350}, {1000, -50}, {0, -50}, {0, 350}};
+    EXPECT_EQ(corners, expected);
+    // The first piece stored the other way round is turned and ordered the same.
+    ASSERT_TRUE(GaiTenOutline({{1000, 300, 0, 300}}, {{0, 0, 0, 300}, {1000, 300, 1000, 0}}, corners));
+    EXPECT_EQ(corners.size(), 4u);
+    // One opening along y and one wall: two closing pieces to the fourth corner.
+    ASSERT_TRUE(GaiTenOutline({{0, 0, 0, 1000}}, {{0, 1000, 500, 1000}}, corners));
+    EXPECT_EQ(corners.size(), 4u);
+    // More than 30 pieces: no board.
+    std::vector<BaySeg> many(31, BaySeg{0, 0, 10, 0});
+    EXPECT_FALSE(GaiTenOutline(many, {}, corners));
+}
+
+TEST_F(PersWalls, BayWindowFramesAndTopBoard) {
+    // A bay on the north wall: two bay walls (318) and a front sash (302).
+    Add(1, {2000, 4000, 2000, 4300, 318, 0, 0, 0});
+    Add(1, {2000, 4300, 3000, 4300, 302, 1, 1200, 1800});
+    Add(1, {3000, 4300, 3000, 4000, 318, 0, 0, 0});
+    WorkModel m;
+    GaiModel(m);
+    ASSERT_TRUE(m.built);
+    const int top = base::I16(5886 - 1920 * 960.0 / 1820 - 55);
+    int boardEdges = 0;
+    for (int e = 1; e < m.edgeNext; ++e)
+        boardEdges += m.edges(7, e) == 100 && m.edges(3, e) == top && m.edges(6, e) == top;
+    EXPECT_EQ(boardEdges, 4);
+    bool face = false;
+    for (int f = 1; f < m.faceNext; ++f)
+        if (m.faceVertices(f) == 4 && m.faces(3, f, 1) == top && m.faces(3, f, 3) == top) {
+            face = true;
+            for (int v = 1; v <= 4; ++v) {
+                EXPECT_TRUE(m.faces(1, f, v) == 2000 || m.faces(1, f, v) == 3000) << v;
+                EXPECT_TRUE(m.faces(2, f, v) == 4350 || m.faces(2, f, v) == 3950) << v;
+            }
+        }
+    EXPECT_TRUE(face);
+    // The sash gets its bay frame (code 100 at the head less 30) and its sashes (code 10).
+    int sash = 0;
+    for (int e = 1; e < m.edgeNext; ++e) sash += m.edges(7, e) == 10;
+    EXPECT_GT(sash, 10);
 }
 
 }  // namespace
