@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTextStream>
 
 #include <array>
 
@@ -241,6 +243,70 @@ TEST_F(PersWalls, BayWindowFramesAndTopBoard) {
     int sash = 0;
     for (int e = 1; e < m.edgeNext; ++e) sash += m.edges(7, e) == 10;
     EXPECT_GT(sash, 10);
+}
+
+}  // namespace
+}  // namespace design::pers
+
+namespace design::pers {
+namespace {
+
+// The full test house built and dumped; an independent script checks the
+// model: edge order, openings in their wall planes and bands, foundation
+// lines, plane faces.
+TEST(PersFullHouse, ModelCheckedByAnIndependentScript) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + "ZUDUROV.tlk", tp.file("ZUDUROV.tlk")));
+    pers_test::LoadTestHouse("test_house_full.txt");
+    std::vector<int> errors;
+    base::SetReporter([&](int n) {
+        errors.push_back(n);
+        return base::TrapAnswer::Leave;
+    });
+    WorkModel m;
+    GaiModel(m);
+    base::SetReporter({});
+    ASSERT_TRUE(m.built);
+    EXPECT_TRUE(errors.empty());
+    QFile dump(tp.file("model.txt"));
+    ASSERT_TRUE(dump.open(QIODevice::WriteOnly));
+    QTextStream out(&dump);
+    out << "M 1820\nL 5886\n";
+    for (int e = 1; e < m.edgeNext; ++e) {
+        out << "E";
+        for (int k = 1; k <= 7; ++k) out << ' ' << m.edges(k, e);
+        out << '\n';
+    }
+    for (int f = 1; f < m.faceNext; ++f) {
+        if (m.faceVertices(f) < 3) continue;
+        out << "F";
+        for (int v = 1; v <= m.faceVertices(f); ++v)
+            for (int k = 1; k <= 3; ++k) out << ' ' << m.faces(k, f, v);
+        out << '\n';
+    }
+    for (int e = 1; e < PlanElementNext(1, 1); ++e) {
+        const int kind = PlanElementTable(5, 1, e) % 100;
+        if (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11) {
+            out << "O";
+            for (int k = 1; k <= 4; ++k) out << ' ' << PlanElementTable(k, 1, e);
+            for (int k = 6; k <= 8; ++k) out << ' ' << PlanElementTable(k, 1, e);
+            out << '\n';
+        }
+    }
+    for (int r = 1; r < RoomNext(1); ++r)
+        if (RoomTable(5, 1, r) == 18)
+            out << "B " << RoomTable(1, 1, r) << ' ' << RoomTable(2, 1, r) << ' ' << RoomTable(3, 1, r) << ' '
+                << RoomTable(4, 1, r) << '\n';
+    out.flush();
+    dump.close();
+    if (!QFile::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 missing";
+    QProcess proc;
+    proc.start("/usr/bin/python3",
+               {testing_support::SourceFile("design/perspective/tests/check_model.py"), tp.file("model.txt")});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardOutput().constData();
+    const QByteArray summary = proc.readAllStandardOutput();
+    EXPECT_TRUE(summary.contains("opening edges")) << summary.constData();
 }
 
 }  // namespace
