@@ -217,32 +217,37 @@ TEST(PersBayOutline, UShapeClosedFlushWithTheWalls) {
 }
 
 TEST_F(PersWalls, BayWindowFramesAndTopBoard) {
-    // A bay on the north wall: two bay walls (318) and a front sash (302).
-    Add(1, {2000, 4000, 2000, 4300, 318, 0, 0, 0});
-    Add(1, {2000, 4300, 3000, 4300, 302, 1, 1200, 1800});
-    Add(1, {3000, 4300, 3000, 4000, 318, 0, 0, 0});
-    WorkModel m;
-    GaiModel(m);
-    ASSERT_TRUE(m.built);
-    const int top = base::I16(5886 - 1920 * 960.0 / 1820 - 55);
-    int boardEdges = 0;
-    for (int e = 1; e < m.edgeNext; ++e)
-        boardEdges += m.edges(7, e) == 100 && m.edges(3, e) == top && m.edges(6, e) == top;
-    EXPECT_EQ(boardEdges, 4);
-    bool face = false;
-    for (int f = 1; f < m.faceNext; ++f)
-        if (m.faceVertices(f) == 4 && m.faces(3, f, 1) == top && m.faces(3, f, 3) == top) {
-            face = true;
-            for (int v = 1; v <= 4; ++v) {
-                EXPECT_TRUE(m.faces(1, f, v) == 2000 || m.faces(1, f, v) == 3000) << v;
-                EXPECT_TRUE(m.faces(2, f, v) == 4350 || m.faces(2, f, v) == 3950) << v;
+    for (int inner : {1800, 0}) {
+        pers_test::LoadTestHouse();
+        // A bay on the north wall: two bay walls (318) and a front sash (302).
+        Add(1, {2000, 4000, 2000, 4300, 318, 0, 0, 0});
+        Add(1, {2000, 4300, 3000, 4300, 302, 1, 1200, inner});
+        Add(1, {3000, 4300, 3000, 4000, 318, 0, 0, 0});
+        WorkModel m;
+        GaiModel(m);
+        ASSERT_TRUE(m.built);
+        // Without an inner height anywhere the board takes 1818 mm.
+        const int top = base::I16(5886 - ((inner ? inner : 1818) + 120) * 960.0 / 1820 - 55);
+        int boardEdges = 0;
+        for (int e = 1; e < m.edgeNext; ++e)
+            boardEdges += m.edges(7, e) == 100 && m.edges(3, e) == top && m.edges(6, e) == top;
+        EXPECT_EQ(boardEdges, 4);
+        bool face = false;
+        for (int f = 1; f < m.faceNext; ++f)
+            if (m.faceVertices(f) == 4 && m.faces(3, f, 1) == top && m.faces(3, f, 3) == top) {
+                face = true;
+                for (int v = 1; v <= 4; ++v) {
+                    EXPECT_TRUE(m.faces(1, f, v) == 2000 || m.faces(1, f, v) == 3000) << v;
+                    EXPECT_TRUE(m.faces(2, f, v) == 4350 || m.faces(2, f, v) == 3950) << v;
+                }
             }
-        }
-    EXPECT_TRUE(face);
-    // The sash gets its bay frame (code 100 at the head less 30) and its sashes (code 10).
-    int sash = 0;
-    for (int e = 1; e < m.edgeNext; ++e) sash += m.edges(7, e) == 10;
-    EXPECT_GT(sash, 10);
+        EXPECT_TRUE(face);
+        // The sash gets its bay frame (code 100 at the head less 30) and its
+        // sashes (code 10); without its heights it has no shape at all.
+        int sash = 0;
+        for (int e = 1; e < m.edgeNext; ++e) sash += m.edges(7, e) == 10;
+        EXPECT_EQ(sash > 10, inner != 0);
+    }
 }
 
 }  // namespace
