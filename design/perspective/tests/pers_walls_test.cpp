@@ -175,6 +175,18 @@ TEST_F(PersWalls, RegisteredEntranceDoorJoinedWithItsPartsAndMirrored) {
     }
 }
 
+TEST_F(PersWalls, MissingFittingLibraryIsNotCreatedAndDrawsNothing) {
+    testing_support::TempProgramFolder tp;
+    Add(1, {2000, 2000, 2500, 2000, 4, 81, 2200, 2000});
+    Add(1, {5000, 2500, 5000, 3500, 2, 12, -1200, 1800});
+    WorkModel m;
+    GaiModel(m);
+    ASSERT_TRUE(m.built);
+    EXPECT_TRUE(EdgesOf(m, 3010).empty());
+    EXPECT_TRUE(EdgesOf(m, 4010).empty());
+    EXPECT_FALSE(QFile::exists(tp.file("ZUDUROV.tlk")));
+}
+
 TEST_F(PersWalls, FoundationJoinsContinuingSpans) {
     WorkModel m;
     m.foundation.ReDim(std::array<base::Bounds, 2>{base::Bounds{1, 5}, base::Bounds{1, FoundationCapacity}});
