@@ -141,7 +141,7 @@ void GaiYaneMen(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int f
     m.faceNext = std::max(1, std::min(faceCount, FaceSlots));
 }
 
-void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext) {
+void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int module) {
     auto near = [&](int i, int j, int o) {
         return std::abs(t(1, o + 1, i) - t(1, o + 1, j)) < 40 && std::abs(t(1, o + 2, i) - t(1, o + 2, j)) < 40 &&
                std::abs(t(1, o + 3, i) - t(1, o + 3, j)) < 10;
@@ -154,6 +154,8 @@ void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext) {
         }
         // The stored direction is kept: the appender only orders by x, then y.
         GaiLine(m, t(1, 1, i), t(1, 2, i), t(1, 3, i), t(1, 4, i), t(1, 5, i), t(1, 6, i), t(1, 7, i) % 100);
+        const int kind = t(1, 7, i) % 100;
+        if (kind == 1 || kind == 2) GaiRoofTrim(m, t, outlineNext, i, module);
     }
 }
 
@@ -182,60 +184,6 @@ FloorLevels GaiFloorLevels(int floor, const base::Table<int16_t, 1>& s, int modu
     return l;
 }
 
-PlanExtents GaiKabe(WorkModel& m) {
-    PlanExtents ext;
-    Shape3(m.wallLines, B{1, 8}, B{1, 5}, B{1, WallLineSlots});
-    m.wallLineCount.ReDim(std::array<B, 1>{B{1, 5}});
-    for (int f = 1; f <= 5; ++f) m.wallLineCount(f) = 1;
-    const int module = Setting(ProjectSettings, 10) > 0 ? Setting(ProjectSettings, 10) : 1820;
-    const int floors = GaiFloorCount(ProjectSettings);
-    const FloorLevels first = GaiFloorLevels(1, ProjectSettings, module);
-    for (int f = 1; f <= floors; ++f) {
-        int n = 1;  // next wall line of the floor
-        const int count = PlanElementNext.InBounds(1, f) ? PlanElementNext(1, f) : 1;
-        for (int e = 1; e <= std::max(1, count - 1); ++e) {
-            if (!PlanElementTable.InBounds(9, f, e)) break;
-            const int field5 = PlanElementTable(5, f, e);
-            if (field5 < 1) continue;
-            const int kind = field5 % 100;
-            const int hundreds = (field5 / 100) % 10;
-            int x1 = PlanElementTable(1, f, e), y1 = PlanElementTable(2, f, e);
-            int x2 = PlanElementTable(3, f, e), y2 = PlanElementTable(4, f, e);
-            if (kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17)) x2 = x1, y2 = y1;
-            ext.minX = std::min({ext.minX, x1, x2});
-            ext.maxX = std::max({ext.maxX, x1, x2});
-            ext.minY = std::min({ext.minY, y1, y2});
-            ext.maxY = std::max({ext.maxY, y1, y2});
-            // The wall segments of the floor (GaiKabeSort, GaiKabeAdd, GaiKabeOut).
-            bool wall = false, shape = true;
-            if (kind != 8 && kind < 19) {
-                if (hundreds == 3) {
-                    wall = kind == 18;
-                    shape = kind == 18;  // other bay-window pieces wait for their frame pass
-                } else {
-                    wall = kind != 18;
-                }
-            }
-            if (wall && n < WallLineSlots) {
-                const int16_t v[5] = {static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
-                                      static_cast<int16_t>(y2), static_cast<int16_t>(field5)};
-                for (int k = 0; k < 5; ++k) m.wallLines(k + 1, f, n) = v[k];
-                ++n;
-            }
-            if (!shape) continue;
-            // GaiElem: the shapes of the kinds that have one.
-            if (kind == 1 && f == 1 && m.foundationNext < FoundationCapacity) {
-                const int16_t v[5] = {PlanElementTable(1, f, e), PlanElementTable(2, f, e),
-                                      PlanElementTable(3, f, e), PlanElementTable(4, f, e), first.floorLevel};
-                for (int k = 0; k < 5; ++k) m.foundation(k + 1, m.foundationNext) = v[k];
-                ++m.foundationNext;
-            }
-        }
-        m.wallLineCount(f) = static_cast<int16_t>(n);
-    }
-    return ext;
-}
-
 // ---- The builder --------------------------------------------------------------------------
 
 void GaiModel() { GaiModel(PersWork); }
@@ -259,9 +207,15 @@ void GaiModel(WorkModel& m) {
     if (trap.left()) return;
     trap.step([&] { GaiYaneMen(m, outline, outlineNext, roofFaces); });
     m.roofFaceNext = std::min(roofFaces, FaceSlots);
-    trap.step([&] { GaiRoofLines(m, outline, outlineNext); });
+    trap.step([&] { GaiRoofLines(m, outline, outlineNext, ModuleSize > 0 ? ModuleSize : 1820); });
     trap.step([&] { GaiKawara(m, RoofPlanData.faces, tileNext); });
-    trap.step([&] { ext = GaiKabe(m); });
+    PlanWork plan;
+    trap.step([&] { plan = CopyPlan(); });
+    if (trap.left()) return;
+    trap.step([&] { GaiSideChk(plan); });
+    trap.step([&] { GaiPorch(m, plan); });
+    trap.step([&] { ext = GaiKabe(m, plan); });
+    trap.step([&] { GaiKiso(m); });
     if (trap.left()) return;
     if (!trap.step([&] {
             m.centreX = base::CInt((ext.minX + ext.maxX) / 2.0);

@@ -11,7 +11,9 @@
 // counted downwards from the ground line z = 6150.
 #include "base/table.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace design::pers {
 
@@ -75,7 +77,14 @@ void GaiMen4(WorkModel& m, const double (&corners)[4][3]);
 // chaining writes never reach the design's roof plan).
 void GaiYaneMen(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext, int faceCount);
 // Roof-line edges after duplicate removal, then the tile lines.
-void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext);
+// A fascia (kind 1) or verge (kind 2) gets its trims right after its edge.
+void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext, int module = 1820);
+// The trims of one roof-outline record: fascia or barge board lines and face,
+// soffit line and face, and under a verge the gable face. A line of no plan
+// length gets none.
+void GaiRoofTrim(WorkModel& m, const base::Table<int16_t, 3>& outline, int outlineNext, int rec, int module);
+// Direction angle in radians from 0 up to 2 pi (pi held as 3.14159, single).
+float GaiAngle(double dx, double dy);
 void GaiKawara(WorkModel& m, const base::Table<int16_t, 3>& tileLines, int tileNext);
 
 // Levels of one floor of the wall pass (model units, z downwards).
@@ -89,12 +98,51 @@ FloorLevels GaiFloorLevels(int floor, const base::Table<int16_t, 1>& settings, i
 // are not changed).
 int GaiFloorCount(const base::Table<int16_t, 1>& settings);
 
+// The builder's working copy of the plan: the side pass drops and snaps
+// elements and the porch pass appends some, so the design stays as loaded.
+struct PlanWork {
+    base::Table<int16_t, 3> plan;      // PlanElementTable (field, floor, element)
+    base::Table<int16_t, 2> planNext;  // (1, floor)
+    base::Table<int16_t, 3> rooms;     // RoomTable (field, floor, room)
+    base::Table<int16_t, 1> roomNext;  // (floor)
+    base::Table<int16_t, 2> side;      // ElemSideTable (floor 1..5, element)
+    int floors = 1;
+    int module = 1820;
+    int lastInnerHeight = 0;  // the inner height the wall pass loaded last (mm)
+    int Next(int floor) const;
+    int RoomEnd(int floor) const;
+    int F(int field, int floor, int e) const;  // 0 outside the table
+};
+PlanWork CopyPlan();
+
+// Side classification of every element (GaiSideChk with the sash tidy).
+void GaiSideChk(PlanWork& w);
+// Porch and balcony outlines as elements of kinds 19 and 18, porch top faces.
+void GaiPorch(WorkModel& m, PlanWork& w);
+
 // The wall pass over every floor: plan extents, wall lines, floor-1 spans and
 // the shapes of the elements. Returns the extents (min x, max x, min y, max y).
 struct PlanExtents {
     int minX = 30000, maxX = -30000, minY = 30000, maxY = -30000;
 };
-PlanExtents GaiKabe(WorkModel& m);
+PlanExtents GaiKabe(WorkModel& m, PlanWork& w);
+PlanExtents GaiKabe(WorkModel& m);  // on a fresh copy of the design's plan
+// The foundation band: joins the floor-1 spans, two level lines per span.
+void GaiKiso(WorkModel& m);
+
+// Bay-window boards. A piece of a bay: end 1 and end 2 in plan.
+struct BaySeg {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+// The board outline of one chain: the corners 50 out from the openings and
+// flush with the walls. False (no board) for more than 30 pieces, a corner
+// beyond +-31000 or a path that cannot be closed.
+bool GaiTenOutline(const std::vector<BaySeg>& openings, const std::vector<BaySeg>& walls,
+                   std::vector<std::array<int, 2>>& corners);
+// The boards of one floor from its bay pieces (entries are cleared as they
+// are taken); innerHeight is the wall pass's current inner height (mm).
+void GaiTenban(WorkModel& m, const PlanWork& w, int floor, std::vector<int>& pieces, double floorLevel,
+               int& innerHeight);
 
 // Builds the whole model from the design model in memory into PersWork (or m).
 // Leaves DrawingKind 1. Runs under the program's error reporter.

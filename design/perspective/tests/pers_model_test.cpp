@@ -50,14 +50,16 @@ TEST_F(PersModelTest, HipRoofFacesEdgesTilesAndWallPass) {
     EXPECT_EQ(m.faces(2, 1, 2), 1520);
     EXPECT_EQ(m.faces(1, 3, 3), 2000);  // the west end of the ridge
     EXPECT_EQ(m.faces(1, 3, 4), 4000);
-    EXPECT_EQ(m.faceNext, 5);
+    EXPECT_EQ(m.faceNext, 5 + 8);  // and each fascia's board and soffit faces
     EXPECT_EQ(m.roofFaceNext, 5);
     // Shared lines held twice in one direction give one edge: 4 fascias,
-    // 4 hips and the ridge; then the 8 tile lines.
-    EXPECT_EQ(m.edgeNext, 1 + 9 + 8);
+    // 4 hips and the ridge, each fascia followed by its 4 board lines and its
+    // soffit line; then the 8 tile lines, the 8 wall-end verticals (each
+    // corner from both of its walls) and the 8 foundation lines.
+    EXPECT_EQ(m.edgeNext, 1 + 9 + 4 * 5 + 8 + 8 + 8);
     EXPECT_EQ(m.edges(7, 1), 1);
-    EXPECT_EQ(m.edges(7, 8), 3);   // the ridge after the south face's records
-    EXPECT_EQ(m.edges(7, 10), 15);
+    EXPECT_EQ(m.edges(7, 23), 3);   // the ridge after the south face's records
+    EXPECT_EQ(m.edges(7, 30), 15);
     for (int e = 1; e < m.edgeNext; ++e) EXPECT_LE(m.edges(1, e), m.edges(4, e)) << e;
     // Centre and extent from the walls, written to the drawing's parameters.
     EXPECT_EQ(m.centreX, 3000);
@@ -95,7 +97,9 @@ TEST_F(PersModelTest, DuplicateRecordsSameDirectionOnceSwappedTwice) {
     WorkModel m;
     GaiModel(m);
     ASSERT_TRUE(m.built);
-    EXPECT_EQ(m.edgeNext, 3);
+    // The two fascias' trims (a soffit where the hip meets the first) and the
+    // test house's wall ends and foundation.
+    EXPECT_EQ(m.edgeNext, 3 + 5 + 4 + 16);
 }
 
 TEST_F(PersModelTest, RoofFaceKeepsTwentyVerticesAndStopsAtGap) {

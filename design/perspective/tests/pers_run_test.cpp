@@ -55,8 +55,8 @@ protected:
         pers::PersWork.Clear();
     }
     // The test house written by the project writers into the data folder.
-    void WriteHouse(testing_support::TempProgramFolder& tp) {
-        pers_test::LoadTestHouse();
+    void WriteHouse(testing_support::TempProgramFolder& tp, const char* listing = "test_house.txt") {
+        pers_test::LoadTestHouse(listing);
         FolderList(1) = tp.dataPath();
         ProjectCode = QStringLiteral("PERS1");
         DrawingKind = 100;
@@ -85,6 +85,32 @@ int Blacks(const QImage& img) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == 0;
     return n;
+}
+
+// The full test house made as a user would, seen from two sides.
+TEST_F(PersRun, FullHouseMadeAndTurned) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + "ZUDUROV.tlk", tp.file("ZUDUROV.tlk")));
+    WriteHouse(tp, "test_house_full.txt");
+    platform::ScriptedMsgBoxes boxes;
+    MDIHForm main;
+    main.resize(1000, 760);
+    main.show();
+    Install();
+    main.SetProjectEntriesEnabled(true);
+    main.Fmenu5_Click();
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_NE(PszWindow(), nullptr);
+    EXPECT_GT(pers::PersWork.edgeNext, 300);
+    const int front = Blacks(PszWindow()->canvas().image());
+    FormGnew* g = GnewPalette();
+    g->Slider1[0]->setValue(225);
+    g->Slider1_MouseUp(0);
+    const int back = Blacks(PszWindow()->canvas().image());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_GT(front, 1000);
+    EXPECT_GT(back, 1000);
+    main.close();
 }
 
 TEST_F(PersRun, TestHouseMadeTurnedHandedOverEditedSavedAndReopened) {

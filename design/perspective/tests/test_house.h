@@ -11,13 +11,13 @@
 
 namespace design::pers_test {
 
-inline void LoadTestHouse() {
+inline void LoadTestHouse(const char* listing = "test_house.txt") {
     ResetStartState();
     EmptyPlanTables();
     ShapePlanTables();
     ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
-    QFile f(testing_support::SourceFile("design/perspective/tests/fixtures/test_house.txt"));
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("test_house.txt missing");
+    QFile f(testing_support::SourceFile(QStringLiteral("design/perspective/tests/fixtures/") + listing));
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("test house listing missing");
     for (const QByteArray& raw : f.readAll().split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.isEmpty() || line.startsWith('#')) continue;
@@ -28,7 +28,7 @@ inline void LoadTestHouse() {
             ProjectSettings(v(1)) = v(2);
         } else if (tag == "W") {
             const int floor = v(1), e = PlanElementNext(1, floor);
-            for (int k = 1; k <= 5; ++k) PlanElementTable(k, floor, e) = v(k + 1);
+            for (int k = 1; k <= 8 && k + 1 < p.size(); ++k) PlanElementTable(k, floor, e) = v(k + 1);
             PlanElementNext(1, floor) = static_cast<int16_t>(e + 1);
         } else if (tag == "R") {
             const int floor = v(1), r = RoomNext(floor);

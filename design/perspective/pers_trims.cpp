@@ -1,0 +1,282 @@
+// Eaves and verge trims of the exterior model: the fascia and barge boards,
+// the soffits under the overhang and the gable faces under the verges.
+#include "design/perspective/pers_model.h"
+
+#include "base/numbers.h"
+
+#include <cmath>
+#include <utility>
+
+namespace design::pers {
+
+float GaiAngle(double dx, double dy) {
+    const float pi = 3.14159f;
+    if (dx == 0) return dy > 0 ? pi / 2 : 3 * pi / 2;
+    float a = std::atan(static_cast<float>(dy / dx));
+    if (dx < 0)
+        a += pi;
+    else if (dy < 0)
+        a += 2 * pi;
+    return a;
+}
+
+namespace {
+
+struct P3 {
+    double x = 0, y = 0, z = 0;
+};
+P3 operator+(P3 a, P3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+P3 operator-(P3 a, P3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+P3 Down(P3 a, double dz) { return {a.x, a.y, a.z + dz}; }
+
+struct Trim {
+    WorkModel& m;
+    const base::Table<int16_t, 3>& t;
+    int outlineNext = 1;
+    int rec = 0;
+    P3 p1, p2;
+    double dx = 0, dy = 0, dz = 0, L = 0, Lp = 0, T = 0;
+    int face = 0;
+
+    int Cell(int field, int r) const { return t.InBounds(1, field, r) ? t(1, field, r) : 0; }
+
+    // GaiTrimLine: rounded ends, swapped when x2 < x1 after rounding; EdgeCode 1.
+    void Line(P3 a, P3 b) {
+        int16_t v[6] = {base::I16(a.x), base::I16(a.y), base::I16(a.z), base::I16(b.x), base::I16(b.y), base::I16(b.z)};
+        if (v[3] < v[0])
+            for (int k = 0; k < 3; ++k) std::swap(v[k], v[k + 3]);
+        if (m.edgeNext > ModelEdgeCapacity) return;
+        const int e = m.edgeNext++;
+        for (int k = 0; k < 6; ++k) m.edges(k + 1, e) = v[k];
+        m.edges(7, e) = 1;
+    }
+    void Face(P3 a, P3 b, P3 c, P3 d) {
+        const double k[4][3] = {{a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z}, {d.x, d.y, d.z}};
+        GaiMen4(m, k);
+    }
+    P3 OverVec() const { return {T * dx / Lp, T * dy / Lp, 0}; }
+
+    // GaiLineNbr: the first record of the same face with an end near s.
+    bool Neighbour(P3 s, int& kind, P3& far) const {
+        for (int j = 1; j < outlineNext; ++j) {
+            if (j == rec || Cell(7, j) == 0 || Cell(7, j) / 100 != face) continue;
+            auto end = [&](int o) { return P3{double(Cell(o + 1, j)), double(Cell(o + 2, j)), double(Cell(o + 3, j))}; };
+            const P3 e1 = end(0), e2 = end(3);
+            if (std::abs(e2.x - s.x) < 30 && std::abs(e2.y - s.y) < 30 && std::abs(e2.z - s.z) < 30) {
+                far = e1;
+            } else if (std::abs(e1.x - s.x) < 30 && std::abs(e1.y - s.y) < 20 && std::abs(e1.z - s.z) < 30) {
+                far = e2;
+            } else {
+                continue;
+            }
+            kind = Cell(7, j) % 100;
+            return true;
+        }
+        return false;
+    }
+    // GaiTrimDrop: the neighbour's rise over a plan run of T.
+    double Drop(P3 s, P3 n) const {
+        const double d = std::abs(s.x - n.x) > std::abs(s.y - n.y) ? s.x - n.x : s.y - n.y;
+        if (d == 0) return 0;
+        return std::abs(base::I16((s.z - n.z) * T / d));
+    }
+    // GaiInset: the two plan points moved by T into the roof face.
+    void Inset(P3& q1, P3& q2) const {
+        q1 = p1, q2 = p2;
+        // Only the roof's own faces (slots 1 to the roof-face count - 1).
+        if (face < 1 || face >= m.roofFaceNext || face >= FaceSlots || !m.faceVertices.InBounds(face)) return;
+        const int count = m.faceVertices(face);
+        if (count < 3) return;
+        auto vx = [&](int v) { return double(m.faces(1, face, v)); };
+        auto vy = [&](int v) { return double(m.faces(2, face, v)); };
+        int a = 0, b = 0;
+        for (int v = 1; v <= count; ++v) {
+            if (!a && vx(v) == p1.x && vy(v) == p1.y) a = v;
+            if (!b && vx(v) == p2.x && vy(v) == p2.y) b = v;
+        }
+        if (!a || !b) return;
+        const int d = b - a;
+        bool forward;
+        if (d == 1 || d == -(count - 1))
+            forward = true;
+        else if (d == -1 || d == count - 1)
+            forward = false;
+        else
+            return;
+        double sum = 0;
+        for (int i = 1; i <= count; ++i) {
+            const int n = i == count ? 1 : i + 1;
+            const double xi = vx(i) - vx(1), xn = vx(n) - vx(1), yi = vy(1) - vy(i), yn = vy(1) - vy(n);
+            sum += (xi + xn) * (yn - yi);
+        }
+        const int s = sum > 0 ? 1 : sum < 0 ? -1 : 0;
+        const double DX = forward ? p2.x - p1.x : p1.x - p2.x, DY = forward ? p2.y - p1.y : p1.y - p2.y;
+        const float pi = 3.14159f;
+        const float th = GaiAngle(DX, DY) - s * pi / 2;
+        const double ox = T * std::cos(th), oy = T * std::sin(th);
+        q1.x = base::CInt(p1.x + ox), q1.y = base::CInt(p1.y + oy);
+        q2.x = base::CInt(p2.x + ox), q2.y = base::CInt(p2.y + oy);
+    }
+    // GaiBoardVec: the lower end offset square to the line, the other plumb.
+    void BoardOffsets(double h, P3 a, P3 b, P3& ao, P3& bo) const {
+        const double vx = h * dx * dz / (L * Lp), vy = h * dy * dz / (L * Lp);
+        const double vz = base::I16(std::abs(h * Lp / L)), w = base::I16(std::abs(h * L / Lp));
+        const bool firstLower = !(b.z > a.z);
+        auto square = [&](P3 s, bool round) {
+            const double ox = round ? base::I16(vx) : vx, oy = round ? base::I16(vy) : vy;
+            return P3{s.x - ox, s.y - oy, s.z + vz};
+        };
+        ao = firstLower ? square(a, false) : Down(a, w);
+        bo = firstLower ? Down(b, w) : square(b, true);
+    }
+
+    void Fascia();
+    void Verge();
+};
+
+void Trim::Fascia() {
+    const P3 u{10 * dx / Lp, 10 * dy / Lp, 0};
+    const P3 ui{double(base::I16(u.x)), double(base::I16(u.y)), 0};
+    const P3 a = p1 + u, b = p2 - u;
+    Line(Down(a, 10), Down(b, 10));
+    Line(Down(a, 30), Down(b, 30));
+    Line(a, Down(a, 40));
+    Line(b, Down(b, 40));
+    Face(a, b, Down(b, 30), Down(a, 30));
+    const P3 e = OverVec();
+    P3 q1, q2;
+    Inset(q1, q2);
+    q1.z = p1.z, q2.z = p2.z;
+    double drop = 0;
+    bool dropTaken = false;
+    int kind = 0;
+    P3 far;
+    const bool n1 = Neighbour(p1, kind, far);
+    if (n1 && kind == 5) {
+        q1 = q1 - e, drop = Drop(p1, far), dropTaken = true;
+    } else if (n1 && kind == 7) {
+        drop = Drop(p1, far), dropTaken = true;
+    } else if ((n1 ? far.z : p1.z + 10) > p1.z) {
+        q1 = q1 - e;
+    } else {
+        q1 = q1 + e, drop = Drop(p1, far), dropTaken = true;
+    }
+    const bool n2 = Neighbour(p2, kind, far);
+    bool takeHere = false;
+    if (n2 && kind == 5) {
+        q2 = q2 + e, takeHere = true;
+    } else if (n2 && kind == 7) {
+        takeHere = true;
+    } else if ((n2 ? far.z : p2.z + 10) > p2.z) {
+        q2 = q2 + e;
+    } else {
+        q2 = q2 - e, takeHere = true;
+    }
+    if (takeHere && !dropTaken) drop = Drop(p2, far), dropTaken = true;
+    if (!dropTaken) return;
+    q1.z -= drop, q2.z -= drop;
+    Line(Down(q1, 55), Down(q2, 55));
+    Face(Down(P3{p1.x + ui.x, p1.y + ui.y, p1.z}, 40), Down(P3{p2.x - ui.x, p2.y - ui.y, p2.z}, 40), Down(q2, 40),
+         Down(q1, 40));
+}
+
+void Trim::Verge() {
+    const P3 p1o{double(base::I16(p1.x)), double(base::I16(p1.y)), double(base::I16(p1.z))};
+    const P3 p2o{double(base::I16(p2.x)), double(base::I16(p2.y)), double(base::I16(p2.z))};
+    const P3 tv{20 * dx / L, 20 * dy / L, std::abs(20 * dz / L)};
+    P3 a, b;
+    BoardOffsets(20, p1, p2, a, b);
+    Line(a, b);
+    Line(a, p1);
+    Line(p2, b);
+    P3 c1 = a, c2 = b;
+    if (c2.z > c1.z)
+        c2 = P3{c2.x - tv.x, c2.y - tv.y, c2.z - tv.z};
+    else
+        c1 = P3{c1.x + tv.x, c1.y + tv.y, c1.z - tv.z};
+    P3 a2, b2;
+    BoardOffsets(40, c1, c2, a2, b2);
+    Line(a2, b2);
+    Line(a2, c1);
+    Line(c2, b2);
+    Face(p1o, p2o, b2, a2);
+    a2 = {double(base::I16(a2.x)), double(base::I16(a2.y)), double(base::I16(a2.z))};
+    b2 = {double(base::I16(b2.x)), double(base::I16(b2.y)), double(base::I16(b2.z))};
+    const P3 e = OverVec();
+    const double d = std::abs(dy) >= std::abs(dx) ? dy : dx;
+    const double d2 = std::abs(base::I16(dz * T / d));
+    P3 q1, q2;
+    Inset(q1, q2);
+    q1.z = p1o.z, q2.z = p2o.z;
+    bool hipMet = false;
+    P3 hip, last;
+    int kind = 0;
+    P3 far;
+    if (Neighbour(p1, kind, far)) {
+        last = far;
+        if (p1.z < p2.z && kind == 4) {
+            q1 = q1 - e, q1.z -= d2, hip = far, hipMet = true;
+        } else if (kind == 1) {
+            q1.z -= d2;
+            q1 = p1.z < p2.z ? q1 - e : q1 + e;
+        }
+    }
+    if (Neighbour(p2, kind, far)) {
+        last = far;
+        if (p2.z < p1.z && kind == 4) {
+            q2 = q2 + e, q2.z -= d2, hip = far;
+        } else if (kind == 1) {
+            q2.z -= d2;
+            q2 = p2.z < p1.z ? q2 + e : q2 - e;
+        }
+    }
+    Line(Down(q1, 50), Down(q2, 50));
+    Face(a2, b2, Down(q2, 50), Down(q1, 50));
+    const P3 g = q1.z > q2.z ? P3{q2.x, q2.y, q1.z} : P3{q1.x, q1.y, q2.z};
+    if (!hipMet) {
+        if (m.faceNext >= FaceSlots) return;
+        const int f = m.faceNext++;
+        const P3 v[3] = {q1, q2, g};
+        for (int i = 0; i < 3; ++i) {
+            m.faces(1, f, i + 1) = base::I16(v[i].x);
+            m.faces(2, f, i + 1) = base::I16(v[i].y);
+            m.faces(3, f, i + 1) = base::I16(v[i].z);
+        }
+        m.faceVertices(f) = 3;
+        return;
+    }
+    P3 fp;
+    const double DX = p2o.x - p1o.x, DY = p2o.y - p1o.y;
+    if (p1o.y == p2o.y) {
+        fp = {hip.x, q1.y, 0};
+    } else if (p1o.x == p2o.x) {
+        fp = {q1.x, hip.y, 0};
+    } else {  // an oblique verge: the foot of the perpendicular from the hip's end
+        fp.x = (last.x * DY * DY + hip.x * DX * DX + (hip.y - last.y) * DX * DY) / (DX * DX + DY * DY);
+        fp.y = last.y + (fp.x - last.x) * DY / DX;
+    }
+    Face(q1, q2, P3{fp.x, fp.y, g.z}, P3{fp.x, fp.y, q1.z});
+}
+
+}  // namespace
+
+void GaiRoofTrim(WorkModel& m, const base::Table<int16_t, 3>& t, int outlineNext, int rec, int module) {
+    Trim tr{m, t, outlineNext, rec};
+    auto c = [&](int f) { return double(tr.Cell(f, rec)); };
+    tr.p1 = {c(1), c(2), c(3)};
+    tr.p2 = {c(4), c(5), c(6)};
+    tr.dx = tr.p2.x - tr.p1.x, tr.dy = tr.p2.y - tr.p1.y, tr.dz = tr.p2.z - tr.p1.z;
+    tr.L = std::sqrt(tr.dx * tr.dx + tr.dy * tr.dy + tr.dz * tr.dz);
+    tr.Lp = std::sqrt(tr.dx * tr.dx + tr.dy * tr.dy);
+    // A line of no plan length has no direction: it keeps its edge, no trims.
+    if (tr.Lp == 0) return;
+    tr.T = (tr.Cell(8, rec) / 10) * 960.0 / module;
+    tr.face = tr.Cell(7, rec) / 100;
+    const int kind = tr.Cell(7, rec) % 100;
+    if (kind == 1)
+        tr.Fascia();
+    else if (kind == 2)
+        tr.Verge();
+}
+
+}  // namespace design::pers

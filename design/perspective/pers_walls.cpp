@@ -1,0 +1,582 @@
+// The plan passes of the exterior model: side classification, porches and
+// balconies, the wall and opening pass with its element shapes, and the
+// foundation band. They work on the builder's copy of the plan tables.
+#include "design/perspective/opening_shape.h"
+#include "design/perspective/pers_model.h"
+
+#include "base/numbers.h"
+#include "design/project/design_model.h"
+#include "shared/symbol_lib/symbol_lib.h"
+#include "design/state.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace design::pers {
+
+namespace {
+using B = base::Bounds;
+
+int Setting(const base::Table<int16_t, 1>& s, int k) { return s.InBounds(k) ? s(k) : 0; }
+
+bool IsColumnKind(int kind) { return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17); }
+
+bool Near(double ax, double ay, double bx, double by, double tol) {
+    return std::abs(ax - bx) < tol && std::abs(ay - by) < tol;
+}
+
+}  // namespace
+
+// ---- The working copy ---------------------------------------------------------------------
+
+int PlanWork::Next(int floor) const { return planNext.InBounds(1, floor) ? planNext(1, floor) : 1; }
+int PlanWork::RoomEnd(int floor) const { return roomNext.InBounds(floor) ? roomNext(floor) : 1; }
+int PlanWork::F(int field, int floor, int e) const {
+    return plan.InBounds(field, floor, e) ? plan(field, floor, e) : 0;
+}
+
+PlanWork CopyPlan() {
+    PlanWork w;
+    w.plan = PlanElementTable;
+    w.planNext = PlanElementNext;
+    w.rooms = RoomTable;
+    w.roomNext = RoomNext;
+    const int elems = w.plan.InBounds(1, 1, 1) ? w.plan.UBound(3) : 1;
+    w.side.ReDim(std::array<B, 2>{B{1, 5}, B{1, std::max(1, elems)}});
+    w.floors = GaiFloorCount(ProjectSettings);
+    w.module = Setting(ProjectSettings, 10) > 0 ? Setting(ProjectSettings, 10) : 1820;
+    return w;
+}
+
+// ---- Side classification ------------------------------------------------------------------
+
+namespace {
+
+bool TriHit(double x1, double y1, double x2, double y2, double x3, double y3, double qx, double qy) {
+    if (qx == x3 && qy == y3) return false;
+    const double a1 = y2 - y1, b1 = x1 - x2, c1 = x1 * (y2 - y1) - y1 * (x2 - x1);
+    const double a2 = y3 - qy, b2 = qx - x3, c2 = qx * (y3 - qy) - qy * (x3 - qx);
+    const double det = a1 * b2 - b1 * a2;
+    if (det == 0) return false;
+    const double ix = (b2 * c1 - b1 * c2) / det, iy = (a1 * c2 - a2 * c1) / det;
+    auto within = [](double v, double a, double b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+    return within(qx, x3, ix) && within(qy, y3, iy) && within(ix, x1, x2) && within(iy, y1, y2);
+}
+
+// GaiHeyaHit: whether each probe lies in a room of the floor.
+void HeyaHit(const PlanWork& w, int f, float p1x, float p1y, float p2x, float p2y, bool& a, bool& b) {
+    a = b = false;
+    const int end = std::max(2, w.RoomEnd(f));
+    for (int r = 1; r < end && !(a && b); ++r) {
+        if (!w.rooms.InBounds(8, f, r)) break;
+        const int type = w.rooms(5, f, r);
+        if (type == 0 || type == 6 || type == 18 || std::abs(type) >= 101) continue;
+        const double x1 = w.rooms(1, f, r), y1 = w.rooms(2, f, r), x2 = w.rooms(3, f, r), y2 = w.rooms(4, f, r);
+        auto inside = [&](double px, double py) {
+            if (w.rooms(8, f, r) < 10000) return x1 <= px && px <= x2 && y1 <= py && py <= y2;
+            return TriHit(x1, y1, x2, y2, w.rooms(6, f, r), w.rooms(7, f, r), px, py);
+        };
+        if (inside(p1x, p1y)) a = true;
+        if (inside(p2x, p2y)) b = true;
+    }
+}
+
+void SashFix(PlanWork& w, int f) {
+    const int n = w.Next(f);
+    auto& t = w.plan;
+    for (int e = 1; e < n; ++e) {
+        if (w.F(5, f, e) % 100 != 2 || w.F(6, f, e) < 10000) continue;
+        const int e1x = t(1, f, e), e1y = t(2, f, e), e2x = t(3, f, e), e2y = t(4, f, e);
+        for (int j = 1; j < n; ++j) {
+            const int kj = t(5, f, j) % 100;
+            if (j == e || kj == 0 || (kj == 2 && t(6, f, j) >= 20000)) continue;
+            const int j1x = t(1, f, j), j1y = t(2, f, j);
+            const int j2x = IsColumnKind(kj) ? j1x : t(3, f, j), j2y = IsColumnKind(kj) ? j1y : t(4, f, j);
+            if (Near(j1x, j1y, e2x, e2y, 60)) t(3, f, e) = static_cast<int16_t>(j1x), t(4, f, e) = static_cast<int16_t>(j1y);
+            if (Near(j2x, j2y, e1x, e1y, 60)) t(1, f, e) = static_cast<int16_t>(j2x), t(2, f, e) = static_cast<int16_t>(j2y);
+        }
+        for (int j = 1; j < n; ++j) {
+            if (j == e || t(5, f, j) % 100 != 2 || t(6, f, j) < 10000) continue;
+            if (!Near(t(1, f, j), t(2, f, j), e1x, e1y, 45) || !Near(t(3, f, j), t(4, f, j), e2x, e2y, 45)) continue;
+            const int hj = t(7, f, j), he = t(7, f, e);
+            const bool dropJ = hj < 0 ? true : he < 0 ? false : he > 0 ? true : hj > 0 ? false : true;
+            t(5, f, dropJ ? j : e) = 0;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void GaiSideChk(PlanWork& w) {
+    for (int f = 1; f <= w.floors; ++f) {
+        SashFix(w, f);
+        const int n = w.Next(f);
+        for (int e = 1; e <= n; ++e) {
+            if (!w.plan.InBounds(9, f, e)) break;
+            const int field5 = w.plan(5, f, e);
+            if (field5 == 0) continue;
+            const int kind = field5 % 100;
+            const float x1 = w.plan(1, f, e), y1 = w.plan(2, f, e);
+            bool a = false, b = false;
+            if (IsColumnKind(kind)) {
+                HeyaHit(w, f, x1 - 80, y1, x1 + 80, y1, a, b);
+                if (a || b) {
+                    a = b = true;
+                } else {
+                    HeyaHit(w, f, x1, y1 + 80, x1, y1 - 80, a, b);
+                    if (a || b) a = b = true;
+                }
+            } else {
+                const float x2 = w.plan(3, f, e), y2 = w.plan(4, f, e);
+                const float mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+                if (std::abs(x1 - x2) < 30) {
+                    HeyaHit(w, f, mx - 80, my, mx + 80, my, a, b);
+                } else if (std::abs(y1 - y2) < 30) {
+                    HeyaHit(w, f, mx, my + 80, mx, my - 80, a, b);
+                } else {
+                    const float m = (y2 - y1) / (x2 - x1);
+                    const float t = std::sqrt(80.0f * 80.0f / (m * m + 1));
+                    HeyaHit(w, f, mx - m * t, my + t, mx + m * t, my - t, a, b);
+                }
+            }
+            if (a && b) {
+                w.plan(5, f, e) = 0;
+                continue;
+            }
+            if (IsColumnKind(kind)) continue;
+            int side = 0;
+            if (w.plan(1, f, e) == w.plan(3, f, e)) side = a ? 4 : b ? 2 : side;
+            if (w.plan(2, f, e) == w.plan(4, f, e)) side = a ? 3 : b ? 1 : side;
+            if (w.side.InBounds(f, e)) w.side(f, e) = static_cast<int16_t>(side);
+        }
+    }
+}
+
+// ---- Porches and balconies ----------------------------------------------------------------
+
+void GaiPorch(WorkModel& m, PlanWork& w) {
+    for (int f = 1; f <= w.floors; ++f) {
+        const double z0 =
+            f == 1 ? GroundZ
+                   : (615.0 - (Setting(ProjectSettings, f) + Setting(ProjectSettings, 1)) * 96.0 / w.module) * 10.0 + 100;
+        const double top = z0 - 100;
+        auto add = [&](int x1, int y1, int x2, int y2, int kind) {
+            const int n = w.Next(f);
+            if (n > 1500 || !w.plan.InBounds(9, f, n)) return;
+            const int v[5] = {x1, y1, x2, y2, kind};
+            for (int k = 0; k < 5; ++k) w.plan(k + 1, f, n) = base::I16(static_cast<long long>(v[k]));
+            w.planNext(1, f) = static_cast<int16_t>(n + 1);
+        };
+        const int end = std::max(2, w.RoomEnd(f));
+        for (int r = 1; r < end; ++r) {
+            if (!w.rooms.InBounds(8, f, r)) break;
+            const int type = w.rooms(5, f, r);
+            if (type != 6 && type != 18) continue;
+            const int kind = type == 18 ? 18 : 19;
+            const int x1 = w.rooms(1, f, r), y1 = w.rooms(2, f, r), x2 = w.rooms(3, f, r), y2 = w.rooms(4, f, r);
+            if (w.rooms(8, f, r) < 1000) {
+                add(x1, y1, x2, y1, kind);
+                add(x2, y1, x2, y2, kind);
+                add(x1, y2, x2, y2, kind);
+                add(x1, y1, x1, y2, kind);
+                if (kind == 19) {
+                    const double c[4][3] = {{double(x1), double(y1), top}, {double(x2), double(y1), top},
+                                            {double(x2), double(y2), top}, {double(x1), double(y2), top}};
+                    GaiMen4(m, c);
+                }
+            } else {
+                const int x3 = w.rooms(6, f, r), y3 = w.rooms(7, f, r);
+                add(x1, y1, x2, y2, kind);
+                add(x2, y2, x3, y3, kind);
+                add(x1, y1, x3, y3, kind);
+                if (kind == 19 && m.faceNext < FaceSlots) {
+                    const int fc = m.faceNext;
+                    const int pts[3][2] = {{x1, y1}, {x2, y2}, {x3, y3}};
+                    for (int i = 0; i < 3; ++i) {
+                        m.faces(1, fc, i + 1) = static_cast<int16_t>(pts[i][0]);
+                        m.faces(2, fc, i + 1) = static_cast<int16_t>(pts[i][1]);
+                        m.faces(3, fc, i + 1) = base::I16(top);
+                    }
+                    m.faceVertices(fc) = 3;
+                    m.faceNext = fc + 1;
+                }
+            }
+        }
+    }
+}
+
+// ---- The wall and opening pass ------------------------------------------------------------
+
+namespace {
+
+struct ElemIn {
+    int e = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int f5 = 0, f6 = 0, f7 = 0, f8 = 0;
+};
+
+struct WallPass {
+    WorkModel& m;
+    PlanWork& w;
+    int f = 1;
+    FloorLevels lv;
+    int16_t floor1Level = 0;
+    int H = 0;
+    int side = 0;
+    bool bayMode = false;
+    struct Seg {
+        int x1, y1, x2, y2, e;
+    };
+    std::vector<Seg> segs;
+    std::vector<int> bayPieces;
+
+    void Line(double x1, double y1, double z1, double x2, double y2, double z2, int cls) {
+        GaiLine(m, x1, y1, z1, x2, y2, z2, cls, side);
+    }
+    void LineH(double x1, double y1, double x2, double y2, double z, int cls) { Line(x1, y1, z, x2, y2, z, cls); }
+    void Face(double x1, double y1, double za, double x2, double y2, double zb) {
+        const double c[4][3] = {{x1, y1, za}, {x2, y2, za}, {x2, y2, zb}, {x1, y1, zb}};
+        GaiMen4(m, c);
+    }
+    void KabeAdd(int x1, int y1, int x2, int y2, int e) {
+        if (segs.size() + 1 < 400) segs.push_back({x1, y1, x2, y2, e});
+    }
+    void FoundAdd(double x1, double y1, double x2, double y2) {
+        if (f != 1 || m.foundationNext >= FoundationCapacity) return;
+        const int n = m.foundationNext++;
+        m.foundation(1, n) = base::I16(x1);
+        m.foundation(2, n) = base::I16(y1);
+        m.foundation(3, n) = base::I16(x2);
+        m.foundation(4, n) = base::I16(y2);
+        m.foundation(5, n) = floor1Level;
+    }
+
+    // The fitting-shape library, read once (read only) when a registered fitting needs it.
+    std::unique_ptr<shared::symlib::SymbolLibrary> fittingLib;
+    void RegFitting(OpeningShape& os, int n, int mirror);
+    int TgJoin(ElemIn& in) const;
+
+    void WallEnd(const ElemIn& in);
+    void Elem(const ElemIn& in);
+    void Tategu(const ElemIn& in);
+    void ColBox(const ElemIn& in, double cw, double cd);
+    void Demado();
+};
+
+void WallPass::WallEnd(const ElemIn& in) {
+    const int kind = in.f5 % 100, hundreds = (in.f5 / 100) % 10;
+    if (kind == 19 || (kind == 18 && hundreds != 3)) return;
+    bool need1 = true, need2 = true;
+    auto cls = [](double x1, double y1, double x2, double y2) { return x1 == x2 ? 1 : y1 == y2 ? 2 : 3; };
+    const int c = cls(in.x1, in.y1, in.x2, in.y2);
+    const float slope = c == 3 ? static_cast<float>((in.y2 - in.y1) / (in.x2 - in.x1)) : 0.0f;
+    const int n = w.Next(f);
+    for (int j = 1; j < n; ++j) {
+        if (j == in.e) continue;
+        const int f5 = w.F(5, f, j);
+        if (f5 == 0) continue;
+        const int kj = f5 % 100;
+        if (f5 % 1000 < 300) {
+            if (kj > 11 || kj == 3 || kj == 8 || kj == 9 || kj == 10) continue;
+        } else if (kj != 18) {
+            continue;
+        }
+        const double j1x = w.F(1, f, j), j1y = w.F(2, f, j), j2x = w.F(3, f, j), j2y = w.F(4, f, j);
+        const int cj = cls(j1x, j1y, j2x, j2y);
+        auto decide = [&] {
+            if (c != 3) return cj != c;
+            if (j1x == j2x || j1y == j2y) return true;
+            const float sj = static_cast<float>((j2y - j1y) / (j2x - j1x));
+            return !(std::abs(sj - slope) < 0.05f);
+        };
+        if (Near(j2x, j2y, in.x1, in.y1, 42) || Near(j1x, j1y, in.x1, in.y1, 42)) {
+            need1 = decide();
+            continue;
+        }
+        if (Near(j1x, j1y, in.x2, in.y2, 40) || Near(j2x, j2y, in.x2, in.y2, 40)) need2 = decide();
+    }
+    const int kept = side;
+    side = 0;
+    if (need1) Line(in.x1, in.y1, lv.top, in.x1, in.y1, lv.wallBottom, 101);
+    if (need2) Line(in.x2, in.y2, lv.top, in.x2, in.y2, lv.wallBottom, 101);
+    side = kept;
+}
+
+void WallPass::ColBox(const ElemIn& in, double cw, double cd) {
+    const double x = in.x1, y = in.y1;
+    const double corners[4][2] = {{x - cw, y - cd}, {x - cw, y + cd}, {x + cw, y + cd}, {x + cw, y - cd}};
+    for (const auto& c : corners) Line(c[0], c[1], lv.top, c[0], c[1], lv.wallBottom, 101);
+    KabeAdd(base::I16(x - cw), base::I16(y - cd), base::I16(x + cw), base::I16(y + cd), in.e);
+    KabeAdd(base::I16(x - cw), base::I16(y + cd), base::I16(x + cw), base::I16(y - cd), in.e);
+}
+
+void WallPass::RegFitting(OpeningShape& os, int n, int mirror) {
+    if (n < 1) return;
+    if (!fittingLib) fittingLib = std::make_unique<shared::symlib::SymbolLibrary>(shared::symlib::Lib::Fittings);
+    if (fittingLib->recordCount() < 5) return;
+    const auto elements = fittingLib->elements(n);
+    std::vector<std::array<int, 4>> el;
+    for (const auto& e : elements) el.push_back({e[0], e[1], e[2], e[3]});
+    os.DrawRegistered(el, mirror);
+}
+
+// GaiTgJoin: the opening's ends moved over the touching type-44 parts on its
+// line; returns the mirror flag (the hand digit of the last part joined).
+int WallPass::TgJoin(ElemIn& in) const {
+    int mirror = 0;
+    auto orient = [](double x1, double y1, double x2, double y2) { return x1 == x2 ? 1 : y1 == y2 ? 2 : 3; };
+    const int o = orient(in.x1, in.y1, in.x2, in.y2);
+    const float s = o == 3 ? static_cast<float>((in.y2 - in.y1) / (in.x2 - in.x1)) : 0.0f;
+    const int n = w.Next(f);
+    for (int j = 1; j < n; ++j) {
+        if (j == in.e || w.F(6, f, j) % 100 != JoinedPartType) continue;
+        const double j1x = w.F(1, f, j), j1y = w.F(2, f, j), j2x = w.F(3, f, j), j2y = w.F(4, f, j);
+        if (orient(j1x, j1y, j2x, j2y) != o) continue;
+        if (o == 3 && std::abs(s - static_cast<float>((j2y - j1y) / (j2x - j1x))) >=
+                          static_cast<float>(ExteriorOpeningParams.joinSlopeTolerance))
+            continue;
+        const int hand = (w.F(6, f, j) / 100) % 10;
+        if (Near(j2x, j2y, in.x1, in.y1, 40)) in.x1 = j1x, in.y1 = j1y, mirror = hand;
+        if (Near(j1x, j1y, in.x2, in.y2, 40)) in.x2 = j2x, in.y2 = j2y, mirror = hand;
+    }
+    return mirror;
+}
+
+void WallPass::Tategu(const ElemIn& in) {
+    OpeningShape os([this](double x1, double y1, double z1, double x2, double y2, double z2) {
+        Line(x1, y1, z1, x2, y2, z2, 10);
+    });
+    os.OpenHgt(in.f6, in.f7, in.f8, lv.floorLevel, w.module);
+    if (os.type == JoinedPartType) return;
+    os.Place(in.x1, in.y1, in.x2, in.y2, H);
+    if (in.f7 < 0) {
+        RegFitting(os, os.type, 0);
+    } else if (os.type >= 80) {
+        // One registered drawing over the opening and its joined parts, then
+        // the foundation under it (GaiDoorFoot).
+        ElemIn joined = in;
+        const int mirror = TgJoin(joined);
+        os.Place(joined.x1, joined.y1, joined.x2, joined.y2, H);
+        RegFitting(os, os.type, mirror);
+        if (f == 1) {
+            const PlanPt h = os.Along(H);
+            if (os.inh < os.hgt) {
+                FoundAdd(joined.x1, joined.y1, joined.x1 + h.x, joined.y1 + h.y);
+                FoundAdd(joined.x2, joined.y2, joined.x2 - h.x, joined.y2 - h.y);
+            } else if (!bayMode) {
+                FoundAdd(in.x1, in.y1, in.x2, in.y2);
+            }
+        }
+        return;
+    } else {
+        os.DrawBuiltIn(in.f5 % 100);
+    }
+    if (f == 1 && !bayMode) FoundAdd(in.x1, in.y1, in.x2, in.y2);
+}
+
+void WallPass::Elem(const ElemIn& in) {
+    const int kind = in.f5 % 100;
+    const float dx = static_cast<float>(in.x2 - in.x1), dy = static_cast<float>(in.y2 - in.y1);
+    const float L = std::sqrt(dx * dx + dy * dy);
+    const double hx = L != 0 ? base::I16(static_cast<double>(dx / L * H)) : H;
+    const double hy = L != 0 ? base::I16(static_cast<double>(dy / L * H)) : H;
+    if (bayMode) {  // GaiBayFrame
+        OpeningShape os([](double, double, double, double, double, double) {});
+        os.OpenHgt(in.f6, in.f7, in.f8, lv.floorLevel, w.module);
+        const double a = os.ot - 30, b = os.ob + 50;
+        if (kind != 3) {
+            LineH(in.x1, in.y1, in.x2, in.y2, a, 100);
+            LineH(in.x1, in.y1, in.x2, in.y2, b, 100);
+            Line(in.x2, in.y2, a, in.x2, in.y2, b, 100);
+            Face(in.x1, in.y1, a, in.x2, in.y2, b);
+        }
+        Line(in.x1, in.y1, a, in.x1, in.y1, b, 100);
+        if (kind == 0 || kind == 1 || kind == 3) return;
+    }
+    switch (kind) {
+    case 1: FoundAdd(in.x1, in.y1, in.x2, in.y2); break;
+    case 2: case 4: case 5: case 6: case 7: case 11: Tategu(in); break;
+    case 3: ColBox(in, H, H); break;
+    case 8: {
+        const double z = lv.top + 450;
+        LineH(in.x1 + hx, in.y1 + hy, in.x2 - hx, in.y2 - hy, z, 15);
+        Face(in.x1, in.y1, lv.top, in.x2, in.y2, z);
+        break;
+    }
+    case 12: case 13: case 14: case 15: case 16: case 17: {
+        const double cw = base::I16(in.f6 * 480.0 / w.module), cd = base::I16(in.f7 * 480.0 / w.module);
+        ColBox(in, cw, cd);
+        if (f == 1) {
+            const double x = in.x1, y = in.y1, z = GroundZ;
+            LineH(x - cw, y - cd, x + cw, y - cd, z, 15);
+            LineH(x + cw, y - cd, x + cw, y + cd, z, 15);
+            LineH(x - cw, y + cd, x + cw, y + cd, z, 15);
+            LineH(x - cw, y - cd, x - cw, y + cd, z, 15);
+        }
+        break;
+    }
+    case 18:
+        if ((in.f5 / 100) % 10 == 3) {
+            FoundAdd(in.x1, in.y1, in.x2, in.y2);
+        } else {
+            const double pt = lv.floorLevel - 528.0;
+            LineH(in.x1, in.y1, in.x2, in.y2, pt, 100);
+            LineH(in.x1, in.y1, in.x2, in.y2, pt + 20, 100);
+            LineH(in.x1, in.y1, in.x2, in.y2, lv.floorLevel, 100);
+            Line(in.x1, in.y1, pt, in.x1, in.y1, lv.floorLevel, 100);
+            Line(in.x2, in.y2, pt, in.x2, in.y2, lv.floorLevel, 100);
+            Face(in.x1, in.y1, pt, in.x2, in.y2, lv.wallBottom);
+        }
+        break;
+    case 19: {
+        double v = base::I16(lv.wallBottom);
+        if (f >= 2) v += 100;
+        LineH(in.x1, in.y1, in.x2, in.y2, v - 100, 100);
+        LineH(in.x1, in.y1, in.x2, in.y2, v, 100);
+        Line(in.x1, in.y1, v - 100, in.x1, in.y1, v, 100);
+        Line(in.x2, in.y2, v - 100, in.x2, in.y2, v, 100);
+        Face(in.x1, in.y1, v - 100, in.x2, in.y2, v);
+        break;
+    }
+    default: break;
+    }
+    side = 0;
+}
+
+void WallPass::Demado() {
+    bayMode = true;
+    side = 0;
+    const int count = static_cast<int>(bayPieces.size());
+    for (int i = 0; i < count; ++i) {
+        const int e = bayPieces[i];
+        if (e == 0) continue;
+        const int f5 = w.F(5, f, e);
+        if ((f5 / 100) % 10 != 3 || f5 % 100 == 18) continue;
+        ElemIn in{e, double(w.F(1, f, e)), double(w.F(2, f, e)), double(w.F(3, f, e)), double(w.F(4, f, e)),
+                  f5, w.F(6, f, e), w.F(7, f, e), std::abs(w.F(8, f, e) % 10000)};
+        if (in.f7 == 0 || in.f8 == 0) {
+            double px = in.x1, py = in.y1, qx = in.x2, qy = in.y2;
+            bool found = false;
+            for (int j = 0; j < count && !found; ++j) {
+                const int mj = bayPieces[j];
+                if (mj == 0 || j == i || (w.F(5, f, mj) / 100) % 10 != 3) continue;
+                const double m1x = w.F(1, f, mj), m1y = w.F(2, f, mj), m2x = w.F(3, f, mj), m2y = w.F(4, f, mj);
+                if (Near(m2x, m2y, px, py, 40)) px = m1x, py = m1y;
+                else if (Near(m1x, m1y, px, py, 40)) qx = m2x, qy = m2y;
+                else if (Near(m2x, m2y, qx, qy, 40)) px = m1x, py = m1y;
+                else if (Near(m1x, m1y, qx, qy, 40)) qx = m2x, qy = m2y;
+                else continue;
+                in.f7 = w.F(7, f, mj);
+                in.f8 = std::abs(w.F(8, f, mj) % 10000);
+                found = in.f7 != 0 && in.f8 != 0;
+            }
+            if (!found) continue;
+        }
+        Elem(in);
+    }
+    bayMode = false;
+    GaiTenban(m, w, f, bayPieces, lv.floorLevel, w.lastInnerHeight);
+}
+
+}  // namespace
+
+PlanExtents GaiKabe(WorkModel& m) {
+    PlanWork w = CopyPlan();
+    return GaiKabe(m, w);
+}
+
+PlanExtents GaiKabe(WorkModel& m, PlanWork& w) {
+    PlanExtents ext;
+    m.wallLines.ReDim(std::array<B, 3>{B{1, 8}, B{1, 5}, B{1, WallLineSlots}});
+    m.wallLineCount.ReDim(std::array<B, 1>{B{1, 5}});
+    for (int f = 1; f <= 5; ++f) m.wallLineCount(f) = 1;
+    const int thickness = static_cast<int>(std::floor(96.0 / w.module * Setting(ProjectSettings, 8) * 10));
+    WallPass p{m, w};
+    p.H = base::CInt(thickness / 2.0);
+    p.floor1Level = GaiFloorLevels(1, ProjectSettings, w.module).floorLevel;
+    for (int f = 1; f <= w.floors; ++f) {
+        p.f = f;
+        p.lv = GaiFloorLevels(f, ProjectSettings, w.module);
+        p.segs.clear();
+        p.bayPieces.clear();
+        const int count = w.Next(f);
+        for (int e = 1; e <= std::max(1, count - 1); ++e) {
+            if (!w.plan.InBounds(9, f, e)) break;
+            const int field5 = w.plan(5, f, e);
+            if (field5 < 1) continue;
+            const int kind = field5 % 100, hundreds = (field5 / 100) % 10;
+            ElemIn in{e, double(w.plan(1, f, e)), double(w.plan(2, f, e)), double(w.plan(3, f, e)),
+                      double(w.plan(4, f, e)), field5, w.plan(6, f, e), w.plan(7, f, e),
+                      std::abs(w.plan(8, f, e) % 10000)};
+            if (IsColumnKind(kind)) in.x2 = in.x1, in.y2 = in.y1;
+            ext.minX = std::min({ext.minX, int(in.x1), int(in.x2)});
+            ext.maxX = std::max({ext.maxX, int(in.x1), int(in.x2)});
+            ext.minY = std::min({ext.minY, int(in.y1), int(in.y2)});
+            ext.maxY = std::max({ext.maxY, int(in.y1), int(in.y2)});
+            if (kind != 8 && kind < 19) {  // GaiKabeSort
+                if (hundreds == 3) {
+                    if (p.bayPieces.size() < 500) p.bayPieces.push_back(e);
+                    if (kind == 18) p.KabeAdd(int(in.x1), int(in.y1), int(in.x2), int(in.y2), e);
+                } else if (kind != 18) {
+                    p.KabeAdd(int(in.x1), int(in.y1), int(in.x2), int(in.y2), e);
+                }
+            }
+            // GaiWallPre
+            p.side = w.side.InBounds(f, e) ? w.side(f, e) : 0;
+            if (hundreds == 3 && kind != 18) continue;
+            p.WallEnd(in);
+            w.lastInnerHeight = in.f8;
+            p.Elem(in);
+        }
+        p.Demado();
+        int n = 1;
+        for (const auto& s : p.segs) {
+            if (s.e == 0 || n >= WallLineSlots) continue;
+            const int16_t v[5] = {static_cast<int16_t>(s.x1), static_cast<int16_t>(s.y1), static_cast<int16_t>(s.x2),
+                                  static_cast<int16_t>(s.y2), static_cast<int16_t>(w.F(5, f, s.e))};
+            for (int k = 0; k < 5; ++k) m.wallLines(k + 1, f, n) = v[k];
+            ++n;
+        }
+        m.wallLineCount(f) = static_cast<int16_t>(n);
+    }
+    return ext;
+}
+
+// ---- Foundation ---------------------------------------------------------------------------
+
+void GaiKiso(WorkModel& m) {
+    const int n = m.foundationNext;
+    auto& t = m.foundation;
+    for (int i = 1; i < n; ++i) {
+        if (t(5, i) == 0) continue;
+        const bool vi = t(3, i) == t(1, i);
+        const double mi = vi ? 0.0 : double(t(4, i) - t(2, i)) / (t(3, i) - t(1, i));
+        for (int j = n - 1; j >= 1; --j) {
+            if (j == i || t(5, j) == 0) continue;
+            const bool vj = t(3, j) == t(1, j);
+            if (vi != vj) continue;
+            if (!vi && double(t(4, j) - t(2, j)) / (t(3, j) - t(1, j)) != mi) continue;
+            if (Near(t(1, i), t(2, i), t(3, j), t(4, j), 45)) {
+                t(1, i) = t(1, j), t(2, i) = t(2, j);
+            } else if (Near(t(3, i), t(4, i), t(1, j), t(2, j), 45)) {
+                t(3, i) = t(3, j), t(4, i) = t(4, j);
+            } else {
+                continue;
+            }
+            t(5, j) = 0;
+        }
+    }
+    for (int i = 1; i < n; ++i) {
+        if (t(5, i) == 0) continue;
+        int x1 = t(1, i), y1 = t(2, i), x2 = t(3, i), y2 = t(4, i);
+        if (x2 < x1) std::swap(x1, x2), std::swap(y1, y2);
+        GaiLineH(m, x1, y1, x2, y2, t(5, i), 100);
+        GaiLineH(m, x1, y1, x2, y2, GroundZ, 100);
+    }
+}
+
+}  // namespace design::pers
