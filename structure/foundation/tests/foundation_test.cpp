@@ -1,5 +1,6 @@
 // The foundation plan's rules on FoundationTable: storing, the tools through
 // KisoCmd, the tidy passes, slabs, generation and the quantity list.
+#include "base/sjis.h"
 #include "base/testing/test_support.h"
 #include "platform/canvas.h"
 #include "platform/modal.h"
@@ -306,4 +307,23 @@ TEST_F(Foundation, QuantityTotals) {
     platform::ScriptedMsgBoxes boxes;
     EXPECT_EQ(KisoSlabArea(&beeps), 0.0f);
     EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(Foundation, WorkTxtLineForm) {
+    // Whole values without a point, no trailing zeros (a value below 1 without its
+    // leading zero, as the shared writer does), quantities through "###0.0".
+    std::array<int16_t, 11> s{};
+    s[1] = 18, s[2] = 125, s[3] = 30, s[5] = 5, s[6] = 0, s[7] = 33, s[4] = 400;
+    const QByteArray bytes = QuantityListBytes(KisoQuantities(s));
+    const QStringList lines = base::FromSjis(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("\"布　基　礎　　　\",1.8,\"ｍ\""),
+                                  QStringLiteral("\"ブロック基礎　　\",12.5,\"ｍ\""),
+                                  QStringLiteral("\"独立基礎　　　　\",3,\"ケ所\""),
+                                  QStringLiteral("\"アンカーボルト　\",.5,\"本\""),
+                                  QStringLiteral("\"換気孔　　　　　\",0,\"ケ所\""),
+                                  QStringLiteral("\"土間コンクリート\",3.3,\"㎡\""),
+                                  QStringLiteral("\"束　石　　　　　\",40,\"ケ所\"")}));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    // Each item text is 16 bytes on the code page.
+    EXPECT_EQ(base::ToSjis(QStringLiteral("土間コンクリート")).size(), 16);
 }
