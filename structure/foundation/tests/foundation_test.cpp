@@ -6,6 +6,7 @@
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "shared/entry_dialogs.h"
+#include "shared/plan_draw/tests/call_text.h"
 #include "structure/common/drafting.h"
 #include "structure/common/quantity_list.h"
 #include "structure/drawing_window/pick_state.h"
@@ -326,4 +327,29 @@ TEST_F(Foundation, WorkTxtLineForm) {
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     // Each item text is 16 bytes on the code page.
     EXPECT_EQ(base::ToSjis(QStringLiteral("土間コンクリート")).size(), 16);
+}
+
+TEST_F(Foundation, DrawerByKind) {
+    auto draw = [](std::array<int, 5> e) {
+        AllocateTable(StructTable::Foundation);
+        add(e[0], e[1], e[2], e[3], e[4]);
+        platform::Canvas cv(400, 400);
+        cv.Scale(-200, -200, 200, 200);
+        platform::Canvas::Recorder rec(cv);
+        KisoDraw(cv, 1);
+        return plan_draw_testing::CallTexts(rec.calls());
+    };
+    EXPECT_EQ(draw({100, 300, 500, 300, 1}), QStringList{"BoxF(8,28,52,32) c12"});
+    EXPECT_EQ(draw({100, 300, 100, 900, 2}), QStringList{"BoxF(8,28,12,92) c13"});
+    const QStringList oblique = draw({0, 0, 300, 400, 1});
+    ASSERT_EQ(oblique.size(), 6);
+    EXPECT_EQ(oblique.first(), "Line(1.68,-1.26,31.68,38.74) c12");
+    EXPECT_EQ(draw({100, 100, 100, 100, 3}), (QStringList{"Box(8,8,12,12) c0", "Box(4,4,16,16) c0"}));
+    EXPECT_EQ(draw({100, 100, 100, 100, 4}), (QStringList{"Line(2,10,18,10) c9", "Line(10,2,10,18) c9"}));
+    EXPECT_EQ(draw({1005, 1196, 1005, 1204, 6}), QStringList{"Box(98.5,111.6,102.5,128.4) c0"});
+    EXPECT_EQ(draw({252, 336, 348, 464, 6}).size(), 4);
+    EXPECT_EQ(draw({0, 0, 100, 0, 15}), QStringList{"Line(0,0,10,0) c0"});
+    EXPECT_EQ(draw({0, 0, 100, 0, 9}), QStringList{"Line(0,0,10,0) c3"});
+    EXPECT_TRUE(draw({0, 0, 100, 0, 14}).isEmpty());
+    EXPECT_TRUE(draw({0, 0, 100, 0, 19}).isEmpty());
 }
