@@ -5,6 +5,7 @@
 #include "shared/errdsp.h"
 #include "structure/drawing_window/install.h"
 #include "structure/equipment/plans.h"
+#include "structure/foundation/kiso.h"
 #include "structure/master_data/install.h"
 #include "structure/shell/kozo_main.h"
 #include "structure/shell/mdikform.h"
@@ -32,6 +33,7 @@ int RunProgram(int argc, char** argv) {
     };
     InstallDrawingWindow();
     InstallEquipmentPlans();
+    InstallFoundationPlan();
     InstallMasterData();
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);

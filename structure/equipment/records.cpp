@@ -1,7 +1,7 @@
 #include "structure/equipment/records.h"
 
 #include "base/numbers.h"
-#include "base/sjis.h"
+#include "structure/common/drafting.h"
 #include "shared/three_point_arc/three_point_arc.h"
 
 #include <cmath>
@@ -32,8 +32,8 @@ void OrderSegment(int& xa, int& ya, int& xb, int& yb) {
 }
 
 EquipmentRecord DimensionFigure(int x, int y, int direction, long long value) {
-    const long long v = value % 100000;
-    return {0, x, y, static_cast<int>(direction * 10 + v % 10), static_cast<int>(v / 10), 17};
+    const auto [f3, f4] = DimensionFigureFields(direction, value % 100000);
+    return {0, x, y, f3, f4, 17};
 }
 
 std::vector<EquipmentRecord> DimensionLineRecords(double x1, double y1, double x2, double y2, int xe, int ye,
@@ -57,7 +57,7 @@ std::vector<EquipmentRecord> DimensionLineRecords(double x1, double y1, double x
         segment(ax, ay, xe, ay);
         segment(ax, by, xe, by);
     }
-    const long long value = static_cast<long long>(std::floor(length / 48.0 * (moduleSize / 2.0) / 10.0));
+    const long long value = DimensionValueMm(length, moduleSize);
     if (level)
         out.push_back(DimensionFigure(R((ax + bx) / 2.0), ay, 2, value));
     else
@@ -67,13 +67,7 @@ std::vector<EquipmentRecord> DimensionLineRecords(double x1, double y1, double x
 
 std::vector<EquipmentRecord> TextRecords(const QString& text, int x, int y) {
     std::vector<EquipmentRecord> out;
-    for (const QChar ch : text) {
-        if (ch == QLatin1Char(' ') || ch == QChar(0x3000)) continue;
-        const int code = base::SjisCode(QString(ch));
-        out.push_back({0, x, y, 0, code, 16});
-        // Half-width and full-width characters both step the renderer's pitch.
-        x += 150;
-    }
+    for (const TextCharacter& c : TextCharacters(text, x)) out.push_back({0, c.x, y, 0, c.code, 16});
     return out;
 }
 
@@ -90,15 +84,7 @@ bool PointHit(EquipmentPlan plan, const EquipmentRecord& r, int px, int py) {
     if ((electrical && k >= 1 && k <= 9) || (!electrical && k >= 1 && k <= 4))
         return std::abs(px - x) < 40 && std::abs(py - y) < 40;
     if (k >= (electrical ? 10 : 5) && k <= 999) {
-        const int xa = r[1], ya = r[2], xb = r[3], yb = r[4];
-        if (!(xa - 8 <= px && px <= xb + 8)) return false;
-        if (xa == xb || ya == yb) return ya - 8 <= py && py <= yb + 8;
-        if (std::abs(xb - xa) < std::abs(yb - ya)) {
-            const double xp = xa + static_cast<double>(xb - xa) * std::abs(py - ya) / std::abs(yb - ya);
-            return std::fabs(px - xp) < 20;
-        }
-        const double yp = ya + static_cast<double>(yb - ya) * std::abs(px - xa) / std::abs(xb - xa);
-        return std::fabs(py - yp) < 20;
+        return SegmentPointHit(r[1], r[2], r[3], r[4], px, py, 8, 20);
     }
     if (IsArc(k)) {
         const shared::Chord c = shared::ArcChord(r[1], r[2], r[3], r[4], k);
@@ -129,7 +115,7 @@ bool WindowHit(EquipmentPlan plan, const EquipmentRecord& r, int x1, int y1, int
         return x1 <= x - 10 && x + 10 <= x2 && y1 <= y && y + 7 <= y2;
     }
     auto segmentInside = [&](int xa, int ya, int xb, int yb) {
-        return x1 <= xa && xb <= x2 && y1 <= ya && ya <= y2 && y1 <= yb && yb <= y2;
+        return SegmentInsideWindow(xa, ya, xb, yb, x1, y1, x2, y2);
     };
     const bool segment = (k >= 12 && k <= 14) || (k >= 18 && k <= 20) || (!electrical && k >= 6 && k <= 9);
     if (segment) return segmentInside(r[1], r[2], r[3], r[4]);

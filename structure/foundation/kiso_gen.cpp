@@ -1,0 +1,191 @@
+// Generation of a first foundation plan from floor 1 of the design's plan.
+#include "base/numbers.h"
+#include "structure/foundation/kiso_table.h"
+#include "structure/storage/tables.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace structure {
+
+namespace {
+
+int R(double v) { return base::I16(static_cast<int>(std::nearbyint(v))); }
+int F(int i, int k) { return FoundationTable(k, i); }
+int Plan(int field, int i) { return PlanElementTable(field, 1, i); }
+int Room(int field, int r) { return RoomTable(field, 1, r); }
+
+struct Opening {
+    float x1, y1, x2, y2;
+};
+
+// Two footings about 480 long at the ends of an element of 1400 or more.
+void EndPieces(int i) {
+    const int x1 = Plan(1, i), y1 = Plan(2, i), x2 = Plan(3, i), y2 = Plan(4, i);
+    const double L = std::sqrt(double(x2 - x1) * (x2 - x1) + double(y2 - y1) * (y2 - y1));
+    if (L < 1400) return;
+    const int ox = R((x2 - x1) / L * 480), oy = R((y2 - y1) / L * 480);
+    KisoAdd(x1, y1, x1 + ox, y1 + oy, 1);
+    KisoAdd(Plan(3, i) - ox, Plan(4, i) - oy, Plan(3, i), Plan(4, i), 1);
+}
+
+void Defer(std::vector<Opening>& list, int i) {
+    const Opening o{float(Plan(1, i)), float(Plan(2, i)), float(Plan(3, i)), float(Plan(4, i))};
+    for (const Opening& e : list)
+        if (std::fabs(e.x1 - o.x1) < 50 && std::fabs(e.y1 - o.y1) < 50 && std::fabs(e.x2 - o.x2) < 50 &&
+            std::fabs(e.y2 - o.y2) < 50)
+            return;
+    list.push_back(o);
+}
+
+void PlanElements(std::vector<Opening>& deferred) {
+    const int n = PlanElementCount.InBounds(1) ? PlanElementCount(1) : 1;
+    for (int i = 1; i <= n - 1; ++i) {
+        const int f5 = Plan(5, i);
+        if (f5 == 0) continue;
+        const int kind = f5 % 100;
+        const int hundreds = (f5 % 1000) / 100;
+        if (hundreds == 3 && kind != 18) continue;
+        const int x1 = Plan(1, i), y1 = Plan(2, i), x2 = Plan(3, i), y2 = Plan(4, i);
+        switch (kind) {
+            case 1:
+            case 18: KisoAdd(x1, y1, x2, y2, 1); break;
+            case 2:
+            case 4:
+            case 5:
+            case 6:
+            case 11: {
+                const int f6 = Plan(6, i), f7 = Plan(7, i);
+                const bool deferredDoor = kind == 2 && f6 / 10000 >= 1;
+                if (f7 % 1000 > 1) {
+                    if (f6 % 100 >= 80) break;
+                    if (deferredDoor) Defer(deferred, i);
+                    else KisoAdd(x1, y1, x2, y2, 1);
+                } else if (!deferredDoor) {
+                    EndPieces(i);
+                }
+                break;
+            }
+            case 3:
+            case 12:
+            case 13:
+            case 14:
+            case 15:
+            case 16:
+            case 17: KisoAdd(x1, y1, x1, y1, 3); break;
+            case 8: EndPieces(i); break;
+            default: break;
+        }
+    }
+}
+
+void PostStone(int x, int y) {
+    if (!OnStripFootingBand(x, y)) KisoAdd(x, y, x, y, 4);
+}
+
+void Rooms() {
+    const int n = RoomCount.InBounds(1) ? RoomCount(1) : 1;
+    for (int r = 1; r <= n - 1; ++r) {
+        const int type = Room(5, r);
+        if (type == 0 || std::abs(type) > 100 || Room(8, r) >= 1000) continue;
+        const int x1 = Room(1, r), y1 = Room(2, r), x2 = Room(3, r), y2 = Room(4, r);
+        switch (type) {
+            case 5:
+            case 6:
+            case 18:
+            case 19: break;
+            case 9:
+            case 10:
+                KisoAdd(x1, y1, x2, y1, 1);
+                KisoAdd(x1, y1, x1, y2, 1);
+                KisoAdd(x1, y2, x2, y2, 1);
+                KisoAdd(x2, y1, x2, y2, 1);
+                break;
+            default: {
+                if (std::abs(x1 - x2) < 500 || std::abs(y1 - y2) < 500) break;
+                for (int y = y1;; y += 480) {
+                    int x = x1;
+                    while (true) {
+                        PostStone(x, y);
+                        if (x + 480 <= x2) x += 480;
+                        else break;
+                    }
+                    PostStone(x2, y);
+                    if (!(y + 480 <= y2)) break;
+                }
+                break;
+            }
+        }
+    }
+}
+
+void DeferredOpenings(const std::vector<Opening>& deferred) {
+    for (const Opening& o : deferred) {
+        int x1 = R(o.x1), y1 = R(o.y1), x2 = R(o.x2), y2 = R(o.y2);
+        for (int j = 1; j <= FoundationLast() - 1; ++j) {
+            const int k = F(j, 5);
+            if (k != 1 && k != 2) continue;
+            const int a1 = F(j, 1), b1 = F(j, 2), a2 = F(j, 3), b2 = F(j, 4);
+            if (std::abs(a1 - x1) < 50 && std::abs(b1 - y1) < 50) x1 = a1, y1 = b1;
+            else if (std::abs(a2 - x1) < 50 && std::abs(b2 - y1) < 50) x1 = a2, y1 = b2;
+            if (std::abs(a1 - x2) < 50 && std::abs(b1 - y2) < 50) x2 = a1, y2 = b1;
+            else if (std::abs(a2 - x2) < 50 && std::abs(b2 - y2) < 50) x2 = a2, y2 = b2;
+        }
+        KisoAdd(x1, y1, x2, y2, 1);
+    }
+}
+
+bool PointOnFooting(float X1, float Y1, float X2, float Y2, float px, float py) {
+    if (std::fabs(X2 - X1) <= 20)
+        return std::fabs(X2 - px) <= 20 && (std::fabs(Y1 - py) <= 20 || std::fabs(Y2 - py) <= 20 || (Y1 < py && py < Y2));
+    const float s = (Y2 - Y1) / (X2 - X1);
+    const float yL = Y1 + (px - X1) * s;
+    return std::fabs(yL - py) <= 20 && (std::fabs(X1 - px) <= 20 || std::fabs(X2 - px) <= 20 || (X1 < px && px < X2));
+}
+
+void PointsOnFootings() {
+    const int last = FoundationLast() - 1;
+    for (int i = 1; i <= last; ++i) {
+        if (F(i, 5) != 1) continue;
+        const float X1 = F(i, 1), Y1 = F(i, 2), X2 = F(i, 3), Y2 = F(i, 4);
+        for (int j = 1; j <= last; ++j) {
+            const int k = F(j, 5);
+            if (k < 3 || k > 7) continue;
+            if (PointOnFooting(X1, Y1, X2, Y2, float(F(j, 1)), float(F(j, 2)))) FoundationTable(5, j) = 0;
+        }
+    }
+}
+
+}  // namespace
+
+bool OnStripFootingBand(int x, int y) {
+    for (int i = 1; i <= FoundationLast() - 1; ++i) {
+        if (F(i, 5) != 1) continue;
+        const int x1 = F(i, 1), y1 = F(i, 2), x2 = F(i, 3), y2 = F(i, 4);
+        if (x1 == x2 || y1 == y2) {
+            if (std::min(x1, x2) - 20 <= x && x <= std::max(x1, x2) + 20 && std::min(y1, y2) - 20 <= y &&
+                y <= std::max(y1, y2) + 20)
+                return true;
+            continue;
+        }
+        // An oblique footing: within 20 of its axis, from 20 before its start to 20 beyond its end.
+        const double dx = x2 - x1, dy = y2 - y1, L = std::sqrt(dx * dx + dy * dy);
+        const double along = ((x - x1) * dx + (y - y1) * dy) / L;
+        const double across = std::fabs((x - x1) * dy - (y - y1) * dx) / L;
+        if (across <= 20 && along >= -20 && along <= L + 20) return true;
+    }
+    return false;
+}
+
+void KisoGen() {
+    // One entry per plan element at most, so the list cannot overrun.
+    std::vector<Opening> deferred;
+    PlanElements(deferred);
+    Rooms();
+    DeferredOpenings(deferred);
+    PointsOnFootings();
+    KisoPack();
+}
+
+}  // namespace structure

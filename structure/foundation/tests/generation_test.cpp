@@ -1,0 +1,130 @@
+// Generation of the foundation plan from floor 1 of the plan tables.
+#include "platform/msgbox.h"
+#include "structure/drawing_window/pick_state.h"
+#include "structure/foundation/kiso.h"
+#include "structure/foundation/kiso_table.h"
+#include "structure/shell/state.h"
+#include "structure/storage/tables.h"
+
+#include <QtCore/QStringList>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+using namespace structure;
+
+namespace {
+
+class FoundationGen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AllocatePlanTables();
+        AllocateTable(StructTable::Foundation);
+        ModuleSize = 1820;
+        KisoDrawSink = nullptr;
+    }
+    static void element(std::array<int, 7> f) {
+        const int n = PlanElementCount(1);
+        for (int k = 1; k <= 7; ++k) PlanElementTable(k, 1, n) = static_cast<int16_t>(f[k - 1]);
+        PlanElementCount(1) = static_cast<int16_t>(n + 1);
+    }
+    static void room(int x1, int y1, int x2, int y2, int type, int code = 1) {
+        const int n = RoomCount(1);
+        const int v[8] = {x1, y1, x2, y2, type, 0, 0, code};
+        for (int k = 1; k <= 8; ++k) RoomTable(k, 1, n) = static_cast<int16_t>(v[k - 1]);
+        RoomCount(1) = static_cast<int16_t>(n + 1);
+    }
+    static QStringList gen() {
+        StructToolCode.code = 99;
+        KisoCmd();
+        QStringList out;
+        for (int i = 1; i <= FoundationLast() - 1; ++i) {
+            QStringList v;
+            for (int f = 1; f <= 5; ++f) v << QString::number(FoundationTable(f, i));
+            out << v.join(' ');
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(FoundationGen, WallsColumnsAndOpenings) {
+    EXPECT_TRUE(gen().isEmpty());
+    EXPECT_EQ(FoundationCount, 1.0f);
+    element({1000, 500, 200, 500, 1, 0, 0});
+    EXPECT_EQ(gen(), QStringList{"200 500 1000 500 1"});
+    SetUp();
+    element({0, 960, 1920, 960, 1, 0, 0});
+    element({960, 960, 0, 0, 3, 0, 0});   // a column in the wall
+    element({3000, 3000, 0, 0, 13, 0, 0});  // a free-standing column
+    EXPECT_EQ(gen(), (QStringList{"0 960 1920 960 1", "3000 3000 3000 3000 3"}));
+    struct Case {
+        std::array<int, 7> f;
+        QStringList out;
+    } cases[] = {
+        {{0, 0, 1399, 0, 8, 0, 0}, {}},
+        {{0, 0, 1400, 0, 8, 0, 0}, {"0 0 480 0 1", "920 0 1400 0 1"}},
+        {{0, 0, 2880, 0, 4, 0, 1}, {"0 0 480 0 1", "2400 0 2880 0 1"}},
+        {{0, 0, 960, 0, 6, 80, 2}, {}},
+        {{0, 0, 960, 0, 6, 79, 2}, {"0 0 960 0 1"}},
+        {{0, 0, 2880, 0, 2, 10000, 1}, {}},
+        {{0, 0, 960, 0, 301, 0, 0}, {}},        // a bay window's part
+        {{0, 0, 960, 0, 318, 0, 0}, {"0 0 960 0 1"}},  // its wall
+        {{0, 0, 960, 0, 7, 0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        element(c.f);
+        EXPECT_EQ(gen(), c.out) << c.f[0] << " " << c.f[2] << " kind " << c.f[4];
+    }
+}
+
+TEST_F(FoundationGen, DeferredSlidingDoors) {
+    element({1000, 1010, 1980, 1010, 1, 0, 0});
+    element({2990, 990, 4000, 990, 1, 0, 0});
+    element({2000, 1000, 2960, 1000, 2, 10000, 2});
+    element({2010, 1010, 2970, 990, 2, 10000, 2});  // repeats the first within 50
+    const QStringList out = gen();
+    EXPECT_EQ(out, (QStringList{"1000 1010 1980 1010 1", "2990 990 4000 990 1", "1980 1010 2990 990 1"}));
+}
+
+TEST_F(FoundationGen, RoomsGridAndBath) {
+    room(0, 0, 1920, 1440, 3);
+    QStringList out = gen();
+    ASSERT_EQ(out.size(), 20);  // 4 rows of 5, the repeated x = 1920 dropped
+    EXPECT_EQ(out.first(), "0 0 0 0 4");
+    EXPECT_EQ(out.last(), "1920 1440 1920 1440 4");
+    SetUp();
+    room(0, 0, 499, 1440, 3);
+    room(0, 0, 960, 960, 5);
+    room(0, 0, 960, 960, 6);
+    room(0, 0, 960, 960, 18);
+    room(0, 0, 960, 960, 19);
+    room(0, 0, 960, 960, 3, 10000);  // triangular
+    room(0, 0, 960, 960, 103);       // a stair drawing
+    EXPECT_TRUE(gen().isEmpty());
+    SetUp();
+    room(0, 0, 960, 1440, 9);
+    EXPECT_EQ(gen(), (QStringList{"0 0 960 0 1", "0 0 0 1440 1", "0 1440 960 1440 1", "960 0 960 1440 1"}));
+    // Post stones stay off the wall footings already stored.
+    SetUp();
+    element({0, 0, 1920, 0, 1, 0, 0});
+    room(0, 0, 1920, 960, 3);
+    out = gen();
+    EXPECT_EQ(out.first(), "0 0 1920 0 1");
+    EXPECT_EQ(out.size(), 1 + 10);
+    EXPECT_EQ(out[1], "0 480 0 480 4");
+}
+
+TEST_F(FoundationGen, StopsAtTheCapacityWithOneMessage) {
+    for (int i = 0; i < 1100; ++i) element({i * 10, 0, i * 10, 0, 3, 0, 0});
+    platform::ScriptedMsgBoxes boxes;
+    StructToolCode.code = 99;
+    KisoCmd();
+    EXPECT_EQ(FoundationCount, 1000.0f);
+    EXPECT_EQ(boxes.shown().size(), 1);
+    // No tidy pass ran: the repeated points within 30 are still there.
+    EXPECT_EQ(FoundationTable(5, 2), 3);
+}
