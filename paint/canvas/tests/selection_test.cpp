@@ -6,6 +6,10 @@
 #include "paint/palette/palette.h"
 #include "platform/ui/option_group.h"
 
+#include "platform/ui/file_dialog.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -421,15 +425,17 @@ TEST_F(Selection, APastedPieceMovesWithItsRegionAndIsPushedBack) {
     picture.fill(Red);
     QGuiApplication::clipboard()->setImage(picture);
     ASSERT_TRUE(c->CrRest());
+    // (The parts tool drags a pasted piece with its own frame; the region
+    // tool drags it the same way, as after a transform.)
+    PaintTool = 1;
+    PlaceState = 0;
     // Dropped left of and above the picture: left and top edges at the picture's.
     c->Lead1_MouseMove(1, 0, c->DragX = 0, c->DragY = 0);
     c->Lead1_MouseMove(1, 0, -300, -300);
     c->Lead1_MouseUp(1, 0, -300, -300);
     EXPECT_EQ(c->Lead1.rgnBounds(), QRect(0, 0, 10, 10));
-    // With the region tool (as after a transform) lift it and drop it at
-    // (50, 40): only one copy on the work surface.
-    PaintTool = 1;
-    PlaceState = 0;
+    EXPECT_EQ(c->Lead1.pixel(0, 0), Red);
+    // Lift it and drop it at (50, 40): only one copy on the work surface.
     c->Lead1_MouseDown(1, 0, T(5), T(5));
     ASSERT_TRUE(c->FloatDrag);
     c->Lead1_MouseMove(1, 0, T(55), T(45));
@@ -550,4 +556,36 @@ TEST_F(Selection, ClearingTheWholeLayerAsksFirst) {
     EXPECT_EQ(Layer(c).pixel(5, 5), Red);  // only the current layer
     main->ResDat->trigger();
     EXPECT_EQ(Layer(c, 2).pixel(5, 5), Black);
+}
+
+// The session of a new user, saved and read back by Pillow: a red square
+// copied, pasted, dragged and laid behind a blue bar.
+TEST_F(Selection, SessionSavedAndReadBackByPillow) {
+    MqpSaku* c = Canvas(40, 30);
+    Paint(c, QRect(2, 2, 8, 8), Red);
+    Paint(c, QRect(24, 0, 2, 30), Blue);
+    Shape(1);
+    Drag(c, {2, 2}, {9, 9});
+    main->EditCopy->trigger();
+    main->EditPaste->trigger();
+    ASSERT_TRUE(c->FloatDrag);
+    PaintTool = 1;  // as above: the region tool's drag
+    PlaceState = 0;
+    c->DragX = T(3);
+    c->DragY = T(3);
+    c->Lead1_MouseMove(1, 0, T(23), T(13));
+    c->Lead1_MouseUp(1, 0, T(23), T(13));
+    ASSERT_EQ(c->Lead1.rgnBounds(), QRect(20, 10, 8, 8));
+    main->LDmenu111[1]->trigger();
+
+    const QString doc = folder.file(QStringLiteral("session.tlp"));
+    dialogs.onShow([&](QDialog& d) { dynamic_cast<platform::PictureFileDialog&>(d).chooseAndAccept(doc); });
+    main->FileSave_Click();
+    ASSERT_TRUE(QFile::exists(doc));
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("paint/canvas/tests/fixtures/selection_pages.py")), doc});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QStringLiteral("ok"))
+        << py.readAllStandardError().toStdString();
 }
