@@ -177,7 +177,8 @@ void MDIPForm::buildMenus() {
     QMenu* effects = MainImage->addMenu(Str("画像処理(&E)"));
     for (const char* c : {"ﾓｻﾞｲｸ(&M)", "ｼｬｰﾌﾟﾈｽ(&S)", "ﾉｲｽﾞ(&N)", "ｴﾝﾎﾞｽ(&B)"}) notYet(effects, Str(c));
     effects->addSeparator();
-    notYet(effects, Str("ｴｯｼﾞの強調(&G)"));
+    ImageEdge = notYet(effects, Str("ｴｯｼﾞの強調(&G)"));
+    connect(MainImage, &QMenu::aboutToShow, this, [this] { MainImage_Click(); });
 
     MainColor = bar->addMenu(Str("ｶﾗｰ(&C)"));
     notYet(MainColor, Str("ｶﾗｰ階調(&R)"));

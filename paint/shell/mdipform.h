@@ -147,6 +147,8 @@ public:
     void ClsHan2_Click();  // 範囲内の全消去
     // The opening of 編集(&E): 貼り付け only with a picture on the clipboard.
     void MainEdit_Click();
+    // The opening of ｲﾒｰｼﾞ(&I): ｴｯｼﾞの強調 only on a layer of more than 8 bits.
+    void MainImage_Click();
     // The region pop-up's items shown for a tool.
     void SetRegionMenuItems(int tool);
     // Back to the tool 範囲選択.
@@ -218,6 +220,7 @@ public:
     QAction* LDmenu23 = nullptr;
     QAction* LDA2 = nullptr;
     QAction* LDmenu31 = nullptr;
+    QAction* ImageEdge = nullptr;  // ｴｯｼﾞの強調(&G)
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -113,6 +113,11 @@ void MDIPForm::MainEdit_Click() {
     EditPaste->setEnabled(cb && !cb->image().isNull());
 }
 
+void MDIPForm::MainImage_Click() {
+    const MqpSaku* c = ActiveCanvas();
+    ImageEdge->setEnabled(c && c->LeadS[size_t(PaintLayer)].bits() > 8);
+}
+
 void MDIPForm::SelectRegionTool() {
     if (Option1Group) Option1Group->setValue(0, true);
     PaintTool = 1;

@@ -417,6 +417,16 @@ TEST_F(Selection, CopyTakesOnlyTheRegionAndPasteFloatsAtTheViewCorner) {
     QGuiApplication::clipboard()->clear();
     main->MainEdit_Click();
     EXPECT_FALSE(main->EditPaste->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("text"));
+    main->MainEdit_Click();
+    EXPECT_FALSE(main->EditPaste->isEnabled());
+
+    // ｴｯｼﾞの強調 only on a layer of more than 8 bits.
+    main->MainImage_Click();
+    EXPECT_TRUE(main->ImageEdge->isEnabled());
+    c->LeadS[size_t(PaintLayer)].create(20, 20, 8);
+    main->MainImage_Click();
+    EXPECT_FALSE(main->ImageEdge->isEnabled());
 }
 
 TEST_F(Selection, APastedPieceMovesWithItsRegionAndIsPushedBack) {
