@@ -599,3 +599,25 @@ TEST_F(Selection, SessionSavedAndReadBackByPillow) {
     EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QStringLiteral("ok"))
         << py.readAllStandardError().toStdString();
 }
+
+TEST_F(Selection, LiftAndDropFollowTheZoomedAndScrolledView) {
+    MqpSaku* c = Canvas();
+    c->View.zoom = 200;
+    c->DspRst();
+    c->View.dstLeft = -20;
+    c->View.dstTop = -10;
+    ASSERT_EQ(c->View.dstWidth, 400);
+    // Display pixel d shows bitmap pixel (d + 20) / 2 across, (d + 10) / 2 down.
+    Shape(1);
+    Drag(c, {20, 30}, {59, 49});  // bitmap (20, 20) to (39, 29)
+    EXPECT_EQ(c->Lead1.rgnBounds(), QRect(20, 20, 20, 10));
+    Paint(c, QRect(0, 0, 200, 100), Red);
+    c->Lead1_MouseDown(1, 0, T(30), T(40));
+    ASSERT_TRUE(c->FloatShown);
+    EXPECT_EQ(c->FloatRect, QRectF(20 * 15, 30 * 15, 40 * 15, 20 * 15));
+    // Moved 10 display pixels right and 4 down: 5 and 2 bitmap pixels.
+    c->Lead1_MouseMove(1, 0, T(40), T(44));
+    c->Lead1_MouseUp(1, 0, T(40), T(44));
+    EXPECT_EQ(c->Lead1.rgnBounds(), QRect(25, 22, 20, 10));
+    EXPECT_EQ(Layer(c).pixel(22, 22), Red);  // the layers do not move
+}
