@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "paint/canvas/layers.h"
+#include "paint/canvas/region_rules.h"
 #include "paint/import/import_rules.h"
 #include "platform/canvas.h"
 
@@ -165,6 +166,47 @@ void BM_DxfImportVsDxflib(benchmark::State& state) {
     if (theirs > 0) state.counters["ratio"] = ours / theirs;
 }
 BENCHMARK(BM_DxfImportVsDxflib)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Automatic selection by colour on the building layer (the click inside a
+// large drawn area) against platform::Canvas::FloodFill of the same picture
+// from the same point with white as the border, in the same run. The counter
+// "ratio" is selection time over flood-fill time.
+void BM_AutoSelectVsCanvasFloodFill(benchmark::State& state) {
+    auto layers = Layers();
+    QImage& building = const_cast<QImage&>(layers[1].image());
+    {
+        // One large joined drawing: a frame of walls across the picture.
+        QPainter p(&building);
+        p.setPen(QPen(QColor(20, 20, 20), 5));
+        p.setBrush(QColor(240, 230, 200));
+        p.drawRect(100, 100, kWidth - 200, kHeight - 200);
+    }
+    layers[1].setImage(building.copy(), 24);
+    const QPoint click(102, 1500);
+    platform::Canvas canvas(kWidth, kHeight);
+    double select = 0, flood = 0;
+    size_t selected = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const paint::PixelMask mask = paint::AutoSelectMask(layers[1], click);
+        select += Seconds(t0, Clock::now());
+        selected = size_t(paint::MaskCount(mask));
+        state.PauseTiming();
+        canvas.PaintPicture(layers[1].image(), 0, 0);
+        canvas.SetFillStyle(0);
+        canvas.SetFillColor(platform::RGB(0, 0, 0));
+        state.ResumeTiming();
+        const auto t1 = Clock::now();
+        canvas.FloodFill(click.x(), click.y(), platform::RGB(255, 255, 255));
+        flood += Seconds(t1, Clock::now());
+        benchmark::DoNotOptimize(mask.data());
+    }
+    state.counters["select_ms"] = 1000 * select / double(state.iterations());
+    state.counters["floodfill_ms"] = 1000 * flood / double(state.iterations());
+    state.counters["ratio"] = select / flood;
+    state.counters["selected"] = double(selected);
+}
+BENCHMARK(BM_AutoSelectVsCanvasFloodFill)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -57,7 +57,7 @@ void MqpSaku::Lead1_MouseDown(int button, int shift, float x, float y) {
     if (button == 1) RegionDown(shift, x, y);
 }
 
-void MqpSaku::Lead1_MouseMove(int button, int, float x, float y) {
+void MqpSaku::Lead1_MouseMove(int button, int shift, float x, float y) {
     if (Guarded(*this)) return;
     if (button != 0) {
         switch (PaintTool) {
@@ -72,14 +72,15 @@ void MqpSaku::Lead1_MouseMove(int button, int, float x, float y) {
         case 8: ZoomMove(button, x, y); return;
         default: break;
         }
-        FloatMove(button, x, y);
+        if (MarkingMode != 0) MarkMove(button, x, y);
+        else FloatMove(button, x, y);
         return;
     }
     switch (PaintTool) {
     case 3: HatchPointer(x, y); break;
     case 4: PartPointer(x, y); break;
     case 5: TextPointer(x, y); break;
-    default: RegionPointer(x, y); break;
+    default: RegionPointer(shift, x, y); break;
     }
 }
 

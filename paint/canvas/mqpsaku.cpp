@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "paint/canvas/layers.h"
+#include "paint/canvas/region_rules.h"
 #include "paint/shell/mdipform.h"
 #include "paint/state.h"
 #include "platform/imaging/picture_files.h"
@@ -69,6 +70,29 @@ void CanvasView::paintEvent(QPaintEvent*) {
         const CanvasViewSettings& v = canvas_->View;
         f.setRenderHint(QPainter::SmoothPixmapTransform, false);
         f.drawImage(QRect(v.dstLeft, v.dstTop, v.dstWidth, v.dstHeight), screen);
+    }
+    // The floating picture (white shows through) and the region's outline.
+    if (!screen.isNull()) {
+        QPainter f(&frame);
+        const CanvasViewSettings& v = canvas_->View;
+        const double tw = platform::TwipsPerPixel;
+        const QSize pic = screen.size();
+        auto shown = [&](QRect box) {
+            return QRectF(v.dstLeft + double(box.left()) * v.dstWidth / pic.width(),
+                          v.dstTop + double(box.top()) * v.dstHeight / pic.height(),
+                          double(box.width()) * v.dstWidth / pic.width(),
+                          double(box.height()) * v.dstHeight / pic.height());
+        };
+        if (canvas_->FloatShown && !canvas_->Float.isNull()) {
+            const QRectF r(canvas_->FloatRect.left() / tw, canvas_->FloatRect.top() / tw,
+                           canvas_->FloatRect.width() / tw, canvas_->FloatRect.height() / tw);
+            f.drawImage(r, FloatImage(canvas_->Float));
+            if (canvas_->Float.hasRgn())
+                f.drawImage(r, OutlineImage(canvas_->Float.region(), QRect(QPoint(0, 0), canvas_->Float.size())));
+        } else if (canvas_->RgnFrameType == 2 && canvas_->Lead1.hasRgn()) {
+            const QRect box = canvas_->Lead1.rgnBounds();
+            f.drawImage(shown(box), OutlineImage(canvas_->Lead1.region(), box));
+        }
     }
     // The screen-only figures invert what lies under them.
     const QImage& overlay = canvas_->Overlay();
@@ -167,8 +191,9 @@ bool MqpSaku::Form_Unload(bool ask) {
     }
     ToolClear();
     for (Bitmap* b : {&LeadS[0], &LeadS[1], &LeadS[2], &LeadB[0], &LeadB[1], &LeadB[2], &Lead1, &Lead2, &Lead3,
-                      &Lead4, &LEAD5})
+                      &Lead4, &LEAD5, &Float})
         b->free();
+    FloatShown = false;
     screen_ = QImage();
     if (MDIPForm* main = MainForm()) main->CanvasUnloaded();
     return true;

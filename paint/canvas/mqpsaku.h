@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QScrollBar;
 
@@ -74,9 +75,57 @@ public:
     void SaveBackground();
     void RestoreBackground();
     void SetLayerVisible(int layer, bool visible);
-    // Drops the selection: the work surface white again under its region, the
-    // region freed, nothing floating, "保護領域" cleared and disabled.
+    // Drops the selection: the floating picture released, the region freed,
+    // the whole work surface white, "保護領域" cleared and disabled. No redraw.
     void CancelRegion();
+
+    // ---- The selection's piece (selection.cpp) -------------------------------
+    // Commits the work surface's non-white pixels into the current layer in
+    // front of its drawing / behind it; erases the current layer inside the
+    // region / all but pure black inside it. Each takes the undo copy first
+    // and does nothing without a region.
+    void FloCopy();
+    void FloCopy2();
+    void FloCut();
+    void FloCutB();
+    // The region's pixels to the system clipboard (the rest of the bounding
+    // box white): with the region tool the current layer's, else the work
+    // surface's piece. Nothing without a region.
+    void CrCopy();
+    // The clipboard's picture as a new piece at the picture point shown at the
+    // view's top-left corner, floating for placement with 部品呼出 (PlaceState
+    // 2). False when the clipboard holds no picture (nothing changes).
+    bool CrRest();
+    // 範囲の作業面クリア: the work surface white inside the region; the region,
+    // the layers and the tool stay; no redraw.
+    void ClearWorkRegion();
+
+    // ---- The floating picture (region_tool.cpp) --------------------------------
+    // A lifted piece: the bitmap of the region's bounding box with the
+    // region's shape as its own region, shown at FloatRect while FloatShown.
+    // MakeFloat lifts the work surface's pixels inside the region (nothing
+    // without a region) and places FloatRect over the region through the view.
+    void MakeFloat();
+    // The drop (left button up while FloatDrag): the picture pushed back into
+    // the display rectangle, the region moved under it, the work surface's
+    // pixels there kept in the save buffer Lead2, the piece laid on the work
+    // surface, the floating picture released, the outline shown.
+    void DropFloat();
+    // The region of the work surface from a mask (combine mode as Bitmap).
+    void SetRegionMask(const std::vector<std::uint8_t>& mask, int mode);
+    platform::imaging::Bitmap Float;
+    bool FloatShown = false;
+    // True while the piece also lies on the work surface under the region
+    // (after a drop or a paste): the next lift or drop takes it off there.
+    bool FloatOnWork = false;
+    // The region's outline on the screen: 0 hidden, 2 shown.
+    int RgnFrameType = 0;
+    // The display's own marking: 0 none, 1 rectangle, 2 ellipse, 4 freehand.
+    int MarkingMode = 0;
+    // The polygon being built: its vertices in bitmap pixels (each one pixel
+    // right of and below its click), at most 255 from the mouse.
+    std::int16_t PolygonSize = 0;
+    std::vector<QPointF> Polygon;
     bool LayerVisible(int layer) const { return layerVisible_[size_t(layer)]; }
 
     // Scroll bar changes.
@@ -175,7 +224,14 @@ private:
     // fills in (tool_pending.cpp).
     void RegionDown(int shift, float x, float y);
     void RegionUp(int button, int shift, float x, float y);
-    void RegionPointer(float x, float y);
+    void RegionPointer(int shift, float x, float y);
+    void MarkMove(int button, float x, float y);
+    void LiftRegion(float x, float y);
+    void PolygonVertex(float x, float y);
+    void AutoSelect(float x, float y);
+    void ClosePolygon(int mode);
+    // FloatRect for the floating picture with its top-left at a bitmap pixel.
+    void placeFloatRect(QPoint at);
     void PolygonRight(float x, float y);
     void HatchDown(float x, float y);
     void HatchMove(int button, float x, float y);
@@ -194,6 +250,8 @@ private:
     void WorkToLayer();
     void setCursorShape(int shape);
     QImage overlay_;
+    QPointF markStart_, markLast_;   // marking: press and last point (twips)
+    std::vector<QPointF> markPath_;  // freehand path (twips)
 
     void placeScrollBars();
     void applyZoom();  // display size from the zoom in normal mode

@@ -277,8 +277,12 @@ void ToolPalette::cancelOnCanvas(bool redisplay) {
 void ToolPalette::Option1_Click(int index) {
     const int n = index + 1, old = PaintTool;
     if (n != old) {
-        // (Leaving 範囲選択 drops an unfinished polygon: that comes with the
-        // polygon selection itself.)
+        // Leaving 範囲選択 drops an unfinished polygon.
+        if (old == 1)
+            if (MqpSaku* c = main_->ActiveCanvas()) {
+                c->PolygonSize = 0;
+                c->Polygon.clear();
+            }
         if (old == 3 || old == 4 || old == 5) {
             // The hatching frame, the floating part or text and the selection go.
             PlaceState = 0;

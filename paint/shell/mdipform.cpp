@@ -150,16 +150,7 @@ void MDIPForm::buildMenus() {
     ResDat->setEnabled(false);
     connect(ResDat, &QAction::triggered, this, [this] { ResDat_Click(); });
     MainEdit->addSeparator();
-    EditCopy = notYet(MainEdit, Str("コピー(&C)"));
-    EditPaste = notYet(MainEdit, Str("貼り付け(&P)"));
-    CanRgn = notYet(MainEdit, Str("選択範囲の取消(&T)"));
-    MainEdit->addSeparator();
-    QMenu* clsAll = MainEdit->addMenu(Str("描画面の消去(&A)"));
-    ClsABL = notYet(clsAll, Str("黒以外の全消去(&B)"));
-    ClsAAL = notYet(clsAll, Str("描画面の全消去(&S)"));
-    QMenu* clsHan = MainEdit->addMenu(Str("範囲内の消去(&S)"));
-    ClsHan1 = notYet(clsHan, Str("黒以外の範囲消去(&B)"));
-    ClsHan2 = notYet(clsHan, Str("範囲内の全消去(&S)"));
+    buildEditMenu();
 
     MainView = bar->addMenu(Str("表示(&V)"));
     ViewRST = MainView->addAction(Str("全体の再表示(&H)"));
@@ -187,7 +178,8 @@ void MDIPForm::buildMenus() {
     QMenu* effects = MainImage->addMenu(Str("画像処理(&E)"));
     for (const char* c : {"ﾓｻﾞｲｸ(&M)", "ｼｬｰﾌﾟﾈｽ(&S)", "ﾉｲｽﾞ(&N)", "ｴﾝﾎﾞｽ(&B)"}) notYet(effects, Str(c));
     effects->addSeparator();
-    notYet(effects, Str("ｴｯｼﾞの強調(&G)"));
+    ImageEdge = notYet(effects, Str("ｴｯｼﾞの強調(&G)"));
+    connect(MainImage, &QMenu::aboutToShow, this, [this] { MainImage_Click(); });
 
     MainColor = bar->addMenu(Str("ｶﾗｰ(&C)"));
     notYet(MainColor, Str("ｶﾗｰ階調(&R)"));
@@ -205,19 +197,7 @@ void MDIPForm::buildMenus() {
     connect(FileAbout, &QAction::triggered, this, [this] { FileAbout_Click(); });
 
     // The region pop-up: never in the menu bar.
-    LDmenu = new QMenu(this);
-    QMenu* place = LDmenu->addMenu(Str("貼付位置の決定"));
-    notYet(place, Str("描画面の前面に貼付"));
-    notYet(place, Str("描画面の背面に貼付"));
-    notYet(LDmenu, Str("キャンセル"));
-    notYet(LDmenu, Str("範囲のコピー"));
-    notYet(LDmenu, Str("範囲内の消去"));
-    LDmenu->addSeparator();
-    QMenu* turn = LDmenu->addMenu(Str("範囲の回転"));
-    for (const char* c : {"&90度-時計まわり", "&180度-時計まわり", "&270度-時計まわり", "角度指定(&A)"}) notYet(turn, Str(c));
-    notYet(LDmenu, Str("範囲の傾き"));
-    LDmenu->addSeparator();
-    notYet(LDmenu, Str("範囲の作業面クリア"));
+    buildRegionMenu();
 }
 
 void MDIPForm::buildTopBar() {
@@ -314,6 +294,7 @@ void MDIPForm::PatDsp() {
 }
 
 void MDIPForm::ppmenu() {
+    SetRegionMenuItems(PaintTool);
     if (Hooks().ppmenu) Hooks().ppmenu();
     else LDmenu->popup(QCursor::pos());
 }

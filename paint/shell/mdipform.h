@@ -132,6 +132,30 @@ public:
     void Option1_Click(int index);
     void NotYet();
 
+    // ---- Selection, clearing and edit commands (selection_commands.cpp) -------
+    void LDmenu111_Click(int index);  // 描画面の前面に貼付 / 描画面の背面に貼付
+    void LDmenu12_Click();            // キャンセル
+    void LDmenu13_Click();            // 範囲のコピー
+    void LDmenu14_Click();            // 範囲内の消去
+    void LDmenu221_Click(int index);  // 範囲の回転
+    void LDmenu23_Click();            // 範囲の傾き
+    void LDmenu31_Click();            // 範囲の作業面クリア
+    void EditCopy_Click();
+    void EditPaste_Click();
+    void CanRgn_Click();
+    void ClsABL_Click();   // 黒以外の全消去
+    void ClsAAL_Click();   // 描画面の全消去
+    void ClsHan1_Click();  // 黒以外の範囲消去
+    void ClsHan2_Click();  // 範囲内の全消去
+    // The opening of 編集(&E): 貼り付け only with a picture on the clipboard.
+    void MainEdit_Click();
+    // The opening of ｲﾒｰｼﾞ(&I): ｴｯｼﾞの強調 only on a layer of more than 8 bits.
+    void MainImage_Click();
+    // The region pop-up's items shown for a tool.
+    void SetRegionMenuItems(int tool);
+    // Back to the tool 範囲選択.
+    void SelectRegionTool();
+
     // Closing: refused while PaintBusy; the canvas is closed with its checks.
     bool MDIForm_QueryUnload();
     void MDIForm_Unload();
@@ -187,6 +211,18 @@ public:
     QAction* Hmenu01 = nullptr;
     QAction* FileAbout = nullptr;
     QMenu* LDmenu = nullptr;  // region pop-up, never in the menu bar
+    QMenu* LDmenu11 = nullptr;  // 貼付位置の決定
+    std::array<QAction*, 2> LDmenu111{};
+    QAction* LDmenu12 = nullptr;
+    QAction* LDmenu13 = nullptr;
+    QAction* LDmenu14 = nullptr;
+    QAction* LDA1 = nullptr;
+    QMenu* LDmenu22 = nullptr;  // 範囲の回転
+    std::array<QAction*, 4> LDmenu221{};
+    QAction* LDmenu23 = nullptr;
+    QAction* LDA2 = nullptr;
+    QAction* LDmenu31 = nullptr;
+    QAction* ImageEdge = nullptr;  // ｴｯｼﾞの強調(&G)
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -197,6 +233,10 @@ private:
     void buildMenus();
     void buildTopBar();
     void buildPalette();
+    void buildEditMenu();
+    void buildRegionMenu();
+    // The commands that end the selection with an erase of the current layer.
+    void eraseRegion(bool keepBlack);
     QAction* notYet(QMenu* menu, const QString& caption);
     bool unloaded_ = false;
 };

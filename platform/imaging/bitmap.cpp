@@ -259,6 +259,46 @@ void Bitmap::setRgnRect(const QRect& rect, int mode) {
     hasRgn_ = !r.isEmpty();
 }
 
+void Bitmap::setRgnMask(const std::vector<std::uint8_t>& mask, int mode) {
+    if (mode != rgn::Replace && mode != rgn::Remove && mode != rgn::Complement) base::Raise(err::BadParameter);
+    if (isNull() || mask.size() != size_t(width()) * size_t(height())) base::Raise(err::BadParameter);
+    Region& r = editRegion();
+    const bool had = hasRgn_;
+    for (size_t i = 0; i < mask.size(); ++i) {
+        const bool in = mask[i] != 0;
+        switch (mode) {
+        case rgn::Replace: r.mask_[i] = in; break;
+        case rgn::Complement: r.mask_[i] = !in; break;
+        default: r.mask_[i] = had && r.mask_[i] && !in; break;
+        }
+    }
+    r.recomputeBounds();
+    hasRgn_ = !r.isEmpty();
+}
+
+void Bitmap::offsetRgn(int dx, int dy) {
+    if (!hasRgn_ || (dx == 0 && dy == 0)) return;
+    const int w = width(), h = height();
+    std::vector<std::uint8_t> moved(size_t(w) * size_t(h), 0);
+    const QRect box = region_.bounds();
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const int ty = y + dy;
+        if (ty < 0 || ty >= h) continue;
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const int tx = x + dx;
+            if (tx >= 0 && tx < w && region_.contains(x, y)) moved[size_t(ty) * size_t(w) + size_t(tx)] = 1;
+        }
+    }
+    region_.mask_ = std::move(moved);
+    region_.recomputeBounds();
+    hasRgn_ = !region_.isEmpty();
+}
+
+std::vector<std::uint8_t> Bitmap::rgnMask() const {
+    if (hasRgn_ && region_.width_ == width() && region_.height_ == height()) return region_.mask_;
+    return std::vector<std::uint8_t>(size_t(std::max(0, width())) * size_t(std::max(0, height())), 0);
+}
+
 void Bitmap::freeRgn() {
     hasRgn_ = false;
     region_ = Region();

@@ -108,6 +108,14 @@ public:
     QRect rgnBounds() const { return hasRgn_ ? region_.bounds() : QRect(); }
     void setRgnColor(QRgb c, int mode);
     void setRgnRect(const QRect& r, int mode = rgn::Replace);
+    // The region from a pixel mask of the bitmap's size (row by row, non-zero
+    // inside), with the same combine modes as setRgnColor. Raises 20013 for a
+    // mask of another size.
+    void setRgnMask(const std::vector<std::uint8_t>& mask, int mode = rgn::Replace);
+    // Moves the region by (dx, dy); pixels moved off the bitmap drop out.
+    void offsetRgn(int dx, int dy);
+    // The region's mask (row by row, 1 inside; all 0 without a region).
+    std::vector<std::uint8_t> rgnMask() const;
     void freeRgn();
     // Fills the pixels inside the region with c (nothing without a region).
     void fillRgn(QRgb c);

@@ -407,7 +407,7 @@ TEST_F(PaintShell, HelpVersionBoxAndEntriesNotBuiltYet) {
     EXPECT_EQ(dialogs.shownTitles(), QStringList{QStringLiteral("DORSELのﾊﾞｰｼﾞｮﾝ情報")});
 
     ASSERT_NE(NewCanvas(40, 30), nullptr);
-    main->EditCopy->trigger();
+    main->FilePrint->trigger();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("この機能はまだ使用できません。"));
 }

@@ -143,3 +143,32 @@ TEST(ImagingBitmap, Combine288IsLimitedByBothRegionsAndBothBitmaps) {
     EXPECT_EQ(eight.pixel(1, 0), StorableColour(Red, 8));
     EXPECT_EQ(eight.pixel(0, 1), WhiteC);
 }
+
+TEST(ImagingBitmap, RegionsFromAMaskAndMoved) {
+    Bitmap b = Sample();
+    std::vector<std::uint8_t> mask(12, 0);
+    mask[0] = mask[1] = mask[5] = 1;  // (0,0) (1,0) (1,1)
+    b.setRgnMask(mask);
+    EXPECT_EQ(b.rgnBounds(), QRect(0, 0, 2, 2));
+    EXPECT_EQ(b.region().pixelCount(), 3);
+    std::vector<std::uint8_t> cut(12, 0);
+    cut[5] = 1;
+    b.setRgnMask(cut, rgn::Remove);
+    EXPECT_EQ(b.region().pixelCount(), 2);
+    EXPECT_EQ(b.rgnMask()[1], 1);
+    EXPECT_EQ(b.rgnMask()[5], 0);
+    b.setRgnMask(cut, rgn::Complement);
+    EXPECT_EQ(b.region().pixelCount(), 11);
+    EXPECT_EQ(ErrorOf([&] { b.setRgnMask(std::vector<std::uint8_t>(5, 1)); }), err::BadParameter);
+
+    // Moving: pixels pushed off the bitmap drop out; all gone leaves no region.
+    b.setRgnMask(mask);
+    b.offsetRgn(2, 1);
+    EXPECT_EQ(b.rgnBounds(), QRect(2, 1, 2, 2));
+    EXPECT_TRUE(b.region().contains(3, 2));
+    b.offsetRgn(1, 0);
+    EXPECT_EQ(b.region().pixelCount(), 1);  // (3, 1) only
+    b.offsetRgn(5, 0);
+    EXPECT_FALSE(b.hasRgn());
+    EXPECT_EQ(b.rgnMask(), std::vector<std::uint8_t>(12, 0));
+}
