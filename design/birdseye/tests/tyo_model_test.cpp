@@ -327,6 +327,27 @@ TEST(BirdsEyeModel, ColumnBoxes) {
     }
 }
 
+TEST(BirdsEyeModel, LowBoxZeroWallsAndParallelSideLines) {
+    // Kind 19: four edges 100 units high and one face.
+    Floor low;
+    low.Element({0, 0, 960, 0, 19});
+    TyoWork m = Build(low);
+    EXPECT_EQ(m.edgeNext - 1, 4);
+    EXPECT_EQ(Edges(m)[0], (Edge{0, -100, 0, 960, -100, 0}));
+    EXPECT_EQ(m.faceNext - 1, 1);  // kind 19 lays no wall line
+    // A wall of no length is left out, not an error.
+    Floor zero;
+    zero.Wall(500, 500, 500, 500);
+    zero.Wall(0, 0, 960, 0);
+    EXPECT_EQ(Build(zero).edgeNext - 1, 12);
+    // Parallel side lines that do not touch give no crossing (no stale one).
+    double x = 7, y = 7;
+    EXPECT_FALSE(SideLineCrossing({0, 36}, {960, 36}, {0, -36}, {-960, -36}, x, y));
+    EXPECT_EQ(x, 7);
+    EXPECT_TRUE(SideLineCrossing({0, 36}, {960, 36}, {960, 36}, {1920, 36}, x, y));
+    EXPECT_EQ(x, 960);
+}
+
 TEST(BirdsEyeModel, SegmentMergeJoinsAt29NotAt30) {
     for (auto [gap, faces] : std::vector<std::pair<int, int>>{{0, 2}, {29, 2}, {30, 4}}) {
         Floor f;
