@@ -10,6 +10,7 @@
 #include "design/plan_display/plan_display.h"
 #include "design/output/install.h"
 #include "design/perspective/install.h"
+#include "design/birdseye/tyo_run.h"
 #include "design/dxfout/install.h"
 #include "design/plan_input/install.h"
 #include "design/rooms/install.h"
@@ -55,6 +56,7 @@ void InstallSubsystems() {
     RegisterDxfOut();
     RegisterSitePlan();
     RegisterPerspective();
+    RegisterBirdsEye();
 }
 
 int RunProgram(int argc, char** argv) {

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/run_error.h"
+#include "design/birdseye/tyo_run.h"
 #include "design/dispatch/click_disp.h"
 #include "design/perspective/form_psz.h"
 #include "design/perspective/pers_edit.h"
@@ -127,9 +128,15 @@ void PersStart() {
                     trap.step([&] { GaiPers(); });
                 }
             }
+        } else if (mode == 8) {
+            trap.step([] { TyoNew(); });
+            if (trap.left()) return;
+            PickState.subCommand = 0;
+            TyoDsp();
+            return;
         } else {
-            // The bird's-eye view and the interior perspective are made by
-            // their own generators, which are not part of the program yet.
+            // The interior perspective is made by a generator of its own,
+            // which is not part of the program yet.
             NotAvailable();
             EditMode = 99;
             if (MDIHForm* main = MainForm()) main->ShowStartPanel(true);

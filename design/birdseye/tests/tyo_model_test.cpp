@@ -1,0 +1,422 @@
+// The bird's-eye model, its projection and hand-over, by tables of cases.
+#include "design/birdseye/tyo_model.h"
+#include "design/birdseye/tyo_proj.h"
+
+#include "design/project/design_model.h"
+#include "design/state.h"
+#include "base/testing/test_support.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QStringList>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace design::tyo {
+namespace {
+
+using B = base::Bounds;
+
+// One floor of plan elements, rooms and annotation lines.
+struct Floor {
+    base::Table<int16_t, 3> plan, rooms, symbols;
+    base::Table<int16_t, 1> settings;
+    int planNext = 1, roomNext = 1, symbolNext = 1;
+    Floor() {
+        plan.ReDim(std::array<B, 3>{B{1, 9}, B{1, 1}, B{0, 200}});
+        rooms.ReDim(std::array<B, 3>{B{1, 8}, B{1, 1}, B{0, 50}});
+        symbols.ReDim(std::array<B, 3>{B{1, 8}, B{1, 1}, B{0, 50}});
+        settings.ReDim(std::array<B, 1>{B{1, 15}});
+        settings(2) = 3000;
+        settings(8) = 105;
+        settings(9) = 1;
+        settings(10) = 1820;
+    }
+    void Element(std::vector<int> f) {
+        for (int k = 0; k < static_cast<int>(f.size()); ++k) plan(k + 1, 1, planNext) = static_cast<int16_t>(f[k]);
+        ++planNext;
+    }
+    void Wall(int x1, int y1, int x2, int y2) { Element({x1, y1, x2, y2, 1}); }
+    FloorInput Input() const {
+        FloorInput in;
+        in.plan = &plan;
+        in.planNext = planNext;
+        in.rooms = &rooms;
+        in.roomNext = roomNext;
+        in.roomNextFloor1 = roomNext;
+        in.symbols = &symbols;
+        in.symbolNext = symbolNext;
+        in.settings = &settings;
+        return in;
+    }
+};
+
+struct Edge {
+    int xA, zA, yA, xB, zB, yB;
+    bool operator<(const Edge& o) const {
+        return std::tie(xA, zA, yA, xB, zB, yB) < std::tie(o.xA, o.zA, o.yA, o.xB, o.zB, o.yB);
+    }
+    bool operator==(const Edge&) const = default;
+};
+
+std::vector<Edge> Edges(const TyoWork& m) {
+    std::vector<Edge> r;
+    for (int i = 1; i < m.edgeNext; ++i)
+        r.push_back({m.edges(1, i), m.edges(2, i), m.edges(3, i), m.edges(4, i), m.edges(5, i), m.edges(6, i)});
+    return r;
+}
+
+// The vertical edges of the storey's full height (the wall corners).
+std::set<std::pair<int, int>> FullVerticals(const TyoWork& m) {
+    std::set<std::pair<int, int>> r;
+    for (const Edge& e : Edges(m))
+        if (e.xA == e.xB && e.yA == e.yB && e.zA == -1582 && e.zB == 0) r.insert({e.xA, e.yA});
+    return r;
+}
+
+TyoWork Build(const Floor& f) {
+    TyoWork m;
+    EXPECT_TRUE(BuildModel(m, f.Input()));
+    return m;
+}
+
+TEST(BirdsEyeProjection, SlidersEyeAndPictureTables) {
+    for (auto [slider, z] : std::vector<std::pair<int, int>>{{1, 1}, {4, 2}, {5, 3}, {50, 30}, {100, 60}})
+        EXPECT_EQ(ZoomStep(slider), z) << slider;
+    for (auto [slider, h] : std::vector<std::pair<int, int>>{{50, 14}, {75, -1236}, {100, -2486}})
+        EXPECT_EQ(EyeDepth(slider), h) << slider;
+    const View v = MakeView(50, 75, 3200, 3200);
+    EXPECT_NEAR(v.p, 250.56, 1e-9);
+    int16_t f[6] = {4200, 5000, 3200, 3200, 5000, 2200};
+    ASSERT_TRUE(ProjectEdge(v, f));
+    EXPECT_EQ(f[0], 3800);  // 1000 east -> 600 east
+    EXPECT_EQ(f[2], 3200);
+    EXPECT_EQ(f[5], 2600);
+    // Zoom 50 (slider 84 gives 50.4 -> 50): the floor keeps its plan position.
+    const View same = MakeView(84, 60, 3200, 3200);
+    int16_t g[6] = {1000, 5000, 2000, 5000, 5000, 4000};
+    ASSERT_TRUE(ProjectEdge(same, g));
+    EXPECT_EQ((std::vector<int>{g[0], g[2], g[3], g[5]}), (std::vector<int>{1000, 2000, 5000, 4000}));
+    // An end at or above the eye's depth cannot be drawn: left out.
+    int16_t high[6] = {1000, -1236, 2000, 1000, 5000, 2000};
+    EXPECT_FALSE(ProjectEdge(v, high));
+    EXPECT_EQ(high[0], 1000);
+}
+
+TEST(BirdsEyeProjection, FloorPointsScaleAboutTheEyeForEverySlider) {
+    Floor f;
+    f.Wall(1000, 2000, 5000, 2000);
+    f.Wall(5000, 2000, 5000, 4000);
+    f.Wall(1000, 4000, 5000, 4000);
+    f.Wall(1000, 2000, 1000, 4000);
+    TyoWork m = Build(f);
+    for (auto [zoom, height] : std::vector<std::pair<int, int>>{{50, 75}, {10, 50}, {100, 100}}) {
+        const View v = MakeView(zoom, height, 2500, 3100);
+        ProjectionPass(m, v, nullptr);
+        const double ratio = ZoomStep(zoom) / 50.0;
+        int checked = 0;
+        for (int i = 1; i < m.edgeNext; ++i)
+            for (int end = 0; end < 2; ++end) {
+                if (m.edges(2 + 3 * end, i) != 0) continue;
+                EXPECT_NEAR(m.proj(1 + 3 * end, i), 2500 + (m.edges(1 + 3 * end, i) - 2500) * ratio, 1);
+                EXPECT_NEAR(m.proj(3 + 3 * end, i), 3100 + (m.edges(3 + 3 * end, i) - 3100) * ratio, 1);
+                ++checked;
+            }
+        EXPECT_GT(checked, 20);
+    }
+}
+
+TEST(BirdsEyeModel, EdgeStoreOrderHeightsAndCapacity) {
+    TyoWork m;
+    m.ResetModel();
+    AddModelEdge(m, 500, 300, 6000, 100, 700, 5000);
+    AddModelEdge(m, 100, 700, 6000, 100, 300, 5000);
+    AddVerticalEdge(m, 100, 300, 5000, 4000);
+    AddLevelEdge(m, 0, 0, 10, 0, 6150);
+    EXPECT_EQ(Edges(m), (std::vector<Edge>{{100, -1150, 700, 500, -150, 300},
+                                           {100, -1150, 300, 100, -150, 700},
+                                           {100, -1150, 300, 100, -2150, 300},
+                                           {0, 0, 0, 10, 0, 0}}));
+    while (m.edgeNext < 2799) AddLevelEdge(m, 1, 1, 2, 2, 6150);
+    AddLevelEdge(m, 7, 7, 8, 8, 6000);  // the 2799th is stored
+    EXPECT_EQ(m.edges(1, 2799), 7);
+    AddLevelEdge(m, 9, 9, 9, 9, 6000);  // the 2800th is not
+    EXPECT_EQ(m.edgeNext, 2800);
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(m.edges(k, 2800), 0);
+    // Faces stop at 399.
+    const FaceVertex v[4] = {{0.5, 1.5, 6150}, {2.5, 0, 6150}, {3, 3, 6000}, {0, 3, 6000}};
+    AddModelFace(m, v);
+    EXPECT_EQ((std::vector<int>{m.faces(1, 1, 1), m.faces(1, 3, 1), m.faces(1, 1, 2), m.faces(1, 2, 3)}),
+              (std::vector<int>{0, 2, 2, -150}));
+    while (m.faceNext < 400) AddModelFace(m, v);
+    AddModelFace(m, v);
+    EXPECT_EQ(m.faceNext, 400);
+    EXPECT_EQ(m.faceVertices(399), 4);
+}
+
+TEST(BirdsEyeModel, OffsetPointPairAndMeasures) {
+    const PointPair d = OffsetPointPair({0, 0}, {100, 100}, {0, 0}, 36.5);
+    EXPECT_EQ(d.a, (Pt{-26, 26}));
+    EXPECT_EQ(d.b, (Pt{26, -26}));
+    const PointPair v = OffsetPointPair({10, 0}, {10, 500}, {90, 40}, 36.5);  // the line's own x
+    EXPECT_EQ(v.a, (Pt{-26, 40}));
+    EXPECT_EQ(v.b, (Pt{46, 40}));
+    base::Table<int16_t, 1> s;
+    s.ReDim(std::array<B, 1>{B{1, 15}});
+    s(2) = 3000;
+    s(3) = 6000;
+    EXPECT_EQ(WallTopZ(1, s, 1820), 4568);
+    EXPECT_EQ(WallTopZ(2, s, 1820), 4568);
+    EXPECT_NEAR(WallOffsetOf(105, 1820), 36.6667, 1e-4);
+}
+
+TEST(BirdsEyeModel, FreeStandingWallIsAClosedBoxOfTwelveEdges) {
+    Floor f;
+    f.Wall(0, 0, 960, 0);
+    const TyoWork m = Build(f);
+    const std::vector<Edge> e = Edges(m);
+    ASSERT_EQ(e.size(), 12u);
+    const std::set<Edge> got(e.begin(), e.end());
+    for (int x : {-37, 997}) {
+        EXPECT_TRUE(got.count({x, -1582, -37, x, -1582, 37}));
+        EXPECT_TRUE(got.count({x, 0, -37, x, 0, 37}));
+        EXPECT_TRUE(got.count({x, -1582, -37, x, 0, -37}));
+    }
+    EXPECT_TRUE(got.count({-37, -1582, -37, 997, -1582, -37}));
+    EXPECT_TRUE(got.count({-37, 0, 37, 997, 0, 37}));
+    // Its segment face and cap.
+    EXPECT_EQ(m.faceNext, 3);
+}
+
+TEST(BirdsEyeModel, JointCornersByKindOfJoint) {
+    const Wall east{{0, 0}, {960, 0}}, north{{0, 0}, {0, 960}}, west{{0, 0}, {-960, 0}}, south{{0, 0}, {0, -960}};
+    struct Case {
+        std::vector<Wall> walls;
+        int corners;
+    };
+    const Case cases[] = {{{east, north}, 2}, {{east, north, west}, 1}, {{east, north, west, south}, 2}, {{east, west}, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(JointCorners({0, 0}, c.walls.data(), static_cast<int>(c.walls.size()), 73).cornerCount, c.corners)
+            << c.walls.size();
+    const JointResult l = JointCorners({0, 0}, std::vector<Wall>{east, north}.data(), 2, 73);
+    EXPECT_EQ(l.corners[0], (Pt{36, 36}));
+    EXPECT_EQ(l.corners[1], (Pt{-36, -36}));
+    // Seen as a model: one corner edge per corner, not one per wall.
+    Floor f;
+    f.Wall(0, 0, 960, 0);
+    f.Wall(0, 0, 0, 960);
+    EXPECT_EQ(FullVerticals(Build(f)), (std::set<std::pair<int, int>>{{36, 36}, {-36, -36}, {-36, 997}, {36, 997}, {997, -36}, {997, 36}}));
+}
+
+TEST(BirdsEyeModel, OutlineCornersMatchAnIndependentBufferUnion) {
+    // Walls meeting only at their ends (an L, a T and a rectangle): the
+    // corners of the union of their bands, as shapely unites them, are the
+    // model's full-height vertical edges.
+    Floor f;
+    const int walls[][4] = {{0, 0, 960, 0},       {960, 0, 1920, 0}, {1920, 0, 1920, 1440}, {1920, 1440, 0, 1440},
+                            {0, 1440, 0, 0},      {960, 0, 960, -960}, {1920, 1440, 2880, 1440}};
+    QStringList args{testing_support::SourceFile("design/birdseye/tests/band_union.py")};
+    for (const auto& w : walls) {
+        f.Wall(w[0], w[1], w[2], w[3]);
+        args << QStringLiteral("%1,%2,%3,%4").arg(w[0]).arg(w[1]).arg(w[2]).arg(w[3]);
+    }
+    QProcess proc;
+    proc.start(QStringLiteral("/usr/bin/python3"), args);
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    ASSERT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
+    std::set<std::pair<int, int>> corners;
+    for (const QByteArray& line : proc.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> p = line.trimmed().split(' ');
+        if (p.size() == 2) corners.insert({p[0].toInt(), p[1].toInt()});
+    }
+    ASSERT_GT(corners.size(), 10u);
+    const auto model = FullVerticals(Build(f));
+    auto near = [](const std::set<std::pair<int, int>>& in, std::pair<int, int> p) {
+        for (const auto& q : in)
+            if (std::abs(p.first - q.first) <= 1 && std::abs(p.second - q.second) <= 1) return true;
+        return false;
+    };
+    for (const auto& p : corners) EXPECT_TRUE(near(model, p)) << "union corner " << p.first << "," << p.second;
+    for (const auto& p : model) EXPECT_TRUE(near(corners, p)) << "model corner " << p.first << "," << p.second;
+}
+
+TEST(BirdsEyeModel, WallEndFacesBesideOpenings) {
+    struct Case {
+        std::vector<int> opening;  // fields 1..8 of an element near the free end (960, 0)
+        int verticalTop, verticalBottom, levelEdges;
+    };
+    const Case cases[] = {
+        {{960, 0, 1440, 0, 2, 0, 2000, 2000}, -1055, 0, 1},   // door: head 1055, level edge at the floor
+        {{960, 0, 1440, 0, 4, 0, 1100, 2000}, -1055, -475, 0},  // window: sill 580 below the head
+        {{960, 0, 1440, 0, 5, 0, 0, 0}, -949, 0, 1},          // 0/0: a door of 1800
+        {{980, 0, 1440, 0, 4, 0, 1100, 2000}, -1582, 0, 2},   // 20 across x: not near
+        {{960, 30, 1440, 30, 4, 0, 1100, 2000}, -1582, 0, 2},  // 30 across y: not near
+    };
+    for (const Case& c : cases) {
+        Floor f;
+        f.Wall(0, 0, 960, 0);
+        f.Element(c.opening);
+        TyoWork m;
+        m.ResetModel();
+        BuildModel(m, f.Input());
+        // The end face at x 997: its vertical edges and level edges.
+        int top = 1, bottom = 1, level = 0;
+        for (const Edge& e : Edges(m)) {
+            if (e.xA != 997 || e.xB != 997) continue;
+            if (e.yA == e.yB) {
+                top = e.zA;
+                bottom = e.zB;
+            } else {
+                ++level;
+            }
+        }
+        EXPECT_EQ(top, c.verticalTop) << c.opening[0] << "," << c.opening[1];
+        EXPECT_EQ(bottom, c.verticalBottom) << c.opening[0];
+        EXPECT_EQ(level, c.levelEdges) << c.opening[0];
+    }
+}
+
+TEST(BirdsEyeModel, NearOpeningAt19And29StillShapesTheJamb) {
+    Floor f;
+    f.Wall(0, 0, 960, 0);
+    f.Element({979, 29, 1440, 29, 4, 0, 1100, 2000});
+    const TyoWork m = Build(f);
+    int jambs = 0;
+    for (const Edge& e : Edges(m))
+        if (e.xA == 997 && e.xB == 997 && e.yA == e.yB && e.zA == -1055 && e.zB == -475) ++jambs;
+    EXPECT_EQ(jambs, 2);
+}
+
+TEST(BirdsEyeModel, ColumnBoxes) {
+    struct Case {
+        std::vector<int> element;
+        int x0, x1, y0, y1;
+    };
+    const Case cases[] = {
+        {{1000, 2000, 1000, 2000, 3}, 963, 1037, 1963, 2037},
+        {{1000, 2000, 1000, 2000, 12, 300, 150}, 921, 1079, 1960, 2040},  // hx 79.12, hy 40
+    };
+    for (const Case& c : cases) {
+        Floor f;
+        f.Element(c.element);
+        const TyoWork m = Build(f);
+        ASSERT_EQ(m.edgeNext, 13);
+        EXPECT_EQ(m.faceNext, 3);
+        EXPECT_EQ(Edges(m)[0], (Edge{c.x0, -1582, c.y0, c.x0, 0, c.y0}));
+        EXPECT_EQ(Edges(m)[2], (Edge{c.x1, -1582, c.y1, c.x1, 0, c.y1}));
+    }
+    // hx 36.5 (field 6 146 on a module of 1920) rounds both sides to the even neighbour.
+    Floor half;
+    half.Element({1000, 2000, 1000, 2000, 12, 146, 148});
+    FloorInput in = half.Input();
+    in.module = 1920;
+    TyoWork hm;
+    ASSERT_TRUE(BuildModel(hm, in));
+    EXPECT_EQ(hm.edges(1, 1), 964);
+    EXPECT_EQ(hm.edges(1, 3), 1036);
+    EXPECT_EQ(hm.edges(3, 1), 1963);
+    // A column on a wall's end point adds nothing; one unit away it gets its box.
+    for (auto [x, edges] : std::vector<std::pair<int, int>>{{960, 12}, {961, 24}}) {
+        Floor f;
+        f.Wall(0, 0, 960, 0);
+        f.Element({x, 0, x, 0, 3});
+        EXPECT_EQ(Build(f).edgeNext - 1, edges) << x;
+    }
+}
+
+TEST(BirdsEyeModel, LowBoxZeroWallsAndParallelSideLines) {
+    // Kind 19: four edges 100 units high and one face.
+    Floor low;
+    low.Element({0, 0, 960, 0, 19});
+    TyoWork m = Build(low);
+    EXPECT_EQ(m.edgeNext - 1, 4);
+    EXPECT_EQ(Edges(m)[0], (Edge{0, -100, 0, 960, -100, 0}));
+    EXPECT_EQ(m.faceNext - 1, 1);  // kind 19 lays no wall line
+    // A wall of no length is left out, not an error.
+    Floor zero;
+    zero.Wall(500, 500, 500, 500);
+    zero.Wall(0, 0, 960, 0);
+    EXPECT_EQ(Build(zero).edgeNext - 1, 12);
+    // Parallel side lines that do not touch give no crossing (no stale one).
+    double x = 7, y = 7;
+    EXPECT_FALSE(SideLineCrossing({0, 36}, {960, 36}, {0, -36}, {-960, -36}, x, y));
+    EXPECT_EQ(x, 7);
+    EXPECT_TRUE(SideLineCrossing({0, 36}, {960, 36}, {960, 36}, {1920, 36}, x, y));
+    EXPECT_EQ(x, 960);
+}
+
+TEST(BirdsEyeModel, SegmentMergeJoinsAt29NotAt30) {
+    for (auto [gap, faces] : std::vector<std::pair<int, int>>{{0, 2}, {29, 2}, {30, 4}}) {
+        Floor f;
+        f.Element({0, 0, 960, 0, 4});
+        f.Element({960 + gap, 0, 1920, 0, 4});
+        TyoWork m;
+        m.ResetModel();
+        BuildModel(m, f.Input());
+        EXPECT_EQ(m.faceNext - 1, faces) << gap;
+    }
+    // Lines at a right angle never join.
+    Floor f;
+    f.Element({0, 0, 960, 0, 4});
+    f.Element({960, 0, 960, 960, 4});
+    TyoWork m;
+    BuildModel(m, f.Input());
+    EXPECT_EQ(m.faceNext - 1, 4);
+}
+
+TEST(BirdsEyeModel, StairTreadsAndFloorLines) {
+    for (auto [f2, top, lower] : std::vector<std::tuple<int, int, int>>{{10600, -3168, -3138}, {-10600, 3168, 3198}}) {
+        Floor f;
+        const int rec[8] = {500, f2, 10800, -10600, -10800, -10700, -10500, 10700};
+        for (int k = 0; k < 8; ++k) f.rooms(k + 1, 1, 1) = static_cast<int16_t>(rec[k]);
+        f.roomNext = 2;
+        TyoWork m;
+        m.ResetModel();
+        StairTreadPass(m, f.Input());
+        const std::vector<Edge> e = Edges(m);
+        ASSERT_EQ(e.size(), 8u);
+        EXPECT_EQ(e[0], (Edge{500, top, 600, 800, top, 600}));
+        EXPECT_EQ(e[1], (Edge{800, top, 600, 800, top, 700}));
+        EXPECT_EQ(e[4], (Edge{500, lower, 600, 800, lower, 600}));
+        EXPECT_EQ(m.faces(1, 2, 1), top);
+        EXPECT_EQ(m.faceNext, 2);
+    }
+    Floor f;
+    f.rooms(5, 1, 1) = 12;  // a room of kind 12 (階段) is no tread
+    f.roomNext = 2;
+    const int line[5] = {300, 200, 100, 200, 6};
+    for (int k = 0; k < 5; ++k) f.symbols(k + 1, 1, 1) = static_cast<int16_t>(line[k]);
+    f.symbols(5, 1, 2) = 7;
+    f.symbolNext = 3;
+    TyoWork m;
+    m.ResetModel();
+    StairTreadPass(m, f.Input());
+    FloorLinePass(m, f.Input());
+    EXPECT_EQ(Edges(m), (std::vector<Edge>{{100, 0, 200, 300, 0, 200}}));
+}
+
+TEST(BirdsEyeModel, RefusedBuildAndHandOver) {
+    Floor empty;
+    TyoWork m;
+    EXPECT_FALSE(BuildModel(m, empty.Input()));
+    EXPECT_EQ(m.edgeNext, 1);
+    // Hand-over: removed and short edges stay behind, the rest run to larger x.
+    m.proj.ReDim(std::array<B, 2>{B{1, 7}, B{1, EdgeCapacity}});
+    const int rows[][7] = {{300, 0, 50, 100, 0, 80, 1}, {100, 0, 90, 100, 0, 20, 1}, {0, 0, 0, 4, 0, 4, 1},
+                           {0, 0, 0, 5, 0, 0, 1},       {0, 0, 0, 500, 0, 0, 0}};
+    for (int i = 0; i < 5; ++i)
+        for (int k = 0; k < 7; ++k) m.proj(k + 1, i + 1) = static_cast<int16_t>(rows[i][k]);
+    m.lineNext = 6;
+    EXPECT_EQ(TyoToEdit(m), 3);
+    EXPECT_EQ(DrawingKind, 5);
+    EXPECT_EQ(DrawingLineNext, 4);
+    const int want[3][5] = {{100, 80, 300, 50, 1}, {100, 20, 100, 90, 1}, {0, 0, 5, 0, 1}};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(DrawingLineList(k + 1, i + 1), want[i][k]) << i << "," << k;
+}
+
+}  // namespace
+}  // namespace design::tyo

@@ -1,0 +1,207 @@
+// The bird's-eye view as a user makes it: the menu entry, the first picture,
+// the eye point picked on the plan, the sliders, the floor change, the
+// hand-over to the editor and the abandon.
+#include "design/birdseye/form_tnew.h"
+#include "design/birdseye/tyo_model.h"
+#include "design/birdseye/tyo_run.h"
+
+#include "design/dispatch/click_disp.h"
+#include "design/drawing_window/form_sakuz.h"
+#include "design/drawing_window/sakuz_hooks.h"
+#include "design/drawing_window/sakuz_state.h"
+#include "design/drawing_window/zoom.h"
+#include "design/perspective/form_psz.h"
+#include "design/perspective/pers_palettes.h"
+#include "design/perspective/tests/test_house.h"
+#include "design/program.h"
+#include "design/project/design_model.h"
+#include "design/project/zumen_save.h"
+#include "design/shell/tests/shell_fixture.h"
+#include "design/state.h"
+#include "base/numbers.h"
+#include "design/shell/shell_state.h"
+#include "platform/canvas.h"
+
+#include <QtGui/QImage>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSlider>
+
+namespace design {
+namespace {
+
+int Blacks(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == 0;
+    return n;
+}
+
+class BirdsEyeRun : public testing::ShellTest {
+protected:
+    void SetUp() override {
+        WriteEnv(Env(folder.dataPath(), "0"));
+        // The perspective test house, with a second storey of one wall and a stair.
+        pers_test::LoadTestHouse();
+        ProjectSettings(3) = 6000;
+        ProjectSettings(9) = 2;
+        auto add = [](int floor, std::vector<int> f) {
+            const int e = PlanElementNext(1, floor);
+            for (int k = 0; k < static_cast<int>(f.size()); ++k) PlanElementTable(k + 1, floor, e) = int16_t(f[k]);
+            PlanElementNext(1, floor) = int16_t(e + 1);
+        };
+        add(2, {1000, 2000, 3000, 2000, 1});
+        add(1, {3000, 3000, 3000, 3000, 3});  // a column in the middle of floor 1
+        const int tread[8] = {2000, 12600, 12800, -12600, -12800, -12700, -12000, 12700};
+        const int r = RoomNext(1);
+        for (int k = 0; k < 8; ++k) RoomTable(k + 1, 1, r) = int16_t(tread[k]);
+        RoomNext(1) = int16_t(r + 1);
+        FolderList(1) = folder.dataPath();
+        ProjectCode = QStringLiteral("TYO1");
+        DrawingKind = 100;
+        ASSERT_TRUE(ZumenSave());
+        ResetStartState();
+        EmptyPlanTables();
+        InstallSubsystems();
+        Start();
+        ASSERT_TRUE(main);
+        FolderList(1) = folder.dataPath();
+        ProjectCode = QStringLiteral("TYO1");
+        main->SetProjectEntriesEnabled(true);
+    }
+    void TearDown() override {
+        ClearInputProcs();
+        ClearSakuzHooks();
+        tyo::BirdsEye.Release();
+        ShellTest::TearDown();
+    }
+};
+
+TEST_F(BirdsEyeRun, MadeMovedZoomedRaisedAndHandedOver) {
+    main->Fmenu6_Click();
+    ASSERT_EQ(EditMode, 8);
+    FormTnew* palette = TnewPalette();
+    ASSERT_TRUE(palette);
+    EXPECT_EQ(palette->windowTitle(), QStringLiteral("鳥瞰･内観新規作成"));
+    EXPECT_EQ(OpenPalette, 11);
+    ASSERT_TRUE(PszWindow());
+    EXPECT_EQ(PlanViewShown, 0);
+    EXPECT_EQ(DrawingKind, 3);
+    // Floor 1: four walls, the column's box, the stair tread.
+    const int edges = tyo::BirdsEye.edgeNext - 1;
+    EXPECT_GT(edges, 30);
+    EXPECT_EQ(tyo::BirdsEye.lineNext, tyo::BirdsEye.edgeNext);
+    const QImage first = PszWindow()->canvas().image();
+    EXPECT_GT(Blacks(first), 500);
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(PszWindow()->isEnabled());
+
+    // 視点位置変更: the plan comes to the front; a click there moves the eye.
+    palette->Option1[0]->click();
+    EXPECT_EQ(PickState.subCommand, 3);
+    EXPECT_EQ(PlanViewShown, 1);
+    FormSakuz* plan = SakuzWindow();
+    ASSERT_TRUE(plan);
+    plan->Picture3_MouseMove(0, 0, 100, 150);
+    plan->Picture3_MouseDown(1, 0, 100, 150);
+    EXPECT_NEAR(tyo::BirdsEye.eyeX, 1000, 100);
+    EXPECT_NEAR(tyo::BirdsEye.eyeY, 1500, 100);
+    EXPECT_EQ(tyo::BirdsEye.eyeX, base::CInt(CursorPos.x * 10.0));
+    EXPECT_EQ(PickState.subCommand, 0);
+    EXPECT_EQ(PlanViewShown, 0);
+    EXPECT_FALSE(palette->Option1[0]->isChecked());
+    const QImage moved = PszWindow()->canvas().image();
+    EXPECT_NE(moved, first);
+
+    // Both sliders redraw.
+    palette->Slider1[0]->setValue(100);
+    palette->Slider1_MouseUp(0);
+    EXPECT_EQ(PickState.subCommand, 1);
+    EXPECT_NE(PszWindow()->canvas().image(), moved);
+    const QImage zoomed = PszWindow()->canvas().image();
+    palette->Slider1[1]->setValue(50);
+    palette->Slider1_MouseUp(1);
+    EXPECT_NE(PszWindow()->canvas().image(), zoomed);
+
+    // The furniture tools and the hidden-line removal are not there yet.
+    palette->Option1[1]->click();
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("この機能はまだ使用できません。"));
+    palette->Command1_Click(0);
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("この機能はまだ使用できません。"));
+
+    // 上階へ移動: floor 2 from the default eye point. The project is stored
+    // with three floors (the saver keeps at least three); the empty third is
+    // refused with a message and an empty model, the count left as it is.
+    const int floors = ProjectSettings(9);
+    main->Vmenu2_Click();
+    EXPECT_EQ(CurrentFloor, 2);
+    EXPECT_EQ(tyo::BirdsEye.edgeNext - 1, 12);
+    EXPECT_EQ(tyo::BirdsEye.eyeX, 3200);
+    main->Vmenu2_Click();
+    EXPECT_EQ(CurrentFloor, 3);
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("必要な図面がまだ入っていません、終ります。"));
+    EXPECT_EQ(tyo::BirdsEye.edgeNext, 1);
+    EXPECT_EQ(ProjectSettings(9), floors);
+    main->Vmenu3_Click();
+    main->Vmenu3_Click();
+    EXPECT_EQ(CurrentFloor, 1);
+    EXPECT_EQ(tyo::BirdsEye.edgeNext - 1, edges);
+    main->Vmenu3_Click();
+    EXPECT_EQ(CurrentFloor, 1);
+
+    // 修正作業へ: No keeps the view; Yes hands the lines to the editor.
+    boxes.answer(platform::MsgResult::No);
+    palette->Command1_Click(1);
+    EXPECT_EQ(EditMode, 8);
+    boxes.answer(platform::MsgResult::Yes);
+    palette->Command1_Click(1);
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("修正作業へ移りますか？"));
+    EXPECT_EQ(EditMode, 10);
+    EXPECT_EQ(DrawingKind, 5);
+    EXPECT_GT(DrawingLineNext, 30);
+    EXPECT_EQ(TnewPalette(), nullptr);
+    EXPECT_NE(OpenPalette, 11);
+    EXPECT_TRUE(PsakuPalette());
+    EXPECT_EQ(PlanElementNext(1, 1), 6);
+}
+
+TEST_F(BirdsEyeRun, PromptsAndAnErrorLeftInsideALockedPass) {
+    main->Fmenu6_Click();
+    ASSERT_EQ(EditMode, 8);
+    EXPECT_EQ(TyoMsgText(3, 0), QStringLiteral("◎鳥瞰図を見る位置を指示して下さい｡"));
+    EXPECT_EQ(TyoMsgText(4, 1), QStringLiteral("◎什器の対角の終点を指示して下さい｡"));
+    EXPECT_EQ(TyoMsgText(6, 1), QStringLiteral("◎削除する什器を指示して下さい｡"));
+    EXPECT_EQ(TyoMsgText(0, 0), QStringLiteral("◎始点を指示して下さい｡"));
+    // An eye far off overflows a projected coordinate; leaving the pass
+    // through the error reporter leaves the windows usable.
+    std::vector<int> errors;
+    base::SetReporter([&](int n) {
+        errors.push_back(n);
+        return base::TrapAnswer::Leave;
+    });
+    tyo::BirdsEye.eyeX = -32000;
+    PickState.subCommand = 1;
+    TyoDsp();
+    base::SetReporter({});
+    EXPECT_EQ(errors, std::vector<int>{6});
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(TnewPalette()->isEnabled());
+    EXPECT_TRUE(PszWindow()->isEnabled());
+}
+
+TEST_F(BirdsEyeRun, AbandonedFromTheCancelCommand) {
+    main->Fmenu6_Click();
+    ASSERT_EQ(EditMode, 8);
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("新規作成を中止してよろしいですか？"));
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_EQ(DrawingKind, 0);
+    EXPECT_EQ(DrawingLineNext, 1);
+    EXPECT_EQ(TnewPalette(), nullptr);
+    EXPECT_EQ(PszWindow(), nullptr);
+    EXPECT_EQ(OpenPalette, 0);
+    EXPECT_TRUE(main->isEnabled());
+}
+
+}  // namespace
+}  // namespace design

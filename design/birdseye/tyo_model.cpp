@@ -1,0 +1,632 @@
+#include "design/birdseye/tyo_model.h"
+
+#include "base/numbers.h"
+#include "base/run_error.h"
+#include "design/project/design_model.h"
+#include "design/state.h"
+#include "platform/msgbox.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace design::tyo {
+
+namespace {
+
+using B = base::Bounds;
+
+// π as the joint angles take it: a single.
+constexpr float PiF = 3.14159f;
+const double Pi = static_cast<double>(PiF);
+const float TwoPi = static_cast<float>(2.0f * PiF);
+
+int Round(double v) { return base::CInt(v); }
+
+// A slope for the exact comparisons of the wall ends; a zero divisor is a
+// run-time error of the build.
+double Slope(int dy, int dx) {
+    if (dx == 0) throw base::RunError(11);
+    return static_cast<double>(dy) / static_cast<double>(dx);
+}
+
+}  // namespace
+
+void TyoWork::ResetModel() {
+    edges.ReDim(std::array<B, 2>{B{1, 7}, B{1, EdgeCapacity}});
+    faces.ReDim(std::array<B, 3>{B{1, FaceCapacity}, B{1, 4}, B{1, 4}});
+    faceVertices.ReDim(std::array<B, 1>{B{1, FaceCapacity}});
+}
+
+void TyoWork::Release() {
+    edges.ReDim(std::array<B, 2>{B{0, 1}, B{0, 1}});
+    faces.ReDim(std::array<B, 3>{B{0, 1}, B{0, 1}, B{0, 1}});
+    faceVertices.ReDim(std::array<B, 1>{B{0, 1}});
+    proj.ReDim(std::array<B, 2>{B{0, 1}, B{0, 1}});
+    edgeNext = faceNext = lineNext = 1;
+    projected = false;
+}
+
+// ---- Building blocks -------------------------------------------------------------------------------
+
+void AddModelEdge(TyoWork& m, int xA, int yA, int zA, int xB, int yB, int zB) {
+    zA = base::I16(static_cast<long long>(zA) - FloorZ);
+    zB = base::I16(static_cast<long long>(zB) - FloorZ);
+    if (xA > xB) {
+        std::swap(xA, xB);
+        std::swap(yA, yB);
+        std::swap(zA, zB);
+    } else if (xA == xB && yA > yB) {
+        std::swap(yA, yB);
+        std::swap(zA, zB);
+    }
+    if (m.edgeNext > EdgeCapacity - 1) return;
+    const int n = m.edgeNext;
+    const int v[7] = {xA, zA, yA, xB, zB, yB, 1};
+    for (int k = 0; k < 7; ++k) m.edges(k + 1, n) = base::I16(static_cast<long long>(v[k]));
+    ++m.edgeNext;
+}
+
+void AddModelFace(TyoWork& m, const FaceVertex (&v)[4]) {
+    if (m.faceNext >= FaceCapacity) return;
+    const int f = m.faceNext;
+    for (int k = 0; k < 4; ++k) {
+        const int x = k < 2 ? Round(v[k].x) : base::I16(v[k].x);
+        const int y = k < 2 ? Round(v[k].y) : base::I16(v[k].y);
+        m.faces(f, 1, k + 1) = static_cast<int16_t>(x);
+        m.faces(f, 3, k + 1) = static_cast<int16_t>(y);
+        m.faces(f, 2, k + 1) = base::I16(static_cast<long long>(v[k].z) - FloorZ);
+    }
+    m.faceVertices(f) = 4;
+    ++m.faceNext;
+}
+
+PointPair OffsetPointPair(Pt s, Pt e, Pt p, double w) {
+    const int dx = base::I16(static_cast<long long>(e.x) - s.x);
+    const int dy = base::I16(static_cast<long long>(e.y) - s.y);
+    PointPair r;
+    if (dx == 0) {
+        r.a = {Round(s.x - w), p.y};
+        r.b = {Round(s.x + w), p.y};
+    } else if (dy == 0) {
+        r.a = {p.x, Round(s.y - w)};
+        r.b = {p.x, Round(s.y + w)};
+    } else {
+        const double ddx = dx, ddy = dy;
+        const int sh = Round(std::sqrt(ddy * ddy * w * w / (ddx * ddx + ddy * ddy)));
+        r.a.x = p.x - sh;
+        r.b.x = p.x + sh;
+        r.a.y = Round(p.y - ddx / ddy * (r.a.x - p.x));
+        r.b.y = Round(p.y - ddx / ddy * (r.b.x - p.x));
+    }
+    return r;
+}
+
+// ---- Wall joints -------------------------------------------------------------------------------------
+
+double DirectionAngle(double a, double b) {
+    if (a == 0) return b > 0 ? static_cast<double>(PiF / 2.0f) : 3.0 / 2.0 * Pi;
+    double t = std::atan(b / a);
+    if (a < 0) t += Pi;
+    if (a > 0 && b < 0) t += static_cast<double>(TwoPi);
+    return t;
+}
+
+bool SideLineCrossing(Pt p1, Pt p2, Pt q1, Pt q2, double& x, double& y) {
+    const long long a1 = base::I16(static_cast<long long>(p2.y) - p1.y);
+    const long long b1 = base::I16(static_cast<long long>(p2.x) - p1.x);
+    const long long c1 = a1 * p1.x - b1 * p1.y;
+    const long long a2 = base::I16(static_cast<long long>(q2.y) - q1.y);
+    const long long b2 = base::I16(static_cast<long long>(q2.x) - q1.x);
+    const long long c2 = a2 * q1.x - b2 * q1.y;
+    const long long d = b1 * a2 - a1 * b2;
+    const long long nx = b1 * c2 - b2 * c1;
+    const long long ny = a1 * c2 - a2 * c1;
+    if (d != 0) {
+        x = static_cast<double>(nx) / static_cast<double>(d);
+        y = static_cast<double>(ny) / static_cast<double>(d);
+        return true;
+    }
+    if (nx != 0 && ny != 0) return false;
+    const Pt candidates[4][2] = {{p1, q1}, {p1, q2}, {p2, q1}, {p2, q2}};
+    for (const auto& c : candidates) {
+        if (c[0] == c[1]) {
+            x = c[0].x;
+            y = c[0].y;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Is θ in the gap from the wall of row a to the wall of row b (b = a + 1,
+// the closing copy when a is the last row)?
+bool InGap(float alphaA, float alphaB, bool wraps, double theta) {
+    auto turned = [&](float aa, float bb) {
+        aa = static_cast<float>(aa + PiF);
+        if (aa >= TwoPi) aa = static_cast<float>(aa - TwoPi);
+        bb = static_cast<float>(bb + PiF);
+        if (bb > TwoPi) bb = static_cast<float>(bb - TwoPi);
+        if (bb < aa) std::swap(aa, bb);
+        return aa <= theta && theta <= bb;
+    };
+    if (wraps) {
+        std::swap(alphaA, alphaB);
+        const float sum = static_cast<float>(alphaA + PiF);
+        if (sum == alphaB) return false;
+        if (sum > alphaB) return turned(alphaA, alphaB);
+        return theta < alphaA || theta > alphaB;
+    }
+    const float sum = static_cast<float>(alphaA + PiF);
+    if (sum == alphaB) return false;
+    if (sum < alphaB) return turned(alphaA, alphaB);
+    return alphaA <= theta && theta <= alphaB;
+}
+
+}  // namespace
+
+JointResult JointCorners(Pt j, const Wall* walls, int n, int wallWidth) {
+    JointResult r;
+    if (n - 1 <= 0) return r;
+    // One row more than the walls for the closing copy of the first.
+    std::vector<Wall> rows(walls, walls + n);
+    std::vector<float> angles(n + 1, 0.0f);
+    double last = 0;
+    for (int i = 0; i < n; ++i) {
+        double vx = rows[i].s.x - j.x, vy = rows[i].s.y - j.y;
+        if (vx == 0 && vy == 0) {
+            vx = rows[i].e.x - j.x;
+            vy = rows[i].e.y - j.y;
+        }
+        if (!(vx == 0 && vy == 0)) last = DirectionAngle(vx, vy);
+        angles[i] = static_cast<float>(last);
+    }
+    int current = 0;
+    for (int i = 0; i < n - 1; ++i) {
+        for (int k = i + 1; k < n; ++k) {
+            if (angles[i] >= angles[k]) {
+                if (i == current)
+                    current = k;
+                else if (k == current)
+                    current = i;
+                std::swap(rows[i], rows[k]);
+                std::swap(angles[i], angles[k]);
+            }
+        }
+    }
+    rows.push_back(rows[0]);
+    angles[n] = angles[0];
+    const double half = wallWidth / 2.0;
+    for (int side = 1; side <= 2; ++side) {
+        int a = side == 1 ? current : current - 1;
+        if (a < 0) a = n - 1;
+        const int b = a + 1;
+        const PointPair as = OffsetPointPair(rows[a].s, rows[a].e, rows[a].s, half);
+        const PointPair ae = OffsetPointPair(rows[a].s, rows[a].e, rows[a].e, half);
+        const PointPair bs = OffsetPointPair(rows[b].s, rows[b].e, rows[b].s, half);
+        const PointPair be = OffsetPointPair(rows[b].s, rows[b].e, rows[b].e, half);
+        const Pt lineA[2][2] = {{as.a, ae.a}, {as.b, ae.b}};
+        const Pt lineB[2][2] = {{bs.a, be.a}, {bs.b, be.b}};
+        for (int i = 0; i < 2; ++i) {
+            for (int k = 0; k < 2; ++k) {
+                double x = 0, y = 0;
+                // Parallel side lines without a crossing give no candidate.
+                if (!SideLineCrossing(lineA[i][0], lineA[i][1], lineB[k][0], lineB[k][1], x, y)) continue;
+                const double theta = DirectionAngle(x - j.x, y - j.y);
+                if (!InGap(angles[a], angles[b], a == n - 1, theta)) continue;
+                bool repeat = false;
+                for (int c = 0; c < r.cornerCount; ++c)
+                    if (r.corners[c].x == x && r.corners[c].y == y) repeat = true;
+                if (repeat || r.cornerCount >= 10) continue;
+                r.corners[r.cornerCount++] = {Round(x), Round(y)};
+            }
+        }
+    }
+    return r;
+}
+
+// ---- Measures ---------------------------------------------------------------------------------------
+
+int16_t WallTopZ(int floor, const base::Table<int16_t, 1>& settings, int module) {
+    const int hs = floor == 1 ? settings(2) : base::I16(static_cast<long long>(settings(floor + 1)) - settings(floor));
+    return base::CInt(FloorZ - static_cast<double>(hs) / module * 960.0);
+}
+
+double WallOffsetOf(int thicknessMm, int module) {
+    return std::floor(96.0 / module * thicknessMm * 10.0) / 1.5;
+}
+
+// ---- The build ---------------------------------------------------------------------------------------
+
+namespace {
+
+class Builder {
+public:
+    Builder(TyoWork& m, const FloorInput& in) : m_(m), in_(in) {}
+
+    void PlanElementPass() {
+        CollectWalls();
+        WallOutlinePass();
+        ElementLoop();
+        WallSegmentPass();
+    }
+
+private:
+    int Field(int k, int e) const { return (*in_.plan)(k, in_.floor, e); }
+
+    void CollectWalls() {
+        for (int e = 1; e <= in_.planNext - 1; ++e) {
+            if (Field(5, e) % 1000 != 1 || walls_.size() >= 500) continue;
+            const Wall w{{Field(1, e), Field(2, e)}, {Field(3, e), Field(4, e)}};
+            // A wall of no length has no direction: it is left out.
+            if (w.s == w.e) continue;
+            walls_.push_back(w);
+        }
+        const int thickness = (*in_.settings)(8);
+        offset_ = WallOffsetOf(thickness, in_.module);
+        top_ = WallTopZ(in_.floor, *in_.settings, in_.module);
+        width_ = Round(2 * offset_);
+        cap_ = offset_;
+    }
+
+    void LevelEdgePair(Pt a, Pt b) {
+        AddLevelEdge(m_, a.x, a.y, b.x, b.y, top_);
+        AddLevelEdge(m_, a.x, a.y, b.x, b.y, FloorZ);
+    }
+
+    void CornerEdge(Pt k) {
+        for (const Pt& c : corners_)
+            if (c == k) return;
+        AddVerticalEdge(m_, k.x, k.y, top_, FloorZ);
+        if (corners_.size() < 499) corners_.push_back(k);
+    }
+
+    std::vector<Wall> Joined(Pt p, int w) const {
+        std::vector<Wall> rows{walls_[w]};
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int k = 0; k < static_cast<int>(walls_.size()); ++k) {
+                const Pt q = pass == 0 ? walls_[k].s : walls_[k].e;
+                if (q == p && k != w && rows.size() < 10) rows.push_back(walls_[k]);
+            }
+        }
+        return rows;
+    }
+
+    // The side point of the band that is not on c's side line.
+    Pt OtherSide(Pt c, const PointPair& ab, int lineKind, double m) const {
+        if (lineKind == 1) return c.x == ab.a.x ? ab.b : ab.a;
+        return m == Slope(c.y - ab.a.y, c.x - ab.a.x) ? ab.b : ab.a;
+    }
+
+    void WallEndFace(Pt p, Pt a, Pt b, int lineKind, double slope) {
+        int found = 0;
+        for (int e = 1; e <= in_.planNext - 1 && !found; ++e) {
+            const int kind = Field(5, e) % 100;
+            if (!(kind == 2 || (kind >= 4 && kind <= 7) || kind == 11 || kind == 12)) continue;
+            const bool near = (std::abs(Field(1, e) - p.x) < 20 && std::abs(Field(2, e) - p.y) < 30) ||
+                              (std::abs(Field(3, e) - p.x) < 20 && std::abs(Field(4, e) - p.y) < 30);
+            if (!near) continue;
+            bool parallel;
+            if (lineKind == 1)
+                parallel = Field(1, e) == Field(3, e);
+            else
+                parallel = Field(1, e) != Field(3, e) &&
+                           static_cast<double>(Field(4, e) - Field(2, e)) / (Field(3, e) - Field(1, e)) == slope;
+            if (parallel) found = e;
+        }
+        if (!found) {
+            LevelEdgePair(a, b);
+            AddVerticalEdge(m_, a.x, a.y, top_, FloorZ);
+            AddVerticalEdge(m_, b.x, b.y, top_, FloorZ);
+            return;
+        }
+        int ho = std::abs(Field(7, found)), hh = std::abs(Field(8, found));
+        if (ho == 0) ho = hh = 1800;
+        const int head = FloorZ - Round(static_cast<double>(hh) / in_.module * 960.0);
+        int sill = head + Round(static_cast<double>(ho) / in_.module * 960.0);
+        if (ho > 1750) {
+            sill = FloorZ;
+            AddLevelEdge(m_, a.x, a.y, b.x, b.y, FloorZ);
+        }
+        AddVerticalEdge(m_, a.x, a.y, head, sill);
+        AddVerticalEdge(m_, b.x, b.y, head, sill);
+    }
+
+    void WallOutlinePass() {
+        double slope = 0;
+        for (int w = 0; w < static_cast<int>(walls_.size()); ++w) {
+            const Pt s = walls_[w].s, e = walls_[w].e;
+            const int dx = base::I16(static_cast<long long>(e.x) - s.x);
+            const int dy = base::I16(static_cast<long long>(e.y) - s.y);
+            const double len = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+            const double ox = dx / len * offset_, oy = dy / len * offset_;
+            const int lineKind = dx == 0 ? 1 : 2;
+            if (lineKind == 2) slope = static_cast<double>(dy) / dx;
+            Pt c1, c2, d1, d2;
+            // Start.
+            std::vector<Wall> rows = Joined(s, w);
+            if (rows.size() >= 2) {
+                const JointResult j = JointCorners(s, rows.data(), static_cast<int>(rows.size()), width_);
+                cap_ = width_ / 2.0;
+                for (int k = 0; k < j.cornerCount; ++k) {
+                    if (k == 0) c1 = j.corners[0];
+                    else c2 = j.corners[1];
+                    CornerEdge(j.corners[k]);
+                }
+                if (j.cornerCount != 2) {
+                    const PointPair ab = OffsetPointPair(s, e, s, cap_);
+                    if (j.cornerCount == 0) {
+                        c1 = ab.a;
+                        c2 = ab.b;
+                    } else {
+                        c2 = OtherSide(c1, ab, lineKind, slope);
+                    }
+                }
+            } else {
+                const Pt p{Round(s.x - ox), Round(s.y - oy)};
+                const PointPair ab = OffsetPointPair(s, e, p, cap_);
+                WallEndFace(s, ab.a, ab.b, lineKind, slope);
+                c1 = ab.a;
+                c2 = ab.b;
+            }
+            // End.
+            rows = Joined(e, w);
+            if (rows.size() >= 2) {
+                const JointResult j = JointCorners(e, rows.data(), static_cast<int>(rows.size()), width_);
+                cap_ = width_ / 2.0;
+                for (int k = 0; k < j.cornerCount; ++k) {
+                    if (k == 0) d1 = j.corners[0];
+                    if (k == 1) d2 = j.corners[1];
+                    CornerEdge(j.corners[k]);
+                }
+                if (j.cornerCount != 2) {
+                    const PointPair ab = OffsetPointPair(s, e, e, cap_);
+                    if (j.cornerCount == 0) {
+                        d1 = ab.a;
+                        d2 = ab.b;
+                    } else {
+                        d2 = OtherSide(d1, ab, lineKind, slope);
+                    }
+                }
+            } else {
+                const Pt p{Round(e.x + ox), Round(e.y + oy)};
+                const PointPair ab = OffsetPointPair(s, e, p, cap_);
+                WallEndFace(e, ab.a, ab.b, lineKind, slope);
+                d1 = ab.a;
+                d2 = ab.b;
+            }
+            // Sides.
+            for (const Pt a : {c1, c2}) {
+                Pt b;
+                if (lineKind == 1) {
+                    b = a.x == d1.x ? d1 : a.x == d2.x ? d2 : d1;
+                } else {
+                    const double t1 = std::abs(slope - Slope(d1.y - a.y, d1.x - a.x));
+                    const double t2 = std::abs(slope - Slope(d2.y - a.y, d2.x - a.x));
+                    b = t1 < t2 ? d1 : d2;
+                }
+                LevelEdgePair(a, b);
+            }
+        }
+    }
+
+    void ElementLoop() {
+        for (int e = 1; e <= in_.planNext - 1; ++e) {
+            const int f5 = Field(5, e);
+            if (f5 < 1) continue;
+            Pt p1{Field(1, e), Field(2, e)}, p2{Field(3, e), Field(4, e)};
+            const int kind = f5 % 100;
+            if ((kind >= 12 && kind <= 17) || kind == 3 || kind == 9 || kind == 10) p2 = p1;
+            // Elements with heights of their own wait for the marked-element pass.
+            if ((f5 / 100) % 10 == 3) continue;
+            if (kind < 18 && kind != 8 && segments_.size() < 499) {
+                const bool slidingOverlay = kind == 2 && Field(6, e) / 10000 >= 1;
+                if (!(p1 == p2) && !slidingOverlay) segments_.push_back({p1.x, p1.y, p2.x, p2.y, e});
+            }
+            if (kind == 1) continue;
+            ElementEdges(p1, p2, kind, Field(6, e), Field(7, e));
+        }
+    }
+
+    bool OnWallEnd(Pt q) const {
+        for (const Wall& w : walls_)
+            if (w.s == q || w.e == q) return true;
+        return false;
+    }
+
+    void ElementEdges(Pt p1, Pt p2, int kind, int f6, int f7) {
+        if (kind == 3) {
+            if (!OnWallEnd(p1)) ColumnBox(p1, offset_, Round(offset_));
+        } else if (kind >= 12 && kind <= 17) {
+            const double hx = static_cast<double>(f6) / in_.module * 480.0;
+            const int hy = Round(static_cast<double>(f7) / in_.module * 480.0);
+            ColumnBox(p1, hx, hy);
+        } else if (kind == 19) {
+            const int zl = 6050;
+            AddLevelEdge(m_, p1.x, p1.y, p2.x, p2.y, zl);
+            AddLevelEdge(m_, p1.x, p1.y, p2.x, p2.y, FloorZ);
+            AddVerticalEdge(m_, p1.x, p1.y, zl, FloorZ);
+            AddVerticalEdge(m_, p2.x, p2.y, zl, FloorZ);
+            const FaceVertex v[4] = {{double(p1.x), double(p1.y), zl},
+                                     {double(p2.x), double(p2.y), zl},
+                                     {double(p2.x), double(p2.y), FloorZ},
+                                     {double(p1.x), double(p1.y), FloorZ}};
+            AddModelFace(m_, v);
+        }
+        // Openings (2, 4-7, 11) and bay-window walls (18) are built by the
+        // opening stages, which are not part of the model yet.
+    }
+
+    void ColumnBox(Pt c, double hx, int hy) {
+        const int x0 = Round(c.x - hx), x1 = Round(c.x + hx);
+        const int y0 = base::I16(static_cast<long long>(c.y) - hy), y1 = base::I16(static_cast<long long>(c.y) + hy);
+        const int zt = top_, zf = FloorZ;
+        AddVerticalEdge(m_, x0, y0, zt, zf);
+        AddVerticalEdge(m_, x0, y1, zt, zf);
+        AddVerticalEdge(m_, x1, y1, zt, zf);
+        AddVerticalEdge(m_, x1, y0, zt, zf);
+        for (const int z : {zt, zf}) {
+            AddLevelEdge(m_, x0, y0, x1, y0, z);
+            AddLevelEdge(m_, x1, y0, x1, y1, z);
+            AddLevelEdge(m_, x0, y1, x1, y1, z);
+            AddLevelEdge(m_, x0, y0, x0, y1, z);
+        }
+        const double xl = c.x - hx, xr = c.x + hx;
+        const FaceVertex d1[4] = {{xl, double(y0), zt}, {xr, double(y1), zt}, {double(x1), double(y1), zf},
+                                  {double(x0), double(y0), zf}};
+        AddModelFace(m_, d1);
+        const FaceVertex d2[4] = {{xl, double(y1), zt}, {xr, double(y0), zt}, {double(x1), double(y0), zf},
+                                  {double(x0), double(y1), zf}};
+        AddModelFace(m_, d2);
+    }
+
+    struct Segment {
+        int x1, y1, x2, y2, element;
+    };
+
+    void WallSegmentPass() {
+        const int n = static_cast<int>(segments_.size());
+        for (int i = 0; i < n; ++i) {
+            Segment& si = segments_[i];
+            if (si.element == 0) continue;
+            const int dx = si.x2 - si.x1, dy = si.y2 - si.y1;
+            const int kind = dx == 0 ? 1 : 2;
+            const double slope = kind == 2 ? static_cast<double>(dy) / dx : 0.0;
+            for (int k = n - 1; k >= 0; --k) {
+                Segment& sk = segments_[k];
+                if (sk.element == 0 || k == i) continue;
+                if ((kind == 1 && sk.x1 != sk.x2) || (kind == 2 && sk.x1 == sk.x2)) continue;
+                auto touch = [](int ax, int ay, int bx, int by) {
+                    return std::abs(ay - by) < 30 && std::abs(ax - bx) < 30;
+                };
+                int c = 0;
+                if (touch(si.x1, si.y1, sk.x2, sk.y2)) c = 1;
+                else if (touch(si.x1, si.y1, sk.x1, sk.y1)) c = 2;
+                else if (touch(si.x2, si.y2, sk.x1, sk.y1)) c = 3;
+                else if (touch(si.x2, si.y2, sk.x2, sk.y2)) c = 4;
+                if (c == 0) continue;
+                if (kind == 2 && static_cast<double>(sk.y2 - sk.y1) / (sk.x2 - sk.x1) != slope) continue;
+                switch (c) {
+                    case 1: si.x1 = sk.x1; si.y1 = sk.y1; break;
+                    case 2: si.x1 = sk.x2; si.y1 = sk.y2; break;
+                    case 3: si.x2 = sk.x2; si.y2 = sk.y2; break;
+                    default: si.x2 = sk.x1; si.y2 = sk.y1; break;
+                }
+                sk.element = 0;
+            }
+        }
+        for (Segment& s : segments_) {
+            if (s.element == 0 || (s.x1 == s.x2 && s.y1 == s.y2)) continue;
+            if (s.x2 < s.x1) {
+                std::swap(s.x1, s.x2);
+                std::swap(s.y1, s.y2);
+            }
+            const double dx = s.x2 - s.x1, dy = s.y2 - s.y1, len = std::sqrt(dx * dx + dy * dy);
+            const double ex = dx / len * offset_, ey = dy / len * offset_;
+            const FaceVertex v[4] = {{s.x1 - ex, s.y1 - ey, top_},
+                                     {s.x2 + ex, s.y2 + ey, top_},
+                                     {double(Round(s.x2 + ex)), double(Round(s.y2 + ey)), FloorZ + 30},
+                                     {double(Round(s.x1 - ex)), double(Round(s.y1 - ey)), FloorZ + 30}};
+            AddModelFace(m_, v);
+            const Pt S{s.x1, s.y1}, E{s.x2, s.y2};
+            const Pt p1{Round(s.x1 - ex), Round(s.y1 - ey)}, p2{Round(s.x2 + ex), Round(s.y2 + ey)};
+            const PointPair a = OffsetPointPair(S, E, p1, cap_), b = OffsetPointPair(S, E, p2, cap_);
+            const FaceVertex cap[4] = {{double(a.a.x), double(a.a.y), top_},
+                                       {double(b.a.x), double(b.a.y), top_},
+                                       {double(b.b.x), double(b.b.y), top_},
+                                       {double(a.b.x), double(a.b.y), top_}};
+            AddModelFace(m_, cap);
+        }
+    }
+
+    TyoWork& m_;
+    const FloorInput& in_;
+    std::vector<Wall> walls_;
+    std::vector<Pt> corners_;
+    std::vector<Segment> segments_;
+    double offset_ = 0, cap_ = 0;
+    int width_ = 0;
+    int top_ = FloorZ;
+};
+
+}  // namespace
+
+void StairTreadPass(TyoWork& m, const FloorInput& in) {
+    if (!in.rooms) return;
+    auto f = [&](int k, int i) { return static_cast<int>((*in.rooms)(k, in.floor, i)); };
+    for (int i = 1;; ++i) {
+        if (std::abs(f(5, i)) > 100) {
+            auto c = [&](int k) { return std::abs(f(k, i)) - 10000; };
+            const Pt p[4] = {{f(1, i), c(2)}, {c(3), c(4)}, {c(5), c(6)}, {c(7), c(8)}};
+            int n = 0;
+            for (int k = 3; k <= 8; ++k)
+                if (f(k, i) > 0) n += 1 << (8 - k);
+            const int s = f(2, i) < 0 ? -1 : 1;
+            int z = base::I16(static_cast<long long>(FloorZ) - 96LL * n * s);
+            for (int pass = 0; pass < 2; ++pass) {
+                for (int k = 0; k < 4; ++k) AddLevelEdge(m, p[k].x, p[k].y, p[(k + 1) % 4].x, p[(k + 1) % 4].y, z);
+                if (pass == 0) {
+                    const FaceVertex v[4] = {{double(p[0].x), double(p[0].y), z},
+                                             {double(p[1].x), double(p[1].y), z},
+                                             {double(p[2].x), double(p[2].y), z},
+                                             {double(p[3].x), double(p[3].y), z}};
+                    AddModelFace(m, v);
+                    z = base::I16(static_cast<long long>(z) + 30);
+                }
+            }
+        }
+        if (i >= in.roomNext - 1) break;
+    }
+}
+
+void FloorLinePass(TyoWork& m, const FloorInput& in) {
+    if (!in.symbols) return;
+    for (int j = 1; j <= in.symbolNext - 1; ++j) {
+        auto f = [&](int k) { return static_cast<int>((*in.symbols)(k, in.floor, j)); };
+        if (f(5) == 6) AddLevelEdge(m, f(1), f(2), f(3), f(4), FloorZ);
+    }
+}
+
+bool BuildModel(TyoWork& m, const FloorInput& in) {
+    m.ResetModel();
+    m.edgeNext = 1;
+    m.faceNext = 1;
+    if (!(in.roomNextFloor1 >= 1 && in.planNext >= 2)) return false;
+    Builder(m, in).PlanElementPass();
+    StairTreadPass(m, in);
+    FloorLinePass(m, in);
+    return true;
+}
+
+void TyoModel() {
+    base::Trap trap;
+    FloorInput in;
+    const int floor = CurrentFloor;
+    auto counter = [](const base::Table<int16_t, 2>& t, int fl) { return t.InBounds(1, fl) ? int(t(1, fl)) : 1; };
+    in.plan = &PlanElementTable;
+    in.planNext = counter(PlanElementNext, floor);
+    in.rooms = &RoomTable;
+    in.roomNext = RoomNext.InBounds(floor) ? RoomNext(floor) : 1;
+    in.roomNextFloor1 = RoomNext.InBounds(1) ? RoomNext(1) : 1;
+    in.symbols = &SymbolElementTable;
+    in.symbolNext = counter(SymbolElementNext, floor);
+    in.floor = floor;
+    in.settings = &ProjectSettings;
+    in.module = ModuleSize > 0 ? ModuleSize : 1820;
+    if (!(in.roomNextFloor1 >= 1 && in.planNext >= 2)) {
+        // Refused: the model is empty, with empty counts.
+        BirdsEye.ResetModel();
+        BirdsEye.edgeNext = BirdsEye.faceNext = 1;
+        platform::Beep();
+        platform::MsgBox(QStringLiteral("必要な図面がまだ入っていません、終ります。"), platform::MsgButtons::OK,
+                         platform::MsgIcon::None, 1, QStringLiteral("鳥瞰図新規作成"));
+        DrawingKind = 0;
+        return;
+    }
+    trap.step([&] { BuildModel(BirdsEye, in); });
+    DrawingKind = 3;
+}
+
+}  // namespace design::tyo

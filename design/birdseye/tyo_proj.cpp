@@ -1,0 +1,103 @@
+#include "design/birdseye/tyo_proj.h"
+
+#include "base/numbers.h"
+#include "design/project/design_model.h"
+#include "design/state.h"
+#include "platform/canvas.h"
+
+#include <utility>
+
+namespace design::tyo {
+
+using B = base::Bounds;
+
+int ZoomStep(int slider) {
+    int z = base::CInt(0.6 * slider);
+    if (z < 1) z = 1;
+    if (z > 60) z = 60;
+    return z;
+}
+
+int16_t EyeDepth(int slider) { return base::I16(2514LL - 50LL * slider); }
+
+View MakeView(int zoomSlider, int heightSlider, int16_t ex, int16_t ey) {
+    View v;
+    v.ex = ex;
+    v.ey = ey;
+    v.h = EyeDepth(heightSlider);
+    const int z = ZoomStep(zoomSlider);
+    v.p = (v.h + (5000.0 - v.h) * z / 50.0) / 10.0;
+    return v;
+}
+
+bool ProjectEdge(const View& v, int16_t (&f)[6]) {
+    // An end at or above the eye's depth would divide by zero or land
+    // mirrored through the eye.
+    if (f[1] <= v.h || f[4] <= v.h) return false;
+    for (int end = 0; end < 2; ++end) {
+        int16_t* e = f + 3 * end;  // x, z, y
+        const double t = (10.0 * v.p - v.h) / base::I16(static_cast<long long>(e[1]) - v.h);
+        e[0] = base::I16(base::I16(static_cast<long long>(e[0]) - v.ex) * t + v.ex);
+        e[2] = base::I16(base::I16(static_cast<long long>(e[2]) - v.ey) * t + v.ey);
+        e[1] = base::I16((e[1] - v.p) * t + v.h);
+    }
+    return true;
+}
+
+void CreatePicture(TyoWork& m) {
+    m.proj.ReDim(std::array<B, 2>{B{1, 7}, B{1, EdgeCapacity}});
+    m.lineNext = 1;
+    m.projected = true;
+}
+
+void ProjectionPass(TyoWork& m, const View& v, platform::Canvas* canvas) {
+    if (!m.projected) CreatePicture(m);
+    if (canvas) {
+        canvas->Cls();
+        canvas->SetDrawMode(platform::draw_mode::CopyPen);
+        canvas->SetDrawStyle(0);
+    }
+    const int edges = std::min(m.edgeNext, EdgeCapacity);
+    int i = 1;
+    for (; i <= edges - 1; ++i) {
+        int16_t f[6];
+        for (int k = 0; k < 6; ++k) {
+            const int16_t value = m.edges(k + 1, i);
+            f[k] = (k == 1 || k == 4) ? base::I16(static_cast<long long>(value) + 5000) : value;
+        }
+        const bool drawn = ProjectEdge(v, f);
+        for (int k = 0; k < 6; ++k) m.proj(k + 1, i) = f[k];
+        m.proj(7, i) = drawn ? m.edges(7, i) : int16_t{0};
+        if (drawn && canvas)
+            canvas->Line(static_cast<float>(f[0]) / 10.0f, static_cast<float>(f[2]) / 10.0f,
+                         static_cast<float>(f[3]) / 10.0f, static_cast<float>(f[5]) / 10.0f);
+    }
+    // The furniture of the floor joins the picture from here once it is
+    // entered on the plan.
+    m.lineNext = i;
+}
+
+int TyoToEdit(const TyoWork& m) {
+    DrawingLineList.ReDim(std::array<B, 2>{B{1, 5}, B{1, LineListCapacity}});
+    int n = 1;
+    for (int i = 1; i <= m.lineNext - 1 && m.proj.InBounds(7, i); ++i) {
+        if (m.proj(7, i) == 0) continue;
+        int x1 = m.proj(1, i), y1 = m.proj(3, i), x2 = m.proj(4, i), y2 = m.proj(6, i);
+        if (std::abs(x1 - x2) < 5 && std::abs(y1 - y2) < 5) continue;
+        if (x2 < x1) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        } else if (x1 == x2 && y2 < y1) {
+            std::swap(y1, y2);
+        }
+        if (n > LineListCapacity) break;
+        const int v[5] = {x1, y1, x2, y2, 1};
+        for (int k = 0; k < 5; ++k) DrawingLineList(k + 1, n) = static_cast<int16_t>(v[k]);
+        ++n;
+    }
+    DrawingLineNext = static_cast<int16_t>(n);
+    DrawingKind = 5;
+    return n - 1;
+}
+
+}  // namespace design::tyo

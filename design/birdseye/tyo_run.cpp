@@ -1,0 +1,281 @@
+#include "design/birdseye/tyo_run.h"
+
+#include "base/numbers.h"
+#include "base/run_error.h"
+#include "design/birdseye/form_tnew.h"
+#include "design/birdseye/tyo_model.h"
+#include "design/birdseye/tyo_proj.h"
+#include "design/dispatch/click_disp.h"
+#include "design/drawing_window/form_sakuz.h"
+#include "design/drawing_window/sakuz_hooks.h"
+#include "design/drawing_window/sakuz_state.h"
+#include "design/drawing_window/zoom.h"
+#include "design/perspective/form_psz.h"
+#include "design/perspective/pers_run.h"
+#include "design/project/design_model.h"
+#include "design/shell/mdihform.h"
+#include "design/shell/shell_hooks.h"
+#include "design/shell/shell_state.h"
+#include "design/state.h"
+#include "platform/busy.h"
+#include "platform/canvas.h"
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSlider>
+
+namespace design {
+
+namespace {
+
+using tyo::BirdsEye;
+
+void Call(const ShellHooks::Proc& p) {
+    if (p) p();
+}
+
+QWidget* Frame(QWidget* w) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub;
+    return w;
+}
+
+void ShowChild(QWidget* w, bool show) {
+    if (!w) return;
+    if (show) {
+        Frame(w)->show();
+        w->show();
+    } else {
+        Frame(w)->hide();
+    }
+}
+
+QWidget* PlanWindow() { return FindWindow(QStringLiteral("FormSakuz")); }
+
+// The plan, room and annotation tables as the view found them: the view
+// hands them back as they were on either way out, so nothing it adds to them
+// reaches a later save.
+struct PlanRecord {
+    base::Table<int16_t, 3> plan, symbols, rooms;
+    base::Table<int16_t, 2> planNext, symbolNext;
+    base::Table<int16_t, 1> roomNext, settings;
+    bool held = false;
+};
+PlanRecord& Recorded() {
+    static PlanRecord r;
+    return r;
+}
+
+void RecordPlan() {
+    PlanRecord& r = Recorded();
+    r.plan = PlanElementTable;
+    r.planNext = PlanElementNext;
+    r.symbols = SymbolElementTable;
+    r.symbolNext = SymbolElementNext;
+    r.rooms = RoomTable;
+    r.roomNext = RoomNext;
+    r.settings = ProjectSettings;
+    r.held = true;
+}
+
+void RestorePlan() {
+    PlanRecord& r = Recorded();
+    if (!r.held) return;
+    PlanElementTable = std::move(r.plan);
+    PlanElementNext = std::move(r.planNext);
+    SymbolElementTable = std::move(r.symbols);
+    SymbolElementNext = std::move(r.symbolNext);
+    RoomTable = std::move(r.rooms);
+    RoomNext = std::move(r.roomNext);
+    ProjectSettings = std::move(r.settings);
+    r = PlanRecord{};
+}
+
+void ShowPalette() {
+    QWidget* w = LoadWindow(QStringLiteral("FormTnew"));
+    if (!w) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        if (!(sub->windowFlags() & Qt::FramelessWindowHint))
+            sub->setWindowFlags(sub->windowFlags() | Qt::FramelessWindowHint);
+    if (MDIHForm* main = MainForm())
+        main->PlaceChildTwips(w, 0, 0, platform::Tw(w->width()), main->FrameHeightTw() - 1590);
+    ShowChild(w, true);
+}
+
+// The view of the palette's sliders (their first values without one).
+tyo::View CurrentView() {
+    int zoom = 50, height = 75;
+    if (FormTnew* t = TnewPalette()) {
+        zoom = t->Slider1[0]->value();
+        height = t->Slider1[1]->value();
+    }
+    return tyo::MakeView(zoom, height, BirdsEye.eyeX, BirdsEye.eyeY);
+}
+
+// One projection between lock and unlock; the unlock runs on every way out.
+void Project(base::Trap& trap, const tyo::View& view) {
+    if (PlanViewShown == 1) TyoView();
+    if (FormTnew* t = TnewPalette()) t->ClearOptions();
+    TyoLock();
+    platform::SetPointer(platform::Pointer::Hourglass);
+    struct Unlock {
+        ~Unlock() { TyoUnlock(); }
+    } unlock;
+    FormPSZ* psz = PszWindow();
+    trap.step([&] { tyo::ProjectionPass(BirdsEye, view, psz ? &psz->canvas() : nullptr); });
+    if (psz) psz->crossShown = 0;
+}
+
+// Step 7: hand-over to the perspective editor.
+void HandOver(base::Trap& trap) {
+    if (platform::MsgBox(QStringLiteral("修正作業へ移りますか？"), platform::MsgButtons::YesNo,
+                         platform::MsgIcon::None, 1,
+                         QStringLiteral("鳥瞰図新規作成")) != platform::MsgResult::Yes)
+        return;
+    if (!trap.step([] { tyo::TyoToEdit(BirdsEye); })) return;
+    BirdsEye.Release();
+    TyoClose();
+    EditMode = 10;
+    PickState.subCommand = 0;
+    PersEdit();
+}
+
+// Step 8: abandon.
+void Abandon() {
+    BirdsEye.Release();
+    DrawingLineList.ReDim(std::array<base::Bounds, 2>{base::Bounds{0, 5}, base::Bounds{0, 2}});
+    DrawingLineNext = 1;
+    TyoClose();
+    DrawingKind = 0;
+}
+
+}  // namespace
+
+QString TyoMsgText(int step, int pickStep) {
+    const QString point = pickStep == 0 ? QStringLiteral("始点") : QStringLiteral("終点");
+    QString part;
+    switch (step) {
+        case 3: part = QStringLiteral("鳥瞰図を見る位置"); break;
+        case 4: part = QStringLiteral("什器の対角の") + point; break;
+        case 6: part = QStringLiteral("削除する什器"); break;
+        default: part = point; break;
+    }
+    return QStringLiteral("◎") + part + QStringLiteral("を指示して下さい｡");
+}
+
+void TyoMsg() {
+    if (MDIHForm* main = MainForm()) main->SetPrompt(TyoMsgText(PickState.subCommand, PickState.pickStep));
+}
+
+void TyoView() {
+    if (PlanViewShown == 0) {
+        ShowChild(PszWindow(), false);
+        ShowChild(PlanWindow(), true);
+        Call(Hooks().PlanReDsp);
+        PlanViewShown = 1;
+    } else {
+        ShowChild(PlanWindow(), false);
+        ShowChild(PszWindow(), true);
+        PlanViewShown = 0;
+    }
+}
+
+void TyoLock() {
+    if (MDIHForm* main = MainForm()) main->setEnabled(false);
+    if (FormTnew* t = TnewPalette()) t->setEnabled(false);
+    if (FormPSZ* p = PszWindow()) p->setEnabled(false);
+}
+
+void TyoUnlock() {
+    platform::SetPointer(platform::Pointer::Default);
+    if (MDIHForm* main = MainForm()) main->setEnabled(true);
+    if (FormTnew* t = TnewPalette()) t->setEnabled(true);
+    if (FormPSZ* p = PszWindow()) p->setEnabled(true);
+    platform::Beep();
+}
+
+void TyoClose() {
+    ShowChild(PlanWindow(), false);
+    ShowChild(PszWindow(), false);
+    ShowChild(TnewPalette(), false);
+    CloseConfirmed = 1;
+    UnloadWindow(QStringLiteral("FormSakuz"));
+    UnloadWindow(QStringLiteral("FormPSZ"));
+    UnloadWindow(QStringLiteral("FormTnew"));
+    // The palette's unload returns the main window to idle even where the
+    // window system has not run its close yet.
+    if (MDIHForm* main = MainForm()) main->ZMset1();
+    OpenPalette = 0;
+    RestorePlan();
+}
+
+void TyoNew() {
+    base::Trap trap;
+    trap.step([] {
+        DrawingKind = 0;
+        Call(Hooks().ZumenLoad);
+    });
+    if (trap.left()) return;
+    RecordPlan();
+    ModuleSize = ProjectSettings.InBounds(10) && ProjectSettings(10) > 0 ? ProjectSettings(10) : ModuleSize;
+    trap.step([] {
+        ZoomScale = 0;
+        if (Hooks().SakuzOpen)
+            Hooks().SakuzOpen();
+        else
+            SakuzOpen();
+    });
+    trap.step([] { ShowPalette(); });
+    trap.step([] {
+        Call(Hooks().PlanReDsp);
+        ShowChild(PlanWindow(), false);
+    });
+    trap.step([] {
+        PszOpen();
+        PlanViewShown = 0;
+    });
+    if (trap.left()) return;
+    tyo::TyoModel();
+}
+
+void TyoDsp() {
+    base::Trap trap;
+    const int step = PickState.subCommand;
+    switch (step) {
+        case 0:
+            if (!trap.step([] {
+                    tyo::CreatePicture(BirdsEye);
+                    BirdsEye.eyeX = 3200;
+                    BirdsEye.eyeY = 3200;
+                }))
+                return;
+            Project(trap, CurrentView());
+            break;
+        case 1: Project(trap, CurrentView()); break;
+        case 3:
+            if (!trap.step([] {
+                    BirdsEye.eyeX = base::CInt(CursorPos.x * 10.0);
+                    BirdsEye.eyeY = base::CInt(CursorPos.y * 10.0);
+                }))
+                return;
+            if (FormTnew* t = TnewPalette()) t->Option1[0]->setChecked(false);
+            PickState.subCommand = 0;
+            Project(trap, CurrentView());
+            break;
+        case 7: HandOver(trap); break;
+        case 8: Abandon(); break;
+        default: break;
+    }
+}
+
+void RegisterBirdsEye() {
+    RegisterWindow(QStringLiteral("FormTnew"), [] { return new FormTnew; });
+    ShellHooks& h = Hooks();
+    h.TyoModel = [] { tyo::TyoModel(); };
+    h.TyoDsp = [] { TyoDsp(); };
+    SetInputProc(InputProc::TyoDsp, [] { TyoDsp(); });
+    SetPromptHook(PromptProc::TyoMsg, [] { TyoMsg(); });
+}
+
+}  // namespace design
