@@ -305,7 +305,12 @@ TEST(RoofQueries, YchkLineOnLinesAndFaces) {
     Lines({{60, 0, 4000, 60, 200, 4000, 2}, {500, 500, 0, 600, 500, 0, 4}});
     Faces({{10, 10, 3500, 10, 110, 3500, 110, 110, 3500, 110, 10, 3500}});
     EXPECT_NEAR(YchkLine(60, 60, H, 60, 60), 3000, 1e-3);
+    // The second face query within 80 mm (strict) replaces the first.
+    Lines({});
+    Faces({{10, 10, 3000, 10, 110, 4000, 110, 110, 4000, 110, 10, 3000}});
     RoofFoundationHeight = 1;
+    EXPECT_NEAR(YchkLine(60, 25, H, 60, 20), 3150 - 1, 1e-3);
+    EXPECT_NEAR(YchkLine(60, 28, H, 60, 20), 3100 - 1, 1e-3);
 }
 
 TEST(RoofQueries, YchkMenAndYchkMen2) {
