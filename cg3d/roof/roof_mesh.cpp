@@ -2,6 +2,7 @@
 // finish, the ridge and hip caps, the soffits; the modeller's frame and the
 // roof call of the scene build.
 #include "base/numbers.h"
+#include "base/run_error.h"
 #include "cg3d/roof/roof_tables.h"
 #include "cg3d/scene/scene_build.h"
 #include "cg3d/shell/plan_load.h"
@@ -151,6 +152,8 @@ void RoofCaps(SceneModel& s, const CgModel& m, int F) {
                 if (a == c) L = std::abs(d - b);
                 else if (b == d) L = std::abs(c - a);
                 else L = std::sqrt(double(c - a) * (c - a) + double(d - b) * (d - b));
+                // A sloping line whose ends share one plan point has no length.
+                if (L == 0) base::Raise(base::err::DivisionByZero);
                 H = base::CInt(zc - double(base::I16(zc - za)) * (1.0 - 9.0 / L));
                 za = base::CInt(zc - double(base::I16(zc - za)) * (1.0 - 10.0 / L));
             }
@@ -385,9 +388,15 @@ void YaneUra(SceneModel& s, const CgModel& m) {
 
 // ---------------------------------------------------------------- frame
 
-void Yane(SceneModel& s, CgModel& m, const BuildProgress& progress) {
-    // The scene build has loaded the project afresh at its start; the roof
-    // works on that copy.
+void Yane(SceneModel& s, CgModel& m, const BuildProgress& progress, const std::function<void()>& reload) {
+    // The plan, roof plan and CG parts are read again: the roof and the
+    // passes after it work on a fresh copy.
+    if (reload) {
+        const int16_t mode = PlanLoadMode;
+        PlanLoadMode = 2;
+        reload();
+        PlanLoadMode = mode;
+    }
     if (m.ProjectSettings[1] < 1) m.ProjectSettings[1] = 1;
     RoofFoundationHeight = m.ProjectSettings[1];
     Dx7D3drmSupport& dx = s.wrapper();
@@ -422,17 +431,20 @@ void Yane(SceneModel& s, CgModel& m, const BuildProgress& progress) {
     }
 }
 
-void RoofCall(SceneModel& s, WorkBuilders& w, CgModel& m, const BuildProgress& progress) {
+void RoofCall(SceneModel& s, WorkBuilders& w, CgModel& m, const BuildProgress& progress,
+              const std::function<void()>& reload) {
     ClearRoofEdgeStore();
     ClearRoofTables(m.floors());
     RoofPieceAdded = 0;
-    Yane(s, m, progress);
+    Yane(s, m, progress, reload);
     if (RoofPieceAdded == 1 && w.Roof && s.GroupMeshBuilder) w.Roof->AddMeshBuilder(*s.GroupMeshBuilder, 0);
 }
 
-void InstallRoofPass(const BuildProgress& progress) {
+void InstallRoofPass(const BuildProgress& progress, const std::function<void()>& reload) {
     RoofLimitsReached = {};
-    Passes().roof = [progress](SceneModel& s, WorkBuilders& w, CgModel& m, int) { RoofCall(s, w, m, progress); };
+    Passes().roof = [progress, reload](SceneModel& s, WorkBuilders& w, CgModel& m, int) {
+        RoofCall(s, w, m, progress, reload);
+    };
 }
 
 void ShowRoofLimits() {

@@ -124,16 +124,19 @@ void TraceRoofFaces(base::Table<int16_t, 2>& records, int n, int floor, int modu
 void RoofCaps(SceneModel& scene, const CgModel& model, int floor);
 // Soffits of every floor into GroupMeshBuilder.
 void YaneUra(SceneModel& scene, const CgModel& model);
-// The roof modeller: reads the model (cleans its plan), fills the tables,
-// builds GroupMeshBuilder; RoofPieceAdded becomes 1 when a roof piece was added.
-void Yane(SceneModel& scene, CgModel& model, const BuildProgress& progress);
+// The roof modeller: reloads the model through `reload` (when given), cleans
+// its plan, fills the tables, builds GroupMeshBuilder; RoofPieceAdded becomes
+// 1 when a roof piece was added.
+void Yane(SceneModel& scene, CgModel& model, const BuildProgress& progress,
+          const std::function<void()>& reload = {});
 // The roof call of the scene build: empties the 3-D line store, runs Yane and
 // adds GroupMeshBuilder to the roof builder when a roof piece was added; then
 // shows the limit message when a table limit was reached.
-void RoofCall(SceneModel& scene, WorkBuilders& work, CgModel& model, const BuildProgress& progress);
+void RoofCall(SceneModel& scene, WorkBuilders& work, CgModel& model, const BuildProgress& progress,
+              const std::function<void()>& reload = {});
 // The message of the table limits the last build reached (shown once, then cleared).
 void ShowRoofLimits();
 // Puts the roof call into the scene build's roof slot.
-void InstallRoofPass(const BuildProgress& progress);
+void InstallRoofPass(const BuildProgress& progress, const std::function<void()>& reload = {});
 
 }  // namespace cg3d

@@ -107,7 +107,7 @@ void Form3d::DSXYZ() {
 }
 
 bool Form3d::CGbild(const BuildProgress& progress) {
-    InstallRoofPass(progress);
+    InstallRoofPass(progress, [] { CgPlanLoad(); });
     const bool built = cg3d::CGbild(scene, this, Model(), [] { CgPlanLoad(); }, progress);
     ShowRoofLimits();
     return built;

@@ -3,6 +3,10 @@
 #include <QtWidgets/QWidget>
 
 #include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "platform/msgbox.h"
+
+#include <QtGui/QImage>
 #include "cg3d/roof/roof_tables.h"
 #include "cg3d/scene/scene_build.h"
 #include "cg3d/shell/plan_load.h"
@@ -466,4 +470,63 @@ TEST_F(RoofScene, OneRecordIsNoRoof) {
     Yane(scene, model, {});
     EXPECT_EQ(RoofLineCount[1], 0);
     EXPECT_EQ(RoofPieceAdded, 0);
+}
+
+TEST(RoofTracing, AnOutlineOfMoreThanFiftyOnePointsIsDroppedWithAMessage) {
+    // Sixty points around a square, one record each.
+    std::vector<std::array<int16_t, 2>> pts;
+    for (int i = 0; i < 15; ++i) pts.push_back({int16_t(i * 100), 0});
+    for (int i = 0; i < 15; ++i) pts.push_back({1500, int16_t(i * 100)});
+    for (int i = 0; i < 15; ++i) pts.push_back({int16_t(1500 - i * 100), 1500});
+    for (int i = 0; i < 15; ++i) pts.push_back({0, int16_t(1500 - i * 100)});
+    base::Table<int16_t, 2> t;
+    t.ReDim(std::array<base::Bounds, 2>{base::Bounds{1, 10}, {1, MaxOutlineRecords}});
+    const int n = int(pts.size());
+    for (int i = 0; i < n; ++i) {
+        const auto& a = pts[size_t(i)];
+        const auto& b = pts[size_t((i + 1) % n)];
+        const int16_t v[8] = {a[0], a[1], 5190, b[0], b[1], 5190, 1, 1};
+        for (int k = 0; k < 8; ++k) t(k + 1, i + 1) = v[k];
+    }
+    RoofLimitsReached = {};
+    int faces = 0;
+    TraceRoofFaces(t, n, 1, 1820, nullptr, [&](const RoofPolygon&) { ++faces; });
+    EXPECT_EQ(faces, 0);
+    EXPECT_TRUE(RoofLimitsReached.outline);
+    platform::ScriptedMsgBoxes boxes;
+    ShowRoofLimits();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("５１点")));
+    EXPECT_FALSE(RoofLimitsReached.any());
+    ShowRoofLimits();
+    EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+TEST_F(RoofScene, TexturedTopOneTilePerMetre) {
+    testing_support::TempProgramFolder pf;
+    QImage tile(8, 8, QImage::Format_RGB32);
+    tile.fill(Qt::red);
+    const QString path = pf.file(QStringLiteral("roof.bmp"));
+    ASSERT_TRUE(tile.save(path, "BMP"));
+    CgOptions[0] = 1;
+    CgOptions[23] = 0;
+    CgOptions[26] = 0;
+    CgOptions[28] = 0;
+    TextureTable.use[7] = 1;
+    TextureTable.path[7] = path;
+    const int16_t z = Code(3000);
+    PutRecord(model, 1, {0, 0, z, 0, 1000, z, 1, 1});
+    PutRecord(model, 2, {0, 1000, z, 1000, 1000, z, 1, 1});
+    PutRecord(model, 3, {1000, 1000, z, 1000, 0, z, 1, 1});
+    PutRecord(model, 4, {1000, 0, z, 0, 0, z, 1, 1});
+    Yane(scene, model, {});
+    EXPECT_EQ(UsedTextureList.count, 1);
+    const rm::MeshBuilder& g = *scene.GroupMeshBuilder;
+    // Band faces 0-3, then the slab's top (4, 5) and underside (6, 7).
+    EXPECT_TRUE(g.GetFace(4).GetTexture() != nullptr);
+    // A flat piece: SlopeDir 3, u = 1 - X / s.
+    const rm::Vec3 v = g.GetVertex(8);
+    EXPECT_NEAR(g.GetTextureCoordinates(8)[0], 1.0 - v.x / (9600.0 / 1820), 1e-5);
+    const CgColor c2 = CgColorTable[2];
+    EXPECT_EQ(g.GetFace(6).GetColor(), rm::ColorRGB(c2.r, c2.g, c2.b));
 }
