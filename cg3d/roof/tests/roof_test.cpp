@@ -453,6 +453,10 @@ TEST_F(RoofScene, SlabAndBandMeshesOfAFace) {
     // Band 8 vertices 4 faces, slab 8 vertices 4 faces.
     EXPECT_EQ(scene.GroupMeshBuilder->GetVertexCount(), 16);
     EXPECT_EQ(scene.GroupMeshBuilder->GetFaceCount(), 8);
+    const rm::Face& band0 = scene.GroupMeshBuilder->GetFace(0);
+    EXPECT_EQ((std::array<int, 4>{band0.GetVertexIndex(0), band0.GetVertexIndex(1), band0.GetVertexIndex(2),
+                                  band0.GetVertexIndex(3)}),
+              (std::array<int, 4>{0, 4, 5, 1}));
     const float top = scene.GroupMeshBuilder->GetVertex(8).y;
     EXPECT_NEAR(top, 96.0 / 1820 * RoofHeight(z, 1820) / 10 + 0.8, 1e-4);
     // The floor hidden: the row is kept, no mesh, no piece mark.
