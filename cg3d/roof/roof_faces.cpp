@@ -145,6 +145,10 @@ bool RoofFaceSplit(RoofPolygon face, int floor, const RoofFaceSink& sink) {
                 for (int u = 0; u <= m - 1; ++u) {
                     const int16_t ya = p[size_t(u)].y, yb = p[size_t(u + 1)].y;
                     if ((ya < Y && Y < yb) || (ya > Y && Y > yb)) {
+                        if (m + 1 >= MaxOutlinePoints) {
+                            RoofLimitsReached.outline = true;
+                            return false;
+                        }
                         p.insert(p.begin() + u + 1, Crossing(p[size_t(u)], p[size_t(u + 1)], Y));
                         ++m;
                         again = true;

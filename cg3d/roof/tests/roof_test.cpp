@@ -202,6 +202,21 @@ TEST(RoofFaceSplit, TwoLevelFaceLosesInnerLevelPoints) {
     EXPECT_EQ(s.pieces, (std::vector<Pts>{{{10, 0}, {0, 0}, {0, 10}, {10, 10}}}));
 }
 
+TEST(RoofFaceSplit, AFaceWhoseCrossingsPassFiftyOnePointsIsDropped) {
+    // 51 points on 51 levels: right side up at odd y, left side down at even y.
+    RoofPolygon face;
+    int i = 0;
+    for (int k = 0; k < 25; ++k) face.p[size_t(i++)] = {100, int16_t(2 * k + 1), 1000};
+    for (int k = 25; k >= 0; --k) face.p[size_t(i++)] = {0, int16_t(2 * k), 1000};
+    face.last = i - 1;
+    RoofLimitsReached = {};
+    const Split s = RunSplit(face);
+    EXPECT_TRUE(s.pieces.empty());
+    EXPECT_TRUE(s.band.empty());
+    EXPECT_TRUE(RoofLimitsReached.outline);
+    RoofLimitsReached = {};
+}
+
 TEST(RoofPieces, ReductionRowsAndSlopeDir) {
     RoofPolygon a = XY({{10, 0}, {0, 0}, {0, 10}, {5, 0}});
     ReducePiece(a);
