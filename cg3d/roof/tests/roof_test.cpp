@@ -431,6 +431,35 @@ TEST_F(RoofScene, RidgeCapOfTheWorkedExample) {
     EXPECT_EQ(scene.GroupMeshBuilder->GetVertexCount(), 0);
 }
 
+TEST_F(RoofScene, HipCapTrimmedDiagonallyWithABlockAtItsLowerEnd) {
+    CgOptions[0] = 1;
+    CgOptions[26] = 1;
+    RoofEdgeStoreCount[1] = 1;
+    const float e[7] = {0, 0, 3000, 100, 100, 4000, 4};
+    for (int f = 1; f <= 7; ++f) RoofEdgeStore(1, f, 1) = e[f - 1];
+    RoofCaps(scene, model, 1);
+    const rm::MeshBuilder& g = *scene.GroupMeshBuilder;
+    // The bar and one block: the upper end is joined (it is the higher end).
+    ASSERT_EQ(g.GetVertexCount(), 16);
+    // End 1 moves (7, 7) in, at the height 10 units in (3071); the bar's
+    // half-width is 3 on each axis.
+    EXPECT_FLOAT_EQ(g.GetVertex(0).x, 0.4f);
+    EXPECT_FLOAT_EQ(g.GetVertex(0).z, 1.0f);
+    EXPECT_NEAR(g.GetVertex(0).y, 96.0 / 1820 * 3071 / 10 + 0.7, 1e-4);
+    EXPECT_FLOAT_EQ(g.GetVertex(1).x, 9.7f);
+    // The block's outer corner (3, 9) at the height 9 units in (3064).
+    EXPECT_FLOAT_EQ(g.GetVertex(8).x, 0.3f);
+    EXPECT_FLOAT_EQ(g.GetVertex(8).z, 0.9f);
+    EXPECT_NEAR(g.GetVertex(8).y, 96.0 / 1820 * 3064 / 10 + 0.7, 1e-4);
+    // A roof face above the hip's foot covers it: nothing is built.
+    scene.GroupMeshBuilder = scene.wrapper().CreateMeshBuilder();
+    RoofFaceCount[1] = 1;
+    const int16_t face[12] = {-50, -50, 5000, -50, 50, 5000, 50, 50, 5000, 50, -50, 5000};
+    for (int f = 1; f <= 12; ++f) RoofFaceTable(1, f, 1) = face[f - 1];
+    RoofCaps(scene, model, 1);
+    EXPECT_EQ(scene.GroupMeshBuilder->GetVertexCount(), 0);
+}
+
 TEST_F(RoofScene, SoffitOfAGableEnd) {
     // Eaves (100,-200)-(300,-200) at 3000 mm, depth 600; a verge rising to (100,-300) at 4500 mm.
     const int16_t z3000 = int16_t(6150 - 1582), z4500 = int16_t(6150 - 2374);  
