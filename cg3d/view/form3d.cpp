@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/paths.h"
 #include "base/run_error.h"
+#include "cg3d/roof/roof_tables.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 #include "platform/msgbox.h"
@@ -106,7 +107,10 @@ void Form3d::DSXYZ() {
 }
 
 bool Form3d::CGbild(const BuildProgress& progress) {
-    return cg3d::CGbild(scene, this, Model(), [] { CgPlanLoad(); }, progress);
+    InstallRoofPass(progress, [] { CgPlanLoad(); });
+    const bool built = cg3d::CGbild(scene, this, Model(), [] { CgPlanLoad(); }, progress);
+    ShowRoofLimits();
+    return built;
 }
 
 void Form3d::Release() {

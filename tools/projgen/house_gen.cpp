@@ -84,6 +84,19 @@ House ParseHouse(const QString& text) {
             h.rooms[size_t(floor)].push_back(words(8, 5));
         } else if (key == QLatin1String("outline")) {
             h.outlines.push_back(words(9, 7));
+        } else if (key == QLatin1String("roof") && (v.size() == 7 || v.size() == 8)) {
+            // Heights in mm as stored height codes; the floor and the eaves depth in word 8.
+            std::array<int16_t, 9> a{};
+            const auto code = [&](double mm) { return base::I16(std::lround(6150.0 - mm * 960.0 / h.module)); };
+            a[0] = base::I16(v[0]);
+            a[1] = base::I16(v[1]);
+            a[2] = code(v[2]);
+            a[3] = base::I16(v[3]);
+            a[4] = base::I16(v[4]);
+            a[5] = code(v[5]);
+            a[6] = base::I16(v[6]);
+            a[7] = base::I16(floor + 10 * (v.size() == 8 ? int(v[7]) : 0));
+            h.outlines.push_back(a);
         } else if (key == QLatin1String("roofline")) {
             h.roofLines.push_back(words(9, 7));
         } else if (key == QLatin1String("part") && v.size() == 9) {

@@ -17,6 +17,11 @@
 //   symbol w1 ... w8          an annotation symbol
 //   room x1 y1 x2 y2 type [w6 w7 code]
 //   outline w1 ... w9         a roof outline record (w7 above 0)
+//   roof x1 y1 h1 x2 y2 h2 kind [depth]
+//                             a roof line of the current floor: heights in mm
+//                             (stored as height codes of the module given
+//                             before), kind 1 eaves, 2 verge, 3 ridge, 4 hip,
+//                             5 valley, 6/7 wall abutment; eaves depth in mm
 //   roofline w1 ... w9        a roof-line record
 //   part code v1 ... v8 "name"  a CG part of the current floor
 #include <QtCore/QString>

@@ -38,6 +38,6 @@ TEST(ProjgenFiles, TwoStoreyHouseLoadsBack) {
 
 TEST(ProjgenFiles, BadDescriptionsAreRefused) {
     for (const char* text : {"wall 1 2 3 4", "code ab\n", "code AB\nwall 1 2 x 4", "code AB\nfloors 9",
-                             "code AB\npart 1 2 \"x\""})
+                             "code AB\npart 1 2 \"x\"", "code AB\nroof 1 2 3 4 5 6"})
         EXPECT_EQ(ErrorOf([&] { projgen::ParseHouse(QString::fromUtf8(text)); }), 13) << text;
 }

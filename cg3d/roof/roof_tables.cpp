@@ -1,0 +1,456 @@
+#include "cg3d/roof/roof_tables.h"
+
+#include "base/numbers.h"
+#include "cg3d/scene/scene_build.h"
+#include "cg3d/shell/plan_load.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cg3d {
+
+QString RoofLimits::message() const {
+    if (!any()) return {};
+    QStringList what;
+    if (lines) what << QStringLiteral("屋根線（１階につき２００本）");
+    if (faces) what << QStringLiteral("屋根面（１階につき２００面）");
+    if (edges) what << QStringLiteral("棟の線（１階につき２００本）");
+    if (eaves) what << QStringLiteral("軒線（１階につき２００本）");
+    if (outline) what << QStringLiteral("屋根面の頂点（１面につき５１点）");
+    return QStringLiteral("屋根の表の上限を超えました。\n") + what.join(QStringLiteral("、")) +
+           QStringLiteral("\n超えた分は作成されていません。");
+}
+
+int16_t RoofPlanX(int stored) { return base::CInt(double(stored) / 10.0); }
+int16_t RoofPlanY(int stored) { return base::CInt(-double(stored) / 10.0); }
+int16_t RoofHeight(int stored, int module) {
+    const int16_t code = base::I16(6150LL - stored);
+    return base::CInt(double(module) / 960.0 * double(code));
+}
+
+void ClearRoofTables(int floors) {
+    const int f = std::clamp(floors, 1, MaxFloors);
+    RoofLineTable.ReDim(std::array<base::Bounds, 3>{base::Bounds{1, f}, {1, 7}, {1, MaxRoofRows}});
+    RoofFaceTable.ReDim(std::array<base::Bounds, 3>{base::Bounds{1, f}, {1, 12}, {1, MaxRoofRows}});
+    RoofLineCount.fill(0);
+    RoofFaceCount.fill(0);
+}
+
+void ClearRoofEdgeStore() {
+    RoofEdgeStore.ReDim(std::array<base::Bounds, 3>{base::Bounds{1, MaxFloors}, {1, 7}, {1, MaxRoofRows}});
+    RoofEdgeStoreCount.fill(0);
+}
+
+namespace {
+
+int16_t LineClassOf(int kind) {
+    if (kind == 2) return 4;
+    if (kind >= 3 && kind <= 5) return 2;
+    return 3;
+}
+
+}  // namespace
+
+void RoofLinePass(const CgModel& m, int floors, int n) {
+    if (RoofEdgeStore.size() == 0) ClearRoofEdgeStore();
+    for (int floor = 1; floor <= floors; ++floor) {
+        BuildFloor = static_cast<int16_t>(floor);
+        for (int e = 1; e <= n; ++e) {
+            BuildIndex = static_cast<int16_t>(e);
+            const int f7 = m.RoofOutline(7, e);
+            if (f7 == 0 || m.RoofOutline(8, e) % 10 != floor) continue;
+            const int k = f7 % 10;
+            if (k < 2 || k > 7) continue;
+            const std::array<int16_t, 6> v{RoofPlanX(m.RoofOutline(1, e)), RoofPlanY(m.RoofOutline(2, e)),
+                                           RoofHeight(m.RoofOutline(3, e), m.ModuleSize),
+                                           RoofPlanX(m.RoofOutline(4, e)), RoofPlanY(m.RoofOutline(5, e)),
+                                           RoofHeight(m.RoofOutline(6, e), m.ModuleSize)};
+            if (k >= 3 && floor <= MaxFloors) {
+                const int count = RoofEdgeStoreCount[size_t(floor)];
+                bool found = false;
+                for (int i = 1; i <= count && !found; ++i) {
+                    found = true;
+                    for (int f = 1; f <= 6; ++f)
+                        if (RoofEdgeStore(floor, f, i) != float(v[size_t(f - 1)])) found = false;
+                }
+                if (!found) {
+                    if (count >= MaxRoofRows) {
+                        RoofLimitsReached.edges = true;
+                    } else {
+                        const int i = count + 1;
+                        for (int f = 1; f <= 6; ++f) RoofEdgeStore(floor, f, i) = float(v[size_t(f - 1)]);
+                        RoofEdgeStore(floor, 7, i) = float(k);
+                        RoofEdgeStoreCount[size_t(floor)] = static_cast<int16_t>(i);
+                    }
+                }
+            }
+            if (RoofLineCount[size_t(floor)] >= MaxRoofRows) {
+                RoofLimitsReached.lines = true;
+                continue;
+            }
+            const int row = ++RoofLineCount[size_t(floor)];
+            for (int f = 1; f <= 6; ++f) RoofLineTable(floor, f, row) = v[size_t(f - 1)];
+            RoofLineTable(floor, 7, row) = LineClassOf(k);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- clean-up
+
+void RoofPlanCleanUp(CgModel& m) {
+    const int floors = std::clamp<int>(m.floors(), 1, MaxFloors);
+    auto& t = m.PlanElementTable;
+    const auto isOpening = [&](int floor, int j) {
+        const int kind = t(5, floor, j) % 100;
+        return t(5, floor, j) != 0 &&
+               (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11);
+    };
+    for (int floor = 1; floor <= floors; ++floor) {
+        BuildFloor = static_cast<int16_t>(floor);
+        const int last = m.planNext[size_t(floor)] - 1;
+        for (int e = 1; e <= last; ++e) {
+            BuildIndex = static_cast<int16_t>(e);
+            if (t(5, floor, e) == 0 || t(6, floor, e) % 100 != 44) continue;
+            const int16_t a1 = t(1, floor, e), b1 = t(2, floor, e), a2 = t(3, floor, e), b2 = t(4, floor, e);
+            for (int j = 1; j <= last; ++j) {
+                if (j == e || !isOpening(floor, j) || t(6, floor, j) % 100 <= 80 || t(7, floor, j) <= 0) continue;
+                bool applied = true;
+                if (t(1, floor, j) == a1 && t(2, floor, j) == b1) {
+                    t(1, floor, j) = a2;
+                    t(2, floor, j) = b2;
+                } else if (t(3, floor, j) == a1 && t(4, floor, j) == b1) {
+                    t(3, floor, j) = a2;
+                    t(4, floor, j) = b2;
+                } else if (t(1, floor, j) == a2 && t(2, floor, j) == b2) {
+                    t(1, floor, j) = a1;
+                    t(2, floor, j) = b1;
+                } else if (t(3, floor, j) == a2 && t(4, floor, j) == b2) {
+                    t(3, floor, j) = a1;
+                    t(4, floor, j) = b1;
+                } else {
+                    applied = false;
+                }
+                if (applied) {
+                    t(5, floor, e) = 0;
+                    break;
+                }
+            }
+        }
+    }
+    for (int floor = 1; floor <= floors; ++floor) {
+        BuildFloor = static_cast<int16_t>(floor);
+        const int last = m.planNext[size_t(floor)] - 1;
+        for (int c = 1; c <= last; ++c) {
+            BuildIndex = static_cast<int16_t>(c);
+            if (t(5, floor, c) == 0 || t(5, floor, c) % 100 != 3) continue;
+            const int xc = t(1, floor, c), yc = t(2, floor, c);
+            for (int j = 1; j <= last; ++j) {
+                if (j == c || !isOpening(floor, j)) continue;
+                const int jx1 = t(1, floor, j), jy1 = t(2, floor, j), jx2 = t(3, floor, j), jy2 = t(4, floor, j);
+                if (jx1 == xc && jx2 == jx1) {
+                    if ((jy1 < yc && yc < jy2) || (jy2 < yc && yc < jy1)) t(5, floor, c) = 0;
+                } else if (jy1 == yc && jy2 == jy1) {
+                    if ((jx1 < xc && xc < jx2) || (jx2 < xc && xc < jx1)) t(5, floor, c) = 0;
+                }
+                if (t(5, floor, c) == 0) break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+struct LineHit {
+    bool on = false;
+    double h = 0;
+};
+
+// The point-on-line test and the height there; `inclusive` for the ends.
+LineHit OnLine(float X, float Y, float x1, float y1, float h1, float x2, float y2, float h2, bool inclusive) {
+    const auto between = [&](float v, float a, float b, bool incl) {
+        const float lo = std::min(a, b), hi = std::max(a, b);
+        return incl ? (lo <= v && v <= hi) : (lo < v && v < hi);
+    };
+    LineHit r;
+    if (x1 == x2) {
+        // A line whose ends share one plan point gives no height.
+        if (y1 == y2) return r;
+        if (X != x1 || !between(Y, y1, y2, inclusive)) return r;
+        r.on = true;
+        r.h = h1 == h2 ? double(h1) : double(float(h1 + (h2 - h1) * (Y - y1) / (y2 - y1)));
+        return r;
+    }
+    if (y1 == y2) {
+        if (Y != y1 || !between(X, x1, x2, inclusive)) return r;
+        r.on = true;
+        r.h = h1 == h2 ? double(h1) : double(float(h1 + (h2 - h1) * (X - x1) / (x2 - x1)));
+        return r;
+    }
+    if (!between(X, x1, x2, false) || !between(Y, y1, y2, inclusive)) return r;
+    float xP = x1, yP = y1, xE = x2, yE = y2;
+    if (y2 < y1) std::swap(xP, xE), std::swap(yP, yE);
+    const float d = float(std::sqrt(double(X - xP) * double(X - xP) + double(Y - yP) * double(Y - yP)));
+    const float L = float(std::sqrt(double(xE - xP) * double(xE - xP) + double(yE - yP) * double(yE - yP)));
+    if (d == 0) return r;
+    if (float((X - xP) / d) != float((xE - xP) / L) || float((Y - yP) / d) != float((yE - yP) / L)) return r;
+    r.on = true;
+    r.h = h1 == h2 ? double(h1) : double(float(h1 + (h2 - h1) * (X - x1) / (x2 - x1)));
+    return r;
+}
+
+int CurrentFloor() { return BuildFloor; }
+
+float Ln(int floor, int field, int i) { return float(RoofLineTable(floor, field, i)); }
+
+}  // namespace
+
+double YchkLineNO(float X, float Y) {
+    const int floor = CurrentFloor();
+    const int n = RoofLineCount.at(size_t(floor));
+    double R = 0, C = 0;
+    if (n < 2) return 0;
+    for (int i = 1; i <= n; ++i) {
+        if (RoofLineTable(floor, 7, i) != 3) continue;
+        const LineHit hit = OnLine(X, Y, Ln(floor, 1, i), Ln(floor, 2, i), Ln(floor, 3, i), Ln(floor, 4, i),
+                                   Ln(floor, 5, i), Ln(floor, 6, i), false);
+        if (hit.on) C = hit.h;
+        if (R == 0 || R > C) R = C;
+    }
+    return R;
+}
+
+double YchkLine(float X, float Y, float& H, float XB, float YB) {
+    const int floor = CurrentFloor();
+    const int n = RoofLineCount.at(size_t(floor));
+    double R = 0, C = 0;
+    if (n >= 2) {
+        const double wall = YchkLineNO(X, Y);
+        for (int i = 1; i <= n; ++i) {
+            const int cls = RoofLineTable(floor, 7, i);
+            if (cls != 1 && cls != 2) continue;
+            const LineHit hit = OnLine(X, Y, Ln(floor, 1, i), Ln(floor, 2, i), Ln(floor, 3, i), Ln(floor, 4, i),
+                                       Ln(floor, 5, i), Ln(floor, 6, i), true);
+            if (hit.on) C = hit.h;
+            if (C > 0 && C == wall) C = 0;
+            if (R == 0 || R > C) R = C;
+        }
+    }
+    H = 0;
+    double F = YchkMen(XB, YB, H);
+    if (F > 0) {
+        const double F2 = YchkMen2(X, Y, H);
+        if (F - 80 < F2 && F2 < F + 80) F = F2;
+    }
+    if (R == 0) R = F;
+    else if (F > 0 && R > F) R = F;
+    const double foundation = RoofFoundationHeight;
+    if (R > foundation) R -= foundation;
+    return R;
+}
+
+namespace {
+
+struct FP {
+    float x, y, h;
+};
+
+bool CrossStrict(const FP& a, const FP& b, float Y) { return (a.y < Y && Y < b.y) || (b.y < Y && Y < a.y); }
+bool CrossIncl(const FP& a, const FP& b, float Y) { return (a.y <= Y && Y <= b.y) || (b.y <= Y && Y <= a.y); }
+
+double FaceQuery(float X, float Y, float H, bool second) {
+    const int floor = CurrentFloor();
+    const int count = RoofFaceCount.at(size_t(floor));
+    if (count == 0) return 0;
+    double R = 0;
+    for (int i = 1; i <= count; ++i) {
+        std::array<FP, 4> P;
+        for (int k = 0; k < 4; ++k)
+            P[size_t(k)] = {float(RoofFaceTable(floor, 3 * k + 1, i)), float(RoofFaceTable(floor, 3 * k + 2, i)),
+                            float(RoofFaceTable(floor, 3 * k + 3, i))};
+        const bool quad = P[3].x != 0 && P[3].y != 0;
+        const int nv = quad ? 4 : 3;
+        float minx = P[0].x, maxx = P[0].x, miny = P[0].y, maxy = P[0].y;
+        for (int k = 1; k < nv; ++k) {
+            minx = std::min(minx, P[size_t(k)].x);
+            maxx = std::max(maxx, P[size_t(k)].x);
+            miny = std::min(miny, P[size_t(k)].y);
+            maxy = std::max(maxy, P[size_t(k)].y);
+        }
+        if (!second) {
+            if (!(minx < X && X < maxx && miny < Y && Y < maxy)) continue;
+        } else if (!(minx <= X && X <= maxx)) {
+            continue;
+        }
+        const FP &P1 = P[0], &P2 = P[1], &P3 = P[2], &P4 = P[3];
+        std::array<FP, 2> A{}, B{};
+        bool haveA = false, haveB = false;
+        const auto pick = [&](std::initializer_list<std::pair<const FP*, const FP*>> list, bool strict) {
+            for (const auto& e : list)
+                if (strict ? CrossStrict(*e.first, *e.second, Y) : CrossIncl(*e.first, *e.second, Y)) {
+                    B = {*e.first, *e.second};
+                    return true;
+                }
+            return false;
+        };
+        if (quad) {
+            const bool a23 = second ? (CrossIncl(P2, P3, Y) && P2.y != P3.y) : CrossStrict(P2, P3, Y);
+            const bool a14 = second ? (CrossIncl(P1, P4, Y) && P1.y != P4.y) : CrossStrict(P1, P4, Y);
+            const bool a12 = second ? (CrossIncl(P1, P2, Y) && P1.y != P2.y) : CrossIncl(P1, P2, Y);
+            if (a23) {
+                A = {P2, P3};
+                haveA = true;
+                haveB = pick({{&P1, &P4}, {&P1, &P2}, {&P3, &P4}}, false);
+            } else if (a14) {
+                A = {P1, P4};
+                haveA = true;
+                haveB = pick({{&P2, &P3}, {&P1, &P2}, {&P3, &P4}}, false);
+            } else if (a12) {
+                A = {P1, P2};
+                haveA = true;
+                haveB = pick({{&P3, &P4}, {&P2, &P3}, {&P1, &P4}}, false);
+            }
+        } else {
+            if (CrossStrict(P1, P2, Y)) {
+                A = {P1, P2};
+                haveA = true;
+                haveB = pick({{&P2, &P3}, {&P1, &P3}}, true);
+            } else if (CrossStrict(P1, P3, Y)) {
+                A = {P1, P3};
+                haveA = true;
+                haveB = pick({{&P2, &P3}}, true);
+            }
+        }
+        if (!haveA || !haveB) continue;
+        const auto order = [](std::array<FP, 2>& e) {
+            if (e[0].y == e[1].y) {
+                if (e[1].x < e[0].x) std::swap(e[0], e[1]);
+            } else if (e[1].y < e[0].y) {
+                std::swap(e[0], e[1]);
+            }
+        };
+        order(A);
+        order(B);
+        const auto crossing = [&](const std::array<FP, 2>& e) {
+            const double t = e[0].y == e[1].y ? 1.0 : (double(Y) - e[0].y) / (double(e[1].y) - e[0].y);
+            return std::pair<double, double>{e[0].x + t * (double(e[1].x) - e[0].x),
+                                             e[0].h + t * (double(e[1].h) - e[0].h)};
+        };
+        const auto [xA, hA] = crossing(A);
+        double xB = 0, hB = 0;
+        if (B[0].y != B[1].y) {
+            std::tie(xB, hB) = crossing(B);
+        } else {
+            const FP* end = nullptr;
+            if (B[0].y == A[0].y) end = B[0].x == A[0].x ? &B[1] : &B[0];
+            else if (B[0].y == A[1].y) end = B[0].x == A[1].x ? &B[1] : &B[0];
+            // A level second edge at neither end height of the first edge
+            // (a face that is not convex) gives no height: the face is skipped.
+            if (!end) continue;
+            xB = end->x;
+            hB = end->h;
+        }
+        if ((xA < X && xB < X) || (xA > X && xB > X)) continue;
+        double xL = xA, hL = hA, xR = xB, hR = hB;
+        if (xR < xL) std::swap(xL, xR), std::swap(hL, hR);
+        const double s = xL == xR ? 0.0 : (double(X) - xL) / (xR - xL);
+        double h = hL + s * (hR - hL);
+        if (0 < h && h < H) h = 0;
+        if (R == 0) R = h;
+        else if (0 < h && h < R) R = h;
+    }
+    return R;
+}
+
+int16_t LineTo(bool slanted, float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn) {
+    xc = yc = 0;
+    int F = 0;
+    const int floor = CurrentFloor();
+    const int n = RoofLineCount.at(size_t(floor));
+    if (n >= 2) {
+        for (int i = 1; i <= n; ++i) {
+            if (RoofLineTable(floor, 7, i) == 1) continue;
+            const float lx1 = Ln(floor, 1, i), ly1 = Ln(floor, 2, i), lx2 = Ln(floor, 4, i), ly2 = Ln(floor, 5, i);
+            const float xmin = std::min(lx1, lx2), xmax = std::max(lx1, lx2);
+            const float ymin = std::min(ly1, ly2), ymax = std::max(ly1, ly2);
+            const bool lineV = xmin == xmax, lineH = ymin == ymax;
+            if (x1 == x2 && lineV) {
+                if (xmin == x1) {
+                    if (ymin < y1 && y1 < ymax && (y2 < ymin || y2 > ymax)) {
+                        F = 1, xc = x1, yc = y2 < ymin ? ymin : ymax;
+                    } else if (ymin < y2 && y2 < ymax && (y1 < ymin || y1 > ymax)) {
+                        F = 1, xc = x1, yc = y1 < ymin ? ymin : ymax;
+                    }
+                }
+            } else if (y1 == y2 && lineH) {
+                if (ymin == y1) {
+                    if (xmin < x1 && x1 < xmax && (x2 < xmin || x2 > xmax)) {
+                        F = 1, yc = y1, xc = x2 < xmin ? xmin : xmax;
+                    } else if (xmin < x2 && x2 < xmax && (x1 < xmin || x1 > xmax)) {
+                        F = 1, yc = y1, xc = x1 < xmin ? xmin : xmax;
+                    }
+                }
+            } else if (lineV) {
+                const float X = xmin;
+                if (((x1 < X && X < x2) || (x2 < X && X < x1)) &&
+                    ((ymin < y1 && y1 < ymax) || (ymin < y2 && y2 < ymax) || (y1 < ymin && ymax < y2) ||
+                     (y2 < ymin && ymax < y1))) {
+                    F = 1, xc = X, yc = y1 + (y2 - y1) * (X - x1) / (x2 - x1);
+                }
+            } else if (lineH) {
+                const float Y = ymin;
+                if (((y1 < Y && Y < y2) || (y2 < Y && Y < y1)) &&
+                    ((xmin < x1 && x1 < xmax) || (xmin < x2 && x2 < xmax) || (x1 < xmin && xmax < x2) ||
+                     (x2 < xmin && xmax < x1))) {
+                    F = 1, yc = Y, xc = x1 + (x2 - x1) * (Y - y1) / (y2 - y1);
+                }
+            } else if (slanted) {
+                if (((ymin < y1 && y1 < ymax) || (ymin < y2 && y2 < ymax)) &&
+                    ((xmin < x1 && x1 < xmax) || (xmin < x2 && x2 < xmax))) {
+                    const float xa = lx1, ya = ly1, xb = lx2, yb = ly2;
+                    if (x1 == x2) {
+                        F = 1, xc = x1, yc = ya + (yb - ya) * (x1 - xa) / (xb - xa);
+                        if (!(std::min(y1, y2) <= yc && yc <= std::max(y1, y2))) F = 0;
+                    } else if (y1 == y2) {
+                        F = 1, yc = y1, xc = xa + (xb - xa) * (y1 - ya) / (yb - ya);
+                        if (!(std::min(x1, x2) <= xc && xc <= std::max(x1, x2))) F = 0;
+                    }
+                }
+            }
+        }
+    }
+    if (F == 0) {
+        xc = yc = 0;
+        return 0;
+    }
+    if (y1 == y2) {
+        yn = yc;
+        if (x1 < x2) xn = xc + 1, xc = xc - 1;
+        else xn = xc - 1, xc = xc + 1;
+    } else if (x1 == x2) {
+        xn = xc;
+        if (y1 < y2) yn = yc + 1, yc = yc - 1;
+        else yn = yc - 1, yc = yc + 1;
+    } else {
+        if (x1 < x2) xn = xc + 1, xc = xc - 1;
+        else xn = xc - 1, xc = xc + 1;
+        if (y1 < y2) yn = yc + 1, yc = yc - 1;
+        else yn = yc - 1, yc = yc + 1;
+    }
+    return 1;
+}
+
+}  // namespace
+
+double YchkMen(float X, float Y, float H) { return FaceQuery(X, Y, H, false); }
+double YchkMen2(float X, float Y, float H) { return FaceQuery(X, Y, H, true); }
+
+int16_t YchkLineTo(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn) {
+    return LineTo(false, x1, y1, x2, y2, xc, yc, xn, yn);
+}
+int16_t YchkLineTo2(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn) {
+    return LineTo(true, x1, y1, x2, y2, xc, yc, xn, yn);
+}
+
+}  // namespace cg3d

@@ -1,0 +1,142 @@
+#pragma once
+// The roof modeller of the 3D view: the roof of every floor built from the
+// roof plan's lines (faces traced from the lines, split into plane pieces,
+// built as slabs with an edge band, ridge and hip caps, soffits), and the
+// roof tables that the wall and pillar builders ask about heights under the
+// roof.
+//
+// Units of every table: x = stored plan x / 10, y = -(stored plan y) / 10
+// (canvas units, y grows up the plan), heights in millimetres above the
+// ground: (module / 960) x (6150 - stored height code).
+#include "base/table.h"
+
+#include <QtCore/QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace cg3d {
+
+struct CgModel;
+struct SceneModel;
+struct WorkBuilders;
+struct BuildProgress;
+
+inline constexpr int MaxRoofRows = 200;     // lines, faces, 3-D lines, eaves lines per floor
+inline constexpr int MaxOutlinePoints = 51;  // points of one traced roof face
+
+// Roof lines per floor: (floor, field 1-7, line 1-200); fields x1 y1 h1 x2 y2
+// h2 and the class (1 seam, 2 ridge/hip/valley, 3 wall abutment, 4 verge).
+inline base::Table<int16_t, 3> RoofLineTable;
+inline std::array<int16_t, 6> RoofLineCount{};
+// Roof plane pieces per floor: (floor, field 1-12, face 1-200); four corners
+// x y h, the fourth 0 0 0 for a triangle.
+inline base::Table<int16_t, 3> RoofFaceTable;
+inline std::array<int16_t, 6> RoofFaceCount{};
+// The floor's roof lines of kinds 3-7, each once: (floor 1-5, field 1-7,
+// entry 1-200), field 7 the kind.
+inline base::Table<float, 3> RoofEdgeStore;
+inline std::array<int16_t, 6> RoofEdgeStoreCount{};
+// The eaves lines the soffits were built from: (floor 1-5, field 1-12, line 1-200).
+inline base::Table<float, 3> EavesLineTable;
+inline std::array<int16_t, 6> EavesLineCount{};
+
+// The foundation height (mm) the roof-line query takes off: the project's,
+// raised to 1 by the modeller.
+inline int16_t RoofFoundationHeight = 1;
+
+// Which table limits a build reached (the extra rows were dropped).
+struct RoofLimits {
+    bool lines = false, faces = false, edges = false, eaves = false, outline = false;
+    bool any() const { return lines || faces || edges || eaves || outline; }
+    // The message shown once after the build; empty when no limit was reached.
+    QString message() const;
+};
+inline RoofLimits RoofLimitsReached;
+
+// The conversions of the roof plan's stored values (16-bit, half to even;
+// error 6 on overflow).
+int16_t RoofPlanX(int stored);
+int16_t RoofPlanY(int stored);
+int16_t RoofHeight(int stored, int module);
+
+// The four roof tables dimensioned empty for `floors` floors (1..5), and the
+// 3-D line store emptied.
+void ClearRoofTables(int floors);
+void ClearRoofEdgeStore();
+
+// The roof line pass: rows of RoofLineTable and entries of RoofEdgeStore for
+// every 10-field roof-plan record of kind 2-7 (records 1..n).
+void RoofLinePass(const CgModel& model, int floors, int n);
+
+// Plan clean-up before the roof: type-44 elements merged into the openings
+// they touch, columns inside openings deleted (every floor).
+void RoofPlanCleanUp(CgModel& model);
+
+// --- Roof queries (floor: BuildFloor) ---
+double YchkLineNO(float X, float Y);
+double YchkLine(float X, float Y, float& H, float XB, float YB);
+double YchkMen(float X, float Y, float H);
+double YchkMen2(float X, float Y, float H);
+int16_t YchkLineTo(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn);
+int16_t YchkLineTo2(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn);
+
+// --- The face pipeline, without meshes ---
+struct RoofPoint {
+    int16_t x = 0, y = 0, z = 0;
+    friend bool operator==(const RoofPoint&, const RoofPoint&) = default;
+};
+// A traced outline or a piece (2 = triangle, 3 = quadrilateral).
+struct RoofPolygon {
+    std::array<RoofPoint, MaxOutlinePoints> p{};
+    int last = 0;
+    bool closed = false;
+};
+
+// What the face split hands on: the ordered outline (for the band) and each
+// piece (before the slab's reduction).
+struct RoofFaceSink {
+    std::function<void(const RoofPolygon&)> band;
+    std::function<void(RoofPolygon&)> piece;  // may reduce the piece (slab step 1)
+};
+// Splits a closed outline into pieces; seams go to RoofLineTable of `floor`.
+// Returns false when the face was dropped (more than 51 points needed).
+bool RoofFaceSplit(RoofPolygon face, int floor, const RoofFaceSink& sink);
+// The slab's reduction of a quadrilateral with three points on one line.
+void ReducePiece(RoofPolygon& piece);
+// Appends the piece to RoofFaceTable of `floor`; false when the floor's 200
+// rows are taken (the piece is dropped).
+bool RecordRoofPiece(const RoofPolygon& piece, int floor);
+// The texture layout code 0-4 of a piece's top.
+int16_t SlopeDir(const RoofPolygon& piece);
+// Texture coordinates of a top vertex in scene position (X, Y, Z).
+std::array<float, 2> RoofTextureUV(int16_t slopeDir, float X, float Y, float Z, int module);
+
+// The records of one floor chained into outlines (Part of the modeller's
+// per-floor loop): `records` is the working copy of the 10-field records
+// (field 7 set to 0 as they are used). For each record e = 1..n the callback
+// `face` gets each closed outline; `progress(e)` runs before each record.
+void TraceRoofFaces(base::Table<int16_t, 2>& records, int n, int floor, int module,
+                    const std::function<void(int e)>& progress, const std::function<void(const RoofPolygon&)>& face);
+
+// --- Meshes and the whole modeller ---
+// Ridge and hip caps of one floor into GroupMeshBuilder.
+void RoofCaps(SceneModel& scene, const CgModel& model, int floor);
+// Soffits of every floor into GroupMeshBuilder.
+void YaneUra(SceneModel& scene, const CgModel& model);
+// The roof modeller: reloads the model through `reload` (when given), cleans
+// its plan, fills the tables, builds GroupMeshBuilder; RoofPieceAdded becomes
+// 1 when a roof piece was added.
+void Yane(SceneModel& scene, CgModel& model, const BuildProgress& progress,
+          const std::function<void()>& reload = {});
+// The roof call of the scene build: empties the 3-D line store, runs Yane and
+// adds GroupMeshBuilder to the roof builder when a roof piece was added; then
+// shows the limit message when a table limit was reached.
+void RoofCall(SceneModel& scene, WorkBuilders& work, CgModel& model, const BuildProgress& progress,
+              const std::function<void()>& reload = {});
+// The message of the table limits the last build reached (shown once, then cleared).
+void ShowRoofLimits();
+// Puts the roof call into the scene build's roof slot.
+void InstallRoofPass(const BuildProgress& progress, const std::function<void()>& reload = {});
+
+}  // namespace cg3d

@@ -1,0 +1,129 @@
+// The roof of the sample houses built end to end: the project generated from
+// its readable description, loaded, built by the scene build with the roof
+// call, checked in the roof tables and, for the gable and the hip, in the
+// 3-D DXF export read back by python3-ezdxf.
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
+
+#include "base/testing/test_support.h"
+#include "cg3d/exchange/scene_files.h"
+#include "cg3d/roof/roof_tables.h"
+#include "cg3d/scene/scene_build.h"
+#include "cg3d/shell/plan_load.h"
+#include "cg3d/shell/state.h"
+#include "tools/projgen/house_gen.h"
+
+using namespace cg3d;
+using testing_support::SourceFile;
+using testing_support::TempProgramFolder;
+
+namespace {
+
+struct RoofHouse : ::testing::Test {
+    TempProgramFolder pf;
+    QWidget view;
+    SceneModel scene;
+    CgModel model;
+    void SetUp() override {
+        ResetProgramState();
+        view.resize(320, 240);
+        UsedTextureList.clear();
+        CgOptions[21] = 0;  // no ground
+        CgOptions[23] = 1;  // colours only
+        CgOptions[26] = 0;
+        CgOptions[28] = 0;
+    }
+    void TearDown() override {
+        Passes() = {};
+        ResetProgramState();
+    }
+    void build(const char* file, const char* code) {
+        projgen::GenerateProject(SourceFile(QStringLiteral("tools/projgen/houses/") + QString::fromLatin1(file)),
+                                 pf.dataPath());
+        CgPlanLoad(model, pf.dataPath(), QString::fromLatin1(code), pf.path());
+        InstallRoofPass({});
+        ASSERT_TRUE(CGbild(scene, &view, model, nullptr, {}));
+    }
+    QStringList check(const char* roof) {
+        const QString dxf = pf.file(QStringLiteral("roof.dxf"));
+        QFile f(dxf);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Dxf3DText(scene.CombinedBuilder.get(), model.ModuleSize));
+        f.close();
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                {SourceFile(QStringLiteral("cg3d/roof/tests/roof_check.py")), dxf, QString::fromLatin1(roof),
+                 QString::number(double(scene.PlanCentre.X)), QString::number(double(scene.PlanCentre.Z)),
+                 QString::number(model.ModuleSize)});
+        p.waitForFinished(30000);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+};
+
+}  // namespace
+
+TEST_F(RoofHouse, GableFacesLieInTheRoofPlanes) {
+    build("gable.txt", "GABLE1");
+    EXPECT_EQ(RoofPieceAdded, 1);
+    ASSERT_EQ(RoofFaceCount[1], 2);
+    // Ridge stored once per face, in opposite directions: two 3-D lines.
+    EXPECT_EQ(RoofEdgeStoreCount[1], 2);
+    // Verges (class 4) and the ridge copies (class 2): six rows, no seams.
+    EXPECT_EQ(RoofLineCount[1], 6);
+    // Two faces: band 4 + slab 4 faces each; the export leaves out the second
+    // band face along the ridge (the same corners).
+    EXPECT_EQ(scene.CombinedBuilder->GetFaceCount(), 16);
+    const QStringList out = check("gable");
+    EXPECT_EQ(out, (QStringList{QStringLiteral("faces 11"), QStringLiteral("off 0")}));
+    // A wall point under the ridge: the ridge height less the foundation.
+    BuildFloor = 1;
+    float H = 0;
+    EXPECT_NEAR(YchkLine(200, -144, H, 200, -144), 4819 - 500, 1e-3);
+}
+
+TEST_F(RoofHouse, HipFacesLieInTheRoofPlanesAndRidgeCapsFollowTheRidge) {
+    CgOptions[26] = 1;
+    build("hip.txt", "HIP001");
+    // Two trapezoids and two triangles.
+    ASSERT_EQ(RoofFaceCount[1], 4);
+    const QStringList out = check("hip");
+    ASSERT_EQ(out.size(), 2);
+    // Caps lie above the roof surface: count only the faces off the surface.
+    const int off = out[1].mid(4).toInt();
+    EXPECT_GT(off, 0);
+    // The ridge cap's bar: vertices along the ridge (plan y 1440 = scene z 14.4 - centre).
+    bool along = false;
+    const rm::MeshBuilder& mb = *scene.CombinedBuilder;
+    const float ridgeTop = float(96.0 / 1820 * 4819 / 10 + 1.2);
+    for (int i = 0; i < mb.GetVertexCount(); ++i) {
+        const rm::Vec3 v = mb.GetVertex(i);
+        if (std::abs(v.y - ridgeTop) < 1e-3 && std::abs(v.z - (-14.4f - scene.PlanCentre.Z + 0.2f)) < 1e-3)
+            along = true;
+    }
+    EXPECT_TRUE(along);
+    CgOptions[26] = 0;
+}
+
+TEST_F(RoofHouse, HipGableLShapeAndTwoFloors) {
+    struct Case {
+        const char* file;
+        const char* code;
+        std::array<int, 3> faces;
+    } cases[] = {// long sides 2 pieces each, ends 3 (cut at the gable foot and the hip ends)
+                 {"hip_gable.txt", "HIPGB1", {10, 0, 0}},
+                 {"l_valley.txt", "LSHAP1", {10, 0, 0}},  // faces of four levels in 3 pieces
+                 {"two_floor_roofs.txt", "TWOFL1", {1, 2, 0}}};
+    for (const Case& c : cases) {
+        scene = SceneModel{};
+        model = CgModel{};
+        build(c.file, c.code);
+        for (int f = 1; f <= 2; ++f)
+            if (f <= model.floors()) EXPECT_EQ(RoofFaceCount[size_t(f)], c.faces[size_t(f - 1)]) << c.file << f;
+        EXPECT_EQ(RoofPieceAdded, 1) << c.file;
+    }
+}
