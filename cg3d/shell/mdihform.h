@@ -53,6 +53,7 @@ public:
     void Fmenu14_Click();
     void NotAvailable_Click();
     void Smenu1_Click();
+    void Smenu2_Click();  // ﾃｸｽﾁｬ設定
     void Tmenu3_Click();
     void Hmenu1_Click();
     void Hmenu4_Click();
