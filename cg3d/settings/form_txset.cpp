@@ -6,6 +6,7 @@
 #include "cg3d/settings/texture_lists.h"
 #include "cg3d/shell/state.h"
 #include "platform/canvas.h"
+#include "platform/fonts.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
@@ -57,6 +58,15 @@ QLabel* FormTXset::preview(int i) const { return LEAD1[size_t(PreviewOf[size_t(i
 void FormTXset::buildControls() {
     TabStrip1 = new QTabBar(this);
     PlaceTwips(TabStrip1, 0, 0, 6855, 420);
+    // All eight tabs in one row across the window, as a tab strip shows them.
+    TabStrip1->setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    TabStrip1->setUsesScrollButtons(false);
+    TabStrip1->setAutoFillBackground(true);
+    TabStrip1->setExpanding(true);
+    TabStrip1->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 3px 4px; background: palette(button); border: 1px solid palette(mid);"
+        " border-bottom: none; margin-right: 1px; }"
+        "QTabBar::tab:selected { background: palette(window); font-weight: bold; }"));
     for (const char* t : {"外　壁", "内　壁", "　床", "地面・基礎", "屋  根", "玄関・勝手", "外部建具", "内部建具"})
         TabStrip1->addTab(QString::fromUtf8(t));
     auto* border = new QFrame(this);
