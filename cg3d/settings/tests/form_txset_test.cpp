@@ -4,13 +4,18 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabBar>
 
 #include "base/testing/test_support.h"
 #include "cg3d/settings/cg_settings.h"
+#include "cg3d/settings/form3ddef.h"
 #include "cg3d/settings/form_txset.h"
 #include "cg3d/settings/texture_lists.h"
+#include "cg3d/shell/cg_main.h"
+#include "cg3d/shell/mdihform.h"
 #include "cg3d/shell/state.h"
 #include "platform/canvas.h"
+#include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "shared/symbol_lib/symbol_lib.h"
 
@@ -250,4 +255,30 @@ TEST(TextureDialogLibrary, MissingLibraryOpensWithEmptyListsAndIsNotCreated) {
     testing_support::WriteAll(pf.file(QStringLiteral("ZUDUROV.tlk")), FittingLibrary(10));
     FormTXset d2;
     EXPECT_EQ(d2.Combo1[EntranceList]->count(), 0);
+}
+
+TEST_F(TextureDialog, OpenedFromTheBuildDialogAndTheMenu) {
+    platform::ScriptedDialogs dialogs;
+    platform::ScriptedMsgBoxes boxes;
+    QList<int> pages;
+    for (int k = 0; k < 2; ++k)
+        dialogs.onShow([&](QDialog& d) {
+            auto& tx = dynamic_cast<FormTXset&>(d);
+            pages << tx.TabStrip1->count();
+            tx.Command3_Click();
+        });
+    {
+        Form3Ddef def;
+        def.Command3_Click();
+    }
+    ExitConfirmed = 0;
+    std::unique_ptr<MDIHForm> main(CgMain(QString()));
+    ASSERT_TRUE(main);
+    main->Smenu2->trigger();
+    EXPECT_EQ(dialogs.shownTitles(), (QStringList{QStringLiteral("テクスチャ設定"), QStringLiteral("テクスチャ設定")}));
+    EXPECT_EQ(pages, (QList<int>{8, 8}));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ExitConfirmed = 1;
+    main.reset();
+    ResetProgramState();
 }
