@@ -113,6 +113,11 @@ TEST_F(ToolFixture, ImportStretchesReducesAndTurnsBack) {
     ASSERT_TRUE(t.importPicture(photo));
     EXPECT_EQ(TexturePicturePath, photo);
     EXPECT_EQ(TexturePictureFolder, pf.path().chopped(1));
+    // A JPEG under the other names the open dialog offers is read by its content.
+    FormTsaku other;
+    EXPECT_TRUE(other.importPicture(picture("photo.jff", Gradient(64, 48), "JPEG")));
+    EXPECT_TRUE(other.importPicture(picture("photo.jtf", Gradient(64, 48), "JPEG")));
+    EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(t.texture.size(), QSize(256, 256));
     EXPECT_EQ(t.texture.format(), QImage::Format_Indexed8);
     EXPECT_EQ(t.texture.colorCount(), 256);
