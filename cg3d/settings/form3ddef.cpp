@@ -1,4 +1,5 @@
 #include "cg3d/settings/form3ddef.h"
+#include "cg3d/settings/form_txset.h"
 
 #include "base/paths.h"
 #include "base/run_error.h"
@@ -242,8 +243,8 @@ void Form3Ddef::Command2_Click() {
 }
 
 void Form3Ddef::Command3_Click() {
-    platform::MsgBox(QStringLiteral("この機能はまだ使用できません。"), platform::MsgButtons::OK,
-                     platform::MsgIcon::Information, 1, QStringLiteral("３Ｄ－ＣＧ設定"));
+    FormTXset dialog(this);
+    platform::ShowModal(dialog);
 }
 
 void Form3Ddef::Command4_Click() {

@@ -4,6 +4,8 @@
 #include "base/paths.h"
 #include "base/run_error.h"
 #include "cg3d/settings/cg_settings.h"
+#include "cg3d/settings/form_tsaku.h"
+#include "cg3d/settings/form_txset.h"
 #include "cg3d/shell/cg_main.h"
 #include "cg3d/shell/fork_prset.h"
 #include "cg3d/shell/form_file.h"
@@ -129,11 +131,11 @@ void MDIHForm::buildMenus() {
 
     Smenu = bar->addMenu(QStringLiteral("設定(&S)"));
     Smenu1 = act(Smenu, "環境設定", [this] { Smenu1_Click(); });
-    Smenu2 = act(Smenu, "ﾃｸｽﾁｬ設定", [this] { NotAvailable_Click(); });
+    Smenu2 = act(Smenu, "ﾃｸｽﾁｬ設定", [this] { Smenu2_Click(); });
 
     Tmenu = bar->addMenu(QStringLiteral("ツール(&G)"));
-    Tmenu1 = act(Tmenu, "壁・屋根等用ﾃｸｽﾁｬ変換", [this] { NotAvailable_Click(); });
-    Tmenu2 = act(Tmenu, "建具用ﾃｸｽﾁｬ変換", [this] { NotAvailable_Click(); });
+    Tmenu1 = act(Tmenu, "壁・屋根等用ﾃｸｽﾁｬ変換", [this] { TextureTool_Click(0); });
+    Tmenu2 = act(Tmenu, "建具用ﾃｸｽﾁｬ変換", [this] { TextureTool_Click(1); });
     Tmenu->addSeparator();
     Tmenu3 = act(Tmenu, "Xﾌｧｲﾙﾋﾞｭｰﾜの起動", [this] { Tmenu3_Click(); });
 
@@ -304,9 +306,19 @@ void MDIHForm::Fmenu14_Click() {
     close();
 }
 
-void MDIHForm::NotAvailable_Click() {
-    platform::MsgBox(QStringLiteral("この機能はまだ使用できません。"), platform::MsgButtons::OK,
-                     platform::MsgIcon::Information, 1, QStringLiteral("ＶＩＳＫＡTL"));
+void MDIHForm::TextureTool_Click(int mode) {
+    const int16_t kept = CgState;
+    CgState = int16_t(mode);
+    {
+        FormTsaku tool(this);
+        platform::ShowModal(tool);
+    }
+    CgState = kept;
+}
+
+void MDIHForm::Smenu2_Click() {
+    FormTXset dialog(this);
+    platform::ShowModal(dialog);
 }
 
 void MDIHForm::Smenu1_Click() {

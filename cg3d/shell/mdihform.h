@@ -51,8 +51,11 @@ public:
     void CGget();
     void Fmenu7_Click();
     void Fmenu14_Click();
-    void NotAvailable_Click();
     void Smenu1_Click();
+    void Smenu2_Click();  // ﾃｸｽﾁｬ設定
+    // ツール: the texture conversion tool in mode 0 (walls, roofs) or 1
+    // (fittings); CgState is set for the tool and put back afterwards.
+    void TextureTool_Click(int mode);
     void Tmenu3_Click();
     void Hmenu1_Click();
     void Hmenu4_Click();

@@ -24,6 +24,7 @@ void ResetProgramState() {
     TextureMarks = {};
     PlanLoadMode = 0;
     RoofPieceAdded = 0;
+    TexturePicturePath.clear();
     TexturePictureFolder = base::ProgramFolder();
     TextureSaveFolder = base::ProgramFolder();
 }

@@ -49,7 +49,9 @@ inline int16_t PlanLoadMode = 0;
 // Set by the roof modeller when it has put a roof piece into GroupMeshBuilder.
 inline int16_t RoofPieceAdded = 0;
 
-// The folder of the texture-conversion tool's pictures and of its saves.
+// The texture-conversion tool's last picture, the folder of its pictures and
+// of its saves (for the run of the program, stored nowhere).
+inline QString TexturePicturePath;
 inline QString TexturePictureFolder;
 inline QString TextureSaveFolder;
 
