@@ -11,7 +11,7 @@ PACKAGES=(
   libtiff-tools libmagick++-6.q16-dev libmagickcore-6.q16-6-extra imagemagick-6.q16 netpbm ghostscript
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
-  python3 python3-pil python3-ezdxf python3-matplotlib
+  python3 python3-pil python3-ezdxf python3-matplotlib python3-shapely
   hp2xx socat
   assimp-utils admesh libdxflib-dev poppler-utils
 )
