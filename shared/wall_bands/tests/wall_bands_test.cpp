@@ -85,6 +85,23 @@ TEST(WallBands, ObliqueWallWithAJointStraightAboveItsPerpendicularPoint) {
     EXPECT_EQ(s.size(), 6u);
 }
 
+TEST(WallBands, EveryWallOfAJunctionIsSeen) {
+    // Twelve walls leave one point (more than a ten-wall junction list held):
+    // each gets its cap and both sides, the sides ending where they meet
+    // their neighbours'.
+    std::vector<Wall> walls;
+    const int16_t ends[12][2] = {{1000, 0}, {866, 500}, {500, 866}, {0, 1000}, {-500, 866}, {-866, 500},
+                                 {-1000, 0}, {-866, -500}, {-500, -866}, {0, -1000}, {500, -866}, {866, -500}};
+    for (int i = 0; i < 12; ++i) walls.push_back({0, 0, ends[i][0], ends[i][1], int16_t(i + 1)});
+    const auto s = Outline(walls);
+    EXPECT_EQ(s.size(), 36u);
+    // The two sides of the wall along +x start near the axis, between its neighbours.
+    int nearCentre = 0;
+    for (const Seg& g : s)
+        if (std::abs(g.x1) < 120 && std::abs(g.y1) < 120) ++nearCentre;
+    EXPECT_EQ(nearCentre, 24);
+}
+
 TEST(WallBands, ClippingAtColumns) {
     const Column square{921, -79, 1079, 79, 16}, round{1000, 0, 79, 0, 17};
     struct Case {

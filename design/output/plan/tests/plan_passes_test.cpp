@@ -269,5 +269,13 @@ TEST_F(PlanPassBody, OutlinedWallsAndColumnsOpenToEachOther) {
     EXPECT_EQ(l.size() - body().size(), 4 * 2);
 }
 
+TEST_F(PlanPassBody, EveryWallOfAFloorIsOutlined) {
+    // More walls than a 500-wall list held: the last ones are drawn too.
+    PlanType = 2;
+    SheetLayoutTable(1, 7) = 4;
+    for (int i = 0; i < 520; ++i) elem({(i % 40) * 200, (i / 40) * 200, (i % 40) * 200 + 100, (i / 40) * 200, 1, 0, 0, 0});
+    EXPECT_EQ(body().size(), 520 * 4 * 2 + 1);
+}
+
 }  // namespace
 }  // namespace design::plan
