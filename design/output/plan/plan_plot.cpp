@@ -1,5 +1,7 @@
 #include "design/output/plan/plan_plot.h"
 
+#include "design/output/plan/plan_passes.h"
+
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "design/output/face_plot.h"
@@ -61,11 +63,13 @@ void PlanPlotter::PlotChain(const std::vector<PtF>& p) {
 
 void PlanPlotter::PlotQuad(PtF c1, PtF c2, PtF c3, PtF c4) { PlotChain({c1, c2, c3, c4, c1}); }
 
-void PlanPlotter::PlotArc(float cx, float cy, float r, int16_t a1, int16_t a2) {
-    if (a2 < a1) a2 = base::I16(a2 + 3600LL);
+void PlanPlotter::PlotArc(float cx, float cy, float r, int16_t a1, int16_t a2, bool steps) {
+    if (steps && a2 < a1) a2 = base::I16(a2 + 3600LL);
     if (xf_.o == 2) {
-        a1 = base::I16(a1 + 900LL);
-        a2 = base::I16(a2 + 900LL);
+        if (steps) {
+            a1 = base::I16(a1 + 900LL);
+            a2 = base::I16(a2 + 900LL);
+        }
         const float t = cx;
         cx = cy;
         cy = xf_.W - t;
@@ -158,7 +162,19 @@ void PlanPlotter::Emit(const PlanOps& ops) {
 // ---- The body ---------------------------------------------------------------------
 
 PlanPassHooks& PlanPasses() {
-    static PlanPassHooks hooks;
+    static PlanPassHooks hooks = [] {
+        PlanPassHooks h;
+        h.wallOutline = WallOutlinePass;
+        h.annotation = AnnotationPass;
+        h.rooms = RoomRegionPass;
+        h.colourLines = ColourLinePass;
+        h.roof = RoofPass;
+        h.rcColumn = [](PlanPlotter& p, const PlanElem& e, const PlanGeom& g) {
+            if (e.kind() == 16) RcHasPlot(p, e, g);
+            else RcMaruPlot(p, e, g);
+        };
+        return h;
+    }();
     return hooks;
 }
 
@@ -212,6 +228,7 @@ void FloorPass(shared::plot::PlotFile& out, int f, int16_t wallStyle, int16_t ro
             ElementOps(el, g, ops);
             plot.KeepPenDown = 0;
             plot.Emit(ops);
+            if ((el.kind() == 16 || el.kind() == 17) && hooks.rcColumn) hooks.rcColumn(plot, el, g);
         });
     }
     pass(hooks.annotation);

@@ -5,6 +5,7 @@
 // transform into the plot file of the run.
 #include "design/output/plan/plan_geometry.h"
 #include "shared/plot/plot_file.h"
+#include "shared/wall_bands/wall_bands.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,13 @@ public:
     PlanPlotter(shared::plot::PlotFile& out, const PlanXform& xf) : out_(out), xf_(xf) {}
     // 1: the next line continues the pen-down path (no pen-up move before it).
     int16_t KeepPenDown = 0;
+    // Set by the annotation pass when it meets a coloured line of kind 11 or 12.
+    int16_t ColourLine11Seen = 0, ColourLine12Seen = 0;
+    // The walls and reinforced-concrete columns the wall outline pass
+    // collected ("白抜" only; empty otherwise, and the columns stay whole).
+    shared::wall_bands::BandFloor Bands;
+    const PlanXform& xform() const { return xf_; }
+    shared::plot::PlotFile& file() { return out_; }
 
     void PlotLine(float x1, float y1, float x2, float y2);
     // End points in PlanCoord tenths.
@@ -42,7 +50,9 @@ public:
     // A chain through the points as one pen-down path.
     void PlotChain(const std::vector<PtF>& pts);
     // An arc request: centre and radius in canvas units, angles in tenths.
-    void PlotArc(float cx, float cy, float r, int16_t a1, int16_t a2);
+    // Without `steps` (a full circle of the annotations) the angles are
+    // neither normalised nor turned with the drawing.
+    void PlotArc(float cx, float cy, float r, int16_t a1, int16_t a2, bool steps = true);
     void FillQuad(PtF c1, PtF c2, PtF c3, PtF c4, double dx, double dy);
     void LineType(LineKind lt);
     void Emit(const PlanOps& ops);
@@ -63,6 +73,9 @@ struct PlanPassHooks {
     Pass rooms;        // step 5
     Pass colourLines;  // step 6
     Pass roof;         // step 7, when RoofOption is not 0
+    // The reinforced-concrete columns (kinds 16, 17) of the element pass.
+    using Element = std::function<void(PlanPlotter&, const PlanElem&, const PlanGeom&)>;
+    Element rcColumn;
 };
 PlanPassHooks& PlanPasses();
 

@@ -209,8 +209,10 @@ TEST_F(PlanBody, EmptyAndUnknownElementsWriteNothing) {
     SheetLayoutTable(1, 6) = 1;
     add(1, {0, 0, 960, 0, 0, 0, 0, 0});
     add(1, {0, 0, 960, 0, 100, 0, 0, 0});
-    add(1, {0, 0, 960, 0, 16, 910, 910, 0});
     EXPECT_EQ(body(), QStringList({"SP1;"}));
+    // A reinforced-concrete column without walls around it: its whole rectangle.
+    add(1, {0, 0, 960, 0, 16, 910, 910, 0});
+    EXPECT_EQ(body().size(), 4 * 2 + 1);
 }
 
 TEST_F(PlanBody, ZeroLengthElementIsOneFailedStep) {
@@ -244,7 +246,7 @@ TEST_F(PlanBody, WallStylesAndTheDottedHangingWall) {
     EXPECT_EQ(l[28], QStringLiteral("LT;"));
     PlanType = 12;  // 白抜 with the roof: the walls are the outline pass's
     l = body();
-    EXPECT_EQ(l.size(), 6 + 1);
+    EXPECT_EQ(l.size(), 4 * 2 + 6 + 1);  // the wall's two caps and two sides, the hanging wall, SP1
     PlanType = 3;
     l = body(Gp4);
     ASSERT_EQ(l.size(), 2 + 8 + 1);

@@ -1,0 +1,227 @@
+// The wall bands: outlines of lone, joined and abutting walls, the clipping of
+// outline lines at reinforced-concrete columns, and the cutting of the
+// columns' own outlines where walls end in them.
+#include "shared/wall_bands/wall_bands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace shared::wall_bands {
+namespace {
+
+// 105 mm walls on a 1820 mm module: HalfWallUnits 48 / 1820 x 105.
+const double Hwu = 48.0 / 1820 * 105;
+const Policy P;
+
+std::vector<Seg> Outline(const std::vector<Wall>& walls, const std::vector<Column>& cols = {}) {
+    BandFloor f;
+    f.walls = walls;
+    f.columns = cols;
+    std::vector<Seg> out;
+    OutlineWalls(f, Hwu, P, [&](const Seg& s) { out.push_back(s); });
+    return out;
+}
+
+// A segment in either direction.
+bool Has(const std::vector<Seg>& v, Seg s) {
+    const Seg r{s.x2, s.y2, s.x1, s.y1};
+    return std::find(v.begin(), v.end(), s) != v.end() || std::find(v.begin(), v.end(), r) != v.end();
+}
+
+TEST(WallBands, LoneWallIsABox) {
+    const auto s = Outline({{0, 0, 1000, 0, 1}});
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_TRUE(Has(s, {-28, -28, -28, 28}));
+    EXPECT_TRUE(Has(s, {1028, -28, 1028, 28}));
+    EXPECT_TRUE(Has(s, {-28, -28, 1028, -28}));
+    EXPECT_TRUE(Has(s, {-28, 28, 1028, 28}));
+    // A zero-length wall has no sides.
+    EXPECT_TRUE(Outline({{5, 5, 5, 5, 1}}).empty());
+}
+
+TEST(WallBands, LCornerJoinsWithoutCaps) {
+    const auto s = Outline({{0, 0, 1000, 0, 1}, {0, 0, 0, 1000, 2}});
+    ASSERT_EQ(s.size(), 6u);  // two free caps, four sides
+    EXPECT_TRUE(Has(s, {28, 28, 1028, 28}));
+    EXPECT_TRUE(Has(s, {-28, -28, 1028, -28}));
+    EXPECT_TRUE(Has(s, {-28, -28, -28, 1028}));
+    EXPECT_TRUE(Has(s, {28, 28, 28, 1028}));
+    EXPECT_TRUE(Has(s, {1028, -28, 1028, 28}));
+    EXPECT_TRUE(Has(s, {-28, 1028, 28, 1028}));
+}
+
+TEST(WallBands, TeeAndCrossMeetAtTheirNeighbours) {
+    // T: three walls leave (0, 0) to +x, -x and +y.
+    const auto t = Outline({{0, 0, 1000, 0, 1}, {0, 0, -1000, 0, 2}, {0, 0, 0, 1000, 3}});
+    EXPECT_TRUE(Has(t, {28, 28, 1028, 28}));
+    EXPECT_TRUE(Has(t, {-28, 28, -1028, 28}));
+    EXPECT_TRUE(Has(t, {-28, 28, -28, 1028}));
+    EXPECT_TRUE(Has(t, {28, 28, 28, 1028}));
+    // The far side of the bar runs through: each half reaches (0, -28) from its own end.
+    EXPECT_TRUE(Has(t, {1028, -28, 0, -28}) || Has(t, {1028, -28, -28, -28}) || Has(t, {1028, -28, 28, -28}));
+    EXPECT_EQ(t.size(), 3u + 6u);  // three free caps, two sides each
+    // Cross: every side ends at a corner of the crossing square.
+    const auto c = Outline({{0, 0, 1000, 0, 1}, {0, 0, -1000, 0, 2}, {0, 0, 0, 1000, 3}, {0, 0, 0, -1000, 4}});
+    EXPECT_EQ(c.size(), 4u + 8u);
+    for (const Seg& s : {Seg{28, 28, 1028, 28}, Seg{28, -28, 1028, -28}, Seg{-28, 28, -1028, 28},
+                         Seg{-28, -28, -1028, -28}, Seg{28, 28, 28, 1028}, Seg{-28, 28, -28, 1028},
+                         Seg{28, -28, 28, -1028}, Seg{-28, -28, -28, -1028}})
+        EXPECT_TRUE(Has(c, s)) << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
+}
+
+TEST(WallBands, WallEndingOnAnotherSideIsFree) {
+    const auto s = Outline({{-1000, 0, 1000, 0, 1}, {0, 0, 0, 1000, 2}});
+    // The second wall starts on the first one's axis without sharing an end: capped.
+    EXPECT_TRUE(Has(s, {-28, -28, 28, -28}));
+    EXPECT_EQ(s.size(), 8u);
+}
+
+TEST(WallBands, ObliqueWallWithAJointStraightAboveItsPerpendicularPoint) {
+    // Two oblique walls in a V: the joint solver and the side test run on
+    // oblique axes without dividing by zero.
+    const auto s = Outline({{0, 0, 1000, 1000, 1}, {0, 0, 1000, -1000, 2}});
+    EXPECT_EQ(s.size(), 6u);
+}
+
+TEST(WallBands, EveryWallOfAJunctionIsSeen) {
+    // Twelve walls leave one point (more than a ten-wall junction list held):
+    // each gets its cap and both sides, the sides ending where they meet
+    // their neighbours'.
+    std::vector<Wall> walls;
+    const int16_t ends[12][2] = {{1000, 0}, {866, 500}, {500, 866}, {0, 1000}, {-500, 866}, {-866, 500},
+                                 {-1000, 0}, {-866, -500}, {-500, -866}, {0, -1000}, {500, -866}, {866, -500}};
+    for (int i = 0; i < 12; ++i) walls.push_back({0, 0, ends[i][0], ends[i][1], int16_t(i + 1)});
+    const auto s = Outline(walls);
+    EXPECT_EQ(s.size(), 36u);
+    // The two sides of the wall along +x start near the axis, between its neighbours.
+    int nearCentre = 0;
+    for (const Seg& g : s)
+        if (std::abs(g.x1) < 120 && std::abs(g.y1) < 120) ++nearCentre;
+    EXPECT_EQ(nearCentre, 24);
+}
+
+TEST(WallBands, ClippingAtColumns) {
+    const Column square{921, -79, 1079, 79, 16}, round{1000, 0, 79, 0, 17};
+    struct Case {
+        Seg in;
+        Column col;
+        bool kept;
+        Seg out;
+    } cases[] = {
+        {{0, 28, 1000, 28}, square, true, {0, 28, 921, 28}},
+        {{0, 28, 1000, 28}, round, true, {0, 28, 926, 28}},
+        {{900, 28, 1100, 28}, square, true, {900, 28, 1100, 28}},  // both ends outside: whole
+        {{950, 28, 1050, 28}, square, false, {0, 0, 0, 0}},        // both inside: deleted
+        {{1000, 28, 0, 28}, square, true, {921, 28, 0, 28}},       // the start inside
+        {{926, 28, 0, 28}, square, true, {926, 28, 0, 28}},        // the edge within 10 of the end
+        {{1000, 28, 1000, 500}, round, true, {1000, 79, 1000, 500}},
+    };
+    for (const Case& c : cases) {
+        Seg s = c.in;
+        EXPECT_EQ(ClipAtColumns(s, {c.col}, P), c.kept) << c.in.x1;
+        EXPECT_EQ(s, c.out) << c.in.x1 << " -> " << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
+    }
+    // A tangent line does not take the root of a negative number.
+    Seg t{1000, 79, 1000, 500};
+    EXPECT_TRUE(ClipAtColumns(t, {Column{1079, 0, 79, 0, 17}}, P));
+    // A column size from its element: 300 mm on the 1820 module.
+    const double hx = 300.0 / 1820 * 48;  // HasiraSize: the half size in canvas units
+    const Column c = ColumnOf(16, 1000, 0, hx, hx);
+    EXPECT_EQ(c.x1, 921);
+    EXPECT_EQ(c.y2, 79);
+    EXPECT_EQ(ColumnOf(17, 1000, 0, hx, hx).x2, 79);
+}
+
+TEST(WallBands, WallOutlinesStopAtAColumn) {
+    // A wall ending in the middle of a square column: the sides stop at its
+    // edge and the cap inside it is gone.
+    const auto s = Outline({{0, 0, 1000, 0, 1}}, {{921, -79, 1079, 79, 16}});
+    EXPECT_EQ(s.size(), 3u);
+    EXPECT_TRUE(Has(s, {-28, 28, 921, 28}));
+    EXPECT_TRUE(Has(s, {-28, -28, 921, -28}));
+}
+
+TEST(WallBands, RectColumnPieces) {
+    const Column col{921, -79, 1079, 79, 16};
+    const int16_t h = 28;
+    // No walls: the four sides.
+    EXPECT_EQ(RcRectPieces(col, {}, h, P).size(), 4u);
+    // A wall ending at the centre from -x: the left side opens, five lines.
+    const auto one = RcRectPieces(col, {{0, 0, 1000, 0, 1}}, h, P);
+    ASSERT_EQ(one.size(), 5u);
+    EXPECT_TRUE(Has(one, {921, -79, 921, -28}));
+    EXPECT_TRUE(Has(one, {921, 28, 921, 79}));
+    // A wall passing through without ending in it cuts nothing.
+    EXPECT_EQ(RcRectPieces(col, {{0, 0, 3000, 0, 1}}, h, P), RcRectPieces(col, {}, h, P));
+    // A wall of element 0 is not a wall.
+    EXPECT_EQ(RcRectPieces(col, {{0, 0, 1000, 0, 0}}, h, P).size(), 4u);
+    // A wall whose sides cross the left side once: that side is trimmed,
+    // keeping its longer part.
+    const auto trim = RcRectPieces(col, {{0, -79, 950, -79, 1}}, h, P);
+    EXPECT_EQ(trim.size(), 4u);
+    EXPECT_TRUE(Has(trim, {921, -51, 921, 79}));
+    // Two walls from opposite sides: six pieces.
+    EXPECT_EQ(RcRectPieces(col, {{0, 0, 1000, 0, 1}, {2000, 0, 1000, 0, 2}}, h, P).size(), 6u);
+}
+
+TEST(WallBands, RoundColumnArcs) {
+    const int16_t h = 28;
+    const double pi = P.pi;
+    // Whole circle without walls.
+    auto a = RcCircleArcs(1000, 0, 79, {}, h, P);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_DOUBLE_EQ(a[0].second, 2 * pi);
+    // A wall from the +x side: the cut runs through angle 0, one arc remains
+    // on the -x side.
+    a = RcCircleArcs(1000, 0, 79, {{2000, 0, 1000, 0, 1}}, h, P);
+    int live = 0;
+    for (const auto& [s, e] : a)
+        if (s != 0 || e != 0) {
+            ++live;
+            EXPECT_GT(s, 0.2);
+            EXPECT_LT(s, pi / 2);
+            EXPECT_GT(e, 3 * pi / 2);
+            EXPECT_LT(e, 2 * pi - 0.2);
+        }
+    EXPECT_EQ(live, 1);
+    // A wall from -x: one gap around angle pi.
+    a = RcCircleArcs(1000, 0, 79, {{0, 0, 1000, 0, 1}}, h, P);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_LT(a[0].second, pi);
+    EXPECT_GT(a[1].first, pi);
+    // A 120 mm round column with a 105 mm wall from -x ending inside it: the
+    // gap (about 122 degrees) is on the wall's side, not through angle 0.
+    const int16_t r = static_cast<int16_t>(std::lround(10 * 120.0 / 1820 * 48));
+    a = RcCircleArcs(1000, 0, r, {{0, 0, 975, 0, 1}}, h, P);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_DOUBLE_EQ(a[0].first, 0);
+    EXPECT_GT(a[0].second, pi / 2);
+    EXPECT_LT(a[0].second, pi);
+    EXPECT_GT(a[1].first, pi);
+    EXPECT_LT(a[1].first, 3 * pi / 2);
+    EXPECT_DOUBLE_EQ(a[1].second, 2 * pi);
+}
+
+TEST(WallBands, ArcCutRules) {
+    std::vector<std::pair<double, double>> arcs = {{0, 6}};
+    ArcCut(arcs, 1, 1);  // empty interval: nothing
+    EXPECT_EQ(arcs.size(), 1u);
+    ArcCut(arcs, 1, 2);
+    ASSERT_EQ(arcs.size(), 2u);
+    EXPECT_EQ(arcs[0], std::make_pair(0.0, 1.0));
+    EXPECT_EQ(arcs[1], std::make_pair(2.0, 6.0));
+    // A fifth arc has its place: the list grows.
+    ArcCut(arcs, 2.5, 3);
+    ArcCut(arcs, 3.5, 4);
+    ArcCut(arcs, 4.5, 5);
+    EXPECT_EQ(arcs.size(), 5u);
+    ArcCut(arcs, 0, 0.5);  // v inside: the arc's start moves
+    EXPECT_EQ(arcs[0], std::make_pair(0.5, 1.0));
+    ArcCut(arcs, 0.5, 1);  // the whole arc: deleted
+    EXPECT_EQ(arcs[0], std::make_pair(0.0, 0.0));
+}
+
+}  // namespace
+}  // namespace shared::wall_bands

@@ -1,0 +1,102 @@
+#pragma once
+// Walls drawn as bands ("白抜"): every wall of a floor becomes its two long
+// sides at half the wall thickness from its axis, mitred where walls meet at
+// a shared end point and capped at its free ends; the lines are cut back where
+// they run into a reinforced-concrete column, and the columns' own outlines
+// open where walls enter them. Everything works in PlanCoord (16-bit tenths
+// of a canvas unit); the caller receives plain segments and arcs and writes
+// them in its own commands (plot file, DXF work file, structural sheet).
+#include "shared/wall_bands/line_cross.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace shared::wall_bands {
+
+// What differs between the callers.
+struct Policy {
+    // The DXF conversion and the structural sheets keep their working points
+    // and angles in single precision; the paper plot in double.
+    bool single = false;
+    double pi = 3.14159;
+    // The tolerance of the column clipping and cutting (one canvas unit).
+    int16_t clipTolerance = 10;
+    // Rounds a working value as the caller keeps it.
+    double keep(double v) const { return single ? static_cast<double>(static_cast<float>(v)) : v; }
+};
+
+struct Seg {
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const Seg&) const = default;
+};
+
+struct Wall {
+    int16_t sx = 0, sy = 0, ex = 0, ey = 0;
+    int16_t element = 0;  // the element number (0: not a wall)
+};
+
+// A reinforced-concrete column: kind 16 the rectangle (x1, y1)-(x2, y2);
+// kind 17 the centre (x1, y1) and the radius in x2.
+struct Column {
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int16_t kind = 16;
+};
+
+// The walls and columns of one floor, every one of them (no list limit).
+struct BandFloor {
+    std::vector<Wall> walls;
+    std::vector<Column> columns;
+};
+
+// The column's rectangle or circle from its element: centre (x, y), half
+// sizes hx, hy in canvas units.
+Column ColumnOf(int16_t kind, int16_t x, int16_t y, double hx, double hy);
+
+// The outlines of every wall of the floor. halfWall is HalfWallUnits (half
+// the wall thickness in canvas units). Each finished line goes to `sink`,
+// already clipped at the columns; zero-length walls are skipped.
+using SegSink = std::function<void(const Seg&)>;
+void OutlineWalls(const BandFloor& floor, double halfWall, const Policy& policy, const SegSink& sink);
+
+// Cuts a segment back at every column (in list order); false when it is
+// deleted (it lay wholly inside a column). Only an end inside a column moves.
+bool ClipAtColumns(Seg& seg, const std::vector<Column>& columns, const Policy& policy);
+
+// ---- The pieces of the outline pass, for tests and the other callers ----
+
+struct PtD {
+    double x = 0, y = 0;
+};
+// Rule F: the two points at distance h across the axis through (px, py);
+// the first has the smaller x (smaller y for a level axis).
+std::pair<PtD, PtD> PerpPoints(double px, double py, double x1, double y1, double x2, double y2, double h);
+// The direction of (gx, gy) in [0, 2pi), pi of the policy.
+double DirAngle(double gx, double gy, double pi);
+// Rule S: whether theta lies in the sector between the sorted neighbours
+// with angles a (A) and b (B); `wrap` when A is the last sorted entry.
+bool SectorTest(double a, double b, double theta, bool wrap, double pi);
+
+// ---- Reinforced-concrete columns ----
+
+// The outline pieces of a rectangular column (xmin, ymin)-(xmax, ymax) left
+// after cutting out every wall that ends in it; h the half wall thickness.
+std::vector<Seg> RcRectPieces(const Column& rect, const std::vector<Wall>& walls, int16_t h, const Policy& policy);
+// The arcs (start, end radians, plan axes) of a round column left after the
+// cuts; deleted arcs are (0, 0).
+std::vector<std::pair<double, double>> RcCircleArcs(int16_t cx, int16_t cy, int16_t r, const std::vector<Wall>& walls,
+                                                    int16_t h, const Policy& policy);
+
+// The steps of the column cutting.
+double VecAngle(double dx, double dy, double pi);
+// Two points at distance d from A across AB, the smaller coordinate first.
+std::pair<PtD, PtD> OffsetPts(PtD a, PtD b, double d, int16_t tol);
+// The outline of a wall lengthened by h at both ends: edge 1 the first cap,
+// 2 a long side, 3 the second cap, 4 the other long side.
+std::array<Seg, 4> WallRect(const Wall& w, int16_t h, const Policy& policy);
+// Removes [u, v] from the arc list.
+void ArcCut(std::vector<std::pair<double, double>>& arcs, double u, double v);
+
+}  // namespace shared::wall_bands
