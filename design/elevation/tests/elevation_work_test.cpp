@@ -1,0 +1,245 @@
+// The phases of the elevation generator: turning, heights, roof faces and
+// roof lines, the exterior filter, emission and the wall phase.
+#include "design/elevation/elevation_work.h"
+
+#include "base/run_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace design::elevation {
+namespace {
+
+TEST(ElevationTurn, PointsAndSegments) {
+    struct Case {
+        int face;
+        float h, d;
+    } pts[] = {{1, 1000, 9000}, {2, 2000, 5500}, {3, 10200, 6000}, {4, 5500, 15000}};
+    for (const auto& c : pts) {
+        const FacePoint p = TurnPoint(c.face, 1000, 2000);
+        EXPECT_EQ(p.h, c.h) << c.face;
+        EXPECT_EQ(p.d, c.d) << c.face;
+    }
+    struct Seg {
+        int face, kind;
+        int16_t x1, y1, x2, y2;
+        FaceSeg want;
+    } segs[] = {
+        {1, 1, 1000, 2000, 3000, 2000, {1000, 9000, 3000, 9000}},
+        {3, 1, 1000, 2000, 3000, 2000, {8200, 6000, 10200, 6000}},
+        {2, 1, 1000, 2000, 1000, 5000, {2000, 5500, 5000, 5500}},
+        {4, 1, 1000, 2000, 1000, 5000, {2500, 15000, 5500, 15000}},
+        {1, 3, 1200, 3400, 5000, 5000, {1200, 7600, 1200, 7600}},   // a column is its first point
+        {1, 0, 1200, 3400, 1200, 5000, {1200, 7600, 1200, 6000}},   // end-on: order kept
+    };
+    for (const auto& c : segs) {
+        const FaceSeg s = PlanSegTurn(c.face, c.kind, c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(std::tie(s.h1, s.d1, s.h2, s.d2), std::tie(c.want.h1, c.want.d1, c.want.h2, c.want.d2)) << c.face;
+    }
+    try {
+        PlanSegTurn(2, 1, 30000, 0, 30000, 0);
+        FAIL() << "no overflow";
+    } catch (const base::RunError& e) {
+        EXPECT_EQ(e.number(), 6);
+    }
+}
+
+TEST(ElevationTurn, FloorLevels) {
+    EXPECT_NEAR(HeightZ(500, 1820), 5886.26, 0.01);
+    EXPECT_NEAR(HeightZ(3500, 1820), 4303.85, 0.01);
+    EXPECT_NEAR(HeightZ(6500, 1820), 2721.43, 0.01);
+}
+
+RoofPlanCopy Roof(std::vector<std::array<int16_t, 7>> lines, int faceNumberNext) {
+    RoofPlanCopy r;
+    r.lines.assign(lines.size() + 1, {});
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (int f = 0; f < 7; ++f) r.lines[i + 1][f + 1] = lines[i][f];
+    r.lineNext = int(lines.size()) + 1;
+    r.faces.assign(1, {});
+    r.faceNumberNext = faceNumberNext;
+    return r;
+}
+
+TEST(ElevationRoof, ChainsFacesIntoPolygons) {
+    // Face 1: a rectangle in mixed order and direction; face 3 too, with a 29 gap.
+    RoofPlanCopy roof = Roof({{1000, 1000, 5000, 3000, 1000, 5000, 101},
+                              {3000, 2000, 4000, 3000, 1000, 5000, 104},
+                              {1000, 2000, 4000, 3000, 2000, 4000, 103},
+                              {1000, 1000, 5000, 1000, 2000, 4000, 102},
+                              {5000, 1000, 5000, 7000, 1000, 5000, 301},
+                              {7029, 1000, 5000, 7000, 3000, 4000, 304},
+                              {7000, 3000, 4000, 5000, 1000, 5000, 302}},
+                             4);
+    RoofWork work;
+    std::vector<int16_t> face, kind;
+    RoofFaceChain(roof, work, face, kind);
+    EXPECT_EQ(work.count[1], 4);
+    EXPECT_EQ(work.number[1], 1);
+    EXPECT_EQ(work.verts[1][1], (Pt3{3000, 1000, 5000}));
+    EXPECT_EQ(work.verts[1][2], (Pt3{1000, 1000, 5000}));
+    EXPECT_EQ(work.verts[1][3], (Pt3{1000, 2000, 4000}));
+    EXPECT_EQ(work.verts[1][4], (Pt3{3000, 2000, 4000}));
+    EXPECT_EQ(work.count[2], 0);  // no lines
+    // Face 3 comes back 29 from its start: that near-copy is one more vertex.
+    EXPECT_EQ(work.count[3], 4);
+    EXPECT_EQ(work.verts[3][4], (Pt3{7029, 1000, 5000}));
+    EXPECT_EQ(kind[2], 4);
+    EXPECT_EQ(face[6], 3);
+    EXPECT_EQ(work.polyNext, 4);
+
+    // A 30 gap ends the face with the vertices found so far.
+    RoofPlanCopy gap = Roof({{0, 0, 5000, 1000, 0, 5000, 101}, {1000, 0, 5000, 1000, 1000, 5000, 101},
+                             {1000, 1030, 5000, 0, 0, 5000, 101}},
+                            2);
+    RoofWork w2;
+    RoofFaceChain(gap, w2, face, kind);
+    EXPECT_EQ(w2.count[1], 3);  // line 1, then line 3 to its far end; line 2 is 30 away
+}
+
+TEST(ElevationRoof, LineMergeDuplicatesAndMarkedLines) {
+    RoofPlanCopy roof = Roof({{1000, 2000, 5000, 3000, 2000, 5000, 101},
+                              {1020, 2030, 5010, 2990, 1980, 5000, 101},
+                              {1000, 2000, 5000, 3040, 2000, 5000, 101},
+                              {3000, 2000, 5000, 1000, 2000, 5000, 101}},
+                             2);
+    std::vector<int16_t> face(6, 1), kind(6, 1);
+    face[0] = 0;
+    // Three used roof-face records of faces 1, 2, 3 and an empty one.
+    roof.faces.assign(5, {});
+    for (int i = 1; i <= 3; ++i) roof.faces[i] = {0, 10, 20, 30, 40, 50, 60, int16_t(i), 1, 0};
+    roof.faceNext = 5;
+    RoofWork work;
+    RoofLineMerge(roof, work, face);
+    // Line 2 is removed as a copy of line 1; 40 apart stays; reversed stays.
+    EXPECT_EQ(work.markedLineStart, 4);
+    EXPECT_EQ(work.lines[2][3], 3040);
+    EXPECT_EQ(work.lines[4][6], 109);
+    EXPECT_EQ(work.lines[5][6], 209);
+    EXPECT_EQ(work.lines[6][6], 309);
+    EXPECT_EQ(work.lineNext, 7);
+}
+
+PlanCopy Box() {
+    PlanCopy p;
+    p.floors = 1;
+    p.module = 1820;
+    p.foundation = 500;
+    p.eaves = {0, 3000, 6000, 0, 0, 0};
+    // Outer walls of 1920 x 2880 at (1000, 1000); a partition at x = 1960.
+    p.elements[1] = {{},
+                     {0, 1000, 1000, 2920, 1000, 1},
+                     {0, 2920, 1000, 2920, 3880, 1},
+                     {0, 1000, 3880, 2920, 3880, 1},
+                     {0, 1000, 1000, 1000, 3880, 1},
+                     {0, 1960, 1000, 1960, 3880, 1},
+                     {0, 1500, 2000, 1500, 2000, 3},     // column inside
+                     {0, 3500, 2000, 3500, 2000, 3}};    // free-standing column
+    p.rooms[1] = {{}, {0, 1000, 1000, 1960, 3880, 1, 0, 0, 1}, {0, 1960, 1000, 2920, 3880, 1, 0, 0, 2}};
+    return p;
+}
+
+TEST(ElevationFilter, PartitionsAndInnerColumnsDropped) {
+    PlanCopy p = Box();
+    ExteriorFilter(p, 1);
+    std::vector<int> kinds;
+    for (size_t e = 1; e < p.elements[1].size(); ++e) kinds.push_back(p.elements[1][e][5]);
+    EXPECT_EQ(kinds, (std::vector<int>{1, 1, 1, 1, 0, 0, 3}));
+    // A porch next to a wall is no indoor room; a triangular room is.
+    PlanCopy q = Box();
+    q.rooms[1][2][5] = 6;
+    ExteriorFilter(q, 1);
+    EXPECT_EQ(q.elements[1][5][5], 1);
+    EXPECT_TRUE(InTriangle(0, 0, 100, 0, 0, 100, 0, 0));
+    EXPECT_FALSE(InTriangle(0, 0, 100, 0, 0, 100, 0, 100));  // the third vertex
+    EXPECT_TRUE(InTriangle(0, 0, 100, 0, 0, 100, 20, 20));
+    EXPECT_FALSE(InTriangle(0, 0, 100, 0, 0, 100, 60, 60));
+    // A sliding door set on a side with no fitting height is dropped.
+    PlanCopy r = Box();
+    r.elements[1].push_back({0, 5000, 5000, 6000, 5000, 2, 10000, 0, 0});
+    ExteriorFilter(r, 1);
+    EXPECT_EQ(r.elements[1].back()[5], 0);
+}
+
+TEST(ElevationEmit, ElementsSetBackBandAndCentring) {
+    hl::Policy pol = ElevationPolicy();
+    hl::Scene s(pol);
+    s.AppendLine({1000, 0, 4000, 1000, 0, 6000, 1});     // left wall edge
+    s.AppendLine({3000, 0, 4000, 3000, 0, 6000, 1});     // right wall edge
+    s.AppendLine({1000, 0, 5886, 3000, 0, 5886, 100});   // level line
+    s.AppendLine({1500, 0, 4000, 1504, 0, 4004, 1});     // shorter than 5: left out
+    s.AppendLine({1500, 0, 4000, 1505, 0, 4000, 10});    // 5 long, kind 10
+    s.AppendLine({1500, 0, 4000, 1600, 0, 4000, 0});     // deleted
+    FaceOutput out;
+    int16_t top = -2970, k100 = 0;
+    EmitFace(s, out, top, k100);
+    // 4 lines, 2 set-back lines, 7 band lines.
+    ASSERT_EQ(out.next, 14);
+    const int shift = 5600 - 2000;
+    EXPECT_EQ(out.elements[1], (std::array<int16_t, 5>{int16_t(1000 + shift), 4000, int16_t(1000 + shift), 5886, 1}));
+    EXPECT_EQ(out.elements[4][4], 10);
+    EXPECT_EQ(out.elements[5], (std::array<int16_t, 5>{int16_t(1025 + shift), 5886, int16_t(1025 + shift), 6000, 1}));
+    EXPECT_EQ(out.elements[6], (std::array<int16_t, 5>{int16_t(2975 + shift), 5886, int16_t(2975 + shift), 6000, 1}));
+    EXPECT_EQ(out.elements[7], (std::array<int16_t, 5>{int16_t(900 + shift), 6150, int16_t(3100 + shift), 6150, 1}));
+    EXPECT_EQ(out.elements[13][1], 6210);
+    EXPECT_EQ(top, -2970);
+
+    // Nothing to emit: the face stays empty.
+    hl::Scene empty(pol);
+    FaceOutput none;
+    EmitFace(empty, none, top, k100);
+    EXPECT_EQ(none.next, 1);
+
+    // A full face: the count never passes one past the table.
+    hl::Scene full(pol);
+    for (int i = 0; i < 1600; ++i) full.AppendLine({int16_t(i), 0, 100, int16_t(i), 0, 300, 1});
+    full.AppendLine({0, 0, 5000, 2000, 0, 5000, 100});
+    FaceOutput many;
+    EmitFace(full, many, top, k100);
+    EXPECT_EQ(many.next, kFaceElements + 1);
+    EXPECT_EQ(top, -2970);  // nothing above -2970
+    hl::Scene high(pol);
+    high.AppendLine({0, 0, -3100, 100, 0, -3000, 1});
+    FaceOutput one;
+    EmitFace(high, one, top, k100);
+    EXPECT_EQ(top, -3100);
+}
+
+TEST(ElevationWalls, BoxFaceWallsColumnAndGroundLine) {
+    PlanCopy p = Box();
+    ExteriorFilter(p, 1);
+    hl::Policy pol = ElevationPolicy();
+    hl::Scene s(pol);
+    FaceContext ctx;
+    ctx.face = 1;
+    FaceWallScan(s, ctx, p);
+    // Face 1 looks at the wall at y = 3880; the wall at y = 1000 lies behind
+    // the rooms' front edge and is left out, the side walls are end-on.
+    int walls = 0, ground = 0;
+    for (int i = 1; i < s.polyNext; ++i) {
+        const hl::Polygon& q = s.polys[i];
+        if (q.v[1][0] == -10000) ++ground;
+        else ++walls;
+    }
+    EXPECT_EQ(ground, 1);
+    EXPECT_EQ(walls, 2);  // the front wall and the column
+    // Column of 64 units: edges at 3500 +- 32.
+    bool left = false, right = false;
+    int level = 0;
+    for (int i = 1; i < s.lineNext; ++i) {
+        const hl::Line& L = s.lines[i];
+        if (L.kind == 101 && L.h1 == 3468 && L.h2 == 3468) left = true;
+        if (L.kind == 101 && L.h1 == 3532) right = true;
+        if (L.kind == 100) {
+            ++level;
+            EXPECT_EQ(L.z1, 5886);
+        }
+    }
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(right);
+    EXPECT_EQ(level, 1);
+}
+
+}  // namespace
+}  // namespace design::elevation
