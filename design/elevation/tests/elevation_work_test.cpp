@@ -243,3 +243,129 @@ TEST(ElevationWalls, BoxFaceWallsColumnAndGroundLine) {
 
 }  // namespace
 }  // namespace design::elevation
+
+namespace design::elevation {
+namespace {
+
+PlanCopy OneFloor(std::vector<std::array<int16_t, 10>> elems) {
+    PlanCopy p;
+    p.floors = 1;
+    p.module = 1820;
+    p.foundation = 500;
+    p.eaves = {0, 3000, 0, 0, 0, 0};
+    p.elements[1].assign(1, {});
+    for (auto& e : elems) p.elements[1].push_back(e);
+    p.rooms[1].assign(1, {});
+    return p;
+}
+
+int EdgeLinesAt(int16_t h, const PlanCopy& p) {
+    hl::Policy pol = ElevationPolicy();
+    hl::Scene s(pol);
+    FaceContext ctx;
+    FaceWallScan(s, ctx, p);
+    int n = 0;
+    for (int i = 1; i < s.lineNext; ++i)
+        if (s.lines[i].kind == 101 && s.lines[i].h1 == h && s.lines[i].h2 == h) ++n;
+    return n;
+}
+
+TEST(ElevationWalls, WallEndsByDirection) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<int16_t, 10>> elems;
+        int lines;  // at h = 2000 on face 1
+    } cases[] = {
+        {"free end", {{0, 1000, 1000, 2000, 1000, 1}}, 1},
+        {"straight run", {{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 3000, 1000, 1}}, 0},
+        {"corner", {{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2000, 0, 1}}, 1},
+        {"slopes 1.00 and 1.05", {{0, 1000, 1000, 2000, 2000, 1}, {0, 2000, 2000, 3000, 3050, 1}}, 0},
+        {"slopes 1.0 and 1.2", {{0, 1000, 1000, 2000, 2000, 1}, {0, 2000, 2000, 3000, 3200, 1}}, 1},
+        {"oblique against square", {{0, 1000, 1000, 2000, 2000, 1}, {0, 2000, 2000, 3000, 2000, 1}}, 1},
+        {"hanging wall does not join", {{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 3000, 1000, 8}}, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EdgeLinesAt(2000, OneFloor(c.elems)), c.lines) << c.name;
+}
+
+// The wall polygons of one floor under a level roof polygon at roofZ.
+std::vector<hl::Polygon> WallPolygons(const PlanCopy& p, int16_t roofZ) {
+    static hl::Policy pol = ElevationPolicy();
+    hl::Scene s(pol);
+    s.AppendPolygon({{0, 0, roofZ}, {9000, 0, roofZ}, {9000, 20000, roofZ}, {0, 20000, roofZ}}, 0);
+    hl::PolyPlaneSet(s, 1);
+    FaceContext ctx;
+    ctx.roofPolyTo = 1;
+    ctx.stagePolyEnd = 2;
+    FaceWallScan(s, ctx, p);
+    std::vector<hl::Polygon> out;
+    for (int i = 2; i < s.polyNext; ++i)
+        if (s.polys[i].v[1][0] != -10000) out.push_back(s.polys[i]);
+    return out;
+}
+
+TEST(ElevationWalls, TopsUnderTheRoofAndMerges) {
+    const PlanCopy one = OneFloor({{0, 1000, 1000, 3000, 1000, 1}});
+    // Eaves level 4303.85: a roof 500 above gives a top 470 above; 1000 above is too far.
+    EXPECT_EQ(WallPolygons(one, 3804)[0].v[1][2], 3834);
+    EXPECT_EQ(WallPolygons(one, 3304)[0].v[1][2], 4304);
+    // Two walls at one depth 29 apart merge into one polygon; 30 apart stay two.
+    EXPECT_EQ(WallPolygons(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2029, 1000, 3000, 1000, 1}}), 3804).size(), 1u);
+    EXPECT_EQ(WallPolygons(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2030, 1000, 3000, 1000, 1}}), 3804).size(), 2u);
+    // A wall seen end-on gives no polygon.
+    EXPECT_TRUE(WallPolygons(OneFloor({{0, 1000, 1000, 1000, 3000, 1}}), 3804).empty());
+}
+
+TEST(ElevationWalls, RoomsHideWhatLiesBehindTheirFront) {
+    PlanCopy p = OneFloor({{0, 1000, 1000, 3000, 1000, 1}, {0, 1000, 3000, 3000, 3000, 1}, {0, 4000, 1000, 4000, 1000, 3}});
+    p.rooms[1].push_back({0, 1000, 1000, 3000, 3000, 1, 0, 0, 1});
+    hl::Policy pol = ElevationPolicy();
+    hl::Scene s(pol);
+    FaceContext ctx;
+    FaceWallScan(s, ctx, p);
+    int level = 0;
+    for (int i = 1; i < s.lineNext; ++i)
+        if (s.lines[i].kind == 100) {
+            ++level;
+            EXPECT_EQ(s.lines[i].d1, 8000);  // the front wall at y = 3000
+        }
+    EXPECT_EQ(level, 1);
+    // A porch hides nothing.
+    p.rooms[1][1][5] = 6;
+    hl::Scene t(pol);
+    FaceWallScan(t, ctx, p);
+    level = 0;
+    for (int i = 1; i < t.lineNext; ++i) level += t.lines[i].kind == 100;
+    EXPECT_EQ(level, 2);
+}
+
+TEST(ElevationLoad, ShortLinesDroppedAndPolygonsTurned) {
+    RoofWork w;
+    w.lines[1] = {1000, 2000, 500, 1000, 2600, 500, 1};  // zero length on face 1
+    w.lines[2] = {1000, 2000, 500, 1000, 2600, 500, 2};  // kept for its kind
+    w.lines[3] = {1000, 2000, 500, 1029, 2000, 529, 1};  // 29 and 29: dropped
+    w.lines[4] = {1030, 2000, 500, 1000, 2000, 529, 1};  // 30: kept, ends exchanged
+    w.lineNext = 5;
+    w.verts[1][1] = {1000, 2000, 100};
+    w.verts[1][2] = {2000, 2000, 100};
+    w.verts[1][3] = {2000, 3000, 200};
+    w.count[1] = 3;
+    w.number[1] = 1;
+    w.polyNext = 3;  // polygon 2 has no vertices
+    hl::Policy pol = ElevationPolicy();
+    hl::Scene s(pol);
+    EXPECT_EQ(LoadFace(1, w, s), 3);
+    EXPECT_EQ(s.lineNext, 3);
+    EXPECT_EQ(s.lines[2].h1, 1000);
+    EXPECT_EQ(s.lines[2].z1, 529);
+    EXPECT_EQ(s.polys[1].count, 3);
+    EXPECT_EQ(s.polys[1].nearest, 8000);
+    EXPECT_EQ(s.polys[2].count, 0);
+    EXPECT_EQ(s.polyNext, 3);
+    hl::Scene s2(pol);
+    LoadFace(2, w, s2);
+    EXPECT_EQ(s2.lineNext, 3);  // on face 2 the first line has an h extent of 600, the last two none
+    EXPECT_EQ(s2.lines[1].h2 - s2.lines[1].h1, 600);
+}
+
+}  // namespace
+}  // namespace design::elevation
