@@ -128,6 +128,7 @@ struct FaceContext {
 void FacePlanePass(hl::Scene& scene, const FaceContext& ctx, int from);
 
 // The wall phase of a face over all floors of the plan.
-void FaceWallScan(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan);
+// Each element is one step of the trap when one is given.
+void FaceWallScan(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap = nullptr);
 
 }  // namespace design::elevation

@@ -160,7 +160,8 @@ BuiltFaces BuildFaces(const StageData& data, base::Trap* trap,
         if (!step([&] { ctx.lineDrop = LoadFace(face, data.roof, scene); })) return built;
         ctx.lineLoaded = scene.lineNext;
         if (!step([&] { FacePlanePass(scene, ctx, 1); })) return built;
-        if (!step([&] { FaceWallScan(scene, ctx, data.plan); })) return built;
+        FaceWallScan(scene, ctx, data.plan, trap);
+        if (trap && trap->left()) return built;
         if (!step([&] { FacePlanePass(scene, ctx, std::max(ctx.stagePolyEnd - 1, 1)); })) return built;
         if (!hl::HiddenLinePass(scene, trap)) return built;
         int16_t top = -2970;

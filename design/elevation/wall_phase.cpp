@@ -4,8 +4,10 @@
 #include "design/elevation/elevation_work.h"
 
 #include "base/numbers.h"
+#include "base/run_error.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace design::elevation {
@@ -18,7 +20,8 @@ struct Q3 {
 
 class WallPhase {
 public:
-    WallPhase(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan) : s_(scene), ctx_(ctx), plan_(plan) {}
+    WallPhase(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap)
+        : s_(scene), ctx_(ctx), plan_(plan), trap_(trap) {}
     void Run();
 
 private:
@@ -36,10 +39,13 @@ private:
     void ColumnDraw(int halfH, int halfD);
     void WallTopPass();
     void GroundSpanMerge();
+    bool Step(const std::function<void()>& body);
 
     hl::Scene& s_;
     const FaceContext& ctx_;
     const PlanCopy& plan_;
+    base::Trap* trap_;
+    bool left_ = false;
     int floor_ = 1;
     double topZ_ = 0, baseZ_ = 0, levelZ_ = 0;
     int16_t lineZ_ = 0;
@@ -378,25 +384,39 @@ void WallPhase::Run() {
         for (size_t e = 1; e < elems.size(); ++e) {
             const auto& E = elems[e];
             if (E[5] < 1) continue;
-            const int kind = E[5] % 100;
-            const FaceSeg t = PlanSegTurn(ctx_.face, kind, E[1], E[2], E[3], E[4]);
-            eh1_ = t.h1, ed1_ = t.d1, eh2_ = t.h2, ed2_ = t.d2;
-            if (HiddenByRoom(int(e))) continue;
-            const bool bay = (E[5] / 100) % 10 == 3;
-            if (kind != 8 && kind <= 18 && (bay || (eh1_ != eh2_ && kind != 18)) && walls_.size() < 99)
-                walls_.push_back({eh1_, ed1_, eh2_, ed2_, static_cast<int16_t>(e), 0, 0});
-            ElemRoute(int(e));
+            // One step per element: a failure skips the element.
+            auto body = [&] {
+                const int kind = E[5] % 100;
+                const FaceSeg t = PlanSegTurn(ctx_.face, kind, E[1], E[2], E[3], E[4]);
+                eh1_ = t.h1, ed1_ = t.d1, eh2_ = t.h2, ed2_ = t.d2;
+                if (HiddenByRoom(int(e))) return;
+                const bool bay = (E[5] / 100) % 10 == 3;
+                if (kind != 8 && kind <= 18 && (bay || (eh1_ != eh2_ && kind != 18)) && walls_.size() < 99)
+                    walls_.push_back({eh1_, ed1_, eh2_, ed2_, static_cast<int16_t>(e), 0, 0});
+                ElemRoute(int(e));
+            };
+            if (!Step(body)) return;
         }
-        WallTopPass();
+        if (!Step([&] { WallTopPass(); })) return;
     }
-    WallPolyAdd({-10000, 10, 6150}, {20000, 10, 6150}, {20000, 10, 8600}, {-10000, 10, 8600});
-    GroundSpanMerge();
+    if (!Step([&] { WallPolyAdd({-10000, 10, 6150}, {20000, 10, 6150}, {20000, 10, 8600}, {-10000, 10, 8600}); })) return;
+    Step([&] { GroundSpanMerge(); });
+}
+
+bool WallPhase::Step(const std::function<void()>& body) {
+    if (!trap_) {
+        body();
+        return true;
+    }
+    if (trap_->step(body)) return true;
+    left_ = trap_->left();
+    return !left_;
 }
 
 }  // namespace
 
-void FaceWallScan(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan) {
-    WallPhase(scene, ctx, plan).Run();
+void FaceWallScan(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap) {
+    WallPhase(scene, ctx, plan, trap).Run();
 }
 
 }  // namespace design::elevation
