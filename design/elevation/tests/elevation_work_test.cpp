@@ -398,3 +398,81 @@ TEST(ElevationWalls, AFailingElementIsOneSkippedStep) {
 
 }  // namespace
 }  // namespace design::elevation
+
+namespace design::elevation {
+namespace {
+
+TEST(ElevationRoof, TwelveLinesKeepNineVertices) {
+    // A twelve-sided face walked corner to corner.
+    std::vector<std::array<int16_t, 7>> lines;
+    std::vector<Pt3> pts;
+    for (int k = 0; k < 12; ++k) {
+        const double a = k * 3.14159 * 2 / 12;
+        pts.push_back({int16_t(5000 + std::lround(2000 * std::cos(a))), int16_t(5000 + std::lround(2000 * std::sin(a))), 4000});
+    }
+    for (int k = 0; k < 12; ++k) {
+        const Pt3& a = pts[k];
+        const Pt3& b = pts[(k + 1) % 12];
+        lines.push_back({a[0], a[1], a[2], b[0], b[1], b[2], 101});
+    }
+    RoofPlanCopy roof = Roof(lines, 2);
+    RoofWork work;
+    std::vector<int16_t> face, kind;
+    RoofFaceChain(roof, work, face, kind);
+    EXPECT_EQ(work.count[1], 9);
+    EXPECT_EQ(work.verts[1][1], pts[1]);
+    EXPECT_EQ(work.verts[1][2], pts[0]);
+    EXPECT_EQ(work.verts[1][10], pts[2]);  // the last vertex reached before closing
+}
+
+TEST(ElevationWalls, GroundSpansJoinedAlongTheFront) {
+    auto levelLines = [](const PlanCopy& p) {
+        hl::Policy pol = ElevationPolicy();
+        hl::Scene s(pol);
+        FaceContext ctx;
+        FaceWallScan(s, ctx, p);
+        std::vector<std::array<int16_t, 2>> out;
+        for (int i = 1; i < s.lineNext; ++i)
+            if (s.lines[i].kind == 100) out.push_back({s.lines[i].h1, s.lines[i].h2});
+        return out;
+    };
+    // Wall, opening, wall: one line over the whole front.
+    EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2}, {0, 2500, 1000, 4000, 1000, 1}})),
+              (std::vector<std::array<int16_t, 2>>{{1000, 4000}}));
+    // A gap of 30 keeps two lines; 29 joins.
+    EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2030, 1000, 4000, 1000, 1}})).size(), 2u);
+    EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2029, 1000, 4000, 1000, 1}})).size(), 1u);
+    // Upper floors record no span.
+    PlanCopy two = OneFloor({});
+    two.floors = 2;
+    two.eaves[2] = 6000;
+    two.elements[2] = {{}, {0, 1000, 1000, 2000, 1000, 1}};
+    EXPECT_TRUE(levelLines(two).empty());
+}
+
+TEST(ElevationFilter, ProbeDirections) {
+    // A steep wall is probed left and right of its middle (ends 29 apart in x)
+    // or across its slope (30 apart): with rooms on both sides it is dropped.
+    for (int dx : {29, 30}) {
+        PlanCopy p = OneFloor({{0, 2000, 1000, int16_t(2000 + dx), 3000, 1}});
+        p.rooms[1].push_back({0, 1000, 1000, 2010, 3000, 1, 0, 0, 1});
+        p.rooms[1].push_back({0, 2010, 1000, 3000, 3000, 1, 0, 0, 2});
+        ExteriorFilter(p, 1);
+        EXPECT_EQ(p.elements[1][1][5], 0) << dx;
+    }
+    // Probes exactly on a rectangle's edge count as inside.
+    PlanCopy q = OneFloor({{0, 1000, 2000, 2000, 2000, 1}});
+    q.rooms[1].push_back({0, 1000, 1950, 2000, 2050, 1, 0, 0, 1});
+    ExteriorFilter(q, 1);
+    EXPECT_EQ(q.elements[1][1][5], 0);
+    // A column 50 from a room along an axis is dropped; 51 stays.
+    for (int off : {50, 51}) {
+        PlanCopy c = OneFloor({{0, int16_t(3000 + off), 2000, 0, 0, 3}});
+        c.rooms[1].push_back({0, 1000, 1000, 3000, 3000, 1, 0, 0, 1});
+        ExteriorFilter(c, 1);
+        EXPECT_EQ(c.elements[1][1][5], off == 50 ? 0 : 3) << off;
+    }
+}
+
+}  // namespace
+}  // namespace design::elevation
