@@ -230,6 +230,33 @@ void ExteriorFilter(PlanCopy& plan, int floor) {
     }
 }
 
+void PorchOutlines(PlanCopy& plan, int floor) {
+    auto& rooms = plan.rooms[floor];
+    auto& elems = plan.elements[floor];
+    const double limit = 1500.0 / std::max(plan.floors, 1);
+    for (size_t r = 1; r < rooms.size(); ++r) {
+        auto& R = rooms[r];
+        if (R[5] == 19) R[5] = 0;
+        if (R[5] != 6 && R[5] != 18) continue;
+        const int16_t kind = R[5] == 6 ? 19 : 18;
+        auto add = [&](int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+            if (double(elems.size()) > limit) return;
+            elems.push_back({0, x1, y1, x2, y2, kind, 0, 0, 0, 0});
+        };
+        const int16_t a = R[1], b = R[2], c = R[3], d = R[4];
+        if (R[8] < 10000) {
+            add(a, b, c, b);
+            add(c, b, c, d);
+            add(a, d, c, d);
+            add(a, b, a, d);
+        } else {
+            add(a, b, c, d);
+            add(c, d, R[6], R[7]);
+            add(a, b, R[6], R[7]);
+        }
+    }
+}
+
 // ---- Second stage: load, planes, emission ----
 
 hl::Policy ElevationPolicy() {

@@ -92,6 +92,10 @@ struct PlanCopy {
 
 // Drops interior walls, openings and columns (field 5 = 0) of one floor.
 void ExteriorFilter(PlanCopy& plan, int floor);
+// Appends the outline edges of porches (kind 19) and verandas (18) of one
+// floor as elements, while the floor's next free index is at most 1500 /
+// floors; bay-window rooms are taken out (type 0).
+void PorchOutlines(PlanCopy& plan, int floor);
 // Point in triangle T1 T2 T3 (T3 itself is outside).
 bool InTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float ax, float ay);
 

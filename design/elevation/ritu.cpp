@@ -132,6 +132,8 @@ void RituNew() {
     if (!trap.step([&] { RoofLineMerge(roof, data.roof, lineFace); })) return;
     for (int f = 1; f <= std::min(floors, 5); ++f)
         if (!trap.step([&] { ExteriorFilter(data.plan, f); })) return;
+    for (int f = 1; f <= std::min(floors, 5); ++f)
+        if (!trap.step([&] { PorchOutlines(data.plan, f); })) return;
     data.ready = true;
     DrawingKind = 1;
 }

@@ -476,3 +476,35 @@ TEST(ElevationFilter, ProbeDirections) {
 
 }  // namespace
 }  // namespace design::elevation
+
+namespace design::elevation {
+namespace {
+
+TEST(ElevationFilter, PorchAndVerandaOutlines) {
+    PlanCopy p = OneFloor({});
+    p.floors = 3;
+    p.rooms[1].push_back({0, 1000, 4000, 2000, 4500, 6, 0, 0, 1});          // porch
+    p.rooms[1].push_back({0, 3000, 4000, 4000, 4000, 18, 3000, 4500, 10001});  // triangular veranda
+    p.rooms[1].push_back({0, 5000, 4000, 5200, 4200, 19, 0, 0, 1});         // bay window
+    PorchOutlines(p, 1);
+    const auto& E = p.elements[1];
+    ASSERT_EQ(E.size(), 8u);
+    EXPECT_EQ(E[1], (std::array<int16_t, 10>{0, 1000, 4000, 2000, 4000, 19}));
+    EXPECT_EQ(E[2], (std::array<int16_t, 10>{0, 2000, 4000, 2000, 4500, 19}));
+    EXPECT_EQ(E[3], (std::array<int16_t, 10>{0, 1000, 4500, 2000, 4500, 19}));
+    EXPECT_EQ(E[4], (std::array<int16_t, 10>{0, 1000, 4000, 1000, 4500, 19}));
+    EXPECT_EQ(E[5], (std::array<int16_t, 10>{0, 3000, 4000, 4000, 4000, 18}));
+    EXPECT_EQ(E[7], (std::array<int16_t, 10>{0, 3000, 4000, 3000, 4500, 18}));
+    EXPECT_EQ(p.rooms[1][3][5], 0);
+    EXPECT_EQ(p.rooms[1][1][5], 6);
+    // Three floors: a floor at index 500 takes one more edge, then no more.
+    PlanCopy q = OneFloor({});
+    q.floors = 3;
+    q.elements[1].resize(500);
+    q.rooms[1].push_back({0, 1000, 4000, 2000, 4500, 6, 0, 0, 1});
+    PorchOutlines(q, 1);
+    EXPECT_EQ(q.elements[1].size(), 501u);
+}
+
+}  // namespace
+}  // namespace design::elevation
