@@ -2,6 +2,7 @@
 
 #include "base/run_error.h"
 #include "design/annotation/install.h"
+#include "design/elevation/ritu.h"
 #include "design/face_editor/install.h"
 #include "design/drawing_window/form_sakuz.h"
 #include "design/drawing_window/install.h"
@@ -51,6 +52,7 @@ void InstallSubsystems() {
     RegisterRoofInput();
     RegisterAnnotationInput();
     RegisterFaceEditor();
+    elevation::RegisterElevation();
     symbols::RegisterSymbolLibrary();
     RegisterOutput();
     RegisterDxfOut();

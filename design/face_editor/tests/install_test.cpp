@@ -244,6 +244,7 @@ TEST_F(FaceEditorInstall, InteriorElevationLettersAndSmallDots) {
 }
 
 TEST_F(FaceEditorInstall, NewDrawingWithoutItsGeneratorIsNotAvailable) {
+    Generators() = FaceGenerators{};  // the program registers the elevation's; taken out here
     main->Fmenu3_Click();  // no stored elevation
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("この機能はまだ使用できません。"));

@@ -1,0 +1,390 @@
+// The phases of the elevation generator. See elevation_work.h.
+#include "design/elevation/elevation_work.h"
+
+#include "base/numbers.h"
+#include "base/run_error.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace design::elevation {
+
+// ---- Face turning ----
+
+FacePoint TurnPoint(int face, float x, float y) {
+    switch (face) {
+    case 1: return {x, 11000.0f - y};
+    case 2: return {y, x + 4500.0f};
+    case 3: return {11200.0f - x, y + 4000.0f};
+    case 4: return {7500.0f - y, 16000.0f - x};
+    default: return {x, y};
+    }
+}
+
+bool IsColumnKind(int kind) { return (kind >= 12 && kind <= 17) || kind == 3 || kind == 9 || kind == 10; }
+
+FaceSeg PlanSegTurn(int face, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    if (IsColumnKind(kind)) {
+        x2 = x1;
+        y2 = y1;
+    }
+    auto turn = [face](int16_t& x, int16_t& y) {
+        switch (face) {
+        case 1: y = base::I16(11000 - int(y)); break;
+        case 2: std::swap(x, y); y = base::I16(int(y) + 4500); break;
+        case 3:
+            y = base::I16(int(y) + 4000);
+            x = base::I16(11200 - int(x));
+            break;
+        case 4:
+            std::swap(x, y);
+            y = base::I16(16000 - int(y));
+            x = base::I16(7500 - int(x));
+            break;
+        default: break;
+        }
+    };
+    turn(x1, y1);
+    turn(x2, y2);
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    return {x1, y1, x2, y2};
+}
+
+double HeightZ(double mm, int module) { return 6150.0 - mm / module * 960.0; }
+
+// ---- Roof faces and roof lines ----
+
+namespace {
+
+// Two points match when each coordinate differs by less than 30 (16-bit differences).
+bool Match(const int16_t* a, const int16_t* b) {
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(int(base::I16(int(a[k]) - int(b[k])))) >= 30) return false;
+    return true;
+}
+
+}  // namespace
+
+void RoofFaceChain(RoofPlanCopy& roof, RoofWork& work, std::vector<int16_t>& lineFace, std::vector<int16_t>& lineKind) {
+    const int last = roof.lineNext - 1;
+    const int lastLine = std::min<int>(last, int(roof.lines.size()) - 1);
+    lineFace.assign(roof.lines.size() + 1, 0);
+    lineKind.assign(roof.lines.size() + 1, 0);
+    auto field7 = [&](int n) -> int16_t& { return roof.lines[n][7]; };
+    // Faces above the count slots are not chained: their counts could not be
+    // kept, and later readers would take stale ones.
+    const int lastFace = std::min(std::max(roof.faceNumberNext - 1, 1), kPoolCounters);
+    for (int j = 1; j <= lastFace; ++j) {
+        int n = 0;
+        for (int k = 1; k <= lastLine; ++k)
+            if (field7(k) / 100 == j) {
+                n = k;
+                break;
+            }
+        if (n == 0) continue;
+        auto& poly = work.verts[j];
+        Pt3 p1{roof.lines[n][1], roof.lines[n][2], roof.lines[n][3]};
+        Pt3 p2{roof.lines[n][4], roof.lines[n][5], roof.lines[n][6]};
+        poly[1] = p2;
+        poly[2] = p1;
+        const int16_t face = static_cast<int16_t>(field7(n) / 100);
+        lineFace[n] = face;
+        field7(n) = static_cast<int16_t>(field7(n) % 100);
+        lineKind[n] = field7(n);
+        const Pt3 start = p2;
+        int seg = 3;
+        for (;;) {
+            bool found = false;
+            for (int k = 1; k <= lastLine; ++k) {
+                if (field7(k) / 100 != face) continue;
+                const int16_t* e1 = &roof.lines[k][1];
+                const int16_t* e2 = &roof.lines[k][4];
+                const bool at2 = Match(e2, p1.data());
+                if (!at2 && !Match(e1, p1.data())) continue;
+                p1 = {e1[0], e1[1], e1[2]};
+                p2 = {e2[0], e2[1], e2[2]};
+                lineFace[k] = static_cast<int16_t>(field7(k) / 100);
+                field7(k) = static_cast<int16_t>(field7(k) % 100);
+                lineKind[k] = field7(k);
+                if (!at2) std::swap(p1, p2);
+                found = true;
+                break;
+            }
+            if (seg > kPolyVertexSlots) seg = kPolyVertexSlots;
+            if (!found || p1 == start) {
+                work.count[j] = static_cast<int16_t>(seg - 1);
+                work.number[j] = static_cast<int16_t>(j);
+                break;
+            }
+            poly[seg] = p1;
+            ++seg;
+        }
+    }
+    work.polyNext = std::min(std::max(roof.faceNumberNext, 1), kPoolCounters + 1);
+}
+
+void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t>& lineFace) {
+    const int lastLine = std::min<int>(roof.lineNext - 1, int(roof.lines.size()) - 1);
+    std::vector<std::array<int16_t, 7>> segs;
+    for (int cur = 1; cur <= lastLine; ++cur) {
+        auto& L = roof.lines[cur];
+        if (L[7] == 0 || lineFace[cur] < 1) continue;
+        for (int n = 1; n <= lastLine; ++n) {
+            if (n == cur || roof.lines[n][7] == 0) continue;
+            bool same = true;
+            for (int f = 1; f <= 6 && same; ++f)
+                if (std::abs(int(roof.lines[n][f]) - int(L[f])) >= 40) same = false;
+            if (same) roof.lines[n][7] = 0;
+        }
+        segs.push_back({L[1], L[2], L[3], L[4], L[5], L[6], 1});
+        L[7] = 0;
+    }
+    work.lines.assign(kLineTable + 1, {});
+    int n = 1;
+    for (const auto& s : segs) {
+        if (s[6] < 1) continue;
+        if (n <= kLineTable) work.lines[n] = s;
+        ++n;
+    }
+    work.markedLineStart = n;
+    for (int i = 1; i <= roof.faceNext - 1 && i < int(roof.faces.size()); ++i) {
+        const auto& F = roof.faces[i];
+        if (F[7] < 1) continue;
+        if (n <= kLineTable)
+            work.lines[n] = {F[1], F[2], F[3], F[4], F[5], F[6], base::I16(int(F[7]) * 100 + 9)};
+        ++n;
+    }
+    work.lineNext = std::min(n, kLineTable + 1);
+}
+
+// ---- Exterior element filter ----
+
+bool InTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float ax, float ay) {
+    const float xlo = std::min(x1, x2), xhi = std::max(x1, x2), ylo = std::min(y1, y2), yhi = std::max(y1, y2);
+    if (ax == x3 && ay == y3) return false;
+    const float a = y2 - y1, b = x1 - x2, e = (y2 - y1) * x1 - (x2 - x1) * y1;
+    const float c = y3 - ay, d = ax - x3, g = (y3 - ay) * ax - (x3 - ax) * ay;
+    const float det = a * d - b * c;
+    if (det == 0) return false;
+    const float ix = (d * e - b * g) / det, iy = (a * g - c * e) / det;
+    if (ax < std::min(x3, ix) || ax > std::max(x3, ix)) return false;
+    if (ay < std::min(y3, iy) || ay > std::max(y3, iy)) return false;
+    if (ix < xlo || ix > xhi || iy < ylo || iy > yhi) return false;
+    return true;
+}
+
+namespace {
+
+bool IndoorRoom(int type) { return type != 0 && type != 6 && type != 18 && std::abs(type) <= 100; }
+
+void SidesIndoors(const PlanCopy& plan, int floor, double px, double py, double qx, double qy, bool& s1, bool& s2) {
+    s1 = s2 = false;
+    const auto& rooms = plan.rooms[floor];
+    for (size_t r = 1; r < rooms.size(); ++r) {
+        const auto& R = rooms[r];
+        if (!IndoorRoom(R[5])) continue;
+        if (R[8] < 10000) {
+            if (R[1] <= px && px <= R[3] && R[2] <= py && py <= R[4]) s1 = true;
+            if (R[1] <= qx && qx <= R[3] && R[2] <= qy && qy <= R[4]) s2 = true;
+        } else {
+            if (InTriangle(R[1], R[2], R[3], R[4], R[6], R[7], float(px), float(py))) s1 = true;
+            if (InTriangle(R[1], R[2], R[3], R[4], R[6], R[7], float(qx), float(qy))) s2 = true;
+        }
+        if (s1 && s2) return;
+    }
+}
+
+}  // namespace
+
+void ExteriorFilter(PlanCopy& plan, int floor) {
+    auto& elems = plan.elements[floor];
+    for (size_t e = 1; e < elems.size(); ++e) {
+        auto& E = elems[e];
+        if (E[5] == 0) continue;
+        const int kind = E[5] % 100;
+        if (kind == 2 && E[6] >= 10000 && E[7] <= 0) {
+            E[5] = 0;
+            continue;
+        }
+        const float x1 = E[1], y1 = E[2], x2 = E[3], y2 = E[4];
+        bool s1 = false, s2 = false;
+        if (IsColumnKind(kind)) {
+            SidesIndoors(plan, floor, x1 - 50, y1, x1 + 50, y1, s1, s2);
+            if (!(s1 || s2)) SidesIndoors(plan, floor, x1, y1 + 50, x1, y1 - 50, s1, s2);
+            if (s1 || s2) E[5] = 0;
+            continue;
+        }
+        const double mx = (double(x1) + x2) / 2, my = (double(y1) + y2) / 2;
+        if (std::abs(x1 - x2) < 30) {
+            SidesIndoors(plan, floor, mx - 50, my, mx + 50, my, s1, s2);
+        } else if (std::abs(y1 - y2) < 30) {
+            SidesIndoors(plan, floor, mx, my + 50, mx, my - 50, s1, s2);
+        } else {
+            const double s = (double(y2) - y1) / (double(x2) - x1), d = std::sqrt(2500.0 / (1 + s * s));
+            SidesIndoors(plan, floor, mx - s * d, my + d, mx + s * d, my - d, s1, s2);
+        }
+        if (s1 && s2) E[5] = 0;
+    }
+}
+
+void PorchOutlines(PlanCopy& plan, int floor) {
+    auto& rooms = plan.rooms[floor];
+    auto& elems = plan.elements[floor];
+    const double limit = 1500.0 / std::max(plan.floors, 1);
+    for (size_t r = 1; r < rooms.size(); ++r) {
+        auto& R = rooms[r];
+        if (R[5] == 19) R[5] = 0;
+        if (R[5] != 6 && R[5] != 18) continue;
+        const int16_t kind = R[5] == 6 ? 19 : 18;
+        auto add = [&](int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+            if (double(elems.size()) > limit) return;
+            elems.push_back({0, x1, y1, x2, y2, kind, 0, 0, 0, 0});
+        };
+        const int16_t a = R[1], b = R[2], c = R[3], d = R[4];
+        if (R[8] < 10000) {
+            add(a, b, c, b);
+            add(c, b, c, d);
+            add(a, d, c, d);
+            add(a, b, a, d);
+        } else {
+            add(a, b, c, d);
+            add(c, d, R[6], R[7]);
+            add(a, b, R[6], R[7]);
+        }
+    }
+}
+
+// ---- Second stage: load, planes, emission ----
+
+hl::Policy ElevationPolicy() {
+    hl::Policy p;
+    p.tolerance = 13;
+    p.boxTolerance = 0;
+    p.maxVerts = 9;
+    p.lineCapacity = kFaceLines;
+    p.lastAppendLine = kFaceLines - 1;
+    p.polyCapacity = kFacePolygons;
+    p.planeMarkerLast = kPoolCounters;
+    p.minPiece = 5;
+    p.admitByEnd = true;
+    p.singlePrecision = false;
+    return p;
+}
+
+int LoadFace(int face, const RoofWork& work, hl::Scene& scene) {
+    int drop = 1;
+    for (int i = 1; i <= std::min(work.lineNext, kLineTable); ++i) {
+        const auto& L = work.lines[i];
+        if (L[6] == 0) continue;
+        FacePoint a = TurnPoint(face, L[0], L[1]);
+        FacePoint b = TurnPoint(face, L[3], L[4]);
+        int16_t z1 = L[2], z2 = L[5];
+        if (a.h > b.h) {
+            std::swap(a, b);
+            std::swap(z1, z2);
+        }
+        if (!(L[6] >= 2 || std::abs(a.h - b.h) >= 30 || std::abs(int(z2) - int(z1)) >= 30)) {
+            ++drop;
+            continue;
+        }
+        scene.AppendLine({base::I16(double(a.h)), base::I16(double(a.d)), z1, base::I16(double(b.h)),
+                          base::I16(double(b.d)), z2, L[6]});
+    }
+    const int polyEnd = std::min(work.polyNext - 1, kPoolCounters);
+    for (int p = 1; p <= polyEnd; ++p) {
+        const int n = work.count[p];
+        if (n < 1) continue;
+        hl::Polygon& poly = scene.polys[p];
+        poly = hl::Polygon{};
+        int16_t nearest = 30000;
+        for (int v = 1; v <= n && v <= kPolyVertexSlots; ++v) {
+            const Pt3& P = work.verts[p][v];
+            const FacePoint t = TurnPoint(face, P[0], P[1]);
+            poly.v[v] = {base::I16(double(t.h)), base::I16(double(t.d)), P[2]};
+            if (nearest > t.d) nearest = base::I16(double(t.d));
+        }
+        poly.count = static_cast<int16_t>(n);
+        poly.number = static_cast<int16_t>(p);
+        poly.nearest = nearest;
+    }
+    scene.polyNext = std::max(work.polyNext, 1);
+    return drop;
+}
+
+void FacePlanePass(hl::Scene& scene, const FaceContext& ctx, int from) {
+    hl::PlanePass(scene, from, [&](int p) {
+        if (p > ctx.markPolyMax) return;
+        for (int i = std::max(ctx.markLineStart - ctx.lineDrop, 1); i <= ctx.lineLoaded - 1; ++i) {
+            int16_t& k = scene.lines[i].kind;
+            if (k != 0 && k / 100 == p && k % 10 == 9) k = 0;
+        }
+    });
+}
+
+void EmitFace(const hl::Scene& scene, FaceOutput& out, int16_t& faceTopZ, int16_t& kind100Z,
+              std::vector<std::array<int16_t, 4>>* bandDrawn) {
+    auto& el = out.elements;
+    int next = 1;
+    int minH = 30000, maxH = -30000, k100Min = 30000, k100Max = -30000;
+    // An element past the table is not stored; the count stops one past it.
+    auto put = [&](int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t kind) {
+        if (next > kFaceElements) return;
+        el[next] = {x1, y1, x2, y2, kind};
+        ++next;
+    };
+    for (int i = 1; i <= std::max(scene.lineNext - 1, 1); ++i) {
+        const hl::Line& L = scene.lines[i];
+        if (L.kind == 0) continue;
+        if (L.kind == 100 && L.z1 == L.z2) {
+            for (int16_t h : {L.h1, L.h2}) {
+                if (h > k100Max) k100Max = h, kind100Z = L.z1;
+                if (h < k100Min) k100Min = h, kind100Z = L.z1;
+            }
+        }
+        if (next > 1495) continue;
+        if (std::abs(L.h1 - L.h2) < 5 && std::abs(L.z1 - L.z2) < 5) continue;
+        minH = std::min({minH, int(L.h1), int(L.h2)});
+        maxH = std::max({maxH, int(L.h1), int(L.h2)});
+        faceTopZ = std::min({faceTopZ, L.z1, L.z2});
+        put(L.h1, L.z1, L.h2, L.z2, L.kind == 10 ? 10 : 1);
+    }
+    const int m = next - 1;
+    if (m == 0) {
+        // Nothing seen on this face: no band and no centring (the extents
+        // would still hold their start values).
+        out.next = 1;
+        return;
+    }
+    for (int i = 1; i <= m; ++i) {
+        auto& E = el[i];
+        if (E[4] != 1 || E[0] != E[2]) continue;
+        const bool atMax = E[0] == k100Max;
+        if (!atMax && E[0] != k100Min) continue;
+        if (E[1] > E[3]) std::swap(E[1], E[3]);
+        if (E[1] <= kind100Z && kind100Z <= E[3]) {
+            const int16_t oldY2 = E[3];
+            E[3] = kind100Z;
+            const int16_t x = base::I16(int(E[0]) + (atMax ? -25 : 25));
+            put(x, kind100Z, x, oldY2, 1);
+        }
+    }
+    for (int k = 0; k <= 6; ++k) {
+        const int16_t y = static_cast<int16_t>(6150 + 10 * k);
+        const int16_t x1 = base::I16(minH - 100), x2 = base::I16(maxH + 100);
+        put(x1, y, x2, y, 1);
+        if (bandDrawn) bandDrawn->push_back({x1, y, x2, y});
+    }
+    const int16_t sum = base::I16(maxH + minH);
+    const int16_t shift = base::CInt(5600.0 - sum / 2.0);
+    out.next = next;
+    for (int i = 1; i < next; ++i) {
+        if (el[i][4] == 0) continue;
+        el[i][0] = base::I16(int(el[i][0]) + shift);
+        el[i][2] = base::I16(int(el[i][2]) + shift);
+    }
+}
+
+}  // namespace design::elevation

@@ -1,0 +1,138 @@
+#pragma once
+// The work data of the elevation generator and the plain functions of its
+// phases: face turning, the roof faces and roof lines of the first stage, the
+// exterior element filter, the emission of a face, and the wall phase of a
+// face (walls, columns, wall ends, wall tops, ground spans).
+//
+// The generator copies the stored plan into these structures and never
+// reshapes or writes the design tables while it works.
+#include "shared/hidden_line/hidden_line.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace base {
+class Trap;
+}
+
+namespace design::elevation {
+
+namespace hl = shared::hidden_line;
+
+inline constexpr int kPoolPolygons = 400;   // vertex slots of the polygon pool
+inline constexpr int kPoolCounters = 200;   // polygons that have a count slot
+inline constexpr int kPolyVertexSlots = 10;
+inline constexpr int kLineTable = 1500;     // the 7-field line table
+inline constexpr int kFaceElements = 1500;
+inline constexpr int kFaceLines = 2500;
+inline constexpr int kFacePolygons = 400;
+
+// ---- Face turning ----
+
+struct FacePoint {
+    float h = 0, d = 0;
+};
+// A plan point turned to face 1..4 in single precision (any other face: unchanged).
+FacePoint TurnPoint(int face, float x, float y);
+
+struct FaceSeg {
+    int16_t h1 = 0, d1 = 0, h2 = 0, d2 = 0;
+};
+// The 16-bit turn of a plan element: columns become their first point, the
+// ends come back with h1 <= h2. Error 6 when a value leaves 16 bits.
+FaceSeg PlanSegTurn(int face, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+bool IsColumnKind(int kind);
+
+// z of a height in millimetres: 6150 - mm / module * 960.
+double HeightZ(double mm, int module);
+
+// ---- First stage work data ----
+
+using Pt3 = std::array<int16_t, 3>;
+
+struct RoofWork {
+    // Polygon pool: vertex slots 1..10 of polygons 1..400; counts of 1..200.
+    std::vector<std::array<Pt3, kPolyVertexSlots + 1>> verts = std::vector<std::array<Pt3, kPolyVertexSlots + 1>>(kPoolPolygons + 1);
+    std::vector<int16_t> number = std::vector<int16_t>(kPoolCounters + 1);
+    std::vector<int16_t> count = std::vector<int16_t>(kPoolCounters + 1);
+    // 7-field line table 1..1500: x1 y1 z1 x2 y2 z2 code.
+    std::vector<std::array<int16_t, 7>> lines = std::vector<std::array<int16_t, 7>>(kLineTable + 1);
+    int lineNext = 1;
+    int polyNext = 1;        // one past the last polygon used
+    int roofFaceMark = 0;    // highest polygon number whose lines carry it
+    int markedLineStart = 1; // first line copied from the roof-face table
+    int roofFaceNext = 1;
+};
+
+// The loaded roof plan as the first stage reads it.
+struct RoofPlanCopy {
+    std::vector<std::array<int16_t, 11>> lines;  // 1..n-1: fields 1..10
+    std::vector<std::array<int16_t, 10>> faces;  // 1..n-1: fields 1..9
+    int lineNext = 1, faceNext = 1, faceNumberNext = 1;
+};
+
+// Roof faces chained end to end into polygons (numbered as the faces) and
+// the roof lines rebuilt as the 7-field table (details of eaves, verges,
+// ridges and hips are not drawn yet: each line is one plain segment).
+void RoofFaceChain(RoofPlanCopy& roof, RoofWork& work, std::vector<int16_t>& lineFace,
+                   std::vector<int16_t>& lineKind);
+void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t>& lineFace);
+
+// The plan of one run: elements (fields 1..9) and rooms (fields 1..8) of
+// floors 1..5, index 1..n (slot 0 unused), and the settings used.
+struct PlanCopy {
+    std::array<std::vector<std::array<int16_t, 10>>, 6> elements;
+    std::array<std::vector<std::array<int16_t, 9>>, 6> rooms;
+    int floors = 3;
+    int16_t module = 1820;
+    int16_t foundation = 0;
+    std::array<int16_t, 6> eaves{};  // 1..5, mm above the foundation top
+};
+
+// Drops interior walls, openings and columns (field 5 = 0) of one floor.
+void ExteriorFilter(PlanCopy& plan, int floor);
+// Appends the outline edges of porches (kind 19) and verandas (18) of one
+// floor as elements, while the floor's next free index is at most 1500 /
+// floors; bay-window rooms are taken out (type 0).
+void PorchOutlines(PlanCopy& plan, int floor);
+// Point in triangle T1 T2 T3 (T3 itself is outside).
+bool InTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float ax, float ay);
+
+// ---- Second stage ----
+
+struct FaceOutput {
+    std::vector<std::array<int16_t, 5>> elements = std::vector<std::array<int16_t, 5>>(kFaceElements + 1);
+    int next = 1;  // next free element
+};
+
+hl::Policy ElevationPolicy();
+
+// Loads the first stage's lines and polygons turned to the face; returns 1 +
+// the number of lines left out.
+int LoadFace(int face, const RoofWork& work, hl::Scene& scene);
+
+// Emits the surviving lines with the set-back lines, the ground band and the
+// centring; lowers faceTopZ. kind100Z carries over between faces.
+void EmitFace(const hl::Scene& scene, FaceOutput& out, int16_t& faceTopZ, int16_t& kind100Z,
+              std::vector<std::array<int16_t, 4>>* bandDrawn = nullptr);
+
+struct FaceContext {
+    int face = 1;
+    int stagePolyEnd = 1;
+    int markPolyMax = 0;
+    int markLineStart = 1;
+    int roofPolyTo = 0;
+    int lineLoaded = 1;
+    int lineDrop = 1;
+};
+
+// Plane pass of polygons from..polyNext-1 with the clearing of the marked
+// lines of the polygons not facing the viewer.
+void FacePlanePass(hl::Scene& scene, const FaceContext& ctx, int from);
+
+// The wall phase of a face over all floors of the plan.
+// Each element is one step of the trap when one is given.
+void FaceWallScan(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap = nullptr);
+
+}  // namespace design::elevation

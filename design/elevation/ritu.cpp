@@ -1,0 +1,237 @@
+// The two stages of the elevation generator. See ritu.h.
+#include "design/elevation/ritu.h"
+
+#include "base/numbers.h"
+#include "base/run_error.h"
+#include "design/face_editor/face_windows.h"
+#include "design/face_editor/ritu_click.h"
+#include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/shell/shell_hooks.h"
+#include "design/state.h"
+#include "platform/canvas.h"
+#include "platform/msgbox.h"
+
+#include <QtWidgets/QMdiSubWindow>
+
+namespace design::elevation {
+
+StageData& Stage() {
+    static StageData data;
+    return data;
+}
+
+namespace {
+
+FormRnew* PreviewWindow() { return qobject_cast<FormRnew*>(FindWindow(QStringLiteral("FormRnew"))); }
+
+void ClosePreview() {
+    CloseConfirmed = 1;
+    if (FindWindow(QStringLiteral("FormRnew"))) UnloadWindow(QStringLiteral("FormRnew"));
+}
+
+// Copies of the reloaded design tables (within their bounds).
+RoofPlanCopy CopyRoof() {
+    RoofPlanCopy r;
+    r.lineNext = RoofPlanNext(1, 1, 1);
+    r.faceNext = RoofPlanNext(1, 1, 2);
+    r.faceNumberNext = RoofPlanNext(1, 1, 3);
+    const int lineHi = RoofPlanData.lines.size() ? RoofPlanData.lines.bounds()[2].hi : 0;
+    const int faceHi = RoofPlanData.faces.size() ? RoofPlanData.faces.bounds()[2].hi : 0;
+    const int nl = std::clamp(r.lineNext - 1, 0, lineHi);
+    const int nf = std::clamp(r.faceNext - 1, 0, faceHi);
+    r.lines.assign(nl + 1, {});
+    for (int n = 1; n <= nl; ++n)
+        for (int f = 1; f <= 10; ++f) r.lines[n][f] = RoofPlanData.lines(1, f, n);
+    r.faces.assign(nf + 1, {});
+    for (int n = 1; n <= nf; ++n)
+        for (int f = 1; f <= 9; ++f) r.faces[n][f] = RoofPlanData.faces(1, f, n);
+    r.lineNext = nl + 1;
+    r.faceNext = nf + 1;
+    return r;
+}
+
+PlanCopy CopyPlan(int floors) {
+    PlanCopy p;
+    p.floors = floors;
+    p.module = ModuleSize;
+    p.foundation = ProjectSettings(1);
+    for (int f = 1; f <= 5; ++f) p.eaves[f] = ProjectSettings(f + 1);
+    const int elemHi = PlanElementTable.size() ? PlanElementTable.bounds()[2].hi : 0;
+    const int roomHi = RoomTable.size() ? RoomTable.bounds()[2].hi : 0;
+    for (int f = 1; f <= MaxFloors; ++f) {
+        const int ne = std::clamp(int(PlanElementNext(1, f)) - 1, 0, elemHi);
+        p.elements[f].assign(ne + 1, {});
+        for (int e = 1; e <= ne; ++e)
+            for (int k = 1; k <= 9; ++k) p.elements[f][e][k] = PlanElementTable(k, f, e);
+        const int nr = std::clamp(int(RoomNext(f)) - 1, 0, roomHi);
+        p.rooms[f].assign(nr + 1, {});
+        for (int r = 1; r <= nr; ++r)
+            for (int k = 1; k <= 8; ++k) p.rooms[f][r][k] = RoomTable(k, f, r);
+    }
+    return p;
+}
+
+}  // namespace
+
+void RituNew() {
+    StageData& data = Stage();
+    data = StageData{};
+    base::Trap trap;
+    if (!trap.step([] {
+            QWidget* w = LoadWindow(QStringLiteral("FormRnew"));
+            if (!w) return;
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->showMaximized();
+            else w->show();
+        }))
+        return;
+    if (!trap.step([] {
+            DrawingKind = 0;
+            ZumenLoad();
+        }))
+        return;
+    int floors = 3;
+    if (!trap.step([&] {
+            ModuleSize = ProjectSettings(10);
+            floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
+        }))
+        return;
+    if (RoofPlanNext(1, 1, 1) < 5) {
+        platform::Beep();
+        platform::MsgBox(QStringLiteral("必要な図面がまだ入っていませんので終ります。"), platform::MsgButtons::OK,
+                         platform::MsgIcon::None, 1, QStringLiteral("立面図新規作成"));
+        DrawingKind = 0;
+        ClosePreview();
+        EditMode = 99;
+        return;
+    }
+    platform::Beep();
+    data.nosiFlag = platform::MsgBox(QStringLiteral("屋根の棟にのし瓦をのせますか？"), platform::MsgButtons::YesNo,
+                                     platform::MsgIcon::None, 1,
+                                     QStringLiteral("立面図新規作成の屋根確認")) == platform::MsgResult::Yes
+                        ? 0
+                        : 1;
+    RoofPlanCopy roof;
+    if (!trap.step([&] {
+            roof = CopyRoof();
+            data.plan = CopyPlan(floors);
+        }))
+        return;
+    int level = 1;
+    for (int n = 1; n < roof.faceNext; ++n) {
+        if (roof.faces[n][7] != 0 && roof.faces[n][3] == roof.faces[n][6]) ++level;
+        if (level > 10) {
+            data.roofLevelMany = 1;
+            break;
+        }
+    }
+    data.roof.roofFaceMark = roof.faceNumberNext - 1;
+    std::vector<int16_t> lineFace, lineKind;
+    if (!trap.step([&] { RoofFaceChain(roof, data.roof, lineFace, lineKind); })) return;
+    data.roof.roofFaceNext = roof.faceNumberNext;
+    if (!trap.step([&] { RoofLineMerge(roof, data.roof, lineFace); })) return;
+    for (int f = 1; f <= std::min(floors, 5); ++f)
+        if (!trap.step([&] { ExteriorFilter(data.plan, f); })) return;
+    for (int f = 1; f <= std::min(floors, 5); ++f)
+        if (!trap.step([&] { PorchOutlines(data.plan, f); })) return;
+    data.ready = true;
+    DrawingKind = 1;
+}
+
+BuiltFaces BuildFaces(const StageData& data, base::Trap* trap,
+                      const std::function<void(int, double, double, double, double)>& preview) {
+    BuiltFaces built;
+    int16_t kind100Z = 0;
+    for (int face = 1; face <= 4; ++face) {
+        hl::Policy pol = ElevationPolicy();
+        pol.beforeLine = [](hl::Scene& s, int i) {
+            if (s.lines[i].kind > 108) s.lines[i].kind = 102;
+        };
+        pol.afterLine = [&](hl::Scene& s, int i) {
+            const hl::Line& L = s.lines[i];
+            if (preview) preview(face, L.h1 / 10.0, L.z1 / 10.0, L.h2 / 10.0, L.z2 / 10.0);
+        };
+        hl::Scene scene(pol);
+        FaceContext ctx;
+        ctx.face = face;
+        ctx.stagePolyEnd = std::max(data.roof.polyNext, 1);
+        ctx.markPolyMax = data.roof.roofFaceMark;
+        ctx.markLineStart = data.roof.markedLineStart;
+        ctx.roofPolyTo = data.roof.roofFaceNext;
+        auto step = [&](const std::function<void()>& body) { return trap ? trap->step(body) || !trap->left() : (body(), true); };
+        if (!step([&] { ctx.lineDrop = LoadFace(face, data.roof, scene); })) return built;
+        ctx.lineLoaded = scene.lineNext;
+        if (!step([&] { FacePlanePass(scene, ctx, 1); })) return built;
+        FaceWallScan(scene, ctx, data.plan, trap);
+        if (trap && trap->left()) return built;
+        if (!step([&] { FacePlanePass(scene, ctx, std::max(ctx.stagePolyEnd - 1, 1)); })) return built;
+        if (!hl::HiddenLinePass(scene, trap)) return built;
+        int16_t top = -2970;
+        std::vector<std::array<int16_t, 4>> band;
+        if (!step([&] { EmitFace(scene, built.faces[face], top, kind100Z, &band); })) return built;
+        if (preview)
+            for (const auto& b : band) preview(face, b[0] / 10.0, b[1] / 10.0, b[2] / 10.0, b[3] / 10.0);
+        built.topZ = std::min(built.topZ, top);
+    }
+    return built;
+}
+
+void RituSaku() {
+    StageData& data = Stage();
+    if (!data.ready) return;
+    base::Trap trap;
+    FormRnew* form = PreviewWindow();
+    auto preview = [form](int face, double x1, double y1, double x2, double y2) {
+        if (!form) return;
+        form->Picture1[face - 1]->canvas().Line(x1, y1, x2, y2, 0);
+        form->Picture1[face - 1]->update();
+    };
+    ModuleSize = data.plan.module;
+    ShapeFaceTable(4, kFaceElements);
+    ShapeFaceNext(4);
+    BuiltFaces built = BuildFaces(data, &trap, preview);
+    if (trap.left()) return;
+    // The faces, moved down together when the highest point of any face lies above -2970.
+    const int16_t shift = built.topZ < -2970 ? base::I16(-2490 - int(built.topZ)) : int16_t(0);
+    for (int face = 1; face <= 4; ++face) {
+        const FaceOutput& out = built.faces[face];
+        for (int i = 1; i < out.next; ++i) {
+            const auto& E = out.elements[i];
+            for (int k = 0; k < 5; ++k) FaceDrawingTable(face, k + 1, i) = E[k];
+            if (E[4] >= 1 && shift != 0) {
+                trap.step([&] {
+                    FaceDrawingTable(face, 2, i) = base::I16(int(E[1]) + shift);
+                    FaceDrawingTable(face, 4, i) = base::I16(int(E[3]) + shift);
+                });
+            }
+        }
+        FaceNext(face) = static_cast<int16_t>(out.next);
+    }
+    // The plan tables are left empty: the design is read again from its files.
+    ShapePlanTables();
+    for (int f = 1; f <= MaxFloors; ++f) {
+        PlanElementNext(1, f) = 1;
+        SymbolElementNext(1, f) = 1;
+        RoomNext(f) = 1;
+    }
+    ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+    RoofPlanNext(1, 1, 3) = 1;
+    for (int k = 1; k <= 10; ++k) DrawingParams(1, k) = 0;
+    DrawingParams(1, 1) = base::CInt(double(ZoomScale));
+    DrawingParams(1, 2) = ModuleSize;
+    data = StageData{};
+    platform::Beep();
+    const bool edit = platform::MsgBox(QStringLiteral("修正作業へ移りますか？"), platform::MsgButtons::YesNo,
+                                       platform::MsgIcon::None, 1, QStringLiteral("立面図作成")) == platform::MsgResult::Yes;
+    DrawingKind = edit ? 1 : 0;
+    ClosePreview();
+    if (edit) RituEdit();
+    else EditMode = 99;
+}
+
+void RegisterElevation() {
+    Generators().RituNew = [] { RituNew(); };
+    Generators().RituSaku = [] { RituSaku(); };
+}
+
+}  // namespace design::elevation

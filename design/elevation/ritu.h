@@ -1,0 +1,35 @@
+#pragma once
+// The elevation generator: the first stage RituNew (reload, roof check,
+// ridge-tile question, roof faces and roof lines, exterior filter) and the
+// second stage RituSaku (four faces with hidden lines removed into
+// FaceDrawingTable, then the question whether to edit).
+#include "design/elevation/elevation_work.h"
+
+namespace design::elevation {
+
+// What the first stage hands to the second: the generator's own copies.
+struct StageData {
+    bool ready = false;
+    int nosiFlag = 0;       // 0 = ridge tiles drawn
+    int roofLevelMany = 0;  // ten or more level roof-face lines
+    RoofWork roof;
+    PlanCopy plan;
+};
+StageData& Stage();
+
+void RituNew();
+void RituSaku();
+
+// The four faces built from the stage data (no windows, no questions);
+// faceTopZ is the highest point of all four faces.
+struct BuiltFaces {
+    std::array<FaceOutput, 5> faces;  // 1..4
+    int16_t topZ = -2970;
+};
+BuiltFaces BuildFaces(const StageData& data, base::Trap* trap,
+                      const std::function<void(int face, double x1, double y1, double x2, double y2)>& preview = {});
+
+// Hands the generators to the face editor. Called once at start.
+void RegisterElevation();
+
+}  // namespace design::elevation

@@ -1,0 +1,510 @@
+// The phases of the elevation generator: turning, heights, roof faces and
+// roof lines, the exterior filter, emission and the wall phase.
+#include "design/elevation/elevation_work.h"
+
+#include "base/run_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace design::elevation {
+namespace {
+
+TEST(ElevationTurn, PointsAndSegments) {
+    struct Case {
+        int face;
+        float h, d;
+    } pts[] = {{1, 1000, 9000}, {2, 2000, 5500}, {3, 10200, 6000}, {4, 5500, 15000}};
+    for (const auto& c : pts) {
+        const FacePoint p = TurnPoint(c.face, 1000, 2000);
+        EXPECT_EQ(p.h, c.h) << c.face;
+        EXPECT_EQ(p.d, c.d) << c.face;
+    }
+    struct Seg {
+        int face, kind;
+        int16_t x1, y1, x2, y2;
+        FaceSeg want;
+    } segs[] = {
+        {1, 1, 1000, 2000, 3000, 2000, {1000, 9000, 3000, 9000}},
+        {3, 1, 1000, 2000, 3000, 2000, {8200, 6000, 10200, 6000}},
+        {2, 1, 1000, 2000, 1000, 5000, {2000, 5500, 5000, 5500}},
+        {4, 1, 1000, 2000, 1000, 5000, {2500, 15000, 5500, 15000}},
+        {1, 3, 1200, 3400, 5000, 5000, {1200, 7600, 1200, 7600}},   // a column is its first point
+        {1, 0, 1200, 3400, 1200, 5000, {1200, 7600, 1200, 6000}},   // end-on: order kept
+    };
+    for (const auto& c : segs) {
+        const FaceSeg s = PlanSegTurn(c.face, c.kind, c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(std::tie(s.h1, s.d1, s.h2, s.d2), std::tie(c.want.h1, c.want.d1, c.want.h2, c.want.d2)) << c.face;
+    }
+    try {
+        PlanSegTurn(2, 1, 30000, 0, 30000, 0);
+        FAIL() << "no overflow";
+    } catch (const base::RunError& e) {
+        EXPECT_EQ(e.number(), 6);
+    }
+}
+
+TEST(ElevationTurn, FloorLevels) {
+    EXPECT_NEAR(HeightZ(500, 1820), 5886.26, 0.01);
+    EXPECT_NEAR(HeightZ(3500, 1820), 4303.85, 0.01);
+    EXPECT_NEAR(HeightZ(6500, 1820), 2721.43, 0.01);
+}
+
+RoofPlanCopy Roof(std::vector<std::array<int16_t, 7>> lines, int faceNumberNext) {
+    RoofPlanCopy r;
+    r.lines.assign(lines.size() + 1, {});
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (int f = 0; f < 7; ++f) r.lines[i + 1][f + 1] = lines[i][f];
+    r.lineNext = int(lines.size()) + 1;
+    r.faces.assign(1, {});
+    r.faceNumberNext = faceNumberNext;
+    return r;
+}
+
+TEST(ElevationRoof, ChainsFacesIntoPolygons) {
+    // Face 1: a rectangle in mixed order and direction; face 3 too, with a 29 gap.
+    RoofPlanCopy roof = Roof({{1000, 1000, 5000, 3000, 1000, 5000, 101},
+                              {3000, 2000, 4000, 3000, 1000, 5000, 104},
+                              {1000, 2000, 4000, 3000, 2000, 4000, 103},
+                              {1000, 1000, 5000, 1000, 2000, 4000, 102},
+                              {5000, 1000, 5000, 7000, 1000, 5000, 301},
+                              {7029, 1000, 5000, 7000, 3000, 4000, 304},
+                              {7000, 3000, 4000, 5000, 1000, 5000, 302}},
+                             4);
+    RoofWork work;
+    std::vector<int16_t> face, kind;
+    RoofFaceChain(roof, work, face, kind);
+    EXPECT_EQ(work.count[1], 4);
+    EXPECT_EQ(work.number[1], 1);
+    EXPECT_EQ(work.verts[1][1], (Pt3{3000, 1000, 5000}));
+    EXPECT_EQ(work.verts[1][2], (Pt3{1000, 1000, 5000}));
+    EXPECT_EQ(work.verts[1][3], (Pt3{1000, 2000, 4000}));
+    EXPECT_EQ(work.verts[1][4], (Pt3{3000, 2000, 4000}));
+    EXPECT_EQ(work.count[2], 0);  // no lines
+    // Face 3 comes back 29 from its start: that near-copy is one more vertex.
+    EXPECT_EQ(work.count[3], 4);
+    EXPECT_EQ(work.verts[3][4], (Pt3{7029, 1000, 5000}));
+    EXPECT_EQ(kind[2], 4);
+    EXPECT_EQ(face[6], 3);
+    EXPECT_EQ(work.polyNext, 4);
+
+    // A 30 gap ends the face with the vertices found so far.
+    RoofPlanCopy gap = Roof({{0, 0, 5000, 1000, 0, 5000, 101}, {1000, 0, 5000, 1000, 1000, 5000, 101},
+                             {1000, 1030, 5000, 0, 0, 5000, 101}},
+                            2);
+    RoofWork w2;
+    RoofFaceChain(gap, w2, face, kind);
+    EXPECT_EQ(w2.count[1], 3);  // line 1, then line 3 to its far end; line 2 is 30 away
+}
+
+TEST(ElevationRoof, LineMergeDuplicatesAndMarkedLines) {
+    RoofPlanCopy roof = Roof({{1000, 2000, 5000, 3000, 2000, 5000, 101},
+                              {1020, 2030, 5010, 2990, 1980, 5000, 101},
+                              {1000, 2000, 5000, 3040, 2000, 5000, 101},
+                              {3000, 2000, 5000, 1000, 2000, 5000, 101}},
+                             2);
+    std::vector<int16_t> face(6, 1), kind(6, 1);
+    face[0] = 0;
+    // Three used roof-face records of faces 1, 2, 3 and an empty one.
+    roof.faces.assign(5, {});
+    for (int i = 1; i <= 3; ++i) roof.faces[i] = {0, 10, 20, 30, 40, 50, 60, int16_t(i), 1, 0};
+    roof.faceNext = 5;
+    RoofWork work;
+    RoofLineMerge(roof, work, face);
+    // Line 2 is removed as a copy of line 1; 40 apart stays; reversed stays.
+    EXPECT_EQ(work.markedLineStart, 4);
+    EXPECT_EQ(work.lines[2][3], 3040);
+    EXPECT_EQ(work.lines[4][6], 109);
+    EXPECT_EQ(work.lines[5][6], 209);
+    EXPECT_EQ(work.lines[6][6], 309);
+    EXPECT_EQ(work.lineNext, 7);
+}
+
+PlanCopy Box() {
+    PlanCopy p;
+    p.floors = 1;
+    p.module = 1820;
+    p.foundation = 500;
+    p.eaves = {0, 3000, 6000, 0, 0, 0};
+    // Outer walls of 1920 x 2880 at (1000, 1000); a partition at x = 1960.
+    p.elements[1] = {{},
+                     {0, 1000, 1000, 2920, 1000, 1},
+                     {0, 2920, 1000, 2920, 3880, 1},
+                     {0, 1000, 3880, 2920, 3880, 1},
+                     {0, 1000, 1000, 1000, 3880, 1},
+                     {0, 1960, 1000, 1960, 3880, 1},
+                     {0, 1500, 2000, 1500, 2000, 3},     // column inside
+                     {0, 3500, 2000, 3500, 2000, 3}};    // free-standing column
+    p.rooms[1] = {{}, {0, 1000, 1000, 1960, 3880, 1, 0, 0, 1}, {0, 1960, 1000, 2920, 3880, 1, 0, 0, 2}};
+    return p;
+}
+
+TEST(ElevationFilter, PartitionsAndInnerColumnsDropped) {
+    PlanCopy p = Box();
+    ExteriorFilter(p, 1);
+    std::vector<int> kinds;
+    for (size_t e = 1; e < p.elements[1].size(); ++e) kinds.push_back(p.elements[1][e][5]);
+    EXPECT_EQ(kinds, (std::vector<int>{1, 1, 1, 1, 0, 0, 3}));
+    // A porch next to a wall is no indoor room; a triangular room is.
+    PlanCopy q = Box();
+    q.rooms[1][2][5] = 6;
+    ExteriorFilter(q, 1);
+    EXPECT_EQ(q.elements[1][5][5], 1);
+    EXPECT_TRUE(InTriangle(0, 0, 100, 0, 0, 100, 0, 0));
+    EXPECT_FALSE(InTriangle(0, 0, 100, 0, 0, 100, 0, 100));  // the third vertex
+    EXPECT_TRUE(InTriangle(0, 0, 100, 0, 0, 100, 20, 20));
+    EXPECT_FALSE(InTriangle(0, 0, 100, 0, 0, 100, 60, 60));
+    // A sliding door set on a side with no fitting height is dropped.
+    PlanCopy r = Box();
+    r.elements[1].push_back({0, 5000, 5000, 6000, 5000, 2, 10000, 0, 0});
+    ExteriorFilter(r, 1);
+    EXPECT_EQ(r.elements[1].back()[5], 0);
+}
+
+TEST(ElevationEmit, ElementsSetBackBandAndCentring) {
+    hl::Policy pol = ElevationPolicy();
+    hl::Scene s(pol);
+    s.AppendLine({1000, 0, 4000, 1000, 0, 6000, 1});     // left wall edge
+    s.AppendLine({3000, 0, 4000, 3000, 0, 6000, 1});     // right wall edge
+    s.AppendLine({1000, 0, 5886, 3000, 0, 5886, 100});   // level line
+    s.AppendLine({1500, 0, 4000, 1504, 0, 4004, 1});     // shorter than 5: left out
+    s.AppendLine({1500, 0, 4000, 1505, 0, 4000, 10});    // 5 long, kind 10
+    s.AppendLine({1500, 0, 4000, 1600, 0, 4000, 0});     // deleted
+    FaceOutput out;
+    int16_t top = -2970, k100 = 0;
+    EmitFace(s, out, top, k100);
+    // 4 lines, 2 set-back lines, 7 band lines.
+    ASSERT_EQ(out.next, 14);
+    const int shift = 5600 - 2000;
+    EXPECT_EQ(out.elements[1], (std::array<int16_t, 5>{int16_t(1000 + shift), 4000, int16_t(1000 + shift), 5886, 1}));
+    EXPECT_EQ(out.elements[4][4], 10);
+    EXPECT_EQ(out.elements[5], (std::array<int16_t, 5>{int16_t(1025 + shift), 5886, int16_t(1025 + shift), 6000, 1}));
+    EXPECT_EQ(out.elements[6], (std::array<int16_t, 5>{int16_t(2975 + shift), 5886, int16_t(2975 + shift), 6000, 1}));
+    EXPECT_EQ(out.elements[7], (std::array<int16_t, 5>{int16_t(900 + shift), 6150, int16_t(3100 + shift), 6150, 1}));
+    EXPECT_EQ(out.elements[13][1], 6210);
+    EXPECT_EQ(top, -2970);
+
+    // Nothing to emit: the face stays empty.
+    hl::Scene empty(pol);
+    FaceOutput none;
+    EmitFace(empty, none, top, k100);
+    EXPECT_EQ(none.next, 1);
+
+    // A full face: the count never passes one past the table.
+    hl::Scene full(pol);
+    for (int i = 0; i < 1600; ++i) full.AppendLine({int16_t(i), 0, 100, int16_t(i), 0, 300, 1});
+    full.AppendLine({0, 0, 5000, 2000, 0, 5000, 100});
+    FaceOutput many;
+    EmitFace(full, many, top, k100);
+    EXPECT_EQ(many.next, kFaceElements + 1);
+    EXPECT_EQ(top, -2970);  // nothing above -2970
+    hl::Scene high(pol);
+    high.AppendLine({0, 0, -3100, 100, 0, -3000, 1});
+    FaceOutput one;
+    EmitFace(high, one, top, k100);
+    EXPECT_EQ(top, -3100);
+}
+
+TEST(ElevationWalls, BoxFaceWallsColumnAndGroundLine) {
+    PlanCopy p = Box();
+    ExteriorFilter(p, 1);
+    hl::Policy pol = ElevationPolicy();
+    hl::Scene s(pol);
+    FaceContext ctx;
+    ctx.face = 1;
+    FaceWallScan(s, ctx, p);
+    // Face 1 looks at the wall at y = 3880; the wall at y = 1000 lies behind
+    // the rooms' front edge and is left out, the side walls are end-on.
+    int walls = 0, ground = 0;
+    for (int i = 1; i < s.polyNext; ++i) {
+        const hl::Polygon& q = s.polys[i];
+        if (q.v[1][0] == -10000) ++ground;
+        else ++walls;
+    }
+    EXPECT_EQ(ground, 1);
+    EXPECT_EQ(walls, 2);  // the front wall and the column
+    // Column of 64 units: edges at 3500 +- 32.
+    bool left = false, right = false;
+    int level = 0;
+    for (int i = 1; i < s.lineNext; ++i) {
+        const hl::Line& L = s.lines[i];
+        if (L.kind == 101 && L.h1 == 3468 && L.h2 == 3468) left = true;
+        if (L.kind == 101 && L.h1 == 3532) right = true;
+        if (L.kind == 100) {
+            ++level;
+            EXPECT_EQ(L.z1, 5886);
+        }
+    }
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(right);
+    EXPECT_EQ(level, 1);
+}
+
+}  // namespace
+}  // namespace design::elevation
+
+namespace design::elevation {
+namespace {
+
+PlanCopy OneFloor(std::vector<std::array<int16_t, 10>> elems) {
+    PlanCopy p;
+    p.floors = 1;
+    p.module = 1820;
+    p.foundation = 500;
+    p.eaves = {0, 3000, 0, 0, 0, 0};
+    p.elements[1].assign(1, {});
+    for (auto& e : elems) p.elements[1].push_back(e);
+    p.rooms[1].assign(1, {});
+    return p;
+}
+
+int EdgeLinesAt(int16_t h, const PlanCopy& p) {
+    hl::Policy pol = ElevationPolicy();
+    hl::Scene s(pol);
+    FaceContext ctx;
+    FaceWallScan(s, ctx, p);
+    int n = 0;
+    for (int i = 1; i < s.lineNext; ++i)
+        if (s.lines[i].kind == 101 && s.lines[i].h1 == h && s.lines[i].h2 == h) ++n;
+    return n;
+}
+
+TEST(ElevationWalls, WallEndsByDirection) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<int16_t, 10>> elems;
+        int lines;  // at h = 2000 on face 1
+    } cases[] = {
+        {"free end", {{0, 1000, 1000, 2000, 1000, 1}}, 1},
+        {"straight run", {{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 3000, 1000, 1}}, 0},
+        {"corner", {{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2000, 0, 1}}, 1},
+        {"slopes 1.00 and 1.05", {{0, 1000, 1000, 2000, 2000, 1}, {0, 2000, 2000, 3000, 3050, 1}}, 0},
+        {"slopes 1.0 and 1.2", {{0, 1000, 1000, 2000, 2000, 1}, {0, 2000, 2000, 3000, 3200, 1}}, 1},
+        {"oblique against square", {{0, 1000, 1000, 2000, 2000, 1}, {0, 2000, 2000, 3000, 2000, 1}}, 1},
+        {"hanging wall does not join", {{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 3000, 1000, 8}}, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EdgeLinesAt(2000, OneFloor(c.elems)), c.lines) << c.name;
+}
+
+// The wall polygons of one floor under a level roof polygon at roofZ.
+std::vector<hl::Polygon> WallPolygons(const PlanCopy& p, int16_t roofZ) {
+    static hl::Policy pol = ElevationPolicy();
+    hl::Scene s(pol);
+    s.AppendPolygon({{0, 0, roofZ}, {9000, 0, roofZ}, {9000, 20000, roofZ}, {0, 20000, roofZ}}, 0);
+    hl::PolyPlaneSet(s, 1);
+    FaceContext ctx;
+    ctx.roofPolyTo = 1;
+    ctx.stagePolyEnd = 2;
+    FaceWallScan(s, ctx, p);
+    std::vector<hl::Polygon> out;
+    for (int i = 2; i < s.polyNext; ++i)
+        if (s.polys[i].v[1][0] != -10000) out.push_back(s.polys[i]);
+    return out;
+}
+
+TEST(ElevationWalls, TopsUnderTheRoofAndMerges) {
+    const PlanCopy one = OneFloor({{0, 1000, 1000, 3000, 1000, 1}});
+    // Eaves level 4303.85: a roof 500 above gives a top 470 above; 1000 above is too far.
+    EXPECT_EQ(WallPolygons(one, 3804)[0].v[1][2], 3834);
+    EXPECT_EQ(WallPolygons(one, 3304)[0].v[1][2], 4304);
+    // Two walls at one depth 29 apart merge into one polygon; 30 apart stay two.
+    EXPECT_EQ(WallPolygons(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2029, 1000, 3000, 1000, 1}}), 3804).size(), 1u);
+    EXPECT_EQ(WallPolygons(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2030, 1000, 3000, 1000, 1}}), 3804).size(), 2u);
+    // A wall seen end-on gives no polygon.
+    EXPECT_TRUE(WallPolygons(OneFloor({{0, 1000, 1000, 1000, 3000, 1}}), 3804).empty());
+}
+
+TEST(ElevationWalls, RoomsHideWhatLiesBehindTheirFront) {
+    PlanCopy p = OneFloor({{0, 1000, 1000, 3000, 1000, 1}, {0, 1000, 3000, 3000, 3000, 1}, {0, 4000, 1000, 4000, 1000, 3}});
+    p.rooms[1].push_back({0, 1000, 1000, 3000, 3000, 1, 0, 0, 1});
+    hl::Policy pol = ElevationPolicy();
+    hl::Scene s(pol);
+    FaceContext ctx;
+    FaceWallScan(s, ctx, p);
+    int level = 0;
+    for (int i = 1; i < s.lineNext; ++i)
+        if (s.lines[i].kind == 100) {
+            ++level;
+            EXPECT_EQ(s.lines[i].d1, 8000);  // the front wall at y = 3000
+        }
+    EXPECT_EQ(level, 1);
+    // A porch hides nothing.
+    p.rooms[1][1][5] = 6;
+    hl::Scene t(pol);
+    FaceWallScan(t, ctx, p);
+    level = 0;
+    for (int i = 1; i < t.lineNext; ++i) level += t.lines[i].kind == 100;
+    EXPECT_EQ(level, 2);
+}
+
+TEST(ElevationLoad, ShortLinesDroppedAndPolygonsTurned) {
+    RoofWork w;
+    w.lines[1] = {1000, 2000, 500, 1000, 2600, 500, 1};  // zero length on face 1
+    w.lines[2] = {1000, 2000, 500, 1000, 2600, 500, 2};  // kept for its kind
+    w.lines[3] = {1000, 2000, 500, 1029, 2000, 529, 1};  // 29 and 29: dropped
+    w.lines[4] = {1030, 2000, 500, 1000, 2000, 529, 1};  // 30: kept, ends exchanged
+    w.lineNext = 5;
+    w.verts[1][1] = {1000, 2000, 100};
+    w.verts[1][2] = {2000, 2000, 100};
+    w.verts[1][3] = {2000, 3000, 200};
+    w.count[1] = 3;
+    w.number[1] = 1;
+    w.polyNext = 3;  // polygon 2 has no vertices
+    hl::Policy pol = ElevationPolicy();
+    hl::Scene s(pol);
+    EXPECT_EQ(LoadFace(1, w, s), 3);
+    EXPECT_EQ(s.lineNext, 3);
+    EXPECT_EQ(s.lines[2].h1, 1000);
+    EXPECT_EQ(s.lines[2].z1, 529);
+    EXPECT_EQ(s.polys[1].count, 3);
+    EXPECT_EQ(s.polys[1].nearest, 8000);
+    EXPECT_EQ(s.polys[2].count, 0);
+    EXPECT_EQ(s.polyNext, 3);
+    hl::Scene s2(pol);
+    LoadFace(2, w, s2);
+    EXPECT_EQ(s2.lineNext, 3);  // on face 2 the first line has an h extent of 600, the last two none
+    EXPECT_EQ(s2.lines[1].h2 - s2.lines[1].h1, 600);
+}
+
+}  // namespace
+}  // namespace design::elevation
+
+namespace design::elevation {
+namespace {
+
+TEST(ElevationWalls, AFailingElementIsOneSkippedStep) {
+    // On face 2 an x of 30000 turns past 16 bits (error 6): that element is
+    // skipped when the reporter ignores it, and the next one is still drawn.
+    PlanCopy p = OneFloor({{0, 30000, 1000, 30000, 3000, 1}, {0, 1000, 1000, 1000, 3000, 1}});
+    std::vector<int> errors;
+    base::Trap trap([&](int n) {
+        errors.push_back(n);
+        return base::TrapAnswer::Ignore;
+    });
+    hl::Policy pol = ElevationPolicy();
+    hl::Scene s(pol);
+    FaceContext ctx;
+    ctx.face = 2;
+    FaceWallScan(s, ctx, p, &trap);
+    EXPECT_EQ(errors, (std::vector<int>{6}));
+    EXPECT_EQ(s.polyNext, 3);  // the second wall and the ground
+    // Leave: the phase stops there.
+    base::Trap leave([](int) { return base::TrapAnswer::Leave; });
+    hl::Scene t(pol);
+    FaceWallScan(t, ctx, p, &leave);
+    EXPECT_EQ(t.polyNext, 1);
+}
+
+}  // namespace
+}  // namespace design::elevation
+
+namespace design::elevation {
+namespace {
+
+TEST(ElevationRoof, TwelveLinesKeepNineVertices) {
+    // A twelve-sided face walked corner to corner.
+    std::vector<std::array<int16_t, 7>> lines;
+    std::vector<Pt3> pts;
+    for (int k = 0; k < 12; ++k) {
+        const double a = k * 3.14159 * 2 / 12;
+        pts.push_back({int16_t(5000 + std::lround(2000 * std::cos(a))), int16_t(5000 + std::lround(2000 * std::sin(a))), 4000});
+    }
+    for (int k = 0; k < 12; ++k) {
+        const Pt3& a = pts[k];
+        const Pt3& b = pts[(k + 1) % 12];
+        lines.push_back({a[0], a[1], a[2], b[0], b[1], b[2], 101});
+    }
+    RoofPlanCopy roof = Roof(lines, 2);
+    RoofWork work;
+    std::vector<int16_t> face, kind;
+    RoofFaceChain(roof, work, face, kind);
+    EXPECT_EQ(work.count[1], 9);
+    EXPECT_EQ(work.verts[1][1], pts[1]);
+    EXPECT_EQ(work.verts[1][2], pts[0]);
+    EXPECT_EQ(work.verts[1][10], pts[2]);  // the last vertex reached before closing
+}
+
+TEST(ElevationWalls, GroundSpansJoinedAlongTheFront) {
+    auto levelLines = [](const PlanCopy& p) {
+        hl::Policy pol = ElevationPolicy();
+        hl::Scene s(pol);
+        FaceContext ctx;
+        FaceWallScan(s, ctx, p);
+        std::vector<std::array<int16_t, 2>> out;
+        for (int i = 1; i < s.lineNext; ++i)
+            if (s.lines[i].kind == 100) out.push_back({s.lines[i].h1, s.lines[i].h2});
+        return out;
+    };
+    // Wall, opening, wall: one line over the whole front.
+    EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2}, {0, 2500, 1000, 4000, 1000, 1}})),
+              (std::vector<std::array<int16_t, 2>>{{1000, 4000}}));
+    // A gap of 30 keeps two lines; 29 joins.
+    EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2030, 1000, 4000, 1000, 1}})).size(), 2u);
+    EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2029, 1000, 4000, 1000, 1}})).size(), 1u);
+    // Upper floors record no span.
+    PlanCopy two = OneFloor({});
+    two.floors = 2;
+    two.eaves[2] = 6000;
+    two.elements[2] = {{}, {0, 1000, 1000, 2000, 1000, 1}};
+    EXPECT_TRUE(levelLines(two).empty());
+}
+
+TEST(ElevationFilter, ProbeDirections) {
+    // A steep wall is probed left and right of its middle (ends 29 apart in x)
+    // or across its slope (30 apart): with rooms on both sides it is dropped.
+    for (int dx : {29, 30}) {
+        PlanCopy p = OneFloor({{0, 2000, 1000, int16_t(2000 + dx), 3000, 1}});
+        p.rooms[1].push_back({0, 1000, 1000, 2010, 3000, 1, 0, 0, 1});
+        p.rooms[1].push_back({0, 2010, 1000, 3000, 3000, 1, 0, 0, 2});
+        ExteriorFilter(p, 1);
+        EXPECT_EQ(p.elements[1][1][5], 0) << dx;
+    }
+    // Probes exactly on a rectangle's edge count as inside.
+    PlanCopy q = OneFloor({{0, 1000, 2000, 2000, 2000, 1}});
+    q.rooms[1].push_back({0, 1000, 1950, 2000, 2050, 1, 0, 0, 1});
+    ExteriorFilter(q, 1);
+    EXPECT_EQ(q.elements[1][1][5], 0);
+    // A column 50 from a room along an axis is dropped; 51 stays.
+    for (int off : {50, 51}) {
+        PlanCopy c = OneFloor({{0, int16_t(3000 + off), 2000, 0, 0, 3}});
+        c.rooms[1].push_back({0, 1000, 1000, 3000, 3000, 1, 0, 0, 1});
+        ExteriorFilter(c, 1);
+        EXPECT_EQ(c.elements[1][1][5], off == 50 ? 0 : 3) << off;
+    }
+}
+
+}  // namespace
+}  // namespace design::elevation
+
+namespace design::elevation {
+namespace {
+
+TEST(ElevationFilter, PorchAndVerandaOutlines) {
+    PlanCopy p = OneFloor({});
+    p.floors = 3;
+    p.rooms[1].push_back({0, 1000, 4000, 2000, 4500, 6, 0, 0, 1});          // porch
+    p.rooms[1].push_back({0, 3000, 4000, 4000, 4000, 18, 3000, 4500, 10001});  // triangular veranda
+    p.rooms[1].push_back({0, 5000, 4000, 5200, 4200, 19, 0, 0, 1});         // bay window
+    PorchOutlines(p, 1);
+    const auto& E = p.elements[1];
+    ASSERT_EQ(E.size(), 8u);
+    EXPECT_EQ(E[1], (std::array<int16_t, 10>{0, 1000, 4000, 2000, 4000, 19}));
+    EXPECT_EQ(E[2], (std::array<int16_t, 10>{0, 2000, 4000, 2000, 4500, 19}));
+    EXPECT_EQ(E[3], (std::array<int16_t, 10>{0, 1000, 4500, 2000, 4500, 19}));
+    EXPECT_EQ(E[4], (std::array<int16_t, 10>{0, 1000, 4000, 1000, 4500, 19}));
+    EXPECT_EQ(E[5], (std::array<int16_t, 10>{0, 3000, 4000, 4000, 4000, 18}));
+    EXPECT_EQ(E[7], (std::array<int16_t, 10>{0, 3000, 4000, 3000, 4500, 18}));
+    EXPECT_EQ(p.rooms[1][3][5], 0);
+    EXPECT_EQ(p.rooms[1][1][5], 6);
+    // Three floors: a floor at index 500 takes one more edge, then no more.
+    PlanCopy q = OneFloor({});
+    q.floors = 3;
+    q.elements[1].resize(500);
+    q.rooms[1].push_back({0, 1000, 4000, 2000, 4500, 6, 0, 0, 1});
+    PorchOutlines(q, 1);
+    EXPECT_EQ(q.elements[1].size(), 501u);
+}
+
+}  // namespace
+}  // namespace design::elevation

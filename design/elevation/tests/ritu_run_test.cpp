@@ -1,0 +1,293 @@
+// The elevation as a user makes it: a one-floor box of 2 x 3 modules with two
+// rooms, a partition and a hip roof made by the roof input, saved; then
+// "立面図作成" builds the four faces, the editor opens and the drawing is
+// saved and decoded by an independent reader. An oracle from geometry alone
+// checks the hidden lines of every face.
+#include "design/elevation/ritu.h"
+
+#include "base/testing/test_support.h"
+#include "design/face_editor/face_windows.h"
+#include "design/face_editor/ritu_click.h"
+#include "design/program.h"
+#include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/project/zumen_save.h"
+#include "design/roof/roof_geometry.h"
+#include "design/shell/commands.h"
+#include "design/shell/mdihform.h"
+#include "design/shell/shell_hooks.h"
+#include "design/shell/tests/shell_fixture.h"
+#include "design/state.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace design::testing {
+namespace {
+
+namespace el = design::elevation;
+namespace hl = shared::hidden_line;
+
+class ElevationRun : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        WriteEnv(Env(folder.dataPath(), "0"));
+        InstallSubsystems();
+        Start();
+        ASSERT_TRUE(main);
+        ProjectCode = QStringLiteral("EL1");
+        main->SetProjectEntriesEnabled(true);
+    }
+    void TearDown() override {
+        el::Stage() = el::StageData{};
+        ShellTest::TearDown();
+    }
+
+    // The box, its rooms and its hip roof, written by the project writer.
+    void WriteBox(bool withRoof = true) {
+        EmptyPlanTables();
+        ShapePlanTables();
+        ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+        RoofPlanNext(1, 1, 3) = 1;
+        ProjectSettings(1) = 500;
+        ProjectSettings(2) = 3000;
+        ProjectSettings(9) = 1;
+        ProjectSettings(10) = 1820;
+        ModuleSize = 1820;
+        const int16_t walls[][5] = {{1000, 1000, 2920, 1000, 1}, {2920, 1000, 2920, 3880, 1},
+                                    {1000, 3880, 2920, 3880, 1}, {1000, 1000, 1000, 3880, 1},
+                                    {1000, 2440, 2920, 2440, 1}};  // the partition
+        for (const auto& w : walls) {
+            const int e = PlanElementNext(1, 1);
+            for (int k = 0; k < 5; ++k) PlanElementTable(k + 1, 1, e) = w[k];
+            PlanElementNext(1, 1) = static_cast<int16_t>(e + 1);
+        }
+        const int16_t rooms[][8] = {{1000, 1000, 2920, 2440, 1, 0, 0, 1}, {1000, 2440, 2920, 3880, 2, 0, 0, 2}};
+        for (const auto& r : rooms) {
+            const int n = RoomNext(1);
+            for (int k = 0; k < 8; ++k) RoomTable(k + 1, 1, n) = r[k];
+            RoomNext(1) = static_cast<int16_t>(n + 1);
+        }
+        if (withRoof) {
+            RoofScratch s = TakeRoofScratch();
+            using O = std::vector<std::array<float, 2>>;
+            struct Face {
+                O outline;
+                std::array<float, 2> ref;
+            } faces[] = {
+                {{{100, 100}, {292, 100}, {196, 196}, {100, 100}}, {196, 100}},
+                {{{100, 388}, {196, 292}, {292, 388}, {100, 388}}, {196, 388}},
+                {{{100, 100}, {196, 196}, {196, 292}, {100, 388}, {100, 100}}, {100, 244}},
+                {{{292, 100}, {292, 388}, {196, 292}, {196, 196}, {292, 100}}, {292, 244}},
+            };
+            for (const Face& f : faces) {
+                RoofFaceInput in;
+                for (const auto& p : f.outline) {
+                    in.xs.push_back(p[0]);
+                    in.ys.push_back(p[1]);
+                }
+                in.refX = f.ref[0];
+                in.refY = f.ref[1];
+                in.level = RoofHeightCode(3500, 1820);
+                in.mode = 0;
+                in.pitch = 0.5f;
+                in.eavesWidthMm = 0;
+                in.eavesHeightMm = 3500;
+                in.floor = 1;
+                ASSERT_EQ(YaneMenSaku(s, in).outcome, RoofBuildOutcome::Built);
+            }
+            CommitRoofScratch(s);
+        }
+        DrawingKind = 100;
+        ASSERT_TRUE(ZumenSave());
+        // Unsaved changes never reach the elevation: the plan is read again.
+        EmptyPlanTables();
+        PlanElementTable(5, 1, 1) = 1;
+        PlanElementNext(1, 1) = 2;
+    }
+
+    QStringList Decoded(const QString& path) {
+        QProcess py;
+        py.start(QStringLiteral("/usr/bin/python3"),
+                 {testing_support::SourceFile(QStringLiteral("design/face_editor/tests/decode_faces.py")), path});
+        EXPECT_TRUE(py.waitForFinished(20000));
+        EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+        return QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u'\n');
+    }
+};
+
+TEST_F(ElevationRun, BoxMadeSavedEditedAndDecoded) {
+    WriteBox();
+    boxes.answer(platform::MsgResult::Yes);  // ridge tiles
+    boxes.answer(platform::MsgResult::Yes);  // go on to editing
+    main->Fmenu3_Click();
+    ASSERT_GE(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("屋根の棟にのし瓦をのせますか？"));
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("修正作業へ移りますか？"));
+    EXPECT_FALSE(FindWindow(QStringLiteral("FormRnew")));
+    EXPECT_TRUE(RituPalette());
+    EXPECT_EQ(DrawingKind, 1);
+    EXPECT_EQ(DrawingParams(1, 2), 1820);
+    // The plan tables are left empty.
+    EXPECT_EQ(PlanElementNext(1, 1), 1);
+    EXPECT_EQ(RoofPlanNext(1, 1, 1), 1);
+    for (int f = 1; f <= 4; ++f) EXPECT_GT(FaceNext(f), 8) << f;
+    // Saved with "保存して作図終了" and decoded.
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu12_Click();
+    const QStringList got = Decoded(folder.dataPath() + QStringLiteral("EL1.M3"));
+    QFile golden(testing_support::SourceFile("design/elevation/tests/fixtures/box_elevation.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    QStringList want;
+    for (const QString& line : QString::fromUtf8(golden.readAll()).split(u'\n'))
+        if (!line.trimmed().isEmpty() && !line.startsWith(u'#')) want << line.trimmed();
+    EXPECT_EQ(got, want) << got.join(u'\n').toStdString();
+}
+
+TEST_F(ElevationRun, RoofMissingEndsWithTheMessage) {
+    WriteBox(false);
+    main->Fmenu3_Click();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("必要な図面がまだ入っていませんので終ります。"));
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_FALSE(FindWindow(QStringLiteral("FormRnew")));
+}
+
+TEST_F(ElevationRun, DeclinedEditingLeavesTheFacesAndIdle) {
+    WriteBox();
+    boxes.answer(platform::MsgResult::No);
+    boxes.answer(platform::MsgResult::No);
+    main->Fmenu3_Click();
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_EQ(DrawingKind, 0);
+    EXPECT_FALSE(RituPalette());
+    EXPECT_GT(FaceNext(1), 8);
+}
+
+// Oracle: a sample is hidden when it lies inside a polygon's h-z outline by
+// more than 13 and behind its plane by more than 13 (convex polygons).
+struct Oracle {
+    std::vector<hl::Polygon> polys;
+    // Near an outline (within 15) or near 13 behind a plane the answer is open.
+    bool Clear(double h, double d, double z) const { return Hidden(h, d, z, -15, 3) == Hidden(h, d, z, 15, 23); }
+    bool Hidden(double h, double d, double z, double margin = 13, double depth = 13) const {
+        for (const hl::Polygon& poly : polys) {
+            const int n = std::min<int>(poly.count, 9);
+            if (n < 3 || std::abs(poly.b) <= 13) continue;
+            double area = 0;
+            for (int k = 1; k <= n; ++k)
+                area += double(poly.v[k][0]) * poly.v[k % n + 1][2] - double(poly.v[k % n + 1][0]) * poly.v[k][2];
+            const double orient = area > 0 ? 1 : -1;
+            bool inside = true;
+            for (int k = 1; k <= n && inside; ++k) {
+                const double ha = poly.v[k][0], za = poly.v[k][2], hb = poly.v[k % n + 1][0], zb = poly.v[k % n + 1][2];
+                const double len = std::hypot(hb - ha, zb - za);
+                if (len == 0) continue;
+                if (orient * ((hb - ha) * (z - za) - (zb - za) * (h - ha)) / len <= margin) inside = false;
+            }
+            if (!inside) continue;
+            if (d - (poly.d - poly.a * h - poly.c * z) / poly.b > depth) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(ElevationRun, EveryFacePassesTheOracle) {
+    WriteBox();
+    boxes.answer(platform::MsgResult::Yes);
+    DrawingKind = 2;
+    el::RituNew();
+    ASSERT_TRUE(el::Stage().ready);
+    const el::StageData& data = el::Stage();
+    for (int face = 1; face <= 4; ++face) {
+        SCOPED_TRACE(face);
+        hl::Policy pol = el::ElevationPolicy();
+        pol.beforeLine = [](hl::Scene& s, int i) {
+            if (s.lines[i].kind > 108) s.lines[i].kind = 102;
+        };
+        hl::Scene scene(pol);
+        el::FaceContext ctx;
+        ctx.face = face;
+        ctx.stagePolyEnd = data.roof.polyNext;
+        ctx.markPolyMax = data.roof.roofFaceMark;
+        ctx.markLineStart = data.roof.markedLineStart;
+        ctx.roofPolyTo = data.roof.roofFaceNext;
+        ctx.lineDrop = el::LoadFace(face, data.roof, scene);
+        ctx.lineLoaded = scene.lineNext;
+        el::FacePlanePass(scene, ctx, 1);
+        el::FaceWallScan(scene, ctx, data.plan);
+        el::FacePlanePass(scene, ctx, std::max(ctx.stagePolyEnd - 1, 1));
+        std::vector<hl::Line> work(scene.lines.begin() + 1, scene.lines.begin() + scene.lineNext);
+        Oracle o;
+        for (int p = 1; p < scene.polyNext; ++p)
+            if (scene.polys[p].count > 0) o.polys.push_back(scene.polys[p]);
+        ASSERT_GE(o.polys.size(), 5u);  // roof faces turned to the viewer, walls, ground
+        ASSERT_TRUE(hl::HiddenLinePass(scene));
+        auto at = [](const hl::Line& l, double t) {
+            return std::array<double, 3>{l.h1 + t * (l.h2 - l.h1), l.d1 + t * (l.d2 - l.d1), l.z1 + t * (l.z2 - l.z1)};
+        };
+        auto len = [](const hl::Line& l) { return std::hypot(double(l.h2 - l.h1), double(l.z2 - l.z1)); };
+        auto stable = [&](const hl::Line& l, double t, bool& hidden) {
+            const double L = len(l), dt = L > 0 ? 20 / L : 0;
+            const auto q = at(l, t);
+            hidden = o.Hidden(q[0], q[1], q[2]);
+            for (double u : {t - dt, t, t + dt}) {
+                if (u < 0 || u > 1) continue;
+                const auto r = at(l, u);
+                if (o.Hidden(r[0], r[1], r[2]) != hidden || !o.Clear(r[0], r[1], r[2])) return false;
+            }
+            return true;
+        };
+        int checked = 0;
+        for (int i = 1; i < scene.lineNext; ++i) {
+            const hl::Line& l = scene.lines[i];
+            if (l.kind == 0) continue;
+            const double L = len(l);
+            for (double step = 0; step <= L; step += 1) {
+                bool hidden;
+                if (!stable(l, L > 0 ? step / L : 0, hidden)) continue;
+                ++checked;
+                if (hidden) {
+                    ADD_FAILURE() << "line " << i << " hidden at " << step;
+                    break;
+                }
+            }
+        }
+        auto covered = [&](double h, double z) {
+            for (int i = 1; i < scene.lineNext; ++i) {
+                const hl::Line& l = scene.lines[i];
+                if (l.kind == 0) continue;
+                const double dh = l.h2 - l.h1, dz = l.z2 - l.z1, L2 = dh * dh + dz * dz;
+                const double t = std::clamp(L2 > 0 ? ((h - l.h1) * dh + (z - l.z1) * dz) / L2 : 0.0, 0.0, 1.0);
+                if (std::hypot(l.h1 + t * dh - h, l.z1 + t * dz - z) <= 2) return true;
+            }
+            return false;
+        };
+        int visible = 0;
+        for (const hl::Line& l : work) {
+            if (l.kind == 0) continue;
+            const double L = len(l);
+            if (L < 30) continue;
+            for (double step = 0; step <= L; step += 1) {
+                bool hidden;
+                if (!stable(l, step / L, hidden) || hidden) continue;
+                const auto q = at(l, step / L);
+                ++visible;
+                if (!covered(q[0], q[2])) {
+                    ADD_FAILURE() << l.h1 << "," << l.z1 << "-" << l.h2 << "," << l.z2 << " missing at " << step;
+                    break;
+                }
+            }
+        }
+        EXPECT_GT(checked, 1000);
+        EXPECT_GT(visible, 1000);
+    }
+    CloseConfirmed = 1;
+}
+
+}  // namespace
+}  // namespace design::testing

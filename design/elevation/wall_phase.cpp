@@ -1,0 +1,422 @@
+// The wall phase of a face: floors, elements turned to the face, the room
+// occlusion test, wall-end lines, columns and walls of other kinds, wall tops
+// under the roofs with their hiding polygons, and the ground-floor level lines.
+#include "design/elevation/elevation_work.h"
+
+#include "base/numbers.h"
+#include "base/run_error.h"
+
+#include <algorithm>
+#include <functional>
+#include <cmath>
+
+namespace design::elevation {
+
+namespace {
+
+struct Q3 {
+    double h = 0, d = 0, z = 0;
+};
+
+class WallPhase {
+public:
+    WallPhase(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap)
+        : s_(scene), ctx_(ctx), plan_(plan), trap_(trap) {}
+    void Run();
+
+private:
+    // ---- primitives ----
+    void WallPolyAdd(Q3 a, Q3 b, Q3 c, Q3 d);
+    void LineAdd(double h1, double z1, double h2, double z2, double d1, double d2, int kind, bool normalise = true);
+    double EdgeToRoof(double h, double d, double z2, int kind);
+    void GroundSpanAdd();
+    hl::LookupResult Lookup(double h1, double d1, double h2, double d2, double start, bool two) const;
+    // ---- steps ----
+    bool HiddenByRoom(int elemNo);
+    void ElemRoute(int elemNo);
+    void WallEndCheck(int elemNo);
+    void ElemProject(int elemNo);
+    void ColumnDraw(int halfH, int halfD);
+    void WallTopPass();
+    void GroundSpanMerge();
+    bool Step(const std::function<void()>& body);
+
+    hl::Scene& s_;
+    const FaceContext& ctx_;
+    const PlanCopy& plan_;
+    base::Trap* trap_;
+    bool left_ = false;
+    int floor_ = 1;
+    double topZ_ = 0, baseZ_ = 0, levelZ_ = 0;
+    int16_t lineZ_ = 0;
+    int16_t eh1_ = 0, ed1_ = 0, eh2_ = 0, ed2_ = 0;
+    struct WallEntry {
+        int16_t h1, d1, h2, d2, elem, top1, top2;
+    };
+    std::vector<WallEntry> walls_;  // at most 99
+    std::vector<std::array<int16_t, 2>> marks_;  // at most 99 positions
+    std::vector<std::array<int16_t, 5>> spans_;  // at most 199
+};
+
+hl::LookupResult WallPhase::Lookup(double h1, double d1, double h2, double d2, double start, bool two) const {
+    hl::LookupPolicy lp;
+    lp.firstPoly = 1;
+    lp.lastPoly = ctx_.roofPolyTo;
+    lp.referenceZ = topZ_;
+    lp.verticalZ1 = topZ_;
+    lp.verticalZ2 = baseZ_;
+    return hl::HeightLookup(s_, lp, h1, d1, h2, d2, start, start, two);
+}
+
+void WallPhase::WallPolyAdd(Q3 a, Q3 b, Q3 c, Q3 d) {
+    if (std::abs(a.h - b.h) < 20) return;
+    if (s_.polyNext > kFacePolygons) return;
+    std::vector<std::array<int16_t, 3>> v;
+    for (const Q3& q : {a, b, c, d}) v.push_back({base::I16(q.h), base::I16(q.d), base::I16(q.z)});
+    s_.AppendPolygon(v, std::min(v[0][1], v[1][1]));
+}
+
+void WallPhase::LineAdd(double h1, double z1, double h2, double z2, double d1, double d2, int kind, bool normalise) {
+    if (normalise) {
+        if (h1 > h2) {
+            std::swap(h1, h2);
+            std::swap(z1, z2);
+            std::swap(d1, d2);
+        }
+        if (h1 == h2 && z1 > z2) std::swap(z1, z2);
+    }
+    float dd1 = float(d1), dd2 = float(d2);
+    if (!(eh1_ == eh2_ || ed1_ == ed2_)) {
+        const float k = float(ed2_ - ed1_) / float(eh2_ - eh1_);
+        dd1 = float(h1 - eh1_) * k + ed1_;
+        dd2 = float(h2 - eh1_) * k + ed1_;
+    }
+    if (std::abs(h2 - h1) < 10 && std::abs(z2 - z1) < 10) return;
+    if (s_.lineNext >= kFaceLines) return;
+    s_.AppendLine({base::I16(h1), base::I16(double(dd1)), base::I16(z1), base::I16(h2), base::I16(double(dd2)),
+                   base::I16(z2), static_cast<int16_t>(kind)});
+}
+
+double WallPhase::EdgeToRoof(double h, double d, double z2, int kind) {
+    const int16_t hh = base::I16(h), dd = base::I16(d);
+    for (const auto& m : marks_)
+        if (m[0] == hh && m[1] <= dd) return topZ_;
+    if (marks_.size() < 99) marks_.push_back({hh, dd});
+    const hl::LookupResult r = Lookup(hh, dd, 0, 0, -6000, false);
+    double z1 = topZ_;
+    if (r.hits1 > 0 && std::abs(r.z1 - topZ_) <= 1200) z1 = r.z1;
+    LineAdd(h, z1, h, z2, d, d, kind, false);
+    return z1;
+}
+
+void WallPhase::GroundSpanAdd() {
+    if (floor_ != 1 || eh1_ == eh2_ || spans_.size() >= 199) return;
+    spans_.push_back({eh1_, ed1_, eh2_, ed2_, base::I16(levelZ_)});
+}
+
+bool WallPhase::HiddenByRoom(int elemNo) {
+    (void)elemNo;
+    const auto& rooms = plan_.rooms[floor_];
+    const int tol = 4;
+    for (size_t r = 1; r < rooms.size(); ++r) {
+        const auto& R = rooms[r];
+        const int type = R[5];
+        if (type == 0 || type == 6 || type == 18 || std::abs(type) > 100) continue;
+        int r1, rd1, r2, rd2;
+        if (R[8] < 1000) {
+            FaceSeg e;
+            switch (ctx_.face) {
+            case 1: e = PlanSegTurn(1, 0, R[1], R[4], R[3], R[4]); break;
+            case 2: e = PlanSegTurn(2, 0, R[1], R[2], R[1], R[4]); break;
+            case 3: e = PlanSegTurn(3, 0, R[1], R[2], R[3], R[2]); break;
+            default: e = PlanSegTurn(4, 0, R[3], R[2], R[3], R[4]); break;
+            }
+            r1 = e.h1, rd1 = e.d1, r2 = e.h2, rd2 = e.d2;
+        } else {
+            const FaceSeg ab = PlanSegTurn(ctx_.face, 0, R[1], R[2], R[3], R[4]);
+            const FaceSeg c = PlanSegTurn(ctx_.face, 0, R[6], R[7], R[6], R[7]);
+            r1 = ab.h1, rd1 = ab.d1;
+            if (c.h1 < r1) r1 = c.h1, rd1 = c.d1;
+            r2 = ab.h2, rd2 = ab.d2;
+            if (c.h1 > r2) r2 = c.h1, rd2 = c.d1;
+        }
+        if (std::abs(r2 - r1) < 1) continue;
+        const int w1 = eh1_, w2 = eh2_;
+        const bool overlap = w1 > r1 + tol ? w1 < r2 - tol : w2 > r1 + tol;
+        if (!overlap) continue;
+        const int mh = base::CInt((w1 + w2) / 2.0), md = base::CInt((ed1_ + ed2_) / 2.0);
+        const double rd = double(rd2 - rd1) / (r2 - r1) * (mh - r1) + rd1;
+        if (std::abs(md - rd) <= tol) continue;
+        if (md - rd > 0) return true;
+    }
+    return false;
+}
+
+void WallPhase::ElemRoute(int elemNo) {
+    const auto& E = plan_.elements[floor_][elemNo];
+    if ((E[5] / 100) % 10 == 3 && E[5] % 100 != 18) return;  // bay windows: not drawn yet
+    const int kind = E[5] % 100;
+    if (IsColumnKind(kind)) {
+        ElemProject(elemNo);
+        return;
+    }
+    if (eh1_ == eh2_) return;
+    WallEndCheck(elemNo);
+    ElemProject(elemNo);
+}
+
+void WallPhase::WallEndCheck(int elemNo) {
+    const auto& elems = plan_.elements[floor_];
+    const auto& E = elems[elemNo];
+    const int kind = E[5] % 100;
+    if (kind == 19 || (kind == 18 && (E[5] / 100) % 10 != 3)) return;
+    auto axis = [](const std::array<int16_t, 10>& X) { return X[1] == X[3] ? 1 : X[2] == X[4] ? 2 : 3; };
+    auto slope = [](const std::array<int16_t, 10>& X) { return float(X[4] - X[2]) / float(X[3] - X[1]); };
+    const int ax = axis(E);
+    const float sl = ax == 3 ? slope(E) : 0.0f;
+    auto at = [](int x, int y, int ox, int oy) { return std::abs(x - ox) < 45 && std::abs(y - oy) < 45; };
+    auto decide = [&](const std::array<int16_t, 10>& O) {
+        const int oa = axis(O);
+        if (ax != 3) return oa == ax ? 0 : 1;
+        if (oa != 3) return 1;
+        return std::abs(sl - slope(O)) >= 0.1f ? 1 : 0;
+    };
+    int end1 = 1, end2 = 1;
+    for (size_t o = 1; o < elems.size(); ++o) {
+        const auto& O = elems[o];
+        if (O[5] == 0 || int(o) == elemNo) continue;
+        const int k = O[5] % 100;
+        if (O[5] % 1000 < 300) {
+            if (!(k == 1 || k == 2 || k == 4 || k == 5 || k == 6 || k == 7 || k == 11)) continue;
+        } else if (k != 18) {
+            continue;
+        }
+        if (at(E[1], E[2], O[3], O[4]) || at(E[1], E[2], O[1], O[2])) {
+            end1 = decide(O);
+            continue;
+        }
+        if (at(E[3], E[4], O[1], O[2]) || at(E[3], E[4], O[3], O[4])) end2 = decide(O);
+    }
+    auto endLine = [&](float x, float y) {
+        const FacePoint p = TurnPoint(ctx_.face, x, y);
+        EdgeToRoof(p.h, p.d, baseZ_, 101);
+    };
+    if (end1 == 1) endLine(E[1], E[2]);
+    if (end2 == 1) endLine(E[3], E[4]);
+}
+
+void WallPhase::ColumnDraw(int halfH, int halfD) {
+    (void)halfD;
+    const double sh1 = eh1_, sh2 = eh2_;
+    const double t1 = base::CInt(EdgeToRoof(sh1 - halfH, ed1_, baseZ_, 101));
+    const double t2 = base::CInt(EdgeToRoof(sh2 + halfH, ed2_, baseZ_, 101));
+    const double t = std::max(t1, t2);
+    WallPolyAdd({sh1 - halfH, double(ed1_), t}, {sh2 + halfH, double(ed2_), t}, {sh2 + halfH, double(ed2_), baseZ_},
+                {sh1 - halfH, double(ed1_), double(base::CInt(baseZ_))});
+}
+
+void WallPhase::ElemProject(int elemNo) {
+    const auto& E = plan_.elements[floor_][elemNo];
+    const int kind = E[5] % 100;
+    const double sh1 = eh1_, sh2 = eh2_;
+    switch (kind) {
+    case 1: GroundSpanAdd(); break;
+    case 2: case 4: case 5: case 6: case 7: case 11:
+        // The fitting patterns are drawn by a later step; the opening still
+        // carries the ground line along the front.
+        GroundSpanAdd();
+        break;
+    case 3: {
+        const int half = base::CInt(96.0 / plan_.module * 600);
+        // Columns are turned as their centre; the span is the centre point.
+        ColumnDraw(half, 0);
+        break;
+    }
+    case 8:
+        if (sh1 == sh2) break;
+        LineAdd(sh1 + 20, topZ_ + 450, sh2 - 20, topZ_ + 450, ed1_, ed2_, 102);
+        WallPolyAdd({sh1 + 20, double(ed1_), topZ_}, {sh2 - 20, double(ed2_), topZ_}, {sh2 - 20, double(ed2_), topZ_ + 450},
+                    {sh1 + 20, double(ed1_), topZ_ + 450});
+        break;
+    case 12: case 13: case 14: case 15: case 16: case 17: {
+        const int a = base::CInt(double(E[6]) / plan_.module * 480), b = base::CInt(double(E[7]) / plan_.module * 480);
+        const bool across = ctx_.face == 1 || ctx_.face == 3;
+        const int halfH = across ? a : b, halfD = across ? b : a;
+        eh1_ = base::I16(int(eh1_) - halfH);
+        eh2_ = base::I16(int(eh1_) + 2 * halfH);
+        ed1_ = base::I16(int(ed1_) - halfD);
+        ed2_ = ed1_;
+        // The span is now the column's front face; its edges stand at its ends.
+        const double c = (double(eh1_) + eh2_) / 2;
+        eh1_ = eh2_ = base::I16(c);
+        ColumnDraw(halfH, halfD);
+        break;
+    }
+    case 18: {
+        if (sh1 == sh2) break;
+        const double keep = base::CInt(topZ_);
+        if ((E[5] / 100) % 10 == 3) {
+            GroundSpanAdd();
+            break;
+        }
+        topZ_ = levelZ_ - 528;
+        lineZ_ = base::CInt(levelZ_ + 200);
+        LineAdd(sh1, topZ_, sh2, topZ_, ed1_, ed2_, 102);
+        LineAdd(sh1, topZ_ + 20, sh2, topZ_ + 20, ed1_, ed2_, 102);
+        LineAdd(sh1, lineZ_, sh2, lineZ_, ed1_, ed2_, 102);
+        LineAdd(sh1, topZ_, sh1, lineZ_, ed1_, ed1_, 102);
+        LineAdd(sh2, topZ_, sh2, lineZ_, ed2_, ed2_, 102);
+        GroundSpanAdd();
+        WallPolyAdd({sh1, double(ed1_), topZ_}, {sh2, double(ed2_), topZ_}, {sh2, double(ed2_), baseZ_},
+                    {sh1, double(ed1_), double(base::CInt(baseZ_))});
+        topZ_ = keep;
+        break;
+    }
+    case 19: {
+        if (sh1 == sh2) break;
+        double b = base::CInt(baseZ_);
+        if (floor_ > 1) b += 120;
+        LineAdd(sh1, b - 100, sh2, b - 100, ed1_, ed1_, 101);
+        LineAdd(sh1, b, sh2, b, ed1_, ed1_, 101);
+        LineAdd(sh1, b - 100, sh1, b, ed1_, ed1_, 101);
+        LineAdd(sh2, b - 100, sh2, b, ed1_, ed1_, 101);
+        WallPolyAdd({sh1, double(ed1_), b - 100}, {sh2, double(ed2_), b - 100}, {sh2, double(ed2_), b}, {sh1, double(ed1_), b});
+        break;
+    }
+    default: break;
+    }
+}
+
+void WallPhase::WallTopPass() {
+    const auto& elems = plan_.elements[floor_];
+    for (auto& w : walls_) {
+        if (w.elem == 0) continue;
+        const int f5 = elems[w.elem][5];
+        if ((f5 / 100) % 10 == 3 && f5 % 100 != 18) {
+            w.elem = 0;
+            continue;
+        }
+        const hl::LookupResult r = Lookup(w.h1, w.d1, w.h2, w.d2, -1000, true);
+        auto top = [&](int hits, double z) {
+            if (hits == 0 || std::abs(topZ_ - z) > 960) return base::CInt(topZ_);
+            return base::CInt(z + 30);
+        };
+        w.top1 = top(r.hits1, r.z1);
+        w.top2 = top(r.hits2, r.z2);
+    }
+    const int n = int(walls_.size());
+    for (int i = 0; i < n - 1; ++i) {
+        WallEntry& a = walls_[i];
+        if (a.d1 != a.d2 || a.elem == 0 || std::abs(a.top1 - a.top2) > 30) continue;
+        for (int j = 0; j < n; ++j) {
+            if (j == i) continue;
+            WallEntry& b = walls_[j];
+            if (b.d1 != b.d2 || b.elem == 0 || b.d1 != a.d1 || std::abs(b.top1 - b.top2) > 30) continue;
+            if (std::abs(a.h1 - b.h2) < 30 && std::abs(a.top1 - b.top2) < 30) {
+                a.h1 = b.h1;
+                b.elem = 0;
+            } else if (std::abs(a.h2 - b.h1) < 30 && std::abs(a.top2 - b.top1) < 30) {
+                a.h2 = b.h2;
+                b.elem = 0;
+            }
+        }
+    }
+    for (const WallEntry& w : walls_) {
+        if (w.elem == 0) continue;
+        double t1 = w.top1, t2 = w.top2;
+        if (t1 == 0 || t2 == 0) t1 = t2 = topZ_;
+        WallPolyAdd({double(w.h1), double(w.d1), t1}, {double(w.h2), double(w.d2), t2}, {double(w.h2), double(w.d2), baseZ_},
+                    {double(w.h1), double(w.d1), double(base::CInt(baseZ_))});
+    }
+}
+
+void WallPhase::GroundSpanMerge() {
+    const int n = int(spans_.size());
+    auto touch = [](int h1, int d1, int h2, int d2) { return std::abs(h1 - h2) < 30 && std::abs(d1 - d2) < 30; };
+    for (int i = 0; i < n; ++i) {
+        auto& a = spans_[i];
+        if (a[4] == 0) continue;
+        const int cls = a[0] == a[2] ? 1 : 2;
+        const double s = cls == 2 ? double(a[3] - a[1]) / (a[2] - a[0]) : 0;
+        for (int j = n - 1; j >= 0; --j) {
+            if (j == i) continue;
+            auto& b = spans_[j];
+            if (b[4] == 0) continue;
+            if ((cls == 1) != (b[0] == b[2])) continue;
+            int c = 0;
+            if (touch(a[0], a[1], b[2], b[3])) c = 1;
+            else if (touch(a[0], a[1], b[0], b[1])) c = 2;
+            else if (touch(a[2], a[3], b[0], b[1])) c = 3;
+            else if (touch(a[2], a[3], b[2], b[3])) c = 4;
+            if (c == 0) continue;
+            if (cls == 2 && double(b[3] - b[1]) / (b[2] - b[0]) != s) continue;
+            switch (c) {
+            case 1: a[0] = b[0], a[1] = b[1]; break;
+            case 2: a[0] = b[2], a[1] = b[3]; break;
+            case 3: a[2] = b[2], a[3] = b[3]; break;
+            default: a[2] = b[0], a[3] = b[1]; break;
+            }
+            b[4] = 0;
+        }
+    }
+    for (auto& a : spans_) {
+        if (a[4] == 0) continue;
+        if (a[0] > a[2]) {
+            std::swap(a[0], a[2]);
+            std::swap(a[1], a[3]);
+        }
+        if (s_.lineNext < 2000) s_.AppendLine({a[0], a[1], a[4], a[2], a[3], a[4], 100});
+    }
+}
+
+void WallPhase::Run() {
+    spans_.clear();
+    const int floors = std::clamp(plan_.floors == 0 ? 3 : plan_.floors, 1, 5);
+    for (floor_ = 1; floor_ <= floors; ++floor_) {
+        const int mod = plan_.module;
+        topZ_ = HeightZ(double(int(plan_.eaves[floor_]) + int(plan_.foundation)), mod);
+        baseZ_ = floor_ == 1 ? 6150.0 : HeightZ(double(int(plan_.eaves[floor_ - 1]) + int(plan_.foundation)), mod);
+        levelZ_ = floor_ == 1 ? HeightZ(plan_.foundation, mod) : baseZ_;
+        walls_.clear();
+        marks_.clear();
+        lineZ_ = base::CInt(levelZ_);
+        const auto& elems = plan_.elements[floor_];
+        for (size_t e = 1; e < elems.size(); ++e) {
+            const auto& E = elems[e];
+            if (E[5] < 1) continue;
+            // One step per element: a failure skips the element.
+            auto body = [&] {
+                const int kind = E[5] % 100;
+                const FaceSeg t = PlanSegTurn(ctx_.face, kind, E[1], E[2], E[3], E[4]);
+                eh1_ = t.h1, ed1_ = t.d1, eh2_ = t.h2, ed2_ = t.d2;
+                if (HiddenByRoom(int(e))) return;
+                const bool bay = (E[5] / 100) % 10 == 3;
+                if (kind != 8 && kind <= 18 && (bay || (eh1_ != eh2_ && kind != 18)) && walls_.size() < 99)
+                    walls_.push_back({eh1_, ed1_, eh2_, ed2_, static_cast<int16_t>(e), 0, 0});
+                ElemRoute(int(e));
+            };
+            if (!Step(body)) return;
+        }
+        if (!Step([&] { WallTopPass(); })) return;
+    }
+    if (!Step([&] { WallPolyAdd({-10000, 10, 6150}, {20000, 10, 6150}, {20000, 10, 8600}, {-10000, 10, 8600}); })) return;
+    Step([&] { GroundSpanMerge(); });
+}
+
+bool WallPhase::Step(const std::function<void()>& body) {
+    if (!trap_) {
+        body();
+        return true;
+    }
+    if (trap_->step(body)) return true;
+    left_ = trap_->left();
+    return !left_;
+}
+
+}  // namespace
+
+void FaceWallScan(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap) {
+    WallPhase(scene, ctx, plan, trap).Run();
+}
+
+}  // namespace design::elevation

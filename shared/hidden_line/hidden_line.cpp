@@ -1,0 +1,554 @@
+// Hidden-line removal on a face. See hidden_line.h.
+#include "shared/hidden_line/hidden_line.h"
+
+#include "base/numbers.h"
+#include "base/run_error.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace shared::hidden_line {
+
+namespace {
+
+constexpr double kEmptySlot = 999999;
+
+struct P3 {
+    double h = 0, d = 0, z = 0;
+};
+
+}  // namespace
+
+Scene::Scene(const Policy& p) : policy(p), lines(p.lineCapacity + 1), polys(p.polyCapacity + 1) {}
+
+bool Scene::AppendLine(const Line& line) {
+    if (lineNext < 1 || lineNext > policy.lineCapacity) return false;
+    lines[lineNext] = line;
+    ++lineNext;
+    return true;
+}
+
+int Scene::AppendPolygon(const std::vector<std::array<int16_t, 3>>& verts, int16_t nearest) {
+    if (polyNext < 1 || polyNext > policy.polyCapacity) return 0;
+    Polygon& poly = polys[polyNext];
+    poly = Polygon{};
+    int n = 0;
+    for (const auto& v : verts) {
+        if (n >= Polygon::kVertexSlots) break;
+        poly.v[++n] = v;
+    }
+    poly.count = static_cast<int16_t>(verts.size() > 32767 ? 32767 : verts.size());
+    poly.number = static_cast<int16_t>(polyNext);
+    poly.nearest = nearest;
+    return polyNext++;
+}
+
+void PolyPlaneSet(Scene& scene, int p) {
+    Polygon& poly = scene.polys.at(p);
+    int n = std::min<int>(poly.count, scene.policy.maxVerts);
+    n = std::min(n, Polygon::kVertexSlots - 1);
+    if (n < 0) n = 0;
+    poly.v[n + 1] = poly.v[1];
+    const double h1 = poly.v[1][0], d1 = poly.v[1][1], z1 = poly.v[1][2];
+    const double h2 = poly.v[2][0], d2 = poly.v[2][1], z2 = poly.v[2][2];
+    const double h3 = poly.v[3][0], d3 = poly.v[3][1], z3 = poly.v[3][2];
+    poly.d = h1 * d2 * z3 + h3 * d1 * z2 + h2 * d3 * z1 - h3 * d2 * z1 - h1 * d3 * z2 - h2 * d1 * z3;
+    poly.a = d2 * z3 - d3 * z2 - d1 * z3 + d3 * z1 + d1 * z2 - d2 * z1;
+    poly.b = h3 * z2 - h2 * z3 + h1 * z3 - h3 * z1 - h1 * z2 + h2 * z1;
+    poly.c = h2 * d3 - h3 * d2 - h1 * d3 + h3 * d1 + h1 * d2 - h2 * d1;
+    if (std::abs(poly.d) <= 1) poly.count = 0;
+    const double tol = scene.policy.boxTolerance;
+    poly.minH = poly.maxH = poly.v[1][0];
+    poly.minD = poly.maxD = poly.v[1][1];
+    poly.minZ = poly.maxZ = poly.v[1][2];
+    auto widen = [tol](int16_t& lo, int16_t& hi, int16_t x) {
+        if (std::abs(double(hi) - x) > tol && hi < x) hi = x;
+        if (std::abs(double(x) - lo) > tol && x < lo) lo = x;
+    };
+    for (int k = 2; k <= n; ++k) {
+        widen(poly.minH, poly.maxH, poly.v[k][0]);
+        widen(poly.minD, poly.maxD, poly.v[k][1]);
+        widen(poly.minZ, poly.maxZ, poly.v[k][2]);
+    }
+}
+
+void PlanePass(Scene& scene, int from, const std::function<void(int p)>& backFacing) {
+    const int cap = scene.policy.polyCapacity;
+    for (int i = std::max(from, 1); i <= scene.polyNext - 1 && i <= cap; ++i) {
+        const int p = scene.polys[i].number;
+        if (p < 1 || p > cap) continue;
+        if (scene.polys[p].count == 0) continue;
+        PolyPlaneSet(scene, p);
+        const Polygon& poly = scene.polys[p];
+        if (std::abs(poly.d) < 1 && poly.count == 0) {
+            if (backFacing) backFacing(p);
+        } else if (poly.b * poly.c <= 0) {
+            if (backFacing) backFacing(p);
+        }
+    }
+    for (int i = std::max(scene.polyNext, 1); i <= scene.policy.planeMarkerLast && i <= cap; ++i)
+        scene.polys[i].d = kNoPlane;
+}
+
+namespace {
+
+int VertCount(const Scene& scene, int p) {
+    int n = std::min<int>(scene.polys[p].count, scene.policy.maxVerts);
+    return std::clamp(n, 0, Polygon::kVertexSlots - 1);
+}
+
+// The outline clip of one line against one polygon and its helpers; one
+// object per test holds the work lists.
+class Clipper {
+public:
+    Clipper(Scene& scene, int lineNo, int p)
+        : s_(scene), pol_(scene.policy), line_(scene.lines[lineNo]), poly_(scene.polys[p]), n_(VertCount(scene, p)),
+          tol_(scene.policy.tolerance), cross_(scene.policy.crossSlots + 1), order_(scene.policy.orderSlots + 1) {}
+
+    bool pend = false;
+    P3 pendStart, pendEnd;
+    double eqA = 0, eqB = 0, eqC = 0;
+
+    void Run(TestOutcome& out);
+    bool Inside(double th, double tz) const;
+
+private:
+    struct HZ {
+        double h = 0, z = 0;
+    };
+    double Keep(double x) const { return pol_.singlePrecision ? double(float(x)) : x; }
+    bool Near(double x) const { return std::abs(x) <= tol_; }
+    double Snap(double x) const { return Near(x) ? 0 : x; }
+    void CrossAdd(double h, double z) {
+        if (count_ + 1 > pol_.crossSlots) return;  // no room: dropped
+        ++count_;
+        cross_[count_] = {Keep(h), Keep(z)};
+    }
+    void Collinear(const HZ& a, const HZ& b);
+    double DepthAt(double h, double z, bool end) const;
+
+    Scene& s_;
+    const Policy& pol_;
+    Line& line_;
+    const Polygon& poly_;
+    int n_;
+    double tol_;
+    int count_ = 0;
+    std::vector<HZ> cross_;
+    std::vector<HZ> order_;
+};
+
+bool Clipper::Inside(double th, double tz) const {
+    std::array<double, 16> ray{};
+    std::array<int, 16> atVertex{};  // the vertex of each ray that stands at T's h, 0 = none
+    int rays = 0;
+    for (int i = 1; i <= n_; ++i) {
+        const double hA = poly_.v[i][0], zA = poly_.v[i][2];
+        const double hB = poly_.v[i + 1][0], zB = poly_.v[i + 1][2];
+        if (std::abs(hA - hB) <= tol_) continue;
+        if ((Near(hA - th) && Near(zA - tz)) || (Near(hB - th) && Near(zB - tz))) return true;
+        const double p = Snap(hA - th), q = Snap(hB - th);
+        if (p * (hA - hB) < 0 || q * (hB - hA) < 0) continue;
+        if (rays + 1 >= int(ray.size())) continue;
+        // Two edges that meet at a vertex standing at T's h (within the
+        // tolerance) are one crossing, met at that vertex: compared by their
+        // heights alone, a steep pair would count twice and turn the answer.
+        const int vertex = p == 0 ? i : (q == 0 ? (i % n_) + 1 : 0);
+        bool shared = false;
+        for (int j = 1; j <= rays && vertex != 0; ++j)
+            if (atVertex[j] == vertex) shared = true;
+        if (shared) continue;
+        ++rays;
+        atVertex[rays] = vertex;
+        const double hc = std::clamp(th, std::min(hA, hB), std::max(hA, hB));
+        ray[rays] = Keep((zB - zA) / (hB - hA) * (hc - hA) + zA);
+        if (rays > 1)
+            for (int j = 1; j < rays; ++j)
+                if (Near(ray[rays] - ray[j])) {
+                    --rays;
+                    break;
+                }
+    }
+    int below = 0, above = 0;
+    for (int j = 1; j <= rays; ++j) {
+        if (Near(tz - ray[j])) return true;
+        if (ray[j] > tz) ++below;
+        else ++above;
+    }
+    return below % 2 == 1 && above % 2 == 1;
+}
+
+void Clipper::Collinear(const HZ& a, const HZ& b) {
+    const bool useH = line_.h1 != line_.h2;
+    const double s1 = useH ? line_.h1 : line_.z1, s2 = useH ? line_.h2 : line_.z2;
+    for (const HZ& e : {a, b}) {
+        const double x = useH ? e.h : e.z;
+        const double q1 = Snap(s1 - x), q2 = Snap(s1 - s2), q3 = Snap(s2 - x), q4 = Snap(s2 - s1);
+        if (q1 * q2 > 0 && q3 * q4 > 0) CrossAdd(e.h, e.z);
+    }
+}
+
+double Clipper::DepthAt(double h, double z, bool end) const {
+    const double h1 = line_.h1, d1 = line_.d1, z1 = line_.z1, h2 = line_.h2, d2 = line_.d2, z2 = line_.z2;
+    if (h1 != h2) return (d2 - d1) / (h2 - h1) * (h - h1) + d1;
+    if (z1 != z2) return (d2 - d1) / (z2 - z1) * (z - z1) + d1;
+    return end ? d2 : d1;
+}
+
+void Clipper::Run(TestOutcome& out) {
+    const double h1 = line_.h1, d1 = line_.d1, z1 = line_.z1, h2 = line_.h2, d2 = line_.d2, z2 = line_.z2;
+    count_ = 0;
+    // Crossings of the line with the outline's edges, ends excluded.
+    if (!(Near(h1 - h2) && Near(z1 - z2))) {
+        for (int i = 1; i <= n_; ++i) {
+            const HZ A{double(poly_.v[i][0]), double(poly_.v[i][2])};
+            const HZ B{double(poly_.v[i + 1][0]), double(poly_.v[i + 1][2])};
+            const double a = B.z - A.z, b = A.h - B.h, c = a * A.h + b * A.z;
+            const double det = eqA * b - eqB * a;
+            const double nh = eqC * b - eqB * c;
+            const double nz = eqA * c - eqC * a;
+            if (Near(det)) {
+                if (Near(nh) && Near(nz)) Collinear(A, B);
+                continue;
+            }
+            const double H = nh / det, Z = nz / det;
+            auto reject = [this](double e1, double e2, double x) {
+                const double p1 = e1 - x, p2 = e1 - e2, p3 = e2 - x, p4 = e2 - e1;
+                if (Near(p1) || Near(p2) || Near(p3) || Near(p4)) return true;
+                return p1 * p2 < 0 || p3 * p4 < 0;
+            };
+            // Each end test runs on the axis along which the edge (or the
+            // line) extends most, so that a steep edge or line is not judged
+            // by a tolerance as large as its whole width.
+            const bool edgeH = std::abs(A.h - B.h) >= std::abs(A.z - B.z);
+            if (reject(edgeH ? A.h : A.z, edgeH ? B.h : B.z, edgeH ? H : Z)) continue;
+            const bool lineH = std::abs(h1 - h2) >= std::abs(z1 - z2);
+            if (lineH ? reject(h1, h2, H) : reject(z1, z2, Z)) continue;
+            CrossAdd(H, Z);
+        }
+    }
+    const int startIn = Inside(h1, z1) ? 1 : 0;
+    const int endIn = Inside(h2, z2) ? 1 : 0;
+    // One end inside, the other outside, and every crossing rejected for lying
+    // near a vertex or a line end: the line would be kept whole although most
+    // of it may be covered. Find the change of side along the line instead.
+    if (count_ == 0 && startIn != endIn) {
+        double lo = 0, hi = 1;
+        for (int k = 0; k < 24; ++k) {
+            const double mid = (lo + hi) / 2;
+            if ((Inside(h1 + mid * (h2 - h1), z1 + mid * (z2 - z1)) ? 1 : 0) == startIn) lo = mid;
+            else hi = mid;
+        }
+        const double t = (lo + hi) / 2;
+        const double fromInside = (startIn ? t : 1 - t) * std::hypot(h2 - h1, z2 - z1);
+        // A line that only reaches the outline within the tolerance stays whole.
+        if (fromInside > 2 * tol_) CrossAdd(h1 + t * (h2 - h1), z1 + t * (z2 - z1));
+    }
+    auto& pc = out.pieces;
+    int p = 0;
+    if (count_ == 0) {
+        if (startIn == 0 || endIn == 0) {
+            pc[1] = {h1, d1, z1, h2, d2, z2};
+            p = 1;
+        }
+    } else {
+        // Order the crossings by their distance from the line's start.
+        const bool byH = std::abs(h1 - h2) >= std::abs(z1 - z2);
+        auto dist = [&](int k) { return byH ? std::abs(cross_[k].h - h1) : std::abs(cross_[k].z - z1); };
+        const int nSlots = std::min(count_, pol_.orderSlots);
+        for (int k = 1; k <= nSlots; ++k) order_[k] = {kEmptySlot, kEmptySlot};
+        const int admitFlag = pol_.admitByEnd ? endIn : startIn;
+        for (int k = 1; k <= count_; ++k) {
+            int r = 1, u = 0;
+            for (int j = 1; j <= count_; ++j) {
+                if (j == k) continue;
+                if (dist(j) < dist(k)) ++r;
+                if (Near(dist(j) - dist(k))) ++u;
+            }
+            bool take = u == 0 || ((r == 1 || r == count_ - u) && admitFlag != 1);
+            if (take && r <= nSlots) order_[r] = {Keep(cross_[k].h), Keep(cross_[k].z)};
+        }
+        int m = 0;
+        for (int k = 1; k <= nSlots; ++k)
+            if (order_[k].h != kEmptySlot) order_[++m] = order_[k];
+        const int ordered = m;
+        if ((ordered + startIn + endIn) % 2 != 0) {
+            // The crossings kept do not match the sides of the two ends (one
+            // was rejected near a vertex or an end): alternating them would
+            // lose a visible stretch or keep a covered one. Walk the line
+            // instead and cut it where the side changes.
+            const double len = std::max(std::abs(h2 - h1), std::abs(z2 - z1));
+            const int steps = std::clamp(int(len / 4), 1, 4000);
+            auto pt = [&](double t) { return HZ{h1 + t * (h2 - h1), z1 + t * (z2 - z1)}; };
+            auto covered = [&](double t) {
+                const HZ q = pt(t);
+                return Inside(q.h, q.z);
+            };
+            bool prev = startIn == 1;
+            double prevT = 0;
+            bool open = false;
+            auto openAt = [&](double t) {
+                if (p + 1 > pol_.maxPieces) return false;
+                ++p;
+                const HZ q = pt(t);
+                pc[p].h1 = q.h;
+                pc[p].z1 = q.z;
+                pc[p].d1 = Keep(DepthAt(q.h, q.z, false));
+                open = true;
+                return true;
+            };
+            auto closeAt = [&](double t) {
+                const HZ q = pt(t);
+                pc[p].h2 = q.h;
+                pc[p].z2 = q.z;
+                pc[p].d2 = Keep(DepthAt(q.h, q.z, true));
+                open = false;
+            };
+            if (!prev && !openAt(0)) prev = true;
+            for (int k = 1; k <= steps; ++k) {
+                const double t = double(k) / steps;
+                const bool cur = k == steps ? endIn == 1 : covered(t);
+                if (cur != prev) {
+                    double lo = prevT, hi = t;
+                    for (int it = 0; it < 20; ++it) {
+                        const double mid = (lo + hi) / 2;
+                        (covered(mid) == prev ? lo : hi) = mid;
+                    }
+                    const double at = (lo + hi) / 2;
+                    if (cur && open) closeAt(at);
+                    else if (!cur && !openAt(at)) break;
+                }
+                prev = cur;
+                prevT = t;
+            }
+            if (open) closeAt(1);
+        } else if (!(startIn == 1 && ordered == 0)) {
+            // Pieces alternate: start-1st, 2nd-3rd, ... (from the 1st when the start is covered).
+            pc[1].h1 = startIn != 1 ? h1 : order_[1].h;
+            pc[1].z1 = startIn != 1 ? z1 : order_[1].z;
+            pc[1].d1 = Keep(DepthAt(pc[1].h1, pc[1].z1, false));
+            for (int k = startIn; k <= ordered; k += 2) {
+                if (p + 1 > pol_.maxPieces) break;
+                ++p;
+                if (k != startIn) {
+                    pc[p].h1 = order_[k].h;
+                    pc[p].z1 = order_[k].z;
+                    pc[p].d1 = Keep(DepthAt(pc[p].h1, pc[p].z1, false));
+                }
+                if (k + 1 > ordered) {
+                    pc[p].h2 = h2;
+                    pc[p].z2 = z2;
+                } else {
+                    pc[p].h2 = order_[k + 1].h;
+                    pc[p].z2 = order_[k + 1].z;
+                }
+                pc[p].d2 = Keep(DepthAt(pc[p].h2, pc[p].z2, true));
+            }
+        }
+    }
+    // Join the front part split off at the plane.
+    if (pend) {
+        auto same = [this](double h, double d, double z, const P3& q) {
+            return Near(h - q.h) && Near(d - q.d) && Near(z - q.z);
+        };
+        bool joined = false;
+        for (int j = 1; j <= p; ++j) {
+            if (same(pc[j].h1, pc[j].d1, pc[j].z1, pendEnd)) {
+                pc[j].h1 = pendStart.h, pc[j].d1 = pendStart.d, pc[j].z1 = pendStart.z;
+                joined = true;
+                break;
+            }
+            if (same(pc[j].h2, pc[j].d2, pc[j].z2, pendStart)) {
+                pc[j].h2 = pendEnd.h, pc[j].d2 = pendEnd.d, pc[j].z2 = pendEnd.z;
+                joined = true;
+                break;
+            }
+        }
+        pend = false;
+        if (!joined) {
+            ++p;
+            pc[p] = {pendStart.h, pendStart.d, pendStart.z, pendEnd.h, pendEnd.d, pendEnd.z};
+        }
+    }
+    if (p == 0) {
+        out.count = (startIn == 0 || endIn == 0) ? 1 : 0;
+        return;
+    }
+    out.count = p;
+    const Piece& last = pc[p];
+    line_.h1 = base::I16(last.h1);
+    line_.d1 = base::I16(last.d1);
+    line_.z1 = base::I16(last.z1);
+    line_.h2 = base::I16(last.h2);
+    line_.d2 = base::I16(last.d2);
+    line_.z2 = base::I16(last.z2);
+}
+
+}  // namespace
+
+bool PolyInside(const Scene& scene, int p, double h, double z) {
+    Clipper c(const_cast<Scene&>(scene), 1, p);
+    return c.Inside(h, z);
+}
+
+TestOutcome PolyDepthTest(Scene& scene, int lineNo, int p) {
+    TestOutcome out;
+    Line& L = scene.lines.at(lineNo);
+    const Polygon& poly = scene.polys.at(p);
+    const double tol = scene.policy.tolerance;
+    out.result = DepthResult::CannotHide;
+    if (std::abs(poly.b) <= tol) {
+        out.result = DepthResult::EdgeOn;
+        return out;
+    }
+    if (std::abs(double(L.d1) - poly.minD) <= tol && std::abs(double(L.d2) - poly.minD) <= tol) return out;
+    if (L.d1 < poly.minD && L.d2 < poly.minD) return out;
+    const int16_t minH = std::min(L.h1, L.h2), maxH = std::max(L.h1, L.h2);
+    const int16_t minZ = std::min(L.z1, L.z2), maxZ = std::max(L.z1, L.z2);
+    if (!(poly.minH >= minH || poly.maxH >= minH)) return out;
+    if (!(maxH >= poly.minH || maxH >= poly.maxH)) return out;
+    if (!(poly.minZ >= minZ || poly.maxZ >= minZ)) return out;
+    if (!(maxZ >= poly.minZ || maxZ >= poly.maxZ)) return out;
+
+    Clipper clip(scene, lineNo, p);
+    auto runClip = [&] {
+        clip.eqA = double(L.z2) - L.z1;
+        clip.eqB = double(L.h1) - L.h2;
+        clip.eqC = clip.eqA * L.h1 + clip.eqB * L.z1;
+        out.result = DepthResult::Clipped;
+        clip.Run(out);
+        return out;
+    };
+    const double pdStart = (poly.d - poly.a * L.h1 - poly.c * L.z1) / poly.b;
+    const double pdEnd = (poly.d - poly.a * L.h2 - poly.c * L.z2) / poly.b;
+    const double gapStart = pdStart - L.d1, gapEnd = pdEnd - L.d2;
+    int split = 0;
+    if (std::abs(gapStart) <= tol) {
+        if (std::abs(gapEnd) <= tol) return out;
+        if (gapEnd < 0) return runClip();
+        return out;
+    } else if (gapStart < -tol) {
+        if (std::abs(gapEnd) <= tol || gapEnd < 0) return runClip();
+        split = 1;
+    } else {
+        if (std::abs(gapEnd) <= tol || gapEnd > 0) return out;
+        split = 2;
+    }
+    const double Dh = double(L.h2) - L.h1, Dd = double(L.d2) - L.d1, Dz = double(L.z2) - L.z1;
+    const double t = (poly.d - poly.a * L.h1 - poly.b * L.d1 - poly.c * L.z1) / (poly.a * Dh + poly.b * Dd + poly.c * Dz);
+    const P3 cross{L.h1 + t * Dh, L.d1 + t * Dd, L.z1 + t * Dz};
+    clip.pend = true;
+    if (split == 1) {
+        clip.pendStart = cross;
+        clip.pendEnd = {double(L.h2), double(L.d2), double(L.z2)};
+        L.h2 = base::I16(cross.h);
+        L.d2 = base::I16(cross.d);
+        L.z2 = base::I16(cross.z);
+    } else {
+        clip.pendStart = {double(L.h1), double(L.d1), double(L.z1)};
+        clip.pendEnd = cross;
+        L.h1 = base::I16(cross.h);
+        L.d1 = base::I16(cross.d);
+        L.z1 = base::I16(cross.z);
+    }
+    return runClip();
+}
+
+bool HiddenLinePass(Scene& scene, base::Trap* trap) {
+    const Policy& pol = scene.policy;
+    int lineNo = 1;
+    for (;;) {
+        if (lineNo >= 1 && lineNo <= pol.lineCapacity && scene.lines[lineNo].kind != 0) {
+            if (pol.beforeLine) pol.beforeLine(scene, lineNo);
+            const int polyEnd = std::min(scene.polyNext - 1, pol.polyCapacity);
+            bool hidden = false;
+            for (int p = 1; p <= polyEnd && !hidden; ++p) {
+                if (scene.polys[p].count == 0) continue;
+                auto body = [&] {
+                    if (scene.polys[p].d == kNoPlane) PolyPlaneSet(scene, p);
+                    const TestOutcome r = PolyDepthTest(scene, lineNo, p);
+                    if (r.result == DepthResult::CannotHide) return;
+                    if (r.result == DepthResult::EdgeOn) {
+                        scene.polys[p].count = 0;
+                        return;
+                    }
+                    if (r.count < 1) {
+                        scene.lines[lineNo].kind = 0;
+                        hidden = true;
+                        return;
+                    }
+                    for (int k = 1; k <= r.count - 1; ++k) {
+                        if (scene.lineNext > pol.lastAppendLine) break;
+                        const Piece& pc = r.pieces[k];
+                        if (std::abs(pc.h1 - pc.h2) < pol.minPiece && std::abs(pc.z1 - pc.z2) < pol.minPiece) continue;
+                        Line piece{base::I16(pc.h1), base::I16(pc.d1), base::I16(pc.z1),
+                                   base::I16(pc.h2), base::I16(pc.d2), base::I16(pc.z2), scene.lines[lineNo].kind};
+                        scene.AppendLine(piece);
+                    }
+                };
+                if (trap) {
+                    if (!trap->step(body) && trap->left()) return false;
+                } else {
+                    body();
+                }
+            }
+            if (!hidden && pol.afterLine) pol.afterLine(scene, lineNo);
+        }
+        if (lineNo >= scene.lineNext - 1) break;
+        ++lineNo;
+    }
+    return true;
+}
+
+bool PlanInside(const Scene& scene, int p, double h, double d) {
+    const Polygon& poly = scene.polys.at(p);
+    const int n = VertCount(scene, p);
+    std::array<double, 12> cross{};
+    int m = 0;
+    for (int k = 1; k <= n; ++k) {
+        const double ha = poly.v[k][0], da = poly.v[k][1], hb = poly.v[k + 1][0], db = poly.v[k + 1][1];
+        if (std::abs(ha - hb) <= 3) continue;
+        if (!(std::min(ha, hb) <= h && h <= std::max(ha, hb))) continue;
+        if ((std::abs(ha - h) < 4 && std::abs(da - d) < 4) || (std::abs(hb - h) <= 3 && std::abs(db - d) <= 3))
+            return true;
+        const double c = (db - da) / (hb - ha) * (h - ha) + da;
+        if (!(std::round(std::min(da, db)) <= c && c <= std::round(std::max(da, db)))) continue;
+        if (m + 1 >= int(cross.size())) continue;
+        cross[++m] = c;
+        for (int j = 1; j < m; ++j)
+            if (std::abs(cross[j] - c) <= 3) {
+                --m;
+                break;
+            }
+    }
+    int farCount = 0, nearCount = 0;
+    for (int j = 1; j <= m; ++j) {
+        if (std::abs(d - cross[j]) <= 3) return true;
+        if (cross[j] > d + 3) ++farCount;
+        else ++nearCount;
+    }
+    if (farCount == 0 || nearCount == 0) return false;
+    if (farCount == 1 || nearCount == 1) return true;
+    return farCount % 2 == 1 || nearCount % 2 == 1;
+}
+
+LookupResult HeightLookup(const Scene& scene, const LookupPolicy& lp, double h1, double d1, double h2, double d2,
+                          double start1, double start2, bool twoPoints) {
+    LookupResult r{start1, start2, 0, 0};
+    const int last = std::min(lp.lastPoly, scene.policy.polyCapacity);
+    auto one = [&](int p, double h, double d, double& z, int& hits, double vertical) {
+        const Polygon& poly = scene.polys[p];
+        if (!(poly.minH <= h && h <= poly.maxH && poly.minD <= d && d <= poly.maxD)) return;
+        if (!PlanInside(scene, p, h, d)) return;
+        const double zz = poly.c == 0 ? vertical : (poly.d - poly.a * h - poly.b * d) / poly.c;
+        ++hits;
+        if (std::abs(z - lp.referenceZ) > std::abs(zz - lp.referenceZ)) z = zz;
+    };
+    for (int p = std::max(lp.firstPoly, 1); p <= last; ++p) {
+        one(p, h1, d1, r.z1, r.hits1, lp.verticalZ1);
+        if (twoPoints) one(p, h2, d2, r.z2, r.hits2, lp.verticalZ2);
+    }
+    return r;
+}
+
+}  // namespace shared::hidden_line
