@@ -11,6 +11,7 @@
 #include "design/output/install.h"
 #include "design/perspective/install.h"
 #include "design/birdseye/tyo_run.h"
+#include "design/interior/nai_run.h"
 #include "design/dxfout/install.h"
 #include "design/plan_input/install.h"
 #include "design/rooms/install.h"
@@ -57,6 +58,7 @@ void InstallSubsystems() {
     RegisterSitePlan();
     RegisterPerspective();
     RegisterBirdsEye();
+    RegisterInterior();
 }
 
 int RunProgram(int argc, char** argv) {
