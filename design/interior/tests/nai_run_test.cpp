@@ -182,5 +182,27 @@ TEST_F(InteriorRun, AbandonedFromTheCancelCommand) {
     EXPECT_TRUE(main->isEnabled());
 }
 
+TEST(InteriorHandOver, LinesFromTheProjectedEdges) {
+    interior::NaiWork m;
+    m.view[1] = 1000;
+    m.screen = {
+        {10, 0, 100, 12, 0, 103, 1},    // under 5 both ways: dropped
+        {10, 0, 100, 10, 0, 105, 1},    // kept
+        {900, 0, 2000, 500, 0, 1900, 1},  // right to left: turned round
+        {700, 0, 2600, 700, 0, 2000, 1},  // vertical, upwards: top first
+        {300, 0, 300, 800, 0, 900, 0},   // deleted
+    };
+    m.edgeNext = 6;
+    EXPECT_EQ(NaiToEdit(m), 3);
+    EXPECT_EQ(DrawingLineNext, 4);
+    const int want[3][5] = {{4370, -1400, 4370, -1395, 1}, {4860, 400, 5260, 500, 1}, {5060, 500, 5060, 1100, 1}};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(DrawingLineList(k + 1, i + 1), want[i][k]) << i << "," << k;
+    // Before any eye: an empty list.
+    interior::NaiWork empty;
+    EXPECT_EQ(NaiToEdit(empty), 0);
+    EXPECT_EQ(DrawingLineNext, 1);
+}
+
 }  // namespace
 }  // namespace design
