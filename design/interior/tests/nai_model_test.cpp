@@ -86,6 +86,24 @@ TEST_F(InteriorModel, RoomSearchMatchesAnIndependentFinder) {
     }
 }
 
+TEST_F(InteriorModel, RoomFoundBeyondThePerspectiveFrame) {
+    // The house moved 9000 to the right and 6000 down, past the frame of the
+    // perspective window: the search canvas grows with the floor.
+    Build(1300, 3600, 2000, 2600);
+    const std::vector<RoomWall> here = room_.walls;
+    for (int n = 1; n < PlanElementNext(1, 1); ++n) {
+        PlanElementTable(1, 1, n) += 9000, PlanElementTable(3, 1, n) += 9000;
+        PlanElementTable(2, 1, n) += 6000, PlanElementTable(4, 1, n) += 6000;
+    }
+    Build(10300, 9600, 11000, 8600);
+    ASSERT_EQ(room_.walls.size(), here.size());
+    for (size_t i = 0; i < here.size(); ++i) {
+        EXPECT_EQ(room_.walls[i].elem, here[i].elem);
+        EXPECT_EQ(room_.walls[i].x1, here[i].x1 + 9000);
+        EXPECT_EQ(room_.walls[i].y2, here[i].y2 + 6000);
+    }
+}
+
 TEST_F(InteriorModel, StairRecordsFoundInTheirRoom) {
     Build(3000, 3000, 5400, 4300);
     EXPECT_EQ(room_.quads, (std::vector<int>{3, 4}));
@@ -221,6 +239,30 @@ TEST_F(InteriorModel, BuildAndHandOver) {
     EXPECT_EQ(m.edgeNext, 1);
     EXPECT_EQ(m.faceNext, 1);
     EXPECT_TRUE(m.screen.empty());
+}
+
+TEST(InteriorDraw, EdgesAtTheEyeDepthAreSkipped) {
+    NaiWork m;
+    m.view[1] = 1000, m.view[2] = 1000;
+    m.view[13] = 400, m.view[14] = 2000, m.view[15] = 1600, m.view[16] = 2000;
+    m.edges = {Edge{900, 2600, 6150, 1100, 2600, 6150, 1}, Edge{900, 1000, 6150, 1100, 2600, 6150, 1},
+               Edge{0, 0, 0, 0, 0, 0, 0}};
+    m.edgeNext = 4;
+    platform::Canvas c(1296, 864);
+    c.Scale(-328, -129, 968, 735);
+    c.startRecording();
+    NaiDraw(m, 25, 5325, &c);
+    EXPECT_EQ(m.screen[0], (Edge{900, 1000, 6150, 1100, 1000, 6150, 1}));  // on the picture plane
+    EXPECT_EQ(m.screen[1][6], 0);  // not projected, not drawn
+    EXPECT_EQ(m.screen[2][6], 0);
+    int lines = 0;
+    for (const auto& call : c.calls()) lines += call.op == QStringLiteral("Line");
+    EXPECT_EQ(lines, 1);
+    // An empty model leaves the canvas alone.
+    NaiWork none;
+    none.edgeNext = 1;
+    NaiDraw(none, 25, 5325, &c);
+    EXPECT_TRUE(none.screen.empty());
 }
 
 }  // namespace
