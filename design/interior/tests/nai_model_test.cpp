@@ -104,6 +104,26 @@ TEST_F(InteriorModel, RoomFoundBeyondThePerspectiveFrame) {
     }
 }
 
+TEST_F(InteriorModel, EveryRecordedEdgeIsPreviewed) {
+    NaiWork m;
+    m.view[1] = 1300, m.view[2] = 3600, m.view[3] = 5325, m.view[4] = 2000, m.view[5] = 2600, m.view[7] = 30;
+    in_ = Input();
+    platform::Canvas preview(1296, 864);
+    preview.Scale(-328, -129, 968, 735);
+    preview.startRecording();
+    NaiBuilder b(m, in_, &preview);
+    platform::Canvas search;
+    ASSERT_TRUE(b.Build(search));
+    int lines = 0;
+    for (const auto& call : preview.calls()) {
+        lines += call.op == QStringLiteral("Line");
+        EXPECT_EQ(call.color, platform::QBColor(0));
+    }
+    EXPECT_EQ(lines, m.edgeNext - 1);
+    // The preview's picture plane lies in front of the eye.
+    EXPECT_GT(b.pic, 3600);
+}
+
 TEST_F(InteriorModel, StairRecordsFoundInTheirRoom) {
     Build(3000, 3000, 5400, 4300);
     EXPECT_EQ(room_.quads, (std::vector<int>{3, 4}));
