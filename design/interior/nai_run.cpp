@@ -124,10 +124,7 @@ void NewEye(base::Trap& trap, const Sliders& s) {
     }
     auto& v = InteriorWork.view;
     v[1] = x1, v[2] = y1, v[3] = s.eyeHeight, v[4] = x2, v[5] = y2, v[7] = static_cast<int16_t>(s.zoom);
-    {
-        Locked lock;
-        NaiModel(trap);
-    }
+    NaiModel(trap);
     PickState.subCommand = 0;
     Redraw(trap, s);
 }
