@@ -12,6 +12,7 @@
 #include "design/output/install.h"
 #include "design/perspective/install.h"
 #include "design/birdseye/tyo_run.h"
+#include "design/interior/nai_run.h"
 #include "design/dxfout/install.h"
 #include "design/plan_input/install.h"
 #include "design/rooms/install.h"
@@ -59,6 +60,7 @@ void InstallSubsystems() {
     RegisterSitePlan();
     RegisterPerspective();
     RegisterBirdsEye();
+    RegisterInterior();
 }
 
 int RunProgram(int argc, char** argv) {

@@ -152,6 +152,9 @@ void Abandon() {
 
 }  // namespace
 
+void TyoRecordPlan() { RecordPlan(); }
+void TyoShowPalette() { ShowPalette(); }
+
 QString TyoMsgText(int step, int pickStep) {
     const QString point = pickStep == 0 ? QStringLiteral("始点") : QStringLiteral("終点");
     QString part;

@@ -20,6 +20,11 @@ void TyoMsg();
 // The prompt of a step word and pick step.
 QString TyoMsgText(int step, int pickStep);
 
+// Shared with the interior perspective: records the plan, room and
+// annotation tables (TyoClose puts them back) and shows the palette.
+void TyoRecordPlan();
+void TyoShowPalette();
+
 // Registers the palette, the shell hooks TyoModel and TyoDsp and the prompt.
 void RegisterBirdsEye();
 

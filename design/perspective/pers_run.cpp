@@ -1,5 +1,7 @@
 #include "design/perspective/pers_run.h"
 
+#include "design/interior/nai_run.h"
+
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "design/birdseye/tyo_run.h"
@@ -135,11 +137,10 @@ void PersStart() {
             TyoDsp();
             return;
         } else {
-            // The interior perspective is made by a generator of its own,
-            // which is not part of the program yet.
-            NotAvailable();
-            EditMode = 99;
-            if (MDIHForm* main = MainForm()) main->ShowStartPanel(true);
+            trap.step([] { NaiNew(); });
+            if (trap.left()) return;
+            PickState.subCommand = 0;
+            NaiPers();
             return;
         }
     }

@@ -1,0 +1,83 @@
+#pragma once
+// Geometry of the interior perspective: the slider values, the 100-degree
+// view wedge with its side planes, the clipping of a segment to the wedge and
+// the near plane, the turn into the eye frame and the point projection.
+// Plain functions on a work structure of their own, so each rule can be
+// called and tested alone.
+#include <cstdint>
+
+namespace design::interior {
+
+constexpr double kPi = 3.14159;
+
+// Zoom from slider 0 ("倍率", 1..100): 0.6 x value, half to even, 1..60.
+int NaiZoom(int slider);
+// Eye height from slider 1 ("視点高", 50..100): 6150 - 11 x value.
+int16_t NaiEyeHeight(int slider);
+// A direction pick is taken when it lies 4 canvas units (40 plan units) or
+// more from the eye on at least one axis.
+bool NaiPickAccepted(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
+// Angle of a plan direction in [0, 2 pi).
+double NaiAngle(double dx, double dy);
+
+struct Point3 {
+    int16_t x = 0, y = 0, z = 0;
+};
+struct Plane {
+    double a = 0, b = 0, c = 0, d = 0;
+    int16_t rx = 0, ry = 0;  // direction of the plane's defining segment
+};
+// Plane through three points by Cramer's rule, in double.
+Plane NaiPlane3(const Point3& p1, const Point3& p2, const Point3& p3);
+
+struct Segment {
+    int16_t x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+};
+
+// The view of one build: eye, wedge, side planes, near plane and the nearest
+// wall hits of the two edge rays.
+struct NaiClipper {
+    int16_t ex = 0, ey = 0, ez = 0;  // eye
+    int16_t tx = 0, ty = 0;          // point looked at
+    double theta = 0, a1 = 0, a2 = 0, lo = 0, up = 0;
+    int16_t e1x = 0, e1y = 0, e2x = 0, e2y = 0;  // edge-ray ends, 3000 out
+    Plane plane[4];                              // 1, 2 side planes; 3 near plane
+    bool nearBuilt = false;
+    int16_t hitDist[3] = {0, 30000, 30000};
+    int16_t hitX[3] = {0, 0, 0}, hitY[3] = {0, 0, 0};
+    int clipMode = 1;
+
+    // Eye, target and eye height; sets the wedge and side planes and resets
+    // the hits and the near plane.
+    void WedgeSet(int16_t eyeX, int16_t eyeY, int16_t eyeZ, int16_t targetX, int16_t targetY);
+    bool InWedge(double x, double y) const;
+    // Crossing of the line P1P2 with plane k. False when den = 0 (no
+    // crossing); else q holds it and valid tells whether it counts.
+    bool SegPlane(int k, const Point3& p1, const Point3& p2, double (&q)[3], bool& valid,
+                  bool noDirection) const;
+    int WedgeClip(Segment& s) const;
+    void RayHit(const Segment& s);
+    void RayDefault();
+    int ChordClip(Segment& s, int result);
+    // The whole gate: wedge, then the step of clipMode, then the short rule.
+    int Clip(Segment& s);
+    Plane PlaneFrom(const Point3& p1, const Point3& p2) const;
+};
+
+// Turn of a plan point about the eye into the eye frame (the viewing
+// direction becomes +y).
+void NaiTurn(const NaiClipper& v, int16_t x, int16_t y, int16_t& xo, int16_t& yo);
+
+// Depth P of the picture plane from the eye, the two ray ends and the zoom.
+double NaiPicPlane(int16_t ex, int16_t ey, int16_t c13, int16_t c14, int16_t c15, int16_t c16,
+                   int zoom);
+// Point projection in place; false (nothing changed) for a point at the
+// eye's depth, which cannot be projected.
+bool NaiProject(double p, int16_t ex, int16_t ey, int16_t ez, int16_t& x, int16_t& y,
+                int16_t& z);
+// Canvas X of a screen x' (the 16-bit sum x' + 5360 - ex, over 10).
+double NaiCanvasX(int16_t xs, int16_t ex);
+inline double NaiCanvasY(int16_t zs) { return zs / 10.0 - 150; }
+
+}  // namespace design::interior

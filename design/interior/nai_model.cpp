@@ -1,0 +1,478 @@
+#include "design/interior/nai_model.h"
+
+#include "base/numbers.h"
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace design::interior {
+
+namespace {
+
+bool IsColumn(int kind) { return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17); }
+
+long long L(int v) { return v; }
+
+}  // namespace
+
+void PrepareSearchCanvas(platform::Canvas& c, const tyo::FloorInput& in) {
+    double left = -328, top = -129, right = 968, bottom = 735;
+    for (int n = 1; n <= in.planNext; ++n) {
+        if (!in.plan->InBounds(5, in.floor, n) || (*in.plan)(5, in.floor, n) == 0) continue;
+        for (int k = 0; k < 2; ++k) {
+            const double x = (*in.plan)(1 + 2 * k, in.floor, n) / 10.0;
+            const double y = (*in.plan)(2 + 2 * k, in.floor, n) / 10.0;
+            left = std::min(left, std::floor(x) - 20), right = std::max(right, std::ceil(x) + 20);
+            top = std::min(top, std::floor(y) - 20), bottom = std::max(bottom, std::ceil(y) + 20);
+        }
+    }
+    c.Resize(static_cast<int>(right - left), static_cast<int>(bottom - top));
+    c.Scale(left, top, right, bottom);
+    c.SetBackColor(platform::QBColor(15));
+    c.Cls();
+}
+
+namespace {
+
+const platform::Color kFill = platform::QBColor(1);
+
+bool FillTest(const platform::Canvas& c, double x, double y) {
+    const platform::Color p = c.Point(x / 10, y / 10);
+    return static_cast<double>(p) > static_cast<double>(kFill) - 100 && p < 8950000;
+}
+
+void Midpoint(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t& mx, int16_t& my) {
+    mx = base::CInt((L(x1) + x2) / 2.0);
+    my = base::CInt((L(y1) + y2) / 2.0);
+}
+
+}  // namespace
+
+RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas& c) {
+    RoomFound out;
+    const auto& P = *in.plan;
+    const int fl = in.floor;
+    auto ok = [&](int n) { return P.InBounds(5, fl, n); };
+    // Draw the plan in the fill colour.
+    for (int n = 1; n <= in.planNext && ok(n); ++n) {
+        const int kind = P(5, fl, n) % 100;
+        if (kind == 1 || kind == 2 || (kind >= 4 && kind <= 7) || kind == 11)
+            c.Line(P(1, fl, n) / 10.0, P(2, fl, n) / 10.0, P(3, fl, n) / 10.0, P(4, fl, n) / 10.0, kFill);
+        else if (IsColumn(kind))
+            c.Line(P(1, fl, n) / 10.0, P(2, fl, n) / 10.0, P(1, fl, n) / 10.0, P(2, fl, n) / 10.0, kFill);
+    }
+    // Fill around the eye.
+    c.SetFillStyle(0);
+    c.SetFillColor(kFill);
+    const int sxp = static_cast<int>(std::floor(c.ToPxX(v.ex / 10.0)));
+    const int syp = static_cast<int>(std::floor(c.ToPxY(v.ey / 10.0)));
+    c.FloodFill(sxp, syp, kFill);
+    c.SetFillColor(0);
+    c.SetFillStyle(1);
+    // Walls.
+    v.clipMode = 1;
+    const int16_t d = 80;
+    for (int n = 1; n <= in.planNext && ok(n); ++n) {
+        if (P(5, fl, n) == 0) continue;
+        const int kind = P(5, fl, n) % 100;
+        int16_t x1 = P(1, fl, n), y1 = P(2, fl, n), x2 = P(3, fl, n), y2 = P(4, fl, n);
+        double ax, ay, bx, by;
+        if (IsColumn(kind)) {
+            x2 = x1, y2 = y1;
+            ax = x1 - d, ay = y1 - d, bx = x1 + d, by = y1 + d;
+        } else {
+            int16_t mx, my;
+            Midpoint(x1, y1, x2, y2, mx, my);
+            if (x1 == x2) ax = mx - d, ay = my, bx = mx + d, by = my;
+            else if (y1 == y2) ax = mx, ay = my + d, bx = mx, by = my - d;
+            else {
+                const double s = static_cast<double>(L(y2) - y1) / (L(x2) - x1);
+                const double h = std::sqrt(static_cast<double>(d) * d / (s * s + 1));
+                const double k = static_cast<double>(L(y1) - y2) / (L(x2) - x1);
+                ay = base::CInt(my + h), ax = base::CInt(k * (ay - my) + mx);
+                by = base::CInt(my - h), bx = base::CInt(k * (by - my) + mx);
+            }
+        }
+        if (!FillTest(c, ax, ay) && !FillTest(c, bx, by)) continue;
+        Segment s{x1, y1, 5000, x2, y2, 5000};
+        if (v.Clip(s) == 0 || out.walls.size() >= 99) continue;
+        out.walls.push_back({n, s.x1, s.y1, s.x2, s.y2});
+    }
+    // Annotation lines and furniture.
+    v.clipMode = 2;
+    if (in.symbols) {
+        const auto& S = *in.symbols;
+        for (int n = 1; n <= in.symbolNext - 1 && S.InBounds(5, fl, n); ++n) {
+            const int kind = S(5, fl, n);
+            if (!(kind == 1 || kind == 6 || (kind >= 13 && kind <= 16))) continue;
+            Segment s{S(1, fl, n), S(2, fl, n), 5000, S(3, fl, n), S(4, fl, n), 5000};
+            int16_t mx, my;
+            Midpoint(s.x1, s.y1, s.x2, s.y2, mx, my);
+            if (!FillTest(c, mx, my)) continue;
+            const int r = v.Clip(s);
+            if (r >= ((kind >= 13) ? 3 : 1) && out.symbols.size() < 500) out.symbols.push_back(n);
+        }
+    }
+    // Four-corner room records (stair treads).
+    if (in.rooms) {
+        const auto& R = *in.rooms;
+        for (int r = 1; R.InBounds(8, fl, r); ++r) {
+            if (std::abs(R(5, fl, r)) > 100) {
+                int16_t cx[4], cy[4];
+                cx[0] = R(1, fl, r), cy[0] = base::I16(std::abs(L(R(2, fl, r))) - 10000);
+                for (int k = 1; k < 4; ++k) {
+                    cx[k] = base::I16(std::abs(L(R(1 + 2 * k, fl, r))) - 10000);
+                    cy[k] = base::I16(std::abs(L(R(2 + 2 * k, fl, r))) - 10000);
+                }
+                const int16_t gx = base::CInt((L(cx[0]) + cx[1] + cx[2] + cx[3]) / 4.0);
+                const int16_t gy = base::CInt((L(cy[0]) + cy[1] + cy[2] + cy[3]) / 4.0);
+                if (FillTest(c, gx, gy)) {
+                    Segment s{cx[0], cy[0], 5000, cx[1], cy[1], 5000};
+                    if (v.Clip(s) == 3 && out.quads.size() < 100) out.quads.push_back(r);
+                }
+            }
+            if (r >= in.roomNext - 1) break;
+        }
+    }
+    return out;
+}
+
+int16_t NaiWallStep(const tyo::FloorInput& in) {
+    const double t = ((96.0 / in.module) * (*in.settings)(8)) * 10;
+    return base::CInt(t / 1.5);
+}
+
+int16_t NaiCeilingZ(const tyo::FloorInput& in) {
+    const int16_t a = base::CInt(6150 - (*in.settings)(in.floor + 1) / static_cast<double>(in.module) * 960);
+    const int16_t b = base::CInt(6150 - (*in.settings)(in.floor) / static_cast<double>(in.module) * 960);
+    return base::I16(L(a) + (6150 - L(b)));
+}
+
+void MergeRoomSegments(std::vector<Seg>& rows) {
+    auto touch = [](int ax, int ay, int bx, int by) { return std::abs(ax - bx) < 30 && std::abs(ay - by) < 30; };
+    const int n = static_cast<int>(rows.size());
+    for (int i = 0; i < n; ++i) {
+        Seg& a = rows[i];
+        if (!a.live) continue;
+        const int dx = a.x2 - a.x1, dy = a.y2 - a.y1;
+        const bool vert = dx == 0;
+        const double s = vert ? 0 : static_cast<double>(dy) / dx;
+        for (int j = n - 1; j >= 0; --j) {
+            Seg& b = rows[j];
+            if (!b.live || j == i) continue;
+            const bool bvert = b.x1 == b.x2;
+            if (vert != bvert) continue;
+            int which = 0;
+            if (touch(a.x1, a.y1, b.x2, b.y2)) which = 1;
+            else if (touch(a.x1, a.y1, b.x1, b.y1)) which = 2;
+            else if (touch(a.x2, a.y2, b.x1, b.y1)) which = 3;
+            else if (touch(a.x2, a.y2, b.x2, b.y2)) which = 4;
+            if (!which) continue;
+            if (!vert && static_cast<double>(b.y2 - b.y1) / (b.x2 - b.x1) != s) continue;
+            switch (which) {
+                case 1: a.x1 = b.x1, a.y1 = b.y1; break;
+                case 2: a.x1 = b.x2, a.y1 = b.y2; break;
+                case 3: a.x2 = b.x2, a.y2 = b.y2; break;
+                default: a.x2 = b.x1, a.y2 = b.y1; break;
+            }
+            b.live = false;
+        }
+    }
+}
+
+NaiBuilder::NaiBuilder(NaiWork& m, const tyo::FloorInput& in, platform::Canvas* preview)
+    : m_(m), in_(in), preview_(preview) {}
+
+void NaiBuilder::Setup() {
+    v.WedgeSet(m_.view[1], m_.view[2], m_.view[3], m_.view[4], m_.view[5]);
+    wallStep = NaiWallStep(in_);
+    ceilingZ = NaiCeilingZ(in_);
+    floorZ = 6150;
+    m_.edges.assign(kEdgeCapacity, Edge{});
+    m_.faces.assign(kFaceCapacity, Face{});
+    m_.edgeNext = m_.faceNext = 1;
+}
+
+void NaiBuilder::AddEdge(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2) {
+    if (m_.edgeNext > kEdgeCapacity) return;
+    Segment s{x1, y1, z1, x2, y2, z2};
+    v.clipMode = 2;
+    if (v.Clip(s) == 0) return;
+    int16_t a[3], b[3];
+    NaiTurn(v, s.x1, s.y1, a[0], a[1]);
+    NaiTurn(v, s.x2, s.y2, b[0], b[1]);
+    a[2] = s.z1, b[2] = s.z2;
+    if (a[0] > b[0]) std::swap(a, b);
+    else if (a[0] == b[0] && a[1] > b[1]) std::swap(a[1], b[1]), std::swap(a[2], b[2]);
+    m_.edges[m_.edgeNext - 1] = Edge{a[0], a[1], a[2], b[0], b[1], b[2], 1};
+    ++m_.edgeNext;
+    if (!preview_) return;
+    const int16_t ex = v.ex, ey = v.ey, ez = v.ez;
+    double X[2], Z[2];
+    const int16_t* e[2] = {a, b};
+    for (int k = 0; k < 2; ++k) {
+        // An end at the eye's depth cannot be drawn: the line is left out.
+        if (e[k][1] == ey) return;
+        const double t = (pic - ey) / (L(e[k][1]) - ey);
+        X[k] = base::CInt((L(e[k][0]) - ex) * t + ex);
+        Z[k] = base::CInt((L(e[k][2]) - ez) * t + ez);
+    }
+    preview_->Line(NaiCanvasX(static_cast<int16_t>(X[0]), ex), NaiCanvasY(static_cast<int16_t>(Z[0])),
+                   NaiCanvasX(static_cast<int16_t>(X[1]), ex), NaiCanvasY(static_cast<int16_t>(Z[1])),
+                   platform::QBColor(0));
+}
+
+void NaiBuilder::AddFace(const int16_t (&vv)[4][3]) {
+    if (m_.faceNext > kFaceCapacity) return;
+    Face& f = m_.faces[m_.faceNext - 1];
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) f.v[i][k] = vv[i][k];
+    ++m_.faceNext;
+}
+
+void NaiBuilder::ColumnBody(int16_t x, int16_t y, int16_t hx, int16_t hy) {
+    const int16_t xl = base::I16(L(x) - hx), xr = base::I16(L(x) + hx);
+    const int16_t yt = base::I16(L(y) - hy), yb = base::I16(L(y) + hy);
+    const int16_t c = ceilingZ, f = floorZ;
+    AddEdge(xl, yt, c, xl, yt, f);
+    AddEdge(xl, yb, c, xl, yb, f);
+    AddEdge(xr, yb, c, xr, yb, f);
+    AddEdge(xr, yt, c, xr, yt, f);
+    for (int16_t z : {c, f}) {
+        AddEdge(xl, yt, z, xr, yt, z);
+        AddEdge(xr, yt, z, xr, yb, z);
+        AddEdge(xl, yb, z, xr, yb, z);
+        AddEdge(xl, yt, z, xl, yb, z);
+    }
+    const int16_t d1[4][3] = {{xl, yt, c}, {xr, yb, c}, {xr, yb, f}, {xl, yt, f}};
+    AddFace(d1);
+    const int16_t d2[4][3] = {{xl, yb, c}, {xr, yt, c}, {xr, yt, f}, {xl, yb, f}};
+    AddFace(d2);
+}
+
+void NaiBuilder::ModelElement(int elem, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    const int kind = F(5, elem) % 100;
+    const int16_t dx = base::I16(L(x2) - x1), dy = base::I16(L(y2) - y1);
+    const double len = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+    if (len == 0) sx = sy = wallStep;
+    else sx = base::CInt(dx / len * wallStep), sy = base::CInt(dy / len * wallStep);
+    const int16_t c = ceilingZ, f = floorZ;
+    switch (kind) {
+        case 1:
+            for (int16_t z : {c, base::I16(L(c) + 10), f, base::I16(L(f) - 20)}) AddEdge(x1, y1, z, x2, y2, z);
+            break;
+        case 8: {
+            const int16_t ax = base::I16(L(x1) + sx), ay = base::I16(L(y1) + sy);
+            const int16_t bx = base::I16(L(x2) - sx), by = base::I16(L(y2) - sy);
+            for (int16_t z : {c, base::I16(L(c) + 10), base::I16(L(c) + 450), base::I16(L(c) + 470)})
+                AddEdge(ax, ay, z, bx, by, z);
+            const int16_t b = base::I16(L(c) + 450);
+            const int16_t fv[4][3] = {{x1, y1, c}, {x2, y2, c}, {x2, y2, b}, {x1, y1, b}};
+            AddFace(fv);
+            break;
+        }
+        case 3: {
+            for (const auto& w : plainWalls)
+                if ((w[0] == x1 && w[1] == y1) || (w[2] == x1 && w[3] == y1)) return;
+            ColumnBody(x1, y1, wallStep, wallStep);
+            break;
+        }
+        default:
+            if (kind >= 12 && kind <= 17) {
+                const int16_t hx = base::CInt(F(6, elem) / static_cast<double>(in_.module) * 480);
+                const int16_t hy = base::CInt(F(7, elem) / static_cast<double>(in_.module) * 480);
+                ColumnBody(x1, y1, hx, hy);
+            }
+            // Openings and bay-window walls are not modelled yet.
+            break;
+    }
+}
+
+void NaiBuilder::WallEndEdges(int elem, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    const int kind = F(5, elem) % 100;
+    if (IsColumn(kind)) return;
+    if (kind == 2 && F(6, elem) >= 10000 && F(7, elem) <= 0) return;
+    auto orient = [](int ax, int ay, int bx, int by) { return ax == bx ? 1 : ay == by ? 2 : 3; };
+    auto slope = [](int ax, int ay, int bx, int by) { return static_cast<double>(by - ay) / (bx - ax); };
+    auto touch = [](int ax, int ay, int bx, int by) { return std::abs(ax - bx) < 40 && std::abs(ay - by) < 40; };
+    const int own = orient(x1, y1, x2, y2);
+    const double ownSlope = own == 3 ? slope(x1, y1, x2, y2) : 0;
+    int startFlag = 1, endFlag = 1;
+    for (const RoomWall& w : room.walls) {
+        const int j = w.elem;
+        if (j == 0 || j == elem || F(5, j) == 0) continue;
+        const int jk = F(5, j) % 100;
+        if (F(5, j) % 1000 >= 300) {
+            if (jk != 18) continue;
+        } else if (jk == 3 || jk == 8 || jk == 9 || jk == 10 || jk >= 12) {
+            continue;
+        }
+        const int jx1 = F(1, j), jy1 = F(2, j), jx2 = F(3, j), jy2 = F(4, j);
+        const int jo = orient(jx1, jy1, jx2, jy2);
+        auto rule = [&] {
+            if (own != 3) return jo == own ? 0 : 1;
+            if (jo != 3) return 1;
+            return std::abs(ownSlope - slope(jx1, jy1, jx2, jy2)) < 0.05 ? 0 : 1;
+        };
+        if (touch(x1, y1, jx2, jy2) || touch(x1, y1, jx1, jy1)) startFlag = rule();
+        else if (touch(x2, y2, jx1, jy1) || touch(x2, y2, jx2, jy2)) endFlag = rule();
+    }
+    if (startFlag) AddEdge(x1, y1, ceilingZ, x1, y1, floorZ);
+    if (endFlag) AddEdge(x2, y2, ceilingZ, x2, y2, floorZ);
+}
+
+void NaiBuilder::StairTread(int r) {
+    const auto& R = *in_.rooms;
+    const int fl = in_.floor;
+    int16_t x[4], y[4];
+    x[0] = R(1, fl, r), y[0] = base::I16(std::abs(L(R(2, fl, r))) - 10000);
+    for (int k = 1; k < 4; ++k) {
+        x[k] = base::I16(std::abs(L(R(1 + 2 * k, fl, r))) - 10000);
+        y[k] = base::I16(std::abs(L(R(2 + 2 * k, fl, r))) - 10000);
+    }
+    int16_t f[9] = {};
+    for (int k = 1; k <= 8; ++k) f[k] = R(k, fl, r);
+    int16_t z = TreadZ(f);
+    auto outline = [&] {
+        for (int k = 0; k < 4; ++k) AddEdge(x[k], y[k], z, x[(k + 1) % 4], y[(k + 1) % 4], z);
+    };
+    outline();
+    const int16_t fv[4][3] = {{x[0], y[0], z}, {x[1], y[1], z}, {x[2], y[2], z}, {x[3], y[3], z}};
+    AddFace(fv);
+    z = base::I16(L(z) + 30);
+    outline();
+}
+
+std::vector<std::array<int16_t, 4>> BattenLines(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                                                int16_t wallStep) {
+    std::vector<std::array<int16_t, 4>> out;
+    const int16_t dx = base::I16(L(x2) - x1), dy = base::I16(L(y2) - y1);
+    const bool alongX = dx >= dy;
+    const int span = alongX ? dy : dx;
+    const int16_t n = base::CInt((span + 4) / 240.0);
+    if (n < 2) return out;
+    const double step = (span + 4) / static_cast<double>(n);
+    const int16_t first = base::I16(L(alongX ? y1 : x1) - wallStep);
+    for (int k = 1; k <= n - 1; ++k) {
+        const double c = first + k * step;
+        for (double o : {-10.0, 10.0}) {
+            const int16_t p = base::CInt(c + o);
+            if (alongX) out.push_back({x1, p, x2, p});
+            else out.push_back({p, y1, p, y2});
+        }
+    }
+    return out;
+}
+
+int16_t TreadZ(const int16_t (&f)[9]) {
+    int level = 0;
+    for (int j = 1; j <= 6; ++j) level = base::CInt(std::pow(2.0, 6 - j) * (f[j + 2] > 0 ? 1 : 0) + level);
+    const int s = f[2] > 0 ? 1 : f[2] < 0 ? -1 : 0;
+    return base::I16(6150 - L(level) * 96 * s);
+}
+
+void NaiBuilder::Battens(int r) {
+    const auto& R = *in_.rooms;
+    const int fl = in_.floor;
+    if (R(8, fl, r) > 999) return;
+    for (const auto& l : BattenLines(R(1, fl, r), R(2, fl, r), R(3, fl, r), R(4, fl, r), wallStep))
+        AddEdge(l[0], l[1], ceilingZ, l[2], l[3], ceilingZ);
+}
+
+void NaiBuilder::RoomFeatures() {
+    if (!in_.rooms) return;
+    const auto& R = *in_.rooms;
+    const int fl = in_.floor;
+    for (int r : room.quads)
+        if (r != 0 && std::abs(R(5, fl, r)) > 100) StairTread(r);
+    for (int r = 1; R.InBounds(8, fl, r); ++r) {
+        if (R(5, fl, r) == 2 && R(1, fl, r) <= v.ex && v.ex <= R(3, fl, r) && R(2, fl, r) <= v.ey &&
+            v.ey <= R(4, fl, r))
+            Battens(r);
+        if (r >= in_.roomNext - 1) break;
+    }
+}
+
+void NaiBuilder::HandOver() {
+    for (int f = 0; f < m_.faceNext - 1; ++f)
+        for (auto& c : m_.faces[f].v) NaiTurn(v, c[0], c[1], c[0], c[1]);
+    m_.view[13] = v.hitX[1], m_.view[14] = v.hitY[1];
+    m_.view[15] = v.hitX[2], m_.view[16] = v.hitY[2];
+}
+
+bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
+    Setup();
+    m_.screen.clear();
+    PrepareSearchCanvas(searchCanvas, in_);
+    room = RoomSearch(v, in_, searchCanvas);
+    if (room.walls.empty()) {
+        // Nothing to show: empty counts and no projected edges left over.
+        m_.edgeNext = m_.faceNext = 1;
+        HandOver();
+        return false;
+    }
+    // The preview's picture plane from the hits as they stand now.
+    const double d = std::hypot((L(v.hitX[1]) + v.hitX[2]) / 2.0 - v.ex, (L(v.hitY[1]) + v.hitY[2]) / 2.0 - v.ey);
+    const int16_t g = base::CInt(std::hypot(L(v.hitX[1]) - v.hitX[2], L(v.hitY[1]) - v.hitY[2]) / 2 + d + v.ey);
+    pic = 2 * (m_.view[7] / 50.0) * (L(g) - v.ey) + v.ey;
+    // Plain walls for the column test.
+    plainWalls.clear();
+    for (const RoomWall& w : room.walls)
+        if (w.elem != 0 && F(5, w.elem) % 1000 == 1 && plainWalls.size() < 200)
+            plainWalls.push_back({F(1, w.elem), F(2, w.elem), F(3, w.elem), F(4, w.elem)});
+    // The room pass.
+    std::vector<Seg> segs;
+    for (const RoomWall& w : room.walls) {
+        const int e = w.elem;
+        if (e == 0 || F(5, e) < 1) continue;
+        int16_t x1 = F(1, e), y1 = F(2, e), x2 = F(3, e), y2 = F(4, e);
+        const int kind = F(5, e) % 100;
+        if (IsColumn(kind)) x2 = x1, y2 = y1;
+        if ((F(5, e) / 100) % 10 == 3) continue;  // bay windows are not modelled yet
+        if (kind != 8 && kind < 18) {
+            const bool sliding = kind == 2 && F(6, e) / 10000 > 0;
+            if (segs.size() < 499 && !(x1 == x2 && y1 == y2) && !sliding)
+                segs.push_back({w.x1, w.y1, w.x2, w.y2, true});
+            WallEndEdges(e, x1, y1, x2, y2);
+        }
+        ModelElement(e, x1, y1, x2, y2);
+    }
+    MergeRoomSegments(segs);
+    for (Seg& s : segs) {
+        if (!s.live) continue;
+        if (s.x2 < s.x1) std::swap(s.x1, s.x2), std::swap(s.y1, s.y2);
+        const int16_t fv[4][3] = {{s.x1, s.y1, ceilingZ}, {s.x2, s.y2, ceilingZ}, {s.x2, s.y2, floorZ}, {s.x1, s.y1, floorZ}};
+        AddFace(fv);
+    }
+    RoomFeatures();
+    HandOver();
+    return true;
+}
+
+void NaiDraw(NaiWork& m, int zoom, int16_t eyeHeight, platform::Canvas* canvas) {
+    if (m.edgeNext < 2) return;
+    if (canvas) {
+        canvas->Cls();
+        canvas->SetDrawMode(13);
+        canvas->SetDrawStyle(0);
+    }
+    const int16_t ex = m.view[1], ey = m.view[2];
+    const double p = NaiPicPlane(ex, ey, m.view[13], m.view[14], m.view[15], m.view[16], zoom);
+    m.screen.assign(m.edges.size(), Edge{});
+    for (int i = 0; i < m.edgeNext - 1 && i < static_cast<int>(m.edges.size()); ++i) {
+        Edge e = m.edges[i];
+        if (e[6] == 0) continue;
+        // An end at the eye's depth cannot be projected: the line is skipped.
+        if (!NaiProject(p, ex, ey, eyeHeight, e[0], e[1], e[2]) ||
+            !NaiProject(p, ex, ey, eyeHeight, e[3], e[4], e[5]))
+            continue;
+        m.screen[i] = e;
+        if (canvas)
+            canvas->Line(NaiCanvasX(e[0], ex), NaiCanvasY(e[2]), NaiCanvasX(e[3], ex), NaiCanvasY(e[5]),
+                         platform::QBColor(0));
+    }
+}
+
+}  // namespace design::interior

@@ -1,0 +1,114 @@
+#pragma once
+// The interior work model and its builder: the room around the eye found by
+// flood-filling the plan, its walls, corners, columns, hanging walls, wall
+// faces, stair treads and batten ceiling, turned into the eye frame.
+// The model lives in storage of its own; the design tables are only read.
+#include "design/birdseye/tyo_model.h"
+#include "design/interior/nai_geom.h"
+
+#include <array>
+#include <vector>
+
+namespace platform {
+class Canvas;
+}
+
+namespace design::interior {
+
+inline constexpr int kEdgeCapacity = 1500;
+inline constexpr int kFaceCapacity = 400;
+
+using Edge = std::array<int16_t, 7>;  // x1 y1 z1 x2 y2 z2 live
+struct Face {
+    int16_t v[4][3] = {};  // x, y, z of four corners
+};
+
+struct NaiWork {
+    std::vector<Edge> edges;  // slot k at index k - 1
+    std::vector<Face> faces;
+    int edgeNext = 1, faceNext = 1;
+    int16_t view[17] = {};         // InteriorView cells 1..16
+    std::vector<Edge> screen;      // projected edges
+    void Reset() {
+        edges.clear(), faces.clear(), screen.clear();
+        edgeNext = faceNext = 1;
+        for (auto& c : view) c = 0;
+    }
+};
+
+struct RoomWall {
+    int elem = 0;
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // clipped to the view
+};
+struct RoomFound {
+    std::vector<RoomWall> walls;  // at most 99
+    std::vector<int> symbols;     // at most 500
+    std::vector<int> quads;       // at most 100
+};
+
+// The offscreen canvas of the room search: the perspective frame's scale at
+// one pixel per canvas unit, enlarged to hold every element of the floor.
+void PrepareSearchCanvas(platform::Canvas& c, const tyo::FloorInput& in);
+// Draws the plan, fills around the eye and lists the room's elements.
+RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas& c);
+
+// Room heights: WallStep and CeilingZ of the floor.
+int16_t NaiWallStep(const tyo::FloorInput& in);
+int16_t NaiCeilingZ(const tyo::FloorInput& in);
+
+// Wall segments joined where one continues another (rows x1 y1 x2 y2 live).
+struct Seg {
+    int16_t x1, y1, x2, y2;
+    bool live;
+};
+void MergeRoomSegments(std::vector<Seg>& rows);
+
+// Batten lines of a "和室" ceiling over the stored rectangle (pairs 20 apart,
+// the first position shifted by the wall step); none for a span under two
+// divisions. Each line is x1 y1 x2 y2.
+std::vector<std::array<int16_t, 4>> BattenLines(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                                                int16_t wallStep);
+// Height of a stair tread from its record fields 1..8: 6150 - level x 96 x
+// the sign of field 2, the level carried by the signs of fields 3..8.
+int16_t TreadZ(const int16_t (&f)[9]);
+
+// The builder: one build for the eye and direction in m.view (cells 1-5, 7).
+// A canvas, when given, receives the preview of each recorded edge.
+class NaiBuilder {
+public:
+    NaiBuilder(NaiWork& m, const tyo::FloorInput& in, platform::Canvas* preview);
+    // Runs the whole build; false when no room wall was found (the counts
+    // are then 1 and the projected list empty).
+    bool Build(platform::Canvas& searchCanvas);
+
+    // Parts, open for tests.
+    void Setup();  // wedge, heights, empty model
+    void AddEdge(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2);
+    void AddFace(const int16_t (&v)[4][3]);
+    void ModelElement(int elem, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    void WallEndEdges(int elem, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    void StairTread(int r);
+    void Battens(int r);
+    void RoomFeatures();
+    void HandOver();
+
+    NaiClipper v;
+    RoomFound room;
+    int16_t wallStep = 0, ceilingZ = 0, floorZ = 6150;
+    std::vector<std::array<int16_t, 4>> plainWalls;
+    int16_t sx = 0, sy = 0;  // step vector of the current element
+    double pic = 0;          // preview picture plane
+
+private:
+    int16_t F(int field, int elem) const { return (*in_.plan)(field, in_.floor, elem); }
+    void ColumnBody(int16_t x, int16_t y, int16_t hx, int16_t hy);
+    NaiWork& m_;
+    const tyo::FloorInput& in_;
+    platform::Canvas* preview_;
+};
+
+// Projection of the model (NaiDraw) into m.screen; with a canvas, cleared and
+// drawn. Ends at the eye's depth are skipped.
+void NaiDraw(NaiWork& m, int zoom, int16_t eyeHeight, platform::Canvas* canvas);
+
+}  // namespace design::interior

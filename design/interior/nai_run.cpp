@@ -1,0 +1,270 @@
+#include "design/interior/nai_run.h"
+
+#include "base/numbers.h"
+#include "base/run_error.h"
+#include "design/birdseye/form_tnew.h"
+#include "design/birdseye/tyo_run.h"
+#include "design/dispatch/click_disp.h"
+#include "design/drawing_window/form_sakuz.h"
+#include "design/drawing_window/sakuz_hooks.h"
+#include "design/drawing_window/sakuz_state.h"
+#include "design/drawing_window/zoom.h"
+#include "design/perspective/form_psz.h"
+#include "design/perspective/pers_run.h"
+#include "design/project/design_model.h"
+#include "design/shell/commands.h"
+#include "design/shell/mdihform.h"
+#include "design/shell/shell_hooks.h"
+#include "design/shell/shell_state.h"
+#include "design/state.h"
+#include "platform/busy.h"
+#include "platform/canvas.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSlider>
+
+#include <cstdlib>
+
+namespace design {
+
+namespace {
+
+void Call(const ShellHooks::Proc& p) {
+    if (p) p();
+}
+
+struct Sliders {
+    int zoom = 30;
+    int16_t eyeHeight = 5325;
+};
+
+Sliders ReadSliders() {
+    Sliders s;
+    if (FormTnew* t = TnewPalette()) {
+        s.zoom = interior::NaiZoom(t->Slider1[0]->value());
+        s.eyeHeight = interior::NaiEyeHeight(t->Slider1[1]->value());
+    }
+    return s;
+}
+
+// The lock of a long step; the unlock runs on every way out, the error
+// reporter's included.
+struct Locked {
+    Locked() {
+        TyoLock();
+        platform::SetPointer(platform::Pointer::Hourglass);
+    }
+    ~Locked() { NaiUnlock(); }
+};
+
+tyo::FloorInput FloorInputNow() {
+    tyo::FloorInput in;
+    const int floor = CurrentFloor;
+    auto counter = [](const base::Table<int16_t, 2>& t, int fl) { return t.InBounds(1, fl) ? int(t(1, fl)) : 1; };
+    in.plan = &PlanElementTable;
+    in.planNext = counter(PlanElementNext, floor);
+    in.rooms = &RoomTable;
+    in.roomNext = RoomNext.InBounds(floor) ? RoomNext(floor) : 1;
+    in.roomNextFloor1 = RoomNext.InBounds(1) ? RoomNext(1) : 1;
+    in.symbols = &SymbolElementTable;
+    in.symbolNext = counter(SymbolElementNext, floor);
+    in.floor = floor;
+    in.settings = &ProjectSettings;
+    in.module = ModuleSize > 0 ? ModuleSize : 1820;
+    return in;
+}
+
+void Redraw(base::Trap& trap, const Sliders& s) {
+    if (PlanViewShown == 1) NaiView();
+    {
+        Locked lock;
+        FormPSZ* psz = PszWindow();
+        trap.step([&] { interior::NaiDraw(InteriorWork, s.zoom, s.eyeHeight, psz ? &psz->canvas() : nullptr); });
+        if (psz) psz->crossShown = 0;
+    }
+    PickState.subCommand = 1;
+    PickState.pickStyle = 0;
+}
+
+// The model of a new eye and direction (NaiModel).
+void NaiModel(base::Trap& trap) {
+    if (PlanViewShown == 1) NaiView();
+    FormPSZ* psz = PszWindow();
+    platform::Canvas* preview = psz ? &psz->canvas() : nullptr;
+    if (preview) preview->Cls();
+    if (psz) psz->crossShown = 0;
+    const tyo::FloorInput in = FloorInputNow();
+    trap.step([&] {
+        platform::Canvas search;
+        interior::NaiBuilder b(InteriorWork, in, preview);
+        b.Build(search);
+    });
+    DrawingKind = 3;
+}
+
+void NewEye(base::Trap& trap, const Sliders& s) {
+    platform::SetPointer(platform::Pointer::Hourglass);
+    if (FormTnew* t = TnewPalette()) t->Option1[0]->setChecked(false);
+    QCoreApplication::processEvents();
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!trap.step([&] {
+            x1 = base::CInt(PickState.x[1] * 10.0);
+            y1 = base::CInt(PickState.y[1] * 10.0);
+            x2 = base::CInt(CursorPos.x * 10.0);
+            y2 = base::CInt(CursorPos.y * 10.0);
+        })) {
+        platform::SetPointer(platform::Pointer::Default);
+        return;
+    }
+    if (!interior::NaiPickAccepted(x1, y1, x2, y2)) {
+        platform::SetPointer(platform::Pointer::Default);
+        PickState.pickStep = 0;
+        return;
+    }
+    auto& v = InteriorWork.view;
+    v[1] = x1, v[2] = y1, v[3] = s.eyeHeight, v[4] = x2, v[5] = y2, v[7] = static_cast<int16_t>(s.zoom);
+    NaiModel(trap);
+    PickState.subCommand = 0;
+    Redraw(trap, s);
+}
+
+void HandOver(base::Trap& trap) {
+    if (!trap.step([] { NaiToEdit(InteriorWork); })) return;
+    InteriorWork.Reset();
+    TyoClose();
+    DrawingKind = 6;
+    EditMode = 10;
+    PickState.subCommand = 0;
+    PersEdit();
+}
+
+void Abandon() {
+    InteriorWork.Reset();
+    TyoClose();
+    DrawingKind = 0;
+    EditMode = 99;
+}
+
+}  // namespace
+
+int NaiToEdit(const interior::NaiWork& m) {
+    using B = base::Bounds;
+    DrawingLineList.ReDim(std::array<B, 2>{B{1, 5}, B{1, LineListCapacity}});
+    const int ex = m.view[1];
+    int n = 1;
+    for (int i = 0; i < m.edgeNext - 1 && i < static_cast<int>(m.screen.size()); ++i) {
+        const interior::Edge& e = m.screen[i];
+        if (e[6] == 0) continue;
+        if (std::abs(e[0] - e[3]) < 5 && std::abs(e[2] - e[5]) < 5) continue;
+        int16_t x1 = base::I16(static_cast<long long>(e[0]) + 5360 - ex), y1 = base::I16(e[2] - 1500LL);
+        int16_t x2 = base::I16(static_cast<long long>(e[3]) + 5360 - ex), y2 = base::I16(e[5] - 1500LL);
+        if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
+        else if (x1 == x2 && y1 > y2) std::swap(y1, y2);
+        if (n > LineListCapacity) break;
+        const int16_t v[5] = {x1, y1, x2, y2, 1};
+        for (int k = 0; k < 5; ++k) DrawingLineList(k + 1, n) = v[k];
+        ++n;
+    }
+    DrawingLineNext = static_cast<int16_t>(n);
+    return n - 1;
+}
+
+QString NaiMsgText(int step, int pickStep) {
+    const bool first = pickStep == 0;
+    QString part;
+    switch (step) {
+        case 3: part = QStringLiteral("室内を見る") + (first ? QStringLiteral("位置") : QStringLiteral("方向")); break;
+        case 4: part = QStringLiteral("什器の対角の") + (first ? QStringLiteral("始点") : QStringLiteral("終点")); break;
+        case 5: part = QStringLiteral("選択した記号の入力位置"); break;
+        case 6: part = QStringLiteral("削除する什器") + (first ? QStringLiteral("始点") : QStringLiteral("終点")); break;
+        default: return QString();
+    }
+    return QStringLiteral("◎") + part + QStringLiteral("を指示して下さい｡");
+}
+
+void NaiMsg() {
+    if (MDIHForm* main = MainForm()) main->SetPrompt(NaiMsgText(PickState.subCommand, PickState.pickStep));
+}
+
+void NaiView() { TyoView(); }
+
+void NaiUnlock() { TyoUnlock(); }
+
+void NaiNew() {
+    base::Trap trap;
+    trap.step([] {
+        DrawingKind = 0;
+        Call(Hooks().ZumenLoad);
+    });
+    if (trap.left()) return;
+    TyoRecordPlan();
+    ModuleSize = ProjectSettings.InBounds(10) && ProjectSettings(10) > 0 ? ProjectSettings(10) : ModuleSize;
+    trap.step([] { ZoomScale = 0; });
+    trap.step([] {
+        if (Hooks().SakuzOpen)
+            Hooks().SakuzOpen();
+        else
+            SakuzOpen();
+    });
+    trap.step([] { TyoShowPalette(); });
+    trap.step([] { Call(Hooks().PlanReDsp); });
+    trap.step([] {
+        PszOpen();
+        if (FormPSZ* p = PszWindow()) {
+            if (auto* sub = p->parentWidget()) sub->hide();
+            p->hide();
+        }
+    });
+    if (trap.left()) return;
+    InteriorWork.Reset();
+    PlanViewShown = 1;
+    PickState.subCommand = 0;
+    NaiPers();
+}
+
+void NaiPers() {
+    base::Trap trap;
+    const Sliders s = ReadSliders();
+    switch (PickState.subCommand) {
+        case 0:
+            InteriorWork.screen.clear();
+            if (FormTnew* t = TnewPalette()) {
+                t->Option1[0]->setChecked(true);
+                t->Option1_Click(0);
+            }
+            PickState.subCommand = 3;
+            PickState.pickStep = 0;
+            PickState.pickStyle = 1;
+            break;
+        case 1: Redraw(trap, s); break;
+        case 2:
+            // Hidden-line removal of the interior is not part of the program yet.
+            NotAvailable();
+            PickState.subCommand = 1;
+            break;
+        case 3: NewEye(trap, s); break;
+        case 4:
+        case 5:
+        case 6:
+        case 9:
+            // The furniture tools are not part of the program yet.
+            if (FormTnew* t = TnewPalette()) t->ClearOptions();
+            NotAvailable();
+            PickState.subCommand = 1;
+            PickState.pickStyle = 0;
+            break;
+        case 7: HandOver(trap); break;
+        case 8: Abandon(); break;
+        default: break;
+    }
+}
+
+void RegisterInterior() {
+    ShellHooks& h = Hooks();
+    h.NaiPers = [] { NaiPers(); };
+    SetInputProc(InputProc::NaiPers, [] { NaiPers(); });
+    SetPromptHook(PromptProc::NaiMsg, [] { NaiMsg(); });
+}
+
+}  // namespace design

@@ -1,0 +1,289 @@
+// The interior model build: room search against an independent finder, room
+// heights, wall merging, element handlers, treads, battens and the
+// hand-over.
+#include "design/interior/nai_model.h"
+
+#include "base/testing/test_support.h"
+#include "design/perspective/tests/test_house.h"
+#include "platform/canvas.h"
+
+#include <QtCore/QProcess>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace design::interior {
+namespace {
+
+const char* kHouse = "../../../interior/tests/fixtures/interior_house.txt";
+
+tyo::FloorInput Input(int floor = 1) {
+    tyo::FloorInput in;
+    in.plan = &PlanElementTable;
+    in.planNext = PlanElementNext(1, floor);
+    in.rooms = &RoomTable;
+    in.roomNext = RoomNext(floor);
+    in.symbols = &SymbolElementTable;
+    in.symbolNext = SymbolElementNext(1, floor);
+    in.floor = floor;
+    in.settings = &ProjectSettings;
+    in.module = 1820;
+    return in;
+}
+
+class InteriorModel : public ::testing::Test {
+protected:
+    void SetUp() override { pers_test::LoadTestHouse(kHouse); }
+    NaiWork Build(int16_t ex, int16_t ey, int16_t tx, int16_t ty, bool* found = nullptr) {
+        NaiWork m;
+        m.view[1] = ex, m.view[2] = ey, m.view[3] = 5325, m.view[4] = tx, m.view[5] = ty, m.view[7] = 30;
+        in_ = Input();
+        platform::Canvas c;
+        NaiBuilder b(m, in_, nullptr);
+        const bool ok = b.Build(c);
+        if (found) *found = ok;
+        room_ = b.room;
+        return m;
+    }
+    tyo::FloorInput in_;
+    RoomFound room_;
+};
+
+std::vector<int> Oracle(int ex, int ey, int tx, int ty) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {testing_support::SourceFile("design/interior/tests/room_oracle.py"),
+             testing_support::SourceFile("design/interior/tests/fixtures/interior_house.txt"), QString::number(ex),
+             QString::number(ey), QString::number(tx), QString::number(ty)});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    std::vector<int> out;
+    for (const QByteArray& w : p.readAllStandardOutput().trimmed().split(' '))
+        if (!w.isEmpty()) out.push_back(w.toInt());
+    return out;
+}
+
+TEST_F(InteriorModel, RoomSearchMatchesAnIndependentFinder) {
+    struct Case {
+        int ex, ey, tx, ty;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1300, 3600, 2000, 2600, "和室, looking at its column"},
+        {1800, 3000, 1800, 4000, "和室, looking at the door wall"},
+        {4000, 4400, 4000, 2000, "L-shaped room, looking north"},
+        {1600, 4400, 5000, 4400, "L-shaped room, its short arm, looking east"},
+        {500, 1500, 3000, 3000, "outside the house"},
+        {1000, 3000, 3000, 3000, "on a wall"},
+    };
+    for (const Case& c : cases) {
+        Build(c.ex, c.ey, c.tx, c.ty);
+        std::vector<int> found;
+        for (const RoomWall& w : room_.walls) found.push_back(w.elem);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, Oracle(c.ex, c.ey, c.tx, c.ty)) << c.what;
+    }
+}
+
+TEST_F(InteriorModel, RoomFoundBeyondThePerspectiveFrame) {
+    // The house moved 9000 to the right and 6000 down, past the frame of the
+    // perspective window: the search canvas grows with the floor.
+    Build(1300, 3600, 2000, 2600);
+    const std::vector<RoomWall> here = room_.walls;
+    for (int n = 1; n < PlanElementNext(1, 1); ++n) {
+        PlanElementTable(1, 1, n) += 9000, PlanElementTable(3, 1, n) += 9000;
+        PlanElementTable(2, 1, n) += 6000, PlanElementTable(4, 1, n) += 6000;
+    }
+    Build(10300, 9600, 11000, 8600);
+    ASSERT_EQ(room_.walls.size(), here.size());
+    for (size_t i = 0; i < here.size(); ++i) {
+        EXPECT_EQ(room_.walls[i].elem, here[i].elem);
+        EXPECT_EQ(room_.walls[i].x1, here[i].x1 + 9000);
+        EXPECT_EQ(room_.walls[i].y2, here[i].y2 + 6000);
+    }
+}
+
+TEST_F(InteriorModel, EveryRecordedEdgeIsPreviewed) {
+    NaiWork m;
+    m.view[1] = 1300, m.view[2] = 3600, m.view[3] = 5325, m.view[4] = 2000, m.view[5] = 2600, m.view[7] = 30;
+    in_ = Input();
+    platform::Canvas preview(1296, 864);
+    preview.Scale(-328, -129, 968, 735);
+    preview.startRecording();
+    NaiBuilder b(m, in_, &preview);
+    platform::Canvas search;
+    ASSERT_TRUE(b.Build(search));
+    int lines = 0;
+    for (const auto& call : preview.calls()) {
+        lines += call.op == QStringLiteral("Line");
+        EXPECT_EQ(call.color, platform::QBColor(0));
+    }
+    EXPECT_EQ(lines, m.edgeNext - 1);
+    // The preview's picture plane lies in front of the eye.
+    EXPECT_GT(b.pic, 3600);
+}
+
+TEST_F(InteriorModel, StairRecordsFoundInTheirRoom) {
+    Build(3000, 3000, 5400, 4300);
+    EXPECT_EQ(room_.quads, (std::vector<int>{3, 4}));
+    Build(1300, 3600, 2000, 2600);
+    EXPECT_TRUE(room_.quads.empty());
+}
+
+TEST_F(InteriorModel, HeightsAndWallStep) {
+    tyo::FloorInput in = Input();
+    EXPECT_EQ(NaiWallStep(in), 37);
+    EXPECT_EQ(NaiCeilingZ(in), 4832);
+    ProjectSettings(3) = 6000;
+    in.floor = 2;
+    EXPECT_EQ(NaiCeilingZ(in), 4567);
+}
+
+TEST(InteriorSegments, MergeAtTwentyNotThirty) {
+    std::vector<Seg> a{{0, 0, 500, 0, true}, {520, 10, 900, 10, true}};
+    MergeRoomSegments(a);
+    EXPECT_TRUE(a[0].live);
+    EXPECT_FALSE(a[1].live);
+    EXPECT_EQ(a[0].x2, 900);
+    EXPECT_EQ(a[0].y2, 10);
+    std::vector<Seg> b{{0, 0, 500, 0, true}, {530, 10, 900, 10, true}};
+    MergeRoomSegments(b);
+    EXPECT_TRUE(b[0].live && b[1].live);
+    std::vector<Seg> c{{0, 0, 500, 0, true}, {500, 0, 500, 900, true}};  // vertical never with horizontal
+    MergeRoomSegments(c);
+    EXPECT_TRUE(c[0].live && c[1].live);
+    std::vector<Seg> d{{0, 0, 0, 500, true}, {29, 510, 29, 900, true}};
+    MergeRoomSegments(d);
+    EXPECT_FALSE(d[1].live);
+    EXPECT_EQ(d[0].y2, 900);
+}
+
+TEST(InteriorFeatures, TreadsAndBattens) {
+    int16_t level0[9] = {0, 5000, 14240, -15800, -14240, -15800, -14480, -15000, -14480};
+    int16_t level1[9] = {0, 5000, 14000, -15800, -14000, -15800, -14240, -15000, 14240};
+    int16_t down1[9] = {0, 5000, -14000, -15800, -14000, -15800, -14240, -15000, 14240};
+    EXPECT_EQ(TreadZ(level0), 6150);
+    EXPECT_EQ(TreadZ(level1), 6054);
+    EXPECT_EQ(TreadZ(down1), 6246);
+    const auto lines = BattenLines(1000, 2000, 2440, 3920, 37);  // 1440 x 1920: along y
+    ASSERT_EQ(lines.size(), 10u);
+    const double step = 1444 / 6.0;  // 240.67
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(lines[2 * k - 2][0], std::lround(std::nearbyint(1000 - 37 + k * step - 10))) << k;
+        EXPECT_EQ(lines[2 * k - 1][0], std::lround(std::nearbyint(1000 - 37 + k * step + 10))) << k;
+        EXPECT_EQ(lines[2 * k - 2][1], 2000);
+        EXPECT_EQ(lines[2 * k - 2][3], 3920);
+    }
+    EXPECT_TRUE(BattenLines(0, 0, 2000, 355, 37).empty());
+}
+
+TEST_F(InteriorModel, HandlersStepVectorAndColumns) {
+    NaiWork m;
+    m.view[1] = 1300, m.view[2] = 3600, m.view[3] = 5325, m.view[4] = 2000, m.view[5] = 2600, m.view[7] = 30;
+    in_ = Input();
+    NaiBuilder b(m, in_, nullptr);
+    platform::Canvas c;
+    ASSERT_TRUE(b.Build(c));
+    // The column on the outer corner stands on a plain wall's end: nothing.
+    const int before = m.edgeNext, faces = m.faceNext;
+    b.ModelElement(12, 1000, 2000, 1000, 2000);
+    EXPECT_EQ(m.edgeNext, before);
+    EXPECT_EQ(m.faceNext, faces);
+    EXPECT_EQ(b.sx, 37);
+    EXPECT_EQ(b.sy, 37);
+    // The free column: 12 edges in view and 2 crossed faces.
+    b.ModelElement(10, 2000, 2600, 2000, 2600);
+    EXPECT_EQ(m.edgeNext - before, 12);
+    EXPECT_EQ(m.faceNext - faces, 2);
+    // A wall at 45 degrees: step vector (26, 26).
+    b.ModelElement(1, 1000, 1000, 1960, 1960);
+    EXPECT_EQ(b.sx, 26);
+    EXPECT_EQ(b.sy, 26);
+}
+
+TEST_F(InteriorModel, WallEndEdgesOfObliqueWalls) {
+    // Two oblique walls meeting end to end, slopes 1.00 and 1.04 / 1.06.
+    for (auto [y2, edges] : {std::pair{3040, 1}, std::pair{3060, 2}}) {
+        pers_test::LoadTestHouse(kHouse);
+        int e = PlanElementNext(1, 1);
+        const int16_t w[2][4] = {{1200, 2200, 2200, 3200}, {2200, 3200, 3200, static_cast<int16_t>(3200 + (y2 - 3000) * 10 / 10 + 1000)}};
+        for (const auto& ww : w) {
+            for (int k = 0; k < 4; ++k) PlanElementTable(k + 1, 1, e) = ww[k];
+            PlanElementTable(5, 1, e) = 1;
+            ++e;
+        }
+        PlanElementNext(1, 1) = static_cast<int16_t>(e);
+        NaiWork m;
+        m.view[1] = 1700, m.view[2] = 4500, m.view[3] = 5325, m.view[4] = 1700, m.view[5] = 2000, m.view[7] = 30;
+        in_ = Input();
+        NaiBuilder b(m, in_, nullptr);
+        b.Setup();
+        b.ceilingZ = 4832;
+        b.room.walls = {{e - 2, 0, 0, 0, 0}, {e - 1, 0, 0, 0, 0}};
+        const int before = m.edgeNext;
+        b.WallEndEdges(e - 2, 1200, 2200, 2200, 3200);
+        EXPECT_EQ(m.edgeNext - before, edges) << "slope " << (y2 - 3000 + 1000) / 1000.0;
+    }
+}
+
+TEST_F(InteriorModel, BuildAndHandOver) {
+    bool found = false;
+    NaiWork m = Build(1300, 3600, 2000, 2600, &found);
+    ASSERT_TRUE(found);
+    EXPECT_GT(m.edgeNext, 20);
+    EXPECT_GT(m.faceNext, 3);
+    // The near points are written into cells 13-16.
+    EXPECT_TRUE(m.view[13] != 0 || m.view[14] != 0);
+    // Every edge lies in front of the eye in the eye frame.
+    for (int i = 0; i < m.edgeNext - 1; ++i) {
+        EXPECT_GT(m.edges[i][1], 3600) << i;
+        EXPECT_GT(m.edges[i][4], 3600) << i;
+        EXPECT_LE(m.edges[i][0], m.edges[i][3]);
+    }
+    // Battens of the "和室" are there: lines at the ceiling running along y in plan.
+    platform::Canvas canvas(1296, 864);
+    canvas.Scale(-328, -129, 968, 735);
+    NaiDraw(m, 30, 5325, &canvas);
+    int black = 0;
+    for (int y = 0; y < canvas.HeightPx(); ++y)
+        for (int x = 0; x < canvas.WidthPx(); ++x) black += (canvas.image().pixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_GT(black, 500);
+
+    // An eye on a wall finds nothing: the counts stay 1 and the projection is empty.
+    m.screen.assign(5, Edge{1, 1, 1, 1, 1, 1, 1});
+    NaiBuilder b(m, in_, nullptr);
+    m.view[1] = 1000, m.view[2] = 3000, m.view[4] = 3000, m.view[5] = 3000;
+    platform::Canvas c;
+    EXPECT_FALSE(b.Build(c));
+    EXPECT_EQ(m.edgeNext, 1);
+    EXPECT_EQ(m.faceNext, 1);
+    EXPECT_TRUE(m.screen.empty());
+}
+
+TEST(InteriorDraw, EdgesAtTheEyeDepthAreSkipped) {
+    NaiWork m;
+    m.view[1] = 1000, m.view[2] = 1000;
+    m.view[13] = 400, m.view[14] = 2000, m.view[15] = 1600, m.view[16] = 2000;
+    m.edges = {Edge{900, 2600, 6150, 1100, 2600, 6150, 1}, Edge{900, 1000, 6150, 1100, 2600, 6150, 1},
+               Edge{0, 0, 0, 0, 0, 0, 0}};
+    m.edgeNext = 4;
+    platform::Canvas c(1296, 864);
+    c.Scale(-328, -129, 968, 735);
+    c.startRecording();
+    NaiDraw(m, 25, 5325, &c);
+    EXPECT_EQ(m.screen[0], (Edge{900, 1000, 6150, 1100, 1000, 6150, 1}));  // on the picture plane
+    EXPECT_EQ(m.screen[1][6], 0);  // not projected, not drawn
+    EXPECT_EQ(m.screen[2][6], 0);
+    int lines = 0;
+    for (const auto& call : c.calls()) lines += call.op == QStringLiteral("Line");
+    EXPECT_EQ(lines, 1);
+    // An empty model leaves the canvas alone.
+    NaiWork none;
+    none.edgeNext = 1;
+    NaiDraw(none, 25, 5325, &c);
+    EXPECT_TRUE(none.screen.empty());
+}
+
+}  // namespace
+}  // namespace design::interior

@@ -1,0 +1,208 @@
+// The interior perspective as a user makes it: the menu entry, the eye and
+// direction picked on the plan, the sliders, the hand-over and the abandon.
+#include "design/birdseye/form_tnew.h"
+#include "design/birdseye/tyo_run.h"
+#include "design/interior/nai_run.h"
+
+#include "base/numbers.h"
+#include "base/run_error.h"
+#include "design/dispatch/click_disp.h"
+#include "design/drawing_window/form_sakuz.h"
+#include "design/drawing_window/sakuz_hooks.h"
+#include "design/drawing_window/sakuz_state.h"
+#include "design/drawing_window/zoom.h"
+#include "design/perspective/form_psz.h"
+#include "design/perspective/pers_palettes.h"
+#include "design/perspective/tests/test_house.h"
+#include "design/program.h"
+#include "design/project/design_model.h"
+#include "design/project/zumen_save.h"
+#include "design/shell/shell_state.h"
+#include "design/shell/tests/shell_fixture.h"
+#include "design/state.h"
+#include "platform/canvas.h"
+
+#include <QtGui/QImage>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSlider>
+
+namespace design {
+namespace {
+
+int Blacks(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == 0;
+    return n;
+}
+
+class InteriorRun : public testing::ShellTest {
+protected:
+    void SetUp() override {
+        WriteEnv(Env(folder.dataPath(), "0"));
+        pers_test::LoadTestHouse("../../../interior/tests/fixtures/interior_house.txt");
+        FolderList(1) = folder.dataPath();
+        ProjectCode = QStringLiteral("NAI1");
+        DrawingKind = 100;
+        ASSERT_TRUE(ZumenSave());
+        ResetStartState();
+        EmptyPlanTables();
+        InstallSubsystems();
+        Start();
+        ASSERT_TRUE(main);
+        FolderList(1) = folder.dataPath();
+        ProjectCode = QStringLiteral("NAI1");
+        main->SetProjectEntriesEnabled(true);
+    }
+    void TearDown() override {
+        ClearInputProcs();
+        ClearSakuzHooks();
+        InteriorWork.Reset();
+        ShellTest::TearDown();
+    }
+    // Two picks on the plan: the eye, then the direction (canvas units).
+    void Pick(double ex, double ey, double tx, double ty) {
+        FormSakuz* plan = SakuzWindow();
+        ASSERT_TRUE(plan);
+        plan->Picture3_MouseMove(0, 0, ex, ey);
+        plan->Picture3_MouseDown(1, 0, ex, ey);
+        plan->Picture3_MouseMove(0, 0, tx, ty);
+        plan->Picture3_MouseDown(1, 0, tx, ty);
+    }
+};
+
+TEST_F(InteriorRun, MadeLookingAtTheColumnResizedAndHandedOver) {
+    main->Fmenu7_Click();
+    ASSERT_EQ(EditMode, 9);
+    FormTnew* palette = TnewPalette();
+    ASSERT_TRUE(palette);
+    EXPECT_EQ(PickState.subCommand, 3);
+    EXPECT_EQ(PickState.pickStyle, 1);
+    EXPECT_TRUE(palette->Option1[0]->isChecked());
+    EXPECT_EQ(PlanViewShown, 1);
+    EXPECT_EQ(NaiMsgText(3, 0), QStringLiteral("◎室内を見る位置を指示して下さい｡"));
+    EXPECT_EQ(NaiMsgText(3, 1), QStringLiteral("◎室内を見る方向を指示して下さい｡"));
+    EXPECT_EQ(NaiMsgText(6, 0), QStringLiteral("◎削除する什器始点を指示して下さい｡"));
+    EXPECT_EQ(NaiMsgText(1, 0), QString());
+
+    // Picks under 4 units apart on both axes are ignored.
+    Pick(130, 360, 133, 363);
+    EXPECT_EQ(PickState.subCommand, 3);
+    EXPECT_EQ(InteriorWork.edgeNext, 1);
+    EXPECT_EQ(PlanViewShown, 1);
+
+    // The "和室", looking at its column.
+    Pick(130, 360, 200, 260);
+    // The picks are snapped to the plan's pitch: the eye stays in the room.
+    EXPECT_NEAR(InteriorWork.view[1], 1300, 250);
+    EXPECT_NEAR(InteriorWork.view[2], 3600, 250);
+    EXPECT_EQ(InteriorWork.view[1], base::CInt(PickState.x[1] * 10.0));
+    EXPECT_EQ(InteriorWork.view[3], 5325);
+    EXPECT_EQ(InteriorWork.view[7], 30);
+    EXPECT_EQ(PickState.subCommand, 1);
+    EXPECT_EQ(PickState.pickStyle, 0);
+    EXPECT_EQ(PlanViewShown, 0);
+    EXPECT_GT(InteriorWork.edgeNext, 20);
+    EXPECT_EQ(DrawingKind, 3);
+    const QImage first = PszWindow()->canvas().image();
+    EXPECT_GT(Blacks(first), 500);
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(palette->isEnabled());
+    EXPECT_TRUE(PszWindow()->isEnabled());
+
+    // Both sliders redraw without a new model.
+    const int edges = InteriorWork.edgeNext;
+    palette->Slider1[0]->setValue(25);
+    palette->Slider1_MouseUp(0);
+    EXPECT_EQ(InteriorWork.edgeNext, edges);
+    const QImage zoomed = PszWindow()->canvas().image();
+    EXPECT_NE(zoomed, first);
+    palette->Slider1[1]->setValue(100);
+    palette->Slider1_MouseUp(1);
+    EXPECT_NE(PszWindow()->canvas().image(), zoomed);
+
+    // Furniture and hidden-line removal are not there yet.
+    palette->Option1[1]->click();
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("この機能はまだ使用できません。"));
+    palette->Command1_Click(0);
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("この機能はまだ使用できません。"));
+    EXPECT_EQ(PickState.subCommand, 1);
+
+    // 修正作業へ: the lines go to the editor without a question; the plan
+    // tables are those the view found.
+    const int shown = static_cast<int>(boxes.shown().size());
+    palette->Command1_Click(1);
+    EXPECT_EQ(static_cast<int>(boxes.shown().size()), shown);
+    EXPECT_EQ(EditMode, 10);
+    EXPECT_EQ(DrawingKind, 6);
+    EXPECT_GT(DrawingLineNext, 20);
+    EXPECT_EQ(TnewPalette(), nullptr);
+    EXPECT_TRUE(PsakuPalette());
+    EXPECT_EQ(PlanElementNext(1, 1), 13);
+    EXPECT_EQ(InteriorWork.edgeNext, 1);
+    for (int i = 1; i < DrawingLineNext; ++i) {
+        EXPECT_LE(DrawingLineList(1, i), DrawingLineList(3, i));
+        EXPECT_EQ(DrawingLineList(5, i), 1);
+    }
+}
+
+TEST_F(InteriorRun, ErrorInsideTheLockedRedrawLeavesTheWindowsUsable) {
+    main->Fmenu7_Click();
+    ASSERT_EQ(EditMode, 9);
+    Pick(130, 360, 200, 260);
+    ASSERT_GT(InteriorWork.edgeNext, 2);
+    std::vector<int> errors;
+    base::SetReporter([&](int n) {
+        errors.push_back(n);
+        return base::TrapAnswer::Leave;
+    });
+    InteriorWork.view[1] = -32000;  // the canvas sum overflows
+    PickState.subCommand = 1;
+    NaiPers();
+    base::SetReporter({});
+    EXPECT_EQ(errors, std::vector<int>{6});
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(TnewPalette()->isEnabled());
+    EXPECT_TRUE(PszWindow()->isEnabled());
+}
+
+TEST_F(InteriorRun, AbandonedFromTheCancelCommand) {
+    main->Fmenu7_Click();
+    ASSERT_EQ(EditMode, 9);
+    Pick(400, 440, 400, 200);
+    EXPECT_GT(InteriorWork.edgeNext, 2);
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("新規作成を中止してよろしいですか？"));
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_EQ(DrawingKind, 0);
+    EXPECT_EQ(TnewPalette(), nullptr);
+    EXPECT_EQ(PszWindow(), nullptr);
+    EXPECT_EQ(InteriorWork.edgeNext, 1);
+    EXPECT_TRUE(main->isEnabled());
+}
+
+TEST(InteriorHandOver, LinesFromTheProjectedEdges) {
+    interior::NaiWork m;
+    m.view[1] = 1000;
+    m.screen = {
+        {10, 0, 100, 12, 0, 103, 1},    // under 5 both ways: dropped
+        {10, 0, 100, 10, 0, 105, 1},    // kept
+        {900, 0, 2000, 500, 0, 1900, 1},  // right to left: turned round
+        {700, 0, 2600, 700, 0, 2000, 1},  // vertical, upwards: top first
+        {300, 0, 300, 800, 0, 900, 0},   // deleted
+    };
+    m.edgeNext = 6;
+    EXPECT_EQ(NaiToEdit(m), 3);
+    EXPECT_EQ(DrawingLineNext, 4);
+    const int want[3][5] = {{4370, -1400, 4370, -1395, 1}, {4860, 400, 5260, 500, 1}, {5060, 500, 5060, 1100, 1}};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(DrawingLineList(k + 1, i + 1), want[i][k]) << i << "," << k;
+    // Before any eye: an empty list.
+    interior::NaiWork empty;
+    EXPECT_EQ(NaiToEdit(empty), 0);
+    EXPECT_EQ(DrawingLineNext, 1);
+}
+
+}  // namespace
+}  // namespace design
