@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/record_file.h"
 #include "base/sjis.h"
+#include "structure/common/drafting.h"
 #include "structure/master_data/master_files.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
@@ -231,6 +232,145 @@ std::vector<QuantityLine> HasiraList(const std::array<QString, 11>& species) {
                         lines.push_back({item, double(n), QStringLiteral("本")});
                     }
     return lines;
+}
+
+}  // namespace structure
+
+namespace structure {
+
+namespace {
+
+int16_t& Col(int f, int field, int r) { return ColumnTable(f, field, r); }
+
+// The first record of floor f at exactly (X, Y) that passes `take`, or 0.
+template <typename Pred>
+int FindAt(int f, int X, int Y, Pred take) {
+    for (int r = 1; r <= ColumnCount(f) - 1; ++r)
+        if (Col(f, 1, r) == X && Col(f, 2, r) == Y && take(int(Col(f, 3, r)))) return r;
+    return 0;
+}
+
+// Pairs record r of floor f with the column at the same point of the
+// partner floor; `code` is 100 or 102. False when no partner exists.
+bool PairThrough(int f, int r, int code, const ColumnDefaults& d) {
+    const int pf = PartnerFloor(f);
+    const int X = Col(f, 1, r), Y = Col(f, 2, r);
+    const int p = FindAt(pf, X, Y, [](int k) { return k != 0 && k != 13 && k != 7 && k != 8; });
+    if (p == 0) return false;
+    Col(pf, 3, p) = base::I16(Col(pf, 3, p) % 100 + 100);
+    Col(f, 3, r) = base::I16(code + Col(f, 3, r) % 100);
+    if (Col(f, 3, r) > 108) Col(pf, 3, p) = Col(f, 3, r);
+    else if (Col(pf, 3, p) > 108) Col(f, 3, r) = Col(pf, 3, p);
+    if (Col(f, 5, r) > 1) Col(pf, 5, p) = Col(f, 5, r);
+    else if (Col(pf, 5, p) > 1) Col(f, 5, r) = Col(pf, 5, p);
+    if (Col(f, 4, r) == 0) Col(f, 4, r) = base::I16(d.species);
+    const int ps = Col(pf, 4, p), rs = Col(f, 4, r);
+    if (ps != d.species && ps != rs) Col(f, 4, r) = base::I16(ps);
+    else if (rs != d.species && rs != ps) Col(pf, 4, p) = base::I16(rs);
+    return true;
+}
+
+}  // namespace
+
+int PartnerFloor(int f) { return f == 2 ? 1 : 2; }
+
+PlaceResult HasiraPlace(int f, int tool, int X, int Y, const ColumnDefaults& d) {
+    static constexpr int kCode[13] = {1, 2, 3, 4, 5, 6, 10, 7, 8, 100, 9, 200, 11};
+    PlaceResult result;
+    if (tool < 0 || tool > 12 || ColumnCount(f) >= ColumnFloorLimit + 1) return result;
+    int code = kCode[tool];
+    const int r = FindAt(f, X, Y, [](int k) { return k != 13; });
+    if (r != 0) {
+        const int k = Col(f, 3, r);
+        if (tool == 9) {
+            if (k == 7 || k == 8) return result;
+            result.noPartner = !PairThrough(f, r, 100, d);
+        } else if (tool == 11) {
+            Col(f, 3, r) = base::I16(200 + k % 100);
+        } else {
+            Col(f, 3, r) = base::I16(k / 100 * 100 + code);
+        }
+        return result;
+    }
+    if (code == 100 || code == 200) code += 2;
+    const int n = ColumnCount(f);
+    Col(f, 1, n) = base::I16(X), Col(f, 2, n) = base::I16(Y);
+    Col(f, 3, n) = 0, Col(f, 4, n) = 0, Col(f, 5, n) = 0;
+    if (code == 102) {
+        if (!PairThrough(f, n, 102, d)) {
+            Col(f, 1, n) = Col(f, 2, n) = Col(f, 3, n) = Col(f, 4, n) = 0;
+            result.noPartner = true;
+            return result;
+        }
+        if (Col(f, 5, n) < 1) Col(f, 5, n) = 1;
+    } else {
+        Col(f, 3, n) = base::I16(code);
+        Col(f, 4, n) = base::I16(d.species);
+        Col(f, 5, n) = 1;
+    }
+    ColumnCount(f) = base::I16(n + 1);
+    result.stored = n;
+    return result;
+}
+
+std::vector<int> HasiraText(int f, const QString& text, int X, int Y) {
+    std::vector<int> stored;
+    for (const TextCharacter& c : TextCharacters(text, X)) {
+        const int n = ColumnCount(f);
+        if (n >= ColumnFloorLimit + 1) continue;
+        Col(f, 1, n) = base::I16(c.x), Col(f, 2, n) = base::I16(Y);
+        Col(f, 3, n) = 13, Col(f, 4, n) = 0, Col(f, 5, n) = base::I16(c.code);
+        ColumnCount(f) = base::I16(n + 1);
+        stored.push_back(n);
+    }
+    return stored;
+}
+
+int HasiraDeletePoint(int f, int X, int Y) {
+    int beeps = 0;
+    for (int r = 1; r <= ColumnCount(f) - 1; ++r) {
+        const int k = Col(f, 3, r);
+        if (k == 0) continue;
+        const int x = Col(f, 1, r), y = Col(f, 2, r);
+        if (k == 13) {
+            if (x <= X && X <= x + 160 && y - 160 <= Y && Y <= y) Col(f, 3, r) = 0, ++beeps;
+            continue;
+        }
+        if (std::abs(x - X) > 20 || std::abs(y - Y) > 20) continue;
+        ++beeps;
+        if (k / 100 == 1) {
+            const int pf = PartnerFloor(f);
+            if (const int p = FindAt(pf, x, y, [](int) { return true; })) Col(pf, 3, p) = base::I16(Col(pf, 3, p) % 100);
+        }
+        Col(f, 3, r) = 0;
+        ++beeps;
+    }
+    return beeps;
+}
+
+int HasiraDeleteWindow(int f, int X1, int Y1, int X2, int Y2) {
+    int beeps = 0;
+    for (int r = 1; r <= ColumnCount(f) - 1; ++r) {
+        const int k = Col(f, 3, r);
+        if (k == 0) continue;
+        const int x = Col(f, 1, r), y = Col(f, 2, r);
+        if (k == 13) {
+            if (y >= Y1 && y - 160 <= Y2 && x >= X1 && x + 150 <= X2) Col(f, 3, r) = 0, ++beeps;
+        } else if (X1 <= x && x <= X2 && Y1 <= y && y <= Y2) {
+            Col(f, 3, r) = 0;
+            beeps += 2;
+        }
+    }
+    return beeps;
+}
+
+int HasiraSetClass(int f, int tool, int X, int Y) {
+    const int r = FindAt(f, X, Y, [](int k) { return k != 13; });
+    if (r == 0 || Col(f, 3, r) % 100 >= 9) return 0;
+    if (tool >= 21 && tool <= 30) Col(f, 4, r) = base::I16(tool - 20);
+    else if (tool >= 31 && tool <= 35) Col(f, 5, r) = base::I16(tool - 30);
+    else if (tool == 36) Col(f, 5, r) = 1, Col(f, 4, r) = 0;
+    return r;
 }
 
 }  // namespace structure

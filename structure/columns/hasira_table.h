@@ -53,4 +53,27 @@ void HasiraGen(const ColumnDefaults& d);
 // holds the names of classes 1..10 (index 0 unused).
 std::vector<QuantityLine> HasiraList(const std::array<QString, 11>& species);
 
+// ---- input on floor f (points in PlanCoord) --------------------------------
+// The floor a through column on floor f pairs with (1 → 2, 2 → 1, 3-5 → 2).
+int PartnerFloor(int f);
+struct PlaceResult {
+    bool noPartner = false;  // a through column found no column to pair with: beep only
+    int stored = 0;          // the index of a new record (0 none)
+};
+// Column tools 0-12: places a column or changes the one at (X, Y).
+PlaceResult HasiraPlace(int f, int tool, int X, int Y, const ColumnDefaults& d);
+// Tool 13: one record per character that is not a blank; returns the stored
+// indexes (characters past the floor's limit are dropped).
+std::vector<int> HasiraText(int f, const QString& text, int X, int Y);
+// Tool 14: deletes every column within 20 and every character whose cell
+// holds the point (clearing the through mark of a deleted through column's
+// partner); returns the number of beeps.
+int HasiraDeletePoint(int f, int X, int Y);
+// Tool 15 (corners ordered): columns inside the window, characters whose
+// cell x..x + 150 lies inside it and whose cell height overlaps it.
+int HasiraDeleteWindow(int f, int X1, int Y1, int X2, int Y2);
+// Species-page tools 21-36 on the column at (X, Y); returns its index, or 0
+// when there is none or its grade is 9 or more.
+int HasiraSetClass(int f, int tool, int X, int Y);
+
 }  // namespace structure

@@ -239,3 +239,95 @@ TEST(ColumnMasterFiles, DefaultClassesFromTheSpecificationAndMembers) {
     EXPECT_FALSE(QFile::exists(zaiset));
     base::SetProgramFolderOverride({});
 }
+
+namespace {
+
+class ColumnInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AllocateTable(StructTable::Column);
+        ProjectSettings(9) = 3;
+    }
+    static int kind(int f, int r) { return ColumnTable(f, 3, r); }
+    ColumnDefaults d{3, 2};
+};
+
+}  // namespace
+
+TEST_F(ColumnInput, GradesAndLengthClasses) {
+    const PlaceResult a = HasiraPlace(1, 5, 960, 960, d);  // 四方無地
+    EXPECT_EQ(a.stored, 1);
+    EXPECT_EQ(ColumnTable(1, 4, 1), 3);
+    EXPECT_EQ(ColumnTable(1, 5, 1), 1);  // size 1, not the default size
+    ColumnTable(1, 3, 1) = 106;
+    EXPECT_EQ(HasiraPlace(1, 1, 960, 960, d).stored, 0);
+    EXPECT_EQ(kind(1, 1), 102);  // 一 等 柱 keeps the length class
+    ColumnTable(1, 3, 1) = 106;
+    HasiraPlace(1, 11, 960, 960, d);
+    EXPECT_EQ(kind(1, 1), 206);
+    EXPECT_EQ(HasiraPlace(1, 11, 0, 0, d).stored, 2);
+    EXPECT_EQ(kind(1, 2), 202);
+    EXPECT_EQ(ColumnCount(1), 3);
+}
+
+TEST_F(ColumnInput, ThroughColumnPairing) {
+    // Floor 2 has a 一方無地 of species 5, size 4; floor 1 gets a new through column.
+    const int p = HasiraPlace(2, 2, 960, 960, d).stored;
+    ColumnTable(2, 4, p) = 5;
+    ColumnTable(2, 5, p) = 4;
+    const PlaceResult r = HasiraPlace(1, 9, 960, 960, d);
+    ASSERT_EQ(r.stored, 1);
+    EXPECT_EQ(kind(1, 1), 102);
+    EXPECT_EQ(kind(2, p), 103);
+    EXPECT_EQ(ColumnTable(1, 4, 1), 5);
+    EXPECT_EQ(ColumnTable(1, 5, 1), 4);
+    // 玄関柱 travels with the pair.
+    HasiraPlace(2, 6, 0, 960, d);
+    HasiraPlace(1, 9, 0, 960, d);
+    EXPECT_EQ(kind(1, 2), 110);
+    EXPECT_EQ(kind(2, 2), 110);
+    // No partner: nothing stored.
+    const PlaceResult none = HasiraPlace(1, 9, 500, 500, d);
+    EXPECT_TRUE(none.noPartner);
+    EXPECT_EQ(none.stored, 0);
+    EXPECT_EQ(ColumnCount(1), 3);
+    // Floor 3 pairs with floor 2; deleting it by point clears floor 2's mark.
+    HasiraPlace(2, 1, 1920, 0, d);
+    ASSERT_EQ(HasiraPlace(3, 9, 1920, 0, d).stored, 1);
+    EXPECT_EQ(kind(2, 3), 102);
+    EXPECT_EQ(HasiraDeletePoint(3, 1930, 10), 2);
+    EXPECT_EQ(kind(3, 1), 0);
+    EXPECT_EQ(kind(2, 3), 2);
+    // Placing again at the same point reuses the record.
+    EXPECT_EQ(HasiraPlace(3, 0, 1920, 0, d).stored, 0);
+    EXPECT_EQ(kind(3, 1), 1);
+}
+
+TEST_F(ColumnInput, TextDeletionAndLimit) {
+    const std::vector<int> t = HasiraText(1, QStringLiteral("A B"), 100, 500);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(ColumnTable(1, 1, 2) - ColumnTable(1, 1, 1), 150);
+    HasiraPlace(1, 0, 100, 500, d);  // a column on a character's anchor gets its own record
+    EXPECT_EQ(ColumnCount(1), 4);
+    EXPECT_EQ(HasiraDeleteWindow(1, 0, 300, 260, 600), 3);  // first character and the column
+    EXPECT_EQ(kind(1, 2), 13);
+    EXPECT_EQ(HasiraDeletePoint(1, 300, 400), 1);
+    EXPECT_EQ(kind(1, 2), 0);
+    // Species page tools.
+    HasiraPlace(1, 1, 0, 0, d);
+    EXPECT_EQ(HasiraSetClass(1, 27, 0, 0), 4);
+    EXPECT_EQ(ColumnTable(1, 4, 4), 7);
+    EXPECT_EQ(HasiraSetClass(1, 34, 0, 0), 4);
+    EXPECT_EQ(ColumnTable(1, 5, 4), 4);
+    HasiraSetClass(1, 36, 0, 0);
+    EXPECT_EQ(ColumnTable(1, 4, 4), 0);
+    EXPECT_EQ(ColumnTable(1, 5, 4), 1);
+    HasiraPlace(1, 10, 960, 0, d);  // 床柱 takes no class
+    EXPECT_EQ(HasiraSetClass(1, 22, 960, 0), 0);
+    // 699 records: a pick changes nothing.
+    ColumnCount(1) = 700;
+    ColumnTable(1, 3, 4) = 3;
+    EXPECT_EQ(HasiraPlace(1, 5, 0, 0, d).stored, 0);
+    EXPECT_EQ(kind(1, 4), 3);
+    EXPECT_TRUE(HasiraText(1, QStringLiteral("X"), 0, 0).empty());
+}
