@@ -3,6 +3,7 @@
 #include "base/run_error.h"
 #include "platform/single_instance.h"
 #include "shared/errdsp.h"
+#include "structure/columns/hasira.h"
 #include "structure/drawing_window/install.h"
 #include "structure/equipment/plans.h"
 #include "structure/foundation/kiso.h"
@@ -34,6 +35,7 @@ int RunProgram(int argc, char** argv) {
     InstallDrawingWindow();
     InstallEquipmentPlans();
     InstallFoundationPlan();
+    InstallColumnPlan();
     InstallMasterData();
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
