@@ -4,7 +4,9 @@
 #include "base/run_error.h"
 #include "platform/canvas.h"
 #include "shared/sk_primitives.h"
+#include "base/record_file.h"
 #include "structure/drawing_window/k_primitives.h"
+#include "structure/master_data/master_files.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
 
@@ -68,6 +70,40 @@ void Append(int x1, int y1, int x2, int y2, int code) {
 }
 
 }  // namespace
+
+std::array<SillStock, 6> DodaiStockLoad(const base::RecordFile& spec, const master::MemberMaterialTable& members,
+                                        const master::MaterialNameTable& names) {
+    std::array<int, 6> m{};
+    if (members.recordCount() >= 1) m[1] = members.materialEntry(0), m[2] = members.materialEntry(2), m[3] = members.materialEntry(1);
+    if (members.recordCount() >= 6) m[4] = members.materialEntry(16);
+    if (members.recordCount() >= 7) m[5] = members.materialEntry(18);
+    const int specRecords = master::WholeRecords(spec);
+    if (specRecords >= 8 && spec.word(8, 36 / 2) > 0) m[1] = spec.word(8, 36 / 2);
+    if (specRecords >= 9) {
+        if (spec.word(9, 76 / 2) > 0) m[2] = spec.word(9, 76 / 2);
+        const int joist = spec.word(9, 236 / 2);
+        if (joist >= 1) m[4] = m[5] = joist;
+    }
+    std::array<SillStock, 6> out{};
+    int A = 0, B = 0;
+    for (int k = 1; k <= 5; ++k) {
+        if (m[k] >= 1 && m[k] <= 200) {
+            // Entries past the file (or past the 160 it holds) read as zeros.
+            const master::MaterialEntry e = names.entry(m[k]);
+            A = names.hasRecord(master::EntryRecord(m[k])) ? e.longCm() : 0;
+            B = names.hasRecord(master::EntryRecord(m[k])) ? e.shortCm() : 0;
+        }
+        if (A == 0) A = 400;
+        if (B == 0) B = 300;
+        out[k] = {A * 10, B * 10};
+    }
+    return out;
+}
+
+std::array<SillStock, 6> DodaiStockLoad() {
+    const base::RecordFile spec(DataFolder() + ProjectCode + QStringLiteral(".S1"));
+    return DodaiStockLoad(spec, master::MemberMaterialTable::Read(), master::MaterialNameTable::Read());
+}
 
 SillStock CheckedStock(SillStock s) {
     if (s.longMm <= 32) s.longMm = 4000;

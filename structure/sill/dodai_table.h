@@ -7,6 +7,9 @@
 // first end free). Plain functions over SillFramingTable / SillFramingCount.
 #include <array>
 
+namespace base {
+class RecordFile;
+}
 namespace platform {
 class Canvas;
 }
@@ -40,6 +43,21 @@ void DodaiMerge();
 bool DodaiCut(const SillStock& stock, int moduleSize);
 // Merge, drop deleted and point-like members, compact, cut.
 bool DodaiPack(const SillStock& stock, int moduleSize);
+
+namespace master {
+class MemberMaterialTable;
+class MaterialNameTable;
+}  // namespace master
+// The stock lengths of the five framing members (1 sill, 2 sleeper, 3 sill
+// brace, 4 and 5 the ground floor's western and Japanese joists; index 0
+// unused): material numbers from "ZAISET.K", overridden by the project's
+// specification file (records 8 and 9), lengths from "ZAI01.K" (cm, unset 400
+// and 300). A number outside 1-200 keeps the previous member's lengths (the
+// sill's: the defaults). No file is created.
+std::array<SillStock, 6> DodaiStockLoad(const base::RecordFile& spec, const master::MemberMaterialTable& members,
+                                        const master::MaterialNameTable& names);
+// The same from the project's ".S1" and the program folder's master files.
+std::array<SillStock, 6> DodaiStockLoad();
 
 // Draws element i of SillFramingTable.
 void DodaiDraw(platform::Canvas& cv, int i);

@@ -144,3 +144,58 @@ TEST_F(Sill, Drawer) {
     EXPECT_TRUE(draw(0, 0, 480, 0, 7, 0).isEmpty());
     EXPECT_TRUE(draw(0, 0, 480, 0, 14, 0).isEmpty());
 }
+
+#include "base/record_file.h"
+#include "base/testing/test_support.h"
+#include "structure/master_data/master_files.h"
+
+#include <QtCore/QTemporaryDir>
+
+namespace {
+
+QByteArray Words(int records, std::initializer_list<std::tuple<int, int, int>> words) {
+    QByteArray b(256 * records, '\0');
+    for (auto [r, byte, v] : words) {
+        b[256 * (r - 1) + byte] = char(v & 0xff);
+        b[256 * (r - 1) + byte + 1] = char((v >> 8) & 0xff);
+    }
+    return b;
+}
+
+std::array<SillStock, 6> Load(const QTemporaryDir& dir, const QByteArray& spec, const QByteArray& zaiset,
+                              const QByteArray& zai01) {
+    auto file = [&](const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile::remove(path);
+        if (!bytes.isNull()) testing_support::WriteAll(path, bytes);
+        return base::RecordFile(path);
+    };
+    const base::RecordFile s = file("A.S1", spec);
+    return DodaiStockLoad(s, master::MemberMaterialTable::FromFile(file("ZAISET.K", zaiset)),
+                          master::MaterialNameTable::FromFile(file("ZAI01.K", zai01)));
+}
+
+}  // namespace
+
+TEST(SillStockFiles, StockLengthsOfTheFiveMembers) {
+    QTemporaryDir dir;
+    // Entry 5 (record 2, slot 1): 450 / 350 cm; entry 10 (record 3, slot 2): 600 / 0.
+    const QByteArray zai01 = Words(40, {{2, 46, 450}, {2, 48, 350}, {3, 64 + 46, 600}});
+    // Sill 5, brace 10, sleeper 0; joists only with 6 and 7 records.
+    const QByteArray zaiset = Words(5, {{1, 0, 5}, {1, 84, 10}, {1, 168, 0}});
+    auto mm = [](const std::array<SillStock, 6>& s) {
+        std::vector<int> v;
+        for (int k = 1; k <= 5; ++k) v.push_back(s[k].longMm), v.push_back(s[k].shortMm);
+        return v;
+    };
+    EXPECT_EQ(mm(Load(dir, {}, zaiset, zai01)),
+              (std::vector<int>{4500, 3500, 4500, 3500, 6000, 3000, 6000, 3000, 6000, 3000}));
+    // The specification's sill (record 8) and joists (record 9 byte 236) override.
+    EXPECT_EQ(mm(Load(dir, Words(9, {{8, 36, 10}, {9, 236, 5}}), zaiset, zai01)),
+              (std::vector<int>{6000, 3000, 6000, 3000, 6000, 3000, 4500, 3500, 4500, 3500}));
+    // A sill number outside 1-200 or past "ZAI01.K" gives 4000 and 3000.
+    EXPECT_EQ(mm(Load(dir, {}, Words(1, {{1, 0, 201}}), zai01))[0], 4000);
+    EXPECT_EQ(mm(Load(dir, {}, Words(1, {{1, 0, 199}}), zai01))[1], 3000);
+    EXPECT_EQ(mm(Load(dir, {}, zaiset, {})), (std::vector<int>{4000, 3000, 4000, 3000, 4000, 3000, 4000, 3000, 4000, 3000}));
+    EXPECT_FALSE(QFile::exists(dir.filePath("A.S1")));
+}
