@@ -5,6 +5,7 @@
 #include "platform/canvas.h"
 #include "shared/sk_primitives.h"
 #include "base/record_file.h"
+#include "structure/common/drafting.h"
 #include "structure/drawing_window/k_primitives.h"
 #include "structure/master_data/master_files.h"
 #include "structure/shell/state.h"
@@ -104,6 +105,56 @@ std::array<SillStock, 6> DodaiStockLoad() {
     const base::RecordFile spec(DataFolder() + ProjectCode + QStringLiteral(".S1"));
     return DodaiStockLoad(spec, master::MemberMaterialTable::Read(), master::MaterialNameTable::Read());
 }
+
+SillRecord SillElement(int i) {
+    SillRecord r{};
+    for (int k = 1; k <= 6; ++k) r[k] = S(k, i);
+    return r;
+}
+
+bool SillPointHit(const SillRecord& r, int px, int py) {
+    const int k = r[5], x1 = r[1], y1 = r[2], x2 = r[3], y2 = r[4];
+    if (k == 0) return false;
+    if (k == 13 || k == 14) return x1 <= px && px <= x1 + 160 && y1 - 160 <= py && py <= y1;
+    if (k == 12) {
+        if (x2 / 10 == 1) return x1 - 70 <= px && px <= x1 && y1 - 100 < py && py < y1 + 100;
+        return x1 - 100 < px && px < x1 + 100 && y1 - 70 <= py && py <= y1;
+    }
+    return SegmentPointHit(x1, y1, x2, y2, px, py, 20, 20);
+}
+
+bool SillWindowHit(const SillRecord& r, int bx1, int by1, int bx2, int by2) {
+    const int k = r[5], x1 = r[1], y1 = r[2], x2 = r[3], y2 = r[4];
+    switch (k) {
+        case 12:
+            if (x2 / 10 == 1) return x1 >= bx1 && bx2 >= x1 + 7 && y1 - 10 >= by1 && by2 >= y1 + 10;
+            return x1 - 10 >= bx1 && bx2 >= x1 + 10 && y1 >= by1 && by2 >= y1 + 7;
+        case 13: return bx1 <= x1 && x1 + 150 <= bx2 && by1 <= y1 - 150 && y1 <= by2;
+        case 1: case 2: case 3: case 4: case 5: case 6: case 9: case 10: case 11:
+        case 15: case 16: case 17: case 18:
+            return x1 >= bx1 && x2 <= bx2 && y1 >= by1 && y1 <= by2 && y2 >= by1 && y2 <= by2;
+        default: return false;
+    }
+}
+
+std::vector<JoistLine> NedaLines(int x1, int y1, int x2, int y2, int step, bool horizontal) {
+    std::vector<JoistLine> out;
+    if (step < 1) return out;
+    const int lo = (horizontal ? y1 : x1) + 10, hi = (horizontal ? y2 : x2) - 10;
+    auto line = [&](int p) {
+        out.push_back(horizontal ? JoistLine{x1, p, x2, p} : JoistLine{p, y1, p, y2});
+    };
+    line(lo);
+    line(hi);
+    // Inner joists stay before the far edge joist, also in a window narrower than the step.
+    for (int p = lo + step; p < hi; p += step) {
+        line(p);
+        if (!(p < hi - step)) break;
+    }
+    return out;
+}
+
+int JoistStep(int pitchMm, int moduleSize) { return base::CInt(48.0 / moduleSize * pitchMm * 20); }
 
 SillStock CheckedStock(SillStock s) {
     if (s.longMm <= 32) s.longMm = 4000;

@@ -6,6 +6,7 @@
 // hundreds a joint at its start, thousands and ten-thousands its second and
 // first end free). Plain functions over SillFramingTable / SillFramingCount.
 #include <array>
+#include <vector>
 
 namespace base {
 class RecordFile;
@@ -58,6 +59,23 @@ std::array<SillStock, 6> DodaiStockLoad(const base::RecordFile& spec, const mast
                                         const master::MaterialNameTable& names);
 // The same from the project's ".S1" and the program folder's master files.
 std::array<SillStock, 6> DodaiStockLoad();
+
+// An element as stored: fields 1-6 at [1]..[6].
+using SillRecord = std::array<int, 7>;
+SillRecord SillElement(int i);
+// Point deletion: kinds 12-14 by their cell, lines within 20 tenths.
+bool SillPointHit(const SillRecord& r, int px, int py);
+// Window deletion (corners ordered).
+bool SillWindowHit(const SillRecord& r, int bx1, int by1, int bx2, int by2);
+// The joist lines that fill the window (corners ordered) at `step` tenths:
+// one 10 inside each edge across the fill direction, then inner ones up to
+// the far edge joist. Empty when step is below 1.
+struct JoistLine {
+    int x1, y1, x2, y2;
+};
+std::vector<JoistLine> NedaLines(int x1, int y1, int x2, int y2, int step, bool horizontal);
+// The joist step in tenths of a pitch in mm: round(48 / module × pitch × 20).
+int JoistStep(int pitchMm, int moduleSize);
 
 // Draws element i of SillFramingTable.
 void DodaiDraw(platform::Canvas& cv, int i);

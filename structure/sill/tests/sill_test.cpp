@@ -199,3 +199,35 @@ TEST(SillStockFiles, StockLengthsOfTheFiveMembers) {
     EXPECT_EQ(mm(Load(dir, {}, zaiset, {})), (std::vector<int>{4000, 3000, 4000, 3000, 4000, 3000, 4000, 3000, 4000, 3000}));
     EXPECT_FALSE(QFile::exists(dir.filePath("A.S1")));
 }
+
+TEST(SillJoists, WindowsAndSteps) {
+    EXPECT_EQ(JoistStep(300, 1820), 158);
+    EXPECT_EQ(JoistStep(455, 1820), 240);
+    auto xs = [](const std::vector<JoistLine>& v, bool horizontal) {
+        std::vector<int> out;
+        for (const JoistLine& l : v) out.push_back(horizontal ? l.y1 : l.x1);
+        return out;
+    };
+    const auto vertical = NedaLines(0, 0, 1920, 960, 158, false);
+    EXPECT_EQ(xs(vertical, false),
+              (std::vector<int>{10, 1910, 168, 326, 484, 642, 800, 958, 1116, 1274, 1432, 1590, 1748, 1906}));
+    EXPECT_EQ(vertical[2].y1, 0);
+    EXPECT_EQ(vertical[2].y2, 960);
+    EXPECT_EQ(xs(NedaLines(0, 0, 1920, 960, 158, true), true), (std::vector<int>{10, 950, 168, 326, 484, 642, 800}));
+    // A window narrower than the step: no joist outside it.
+    EXPECT_EQ(xs(NedaLines(0, 0, 100, 960, 158, false), false), (std::vector<int>{10, 90}));
+    EXPECT_TRUE(NedaLines(0, 0, 1920, 960, 0, false).empty());
+}
+
+TEST(SillJoists, DeletionHits) {
+    const SillRecord sleeper{0, 0, 0, 960, 0, 2, 0};
+    EXPECT_TRUE(SillPointHit(sleeper, 975, 10));   // within 20 of its end
+    EXPECT_FALSE(SillPointHit(sleeper, 985, 10));
+    const SillRecord brace{0, 100, 100, 400, 400, 3, 0};
+    EXPECT_TRUE(SillWindowHit(brace, 0, 0, 500, 500));
+    EXPECT_FALSE(SillWindowHit(brace, 0, 0, 300, 300));
+    const SillRecord text{0, 100, 500, 0, -30000, 13, 0};
+    EXPECT_TRUE(SillPointHit(text, 200, 400));
+    EXPECT_TRUE(SillWindowHit(text, 100, 350, 250, 500));
+    EXPECT_FALSE(SillWindowHit(text, 100, 350, 240, 500));
+}
