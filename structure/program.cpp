@@ -9,6 +9,7 @@
 #include "structure/foundation/kiso.h"
 #include "structure/master_data/install.h"
 #include "structure/shell/kozo_main.h"
+#include "structure/sill/dodai.h"
 #include "structure/shell/mdikform.h"
 #include "structure/storage/drawing_files.h"
 
@@ -36,6 +37,7 @@ int RunProgram(int argc, char** argv) {
     InstallEquipmentPlans();
     InstallFoundationPlan();
     InstallColumnPlan();
+    InstallSillPlan();
     InstallMasterData();
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);

@@ -25,6 +25,9 @@ struct SillStock {
     int longMm = 4000;
     int shortMm = 3000;
 };
+// The stock lengths of the five framing members as the last load gave them
+// (index 1 sill .. 5 Japanese joist).
+inline std::array<SillStock, 6> SillStockLengths{};
 // A long stock of 32 mm or less could never cut a sill down: it counts as
 // unset (4000 mm).
 SillStock CheckedStock(SillStock s);

@@ -1,0 +1,23 @@
+#pragma once
+// The sill and floor framing plan ("土台伏図"): start, prompt, command
+// processor, redraw and the store of one element.
+#include <QtCore/QString>
+
+namespace structure {
+
+void DodaiStart();
+// "◎" + phrase + "を指示して下さい。", or empty.
+QString DodaiPromptText(int tool, int step);
+void DodaiPrompt();
+void DodaiCmd();
+void DodaiReDsp();
+void DodaiClose();
+// Thrown by DodaiAdd after the capacity message: the command ends.
+struct SillFull {};
+// Stores one element (normalise: end points in order) and draws it; a sill
+// drawn by hand is cut at once and the plan redrawn.
+void DodaiAdd(int x1, int y1, int x2, int y2, int kind, bool normalise);
+
+void InstallSillPlan();
+
+}  // namespace structure
