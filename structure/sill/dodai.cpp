@@ -9,6 +9,7 @@
 #include "structure/drawing_window/entry.h"
 #include "structure/drawing_window/fork_sakuz.h"
 #include "structure/drawing_window/palettes.h"
+#include "structure/master_data/master_files.h"
 #include "structure/drawing_window/pick_state.h"
 #include "structure/shell/hooks.h"
 #include "structure/shell/mdikform.h"
@@ -62,6 +63,7 @@ void Dispatch() {
     if (tool == 99 || tool == 98) {
         SillStockLengths = DodaiStockLoad();
         CurrentFloor = 1;
+        if (tool == 99 && SillFramingCount == 1) DodaiGen();
         return;
     }
     const int type = StructToolCode.inputType;
@@ -161,6 +163,69 @@ void Dispatch() {
 }
 
 }  // namespace
+
+void DodaiGenRoom(int x1, int y1, int x2, int y2, int type, int westernStep, int japaneseStep) {
+    if (type == 9 || type == 17) return;
+    const int w = x2 - x1, d = y2 - y1;
+    bool horizontalJoists;
+    if (w <= 580 || d <= 580) {
+        horizontalJoists = !(w > d);
+    } else {
+        bool verticalSleepers;
+        if (type == 7) verticalSleepers = w <= d;
+        else if (d == 1920) verticalSleepers = true;
+        else if (w == 1920) verticalSleepers = false;
+        else if (d > 1920) verticalSleepers = false;
+        else if (w > 1920) verticalSleepers = true;
+        else verticalSleepers = d > w;
+        if (verticalSleepers)
+            for (int x = x1 + 480; x < x2; x += 480) DodaiAdd(x, y1, x, y2, 2, true);
+        else
+            for (int y = y1 + 480; y < y2; y += 480) DodaiAdd(x1, y, x2, y, 2, true);
+        horizontalJoists = verticalSleepers;
+    }
+    const int kind = type == 2 ? 5 : 4;
+    const int step = type == 2 ? japaneseStep : westernStep;
+    for (const JoistLine& l : NedaLines(x1, y1, x2, y2, step, horizontalJoists)) DodaiAdd(l.x1, l.y1, l.x2, l.y2, kind, true);
+}
+
+void DodaiGen() {
+    try {
+        const master::PitchFootingSettings pitches = master::PitchFootingSettings::Read();
+        int western = pitches.present() ? pitches.slot(master::JoistGroundBoard) : 0;
+        int japanese = pitches.present() ? pitches.slot(master::JoistGroundTatami) : 0;
+        if (western <= 0) western = 300;
+        if (japanese <= 0) japanese = 450;
+        const int westernStep = JoistStep(western, ModuleSize), japaneseStep = JoistStep(japanese, ModuleSize);
+        const int footings = std::max(1, static_cast<int>(FoundationCount) - 1);
+        for (int i = 1; i <= footings; ++i) {
+            if (!FoundationTable.InBounds(5, i) || FoundationTable(5, i) != 1) continue;
+            DodaiAdd(FoundationTable(1, i), FoundationTable(2, i), FoundationTable(3, i), FoundationTable(4, i), 1, true);
+        }
+        const int rooms = RoomCount.InBounds(1) ? RoomCount(1) - 1 : 0;
+        for (int r = 1; r <= rooms; ++r) {
+            const int type = RoomTable(5, 1, r);
+            if (type == 0 || type == 5 || type == 6 || type == 19 || std::abs(type) > 100) continue;
+            const int x1 = RoomTable(1, 1, r), y1 = RoomTable(2, 1, r), x2 = RoomTable(3, 1, r), y2 = RoomTable(4, 1, r);
+            if (RoomTable(8, 1, r) >= 10000) {
+                const int x3 = RoomTable(6, 1, r), y3 = RoomTable(7, 1, r);
+                DodaiAdd(x1, y1, x2, y2, 1, true);
+                DodaiAdd(x2, y2, x3, y3, 1, true);
+                DodaiAdd(x1, y1, x3, y3, 1, true);
+                continue;
+            }
+            DodaiAdd(x1, y1, x2, y1, 1, true);
+            DodaiAdd(x1, y1, x1, y2, 1, true);
+            DodaiAdd(x1, y2, x2, y2, 1, true);
+            DodaiAdd(x2, y1, x2, y2, 1, true);
+            DodaiGenRoom(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), type, westernStep,
+                         japaneseStep);
+        }
+        if (!DodaiPack(SillStockLengths[1], ModuleSize)) CapacityMessage();
+        DodaiReDsp();
+    } catch (const SillFull&) {
+    }
+}
 
 void DodaiAdd(int x1, int y1, int x2, int y2, int kind, bool normalise) {
     if (normalise) {

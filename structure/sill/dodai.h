@@ -18,6 +18,12 @@ struct SillFull {};
 // drawn by hand is cut at once and the plan redrawn.
 void DodaiAdd(int x1, int y1, int x2, int y2, int kind, bool normalise);
 
+// Generation of a new plan: sills on the strip footings and around the
+// ground-floor rooms, sleepers and joists in the rooms, then DodaiPack.
+void DodaiGen();
+// The sleepers and joists of one rectangular room (corners ordered).
+void DodaiGenRoom(int x1, int y1, int x2, int y2, int type, int westernStep, int japaneseStep);
+
 void InstallSillPlan();
 
 }  // namespace structure

@@ -10,6 +10,7 @@
 #include "structure/storage/tables.h"
 
 #include <QtCore/QFile>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace structure;
@@ -69,4 +70,109 @@ TEST(SillPlanFiles, InputDeletionAndSave) {
     EXPECT_EQ(SillFramingTable(5, 1), 2);
     EXPECT_EQ(DodaiPromptText(10, 2), "◎寸法線の引出線の位置を指示して下さい。");
     EXPECT_TRUE(DodaiPromptText(9, 0).isEmpty());
+}
+
+namespace {
+
+class SillGen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AllocateTable(StructTable::SillFraming);
+        ModuleSize = 1820;
+        StructToolCode.code = 99;
+    }
+    void TearDown() override { StructToolCode.code = 0; }
+    static std::vector<std::array<int, 5>> of(int kind) {
+        std::vector<std::array<int, 5>> out;
+        for (int i = 1; i < SillFramingCount; ++i)
+            if (SillFramingTable(5, i) == kind)
+                out.push_back({SillFramingTable(1, i), SillFramingTable(2, i), SillFramingTable(3, i), SillFramingTable(4, i), kind});
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(SillGen, RoomFraming) {
+    DodaiGenRoom(0, 0, 960, 1920, 3, 158, 237);  // 洋室: one vertical sleeper, horizontal joists
+    ASSERT_EQ(of(2).size(), 1u);
+    EXPECT_EQ(of(2)[0], (std::array<int, 5>{480, 0, 480, 1920, 2}));
+    const auto joists = of(4);
+    ASSERT_EQ(joists.size(), 14u);
+    EXPECT_EQ(joists[0][1], 10);
+    EXPECT_EQ(joists[1][1], 1910);
+    EXPECT_EQ(joists.back()[1], 1906);
+    SetUp();
+    DodaiGenRoom(0, 0, 960, 1920, 2, 158, 237);  // 和室: kind 5 at 237
+    EXPECT_EQ(of(5)[2][1], 247);
+    SetUp();
+    DodaiGenRoom(0, 0, 580, 400, 3, 158, 237);  // small: no sleepers, vertical joists (w > d)
+    EXPECT_TRUE(of(2).empty());
+    EXPECT_EQ(of(4)[0][0], 10);
+    SetUp();
+    DodaiGenRoom(0, 0, 960, 2880, 7, 158, 237);  // 広縁
+    ASSERT_EQ(of(2).size(), 1u);
+    EXPECT_EQ(of(2)[0][0], 480);
+    SetUp();
+    DodaiGenRoom(0, 0, 960, 1920, 9, 158, 237);  // bath: nothing
+    EXPECT_EQ(SillFramingCount, 1);
+}
+
+#include "base/testing/test_support.h"
+
+namespace {
+
+QByteArray SampleFixture(const char* name) {
+    QFile f(testing_support::SourceFile(QStringLiteral("structure/tests/fixtures/") + QString::fromLatin1(name)));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    QByteArray hex;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype hash = line.indexOf('#');
+        hex += (hash < 0 ? line : line.left(hash)) + ' ';
+    }
+    return testing_support::Hex(hex.constData());
+}
+
+}  // namespace
+
+TEST(SillSampleFiles, GeneratedFromTheSampleProject) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    StructStringTable(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("SAMPLE");
+    for (const char* ext : {"M1", "M2", "K1"})
+        testing_support::WriteAll(tp.dataPath() + "SAMPLE." + ext,
+                                  SampleFixture((std::string("SAMPLE.") + ext + ".hex").c_str()));
+    testing_support::WriteAll(tp.dataPath() + "MPLNDAT.IDX", SampleFixture("SAMPLE.IDX.hex"));
+    StructDrawState = 2;
+    StructFileRequest = 3;
+    KozoLoad();
+    ASSERT_EQ(StructFileRequest, 0);
+    StructToolCode.code = 99;
+    DodaiCmd();
+    StructToolCode.code = 0;
+    int sills = 0, joists = 0, uncutLong = 0;
+    for (int i = 1; i < SillFramingCount; ++i) {
+        const int k = SillFramingTable(5, i);
+        sills += k == 1;
+        joists += k == 4 || k == 5;
+        // Every sill is cut: no piece longer than the 4 m stock (2110 tenths at 1820).
+        if (k == 1 && std::hypot(SillFramingTable(3, i) - SillFramingTable(1, i), SillFramingTable(4, i) - SillFramingTable(2, i)) > 2110)
+            ++uncutLong;
+    }
+    EXPECT_GT(sills, 4);
+    EXPECT_GT(joists, 10);
+    EXPECT_EQ(uncutLong, 0);
+    const int count = SillFramingCount;
+    StructToolCode.code = 19;
+    DodaiCmd();
+    EXPECT_EQ(SillFramingCount, count);  // already packed: the save changes nothing
+    {
+        platform::ScriptedMsgBoxes boxes;
+        boxes.answer(platform::MsgResult::No);
+        StructFileRequest = 3;
+        KozoLoad();
+    }
+    EXPECT_EQ(SillFramingCount, count);
 }
