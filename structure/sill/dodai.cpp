@@ -32,6 +32,9 @@ namespace {
 
 int R(double v) { return base::I16(static_cast<int>(std::nearbyint(v))); }
 
+// Set on entering the command processor while the drawing is new; cleared by a pack.
+bool g_newDrawing = false;
+
 void CapacityMessage() {
     platform::Beep();
     platform::MsgBox(QStringLiteral("データの最大容量に達しました。保存して終って下さい。"), platform::MsgButtons::OK,
@@ -149,15 +152,19 @@ void Dispatch() {
             break;
         }
         case 18:
-            // The sill list is not built yet: the viewer shows an empty list, never an old one.
-            NotAvailable();
-            WriteQuantityList({});
+            if (g_newDrawing && !DodaiPack(SillStockLengths[1], ModuleSize)) CapacityMessage();
+            g_newDrawing = false;
+            WriteQuantityList(DodaiListLines(DodaiCount(SillStockLengths, ModuleSize), SillStockLengths));
             break;
-        case 19:
+        case 19: {
             if (!DodaiPack(SillStockLengths[1], ModuleSize)) CapacityMessage();
+            g_newDrawing = false;
+            const std::array<int, 31> totals = DodaiCount(SillStockLengths, ModuleSize);
+            for (int k = 1; k <= 30; ++k) DrawingTotals[k] = base::I16(totals[k]);
             StructFileRequest = 300;
             KozoSave();
             break;
+        }
         default: break;
     }
 }
@@ -292,7 +299,40 @@ void DodaiPrompt() {
     if (MDIKForm* main = MainForm()) main->SetPrompt(DodaiPromptText(StructToolCode.code, StructToolCode.step));
 }
 
+std::vector<QuantityLine> DodaiListLines(const std::array<int, 31>& slot, const std::array<SillStock, 6>& stocks) {
+    struct Row {
+        const char* label;
+        int stock;  // class, 0 for a length row
+        bool isLong;
+        int slot;
+    };
+    static const Row rows[16] = {
+        {"土台合計長  ", 0, true, 1},  {"土　　台　  ", 1, true, 2},  {"土　　台　  ", 1, false, 3},
+        {"大引合計長  ", 0, true, 4},  {"大　　引　  ", 2, true, 5},  {"大　　引　  ", 2, false, 6},
+        {"床　　束　  ", 2, true, 7},  {"床　　束　  ", 2, false, 8},  {"火　　打　  ", 3, true, 9},
+        {"火　　打　  ", 3, false, 10}, {"洋　根　太  ", 4, true, 11}, {"洋　根　太  ", 4, false, 12},
+        {"和　根　太  ", 5, true, 13}, {"和　根　太  ", 5, false, 14}, {"根　太　掛  ", 4, true, 15},
+        {"根　太　掛  ", 4, false, 16}};
+    std::vector<QuantityLine> out;
+    for (const Row& r : rows) {
+        QuantityLine line;
+        line.item = QString::fromUtf8(r.label);
+        if (r.stock == 0) {
+            line.quantity = base::Val(base::Format(slot[r.slot] / 10.0, QStringLiteral("###0.00")));
+            line.unit = QStringLiteral("ｍ");
+        } else {
+            const int mm = r.isLong ? stocks[r.stock].longMm : stocks[r.stock].shortMm;
+            line.item += base::Format(mm / 1000.0, QStringLiteral("0.00")) + QStringLiteral("ｍ");
+            line.quantity = base::Val(base::Format(slot[r.slot] / 10.0, QStringLiteral("###0.0")));
+            line.unit = QStringLiteral("本");
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
 void DodaiCmd() {
+    g_newDrawing = StructFileRequest == 0;
     base::Trap trap;
     trap.step([] {
         try {

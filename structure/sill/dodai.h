@@ -1,7 +1,12 @@
 #pragma once
 // The sill and floor framing plan ("土台伏図"): start, prompt, command
 // processor, redraw and the store of one element.
+#include "structure/common/quantity_list.h"
+#include "structure/sill/dodai_table.h"
+
 #include <QtCore/QString>
+#include <array>
+#include <vector>
 
 namespace structure {
 
@@ -23,6 +28,9 @@ void DodaiAdd(int x1, int y1, int x2, int y2, int kind, bool normalise);
 void DodaiGen();
 // The sleepers and joists of one rectangular room (corners ordered).
 void DodaiGenRoom(int x1, int y1, int x2, int y2, int type, int westernStep, int japaneseStep);
+
+// The 16 rows of the sill list ("Work.TXT").
+std::vector<QuantityLine> DodaiListLines(const std::array<int, 31>& totals, const std::array<SillStock, 6>& stocks);
 
 void InstallSillPlan();
 

@@ -8,6 +8,7 @@
 #include "structure/common/drafting.h"
 #include "structure/drawing_window/k_primitives.h"
 #include "structure/master_data/master_files.h"
+#include "structure/quantities/stock_fit.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
 
@@ -155,6 +156,64 @@ std::vector<JoistLine> NedaLines(int x1, int y1, int x2, int y2, int step, bool 
 }
 
 int JoistStep(int pitchMm, int moduleSize) { return base::CInt(48.0 / moduleSize * pitchMm * 20); }
+
+int MemberLengthDm(int x1, int y1, int x2, int y2, int moduleSize) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    const int d = base::CInt(std::sqrt(dx * dx + dy * dy));
+    return base::CInt(d / 480.0 * moduleSize / 200.0);
+}
+
+std::array<int, 31> DodaiCount(const std::array<SillStock, 6>& stocks, int moduleSize) {
+    std::array<int, 31> slot{};
+    const int n = Last();
+    static constexpr int kSlots[7] = {0, 2, 5, 9, 11, 13, 15};
+    for (int m = 1; m <= 6; ++m) {
+        const SillStock& st = stocks[m == 6 ? 4 : m];
+        StockFit fit(st.longMm, st.shortMm, moduleSize, {m == 2 ? 1 : 0, 0.7});
+        int longPieces = 0, shortPieces = 0, remnant = 0, braces = 0;
+        for (int i = 1; i <= n; ++i) {
+            if (S(5, i) != m) continue;
+            if (m == 3) {
+                ++braces;
+                continue;
+            }
+            const int L = MemberLengthDm(S(1, i), S(2, i), S(3, i), S(4, i), moduleSize);
+            if (m == 1) slot[1] += L;
+            if (m == 2) slot[4] += L;
+            if (m == 1) {
+                const int units = S(6, i) % 10;
+                if (units == 1) ++longPieces;
+                else if (units == 2) ++shortPieces;
+                else remnant += L;
+            } else if (L > 0) {
+                fit.fit(L);
+            }
+        }
+        if (m == 1) {
+            const int L1 = fit.L1();
+            if (L1 > 0) longPieces += remnant / L1 + (remnant % L1 > 10 ? 1 : 0);
+            else if (remnant > 0) ++longPieces;
+            slot[2] = longPieces * 10, slot[3] = shortPieces * 10;
+        } else if (m == 3) {
+            const std::array<int, 2> b = BracePieces(braces);
+            slot[9] = b[0] * 10, slot[10] = b[1] * 10;
+        } else {
+            fit.finish();
+            slot[kSlots[m]] = fit.longPieces() * 10, slot[kSlots[m] + 1] = fit.shortPieces() * 10;
+        }
+    }
+    // Floor posts: 0.4 m of sleeper stock for every post stone of the foundation plan.
+    int posts = 0;
+    const int last = std::min<int>(static_cast<int>(FoundationCount), FoundationTable.UBound(2));
+    for (int i = 1; i <= last; ++i)
+        if (FoundationTable(5, i) == 4) ++posts;
+    int N = 4 * posts;
+    const int L1 = base::CInt(stocks[2].longMm / 100.0);
+    if (L1 > 0)
+        while (N >= L1) slot[7] += 10, N -= L1;
+    if (N > 0) slot[8] += 10;
+    return slot;
+}
 
 SillStock CheckedStock(SillStock s) {
     if (s.longMm <= 32) s.longMm = 4000;

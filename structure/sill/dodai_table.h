@@ -80,6 +80,12 @@ std::vector<JoistLine> NedaLines(int x1, int y1, int x2, int y2, int step, bool 
 // The joist step in tenths of a pitch in mm: round(48 / module × pitch × 20).
 int JoistStep(int pitchMm, int moduleSize);
 
+// The sill plan's totals (slots 1..30; 1 and 4 lengths in dm, the others
+// stock pieces × 10) from SillFramingTable and the foundation's post stones.
+std::array<int, 31> DodaiCount(const std::array<SillStock, 6>& stocks, int moduleSize);
+// A member's length in dm: round(round(length in tenths) / 480 × module / 200).
+int MemberLengthDm(int x1, int y1, int x2, int y2, int moduleSize);
+
 // Draws element i of SillFramingTable.
 void DodaiDraw(platform::Canvas& cv, int i);
 

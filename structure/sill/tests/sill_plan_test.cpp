@@ -176,3 +176,48 @@ TEST(SillSampleFiles, GeneratedFromTheSampleProject) {
     }
     EXPECT_EQ(SillFramingCount, count);
 }
+
+TEST_F(SillGen, CountsAndListRows) {
+    ModuleSize = 1820;
+    const std::array<SillStock, 6> stocks{SillStock{}, SillStock{}, SillStock{}, SillStock{}, SillStock{}, SillStock{}};
+    // A sleeper of 95 dm (5011 tenths), 7 braces, sills: 3 long and 2 short pieces and remnants of 55 dm.
+    auto put = [](int x2, int kind, int code) {
+        const int n = SillFramingCount;
+        const int v[6] = {0, 10 * n, x2, 10 * n, kind, code};
+        for (int k = 1; k <= 6; ++k) SillFramingTable(k, n) = static_cast<int16_t>(v[k - 1]);
+        SillFramingCount = static_cast<int16_t>(n + 1);
+    };
+    put(5011, 2, 0);
+    for (int i = 0; i < 7; ++i) put(100, 3, 0);
+    for (int i = 0; i < 3; ++i) put(2093, 1, 10011);
+    for (int i = 0; i < 2; ++i) put(1500, 1, 1002);
+    put(1451, 1, 0);  // 27.5 → 28 dm
+    put(1425, 1, 0);  // 27 dm
+    EXPECT_EQ(MemberLengthDm(0, 0, 5011, 0, 1820), 95);
+    AllocateTable(StructTable::Foundation);
+    for (int i = 1; i <= 25; ++i) {
+        FoundationTable(1, i) = static_cast<int16_t>(10 * i);
+        FoundationTable(5, i) = 4;
+    }
+    FoundationCount = 26;
+    const std::array<int, 31> t = DodaiCount(stocks, 1820);
+    EXPECT_EQ(t[4], 95);
+    EXPECT_EQ(t[5], 20);
+    EXPECT_EQ(t[6], 10);
+    EXPECT_EQ(t[2], 50);  // 3 + 55 \\ 40 + 1 (15 above 10)
+    EXPECT_EQ(t[3], 20);
+    EXPECT_EQ(t[7], 20);
+    EXPECT_EQ(t[8], 10);
+    EXPECT_EQ(t[9], 10);
+    EXPECT_EQ(t[10], 10);
+    const std::vector<QuantityLine> rows = DodaiListLines(t, stocks);
+    ASSERT_EQ(rows.size(), 16u);
+    EXPECT_EQ(rows[0].item, "土台合計長  ");
+    EXPECT_EQ(rows[0].unit, "ｍ");
+    EXPECT_DOUBLE_EQ(rows[3].quantity, 9.5);
+    EXPECT_EQ(rows[1].item, "土　　台　  4.00ｍ");
+    EXPECT_EQ(rows[2].item, "土　　台　  3.00ｍ");
+    EXPECT_DOUBLE_EQ(rows[1].quantity, 5);
+    EXPECT_EQ(rows[15].item, "根　太　掛  3.00ｍ");
+    EXPECT_EQ(rows[15].unit, "本");
+}
