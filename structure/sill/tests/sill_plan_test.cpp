@@ -9,7 +9,12 @@
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/tables.h"
 
+#include "base/sjis.h"
+#include "structure/common/quantity_list.h"
+
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <map>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -168,6 +173,30 @@ TEST(SillSampleFiles, GeneratedFromTheSampleProject) {
     StructToolCode.code = 19;
     DodaiCmd();
     EXPECT_EQ(SillFramingCount, count);  // already packed: the save changes nothing
+    // The list of the saved plan, and an independent recount of the saved file.
+    StructToolCode.code = 18;
+    DodaiCmd();
+    StructToolCode.code = 0;
+    const QStringList list = base::FromSjis(testing_support::ReadAll(QuantityListPath())).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(list.size(), 16);
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("structure/sill/tests/check_k2.py")), tp.dataPath() + "SAMPLE.K2",
+              QString::number(SillStockLengths[1].longMm)});
+    ASSERT_TRUE(py.waitForFinished(20000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(py.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6);
+    // Slot → row of "Work.TXT" (length rows in m, piece rows in pieces).
+    const std::map<int, int> row{{1, 0}, {2, 1}, {3, 2}, {4, 3}, {9, 8}, {10, 9}};
+    for (const QString& l : lines) {
+        const QStringList v = l.split(' ');
+        const int s = v[0].toInt(), mine = v[1].toInt(), header = v[2].toInt();
+        EXPECT_EQ(mine, header) << "slot " << s;
+        const QString quantity = list[row.at(s)].section(',', 1, 1);
+        EXPECT_DOUBLE_EQ(quantity.toDouble(), mine / 10.0) << "slot " << s << " " << list[row.at(s)].toStdString();
+    }
+    EXPECT_GT(lines[0].split(' ')[1].toInt(), 0);
     {
         platform::ScriptedMsgBoxes boxes;
         boxes.answer(platform::MsgResult::No);
