@@ -139,8 +139,8 @@ void Dispatch() {
         case 13:
         case 14: {
             const int bx1 = std::min(x1, x2), bx2 = std::max(x1, x2), by1 = std::min(y1, y2), by2 = std::max(y1, y2);
-            const int last = tool == 13 ? SillFramingCount : SillFramingCount - 1;
-            for (int i = 1; i <= std::max(1, last); ++i) {
+            // Element 1 is always looked at; the free slot at the counter never.
+            for (int i = 1; i <= std::max(1, SillFramingCount - 1); ++i) {
                 const SillRecord r = SillElement(i);
                 if (r[5] == 0) continue;
                 const bool hit = tool == 13 ? SillPointHit(r, x1, y1) : SillWindowHit(r, bx1, by1, bx2, by2);
@@ -265,7 +265,7 @@ void DodaiReDsp() {
     if (!w) return;
     const int16_t kept = StructToolCode.step;
     base::Trap trap;
-    for (int i = 1; i <= std::min<int>(SillFramingCount, SillFramingTable.UBound(2)); ++i) {
+    for (int i = 1; i <= std::min<int>(SillFramingCount - 1, SillFramingTable.UBound(2)); ++i) {
         if (SillFramingTable(5, i) < 1) continue;
         StructToolCode.step = base::I16(i);
         if (!trap.step([&] { DodaiDraw(w->canvas(), i); })) break;

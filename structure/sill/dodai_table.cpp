@@ -165,7 +165,7 @@ int MemberLengthDm(int x1, int y1, int x2, int y2, int moduleSize) {
 
 std::array<int, 31> DodaiCount(const std::array<SillStock, 6>& stocks, int moduleSize) {
     std::array<int, 31> slot{};
-    const int n = Last();
+    const int n = Last() - 1;
     static constexpr int kSlots[7] = {0, 2, 5, 9, 11, 13, 15};
     for (int m = 1; m <= 6; ++m) {
         const SillStock& st = stocks[m == 6 ? 4 : m];
@@ -204,7 +204,7 @@ std::array<int, 31> DodaiCount(const std::array<SillStock, 6>& stocks, int modul
     }
     // Floor posts: 0.4 m of sleeper stock for every post stone of the foundation plan.
     int posts = 0;
-    const int last = std::min<int>(static_cast<int>(FoundationCount), FoundationTable.UBound(2));
+    const int last = std::min<int>(static_cast<int>(FoundationCount) - 1, FoundationTable.UBound(2));
     for (int i = 1; i <= last; ++i)
         if (FoundationTable(5, i) == 4) ++posts;
     int N = 4 * posts;
