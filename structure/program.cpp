@@ -3,11 +3,13 @@
 #include "base/run_error.h"
 #include "platform/single_instance.h"
 #include "shared/errdsp.h"
+#include "structure/columns/hasira.h"
 #include "structure/drawing_window/install.h"
 #include "structure/equipment/plans.h"
 #include "structure/foundation/kiso.h"
 #include "structure/master_data/install.h"
 #include "structure/shell/kozo_main.h"
+#include "structure/sill/dodai.h"
 #include "structure/shell/mdikform.h"
 #include "structure/storage/drawing_files.h"
 
@@ -34,6 +36,8 @@ int RunProgram(int argc, char** argv) {
     InstallDrawingWindow();
     InstallEquipmentPlans();
     InstallFoundationPlan();
+    InstallColumnPlan();
+    InstallSillPlan();
     InstallMasterData();
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
