@@ -2,6 +2,7 @@
 
 #include "base/run_error.h"
 #include "design/annotation/install.h"
+#include "design/cgpanels/install.h"
 #include "design/face_editor/install.h"
 #include "design/drawing_window/form_sakuz.h"
 #include "design/drawing_window/install.h"
@@ -49,6 +50,7 @@ void InstallSubsystems() {
     RegisterPlanInput();
     RegisterRoofInput();
     RegisterAnnotationInput();
+    RegisterCgPanels();
     RegisterFaceEditor();
     symbols::RegisterSymbolLibrary();
     RegisterOutput();
