@@ -6,6 +6,8 @@
 #include "design/annotation/kigo_edit.h"
 #include "design/annotation/kigo_input.h"
 #include "design/cgpanels/cg_panel_rules.h"
+#include "design/cgpanels/form_dxf.h"
+#include "base/sjis.h"
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/form_sakuz.h"
 #include "design/drawing_window/sakuz_hooks.h"
@@ -514,6 +516,12 @@ void FormKicg::LEAD1_Click() {
     req.filter = QStringLiteral("Windows BMP(*.bmp)|*.bmp|");
     const platform::FileChoice c = platform::OpenPictureFile(this, req);
     if (c.cancelled || c.path.isEmpty()) return;
+    // The CG part file keeps the path in Shift_JIS: a path it cannot hold is refused.
+    if (!base::FitsSjis(c.path)) {
+        platform::MsgBox(QStringLiteral("ファイル名に使えない文字が含まれています。\n") + c.path, platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation, 1, ErrorTitle);
+        return;
+    }
     // A picture that cannot be loaded is not taken: its message stays.
     if (!loadThumbnail(c.path)) return;
     CgPanelTexture = c.path;
@@ -574,6 +582,7 @@ void FormKicg::HandOver() {
 
 void RegisterCgPanels() {
     RegisterWindow(QStringLiteral("FormKicg"), [] { return new FormKicg; });
+    SetDxfDialogOpener([] { OpenDxfDialog(); });
     SetCgPaletteHandOver([] {
         if (FormKicg* p = KicgPalette()) p->HandOver();
     });
