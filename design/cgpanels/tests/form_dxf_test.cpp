@@ -136,3 +136,28 @@ TEST_F(CgPanelDxfImport, ViewsMatchGoldenPictures) {
 
 }  // namespace
 }  // namespace design
+
+namespace design {
+namespace {
+
+TEST(CgPanelDxfLibrary, ShippedModelsLoadWithTheirPictures) {
+    const QString dir = testing_support::BuildProgramFolder() + QStringLiteral("3DDXF/");
+    for (const char* name : {"門柱.dxf", "花台.dxf"}) {
+        const shared::dxf3d::ScanResult r = shared::dxf3d::ScanFaces(dir + QString::fromUtf8(name));
+        EXPECT_EQ(r.outcome, shared::dxf3d::ScanResult::Outcome::Faces) << name;
+        EXPECT_GE(r.faceCount, 10);
+    }
+    EXPECT_EQ(DxfCompanionPath(dir + QStringLiteral("門柱.dxf")), dir + QStringLiteral("門柱.bmp"));
+    EXPECT_TRUE(DxfCompanionPath(dir + QStringLiteral("門柱.Dxf")).isEmpty());
+    DxfViews v;
+    platform::Canvas large(141, 141), small(53, 53);
+    v.view = {&large, &small, &small, &small, &small, nullptr, nullptr};
+    v.loadCompanion(dir + QStringLiteral("門柱.bmp"));
+    EXPECT_FALSE(v.bmpMissing);
+    EXPECT_NE(large.image().pixelColor(70, 70), QColor(Qt::white));  // the fitted picture
+    v.loadCompanion(dir + QStringLiteral("花台.bmp"));
+    EXPECT_TRUE(v.bmpMissing);
+}
+
+}  // namespace
+}  // namespace design
