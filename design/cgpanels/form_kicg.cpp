@@ -7,6 +7,7 @@
 #include "design/annotation/kigo_input.h"
 #include "design/cgpanels/cg_panel_rules.h"
 #include "design/cgpanels/form_dxf.h"
+#include "design/cgpanels/form_kici.h"
 #include "base/sjis.h"
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/form_sakuz.h"
@@ -583,6 +584,7 @@ void FormKicg::HandOver() {
 void RegisterCgPanels() {
     RegisterWindow(QStringLiteral("FormKicg"), [] { return new FormKicg; });
     SetDxfDialogOpener([] { OpenDxfDialog(); });
+    SetCgPanelListOpener([] { OpenCgPanelList(); });
     SetCgPaletteHandOver([] {
         if (FormKicg* p = KicgPalette()) p->HandOver();
     });

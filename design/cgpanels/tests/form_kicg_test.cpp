@@ -4,6 +4,7 @@
 #include "design/cgpanels/form_kicg.h"
 
 #include "design/cgpanels/cg_panel_rules.h"
+#include "design/cgpanels/form_kici.h"
 #include "design/program.h"
 #include "platform/modal.h"
 #include "platform/ui/file_dialog.h"
@@ -166,6 +167,62 @@ TEST_F(CgPanelPaletteUse, APictureThatFailsToLoadIsNotTaken) {
     ASSERT_FALSE(boxes.shown().isEmpty());
     EXPECT_EQ(boxes.shown().last().title, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの読み込み"));
     EXPECT_EQ(CgPanelTexture, before);
+}
+
+TEST_F(CgPanelPaletteUse, ListChangesMovesAndDeletes) {
+    SnapPitch = 7;
+    click(48, 48);
+    click(240, 48);  // a vertical panel
+    p->Option3[CgColumnFlat]->click();
+    click(48, 144);
+    click(240, 144);  // a horizontal column
+    const int f = CurrentFloor;
+    ASSERT_EQ(CgPartCount(f), 2);
+    EXPECT_TRUE(p->Command3->isEnabled());
+    Formkici list;
+    EXPECT_EQ(list.Row[1][1]->text(), QStringLiteral("垂直"));
+    EXPECT_EQ(list.Row[2][1]->text(), QStringLiteral("柱横"));
+    EXPECT_FALSE(list.Command3->isEnabled());
+    EXPECT_FALSE(list.Command5[3]->isEnabled());
+    // "変更" on the column: L1 1000, L2 1200, 幅 150 → H1 1150, H2 1350.
+    dialogs.onShow([](QDialog& d) {
+        auto& c = dynamic_cast<Formkicisy&>(d);
+        EXPECT_EQ(c.Label2->text(), QStringLiteral("柱横"));
+        c.Text1[1]->setText(QStringLiteral("1000"));
+        c.Text1[3]->setText(QStringLiteral("1200"));
+        c.Text1[4]->setText(QStringLiteral("150"));
+        c.Command1->click();
+    });
+    list.Command5[2]->click();
+    EXPECT_EQ(CgPartTable(5, f, 2), 1150);
+    EXPECT_EQ(CgPartTable(6, f, 2), 1350);
+    EXPECT_EQ(list.Row[2][11]->text(), QStringLiteral("1200"));
+    // "移動" of the panel 100 mm to the right.
+    const float x1 = CgPartTable(1, f, 1);
+    dialogs.onShow([this](QDialog& d) {
+        auto& c = dynamic_cast<Formkicisy&>(d);
+        dialogs.onShow([](QDialog& m) {
+            auto& mv = dynamic_cast<Formkicimv&>(m);
+            mv.Text1->setText(QStringLiteral("100"));
+            mv.Command1[2]->click();
+        });
+        c.Command3->click();
+        c.Command2->click();
+    });
+    list.Command5[1]->click();
+    EXPECT_FLOAT_EQ(CgPartTable(1, f, 1), x1 + static_cast<float>(100.0 * 96 / ModuleSize * 10));
+    // "削除" answered Yes: field 9 only; the row becomes blank.
+    // (The shell's start texture is not in the test's program folder: the
+    // thumbnails report it, and the list goes on.)
+    dialogs.onShow([this](QDialog& d) {
+        boxes.answer(platform::MsgResult::Yes);
+        dynamic_cast<Formkicisy&>(d).Command4->click();
+    });
+    list.Command5[1]->click();
+    EXPECT_EQ(CgPartTable(9, f, 1), 0);
+    EXPECT_NE(CgPartTable(1, f, 1), 0);
+    EXPECT_TRUE(list.Row[1][1]->text().isEmpty());
+    EXPECT_FALSE(list.Command5[1]->isEnabled());
 }
 
 }  // namespace
