@@ -4,7 +4,10 @@
 #include "design/cgpanels/form_kicg.h"
 
 #include "design/cgpanels/cg_panel_rules.h"
+#include "design/cgpanels/cg_list_rules.h"
 #include "design/cgpanels/form_kici.h"
+#include "design/cgpanels/form_dxf.h"
+#include "design/project/plan_file.h"
 #include "design/program.h"
 #include "platform/modal.h"
 #include "platform/ui/file_dialog.h"
@@ -223,6 +226,35 @@ TEST_F(CgPanelPaletteUse, ListChangesMovesAndDeletes) {
     EXPECT_NE(CgPartTable(1, f, 1), 0);
     EXPECT_TRUE(list.Row[1][1]->text().isEmpty());
     EXPECT_FALSE(list.Command5[1]->isEnabled());
+}
+
+TEST_F(CgPanelPaletteUse, AModelPlacedFromTheCubeSurvivesTheCgFile) {
+    SnapPitch = 7;
+    const QString cube = testing_support::SourceFile(QStringLiteral("shared/dxf3d/tests/fixtures/cube.dxf"));
+    SetDxfDialogOpener([&] {
+        FormDXF d;
+        d.DxfLoad(cube);
+        d.Command3_Click(2);
+    });
+    p->Option3[CgDxfModel]->click();
+    ASSERT_TRUE(p->Option3[CgDxfModel]->isChecked());
+    EXPECT_EQ(DxfPanelFile, cube);
+    EXPECT_FLOAT_EQ(DxfPanelParams(1), 2);
+    click(480, 480);
+    const int f = CurrentFloor;
+    const int n = CgPartCount(f);
+    ASSERT_GE(n, 1);
+    EXPECT_EQ(CgPartKind(f, n), 7);
+    std::array<float, 10> before{};
+    for (int i = 0; i < 10; ++i) before[static_cast<size_t>(i)] = CgPartTable(i + 1, f, n);
+    const QString path = folder.file(QStringLiteral("CG1.CGK"));
+    WriteCgPartsFile(path);
+    ShapeCgTables();
+    CgRead(path);
+    ASSERT_EQ(CgPartCount(f), n);
+    for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(CgPartTable(i + 1, f, n), before[static_cast<size_t>(i)]) << i + 1;
+    EXPECT_EQ(CgPartNames(f, n), cube);
+    SetDxfDialogOpener({});
 }
 
 }  // namespace
