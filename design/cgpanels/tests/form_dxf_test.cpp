@@ -12,6 +12,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
+#include "platform/modal.h"
 #include <QtGui/QImage>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -105,6 +107,33 @@ TEST_F(CgPanelDxfImport, NoFaceMessageAndWriteFailureKeepTheDialog) {
     EXPECT_FALSE(d.Command3_Click(0));
     EXPECT_EQ(boxes.shown().size(), 2);
     EXPECT_TRUE(DxfPanelFile.isEmpty());
+}
+
+TEST_F(CgPanelDxfImport, StopDuringAReadAnsweredYesOrNo) {
+    platform::ScriptedDialogs dialogs;
+    for (const platform::MsgResult answer : {platform::MsgResult::No, platform::MsgResult::Yes}) {
+        FormDXF d;
+        boxes.answer(answer);
+        // "中止" twice and "DXF選択" while the model is read: one question,
+        // no file dialog, the dialog stays.
+        QTimer::singleShot(0, &d, [&] {
+            d.Command2_Click();
+            d.Command2_Click();
+            d.Command1_Click();
+        });
+        d.DxfLoad(cube());
+        EXPECT_EQ(dialogs.shownTitles().size(), 0);
+        ASSERT_FALSE(boxes.shown().isEmpty());
+        EXPECT_EQ(boxes.shown().last().title, QStringLiteral("中止確認"));
+        EXPECT_EQ(d.DxfReadState, 0);
+        if (answer == platform::MsgResult::No) {
+            EXPECT_EQ(d.Label1->text(), QStringLiteral("6"));
+            EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("1000"));
+        } else {
+            EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("0"));  // sizes unchanged
+        }
+        for (QPushButton* b : d.Command3) EXPECT_TRUE(b->isEnabled());
+    }
 }
 
 TEST_F(CgPanelDxfImport, ViewsMatchGoldenPictures) {
