@@ -3,6 +3,7 @@
 #include "base/run_error.h"
 #include "design/annotation/install.h"
 #include "design/elevation/ritu.h"
+#include "design/cgpanels/install.h"
 #include "design/face_editor/install.h"
 #include "design/drawing_window/form_sakuz.h"
 #include "design/drawing_window/install.h"
@@ -52,6 +53,7 @@ void InstallSubsystems() {
     RegisterPlanInput();
     RegisterRoofInput();
     RegisterAnnotationInput();
+    RegisterCgPanels();
     RegisterFaceEditor();
     elevation::RegisterElevation();
     symbols::RegisterSymbolLibrary();

@@ -152,7 +152,8 @@ void CgRead(const QString& path) {
             int f10 = k / 10;
             if (m != 7 && f10 == 0) f10 = 25;
             CgPartTable(10, floor, i) = static_cast<float>(f10);
-            if (m != 5 && m != 6 && !name.isEmpty() && (name.startsWith(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/'))))
+            // "\\rest" is relative to the program folder; "/..." is an absolute path and kept.
+            if (m != 5 && m != 6 && !name.isEmpty() && name.startsWith(QLatin1Char('\\')))
                 name = ProgramFolder().chopped(1) + base::NormalizeSeparators(name);
             CgPartNames(floor, i) = name;
             CgPartCount(floor) = static_cast<int16_t>(i);

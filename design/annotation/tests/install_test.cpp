@@ -71,8 +71,10 @@ TEST_F(AnnotationInputInstall, MenuOpensThePaletteAloneAndClicksStoreAnnotation)
     ASSERT_EQ(EditMode, 3);
     ASSERT_TRUE(KigoPalette());
     EXPECT_TRUE(FindWindow("FormKigo")->isVisible());
-    EXPECT_FALSE(FindWindow("FormKicg"));
-    EXPECT_FALSE(KigoPalette()->Command1->isEnabled());
+    // The CG panel palette is loaded hidden beside it; "CG記号" shows it.
+    ASSERT_TRUE(FindWindow("FormKicg"));
+    EXPECT_FALSE(FindWindow("FormKicg")->isVisible());
+    EXPECT_TRUE(KigoPalette()->Command1->isEnabled());
     EXPECT_EQ(OpenPalette, 4);
     EXPECT_TRUE(main->Fmenu23->isChecked());
     EXPECT_EQ(BmpSizeIndex(), 1);
