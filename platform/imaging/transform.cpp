@@ -151,8 +151,8 @@ void ResizeBitmap(Bitmap& b, int width, int height, int flag) {
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x)
                     mask[size_t(y) * size_t(width) + size_t(x)] =
-                        in[size_t(std::min(h - 1, int(y * std::int64_t(h) / height))) * size_t(w) +
-                           size_t(std::min(w - 1, int(x * std::int64_t(w) / width)))];
+                        in[size_t((2 * std::int64_t(y) + 1) * h / (2 * std::int64_t(height))) * size_t(w) +
+                           size_t((2 * std::int64_t(x) + 1) * w / (2 * std::int64_t(width)))];
         }
         Bitmap result;
         result.setImage(scaled, b.bits());
@@ -161,7 +161,9 @@ void ResizeBitmap(Bitmap& b, int width, int height, int flag) {
         return;
     }
     Remap(b, width, height, false, [&](int x, int y) {
-        return QPoint(int(x * std::int64_t(w) / width), int(y * std::int64_t(h) / height));
+        // Pixel centres: the last pixel of each row and column is kept.
+        return QPoint(int((2 * std::int64_t(x) + 1) * w / (2 * std::int64_t(width))),
+                      int((2 * std::int64_t(y) + 1) * h / (2 * std::int64_t(height))));
     });
 }
 
