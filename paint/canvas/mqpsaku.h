@@ -116,6 +116,10 @@ public:
     // kept, or in placement (PlaceState 2) put at the placement frame's
     // top-left corner. Does not redraw: the caller does.
     void ResizeRegion(std::int16_t nNewWidth, std::int16_t nNewHeight, std::int16_t nResizeFlag);
+    // The whole picture to a new size: the three layers, their undo copies
+    // and the work surface, all or nothing (20001 when the memory cannot be
+    // had, and nothing changes). The region is dropped. No redraw.
+    void ResizePicture(int width, int height, int flag);
 
     // ---- The floating picture (region_tool.cpp) --------------------------------
     // A lifted piece: the bitmap of the region's bounding box with the

@@ -99,3 +99,37 @@ void MqpSaku::ResizeRegion(std::int16_t nNewWidth, std::int16_t nNewHeight, std:
 }
 
 }  // namespace paint
+
+namespace paint {
+
+void MqpSaku::ResizePicture(int width, int height, int flag) {
+    // Every bitmap is made at its new size first; only when all succeeded do
+    // they replace the old ones. The undo copies go with the layers, so 元へ戻す
+    // never brings back a layer of another size.
+    std::array<Bitmap, 3> layers, undo;
+    for (size_t i = 0; i < 3; ++i) {
+        layers[i] = LeadS[i];
+        if (!layers[i].isNull()) platform::imaging::ResizeBitmap(layers[i], width, height, flag);
+        undo[i] = LeadB[i];
+        if (!undo[i].isNull()) platform::imaging::ResizeBitmap(undo[i], width, height, flag);
+    }
+    Bitmap work;
+    if (!Lead1.isNull()) work.create(width, height, Lead1.bits());
+    for (size_t i = 0; i < 3; ++i) {
+        LeadS[i] = std::move(layers[i]);
+        LeadB[i] = std::move(undo[i]);
+    }
+    // The work surface starts white with no region: a selection does not
+    // survive a change of the picture's size.
+    FloatShown = false;
+    Float.free();
+    FloatDrag = false;
+    FloatOnWork = false;
+    Lead2.free();
+    Lead3.free();
+    RgnFrameType = 0;
+    MarkingMode = 0;
+    Lead1 = std::move(work);
+}
+
+}  // namespace paint
