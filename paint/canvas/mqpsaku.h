@@ -17,6 +17,7 @@
 // Coordinates: bitmaps are in pixels; display coordinates (mouse positions,
 // placement frames) are twips of the display, 15 to a pixel, so distances
 // given in twips keep their sizes on the screen.
+#include "paint/canvas/colouring.h"
 #include "platform/imaging/bitmap.h"
 
 #include <QtWidgets/QWidget>
@@ -120,6 +121,15 @@ public:
     // and the work surface, all or nothing (20001 when the memory cannot be
     // had, and nothing changes). The region is dropped. No redraw.
     void ResizePicture(int width, int height, int flag);
+
+    // ---- Colouring (colouring.cpp) -----------------------------------------------
+    // ShapDsp takes the main window's colouring settings and runs PapDsp: the
+    // current layer inside the region filled (undo copy first; ColorBehind 1
+    // keeps the layer's non-white pixels on top and is cleared), the view
+    // back in normal size at its zoom and place, redrawn. The work surface
+    // and the region are left as they were. Nothing without a region.
+    void ShapDsp(const ColouringSettings& settings);
+    void PapDsp();
 
     // ---- The floating picture (region_tool.cpp) --------------------------------
     // A lifted piece: the bitmap of the region's bounding box with the
@@ -273,6 +283,7 @@ private:
     // The common steps of the region transforms: `transform` works on Lead3.
     void transformRegion(const std::function<void(platform::imaging::Bitmap&)>& transform, bool resize);
     QImage overlay_;
+    ColouringSettings colouring_;
     QPointF markStart_, markLast_;   // marking: press and last point (twips)
     std::vector<QPointF> markPath_;  // freehand path (twips)
 
