@@ -1,4 +1,5 @@
 #include "paint/palette/palette.h"
+#include "paint/palette/choosers.h"
 
 #include "base/numbers.h"
 #include "base/run_error.h"
@@ -426,9 +427,19 @@ void ToolPalette::Text1_Change(int index) {
         if (MqpSaku* c = main_->ActiveCanvas()) c->DspRst();
 }
 
-void ToolPalette::Picture2_Click(int) { main_->NotYet(); }
+void ToolPalette::Picture2_Click(int) {
+    MqpHach chooser(this, main_);
+    platform::ShowModal(chooser);
+    // A hatching frame being placed shows the new kind.
+    if (PlaceState == 1)
+        if (MqpSaku* c = main_->ActiveCanvas()) c->DspRst();
+}
 
-void ToolPalette::LEAD2_Click() { main_->NotYet(); }
+void ToolPalette::LEAD2_Click() {
+    MqpPaset chooser(this, main_);
+    chooser.Form_Load();
+    platform::ShowModal(chooser);
+}
 
 void ToolPalette::PatDsp() {
     const QSize size = LEAD2->contentsRect().size().expandedTo(QSize(1, 1));
