@@ -3,6 +3,14 @@
 // the piece an earlier one produced.
 #include "paint/canvas/region_rules.h"
 #include "paint/canvas/tests/paint_fixture.h"
+#include "paint/palette/palette.h"
+#include "platform/ui/file_dialog.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtGui/QAction>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
 
 using namespace paint;
 using paint::testing::PaintTest;
@@ -116,4 +124,42 @@ TEST_F(RegionTransform, FlipMirrorResizeAndNothingWithoutARegion) {
     c->ShearRegion(1000, false);
     EXPECT_FALSE(c->Lead1.hasRgn());
     EXPECT_EQ(c->Lead1.image(), work);
+}
+
+TEST_F(RegionTransform, TurnedColouredAndLaidDownReadBackByPillow) {
+    MqpSaku* c = NewCanvas(200, 200);
+    ASSERT_NE(c, nullptr);
+    PaintTool = 1;
+    Bitmap& layer = c->LeadS[size_t(LayerBuilding)];
+    layer.setPixel(30, 50, Blue);
+    c->SetRegionMask(RectMask(c->Lead1.size(), QPoint(30, 50), QPoint(129, 89)), 1);
+    main->Palette->SetColour(3, Red);
+    FillKind = 0;
+    main->Palette->Check4->setChecked(true);
+    main->Palette->Command1->setEnabled(true);
+    main->Palette->Command1_Click();
+    EXPECT_EQ(layer.pixel(30, 50), Blue);
+    EXPECT_EQ(layer.pixel(31, 50), Red);
+    main->RotateCase[0]->trigger();
+    main->LDmenu111[0]->trigger();
+    EXPECT_FALSE(c->Lead1.hasRgn());
+    // The turned corners.
+    EXPECT_EQ(layer.pixel(99, 20), Blue);
+    EXPECT_EQ(layer.pixel(60, 20), Red);
+    EXPECT_EQ(layer.pixel(60, 119), Red);
+    EXPECT_EQ(layer.pixel(99, 119), Red);
+    EXPECT_EQ(layer.pixel(59, 20), White);
+    EXPECT_EQ(layer.pixel(100, 119), White);
+    EXPECT_EQ(layer.pixel(60, 120), White);
+
+    const QString doc = folder.file(QStringLiteral("turned.tlp"));
+    dialogs.onShow([&](QDialog& d) { dynamic_cast<platform::PictureFileDialog&>(d).chooseAndAccept(doc); });
+    main->FileSave_Click();
+    ASSERT_TRUE(QFile::exists(doc));
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("paint/canvas/tests/fixtures/transform_pages.py")), doc});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QStringLiteral("ok"))
+        << py.readAllStandardError().toStdString();
 }
