@@ -17,12 +17,14 @@
 // Coordinates: bitmaps are in pixels; display coordinates (mouse positions,
 // placement frames) are twips of the display, 15 to a pixel, so distances
 // given in twips keep their sizes on the screen.
+#include "paint/canvas/colouring.h"
 #include "platform/imaging/bitmap.h"
 
 #include <QtWidgets/QWidget>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QScrollBar;
@@ -99,6 +101,35 @@ public:
     // 範囲の作業面クリア: the work surface white inside the region; the region,
     // the layers and the tool stay; no redraw.
     void ClearWorkRegion();
+
+    // ---- Transforms of the selection's piece (region_transform.cpp) ------------
+    // Each lifts the piece (with the region tool, the current layer under the
+    // region unless a piece already lies on the work surface; otherwise the
+    // work surface's piece), transforms it with its shape, and lays it on the
+    // work surface in a new region of the transformed shape, the outline
+    // shown. The layers do not change and no undo copy is taken. Nothing
+    // happens without a region. Angles in hundredths of a degree, clockwise.
+    void ShearRegion(std::int16_t angle, bool bHorizontal);
+    void RotateRegion(std::int32_t angle, bool bResizeRegion);
+    void FlipRegion();
+    void ReverseRegion();
+    // The piece scaled to the new size (flag 1 resamples), its top-left corner
+    // kept, or in placement (PlaceState 2) put at the placement frame's
+    // top-left corner. Does not redraw: the caller does.
+    void ResizeRegion(std::int16_t nNewWidth, std::int16_t nNewHeight, std::int16_t nResizeFlag);
+    // The whole picture to a new size: the three layers, their undo copies
+    // and the work surface, all or nothing (20001 when the memory cannot be
+    // had, and nothing changes). The region is dropped. No redraw.
+    void ResizePicture(int width, int height, int flag);
+
+    // ---- Colouring (colouring.cpp) -----------------------------------------------
+    // ShapDsp takes the main window's colouring settings and runs PapDsp: the
+    // current layer inside the region filled (undo copy first; ColorBehind 1
+    // keeps the layer's non-white pixels on top and is cleared), the view
+    // back in normal size at its zoom and place, redrawn. The work surface
+    // and the region are left as they were. Nothing without a region.
+    void ShapDsp(const ColouringSettings& settings);
+    void PapDsp();
 
     // ---- The floating picture (region_tool.cpp) --------------------------------
     // A lifted piece: the bitmap of the region's bounding box with the
@@ -249,7 +280,10 @@ private:
     void LayerToWork();
     void WorkToLayer();
     void setCursorShape(int shape);
+    // The common steps of the region transforms: `transform` works on Lead3.
+    void transformRegion(const std::function<void(platform::imaging::Bitmap&)>& transform, bool resize);
     QImage overlay_;
+    ColouringSettings colouring_;
     QPointF markStart_, markLast_;   // marking: press and last point (twips)
     std::vector<QPointF> markPath_;  // freehand path (twips)
 

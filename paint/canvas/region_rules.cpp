@@ -1,5 +1,7 @@
 #include "paint/canvas/region_rules.h"
 
+#include "base/numbers.h"
+
 #include <QtGui/QImage>
 
 #include <algorithm>
@@ -160,5 +162,13 @@ QImage FloatImage(const platform::imaging::Bitmap& piece) {
 }
 
 int MaskCount(const PixelMask& mask) { return int(std::count(mask.begin(), mask.end(), std::uint8_t(1))); }
+
+QPointF CentredTopLeft(const QRect& box, QSize size) {
+    const float l = float(box.left()) + float(box.width()) / 2.0f - float(size.width()) / 2.0f;
+    const float t = float(box.top()) + float(box.height()) / 2.0f - float(size.height()) / 2.0f;
+    return QPointF(l, t);
+}
+
+QPoint LaidAt(QPointF topLeft) { return QPoint(base::CLng(topLeft.x()), base::CLng(topLeft.y())); }
 
 }  // namespace paint

@@ -47,6 +47,13 @@ QImage OutlineImage(const platform::imaging::Region& region, QRect box);
 // picture is shown over the layers), limited to its region when it has one.
 QImage FloatImage(const platform::imaging::Bitmap& piece);
 
+// Where a transformed piece of size `size` comes to rest when it keeps the
+// centre of the old bounding box `box`: in single precision, fractions kept
+// (an odd width turned a quarter gives a half-pixel left edge).
+QPointF CentredTopLeft(const QRect& box, QSize size);
+// The whole pixel a fractional top-left position is laid at (halves to even).
+QPoint LaidAt(QPointF topLeft);
+
 // Number of pixels inside a mask.
 int MaskCount(const PixelMask& mask);
 

@@ -177,7 +177,11 @@ void MqpSaku::RegionDown(int shift, float x, float y) {
         LiftRegion(x, y);
     } else {
         RgnFrameType = 0;
-        if (!Protected()) Lead1.freeRgn();
+        if (!Protected()) {
+            Lead1.freeRgn();
+            // A new region: transforms start again from the layer.
+            FloatOnWork = false;
+        }
         switch (RegionShape) {
         case 1:
         case 2:

@@ -1,4 +1,5 @@
 #include "paint/palette/palette.h"
+#include "paint/palette/choosers.h"
 
 #include "base/numbers.h"
 #include "base/run_error.h"
@@ -7,6 +8,7 @@
 #include "paint/shell/mdipform.h"
 #include "paint/state.h"
 #include "platform/imaging/bitmap.h"
+#include "platform/imaging/fill.h"
 #include "platform/imaging/picture_files.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -74,9 +76,7 @@ QPixmap ArrowPicture(int side) {
     return pm;
 }
 
-QRgb Blend(QRgb c, QRgb under) {
-    return qRgb((qRed(c) + qRed(under)) / 2, (qGreen(c) + qGreen(under)) / 2, (qBlue(c) + qBlue(under)) / 2);
-}
+QRgb Blend(QRgb c, QRgb under) { return platform::imaging::Translucent(c, under); }
 
 int SampleBits() {
     const int b = PaintBits;
@@ -381,7 +381,44 @@ void ToolPalette::Command1_Click() {
         platform::Beep();
         return;
     }
-    main_->NotYet();  // the colouring comes with its own work
+    ColouringSettings settings;
+    settings.fillKind = FillKind;
+    settings.style = GradationStyle;
+    settings.colour1 = colours_[3];
+    settings.colour2 = colours_[4];
+    // The pattern picture is read before anything changes: an unreadable one
+    // is reported and the layer, its undo copy and the work surface stay.
+    if ((FillKind == 3 || FillKind == 4) && !PatternFile.isEmpty()) {
+        const int n = platform::imaging::LoadPicture(PatternFile, 1, settings.pattern);
+        if (n != 0 || settings.pattern.isNull()) {
+            const int number = n != 0 ? n : platform::imaging::err::Unspecified;
+            platform::MsgBox(Str("ｴﾗｰ: '") + QString::number(number) + Str("' - ") + MDIPForm::DecodeError(number) + u'.',
+                             platform::MsgButtons::OK, platform::MsgIcon::None, 1, Str("ｴﾗｰ: ﾌｧｲﾙの読み込み"));
+            return;
+        }
+    }
+    main_->MOUSEWAIT();
+    ColorBehind = Check4->isChecked() ? 1 : 0;
+    // The work surface and its place are kept and given back after the run.
+    const platform::imaging::Bitmap work = c->Lead1;
+    const int left = c->View.dstLeft, top = c->View.dstTop;
+    try {
+        c->ShapDsp(settings);
+    } catch (const base::RunError& e) {
+        ColorBehind = 0;
+        c->Lead1 = work;
+        main_->MOUSEDEFAULT();
+        platform::MsgBox(Str("ｴﾗｰ: '") + QString::number(e.number()) + Str("' - ") + MDIPForm::DecodeError(e.number()) + u'.',
+                         platform::MsgButtons::OK, platform::MsgIcon::None, 1, Str("ｴﾗｰ: ﾌｧｲﾙの読み込み"));
+        return;
+    }
+    c->Lead1 = work;
+    c->View.dstLeft = left;
+    c->View.dstTop = top;
+    c->RgnFrameType = 2;
+    Check2->setEnabled(true);
+    c->RefreshScreen();
+    main_->MOUSEDEFAULT();
 }
 
 void ToolPalette::Text1_Change(int index) {
@@ -390,45 +427,40 @@ void ToolPalette::Text1_Change(int index) {
         if (MqpSaku* c = main_->ActiveCanvas()) c->DspRst();
 }
 
-void ToolPalette::Picture2_Click(int) { main_->NotYet(); }
+void ToolPalette::Picture2_Click(int) {
+    MqpHach chooser(this, main_);
+    platform::ShowModal(chooser);
+    // A hatching frame being placed shows the new kind.
+    if (PlaceState == 1)
+        if (MqpSaku* c = main_->ActiveCanvas()) c->DspRst();
+}
 
-void ToolPalette::LEAD2_Click() { main_->NotYet(); }
+void ToolPalette::LEAD2_Click() {
+    MqpPaset chooser(this, main_);
+    chooser.Form_Load();
+    platform::ShowModal(chooser);
+}
 
 void ToolPalette::PatDsp() {
     const QSize size = LEAD2->contentsRect().size().expandedTo(QSize(1, 1));
-    platform::imaging::Bitmap sample;
-    sample.create(size.width(), size.height(), SampleBits());
-    sample.fill(0xFFFFFFFFu);
-    const QRgb c1 = colours_[3], c2 = colours_[4];
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    if (FillKind == 3 || FillKind == 4) {
-        QImage tile;
-        if (PatternFile.isEmpty() || platform::imaging::LoadPicture(PatternFile, 1, tile) != 0 || tile.isNull()) {
-            tile = QImage(32, 32, QImage::Format_RGB32);
-            tile.fill(QColor::fromRgb(c1));
-        }
-        tile = tile.convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) {
-                const QRgb t = tile.pixel(x % tile.width(), y % tile.height());
-                picture.setPixel(x, y, FillKind == 4 ? Blend(t, 0xFFFFFFFFu) : t);
-            }
-    } else if (FillKind == 5 || FillKind == 6) {
-        // Left to right from fill colour 1 to fill colour 2.
-        for (int x = 0; x < size.width(); ++x) {
-            const double f = size.width() > 1 ? double(x) / (size.width() - 1) : 0.0;
-            const QRgb g = qRgb(int(qRed(c1) + (qRed(c2) - qRed(c1)) * f + 0.5),
-                                int(qGreen(c1) + (qGreen(c2) - qGreen(c1)) * f + 0.5),
-                                int(qBlue(c1) + (qBlue(c2) - qBlue(c1)) * f + 0.5));
-            for (int y = 0; y < size.height(); ++y) picture.setPixel(x, y, FillKind == 6 ? Blend(g, 0xFFFFFFFFu) : g);
-        }
-    } else {
-        picture.fill(QColor::fromRgb(FillKind == 2 ? Blend(c1, 0xFFFFFFFFu) : c1));
-    }
-    sample.setImage(picture, SampleBits());
-    LEAD2Picture = sample.image();
+    LEAD2Picture = FillPreview(size, FillKind, GradationStyle, colours_[3], colours_[4]);
     LEAD2->setPixmap(QPixmap::fromImage(LEAD2Picture));
+}
+
+QImage FillPreview(QSize size, int fillKind, int style, QRgb colour1, QRgb colour2) {
+    QImage tile;
+    // An unreadable pattern picture shows as plain fill colour 1.
+    if ((fillKind == 3 || fillKind == 4) && !PatternFile.isEmpty())
+        if (platform::imaging::LoadPicture(PatternFile, 1, tile) != 0) tile = QImage();
+    QImage picture = ColouringPicture(size, fillKind, style, colour1, colour2, tile);
+    if (TranslucentKind(fillKind))
+        for (int y = 0; y < picture.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x) row[x] = Blend(row[x], 0xFFFFFFFFu);
+        }
+    platform::imaging::Bitmap sample;
+    sample.setImage(picture, SampleBits());
+    return sample.image();
 }
 
 // ---- Choosers ----------------------------------------------------------------------------

@@ -39,6 +39,10 @@ inline constexpr QRgb FrameBoxColour = 0xFFCEFFCE;      // 206, 255, 206: 枠, t
 // The hatch sample of a kind (0..6) in a colour, a square of `size` pixels.
 QImage HatchSampleImage(int kind, QRgb colour, int size);
 
+// The picture of a colouring over an area as the samples show it: the
+// translucent kinds half over white; at the program's depth.
+QImage FillPreview(QSize size, int fillKind, int style, QRgb colour1, QRgb colour2);
+
 class ToolPalette : public QWidget {
     Q_OBJECT
 

@@ -167,13 +167,23 @@ void MDIPForm::buildMenus() {
     });
 
     MainImage = bar->addMenu(Str("ｲﾒｰｼﾞ(&I)"));
-    notYet(MainImage, Str("上下の反転(&F)"));
-    notYet(MainImage, Str("左右の反転(&R)"));
+    ImageFlip = MainImage->addAction(Str("上下の反転(&F)"));
+    connect(ImageFlip, &QAction::triggered, this, [this] { ImageFlip_Click(); });
+    ImageReverse = MainImage->addAction(Str("左右の反転(&R)"));
+    connect(ImageReverse, &QAction::triggered, this, [this] { ImageReverse_Click(); });
     QMenu* rotate = MainImage->addMenu(Str("回転(&O)"));
-    for (const char* c : {"&90度-時計まわり", "&180度-時計まわり", "&270度-時計まわり", "角度指定(&A)"})
-        notYet(rotate, Str(c));
-    notYet(MainImage, Str("傾き(&S)"));
-    notYet(MainImage, Str("ﾘｻｲｽﾞ(&Z)"));
+    {
+        int i = 0;
+        for (const char* c : {"&90度-時計まわり", "&180度-時計まわり", "&270度-時計まわり", "角度指定(&A)"}) {
+            RotateCase[size_t(i)] = rotate->addAction(Str(c));
+            connect(RotateCase[size_t(i)], &QAction::triggered, this, [this, i] { RotateCase_Click(i); });
+            ++i;
+        }
+    }
+    ImageShear = MainImage->addAction(Str("傾き(&S)"));
+    connect(ImageShear, &QAction::triggered, this, [this] { ImageShear_Click(); });
+    ImageResize = MainImage->addAction(Str("ﾘｻｲｽﾞ(&Z)"));
+    connect(ImageResize, &QAction::triggered, this, [this] { ImageResize_Click(); });
     MainImage->addSeparator();
     QMenu* effects = MainImage->addMenu(Str("画像処理(&E)"));
     for (const char* c : {"ﾓｻﾞｲｸ(&M)", "ｼｬｰﾌﾟﾈｽ(&S)", "ﾉｲｽﾞ(&N)", "ｴﾝﾎﾞｽ(&B)"}) notYet(effects, Str(c));

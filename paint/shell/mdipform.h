@@ -140,6 +140,13 @@ public:
     void LDmenu221_Click(int index);  // 範囲の回転
     void LDmenu23_Click();            // 範囲の傾き
     void LDmenu31_Click();            // 範囲の作業面クリア
+
+    // ---- The image menu's transforms (image_commands.cpp) ----------------------
+    void ImageFlip_Click();
+    void ImageReverse_Click();
+    void RotateCase_Click(int index);  // 0..2 a quarter, half, three quarters; 3 角度指定
+    void ImageShear_Click();
+    void ImageResize_Click();
     void EditCopy_Click();
     void EditPaste_Click();
     void CanRgn_Click();
@@ -205,6 +212,11 @@ public:
     QAction* ClsHan1 = nullptr;
     QAction* ClsHan2 = nullptr;
     QAction* ViewRST = nullptr;
+    QAction* ImageFlip = nullptr;
+    QAction* ImageReverse = nullptr;
+    std::array<QAction*, 4> RotateCase{};
+    QAction* ImageShear = nullptr;
+    QAction* ImageResize = nullptr;
     QAction* ViewNormal = nullptr;
     QAction* ViewFit = nullptr;
     std::array<QAction*, 4> ColorBrightness{};

@@ -172,17 +172,9 @@ void MDIPForm::eraseRegion(bool keepBlack) {
 
 void MDIPForm::LDmenu14_Click() { eraseRegion(false); }
 
-void MDIPForm::LDmenu221_Click(int) {
-    MqpSaku* c = ActiveCanvas();
-    if (!c || !c->Lead1.hasRgn()) return;
-    NotYet();  // the rotation comes with the transforms
-}
+void MDIPForm::LDmenu221_Click(int index) { RotateCase_Click(index); }
 
-void MDIPForm::LDmenu23_Click() {
-    MqpSaku* c = ActiveCanvas();
-    if (!c || !c->Lead1.hasRgn()) return;
-    NotYet();  // the shear comes with the transforms
-}
+void MDIPForm::LDmenu23_Click() { ImageShear_Click(); }
 
 void MDIPForm::LDmenu31_Click() {
     if (MqpSaku* c = ActiveCanvas()) c->ClearWorkRegion();

@@ -1,0 +1,85 @@
+#include "platform/imaging/fill.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::imaging {
+
+namespace {
+
+QRgb Mix(QRgb a, QRgb b, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    auto ch = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
+    return qRgb(ch(qRed(a), qRed(b)), ch(qGreen(a), qGreen(b)), ch(qBlue(a), qBlue(b)));
+}
+
+// t of a pixel centre (u, v in 0..1 over the area) for a style.
+double Position(int style, double u, double v) {
+    const double du = u - 0.5, dv = v - 0.5;
+    switch (style) {
+    case 1002: return v;
+    case 1004: return 1.0 - u;
+    case 1006: return 1.0 - v;
+    case 1008: return (u + v) / 2.0;
+    case 1010: return 1.0 - (u + v) / 2.0;
+    case 1012: return ((1.0 - u) + v) / 2.0;
+    case 1014: return (u + (1.0 - v)) / 2.0;
+    case 2000: return std::hypot(u, v) / std::sqrt(2.0);
+    case 2001: return std::hypot(1.0 - u, v) / std::sqrt(2.0);
+    case 2002: return std::hypot(1.0 - u, 1.0 - v) / std::sqrt(2.0);
+    case 2003: return std::hypot(u, 1.0 - v) / std::sqrt(2.0);
+    case 3000: return std::hypot(du, dv) / std::sqrt(0.5);
+    case 4000: return std::hypot(du, dv) / 0.5;
+    case 5000: return std::max(std::fabs(du), std::fabs(dv)) / 0.5;
+    case 5002: return (std::fabs(du) + std::fabs(dv)) / 1.0;
+    case 5004: return std::fabs(dv) / 0.5;
+    case 5006: return std::fabs(du) / 0.5;
+    default: return u;  // 1000 and any other number
+    }
+}
+
+}  // namespace
+
+QImage GradientFill(QSize size, QRgb from, QRgb to, int style) {
+    QImage out(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    if (out.isNull()) return out;
+    const int w = out.width(), h = out.height();
+    // The circular style keeps its rings round: measured on the longer side.
+    const double sx = style == 3000 ? double(w) / std::max(w, h) : 1.0;
+    const double sy = style == 3000 ? double(h) / std::max(w, h) : 1.0;
+    for (int y = 0; y < h; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const double v = (y + 0.5) / h;
+        for (int x = 0; x < w; ++x) {
+            const double u = (x + 0.5) / w;
+            double t;
+            if (style == 3000) t = std::hypot((u - 0.5) * sx, (v - 0.5) * sy) / std::hypot(0.5 * sx, 0.5 * sy);
+            else t = Position(style, u, v);
+            row[x] = Mix(from, to, t);
+        }
+    }
+    return out;
+}
+
+QImage PatternFill(QSize size, const QImage& tile) {
+    QImage out(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    if (out.isNull()) return out;
+    if (tile.isNull()) {
+        out.fill(Qt::white);
+        return out;
+    }
+    const QImage t = tile.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const QRgb* src = reinterpret_cast<const QRgb*>(t.constScanLine(y % t.height()));
+        for (int x = 0; x < out.width(); ++x) row[x] = src[x % t.width()] | 0xFF000000u;
+    }
+    return out;
+}
+
+QRgb Translucent(QRgb colour, QRgb beneath) {
+    auto ch = [](int a, int b) { return (a + b) / 2; };
+    return qRgb(ch(qRed(colour), qRed(beneath)), ch(qGreen(colour), qGreen(beneath)), ch(qBlue(colour), qBlue(beneath)));
+}
+
+}  // namespace platform::imaging
