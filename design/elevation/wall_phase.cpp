@@ -2,6 +2,7 @@
 // occlusion test, wall-end lines, columns and walls of other kinds, wall tops
 // under the roofs with their hiding polygons, and the ground-floor level lines.
 #include "design/elevation/elevation_work.h"
+#include "design/elevation/fitting_draw.h"
 
 #include "base/numbers.h"
 #include "base/run_error.h"
@@ -27,7 +28,9 @@ public:
 private:
     // ---- primitives ----
     void WallPolyAdd(Q3 a, Q3 b, Q3 c, Q3 d);
-    void LineAdd(double h1, double z1, double h2, double z2, double d1, double d2, int kind, bool normalise = true);
+    void LineAdd(double h1, double z1, double h2, double z2, double d1, double d2, int kind, bool normalise = true,
+                 bool depthsFinal = false);
+    void FittingLines(int elemNo);
     double EdgeToRoof(double h, double d, double z2, int kind);
     void GroundSpanAdd();
     hl::LookupResult Lookup(double h1, double d1, double h2, double d2, double start, bool two) const;
@@ -76,7 +79,8 @@ void WallPhase::WallPolyAdd(Q3 a, Q3 b, Q3 c, Q3 d) {
     s_.AppendPolygon(v, std::min(v[0][1], v[1][1]));
 }
 
-void WallPhase::LineAdd(double h1, double z1, double h2, double z2, double d1, double d2, int kind, bool normalise) {
+void WallPhase::LineAdd(double h1, double z1, double h2, double z2, double d1, double d2, int kind, bool normalise,
+                        bool depthsFinal) {
     if (normalise) {
         if (h1 > h2) {
             std::swap(h1, h2);
@@ -86,7 +90,7 @@ void WallPhase::LineAdd(double h1, double z1, double h2, double z2, double d1, d
         if (h1 == h2 && z1 > z2) std::swap(z1, z2);
     }
     float dd1 = float(d1), dd2 = float(d2);
-    if (!(eh1_ == eh2_ || ed1_ == ed2_)) {
+    if (!depthsFinal && !(eh1_ == eh2_ || ed1_ == ed2_)) {
         const float k = float(ed2_ - ed1_) / float(eh2_ - eh1_);
         dd1 = float(h1 - eh1_) * k + ed1_;
         dd2 = float(h2 - eh1_) * k + ed1_;
@@ -221,11 +225,7 @@ void WallPhase::ElemProject(int elemNo) {
     const double sh1 = eh1_, sh2 = eh2_;
     switch (kind) {
     case 1: GroundSpanAdd(); break;
-    case 2: case 4: case 5: case 6: case 7: case 11:
-        // The fitting patterns are drawn by a later step; the opening still
-        // carries the ground line along the front.
-        GroundSpanAdd();
-        break;
+    case 2: case 4: case 5: case 6: case 7: case 11: FittingLines(elemNo); break;
     case 3: {
         const int half = base::CInt(96.0 / plan_.module * 600);
         // Columns are turned as their centre; the span is the centre point.
@@ -285,6 +285,30 @@ void WallPhase::ElemProject(int elemNo) {
     }
     default: break;
     }
+}
+
+void WallPhase::FittingLines(int elemNo) {
+    const auto& E = plan_.elements[floor_][elemNo];
+    FittingInput in;
+    in.face = ctx_.face;
+    in.floor = floor_;
+    in.kind = E[5] % 100;
+    in.f6 = E[6], in.f7 = E[7], in.f8 = E[8];
+    in.elemRef = elemNo;
+    in.h1 = eh1_, in.d1 = ed1_, in.h2 = eh2_, in.d2 = ed2_;
+    in.levelZ = levelZ_;
+    in.module = plan_.module;
+    in.elements = &plan_.elements[floor_];
+    const FittingOutput out = FittingDraw(in);
+    for (const FitLine& l : out.lines) {
+        if (l.shape) LineAdd(l.h1, l.z1, l.h2, l.z2, l.d1, l.d2, 10, false, true);
+        else LineAdd(l.h1, l.z1, l.h2, l.z2, l.d1, l.d2, 10);
+    }
+    for (const auto& sp : out.spans) {
+        eh1_ = sp[0], ed1_ = sp[1], eh2_ = sp[2], ed2_ = sp[3];
+        GroundSpanAdd();
+    }
+    eh1_ = out.h1, ed1_ = out.d1, eh2_ = out.h2, ed2_ = out.d2;
 }
 
 void WallPhase::WallTopPass() {

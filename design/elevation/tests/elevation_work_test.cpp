@@ -436,9 +436,11 @@ TEST(ElevationWalls, GroundSpansJoinedAlongTheFront) {
             if (s.lines[i].kind == 100) out.push_back({s.lines[i].h1, s.lines[i].h2});
         return out;
     };
-    // Wall, opening, wall: one line over the whole front.
-    EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2}, {0, 2500, 1000, 4000, 1000, 1}})),
+    // Wall, opening (a sliding window 1100 high, head 2000), wall: one line over the whole front.
+    EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2, 0, 1100, 2000}, {0, 2500, 1000, 4000, 1000, 1}})),
               (std::vector<std::array<int16_t, 2>>{{1000, 4000}}));
+    // An opening without a height is not drawn and carries no span.
+    EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2}, {0, 2500, 1000, 4000, 1000, 1}})).size(), 2u);
     // A gap of 30 keeps two lines; 29 joins.
     EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2030, 1000, 4000, 1000, 1}})).size(), 2u);
     EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2029, 1000, 4000, 1000, 1}})).size(), 1u);
