@@ -129,7 +129,7 @@ void RituNew() {
     std::vector<int16_t> lineFace, lineKind;
     if (!trap.step([&] { RoofFaceChain(roof, data.roof, lineFace, lineKind); })) return;
     data.roof.roofFaceNext = roof.faceNumberNext;
-    if (!trap.step([&] { RoofLineMerge(roof, data.roof, lineFace); })) return;
+    if (!trap.step([&] { RoofLineMerge(roof, data.roof, lineFace, lineKind, data.nosiFlag, data.roofLevelMany, data.plan.module); })) return;
     for (int f = 1; f <= std::min(floors, 5); ++f)
         if (!trap.step([&] { ExteriorFilter(data.plan, f); })) return;
     for (int f = 1; f <= std::min(floors, 5); ++f)

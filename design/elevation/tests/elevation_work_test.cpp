@@ -99,10 +99,11 @@ TEST(ElevationRoof, ChainsFacesIntoPolygons) {
 }
 
 TEST(ElevationRoof, LineMergeDuplicatesAndMarkedLines) {
-    RoofPlanCopy roof = Roof({{1000, 2000, 5000, 3000, 2000, 5000, 101},
-                              {1020, 2030, 5010, 2990, 1980, 5000, 101},
-                              {1000, 2000, 5000, 3040, 2000, 5000, 101},
-                              {3000, 2000, 5000, 1000, 2000, 5000, 101}},
+    // Valleys (kind 5): collected with code 1, no details.
+    RoofPlanCopy roof = Roof({{1000, 2000, 5000, 3000, 2000, 5000, 105},
+                              {1020, 2030, 5010, 2990, 1980, 5000, 105},
+                              {1000, 2000, 5000, 3040, 2000, 5000, 105},
+                              {3000, 2000, 5000, 1000, 2000, 5000, 105}},
                              2);
     std::vector<int16_t> face(6, 1), kind(6, 1);
     face[0] = 0;
