@@ -111,6 +111,10 @@ struct FaceOutput {
 
 hl::Policy ElevationPolicy();
 
+// The marks of a ridge-end line (kind 2) or a hip-end line (kind 3) that
+// stayed visible: short lines of kind 1 appended to the face.
+void LineMarks(hl::Scene& scene, int lineNo);
+
 // Loads the first stage's lines and polygons turned to the face; returns 1 +
 // the number of lines left out.
 int LoadFace(int face, const RoofWork& work, hl::Scene& scene);

@@ -148,6 +148,7 @@ BuiltFaces BuildFaces(const StageData& data, base::Trap* trap,
             if (s.lines[i].kind > 108) s.lines[i].kind = 102;
         };
         pol.afterLine = [&](hl::Scene& s, int i) {
+            if (s.lines[i].kind == 2 || s.lines[i].kind == 3) LineMarks(s, i);
             const hl::Line& L = s.lines[i];
             if (preview) preview(face, L.h1 / 10.0, L.z1 / 10.0, L.h2 / 10.0, L.z2 / 10.0);
         };
