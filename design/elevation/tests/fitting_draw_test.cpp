@@ -133,7 +133,7 @@ QByteArray ShapeLibrary(int n, const std::vector<std::array<int16_t, 4>>& entrie
     return b;
 }
 
-TEST(ElevationFittings, EntranceDoorOverItsSidePiecesAndRegisteredShapes) {
+TEST(ElevationShapeLibrary, EntranceDoorOverItsSidePiecesAndRegisteredShapes) {
     QTemporaryDir dir;
     QFile f(dir.path() + "/ZUDUROV.tlk");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
