@@ -237,6 +237,20 @@ TEST(ElevationRoofDetail, VergeBandsAndTheFaceUnderIt) {
     r2.module = 1920, r2.roof = &roof, r2.lineFace = &face, r2.lineKind = &kind, r2.curLine = 1;
     HafuDetail(r2, {0, 0, 5000}, {0, 1000, 4000});
     EXPECT_EQ(Quad(w2, 3), (std::vector<V3>{{0, 0, 5000}, {0, 1000, 4000}, {0, 1000, 5000}}));
+
+    // A hip at the verge's higher end 1: a quad down to the hip's far end.
+    RoofPlanCopy hip;
+    hip.lines.assign(3, {});
+    hip.lines[1] = {0, 0, 0, 4000, 0, 1000, 5000, 2, 0, 0, 0};
+    hip.lines[2] = {0, 0, 0, 4000, 500, 300, 5000, 4, 0, 0, 0};
+    hip.lineNext = 3;
+    std::vector<int16_t> hf{0, 2, 2}, hk{0, 2, 4};
+    RoofWork w3;
+    w3.polyNext = 2;
+    RoofDetailRun r3(w3);
+    r3.roof = &hip, r3.lineFace = &hf, r3.lineKind = &hk, r3.curLine = 1;
+    HafuDetail(r3, {0, 0, 4000}, {0, 1000, 5000});
+    EXPECT_EQ(Quad(w3, 3), (std::vector<V3>{{0, 0, 4000}, {0, 1000, 5000}, {0, 300, 5000}, {0, 300, 4000}}));
 }
 
 }  // namespace
