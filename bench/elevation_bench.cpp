@@ -1,7 +1,9 @@
 // The four faces of a three-floor house (about 300 plan elements a floor and
 // a hip roof with its tile lines), built as the elevation generator builds
 // them; the hidden-line pass is measured against the same lines with no
-// polygons to hide them.
+// polygons to hide them. The detailed variant adds the fitting patterns with
+// shutter cases and the roof details (fascia, hips and ridge with tiles),
+// its roof lines made by the first stage from roof-plan lines.
 #include "design/elevation/ritu.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +17,7 @@ namespace hl = shared::hidden_line;
 
 // A 10 x 6 module house on three floors: outer walls cut into half-module
 // pieces with openings between them, inner walls on a grid, columns, rooms.
-el::StageData House() {
+el::StageData House(bool detailed = false) {
     el::StageData d;
     el::PlanCopy& p = d.plan;
     p.floors = 3;
@@ -27,7 +29,8 @@ el::StageData House() {
         auto& E = p.elements[f];
         E.assign(1, {});
         auto add = [&](int x1, int y1, int x2, int y2, int kind) {
-            E.push_back({0, int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), int16_t(kind), 1, 1800, 2000});
+            const int16_t f6 = detailed && kind == 2 ? 3028 : 1;
+            E.push_back({0, int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), int16_t(kind), f6, 1800, 2000});
         };
         for (int x = x0; x < x0 + W; x += 480) {
             const int kind = ((x - x0) / 480) % 3 == 1 ? 2 : 1;
@@ -59,6 +62,37 @@ el::StageData House() {
         {{int16_t(x0 + W), int16_t(y0 + H), eave}, {int16_t(x0), int16_t(y0 + H), eave}, {int16_t(xm1), int16_t(ym), ridge}, {int16_t(xm2), int16_t(ym), ridge}},
         {{int16_t(x0), int16_t(y0 + H), eave}, {int16_t(x0), int16_t(y0), eave}, {int16_t(xm1), int16_t(ym), ridge}},
     };
+    if (detailed) {
+        // The same roof as roof-plan lines: eaves, hips and the ridge, then
+        // the tile lines of each face; the first stage chains and details them.
+        el::RoofPlanCopy plan;
+        plan.lines.assign(1, {});
+        plan.faces.assign(1, {});
+        for (size_t f = 0; f < faces.size(); ++f) {
+            const size_t nv = faces[f].size();
+            for (size_t v = 0; v < nv; ++v) {
+                const el::Pt3& a = faces[f][v];
+                const el::Pt3& b = faces[f][(v + 1) % nv];
+                const int kind = v == 0 ? 1 : (nv == 4 && v == 2) ? 3 : 4;
+                plan.lines.push_back({0, a[0], a[1], a[2], b[0], b[1], b[2], int16_t((f + 1) * 100 + kind), 0, 0, 0});
+            }
+        }
+        for (int x = x0 + 120; x < x0 + W && plan.faces.size() < 1300; x += 120) {
+            plan.faces.push_back({0, int16_t(x), int16_t(y0), eave, int16_t(x), int16_t(std::min(ym, y0 + std::min(x - x0, x0 + W - x))), ridge, 1, 0, 0});
+            plan.faces.push_back({0, int16_t(x), int16_t(y0 + H), eave, int16_t(x), int16_t(std::max(ym, y0 + H - std::min(x - x0, x0 + W - x))), ridge, 3, 0, 0});
+        }
+        plan.lineNext = int(plan.lines.size());
+        plan.faceNext = int(plan.faces.size());
+        plan.faceNumberNext = 5;
+        r.roofFaceMark = 4;
+        std::vector<int16_t> lineFace, lineKind;
+        el::RoofFaceChain(plan, r, lineFace, lineKind);
+        r.roofFaceNext = 5;
+        el::RoofLineMerge(plan, r, lineFace, lineKind, 0, 0, p.module);
+        d.nosiFlag = 0;
+        d.ready = true;
+        return d;
+    }
     int n = 1;
     for (size_t f = 0; f < faces.size(); ++f) {
         const int p1 = int(f) + 1;
@@ -102,17 +136,17 @@ hl::Scene FaceScene(const el::StageData& d, int face, const hl::Policy& pol) {
 }
 
 void BM_ElevationFourFaces(benchmark::State& state) {
-    const el::StageData d = House();
+    const el::StageData d = House(state.range(0) == 1);
     for (auto _ : state) {
         el::BuiltFaces b = el::BuildFaces(d, nullptr);
         benchmark::DoNotOptimize(b.topZ);
     }
 }
-BENCHMARK(BM_ElevationFourFaces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElevationFourFaces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The pass alone, with the face's polygons and without them (ratio reported).
 void BM_HiddenLinePassRatio(benchmark::State& state) {
-    const el::StageData d = House();
+    const el::StageData d = House(state.range(0) == 1);
     const hl::Policy pol = el::ElevationPolicy();
     double with = 0, without = 0;
     int lines = 0, polys = 0;
@@ -138,7 +172,7 @@ void BM_HiddenLinePassRatio(benchmark::State& state) {
     state.counters["lines_per_run"] = double(lines) / state.iterations();
     state.counters["polygons_per_run"] = double(polys) / state.iterations();
 }
-BENCHMARK(BM_HiddenLinePassRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HiddenLinePassRatio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

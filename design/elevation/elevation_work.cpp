@@ -1,5 +1,6 @@
 // The phases of the elevation generator. See elevation_work.h.
 #include "design/elevation/elevation_work.h"
+#include "design/elevation/roof_detail.h"
 
 #include "base/numbers.h"
 #include "base/run_error.h"
@@ -126,12 +127,19 @@ void RoofFaceChain(RoofPlanCopy& roof, RoofWork& work, std::vector<int16_t>& lin
     work.polyNext = std::min(std::max(roof.faceNumberNext, 1), kPoolCounters + 1);
 }
 
-void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t>& lineFace) {
+void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t>& lineFace,
+                   const std::vector<int16_t>& lineKind, int nosiFlag, int roofLevelMany, int module) {
     const int lastLine = std::min<int>(roof.lineNext - 1, int(roof.lines.size()) - 1);
-    std::vector<std::array<int16_t, 7>> segs;
+    RoofDetailRun run(work);
+    run.nosiFlag = nosiFlag;
+    run.roofLevelMany = roofLevelMany;
+    run.module = module;
+    run.roof = &roof;
+    run.lineFace = &lineFace;
+    run.lineKind = &lineKind;
     for (int cur = 1; cur <= lastLine; ++cur) {
         auto& L = roof.lines[cur];
-        if (L[7] == 0 || lineFace[cur] < 1) continue;
+        if (L[7] == 0 || cur >= int(lineFace.size()) || lineFace[cur] < 1) continue;
         for (int n = 1; n <= lastLine; ++n) {
             if (n == cur || roof.lines[n][7] == 0) continue;
             bool same = true;
@@ -139,12 +147,23 @@ void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t
                 if (std::abs(int(roof.lines[n][f]) - int(L[f])) >= 40) same = false;
             if (same) roof.lines[n][7] = 0;
         }
-        segs.push_back({L[1], L[2], L[3], L[4], L[5], L[6], 1});
+        // The collected line itself; the list holds 1500 entries.
+        if (run.segNext() <= kLineTable) run.segs.push_back({L[1], L[2], L[3], L[4], L[5], L[6], 1});
+        const int kind = L[7] % 100;
+        if (kind >= 1 && kind <= 4) {
+            run.curLine = cur;
+            const P3 p1{double(L[1]), double(L[2]), double(L[3])}, p2{double(L[4]), double(L[5]), double(L[6])};
+            if (kind == 1) HanaDetail(run, p1, p2);
+            else if (kind == 3) MuneDetail(run, p1, p2);
+            if (kind == 4) SumiDetail(run, p1, p2);
+            else if (kind == 2) HafuDetail(run, p1, p2);
+        }
         L[7] = 0;
     }
     work.lines.assign(kLineTable + 1, {});
     int n = 1;
-    for (const auto& s : segs) {
+    for (size_t t = 1; t < run.segs.size(); ++t) {
+        const auto& s = run.segs[t];
         if (s[6] < 1) continue;
         if (n <= kLineTable) work.lines[n] = s;
         ++n;

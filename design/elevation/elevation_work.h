@@ -73,11 +73,14 @@ struct RoofPlanCopy {
 };
 
 // Roof faces chained end to end into polygons (numbered as the faces) and
-// the roof lines rebuilt as the 7-field table (details of eaves, verges,
-// ridges and hips are not drawn yet: each line is one plain segment).
+// the roof lines rebuilt as the 7-field table, each eave, verge, ridge and
+// hip with its details (nosiFlag 0: ridge tiles; roofLevelMany 1: the
+// smaller sizes without end pieces).
 void RoofFaceChain(RoofPlanCopy& roof, RoofWork& work, std::vector<int16_t>& lineFace,
                    std::vector<int16_t>& lineKind);
-void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t>& lineFace);
+void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t>& lineFace,
+                   const std::vector<int16_t>& lineKind = {}, int nosiFlag = 1, int roofLevelMany = 0,
+                   int module = 1820);
 
 // The plan of one run: elements (fields 1..9) and rooms (fields 1..8) of
 // floors 1..5, index 1..n (slot 0 unused), and the settings used.
@@ -107,6 +110,10 @@ struct FaceOutput {
 };
 
 hl::Policy ElevationPolicy();
+
+// The marks of a ridge-end line (kind 2) or a hip-end line (kind 3) that
+// stayed visible: short lines of kind 1 appended to the face.
+void LineMarks(hl::Scene& scene, int lineNo);
 
 // Loads the first stage's lines and polygons turned to the face; returns 1 +
 // the number of lines left out.

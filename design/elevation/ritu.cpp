@@ -129,7 +129,7 @@ void RituNew() {
     std::vector<int16_t> lineFace, lineKind;
     if (!trap.step([&] { RoofFaceChain(roof, data.roof, lineFace, lineKind); })) return;
     data.roof.roofFaceNext = roof.faceNumberNext;
-    if (!trap.step([&] { RoofLineMerge(roof, data.roof, lineFace); })) return;
+    if (!trap.step([&] { RoofLineMerge(roof, data.roof, lineFace, lineKind, data.nosiFlag, data.roofLevelMany, data.plan.module); })) return;
     for (int f = 1; f <= std::min(floors, 5); ++f)
         if (!trap.step([&] { ExteriorFilter(data.plan, f); })) return;
     for (int f = 1; f <= std::min(floors, 5); ++f)
@@ -148,6 +148,7 @@ BuiltFaces BuildFaces(const StageData& data, base::Trap* trap,
             if (s.lines[i].kind > 108) s.lines[i].kind = 102;
         };
         pol.afterLine = [&](hl::Scene& s, int i) {
+            if (s.lines[i].kind == 2 || s.lines[i].kind == 3) LineMarks(s, i);
             const hl::Line& L = s.lines[i];
             if (preview) preview(face, L.h1 / 10.0, L.z1 / 10.0, L.h2 / 10.0, L.z2 / 10.0);
         };

@@ -2,6 +2,7 @@
 // occlusion test, wall-end lines, columns and walls of other kinds, wall tops
 // under the roofs with their hiding polygons, and the ground-floor level lines.
 #include "design/elevation/elevation_work.h"
+#include "design/elevation/fitting_draw.h"
 
 #include "base/numbers.h"
 #include "base/run_error.h"
@@ -27,7 +28,9 @@ public:
 private:
     // ---- primitives ----
     void WallPolyAdd(Q3 a, Q3 b, Q3 c, Q3 d);
-    void LineAdd(double h1, double z1, double h2, double z2, double d1, double d2, int kind, bool normalise = true);
+    void LineAdd(double h1, double z1, double h2, double z2, double d1, double d2, int kind, bool normalise = true,
+                 bool depthsFinal = false);
+    void FittingLines(int elemNo, bool bayPass, int16_t f7, int16_t f8);
     double EdgeToRoof(double h, double d, double z2, int kind);
     void GroundSpanAdd();
     hl::LookupResult Lookup(double h1, double d1, double h2, double d2, double start, bool two) const;
@@ -35,7 +38,9 @@ private:
     bool HiddenByRoom(int elemNo);
     void ElemRoute(int elemNo);
     void WallEndCheck(int elemNo);
-    void ElemProject(int elemNo);
+    void ElemProject(int elemNo, bool bayPass = false, int16_t f7 = 0, int16_t f8 = 0);
+    bool BayFrame(int elemNo, int16_t f7, int16_t f8);
+    void BayPartPass();
     void ColumnDraw(int halfH, int halfD);
     void WallTopPass();
     void GroundSpanMerge();
@@ -76,7 +81,8 @@ void WallPhase::WallPolyAdd(Q3 a, Q3 b, Q3 c, Q3 d) {
     s_.AppendPolygon(v, std::min(v[0][1], v[1][1]));
 }
 
-void WallPhase::LineAdd(double h1, double z1, double h2, double z2, double d1, double d2, int kind, bool normalise) {
+void WallPhase::LineAdd(double h1, double z1, double h2, double z2, double d1, double d2, int kind, bool normalise,
+                        bool depthsFinal) {
     if (normalise) {
         if (h1 > h2) {
             std::swap(h1, h2);
@@ -86,7 +92,7 @@ void WallPhase::LineAdd(double h1, double z1, double h2, double z2, double d1, d
         if (h1 == h2 && z1 > z2) std::swap(z1, z2);
     }
     float dd1 = float(d1), dd2 = float(d2);
-    if (!(eh1_ == eh2_ || ed1_ == ed2_)) {
+    if (!depthsFinal && !(eh1_ == eh2_ || ed1_ == ed2_)) {
         const float k = float(ed2_ - ed1_) / float(eh2_ - eh1_);
         dd1 = float(h1 - eh1_) * k + ed1_;
         dd2 = float(h2 - eh1_) * k + ed1_;
@@ -215,17 +221,15 @@ void WallPhase::ColumnDraw(int halfH, int halfD) {
                 {sh1 - halfH, double(ed1_), double(base::CInt(baseZ_))});
 }
 
-void WallPhase::ElemProject(int elemNo) {
+void WallPhase::ElemProject(int elemNo, bool bayPass, int16_t f7, int16_t f8) {
     const auto& E = plan_.elements[floor_][elemNo];
     const int kind = E[5] % 100;
     const double sh1 = eh1_, sh2 = eh2_;
+    if (!bayPass) f7 = E[7], f8 = E[8];
+    if (bayPass && !BayFrame(elemNo, f7, f8)) return;
     switch (kind) {
     case 1: GroundSpanAdd(); break;
-    case 2: case 4: case 5: case 6: case 7: case 11:
-        // The fitting patterns are drawn by a later step; the opening still
-        // carries the ground line along the front.
-        GroundSpanAdd();
-        break;
+    case 2: case 4: case 5: case 6: case 7: case 11: FittingLines(elemNo, bayPass, f7, f8); break;
     case 3: {
         const int half = base::CInt(96.0 / plan_.module * 600);
         // Columns are turned as their centre; the span is the centre point.
@@ -285,6 +289,87 @@ void WallPhase::ElemProject(int elemNo) {
     }
     default: break;
     }
+}
+
+bool WallPhase::BayFrame(int elemNo, int16_t f7, int16_t f8) {
+    const int kind = plan_.elements[floor_][elemNo][5] % 100;
+    const OpeningZ z = OpeningHeights(f7, f8, levelZ_, plan_.module);
+    const double L = eh1_, R = eh2_, top = z.top - 30, bot = z.bot + 50;
+    if (kind != 3) {
+        if (std::abs(L - R) < 30) return false;
+        LineAdd(L, top, R, top, ed1_, ed2_, 10);
+        LineAdd(L, bot, R, bot, ed1_, ed2_, 10);
+        LineAdd(L, top, L, bot, ed2_, ed2_, 10);
+        LineAdd(R, top, R, bot, ed2_, ed2_, 10);
+        WallPolyAdd({L, double(ed1_), top}, {R, double(ed2_), top}, {R, double(ed2_), bot}, {L, double(ed1_), bot});
+    }
+    LineAdd(L, top, L, bot, ed1_, ed1_, 10);
+    return kind == 2 || kind > 3;
+}
+
+void WallPhase::BayPartPass() {
+    const auto& elems = plan_.elements[floor_];
+    auto bayOf = [&](int e) { return e > 0 && e < int(elems.size()) && (elems[e][5] / 100) % 10 == 3; };
+    auto at = [](int ax, int ay, int bx, int by) { return std::abs(ax - bx) < 40 && std::abs(ay - by) < 40; };
+    const std::vector<WallEntry> list = walls_;
+    for (const WallEntry& wi : list) {
+        const int e = wi.elem;
+        if (!bayOf(e) || elems[e][5] % 100 == 18) continue;
+        const auto& P = elems[e];
+        int16_t f7 = P[7], f8 = P[8];
+        bool found = f7 != 0 && f8 != 0;
+        if (!found) {
+            int s1x = P[1], s1y = P[2], s2x = P[3], s2y = P[4];
+            for (const WallEntry& wj : list) {
+                const int f = wj.elem;
+                if (!bayOf(f)) continue;
+                const auto& Q = elems[f];
+                if (at(s1x, s1y, Q[3], Q[4])) s1x = Q[1], s1y = Q[2];
+                else if (at(s1x, s1y, Q[1], Q[2])) s2x = Q[3], s2y = Q[4];
+                else if (at(s2x, s2y, Q[3], Q[4])) s1x = Q[1], s1y = Q[2];
+                else if (at(s2x, s2y, Q[1], Q[2])) s2x = Q[3], s2y = Q[4];
+                else continue;
+                f7 = Q[7], f8 = Q[8];
+                if (f7 != 0 && f8 != 0) {
+                    found = true;
+                    break;
+                }
+            }
+        }
+        if (!found) continue;
+        const int kind = P[5] % 100;
+        Step([&] {
+            const FaceSeg t = PlanSegTurn(ctx_.face, kind, P[1], P[2], P[3], P[4]);
+            eh1_ = t.h1, ed1_ = t.d1, eh2_ = t.h2, ed2_ = t.d2;
+            ElemProject(e, true, f7, f8);
+        });
+        if (left_) return;
+    }
+}
+
+void WallPhase::FittingLines(int elemNo, bool bayPass, int16_t f7, int16_t f8) {
+    const auto& E = plan_.elements[floor_][elemNo];
+    FittingInput in;
+    in.face = ctx_.face;
+    in.floor = floor_;
+    in.kind = E[5] % 100;
+    in.f6 = E[6], in.f7 = f7, in.f8 = f8;
+    in.bayPass = bayPass;
+    in.elemRef = elemNo;
+    in.h1 = eh1_, in.d1 = ed1_, in.h2 = eh2_, in.d2 = ed2_;
+    in.levelZ = levelZ_;
+    in.module = plan_.module;
+    in.elements = &plan_.elements[floor_];
+    const FittingOutput out = FittingDraw(in);
+    for (const FitLine& l : out.lines) {
+        if (l.shape) LineAdd(l.h1, l.z1, l.h2, l.z2, l.d1, l.d2, 10, false, true);
+        else LineAdd(l.h1, l.z1, l.h2, l.z2, l.d1, l.d2, 10);
+    }
+    for (const auto& sp : out.spans) {
+        eh1_ = sp[0], ed1_ = sp[1], eh2_ = sp[2], ed2_ = sp[3];
+        GroundSpanAdd();
+    }
+    eh1_ = out.h1, ed1_ = out.d1, eh2_ = out.h2, ed2_ = out.d2;
 }
 
 void WallPhase::WallTopPass() {
@@ -397,6 +482,8 @@ void WallPhase::Run() {
             };
             if (!Step(body)) return;
         }
+        BayPartPass();
+        if (left_) return;
         if (!Step([&] { WallTopPass(); })) return;
     }
     if (!Step([&] { WallPolyAdd({-10000, 10, 6150}, {20000, 10, 6150}, {20000, 10, 8600}, {-10000, 10, 8600}); })) return;

@@ -99,10 +99,11 @@ TEST(ElevationRoof, ChainsFacesIntoPolygons) {
 }
 
 TEST(ElevationRoof, LineMergeDuplicatesAndMarkedLines) {
-    RoofPlanCopy roof = Roof({{1000, 2000, 5000, 3000, 2000, 5000, 101},
-                              {1020, 2030, 5010, 2990, 1980, 5000, 101},
-                              {1000, 2000, 5000, 3040, 2000, 5000, 101},
-                              {3000, 2000, 5000, 1000, 2000, 5000, 101}},
+    // Valleys (kind 5): collected with code 1, no details.
+    RoofPlanCopy roof = Roof({{1000, 2000, 5000, 3000, 2000, 5000, 105},
+                              {1020, 2030, 5010, 2990, 1980, 5000, 105},
+                              {1000, 2000, 5000, 3040, 2000, 5000, 105},
+                              {3000, 2000, 5000, 1000, 2000, 5000, 105}},
                              2);
     std::vector<int16_t> face(6, 1), kind(6, 1);
     face[0] = 0;
@@ -436,9 +437,11 @@ TEST(ElevationWalls, GroundSpansJoinedAlongTheFront) {
             if (s.lines[i].kind == 100) out.push_back({s.lines[i].h1, s.lines[i].h2});
         return out;
     };
-    // Wall, opening, wall: one line over the whole front.
-    EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2}, {0, 2500, 1000, 4000, 1000, 1}})),
+    // Wall, opening (a sliding window 1100 high, head 2000), wall: one line over the whole front.
+    EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2, 0, 1100, 2000}, {0, 2500, 1000, 4000, 1000, 1}})),
               (std::vector<std::array<int16_t, 2>>{{1000, 4000}}));
+    // An opening without a height is not drawn and carries no span.
+    EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2}, {0, 2500, 1000, 4000, 1000, 1}})).size(), 2u);
     // A gap of 30 keeps two lines; 29 joins.
     EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2030, 1000, 4000, 1000, 1}})).size(), 2u);
     EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2029, 1000, 4000, 1000, 1}})).size(), 1u);

@@ -110,6 +110,74 @@ protected:
         PlanElementNext(1, 1) = 2;
     }
 
+    // The box under a gable roof: on the front a plain entrance door (shape 81)
+    // widened over its side piece, a sliding window with a shutter case and
+    // a porch before the door; a bay window on the right side.
+    void WriteHouse() {
+        ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + "ZUDUROV.tlk", folder.file("ZUDUROV.tlk")));
+        EmptyPlanTables();
+        ShapePlanTables();
+        ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+        RoofPlanNext(1, 1, 3) = 1;
+        ProjectSettings(1) = 500;
+        ProjectSettings(2) = 3000;
+        ProjectSettings(9) = 1;
+        ProjectSettings(10) = 1820;
+        ModuleSize = 1820;
+        const int16_t elems[][8] = {
+            {1000, 1000, 2920, 1000, 1, 0, 0, 0},      {1000, 1000, 1000, 3880, 1, 0, 0, 0},
+            {1000, 3880, 1240, 3880, 1, 0, 0, 0},      {1240, 3880, 1720, 3880, 4, 81, 2000, 2000},
+            {1720, 3880, 1960, 3880, 2, 44, 2000, 2000}, {1960, 3880, 2200, 3880, 1, 0, 0, 0},
+            {2200, 3880, 2920, 3880, 2, 1028, 1100, 2000},
+            {2920, 1000, 2920, 1480, 1, 0, 0, 0},      {2920, 1480, 3160, 1480, 301, 0, 0, 0},
+            {3160, 1480, 3160, 2200, 302, 0, 1100, 2000}, {3160, 2200, 2920, 2200, 301, 0, 0, 0},
+            {2920, 2200, 2920, 3880, 1, 0, 0, 0},      {1000, 2440, 2920, 2440, 1, 0, 0, 0}};
+        for (const auto& w : elems) {
+            const int e = PlanElementNext(1, 1);
+            for (int k = 0; k < 8; ++k) PlanElementTable(k + 1, 1, e) = w[k];
+            PlanElementNext(1, 1) = static_cast<int16_t>(e + 1);
+        }
+        const int16_t rooms[][8] = {{1000, 1000, 2920, 2440, 1, 0, 0, 1},
+                                    {1000, 2440, 2920, 3880, 2, 0, 0, 2},
+                                    {1240, 3880, 1960, 4360, 6, 0, 0, 3}};  // the porch
+        for (const auto& r : rooms) {
+            const int n = RoomNext(1);
+            for (int k = 0; k < 8; ++k) RoomTable(k + 1, 1, n) = r[k];
+            RoomNext(1) = static_cast<int16_t>(n + 1);
+        }
+        RoofScratch s = TakeRoofScratch();
+        using O = std::vector<std::array<float, 2>>;
+        struct Face {
+            O outline;
+            std::array<float, 2> ref;
+        } faces[] = {
+            {{{100, 100}, {292, 100}, {292, 244}, {100, 244}, {100, 100}}, {196, 100}},
+            {{{100, 244}, {292, 244}, {292, 388}, {100, 388}, {100, 244}}, {196, 388}},
+        };
+        for (const Face& f : faces) {
+            RoofFaceInput in;
+            for (const auto& p : f.outline) {
+                in.xs.push_back(p[0]);
+                in.ys.push_back(p[1]);
+            }
+            in.refX = f.ref[0];
+            in.refY = f.ref[1];
+            in.level = RoofHeightCode(3500, 1820);
+            in.mode = 0;
+            in.pitch = 0.5f;
+            in.eavesWidthMm = 0;
+            in.eavesHeightMm = 3500;
+            in.floor = 1;
+            ASSERT_EQ(YaneMenSaku(s, in).outcome, RoofBuildOutcome::Built);
+        }
+        CommitRoofScratch(s);
+        DrawingKind = 100;
+        ASSERT_TRUE(ZumenSave());
+        EmptyPlanTables();
+        PlanElementTable(5, 1, 1) = 1;
+        PlanElementNext(1, 1) = 2;
+    }
+
     QStringList Decoded(const QString& path) {
         QProcess py;
         py.start(QStringLiteral("/usr/bin/python3"),
@@ -196,12 +264,8 @@ struct Oracle {
     }
 };
 
-TEST_F(ElevationRun, EveryFacePassesTheOracle) {
-    WriteBox();
-    boxes.answer(platform::MsgResult::Yes);
-    DrawingKind = 2;
-    el::RituNew();
-    ASSERT_TRUE(el::Stage().ready);
+// Every face of the stage data checked against the geometric oracle.
+void OracleFaces() {
     const el::StageData& data = el::Stage();
     for (int face = 1; face <= 4; ++face) {
         SCOPED_TRACE(face);
@@ -286,6 +350,41 @@ TEST_F(ElevationRun, EveryFacePassesTheOracle) {
         EXPECT_GT(checked, 1000);
         EXPECT_GT(visible, 1000);
     }
+}
+
+TEST_F(ElevationRun, EveryFacePassesTheOracle) {
+    WriteBox();
+    boxes.answer(platform::MsgResult::Yes);
+    DrawingKind = 2;
+    el::RituNew();
+    ASSERT_TRUE(el::Stage().ready);
+    OracleFaces();
+    CloseConfirmed = 1;
+}
+
+// The gable house with its fittings, bay window and porch, made with ridge
+// tiles, saved and decoded; every face passes the oracle.
+TEST_F(ElevationRun, HouseWithFittingsSavedAndDecoded) {
+    WriteHouse();
+    boxes.answer(platform::MsgResult::Yes);  // ridge tiles
+    DrawingKind = 2;
+    el::RituNew();
+    ASSERT_TRUE(el::Stage().ready);
+    OracleFaces();
+    el::Stage() = el::StageData{};
+    boxes.answer(platform::MsgResult::Yes);  // ridge tiles
+    boxes.answer(platform::MsgResult::Yes);  // go on to editing
+    main->Fmenu3_Click();
+    ASSERT_TRUE(RituPalette());
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu12_Click();
+    const QStringList got = Decoded(folder.dataPath() + QStringLiteral("EL1.M3"));
+    QFile golden(testing_support::SourceFile("design/elevation/tests/fixtures/house_elevation.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    QStringList want;
+    for (const QString& line : QString::fromUtf8(golden.readAll()).split(u'\n'))
+        if (!line.trimmed().isEmpty() && !line.startsWith(u'#')) want << line.trimmed();
+    EXPECT_EQ(got, want) << got.join(u'\n').toStdString();
     CloseConfirmed = 1;
 }
 
