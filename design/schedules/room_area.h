@@ -30,6 +30,19 @@ void AreaLineWrite(std::vector<RoomAreaLine>& lines, RoomAreaLine line);
 // The schedule text of the lines (Write lines, CP932, CR LF).
 QByteArray ScheduleFile(const std::vector<RoomAreaLine>& lines);
 
+// Whether point P lies on the segment from the third corner C of triangle
+// ABC to its side AB (1) or not (0); C itself is outside.
+int TrianglePointTest(int xA, int yA, int xB, int yB, int xC, int yC, int xP, int yP);
+// The two probe points beside the midpoint of a plan element.
+struct ProbePoints {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+ProbePoints WallProbes(int x1, int y1, int x2, int y2);
+// The net wall area in m² of room `room` of `floor` at ceiling height h metres.
+double MemberWallArea(int floor, int room, double h, int moduleSize);
+
+// The schedule lines of the plan in memory (the rooms are left in HeyaSort order).
+std::vector<RoomAreaLine> RoomAreaLines();
 // Builds the schedule of the plan in memory and writes code + ".S4".
 void RoomAreaSet();
 
