@@ -10,6 +10,7 @@
 #include "design/state.h"
 #include "platform/busy.h"
 #include "platform/file_dialog.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/text_printer.h"
 #include "platform/twips.h"
@@ -54,6 +55,11 @@ FormHirosu::FormHirosu(QWidget* parent) : QDialog(parent) {
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(platform::Px(255));
     MSFlexGrid1->horizontalHeader()->setFixedHeight(platform::Px(255));
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The grid's own small font, so that "1,820mm" fits its 800-twip column.
+    MSFlexGrid1->setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 8));
+    MSFlexGrid1->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px 1px; }"));
+    MSFlexGrid1->setTextElideMode(Qt::ElideNone);
+    MSFlexGrid1->setWordWrap(false);
     Command1 = platform::MakeButton(this, QStringLiteral("閉じる"), 120, 3000, 1335, 495);
     Command5 = platform::MakeButton(this, QStringLiteral("尺表示"), 1800, 3000, 1215, 495);
     Command2 = platform::MakeButton(this, QStringLiteral("印　刷"), 3360, 3000, 1095, 495);
