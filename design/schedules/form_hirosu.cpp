@@ -228,7 +228,8 @@ void FormHirosu::Command4_Click() {
         const QByteArray bytes = exists ? in.readAll() : QByteArray();
         failed = base::JoinPath(folder, ProjectCode + QStringLiteral("RM.csv"));
         base::WriteFileAtomic(failed, schedules::RoomAreaCsv(bytes, exists));
-    } catch (const base::RunError& e) {
+    } catch (const base::RunError&) {
+        // The file that failed keeps its old contents (the write commits whole files only).
         platform::MsgBox(QStringLiteral("ファイルに出力できません。\n") + failed, platform::MsgButtons::OK,
                          platform::MsgIcon::Exclamation, 1, QStringLiteral("ＣＳＶファイル出力"));
     }

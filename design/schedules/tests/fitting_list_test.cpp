@@ -165,8 +165,6 @@ TEST_F(FittingListTest, LibraryNamesNeedElevenRecordsAndAreNeverCreated) {
     EXPECT_TRUE(ReadFittingNames(lib)[1].isEmpty());
     EXPECT_FALSE(QFile::exists(lib));
     QByteArray bytes(256 * 11, '\0');
-    const QByteArray name = QStringLiteral("  引違い窓").toUtf8();  // replaced below by CP932
-    Q_UNUSED(name);
     bytes.replace(28 * 1, 4, "ABCD");          // name 2 of record 1
     bytes.replace(256 * 10 + 28 * 8, 2, "ZZ");  // name 99: record 11, entry 9
     testing_support::WriteAll(lib, bytes);
@@ -225,6 +223,22 @@ TEST_F(FittingListTest, WindowTogglesUnitsAndExportsBothCsvFiles) {
     // The room CSV carries the schedule's lines after its header.
     const QStringList rm = PythonCsv(Data("ABCRM.csv")).split(u'\n');
     EXPECT_EQ(rm[0], QStringLiteral("種|室名・室番|階||面積|単位"));
+}
+
+TEST_F(FittingListTest, FailedExportIsReportedAndLeavesNoHalfFile) {
+    Add(1, 0, 960, 960, 960, 5, 102, 1100, 1800);
+    FormHirosu form;
+    const QString bad = folder.path() + "missing/ABCTG.csv";
+    dialogs.onShow([&](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(bad);
+        d.accept();
+    });
+    form.Command4_Click();
+    EXPECT_FALSE(QFile::exists(bad));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ＣＳＶファイル出力"));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(bad));
+    EXPECT_FALSE(QFile::exists(Data("ABCRM.csv")));
 }
 
 TEST_F(FittingListTest, RoomCsvCopiesTheScheduleAndIsEmptyWithoutIt) {
