@@ -65,6 +65,9 @@ QString PythonCsv(const QString& path) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Readers of outside files (the fitting library, the schedule) under the sanitizer pass.
+class ScheduleFiles : public FittingListTest {};
+
 TEST_F(FittingListTest, ListFileLineOfAnExteriorSlidingWindow) {
     Add(1, 0, 0, 960, 0, 1, 0, 0, 0);             // a wall: no fitting
     Add(1, 0, 0, 0, 960, 2, 2000, 2000, 2000);    // fitting 1
@@ -160,7 +163,7 @@ TEST_F(FittingListTest, SizeTextsAndCsvNumbers) {
     }
 }
 
-TEST_F(FittingListTest, LibraryNamesNeedElevenRecordsAndAreNeverCreated) {
+TEST_F(ScheduleFiles, LibraryNamesNeedElevenRecordsAndAreNeverCreated) {
     const QString lib = folder.file(QStringLiteral("ZUDUROV.tlk"));
     EXPECT_TRUE(ReadFittingNames(lib)[1].isEmpty());
     EXPECT_FALSE(QFile::exists(lib));
@@ -225,6 +228,18 @@ TEST_F(FittingListTest, WindowTogglesUnitsAndExportsBothCsvFiles) {
     EXPECT_EQ(rm[0], QStringLiteral("種|室名・室番|階||面積|単位"));
 }
 
+TEST_F(FittingListTest, PrinterChoiceCancelledChangesNothing) {
+    FormHirosu form;
+    QString title;
+    dialogs.onShow([&](QDialog& d) {
+        title = d.metaObject()->className();
+        d.reject();
+    });
+    form.Command3_Click();
+    EXPECT_EQ(title, QStringLiteral("QPrintDialog"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 TEST_F(FittingListTest, FailedExportIsReportedAndLeavesNoHalfFile) {
     Add(1, 0, 960, 960, 960, 5, 102, 1100, 1800);
     FormHirosu form;
@@ -241,7 +256,7 @@ TEST_F(FittingListTest, FailedExportIsReportedAndLeavesNoHalfFile) {
     EXPECT_FALSE(QFile::exists(Data("ABCRM.csv")));
 }
 
-TEST_F(FittingListTest, RoomCsvCopiesTheScheduleAndIsEmptyWithoutIt) {
+TEST_F(ScheduleFiles, RoomCsvCopiesTheScheduleAndIsEmptyWithoutIt) {
     EXPECT_TRUE(RoomAreaCsv({}, false).isEmpty());
     testing_support::WriteAll(Data("s.S4"), RoomAreaCsv(QByteArray("1,\"A\",2,\"\",.25,\"B\"\r\n3,\"C\",1,\"\",12.5,\"D\"\r\n"), true));
     const QStringList rm = PythonCsv(Data("s.S4")).split(u'\n');
