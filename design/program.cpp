@@ -9,6 +9,7 @@
 #include "design/drawing_window/install.h"
 #include "design/drawing_window/zoom.h"
 #include "design/fittings/install.h"
+#include "design/schedules/install.h"
 #include "design/plan_display/plan_display.h"
 #include "design/output/install.h"
 #include "design/perspective/install.h"
@@ -50,6 +51,7 @@ void InstallSubsystems() {
     h.YaneOverDsp = onPlanCanvas(&YaneOverDsp);
     RegisterRoomInput();
     RegisterFittingInput();
+    RegisterSchedules();
     RegisterPlanInput();
     RegisterRoofInput();
     RegisterAnnotationInput();

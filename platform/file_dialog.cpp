@@ -6,8 +6,10 @@
 
 namespace platform {
 
-std::optional<QString> SaveFileDialog(QWidget* parent, const QString& filter, const QString& initialName) {
+std::optional<QString> SaveFileDialog(QWidget* parent, const QString& filter, const QString& initialName,
+                                      const QString& title) {
     QFileDialog d(parent);
+    if (!title.isEmpty()) d.setWindowTitle(title);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setFileMode(QFileDialog::AnyFile);
     d.setOption(QFileDialog::DontUseNativeDialog, true);

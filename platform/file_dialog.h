@@ -12,6 +12,8 @@ namespace platform {
 
 // The chosen file name, or nothing when the user cancelled. `filter` is in the
 // form "DXFファイル (*.dxf)".
-std::optional<QString> SaveFileDialog(QWidget* parent, const QString& filter, const QString& initialName);
+// `title` is the window title ("" keeps the dialog's own).
+std::optional<QString> SaveFileDialog(QWidget* parent, const QString& filter, const QString& initialName,
+                                      const QString& title = {});
 
 }  // namespace platform

@@ -2,10 +2,12 @@
 
 #include "base/run_error.h"
 #include "platform/fonts.h"
+#include "platform/modal.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPageLayout>
+#include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 
 #include <algorithm>
@@ -17,7 +19,33 @@ QString& OutputFile() {
     static QString path;
     return path;
 }
+// The printer chosen in Setup ("" = the system's default printer).
+struct ChosenPrinter {
+    QString name;
+    int copies = 1;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+};
+ChosenPrinter& Chosen() {
+    static ChosenPrinter c;
+    return c;
+}
+void ApplyChosen(QPrinter& p) {
+    if (!Chosen().name.isEmpty()) p.setPrinterName(Chosen().name);
+    p.setCopyCount(Chosen().copies);
+    p.setPageOrientation(Chosen().orientation);
+}
 }  // namespace
+
+bool TextPrinter::Setup(QWidget* parent) {
+    QPrinter p(QPrinter::HighResolution);
+    ApplyChosen(p);
+    QPrintDialog dialog(&p, parent);
+    if (ShowModal(dialog) != QDialog::Accepted) return false;
+    Chosen().name = p.printerName();
+    Chosen().copies = std::max(1, p.copyCount());
+    Chosen().orientation = p.pageLayout().orientation();
+    return true;
+}
 
 void TextPrinter::SetPrintToFile(const QString& pdfPath) { OutputFile() = pdfPath; }
 QString TextPrinter::PrintToFile() { return OutputFile(); }
@@ -32,7 +60,9 @@ void TextPrinter::begin() {
     if (started_) return;
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setPageSize(QPageSize(QPageSize::A4));
-    if (!OutputFile().isEmpty()) {
+    if (OutputFile().isEmpty()) ApplyChosen(*printer_);
+    else {
+        printer_->setPageOrientation(Chosen().orientation);
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setOutputFileName(OutputFile());
     }

@@ -13,6 +13,7 @@
 class QFont;
 class QPainter;
 class QPrinter;
+class QWidget;
 
 namespace platform {
 
@@ -26,6 +27,10 @@ public:
     // Every job goes to this PDF file instead of the printer ("" turns it off).
     static void SetPrintToFile(const QString& pdfPath);
     static QString PrintToFile();
+    // The printer choice: the printer set-up dialog (through ShowModal); on OK
+    // the printer, its copies and orientation serve every later job of the
+    // program. False when cancelled (nothing changes).
+    static bool Setup(QWidget* parent);
 
     // The font ("ＭＳ ゴシック" 10 pt unless changed) and its size in points.
     void setFont(const QString& name, double points);

@@ -22,6 +22,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QGroupBox>
@@ -330,6 +331,12 @@ void FormTategu::Command1_Click() {
     }
     QWidget* w = LoadWindow(list);
     if (auto* d = qobject_cast<QDialog*>(w)) {
+        // A modal list is a window of its own, not a child of the MDI area.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(d->parentWidget())) {
+            sub->setWidget(nullptr);
+            d->setParent(window(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+            sub->deleteLater();
+        }
         platform::ShowModal(*d);
         UnloadWindow(list);
     } else if (w) {

@@ -236,9 +236,16 @@ TEST_F(FittingInstall, PaletteBoxesAndExclusions) {
     EXPECT_EQ(dialogs.shownTitles().last(), "玄関戸勝手口選択");
     EXPECT_TRUE(palette->Label5[1]->text().isEmpty());
 
-    // The fitting list is not there yet.
+    // "設定リスト" opens the fitting list modally, as a window of its own.
+    QString shownParentKind;
+    dialogs.onShow([&](QDialog& d) {
+        shownParentKind = d.parentWidget() && d.parentWidget()->inherits("QMdiSubWindow") ? "mdi" : "own";
+        d.accept();
+    });
     palette->Command1->click();
-    EXPECT_EQ(boxes.shown().last().text, "この機能はまだ使用できません。");
+    EXPECT_EQ(dialogs.shownTitles().last(), "建具設定リスト");
+    EXPECT_EQ(shownParentKind, "own");
+    EXPECT_EQ(FindWindow(QStringLiteral("FormHirosu")), nullptr);
 }
 
 }  // namespace
