@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/run_error.h"
+#include "base/sjis.h"
 #include "design/dxfout/std_dxf_run.h"
 #include "design/output/face_plot.h"
 #include "design/output/output_state.h"
@@ -114,6 +115,77 @@ void PlanDxfWriter::Emit(const PlanOps& ops) {
     pendingKind_ = 1;
 }
 
+// ---- Annotation ------------------------------------------------------------------
+
+void PlanDxfWriter::Annotation(const std::array<int16_t, 6>& f) {
+    const int kind = f[5];
+    if (kind == 0) return;
+    const double x1 = static_cast<float>(f[1] - fr_.xmin), y1 = static_cast<float>(f[2] - fr_.ymin);
+    const double x2 = static_cast<float>(f[3] - fr_.xmin), y2 = static_cast<float>(f[4] - fr_.ymin);
+    if (kind >= 1000) {
+        int a1 = 0, a2 = 3600;
+        if (kind % 10 != 4) {
+            a1 = base::CInt(180 / Pi * f[4] / 100);
+            a2 = base::CInt(180 / Pi * (kind - 1005) / 100);
+        }
+        PrintArc(x1 / 10, y1 / 10, f[3] / 10.0, a1, a2, f[3] == 20);
+        return;
+    }
+    const auto line = [&](int16_t k) {
+        LineKind = k;
+        EmitLineTenths(x1, y1, x2, y2);
+    };
+    switch (kind) {
+    case 1: case 4: case 5: case 6: case 7: case 11: case 12: case 13: case 16: return line(8);
+    case 2: return line(2);
+    case 3: return line(3);
+    case 14: {
+        const double px[4] = {x1, x2, x2, x1}, py[4] = {y1, y1, y2, y2};
+        for (int i = 0; i < 4; ++i) {
+            LineKind = 8;
+            EmitLineTenths(px[i], py[i], px[(i + 1) % 4], py[(i + 1) % 4]);
+        }
+        return;
+    }
+    case 8: {
+        const double x = x1 / 10, y = y1 / 10;
+        std::array<std::array<double, 2>, 4> p;
+        switch (f[4]) {
+        case 2: p = {{{x - 4, y - 4}, {x + 4, y}, {x - 4, y + 4}, {x - 4, y - 4}}}; break;
+        case 3: p = {{{x - 4, y - 4}, {x + 4, y - 4}, {x, y + 4}, {x - 4, y - 4}}}; break;
+        case 4: p = {{{x - 4, y}, {x + 4, y - 4}, {x + 4, y + 4}, {x - 4, y}}}; break;
+        default: p = {{{x - 4, y + 4}, {x, y - 4}, {x + 4, y + 4}, {x - 4, y + 4}}}; break;
+        }
+        for (int i = 0; i < 3; ++i) {
+            LineKind = 8;
+            EmitLine(p[i][0], p[i][1], p[i + 1][0], p[i + 1][1]);
+        }
+        return;
+    }
+    case 9: {
+        const double cx = x1 / 10 + f[3] * 16.0 + 1, cy = y1 / 10 - 1;
+        const QString ch = base::FromSjisCode(f[4]);
+        out_.charText(fr_.X(cx), fr_.Y(cy), 275 / fr_.TextFactor, ch);
+        return;
+    }
+    case 10: {
+        const int Xi = base::I16(base::CInt(x1 / 10)), Yi = base::I16(base::CInt(y1 / 10));
+        // Composed in 32 bits: a figure above 32767 is written as it is.
+        const long long V = 10LL * f[4] + f[3] % 10;
+        const QString T = base::Str(V);
+        const int n = static_cast<int>(T.size()) - 1;
+        const int w = base::CInt(n / 2.0 * 14 / fr_.TextFactor);
+        const double h = 275 / fr_.TextFactor;
+        if (f[3] / 10 == 1)
+            out_.uprightText(Xi * fr_.f + fr_.x0 - 5, fr_.y0 - Yi * fr_.f - w, 90, h, T);
+        else
+            out_.uprightText(Xi * fr_.f + fr_.x0 - w, fr_.y0 - Yi * fr_.f + 5, 0, h, T);
+        return;
+    }
+    default: return;
+    }
+}
+
 // ---- The body ---------------------------------------------------------------------
 
 namespace {
@@ -223,6 +295,15 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
             w.Emit(ops);
         });
     }
+    // The annotation elements.
+    int symbols = 0;
+    step([&] { symbols = SymbolElementNext(1, f) - 1; });
+    for (int e = 1; e <= symbols; ++e)
+        step([&] {
+            std::array<int16_t, 6> v{};
+            for (int k = 1; k <= 5; ++k) v[k] = SymbolElementTable(k, f, e);
+            w.Annotation(v);
+        });
     // The outline entries of the room table: closed outlines of four corners.
     int rooms = 0;
     step([&] { rooms = RoomNext(f) - 1; });

@@ -49,6 +49,8 @@ public:
     // parallel to A-D (the outermost on the long edges), 15 lines in all.
     void FillQuad(PtF a, PtF b, PtF c, PtF d);
     void Emit(const PlanOps& ops);
+    // One annotation element (fields 1..5 of SymbolElementTable, index 0 unused).
+    void Annotation(const std::array<int16_t, 6>& f);
     const DxfFloorFrame& frame() const { return fr_; }
 
 private:

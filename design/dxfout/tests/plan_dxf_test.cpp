@@ -164,5 +164,56 @@ TEST_F(PlanDxf, OutlineEntriesAndRoofLines) {
     EXPECT_TRUE(raw(1, 0).empty());  // なし
 }
 
+TEST_F(PlanDxf, AnnotationKinds) {
+    const DxfFloorFrame fr = DxfFloorFrameOf(1, 3, 1820, 105);
+    const auto one = [&](std::array<int16_t, 6> f, double textFactor = 1) {
+        DxfFloorFrame g = fr;
+        g.TextFactor = textFactor;
+        WorkWriter out(shared::dxf::PaperSheet(3));
+        PlanDxfWriter w(out, g);
+        w.Annotation(f);
+        return shared::dxf::ReadWork(out.bytes());
+    };
+    EXPECT_TRUE(one({0, 0, 0, 100, 0, 0}).empty());
+    EXPECT_TRUE(one({0, 0, 0, 100, 0, 15}).empty());
+    // Table of line kinds: 1 and 4 become the second layer, 2 and 3 keep their kinds.
+    const std::pair<int16_t, int> kinds[] = {{1, 8}, {4, 8}, {16, 8}, {2, 2}, {3, 3}};
+    for (const auto& [k, want] : kinds) {
+        const auto r = one({0, 0, 0, 100, 0, k});
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].kind, want) << k;
+    }
+    EXPECT_EQ(one({0, 0, 0, 0, 100, 14}).size(), 4u);
+    EXPECT_EQ(one({0, 500, 500, 0, 2, 8}).size(), 3u);
+    // Circles and arcs.
+    EXPECT_EQ(one({0, 500, 500, 20, 777, 1004})[0].kind, 9);
+    EXPECT_EQ(one({0, 500, 500, 30, 777, 1004})[0].kind, 4);
+    const auto arc = one({0, 500, 500, 30, 0, 1005 + 1570});
+    ASSERT_EQ(arc[0].kind, 5);
+    EXPECT_DOUBLE_EQ(arc[0].v[3], 0);
+    EXPECT_DOUBLE_EQ(arc[0].v[4], 90);
+    // A character at position 3 of its text: 48 + 1 canvas units right.
+    const auto ch = one({0, 1000, 500, 3, int16_t(0x41), 9});
+    ASSERT_EQ(ch.size(), 1u);
+    EXPECT_EQ(ch[0].kind, 7);
+    EXPECT_NEAR(ch[0].v[0], 10 * fr.X(100 + 49) - 19500, 1e-6);
+    EXPECT_EQ(ch[0].text, QStringLiteral("A"));
+    // A dimension figure: 182 / 10 is " 1820", w 28, vertical.
+    const auto dim = one({0, 1000, 500, 10, 182, 10});
+    ASSERT_EQ(dim.size(), 1u);
+    EXPECT_EQ(dim[0].kind, 6);
+    EXPECT_EQ(dim[0].text, QStringLiteral("1820"));  // written " 1820"; the reader drops the blank
+    EXPECT_DOUBLE_EQ(dim[0].v[2], 90);
+    EXPECT_NEAR(dim[0].v[1], 10 * (fr.y0 - 50 * fr.f - 28) - 13600, 1e-6);
+    EXPECT_NEAR(one({0, 1000, 500, 10, 182, 10}, 1.5)[0].v[3], 275 / 1.5, 1e-9);
+    // Above 32767: composed in 32 bits.
+    {
+        WorkWriter out(shared::dxf::PaperSheet(3));
+        PlanDxfWriter w(out, fr);
+        w.Annotation({0, 1000, 500, 7, 3277, 10});
+        EXPECT_TRUE(out.text().contains(QStringLiteral(", 32777"))) << out.text().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace design::plan
