@@ -3,10 +3,16 @@
 #include "design/dxfout/plan/plan_dxf.h"
 
 #include "base/run_error.h"
+#include "base/sjis.h"
+#include "base/testing/test_support.h"
+#include "design/dxfout/std_dxf_run.h"
 #include "design/output/output_state.h"
 #include "design/output/sheet_layout.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QProcess>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +218,107 @@ TEST_F(PlanDxf, AnnotationKinds) {
         PlanDxfWriter w(out, fr);
         w.Annotation({0, 1000, 500, 7, 3277, 10});
         EXPECT_TRUE(out.text().contains(QStringLiteral(", 32777"))) << out.text().toStdString();
+    }
+}
+
+// A two-floor house with every element kind, a 和室, square and round RC
+// columns, annotation and roof lines, in each wall style with roofs.
+class PlanDxfFiles : public PlanDxf {
+protected:
+    void house() {
+        // Floor 1: a box of walls with openings, columns of each kind.
+        const std::array<int, 8> one[] = {
+            {0, 0, 3640, 0, 1, 0, 0, 0},         {3640, 0, 3640, 2730, 1, 0, 0, 0},
+            {3640, 2730, 0, 2730, 1, 0, 0, 0},   {0, 2730, 0, 0, 1, 0, 0, 0},
+            {1820, 0, 1820, 2730, 1, 0, 0, 0},   // the partition beside the 和室
+            {300, 0, 1500, 0, 2, 1, 0, 0},       // sliding window with a shutter box
+            {2730, 2730, 1980, 2730, 4, 0, 0, 0},  // door stored right to left
+            {3640, 300, 3640, 1200, 5, 0, 0, 0}, {3640, 1500, 3640, 2400, 6, 0, 0, 0},
+            {2100, 0, 3300, 0, 7, 0, 0, 0},      {0, 300, 0, 1200, 8, 0, 0, 0},
+            {300, 2730, 1500, 2730, 11, 0, 0, 0}, {0, 1500, 0, 2400, 318, 0, 0, 0},
+            {910, 1365, 0, 10000, 3, 105, 105, 0}, {1820, 1365, 0, 10000, 9, 105, 105, 0},
+            {2730, 1365, 0, 10000, 12, 120, 120, 0}, {2730, 900, 0, 10000, 14, 150, 150, 0},
+            {2730, 1800, 0, 10000, 15, 150, 0, 0}, {0, 0, 0, 10000, 16, 300, 300, 0},
+            {3640, 2730, 0, 0, 17, 150, 0, 0},
+        };
+        for (const auto& e : one) elem(1, e);
+        RoomNext(1) = 3;
+        const int16_t washitsu[] = {0, 0, 1820, 2730, 2, 0, 0, 0};
+        for (int k = 0; k < 8; ++k) RoomTable(k + 1, 1, 1) = washitsu[k];
+        const int16_t region[] = {400, 10200, 10600, 10200, -10350, 10500, 10400, 10500};
+        for (int k = 0; k < 8; ++k) RoomTable(k + 1, 1, 2) = region[k];
+        const std::array<int16_t, 5> syms[] = {
+            {0, -100, 3640, -100, 4}, {0, -150, 3640, -150, 2}, {0, -200, 3640, -200, 3},
+            {200, 200, 600, 500, 14}, {1000, 1000, 0, 2, 8},   {1200, 1000, 0, 3, 8},
+            {1400, 1000, 0, 4, 8},    {1600, 1000, 0, 1, 8},   {2000, 2000, 20, 0, 1004},
+            {2000, 2000, 100, 0, 1005 + 1570}, {500, 1500, 0, base::SjisCode(QStringLiteral("和")), 9},
+            {500, 1500, 1, base::SjisCode(QStringLiteral("室")), 9}, {1820, -50, 1, 364, 10},
+            {-50, 1365, 10, 273, 10},
+        };
+        for (const auto& v : syms) {
+            const int n = SymbolElementNext(1, 1);
+            for (int k = 0; k < 5; ++k) SymbolElementTable(k + 1, 1, n) = v[k];
+            SymbolElementNext(1, 1) = int16_t(n + 1);
+        }
+        // Floor 2: an L of walls, roof lines of both floors.
+        elem(2, {0, 0, 1820, 0, 1, 0, 0, 0});
+        elem(2, {1820, 0, 1820, 1820, 1, 0, 0, 0});
+        elem(2, {1820, 910, 2730, 910, 1, 0, 0, 0});
+        elem(2, {0, 0, 0, 0, 17, 200, 0, 0});
+        ShapeRoofTables(10, 10);
+        const int16_t roof[3][8] = {{-300, -300, 0, 3940, -300, 0, 3, 1}, {-300, -300, 0, -300, 3030, 0, 3, 12},
+                                    {0, 0, 0, 1820, 1820, 0, 0, 2}};
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 8; ++k) RoofPlanData.lines(1, k + 1, r + 1) = roof[r][k];
+        RoofPlanNext(1, 1, 1) = 4;
+        SheetLayoutTable(1, 1) = 150, SheetLayoutTable(1, 9) = -300, SheetLayoutTable(1, 11) = -300;
+        place(2);
+        SheetLayoutTable(2, 1) = 330, SheetLayoutTable(2, 9) = -300, SheetLayoutTable(2, 11) = -300;
+    }
+    static QStringList Python(const QString& path) {
+        QProcess py;
+        py.start(QStringLiteral("/usr/bin/python3"), {testing_support::SourceFile(QStringLiteral("shared/dxf/tests/check_dxf.py")), path});
+        EXPECT_TRUE(py.waitForFinished(30000));
+        EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+        return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    testing_support::TempProgramFolder tmp;
+};
+
+TEST_F(PlanDxfFiles, GoldenHouseInEachStyle) {
+    house();
+    const char* names[] = {"", "plan_standard.dxf", "plan_outlined.dxf", "plan_filled.dxf"};
+    for (int style = 1; style <= 3; ++style) {
+        WorkWriter w(shared::dxf::PaperSheet(3));
+        StdDxfBody(w, style, 1);
+        const auto records = shared::dxf::ReadWork(w.bytes());
+        const QString work = tmp.file(QStringLiteral("DXF.DUM")), path = tmp.file(QStringLiteral("PLAN.DXF"));
+        w.commit(work);
+        StdDxfWrite(work, path, {1, 3, 1, QStringLiteral("ABC___M.DXF")});
+        const QString golden =
+            testing_support::SourceFile(QStringLiteral("design/dxfout/tests/fixtures/") + QString::fromLatin1(names[style]));
+        if (qEnvironmentVariableIsSet("TLV_WRITE_GOLDEN")) testing_support::WriteAll(golden, testing_support::ReadAll(path));
+        EXPECT_EQ(testing_support::ReadAll(path), testing_support::ReadAll(golden)) << names[style];
+        const QStringList out = Python(path);
+        EXPECT_TRUE(out.contains(QStringLiteral("audit 0"))) << out.join(u'\n').toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("outside 0")));
+        QMap<QString, int> expected;
+        for (const auto& r : records) {
+            switch (r.kind) {
+            case 1: case 3: expected[QStringLiteral("LINE 1")]++; break;
+            case 2: expected[QStringLiteral("LINE 121")]++; break;
+            case 8: expected[QStringLiteral("LINE 120")]++; break;
+            case 4: expected[QStringLiteral("CIRCLE 1")]++; break;
+            case 9: expected[QStringLiteral("CIRCLE 120")]++; break;
+            case 5: expected[QStringLiteral("ARC 1")]++; break;
+            case 6: case 7: expected[QStringLiteral("TEXT 90")]++; break;
+            default: break;
+            }
+        }
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            EXPECT_TRUE(out.contains(QStringLiteral("count ") + it.key() + u' ' + QString::number(it.value())))
+                << style << " " << it.key().toStdString() << " " << it.value() << "\n" << out.join(u'\n').toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("text 90 和")));
     }
 }
 
