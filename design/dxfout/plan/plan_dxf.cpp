@@ -37,6 +37,8 @@ DxfFloorFrame DxfFloorFrameOf(int floor, int paper, int moduleSize, int wallMm) 
 wb::Policy DxfBandPolicy() {
     wb::Policy p;
     p.single = true;
+    p.roundCapOffset = false;
+    p.sideSlope = 0.015;
     return p;
 }
 
