@@ -36,7 +36,11 @@ DxfFloorFrame DxfFloorFrameOf(int floor, int paper, int moduleSize, int wallMm) 
 
 wb::Policy DxfBandPolicy() {
     wb::Policy p;
-    p.single = true;
+    // Working values stay in double precision: kept in single precision, the
+    // angle pi of a wall leaving a junction westwards exceeds the double pi,
+    // the turned wedge of an L corner then misses its outer corner, and the
+    // outer faces of both walls of the corner are lost.
+    p.single = false;
     p.roundCapOffset = false;
     p.sideSlope = 0.015;
     return p;

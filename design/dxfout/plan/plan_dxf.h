@@ -27,8 +27,8 @@ struct DxfFloorFrame {
 // The frame of slot `floor` of SheetLayoutTable (RunError 11 for scale 0).
 DxfFloorFrame DxfFloorFrameOf(int floor, int paper, int moduleSize, int wallMm);
 
-// The DXF policy of the wall-band kernel: single-precision working values,
-// the cap move kept unrounded, the slope side test of 0.015.
+// The DXF policy of the wall-band kernel: the cap move kept unrounded, the
+// slope side test of 0.015.
 shared::wall_bands::Policy DxfBandPolicy();
 
 // The per-floor writer of plan operations into the work file.

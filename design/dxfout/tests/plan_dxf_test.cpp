@@ -11,6 +11,7 @@
 #include "design/project/design_model.h"
 #include "design/state.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QMap>
 #include <QtCore/QProcess>
 
@@ -320,6 +321,56 @@ TEST_F(PlanDxfFiles, GoldenHouseInEachStyle) {
                 << style << " " << it.key().toStdString() << " " << it.value() << "\n" << out.join(u'\n').toStdString();
         EXPECT_TRUE(out.contains(QStringLiteral("text 90 和")));
     }
+}
+
+TEST_F(PlanDxfFiles, OutlinedWallsFollowTheBandUnion) {
+    // L corners, T junctions, a straight continuation, a free end, a square
+    // RC column at a corner and a round one at a wall's end.
+    const std::array<int, 8> walls[] = {
+        {0, 0, 1820, 0, 1, 0, 0, 0},       {1820, 0, 3640, 0, 1, 0, 0, 0},    {3640, 0, 3640, 1365, 1, 0, 0, 0},
+        {3640, 1365, 3640, 2730, 1, 0, 0, 0}, {3640, 2730, 1820, 2730, 1, 0, 0, 0},
+        {1820, 2730, 0, 2730, 1, 0, 0, 0}, {0, 2730, 0, 0, 1, 0, 0, 0},       {1820, 0, 1820, 2730, 1, 0, 0, 0},
+        {3640, 1365, 4550, 1365, 1, 0, 0, 0}, {2730, 1365, 3000, 1800, 1, 0, 0, 0},
+        {0, 0, 0, 10000, 16, 300, 300, 0}, {4550, 1365, 0, 0, 17, 200, 0, 0},
+    };
+    for (const auto& e : walls) elem(1, e);
+    const DxfFloorFrame fr = DxfFloorFrameOf(1, 3, 1820, 105);
+    const auto X = [&](double x) { return 10 * fr.X((x - fr.xmin) / 10) - 19500; };
+    const auto Y = [&](double y) { return 10 * fr.Y((y - fr.ymin) / 10) - 13600; };
+    QString shapes;
+    const double h = 10 * fr.h * fr.f;
+    for (const auto& e : walls) {
+        if (e[4] == 1) {
+            shapes += QStringLiteral("wall %1 %2 %3 %4 %5\n").arg(X(e[0])).arg(Y(e[1])).arg(X(e[2])).arg(Y(e[3])).arg(h);
+        } else {
+            const double a = e[5] / 1820.0 * 48 * 10;
+            if (e[4] == 16)
+                shapes += QStringLiteral("rect %1 %2 %3 %4\n").arg(X(e[0] - a)).arg(Y(e[1] - a)).arg(X(e[0] + a)).arg(Y(e[1] + a));
+            else
+                shapes += QStringLiteral("circle %1 %2 %3\n").arg(X(e[0])).arg(Y(e[1])).arg(a * fr.f);
+        }
+    }
+    testing_support::WriteAll(tmp.file(QStringLiteral("shapes.txt")), shapes.toUtf8());
+    WorkWriter w(shared::dxf::PaperSheet(3));
+    StdDxfBody(w, 2, 0);
+    const QString work = tmp.file(QStringLiteral("DXF.DUM")), path = tmp.file(QStringLiteral("PLAN.DXF"));
+    w.commit(work);
+    StdDxfWrite(work, path, {1, 3, 1, QStringLiteral("ABC___M.DXF")});
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("design/dxfout/tests/check_outline.py")), path,
+              tmp.file(QStringLiteral("shapes.txt")), QString::number(10 * fr.f)});
+    if (qEnvironmentVariableIsSet("TLV_KEEP_PLAN")) {
+        QFile::remove(QStringLiteral("/tmp/i37view/plan.dxf"));
+        QFile::copy(path, QStringLiteral("/tmp/i37view/plan.dxf"));
+        QFile::remove(QStringLiteral("/tmp/i37view/shapes.txt"));
+        QFile::copy(tmp.file(QStringLiteral("shapes.txt")), QStringLiteral("/tmp/i37view/shapes.txt"));
+    }
+    ASSERT_TRUE(py.waitForFinished(60000));
+    const QString out = QString::fromUtf8(py.readAllStandardOutput());
+    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("off 0\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("uncovered 0\n"))) << out.toStdString();
 }
 
 }  // namespace
