@@ -320,6 +320,20 @@ TEST_F(PlanDxfFiles, GoldenHouseInEachStyle) {
             EXPECT_TRUE(out.contains(QStringLiteral("count ") + it.key() + u' ' + QString::number(it.value())))
                 << style << " " << it.key().toStdString() << " " << it.value() << "\n" << out.join(u'\n').toStdString();
         EXPECT_TRUE(out.contains(QStringLiteral("text 90 和")));
+        // The same work file as SXF, read by the independent checker.
+        w.commit(work);
+        const QString sfc = tmp.file(QStringLiteral("PLAN.SFC"));
+        StdDxfWrite(work, sfc, {3, 3, 1, QStringLiteral("ABC___M.SFC")});
+        QProcess py;
+        py.start(QStringLiteral("/usr/bin/python3"),
+                 {testing_support::SourceFile(QStringLiteral("shared/sxf/tests/check_sfc.py")), sfc});
+        ASSERT_TRUE(py.waitForFinished(30000));
+        const QStringList checked = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_TRUE(checked.contains(QStringLiteral("ok"))) << checked.join(u'\n').toStdString();
+        int lines = 0;
+        for (const auto& r : records) lines += (r.kind == 1 || r.kind == 2 || r.kind == 3 || r.kind == 8) ? 1 : 0;
+        EXPECT_TRUE(checked.contains(QStringLiteral("count line_feature ") + QString::number(lines)))
+            << checked.join(u'\n').toStdString();
     }
 }
 
