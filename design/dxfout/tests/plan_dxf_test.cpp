@@ -121,6 +121,43 @@ TEST_F(PlanDxf, WallStyles) {
     for (const WorkRecord& r : std1) EXPECT_EQ(r.kind, 1);
 }
 
+TEST_F(PlanDxf, StandardWallsStudsInnerLinesAndBayWalls) {
+    // Table: length in tenths -> lines (four lines and four a stud).
+    const std::pair<int, size_t> lengths[] = {{960, 4 + 3 * 4}, {480, 4 + 4}, {240, 4}, {1200, 4 + 4 * 4}};
+    for (const auto& [len, lines] : lengths) {
+        ResetDesignModel();
+        ProjectSettings(8) = 105, ProjectSettings(9) = 2, ModuleSize = 1820;
+        elem(1, {0, 0, len, 0, 1, 0, 0, 0});
+        EXPECT_EQ(raw(1).size(), lines) << len;
+    }
+    // Between two 和室 both inner lines lie 0.8h inside the faces; else 1.2.
+    const DxfFloorFrame fr = DxfFloorFrameOf(1, 3, 1820, 105);
+    const auto innerGaps = [&] {
+        const auto r = raw(1);
+        // face, inner, face, inner: y in canvas units from the sheet value
+        const auto y = [&](int i) { return (fr.y0 - (r[i].v[1] + 13600) / 10) / fr.f; };
+        return std::pair{std::abs(y(1) - y(0)), std::abs(y(3) - y(2))};
+    };
+    auto [g1, g2] = innerGaps();
+    EXPECT_NEAR(g1, 1.2, 1e-4);
+    EXPECT_NEAR(g2, 1.2, 1e-4);
+    RoomNext(1) = 3;
+    const int16_t above[] = {0, -1000, 1200, 0, 2, 0, 0, 0}, below[] = {0, 0, 1200, 1000, 2, 0, 0, 0};
+    for (int k = 0; k < 8; ++k) RoomTable(k + 1, 1, 1) = above[k], RoomTable(k + 1, 1, 2) = below[k];
+    std::tie(g1, g2) = innerGaps();
+    EXPECT_NEAR(g1, 0.8 * fr.h, 1e-4);
+    EXPECT_NEAR(g2, 0.8 * fr.h, 1e-4);
+    // A bay-window wall: one rectangle lengthened by h at both ends.
+    ResetDesignModel();
+    ProjectSettings(8) = 105, ProjectSettings(9) = 2, ModuleSize = 1820;
+    elem(1, {0, 0, 960, 0, 301, 0, 0, 0});
+    const auto bay = raw(1);
+    ASSERT_EQ(bay.size(), 4u);
+    double lo = 1e9, hi = -1e9;
+    for (const auto& r : bay) lo = std::min({lo, r.v[0], r.v[2]}), hi = std::max({hi, r.v[0], r.v[2]});
+    EXPECT_NEAR((hi - lo) / 10 / fr.f, 96 + 2 * fr.h, 1e-3);
+}
+
 TEST_F(PlanDxf, FilledWallLinesLieBetweenTheEdges) {
     WorkWriter out(shared::dxf::PaperSheet(3));
     const DxfFloorFrame fr = DxfFloorFrameOf(1, 3, 1820, 105);
