@@ -158,6 +158,32 @@ TEST_F(PlanDxf, StandardWallsStudsInnerLinesAndBayWalls) {
     EXPECT_NEAR((hi - lo) / 10 / fr.f, 96 + 2 * fr.h, 1e-3);
 }
 
+TEST_F(PlanDxf, ColumnKinds) {
+    // A column: its square and the two diagonals; a bay-window column the square only.
+    elem(1, {1000, 1000, 0, 10000, 3, 105, 105, 0});
+    EXPECT_EQ(raw(1).size(), 6u);
+    OutputPlanTable(5, 1, 1) = 303;
+    EXPECT_EQ(raw(1).size(), 4u);
+    // A round column: two circles, radius a and a - a / 10.
+    ResetDesignModel();
+    ProjectSettings(8) = 105, ProjectSettings(9) = 2, ModuleSize = 1820;
+    elem(1, {1000, 1000, 0, 10000, 15, 150, 0, 0});
+    const DxfFloorFrame fr = DxfFloorFrameOf(1, 3, 1820, 105);
+    const auto round = raw(1);
+    ASSERT_EQ(round.size(), 2u);
+    const double a = 150 / 1820.0 * 48;
+    EXPECT_EQ(round[0].kind, 4);
+    EXPECT_NEAR(round[0].v[2], 10 * a * fr.f, 1e-3);
+    EXPECT_NEAR(round[1].v[2], 10 * (a - a / 10) * fr.f, 1e-3);
+    // An RC column stays whole in 標準 and opens where a wall ends in it in 白抜.
+    ResetDesignModel();
+    ProjectSettings(8) = 105, ProjectSettings(9) = 2, ModuleSize = 1820;
+    elem(1, {0, 0, 1000, 0, 1, 0, 0, 0});
+    elem(1, {1000, 0, 0, 10000, 16, 300, 300, 0});
+    EXPECT_EQ(raw(1).size(), 4u + 4 * 4u + 4u);  // the wall's four lines and four studs; the column's four
+    EXPECT_EQ(raw(2).size(), 3u + 5u);      // three wall lines, the column's side in two pieces
+}
+
 TEST_F(PlanDxf, FilledWallLinesLieBetweenTheEdges) {
     WorkWriter out(shared::dxf::PaperSheet(3));
     const DxfFloorFrame fr = DxfFloorFrameOf(1, 3, 1820, 105);
