@@ -184,6 +184,25 @@ TEST_F(PlanDxf, ColumnKinds) {
     EXPECT_EQ(raw(2).size(), 3u + 5u);      // three wall lines, the column's side in two pieces
 }
 
+TEST_F(PlanDxf, TheWashitsuSideDecidesTheDeeperLineWhateverTheStoredOrder) {
+    const DxfFloorFrame fr = DxfFloorFrameOf(1, 3, 1820, 105);
+    const int16_t below[] = {0, 0, 1200, 1000, 2, 0, 0, 0};  // the 和室 on the side of larger y
+    for (const bool reversed : {false, true}) {
+        ResetDesignModel();
+        ProjectSettings(8) = 105, ProjectSettings(9) = 2, ModuleSize = 1820;
+        RoomNext(1) = 2;
+        for (int k = 0; k < 8; ++k) RoomTable(k + 1, 1, 1) = below[k];
+        if (reversed) elem(1, {1200, 0, 0, 0, 1, 0, 0, 0});
+        else elem(1, {0, 0, 1200, 0, 1, 0, 0, 0});
+        const auto r = raw(1);
+        std::vector<double> ys;  // plan y of the four lengthwise lines
+        for (int i = 0; i < 4; ++i) ys.push_back((fr.y0 - (r[i].v[1] + 13600) / 10) / fr.f);
+        std::sort(ys.begin(), ys.end());
+        EXPECT_NEAR(ys[1] - ys[0], 1.2, 1e-4) << reversed;           // the Western side
+        EXPECT_NEAR(ys[3] - ys[2], 0.8 * fr.h, 1e-4) << reversed;    // the 和室 side
+    }
+}
+
 TEST_F(PlanDxf, FilledWallLinesLieBetweenTheEdges) {
     WorkWriter out(shared::dxf::PaperSheet(3));
     const DxfFloorFrame fr = DxfFloorFrameOf(1, 3, 1820, 105);
