@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace design::plan {
 namespace {
 
@@ -200,6 +202,34 @@ TEST_F(PlanDxf, TheWashitsuSideDecidesTheDeeperLineWhateverTheStoredOrder) {
         std::sort(ys.begin(), ys.end());
         EXPECT_NEAR(ys[1] - ys[0], 1.2, 1e-4) << reversed;           // the Western side
         EXPECT_NEAR(ys[3] - ys[2], 0.8 * fr.h, 1e-4) << reversed;    // the 和室 side
+    }
+}
+
+TEST_F(PlanDxf, DoorArcsMeetTheirLeavesWhateverTheStoredOrder) {
+    const DxfFloorFrame fr = DxfFloorFrameOf(1, 3, 1820, 105);
+    const std::array<int, 8> doors[] = {{0, 0, 900, 0, 4, 0, 0, 0}, {900, 0, 0, 0, 4, 0, 0, 0},
+                                        {0, 0, 0, 900, 4, 0, 0, 0}, {0, 900, 0, 0, 4, 0, 0, 0}};
+    for (const auto& d : doors) {
+        ResetDesignModel();
+        ProjectSettings(8) = 105, ProjectSettings(9) = 2, ModuleSize = 1820;
+        elem(1, d);
+        const auto r = raw(1);
+        int arcs = 0;
+        for (const WorkRecord& a : r) {
+            if (a.kind != 5) continue;
+            ++arcs;
+            // Each end of the arc lies on an end of a line (the leaf or the wall face).
+            for (const double deg : {a.v[3], a.v[4]}) {
+                const double px = a.v[0] + a.v[2] * std::cos(deg * M_PI / 180);
+                const double py = a.v[1] + a.v[2] * std::sin(deg * M_PI / 180);
+                double best = 1e9;
+                for (const WorkRecord& l : r)
+                    if (l.kind != 5 && l.kind != 4)
+                        best = std::min({best, std::hypot(l.v[0] - px, l.v[1] - py), std::hypot(l.v[2] - px, l.v[3] - py)});
+                EXPECT_LT(best, 10 * fr.f + 1) << d[0] << "," << d[1] << " -> " << d[2] << "," << d[3] << " at " << deg;
+            }
+        }
+        EXPECT_EQ(arcs, 1) << d[0] << "," << d[1];
     }
 }
 
