@@ -189,7 +189,12 @@ private:
         const PtI a{w.sx, w.sy}, b{w.ex, w.ey};
         const std::vector<JEntry> list = Junction(i, P);
         if (list.size() == 1) {
-            const double px = double(P.x) + sign * o.x, py = double(P.y) + sign * o.y;
+            double px = double(P.x) + sign * o.x, py = double(P.y) + sign * o.y;
+            if (!p_.roundCapOffset) {
+                const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, L = std::sqrt(dx * dx + dy * dy);
+                px = P.x + sign * dx / L * (10 * hwu_);
+                py = P.y + sign * dy / L * (10 * hwu_);
+            }
             const auto [p1, p2] = Perp(px, py, a, b);
             const PtI c1 = Round(p1), c2 = Round(p2);
             Draw(c1, c2);
@@ -203,6 +208,11 @@ private:
         bool onFirst;
         if (a.x == b.x) {
             onFirst = J.x == p1.x;
+        } else if (p_.sideSlope > 0) {
+            const double m = (double(b.y) - a.y) / (double(b.x) - a.x);
+            if (J.x == p1.x && J.y == p1.y) onFirst = true;
+            else if (J.x == p1.x) onFirst = false;
+            else onFirst = std::fabs(m - (J.y - p1.y) / (J.x - p1.x)) < p_.sideSlope;
         } else {
             // The side of the axis J lies on, by the cross product with the
             // axis (a slope test would divide by zero when J stands straight

@@ -24,6 +24,16 @@ struct Policy {
     double pi = 3.14159;
     // The tolerance of the column clipping and cutting (one canvas unit).
     int16_t clipTolerance = 10;
+    // The point a free end's cap goes through, the end point moved on by the
+    // half wall: the paper plot rounds the move to whole tenths first; the
+    // DXF conversion keeps it as computed.
+    bool roundCapOffset = true;
+    // The side of a lone junction corner K against the first cross point Q1:
+    // 0 by the sign of the cross product with the wall's axis (the paper
+    // plot); above 0 the DXF conversion's slope test, K on Q1's side when the
+    // slope from Q1 to K differs from the wall's by less than this (K equal
+    // to Q1 on its side, K straight across from Q1 not).
+    double sideSlope = 0;
     // Rounds a working value as the caller keeps it.
     double keep(double v) const { return single ? static_cast<double>(static_cast<float>(v)) : v; }
 };

@@ -225,3 +225,50 @@ TEST(WallBands, ArcCutRules) {
 
 }  // namespace
 }  // namespace shared::wall_bands
+
+namespace shared::wall_bands {
+namespace {
+
+std::vector<Seg> OutlineWith(const Policy& p, const std::vector<Wall>& walls) {
+    BandFloor f;
+    f.walls = walls;
+    std::vector<Seg> out;
+    OutlineWalls(f, Hwu, p, [&](const Seg& s) { out.push_back(s); });
+    return out;
+}
+
+Policy DxfLike() {
+    Policy p;
+    p.single = true;
+    p.roundCapOffset = false;
+    p.sideSlope = 0.015;
+    return p;
+}
+
+TEST(WallBands, DxfPolicyKeepsTheCapMoveUnrounded) {
+    // Wall (0,0)-(1000,300), half width 28: the move (26.52, 7.96) is kept,
+    // so the cap runs (-34.57, 18.86)-(-18.47, -34.78); rounded first to
+    // (27, 8) it runs (-35.05, 18.82)-(-18.95, -34.82).
+    const auto dxf = OutlineWith(DxfLike(), {{0, 0, 1000, 300, 1}});
+    const auto paper = OutlineWith(P, {{0, 0, 1000, 300, 1}});
+    ASSERT_EQ(dxf.size(), 4u);
+    EXPECT_TRUE(Has(dxf, {-35, 19, -18, -35}));
+    EXPECT_TRUE(Has(paper, {-35, 19, -19, -35}));
+}
+
+TEST(WallBands, DxfSlopeSideTestAgreesOnOrdinaryJunctions) {
+    // Oblique T, L and V junctions: the slope test within 0.015 picks the same
+    // second corner as the cross product.
+    const std::vector<std::vector<Wall>> cases = {
+        {{0, 0, 1000, 300, 1}, {0, 0, -1000, -300, 2}, {0, 0, -300, 1000, 3}},
+        {{0, 0, 1000, 300, 1}, {0, 0, -300, 1000, 2}},
+        {{0, 0, 1000, 1000, 1}, {0, 0, 1000, -1000, 2}},
+        {{0, 0, 1000, 300, 1}, {1000, 300, 2000, 600, 2}},
+    };
+    Policy slope = P;
+    slope.sideSlope = 0.015;
+    for (const auto& c : cases) EXPECT_EQ(OutlineWith(slope, c), OutlineWith(P, c)) << c.size();
+}
+
+}  // namespace
+}  // namespace shared::wall_bands
