@@ -192,9 +192,12 @@ TEST_F(ColumnList, RowsOrderAndTexts) {
 
 namespace {
 
+// n records of zeros with the given words; words of records past n are left out
+// (a short file simply does not hold them).
 QByteArray Records(int n, std::initializer_list<std::tuple<int, int, int>> words) {
     QByteArray b(256 * n, '\0');
     for (auto [r, byte, v] : words) {
+        if (r > n) continue;
         b[256 * (r - 1) + byte] = char(v & 0xff);
         b[256 * (r - 1) + byte + 1] = char((v >> 8) & 0xff);
     }
