@@ -1,5 +1,7 @@
 #include "design/interior/nai_model.h"
 
+#include "design/perspective/opening_shape.h"
+
 #include "base/numbers.h"
 #include "platform/canvas.h"
 
@@ -285,8 +287,75 @@ void NaiBuilder::ModelElement(int elem, int16_t x1, int16_t y1, int16_t x2, int1
                 const int16_t hy = base::CInt(F(7, elem) / static_cast<double>(in_.module) * 480);
                 ColumnBody(x1, y1, hx, hy);
             }
-            // Openings and bay-window walls are not modelled yet.
+            if (kind == 2 || (kind >= 4 && kind <= 7) || kind == 11) Opening(elem, kind, x1, y1, x2, y2);
+            // Bay-window walls are not modelled yet.
             break;
+    }
+}
+
+void NaiBuilder::OpeningHeights(int f7, int f8, int module, int16_t& headZ, int16_t& footZ) {
+    const double m = module;
+    headZ = base::I16(6150 - base::CInt((std::abs(f8) + 30) / m * 960));
+    footZ = base::I16(L(headZ) + base::CInt(std::abs(f7) / m * 960));
+}
+
+// One opening of the room: its fitting pattern and the wall lines past it.
+void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    const int f6 = F(6, elem);
+    int f7 = F(7, elem), f8 = F(8, elem);
+    if (f7 == 0) f7 = 1787, f8 = 1818;
+    int16_t head = 0, foot = 0;
+    OpeningHeights(f7, f8, in_.module, head, foot);
+    const int shape = f6 % 100;
+    if (shape == pers::JoinedPartType) return;
+    const double dx = L(x2) - x1, dy = L(y2) - y1, len = std::sqrt(dx * dx + dy * dy);
+    // An opening of no length has no direction: no fitting for it.
+    if (len > 0 && !(f7 < 0 && f8 < 0) && shape < 80) {
+        pers::OpeningShape fit(
+            [&](double ax, double ay, double az, double bx, double by, double bz) {
+                AddEdge(base::I16(base::CInt(ax)), base::I16(base::CInt(ay)), base::I16(base::CInt(az)),
+                        base::I16(base::CInt(bx)), base::I16(base::CInt(by)), base::I16(base::CInt(bz)));
+            },
+            pers::InteriorOpeningParams);
+        fit.dx = dx, fit.dy = dy, fit.elemLen = len;
+        fit.P = {double(L(x1) + sx), double(L(y1) + sy)};
+        fit.Q = {double(L(x2) - sx), double(L(y2) - sy)};
+        fit.len = base::CInt(std::hypot(fit.Q.x - fit.P.x, fit.Q.y - fit.P.y));
+        fit.field6 = f6, fit.type = shape, fit.hgt = std::abs(f7);
+        fit.top = head, fit.bot = foot;
+        fit.DrawBuiltIn(kind);
+        if (kind == 5) f7 = 1750;
+    }
+    // Registered shapes (negative heights, shapes 80 and above) are not drawn yet.
+    if (kind == 2 && f6 / 10000 >= 1) {
+        bool touching = false;
+        for (const RoomWall& w : room.walls) {
+            const int e = w.elem;
+            if (e == 0 || e == elem || F(5, e) < 1) continue;
+            int16_t qx1 = F(1, e), qy1 = F(2, e), qx2 = F(3, e), qy2 = F(4, e);
+            if (IsColumn(F(5, e) % 100)) qx2 = qx1, qy2 = qy1;
+            if ((std::abs(x1 - qx2) < 30 && std::abs(y1 - qy2) < 30) ||
+                (std::abs(x2 - qx1) < 30 && std::abs(y2 - qy1) < 30)) {
+                touching = true;
+                break;
+            }
+        }
+        const int16_t top = touching ? ceilingZ : head, bottom = touching ? floorZ : foot;
+        const int16_t fv[4][3] = {{x1, y1, top}, {x2, y2, top}, {x2, y2, bottom}, {x1, y1, bottom}};
+        AddFace(fv);
+        if (!touching) return;
+    }
+    const int16_t c = ceilingZ, f = floorZ;
+    for (int16_t z : {c, base::I16(L(c) + 10)}) AddEdge(x1, y1, z, x2, y2, z);
+    const int16_t ax = base::I16(L(x1) + sx), ay = base::I16(L(y1) + sy);
+    const int16_t bx = base::I16(L(x2) - sx), by = base::I16(L(y2) - sy);
+    for (int16_t z : {f, base::I16(L(f) - 20)}) {
+        if (f7 > 1750) {
+            AddEdge(x1, y1, z, ax, ay, z);
+            AddEdge(x2, y2, z, bx, by, z);
+        } else {
+            AddEdge(x1, y1, z, x2, y2, z);
+        }
     }
 }
 

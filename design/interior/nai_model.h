@@ -87,6 +87,8 @@ public:
     void AddFace(const int16_t (&v)[4][3]);
     void ModelElement(int elem, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     void WallEndEdges(int elem, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    // OpeningHeights: head and foot z of a fitting from fields 7 and 8 (mm).
+    static void OpeningHeights(int f7, int f8, int module, int16_t& headZ, int16_t& footZ);
     void StairTread(int r);
     void Battens(int r);
     void RoomFeatures();
@@ -102,6 +104,7 @@ public:
 private:
     int16_t F(int field, int elem) const { return (*in_.plan)(field, in_.floor, elem); }
     void ColumnBody(int16_t x, int16_t y, int16_t hx, int16_t hy);
+    void Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     NaiWork& m_;
     const tyo::FloorInput& in_;
     platform::Canvas* preview_;

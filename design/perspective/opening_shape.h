@@ -32,6 +32,9 @@ struct OpeningParams {
 inline constexpr OpeningParams ExteriorOpeningParams{};
 // The bird's-eye view: whole-unit steps and no accessories of sliding fittings.
 inline constexpr OpeningParams BirdsEyeOpeningParams{20, 1, 60, 0.05, true, true, false};
+// The interior perspective: as the bird's-eye view, the slats running one unit
+// further down (the first at or below the foot - 61 is the last).
+inline constexpr OpeningParams InteriorOpeningParams{20, 1, 61, 0.05, true, true, false};
 
 struct PlanPt {
     double x = 0, y = 0;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace design::interior {
@@ -283,6 +284,91 @@ TEST(InteriorDraw, EdgesAtTheEyeDepthAreSkipped) {
     none.edgeNext = 1;
     NaiDraw(none, 25, 5325, &c);
     EXPECT_TRUE(none.screen.empty());
+}
+
+// ---- Openings ----
+
+class InteriorOpenings : public InteriorModel {
+protected:
+    // Adds an opening (fields 5-8) across the view and models it alone.
+    NaiWork Model(int kind, int f6, int f7, int f8) {
+        pers_test::LoadTestHouse(kHouse);
+        const int e = PlanElementNext(1, 1);
+        const int16_t f[8] = {1200, 2600, 1900, 2600, static_cast<int16_t>(kind), static_cast<int16_t>(f6),
+                              static_cast<int16_t>(f7), static_cast<int16_t>(f8)};
+        for (int k = 0; k < 8; ++k) PlanElementTable(k + 1, 1, e) = f[k];
+        PlanElementNext(1, 1) = static_cast<int16_t>(e + 1);
+        NaiWork m;
+        m.view[1] = 1300, m.view[2] = 3600, m.view[3] = 5325, m.view[4] = 2000, m.view[5] = 2600, m.view[7] = 30;
+        in_ = Input();
+        NaiBuilder b(m, in_, nullptr);
+        b.Setup();
+        ceiling_ = b.ceilingZ;
+        b.ModelElement(e, 1200, 2600, 1900, 2600);
+        return m;
+    }
+    // The heights of the level edges, each with its count.
+    static std::map<int, int> Levels(const NaiWork& m) {
+        std::map<int, int> r;
+        for (int i = 0; i < m.edgeNext - 1; ++i)
+            if (m.edges[i][2] == m.edges[i][5] && !(m.edges[i][0] == m.edges[i][3] && m.edges[i][1] == m.edges[i][4]))
+                ++r[m.edges[i][2]];
+        return r;
+    }
+    int ceiling_ = 0;
+};
+
+TEST_F(InteriorOpenings, HeightsDefaultsAndWallLinesPastTheOpening) {
+    int16_t head = 0, foot = 0;
+    NaiBuilder::OpeningHeights(1787, 1818, 1820, head, foot);
+    EXPECT_EQ(head, 5175);
+    EXPECT_EQ(foot, 6118);
+    struct Case {
+        int kind, f7, floorPieces;  // 2 pieces beside a door, 1 line under a window
+    };
+    const Case cases[] = {{4, 0, 2}, {6, 1200, 1}, {6, 1750, 1}, {4, 1751, 2}, {5, 2000, 1}};
+    for (const Case& c : cases) {
+        const NaiWork m = Model(c.kind, 0, c.f7, c.f7 == 0 ? 0 : 1818);
+        const auto lv = Levels(m);
+        EXPECT_EQ(lv.count(6150) ? lv.at(6150) : 0, c.floorPieces) << c.kind << " " << c.f7;
+        EXPECT_EQ(lv.count(6130) ? lv.at(6130) : 0, c.floorPieces) << c.kind << " " << c.f7;
+        EXPECT_EQ(lv.at(ceiling_), 1);
+        EXPECT_EQ(lv.at(ceiling_ + 10), 1);
+    }
+    // The default door's frame at 5175 and 6118.
+    const auto lv = Levels(Model(4, 0, 0, 0));
+    EXPECT_GE(lv.at(5175), 1);
+    EXPECT_GE(lv.at(6118), 1);
+    // A part of shape 44 adds nothing at all.
+    EXPECT_EQ(Model(4, 44, 2000, 1818).edgeNext, 1);
+}
+
+TEST_F(InteriorOpenings, ShutterSlatsAndGlazedDoorRows) {
+    // 1706 mm is 900 units: 14 slats, the last at the head + 860.
+    {
+        const auto lv = Levels(Model(7, 0, 1706, 1818));
+        int slats = 0;
+        for (int k = 1; k <= 20; ++k) slats += lv.count(5175 + 20 + 60 * k) ? 1 : 0;
+        EXPECT_EQ(slats, 14);
+    }
+    // Leaves 1000, 400 and 300 units high inside: 8, 4 and 2 rows of panes.
+    for (auto [mm, rows] : std::vector<std::pair<int, int>>{{1972, 8}, {834, 4}, {645, 2}}) {
+        const NaiWork m = Model(4, 20000, mm, 2200);
+        int16_t head = 0, foot = 0;
+        NaiBuilder::OpeningHeights(mm, 2200, 1820, head, foot);
+        std::set<int> z;
+        for (const auto& [h, n] : Levels(m))
+            if (h > head + 20 && h < foot - 20) z.insert(h);
+        EXPECT_EQ(static_cast<int>(z.size()), 2 * rows) << mm;
+    }
+}
+
+TEST_F(InteriorOpenings, SlidingDoorWithOptionDigitAloneGetsItsFaceOnly) {
+    const NaiWork m = Model(2, 10000, 1787, 1818);
+    EXPECT_EQ(m.faceNext, 2);
+    const auto lv = Levels(m);
+    EXPECT_EQ(lv.count(ceiling_), 0u);  // no wall lines
+    EXPECT_EQ(lv.count(6150), 0u);
 }
 
 }  // namespace
