@@ -214,8 +214,8 @@ void FormTnew::Label3_Click() {
 void FormTnew::Option1_Click(int index) {
     const bool birdsEye = EditMode == 8;
     if (PickState.subCommand == ZoomSubCommand) StepRestore();
-    if (index != 0) {
-        // The furniture tools are not part of the program yet.
+    if (index == 2) {
+        // The registered-furniture tool is not part of the program yet.
         Option1[index]->setChecked(false);
         NotAvailable();
         return;

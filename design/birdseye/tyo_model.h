@@ -32,6 +32,7 @@ struct TyoWork {
     base::Table<int16_t, 1> faceVertices;  // FaceVertexCounts (face 1..400)
     int edgeNext = 1;  // NextModelEdge as the build left it
     int faceNext = 1;  // NextModelFace as the build left it
+    int pictureFaceNext = 1;  // after the furniture faces of the last projection
 
     // Picture: ProjectedEdgeList (field 1..7, edge 1..2800), created by the
     // first projection; lineNext is NextLineIndex.

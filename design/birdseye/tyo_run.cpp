@@ -1,5 +1,7 @@
 #include "design/birdseye/tyo_run.h"
 
+#include "design/birdseye/furniture.h"
+
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "design/birdseye/form_tnew.h"
@@ -266,6 +268,8 @@ void TyoDsp() {
             PickState.subCommand = 0;
             Project(trap, CurrentView());
             break;
+        case 4: trap.step([] { tyo::FurnitureBoxEntry(tyo::BirdsEyeFurniture); }); break;
+        case 6: trap.step([] { tyo::FurnitureDelete(6); }); break;
         case 7: HandOver(trap); break;
         case 8: Abandon(); break;
         default: break;
