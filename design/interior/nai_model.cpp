@@ -197,15 +197,22 @@ void NaiBuilder::Setup() {
     m_.edgeNext = m_.faceNext = 1;
 }
 
+int16_t FurnitureZ(int v) { return base::I16(base::CLng((615.0 - v / 100.0 * 48.0) * 10.0)); }
+
 void NaiBuilder::AddEdge(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2) {
-    if (m_.edgeNext > kEdgeCapacity) return;
+    if (m_.edgeNext > kEdgeCapacity - kFrameSlots) return;
     Segment s{x1, y1, z1, x2, y2, z2};
     v.clipMode = 2;
     if (v.Clip(s) == 0) return;
+    StoreEdge(s.x1, s.y1, s.z1, s.x2, s.y2, s.z2);
+}
+
+void NaiBuilder::StoreEdge(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2) {
+    if (m_.edgeNext > kEdgeCapacity) return;
     int16_t a[3], b[3];
-    NaiTurn(v, s.x1, s.y1, a[0], a[1]);
-    NaiTurn(v, s.x2, s.y2, b[0], b[1]);
-    a[2] = s.z1, b[2] = s.z2;
+    NaiTurn(v, x1, y1, a[0], a[1]);
+    NaiTurn(v, x2, y2, b[0], b[1]);
+    a[2] = z1, b[2] = z2;
     if (a[0] > b[0]) std::swap(a, b);
     else if (a[0] == b[0] && a[1] > b[1]) std::swap(a[1], b[1]), std::swap(a[2], b[2]);
     m_.edges[m_.edgeNext - 1] = Edge{a[0], a[1], a[2], b[0], b[1], b[2], 1};
@@ -464,6 +471,81 @@ void NaiBuilder::RoomFeatures() {
     }
 }
 
+void NaiBuilder::Furniture() {
+    const auto& S = *in_.symbols;
+    const int fl = in_.floor;
+    for (int e : room.symbols) {
+        if (e == 0 || !S.InBounds(8, fl, e) || S(5, fl, e) == 0) continue;
+        const int16_t x1 = S(1, fl, e), y1 = S(2, fl, e), x2 = S(3, fl, e), y2 = S(4, fl, e);
+        const int kind = S(5, fl, e);
+        if (kind == 6) {
+            AddEdge(x1, y1, 6150, x2, y2, 6150);
+            continue;
+        }
+        if (kind < 13 || kind > 16 || (S(6, fl, e) == 0 && S(7, fl, e) == 0)) continue;
+        const int16_t zA = FurnitureZ(S(6, fl, e)), zB = FurnitureZ(S(7, fl, e));
+        if (kind == 14) {
+            FurnitureBox(x1, y1, x2, y2, zA, zB);
+        } else if (kind == 16) {
+            AddEdge(x1, y1, zA, x2, y2, zA);
+            AddEdge(x1, y1, zB, x2, y2, zB);
+            AddEdge(x1, y1, zA, x1, y1, zB);
+            AddEdge(x2, y2, zA, x2, y2, zB);
+        } else {
+            AddEdge(x1, y1, zA, x2, y2, zB);
+        }
+    }
+    NearFrame();
+}
+
+void NaiBuilder::FurnitureBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t zA, int16_t zB) {
+    if (x1 != x2) {
+        AddEdge(x1, y1, zA, x2, y1, zA);
+        if (y1 != y2) {
+            const int16_t top[4][3] = {{x1, y1, zA}, {x2, y1, zA}, {x2, y2, zA}, {x1, y2, zA}};
+            AddFace(top);
+            AddEdge(x1, y2, zA, x2, y2, zA);
+            AddEdge(x1, y1, zA, x1, y2, zA);
+        }
+    }
+    if (!(x1 != x2 && y1 == y2)) AddEdge(x2, y1, zA, x2, y2, zA);
+    if (zA == zB) return;
+    if (x1 != x2) {
+        AddEdge(x1, y1, zB, x2, y1, zB);
+        if (y1 != y2) {
+            AddEdge(x1, y2, zB, x2, y2, zB);
+            AddEdge(x1, y1, zB, x1, y2, zB);
+            AddEdge(x2, y1, zB, x2, y2, zB);
+        }
+    } else {
+        // A box of no width gets its line at the bottom height as well.
+        AddEdge(x1, y1, zB, x1, y2, zB);
+    }
+    if (y1 != y2) {
+        const int16_t s1[4][3] = {{x1, y1, zA}, {x1, y2, zA}, {x1, y2, zB}, {x1, y1, zB}};
+        const int16_t s2[4][3] = {{x2, y1, zA}, {x2, y2, zA}, {x2, y2, zB}, {x2, y1, zB}};
+        AddFace(s1);
+        AddFace(s2);
+        AddEdge(x1, y1, zA, x1, y1, zB);
+    }
+    AddEdge(x1, y2, zA, x1, y2, zB);
+    if (x1 == x2) return;
+    const int16_t s3[4][3] = {{x1, y1, zA}, {x2, y1, zA}, {x2, y1, zB}, {x1, y1, zB}};
+    const int16_t s4[4][3] = {{x1, y2, zA}, {x2, y2, zA}, {x2, y2, zB}, {x1, y2, zB}};
+    AddFace(s3);
+    AddFace(s4);
+    AddEdge(x2, y1, zA, x2, y1, zB);
+    AddEdge(x2, y2, zA, x2, y2, zB);
+}
+
+void NaiBuilder::NearFrame() {
+    const int16_t h1x = v.hitX[1], h1y = v.hitY[1], h2x = v.hitX[2], h2y = v.hitY[2];
+    StoreEdge(h1x, h1y, ceilingZ, h2x, h2y, ceilingZ);
+    StoreEdge(h1x, h1y, floorZ, h2x, h2y, floorZ);
+    StoreEdge(h1x, h1y, ceilingZ, h1x, h1y, floorZ);
+    StoreEdge(h2x, h2y, ceilingZ, h2x, h2y, floorZ);
+}
+
 void NaiBuilder::HandOver() {
     for (int f = 0; f < m_.faceNext - 1; ++f)
         for (auto& c : m_.faces[f].v) NaiTurn(v, c[0], c[1], c[0], c[1]);
@@ -516,6 +598,7 @@ bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
         AddFace(fv);
     }
     RoomFeatures();
+    Furniture();
     HandOver();
     return true;
 }

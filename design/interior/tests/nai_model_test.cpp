@@ -371,5 +371,69 @@ TEST_F(InteriorOpenings, SlidingDoorWithOptionDigitAloneGetsItsFaceOnly) {
     EXPECT_EQ(lv.count(6150), 0u);
 }
 
+// ---- Furniture ----
+
+TEST(InteriorFurniture, HeightsToModelZ) {
+    for (auto [v, z] : {std::pair{240, 4998}, std::pair{0, 6150}, std::pair{70, 5814}}) EXPECT_EQ(FurnitureZ(v), z) << v;
+}
+
+class InteriorFurnitureBuild : public InteriorModel {
+protected:
+    // The whole build with one annotation element (fields 1-7) in the room
+    // in front of the eye, and the same build without it.
+    NaiWork Model(std::vector<int> f, NaiWork* bare = nullptr) {
+        pers_test::LoadTestHouse(kHouse);
+        if (bare) *bare = Build(1300, 3600, 2000, 2600);
+        const int e = SymbolElementNext(1, 1);
+        for (int k = 0; k < static_cast<int>(f.size()); ++k) SymbolElementTable(k + 1, 1, e) = static_cast<int16_t>(f[k]);
+        SymbolElementNext(1, 1) = static_cast<int16_t>(e + 1);
+        return Build(1300, 3600, 2000, 2600);
+    }
+};
+
+TEST_F(InteriorFurnitureBuild, BoxesLinesPanelsAndTheNearFrame) {
+    struct Case {
+        std::vector<int> element;
+        int edges, faces;  // besides the four frame edges
+    };
+    const Case cases[] = {
+        {{1650, 2950, 1800, 3050, 14, 240, 0}, 12, 5},  // a full box
+        {{1650, 2950, 1800, 3050, 14, 70, 70}, 4, 1},   // flat: top outline and face
+        {{1650, 2950, 1800, 2950, 14, 240, 0}, 5, 2},   // no depth
+        {{1720, 2950, 1720, 3050, 14, 240, 0}, 4, 2},   // no width: its line at the bottom too
+        {{1650, 2950, 1800, 3050, 16, 240, 0}, 4, 0},   // a panel
+        {{1650, 2950, 1800, 3050, 13, 70, 0}, 1, 0},    // a line of registered furniture
+        {{1650, 2950, 1800, 3050, 13, 0, 0}, 0, 0},     // no heights: nothing
+        {{1650, 2950, 1800, 3050, 6}, 1, 0},            // a solid plan line on the floor
+        {{1650, 2950, 1800, 3050, 1}, 0, 0},            // a thin line: nothing
+    };
+    for (const Case& c : cases) {
+        NaiWork bare;
+        const NaiWork m = Model(c.element, &bare);
+        EXPECT_EQ(m.edgeNext - bare.edgeNext, c.edges) << c.element[4] << " " << c.element.size();
+        EXPECT_EQ(m.faceNext - bare.faceNext, c.faces) << c.element[4];
+    }
+    // The box's heights: its top at 4998, its foot on the floor; the frame
+    // last, from the ceiling to the floor.
+    NaiWork bare;
+    const NaiWork m = Model({1650, 2950, 1800, 3050, 14, 240, 0}, &bare);
+    std::set<int> z;
+    for (int i = bare.edgeNext - 1 - 4; i < m.edgeNext - 1 - 4; ++i) z.insert(m.edges[i][2]), z.insert(m.edges[i][5]);
+    EXPECT_EQ(z, (std::set<int>{4998, 6150}));
+    EXPECT_EQ(m.edges[m.edgeNext - 2][5], 6150);
+    // A full list keeps the last four slots for the frame.
+    NaiWork full;
+    full.view[1] = 1300, full.view[2] = 3600, full.view[3] = 5325, full.view[4] = 2000, full.view[5] = 2600;
+    in_ = Input();
+    NaiBuilder b(full, in_, nullptr);
+    b.Setup();
+    full.edgeNext = kEdgeCapacity - 3;
+    b.AddEdge(1550, 3000, 6150, 1750, 3000, 6150);
+    EXPECT_EQ(full.edgeNext, kEdgeCapacity - 3);
+    b.NearFrame();
+    EXPECT_EQ(full.edgeNext, kEdgeCapacity + 1);
+    EXPECT_EQ(full.edges[kEdgeCapacity - 1][6], 1);
+}
+
 }  // namespace
 }  // namespace design::interior
