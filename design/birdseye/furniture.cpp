@@ -17,6 +17,7 @@
 
 #include <QtWidgets/QLineEdit>
 
+#include <cmath>
 #include <utility>
 
 namespace design::tyo {
@@ -94,6 +95,143 @@ void FurnitureDelete(int backToStep) {
     PickState.subCommand = 14;
     KigoInput();
     PickState.subCommand = static_cast<int16_t>(backToStep);
+}
+
+// ---- Registered furniture ----
+
+namespace {
+
+int16_t R16(double v) { return base::I16(base::CLng(v)); }
+
+void RotatePoints(shared::symlib::Element& e, int sn, int cs) {
+    auto turn = [&](int16_t& x, int16_t& y) {
+        const int ox = x, oy = y;
+        x = base::I16(ox * cs + oy * sn);
+        y = base::I16(oy * cs - ox * sn);
+    };
+    turn(e[0], e[1]);
+    turn(e[3], e[4]);
+    if (e[0] > e[3]) {
+        std::swap(e[0], e[3]), std::swap(e[1], e[4]), std::swap(e[2], e[5]);
+    } else if (e[0] == e[3] && e[1] > e[4]) {
+        std::swap(e[1], e[4]), std::swap(e[2], e[5]);
+    }
+}
+
+}  // namespace
+
+bool RegisteredFurnitureShape(const shared::symlib::SymbolLibrary& lib, int n, int module, int angle,
+                              RegisteredShape& out) {
+    out = {};
+    if (n < 1 || n > 60 || lib.recordCount() < 2 || module <= 0) return false;
+    std::vector<shared::symlib::Element> E = lib.elements(n);
+    if (E.size() > 180) E.resize(180);
+    if (E.empty()) return false;
+    const double s = 2000.0 / module * 0.96;
+    const int cx = base::CLng((E[0][0] + E[0][3]) / 2.0), cy = base::CLng((E[0][1] + E[0][4]) / 2.0);
+    for (size_t k = 0; k < E.size(); ++k) {
+        auto& e = E[k];
+        e[0] = R16(cx + s * (e[0] - cx));
+        e[1] = R16(cy + s * (e[1] - cy));
+        if (e[6] > 4 && k != 0) {
+            e[2] = R16(e[2] * s);
+        } else {
+            e[3] = R16(cx + s * (e[3] - cx));
+            e[4] = R16(cy + s * (e[4] - cy));
+        }
+    }
+    int x0 = E[0][0], y0 = E[0][1];
+    out.w = base::CLng((E[0][3] - x0) / 10.0);
+    out.h = base::CLng((E[0][4] - y0) / 10.0);
+    for (auto& e : E) {
+        if (e[6] < 1) continue;
+        e[0] = base::I16(e[0] - x0), e[1] = base::I16(e[1] - y0);
+        if (e[6] <= 4) e[3] = base::I16(e[3] - x0), e[4] = base::I16(e[4] - y0);
+    }
+    if (angle < 0 || angle > 270 || angle % 90 != 0) angle = 0;
+    if (angle != 0) {
+        const float pi = 3.14159f;
+        const int sn = base::CLng(std::sin(angle / 180.0 * pi)), cs = base::CLng(std::cos(angle / 180.0 * pi));
+        const int da = base::CLng(pi / 2.0 * (angle / 90.0) * 1000.0);
+        RotatePoints(E[0], sn, cs);
+        if (E[0][4] < E[0][1]) std::swap(E[0][1], E[0][4]), std::swap(E[0][2], E[0][5]);
+        x0 = E[0][0], y0 = E[0][1];
+        out.w = base::CLng((E[0][3] - x0) / 10.0);
+        out.h = base::CLng((E[0][4] - y0) / 10.0);
+        E[0][0] = base::I16(E[0][0] - x0), E[0][1] = base::I16(E[0][1] - y0);
+        E[0][3] = base::I16(E[0][3] - x0), E[0][4] = base::I16(E[0][4] - y0);
+        for (size_t k = 1; k < E.size(); ++k) {
+            auto& e = E[k];
+            if (e[6] <= 4) {
+                RotatePoints(e, sn, cs);
+                e[0] = base::I16(e[0] - x0), e[1] = base::I16(e[1] - y0);
+                e[3] = base::I16(e[3] - x0), e[4] = base::I16(e[4] - y0);
+                continue;
+            }
+            const int ox = e[0], oy = e[1];
+            e[0] = base::I16(ox * cs + oy * sn - x0);
+            e[1] = base::I16(oy * cs - ox * sn - y0);
+            if (e[4] % 10 == 4) continue;
+            int a1 = e[3] + da, a2 = e[4] - 1005 + da;
+            if (a1 > 6283 || a2 > 6283) a1 -= 6283, a2 -= 6283;
+            if (a1 < 0) a1 += 6283;
+            if (a2 < 0) a2 += 6283;
+            e[3] = base::I16(a1);
+            e[4] = base::I16(10 * (a2 / 10) + 1005);
+        }
+    }
+    out.elements = std::move(E);
+    return true;
+}
+
+FrameOffsets RubberFrameOffsets(int angle, int w, int h) {
+    const float W = static_cast<float>(w), H = static_cast<float>(h);
+    switch (angle) {
+        case 90: return {W, 0, H, 0};
+        case 180: return {W, 0, 0, H};
+        case 270: return {0, W, 0, H};
+        default: return {0, W, H, 0};
+    }
+}
+
+void PlacementOffset(int angle, float px, float py, const FrameOffsets& o, int& dx, int& dy) {
+    float x = px, y = py;
+    switch (angle) {
+        case 90: x = px - o.x1, y = py - o.y1; break;
+        case 180: x = px - o.x1; break;
+        case 270: break;
+        default: y = py - o.y1; break;
+    }
+    dx = base::CLng(x) * 10;
+    dy = base::CLng(y) * 10;
+}
+
+std::vector<int> InsertRegisteredFurniture(base::Table<int16_t, 3>& symbols, base::Table<int16_t, 2>& next,
+                                           int floor, const RegisteredShape& shape, int dx, int dy,
+                                           const FurnitureParams& p, int symbolNumber) {
+    std::vector<int> stored;
+    bool first = true;
+    for (size_t k = 1; k < shape.elements.size(); ++k) {
+        const auto& e = shape.elements[k];
+        if (e[6] < 1) continue;
+        if (e[6] <= 4) {
+            FurnitureBox b{base::I16(e[0] + dx), base::I16(e[1] + dy), base::I16(e[3] + dx), base::I16(e[4] + dy)};
+            if ((e[6] == 2 || e[6] == 4) && b.y1 > b.y2) std::swap(b.y1, b.y2);
+            const int n = StoreFurniture(symbols, next, floor, b, e[6], e[2], e[5], first ? symbolNumber : 0, p);
+            if (n) stored.push_back(n), first = false;
+            continue;
+        }
+        const int n = next(1, floor);
+        const bool full = p.refuseAbove ? n > p.limit : n >= p.limit;
+        if (full || !symbols.InBounds(8, floor, n)) continue;
+        const int16_t f[5] = {base::I16(e[0] + dx), base::I16(e[1] + dy), e[2], e[3], e[4]};
+        // An annotation arc: centre, radius, start and the end word in field
+        // 5 (1005 and more); fields 6 to 8 stay as they are.
+        for (int i = 0; i < 5; ++i) symbols(i + 1, floor, n) = f[i];
+        next(1, floor) = base::I16(n + 1);
+        stored.push_back(n);
+    }
+    return stored;
 }
 
 // ---- Picture ----

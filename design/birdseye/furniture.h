@@ -8,7 +8,11 @@
 // The two views store alike; where they differ is in FurnitureParams.
 #include "design/birdseye/tyo_proj.h"
 
+#include "shared/symbol_lib/symbol_lib.h"
+
 #include <QtCore/QString>
+
+#include <vector>
 
 namespace design::tyo {
 
@@ -46,6 +50,36 @@ int StoreFurniture(base::Table<int16_t, 3>& symbols, base::Table<int16_t, 2>& ne
 void FurnitureBoxEntry(const FurnitureParams& p);
 // Step 6 of either view: the annotation input's window delete.
 void FurnitureDelete(int backToStep);
+
+// ---- Registered furniture ----
+
+// A symbol of the standard library scaled to the module, turned and moved to
+// its frame's corner: elements[0] is the frame; line-like elements (kind 1-4)
+// hold x1 y1 h1 x2 y2 h2 kind, arcs centre x, y, radius, start, end word, -, kind.
+struct RegisteredShape {
+    int w = 0, h = 0;  // frame size in canvas units
+    std::vector<shared::symlib::Element> elements;
+};
+// False (nothing to place) for a number outside 1-60, a library of fewer
+// than two records or a symbol without elements. angle is 0, 90, 180 or 270
+// (any other value counts as 0).
+bool RegisteredFurnitureShape(const shared::symlib::SymbolLibrary& lib, int n, int module, int angle,
+                              RegisteredShape& out);
+
+// The rubber frame's offsets around the pointer (x(1), x(2), y(1), y(2)).
+struct FrameOffsets {
+    float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+};
+FrameOffsets RubberFrameOffsets(int angle, int w, int h);
+// The placement offset in plan units of a click at (px, py) canvas units.
+void PlacementOffset(int angle, float px, float py, const FrameOffsets& o, int& dx, int& dy);
+
+// Inserts the shape at the offset on floor: line-like elements through
+// StoreFurniture (kind + 12, y ordered for kinds 2 and 4), arcs as annotation
+// arcs while the floor has room. Returns the indices stored.
+std::vector<int> InsertRegisteredFurniture(base::Table<int16_t, 3>& symbols, base::Table<int16_t, 2>& next,
+                                           int floor, const RegisteredShape& shape, int dx, int dy,
+                                           const FurnitureParams& p, int symbolNumber);
 
 // ---- Picture ----
 

@@ -1,6 +1,7 @@
 // Furniture of the bird's-eye view and the interior: heights, the store with
 // each view's limit, and the picture edges and faces of every kind.
 #include "design/birdseye/furniture.h"
+#include "shared/symbol_lib/symbol_source.h"
 
 #include "base/testing/test_support.h"
 
@@ -157,6 +158,107 @@ TEST(BirdsEyeFurniture, ProjectedCornersAgreeWithAnIndependentPinholeModel) {
                     found = true;
         EXPECT_TRUE(found) << line.toStdString();
     }
+}
+
+}  // namespace
+}  // namespace design::tyo
+
+namespace design::tyo {
+namespace {
+
+// A library of three symbols: a frame of 20 x 10 canvas units with a box, an
+// arc and a circle; a frame alone; nothing at 3.
+shared::symlib::SymbolLibrary TestLibrary() {
+    const char* source =
+        "symbol 1 \"テスト\"\n"
+        "0 0 0 200 100 70 2\n"
+        "20 10 0 60 30 70 2\n"
+        "150 50 30 0 7005 70 5\n"
+        "100 50 20 0 7284 70 5\n"
+        "symbol 2 \"枠\"\n"
+        "0 0 0 200 100 70 2\n";
+    const auto lib = shared::symlib::ConvertSource(shared::symlib::Lib::StandardAnnotation, QString::fromUtf8(source));
+    EXPECT_TRUE(lib.ok());
+    return shared::symlib::SymbolLibrary::FromBytes(shared::symlib::Lib::StandardAnnotation, lib.bytes);
+}
+
+TEST(BirdsEyeRegisteredFurniture, FourTurnsFramesOffsetsAndArcs) {
+    const auto lib = TestLibrary();
+    struct Case {
+        int angle, w, h;
+        FrameOffsets frame;
+        int dx, dy;                  // placement of a click at (100, 100)
+        std::array<int, 4> box;      // the box as stored (y ordered)
+        int arcX, arcY, arcStart, arcEnd;
+    };
+    const Case cases[] = {
+        {0, 20, 10, {0, 20, 10, 0}, 1000, 900, {20, 10, 60, 30}, 150, 50, 0, 7005},
+        {90, 10, 20, {10, 0, 20, 0}, 900, 800, {10, 140, 30, 180}, 50, 50, 1571, 2285},
+        {180, 20, 10, {20, 0, 0, 10}, 800, 1000, {140, 70, 180, 90}, 50, 50, 3142, 3855},
+        {270, 10, 20, {0, 10, 0, 20}, 1000, 1000, {70, 20, 90, 60}, 50, 150, 4712, 5425},
+    };
+    for (const Case& c : cases) {
+        RegisteredShape s;
+        ASSERT_TRUE(RegisteredFurnitureShape(lib, 1, 1920, c.angle, s)) << c.angle;
+        EXPECT_EQ(s.w, c.w) << c.angle;
+        EXPECT_EQ(s.h, c.h) << c.angle;
+        const FrameOffsets o = RubberFrameOffsets(c.angle, s.w, s.h);
+        EXPECT_EQ(o.x1, c.frame.x1) << c.angle;
+        EXPECT_EQ(o.x2, c.frame.x2) << c.angle;
+        EXPECT_EQ(o.y1, c.frame.y1) << c.angle;
+        EXPECT_EQ(o.y2, c.frame.y2) << c.angle;
+        int dx = 0, dy = 0;
+        PlacementOffset(c.angle, 100.0f, 100.0f, o, dx, dy);
+        EXPECT_EQ(dx, c.dx) << c.angle;
+        EXPECT_EQ(dy, c.dy) << c.angle;
+        ASSERT_EQ(s.elements.size(), 4u);
+        EXPECT_EQ(s.elements[2][0], c.arcX) << c.angle;
+        EXPECT_EQ(s.elements[2][1], c.arcY) << c.angle;
+        EXPECT_EQ(s.elements[2][3], c.arcStart) << c.angle;
+        EXPECT_EQ(s.elements[2][4], c.arcEnd) << c.angle;
+        // The circle's end word ends in 4: both angle words kept.
+        EXPECT_EQ(s.elements[3][3], 0);
+        EXPECT_EQ(s.elements[3][4], 7284);
+        // Inserted at no offset: the box as furniture (kind 14, heights and
+        // the symbol number on the first element), the arcs as annotation arcs.
+        base::Table<int16_t, 3> sym;
+        base::Table<int16_t, 2> next;
+        sym.ReDim(std::array<B, 3>{B{1, 8}, B{1, 1}, B{1, 20}});
+        next.ReDim(std::array<B, 2>{B{1, 1}, B{1, 1}});
+        next(1, 1) = 1;
+        const std::vector<int> stored = InsertRegisteredFurniture(sym, next, 1, s, 0, 0, BirdsEyeFurniture, 1);
+        ASSERT_EQ(stored.size(), 3u);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(sym(k + 1, 1, 1), c.box[k]) << c.angle << " " << k;
+        EXPECT_EQ(sym(5, 1, 1), 14);
+        // Ends exchanged by a turn take their heights along.
+        const bool exchanged = c.angle >= 180;
+        EXPECT_EQ(sym(6, 1, 1), exchanged ? 70 : 0) << c.angle;
+        EXPECT_EQ(sym(7, 1, 1), exchanged ? 0 : 70) << c.angle;
+        EXPECT_EQ(sym(8, 1, 1), 1);
+        EXPECT_EQ(sym(5, 1, 2), c.arcEnd);
+        EXPECT_EQ(sym(3, 1, 2), 30);
+    }
+}
+
+TEST(BirdsEyeRegisteredFurniture, NothingToPlace) {
+    const auto lib = TestLibrary();
+    RegisteredShape s;
+    for (int n : {0, 61, 3}) EXPECT_FALSE(RegisteredFurnitureShape(lib, n, 1920, 0, s)) << n;
+    // A frame alone: a shape, but nothing to insert.
+    ASSERT_TRUE(RegisteredFurnitureShape(lib, 2, 1920, 90, s));
+    base::Table<int16_t, 3> sym;
+    base::Table<int16_t, 2> next;
+    sym.ReDim(std::array<B, 3>{B{1, 8}, B{1, 1}, B{1, 20}});
+    next.ReDim(std::array<B, 2>{B{1, 1}, B{1, 1}});
+    next(1, 1) = 1;
+    EXPECT_TRUE(InsertRegisteredFurniture(sym, next, 1, s, 0, 0, BirdsEyeFurniture, 2).empty());
+    // A library too short to hold a symbol.
+    const auto empty = shared::symlib::SymbolLibrary::FromBytes(shared::symlib::Lib::StandardAnnotation, QByteArray(256, '\0'));
+    EXPECT_FALSE(RegisteredFurnitureShape(empty, 1, 1920, 0, s));
+    // The module scales about the frame's centre: 1820 makes it 21 x 11.
+    ASSERT_TRUE(RegisteredFurnitureShape(lib, 1, 1820, 0, s));
+    EXPECT_EQ(s.w, 21);
+    EXPECT_EQ(s.h, 11);
 }
 
 }  // namespace
