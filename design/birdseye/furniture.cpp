@@ -11,10 +11,12 @@
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
+#include "design/state.h"
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
 #include "shared/routines.h"
 
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
 #include <cmath>
@@ -148,7 +150,7 @@ bool RegisteredFurnitureShape(const shared::symlib::SymbolLibrary& lib, int n, i
         e[0] = base::I16(e[0] - x0), e[1] = base::I16(e[1] - y0);
         if (e[6] <= 4) e[3] = base::I16(e[3] - x0), e[4] = base::I16(e[4] - y0);
     }
-    if (angle < 0 || angle > 270 || angle % 90 != 0) angle = 0;
+    if (angle < 0 || angle > 270) angle = 0;
     if (angle != 0) {
         const float pi = 3.14159f;
         const int sn = base::CLng(std::sin(angle / 180.0 * pi)), cs = base::CLng(std::cos(angle / 180.0 * pi));
@@ -217,12 +219,13 @@ std::vector<int> InsertRegisteredFurniture(base::Table<int16_t, 3>& symbols, bas
         if (e[6] <= 4) {
             FurnitureBox b{base::I16(e[0] + dx), base::I16(e[1] + dy), base::I16(e[3] + dx), base::I16(e[4] + dy)};
             if ((e[6] == 2 || e[6] == 4) && b.y1 > b.y2) std::swap(b.y1, b.y2);
-            const int n = StoreFurniture(symbols, next, floor, b, e[6], e[2], e[5], first ? symbolNumber : 0, p);
+            const int number = first && p.symbolInField8 ? symbolNumber : 0;
+            const int n = StoreFurniture(symbols, next, floor, b, e[6], e[2], e[5], number, p);
             if (n) stored.push_back(n), first = false;
             continue;
         }
         const int n = next(1, floor);
-        const bool full = p.refuseAbove ? n > p.limit : n >= p.limit;
+        const bool full = p.refuseAbove ? n > FurnitureArcLimit : n >= FurnitureArcLimit;
         if (full || !symbols.InBounds(8, floor, n)) continue;
         const int16_t f[5] = {base::I16(e[0] + dx), base::I16(e[1] + dy), e[2], e[3], e[4]};
         // An annotation arc: centre, radius, start and the end word in field
@@ -232,6 +235,41 @@ std::vector<int> InsertRegisteredFurniture(base::Table<int16_t, 3>& symbols, bas
         stored.push_back(n);
     }
     return stored;
+}
+
+void RegisteredFurnitureStep(const FurnitureParams& p) {
+    FormTnew* t = TnewPalette();
+    const QString label = t ? t->Label3->text() : QString();
+    const int n = label.isEmpty() ? 0 : shared::symlib::ChoiceNumber(label);
+    if (n < 1 || n > 60) return;
+    const int angle = t ? base::CLng(base::Val(t->Label5->text())) : 0;
+    const shared::symlib::SymbolLibrary lib(shared::symlib::Lib::StandardAnnotation);
+    RegisteredShape shape;
+    if (!RegisteredFurnitureShape(lib, n, ModuleSize, angle, shape)) return;
+    const int turn = angle < 0 || angle > 270 ? 0 : angle;
+    if (PickState.subCommand != 5) {
+        const FrameOffsets o = RubberFrameOffsets(turn, shape.w, shape.h);
+        PickState.x[1] = o.x1, PickState.x[2] = o.x2, PickState.y[1] = o.y1, PickState.y[2] = o.y2;
+        return;
+    }
+    const FrameOffsets o{PickState.x[1], PickState.x[2], PickState.y[1], PickState.y[2]};
+    int dx = 0, dy = 0;
+    PlacementOffset(turn, CursorPos.x, CursorPos.y, o, dx, dy);
+    if (p.questionBeep) platform::Beep();
+    if (platform::MsgBox(QStringLiteral("選んだ記号を入れますか？"), platform::MsgButtons::YesNo,
+                         platform::MsgIcon::Question, 1, QStringLiteral("登録記号入力")) != platform::MsgResult::Yes)
+        return;
+    const int floor = CurrentFloor;
+    const std::vector<int> stored = InsertRegisteredFurniture(SymbolElementTable, SymbolElementNext, floor, shape, dx,
+                                                              dy, p, n);
+    if (platform::Canvas* cv = PlanCanvas()) {
+        const int16_t kept = PickState.pickStep;
+        for (int e : stored) {
+            PickState.pickStep = static_cast<int16_t>(e);
+            KigoElmDsp(*cv, e);
+        }
+        PickState.pickStep = kept;
+    }
 }
 
 // ---- Picture ----

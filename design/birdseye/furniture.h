@@ -21,9 +21,13 @@ struct FurnitureParams {
     bool refuseAbove = false;  // false: refused at limit or above; true: above limit only
     bool beepWhenFull = false; // a refusal beeps and says so on the prompt line
     int outlineColour = -1;    // plan outline colour (QB colour), -1 the canvas's own
+    bool symbolInField8 = false;  // registered furniture: its number on its first element
+    bool questionBeep = true;     // registered furniture: a beep before the question
 };
-inline constexpr FurnitureParams BirdsEyeFurniture{4500, false, false, -1};
-inline constexpr FurnitureParams InteriorFurniture{1200, true, true, 14};
+inline constexpr FurnitureParams BirdsEyeFurniture{4500, false, false, -1, false, true};
+inline constexpr FurnitureParams InteriorFurniture{1200, true, true, 14, true, false};
+// Annotation arcs of registered furniture: the floor's whole table.
+inline constexpr int FurnitureArcLimit = 4500;
 
 // The refusal text of a full floor.
 inline constexpr const char* FurnitureFullText = "内容が多すぎます。";
@@ -73,6 +77,10 @@ struct FrameOffsets {
 FrameOffsets RubberFrameOffsets(int angle, int w, int h);
 // The placement offset in plan units of a click at (px, py) canvas units.
 void PlacementOffset(int angle, float px, float py, const FrameOffsets& o, int& dx, int& dy);
+
+// Steps 9 (frame set-up) and 5 (placement at the click, after the question)
+// of either view, from the palette's Label3 and Label5.
+void RegisteredFurnitureStep(const FurnitureParams& p);
 
 // Inserts the shape at the offset on floor: line-like elements through
 // StoreFurniture (kind + 12, y ordered for kinds 2 and 4), arcs as annotation

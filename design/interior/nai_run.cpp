@@ -249,13 +249,7 @@ void NaiPers() {
         case 4: trap.step([] { tyo::FurnitureBoxEntry(tyo::InteriorFurniture); }); break;
         case 6: trap.step([] { tyo::FurnitureDelete(6); }); break;
         case 5:
-        case 9:
-            // Registered furniture is not part of the program yet.
-            if (FormTnew* t = TnewPalette()) t->ClearOptions();
-            NotAvailable();
-            PickState.subCommand = 1;
-            PickState.pickStyle = 0;
-            break;
+        case 9: trap.step([] { tyo::RegisteredFurnitureStep(tyo::InteriorFurniture); }); break;
         case 7: HandOver(trap); break;
         case 8: Abandon(); break;
         default: break;

@@ -234,7 +234,7 @@ TEST(BirdsEyeRegisteredFurniture, FourTurnsFramesOffsetsAndArcs) {
         const bool exchanged = c.angle >= 180;
         EXPECT_EQ(sym(6, 1, 1), exchanged ? 70 : 0) << c.angle;
         EXPECT_EQ(sym(7, 1, 1), exchanged ? 0 : 70) << c.angle;
-        EXPECT_EQ(sym(8, 1, 1), 1);
+        EXPECT_EQ(sym(8, 1, 1), 0);  // the bird's-eye view keeps no symbol number
         EXPECT_EQ(sym(5, 1, 2), c.arcEnd);
         EXPECT_EQ(sym(3, 1, 2), 30);
     }
@@ -252,6 +252,12 @@ TEST(BirdsEyeRegisteredFurniture, NothingToPlace) {
     next.ReDim(std::array<B, 2>{B{1, 1}, B{1, 1}});
     next(1, 1) = 1;
     EXPECT_TRUE(InsertRegisteredFurniture(sym, next, 1, s, 0, 0, BirdsEyeFurniture, 2).empty());
+    // The interior writes the symbol number on the first element only.
+    ASSERT_TRUE(RegisteredFurnitureShape(lib, 1, 1920, 0, s));
+    next(1, 1) = 1;
+    ASSERT_EQ(InsertRegisteredFurniture(sym, next, 1, s, 0, 0, InteriorFurniture, 1).size(), 3u);
+    EXPECT_EQ(sym(8, 1, 1), 1);
+    EXPECT_EQ(sym(5, 1, 1), 14);
     // A library too short to hold a symbol.
     const auto empty = shared::symlib::SymbolLibrary::FromBytes(shared::symlib::Lib::StandardAnnotation, QByteArray(256, '\0'));
     EXPECT_FALSE(RegisteredFurnitureShape(empty, 1, 1920, 0, s));

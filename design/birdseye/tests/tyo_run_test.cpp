@@ -19,7 +19,12 @@
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
 
+#include <QtCore/QFile>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+
+#include "shared/symbol_lib/symbol_source.h"
 #include "base/numbers.h"
 #include "design/shell/shell_state.h"
 #include "platform/canvas.h"
@@ -159,6 +164,39 @@ TEST_F(BirdsEyeRun, MadeMovedZoomedRaisedAndHandedOver) {
     EXPECT_EQ(PickState.subCommand, 6);
     palette->Slider1_MouseUp(0);
     EXPECT_EQ(tyo::BirdsEye.lineNext, modelEdges);
+
+    // 登録什器入力: the bed of the standard symbols turned 90 degrees, placed
+    // by one click after the question.
+    {
+        QFile src(testing_support::SourceFile(QStringLiteral("data/symbols/MULPDAT.txt")));
+        ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+        const auto lib = shared::symlib::ConvertSource(shared::symlib::Lib::StandardAnnotation,
+                                                       QString::fromUtf8(src.readAll()));
+        ASSERT_TRUE(lib.ok());
+        testing_support::WriteAll(folder.file(QStringLiteral("MULPDAT.tlk")), lib.bytes);
+    }
+    palette->Label3->setText(QStringLiteral("01ベッド"));
+    palette->Label5->setText(QStringLiteral("90"));
+    palette->Option1[2]->click();
+    EXPECT_EQ(PickState.subCommand, 5);
+    EXPECT_EQ(PickState.pickStyle, 5);
+    // Turned a quarter: the frame reaches from the pointer to smaller x and y.
+    EXPECT_GT(PickState.x[1], PickState.y[1]);
+    EXPECT_EQ(PickState.x[2], 0);
+    EXPECT_EQ(PickState.y[2], 0);
+    const int placed = SymbolElementNext(1, CurrentFloor);
+    boxes.answer(platform::MsgResult::Yes);
+    plan->Picture3_MouseMove(0, 0, 250, 200);
+    plan->Picture3_MouseDown(1, 0, 250, 200);
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("選んだ記号を入れますか？"));
+    ASSERT_EQ(SymbolElementNext(1, CurrentFloor), placed + 3);
+    EXPECT_EQ(SymbolElementTable(5, CurrentFloor, placed), 14);
+    EXPECT_GT(SymbolElementTable(3, CurrentFloor, placed) - SymbolElementTable(1, CurrentFloor, placed),
+              SymbolElementTable(4, CurrentFloor, placed) - SymbolElementTable(2, CurrentFloor, placed));
+    // The bed's outline fills the frame, whose far corner is the pointer.
+    EXPECT_NEAR(SymbolElementTable(3, CurrentFloor, placed), CursorPos.x * 10, 10);
+    EXPECT_NEAR(SymbolElementTable(4, CurrentFloor, placed), CursorPos.y * 10, 10);
+    EXPECT_EQ(PickState.subCommand, 5);
 
     // The hidden-line removal is not there yet.
     palette->Command1_Click(0);
