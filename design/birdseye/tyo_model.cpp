@@ -5,9 +5,11 @@
 #include "design/perspective/opening_shape.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
+#include "shared/symbol_lib/symbol_lib.h"
 #include "platform/msgbox.h"
 
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -462,6 +464,13 @@ private:
 
     // ---- Openings ----
 
+    const shared::symlib::SymbolLibrary& Fittings() {
+        if (in_.fittings) return *in_.fittings;
+        if (!ownFittings_)
+            ownFittings_ = std::make_unique<shared::symlib::SymbolLibrary>(shared::symlib::Lib::Fittings);
+        return *ownFittings_;
+    }
+
     struct Dir {
         double dx = 0, dy = 0, len = 0;
         // AlongVector: whole units along the element.
@@ -523,8 +532,25 @@ private:
         const pers::PlanPt oe = pers::PlanPt{double(p2.x), double(p2.y)} - a;
         int zh = zh0_, zs = zs0_;
         if (f7 < 0 || entrance) {
-            // Registered shapes from the fitting-shape library are not drawn
-            // yet; the opening keeps its closing face and wall pieces.
+            // FittingShape: the registered drawing stretched over the opening.
+            pers::OpeningShape shape(
+                [&](double x1, double y1, double z1, double x2, double y2, double z2) {
+                    Edge(x1, y1, z1, x2, y2, z2);
+                },
+                pers::BirdsEyeOpeningParams);
+            shape.dx = d.dx, shape.dy = d.dy, shape.elemLen = d.len;
+            shape.P = os, shape.Q = oe;
+            shape.len = Round(std::hypot(oe.x - os.x, oe.y - os.y));
+            shape.ot = zh0_, shape.ob = zs0_;
+            if (g >= 1 && g <= 99) {
+                const shared::symlib::SymbolLibrary& lib = Fittings();
+                if (lib.recordCount() > 4) {
+                    std::vector<std::array<int, 4>> el;
+                    for (const auto& x : lib.elements(g)) el.push_back({x[0], x[1], x[2], x[3]});
+                    shape.DrawRegistered(el, mirror_);
+                }
+            }
+            mirror_ = 0;
         } else {
             pers::OpeningShape shape(
                 [&](double x1, double y1, double z1, double x2, double y2, double z2) {
@@ -722,6 +748,7 @@ private:
     // The opening in hand: head and sill, field 7, end flag, mirror, bay wall.
     int zh0_ = 0, zs0_ = 0, f7_ = 0, endFlag_ = 0, mirror_ = 0;
     bool bayWall_ = false;
+    std::unique_ptr<shared::symlib::SymbolLibrary> ownFittings_;
 };
 
 }  // namespace

@@ -11,6 +11,10 @@
 // 5000 in the picture before projection.
 #include "base/table.h"
 
+namespace shared::symlib {
+class SymbolLibrary;
+}
+
 #include <cstdint>
 
 namespace design::tyo {
@@ -114,6 +118,8 @@ struct FloorInput {
     int floor = 1;
     const base::Table<int16_t, 1>* settings = nullptr;
     int module = 1820;
+    // The fitting-shape library; the program folder's "ZUDUROV.tlk" when none.
+    const shared::symlib::SymbolLibrary* fittings = nullptr;
 };
 
 // Builds the model of the floor into m. False when the floor lacks the data

@@ -182,7 +182,7 @@ shared::symlib::SymbolLibrary TestLibrary() {
     return shared::symlib::SymbolLibrary::FromBytes(shared::symlib::Lib::StandardAnnotation, lib.bytes);
 }
 
-TEST(BirdsEyeRegisteredFurniture, FourTurnsFramesOffsetsAndArcs) {
+TEST(BirdsEyeFurnitureLibrary, FourTurnsFramesOffsetsAndArcs) {
     const auto lib = TestLibrary();
     struct Case {
         int angle, w, h;
@@ -240,7 +240,7 @@ TEST(BirdsEyeRegisteredFurniture, FourTurnsFramesOffsetsAndArcs) {
     }
 }
 
-TEST(BirdsEyeRegisteredFurniture, NothingToPlace) {
+TEST(BirdsEyeFurnitureLibrary, NothingToPlace) {
     const auto lib = TestLibrary();
     RegisteredShape s;
     for (int n : {0, 61, 3}) EXPECT_FALSE(RegisteredFurnitureShape(lib, n, 1920, 0, s)) << n;

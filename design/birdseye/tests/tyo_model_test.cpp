@@ -5,6 +5,7 @@
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "base/testing/test_support.h"
+#include "shared/symbol_lib/symbol_lib.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
@@ -537,6 +538,39 @@ TEST(BirdsEyeOpenings, ClosingFaceAndZeroLength) {
     const TyoWork m = Build(f);
     EXPECT_EQ(m.edgeNext, bare.edgeNext);
     EXPECT_EQ(m.faceNext, bare.faceNext);
+}
+
+TEST(BirdsEyeFittingLibrary, RegisteredFittingShapeFromTheLibrary) {
+    // Fitting 12 of a library: the reference rectangle (100, 50)-(300, 450)
+    // and its left side; an element above the rectangle is not drawn.
+    QByteArray bytes(256 * (11 + 5 * 12), '\0');
+    auto put = [&](int record, int slot, std::array<int16_t, 4> v) {
+        for (int k = 0; k < 4; ++k) {
+            const int at = (record - 1) * 256 + (slot - 1) * 8 + 2 * k;
+            bytes[at] = static_cast<char>(v[k] & 0xFF);
+            bytes[at + 1] = static_cast<char>((v[k] >> 8) & 0xFF);
+        }
+    };
+    const int first = 5 * (12 - 1) + 12;
+    put(first, 1, {100, 50, 300, 450});
+    put(first, 2, {100, 50, 100, 450});
+    put(first, 3, {120, 10, 140, 20});  // above the rectangle's top
+    const auto lib = shared::symlib::SymbolLibrary::FromBytes(shared::symlib::Lib::Fittings, bytes);
+    for (auto [f6, lines] : std::vector<std::pair<int, int>>{{12, 1}, {100, 0}}) {
+        Floor f = JointFloor();
+        // Lo 900 between the head 5079 and the sill 6135.
+        f.Element({0, 0, 974, 0, 6, f6, -2002, -2000});
+        FloorInput in = f.Input();
+        in.fittings = &lib;
+        TyoWork m;
+        m.ResetModel();
+        ASSERT_TRUE(BuildModel(m, in));
+        // The left side lands at mx - 450 = 37 from the head to the sill.
+        EXPECT_EQ(CountEdges(m, {37, 5079 - FloorZ, 0, 37, 6135 - FloorZ, 0}), lines) << f6;
+        int inside = 0;
+        for (const Edge& e : Edges(m)) inside += e.yA == 0 && e.yB == 0 && e.xA > 37 && e.xB < 937;
+        EXPECT_EQ(inside, 0) << f6;  // no built-in frame, nothing from element 3
+    }
 }
 
 }  // namespace
