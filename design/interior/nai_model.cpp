@@ -1,12 +1,14 @@
 #include "design/interior/nai_model.h"
 
 #include "design/perspective/opening_shape.h"
+#include "shared/symbol_lib/symbol_lib.h"
 
 #include "base/numbers.h"
 #include "platform/canvas.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdlib>
 
 namespace design::interior {
@@ -333,7 +335,32 @@ void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2,
         fit.DrawBuiltIn(kind);
         if (kind == 5) f7 = 1750;
     }
-    // Registered shapes (negative heights, shapes 80 and above) are not drawn yet.
+    // FittingShape: a registered shape drawn into the opening (negative
+    // heights); the shapes of 80 and above span a partner and are not drawn yet.
+    if (len > 0 && f7 < 0 && f8 < 0 && shape >= 1 && shape <= 99) {
+        std::unique_ptr<shared::symlib::SymbolLibrary> own;
+        const shared::symlib::SymbolLibrary* lib = in_.fittings;
+        if (!lib) {
+            own = std::make_unique<shared::symlib::SymbolLibrary>(shared::symlib::Lib::Fittings);
+            lib = own.get();
+        }
+        if (lib->recordCount() >= 5) {
+            pers::OpeningShape fit(
+                [&](double ax, double ay, double az, double bx, double by, double bz) {
+                    AddEdge(base::I16(base::CInt(ax)), base::I16(base::CInt(ay)), base::I16(base::CInt(az)),
+                            base::I16(base::CInt(bx)), base::I16(base::CInt(by)), base::I16(base::CInt(bz)));
+                },
+                pers::InteriorOpeningParams);
+            fit.dx = dx, fit.dy = dy, fit.elemLen = len;
+            fit.P = {double(L(x1) + sx), double(L(y1) + sy)};
+            fit.Q = {double(L(x2) - sx), double(L(y2) - sy)};
+            fit.len = base::CInt(std::hypot(fit.Q.x - fit.P.x, fit.Q.y - fit.P.y));
+            fit.ot = head, fit.ob = foot;
+            std::vector<std::array<int, 4>> el;
+            for (const auto& x : lib->elements(shape)) el.push_back({x[0], x[1], x[2], x[3]});
+            fit.DrawRegistered(el, 0);
+        }
+    }
     if (kind == 2 && f6 / 10000 >= 1) {
         bool touching = false;
         for (const RoomWall& w : room.walls) {

@@ -5,6 +5,7 @@
 
 #include "base/testing/test_support.h"
 #include "design/perspective/tests/test_house.h"
+#include "shared/symbol_lib/symbol_lib.h"
 #include "platform/canvas.h"
 
 #include <QtCore/QProcess>
@@ -291,7 +292,7 @@ TEST(InteriorDraw, EdgesAtTheEyeDepthAreSkipped) {
 class InteriorOpenings : public InteriorModel {
 protected:
     // Adds an opening (fields 5-8) across the view and models it alone.
-    NaiWork Model(int kind, int f6, int f7, int f8) {
+    NaiWork Model(int kind, int f6, int f7, int f8, const shared::symlib::SymbolLibrary* lib = nullptr) {
         pers_test::LoadTestHouse(kHouse);
         const int e = PlanElementNext(1, 1);
         const int16_t f[8] = {1200, 2600, 1900, 2600, static_cast<int16_t>(kind), static_cast<int16_t>(f6),
@@ -301,6 +302,7 @@ protected:
         NaiWork m;
         m.view[1] = 1300, m.view[2] = 3600, m.view[3] = 5325, m.view[4] = 2000, m.view[5] = 2600, m.view[7] = 30;
         in_ = Input();
+        in_.fittings = lib;
         NaiBuilder b(m, in_, nullptr);
         b.Setup();
         ceiling_ = b.ceilingZ;
@@ -369,6 +371,33 @@ TEST_F(InteriorOpenings, SlidingDoorWithOptionDigitAloneGetsItsFaceOnly) {
     const auto lv = Levels(m);
     EXPECT_EQ(lv.count(ceiling_), 0u);  // no wall lines
     EXPECT_EQ(lv.count(6150), 0u);
+}
+
+class InteriorFittingLibrary : public InteriorOpenings {};
+
+TEST_F(InteriorFittingLibrary, RegisteredShapeThreeReadsRecords22To26) {
+    // Shape 3: its box in record 22, a diagonal in record 26; the library
+    // holds exactly the records up to 26.
+    QByteArray bytes(256 * 26, '\0');
+    auto put = [&](int record, int slot, std::array<int16_t, 4> v) {
+        for (int k = 0; k < 4; ++k) {
+            const int at = (record - 1) * 256 + (slot - 1) * 8 + 2 * k;
+            bytes[at] = static_cast<char>(v[k] & 0xFF);
+            bytes[at + 1] = static_cast<char>((v[k] >> 8) & 0xFF);
+        }
+    };
+    put(22, 1, {0, 0, 200, 400});
+    put(26, 1, {0, 0, 200, 400});
+    const auto lib = shared::symlib::SymbolLibrary::FromBytes(shared::symlib::Lib::Fittings, bytes);
+    int16_t head = 0, foot = 0;
+    NaiBuilder::OpeningHeights(1100, 2000, 1820, head, foot);
+    const NaiWork m = Model(6, 3, -1100, -2000, &lib);
+    int diagonal = 0;
+    for (int i = 0; i < m.edgeNext - 1; ++i)
+        diagonal += (m.edges[i][2] == head && m.edges[i][5] == foot) || (m.edges[i][2] == foot && m.edges[i][5] == head);
+    EXPECT_EQ(diagonal, 1);
+    // No fixed-window frame for a registered shape.
+    EXPECT_EQ(Levels(m).count(head), 0u);
 }
 
 // ---- Furniture ----
