@@ -1,5 +1,7 @@
 #include "design/birdseye/form_tnew.h"
 
+#include "design/symbols/form_muki.h"
+
 #include "design/birdseye/tyo_run.h"
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/sakuz_state.h"
@@ -207,17 +209,26 @@ void FormTnew::ClearOptions() {
 
 void FormTnew::Label3_Click() {
     Option1[2]->setChecked(false);
-    // The registered-furniture chooser comes with the furniture tools.
-    NotAvailable();
+    symbols::ShowFormMuKi(Label3->text());
 }
 
 void FormTnew::Option1_Click(int index) {
     const bool birdsEye = EditMode == 8;
     if (PickState.subCommand == ZoomSubCommand) StepRestore();
-    if (index != 0) {
-        // The furniture tools are not part of the program yet.
-        Option1[index]->setChecked(false);
-        NotAvailable();
+    if (index == 2) {
+        // 登録什器入力: the chooser first when no symbol is chosen, then the
+        // frame set-up (step 9) and the placing clicks (step 5).
+        if (Label3->text().isEmpty()) Label3_Click();
+        const int16_t kept = PickState.subCommand;
+        PickState.subCommand = 9;
+        if (PlanViewShown == 0) TyoView();
+        if (Hooks().SakuzCroff) Hooks().SakuzCroff();
+        RunStep(birdsEye);
+        PickState.subCommand = kept;
+        if (kept == 5) return;
+        PickState.subCommand = 5;
+        PickState.pickStyle = 5;
+        PickState.pickStep = 0;
         return;
     }
     if (PlanViewShown == 0) TyoView();

@@ -2,11 +2,14 @@
 
 #include "base/numbers.h"
 #include "base/run_error.h"
+#include "design/perspective/opening_shape.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
+#include "shared/symbol_lib/symbol_lib.h"
 #include "platform/msgbox.h"
 
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -426,7 +429,7 @@ private:
                 if (!(p1 == p2) && !slidingOverlay) segments_.push_back({p1.x, p1.y, p2.x, p2.y, e});
             }
             if (kind == 1) continue;
-            ElementEdges(p1, p2, kind, Field(6, e), Field(7, e));
+            ElementEdges(p1, p2, kind, Field(6, e), Field(7, e), e);
         }
     }
 
@@ -436,7 +439,7 @@ private:
         return false;
     }
 
-    void ElementEdges(Pt p1, Pt p2, int kind, int f6, int f7) {
+    void ElementEdges(Pt p1, Pt p2, int kind, int f6, int f7, int e) {
         if (kind == 3) {
             if (!OnWallEnd(p1)) ColumnBox(p1, offset_, Round(offset_));
         } else if (kind >= 12 && kind <= 17) {
@@ -455,8 +458,201 @@ private:
                                      {double(p1.x), double(p1.y), FloorZ}};
             AddModelFace(m_, v);
         }
-        // Openings (2, 4-7, 11) and bay-window walls (18) are built by the
-        // opening stages, which are not part of the model yet.
+        if (kind == 2 || (kind >= 4 && kind <= 7) || kind == 11) Opening(p1, p2, kind, e);
+        if (kind == 18) BayWallBody(p1, p2, f7);
+    }
+
+    // ---- Openings ----
+
+    const shared::symlib::SymbolLibrary& Fittings() {
+        if (in_.fittings) return *in_.fittings;
+        if (!ownFittings_)
+            ownFittings_ = std::make_unique<shared::symlib::SymbolLibrary>(shared::symlib::Lib::Fittings);
+        return *ownFittings_;
+    }
+
+    struct Dir {
+        double dx = 0, dy = 0, len = 0;
+        // AlongVector: whole units along the element.
+        pers::PlanPt Along(double l) const {
+            return {double(Round(dx / len * l)), double(Round(dy / len * l))};
+        }
+    };
+
+    static int ClassOf(Pt a, Pt b) { return a.x == b.x ? 1 : a.y == b.y ? 2 : 3; }
+    static double SlopeOf(Pt a, Pt b) {
+        const double ax = std::abs(double(b.x - a.x)), ay = std::abs(double(b.y - a.y));
+        return ax > ay ? (b.y - a.y) / ax : (b.x - a.x) / ay;
+    }
+
+    // EntranceDoorMerge: the door's ends moved over the adjoining parts of
+    // type 44 on its line.
+    void EntranceDoorMerge(Pt& p1, Pt& p2, int door) {
+        mirror_ = 0;
+        const int cls = ClassOf(p1, p2);
+        const double s0 = cls == 3 ? SlopeOf(p1, p2) : 0.0;
+        for (int k = 1; k <= in_.planNext - 1; ++k) {
+            if (k == door || Field(6, k) % 100 != pers::JoinedPartType) continue;
+            const Pt a{Field(1, k), Field(2, k)}, b{Field(3, k), Field(4, k)};
+            if (ClassOf(a, b) != cls) continue;
+            const int hk = (Field(6, k) / 100) % 10;
+            if (cls == 3 && !(a == b) &&
+                !(std::abs(s0 - SlopeOf(a, b)) < pers::BirdsEyeOpeningParams.joinSlopeTolerance))
+                continue;
+            if (std::abs(p1.x - b.x) < 40 && std::abs(p1.y - b.y) < 40) p1 = a, mirror_ = hk;
+            if (std::abs(p2.x - a.x) < 40 && std::abs(p2.y - a.y) < 40) p2 = b, mirror_ = hk;
+        }
+    }
+
+    void Edge(double x1, double y1, double z1, double x2, double y2, double z2) {
+        AddModelEdge(m_, Round(x1), Round(y1), Round(z1), Round(x2), Round(y2), Round(z2));
+    }
+
+    // OpeningShape: one opening of kind 2, 4-7 or 11 from S to E.
+    void Opening(Pt s, Pt e, int kind, int el) {
+        const int f6 = Field(6, el);
+        int f7 = Field(7, el), f8 = Field(8, el);
+        if (f7 == 0) f7 = f8 = 1787;
+        f7_ = f7;
+        const double m = in_.module;
+        zh0_ = FloorZ - Round((std::abs(f8) + 30) / m * 960.0);
+        zs0_ = zh0_ + Round(std::abs(f7) / m * 960.0);
+        const int g = f6 % 100;
+        if (g == pers::JoinedPartType) return;
+        Pt p1 = s, p2 = e;
+        // An opening of no length has no direction: no shape.
+        if (p1 == p2) return;
+        const bool entrance = g >= 80 && f7 >= 0;
+        if (entrance) EntranceDoorMerge(p1, p2, el);
+        if (p1 == p2) return;
+        Dir d{double(p2.x - p1.x), double(p2.y - p1.y), 0};
+        d.len = std::sqrt(d.dx * d.dx + d.dy * d.dy);
+        const pers::PlanPt a = d.Along(Round(offset_));
+        const pers::PlanPt os = pers::PlanPt{double(p1.x), double(p1.y)} + a;
+        const pers::PlanPt oe = pers::PlanPt{double(p2.x), double(p2.y)} - a;
+        int zh = zh0_, zs = zs0_;
+        if (f7 < 0 || entrance) {
+            // FittingShape: the registered drawing stretched over the opening.
+            pers::OpeningShape shape(
+                [&](double x1, double y1, double z1, double x2, double y2, double z2) {
+                    Edge(x1, y1, z1, x2, y2, z2);
+                },
+                pers::BirdsEyeOpeningParams);
+            shape.dx = d.dx, shape.dy = d.dy, shape.elemLen = d.len;
+            shape.P = os, shape.Q = oe;
+            shape.len = Round(std::hypot(oe.x - os.x, oe.y - os.y));
+            shape.ot = zh0_, shape.ob = zs0_;
+            if (g >= 1 && g <= 99) {
+                const shared::symlib::SymbolLibrary& lib = Fittings();
+                if (lib.recordCount() > 4) {
+                    std::vector<std::array<int, 4>> el;
+                    for (const auto& x : lib.elements(g)) el.push_back({x[0], x[1], x[2], x[3]});
+                    shape.DrawRegistered(el, mirror_);
+                }
+            }
+            mirror_ = 0;
+        } else {
+            pers::OpeningShape shape(
+                [&](double x1, double y1, double z1, double x2, double y2, double z2) {
+                    Edge(x1, y1, z1, x2, y2, z2);
+                },
+                pers::BirdsEyeOpeningParams);
+            shape.dx = d.dx, shape.dy = d.dy, shape.elemLen = d.len;
+            shape.P = os, shape.Q = oe;
+            shape.len = Round(std::hypot(oe.x - os.x, oe.y - os.y));
+            shape.field6 = f6, shape.type = g, shape.hgt = std::abs(f7);
+            shape.top = zh, shape.bot = zs;
+            shape.DrawBuiltIn(kind);
+            zh = Round(shape.top), zs = Round(shape.bot);
+        }
+        s = p1, e = p2;
+        // The closing face of a sliding fitting with an option digit.
+        endFlag_ = 0;
+        if (f6 / 10000 >= 1 && kind == 2) {
+            bool touching = false;
+            for (int k = 1; k <= in_.planNext - 1 && !touching; ++k) {
+                if (k == el || Field(5, k) < 1) continue;
+                Pt q1{Field(1, k), Field(2, k)}, q2{Field(3, k), Field(4, k)};
+                const int kk = Field(5, k) % 100;
+                if (kk == 3 || kk == 9 || kk == 10 || (kk >= 12 && kk <= 17)) q2 = q1;
+                touching = (std::abs(s.x - q2.x) < 10 && std::abs(s.y - q2.y) < 10) ||
+                           (std::abs(e.x - q1.x) < 10 && std::abs(e.y - q1.y) < 10);
+            }
+            endFlag_ = touching ? 2 : 1;
+            const int top = touching ? top_ : zh, bottom = touching ? FloorZ : zs;
+            const FaceVertex v[4] = {{double(s.x), double(s.y), top},
+                                     {double(e.x), double(e.y), top},
+                                     {double(e.x), double(e.y), bottom},
+                                     {double(s.x), double(s.y), bottom}};
+            AddModelFace(m_, v);
+            if (endFlag_ == 1) return;
+        }
+        OpeningWallPieces(s, e);
+    }
+
+    // OpeningWallPieces: the wall above (and beside) the opening S-E.
+    void OpeningWallPieces(Pt s, Pt e) {
+        const double dx = e.x - s.x, dy = e.y - s.y, len = std::sqrt(dx * dx + dy * dy);
+        const double ex = dx / len * offset_, ey = dy / len * offset_;
+        const Pt p1{Round(s.x + ex), Round(s.y + ey)}, p2{Round(e.x - ex), Round(e.y - ey)};
+        const PointPair o1 = OffsetPointPair(s, e, p1, cap_), o2 = OffsetPointPair(s, e, p2, cap_);
+        const Pt A1 = o1.a, B1 = o1.b, A2 = o2.a, B2 = o2.b;
+        auto level = [&](int z) {
+            AddLevelEdge(m_, A1.x, A1.y, A2.x, A2.y, z);
+            AddLevelEdge(m_, B1.x, B1.y, B2.x, B2.y, z);
+        };
+        const bool sill = f7_ < 1750;
+        if (!(sill && bayWall_)) {
+            if (sill) level(zs0_);
+            level(FloorZ);
+        }
+        level(zh0_);
+        level(top_);
+        auto side = [&](Pt p, Pt q) {
+            const FaceVertex v[4] = {{p.x - ex, p.y - ey, top_},
+                                     {q.x + ex, q.y + ey, top_},
+                                     {double(Round(q.x + ex)), double(Round(q.y + ey)), zh0_},
+                                     {double(Round(p.x - ex)), double(Round(p.y - ey)), zh0_}};
+            AddModelFace(m_, v);
+        };
+        side(A1, A2);
+        side(B1, B2);
+        if (endFlag_ == 2) {
+            const FaceVertex v[4] = {{A1.x - ex, A1.y - ey, top_},
+                                     {A2.x + ex, A2.y + ey, top_},
+                                     {double(Round(B2.x + ex)), double(Round(B2.y + ey)), top_},
+                                     {double(Round(B1.x - ex)), double(Round(B1.y - ey)), top_}};
+            AddModelFace(m_, v);
+        }
+    }
+
+    // BayWallBody: the low wall of a bay window (kind 18) up to its sill.
+    void BayWallBody(Pt s, Pt e, int f7) {
+        if (s == e) return;
+        constexpr int zb = FloorZ - 528;
+        const int keptTop = top_;
+        bayWall_ = true;
+        top_ = FloorZ;
+        zh0_ = zb;
+        f7_ = f7;
+        OpeningWallPieces(s, e);
+        bayWall_ = false;
+        const double dx = e.x - s.x, dy = e.y - s.y, len = std::sqrt(dx * dx + dy * dy);
+        const double ex = dx / len * offset_, ey = dy / len * offset_;
+        const Pt p1{Round(s.x + ex), Round(s.y + ey)}, p2{Round(e.x - ex), Round(e.y - ey)};
+        const PointPair o1 = OffsetPointPair(s, e, p1, cap_), o2 = OffsetPointPair(s, e, p2, cap_);
+        for (const PointPair& o : {o2, o1}) {
+            AddLevelEdge(m_, o.a.x, o.a.y, o.b.x, o.b.y, FloorZ);
+            AddLevelEdge(m_, o.a.x, o.a.y, o.b.x, o.b.y, zb);
+            AddVerticalEdge(m_, o.a.x, o.a.y, zb, FloorZ);
+            AddVerticalEdge(m_, o.b.x, o.b.y, zb, FloorZ);
+        }
+        const FaceVertex v[4] = {{double(s.x), double(s.y), zb},
+                                 {double(e.x), double(e.y), zb},
+                                 {double(e.x), double(e.y), FloorZ},
+                                 {double(s.x), double(s.y), FloorZ}};
+        AddModelFace(m_, v);
+        top_ = keptTop;
     }
 
     void ColumnBox(Pt c, double hx, int hy) {
@@ -549,6 +745,10 @@ private:
     double offset_ = 0, cap_ = 0;
     int width_ = 0;
     int top_ = FloorZ;
+    // The opening in hand: head and sill, field 7, end flag, mirror, bay wall.
+    int zh0_ = 0, zs0_ = 0, f7_ = 0, endFlag_ = 0, mirror_ = 0;
+    bool bayWall_ = false;
+    std::unique_ptr<shared::symlib::SymbolLibrary> ownFittings_;
 };
 
 }  // namespace

@@ -11,6 +11,10 @@
 // 5000 in the picture before projection.
 #include "base/table.h"
 
+namespace shared::symlib {
+class SymbolLibrary;
+}
+
 #include <cstdint>
 
 namespace design::tyo {
@@ -32,6 +36,7 @@ struct TyoWork {
     base::Table<int16_t, 1> faceVertices;  // FaceVertexCounts (face 1..400)
     int edgeNext = 1;  // NextModelEdge as the build left it
     int faceNext = 1;  // NextModelFace as the build left it
+    int pictureFaceNext = 1;  // after the furniture faces of the last projection
 
     // Picture: ProjectedEdgeList (field 1..7, edge 1..2800), created by the
     // first projection; lineNext is NextLineIndex.
@@ -113,6 +118,8 @@ struct FloorInput {
     int floor = 1;
     const base::Table<int16_t, 1>* settings = nullptr;
     int module = 1820;
+    // The fitting-shape library; the program folder's "ZUDUROV.tlk" when none.
+    const shared::symlib::SymbolLibrary* fittings = nullptr;
 };
 
 // Builds the model of the floor into m. False when the floor lacks the data

@@ -1,6 +1,7 @@
 #include "design/birdseye/tyo_proj.h"
 
 #include "base/numbers.h"
+#include "design/birdseye/furniture.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "platform/canvas.h"
@@ -72,8 +73,12 @@ void ProjectionPass(TyoWork& m, const View& v, platform::Canvas* canvas) {
             canvas->Line(static_cast<float>(f[0]) / 10.0f, static_cast<float>(f[2]) / 10.0f,
                          static_cast<float>(f[3]) / 10.0f, static_cast<float>(f[5]) / 10.0f);
     }
-    // The furniture of the floor joins the picture from here once it is
-    // entered on the plan.
+    // The furniture of the floor, after the model edges and faces.
+    int face = m.faceNext;
+    const int floor = CurrentFloor;
+    if (SymbolElementNext.InBounds(1, floor))
+        FurniturePass(m, v, SymbolElementTable, floor, SymbolElementNext(1, floor), i, face, canvas);
+    m.pictureFaceNext = face;
     m.lineNext = i;
 }
 

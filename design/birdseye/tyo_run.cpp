@@ -1,5 +1,11 @@
 #include "design/birdseye/tyo_run.h"
 
+#include "design/birdseye/furniture.h"
+#include "design/symbols/symbol_opener.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QRadioButton>
+
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "design/birdseye/form_tnew.h"
@@ -266,6 +272,10 @@ void TyoDsp() {
             PickState.subCommand = 0;
             Project(trap, CurrentView());
             break;
+        case 4: trap.step([] { tyo::FurnitureBoxEntry(tyo::BirdsEyeFurniture); }); break;
+        case 5:
+        case 9: trap.step([] { tyo::RegisteredFurnitureStep(tyo::BirdsEyeFurniture); }); break;
+        case 6: trap.step([] { tyo::FurnitureDelete(6); }); break;
         case 7: HandOver(trap); break;
         case 8: Abandon(); break;
         default: break;
@@ -279,6 +289,23 @@ void RegisterBirdsEye() {
     h.TyoDsp = [] { TyoDsp(); };
     SetInputProc(InputProc::TyoDsp, [] { TyoDsp(); });
     SetPromptHook(PromptProc::TyoMsg, [] { TyoMsg(); });
+    // The registered-symbol chooser of both views writes into the palette.
+    symbols::SymbolOpener opener;
+    opener.result = [] { return TnewPalette() ? TnewPalette()->Label3->text() : QString(); };
+    opener.setResult = [](const QString& text) {
+        if (FormTnew* t = TnewPalette()) t->Label3->setText(text);
+    };
+    opener.setTurn = [](const QString& text) {
+        if (FormTnew* t = TnewPalette()) t->Label5->setText(text);
+    };
+    opener.switchOn = [] {
+        if (FormTnew* t = TnewPalette()) {
+            t->Option1[2]->setChecked(true);
+            t->Option1_Click(2);
+        }
+    };
+    symbols::SetSymbolOpener(8, opener);
+    symbols::SetSymbolOpener(9, opener);
 }
 
 }  // namespace design

@@ -1,10 +1,14 @@
 #include "design/interior/nai_model.h"
 
+#include "design/perspective/opening_shape.h"
+#include "shared/symbol_lib/symbol_lib.h"
+
 #include "base/numbers.h"
 #include "platform/canvas.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdlib>
 
 namespace design::interior {
@@ -195,15 +199,22 @@ void NaiBuilder::Setup() {
     m_.edgeNext = m_.faceNext = 1;
 }
 
+int16_t FurnitureZ(int v) { return base::I16(base::CLng((615.0 - v / 100.0 * 48.0) * 10.0)); }
+
 void NaiBuilder::AddEdge(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2) {
-    if (m_.edgeNext > kEdgeCapacity) return;
+    if (m_.edgeNext > kEdgeCapacity - kFrameSlots) return;
     Segment s{x1, y1, z1, x2, y2, z2};
     v.clipMode = 2;
     if (v.Clip(s) == 0) return;
+    StoreEdge(s.x1, s.y1, s.z1, s.x2, s.y2, s.z2);
+}
+
+void NaiBuilder::StoreEdge(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2) {
+    if (m_.edgeNext > kEdgeCapacity) return;
     int16_t a[3], b[3];
-    NaiTurn(v, s.x1, s.y1, a[0], a[1]);
-    NaiTurn(v, s.x2, s.y2, b[0], b[1]);
-    a[2] = s.z1, b[2] = s.z2;
+    NaiTurn(v, x1, y1, a[0], a[1]);
+    NaiTurn(v, x2, y2, b[0], b[1]);
+    a[2] = z1, b[2] = z2;
     if (a[0] > b[0]) std::swap(a, b);
     else if (a[0] == b[0] && a[1] > b[1]) std::swap(a[1], b[1]), std::swap(a[2], b[2]);
     m_.edges[m_.edgeNext - 1] = Edge{a[0], a[1], a[2], b[0], b[1], b[2], 1};
@@ -285,8 +296,100 @@ void NaiBuilder::ModelElement(int elem, int16_t x1, int16_t y1, int16_t x2, int1
                 const int16_t hy = base::CInt(F(7, elem) / static_cast<double>(in_.module) * 480);
                 ColumnBody(x1, y1, hx, hy);
             }
-            // Openings and bay-window walls are not modelled yet.
+            if (kind == 2 || (kind >= 4 && kind <= 7) || kind == 11) Opening(elem, kind, x1, y1, x2, y2);
+            // Bay-window walls are not modelled yet.
             break;
+    }
+}
+
+void NaiBuilder::OpeningHeights(int f7, int f8, int module, int16_t& headZ, int16_t& footZ) {
+    const double m = module;
+    headZ = base::I16(6150 - base::CInt((std::abs(f8) + 30) / m * 960));
+    footZ = base::I16(L(headZ) + base::CInt(std::abs(f7) / m * 960));
+}
+
+// One opening of the room: its fitting pattern and the wall lines past it.
+void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    const int f6 = F(6, elem);
+    int f7 = F(7, elem), f8 = F(8, elem);
+    if (f7 == 0) f7 = 1787, f8 = 1818;
+    int16_t head = 0, foot = 0;
+    OpeningHeights(f7, f8, in_.module, head, foot);
+    const int shape = f6 % 100;
+    if (shape == pers::JoinedPartType) return;
+    const double dx = L(x2) - x1, dy = L(y2) - y1, len = std::sqrt(dx * dx + dy * dy);
+    // An opening of no length has no direction: no fitting for it.
+    if (len > 0 && !(f7 < 0 && f8 < 0) && shape < 80) {
+        pers::OpeningShape fit(
+            [&](double ax, double ay, double az, double bx, double by, double bz) {
+                AddEdge(base::I16(base::CInt(ax)), base::I16(base::CInt(ay)), base::I16(base::CInt(az)),
+                        base::I16(base::CInt(bx)), base::I16(base::CInt(by)), base::I16(base::CInt(bz)));
+            },
+            pers::InteriorOpeningParams);
+        fit.dx = dx, fit.dy = dy, fit.elemLen = len;
+        fit.P = {double(L(x1) + sx), double(L(y1) + sy)};
+        fit.Q = {double(L(x2) - sx), double(L(y2) - sy)};
+        fit.len = base::CInt(std::hypot(fit.Q.x - fit.P.x, fit.Q.y - fit.P.y));
+        fit.field6 = f6, fit.type = shape, fit.hgt = std::abs(f7);
+        fit.top = head, fit.bot = foot;
+        fit.DrawBuiltIn(kind);
+        if (kind == 5) f7 = 1750;
+    }
+    // FittingShape: a registered shape drawn into the opening (negative
+    // heights); the shapes of 80 and above span a partner and are not drawn yet.
+    if (len > 0 && f7 < 0 && f8 < 0 && shape >= 1 && shape <= 99) {
+        std::unique_ptr<shared::symlib::SymbolLibrary> own;
+        const shared::symlib::SymbolLibrary* lib = in_.fittings;
+        if (!lib) {
+            own = std::make_unique<shared::symlib::SymbolLibrary>(shared::symlib::Lib::Fittings);
+            lib = own.get();
+        }
+        if (lib->recordCount() >= 5) {
+            pers::OpeningShape fit(
+                [&](double ax, double ay, double az, double bx, double by, double bz) {
+                    AddEdge(base::I16(base::CInt(ax)), base::I16(base::CInt(ay)), base::I16(base::CInt(az)),
+                            base::I16(base::CInt(bx)), base::I16(base::CInt(by)), base::I16(base::CInt(bz)));
+                },
+                pers::InteriorOpeningParams);
+            fit.dx = dx, fit.dy = dy, fit.elemLen = len;
+            fit.P = {double(L(x1) + sx), double(L(y1) + sy)};
+            fit.Q = {double(L(x2) - sx), double(L(y2) - sy)};
+            fit.len = base::CInt(std::hypot(fit.Q.x - fit.P.x, fit.Q.y - fit.P.y));
+            fit.ot = head, fit.ob = foot;
+            std::vector<std::array<int, 4>> el;
+            for (const auto& x : lib->elements(shape)) el.push_back({x[0], x[1], x[2], x[3]});
+            fit.DrawRegistered(el, 0);
+        }
+    }
+    if (kind == 2 && f6 / 10000 >= 1) {
+        bool touching = false;
+        for (const RoomWall& w : room.walls) {
+            const int e = w.elem;
+            if (e == 0 || e == elem || F(5, e) < 1) continue;
+            int16_t qx1 = F(1, e), qy1 = F(2, e), qx2 = F(3, e), qy2 = F(4, e);
+            if (IsColumn(F(5, e) % 100)) qx2 = qx1, qy2 = qy1;
+            if ((std::abs(x1 - qx2) < 30 && std::abs(y1 - qy2) < 30) ||
+                (std::abs(x2 - qx1) < 30 && std::abs(y2 - qy1) < 30)) {
+                touching = true;
+                break;
+            }
+        }
+        const int16_t top = touching ? ceilingZ : head, bottom = touching ? floorZ : foot;
+        const int16_t fv[4][3] = {{x1, y1, top}, {x2, y2, top}, {x2, y2, bottom}, {x1, y1, bottom}};
+        AddFace(fv);
+        if (!touching) return;
+    }
+    const int16_t c = ceilingZ, f = floorZ;
+    for (int16_t z : {c, base::I16(L(c) + 10)}) AddEdge(x1, y1, z, x2, y2, z);
+    const int16_t ax = base::I16(L(x1) + sx), ay = base::I16(L(y1) + sy);
+    const int16_t bx = base::I16(L(x2) - sx), by = base::I16(L(y2) - sy);
+    for (int16_t z : {f, base::I16(L(f) - 20)}) {
+        if (f7 > 1750) {
+            AddEdge(x1, y1, z, ax, ay, z);
+            AddEdge(x2, y2, z, bx, by, z);
+        } else {
+            AddEdge(x1, y1, z, x2, y2, z);
+        }
     }
 }
 
@@ -395,6 +498,81 @@ void NaiBuilder::RoomFeatures() {
     }
 }
 
+void NaiBuilder::Furniture() {
+    const auto& S = *in_.symbols;
+    const int fl = in_.floor;
+    for (int e : room.symbols) {
+        if (e == 0 || !S.InBounds(8, fl, e) || S(5, fl, e) == 0) continue;
+        const int16_t x1 = S(1, fl, e), y1 = S(2, fl, e), x2 = S(3, fl, e), y2 = S(4, fl, e);
+        const int kind = S(5, fl, e);
+        if (kind == 6) {
+            AddEdge(x1, y1, 6150, x2, y2, 6150);
+            continue;
+        }
+        if (kind < 13 || kind > 16 || (S(6, fl, e) == 0 && S(7, fl, e) == 0)) continue;
+        const int16_t zA = FurnitureZ(S(6, fl, e)), zB = FurnitureZ(S(7, fl, e));
+        if (kind == 14) {
+            FurnitureBox(x1, y1, x2, y2, zA, zB);
+        } else if (kind == 16) {
+            AddEdge(x1, y1, zA, x2, y2, zA);
+            AddEdge(x1, y1, zB, x2, y2, zB);
+            AddEdge(x1, y1, zA, x1, y1, zB);
+            AddEdge(x2, y2, zA, x2, y2, zB);
+        } else {
+            AddEdge(x1, y1, zA, x2, y2, zB);
+        }
+    }
+    NearFrame();
+}
+
+void NaiBuilder::FurnitureBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t zA, int16_t zB) {
+    if (x1 != x2) {
+        AddEdge(x1, y1, zA, x2, y1, zA);
+        if (y1 != y2) {
+            const int16_t top[4][3] = {{x1, y1, zA}, {x2, y1, zA}, {x2, y2, zA}, {x1, y2, zA}};
+            AddFace(top);
+            AddEdge(x1, y2, zA, x2, y2, zA);
+            AddEdge(x1, y1, zA, x1, y2, zA);
+        }
+    }
+    if (!(x1 != x2 && y1 == y2)) AddEdge(x2, y1, zA, x2, y2, zA);
+    if (zA == zB) return;
+    if (x1 != x2) {
+        AddEdge(x1, y1, zB, x2, y1, zB);
+        if (y1 != y2) {
+            AddEdge(x1, y2, zB, x2, y2, zB);
+            AddEdge(x1, y1, zB, x1, y2, zB);
+            AddEdge(x2, y1, zB, x2, y2, zB);
+        }
+    } else {
+        // A box of no width gets its line at the bottom height as well.
+        AddEdge(x1, y1, zB, x1, y2, zB);
+    }
+    if (y1 != y2) {
+        const int16_t s1[4][3] = {{x1, y1, zA}, {x1, y2, zA}, {x1, y2, zB}, {x1, y1, zB}};
+        const int16_t s2[4][3] = {{x2, y1, zA}, {x2, y2, zA}, {x2, y2, zB}, {x2, y1, zB}};
+        AddFace(s1);
+        AddFace(s2);
+        AddEdge(x1, y1, zA, x1, y1, zB);
+    }
+    AddEdge(x1, y2, zA, x1, y2, zB);
+    if (x1 == x2) return;
+    const int16_t s3[4][3] = {{x1, y1, zA}, {x2, y1, zA}, {x2, y1, zB}, {x1, y1, zB}};
+    const int16_t s4[4][3] = {{x1, y2, zA}, {x2, y2, zA}, {x2, y2, zB}, {x1, y2, zB}};
+    AddFace(s3);
+    AddFace(s4);
+    AddEdge(x2, y1, zA, x2, y1, zB);
+    AddEdge(x2, y2, zA, x2, y2, zB);
+}
+
+void NaiBuilder::NearFrame() {
+    const int16_t h1x = v.hitX[1], h1y = v.hitY[1], h2x = v.hitX[2], h2y = v.hitY[2];
+    StoreEdge(h1x, h1y, ceilingZ, h2x, h2y, ceilingZ);
+    StoreEdge(h1x, h1y, floorZ, h2x, h2y, floorZ);
+    StoreEdge(h1x, h1y, ceilingZ, h1x, h1y, floorZ);
+    StoreEdge(h2x, h2y, ceilingZ, h2x, h2y, floorZ);
+}
+
 void NaiBuilder::HandOver() {
     for (int f = 0; f < m_.faceNext - 1; ++f)
         for (auto& c : m_.faces[f].v) NaiTurn(v, c[0], c[1], c[0], c[1]);
@@ -447,6 +625,7 @@ bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
         AddFace(fv);
     }
     RoomFeatures();
+    Furniture();
     HandOver();
     return true;
 }

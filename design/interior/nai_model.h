@@ -16,6 +16,11 @@ class Canvas;
 namespace design::interior {
 
 inline constexpr int kEdgeCapacity = 1500;
+// The last four slots belong to the near-plane frame, which every build records.
+inline constexpr int kFrameSlots = 4;
+// Model z of a furniture height in units of 10 mm: 480 units a metre, the
+// floor at 6150.
+int16_t FurnitureZ(int v);
 inline constexpr int kFaceCapacity = 400;
 
 using Edge = std::array<int16_t, 7>;  // x1 y1 z1 x2 y2 z2 live
@@ -87,9 +92,14 @@ public:
     void AddFace(const int16_t (&v)[4][3]);
     void ModelElement(int elem, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     void WallEndEdges(int elem, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    // OpeningHeights: head and foot z of a fitting from fields 7 and 8 (mm).
+    static void OpeningHeights(int f7, int f8, int module, int16_t& headZ, int16_t& footZ);
     void StairTread(int r);
     void Battens(int r);
     void RoomFeatures();
+    // NaiFurniture: the room's plan lines and furniture, then the near-plane frame.
+    void Furniture();
+    void NearFrame();
     void HandOver();
 
     NaiClipper v;
@@ -102,6 +112,10 @@ public:
 private:
     int16_t F(int field, int elem) const { return (*in_.plan)(field, in_.floor, elem); }
     void ColumnBody(int16_t x, int16_t y, int16_t hx, int16_t hy);
+    void Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    // Turns, orders, stores and previews one edge already clipped.
+    void StoreEdge(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2);
+    void FurnitureBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t zA, int16_t zB);
     NaiWork& m_;
     const tyo::FloorInput& in_;
     platform::Canvas* preview_;

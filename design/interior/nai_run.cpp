@@ -1,5 +1,7 @@
 #include "design/interior/nai_run.h"
 
+#include "design/birdseye/furniture.h"
+
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "design/birdseye/form_tnew.h"
@@ -244,16 +246,10 @@ void NaiPers() {
             PickState.subCommand = 1;
             break;
         case 3: NewEye(trap, s); break;
-        case 4:
+        case 4: trap.step([] { tyo::FurnitureBoxEntry(tyo::InteriorFurniture); }); break;
+        case 6: trap.step([] { tyo::FurnitureDelete(6); }); break;
         case 5:
-        case 6:
-        case 9:
-            // The furniture tools are not part of the program yet.
-            if (FormTnew* t = TnewPalette()) t->ClearOptions();
-            NotAvailable();
-            PickState.subCommand = 1;
-            PickState.pickStyle = 0;
-            break;
+        case 9: trap.step([] { tyo::RegisteredFurnitureStep(tyo::InteriorFurniture); }); break;
         case 7: HandOver(trap); break;
         case 8: Abandon(); break;
         default: break;

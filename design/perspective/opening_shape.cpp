@@ -37,6 +37,10 @@ void OpeningShape::OpenHgt(int f6, int f7, int f8, double floorLevel, int module
 
 PlanPt OpeningShape::Along(double d) const {
     if (elemLen == 0) return {0, 0};
+    if (p_.roundAlong) {
+        const double l = base::CInt(d);
+        return {double(base::CInt(l * dx / elemLen)), double(base::CInt(l * dy / elemLen))};
+    }
     return {static_cast<float>(d * dx / elemLen), static_cast<float>(d * dy / elemLen)};
 }
 
@@ -168,10 +172,11 @@ void OpeningShape::PanelDoor() {
 }
 
 void OpeningShape::Hikichigai() {
-    if (IsShutterBoxType(type)) ShutterBox();
+    if (p_.slidingAccessories && IsShutterBoxType(type)) ShutterBox();
     Rect();
     if (hgt == 2182) Ranma();
     Sash();
+    if (!p_.slidingAccessories) return;
     top -= 20, bot += 20;
     if (IsStormShutterType(type))
         Tobukuro();

@@ -19,10 +19,22 @@ struct OpeningParams {
     double slatEndMargin = 60;     // slats stop after the first at or below BOT - this
     double joinSlopeTolerance = 0.05;  // a slanting partner part joins below this slope difference
     bool roundHalfLength = true;   // the panel door's half length taken to whole units
+    // Whole units along the element: the length asked for and each component
+    // of the vector rounded half to even (the bird's-eye model stores 16-bit
+    // positions).
+    bool roundAlong = false;
+    // Shutter boxes, storm-shutter boxes and grilles drawn with sliding
+    // fittings (the head and sill then stand 20 outside the frame).
+    bool slidingAccessories = true;
 };
 
 // The exterior's parameters; the bird's-eye and interior views use their own.
 inline constexpr OpeningParams ExteriorOpeningParams{};
+// The bird's-eye view: whole-unit steps and no accessories of sliding fittings.
+inline constexpr OpeningParams BirdsEyeOpeningParams{20, 1, 60, 0.05, true, true, false};
+// The interior perspective: as the bird's-eye view, the slats running one unit
+// further down (the first at or below the foot - 61 is the last).
+inline constexpr OpeningParams InteriorOpeningParams{20, 1, 61, 0.05, true, true, false};
 
 struct PlanPt {
     double x = 0, y = 0;

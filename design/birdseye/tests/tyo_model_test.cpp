@@ -5,6 +5,7 @@
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "base/testing/test_support.h"
+#include "shared/symbol_lib/symbol_lib.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
@@ -266,6 +267,8 @@ TEST(BirdsEyeModel, WallEndFacesBesideOpenings) {
         int top = 1, bottom = 1, level = 0;
         for (const Edge& e : Edges(m)) {
             if (e.xA != 997 || e.xB != 997) continue;
+            // Only the end face's corners at ±36.67; not the opening's frame or wall pieces.
+            if (std::abs(std::abs(e.yA) - 36.5) > 1 || std::abs(std::abs(e.yB) - 36.5) > 1) continue;
             if (e.yA == e.yB) {
                 top = e.zA;
                 bottom = e.zB;
@@ -349,7 +352,8 @@ TEST(BirdsEyeModel, LowBoxZeroWallsAndParallelSideLines) {
 }
 
 TEST(BirdsEyeModel, SegmentMergeJoinsAt29NotAt30) {
-    for (auto [gap, faces] : std::vector<std::pair<int, int>>{{0, 2}, {29, 2}, {30, 4}}) {
+    // Each door adds the two side faces of the wall above it.
+    for (auto [gap, faces] : std::vector<std::pair<int, int>>{{0, 6}, {29, 6}, {30, 8}}) {
         Floor f;
         f.Element({0, 0, 960, 0, 4});
         f.Element({960 + gap, 0, 1920, 0, 4});
@@ -364,7 +368,7 @@ TEST(BirdsEyeModel, SegmentMergeJoinsAt29NotAt30) {
     f.Element({960, 0, 960, 960, 4});
     TyoWork m;
     BuildModel(m, f.Input());
-    EXPECT_EQ(m.faceNext - 1, 4);
+    EXPECT_EQ(m.faceNext - 1, 8);
 }
 
 TEST(BirdsEyeModel, StairTreadsAndFloorLines) {
@@ -416,6 +420,157 @@ TEST(BirdsEyeModel, RefusedBuildAndHandOver) {
     const int want[3][5] = {{100, 80, 300, 50, 1}, {100, 20, 100, 90, 1}, {0, 0, 5, 0, 1}};
     for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 5; ++k) EXPECT_EQ(DrawingLineList(k + 1, i + 1), want[i][k]) << i << "," << k;
+}
+
+// ---- Openings ----
+
+// A floor whose walls meet once far from the openings, so that the cap
+// half-width is the joint's 36.5.
+Floor JointFloor() {
+    Floor f;
+    f.Wall(3000, 3000, 4000, 3000);
+    f.Wall(3000, 3000, 3000, 4000);
+    return f;
+}
+
+int CountEdges(const TyoWork& m, const Edge& want) {
+    int n = 0;
+    for (const Edge& e : Edges(m)) n += e == want;
+    return n;
+}
+
+TEST(BirdsEyeOpenings, HeadsAndSillsOfTheFrame) {
+    struct Case {
+        int f7, f8, head, sill;  // head and sill in the stored frame (floor 0)
+    };
+    // 0/0 takes 1787/1787: 5192 and 6135; 1100/2000: 5079 and 5659.
+    for (const Case& c : {Case{0, 0, 5192 - FloorZ, 6135 - FloorZ}, Case{1100, 2000, 5079 - FloorZ, 5659 - FloorZ}}) {
+        Floor f = JointFloor();
+        f.Element({0, 0, 960, 0, 6, 0, c.f7, c.f8});
+        const TyoWork m = Build(f);
+        EXPECT_EQ(CountEdges(m, {37, c.head, 0, 923, c.head, 0}), 1) << c.f7;
+        EXPECT_EQ(CountEdges(m, {37, c.sill, 0, 923, c.sill, 0}), 1) << c.f7;
+        // The inner frame of the fixed window, 20 in.
+        EXPECT_EQ(CountEdges(m, {57, c.head + 20, 0, 903, c.head + 20, 0}), 1) << c.f7;
+    }
+}
+
+TEST(BirdsEyeOpenings, WallPiecesOfWindowDoorAndBayWall) {
+    const int head = 5079 - FloorZ, sill = 5659 - FloorZ, top = -1582;
+    struct Case {
+        int kind, f7;
+        std::vector<int> levels;  // heights of the level edges at y = -36 and 36
+    };
+    const Case cases[] = {
+        {2, 1100, {sill, 0, head, top}},  // a window: sill, floor, head and top
+        {4, 2000, {0, head, top}},        // a door reaches the floor
+    };
+    for (const Case& c : cases) {
+        Floor f = JointFloor();
+        f.Element({0, 0, 960, 0, c.kind, 0, c.f7, 2000});
+        const TyoWork m = Build(f);
+        int levels = 0;
+        for (const Edge& e : Edges(m))
+            if (e.xA == 37 && e.xB == 923 && e.yA == e.yB && std::abs(e.yA) == 36) ++levels;
+        EXPECT_EQ(levels, 2 * static_cast<int>(c.levels.size())) << c.kind;
+        for (int z : c.levels) {
+            EXPECT_EQ(CountEdges(m, {37, z, -36, 923, z, -36}), 1) << c.kind << " " << z;
+            EXPECT_EQ(CountEdges(m, {37, z, 36, 923, z, 36}), 1) << c.kind << " " << z;
+        }
+        // Two side faces above the opening, from the top down to the head.
+        int sides = 0;
+        for (int i = 1; i < m.faceNext; ++i)
+            sides += m.faces(i, 2, 1) == top && m.faces(i, 2, 3) == head && std::abs(m.faces(i, 3, 1)) == 36;
+        EXPECT_EQ(sides, 2) << c.kind;
+    }
+    // The bay-window wall: 12 edges and 3 faces below 1750, 2 edges more above.
+    const TyoWork bare = Build(JointFloor());
+    for (auto [f7, edges] : std::vector<std::pair<int, int>>{{1100, 12}, {2000, 14}}) {
+        Floor f = JointFloor();
+        f.Element({0, 0, 960, 0, 18, 0, f7, 0});
+        const TyoWork m = Build(f);
+        EXPECT_EQ(m.edgeNext - bare.edgeNext, edges) << f7;
+        EXPECT_EQ(m.faceNext - bare.faceNext, 3) << f7;
+        EXPECT_EQ(CountEdges(m, {37, -528, -36, 923, -528, -36}), 1) << f7;  // the sill 528 up
+    }
+}
+
+TEST(BirdsEyeOpenings, EntranceDoorMergesPartsWithin39) {
+    for (auto [gap, merged] : std::vector<std::pair<int, bool>>{{39, true}, {40, false}}) {
+        Floor f = JointFloor();
+        f.Element({400, 0, 960, 0, 4, 44, 2000, 2000});               // the part beside the door
+        f.Element({960 + gap, 0, 1960 + gap, 0, 4, 80, 2000, 2000});  // the entrance door
+        const TyoWork m = Build(f);
+        // The wall above the door starts over the part when merged.
+        EXPECT_EQ(CountEdges(m, {437, -1582, -36, 1923 + gap, -1582, -36}), merged ? 1 : 0) << gap;
+        EXPECT_EQ(CountEdges(m, {997 + gap, -1582, -36, 1923 + gap, -1582, -36}), merged ? 0 : 1) << gap;
+        // The part never draws a wall piece of its own.
+        EXPECT_EQ(CountEdges(m, {437, -1582, -36, 923, -1582, -36}), 0) << gap;
+    }
+}
+
+TEST(BirdsEyeOpenings, ClosingFaceAndZeroLength) {
+    const TyoWork bare = Build(JointFloor());
+    // A sliding window with option digit 1: a face over the opening and no
+    // wall pieces; touching a column, a full-height face and the wall pieces
+    // with their top cap.
+    {
+        Floor f = JointFloor();
+        f.Element({0, 0, 960, 0, 2, 10000, 1100, 2000});
+        const TyoWork m = Build(f);
+        EXPECT_EQ(m.faceNext - bare.faceNext, 1);
+    }
+    {
+        Floor f = JointFloor();
+        f.Element({0, 0, 960, 0, 2, 10000, 1100, 2000});
+        f.Element({960, 0, 960, 0, 3});
+        const TyoWork m = Build(f);
+        EXPECT_EQ(m.faceNext - Build([] {
+                      Floor g = JointFloor();
+                      g.Element({960, 0, 960, 0, 3});
+                      return g;
+                  }()).faceNext,
+                  4);
+    }
+    // An opening of no length has no direction: nothing is drawn for it.
+    Floor f = JointFloor();
+    f.Element({500, 500, 500, 500, 2, 0, 1100, 2000});
+    const TyoWork m = Build(f);
+    EXPECT_EQ(m.edgeNext, bare.edgeNext);
+    EXPECT_EQ(m.faceNext, bare.faceNext);
+}
+
+TEST(BirdsEyeFittingLibrary, RegisteredFittingShapeFromTheLibrary) {
+    // Fitting 12 of a library: the reference rectangle (100, 50)-(300, 450)
+    // and its left side; an element above the rectangle is not drawn.
+    QByteArray bytes(256 * (11 + 5 * 12), '\0');
+    auto put = [&](int record, int slot, std::array<int16_t, 4> v) {
+        for (int k = 0; k < 4; ++k) {
+            const int at = (record - 1) * 256 + (slot - 1) * 8 + 2 * k;
+            bytes[at] = static_cast<char>(v[k] & 0xFF);
+            bytes[at + 1] = static_cast<char>((v[k] >> 8) & 0xFF);
+        }
+    };
+    const int first = 5 * (12 - 1) + 12;
+    put(first, 1, {100, 50, 300, 450});
+    put(first, 2, {100, 50, 100, 450});
+    put(first, 3, {120, 10, 140, 20});  // above the rectangle's top
+    const auto lib = shared::symlib::SymbolLibrary::FromBytes(shared::symlib::Lib::Fittings, bytes);
+    for (auto [f6, lines] : std::vector<std::pair<int, int>>{{12, 1}, {100, 0}}) {
+        Floor f = JointFloor();
+        // Lo 900 between the head 5079 and the sill 6135.
+        f.Element({0, 0, 974, 0, 6, f6, -2002, -2000});
+        FloorInput in = f.Input();
+        in.fittings = &lib;
+        TyoWork m;
+        m.ResetModel();
+        ASSERT_TRUE(BuildModel(m, in));
+        // The left side lands at mx - 450 = 37 from the head to the sill.
+        EXPECT_EQ(CountEdges(m, {37, 5079 - FloorZ, 0, 37, 6135 - FloorZ, 0}), lines) << f6;
+        int inside = 0;
+        for (const Edge& e : Edges(m)) inside += e.yA == 0 && e.yB == 0 && e.xA > 37 && e.xB < 937;
+        EXPECT_EQ(inside, 0) << f6;  // no built-in frame, nothing from element 3
+    }
 }
 
 }  // namespace

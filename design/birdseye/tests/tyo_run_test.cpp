@@ -18,6 +18,13 @@
 #include "design/project/zumen_save.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+
+#include <QtCore/QFile>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+
+#include "shared/symbol_lib/symbol_source.h"
 #include "base/numbers.h"
 #include "design/shell/shell_state.h"
 #include "platform/canvas.h"
@@ -122,9 +129,76 @@ TEST_F(BirdsEyeRun, MadeMovedZoomedRaisedAndHandedOver) {
     palette->Slider1_MouseUp(1);
     EXPECT_NE(PszWindow()->canvas().image(), zoomed);
 
-    // The furniture tools and the hidden-line removal are not there yet.
+    // 什器入力: a box by two corners on the plan with the palette's heights,
+    // shown at the next projection; 什器削除 takes it away by a window.
     palette->Option1[1]->click();
-    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("この機能はまだ使用できません。"));
+    EXPECT_EQ(PickState.subCommand, 4);
+    EXPECT_EQ(PlanViewShown, 1);
+    palette->Text1->setText(QStringLiteral("720"));
+    palette->Text2->setText(QStringLiteral("0"));
+    const int before = SymbolElementNext(1, CurrentFloor);
+    for (auto [x, y] : {std::pair{150.0f, 120.0f}, std::pair{60.0f, 40.0f}}) {
+        plan->Picture3_MouseMove(0, 0, x, y);
+        plan->Picture3_MouseDown(1, 0, x, y);
+    }
+    ASSERT_EQ(SymbolElementNext(1, CurrentFloor), before + 1);
+    // The corners are the picks (snapped to the plan's pitch), smaller first.
+    const int near[4] = {600, 400, 1500, 1200};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(SymbolElementTable(k + 1, CurrentFloor, before), near[k], 250) << k;
+    EXPECT_LT(SymbolElementTable(1, CurrentFloor, before), SymbolElementTable(3, CurrentFloor, before));
+    EXPECT_LT(SymbolElementTable(2, CurrentFloor, before), SymbolElementTable(4, CurrentFloor, before));
+    EXPECT_EQ(SymbolElementTable(5, CurrentFloor, before), 14);
+    EXPECT_EQ(SymbolElementTable(6, CurrentFloor, before), 72);
+    EXPECT_EQ(SymbolElementTable(7, CurrentFloor, before), 0);
+    EXPECT_EQ(PickState.subCommand, 4);
+    const int modelEdges = tyo::BirdsEye.edgeNext;
+    palette->Slider1_MouseUp(0);
+    EXPECT_EQ(tyo::BirdsEye.lineNext, modelEdges + 12);
+    palette->Option1[3]->click();
+    EXPECT_EQ(PickState.subCommand, 6);
+    for (auto [x, y] : {std::pair{40.0f, 25.0f}, std::pair{170.0f, 140.0f}}) {
+        plan->Picture3_MouseMove(0, 0, x, y);
+        plan->Picture3_MouseDown(1, 0, x, y);
+    }
+    EXPECT_EQ(SymbolElementTable(5, CurrentFloor, before), 0);
+    EXPECT_EQ(PickState.subCommand, 6);
+    palette->Slider1_MouseUp(0);
+    EXPECT_EQ(tyo::BirdsEye.lineNext, modelEdges);
+
+    // 登録什器入力: the bed of the standard symbols turned 90 degrees, placed
+    // by one click after the question.
+    {
+        QFile src(testing_support::SourceFile(QStringLiteral("data/symbols/MULPDAT.txt")));
+        ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+        const auto lib = shared::symlib::ConvertSource(shared::symlib::Lib::StandardAnnotation,
+                                                       QString::fromUtf8(src.readAll()));
+        ASSERT_TRUE(lib.ok());
+        testing_support::WriteAll(folder.file(QStringLiteral("MULPDAT.tlk")), lib.bytes);
+    }
+    palette->Label3->setText(QStringLiteral("01ベッド"));
+    palette->Label5->setText(QStringLiteral("90"));
+    palette->Option1[2]->click();
+    EXPECT_EQ(PickState.subCommand, 5);
+    EXPECT_EQ(PickState.pickStyle, 5);
+    // Turned a quarter: the frame reaches from the pointer to smaller x and y.
+    EXPECT_GT(PickState.x[1], PickState.y[1]);
+    EXPECT_EQ(PickState.x[2], 0);
+    EXPECT_EQ(PickState.y[2], 0);
+    const int placed = SymbolElementNext(1, CurrentFloor);
+    boxes.answer(platform::MsgResult::Yes);
+    plan->Picture3_MouseMove(0, 0, 250, 200);
+    plan->Picture3_MouseDown(1, 0, 250, 200);
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("選んだ記号を入れますか？"));
+    ASSERT_EQ(SymbolElementNext(1, CurrentFloor), placed + 3);
+    EXPECT_EQ(SymbolElementTable(5, CurrentFloor, placed), 14);
+    EXPECT_GT(SymbolElementTable(3, CurrentFloor, placed) - SymbolElementTable(1, CurrentFloor, placed),
+              SymbolElementTable(4, CurrentFloor, placed) - SymbolElementTable(2, CurrentFloor, placed));
+    // The bed's outline fills the frame, whose far corner is the pointer.
+    EXPECT_NEAR(SymbolElementTable(3, CurrentFloor, placed), CursorPos.x * 10, 10);
+    EXPECT_NEAR(SymbolElementTable(4, CurrentFloor, placed), CursorPos.y * 10, 10);
+    EXPECT_EQ(PickState.subCommand, 5);
+
+    // The hidden-line removal is not there yet.
     palette->Command1_Click(0);
     EXPECT_EQ(boxes.shown().back().text, QStringLiteral("この機能はまだ使用できません。"));
 

@@ -5,12 +5,14 @@
 
 #include "base/testing/test_support.h"
 #include "design/perspective/tests/test_house.h"
+#include "shared/symbol_lib/symbol_lib.h"
 #include "platform/canvas.h"
 
 #include <QtCore/QProcess>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace design::interior {
@@ -283,6 +285,183 @@ TEST(InteriorDraw, EdgesAtTheEyeDepthAreSkipped) {
     none.edgeNext = 1;
     NaiDraw(none, 25, 5325, &c);
     EXPECT_TRUE(none.screen.empty());
+}
+
+// ---- Openings ----
+
+class InteriorOpenings : public InteriorModel {
+protected:
+    // Adds an opening (fields 5-8) across the view and models it alone.
+    NaiWork Model(int kind, int f6, int f7, int f8, const shared::symlib::SymbolLibrary* lib = nullptr) {
+        pers_test::LoadTestHouse(kHouse);
+        const int e = PlanElementNext(1, 1);
+        const int16_t f[8] = {1200, 2600, 1900, 2600, static_cast<int16_t>(kind), static_cast<int16_t>(f6),
+                              static_cast<int16_t>(f7), static_cast<int16_t>(f8)};
+        for (int k = 0; k < 8; ++k) PlanElementTable(k + 1, 1, e) = f[k];
+        PlanElementNext(1, 1) = static_cast<int16_t>(e + 1);
+        NaiWork m;
+        m.view[1] = 1300, m.view[2] = 3600, m.view[3] = 5325, m.view[4] = 2000, m.view[5] = 2600, m.view[7] = 30;
+        in_ = Input();
+        in_.fittings = lib;
+        NaiBuilder b(m, in_, nullptr);
+        b.Setup();
+        ceiling_ = b.ceilingZ;
+        b.ModelElement(e, 1200, 2600, 1900, 2600);
+        return m;
+    }
+    // The heights of the level edges, each with its count.
+    static std::map<int, int> Levels(const NaiWork& m) {
+        std::map<int, int> r;
+        for (int i = 0; i < m.edgeNext - 1; ++i)
+            if (m.edges[i][2] == m.edges[i][5] && !(m.edges[i][0] == m.edges[i][3] && m.edges[i][1] == m.edges[i][4]))
+                ++r[m.edges[i][2]];
+        return r;
+    }
+    int ceiling_ = 0;
+};
+
+TEST_F(InteriorOpenings, HeightsDefaultsAndWallLinesPastTheOpening) {
+    int16_t head = 0, foot = 0;
+    NaiBuilder::OpeningHeights(1787, 1818, 1820, head, foot);
+    EXPECT_EQ(head, 5175);
+    EXPECT_EQ(foot, 6118);
+    struct Case {
+        int kind, f7, floorPieces;  // 2 pieces beside a door, 1 line under a window
+    };
+    const Case cases[] = {{4, 0, 2}, {6, 1200, 1}, {6, 1750, 1}, {4, 1751, 2}, {5, 2000, 1}};
+    for (const Case& c : cases) {
+        const NaiWork m = Model(c.kind, 0, c.f7, c.f7 == 0 ? 0 : 1818);
+        const auto lv = Levels(m);
+        EXPECT_EQ(lv.count(6150) ? lv.at(6150) : 0, c.floorPieces) << c.kind << " " << c.f7;
+        EXPECT_EQ(lv.count(6130) ? lv.at(6130) : 0, c.floorPieces) << c.kind << " " << c.f7;
+        EXPECT_EQ(lv.at(ceiling_), 1);
+        EXPECT_EQ(lv.at(ceiling_ + 10), 1);
+    }
+    // The default door's frame at 5175 and 6118.
+    const auto lv = Levels(Model(4, 0, 0, 0));
+    EXPECT_GE(lv.at(5175), 1);
+    EXPECT_GE(lv.at(6118), 1);
+    // A part of shape 44 adds nothing at all.
+    EXPECT_EQ(Model(4, 44, 2000, 1818).edgeNext, 1);
+}
+
+TEST_F(InteriorOpenings, ShutterSlatsAndGlazedDoorRows) {
+    // 1706 mm is 900 units: 14 slats, the last at the head + 860.
+    {
+        const auto lv = Levels(Model(7, 0, 1706, 1818));
+        int slats = 0;
+        for (int k = 1; k <= 20; ++k) slats += lv.count(5175 + 20 + 60 * k) ? 1 : 0;
+        EXPECT_EQ(slats, 14);
+    }
+    // Leaves 1000, 400 and 300 units high inside: 8, 4 and 2 rows of panes.
+    for (auto [mm, rows] : std::vector<std::pair<int, int>>{{1972, 8}, {834, 4}, {645, 2}}) {
+        const NaiWork m = Model(4, 20000, mm, 2200);
+        int16_t head = 0, foot = 0;
+        NaiBuilder::OpeningHeights(mm, 2200, 1820, head, foot);
+        std::set<int> z;
+        for (const auto& [h, n] : Levels(m))
+            if (h > head + 20 && h < foot - 20) z.insert(h);
+        EXPECT_EQ(static_cast<int>(z.size()), 2 * rows) << mm;
+    }
+}
+
+TEST_F(InteriorOpenings, SlidingDoorWithOptionDigitAloneGetsItsFaceOnly) {
+    const NaiWork m = Model(2, 10000, 1787, 1818);
+    EXPECT_EQ(m.faceNext, 2);
+    const auto lv = Levels(m);
+    EXPECT_EQ(lv.count(ceiling_), 0u);  // no wall lines
+    EXPECT_EQ(lv.count(6150), 0u);
+}
+
+class InteriorFittingLibrary : public InteriorOpenings {};
+
+TEST_F(InteriorFittingLibrary, RegisteredShapeThreeReadsRecords22To26) {
+    // Shape 3: its box in record 22, a diagonal in record 26; the library
+    // holds exactly the records up to 26.
+    QByteArray bytes(256 * 26, '\0');
+    auto put = [&](int record, int slot, std::array<int16_t, 4> v) {
+        for (int k = 0; k < 4; ++k) {
+            const int at = (record - 1) * 256 + (slot - 1) * 8 + 2 * k;
+            bytes[at] = static_cast<char>(v[k] & 0xFF);
+            bytes[at + 1] = static_cast<char>((v[k] >> 8) & 0xFF);
+        }
+    };
+    put(22, 1, {0, 0, 200, 400});
+    put(26, 1, {0, 0, 200, 400});
+    const auto lib = shared::symlib::SymbolLibrary::FromBytes(shared::symlib::Lib::Fittings, bytes);
+    int16_t head = 0, foot = 0;
+    NaiBuilder::OpeningHeights(1100, 2000, 1820, head, foot);
+    const NaiWork m = Model(6, 3, -1100, -2000, &lib);
+    int diagonal = 0;
+    for (int i = 0; i < m.edgeNext - 1; ++i)
+        diagonal += (m.edges[i][2] == head && m.edges[i][5] == foot) || (m.edges[i][2] == foot && m.edges[i][5] == head);
+    EXPECT_EQ(diagonal, 1);
+    // No fixed-window frame for a registered shape.
+    EXPECT_EQ(Levels(m).count(head), 0u);
+}
+
+// ---- Furniture ----
+
+TEST(InteriorFurniture, HeightsToModelZ) {
+    for (auto [v, z] : {std::pair{240, 4998}, std::pair{0, 6150}, std::pair{70, 5814}}) EXPECT_EQ(FurnitureZ(v), z) << v;
+}
+
+class InteriorFurnitureBuild : public InteriorModel {
+protected:
+    // The whole build with one annotation element (fields 1-7) in the room
+    // in front of the eye, and the same build without it.
+    NaiWork Model(std::vector<int> f, NaiWork* bare = nullptr) {
+        pers_test::LoadTestHouse(kHouse);
+        if (bare) *bare = Build(1300, 3600, 2000, 2600);
+        const int e = SymbolElementNext(1, 1);
+        for (int k = 0; k < static_cast<int>(f.size()); ++k) SymbolElementTable(k + 1, 1, e) = static_cast<int16_t>(f[k]);
+        SymbolElementNext(1, 1) = static_cast<int16_t>(e + 1);
+        return Build(1300, 3600, 2000, 2600);
+    }
+};
+
+TEST_F(InteriorFurnitureBuild, BoxesLinesPanelsAndTheNearFrame) {
+    struct Case {
+        std::vector<int> element;
+        int edges, faces;  // besides the four frame edges
+    };
+    const Case cases[] = {
+        {{1650, 2950, 1800, 3050, 14, 240, 0}, 12, 5},  // a full box
+        {{1650, 2950, 1800, 3050, 14, 70, 70}, 4, 1},   // flat: top outline and face
+        {{1650, 2950, 1800, 2950, 14, 240, 0}, 5, 2},   // no depth
+        {{1720, 2950, 1720, 3050, 14, 240, 0}, 4, 2},   // no width: its line at the bottom too
+        {{1650, 2950, 1800, 3050, 16, 240, 0}, 4, 0},   // a panel
+        {{1650, 2950, 1800, 3050, 13, 70, 0}, 1, 0},    // a line of registered furniture
+        {{1650, 2950, 1800, 3050, 13, 0, 0}, 0, 0},     // no heights: nothing
+        {{1650, 2950, 1800, 3050, 6}, 1, 0},            // a solid plan line on the floor
+        {{1650, 2950, 1800, 3050, 1}, 0, 0},            // a thin line: nothing
+    };
+    for (const Case& c : cases) {
+        NaiWork bare;
+        const NaiWork m = Model(c.element, &bare);
+        EXPECT_EQ(m.edgeNext - bare.edgeNext, c.edges) << c.element[4] << " " << c.element.size();
+        EXPECT_EQ(m.faceNext - bare.faceNext, c.faces) << c.element[4];
+    }
+    // The box's heights: its top at 4998, its foot on the floor; the frame
+    // last, from the ceiling to the floor.
+    NaiWork bare;
+    const NaiWork m = Model({1650, 2950, 1800, 3050, 14, 240, 0}, &bare);
+    std::set<int> z;
+    for (int i = bare.edgeNext - 1 - 4; i < m.edgeNext - 1 - 4; ++i) z.insert(m.edges[i][2]), z.insert(m.edges[i][5]);
+    EXPECT_EQ(z, (std::set<int>{4998, 6150}));
+    EXPECT_EQ(m.edges[m.edgeNext - 2][5], 6150);
+    // A full list keeps the last four slots for the frame.
+    NaiWork full;
+    full.view[1] = 1300, full.view[2] = 3600, full.view[3] = 5325, full.view[4] = 2000, full.view[5] = 2600;
+    in_ = Input();
+    NaiBuilder b(full, in_, nullptr);
+    b.Setup();
+    full.edgeNext = kEdgeCapacity - 3;
+    b.AddEdge(1550, 3000, 6150, 1750, 3000, 6150);
+    EXPECT_EQ(full.edgeNext, kEdgeCapacity - 3);
+    b.NearFrame();
+    EXPECT_EQ(full.edgeNext, kEdgeCapacity + 1);
+    EXPECT_EQ(full.edges[kEdgeCapacity - 1][6], 1);
 }
 
 }  // namespace

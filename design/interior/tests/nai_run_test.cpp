@@ -23,6 +23,7 @@
 #include "platform/canvas.h"
 
 #include <QtGui/QImage>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSlider>
 
@@ -121,9 +122,31 @@ TEST_F(InteriorRun, MadeLookingAtTheColumnResizedAndHandedOver) {
     palette->Slider1_MouseUp(1);
     EXPECT_NE(PszWindow()->canvas().image(), zoomed);
 
-    // Furniture and hidden-line removal are not there yet.
+    // 什器入力 on the plan: a box with "上端高" 2400 (240 cm); 什器削除 by a window.
     palette->Option1[1]->click();
-    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("この機能はまだ使用できません。"));
+    EXPECT_EQ(PickState.subCommand, 4);
+    palette->Text1->setText(QStringLiteral("2400"));
+    palette->Text2->setText(QStringLiteral("0"));
+    FormSakuz* plan = SakuzWindow();
+    ASSERT_TRUE(plan);
+    const int before = SymbolElementNext(1, CurrentFloor);
+    for (auto [x, y] : {std::pair{150.0f, 120.0f}, std::pair{60.0f, 40.0f}}) {
+        plan->Picture3_MouseMove(0, 0, x, y);
+        plan->Picture3_MouseDown(1, 0, x, y);
+    }
+    ASSERT_EQ(SymbolElementNext(1, CurrentFloor), before + 1);
+    EXPECT_EQ(SymbolElementTable(5, CurrentFloor, before), 14);
+    EXPECT_EQ(SymbolElementTable(6, CurrentFloor, before), 240);
+    EXPECT_LT(SymbolElementTable(1, CurrentFloor, before), SymbolElementTable(3, CurrentFloor, before));
+    palette->Option1[3]->click();
+    EXPECT_EQ(PickState.subCommand, 6);
+    for (auto [x, y] : {std::pair{40.0f, 25.0f}, std::pair{170.0f, 140.0f}}) {
+        plan->Picture3_MouseMove(0, 0, x, y);
+        plan->Picture3_MouseDown(1, 0, x, y);
+    }
+    EXPECT_EQ(SymbolElementTable(5, CurrentFloor, before), 0);
+
+    // Hidden-line removal is not there yet.
     palette->Command1_Click(0);
     EXPECT_EQ(boxes.shown().back().text, QStringLiteral("この機能はまだ使用できません。"));
     EXPECT_EQ(PickState.subCommand, 1);
