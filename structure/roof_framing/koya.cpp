@@ -191,7 +191,10 @@ void Dispatch() {
 
 int BeamHeightEntry() {
     ForkPalette* p = PaletteWindow();
-    const int index = p && p->Combo1 ? p->Combo1->currentIndex() : 7;
+    return BeamHeightEntry(p && p->Combo1 ? p->Combo1->currentIndex() : 7);
+}
+
+int BeamHeightEntry(int index) {
     if (index != 10) return std::clamp(index, 0, 9) + 1;
     for (;;) {
         platform::Beep();

@@ -21,8 +21,10 @@ void YaneDspK();
 
 // The step prompt of a tool after s picks (empty for the strut and others).
 QString KoyaPromptText(int tool, int s);
-// The beam height: the palette list's code (1-10) or, for "任意", a typed
-// height of 30-999 mm asked until one is given.
+// The beam height for the palette list's index (0-based): the code 1-10 or,
+// for "任意" (10), a typed height of 30-999 mm asked until one is given.
+int BeamHeightEntry(int listIndex);
+// The same for the palette's current choice.
 int BeamHeightEntry();
 
 void InstallRoofFramingPlan();

@@ -1,7 +1,9 @@
 // The roof framing plan's command processor: members entered by picks,
 // sizing, joists, dimensions, deletion, the list and the save with reload.
 #include "base/testing/test_support.h"
+#include "platform/modal.h"
 #include "platform/msgbox.h"
+#include "shared/entry_dialogs.h"
 #include "structure/common/quantity_list.h"
 #include "structure/drawing_window/pick_state.h"
 #include "structure/roof_framing/koya.h"
@@ -12,6 +14,8 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
 using namespace structure;
@@ -100,4 +104,21 @@ TEST(RoofFramingPlan, Prompts) {
     EXPECT_EQ(KoyaPromptText(10, 2), QStringLiteral("◎寸法線の引出し線の位置を指示して下さい｡"));
     EXPECT_EQ(KoyaPromptText(11, 1), QStringLiteral("◎表示する方向を指示して下さい｡"));
     EXPECT_TRUE(KoyaPromptText(15, 0).isEmpty());
+}
+
+TEST(RoofFramingPlan, TypedBeamHeightAskedUntilInRange) {
+    EXPECT_EQ(BeamHeightEntry(2), 3);
+    platform::ScriptedMsgBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    for (const char* typed : {"29", "", "999"})
+        dialogs.onShow([typed](QDialog& d) {
+            auto& entry = dynamic_cast<shared::FormSojin&>(d);
+            EXPECT_EQ(entry.windowTitle(), QStringLiteral("桁高さ寸法｡(30～999)"));
+            EXPECT_TRUE(entry.Command2->isHidden());
+            entry.Text1->setText(QString::fromLatin1(typed));
+            entry.Command1->click();
+        });
+    EXPECT_EQ(BeamHeightEntry(10), 999);
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(boxes.beeps(), 3);
 }
