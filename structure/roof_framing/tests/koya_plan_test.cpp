@@ -13,6 +13,7 @@
 #include "structure/storage/tables.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -86,6 +87,17 @@ TEST(RoofFramingPlanFiles, EntrySizingSaveAndReload) {
     EXPECT_EQ(CurrentFloor, 1);
     ASSERT_TRUE(QFile::exists(tp.dataPath() + "RF.K4"));
     const QStringList floor1 = Rows(1), floor2 = Rows(2);
+    // An independent reader decodes the file.
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("structure/roof_framing/tests/check_k4.py")), tp.dataPath() + "RF.K4"});
+    ASSERT_TRUE(py.waitForFinished(20000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    QStringList expected;
+    for (const QString& r : floor1) expected << QStringLiteral("1 ") + r;
+    for (const QString& r : floor2) expected << QStringLiteral("2 ") + r;
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).join('/').toStdString(),
+              expected.join('/').toStdString());
     AllocateTable(StructTable::RoofFraming);
     {
         platform::ScriptedMsgBoxes boxes;
