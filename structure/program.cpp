@@ -9,6 +9,7 @@
 #include "structure/foundation/kiso.h"
 #include "structure/master_data/install.h"
 #include "structure/shell/kozo_main.h"
+#include "structure/roof_framing/koya.h"
 #include "structure/sill/dodai.h"
 #include "structure/shell/mdikform.h"
 #include "structure/storage/drawing_files.h"
@@ -38,6 +39,7 @@ int RunProgram(int argc, char** argv) {
     InstallFoundationPlan();
     InstallColumnPlan();
     InstallSillPlan();
+    InstallRoofFramingPlan();
     InstallMasterData();
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);

@@ -17,13 +17,13 @@ std::pair<int, int> DimensionFigureFields(int direction, long long value) {
 
 long long DimensionFigureValue(int field3, int field4) { return static_cast<long long>(field4) * 10 + field3 % 10; }
 
-std::vector<TextCharacter> TextCharacters(const QString& text, int x) {
+std::vector<TextCharacter> TextCharacters(const QString& text, int x, bool wideDoubleByte) {
     std::vector<TextCharacter> out;
     for (const QChar ch : text) {
         if (ch == QLatin1Char(' ') || ch == QChar(0x3000)) continue;
         const int code = base::SjisCode(QString(ch));
         out.push_back({x, code});
-        const int w = code > 255 ? 1 : 2;
+        const int w = (wideDoubleByte ? (code < 0 || code > 255) : code > 255) ? 1 : 2;
         x = static_cast<int>(std::nearbyint(x + 300.0 / w));
     }
     return out;

@@ -23,12 +23,13 @@ long long DimensionFigureValue(int field3, int field4);
 // One entry per character of a text that is not a blank (half- or
 // full-width): its x and its code page 932 code. Each stored character moves
 // x on by round(300 / w) tenths, w = 1 for a code above 255 and 2 otherwise
-// (double-byte codes are negative, so every character steps 150).
+// (double-byte codes are negative, so every character steps 150). With
+// `wideDoubleByte` a character whose code lies outside 0-255 steps 300.
 struct TextCharacter {
     int x;
     int code;
 };
-std::vector<TextCharacter> TextCharacters(const QString& text, int x);
+std::vector<TextCharacter> TextCharacters(const QString& text, int x, bool wideDoubleByte = false);
 
 // A point hit test on a stored segment (x1 <= x2; y1 <= y2 when vertical):
 // within `endTolerance` of its x range, then for an oblique segment within

@@ -17,7 +17,7 @@ namespace {
 // The main window takes no input while the entry is open; the wait is the
 // modal loop of the dialog, with no borrowed counter.
 template <typename Dialog>
-void RunEntry(bool focusAtFive) {
+void RunEntry(bool focusAtFive, const QString& caption = {}, bool noCancel = false) {
     MDIKForm* main = MainForm();
     if (main) main->setEnabled(false);
     shared::DialogValue = EntryText;
@@ -29,6 +29,8 @@ void RunEntry(bool focusAtFive) {
             });
         shared::DialogValue.clear();  // closing any other way than the buttons leaves it empty
         dialog.Text1->setText(EntryText);
+        if (!caption.isEmpty()) dialog.setWindowTitle(caption);
+        if (noCancel) dialog.Command2->hide();
         platform::ShowModal(dialog);
         EntryText = dialog.result() == QDialog::Accepted ? shared::DialogValue : QString();
     }
@@ -41,5 +43,7 @@ void RunEntry(bool focusAtFive) {
 void MojinInK() { RunEntry<shared::FormMojin>(false); }
 
 void SojinInK() { RunEntry<shared::FormSojin>(true); }
+
+void SojinInK(const QString& caption, bool noCancel) { RunEntry<shared::FormSojin>(true, caption, noCancel); }
 
 }  // namespace structure

@@ -17,7 +17,10 @@ void StockFit::pool(int offcut) {
     if (offcut >= 1 && offcut <= 10 && !final_) ++pool_[offcut];
 }
 
-void StockFit::fit(int L) {
+void StockFit::fit(double L) {
+    const double shortLow = profile_.shortDownToHalf ? h_ : l2_ - halfModuleDm_;
+    const double quarterLow = profile_.quarterAboveDm >= 0 ? profile_.quarterAboveDm : profile_.quarterWindow * q_;
+    auto offcut = [&](double d) { pool(base::CInt(d)); };
     while (L > 0) {
         if (l1_ <= 0) {  // no usable long stock: one piece per member
             ++long_;
@@ -26,20 +29,22 @@ void StockFit::fit(int L) {
         const int extra = l1_ > profile_.extraDmAfterLong ? profile_.extraDmAfterLong : 0;
         while (L > l1_) ++long_, L = L - l1_ + extra;
         if (l2_ < L && L <= l1_) {
-            ++long_, pool(l1_ - L), L = 0;
-        } else if (l2_ - halfModuleDm_ < L && L <= l2_) {
-            ++short_, pool(l2_ - L), L = 0;
+            ++long_, offcut(l1_ - L), L = 0;
+        } else if (shortLow < L && L <= l2_) {
+            ++short_, offcut(l2_ - L), L = 0;
         } else if (q_ < L && L <= h_) {
-            ++half_, pool(h_ - L), L = 0;
-        } else if (profile_.quarterWindow * q_ < L && L <= q_) {
+            ++half_, offcut(h_ - L), L = 0;
+        } else if (quarterLow < L && L <= q_) {
             ++quarter_, L -= q_;
         } else if (0 < L && L < 9) {
-            --pool_[L];
+            // A rest that rounds to no whole dm has no bin and is dropped.
+            const int bin = base::CInt(L);
+            if (bin >= 1) --pool_[bin];
             if (final_) ++quarter_;
             L = 0;
         } else if (L > 0) {
             // A rest that fits no window takes a long piece, so the fit always ends.
-            ++long_, pool(l1_ - L), L = 0;
+            ++long_, offcut(l1_ - L), L = 0;
         }
     }
 }

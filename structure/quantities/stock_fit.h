@@ -12,14 +12,19 @@ namespace structure {
 struct StockFitProfile {
     int extraDmAfterLong = 0;    // added to the rest after each long piece (sill sleepers: 1)
     double quarterWindow = 0.7;  // a quarter piece serves lengths above this × Q
+    // A quarter piece serves lengths above this many dm instead (when >= 0).
+    double quarterAboveDm = -1;
+    // The short window reaches down to the half piece (roof framing) rather
+    // than to half a module below the short stock.
+    bool shortDownToHalf = false;
 };
 
 class StockFit {
 public:
     // Stock lengths in mm, the module in mm.
     StockFit(int longMm, int shortMm, int moduleSize, StockFitProfile profile = {});
-    // One member of length L dm.
-    void fit(int lengthDm);
+    // One member of length L dm (fractions of a dm kept; offcuts rounded).
+    void fit(double lengthDm);
     // The final fit of the pool's open demands and the consolidation.
     void finish();
     int longPieces() const { return long_; }

@@ -1,0 +1,167 @@
+#include "structure/roof_framing/koya_table.h"
+
+#include "base/numbers.h"
+#include "platform/msgbox.h"
+#include "structure/shell/state.h"
+#include "structure/storage/tables.h"
+
+#include <QtCore/QString>
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace structure {
+
+namespace {
+
+int16_t& F(int floor, int field, int i) { return RoofFramingTable(floor, field, i); }
+
+}  // namespace
+
+int16_t KoyaPlanCoord(float v) { return base::I16(base::CInt(static_cast<double>(v) * 10.0)); }
+
+void KoyaOrderEnds(RoofMember& m) {
+    if (m[1] > m[3]) std::swap(m[1], m[3]), std::swap(m[2], m[4]);
+    if (m[1] == m[3] && m[2] > m[4]) std::swap(m[2], m[4]);
+}
+
+bool KoyaCompact(int floor) {
+    const int next = RoofFramingCount(floor);
+    int i = 1;
+    while (i < next) {
+        if (F(floor, 5, i) == 0) {
+            int j = i + 1;
+            while (j < next && F(floor, 5, j) == 0) ++j;
+            if (j >= next) break;
+            for (int k = 1; k <= 7; ++k) F(floor, k, i) = F(floor, k, j);
+            F(floor, 5, j) = 0;
+        }
+        if (i >= next - 1) break;
+        ++i;
+    }
+    int c = 0;
+    for (int m = 1; m < next; ++m)
+        if (F(floor, 5, m) > 0) ++c;
+    RoofFramingCount(floor) = base::I16(c + 1);
+    return next - (c + 1) >= 1;
+}
+
+int KoyaStorePlain(int floor, const RoofMember& m) {
+    if (RoofFramingCount(floor) > RoofFramingCapacity && !KoyaCompact(floor)) return 0;
+    const int n = RoofFramingCount(floor);
+    for (int k = 1; k <= 7; ++k) F(floor, k, n) = base::I16(m[k]);
+    RoofFramingCount(floor) = base::I16(n + 1);
+    return n;
+}
+
+int KoyaStoreOrdered(int floor, RoofMember m) {
+    KoyaOrderEnds(m);
+    return KoyaStorePlain(floor, m);
+}
+
+void KoyaCapacityMessage() {
+    platform::Beep();
+    platform::MsgBox(QStringLiteral("データの最大容量に達しました｡保存して終って下さい｡"), platform::MsgButtons::OK,
+                     platform::MsgIcon::Exclamation, 1, QStringLiteral("確認"));
+}
+
+OverlapResult CollinearOverlap(Segment c, Segment m) {
+    constexpr int T = 9;
+    OverlapResult r;
+    r.m = m;
+    const double dxM = double(m.x2) - m.x1, dyM = double(m.y2) - m.y1;
+    const double dxC = double(c.x2) - c.x1, dyC = double(c.y2) - c.y1;
+    const double kM = dyM * m.x1 - dxM * m.y1, kC = dyC * c.x1 - dxC * c.y1;
+    const double d = dxM * dyC - dyM * dxC, e1 = dxM * kC - dxC * kM, e2 = dyM * kC - dyC * kM;
+    if (std::fabs(d) > 0.03 || std::fabs(e1) > 0.03 || std::fabs(e2) > 0.03) return r;
+    const bool alongY = std::abs(m.x1 - m.x2) <= T;
+    int m1 = alongY ? m.y1 : m.x1, m2 = alongY ? m.y2 : m.x2;
+    int c1 = alongY ? c.y1 : c.x1, c2 = alongY ? c.y2 : c.x2;
+    if (m2 < m1) std::swap(m1, m2), std::swap(m.x1, m.x2), std::swap(m.y1, m.y2);
+    if (c2 < c1) std::swap(c1, c2), std::swap(c.x1, c.x2), std::swap(c.y1, c.y2);
+    auto done = [&](int code) {
+        r.code = code;
+        r.m = m;
+        return r;
+    };
+    auto near = [](int a, int b) { return std::abs(a - b) <= T; };
+    if (near(m1, c1)) {
+        if (m1 < c2 && c2 < m2) {
+            m.x1 = c.x2, m.y1 = c.y2;
+            return done(1);
+        }
+        return done(0);
+    }
+    if (near(m1, c2) || near(m2, c1)) return done(1);
+    if (near(m2, c2)) {
+        if (m1 < c1 && c1 < m2) {
+            m.x2 = c.x1, m.y2 = c.y1;
+            return done(1);
+        }
+        return done(0);
+    }
+    if (c1 < m1 && c2 < m1) return done(1);
+    if (c1 < m1 && m1 < c2 && c2 < m2) {
+        m.x1 = c.x2, m.y1 = c.y2;
+        return done(1);
+    }
+    if (c1 < m1 && m2 < c2) return done(0);
+    if (m1 < c1 && c1 < m2 && m1 < c2 && c2 < m2) {
+        r.second = {c.x2, c.y2, m.x2, m.y2};
+        m.x2 = c.x1, m.y2 = c.y1;
+        return done(2);
+    }
+    if (m1 < c1 && c1 < m2 && m2 < c2) {
+        m.x2 = c.x1, m.y2 = c.y1;
+        return done(1);
+    }
+    if (m2 < c1 && m2 < c2) return done(1);
+    return done(3);
+}
+
+bool BeamMerge(int floors) {
+    bool ok = true;
+    for (int f = 1; f <= floors && ok; ++f) {
+        CurrentFloor = base::I16(f);
+        for (int i = 1;; ++i) {
+            if (F(f, 5, i) == koya_kind::Beam && F(f, 6, i) != 0) {
+                const Segment c{F(f, 1, i), F(f, 2, i), F(f, 3, i), F(f, 4, i)};
+                for (int j = 1;; ++j) {
+                    if (F(f, 5, j) == koya_kind::Beam && F(f, 6, j) == 0) {
+                        const OverlapResult o = CollinearOverlap(c, {F(f, 1, j), F(f, 2, j), F(f, 3, j), F(f, 4, j)});
+                        if (o.code == 0) F(f, 5, j) = 0;
+                        if (o.code == 1 || o.code == 2) {
+                            F(f, 1, j) = base::I16(o.m.x1), F(f, 2, j) = base::I16(o.m.y1);
+                            F(f, 3, j) = base::I16(o.m.x2), F(f, 4, j) = base::I16(o.m.y2);
+                        }
+                        if (o.code == 2 &&
+                            !KoyaStoreOrdered(f, {0, o.second.x1, o.second.y1, o.second.x2, o.second.y2,
+                                                  koya_kind::Beam, F(f, 6, j), 0})) {
+                            ok = false;
+                            break;
+                        }
+                    }
+                    if (j >= RoofFramingCount(f) - 1) break;
+                }
+                if (!ok) break;
+            }
+            if (i >= RoofFramingCount(f) - 1) break;
+        }
+        if (!ok) break;
+        const int next = RoofFramingCount(f);
+        int k = 1;
+        for (int m = 1; m < next; ++m) {
+            if (F(f, 5, m) <= 0) continue;
+            if (k != m)
+                for (int v = 1; v <= 7; ++v) F(f, v, k) = F(f, v, m);
+            ++k;
+        }
+        for (int m = k; m < next; ++m) F(f, 5, m) = 0;
+        RoofFramingCount(f) = base::I16(k);
+    }
+    CurrentFloor = 1;
+    return ok;
+}
+
+}  // namespace structure

@@ -1,0 +1,117 @@
+// The first framing from the roof data and the stock lengths of the four
+// stock-length classes, read from hand-made record files.
+#include "base/record_file.h"
+#include "base/testing/test_support.h"
+#include "structure/master_data/master_files.h"
+#include "structure/roof_framing/koya_roof_data.h"
+#include "structure/roof_framing/koya_table.h"
+#include "structure/shell/state.h"
+#include "structure/storage/tables.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+using namespace structure;
+
+namespace {
+
+QByteArray Words(int records, std::initializer_list<std::tuple<int, int, int>> words) {
+    QByteArray b(256 * records, '\0');
+    for (auto [r, byte, v] : words) {
+        b[256 * (r - 1) + byte] = char(v & 0xff);
+        b[256 * (r - 1) + byte + 1] = char((v >> 8) & 0xff);
+    }
+    return b;
+}
+
+// Roof data element e (0-13) of record r: points, kind (Integer 7), floor (Integer 8).
+void Element(QByteArray& b, int r, int e, int x1, int y1, int x2, int y2, int kind, int floor) {
+    const int v[9] = {x1, y1, 0, x2, y2, 0, kind, floor, 0};
+    for (int k = 0; k < 9; ++k) {
+        const int at = 256 * (r - 1) + 2 * (e * 9 + k);
+        b[at] = char(v[k] & 0xff);
+        b[at + 1] = char((v[k] >> 8) & 0xff);
+    }
+}
+
+QStringList Rows(int floor) {
+    QStringList out;
+    for (int i = 1; i < RoofFramingCount(floor); ++i) {
+        QStringList v;
+        for (int k = 1; k <= 7; ++k) v << QString::number(RoofFramingTable(floor, k, i));
+        out << v.join(' ');
+    }
+    return out;
+}
+
+base::RecordFile File(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile::remove(path);
+    if (!bytes.isNull()) testing_support::WriteAll(path, bytes);
+    return base::RecordFile(path);
+}
+
+}  // namespace
+
+TEST(RoofDataFiles, LinesAndStrutsCopiedFloorByFloor) {
+    QTemporaryDir dir;
+    AllocateTable(StructTable::RoofFraming);
+    KoyaStorePlain(1, {0, 1, 1, 2, 2, 1, 0, 0});  // already on the floor: kept first
+    QByteArray b(256 * 3, '\0');
+    Element(b, 2, 0, 960, 480, 0, 480, 1, 1);     // eaves: solid, ends ordered
+    Element(b, 2, 1, 500, 300, 0, 0, 14, 12);     // strut on floor 2
+    Element(b, 2, 2, 0, 0, 960, 960, 13, 1);      // rafter line: never copied
+    Element(b, 2, 3, 0, 0, 960, 0, 0, 1);         // no kind
+    Element(b, 2, 4, 0, 0, 960, 0, 15, 1);        // unknown kind
+    Element(b, 2, 5, 0, 0, 0, 960, 3, 1);         // ridge: dashed
+    Element(b, 3, 13, 0, 960, 480, 480, 12, 2);   // ridge beam line: dash-dot
+    Element(b, 3, 0, 10, 10, 20, 20, -1, 1);      // negative kind
+    const base::RecordFile k7 = File(dir, "A.K7", b);
+    EXPECT_TRUE(KoyaRoofDataCopy(k7, 2));
+    EXPECT_EQ(Rows(1), (QStringList{"1 1 2 2 1 0 0", "0 480 960 480 9 0 0", "0 0 0 960 10 0 0"}));
+    EXPECT_EQ(Rows(2), (QStringList{"500 300 0 0 8 0 0", "0 960 480 480 11 0 0"}));
+}
+
+TEST(RoofDataFiles, HeaderOnlyFileAddsNothingAndStays) {
+    QTemporaryDir dir;
+    AllocateTable(StructTable::RoofFraming);
+    QByteArray b(256 + 200, '\0');
+    Element(b, 2, 0, 0, 0, 960, 0, 1, 1);  // in a partial second record
+    const base::RecordFile k7 = File(dir, "A.K7", b.left(256 + 200));
+    EXPECT_TRUE(KoyaRoofDataCopy(k7, 1));
+    EXPECT_EQ(RoofFramingCount(1), 1);
+    EXPECT_TRUE(QFile::exists(dir.filePath("A.K7")));
+    EXPECT_TRUE(KoyaRoofDataCopy(File(dir, "B.K7", {}), 1));
+    EXPECT_FALSE(QFile::exists(dir.filePath("B.K7")));
+}
+
+TEST(RoofStockFiles, StockLengthsOfTheFourClasses) {
+    QTemporaryDir dir;
+    // Entry 5: 450 / 350 cm; entry 10: 600 / unset.
+    const QByteArray zai01 = Words(40, {{2, 46, 450}, {2, 48, 350}, {3, 64 + 46, 600}});
+    // Beam 5, brace 10, western joist 201 and Japanese joist 0 keep the brace's.
+    const QByteArray zaiset = Words(7, {{2, 0, 5}, {2, 84, 10}, {6, 168, 201}, {7, 84, 0}});
+    auto load = [&](const QByteArray& spec, const QByteArray& members, const QByteArray& names) {
+        const auto s = KoyaStockLoad(File(dir, "A.S1", spec), master::MemberMaterialTable::FromFile(File(dir, "ZAISET.K", members)),
+                                     master::MaterialNameTable::FromFile(File(dir, "ZAI01.K", names)));
+        std::vector<int> v;
+        for (int k = 1; k <= 4; ++k) v.push_back(s[k].longMm), v.push_back(s[k].shortMm);
+        return v;
+    };
+    EXPECT_EQ(load({}, zaiset, zai01), (std::vector<int>{4500, 3500, 6000, 3000, 6000, 3000, 6000, 3000}));
+    // The specification's beam (wood entry 3) and joists (wood entry 12) override.
+    EXPECT_EQ(load(Words(9, {{8, 36, 10}, {9, 236, 5}}), zaiset, zai01),
+              (std::vector<int>{6000, 3000, 6000, 3000, 4500, 3500, 4500, 3500}));
+    // Fewer records: the classes they do not hold keep the one before.
+    EXPECT_EQ(load({}, Words(2, {{2, 0, 5}}), zai01), (std::vector<int>{4500, 3500, 4500, 3500, 4500, 3500, 4500, 3500}));
+    // No material lengths: the defaults.
+    EXPECT_EQ(load({}, zaiset, {}), (std::vector<int>{4000, 3000, 4000, 3000, 4000, 3000, 4000, 3000}));
+    EXPECT_FALSE(QFile::exists(dir.filePath("A.S1")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("ZAI01.K")));
+}
