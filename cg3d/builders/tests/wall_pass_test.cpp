@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QWidget>
+
+#include "base/testing/test_support.h"
+#include "cg3d/builders/floor_pass.h"
+#include "cg3d/builders/wall_pass.h"
+#include "cg3d/roof/roof_tables.h"
+#include "cg3d/shell/plan_load.h"
+#include "cg3d/shell/state.h"
+
+#include <algorithm>
+
+using namespace cg3d;
+
+namespace {
+
+struct WallFixture : ::testing::Test {
+    testing_support::TempProgramFolder pf;
+    QWidget view;
+    SceneModel scene;
+    CgModel model;
+    WorkBuilders w;
+    void SetUp() override {
+        ResetProgramState();
+        view.resize(320, 240);
+        UsedTextureList.clear();
+        model.ModuleSize = 1820;
+        model.ProjectSettings[1] = 500;
+        model.ProjectSettings[2] = 3000;
+        model.ProjectSettings[3] = 6000;
+        model.ProjectSettings[8] = 120;
+        model.ProjectSettings[9] = 2;
+        BuildFloor = 1;
+        ClearRoofTables(2);
+        ClearRoofEdgeStore();
+    }
+    void TearDown() override { ResetProgramState(); }
+    int addElement(int floor, std::array<int16_t, 5> v) {
+        const int i = model.planNext[size_t(floor)]++;
+        for (int k = 1; k <= 5; ++k) model.PlanElementTable(k, floor, i) = v[size_t(k - 1)];
+        return i;
+    }
+};
+
+}  // namespace
+
+TEST_F(WallFixture, FrameValuesOfUpperFloor) {
+    const int e = addElement(2, {0, 0, 3640, 0, 1});
+    const WallFrame f = WallFrameOf(model, 2, e);
+    EXPECT_NEAR(f.storey, 158.24, 0.005);
+    EXPECT_NEAR(f.base, 184.62, 0.005);
+    EXPECT_NEAR(f.T, 3.165, 0.001);
+    EXPECT_FLOAT_EQ(f.x2, 364.0f);
+}
+
+TEST_F(WallFixture, WallWithoutRoofStandsTheStoreyHigh) {
+    CgOptions[13] = 1;
+    CgOptions[15] = 0;
+    const int wall = addElement(1, {0, 0, 3640, 0, 1});
+    const int door = addElement(1, {3640, 0, 5460, 0, 2});
+    const int bay = addElement(1, {0, 0, 0, 3640, 301});
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    for (int i : {door, bay}) WallsAndFittings(scene, w, model, 1, i);
+    EXPECT_EQ(w.Main->GetVertexCount(), 0);
+    WallsAndFittings(scene, w, model, 1, wall);
+    ASSERT_GT(w.Main->GetVertexCount(), 0);
+    float lo = 1e9f, hi = -1e9f, xmin = 1e9f, xmax = -1e9f;
+    for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+        const rm::Vec3 v = w.Main->GetVertex(i);
+        lo = std::min(lo, v.y);
+        hi = std::max(hi, v.y);
+        xmin = std::min(xmin, v.x + scene.PlanCentre.X);
+        xmax = std::max(xmax, v.x + scene.PlanCentre.X);
+    }
+    EXPECT_NEAR(lo, 2.637, 1e-3);
+    EXPECT_NEAR(hi, 2.637 + 15.824, 1e-3);
+    EXPECT_NEAR(xmin, -0.3165, 1e-3);
+    EXPECT_NEAR(xmax, 36.4 + 0.3165, 1e-3);
+    EXPECT_NEAR(WallCeiling, 158.24, 0.005);
+}
+
+TEST_F(WallFixture, InstalledPassesRunInTheBuild) {
+    InstallHousePasses();
+    EXPECT_TRUE(bool(Passes().floorsAndCeilings));
+    EXPECT_TRUE(bool(Passes().wallsAndFittings));
+    Passes() = {};
+}
