@@ -1,11 +1,14 @@
 #include "cg3d/builders/wall_pass.h"
 
 #include "cg3d/builders/segments.h"
+#include "base/numbers.h"
 #include "cg3d/roof/roof_tables.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace cg3d {
 
@@ -89,12 +92,110 @@ void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wal
     }
 }
 
+namespace {
+
+// A wall piece between two end heights above `bottom` (canvas units): the
+// slanted-top box in the wall colour (the textured wall builder is not here
+// yet), placed at end 1's x and end 2's y.
+void Panel(SceneModel& s, WorkBuilders& w, float x1, float y1, float x2, float y2, double e1, double e2, float T,
+           double bottom) {
+    float a = float(e1 / 10), b = float(e2 / 10);
+    Sikaku2(s, x1 / 10, x2 / 10, y1 / 10, y2 / 10, a, b, T / 10);
+    const CgColor c = CgColorTable[3];
+    s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
+    s.WorkMeshBuilder->Translate(x1 / 10 - s.PlanCentre.X, float(bottom / 10), y2 / 10 - s.PlanCentre.Z);
+    w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+}
+
+// A bar along the segment with its top at `top` (canvas units).
+void Bar(SceneModel& s, WorkBuilders& w, float x1, float y1, float x2, float y2, double R, double top) {
+    Sikaku(s, x1 / 10, x2 / 10, y1 / 10, y2 / 10, float(R / 5), float(R / 10));
+    const CgColor c = CgColorTable[4];
+    s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
+    s.WorkMeshBuilder->Translate(x1 / 10 - s.PlanCentre.X, float((top - R) / 10), y2 / 10 - s.PlanCentre.Z);
+    w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+}
+
+}  // namespace
+
+void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, WallFrame f) {
+    const double k = 96.0 / double(m.ModuleSize);
+    const auto& ps = m.ProjectSettings;
+    int16_t F7 = f.F7;
+    const int type = F7 > 1 ? f.F6 % 100 : 0;
+    f.y1 = -f.y1;
+    f.y2 = -f.y2;
+    int16_t H = base::I16(std::abs(int(f.F8)));
+    if (H == 0 && F7 == 0) {
+        F7 = 1800;
+        H = 1800;
+    }
+    if (type == 44) H = base::I16(H - s.EntranceDrop);
+    const double storeyMm = floor <= 1 ? double(ps[2]) : double(ps[size_t(floor + 1)]) - double(ps[size_t(floor)]);
+    const double offset = floor <= 1 ? 0.0 : double(ps[size_t(floor)]);
+    const double R = double(f.T) - 0.5;
+    const WallFrame whole = f;
+    if (H < storeyMm) {
+        const double L = (storeyMm - H) * k;
+        float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
+        int16_t n = YchkLineTo2(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
+        if (n == 1) {
+            f.x2 = p1x;
+            f.y2 = p1y;
+        }
+        double e1 = L;
+        for (;;) {
+            float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
+            Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
+            float z = 0;
+            double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
+            z = 0;
+            double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+            double e2 = L;
+            WallCeiling = L;
+            if (r1 != 0 && r2 != 0) {
+                if ((f.y1 == f.y2 && f.x2 < f.x1) || (f.x1 == f.x2 && f.y1 < f.y2)) std::swap(r1, r2);
+                e1 = (r1 - offset - H) * k;
+                e2 = (r2 - offset - H) * k;
+                if (CgOptions[15] == 0) {
+                    e1 = std::min(e1, WallCeiling);
+                    e2 = std::min(e2, WallCeiling);
+                }
+            }
+            const double head = f.base + H * k;
+            if (CgOptions[13] == 1) {
+                Panel(s, w, f.x1, f.y1, f.x2, f.y2, e1, e2, f.T, head);
+            } else {
+                e1 = std::min(e1, WallCeiling);
+                e1 = std::min(e1, e2);
+                Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, head + e1);
+                Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, head);
+            }
+            if (n != 1) break;
+            f.x1 = p2x;
+            f.y1 = p2y;
+            f.x2 = whole.x2;
+            f.y2 = whole.y2;
+            n = 0;
+        }
+    }
+    f = whole;
+    const int16_t F = base::I16(std::abs(int(F7)));
+    if (F < H) {
+        const double sill = (H - F) * k;
+        if (CgOptions[13] == 1) Panel(s, w, f.x1, f.y1, f.x2, f.y2, sill, sill, f.T, f.base);
+        else Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, f.base + sill);
+    }
+}
+
 void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index) {
     const int code = m.PlanElementTable(5, floor, index);
     const int hundreds = (code / 100) % 10, kind = code % 100;
     if (hundreds == 3) return;  // correction outer walls and bay windows come later
     const WallFrame f = WallFrameOf(m, floor, index);
     if (kind == 1) WallPieces(s, w, m, floor, f);
+    else if (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11)
+        OpeningWalls(s, w, m, floor, index, f);
 }
 
 }  // namespace cg3d

@@ -23,5 +23,8 @@ inline double WallCeiling = 0;
 void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index);
 // The wall branch: one or two pieces, split where a roof line crosses.
 void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f);
+// The walls above and below an opening (lintel up to the storey top or the
+// roof, sill up to the fitting's bottom); the fitting itself is not built yet.
+void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index, WallFrame f);
 
 }  // namespace cg3d

@@ -10,6 +10,7 @@
 #include "cg3d/shell/state.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace cg3d;
 
@@ -36,9 +37,9 @@ struct WallFixture : ::testing::Test {
         ClearRoofEdgeStore();
     }
     void TearDown() override { ResetProgramState(); }
-    int addElement(int floor, std::array<int16_t, 5> v) {
+    int addElement(int floor, std::array<int16_t, 8> v) {
         const int i = model.planNext[size_t(floor)]++;
-        for (int k = 1; k <= 5; ++k) model.PlanElementTable(k, floor, i) = v[size_t(k - 1)];
+        for (int k = 1; k <= 8; ++k) model.PlanElementTable(k, floor, i) = v[size_t(k - 1)];
         return i;
     }
 };
@@ -61,7 +62,8 @@ TEST_F(WallFixture, WallWithoutRoofStandsTheStoreyHigh) {
     const int door = addElement(1, {3640, 0, 5460, 0, 2});
     const int bay = addElement(1, {0, 0, 0, 3640, 301});
     ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
-    for (int i : {door, bay}) WallsAndFittings(scene, w, model, 1, i);
+    (void)door;
+    WallsAndFittings(scene, w, model, 1, bay);
     EXPECT_EQ(w.Main->GetVertexCount(), 0);
     WallsAndFittings(scene, w, model, 1, wall);
     ASSERT_GT(w.Main->GetVertexCount(), 0);
@@ -78,6 +80,39 @@ TEST_F(WallFixture, WallWithoutRoofStandsTheStoreyHigh) {
     EXPECT_NEAR(xmin, -0.3165, 1e-3);
     EXPECT_NEAR(xmax, 36.4 + 0.3165, 1e-3);
     EXPECT_NEAR(WallCeiling, 158.24, 0.005);
+}
+
+TEST_F(WallFixture, WindowGetsSillAndLintel) {
+    CgOptions[13] = 1;
+    CgOptions[15] = 0;
+    const int window = addElement(1, {0, 0, 1820, 0, 6, 1, 1100, 2000});
+    const int plain = addElement(1, {0, 0, 1820, 0, 2, 0, 0, 0});
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    const auto spans = [&](int index) {
+        w.Main = scene.wrapper().CreateMeshBuilder();
+        WallsAndFittings(scene, w, model, 1, index);
+        std::vector<std::pair<float, float>> out;
+        for (int b = 0; b < w.Main->GetVertexCount(); b += 8) {
+            float lo = 1e9f, hi = -1e9f;
+            for (int i = b; i < b + 8; ++i) {
+                lo = std::min(lo, w.Main->GetVertex(i).y);
+                hi = std::max(hi, w.Main->GetVertex(i).y);
+            }
+            out.push_back({lo, hi});
+        }
+        return out;
+    };
+    const double k = 96.0 / 1820 / 10;
+    auto s = spans(window);
+    ASSERT_EQ(s.size(), 2u);  // lintel, then sill
+    EXPECT_NEAR(s[0].first, (500 + 2000) * k, 1e-3);
+    EXPECT_NEAR(s[0].second, (500 + 3000) * k, 1e-3);
+    EXPECT_NEAR(s[1].first, 500 * k, 1e-3);
+    EXPECT_NEAR(s[1].second, (500 + 900) * k, 1e-3);
+    // No heights given: an 1800 mm fitting, no sill.
+    s = spans(plain);
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_NEAR(s[0].first, (500 + 1800) * k, 1e-3);
 }
 
 TEST_F(WallFixture, InstalledPassesRunInTheBuild) {
