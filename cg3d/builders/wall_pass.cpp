@@ -188,6 +188,43 @@ void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, Wa
     }
 }
 
+void PlainColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f) {
+    const double k = 96.0 / double(m.ModuleSize);
+    f.y1 = -f.y1;
+    if (CgOptions[13] == 1 && CgOptions[14] == 0) {
+        const int n = m.planNext[size_t(floor)];
+        for (int e = 1; e <= n - 1; ++e) {
+            const int code = m.PlanElementTable(5, floor, e);
+            if (code % 100 != 1 || code / 100 == 3) continue;
+            const float ax = m.PlanElementTable(1, floor, e) / 10.0f, ay = -m.PlanElementTable(2, floor, e) / 10.0f;
+            const float bx = m.PlanElementTable(3, floor, e) / 10.0f, by = -m.PlanElementTable(4, floor, e) / 10.0f;
+            if ((ax == f.x1 && ay == f.y1) || (bx == f.x1 && by == f.y1)) return;  // a wall ends on it
+        }
+    }
+    float z = 0;
+    const double r = YchkLine(f.x1, f.y1, z, f.x1, f.y1);
+    double h = f.storey;
+    if (r != 0) {
+        WallCeiling = f.storey;
+        const double offset = floor <= 1 ? 0.0 : double(m.ProjectSettings[size_t(floor)]);
+        h = (r - offset) * k;
+        if (CgOptions[15] == 0) h = std::min(h, WallCeiling);
+    }
+    const float side = f.T / 10 - 0.05f;
+    float centre = 0;
+    if (floor <= 1) {
+        Sikaku(s, f.x1 / 10, f.x1 / 10, f.y1 / 10, f.y1 / 10, float((f.base + h) / 10), side);
+        centre = float((f.base + h) / 20);
+    } else {
+        Sikaku(s, f.x1 / 10, f.x1 / 10, f.y1 / 10, f.y1 / 10, float(h / 10), side);
+        centre = float(f.base / 10 + h / 20);
+    }
+    const CgColor c = CgColorTable[4];
+    s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
+    s.WorkMeshBuilder->Translate(f.x1 / 10 - s.PlanCentre.X, centre, f.y1 / 10 - s.PlanCentre.Z);
+    w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+}
+
 void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index) {
     const int code = m.PlanElementTable(5, floor, index);
     const int hundreds = (code / 100) % 10, kind = code % 100;
@@ -196,6 +233,8 @@ void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int
     if (kind == 1) WallPieces(s, w, m, floor, f);
     else if (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11)
         OpeningWalls(s, w, m, floor, index, f);
+    else if (kind == 3)
+        PlainColumn(s, w, m, floor, f);
 }
 
 }  // namespace cg3d

@@ -26,5 +26,8 @@ void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wal
 // The walls above and below an opening (lintel up to the storey top or the
 // roof, sill up to the fitting's bottom); the fitting itself is not built yet.
 void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index, WallFrame f);
+// A plain column from the ground (floor 1) or the floor up to the storey top
+// or the roof; left out where a wall ends on it while walls are panels.
+void PlainColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f);
 
 }  // namespace cg3d

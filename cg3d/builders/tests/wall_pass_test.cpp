@@ -115,6 +115,32 @@ TEST_F(WallFixture, WindowGetsSillAndLintel) {
     EXPECT_NEAR(s[0].first, (500 + 1800) * k, 1e-3);
 }
 
+TEST_F(WallFixture, ColumnAtAWallEndIsLeftOutWhileWallsArePanels) {
+    CgOptions[13] = 1;
+    CgOptions[14] = 0;
+    CgOptions[15] = 0;
+    addElement(1, {0, 0, 3640, 0, 1, 0, 0, 0});
+    const int atEnd = addElement(1, {3640, 0, 0, 0, 3, 0, 0, 0});
+    const int free = addElement(1, {1820, 0, 0, 0, 3, 0, 0, 0});
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    WallsAndFittings(scene, w, model, 1, atEnd);
+    EXPECT_EQ(w.Main->GetVertexCount(), 0);
+    WallsAndFittings(scene, w, model, 1, free);
+    ASSERT_GT(w.Main->GetVertexCount(), 0);
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+        lo = std::min(lo, w.Main->GetVertex(i).y);
+        hi = std::max(hi, w.Main->GetVertex(i).y);
+    }
+    EXPECT_NEAR(lo, 0.0, 1e-3);  // floor 1: from the ground
+    EXPECT_NEAR(hi, 3500 * 96.0 / 1820 / 10, 1e-3);
+    // Pillars shown: the column at the wall end is built too.
+    CgOptions[13] = 0;
+    w.Main = scene.wrapper().CreateMeshBuilder();
+    WallsAndFittings(scene, w, model, 1, atEnd);
+    EXPECT_GT(w.Main->GetVertexCount(), 0);
+}
+
 TEST_F(WallFixture, InstalledPassesRunInTheBuild) {
     InstallHousePasses();
     EXPECT_TRUE(bool(Passes().floorsAndCeilings));
