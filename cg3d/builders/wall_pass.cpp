@@ -225,6 +225,25 @@ void PlainColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
     w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
 }
 
+void WaistWall(SceneModel& s, WorkBuilders& w, const CgModel& m, WallFrame f) {
+    const double W = 900.0 * 96.0 / double(m.ModuleSize);
+    const double R = double(f.T) - 0.5;
+    f.y1 = -f.y1;
+    f.y2 = -f.y2;
+    if (CgOptions[13] == 1) {
+        Panel(s, w, f.x1, f.y1, f.x2, f.y2, W, W, f.T, f.base);
+        return;
+    }
+    const CgColor c = CgColorTable[4];
+    for (const auto& [px, py] : {std::pair{f.x1, f.y1}, std::pair{f.x2, f.y2}}) {
+        Sikaku(s, px / 10, px / 10, py / 10, py / 10, float(W / 10), float(R / 10));
+        s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
+        s.WorkMeshBuilder->Translate(px / 10 - s.PlanCentre.X, float((f.base + W / 2) / 10), py / 10 - s.PlanCentre.Z);
+        w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+    }
+    Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, f.base + W);
+}
+
 void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index) {
     const int code = m.PlanElementTable(5, floor, index);
     const int hundreds = (code / 100) % 10, kind = code % 100;
@@ -235,6 +254,8 @@ void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int
         OpeningWalls(s, w, m, floor, index, f);
     else if (kind == 3)
         PlainColumn(s, w, m, floor, f);
+    else if (kind == 18)
+        WaistWall(s, w, m, f);
 }
 
 }  // namespace cg3d

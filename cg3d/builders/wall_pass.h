@@ -29,5 +29,7 @@ void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int ind
 // A plain column from the ground (floor 1) or the floor up to the storey top
 // or the roof; left out where a wall ends on it while walls are panels.
 void PlainColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f);
+// A waist wall, 900 mm high from the floor (posts and a top bar when pillars are shown).
+void WaistWall(SceneModel& s, WorkBuilders& w, const CgModel& m, WallFrame f);
 
 }  // namespace cg3d

@@ -141,6 +141,27 @@ TEST_F(WallFixture, ColumnAtAWallEndIsLeftOutWhileWallsArePanels) {
     EXPECT_GT(w.Main->GetVertexCount(), 0);
 }
 
+TEST_F(WallFixture, WaistWallIs900mmOnEveryFloor) {
+    CgOptions[13] = 1;
+    const int waist = addElement(2, {0, 0, 1820, 0, 18, 0, 0, 0});
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    WallsAndFittings(scene, w, model, 2, waist);
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+        lo = std::min(lo, w.Main->GetVertex(i).y);
+        hi = std::max(hi, w.Main->GetVertex(i).y);
+    }
+    EXPECT_NEAR(hi - lo, 4.747, 1e-3);
+    EXPECT_NEAR(lo, 18.462, 1e-3);
+    CgOptions[13] = 0;
+    w.Main = scene.wrapper().CreateMeshBuilder();
+    WallsAndFittings(scene, w, model, 2, waist);
+    EXPECT_EQ(w.Main->GetVertexCount() % 3, 0);  // two posts and a bar
+    float top = -1e9f;
+    for (int i = 0; i < w.Main->GetVertexCount(); ++i) top = std::max(top, w.Main->GetVertex(i).y);
+    EXPECT_NEAR(top, 18.462 + 4.747, 1e-3);
+}
+
 TEST_F(WallFixture, InstalledPassesRunInTheBuild) {
     InstallHousePasses();
     EXPECT_TRUE(bool(Passes().floorsAndCeilings));
