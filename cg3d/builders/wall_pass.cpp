@@ -244,6 +244,62 @@ void WaistWall(SceneModel& s, WorkBuilders& w, const CgModel& m, WallFrame f) {
     Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, f.base + W);
 }
 
+void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f) {
+    const double k = 96.0 / double(m.ModuleSize);
+    const auto& ps = m.ProjectSettings;
+    const double R = double(f.T) - 0.5;
+    const double offset = floor <= 1 ? 0.0 : double(ps[size_t(floor)]);
+    int16_t E = floor <= 1 ? base::I16(ps[2] - 700 - ps[1])
+                           : base::I16(ps[size_t(floor + 1)] - ps[size_t(floor)] - ps[1] - 700);
+    const double D = 1200 * k;
+    f.y1 = -f.y1;
+    f.y2 = -f.y2;
+    const float keptX2 = f.x2, keptY2 = f.y2;
+    float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
+    int16_t n = YchkLineTo(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
+    if (n == 1) {
+        f.x2 = p1x;
+        f.y2 = p1y;
+    }
+    for (;;) {
+        float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
+        Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
+        float z = 0;
+        const double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
+        z = 0;
+        const double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+        double e1 = D, e2 = D;
+        // Computed with the factor twice, as kept: it only bounds the lower bar.
+        WallCeiling = D * k;
+        if (r1 != 0 && r2 != 0) {
+            E = 1800;
+            if (r1 < E) E = base::I16(int(r1));
+            if (r2 < E) E = base::I16(int(r2));
+            e1 = (r1 - E - offset) * k;
+            e2 = (r2 - E - offset) * k;
+            if (CgOptions[15] == 0) {
+                e1 = std::min(e1, D);
+                e2 = std::min(e2, D);
+            }
+        }
+        const double lower = f.base + E * k;
+        if (CgOptions[13] == 1) {
+            Panel(s, w, f.x1, f.y1, f.x2, f.y2, e1, e2, f.T, lower);
+        } else {
+            e1 = std::min(std::min(e1, D), std::min(e2, D));
+            Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, lower + e1);
+            const double e = std::min(e1, WallCeiling);
+            Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, lower + e);
+        }
+        if (n != 1) return;
+        f.x1 = p2x;
+        f.y1 = p2y;
+        f.x2 = keptX2;
+        f.y2 = keptY2;
+        n = 0;
+    }
+}
+
 void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index) {
     const int code = m.PlanElementTable(5, floor, index);
     const int hundreds = (code / 100) % 10, kind = code % 100;
@@ -254,6 +310,8 @@ void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int
         OpeningWalls(s, w, m, floor, index, f);
     else if (kind == 3)
         PlainColumn(s, w, m, floor, f);
+    else if (kind == 8)
+        HangingWall(s, w, m, floor, f);
     else if (kind == 18)
         WaistWall(s, w, m, f);
 }

@@ -31,5 +31,7 @@ void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int ind
 void PlainColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f);
 // A waist wall, 900 mm high from the floor (posts and a top bar when pillars are shown).
 void WaistWall(SceneModel& s, WorkBuilders& w, const CgModel& m, WallFrame f);
+// A hanging wall from its lower edge (1800 mm by default) up 1200 mm or to the roof.
+void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f);
 
 }  // namespace cg3d

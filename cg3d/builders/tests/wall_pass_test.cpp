@@ -162,6 +162,29 @@ TEST_F(WallFixture, WaistWallIs900mmOnEveryFloor) {
     EXPECT_NEAR(top, 18.462 + 4.747, 1e-3);
 }
 
+TEST_F(WallFixture, HangingWallBelowTheStoreyTop) {
+    CgOptions[13] = 1;
+    const int hanging = addElement(1, {0, 0, 1820, 0, 8, 0, 0, 0});
+    const double k = 96.0 / 1820 / 10;
+    struct Case {
+        int16_t foundation;
+        double bottom, top;  // mm above the ground
+    } cases[] = {{500, 500 + 1800, 500 + 3000}, {600, 600 + 1700, 600 + 2900}};
+    for (const Case& c : cases) {
+        model.ProjectSettings[1] = c.foundation;
+        w = {};
+        ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+        WallsAndFittings(scene, w, model, 1, hanging);
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+            lo = std::min(lo, w.Main->GetVertex(i).y);
+            hi = std::max(hi, w.Main->GetVertex(i).y);
+        }
+        EXPECT_NEAR(lo, c.bottom * k, 1e-3) << c.foundation;
+        EXPECT_NEAR(hi, c.top * k, 1e-3) << c.foundation;
+    }
+}
+
 TEST_F(WallFixture, InstalledPassesRunInTheBuild) {
     InstallHousePasses();
     EXPECT_TRUE(bool(Passes().floorsAndCeilings));
