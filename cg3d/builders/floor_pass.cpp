@@ -1,4 +1,5 @@
 #include "cg3d/builders/floor_pass.h"
+#include "cg3d/builders/foundation_pass.h"
 #include "cg3d/builders/wall_pass.h"
 
 #include "base/numbers.h"
@@ -175,6 +176,7 @@ void FloorsAndCeilings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, in
 
 void InstallHousePasses() {
     Passes().floorsAndCeilings = FloorsAndCeilings;
+    Passes().foundation = Foundation;
     Passes().wallsAndFittings = WallsAndFittings;
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/testing/test_support.h"
 #include "cg3d/builders/floor_pass.h"
+#include "cg3d/builders/foundation_pass.h"
 #include "cg3d/builders/wall_pass.h"
 #include "cg3d/roof/roof_tables.h"
 #include "cg3d/shell/plan_load.h"
@@ -183,6 +184,28 @@ TEST_F(WallFixture, HangingWallBelowTheStoreyTop) {
         EXPECT_NEAR(lo, c.bottom * k, 1e-3) << c.foundation;
         EXPECT_NEAR(hi, c.top * k, 1e-3) << c.foundation;
     }
+}
+
+TEST_F(WallFixture, FoundationUnderWallsAndLoweredOpenings) {
+    CgOptions[13] = 1;
+    model.ProjectSettings[1] = 400;
+    const int wall = addElement(1, {0, 0, 1820, 0, 1, 0, 0, 0});
+    // An exterior entrance door (type 44): head 2000 - 350, 2000 high: 350 below the floor.
+    const int door = addElement(1, {1820, 0, 2730, 0, 4, 44, 2000, 2000});
+    const int column = addElement(1, {0, 0, 0, 0, 3, 0, 0, 0});
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    EXPECT_EQ(scene.EntranceDrop, 350);
+    const double k = 96.0 / 1820 / 10;
+    const auto top = [&](int index) {
+        w.Main = scene.wrapper().CreateMeshBuilder();
+        Foundation(scene, w, model, 1, index);
+        float hi = -1e9f;
+        for (int i = 0; i < w.Main->GetVertexCount(); ++i) hi = std::max(hi, w.Main->GetVertex(i).y);
+        return w.Main->GetVertexCount() ? hi : -1.0f;
+    };
+    EXPECT_NEAR(top(wall), 400 * k, 1e-3);
+    EXPECT_NEAR(top(door), 50 * k, 1e-3);
+    EXPECT_EQ(top(column), -1.0f);
 }
 
 TEST_F(WallFixture, InstalledPassesRunInTheBuild) {
