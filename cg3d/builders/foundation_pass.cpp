@@ -1,0 +1,76 @@
+#include "cg3d/builders/foundation_pass.h"
+
+#include "base/numbers.h"
+#include "cg3d/shell/plan_load.h"
+#include "cg3d/shell/state.h"
+
+#include <cstdlib>
+
+namespace cg3d {
+
+namespace {
+
+struct Element {
+    float x1, y1, x2, y2;
+};
+
+// A box along the element, `h` scene units high from the ground. The
+// foundation texture is not applied yet: the box is grey.
+void Box(SceneModel& s, WorkBuilders& w, const Element& e, float h, float a) {
+    Sikaku(s, e.x1 / 10, e.x2 / 10, e.y1 / 10, e.y2 / 10, h, a);
+    s.WorkMeshBuilder->SetColorRGB(0.7f, 0.7f, 0.7f);
+    s.WorkMeshBuilder->Translate(e.x1 / 10 - s.PlanCentre.X, h / 2, e.y2 / 10 - s.PlanCentre.Z);
+    w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+}
+
+void WallFoundation(SceneModel& s, WorkBuilders& w, const Element& e, double F, float T) {
+    const double S = double(T) - 0.5;
+    if (CgOptions[13] != 1 && CgOptions[5] != 0) {
+        Box(s, w, e, float(F / 10 - S / 5), T / 10);
+        Sikaku(s, e.x1 / 10, e.x2 / 10, e.y1 / 10, e.y2 / 10, float(S / 5), float(S / 10));
+        const CgColor c = CgColorTable[4];
+        s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
+        s.WorkMeshBuilder->Translate(e.x1 / 10 - s.PlanCentre.X, float((F - S) / 10), e.y2 / 10 - s.PlanCentre.Z);
+        w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+        return;
+    }
+    Box(s, w, e, float(F / 10), T / 10);
+}
+
+}  // namespace
+
+void Foundation(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index) {
+    const double k = 96.0 / double(m.ModuleSize);
+    const auto& ps = m.ProjectSettings;
+    const int code = m.PlanElementTable(5, floor, index);
+    const int hundreds = (code / 100) % 10, kind = code % 100;
+    const double F = double(ps[1]) * k;
+    const float T = static_cast<float>(double(ps[8]) / 2 * k);
+    const Element e{m.PlanElementTable(1, floor, index) / 10.0f, -m.PlanElementTable(2, floor, index) / 10.0f,
+                    m.PlanElementTable(3, floor, index) / 10.0f, -m.PlanElementTable(4, floor, index) / 10.0f};
+    if (hundreds == 3) {
+        if (kind == 18) WallFoundation(s, w, e, F, T);
+        return;
+    }
+    if (kind == 1 || kind == 18) {
+        WallFoundation(s, w, e, F, T);
+        return;
+    }
+    if (!(kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11)) return;
+    int F7 = m.PlanElementTable(7, floor, index);
+    const int type = F7 > 1 ? m.PlanElementTable(6, floor, index) % 100 : 0;
+    int head = std::abs(int(m.PlanElementTable(8, floor, index)));
+    if (head == 0 && F7 == 0) head = F7 = 1800;
+    if (type == 44) head -= s.EntranceDrop;
+    const int opening = std::abs(F7);
+    if (opening <= head) {
+        WallFoundation(s, w, e, F, T);
+        return;
+    }
+    const int d = opening - head;
+    if (d > ps[1]) return;
+    const double H = d == ps[1] ? k : (double(ps[1]) - d) * k;
+    Box(s, w, e, float(H / 10), T / 10);
+}
+
+}  // namespace cg3d

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QWidget>
+
+#include "base/testing/test_support.h"
+#include "cg3d/builders/floor_pass.h"
+#include "cg3d/builders/foundation_pass.h"
+#include "cg3d/builders/wall_pass.h"
+#include "cg3d/roof/roof_tables.h"
+#include "cg3d/shell/plan_load.h"
+#include "cg3d/shell/state.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace cg3d;
+
+namespace {
+
+struct WallFixture : ::testing::Test {
+    testing_support::TempProgramFolder pf;
+    QWidget view;
+    SceneModel scene;
+    CgModel model;
+    WorkBuilders w;
+    void SetUp() override {
+        ResetProgramState();
+        view.resize(320, 240);
+        UsedTextureList.clear();
+        model.ModuleSize = 1820;
+        model.ProjectSettings[1] = 500;
+        model.ProjectSettings[2] = 3000;
+        model.ProjectSettings[3] = 6000;
+        model.ProjectSettings[8] = 120;
+        model.ProjectSettings[9] = 2;
+        BuildFloor = 1;
+        ClearRoofTables(2);
+        ClearRoofEdgeStore();
+    }
+    void TearDown() override { ResetProgramState(); }
+    int addElement(int floor, std::array<int16_t, 8> v) {
+        const int i = model.planNext[size_t(floor)]++;
+        for (int k = 1; k <= 8; ++k) model.PlanElementTable(k, floor, i) = v[size_t(k - 1)];
+        return i;
+    }
+};
+
+}  // namespace
+
+TEST_F(WallFixture, FrameValuesOfUpperFloor) {
+    const int e = addElement(2, {0, 0, 3640, 0, 1});
+    const WallFrame f = WallFrameOf(model, 2, e);
+    EXPECT_NEAR(f.storey, 158.24, 0.005);
+    EXPECT_NEAR(f.base, 184.62, 0.005);
+    EXPECT_NEAR(f.T, 3.165, 0.001);
+    EXPECT_FLOAT_EQ(f.x2, 364.0f);
+}
+
+TEST_F(WallFixture, WallWithoutRoofStandsTheStoreyHigh) {
+    CgOptions[13] = 1;
+    CgOptions[15] = 0;
+    const int wall = addElement(1, {0, 0, 3640, 0, 1});
+    const int door = addElement(1, {3640, 0, 5460, 0, 2});
+    const int bay = addElement(1, {0, 0, 0, 3640, 301});
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    (void)door;
+    WallsAndFittings(scene, w, model, 1, bay);
+    EXPECT_EQ(w.Main->GetVertexCount(), 0);
+    WallsAndFittings(scene, w, model, 1, wall);
+    ASSERT_GT(w.Main->GetVertexCount(), 0);
+    float lo = 1e9f, hi = -1e9f, xmin = 1e9f, xmax = -1e9f;
+    for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+        const rm::Vec3 v = w.Main->GetVertex(i);
+        lo = std::min(lo, v.y);
+        hi = std::max(hi, v.y);
+        xmin = std::min(xmin, v.x + scene.PlanCentre.X);
+        xmax = std::max(xmax, v.x + scene.PlanCentre.X);
+    }
+    EXPECT_NEAR(lo, 2.637, 1e-3);
+    EXPECT_NEAR(hi, 2.637 + 15.824, 1e-3);
+    EXPECT_NEAR(xmin, -0.3165, 1e-3);
+    EXPECT_NEAR(xmax, 36.4 + 0.3165, 1e-3);
+    EXPECT_NEAR(WallCeiling, 158.24, 0.005);
+}
+
+TEST_F(WallFixture, WindowGetsSillAndLintel) {
+    CgOptions[13] = 1;
+    CgOptions[15] = 0;
+    const int window = addElement(1, {0, 0, 1820, 0, 6, 1, 1100, 2000});
+    const int plain = addElement(1, {0, 0, 1820, 0, 2, 0, 0, 0});
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    const auto spans = [&](int index) {
+        w.Main = scene.wrapper().CreateMeshBuilder();
+        WallsAndFittings(scene, w, model, 1, index);
+        std::vector<std::pair<float, float>> out;
+        for (int b = 0; b < w.Main->GetVertexCount(); b += 8) {
+            float lo = 1e9f, hi = -1e9f;
+            for (int i = b; i < b + 8; ++i) {
+                lo = std::min(lo, w.Main->GetVertex(i).y);
+                hi = std::max(hi, w.Main->GetVertex(i).y);
+            }
+            out.push_back({lo, hi});
+        }
+        return out;
+    };
+    const double k = 96.0 / 1820 / 10;
+    auto s = spans(window);
+    ASSERT_EQ(s.size(), 2u);  // lintel, then sill
+    EXPECT_NEAR(s[0].first, (500 + 2000) * k, 1e-3);
+    EXPECT_NEAR(s[0].second, (500 + 3000) * k, 1e-3);
+    EXPECT_NEAR(s[1].first, 500 * k, 1e-3);
+    EXPECT_NEAR(s[1].second, (500 + 900) * k, 1e-3);
+    // No heights given: an 1800 mm fitting, no sill.
+    s = spans(plain);
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_NEAR(s[0].first, (500 + 1800) * k, 1e-3);
+}
+
+TEST_F(WallFixture, ColumnAtAWallEndIsLeftOutWhileWallsArePanels) {
+    CgOptions[13] = 1;
+    CgOptions[14] = 0;
+    CgOptions[15] = 0;
+    addElement(1, {0, 0, 3640, 0, 1, 0, 0, 0});
+    const int atEnd = addElement(1, {3640, 0, 0, 0, 3, 0, 0, 0});
+    const int free = addElement(1, {1820, 0, 0, 0, 3, 0, 0, 0});
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    WallsAndFittings(scene, w, model, 1, atEnd);
+    EXPECT_EQ(w.Main->GetVertexCount(), 0);
+    WallsAndFittings(scene, w, model, 1, free);
+    ASSERT_GT(w.Main->GetVertexCount(), 0);
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+        lo = std::min(lo, w.Main->GetVertex(i).y);
+        hi = std::max(hi, w.Main->GetVertex(i).y);
+    }
+    EXPECT_NEAR(lo, 0.0, 1e-3);  // floor 1: from the ground
+    EXPECT_NEAR(hi, 3500 * 96.0 / 1820 / 10, 1e-3);
+    // Pillars shown: the column at the wall end is built too.
+    CgOptions[13] = 0;
+    w.Main = scene.wrapper().CreateMeshBuilder();
+    WallsAndFittings(scene, w, model, 1, atEnd);
+    EXPECT_GT(w.Main->GetVertexCount(), 0);
+}
+
+TEST_F(WallFixture, WaistWallIs900mmOnEveryFloor) {
+    CgOptions[13] = 1;
+    const int waist = addElement(2, {0, 0, 1820, 0, 18, 0, 0, 0});
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    WallsAndFittings(scene, w, model, 2, waist);
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+        lo = std::min(lo, w.Main->GetVertex(i).y);
+        hi = std::max(hi, w.Main->GetVertex(i).y);
+    }
+    EXPECT_NEAR(hi - lo, 4.747, 1e-3);
+    EXPECT_NEAR(lo, 18.462, 1e-3);
+    CgOptions[13] = 0;
+    w.Main = scene.wrapper().CreateMeshBuilder();
+    WallsAndFittings(scene, w, model, 2, waist);
+    EXPECT_EQ(w.Main->GetVertexCount() % 3, 0);  // two posts and a bar
+    float top = -1e9f;
+    for (int i = 0; i < w.Main->GetVertexCount(); ++i) top = std::max(top, w.Main->GetVertex(i).y);
+    EXPECT_NEAR(top, 18.462 + 4.747, 1e-3);
+}
+
+TEST_F(WallFixture, HangingWallBelowTheStoreyTop) {
+    CgOptions[13] = 1;
+    const int hanging = addElement(1, {0, 0, 1820, 0, 8, 0, 0, 0});
+    const double k = 96.0 / 1820 / 10;
+    struct Case {
+        int16_t foundation;
+        double bottom, top;  // mm above the ground
+    } cases[] = {{500, 500 + 1800, 500 + 3000}, {600, 600 + 1700, 600 + 2900}};
+    for (const Case& c : cases) {
+        model.ProjectSettings[1] = c.foundation;
+        w = {};
+        ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+        WallsAndFittings(scene, w, model, 1, hanging);
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+            lo = std::min(lo, w.Main->GetVertex(i).y);
+            hi = std::max(hi, w.Main->GetVertex(i).y);
+        }
+        EXPECT_NEAR(lo, c.bottom * k, 1e-3) << c.foundation;
+        EXPECT_NEAR(hi, c.top * k, 1e-3) << c.foundation;
+    }
+}
+
+TEST_F(WallFixture, FoundationUnderWallsAndLoweredOpenings) {
+    CgOptions[13] = 1;
+    model.ProjectSettings[1] = 400;
+    const int wall = addElement(1, {0, 0, 1820, 0, 1, 0, 0, 0});
+    // An exterior entrance door (type 44): head 2000 - 350, 2000 high: 350 below the floor.
+    const int door = addElement(1, {1820, 0, 2730, 0, 4, 44, 2000, 2000});
+    const int column = addElement(1, {0, 0, 0, 0, 3, 0, 0, 0});
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    EXPECT_EQ(scene.EntranceDrop, 350);
+    const double k = 96.0 / 1820 / 10;
+    const auto top = [&](int index) {
+        w.Main = scene.wrapper().CreateMeshBuilder();
+        Foundation(scene, w, model, 1, index);
+        float hi = -1e9f;
+        for (int i = 0; i < w.Main->GetVertexCount(); ++i) hi = std::max(hi, w.Main->GetVertex(i).y);
+        return w.Main->GetVertexCount() ? hi : -1.0f;
+    };
+    EXPECT_NEAR(top(wall), 400 * k, 1e-3);
+    EXPECT_NEAR(top(door), 50 * k, 1e-3);
+    EXPECT_EQ(top(column), -1.0f);
+}
+
+TEST_F(WallFixture, InstalledPassesRunInTheBuild) {
+    InstallHousePasses();
+    EXPECT_TRUE(bool(Passes().floorsAndCeilings));
+    EXPECT_TRUE(bool(Passes().wallsAndFittings));
+    Passes() = {};
+}

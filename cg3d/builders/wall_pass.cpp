@@ -1,0 +1,319 @@
+#include "cg3d/builders/wall_pass.h"
+
+#include "cg3d/builders/segments.h"
+#include "base/numbers.h"
+#include "cg3d/roof/roof_tables.h"
+#include "cg3d/shell/plan_load.h"
+#include "cg3d/shell/state.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace cg3d {
+
+WallFrame WallFrameOf(const CgModel& m, int floor, int index) {
+    const auto& ps = m.ProjectSettings;
+    const double k = 96.0 / double(m.ModuleSize);
+    WallFrame f;
+    if (floor <= 1) {
+        f.storey = double(ps[2]) * k;
+        f.base = double(ps[1]) * k;
+    } else {
+        f.storey = (double(ps[size_t(floor + 1)]) - double(ps[size_t(floor)])) * k;
+        f.base = (double(ps[size_t(floor)]) + double(ps[1])) * k;
+    }
+    f.T = static_cast<float>(double(ps[8]) / 2 * k);
+    f.S = f.T - 0.5f;
+    f.x1 = m.PlanElementTable(1, floor, index) / 10.0f;
+    f.y1 = m.PlanElementTable(2, floor, index) / 10.0f;
+    f.x2 = m.PlanElementTable(3, floor, index) / 10.0f;
+    f.y2 = m.PlanElementTable(4, floor, index) / 10.0f;
+    f.F6 = m.PlanElementTable(6, floor, index);
+    f.F7 = m.PlanElementTable(7, floor, index);
+    f.F8 = m.PlanElementTable(8, floor, index);
+    return f;
+}
+
+void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f) {
+    const double k = 96.0 / double(m.ModuleSize);
+    f.y1 = -f.y1;
+    f.y2 = -f.y2;
+    const float keptX2 = f.x2, keptY2 = f.y2;
+    float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
+    int16_t n = YchkLineTo(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
+    if (n == 1) {
+        f.x2 = p1x;
+        f.y2 = p1y;
+    }
+    double h1 = f.storey;
+    for (;;) {
+        float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
+        Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
+        float z = 0;
+        const double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
+        z = 0;
+        const double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+        double h2 = f.storey;
+        WallCeiling = f.storey;
+        if (r1 != 0 && r2 != 0) {
+            const double below = floor <= 1 ? 0.0 : double(m.ProjectSettings[size_t(floor)]);
+            h1 = (r1 - below) * k;
+            h2 = (r2 - below) * k;
+            if (CgOptions[15] == 0) {
+                h1 = std::min(h1, WallCeiling);
+                h2 = std::min(h2, WallCeiling);
+            }
+        }
+        if (CgOptions[13] == 1) {
+            // The textured wall builder is not here yet: the piece is the
+            // slanted-top box in the wall colour, placed the same way.
+            float a = float(h1 / 10), b = float(h2 / 10);
+            Sikaku2(s, f.x1 / 10, f.x2 / 10, f.y1 / 10, f.y2 / 10, a, b, f.T / 10);
+            const CgColor c = CgColorTable[3];
+            s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
+            s.WorkMeshBuilder->Translate(f.x1 / 10 - s.PlanCentre.X, float(f.base / 10), f.y2 / 10 - s.PlanCentre.Z);
+        } else {
+            h1 = std::min(h1, WallCeiling);
+            h1 = std::min(h1, h2);
+            Sikaku(s, f.x1 / 10, f.x2 / 10, f.y1 / 10, f.y2 / 10, f.S / 5, f.S / 10);
+            const CgColor c = CgColorTable[4];
+            s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
+            s.WorkMeshBuilder->Translate(f.x1 / 10 - s.PlanCentre.X, float((f.base + h1 - f.S) / 10),
+                                         f.y2 / 10 - s.PlanCentre.Z);
+        }
+        w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+        if (n != 1) return;
+        f.x1 = p2x;
+        f.y1 = p2y;
+        f.x2 = keptX2;
+        f.y2 = keptY2;
+        n = 0;
+    }
+}
+
+namespace {
+
+// A wall piece between two end heights above `bottom` (canvas units): the
+// slanted-top box in the wall colour (the textured wall builder is not here
+// yet), placed at end 1's x and end 2's y.
+void Panel(SceneModel& s, WorkBuilders& w, float x1, float y1, float x2, float y2, double e1, double e2, float T,
+           double bottom) {
+    float a = float(e1 / 10), b = float(e2 / 10);
+    Sikaku2(s, x1 / 10, x2 / 10, y1 / 10, y2 / 10, a, b, T / 10);
+    const CgColor c = CgColorTable[3];
+    s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
+    s.WorkMeshBuilder->Translate(x1 / 10 - s.PlanCentre.X, float(bottom / 10), y2 / 10 - s.PlanCentre.Z);
+    w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+}
+
+// A bar along the segment with its top at `top` (canvas units).
+void Bar(SceneModel& s, WorkBuilders& w, float x1, float y1, float x2, float y2, double R, double top) {
+    Sikaku(s, x1 / 10, x2 / 10, y1 / 10, y2 / 10, float(R / 5), float(R / 10));
+    const CgColor c = CgColorTable[4];
+    s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
+    s.WorkMeshBuilder->Translate(x1 / 10 - s.PlanCentre.X, float((top - R) / 10), y2 / 10 - s.PlanCentre.Z);
+    w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+}
+
+}  // namespace
+
+void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, WallFrame f) {
+    const double k = 96.0 / double(m.ModuleSize);
+    const auto& ps = m.ProjectSettings;
+    int16_t F7 = f.F7;
+    const int type = F7 > 1 ? f.F6 % 100 : 0;
+    f.y1 = -f.y1;
+    f.y2 = -f.y2;
+    int16_t H = base::I16(std::abs(int(f.F8)));
+    if (H == 0 && F7 == 0) {
+        F7 = 1800;
+        H = 1800;
+    }
+    if (type == 44) H = base::I16(H - s.EntranceDrop);
+    const double storeyMm = floor <= 1 ? double(ps[2]) : double(ps[size_t(floor + 1)]) - double(ps[size_t(floor)]);
+    const double offset = floor <= 1 ? 0.0 : double(ps[size_t(floor)]);
+    const double R = double(f.T) - 0.5;
+    const WallFrame whole = f;
+    if (H < storeyMm) {
+        const double L = (storeyMm - H) * k;
+        float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
+        int16_t n = YchkLineTo2(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
+        if (n == 1) {
+            f.x2 = p1x;
+            f.y2 = p1y;
+        }
+        double e1 = L;
+        for (;;) {
+            float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
+            Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
+            float z = 0;
+            double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
+            z = 0;
+            double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+            double e2 = L;
+            WallCeiling = L;
+            if (r1 != 0 && r2 != 0) {
+                if ((f.y1 == f.y2 && f.x2 < f.x1) || (f.x1 == f.x2 && f.y1 < f.y2)) std::swap(r1, r2);
+                e1 = (r1 - offset - H) * k;
+                e2 = (r2 - offset - H) * k;
+                if (CgOptions[15] == 0) {
+                    e1 = std::min(e1, WallCeiling);
+                    e2 = std::min(e2, WallCeiling);
+                }
+            }
+            const double head = f.base + H * k;
+            if (CgOptions[13] == 1) {
+                Panel(s, w, f.x1, f.y1, f.x2, f.y2, e1, e2, f.T, head);
+            } else {
+                e1 = std::min(e1, WallCeiling);
+                e1 = std::min(e1, e2);
+                Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, head + e1);
+                Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, head);
+            }
+            if (n != 1) break;
+            f.x1 = p2x;
+            f.y1 = p2y;
+            f.x2 = whole.x2;
+            f.y2 = whole.y2;
+            n = 0;
+        }
+    }
+    f = whole;
+    const int16_t F = base::I16(std::abs(int(F7)));
+    if (F < H) {
+        const double sill = (H - F) * k;
+        if (CgOptions[13] == 1) Panel(s, w, f.x1, f.y1, f.x2, f.y2, sill, sill, f.T, f.base);
+        else Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, f.base + sill);
+    }
+}
+
+void PlainColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f) {
+    const double k = 96.0 / double(m.ModuleSize);
+    f.y1 = -f.y1;
+    if (CgOptions[13] == 1 && CgOptions[14] == 0) {
+        const int n = m.planNext[size_t(floor)];
+        for (int e = 1; e <= n - 1; ++e) {
+            const int code = m.PlanElementTable(5, floor, e);
+            if (code % 100 != 1 || code / 100 == 3) continue;
+            const float ax = m.PlanElementTable(1, floor, e) / 10.0f, ay = -m.PlanElementTable(2, floor, e) / 10.0f;
+            const float bx = m.PlanElementTable(3, floor, e) / 10.0f, by = -m.PlanElementTable(4, floor, e) / 10.0f;
+            if ((ax == f.x1 && ay == f.y1) || (bx == f.x1 && by == f.y1)) return;  // a wall ends on it
+        }
+    }
+    float z = 0;
+    const double r = YchkLine(f.x1, f.y1, z, f.x1, f.y1);
+    double h = f.storey;
+    if (r != 0) {
+        WallCeiling = f.storey;
+        const double offset = floor <= 1 ? 0.0 : double(m.ProjectSettings[size_t(floor)]);
+        h = (r - offset) * k;
+        if (CgOptions[15] == 0) h = std::min(h, WallCeiling);
+    }
+    const float side = f.T / 10 - 0.05f;
+    float centre = 0;
+    if (floor <= 1) {
+        Sikaku(s, f.x1 / 10, f.x1 / 10, f.y1 / 10, f.y1 / 10, float((f.base + h) / 10), side);
+        centre = float((f.base + h) / 20);
+    } else {
+        Sikaku(s, f.x1 / 10, f.x1 / 10, f.y1 / 10, f.y1 / 10, float(h / 10), side);
+        centre = float(f.base / 10 + h / 20);
+    }
+    const CgColor c = CgColorTable[4];
+    s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
+    s.WorkMeshBuilder->Translate(f.x1 / 10 - s.PlanCentre.X, centre, f.y1 / 10 - s.PlanCentre.Z);
+    w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+}
+
+void WaistWall(SceneModel& s, WorkBuilders& w, const CgModel& m, WallFrame f) {
+    const double W = 900.0 * 96.0 / double(m.ModuleSize);
+    const double R = double(f.T) - 0.5;
+    f.y1 = -f.y1;
+    f.y2 = -f.y2;
+    if (CgOptions[13] == 1) {
+        Panel(s, w, f.x1, f.y1, f.x2, f.y2, W, W, f.T, f.base);
+        return;
+    }
+    const CgColor c = CgColorTable[4];
+    for (const auto& [px, py] : {std::pair{f.x1, f.y1}, std::pair{f.x2, f.y2}}) {
+        Sikaku(s, px / 10, px / 10, py / 10, py / 10, float(W / 10), float(R / 10));
+        s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
+        s.WorkMeshBuilder->Translate(px / 10 - s.PlanCentre.X, float((f.base + W / 2) / 10), py / 10 - s.PlanCentre.Z);
+        w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+    }
+    Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, f.base + W);
+}
+
+void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f) {
+    const double k = 96.0 / double(m.ModuleSize);
+    const auto& ps = m.ProjectSettings;
+    const double R = double(f.T) - 0.5;
+    const double offset = floor <= 1 ? 0.0 : double(ps[size_t(floor)]);
+    int16_t E = floor <= 1 ? base::I16(ps[2] - 700 - ps[1])
+                           : base::I16(ps[size_t(floor + 1)] - ps[size_t(floor)] - ps[1] - 700);
+    const double D = 1200 * k;
+    f.y1 = -f.y1;
+    f.y2 = -f.y2;
+    const float keptX2 = f.x2, keptY2 = f.y2;
+    float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
+    int16_t n = YchkLineTo(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
+    if (n == 1) {
+        f.x2 = p1x;
+        f.y2 = p1y;
+    }
+    for (;;) {
+        float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
+        Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
+        float z = 0;
+        const double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
+        z = 0;
+        const double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+        double e1 = D, e2 = D;
+        // Computed with the factor twice, as kept: it only bounds the lower bar.
+        WallCeiling = D * k;
+        if (r1 != 0 && r2 != 0) {
+            E = 1800;
+            if (r1 < E) E = base::I16(int(r1));
+            if (r2 < E) E = base::I16(int(r2));
+            e1 = (r1 - E - offset) * k;
+            e2 = (r2 - E - offset) * k;
+            if (CgOptions[15] == 0) {
+                e1 = std::min(e1, D);
+                e2 = std::min(e2, D);
+            }
+        }
+        const double lower = f.base + E * k;
+        if (CgOptions[13] == 1) {
+            Panel(s, w, f.x1, f.y1, f.x2, f.y2, e1, e2, f.T, lower);
+        } else {
+            e1 = std::min(std::min(e1, D), std::min(e2, D));
+            Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, lower + e1);
+            const double e = std::min(e1, WallCeiling);
+            Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, lower + e);
+        }
+        if (n != 1) return;
+        f.x1 = p2x;
+        f.y1 = p2y;
+        f.x2 = keptX2;
+        f.y2 = keptY2;
+        n = 0;
+    }
+}
+
+void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index) {
+    const int code = m.PlanElementTable(5, floor, index);
+    const int hundreds = (code / 100) % 10, kind = code % 100;
+    if (hundreds == 3) return;  // correction outer walls and bay windows come later
+    const WallFrame f = WallFrameOf(m, floor, index);
+    if (kind == 1) WallPieces(s, w, m, floor, f);
+    else if (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11)
+        OpeningWalls(s, w, m, floor, index, f);
+    else if (kind == 3)
+        PlainColumn(s, w, m, floor, f);
+    else if (kind == 8)
+        HangingWall(s, w, m, floor, f);
+    else if (kind == 18)
+        WaistWall(s, w, m, f);
+}
+
+}  // namespace cg3d

@@ -1,0 +1,37 @@
+#pragma once
+// The walls of a floor: the walls-and-fittings pass over the plan elements
+// and its wall branch (wall pieces up to the storey top or the roof line).
+#include "cg3d/scene/scene_build.h"
+
+namespace cg3d {
+
+// The values every element branch shares (canvas units).
+struct WallFrame {
+    double storey = 0;  // storey height w
+    double base = 0;    // base level v of the floor
+    float T = 0;        // half wall thickness
+    float S = 0;        // reduced half thickness T - 0.5
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int16_t F6 = 0, F7 = 0, F8 = 0;
+};
+WallFrame WallFrameOf(const CgModel& m, int floor, int index);
+
+// The wall-height ceiling C left by the last branch that wrote it.
+inline double WallCeiling = 0;
+
+// One plan element of `floor` (the dispatch by hundreds digit and kind).
+void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index);
+// The wall branch: one or two pieces, split where a roof line crosses.
+void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f);
+// The walls above and below an opening (lintel up to the storey top or the
+// roof, sill up to the fitting's bottom); the fitting itself is not built yet.
+void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index, WallFrame f);
+// A plain column from the ground (floor 1) or the floor up to the storey top
+// or the roof; left out where a wall ends on it while walls are panels.
+void PlainColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f);
+// A waist wall, 900 mm high from the floor (posts and a top bar when pillars are shown).
+void WaistWall(SceneModel& s, WorkBuilders& w, const CgModel& m, WallFrame f);
+// A hanging wall from its lower edge (1800 mm by default) up 1200 mm or to the roof.
+void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f);
+
+}  // namespace cg3d
