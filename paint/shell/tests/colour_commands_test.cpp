@@ -290,3 +290,36 @@ TEST_F(ColourCommands, PrintWithoutPrinterOpensWithPrintDisabled) {
     EXPECT_FALSE(enabled);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
+
+TEST_F(ColourCommands, PrintFailureLeavesTheCanvasAndItsWork) {
+    MqpSaku* c = NewCanvas(20, 10);
+    ASSERT_NE(c, nullptr);
+    c->LeadS[LayerBuilding].setPixel(2, 2, Red);
+    c->LeadS[LayerBackground].free();  // the composite cannot be built
+    PaintDirty = 1;
+    main->FilePrint_Click();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ｴﾗｰ: 印刷"));
+    EXPECT_TRUE(dialogs.shownTitles().isEmpty() || !dialogs.shownTitles().last().contains(QStringLiteral("印")));
+    EXPECT_EQ(main->ActiveCanvas(), c);
+    EXPECT_EQ(PaintDirty, 1);
+    EXPECT_EQ(c->LeadS[LayerBuilding].pixel(2, 2), Red);
+    EXPECT_TRUE(c->LEAD5.isNull());
+    EXPECT_EQ(platform::CurrentPointer(), platform::Pointer::Default);
+}
+
+TEST(AdjustDialogs, PreviewFollowsTheValues) {
+    platform::imaging::Bitmap b;
+    b.create(400, 200, 24);
+    b.fill(qRgb(100, 100, 100));
+    AdjustDialog d(AdjustDialog::Brightness, b);
+    EXPECT_EQ(d.PreviewImage().size(), QSize(200, 100));
+    EXPECT_EQ(d.PreviewImage().pixel(5, 5), qRgb(100, 100, 100));
+    d.SetValue(0, 500);
+    EXPECT_EQ(d.PreviewImage().pixel(5, 5), qRgb(150, 150, 150));
+    EXPECT_EQ(d.Value(0), 500);
+    ColorResDialog r(b);
+    EXPECT_EQ(r.Bits(), 24);
+    r.SetBits(1);
+    EXPECT_EQ(r.PreviewImage().pixel(5, 5), qRgb(0, 0, 0));
+}
