@@ -248,15 +248,17 @@ TEST_F(PaintPrint, PrintsTheCompositeAtTheMargins) {
     c->LeadS[LayerForeground].fill(White);
     c->LeadS[LayerForeground].draw([](QPainter& p) { p.fillRect(QRect(0, 0, 100, 100), QColor(Red)); });
     c->SetLayerVisible(LayerForeground, false);  // hidden layers print all the same
+    c->Lead1.fill(qRgb(0, 255, 0));               // the work surface's piece is not printed
     PaintDirty = 1;
     const QImage page = PrintPage();
     ASSERT_FALSE(page.isNull());
     int left = -1, top = -1, right = -1;
-    bool redLeft = false, blueRight = false;
+    bool redLeft = false, blueRight = false, green = false;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) {
             const QRgb p = page.pixel(x, y);
             if (qRed(p) + qGreen(p) + qBlue(p) > 600) continue;
+            green = green || (qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60);
             if (top < 0) top = y;
             if (left < 0 || x < left) left = x;
             right = std::max(right, x);
@@ -268,6 +270,7 @@ TEST_F(PaintPrint, PrintsTheCompositeAtTheMargins) {
     EXPECT_NEAR(right - left + 1, 1600, 3);
     EXPECT_TRUE(redLeft);
     EXPECT_TRUE(blueRight);
+    EXPECT_FALSE(green);
     // Nothing of the document changed.
     EXPECT_EQ(PaintDirty, 1);
     EXPECT_TRUE(c->LEAD5.isNull());
