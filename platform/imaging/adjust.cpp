@@ -202,11 +202,15 @@ void Mosaic(Bitmap& b, int size) {
         for (int bx = 0; bx < img.width(); bx += size) {
             const int ex = std::min(bx + size, img.width()), ey = std::min(by + size, img.height());
             long r = 0, g = 0, bl = 0, n = 0;
+            // Within a region only its pixels count, so what lies outside
+            // (white on a work surface) does not bleed into the blocks.
             for (int y = by; y < ey; ++y)
                 for (int x = bx; x < ex; ++x) {
+                    if (b.hasRgn() && !b.region().contains(x, y)) continue;
                     const QRgb c = At(img, x, y);
                     r += qRed(c), g += qGreen(c), bl += qBlue(c), ++n;
                 }
+            if (n == 0) continue;
             const QRgb mean = qRgb(int((r + n / 2) / n), int((g + n / 2) / n), int((bl + n / 2) / n));
             for (int y = by; y < ey; ++y)
                 for (int x = bx; x < ex; ++x) reinterpret_cast<QRgb*>(out.scanLine(y))[x] = mean;

@@ -40,6 +40,8 @@ void StretchIntensity(Bitmap& b);
 void ColorRes(Bitmap& b, int bits, int palette, int dither);
 // The number of distinct colours of the whole picture.
 int GetColorCount(const Bitmap& b);
+// Blocks of size x size from the top-left corner, each its mean colour (with a
+// region, the mean of the block's pixels inside it).
 void Mosaic(Bitmap& b, int size);
 void Sharpen(Bitmap& b, int amount);
 void AddNoise(Bitmap& b, int range, int channel, std::uint32_t seed = 1);

@@ -115,10 +115,11 @@ TEST(ImagingAdjust, EffectsAndTheirMask) {
     EXPECT_EQ(m.pixel(1, 1), G(25));
     EXPECT_EQ(m.pixel(3, 3), G(125));
     // Inside a region only.
-    masked.setRgnRect(QRect(0, 0, 1, 1));
+    masked.setRgnRect(QRect(0, 0, 2, 1));
     Mosaic(masked, 2);
-    EXPECT_EQ(masked.pixel(0, 0), G(25));
-    EXPECT_EQ(masked.pixel(1, 0), G(40));
+    EXPECT_EQ(masked.pixel(0, 0), G(20));  // the mean of the two pixels inside
+    EXPECT_EQ(masked.pixel(1, 0), G(20));
+    EXPECT_EQ(masked.pixel(0, 1), G(10));
 
     Bitmap flat = Pic(2, 2, {Red, Red, Red, Red});
     Emboss(flat, 45, 500);
