@@ -140,7 +140,8 @@ void MDIPForm::buildMenus() {
     FileAdd2[1] = FileAdd->addAction(Str("JW-CADﾌｧｲﾙを建物面へ(&D)"));
     for (int i = 0; i < 2; ++i) connect(FileAdd2[i], &QAction::triggered, this, [this, i] { FileAdd2_Click(i); });
     MainFile->addSeparator();
-    FilePrint = notYet(MainFile, Str("印刷(&P)"));
+    FilePrint = MainFile->addAction(Str("印刷(&P)"));
+    connect(FilePrint, &QAction::triggered, this, [this] { FilePrint_Click(); });
     MainFile->addSeparator();
     FileExit = MainFile->addAction(Str("DORSEL終了(&X)"));
     connect(FileExit, &QAction::triggered, this, [this] { FileExit_Click(); });
@@ -186,18 +187,39 @@ void MDIPForm::buildMenus() {
     connect(ImageResize, &QAction::triggered, this, [this] { ImageResize_Click(); });
     MainImage->addSeparator();
     QMenu* effects = MainImage->addMenu(Str("画像処理(&E)"));
-    for (const char* c : {"ﾓｻﾞｲｸ(&M)", "ｼｬｰﾌﾟﾈｽ(&S)", "ﾉｲｽﾞ(&N)", "ｴﾝﾎﾞｽ(&B)"}) notYet(effects, Str(c));
+    {
+        const char* names[4] = {"ﾓｻﾞｲｸ(&M)", "ｼｬｰﾌﾟﾈｽ(&S)", "ﾉｲｽﾞ(&N)", "ｴﾝﾎﾞｽ(&B)"};
+        const int codes[4] = {1, 3, 4, 5};
+        for (int k = 0; k < 4; ++k) {
+            ImageEffects[size_t(k)] = effects->addAction(Str(names[k]));
+            const int code = codes[k];
+            connect(ImageEffects[size_t(k)], &QAction::triggered, this, [this, code] { Effects_Click(code); });
+        }
+    }
     effects->addSeparator();
-    ImageEdge = notYet(effects, Str("ｴｯｼﾞの強調(&G)"));
+    ImageEdge = effects->addAction(Str("ｴｯｼﾞの強調(&G)"));
+    connect(ImageEdge, &QAction::triggered, this, [this] { EffectsEdgeEnhance_Click(); });
     connect(MainImage, &QMenu::aboutToShow, this, [this] { MainImage_Click(); });
 
     MainColor = bar->addMenu(Str("ｶﾗｰ(&C)"));
-    notYet(MainColor, Str("ｶﾗｰ階調(&R)"));
+    auto command = [this](const char* caption, void (MDIPForm::*run)()) {
+        QAction* a = MainColor->addAction(Str(caption));
+        connect(a, &QAction::triggered, this, [this, run] { (this->*run)(); });
+        return a;
+    };
+    ColorResolution = command("ｶﾗｰ階調(&R)", &MDIPForm::ColorResolution_Click);
     MainColor->addSeparator();
-    notYet(MainColor, Str("色の反転(&I)"));
+    ColorInvert = command("色の反転(&I)", &MDIPForm::ColorInvert_Click);
     int i = 0;
-    for (const char* c : {"明るさ(&K)", "ｺﾝﾄﾗｽﾄ(&C)", "色相(&S)", "彩度(&B)"}) ColorBrightness[size_t(i++)] = notYet(MainColor, Str(c));
-    for (const char* c : {"ｺﾝﾄﾗｽﾄの平均化(&Q)", "ｺﾝﾄﾗｽﾄの強調(&T)", "ｶﾞﾝﾏ補正(&M)", "使用色数(&E)"}) notYet(MainColor, Str(c));
+    for (const char* c : {"明るさ(&K)", "ｺﾝﾄﾗｽﾄ(&C)", "色相(&S)", "彩度(&B)"}) {
+        ColorBrightness[size_t(i)] = MainColor->addAction(Str(c));
+        connect(ColorBrightness[size_t(i)], &QAction::triggered, this, [this, i] { ColorBrightness_Click(i); });
+        ++i;
+    }
+    ColorHistoEq = command("ｺﾝﾄﾗｽﾄの平均化(&Q)", &MDIPForm::ColorHistoEq_Click);
+    ColorStretchIntensity = command("ｺﾝﾄﾗｽﾄの強調(&T)", &MDIPForm::ColorStretchIntensity_Click);
+    ColorGamma = command("ｶﾞﾝﾏ補正(&M)", &MDIPForm::ColorGamma_Click);
+    CountUniqueColors = command("使用色数(&E)", &MDIPForm::CountUniqueColors_Click);
 
     MainHelp = bar->addMenu(Str("ﾍﾙﾌﾟ(&H)"));
     Hmenu01 = MainHelp->addAction(Str("操作・機能説明(&V)"));

@@ -158,6 +158,18 @@ public:
     void MainEdit_Click();
     // The opening of ｲﾒｰｼﾞ(&I): ｴｯｼﾞの強調 only on a layer of more than 8 bits.
     void MainImage_Click();
+    // ---- The colour menu and the image effects (colour_commands.cpp) -----------
+    void ColorResolution_Click();
+    void ColorInvert_Click();
+    void ColorBrightness_Click(int index);  // 0 明るさ, 1 ｺﾝﾄﾗｽﾄ, 2 色相, other 彩度
+    void ColorHistoEq_Click();
+    void ColorStretchIntensity_Click();
+    void ColorGamma_Click();
+    void CountUniqueColors_Click();
+    void Effects_Click(int index);  // 1 ﾓｻﾞｲｸ, 3 ｼｬｰﾌﾟﾈｽ, 4 ﾉｲｽﾞ, other ｴﾝﾎﾞｽ
+    void EffectsEdgeEnhance_Click();
+    // 印刷(&P): the composite of the three layers in the print window.
+    void FilePrint_Click();
     // The region pop-up's items shown for a tool.
     void SetRegionMenuItems(int tool);
     // Back to the tool 範囲選択.
@@ -235,6 +247,13 @@ public:
     QAction* LDA2 = nullptr;
     QAction* LDmenu31 = nullptr;
     QAction* ImageEdge = nullptr;  // ｴｯｼﾞの強調(&G)
+    std::array<QAction*, 4> ImageEffects{};  // ﾓｻﾞｲｸ, ｼｬｰﾌﾟﾈｽ, ﾉｲｽﾞ, ｴﾝﾎﾞｽ
+    QAction* ColorResolution = nullptr;
+    QAction* ColorInvert = nullptr;
+    QAction* ColorHistoEq = nullptr;
+    QAction* ColorStretchIntensity = nullptr;
+    QAction* ColorGamma = nullptr;
+    QAction* CountUniqueColors = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -406,10 +406,12 @@ TEST_F(PaintShell, HelpVersionBoxAndEntriesNotBuiltYet) {
     main->FileAbout->trigger();
     EXPECT_EQ(dialogs.shownTitles(), QStringList{QStringLiteral("DORSELのﾊﾞｰｼﾞｮﾝ情報")});
 
+    // 印刷 opens the print window on the canvas's picture.
     ASSERT_NE(NewCanvas(40, 30), nullptr);
+    const int shown = int(dialogs.shownTitles().size());
     main->FilePrint->trigger();
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("この機能はまだ使用できません。"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(int(dialogs.shownTitles().size()), shown + 1);
 }
 
 TEST_F(PaintShell, DisplayTwipsFollowTheView) {

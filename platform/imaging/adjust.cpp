@@ -1,0 +1,308 @@
+#include "platform/imaging/adjust.h"
+
+#include "base/run_error.h"
+
+#include <QtGui/QColor>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+
+namespace platform::imaging {
+namespace {
+
+int Clamp(double v) { return std::clamp(int(std::lround(v)), 0, 255); }
+
+void Need(const Bitmap& b) {
+    if (b.isNull()) base::Raise(err::BadParameter);
+}
+void Range(int v, int lo, int hi) {
+    if (v < lo || v > hi) base::Raise(err::BadParameter);
+}
+
+// Writes the new picture's pixels into b inside its region (or everywhere).
+void Store(Bitmap& b, const QImage& result) {
+    const bool masked = b.hasRgn();
+    for (int y = 0; y < b.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(result.constScanLine(y));
+        for (int x = 0; x < b.width(); ++x)
+            if (!masked || b.region().contains(x, y)) b.setPixel(x, y, row[x]);
+    }
+}
+
+template <class F>
+void PerPixel(Bitmap& b, F f) {
+    Need(b);
+    QImage out = b.image().copy();
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) row[x] = f(row[x] | 0xFF000000u);
+    }
+    Store(b, out);
+}
+
+template <class F>
+void PerChannel(Bitmap& b, F f) {
+    std::array<int, 256> lut;
+    for (int i = 0; i < 256; ++i) lut[size_t(i)] = f(i);
+    PerPixel(b, [&](QRgb c) { return qRgb(lut[size_t(qRed(c))], lut[size_t(qGreen(c))], lut[size_t(qBlue(c))]); });
+}
+
+// The pixel at (x, y) with the edges repeated.
+QRgb At(const QImage& img, int x, int y) {
+    x = std::clamp(x, 0, img.width() - 1);
+    y = std::clamp(y, 0, img.height() - 1);
+    return reinterpret_cast<const QRgb*>(img.constScanLine(y))[x];
+}
+
+int Grey(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114 + 500) / 1000; }
+
+}  // namespace
+
+void Invert(Bitmap& b) {
+    PerChannel(b, [](int v) { return 255 - v; });
+}
+
+void Intensity(Bitmap& b, int change) {
+    Range(change, -1000, 1000);
+    PerChannel(b, [&](int v) { return Clamp(v * (1000.0 + change) / 1000.0); });
+}
+
+void Contrast(Bitmap& b, int change) {
+    Range(change, -1000, 1000);
+    PerChannel(b, [&](int v) { return Clamp(128.0 + (v - 128.0) * (1000.0 + change) / 1000.0); });
+}
+
+void Hue(Bitmap& b, int angle) {
+    Range(angle, -360, 360);
+    PerPixel(b, [&](QRgb c) {
+        QColor q = QColor::fromRgb(c).toHsv();
+        if (q.hsvHue() < 0) return c;  // grey has no hue
+        const int h = ((q.hsvHue() + angle) % 360 + 360) % 360;
+        return QColor::fromHsv(h, q.hsvSaturation(), q.value()).rgb();
+    });
+}
+
+void Saturation(Bitmap& b, int change) {
+    Range(change, -1000, 1000);
+    PerPixel(b, [&](QRgb c) {
+        // Each channel moved away from (or towards) the pixel's grey.
+        const double g = Grey(c), k = (1000.0 + change) / 1000.0;
+        return qRgb(Clamp(g + (qRed(c) - g) * k), Clamp(g + (qGreen(c) - g) * k), Clamp(g + (qBlue(c) - g) * k));
+    });
+}
+
+void GammaCorrect(Bitmap& b, int gamma) {
+    if (gamma < 0) base::Raise(err::BadParameter);
+    Need(b);
+    if (gamma == 0) return;
+    const double inv = 100.0 / gamma;
+    PerChannel(b, [&](int v) { return Clamp(255.0 * std::pow(v / 255.0, inv)); });
+}
+
+void HistoEqualize(Bitmap& b) {
+    Need(b);
+    std::array<std::array<long, 256>, 3> hist{};
+    const QImage& img = b.image();
+    long n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (b.hasRgn() && !b.region().contains(x, y)) continue;
+            const QRgb c = At(img, x, y);
+            ++hist[0][size_t(qRed(c))], ++hist[1][size_t(qGreen(c))], ++hist[2][size_t(qBlue(c))];
+            ++n;
+        }
+    std::array<std::array<int, 256>, 3> lut{};
+    for (size_t ch = 0; ch < 3; ++ch) {
+        long cdf = 0, cdfMin = 0;
+        for (int i = 0; i < 256; ++i)
+            if (hist[ch][size_t(i)]) {
+                cdfMin = hist[ch][size_t(i)];
+                break;
+            }
+        for (int i = 0; i < 256; ++i) {
+            cdf += hist[ch][size_t(i)];
+            lut[ch][size_t(i)] = n == cdfMin ? i : Clamp(double(cdf - cdfMin) * 255.0 / double(n - cdfMin));
+        }
+    }
+    PerPixel(b, [&](QRgb c) { return qRgb(lut[0][size_t(qRed(c))], lut[1][size_t(qGreen(c))], lut[2][size_t(qBlue(c))]); });
+}
+
+void StretchIntensity(Bitmap& b) {
+    Need(b);
+    int lo = 255, hi = 0;
+    const QImage& img = b.image();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (b.hasRgn() && !b.region().contains(x, y)) continue;
+            const QRgb c = At(img, x, y);
+            lo = std::min({lo, qRed(c), qGreen(c), qBlue(c)});
+            hi = std::max({hi, qRed(c), qGreen(c), qBlue(c)});
+        }
+    if (hi <= lo) return;
+    PerChannel(b, [&](int v) { return Clamp((v - lo) * 255.0 / (hi - lo)); });
+}
+
+void ColorRes(Bitmap& b, int bits, int palette, int dither) {
+    (void)dither;
+    Need(b);
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24) base::Raise(err::BadBits);
+    if (palette != 0 && palette != 1) base::Raise(err::BadParameter);
+    QImage img = b.image().copy();
+    if (palette == 1 && bits <= 8) {
+        // The most used colours, as many as the depth's palette holds.
+        std::map<QRgb, long> use;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) ++use[StorableColour(At(img, x, y), bits)];
+        std::vector<std::pair<long, QRgb>> order;
+        for (auto [c, k] : use) order.push_back({-k, c});
+        std::sort(order.begin(), order.end());
+        const size_t keep = std::min(order.size(), size_t(1) << bits);
+        std::vector<QRgb> pal;
+        for (size_t i = 0; i < keep; ++i) pal.push_back(order[i].second);
+        for (int y = 0; y < img.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb c = row[x];
+                QRgb best = pal.front();
+                long bestD = 1L << 40;
+                for (QRgb p : pal) {
+                    const long dr = qRed(p) - qRed(c), dg = qGreen(p) - qGreen(c), db = qBlue(p) - qBlue(c);
+                    const long d = dr * dr + dg * dg + db * db;
+                    if (d < bestD) bestD = d, best = p;
+                }
+                row[x] = best;
+            }
+        }
+    }
+    const bool had = b.hasRgn();
+    const std::vector<std::uint8_t> mask = b.rgnMask();
+    b.setImage(img, bits);
+    if (had) b.setRgnMask(mask);
+}
+
+int GetColorCount(const Bitmap& b) {
+    Need(b);
+    std::set<QRgb> seen;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) seen.insert(b.pixel(x, y));
+    return int(seen.size());
+}
+
+void Mosaic(Bitmap& b, int size) {
+    Need(b);
+    if (size < 0) base::Raise(err::BadParameter);
+    if (size <= 1) return;
+    const QImage& img = b.image();
+    QImage out = img.copy();
+    for (int by = 0; by < img.height(); by += size)
+        for (int bx = 0; bx < img.width(); bx += size) {
+            const int ex = std::min(bx + size, img.width()), ey = std::min(by + size, img.height());
+            long r = 0, g = 0, bl = 0, n = 0;
+            // Within a region only its pixels count, so what lies outside
+            // (white on a work surface) does not bleed into the blocks.
+            for (int y = by; y < ey; ++y)
+                for (int x = bx; x < ex; ++x) {
+                    if (b.hasRgn() && !b.region().contains(x, y)) continue;
+                    const QRgb c = At(img, x, y);
+                    r += qRed(c), g += qGreen(c), bl += qBlue(c), ++n;
+                }
+            if (n == 0) continue;
+            const QRgb mean = qRgb(int((r + n / 2) / n), int((g + n / 2) / n), int((bl + n / 2) / n));
+            for (int y = by; y < ey; ++y)
+                for (int x = bx; x < ex; ++x) reinterpret_cast<QRgb*>(out.scanLine(y))[x] = mean;
+        }
+    Store(b, out);
+}
+
+void Sharpen(Bitmap& b, int amount) {
+    Range(amount, -1000, 1000);
+    Need(b);
+    const QImage& img = b.image();
+    QImage out = img.copy();
+    const double k = amount / 1000.0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            int sum[3] = {0, 0, 0};
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QRgb c = At(img, x + dx, y + dy);
+                    sum[0] += qRed(c), sum[1] += qGreen(c), sum[2] += qBlue(c);
+                }
+            const QRgb c = At(img, x, y);
+            const int v[3] = {qRed(c), qGreen(c), qBlue(c)};
+            int o[3];
+            for (int i = 0; i < 3; ++i) o[i] = Clamp(v[i] + (v[i] - sum[i] / 9.0) * k * 2.0);
+            reinterpret_cast<QRgb*>(out.scanLine(y))[x] = qRgb(o[0], o[1], o[2]);
+        }
+    Store(b, out);
+}
+
+void AddNoise(Bitmap& b, int range, int channel, std::uint32_t seed) {
+    Range(range, 0, 1000);
+    Range(channel, 0, 3);
+    Need(b);
+    std::mt19937 gen(seed);
+    const int span = range * 255 / 1000;
+    std::uniform_int_distribution<int> d(-span, span);
+    PerPixel(b, [&](QRgb c) {
+        const int n = d(gen);
+        int r = qRed(c), g = qGreen(c), bl = qBlue(c);
+        if (channel == 0 || channel == 1) r = std::clamp(r + n, 0, 255);
+        if (channel == 0 || channel == 2) g = std::clamp(g + n, 0, 255);
+        if (channel == 0 || channel == 3) bl = std::clamp(bl + n, 0, 255);
+        return qRgb(r, g, bl);
+    });
+}
+
+void Emboss(Bitmap& b, int direction, int depth) {
+    Range(direction, 0, 359);
+    Range(depth, 0, 1000);
+    Need(b);
+    const double a = direction * M_PI / 180.0;
+    const int dx = int(std::lround(std::cos(a))), dy = -int(std::lround(std::sin(a)));
+    const QImage& img = b.image();
+    QImage out = img.copy();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const int diff = Grey(At(img, x + dx, y + dy)) - Grey(At(img, x - dx, y - dy));
+            const int g = Clamp(128.0 + diff * depth / 100.0);
+            reinterpret_cast<QRgb*>(out.scanLine(y))[x] = qRgb(g, g, g);
+        }
+    Store(b, out);
+}
+
+void EdgeDetect(Bitmap& b) {
+    Need(b);
+    const QImage& img = b.image();
+    QImage out = img.copy();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            int s[3] = {0, 0, 0};
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QRgb c = At(img, x + dx, y + dy);
+                    const int w = dx == 0 && dy == 0 ? 8 : -1;
+                    s[0] += w * qRed(c), s[1] += w * qGreen(c), s[2] += w * qBlue(c);
+                }
+            reinterpret_cast<QRgb*>(out.scanLine(y))[x] = qRgb(Clamp(s[0]), Clamp(s[1]), Clamp(s[2]));
+        }
+    Store(b, out);
+}
+
+void CombineAdd(Bitmap& dst, const Bitmap& src) {
+    Need(dst);
+    Need(src);
+    const int w = std::min(dst.width(), src.width()), h = std::min(dst.height(), src.height());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb a = dst.pixel(x, y), c = src.pixel(x, y);
+            dst.setPixel(x, y, qRgb(std::min(255, qRed(a) + qRed(c)), std::min(255, qGreen(a) + qGreen(c)),
+                                    std::min(255, qBlue(a) + qBlue(c))));
+        }
+}
+
+}  // namespace platform::imaging
