@@ -1,6 +1,7 @@
 #include "design/interior_elevation/room_pick.h"
 
 #include "base/numbers.h"
+#include "design/project/design_model.h"
 
 #include <algorithm>
 
@@ -150,6 +151,33 @@ std::vector<TenkElemRow> RoomPlanSet(std::vector<TenkElemRow> elems, const RoomB
         if (!second && !(w[0] == w[2] && w[1] == w[3])) kept.push_back({w[2], w[3], 0, 0, 3, 0, 0, 0, 0});
     }
     return kept;
+}
+
+}  // namespace design::interior_elevation
+
+namespace design::interior_elevation {
+
+std::optional<RoomPickResult> PickRoom(int floor, double x, double y) {
+    const auto p = PickPoint(x, y);
+    std::vector<TenkRoomRow> rooms;
+    const int roomLast = std::max(1, RoomNext(floor) - 1);
+    for (int r = 1; r <= roomLast; ++r) {
+        TenkRoomRow row{};
+        for (int f = 1; f <= 8; ++f) row[f - 1] = RoomTable(f, floor, r);
+        rooms.push_back(row);
+    }
+    const auto found = FindRoom(rooms, p[0], p[1]);
+    if (!found) return std::nullopt;
+    RoomPickResult result;
+    result.room = rooms[*found];
+    std::vector<TenkElemRow> elems;
+    for (int e = 1; e <= PlanElementNext(1, floor) - 1; ++e) {
+        TenkElemRow row{};
+        for (int f = 1; f <= 9; ++f) row[f - 1] = PlanElementTable(f, floor, e);
+        elems.push_back(row);
+    }
+    result.elems = RoomPlanSet(std::move(elems), RoomBoxOf(result.room));
+    return result;
 }
 
 }  // namespace design::interior_elevation

@@ -45,3 +45,19 @@ std::optional<int> FindRoom(const std::vector<TenkRoomRow>& rooms, int16_t px, i
 std::vector<TenkElemRow> RoomPlanSet(std::vector<TenkElemRow> elems, const RoomBox& b);
 
 }  // namespace design::interior_elevation
+
+namespace design::interior_elevation {
+
+// What a click on the plan picks: the room row and the reduced element set,
+// both copies of the current floor's tables.
+struct RoomPickResult {
+    TenkRoomRow room{};
+    std::vector<TenkElemRow> elems;
+};
+
+// Room pick of a click at canvas point (x, y) on floor `floor`, read from
+// RoomTable and PlanElementTable (rows 1..next-free - 1, row 1 always
+// examined for rooms) without changing them. Empty when no room is there.
+std::optional<RoomPickResult> PickRoom(int floor, double x, double y);
+
+}  // namespace design::interior_elevation

@@ -3,6 +3,7 @@
 #include "design/interior_elevation/room_pick.h"
 
 #include "base/run_error.h"
+#include "design/project/design_model.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,38 @@ TEST(TenkCulling, BayWindowWallsGetNoColumns) {
     const RoomBox b{1000, 2000, 1000, 3000};
     const auto out = RoomPlanSet({Wall(1200, 1000, 1800, 1000, 301)}, b);
     ASSERT_EQ(out.size(), 1u);
+}
+
+}  // namespace
+}  // namespace design::interior_elevation
+
+namespace design::interior_elevation {
+namespace {
+
+TEST(TenkRoomPick, ReadsCopiesOfTheFloorAndLeavesTheTablesAlone) {
+    ResetDesignModel();
+    ShapePlanTables();
+    const int floor = 2;
+    const int16_t room[8] = {1000, 1000, 2920, 3880, 2, 0, 0, 1};
+    for (int f = 1; f <= 8; ++f) RoomTable(f, floor, 1) = room[f - 1];
+    RoomNext(floor) = 2;
+    const int16_t walls[3][9] = {{1000, 1000, 2920, 1000, 1}, {1000, 0, 1000, 3880, 1}, {1500, 0, 1500, 900, 1}};
+    for (int e = 0; e < 3; ++e)
+        for (int f = 1; f <= 9; ++f) PlanElementTable(f, floor, e + 1) = walls[e][f - 1];
+    PlanElementNext(1, floor) = 4;
+
+    EXPECT_FALSE(PickRoom(floor, 50.0, 50.0).has_value());
+    const auto pick = PickRoom(floor, 150.0, 200.0);
+    ASSERT_TRUE(pick.has_value());
+    EXPECT_EQ(pick->room[0], 1000);
+    EXPECT_EQ(pick->room[3], 3880);
+    // Two walls kept (one cut back), three columns at their ends.
+    ASSERT_EQ(pick->elems.size(), 5u);
+    EXPECT_EQ(pick->elems[1], (TenkElemRow{1000, 1000, 1000, 3880, 1, 0, 0, 0, 0}));
+    // The design tables are untouched.
+    EXPECT_EQ(PlanElementTable(2, floor, 2), 0);
+    EXPECT_EQ(PlanElementNext(1, floor), 4);
+    EXPECT_EQ(RoomNext(floor), 2);
 }
 
 }  // namespace
