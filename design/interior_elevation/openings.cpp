@@ -97,4 +97,18 @@ std::vector<PanelSeg> SlidePanel(int X1, int Z1, int X2, int Z2, int field6) {
     return e.out;
 }
 
+std::vector<PanelSeg> SlidingDoor(int x1, int x2, const OpeningZ& z, int halfWall, int field6, int field7) {
+    Emit e;
+    e.Box(x1, z.headZ, x2, z.sillZ);
+    const int ax1 = x1 + halfWall, ax2 = x2 - halfWall;
+    auto add = [&](const std::vector<PanelSeg>& v) { e.out.insert(e.out.end(), v.begin(), v.end()); };
+    if (std::abs(field7) == 2182) {
+        add(SlidePanel(ax1, z.headZ + 20, ax2, z.headZ + 200, field6));
+        add(SlidePanel(ax1, z.headZ + 220, ax2, z.sillZ - 20, field6));
+    } else {
+        add(SlidePanel(ax1, z.headZ + 20, ax2, z.sillZ - 20, field6));
+    }
+    return e.out;
+}
+
 }  // namespace design::interior_elevation

@@ -25,4 +25,11 @@ using PanelSeg = std::array<int, 4>;
 // w = x2 - x1); panel count 3 or 4 from field 6's thousands digit, else 2.
 std::vector<PanelSeg> SlidePanel(int x1, int z1, int x2, int z2, int field6);
 
+// A sliding door (kind 2) in the opening x1..x2 (already narrowed by the
+// half wall) from the head to the sill: the outer frame, then the panels of
+// the area pulled in by halfWall at the sides and 20 at head and sill; an
+// opening of exactly 2182 mm has a row over the head (head + 20 .. + 200)
+// and the panels below it (head + 220 .. sill - 20).
+std::vector<PanelSeg> SlidingDoor(int x1, int x2, const OpeningZ& z, int halfWall, int field6, int field7);
+
 }  // namespace design::interior_elevation

@@ -29,5 +29,17 @@ TEST(TenkOpenings, SlidePanelCountsAndMiddle) {
     EXPECT_EQ(two[10], (PanelSeg{1170, 120, 2281, 120}));    // ends ordered
 }
 
+TEST(TenkOpenings, SlidingDoorRowOverTheHeadAt2182) {
+    const OpeningZ z{3000, 4200};
+    struct Case {
+        int field7;
+        size_t segments;
+    } cases[] = {{2181, 4 + 16}, {2182, 4 + 32}, {-2182, 4 + 32}, {2183, 4 + 16}};
+    for (const auto& c : cases) EXPECT_EQ(SlidingDoor(1000, 2800, z, 28, 0, c.field7).size(), c.segments) << c.field7;
+    const auto d = SlidingDoor(1000, 2800, z, 28, 0, 2182);
+    EXPECT_EQ(d[4], (PanelSeg{1028, 3020, 2772, 3020}));   // upper row's top
+    EXPECT_EQ(d[20], (PanelSeg{1028, 3220, 2772, 3220}));  // lower row's top
+}
+
 }  // namespace
 }  // namespace design::interior_elevation
