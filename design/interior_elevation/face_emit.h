@@ -1,0 +1,41 @@
+#pragma once
+// The output step of one interior face (FaceEmit): the visible segments
+// become face elements, the face is cut to its walls' extent, closed with
+// its frame (wall edges, floor line, ceiling line, the band above the
+// ceiling), mirrored into the view from inside the room and moved so that
+// its middle lies on x = 5600. Works on the generator's own structures.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace design::interior_elevation {
+
+// One face element: values 1..5 at [0]..[4] (x1, z1, x2, z2, kind).
+using FaceElem = std::array<int16_t, 5>;
+
+inline constexpr int kFloorZ = 4230;
+inline constexpr int kFaceElements = 1500;      // elements of a face
+inline constexpr int kSegmentElements = 1495;   // taken at most from the segments
+
+// One segment as the hidden-line pass leaves it: x1, depth1, z1, x2, depth2,
+// z2, kind (0 = removed).
+using FaceSegment = std::array<int16_t, 7>;
+
+struct FaceEmitResult {
+    std::vector<FaceElem> elems;
+    int xMin = 0, xMax = 0;
+    int shift = 0;
+    bool framed = false;  // the face had elements on the floor or ceiling line
+};
+
+// FaceShift: 5600 - (xMax + xMin) / 2, the sum 16-bit, the halving in single
+// precision, rounded half to even.
+int FaceShift(int xMin, int xMax);
+
+// topZ is lowered to the highest point written. preview (optional) gets each
+// mirrored element before the move, in canvas units.
+FaceEmitResult FaceEmit(const std::vector<FaceSegment>& segments, int ceilingZ, int halfWall, int& topZ,
+                        const std::function<void(float, float, float, float)>& preview = {});
+
+}  // namespace design::interior_elevation

@@ -1,0 +1,183 @@
+#include "design/interior_elevation/room_pick.h"
+
+#include "base/numbers.h"
+#include "design/project/design_model.h"
+
+#include <algorithm>
+
+namespace design::interior_elevation {
+
+int16_t HalfWall(int wallMm, int moduleMm) {
+    return base::CInt(static_cast<double>(wallMm) / moduleMm * 480.0);
+}
+
+int16_t CeilingZ(int moduleMm) {
+    return base::CInt((423.0 - 2400.0 / moduleMm * 96.0) * 10.0 + 20.0);
+}
+
+RoomBox RoomBoxOf(const TenkRoomRow& r) {
+    RoomBox b;
+    b.minX = std::min<int>(r[0], r[2]);
+    b.maxX = std::max<int>(r[0], r[2]);
+    b.minY = std::min<int>(r[1], r[3]);
+    b.maxY = std::max<int>(r[1], r[3]);
+    if (r[5] > 0) {
+        b.minX = std::min<int>(b.minX, r[5]);
+        b.maxX = std::max<int>(b.maxX, r[5]);
+    }
+    if (r[6] > 0) {
+        b.minY = std::min<int>(b.minY, r[6]);
+        b.maxY = std::max<int>(b.maxY, r[6]);
+    }
+    return b;
+}
+
+std::array<int16_t, 2> PickPoint(double x, double y) {
+    return {base::CInt(x * 10.0), base::CInt(y * 10.0)};
+}
+
+std::optional<int> FindRoom(const std::vector<TenkRoomRow>& rooms, int16_t px, int16_t py) {
+    for (int i = 0; i < static_cast<int>(rooms.size()); ++i) {
+        const int type = rooms[i][4];
+        if (type < 1 || type > 22 || type == 6 || type == 12 || type == 18 || type == 19) continue;
+        const RoomBox b = RoomBoxOf(rooms[i]);
+        if (b.minX <= px && px <= b.maxX && b.minY <= py && py <= b.maxY) return i;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+struct Ends {
+    int x1, y1, x2, y2;
+};
+
+// Ends as the tests read them: a second end of 0 is the first; pairs ascending.
+Ends EndsOf(const TenkElemRow& e) {
+    int x1 = e[0], y1 = e[1], x2 = e[2], y2 = e[3];
+    if (x2 == 0) x2 = x1;
+    if (y2 == 0) y2 = y1;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    return {x1, y1, x2, y2};
+}
+
+int KindOf(const TenkElemRow& e) { return e[4] % 100; }
+
+void Delete(TenkElemRow& e) { e.fill(0); }
+
+void Store(TenkElemRow& e, const Ends& n) {
+    e[0] = base::I16(static_cast<long long>(n.x1));
+    e[1] = base::I16(static_cast<long long>(n.y1));
+    e[2] = base::I16(static_cast<long long>(n.x2));
+    e[3] = base::I16(static_cast<long long>(n.y2));
+}
+
+// The side test with the cut-back: true when the element was deleted.
+bool SideTest(TenkElemRow& e, int side, const RoomBox& b) {
+    Ends n = EndsOf(e);
+    switch (side) {
+        case 1:
+            if (n.x1 != n.x2 || n.y1 >= b.minY) return false;
+            if (n.y2 <= b.minY) return Delete(e), true;
+            n.y1 = b.minY;
+            break;
+        case 2:
+            if (n.y1 != n.y2 || n.x2 <= b.maxX) return false;
+            if (n.x1 >= b.maxX) return Delete(e), true;
+            n.x2 = b.maxX;
+            break;
+        case 3:
+            if (n.x1 != n.x2 || n.y2 <= b.maxY) return false;
+            if (n.y1 >= b.maxY) return Delete(e), true;
+            n.y2 = b.maxY;
+            break;
+        default:
+            if (n.y1 != n.y2 || n.x1 >= b.minX) return false;
+            if (n.x2 <= b.minX) return Delete(e), true;
+            n.x1 = b.minX;
+            break;
+    }
+    Store(e, n);
+    return false;
+}
+
+bool Hidden(const std::vector<TenkElemRow>& elems, size_t i, int side, const RoomBox& b) {
+    const Ends n = EndsOf(elems[i]);
+    const int mx = base::CInt((n.x1 + n.x2) / 2.0);
+    const int my = base::CInt((n.y1 + n.y2) / 2.0);
+    for (size_t j = 0; j < elems.size(); ++j) {
+        if (j == i) continue;
+        const int kind = KindOf(elems[j]);
+        if (kind == 0 || kind == 8 || kind == 18) continue;
+        const Ends o = EndsOf(elems[j]);
+        const double ox = (o.x1 + o.x2) / 2.0, oy = (o.y1 + o.y2) / 2.0;
+        bool hit = false;
+        switch (side) {
+            case 1: hit = o.y2 <= b.minY && oy > my && o.x1 <= mx && mx <= o.x2; break;
+            case 2: hit = o.x1 >= b.maxX && ox < mx && o.y1 <= my && my <= o.y2; break;
+            case 3: hit = o.y1 >= b.maxY && oy < my && o.x1 <= mx && mx <= o.x2; break;
+            default: hit = o.x2 <= b.minX && ox > mx && o.y1 <= my && my <= o.y2; break;
+        }
+        if (hit) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<TenkElemRow> RoomPlanSet(std::vector<TenkElemRow> elems, const RoomBox& b) {
+    for (int side = 1; side <= 4; ++side) {
+        for (size_t i = 0; i < elems.size(); ++i) {
+            if (KindOf(elems[i]) == 0) continue;
+            if (SideTest(elems[i], side, b)) continue;
+            if (Hidden(elems, i, side, b)) Delete(elems[i]);
+        }
+    }
+    std::vector<TenkElemRow> kept;
+    for (const auto& e : elems)
+        if (e[4] != 0) kept.push_back(e);
+    const size_t n = kept.size();
+    for (size_t k = 0; k < n; ++k) {
+        const TenkElemRow w = kept[k];
+        if (KindOf(w) != 1 || (w[4] / 100) % 10 == 3) continue;
+        bool first = false, second = false;
+        for (size_t c = 0; c < kept.size() && !(first && second); ++c) {
+            if (KindOf(kept[c]) != 3) continue;
+            if (kept[c][0] == w[0] && kept[c][1] == w[1]) first = true;
+            if (kept[c][0] == w[2] && kept[c][1] == w[3]) second = true;
+        }
+        if (!first) kept.push_back({w[0], w[1], 0, 0, 3, 0, 0, 0, 0});
+        if (!second && !(w[0] == w[2] && w[1] == w[3])) kept.push_back({w[2], w[3], 0, 0, 3, 0, 0, 0, 0});
+    }
+    return kept;
+}
+
+}  // namespace design::interior_elevation
+
+namespace design::interior_elevation {
+
+std::optional<RoomPickResult> PickRoom(int floor, double x, double y) {
+    const auto p = PickPoint(x, y);
+    std::vector<TenkRoomRow> rooms;
+    const int roomLast = std::max(1, RoomNext(floor) - 1);
+    for (int r = 1; r <= roomLast; ++r) {
+        TenkRoomRow row{};
+        for (int f = 1; f <= 8; ++f) row[f - 1] = RoomTable(f, floor, r);
+        rooms.push_back(row);
+    }
+    const auto found = FindRoom(rooms, p[0], p[1]);
+    if (!found) return std::nullopt;
+    RoomPickResult result;
+    result.room = rooms[*found];
+    std::vector<TenkElemRow> elems;
+    for (int e = 1; e <= PlanElementNext(1, floor) - 1; ++e) {
+        TenkElemRow row{};
+        for (int f = 1; f <= 9; ++f) row[f - 1] = PlanElementTable(f, floor, e);
+        elems.push_back(row);
+    }
+    result.elems = RoomPlanSet(std::move(elems), RoomBoxOf(result.room));
+    return result;
+}
+
+}  // namespace design::interior_elevation

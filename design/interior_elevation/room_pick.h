@@ -1,0 +1,63 @@
+#pragma once
+// The table work of the interior-elevation room pick (TenkNew), on copies of
+// the current floor's rooms and elements: the room under the click, the
+// reduction of the floor's elements to those that bound it (side tests,
+// occlusion, packing) and the columns added at wall ends. Nothing here
+// touches the design tables; the caller hands copies in and gets the
+// reduced set back for the generator.
+//
+// Coordinates are plan coordinates (tenths of a canvas unit, 16-bit).
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace design::interior_elevation {
+
+// One room row, fields 1..8 at [0]..[7].
+using TenkRoomRow = std::array<int16_t, 8>;
+// One plan element row, fields 1..9 at [0]..[8].
+using TenkElemRow = std::array<int16_t, 9>;
+
+// Half wall thickness of the drawing: wall mm / module x 480, half to even.
+int16_t HalfWall(int wallMm, int moduleMm);
+// Height of the ceiling line: ((423 - 2400 / module x 96) x 10 + 20), half to even.
+int16_t CeilingZ(int moduleMm);
+
+struct RoomBox {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
+// Box of a room row; a triangle's third vertex (field 6 > 0) widens it.
+RoomBox RoomBoxOf(const TenkRoomRow& r);
+
+// Click point in canvas units -> plan point, half to even.
+std::array<int16_t, 2> PickPoint(double x, double y);
+
+// Room search: the first row (0-based index into rooms) whose type is 1..22
+// and not 6, 12, 18 or 19 and whose box holds p, boundary included.
+std::optional<int> FindRoom(const std::vector<TenkRoomRow>& rooms, int16_t px, int16_t py);
+
+// Culls a copy of the floor's elements to those that bound the room with box
+// b, packs them and appends the wall-end columns (kind 3). A vertical or
+// horizontal element running past the side is cut back to the side; only one
+// lying wholly beyond it is deleted. Hanging (8) and waist walls (18) never
+// hide other elements.
+std::vector<TenkElemRow> RoomPlanSet(std::vector<TenkElemRow> elems, const RoomBox& b);
+
+}  // namespace design::interior_elevation
+
+namespace design::interior_elevation {
+
+// What a click on the plan picks: the room row and the reduced element set,
+// both copies of the current floor's tables.
+struct RoomPickResult {
+    TenkRoomRow room{};
+    std::vector<TenkElemRow> elems;
+};
+
+// Room pick of a click at canvas point (x, y) on floor `floor`, read from
+// RoomTable and PlanElementTable (rows 1..next-free - 1, row 1 always
+// examined for rooms) without changing them. Empty when no room is there.
+std::optional<RoomPickResult> PickRoom(int floor, double x, double y);
+
+}  // namespace design::interior_elevation
