@@ -114,7 +114,11 @@ void MqpSaku::FloatMove(int button, float x, float y) {
 
 void MqpSaku::setCursorShape(int shape) {
     Lead1Cursor = shape;
-    Display->setCursor(shape == 2 ? Qt::CrossCursor : shape == 5 ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    Display->setCursor(shape == 2   ? Qt::CrossCursor
+                       : shape == 5 ? Qt::SizeAllCursor
+                       : shape == 6 ? Qt::SizeBDiagCursor
+                       : shape == 8 ? Qt::SizeFDiagCursor
+                                    : Qt::ArrowCursor);
 }
 
 QPoint MqpSaku::TwipsToPixel(float x, float y) const {

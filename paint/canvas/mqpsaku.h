@@ -122,6 +122,17 @@ public:
     // had, and nothing changes). The region is dropped. No redraw.
     void ResizePicture(int width, int height, int flag);
 
+    // ---- The hatching tool (tool_pending.cpp) ------------------------------------
+    // HachInt opens the pending frame (PlaceState 1): the region's box as
+    // shown, else (30, 30)-(2000, 2000) twips; HachDsp draws the frame and
+    // the pattern's preview on the invert overlay (twice restores the
+    // screen); HachIn lays outline and pattern into the work surface,
+    // clipped to the frame and to a region already there, and leaves the
+    // frame's region set for the paste. Settings come from the palette.
+    void HachInt();
+    void HachDsp();
+    void HachIn();
+
     // ---- Colouring (colouring.cpp) -----------------------------------------------
     // ShapDsp takes the main window's colouring settings and runs PapDsp: the
     // current layer inside the region filled (undo copy first; ColorBehind 1
