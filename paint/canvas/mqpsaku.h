@@ -133,6 +133,14 @@ public:
     void HachDsp();
     void HachIn();
 
+    // ---- The text tool (tool_pending.cpp) ----------------------------------------
+    // TextIn asks for the text (LastText offered), draws it and lays its glyphs
+    // on the work surface at the picture point shown at the view's top left,
+    // in a rectangular region with its outline shown. Cancel, an empty text
+    // or one drawn only in white place nothing and return to 範囲選択.
+    void TextIn();
+    QString LastText;
+
     // ---- Colouring (colouring.cpp) -----------------------------------------------
     // ShapDsp takes the main window's colouring settings and runs PapDsp: the
     // current layer inside the region filled (undo copy first; ColorBehind 1
@@ -282,8 +290,8 @@ private:
     void PartMove(int button, float x, float y);
     void PartUp(int button, float x, float y);
     void PartPointer(float x, float y);
-    void TextDown(float x, float y);
-    void TextPointer(float x, float y);
+    void TextDown(int shift, float x, float y);
+    void TextPointer(int shift, float x, float y);
     // The floating picture's drag (the frame's own step).
     void FloatMove(int button, float x, float y);
     // Copies the current layer under the region onto the work surface / the

@@ -1,14 +1,20 @@
 // The mouse branches of ハッチング (hatch frame), 部品呼出 (part) and
 // 文字入力 (text). The hatching frame's rules and pattern live in
-// hatch_pattern.cpp; the part and text tools are still to come: a press
-// there does nothing and the pointer is the cross-hair.
+// hatch_pattern.cpp, the text's picture in text_piece.cpp; the part tool is
+// still to come: a press there does nothing and the pointer is the cross-hair.
 #include "paint/canvas/hatch_pattern.h"
 #include "paint/canvas/mqpsaku.h"
+#include "paint/canvas/text_dialog.h"
 #include "paint/canvas/tool_rules.h"
 #include "paint/palette/palette.h"
 #include "paint/shell/mdipform.h"
 #include "paint/state.h"
+#include "platform/modal.h"
 #include "platform/twips.h"
+#include "platform/ui/option_group.h"
+#include "base/numbers.h"
+
+#include <cmath>
 
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
@@ -141,7 +147,62 @@ void MqpSaku::PartMove(int, float, float) {}
 void MqpSaku::PartUp(int, float, float) {}
 void MqpSaku::PartPointer(float, float) {}
 
-void MqpSaku::TextDown(float, float) {}
-void MqpSaku::TextPointer(float, float) {}
+void MqpSaku::TextIn() {
+    MDIPForm* main = MainForm();
+    auto backToRegionTool = [&] {
+        if (main && main->Option1Group) main->Option1Group->setValue(0, true);
+        PaintTool = 1;
+    };
+    MqpTextDlg dialog(LastText, LastTextSettings, this);
+    if (platform::ShowModal(dialog) != QDialog::Accepted) {
+        backToRegionTool();
+        return;
+    }
+    LastText = dialog.text();
+    LastTextSettings = dialog.settings();
+    const TextPiece piece = DrawTextPiece(LastText, LastTextSettings, View.dstWidth - 50, View.dstHeight - 50);
+    if (piece.glyphs.isEmpty() || Lead1.isNull()) {
+        // Nothing to place (an empty text, or one only in white).
+        backToRegionTool();
+        return;
+    }
+    if (Lead1.hasRgn()) CancelRegion();
+    // The picture point at the view's top-left corner.
+    const double zx = Lead1.width() > 0 && View.dstWidth > 0 ? double(View.dstWidth) / Lead1.width() : 1.0;
+    const double zy = Lead1.height() > 0 && View.dstHeight > 0 ? double(View.dstHeight) / Lead1.height() : 1.0;
+    const QPoint at(base::CLng(-View.dstLeft / zx), base::CLng(-View.dstTop / zy));
+    const QRect box(at, piece.glyphs.size());
+    Lead1.setRgnRect(box);
+    const QRect inside = box & QRect(0, 0, Lead1.width(), Lead1.height());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb c = piece.image.pixel(piece.glyphs.left() + x - at.x(), piece.glyphs.top() + y - at.y());
+            if ((c & 0xFFFFFF) != 0xFFFFFF) Lead1.setPixel(x, y, c | 0xFF000000u);
+        }
+    MarkingMode = 0;
+    RgnFrameType = 2;
+    FloatShown = false;
+    FloatOnWork = Lead1.hasRgn();
+    DspRst();
+}
+
+void MqpSaku::TextDown(int shift, float x, float y) {
+    if ((shift & 3) != 0 || !Lead1.hasRgn()) return;
+    const QPointF b = DisplayTwipsToBitmap(QPointF(x, y));
+    const QPoint p(int(std::floor(b.x())), int(std::floor(b.y())));
+    if (Lead1.rgnBounds().contains(p) && Lead1.region().contains(p.x(), p.y())) LiftRegion(x, y);
+}
+
+void MqpSaku::TextPointer(int shift, float x, float y) {
+    if ((shift & 3) == 0 && Lead1.hasRgn()) {
+        const QPointF b = DisplayTwipsToBitmap(QPointF(x, y));
+        const QPoint p(int(std::floor(b.x())), int(std::floor(b.y())));
+        if (Lead1.rgnBounds().contains(p) && Lead1.region().contains(p.x(), p.y())) {
+            setCursorShape(5);
+            return;
+        }
+    }
+    setCursorShape(2);
+}
 
 }  // namespace paint

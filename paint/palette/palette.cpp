@@ -298,8 +298,11 @@ void ToolPalette::Option1_Click(int index) {
         } else if (n == 3) {
             if (PlaceState == 0)
                 if (MqpSaku* c = main_->ActiveCanvas()) c->HachInt();
-        } else if (n == 4 || n == 5) {
-            // Parts and text come with their own work.
+        } else if (n == 5) {
+            if (PlaceState == 0)
+                if (MqpSaku* c = main_->ActiveCanvas()) c->TextIn();
+        } else if (n == 4) {
+            // Parts come with their own work.
             if (PlaceState == 0) main_->NotYet();
         } else if (n == 8) {
             cancelOnCanvas(false);
