@@ -61,6 +61,10 @@ MqpTextDlg::MqpTextDlg(const QString& text, const TextSettings& s, QWidget* pare
     buttons->addWidget(cmdOKCancel[0]);
     buttons->addWidget(cmdOKCancel[1]);
     form->addRow(buttons);
+    // Enter in the text box is OK; the colour button is pressed only by itself.
+    Command1->setAutoDefault(false);
+    cmdOKCancel[1]->setAutoDefault(false);
+    cmdOKCancel[0]->setDefault(true);
     connect(cmdOKCancel[0], &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdOKCancel[1], &QPushButton::clicked, this, &QDialog::reject);
 }
