@@ -110,7 +110,8 @@ void MqpSaku::HachIn() {
     const auto [h, v] = Counts();
     const int w = BitmapPenWidth(ZoomStep(View.zoom), View.zoom);
     DrawHatch(Lead1, pixels, HatchKind, h, v, colour, w, outline);
-    FloatOnWork = false;
+    // The hatching now lies on the work surface under the region.
+    FloatOnWork = Lead1.hasRgn();
     PlaceState = 0;
     PolygonSize = 0;
 }
