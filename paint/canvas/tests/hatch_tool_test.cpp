@@ -5,6 +5,8 @@
 #include "paint/palette/palette.h"
 #include "platform/ui/option_group.h"
 
+#include <QtWidgets/QScrollBar>
+
 using namespace paint;
 using paint::testing::PaintTest;
 
@@ -61,4 +63,28 @@ TEST_F(PaintHatchTool, FrameFromTheRegionPreviewTwiceRestoresAndCommitInFront) {
     EXPECT_EQ(layer.pixel(50, 15) | 0xFF000000u, White);
     EXPECT_EQ(layer.pixel(5, 20) | 0xFF000000u, White);
     EXPECT_FALSE(c->Lead1.hasRgn());
+}
+
+TEST_F(PaintHatchTool, ScrollingKeepsTheFrameAndBehindKeepsTheDrawing) {
+    MqpSaku* c = NewCanvas(2000, 1500);
+    ASSERT_NE(c, nullptr);
+    main->Option1Group->setValue(2, true);
+    ASSERT_EQ(PlaceState, 1);
+    EXPECT_EQ(PlaceFrameX[0], 30.0f);  // the default frame, whatever the scroll
+    c->HScroll1->setValue(c->HScroll1->value() + 10);
+    EXPECT_EQ(PlaceFrameX[0], 30.0f - 150.0f);
+    EXPECT_EQ(PlaceFrameX[2], 2000.0f - 150.0f);
+    c->HScroll1->setValue(c->HScroll1->value() - 10);
+    // Laid behind: the layer's own pixel on a hatch line stays.
+    ToolPalette& p = *main->Palette;
+    p.Text1[0]->setText("0");
+    p.Text1[1]->setText("0");
+    p.Check3->setChecked(true);
+    p.SetColour(1, 0xFFFF0000);
+    c->LeadS[size_t(PaintLayer)].setPixel(2, 40, 0xFF00FF00);
+    main->LDmenu111[1]->trigger();
+    const QImage layer = c->LeadS[size_t(PaintLayer)].image();
+    EXPECT_EQ(layer.pixel(2, 40) | 0xFF000000u, 0xFF00FF00u);
+    EXPECT_EQ(layer.pixel(2, 60) | 0xFF000000u, 0xFFFF0000u);  // the outline 枠
+    EXPECT_EQ(layer.pixel(60, 60) | 0xFF000000u, White);
 }
