@@ -46,7 +46,7 @@ void MqpSaku::Lead1_MouseDown(int button, int shift, float x, float y) {
         case 2: LineDown(x, y); break;
         case 3: HatchDown(x, y); break;
         case 4: PartDown(x, y); break;
-        case 5: TextDown(x, y); break;
+        case 5: TextDown(shift, x, y); break;
         case 6: EraserDown(x, y); break;
         case 7: PickDown(x, y); break;
         case 8: ZoomDown(x, y); break;
@@ -79,7 +79,7 @@ void MqpSaku::Lead1_MouseMove(int button, int shift, float x, float y) {
     switch (PaintTool) {
     case 3: HatchPointer(x, y); break;
     case 4: PartPointer(x, y); break;
-    case 5: TextPointer(x, y); break;
+    case 5: TextPointer(shift, x, y); break;
     default: RegionPointer(shift, x, y); break;
     }
 }
@@ -114,7 +114,11 @@ void MqpSaku::FloatMove(int button, float x, float y) {
 
 void MqpSaku::setCursorShape(int shape) {
     Lead1Cursor = shape;
-    Display->setCursor(shape == 2 ? Qt::CrossCursor : shape == 5 ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    Display->setCursor(shape == 2   ? Qt::CrossCursor
+                       : shape == 5 ? Qt::SizeAllCursor
+                       : shape == 6 ? Qt::SizeBDiagCursor
+                       : shape == 8 ? Qt::SizeFDiagCursor
+                                    : Qt::ArrowCursor);
 }
 
 QPoint MqpSaku::TwipsToPixel(float x, float y) const {

@@ -237,6 +237,7 @@ void MqpSaku::DspRst() {
         screen_ = ComposeScreen({&LeadS[0], &LeadS[1], &LeadS[2]}, layerVisible_, &Lead1);
         Display->update();
         PumpPaintEvents();
+        if (PlaceState == 1) HachDsp();
         if (PlaceState == 2 && Lead1.hasRgn() && !Lead1.isNull()) {
             // The frame of the part being placed, in twips of the display.
             const QRect r = Lead1.rgnBounds();

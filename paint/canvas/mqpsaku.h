@@ -122,6 +122,25 @@ public:
     // had, and nothing changes). The region is dropped. No redraw.
     void ResizePicture(int width, int height, int flag);
 
+    // ---- The hatching tool (tool_pending.cpp) ------------------------------------
+    // HachInt opens the pending frame (PlaceState 1): the region's box as
+    // shown, else (30, 30)-(2000, 2000) twips; HachDsp draws the frame and
+    // the pattern's preview on the invert overlay (twice restores the
+    // screen); HachIn lays outline and pattern into the work surface,
+    // clipped to the frame and to a region already there, and leaves the
+    // frame's region set for the paste. Settings come from the palette.
+    void HachInt();
+    void HachDsp();
+    void HachIn();
+
+    // ---- The text tool (tool_pending.cpp) ----------------------------------------
+    // TextIn asks for the text (LastText offered), draws it and lays its glyphs
+    // on the work surface at the picture point shown at the view's top left,
+    // in a rectangular region with its outline shown. Cancel, an empty text
+    // or one drawn only in white place nothing and return to 範囲選択.
+    void TextIn();
+    QString LastText;
+
     // ---- Colouring (colouring.cpp) -----------------------------------------------
     // ShapDsp takes the main window's colouring settings and runs PapDsp: the
     // current layer inside the region filled (undo copy first; ColorBehind 1
@@ -271,8 +290,8 @@ private:
     void PartMove(int button, float x, float y);
     void PartUp(int button, float x, float y);
     void PartPointer(float x, float y);
-    void TextDown(float x, float y);
-    void TextPointer(float x, float y);
+    void TextDown(int shift, float x, float y);
+    void TextPointer(int shift, float x, float y);
     // The floating picture's drag (the frame's own step).
     void FloatMove(int button, float x, float y);
     // Copies the current layer under the region onto the work surface / the

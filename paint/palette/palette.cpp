@@ -295,8 +295,14 @@ void ToolPalette::Option1_Click(int index) {
                 if (MqpSaku* c = main_->ActiveCanvas(); c && c->Lead1.hasRgn()) cancelOnCanvas(true);
                 RegionShape = std::int16_t(shape);
             }
-        } else if (n == 3 || n == 4 || n == 5) {
-            // Hatching, parts and text come with their own work.
+        } else if (n == 3) {
+            if (PlaceState == 0)
+                if (MqpSaku* c = main_->ActiveCanvas()) c->HachInt();
+        } else if (n == 5) {
+            if (PlaceState == 0)
+                if (MqpSaku* c = main_->ActiveCanvas()) c->TextIn();
+        } else if (n == 4) {
+            // Parts come with their own work.
             if (PlaceState == 0) main_->NotYet();
         } else if (n == 8) {
             cancelOnCanvas(false);

@@ -131,7 +131,8 @@ void MDIPForm::LDmenu111_Click(int index) {
     platform::BusyPointer busy;
     {
         DisplayPointerLock lock(*c);
-        // (The hatching being placed is put on the work surface by the hatching tool.)
+        // The hatching being placed goes onto the work surface first.
+        if (PlaceState == 1) c->HachIn();
         if (PaintTool == 4) PlaceState = 0;
         if (index == 0) c->FloCopy();
         else c->FloCopy2();

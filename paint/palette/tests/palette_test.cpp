@@ -76,9 +76,17 @@ TEST_F(PaintPalette, ToolButtonsAndTheBoxesThatImplyATool) {
     EXPECT_FALSE(p.Command1->isEnabled());
     EXPECT_EQ(PaintTool, 2);
 
-    // Tools 3, 4, 5 are not there yet.
+    // ハッチング opens its frame (no region: the default corners) ...
     main->Option1Group->setValue(2, true);
     EXPECT_EQ(PaintTool, 3);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(PlaceState, 1);
+    EXPECT_EQ(PlaceFrameX[0], 30.0f);
+    EXPECT_EQ(PlaceFrameY[2], 2000.0f);
+    // ... 部品呼出 is not there yet.
+    PlaceState = 0;
+    main->Option1Group->setValue(3, true);
+    EXPECT_EQ(PaintTool, 4);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(NotYetText));
 
