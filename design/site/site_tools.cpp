@@ -1,4 +1,5 @@
 #include "design/site/site_tools.h"
+#include "design/site/site_building.h"
 
 #include "base/numbers.h"
 #include "base/run_error.h"
@@ -226,7 +227,7 @@ void SikiClick() {
             SikiShowArea();
             break;
         }
-        case 6: NotAvailable(); break;  // the building import comes with its own tool
+        case 6: SikiBuildIn(); break;
         case 9:
             S(15) = 0;
             SV(4) = 0;

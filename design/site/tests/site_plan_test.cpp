@@ -220,8 +220,11 @@ TEST_F(SitePlanFiles, PaletteChoicesAndTheRedraw) {
     EXPECT_EQ(boxes.shown().last().text, "※先に境界線を設定して下さい｡");
     EXPECT_EQ(p->Options->selected(), -1);
     EXPECT_EQ(PickState.subCommand, 4);
+    // "建物取込" puts the outline of the loaded house on the site, silently.
+    const auto shownBefore = boxes.shown().size();
     p->Command1[3]->click();
-    EXPECT_EQ(boxes.shown().last().text, "この機能はまだ使用できません。");
+    EXPECT_EQ(boxes.shown().size(), shownBefore);
+    EXPECT_GT(Site.SiteStatus(15), 4);
     // A click on the area box asks for the entered area; the tool stays.
     Answer({"150.5"});
     p->Label1_Click();
