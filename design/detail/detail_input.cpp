@@ -1,5 +1,8 @@
 #include "design/detail/detail_input.h"
 
+#include "design/detail/detail_display.h"
+#include "design/drawing_window/form_sakuz.h"
+#include "design/drawing_window/zoom.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "platform/msgbox.h"
@@ -54,6 +57,7 @@ void DetAddOne(const DetElem& e) {
     FaceDrawingTable(f, 4, n) = static_cast<int16_t>(e.e4);
     FaceDrawingTable(f, 5, n) = static_cast<int16_t>(e.e5);
     FaceNext(f) = static_cast<int16_t>(n + 1);
+    if (FormSakuz* form = SakuzWindow()) DetDspOne(form->canvas(), n);
 }
 
 void DetAddLine(DetElem e) {
@@ -108,6 +112,52 @@ bool DetArcTool(int x1, int y1, int x2, int y2, int x3, int y3) {
     }
     DetAddOne({arc->cx, arc->cy, arc->radius, arc->start, arc->kind});
     return true;
+}
+
+}  // namespace design
+
+#include "design/shell/shell_state.h"
+
+namespace design {
+
+void DetClick() {
+    try {
+        DetStart();
+        auto tenths = [](float v) { return static_cast<int>(std::nearbyint(static_cast<double>(v) * 10.0)); };
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        switch (PickState.pickStyle) {
+            case 0: case 5:
+                x1 = tenths(CursorPos.x);
+                y1 = tenths(CursorPos.y);
+                break;
+            case 3:
+                x1 = tenths(PickState.x[1]);
+                y1 = tenths(PickState.y[1]);
+                x2 = tenths(PickState.x[2]);
+                y2 = tenths(PickState.y[2]);
+                break;
+            case 1: case 2: case 4:
+                x1 = tenths(PickState.x[1]);
+                y1 = tenths(PickState.y[1]);
+                x2 = tenths(CursorPos.x);
+                y2 = tenths(CursorPos.y);
+                break;
+            default: break;
+        }
+        const int code = PickState.subCommand;
+        switch (code) {
+            case 3: case 4: case 5: DetLineTool(code, x1, y1, x2, y2); break;
+            case 6: DetRectangleTool(x1, y1, x2, y2); break;
+            case 7:
+                DetCircleTool(x1, y1, PickState.x[2]);
+                PickState.x[2] = 0;
+                break;
+            case 8: DetArcTool(x1, y1, x2, y2, tenths(CursorPos.x), tenths(CursorPos.y)); break;
+            default: break;
+        }
+    } catch (const DetailFull&) {
+        // The capacity message was shown; what the click stored before stays.
+    }
 }
 
 }  // namespace design

@@ -34,7 +34,8 @@ void DetStart();
 // Room for `count` more elements on the current sheet; otherwise beeps,
 // shows the capacity message and throws DetailFull (nothing stored).
 void DetEnsureRoom(int count);
-// Appends the element to the current sheet (DetailFull when full).
+// Appends the element to the current sheet and draws it on the drawing
+// window when one is open (DetailFull when full).
 void DetAddOne(const DetElem& e);
 // The same after putting the left end first (the upper one when x is equal).
 void DetAddLine(DetElem e);
@@ -51,4 +52,11 @@ std::optional<shared::ArcElement> DetArc(int x1, int y1, int x2, int y2, int x3,
 // Tool 8: the arc stored, or a beep when there is none. True when stored.
 bool DetArcTool(int x1, int y1, int x2, int y2, int x3, int y3);
 
+}  // namespace design
+
+namespace design {
+// The click handler of the detail editor (EditMode 20, 21): one completed
+// pick of PickState and CursorPos, by the tool in the sub-command. Tools 3-8
+// store lines, rectangles, circles and arcs; the others are not handled here.
+void DetClick();
 }  // namespace design

@@ -119,3 +119,42 @@ TEST_F(DetailInput, ArcRejectionsBeepAndStoreNothing) {
 
 }  // namespace
 }  // namespace design
+
+#include "design/shell/shell_state.h"
+
+namespace design {
+namespace {
+
+TEST_F(DetailInput, ClickDecodesPicksByStyle) {
+    ShapeDetailTable(false);
+    DrawingParams(1, 2) = 0;
+    PickState.subCommand = 3;
+    PickState.pickStyle = 1;
+    PickState.x[1] = 10;
+    PickState.y[1] = 5;
+    CursorPos = {2.0f, 5.0f};
+    DetClick();
+    EXPECT_EQ(ModuleSize, 1820);
+    EXPECT_EQ(elem(1), (std::array<int, 5>{20, 50, 100, 50, 1}));
+
+    PickState.subCommand = 7;
+    PickState.pickStyle = 4;
+    PickState.x[2] = 12.34f;
+    DetClick();
+    EXPECT_EQ(elem(2), (std::array<int, 5>{100, 50, 123, 0, 7284}));
+    EXPECT_EQ(PickState.x[2], 0.0f);
+
+    PickState.subCommand = 8;
+    PickState.pickStyle = 3;
+    PickState.x[1] = 0;
+    PickState.y[1] = 0;
+    PickState.x[2] = 10;
+    PickState.y[2] = 0;
+    CursorPos = {5.0f, -5.0f};
+    DetClick();
+    EXPECT_EQ(elem(3), (std::array<int, 5>{50, 0, 50, 0, 4145}));
+    EXPECT_EQ(FaceNext(1), 4);
+}
+
+}  // namespace
+}  // namespace design
