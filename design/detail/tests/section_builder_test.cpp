@@ -60,7 +60,7 @@ protected:
     platform::ScriptedMsgBoxes boxes;
 };
 
-TEST_F(SectionBuilder, PartCodes) {
+TEST_F(SectionPartFiles, PartCodes) {
     EXPECT_EQ(SectionPartCodes({}), (QStringList{"Y000", "F2000", "F1000"}));
     EXPECT_EQ(SectionPartCodes({0, 0, 2, 0, 2, 1, 5}), (QStringList{"Y002", "F2002", "F1015"}));
     EXPECT_EQ(SectionPartCodes({1, 2, 8, 1, 9, 0, 0}), (QStringList{"Y128", "F2119", "F1100"}));
@@ -68,7 +68,7 @@ TEST_F(SectionBuilder, PartCodes) {
     EXPECT_EQ(SectionPartCodes({2, 1, 3, 0, 0, 0, 9}), (QStringList{"Y013", "F1009"}));
 }
 
-TEST_F(SectionBuilder, Conversion) {
+TEST_F(SectionPartFiles, Conversion) {
     EXPECT_EQ(SectionToDrawingX(0, 1820), 840);
     EXPECT_EQ(SectionToDrawingY(0, 1820), 0);
     EXPECT_EQ(SectionToDrawingY(1820, 1820), 960);
@@ -76,7 +76,7 @@ TEST_F(SectionBuilder, Conversion) {
     EXPECT_EQ(SectionToDrawingY(3, 1920), 2);  // 1.5 to even
 }
 
-TEST_F(SectionBuilder, SingleStoreyShiftsTheRoofOnly) {
+TEST_F(SectionPartFiles, SingleStoreyShiftsTheRoofOnly) {
     WritePart(folder + "Y013.R", {{0, 0, 1820, 0, 1}, {100, 0, 0, 0, 0}, {0, -2760, 0, 0, 11}});
     WritePart(folder + "F1009.R", {{0, 0, 0, 1820, 1}});
     WritePart(folder + "F2000.R", {{0, 0, 0, 100, 1}});  // not read for a single storey
@@ -87,7 +87,7 @@ TEST_F(SectionBuilder, SingleStoreyShiftsTheRoofOnly) {
     EXPECT_EQ(FaceNext(1), 4);
 }
 
-TEST_F(SectionBuilder, LinesOrderedCirclesScaledTextsInShiftJis) {
+TEST_F(SectionPartFiles, LinesOrderedCirclesScaledTextsInShiftJis) {
     WritePart(folder + "Y000.R", {{1820, 0, 0, 100, 1},
                                   {0, 1820, 0, 0, -1},
                                   {0, 0, 1820, 629, 7284},
@@ -102,7 +102,7 @@ TEST_F(SectionBuilder, LinesOrderedCirclesScaledTextsInShiftJis) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(SectionBuilder, EntriesPastTheSheetAreReportedOnce) {
+TEST_F(SectionPartFiles, EntriesPastTheSheetAreReportedOnce) {
     std::vector<Entry> many(15010, Entry{0, 0, 10, 0, 1});
     WritePart(folder + "Y000.R", many);
     EXPECT_EQ(RsBuildFrom({}, folder), 15000);
@@ -113,7 +113,7 @@ TEST_F(SectionBuilder, EntriesPastTheSheetAreReportedOnce) {
 
 // The parts we ship: every code the dialog can ask for exists, and each
 // preset builds a drawing with lines, an arc and a caption.
-TEST_F(SectionBuilder, ShippedPartsCoverEveryChoice) {
+TEST_F(SectionPartFiles, ShippedPartsCoverEveryChoice) {
     const QString shipped = testing_support::BuildProgramFolder() + QStringLiteral("RSTBL/");
     for (int t = 0; t < 3; ++t) {
         for (int r = 0; r < 3; ++r) {
