@@ -47,7 +47,7 @@ Entry Elem(int n) {
     return v;
 }
 
-class SectionBuilder : public ::testing::Test {
+class SectionPartFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetStartState();
