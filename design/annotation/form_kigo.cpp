@@ -282,18 +282,7 @@ void FormKigo::Form_Load() {
 }
 
 bool FormKigo::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (CloseConfirmed == 1) {
-        if (MDIHForm* main = MainForm()) {
-            if (main->Fmenu23) main->Fmenu23->setChecked(false);
-            main->ZMset1();
-        }
-    }
-    return true;
+    return PaletteUnload(&MDIHForm::Fmenu23);
 }
 
 void FormKigo::closeEvent(QCloseEvent* event) {

@@ -274,16 +274,8 @@ void FormKicg::SetCgPanelHeightsForFloor() {
 }
 
 bool FormKicg::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
+    if (!PaletteUnload(&MDIHForm::Fmenu23)) return false;
     if (CloseConfirmed == 1) {
-        if (MDIHForm* main = MainForm()) {
-            if (main->Fmenu23) main->Fmenu23->setChecked(false);
-            main->ZMset1();
-        }
         PlanSwitches.cgPaletteActive = 0;
     }
     return true;

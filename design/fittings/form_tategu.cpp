@@ -238,18 +238,7 @@ void FormTategu::Form_Load() {
 }
 
 bool FormTategu::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (CloseConfirmed == 1) {
-        if (MDIHForm* main = MainForm()) {
-            if (main->Fmenu22) main->Fmenu22->setChecked(false);
-            main->ZMset1();
-        }
-    }
-    return true;
+    return PaletteUnload(&MDIHForm::Fmenu22);
 }
 
 void FormTategu::closeEvent(QCloseEvent* event) {

@@ -183,18 +183,7 @@ void FormHeim::Form_Load() {
 }
 
 bool FormHeim::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (CloseConfirmed == 1) {
-        if (MDIHForm* main = MainForm()) {
-            if (main->Fmenu21) main->Fmenu21->setChecked(false);
-            main->ZMset1();
-        }
-    }
-    return true;
+    return PaletteUnload(&MDIHForm::Fmenu21);
 }
 
 void FormHeim::closeEvent(QCloseEvent* event) {

@@ -205,18 +205,7 @@ void FormYane::Form_Load() {
 }
 
 bool FormYane::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (CloseConfirmed == 1) {
-        if (MDIHForm* main = MainForm()) {
-            if (main->Fmenu24) main->Fmenu24->setChecked(false);
-            main->ZMset1();
-        }
-    }
-    return true;
+    return PaletteUnload(&MDIHForm::Fmenu24);
 }
 
 void FormYane::closeEvent(QCloseEvent* event) {

@@ -201,18 +201,7 @@ void FormHeya::Form_Load() {
 }
 
 bool FormHeya::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (CloseConfirmed == 1) {
-        if (MDIHForm* main = MainForm()) {
-            if (main->Fmenu20) main->Fmenu20->setChecked(false);
-            main->ZMset1();
-        }
-    }
-    return true;
+    return PaletteUnload(&MDIHForm::Fmenu20);
 }
 
 void FormHeya::closeEvent(QCloseEvent* event) {

@@ -78,6 +78,21 @@ bool ConfirmClose() {
     return true;
 }
 
+bool PaletteUnload(QAction* MDIHForm::*menu) {
+    if (CloseConfirmed == 0) {
+        if (!ConfirmClose()) return false;
+        OpenPalette = 0;
+        CloseConfirmed = 1;
+    }
+    if (CloseConfirmed == 1) {
+        if (MDIHForm* main = MainForm()) {
+            if (menu && main->*menu) (main->*menu)->setChecked(false);
+            main->ZMset1();
+        }
+    }
+    return true;
+}
+
 MDIHForm::MDIHForm(QWidget* parent) : QMainWindow(parent) {
     g_mainForm = this;
     buildControls();

@@ -201,4 +201,10 @@ MDIHForm* MainForm();
 // cancelled). With CloseConfirmed 1 it asks nothing and returns true.
 bool ConfirmClose();
 
+// The unload of a plan palette: the close question once (ConfirmClose; No
+// keeps the palette), then no open palette, the palette's menu entry (menu,
+// may be null) unchecked and the main window back to its idle menus. Returns
+// whether the palette may close.
+bool PaletteUnload(QAction* MDIHForm::*menu);
+
 }  // namespace design

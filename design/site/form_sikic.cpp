@@ -110,15 +110,7 @@ void FormSikic::Form_Load() {
 }
 
 bool FormSikic::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (CloseConfirmed == 1) {
-        if (MDIHForm* main = MainForm()) main->ZMset1();
-    }
-    return true;
+    return PaletteUnload(nullptr);
 }
 
 void FormSikic::closeEvent(QCloseEvent* event) {
