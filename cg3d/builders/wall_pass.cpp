@@ -1,5 +1,6 @@
 #include "cg3d/builders/wall_pass.h"
 
+#include "cg3d/builders/pillars.h"
 #include "cg3d/builders/segments.h"
 #include "base/numbers.h"
 #include "cg3d/roof/roof_tables.h"
@@ -310,6 +311,8 @@ void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int
         OpeningWalls(s, w, m, floor, index, f);
     else if (kind == 3)
         PlainColumn(s, w, m, floor, f);
+    else if (kind == 9 || kind == 10 || (kind >= 12 && kind <= 17))
+        PillarColumn(s, w, m, floor, kind, f);
     else if (kind == 8)
         HangingWall(s, w, m, floor, f);
     else if (kind == 18)

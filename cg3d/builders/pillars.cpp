@@ -1,0 +1,124 @@
+#include "cg3d/builders/pillars.h"
+
+#include "cg3d/builders/wall_pass.h"
+#include "cg3d/roof/roof_tables.h"
+#include "cg3d/scene/scene_build.h"
+#include "cg3d/shell/plan_load.h"
+#include "cg3d/shell/state.h"
+#include "cg3d/viewer/dx7d3drm_support.h"
+
+#include <array>
+
+namespace cg3d {
+
+namespace {
+
+constexpr float kCapGrey = 0.18f;
+constexpr float kCapLift = 0.02f;
+
+// A roof height (mm above the foundation top) in canvas units above the
+// base of `floor`.
+double RoofToStorey(const CgModel& m, int floor, double r) {
+    const double k = 96.0 / double(m.ModuleSize);
+    if (floor <= 1) return r * k;
+    return (r - double(m.ProjectSettings[size_t(floor)])) * k;
+}
+
+// The four probe corners P0..P3 of the footprint (plan frame).
+std::array<std::array<float, 2>, 4> Corners(float X1, float Y1, float TAT, float YAT) {
+    return {{{X1 - YAT, Y1 + TAT}, {X1 + YAT, Y1 + TAT}, {X1 + YAT, Y1 - TAT}, {X1 - YAT, Y1 - TAT}}};
+}
+
+}  // namespace
+
+double PillarRoofAt(float x, float y) {
+    float k = 0;
+    return YchkLine(x, y, k, x, y);
+}
+
+void Hasira(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, float TAT, float YAT, float h1, float h2,
+            int16_t hflg, const PillarRoofQuery& roof) {
+    Dx7D3drmSupport& dx = s.wrapper();
+    s.WorkMeshBuilder = dx.CreateMeshBuilder();
+    rm::MeshBuilderPtr cap = dx.CreateMeshBuilder();
+    const auto p = Corners(X1, Y1, TAT, YAT);
+    std::array<double, 4> H{};
+    for (size_t i = 0; i < 4; ++i) {
+        H[i] = h2;
+        const double r = roof(p[i][0], p[i][1]);
+        if (r > 0) H[i] = RoofToStorey(m, floor, r);
+        if (CgOptions[15] == 0 && H[i] > h2) H[i] = h2;
+    }
+    rm::MeshBuilder& mb = *s.WorkMeshBuilder;
+    for (size_t i = 0; i < 4; ++i)
+        mb.AddVertex(p[i][0] / 10 - s.PlanCentre.X, float((double(h1) + H[i]) / 10), p[i][1] / 10 - s.PlanCentre.Z);
+    for (size_t i = 0; i < 4; ++i)
+        mb.AddVertex(p[i][0] / 10 - s.PlanCentre.X, float(double(h1) / 10), p[i][1] / 10 - s.PlanCentre.Z);
+    dx.AddFace2(mb, {0, 1, 2, 3});
+    dx.AddFace2(mb, {4, 5, 6, 7});
+    dx.AddFace2(mb, {0, 4, 5, 1});
+    dx.AddFace2(mb, {1, 5, 6, 2});
+    dx.AddFace2(mb, {2, 6, 7, 3});
+    dx.AddFace2(mb, {3, 7, 4, 0});
+    mb.GenerateNormals(0, 0);
+    const CgColor c = CgColorTable[hflg != 0 ? 4 : 3];
+    mb.SetColorRGB(c.r, c.g, c.b);
+    for (size_t i = 0; i < 4; ++i)
+        cap->AddVertex(p[i][0] / 10 - s.PlanCentre.X, float((double(h1) + H[i]) / 10) + kCapLift,
+                       p[i][1] / 10 - s.PlanCentre.Z);
+    dx.AddFace2(*cap, {0, 1, 2, 3});
+    cap->GenerateNormals(0, 0);
+    cap->SetColorRGB(kCapGrey, kCapGrey, kCapGrey);
+    mb.AddMeshBuilder(*cap, 0);
+}
+
+void HasiraO(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, float TAT, float YAT, float h1, float h2,
+             const PillarRoofQuery& roof) {
+    Dx7D3drmSupport& dx = s.wrapper();
+    s.WorkMeshBuilder = dx.CreateMeshBuilder();
+    rm::MeshBuilderPtr cap = dx.CreateMeshBuilder();
+    const auto p = Corners(X1, Y1, TAT, YAT);
+    // The first corner decides: without a roof over it the later corners can
+    // never go below 0 and the pillar takes the storey height.
+    double H = 0;
+    double r = roof(p[0][0], p[0][1]);
+    if (r > 0) H = RoofToStorey(m, floor, r);
+    for (size_t i = 1; i < 4; ++i) {
+        r = roof(p[i][0], p[i][1]);
+        if (r > 0 && RoofToStorey(m, floor, r) < H) H = RoofToStorey(m, floor, r);
+    }
+    if (CgOptions[15] == 0 && H > h2) H = h2;
+    if (H == 0) H = h2;
+    rm::MeshBuilder& mb = *s.WorkMeshBuilder;
+    dx.Cylinder(mb, 24, TAT / 10, TAT / 10, float(H / 10));
+    const CgColor c = CgColorTable[3];
+    mb.SetColorRGB(c.r, c.g, c.b);
+    mb.Translate(X1 / 10 - s.PlanCentre.X, float(double(h1) / 10 + H / 20), Y1 / 10 - s.PlanCentre.Z);
+    dx.Cylinder(*cap, 24, TAT / 10, TAT / 10, kCapLift);
+    cap->SetColorRGB(kCapGrey, kCapGrey, kCapGrey);
+    cap->Translate(X1 / 10 - s.PlanCentre.X, float(double(h1) / 10 + H / 10), Y1 / 10 - s.PlanCentre.Z);
+    mb.AddMeshBuilder(*cap, 0);
+}
+
+void PillarColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, int kind, WallFrame f,
+                  const PillarRoofQuery& roof) {
+    if (kind == 12 || kind == 13) return;  // H-section columns get no shape
+    f.y1 = -f.y1;
+    const float B = float(f.base), S = float(f.storey);
+    const double half = 48.0 / double(m.ModuleSize);  // mm -> half size in canvas units
+    if (kind == 9) {
+        Hasira(s, m, floor, f.x1, f.y1, f.T - 0.5f, f.T / 2, B, S, 1, roof);
+    } else if (kind == 10) {
+        Hasira(s, m, floor, f.x1, f.y1, f.T / 2, f.T - 0.5f, B, S, 1, roof);
+    } else if (kind == 14 || kind == 16) {
+        Hasira(s, m, floor, f.x1, f.y1, float(f.F7 * half), float(f.F6 * half), B, S, 0, roof);
+    } else if (kind == 15 || kind == 17) {
+        const float radius = float(f.F6 * half);
+        HasiraO(s, m, floor, f.x1, f.y1, radius, radius, B, S, roof);
+    } else {
+        return;
+    }
+    w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+}
+
+}  // namespace cg3d

@@ -1,0 +1,35 @@
+#pragma once
+// Square and round pillars (half, hollow square, reinforced-concrete and
+// round columns): placed, coloured and capped in scene.WorkMeshBuilder.
+#include <cstdint>
+#include <functional>
+
+namespace cg3d {
+
+struct CgModel;
+struct SceneModel;
+struct WorkBuilders;
+struct WallFrame;
+
+// The roof over a point of the plan frame (canvas units, y reversed), in
+// millimetres above the foundation top; not above 0 where there is none.
+using PillarRoofQuery = std::function<double(float x, float y)>;
+// The build's own roof query (the point is both the line and the plane point).
+double PillarRoofAt(float x, float y);
+
+// A four-sided pillar whose top follows the roof corner by corner. (X1, Y1)
+// centre, TAT half-size along y, YAT along x, h1 the floor's base and h2 the
+// storey height, all canvas units; hflg != 0 takes colour entry 4, else 3.
+void Hasira(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, float TAT, float YAT, float h1, float h2,
+            int16_t hflg, const PillarRoofQuery& roof = PillarRoofAt);
+// A 24-sided round pillar of radius TAT, one height: the lowest roof over the
+// four corners of its square, or the storey height.
+void HasiraO(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, float TAT, float YAT, float h1, float h2,
+             const PillarRoofQuery& roof = PillarRoofAt);
+
+// The column branch of the walls pass for kinds 9, 10, 14, 15, 16 and 17
+// (12 and 13 build nothing); the pillar goes into the work builders' Main.
+void PillarColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, int kind, WallFrame f,
+                  const PillarRoofQuery& roof = PillarRoofAt);
+
+}  // namespace cg3d

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QWidget>
+
+#include "base/testing/test_support.h"
+#include "cg3d/builders/pillars.h"
+#include "cg3d/builders/wall_pass.h"
+#include "cg3d/roof/roof_tables.h"
+#include "cg3d/shell/plan_load.h"
+#include "cg3d/shell/state.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace cg3d;
+
+namespace {
+
+constexpr double k = 96.0 / 1820;
+
+struct PillarFixture : ::testing::Test {
+    testing_support::TempProgramFolder pf;
+    QWidget view;
+    SceneModel scene;
+    CgModel model;
+    WorkBuilders w;
+    float h1 = 0, h2 = 0;  // floor 1's base and storey height
+    void SetUp() override {
+        ResetProgramState();
+        view.resize(320, 240);
+        UsedTextureList.clear();
+        model.ModuleSize = 1820;
+        model.ProjectSettings[1] = 500;
+        model.ProjectSettings[2] = 3000;
+        model.ProjectSettings[3] = 6000;
+        model.ProjectSettings[8] = 120;
+        model.ProjectSettings[9] = 2;
+        BuildFloor = 1;
+        ClearRoofTables(2);
+        ClearRoofEdgeStore();
+        ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+        scene.PlanCentre = {};
+        h1 = float(500 * k);
+        h2 = float(3000 * k);
+    }
+    void TearDown() override { ResetProgramState(); }
+    int addElement(int floor, std::array<int16_t, 8> v) {
+        const int i = model.planNext[size_t(floor)]++;
+        for (int j = 1; j <= 8; ++j) model.PlanElementTable(j, floor, i) = v[size_t(j - 1)];
+        return i;
+    }
+    const rm::MeshBuilder& work() const { return *scene.WorkMeshBuilder; }
+    float lowest() const {
+        float y = 1e9f;
+        for (int i = 0; i < work().GetVertexCount(); ++i) y = std::min(y, work().GetVertex(i).y);
+        return y;
+    }
+    float highest() const {
+        float y = -1e9f;
+        for (int i = 0; i < work().GetVertexCount(); ++i) y = std::max(y, work().GetVertex(i).y);
+        return y;
+    }
+};
+
+rm::Color Entry(int i) { return rm::ColorRGB(CgColorTable[i].r, CgColorTable[i].g, CgColorTable[i].b); }
+
+}  // namespace
+
+TEST_F(PillarFixture, SquarePillarWithoutRoofStandsTheStoreyHighWithItsCap) {
+    Hasira(scene, model, 1, 100, -50, 4, 2, h1, h2, 0, [](float, float) { return 0.0; });
+    ASSERT_EQ(work().GetVertexCount(), 12);  // body 8, cap 4
+    ASSERT_EQ(work().GetFaceCount(), 14);  // seven faces, each two-sided
+    const float top = float((double(h1) + h2) / 10);
+    // P0 is the corner at -x, +y of the plan frame.
+    EXPECT_NEAR(work().GetVertex(0).x, 9.8, 1e-5);
+    EXPECT_NEAR(work().GetVertex(0).z, -4.6, 1e-5);
+    EXPECT_NEAR(work().GetVertex(2).x, 10.2, 1e-5);
+    EXPECT_NEAR(work().GetVertex(2).z, -5.4, 1e-5);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(work().GetVertex(i).y, top);
+        EXPECT_FLOAT_EQ(work().GetVertex(i + 4).y, h1 / 10);
+        EXPECT_FLOAT_EQ(work().GetVertex(i + 8).y, top + 0.02f);
+        EXPECT_FLOAT_EQ(work().GetVertex(i + 8).x, work().GetVertex(i).x);
+    }
+    EXPECT_EQ(work().GetFace(0).GetColor(), Entry(3));
+    EXPECT_EQ(work().GetFace(13).GetColor(), rm::ColorRGB(0.18f, 0.18f, 0.18f));
+    Hasira(scene, model, 1, 100, -50, 4, 2, h1, h2, 1, [](float, float) { return 0.0; });
+    EXPECT_EQ(work().GetFace(0).GetColor(), Entry(4));
+}
+
+TEST_F(PillarFixture, SquarePillarCornersFollowTheRoof) {
+    struct Case {
+        int option15;
+        double roofLeft, roofRight;  // mm over P0/P3 (x below the centre) and P1/P2
+        double left, right;          // expected corner heights above the base, mm
+    };
+    const Case cases[] = {
+        {0, 2000, 0, 2000, 3000},     // a lower roof over two corners only
+        {1, 2000, 0, 2000, 3000},
+        {0, 4000, 4000, 3000, 3000},  // above the eaves: held at the storey top
+        {1, 4000, 3500, 4000, 3500},  // unless vertical parts may rise to the roof
+    };
+    for (const Case& c : cases) {
+        CgOptions[15] = int16_t(c.option15);
+        Hasira(scene, model, 1, 100, -50, 4, 2, h1, h2, 0,
+               [&](float x, float) { return x < 100 ? c.roofLeft : c.roofRight; });
+        const double left = (h1 + c.left * k) / 10, right = (h1 + c.right * k) / 10;
+        SCOPED_TRACE(c.option15);
+        EXPECT_NEAR(work().GetVertex(0).y, left, 1e-4);
+        EXPECT_NEAR(work().GetVertex(3).y, left, 1e-4);
+        EXPECT_NEAR(work().GetVertex(1).y, right, 1e-4);
+        EXPECT_NEAR(work().GetVertex(2).y, right, 1e-4);
+        EXPECT_NEAR(work().GetVertex(8).y, left + 0.02, 1e-4);  // the cap follows the slope
+        EXPECT_NEAR(work().GetVertex(9).y, right + 0.02, 1e-4);
+    }
+}
+
+TEST_F(PillarFixture, RoundPillarTakesTheLowestRoofOrTheStoreyHeight) {
+    CgOptions[15] = 1;
+    struct Case {
+        double roof[4];  // mm over P0..P3
+        double height;   // mm
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, 3000},
+        {{0, 2000, 2000, 2000}, 3000},  // no roof over the first corner: storey height
+        {{3000, 2500, 2800, 2600}, 2500},
+        {{4000, 4200, 0, 4100}, 4000},
+    };
+    for (const Case& c : cases) {
+        int probe = 0;
+        HasiraO(scene, model, 1, 100, -50, 3, 3, h1, h2, [&](float, float) { return c.roof[probe++]; });
+        SCOPED_TRACE(c.height);
+        EXPECT_EQ(probe, 4);
+        EXPECT_NEAR(lowest(), h1 / 10, 1e-4);
+        EXPECT_NEAR(highest(), (h1 + c.height * k) / 10 + 0.01, 1e-4);  // cap disc centred on the top
+        EXPECT_EQ(work().GetFace(0).GetColor(), Entry(3));
+    }
+    CgOptions[15] = 0;
+    HasiraO(scene, model, 1, 100, -50, 3, 3, h1, h2, [](float, float) { return 5000.0; });
+    EXPECT_NEAR(highest(), (h1 + 3000 * k) / 10 + 0.01, 1e-4);
+}
+
+TEST_F(PillarFixture, UpperFloorRoofIsMeasuredFromItsBase) {
+    CgOptions[15] = 1;
+    const float base2 = float(3500 * k), storey2 = float(3000 * k);
+    Hasira(scene, model, 2, 100, -50, 4, 2, base2, storey2, 0, [](float, float) { return 6500.0; });
+    EXPECT_NEAR(work().GetVertex(0).y, (base2 + 3500 * k) / 10, 1e-4);
+    // A roof exactly at the floor: the square corner sits on the base, the
+    // round pillar takes it as no roof.
+    Hasira(scene, model, 2, 100, -50, 4, 2, base2, storey2, 0, [](float x, float) { return x < 100 ? 3000.0 : 0.0; });
+    EXPECT_NEAR(work().GetVertex(0).y, base2 / 10, 1e-5);
+    EXPECT_NEAR(work().GetVertex(1).y, (base2 + storey2) / 10, 1e-5);
+    HasiraO(scene, model, 2, 100, -50, 3, 3, base2, storey2, [](float, float) { return 3000.0; });
+    EXPECT_NEAR(highest(), (base2 + storey2) / 10 + 0.01, 1e-4);
+}
+
+TEST_F(PillarFixture, ColumnKindsGetTheirSizesAndColours) {
+    CgOptions[13] = 1;
+    const double T = 60 * k;  // half wall thickness, canvas units
+    struct Case {
+        int kind;
+        int16_t f6, f7;
+        double halfX, halfZ;  // scene units; 0 = nothing built
+        int colour;
+        bool round;
+    };
+    const Case cases[] = {
+        {9, 0, 0, T / 2 / 10, (T - 0.5) / 10, 4, false},
+        {10, 0, 0, (T - 0.5) / 10, T / 2 / 10, 4, false},
+        {14, 150, 300, 150 * 48.0 / 1820 / 10, 300 * 48.0 / 1820 / 10, 3, false},
+        {16, 200, 100, 200 * 48.0 / 1820 / 10, 100 * 48.0 / 1820 / 10, 3, false},
+        {15, 120, 0, 0.3165, 0.3165, 3, true},  // 120 mm: radius 3.165 canvas units
+        {17, 240, 0, 0.633, 0.633, 3, true},
+        {12, 150, 150, 0, 0, 0, false},
+        {13, 150, 150, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        w.Main = scene.wrapper().CreateMeshBuilder();
+        const int e = addElement(1, {1820, 910, 0, 0, int16_t(c.kind), c.f6, c.f7, 0});
+        WallsAndFittings(scene, w, model, 1, e);
+        const rm::MeshBuilder& mb = *w.Main;
+        if (c.halfX == 0) {
+            EXPECT_EQ(mb.GetVertexCount(), 0);
+            continue;
+        }
+        ASSERT_GT(mb.GetVertexCount(), 0);
+        double maxX = 0, maxZ = 0, lo = 1e9, hi = -1e9;
+        for (int i = 0; i < mb.GetVertexCount(); ++i) {
+            const auto v = mb.GetVertex(i);
+            const double dx = std::fabs(v.x - 18.2), dz = std::fabs(v.z + 9.1);
+            if (c.round) {
+                maxX = std::max(maxX, std::hypot(dx, dz));
+                maxZ = maxX;
+            } else {
+                maxX = std::max(maxX, dx);
+                maxZ = std::max(maxZ, dz);
+            }
+            lo = std::min(lo, double(v.y));
+            hi = std::max(hi, double(v.y));
+        }
+        EXPECT_NEAR(maxX, c.halfX, 1e-3);
+        EXPECT_NEAR(maxZ, c.halfZ, 1e-3);
+        EXPECT_NEAR(lo, h1 / 10, 1e-4);  // from the floor, not the ground
+        EXPECT_NEAR(hi, (h1 + h2) / 10 + (c.round ? 0.01 : 0.02), 1e-4);
+        EXPECT_EQ(mb.GetFace(0).GetColor(), Entry(c.colour));
+    }
+}
