@@ -43,7 +43,10 @@ struct PillarFixture : ::testing::Test {
         h1 = float(500 * k);
         h2 = float(3000 * k);
     }
-    void TearDown() override { ResetProgramState(); }
+    void TearDown() override {
+        RoofFoundationHeight = 1;
+        ResetProgramState();
+    }
     int addElement(int floor, std::array<int16_t, 8> v) {
         const int i = model.planNext[size_t(floor)]++;
         for (int j = 1; j <= 8; ++j) model.PlanElementTable(j, floor, i) = v[size_t(j - 1)];
@@ -206,4 +209,19 @@ TEST_F(PillarFixture, ColumnKindsGetTheirSizesAndColours) {
         EXPECT_NEAR(hi, (h1 + h2) / 10 + (c.round ? 0.01 : 0.02), 1e-4);
         EXPECT_EQ(mb.GetFace(0).GetColor(), Entry(c.colour));
     }
+}
+
+TEST_F(PillarFixture, ColumnUnderARoofFaceStopsAtTheRoof) {
+    // A flat roof face 3000 mm up (2500 mm above the 500 mm foundation).
+    RoofFoundationHeight = 500;
+    RoofFaceCount[1] = 1;
+    const int16_t face[12] = {10, 10, 3000, 10, 110, 3000, 110, 110, 3000, 110, 10, 3000};
+    for (int f = 1; f <= 12; ++f) RoofFaceTable(1, f, 1) = face[f - 1];
+    CgOptions[15] = 0;
+    const int square = addElement(1, {600, -600, 0, 0, 14, 150, 150, 0});
+    WallsAndFittings(scene, w, model, 1, square);
+    EXPECT_NEAR(highest(), (h1 + 2500 * k) / 10 + 0.02, 1e-4);
+    const int round = addElement(1, {600, -600, 0, 0, 15, 150, 0, 0});
+    WallsAndFittings(scene, w, model, 1, round);
+    EXPECT_NEAR(highest(), (h1 + 2500 * k) / 10 + 0.01, 1e-4);
 }
