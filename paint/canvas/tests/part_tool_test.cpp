@@ -1,0 +1,105 @@
+// The parts tool on the canvas: placing a part, resizing it by a handle,
+// moving it and laying it down; an unreadable part file.
+#include "paint/canvas/tests/paint_fixture.h"
+#include "platform/ui/option_group.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+
+using namespace paint;
+using paint::testing::PaintTest;
+
+namespace {
+
+constexpr QRgb White = 0xFFFFFFFF;
+constexpr QRgb Blue = 0xFF0000FF;
+
+class PaintPartTool : public PaintTest {};
+
+}  // namespace
+
+TEST_F(PaintPartTool, PlaceResizeByHandleMoveAndLayDown) {
+    MqpSaku* c = NewCanvas(320, 240);
+    ASSERT_NE(c, nullptr);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("part.bmp");
+    QImage part(20, 10, QImage::Format_RGB32);
+    part.fill(Blue);
+    ASSERT_TRUE(part.save(file, "BMP"));
+
+    PaintTool = 4;
+    ASSERT_TRUE(c->PlacePart(file));
+    ASSERT_EQ(PlaceState, 2);
+    EXPECT_EQ(c->Lead1.rgnBounds(), QRect(0, 0, 20, 10));
+    EXPECT_EQ(c->Lead1.image().pixel(5, 5) | 0xFF000000u, Blue);
+    // At 100 % a pixel is 15 twips: the frame is the region as shown.
+    EXPECT_EQ(PlaceFrameX[0], 0.0f);
+    EXPECT_EQ(PlaceFrameX[1], 300.0f);
+    EXPECT_EQ(PlaceFrameY[1], 150.0f);
+    EXPECT_FALSE(c->Overlay().isNull());  // the frame drawn on the overlay
+
+    // Press and release on a handle without motion change nothing.
+    c->Lead1_MouseDown(1, 0, 300, 150);
+    EXPECT_EQ(PlaceGrip, 2);
+    c->Lead1_MouseUp(1, 0, 300, 150);
+    EXPECT_EQ(c->Lead1.rgnBounds(), QRect(0, 0, 20, 10));
+
+    // The bottom-right handle dragged 300 twips right: twice as large, the
+    // proportion kept, made whole pixels at the release.
+    c->Lead1_MouseDown(1, 0, 300, 150);
+    c->Lead1_MouseMove(1, 0, 450, 900);
+    c->Lead1_MouseMove(1, 0, 600, 150);
+    EXPECT_EQ(PlaceFrameX[1], 600.0f);
+    EXPECT_EQ(PlaceFrameY[1], 300.0f);
+    c->Lead1_MouseUp(1, 0, 600, 150);
+    EXPECT_EQ(PlaceState, 2);
+    EXPECT_EQ(c->Lead1.rgnBounds(), QRect(0, 0, 40, 20));
+    EXPECT_EQ(c->Lead1.image().pixel(35, 15) | 0xFF000000u, Blue);
+
+    // An outside press changes nothing.
+    c->Lead1_MouseDown(1, 0, 3000, 3000);
+    EXPECT_EQ(PlaceGrip, 10);
+    c->Lead1_MouseMove(1, 0, 3300, 3300);
+    c->Lead1_MouseUp(1, 0, 3300, 3300);
+    EXPECT_EQ(c->Lead1.rgnBounds(), QRect(0, 0, 40, 20));
+
+    // Grabbed inside and moved 10 pixels right and down.
+    c->Lead1_MouseDown(1, 0, 300, 150);
+    EXPECT_EQ(PlaceGrip, 9);
+    EXPECT_EQ(PlaceState, 0);
+    c->Lead1_MouseMove(1, 0, 450, 300);
+    c->Lead1_MouseUp(1, 0, 450, 300);
+    EXPECT_EQ(PlaceState, 2);
+    EXPECT_EQ(c->Lead1.rgnBounds(), QRect(10, 10, 40, 20));
+    EXPECT_EQ(PlaceFrameX[0], 150.0f);
+    EXPECT_EQ(c->Lead1.image().pixel(5, 5) | 0xFF000000u, White);  // the old place given back
+
+    // "描画面の前面に貼付" lays it into the layer.
+    main->LDmenu111[0]->trigger();
+    EXPECT_EQ(PlaceState, 0);
+    const QImage layer = c->LeadS[size_t(PaintLayer)].image();
+    EXPECT_EQ(layer.pixel(12, 12) | 0xFF000000u, Blue);
+    EXPECT_EQ(layer.pixel(49, 29) | 0xFF000000u, Blue);
+    EXPECT_EQ(layer.pixel(5, 5) | 0xFF000000u, White);
+    EXPECT_EQ(layer.pixel(51, 31) | 0xFF000000u, White);
+}
+
+TEST_F(PaintPartTool, UnreadableFileShowsTheErrorAndPlacesNothing) {
+    MqpSaku* c = NewCanvas(320, 240);
+    ASSERT_NE(c, nullptr);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("broken.bmp");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("BM not a picture");
+    }
+    PaintTool = 4;
+    EXPECT_FALSE(c->PlacePart(file));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの読み込み"));
+    EXPECT_EQ(PlaceState, 0);
+    EXPECT_EQ(PaintTool, 1);
+    EXPECT_FALSE(c->Lead1.hasRgn());
+    EXPECT_TRUE(c->Display->isVisible());
+}
