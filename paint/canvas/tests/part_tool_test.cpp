@@ -1,7 +1,12 @@
 // The parts tool on the canvas: placing a part, resizing it by a handle,
 // moving it and laying it down; an unreadable part file.
 #include "paint/canvas/tests/paint_fixture.h"
+#include "paint/palette/palette.h"
 #include "platform/ui/option_group.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QComboBox>
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -102,4 +107,55 @@ TEST_F(PaintPartTool, UnreadableFileShowsTheErrorAndPlacesNothing) {
     EXPECT_EQ(PaintTool, 1);
     EXPECT_FALSE(c->Lead1.hasRgn());
     EXPECT_TRUE(c->Display->isVisible());
+}
+
+TEST_F(PaintPartTool, PastedPictureResizesMovesAndLaysDownLikeAPart) {
+    MqpSaku* c = NewCanvas(320, 240);
+    ASSERT_NE(c, nullptr);
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Blue);
+    QGuiApplication::clipboard()->setImage(picture);
+    ASSERT_TRUE(c->CrRest());
+    ASSERT_EQ(PlaceState, 2);
+    EXPECT_EQ(PaintTool, 4);
+    EXPECT_EQ(PlaceFrameX[1], 300.0f);
+    // The right handle: only the width changes.
+    c->Lead1_MouseDown(1, 0, 300, 150);
+    EXPECT_EQ(PlaceGrip, 8);
+    c->Lead1_MouseMove(1, 0, 450, 150);
+    c->Lead1_MouseUp(1, 0, 450, 150);
+    EXPECT_EQ(c->Lead1.rgnBounds(), QRect(0, 0, 30, 20));
+    c->Lead1_MouseDown(1, 0, 150, 150);
+    EXPECT_EQ(PlaceGrip, 9);
+    c->Lead1_MouseMove(1, 0, 300, 300);
+    c->Lead1_MouseUp(1, 0, 300, 300);
+    EXPECT_EQ(c->Lead1.rgnBounds(), QRect(10, 10, 30, 20));
+    main->LDmenu111[0]->trigger();
+    const QImage layer = c->LeadS[size_t(PaintLayer)].image();
+    EXPECT_EQ(layer.pixel(39, 29) | 0xFF000000u, Blue);
+    EXPECT_EQ(layer.pixel(5, 5) | 0xFF000000u, White);
+    EXPECT_EQ(layer.pixel(40, 15) | 0xFF000000u, White);
+}
+
+TEST_F(PaintPartTool, ShapeListKeepsThePartOnlyForTheRectangle) {
+    MqpSaku* c = NewCanvas(320, 240);
+    ASSERT_NE(c, nullptr);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("part.bmp");
+    QImage part(20, 10, QImage::Format_RGB32);
+    part.fill(Blue);
+    ASSERT_TRUE(part.save(file, "BMP"));
+    ToolPalette& p = *main->Palette;
+    for (const int shape : {0, 1}) {  // 四角, 楕円
+        PaintTool = 4;
+        p.Combo1->setCurrentIndex(0);
+        RegionShape = 1;
+        ASSERT_TRUE(c->PlacePart(file));
+        p.Combo1->setCurrentIndex(shape);
+        p.Combo1_Click();
+        EXPECT_EQ(PaintTool, 1);
+        EXPECT_EQ(PlaceState, 0);
+        EXPECT_EQ(c->Lead1.hasRgn(), shape == 0) << shape;
+        if (c->Lead1.hasRgn()) c->CancelRegion();
+    }
 }
