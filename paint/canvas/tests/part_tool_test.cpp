@@ -9,6 +9,9 @@
 #include <QtWidgets/QComboBox>
 
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QScrollBar>
+
+#include <cmath>
 #include <QtGui/QImage>
 
 using namespace paint;
@@ -158,4 +161,35 @@ TEST_F(PaintPartTool, ShapeListKeepsThePartOnlyForTheRectangle) {
         EXPECT_EQ(c->Lead1.hasRgn(), shape == 0) << shape;
         if (c->Lead1.hasRgn()) c->CancelRegion();
     }
+}
+
+TEST_F(PaintPartTool, ScrolledPlacementLaidBehindAndUndone) {
+    MqpSaku* c = NewCanvas(2000, 1500);
+    ASSERT_NE(c, nullptr);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("part.bmp");
+    QImage part(20, 20, QImage::Format_RGB32);
+    part.fill(Blue);
+    ASSERT_TRUE(part.save(file, "BMP"));
+    c->HScroll1->setValue(c->HScroll1->value() + 10);
+    const QPointF topLeft = c->DisplayTwipsToBitmap(QPointF(0, 0));
+    // Something drawn on the layer where the part will lie.
+    const QPoint under(int(std::lround(topLeft.x())) + 5, int(std::lround(topLeft.y())) + 5);
+    ASSERT_GT(under.x(), 5);  // scrolled
+    c->LeadS[size_t(PaintLayer)].setPixel(under.x(), under.y(), 0xFFFF0000u);
+    PaintTool = 4;
+    ASSERT_TRUE(c->PlacePart(file));
+    // Placed at the picture point shown at the view's top left.
+    EXPECT_EQ(c->Lead1.rgnBounds(), QRect(under - QPoint(5, 5), QSize(20, 20)));
+    EXPECT_EQ(PlaceFrameX[0], 0.0f);
+    // 描画面の背面に貼付: the part shows only on white.
+    main->LDmenu111[1]->trigger();
+    const QImage layer = c->LeadS[size_t(PaintLayer)].image();
+    EXPECT_EQ(layer.pixel(under) | 0xFF000000u, 0xFFFF0000u);
+    EXPECT_EQ(layer.pixel(under + QPoint(1, 0)) | 0xFF000000u, Blue);
+    // 元へ戻す restores the layer.
+    c->DatRest();
+    const QImage undone = c->LeadS[size_t(PaintLayer)].image();
+    EXPECT_EQ(undone.pixel(under + QPoint(1, 0)) | 0xFF000000u, White);
+    EXPECT_EQ(undone.pixel(under) | 0xFF000000u, 0xFFFF0000u);
 }
