@@ -81,6 +81,15 @@ TEST_F(PaintPartTool, PlaceResizeByHandleMoveAndLayDown) {
     EXPECT_EQ(c->Lead1.rgnBounds(), QRect(10, 10, 40, 20));
     EXPECT_EQ(PlaceFrameX[0], 150.0f);
     EXPECT_EQ(c->Lead1.image().pixel(5, 5) | 0xFF000000u, White);  // the old place given back
+    // The frame is drawn again around the moved part (its top-left handle).
+    ASSERT_FALSE(c->Overlay().isNull());
+    {
+        QRect lit;
+        for (int y = 0; y < c->Overlay().height(); ++y)
+            for (int x = 0; x < c->Overlay().width(); ++x)
+                if (c->Overlay().pixel(x, y) & 0xFFFFFF) lit |= QRect(x, y, 1, 1);
+        EXPECT_EQ(lit, QRect(10, 10, 41, 21));  // the right and bottom edges on the frame
+    }
 
     // "描画面の前面に貼付" lays it into the layer.
     main->LDmenu111[0]->trigger();
