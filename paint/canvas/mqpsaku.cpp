@@ -248,6 +248,7 @@ void MqpSaku::DspRst() {
             PlaceFrameX[1] = float(r.width() * sx);
             PlaceFrameY[1] = float(r.height() * sy);
             PlaceFrameX[2] = PlaceFrameX[1] != 0 ? PlaceFrameY[1] / PlaceFrameX[1] : 0.0f;
+            if (PaintTool == 4) BuhinDsp();
         }
     }
     ViewReady = 1;

@@ -133,6 +133,19 @@ public:
     void HachDsp();
     void HachIn();
 
+    // ---- The parts tool (tool_pending.cpp) ---------------------------------------
+    // BuhinFl asks for a part picture and lays its first page on the work
+    // surface at the picture point shown at the view's top left, in a
+    // rectangular region, pending (PlaceState 2) with its frame drawn. No
+    // choice returns to 範囲選択; an unreadable file shows "ｴﾗｰ: ﾌｧｲﾙの読み込み"
+    // and does the same. BuhinDsp draws the frame and its eight handles on
+    // the invert overlay (a second call erases them).
+    void BuhinFl();
+    // The placing of BuhinFl once a file is chosen; false (and nothing
+    // pending) when it cannot be read.
+    bool PlacePart(const QString& file);
+    void BuhinDsp();
+
     // ---- The text tool (tool_pending.cpp) ----------------------------------------
     // TextIn asks for the text (LastText offered), draws it and lays its glyphs
     // on the work surface at the picture point shown at the view's top left,
@@ -290,6 +303,7 @@ private:
     void PartMove(int button, float x, float y);
     void PartUp(int button, float x, float y);
     void PartPointer(float x, float y);
+    void PartFrameFromRegion();
     void TextDown(int shift, float x, float y);
     void TextPointer(int shift, float x, float y);
     // The floating picture's drag (the frame's own step).

@@ -1,9 +1,10 @@
 // The mouse branches of ハッチング (hatch frame), 部品呼出 (part) and
 // 文字入力 (text). The hatching frame's rules and pattern live in
 // hatch_pattern.cpp, the text's picture in text_piece.cpp; the part tool is
-// still to come: a press there does nothing and the pointer is the cross-hair.
+// part's frame rules in part_frame.cpp.
 #include "paint/canvas/hatch_pattern.h"
 #include "paint/canvas/mqpsaku.h"
+#include "paint/canvas/part_frame.h"
 #include "paint/canvas/text_dialog.h"
 #include "paint/canvas/tool_rules.h"
 #include "paint/palette/palette.h"
@@ -11,9 +12,12 @@
 #include "paint/state.h"
 #include "platform/modal.h"
 #include "platform/twips.h"
+#include "platform/imaging/picture_files.h"
+#include "platform/msgbox.h"
 #include "platform/ui/option_group.h"
 #include "base/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QtGui/QPainter>
@@ -143,10 +147,138 @@ void MqpSaku::HatchPointer(float x, float y) {
     setCursorShape(pointer);
 }
 
-void MqpSaku::PartDown(float, float) {}
-void MqpSaku::PartMove(int, float, float) {}
-void MqpSaku::PartUp(int, float, float) {}
-void MqpSaku::PartPointer(float, float) {}
+// ---- The parts tool ------------------------------------------------------------------------
+
+namespace {
+
+PartFrame PlacedPartFrame() { return PartFrame{PlaceFrameX[0], PlaceFrameY[0], PlaceFrameX[1], PlaceFrameY[1]}; }
+
+void StorePartFrame(const PartFrame& f) {
+    PlaceFrameX[0] = f.left;
+    PlaceFrameY[0] = f.top;
+    PlaceFrameX[1] = f.width;
+    PlaceFrameY[1] = f.height;
+    PlaceFrameX[2] = f.width != 0 ? f.height / f.width : 0.0f;
+}
+
+}  // namespace
+
+void MqpSaku::BuhinFl() {
+    MDIPForm* main = MainForm();
+    const QString kept = PartFile;
+    if (ToolPalette* p = Palette()) p->filoadB();
+    if (PartFile.isEmpty()) {
+        PartFile = kept;
+        if (main && main->Option1Group) main->Option1Group->setValue(0, true);
+        PaintTool = 1;
+        return;
+    }
+    PlacePart(PartFile);
+}
+
+bool MqpSaku::PlacePart(const QString& file) {
+    MDIPForm* main = MainForm();
+    QImage picture;
+    const int error = Lead1.isNull() ? 0 : platform::imaging::LoadPicture(file, 1, picture);
+    if (Lead1.isNull() || error != 0 || picture.isNull()) {
+        // An unreadable part places nothing: the display stays shown, nothing
+        // is pending and the region tool is back.
+        if (!Lead1.isNull()) {
+            if (main) main->MOUSEDEFAULT();
+            platform::MsgBox(QString::fromUtf8("ｴﾗｰ: '") + QString::number(error) + QString::fromUtf8("' - ") + MDIPForm::DecodeError(error) +
+                                 u'.',
+                             platform::MsgButtons::OK, platform::MsgIcon::None, 1, QString::fromUtf8("ｴﾗｰ: ﾌｧｲﾙの読み込み"));
+        }
+        PlaceState = 0;
+        if (main && main->Option1Group) main->Option1Group->setValue(0, true);
+        PaintTool = 1;
+        return false;
+    }
+    const int keptLeft = View.dstLeft, keptTop = View.dstTop;
+    if (Lead1.hasRgn()) CancelRegion();
+    Lead4.free();
+    Lead4.setImage(picture, PaintBits > 0 ? PaintBits : Lead1.bits());
+    RegionShape = 1;
+    // The picture point at the view's top-left corner.
+    const double zx = Lead1.width() > 0 && View.dstWidth > 0 ? double(View.dstWidth) / Lead1.width() : 1.0;
+    const double zy = Lead1.height() > 0 && View.dstHeight > 0 ? double(View.dstHeight) / Lead1.height() : 1.0;
+    const QPoint at(base::CLng(-View.dstLeft / zx), base::CLng(-View.dstTop / zy));
+    Lead1.setRgnRect(QRect(at, Lead4.size()));
+    // What lies under the part, kept before the part is copied in.
+    SaveBackground();
+    if (Lead1.hasRgn()) Combine288(Lead1, QRect(at, Lead4.size()), Lead4, QPoint(0, 0));
+    Lead4.free();
+    MarkingMode = 0;
+    RgnFrameType = 2;
+    FloatShown = false;
+    FloatDrag = false;
+    FloatOnWork = Lead1.hasRgn();
+    View.dstLeft = keptLeft;
+    View.dstTop = keptTop;
+    PlaceState = 2;
+    PlaceGrip = 0;
+    DspRst();  // the frame from the region, drawn
+    return true;
+}
+
+void MqpSaku::PartFrameFromRegion() {
+    if (!Lead1.hasRgn() || Lead1.isNull()) return;
+    const QRect r = Lead1.rgnBounds();
+    const double sx = double(View.dstWidth) / Lead1.width() * platform::TwipsPerPixel;
+    const double sy = double(View.dstHeight) / Lead1.height() * platform::TwipsPerPixel;
+    StorePartFrame(PartFrame{float(View.dstLeft * platform::TwipsPerPixel + r.left() * sx),
+                             float(View.dstTop * platform::TwipsPerPixel + r.top() * sy), float(r.width() * sx),
+                             float(r.height() * sy)});
+}
+
+void MqpSaku::BuhinDsp() {
+    for (const QRectF& r : PartFrameOutlines(PlacedPartFrame())) InvertFigure(FigureRect, r.topLeft(), r.bottomRight(), 0);
+}
+
+void MqpSaku::PartDown(float x, float y) {
+    if (PlaceState != 2) return;
+    int pointer = 2;
+    PlaceGrip = std::int16_t(PartGripAt(PlacedPartFrame(), x, y, &pointer));
+    setCursorShape(pointer);
+    BandX0 = x;
+    BandY0 = y;
+    if (PlaceGrip == 9) {
+        BuhinDsp();
+        PlaceState = 0;
+        LiftRegion(x, y);
+    }
+}
+
+void MqpSaku::PartMove(int, float x, float y) {
+    if (PlaceGrip < 1 || PlaceGrip > 8 || PlaceState != 2) return;
+    BuhinDsp();
+    BandX1 = x - BandX0;
+    BandY1 = y - BandY0;
+    PartFrame f = PlacedPartFrame();
+    PartDragStep(f, PlaceGrip, BandX1, BandY1);
+    StorePartFrame(f);
+    // A refused step is dropped, not carried over.
+    BandX0 = x;
+    BandY0 = y;
+    BuhinDsp();
+}
+
+void MqpSaku::PartUp(int, float, float) {
+    if (PlaceGrip < 1 || PlaceGrip > 8 || PlaceState != 2) return;
+    const double zx = Lead1.width() > 0 && View.dstWidth > 0 ? double(View.dstWidth) / Lead1.width() : 1.0;
+    const double zy = Lead1.height() > 0 && View.dstHeight > 0 ? double(View.dstHeight) / Lead1.height() : 1.0;
+    const QSize size = PartPixelSize(PlacedPartFrame(), zx, zy, platform::TwipsPerPixel);
+    ResizeRegion(std::int16_t(std::min(size.width(), 32767)), std::int16_t(std::min(size.height(), 32767)), 0);
+    PlaceGrip = 0;
+    DspRst();  // the frame from the resized part's region, drawn
+}
+
+void MqpSaku::PartPointer(float x, float y) {
+    if (PlaceState != 2) return;
+    int pointer = 2;
+    PartGripAt(PlacedPartFrame(), x, y, &pointer);
+    setCursorShape(pointer);
+}
 
 void MqpSaku::TextIn() {
     MDIPForm* main = MainForm();

@@ -302,8 +302,8 @@ void ToolPalette::Option1_Click(int index) {
             if (PlaceState == 0)
                 if (MqpSaku* c = main_->ActiveCanvas()) c->TextIn();
         } else if (n == 4) {
-            // Parts come with their own work.
-            if (PlaceState == 0) main_->NotYet();
+            if (PlaceState == 0)
+                if (MqpSaku* c = main_->ActiveCanvas()) c->BuhinFl();
         } else if (n == 8) {
             cancelOnCanvas(false);
         }

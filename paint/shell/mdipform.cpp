@@ -307,9 +307,9 @@ void MDIPForm::MDIForm_Load() {
     const QString folder = base::ProgramFolder();
     PictureFolder = folder;
     HelpFile = QDir(folder).filePath(QString::fromUtf8(names::PaintHelpFile));
-    PartFolder = QDir(folder).filePath(Str("部品"));
-    PatternFolder = QDir(folder).filePath(Str("ﾊﾟﾀｰﾝ"));
-    BackgroundFolder = QDir(folder).filePath(Str("背景"));
+    PartFolder = QDir(folder).filePath(Str(names::PaintPartFolder));
+    PatternFolder = QDir(folder).filePath(Str(names::PaintPatternFolder));
+    BackgroundFolder = QDir(folder).filePath(Str(names::PaintBackgroundFolder));
     DxfImportFolder = JwImportFolder = folder;
     for (QString* s : {&PictureFile, &BackgroundFile, &PartFile, &PatternFile, &DxfImportFile, &JwImportFile}) s->clear();
     ColorBrightness[0]->setEnabled(false);

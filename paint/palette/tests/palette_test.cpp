@@ -83,12 +83,13 @@ TEST_F(PaintPalette, ToolButtonsAndTheBoxesThatImplyATool) {
     EXPECT_EQ(PlaceState, 1);
     EXPECT_EQ(PlaceFrameX[0], 30.0f);
     EXPECT_EQ(PlaceFrameY[2], 2000.0f);
-    // ... 部品呼出 is not there yet.
+    // ... 部品呼出 asks for a part; with none chosen 範囲選択 is back.
     PlaceState = 0;
     main->Option1Group->setValue(3, true);
-    EXPECT_EQ(PaintTool, 4);
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(NotYetText));
+    EXPECT_EQ(PaintTool, 1);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(PlaceState, 0);
+    PaintTool = 4;
 
     // Leaving ハッチング by the button drops the frame and the selection ...
     PlaceState = 1;
