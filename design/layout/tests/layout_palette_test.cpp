@@ -1,0 +1,204 @@
+// The layout plan from the main window: "配置図作成" opens the palette and the
+// plan generated from the saved site plan, the palette chooses the tools and
+// writes their prompts, and the plan is saved as ".M9" and read back.
+#include "design/layout/form_haich.h"
+#include "design/layout/layout_plan.h"
+#include "design/program.h"
+
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "design/dispatch/click_disp.h"
+#include "design/drawing_window/form_sakuz.h"
+#include "design/drawing_window/zoom.h"
+#include "design/shell/commands.h"
+#include "design/drawing_window/sakuz_hooks.h"
+#include "design/project/design_model.h"
+#include "design/shell/mdihform.h"
+#include "design/shell/shell_hooks.h"
+#include "design/shell/shell_state.h"
+#include "design/state.h"
+#include "platform/msgbox.h"
+#include "platform/ui/option_group.h"
+#include "shared/file_names.h"
+
+#include <QtCore/QFile>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace design {
+namespace {
+
+using platform::MsgResult;
+
+QByteArray Fixture(const QString& path) {
+    QFile f(testing_support::SourceFile(path));
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "missing fixture " << path.toStdString();
+        return {};
+    }
+    QByteArray hex;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const int hash = line.indexOf('#');
+        hex += (hash < 0 ? line : line.left(hash)) + ' ';
+    }
+    return testing_support::Hex(hex.constData());
+}
+
+TEST(LayoutPrompts, EveryToolAndStep) {
+    struct Case {
+        int s, step;
+        const char* part;
+    };
+    const Case cases[] = {
+        {0, 0, "線の始点"}, {2, 1, "線の終点"}, {3, 0, "表示領域の対角の始点"}, {9, 1, "表示領域の対角の終点"},
+        {4, 0, "円の中心点"}, {4, 1, "円の外周点"}, {5, 0, "円弧の始点"}, {5, 1, "円弧の終点"},
+        {5, 2, "円弧の中間点"}, {10, 0, "文字を表示させる左側の下端"}, {11, 0, "寸法線の始点"},
+        {11, 1, "寸法線の終点"}, {11, 2, "引出線を延ばす位置"}, {12, 0, "寸法を表示する位置の中心の下端"},
+        {12, 1, "寸法を表示する方向"}, {13, 0, "削除する線"}, {14, 1, "削除する領域の対角の終点"},
+        {15, 0, "切り取る領域の対角の始点"}, {77, 1, "線の終点"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HaiPromptText(c.s, c.step),
+                  QStringLiteral("◎") + QString::fromUtf8(c.part) + QStringLiteral("を指示して下さい｡"))
+            << c.s << " " << c.step;
+}
+
+class LayoutPlanFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStartState();
+        EmptyPlanTables();
+        base::SetReporter([this](int n) {
+            errors.append(n);
+            return base::TrapAnswer::Leave;
+        });
+        main = std::make_unique<MDIHForm>();
+        main->resize(1000, 760);
+        InstallSubsystems();
+        const QString data = tp.dataPath();
+        testing_support::WriteAll(data + "PLN1.M1", Fixture("design/plan_input/tests/fixtures/small_house.M1.hex"));
+        testing_support::WriteAll(data + "PLN1.M2", Fixture("design/plan_input/tests/fixtures/small_house.M2.hex"));
+        testing_support::WriteAll(data + names::ProjectIndexFile,
+                                  Fixture("design/plan_input/tests/fixtures/small_house.IDX.hex"));
+        testing_support::WriteAll(data + "PLN1.M8", Fixture("design/site/tests/fixtures/quadrilateral.M8.hex"));
+        FolderList(1) = data;
+        ProjectCode = QStringLiteral("PLN1");
+        ModuleSize = 1820;
+        EditMode = 99;
+    }
+    void TearDown() override {
+        CloseConfirmed = 1;
+        UnloadWindow(QStringLiteral("FormHaich"));
+        UnloadWindow(QStringLiteral("FormSakuz"));
+        main.reset();
+        ClearInputProcs();
+        ClearSakuzHooks();
+        ClearWindows();
+        Hooks() = ShellHooks{};
+        base::SetReporter({});
+        EditMode = 99;
+        CloseConfirmed = 0;
+        PickState = PickRecord{};
+    }
+    void Open() {
+        main->Fmenu9_Click();
+        ASSERT_EQ(EditMode, 12);
+        ASSERT_NE(HaichPalette(), nullptr);
+        ASSERT_NE(SakuzWindow(), nullptr);
+    }
+
+    testing_support::TempProgramFolder tp;
+    std::unique_ptr<MDIHForm> main;
+    platform::ScriptedMsgBoxes boxes;
+    QList<int> errors;
+};
+
+TEST_F(LayoutPlanFiles, OpenedFromTheMenuGeneratedSavedAndReopened) {
+    Open();
+    for (const auto& b : boxes.shown()) EXPECT_NE(b.text, QStringLiteral("この機能はまだ使用できません。"));
+    // The quadrilateral's four sides and its north arrow.
+    const int count = FaceNext(1) - 1;
+    EXPECT_GE(count, 4);
+    EXPECT_EQ(FaceDrawingTable(1, 5, 1), 1);
+    EXPECT_EQ(PickState.subCommand, 0);
+    EXPECT_EQ(PickState.pickStyle, 1);
+
+    boxes.answer(MsgResult::Yes);
+    main->Fmenu12_Click();
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(errors.isEmpty());
+    const QString m9 = tp.dataPath() + "PLN1.M9";
+    ASSERT_TRUE(QFile::exists(m9));
+    EXPECT_GT(QFile(m9).size(), 0);
+
+    // Reopened: the stored layout comes back (asked to keep it: No).
+    ResetDesignModel();
+    boxes.answer(MsgResult::No);
+    Open();
+    EXPECT_EQ(FaceNext(1) - 1, count);
+    boxes.answer(MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_EQ(EditMode, 99);
+}
+
+TEST_F(LayoutPlanFiles, PaletteChoosesToolsAndChecksTheSpacing) {
+    Open();
+    FormHaich* p = HaichPalette();
+    // Dimension number (style 1) then back to the decorative line: the kind of Frame2.
+    p->Options1->setValue(4, true);
+    EXPECT_EQ(PickState.subCommand, 12);
+    EXPECT_EQ(main->Prompt(), HaiPromptText(12, 0));
+    p->Options2->setValue(2, true);
+    EXPECT_TRUE(p->Options1->value(0));
+    EXPECT_EQ(PickState.subCommand, 2);
+    EXPECT_EQ(PickState.pickStyle, 1);
+    // The circle clears the rubber radius.
+    PickState.x[2] = 400;
+    p->Options2->setValue(4, true);
+    EXPECT_EQ(PickState.subCommand, 4);
+    EXPECT_EQ(PickState.pickStyle, 4);
+    EXPECT_EQ(PickState.x[2], 0);
+    // The tool already active keeps the pick in progress.
+    PickState.pickStep = 1;
+    p->Option1_Click(0);
+    EXPECT_EQ(PickState.pickStep, 1);
+    // Hatching patterns, then the other tools.
+    p->Options3->setValue(1, true);
+    EXPECT_TRUE(p->Options1->value(1));
+    EXPECT_EQ(PickState.subCommand, 7);
+    EXPECT_EQ(PickState.pickStyle, 2);
+    const int expect[8][2] = {{0, 0}, {0, 0}, {10, 0}, {11, 3}, {12, 1}, {13, 0}, {14, 2}, {15, 2}};
+    for (int i = 2; i < 8; ++i) {
+        p->Options1->setValue(i, true);
+        EXPECT_EQ(PickState.subCommand, expect[i][0]) << i;
+        EXPECT_EQ(PickState.pickStyle, expect[i][1]) << i;
+        EXPECT_EQ(PickState.pickStep, 0) << i;
+    }
+
+    // The spacing: letters never enter, out-of-range values become 50.
+    EXPECT_EQ(p->Text1->text(), "100");
+    p->Text1->setText(QString());
+    p->Text1->insert(QStringLiteral("a"));
+    EXPECT_EQ(p->Text1->text(), "");
+    struct Case {
+        const char* typed;
+        const char* shown;
+        bool beeps;
+    };
+    for (const Case& c : {Case{"5", "50", true}, Case{"600", "50", true}, Case{"", "50", true},
+                          Case{"50", "50", false}, Case{"500", "500", false}}) {
+        const int beeps = boxes.beeps();
+        p->Text1->setText(QString::fromUtf8(c.typed));
+        p->Text1_LostFocus();
+        EXPECT_EQ(p->Text1->text(), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(boxes.beeps() - beeps, c.beeps ? 1 : 0) << c.typed;
+    }
+    boxes.answer(MsgResult::Yes);
+    main->Fmenu13_Click();
+}
+
+}  // namespace
+}  // namespace design
