@@ -4,7 +4,11 @@
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/sakuz_hooks.h"
 #include "design/drawing_window/sakuz_state.h"
+#include "design/face_editor/face_tools.h"
 #include "design/layout/layout_plan.h"
+#include "design/plan_input/plan_tables.h"
+#include "design/shell/shell_state.h"
+#include "base/run_error.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/state.h"
@@ -246,8 +250,34 @@ void FormHaich::Text1_LostFocus() {
 }
 
 void HaiClick() {
-    // The layout's drawing tools are not built yet: the click only refreshes
-    // the prompt of the chosen tool.
+    // The layout is face 1: the face editor's rules work on it for the
+    // duration of the click, and the current floor is given back after.
+    struct FaceOne {
+        int16_t floor = CurrentFloor;
+        FaceOne() { CurrentFloor = 1; }
+        ~FaceOne() { CurrentFloor = floor; }
+    } face;
+    const int tool = PickState.subCommand;
+    FacePicks p;
+    p.cx = ToPlanCoord(CursorPos.x);
+    p.cy = ToPlanCoord(CursorPos.y);
+    p.x1 = ToPlanCoord(PickState.x[1]);
+    p.y1 = ToPlanCoord(PickState.y[1]);
+    p.x2 = p.cx;
+    p.y2 = p.cy;
+    base::Trap trap;
+    try {
+        switch (tool) {
+        case 0: case 1: case 2: trap.step([&] { LineTool(tool, p); }); break;
+        case 13:
+            trap.step([&] { PointDelete(p.cx, p.cy); });
+            HaiReDsp();
+            break;
+        default: break;  // the other layout tools are not built yet
+        }
+    } catch (const FaceFull&) {
+        // The capacity message has been shown; what was stored stays.
+    }
     HaiMsg();
 }
 

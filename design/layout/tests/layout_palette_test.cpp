@@ -110,6 +110,13 @@ protected:
         ASSERT_NE(SakuzWindow(), nullptr);
     }
 
+    void ClickAt(double x, double y) {
+        FormSakuz* form = SakuzWindow();
+        ASSERT_NE(form, nullptr);
+        form->Picture3_MouseMove(0, 0, x, y);
+        form->Picture3_MouseDown(1, 0, x, y);
+    }
+
     testing_support::TempProgramFolder tp;
     std::unique_ptr<MDIHForm> main;
     platform::ScriptedMsgBoxes boxes;
@@ -196,6 +203,31 @@ TEST_F(LayoutPlanFiles, PaletteChoosesToolsAndChecksTheSpacing) {
         EXPECT_EQ(p->Text1->text(), QString::fromUtf8(c.shown)) << c.typed;
         EXPECT_EQ(boxes.beeps() - beeps, c.beeps ? 1 : 0) << c.typed;
     }
+    boxes.answer(MsgResult::Yes);
+    main->Fmenu13_Click();
+}
+
+TEST_F(LayoutPlanFiles, ALineDrawnRightToLeftIsStoredLeftToRightAndDeletedAtAPoint) {
+    Open();
+    SnapPitch = 6;
+    CurrentFloor = 2;
+    const int before = FaceNext(1) - 1;
+    HaichPalette()->Options2->setValue(1, true);  // dotted
+    ClickAt(600, 500);
+    ClickAt(300, 500);
+    ASSERT_EQ(FaceNext(1) - 1, before + 1);
+    const int e = before + 1;
+    EXPECT_LT(FaceDrawingTable(1, 1, e), FaceDrawingTable(1, 3, e));
+    EXPECT_EQ(FaceDrawingTable(1, 2, e), FaceDrawingTable(1, 4, e));
+    EXPECT_NE(FaceDrawingTable(1, 5, e), 0);
+    EXPECT_EQ(CurrentFloor, 2);  // the click gives the floor back
+    EXPECT_EQ(main->Prompt(), HaiPromptText(1, 0));
+
+    HaichPalette()->Options1->setValue(5, true);
+    EXPECT_EQ(PickState.subCommand, 13);
+    ClickAt(450, 500);
+    EXPECT_EQ(FaceDrawingTable(1, 5, e), 0);
+    EXPECT_TRUE(errors.isEmpty());
     boxes.answer(MsgResult::Yes);
     main->Fmenu13_Click();
 }
