@@ -7,6 +7,7 @@
 #include "design/face_editor/face_tools.h"
 #include "design/layout/layout_plan.h"
 #include "design/plan_input/plan_tables.h"
+#include "design/project/design_model.h"
 #include "design/shell/shell_state.h"
 #include "base/run_error.h"
 #include "design/shell/mdihform.h"
@@ -249,6 +250,24 @@ void FormHaich::Text1_LostFocus() {
     Text1->setText(base::Format(v, QStringLiteral("###")));
 }
 
+namespace {
+
+// Stores a layout element and draws it; a full layout says so and refuses.
+bool StoreAndDraw(LayoutElement e) {
+    if (!LayoutStore(e)) {
+        platform::Beep();
+        platform::MsgBox(QString::fromUtf8(LayoutFullText), platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
+                         QString());
+        return false;
+    }
+    HaiElm(FaceNext(1) - 1);
+    return true;
+}
+
+int16_t W(int v) { return base::I16(v); }
+
+}  // namespace
+
 void HaiClick() {
     // The layout is face 1: the face editor's rules work on it for the
     // duration of the click, and the current floor is given back after.
@@ -257,18 +276,51 @@ void HaiClick() {
         FaceOne() { CurrentFloor = 1; }
         ~FaceOne() { CurrentFloor = floor; }
     } face;
-    const int tool = PickState.subCommand;
-    FacePicks p;
-    p.cx = ToPlanCoord(CursorPos.x);
-    p.cy = ToPlanCoord(CursorPos.y);
-    p.x1 = ToPlanCoord(PickState.x[1]);
-    p.y1 = ToPlanCoord(PickState.y[1]);
-    p.x2 = p.cx;
-    p.y2 = p.cy;
     base::Trap trap;
+    if (!trap.step([] {
+            if (DrawingParams(1, 2) < 1600) DrawingParams(1, 2) = 1820;
+            ModuleSize = DrawingParams(1, 2);
+            if (MDIHForm* main = MainForm()) main->SetReadout(1, QString::number(ModuleSize));
+        }))
+        return;
+    const int tool = PickState.subCommand;
+    const int style = PickState.pickStyle;
+    FacePicks p;
+    if (!trap.step([&] {
+            p.cx = ToPlanCoord(CursorPos.x);
+            p.cy = ToPlanCoord(CursorPos.y);
+            if (style == 1 || style == 2 || style == 4 || style == 3) {
+                p.x1 = ToPlanCoord(PickState.x[1]);
+                p.y1 = ToPlanCoord(PickState.y[1]);
+                p.x2 = style == 3 ? ToPlanCoord(PickState.x[2]) : p.cx;
+                p.y2 = style == 3 ? ToPlanCoord(PickState.y[2]) : p.cy;
+            } else {
+                p.x1 = p.cx;
+                p.y1 = p.cy;
+            }
+        }))
+        return;
     try {
         switch (tool) {
         case 0: case 1: case 2: trap.step([&] { LineTool(tool, p); }); break;
+        case 3:
+            trap.step([&] {
+                BoxOrder(p.x1, p.y1, p.x2, p.y2);
+                const LayoutElement sides[4] = {{W(p.x1), W(p.y1), W(p.x2), W(p.y1), 1},
+                                                {W(p.x2), W(p.y1), W(p.x2), W(p.y2), 1},
+                                                {W(p.x1), W(p.y2), W(p.x2), W(p.y2), 1},
+                                                {W(p.x1), W(p.y1), W(p.x1), W(p.y2), 1}};
+                for (const LayoutElement& e : sides)
+                    if (!StoreAndDraw(e)) break;
+            });
+            break;
+        case 4:
+            trap.step([&] {
+                const int r = base::CInt(static_cast<double>(PickState.x[2]) * 10);
+                StoreAndDraw({W(p.x1), W(p.y1), W(r), 0, 7284});
+                PickState.x[2] = 0;
+            });
+            break;
         case 13:
             trap.step([&] { PointDelete(p.cx, p.cy); });
             HaiReDsp();

@@ -232,5 +232,48 @@ TEST_F(LayoutPlanFiles, ALineDrawnRightToLeftIsStoredLeftToRightAndDeletedAtAPoi
     main->Fmenu13_Click();
 }
 
+TEST_F(LayoutPlanFiles, RectanglesFromEitherCornerAlikeAndACircleOfTheRubberRadius) {
+    Open();
+    SnapPitch = 6;
+    FormHaich* p = HaichPalette();
+    p->Options2->setValue(3, true);
+    auto rectangle = [&](double ax, double ay, double bx, double by) {
+        const int first = FaceNext(1);
+        ClickAt(ax, ay);
+        ClickAt(bx, by);
+        std::vector<std::array<int, 5>> got;
+        for (int e = first; e < FaceNext(1); ++e)
+            got.push_back({FaceDrawingTable(1, 1, e), FaceDrawingTable(1, 2, e), FaceDrawingTable(1, 3, e),
+                           FaceDrawingTable(1, 4, e), FaceDrawingTable(1, 5, e)});
+        return got;
+    };
+    const auto a = rectangle(300, 300, 500, 450);
+    const auto b = rectangle(500, 450, 300, 300);
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a, b);
+    // Top, right, bottom, left; solid.
+    EXPECT_EQ(a[0][1], a[0][3]);
+    EXPECT_EQ(a[1][0], a[1][2]);
+    EXPECT_EQ(a[2][1], a[2][3]);
+    EXPECT_EQ(a[3][0], a[3][2]);
+    EXPECT_LT(a[0][1], a[2][1]);
+    EXPECT_LT(a[3][0], a[1][0]);
+    for (const auto& e : a) EXPECT_EQ(e[4], 1);
+    const int width = a[0][2] - a[0][0];
+
+    p->Options2->setValue(4, true);
+    const int e = FaceNext(1);
+    ClickAt(400, 400);
+    ClickAt(600, 430);
+    ASSERT_EQ(FaceNext(1), e + 1);
+    EXPECT_EQ(FaceDrawingTable(1, 3, e), width);
+    EXPECT_EQ(FaceDrawingTable(1, 4, e), 0);
+    EXPECT_EQ(FaceDrawingTable(1, 5, e), 7284);
+    EXPECT_EQ(PickState.x[2], 0);
+    EXPECT_TRUE(errors.isEmpty());
+    boxes.answer(MsgResult::Yes);
+    main->Fmenu13_Click();
+}
+
 }  // namespace
 }  // namespace design
