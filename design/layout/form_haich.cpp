@@ -256,7 +256,7 @@ namespace {
 bool StoreAndDraw(LayoutElement e) {
     if (!LayoutStore(e)) {
         platform::Beep();
-        platform::MsgBox(QString::fromUtf8(LayoutFullText), platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
+        platform::MsgBox(QString::fromUtf8(LayoutFullText), platform::MsgButtons::OK, platform::MsgIcon::None, 1,
                          QString());
         return false;
     }
@@ -269,8 +269,8 @@ int16_t W(int v) { return base::I16(v); }
 }  // namespace
 
 void HaiClick() {
-    // The layout is face 1: the face editor's rules work on it for the
-    // duration of the click, and the current floor is given back after.
+    // The layout is face 1: the face editor's delete rule works on it for
+    // the duration of the click, and the current floor is given back after.
     struct FaceOne {
         int16_t floor = CurrentFloor;
         FaceOne() { CurrentFloor = 1; }
@@ -302,7 +302,12 @@ void HaiClick() {
         return;
     try {
         switch (tool) {
-        case 0: case 1: case 2: trap.step([&] { LineTool(tool, p); }); break;
+        case 0: case 1: case 2:
+            trap.step([&] {
+                LineOrder(p.x1, p.y1, p.x2, p.y2);
+                StoreAndDraw({W(p.x1), W(p.y1), W(p.x2), W(p.y2), static_cast<int16_t>(tool + 1)});
+            });
+            break;
         case 3:
             trap.step([&] {
                 BoxOrder(p.x1, p.y1, p.x2, p.y2);

@@ -219,7 +219,7 @@ TEST_F(LayoutPlanFiles, ALineDrawnRightToLeftIsStoredLeftToRightAndDeletedAtAPoi
     const int e = before + 1;
     EXPECT_LT(FaceDrawingTable(1, 1, e), FaceDrawingTable(1, 3, e));
     EXPECT_EQ(FaceDrawingTable(1, 2, e), FaceDrawingTable(1, 4, e));
-    EXPECT_NE(FaceDrawingTable(1, 5, e), 0);
+    EXPECT_EQ(FaceDrawingTable(1, 5, e), 2);
     EXPECT_EQ(CurrentFloor, 2);  // the click gives the floor back
     EXPECT_EQ(main->Prompt(), HaiPromptText(1, 0));
 
@@ -228,6 +228,20 @@ TEST_F(LayoutPlanFiles, ALineDrawnRightToLeftIsStoredLeftToRightAndDeletedAtAPoi
     ClickAt(450, 500);
     EXPECT_EQ(FaceDrawingTable(1, 5, e), 0);
     EXPECT_TRUE(errors.isEmpty());
+    boxes.answer(MsgResult::Yes);
+    main->Fmenu13_Click();
+}
+
+TEST_F(LayoutPlanFiles, AFullLayoutRefusesTheLineWithItsMessage) {
+    Open();
+    SnapPitch = 6;
+    FaceNext(1) = LayoutCapacity + 1;
+    ClickAt(300, 300);
+    ClickAt(500, 300);
+    EXPECT_EQ(FaceNext(1), LayoutCapacity + 1);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(LayoutFullText));
+    FaceNext(1) = 1;
     boxes.answer(MsgResult::Yes);
     main->Fmenu13_Click();
 }
