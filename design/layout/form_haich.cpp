@@ -10,6 +10,10 @@
 #include "design/project/design_model.h"
 #include "design/shell/shell_state.h"
 #include "base/run_error.h"
+#include "base/sjis.h"
+#include "design/annotation/kigo_rules.h"
+#include "shared/dialog_value.h"
+#include "shared/routines.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/state.h"
@@ -324,6 +328,29 @@ void HaiClick() {
                 const int r = base::CInt(static_cast<double>(PickState.x[2]) * 10);
                 StoreAndDraw({W(p.x1), W(p.y1), W(r), 0, 7284});
                 PickState.x[2] = 0;
+            });
+            break;
+        case 10:
+            trap.step([&] {
+                shared::DialogValue.clear();
+                shared::MojiInput();
+                const QString text = shared::DialogValue;
+                if (text.isEmpty()) return;
+                // A character code page 932 cannot hold would be stored as "?".
+                if (!TextFits(text)) {
+                    platform::MsgBox(QString::fromUtf8(KigoBadCharMessage), platform::MsgButtons::OK,
+                                     platform::MsgIcon::Exclamation, 1, QString::fromUtf8(KigoTextTitle));
+                    return;
+                }
+                int x = p.x1;
+                for (qsizetype i = 0; i < text.size(); ++i) {
+                    const QString ch = text.mid(i, 1);
+                    if (ch == QStringLiteral("　") || ch == QStringLiteral(" ")) continue;
+                    const int c = base::SjisCode(ch);
+                    const int w = (c <= 0 || c >= 256) ? 1 : 2;
+                    if (!StoreAndDraw({W(x), W(p.y1), 0, static_cast<int16_t>(c), 11})) return;
+                    x = base::CInt(150.0 / w + x);
+                }
             });
             break;
         case 13:

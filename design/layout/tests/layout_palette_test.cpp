@@ -17,7 +17,11 @@
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
+#include "base/sjis.h"
+#include "platform/modal.h"
 #include "platform/msgbox.h"
+#include "shared/entry_dialogs.h"
+#include <QtWidgets/QPushButton>
 #include "platform/ui/option_group.h"
 #include "shared/file_names.h"
 
@@ -119,6 +123,7 @@ protected:
 
     testing_support::TempProgramFolder tp;
     std::unique_ptr<MDIHForm> main;
+    platform::ScriptedDialogs dialogs;
     platform::ScriptedMsgBoxes boxes;
     QList<int> errors;
 };
@@ -242,6 +247,36 @@ TEST_F(LayoutPlanFiles, AFullLayoutRefusesTheLineWithItsMessage) {
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(LayoutFullText));
     FaceNext(1) = 1;
+    boxes.answer(MsgResult::Yes);
+    main->Fmenu13_Click();
+}
+
+TEST_F(LayoutPlanFiles, TextIsStoredCharacterByCharacterSkippingBlanks) {
+    Open();
+    SnapPitch = 6;
+    HaichPalette()->Options1->setValue(2, true);
+    ASSERT_EQ(PickState.subCommand, 10);
+    dialogs.onShow([](QDialog& d) {
+        auto& e = dynamic_cast<shared::EntryDialog&>(d);
+        e.Text1->setText(QStringLiteral("A B図"));
+        e.Command1->click();
+    });
+    const int e = FaceNext(1);
+    ClickAt(300, 300);
+    ASSERT_EQ(FaceNext(1), e + 3);
+    EXPECT_EQ(FaceDrawingTable(1, 1, e + 1) - FaceDrawingTable(1, 1, e), 75);
+    EXPECT_EQ(FaceDrawingTable(1, 1, e + 2) - FaceDrawingTable(1, 1, e + 1), 75);
+    EXPECT_EQ(FaceDrawingTable(1, 4, e), 'A');
+    EXPECT_EQ(FaceDrawingTable(1, 4, e + 1), 'B');
+    EXPECT_EQ(FaceDrawingTable(1, 4, e + 2), base::SjisCode(QStringLiteral("図")));
+    for (int k = e; k < e + 3; ++k) {
+        EXPECT_EQ(FaceDrawingTable(1, 5, k), 11);
+        EXPECT_EQ(FaceDrawingTable(1, 2, k), FaceDrawingTable(1, 2, e));
+    }
+    // Cancelled: nothing.
+    dialogs.onShow([](QDialog& d) { dynamic_cast<shared::EntryDialog&>(d).Command2->click(); });
+    ClickAt(300, 400);
+    EXPECT_EQ(FaceNext(1), e + 3);
     boxes.answer(MsgResult::Yes);
     main->Fmenu13_Click();
 }
