@@ -330,6 +330,20 @@ void HaiClick() {
                 PickState.x[2] = 0;
             });
             break;
+        case 6: case 7: case 8: case 9:
+            trap.step([&] {
+                BoxOrder(p.x1, p.y1, p.x2, p.y2);
+                const QString typed = HaichPalette() ? HaichPalette()->Text1->text() : QStringLiteral("100");
+                const int sp = base::CInt(base::Val(typed) / ModuleSize * 960);
+                // A spacing below one unit would fill the face with one line.
+                if (sp < 1) {
+                    platform::Beep();
+                    return;
+                }
+                for (const LayoutElement& e : LayoutHatchLines(tool, p.x1, p.y1, p.x2, p.y2, sp))
+                    if (!StoreAndDraw(e)) return;
+            });
+            break;
         case 10:
             trap.step([&] {
                 shared::DialogValue.clear();

@@ -118,6 +118,42 @@ std::vector<LayoutElement> LayoutFromSite(const SitePlanData& site) {
     return out;
 }
 
+std::vector<LayoutElement> LayoutHatchLines(int tool, int x1, int y1, int x2, int y2, int sp) {
+    std::vector<LayoutElement> out;
+    if (sp < 1) return out;
+    auto add = [&](int ax, int ay, int bx, int by) {
+        out.push_back({base::I16(ax), base::I16(ay), base::I16(bx), base::I16(by), 1});
+    };
+    const int h = std::abs(y2 - y1);
+    for (int k = 1; k <= 32767; ++k) {
+        const int d = sp * k;
+        if (tool == 6) {
+            if (!(y1 + d < y2 - sp)) break;
+            add(x1, y1 + d, x2, y1 + d);
+        } else if (tool == 7) {
+            if (!(x1 + d < x2 - sp)) break;
+            add(x1 + d, y1, x1 + d, y2);
+        } else if (tool == 8) {
+            const int a = x1 + d;
+            int ux = a, uy = y1, lx = a - h, ly = y2;
+            if (lx < x1) { lx = x1; ly = y1 + (a - x1); }
+            if (ux > x2) { uy = ly - (x2 - lx); ux = x2; }
+            if (lx >= x2) break;
+            add(ux, uy, lx, ly);
+        } else if (tool == 9) {
+            const int a = x1 + d;
+            int lx = a, ly = y2, ux = a - h, uy = y2 - h;
+            if (ux < x1) { ux = x1; uy = y2 - (a - x1); }
+            if (lx > x2) { ly = uy + (x2 - ux); lx = x2; }
+            if (ux >= x2) break;
+            add(lx, ly, ux, uy);
+        } else {
+            break;
+        }
+    }
+    return out;
+}
+
 bool LayoutStore(LayoutElement e) {
     if (e[4] >= 1 && e[4] <= 3) {
         if (e[0] > e[2]) {

@@ -29,6 +29,12 @@ std::array<LayoutElement, 4> LayoutNorthArrow(int x1, int y1, int x2, int y2);
 // bottom); false when the layout is full.
 bool LayoutStore(LayoutElement e);
 
+// The hatching lines of pattern `tool` (6 horizontal, 7 vertical, 8 rising,
+// 9 falling to the right on the canvas) in the box (x1, y1)-(x2, y2) in box
+// order at spacing sp (PlanCoord, at least 1), solid, in the order they are
+// stored; a clear band of at least one spacing stays at the far side.
+std::vector<LayoutElement> LayoutHatchLines(int tool, int x1, int y1, int x2, int y2, int sp);
+
 // Generates the layout from the project's site file into face 1 (which the
 // loader left empty): the module from the site file's header when it is a
 // module (1800 to 2010), the project's module otherwise. A full layout says

@@ -70,6 +70,32 @@ TEST(LayoutPrompts, EveryToolAndStep) {
             << c.s << " " << c.step;
 }
 
+TEST(LayoutHatching, PatternsKeepAClearBandAtTheFarSide) {
+    using L = LayoutElement;
+    struct Case {
+        int tool, x1, y1, x2, y2, sp;
+        std::vector<L> lines;
+    };
+    const std::vector<L> horizontal = [] {
+        std::vector<L> v;
+        for (int16_t y = 100; y <= 800; y += 100) v.push_back({0, y, 500, y, 1});
+        return v;
+    }();
+    const Case cases[] = {
+        {6, 0, 0, 500, 1000, 100, horizontal},
+        {7, 0, 0, 350, 50, 100, {{100, 0, 100, 50, 1}, {200, 0, 200, 50, 1}}},
+        {8, 0, 0, 300, 300, 100,
+         {{100, 0, 0, 100, 1}, {200, 0, 0, 200, 1}, {300, 0, 0, 300, 1}, {300, 100, 100, 300, 1},
+          {300, 200, 200, 300, 1}}},
+        {9, 0, 0, 300, 300, 100,
+         {{100, 300, 0, 200, 1}, {200, 300, 0, 100, 1}, {300, 300, 0, 0, 1}, {300, 200, 100, 0, 1},
+          {300, 100, 200, 0, 1}}},
+        {6, 0, 0, 500, 1000, 0, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LayoutHatchLines(c.tool, c.x1, c.y1, c.x2, c.y2, c.sp), c.lines) << c.tool << " " << c.sp;
+}
+
 class LayoutPlanFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -277,6 +303,34 @@ TEST_F(LayoutPlanFiles, TextIsStoredCharacterByCharacterSkippingBlanks) {
     dialogs.onShow([](QDialog& d) { dynamic_cast<shared::EntryDialog&>(d).Command2->click(); });
     ClickAt(300, 400);
     EXPECT_EQ(FaceNext(1), e + 3);
+    boxes.answer(MsgResult::Yes);
+    main->Fmenu13_Click();
+}
+
+TEST_F(LayoutPlanFiles, HatchingStoresItsLinesAndRefusesASpacingBelowOneUnit) {
+    Open();
+    SnapPitch = 6;
+    FormHaich* p = HaichPalette();
+    p->Options3->setValue(0, true);
+    ASSERT_EQ(PickState.subCommand, 6);
+    const int e = FaceNext(1);
+    p->Text1->setText(QStringLiteral("0"));
+    int beeps = boxes.beeps();
+    ClickAt(300, 300);
+    ClickAt(500, 500);
+    EXPECT_EQ(FaceNext(1), e);
+    EXPECT_EQ(boxes.beeps() - beeps, 1);
+    p->Text1->setText(QStringLiteral("100"));
+    ClickAt(300, 300);
+    ClickAt(500, 500);
+    ASSERT_GT(FaceNext(1), e + 1);
+    for (int k = e; k < FaceNext(1); ++k) {
+        EXPECT_EQ(FaceDrawingTable(1, 2, k), FaceDrawingTable(1, 4, k));
+        EXPECT_EQ(FaceDrawingTable(1, 5, k), 1);
+    }
+    // Spacing 100 mm at module 1820: 53 units.
+    EXPECT_EQ(FaceDrawingTable(1, 2, e + 1) - FaceDrawingTable(1, 2, e), 53);
+    EXPECT_TRUE(errors.isEmpty());
     boxes.answer(MsgResult::Yes);
     main->Fmenu13_Click();
 }
