@@ -22,6 +22,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/option_group.h"
 
+#include <algorithm>
+
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QRegularExpressionValidator>
@@ -369,6 +371,21 @@ void HaiClick() {
             break;
         case 13:
             trap.step([&] { PointDelete(p.cx, p.cy); });
+            HaiReDsp();
+            break;
+        case 14:
+            trap.step([&] {
+                BoxOrder(p.x1, p.y1, p.x2, p.y2);
+                const int count = std::min<int>(FaceNext(1) - 1, FaceDrawingTable.UBound(3));
+                for (int i = 1; i <= count; ++i) {
+                    const LayoutElement e = {FaceDrawingTable(1, 1, i), FaceDrawingTable(1, 2, i),
+                                             FaceDrawingTable(1, 3, i), FaceDrawingTable(1, 4, i),
+                                             FaceDrawingTable(1, 5, i)};
+                    if (e[4] == 0 || !LayoutInBox(e, p.x1, p.y1, p.x2, p.y2)) continue;
+                    FaceDrawingTable(1, 5, i) = 0;
+                    platform::Beep();
+                }
+            });
             HaiReDsp();
             break;
         default: break;  // the other layout tools are not built yet

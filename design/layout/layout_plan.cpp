@@ -154,6 +154,16 @@ std::vector<LayoutElement> LayoutHatchLines(int tool, int x1, int y1, int x2, in
     return out;
 }
 
+bool LayoutInBox(const LayoutElement& e, int X1, int Y1, int X2, int Y2) {
+    const int x1 = e[0], y1 = e[1], x2 = e[2], y2 = e[3], k = e[4];
+    if (k >= 1000) return x1 - x2 >= X1 && x1 + x2 <= X2 && y1 - x2 >= Y1 && y1 + x2 <= Y2;
+    if (k == 11) return x1 >= X1 && x1 + 150 <= X2 && y1 - 150 >= Y1 && y1 <= Y2;
+    if (k == 12 && (x2 >= 10 ? x2 / 10 : 0) == 1) return x1 - 160 >= X1 && x1 <= X2 && y1 - 200 >= Y1 && y1 + 200 <= Y2;
+    if (k == 12) return x1 - 200 >= X1 && x1 + 200 <= X2 && y1 - 160 >= Y1 && y1 <= Y2;
+    auto in = [](int v, int lo, int hi) { return lo <= v && v <= hi; };
+    return in(x1, X1, X2) && in(x2, X1, X2) && in(y1, Y1, Y2) && in(y2, Y1, Y2);
+}
+
 bool LayoutStore(LayoutElement e) {
     if (e[4] >= 1 && e[4] <= 3) {
         if (e[0] > e[2]) {

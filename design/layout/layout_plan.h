@@ -35,6 +35,11 @@ bool LayoutStore(LayoutElement e);
 // stored; a clear band of at least one spacing stays at the far side.
 std::vector<LayoutElement> LayoutHatchLines(int tool, int x1, int y1, int x2, int y2, int sp);
 
+// Whether element e lies inside the box (X1, Y1)-(X2, Y2) in box order, by
+// the layout's delete rules (circles and arcs by their whole square, texts
+// and dimension numbers by their extent, lines by both ends).
+bool LayoutInBox(const LayoutElement& e, int X1, int Y1, int X2, int Y2);
+
 // Generates the layout from the project's site file into face 1 (which the
 // loader left empty): the module from the site file's header when it is a
 // module (1800 to 2010), the project's module otherwise. A full layout says

@@ -96,6 +96,27 @@ TEST(LayoutHatching, PatternsKeepAClearBandAtTheFarSide) {
         EXPECT_EQ(LayoutHatchLines(c.tool, c.x1, c.y1, c.x2, c.y2, c.sp), c.lines) << c.tool << " " << c.sp;
 }
 
+TEST(LayoutDelete, BoxRulesByKind) {
+    struct Case {
+        LayoutElement e;
+        bool inside;
+    };
+    // The box (1000, 1000)-(2000, 2000).
+    const Case cases[] = {
+        {{1000, 1000, 2000, 2000, 1}, true},    // both ends on the edges
+        {{1000, 1000, 2001, 2000, 1}, false},   // one end outside
+        {{1500, 1500, 500, 0, 7284}, true},     // the circle's whole square
+        {{1500, 1500, 501, 0, 7284}, false},
+        {{1850, 1150, 0, 65, 11}, true},        // a character 150 wide and high
+        {{1851, 1150, 0, 65, 11}, false},
+        {{1160, 1200, 15, 91, 12}, true},       // a vertical dimension number
+        {{1200, 1160, 25, 91, 12}, true},       // a horizontal one
+        {{1199, 1160, 25, 91, 12}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LayoutInBox(c.e, 1000, 1000, 2000, 2000), c.inside) << c.e[0] << " " << c.e[4];
+}
+
 class LayoutPlanFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -258,6 +279,22 @@ TEST_F(LayoutPlanFiles, ALineDrawnRightToLeftIsStoredLeftToRightAndDeletedAtAPoi
     EXPECT_EQ(PickState.subCommand, 13);
     ClickAt(450, 500);
     EXPECT_EQ(FaceDrawingTable(1, 5, e), 0);
+
+    // A box delete takes the line wholly inside and leaves the one crossing.
+    HaichPalette()->Options1->setValue(0, true);
+    ClickAt(300, 600);
+    ClickAt(400, 600);
+    ClickAt(300, 650);
+    ClickAt(700, 650);
+    ASSERT_EQ(FaceNext(1) - 1, before + 3);
+    HaichPalette()->Options1->setValue(6, true);
+    EXPECT_EQ(PickState.subCommand, 14);
+    const int beeps = boxes.beeps();
+    ClickAt(500, 700);
+    ClickAt(250, 550);
+    EXPECT_EQ(FaceDrawingTable(1, 5, before + 2), 0);
+    EXPECT_EQ(FaceDrawingTable(1, 5, before + 3), 2);
+    EXPECT_EQ(boxes.beeps() - beeps, 1);
     EXPECT_TRUE(errors.isEmpty());
     boxes.answer(MsgResult::Yes);
     main->Fmenu13_Click();
