@@ -13,6 +13,7 @@
 #include "base/sjis.h"
 #include "design/annotation/kigo_rules.h"
 #include "shared/dialog_value.h"
+#include "shared/three_point_arc/three_point_arc.h"
 #include "shared/routines.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
@@ -330,6 +331,18 @@ void HaiClick() {
                 const int r = base::CInt(static_cast<double>(PickState.x[2]) * 10);
                 StoreAndDraw({W(p.x1), W(p.y1), W(r), 0, 7284});
                 PickState.x[2] = 0;
+            });
+            break;
+        case 5:
+            trap.step([&] {
+                // The layout's arc follows the face editor's rules (whole
+                // degrees, radius cap 30000, end code cut to ten).
+                const auto arc = shared::EnkoSet(p.x1, p.y1, p.x2, p.y2, p.cx, p.cy, shared::FaceArcPolicy);
+                if (!arc) {
+                    platform::Beep();
+                    return;
+                }
+                StoreAndDraw({W(arc->cx), W(arc->cy), W(arc->radius), W(arc->start), W(arc->kind)});
             });
             break;
         case 6: case 7: case 8: case 9:

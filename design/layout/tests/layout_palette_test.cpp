@@ -410,6 +410,23 @@ TEST_F(LayoutPlanFiles, RectanglesFromEitherCornerAlikeAndACircleOfTheRubberRadi
     EXPECT_EQ(FaceDrawingTable(1, 4, e), 0);
     EXPECT_EQ(FaceDrawingTable(1, 5, e), 7284);
     EXPECT_EQ(PickState.x[2], 0);
+
+    // An arc: a middle point on the chord beeps and stores nothing; one off
+    // it stores an arc element.
+    p->Options2->setValue(5, true);
+    ASSERT_EQ(PickState.pickStyle, 3);
+    const int beeps = boxes.beeps();
+    ClickAt(300, 600);
+    ClickAt(500, 600);
+    ClickAt(400, 600);
+    EXPECT_EQ(FaceNext(1), e + 1);
+    EXPECT_EQ(boxes.beeps() - beeps, 1);
+    ClickAt(300, 600);
+    ClickAt(500, 600);
+    ClickAt(400, 560);
+    ASSERT_EQ(FaceNext(1), e + 2);
+    EXPECT_EQ(FaceDrawingTable(1, 5, e + 1) % 10, 5);
+    EXPECT_GT(FaceDrawingTable(1, 5, e + 1), 1000);
     EXPECT_TRUE(errors.isEmpty());
     boxes.answer(MsgResult::Yes);
     main->Fmenu13_Click();
