@@ -273,6 +273,14 @@ bool StoreAndDraw(LayoutElement e) {
 
 int16_t W(int v) { return base::I16(v); }
 
+// Asks for the dimension number (the default padded to five characters) and
+// stores it; an empty or non-positive entry stores nothing.
+void DimNumberEntry(const QString& def, int x, int y, int orientation) {
+    shared::DialogValue = (def + QStringLiteral("     ")).left(5);
+    shared::SunpoInput();
+    if (const auto e = LayoutDimNumber(shared::DialogValue, x, y, orientation)) StoreAndDraw(*e);
+}
+
 }  // namespace
 
 void HaiClick() {
@@ -380,6 +388,35 @@ void HaiClick() {
                     if (!StoreAndDraw({W(x), W(p.y1), 0, static_cast<int16_t>(c), 11})) return;
                     x = base::CInt(150.0 / w + x);
                 }
+            });
+            break;
+        case 11:
+            trap.step([&] {
+                LineOrder(p.x1, p.y1, p.x2, p.y2);
+                const bool vertical = p.x1 == p.x2;
+                const int length = vertical ? p.y2 - p.y1 : p.x2 - p.x1;
+                if (!StoreAndDraw({W(p.x1), W(p.y1), 20, 0, 7284})) return;
+                if (!StoreAndDraw({W(p.x2), W(p.y2), 20, 0, 7284})) return;
+                if (!StoreAndDraw({W(p.x1), W(p.y1), W(p.x2), W(p.y2), 1})) return;
+                int nx, ny;
+                if (vertical) {
+                    if (!StoreAndDraw({W(p.x1), W(p.y1), W(p.cx), W(p.y1), 1})) return;
+                    if (!StoreAndDraw({W(p.x1), W(p.y2), W(p.cx), W(p.y2), 1})) return;
+                    nx = p.x1;
+                    ny = base::CInt((p.y2 + p.y1) / 2.0);
+                } else {
+                    if (!StoreAndDraw({W(p.x1), W(p.y1), W(p.x1), W(p.cy), 1})) return;
+                    if (!StoreAndDraw({W(p.x2), W(p.y1), W(p.x2), W(p.cy), 1})) return;
+                    nx = base::CInt((p.x2 + p.x1) / 2.0);
+                    ny = p.y1;
+                }
+                DimNumberEntry(LayoutDimDefault(length, ModuleSize), nx, ny, vertical ? 1 : 2);
+            });
+            break;
+        case 12:
+            trap.step([&] {
+                const int orientation = std::abs(p.x2 - p.x1) > std::abs(p.y2 - p.y1) ? 2 : 1;
+                DimNumberEntry(QString(), p.x1, p.y1, orientation);
             });
             break;
         case 13:

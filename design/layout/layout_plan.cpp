@@ -164,6 +164,21 @@ bool LayoutInBox(const LayoutElement& e, int X1, int Y1, int X2, int Y2) {
     return in(x1, X1, X2) && in(x2, X1, X2) && in(y1, Y1, Y2) && in(y2, Y1, Y2);
 }
 
+std::optional<LayoutElement> LayoutDimNumber(const QString& text, int x, int y, int orientation) {
+    if (text.isEmpty()) return std::nullopt;
+    const double v = base::Int(base::Val(text));
+    if (v <= 0) return std::nullopt;
+    const QString s = (QStringLiteral("00000") + base::Str(v)).right(5);
+    const int high = base::CInt(base::Val(s.left(4)));
+    const int digit = base::CInt(base::Val(s.right(1)));
+    return LayoutElement{base::I16(x), base::I16(y), base::I16(orientation * 10 + digit), base::I16(high), 12};
+}
+
+QString LayoutDimDefault(int length, int moduleMm) {
+    const double v = base::Int((static_cast<double>(length) / 48) * (static_cast<double>(moduleMm) / 2) / 10);
+    return base::Str(v).trimmed();
+}
+
 bool LayoutStore(LayoutElement e) {
     if (e[4] >= 1 && e[4] <= 3) {
         if (e[0] > e[2]) {

@@ -4,7 +4,10 @@
 // DrawingParams(1, 2); it is saved as ".M9" by the face-drawing saver.
 #include "design/project/drawing_files.h"
 
+#include <QtCore/QString>
+
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +42,14 @@ std::vector<LayoutElement> LayoutHatchLines(int tool, int x1, int y1, int x2, in
 // the layout's delete rules (circles and arcs by their whole square, texts
 // and dimension numbers by their extent, lines by both ends).
 bool LayoutInBox(const LayoutElement& e, int X1, int Y1, int X2, int Y2);
+
+// The dimension number element for the entered text at (x, y) with
+// orientation 1 (vertical) or 2 (horizontal): ex2 = orientation × 10 + the
+// last digit, ey2 = the value without it; nothing for an empty text or a
+// value of 0 or less.
+std::optional<LayoutElement> LayoutDimNumber(const QString& text, int x, int y, int orientation);
+// The default dimension text of a length in PlanCoord at the module (mm).
+QString LayoutDimDefault(int length, int moduleMm);
 
 // Generates the layout from the project's site file into face 1 (which the
 // loader left empty): the module from the site file's header when it is a

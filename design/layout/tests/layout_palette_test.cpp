@@ -117,6 +117,23 @@ TEST(LayoutDelete, BoxRulesByKind) {
         EXPECT_EQ(LayoutInBox(c.e, 1000, 1000, 2000, 2000), c.inside) << c.e[0] << " " << c.e[4];
 }
 
+TEST(LayoutDimension, DefaultAndStoredNumber) {
+    EXPECT_EQ(LayoutDimDefault(960, 1820), "1820");
+    struct Case {
+        const char* text;
+        int orientation;
+        std::optional<LayoutElement> e;
+    };
+    const Case cases[] = {
+        {"1820", 1, LayoutElement{5, 6, 10, 182, 12}},
+        {"5", 2, LayoutElement{5, 6, 25, 0, 12}},
+        {"12345", 2, LayoutElement{5, 6, 25, 1234, 12}},
+        {"0", 1, std::nullopt},
+        {"", 1, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LayoutDimNumber(QString::fromUtf8(c.text), 5, 6, c.orientation), c.e) << c.text;
+}
+
 class LayoutPlanFiles : public ::testing::Test {
 protected:
     void SetUp() override {
