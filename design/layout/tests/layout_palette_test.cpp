@@ -389,6 +389,38 @@ TEST_F(LayoutPlanFiles, HatchingStoresItsLinesAndRefusesASpacingBelowOneUnit) {
     main->Fmenu13_Click();
 }
 
+TEST_F(LayoutPlanFiles, AVerticalDimensionLineWithItsDotsExtensionsAndNumber) {
+    Open();
+    SnapPitch = 6;
+    HaichPalette()->Options1->setValue(3, true);
+    ASSERT_EQ(PickState.subCommand, 11);
+    QString shown;
+    dialogs.onShow([&shown](QDialog& d) {
+        auto& e = dynamic_cast<shared::EntryDialog&>(d);
+        shown = e.Text1->text();
+        e.Command1->click();
+    });
+    const int e = FaceNext(1);
+    ClickAt(300, 500);
+    ClickAt(300, 300);
+    ClickAt(350, 400);
+    ASSERT_EQ(FaceNext(1), e + 6);
+    const int length = FaceDrawingTable(1, 4, e + 2) - FaceDrawingTable(1, 2, e + 2);
+    EXPECT_GT(length, 0);  // stored top to bottom
+    EXPECT_EQ(shown, LayoutDimDefault(length, ModuleSize));
+    for (int k : {e, e + 1}) {
+        EXPECT_EQ(FaceDrawingTable(1, 3, k), 20);
+        EXPECT_EQ(FaceDrawingTable(1, 5, k), 7284);
+    }
+    for (int k : {e + 2, e + 3, e + 4}) EXPECT_EQ(FaceDrawingTable(1, 5, k), 1);
+    EXPECT_EQ(FaceDrawingTable(1, 5, e + 5), 12);
+    EXPECT_EQ(FaceDrawingTable(1, 3, e + 5) / 10, 1);
+    EXPECT_EQ(FaceDrawingTable(1, 4, e + 5) * 10 + FaceDrawingTable(1, 3, e + 5) % 10,
+              LayoutDimDefault(length, ModuleSize).toInt());
+    boxes.answer(MsgResult::Yes);
+    main->Fmenu13_Click();
+}
+
 TEST_F(LayoutPlanFiles, RectanglesFromEitherCornerAlikeAndACircleOfTheRubberRadius) {
     Open();
     SnapPitch = 6;
