@@ -25,6 +25,7 @@
 #include "design/shell/shell_hooks.h"
 #include "design/shell/sys_start.h"
 #include "design/symbols/install.h"
+#include "design/layout/form_haich.h"
 #include "design/site/install.h"
 #include "platform/single_instance.h"
 #include "shared/errdsp.h"
@@ -62,6 +63,7 @@ void InstallSubsystems() {
     RegisterOutput();
     RegisterDxfOut();
     RegisterSitePlan();
+    RegisterLayoutPlan();
     RegisterPerspective();
     RegisterBirdsEye();
     RegisterInterior();

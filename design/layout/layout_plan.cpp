@@ -118,6 +118,67 @@ std::vector<LayoutElement> LayoutFromSite(const SitePlanData& site) {
     return out;
 }
 
+std::vector<LayoutElement> LayoutHatchLines(int tool, int x1, int y1, int x2, int y2, int sp) {
+    std::vector<LayoutElement> out;
+    if (sp < 1) return out;
+    auto add = [&](int ax, int ay, int bx, int by) {
+        out.push_back({base::I16(ax), base::I16(ay), base::I16(bx), base::I16(by), 1});
+    };
+    const int h = std::abs(y2 - y1);
+    for (int k = 1; k <= 32767; ++k) {
+        const int d = sp * k;
+        if (tool == 6) {
+            if (!(y1 + d < y2 - sp)) break;
+            add(x1, y1 + d, x2, y1 + d);
+        } else if (tool == 7) {
+            if (!(x1 + d < x2 - sp)) break;
+            add(x1 + d, y1, x1 + d, y2);
+        } else if (tool == 8) {
+            const int a = x1 + d;
+            int ux = a, uy = y1, lx = a - h, ly = y2;
+            if (lx < x1) { lx = x1; ly = y1 + (a - x1); }
+            if (ux > x2) { uy = ly - (x2 - lx); ux = x2; }
+            if (lx >= x2) break;
+            add(ux, uy, lx, ly);
+        } else if (tool == 9) {
+            const int a = x1 + d;
+            int lx = a, ly = y2, ux = a - h, uy = y2 - h;
+            if (ux < x1) { ux = x1; uy = y2 - (a - x1); }
+            if (lx > x2) { ly = uy + (x2 - ux); lx = x2; }
+            if (ux >= x2) break;
+            add(lx, ly, ux, uy);
+        } else {
+            break;
+        }
+    }
+    return out;
+}
+
+bool LayoutInBox(const LayoutElement& e, int X1, int Y1, int X2, int Y2) {
+    const int x1 = e[0], y1 = e[1], x2 = e[2], y2 = e[3], k = e[4];
+    if (k >= 1000) return x1 - x2 >= X1 && x1 + x2 <= X2 && y1 - x2 >= Y1 && y1 + x2 <= Y2;
+    if (k == 11) return x1 >= X1 && x1 + 150 <= X2 && y1 - 150 >= Y1 && y1 <= Y2;
+    if (k == 12 && (x2 >= 10 ? x2 / 10 : 0) == 1) return x1 - 160 >= X1 && x1 <= X2 && y1 - 200 >= Y1 && y1 + 200 <= Y2;
+    if (k == 12) return x1 - 200 >= X1 && x1 + 200 <= X2 && y1 - 160 >= Y1 && y1 <= Y2;
+    auto in = [](int v, int lo, int hi) { return lo <= v && v <= hi; };
+    return in(x1, X1, X2) && in(x2, X1, X2) && in(y1, Y1, Y2) && in(y2, Y1, Y2);
+}
+
+std::optional<LayoutElement> LayoutDimNumber(const QString& text, int x, int y, int orientation) {
+    if (text.isEmpty()) return std::nullopt;
+    const double v = base::Int(base::Val(text));
+    if (v <= 0) return std::nullopt;
+    const QString s = (QStringLiteral("00000") + base::Str(v)).right(5);
+    const int high = base::CInt(base::Val(s.left(4)));
+    const int digit = base::CInt(base::Val(s.right(1)));
+    return LayoutElement{base::I16(x), base::I16(y), base::I16(orientation * 10 + digit), base::I16(high), 12};
+}
+
+QString LayoutDimDefault(int length, int moduleMm) {
+    const double v = base::Int((static_cast<double>(length) / 48) * (static_cast<double>(moduleMm) / 2) / 10);
+    return base::Str(v).trimmed();
+}
+
 bool LayoutStore(LayoutElement e) {
     if (e[4] >= 1 && e[4] <= 3) {
         if (e[0] > e[2]) {

@@ -4,7 +4,10 @@
 // DrawingParams(1, 2); it is saved as ".M9" by the face-drawing saver.
 #include "design/project/drawing_files.h"
 
+#include <QtCore/QString>
+
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +31,25 @@ std::array<LayoutElement, 4> LayoutNorthArrow(int x1, int y1, int x2, int y2);
 // Stores an element in face 1 (lines normalised: left to right, top to
 // bottom); false when the layout is full.
 bool LayoutStore(LayoutElement e);
+
+// The hatching lines of pattern `tool` (6 horizontal, 7 vertical, 8 rising,
+// 9 falling to the right on the canvas) in the box (x1, y1)-(x2, y2) in box
+// order at spacing sp (PlanCoord, at least 1), solid, in the order they are
+// stored; a clear band of at least one spacing stays at the far side.
+std::vector<LayoutElement> LayoutHatchLines(int tool, int x1, int y1, int x2, int y2, int sp);
+
+// Whether element e lies inside the box (X1, Y1)-(X2, Y2) in box order, by
+// the layout's delete rules (circles and arcs by their whole square, texts
+// and dimension numbers by their extent, lines by both ends).
+bool LayoutInBox(const LayoutElement& e, int X1, int Y1, int X2, int Y2);
+
+// The dimension number element for the entered text at (x, y) with
+// orientation 1 (vertical) or 2 (horizontal): ex2 = orientation × 10 + the
+// last digit, ey2 = the value without it; nothing for an empty text or a
+// value of 0 or less.
+std::optional<LayoutElement> LayoutDimNumber(const QString& text, int x, int y, int orientation);
+// The default dimension text of a length in PlanCoord at the module (mm).
+QString LayoutDimDefault(int length, int moduleMm);
 
 // Generates the layout from the project's site file into face 1 (which the
 // loader left empty): the module from the site file's header when it is a
