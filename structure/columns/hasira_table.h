@@ -29,7 +29,7 @@ struct ColumnDefaults {
     int size = 1;     // 1..5
 };
 
-// The defaults from the project's specification file (record 8 byte 76, the
+// The defaults from the project's ".S1" file (record 8 byte 76, the
 // column's material; record 10 byte 36, the size) or else from "ZAISET.K"
 // (record 1 byte 84); `previous` is the class of the previous call. Neither
 // file is created or deleted here.

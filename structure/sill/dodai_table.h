@@ -55,7 +55,7 @@ class MaterialNameTable;
 // The stock lengths of the five framing members (1 sill, 2 sleeper, 3 sill
 // brace, 4 and 5 the ground floor's western and Japanese joists; index 0
 // unused): material numbers from "ZAISET.K", overridden by the project's
-// specification file (records 8 and 9), lengths from "ZAI01.K" (cm, unset 400
+// ".S1" file (records 8 and 9), lengths from "ZAI01.K" (cm, unset 400
 // and 300). A number outside 1-200 keeps the previous member's lengths (the
 // sill's: the defaults). No file is created.
 std::array<SillStock, 6> DodaiStockLoad(const base::RecordFile& spec, const master::MemberMaterialTable& members,

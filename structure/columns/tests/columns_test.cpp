@@ -206,7 +206,7 @@ QByteArray Records(int n, std::initializer_list<std::tuple<int, int, int>> words
 
 }  // namespace
 
-TEST(ColumnMasterFiles, DefaultClassesFromTheSpecificationAndMembers) {
+TEST(ColumnMasterFiles, DefaultClassesFromTheS1FileAndMembers) {
     QTemporaryDir dir;
     base::SetProgramFolderOverride(dir.path() + "/");
     StructStringTable(1) = dir.path() + "/";

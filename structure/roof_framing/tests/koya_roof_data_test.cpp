@@ -105,7 +105,7 @@ TEST(RoofStockFiles, StockLengthsOfTheFourClasses) {
         return v;
     };
     EXPECT_EQ(load({}, zaiset, zai01), (std::vector<int>{4500, 3500, 6000, 3000, 6000, 3000, 6000, 3000}));
-    // The specification's beam (wood entry 3) and joists (wood entry 12) override.
+    // The ".S1" file's beam (wood entry 3) and joists (wood entry 12) override.
     EXPECT_EQ(load(Words(9, {{8, 36, 10}, {9, 236, 5}}), zaiset, zai01),
               (std::vector<int>{6000, 3000, 6000, 3000, 4500, 3500, 4500, 3500}));
     // Fewer records: the classes they do not hold keep the one before.

@@ -190,7 +190,7 @@ TEST(SillStockFiles, StockLengthsOfTheFiveMembers) {
     };
     EXPECT_EQ(mm(Load(dir, {}, zaiset, zai01)),
               (std::vector<int>{4500, 3500, 4500, 3500, 6000, 3000, 6000, 3000, 6000, 3000}));
-    // The specification's sill (record 8) and joists (record 9 byte 236) override.
+    // The ".S1" file's sill (record 8) and joists (record 9 byte 236) override.
     EXPECT_EQ(mm(Load(dir, Words(9, {{8, 36, 10}, {9, 236, 5}}), zaiset, zai01)),
               (std::vector<int>{6000, 3000, 6000, 3000, 6000, 3000, 4500, 3500, 4500, 3500}));
     // A sill number outside 1-200 or past "ZAI01.K" gives 4000 and 3000.
