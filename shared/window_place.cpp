@@ -5,8 +5,11 @@
 #include "base/run_error.h"
 #include "base/text_file.h"
 #include "shared/file_names.h"
+#include "platform/twips.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
+#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <cerrno>
@@ -65,6 +68,57 @@ void WriteWindowPlaceFile(const char* fileName, int state, int top, int left, in
     for (int v : {state, top, left, height, width})
         out.writeLine({base::TextValue(std::clamp(v, -32768, 32767))});
     out.commit(WindowPlacePath(fileName));
+}
+
+WindowPlace LoadWindowPlace(const char* fileName) {
+    WindowPlace place;
+    base::Trap trap;
+    trap.step([&] {
+        place = WindowPlace{};
+        ReadWindowPlaceFile(fileName, place);
+    });
+    return place;
+}
+
+void ApplyWindowPlace(QWidget& window, const WindowPlace& place, int designWidth, int designHeight,
+                      std::optional<QPoint> defaultTopLeft) {
+    const int state = place.state.value_or(0);
+    if (state == 0) {
+        if (place.height && place.width) {
+            window.move(platform::Px(place.left.value_or(0)), platform::Px(place.top.value_or(0)));
+            window.resize(platform::Px(*place.width), platform::Px(*place.height));
+        } else {
+            if (defaultTopLeft) window.move(platform::Px(defaultTopLeft->x()), platform::Px(defaultTopLeft->y()));
+            window.resize(platform::Px(designWidth), platform::Px(designHeight));
+        }
+        window.setWindowState(Qt::WindowNoState);
+    } else if (state == 1) {
+        window.resize(platform::Px(designWidth), platform::Px(designHeight));
+        window.setWindowState(Qt::WindowMinimized);
+    } else {
+        window.setWindowState(Qt::WindowMaximized);
+    }
+}
+
+void SaveWindowPlace(const char* fileName, const QWidget& window) {
+    const Qt::WindowStates s = window.windowState();
+    const int state = (s & Qt::WindowMinimized) ? 1 : (s & Qt::WindowMaximized) ? 2 : 0;
+    const QRect g = window.geometry();
+    const QRect f = window.frameGeometry();
+    try {
+        WriteWindowPlaceFile(fileName, state, platform::Tw(f.top()), platform::Tw(f.left()), platform::Tw(g.height()),
+                             platform::Tw(g.width()));
+    } catch (const base::RunError&) {
+    }
+}
+
+void KeepMinimumFrame(QWidget& window, int minWidth, int minHeight) {
+    const int minW = platform::Px(minWidth) - (window.frameGeometry().width() - window.width());
+    const int minH = platform::Px(minHeight) - (window.frameGeometry().height() - window.height());
+    if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    if (window.width() >= minW && window.height() >= minH) return;
+    QWidget* w = &window;
+    QTimer::singleShot(0, w, [w, minW, minH] { w->resize(std::max(w->width(), minW), std::max(w->height(), minH)); });
 }
 
 }  // namespace shared

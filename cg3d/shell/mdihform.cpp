@@ -148,30 +148,7 @@ void MDIHForm::buildMenus() {
 }
 
 void MDIHForm::MDIForm_Load() {
-    shared::WindowPlace place;
-    {
-        base::Trap trap;
-        trap.step([&] {
-            place = shared::WindowPlace{};
-            shared::ReadWindowPlaceFile(names::Cg3dWindowPlaceFile, place);
-        });
-    }
-    const int state = place.state.value_or(0);
-    if (state == 0) {
-        if (place.height && place.width) {
-            move(platform::Px(place.left.value_or(0)), platform::Px(place.top.value_or(0)));
-            resize(platform::Px(*place.width), platform::Px(*place.height));
-        } else {
-            move(platform::Px(2280), platform::Px(630));
-            resize(platform::Px(DesignWidth), platform::Px(DesignHeight));
-        }
-        setWindowState(Qt::WindowNoState);
-    } else if (state == 1) {
-        resize(platform::Px(DesignWidth), platform::Px(DesignHeight));
-        setWindowState(Qt::WindowMinimized);
-    } else {
-        setWindowState(Qt::WindowMaximized);
-    }
+    shared::ApplyWindowPlace(*this, shared::LoadWindowPlace(names::Cg3dWindowPlaceFile), DesignWidth, DesignHeight, QPoint(2280, 630));
     Label5->setVisible(false);
     AA->setVisible(false);
     setWindowTitle(MainCaption());
@@ -394,18 +371,7 @@ void MDIHForm::MDIForm_Resize() {
     }
 }
 
-void MDIHForm::savePlacement() {
-    const Qt::WindowStates s = windowState();
-    const int state = (s & Qt::WindowMinimized) ? 1 : (s & Qt::WindowMaximized) ? 2 : 0;
-    const QRect g = geometry();
-    const QRect f = frameGeometry();
-    try {
-        shared::WriteWindowPlaceFile(names::Cg3dWindowPlaceFile, state, platform::Tw(f.top()), platform::Tw(f.left()),
-                                     platform::Tw(g.height()), platform::Tw(g.width()));
-    } catch (const base::RunError&) {
-        // The program ends all the same.
-    }
-}
+void MDIHForm::savePlacement() { shared::SaveWindowPlace(names::Cg3dWindowPlaceFile, *this); }
 
 void MDIHForm::closeEvent(QCloseEvent* event) {
     platform::CloseHelp();

@@ -306,32 +306,10 @@ void MDIHForm::buildMenus() {
 
 void MDIHForm::MDIForm_Load() {
     // 1. The placement file. A bad value is reported; the values before it count.
-    WindowPlace place;
-    {
-        base::Trap trap;
-        trap.step([&] {
-            place = WindowPlace{};
-            ReadWindowPlaceFile(place);
-        });
-    }
+    const WindowPlace place = shared::LoadWindowPlace(names::DesignWindowPlaceFile);
     // 2. Restore the placement, or keep the designed maximized frame.
     if (WindowPlaceOff == 0) {
-        const int state = place.state.value_or(0);
-        if (state == 0) {
-            const int left = place.left.value_or(0), top = place.top.value_or(0);
-            if (place.height && place.width) {
-                move(platform::Px(left), platform::Px(top));
-                resize(platform::Px(*place.width), platform::Px(*place.height));
-            } else {
-                resize(platform::Px(DesignWidth), platform::Px(DesignHeight));
-            }
-            setWindowState(Qt::WindowNoState);
-        } else if (state == 1) {
-            resize(platform::Px(DesignWidth), platform::Px(DesignHeight));
-            setWindowState(Qt::WindowMinimized);
-        } else {
-            setWindowState(Qt::WindowMaximized);
-        }
+        shared::ApplyWindowPlace(*this, place, DesignWidth, DesignHeight);
     } else {
         setWindowState(Qt::WindowMaximized);
     }
@@ -488,13 +466,7 @@ void MDIHForm::MDIForm_Resize() {
     if (OpenPalette == 0 && OpenCanvas == 0) return;
     // 3. With one the frame keeps at least 6000 x 5000 twips (snapped back
     // once the window system has finished the resize).
-    const int minW = platform::Px(6000) - (frameGeometry().width() - width());
-    const int minH = platform::Px(5000) - (frameGeometry().height() - height());
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && (width() < minW || height() < minH)) {
-        QTimer::singleShot(0, this, [this, minW, minH] {
-            resize(std::max(width(), minW), std::max(height(), minH));
-        });
-    }
+    shared::KeepMinimumFrame(*this, 6000, 5000);
     // 4. The open palette takes the frame's height.
     static const char* const palettes[14] = {nullptr,     "FormHeim",  "FormHeya",  "FormTategu", "FormKigo",
                                              "FormYane",  "FormRitu",  "FormGnew",  "FormHaich",  "FormSikic",
@@ -563,16 +535,7 @@ void MDIHForm::closeEvent(QCloseEvent* event) {
 
 void MDIHForm::savePlacement() {
     if (WindowPlaceOff != 0) return;
-    const Qt::WindowStates s = windowState();
-    const int state = (s & Qt::WindowMinimized) ? 1 : (s & Qt::WindowMaximized) ? 2 : 0;
-    const QRect g = geometry();
-    const QRect f = frameGeometry();
-    try {
-        WriteWindowPlaceFile(state, platform::Tw(f.top()), platform::Tw(f.left()), platform::Tw(g.height()),
-                             platform::Tw(g.width()));
-    } catch (const base::RunError&) {
-        // The exit never reports an error.
-    }
+    shared::SaveWindowPlace(names::DesignWindowPlaceFile, *this);
 }
 
 void MDIHForm::endProgram() {

@@ -255,29 +255,7 @@ void MDIKForm::buildMenus() {
 
 void MDIKForm::MDIForm_Load() {
     // 1-4. The placement file; values out of range are not applied.
-    shared::WindowPlace place;
-    {
-        base::Trap trap;
-        trap.step([&] {
-            place = shared::WindowPlace{};
-            shared::ReadWindowPlaceFile(names::StructureWindowPlaceFile, place);
-        });
-    }
-    const int state = place.state.value_or(0);
-    if (state == 0) {
-        if (place.height && place.width) {
-            move(platform::Px(place.left.value_or(0)), platform::Px(place.top.value_or(0)));
-            resize(platform::Px(*place.width), platform::Px(*place.height));
-        } else {
-            resize(platform::Px(DesignWidth), platform::Px(DesignHeight));
-        }
-        setWindowState(Qt::WindowNoState);
-    } else if (state == 1) {
-        resize(platform::Px(DesignWidth), platform::Px(DesignHeight));
-        setWindowState(Qt::WindowMinimized);
-    } else {
-        setWindowState(Qt::WindowMaximized);
-    }
+    shared::ApplyWindowPlace(*this, shared::LoadWindowPlace(names::StructureWindowPlaceFile), DesignWidth, DesignHeight);
     // 5-7. Help file, caption, pitch, drawing name, floor.
     HelpFilePath = base::ProgramFolder() + QStringLiteral("TALVEN-KZ.chm");
     setWindowTitle(MainCaption());
@@ -527,11 +505,7 @@ void MDIKForm::MDIForm_Resize() {
         return;
     }
     if (StructPalette == 0 && DrawWinOpen == 0) return;
-    const int minW = platform::Px(6000) - (frameGeometry().width() - width());
-    const int minH = platform::Px(5000) - (frameGeometry().height() - height());
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && (width() < minW || height() < minH)) {
-        QTimer::singleShot(0, this, [this, minW, minH] { resize(std::max(width(), minW), std::max(height(), minH)); });
-    }
+    shared::KeepMinimumFrame(*this, 6000, 5000);
     if (Hooks().FitChildWindows) Hooks().FitChildWindows();
 }
 
@@ -556,18 +530,7 @@ void MDIKForm::closeEvent(QCloseEvent* event) {
     endProgram();
 }
 
-void MDIKForm::savePlacement() {
-    const Qt::WindowStates s = windowState();
-    const int state = (s & Qt::WindowMinimized) ? 1 : (s & Qt::WindowMaximized) ? 2 : 0;
-    const QRect g = geometry();
-    const QRect f = frameGeometry();
-    try {
-        shared::WriteWindowPlaceFile(names::StructureWindowPlaceFile, state, platform::Tw(f.top()),
-                                     platform::Tw(f.left()), platform::Tw(g.height()), platform::Tw(g.width()));
-    } catch (const base::RunError&) {
-        // The exit reports nothing.
-    }
-}
+void MDIKForm::savePlacement() { shared::SaveWindowPlace(names::StructureWindowPlaceFile, *this); }
 
 void MDIKForm::endProgram() {
     ended_ = true;
