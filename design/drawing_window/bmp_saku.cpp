@@ -58,14 +58,14 @@ void FormSakuz::BmpSaku() {
     platform::SetPointer(platform::Pointer::Hourglass);
     CursorPos = cursor;
     platform::Canvas& c = canvas();
-    const double oldLeft = canvasLeft_, oldTop = canvasTop_, oldWidth = canvasWidth_, oldHeight = canvasHeight_;
+    const double oldLeft = CanvasLeftTw(), oldTop = CanvasTopTw(), oldWidth = CanvasWidthTw(), oldHeight = CanvasHeightTw();
     const double SL = c.ScaleLeft(), ST = c.ScaleTop(), SW = c.ScaleWidth(), SH = c.ScaleHeight();
 
     if (EditMode == 3 && PickState.subCommand == 60) {
         // 4. The picked region on a picture of a fixed pixel size.
         trap.step([&] {
             const PictureSize size = RegionPictureSize(BmpSizeIndex());
-            SetCanvasSizeTw(canvasWidth_ * size.width / c.WidthPx(), canvasHeight_ * size.height / c.HeightPx());
+            SetCanvasSizeTw(CanvasWidthTw() * size.width / c.WidthPx(), CanvasHeightTw() * size.height / c.HeightPx());
             // Exactly the picture's pixels, whatever the twips rounding gave.
             Picture3->resize(size.width, size.height);
             if (c.WidthPx() != size.width || c.HeightPx() != size.height) c.Resize(size.width, size.height);

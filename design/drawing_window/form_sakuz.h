@@ -8,22 +8,14 @@
 // zoom procedures (design/drawing_window/zoom.h). Geometry is in twips.
 //
 // Public operations: BmpSaku, Croff, DspInit, ReDsp.
-#include <QtWidgets/QWidget>
+#include "shared/view/drawing_frame.h"
 
 #include <cstdint>
 #include <vector>
 
-class QPushButton;
-class QScrollBar;
-
-namespace platform {
-class Canvas;
-class CanvasView;
-}  // namespace platform
-
 namespace design {
 
-class FormSakuz : public QWidget {
+class FormSakuz : public shared::DrawingFrame {
     Q_OBJECT
 
 public:
@@ -42,42 +34,19 @@ public:
     // Fits the whole drawing and redraws it for the current mode.
     void ReDsp();
 
-    // ---- Controls -----------------------------------------------------------------
-    QWidget* Picture2 = nullptr;  // tool strip (top)
-    QPushButton* Command1 = nullptr;  // "全  体"
-    QPushButton* Command2 = nullptr;  // "拡  大"
-    QPushButton* Command3 = nullptr;  // "再表示"
-    QScrollBar* HScroll1 = nullptr;
-    QWidget* Picture4 = nullptr;  // right strip
-    QScrollBar* VScroll1 = nullptr;
-    platform::CanvasView* Picture3 = nullptr;  // the canvas
-
-    platform::Canvas& canvas();
-
     // ---- Event handlers ---------------------------------------------------------------
     void Form_Load();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void HScroll1_Change();
-    void VScroll1_Change();
+    void Command1_Click() override;
+    void Command2_Click() override;
+    void Command3_Click() override;
+    void HScroll1_Change() override;
+    void VScroll1_Change() override;
     // Mouse events of the canvas: button 1 left, 2 right, 4 middle; x and y in
     // canvas units.
-    void Picture3_MouseDown(int button, int shift, double x, double y);
-    void Picture3_MouseMove(int button, int shift, double x, double y);
+    void Picture3_MouseDown(int button, int shift, double x, double y) override;
+    void Picture3_MouseMove(int button, int shift, double x, double y) override;
 
-    // ---- Geometry (twips), for the placement and zoom procedures ------------------
-    int WindowWidthTw() const;
-    int WindowHeightTw() const;
-    double CanvasLeftTw() const { return canvasLeft_; }
-    double CanvasTopTw() const { return canvasTop_; }
-    double CanvasWidthTw() const { return canvasWidth_; }
-    double CanvasHeightTw() const { return canvasHeight_; }
-    void SetCanvasLeftTw(double v);
-    void SetCanvasTopTw(double v);
-    void SetCanvasSizeTw(double width, double height);
-    // Strip sizes: Picture2 height and Picture4 width, and the scroll bars.
-    void SetStripSizesTw(int toolHeight, int rightWidth);
+    // ---- Geometry ----
     // Both scroll bars at once (the change handlers run on a change).
     void SetScrollBars(int minimum, int maximum, int value, int largeStep);
 
@@ -96,18 +65,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Figure {
-        enum Kind { Line, Box, Circle } kind;
-        double a, b, c, d;  // line/box: two corners; circle: centre, radius
-        int color;
-    };
-    void layoutStrips();
-    void applyCanvasGeometry();
-    void drawFigures(const std::vector<Figure>& figures);
-    void eraseFigures(std::vector<Figure>& figures);
     void showCross();
     void showBand();
     void twoPointClick();
@@ -115,9 +74,6 @@ private:
     void polylineClick();
     void roofVertexSnap();
     void leftClick();
-
-    double canvasLeft_ = 0, canvasTop_ = 0, canvasWidth_ = 0, canvasHeight_ = 0;
-    int toolHeight_ = 345, rightWidth_ = 375;
 
     // What the not-xor figures have put on the canvas, so that each is taken
     // off exactly as it was drawn.

@@ -95,23 +95,6 @@ void FormSakuz::Readouts(QString& x, QString& y, QString& t) {
 
 // ---- Not-xor figures -----------------------------------------------------------------------
 
-void FormSakuz::drawFigures(const std::vector<Figure>& figures) {
-    platform::Canvas& c = canvas();
-    for (const Figure& f : figures) {
-        const platform::Color color = platform::QBColor(f.color);
-        switch (f.kind) {
-            case Figure::Line: c.Line(f.a, f.b, f.c, f.d, color); break;
-            case Figure::Box: c.Box(f.a, f.b, f.c, f.d, color); break;
-            case Figure::Circle: c.Circle(f.a, f.b, f.c, color); break;
-        }
-    }
-}
-
-void FormSakuz::eraseFigures(std::vector<Figure>& figures) {
-    drawFigures(figures);
-    figures.clear();
-}
-
 void FormSakuz::showCross() {
     const platform::Canvas& c = canvas();
     const double SL = c.ScaleLeft(), ST = c.ScaleTop();

@@ -63,53 +63,14 @@ QWidget* Frame(const QWidget* w) {
 
 ForkSakuz* SakuzWindow() { return g_window; }
 
-ForkSakuz::ForkSakuz(QWidget* parent) : QWidget(parent) {
+ForkSakuz::ForkSakuz(QWidget* parent) : shared::DrawingFrame(parent, 250) {
     g_window = this;
     setObjectName(QStringLiteral("ForkSakuz"));
     setWindowTitle(QStringLiteral("平面図作成"));
 
-    Picture3 = new platform::CanvasView(this);
-    Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->setCursor(Qt::CrossCursor);
-    canvas().SetBackColor(platform::QBColor(15));
-    canvas().SetForeColor(platform::QBColor(0));
-
-    Picture2 = new QWidget(this);
-    Picture2->setAutoFillBackground(true);
-    Command1 = new QPushButton(QStringLiteral("全  体"), Picture2);
-    Command2 = new QPushButton(QStringLiteral("拡  大"), Picture2);
-    Command3 = new QPushButton(QStringLiteral("再表示"), Picture2);
-    for (QPushButton* b : {Command1, Command2, Command3}) b->setCursor(Qt::ArrowCursor);
-    platform::PlaceTwips(Command1, 0, 0, 960, 250);
-    platform::PlaceTwips(Command2, 960, 0, 960, 250);
-    platform::PlaceTwips(Command3, 1920, 0, 960, 250);
-    HScroll1 = new QScrollBar(Qt::Horizontal, Picture2);
-    HScroll1->setRange(0, 100);
-    HScroll1->setPageStep(100);
-    HScroll1->setValue(50);
-    Picture4 = new QWidget(this);
-    Picture4->setAutoFillBackground(true);
-    VScroll1 = new QScrollBar(Qt::Vertical, Picture4);
-    VScroll1->setRange(0, 100);
-    VScroll1->setPageStep(100);
-    VScroll1->setValue(50);
-
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
-    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
-    connect(Picture3, &platform::CanvasView::mouseDown, this,
-            [this](int b, int s, double x, double y) { Picture3_MouseDown(b, s, x, y); });
-    connect(Picture3, &platform::CanvasView::mouseMove, this,
-            [this](int b, int s, double x, double y) { Picture3_MouseMove(b, s, x, y); });
-
     platform::PlaceTwips(this, 0, 0, 6135, 4650);
-    canvasTop_ = 250;
-    canvasWidth_ = 5775;
-    canvasHeight_ = 4335;
-    applyCanvasGeometry();
-    layoutStrips();
+    SetCanvasSizeTw(CanvasWidthTw(), CanvasHeightTw());
+    SetStripSizesTw(345, 375);
     Form_Load();
 }
 
@@ -119,70 +80,17 @@ ForkSakuz::~ForkSakuz() {
     DrawWinOpen = 0;
 }
 
-platform::Canvas& ForkSakuz::canvas() { return Picture3->canvas(); }
-
 void ForkSakuz::Form_Load() {
     DrawWinOpen = 1;
     ExitConfirmed = 0;
 }
 
-// ---- Geometry ----
-
-int ForkSakuz::WindowWidthTw() const { return platform::Tw(Frame(this)->width()); }
-int ForkSakuz::WindowHeightTw() const { return platform::Tw(Frame(this)->height()); }
-
-void ForkSakuz::SetCanvasLeftTw(double v) {
-    canvasLeft_ = v;
-    applyCanvasGeometry();
-}
-
-void ForkSakuz::SetCanvasTopTw(double v) {
-    canvasTop_ = v;
-    applyCanvasGeometry();
-}
-
-void ForkSakuz::SetCanvasSizeTw(double width, double height) {
-    canvasWidth_ = width;
-    canvasHeight_ = height;
-    applyCanvasGeometry();
-}
-
-void ForkSakuz::applyCanvasGeometry() {
-    const int w = std::max(1, platform::Px(static_cast<int>(std::lround(canvasWidth_))));
-    const int h = std::max(1, platform::Px(static_cast<int>(std::lround(canvasHeight_))));
-    Picture3->setGeometry(platform::Px(static_cast<int>(std::lround(canvasLeft_))),
-                          platform::Px(static_cast<int>(std::lround(canvasTop_))), w, h);
-    if (canvas().WidthPx() != w || canvas().HeightPx() != h) canvas().Resize(w, h);
-    Picture2->raise();
-    Picture4->raise();
-}
-
-void ForkSakuz::SetStripSizesTw(int toolHeight, int rightWidth) {
-    toolHeight_ = toolHeight;
-    rightWidth_ = rightWidth;
-    layoutStrips();
-}
-
-void ForkSakuz::layoutStrips() {
-    const int W = width(), H = height();
-    const int top = platform::Px(toolHeight_), right = platform::Px(rightWidth_);
-    Picture2->setGeometry(0, 0, W, top);
-    Picture4->setGeometry(std::max(0, W - right), top, right, std::max(0, H - top));
-    platform::PlaceTwips(VScroll1, 0, 0, 250, std::max(15, platform::Tw(Picture4->height()) - 40));
-    platform::PlaceTwips(HScroll1, 2880, 0, std::max(15, platform::Tw(Picture2->width()) - 2920), 250);
-}
-
-void ForkSakuz::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    layoutStrips();
-}
-
 void ForkSakuz::HScroll1_Change() {
-    if (ZoomScale > 0) SetCanvasLeftTw(-(canvasWidth_ / 200) * HScroll1->value());
+    if (ZoomScale > 0) SetCanvasLeftTw(-(CanvasWidthTw() / 200) * HScroll1->value());
 }
 
 void ForkSakuz::VScroll1_Change() {
-    if (ZoomScale > 0) SetCanvasTopTw(250 - (canvasHeight_ / 200) * VScroll1->value());
+    if (ZoomScale > 0) SetCanvasTopTw(250 - (CanvasHeightTw() / 200) * VScroll1->value());
 }
 
 // ---- Views ----
@@ -266,7 +174,7 @@ void ForkSakuz::ViewChgK() {
             wasWhole = ZoomScale == 0.0f;
             ZoomScale = 2.0f;
             const platform::Canvas& c = canvas();
-            const double ratio = canvasWidth_ / canvasHeight_;
+            const double ratio = CanvasWidthTw() / CanvasHeightTw();
             zoom = shared::ComputeZoomBox(shared::ZoomWindowKind::Structural, PickPointList.x[1], PickPointList.y[1],
                                           PickCursor.x, PickCursor.y, c.ScaleLeft(), c.ScaleTop(), ratio,
                                           shared::OpeningView);
@@ -274,7 +182,7 @@ void ForkSakuz::ViewChgK() {
         }))
         return;
     if (!trap.step([&] {
-            if (wasWhole) SetCanvasSizeTw(canvasWidth_ * 2, canvasHeight_ * 2);
+            if (wasWhole) SetCanvasSizeTw(CanvasWidthTw() * 2, CanvasHeightTw() * 2);
         }))
         return;
     if (!trap.step([&] {
@@ -284,8 +192,8 @@ void ForkSakuz::ViewChgK() {
             VScroll1->setValue(50);
             HScroll1->setPageStep(100);
             VScroll1->setPageStep(100);
-            SetCanvasTopTw(-(canvasHeight_ / 200) * VScroll1->value());
-            SetCanvasLeftTw(-(canvasWidth_ / 200) * HScroll1->value());
+            SetCanvasTopTw(-(CanvasHeightTw() / 200) * VScroll1->value());
+            SetCanvasLeftTw(-(CanvasWidthTw() / 200) * HScroll1->value());
         }))
         return;
     if (!trap.step([&] { canvas().Scale(zoom.box.left, zoom.box.top, zoom.box.right, zoom.box.bottom); })) return;
@@ -374,7 +282,7 @@ void ForkSakuz::BmpSaku() {
     if (answer != platform::MsgResult::Yes) return;
     platform::SetPointer(platform::Pointer::Hourglass);
     platform::Canvas& c = canvas();
-    const double oldLeft = canvasLeft_, oldTop = canvasTop_, oldWidth = canvasWidth_, oldHeight = canvasHeight_;
+    const double oldLeft = CanvasLeftTw(), oldTop = CanvasTopTw(), oldWidth = CanvasWidthTw(), oldHeight = CanvasHeightTw();
     const double SL = c.ScaleLeft(), ST = c.ScaleTop(), SW = c.ScaleWidth(), SH = c.ScaleHeight();
     trap.step([&] {
         const int F = WindowWidthTw();

@@ -7,22 +7,14 @@
 // The canvas may be larger than the window; the scroll bars then move it.
 // Geometry is in twips. Canvas units: 96 to a module, y down; the drawing
 // area is (-976, -489)-(1616, 1335).
-#include <QtWidgets/QWidget>
+#include "shared/view/drawing_frame.h"
 
 #include <cstdint>
 #include <vector>
 
-class QPushButton;
-class QScrollBar;
-
-namespace platform {
-class Canvas;
-class CanvasView;
-}  // namespace platform
-
 namespace structure {
 
-class ForkSakuz : public QWidget {
+class ForkSakuz : public shared::DrawingFrame {
     Q_OBJECT
 
 public:
@@ -42,28 +34,16 @@ public:
     // Clears the canvas and draws the grid from the scale origin.
     void DspInit();
 
-    // ---- Controls ----
-    QWidget* Picture2 = nullptr;
-    QPushButton* Command1 = nullptr;  // "全  体"
-    QPushButton* Command2 = nullptr;  // "拡  大"
-    QPushButton* Command3 = nullptr;  // "再表示"
-    QScrollBar* HScroll1 = nullptr;
-    QWidget* Picture4 = nullptr;
-    QScrollBar* VScroll1 = nullptr;
-    platform::CanvasView* Picture3 = nullptr;
-
-    platform::Canvas& canvas();
-
     // ---- Event handlers ----
     void Form_Load();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void HScroll1_Change();
-    void VScroll1_Change();
+    void Command1_Click() override;
+    void Command2_Click() override;
+    void Command3_Click() override;
+    void HScroll1_Change() override;
+    void VScroll1_Change() override;
     // Button 1 left, 2 right, 4 middle; x and y in canvas units.
-    void Picture3_MouseDown(int button, int shift, double x, double y);
-    void Picture3_MouseMove(int button, int shift, double x, double y);
+    void Picture3_MouseDown(int button, int shift, double x, double y) override;
+    void Picture3_MouseMove(int button, int shift, double x, double y) override;
 
     // ---- Views ----
     // The whole view: canvas of the window's fitted size, scale of the
@@ -76,37 +56,13 @@ public:
     // The redraw of the open kind (by StructDrawState; none outside 1..6).
     static void KindRedraw();
 
-    // ---- Geometry (twips) ----
-    int WindowWidthTw() const;
-    int WindowHeightTw() const;
-    double CanvasLeftTw() const { return canvasLeft_; }
-    double CanvasTopTw() const { return canvasTop_; }
-    double CanvasWidthTw() const { return canvasWidth_; }
-    double CanvasHeightTw() const { return canvasHeight_; }
-    void SetCanvasLeftTw(double v);
-    void SetCanvasTopTw(double v);
-    void SetCanvasSizeTw(double width, double height);
-    void SetStripSizesTw(int toolHeight, int rightWidth);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Figure {
-        enum Kind { Line, Box, Circle } kind;
-        double a, b, c, d;
-        int color;
-    };
-    void applyCanvasGeometry();
-    void layoutStrips();
-    void drawFigure(const Figure& f);
-    void eraseAll(std::vector<Figure>& figures);
     void drawBand();
     static void BuildPrompt();
 
-    double canvasLeft_ = 0, canvasTop_ = 0, canvasWidth_ = 0, canvasHeight_ = 0;
-    int toolHeight_ = 345, rightWidth_ = 375;
     // What the not-xor figures put on the canvas, so each is taken off
     // exactly as it was drawn.
     std::vector<Figure> cross_;

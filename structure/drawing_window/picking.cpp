@@ -24,21 +24,6 @@ constexpr int BandColour = 4;
 bool SamePoint(float x1, float y1, float x2, float y2) { return x1 == x2 && y1 == y2; }
 }  // namespace
 
-void ForkSakuz::drawFigure(const Figure& f) {
-    platform::Canvas& c = canvas();
-    const platform::Color colour = platform::QBColor(f.color);
-    switch (f.kind) {
-        case Figure::Line: c.Line(f.a, f.b, f.c, f.d, colour); break;
-        case Figure::Box: c.Box(f.a, f.b, f.c, f.d, colour); break;
-        case Figure::Circle: c.Circle(f.a, f.b, f.c, colour); break;
-    }
-}
-
-void ForkSakuz::eraseAll(std::vector<Figure>& figures) {
-    for (auto it = figures.rbegin(); it != figures.rend(); ++it) drawFigure(*it);
-    figures.clear();
-}
-
 void ForkSakuz::BuildPrompt() {
     MDIKForm* main = MainForm();
     if (StructToolCode.code == ZoomToolCode) {
@@ -84,18 +69,18 @@ void ForkSakuz::drawBand() {
             break;
         default: break;
     }
-    for (const Figure& f : band_) drawFigure(f);
+    drawFigures(band_);
 }
 
 void ForkSakuz::Croff() {
     platform::Canvas& c = canvas();
     c.SetDrawMode(platform::draw_mode::NotXorPen);
     if (CrossHairShown == 1) {
-        eraseAll(cross_);
+        eraseFigures(cross_);
         CrossHairShown = 0;
     }
-    eraseAll(band_);
-    eraseAll(fixed_);
+    eraseFigures(band_);
+    eraseFigures(fixed_);
     if (StructToolCode.inputType != 6) StructToolCode.step = 0;
     c.SetDrawMode(platform::draw_mode::CopyPen);
 }
@@ -107,14 +92,14 @@ void ForkSakuz::Picture3_MouseMove(int, int, double x, double y) {
     platform::Canvas& c = canvas();
     const double SL = c.ScaleLeft(), ST = c.ScaleTop(), SW = c.ScaleWidth(), SH = c.ScaleHeight();
     c.SetDrawMode(platform::draw_mode::NotXorPen);
-    if (CrossHairShown == 1) eraseAll(cross_);
-    eraseAll(band_);
+    if (CrossHairShown == 1) eraseFigures(cross_);
+    eraseFigures(band_);
     const int p = SnapPitchUnits(SnapPitch, StructToolCode.code);
     PickCursor.x = SnapCoord(static_cast<float>(x), SL, p);
     PickCursor.y = SnapCoord(static_cast<float>(y), ST, p);
     cross_.push_back({Figure::Line, SL, PickCursor.y, SL + SW, PickCursor.y, CrossColour});
     cross_.push_back({Figure::Line, PickCursor.x, ST, PickCursor.x, ST + SH, CrossColour});
-    for (const Figure& f : cross_) drawFigure(f);
+    drawFigures(cross_);
     drawBand();
     if (MDIKForm* main = MainForm()) {
         const Readouts r = PickReadouts(PickCursor, PickPointList, StructToolCode.step, ModuleSize);
@@ -183,7 +168,7 @@ void ForkSakuz::Picture3_MouseDown(int button, int, double, double) {
                 } else {
                     canvas().SetDrawMode(platform::draw_mode::NotXorPen);
                     fixed_.push_back({Figure::Line, PickPointList.x[1], PickPointList.y[1], cx, cy, BandColour});
-                    drawFigure(fixed_.back());
+                    drawFigures({fixed_.back()});
                 }
             } else {
                 if (SamePoint(cx, cy, PickPointList.x[1], PickPointList.y[1]) ||
