@@ -26,10 +26,12 @@
 #include "shared/file_names.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace design {
@@ -390,6 +392,33 @@ TEST_F(LayoutPlanFiles, CutOutTrimsSplitsAndDeletesInTheBox) {
     FaceNext(1) = 1;
     boxes.answer(MsgResult::Yes);
     main->Fmenu13_Click();
+}
+
+TEST_F(LayoutPlanFiles, SiteWithTheHouseGivesTheStoredLayoutFile) {
+    // The site with the imported house: boundary, north mark, outer walls, a
+    // round column and roof lines.
+    const QString m8 = tp.dataPath() + "PLN1.M8";
+    testing_support::WriteAll(m8, Fixture("design/layout/tests/fixtures/site_with_house.M8.hex"));
+    Open();
+    boxes.answer(MsgResult::Yes);
+    main->Fmenu12_Click();
+    EXPECT_TRUE(errors.isEmpty());
+    const QString m9 = tp.dataPath() + "PLN1.M9";
+    ASSERT_TRUE(QFile::exists(m9));
+    const QByteArray written = testing_support::ReadAll(m9);
+    EXPECT_EQ(written.toHex(' '), Fixture("design/layout/tests/fixtures/site_with_house.M9.hex").toHex(' '));
+
+    // An independent reader of both files: the boundary lines join the site's
+    // vertices and the circle has the column's radius.
+    if (QFile::exists("/usr/bin/python3")) {
+        QProcess proc;
+        proc.start("/usr/bin/python3",
+                   {testing_support::SourceFile("design/layout/tests/decode_layout.py"), m8, m9});
+        ASSERT_TRUE(proc.waitForFinished(30000));
+        EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().constData();
+        const QStringList lines = QString::fromUtf8(proc.readAllStandardOutput()).trimmed().split('\n');
+        EXPECT_EQ(lines, (QStringList{"sides 4 of 4", "circles 40 of 40", "dotted 2 of 2"}));
+    }
 }
 
 TEST_F(LayoutPlanFiles, TextIsStoredCharacterByCharacterSkippingBlanks) {
