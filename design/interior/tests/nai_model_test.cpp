@@ -594,6 +594,60 @@ TEST_F(InteriorBay, PartnerShapeSpansThePartsOfShape44) {
     }
 }
 
+TEST_F(InteriorBay, DoorSquareToTheViewProjectsAsTheOracleScalesIt) {
+    // A door 960 long on y = 2600, 1200 in front of the eye, seen straight on;
+    // its foot stands above the skirting line.
+    const std::vector<int> ids = Add({{1100, 2600, 2060, 2600, 4, 0, 1900, 2000}});
+    NaiWork m;
+    m.view[1] = 1580, m.view[2] = 3800, m.view[3] = 5325, m.view[4] = 1580, m.view[5] = 2600, m.view[7] = 30;
+    in_ = Input();
+    NaiBuilder b(m, in_, nullptr);
+    b.Setup();
+    b.ModelElement(ids[0], 1100, 2600, 2060, 2600);
+    // The picture plane through the wall's ends as the hand-over gives them.
+    int16_t h1x = 0, h1y = 0, h2x = 0, h2y = 0;
+    NaiTurn(b.v, 1100, 2600, h1x, h1y);
+    NaiTurn(b.v, 2060, 2600, h2x, h2y);
+    m.view[13] = h1x, m.view[14] = h1y, m.view[15] = h2x, m.view[16] = h2y;
+    const int zoom = 30;
+    NaiDraw(m, zoom, 5325, nullptr);
+    const double p = NaiPicPlane(1580, 3800, h1x, h1y, h2x, h2y, zoom);
+    // The door's frame: the outermost projected lines of the fitting.
+    int16_t head = 0, foot = 0;
+    NaiBuilder::OpeningHeights(1900, 2000, 1820, head, foot);
+    int x1 = 32767, x2 = -32768, z1 = 32767, z2 = -32768;
+    for (int i = 0; i < m.edgeNext - 1; ++i) {
+        const Edge& model = m.edges[i];
+        const Edge& e = m.screen[i];
+        if (e[6] == 0 || model[2] < head || model[5] < head || model[2] > foot || model[5] > foot) continue;
+        x1 = std::min<int>({x1, e[0], e[3]}), x2 = std::max<int>({x2, e[0], e[3]});
+        z1 = std::min<int>({z1, e[2], e[5]}), z2 = std::max<int>({z2, e[2], e[5]});
+    }
+    QProcess proc;
+    proc.start(QStringLiteral("/usr/bin/python3"),
+               {testing_support::SourceFile("design/interior/tests/door_oracle.py"), "1580", "3800", "5325",
+                QString::number(p, 'f', 6), "1200", QString::number(1100 + 37 - 1580), QString::number(2060 - 37 - 1580),
+                QString::number(head), QString::number(foot)});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    ASSERT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
+    const QStringList want = QString::fromUtf8(proc.readAllStandardOutput()).trimmed().split(' ');
+    ASSERT_EQ(want.size(), 4);
+    EXPECT_NEAR(x1, want[0].toInt(), 1);
+    EXPECT_NEAR(x2, want[1].toInt(), 1);
+    EXPECT_NEAR(z1, want[2].toInt(), 1);
+    EXPECT_NEAR(z2, want[3].toInt(), 1);
+    // The frame is a rectangle: level lines at its top and foot, upright ones
+    // at its sides.
+    int level = 0, upright = 0;
+    for (const Edge& e : m.screen) {
+        if (e[6] == 0) continue;
+        level += e[2] == e[5] && (e[2] == z1 || e[2] == z2) && std::min(e[0], e[3]) == x1 && std::max(e[0], e[3]) == x2;
+        upright += e[0] == e[3] && (e[0] == x1 || e[0] == x2) && std::min(e[2], e[5]) == z1 && std::max(e[2], e[5]) == z2;
+    }
+    EXPECT_GE(level, 2);
+    EXPECT_GE(upright, 2);
+}
+
 // ---- Furniture ----
 
 TEST(InteriorFurniture, HeightsToModelZ) {
