@@ -39,6 +39,7 @@ void TyoWork::ResetModel() {
     edges.ReDim(std::array<B, 2>{B{1, 7}, B{1, EdgeCapacity}});
     faces.ReDim(std::array<B, 3>{B{1, FaceCapacity}, B{1, 4}, B{1, 4}});
     faceVertices.ReDim(std::array<B, 1>{B{1, FaceCapacity}});
+    completed.clear();
 }
 
 void TyoWork::Release() {
@@ -48,6 +49,7 @@ void TyoWork::Release() {
     proj.ReDim(std::array<B, 2>{B{0, 1}, B{0, 1}});
     edgeNext = faceNext = lineNext = 1;
     projected = false;
+    completed.clear();
 }
 
 // ---- Building blocks -------------------------------------------------------------------------------
@@ -253,11 +255,19 @@ public:
         CollectWalls();
         WallOutlinePass();
         ElementLoop();
+        MarkedElementPass();
         WallSegmentPass();
     }
 
 private:
-    int Field(int k, int e) const { return (*in_.plan)(k, in_.floor, e); }
+    // A field of an element; fields 7 and 8 of a marked element whose heights
+    // this build completed read as completed (the design table is not written).
+    int Field(int k, int e) const {
+        if (k == 7 || k == 8)
+            for (const CompletedHeights& c : m_.completed)
+                if (c.element == e) return k == 7 ? c.field7 : c.field8;
+        return (*in_.plan)(k, in_.floor, e);
+    }
 
     void CollectWalls() {
         for (int e = 1; e <= in_.planNext - 1; ++e) {
@@ -423,7 +433,10 @@ private:
             const int kind = f5 % 100;
             if ((kind >= 12 && kind <= 17) || kind == 3 || kind == 9 || kind == 10) p2 = p1;
             // Elements with heights of their own wait for the marked-element pass.
-            if ((f5 / 100) % 10 == 3) continue;
+            if ((f5 / 100) % 10 == 3) {
+                if (marked_.size() < 99) marked_.push_back(e);
+                continue;
+            }
             if (kind < 18 && kind != 8 && segments_.size() < 499) {
                 const bool slidingOverlay = kind == 2 && Field(6, e) / 10000 >= 1;
                 if (!(p1 == p2) && !slidingOverlay) segments_.push_back({p1.x, p1.y, p2.x, p2.y, e});
@@ -439,7 +452,58 @@ private:
         return false;
     }
 
+    // MarkedElementPass: the elements with heights of their own, a missing
+    // pair of heights taken from a touching marked element.
+    void MarkedElementPass() {
+        markedPass_ = true;
+        auto near = [](Pt a, Pt b) { return std::abs(a.x - b.x) < 40 && std::abs(a.y - b.y) < 40; };
+        for (const int i : marked_) {
+            if (i == 0 || Field(5, i) % 100 == 18) continue;
+            int f7 = Field(7, i), f8 = Field(8, i);
+            if (f7 == 0 || f8 == 0) {
+                Pt ps{Field(1, i), Field(2, i)}, pe{Field(3, i), Field(4, i)};
+                bool found = false;
+                for (const int k : marked_) {
+                    if (k == 0 || k == i || (Field(5, k) / 100) % 10 != 3) continue;
+                    const Pt ks{Field(1, k), Field(2, k)}, ke{Field(3, k), Field(4, k)};
+                    if (near(ps, ke)) ps = ks;
+                    else if (near(ps, ks)) pe = ke;
+                    else if (near(pe, ke)) ps = ks;
+                    else if (near(pe, ks)) pe = ke;
+                    else continue;
+                    f7 = Field(7, k), f8 = Field(8, k);
+                    if (f7 != 0 && f8 != 0) {
+                        found = true;
+                        break;
+                    }
+                }
+                // Without heights and without a donor the element is left out.
+                if (!found) continue;
+                m_.completed.push_back({i, f7, f8});
+            }
+            const int kind = Field(5, i) % 100;
+            ElementEdges({Field(1, i), Field(2, i)}, {Field(3, i), Field(4, i)}, kind, Field(6, i), f7, i);
+        }
+        markedPass_ = false;
+    }
+
+    // The marked branch of ElementEdges: the element stands between its own
+    // heights; true when its kind goes on to the dispatch.
+    bool MarkedEdges(Pt p1, Pt p2, int kind, int e) {
+        const int ha = Round(std::abs(Field(7, e)) / static_cast<double>(in_.module) * 960.0);
+        const int hb = Round((std::abs(Field(8, e)) + 30) / static_cast<double>(in_.module) * 960.0);
+        const int zu = FloorZ - hb, zd = zu + ha;
+        if (kind != 3) {
+            AddLevelEdge(m_, p1.x, p1.y, p2.x, p2.y, zu - 30);
+            AddLevelEdge(m_, p1.x, p1.y, p2.x, p2.y, zd + 50);
+            AddVerticalEdge(m_, p2.x, p2.y, zu - 30, zd + 50);
+        }
+        AddVerticalEdge(m_, p1.x, p1.y, zu - 30, zd + 50);
+        return !(kind < 4 && kind != 2);
+    }
+
     void ElementEdges(Pt p1, Pt p2, int kind, int f6, int f7, int e) {
+        if (markedPass_ && !MarkedEdges(p1, p2, kind, e)) return;
         if (kind == 3) {
             if (!OnWallEnd(p1)) ColumnBox(p1, offset_, Round(offset_));
         } else if (kind >= 12 && kind <= 17) {
@@ -566,6 +630,8 @@ private:
             zh = Round(shape.top), zs = Round(shape.bot);
         }
         s = p1, e = p2;
+        // A marked opening gets neither the closing face nor wall pieces.
+        if (markedPass_) return;
         // The closing face of a sliding fitting with an option digit.
         endFlag_ = 0;
         if (f6 / 10000 >= 1 && kind == 2) {
@@ -742,6 +808,8 @@ private:
     std::vector<Wall> walls_;
     std::vector<Pt> corners_;
     std::vector<Segment> segments_;
+    std::vector<int> marked_;  // MarkedElementList, at most 99
+    bool markedPass_ = false;  // MarkedPassFlag
     double offset_ = 0, cap_ = 0;
     int width_ = 0;
     int top_ = FloorZ;

@@ -16,6 +16,7 @@ class SymbolLibrary;
 }
 
 #include <cstdint>
+#include <vector>
 
 namespace design::tyo {
 
@@ -26,6 +27,13 @@ inline constexpr int FloorZ = 6150;
 struct Pt {
     int x = 0, y = 0;
     bool operator==(const Pt&) const = default;
+};
+
+// Heights a build completed for a marked element from a touching one: they
+// stand for its fields 7 and 8 while the view is open; the design table keeps
+// what was entered.
+struct CompletedHeights {
+    int element = 0, field7 = 0, field8 = 0;
 };
 
 struct TyoWork {
@@ -45,6 +53,8 @@ struct TyoWork {
     bool projected = false;
     // The eye point in plan units.
     int16_t eyeX = 3200, eyeY = 3200;
+    // Heights completed by the marked-element pass of the last build.
+    std::vector<CompletedHeights> completed;
 
     // Empty model arrays of the working bounds.
     void ResetModel();

@@ -402,7 +402,7 @@ struct CrossPts {
     }
 };
 
-void CutLine(int i, int bx1, int by1, int bx2, int by2) {
+void CutLine(int i, int bx1, int by1, int bx2, int by2, const CutPieceStore& store) {
     const int face = Face();
     const int k = V(5, i);
     const int x1 = V(1, i), y1 = V(2, i), x2 = V(3, i), y2 = V(4, i);
@@ -454,15 +454,20 @@ void CutLine(int i, int bx1, int by1, int bx2, int by2) {
     }
     // Cut in two: the outer piece needs a free element. On a full face the
     // line stays whole (the capacity message ends the click).
-    EnsureFaceRoom();
+    const FaceElem piece = E(cp.x[c2], cp.y[c2], x2, y2, k);
+    if (store) {
+        if (!store(piece)) throw FaceFull{};
+    } else {
+        EnsureFaceRoom();
+    }
     FaceDrawingTable(face, 3, i) = static_cast<int16_t>(cp.x[c1]);
     FaceDrawingTable(face, 4, i) = static_cast<int16_t>(cp.y[c1]);
-    ElmOrdAdd(E(cp.x[c2], cp.y[c2], x2, y2, k));
+    if (!store) ElmOrdAdd(piece);
 }
 
 }  // namespace
 
-void CutOut(FacePicks p) {
+void CutOut(FacePicks p, const CutPieceStore& store) {
     BoxOrder(p.x1, p.y1, p.x2, p.y2);
     const int bx1 = p.x1, by1 = p.y1, bx2 = p.x2, by2 = p.y2;
     for (int i = 1; i <= Count() && i <= FaceDrawingTable.UBound(3); ++i) {
@@ -471,7 +476,7 @@ void CutOut(FacePicks p) {
         const int x1 = V(1, i), y1 = V(2, i), x2 = V(3, i), y2 = V(4, i);
         bool remove = false;
         if (IsLineKind(k)) {
-            CutLine(i, bx1, by1, bx2, by2);
+            CutLine(i, bx1, by1, bx2, by2, store);
             continue;
         }
         if (k == fk::Rect || k == fk::Tiles) {

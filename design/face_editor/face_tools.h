@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace design {
 
@@ -54,7 +55,11 @@ struct FaceBox {
 };
 // 12: the move click; false when refused (beep) or nothing moved.
 bool WindowMove(const FaceBox& box, int py);
-void CutOut(FacePicks p);                        // 17 (no redraw)
+// 17 (no redraw). A store, when given, takes the outer piece of a line cut
+// in two in place of the face editor's append (false: the face is full, the
+// line stays whole and the click ends with FaceFull).
+using CutPieceStore = std::function<bool(const shared::FaceElem&)>;
+void CutOut(FacePicks p, const CutPieceStore& store = {});
 
 // Registered symbols ("ZEDARER.tlk").
 struct SymbolFrame {

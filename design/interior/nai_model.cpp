@@ -196,6 +196,7 @@ void NaiBuilder::Setup() {
     floorZ = 6150;
     m_.edges.assign(kEdgeCapacity, Edge{});
     m_.faces.assign(kFaceCapacity, Face{});
+    m_.completed.clear();
     m_.edgeNext = m_.faceNext = 1;
 }
 
@@ -263,12 +264,127 @@ void NaiBuilder::ColumnBody(int16_t x, int16_t y, int16_t hx, int16_t hy) {
     AddFace(d2);
 }
 
+int16_t NaiBuilder::F(int field, int elem) const {
+    if (field == 7 || field == 8)
+        for (const tyo::CompletedHeights& c : m_.completed)
+            if (c.element == elem) return base::I16(field == 7 ? c.field7 : c.field8);
+    return (*in_.plan)(field, in_.floor, elem);
+}
+
+void NormalStep(int dx, int dy, int16_t wallStep, int16_t& nx, int16_t& ny) {
+    if (dy == 0) {
+        nx = 0, ny = base::I16(-L(wallStep));
+    } else if (dx == 0) {
+        nx = base::I16(-L(wallStep)), ny = 0;
+    } else {
+        const double len = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+        nx = base::I16(base::CInt(wallStep * std::abs(static_cast<double>(dy)) / len));
+        ny = base::I16(base::CInt(-static_cast<double>(dx) / dy * nx));
+    }
+}
+
 void NaiBuilder::ModelElement(int elem, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     const int kind = F(5, elem) % 100;
     const int16_t dx = base::I16(L(x2) - x1), dy = base::I16(L(y2) - y1);
     const double len = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
     if (len == 0) sx = sy = wallStep;
     else sx = base::CInt(dx / len * wallStep), sy = base::CInt(dy / len * wallStep);
+    if (bayPass_) {
+        BayOutline(elem, kind, x1, y1, x2, y2);
+        return;
+    }
+    Dispatch(elem, kind, x1, y1, x2, y2);
+}
+
+void NaiBuilder::BayWindowPass() {
+    bayPass_ = true;
+    auto touch = [](int ax, int ay, int bx, int by) { return std::abs(ax - bx) < 40 && std::abs(ay - by) < 40; };
+    for (const int e : bayElements) {
+        if (e == 0) continue;
+        const int16_t x1 = F(1, e), y1 = F(2, e), x2 = F(3, e), y2 = F(4, e);
+        if (F(7, e) == 0 || F(8, e) == 0) {
+            int sx1 = x1, sy1 = y1, sx2 = x2, sy2 = y2;
+            bool found = false;
+            for (const int j : bayElements) {
+                if (j == 0 || j == e || (F(5, j) / 100) % 10 != 3) continue;
+                const int jx1 = F(1, j), jy1 = F(2, j), jx2 = F(3, j), jy2 = F(4, j);
+                if (touch(sx1, sy1, jx2, jy2)) sx1 = jx1, sy1 = jy1;
+                else if (touch(sx1, sy1, jx1, jy1)) sx2 = jx2, sy2 = jy2;
+                else if (touch(sx2, sy2, jx2, jy2)) sx1 = jx1, sy1 = jy1;
+                else if (touch(sx2, sy2, jx1, jy1)) sx2 = jx2, sy2 = jy2;
+                else continue;
+                const int h7 = F(7, j), h8 = F(8, j);
+                if (h7 != 0 && h8 != 0) {
+                    m_.completed.push_back({e, h7, h8});
+                    found = true;
+                    break;
+                }
+            }
+            // Without heights along the chain the element is not modelled.
+            if (!found) continue;
+        }
+        ModelElement(e, x1, y1, x2, y2);
+    }
+    bayPass_ = false;
+}
+
+// The outline of a bay-window element between its own heights, then its
+// kind's handler for an opening, a hanging wall or a sized column.
+void NaiBuilder::BayOutline(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    int16_t head = 0, foot = 0;
+    OpeningHeights(F(7, elem), F(8, elem), in_.module, head, foot);
+    const int16_t zu = base::I16(L(head) - 30), zd = base::I16(L(foot) + 50);
+    if (kind == 3) {
+        AddEdge(x1, y1, zu, x1, y1, zd);
+        return;
+    }
+    if (kind == 18) {
+        BayWall(elem, x1, y1, x2, y2, head, foot);
+        return;
+    }
+    AddEdge(x1, y1, zu, x2, y2, zu);
+    AddEdge(x1, y1, zd, x2, y2, zd);
+    AddEdge(x2, y2, zu, x2, y2, zd);
+    AddEdge(x1, y1, zu, x1, y1, zd);
+    if (kind == 2 || kind > 3) Dispatch(elem, kind, x1, y1, x2, y2);
+}
+
+// The bay-window wall: within the bay its outline and the lines of a plain
+// wall; below a bay window a low block from the floor up to the sill.
+void NaiBuilder::BayWall(int elem, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t head, int16_t foot) {
+    const int16_t c = ceilingZ, f = floorZ;
+    if ((F(5, elem) / 100) % 10 == 3) {
+        AddEdge(x1, y1, base::I16(L(head) - 30), x2, y2, base::I16(L(head) - 30));
+        AddEdge(x1, y1, base::I16(L(foot) + 50), x2, y2, base::I16(L(foot) + 50));
+        for (int16_t z : {c, base::I16(L(c) + 10), f, base::I16(L(f) - 20)}) AddEdge(x1, y1, z, x2, y2, z);
+        return;
+    }
+    // The sill 1100 / 1000 x 48 x 10 units above the floor.
+    const int16_t sill = base::I16(L(f) - base::CInt(1100.0 / 1000.0 * 48.0 * 10.0));
+    const int16_t e1x = base::I16(L(x1) + sx), e1y = base::I16(L(y1) + sy);
+    const int16_t e2x = base::I16(L(x2) - sx), e2y = base::I16(L(y2) - sy);
+    int16_t nx = 0, ny = 0;
+    NormalStep(L(x2) - x1, L(y2) - y1, wallStep, nx, ny);
+    const int16_t p1x = base::I16(L(e1x) + nx), p1y = base::I16(L(e1y) + ny);
+    const int16_t m1x = base::I16(L(e1x) - nx), m1y = base::I16(L(e1y) - ny);
+    const int16_t p2x = base::I16(L(e2x) + nx), p2y = base::I16(L(e2y) + ny);
+    const int16_t m2x = base::I16(L(e2x) - nx), m2y = base::I16(L(e2y) - ny);
+    for (int16_t z : {f, sill}) {
+        AddEdge(p1x, p1y, z, p2x, p2y, z);
+        AddEdge(m1x, m1y, z, m2x, m2y, z);
+        AddEdge(p1x, p1y, z, m1x, m1y, z);
+        AddEdge(p2x, p2y, z, m2x, m2y, z);
+    }
+    AddEdge(m1x, m1y, f, m1x, m1y, sill);
+    AddEdge(p1x, p1y, f, p1x, p1y, sill);
+    AddEdge(m2x, m2y, f, m2x, m2y, sill);
+    AddEdge(p2x, p2y, f, p2x, p2y, sill);
+    const int16_t fv[4][3] = {{e1x, e1y, sill}, {e2x, e2y, sill}, {e2x, e2y, f}, {e1x, e1y, f}};
+    AddFace(fv);
+}
+
+// The kind dispatch of ModelElement.
+void NaiBuilder::Dispatch(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     const int16_t c = ceilingZ, f = floorZ;
     switch (kind) {
         case 1:
@@ -297,7 +413,7 @@ void NaiBuilder::ModelElement(int elem, int16_t x1, int16_t y1, int16_t x2, int1
                 ColumnBody(x1, y1, hx, hy);
             }
             if (kind == 2 || (kind >= 4 && kind <= 7) || kind == 11) Opening(elem, kind, x1, y1, x2, y2);
-            // Bay-window walls are not modelled yet.
+            if (kind == 18) BayWall(elem, x1, y1, x2, y2, 0, 0);
             break;
     }
 }
@@ -335,32 +451,56 @@ void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2,
         fit.DrawBuiltIn(kind);
         if (kind == 5) f7 = 1750;
     }
-    // FittingShape: a registered shape drawn into the opening (negative
-    // heights); the shapes of 80 and above span a partner and are not drawn yet.
-    if (len > 0 && f7 < 0 && f8 < 0 && shape >= 1 && shape <= 99) {
+    // FittingShape: a registered shape drawn into the opening between A and B.
+    auto fittingShape = [&](double ax, double ay, double bx, double by, int mirror) {
+        if (len == 0 || shape < 1 || shape > 99) return;
         std::unique_ptr<shared::symlib::SymbolLibrary> own;
         const shared::symlib::SymbolLibrary* lib = in_.fittings;
         if (!lib) {
             own = std::make_unique<shared::symlib::SymbolLibrary>(shared::symlib::Lib::Fittings);
             lib = own.get();
         }
-        if (lib->recordCount() >= 5) {
-            pers::OpeningShape fit(
-                [&](double ax, double ay, double az, double bx, double by, double bz) {
-                    AddEdge(base::I16(base::CInt(ax)), base::I16(base::CInt(ay)), base::I16(base::CInt(az)),
-                            base::I16(base::CInt(bx)), base::I16(base::CInt(by)), base::I16(base::CInt(bz)));
-                },
-                pers::InteriorOpeningParams);
-            fit.dx = dx, fit.dy = dy, fit.elemLen = len;
-            fit.P = {double(L(x1) + sx), double(L(y1) + sy)};
-            fit.Q = {double(L(x2) - sx), double(L(y2) - sy)};
-            fit.len = base::CInt(std::hypot(fit.Q.x - fit.P.x, fit.Q.y - fit.P.y));
-            fit.ot = head, fit.ob = foot;
-            std::vector<std::array<int, 4>> el;
-            for (const auto& x : lib->elements(shape)) el.push_back({x[0], x[1], x[2], x[3]});
-            fit.DrawRegistered(el, 0);
+        if (lib->recordCount() < 5) return;
+        pers::OpeningShape fit(
+            [&](double px, double py, double pz, double qx, double qy, double qz) {
+                AddEdge(base::I16(base::CInt(px)), base::I16(base::CInt(py)), base::I16(base::CInt(pz)),
+                        base::I16(base::CInt(qx)), base::I16(base::CInt(qy)), base::I16(base::CInt(qz)));
+            },
+            pers::InteriorOpeningParams);
+        fit.dx = dx, fit.dy = dy, fit.elemLen = len;
+        fit.P = {ax, ay};
+        fit.Q = {bx, by};
+        fit.len = base::CInt(std::hypot(bx - ax, by - ay));
+        fit.ot = head, fit.ob = foot;
+        std::vector<std::array<int, 4>> el;
+        for (const auto& x : lib->elements(shape)) el.push_back({x[0], x[1], x[2], x[3]});
+        fit.DrawRegistered(el, mirror);
+    };
+    if (f7 < 0 && f8 < 0) {
+        fittingShape(double(L(x1) + sx), double(L(y1) + sy), double(L(x2) - sx), double(L(y2) - sy), 0);
+    } else if (shape >= 80 && len > 0) {
+        // PartnerShape: the opening widened over the parts of shape 44 on its
+        // line, the shape drawn over all of them (mirrored as the part asks).
+        int mirror = 0;
+        auto orient = [](int ax, int ay, int bx, int by) { return ax == bx ? 1 : ay == by ? 2 : 3; };
+        auto slope = [](int ax, int ay, int bx, int by) {
+            return static_cast<double>(L(by) - ay) / std::abs(static_cast<double>(L(bx) - ax));
+        };
+        const int own = orient(x1, y1, x2, y2);
+        const double s1 = own == 3 ? slope(x1, y1, x2, y2) : 0;
+        for (int k = 1; k <= in_.planNext - 1; ++k) {
+            if (k == elem || F(6, k) % 100 != pers::JoinedPartType) continue;
+            const int16_t kx1 = F(1, k), ky1 = F(2, k), kx2 = F(3, k), ky2 = F(4, k);
+            if (orient(kx1, ky1, kx2, ky2) != own) continue;
+            if (own == 3 && !(std::abs(slope(kx1, ky1, kx2, ky2) - s1) < 0.1)) continue;
+            const int m = (F(6, k) / 100) % 10;
+            if (std::abs(L(x1) - kx2) < 40 && std::abs(L(y1) - ky2) < 40) x1 = kx1, y1 = ky1, mirror = m;
+            if (std::abs(L(x2) - kx1) < 40 && std::abs(L(y2) - ky1) < 40) x2 = kx2, y2 = ky2, mirror = m;
         }
+        fittingShape(double(L(x1) + sx), double(L(y1) + sy), double(L(x2) - sx), double(L(y2) - sy), mirror);
     }
+    // In the bay-window pass an opening adds its fitting only.
+    if (bayPass_) return;
     if (kind == 2 && f6 / 10000 >= 1) {
         bool touching = false;
         for (const RoomWall& w : room.walls) {
@@ -597,6 +737,7 @@ bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
     pic = 2 * (m_.view[7] / 50.0) * (L(g) - v.ey) + v.ey;
     // Plain walls for the column test.
     plainWalls.clear();
+    bayElements.clear();
     for (const RoomWall& w : room.walls)
         if (w.elem != 0 && F(5, w.elem) % 1000 == 1 && plainWalls.size() < 200)
             plainWalls.push_back({F(1, w.elem), F(2, w.elem), F(3, w.elem), F(4, w.elem)});
@@ -608,7 +749,11 @@ bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
         int16_t x1 = F(1, e), y1 = F(2, e), x2 = F(3, e), y2 = F(4, e);
         const int kind = F(5, e) % 100;
         if (IsColumn(kind)) x2 = x1, y2 = y1;
-        if ((F(5, e) / 100) % 10 == 3) continue;  // bay windows are not modelled yet
+        if ((F(5, e) / 100) % 10 == 3) {
+            // Bay-window elements wait for the bay-window pass.
+            if (bayElements.size() < 99) bayElements.push_back(e);
+            continue;
+        }
         if (kind != 8 && kind < 18) {
             const bool sliding = kind == 2 && F(6, e) / 10000 > 0;
             if (segs.size() < 499 && !(x1 == x2 && y1 == y2) && !sliding)
@@ -617,6 +762,7 @@ bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
         }
         ModelElement(e, x1, y1, x2, y2);
     }
+    BayWindowPass();
     MergeRoomSegments(segs);
     for (Seg& s : segs) {
         if (!s.live) continue;

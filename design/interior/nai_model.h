@@ -34,8 +34,11 @@ struct NaiWork {
     int edgeNext = 1, faceNext = 1;
     int16_t view[17] = {};         // InteriorView cells 1..16
     std::vector<Edge> screen;      // projected edges
+    // Heights the bay-window pass took from a touching bay-window element:
+    // they stand for fields 7 and 8 while the view is open.
+    std::vector<tyo::CompletedHeights> completed;
     void Reset() {
-        edges.clear(), faces.clear(), screen.clear();
+        edges.clear(), faces.clear(), screen.clear(), completed.clear();
         edgeNext = faceNext = 1;
         for (auto& c : view) c = 0;
     }
@@ -77,6 +80,9 @@ std::vector<std::array<int16_t, 4>> BattenLines(int16_t x1, int16_t y1, int16_t 
 // the sign of field 2, the level carried by the signs of fields 3..8.
 int16_t TreadZ(const int16_t (&f)[9]);
 
+// NormalStep: a step of length wallStep square to the element (dx, dy).
+void NormalStep(int dx, int dy, int16_t wallStep, int16_t& nx, int16_t& ny);
+
 // The builder: one build for the eye and direction in m.view (cells 1-5, 7).
 // A canvas, when given, receives the preview of each recorded edge.
 class NaiBuilder {
@@ -94,6 +100,9 @@ public:
     void WallEndEdges(int elem, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     // OpeningHeights: head and foot z of a fitting from fields 7 and 8 (mm).
     static void OpeningHeights(int f7, int f8, int module, int16_t& headZ, int16_t& footZ);
+    // BayWindowPass: the bay-window elements set aside by the room pass, a
+    // missing pair of heights taken from a touching bay-window element.
+    void BayWindowPass();
     void StairTread(int r);
     void Battens(int r);
     void RoomFeatures();
@@ -106,11 +115,16 @@ public:
     RoomFound room;
     int16_t wallStep = 0, ceilingZ = 0, floorZ = 6150;
     std::vector<std::array<int16_t, 4>> plainWalls;
+    std::vector<int> bayElements;  // BayElementList, at most 99
     int16_t sx = 0, sy = 0;  // step vector of the current element
     double pic = 0;          // preview picture plane
 
 private:
-    int16_t F(int field, int elem) const { return (*in_.plan)(field, in_.floor, elem); }
+    int16_t F(int field, int elem) const;
+    void Dispatch(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    void BayOutline(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    void BayWall(int elem, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t head, int16_t foot);
+    bool bayPass_ = false;  // BayPassFlag
     void ColumnBody(int16_t x, int16_t y, int16_t hx, int16_t hy);
     void Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     // Turns, orders, stores and previews one edge already clipped.

@@ -438,7 +438,32 @@ void HaiClick() {
             });
             HaiReDsp();
             break;
-        default: break;  // the other layout tools are not built yet
+        case 15:
+            // The cut-out: the face editor's cut on face 1, the outer piece of
+            // a line cut in two through the layout's store and its message.
+            trap.step([&] {
+                try {
+                    CutOut(p, [](const shared::FaceElem& piece) {
+                        LayoutElement e = piece;
+                        if (e[0] > e[2]) {
+                            std::swap(e[0], e[2]);
+                            std::swap(e[1], e[3]);
+                        } else if (e[0] == e[2] && e[1] > e[3]) {
+                            std::swap(e[1], e[3]);
+                        }
+                        if (LayoutStore(e)) return true;
+                        platform::Beep();
+                        platform::MsgBox(QString::fromUtf8(LayoutFullText), platform::MsgButtons::OK,
+                                         platform::MsgIcon::None, 1, QString());
+                        return false;
+                    });
+                } catch (const FaceFull&) {
+                    // The full layout has said so; the rest of the cut is left.
+                }
+            });
+            HaiReDsp();
+            break;
+        default: break;
         }
     } catch (const FaceFull&) {
         // The capacity message has been shown; what was stored stays.

@@ -540,6 +540,71 @@ TEST(BirdsEyeOpenings, ClosingFaceAndZeroLength) {
     EXPECT_EQ(m.faceNext, bare.faceNext);
 }
 
+TEST(BirdsEyeMarked, HeightsCompletedFromATouchingElementForTheViewOnly) {
+    // (0,0)-(960,0) without heights, (960,0)-(1920,0) at 400 / 2000: the first
+    // takes 400 / 2000; both stand from z 5049 to 5340.
+    const int zu = 5049 - FloorZ, zd = 5340 - FloorZ;
+    Floor f = JointFloor();
+    f.Element({0, 0, 960, 0, 301, 0, 0, 0});
+    f.Element({960, 0, 1920, 0, 301, 0, 400, 2000});
+    const auto planBefore = f.plan;
+    const TyoWork bare = Build(JointFloor());
+    const TyoWork m = Build(f);
+    EXPECT_EQ(m.edgeNext - bare.edgeNext, 8);  // two level and two vertical edges each
+    EXPECT_EQ(m.faceNext, bare.faceNext);      // no faces, no wall segment
+    EXPECT_EQ(CountEdges(m, {0, zu, 0, 960, zu, 0}), 1);
+    EXPECT_EQ(CountEdges(m, {0, zd, 0, 960, zd, 0}), 1);
+    EXPECT_EQ(CountEdges(m, {960, zu, 0, 1920, zu, 0}), 1);
+    EXPECT_EQ(CountEdges(m, {0, zu, 0, 0, zd, 0}), 1);
+    EXPECT_EQ(CountEdges(m, {960, zu, 0, 960, zd, 0}), 2);
+    ASSERT_EQ(m.completed.size(), 1u);
+    EXPECT_EQ(m.completed[0].element, f.planNext - 2);
+    EXPECT_EQ(m.completed[0].field7, 400);
+    EXPECT_EQ(m.completed[0].field8, 2000);
+    // The design table keeps what was entered.
+    for (int e = 1; e < f.planNext; ++e)
+        for (int k = 1; k <= 9; ++k) EXPECT_EQ(f.plan(k, 1, e), planBefore(k, 1, e));
+}
+
+TEST(BirdsEyeMarked, DonorSearchInListOrderAndKinds) {
+    const TyoWork bare = Build(JointFloor());
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> elements;
+        int edges;  // edges added over the bare walls
+    };
+    const Case cases[] = {
+        // No donor: left out.
+        {"alone", {{0, 0, 960, 0, 301, 0, 0, 0}}, 0},
+        // One height only searches, and a donor 40 away does not touch.
+        {"gap 40", {{0, 0, 960, 0, 301, 0, 400, 0}, {1000, 0, 1920, 0, 301, 0, 400, 2000}}, 4},
+        {"gap 39", {{0, 0, 960, 0, 301, 0, 400, 0}, {999, 0, 1920, 0, 301, 0, 400, 2000}}, 8},
+        // A chain in list order: A touches B (no heights), B's far end touches C.
+        {"chain", {{0, 0, 960, 0, 301}, {960, 0, 1920, 0, 301}, {1920, 0, 2880, 0, 301, 0, 400, 2000}}, 12},
+        // The donor of the chain stands before the link that reaches it: not found.
+        {"chain out of order",
+         {{1920, 0, 2880, 0, 301, 0, 400, 2000}, {0, 0, 960, 0, 301}, {960, 0, 1920, 0, 301}},
+         4 + 4},  // C and B (which touches C directly); A finds nothing
+        // A marked column: one vertical edge; a marked bay-window wall: nothing.
+        {"column", {{500, 500, 500, 500, 303, 0, 400, 2000}}, 1},
+        {"bay wall", {{0, 0, 960, 0, 318, 0, 400, 2000}}, 0},
+    };
+    for (const Case& c : cases) {
+        Floor f = JointFloor();
+        for (const auto& e : c.elements) f.Element(e);
+        const TyoWork m = Build(f);
+        EXPECT_EQ(m.edgeNext - bare.edgeNext, c.edges) << c.what;
+    }
+    // A marked window: its box and its frame, but no wall pieces and no
+    // closing face.
+    Floor f = JointFloor();
+    f.Element({0, 0, 960, 0, 306, 0, 400, 2000});
+    const TyoWork m = Build(f);
+    EXPECT_EQ(m.faceNext, bare.faceNext);
+    EXPECT_GT(m.edgeNext - bare.edgeNext, 4);
+    EXPECT_EQ(CountEdges(m, {37, -1582, -36, 923, -1582, -36}), 0);
+}
+
 TEST(BirdsEyeFittingLibrary, RegisteredFittingShapeFromTheLibrary) {
     // Fitting 12 of a library: the reference rectangle (100, 50)-(300, 450)
     // and its left side; an element above the rectangle is not drawn.

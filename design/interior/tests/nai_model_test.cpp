@@ -400,6 +400,254 @@ TEST_F(InteriorFittingLibrary, RegisteredShapeThreeReadsRecords22To26) {
     EXPECT_EQ(Levels(m).count(head), 0u);
 }
 
+// ---- Bay windows and registered shapes over partners ----
+
+class InteriorBay : public InteriorOpenings {
+protected:
+    // Adds elements (fields 1-8) to the house; their numbers.
+    std::vector<int> Add(const std::vector<std::vector<int>>& rows) {
+        pers_test::LoadTestHouse(kHouse);
+        std::vector<int> ids;
+        for (const auto& f : rows) {
+            const int e = PlanElementNext(1, 1);
+            for (int k = 0; k < static_cast<int>(f.size()); ++k) PlanElementTable(k + 1, 1, e) = static_cast<int16_t>(f[k]);
+            PlanElementNext(1, 1) = static_cast<int16_t>(e + 1);
+            ids.push_back(e);
+        }
+        return ids;
+    }
+    // Runs the bay-window pass over the given elements alone.
+    NaiWork Bay(const std::vector<int>& ids) {
+        NaiWork m;
+        m.view[1] = 1300, m.view[2] = 3600, m.view[3] = 5325, m.view[4] = 2000, m.view[5] = 2600, m.view[7] = 30;
+        in_ = Input();
+        NaiBuilder b(m, in_, nullptr);
+        b.Setup();
+        ceiling_ = b.ceilingZ;
+        b.bayElements = ids;
+        b.BayWindowPass();
+        return m;
+    }
+    // Models the given elements one by one, as the room pass does.
+    NaiWork Elements(const std::vector<int>& ids, const shared::symlib::SymbolLibrary* lib) {
+        NaiWork m;
+        m.view[1] = 1300, m.view[2] = 3600, m.view[3] = 5325, m.view[4] = 2000, m.view[5] = 2600, m.view[7] = 30;
+        in_ = Input();
+        in_.fittings = lib;
+        NaiBuilder b(m, in_, nullptr);
+        b.Setup();
+        ceiling_ = b.ceilingZ;
+        for (int e : ids)
+            b.ModelElement(e, PlanElementTable(1, 1, e), PlanElementTable(2, 1, e), PlanElementTable(3, 1, e),
+                           PlanElementTable(4, 1, e));
+        return m;
+    }
+    static std::vector<Edge> Live(const NaiWork& m) { return {m.edges.begin(), m.edges.begin() + (m.edgeNext - 1)}; }
+};
+
+TEST(InteriorBayWall, NormalStep) {
+    struct Case {
+        int dx, dy, nx, ny;
+    };
+    for (const Case& c : {Case{960, 0, 0, -37}, Case{-960, 0, 0, -37}, Case{0, 960, -37, 0}, Case{100, 100, 26, -26},
+                          Case{100, -100, 26, 26}, Case{-100, 100, 26, 26}}) {
+        int16_t nx = 0, ny = 0;
+        NormalStep(c.dx, c.dy, 37, nx, ny);
+        EXPECT_EQ(nx, c.nx) << c.dx << " " << c.dy;
+        EXPECT_EQ(ny, c.ny) << c.dx << " " << c.dy;
+    }
+}
+
+TEST_F(InteriorBay, HeightsTakenAlongTouchingElementsForTheViewOnly) {
+    int16_t head = 0, foot = 0;
+    NaiBuilder::OpeningHeights(400, 2000, 1820, head, foot);
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> rows;
+        int edges;
+        int completed;
+    };
+    const Case cases[] = {
+        {"own heights", {{1200, 2600, 1500, 2600, 301, 0, 400, 2000}}, 4, 0},
+        {"no donor", {{1200, 2600, 1500, 2600, 301, 0, 400, 0}}, 0, 0},
+        {"touching at 39", {{1200, 2600, 1500, 2600, 301}, {1539, 2600, 1900, 2600, 301, 0, 400, 2000}}, 8, 1},
+        {"apart by 40", {{1200, 2600, 1500, 2600, 301}, {1540, 2600, 1900, 2600, 301, 0, 400, 2000}}, 4, 0},
+        // A chain: the first reaches the donor through a link without heights;
+        // a neighbour with one height does not end the search.
+        {"chain",
+         {{1200, 2600, 1400, 2600, 301}, {1400, 2600, 1600, 2600, 301, 0, 400, 0},
+          {1600, 2600, 1900, 2600, 301, 0, 400, 2000}},
+         12, 2},
+        {"column", {{1500, 2600, 1500, 2600, 303, 0, 400, 2000}}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> ids = Add(c.rows);
+        const NaiWork m = Bay(ids);
+        EXPECT_EQ(m.edgeNext - 1, c.edges) << c.what;
+        EXPECT_EQ(static_cast<int>(m.completed.size()), c.completed) << c.what;
+        for (const auto& h : m.completed) {
+            EXPECT_EQ(h.field7, 400) << c.what;
+            EXPECT_EQ(h.field8, 2000) << c.what;
+            // The plan keeps what was entered.
+            EXPECT_EQ(PlanElementTable(8, 1, h.element), 0) << c.what;
+        }
+        // The outline 30 above the head and 50 below the foot.
+        if (c.edges >= 4) {
+            const auto lv = Levels(m);
+            EXPECT_GE(lv.count(head - 30), 1u) << c.what;
+            EXPECT_GE(lv.count(foot + 50), 1u) << c.what;
+        }
+    }
+}
+
+TEST_F(InteriorBay, OutlineThenTheKindsHandler) {
+    int16_t head = 0, foot = 0;
+    NaiBuilder::OpeningHeights(1100, 2000, 1820, head, foot);
+    // A window of the bay: its outline and its frame, no wall lines.
+    {
+        const NaiWork m = Bay(Add({{1200, 2600, 1900, 2600, 306, 0, 1100, 2000}}));
+        const auto lv = Levels(m);
+        EXPECT_EQ(lv.at(head - 30), 1);
+        EXPECT_EQ(lv.at(foot + 50), 1);
+        EXPECT_GE(lv.at(head), 1);  // the fixed window's frame
+        EXPECT_EQ(lv.count(ceiling_), 0u);
+        EXPECT_EQ(lv.count(6150), 0u);
+        EXPECT_EQ(lv.count(6130), 0u);
+        EXPECT_EQ(m.faceNext, 1);
+    }
+    // A bay-window wall within the bay: its two outline lines and the four
+    // lines of a plain wall.
+    {
+        const NaiWork m = Bay(Add({{1200, 2600, 1900, 2600, 318, 0, 1100, 2000}}));
+        EXPECT_EQ(m.edgeNext - 1, 6);
+        const auto lv = Levels(m);
+        for (int z : {head - 30, foot + 50, ceiling_, ceiling_ + 10, 6150, 6130}) EXPECT_EQ(lv.at(z), 1) << z;
+    }
+    // The wall below a bay window: a block 528 high, 12 edges and one face.
+    {
+        const std::vector<int> ids = Add({{1200, 2600, 1900, 2600, 18, 0, 1100, 2000}});
+        const NaiWork m = Elements(ids, nullptr);
+        EXPECT_EQ(m.edgeNext - 1, 12);
+        EXPECT_EQ(m.faceNext - 1, 1);
+        const auto lv = Levels(m);
+        EXPECT_EQ(lv.at(6150), 4);
+        EXPECT_EQ(lv.at(6150 - 528), 4);
+        EXPECT_EQ(m.faces[0].v[0][2], 6150 - 528);
+        EXPECT_EQ(m.faces[0].v[2][2], 6150);
+    }
+}
+
+TEST_F(InteriorBay, PartnerShapeSpansThePartsOfShape44) {
+    // Shape 80: its box and a line from the box's left top to its right bottom.
+    QByteArray bytes(256 * ((80 - 1) * 5 + 16), '\0');
+    auto put = [&](int record, int slot, std::array<int16_t, 4> v) {
+        for (int k = 0; k < 4; ++k) {
+            const int at = (record - 1) * 256 + (slot - 1) * 8 + 2 * k;
+            bytes[at] = static_cast<char>(v[k] & 0xFF);
+            bytes[at + 1] = static_cast<char>((v[k] >> 8) & 0xFF);
+        }
+    };
+    const int first = (80 - 1) * 5 + 12;
+    put(first, 1, {0, 0, 200, 400});
+    put(first, 2, {0, 0, 200, 400});
+    const auto lib = shared::symlib::SymbolLibrary::FromBytes(shared::symlib::Lib::Fittings, bytes);
+    int16_t head = 0, foot = 0;
+    NaiBuilder::OpeningHeights(2000, 2000, 1820, head, foot);
+    auto diagonal = [&](const NaiWork& m) {
+        for (const Edge& e : Live(m))
+            if ((e[2] == head && e[5] == foot) || (e[2] == foot && e[5] == head)) return e;
+        return Edge{};
+    };
+    // The door alone over the whole width.
+    const NaiWork wide = Elements(Add({{1200, 2600, 1900, 2600, 4, 80, 2000, 2000}}), &lib);
+    const Edge whole = diagonal(wide);
+    ASSERT_EQ(whole[6], 1);
+    struct Case {
+        const char* what;
+        int gap, partnerCode;
+        bool spans, mirrored;
+    };
+    for (const Case& c : {Case{"touching", 0, 44, true, false}, Case{"39 apart", 39, 44, true, false},
+                          Case{"40 apart", 40, 44, false, false}, Case{"mirrored", 0, 144, true, true}}) {
+        // Partners on both sides of the door 1400-1700.
+        const std::vector<int> ids = Add({{1200, 2600, 1400 - c.gap, 2600, 4, c.partnerCode, 2000, 2000},
+                                          {1400, 2600, 1700, 2600, 4, 80, 2000, 2000},
+                                          {1700 + c.gap, 2600, 1900, 2600, 4, c.partnerCode, 2000, 2000}});
+        const NaiWork m = Elements(ids, &lib);
+        const Edge d = diagonal(m);
+        ASSERT_EQ(d[6], 1) << c.what;
+        if (!c.spans) {
+            EXPECT_NE(d, whole) << c.what;
+            continue;
+        }
+        // The same stretch as the door alone over the whole width; the
+        // wall lines run over the partners too.
+        const auto lv = Levels(m), lvWide = Levels(wide);
+        EXPECT_EQ(lv, lvWide) << c.what;
+        if (!c.mirrored) {
+            EXPECT_EQ(d, whole) << c.what;
+        } else {
+            // The head end now stands where the foot end stood.
+            const int headX = d[2] == head ? d[0] : d[3], footX = whole[2] == foot ? whole[0] : whole[3];
+            EXPECT_EQ(headX, footX) << c.what;
+        }
+    }
+}
+
+TEST_F(InteriorBay, DoorSquareToTheViewProjectsAsTheOracleScalesIt) {
+    // A door 960 long on y = 2600, 1200 in front of the eye, seen straight on;
+    // its foot stands above the skirting line.
+    const std::vector<int> ids = Add({{1100, 2600, 2060, 2600, 4, 0, 1900, 2000}});
+    NaiWork m;
+    m.view[1] = 1580, m.view[2] = 3800, m.view[3] = 5325, m.view[4] = 1580, m.view[5] = 2600, m.view[7] = 30;
+    in_ = Input();
+    NaiBuilder b(m, in_, nullptr);
+    b.Setup();
+    b.ModelElement(ids[0], 1100, 2600, 2060, 2600);
+    // The picture plane through the wall's ends as the hand-over gives them.
+    int16_t h1x = 0, h1y = 0, h2x = 0, h2y = 0;
+    NaiTurn(b.v, 1100, 2600, h1x, h1y);
+    NaiTurn(b.v, 2060, 2600, h2x, h2y);
+    m.view[13] = h1x, m.view[14] = h1y, m.view[15] = h2x, m.view[16] = h2y;
+    const int zoom = 30;
+    NaiDraw(m, zoom, 5325, nullptr);
+    const double p = NaiPicPlane(1580, 3800, h1x, h1y, h2x, h2y, zoom);
+    // The door's frame: the outermost projected lines of the fitting.
+    int16_t head = 0, foot = 0;
+    NaiBuilder::OpeningHeights(1900, 2000, 1820, head, foot);
+    int x1 = 32767, x2 = -32768, z1 = 32767, z2 = -32768;
+    for (int i = 0; i < m.edgeNext - 1; ++i) {
+        const Edge& model = m.edges[i];
+        const Edge& e = m.screen[i];
+        if (e[6] == 0 || model[2] < head || model[5] < head || model[2] > foot || model[5] > foot) continue;
+        x1 = std::min<int>({x1, e[0], e[3]}), x2 = std::max<int>({x2, e[0], e[3]});
+        z1 = std::min<int>({z1, e[2], e[5]}), z2 = std::max<int>({z2, e[2], e[5]});
+    }
+    QProcess proc;
+    proc.start(QStringLiteral("/usr/bin/python3"),
+               {testing_support::SourceFile("design/interior/tests/door_oracle.py"), "1580", "3800", "5325",
+                QString::number(p, 'f', 6), "1200", QString::number(1100 + 37 - 1580), QString::number(2060 - 37 - 1580),
+                QString::number(head), QString::number(foot)});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    ASSERT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
+    const QStringList want = QString::fromUtf8(proc.readAllStandardOutput()).trimmed().split(' ');
+    ASSERT_EQ(want.size(), 4);
+    EXPECT_NEAR(x1, want[0].toInt(), 1);
+    EXPECT_NEAR(x2, want[1].toInt(), 1);
+    EXPECT_NEAR(z1, want[2].toInt(), 1);
+    EXPECT_NEAR(z2, want[3].toInt(), 1);
+    // The frame is a rectangle: level lines at its top and foot, upright ones
+    // at its sides.
+    int level = 0, upright = 0;
+    for (const Edge& e : m.screen) {
+        if (e[6] == 0) continue;
+        level += e[2] == e[5] && (e[2] == z1 || e[2] == z2) && std::min(e[0], e[3]) == x1 && std::max(e[0], e[3]) == x2;
+        upright += e[0] == e[3] && (e[0] == x1 || e[0] == x2) && std::min(e[2], e[5]) == z1 && std::max(e[2], e[5]) == z2;
+    }
+    EXPECT_GE(level, 2);
+    EXPECT_GE(upright, 2);
+}
+
 // ---- Furniture ----
 
 TEST(InteriorFurniture, HeightsToModelZ) {

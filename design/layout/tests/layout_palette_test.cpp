@@ -26,10 +26,12 @@
 #include "shared/file_names.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace design {
@@ -329,6 +331,94 @@ TEST_F(LayoutPlanFiles, AFullLayoutRefusesTheLineWithItsMessage) {
     FaceNext(1) = 1;
     boxes.answer(MsgResult::Yes);
     main->Fmenu13_Click();
+}
+
+TEST_F(LayoutPlanFiles, CutOutTrimsSplitsAndDeletesInTheBox) {
+    Open();
+    FaceNext(1) = 1;
+    using L = LayoutElement;
+    const std::vector<L> before = {
+        {100, 1000, 3000, 1000, 1},   // 1 crosses the box: cut in two
+        {1200, 900, 1800, 900, 2},    // 2 inside: deleted
+        {1500, 1200, 1500, 2500, 1},  // 3 starts inside: its first end moves to the side
+        {1000, 800, 3000, 800, 3},    // 4 starts on the side: its first end moves across
+        {100, 3000, 900, 3000, 1},    // 5 apart: unchanged
+        {1500, 1000, 100, 0, 7284},   // 6 a circle inside: deleted
+        {1500, 1000, 900, 0, 7284},   // 7 a circle over the sides: stays
+        {1100, 1400, 0, 65, 11},      // 8 a character inside: deleted
+        {400, 400, 2500, 2500, 6},    // 9 a rectangle over the box: stays
+    };
+    for (const L& e : before) ASSERT_TRUE(LayoutStore(e));
+    HaichPalette()->Options1->setValue(7, true);
+    ASSERT_EQ(PickState.subCommand, 15);
+    ASSERT_EQ(PickState.pickStyle, 2);
+    auto element = [](int i) {
+        return L{FaceDrawingTable(1, 1, i), FaceDrawingTable(1, 2, i), FaceDrawingTable(1, 3, i),
+                 FaceDrawingTable(1, 4, i), FaceDrawingTable(1, 5, i)};
+    };
+    // The box (1000, 500)-(2000, 1500), dragged from its lower right corner.
+    const int beeps = boxes.beeps();
+    PickState.x[1] = 200, PickState.y[1] = 150;
+    CursorPos.x = 100, CursorPos.y = 50;
+    HaiClick();
+    EXPECT_EQ(boxes.beeps(), beeps);
+    EXPECT_TRUE(errors.isEmpty());
+    const std::vector<L> after = {
+        {100, 1000, 1000, 1000, 1}, {1200, 900, 1800, 900, 0},   {1500, 1500, 1500, 2500, 1},
+        {2000, 800, 3000, 800, 3},  {100, 3000, 900, 3000, 1},   {1500, 1000, 100, 0, 0},
+        {1500, 1000, 900, 0, 7284}, {1100, 1400, 0, 65, 0},      {400, 400, 2500, 2500, 6},
+        {2000, 1000, 3000, 1000, 1},  // the outer piece of line 1
+    };
+    ASSERT_EQ(FaceNext(1) - 1, static_cast<int>(after.size()));
+    for (int i = 1; i <= static_cast<int>(after.size()); ++i) EXPECT_EQ(element(i), after[i - 1]) << i;
+
+    // A slanting line across the box, and a full layout: the piece is refused
+    // with the layout's message and the line stays whole.
+    FaceNext(1) = 1;
+    ASSERT_TRUE(LayoutStore({0, 0, 3000, 3000, 1}));
+    HaiClick();
+    ASSERT_EQ(FaceNext(1) - 1, 2);
+    EXPECT_EQ(element(1), (L{0, 0, 1000, 1000, 1}));
+    EXPECT_EQ(element(2), (L{1500, 1500, 3000, 3000, 1}));
+    FaceNext(1) = 1;
+    ASSERT_TRUE(LayoutStore({0, 1000, 3000, 1000, 1}));
+    FaceNext(1) = LayoutCapacity + 1;
+    const int shown = static_cast<int>(boxes.shown().size());
+    HaiClick();
+    EXPECT_EQ(FaceNext(1), LayoutCapacity + 1);
+    EXPECT_EQ(element(1), (L{0, 1000, 3000, 1000, 1}));
+    ASSERT_EQ(static_cast<int>(boxes.shown().size()), shown + 1);
+    EXPECT_EQ(boxes.shown().back().text, QString::fromUtf8(LayoutFullText));
+    FaceNext(1) = 1;
+    boxes.answer(MsgResult::Yes);
+    main->Fmenu13_Click();
+}
+
+TEST_F(LayoutPlanFiles, SiteWithTheHouseGivesTheStoredLayoutFile) {
+    // The site with the imported house: boundary, north mark, outer walls, a
+    // round column and roof lines.
+    const QString m8 = tp.dataPath() + "PLN1.M8";
+    testing_support::WriteAll(m8, Fixture("design/layout/tests/fixtures/site_with_house.M8.hex"));
+    Open();
+    boxes.answer(MsgResult::Yes);
+    main->Fmenu12_Click();
+    EXPECT_TRUE(errors.isEmpty());
+    const QString m9 = tp.dataPath() + "PLN1.M9";
+    ASSERT_TRUE(QFile::exists(m9));
+    const QByteArray written = testing_support::ReadAll(m9);
+    EXPECT_EQ(written.toHex(' '), Fixture("design/layout/tests/fixtures/site_with_house.M9.hex").toHex(' '));
+
+    // An independent reader of both files: the boundary lines join the site's
+    // vertices and the circle has the column's radius.
+    if (QFile::exists("/usr/bin/python3")) {
+        QProcess proc;
+        proc.start("/usr/bin/python3",
+                   {testing_support::SourceFile("design/layout/tests/decode_layout.py"), m8, m9});
+        ASSERT_TRUE(proc.waitForFinished(30000));
+        EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().constData();
+        const QStringList lines = QString::fromUtf8(proc.readAllStandardOutput()).trimmed().split('\n');
+        EXPECT_EQ(lines, (QStringList{"sides 4 of 4", "circles 40 of 40", "dotted 2 of 2"}));
+    }
 }
 
 TEST_F(LayoutPlanFiles, TextIsStoredCharacterByCharacterSkippingBlanks) {
