@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace base {
@@ -137,6 +138,18 @@ struct FaceContext {
 // Plane pass of polygons from..polyNext-1 with the clearing of the marked
 // lines of the polygons not facing the viewer.
 void FacePlanePass(hl::Scene& scene, const FaceContext& ctx, int from);
+
+// Wall tops and their join, shared with the interior elevations. Rows whose
+// element (elemCode gives its field 5) is a bay-window element other than a
+// waist wall are dropped (elem := 0); the others get the top of each end from
+// the lookup (none found, or one more than 960 from topZ: topZ; else the z
+// found + 30); then level rows at one depth that continue one another
+// (ends and tops within 30) are joined into the earlier row.
+struct WallTopRow {
+    int16_t h1 = 0, d1 = 0, h2 = 0, d2 = 0, elem = 0, top1 = 0, top2 = 0;
+};
+void WallTopsMerge(std::vector<WallTopRow>& walls, double topZ, const std::function<int(int16_t elem)>& elemCode,
+                   const std::function<hl::LookupResult(const WallTopRow&)>& lookup);
 
 // The wall phase of a face over all floors of the plan.
 // Each element is one step of the trap when one is given.
