@@ -9,6 +9,7 @@
 #include "shared/hidden_line/tests/visibility_oracle.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,6 +186,56 @@ TEST(TenkDoors, TwoLeafPanesShutterSlatsTallDoorAndSlidingLeaf) {
         EXPECT_TRUE(p1.v.count({fm, 3175, 4124}));
         EXPECT_FALSE(p1.v.count({11200 - 2400 - hw, 3175, 4124}));
     }
+}
+
+// "ZUDUROV.tlk" with fitting n: frame 0..100 by 0..200 and a line across
+// its middle.
+QByteArray FittingLibrary(int n) {
+    const int first = 5 * (n - 1) + 12;
+    QByteArray b((first + 4) * 256, '\0');
+    const int16_t entries[2][4] = {{0, 0, 100, 200}, {0, 100, 100, 100}};
+    for (int i = 0; i < 2; ++i)
+        for (int v = 0; v < 4; ++v) {
+            const int at = (first - 1) * 256 + i * 8 + v * 2;
+            b[at] = char(entries[i][v] & 0xff);
+            b[at + 1] = char((entries[i][v] >> 8) & 0xff);
+        }
+    return b;
+}
+
+TEST(TenkLibraryShapes, AlongTheLineOverItsPartnersAndInsideTheOpening) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile lib(dir.filePath(QStringLiteral("ZUDUROV.tlk")));
+    ASSERT_TRUE(lib.open(QIODevice::WriteOnly));
+    lib.write(FittingLibrary(81));
+    lib.close();
+    // Fitting 81 at plan x 2400..3000 on the upper wall; a partner of number
+    // 44 follows it 39 away (taken) or 40 away (not taken).
+    for (auto [gap, from] : {std::pair{39, 7860}, std::pair{40, 8220}}) {
+        TenkPlan plan = OneElement({{2400, 1920, 3000, 1920, 4, 81, 1800, 2000, 0},
+                                    {int16_t(3000 + gap), 1920, 3360, 1920, 6, 9044, 1800, 2000, 0}});
+        plan.libFolder = dir.path() + QLatin1Char('/');
+        hl::Scene s(InteriorPolicy());
+        const auto lines = Scan(plan, 1, s);
+        ASSERT_EQ(lines.size(), 1u) << gap;  // the partner draws nothing by itself
+        EXPECT_EQ(lines[0].h1, from) << gap;
+        EXPECT_EQ(lines[0].h2, 8780) << gap;
+        EXPECT_EQ(lines[0].z1, 3650) << gap;  // the middle of 3175 .. 4124, half to even
+        EXPECT_EQ(lines[0].kind, kSegOpening);
+    }
+    // A negative height asks for fitting 1's shape inside the opening.
+    QFile one(dir.filePath(QStringLiteral("ZUDUROV.tlk")));
+    ASSERT_TRUE(one.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    one.write(FittingLibrary(1));
+    one.close();
+    TenkPlan plan = OneElement({{2400, 1920, 3000, 1920, 2, 1, -1800, 2000, 0}});
+    plan.libFolder = dir.path() + QLatin1Char('/');
+    hl::Scene s(InteriorPolicy());
+    const auto lines = Scan(plan, 1, s);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].h1, 11200 - 3000 + 28);
+    EXPECT_EQ(lines[0].h2, 11200 - 2400 - 28);
 }
 
 TEST(TenkRun, SampleRoomMatchesItsGoldenFaces) {
