@@ -34,12 +34,13 @@ void Unload(const char* name) {
 void ShowPreview() {
     QWidget* w = LoadWindow(QStringLiteral("FormRnew"));
     if (!w) return;
-    w->setWindowTitle(QStringLiteral("展開図新規作成"));
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->showMaximized();
     else w->show();
 }
 
 TenkPlan PlanOf(const RoomPickResult& picked) {
+    // The module of the project's settings (a setting of 0 keeps the current one).
+    if (ProjectSettings(10) > 0) ModuleSize = ProjectSettings(10);
     TenkPlan plan;
     plan.room = picked.room;
     plan.elems = picked.elems;

@@ -109,6 +109,20 @@ TEST(TenkFaceScan, MembershipHangingAndWaistWalls) {
     EXPECT_EQ(s.polys[1].v[1][2], 3702);
 }
 
+TEST(TenkFaceScan, NinetyNineWallLinesGetPolygons) {
+    // Short walls beyond the room's x range, 100 apart, each a wall line of face 1.
+    for (int count : {99, 100}) {
+        std::vector<TenkElemRow> elems;
+        for (int k = 0; k < count; ++k)
+            elems.push_back({int16_t(5000 + 200 * k), 1920, int16_t(5100 + 200 * k), 1920, 1, 0, 0, 0, 0});
+        hl::Scene s(InteriorPolicy());
+        Scan(OneElement(elems), 1, s);
+        EXPECT_EQ(s.polyNext, 101) << count;  // 99 walls and the floor strip
+        EXPECT_EQ(s.polys[1].v[1][2], 2984);   // from the ceiling line
+        EXPECT_EQ(s.polys[1].v[3][2], 4230);   // down to the floor line
+    }
+}
+
 TEST(TenkFaceScan, ShapedColumnWidthByFace) {
     // 300 mm along the plan's x, 600 along y, at the upper right corner.
     const TenkPlan plan = OneElement({{3840, 1920, 0, 0, 13, 300, 600, 0, 0}});
