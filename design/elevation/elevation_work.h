@@ -139,6 +139,26 @@ struct FaceContext {
 // lines of the polygons not facing the viewer.
 void FacePlanePass(hl::Scene& scene, const FaceContext& ctx, int from);
 
+// Vertical edges drawn once per position (the elevation's wall-end lines and
+// the interior faces' corner edges): an edge at the same x seen from the
+// same or a farther depth is not drawn again. Take registers a position
+// while there is room (99 rows); a full list still draws, without registering.
+class EdgeOnceList {
+public:
+    static constexpr int kRows = 99;
+    bool Take(int16_t x, int16_t depth) {
+        for (const auto& r : rows_)
+            if (r[0] == x && depth >= r[1]) return false;
+        if (static_cast<int>(rows_.size()) < kRows) rows_.push_back({x, depth});
+        return true;
+    }
+    int count() const { return static_cast<int>(rows_.size()); }
+    void clear() { rows_.clear(); }
+
+private:
+    std::vector<std::array<int16_t, 2>> rows_;
+};
+
 // Wall tops and their join, shared with the interior elevations. Rows whose
 // element (elemCode gives its field 5) is a bay-window element other than a
 // waist wall are dropped (elem := 0); the others get the top of each end from

@@ -57,7 +57,7 @@ private:
     int16_t eh1_ = 0, ed1_ = 0, eh2_ = 0, ed2_ = 0;
     using WallEntry = WallTopRow;
     std::vector<WallEntry> walls_;  // at most 99
-    std::vector<std::array<int16_t, 2>> marks_;  // at most 99 positions
+    EdgeOnceList marks_;
     std::vector<std::array<int16_t, 5>> spans_;  // at most 199
 };
 
@@ -103,9 +103,7 @@ void WallPhase::LineAdd(double h1, double z1, double h2, double z2, double d1, d
 
 double WallPhase::EdgeToRoof(double h, double d, double z2, int kind) {
     const int16_t hh = base::I16(h), dd = base::I16(d);
-    for (const auto& m : marks_)
-        if (m[0] == hh && m[1] <= dd) return topZ_;
-    if (marks_.size() < 99) marks_.push_back({hh, dd});
+    if (!marks_.Take(hh, dd)) return topZ_;
     const hl::LookupResult r = Lookup(hh, dd, 0, 0, -6000, false);
     double z1 = topZ_;
     if (r.hits1 > 0 && std::abs(r.z1 - topZ_) <= 1200) z1 = r.z1;
