@@ -3,8 +3,11 @@
 // wall tops with their join.
 #include "design/elevation/elevation_work.h"
 #include "design/interior_elevation/face_polys.h"
+#include "design/interior_elevation/face_scan.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace design::interior_elevation {
 namespace {
@@ -35,6 +38,24 @@ TEST(TenkOutline, PointUnderPolygonOnItsSquare) {
         bool inside;
     } cases[] = {{50, 50, true}, {2, 50, true}, {50, 102, true}, {50, 104, false}, {200, 50, false}};
     for (const Case& c : cases) EXPECT_EQ(hl::PlanInside(s, 1, c.x, c.d), c.inside) << c.x << "," << c.d;
+}
+
+TEST(TenkFaceHide, PiecesCutOffAreTestedAgainstTheLaterPolygons) {
+    hl::Scene s(InteriorPolicy());
+    s.AppendLine({0, 100, 500, 1000, 100, 500, 10});
+    // Polygon 1 cuts the line in two; polygon 2 lies in front of the first piece.
+    ASSERT_EQ(PolyAdd(s, {400, 50, 0}, {600, 50, 0}, {600, 50, 1000}, {400, 50, 1000}), 1);
+    ASSERT_EQ(PolyAdd(s, {-100, 50, 0}, {300, 50, 0}, {300, 50, 1000}, {-100, 50, 1000}), 2);
+    ASSERT_TRUE(FaceHide(s));
+    std::vector<std::array<int, 2>> visible;
+    for (int i = 1; i < s.lineNext; ++i)
+        if (s.lines[i].kind != 0) visible.push_back({s.lines[i].h1, s.lines[i].h2});
+    std::sort(visible.begin(), visible.end());
+    ASSERT_EQ(visible.size(), 2u);
+    EXPECT_NEAR(visible[0][0], 300, 1);
+    EXPECT_NEAR(visible[0][1], 400, 1);
+    EXPECT_NEAR(visible[1][0], 600, 1);
+    EXPECT_EQ(visible[1][1], 1000);
 }
 
 TEST(TenkWallTops, JoinAt29NotAt30AndCeilingTops) {
