@@ -132,6 +132,16 @@ TEST_F(InteriorElevationRun, RoomPickedDevelopedEditedAndSaved) {
     ASSERT_FALSE(got.isEmpty());
     EXPECT_TRUE(got.takeFirst().endsWith(QStringLiteral(" 1820")));
     EXPECT_EQ(got, Golden());
+    // With the drawing stored, "新規作成しますか？" answered Yes starts the pick again.
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu4_Click();
+    EXPECT_EQ(boxes.shown().last().text, QStringLiteral("新規作成しますか？"));
+    EXPECT_EQ(EditMode, 6);
+    EXPECT_NE(DrawingKind, 9);
+    EXPECT_TRUE(FindWindow(QStringLiteral("FormTenk")));
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();  // "作図を中止する"
+    EXPECT_EQ(EditMode, 99);
 }
 
 TEST_F(InteriorElevationRun, DeclinedEditingLeavesTheDrawingUnsaved) {
