@@ -252,6 +252,27 @@ TEST(TenkLibraryShapes, AlongTheLineOverItsPartnersAndInsideTheOpening) {
     EXPECT_EQ(lines[0].h2, 11200 - 2400 - 28);
 }
 
+TEST(TenkBayWindows, WallTakesTheHeightsOfATouchingFitting) {
+    // A bay window before the upper wall: its front wall has no heights, its
+    // sliding window (head 2000 mm, 1100 mm high) lies on the same line.
+    hl::Scene s(InteriorPolicy());
+    const auto lines = Scan(OneElement({{2400, 1600, 3360, 1600, 301, 0, 0, 0, 0},
+                                        {2400, 1600, 3360, 1600, 302, 0, 1100, 2000, 0}}),
+                            1, s);
+    auto count = [&](int x1, int z1, int x2, int z2) {
+        return std::count_if(lines.begin(), lines.end(), [&](const hl::Line& l) {
+            return l.h1 == x1 && l.z1 == z1 && l.h2 == x2 && l.z2 == z2 && l.kind == kSegOpening;
+        });
+    };
+    const int x1 = 11200 - 3360, x2 = 11200 - 2400, top = 3175 - 30, bot = 3755 + 50;
+    EXPECT_EQ(count(x1, top, x1, bot), 4);  // the left side twice in each frame
+    EXPECT_EQ(count(x2, top, x2, bot), 2);
+    EXPECT_EQ(count(x1, top, x2, top), 2);
+    EXPECT_EQ(count(x1, bot, x2, bot), 2);
+    EXPECT_EQ(count(x1 + 28, 3175, x2 - 28, 3175), 1);  // the fitting itself
+    EXPECT_EQ(s.polyNext, 4);  // two frames and the floor strip; no wall polygon
+}
+
 TEST(TenkRun, SampleRoomMatchesItsGoldenFaces) {
     const FaceSet set = BuildRoomFaces(SamplePlan());
     QFile golden(testing_support::SourceFile(QStringLiteral("design/interior_elevation/tests/fixtures/sample_room_faces.txt")));
