@@ -132,6 +132,26 @@ TEST_F(InteriorElevationRun, RoomPickedDevelopedEditedAndSaved) {
     ASSERT_FALSE(got.isEmpty());
     EXPECT_TRUE(got.takeFirst().endsWith(QStringLiteral(" 1820")));
     EXPECT_EQ(got, Golden());
+    // Opened again as stored ("いいえ" to "新規作成しますか？"): the faces as saved.
+    boxes.answer(platform::MsgResult::No);
+    main->Fmenu4_Click();
+    EXPECT_EQ(DrawingKind, 9);
+    ASSERT_TRUE(RituPalette());
+    QStringList loaded;
+    for (int f = 1; f <= 4; ++f) {
+        loaded << QStringLiteral("face %1 %2").arg(f).arg(FaceNext(f) - 1);
+        for (int i = 1; i < FaceNext(f); ++i)
+            loaded << QStringLiteral("%1 %2 %3 %4 %5")
+                          .arg(FaceDrawingTable(f, 1, i))
+                          .arg(FaceDrawingTable(f, 2, i))
+                          .arg(FaceDrawingTable(f, 3, i))
+                          .arg(FaceDrawingTable(f, 4, i))
+                          .arg(FaceDrawingTable(f, 5, i));
+    }
+    EXPECT_EQ(loaded, Golden());
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();  // "作図を中止する"
+    EXPECT_EQ(EditMode, 99);
     // With the drawing stored, "新規作成しますか？" answered Yes starts the pick again.
     boxes.answer(platform::MsgResult::Yes);
     main->Fmenu4_Click();
