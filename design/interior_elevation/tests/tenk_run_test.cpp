@@ -109,6 +109,27 @@ TEST(TenkFaceScan, MembershipHangingAndWaistWalls) {
     EXPECT_EQ(s.polys[1].v[1][2], 3702);
 }
 
+TEST(TenkFaceScan, TriangularRoomSeesItsSideFromTheLeftmostToTheRightmostVertex) {
+    TenkPlan plan = OneElement({{1920, 1920, 3840, 1920, 8, 0, 0, 0, 0},   // upper side
+                                {3840, 1920, 1920, 4800, 8, 0, 0, 0, 0}}); // the long side
+    plan.room = {1920, 1920, 3840, 1920, 1, 1920, 4800, 1001};
+    hl::Scene s1(InteriorPolicy());
+    const auto face1 = Scan(plan, 1, s1);
+    ASSERT_EQ(face1.size(), 1u);  // the long side lies behind the upper side
+    EXPECT_EQ(face1[0].d1, 1920 + 4000);
+    hl::Scene s2(InteriorPolicy());
+    EXPECT_EQ(Scan(plan, 2, s2).size(), 1u);  // the upper side is seen edge-on
+    // All vertices at one x of face 1: the room test is skipped, so a hanging
+    // wall deep behind belongs to the face.
+    TenkPlan flat = OneElement({{2000, 4000, 3000, 4000, 8, 0, 0, 0, 0}});
+    flat.room = {1920, 1920, 1920, 4800, 1, 1920, 3000, 1001};
+    hl::Scene s3(InteriorPolicy());
+    EXPECT_EQ(Scan(flat, 1, s3).size(), 1u);
+    flat.room = {1920, 1920, 3840, 1920, 1, 1920, 4800, 1001};
+    hl::Scene s4(InteriorPolicy());
+    EXPECT_TRUE(Scan(flat, 1, s4).empty());
+}
+
 TEST(TenkFaceScan, NinetyNineWallLinesGetPolygons) {
     // Short walls beyond the room's x range, 100 apart, each a wall line of face 1.
     for (int count : {99, 100}) {
