@@ -3,8 +3,12 @@
 // them; the hidden-line pass is measured against the same lines with no
 // polygons to hide them. The detailed variant adds the fitting patterns with
 // shutter cases and the roof details (fascia, hips and ridge with tiles),
-// its roof lines made by the first stage from roof-plan lines.
+// its roof lines made by the first stage from roof-plan lines. One room of
+// the house's ground floor is developed as an interior elevation, its pass
+// measured the same way.
 #include "design/elevation/ritu.h"
+#include "design/interior_elevation/face_polys.h"
+#include "design/interior_elevation/face_scan.h"
 
 #include <benchmark/benchmark.h>
 
@@ -173,6 +177,66 @@ void BM_HiddenLinePassRatio(benchmark::State& state) {
     state.counters["polygons_per_run"] = double(polys) / state.iterations();
 }
 BENCHMARK(BM_HiddenLinePassRatio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A room of the ground floor (the second room along the front) as the room
+// pick reduces it.
+design::interior_elevation::TenkPlan InteriorRoom() {
+    namespace ie = design::interior_elevation;
+    const el::StageData d = House(true);
+    ie::TenkPlan plan;
+    const auto& R = d.plan.rooms[1][2];
+    plan.room = {R[1], R[2], R[3], R[4], R[5], R[6], R[7], R[8]};
+    std::vector<ie::TenkElemRow> elems;
+    for (size_t e = 1; e < d.plan.elements[1].size(); ++e) {
+        const auto& E = d.plan.elements[1][e];
+        elems.push_back({E[1], E[2], E[3], E[4], E[5], E[6], E[7], E[8], E[9]});
+    }
+    plan.elems = ie::RoomPlanSet(std::move(elems), ie::RoomBoxOf(plan.room));
+    plan.module = 1820;
+    plan.halfWall = ie::HalfWall(105, 1820);
+    return plan;
+}
+
+void BM_InteriorRoomFourFaces(benchmark::State& state) {
+    const auto plan = InteriorRoom();
+    for (auto _ : state) {
+        auto set = design::interior_elevation::BuildRoomFaces(plan);
+        benchmark::DoNotOptimize(set.topZ);
+    }
+}
+BENCHMARK(BM_InteriorRoomFourFaces)->Unit(benchmark::kMicrosecond);
+
+// The interior pass alone, with the face's polygons and without them.
+void BM_InteriorPassRatio(benchmark::State& state) {
+    namespace ie = design::interior_elevation;
+    const auto plan = InteriorRoom();
+    double with = 0, without = 0;
+    int lines = 0, polys = 0;
+    for (auto _ : state) {
+        for (int face = 1; face <= 4; ++face) {
+            hl::Scene a(ie::InteriorPolicy());
+            ie::FaceScan(face, plan, a);
+            hl::PlanePass(a, 1, {});
+            hl::Scene b = a;
+            b.polyNext = 1;
+            lines += a.lineNext - 1;
+            polys += a.polyNext - 1;
+            auto t0 = std::chrono::steady_clock::now();
+            hl::HiddenLinePass(a);
+            auto t1 = std::chrono::steady_clock::now();
+            hl::HiddenLinePass(b);
+            auto t2 = std::chrono::steady_clock::now();
+            with += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            without += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        }
+    }
+    state.counters["ms_with_polygons"] = with / state.iterations();
+    state.counters["ms_without"] = without / state.iterations();
+    state.counters["ratio"] = without > 0 ? with / without : 0;
+    state.counters["lines_per_run"] = double(lines) / state.iterations();
+    state.counters["polygons_per_run"] = double(polys) / state.iterations();
+}
+BENCHMARK(BM_InteriorPassRatio)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "design/perspective/install.h"
 #include "design/birdseye/tyo_run.h"
 #include "design/interior/nai_run.h"
+#include "design/interior_elevation/tenk_new.h"
 #include "design/dxfout/install.h"
 #include "design/plan_input/install.h"
 #include "design/rooms/install.h"
@@ -59,6 +60,7 @@ void InstallSubsystems() {
     RegisterCgPanels();
     RegisterFaceEditor();
     elevation::RegisterElevation();
+    interior_elevation::RegisterInteriorElevation();
     symbols::RegisterSymbolLibrary();
     RegisterOutput();
     RegisterDxfOut();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace base {
@@ -137,6 +138,38 @@ struct FaceContext {
 // Plane pass of polygons from..polyNext-1 with the clearing of the marked
 // lines of the polygons not facing the viewer.
 void FacePlanePass(hl::Scene& scene, const FaceContext& ctx, int from);
+
+// Vertical edges drawn once per position (the elevation's wall-end lines and
+// the interior faces' corner edges): an edge at the same x seen from the
+// same or a farther depth is not drawn again. Take registers a position
+// while there is room (99 rows); a full list still draws, without registering.
+class EdgeOnceList {
+public:
+    static constexpr int kRows = 99;
+    bool Take(int16_t x, int16_t depth) {
+        for (const auto& r : rows_)
+            if (r[0] == x && depth >= r[1]) return false;
+        if (static_cast<int>(rows_.size()) < kRows) rows_.push_back({x, depth});
+        return true;
+    }
+    int count() const { return static_cast<int>(rows_.size()); }
+    void clear() { rows_.clear(); }
+
+private:
+    std::vector<std::array<int16_t, 2>> rows_;
+};
+
+// Wall tops and their join, shared with the interior elevations. Rows whose
+// element (elemCode gives its field 5) is a bay-window element other than a
+// waist wall are dropped (elem := 0); the others get the top of each end from
+// the lookup (none found, or one more than 960 from topZ: topZ; else the z
+// found + 30); then level rows at one depth that continue one another
+// (ends and tops within 30) are joined into the earlier row.
+struct WallTopRow {
+    int16_t h1 = 0, d1 = 0, h2 = 0, d2 = 0, elem = 0, top1 = 0, top2 = 0;
+};
+void WallTopsMerge(std::vector<WallTopRow>& walls, double topZ, const std::function<int(int16_t elem)>& elemCode,
+                   const std::function<hl::LookupResult(const WallTopRow&)>& lookup);
 
 // The wall phase of a face over all floors of the plan.
 // Each element is one step of the trap when one is given.

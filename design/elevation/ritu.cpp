@@ -208,15 +208,7 @@ void RituSaku() {
         }
         FaceNext(face) = static_cast<int16_t>(out.next);
     }
-    // The plan tables are left empty: the design is read again from its files.
-    ShapePlanTables();
-    for (int f = 1; f <= MaxFloors; ++f) {
-        PlanElementNext(1, f) = 1;
-        SymbolElementNext(1, f) = 1;
-        RoomNext(f) = 1;
-    }
-    ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
-    RoofPlanNext(1, 1, 3) = 1;
+    EmptyPlanModel();
     for (int k = 1; k <= 10; ++k) DrawingParams(1, k) = 0;
     DrawingParams(1, 1) = base::CInt(double(ZoomScale));
     DrawingParams(1, 2) = ModuleSize;
@@ -228,6 +220,17 @@ void RituSaku() {
     ClosePreview();
     if (edit) RituEdit();
     else EditMode = 99;
+}
+
+void EmptyPlanModel() {
+    ShapePlanTables();
+    for (int f = 1; f <= MaxFloors; ++f) {
+        PlanElementNext(1, f) = 1;
+        SymbolElementNext(1, f) = 1;
+        RoomNext(f) = 1;
+    }
+    ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+    RoofPlanNext(1, 1, 3) = 1;
 }
 
 void RegisterElevation() {

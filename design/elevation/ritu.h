@@ -29,6 +29,11 @@ struct BuiltFaces {
 BuiltFaces BuildFaces(const StageData& data, base::Trap* trap,
                       const std::function<void(int face, double x1, double y1, double x2, double y2)>& preview = {});
 
+// The plan model left empty after a generator's run: the plan tables and
+// counters of every floor and the roof plan's counters say empty, so the
+// design is read again from its files before it is shown or edited.
+void EmptyPlanModel();
+
 // Hands the generators to the face editor. Called once at start.
 void RegisterElevation();
 

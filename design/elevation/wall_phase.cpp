@@ -55,11 +55,9 @@ private:
     double topZ_ = 0, baseZ_ = 0, levelZ_ = 0;
     int16_t lineZ_ = 0;
     int16_t eh1_ = 0, ed1_ = 0, eh2_ = 0, ed2_ = 0;
-    struct WallEntry {
-        int16_t h1, d1, h2, d2, elem, top1, top2;
-    };
+    using WallEntry = WallTopRow;
     std::vector<WallEntry> walls_;  // at most 99
-    std::vector<std::array<int16_t, 2>> marks_;  // at most 99 positions
+    EdgeOnceList marks_;
     std::vector<std::array<int16_t, 5>> spans_;  // at most 199
 };
 
@@ -105,9 +103,7 @@ void WallPhase::LineAdd(double h1, double z1, double h2, double z2, double d1, d
 
 double WallPhase::EdgeToRoof(double h, double d, double z2, int kind) {
     const int16_t hh = base::I16(h), dd = base::I16(d);
-    for (const auto& m : marks_)
-        if (m[0] == hh && m[1] <= dd) return topZ_;
-    if (marks_.size() < 99) marks_.push_back({hh, dd});
+    if (!marks_.Take(hh, dd)) return topZ_;
     const hl::LookupResult r = Lookup(hh, dd, 0, 0, -6000, false);
     double z1 = topZ_;
     if (r.hits1 > 0 && std::abs(r.z1 - topZ_) <= 1200) z1 = r.z1;
@@ -374,39 +370,10 @@ void WallPhase::FittingLines(int elemNo, bool bayPass, int16_t f7, int16_t f8) {
 
 void WallPhase::WallTopPass() {
     const auto& elems = plan_.elements[floor_];
-    for (auto& w : walls_) {
-        if (w.elem == 0) continue;
-        const int f5 = elems[w.elem][5];
-        if ((f5 / 100) % 10 == 3 && f5 % 100 != 18) {
-            w.elem = 0;
-            continue;
-        }
-        const hl::LookupResult r = Lookup(w.h1, w.d1, w.h2, w.d2, -1000, true);
-        auto top = [&](int hits, double z) {
-            if (hits == 0 || std::abs(topZ_ - z) > 960) return base::CInt(topZ_);
-            return base::CInt(z + 30);
-        };
-        w.top1 = top(r.hits1, r.z1);
-        w.top2 = top(r.hits2, r.z2);
-    }
-    const int n = int(walls_.size());
-    for (int i = 0; i < n - 1; ++i) {
-        WallEntry& a = walls_[i];
-        if (a.d1 != a.d2 || a.elem == 0 || std::abs(a.top1 - a.top2) > 30) continue;
-        for (int j = 0; j < n; ++j) {
-            if (j == i) continue;
-            WallEntry& b = walls_[j];
-            if (b.d1 != b.d2 || b.elem == 0 || b.d1 != a.d1 || std::abs(b.top1 - b.top2) > 30) continue;
-            if (std::abs(a.h1 - b.h2) < 30 && std::abs(a.top1 - b.top2) < 30) {
-                a.h1 = b.h1;
-                b.elem = 0;
-            } else if (std::abs(a.h2 - b.h1) < 30 && std::abs(a.top2 - b.top1) < 30) {
-                a.h2 = b.h2;
-                b.elem = 0;
-            }
-        }
-    }
-    for (const WallEntry& w : walls_) {
+    WallTopsMerge(
+        walls_, topZ_, [&](int16_t elem) { return elems[elem][5]; },
+        [&](const WallTopRow& w) { return Lookup(w.h1, w.d1, w.h2, w.d2, -1000, true); });
+    for (const WallTopRow& w : walls_) {
         if (w.elem == 0) continue;
         double t1 = w.top1, t2 = w.top2;
         if (t1 == 0 || t2 == 0) t1 = t2 = topZ_;
@@ -501,6 +468,42 @@ bool WallPhase::Step(const std::function<void()>& body) {
 }
 
 }  // namespace
+
+void WallTopsMerge(std::vector<WallTopRow>& walls, double topZ, const std::function<int(int16_t elem)>& elemCode,
+                   const std::function<hl::LookupResult(const WallTopRow&)>& lookup) {
+    for (auto& w : walls) {
+        if (w.elem == 0) continue;
+        const int f5 = elemCode(w.elem);
+        if ((f5 / 100) % 10 == 3 && f5 % 100 != 18) {
+            w.elem = 0;
+            continue;
+        }
+        const hl::LookupResult r = lookup(w);
+        auto top = [&](int hits, double z) {
+            if (hits == 0 || std::abs(topZ - z) > 960) return base::CInt(topZ);
+            return base::CInt(z + 30);
+        };
+        w.top1 = top(r.hits1, r.z1);
+        w.top2 = top(r.hits2, r.z2);
+    }
+    const int n = int(walls.size());
+    for (int i = 0; i < n - 1; ++i) {
+        WallTopRow& a = walls[i];
+        if (a.d1 != a.d2 || a.elem == 0 || std::abs(a.top1 - a.top2) > 30) continue;
+        for (int j = 0; j < n; ++j) {
+            if (j == i) continue;
+            WallTopRow& b = walls[j];
+            if (b.d1 != b.d2 || b.elem == 0 || b.d1 != a.d1 || std::abs(b.top1 - b.top2) > 30) continue;
+            if (std::abs(a.h1 - b.h2) < 30 && std::abs(a.top1 - b.top2) < 30) {
+                a.h1 = b.h1;
+                b.elem = 0;
+            } else if (std::abs(a.h2 - b.h1) < 30 && std::abs(a.top2 - b.top1) < 30) {
+                a.h2 = b.h2;
+                b.elem = 0;
+            }
+        }
+    }
+}
 
 void FaceWallScan(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap) {
     WallPhase(scene, ctx, plan, trap).Run();

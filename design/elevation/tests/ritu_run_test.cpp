@@ -18,6 +18,7 @@
 #include "design/shell/shell_hooks.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "shared/hidden_line/tests/visibility_oracle.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -236,34 +237,6 @@ TEST_F(ElevationRun, DeclinedEditingLeavesTheFacesAndIdle) {
     EXPECT_GT(FaceNext(1), 8);
 }
 
-// Oracle: a sample is hidden when it lies inside a polygon's h-z outline by
-// more than 13 and behind its plane by more than 13 (convex polygons).
-struct Oracle {
-    std::vector<hl::Polygon> polys;
-    // Near an outline (within 15) or near 13 behind a plane the answer is open.
-    bool Clear(double h, double d, double z) const { return Hidden(h, d, z, -15, 3) == Hidden(h, d, z, 15, 23); }
-    bool Hidden(double h, double d, double z, double margin = 13, double depth = 13) const {
-        for (const hl::Polygon& poly : polys) {
-            const int n = std::min<int>(poly.count, 9);
-            if (n < 3 || std::abs(poly.b) <= 13) continue;
-            double area = 0;
-            for (int k = 1; k <= n; ++k)
-                area += double(poly.v[k][0]) * poly.v[k % n + 1][2] - double(poly.v[k % n + 1][0]) * poly.v[k][2];
-            const double orient = area > 0 ? 1 : -1;
-            bool inside = true;
-            for (int k = 1; k <= n && inside; ++k) {
-                const double ha = poly.v[k][0], za = poly.v[k][2], hb = poly.v[k % n + 1][0], zb = poly.v[k % n + 1][2];
-                const double len = std::hypot(hb - ha, zb - za);
-                if (len == 0) continue;
-                if (orient * ((hb - ha) * (z - za) - (zb - za) * (h - ha)) / len <= margin) inside = false;
-            }
-            if (!inside) continue;
-            if (d - (poly.d - poly.a * h - poly.c * z) / poly.b > depth) return true;
-        }
-        return false;
-    }
-};
-
 // Every face of the stage data checked against the geometric oracle.
 void OracleFaces() {
     const el::StageData& data = el::Stage();
@@ -286,67 +259,12 @@ void OracleFaces() {
         el::FaceWallScan(scene, ctx, data.plan);
         el::FacePlanePass(scene, ctx, std::max(ctx.stagePolyEnd - 1, 1));
         std::vector<hl::Line> work(scene.lines.begin() + 1, scene.lines.begin() + scene.lineNext);
-        Oracle o;
+        hl::testing::Oracle o;
         for (int p = 1; p < scene.polyNext; ++p)
             if (scene.polys[p].count > 0) o.polys.push_back(scene.polys[p]);
         ASSERT_GE(o.polys.size(), 5u);  // roof faces turned to the viewer, walls, ground
         ASSERT_TRUE(hl::HiddenLinePass(scene));
-        auto at = [](const hl::Line& l, double t) {
-            return std::array<double, 3>{l.h1 + t * (l.h2 - l.h1), l.d1 + t * (l.d2 - l.d1), l.z1 + t * (l.z2 - l.z1)};
-        };
-        auto len = [](const hl::Line& l) { return std::hypot(double(l.h2 - l.h1), double(l.z2 - l.z1)); };
-        auto stable = [&](const hl::Line& l, double t, bool& hidden) {
-            const double L = len(l), dt = L > 0 ? 20 / L : 0;
-            const auto q = at(l, t);
-            hidden = o.Hidden(q[0], q[1], q[2]);
-            for (double u : {t - dt, t, t + dt}) {
-                if (u < 0 || u > 1) continue;
-                const auto r = at(l, u);
-                if (o.Hidden(r[0], r[1], r[2]) != hidden || !o.Clear(r[0], r[1], r[2])) return false;
-            }
-            return true;
-        };
-        int checked = 0;
-        for (int i = 1; i < scene.lineNext; ++i) {
-            const hl::Line& l = scene.lines[i];
-            if (l.kind == 0) continue;
-            const double L = len(l);
-            for (double step = 0; step <= L; step += 1) {
-                bool hidden;
-                if (!stable(l, L > 0 ? step / L : 0, hidden)) continue;
-                ++checked;
-                if (hidden) {
-                    ADD_FAILURE() << "line " << i << " hidden at " << step;
-                    break;
-                }
-            }
-        }
-        auto covered = [&](double h, double z) {
-            for (int i = 1; i < scene.lineNext; ++i) {
-                const hl::Line& l = scene.lines[i];
-                if (l.kind == 0) continue;
-                const double dh = l.h2 - l.h1, dz = l.z2 - l.z1, L2 = dh * dh + dz * dz;
-                const double t = std::clamp(L2 > 0 ? ((h - l.h1) * dh + (z - l.z1) * dz) / L2 : 0.0, 0.0, 1.0);
-                if (std::hypot(l.h1 + t * dh - h, l.z1 + t * dz - z) <= 2) return true;
-            }
-            return false;
-        };
-        int visible = 0;
-        for (const hl::Line& l : work) {
-            if (l.kind == 0) continue;
-            const double L = len(l);
-            if (L < 30) continue;
-            for (double step = 0; step <= L; step += 1) {
-                bool hidden;
-                if (!stable(l, step / L, hidden) || hidden) continue;
-                const auto q = at(l, step / L);
-                ++visible;
-                if (!covered(q[0], q[2])) {
-                    ADD_FAILURE() << l.h1 << "," << l.z1 << "-" << l.h2 << "," << l.z2 << " missing at " << step;
-                    break;
-                }
-            }
-        }
+        const auto [checked, visible] = hl::testing::CheckPass(o, work, scene);
         EXPECT_GT(checked, 1000);
         EXPECT_GT(visible, 1000);
     }

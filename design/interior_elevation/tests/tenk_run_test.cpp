@@ -1,0 +1,331 @@
+// The interior-elevation generator: the segment emitters, the elements of a
+// face, the doors and shutters, and a whole room against its golden faces
+// and the geometric oracle of hidden lines.
+#include "design/interior_elevation/face_scan.h"
+
+#include "base/testing/test_support.h"
+#include "design/interior_elevation/face_polys.h"
+#include "design/interior_elevation/tests/sample_room.h"
+#include "shared/hidden_line/tests/visibility_oracle.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace design::interior_elevation {
+namespace {
+
+namespace hl = shared::hidden_line;
+using testing::SampleElements;
+using testing::SampleRoomRow;
+
+TenkPlan SamplePlan() {
+    TenkPlan plan;
+    plan.room = SampleRoomRow();
+    plan.elems = RoomPlanSet(SampleElements(), RoomBoxOf(plan.room));
+    plan.module = 1820;
+    plan.halfWall = HalfWall(105, 1820);
+    return plan;
+}
+
+// The room of the sample with the given elements only.
+TenkPlan OneElement(std::vector<TenkElemRow> elems, int module = 1820) {
+    TenkPlan plan;
+    plan.room = SampleRoomRow();
+    plan.elems = std::move(elems);
+    plan.module = module;
+    plan.halfWall = HalfWall(105, module);
+    return plan;
+}
+
+std::vector<hl::Line> Scan(const TenkPlan& plan, int face, hl::Scene& scene) {
+    EXPECT_TRUE(FaceScan(face, plan, scene));
+    return {scene.lines.begin() + 1, scene.lines.begin() + scene.lineNext};
+}
+
+QStringList FacesText(const FaceSet& set) {
+    QStringList out;
+    for (int f = 0; f < 4; ++f) {
+        out << QStringLiteral("face %1 %2").arg(f + 1).arg(set.faces[f].size());
+        for (const FaceElem& e : set.faces[f])
+            out << QStringLiteral("%1 %2 %3 %4 %5").arg(e[0]).arg(e[1]).arg(e[2]).arg(e[3]).arg(e[4]);
+    }
+    return out;
+}
+
+TEST(TenkSegmentEmitter, LengthOrderDepthAndCapacity) {
+    hl::Scene s(InteriorPolicy());
+    SegmentEmitter em{s};
+    em.wallX1 = 0, em.wallY1 = 500, em.wallX2 = 5000, em.wallY2 = 500;
+    em.Seg(100, 300, 109, 300, 500, 500);  // 9 long: dropped
+    EXPECT_EQ(s.lineNext, 1);
+    em.Seg(100, 300, 110, 300, 500, 500);
+    em.Seg(500, 300, 300, 300, 600, 700);  // ordered, depths exchanged with the ends
+    em.Seg(50, 900, 50, 400, 500, 500);    // vertical from below: z1 < z2
+    ASSERT_EQ(s.lineNext, 4);
+    EXPECT_EQ(s.lines[2].h1, 300);
+    EXPECT_EQ(s.lines[2].d1, 700);
+    EXPECT_EQ(s.lines[2].d2, 600);
+    EXPECT_EQ(s.lines[3].z1, 400);
+    EXPECT_EQ(s.lines[3].z2, 900);
+    EXPECT_EQ(s.lines[1].kind, 10);
+    // On an oblique wall the depths come from the line.
+    em.wallX1 = 1000, em.wallY1 = 2000, em.wallX2 = 3000, em.wallY2 = 4000;
+    em.Seg(1001, 100, 2000, 100, 0, 0);
+    EXPECT_EQ(s.lines[4].d1, 2001);
+    EXPECT_EQ(s.lines[4].d2, 3000);
+    // Row 1499 is the last one stored.
+    s.lineNext = 1499;
+    em.Seg(0, 0, 100, 0, 0, 0);
+    EXPECT_EQ(s.lineNext, 1500);
+    em.Seg(0, 0, 100, 0, 0, 0);
+    EXPECT_EQ(s.lineNext, 1500);
+}
+
+TEST(TenkFaceScan, MembershipHangingAndWaistWalls) {
+    // A hanging wall 4 deeper than the upper wall belongs to face 1; 5 deeper it does not.
+    for (int16_t dy : {4, 5}) {
+        hl::Scene s(InteriorPolicy());
+        const auto lines = Scan(OneElement({{2000, int16_t(1920 + dy), 3700, int16_t(1920 + dy), 8, 0, 0, 0, 0}}), 1, s);
+        if (dy == 4) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].z1, 3434);  // 450 below the ceiling line 2984
+            EXPECT_EQ(lines[0].kind, kSegWall);
+            EXPECT_EQ(s.polyNext, 3);  // its polygon and the floor strip
+        } else {
+            EXPECT_TRUE(lines.empty());
+            EXPECT_EQ(s.polyNext, 2);
+        }
+    }
+    hl::Scene s(InteriorPolicy());
+    const auto lines = Scan(OneElement({{2000, 1920, 3700, 1920, 18, 0, 0, 0, 0}}), 1, s);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].z1, 3702);
+    EXPECT_EQ(lines[1].z1, 3722);
+    EXPECT_EQ(lines[2].z1, 4230);
+    EXPECT_EQ(s.polys[1].v[1][2], 3702);
+}
+
+TEST(TenkFaceScan, TriangularRoomSeesItsSideFromTheLeftmostToTheRightmostVertex) {
+    TenkPlan plan = OneElement({{1920, 1920, 3840, 1920, 8, 0, 0, 0, 0},   // upper side
+                                {3840, 1920, 1920, 4800, 8, 0, 0, 0, 0}}); // the long side
+    plan.room = {1920, 1920, 3840, 1920, 1, 1920, 4800, 1001};
+    hl::Scene s1(InteriorPolicy());
+    const auto face1 = Scan(plan, 1, s1);
+    ASSERT_EQ(face1.size(), 1u);  // the long side lies behind the upper side
+    EXPECT_EQ(face1[0].d1, 1920 + 4000);
+    hl::Scene s2(InteriorPolicy());
+    EXPECT_EQ(Scan(plan, 2, s2).size(), 1u);  // the upper side is seen edge-on
+    // All vertices at one x of face 1: the room test is skipped, so a hanging
+    // wall deep behind belongs to the face.
+    TenkPlan flat = OneElement({{2000, 4000, 3000, 4000, 8, 0, 0, 0, 0}});
+    flat.room = {1920, 1920, 1920, 4800, 1, 1920, 3000, 1001};
+    hl::Scene s3(InteriorPolicy());
+    EXPECT_EQ(Scan(flat, 1, s3).size(), 1u);
+    flat.room = {1920, 1920, 3840, 1920, 1, 1920, 4800, 1001};
+    hl::Scene s4(InteriorPolicy());
+    EXPECT_TRUE(Scan(flat, 1, s4).empty());
+}
+
+TEST(TenkFaceScan, NinetyNineWallLinesGetPolygons) {
+    // Short walls beyond the room's x range, 100 apart, each a wall line of face 1.
+    for (int count : {99, 100}) {
+        std::vector<TenkElemRow> elems;
+        for (int k = 0; k < count; ++k)
+            elems.push_back({int16_t(5000 + 200 * k), 1920, int16_t(5100 + 200 * k), 1920, 1, 0, 0, 0, 0});
+        hl::Scene s(InteriorPolicy());
+        Scan(OneElement(elems), 1, s);
+        EXPECT_EQ(s.polyNext, 101) << count;  // 99 walls and the floor strip
+        EXPECT_EQ(s.polys[1].v[1][2], 2984);   // from the ceiling line
+        EXPECT_EQ(s.polys[1].v[3][2], 4230);   // down to the floor line
+    }
+}
+
+TEST(TenkFaceScan, ShapedColumnWidthByFace) {
+    // 300 mm along the plan's x, 600 along y, at the upper right corner.
+    const TenkPlan plan = OneElement({{3840, 1920, 0, 0, 13, 300, 600, 0, 0}});
+    for (auto [face, width] : {std::pair{1, 158}, std::pair{2, 316}}) {
+        hl::Scene s(InteriorPolicy());
+        const auto lines = Scan(plan, face, s);
+        ASSERT_EQ(lines.size(), 2u) << face;
+        EXPECT_EQ(lines[1].h1 - lines[0].h1, width) << face;
+        EXPECT_EQ(lines[0].z1, 2984);
+        EXPECT_EQ(lines[0].z2, 4230);
+        EXPECT_EQ(s.polys[1].v[2][0] - s.polys[1].v[1][0], width) << face;
+    }
+}
+
+// Vertical and horizontal segments of a scan as (x or z, from, to).
+struct Parts {
+    std::set<std::array<int, 3>> v, h;
+};
+Parts Split(const std::vector<hl::Line>& lines) {
+    Parts p;
+    for (const auto& l : lines) {
+        if (l.h1 == l.h2) p.v.insert({l.h1, l.z1, l.z2});
+        else if (l.z1 == l.z2) p.h.insert({l.z1, l.h1, l.h2});
+    }
+    return p;
+}
+
+TEST(TenkDoors, TwoLeafPanesShutterSlatsTallDoorAndSlidingLeaf) {
+    // Module 1920: a millimetre is half a unit. Head 2000 mm: z 3230.
+    {
+        // Two leaves 400 high between T and B: 4 rows of panes 65 high.
+        hl::Scene s(InteriorPolicy());
+        const auto lines = Scan(OneElement({{2400, 1920, 3360, 1920, 4, 20000, 880, 2000, 0}}, 1920), 1, s);
+        std::set<std::array<int, 2>> panes;
+        for (const auto& l : lines)
+            if (l.h1 == l.h2 && l.z2 - l.z1 == 65) panes.insert({l.z1, l.z2});
+        EXPECT_EQ(panes, (std::set<std::array<int, 2>>{{3280, 3345}, {3365, 3430}, {3450, 3515}, {3535, 3600}}));
+    }
+    {
+        // A shutter whose inner frame is lower than 60 still gets one slat.
+        hl::Scene s(InteriorPolicy());
+        const Parts p = Split(Scan(OneElement({{2400, 1920, 3360, 1920, 7, 0, 180, 2000, 0}}, 1920), 1, s));
+        int slats = 0;
+        for (const auto& h : p.h) slats += h[0] == 3230 + 80;
+        EXPECT_EQ(slats, 1);
+        for (const auto& h : p.h) EXPECT_LE(h[0], 3230 + 90);
+    }
+    {
+        // One leaf 2181 mm or more: the transom and the leaf below it.
+        hl::Scene s(InteriorPolicy());
+        const Parts p = Split(Scan(OneElement({{2400, 1920, 3360, 1920, 4, 0, 2200, 2400, 0}}, 1920), 1, s));
+        const int head = 4230 - 1200, sill = head + 1100, hw = 26;
+        const int x1 = 11200 - 3360 + hw, x2 = 11200 - 2400 - hw;
+        EXPECT_TRUE(p.h.count({head + 20, x1 + hw, x2 - hw}));
+        EXPECT_TRUE(p.h.count({head + 160, x1 + hw, x2 - hw}));
+        EXPECT_TRUE(p.h.count({head + 220, x1 + hw, x2 - hw}));
+        EXPECT_TRUE(p.h.count({sill - 20, x1 + hw, x2 - hw}));
+        EXPECT_TRUE(p.v.count({x1 + hw, head + 220, sill - 20}));
+    }
+    {
+        // A single sliding door with leaf digit 0: the right half on face 3,
+        // the left half on face 1.
+        const TenkElemRow bottom{2400, 4800, 3360, 4800, 5, 0, 1800, 2000, 0};
+        hl::Scene s3(InteriorPolicy());
+        const Parts p3 = Split(Scan(OneElement({bottom}), 3, s3));
+        const int hw = 28, a = 2400 + hw, b = 3360 - hw, m = 2880;
+        EXPECT_TRUE(p3.v.count({m, 3175, 4124}));
+        EXPECT_TRUE(p3.v.count({b, 3175, 4124}));
+        EXPECT_FALSE(p3.v.count({a, 3175, 4124}));
+        const TenkElemRow top{2400, 1920, 3360, 1920, 5, 0, 1800, 2000, 0};
+        hl::Scene s1(InteriorPolicy());
+        const Parts p1 = Split(Scan(OneElement({top}), 1, s1));
+        const int fa = 11200 - 3360 + hw, fm = 8320;
+        EXPECT_TRUE(p1.v.count({fa, 3175, 4124}));
+        EXPECT_TRUE(p1.v.count({fm, 3175, 4124}));
+        EXPECT_FALSE(p1.v.count({11200 - 2400 - hw, 3175, 4124}));
+    }
+}
+
+// "ZUDUROV.tlk" with fitting n: frame 0..100 by 0..200 and a line across
+// its middle.
+QByteArray FittingLibrary(int n) {
+    const int first = 5 * (n - 1) + 12;
+    QByteArray b((first + 4) * 256, '\0');
+    const int16_t entries[2][4] = {{0, 0, 100, 200}, {0, 100, 100, 100}};
+    for (int i = 0; i < 2; ++i)
+        for (int v = 0; v < 4; ++v) {
+            const int at = (first - 1) * 256 + i * 8 + v * 2;
+            b[at] = char(entries[i][v] & 0xff);
+            b[at + 1] = char((entries[i][v] >> 8) & 0xff);
+        }
+    return b;
+}
+
+TEST(TenkLibraryShapes, AlongTheLineOverItsPartnersAndInsideTheOpening) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile lib(dir.filePath(QStringLiteral("ZUDUROV.tlk")));
+    ASSERT_TRUE(lib.open(QIODevice::WriteOnly));
+    lib.write(FittingLibrary(81));
+    lib.close();
+    // Fitting 81 at plan x 2400..3000 on the upper wall; a partner of number
+    // 44 follows it 39 away (taken) or 40 away (not taken).
+    for (auto [gap, from] : {std::pair{39, 7860}, std::pair{40, 8220}}) {
+        TenkPlan plan = OneElement({{2400, 1920, 3000, 1920, 4, 81, 1800, 2000, 0},
+                                    {int16_t(3000 + gap), 1920, 3360, 1920, 6, 9044, 1800, 2000, 0}});
+        plan.libFolder = dir.path() + QLatin1Char('/');
+        hl::Scene s(InteriorPolicy());
+        const auto lines = Scan(plan, 1, s);
+        ASSERT_EQ(lines.size(), 1u) << gap;  // the partner draws nothing by itself
+        EXPECT_EQ(lines[0].h1, from) << gap;
+        EXPECT_EQ(lines[0].h2, 8780) << gap;
+        EXPECT_EQ(lines[0].z1, 3650) << gap;  // the middle of 3175 .. 4124, half to even
+        EXPECT_EQ(lines[0].kind, kSegOpening);
+    }
+    // A negative height asks for fitting 1's shape inside the opening.
+    QFile one(dir.filePath(QStringLiteral("ZUDUROV.tlk")));
+    ASSERT_TRUE(one.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    one.write(FittingLibrary(1));
+    one.close();
+    TenkPlan plan = OneElement({{2400, 1920, 3000, 1920, 2, 1, -1800, 2000, 0}});
+    plan.libFolder = dir.path() + QLatin1Char('/');
+    hl::Scene s(InteriorPolicy());
+    const auto lines = Scan(plan, 1, s);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].h1, 11200 - 3000 + 28);
+    EXPECT_EQ(lines[0].h2, 11200 - 2400 - 28);
+}
+
+TEST(TenkBayWindows, WallTakesTheHeightsOfATouchingFitting) {
+    // A bay window before the upper wall: its front wall has no heights, its
+    // sliding window (head 2000 mm, 1100 mm high) lies on the same line.
+    hl::Scene s(InteriorPolicy());
+    const auto lines = Scan(OneElement({{2400, 1600, 3360, 1600, 301, 0, 0, 0, 0},
+                                        {2400, 1600, 3360, 1600, 302, 0, 1100, 2000, 0}}),
+                            1, s);
+    auto count = [&](int x1, int z1, int x2, int z2) {
+        return std::count_if(lines.begin(), lines.end(), [&](const hl::Line& l) {
+            return l.h1 == x1 && l.z1 == z1 && l.h2 == x2 && l.z2 == z2 && l.kind == kSegOpening;
+        });
+    };
+    const int x1 = 11200 - 3360, x2 = 11200 - 2400, top = 3175 - 30, bot = 3755 + 50;
+    EXPECT_EQ(count(x1, top, x1, bot), 4);  // the left side twice in each frame
+    EXPECT_EQ(count(x2, top, x2, bot), 2);
+    EXPECT_EQ(count(x1, top, x2, top), 2);
+    EXPECT_EQ(count(x1, bot, x2, bot), 2);
+    EXPECT_EQ(count(x1 + 28, 3175, x2 - 28, 3175), 1);  // the fitting itself
+    EXPECT_EQ(s.polyNext, 4);  // two frames and the floor strip; no wall polygon
+}
+
+TEST(TenkRun, SampleRoomMatchesItsGoldenFaces) {
+    const FaceSet set = BuildRoomFaces(SamplePlan());
+    QFile golden(testing_support::SourceFile(QStringLiteral("design/interior_elevation/tests/fixtures/sample_room_faces.txt")));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QStringList want = QString::fromLatin1(golden.readAll()).trimmed().split(u'\n');
+    EXPECT_EQ(FacesText(set), want);
+    // Every element runs from the larger x to the smaller one; the window and
+    // the door are kind 10 on faces 1 and 2.
+    for (int f = 0; f < 4; ++f)
+        for (const FaceElem& e : set.faces[f]) EXPECT_GE(e[0], e[2]);
+    for (int f : {0, 1})
+        EXPECT_TRUE(std::any_of(set.faces[f].begin(), set.faces[f].end(), [](const FaceElem& e) { return e[4] == 10; }));
+}
+
+TEST(TenkRun, EveryFaceOfTheSamplePassesTheOracle) {
+    const TenkPlan plan = SamplePlan();
+    for (int face = 1; face <= 4; ++face) {
+        SCOPED_TRACE(face);
+        hl::Scene scene(InteriorPolicy());
+        const auto before = Scan(plan, face, scene);
+        hl::PlanePass(scene, 1, {});
+        hl::testing::Oracle o;
+        o.maxVerts = 4;
+        for (int p = 1; p < scene.polyNext; ++p)
+            if (scene.polys[p].count > 0) o.polys.push_back(scene.polys[p]);
+        ASSERT_GE(o.polys.size(), 2u);  // the walls and the floor strip
+        ASSERT_TRUE(FaceHide(scene));
+        const auto [checked, visible] = hl::testing::CheckPass(o, before, scene);
+        EXPECT_GT(checked, 1000);
+        EXPECT_GT(visible, 1000);
+    }
+}
+
+}  // namespace
+}  // namespace design::interior_elevation
