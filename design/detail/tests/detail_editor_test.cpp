@@ -20,6 +20,7 @@
 #include "design/shell/shell_state.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "design/symbols/form_muhs.h"
 #include "platform/ui/code_combo.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/option_group.h"
@@ -249,6 +250,42 @@ TEST_F(DetailEditor, StoredPlanDetailEditedFloorByFloor) {
     main->Vmenu3_Click();
     EXPECT_EQ(CurrentFloor, 1);
     saveAndReopen(5, QStringLiteral(".HS"), &MDIHForm::Fmenu111_Click);
+}
+
+TEST_F(DetailEditor, SymbolChosenInTheChooserWithItsTurn) {
+    using B = base::Bounds;
+    DrawingParams.ReDim(std::array<B, 2>{B{1, 1}, B{1, 15}});
+    ShapeDetailTable(false);
+    DrawingExtents ext{};
+    std::array<int16_t, 11> ends{};
+    DetLineTool(3, 0, 0, 100, 0);
+    MenExtent(5, ext);
+    MenWrite(folder.dataPath() + QStringLiteral("DT1.HS"), FaceCountOfKind(11), ext, ends);
+    testing_support::WriteAll(folder.file(QStringLiteral("MUHSDAT.tlk")), DetailLibrary());
+    boxes.answer(platform::MsgResult::No);
+    main->Fmenu111_Click();
+    FormHSsk* p = DetailPalette();
+    ASSERT_TRUE(p);
+    // No symbol yet: the chooser opens first; "90　度" hands back the turn.
+    dialogs.onShow([](QDialog& d) {
+        auto& f = dynamic_cast<symbols::FormMuHs&>(d);
+        f.Text1->setText(QStringLiteral("01ﾏﾄﾞ"));
+        f.Command1[1]->click();
+    });
+    p->Options1->setValue(9, true);
+    EXPECT_EQ(dialogs.shownTitles().size(), 1);
+    EXPECT_EQ(p->Label3->text(), QStringLiteral("01ﾏﾄﾞ"));
+    EXPECT_EQ(p->Label4->text(), QStringLiteral("90"));
+    EXPECT_EQ(PickState.subCommand, 19);
+    EXPECT_EQ((std::array<float, 4>{PickState.x[1], PickState.x[2], PickState.y[1], PickState.y[2]}),
+              (std::array<float, 4>{5, 15, 30, 10}));
+    DetMsg();
+    EXPECT_EQ(main->Prompt(), QStringLiteral("◎登録記号の表示領域の 1点目を指示して下さい。"));
+    // "作図を中止する" leaves without saving.
+    CloseConfirmed = 1;
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_EQ(EditMode, 99);
 }
 
 TEST_F(DetailEditor, NewPlanDetailWithoutItsGeneratorIsNotAvailable) {
