@@ -252,7 +252,7 @@ QByteArray DetailLibrary(const Elems& elems) {
     return bytes;
 }
 
-class DetailSymbols : public DetailTools {
+class DetailSymbolLibrary : public DetailTools {
 protected:
     void SetUp() override {
         DetailTools::SetUp();
@@ -272,7 +272,7 @@ protected:
     testing_support::TempProgramFolder folder;
 };
 
-TEST_F(DetailSymbols, FootprintByTurn) {
+TEST_F(DetailSymbolLibrary, FootprintByTurn) {
     prepare("0");
     EXPECT_EQ((std::array<float, 4>{PickState.x[1], PickState.x[2], PickState.y[1], PickState.y[2]}),
               (std::array<float, 4>{10, 30, 5, 15}));
@@ -281,7 +281,7 @@ TEST_F(DetailSymbols, FootprintByTurn) {
               (std::array<float, 4>{5, 15, 30, 10}));
 }
 
-TEST_F(DetailSymbols, PlacedUnturnedAndTurned) {
+TEST_F(DetailSymbolLibrary, PlacedUnturnedAndTurned) {
     DetailValues.replaceCopy = false;
     prepare("0");
     boxes.answer(platform::MsgResult::Yes);
@@ -307,7 +307,7 @@ TEST_F(DetailSymbols, PlacedUnturnedAndTurned) {
     EXPECT_EQ(FaceNext(1), 4);
 }
 
-TEST_F(DetailSymbols, ReplaceCopyCutsTheFootprintFirst) {
+TEST_F(DetailSymbolLibrary, ReplaceCopyCutsTheFootprintFirst) {
     Put({{950, 1000, 1050, 1000, 1}, {0, 0, 100, 0, 1}});
     prepare("0");
     boxes.answer(platform::MsgResult::Yes);
@@ -317,7 +317,7 @@ TEST_F(DetailSymbols, ReplaceCopyCutsTheFootprintFirst) {
     EXPECT_EQ(FaceNext(1), 6);
 }
 
-TEST_F(DetailSymbols, NothingWithoutASymbolOrLibrary) {
+TEST_F(DetailSymbolLibrary, NothingWithoutASymbolOrLibrary) {
     DetailValues.symbolLabel.clear();
     prepare("0");
     EXPECT_EQ(PickState.x[2], 0.0f);
