@@ -4,6 +4,7 @@
 #include "design/annotation/install.h"
 #include "design/elevation/ritu.h"
 #include "design/cgpanels/install.h"
+#include "design/detail/install.h"
 #include "design/face_editor/install.h"
 #include "design/drawing_window/form_sakuz.h"
 #include "design/drawing_window/install.h"
@@ -59,6 +60,7 @@ void InstallSubsystems() {
     RegisterAnnotationInput();
     RegisterCgPanels();
     RegisterFaceEditor();
+    RegisterDetailEditor();
     elevation::RegisterElevation();
     interior_elevation::RegisterInteriorElevation();
     symbols::RegisterSymbolLibrary();

@@ -90,20 +90,21 @@ void MojiCell(platform::Canvas& cv, int16_t& x, int16_t y, int i, int code,
               const MojiView& view) {
     const int16_t asSigned = static_cast<int16_t>(static_cast<uint16_t>(code & 0xFFFF));
     const bool single = asSigned >= 1 && asSigned <= 255;
-    x = base::I16(static_cast<long long>(x) + 15LL * i);
-    if (view.zoomScale > 0) {
-        if (view.zoomScale == 2.0f)
-            cv.SetFontSize(10);
-        else if (view.zoomScale == 1.0f)
-            cv.SetFontSize(8);
+    x = base::I16(static_cast<long long>(x) + static_cast<long long>(view.step) * i);
+    const int h = view.cellHeight;
+    if (view.zoomScale > view.printAbove) {
+        if (view.zoomScale == 2.0f && view.pointsAt2 > 0)
+            cv.SetFontSize(view.pointsAt2);
+        else if (view.zoomScale == 1.0f && view.pointsAt1 > 0)
+            cv.SetFontSize(view.pointsAt1);
         cv.SetFontName(QStringLiteral("ＭＳ ゴシック"));
         cv.SetCurrentX(x);
-        cv.SetCurrentY(y - 14);
+        cv.SetCurrentY(y - h);
         cv.Print(base::FromSjisCode(asSigned));
     }
     if (!view.drawCell) return;
-    const double right = single ? static_cast<double>(base::CInt(x + 6.5)) : x + 13.0;
-    cv.Box(x, y - 14, right, y, platform::QBColor(5));
+    const double right = single ? static_cast<double>(base::CInt(x + view.cellWidth / 2.0)) : x + view.cellWidth;
+    cv.Box(x, y - h, right, y, platform::QBColor(5));
 }
 
 }  // namespace
@@ -125,7 +126,7 @@ void MojiDsp(platform::Canvas& cv, float& x, float& y, int i, int code, int c,
     x = ix;
 }
 
-void SuujiDsp(platform::Canvas& cv, double x, double y, int d, int v) {
+void SuujiDsp(platform::Canvas& cv, double x, double y, int d, int v, const SuujiGeometry& g) {
     const int orientation = d / 10;  // truncates toward zero
     // The figure is formed in 32 bits, so a value beyond the 16-bit range is
     // still drawn with all its digits.
@@ -138,13 +139,13 @@ void SuujiDsp(platform::Canvas& cv, double x, double y, int d, int v) {
         const QChar ch = s.at(k - 1);
         if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) continue;
         const int16_t digit = static_cast<int16_t>(ch.unicode() - '0');
-        const int off = base::CInt(7.0 * (k - 2) - 7.0 * (len - 1) / 2.0);
+        const int off = base::CInt(static_cast<double>(g.apart) * (k - 2) - g.apart * (len - 1) / 2.0);
         if (orientation == 1)
-            DigitDraw(cv, 1, base::I16(ix - 10LL), base::I16(static_cast<long long>(iy) - off - 7), digit,
-                      8);
+            DigitDraw(cv, 1, base::I16(static_cast<long long>(ix) - g.across),
+                      base::I16(static_cast<long long>(iy) - off - g.along), digit, static_cast<int16_t>(g.size));
         else
             DigitDraw(cv, static_cast<int16_t>(orientation), base::I16(static_cast<long long>(ix) + off),
-                      base::I16(iy - 10LL), digit, 8);
+                      base::I16(static_cast<long long>(iy) - g.across), digit, static_cast<int16_t>(g.size));
     }
 }
 

@@ -41,6 +41,26 @@ void SkBox2(platform::Canvas& cv, double x1, double y1, double x2, double y2, in
 struct MojiView {
     float zoomScale = 0;
     bool drawCell = true;
+    // The geometry of the drawing family: canvas units per character step,
+    // the zoom above which characters print, the point sizes at zoom 2 and
+    // zoom 1 (0 keeps the canvas's size), and the cell of a double-byte
+    // character (a single-byte one is half as wide, rounded half to even).
+    int step = 15;
+    float printAbove = 0;
+    int pointsAt2 = 10;
+    int pointsAt1 = 8;
+    int cellHeight = 14;
+    int cellWidth = 13;
+};
+
+// Where the stroke digits of a figure stand: their size, the distance from
+// one digit to the next, and the offsets of the digit row from the figure's
+// point (across the row, and along it for a turned figure).
+struct SuujiGeometry {
+    int size = 8;
+    int apart = 7;
+    int across = 10;
+    int along = 7;
 };
 
 // One character (code page 932 code; 1..255 single-byte, else double-byte)
@@ -55,6 +75,6 @@ void MojiDsp(platform::Canvas& cv, float& x, float& y, int i, int code, int c,
 // A dimension figure in stroke digits centred on (x, y) in tenths: the
 // figure is v * 10 + (d mod 10); d \ 10 = 1 runs the digits upwards, any
 // other orientation runs them to the right. The sign is not drawn.
-void SuujiDsp(platform::Canvas& cv, double x, double y, int d, int v);
+void SuujiDsp(platform::Canvas& cv, double x, double y, int d, int v, const SuujiGeometry& g = {});
 
 }  // namespace shared

@@ -116,45 +116,114 @@ bool DetArcTool(int x1, int y1, int x2, int y2, int x3, int y3) {
 
 }  // namespace design
 
+#include "base/numbers.h"
+#include "base/run_error.h"
+#include "design/detail/detail_palette.h"
+#include "design/detail/detail_tools.h"
+#include "design/shell/mdihform.h"
 #include "design/shell/shell_state.h"
+#include "platform/canvas.h"
 
 namespace design {
 
+namespace {
+
+// The sketch shapes of tools 0-2: dotted, colour 6, on the canvas only.
+void Sketch(int code, int x1, int y1, int x2, int y2) {
+    FormSakuz* form = SakuzWindow();
+    if (!form) return;
+    platform::Canvas& cv = form->canvas();
+    cv.SetDrawStyle(platform::draw_style::Dot);
+    const platform::Color c = platform::QBColor(6);
+    if (code == 0) {
+        cv.Box(x1 / 10.0, y1 / 10.0, x2 / 10.0, y2 / 10.0, c);
+    } else if (code == 1) {
+        cv.Line(x1 / 10.0, y1 / 10.0, x2 / 10.0, y2 / 10.0, c);
+    } else {
+        const double dx = x2 - x1, dy = y2 - y1;
+        const int r = base::CInt(std::sqrt(dx * dx + dy * dy));
+        cv.Circle(x1 / 10.0, y1 / 10.0, static_cast<float>(r / 10.0), c);
+    }
+    cv.SetDrawStyle(platform::draw_style::Solid);
+}
+
+void Redraw() { DetReDsp(); }
+
+void RunTool(int code, int x1, int y1, int x2, int y2, int x3, int y3) {
+    switch (code) {
+        case 0: case 1: case 2: Sketch(code, x1, y1, x2, y2); break;
+        case 3: case 4: case 5: DetLineTool(code, x1, y1, x2, y2); break;
+        case 6: DetRectangleTool(x1, y1, x2, y2); break;
+        case 7:
+            DetCircleTool(x1, y1, PickState.x[2]);
+            PickState.x[2] = 0;
+            break;
+        case 8: DetArcTool(x1, y1, x2, y2, x3, y3); break;
+        case 9: case 10: case 11: case 12:
+            DetHatchTool(code, x1, y1, x2, y2, DetHatchSpacing(base::Val(DetailValues.spacingText), ModuleSize));
+            break;
+        case 13: DetTextTool(x1, y1); break;
+        case 14: DetDimensionTool(x1, y1, x2, y2, x3, y3); break;
+        case 15: DetFigureTool(x1, y1, x2, y2); break;
+        case 16:
+            DetPointDelete(x1, y1);
+            Redraw();
+            break;
+        case 17:
+            DetRangeDelete(x1, y1, x2, y2);
+            Redraw();
+            break;
+        case 18:
+            DetCutOut(x1, y1, x2, y2);
+            Redraw();
+            break;
+        case 19:
+            DetPlaceSymbol(DetailValues.symbolLabel, DetailValues.turnLabel, DetailValues.replaceCopy,
+                           CursorPos.x, CursorPos.y);
+            break;
+        case 50: DetPrepareSymbol(DetailValues.symbolLabel, DetailValues.turnLabel); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
 void DetClick() {
+    base::Trap trap;
     try {
-        DetStart();
-        auto tenths = [](float v) { return static_cast<int>(std::nearbyint(static_cast<double>(v) * 10.0)); };
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        switch (PickState.pickStyle) {
-            case 0: case 5:
-                x1 = tenths(CursorPos.x);
-                y1 = tenths(CursorPos.y);
-                break;
-            case 3:
-                x1 = tenths(PickState.x[1]);
-                y1 = tenths(PickState.y[1]);
-                x2 = tenths(PickState.x[2]);
-                y2 = tenths(PickState.y[2]);
-                break;
-            case 1: case 2: case 4:
-                x1 = tenths(PickState.x[1]);
-                y1 = tenths(PickState.y[1]);
-                x2 = tenths(CursorPos.x);
-                y2 = tenths(CursorPos.y);
-                break;
-            default: break;
-        }
+        if (!trap.step([] {
+                DetStart();
+                if (MDIHForm* main = MainForm()) main->SetReadout(1, QString::number(ModuleSize));
+            }))
+            return;
+        auto tenths = [](float v) { return base::CInt(static_cast<double>(v) * 10.0); };
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+        if (!trap.step([&] {
+                switch (PickState.pickStyle) {
+                    case 0: case 5:
+                        x1 = tenths(CursorPos.x);
+                        y1 = tenths(CursorPos.y);
+                        break;
+                    case 3:
+                        x1 = tenths(PickState.x[1]);
+                        y1 = tenths(PickState.y[1]);
+                        x2 = tenths(PickState.x[2]);
+                        y2 = tenths(PickState.y[2]);
+                        break;
+                    case 1: case 2: case 4:
+                        x1 = tenths(PickState.x[1]);
+                        y1 = tenths(PickState.y[1]);
+                        x2 = tenths(CursorPos.x);
+                        y2 = tenths(CursorPos.y);
+                        break;
+                    default: break;
+                }
+                x3 = tenths(CursorPos.x);
+                y3 = tenths(CursorPos.y);
+            }))
+            return;
         const int code = PickState.subCommand;
-        switch (code) {
-            case 3: case 4: case 5: DetLineTool(code, x1, y1, x2, y2); break;
-            case 6: DetRectangleTool(x1, y1, x2, y2); break;
-            case 7:
-                DetCircleTool(x1, y1, PickState.x[2]);
-                PickState.x[2] = 0;
-                break;
-            case 8: DetArcTool(x1, y1, x2, y2, tenths(CursorPos.x), tenths(CursorPos.y)); break;
-            default: break;
-        }
+        trap.step([&] { RunTool(code, x1, y1, x2, y2, x3, y3); });
     } catch (const DetailFull&) {
         // The capacity message was shown; what the click stored before stays.
     }

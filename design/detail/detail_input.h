@@ -56,7 +56,7 @@ bool DetArcTool(int x1, int y1, int x2, int y2, int x3, int y3);
 
 namespace design {
 // The click handler of the detail editor (EditMode 20, 21): one completed
-// pick of PickState and CursorPos, by the tool in the sub-command. Tools 3-8
-// store lines, rectangles, circles and arcs; the others are not handled here.
+// pick of PickState and CursorPos, by the tool in the sub-command (0-19, 50),
+// inside a trap; a full sheet ends the click with what it stored before.
 void DetClick();
 }  // namespace design

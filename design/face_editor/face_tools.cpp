@@ -124,23 +124,24 @@ int HatchSpacing(double mm, int moduleMm) {
     return base::CInt(mm / moduleMm * 960.0);
 }
 
-void HatchTool(int tool, FacePicks p, int s) {
+std::vector<FaceElem> HatchLines(int pattern, FacePicks p, int s) {
+    std::vector<FaceElem> out;
     BoxOrder(p.x1, p.y1, p.x2, p.y2);
     // A spacing under one tenth would never reach the far side.
-    if (s < 1) return;
+    if (s < 1) return out;
     const int x1 = p.x1, y1 = p.y1, x2 = p.x2, y2 = p.y2;
     const int h = S(static_cast<long long>(y2) - y1);
     for (long long i = 1;; ++i) {
         const long long step = s * i;
-        if (tool == 6) {
+        if (pattern == 0) {
             const int y = S(y1 + step);
             if (y >= S(static_cast<long long>(y2) - s)) break;
-            ElmOrdAdd(E(x1, y, x2, y, fk::Solid));
-        } else if (tool == 7) {
+            out.push_back(E(x1, y, x2, y, fk::Solid));
+        } else if (pattern == 1) {
             const int x = S(x1 + step);
             if (x >= S(static_cast<long long>(x2) - s)) break;
-            ElmOrdAdd(E(x, y1, x, y2, fk::Solid));
-        } else if (tool == 8) {
+            out.push_back(E(x, y1, x, y2, fk::Solid));
+        } else if (pattern == 2) {
             int ax = S(x1 + step), ay = y1;
             int bx = S(static_cast<long long>(ax) - h), by = y2;
             if (bx < x1) {
@@ -152,7 +153,7 @@ void HatchTool(int tool, FacePicks p, int s) {
                 ax = x2;
             }
             if (bx >= x2) break;
-            ElmOrdAdd(E(ax, ay, bx, by, fk::Solid));
+            out.push_back(E(ax, ay, bx, by, fk::Solid));
         } else {
             int ax = S(x1 + step), ay = y2;
             int bx = S(static_cast<long long>(ax) - h), by = S(static_cast<long long>(y2) - h);
@@ -165,9 +166,14 @@ void HatchTool(int tool, FacePicks p, int s) {
                 ax = x2;
             }
             if (bx >= x2) break;
-            ElmOrdAdd(E(ax, ay, bx, by, fk::Solid));
+            out.push_back(E(ax, ay, bx, by, fk::Solid));
         }
     }
+    return out;
+}
+
+void HatchTool(int tool, FacePicks p, int s) {
+    for (const FaceElem& e : HatchLines(tool - 6, p, s)) ElmOrdAdd(e);
 }
 
 void TileTool(FacePicks p) {
@@ -192,28 +198,38 @@ void RafterTool(FacePicks p) {
 
 // ---- Text and dimensions ------------------------------------------------------------------
 
-void TextTool(FacePicks p) {
-    int x = p.x1;
-    const int y = p.y1;
-    shared::DialogValue.clear();
-    shared::MojiInput();
-    const QString text = shared::DialogValue;
-    if (text.isEmpty()) return;
-    // A character that code page 932 cannot hold would be stored as "?":
-    // the text is refused with the message of annotation input.
-    if (!TextFits(text)) {
-        platform::MsgBox(QString::fromUtf8(KigoBadCharMessage), platform::MsgButtons::OK,
-                         platform::MsgIcon::Exclamation, 1, QString::fromUtf8(KigoTextTitle));
-        return;
-    }
+std::vector<FaceElem> TextElements(int x, int y, const QString& text) {
+    std::vector<FaceElem> out;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QString ch = text.mid(i, 1);
         if (ch == QStringLiteral("　") || ch == QStringLiteral(" ")) continue;
         const int c = base::SjisCode(ch);
         const bool full = c <= 0 || c >= 256;
-        ElmAdd(E(x, y, 0, c, fk::Char));
+        out.push_back(E(x, y, 0, c, fk::Char));
         x = S(x + (full ? 150LL : 75LL));
     }
+    return out;
+}
+
+bool TextAsked(QString& text) {
+    shared::DialogValue.clear();
+    shared::MojiInput();
+    text = shared::DialogValue;
+    if (text.isEmpty()) return false;
+    // A character that code page 932 cannot hold would be stored as "?":
+    // the text is refused with the message of annotation input.
+    if (!TextFits(text)) {
+        platform::MsgBox(QString::fromUtf8(KigoBadCharMessage), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation, 1, QString::fromUtf8(KigoTextTitle));
+        return false;
+    }
+    return true;
+}
+
+void TextTool(FacePicks p) {
+    QString text;
+    if (!TextAsked(text)) return;
+    for (const FaceElem& e : TextElements(p.x1, p.y1, text)) ElmAdd(e);
 }
 
 namespace {
@@ -402,7 +418,7 @@ struct CrossPts {
     }
 };
 
-void CutLine(int i, int bx1, int by1, int bx2, int by2, const CutPieceStore& store) {
+void CutLine(int i, int bx1, int by1, int bx2, int by2, const CutOutPolicy& policy) {
     const int face = Face();
     const int k = V(5, i);
     const int x1 = V(1, i), y1 = V(2, i), x2 = V(3, i), y2 = V(4, i);
@@ -455,19 +471,25 @@ void CutLine(int i, int bx1, int by1, int bx2, int by2, const CutPieceStore& sto
     // Cut in two: the outer piece needs a free element. On a full face the
     // line stays whole (the capacity message ends the click).
     const FaceElem piece = E(cp.x[c2], cp.y[c2], x2, y2, k);
-    if (store) {
-        if (!store(piece)) throw FaceFull{};
+    if (policy.storePiece) {
+        if (!policy.storePiece(piece)) throw FaceFull{};
+    } else if (policy.ensureRoom) {
+        policy.ensureRoom();
     } else {
         EnsureFaceRoom();
     }
     FaceDrawingTable(face, 3, i) = static_cast<int16_t>(cp.x[c1]);
     FaceDrawingTable(face, 4, i) = static_cast<int16_t>(cp.y[c1]);
-    if (!store) ElmOrdAdd(piece);
+    if (policy.storePiece) return;
+    if (policy.addLine)
+        policy.addLine(piece);
+    else
+        ElmOrdAdd(piece);
 }
 
 }  // namespace
 
-void CutOut(FacePicks p, const CutPieceStore& store) {
+void CutOut(FacePicks p, const CutOutPolicy& policy) {
     BoxOrder(p.x1, p.y1, p.x2, p.y2);
     const int bx1 = p.x1, by1 = p.y1, bx2 = p.x2, by2 = p.y2;
     for (int i = 1; i <= Count() && i <= FaceDrawingTable.UBound(3); ++i) {
@@ -476,7 +498,7 @@ void CutOut(FacePicks p, const CutPieceStore& store) {
         const int x1 = V(1, i), y1 = V(2, i), x2 = V(3, i), y2 = V(4, i);
         bool remove = false;
         if (IsLineKind(k)) {
-            CutLine(i, bx1, by1, bx2, by2, store);
+            CutLine(i, bx1, by1, bx2, by2, policy);
             continue;
         }
         if (k == fk::Rect || k == fk::Tiles) {
@@ -485,10 +507,9 @@ void CutOut(FacePicks p, const CutPieceStore& store) {
             remove = false;
         } else if (k == fk::Char) {
             remove = x1 >= bx1 && x1 + 150 <= bx2 && y1 - 150 >= by1 && y1 <= by2;
-        } else if (k == fk::Figure && FloorDiv10(x2) == 1) {
-            remove = x1 >= bx1 && x1 + 7 <= bx2 && y1 - 10 >= by1 && y1 + 10 <= by2;
         } else if (k == fk::Figure) {
-            remove = x1 - 10 >= bx1 && x1 + 10 <= bx2 && y1 >= by1 && y1 + 7 <= by2;
+            const CutOutPolicy::Margins& m = FloorDiv10(x2) == 1 ? policy.upright : policy.across;
+            remove = x1 - m.left >= bx1 && x1 + m.right <= bx2 && y1 - m.up >= by1 && y1 + m.down <= by2;
         } else if (k >= 1001 && k % 10 != 5) {
             const int r = x2;
             remove = x1 - r >= bx1 && x1 + r <= bx2 && y1 - r >= by1 && y1 + r <= by2;

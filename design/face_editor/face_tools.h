@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace design {
 
@@ -42,9 +43,20 @@ void ArcTool(FacePicks p);                       // 5 (beeps when no arc)
 // Hatch spacing in tenths from the palette's millimetres.
 int HatchSpacing(double mm, int moduleMm);
 void HatchTool(int tool, FacePicks p, int s);    // 6-9
+// The hatch lines of a box picked as p (ordered first), s tenths apart:
+// pattern 0 horizontal, 1 vertical, 2 rising and 3 falling diagonals, each
+// no closer than s to the box's sides. Sums are 16-bit (error 6).
+std::vector<shared::FaceElem> HatchLines(int pattern, FacePicks p, int s);
 void TileTool(FacePicks p);                      // 10
 void RafterTool(FacePicks p);                    // 11
 void TextTool(FacePicks p);                      // 13 (asks for the text)
+// Asks for a text (MojiInput); false when it is empty or holds a character
+// that code page 932 cannot store (said in a message).
+bool TextAsked(QString& text);
+// The kind 11 characters of a text from (x, y): blanks leave no element and
+// no gap; the next character starts 150 tenths on after a full-width one and
+// 75 after a half-width one.
+std::vector<shared::FaceElem> TextElements(int x, int y, const QString& text);
 void DimensionTool(FacePicks p);                 // 14 (asks for the figure)
 void FigureTool(FacePicks p);                    // 15
 void PointDelete(int px, int py);                // 16 (no redraw)
@@ -55,11 +67,24 @@ struct FaceBox {
 };
 // 12: the move click; false when refused (beep) or nothing moved.
 bool WindowMove(const FaceBox& box, int py);
-// 17 (no redraw). A store, when given, takes the outer piece of a line cut
-// in two in place of the face editor's append (false: the face is full, the
-// line stays whole and the click ends with FaceFull).
+// A store that takes the outer piece of a line cut in two in place of the
+// face editor's append; false: no room, the line stays whole and the click
+// ends with FaceFull.
 using CutPieceStore = std::function<bool(const shared::FaceElem&)>;
-void CutOut(FacePicks p, const CutPieceStore& store = {});
+// What differs between the face, layout and detail cut-outs: the store of the
+// cut lines' far pieces (empty: the face's) and the margins of a figure that
+// must lie inside the box (upright: orientation 1).
+struct CutOutPolicy {
+    struct Margins {
+        int left, right, up, down;
+    };
+    CutPieceStore storePiece;                               // checks and stores at once
+    std::function<void()> ensureRoom;                       // throws when full
+    std::function<void(const shared::FaceElem&)> addLine;   // ends ordered
+    Margins upright{0, 7, 10, 10};
+    Margins across{10, 10, 0, 7};
+};
+void CutOut(FacePicks p, const CutOutPolicy& policy = {});  // 17 (no redraw)
 
 // Registered symbols ("ZEDARER.tlk").
 struct SymbolFrame {

@@ -42,6 +42,8 @@ void Colour(QWidget* w, const QColor& c) {
     w->setAutoFillBackground(true);
 }
 
+}  // namespace
+
 // The samples beside the line-style buttons: three line styles, a rectangle,
 // a circle, and a circle half covered by a box of the frame's colour (an arc).
 QPixmap LineSample(int kind, int w, int h) {
@@ -82,6 +84,8 @@ QPixmap HatchSample(int kind, int size) {
     }
     return pm;
 }
+
+namespace {
 
 // Makes code c with style p the current tool.
 void ChangeTool(int c, int p) {

@@ -16,7 +16,15 @@ class ClickLabel;
 class OptionGroup;
 }  // namespace platform
 
+class QPixmap;
+
 namespace design {
+
+// The sample pictures beside the palettes' line-style buttons (0 solid, 1
+// dotted, 2 dash-dot, 3 rectangle, 4 circle, 5 arc) and hatch buttons (0
+// horizontal, 1 vertical, 2 and 3 diagonals).
+QPixmap LineSample(int kind, int w, int h);
+QPixmap HatchSample(int kind, int size);
 
 class FormRitu : public QWidget {
     Q_OBJECT

@@ -443,7 +443,8 @@ void HaiClick() {
             // a line cut in two through the layout's store and its message.
             trap.step([&] {
                 try {
-                    CutOut(p, [](const shared::FaceElem& piece) {
+                    CutOutPolicy policy;
+                    policy.storePiece = [](const shared::FaceElem& piece) {
                         LayoutElement e = piece;
                         if (e[0] > e[2]) {
                             std::swap(e[0], e[2]);
@@ -456,7 +457,8 @@ void HaiClick() {
                         platform::MsgBox(QString::fromUtf8(LayoutFullText), platform::MsgButtons::OK,
                                          platform::MsgIcon::None, 1, QString());
                         return false;
-                    });
+                    };
+                    CutOut(p, policy);
                 } catch (const FaceFull&) {
                     // The full layout has said so; the rest of the cut is left.
                 }

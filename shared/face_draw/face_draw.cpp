@@ -75,7 +75,7 @@ void TileDsp(platform::Canvas& cv, int a, int b, int c, int d) {
     }
 }
 
-void ElmDsp(platform::Canvas& cv, const FaceElem& e, float zoomScale) {
+void ElmDsp(platform::Canvas& cv, const FaceElem& e, float zoomScale, const FaceDrawPolicy& policy) {
     const int kind = e[4];
     const int X1 = U(e[0]), Y1 = U(e[1]), X2 = U(e[2]), Y2 = U(e[3]);
     if (kind > 1000) {
@@ -98,10 +98,12 @@ void ElmDsp(platform::Canvas& cv, const FaceElem& e, float zoomScale) {
         case 7: TileDsp(cv, e[0], e[1], e[2], e[3]); break;
         case 11: {
             int16_t x = e[0], y = e[1];
-            MojiDsp(cv, x, y, e[2], e[3], 0, MojiView{zoomScale, true});
+            MojiView view = policy.text;
+            view.zoomScale = zoomScale;
+            MojiDsp(cv, x, y, e[2], e[3], 0, view);
             break;
         }
-        case 12: SuujiDsp(cv, e[0], e[1], e[2], e[3]); break;
+        case 12: SuujiDsp(cv, e[0], e[1], e[2], e[3], policy.digits); break;
         default: break;
     }
 }

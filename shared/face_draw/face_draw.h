@@ -13,6 +13,8 @@
 //
 // The renderer draws with the canvas's current draw mode and width; it only
 // sets the line style around styled lines, and the font for characters.
+#include "shared/sk_primitives.h"
+
 #include <array>
 #include <cstdint>
 
@@ -50,7 +52,13 @@ void ElmArc(platform::Canvas& cv, int x, int y, double radius, double start, dou
 // Draws one element. zoomScale is the drawing window's view state: characters
 // print at 10 points when it is exactly 2.0, 8 points when exactly 1.0, the
 // current size otherwise, and not at all (only their frames) at 0 or below.
-void ElmDsp(platform::Canvas& cv, const FaceElem& e, float zoomScale);
+// A drawing family's geometry of characters and figures (the detail
+// drawings step and size them differently); zoomScale of `text` is ignored.
+struct FaceDrawPolicy {
+    MojiView text{};
+    SuujiGeometry digits{};
+};
+void ElmDsp(platform::Canvas& cv, const FaceElem& e, float zoomScale, const FaceDrawPolicy& policy = {});
 
 // The tile pattern of a kind-7 area (left a, top b, right c, bottom d in
 // tenths): courses of about 48 tenths filling the height, joints 60 apart,

@@ -1,21 +1,65 @@
-// Detail display: an empty sheet draws nothing; a full circle and an arc.
+// Detail display: an empty sheet, circles and arcs, characters by zoom with
+// the detail steps and cells, and figures placed with the plan and section
+// geometries.
 #include "design/detail/detail_display.h"
 #include "design/detail/detail_input.h"
 
+#include "design/drawing_window/zoom.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "platform/canvas.h"
+#include "shared/digit_draw.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace design {
 namespace {
 
-TEST(DetailDisplay, CirclesAndArcs) {
-    ResetStartState();
+using Calls = std::vector<std::pair<std::string, std::vector<double>>>;
+
+Calls Recorded(const platform::Canvas::Recorder& rec) {
+    Calls out;
+    for (const auto& c : rec.calls()) out.emplace_back(c.op.toStdString(), c.args);
+    return out;
+}
+
+class DetailDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStartState();
+        CurrentFloor = 1;
+    }
+    void TearDown() override { EditMode = 99; }
+    // Draws the one element on a fresh sheet of the drawing and returns the calls.
+    Calls draw(bool section, const DetElem& e) {
+        EditMode = section ? 21 : 20;
+        ShapeDetailTable(section);
+        DetAddOne(e);
+        platform::Canvas::Recorder rec(cv);
+        DetDraw(cv, 1);
+        return Recorded(rec);
+    }
+    // The digits expected at (x + offsets, y) or, turned, at (x, y - offsets).
+    Calls digits(const char* text, int x, int y, const std::vector<int>& offsets, int size, bool turned) {
+        platform::Canvas::Recorder rec(cv);
+        for (size_t j = 0; j < offsets.size(); ++j) {
+            const int16_t d = static_cast<int16_t>(text[j] - '0');
+            if (turned)
+                shared::DigitDraw(cv, 1, int16_t(x), int16_t(y - offsets[j]), d, int16_t(size));
+            else
+                shared::DigitDraw(cv, 0, int16_t(x + offsets[j]), int16_t(y), d, int16_t(size));
+        }
+        return Recorded(rec);
+    }
+    platform::Canvas cv{400, 400};
+};
+
+TEST_F(DetailDisplay, CirclesAndArcs) {
+    EditMode = 21;
     ShapeDetailTable(true);
-    CurrentFloor = 1;
-    platform::Canvas cv(200, 200);
     {
         platform::Canvas::Recorder rec(cv);
         DetDraw(cv, 1);
@@ -23,11 +67,65 @@ TEST(DetailDisplay, CirclesAndArcs) {
     }
     DetAddOne({500, 500, 100, 0, 7284});
     DetAddOne({500, 500, 100, 100, 7284});
+    DetAddOne({500, 500, 100, 0, 7275});
+    DetAddOne({500, 500, 100, 0, 500});  // kinds 13-1000 draw nothing
     platform::Canvas::Recorder rec(cv);
     DetDraw(cv, 1);
-    ASSERT_EQ(rec.calls().size(), 2u);
+    ASSERT_EQ(rec.calls().size(), 3u);
     EXPECT_EQ(rec.calls()[0].op, QStringLiteral("Circle"));
     EXPECT_EQ(rec.calls()[1].op, QStringLiteral("Arc"));
+    EXPECT_EQ(rec.calls()[2].op, QStringLiteral("Arc"));
+}
+
+TEST_F(DetailDisplay, CharactersByZoomAndGeometry) {
+    struct Case {
+        bool section;
+        float zoom;
+        int x, step, code;
+        bool printed;
+        double right;
+        int top;
+    };
+    const Case cases[] = {
+        {false, 0.0f, 1000, 0, -32096, false, 113, 186},  // fitted: frame only
+        {false, 1.0f, 1000, 0, -32096, false, 113, 186},  // zoom 1: frame only
+        {false, 2.0f, 1000, 0, -32096, true, 113, 186},   // zoom 2: printed at 9 points
+        {false, 1.0f, 1000, 0, 0x41, false, 106, 186},    // half-width, even x: x + 6
+        {false, 1.0f, 1010, 0, 0x41, false, 108, 186},    // half-width, odd x: x + 7
+        {false, 1.0f, 1000, 2, 0x41, false, 122, 186},    // third character: 16 units on
+        {true, 1.0f, 1000, 0, -32096, false, 104, 196},   // section cell 4 x 4
+        {true, 1.0f, 1000, 0, 0x41, false, 102, 196},
+    };
+    for (const Case& c : cases) {
+        ZoomScale = c.zoom;
+        cv.SetFontSize(12);
+        const Calls calls = draw(c.section, {c.x, 2000, c.step, c.code, 11});
+        const double x = c.x / 10 + 8 * c.step;
+        Calls want;
+        if (c.printed) want.push_back({"Print", {x, double(c.top)}});
+        want.push_back({"Box", {x, double(c.top), c.right, 200}});
+        EXPECT_EQ(calls, want) << c.x << " " << c.code << " " << c.zoom;
+        EXPECT_EQ(cv.FontSize(), c.printed ? 9 : 12);
+    }
+}
+
+TEST_F(DetailDisplay, FiguresInThePlanAndSectionGeometries) {
+    // 1820: value 4 = 182, last digit 0; plan digits 7 apart, size 8.
+    EXPECT_EQ(draw(false, {1000, 2000, 20, 182, 12}), digits("1820", 100, 190, {-14, -7, 0, 7}, 8, false));
+    EXPECT_EQ(draw(false, {1000, 2000, 10, 182, 12}), digits("1820", 90, 193, {-14, -7, 0, 7}, 8, true));
+    // Three digits: halves to the even neighbour.
+    EXPECT_EQ(draw(false, {1000, 2000, 25, 45, 12}), digits("455", 100, 190, {-10, -4, 4}, 8, false));
+    // Section: digits 2 apart, size 2, two units from the point.
+    EXPECT_EQ(draw(true, {1000, 2000, 20, 182, 12}), digits("1820", 100, 198, {-4, -2, 0, 2}, 2, false));
+    EXPECT_EQ(draw(true, {1000, 2000, 10, 182, 12}), digits("1820", 98, 198, {-4, -2, 0, 2}, 2, true));
+    // A figure beyond 16 bits keeps all its digits.
+    EXPECT_EQ(draw(false, {1000, 2000, 29, 32767, 12}),
+              digits("327679", 100, 190, {-21, -14, -7, 0, 7, 14}, 8, false));
+}
+
+TEST_F(DetailDisplay, TileWithoutCoursesDrawsNothing) {
+    EXPECT_TRUE(draw(false, {0, 0, 600, 20, 7}).empty());
+    EXPECT_FALSE(draw(false, {0, 0, 600, 200, 7}).empty());
 }
 
 }  // namespace
