@@ -17,6 +17,7 @@
 #include "platform/twips.h"
 #include "shared/env_settings.h"
 #include "shared/errdsp.h"
+#include "shared/plot/sheet_preview.h"
 #include "shared/plot_sender/plot_sender.h"
 
 #include <QtGui/QCloseEvent>
@@ -248,11 +249,8 @@ void FormPlot::MENUX() {
 }
 
 void FormPlot::drawCross(float x, float y) {
-    platform::Canvas& c = canvas();
-    c.Line(130, y, 550, y, platform::QBColor(12));
-    c.Line(x, 60, x, 355, platform::QBColor(12));
-    if (LayoutFrame.follows)
-        c.Box(x - LayoutFrame.left, y - LayoutFrame.up, x + LayoutFrame.right, y + LayoutFrame.down, platform::QBColor(4));
+    shared::plot::DrawSheetCross(canvas(), x, y,
+                                 {LayoutFrame.left, LayoutFrame.right, LayoutFrame.up, LayoutFrame.down, LayoutFrame.follows});
 }
 
 void FormPlot::Croff() {

@@ -1,0 +1,187 @@
+// The structural layout window on the sample project: the chooser after the
+// scan, choosing, placing and removing on the sheet, and the paper run of
+// three drawings on A3 against the golden "PLOTOUT.GL", checked by hp2xx and
+// by the Python reader of the command table.
+#include "base/numbers.h"
+#include "base/paths.h"
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "platform/busy.h"
+#include "platform/canvas.h"
+#include "platform/msgbox.h"
+#include "shared/env_settings.h"
+#include "structure/drawing_window/pick_state.h"
+#include "structure/output/fork_plot.h"
+#include "structure/output/kz_plot.h"
+#include "structure/output/kz_sheet.h"
+#include "structure/shell/state.h"
+#include "structure/storage/tables.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <gtest/gtest.h>
+
+using namespace structure;
+using platform::MsgResult;
+
+namespace {
+
+QByteArray Fixture(const QString& name) {
+    QFile f(testing_support::SourceFile(QStringLiteral("structure/tests/fixtures/") + name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    QByteArray hex;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype hash = line.indexOf('#');
+        hex += (hash < 0 ? line : line.left(hash)) + ' ';
+    }
+    return testing_support::Hex(hex.constData());
+}
+
+class LayoutWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStartState();
+        InitTables();
+        StructStringTable(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("SAMPLE");
+        base::SetReporter([this](int n) {
+            errors << n;
+            return base::TrapAnswer::Leave;
+        });
+        QDir().mkpath(tp.dataPath());
+        for (const char* ext : {"M1", "M2", "K2", "K3", "K4"})
+            testing_support::WriteAll(tp.dataPath() + "SAMPLE." + ext,
+                                      Fixture(QStringLiteral("SAMPLE.%1.hex").arg(QString::fromLatin1(ext))));
+        shared::EnvSettings env;
+        env[shared::env::Port] = QStringLiteral("LPT1");  // the outside program, absent here
+        env[shared::env::CommandSet] = QStringLiteral("HP-GL");
+        env[shared::env::Origin] = QStringLiteral("左下端");
+        env[shared::env::Step] = QStringLiteral("0.025");
+        env[shared::env::Paper] = QStringLiteral("A3");
+        shared::WriteEnvSettings(env);
+        OpenLayoutWindow(90);
+        form = PlotWindow();
+    }
+    void TearDown() override {
+        if (ForkPlot* w = PlotWindow()) {
+            w->closeConfirmed = true;
+            w->close();
+            delete w;
+        }
+        base::SetReporter({});
+    }
+    void choose(int slot, int scale, int orientation = 0) {
+        form->Combo1[1]->setCurrentIndex(scale - 1);
+        form->Combo1[0]->setCurrentIndex(orientation);
+        form->Combo2->setCurrentIndex(slot - 1);
+        form->Combo2_Click();
+    }
+    testing_support::TempProgramFolder tp;
+    QList<int> errors;
+    ForkPlot* form = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LayoutWindow, ScanFillsTheChooserAndTheSettingsReadOut) {
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("作図"));
+    EXPECT_EQ(form->Combo2->itemText(1), QStringLiteral("土台伏図"));
+    EXPECT_EQ(form->Combo2->itemText(2), QStringLiteral("柱伏１Ｆ"));
+    EXPECT_EQ(form->Combo2->itemText(7), QStringLiteral("小屋１Ｆ"));
+    EXPECT_EQ(form->Combo2->itemText(0), QString());  // no ".K1"
+    EXPECT_EQ(form->Label1[0]->text(), QStringLiteral("HP-GL"));
+    EXPECT_EQ(form->Label1[2]->text(), QStringLiteral("ﾎﾟｰﾄ LPT1"));
+    EXPECT_EQ(form->Label1[3]->text(), QStringLiteral("用紙  A3"));
+    EXPECT_EQ(form->Label1[4]->text(), QStringLiteral("0.025mmｽﾃｯﾌﾟ"));
+    EXPECT_EQ(PlotCommandSet.paper, 3);
+    EXPECT_FALSE(QFile::exists(tp.dataPath() + "SAMPLE.K1"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(LayoutWindow, ChoosingPlacingAndRemoving) {
+    choose(3, 1, 1);  // 柱伏１Ｆ at 1/50, 縦方向
+    EXPECT_EQ(StructToolCode.code, 1);
+    EXPECT_EQ(StructToolCode.inputType, 5);
+    const int w = SheetLayoutTable(3, 4) * 2, h = SheetLayoutTable(3, 5) * 2;
+    EXPECT_EQ(PickPointList.x[2], h);  // turned: width and height exchanged
+    EXPECT_EQ(PickPointList.y[1], w);
+    platform::ScriptedMsgBoxes boxes;
+    form->Picture3_MouseMove(0, 0, 200, 300);
+    EXPECT_EQ(CrossHairShown, 1);
+    form->Picture3_MouseDown(1, 0, 200.6, 300.5);
+    EXPECT_EQ(SheetLayoutTable(3, 6), 1);
+    EXPECT_EQ(SheetLayoutTable(3, 1), 201);
+    EXPECT_EQ(SheetLayoutTable(3, 2), base::CInt(300.5 - w));
+    EXPECT_EQ(StructToolCode.code, 0);
+    EXPECT_EQ(boxes.beeps(), 1);
+    EXPECT_EQ(form->Combo2->itemText(2), QString());
+    // A click with nothing chosen does nothing.
+    form->Picture3_MouseDown(1, 0, 400, 300);
+    EXPECT_EQ(boxes.beeps(), 1);
+    // 配置解除: a click beside the frame keeps it, one inside takes it off.
+    form->Option1.setValue(1, true);
+    form->Option1_Click(1);
+    EXPECT_EQ(StructToolCode.code, 2);
+    form->Picture3_MouseDown(1, 0, 500, 100);
+    EXPECT_EQ(SheetLayoutTable(3, 6), 1);
+    form->Picture3_MouseDown(1, 0, 201 + h, 300);  // its right edge
+    EXPECT_EQ(SheetLayoutTable(3, 6), 0);
+    EXPECT_EQ(boxes.beeps(), 2);
+    EXPECT_EQ(form->Combo2->itemText(2), QStringLiteral("柱伏１Ｆ"));
+    EXPECT_EQ(StructToolCode.code, 2);
+}
+
+TEST_F(LayoutWindow, AnsweringNoWritesNothing) {
+    platform::ScriptedMsgBoxes boxes;
+    boxes.answer(MsgResult::No);
+    form->Command1_Click();
+    EXPECT_EQ(StructToolCode.code, 3);
+    EXPECT_FALSE(QFile::exists(tp.file("PLOTOUT.GL")));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("作図開始確認"));
+    EXPECT_TRUE(form->isEnabled());
+}
+
+// Three drawings at three scales on A3, HP-GL, lower-left origin.
+TEST_F(LayoutWindow, SampleSheetGoldenFileHp2xxAndCommandTable) {
+    platform::ScriptedMsgBoxes boxes;
+    choose(2, 2);  // 土台伏図 1/100
+    form->Picture3_MouseDown(1, 0, 145, 180);
+    choose(3, 4);  // 柱伏１Ｆ 1/200
+    form->Picture3_MouseDown(1, 0, 300, 130);
+    choose(8, 3, 1);  // 小屋１Ｆ 1/150 縦方向
+    form->Picture3_MouseDown(1, 0, 420, 340);
+    for (int r : {2, 3, 8}) EXPECT_EQ(SheetLayoutTable(r, 6), 1) << r;
+    boxes.answer(MsgResult::Yes);
+    form->Command1_Click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    // The outside plot program is missing: its message, the file kept.
+    ASSERT_GE(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown().last().text.contains(QStringLiteral("出力ができません")));
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(platform::IsBusy());
+    const QString gl = tp.file("PLOTOUT.GL");
+    const QByteArray plot = testing_support::ReadAll(gl);
+    const QString golden = testing_support::SourceFile(QStringLiteral("structure/output/tests/fixtures/sample_a3.gl"));
+    if (qEnvironmentVariableIsSet("TLV_UPDATE_GOLDEN")) testing_support::WriteAll(golden, plot);
+    EXPECT_EQ(plot, testing_support::ReadAll(golden));
+    EXPECT_TRUE(plot.contains("LB 120 \x03"));  // a member depth
+
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("structure/output/tests/check_plotout.py")), gl, "3"});
+    ASSERT_TRUE(py.waitForFinished(20000));
+    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardOutput().toStdString();
+
+    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) GTEST_SKIP() << "hp2xx is not installed";
+    QProcess p;
+    const QString png = tp.file("sheet.png");
+    p.start(QStringLiteral("/usr/bin/hp2xx"), {"-q", "-m", "png", "-d", "100", "-f", png, gl});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(png));
+}
