@@ -185,3 +185,21 @@ TEST_F(LayoutWindow, SampleSheetGoldenFileHp2xxAndCommandTable) {
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_TRUE(QFile::exists(png));
 }
+
+TEST_F(LayoutWindow, ARunLeftAfterAnErrorGivesTheWindowBackAndSendsNothing) {
+    platform::ScriptedMsgBoxes boxes;
+    choose(3, 2);
+    form->Picture3_MouseDown(1, 0, 200, 200);
+    // The column file now claims 200 records for floor 1.
+    QByteArray k3 = testing_support::ReadAll(tp.dataPath() + "SAMPLE.K3");
+    k3[0] = char(201);
+    k3[1] = 0;
+    testing_support::WriteAll(tp.dataPath() + "SAMPLE.K3", k3);
+    boxes.answer(MsgResult::Yes);
+    form->Command1_Click();
+    EXPECT_EQ(errors, QList<int>({base::err::Subscript}));
+    EXPECT_EQ(boxes.shown().size(), 1);  // the question only: nothing sent
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(platform::IsBusy());
+    EXPECT_EQ(StructToolCode.code, 3);
+}

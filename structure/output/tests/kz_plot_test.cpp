@@ -2,6 +2,7 @@
 // the header, the primitives and the sill, column and roof framing bodies.
 #include "base/numbers.h"
 #include "base/run_error.h"
+#include "base/sjis.h"
 #include "base/testing/test_support.h"
 #include "structure/output/kz_plot.h"
 #include "structure/output/kz_sheet.h"
@@ -354,4 +355,79 @@ TEST_F(KzFixture, ReaderRecordsRefuseHeadersPastTheTable) {
     EXPECT_EQ(e.next[1], 1);
     EXPECT_EQ(e.next[2], 2);
     EXPECT_EQ(e.at(2, 1, 1), 3);
+}
+
+TEST_F(KzFixture, CharactersAsStrokesTurnWithTheSlot) {
+    // 口 at position 0 of a text at (0, 200) tenths: horizontal and vertical
+    // strokes inside a 3 mm cell whose lower-left corner is the anchor.
+    const int16_t code = base::SjisCode(QStringLiteral("口"));
+    auto hp = Context(2);
+    KzPlotContext& h = *hp;
+    h.KzPlotMoji(0, 200, 0, code);
+    const QStringList l = Written(h);
+    ASSERT_GT(l.size(), 4);
+    EXPECT_EQ(l.last(), QStringLiteral("DI;"));
+    const auto anchor = h.point(1, 19);
+    int strokes = 0;
+    for (const QString& line : l) {
+        if (!line.startsWith(QStringLiteral("PD"))) continue;
+        ++strokes;
+        const QStringList v = line.mid(2).chopped(1).split(u',');
+        for (int i = 0; i < 4; i += 2) {
+            const int x = v[i].trimmed().toInt(), y = v[i + 1].trimmed().toInt();
+            EXPECT_GE(x, anchor[0]);
+            EXPECT_LE(x, anchor[0] + 30);
+            EXPECT_GE(y, anchor[1]);
+            EXPECT_LE(y, anchor[1] + 30);
+        }
+    }
+    EXPECT_GE(strokes, 4);
+    // 縦: the same character turned a quarter turn, the cell to the left of the anchor.
+    auto vp = Context(2, 2);
+    KzPlotContext& v = *vp;
+    v.KzPlotMoji(0, 200, 0, code);
+    const auto turned = v.point(1, 19);
+    const QStringList t = Written(v);
+    EXPECT_EQ(t.filter(QStringLiteral("PD")).size(), strokes);
+    for (const QString& line : t.filter(QStringLiteral("PD"))) {
+        const QStringList p = line.mid(2).chopped(1).split(u',');
+        EXPECT_LE(p[0].trimmed().toInt(), turned[0]);
+        EXPECT_GE(p[0].trimmed().toInt(), turned[0] - 30);
+    }
+    // At 1/200 the cell is 2 mm.
+    auto sp = Context(2, 1, 4);
+    KzPlotContext& s = *sp;
+    s.KzPlotMoji(0, 200, 0, code);
+    const auto a2 = s.point(1, 19);
+    for (const QString& line : Written(s).filter(QStringLiteral("PD"))) {
+        const QStringList p = line.mid(2).chopped(1).split(u',');
+        EXPECT_LE(p[2].trimmed().toInt(), a2[0] + 20);
+    }
+}
+
+TEST_F(KzFixture, GpglSleeperLineTypes) {
+    SillFramingRecord r;
+    r.element[0] = {0, 0, 960, 0, 2, 0};
+    r.element[1] = {0, 96, 960, 96, 4, 0};
+    WriteDrawing<20, 6>(tp.dataPath() + "T.K2", {{0, 1}}, {r});
+    auto cp = Context(2, 1, 2, 1);
+    KzSillBody(*cp);
+    const QStringList l = Written(*cp);
+    EXPECT_EQ(l, QStringList({"L6", "M 0 , 0 ^", "D 0 , 0 , 200 , 0 ^", "B100", "L0", "B20", "L3", "M 0 ,-20 ^",
+                              "D 0 ,-20 , 200 ,-20 ^", "B100", "L0"}));
+}
+
+TEST_F(KzFixture, ARunLeftAfterAnErrorClosesTheFile) {
+    WriteDrawing<25, 5>(tp.dataPath() + "T.K3", {{0, 201}}, {FoundationRecord{}});
+    SheetLayoutTable(3, 6) = 1;
+    SheetLayoutTable(3, 3) = 1;
+    SheetLayoutTable(3, 7) = 2;
+    shared::plot::PlotSettings s;
+    s.paper = 3;
+    KzPlotContext ctx(s, tp.dataPath(), QStringLiteral("T"), 1820, 1);
+    base::Trap trap;
+    EXPECT_FALSE(KzPlotPass(ctx, tp.file("PLOTOUT.GL"), trap));
+    EXPECT_EQ(errors, QList<int>({base::err::Subscript}));
+    EXPECT_FALSE(ctx.out.IsOpen());
+    EXPECT_EQ(Lines(tp.file("PLOTOUT.GL")).size(), 5);  // the header only
 }
