@@ -203,3 +203,30 @@ TEST_F(LayoutWindow, ARunLeftAfterAnErrorGivesTheWindowBackAndSendsNothing) {
     EXPECT_FALSE(platform::IsBusy());
     EXPECT_EQ(StructToolCode.code, 3);
 }
+
+TEST_F(LayoutWindow, SheetPreviewBoxesNamesAndGrid) {
+    SheetLayoutTable(3, 4) = 100;
+    SheetLayoutTable(3, 5) = 60;
+    SheetLayoutTable(3, 6) = 1;
+    struct Case { int scale, orientation; double x2, y2; };
+    for (const Case c : {Case{2, 1, 250, 140}, Case{4, 1, 200, 110}, Case{2, 2, 210, 180}}) {
+        SheetLayoutTable(3, 1) = 150;
+        SheetLayoutTable(3, 2) = 80;
+        SheetLayoutTable(3, 3) = int16_t(c.orientation);
+        SheetLayoutTable(3, 7) = int16_t(c.scale);
+        platform::Canvas::Recorder rec(form->canvas());
+        KzSheetDsp();
+        std::vector<platform::CanvasCall> boxes, dots;
+        QString name;
+        for (const auto& call : rec.calls()) {
+            if (call.op == "BoxF") boxes.push_back(call);
+            if (call.op == "Print") name = call.text;
+            if (call.op == "Line" && call.drawStyle == platform::draw_style::Dot) dots.push_back(call);
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].args, (std::vector<double>{150, 80, c.x2, c.y2}));
+        EXPECT_EQ(name, QStringLiteral("柱伏１Ｆ"));
+        EXPECT_EQ(dots.size(), 4u);
+    }
+    EXPECT_EQ(form->Combo2->itemText(2), QString());  // placed: not offered
+}

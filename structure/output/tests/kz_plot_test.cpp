@@ -37,7 +37,7 @@ void WriteDrawing(const QString& path, const std::vector<std::pair<int, int16_t>
     testing_support::WriteAll(path, bytes);
 }
 
-class KzFixture : public ::testing::Test {
+class KzPlotFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         SheetLayoutTable.clear();
@@ -106,7 +106,7 @@ TEST(KzSheet, FramesByScaleOrientationAndPaper) {
     EXPECT_EQ(f.h, 38);
 }
 
-TEST_F(KzFixture, ScanTakesExtentsAndSizesAndLeavesShortFiles) {
+TEST_F(KzPlotFiles, ScanTakesExtentsAndSizesAndLeavesShortFiles) {
     const QString d = tp.dataPath();
     // .K3 with extents for floors 1 and 2 (floor f at words 5f+5..5f+8).
     WriteDrawing<25, 5>(d + "T.K3", {{10, 0}, {11, 4800}, {12, 0}, {13, 3600}, {15, 0}, {16, 2400}, {17, 0}, {18, 2400}},
@@ -143,7 +143,7 @@ TEST_F(KzFixture, ScanTakesExtentsAndSizesAndLeavesShortFiles) {
     EXPECT_EQ(SheetLayoutTable(1, 8), 0);
 }
 
-TEST_F(KzFixture, PlacingRoundsAndRemovingTakesEdgesAndOverlaps) {
+TEST_F(KzPlotFiles, PlacingRoundsAndRemovingTakesEdgesAndOverlaps) {
     for (int r : {3, 4}) {
         SheetLayoutTable(r, 4) = 100;
         SheetLayoutTable(r, 5) = 60;
@@ -162,7 +162,7 @@ TEST_F(KzFixture, PlacingRoundsAndRemovingTakesEdgesAndOverlaps) {
     EXPECT_EQ(KzChooserTexts()[3], QStringLiteral("柱伏２Ｆ"));
 }
 
-TEST_F(KzFixture, HeaderAndEndWithNothingPlaced) {
+TEST_F(KzPlotFiles, HeaderAndEndWithNothingPlaced) {
     struct Case { int paper, origin, commandSet; QStringList lines; };
     const QString etx = QStringLiteral("^");
     const Case cases[] = {
@@ -184,7 +184,7 @@ TEST_F(KzFixture, HeaderAndEndWithNothingPlaced) {
     }
 }
 
-TEST_F(KzFixture, SlotTransformAndCommandForms) {
+TEST_F(KzPlotFiles, SlotTransformAndCommandForms) {
     auto ctxp = Context(3); KzPlotContext& ctx = *ctxp;
     EXPECT_DOUBLE_EQ(ctx.F, 2000 / 2000.0 * 4.16667 * 1 / 2);
     EXPECT_EQ(ctx.X0, 0);
@@ -234,7 +234,7 @@ TEST(KzSillRules, OffsetCornersOfHorizontalAndVerticalSills) {
               (std::array<double, 8>{3, -3, 3, 13, -3, 13, -3, -3}));
 }
 
-TEST_F(KzFixture, SillTicksAndLineTypes) {
+TEST_F(KzPlotFiles, SillTicksAndLineTypes) {
     struct Case { int field6, ticks; };
     for (const Case c : {Case{110, 2}, Case{100, 1}, Case{10, 1}, Case{1010, 1}, Case{0, 0}, Case{1, 0}, Case{2, 0}}) {
         auto ctxp = Context(2); KzPlotContext& ctx = *ctxp;
@@ -263,7 +263,7 @@ TEST_F(KzFixture, SillTicksAndLineTypes) {
     EXPECT_EQ(l[8], QStringLiteral("PU 0 ,-40 ;"));
 }
 
-TEST_F(KzFixture, ColumnSymbols) {
+TEST_F(KzPlotFiles, ColumnSymbols) {
     // A plain column: square (one pen-up, four sides), mark "0".
     auto ctxp = Context(3); KzPlotContext& ctx = *ctxp;
     KzColMark(ctx, 100, 100, 1, 0, 0);
@@ -295,7 +295,7 @@ TEST_F(KzFixture, ColumnSymbols) {
     EXPECT_EQ(l.size(), 5);
 }
 
-TEST_F(KzFixture, RoofMembers) {
+TEST_F(KzPlotFiles, RoofMembers) {
     RoofFramingRecord r;
     r.element[0] = {0, 100, 400, 100, 1, 3, 0};       // 桁, depth 150
     r.element[1] = {0, 0, 0, 1000, 2, 0, 10000};      // 梁丸太 from the second end
@@ -329,7 +329,7 @@ TEST_F(KzFixture, RoofMembers) {
     EXPECT_TRUE(l.contains(QStringLiteral("PU %1 ,-%2 ;").arg(cx + r6).arg(cx)));
 }
 
-TEST_F(KzFixture, ReaderRecordsRefuseHeadersPastTheTable) {
+TEST_F(KzPlotFiles, ReaderRecordsRefuseHeadersPastTheTable) {
     // .K3 floor 1 claiming 200 records: error 9 before anything is read.
     WriteDrawing<25, 5>(tp.dataPath() + "T.K3", {{0, 201}}, {FoundationRecord{}});
     int16_t module = 1820;
@@ -357,7 +357,7 @@ TEST_F(KzFixture, ReaderRecordsRefuseHeadersPastTheTable) {
     EXPECT_EQ(e.at(2, 1, 1), 3);
 }
 
-TEST_F(KzFixture, CharactersAsStrokesTurnWithTheSlot) {
+TEST_F(KzPlotFiles, CharactersAsStrokesTurnWithTheSlot) {
     // 口 at position 0 of a text at (0, 200) tenths: horizontal and vertical
     // strokes inside a 3 mm cell whose lower-left corner is the anchor.
     const int16_t code = base::SjisCode(QStringLiteral("口"));
@@ -405,7 +405,7 @@ TEST_F(KzFixture, CharactersAsStrokesTurnWithTheSlot) {
     }
 }
 
-TEST_F(KzFixture, GpglSleeperLineTypes) {
+TEST_F(KzPlotFiles, GpglSleeperLineTypes) {
     SillFramingRecord r;
     r.element[0] = {0, 0, 960, 0, 2, 0};
     r.element[1] = {0, 96, 960, 96, 4, 0};
@@ -417,7 +417,7 @@ TEST_F(KzFixture, GpglSleeperLineTypes) {
                               "D 0 ,-20 , 200 ,-20 ^", "B100", "L0"}));
 }
 
-TEST_F(KzFixture, ARunLeftAfterAnErrorClosesTheFile) {
+TEST_F(KzPlotFiles, ARunLeftAfterAnErrorClosesTheFile) {
     WriteDrawing<25, 5>(tp.dataPath() + "T.K3", {{0, 201}}, {FoundationRecord{}});
     SheetLayoutTable(3, 6) = 1;
     SheetLayoutTable(3, 3) = 1;
