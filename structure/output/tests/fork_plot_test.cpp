@@ -12,16 +12,23 @@
 #include "shared/env_settings.h"
 #include "structure/drawing_window/pick_state.h"
 #include "structure/output/fork_plot.h"
+#include "structure/output/install.h"
+#include "structure/shell/hooks.h"
+#include "structure/shell/kozo_main.h"
+#include "structure/shell/mdikform.h"
 #include "structure/output/kz_plot.h"
 #include "structure/output/kz_sheet.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtGui/QAction>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
 using namespace structure;
@@ -229,4 +236,46 @@ TEST_F(LayoutWindow, SheetPreviewBoxesNamesAndGrid) {
         EXPECT_EQ(dots.size(), 4u);
     }
     EXPECT_EQ(form->Combo2->itemText(2), QString());  // placed: not offered
+}
+
+TEST_F(LayoutWindow, TheMainWindowsOutputCommandOpensAndEndsIt) {
+    form->closeConfirmed = true;
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(PlotWindow(), nullptr);
+    StructDrawState = 99;
+    Hooks() = StructHooks{};
+    InstallOutput();
+    std::unique_ptr<MDIKForm> main(KozoMain({tp.dataPath() + "SAMPLE"}));
+    ASSERT_TRUE(main);
+    main->Pmenu11_Click();
+    ForkPlot* w = PlotWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(StructDrawState, 90);
+    EXPECT_FALSE(main->ButtonPanelShown());
+    EXPECT_FALSE(main->Pmenu1->isEnabled());
+    EXPECT_EQ(w->Combo2->itemText(1), QStringLiteral("土台伏図"));
+    EXPECT_EQ(w->Command1->text(), QStringLiteral("作図開始"));
+    {
+        platform::ScriptedMsgBoxes boxes;
+        boxes.answer(MsgResult::No);
+        w->Command2_Click();
+        EXPECT_EQ(PlotWindow(), w);
+        boxes.answer(MsgResult::Yes);
+        w->Command2_Click();
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("作図を終了してよろしいですか？"));
+        EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("用紙に印刷"));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(PlotWindow(), nullptr);
+    EXPECT_EQ(StructDrawState, 99);
+    EXPECT_TRUE(main->ButtonPanelShown());
+    EXPECT_TRUE(main->Pmenu1->isEnabled());
+    // The conversion entry opens the same window in conversion mode.
+    main->Pmenu21_Click();
+    ASSERT_NE(PlotWindow(), nullptr);
+    EXPECT_EQ(PlotWindow()->Command1->text(), QStringLiteral("変換開始"));
+    EXPECT_TRUE(PlotWindow()->Combo1[0]->isHidden());
+    Hooks() = StructHooks{};
 }
