@@ -26,6 +26,7 @@
 #include <QtGui/QAction>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -183,6 +184,32 @@ TEST_F(LayoutWindow, SampleSheetGoldenFileHp2xxAndCommandTable) {
              {testing_support::SourceFile(QStringLiteral("structure/output/tests/check_plotout.py")), gl, "3"});
     ASSERT_TRUE(py.waitForFinished(20000));
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardOutput().toStdString();
+
+    // The same sheet in GP-GL: every line one command of the GP-GL table.
+    {
+        shared::plot::PlotSettings gs = PlotCommandSet;
+        gs.commandSet = 1;
+        gs.stepFactor = 4;  // plays no part in the structural run
+        KzPlotContext ctx(gs, tp.dataPath(), QStringLiteral("SAMPLE"), 1820, 2);
+        base::Trap trap;
+        const QString gp = tp.file("GPGL.GL");
+        ASSERT_TRUE(KzPlotPass(ctx, gp, trap));
+        const QString n = QStringLiteral("(?: |-)\\d+ ");
+        const QRegularExpression table(QStringLiteral("^(?:J1\x03|M%1,%1\x03|D%1,%1,%1,%1\x03|W%1,%1,%1,%1,%1,%1\x03|"
+                                                      "L[036]|B(?:20|100)|S (?:\\d+(?:\\.\\d+)?) |Q (?:\\d+(?:\\.\\d+)?) |"
+                                                      "R(?:900|1800)|P(?:%1|[0-9A-Z]+)\x03|A|H)$")
+                                           .arg(n));
+        const QList<QByteArray> lines = testing_support::ReadAll(gp).split('\n');
+        int checked = 0;
+        for (QByteArray line : lines) {
+            if (line.isEmpty()) continue;
+            ASSERT_TRUE(line.endsWith('\r'));
+            line.chop(1);
+            EXPECT_TRUE(table.match(QString::fromLatin1(line)).hasMatch()) << line.toStdString();
+            ++checked;
+        }
+        EXPECT_GT(checked, 100);
+    }
 
     if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) GTEST_SKIP() << "hp2xx is not installed";
     QProcess p;
