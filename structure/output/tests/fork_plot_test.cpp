@@ -304,5 +304,15 @@ TEST_F(LayoutWindow, TheMainWindowsOutputCommandOpensAndEndsIt) {
     ASSERT_NE(PlotWindow(), nullptr);
     EXPECT_EQ(PlotWindow()->Command1->text(), QStringLiteral("変換開始"));
     EXPECT_TRUE(PlotWindow()->Combo1[0]->isHidden());
+    // Closing the main window: the layout window asks; No keeps both.
+    {
+        platform::ScriptedMsgBoxes boxes;
+        boxes.answer(MsgResult::No);
+        EXPECT_FALSE(main->close());
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("終了してよろしいですか？"));
+        EXPECT_NE(PlotWindow(), nullptr);
+        EXPECT_EQ(StructDrawState, 91);
+    }
     Hooks() = StructHooks{};
 }
