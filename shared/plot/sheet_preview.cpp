@@ -33,4 +33,21 @@ void DrawSheetCross(platform::Canvas& c, float x, float y, const SheetBand& b) {
     if (b.band) c.Box(x - b.left, y - b.up, x + b.right, y + b.down, platform::QBColor(4));
 }
 
+void SheetCursor::erase(platform::Canvas& c) const {
+    c.SetDrawMode(platform::draw_mode::NotXorPen);
+    if (shown == 1) DrawSheetCross(c, x, y, band);
+    shown = 0;
+    c.SetDrawMode(platform::draw_mode::CopyPen);
+}
+
+void SheetCursor::follow(platform::Canvas& c, float px, float py) const {
+    c.SetDrawMode(platform::draw_mode::NotXorPen);
+    if (shown == 1) DrawSheetCross(c, x, y, band);
+    x = px;
+    y = py;
+    DrawSheetCross(c, x, y, band);
+    shown = 1;
+    c.SetDrawMode(platform::draw_mode::CopyPen);
+}
+
 }  // namespace shared::plot

@@ -4,6 +4,7 @@
 // its name at the top-left corner, and the dotted guide grid over them.
 // The design's standard drawings and the structural drawings draw through it.
 #include <QtCore/QString>
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -28,5 +29,18 @@ struct SheetBand {
     bool band = false;
 };
 void DrawSheetCross(platform::Canvas& canvas, float x, float y, const SheetBand& band);
+
+// The cross-hair of a layout window over its state words: `shown` is 1 while
+// it is on the sheet at (x, y).
+struct SheetCursor {
+    int16_t& shown;
+    float& x;
+    float& y;
+    SheetBand band;
+    // Croff: takes the cross-hair (and band) off when shown; ends in copy mode.
+    void erase(platform::Canvas& canvas) const;
+    // The pointer moved: off at the old point, on at (px, py).
+    void follow(platform::Canvas& canvas, float px, float py) const;
+};
 
 }  // namespace shared::plot

@@ -197,19 +197,14 @@ void ForkPlot::Prset() {
     });
 }
 
-void ForkPlot::drawCross(float x, float y) {
-    const bool band = StructToolCode.inputType == 5;
-    shared::plot::DrawSheetCross(canvas(), x, y,
-                                 {PickPointList.x[1], PickPointList.x[2], PickPointList.y[1], PickPointList.y[2], band});
+shared::plot::SheetCursor ForkPlot::cursor() {
+    // While placing, PickPointList holds the frame's offsets from the pointer.
+    return {CrossHairShown, PickCursor.x, PickCursor.y,
+            {PickPointList.x[1], PickPointList.x[2], PickPointList.y[1], PickPointList.y[2],
+             StructToolCode.inputType == 5}};
 }
 
-void ForkPlot::Croff() {
-    platform::Canvas& c = canvas();
-    c.SetDrawMode(platform::draw_mode::NotXorPen);
-    if (CrossHairShown == 1) drawCross(PickCursor.x, PickCursor.y);
-    CrossHairShown = 0;
-    c.SetDrawMode(platform::draw_mode::CopyPen);
-}
+void ForkPlot::Croff() { cursor().erase(canvas()); }
 
 void ForkPlot::Combo2_Click() {
     if (CrossHairShown == 1) Croff();
@@ -263,13 +258,7 @@ void ForkPlot::Picture3_MouseMove(int, int, double x, double y) {
     if (platform::CurrentPointer() != platform::Pointer::Default) platform::SetPointer(platform::Pointer::Default);
     HaichiMsg();
     if (LayoutStep() != 1) return;
-    platform::Canvas& c = canvas();
-    c.SetDrawMode(platform::draw_mode::NotXorPen);
-    if (CrossHairShown == 1) drawCross(PickCursor.x, PickCursor.y);
-    PickCursor = {float(x), float(y)};
-    drawCross(PickCursor.x, PickCursor.y);
-    CrossHairShown = 1;
-    c.SetDrawMode(platform::draw_mode::CopyPen);
+    cursor().follow(canvas(), float(x), float(y));
 }
 
 void ForkPlot::Picture3_MouseDown(int, int, double x, double y) {

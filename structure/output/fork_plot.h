@@ -5,6 +5,7 @@
 // run (StructDrawState 90) or of the DXF/SXF run (91).
 #include "platform/serial_port.h"
 #include "platform/ui/option_group.h"
+#include "shared/plot/sheet_preview.h"
 
 #include <QtWidgets/QWidget>
 
@@ -73,7 +74,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void drawCross(float x, float y);
+    shared::plot::SheetCursor cursor();
     void sizeSheet();
 };
 

@@ -27,6 +27,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QImage>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -118,8 +119,15 @@ TEST_F(LayoutWindow, ChoosingPlacingAndRemoving) {
     EXPECT_EQ(PickPointList.x[2], h);  // turned: width and height exchanged
     EXPECT_EQ(PickPointList.y[1], w);
     platform::ScriptedMsgBoxes boxes;
+    // The cross-hair and frame follow the pointer and come off without a trace.
+    const QImage before = form->canvas().image().copy();
+    form->Picture3_MouseMove(0, 0, 180, 250);
     form->Picture3_MouseMove(0, 0, 200, 300);
     EXPECT_EQ(CrossHairShown, 1);
+    EXPECT_NE(form->canvas().image(), before);
+    form->Croff();
+    EXPECT_EQ(form->canvas().image(), before);
+    form->Picture3_MouseMove(0, 0, 200, 300);
     form->Picture3_MouseDown(1, 0, 200.6, 300.5);
     EXPECT_EQ(SheetLayoutTable(3, 6), 1);
     EXPECT_EQ(SheetLayoutTable(3, 1), 201);
