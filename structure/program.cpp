@@ -8,6 +8,7 @@
 #include "structure/equipment/plans.h"
 #include "structure/foundation/kiso.h"
 #include "structure/master_data/install.h"
+#include "structure/output/install.h"
 #include "structure/shell/kozo_main.h"
 #include "structure/roof_framing/koya.h"
 #include "structure/sill/dodai.h"
@@ -41,6 +42,7 @@ int RunProgram(int argc, char** argv) {
     InstallSillPlan();
     InstallRoofFramingPlan();
     InstallMasterData();
+    InstallOutput();
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     std::unique_ptr<MDIKForm> main(KozoMain(arguments));

@@ -17,6 +17,7 @@
 #include "platform/twips.h"
 #include "shared/env_settings.h"
 #include "shared/errdsp.h"
+#include "shared/plot/sheet_preview.h"
 #include "shared/plot_sender/plot_sender.h"
 
 #include <QtGui/QCloseEvent>
@@ -247,21 +248,12 @@ void FormPlot::MENUX() {
     Option1.setValue(0, true);
 }
 
-void FormPlot::drawCross(float x, float y) {
-    platform::Canvas& c = canvas();
-    c.Line(130, y, 550, y, platform::QBColor(12));
-    c.Line(x, 60, x, 355, platform::QBColor(12));
-    if (LayoutFrame.follows)
-        c.Box(x - LayoutFrame.left, y - LayoutFrame.up, x + LayoutFrame.right, y + LayoutFrame.down, platform::QBColor(4));
+shared::plot::SheetCursor FormPlot::cursor() {
+    return {CrossHairShown, CursorPos.x, CursorPos.y,
+            {LayoutFrame.left, LayoutFrame.right, LayoutFrame.up, LayoutFrame.down, LayoutFrame.follows}};
 }
 
-void FormPlot::Croff() {
-    platform::Canvas& c = canvas();
-    c.SetDrawMode(platform::draw_mode::NotXorPen);
-    if (CrossHairShown == 1) drawCross(CursorPos.x, CursorPos.y);
-    CrossHairShown = 0;
-    c.SetDrawMode(platform::draw_mode::CopyPen);
-}
+void FormPlot::Croff() { cursor().erase(canvas()); }
 
 void FormPlot::Combo1_Click(int) {
     if (!Option1.value(0)) return;
@@ -296,13 +288,7 @@ void FormPlot::Picture3_MouseMove(int, int, double x, double y) {
     if (platform::CurrentPointer() != platform::Pointer::Default) platform::SetPointer(platform::Pointer::Default);
     HaichiMsg();
     if (LayoutStep != 1) return;
-    platform::Canvas& c = canvas();
-    c.SetDrawMode(platform::draw_mode::NotXorPen);
-    if (CrossHairShown == 1) drawCross(CursorPos.x, CursorPos.y);
-    CursorPos = {float(x), float(y)};
-    drawCross(CursorPos.x, CursorPos.y);
-    CrossHairShown = 1;
-    c.SetDrawMode(platform::draw_mode::CopyPen);
+    cursor().follow(canvas(), float(x), float(y));
 }
 
 void FormPlot::Picture3_MouseDown(int, int, double x, double y) {

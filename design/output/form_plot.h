@@ -10,6 +10,7 @@
 
 #include "platform/serial_port.h"
 #include "platform/ui/option_group.h"
+#include "shared/plot/sheet_preview.h"
 
 class QComboBox;
 class QGroupBox;
@@ -75,7 +76,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void drawCross(float x, float y);
+    shared::plot::SheetCursor cursor();
     void sizePreview();
 };
 

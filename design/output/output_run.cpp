@@ -1,5 +1,7 @@
 #include "design/output/output_run.h"
 
+#include "shared/plot/sheet_preview.h"
+
 #include "base/numbers.h"
 #include "base/paths.h"
 #include "base/run_error.h"
@@ -79,29 +81,13 @@ void StdOutInit() {
 // ---- Sheet preview ----------------------------------------------------------------
 
 void SheetDraw(platform::Canvas& c, int paper) {
-    c.Cls();
-    c.SetDrawMode(platform::draw_mode::CopyPen);
+    std::vector<shared::plot::SheetFrame> frames;
     for (int slot = 1; slot <= SheetSlots; ++slot) {
         if (!Placed(slot)) continue;
-        const double x = SheetLayoutTable(slot, 1), y = SheetLayoutTable(slot, 2);
         const FrameSize f = PreviewFrame(slot, paper);
-        c.BoxF(x, y, x + f.w, y + f.h, platform::RGB(102, 162, 210));
-        c.Box(x, y, x + f.w, y + f.h, platform::QBColor(0));
-        c.SetFontSize(9);
-        c.SetFontName(QStringLiteral("ＭＳ ゴシック"));
-        c.SetCurrentX(x);
-        c.SetCurrentY(y);
-        c.SetForeColor(platform::QBColor(0));
-        c.Print(SlotName(slot));
+        frames.push_back({double(SheetLayoutTable(slot, 1)), double(SheetLayoutTable(slot, 2)), f.w, f.h, SlotName(slot)});
     }
-    c.SetDrawStyle(platform::draw_style::Dot);
-    const double L = 130, T = 60, W = 420, H = 295;
-    const platform::Color grey = platform::RGB(204, 204, 204);
-    c.Line(L, T + H / 2, L + W, T + H / 2, grey);
-    c.Line(L + W / 2, T, L + W / 2, T + H, grey);
-    c.Line(L, T + H / 4, L + 3 * W / 4, T + H / 4, grey);
-    c.Line(L + 3 * W / 4, T + H / 4, L + 3 * W / 4, T + H, grey);
-    c.SetDrawStyle(platform::draw_style::Solid);
+    shared::plot::DrawSheetPreview(c, frames);
 }
 
 void SheetDsp() {

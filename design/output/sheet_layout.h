@@ -6,6 +6,7 @@
 #include "base/run_error.h"
 #include "design/output/output_state.h"
 #include "shared/env_settings.h"
+#include "shared/plot/layout_settings.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -61,11 +62,7 @@ PlotPoint SheetToPlot(double x, double y, int paper);
 // ---- Plot settings ----
 
 // The output window's read-out of the settings and the command set it loads.
-struct PrsetResult {
-    shared::plot::PlotSettings set;
-    QString commandType, origin, port, step, paper;
-    std::array<QString, 5> labels;  // Label1(0)..(4)
-};
+using PrsetResult = shared::plot::LayoutSettings;
 // For the paper modes (90, 92, 94) and the DXF/SXF modes; `previous` gives the
 // origin kept for GP-GL.
 PrsetResult PrsetFrom(const shared::EnvSettings& env, int mode, const shared::plot::PlotSettings& previous);

@@ -107,15 +107,16 @@ void PlotFile::Line(const std::vector<PlotItem>& items) { writeRaw(LineText(item
 
 void PlotFile::Text(const QString& text) { writeRaw(text); }
 
-void PlotFile::Header() {
+void PlotFile::Header(bool closedA4) {
     if (!settings_.hpgl()) {
         Text(QStringLiteral("J1") + EtxText);
         return;
     }
     const HpglPaper& p = HpglPaperOf(settings_.paper);
     Text(QStringLiteral("DF;"));
-    Text(QString::fromLatin1(settings_.origin == 1 ? p.centre : p.lowerLeft));
-    Text(QString::fromLatin1(p.scale));
+    const QString end = closedA4 && !QByteArray(p.scale).endsWith(';') ? QStringLiteral(";") : QString();
+    Text(QString::fromLatin1(settings_.origin == 1 ? p.centre : p.lowerLeft) + end);
+    Text(QString::fromLatin1(p.scale) + end);
     Text(QStringLiteral("PA;"));
     Text(QStringLiteral("SP1;"));
 }

@@ -70,8 +70,10 @@ public:
 
     // ---- The frame of the file ----
     // The header by paper, command set and origin (HP-GL: DF, IP, SC, PA and
-    // SP1; GP-GL: "J1" and ETX).
-    void Header();
+    // SP1; GP-GL: "J1" and ETX). The design's A4 window and scaling lines end
+    // without ";"; `closedA4` ends them with it as every other paper's
+    // (the structural runs).
+    void Header(bool closedA4 = false);
     // End of plot: "PU0,0;SP0;PG;" or "H".
     void GlPlotEnd();
 

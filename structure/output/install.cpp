@@ -1,0 +1,18 @@
+#include "structure/output/install.h"
+
+#include "structure/output/fork_plot.h"
+#include "structure/shell/hooks.h"
+
+namespace structure {
+
+void InstallOutput() {
+    Hooks().OutputStart = [](int state) { OpenLayoutWindow(state); };
+    Hooks().LayoutPrset = [] {
+        if (ForkPlot* form = PlotWindow()) form->Prset();
+    };
+    Hooks().KzOutInit = [] {
+        if (PlotWindow()) KzOutInit();
+    };
+}
+
+}  // namespace structure

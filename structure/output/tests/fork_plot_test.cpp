@@ -1,0 +1,326 @@
+// The structural layout window on the sample project: the chooser after the
+// scan, choosing, placing and removing on the sheet, and the paper run of
+// three drawings on A3 against the golden "PLOTOUT.GL", checked by hp2xx and
+// by the Python reader of the command table.
+#include "base/numbers.h"
+#include "base/paths.h"
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "platform/busy.h"
+#include "platform/canvas.h"
+#include "platform/msgbox.h"
+#include "shared/env_settings.h"
+#include "structure/drawing_window/pick_state.h"
+#include "structure/output/fork_plot.h"
+#include "structure/output/install.h"
+#include "structure/shell/hooks.h"
+#include "structure/shell/kozo_main.h"
+#include "structure/shell/mdikform.h"
+#include "structure/output/kz_plot.h"
+#include "structure/output/kz_sheet.h"
+#include "structure/shell/state.h"
+#include "structure/storage/tables.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtGui/QAction>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QImage>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+using namespace structure;
+using platform::MsgResult;
+
+namespace {
+
+QByteArray Fixture(const QString& name) {
+    QFile f(testing_support::SourceFile(QStringLiteral("structure/tests/fixtures/") + name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    QByteArray hex;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype hash = line.indexOf('#');
+        hex += (hash < 0 ? line : line.left(hash)) + ' ';
+    }
+    return testing_support::Hex(hex.constData());
+}
+
+class LayoutWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStartState();
+        InitTables();
+        StructStringTable(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("SAMPLE");
+        base::SetReporter([this](int n) {
+            errors << n;
+            return base::TrapAnswer::Leave;
+        });
+        QDir().mkpath(tp.dataPath());
+        for (const char* ext : {"M1", "M2", "K2", "K3", "K4"})
+            testing_support::WriteAll(tp.dataPath() + "SAMPLE." + ext,
+                                      Fixture(QStringLiteral("SAMPLE.%1.hex").arg(QString::fromLatin1(ext))));
+        shared::EnvSettings env;
+        env[shared::env::Port] = QStringLiteral("LPT1");  // the outside program, absent here
+        env[shared::env::CommandSet] = QStringLiteral("HP-GL");
+        env[shared::env::Origin] = QStringLiteral("左下端");
+        env[shared::env::Step] = QStringLiteral("0.025");
+        env[shared::env::Paper] = QStringLiteral("A3");
+        shared::WriteEnvSettings(env);
+        OpenLayoutWindow(90);
+        form = PlotWindow();
+    }
+    void TearDown() override {
+        if (ForkPlot* w = PlotWindow()) {
+            w->closeConfirmed = true;
+            w->close();
+            delete w;
+        }
+        base::SetReporter({});
+    }
+    void choose(int slot, int scale, int orientation = 0) {
+        form->Combo1[1]->setCurrentIndex(scale - 1);
+        form->Combo1[0]->setCurrentIndex(orientation);
+        form->Combo2->setCurrentIndex(slot - 1);
+        form->Combo2_Click();
+    }
+    testing_support::TempProgramFolder tp;
+    QList<int> errors;
+    ForkPlot* form = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LayoutWindow, ScanFillsTheChooserAndTheSettingsReadOut) {
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("作図"));
+    EXPECT_EQ(form->Combo2->itemText(1), QStringLiteral("土台伏図"));
+    EXPECT_EQ(form->Combo2->itemText(2), QStringLiteral("柱伏１Ｆ"));
+    EXPECT_EQ(form->Combo2->itemText(7), QStringLiteral("小屋１Ｆ"));
+    EXPECT_EQ(form->Combo2->itemText(0), QString());  // no ".K1"
+    EXPECT_EQ(form->Label1[0]->text(), QStringLiteral("HP-GL"));
+    EXPECT_EQ(form->Label1[2]->text(), QStringLiteral("ﾎﾟｰﾄ LPT1"));
+    EXPECT_EQ(form->Label1[3]->text(), QStringLiteral("用紙  A3"));
+    EXPECT_EQ(form->Label1[4]->text(), QStringLiteral("0.025mmｽﾃｯﾌﾟ"));
+    EXPECT_EQ(PlotCommandSet.paper, 3);
+    EXPECT_FALSE(QFile::exists(tp.dataPath() + "SAMPLE.K1"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(LayoutWindow, ChoosingPlacingAndRemoving) {
+    choose(3, 1, 1);  // 柱伏１Ｆ at 1/50, 縦方向
+    EXPECT_EQ(StructToolCode.code, 1);
+    EXPECT_EQ(StructToolCode.inputType, 5);
+    const int w = SheetLayoutTable(3, 4) * 2, h = SheetLayoutTable(3, 5) * 2;
+    EXPECT_EQ(PickPointList.x[2], h);  // turned: width and height exchanged
+    EXPECT_EQ(PickPointList.y[1], w);
+    platform::ScriptedMsgBoxes boxes;
+    // The cross-hair and frame follow the pointer and come off without a trace.
+    const QImage before = form->canvas().image().copy();
+    form->Picture3_MouseMove(0, 0, 180, 250);
+    form->Picture3_MouseMove(0, 0, 200, 300);
+    EXPECT_EQ(CrossHairShown, 1);
+    EXPECT_NE(form->canvas().image(), before);
+    form->Croff();
+    EXPECT_EQ(form->canvas().image(), before);
+    form->Picture3_MouseMove(0, 0, 200, 300);
+    form->Picture3_MouseDown(1, 0, 200.6, 300.5);
+    EXPECT_EQ(SheetLayoutTable(3, 6), 1);
+    EXPECT_EQ(SheetLayoutTable(3, 1), 201);
+    EXPECT_EQ(SheetLayoutTable(3, 2), base::CInt(300.5 - w));
+    EXPECT_EQ(StructToolCode.code, 0);
+    EXPECT_EQ(boxes.beeps(), 1);
+    EXPECT_EQ(form->Combo2->itemText(2), QString());
+    // A click with nothing chosen does nothing.
+    form->Picture3_MouseDown(1, 0, 400, 300);
+    EXPECT_EQ(boxes.beeps(), 1);
+    // 配置解除: a click beside the frame keeps it, one inside takes it off.
+    form->Option1.setValue(1, true);
+    form->Option1_Click(1);
+    EXPECT_EQ(StructToolCode.code, 2);
+    form->Picture3_MouseDown(1, 0, 500, 100);
+    EXPECT_EQ(SheetLayoutTable(3, 6), 1);
+    form->Picture3_MouseDown(1, 0, 201 + h, 300);  // its right edge
+    EXPECT_EQ(SheetLayoutTable(3, 6), 0);
+    EXPECT_EQ(boxes.beeps(), 2);
+    EXPECT_EQ(form->Combo2->itemText(2), QStringLiteral("柱伏１Ｆ"));
+    EXPECT_EQ(StructToolCode.code, 2);
+}
+
+TEST_F(LayoutWindow, AnsweringNoWritesNothing) {
+    platform::ScriptedMsgBoxes boxes;
+    boxes.answer(MsgResult::No);
+    form->Command1_Click();
+    EXPECT_EQ(StructToolCode.code, 3);
+    EXPECT_FALSE(QFile::exists(tp.file("PLOTOUT.GL")));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("作図開始確認"));
+    EXPECT_TRUE(form->isEnabled());
+}
+
+// Three drawings at three scales on A3, HP-GL, lower-left origin.
+TEST_F(LayoutWindow, SampleSheetGoldenFileHp2xxAndCommandTable) {
+    platform::ScriptedMsgBoxes boxes;
+    choose(2, 2);  // 土台伏図 1/100
+    form->Picture3_MouseDown(1, 0, 145, 180);
+    choose(3, 4);  // 柱伏１Ｆ 1/200
+    form->Picture3_MouseDown(1, 0, 300, 130);
+    choose(8, 3, 1);  // 小屋１Ｆ 1/150 縦方向
+    form->Picture3_MouseDown(1, 0, 420, 340);
+    for (int r : {2, 3, 8}) EXPECT_EQ(SheetLayoutTable(r, 6), 1) << r;
+    boxes.answer(MsgResult::Yes);
+    form->Command1_Click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    // The outside plot program is missing: its message, the file kept.
+    ASSERT_GE(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown().last().text.contains(QStringLiteral("出力ができません")));
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(platform::IsBusy());
+    const QString gl = tp.file("PLOTOUT.GL");
+    const QByteArray plot = testing_support::ReadAll(gl);
+    const QString golden = testing_support::SourceFile(QStringLiteral("structure/output/tests/fixtures/sample_a3.gl"));
+    if (qEnvironmentVariableIsSet("TLV_UPDATE_GOLDEN")) testing_support::WriteAll(golden, plot);
+    EXPECT_EQ(plot, testing_support::ReadAll(golden));
+    EXPECT_TRUE(plot.contains("LB 120 \x03"));  // a member depth
+
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("structure/output/tests/check_plotout.py")), gl, "3"});
+    ASSERT_TRUE(py.waitForFinished(20000));
+    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardOutput().toStdString();
+
+    // The same sheet in GP-GL: every line one command of the GP-GL table.
+    {
+        shared::plot::PlotSettings gs = PlotCommandSet;
+        gs.commandSet = 1;
+        gs.stepFactor = 4;  // plays no part in the structural run
+        KzPlotContext ctx(gs, tp.dataPath(), QStringLiteral("SAMPLE"), 1820, 2);
+        base::Trap trap;
+        const QString gp = tp.file("GPGL.GL");
+        ASSERT_TRUE(KzPlotPass(ctx, gp, trap));
+        const QString n = QStringLiteral("(?: |-)\\d+ ");
+        const QRegularExpression table(QStringLiteral("^(?:J1\x03|M%1,%1\x03|D%1,%1,%1,%1\x03|W%1,%1,%1,%1,%1,%1\x03|"
+                                                      "L[036]|B(?:20|100)|S (?:\\d+(?:\\.\\d+)?) |Q (?:\\d+(?:\\.\\d+)?) |"
+                                                      "R(?:900|1800)|P(?:%1|[0-9A-Z]+)\x03|A|H)$")
+                                           .arg(n));
+        const QList<QByteArray> lines = testing_support::ReadAll(gp).split('\n');
+        int checked = 0;
+        for (QByteArray line : lines) {
+            if (line.isEmpty()) continue;
+            ASSERT_TRUE(line.endsWith('\r'));
+            line.chop(1);
+            EXPECT_TRUE(table.match(QString::fromLatin1(line)).hasMatch()) << line.toStdString();
+            ++checked;
+        }
+        EXPECT_GT(checked, 100);
+    }
+
+    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) GTEST_SKIP() << "hp2xx is not installed";
+    QProcess p;
+    const QString png = tp.file("sheet.png");
+    p.start(QStringLiteral("/usr/bin/hp2xx"), {"-q", "-m", "png", "-d", "100", "-f", png, gl});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(png));
+}
+
+TEST_F(LayoutWindow, ARunLeftAfterAnErrorGivesTheWindowBackAndSendsNothing) {
+    platform::ScriptedMsgBoxes boxes;
+    choose(3, 2);
+    form->Picture3_MouseDown(1, 0, 200, 200);
+    // The column file now claims 200 records for floor 1.
+    QByteArray k3 = testing_support::ReadAll(tp.dataPath() + "SAMPLE.K3");
+    k3[0] = char(201);
+    k3[1] = 0;
+    testing_support::WriteAll(tp.dataPath() + "SAMPLE.K3", k3);
+    boxes.answer(MsgResult::Yes);
+    form->Command1_Click();
+    EXPECT_EQ(errors, QList<int>({base::err::Subscript}));
+    EXPECT_EQ(boxes.shown().size(), 1);  // the question only: nothing sent
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(platform::IsBusy());
+    EXPECT_EQ(StructToolCode.code, 3);
+}
+
+TEST_F(LayoutWindow, SheetPreviewBoxesNamesAndGrid) {
+    SheetLayoutTable(3, 4) = 100;
+    SheetLayoutTable(3, 5) = 60;
+    SheetLayoutTable(3, 6) = 1;
+    struct Case { int scale, orientation; double x2, y2; };
+    for (const Case c : {Case{2, 1, 250, 140}, Case{4, 1, 200, 110}, Case{2, 2, 210, 180}}) {
+        SheetLayoutTable(3, 1) = 150;
+        SheetLayoutTable(3, 2) = 80;
+        SheetLayoutTable(3, 3) = int16_t(c.orientation);
+        SheetLayoutTable(3, 7) = int16_t(c.scale);
+        platform::Canvas::Recorder rec(form->canvas());
+        KzSheetDsp();
+        std::vector<platform::CanvasCall> boxes, dots;
+        QString name;
+        for (const auto& call : rec.calls()) {
+            if (call.op == "BoxF") boxes.push_back(call);
+            if (call.op == "Print") name = call.text;
+            if (call.op == "Line" && call.drawStyle == platform::draw_style::Dot) dots.push_back(call);
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].args, (std::vector<double>{150, 80, c.x2, c.y2}));
+        EXPECT_EQ(name, QStringLiteral("柱伏１Ｆ"));
+        EXPECT_EQ(dots.size(), 4u);
+    }
+    EXPECT_EQ(form->Combo2->itemText(2), QString());  // placed: not offered
+}
+
+TEST_F(LayoutWindow, TheMainWindowsOutputCommandOpensAndEndsIt) {
+    form->closeConfirmed = true;
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(PlotWindow(), nullptr);
+    StructDrawState = 99;
+    Hooks() = StructHooks{};
+    InstallOutput();
+    std::unique_ptr<MDIKForm> main(KozoMain({tp.dataPath() + "SAMPLE"}));
+    ASSERT_TRUE(main);
+    main->Pmenu11_Click();
+    ForkPlot* w = PlotWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(StructDrawState, 90);
+    EXPECT_FALSE(main->ButtonPanelShown());
+    EXPECT_FALSE(main->Pmenu1->isEnabled());
+    EXPECT_EQ(w->Combo2->itemText(1), QStringLiteral("土台伏図"));
+    EXPECT_EQ(w->Command1->text(), QStringLiteral("作図開始"));
+    {
+        platform::ScriptedMsgBoxes boxes;
+        boxes.answer(MsgResult::No);
+        w->Command2_Click();
+        EXPECT_EQ(PlotWindow(), w);
+        boxes.answer(MsgResult::Yes);
+        w->Command2_Click();
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("作図を終了してよろしいですか？"));
+        EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("用紙に印刷"));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(PlotWindow(), nullptr);
+    EXPECT_EQ(StructDrawState, 99);
+    EXPECT_TRUE(main->ButtonPanelShown());
+    EXPECT_TRUE(main->Pmenu1->isEnabled());
+    // The conversion entry opens the same window in conversion mode.
+    main->Pmenu21_Click();
+    ASSERT_NE(PlotWindow(), nullptr);
+    EXPECT_EQ(PlotWindow()->Command1->text(), QStringLiteral("変換開始"));
+    EXPECT_TRUE(PlotWindow()->Combo1[0]->isHidden());
+    // Closing the main window: the layout window asks; No keeps both.
+    {
+        platform::ScriptedMsgBoxes boxes;
+        boxes.answer(MsgResult::No);
+        EXPECT_FALSE(main->close());
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("終了してよろしいですか？"));
+        EXPECT_NE(PlotWindow(), nullptr);
+        EXPECT_EQ(StructDrawState, 91);
+    }
+    Hooks() = StructHooks{};
+}
