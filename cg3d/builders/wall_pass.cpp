@@ -2,6 +2,7 @@
 
 #include "cg3d/builders/pillars.h"
 #include "cg3d/builders/segments.h"
+#include "cg3d/builders/wall_panels.h"
 #include "base/numbers.h"
 #include "cg3d/roof/roof_tables.h"
 #include "cg3d/shell/plan_load.h"
@@ -67,13 +68,9 @@ void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wal
             }
         }
         if (CgOptions[13] == 1) {
-            // The textured wall builder is not here yet: the piece is the
-            // slanted-top box in the wall colour, placed the same way.
             float a = float(h1 / 10), b = float(h2 / 10);
-            Sikaku2(s, f.x1 / 10, f.x2 / 10, f.y1 / 10, f.y2 / 10, a, b, f.T / 10);
-            const CgColor c = CgColorTable[3];
-            s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
-            s.WorkMeshBuilder->Translate(f.x1 / 10 - s.PlanCentre.X, float(f.base / 10), f.y2 / 10 - s.PlanCentre.Z);
+            Sikaku3(s, m, f.x1 / 10, f.x2 / 10, f.y1 / 10, f.y2 / 10, a, b, f.T / 10, f.x1 / 10 - s.PlanCentre.X,
+                    float(f.base / 10), f.y2 / 10 - s.PlanCentre.Z);
         } else {
             h1 = std::min(h1, WallCeiling);
             h1 = std::min(h1, h2);
@@ -95,16 +92,21 @@ void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wal
 
 namespace {
 
-// A wall piece between two end heights above `bottom` (canvas units): the
-// slanted-top box in the wall colour (the textured wall builder is not here
-// yet), placed at end 1's x and end 2's y.
-void Panel(SceneModel& s, WorkBuilders& w, float x1, float y1, float x2, float y2, double e1, double e2, float T,
-           double bottom) {
+// A wall piece between two end heights above `bottom` (canvas units), the
+// textured panel placed at end 1's x and end 2's y.
+void Panel(SceneModel& s, WorkBuilders& w, const CgModel& m, float x1, float y1, float x2, float y2, double e1,
+           double e2, float T, double bottom) {
     float a = float(e1 / 10), b = float(e2 / 10);
-    Sikaku2(s, x1 / 10, x2 / 10, y1 / 10, y2 / 10, a, b, T / 10);
-    const CgColor c = CgColorTable[3];
-    s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
-    s.WorkMeshBuilder->Translate(x1 / 10 - s.PlanCentre.X, float(bottom / 10), y2 / 10 - s.PlanCentre.Z);
+    Sikaku3(s, m, x1 / 10, x2 / 10, y1 / 10, y2 / 10, a, b, T / 10, x1 / 10 - s.PlanCentre.X, float(bottom / 10),
+            y2 / 10 - s.PlanCentre.Z);
+    w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+}
+
+// A flat wall piece `h` high from `bottom` (canvas units).
+void FlatPanel(SceneModel& s, WorkBuilders& w, const CgModel& m, float x1, float y1, float x2, float y2, double h,
+               float T, double bottom) {
+    Sikaku4(s, m, x1 / 10, x2 / 10, y1 / 10, y2 / 10, float(h / 10), T / 10, x1 / 10 - s.PlanCentre.X,
+            float(bottom / 10 + h / 20), y2 / 10 - s.PlanCentre.Z);
     w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
 }
 
@@ -165,7 +167,7 @@ void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, Wa
             }
             const double head = f.base + H * k;
             if (CgOptions[13] == 1) {
-                Panel(s, w, f.x1, f.y1, f.x2, f.y2, e1, e2, f.T, head);
+                Panel(s, w, m, f.x1, f.y1, f.x2, f.y2, e1, e2, f.T, head);
             } else {
                 e1 = std::min(e1, WallCeiling);
                 e1 = std::min(e1, e2);
@@ -184,7 +186,7 @@ void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, Wa
     const int16_t F = base::I16(std::abs(int(F7)));
     if (F < H) {
         const double sill = (H - F) * k;
-        if (CgOptions[13] == 1) Panel(s, w, f.x1, f.y1, f.x2, f.y2, sill, sill, f.T, f.base);
+        if (CgOptions[13] == 1) FlatPanel(s, w, m, f.x1, f.y1, f.x2, f.y2, sill, f.T, f.base);
         else Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, f.base + sill);
     }
 }
@@ -232,7 +234,7 @@ void WaistWall(SceneModel& s, WorkBuilders& w, const CgModel& m, WallFrame f) {
     f.y1 = -f.y1;
     f.y2 = -f.y2;
     if (CgOptions[13] == 1) {
-        Panel(s, w, f.x1, f.y1, f.x2, f.y2, W, W, f.T, f.base);
+        FlatPanel(s, w, m, f.x1, f.y1, f.x2, f.y2, W, f.T, f.base);
         return;
     }
     const CgColor c = CgColorTable[4];
@@ -285,7 +287,7 @@ void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
         }
         const double lower = f.base + E * k;
         if (CgOptions[13] == 1) {
-            Panel(s, w, f.x1, f.y1, f.x2, f.y2, e1, e2, f.T, lower);
+            Panel(s, w, m, f.x1, f.y1, f.x2, f.y2, e1, e2, f.T, lower);
         } else {
             e1 = std::min(std::min(e1, D), std::min(e2, D));
             Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, lower + e1);

@@ -11,6 +11,7 @@
 #include "cg3d/shell/state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace cg3d;
@@ -77,7 +78,7 @@ TEST_F(WallFixture, WallWithoutRoofStandsTheStoreyHigh) {
         xmax = std::max(xmax, v.x + scene.PlanCentre.X);
     }
     EXPECT_NEAR(lo, 2.637, 1e-3);
-    EXPECT_NEAR(hi, 2.637 + 15.824, 1e-3);
+    EXPECT_NEAR(hi, 2.637 + 15.824 + 0.02, 1e-3);  // the cap lies 0.02 over the top
     EXPECT_NEAR(xmin, -0.3165, 1e-3);
     EXPECT_NEAR(xmax, 36.4 + 0.3165, 1e-3);
     EXPECT_NEAR(WallCeiling, 158.24, 0.005);
@@ -89,31 +90,32 @@ TEST_F(WallFixture, WindowGetsSillAndLintel) {
     const int window = addElement(1, {0, 0, 1820, 0, 6, 1, 1100, 2000});
     const int plain = addElement(1, {0, 0, 1820, 0, 2, 0, 0, 0});
     ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
-    const auto spans = [&](int index) {
+    // The distinct heights of the pieces built for one element.
+    const auto levels = [&](int index) {
         w.Main = scene.wrapper().CreateMeshBuilder();
         WallsAndFittings(scene, w, model, 1, index);
-        std::vector<std::pair<float, float>> out;
-        for (int b = 0; b < w.Main->GetVertexCount(); b += 8) {
-            float lo = 1e9f, hi = -1e9f;
-            for (int i = b; i < b + 8; ++i) {
-                lo = std::min(lo, w.Main->GetVertex(i).y);
-                hi = std::max(hi, w.Main->GetVertex(i).y);
-            }
-            out.push_back({lo, hi});
+        std::vector<float> out;
+        for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+            const float y = w.Main->GetVertex(i).y;
+            if (std::none_of(out.begin(), out.end(), [&](float o) { return std::fabs(o - y) < 1e-4f; }))
+                out.push_back(y);
         }
+        std::sort(out.begin(), out.end());
         return out;
     };
     const double k = 96.0 / 1820 / 10;
-    auto s = spans(window);
-    ASSERT_EQ(s.size(), 2u);  // lintel, then sill
-    EXPECT_NEAR(s[0].first, (500 + 2000) * k, 1e-3);
-    EXPECT_NEAR(s[0].second, (500 + 3000) * k, 1e-3);
-    EXPECT_NEAR(s[1].first, 500 * k, 1e-3);
-    EXPECT_NEAR(s[1].second, (500 + 900) * k, 1e-3);
+    // Sill from the floor to 900 mm, lintel from 2000 mm to the storey top and its cap.
+    auto s = levels(window);
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_NEAR(s[0], 500 * k, 1e-3);
+    EXPECT_NEAR(s[1], (500 + 900) * k, 1e-3);
+    EXPECT_NEAR(s[2], (500 + 2000) * k, 1e-3);
+    EXPECT_NEAR(s[3], (500 + 3000) * k, 1e-3);
+    EXPECT_NEAR(s[4], (500 + 3000) * k + 0.02, 1e-3);
     // No heights given: an 1800 mm fitting, no sill.
-    s = spans(plain);
-    ASSERT_EQ(s.size(), 1u);
-    EXPECT_NEAR(s[0].first, (500 + 1800) * k, 1e-3);
+    s = levels(plain);
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_NEAR(s[0], (500 + 1800) * k, 1e-3);
 }
 
 TEST_F(WallFixture, ColumnAtAWallEndIsLeftOutWhileWallsArePanels) {
@@ -182,7 +184,7 @@ TEST_F(WallFixture, HangingWallBelowTheStoreyTop) {
             hi = std::max(hi, w.Main->GetVertex(i).y);
         }
         EXPECT_NEAR(lo, c.bottom * k, 1e-3) << c.foundation;
-        EXPECT_NEAR(hi, c.top * k, 1e-3) << c.foundation;
+        EXPECT_NEAR(hi, c.top * k + 0.02, 1e-3) << c.foundation;  // with the cap
     }
 }
 
