@@ -1,5 +1,6 @@
 #include "cg3d/builders/wall_pass.h"
 
+#include "cg3d/builders/fittings.h"
 #include "cg3d/builders/pillars.h"
 #include "cg3d/builders/segments.h"
 #include "cg3d/builders/wall_panels.h"
@@ -121,7 +122,7 @@ void Bar(SceneModel& s, WorkBuilders& w, float x1, float y1, float x2, float y2,
 
 }  // namespace
 
-void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, WallFrame f) {
+OpeningValues OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, WallFrame f) {
     const double k = 96.0 / double(m.ModuleSize);
     const auto& ps = m.ProjectSettings;
     int16_t F7 = f.F7;
@@ -189,6 +190,7 @@ void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, Wa
         if (CgOptions[13] == 1) FlatPanel(s, w, m, f.x1, f.y1, f.x2, f.y2, sill, f.T, f.base);
         else Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, f.base + sill);
     }
+    return {f.x1, f.y1, f.x2, f.y2, H, F, int16_t(f.F7 < 0 ? 1 : 0)};
 }
 
 void PlainColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f) {
@@ -309,8 +311,12 @@ void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int
     if (hundreds == 3) return;  // correction outer walls and bay windows come later
     const WallFrame f = WallFrameOf(m, floor, index);
     if (kind == 1) WallPieces(s, w, m, floor, f);
-    else if (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11)
-        OpeningWalls(s, w, m, floor, index, f);
+    else if (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11) {
+        const OpeningValues o = OpeningWalls(s, w, m, floor, index, f);
+        if (kind == 2) SlidingDoorFitting(s, w, m, floor, f, o);
+        else if (kind == 5) SingleSlidingDoor(s, w, m, floor, index, f, o);
+        else LeafFitting(s, w, m, floor, index, f, o);
+    }
     else if (kind == 3)
         PlainColumn(s, w, m, floor, f);
     else if (kind == 9 || kind == 10 || (kind >= 12 && kind <= 17))

@@ -23,9 +23,17 @@ inline double WallCeiling = 0;
 void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index);
 // The wall branch: one or two pieces, split where a roof line crosses.
 void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f);
+// What the opening preparation leaves for the fitting: the whole opening
+// (y negated), its head H and fitting height F (mm, F absolute) and whether
+// the fitting is interior.
+struct OpeningValues {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int16_t H = 0, F = 0;
+    int16_t interior = 0;
+};
 // The walls above and below an opening (lintel up to the storey top or the
-// roof, sill up to the fitting's bottom); the fitting itself is not built yet.
-void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index, WallFrame f);
+// roof, sill up to the fitting's bottom); the fitting follows by its kind.
+OpeningValues OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index, WallFrame f);
 // A plain column from the ground (floor 1) or the floor up to the storey top
 // or the roof; left out where a wall ends on it while walls are panels.
 void PlainColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f);
