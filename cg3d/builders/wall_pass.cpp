@@ -305,26 +305,117 @@ void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
     }
 }
 
+void CorrectionOuterWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f) {
+    const double k = 96.0 / double(m.ModuleSize);
+    const auto& ps = m.ProjectSettings;
+    const int16_t W = floor <= 1 ? base::I16(ps[2] - 140) : base::I16(ps[size_t(floor + 1)] - 140 - ps[size_t(floor)]);
+    const double offset = floor <= 1 ? 0.0 : double(ps[size_t(floor)]);
+    f.y1 = -f.y1;
+    f.y2 = -f.y2;
+    const float keptX2 = f.x2, keptY2 = f.y2;
+    float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
+    int16_t n = YchkLineTo(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
+    if (n == 1) {
+        f.x2 = p1x;
+        f.y2 = p1y;
+    }
+    const double Wc = W * k;
+    const float B = float((f.base + Wc) / 10);
+    for (;;) {
+        float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
+        Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
+        float z = 0;
+        const double H1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
+        z = 0;
+        const double H2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+        double E1 = Wc, E2 = Wc;
+        // The factor applies twice here, as the eaves limit of these strips
+        // has always been computed.
+        WallCeiling = Wc * k;
+        if (H1 != 0 && H2 != 0) {
+            E1 = (H1 - W - offset) * k;
+            E2 = (H2 - W - offset) * k;
+            if (CgOptions[15] == 0) {
+                E1 = std::min(E1, WallCeiling);
+                E2 = std::min(E2, WallCeiling);
+            }
+            const bool alongY = f.x1 == f.x2, alongX = f.y1 == f.y2;
+            if ((alongY && f.y1 < f.y2) || (alongX && !alongY && f.x1 > f.x2) || (!alongX && !alongY && f.x1 > f.x2))
+                std::swap(E1, E2);
+        }
+        if (CgOptions[13] == 1) {
+            float a = float(E1 / 10), b = float(E2 / 10);
+            Sikaku7(s, m, f.x1 / 10, f.x2 / 10, f.y1 / 10, f.y2 / 10, a, b, f.T / 10, f.x1 / 10 - s.PlanCentre.X, B,
+                    f.y2 / 10 - s.PlanCentre.Z);
+            w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+        }
+        if (n != 1) return;
+        f.x1 = p2x;
+        f.y1 = p2y;
+        f.x2 = keptX2;
+        f.y2 = keptY2;
+        n = 0;
+    }
+}
+
+namespace {
+
+void WallBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, const WallFrame& f) {
+    WallPieces(s, w, m, floor, f);
+}
+
+// Sliding doors, single sliding doors and the leaf fittings: the walls above
+// and below the opening, then the fitting of the kind.
+void OpeningBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index, const WallFrame& f) {
+    const OpeningValues o = OpeningWalls(s, w, m, floor, index, f);
+    const int kind = m.PlanElementTable(5, floor, index) % 100;
+    if (kind == 2) SlidingDoorFitting(s, w, m, floor, f, o);
+    else if (kind == 5) SingleSlidingDoor(s, w, m, floor, index, f, o);
+    else LeafFitting(s, w, m, floor, index, f, o);
+}
+
+void ColumnBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, const WallFrame& f) {
+    PlainColumn(s, w, m, floor, f);
+}
+
+void PillarBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index, const WallFrame& f) {
+    PillarColumn(s, w, m, floor, m.PlanElementTable(5, floor, index) % 100, f);
+}
+
+void HangingBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, const WallFrame& f) {
+    HangingWall(s, w, m, floor, f);
+}
+
+void WaistBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int, int, const WallFrame& f) { WaistWall(s, w, m, f); }
+
+void CorrectionBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, const WallFrame& f) {
+    CorrectionOuterWall(s, w, m, floor, f);
+}
+
+}  // namespace
+
+ElementBranch BranchOf(int hundreds, int kind) {
+    if (hundreds == 3) {
+        if (kind == 8) return CorrectionBranch;
+        if (kind == 18) return BayWindowBranch;
+        return nullptr;  // bay-window members are built with their group
+    }
+    switch (kind) {
+    case 1: return WallBranch;
+    case 2: case 4: case 5: case 6: case 7: case 11: return OpeningBranch;
+    case 3: return ColumnBranch;
+    case 9: case 10: case 14: case 15: case 16: case 17: return PillarBranch;
+    case 12: case 13: return nullptr;  // H-section columns are not shown
+    case 8: return HangingBranch;
+    case 18: return WaistBranch;
+    default: return nullptr;
+    }
+}
+
 void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index) {
     const int code = m.PlanElementTable(5, floor, index);
-    const int hundreds = (code / 100) % 10, kind = code % 100;
-    if (hundreds == 3) return;  // correction outer walls and bay windows come later
-    const WallFrame f = WallFrameOf(m, floor, index);
-    if (kind == 1) WallPieces(s, w, m, floor, f);
-    else if (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11) {
-        const OpeningValues o = OpeningWalls(s, w, m, floor, index, f);
-        if (kind == 2) SlidingDoorFitting(s, w, m, floor, f, o);
-        else if (kind == 5) SingleSlidingDoor(s, w, m, floor, index, f, o);
-        else LeafFitting(s, w, m, floor, index, f, o);
-    }
-    else if (kind == 3)
-        PlainColumn(s, w, m, floor, f);
-    else if (kind == 9 || kind == 10 || (kind >= 12 && kind <= 17))
-        PillarColumn(s, w, m, floor, kind, f);
-    else if (kind == 8)
-        HangingWall(s, w, m, floor, f);
-    else if (kind == 18)
-        WaistWall(s, w, m, f);
+    const ElementBranch branch = BranchOf((code / 100) % 10, code % 100);
+    if (branch) branch(s, w, m, floor, index, WallFrameOf(m, floor, index));
 }
 
 }  // namespace cg3d

@@ -21,6 +21,19 @@ inline double WallCeiling = 0;
 
 // One plan element of `floor` (the dispatch by hundreds digit and kind).
 void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index);
+
+// A branch of the walls-and-fittings pass for one element.
+using ElementBranch = void (*)(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index, const WallFrame& f);
+// The branch of an element by its hundreds digit (3: bay-window members and
+// correction outer walls) and kind; null where the element builds nothing.
+ElementBranch BranchOf(int hundreds, int kind);
+// The bay-window branch (a bay-window waist wall, hundreds digit 3 with
+// kind 18, starts its whole group); null until the bay windows are built.
+inline ElementBranch BayWindowBranch = nullptr;
+
+// A correction outer wall (308): the strip from 140 mm below the eaves up to
+// the roof, one-sided, built while walls are panels.
+void CorrectionOuterWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f);
 // The wall branch: one or two pieces, split where a roof line crosses.
 void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f);
 // What the opening preparation leaves for the fitting: the whole opening

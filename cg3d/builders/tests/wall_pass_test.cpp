@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 #include "base/testing/test_support.h"
@@ -215,4 +216,96 @@ TEST_F(WallFixture, InstalledPassesRunInTheBuild) {
     EXPECT_TRUE(bool(Passes().floorsAndCeilings));
     EXPECT_TRUE(bool(Passes().wallsAndFittings));
     Passes() = {};
+}
+
+TEST_F(WallFixture, DispatchByHundredsDigitAndKind) {
+    for (int kind : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17, 18}) EXPECT_NE(BranchOf(0, kind), nullptr) << kind;
+    for (int kind : {0, 12, 13, 19, 44, 99}) EXPECT_EQ(BranchOf(0, kind), nullptr) << kind;
+    EXPECT_NE(BranchOf(3, 8), nullptr);  // correction outer wall
+    for (int kind : {1, 2, 4, 5, 6, 7, 11}) EXPECT_EQ(BranchOf(3, kind), nullptr) << kind;
+    EXPECT_EQ(BranchOf(3, 18), BayWindowBranch);
+}
+
+TEST_F(WallFixture, CorrectionOuterWallFromBelowTheEavesToTheRoof) {
+    // A flat roof face 4000 mm up: 3500 mm above the 500 mm foundation.
+    RoofFoundationHeight = 500;
+    RoofFaceCount[1] = 1;
+    const int16_t face[12] = {10, 10, 4000, 10, 110, 4000, 110, 110, 4000, 110, 10, 4000};
+    for (int f = 1; f <= 12; ++f) RoofFaceTable(1, f, 1) = face[f - 1];
+    const int under = addElement(1, {300, -500, 900, -500, 308, 0, 0, 0});
+    const int open = addElement(1, {3000, -500, 3600, -500, 308, 0, 0, 0});
+    CgOptions[13] = 1;
+    CgOptions[15] = 1;
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    const double k = 96.0 / 1820;
+    const auto span = [&](int index) {
+        w.Main = scene.wrapper().CreateMeshBuilder();
+        WallsAndFittings(scene, w, model, 1, index);
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+            lo = std::min(lo, w.Main->GetVertex(i).y);
+            hi = std::max(hi, w.Main->GetVertex(i).y);
+        }
+        return std::pair{lo, hi};
+    };
+    auto s = span(under);
+    EXPECT_EQ(w.Main->GetFaceCount(), 24);  // two panels, no cap
+    EXPECT_NEAR(s.first, (500 + 2860) * k / 10, 1e-3);
+    EXPECT_NEAR(s.second, (500 + 3500) * k / 10, 1e-3);  // 640 mm up to the roof
+    // No roof over its ends: the full 2860 mm.
+    s = span(open);
+    EXPECT_NEAR(s.second - s.first, 2860 * k / 10, 1e-3);
+    // The eaves as the limit: about 151 mm under the roof, none without it.
+    CgOptions[15] = 0;
+    s = span(under);
+    EXPECT_NEAR(s.second - s.first, 2860 * k * k / 10, 1e-3);
+    EXPECT_NEAR(WallCeiling, 7.96, 0.01);
+    s = span(open);
+    EXPECT_NEAR(s.second - s.first, 2860 * k / 10, 1e-3);
+    // Pillar display: nothing, but the ceiling is set.
+    CgOptions[13] = 0;
+    WallCeiling = 0;
+    span(under);
+    EXPECT_EQ(w.Main->GetFaceCount(), 0);
+    EXPECT_NEAR(WallCeiling, 7.96, 0.01);
+    RoofFoundationHeight = 1;
+}
+
+TEST_F(WallFixture, FoundationTextureRunsAlongTheWallInMetreTiles) {
+    CgOptions[13] = 1;
+    CgOptions[23] = 0;
+    const QString tex = pf.file(QStringLiteral("kiso.bmp"));
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(qRgb(90, 90, 90));
+    ASSERT_TRUE(img.save(tex));
+    TextureTable.use[6] = 1;
+    TextureTable.path[6] = tex;
+    const int a = addElement(1, {0, 0, 1820, 0, 1, 0, 0, 0});
+    const int b = addElement(1, {1820, 0, 3640, 0, 1, 0, 0, 0});
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    Foundation(scene, w, model, 1, a);
+    Foundation(scene, w, model, 1, b);
+    const rm::MeshBuilder& mb = *w.Main;
+    ASSERT_EQ(mb.GetVertexCount(), 16);
+    ASSERT_TRUE(mb.GetFace(0).GetTexture());
+    const double U = 9600.0 / 1820;
+    for (int i = 0; i < 16; ++i) {
+        const rm::Vec3 v = mb.GetVertex(i);
+        const auto uv = mb.GetTextureCoordinates(i);
+        EXPECT_NEAR(uv[1], 1 - v.y / U, 1e-5) << i;
+        const double along = (v.x + v.z) / U;
+        EXPECT_NEAR(uv[0], (i % 8) >= 4 ? along : 1 - along, 1e-5) << i;
+    }
+    // A missing file: grey; textures off: the pass's grey as well.
+    TextureTable.path[6] = pf.file(QStringLiteral("gone.bmp"));
+    w.Main = scene.wrapper().CreateMeshBuilder();
+    Foundation(scene, w, model, 1, a);
+    EXPECT_FALSE(w.Main->GetFace(0).GetTexture());
+    EXPECT_EQ(w.Main->GetFace(0).GetColor(), rm::ColorRGB(0.7f, 0.7f, 0.7f));
+    TextureTable.path[6] = tex;
+    CgOptions[23] = 1;
+    w.Main = scene.wrapper().CreateMeshBuilder();
+    Foundation(scene, w, model, 1, a);
+    EXPECT_FALSE(w.Main->GetFace(0).GetTexture());
+    EXPECT_EQ(w.Main->GetFace(0).GetColor(), rm::ColorRGB(0.7f, 0.7f, 0.7f));
 }
