@@ -15,6 +15,10 @@
 
 namespace cg3d {
 
+bool RoofHeightsChangeEnds(float x1, float y1, float x2, float y2) {
+    return (y1 == y2 && x2 < x1) || (x1 == x2 && y1 < y2);
+}
+
 WallFrame WallFrameOf(const CgModel& m, int floor, int index) {
     const auto& ps = m.ProjectSettings;
     const double k = 96.0 / double(m.ModuleSize);
@@ -54,12 +58,14 @@ void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wal
         float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
         Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
         float z = 0;
-        const double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
+        double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
         z = 0;
-        const double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+        double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
         double h2 = f.storey;
         WallCeiling = f.storey;
         if (r1 != 0 && r2 != 0) {
+            // The panel builder takes the first height at its own first end.
+            if (RoofHeightsChangeEnds(f.x1, f.y1, f.x2, f.y2)) std::swap(r1, r2);
             const double below = floor <= 1 ? 0.0 : double(m.ProjectSettings[size_t(floor)]);
             h1 = (r1 - below) * k;
             h2 = (r2 - below) * k;
@@ -158,7 +164,7 @@ OpeningValues OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor
             double e2 = L;
             WallCeiling = L;
             if (r1 != 0 && r2 != 0) {
-                if ((f.y1 == f.y2 && f.x2 < f.x1) || (f.x1 == f.x2 && f.y1 < f.y2)) std::swap(r1, r2);
+                if (RoofHeightsChangeEnds(f.x1, f.y1, f.x2, f.y2)) std::swap(r1, r2);
                 e1 = (r1 - offset - H) * k;
                 e2 = (r2 - offset - H) * k;
                 if (CgOptions[15] == 0) {
@@ -270,13 +276,14 @@ void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
         float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
         Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
         float z = 0;
-        const double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
+        double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
         z = 0;
-        const double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+        double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
         double e1 = D, e2 = D;
         // Computed with the factor twice, as kept: it only bounds the lower bar.
         WallCeiling = D * k;
         if (r1 != 0 && r2 != 0) {
+            if (RoofHeightsChangeEnds(f.x1, f.y1, f.x2, f.y2)) std::swap(r1, r2);
             E = 1800;
             if (r1 < E) E = base::I16(int(r1));
             if (r2 < E) E = base::I16(int(r2));
@@ -339,9 +346,7 @@ void CorrectionOuterWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int f
                 E1 = std::min(E1, WallCeiling);
                 E2 = std::min(E2, WallCeiling);
             }
-            const bool alongY = f.x1 == f.x2, alongX = f.y1 == f.y2;
-            if ((alongY && f.y1 < f.y2) || (alongX && !alongY && f.x1 > f.x2) || (!alongX && !alongY && f.x1 > f.x2))
-                std::swap(E1, E2);
+            if (RoofHeightsChangeEnds(f.x1, f.y1, f.x2, f.y2)) std::swap(E1, E2);
         }
         if (CgOptions[13] == 1) {
             float a = float(E1 / 10), b = float(E2 / 10);

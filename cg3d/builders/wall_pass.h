@@ -16,6 +16,12 @@ struct WallFrame {
 };
 WallFrame WallFrameOf(const CgModel& m, int floor, int index);
 
+// Whether the roof heights found over a segment's two ends (y negated) must
+// change places before they reach the panel builders, which take their first
+// height at the smaller-x end of a piece along x and at the larger-z end of
+// a piece along z (a slanted piece at its first end).
+bool RoofHeightsChangeEnds(float x1, float y1, float x2, float y2);
+
 // The wall-height ceiling C left by the last branch that wrote it.
 inline double WallCeiling = 0;
 

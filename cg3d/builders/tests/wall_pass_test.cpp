@@ -309,3 +309,45 @@ TEST_F(WallFixture, FoundationTextureRunsAlongTheWallInMetreTiles) {
     EXPECT_FALSE(w.Main->GetFace(0).GetTexture());
     EXPECT_EQ(w.Main->GetFace(0).GetColor(), rm::ColorRGB(0.7f, 0.7f, 0.7f));
 }
+
+TEST_F(WallFixture, WallTopsSlopeWithTheRoofWhicheverWayTheyWereDrawn) {
+    // A roof face rising towards the top of the plan: 3000 mm at canvas
+    // y 10, 4000 mm at y 110 (500 mm and more above the foundation top).
+    RoofFoundationHeight = 500;
+    RoofFaceCount[1] = 1;
+    const int16_t face[12] = {10, 10, 3000, 10, 110, 4000, 110, 110, 4000, 110, 10, 3000};
+    for (int f = 1; f <= 12; ++f) RoofFaceTable(1, f, 1) = face[f - 1];
+    CgOptions[13] = 1;
+    CgOptions[15] = 1;
+    // Walls along the plan's y and x axes, drawn both ways; a hanging wall too.
+    struct Case {
+        std::array<int16_t, 8> e;
+        bool alongZ;
+    } cases[] = {{{500, -200, 500, -1000, 1}, true},  {{500, -1000, 500, -200, 1}, true},
+                 {{200, -500, 1000, -500, 1}, false}, {{1000, -500, 200, -500, 1}, false},
+                 {{500, -200, 500, -1000, 8}, true},  {{500, -1000, 500, -200, 8}, true}};
+    for (const Case& c : cases) {
+        model.planNext[1] = 1;
+        const int e = addElement(1, c.e);
+        w = {};
+        ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+        WallsAndFittings(scene, w, model, 1, e);
+        // The top over the end that lies higher up the plan is the higher one.
+        float topFar = -1e9f, topNear = -1e9f, zmax = -1e9f, zmin = 1e9f;
+        for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+            zmax = std::max(zmax, w.Main->GetVertex(i).z);
+            zmin = std::min(zmin, w.Main->GetVertex(i).z);
+        }
+        for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+            const rm::Vec3 v = w.Main->GetVertex(i);
+            if (v.z == zmax) topFar = std::max(topFar, v.y);
+            if (v.z == zmin) topNear = std::max(topNear, v.y);
+        }
+        if (c.alongZ) EXPECT_GT(topFar, topNear + 1) << c.e[1] << " " << c.e[3] << " kind " << c.e[4];
+        else EXPECT_NEAR(topFar, topNear, 1e-4) << c.e[0] << " " << c.e[2];
+    }
+    EXPECT_FALSE(RoofHeightsChangeEnds(0, 0, 10, 5));  // slanted: its first end first
+    EXPECT_TRUE(RoofHeightsChangeEnds(10, 0, 0, 0));
+    EXPECT_TRUE(RoofHeightsChangeEnds(0, 0, 0, 10));
+    RoofFoundationHeight = 1;
+}
