@@ -351,3 +351,59 @@ TEST_F(WallFixture, WallTopsSlopeWithTheRoofWhicheverWayTheyWereDrawn) {
     EXPECT_TRUE(RoofHeightsChangeEnds(0, 0, 0, 10));
     RoofFoundationHeight = 1;
 }
+
+TEST_F(WallFixture, HangingWallAndUpperWallUnderTheRoof) {
+    // Two flat roof faces over the two halves of the plan, at `left` and
+    // `right` mm above the foundation top.
+    RoofFoundationHeight = 500;
+    const auto roofs = [&](int floor, int16_t left, int16_t right) {
+        RoofFaceCount[size_t(floor)] = 2;
+        const int16_t a = int16_t(left + 500), b = int16_t(right + 500);
+        const int16_t f1[12] = {10, 10, a, 10, 110, a, 60, 110, a, 60, 10, a};
+        const int16_t f2[12] = {60, 10, b, 60, 110, b, 110, 110, b, 110, 10, b};
+        for (int f = 1; f <= 12; ++f) {
+            RoofFaceTable(floor, f, 1) = f1[f - 1];
+            RoofFaceTable(floor, f, 2) = f2[f - 1];
+        }
+    };
+    CgOptions[13] = 1;
+    CgOptions[15] = 1;
+    const double k = 96.0 / 1820 / 10;
+    const int hanging = addElement(1, {200, -500, 1000, -500, 8, 0, 0, 0});
+    struct Case {
+        int16_t left, right;
+        double lower;  // mm above the floor
+    } cases[] = {{2500, 2700, 1800}, {1600, 2400, 1600}};
+    for (const Case& c : cases) {
+        roofs(1, c.left, c.right);
+        w = {};
+        ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+        WallsAndFittings(scene, w, model, 1, hanging);
+        // Side panel 1: vertex 0 over the left end, 1 over the right, 4 below 0.
+        const float base = w.Main->GetVertex(4).y;
+        double left = c.left - c.lower, right = c.right - c.lower;  // mm above the lower edge
+        if ((right - left) * k > 2) {  // a steep short piece is stretched a little
+            const double st = 6 * (60 * 96.0 / 1820 / 10) / 8.0;
+            left = left - st / k;
+            right = right + st / k;
+        }
+        EXPECT_NEAR(base, (500 + c.lower) * k, 1e-3) << c.left;
+        EXPECT_NEAR(w.Main->GetVertex(0).y, base + left * k, 1e-3) << c.left;
+        EXPECT_NEAR(w.Main->GetVertex(1).y, base + right * k, 1e-3) << c.left;
+    }
+    // A wall on floor 2 under a roof 4000 mm above the foundation top.
+    BuildFloor = 2;
+    roofs(2, 4000, 4000);
+    const int upper = addElement(2, {200, -500, 1000, -500, 1, 0, 0, 0});
+    w = {};
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    WallsAndFittings(scene, w, model, 2, upper);
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+        lo = std::min(lo, w.Main->GetVertex(i).y);
+        hi = std::max(hi, w.Main->GetVertex(i).y);
+    }
+    EXPECT_NEAR(lo, 3500 * k, 1e-3);
+    EXPECT_NEAR(hi, (3500 + 1000) * k + 0.02, 1e-3);
+    RoofFoundationHeight = 1;
+}
