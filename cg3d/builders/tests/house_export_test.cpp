@@ -134,3 +134,18 @@ TEST_F(HouseExport, StlReadByAdmesh) {
     ASSERT_TRUE(mt.hasMatch()) << out.toStdString();
     EXPECT_EQ(mt.captured(1).toInt(), written);
 }
+
+TEST_F(HouseExport, XFileReadByAssimp) {
+    const QString path = pf.file(QStringLiteral("house.x"));
+    scene.CombinedBuilder->Save(path, rm::XFormat::Text, 63);
+    int triangles = 0;
+    for (const auto& f : scene.CombinedBuilder->faces())
+        if (f->GetVertexCount() >= 3) triangles += f->GetVertexCount() - 2;
+    QProcess p;
+    p.start(QStringLiteral("assimp"), {QStringLiteral("info"), path});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString info = QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+    const QRegularExpressionMatch mt = QRegularExpression(QStringLiteral("Faces:\\s*(\\d+)")).match(info);
+    ASSERT_TRUE(mt.hasMatch()) << info.toStdString();
+    EXPECT_EQ(mt.captured(1).toInt(), triangles);
+}
