@@ -8,18 +8,41 @@
 
 namespace cg3d {
 
+void FoundationTexture(SceneModel& s) {
+    if (TextureTable.use[6] == 0 || CgOptions[23] == 1) return;
+    rm::MeshBuilder& mb = *s.WorkMeshBuilder;
+    const QString& path = TextureTable.path[6];
+    int slot = -1;
+    if (FilExist(path) != 0) slot = txchk(s, path);
+    if (slot < 0 || !s.LoadedTextures[size_t(slot)]) {  // missing, or past the texture slots
+        mb.SetColorRGB(0.7f, 0.7f, 0.7f);
+        return;
+    }
+    mb.SetTexture(s.LoadedTextures[size_t(slot)]);
+    const double U = s.UnitsPerMetre;
+    // Corner by corner (top vertex 2i, bottom 2i + 1): along the wall on one
+    // side, mirrored on the other; v from the height.
+    for (int c = 0; c < 4 && 2 * c + 1 < mb.GetVertexCount(); ++c) {
+        const rm::Vec3 ref = mb.GetVertex(2 * c + 1);
+        const double along = double(ref.x) / U + double(ref.z) / U;
+        const float u = float(c >= 2 ? along : 1.0 - along);
+        for (int vi : {2 * c, 2 * c + 1}) mb.SetTextureCoordinates(vi, u, float(1.0 - double(mb.GetVertex(vi).y) / U));
+    }
+}
+
 namespace {
 
 struct Element {
     float x1, y1, x2, y2;
 };
 
-// A box along the element, `h` scene units high from the ground. The
-// foundation texture is not applied yet: the box is grey.
+// A box along the element, `h` scene units high from the ground: grey, or
+// dressed with the foundation texture.
 void Box(SceneModel& s, WorkBuilders& w, const Element& e, float h, float a) {
     Sikaku(s, e.x1 / 10, e.x2 / 10, e.y1 / 10, e.y2 / 10, h, a);
-    s.WorkMeshBuilder->SetColorRGB(0.7f, 0.7f, 0.7f);
+    if (TextureTable.use[6] == 0 || CgOptions[23] == 1) s.WorkMeshBuilder->SetColorRGB(0.7f, 0.7f, 0.7f);
     s.WorkMeshBuilder->Translate(e.x1 / 10 - s.PlanCentre.X, h / 2, e.y2 / 10 - s.PlanCentre.Z);
+    FoundationTexture(s);
     w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
 }
 

@@ -1,7 +1,9 @@
 #include "cg3d/builders/wall_pass.h"
 
+#include "cg3d/builders/fittings.h"
 #include "cg3d/builders/pillars.h"
 #include "cg3d/builders/segments.h"
+#include "cg3d/builders/wall_panels.h"
 #include "base/numbers.h"
 #include "cg3d/roof/roof_tables.h"
 #include "cg3d/shell/plan_load.h"
@@ -12,6 +14,10 @@
 #include <utility>
 
 namespace cg3d {
+
+bool RoofHeightsChangeEnds(float x1, float y1, float x2, float y2) {
+    return (y1 == y2 && x2 < x1) || (x1 == x2 && y1 < y2);
+}
 
 WallFrame WallFrameOf(const CgModel& m, int floor, int index) {
     const auto& ps = m.ProjectSettings;
@@ -52,12 +58,14 @@ void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wal
         float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
         Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
         float z = 0;
-        const double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
+        double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
         z = 0;
-        const double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+        double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
         double h2 = f.storey;
         WallCeiling = f.storey;
         if (r1 != 0 && r2 != 0) {
+            // The panel builder takes the first height at its own first end.
+            if (RoofHeightsChangeEnds(f.x1, f.y1, f.x2, f.y2)) std::swap(r1, r2);
             const double below = floor <= 1 ? 0.0 : double(m.ProjectSettings[size_t(floor)]);
             h1 = (r1 - below) * k;
             h2 = (r2 - below) * k;
@@ -67,13 +75,9 @@ void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wal
             }
         }
         if (CgOptions[13] == 1) {
-            // The textured wall builder is not here yet: the piece is the
-            // slanted-top box in the wall colour, placed the same way.
             float a = float(h1 / 10), b = float(h2 / 10);
-            Sikaku2(s, f.x1 / 10, f.x2 / 10, f.y1 / 10, f.y2 / 10, a, b, f.T / 10);
-            const CgColor c = CgColorTable[3];
-            s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
-            s.WorkMeshBuilder->Translate(f.x1 / 10 - s.PlanCentre.X, float(f.base / 10), f.y2 / 10 - s.PlanCentre.Z);
+            Sikaku3(s, m, f.x1 / 10, f.x2 / 10, f.y1 / 10, f.y2 / 10, a, b, f.T / 10, f.x1 / 10 - s.PlanCentre.X,
+                    float(f.base / 10), f.y2 / 10 - s.PlanCentre.Z);
         } else {
             h1 = std::min(h1, WallCeiling);
             h1 = std::min(h1, h2);
@@ -95,16 +99,21 @@ void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wal
 
 namespace {
 
-// A wall piece between two end heights above `bottom` (canvas units): the
-// slanted-top box in the wall colour (the textured wall builder is not here
-// yet), placed at end 1's x and end 2's y.
-void Panel(SceneModel& s, WorkBuilders& w, float x1, float y1, float x2, float y2, double e1, double e2, float T,
-           double bottom) {
+// A wall piece between two end heights above `bottom` (canvas units), the
+// textured panel placed at end 1's x and end 2's y.
+void Panel(SceneModel& s, WorkBuilders& w, const CgModel& m, float x1, float y1, float x2, float y2, double e1,
+           double e2, float T, double bottom) {
     float a = float(e1 / 10), b = float(e2 / 10);
-    Sikaku2(s, x1 / 10, x2 / 10, y1 / 10, y2 / 10, a, b, T / 10);
-    const CgColor c = CgColorTable[3];
-    s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
-    s.WorkMeshBuilder->Translate(x1 / 10 - s.PlanCentre.X, float(bottom / 10), y2 / 10 - s.PlanCentre.Z);
+    Sikaku3(s, m, x1 / 10, x2 / 10, y1 / 10, y2 / 10, a, b, T / 10, x1 / 10 - s.PlanCentre.X, float(bottom / 10),
+            y2 / 10 - s.PlanCentre.Z);
+    w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+}
+
+// A flat wall piece `h` high from `bottom` (canvas units).
+void FlatPanel(SceneModel& s, WorkBuilders& w, const CgModel& m, float x1, float y1, float x2, float y2, double h,
+               float T, double bottom) {
+    Sikaku4(s, m, x1 / 10, x2 / 10, y1 / 10, y2 / 10, float(h / 10), T / 10, x1 / 10 - s.PlanCentre.X,
+            float(bottom / 10 + h / 20), y2 / 10 - s.PlanCentre.Z);
     w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
 }
 
@@ -119,7 +128,7 @@ void Bar(SceneModel& s, WorkBuilders& w, float x1, float y1, float x2, float y2,
 
 }  // namespace
 
-void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, WallFrame f) {
+OpeningValues OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, WallFrame f) {
     const double k = 96.0 / double(m.ModuleSize);
     const auto& ps = m.ProjectSettings;
     int16_t F7 = f.F7;
@@ -155,7 +164,7 @@ void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, Wa
             double e2 = L;
             WallCeiling = L;
             if (r1 != 0 && r2 != 0) {
-                if ((f.y1 == f.y2 && f.x2 < f.x1) || (f.x1 == f.x2 && f.y1 < f.y2)) std::swap(r1, r2);
+                if (RoofHeightsChangeEnds(f.x1, f.y1, f.x2, f.y2)) std::swap(r1, r2);
                 e1 = (r1 - offset - H) * k;
                 e2 = (r2 - offset - H) * k;
                 if (CgOptions[15] == 0) {
@@ -165,7 +174,7 @@ void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, Wa
             }
             const double head = f.base + H * k;
             if (CgOptions[13] == 1) {
-                Panel(s, w, f.x1, f.y1, f.x2, f.y2, e1, e2, f.T, head);
+                Panel(s, w, m, f.x1, f.y1, f.x2, f.y2, e1, e2, f.T, head);
             } else {
                 e1 = std::min(e1, WallCeiling);
                 e1 = std::min(e1, e2);
@@ -184,9 +193,10 @@ void OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, Wa
     const int16_t F = base::I16(std::abs(int(F7)));
     if (F < H) {
         const double sill = (H - F) * k;
-        if (CgOptions[13] == 1) Panel(s, w, f.x1, f.y1, f.x2, f.y2, sill, sill, f.T, f.base);
+        if (CgOptions[13] == 1) FlatPanel(s, w, m, f.x1, f.y1, f.x2, f.y2, sill, f.T, f.base);
         else Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, f.base + sill);
     }
+    return {f.x1, f.y1, f.x2, f.y2, H, F, int16_t(f.F7 < 0 ? 1 : 0)};
 }
 
 void PlainColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f) {
@@ -232,7 +242,7 @@ void WaistWall(SceneModel& s, WorkBuilders& w, const CgModel& m, WallFrame f) {
     f.y1 = -f.y1;
     f.y2 = -f.y2;
     if (CgOptions[13] == 1) {
-        Panel(s, w, f.x1, f.y1, f.x2, f.y2, W, W, f.T, f.base);
+        FlatPanel(s, w, m, f.x1, f.y1, f.x2, f.y2, W, f.T, f.base);
         return;
     }
     const CgColor c = CgColorTable[4];
@@ -266,13 +276,14 @@ void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
         float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
         Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
         float z = 0;
-        const double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
+        double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
         z = 0;
-        const double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+        double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
         double e1 = D, e2 = D;
         // Computed with the factor twice, as kept: it only bounds the lower bar.
         WallCeiling = D * k;
         if (r1 != 0 && r2 != 0) {
+            if (RoofHeightsChangeEnds(f.x1, f.y1, f.x2, f.y2)) std::swap(r1, r2);
             E = 1800;
             if (r1 < E) E = base::I16(int(r1));
             if (r2 < E) E = base::I16(int(r2));
@@ -285,7 +296,7 @@ void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
         }
         const double lower = f.base + E * k;
         if (CgOptions[13] == 1) {
-            Panel(s, w, f.x1, f.y1, f.x2, f.y2, e1, e2, f.T, lower);
+            Panel(s, w, m, f.x1, f.y1, f.x2, f.y2, e1, e2, f.T, lower);
         } else {
             e1 = std::min(std::min(e1, D), std::min(e2, D));
             Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, lower + e1);
@@ -301,22 +312,115 @@ void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
     }
 }
 
+void CorrectionOuterWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f) {
+    const double k = 96.0 / double(m.ModuleSize);
+    const auto& ps = m.ProjectSettings;
+    const int16_t W = floor <= 1 ? base::I16(ps[2] - 140) : base::I16(ps[size_t(floor + 1)] - 140 - ps[size_t(floor)]);
+    const double offset = floor <= 1 ? 0.0 : double(ps[size_t(floor)]);
+    f.y1 = -f.y1;
+    f.y2 = -f.y2;
+    const float keptX2 = f.x2, keptY2 = f.y2;
+    float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
+    int16_t n = YchkLineTo(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
+    if (n == 1) {
+        f.x2 = p1x;
+        f.y2 = p1y;
+    }
+    const double Wc = W * k;
+    const float B = float((f.base + Wc) / 10);
+    for (;;) {
+        float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
+        Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
+        float z = 0;
+        const double H1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
+        z = 0;
+        const double H2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+        double E1 = Wc, E2 = Wc;
+        // The factor applies twice here, as the eaves limit of these strips
+        // has always been computed.
+        WallCeiling = Wc * k;
+        if (H1 != 0 && H2 != 0) {
+            E1 = (H1 - W - offset) * k;
+            E2 = (H2 - W - offset) * k;
+            if (CgOptions[15] == 0) {
+                E1 = std::min(E1, WallCeiling);
+                E2 = std::min(E2, WallCeiling);
+            }
+            if (RoofHeightsChangeEnds(f.x1, f.y1, f.x2, f.y2)) std::swap(E1, E2);
+        }
+        if (CgOptions[13] == 1) {
+            float a = float(E1 / 10), b = float(E2 / 10);
+            Sikaku7(s, m, f.x1 / 10, f.x2 / 10, f.y1 / 10, f.y2 / 10, a, b, f.T / 10, f.x1 / 10 - s.PlanCentre.X, B,
+                    f.y2 / 10 - s.PlanCentre.Z);
+            w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+        }
+        if (n != 1) return;
+        f.x1 = p2x;
+        f.y1 = p2y;
+        f.x2 = keptX2;
+        f.y2 = keptY2;
+        n = 0;
+    }
+}
+
+namespace {
+
+void WallBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, const WallFrame& f) {
+    WallPieces(s, w, m, floor, f);
+}
+
+// Sliding doors, single sliding doors and the leaf fittings: the walls above
+// and below the opening, then the fitting of the kind.
+void OpeningBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index, const WallFrame& f) {
+    const OpeningValues o = OpeningWalls(s, w, m, floor, index, f);
+    const int kind = m.PlanElementTable(5, floor, index) % 100;
+    if (kind == 2) SlidingDoorFitting(s, w, m, floor, f, o);
+    else if (kind == 5) SingleSlidingDoor(s, w, m, floor, index, f, o);
+    else LeafFitting(s, w, m, floor, index, f, o);
+}
+
+void ColumnBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, const WallFrame& f) {
+    PlainColumn(s, w, m, floor, f);
+}
+
+void PillarBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index, const WallFrame& f) {
+    PillarColumn(s, w, m, floor, m.PlanElementTable(5, floor, index) % 100, f);
+}
+
+void HangingBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, const WallFrame& f) {
+    HangingWall(s, w, m, floor, f);
+}
+
+void WaistBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int, int, const WallFrame& f) { WaistWall(s, w, m, f); }
+
+void CorrectionBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, const WallFrame& f) {
+    CorrectionOuterWall(s, w, m, floor, f);
+}
+
+}  // namespace
+
+ElementBranch BranchOf(int hundreds, int kind) {
+    if (hundreds == 3) {
+        if (kind == 8) return CorrectionBranch;
+        if (kind == 18) return BayWindowBranch;
+        return nullptr;  // bay-window members are built with their group
+    }
+    switch (kind) {
+    case 1: return WallBranch;
+    case 2: case 4: case 5: case 6: case 7: case 11: return OpeningBranch;
+    case 3: return ColumnBranch;
+    case 9: case 10: case 14: case 15: case 16: case 17: return PillarBranch;
+    case 12: case 13: return nullptr;  // H-section columns are not shown
+    case 8: return HangingBranch;
+    case 18: return WaistBranch;
+    default: return nullptr;
+    }
+}
+
 void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index) {
     const int code = m.PlanElementTable(5, floor, index);
-    const int hundreds = (code / 100) % 10, kind = code % 100;
-    if (hundreds == 3) return;  // correction outer walls and bay windows come later
-    const WallFrame f = WallFrameOf(m, floor, index);
-    if (kind == 1) WallPieces(s, w, m, floor, f);
-    else if (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11)
-        OpeningWalls(s, w, m, floor, index, f);
-    else if (kind == 3)
-        PlainColumn(s, w, m, floor, f);
-    else if (kind == 9 || kind == 10 || (kind >= 12 && kind <= 17))
-        PillarColumn(s, w, m, floor, kind, f);
-    else if (kind == 8)
-        HangingWall(s, w, m, floor, f);
-    else if (kind == 18)
-        WaistWall(s, w, m, f);
+    const ElementBranch branch = BranchOf((code / 100) % 10, code % 100);
+    if (branch) branch(s, w, m, floor, index, WallFrameOf(m, floor, index));
 }
 
 }  // namespace cg3d

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 #include "base/testing/test_support.h"
@@ -11,6 +12,7 @@
 #include "cg3d/shell/state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace cg3d;
@@ -77,7 +79,7 @@ TEST_F(WallFixture, WallWithoutRoofStandsTheStoreyHigh) {
         xmax = std::max(xmax, v.x + scene.PlanCentre.X);
     }
     EXPECT_NEAR(lo, 2.637, 1e-3);
-    EXPECT_NEAR(hi, 2.637 + 15.824, 1e-3);
+    EXPECT_NEAR(hi, 2.637 + 15.824 + 0.02, 1e-3);  // the cap lies 0.02 over the top
     EXPECT_NEAR(xmin, -0.3165, 1e-3);
     EXPECT_NEAR(xmax, 36.4 + 0.3165, 1e-3);
     EXPECT_NEAR(WallCeiling, 158.24, 0.005);
@@ -89,31 +91,32 @@ TEST_F(WallFixture, WindowGetsSillAndLintel) {
     const int window = addElement(1, {0, 0, 1820, 0, 6, 1, 1100, 2000});
     const int plain = addElement(1, {0, 0, 1820, 0, 2, 0, 0, 0});
     ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
-    const auto spans = [&](int index) {
+    // The distinct heights of the pieces built for one element.
+    const auto levels = [&](int index) {
         w.Main = scene.wrapper().CreateMeshBuilder();
         WallsAndFittings(scene, w, model, 1, index);
-        std::vector<std::pair<float, float>> out;
-        for (int b = 0; b < w.Main->GetVertexCount(); b += 8) {
-            float lo = 1e9f, hi = -1e9f;
-            for (int i = b; i < b + 8; ++i) {
-                lo = std::min(lo, w.Main->GetVertex(i).y);
-                hi = std::max(hi, w.Main->GetVertex(i).y);
-            }
-            out.push_back({lo, hi});
+        std::vector<float> out;
+        for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+            const float y = w.Main->GetVertex(i).y;
+            if (std::none_of(out.begin(), out.end(), [&](float o) { return std::fabs(o - y) < 1e-4f; }))
+                out.push_back(y);
         }
+        std::sort(out.begin(), out.end());
         return out;
     };
     const double k = 96.0 / 1820 / 10;
-    auto s = spans(window);
-    ASSERT_EQ(s.size(), 2u);  // lintel, then sill
-    EXPECT_NEAR(s[0].first, (500 + 2000) * k, 1e-3);
-    EXPECT_NEAR(s[0].second, (500 + 3000) * k, 1e-3);
-    EXPECT_NEAR(s[1].first, 500 * k, 1e-3);
-    EXPECT_NEAR(s[1].second, (500 + 900) * k, 1e-3);
+    // Sill from the floor to 900 mm, lintel from 2000 mm to the storey top and its cap.
+    auto s = levels(window);
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_NEAR(s[0], 500 * k, 1e-3);
+    EXPECT_NEAR(s[1], (500 + 900) * k, 1e-3);
+    EXPECT_NEAR(s[2], (500 + 2000) * k, 1e-3);
+    EXPECT_NEAR(s[3], (500 + 3000) * k, 1e-3);
+    EXPECT_NEAR(s[4], (500 + 3000) * k + 0.02, 1e-3);
     // No heights given: an 1800 mm fitting, no sill.
-    s = spans(plain);
-    ASSERT_EQ(s.size(), 1u);
-    EXPECT_NEAR(s[0].first, (500 + 1800) * k, 1e-3);
+    s = levels(plain);
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_NEAR(s[0], (500 + 1800) * k, 1e-3);
 }
 
 TEST_F(WallFixture, ColumnAtAWallEndIsLeftOutWhileWallsArePanels) {
@@ -182,7 +185,7 @@ TEST_F(WallFixture, HangingWallBelowTheStoreyTop) {
             hi = std::max(hi, w.Main->GetVertex(i).y);
         }
         EXPECT_NEAR(lo, c.bottom * k, 1e-3) << c.foundation;
-        EXPECT_NEAR(hi, c.top * k, 1e-3) << c.foundation;
+        EXPECT_NEAR(hi, c.top * k + 0.02, 1e-3) << c.foundation;  // with the cap
     }
 }
 
@@ -213,4 +216,194 @@ TEST_F(WallFixture, InstalledPassesRunInTheBuild) {
     EXPECT_TRUE(bool(Passes().floorsAndCeilings));
     EXPECT_TRUE(bool(Passes().wallsAndFittings));
     Passes() = {};
+}
+
+TEST_F(WallFixture, DispatchByHundredsDigitAndKind) {
+    for (int kind : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17, 18}) EXPECT_NE(BranchOf(0, kind), nullptr) << kind;
+    for (int kind : {0, 12, 13, 19, 44, 99}) EXPECT_EQ(BranchOf(0, kind), nullptr) << kind;
+    EXPECT_NE(BranchOf(3, 8), nullptr);  // correction outer wall
+    for (int kind : {1, 2, 4, 5, 6, 7, 11}) EXPECT_EQ(BranchOf(3, kind), nullptr) << kind;
+    EXPECT_EQ(BranchOf(3, 18), BayWindowBranch);
+}
+
+TEST_F(WallFixture, CorrectionOuterWallFromBelowTheEavesToTheRoof) {
+    // A flat roof face 4000 mm up: 3500 mm above the 500 mm foundation.
+    RoofFoundationHeight = 500;
+    RoofFaceCount[1] = 1;
+    const int16_t face[12] = {10, 10, 4000, 10, 110, 4000, 110, 110, 4000, 110, 10, 4000};
+    for (int f = 1; f <= 12; ++f) RoofFaceTable(1, f, 1) = face[f - 1];
+    const int under = addElement(1, {300, -500, 900, -500, 308, 0, 0, 0});
+    const int open = addElement(1, {3000, -500, 3600, -500, 308, 0, 0, 0});
+    CgOptions[13] = 1;
+    CgOptions[15] = 1;
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    const double k = 96.0 / 1820;
+    const auto span = [&](int index) {
+        w.Main = scene.wrapper().CreateMeshBuilder();
+        WallsAndFittings(scene, w, model, 1, index);
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+            lo = std::min(lo, w.Main->GetVertex(i).y);
+            hi = std::max(hi, w.Main->GetVertex(i).y);
+        }
+        return std::pair{lo, hi};
+    };
+    auto s = span(under);
+    EXPECT_EQ(w.Main->GetFaceCount(), 24);  // two panels, no cap
+    EXPECT_NEAR(s.first, (500 + 2860) * k / 10, 1e-3);
+    EXPECT_NEAR(s.second, (500 + 3500) * k / 10, 1e-3);  // 640 mm up to the roof
+    // No roof over its ends: the full 2860 mm.
+    s = span(open);
+    EXPECT_NEAR(s.second - s.first, 2860 * k / 10, 1e-3);
+    // The eaves as the limit: about 151 mm under the roof, none without it.
+    CgOptions[15] = 0;
+    s = span(under);
+    EXPECT_NEAR(s.second - s.first, 2860 * k * k / 10, 1e-3);
+    EXPECT_NEAR(WallCeiling, 7.96, 0.01);
+    s = span(open);
+    EXPECT_NEAR(s.second - s.first, 2860 * k / 10, 1e-3);
+    // Pillar display: nothing, but the ceiling is set.
+    CgOptions[13] = 0;
+    WallCeiling = 0;
+    span(under);
+    EXPECT_EQ(w.Main->GetFaceCount(), 0);
+    EXPECT_NEAR(WallCeiling, 7.96, 0.01);
+    RoofFoundationHeight = 1;
+}
+
+TEST_F(WallFixture, FoundationTextureRunsAlongTheWallInMetreTiles) {
+    CgOptions[13] = 1;
+    CgOptions[23] = 0;
+    const QString tex = pf.file(QStringLiteral("kiso.bmp"));
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(qRgb(90, 90, 90));
+    ASSERT_TRUE(img.save(tex));
+    TextureTable.use[6] = 1;
+    TextureTable.path[6] = tex;
+    const int a = addElement(1, {0, 0, 1820, 0, 1, 0, 0, 0});
+    const int b = addElement(1, {1820, 0, 3640, 0, 1, 0, 0, 0});
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    Foundation(scene, w, model, 1, a);
+    Foundation(scene, w, model, 1, b);
+    const rm::MeshBuilder& mb = *w.Main;
+    ASSERT_EQ(mb.GetVertexCount(), 16);
+    ASSERT_TRUE(mb.GetFace(0).GetTexture());
+    const double U = 9600.0 / 1820;
+    for (int i = 0; i < 16; ++i) {
+        const rm::Vec3 v = mb.GetVertex(i);
+        const auto uv = mb.GetTextureCoordinates(i);
+        EXPECT_NEAR(uv[1], 1 - v.y / U, 1e-5) << i;
+        const double along = (v.x + v.z) / U;
+        EXPECT_NEAR(uv[0], (i % 8) >= 4 ? along : 1 - along, 1e-5) << i;
+    }
+    // A missing file: grey; textures off: the pass's grey as well.
+    TextureTable.path[6] = pf.file(QStringLiteral("gone.bmp"));
+    w.Main = scene.wrapper().CreateMeshBuilder();
+    Foundation(scene, w, model, 1, a);
+    EXPECT_FALSE(w.Main->GetFace(0).GetTexture());
+    EXPECT_EQ(w.Main->GetFace(0).GetColor(), rm::ColorRGB(0.7f, 0.7f, 0.7f));
+    TextureTable.path[6] = tex;
+    CgOptions[23] = 1;
+    w.Main = scene.wrapper().CreateMeshBuilder();
+    Foundation(scene, w, model, 1, a);
+    EXPECT_FALSE(w.Main->GetFace(0).GetTexture());
+    EXPECT_EQ(w.Main->GetFace(0).GetColor(), rm::ColorRGB(0.7f, 0.7f, 0.7f));
+}
+
+TEST_F(WallFixture, WallTopsSlopeWithTheRoofWhicheverWayTheyWereDrawn) {
+    // A roof face rising towards the top of the plan: 3000 mm at canvas
+    // y 10, 4000 mm at y 110 (500 mm and more above the foundation top).
+    RoofFoundationHeight = 500;
+    RoofFaceCount[1] = 1;
+    const int16_t face[12] = {10, 10, 3000, 10, 110, 4000, 110, 110, 4000, 110, 10, 3000};
+    for (int f = 1; f <= 12; ++f) RoofFaceTable(1, f, 1) = face[f - 1];
+    CgOptions[13] = 1;
+    CgOptions[15] = 1;
+    // Walls along the plan's y and x axes, drawn both ways; a hanging wall too.
+    struct Case {
+        std::array<int16_t, 8> e;
+        bool alongZ;
+    } cases[] = {{{500, -200, 500, -1000, 1}, true},  {{500, -1000, 500, -200, 1}, true},
+                 {{200, -500, 1000, -500, 1}, false}, {{1000, -500, 200, -500, 1}, false},
+                 {{500, -200, 500, -1000, 8}, true},  {{500, -1000, 500, -200, 8}, true}};
+    for (const Case& c : cases) {
+        model.planNext[1] = 1;
+        const int e = addElement(1, c.e);
+        w = {};
+        ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+        WallsAndFittings(scene, w, model, 1, e);
+        // The top over the end that lies higher up the plan is the higher one.
+        float topFar = -1e9f, topNear = -1e9f, zmax = -1e9f, zmin = 1e9f;
+        for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+            zmax = std::max(zmax, w.Main->GetVertex(i).z);
+            zmin = std::min(zmin, w.Main->GetVertex(i).z);
+        }
+        for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+            const rm::Vec3 v = w.Main->GetVertex(i);
+            if (v.z == zmax) topFar = std::max(topFar, v.y);
+            if (v.z == zmin) topNear = std::max(topNear, v.y);
+        }
+        if (c.alongZ) EXPECT_GT(topFar, topNear + 1) << c.e[1] << " " << c.e[3] << " kind " << c.e[4];
+        else EXPECT_NEAR(topFar, topNear, 1e-4) << c.e[0] << " " << c.e[2];
+    }
+    EXPECT_FALSE(RoofHeightsChangeEnds(0, 0, 10, 5));  // slanted: its first end first
+    EXPECT_TRUE(RoofHeightsChangeEnds(10, 0, 0, 0));
+    EXPECT_TRUE(RoofHeightsChangeEnds(0, 0, 0, 10));
+    RoofFoundationHeight = 1;
+}
+
+TEST_F(WallFixture, HangingWallAndUpperWallUnderTheRoof) {
+    // Two flat roof faces over the two halves of the plan, at `left` and
+    // `right` mm above the foundation top.
+    RoofFoundationHeight = 500;
+    const auto roofs = [&](int floor, int16_t left, int16_t right) {
+        RoofFaceCount[size_t(floor)] = 2;
+        const int16_t a = int16_t(left + 500), b = int16_t(right + 500);
+        const int16_t f1[12] = {10, 10, a, 10, 110, a, 60, 110, a, 60, 10, a};
+        const int16_t f2[12] = {60, 10, b, 60, 110, b, 110, 110, b, 110, 10, b};
+        for (int f = 1; f <= 12; ++f) {
+            RoofFaceTable(floor, f, 1) = f1[f - 1];
+            RoofFaceTable(floor, f, 2) = f2[f - 1];
+        }
+    };
+    CgOptions[13] = 1;
+    CgOptions[15] = 1;
+    const double k = 96.0 / 1820 / 10;
+    const int hanging = addElement(1, {200, -500, 1000, -500, 8, 0, 0, 0});
+    struct Case {
+        int16_t left, right;
+        double lower;  // mm above the floor
+    } cases[] = {{2500, 2700, 1800}, {1600, 2400, 1600}};
+    for (const Case& c : cases) {
+        roofs(1, c.left, c.right);
+        w = {};
+        ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+        WallsAndFittings(scene, w, model, 1, hanging);
+        // Side panel 1: vertex 0 over the left end, 1 over the right, 4 below 0.
+        const float base = w.Main->GetVertex(4).y;
+        double left = c.left - c.lower, right = c.right - c.lower;  // mm above the lower edge
+        if ((right - left) * k > 2) {  // a steep short piece is stretched a little
+            const double st = 6 * (60 * 96.0 / 1820 / 10) / 8.0;
+            left = left - st / k;
+            right = right + st / k;
+        }
+        EXPECT_NEAR(base, (500 + c.lower) * k, 1e-3) << c.left;
+        EXPECT_NEAR(w.Main->GetVertex(0).y, base + left * k, 1e-3) << c.left;
+        EXPECT_NEAR(w.Main->GetVertex(1).y, base + right * k, 1e-3) << c.left;
+    }
+    // A wall on floor 2 under a roof 4000 mm above the foundation top.
+    BuildFloor = 2;
+    roofs(2, 4000, 4000);
+    const int upper = addElement(2, {200, -500, 1000, -500, 1, 0, 0, 0});
+    w = {};
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    WallsAndFittings(scene, w, model, 2, upper);
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < w.Main->GetVertexCount(); ++i) {
+        lo = std::min(lo, w.Main->GetVertex(i).y);
+        hi = std::max(hi, w.Main->GetVertex(i).y);
+    }
+    EXPECT_NEAR(lo, 3500 * k, 1e-3);
+    EXPECT_NEAR(hi, (3500 + 1000) * k + 0.02, 1e-3);
+    RoofFoundationHeight = 1;
 }
