@@ -5,6 +5,7 @@
 #include "structure/master_data/master_files.h"
 #include "structure/roof_framing/koya_table.h"
 #include "structure/shell/state.h"
+#include "structure/storage/spec_file.h"
 
 namespace structure {
 
@@ -51,10 +52,10 @@ std::array<RoofStock, 5> KoyaStockLoad(const base::RecordFile& spec, const maste
     if (members.recordCount() >= 2) code[1] = members.materialEntry(3), code[2] = members.materialEntry(4);
     if (members.recordCount() >= 6) code[3] = members.materialEntry(17);
     if (members.recordCount() >= 7) code[4] = members.materialEntry(19);
-    const int specRecords = master::WholeRecords(spec);
-    // Wood entry 3 (record 8) and wood entry 12 (record 9), as the sill plan reads them.
-    if (specRecords >= 8 && spec.word(8, 36 / 2) > 0) code[1] = spec.word(8, 36 / 2);
-    if (specRecords >= 9 && spec.word(9, 236 / 2) >= 1) code[3] = code[4] = spec.word(9, 236 / 2);
+    // Wood items 1 (record 8) and 12 (record 9), as the sill plan reads them.
+    const SpecFile s = SpecFile::FromFile(spec);
+    if (s.records() >= 8 && s.woodCode(1) > 0) code[1] = s.woodCode(1);
+    if (s.records() >= 9 && s.woodCode(12) >= 1) code[3] = code[4] = s.woodCode(12);
     std::array<RoofStock, 5> out{};
     int lng = 0, shrt = 0;
     for (int k = 1; k <= 4; ++k) {
