@@ -5,6 +5,7 @@
 #include "structure/master_data/master_files.h"
 #include "structure/roof_framing/koya_table.h"
 #include "structure/shell/state.h"
+#include "structure/storage/roof_data_file.h"
 #include "structure/storage/spec_file.h"
 
 namespace structure {
@@ -21,20 +22,18 @@ int LineKind(int k) {
 }  // namespace
 
 bool KoyaRoofDataCopy(const base::RecordFile& roofData, int floors) {
-    const int n = master::WholeRecords(roofData);
-    if (n < 2) return true;
+    const RoofData data = ReadRoofData(roofData);
+    if (data.records.empty()) return true;
+    const std::vector<RoofDataElement> elements = data.elements();
     for (int f = 1; f <= floors; ++f) {
         CurrentFloor = static_cast<int16_t>(f);
-        for (int r = 2; r <= n; ++r) {
-            for (int e = 0; e < 14; ++e) {
-                auto v = [&](int k) { return int(roofData.word(r, e * 9 + k - 1)); };
-                const int kind = v(7);
-                if (v(8) % 10 != f || kind < 1 || kind > 14 || kind == 13) continue;
-                const int stored = kind == 14
-                                       ? KoyaStorePlain(f, {0, v(1), v(2), 0, 0, koya_kind::Strut, 0, 0})
-                                       : KoyaStoreOrdered(f, {0, v(1), v(2), v(4), v(5), LineKind(kind), 0, 0});
-                if (!stored) return false;
-            }
+        for (const RoofDataElement& v : elements) {
+            const int kind = v.kind();
+            if (v.floor() != f || kind > roof_kind::Strut || kind == roof_kind::Rafter) continue;
+            const int stored = kind == roof_kind::Strut
+                                   ? KoyaStorePlain(f, {0, v(1), v(2), 0, 0, koya_kind::Strut, 0, 0})
+                                   : KoyaStoreOrdered(f, {0, v(1), v(2), v(4), v(5), LineKind(kind), 0, 0});
+            if (!stored) return false;
         }
     }
     return true;
