@@ -199,7 +199,7 @@ bool ForkYGsu::Text1_LostFocus(int index) {
     for (int k = 2; k <= n; ++k) sum += parts[k];
     // An area is held in tenths of a square metre in 16 bits.
     if (std::fabs(tenths) > 32767 || std::fabs(sum) > 32767) {
-        platform::MsgBox(QStringLiteral("面積は3276.7㎡までで入力して下さい。"), platform::MsgButtons::OK,
+        platform::MsgBox(QStringLiteral("面積は3276.7㎡以下で入力して下さい。"), platform::MsgButtons::OK,
                          platform::MsgIcon::Exclamation, 1, QStringLiteral("面積確認"));
         Text1[index]->setText(AreaText(parts[1]));
         refocus(Text1[index]);

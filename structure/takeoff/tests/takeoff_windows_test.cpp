@@ -320,6 +320,33 @@ TEST_F(TakeoffWindowFiles, PrintPagesHeadsAndFrames) {
     }
 }
 
+TEST_F(TakeoffWindowFiles, PrinterChoiceCancelledOrPrintingToAFile) {
+    testing_support::WriteAll(p.data(QStringLiteral(".S2")), "6,\"x\",\"\",\"\",1,\"m\"\r\n");
+    ForkHirosu d;
+    QString cls;
+    dialogs.onShow([&](QDialog& w) {
+        cls = QString::fromLatin1(w.metaObject()->className());
+        w.reject();
+    });
+    d.Command3_Click();
+    EXPECT_EQ(cls, QStringLiteral("QPrintDialog"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    // Without a printer the choice "Print to File (PDF)" serves the later jobs.
+    const QString pdf = p.data(QStringLiteral("chosen.pdf"));
+    dialogs.onShow([&](QDialog& w) {
+        for (QComboBox* c : w.findChildren<QComboBox*>()) {
+            const int i = c->findText(QStringLiteral("Print to File (PDF)"));
+            if (i >= 0) c->setCurrentIndex(i);
+        }
+        if (auto* file = w.findChild<QLineEdit*>(QStringLiteral("filename"))) file->setText(pdf);
+        w.accept();
+    });
+    d.Command3_Click();
+    boxes.answer(MsgResult::Yes);
+    d.Command2_Click();
+    EXPECT_EQ(PdfPages(pdf), 1);
+}
+
 // The whole take-off from the main window's command on the sample project.
 class TakeoffRunFiles : public ::testing::Test {
 protected:
