@@ -270,7 +270,8 @@ void ForkYGsu::Command3_Click() { ShowForkHirosu(this, false); }
 bool ShowForkYGsu(QWidget* parent) {
     ForkYGsu d(parent);
     if (d.refused()) return false;
-    platform::ShowModal(d);
+    // Closed otherwise than by its buttons (the Esc key): as "中　　止".
+    if (platform::ShowModal(d) != QDialog::Accepted && StructDrawState != 0) d.Command2_Click();
     return true;
 }
 
@@ -339,7 +340,7 @@ QByteArray FinalListBytesOnDisk() {
 
 }  // namespace
 
-ForkHirosu::ForkHirosu(QWidget* parent, bool lastStep) : QDialog(parent), lastStep_(lastStep) {
+ForkHirosu::ForkHirosu(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("集計数量"));
     shared::MakeFixedToolWindow(this);
     platform::SizeTwips(this, 7965, 4605);
@@ -395,10 +396,7 @@ void ForkHirosu::Form_Load() {
     }
 }
 
-void ForkHirosu::Command1_Click() {
-    accept();
-    if (lastStep_) ShowStartPanel();
-}
+void ForkHirosu::Command1_Click() { accept(); }
 
 void ForkHirosu::Command2_Click() {
     platform::Beep();
@@ -478,8 +476,10 @@ void ForkHirosu::Command4_Click() {
 }
 
 void ShowForkHirosu(QWidget* parent, bool lastStep) {
-    ForkHirosu d(parent, lastStep);
+    ForkHirosu d(parent);
     platform::ShowModal(d);
+    // However it closed, the run is over: the start panel comes back.
+    if (lastStep) ShowStartPanel();
 }
 
 // ---- the hooks ----------------------------------------------------------------

@@ -93,9 +93,7 @@ QByteArray TakeoffCsv(const QByteArray& finalList);
 class ForkHirosu : public QDialog {
     Q_OBJECT
 public:
-    // `lastStep`: opened at the end of a run, so that "閉じる" shows the start
-    // panel of the main window again.
-    explicit ForkHirosu(QWidget* parent = nullptr, bool lastStep = false);
+    explicit ForkHirosu(QWidget* parent = nullptr);
     QTableWidget* MSFlexGrid1 = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr;
 
@@ -105,11 +103,10 @@ public:
     void Command3_Click();  // ﾌﾟﾘﾝﾀ選択
     void Command4_Click();  // ﾌｧｲﾙ出力
     QString cell(int row, int column) const;  // row 1.. below the heading
-
-private:
-    bool lastStep_;
 };
 
+// The result window, modal. `lastStep`: opened at the end of a run, so that
+// the start panel of the main window comes back when it closes.
 void ShowForkHirosu(QWidget* parent, bool lastStep);
 
 // Fills the take-off entries of the main window's hooks.

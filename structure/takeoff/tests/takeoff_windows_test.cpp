@@ -347,6 +347,22 @@ TEST_F(TakeoffWindowFiles, PrinterChoiceCancelledOrPrintingToAFile) {
     EXPECT_EQ(PdfPages(pdf), 1);
 }
 
+TEST(TakeoffProgress, StageTextsAndTheHourglass) {
+    EXPECT_EQ(Progress(), nullptr);
+    ProgressText(QStringLiteral("ignored"));  // no window: nothing happens
+    ProgressShow(nullptr);
+    ASSERT_NE(Progress(), nullptr);
+    EXPECT_EQ(Progress()->windowTitle(), QStringLiteral("数量自動集計"));
+    EXPECT_EQ(Progress()->Label1->text(), QStringLiteral("集計中"));
+    EXPECT_TRUE(Progress()->Label2->text().isEmpty());
+    EXPECT_EQ(platform::CurrentPointer(), platform::Pointer::Hourglass);
+    ProgressText(QStringLiteral("基礎図集計中"));
+    EXPECT_EQ(Progress()->Label2->text(), QStringLiteral("基礎図集計中"));
+    ProgressClose();
+    EXPECT_EQ(Progress(), nullptr);
+    EXPECT_EQ(platform::CurrentPointer(), platform::Pointer::Default);
+}
+
 // The whole take-off from the main window's command on the sample project.
 class TakeoffRunFiles : public ::testing::Test {
 protected:
@@ -435,4 +451,13 @@ TEST_F(TakeoffRunFiles, FailureIsReportedOnceAndKeepsTheOldList) {
     EXPECT_EQ(StructDrawState, 99);
     EXPECT_TRUE(main->ButtonPanelShown());
     EXPECT_EQ(testing_support::ReadAll(data(".S2")), QByteArray("0,\"old\",\"\",\"\",1,\"式\"\r\n"));
+}
+
+TEST_F(TakeoffRunFiles, EscapeOnTheConfirmationCancels) {
+    dialogs.onShow([](QDialog& d) { d.reject(); });  // as the Esc key does
+    main->Fmenu21_Click();
+    EXPECT_EQ(StructDrawState, 99);
+    EXPECT_TRUE(main->ButtonPanelShown());
+    EXPECT_FALSE(QFile::exists(data(".S1")));
+    EXPECT_FALSE(QFile::exists(data(".S2")));
 }
