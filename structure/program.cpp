@@ -11,9 +11,9 @@
 #include "structure/shell/kozo_main.h"
 #include "structure/roof_framing/koya.h"
 #include "structure/sill/dodai.h"
-#include "structure/takeoff/takeoff_windows.h"
 #include "structure/shell/mdikform.h"
 #include "structure/storage/drawing_files.h"
+#include "structure/takeoff/takeoff_windows.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -39,10 +39,10 @@ int RunProgram(int argc, char** argv) {
     InstallEquipmentPlans();
     InstallFoundationPlan();
     InstallColumnPlan();
+    InstallTakeoff();
     InstallSillPlan();
     InstallRoofFramingPlan();
     InstallMasterData();
-    InstallTakeoff();
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     std::unique_ptr<MDIKForm> main(KozoMain(arguments));
