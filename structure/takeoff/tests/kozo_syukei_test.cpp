@@ -99,6 +99,7 @@ TEST(KozoRunFiles, FoundationWithoutDrawing) {
     KozoRun run;
     EXPECT_EQ(Kiso(run), QStringList({"0 残土処理 39.7 ㎡", "6 整地 39.7 ㎡"}));
     EXPECT_FALSE(QFile::exists(p.data(QStringLiteral(".K1"))));
+    EXPECT_FALSE(QFile::exists(p.data(QStringLiteral(".S1"))));  // read, never made
     // A header-only ".K1" reads as no drawing and is left alone.
     testing_support::WriteAll(p.data(QStringLiteral(".K1")), Record({{10, 254}}));
     FloorAreaTable(1) = 0;
