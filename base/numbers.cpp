@@ -2,8 +2,10 @@
 
 #include "base/run_error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -466,6 +468,39 @@ QString Format(double value, const QString& mask) {
 QString Format(float value, const QString& mask) {
     if (mask.isEmpty()) return CStr(value);
     return FormatDecimal(ToDecimal(static_cast<double>(value), 7), mask);
+}
+
+namespace {
+
+// The value of the digits of a decimal text kept up to `decimals` places,
+// towards minus infinity.
+double CutDecimalText(const Decimal& d, int decimals) {
+    if (d.digits.empty()) return 0.0;
+    const int keep = std::max(0, d.point + decimals);
+    bool dropped = false;
+    for (std::size_t i = static_cast<std::size_t>(keep); i < d.digits.size(); ++i)
+        if (d.digits[i] != '0') dropped = true;
+    std::string text = d.negative ? "-0." : "0.";
+    text.append(d.digits, 0, std::min(d.digits.size(), static_cast<std::size_t>(keep)));
+    if (text.size() == (d.negative ? 3u : 2u)) text.push_back('0');
+    text += "e" + std::to_string(d.point);
+    double v = std::strtod(text.c_str(), nullptr);
+    if (d.negative && dropped) {
+        // Down to the next step below: the cut goes towards minus infinity.
+        const std::string step = "1e" + std::to_string(-decimals);
+        v -= std::strtod(step.c_str(), nullptr);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", std::max(0, decimals), v);
+        v = std::strtod(buf, nullptr);
+    }
+    return v == 0.0 ? 0.0 : v;
+}
+
+}  // namespace
+
+double CutDecimals(double value, int decimals) { return CutDecimalText(ToDecimal(value, 15), decimals); }
+float CutDecimals(float value, int decimals) {
+    return static_cast<float>(CutDecimalText(ToDecimal(static_cast<double>(value), 7), decimals));
 }
 
 }  // namespace base

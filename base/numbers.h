@@ -42,6 +42,12 @@ int Sgn(double value);
 // Error 6 when the number is too large for a double.
 double Val(const QString& text);
 
+// Cuts a value to `decimals` places by its decimal text (15 significant
+// digits, 7 for single), towards minus infinity: 2.999 gives 2.99, while 2.3
+// stays 2.3 (where Int(2.3 * 100) / 100 of the binary value gives 2.29).
+double CutDecimals(double value, int decimals);
+float CutDecimals(float value, int decimals);
+
 // Number to text: leading blank for non-negative values, shortest form with
 // 15 significant digits for double ("-.5" style: no leading zero); exponent
 // form ("1E-05", "1.5E+15") when the decimal exponent is below -4 or not

@@ -24,6 +24,7 @@ struct ChosenPrinter {
     QString name;
     int copies = 1;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QString pdfFile;  // "Print to File (PDF)" was chosen: the file
 };
 ChosenPrinter& Chosen() {
     static ChosenPrinter c;
@@ -39,15 +40,24 @@ void ApplyChosen(QPrinter& p) {
 bool TextPrinter::Setup(QWidget* parent) {
     QPrinter p(QPrinter::HighResolution);
     ApplyChosen(p);
+    if (!Chosen().pdfFile.isEmpty()) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(Chosen().pdfFile);
+    }
     QPrintDialog dialog(&p, parent);
     if (ShowModal(dialog) != QDialog::Accepted) return false;
     Chosen().name = p.printerName();
     Chosen().copies = std::max(1, p.copyCount());
     Chosen().orientation = p.pageLayout().orientation();
+    // A machine without a printer offers printing to a PDF file.
+    Chosen().pdfFile = p.outputFormat() == QPrinter::PdfFormat ? p.outputFileName() : QString();
     return true;
 }
 
-void TextPrinter::SetPrintToFile(const QString& pdfPath) { OutputFile() = pdfPath; }
+void TextPrinter::SetPrintToFile(const QString& pdfPath) {
+    OutputFile() = pdfPath;
+    if (pdfPath.isEmpty()) Chosen().pdfFile.clear();
+}
 QString TextPrinter::PrintToFile() { return OutputFile(); }
 
 TextPrinter::TextPrinter() : family_(QStringLiteral("ＭＳ ゴシック")) {}
@@ -60,11 +70,16 @@ void TextPrinter::begin() {
     if (started_) return;
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setPageSize(QPageSize(QPageSize::A4));
-    if (OutputFile().isEmpty()) ApplyChosen(*printer_);
-    else {
+    if (!OutputFile().isEmpty()) {
         printer_->setPageOrientation(Chosen().orientation);
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setOutputFileName(OutputFile());
+    } else if (!Chosen().pdfFile.isEmpty()) {
+        ApplyChosen(*printer_);
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(Chosen().pdfFile);
+    } else {
+        ApplyChosen(*printer_);
     }
     painter_ = std::make_unique<QPainter>();
     if (!printer_->isValid() || !painter_->begin(printer_.get())) {

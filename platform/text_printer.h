@@ -24,12 +24,14 @@ public:
     TextPrinter(const TextPrinter&) = delete;
     TextPrinter& operator=(const TextPrinter&) = delete;
 
-    // Every job goes to this PDF file instead of the printer ("" turns it off).
+    // Every job goes to this PDF file instead of the printer ("" turns it off
+    // and forgets a PDF file chosen in Setup).
     static void SetPrintToFile(const QString& pdfPath);
     static QString PrintToFile();
     // The printer choice: the printer set-up dialog (through ShowModal); on OK
     // the printer, its copies and orientation serve every later job of the
-    // program. False when cancelled (nothing changes).
+    // program ("Print to File (PDF)" and its file name too, for a machine
+    // without a printer). False when cancelled (nothing changes).
     static bool Setup(QWidget* parent);
 
     // The font ("ＭＳ ゴシック" 10 pt unless changed) and its size in points.

@@ -14,6 +14,7 @@
 #include "structure/sill/dodai.h"
 #include "structure/shell/mdikform.h"
 #include "structure/storage/drawing_files.h"
+#include "structure/takeoff/takeoff_windows.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -39,6 +40,7 @@ int RunProgram(int argc, char** argv) {
     InstallEquipmentPlans();
     InstallFoundationPlan();
     InstallColumnPlan();
+    InstallTakeoff();
     InstallSillPlan();
     InstallRoofFramingPlan();
     InstallMasterData();

@@ -67,6 +67,26 @@ TEST(Numbers, IntFixRoundSgn) {
     EXPECT_EQ(ErrorOf([] { base::Round(1.0, -1); }), 5);
 }
 
+TEST(Numbers, CutDecimals) {
+    // The decimal text is cut, so a value that reads 2.3 stays 2.3.
+    const struct {
+        double v;
+        int decimals;
+        double expected;
+    } cases[] = {
+        {2.999, 2, 2.99}, {2.3, 2, 2.3}, {0.004, 2, 0}, {1.0 / 3, 2, 0.33}, {110.75, 2, 110.75},
+        {123.45, 1, 123.4}, {0.96, 1, 0.9}, {16, 1, 16}, {1e20, 2, 1e20}, {0, 2, 0},
+        {-1, 2, -1}, {-0.001, 2, -0.01}, {-2.345, 2, -2.35}, {0.07 * 100, 0, 7},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(base::CutDecimals(c.v, c.decimals), c.expected) << c.v;
+    // Where Int(q * 100) / 100 of the binary value loses a hundredth.
+    EXPECT_EQ(std::floor(2.3 * 100) / 100, 2.29);
+    EXPECT_EQ(std::floor(double(25.4f) * 100) / 100, 25.39);
+    EXPECT_EQ(base::CutDecimals(25.4f, 2), 25.4f);
+    EXPECT_EQ(base::CutDecimals(39.748f, 1), 39.7f);
+    EXPECT_EQ(base::CutDecimals(60.5f + 50.25f, 2), 110.75f);
+}
+
 TEST(Numbers, IntegerDivisionAndRemainder) {
     const struct {
         double a, b;

@@ -6,6 +6,7 @@
 #include "structure/common/drafting.h"
 #include "structure/master_data/master_files.h"
 #include "structure/shell/state.h"
+#include "structure/storage/spec_file.h"
 #include "structure/storage/tables.h"
 
 #include <algorithm>
@@ -57,9 +58,10 @@ ColumnDefaults HasiraDefaults(const base::RecordFile& spec, const master::Member
                               int previous) {
     int c = previous, s = 0;
     bool settled = false;
-    if (master::WholeRecords(spec) >= 8) {
-        c = (spec.word(8, 76 / 2) - 1) / 14 + 1;
-        s = (spec.word(10, 36 / 2) - 1) / 14 + 1;
+    // Wood items 2 (柱) and 13 of the specification file.
+    if (const SpecFile file = SpecFile::FromFile(spec); file.records() >= 8) {
+        c = (file.woodCode(2) - 1) / 14 + 1;
+        s = (file.woodCode(13) - 1) / 14 + 1;
         settled = c >= 1 && c <= 10;
     }
     if (!settled && members.recordCount() >= 1) {

@@ -155,7 +155,7 @@ MemberBlock MemberMaterialTable::member(int m) const {
     return MemberBlock::unpack(Slice(image_, MemberRecord(m), MemberOffset(m), MemberSize));
 }
 SectionSlot MemberMaterialTable::section(int m) const {
-    if (m < 0 || m >= MemberCount) return {};
+    if (m < 0 || m >= MemberSlotCount) return {};
     return SectionSlot::unpack(Slice(image_, SectionRecord(m), SectionOffset(m), SectionSize));
 }
 

@@ -165,7 +165,7 @@ public:
     // The take-off takes the table only when it has all 18 records.
     bool complete() const { return records_ >= MemberRecords; }
     MemberBlock member(int m) const;    // m 0-44; zeros past the end
-    SectionSlot section(int m) const;   // m 0-34
+    SectionSlot section(int m) const;   // m 0-44 (35-44 as the file holds them)
     int16_t materialEntry(int m) const { return member(m).entry(); }
     QString species(int m) const { return FieldText(member(m).speciesField(), 6); }
     QString grade(int m) const { return FieldText(member(m).gradeField(), 5); }

@@ -5,6 +5,8 @@
 #include "structure/master_data/master_files.h"
 #include "structure/roof_framing/koya_table.h"
 #include "structure/shell/state.h"
+#include "structure/storage/roof_data_file.h"
+#include "structure/storage/spec_file.h"
 
 namespace structure {
 
@@ -20,20 +22,18 @@ int LineKind(int k) {
 }  // namespace
 
 bool KoyaRoofDataCopy(const base::RecordFile& roofData, int floors) {
-    const int n = master::WholeRecords(roofData);
-    if (n < 2) return true;
+    const RoofData data = ReadRoofData(roofData);
+    if (data.records.empty()) return true;
+    const std::vector<RoofDataElement> elements = data.elements();
     for (int f = 1; f <= floors; ++f) {
         CurrentFloor = static_cast<int16_t>(f);
-        for (int r = 2; r <= n; ++r) {
-            for (int e = 0; e < 14; ++e) {
-                auto v = [&](int k) { return int(roofData.word(r, e * 9 + k - 1)); };
-                const int kind = v(7);
-                if (v(8) % 10 != f || kind < 1 || kind > 14 || kind == 13) continue;
-                const int stored = kind == 14
-                                       ? KoyaStorePlain(f, {0, v(1), v(2), 0, 0, koya_kind::Strut, 0, 0})
-                                       : KoyaStoreOrdered(f, {0, v(1), v(2), v(4), v(5), LineKind(kind), 0, 0});
-                if (!stored) return false;
-            }
+        for (const RoofDataElement& v : elements) {
+            const int kind = v.kind();
+            if (v.floor() != f || kind > roof_kind::Strut || kind == roof_kind::Rafter) continue;
+            const int stored = kind == roof_kind::Strut
+                                   ? KoyaStorePlain(f, {0, v(1), v(2), 0, 0, koya_kind::Strut, 0, 0})
+                                   : KoyaStoreOrdered(f, {0, v(1), v(2), v(4), v(5), LineKind(kind), 0, 0});
+            if (!stored) return false;
         }
     }
     return true;
@@ -51,10 +51,10 @@ std::array<RoofStock, 5> KoyaStockLoad(const base::RecordFile& spec, const maste
     if (members.recordCount() >= 2) code[1] = members.materialEntry(3), code[2] = members.materialEntry(4);
     if (members.recordCount() >= 6) code[3] = members.materialEntry(17);
     if (members.recordCount() >= 7) code[4] = members.materialEntry(19);
-    const int specRecords = master::WholeRecords(spec);
-    // Wood entry 3 (record 8) and wood entry 12 (record 9), as the sill plan reads them.
-    if (specRecords >= 8 && spec.word(8, 36 / 2) > 0) code[1] = spec.word(8, 36 / 2);
-    if (specRecords >= 9 && spec.word(9, 236 / 2) >= 1) code[3] = code[4] = spec.word(9, 236 / 2);
+    // Wood items 1 (record 8) and 12 (record 9), as the sill plan reads them.
+    const SpecFile s = SpecFile::FromFile(spec);
+    if (s.records() >= 8 && s.woodCode(1) > 0) code[1] = s.woodCode(1);
+    if (s.records() >= 9 && s.woodCode(12) >= 1) code[3] = code[4] = s.woodCode(12);
     std::array<RoofStock, 5> out{};
     int lng = 0, shrt = 0;
     for (int k = 1; k <= 4; ++k) {

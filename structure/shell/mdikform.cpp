@@ -9,6 +9,7 @@
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
+#include "shared/errdsp.h"
 #include "shared/file_names.h"
 #include "shared/form_version.h"
 #include "shared/logo.h"
@@ -423,9 +424,11 @@ void MDIKForm::Fmenu21_Click() {
         if (h.ProgressClose) h.ProgressClose();
         if (h.ShowTakeoffResult) h.ShowTakeoffResult();
         StructDrawState = 99;
-    } catch (const base::RunError&) {
-        // The chain ends without a message; the program goes back to idle.
+    } catch (const base::RunError& e) {
+        // The run ends at the failing step with one report; the program goes
+        // back to idle, and the final list of the last run is kept.
         if (h.ProgressClose) h.ProgressClose();
+        shared::ErrDspK(static_cast<int16_t>(e.number()));
         StructDrawState = 99;
         ShowButtonPanel(true);
     }

@@ -10,6 +10,7 @@
 #include "structure/master_data/master_files.h"
 #include "structure/quantities/stock_fit.h"
 #include "structure/shell/state.h"
+#include "structure/storage/spec_file.h"
 #include "structure/storage/tables.h"
 
 #include <cmath>
@@ -79,11 +80,12 @@ std::array<SillStock, 6> DodaiStockLoad(const base::RecordFile& spec, const mast
     if (members.recordCount() >= 1) m[1] = members.materialEntry(0), m[2] = members.materialEntry(2), m[3] = members.materialEntry(1);
     if (members.recordCount() >= 6) m[4] = members.materialEntry(16);
     if (members.recordCount() >= 7) m[5] = members.materialEntry(18);
-    const int specRecords = master::WholeRecords(spec);
-    if (specRecords >= 8 && spec.word(8, 36 / 2) > 0) m[1] = spec.word(8, 36 / 2);
-    if (specRecords >= 9) {
-        if (spec.word(9, 76 / 2) > 0) m[2] = spec.word(9, 76 / 2);
-        const int joist = spec.word(9, 236 / 2);
+    // Wood items 1 (土台), 8 (大引) and 12 (１Ｆ洋根太) of the specification file.
+    const SpecFile s = SpecFile::FromFile(spec);
+    if (s.records() >= 8 && s.woodCode(1) > 0) m[1] = s.woodCode(1);
+    if (s.records() >= 9) {
+        if (s.woodCode(8) > 0) m[2] = s.woodCode(8);
+        const int joist = s.woodCode(12);
         if (joist >= 1) m[4] = m[5] = joist;
     }
     std::array<SillStock, 6> out{};

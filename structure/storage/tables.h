@@ -52,6 +52,10 @@ inline base::Table<int16_t, 1> RoomCount;
 // Floor area of floors 1..5 in square metres.
 inline base::Table<float, 1> FloorAreaTable;
 
+// One header value per drawing kind (1-10), divided by 10: entry 1 from the
+// ".K1" header word 2, as the take-off and the drawing loader read it.
+inline std::array<float, 11> KindHeaderValue{};
+
 // Values a command processor hands to the save for the drawing file's header (1..30).
 inline std::array<int16_t, 31> DrawingTotals{};
 
