@@ -74,4 +74,41 @@ inline std::vector<Line> Quad(int g, int x1, int y1, int x2, int y2, int z11, in
             {x1, y2, z12, x1, y1, z11, g, kinds[3], f8}};
 }
 
+// A hip roof over the eaves rectangle (x0, y0)-(x1, y1), its ridge along x
+// (y1 - y0 <= x1 - x0), eaves at height coordinate ze, rising `pitch` to 1:
+// faces g (south), g + 1 (north), g + 2 (west) and g + 3 (east). Each face's
+// first line is an eaves piece ending under a ridge end, so that its first
+// vertex has the ridge end straight up the slope; the eaves of each face are
+// split there. f8 is the floor + 10 × the overhang, f9e and f9r the eaves and
+// ridge heights in mm.
+inline std::vector<Line> HipRoof(int x0, int y0, int x1, int y1, int ze, double pitch, int g = 1, int f8 = 1,
+                                 int f9e = 0, int f9r = 0) {
+    const int half = (y1 - y0) / 2, ym = y0 + half, ra = x0 + half, rb = x1 - half;
+    const int zr = ze - int(pitch * half + 0.5);
+    return {
+        // south
+        {x0, y0, ze, ra, y0, ze, g, 1, f8, f9e},
+        {ra, y0, ze, x1, y0, ze, g, 1, f8, f9e},
+        {x1, y0, ze, rb, ym, zr, g, 4, f8, f9r},
+        {rb, ym, zr, ra, ym, zr, g, 3, f8, f9r},
+        {ra, ym, zr, x0, y0, ze, g, 4, f8, f9r},
+        // north
+        {x1, y1, ze, rb, y1, ze, g + 1, 1, f8, f9e},
+        {rb, y1, ze, x0, y1, ze, g + 1, 1, f8, f9e},
+        {x0, y1, ze, ra, ym, zr, g + 1, 4, f8, f9r},
+        {ra, ym, zr, rb, ym, zr, g + 1, 3, f8, f9r},
+        {rb, ym, zr, x1, y1, ze, g + 1, 4, f8, f9r},
+        // west
+        {x0, y0, ze, x0, ym, ze, g + 2, 1, f8, f9e},
+        {x0, ym, ze, x0, y1, ze, g + 2, 1, f8, f9e},
+        {x0, y1, ze, ra, ym, zr, g + 2, 4, f8, f9r},
+        {ra, ym, zr, x0, y0, ze, g + 2, 4, f8, f9r},
+        // east
+        {x1, y1, ze, x1, ym, ze, g + 3, 1, f8, f9e},
+        {x1, ym, ze, x1, y0, ze, g + 3, 1, f8, f9e},
+        {x1, y0, ze, rb, ym, zr, g + 3, 4, f8, f9r},
+        {rb, ym, zr, x1, y1, ze, g + 3, 4, f8, f9r},
+    };
+}
+
 }  // namespace roof_test
