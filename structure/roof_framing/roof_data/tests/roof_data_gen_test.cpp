@@ -11,13 +11,16 @@
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/roof_framing/roof_data/tests/roof_data_test_support.h"
 #include "structure/shell/state.h"
+#include "structure/storage/drawing_files.h"
 #include "structure/storage/roof_data_file.h"
 #include "structure/storage/tables.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace structure;
@@ -176,4 +179,34 @@ TEST_F(RoofDataGenFiles, AFullTableIsReportedAndNothingIsWrittenPastIt) {
     EXPECT_FALSE(errors.isEmpty());
     EXPECT_EQ(errors.first(), 9);
     EXPECT_EQ(ReadRoofData(file(".K7")).header.moduleSize(), 1820);
+}
+
+// A house written as the design program saves it (tools/projgen): a lean-to
+// over floor 1 and a hip roof over floor 2, their faces numbered.
+TEST_F(RoofDataGenFiles, DesignProjectWithNumberedFaces) {
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/hip_faces.txt")),
+                             tp.dataPath());
+    ProjectCode = QStringLiteral("HIPK7");
+    KozoPlanRead();
+    YaneDataGen();
+    EXPECT_TRUE(errors.isEmpty());
+    const RoofData d = ReadRoofData(tp.dataPath() + "HIPK7.K7");
+    int count[3][15] = {};
+    for (const RoofDataElement& e : d.elements()) ++count[std::clamp(e.floor(), 0, 2)][e.kind()];
+    // Floor 1, the lean-to: eaves, two verges, the wall abutment; purlins and struts.
+    EXPECT_EQ(count[1][1], 1);
+    EXPECT_EQ(count[1][2], 2);
+    EXPECT_EQ(count[1][6], 1);
+    EXPECT_GT(count[1][11], 0);
+    EXPECT_GT(count[1][13], 0);
+    EXPECT_GT(count[1][14], 0);
+    // Floor 2, the hip roof: four eaves, four hips, the ridge and its beam line.
+    EXPECT_EQ(count[2][1], 4);
+    EXPECT_EQ(count[2][4], 4);
+    EXPECT_EQ(count[2][3], 1);
+    EXPECT_EQ(count[2][12], 1);
+    EXPECT_GT(count[2][11], 0);
+    EXPECT_GT(count[2][14], 0);
+    EXPECT_EQ(d.header.openingWidthCount(2), 1);
+    EXPECT_GT(d.header.roofAreaTenths(), 0);
 }
