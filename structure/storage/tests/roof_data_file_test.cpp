@@ -147,7 +147,7 @@ TEST(RoofDataFiles, AreaSplitRewriteKeepsEveryOtherByte) {
     b[2 * 18 + 4] = 42;  // element 3 Integer 3: kept
     b[253] = char(0x7f);  // bytes 252-255: kept
     testing_support::WriteAll(path, b);
-    RoofDataWriteAreaSplit(path, 810, 590, {500, 200, 100, 10}, {300, 200, 90});
+    EXPECT_TRUE(RoofDataWriteAreaSplit(path, 810, 590, {500, 200, 100, 10}, {300, 200, 90}));
     const QByteArray after = testing_support::ReadAll(path);
     ASSERT_EQ(after.size(), b.size());
     RoofDataHeader h;
@@ -163,6 +163,12 @@ TEST(RoofDataFiles, AreaSplitRewriteKeepsEveryOtherByte) {
     EXPECT_EQ(h.at(3, 3), 42);
     EXPECT_EQ(after[253], char(0x7f));
     EXPECT_EQ(after.mid(256), b.mid(256));
+    // No file, or a torn header: nothing is written.
+    EXPECT_FALSE(RoofDataWriteAreaSplit(dir.filePath("NO.K7"), 1, 1, {}, {}));
+    EXPECT_FALSE(QFile::exists(dir.filePath("NO.K7")));
+    testing_support::WriteAll(dir.filePath("T.K7"), QByteArray(100, '\1'));
+    EXPECT_FALSE(RoofDataWriteAreaSplit(dir.filePath("T.K7"), 1, 1, {}, {}));
+    EXPECT_EQ(testing_support::ReadAll(dir.filePath("T.K7")), QByteArray(100, '\1'));
 }
 
 TEST(RoofDataFiles, FailedWriteLeavesTheOldFile) {

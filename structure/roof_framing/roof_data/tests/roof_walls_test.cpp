@@ -266,3 +266,44 @@ TEST_F(RoofDataWalls, RoofAreaAndRafterPitch) {
     EXPECT_DOUBLE_EQ(run.rafterPitch, 300 * 960.0 / 1820);
     EXPECT_FALSE(QFile::exists(dir.filePath("NONE.S1")));
 }
+
+TEST_F(RoofDataWalls, HeaderTotalsRoundHalfToEven) {
+    struct Case {
+        double roof, wall, ground;
+        int roofTenths, wallTenths, groundCm;
+    } cases[] = {
+        {12.25, 0.05, 910.5, 122, 0, 910},
+        {12.75, 0.15, 911.5, 128, 2, 912},
+        {0, -1.24, 0, 0, -12, 0},
+    };
+    for (const Case& c : cases) {
+        run.roofArea = c.roof;
+        run.netWallArea = c.wall;
+        run.groundWallLength = c.ground;
+        run.openingWidthCounts[3] = 4;
+        const RoofDataTotals t = Totals(run);
+        EXPECT_EQ(t.roofAreaTenths, c.roofTenths) << c.roof;
+        EXPECT_EQ(t.netWallAreaTenths, c.wallTenths) << c.wall;
+        EXPECT_EQ(t.groundWallLengthCm, c.groundCm) << c.ground;
+        EXPECT_EQ(t.moduleSize, 1820);
+        EXPECT_EQ(t.openingWidthCounts[3], 4);
+    }
+    // A roof area past 3276.7 m² does not fit its Integer: the overflow error.
+    run.roofArea = 3276.8;
+    EXPECT_EQ(testing_support::ErrorOf([&] { Totals(run); }), 6);
+}
+
+TEST_F(RoofDataWalls, SlopeFromAVertexStraightAboveTheFirst) {
+    // Vertex 2 stands over vertex 1 (a zero plan length): the slope is taken
+    // from vertex 3 instead of dividing by zero.
+    const std::array<std::array<int, 3>, 4> v = {{{0, 0, 6000}, {0, 0, 5000}, {0, 1920, 5232}, {3840, 1920, 5232}}};
+    for (int i = 0; i < 4; ++i)
+        for (int f = 1; f <= 3; ++f) run.facePolygon(f, 1, i + 1) = int16_t(v[size_t(i)][size_t(f - 1)]);
+    run.faceVertexCount(1) = 4;
+    run.planeD[1] = 1;
+    run.faceFirst = 1;
+    run.faceLast = 1;
+    RoofAreas(run);
+    const double planArea = 7.28 * 3.64 / 2;  // the triangle (0,0), (0,1920), (3840,1920)
+    EXPECT_NEAR(run.roofArea, planArea * std::sqrt(1 + 0.16), 1e-9);
+}
