@@ -51,7 +51,8 @@ void OrderEnds(std::array<int, 10>& v) {
 void RoofAreas(RoofDataRun& run) {
     run.netWallArea = (run.wallFaceArea + 60 * run.hangingWallLength) / 10000 - run.openingArea;
     run.roofArea = 0;
-    for (int n = run.faceFirst; n <= run.faceLast; ++n) {
+    // The range ends on the first free face, which a roof of 260 faces does not have.
+    for (int n = run.faceFirst; n <= std::min(run.faceLast, MaxFaces); ++n) {
         const int m = run.faceVertexCount(n);
         if (run.planeD[size_t(n)] == 0 || m < 3) continue;
         const double x1 = run.vertexX(n, 1), y1 = run.vertexY(n, 1), z1 = run.vertexZ(n, 1);

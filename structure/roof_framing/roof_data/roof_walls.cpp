@@ -295,7 +295,7 @@ void LinePass(RoofDataRun& run, WallWork& w, int f, int i, double B, double E, b
         for (auto& c : cand) c[0] = c[1] = Unset;
         for (auto& c : face) c[0] = c[1] = 0;
         const PointD ends[2] = {{double(w.t(1, i)), double(w.t(2, i))}, {double(w.t(3, i)), double(w.t(4, i))}};
-        for (int k = run.faceFirst; k <= run.faceLast; ++k) {
+        for (int k = run.faceFirst; k <= std::min(run.faceLast, MaxFaces); ++k) {
             for (int e = 0; e < 2; ++e) {
                 const PointD q = ends[e];
                 auto inRange = [](double v, double lo, double hi) {

@@ -83,7 +83,10 @@ TEST_F(RoofDataStages, FloorLevelsAndPlanFloorCount) {
     EXPECT_EQ(run.floorLevel[3], 0);
 }
 
-TEST_F(RoofDataStages, RoofPlanFiles) {
+// The roof plan and "KSIZE.K" as read by the frame.
+class RoofPlanFiles : public RoofDataStages {};
+
+TEST_F(RoofPlanFiles, LinesByPositionAndNothingMade) {
     std::vector<Line> lines;
     for (int i = 0; i < 20; ++i) lines.push_back({i, 0, 5000, i + 1, 0, 5000, 1, 1});
     lines[3].kind = 0, lines[3].face = 0;  // an empty position keeps the slots after it
