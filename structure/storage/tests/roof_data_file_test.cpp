@@ -32,6 +32,18 @@ std::vector<RoofDataElement> Rows(int n, std::initializer_list<int> absent = {})
     return rows;
 }
 
+// The bytes of a hex fixture: '#' starts a comment to the line end.
+QByteArray Fixture(const char* name) {
+    QFile f(testing_support::SourceFile(QStringLiteral("structure/storage/tests/fixtures/") + QString::fromLatin1(name)));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    QByteArray hex;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype hash = line.indexOf('#');
+        hex += (hash < 0 ? line : line.left(hash)) + ' ';
+    }
+    return testing_support::Hex(hex.constData());
+}
+
 int16_t Word(const QByteArray& b, int record, int e, int f) { return base::GetI16(b, (record - 1) * 256 + ((e - 1) * 9 + f - 1) * 2); }
 
 }  // namespace
@@ -92,6 +104,37 @@ TEST(RoofDataRecords, HeaderCarriesTheTotalsAndZeroElsewhere) {
         for (int f = 1; f <= 9; ++f) nonZero += h.at(e, f) != 0;
     EXPECT_EQ(nonZero, 1 + 4 + 2 + 9);
     EXPECT_EQ(b.mid(252, 4), QByteArray(4, '\0'));
+}
+
+TEST(RoofDataFiles, HandMadeFileReadsAndIsWrittenAgainByteForByte) {
+    const QByteArray bytes = Fixture("HAND.K7.hex");
+    ASSERT_EQ(bytes.size(), 512);
+    QTemporaryDir dir;
+    testing_support::WriteAll(dir.filePath("HAND.K7"), bytes);
+    const RoofData d = ReadRoofData(dir.filePath("HAND.K7"));
+    EXPECT_EQ(d.header.elementRecords(), 1);
+    EXPECT_EQ(d.header.roofAreaTenths(), 1017);
+    EXPECT_EQ(d.header.netWallAreaTenths(), 642);
+    EXPECT_EQ(d.header.moduleSize(), 1820);
+    EXPECT_EQ(d.header.groundWallLengthCm(), 3185);
+    EXPECT_EQ(d.header.roofAreaPart(1), 1017);
+    EXPECT_EQ(d.header.wallAreaPart(1), 642);
+    EXPECT_EQ(d.header.openingWidthCount(2), 1);
+    const std::vector<RoofDataElement> want = {El(-480, 480, 2496, 5280, 480, 2496, 11, 1, 2720),
+                                               El(-480, -480, 2720, 5280, -480, 2720, 1, 9101, 4568),
+                                               El(1800, 1800, 2040, 3000, 1800, 2040, 12, 1, 4568),
+                                               El(960, 480, 2496, 2720, 0, 0, 14, 1, 0)};
+    EXPECT_EQ(d.elements(), want);
+    EXPECT_EQ(d.elements()[1].floor(), 1);
+    RoofDataTotals t;
+    t.roofAreaTenths = 1017;
+    t.netWallAreaTenths = 642;
+    t.moduleSize = 1820;
+    t.groundWallLengthCm = 3185;
+    t.openingWidthCounts[2] = 1;
+    std::vector<RoofDataElement> rows = want;
+    rows.push_back({});  // the empty row the strut stage ends on
+    EXPECT_EQ(PackRoofData(rows, 5, t), bytes);
 }
 
 TEST(RoofDataFiles, WrittenFileReadsBackElementByElement) {
