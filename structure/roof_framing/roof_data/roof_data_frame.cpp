@@ -10,6 +10,7 @@
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/tables.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace structure::roof_data {

@@ -5,6 +5,7 @@
 #include "structure/master_data/master_files.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 

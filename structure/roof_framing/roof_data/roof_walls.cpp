@@ -6,6 +6,7 @@
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/storage/tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
