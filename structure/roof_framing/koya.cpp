@@ -18,6 +18,7 @@
 #include "structure/roof_framing/koya_roof_data.h"
 #include "structure/roof_framing/koya_table.h"
 #include "structure/roof_framing/koya_tools.h"
+#include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/shell/hooks.h"
 #include "structure/shell/mdikform.h"
 #include "structure/shell/state.h"
@@ -296,6 +297,7 @@ void InstallRoofFramingPlan() {
     h.ReDraw[4] = [] { KoyaReDsp(); };
     h.Prompt[4] = [] { KoyaPrompt(); };
     RoofOverlayHook = [] { YaneDspK(); };
+    RoofDataGenHook = [] { roof_data::YaneDataGen(); };
 }
 
 }  // namespace structure

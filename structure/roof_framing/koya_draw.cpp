@@ -6,9 +6,9 @@
 #include "platform/canvas.h"
 #include "shared/sk_primitives.h"
 #include "structure/drawing_window/k_primitives.h"
-#include "structure/master_data/master_files.h"
 #include "structure/roof_framing/koya_tools.h"
 #include "structure/shell/state.h"
+#include "structure/storage/roof_data_file.h"
 #include "structure/storage/tables.h"
 
 #include <cmath>
@@ -184,17 +184,17 @@ void KoyaDrawFloor(platform::Canvas& cv, int floor) {
 
 void YaneDspK(platform::Canvas& cv, const base::RecordFile& roofData, int floor) {
     cv.SetDrawMode(platform::draw_mode::CopyPen);
-    const int n = master::WholeRecords(roofData);
+    const RoofData data = ReadRoofData(roofData);
     base::Trap trap;
-    for (int r = 2; r <= n; ++r)
-        for (int e = 0; e < 14; ++e)
+    for (const RoofDataRecord& rec : data.records)
+        for (int e = 1; e <= RoofDataElementsPerRecord; ++e)
             trap.step([&] {
-                auto v = [&](int k) { return int(roofData.word(r, e * 9 + k - 1)); };
-                const int k = v(7);
-                if (v(8) % 10 != floor || k < 1 || k > 14 || k == 13) return;
-                if (k == 11) shared::SkDashDot(cv, v(1), v(2), v(4), v(5), 6);
-                else if (k == 12) shared::SkDashDot(cv, v(1), v(2), v(4), v(5), 4);
-                else if (k == 14) CirDspK(cv, v(1), v(2), 8, 6);
+                const RoofDataElement v = RoofData::element(rec, e);
+                const int k = v.kind();
+                if (v(8) % 10 != floor || k < 1 || k > roof_kind::Strut || k == roof_kind::Rafter) return;
+                if (k == roof_kind::Purlin) shared::SkDashDot(cv, v(1), v(2), v(4), v(5), 6);
+                else if (k == roof_kind::RidgeBeam) shared::SkDashDot(cv, v(1), v(2), v(4), v(5), 4);
+                else if (k == roof_kind::Strut) CirDspK(cv, v(1), v(2), 8, 6);
                 else shared::SkLine(cv, v(1), v(2), v(4), v(5), 0);
             });
 }

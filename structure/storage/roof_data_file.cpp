@@ -79,9 +79,10 @@ void RoofDataWrite(const QString& path, const std::vector<RoofDataElement>& rows
     base::WriteFileAtomic(path, PackRoofData(rows, lastRow, totals));
 }
 
-void RoofDataWriteAreaSplit(const QString& path, int16_t roofAreaTenths, int16_t netWallAreaTenths,
+bool RoofDataWriteAreaSplit(const QString& path, int16_t roofAreaTenths, int16_t netWallAreaTenths,
                             const std::array<int16_t, 4>& roofParts, const std::array<int16_t, 3>& wallParts) {
     base::RecordFile file(path);
+    if (file.byteSize() < base::RecordFile::RecordSize) return false;
     RoofDataHeader h;
     h.block = RoofDataRecord::unpack(file.record(1));
     h.at(2, 1) = roofAreaTenths;
@@ -93,6 +94,7 @@ void RoofDataWriteAreaSplit(const QString& path, int16_t roofAreaTenths, int16_t
     rec.replace(0, 252, h.block.pack().left(252));
     file.setRecord(1, rec);
     file.commit();
+    return true;
 }
 
 QString RoofDataPath() { return StructFilePath(QString::fromLatin1(names::ExtRoofData)); }

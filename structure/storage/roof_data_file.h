@@ -115,8 +115,9 @@ void RoofDataWrite(const QString& path, const std::vector<RoofDataElement>& rows
                    const RoofDataTotals& totals);
 
 // The take-off's rewrite of the area split: (2, 1), (2, 2), (4, 1..4) and
-// (5, 1..3) of record 1, every other byte of the file kept.
-void RoofDataWriteAreaSplit(const QString& path, int16_t roofAreaTenths, int16_t netWallAreaTenths,
+// (5, 1..3) of record 1, every other byte of the file kept. A missing file,
+// or one of less than one whole record, is left as it is: false.
+bool RoofDataWriteAreaSplit(const QString& path, int16_t roofAreaTenths, int16_t netWallAreaTenths,
                             const std::array<int16_t, 4>& roofParts, const std::array<int16_t, 3>& wallParts);
 
 // The project's ".K7" in the data folder.

@@ -29,6 +29,7 @@ namespace {
 House ParseHouse(const QString& text) {
     House h;
     int floor = 1;
+    int face = 0, faceEavesMm = 0;
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     for (int n = 0; n < lines.size(); ++n) {
         QString line = lines[n];
@@ -94,9 +95,14 @@ House ParseHouse(const QString& text) {
             a[3] = base::I16(v[3]);
             a[4] = base::I16(v[4]);
             a[5] = code(v[5]);
-            a[6] = base::I16(v[6]);
+            a[6] = base::I16(v[6] + 100 * face);
             a[7] = base::I16(floor + 10 * (v.size() == 8 ? int(v[7]) : 0));
+            a[8] = base::I16(face ? faceEavesMm : 0);
             h.outlines.push_back(a);
+        } else if (key == QLatin1String("face") && (v.size() == 1 || v.size() == 2) && v[0] >= 1 && v[0] <= 260) {
+            face = int(v[0]);
+            faceEavesMm = v.size() == 2 ? int(v[1]) : 0;
+            h.faceNext = std::max(h.faceNext, face + 1);
         } else if (key == QLatin1String("roofline")) {
             h.roofLines.push_back(words(9, 7));
         } else if (key == QLatin1String("part") && v.size() == 9) {
@@ -155,7 +161,7 @@ void WriteHouse(const House& h, const QString& dataFolder) {
         QByteArray m2(256, '\0');
         head(m2, 1, AppendBlock(m2, h.outlines));
         head(m2, 2, AppendBlock(m2, h.roofLines));
-        head(m2, 4, int(h.outlines.size()) + 1);
+        head(m2, 4, h.faceNext ? h.faceNext : int(h.outlines.size()) + 1);
         base::WriteFileAtomic(stem + QString::fromLatin1(names::ExtRoofPlan), m2);
     }
 

@@ -22,6 +22,10 @@
 //                             (stored as height codes of the module given
 //                             before), kind 1 eaves, 2 verge, 3 ridge, 4 hip,
 //                             5 valley, 6/7 wall abutment; eaves depth in mm
+//   face 3 [eaves]            the roof face of the following roof lines
+//                             (word 7 = kind + 100 × face, word 9 the face's
+//                             eaves height in mm; the header's next face
+//                             number follows the greatest face)
 //   roofline w1 ... w9        a roof-line record
 //   part code v1 ... v8 "name"  a CG part of the current floor
 #include <QtCore/QString>
@@ -43,6 +47,7 @@ struct House {
     // Per floor 1-5 (index 0 unused): plan elements, symbols, rooms.
     std::array<std::vector<std::array<int16_t, 9>>, 6> plan, symbols, rooms;
     std::vector<std::array<int16_t, 9>> outlines, roofLines;
+    int faceNext = 0;  // the next free face number when faces are numbered
     struct Part {
         int floor;
         double code;

@@ -32,6 +32,18 @@ std::vector<RoofDataElement> Rows(int n, std::initializer_list<int> absent = {})
     return rows;
 }
 
+// The bytes of a hex fixture: '#' starts a comment to the line end.
+QByteArray Fixture(const char* name) {
+    QFile f(testing_support::SourceFile(QStringLiteral("structure/storage/tests/fixtures/") + QString::fromLatin1(name)));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    QByteArray hex;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype hash = line.indexOf('#');
+        hex += (hash < 0 ? line : line.left(hash)) + ' ';
+    }
+    return testing_support::Hex(hex.constData());
+}
+
 int16_t Word(const QByteArray& b, int record, int e, int f) { return base::GetI16(b, (record - 1) * 256 + ((e - 1) * 9 + f - 1) * 2); }
 
 }  // namespace
@@ -94,6 +106,37 @@ TEST(RoofDataRecords, HeaderCarriesTheTotalsAndZeroElsewhere) {
     EXPECT_EQ(b.mid(252, 4), QByteArray(4, '\0'));
 }
 
+TEST(RoofDataFiles, HandMadeFileReadsAndIsWrittenAgainByteForByte) {
+    const QByteArray bytes = Fixture("HAND.K7.hex");
+    ASSERT_EQ(bytes.size(), 512);
+    QTemporaryDir dir;
+    testing_support::WriteAll(dir.filePath("HAND.K7"), bytes);
+    const RoofData d = ReadRoofData(dir.filePath("HAND.K7"));
+    EXPECT_EQ(d.header.elementRecords(), 1);
+    EXPECT_EQ(d.header.roofAreaTenths(), 1017);
+    EXPECT_EQ(d.header.netWallAreaTenths(), 642);
+    EXPECT_EQ(d.header.moduleSize(), 1820);
+    EXPECT_EQ(d.header.groundWallLengthCm(), 3185);
+    EXPECT_EQ(d.header.roofAreaPart(1), 1017);
+    EXPECT_EQ(d.header.wallAreaPart(1), 642);
+    EXPECT_EQ(d.header.openingWidthCount(2), 1);
+    const std::vector<RoofDataElement> want = {El(-480, 480, 2496, 5280, 480, 2496, 11, 1, 2720),
+                                               El(-480, -480, 2720, 5280, -480, 2720, 1, 9101, 4568),
+                                               El(1800, 1800, 2040, 3000, 1800, 2040, 12, 1, 4568),
+                                               El(960, 480, 2496, 2720, 0, 0, 14, 1, 0)};
+    EXPECT_EQ(d.elements(), want);
+    EXPECT_EQ(d.elements()[1].floor(), 1);
+    RoofDataTotals t;
+    t.roofAreaTenths = 1017;
+    t.netWallAreaTenths = 642;
+    t.moduleSize = 1820;
+    t.groundWallLengthCm = 3185;
+    t.openingWidthCounts[2] = 1;
+    std::vector<RoofDataElement> rows = want;
+    rows.push_back({});  // the empty row the strut stage ends on
+    EXPECT_EQ(PackRoofData(rows, 5, t), bytes);
+}
+
 TEST(RoofDataFiles, WrittenFileReadsBackElementByElement) {
     QTemporaryDir dir;
     const QString path = dir.filePath("RF.K7");
@@ -147,7 +190,7 @@ TEST(RoofDataFiles, AreaSplitRewriteKeepsEveryOtherByte) {
     b[2 * 18 + 4] = 42;  // element 3 Integer 3: kept
     b[253] = char(0x7f);  // bytes 252-255: kept
     testing_support::WriteAll(path, b);
-    RoofDataWriteAreaSplit(path, 810, 590, {500, 200, 100, 10}, {300, 200, 90});
+    EXPECT_TRUE(RoofDataWriteAreaSplit(path, 810, 590, {500, 200, 100, 10}, {300, 200, 90}));
     const QByteArray after = testing_support::ReadAll(path);
     ASSERT_EQ(after.size(), b.size());
     RoofDataHeader h;
@@ -163,6 +206,12 @@ TEST(RoofDataFiles, AreaSplitRewriteKeepsEveryOtherByte) {
     EXPECT_EQ(h.at(3, 3), 42);
     EXPECT_EQ(after[253], char(0x7f));
     EXPECT_EQ(after.mid(256), b.mid(256));
+    // No file, or a torn header: nothing is written.
+    EXPECT_FALSE(RoofDataWriteAreaSplit(dir.filePath("NO.K7"), 1, 1, {}, {}));
+    EXPECT_FALSE(QFile::exists(dir.filePath("NO.K7")));
+    testing_support::WriteAll(dir.filePath("T.K7"), QByteArray(100, '\1'));
+    EXPECT_FALSE(RoofDataWriteAreaSplit(dir.filePath("T.K7"), 1, 1, {}, {}));
+    EXPECT_EQ(testing_support::ReadAll(dir.filePath("T.K7")), QByteArray(100, '\1'));
 }
 
 TEST(RoofDataFiles, FailedWriteLeavesTheOldFile) {

@@ -1,0 +1,127 @@
+// The roof data generation (YaneDataGen) on a roof plan of 40 faces (ten hip
+// roofs in a row over a plan of walls and rooms on two floors), against
+// reading the plan (KozoPlanRead) and the roof plan alone.
+#include "base/bytes.h"
+#include "base/record_file.h"
+#include "base/testing/test_support.h"
+#include "structure/roof_framing/roof_data/roof_data_gen.h"
+#include "structure/roof_framing/roof_data/tests/roof_data_test_support.h"
+#include "structure/shell/state.h"
+#include "structure/storage/drawing_files.h"
+#include "structure/storage/tables.h"
+
+#include <QtCore/QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+void Put(QByteArray& rec, int word, int v) { base::PutI16(rec, 2 * word, static_cast<int16_t>(v)); }
+
+constexpr int Houses = 10, Width = 4800, Depth = 3600, Gap = 1920;
+
+// Plan file: each house a rectangle of four walls with a window, two rooms on
+// floor 1 and one on floor 2.
+QByteArray PlanFile() {
+    std::vector<std::array<int, 9>> f1, f2;
+    std::vector<std::array<int, 8>> r1, r2;
+    for (int h = 0; h < Houses; ++h) {
+        const int x = h * (Width + Gap);
+        for (auto* f : {&f1, &f2}) {
+            f->push_back({x, 0, x + 1200, 0, 1});
+            f->push_back({x + 1200, 0, x + 1800, 0, 6, 0, 1100});
+            f->push_back({x + 1800, 0, x + Width, 0, 1});
+            f->push_back({x + Width, 0, x + Width, Depth, 1});
+            f->push_back({x, Depth, x + Width, Depth, 1});
+            f->push_back({x, 0, x, Depth, 1});
+        }
+        f1.push_back({x + 2400, 0, x + 2400, Depth, 1});
+        r1.push_back({x, 0, x + 2400, Depth, 2, 0, 0, 1});
+        r1.push_back({x + 2400, 0, x + Width, Depth, 3, 0, 0, 2});
+        r2.push_back({x, 0, x + Width, Depth, 3, 0, 0, 1});
+    }
+    auto block = [](const auto& els, int n) {
+        QByteArray data;
+        const int recs = static_cast<int>(els.size()) / 14 + 1;
+        for (int r = 0; r < recs; ++r) {
+            QByteArray rec(256, '\0');
+            for (int s = 0; s < 14 && r * 14 + s < static_cast<int>(els.size()); ++s)
+                for (int k = 0; k < n; ++k) Put(rec, 9 * s + k, els[size_t(r * 14 + s)][size_t(k)]);
+            data += rec;
+        }
+        return data;
+    };
+    const QByteArray p1 = block(f1, 9), p2 = block(f2, 9), s = QByteArray(256, '\0'), q1 = block(r1, 8),
+                     q2 = block(r2, 8);
+    // Header: the last record of each block, plan elements, annotations and
+    // rooms, each floor 1 then floor 2 (word 9 (table - 1) + floor - 1).
+    QByteArray header(256, '\0');
+    int last = 1;
+    const QByteArray* blocks[6] = {&p1, &p2, &s, &s, &q1, &q2};
+    const int words[6] = {0, 1, 9, 10, 18, 19};
+    for (int b = 0; b < 6; ++b) {
+        last += int(blocks[b]->size() / 256);
+        Put(header, words[b], last);
+    }
+    Put(header, 45, 1820);
+    Put(header, 46, 10);
+    const int settings[12] = {0, 500, 3000, 6000, 9000, 12000, 15000, 1, 105, 2, 1820, 0};
+    for (int k = 1; k <= 11; ++k) Put(header, k <= 8 ? 53 + k : 54 + k, settings[k]);
+    return header + p1 + p2 + s + s + q1 + q2;
+}
+
+QByteArray RoofPlan() {
+    std::vector<roof_test::Line> lines;
+    for (int h = 0; h < Houses; ++h) {
+        const int x = h * (Width + Gap);
+        for (const roof_test::Line& l :
+             roof_test::HipRoof(x - 480, -480, x + Width + 480, Depth + 480, 2720, 0.4, 4 * h + 1, 9101, 6503, 8232))
+            lines.push_back(l);
+    }
+    return roof_test::RoofPlanFile(lines, 4 * Houses + 1);
+}
+
+void BM_YaneDataGen(benchmark::State& state) {
+    testing_support::TempProgramFolder tp;
+    structure::ResetStartState();
+    structure::InitTables();
+    structure::StructStringTable(1) = tp.dataPath();
+    structure::ProjectCode = QStringLiteral("BENCH");
+    testing_support::WriteAll(tp.dataPath() + "BENCH.M1", PlanFile());
+    testing_support::WriteAll(tp.dataPath() + "BENCH.M2", RoofPlan());
+    double readSeconds = 0, genSeconds = 0;
+    int faces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        structure::AllocatePlanTables();
+        structure::KozoPlanRead();
+        structure::roof_data::RoofDataRun run;
+        structure::roof_data::ReadRoofPlan(run, base::RecordFile(tp.dataPath() + "BENCH.M2"));
+        faces = run.faceNext - 1;
+        const auto t1 = std::chrono::steady_clock::now();
+        readSeconds += std::chrono::duration<double>(t1 - t0).count();
+        state.ResumeTiming();
+        structure::roof_data::YaneDataGen();
+        genSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+    }
+    const structure::RoofData d = structure::ReadRoofData(tp.dataPath() + "BENCH.K7");
+    state.counters["faces"] = faces;
+    state.counters["plan_elements"] = structure::PlanElementCount(1) - 1;
+    state.counters["roof_elements"] = double(d.elements().size());
+    state.counters["read_seconds"] = readSeconds / double(state.iterations());
+    // Generation time per time of reading the plan and the roof plan.
+    state.counters["ratio_to_read"] = genSeconds / readSeconds;
+}
+BENCHMARK(BM_YaneDataGen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The roof data generation (YaneDataGen): the project's roof data file
+// (".K7") derived from the design's roof plan (".M2"), the plan's walls and
+// rooms, the pitch master data ("KSIZE.K") and the project's specification
+// (".S1"), and the first framing of a new roof framing plan from the rooms.
+//
+// One run owns every work table (RoofDataRun); each stage is a function of
+// its own on that run, called in a fixed order by YaneDataGen. The work
+// tables have fixed capacities (500 roof lines, 260 faces of 20 vertices
+// with the closing copy, 400 wall lines a floor, 200 wall-work lines, 2000
+// rows, 500 face edges, 10 eaves edges, 10 cuts, 50 crossings): passing one
+// raises the subscript error before anything is written.
+//
+// Plan positions are PlanCoord (960 to a module); heights the downward height
+// coordinate (6150 the ground line, h mm higher is 6150 − h × 960 / module).
+#include "base/record_file.h"
+#include "base/table.h"
+#include "structure/geometry/roof_geometry.h"
+#include "structure/storage/roof_data_file.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace structure::roof_data {
+
+inline constexpr int MaxRoofLines = 500, MaxFaces = 260, MaxFaceVertices = 20, MaxWallLines = 400,
+                     MaxWallWork = 200, MaxRows = 2000, MaxFaceEdges = 500, MaxEaves = 10, MaxCuts = 10;
+
+struct RoofDataRun {
+    RoofDataRun();
+
+    // ---- inputs
+    int module = 1820;
+    std::array<int, 16> settings{};      // ProjectSettings 1..15 (9: floors)
+    std::array<int16_t, 14> pitch{};     // "KSIZE.K" slots 1..13
+    int floors() const { return settings[9]; }
+
+    // ---- the roof plan
+    base::Table<int16_t, 2> roofLines;  // (field 0..9, slot 0..500)
+    int roofLineNext = 1;                // present lines + 1
+    int faceNext = 0;                    // next free face number
+    int planFloorCount = 0;
+    int levelOffset = 0;
+    std::array<int16_t, 11> floorLevel{};  // 1..PlanFloorCount + 1
+
+    // ---- faces
+    base::Table<int16_t, 3> facePolygon;  // (field 1..6, face 1..260, vertex 1..20)
+    base::Table<int16_t, 1> faceVertexCount;  // (face 1..260)
+    std::array<double, 261> planeA{}, planeB{}, planeC{}, planeD{};
+    std::array<int16_t, 261> faceMinX{}, faceMaxX{}, faceMinY{}, faceMaxY{};
+    int faceFirst = 1, faceLast = 0;
+
+    // ---- walls
+    base::Table<int16_t, 2> interiorFlag;    // (floor 1..5, element 1..3010)
+    base::Table<int16_t, 3> floorWallLines;  // (floor 1..5, field 1..5, line 1..400)
+    std::array<int, 6> floorWallNext{};      // (floor 1..5)
+    base::Table<int16_t, 3> wallContinues;   // (floor 1..5, line 1..400, side 1..2)
+    int16_t openingArea = 0;                 // m², rounded after each addition
+    std::array<int16_t, 51> openingWidthCounts{};
+    double hangingWallLength = 0;  // cm; never added to
+    double wallFaceArea = 0;       // cm²
+    double groundWallLength = 0;   // cm
+
+    // ---- totals
+    double roofArea = 0;     // m²
+    double netWallArea = 0;  // m²
+    double rafterPitch = 0;  // PlanCoord
+
+    // ---- rows of the roof data file
+    base::Table<int16_t, 2> rows;  // (field 1..9, row 1..2000)
+    int rowLast = 0;               // last row in use (the strut stage leaves one past)
+
+    // Helpers over the tables.
+    int vertexX(int k, int v) const { return facePolygon(1, k, v); }
+    int vertexY(int k, int v) const { return facePolygon(2, k, v); }
+    int vertexZ(int k, int v) const { return facePolygon(3, k, v); }
+    // The face's height coordinate over a plan point (its plane's C must not be 0).
+    double heightOn(int k, double x, double y) const;
+    // Vertices 1..n of face k in plan.
+    std::vector<geom::PointD> outline(int k) const;
+    // Appends a row (raising the subscript error past row 2000); returns its index.
+    int appendRow(const std::array<int, 10>& v);
+};
+
+// ---- stages, in their order ------------------------------------------------------------
+// "KSIZE.K" record 1: the low words of the 13 four-byte slots (0 when empty).
+void ReadPitchSizes(RoofDataRun& run, const base::RecordFile& ksize);
+// The roof plan: roof lines into slots by their element position, FaceNext
+// from header word 5 (at least 1). A plan of fewer than two records reads
+// as no roof and is left alone.
+void ReadRoofPlan(RoofDataRun& run, const base::RecordFile& roofPlan);
+// PlanFloorCount, LevelOffset and FloorLevel from the plan tables and settings.
+void FloorLevels(RoofDataRun& run);
+// Roof-face polygons: each face's lines joined end to end from its first line.
+void FacePolygons(RoofDataRun& run);
+// Interior plan elements (columns, the interior mark, walls with rooms on both sides).
+void MarkInterior(RoofDataRun& run);
+// Exterior wall lines per floor, the opening area and the width classes.
+void ExteriorWalls(RoofDataRun& run);
+// Wall support between floors (WallContinues), runs cut where matched in part.
+void WallSupport(RoofDataRun& run);
+// Face planes, closing vertices and extents; faces range FaceFirst..FaceLast.
+void FacePlanes(RoofDataRun& run);
+// Exterior wall area under the roof faces and the ground-floor wall length.
+void WallArea(RoofDataRun& run);
+// Net wall area and roof area.
+void RoofAreas(RoofDataRun& run);
+// Purlin lines (kind 11 rows from row 1).
+void PurlinPass(RoofDataRun& run);
+// The rafter pitch from "KSIZE.K" and the specification file (".S1").
+void ChooseRafterPitch(RoofDataRun& run, const base::RecordFile& spec);
+// Rafter lines (kind 13 rows).
+void RafterPass(RoofDataRun& run);
+// Roof outline edges (kinds 1-7) and ridge beam lines (kind 12).
+void FaceLines(RoofDataRun& run);
+// Roof struts (kind 14 rows); rowLast ends one past the last strut.
+void StrutPass(RoofDataRun& run);
+// The header totals of the roof data file.
+RoofDataTotals Totals(const RoofDataRun& run);
+// The rows 1..rowLast as file elements.
+std::vector<RoofDataElement> Rows(const RoofDataRun& run);
+// The first framing of every floor from the rooms (RoofFramingTable re-created).
+void FramingFromRooms(const RoofDataRun& run);
+
+// ---- the eaves of a face (shared by the purlin and rafter passes) -----------------------
+struct EavesEdge {
+    int vertex = 0;    // start vertex of the edge
+    int overhang = 0;  // mm
+};
+std::vector<EavesEdge> EavesEdges(const RoofDataRun& run, int face);
+
+// ---- the whole generation ----------------------------------------------------------------
+// Runs every stage on the current project (its files and the loaded plan
+// tables) under the step trap; the roof data file is rewritten whole and
+// RoofFramingTable holds the members from the rooms. CurrentFloor ends at 1.
+void YaneDataGen();
+// The inputs of a run from the program's state (module, settings, files).
+RoofDataRun RunFromProject();
+
+}  // namespace structure::roof_data

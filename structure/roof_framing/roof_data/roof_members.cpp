@@ -1,0 +1,334 @@
+// The roof and wall areas, the rafter pitch, and the member rows of the roof
+// data file: purlins, rafters and struts.
+#include "base/numbers.h"
+#include "base/run_error.h"
+#include "structure/master_data/master_files.h"
+#include "structure/roof_framing/roof_data/roof_data_gen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace structure::roof_data {
+
+namespace {
+
+using geom::PointD;
+
+struct Cut {
+    int x = 0, y = 0;
+};
+
+// Appends the rounded point unless a listed one lies within 10 of it.
+void AddCut(std::vector<Cut>& cuts, double x, double y) {
+    for (const Cut& c : cuts)
+        if (std::abs(x - c.x) <= 10 && std::abs(y - c.y) <= 10) return;
+    if (int(cuts.size()) >= MaxCuts) base::Raise(9);
+    cuts.push_back({base::I16(x), base::I16(y)});
+}
+
+// Exchange sort along x, or along y when the first and last differ by `yWithin` or less in x.
+void SortCuts(std::vector<Cut>& cuts, bool alongY) {
+    for (size_t i = 0; i + 1 < cuts.size(); ++i)
+        for (size_t j = i; j < cuts.size(); ++j) {
+            const bool less = alongY ? cuts[j].y < cuts[i].y : cuts[j].x < cuts[i].x;
+            if (less) std::swap(cuts[i], cuts[j]);
+        }
+}
+
+// Orders the ends of a row: smaller x first, with equal x smaller y first.
+void OrderEnds(std::array<int, 10>& v) {
+    if (v[1] > v[4]) {
+        std::swap(v[1], v[4]), std::swap(v[2], v[5]), std::swap(v[3], v[6]);
+    } else if (v[1] == v[4] && v[2] > v[5]) {
+        std::swap(v[2], v[5]), std::swap(v[3], v[6]);
+    }
+}
+
+}  // namespace
+
+// ---- areas and pitch ----------------------------------------------------------------------
+
+void RoofAreas(RoofDataRun& run) {
+    run.netWallArea = (run.wallFaceArea + 60 * run.hangingWallLength) / 10000 - run.openingArea;
+    run.roofArea = 0;
+    // The range ends on the first free face, which a roof of 260 faces does not have.
+    for (int n = run.faceFirst; n <= std::min(run.faceLast, MaxFaces); ++n) {
+        const int m = run.faceVertexCount(n);
+        if (run.planeD[size_t(n)] == 0 || m < 3) continue;
+        const double x1 = run.vertexX(n, 1), y1 = run.vertexY(n, 1), z1 = run.vertexZ(n, 1);
+        double slope = 1;
+        bool sloped = false;
+        std::vector<PointD> pts(size_t(m) + 2);  // 1..m + 1
+        for (int k = 2; k <= m; ++k) {
+            const double xk = run.vertexX(n, k), yk = run.vertexY(n, k), zk = run.vertexZ(n, k);
+            if (!sloped && std::abs(zk - z1) > 20) {
+                const double h = std::sqrt((x1 - xk) * (x1 - xk) + (y1 - yk) * (y1 - yk));
+                // A vertex straight above vertex 1 gives no slope: the next one is taken.
+                if (h != 0) {
+                    slope = std::sqrt(h * h + (zk - z1) * (zk - z1)) / h;
+                    sloped = true;
+                }
+            }
+            pts[size_t(k)] = {(xk - x1) / 480 * run.module / 2000, (y1 - yk) / 480 * run.module / 2000};
+        }
+        double area = 0;
+        for (int i = 1; i <= m; ++i)
+            area += (pts[size_t(i)].x + pts[size_t(i + 1)].x) * (pts[size_t(i + 1)].y - pts[size_t(i)].y) / 2 * slope;
+        run.roofArea += std::abs(area);
+    }
+}
+
+void ChooseRafterPitch(RoofDataRun& run, const base::RecordFile& spec) {
+    const int v = master::WholeRecords(spec) >= 7 ? spec.word(4, 96 / 2) : 0;
+    int pitch = v > 99 ? run.pitch[13] : run.pitch[12];
+    if (pitch <= 0) pitch = 300;  // a negative pitch would never end the rafters
+    run.rafterPitch = pitch * 960.0 / run.module;
+}
+
+// ---- eaves --------------------------------------------------------------------------------
+
+std::vector<EavesEdge> EavesEdges(const RoofDataRun& run, int n) {
+    std::vector<EavesEdge> list;
+    const int m = run.faceVertexCount(n);
+    int greatest = 0;
+    for (int k = 1; k <= m; ++k) {
+        if (run.facePolygon(4, n, k) != 1) continue;
+        if (int(list.size()) >= MaxEaves) base::Raise(9);
+        const int k2 = k + 1 > m ? 1 : k + 1;
+        const int top = std::max(run.vertexZ(n, k), run.vertexZ(n, k2));
+        list.push_back({k, int(base::IDiv(run.facePolygon(5, n, k), 10))});
+        if (list.size() > 1 && greatest < top) {
+            std::swap(list.back(), list.front());
+            greatest = top;
+        }
+    }
+    return list;
+}
+
+// ---- purlins ------------------------------------------------------------------------------
+
+void PurlinPass(RoofDataRun& run) {
+    run.rowLast = 0;
+    for (int n = 1; n <= run.faceNext - 1; ++n) {
+        const int m = run.faceVertexCount(n);
+        if (m < 3 || run.planeC[size_t(n)] == 0) continue;
+        const std::vector<EavesEdge> eaves = EavesEdges(run, n);
+        if (eaves.empty()) continue;
+        const int p = eaves[0].vertex, q = p + 1 > m ? 1 : p + 1;
+        const double xP = run.vertexX(n, p), yP = run.vertexY(n, p), xQ = run.vertexX(n, q), yQ = run.vertexY(n, q);
+        const double a = yQ - yP, b = xP - xQ, e = a * xP + b * yP;
+        int ridge = 0;
+        double far = -1;
+        for (int v = 1; v <= m; ++v) {
+            if (v == p || v == q) continue;
+            const double d = std::abs(a * run.vertexX(n, v) + b * run.vertexY(n, v) - e) / std::sqrt(a * a + b * b);
+            if (d > far) far = d, ridge = v;
+        }
+        if (ridge == 0) continue;
+        const int floor = int(base::Mod(run.facePolygon(5, n, ridge), 10));
+        const double xR = run.vertexX(n, ridge), yR = run.vertexY(n, ridge);
+        // Foot of the perpendicular from R on the eaves line.
+        const double cR = b * xR - a * yR;
+        double det = -(a * a + b * b);
+        if (det == 0) det = 1;
+        const double xF = (e * -a - b * cR) / det, yF = (a * cR - b * e) / det;
+        const double theta = geom::FallAngle(base::CInt(xR - xF), base::CInt(yR - yF));
+        const bool spanX = std::abs(xR - xF) > 10;
+        const double s1 = spanX ? std::nearbyint(xR) : std::nearbyint(yR);
+        const double s2 = spanX ? std::nearbyint(xF) : std::nearbyint(yF);
+        double d = eaves[0].overhang * 960.0 / run.module;
+        bool first = true;
+        int wallPlate = 0;
+        const double ridgeReach = 9600.0 / run.module * 120;
+        for (;;) {
+            const double xG = xF + d * std::cos(theta), yG = yF + d * std::sin(theta);
+            const double g = spanX ? xG : yG;
+            if (g < std::min(s1, s2) || g > std::max(s1, s2)) break;
+            const double eG = a * xG + b * yG;
+            std::vector<Cut> pts;
+            for (int t = 1; t <= m; ++t) {
+                if (t == p) continue;
+                const double xC = run.vertexX(n, t), yC = run.vertexY(n, t);
+                const double xD = run.vertexX(n, t + 1), yD = run.vertexY(n, t + 1);
+                const double a2 = yD - yC, b2 = xC - xD, e2 = a2 * xC + b2 * yC;
+                const double dt = a * b2 - b * a2;
+                if (dt == 0) continue;
+                const double X = (eG * b2 - b * e2) / dt, Y = (a * e2 - a2 * eG) / dt;
+                const bool onEdge = std::abs(xC - xD) > 10 ? (X >= std::min(xC, xD) && X <= std::max(xC, xD))
+                                                           : (Y >= std::min(yC, yD) && Y <= std::max(yC, yD));
+                if (onEdge) AddCut(pts, X, Y);
+            }
+            if (pts.size() >= 2) {
+                SortCuts(pts, !(std::abs(pts.front().x - pts.back().x) > 10));
+                for (size_t i = 0; i + 1 < pts.size(); ++i) {
+                    const PointD mid{(pts[i].x + pts[i + 1].x) / 2.0, (pts[i].y + pts[i + 1].y) / 2.0};
+                    if (!geom::PointInFace(mid, run.outline(n), 10)) continue;
+                    std::array<int, 10> v{0,
+                                          pts[i].x,
+                                          pts[i].y,
+                                          base::CInt(run.heightOn(n, pts[i].x, pts[i].y)),
+                                          pts[i + 1].x,
+                                          pts[i + 1].y,
+                                          base::CInt(run.heightOn(n, pts[i + 1].x, pts[i + 1].y)),
+                                          roof_kind::Purlin,
+                                          floor,
+                                          0};
+                    if (first) {
+                        wallPlate = v[3];  // the line over the wall plate gives no purlin
+                        first = false;
+                        break;
+                    }
+                    v[9] = wallPlate;
+                    OrderEnds(v);
+                    run.appendRow(v);
+                }
+            }
+            if (std::hypot(xG - xR, yG - yR) >= ridgeReach)
+                d += 480;
+            else
+                break;
+        }
+    }
+}
+
+// ---- rafters ------------------------------------------------------------------------------
+
+void RafterPass(RoofDataRun& run) {
+    for (int k = 1; k <= run.faceNext - 1; ++k) {
+        const int n = run.faceVertexCount(k);
+        if (n < 3 || run.planeC[size_t(k)] == 0) continue;
+        const std::vector<EavesEdge> eaves = EavesEdges(run, k);
+        if (eaves.empty()) continue;
+        const int j = eaves[0].vertex, j2 = j + 1 > n ? 1 : j + 1;
+        const PointD e1{double(run.vertexX(k, j)), double(run.vertexY(k, j))};
+        const PointD e2{double(run.vertexX(k, j2)), double(run.vertexY(k, j2))};
+        const double ex = e2.x - e1.x, ey = e2.y - e1.y;
+        const int floor = int(base::Mod(run.facePolygon(5, k, j), 10));
+        const bool steep = std::abs(e1.x - e2.x) <= 10;
+        auto ax = [&](PointD p) { return steep ? p.y : p.x; };
+        PointD P = ax(e1) < ax(e2) ? e1 : e2;
+        PointD Q = ax(e1) < ax(e2) ? e2 : e1;
+        const double c1 = ey * e1.x - ex * e1.y;
+        for (int v = 1; v <= n; ++v) {
+            const double det = ey * ey + ex * ex;
+            if (det == 0) continue;
+            const double cV = ex * run.vertexX(k, v) + ey * run.vertexY(k, v);
+            const PointD F{(c1 * ey + ex * cV) / det, (ey * cV - ex * c1) / det};
+            if (std::abs(F.x) > 32000 || std::abs(F.y) > 32000) continue;
+            if (ax(F) < ax(P)) P = F;
+            if (ax(F) > ax(Q)) Q = F;
+        }
+        const double theta = geom::FallAngle(base::I16(Q.x - P.x), base::I16(Q.y - P.y));
+        for (double t = 0;; t += run.rafterPitch) {
+            const PointD S{P.x + std::cos(theta) * t, P.y + std::sin(theta) * t};
+            if (!steep && S.x > Q.x && S.x - Q.x > 10) break;
+            if (steep && S.y > Q.y && S.y - Q.y > 10) break;
+            const double cS = ex * S.x + ey * S.y;
+            std::vector<Cut> cuts;
+            for (int v = 1; v <= n; ++v) {
+                const double xC = run.vertexX(k, v), yC = run.vertexY(k, v);
+                const double xD = run.vertexX(k, v + 1), yD = run.vertexY(k, v + 1);
+                const double a2 = yD - yC, b2 = xC - xD, e2v = a2 * xC + b2 * yC;
+                const double det = ex * b2 - ey * a2;
+                if (det == 0) continue;
+                const double X = (cS * b2 - ey * e2v) / det, Y = (ex * e2v - a2 * cS) / det;
+                const bool onEdge = std::abs(xC - xD) <= 10 ? (Y >= std::min(yC, yD) && Y <= std::max(yC, yD))
+                                                            : (X >= std::min(xC, xD) && X <= std::max(xC, xD));
+                if (onEdge) AddCut(cuts, X, Y);
+            }
+            if (cuts.size() < 2) continue;
+            SortCuts(cuts, std::abs(cuts.front().x - cuts.back().x) <= 10);
+            for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+                const PointD mid{(cuts[i].x + cuts[i + 1].x) / 2.0, (cuts[i].y + cuts[i + 1].y) / 2.0};
+                if (!geom::PointInFace(mid, run.outline(k), 10)) continue;
+                std::array<int, 10> v{0,
+                                      cuts[i].x,
+                                      cuts[i].y,
+                                      base::CInt(run.heightOn(k, cuts[i].x, cuts[i].y)),
+                                      cuts[i + 1].x,
+                                      cuts[i + 1].y,
+                                      base::CInt(run.heightOn(k, cuts[i + 1].x, cuts[i + 1].y)),
+                                      roof_kind::Rafter,
+                                      floor,
+                                      0};
+                OrderEnds(v);
+                run.appendRow(v);
+            }
+        }
+    }
+}
+
+// ---- struts -------------------------------------------------------------------------------
+
+namespace {
+
+// Whether (px, py) lies on a gable line reaching height z, and the inward offset along u.
+bool GableOverhang(const RoofDataRun& run, PointD p, double z, PointD u, PointD& offset) {
+    offset = {0, 0};
+    for (int j = 1; j <= run.roofLineNext - 1; ++j) {
+        if (base::Mod(run.roofLines(7, j), 10) != 2) continue;
+        double h1 = run.roofLines(3, j), h2 = run.roofLines(6, j);
+        if (h1 > h2) std::swap(h1, h2);
+        if (z < h1 - 20 || z > h2 + 20) continue;
+        PointD a{double(run.roofLines(1, j)), double(run.roofLines(2, j))};
+        PointD b{double(run.roofLines(4, j)), double(run.roofLines(5, j))};
+        bool hit = false;
+        if (std::abs(b.x - a.x) <= 20) {
+            if (a.y > b.y) std::swap(a, b);
+            hit = std::abs(b.x - p.x) <= 20 &&
+                  (std::abs(a.y - p.y) <= 20 || std::abs(b.y - p.y) <= 20 || (a.y < p.y && p.y < b.y));
+        } else {
+            const double yl = (b.y - a.y) / (b.x - a.x) * (p.x - a.x) + a.y;
+            if (std::abs(yl - p.y) <= 20) {
+                if (a.x > b.x) std::swap(a, b);
+                hit = std::abs(a.x - p.x) <= 20 || std::abs(b.x - p.x) <= 20 || (a.x < p.x && p.x < b.x);
+            }
+        }
+        if (hit) {
+            const double o = double(base::IDiv(run.roofLines(8, j), 10)) * 960.0 / run.module;
+            offset = {o * u.x, o * u.y};
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void StrutPass(RoofDataRun& run) {
+    const int first = run.rowLast + 1;
+    const int entryLast = run.rowLast;
+    for (int i = 1; i <= entryLast; ++i) {
+        const int kind = run.rows(7, i);
+        if (kind != roof_kind::Purlin && kind != roof_kind::RidgeBeam) continue;
+        PointD A{double(run.rows(1, i)), double(run.rows(2, i))}, B{double(run.rows(4, i)), double(run.rows(5, i))};
+        const double len = std::hypot(B.x - A.x, B.y - A.y);
+        if (len == 0) continue;  // a line of no length carries no strut
+        const PointD u{(B.x - A.x) / len, (B.y - A.y) / len};
+        const int z = run.rows(3, i), bottom = run.rows(9, i), floor = int(base::Mod(run.rows(8, i), 10));
+        PointD off;
+        bool moved = false;
+        if (GableOverhang(run, A, z, u, off)) A = {A.x + off.x, A.y + off.y}, moved = true;
+        if (GableOverhang(run, B, z, u, off)) B = {B.x - off.x, B.y - off.y}, moved = true;
+        if (moved && std::hypot(B.x - A.x, B.y - A.y) < 480) continue;
+        auto add = [&](PointD s) {
+            const int x = base::CInt(s.x), y = base::CInt(s.y);
+            for (int j = first; j <= run.rowLast; ++j)
+                if (std::abs(x - run.rows(1, j)) < 20 && std::abs(y - run.rows(2, j)) < 20) return;
+            run.appendRow({0, x, y, z, bottom, 0, 0, roof_kind::Strut, floor, 0});
+        };
+        add(B);
+        for (;;) {
+            add(A);
+            if (std::hypot(B.x - A.x, B.y - A.y) > 960)
+                A = {A.x + 960 * u.x, A.y + 960 * u.y};
+            else
+                break;
+        }
+    }
+    // The file's rows end one past the last strut, on an empty row.
+    run.rowLast += 1;
+}
+
+}  // namespace structure::roof_data

@@ -1,0 +1,212 @@
+// YaneDataGen on a whole project: a two-storey house under a hip roof of
+// known size and pitch. The written ".K7" is checked by an independent
+// reader (check_k7.py): the roof area against the plan area × √(1 + pitch²),
+// the ground wall length against the perimeter, and every purlin and rafter
+// end against its face's plane.
+#include "base/numbers.h"
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "shared/file_names.h"
+#include "structure/roof_framing/koya_roof_data.h"
+#include "structure/roof_framing/roof_data/roof_data_gen.h"
+#include "structure/roof_framing/roof_data/tests/roof_data_test_support.h"
+#include "structure/shell/state.h"
+#include "structure/storage/drawing_files.h"
+#include "structure/storage/roof_data_file.h"
+#include "structure/storage/tables.h"
+#include "tools/projgen/house_gen.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace structure;
+using namespace structure::roof_data;
+using roof_test::AddElement;
+using roof_test::AddRoom;
+
+namespace {
+
+// Eaves 480 units (910 mm) outside the floor-1 walls, at the floor-2 eaves level.
+constexpr int EavesZ = 2720;
+constexpr double Pitch = 0.4;
+
+class RoofDataGenFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStartState();
+        InitTables();
+        AllocatePlanTables();
+        StructStringTable(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("HIP");
+        ModuleSize = 1820;
+        ProjectSettings(1) = 500;
+        ProjectSettings(2) = 3000;
+        ProjectSettings(3) = 6000;
+        ProjectSettings(9) = 2;
+        base::SetReporter([this](int n) {
+            errors.append(n);
+            return answer;
+        });
+        // Floor 1: 4800 × 3600 with a window and a door in the outer walls,
+        // walls inside between the rooms, columns at the corners.
+        for (const std::vector<int>& e : std::vector<std::vector<int>>{
+                 {0, 0, 1200, 0, 1}, {1200, 0, 1800, 0, 6, 0, 1100}, {1800, 0, 4800, 0, 1},
+                 {4800, 0, 4800, 3600, 1}, {0, 3600, 600, 3600, 1}, {600, 3600, 1800, 3600, 2, 0, 2000},
+                 {1800, 3600, 4800, 3600, 1}, {0, 0, 0, 3600, 1}, {2400, 0, 2400, 3600, 1},
+                 {2400, 1800, 4800, 1800, 1}, {3600, 1800, 3600, 3600, 1}, {0, 0, 0, 0, 3},
+                 {4800, 3600, 4800, 3600, 3}})
+            AddElement(1, e);
+        AddRoom(1, 0, 0, 2400, 3600, 2);
+        AddRoom(1, 2400, 0, 4800, 1800, 3);
+        AddRoom(1, 3600, 1800, 4800, 3600, 9);
+        AddRoom(1, 2400, 1800, 3600, 3600, 3);
+        for (const std::vector<int>& e : std::vector<std::vector<int>>{
+                 {0, 0, 2400, 0, 1}, {2400, 0, 2400, 3600, 1}, {0, 3600, 2400, 3600, 1}, {0, 0, 0, 3600, 1}})
+            AddElement(2, e);
+        AddRoom(2, 0, 0, 2400, 3600, 3);
+        const int f9e = base::CInt((6150 - EavesZ) * 1820 / 960.0);
+        const int f9r = base::CInt((6150 - (EavesZ - 912)) * 1820 / 960.0);
+        roofLines = roof_test::HipRoof(-480, -480, 5280, 4080, EavesZ, Pitch, 1, 1 + 10 * 910, f9e, f9r);
+        testing_support::WriteAll(file(".M2"), roof_test::RoofPlanFile(roofLines, 5));
+    }
+    void TearDown() override { base::SetReporter({}); }
+    QString file(const char* ext) const { return tp.dataPath() + "HIP" + ext; }
+
+    testing_support::TempProgramFolder tp;
+    std::vector<roof_test::Line> roofLines;
+    QList<int> errors;
+    base::TrapAnswer answer = base::TrapAnswer::Leave;
+};
+
+}  // namespace
+
+TEST_F(RoofDataGenFiles, HipRoofOfKnownSizeAndPitch) {
+    const QByteArray roofPlan = testing_support::ReadAll(file(".M2"));
+    CurrentFloor = 2;
+    YaneDataGen();
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    EXPECT_EQ(CurrentFloor, 1);
+    EXPECT_EQ(testing_support::ReadAll(file(".M2")), roofPlan);  // the roof plan is only read
+    EXPECT_FALSE(QFile::exists(file(".S1")));                    // nor is the specification made
+    EXPECT_FALSE(QFile::exists(tp.path() + "KSIZE.K"));
+
+    const RoofData d = ReadRoofData(file(".K7"));
+    const double planArea = (5760 / 960.0 * 1.82) * (4560 / 960.0 * 1.82);
+    EXPECT_EQ(d.header.roofAreaTenths(), base::CInt(planArea * std::sqrt(1 + Pitch * Pitch) * 10));
+    EXPECT_EQ(d.header.moduleSize(), 1820);
+    EXPECT_EQ(d.header.groundWallLengthCm(), base::CInt(16800 * 1820 / 9600.0));
+    EXPECT_EQ(d.header.openingWidthCount(2), 1);  // the window of 600: class (648 \ 240) = 2
+    EXPECT_EQ(d.header.roofAreaPart(1), d.header.roofAreaTenths());
+    EXPECT_EQ(d.header.wallAreaPart(1), d.header.netWallAreaTenths());
+    EXPECT_GT(d.header.netWallAreaTenths(), 0);
+    int count[15] = {};
+    for (const RoofDataElement& e : d.elements()) ++count[e.kind()];
+    // The outline: 8 eaves pieces, 4 hips and the ridge once, with its beam line.
+    EXPECT_EQ(count[1], 8);
+    EXPECT_EQ(count[4], 4);
+    EXPECT_EQ(count[3], 1);
+    EXPECT_EQ(count[12], 1);
+    EXPECT_GT(count[11], 0);
+    EXPECT_GT(count[13], 0);
+    EXPECT_GT(count[14], 0);
+
+    auto check = [&](const QString& k7, QString* out) {
+        QProcess py;
+        py.start(QStringLiteral("/usr/bin/python3"),
+                 {testing_support::SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/check_k7.py")), k7,
+                  file(".M2"), QString::number(planArea, 'f', 6), QString::number(Pitch),
+                  QString::number(16800 * 1820 / 9600.0, 'f', 3)});
+        EXPECT_TRUE(py.waitForFinished(20000));
+        *out = QString::fromUtf8(py.readAllStandardOutput() + py.readAllStandardError());
+        return py.exitCode();
+    };
+    QString out;
+    EXPECT_EQ(check(file(".K7"), &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.trimmed().endsWith(QStringLiteral("OK"))) << out.toStdString();
+    // The reader does see a purlin lifted off its face and a wrong roof area.
+    QByteArray bad = testing_support::ReadAll(file(".K7"));
+    bad[18] = char(bad[18] + 5);
+    for (int at = 256; at + 18 <= bad.size(); at += 18)
+        if (bad[at + 12] == 11) {
+            bad[at + 4] = char(bad[at + 4] + 40);
+            break;
+        }
+    testing_support::WriteAll(file(".bad"), bad);
+    EXPECT_EQ(check(file(".bad"), &out), 1);
+    EXPECT_TRUE(out.contains(QStringLiteral("roof area"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("kind 11 end"))) << out.toStdString();
+
+    // The framing from the rooms: floor 1 has the room edges of both floors
+    // and the joists under the room of floor 2.
+    EXPECT_GT(RoofFramingCount(1), 1 + 4 * 5);
+    EXPECT_EQ(RoofFramingCount(2), 1 + 4);
+    // The first framing copies the outline and the struts onto their floor.
+    EXPECT_TRUE(KoyaRoofDataCopy(2));
+    EXPECT_GT(RoofFramingCount(1), 1 + 4 * 5 + 13);
+}
+
+TEST_F(RoofDataGenFiles, WithoutARoofPlanTheFileStillHoldsTheWalls) {
+    QFile::remove(file(".M2"));
+    YaneDataGen();
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(QFile::exists(file(".M2")));
+    const RoofData d = ReadRoofData(file(".K7"));
+    ASSERT_EQ(d.records.size(), 1u);
+    EXPECT_EQ(d.header.elementRecords(), 1);
+    EXPECT_TRUE(d.elements().empty());
+    EXPECT_EQ(d.header.roofAreaTenths(), 0);
+    EXPECT_EQ(d.header.groundWallLengthCm(), 3185);
+    EXPECT_GT(RoofFramingCount(1), 1);
+}
+
+TEST_F(RoofDataGenFiles, AFullTableIsReportedAndNothingIsWrittenPastIt) {
+    // A face of 21 vertices: the subscript error; "leave" keeps the old file.
+    std::vector<roof_test::Line> lines;
+    for (int i = 0; i < 21; ++i) lines.push_back({(i + 1) * 100, 0, 5000, i * 100, 0, 5000, 1, 1});
+    testing_support::WriteAll(file(".M2"), roof_test::RoofPlanFile(lines, 2));
+    testing_support::WriteAll(file(".K7"), QByteArray(512, 'x'));
+    YaneDataGen();
+    EXPECT_EQ(errors, QList<int>{9});
+    EXPECT_EQ(testing_support::ReadAll(file(".K7")), QByteArray(512, 'x'));
+    // "Ignore" goes on with the next stage and writes the file.
+    errors.clear();
+    answer = base::TrapAnswer::Ignore;
+    YaneDataGen();
+    EXPECT_FALSE(errors.isEmpty());
+    EXPECT_EQ(errors.first(), 9);
+    EXPECT_EQ(ReadRoofData(file(".K7")).header.moduleSize(), 1820);
+}
+
+// A house written as the design program saves it (tools/projgen): a lean-to
+// over floor 1 and a hip roof over floor 2, their faces numbered.
+TEST_F(RoofDataGenFiles, DesignProjectWithNumberedFaces) {
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/hip_faces.txt")),
+                             tp.dataPath());
+    ProjectCode = QStringLiteral("HIPK7");
+    KozoPlanRead();
+    YaneDataGen();
+    EXPECT_TRUE(errors.isEmpty());
+    const RoofData d = ReadRoofData(tp.dataPath() + "HIPK7.K7");
+    int count[3][15] = {};
+    for (const RoofDataElement& e : d.elements()) ++count[std::clamp(e.floor(), 0, 2)][e.kind()];
+    // Floor 1, the lean-to: eaves, two verges, the wall abutment; purlins and struts.
+    EXPECT_EQ(count[1][1], 1);
+    EXPECT_EQ(count[1][2], 2);
+    EXPECT_EQ(count[1][6], 1);
+    EXPECT_GT(count[1][11], 0);
+    EXPECT_GT(count[1][13], 0);
+    EXPECT_GT(count[1][14], 0);
+    // Floor 2, the hip roof: four eaves, four hips, the ridge and its beam line.
+    EXPECT_EQ(count[2][1], 4);
+    EXPECT_EQ(count[2][4], 4);
+    EXPECT_EQ(count[2][3], 1);
+    EXPECT_EQ(count[2][12], 1);
+    EXPECT_GT(count[2][11], 0);
+    EXPECT_GT(count[2][14], 0);
+    EXPECT_EQ(d.header.openingWidthCount(2), 1);
+    EXPECT_GT(d.header.roofAreaTenths(), 0);
+}
