@@ -8,6 +8,7 @@
 #include "design/dispatch/click_disp.h"
 #include "design/perspective/form_psz.h"
 #include "design/perspective/pers_edit.h"
+#include "design/perspective/pers_insen.h"
 #include "design/perspective/pers_model.h"
 #include "design/perspective/pers_palettes.h"
 #include "design/project/design_model.h"
@@ -229,13 +230,34 @@ void GaiPers() {
                 m.projected = true;
             });
             if (trap.left()) return;
+            // The roof faces' planes in model coordinates, then the walls fitted under them.
+            trap.step([&] { pers::GaiFaceSet(m, m.roofFaceNext); });
+            trap.step([&] { pers::GaiWallPrep(m, ProjectSettings, ModuleSize > 0 ? ModuleSize : 1820); });
+            if (trap.left()) return;
             project();
             break;
         case 1:
             if (!m.built) return;
             project();
             break;
-        case 2: NotAvailable(); break;
+        case 2: {
+            if (!m.built || !m.projected) return;
+            const bool hideTiles =
+                platform::MsgBox(QStringLiteral("瓦線を表示しますか？"), platform::MsgButtons::YesNo, platform::MsgIcon::None,
+                                 1, QStringLiteral("隠線消去")) != platform::MsgResult::Yes;
+            GaiLock();
+            platform::SetPointer(platform::Pointer::Hourglass);
+            // The windows come back on every way out, the error reporter's included.
+            struct Unlock {
+                ~Unlock() {
+                    GaiUnlock();
+                    platform::Beep();
+                }
+            } unlock;
+            trap.step([&] { pers::GaiInsen(m, sliders, hideTiles, PszCanvas(), &trap); });
+            if (FormPSZ* f = PszWindow()) f->crossShown = 0;
+            break;
+        }
         case 3: {
             if (!m.built) return;
             const auto r = platform::MsgBox(QStringLiteral("修正作業へ移りますか？"), platform::MsgButtons::YesNo,
