@@ -1,5 +1,7 @@
 #include "design/interior/nai_run.h"
 
+#include "design/interior/nai_hidden.h"
+
 #include "design/birdseye/furniture.h"
 
 #include "base/numbers.h"
@@ -155,7 +157,8 @@ int NaiToEdit(const interior::NaiWork& m) {
     DrawingLineList.ReDim(std::array<B, 2>{B{1, 5}, B{1, LineListCapacity}});
     const int ex = m.view[1];
     int n = 1;
-    for (int i = 0; i < m.edgeNext - 1 && i < static_cast<int>(m.screen.size()); ++i) {
+    // Every projected edge, the pieces a hidden-line pass appended included.
+    for (int i = 0; i < static_cast<int>(m.screen.size()); ++i) {
         const interior::Edge& e = m.screen[i];
         if (e[6] == 0) continue;
         if (std::abs(e[0] - e[3]) < 5 && std::abs(e[2] - e[5]) < 5) continue;
@@ -240,11 +243,16 @@ void NaiPers() {
             PickState.pickStyle = 1;
             break;
         case 1: Redraw(trap, s); break;
-        case 2:
-            // Hidden-line removal of the interior is not part of the program yet.
-            NotAvailable();
-            PickState.subCommand = 1;
+        case 2: {
+            if (PlanViewShown == 1) NaiView();
+            FormPSZ* psz = PszWindow();
+            platform::Canvas* canvas = psz ? &psz->canvas() : nullptr;
+            if (!trap.step([&] { interior::NaiDraw(InteriorWork, s.zoom, s.eyeHeight, canvas); })) break;
+            Locked lock;
+            trap.step([&] { interior::NaiHidden(InteriorWork, s.zoom, s.eyeHeight, canvas); });
+            if (psz) psz->crossShown = 0;
             break;
+        }
         case 3: NewEye(trap, s); break;
         case 4: trap.step([] { tyo::FurnitureBoxEntry(tyo::InteriorFurniture); }); break;
         case 6: trap.step([] { tyo::FurnitureDelete(6); }); break;
