@@ -77,6 +77,20 @@ hl::Scene& RoofScene(const WorkModel& m, hl::Scene& s) {
 
 }  // namespace
 
+void GaiProjectionTables(WorkModel& m) {
+    m.proj.ReDim(std::array<B, 2>{B{1, 7}, B{1, EdgeSlots}});
+    m.facePoly.ReDim(std::array<B, 3>{B{1, 3}, B{1, FaceSlots}, B{1, FaceVertexSlots + 1}});
+    m.faceInfo.ReDim(std::array<B, 2>{B{1, 10}, B{1, FaceSlots}});
+    m.crossList.ReDim(std::array<B, 2>{B{1, 2}, B{1, 25}});
+    m.facePlane.ReDim(std::array<B, 2>{B{1, 4}, B{1, FaceSlots}});
+    for (int f = 1; f < m.roofFaceNext && f <= FaceSlots; ++f) {
+        for (int v = 1; v <= m.faceVertices(f) && v <= FaceVertexSlots; ++v)
+            for (int k = 1; k <= 3; ++k) m.facePoly(k, f, v) = m.faces(k, f, v);
+        m.faceInfo(1, f) = m.faceVertices(f);
+    }
+    m.projected = true;
+}
+
 void GaiFaceSet(WorkModel& m, int faceCount) {
     hl::Policy pol = Exterior();
     pol.lineCapacity = 1;

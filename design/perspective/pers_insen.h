@@ -14,6 +14,10 @@ class Canvas;
 
 namespace design::pers {
 
+// The projection side of the work model created, with the roof faces and
+// their vertex counts copied in (model coordinates).
+void GaiProjectionTables(WorkModel& m);
+
 // Plane and extent of every face 1 .. faceCount - 1 with vertices (in the
 // coordinates facePoly holds), the sentinel plane in the empty slots up to
 // 200. Switches off a face whose normal is zero.

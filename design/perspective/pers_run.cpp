@@ -215,20 +215,7 @@ void GaiPers() {
     switch (step) {
         case 0:
             if (!m.built) return;
-            trap.step([&] {
-                // The projection side; the roof faces with their vertex counts.
-                m.proj.ReDim(std::array<B, 2>{B{1, 7}, B{1, pers::EdgeSlots}});
-                m.facePoly.ReDim(std::array<B, 3>{B{1, 3}, B{1, pers::FaceSlots}, B{1, pers::FaceVertexSlots + 1}});
-                m.faceInfo.ReDim(std::array<B, 2>{B{1, 10}, B{1, pers::FaceSlots}});
-                m.crossList.ReDim(std::array<B, 2>{B{1, 2}, B{1, 25}});
-                m.facePlane.ReDim(std::array<B, 2>{B{1, 4}, B{1, pers::FaceSlots}});
-                for (int f = 1; f < m.roofFaceNext; ++f) {
-                    for (int v = 1; v <= m.faceVertices(f); ++v)
-                        for (int k = 1; k <= 3; ++k) m.facePoly(k, f, v) = m.faces(k, f, v);
-                    m.faceInfo(1, f) = m.faceVertices(f);
-                }
-                m.projected = true;
-            });
+            trap.step([&] { pers::GaiProjectionTables(m); });
             if (trap.left()) return;
             // The roof faces' planes in model coordinates, then the walls fitted under them.
             trap.step([&] { pers::GaiFaceSet(m, m.roofFaceNext); });
