@@ -30,7 +30,7 @@ std::vector<ProjectedFace> ProjectFaces(const TyoWork& m, const View& v) {
     return out;
 }
 
-void HiddenLinePass(TyoWork& m, const View& v, platform::Canvas* canvas, base::Trap* trap) {
+void HiddenLinePass(TyoWork& m, const View& v, platform::Canvas* canvas, base::Trap* trap, std::string* dump) {
     if (canvas) {
         canvas->Cls();
         canvas->SetDrawMode(platform::draw_mode::CopyPen);
@@ -52,7 +52,9 @@ void HiddenLinePass(TyoWork& m, const View& v, platform::Canvas* canvas, base::T
     hl::PlanePass(s, 1, nullptr);
     for (int i = 1; i < m.lineNext && m.proj.InBounds(7, i); ++i)
         s.AppendLine({m.proj(1, i), m.proj(2, i), m.proj(3, i), m.proj(4, i), m.proj(5, i), m.proj(6, i), m.proj(7, i)});
+    if (dump) *dump += hl::SceneText(s, true, 'E');
     if (s.lineNext > 1) hl::HiddenLinePass(s, trap);
+    if (dump) *dump += hl::SceneText(s, false, 'K');
     const int used = s.lineNext - 1;
     if (used > m.proj.UBound(2)) m.proj.ReDimPreserve(used);
     for (int i = 1; i <= used; ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // Hidden-line removal of the bird's-eye view (step 2): the faces of the run
 // projected like the edges, and the pass of the shared hidden-line kernel
 // under the bird's-eye policy over the projected edges.
@@ -24,6 +25,9 @@ std::vector<ProjectedFace> ProjectFaces(const TyoWork& m, const View& v);
 // other pieces are appended (the list grows past its 2800 rows when it must).
 // Each visible edge is drawn on the canvas when one is given, the canvas
 // cleared first.
-void HiddenLinePass(TyoWork& m, const View& v, platform::Canvas* canvas, base::Trap* trap = nullptr);
+// dump, when given, receives the faces and edges before the pass (E) and the
+// kept pieces after it (K) as text.
+void HiddenLinePass(TyoWork& m, const View& v, platform::Canvas* canvas, base::Trap* trap = nullptr,
+                    std::string* dump = nullptr);
 
 }  // namespace design::tyo

@@ -35,7 +35,7 @@ std::vector<ScreenFace> NaiProjectFaces(const NaiWork& m, int zoom, int16_t eyeH
     return out;
 }
 
-void NaiHidden(NaiWork& m, int zoom, int16_t eyeHeight, platform::Canvas* canvas) {
+void NaiHidden(NaiWork& m, int zoom, int16_t eyeHeight, platform::Canvas* canvas, std::string* dump) {
     if (canvas) {
         canvas->Cls();
         canvas->SetDrawMode(13);
@@ -57,7 +57,9 @@ void NaiHidden(NaiWork& m, int zoom, int16_t eyeHeight, platform::Canvas* canvas
     }
     hl::PlanePass(s, 1, nullptr);
     for (const Edge& e : m.screen) s.AppendLine({e[0], e[1], e[2], e[3], e[4], e[5], e[6]});
+    if (dump) *dump += hl::SceneText(s, true, 'E');
     if (s.lineNext > 1) hl::HiddenLinePass(s);
+    if (dump) *dump += hl::SceneText(s, false, 'K');
     const int used = s.lineNext - 1;
     m.screen.resize(used);
     for (int i = 1; i <= used; ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // Hidden-line removal of the interior perspective (NaiHidden): the room's
 // faces projected into the screen frame and the pass of the shared
 // hidden-line kernel under the interior policy over the projected edges.
@@ -19,6 +20,8 @@ std::vector<ScreenFace> NaiProjectFaces(const NaiWork& m, int zoom, int16_t eyeH
 // After NaiDraw with the same zoom and eye height: clears the canvas (when
 // given), runs the pass over m.screen and draws what stays visible. Hidden
 // edges get live 0, pieces are appended to m.screen.
-void NaiHidden(NaiWork& m, int zoom, int16_t eyeHeight, platform::Canvas* canvas);
+// dump, when given, receives the faces and edges before the pass (E) and the
+// kept pieces after it (K) as text.
+void NaiHidden(NaiWork& m, int zoom, int16_t eyeHeight, platform::Canvas* canvas, std::string* dump = nullptr);
 
 }  // namespace design::interior

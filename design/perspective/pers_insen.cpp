@@ -248,7 +248,8 @@ ProjectedPoint GaiFaceVertex(const PersView& v, int x, int y, int z) {
     return p;
 }
 
-void GaiInsen(WorkModel& m, const ViewSliders& sliders, bool hideTiles, platform::Canvas* canvas, base::Trap* trap) {
+void GaiInsen(WorkModel& m, const ViewSliders& sliders, bool hideTiles, platform::Canvas* canvas, base::Trap* trap,
+              std::string* dump) {
     GaiProj(m, sliders, nullptr);
     if (canvas) {
         canvas->Cls();
@@ -298,7 +299,9 @@ void GaiInsen(WorkModel& m, const ViewSliders& sliders, bool hideTiles, platform
     pass.lineNext = s.lineNext;
     pass.polys = std::move(s.polys);
     pass.polyNext = s.polyNext;
+    if (dump) *dump += hl::SceneText(pass, true, 'E');
     if (pass.lineNext > 1) hl::HiddenLinePass(pass, trap);
+    if (dump) *dump += hl::SceneText(pass, false, 'K');
     // Back into the projected edge list, which grows to hold the pieces.
     const int used = pass.lineNext - 1;
     if (used > m.proj.UBound(2)) m.proj.ReDimPreserve(used);

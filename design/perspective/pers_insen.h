@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // Hidden-line removal of the exterior perspective and the fitting of the
 // walls under the roof: the face set-up GaiFaceSet, the roof height lookup
 // GaiFaceHit, the wall faces and wall-end edges GaiWallPrep, and the
@@ -49,8 +50,10 @@ void GaiWallFloor(WorkModel& m, std::vector<WallLine>& lines, int floor, const b
 // pass; each visible edge is drawn on the canvas when one is given. The
 // projected edge list grows to hold the pieces. Runs each edge-face pair as
 // a step of the trap when one is given.
+// dump, when given, receives the faces and edges before the pass (E) and the
+// kept pieces after it (K) as text.
 void GaiInsen(WorkModel& m, const ViewSliders& sliders, bool hideTiles, platform::Canvas* canvas,
-              base::Trap* trap = nullptr);
+              base::Trap* trap = nullptr, std::string* dump = nullptr);
 
 // Projection of one face vertex (model x, y, z) with the view, without
 // rounding the turned values; a vertex at or behind the eye's depth is taken

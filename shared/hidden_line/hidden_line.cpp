@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 
 namespace shared::hidden_line {
@@ -788,6 +789,32 @@ Policy ScreenPolicy(double tol, int verts) {
     return p;
 }
 }  // namespace
+
+std::string SceneText(const Scene& s, bool faces, char tag) {
+    std::string out;
+    char buf[64];
+    if (faces)
+        for (int p = 1; p < s.polyNext && p <= s.policy.polyCapacity; ++p) {
+            const Polygon& q = s.polys[p];
+            if (q.count == 0) continue;
+            const int n = VertCount(s, p);
+            std::snprintf(buf, sizeof buf, "F %d %d", p, n);
+            out += buf;
+            for (int k = 1; k <= n; ++k) {
+                std::snprintf(buf, sizeof buf, " %d %d %d", q.v[k][0], q.v[k][1], q.v[k][2]);
+                out += buf;
+            }
+            std::snprintf(buf, sizeof buf, " %.9g %.9g %.9g %.9g\n", q.a, q.b, q.c, q.d);
+            out += buf;
+        }
+    for (int i = 1; i < s.lineNext; ++i) {
+        const Line& l = s.lines[i];
+        if (l.kind == 0) continue;
+        std::snprintf(buf, sizeof buf, "%c %d %d %d %d %d %d %d\n", tag, l.h1, l.d1, l.z1, l.h2, l.d2, l.z2, l.kind);
+        out += buf;
+    }
+    return out;
+}
 
 Policy ExteriorPolicy() {
     Policy p = ScreenPolicy(10, 20);

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace base {
@@ -105,6 +106,11 @@ struct Policy {
     // visible (after afterLine has drawn it), so the drawing grows visibly.
     bool yieldAfterLine = false;
 };
+
+// The scene as text for a dump: with faces, one line "F p n h d z ... a b c d"
+// per polygon that takes part; then one line "<tag> h1 d1 z1 h2 d2 z2 kind" per
+// live line.
+std::string SceneText(const Scene& scene, bool faces, char tag);
 
 // The policies of the three perspectives.
 Policy ExteriorPolicy();  // 10 units, faces of up to 20 vertices, single plane terms

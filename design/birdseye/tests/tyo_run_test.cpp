@@ -3,7 +3,9 @@
 // hand-over to the editor and the abandon.
 #include "design/birdseye/form_tnew.h"
 #include "design/birdseye/tyo_model.h"
+#include "design/birdseye/tyo_hidden.h"
 #include "design/birdseye/tyo_run.h"
+#include "shared/hidden_line/tests/depth_oracle.h"
 
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/form_sakuz.h"
@@ -217,6 +219,20 @@ TEST_F(BirdsEyeRun, MadeMovedZoomedRaisedAndHandedOver) {
         EXPECT_GT(live, 20);
         EXPECT_LT(length(), drawn * 0.97);
         EXPECT_TRUE(palette->isEnabled());
+        // The same pass dumped: golden text and the depth oracle.
+        const tyo::View view = tyo::MakeView(palette->Slider1[0]->value(), palette->Slider1[1]->value(),
+                                             tyo::BirdsEye.eyeX, tyo::BirdsEye.eyeY);
+        tyo::ProjectionPass(tyo::BirdsEye, view, nullptr);
+        std::string dump;
+        tyo::HiddenLinePass(tyo::BirdsEye, view, nullptr, nullptr, &dump);
+        const auto r = shared::hidden_line::testing_oracle::CheckDump(
+            dump, "design/birdseye/tests/fixtures/hidden_birdseye.txt", 10);
+        if (r[0] >= 0) {
+            EXPECT_GT(r[0], 100);
+            EXPECT_EQ(r[1], 0);
+            EXPECT_GT(r[2], 20);
+            EXPECT_EQ(r[3], 0);
+        }
     }
 
     // 上階へ移動: floor 2 from the default eye point. The project is stored

@@ -2,7 +2,9 @@
 // direction picked on the plan, the sliders, the hand-over and the abandon.
 #include "design/birdseye/form_tnew.h"
 #include "design/birdseye/tyo_run.h"
+#include "design/interior/nai_hidden.h"
 #include "design/interior/nai_run.h"
+#include "shared/hidden_line/tests/depth_oracle.h"
 
 #include "base/numbers.h"
 #include "base/run_error.h"
@@ -164,6 +166,19 @@ TEST_F(InteriorRun, MadeLookingAtTheColumnResizedAndHandedOver) {
         EXPECT_LT(length(), drawn);  // the column hides some of the wall behind it
         EXPECT_TRUE(palette->isEnabled());
         EXPECT_EQ(PickState.subCommand, 2);
+        // The same pass dumped: golden text and the depth oracle.
+        const int zoom = interior::NaiZoom(palette->Slider1[0]->value());
+        const int16_t eye = interior::NaiEyeHeight(palette->Slider1[1]->value());
+        interior::NaiDraw(InteriorWork, zoom, eye, nullptr);
+        std::string dump;
+        interior::NaiHidden(InteriorWork, zoom, eye, nullptr, &dump);
+        const auto r = shared::hidden_line::testing_oracle::CheckDump(
+            dump, "design/interior/tests/fixtures/hidden_interior.txt", 20);
+        if (r[0] >= 0) {
+            EXPECT_GT(r[0], 100);
+            EXPECT_EQ(r[1], 0);
+            EXPECT_EQ(r[3], 0);
+        }
     }
 
     // 修正作業へ: the lines go to the editor without a question; the plan

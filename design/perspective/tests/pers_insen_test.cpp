@@ -2,12 +2,14 @@
 // faces, wall-end edges) and its hidden-line step on the test house.
 #include "design/perspective/pers_insen.h"
 #include "design/perspective/tests/test_house.h"
+#include "shared/hidden_line/tests/depth_oracle.h"
 
 #include "base/run_error.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
 
 #include <gtest/gtest.h>
+
 
 namespace design::pers {
 namespace {
@@ -216,6 +218,21 @@ TEST_F(PersInsen, TwoRunsOneDrawingAndNoTiles) {
     int projected = 0;
     for (int e = 1; e < m.projNext; ++e) projected += m.proj(7, e) != 0;
     EXPECT_LT(first.size(), static_cast<size_t>(projected) + 40);
+}
+
+// The dump of the pass against the reviewed golden text, and the independent
+// depth sampling of shared/hidden_line/tests/depth_oracle.py over it.
+TEST_F(PersInsen, GoldenDumpAndDepthOracle) {
+    ViewSliders sl;
+    std::string dump;
+    GaiInsen(m, sl, false, nullptr, nullptr, &dump);
+    ASSERT_TRUE(errors.empty());
+    const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, "design/perspective/tests/fixtures/insen_exterior.txt", 10);
+    if (r[0] < 0) GTEST_SKIP() << "python3 missing";
+    EXPECT_GT(r[0], 200);
+    EXPECT_EQ(r[1], 0);  // no face in front of a kept point
+    EXPECT_GT(r[2], 100);
+    EXPECT_EQ(r[3], 0);  // a face in front of every lost point
 }
 
 }  // namespace
