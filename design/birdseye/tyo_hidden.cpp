@@ -1,6 +1,7 @@
 #include "design/birdseye/tyo_hidden.h"
 
 #include "base/numbers.h"
+#include "base/run_error.h"
 #include "platform/canvas.h"
 #include "shared/hidden_line/hidden_line.h"
 
@@ -16,14 +17,18 @@ std::vector<ProjectedFace> ProjectFaces(const TyoWork& m, const View& v) {
     for (int f = 1; f <= last; ++f) {
         ProjectedFace pf;
         pf.n = std::clamp<int>(m.faceVertices.InBounds(f) ? m.faceVertices(f) : 0, 0, 4);
-        for (int k = 1; k <= pf.n; ++k) {
-            const int16_t x = m.faces(f, 1, k), y = m.faces(f, 3, k);
-            int16_t z = base::I16(static_cast<long long>(m.faces(f, 2, k)) + 5000);
-            if (z == v.h) z = base::I16(static_cast<long long>(z) + 1);  // at the eye's depth: one unit below
-            const double t = (10.0 * v.p - v.h) / (z - v.h);
-            pf.v[k - 1][0] = base::I16((x - v.ex) * t + v.ex);
-            pf.v[k - 1][2] = base::I16((y - v.ey) * t + v.ey);
-            pf.v[k - 1][1] = base::I16((z - v.p) * t + v.h);
+        try {
+            for (int k = 1; k <= pf.n; ++k) {
+                const int16_t x = m.faces(f, 1, k), y = m.faces(f, 3, k);
+                int16_t z = base::I16(static_cast<long long>(m.faces(f, 2, k)) + 5000);
+                if (z == v.h) z = base::I16(static_cast<long long>(z) + 1);  // at the eye's depth: one unit below
+                const double t = (10.0 * v.p - v.h) / (z - v.h);
+                pf.v[k - 1][0] = base::I16((x - v.ex) * t + v.ex);
+                pf.v[k - 1][2] = base::I16((y - v.ey) * t + v.ey);
+                pf.v[k - 1][1] = base::I16((z - v.p) * t + v.h);
+            }
+        } catch (const base::RunError&) {
+            pf.n = 0;  // a vertex whose projection leaves the 16-bit range: the face takes no part
         }
         out.push_back(pf);
     }

@@ -13,7 +13,8 @@ namespace design::tyo {
 
 // Projects faces 1 .. m.pictureFaceNext - 1 (model and furniture faces) with
 // the view: the picture x, pseudo-depth and picture y of each vertex. A
-// vertex at the eye's depth is taken one unit below it.
+// vertex at the eye's depth is taken one unit below it; a face whose
+// projection leaves the 16-bit range takes no part (count 0).
 struct ProjectedFace {
     int n = 0;
     int16_t v[4][3] = {};  // x, depth, y
