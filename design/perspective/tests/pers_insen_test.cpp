@@ -235,5 +235,39 @@ TEST_F(PersInsen, GoldenDumpAndDepthOracle) {
     EXPECT_EQ(r[3], 0);  // a face in front of every lost point
 }
 
+// The full test house (openings, porch, balcony, bay window) from two sides:
+// the oracle finds no face in front of a kept point and one in front of
+// every lost point.
+TEST(PersInsenFull, DepthOracleFromTwoSides) {
+    pers_test::LoadTestHouse("test_house_full.txt");
+    std::vector<int> errors;
+    base::SetReporter([&](int n) {
+        errors.push_back(n);
+        return base::TrapAnswer::Leave;
+    });
+    WorkModel m;
+    GaiModel(m);
+    ASSERT_TRUE(m.built);
+    GaiProjectionTables(m);
+    GaiFaceSet(m, m.roofFaceNext);
+    GaiWallPrep(m, ProjectSettings, ModuleSize);
+    const char* golden[2] = {"design/perspective/tests/fixtures/insen_full_45.txt",
+                             "design/perspective/tests/fixtures/insen_full_225.txt"};
+    int k = 0;
+    for (int angle : {45, 225}) {
+        ViewSliders sl;
+        sl.angle = angle;
+        std::string dump;
+        GaiInsen(m, sl, false, nullptr, nullptr, &dump);
+        const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, golden[k++], 10);
+        if (r[0] < 0) continue;
+        EXPECT_GT(r[0], 500) << angle;
+        EXPECT_EQ(r[1], 0) << angle;
+        EXPECT_EQ(r[3], 0) << angle;
+    }
+    EXPECT_TRUE(errors.empty());
+    base::SetReporter({});
+}
+
 }  // namespace
 }  // namespace design::pers
