@@ -157,11 +157,40 @@ TEST(HiddenLineScreen, PieceDepthsAlongTheLongerAxis) {
     }
 }
 
+TEST(HiddenLineScreen, CrossingsAtAVertexOrAnEndAreDropped) {
+    for (const Named& n : kPolicies) {
+        SCOPED_TRACE(n.name);
+        const Policy pol = n.make();
+        Scene s(pol);
+        Square(s);
+        // Behind the face through its corner (1000, 1000): no crossing there, so the
+        // whole edge is judged by its midpoint, the corner itself: hidden.
+        TestOutcome r = Against(s, {500, 3000, 500, 1500, 3000, 1500, 1});
+        EXPECT_EQ(r.result, DepthResult::Clipped);
+        EXPECT_EQ(r.count, 0);
+        // Ending 5 inside the left side: the crossing at the end is dropped, the
+        // midpoint lies outside, the edge stays whole.
+        r = Against(s, {500, 3000, 1500, 1005, 3000, 1500, 1});
+        ASSERT_EQ(r.count, 1);
+        EXPECT_EQ(s.lines[1].h1, 500);
+        EXPECT_EQ(s.lines[1].h2, 1005);
+        // Ending well inside: cut at the side.
+        r = Against(s, {500, 3000, 1500, 1100, 3000, 1500, 1});
+        ASSERT_EQ(r.count, 1);
+        EXPECT_EQ(s.lines[1].h2, 1000);
+        // Parallel to a side (|det| within the tolerance) and on it: no crossing, the
+        // midpoint on the outline counts as covered.
+        r = Against(s, {1200, 3000, 1000, 1800, 3000, 1000, 1});
+        EXPECT_EQ(r.count, 0);
+    }
+}
+
 TEST(HiddenLineScreen, CoverTestVertexSideNotch) {
     const Policy pol = ExteriorPolicy();
     Scene s(pol);
     Square(s);
-    // A concave outline with a notch from above: (0,0) (300,0) (300,300) (200,300) (150,100) (100,300) (0,300).
+    // A concave outline with a notch from below (z grows downwards):
+    // (0,0) (300,0) (300,300) (200,300) (150,100) (100,300) (0,300).
     const int notch = s.AppendPolygon({{0, 500, 0}, {300, 500, 0}, {300, 500, 300}, {200, 500, 300}, {150, 500, 100},
                                        {100, 500, 300}, {0, 500, 300}}, 0);
     PolyPlaneSet(s, notch);
@@ -248,13 +277,15 @@ TEST(HiddenLineScreen, RoofLookupTakesTheLowestSurfaceWithTheLooseRule) {
         EXPECT_NEAR(r.z1, c.z, 0.01);
         EXPECT_EQ(r.hits1, c.hits);
     }
-    // A plane with c = 0 gives the caller's vertical height.
+    // A plane with c = 0 (standing on the plan) gives the caller's vertical height.
     p = s.AppendPolygon({{3000, 0, 0}, {4000, 0, 0}, {4000, 0, 1000}, {3000, 0, 1000}}, 0);
     PolyPlaneSet(s, p);
+    EXPECT_EQ(s.polys[p].c, 0);
     lp.lastPoly = 3;
     lp.verticalZ1 = 1234;
-    EXPECT_EQ(s.polys[p].c, 0);
-    (void)lp;
+    const LookupResult r = HeightLookup(s, lp, 3500, 0, 0, 0, -1000, -1000, false);
+    EXPECT_EQ(r.hits1, 1);
+    EXPECT_EQ(r.z1, 1234);
 }
 
 TEST(HiddenLineScreen, PiecesRoundHalfToEven) {
