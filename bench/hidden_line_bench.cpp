@@ -1,5 +1,6 @@
-// The hidden-line passes of the three perspectives on their test houses,
-// enlarged towards the exterior's limits (about 3000 edges, 399 faces): the
+// The hidden-line passes of the three perspectives on their test houses (for
+// the exterior its full test house), enlarged towards the exterior's limits
+// (about 3000 edges, 399 faces): the
 // dumped scene of each view (faces and edges of its golden test) is laid out
 // again and again, each copy shifted across and a little deeper so that the
 // copies overlap. Each pass is measured against a loop over the same
@@ -116,7 +117,7 @@ void Run(benchmark::State& state, hl::Policy (*make)(), const char* dumpPath) {
 }
 
 void BM_ExteriorPass(benchmark::State& s) {
-    Run(s, hl::ExteriorPolicy, "design/perspective/tests/fixtures/insen_exterior.txt");
+    Run(s, hl::ExteriorPolicy, "design/perspective/tests/fixtures/insen_full_45.txt");
 }
 void BM_BirdsEyePass(benchmark::State& s) {
     Run(s, hl::BirdsEyePolicy, "design/birdseye/tests/fixtures/hidden_birdseye.txt");
