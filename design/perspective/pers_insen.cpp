@@ -14,6 +14,8 @@ namespace design::pers {
 
 namespace hl = shared::hidden_line;
 
+static_assert(FaceVertexSlots + 1 <= hl::Polygon::kVertexSlots, "a face and its closing copy fit the kernel's slots");
+
 namespace {
 
 using B = base::Bounds;
@@ -37,14 +39,16 @@ void LoadFaces(const WorkModel& m, hl::Scene& s, int faceCount) {
     }
 }
 
-// The scene's planes, extents, closing copies and counts back into the tables.
+// The scene's planes, extents, closing copies and counts back into the tables
+// for the faces that had vertices (the others keep their old planes), and the
+// sentinel plane in the empty slots up to 200.
 void StoreFaces(WorkModel& m, const hl::Scene& s, int faceCount) {
     const int last = std::min(faceCount - 1, FaceSlots);
     for (int f = 1; f <= last; ++f) {
-        const hl::Polygon& p = s.polys[f];
         const int n = std::clamp<int>(m.faceInfo(1, f), 0, FaceVertexSlots);
-        if (n > 0 && n + 1 <= FaceVertexSlots + 1)
-            for (int k = 1; k <= 3; ++k) m.facePoly(k, f, n + 1) = p.v[std::min(n + 1, hl::Polygon::kVertexSlots)][k - 1];
+        if (n == 0) continue;
+        const hl::Polygon& p = s.polys[f];
+        for (int k = 1; k <= 3; ++k) m.facePoly(k, f, n + 1) = p.v[n + 1][k - 1];
         m.faceInfo(1, f) = p.count;
         const int16_t ext[6] = {p.minH, p.maxH, p.minD, p.maxD, p.minZ, p.maxZ};
         for (int k = 0; k < 6; ++k) m.faceInfo(5 + k, f) = ext[k];
@@ -98,22 +102,7 @@ void GaiFaceSet(WorkModel& m, int faceCount) {
     LoadFaces(m, s, faceCount);
     for (int f = 1; f <= std::min(faceCount - 1, FaceSlots); ++f)
         if (s.polys[f].count != 0) hl::PolyPlaneSet(s, f);
-    // Faces without vertices keep their old planes and extents.
-    const int last = std::min(faceCount - 1, FaceSlots);
-    for (int f = 1; f <= last; ++f) {
-        if (m.faceInfo(1, f) == 0) continue;
-        const hl::Polygon& p = s.polys[f];
-        const int n = std::clamp<int>(m.faceInfo(1, f), 0, FaceVertexSlots);
-        for (int k = 1; k <= 3; ++k) m.facePoly(k, f, n + 1) = p.v[n + 1][k - 1];
-        m.faceInfo(1, f) = p.count;
-        const int16_t ext[6] = {p.minH, p.maxH, p.minD, p.maxD, p.minZ, p.maxZ};
-        for (int k = 0; k < 6; ++k) m.faceInfo(5 + k, f) = ext[k];
-        m.facePlane(1, f) = static_cast<float>(p.a);
-        m.facePlane(2, f) = static_cast<float>(p.b);
-        m.facePlane(3, f) = static_cast<float>(p.c);
-        m.facePlane(4, f) = static_cast<float>(p.d);
-    }
-    for (int f = std::max(faceCount, 1); f <= 200 && f <= FaceSlots; ++f) m.facePlane(4, f) = -30000.0f;
+    StoreFaces(m, s, faceCount);
 }
 
 FaceHit GaiFaceHit(const WorkModel& m, int mode, int x1, int y1, int x2, int y2, double vertical1,
