@@ -192,8 +192,6 @@ bool FormTnew::eventFilter(QObject* watched, QEvent* event) {
 
 void FormTnew::Command1_Click(int index) {
     const bool birdsEye = EditMode == 8;
-    // Hidden-line removal of the bird's-eye view is not part of the program yet.
-    if (birdsEye && index == 0) return NotAvailable();
     PickState.subCommand = static_cast<int16_t>(index == 0 ? 2 : 7);
     RunStep(birdsEye);
 }

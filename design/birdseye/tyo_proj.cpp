@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "design/birdseye/furniture.h"
+#include "design/perspective/pers_proj.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "platform/canvas.h"
@@ -84,7 +85,7 @@ void ProjectionPass(TyoWork& m, const View& v, platform::Canvas* canvas) {
 
 int TyoToEdit(const TyoWork& m) {
     DrawingLineList.ReDim(std::array<B, 2>{B{1, 5}, B{1, LineListCapacity}});
-    int n = 1;
+    int n = 1, leftOut = 0;
     for (int i = 1; i <= m.lineNext - 1 && m.proj.InBounds(7, i); ++i) {
         if (m.proj(7, i) == 0) continue;
         int x1 = m.proj(1, i), y1 = m.proj(3, i), x2 = m.proj(4, i), y2 = m.proj(6, i);
@@ -95,13 +96,17 @@ int TyoToEdit(const TyoWork& m) {
         } else if (x1 == x2 && y2 < y1) {
             std::swap(y1, y2);
         }
-        if (n > LineListCapacity) break;
+        if (n > LineListCapacity) {
+            ++leftOut;  // the hidden-line pass can leave more pieces than the list holds
+            continue;
+        }
         const int v[5] = {x1, y1, x2, y2, 1};
         for (int k = 0; k < 5; ++k) DrawingLineList(k + 1, n) = static_cast<int16_t>(v[k]);
         ++n;
     }
     DrawingLineNext = static_cast<int16_t>(n);
     DrawingKind = 5;
+    pers::HandOverLeftOut(leftOut, QStringLiteral("鳥瞰図新規作成"));
     return n - 1;
 }
 

@@ -9,6 +9,7 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "design/birdseye/form_tnew.h"
+#include "design/birdseye/tyo_hidden.h"
 #include "design/birdseye/tyo_model.h"
 #include "design/birdseye/tyo_proj.h"
 #include "design/dispatch/click_disp.h"
@@ -120,7 +121,7 @@ tyo::View CurrentView() {
 }
 
 // One projection between lock and unlock; the unlock runs on every way out.
-void Project(base::Trap& trap, const tyo::View& view) {
+void Project(base::Trap& trap, const tyo::View& view, bool hidden = false) {
     if (PlanViewShown == 1) TyoView();
     if (FormTnew* t = TnewPalette()) t->ClearOptions();
     TyoLock();
@@ -129,7 +130,10 @@ void Project(base::Trap& trap, const tyo::View& view) {
         ~Unlock() { TyoUnlock(); }
     } unlock;
     FormPSZ* psz = PszWindow();
-    trap.step([&] { tyo::ProjectionPass(BirdsEye, view, psz ? &psz->canvas() : nullptr); });
+    platform::Canvas* canvas = psz ? &psz->canvas() : nullptr;
+    trap.step([&] { tyo::ProjectionPass(BirdsEye, view, hidden ? nullptr : canvas); });
+    // Step 2: only what the eye sees is drawn again.
+    if (hidden && !trap.left()) trap.step([&] { tyo::HiddenLinePass(BirdsEye, view, canvas); });
     if (psz) psz->crossShown = 0;
 }
 
@@ -262,6 +266,9 @@ void TyoDsp() {
             Project(trap, CurrentView());
             break;
         case 1: Project(trap, CurrentView()); break;
+        case 2:
+            if (BirdsEye.projected) Project(trap, CurrentView(), true);
+            break;
         case 3:
             if (!trap.step([] {
                     BirdsEye.eyeX = base::CInt(CursorPos.x * 10.0);

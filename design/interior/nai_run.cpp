@@ -1,5 +1,7 @@
 #include "design/interior/nai_run.h"
 
+#include "design/interior/nai_hidden.h"
+
 #include "design/birdseye/furniture.h"
 
 #include "base/numbers.h"
@@ -154,8 +156,9 @@ int NaiToEdit(const interior::NaiWork& m) {
     using B = base::Bounds;
     DrawingLineList.ReDim(std::array<B, 2>{B{1, 5}, B{1, LineListCapacity}});
     const int ex = m.view[1];
-    int n = 1;
-    for (int i = 0; i < m.edgeNext - 1 && i < static_cast<int>(m.screen.size()); ++i) {
+    int n = 1, leftOut = 0;
+    // Every projected edge, the pieces a hidden-line pass appended included.
+    for (int i = 0; i < static_cast<int>(m.screen.size()); ++i) {
         const interior::Edge& e = m.screen[i];
         if (e[6] == 0) continue;
         if (std::abs(e[0] - e[3]) < 5 && std::abs(e[2] - e[5]) < 5) continue;
@@ -163,12 +166,16 @@ int NaiToEdit(const interior::NaiWork& m) {
         int16_t x2 = base::I16(static_cast<long long>(e[3]) + 5360 - ex), y2 = base::I16(e[5] - 1500LL);
         if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
         else if (x1 == x2 && y1 > y2) std::swap(y1, y2);
-        if (n > LineListCapacity) break;
+        if (n > LineListCapacity) {
+            ++leftOut;  // the hidden-line pass can leave more pieces than the list holds
+            continue;
+        }
         const int16_t v[5] = {x1, y1, x2, y2, 1};
         for (int k = 0; k < 5; ++k) DrawingLineList(k + 1, n) = v[k];
         ++n;
     }
     DrawingLineNext = static_cast<int16_t>(n);
+    pers::HandOverLeftOut(leftOut, QStringLiteral("内観パース新規作成"));
     return n - 1;
 }
 
@@ -240,11 +247,16 @@ void NaiPers() {
             PickState.pickStyle = 1;
             break;
         case 1: Redraw(trap, s); break;
-        case 2:
-            // Hidden-line removal of the interior is not part of the program yet.
-            NotAvailable();
-            PickState.subCommand = 1;
+        case 2: {
+            if (PlanViewShown == 1) NaiView();
+            FormPSZ* psz = PszWindow();
+            platform::Canvas* canvas = psz ? &psz->canvas() : nullptr;
+            if (!trap.step([&] { interior::NaiDraw(InteriorWork, s.zoom, s.eyeHeight, canvas); })) break;
+            Locked lock;
+            trap.step([&] { interior::NaiHidden(InteriorWork, s.zoom, s.eyeHeight, canvas); });
+            if (psz) psz->crossShown = 0;
             break;
+        }
         case 3: NewEye(trap, s); break;
         case 4: trap.step([] { tyo::FurnitureBoxEntry(tyo::InteriorFurniture); }); break;
         case 6: trap.step([] { tyo::FurnitureDelete(6); }); break;

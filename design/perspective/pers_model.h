@@ -43,6 +43,7 @@ struct WorkModel {
     // Counters, centre and extent (the cells 1-6 of the drawing's parameters).
     int edgeNext = 1;      // next free edge
     int faceNext = 1;      // next free face
+    int builderFaceNext = 0;  // the builder's face count, kept by the first projection (0 = not yet)
     int16_t centreX = 0, centreY = 0;
     int roofFaceNext = 1;  // one more than the number of roof faces
     int16_t extent = 0;

@@ -143,11 +143,14 @@ int GaiToEdit(const WorkModel& m) {
     }
     DrawingLineNext = static_cast<int16_t>(n);
     DrawingKind = 4;
+    HandOverLeftOut(leftOut, QStringLiteral("外観パース新規作成"));
+    return leftOut;
+}
+
+void HandOverLeftOut(int leftOut, const QString& title) {
     if (leftOut > 0)
         platform::MsgBox(QStringLiteral("線の数が多すぎるため、%1 本の線は修正作業へ引き継がれませんでした。").arg(leftOut),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
-                         QStringLiteral("外観パース新規作成"));
-    return leftOut;
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, title);
 }
 
 }  // namespace design::pers

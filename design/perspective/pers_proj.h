@@ -4,6 +4,8 @@
 // editor (GaiToEdit).
 #include "design/perspective/pers_model.h"
 
+#include <QtCore/QString>
+
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -63,5 +65,9 @@ void GaiProj(WorkModel& m, const ViewSliders& sliders, platform::Canvas* canvas)
 // 4999 lines, with a message when edges had to be left out. DrawingKind = 4.
 // The design tables are not touched. Returns the number of edges left out.
 int GaiToEdit(const WorkModel& m);
+
+// The message of a hand-over that could not take every line (nothing when
+// leftOut is 0), with the view's title.
+void HandOverLeftOut(int leftOut, const QString& title);
 
 }  // namespace design::pers

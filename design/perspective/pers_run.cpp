@@ -8,6 +8,7 @@
 #include "design/dispatch/click_disp.h"
 #include "design/perspective/form_psz.h"
 #include "design/perspective/pers_edit.h"
+#include "design/perspective/pers_insen.h"
 #include "design/perspective/pers_model.h"
 #include "design/perspective/pers_palettes.h"
 #include "design/project/design_model.h"
@@ -214,20 +215,11 @@ void GaiPers() {
     switch (step) {
         case 0:
             if (!m.built) return;
-            trap.step([&] {
-                // The projection side; the roof faces with their vertex counts.
-                m.proj.ReDim(std::array<B, 2>{B{1, 7}, B{1, pers::EdgeSlots}});
-                m.facePoly.ReDim(std::array<B, 3>{B{1, 3}, B{1, pers::FaceSlots}, B{1, pers::FaceVertexSlots + 1}});
-                m.faceInfo.ReDim(std::array<B, 2>{B{1, 10}, B{1, pers::FaceSlots}});
-                m.crossList.ReDim(std::array<B, 2>{B{1, 2}, B{1, 25}});
-                m.facePlane.ReDim(std::array<B, 2>{B{1, 4}, B{1, pers::FaceSlots}});
-                for (int f = 1; f < m.roofFaceNext; ++f) {
-                    for (int v = 1; v <= m.faceVertices(f); ++v)
-                        for (int k = 1; k <= 3; ++k) m.facePoly(k, f, v) = m.faces(k, f, v);
-                    m.faceInfo(1, f) = m.faceVertices(f);
-                }
-                m.projected = true;
-            });
+            trap.step([&] { pers::GaiProjectionTables(m); });
+            if (trap.left()) return;
+            // The roof faces' planes in model coordinates, then the walls fitted under them.
+            trap.step([&] { pers::GaiFaceSet(m, m.roofFaceNext); });
+            trap.step([&] { pers::GaiWallPrep(m, ProjectSettings, ModuleSize > 0 ? ModuleSize : 1820); });
             if (trap.left()) return;
             project();
             break;
@@ -235,7 +227,24 @@ void GaiPers() {
             if (!m.built) return;
             project();
             break;
-        case 2: NotAvailable(); break;
+        case 2: {
+            if (!m.built || !m.projected) return;
+            const bool hideTiles =
+                platform::MsgBox(QStringLiteral("瓦線を表示しますか？"), platform::MsgButtons::YesNo, platform::MsgIcon::None,
+                                 1, QStringLiteral("隠線消去")) != platform::MsgResult::Yes;
+            GaiLock();
+            platform::SetPointer(platform::Pointer::Hourglass);
+            // The windows come back on every way out, the error reporter's included.
+            struct Unlock {
+                ~Unlock() {
+                    GaiUnlock();
+                    platform::Beep();
+                }
+            } unlock;
+            trap.step([&] { pers::GaiInsen(m, sliders, hideTiles, PszCanvas(), &trap); });
+            if (FormPSZ* f = PszWindow()) f->crossShown = 0;
+            break;
+        }
         case 3: {
             if (!m.built) return;
             const auto r = platform::MsgBox(QStringLiteral("修正作業へ移りますか？"), platform::MsgButtons::YesNo,

@@ -4,8 +4,12 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <initializer_list>
 
 namespace shared::hidden_line {
 
@@ -52,11 +56,51 @@ void PolyPlaneSet(Scene& scene, int p) {
     const double h1 = poly.v[1][0], d1 = poly.v[1][1], z1 = poly.v[1][2];
     const double h2 = poly.v[2][0], d2 = poly.v[2][1], z2 = poly.v[2][2];
     const double h3 = poly.v[3][0], d3 = poly.v[3][1], z3 = poly.v[3][2];
-    poly.d = h1 * d2 * z3 + h3 * d1 * z2 + h2 * d3 * z1 - h3 * d2 * z1 - h1 * d3 * z2 - h2 * d1 * z3;
-    poly.a = d2 * z3 - d3 * z2 - d1 * z3 + d3 * z1 + d1 * z2 - d2 * z1;
-    poly.b = h3 * z2 - h2 * z3 + h1 * z3 - h3 * z1 - h1 * z2 + h2 * z1;
-    poly.c = h2 * d3 - h3 * d2 - h1 * d3 + h3 * d1 + h1 * d2 - h2 * d1;
-    if (std::abs(poly.d) <= 1) poly.count = 0;
+    using PA = Policy::PlaneArith;
+    switch (scene.policy.planeArith) {
+        case PA::Exact:
+            poly.d = h1 * d2 * z3 + h3 * d1 * z2 + h2 * d3 * z1 - h3 * d2 * z1 - h1 * d3 * z2 - h2 * d1 * z3;
+            poly.a = d2 * z3 - d3 * z2 - d1 * z3 + d3 * z1 + d1 * z2 - d2 * z1;
+            poly.b = h3 * z2 - h2 * z3 + h1 * z3 - h3 * z1 - h1 * z2 + h2 * z1;
+            poly.c = h2 * d3 - h3 * d2 - h1 * d3 + h3 * d1 + h1 * d2 - h2 * d1;
+            break;
+        case PA::SingleEachTerm: {
+            // Each product in double, the single cell read back and stored again after every term.
+            auto sum = [](std::initializer_list<double> terms) {
+                float cell = 0;
+                for (double t : terms) cell = static_cast<float>(static_cast<double>(cell) + t);
+                return static_cast<double>(cell);
+            };
+            poly.d = sum({h1 * d2 * z3, h3 * d1 * z2, h2 * d3 * z1, -(h3 * d2 * z1), -(h1 * d3 * z2), -(h2 * d1 * z3)});
+            poly.a = sum({d2 * z3, -(d3 * z2), -(d1 * z3), d3 * z1, d1 * z2, -(d2 * z1)});
+            poly.b = sum({h3 * z2, -(h2 * z3), h1 * z3, -(h3 * z1), -(h1 * z2), h2 * z1});
+            poly.c = sum({h2 * d3, -(h3 * d2), -(h1 * d3), h3 * d1, h1 * d2, -(h2 * d1)});
+            break;
+        }
+        case PA::SingleFactored: {
+            const float H1 = float(h1), D1 = float(d1), Z1 = float(z1), H2 = float(h2), D2 = float(d2),
+                        Z2 = float(z2), H3 = float(h3), D3 = float(d3), Z3 = float(z3);
+            const float fd = (H1 * D2 - H2 * D1) * Z3 + (H3 * D1 - H1 * D3) * Z2 + (H2 * D3 - H3 * D2) * Z1;
+            const float fa = (D2 - D1) * Z3 + (D1 - D3) * Z2 + (D3 - D2) * Z1;
+            const float fb = (H1 - H2) * Z3 + (H3 - H1) * Z2 + (H2 - H3) * Z1;
+            const float fc = (H2 - H1) * D3 + (H1 - H3) * D2 + (H3 - H2) * D1;
+            poly.d = fd, poly.a = fa, poly.b = fb, poly.c = fc;
+            break;
+        }
+        case PA::DoubleTermsSingleD: {
+            const float first = static_cast<float>(h1 * d2 * z3 + h3 * d1 * z2 + h2 * d3 * z1 - h3 * d2 * z1);
+            poly.d = static_cast<float>(static_cast<double>(first) - h1 * d3 * z2 - h2 * d1 * z3);
+            poly.a = static_cast<float>(d2 * z3 - d3 * z2 - d1 * z3 + d3 * z1 + d1 * z2 - d2 * z1);
+            poly.b = static_cast<float>(h3 * z2 - h2 * z3 + h1 * z3 - h3 * z1 - h1 * z2 + h2 * z1);
+            poly.c = static_cast<float>(h2 * d3 - h3 * d2 - h1 * d3 + h3 * d1 + h1 * d2 - h2 * d1);
+            break;
+        }
+    }
+    if (scene.policy.offOnlyWithoutNormal) {
+        if (poly.a == 0 && poly.b == 0 && poly.c == 0) poly.count = 0;
+    } else if (std::abs(poly.d) <= 1) {
+        poly.count = 0;
+    }
     const double tol = scene.policy.boxTolerance;
     poly.minH = poly.maxH = poly.v[1][0];
     poly.minD = poly.maxD = poly.v[1][1];
@@ -109,8 +153,12 @@ public:
     P3 pendStart, pendEnd;
     double eqA = 0, eqB = 0, eqC = 0;
 
+    // The outline's edge box of the line before any cut at the plane (screen method).
+    double boxHLo = 0, boxHHi = 0, boxZLo = 0, boxZHi = 0;
+
     void Run(TestOutcome& out);
     bool Inside(double th, double tz) const;
+    bool InsideScan(double u, double w, int axis, double slack, bool eitherOdd) const;
 
 private:
     struct HZ {
@@ -125,6 +173,8 @@ private:
         cross_[count_] = {Keep(h), Keep(z)};
     }
     void Collinear(const HZ& a, const HZ& b);
+    int ElevationPieces(TestOutcome& out, int& startIn, int& endIn);
+    int ScreenPieces(TestOutcome& out);
     double DepthAt(double h, double z, bool end) const;
 
     Scene& s_;
@@ -178,6 +228,37 @@ bool Clipper::Inside(double th, double tz) const {
     return below % 2 == 1 && above % 2 == 1;
 }
 
+bool Clipper::InsideScan(double u, double w, int axis, double slack, bool eitherOdd) const {
+    std::array<double, Polygon::kVertexSlots + 2> cross{};
+    int m = 0;
+    for (int i = 1; i <= n_; ++i) {
+        const double ua = poly_.v[i][0], wa = poly_.v[i][axis];
+        const double ub = poly_.v[i + 1][0], wb = poly_.v[i + 1][axis];
+        if (std::abs(ua - ub) <= slack) continue;
+        if (u < std::min(ua, ub) || u > std::max(ua, ub)) continue;
+        if ((std::abs(ua - u) <= slack && std::abs(wa - w) <= slack) ||
+            (std::abs(ub - u) <= slack && std::abs(wb - w) <= slack))
+            return true;
+        const double wc = Keep((wb - wa) / (ub - ua) * (u - ua) + wa);
+        if (wc < std::min(wa, wb) || wc > std::max(wa, wb)) continue;
+        if (m + 1 >= int(cross.size())) continue;
+        cross[++m] = wc;
+        for (int j = 1; j < m; ++j)
+            if (std::abs(cross[j] - wc) <= slack) {
+                --m;
+                break;
+            }
+    }
+    int beyond = 0, shortOf = 0;
+    for (int j = 1; j <= m; ++j) {
+        if (std::abs(w - cross[j]) <= slack) return true;
+        if (cross[j] > w) ++beyond;
+        else ++shortOf;
+    }
+    if (eitherOdd) return beyond % 2 == 1 || shortOf % 2 == 1;
+    return beyond % 2 == 1 && shortOf % 2 == 1;
+}
+
 void Clipper::Collinear(const HZ& a, const HZ& b) {
     const bool useH = line_.h1 != line_.h2;
     const double s1 = useH ? line_.h1 : line_.z1, s2 = useH ? line_.h2 : line_.z2;
@@ -195,7 +276,7 @@ double Clipper::DepthAt(double h, double z, bool end) const {
     return end ? d2 : d1;
 }
 
-void Clipper::Run(TestOutcome& out) {
+int Clipper::ElevationPieces(TestOutcome& out, int& startIn, int& endIn) {
     const double h1 = line_.h1, d1 = line_.d1, z1 = line_.z1, h2 = line_.h2, d2 = line_.d2, z2 = line_.z2;
     count_ = 0;
     // Crossings of the line with the outline's edges, ends excluded.
@@ -227,8 +308,8 @@ void Clipper::Run(TestOutcome& out) {
             CrossAdd(H, Z);
         }
     }
-    const int startIn = Inside(h1, z1) ? 1 : 0;
-    const int endIn = Inside(h2, z2) ? 1 : 0;
+    startIn = Inside(h1, z1) ? 1 : 0;
+    endIn = Inside(h2, z2) ? 1 : 0;
     // One end inside, the other outside, and every crossing rejected for lying
     // near a vertex or a line end: the line would be kept whole although most
     // of it may be covered. Find the change of side along the line instead.
@@ -346,6 +427,87 @@ void Clipper::Run(TestOutcome& out) {
             }
         }
     }
+    return p;
+}
+
+// The screen method: crossings of the line's screen image with the outline's
+// sides, ordered from the line's start; every sub-segment whose midpoint lies
+// outside the outline becomes a piece.
+int Clipper::ScreenPieces(TestOutcome& out) {
+    const double h1 = line_.h1, d1 = line_.d1, z1 = line_.z1, h2 = line_.h2, d2 = line_.d2, z2 = line_.z2;
+    auto single = [](double x) { return double(float(x)); };
+    auto& pc = out.pieces;
+    count_ = 0;
+    if (!(Near(h1 - h2) && Near(z1 - z2))) {
+        const double A = eqA, B = eqB, C = eqC;
+        for (int i = 1; i <= n_; ++i) {
+            const double ha = poly_.v[i][0], za = poly_.v[i][2], hb = poly_.v[i + 1][0], zb = poly_.v[i + 1][2];
+            const double A2 = zb - za, B2 = ha - hb, C2 = Keep(A2 * ha + B2 * za);
+            const double det = Keep(A * B2 - B * A2);
+            if (Near(det)) continue;
+            const double xc = Keep(Keep(C * B2 - B * C2) / det);
+            const double zc = Keep(Keep(A * C2 - C * A2) / det);
+            auto inBox = [](double v, double lo, double hi) {
+                if (std::abs(v - lo) <= 1 || std::abs(v - hi) <= 1) return true;
+                return !(v < lo || v > hi);
+            };
+            if (!inBox(xc, boxHLo, boxHHi) || !inBox(zc, boxZLo, boxZHi)) continue;
+            if ((Near(xc - h1) && Near(zc - z1)) || (Near(xc - h2) && Near(zc - z2))) continue;
+            double ua, ub, sd;
+            if (!Near(ha - hb)) ua = ha - xc, ub = hb - xc, sd = ha - hb;
+            else if (!Near(za - zb)) ua = za - zc, ub = zb - zc, sd = za - zb;
+            else continue;
+            if (Near(ua) || Near(ub) || ua * sd < 0 || ub * -sd < 0) continue;
+            double e1, e2, w;
+            if (!Near(h1 - h2)) e1 = h1, e2 = h2, w = xc;
+            else e1 = z1, e2 = z2, w = zc;
+            if ((e1 - e2) * (e1 - w) < 0 || (e2 - e1) * (e2 - w) < 0) continue;
+            bool dup = false;
+            for (int j = 1; j <= count_ && !dup; ++j)
+                dup = Near(cross_[j].h - xc) && Near(cross_[j].z - zc);
+            if (dup) continue;
+            if (count_ + 1 > pol_.crossSlots) continue;  // no room: dropped
+            ++count_;
+            cross_[count_] = {single(xc), single(zc)};
+        }
+    }
+    const double slack = pol_.insideSlack;
+    auto covered = [&](double h, double z) { return InsideScan(h, z, 2, slack, false); };
+    const bool alongH = !Near(h1 - h2);
+    auto depthAt = [&](double h, double z, bool end) {
+        if (alongH) return Keep((d2 - d1) / (h2 - h1) * (h - h1) + d1);
+        if (z1 == z2) return end ? d2 : d1;
+        return Keep((d2 - d1) / (z2 - z1) * (z - z1) + d1);
+    };
+    int p = 0;
+    if (count_ == 0) {
+        if (!covered(Keep((h1 + h2) / 2), Keep((z1 + z2) / 2))) {
+            pc[1] = {h1, d1, z1, h2, d2, z2};
+            p = 1;
+        }
+        return p;
+    }
+    // Exchange sort by the single key; equal keys keep their order.
+    auto key = [&](int k) { return alongH ? float(std::abs(cross_[k].h - h1)) : float(std::abs(cross_[k].z - z1)); };
+    for (int i = 1; i <= count_ - 1; ++i)
+        for (int j = i + 1; j <= count_; ++j)
+            if (key(j) < key(i)) std::swap(cross_[i], cross_[j]);
+    for (int k = 1; k <= count_ + 1; ++k) {
+        const HZ s = k == 1 ? HZ{h1, z1} : cross_[k - 1];
+        const HZ e = k == count_ + 1 ? HZ{h2, z2} : cross_[k];
+        if (Near(s.h - e.h) && Near(s.z - e.z)) continue;
+        if (covered(Keep((s.h + e.h) / 2), Keep((s.z + e.z) / 2))) continue;
+        if (p + 1 > pol_.maxPieces) break;
+        ++p;
+        pc[p] = {s.h, depthAt(s.h, s.z, false), s.z, e.h, depthAt(e.h, e.z, true), e.z};
+    }
+    return p;
+}
+
+void Clipper::Run(TestOutcome& out) {
+    auto& pc = out.pieces;
+    int startIn = 0, endIn = 0;
+    int p = pol_.screenSplit ? ScreenPieces(out) : ElevationPieces(out, startIn, endIn);
     // Join the front part split off at the plane.
     if (pend) {
         auto same = [this](double h, double d, double z, const P3& q) {
@@ -371,7 +533,7 @@ void Clipper::Run(TestOutcome& out) {
         }
     }
     if (p == 0) {
-        out.count = (startIn == 0 || endIn == 0) ? 1 : 0;
+        out.count = pol_.screenSplit ? 0 : ((startIn == 0 || endIn == 0) ? 1 : 0);
         return;
     }
     out.count = p;
@@ -391,13 +553,29 @@ bool PolyInside(const Scene& scene, int p, double h, double z) {
     return c.Inside(h, z);
 }
 
+bool OutlineInside(const Scene& scene, int p, double h, double w, int secondAxis, double slack, bool eitherOdd) {
+    Clipper c(const_cast<Scene&>(scene), 1, p);
+    return c.InsideScan(h, w, secondAxis, slack, eitherOdd);
+}
+
 TestOutcome PolyDepthTest(Scene& scene, int lineNo, int p) {
     TestOutcome out;
     Line& L = scene.lines.at(lineNo);
     const Polygon& poly = scene.polys.at(p);
-    const double tol = scene.policy.tolerance;
+    const Policy& pol = scene.policy;
+    const double tol = pol.tolerance;
+    using GA = Policy::GapArith;
+    if (pol.degenerateLine >= 0) {
+        const double g = pol.degenerateLine;
+        if (std::abs(double(L.h1) - L.h2) <= g && std::abs(double(L.d1) - L.d2) <= g &&
+            std::abs(double(L.z1) - L.z2) <= g) {
+            out.result = DepthResult::Clipped;
+            out.count = 0;
+            return out;
+        }
+    }
     out.result = DepthResult::CannotHide;
-    if (std::abs(poly.b) <= tol) {
+    if (std::abs(poly.b) <= (pol.edgeOnTolerance >= 0 ? pol.edgeOnTolerance : tol)) {
         out.result = DepthResult::EdgeOn;
         return out;
     }
@@ -411,17 +589,31 @@ TestOutcome PolyDepthTest(Scene& scene, int lineNo, int p) {
     if (!(maxZ >= poly.minZ || maxZ >= poly.maxZ)) return out;
 
     Clipper clip(scene, lineNo, p);
+    clip.boxHLo = minH, clip.boxHHi = maxH, clip.boxZLo = minZ, clip.boxZHi = maxZ;
     auto runClip = [&] {
         clip.eqA = double(L.z2) - L.z1;
         clip.eqB = double(L.h1) - L.h2;
         clip.eqC = clip.eqA * L.h1 + clip.eqB * L.z1;
+        if (pol.gapArith == GA::Single) clip.eqC = float(float(clip.eqA) * float(L.h1) + float(clip.eqB) * float(L.z1));
         out.result = DepthResult::Clipped;
         clip.Run(out);
         return out;
     };
-    const double pdStart = (poly.d - poly.a * L.h1 - poly.c * L.z1) / poly.b;
-    const double pdEnd = (poly.d - poly.a * L.h2 - poly.c * L.z2) / poly.b;
-    const double gapStart = pdStart - L.d1, gapEnd = pdEnd - L.d2;
+    // The gap of each end: the plane's depth at the end's screen place less the end's depth.
+    auto gap = [&](double h, double d, double z) {
+        switch (pol.gapArith) {
+            case GA::Exact: break;
+            case GA::QuotientsToSingle:
+                return double(float(poly.d / poly.b - (h * poly.a) / poly.b - (z * poly.c) / poly.b - d));
+            case GA::Single: {
+                const float fp = (float(poly.d) - float(poly.a) * float(h) - float(poly.c) * float(z)) / float(poly.b);
+                return double(fp - float(d));
+            }
+            case GA::DoubleToSingle: return double(float((poly.d - poly.a * h - poly.c * z) / poly.b - d));
+        }
+        return (poly.d - poly.a * h - poly.c * z) / poly.b - d;
+    };
+    const double gapStart = gap(L.h1, L.d1, L.z1), gapEnd = gap(L.h2, L.d2, L.z2);
     int split = 0;
     if (std::abs(gapStart) <= tol) {
         if (std::abs(gapEnd) <= tol) return out;
@@ -435,8 +627,20 @@ TestOutcome PolyDepthTest(Scene& scene, int lineNo, int p) {
         split = 2;
     }
     const double Dh = double(L.h2) - L.h1, Dd = double(L.d2) - L.d1, Dz = double(L.z2) - L.z1;
-    const double t = (poly.d - poly.a * L.h1 - poly.b * L.d1 - poly.c * L.z1) / (poly.a * Dh + poly.b * Dd + poly.c * Dz);
-    const P3 cross{L.h1 + t * Dh, L.d1 + t * Dd, L.z1 + t * Dz};
+    P3 cross;
+    if (pol.gapArith == GA::Single) {
+        const float r = float(poly.d) - float(L.h1) * float(poly.a) - float(L.d1) * float(poly.b) -
+                        float(L.z1) * float(poly.c);
+        const float q = float(poly.a) * float(Dh) + float(poly.b) * float(Dd) + float(poly.c) * float(Dz);
+        const float u = r / q;
+        cross = {float(L.h1 + float(Dh) * u), float(L.d1 + float(Dd) * u), float(L.z1 + float(Dz) * u)};
+    } else {
+        double num = poly.d - poly.a * L.h1 - poly.b * L.d1 - poly.c * L.z1;
+        double den = poly.a * Dh + poly.b * Dd + poly.c * Dz;
+        if (pol.gapArith != GA::Exact) num = float(num), den = float(den);
+        const double t = num / den;
+        cross = {L.h1 + t * Dh, L.d1 + t * Dd, L.z1 + t * Dz};
+    }
     clip.pend = true;
     if (split == 1) {
         clip.pendStart = cross;
@@ -493,6 +697,7 @@ bool HiddenLinePass(Scene& scene, base::Trap* trap) {
                 }
             }
             if (!hidden && pol.afterLine) pol.afterLine(scene, lineNo);
+            if (!hidden && pol.yieldAfterLine) QCoreApplication::processEvents();
         }
         if (lineNo >= scene.lineNext - 1) break;
         ++lineNo;
@@ -539,6 +744,15 @@ LookupResult HeightLookup(const Scene& scene, const LookupPolicy& lp, double h1,
     auto one = [&](int p, double h, double d, double& z, int& hits, double vertical) {
         const Polygon& poly = scene.polys[p];
         if (!(poly.minH <= h && h <= poly.maxH && poly.minD <= d && d <= poly.maxD)) return;
+        if (lp.lowestSurface) {
+            if (poly.count == 0 || !OutlineInside(scene, p, h, d, 1, lp.outlineSlack, true)) return;
+            const double zz =
+                poly.c == 0 ? vertical
+                            : double((float(poly.d) - float(poly.a) * float(h) - float(poly.b) * float(d)) / float(poly.c));
+            ++hits;
+            if (z < zz) z = zz;
+            return;
+        }
         if (!PlanInside(scene, p, h, d)) return;
         const double zz = poly.c == 0 ? vertical : (poly.d - poly.a * h - poly.b * d) / poly.c;
         ++hits;
@@ -549,6 +763,81 @@ LookupResult HeightLookup(const Scene& scene, const LookupPolicy& lp, double h1,
         if (twoPoints) one(p, h2, d2, r.z2, r.hits2, lp.verticalZ2);
     }
     return r;
+}
+
+namespace {
+Policy ScreenPolicy(double tol, int verts) {
+    Policy p;
+    p.tolerance = tol;
+    p.edgeOnTolerance = tol;
+    p.degenerateLine = 10;
+    p.boxTolerance = 0;
+    p.maxVerts = verts;
+    // The projected edge list grows as pieces are appended (the hand-over
+    // to the editor says what it cannot take).
+    p.lineCapacity = 32000;
+    p.lastAppendLine = 31999;
+    p.polyCapacity = 400;
+    p.planeMarkerLast = 200;
+    p.minPiece = 0;
+    p.orderSlots = 25;
+    p.crossSlots = 25;
+    p.maxPieces = 10;  // the front part has room as an eleventh
+    p.offOnlyWithoutNormal = true;
+    p.screenSplit = true;
+    p.insideSlack = 3;
+    return p;
+}
+}  // namespace
+
+std::string SceneText(const Scene& s, bool faces, char tag) {
+    std::string out;
+    char buf[64];
+    if (faces)
+        for (int p = 1; p < s.polyNext && p <= s.policy.polyCapacity; ++p) {
+            const Polygon& q = s.polys[p];
+            if (q.count == 0) continue;
+            const int n = VertCount(s, p);
+            std::snprintf(buf, sizeof buf, "F %d %d", p, n);
+            out += buf;
+            for (int k = 1; k <= n; ++k) {
+                std::snprintf(buf, sizeof buf, " %d %d %d", q.v[k][0], q.v[k][1], q.v[k][2]);
+                out += buf;
+            }
+            std::snprintf(buf, sizeof buf, " %.9g %.9g %.9g %.9g\n", q.a, q.b, q.c, q.d);
+            out += buf;
+        }
+    for (int i = 1; i < s.lineNext; ++i) {
+        const Line& l = s.lines[i];
+        if (l.kind == 0) continue;
+        std::snprintf(buf, sizeof buf, "%c %d %d %d %d %d %d %d\n", tag, l.h1, l.d1, l.z1, l.h2, l.d2, l.z2, l.kind);
+        out += buf;
+    }
+    return out;
+}
+
+Policy ExteriorPolicy() {
+    Policy p = ScreenPolicy(10, 20);
+    p.planeArith = Policy::PlaneArith::SingleEachTerm;
+    p.gapArith = Policy::GapArith::QuotientsToSingle;
+    p.yieldAfterLine = true;
+    return p;
+}
+
+Policy BirdsEyePolicy() {
+    Policy p = ScreenPolicy(10, 4);
+    p.planeArith = Policy::PlaneArith::SingleFactored;
+    p.gapArith = Policy::GapArith::Single;
+    p.singlePrecision = true;
+    p.yieldAfterLine = true;
+    return p;
+}
+
+Policy InteriorPolicy() {
+    Policy p = ScreenPolicy(20, 4);
+    p.planeArith = Policy::PlaneArith::DoubleTermsSingleD;
+    p.gapArith = Policy::GapArith::DoubleToSingle;
+    return p;
 }
 
 }  // namespace shared::hidden_line

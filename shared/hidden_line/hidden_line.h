@@ -8,9 +8,16 @@
 // right), d depth (larger is farther), z vertical (larger is lower), all
 // 16-bit in the work tables. The callers (elevations, interior elevations,
 // perspectives) differ only in what Policy carries.
+//
+// The perspectives work in screen coordinates: h across the screen, d the
+// (pseudo-)depth, z down the screen. Their faces are cut by the screen method
+// (Policy::screenSplit): an edge is cut at every crossing of its screen image
+// with the face's outline and each sub-segment whose midpoint lies outside the
+// outline stays visible.
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace base {
@@ -29,7 +36,7 @@ inline constexpr double kNoPlane = -30000;  // plane constant of a slot not yet 
 struct Polygon {
     // Vertex slots 1..kVertexSlots (slot 0 unused); the slot after the last
     // used vertex receives the closing copy of vertex 1.
-    static constexpr int kVertexSlots = 10;
+    static constexpr int kVertexSlots = 21;
     std::array<std::array<int16_t, 3>, kVertexSlots + 1> v{};  // (h, d, z)
     int16_t count = 0;    // vertex count, 0 = ignored
     int16_t number = 0;   // polygon number (its own index)
@@ -62,7 +69,53 @@ struct Policy {
     // marks appended by the hooks are tested when the pass reaches them.
     std::function<void(Scene&, int lineNo)> beforeLine;
     std::function<void(Scene&, int lineNo)> afterLine;
+
+    // ---- The differences of the perspectives (the elevations keep these defaults) ----
+    // How the plane a*h + b*d + c*z = d of a polygon is worked out from its
+    // first three vertices.
+    enum class PlaneArith {
+        Exact,               // double throughout
+        SingleEachTerm,      // d, a, b, c term by term, the single sum stored after each term
+        SingleFactored,      // single precision, in factored form
+        DoubleTermsSingleD,  // double terms; d through a single store after its fourth term
+    };
+    PlaneArith planeArith = PlaneArith::Exact;
+    // A polygon is switched off only when its normal (a, b, c) is zero; by
+    // default when |d| <= 1 (which also drops a plane through the origin).
+    bool offOnlyWithoutNormal = false;
+    // |b| at most this: the polygon is seen edge-on (the tolerance when negative).
+    double edgeOnTolerance = -1;
+    // A line within this in every coordinate is hidden by the first polygon
+    // it meets (no such rule when negative).
+    double degenerateLine = -1;
+    // The depth gaps of the line's ends to the plane and the cut at the plane.
+    enum class GapArith {
+        Exact,               // (d - a h - c z) / b in double; cut in double
+        QuotientsToSingle,   // d/b - (h a)/b - (z c)/b in double, the gap stored single; cut terms single
+        Single,              // every operation in single precision, the cut too
+        DoubleToSingle,      // (d - a h - c z) / b in double, the gap stored single; cut terms single
+    };
+    GapArith gapArith = GapArith::Exact;
+    // The screen method of cutting (see above) in place of the alternation
+    // of crossings and the walk along the line.
+    bool screenSplit = false;
+    // Screen method: slack of the point-in-outline test (within it of a
+    // vertex or of a crossing counts as inside; both crossing counts odd).
+    double insideSlack = 3;
+    // Let pending window messages through after each line that stayed
+    // visible (after afterLine has drawn it), so the drawing grows visibly.
+    bool yieldAfterLine = false;
 };
+
+// The scene as text for a dump: with faces, one line "F p n h d z ... a b c d"
+// per polygon that takes part; then one line "<tag> h1 d1 z1 h2 d2 z2 kind" per
+// live line.
+std::string SceneText(const Scene& scene, bool faces, char tag);
+
+// The policies of the three perspectives.
+Policy ExteriorPolicy();  // 10 units, faces of up to 20 vertices, single plane terms
+Policy BirdsEyePolicy();  // 10 units, four vertices, single precision throughout
+Policy InteriorPolicy();  // 20 units, four vertices, double terms
 
 // The work data of one face.
 struct Scene {
@@ -93,6 +146,13 @@ void PlanePass(Scene& scene, int from, const std::function<void(int p)>& backFac
 // (on the outline within the tolerance counts as inside).
 bool PolyInside(const Scene& scene, int p, double h, double z);
 
+// The scan-line test of a point against the outline of polygon p: the sides
+// are met by the line through the point along the second coordinate
+// (secondAxis 2 = z for the screen, 1 = d for the plan). Within slack of a
+// vertex or of a crossing is inside; otherwise the point is inside when both
+// counts of crossings beyond and short of it are odd (eitherOdd: when either is).
+bool OutlineInside(const Scene& scene, int p, double h, double w, int secondAxis, double slack, bool eitherOdd);
+
 enum class DepthResult { Clipped = 0, EdgeOn = 1, CannotHide = 2 };
 
 struct Piece {
@@ -121,6 +181,12 @@ struct LookupPolicy {
     double referenceZ = 0;   // the kept z is the one nearest this level
     double verticalZ1 = 0;   // z for the first point under a vertical polygon (c = 0)
     double verticalZ2 = 0;   // for the second point
+    // The lowest surface over the point (the largest z, from the caller's
+    // start value) instead of the one nearest referenceZ, by the scan-line
+    // outline test with this slack and its either-side-odd rule; the height
+    // worked out in single precision.
+    bool lowestSurface = false;
+    double outlineSlack = 10;
 };
 
 struct LookupResult {

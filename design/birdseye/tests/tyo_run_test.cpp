@@ -3,7 +3,9 @@
 // hand-over to the editor and the abandon.
 #include "design/birdseye/form_tnew.h"
 #include "design/birdseye/tyo_model.h"
+#include "design/birdseye/tyo_hidden.h"
 #include "design/birdseye/tyo_run.h"
+#include "shared/hidden_line/tests/depth_oracle.h"
 
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/form_sakuz.h"
@@ -198,9 +200,40 @@ TEST_F(BirdsEyeRun, MadeMovedZoomedRaisedAndHandedOver) {
     EXPECT_NEAR(SymbolElementTable(4, CurrentFloor, placed), CursorPos.y * 10, 10);
     EXPECT_EQ(PickState.subCommand, 5);
 
-    // The hidden-line removal is not there yet.
-    palette->Command1_Click(0);
-    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("この機能はまだ使用できません。"));
+    // 隠線消去: no question; fewer live lines than the projection drew, the windows usable again.
+    {
+        const int shown = static_cast<int>(boxes.shown().size());
+        auto length = [] {
+            double sum = 0;
+            for (int i = 1; i < tyo::BirdsEye.lineNext; ++i)
+                if (tyo::BirdsEye.proj(7, i) != 0)
+                    sum += std::hypot(tyo::BirdsEye.proj(4, i) - tyo::BirdsEye.proj(1, i),
+                                      tyo::BirdsEye.proj(6, i) - tyo::BirdsEye.proj(3, i));
+            return sum;
+        };
+        const double drawn = length();
+        palette->Command1_Click(0);
+        EXPECT_EQ(static_cast<int>(boxes.shown().size()), shown);
+        int live = 0;
+        for (int i = 1; i < tyo::BirdsEye.lineNext; ++i) live += tyo::BirdsEye.proj(7, i) != 0;
+        EXPECT_GT(live, 20);
+        EXPECT_LT(length(), drawn * 0.97);
+        EXPECT_TRUE(palette->isEnabled());
+        // The same pass dumped: golden text and the depth oracle.
+        const tyo::View view = tyo::MakeView(palette->Slider1[0]->value(), palette->Slider1[1]->value(),
+                                             tyo::BirdsEye.eyeX, tyo::BirdsEye.eyeY);
+        tyo::ProjectionPass(tyo::BirdsEye, view, nullptr);
+        std::string dump;
+        tyo::HiddenLinePass(tyo::BirdsEye, view, nullptr, nullptr, &dump);
+        const auto r = shared::hidden_line::testing_oracle::CheckDump(
+            dump, "design/birdseye/tests/fixtures/hidden_birdseye.txt", 10);
+        if (r[0] >= 0) {
+            EXPECT_GT(r[0], 100);
+            EXPECT_EQ(r[1], 0);
+            EXPECT_GT(r[2], 20);
+            EXPECT_EQ(r[3], 0);
+        }
+    }
 
     // 上階へ移動: floor 2 from the default eye point. The project is stored
     // with three floors (the saver keeps at least three); the empty third is

@@ -2,7 +2,9 @@
 // direction picked on the plan, the sliders, the hand-over and the abandon.
 #include "design/birdseye/form_tnew.h"
 #include "design/birdseye/tyo_run.h"
+#include "design/interior/nai_hidden.h"
 #include "design/interior/nai_run.h"
+#include "shared/hidden_line/tests/depth_oracle.h"
 
 #include "base/numbers.h"
 #include "base/run_error.h"
@@ -146,10 +148,38 @@ TEST_F(InteriorRun, MadeLookingAtTheColumnResizedAndHandedOver) {
     }
     EXPECT_EQ(SymbolElementTable(5, CurrentFloor, before), 0);
 
-    // Hidden-line removal is not there yet.
-    palette->Command1_Click(0);
-    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("この機能はまだ使用できません。"));
-    EXPECT_EQ(PickState.subCommand, 1);
+    // 隠線消去: the view drawn again with only what the eye sees; the step word stays 2.
+    {
+        const int shown = static_cast<int>(boxes.shown().size());
+        auto length = [] {
+            double sum = 0;
+            for (const auto& e : InteriorWork.screen)
+                if (e[6] != 0) sum += std::hypot(e[3] - e[0], e[5] - e[2]);
+            return sum;
+        };
+        const double drawn = length();
+        palette->Command1_Click(0);
+        EXPECT_EQ(static_cast<int>(boxes.shown().size()), shown);
+        int live = 0;
+        for (const auto& e : InteriorWork.screen) live += e[6] != 0;
+        EXPECT_GT(live, 10);
+        EXPECT_LT(length(), drawn);  // the column hides some of the wall behind it
+        EXPECT_TRUE(palette->isEnabled());
+        EXPECT_EQ(PickState.subCommand, 2);
+        // The same pass dumped: golden text and the depth oracle.
+        const int zoom = interior::NaiZoom(palette->Slider1[0]->value());
+        const int16_t eye = interior::NaiEyeHeight(palette->Slider1[1]->value());
+        interior::NaiDraw(InteriorWork, zoom, eye, nullptr);
+        std::string dump;
+        interior::NaiHidden(InteriorWork, zoom, eye, nullptr, &dump);
+        const auto r = shared::hidden_line::testing_oracle::CheckDump(
+            dump, "design/interior/tests/fixtures/hidden_interior.txt", 20);
+        if (r[0] >= 0) {
+            EXPECT_GT(r[0], 100);
+            EXPECT_EQ(r[1], 0);
+            EXPECT_EQ(r[3], 0);
+        }
+    }
 
     // 修正作業へ: the lines go to the editor without a question; the plan
     // tables are those the view found.

@@ -164,10 +164,18 @@ TEST_F(PersRun, TestHouseMadeTurnedHandedOverEditedSavedAndReopened) {
     EXPECT_EQ(pers::PersWork.projNext - 1, firstEdges);
     EXPECT_TRUE(w->isEnabled());
 
-    // 隠線消去 is not there yet.
+    // 隠線消去: the tile-line question, then only the visible pieces stay live.
+    boxes.answer(platform::MsgResult::Yes);
     g->Command1_Click(0);
     ASSERT_FALSE(boxes.shown().isEmpty());
-    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("この機能はまだ使用できません。"));
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("瓦線を表示しますか？"));
+    EXPECT_EQ(boxes.shown().back().title, QStringLiteral("隠線消去"));
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(w->isEnabled());
+    int visible = 0;
+    for (int i = 1; i < pers::PersWork.projNext; ++i) visible += pers::PersWork.proj(7, i) != 0;
+    EXPECT_GT(visible, 5);
+    EXPECT_GT(Blacks(PszWindow()->canvas().image()), 100);
 
     // 修正作業へ: answered No, nothing changes; Yes hands over.
     boxes.answer(platform::MsgResult::No);
@@ -183,7 +191,7 @@ TEST_F(PersRun, TestHouseMadeTurnedHandedOverEditedSavedAndReopened) {
     ASSERT_NE(PszWindow(), nullptr);
     const int handed = DrawingLineNext - 1;
     EXPECT_GT(handed, 5);
-    EXPECT_LE(handed, firstEdges);
+    EXPECT_LE(handed, visible);
     EXPECT_GT(Blacks(PszWindow()->canvas().image()), 100);
 
     // 面切り取り over the middle of the drawing.

@@ -1,0 +1,306 @@
+#include "design/perspective/pers_insen.h"
+
+#include "base/numbers.h"
+#include "base/run_error.h"
+#include "platform/canvas.h"
+#include "shared/hidden_line/hidden_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace design::pers {
+
+namespace hl = shared::hidden_line;
+
+static_assert(FaceVertexSlots + 1 <= hl::Polygon::kVertexSlots, "a face and its closing copy fit the kernel's slots");
+
+namespace {
+
+using B = base::Bounds;
+
+const hl::Policy& Exterior() {
+    static const hl::Policy p = hl::ExteriorPolicy();
+    return p;
+}
+
+int Setting(const base::Table<int16_t, 1>& s, int k) { return s.InBounds(k) ? s(k) : 0; }
+
+// Faces 1 .. faceCount - 1 of m.facePoly / m.faceInfo into a scene.
+void LoadFaces(const WorkModel& m, hl::Scene& s, int faceCount) {
+    const int last = std::min(faceCount - 1, FaceSlots);
+    for (int f = 1; f <= last; ++f) {
+        std::vector<std::array<int16_t, 3>> verts;
+        const int n = std::clamp<int>(m.faceInfo(1, f), 0, FaceVertexSlots);
+        for (int v = 1; v <= n; ++v) verts.push_back({m.facePoly(1, f, v), m.facePoly(2, f, v), m.facePoly(3, f, v)});
+        s.AppendPolygon(verts, 0);
+        s.polys[f].count = m.faceInfo(1, f);
+    }
+}
+
+// The scene's planes, extents, closing copies and counts back into the tables
+// for the faces that had vertices (the others keep their old planes), and the
+// sentinel plane in the empty slots up to 200.
+void StoreFaces(WorkModel& m, const hl::Scene& s, int faceCount) {
+    const int last = std::min(faceCount - 1, FaceSlots);
+    for (int f = 1; f <= last; ++f) {
+        const int n = std::clamp<int>(m.faceInfo(1, f), 0, FaceVertexSlots);
+        if (n == 0) continue;
+        const hl::Polygon& p = s.polys[f];
+        for (int k = 1; k <= 3; ++k) m.facePoly(k, f, n + 1) = p.v[n + 1][k - 1];
+        m.faceInfo(1, f) = p.count;
+        const int16_t ext[6] = {p.minH, p.maxH, p.minD, p.maxD, p.minZ, p.maxZ};
+        for (int k = 0; k < 6; ++k) m.faceInfo(5 + k, f) = ext[k];
+        m.facePlane(1, f) = static_cast<float>(p.a);
+        m.facePlane(2, f) = static_cast<float>(p.b);
+        m.facePlane(3, f) = static_cast<float>(p.c);
+        m.facePlane(4, f) = static_cast<float>(p.d);
+    }
+    for (int f = std::max(faceCount, 1); f <= 200 && f <= FaceSlots; ++f) m.facePlane(4, f) = -30000.0f;
+}
+
+// The roof faces of the lookup as a scene (planes and extents from the tables).
+hl::Scene& RoofScene(const WorkModel& m, hl::Scene& s) {
+    const int last = std::min(m.roofFaceNext - 1, FaceSlots);
+    for (int f = 1; f <= last; ++f) {
+        hl::Polygon& p = s.polys[f];
+        const int n = std::clamp<int>(m.faceInfo(1, f), 0, FaceVertexSlots);
+        p.count = static_cast<int16_t>(n);
+        p.number = static_cast<int16_t>(f);
+        for (int v = 1; v <= n + 1 && v <= hl::Polygon::kVertexSlots; ++v)
+            for (int k = 0; k < 3; ++k) p.v[v][k] = m.facePoly(k + 1, f, v);
+        p.minH = m.faceInfo(5, f), p.maxH = m.faceInfo(6, f);
+        p.minD = m.faceInfo(7, f), p.maxD = m.faceInfo(8, f);
+        p.minZ = m.faceInfo(9, f), p.maxZ = m.faceInfo(10, f);
+        p.a = m.facePlane(1, f), p.b = m.facePlane(2, f), p.c = m.facePlane(3, f), p.d = m.facePlane(4, f);
+    }
+    s.polyNext = last + 1;
+    return s;
+}
+
+}  // namespace
+
+void GaiProjectionTables(WorkModel& m) {
+    m.proj.ReDim(std::array<B, 2>{B{1, 7}, B{1, EdgeSlots}});
+    m.facePoly.ReDim(std::array<B, 3>{B{1, 3}, B{1, FaceSlots}, B{1, FaceVertexSlots + 1}});
+    m.faceInfo.ReDim(std::array<B, 2>{B{1, 10}, B{1, FaceSlots}});
+    m.crossList.ReDim(std::array<B, 2>{B{1, 2}, B{1, 25}});
+    m.facePlane.ReDim(std::array<B, 2>{B{1, 4}, B{1, FaceSlots}});
+    for (int f = 1; f < m.roofFaceNext && f <= FaceSlots; ++f) {
+        for (int v = 1; v <= m.faceVertices(f) && v <= FaceVertexSlots; ++v)
+            for (int k = 1; k <= 3; ++k) m.facePoly(k, f, v) = m.faces(k, f, v);
+        m.faceInfo(1, f) = m.faceVertices(f);
+    }
+    m.projected = true;
+}
+
+void GaiFaceSet(WorkModel& m, int faceCount) {
+    hl::Policy pol = Exterior();
+    pol.lineCapacity = 1;
+    hl::Scene s(pol);
+    LoadFaces(m, s, faceCount);
+    for (int f = 1; f <= std::min(faceCount - 1, FaceSlots); ++f)
+        if (s.polys[f].count != 0) hl::PolyPlaneSet(s, f);
+    StoreFaces(m, s, faceCount);
+}
+
+FaceHit GaiFaceHit(const WorkModel& m, int mode, int x1, int y1, int x2, int y2, double vertical1,
+                   double vertical2) {
+    hl::Policy pol = Exterior();
+    pol.lineCapacity = 1;
+    hl::Scene s(pol);
+    RoofScene(m, s);
+    hl::LookupPolicy lp;
+    lp.firstPoly = 1;
+    lp.lastPoly = s.polyNext - 1;
+    lp.verticalZ1 = vertical1;
+    lp.verticalZ2 = vertical2;
+    lp.lowestSurface = true;
+    lp.outlineSlack = 10;
+    const hl::LookupResult r = hl::HeightLookup(s, lp, x1, y1, x2, y2, -1000, -1000, mode == 2);
+    FaceHit h;
+    h.z1 = r.z1;
+    h.hits1 = r.hits1;
+    if (mode == 2) {
+        h.z2 = r.z2;
+        h.hits2 = r.hits2;
+    }
+    return h;
+}
+
+void GaiWallFloor(WorkModel& m, std::vector<WallLine>& w, int floor, const base::Table<int16_t, 1>& ps, int module) {
+    const double M = module > 0 ? module : 1820;
+    const int16_t topSum = base::I16(static_cast<long long>(Setting(ps, floor + 1)) + Setting(ps, 1));
+    const double zt = GroundZ - topSum / M * 960;
+    const double zb = floor == 1 ? GroundZ
+                                 : GroundZ - base::I16(static_cast<long long>(Setting(ps, floor)) + Setting(ps, 1)) / M * 960;
+    // Heights.
+    for (WallLine& l : w) {
+        if (l.kind == 0) continue;
+        if ((std::abs(l.kind) / 100) % 10 == 3 && std::abs(l.kind) % 100 != 18) {
+            l.kind = 0;
+            continue;
+        }
+        const FaceHit h = GaiFaceHit(m, 2, l.x1, l.y1, l.x2, l.y2, zt, zb);
+        auto top = [&](int hits, double r) {
+            if (hits == 0 || std::abs(zt - r) > 960) return base::I16(zt);
+            return base::I16(r + 30);
+        };
+        l.top1 = top(h.hits1, h.z1);
+        l.top2 = top(h.hits2, h.z2);
+    }
+    // Collinear pieces at one height joined.
+    auto level = [](const WallLine& l) { return std::abs(l.top1 - l.top2) <= 30; };
+    auto near = [](int ax, int ay, int bx, int by) { return std::abs(ax - bx) < 30 && std::abs(ay - by) < 30; };
+    const int n = static_cast<int>(w.size());
+    for (int i = 0; i < n; ++i) {
+        WallLine& a = w[i];
+        if (a.kind == 0 || !level(a)) continue;
+        const bool vertical = a.x2 - a.x1 == 0;
+        const double slope = vertical ? 0 : double(a.y2 - a.y1) / double(a.x2 - a.x1);
+        for (int j = n - 1; j >= 0; --j) {
+            if (j == i) continue;
+            WallLine& b = w[j];
+            if (b.kind == 0 || !level(b) || std::abs(a.top1 - b.top1) > 30) continue;
+            if ((b.x1 == b.x2) != vertical) continue;
+            int which = 0;
+            if (near(a.x1, a.y1, b.x2, b.y2)) which = 1;
+            else if (near(a.x1, a.y1, b.x1, b.y1)) which = 2;
+            else if (near(a.x2, a.y2, b.x1, b.y1)) which = 3;
+            else if (near(a.x2, a.y2, b.x2, b.y2)) which = 4;
+            if (which == 0) continue;
+            if (!vertical && double(b.y2 - b.y1) / double(b.x2 - b.x1) != slope) continue;
+            switch (which) {
+                case 1: a.x1 = b.x1, a.y1 = b.y1; break;
+                case 2: a.x1 = b.x2, a.y1 = b.y2; break;
+                case 3: a.x2 = b.x2, a.y2 = b.y2; break;
+                default: a.x2 = b.x1, a.y2 = b.y1; break;
+            }
+            b.kind = 0;
+        }
+    }
+    // Faces.
+    const int16_t bottom = base::I16(zb);
+    for (const WallLine& l : w) {
+        if (l.kind == 0) continue;
+        int16_t z1 = l.top1, z2 = l.top2;
+        if (z1 == 0 || z2 == 0) z1 = z2 = base::I16(zt);
+        if (m.faceNext >= FaceSlots) continue;
+        const int f = m.faceNext;
+        const int16_t v[4][3] = {{l.x1, l.y1, z1}, {l.x2, l.y2, z2}, {l.x2, l.y2, bottom}, {l.x1, l.y1, bottom}};
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 3; ++k) m.faces(k + 1, f, i + 1) = v[i][k];
+        m.faceVertices(f) = 4;
+        m.faceNext = f + 1;
+    }
+}
+
+void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
+    // Each first projection starts the wall faces from the builder's count.
+    if (m.builderFaceNext == 0) m.builderFaceNext = m.faceNext;
+    for (int f = m.builderFaceNext; f < m.faceNext && f <= FaceSlots; ++f) m.faceVertices(f) = 0;
+    m.faceNext = m.builderFaceNext;
+    const int floors = GaiFloorCount(ps);
+    for (int f = 1; f <= floors; ++f) {
+        std::vector<WallLine> w;
+        const int count = m.wallLineCount.InBounds(f) ? m.wallLineCount(f) : 1;
+        for (int r = 1; r <= count && r <= WallLineSlots; ++r) {
+            WallLine l;
+            l.x1 = m.wallLines(1, f, r), l.y1 = m.wallLines(2, f, r);
+            l.x2 = m.wallLines(3, f, r), l.y2 = m.wallLines(4, f, r);
+            l.kind = m.wallLines(5, f, r);
+            w.push_back(l);
+        }
+        GaiWallFloor(m, w, f, ps, module);
+    }
+    for (int e = 1; e < m.edgeNext && e <= EdgeSlots; ++e) {
+        if (m.edges(7, e) % 1000 != 101) continue;
+        const int z1 = m.edges(3, e);
+        const FaceHit h = GaiFaceHit(m, 1, m.edges(1, e), m.edges(2, e), 0, 0, z1, 0);
+        if (h.hits1 == 0 || std::abs(h.z1 - z1) > 960) continue;
+        m.edges(3, e) = base::I16(h.z1 + 25);
+    }
+}
+
+ProjectedPoint GaiFaceVertex(const PersView& v, int x, int y, int z) {
+    const double zUp = GroundZ - double(z);
+    const double u = x * v.c - y * v.s;
+    double yr = x * v.s + y * v.c + v.ty;
+    const double xr = u + v.tx;
+    if (std::abs(yr - v.eyr) < 1) yr = v.eyr + 1;  // at the eye's depth: one unit in front
+    const double t = (v.P - v.eyr) / (yr - v.eyr);
+    ProjectedPoint p;
+    p.x = base::I16((xr - v.exr) * t + v.exr);
+    p.depth = base::I16(yr * std::fabs(t) + v.ty);
+    p.z = base::I16(static_cast<long long>(base::I16((zUp - v.ez) * t + v.ez)) + v.offset);
+    return p;
+}
+
+void GaiInsen(WorkModel& m, const ViewSliders& sliders, bool hideTiles, platform::Canvas* canvas, base::Trap* trap,
+              std::string* dump) {
+    GaiProj(m, sliders, nullptr);
+    if (canvas) {
+        canvas->Cls();
+        canvas->SetDrawMode(platform::draw_mode::CopyPen);
+        canvas->SetDrawStyle(0);
+    }
+    const PersView v = GaiView(sliders, m.centreX, m.centreY, m.extent);
+    const int faceCount = std::min(m.faceNext, FaceSlots);
+    // The faces projected; a face with a vertex whose projection leaves the
+    // 16-bit range takes no part.
+    for (int f = 1; f <= faceCount && f <= FaceSlots; ++f) {
+        const int n = f < m.faceNext ? std::clamp<int>(m.faceVertices(f), 0, FaceVertexSlots) : 0;
+        bool ok = true;
+        for (int k = 1; k <= n; ++k) {
+            try {
+                const ProjectedPoint p = GaiFaceVertex(v, m.faces(1, f, k), m.faces(2, f, k), m.faces(3, f, k));
+                m.facePoly(1, f, k) = p.x;
+                m.facePoly(2, f, k) = p.depth;
+                m.facePoly(3, f, k) = p.z;
+            } catch (const base::RunError&) {
+                ok = false;
+            }
+        }
+        m.faceInfo(1, f) = static_cast<int16_t>(ok ? n : 0);
+    }
+    hl::Scene s(Exterior());
+    LoadFaces(m, s, faceCount);
+    hl::PlanePass(s, 1, nullptr);
+    // The projected edges; tile lines dropped on request.
+    for (int e = 1; e < m.projNext && e <= m.proj.UBound(2); ++e) {
+        hl::Line l{m.proj(1, e), m.proj(2, e), m.proj(3, e), m.proj(4, e), m.proj(5, e), m.proj(6, e), m.proj(7, e)};
+        if (hideTiles && l.kind == 15) l.kind = 0;
+        s.AppendLine(l);
+    }
+    if (s.lineNext < 2) s.lineNext = 1;
+    hl::Policy pol = Exterior();
+    // The hook draws each edge once all faces have been tried on it.
+    pol.afterLine = [canvas](hl::Scene& sc, int i) {
+        const hl::Line& l = sc.lines[i];
+        if (canvas)
+            canvas->Line(static_cast<float>(l.h1) / 10.0f, static_cast<float>(l.z1) / 10.0f + 400.0f,
+                         static_cast<float>(l.h2) / 10.0f, static_cast<float>(l.z2) / 10.0f + 400.0f,
+                         platform::QBColor(0));
+    };
+    hl::Scene pass(pol);
+    pass.lines = std::move(s.lines);
+    pass.lineNext = s.lineNext;
+    pass.polys = std::move(s.polys);
+    pass.polyNext = s.polyNext;
+    if (dump) *dump += hl::SceneText(pass, true, 'E');
+    if (pass.lineNext > 1) hl::HiddenLinePass(pass, trap);
+    if (dump) *dump += hl::SceneText(pass, false, 'K');
+    // Back into the projected edge list, which grows to hold the pieces.
+    const int used = pass.lineNext - 1;
+    if (used > m.proj.UBound(2)) m.proj.ReDimPreserve(used);
+    for (int e = 1; e <= used; ++e) {
+        const hl::Line& l = pass.lines[e];
+        const int16_t f[7] = {l.h1, l.d1, l.z1, l.h2, l.d2, l.z2, l.kind};
+        for (int k = 0; k < 7; ++k) m.proj(k + 1, e) = f[k];
+    }
+    m.projNext = used + 1;
+    StoreFaces(m, pass, faceCount);
+}
+
+}  // namespace design::pers

@@ -1,0 +1,273 @@
+// The exterior's walls fitted under the roof (face set-up, roof lookup, wall
+// faces, wall-end edges) and its hidden-line step on the test house.
+#include "design/perspective/pers_insen.h"
+#include "design/perspective/tests/test_house.h"
+#include "shared/hidden_line/tests/depth_oracle.h"
+
+#include "base/run_error.h"
+#include "design/project/design_model.h"
+#include "design/state.h"
+
+#include <gtest/gtest.h>
+
+
+namespace design::pers {
+namespace {
+
+using B = base::Bounds;
+
+// An empty model with the tables of both sides.
+WorkModel Empty() {
+    WorkModel m;
+    m.edges.ReDim(std::array<B, 2>{B{1, 8}, B{1, EdgeSlots}});
+    m.faces.ReDim(std::array<B, 3>{B{1, 3}, B{1, FaceSlots}, B{1, FaceVertexSlots}});
+    m.faceVertices.ReDim(std::array<B, 1>{B{1, FaceSlots}});
+    m.wallLines.ReDim(std::array<B, 3>{B{1, 8}, B{1, 5}, B{1, WallLineSlots}});
+    m.wallLineCount.ReDim(std::array<B, 1>{B{1, 5}});
+    for (int f = 1; f <= 5; ++f) m.wallLineCount(f) = 1;
+    return m;
+}
+
+void Flat(WorkModel& m, int x1, int y1, int x2, int y2, int z) {
+    const int f = m.faceNext++;
+    const int v[4][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+    for (int k = 0; k < 4; ++k) {
+        m.faces(1, f, k + 1) = static_cast<int16_t>(v[k][0]);
+        m.faces(2, f, k + 1) = static_cast<int16_t>(v[k][1]);
+        m.faces(3, f, k + 1) = static_cast<int16_t>(z);
+    }
+    m.faceVertices(f) = 4;
+}
+
+void Wall(WorkModel& m, int floor, int x1, int y1, int x2, int y2, int kind = 1) {
+    const int r = m.wallLineCount(floor);
+    const int v[5] = {x1, y1, x2, y2, kind};
+    for (int k = 0; k < 5; ++k) m.wallLines(k + 1, floor, r) = static_cast<int16_t>(v[k]);
+    m.wallLineCount(floor) = static_cast<int16_t>(r + 1);
+}
+
+base::Table<int16_t, 1> Settings() {
+    base::Table<int16_t, 1> s;
+    s.ReDim(std::array<B, 1>{B{1, 15}});
+    s(1) = 400;   // foundation
+    s(2) = 2900;  // floor 1 eaves: zt = 6150 - 3300 / 1820 x 960 = 4409.3
+    s(3) = 5600;  // floor 2 eaves: 6150 - 6000 / 1820 x 960 = 2985.2
+    s(9) = 2;
+    s(10) = 1820;
+    return s;
+}
+
+struct Face {
+    int x1, y1, z1, x2, y2, z2, bottom;
+};
+Face FaceOf(const WorkModel& m, int f) {
+    return {m.faces(1, f, 1), m.faces(2, f, 1), m.faces(3, f, 1), m.faces(1, f, 2),
+            m.faces(2, f, 2), m.faces(3, f, 2), m.faces(3, f, 3)};
+}
+
+TEST(PersWallPrep, WallsUnderTheRoofJoinedAndMadeOnce) {
+    WorkModel m = Empty();
+    Flat(m, 0, 0, 2000, 2000, 4000);     // 409 above the eaves: counts
+    Flat(m, 1000, 0, 2000, 2000, 4100);  // lower still where both lie
+    Flat(m, 3000, 0, 4000, 2000, 3000);  // more than 960 above: the eaves stay
+    m.roofFaceNext = m.faceNext;
+    // Floor 1.
+    Wall(m, 1, 100, 500, 500, 500);    // two collinear pieces under one face: joined
+    Wall(m, 1, 500, 500, 900, 500);
+    Wall(m, 1, 100, 100, 900, 100);    // under face 1: 4030
+    Wall(m, 1, 900, 100, 1700, 100);   // a gable: 4030 at x 900, 4130 at x 1700; not joined
+    Wall(m, 1, 100, 700, 500, 700);    // meets the next at a corner only
+    Wall(m, 1, 500, 700, 500, 900);
+    Wall(m, 1, 3100, 500, 3900, 500);  // under the far face: the eaves
+    Wall(m, 1, 100, 5000, 900, 5000);  // under no face: the eaves
+    Wall(m, 1, 100, 1500, 300, 1500, 301);  // a bay piece: no face
+    Wall(m, 1, 300, 1500, 400, 1300, 318);  // a bay-window wall: a face
+    Wall(m, 2, 100, 5000, 900, 5000);       // floor 2 starts at floor 1's eaves
+    // Wall-end edges: under face 1, under the far face, under none.
+    auto edge = [&](int x, int y, int code) {
+        const int e = m.edgeNext++;
+        const int v[7] = {x, y, 4409, x, y, 6150, code};
+        for (int k = 0; k < 7; ++k) m.edges(k + 1, e) = static_cast<int16_t>(v[k]);
+    };
+    edge(100, 100, 101);
+    edge(3100, 500, 2101);
+    edge(100, 5000, 101);
+    edge(100, 100, 1);  // not a wall end
+    const int builder = m.faceNext;
+    GaiProjectionTables(m);
+    GaiFaceSet(m, m.roofFaceNext);
+    const auto settings = Settings();
+    GaiWallPrep(m, settings, 1820);
+    ASSERT_EQ(m.faceNext, builder + 9);
+    const Face expected[] = {
+        {100, 500, 4030, 900, 500, 4030, 6150},     // the joined pieces
+        {100, 100, 4030, 900, 100, 4030, 6150},
+        {900, 100, 4030, 1700, 100, 4130, 6150},
+        {100, 700, 4030, 500, 700, 4030, 6150},
+        {500, 700, 4030, 500, 900, 4030, 6150},
+        {3100, 500, 4409, 3900, 500, 4409, 6150},
+        {100, 5000, 4409, 900, 5000, 4409, 6150},
+        {300, 1500, 4030, 400, 1300, 4030, 6150},
+    };
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const Face f = FaceOf(m, builder + i);
+        EXPECT_EQ(f.x1, expected[i].x1);
+        EXPECT_EQ(f.y1, expected[i].y1);
+        EXPECT_EQ(f.z1, expected[i].z1);
+        EXPECT_EQ(f.x2, expected[i].x2);
+        EXPECT_EQ(f.z2, expected[i].z2);
+        EXPECT_EQ(f.bottom, expected[i].bottom);
+        EXPECT_EQ(m.faceVertices(builder + i), 4);
+    }
+    // Floor 2: from floor 1's eaves up to its own.
+    const Face top = FaceOf(m, builder + 8);
+    EXPECT_EQ(top.z1, 2985);
+    EXPECT_EQ(top.bottom, 4409);
+    // Wall ends: 25 under the roof surface; the far face and no face leave them.
+    EXPECT_EQ(m.edges(3, 1), 4025);
+    EXPECT_EQ(m.edges(3, 2), 4409);
+    EXPECT_EQ(m.edges(3, 3), 4409);
+    EXPECT_EQ(m.edges(3, 4), 4409);
+    EXPECT_EQ(m.edges(6, 1), 6150);
+    // A second first projection makes the same faces again, not a second set.
+    GaiWallPrep(m, settings, 1820);
+    EXPECT_EQ(m.faceNext, builder + 9);
+    EXPECT_EQ(m.edges(3, 1), 4025);
+}
+
+TEST(PersWallPrep, LookupCornerBoundAndVerticalPlane) {
+    WorkModel m = Empty();
+    Flat(m, 0, 0, 2000, 2000, 4000);
+    // A roof face standing on the plan (c = 0): the caller's heights.
+    const int f = m.faceNext++;
+    const int v[4][3] = {{3000, 0, 4000}, {4000, 0, 4000}, {4000, 0, 5000}, {3000, 0, 5000}};
+    for (int k = 0; k < 4; ++k)
+        for (int c = 0; c < 3; ++c) m.faces(c + 1, f, k + 1) = static_cast<int16_t>(v[k][c]);
+    m.faceVertices(f) = 4;
+    m.roofFaceNext = m.faceNext;
+    GaiProjectionTables(m);
+    GaiFaceSet(m, m.roofFaceNext);
+    EXPECT_EQ(m.facePlane(4, 3), -30000.0f);  // the empty slots marked
+    EXPECT_EQ(m.facePlane(4, 200), -30000.0f);
+    FaceHit h = GaiFaceHit(m, 2, 2000, 2000, 1995, 1992, 1, 2);  // on the corner; within 10 of it
+    EXPECT_EQ(h.hits1, 1);
+    EXPECT_EQ(h.z1, 4000);
+    EXPECT_EQ(h.hits2, 1);
+    h = GaiFaceHit(m, 2, 2001, 1000, 5, 5, 1, 2);  // one past the extent's bound
+    EXPECT_EQ(h.hits1, 0);
+    EXPECT_EQ(h.z1, -1000);
+    EXPECT_EQ(h.hits2, 1);
+    // Mode 1 looks at the first point only.
+    h = GaiFaceHit(m, 1, 500, 500, 500, 500, 1, 2);
+    EXPECT_EQ(h.hits2, 0);
+    EXPECT_EQ(h.z2, -1000);
+    // The standing face's plan outline is a line: its plane has c = 0 and a
+    // point on that line takes the caller's heights.
+    EXPECT_EQ(m.facePlane(3, 2), 0.0f);
+    h = GaiFaceHit(m, 2, 3500, 0, 3600, 0, 4321, 5432);
+    EXPECT_EQ(h.hits1, 1);
+    EXPECT_EQ(h.z1, 4321);
+    EXPECT_EQ(h.z2, 5432);
+}
+
+class PersInsen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pers_test::LoadTestHouse();
+        base::SetReporter([this](int n) {
+            errors.push_back(n);
+            return base::TrapAnswer::Leave;
+        });
+        GaiModel(m);
+        ASSERT_TRUE(m.built);
+        GaiProjectionTables(m);
+        GaiFaceSet(m, m.roofFaceNext);
+        GaiWallPrep(m, ProjectSettings, ModuleSize);
+    }
+    void TearDown() override { base::SetReporter({}); }
+    std::vector<std::array<int16_t, 7>> Live() const {
+        std::vector<std::array<int16_t, 7>> out;
+        for (int e = 1; e < m.projNext; ++e) {
+            if (m.proj(7, e) == 0) continue;
+            std::array<int16_t, 7> a{};
+            for (int k = 0; k < 7; ++k) a[k] = m.proj(k + 1, e);
+            out.push_back(a);
+        }
+        return out;
+    }
+    WorkModel m;
+    std::vector<int> errors;
+};
+
+TEST_F(PersInsen, TwoRunsOneDrawingAndNoTiles) {
+    ViewSliders sl;
+    GaiInsen(m, sl, false, nullptr);
+    ASSERT_TRUE(errors.empty());
+    const auto first = Live();
+    int tiles = 0;
+    for (const auto& e : first) tiles += e[6] == 15;
+    EXPECT_GT(tiles, 0);
+    GaiInsen(m, sl, false, nullptr);
+    EXPECT_EQ(Live(), first);
+    GaiInsen(m, sl, true, nullptr);
+    for (const auto& e : Live()) EXPECT_NE(e[6], 15);
+    EXPECT_EQ(Live().size() + tiles, first.size());
+    // The walls hide what lies behind them: less is kept than was projected.
+    GaiProj(m, sl, nullptr);
+    int projected = 0;
+    for (int e = 1; e < m.projNext; ++e) projected += m.proj(7, e) != 0;
+    EXPECT_LT(first.size(), static_cast<size_t>(projected) + 40);
+}
+
+// The dump of the pass against the reviewed golden text, and the independent
+// depth sampling of shared/hidden_line/tests/depth_oracle.py over it.
+TEST_F(PersInsen, GoldenDumpAndDepthOracle) {
+    ViewSliders sl;
+    std::string dump;
+    GaiInsen(m, sl, false, nullptr, nullptr, &dump);
+    ASSERT_TRUE(errors.empty());
+    const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, "design/perspective/tests/fixtures/insen_exterior.txt", 10);
+    if (r[0] < 0) GTEST_SKIP() << "python3 missing";
+    EXPECT_GT(r[0], 200);
+    EXPECT_EQ(r[1], 0);  // no face in front of a kept point
+    EXPECT_GT(r[2], 100);
+    EXPECT_EQ(r[3], 0);  // a face in front of every lost point
+}
+
+// The full test house (openings, porch, balcony, bay window) from two sides:
+// the oracle finds no face in front of a kept point and one in front of
+// every lost point.
+TEST(PersInsenFull, DepthOracleFromTwoSides) {
+    pers_test::LoadTestHouse("test_house_full.txt");
+    std::vector<int> errors;
+    base::SetReporter([&](int n) {
+        errors.push_back(n);
+        return base::TrapAnswer::Leave;
+    });
+    WorkModel m;
+    GaiModel(m);
+    ASSERT_TRUE(m.built);
+    GaiProjectionTables(m);
+    GaiFaceSet(m, m.roofFaceNext);
+    GaiWallPrep(m, ProjectSettings, ModuleSize);
+    const char* golden[2] = {"design/perspective/tests/fixtures/insen_full_45.txt",
+                             "design/perspective/tests/fixtures/insen_full_225.txt"};
+    int k = 0;
+    for (int angle : {45, 225}) {
+        ViewSliders sl;
+        sl.angle = angle;
+        std::string dump;
+        GaiInsen(m, sl, false, nullptr, nullptr, &dump);
+        const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, golden[k++], 10);
+        if (r[0] < 0) continue;
+        EXPECT_GT(r[0], 500) << angle;
+        EXPECT_EQ(r[1], 0) << angle;
+        EXPECT_EQ(r[3], 0) << angle;
+    }
+    EXPECT_TRUE(errors.empty());
+    base::SetReporter({});
+}
+
+}  // namespace
+}  // namespace design::pers

@@ -1,0 +1,298 @@
+// The screen method of the perspectives under their three policies: the
+// depth test's exits, the cut at the plane, the outline crossings and the
+// pieces, the cover test, the planes and the pass.
+#include "base/numbers.h"
+#include "shared/hidden_line/hidden_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace shared::hidden_line {
+namespace {
+
+using V = std::array<int16_t, 3>;
+
+struct Named {
+    const char* name;
+    Policy (*make)();
+    double tol;
+};
+const Named kPolicies[] = {{"exterior", ExteriorPolicy, 10}, {"birdseye", BirdsEyePolicy, 10}, {"interior", InteriorPolicy, 20}};
+
+// A square face at depth 1000 over h and z 1000..2000.
+int Square(Scene& s) {
+    const int p = s.AppendPolygon({{1000, 1000, 1000}, {2000, 1000, 1000}, {2000, 1000, 2000}, {1000, 1000, 2000}}, 0);
+    PolyPlaneSet(s, p);
+    return p;
+}
+
+TestOutcome Against(Scene& s, const Line& l, int p = 1) {
+    s.lineNext = 1;
+    s.AppendLine(l);
+    return PolyDepthTest(s, 1, p);
+}
+
+TEST(HiddenLineScreen, DepthTestExitsPerPolicy) {
+    for (const Named& n : kPolicies) {
+        SCOPED_TRACE(n.name);
+        const Policy pol = n.make();
+        Scene s(pol);
+        Square(s);
+        const int16_t t = static_cast<int16_t>(n.tol);
+        // Degenerate: within 10 in every coordinate, hidden by the first face.
+        TestOutcome r = Against(s, {500, 3000, 500, 510, 3010, 510, 1});
+        EXPECT_EQ(r.result, DepthResult::Clipped);
+        EXPECT_EQ(r.count, 0);
+        // Both ends at the face's nearest depth (within the tolerance): no effect.
+        r = Against(s, {1200, int16_t(1000 + t), 1500, 1800, int16_t(1000 - t), 1500, 1});
+        EXPECT_EQ(r.result, DepthResult::CannotHide);
+        // Nearer than the whole face.
+        r = Against(s, {1200, 500, 1500, 1800, 600, 1500, 1});
+        EXPECT_EQ(r.result, DepthResult::CannotHide);
+        // Extents: an edge starting exactly at the face's right side is tested, one past it is not.
+        r = Against(s, {2000, 3000, 1500, 2600, 3000, 1500, 1});
+        EXPECT_EQ(r.result, DepthResult::Clipped);
+        EXPECT_EQ(r.count, 1);
+        r = Against(s, {2001, 3000, 1500, 2600, 3000, 1500, 1});
+        EXPECT_EQ(r.result, DepthResult::CannotHide);
+        // Behind and across: two pieces, the last in the line.
+        r = Against(s, {500, 3000, 1500, 2500, 3000, 1500, 7});
+        ASSERT_EQ(r.result, DepthResult::Clipped);
+        ASSERT_EQ(r.count, 2);
+        EXPECT_DOUBLE_EQ(r.pieces[1].h1, 500);
+        EXPECT_DOUBLE_EQ(r.pieces[1].h2, 1000);
+        EXPECT_DOUBLE_EQ(r.pieces[2].h1, 2000);
+        EXPECT_EQ(s.lines[1].h1, 2000);
+        EXPECT_EQ(s.lines[1].h2, 2500);
+        // Wholly behind the outline: hidden.
+        r = Against(s, {1200, 3000, 1200, 1800, 3000, 1800, 1});
+        EXPECT_EQ(r.count, 0);
+    }
+}
+
+TEST(HiddenLineScreen, EdgeOnFaceAndPlanes) {
+    for (const Named& n : kPolicies) {
+        SCOPED_TRACE(n.name);
+        const Policy pol = n.make();
+        Scene s(pol);
+        // A face seen along its surface: |b| = 2 x screen area, small.
+        const int16_t w = static_cast<int16_t>(n.tol / 2);  // area n.tol/2 x 1 x 2 = tol: edge-on
+        int p = s.AppendPolygon({{1000, 1000, 1000}, {int16_t(1000 + w), 1000, 1000}, {1000, 5000, 1001}, {1000, 5000, 1000}}, 0);
+        PolyPlaneSet(s, p);
+        EXPECT_LE(std::abs(s.polys[p].b), n.tol);
+        EXPECT_EQ(Against(s, {900, 3000, 900, 1100, 3000, 1100, 1}, p).result, DepthResult::EdgeOn);
+        // A plane through the origin keeps its face; collinear first vertices switch it off.
+        p = s.AppendPolygon({{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}}, 0);
+        PolyPlaneSet(s, p);
+        EXPECT_EQ(s.polys[p].count, 4);
+        p = s.AppendPolygon({{0, 0, 0}, {100, 0, 0}, {200, 0, 0}, {0, 0, 100}}, 0);
+        PolyPlaneSet(s, p);
+        EXPECT_EQ(s.polys[p].count, 0);
+        EXPECT_EQ(s.polys[p].maxH, 200);  // the extent is still written
+    }
+    // The exterior's faces keep up to 20 vertices; n = 9 closes in slot 10.
+    const Policy ext = ExteriorPolicy();
+    Scene s(ext);
+    std::vector<V> nine;
+    for (int k = 0; k < 9; ++k) nine.push_back({int16_t(1000 + 100 * std::cos(k * 0.69)), 500, int16_t(1000 + 100 * std::sin(k * 0.69))});
+    const int p = s.AppendPolygon(nine, 0);
+    PolyPlaneSet(s, p);
+    EXPECT_EQ(s.polys[p].v[10], s.polys[p].v[1]);
+    EXPECT_EQ(s.polys[p].count, 9);
+}
+
+TEST(HiddenLineScreen, CutAtThePlaneRejoinsTheFrontPart) {
+    for (const Named& n : kPolicies) {
+        SCOPED_TRACE(n.name);
+        const Policy pol = n.make();
+        Scene s(pol);
+        Square(s);
+        // A triangle: the half h + z > 3000 of the square lies outside its outline.
+        const int tri = s.AppendPolygon({{1000, 1000, 1000}, {2000, 1000, 1000}, {1000, 1000, 2000}}, 0);
+        PolyPlaneSet(s, tri);
+        // Start 50 in front of the plane, end 50 behind, beside the outline: crossing side 2,
+        // the front part joins the one visible piece again and the edge is whole.
+        TestOutcome r = Against(s, {1800, 950, 1800, 1950, 1050, 1800, 1}, tri);
+        ASSERT_EQ(r.result, DepthResult::Clipped);
+        ASSERT_EQ(r.count, 1);
+        EXPECT_EQ(s.lines[1].h1, 1800);
+        EXPECT_EQ(s.lines[1].d1, 950);
+        EXPECT_EQ(s.lines[1].h2, 1950);
+        EXPECT_EQ(s.lines[1].d2, 1050);
+        // The reverse order (crossing side 1).
+        r = Against(s, {1800, 1050, 1800, 1950, 950, 1800, 1}, tri);
+        ASSERT_EQ(r.count, 1);
+        EXPECT_EQ(s.lines[1].d1, 1050);
+        EXPECT_EQ(s.lines[1].d2, 950);
+        // In front over the face, behind only inside its outline: the front part alone stays.
+        r = Against(s, {1500, 900, 1500, 1600, 1100, 1500, 1});
+        ASSERT_EQ(r.count, 1);
+        EXPECT_EQ(s.lines[1].h1, 1500);
+        EXPECT_EQ(s.lines[1].d1, 900);
+        EXPECT_EQ(s.lines[1].h2, 1550);
+        EXPECT_EQ(s.lines[1].d2, 1000);
+        // An edge in the face's plane is never hidden by it.
+        EXPECT_EQ(Against(s, {1200, 1000, 1200, 1800, 1000, 1800, 1}).result, DepthResult::CannotHide);
+    }
+}
+
+TEST(HiddenLineScreen, PieceDepthsAlongTheLongerAxis) {
+    // Depth interpolated along h when |dh| is beyond the tolerance, else along z.
+    for (const Named& n : kPolicies) {
+        SCOPED_TRACE(n.name);
+        const Policy pol = n.make();
+        Scene s(pol);
+        Square(s);
+        const int16_t t = static_cast<int16_t>(n.tol);
+        // |dh| = tol: along z; the line runs from above the face to below it, behind it.
+        TestOutcome r = Against(s, {1500, 2000, 500, int16_t(1500 + t), 4000, 2500, 1});
+        ASSERT_EQ(r.count, 2);
+        EXPECT_NEAR(r.pieces[1].d2, 2000 + 2000 * 500.0 / 2000, 1);  // at z 1000
+        // |dh| = tol + 1: along h, so the depth follows h, whatever z says.
+        r = Against(s, {1500, 2000, 500, int16_t(1500 + t + 1), 4000, 2500, 1});
+        ASSERT_EQ(r.count, 2);
+        const double along = r.pieces[1].h2 - 1500;
+        EXPECT_NEAR(r.pieces[1].d2, 2000 + 2000 * along / (t + 1), 1);
+    }
+}
+
+TEST(HiddenLineScreen, CrossingsAtAVertexOrAnEndAreDropped) {
+    for (const Named& n : kPolicies) {
+        SCOPED_TRACE(n.name);
+        const Policy pol = n.make();
+        Scene s(pol);
+        Square(s);
+        // Behind the face through its corner (1000, 1000): no crossing there, so the
+        // whole edge is judged by its midpoint, the corner itself: hidden.
+        TestOutcome r = Against(s, {500, 3000, 500, 1500, 3000, 1500, 1});
+        EXPECT_EQ(r.result, DepthResult::Clipped);
+        EXPECT_EQ(r.count, 0);
+        // Ending 5 inside the left side: the crossing at the end is dropped, the
+        // midpoint lies outside, the edge stays whole.
+        r = Against(s, {500, 3000, 1500, 1005, 3000, 1500, 1});
+        ASSERT_EQ(r.count, 1);
+        EXPECT_EQ(s.lines[1].h1, 500);
+        EXPECT_EQ(s.lines[1].h2, 1005);
+        // Ending well inside: cut at the side.
+        r = Against(s, {500, 3000, 1500, 1100, 3000, 1500, 1});
+        ASSERT_EQ(r.count, 1);
+        EXPECT_EQ(s.lines[1].h2, 1000);
+        // Parallel to a side (|det| within the tolerance) and on it: no crossing, the
+        // midpoint on the outline counts as covered.
+        r = Against(s, {1200, 3000, 1000, 1800, 3000, 1000, 1});
+        EXPECT_EQ(r.count, 0);
+    }
+}
+
+TEST(HiddenLineScreen, CoverTestVertexSideNotch) {
+    const Policy pol = ExteriorPolicy();
+    Scene s(pol);
+    Square(s);
+    // A concave outline with a notch from below (z grows downwards):
+    // (0,0) (300,0) (300,300) (200,300) (150,100) (100,300) (0,300).
+    const int notch = s.AppendPolygon({{0, 500, 0}, {300, 500, 0}, {300, 500, 300}, {200, 500, 300}, {150, 500, 100},
+                                       {100, 500, 300}, {0, 500, 300}}, 0);
+    PolyPlaneSet(s, notch);
+    struct Case {
+        int p;
+        double h, z;
+        bool inside;
+    };
+    const Case cases[] = {
+        {1, 1500, 1500, true},   // inside
+        {1, 1002, 998, true},    // within 3 of a vertex
+        {1, 1500, 1003, true},   // within 3 of a side
+        {1, 1000, 1500, true},   // on the vertical side: the sides above and below count
+        {1, 900, 1500, false},   // left of it
+        {1, 1500, 900, false},   // above it: crossings on one side only
+        {1, 1500, 996, false},   // just beyond the slack
+        {notch, 150, 200, false},  // in the notch: two crossings on one side
+        {notch, 150, 50, true},
+        {notch, 50, 150, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p << " " << c.h << " " << c.z);
+        EXPECT_EQ(OutlineInside(s, c.p, c.h, c.z, 2, 3, false), c.inside);
+    }
+}
+
+TEST(HiddenLineScreen, PassAppendsPiecesAndGrowsTheList) {
+    for (const Named& n : kPolicies) {
+        SCOPED_TRACE(n.name);
+        Policy pol = n.make();
+        std::vector<int> drawn;
+        pol.afterLine = [&](Scene&, int i) { drawn.push_back(i); };
+        pol.yieldAfterLine = false;
+        Scene s(pol);
+        Square(s);
+        s.AppendLine({500, 3000, 1500, 2500, 3000, 1500, 7});   // across behind: two pieces
+        s.AppendLine({1200, 3000, 1200, 1800, 3000, 1800, 3});  // wholly behind: hidden
+        s.AppendLine({500, 500, 1500, 2500, 500, 1500, 4});     // in front: kept
+        ASSERT_TRUE(HiddenLinePass(s));
+        EXPECT_EQ(s.lineNext, 5);
+        EXPECT_EQ(s.lines[1].h1, 2000);
+        EXPECT_EQ(s.lines[2].kind, 0);
+        EXPECT_EQ(s.lines[4].kind, 7);
+        EXPECT_EQ(s.lines[4].h1, 500);
+        EXPECT_EQ(s.lines[4].h2, 1000);
+        EXPECT_EQ(drawn, (std::vector<int>{1, 3, 4}));
+    }
+    // Past the old fixed lists (3850, 2800, 1500) the pieces are still appended.
+    const Policy pol = InteriorPolicy();
+    Scene s(pol);
+    Square(s);
+    for (int i = 0; i < 1600; ++i) s.AppendLine({500, 3000, int16_t(1100 + i % 800), 2500, 3000, int16_t(1100 + i % 800), 1});
+    ASSERT_TRUE(HiddenLinePass(s));
+    EXPECT_EQ(s.lineNext, 3201);
+}
+
+TEST(HiddenLineScreen, RoofLookupTakesTheLowestSurfaceWithTheLooseRule) {
+    const Policy pol = ExteriorPolicy();
+    Scene s(pol);
+    // Two overlapping roof planes in plan (h, d), z down: z = 3000 - h/10 and a flat one at 2500.
+    int p = s.AppendPolygon({{0, 0, 3000}, {1000, 0, 2900}, {1000, 1000, 2900}, {0, 1000, 3000}}, 0);
+    PolyPlaneSet(s, p);
+    p = s.AppendPolygon({{500, 0, 2500}, {1500, 0, 2500}, {1500, 1000, 2500}, {500, 1000, 2500}}, 0);
+    PolyPlaneSet(s, p);
+    LookupPolicy lp;
+    lp.lastPoly = 2;
+    lp.lowestSurface = true;
+    lp.outlineSlack = 10;
+    struct Case {
+        double h, d;
+        double z;
+        int hits;
+    };
+    const Case cases[] = {
+        {200, 500, 2980, 1},    // under the slope only
+        {700, 500, 2930, 2},    // under both: the lower surface (larger z)
+        {1200, 500, 2500, 1},   // under the flat one
+        {2000, 500, -1000, 0},  // under none: the caller's value
+        {1500, 1000, 2500, 1},  // on the corner and the bound
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.h << " " << c.d);
+        const LookupResult r = HeightLookup(s, lp, c.h, c.d, 0, 0, -1000, -1000, false);
+        EXPECT_NEAR(r.z1, c.z, 0.01);
+        EXPECT_EQ(r.hits1, c.hits);
+    }
+    // A plane with c = 0 (standing on the plan) gives the caller's vertical height.
+    p = s.AppendPolygon({{3000, 0, 0}, {4000, 0, 0}, {4000, 0, 1000}, {3000, 0, 1000}}, 0);
+    PolyPlaneSet(s, p);
+    EXPECT_EQ(s.polys[p].c, 0);
+    lp.lastPoly = 3;
+    lp.verticalZ1 = 1234;
+    const LookupResult r = HeightLookup(s, lp, 3500, 0, 0, 0, -1000, -1000, false);
+    EXPECT_EQ(r.hits1, 1);
+    EXPECT_EQ(r.z1, 1234);
+}
+
+TEST(HiddenLineScreen, PiecesRoundHalfToEven) {
+    EXPECT_EQ(base::I16(12.5), 12);
+    EXPECT_EQ(base::I16(13.5), 14);
+    EXPECT_EQ(base::I16(-2.5), -2);
+}
+
+}  // namespace
+}  // namespace shared::hidden_line
