@@ -4,6 +4,7 @@
 #include "base/run_error.h"
 #include "structure/master_data/master_files.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
+#include "structure/storage/spec_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,8 @@ void RoofAreas(RoofDataRun& run) {
 }
 
 void ChooseRafterPitch(RoofDataRun& run, const base::RecordFile& spec) {
-    const int v = master::WholeRecords(spec) >= 7 ? spec.word(4, 96 / 2) : 0;
+    // The roof material (exterior item 6): a code past 99 takes the second pitch.
+    const int v = master::WholeRecords(spec) >= 7 ? SpecFile::FromFile(spec).exteriorCode(6) : 0;
     int pitch = v > 99 ? run.pitch[13] : run.pitch[12];
     if (pitch <= 0) pitch = 300;  // a negative pitch would never end the rafters
     run.rafterPitch = pitch * 960.0 / run.module;
