@@ -1,5 +1,6 @@
 #include "cg3d/builders/wall_pass.h"
 
+#include "cg3d/builders/bay_window.h"
 #include "cg3d/builders/pillars.h"
 #include "cg3d/builders/segments.h"
 #include "base/numbers.h"
@@ -304,6 +305,10 @@ void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
 void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index) {
     const int code = m.PlanElementTable(5, floor, index);
     const int hundreds = (code / 100) % 10, kind = code % 100;
+    if (hundreds == 3 && kind == 18) {  // a bay window starts at its waist wall
+        BayWindow(s, w, m, floor, index);
+        return;
+    }
     if (hundreds == 3) return;  // correction outer walls and bay windows come later
     const WallFrame f = WallFrameOf(m, floor, index);
     if (kind == 1) WallPieces(s, w, m, floor, f);
