@@ -194,6 +194,13 @@ TEST_F(DxfModelFiles, MissingEmptyEndMarkerAndManyLayers) {
     EXPECT_EQ(layered->GetFace(0).GetColor(), Rgb255(128, 128, 128));  // colour number 0
     const CgColor c5 = CgColorTable[5];
     EXPECT_EQ(layered->GetFace(2).GetColor(), rm::ColorRGB(c5.r, c5.g, c5.b));  // layer 300 not recorded
+    // Group 62 = 0, before a recorded layer: grey.
+    const QByteArray zero = "0\r\n0\r\nLAYER\r\n2\r\nG\r\n62\r\n3\r\n0\r\n3DFACE\r\n62\r\n0\r\n8\r\nG\r\n"
+                            "10\r\n1\r\n33\r\n0\r\n0\r\n3DFACE\r\n8\r\nG\r\n10\r\n1\r\n33\r\n0\r\n";
+    auto zeroed = scene.wrapper().CreateMeshBuilder();
+    ASSERT_EQ(DxfModelRead(scene, write("zero.dxf", zero), plain(), *zeroed).faces, 2);
+    EXPECT_EQ(zeroed->GetFace(0).GetColor(), Rgb255(128, 128, 128));
+    EXPECT_EQ(zeroed->GetFace(2).GetColor(), Rgb255(0, 255, 0));
 }
 
 TEST_F(DxfModelFiles, MergesEvery500FacesOnceEach) {
