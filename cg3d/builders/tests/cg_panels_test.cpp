@@ -398,3 +398,75 @@ TEST_F(PanelFixture, HipGableWallsOfTheWorkedExample) {
     HipGableAndFurniture(scene, w2, model, 1, {});
     EXPECT_EQ(w2.Main->GetVertexCount(), 0);
 }
+
+TEST_F(PanelFixture, ObliqueBoxesFlushInEveryQuadrant) {
+    setUp();
+    const std::array<std::array<float, 2>, 4> ends{{{30, 40}, {-30, 40}, {-30, -40}, {30, -40}}};
+    for (const auto& e : ends) {
+        Sikaku5(scene, 0, e[0], 0, e[1], 10, 10, 0, 0, 1);
+        const rm::MeshBuilder& mb = *scene.WorkMeshBuilder;
+        // Local origin (X1, Y2) = (0, e.z): end 1 at (0, -e.z), end 2 at (e.x, 0).
+        const rm::Vec3 c0 = mb.GetVertex(0), c1 = mb.GetVertex(1), c2 = mb.GetVertex(2), c3 = mb.GetVertex(3);
+        EXPECT_NEAR((c0.x + c3.x) / 2, 0, 1e-4);
+        EXPECT_NEAR((c0.z + c3.z) / 2, -e[1], 1e-4);
+        EXPECT_NEAR((c1.x + c2.x) / 2, e[0], 1e-4);
+        EXPECT_NEAR((c1.z + c2.z) / 2, 0, 1e-4);
+        EXPECT_NEAR(std::hypot(c0.x - c3.x, c0.z - c3.z), 2, 1e-4);
+        EXPECT_NEAR(std::hypot(c1.x - c2.x, c1.z - c2.z), 2, 1e-4);
+    }
+}
+
+TEST_F(PanelFixture, SlantedUprightFitMirrorsWithTheDrawingDirection) {
+    setUp();
+    const auto tex = std::make_shared<rm::Texture>(QImage(4, 4, QImage::Format_RGB32));
+    const auto fit = [&](float x1, float z1, float x2, float z2) {
+        Sikaku5(scene, x1, x2, z1, z2, 10, 10, 0, 0, 0.5f);
+        scene.WorkMeshBuilder->Translate(x1, 0, z2);
+        ApplyPanelFit(*scene.WorkMeshBuilder, tex, PanelFit::Upright, x1 * 10, -z1 * 10, x2 * 10, -z2 * 10, 5.0);
+        std::array<float, 8> u{};
+        for (int i = 0; i < 8; ++i) u[size_t(i)] = scene.WorkMeshBuilder->GetTextureCoordinates(i)[0];
+        return u;
+    };
+    const auto ltr = fit(0, 0, 30, 40), rtl = fit(30, 40, 0, 0);
+    // Pairs share their u; the front of one is the mirror (1 - u) of the other's.
+    EXPECT_FLOAT_EQ(ltr[3], ltr[7]);
+    EXPECT_FLOAT_EQ(ltr[6], ltr[2]);
+    EXPECT_FLOAT_EQ(ltr[0], ltr[4]);
+    const double K = 50.0 / 30.0;
+    EXPECT_NEAR(std::fabs(ltr[2] - ltr[7]), 30 * K / 5.0, 1e-4);  // the length, in metres
+    EXPECT_NEAR(std::fabs(rtl[2] - rtl[7]), 30 * K / 5.0, 1e-4);
+    // Drawn right to left, the face of vertices 7 and 2 takes 1 - u; the other face the opposite.
+    const rm::Vec3 r7 = scene.WorkMeshBuilder->GetVertex(7), r4 = scene.WorkMeshBuilder->GetVertex(4);
+    EXPECT_NEAR(rtl[7], 1 - r7.x * K / 5.0, 1e-4);
+    EXPECT_NEAR(rtl[4], r4.x * K / 5.0, 1e-4);
+    fit(0, 0, 30, 40);
+    const rm::Vec3 l7 = scene.WorkMeshBuilder->GetVertex(7), l4 = scene.WorkMeshBuilder->GetVertex(4);
+    EXPECT_NEAR(ltr[7], l7.x * K / 5.0, 1e-4);
+    EXPECT_NEAR(ltr[4], 1 - l4.x * K / 5.0, 1e-4);
+}
+
+TEST_F(PanelFixture, LevelAndTriangleFits) {
+    setUp();
+    const auto tex = std::make_shared<rm::Texture>(QImage(4, 4, QImage::Format_RGB32));
+    const double upm = 5.0;
+    // Level panel along x, increasing: u = 1 - Z; v = 1 - (X + Y) on top, shared within pairs.
+    Sikaku6(scene, 0, 20, 0, 0, 4, 0, 10, 10, 1);
+    ApplyPanelFit(*scene.WorkMeshBuilder, tex, PanelFit::LevelXUp, 0, 0, 200, 0, upm);
+    const rm::MeshBuilder& mb = *scene.WorkMeshBuilder;
+    EXPECT_EQ(mb.GetFace(0).GetTexture(), tex);
+    const rm::Vec3 v0 = mb.GetVertex(0), v3 = mb.GetVertex(3);
+    EXPECT_NEAR(mb.GetTextureCoordinates(0)[0], 1 - v0.z / upm, 1e-6);
+    EXPECT_NEAR(mb.GetTextureCoordinates(3)[0], 1 - v3.z / upm, 1e-6);
+    EXPECT_NEAR(mb.GetTextureCoordinates(0)[1], 1 - (v0.x / upm + v0.y / upm), 1e-6);
+    EXPECT_FLOAT_EQ(mb.GetTextureCoordinates(3)[1], mb.GetTextureCoordinates(0)[1]);
+    const rm::Vec3 v4 = mb.GetVertex(4);
+    EXPECT_NEAR(mb.GetTextureCoordinates(4)[1], 1 - (v4.x / upm - v4.y / upm), 1e-6);
+    // Triangle: u = 1 - Z, v = (x + y) / units per metre, from the vertices alone.
+    Sankaku2(scene, 0, 10, 5, 0, 0, 8, 2, 2);
+    ApplyPanelFit(*scene.WorkMeshBuilder, tex, PanelFit::Triangle, 0, 0, 10, 0, upm);
+    for (int i = 0; i < 6; ++i) {
+        const rm::Vec3 p = scene.WorkMeshBuilder->GetVertex(i);
+        EXPECT_NEAR(scene.WorkMeshBuilder->GetTextureCoordinates(i)[0], 1 - p.z / upm, 1e-6);
+        EXPECT_NEAR(scene.WorkMeshBuilder->GetTextureCoordinates(i)[1], (p.x + p.y) / upm, 1e-6);
+    }
+}
