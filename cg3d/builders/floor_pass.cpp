@@ -1,4 +1,6 @@
 #include "cg3d/builders/floor_pass.h"
+
+#include "cg3d/builders/bay_window.h"
 #include "cg3d/builders/foundation_pass.h"
 #include "cg3d/builders/wall_pass.h"
 
@@ -178,6 +180,9 @@ void InstallHousePasses() {
     Passes().floorsAndCeilings = FloorsAndCeilings;
     Passes().foundation = Foundation;
     Passes().wallsAndFittings = WallsAndFittings;
+    BayWindowBranch = [](SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index, const WallFrame&) {
+        BayWindow(s, w, m, floor, index);
+    };
 }
 
 }  // namespace cg3d

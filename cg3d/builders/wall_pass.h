@@ -34,7 +34,7 @@ using ElementBranch = void (*)(SceneModel& s, WorkBuilders& w, CgModel& m, int f
 // correction outer walls) and kind; null where the element builds nothing.
 ElementBranch BranchOf(int hundreds, int kind);
 // The bay-window branch (a bay-window waist wall, hundreds digit 3 with
-// kind 18, starts its whole group); null until the bay windows are built.
+// kind 18, starts its whole group); set with the house passes.
 inline ElementBranch BayWindowBranch = nullptr;
 
 // A correction outer wall (308): the strip from 140 mm below the eaves up to

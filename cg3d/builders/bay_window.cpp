@@ -1,0 +1,293 @@
+#include "cg3d/builders/bay_window.h"
+
+#include "base/numbers.h"
+#include "cg3d/builders/segments.h"
+#include "cg3d/roof/roof_tables.h"
+#include "cg3d/shell/plan_load.h"
+#include "cg3d/shell/state.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace cg3d {
+
+namespace {
+
+using Pt = std::array<float, 2>;
+
+bool IsBayMemberKind(int kind) {
+    return kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11 || kind == 18;
+}
+
+// The floor base in mm and in canvas units.
+double FloorBaseMm(const CgModel& m, int floor) {
+    const auto& ps = m.ProjectSettings;
+    return floor <= 1 ? double(ps[1]) : double(ps[size_t(floor)]) + double(ps[1]);
+}
+
+// A wall panel between two end heights above `bottom` (canvas units) in the
+// wall colour: the slanted-top wall body, placed at end 1's x and end 2's y.
+void BayWallPanel(SceneModel& s, WorkBuilders& w, float x1, float y1, float x2, float y2, double e1, double e2,
+                  float T, double bottom) {
+    float a = float(e1 / 10), b = float(e2 / 10);
+    Sikaku2(s, x1 / 10, x2 / 10, y1 / 10, y2 / 10, a, b, T / 10);
+    const CgColor c = CgColorTable[3];
+    s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
+    s.WorkMeshBuilder->Translate(x1 / 10 - s.PlanCentre.X, float(bottom / 10), y2 / 10 - s.PlanCentre.Z);
+    w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+}
+
+// A bar along the segment with its top at `top` (canvas units).
+void BayBar(SceneModel& s, WorkBuilders& w, float x1, float y1, float x2, float y2, double R, double top) {
+    Sikaku(s, x1 / 10, x2 / 10, y1 / 10, y2 / 10, float(R / 5), float(R / 10));
+    const CgColor c = CgColorTable[4];
+    s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
+    s.WorkMeshBuilder->Translate(x1 / 10 - s.PlanCentre.X, float((top - R) / 10), y2 / 10 - s.PlanCentre.Z);
+    w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+}
+
+// A glass pane of the window's height, thickness T / 10, in the glass colour
+// with the glass alpha, its middle at `middle` (scene units).
+void BayPane(SceneModel& s, WorkBuilders& w, float x1, float y1, float x2, float y2, double height, float T,
+             float middle) {
+    Dx7D3drmSupport& dx = s.wrapper();
+    Sikaku(s, x1 / 10, x2 / 10, y1 / 10, y2 / 10, float(height), T / 20);
+    const CgColor g = CgColorTable[10];
+    s.WorkMeshBuilder->SetColor(dx.RGBA(g.r, g.g, g.b, float(CgOptions[16]) / 10));
+    s.WorkMeshBuilder->SetMaterial(dx.CreateMaterial(50.0f));
+    s.WorkMeshBuilder->Translate(x1 / 10 - s.PlanCentre.X, middle, y2 / 10 - s.PlanCentre.Z);
+    w.Fitting->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+}
+
+// The sliding sash of a bay window: until the textured sliding-fitting
+// builder takes it over, a pane of the fitting's height under the head.
+void BaySlidingFitting(SceneModel& s, WorkBuilders& w, const CgModel& m, float x1, float y1, float x2, float y2,
+                       int16_t F, int16_t headAboveGround, float T) {
+    const double k = 96.0 / double(m.ModuleSize);
+    BayPane(s, w, x1, y1, x2, y2, F * k / 10, T, float((double(headAboveGround) - F / 2.0) * k / 10));
+}
+
+// The lintel and sill walls of a bay-window waist wall (group heights).
+void BayWaistWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f, int16_t H, int16_t F) {
+    const double k = 96.0 / double(m.ModuleSize);
+    const auto& ps = m.ProjectSettings;
+    const double storeyMm = floor <= 1 ? double(ps[2]) : double(ps[size_t(floor + 1)]) - double(ps[size_t(floor)]);
+    const double offset = floor <= 1 ? 0.0 : double(ps[size_t(floor)]);
+    const double R = double(f.T) - 0.5;
+    const WallFrame whole = f;
+    if (H < storeyMm) {
+        const double L = (storeyMm - H) * k;
+        float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
+        int16_t n = YchkLineTo(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
+        if (n == 1) {
+            f.x2 = p1x;
+            f.y2 = p1y;
+        }
+        double e1 = L;
+        for (;;) {
+            float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
+            Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
+            float z = 0;
+            const double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
+            z = 0;
+            const double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+            double e2 = L;
+            WallCeiling = L;
+            if (r1 != 0 && r2 != 0) {
+                e1 = (r1 - offset - H) * k;
+                e2 = (r2 - offset - H) * k;
+                if (CgOptions[15] == 0) {
+                    e1 = std::min(e1, WallCeiling);
+                    e2 = std::min(e2, WallCeiling);
+                }
+            }
+            const double head = f.base + H * k;
+            if (CgOptions[13] == 1) {
+                BayWallPanel(s, w, f.x1, f.y1, f.x2, f.y2, e1, e2, f.T, head);
+            } else {
+                e1 = std::min(e1, WallCeiling);
+                e1 = std::min(e1, e2);
+                BayBar(s, w, f.x1, f.y1, f.x2, f.y2, R, head + e1);
+                BayBar(s, w, f.x1, f.y1, f.x2, f.y2, R, head + 2 * R);  // lies on the head
+            }
+            if (n != 1) break;
+            f.x1 = p2x;
+            f.y1 = p2y;
+            f.x2 = whole.x2;
+            f.y2 = whole.y2;
+            n = 0;
+        }
+    }
+    f = whole;
+    if (F < H) {
+        const double sill = (H - F) * k;
+        if (CgOptions[13] == 1) BayWallPanel(s, w, f.x1, f.y1, f.x2, f.y2, sill, sill, f.T, f.base);
+        else BayBar(s, w, f.x1, f.y1, f.x2, f.y2, R, f.base + sill);
+    }
+}
+
+}  // namespace
+
+BayWindowGroup CollectBayWindow(const CgModel& m, int floor, int start) {
+    BayWindowGroup g;
+    const auto P = [&](int f, int e) { return m.PlanElementTable(f, floor, e); };
+    const float x1 = P(1, start) / 10.0f, y1 = -(P(2, start) / 10.0f);
+    const float x2 = P(3, start) / 10.0f, y2 = -(P(4, start) / 10.0f);
+    g.members[0] = start;
+    g.sx1 = x1, g.sy1 = y1, g.sx2 = x2, g.sy2 = y2;
+    g.outline[0] = {x1, y1};
+    g.outline[1] = {x2, y2};
+    Pt cur{x2, y2};
+    const Pt startPt{x1, y1};
+    const int n = m.planNext[size_t(floor)];
+    bool more = true;
+    while (more && !g.cut) {
+        more = false;
+        ++g.sweeps;
+        for (int c = 1; c <= n - 1; ++c) {
+            if (c == start || c == g.members[size_t(g.m)]) continue;
+            const int code = P(5, c);
+            if ((code / 100) % 10 != 3) continue;
+            const float cx1 = P(1, c) / 10.0f, cy1 = -(P(2, c) / 10.0f);
+            const float cx2 = P(3, c) / 10.0f, cy2 = -(P(4, c) / 10.0f);
+            if ((cx1 == x1 && cy1 == y1 && cx2 == x2 && cy2 == y2) || (cx1 == x2 && cy1 == y2 && cx2 == x1 && cy2 == y1))
+                continue;
+            const int kind = code % 100;
+            if (!IsBayMemberKind(kind)) continue;
+            Pt next;
+            if (cur == Pt{cx1, cy1}) next = {cx2, cy2};
+            else if (cur == Pt{cx2, cy2}) next = {cx1, cy1};
+            else continue;
+            // The member list holds ten members: the rest of a longer chain
+            // is not collected.
+            if (g.m == MaxBayMembers) {
+                g.cut = true;
+                break;
+            }
+            if (kind == 18) {
+                g.farWaist = true;
+                g.tx1 = cx1, g.ty1 = cy1, g.tx2 = cx2, g.ty2 = cy2;
+            }
+            ++g.m;
+            g.members[size_t(g.m)] = c;
+            cur = next;
+            g.outline[size_t(g.m + 1)] = next;
+            if (P(7, c) > g.F) g.F = P(7, c);
+            if (P(8, c) > g.H) g.H = P(8, c);
+            if (cur != startPt) more = true;
+        }
+    }
+    if (g.F == 0) g.F = 900;
+    if (g.H == 0) g.H = 1800;
+    return g;
+}
+
+void BayWindowMembers(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, const BayWindowGroup& g) {
+    const double k = 96.0 / double(m.ModuleSize);
+    const double G = FloorBaseMm(m, floor);
+    const int16_t F = g.F, H = g.H;
+    for (int p = 0; p <= g.m; ++p) {
+        const int e = g.members[size_t(p)];
+        WallFrame f = WallFrameOf(m, floor, e);
+        f.y1 = -f.y1;
+        f.y2 = -f.y2;
+        const float T = f.T;
+        const int kind = m.PlanElementTable(5, floor, e) % 100;
+        if (kind == 1) {
+            if (CgOptions[13] != 1 || CgOptions[11] != 1) continue;
+            Sikaku(s, f.x1 / 10, f.x2 / 10, f.y1 / 10, f.y2 / 10, float(F * k / 10 - T / 15), T / 15);
+            const CgColor c = CgColorTable[3];
+            s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
+            s.WorkMeshBuilder->Translate(f.x1 / 10 - s.PlanCentre.X,
+                                         float(f.base / 10 + ((H - F) + F / 2.0) * k / 10),
+                                         f.y2 / 10 - s.PlanCentre.Z);
+            w.Fitting->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+        } else if (kind == 4 || kind == 6) {
+            if (CgOptions[11] != 1) continue;
+            LineShrink(m, floor, f.x1, f.y1, f.x2, f.y2, T / 4);
+            BayPane(s, w, f.x1, f.y1, f.x2, f.y2, F * k / 10, T, float(((H - F) + G + F / 2.0) * k / 10));
+        } else if (kind == 2) {
+            if (CgOptions[11] != 1) continue;
+            LineShrink(m, floor, f.x1, f.y1, f.x2, f.y2, T / 4);
+            const int16_t head = base::I16(int(H) + int(G));
+            BaySlidingFitting(s, w, m, f.x1, f.y1, f.x2, f.y2, F, head, T);
+        } else if (kind == 18) {
+            BayWaistWall(s, w, m, floor, f, H, F);
+        }
+        // Single sliding doors, shutters and folding doors leave a gap.
+    }
+}
+
+int BayOutlineCut(BayWindowGroup& g, int N) {
+    std::vector<Pt> kept;
+    const bool alongY = g.sx1 == g.sx2;
+    bool keepLow = false;
+    if (alongY) keepLow = g.tx1 > g.sx1 || g.tx2 > g.sx1;
+    else keepLow = g.ty1 > g.sy1 || g.ty2 > g.sy1;
+    for (int i = 0; i <= N + 1; ++i) {
+        const Pt& p = g.outline[size_t(i)];
+        const float v = alongY ? p[0] : p[1], ref = alongY ? g.sx1 : g.sy1;
+        if (keepLow ? v <= ref : v >= ref) kept.push_back(p);
+    }
+    const int M = int(kept.size());
+    for (int i = 0; i < M; ++i) g.outline[size_t(i)] = kept[size_t(i)];
+    if (M < int(g.outline.size()) && M > 0) g.outline[size_t(M)] = g.outline[0];
+    return M - 1;
+}
+
+void BayWindowBoards(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, BayWindowGroup g) {
+    if (CgOptions[11] != 1 || g.m <= 1) return;
+    const double k = 96.0 / double(m.ModuleSize);
+    const double G = FloorBaseMm(m, floor);
+    const WallFrame f = WallFrameOf(m, floor, g.members[0]);
+    const double B = f.base;
+    const float T = f.T;
+    int N = g.m;
+    if (g.outline[size_t(N + 1)] == g.outline[0]) N = N - 1;
+    const auto strips = [&](double level) {
+        for (int i = 0; i <= N + 1; ++i) {
+            const int a = i, b = i == N + 1 ? 0 : i + 1;
+            const Pt pa = g.outline[size_t(a)], pb = g.outline[size_t(b)];
+            Sikaku(s, pa[0] / 10, pb[0] / 10, pa[1] / 10, pb[1] / 10, 0.2f, T / 20);
+            s.WorkMeshBuilder->SetColorRGB(0.369f, 0.369f, 0.369f);
+            s.WorkMeshBuilder->Translate(pa[0] / 10 - s.PlanCentre.X, float(level / 10), pb[1] / 10 - s.PlanCentre.Z);
+            w.Fitting->AddMeshBuilder(*s.WorkMeshBuilder, 0);
+        }
+    };
+    strips(B + g.H * k);
+    strips(B + (g.H - g.F) * k);
+    if (g.farWaist) N = BayOutlineCut(g, N);
+    if (N + 1 < 2) return;  // nothing left to fill
+    const double Lh = (g.H + G) * k / 10, Ls = (g.H - g.F + G) * k / 10;
+    Dx7D3drmSupport& dx = s.wrapper();
+    const auto board = [&](double first, double second, float r, float gr, float b) {
+        s.WorkMeshBuilder = dx.CreateMeshBuilder();
+        rm::MeshBuilder& mb = *s.WorkMeshBuilder;
+        IndexArray one, two;
+        for (int i = 0; i <= N + 1; ++i) {
+            const Pt p = g.outline[size_t(i)];
+            mb.AddVertex(p[0] / 10 - s.PlanCentre.X, float(first), p[1] / 10 - s.PlanCentre.Z);
+            one.items.push_back(i);
+        }
+        for (int i = 0; i <= N + 1; ++i) {
+            const Pt p = g.outline[size_t(i)];
+            mb.AddVertex(p[0] / 10 - s.PlanCentre.X, float(second), p[1] / 10 - s.PlanCentre.Z);
+            two.items.push_back(N + 2 + i);
+        }
+        dx.AddFace2(mb, one);
+        dx.AddFace2(mb, two);
+        mb.SetColorRGB(r, gr, b);
+        w.Main->AddMeshBuilder(mb, 0);
+    };
+    board(Lh + 0.1, Lh - 0.1, 0.369f, 0.369f, 0.369f);
+    board(Ls, Ls + 0.2, 0.8f, 0.6f, 0.0f);
+}
+
+void BayWindow(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, int index) {
+    const BayWindowGroup g = CollectBayWindow(m, floor, index);
+    BayWindowMembers(s, w, m, floor, g);
+    BayWindowBoards(s, w, m, floor, g);
+}
+
+}  // namespace cg3d

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QWidget>
+
+#include "base/testing/test_support.h"
+#include "cg3d/builders/bay_window.h"
+#include "cg3d/roof/roof_tables.h"
+#include "cg3d/shell/plan_load.h"
+#include "cg3d/shell/state.h"
+
+#include <algorithm>
+
+using namespace cg3d;
+
+namespace {
+
+struct BayWindowFixture : ::testing::Test {
+    testing_support::TempProgramFolder pf;
+    QWidget view;
+    SceneModel scene;
+    CgModel model;
+    WorkBuilders w;
+    void SetUp() override {
+        ResetProgramState();
+        view.resize(320, 240);
+        UsedTextureList.clear();
+        model.ModuleSize = 1820;
+        model.ProjectSettings[1] = 500;
+        model.ProjectSettings[2] = 3000;
+        model.ProjectSettings[3] = 6000;
+        model.ProjectSettings[8] = 120;
+        model.ProjectSettings[9] = 2;
+        BuildFloor = 1;
+        ClearRoofTables(2);
+        ClearRoofEdgeStore();
+        CgOptions[21] = 0;
+        CgOptions[11] = 1;
+        CgOptions[13] = 1;
+    }
+    void TearDown() override { ResetProgramState(); }
+    int add(std::array<int16_t, 8> v, int floor = 1) {
+        const int i = model.planNext[size_t(floor)]++;
+        for (int k = 1; k <= 8; ++k) model.PlanElementTable(k, floor, i) = v[size_t(k - 1)];
+        return i;
+    }
+    // A closed bay window in front of the main wall y = 0: waist wall on the
+    // main wall, then walls and sashes around (0,0)-(0,-910)-(1820,-910)-(1820,0).
+    int closed(int16_t f7 = 0, int16_t f8 = 0) {
+        const int start = add({1820, 0, 0, 0, 318});
+        add({0, 0, 0, -910, 301, 0, f7, f8});
+        add({0, -910, 1820, -910, 306, 0, 0, 0});
+        add({1820, -910, 1820, 0, 302, 2012, 0, 0});
+        return start;
+    }
+};
+
+}  // namespace
+
+TEST_F(BayWindowFixture, ClosedChainHeightsAndSweeps) {
+    const int start = closed(1500, 2000);
+    add({1820, 0, 1820, 0, 1});  // not bay-window
+    add({1820, 0, 0, 0, 306});   // a sash lying on the starting waist wall: not a member
+    const BayWindowGroup g = CollectBayWindow(model, 1, start);
+    EXPECT_EQ(g.m, 3);
+    EXPECT_EQ(g.F, 1500);
+    EXPECT_EQ(g.H, 2000);
+    EXPECT_EQ(g.outline[4], g.outline[0]);
+    EXPECT_FLOAT_EQ(g.outline[2][1], 91.0f);  // y negated
+    EXPECT_FALSE(g.farWaist);
+    EXPECT_EQ(g.sweeps, 2);  // the sweep after the closure adds nothing
+    model.PlanElementTable(7, 1, 2) = 0;
+    model.PlanElementTable(8, 1, 2) = 0;
+    const BayWindowGroup d = CollectBayWindow(model, 1, start);
+    EXPECT_EQ(d.F, 900);
+    EXPECT_EQ(d.H, 1800);
+}
+
+TEST_F(BayWindowFixture, OpenChainInDescendingOrderAndSecondWaistWall) {
+    // Members stored against the chain order: one member per sweep.
+    add({1820, -910, 1820, 0, 318});  // index 1: the far waist wall
+    add({0, -910, 1820, -910, 306});  // index 2
+    add({0, 0, 0, -910, 301});        // index 3
+    const int start = add({1820, 0, 0, 0, 318});
+    // Chain: start (1820,0)-(0,0); from (0,0): index 3, then 2, then 1 back to (1820,0).
+    const BayWindowGroup g = CollectBayWindow(model, 1, start);
+    EXPECT_EQ(g.m, 3);
+    EXPECT_EQ(g.members[1], 3);
+    EXPECT_EQ(g.members[3], 1);
+    EXPECT_EQ(g.sweeps, 3);
+    EXPECT_TRUE(g.farWaist);
+    EXPECT_FLOAT_EQ(g.ty1, 91.0f);
+    // An open chain: the part beyond the start's first end is not collected.
+    CgModel open = model;
+    open.PlanElementTable(5, 1, 1) = 1;  // the far waist wall is no longer a bay-window element
+    const BayWindowGroup o = CollectBayWindow(open, 1, start);
+    EXPECT_EQ(o.m, 2);
+    EXPECT_EQ(o.sweeps, 3);
+}
+
+TEST_F(BayWindowFixture, ElevenMembersStopAtTen) {
+    const int start = add({0, 0, 100, 0, 318});
+    // A zig-zag chain of twelve walls from (100, 0) on.
+    for (int i = 0; i < 12; ++i)
+        add({int16_t(100 + 100 * i), 0, int16_t(200 + 100 * i), 0, 301});
+    const BayWindowGroup g = CollectBayWindow(model, 1, start);
+    EXPECT_EQ(g.m, 10);
+    EXPECT_TRUE(g.cut);
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    BayWindow(scene, w, model, 1, start);  // builds the ten without a fault
+    EXPECT_GT(w.Fitting->GetFaceCount(), 0);
+}
+
+TEST_F(BayWindowFixture, BoardsAndStripsAtTheWorkedHeights) {
+    const int start = closed();
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    const BayWindowGroup g = CollectBayWindow(model, 1, start);
+    const int before = w.Main->GetVertexCount();
+    BayWindowBoards(scene, w, model, 1, g);
+    const rm::MeshBuilder& mm = *w.Main;
+    // Head board: 4 + 4 vertices (the closure not repeated) around 12.13.
+    ASSERT_EQ(mm.GetVertexCount() - before, 16);
+    EXPECT_NEAR((mm.GetVertex(before).y + mm.GetVertex(before + 4).y) / 2, 12.13, 0.005);
+    EXPECT_NEAR(mm.GetVertex(before + 8).y, 7.38, 0.005);
+    EXPECT_NEAR(mm.GetVertex(before + 12).y, 7.58, 0.005);
+    EXPECT_EQ(mm.GetFace(mm.GetFaceCount() - 1).GetColor(), rm::ColorRGB(0.8f, 0.6f, 0.0f));
+    // Strips: three segments and the closing pair, at the head and at the sill.
+    EXPECT_EQ(w.Fitting->GetFaceCount(), 2 * 4 * 6);
+    // With one member only, no strips and no boards.
+    BayWindowGroup one = g;
+    one.m = 1;
+    WorkBuilders w2;
+    w2.Main = scene.wrapper().CreateMeshBuilder();
+    w2.Fitting = scene.wrapper().CreateMeshBuilder();
+    BayWindowBoards(scene, w2, model, 1, one);
+    EXPECT_EQ(w2.Main->GetFaceCount() + w2.Fitting->GetFaceCount(), 0);
+    // Exterior fittings off: nothing either.
+    CgOptions[11] = 0;
+    BayWindowBoards(scene, w2, model, 1, g);
+    EXPECT_EQ(w2.Main->GetFaceCount() + w2.Fitting->GetFaceCount(), 0);
+}
+
+TEST_F(BayWindowFixture, MembersPanesPanelsAndWaistWalls) {
+    const int start = closed();
+    add({0, 0, 0, -910, 305});  // a single sliding door: a gap
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    scene.PlanCentre = {};
+    CgOptions[16] = 5;
+    const BayWindowGroup g = CollectBayWindow(model, 1, start);
+    BayWindowMembers(scene, w, model, 1, g);
+    // Wall panel, pane, sash into the fittings; the waist wall's lintel and sill into main.
+    EXPECT_EQ(w.Fitting->GetFaceCount(), 3 * 6);
+    EXPECT_GT(w.Main->GetFaceCount(), 0);
+    float hi = -1e9f;
+    for (int i = 0; i < w.Main->GetVertexCount(); ++i) hi = std::max(hi, w.Main->GetVertex(i).y);
+    EXPECT_NEAR(hi, 3500 * 96.0 / 1820 / 10, 1e-3);  // the lintel wall up to the storey top
+    // The pane carries the glass alpha.
+    float r = 0, gr = 0, b = 0, a = 0;
+    scene.wrapper().GetRGBA(w.Fitting->GetFace(6).GetColor(), r, gr, b, a);
+    EXPECT_NEAR(a, 0.5f, 0.01f);
+    // Pillars shown: no solid panel, panes and sashes stay.
+    CgOptions[13] = 0;
+    WorkBuilders w2;
+    w2.Main = scene.wrapper().CreateMeshBuilder();
+    w2.Fitting = scene.wrapper().CreateMeshBuilder();
+    BayWindowMembers(scene, w2, model, 1, g);
+    EXPECT_EQ(w2.Fitting->GetFaceCount(), 2 * 6);
+}
+
+TEST(BayWindowOutline, CutByTheFarWaistWall) {
+    BayWindowGroup g;
+    g.sx1 = 0, g.sy1 = 0, g.sx2 = 0, g.sy2 = 100;  // start along y
+    g.tx1 = -50, g.ty1 = 0, g.tx2 = -50, g.ty2 = 100;
+    g.farWaist = true;
+    g.outline[0] = {0, 0};
+    g.outline[1] = {0, 100};
+    g.outline[2] = {50, 100};
+    g.outline[3] = {-50, 50};
+    g.outline[4] = {50, 0};
+    EXPECT_EQ(BayOutlineCut(g, 3), 3);
+    EXPECT_EQ(g.outline[2], (std::array<float, 2>{50, 100}));
+    EXPECT_EQ(g.outline[3], (std::array<float, 2>{50, 0}));
+    EXPECT_EQ(g.outline[4], g.outline[0]);
+    // Far wall on the other side: the points with x <= 0 remain.
+    BayWindowGroup h = g;
+    h.outline = g.outline;
+    h.outline[2] = {50, 100};
+    h.outline[3] = {-50, 50};
+    h.outline[4] = {50, 0};
+    h.tx1 = 50;
+    EXPECT_EQ(BayOutlineCut(h, 3), 2);
+    EXPECT_EQ(h.outline[2], (std::array<float, 2>{-50, 50}));
+}

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
+
+#include "base/testing/test_support.h"
+#include "cg3d/builders/cg_panels.h"
+#include "cg3d/builders/floor_pass.h"
+#include "cg3d/roof/roof_tables.h"
+#include "cg3d/shell/plan_load.h"
+#include "cg3d/shell/state.h"
+#include "tools/projgen/house_gen.h"
+
+#include <map>
+
+using namespace cg3d;
+using testing_support::SourceFile;
+
+namespace {
+
+struct PanelHouse : ::testing::Test {
+    testing_support::TempProgramFolder pf;
+    QWidget view;
+    SceneModel scene;
+    CgModel model;
+    void SetUp() override {
+        ResetProgramState();
+        view.resize(320, 240);
+        UsedTextureList.clear();
+        CgOptions[21] = 0;
+        for (int o : {11, 13, 15, 17, 20, 22, 24, 25}) CgOptions[size_t(o)] = 1;
+        CgOptions[23] = 0;
+        CgOptions[27] = 0;
+        projgen::GenerateProject(SourceFile(QStringLiteral("tools/projgen/houses/bay_house.txt")), pf.dataPath());
+        QDir(pf.path()).mkpath(QStringLiteral("CG部品"));
+        QDir(pf.path()).mkpath(QStringLiteral("dxf"));
+        QImage img(16, 16, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        for (int i = 0; i < 16; ++i) img.setPixel(i, i, qRgb(40, 90, 160));
+        img.save(pf.path() + QStringLiteral("/CG部品/panel.bmp"));
+        img.save(pf.path() + QStringLiteral("/CG部品/gate.bmp"));
+        QFile::copy(SourceFile(QStringLiteral("cg3d/exchange/tests/fixtures/model_cube.dxf")),
+                    pf.path() + QStringLiteral("/dxf/model_cube.dxf"));
+        CgPlanLoad(model, pf.dataPath(), QStringLiteral("BAY001"), pf.path());
+    }
+    void TearDown() override {
+        Passes() = {};
+        ResetProgramState();
+    }
+    std::map<rm::Color, int> facesByColour() const {
+        std::map<rm::Color, int> n;
+        for (int i = 0; i < scene.CombinedBuilder->GetFaceCount(); ++i) ++n[scene.CombinedBuilder->GetFace(i).GetColor()];
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(PanelHouse, EveryKindOfTheRestOfTheHouse) {
+    ASSERT_EQ(model.cgPartCount[1], 8);
+    Passes() = {};
+    InstallHousePasses();
+    InstallPanelPasses({});
+    InstallRoofPass({});
+    ASSERT_TRUE(CGbild(scene, &view, model, nullptr, {}));
+    const auto n = facesByColour();
+    const auto colour = [](const CgColor& c) { return rm::ColorRGB(c.r, c.g, c.b); };
+    // Hip-gable walls in colour 12: two slabs of the lower ridge.
+    EXPECT_EQ(n.count(colour(CgColorTable[12])) ? n.at(colour(CgColorTable[12])) : 0, 2 * 12);
+    // Sill boards of the two bay windows (the second waist wall starts a group too).
+    EXPECT_GE(n.count(rm::ColorRGB(0.8f, 0.6f, 0.0f)) ? n.at(rm::ColorRGB(0.8f, 0.6f, 0.0f)) : 0, 2);
+    // Furniture in colour 5: three pieces of 12 faces, and the cube's faces without a colour of their own.
+    EXPECT_EQ(n.at(colour(CgColorTable[5])), 3 * 12 + 4 * 2);
+    // The cube's own colours: green and blue.
+    EXPECT_EQ(n.at(rm::ColorRGB(0, 1, 0)), 2);
+    // The see-through gate and slab are shown but never exported.
+    EXPECT_EQ(UsedTextureList.count, 2);
+    EXPECT_TRUE(scene.LoadedTextures[1] && scene.LoadedTextures[1]->decalTransparency());
+    int textured = 0;
+    for (int i = 0; i < scene.CombinedBuilder->GetFaceCount(); ++i)
+        if (scene.CombinedBuilder->GetFace(i).GetTexture() == scene.LoadedTextures[1]) ++textured;
+    EXPECT_EQ(textured, 0);
+    // Without the options nothing of it is built.
+    const int all = scene.CombinedBuilder->GetFaceCount();
+    for (int o : {17, 20, 22, 24, 25}) CgOptions[size_t(o)] = 0;
+    CgOptions[27] = 1;
+    CgOptions[11] = 0;
+    ASSERT_TRUE(CGbild(scene, &view, model, nullptr, {}));
+    EXPECT_LT(scene.CombinedBuilder->GetFaceCount(), all);
+    EXPECT_EQ(facesByColour().count(colour(CgColorTable[12])), 0u);
+}
