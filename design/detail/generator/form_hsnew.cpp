@@ -47,6 +47,7 @@ void FormHSnew::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    if (g_window == this) g_window = nullptr;
 }
 
 void FormHSnew::Layout(int widthTw, int heightTw, int leftTw, int topTw) {
