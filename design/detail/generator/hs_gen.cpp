@@ -30,7 +30,7 @@ void HsGenerator::drawArc(int16_t x, int16_t y, int16_t r, int16_t a, int kind) 
     out_.write(file_, floor_, x, y, r, a, kind);
 }
 
-void HsGenerator::localLine(int ox, int oy, const Direction& d, float u1, float v1, float u2, float v2, int kind) {
+void HsGenerator::LocalLine(int ox, int oy, const Direction& d, float u1, float v1, float u2, float v2, int kind) {
     drawLine(kind, LocalPoint(ox, oy, d, u1, v1), LocalPoint(ox, oy, d, u2, v2));
 }
 
@@ -39,7 +39,7 @@ void HsGenerator::twoOrigins(int x1, int y1, int x2, int y2, const Direction& d,
     drawLine(kind, LocalPoint(x1, y1, d, u1, v1), LocalPoint(x2, y2, d, u2, v2));
 }
 
-void HsGenerator::facePair(int x1, int y1, int x2, int y2, const Direction& d, float i, float w) {
+void HsGenerator::FacePair(int x1, int y1, int x2, int y2, const Direction& d, float i, float w) {
     twoOrigins(x1, y1, x2, y2, d, i, w, -i, w);
     twoOrigins(x1, y1, x2, y2, d, i, -w, -i, -w);
 }
@@ -136,7 +136,7 @@ void HsGenerator::wallOne(int i) {
     if (left == 0) faces_.push_back({i16(x1), i16(y1), i16(x2), i16(y2), 2});
     if (right == 0) faces_.push_back({i16(x2), i16(y2), i16(x1), i16(y1), 2});
 
-    facePair(x1, y1, x2, y2, d, 0.0f, t);
+    FacePair(x1, y1, x2, y2, d, 0.0f, t);
     // Finish lines, left face first (v < 0), then the right face.
     const float m19 = 1824.0f / static_cast<float>(k_.module), m22 = 2112.0f / static_cast<float>(k_.module),
                 m30 = 2880.0f / static_cast<float>(k_.module), m45 = 4320.0f / static_cast<float>(k_.module),
@@ -158,9 +158,9 @@ void HsGenerator::wallOne(int i) {
     if (left >= 2 || right >= 2) {
         const float u0 = d.len - t - m45;
         for (float u : {t, u0}) {
-            localLine(x1, y1, d, u, -wL, u, wR);
-            localLine(x1, y1, d, u + m45, -wL, u + m45, wR);
-            localLine(x1, y1, d, u + m45, -wL, u, wR);
+            LocalLine(x1, y1, d, u, -wL, u, wR);
+            LocalLine(x1, y1, d, u + m45, -wL, u + m45, wR);
+            LocalLine(x1, y1, d, u + m45, -wL, u, wR);
         }
     }
     if (d.len < 24.0f + t) return;
@@ -168,15 +168,15 @@ void HsGenerator::wallOne(int i) {
     for (float u = 24.0f; u <= limit; u += 24.0f) {
         x1 = base::CInt(static_cast<float>(x1) + 240.0f * d.c);
         y1 = base::CInt(static_cast<float>(y1) - 240.0f * d.s);
-        localLine(x1, y1, d, -m225, -wL, -m225, wR);
-        localLine(x1, y1, d, m225, -wL, m225, wR);
-        localLine(x1, y1, d, m225, -wL, -m225, wR);
+        LocalLine(x1, y1, d, -m225, -wL, -m225, wR);
+        LocalLine(x1, y1, d, m225, -wL, m225, wR);
+        LocalLine(x1, y1, d, m225, -wL, -m225, wR);
     }
 }
 
 // ---- Opening ends ------------------------------------------------------------------------
 
-std::array<int, 2> HsGenerator::endJoins(int i, int x1, int y1, int x2, int y2) const {
+std::array<int, 2> HsGenerator::EndJoins(int i, int x1, int y1, int x2, int y2) const {
     const int f = floor_, n = plan_.elemCount(f);
     bool met1 = false, met2 = false;
     const auto at = [&](int j, int fx, int fy, int px, int py) {
@@ -212,7 +212,7 @@ std::array<int, 2> HsGenerator::endJoins(int i, int x1, int y1, int x2, int y2) 
     return {opening1 ? 0 : 1, opening2 ? 0 : 1};
 }
 
-bool HsGenerator::wallAtAngle(int qx, int qy, float theta) const {
+bool HsGenerator::WallAtAngle(int qx, int qy, float theta) const {
     const int f = floor_, n = plan_.elemCount(f);
     for (int j = 1; j < n; ++j) {
         const int k = Kind(plan_.e(5, f, j));
@@ -242,7 +242,7 @@ int HsGenerator::endCode(int join, int left, int right, bool first, int x1, int 
         if (right >= 2) theta = theta + pi * 3.0f / 2.0f;
     }
     if (theta >= 2.0f * pi) theta = theta - 2.0f * pi;
-    return first ? (wallAtAngle(x1, y1, theta) ? 1 : 0) : (wallAtAngle(x2, y2, theta) ? 1 : 0);
+    return first ? (WallAtAngle(x1, y1, theta) ? 1 : 0) : (WallAtAngle(x2, y2, theta) ? 1 : 0);
 }
 
 void HsGenerator::elementOne(int i) {
@@ -276,7 +276,7 @@ void HsGenerator::elementOne(int i) {
             exchanged = true;
         }
     }
-    const auto joins = endJoins(i, h.x1, h.y1, h.x2, h.y2);
+    const auto joins = EndJoins(i, h.x1, h.y1, h.x2, h.y2);
     h.join1 = joins[0], h.join2 = joins[1];
     if (!ElemDirection(h.x1, h.y1, h.x2, h.y2, h.dir)) return;  // a zero-length element is skipped
     h.hasDirection = true;
@@ -300,14 +300,14 @@ void HsGenerator::elementOne(int i) {
     if (secondTreated) h.end2 = endCode(h.join2, left, right, false, h.x1, h.y1, h.x2, h.y2);
     const float len = d.len;
     if (h.end1 == 1) {
-        localLine(h.x1, h.y1, d, t, -t, t + m45, -t);
-        localLine(h.x1, h.y1, d, t, t, t + m45, t);
-        localLine(h.x1, h.y1, d, t, t, t + m45, -t);
+        LocalLine(h.x1, h.y1, d, t, -t, t + m45, -t);
+        LocalLine(h.x1, h.y1, d, t, t, t + m45, t);
+        LocalLine(h.x1, h.y1, d, t, t, t + m45, -t);
     }
     if (h.end2 == 1) {
-        localLine(h.x1, h.y1, d, len - t - m45, -t, len - t, -t);
-        localLine(h.x1, h.y1, d, len - t - m45, t, len - t, t);
-        localLine(h.x1, h.y1, d, len - t - m45, t, len - t, -t);
+        LocalLine(h.x1, h.y1, d, len - t - m45, -t, len - t, -t);
+        LocalLine(h.x1, h.y1, d, len - t - m45, t, len - t, t);
+        LocalLine(h.x1, h.y1, d, len - t - m45, t, len - t, -t);
     }
     PlanPoint p1{h.x1, h.y1}, p2{h.x2, h.y2};
     if (h.end1 == 1) p1 = moved(h.x1, h.y1, d, m45);
@@ -511,13 +511,13 @@ void HsGenerator::finishOne(const WallFace& face) {
     }
     const float L = d.len;
     const float fk = static_cast<float>(ks), fe = static_cast<float>(ke);
-    localLine(x1, y1, d, fk * (dd + t), -(t + dd), L - fe * (dd + t), -(t + dd));
-    localLine(x1, y1, d, fk * (m45 + t), -(t + m45), L - fe * (m45 + t), -(t + m45));
+    LocalLine(x1, y1, d, fk * (dd + t), -(t + dd), L - fe * (dd + t), -(t + dd));
+    LocalLine(x1, y1, d, fk * (m45 + t), -(t + m45), L - fe * (m45 + t), -(t + m45));
     const auto ret = [&](int r, float u1, float u2) {
         if (r < 1 || r > 3) return;
         const float e = r == 1 ? 0.0f : r == 2 ? t : t + m45;
-        localLine(x1, y1, d, u1, -(t + dd), u1, e);
-        localLine(x1, y1, d, u2, -(t + m45), u2, e);
+        LocalLine(x1, y1, d, u1, -(t + dd), u1, e);
+        LocalLine(x1, y1, d, u2, -(t + m45), u2, e);
     };
     ret(rs, -(t + dd), -(t + m45));
     ret(re, L + t + dd, L + t + m45);
@@ -588,10 +588,10 @@ void HsGenerator::columnOne(int i) {
         for (float off : {g, m45}) {
             const float eL = lengthen(L, off), eH = lengthen(H, off);
             switch (face) {
-                case 0: localLine(x, y, d, -t - eL, -t - off, t + eH, -t - off); break;
-                case 1: localLine(x, y, d, t + off, -t - eL, t + off, t + eH); break;
-                case 2: localLine(x, y, d, -t - eL, t + off, t + eH, t + off); break;
-                default: localLine(x, y, d, -t - off, -t - eL, -t - off, t + eH); break;
+                case 0: LocalLine(x, y, d, -t - eL, -t - off, t + eH, -t - off); break;
+                case 1: LocalLine(x, y, d, t + off, -t - eL, t + off, t + eH); break;
+                case 2: LocalLine(x, y, d, -t - eL, t + off, t + eH, t + off); break;
+                default: LocalLine(x, y, d, -t - off, -t - eL, -t - off, t + eH); break;
             }
         }
     }

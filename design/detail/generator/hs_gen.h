@@ -72,19 +72,19 @@ public:
     HsPlan& plan() { return plan_; }
     const HsPlan& plan() const { return plan_; }
     int floor() const { return floor_; }
-    std::vector<WallFace>& wallFaces() { return faces_; }
+    std::vector<WallFace>& WallFaceList() { return faces_; }
     int roomClassAt(int px, int py) const { return RoomClassAt(plan_, floor_, px, py); }
     // The drawing entries: the preview of the floor, then the work file.
     void drawLine(int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     void drawLine(int kind, PlanPoint a, PlanPoint b) { drawLine(kind, a.x, a.y, b.x, b.y); }
     void drawArc(int16_t x, int16_t y, int16_t r, int16_t a, int kind);
     // General local line: (u1, v1)-(u2, v2) relative to the origin.
-    void localLine(int ox, int oy, const Direction& d, float u1, float v1, float u2, float v2, int kind = 1);
+    void LocalLine(int ox, int oy, const Direction& d, float u1, float v1, float u2, float v2, int kind = 1);
     // The two-origins entry: local (u1, v1) from P1 to local (u2, v2) from P2.
     void twoOrigins(int x1, int y1, int x2, int y2, const Direction& d, float u1, float v1, float u2, float v2,
                     int kind = 1);
     // Both face lines at +w then -w, inset i at both ends.
-    void facePair(int x1, int y1, int x2, int y2, const Direction& d, float i, float w);
+    void FacePair(int x1, int y1, int x2, int y2, const Direction& d, float i, float w);
 
     // ---- Passes of one floor (public for the tests) ---------------------------
     void wallOne(int i);
@@ -94,8 +94,8 @@ public:
     void columnOne(int i);
     void passThroughOne(int i);
     // EndJoins of element i with the ends P1, P2: the two join states.
-    std::array<int, 2> endJoins(int i, int x1, int y1, int x2, int y2) const;
-    bool wallAtAngle(int qx, int qy, float theta) const;
+    std::array<int, 2> EndJoins(int i, int x1, int y1, int x2, int y2) const;
+    bool WallAtAngle(int qx, int qy, float theta) const;
     void setFloor(int floor) { floor_ = floor; }
 
 private:

@@ -59,7 +59,7 @@ TEST_F(HsGenTest, WallBetweenTwoRoomsHasFacesStudsAndTwoRoomFaces) {
     EXPECT_EQ(ls[1], (L4{988, 0, 988, 960}));
     EXPECT_EQ(gen().plan().e(6, 1, w), 1);
     EXPECT_EQ(gen().plan().e(7, 1, w), 1);
-    const auto& f = gen().wallFaces();
+    const auto& f = gen().WallFaceList();
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ((std::array<int, 5>{f[0].x1, f[0].y1, f[0].x2, f[0].y2, f[0].kind}), (std::array<int, 5>{960, 0, 960, 960, 1}));
     EXPECT_EQ((std::array<int, 5>{f[1].x1, f[1].y1, f[1].x2, f[1].y2, f[1].kind}), (std::array<int, 5>{960, 960, 960, 0, 1}));
@@ -69,7 +69,7 @@ TEST_F(HsGenTest, OuterWallRecordsTheRoomFaceThenTheOutside) {
     b.room(1, 0, 0, 960, 960, 3);
     const int w = b.elem(1, 0, 0, 960, 0, 1);
     gen().wallOne(w);
-    const auto& f = gen().wallFaces();
+    const auto& f = gen().WallFaceList();
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ((std::array<int, 3>{f[0].x1, f[0].x2, f[0].kind}), (std::array<int, 3>{960, 0, 1}));
     EXPECT_EQ((std::array<int, 3>{f[1].x1, f[1].x2, f[1].kind}), (std::array<int, 3>{0, 960, 2}));
@@ -89,7 +89,7 @@ TEST_F(HsGenTest, JapaneseRoomAndClosetGetFinishLinesAndPosts) {
     EXPECT_EQ(ls[4], (L4{28, 978, 932, 978}));  // 19 mm inside the closet face
     EXPECT_EQ(ls[5], (L4{28, 948, 28, 978}));   // the post at the start spans the inner widths
     EXPECT_EQ(ls[6], (L4{51, 948, 51, 978}));   // 45 mm later
-    EXPECT_TRUE(gen().wallFaces().empty());
+    EXPECT_TRUE(gen().WallFaceList().empty());
 }
 
 TEST_F(HsGenTest, StudsEveryQuarterModuleWhileTheyFit) {

@@ -4,7 +4,11 @@
 #include "design/detail/generator/hs_work.h"
 #include "design/detail/generator/tests/hs_plan_builder.h"
 
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
 #include "platform/canvas.h"
+
+#include <QtCore/QFile>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +141,37 @@ TEST(PlanDetailWorkFiles, TheFloorFullAtFiveThousandWithOneMessage) {
     EXPECT_EQ(full, std::vector<int>{2});
     EXPECT_TRUE(w.write(HsFile::Hxs, 3, 0, 0, 1, 1, 1));  // the next floor starts again
     EXPECT_EQ(Records(w.hxs().text()).size(), 5000u);
+}
+
+}  // namespace
+}  // namespace design::plan_detail::testing
+
+namespace design::plan_detail::testing {
+namespace {
+
+TEST(PlanDetailWorkFiles, ReadBackWithBlanksAndBadLines) {
+    testing_support::TempProgramFolder folder;
+    const QString path = folder.file(QStringLiteral("DMH.HXS"));
+    // Blanks around the values, an empty line, values past 16 bits raise
+    // overflow, a short last line (a truncated file) ends the reading.
+    testing_support::WriteAll(path, " 1 , 1200 , 350 , 1200 , 780 , 1 \r\n\r\n2,-5,0,7,8,7285\n 3 , 1 , 2");
+    const auto recs = ReadHsLines(path);
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[0], (HsRecord{1, 1200, 350, 1200, 780, 1}));
+    EXPECT_EQ(recs[1], (HsRecord{2, -5, 0, 7, 8, 7285}));
+    testing_support::WriteAll(path, " 1 , 99999 , 0 , 0 , 0 , 1 \r\n");
+    EXPECT_THROW(ReadHsLines(path), base::RunError);
+    // A missing work file is an error (file not found), never created.
+    QFile::remove(path);
+    try {
+        ReadHsLines(path);
+        ADD_FAILURE();
+    } catch (const base::RunError& e) {
+        EXPECT_EQ(e.number(), base::err::FileNotFound);
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    testing_support::WriteAll(path, " 1 , 0 , 0 , 960 , 0 , 301 , 0 , 0 , 0 \r\n 2 , 1 , 2 , 3 \r\n");
+    EXPECT_EQ(ReadHsElements(path).size(), 1u);
 }
 
 }  // namespace

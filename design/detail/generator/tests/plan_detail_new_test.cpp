@@ -175,7 +175,15 @@ TEST_F(PlanDetailNew, TheFixtureHouseDetailedAndOpenedOnFloorOne) {
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     EXPECT_EQ(py.readAllStandardOutput().toStdString(),
               std::string("floor 1: 14 walls with both faces, 10 和室 finish lines\n"
-                             "floor 2: 4 walls with both faces, 0 和室 finish lines\n"));
+                          "floor 2: 4 walls with both faces, 0 和室 finish lines\n"));
+
+    // Made anew over the stored one: the same detail again.
+    boxes.answer(platform::MsgResult::Yes);  // "新規作成しますか？"
+    boxes.answer(platform::MsgResult::No);   // "記号取り込みしますか？"
+    main->Fmenu111_Click();
+    EXPECT_EQ(boxes.shown().last().text, QStringLiteral("記号取り込みしますか？"));
+    EXPECT_EQ(EditMode, 20);
+    EXPECT_EQ(Listing(), QString::fromUtf8(testing_support::ReadAll(golden)));
 }
 
 TEST_F(PlanDetailNew, YesTakesTheAnnotationOver) {
