@@ -1,6 +1,8 @@
 #include "design/detail/generator/hs_geometry.h"
 
 #include "base/numbers.h"
+
+#include <utility>
 #include "design/project/design_model.h"
 #include "design/state.h"
 

@@ -17,6 +17,8 @@
 
 #include <QtCore/QFile>
 
+#include <algorithm>
+
 namespace design::plan_detail {
 
 namespace {

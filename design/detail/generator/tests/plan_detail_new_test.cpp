@@ -186,11 +186,19 @@ TEST_F(PlanDetailNew, TheFixtureHouseDetailedAndOpenedOnFloorOne) {
     EXPECT_EQ(Listing(), QString::fromUtf8(testing_support::ReadAll(golden)));
 }
 
-TEST_F(PlanDetailNew, YesTakesTheAnnotationOver) {
+TEST_F(PlanDetailNew, YesTakesTheAnnotationOverAfterTheBayWindowLines) {
     boxes.answer(platform::MsgResult::Yes);
+    // A bay-window line stored by the assembly's hook, drawn right to left.
+    HsBayDetail = [](HsBayTable&, int, const HsStoreFn& store) { store(1, 500, 0, 100, 0, 1); };
     main->Fmenu111_Click();
-    ASSERT_GE(FaceNext(1), 2);
+    HsBayDetail = nullptr;
+    ASSERT_GE(FaceNext(1), 3);
     const int last = FaceNext(1) - 1;  // the annotation follows the detail lines
+    EXPECT_EQ((std::array<int, 5>{FaceDrawingTable(1, 1, last - 1), FaceDrawingTable(1, 2, last - 1),
+                                  FaceDrawingTable(1, 3, last - 1), FaceDrawingTable(1, 4, last - 1),
+                                  FaceDrawingTable(1, 5, last - 1)}),
+              (std::array<int, 5>{100, 0, 500, 0, 1}));
+    EXPECT_EQ(EditMode, 20);
     EXPECT_EQ((std::array<int, 5>{FaceDrawingTable(1, 1, last), FaceDrawingTable(1, 2, last), FaceDrawingTable(1, 3, last),
                                   FaceDrawingTable(1, 4, last), FaceDrawingTable(1, 5, last)}),
               (std::array<int, 5>{100, -500, 900, -500, 1}));
