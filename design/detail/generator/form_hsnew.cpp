@@ -6,6 +6,7 @@
 #include "platform/twips.h"
 
 #include <QtGui/QCloseEvent>
+#include <QtGui/QPalette>
 
 namespace design::plan_detail {
 
@@ -23,6 +24,9 @@ std::array<PreviewBox, 5> PreviewLayout(int widthTw, int heightTw, int leftTw, i
 FormHSnew::FormHSnew(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("平面詳細図"));
     setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(128, 128, 128));
+    setPalette(pal);
     for (size_t i = 0; i < Picture1.size(); ++i) {
         Picture1[i] = new platform::CanvasView(this);
         platform::Canvas& cv = Picture1[i]->canvas();
@@ -56,6 +60,9 @@ void FormHSnew::Layout(int widthTw, int heightTw, int leftTw, int topTw) {
         const PreviewBox& b = boxes[i];
         platform::PlaceTwips(Picture1[i], static_cast<int>(b.left), static_cast<int>(b.top),
                              static_cast<int>(b.width), static_cast<int>(b.height));
+        // A one-pixel border of the window's grey around each box, so that
+        // the five floors stand apart.
+        Picture1[i]->setGeometry(Picture1[i]->geometry().adjusted(1, 1, -1, -1));
         platform::Canvas& cv = Picture1[i]->canvas();
         cv.Scale(PreviewLeft, PreviewTop, PreviewRight, PreviewBottom);
         cv.SetBackColor(platform::QBColor(15));
