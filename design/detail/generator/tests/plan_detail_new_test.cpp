@@ -204,6 +204,32 @@ TEST_F(PlanDetailNew, YesTakesTheAnnotationOverAfterTheBayWindowLines) {
               (std::array<int, 5>{100, -500, 900, -500, 1}));
 }
 
+TEST_F(PlanDetailNew, AFullFloorIsToldOnceAndKeepsFiveThousandLines) {
+    // Floor 1 a grid of 16 x 16 modules: about 8000 lines.
+    ShapePlanTables();
+    EmptyPlanCounters();
+    for (int k = 0; k <= 16; ++k)
+        for (int s = 0; s < 16; ++s)
+            for (const auto& w : {std::array<int, 4>{k * 960, s * 960, k * 960, (s + 1) * 960},
+                                  std::array<int, 4>{s * 960, k * 960, (s + 1) * 960, k * 960}}) {
+                const int i = PlanElementNext(1, 1)++;
+                for (int v = 0; v < 4; ++v) PlanElementTable(v + 1, 1, i) = static_cast<int16_t>(w[static_cast<size_t>(v)]);
+                PlanElementTable(5, 1, i) = 1;
+            }
+    ProjectSettings(9) = 1;
+    DrawingExtents ext{};
+    WritePlanFile(folder.dataPath() + QStringLiteral("HS1.M1"), 1, ext);
+    boxes.answer(platform::MsgResult::No);
+    main->Fmenu111_Click();
+    QStringList texts;
+    for (const auto& b : boxes.shown()) texts << b.text;
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("記号取り込みしますか？"),
+                                  QStringLiteral("1階の平面詳細図の要素数が上限（5000）を超えました。\n"
+                                                 "超えた分の線は作図されません。")}));
+    EXPECT_EQ(FaceNext(1), 5001);
+    EXPECT_EQ(EditMode, 20);
+}
+
 TEST_F(PlanDetailNew, ALeftStepRemovesTheWorkFilesAndTheWindow) {
     // "DMH.KIG" cannot be written: a folder holds its name.
     ASSERT_TRUE(QDir().mkpath(folder.file(QString::fromUtf8(names::DetailWorkKig))));
