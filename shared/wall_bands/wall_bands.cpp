@@ -175,7 +175,7 @@ private:
                     const PtD pt{p_.keep(c.cx), p_.keep(c.cy)};
                     bool seen = false;
                     for (const PtD& r : raw) seen = seen || (r.x == pt.x && r.y == pt.y);
-                    if (seen || joints.size() >= 2) continue;
+                    if (seen || static_cast<int>(joints.size()) >= p_.maxJoints) continue;
                     raw.push_back(pt);
                     joints.push_back(Round(pt));
                 }
@@ -233,7 +233,7 @@ private:
         const PtI o{base::CInt(dx * 10 * hwu_ / L), base::CInt(dy * 10 * hwu_ / L)};
         const std::array<PtI, 2> sc = End(i, {w.sx, w.sy}, o, -1);
         const std::array<PtI, 2> ec = End(i, {w.ex, w.ey}, o, +1);
-        const double s = dx != 0 ? dy / dx : 0;
+        const double s = dx != 0 ? p_.keep(dy / dx) : 0;
         for (const PtI& cs : sc) {
             if (dx == 0 || dy == 0) {
                 for (const PtI& ce : ec)
@@ -241,6 +241,17 @@ private:
                         Draw(cs, ce);
                         break;
                     }
+                continue;
+            }
+            if (p_.pairTolerance > 0) {
+                for (const PtI& ce : ec) {
+                    if (ce.x == cs.x) continue;  // no slope: no match
+                    const double q = (double(ce.y) - cs.y) / (double(ce.x) - cs.x);
+                    if (std::fabs(std::fabs(s) - std::fabs(q)) < p_.pairTolerance) {
+                        Draw(cs, ce);
+                        break;
+                    }
+                }
                 continue;
             }
             const double d1 = std::fabs(s - (double(ec[0].y) - cs.y) / (double(ec[0].x) - cs.x));
