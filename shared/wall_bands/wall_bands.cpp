@@ -233,7 +233,7 @@ private:
         const PtI o{base::CInt(dx * 10 * hwu_ / L), base::CInt(dy * 10 * hwu_ / L)};
         const std::array<PtI, 2> sc = End(i, {w.sx, w.sy}, o, -1);
         const std::array<PtI, 2> ec = End(i, {w.ex, w.ey}, o, +1);
-        const double s = dx != 0 ? p_.keep(dy / dx) : 0;
+        const double s = dx != 0 ? (p_.pairTolerance > 0 ? p_.keep(dy / dx) : dy / dx) : 0;
         for (const PtI& cs : sc) {
             if (dx == 0 || dy == 0) {
                 for (const PtI& ce : ec)
