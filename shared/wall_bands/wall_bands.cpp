@@ -59,21 +59,27 @@ double DirAngle(double gx, double gy, double pi) {
 }
 
 bool SectorTest(double a, double b, double theta, bool wrap, double pi) {
+    // Angles kept in single precision stand up to 1.2e-7 off their double
+    // values (the angle of a wall running toward -x is a hair above pi), so
+    // sums are compared with a slack far below what 16-bit geometry can
+    // produce (a slope of 1/65535 turns by 1.5e-5).
+    constexpr double slack = 1e-6;
+    const auto same = [&](double u, double v) { return std::fabs(u - v) < slack; };
     const auto shifted = [&](double lo, double hi) {
         lo += pi;
-        if (lo >= 2 * pi) lo -= 2 * pi;
+        if (lo >= 2 * pi - slack) lo -= 2 * pi;
         hi += pi;
-        if (hi > 2 * pi) hi -= 2 * pi;
+        if (hi > 2 * pi + slack) hi -= 2 * pi;
         if (hi < lo) std::swap(lo, hi);
         return lo <= theta && theta <= hi;
     };
     if (!wrap) {
-        if (b == a + pi) return false;
+        if (same(b, a + pi)) return false;
         if (b <= a + pi) return a <= theta && theta <= b;
         return shifted(a, b);
     }
     std::swap(a, b);
-    if (b == a + pi) return false;
+    if (same(b, a + pi)) return false;
     if (b >= a + pi) return theta > b || theta < a;
     return shifted(a, b);
 }

@@ -4,6 +4,7 @@
 #include "base/run_error.h"
 #include "structure/output/kz_sheet.h"
 #include "structure/output/plot_bodies/plot_body.h"
+#include "structure/storage/drawing_files.h"
 
 #include <cmath>
 
@@ -85,7 +86,11 @@ void KzPlotKiso(KzPlotContext& ctx) {
 
 void InstallPlotBodies() {
     KzRenderers().kiso = [](KzPlotContext& ctx) { KzPlotKiso(ctx); };
-    KzRenderers().setubi = [](KzPlotContext& ctx, int request) { KzPlotSetubi(ctx, request); };
+    KzRenderers().setubi = [](KzPlotContext& ctx, int request) {
+        // The floor plan under the equipment, as saved now.
+        KozoPlanRead();
+        KzPlotSetubi(ctx, request);
+    };
 }
 
 }  // namespace structure

@@ -511,3 +511,15 @@ TEST_F(KzPlotBodyFiles, FoundationSkipsFootingKindsAndHatchesOnce) {
                               "PD 200 ,-188 , 200 ,-212 ;", "PU 200 ,-200 ;", "PU 208 ,-200 ;",
                               "PD;AA 200 ,-200 , 360 ;", "LT2,0.2;", "PU 0 , 0 ;", "PD 0 , 0 , 400 , 0 ;", "LT;"}));
 }
+
+// One wall ending where the next starts, turning from -x to +y: the angles
+// held in single precision stand a hair above pi, which must not move the
+// outer corner out of its sector.
+TEST(KzPlotGeometry, CornerOfAnEndAndAStartInSinglePrecision) {
+    const auto v = Outline({{2400, 0, 4800, 0, 1}, {4800, 0, 4800, 3600, 2}});
+    EXPECT_TRUE(Has(v, {2372, -28, 4828, -28}));
+    EXPECT_TRUE(Has(v, {2372, 28, 4772, 28}));
+    EXPECT_TRUE(Has(v, {4828, -28, 4828, 3628}));
+    EXPECT_TRUE(Has(v, {4772, 28, 4772, 3628}));
+    EXPECT_EQ(v.size(), 6u);
+}
