@@ -523,3 +523,30 @@ TEST(KzPlotGeometry, CornerOfAnEndAndAStartInSinglePrecision) {
     EXPECT_TRUE(Has(v, {4772, 28, 4772, 3628}));
     EXPECT_EQ(v.size(), 6u);
 }
+
+TEST_F(KzPlotBodyFiles, FoundationFigureKeepsItsHalfWidthAt1To200) {
+    KzPlotContext& c = Open();
+    Place(1, 1, 4);
+    auto& el = c.foundation.put(0, 1);
+    el[3] = 5, el[4] = 1, el[5] = 12;
+    c.foundation.next[0] = 2;
+    KzPlotKiso(c);
+    // k 1.5 for the size, but two characters count 30 each: hw 30
+    EXPECT_EQ(Written(), QStringList({"SI .106666666666667 , .106666666666667 ;", "ES0;", "PU-30 , 5 ;", "LB 15 ^",
+                                      "DI;"}));
+}
+
+TEST_F(KzPlotBodyFiles, LeavingAfterAnErrorKeepsTheDrawingLoaded) {
+    base::SetReporter([this](int n) {
+        errors << n;
+        return base::TrapAnswer::Leave;
+    });
+    KzPlotContext& c = Open();
+    Place(13);
+    AddPlan(1, {1000, 1000, 1000, 1000, 6, 0, 0, 0});  // an opening without length
+    AddEquip(1, {100, 100, 200, 100, 12});
+    KzPlotSetubi(c, 9);
+    EXPECT_EQ(errors, QList<int>({base::err::DivisionByZero}));
+    EXPECT_EQ(c.equipment.next[1], 2);
+    EXPECT_EQ(CountPrefix(Written(), "PD"), 0);
+}
