@@ -550,3 +550,16 @@ TEST_F(KzPlotBodyFiles, LeavingAfterAnErrorKeepsTheDrawingLoaded) {
     EXPECT_EQ(c.equipment.next[1], 2);
     EXPECT_EQ(CountPrefix(Written(), "PD"), 0);
 }
+
+TEST_F(KzPlotBodyFiles, GlyphStrokesMapIntoTheCellBothWays) {
+    KzBody b(Open(), false);
+    b.GlyphX0 = 10, b.GlyphY0 = 20, b.GlyphW = b.GlyphH = 3, b.GlyphHF = 1;
+    b.GlyphVertical = 1;
+    b.PlGlyphStroke(1, 1, 16, 1);  // the top row, left to right
+    b.GlyphVertical = 2;
+    b.PlGlyphStroke(1, 1, 16, 1);  // the same run turned: up the sheet
+    b.GlyphHF = 0;                 // taken as 1
+    b.PlGlyphStroke(1, 16, 1, 16);
+    EXPECT_EQ(Written(), QStringList({"PU 100 , 228 ;", "PD 100 , 228 , 128 , 228 ;", "PU 72 , 200 ;",
+                                      "PD 72 , 200 , 72 , 228 ;", "PU 100 , 200 ;", "PD 100 , 200 , 100 , 200 ;"}));
+}
