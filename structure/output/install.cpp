@@ -1,5 +1,6 @@
 #include "structure/output/install.h"
 
+#include "structure/output/dxf/kz_dxf_run.h"
 #include "structure/output/fork_plot.h"
 #include "structure/shell/hooks.h"
 
@@ -10,6 +11,7 @@ void InstallOutput() {
     Hooks().LayoutPrset = [] {
         if (ForkPlot* form = PlotWindow()) form->Prset();
     };
+    KzDxfRunHook() = [] { KzDxfRun(); };
     Hooks().KzOutInit = [] {
         if (PlotWindow()) KzOutInit();
     };
