@@ -59,21 +59,27 @@ double DirAngle(double gx, double gy, double pi) {
 }
 
 bool SectorTest(double a, double b, double theta, bool wrap, double pi) {
+    // Angles kept in single precision stand up to 1.2e-7 off their double
+    // values (the angle of a wall running toward -x is a hair above pi), so
+    // sums are compared with a slack far below what 16-bit geometry can
+    // produce (a slope of 1/65535 turns by 1.5e-5).
+    constexpr double slack = 1e-6;
+    const auto same = [&](double u, double v) { return std::fabs(u - v) < slack; };
     const auto shifted = [&](double lo, double hi) {
         lo += pi;
-        if (lo >= 2 * pi) lo -= 2 * pi;
+        if (lo >= 2 * pi - slack) lo -= 2 * pi;
         hi += pi;
-        if (hi > 2 * pi) hi -= 2 * pi;
+        if (hi > 2 * pi + slack) hi -= 2 * pi;
         if (hi < lo) std::swap(lo, hi);
         return lo <= theta && theta <= hi;
     };
     if (!wrap) {
-        if (b == a + pi) return false;
+        if (same(b, a + pi)) return false;
         if (b <= a + pi) return a <= theta && theta <= b;
         return shifted(a, b);
     }
     std::swap(a, b);
-    if (b == a + pi) return false;
+    if (same(b, a + pi)) return false;
     if (b >= a + pi) return theta > b || theta < a;
     return shifted(a, b);
 }
@@ -175,7 +181,7 @@ private:
                     const PtD pt{p_.keep(c.cx), p_.keep(c.cy)};
                     bool seen = false;
                     for (const PtD& r : raw) seen = seen || (r.x == pt.x && r.y == pt.y);
-                    if (seen || joints.size() >= 2) continue;
+                    if (seen || static_cast<int>(joints.size()) >= p_.maxJoints) continue;
                     raw.push_back(pt);
                     joints.push_back(Round(pt));
                 }
@@ -233,7 +239,7 @@ private:
         const PtI o{base::CInt(dx * 10 * hwu_ / L), base::CInt(dy * 10 * hwu_ / L)};
         const std::array<PtI, 2> sc = End(i, {w.sx, w.sy}, o, -1);
         const std::array<PtI, 2> ec = End(i, {w.ex, w.ey}, o, +1);
-        const double s = dx != 0 ? dy / dx : 0;
+        const double s = dx != 0 ? (p_.pairTolerance > 0 ? p_.keep(dy / dx) : dy / dx) : 0;
         for (const PtI& cs : sc) {
             if (dx == 0 || dy == 0) {
                 for (const PtI& ce : ec)
@@ -241,6 +247,17 @@ private:
                         Draw(cs, ce);
                         break;
                     }
+                continue;
+            }
+            if (p_.pairTolerance > 0) {
+                for (const PtI& ce : ec) {
+                    if (ce.x == cs.x) continue;  // no slope: no match
+                    const double q = (double(ce.y) - cs.y) / (double(ce.x) - cs.x);
+                    if (std::fabs(std::fabs(s) - std::fabs(q)) < p_.pairTolerance) {
+                        Draw(cs, ce);
+                        break;
+                    }
+                }
                 continue;
             }
             const double d1 = std::fabs(s - (double(ec[0].y) - cs.y) / (double(ec[0].x) - cs.x));

@@ -34,6 +34,15 @@ struct Policy {
     // slope from Q1 to K differs from the wall's by less than this (K equal
     // to Q1 on its side, K straight across from Q1 not).
     double sideSlope = 0;
+    // The cut points kept at one junction: the plots 2, the structural
+    // sheets up to 8 (more than two then take the lone-corner fallback).
+    int maxJoints = 2;
+    // Pairing the start and end corners of an oblique wall: 0 the end corner
+    // whose slope from the start corner is nearer the wall's; above 0 the
+    // first whose slope differs from the wall's by less than this in
+    // absolute value (the structural sheets, 0.015), a side with no such
+    // corner left undrawn, a corner straight above or below never paired.
+    double pairTolerance = 0;
     // Rounds a working value as the caller keeps it.
     double keep(double v) const { return single ? static_cast<double>(static_cast<float>(v)) : v; }
 };

@@ -2,11 +2,13 @@
 
 #include "structure/output/dxf/kz_dxf_run.h"
 #include "structure/output/fork_plot.h"
+#include "structure/output/plot_bodies/plot_body.h"
 #include "structure/shell/hooks.h"
 
 namespace structure {
 
 void InstallOutput() {
+    InstallPlotBodies();
     Hooks().OutputStart = [](int state) { OpenLayoutWindow(state); };
     Hooks().LayoutPrset = [] {
         if (ForkPlot* form = PlotWindow()) form->Prset();

@@ -1,0 +1,105 @@
+// The electrical sheets of five floors, each with 1000 walls (a grid with
+// corners, T junctions and crossings), 100 reinforced-concrete columns and
+// 700 equipment symbols, plotted by KzPlotSetubi, against writing as many
+// bare pen lines as the sheets hold. The counter "ratio" is body time /
+// bare-line time.
+#include "structure/output/kz_plot.h"
+#include "structure/output/kz_sheet.h"
+#include "structure/output/plot_bodies/plot_body.h"
+#include "structure/shell/state.h"
+#include "structure/storage/tables.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+template <class F>
+double Seconds(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void AddPlan(int floor, std::array<int16_t, 7> v) {
+    const int e = structure::PlanElementCount(floor);
+    for (int i = 0; i < 7; ++i) structure::PlanElementTable(i + 1, floor, e) = v[i];
+    structure::PlanElementCount(floor) = int16_t(e + 1);
+}
+
+void Setup(structure::KzPlotContext& ctx) {
+    using namespace structure;
+    AllocatePlanTables();
+    ProjectSettings(8) = 105;
+    ProjectSettings(9) = 5;
+    SheetLayoutTable.clear();
+    constexpr int16_t S = 300;
+    for (int f = 1; f <= 5; ++f) {
+        for (int r = 0; r <= 19; ++r)  // 20 rows of 25 walls
+            for (int c = 0; c < 25; ++c) AddPlan(f, {int16_t(c * S), int16_t(r * S), int16_t((c + 1) * S), int16_t(r * S), 1, 0, 0});
+        for (int c = 0; c <= 24; ++c)  // 25 columns of 20 walls
+            for (int r = 0; r < 20; ++r) AddPlan(f, {int16_t(c * S), int16_t(r * S), int16_t(c * S), int16_t((r + 1) * S), 1, 0, 0});
+        for (int i = 0; i < 100; ++i)
+            AddPlan(f, {int16_t((i % 10) * 2 * S), int16_t((i / 10) * 2 * S), 0, 0, int16_t(i % 2 ? 16 : 17), 300, 300});
+        for (int i = 0; i < 700; ++i) {
+            const int e = ctx.equipment.next[f];
+            auto& el = ctx.equipment.put(f, e);
+            el[1] = int16_t(150 + (i % 25) * S);
+            el[2] = int16_t(150 + (i / 25) * 200);
+            el[4] = int16_t(i % 5);
+            el[5] = int16_t(1 + i % 9);
+            ctx.equipment.next[f] = int16_t(e + 1);
+        }
+        const int row = 12 + f;
+        SheetLayoutTable(row, 1) = 150;
+        SheetLayoutTable(row, 2) = 300;
+        SheetLayoutTable(row, 3) = 1;
+        SheetLayoutTable(row, 6) = 1;
+        SheetLayoutTable(row, 7) = 4;
+        SheetLayoutTable(row, 10) = 25 * S;
+        SheetLayoutTable(row, 12) = 20 * S;
+    }
+}
+
+void BM_KzSetubiFiveFloors(benchmark::State& state) {
+    QTemporaryDir dir;
+    double body = 0, bare = 0;
+    qint64 lines = 0;
+    for (auto _ : state) {
+        structure::KzPlotContext ctx({3, 2, 2, 1}, dir.path() + "/", QStringLiteral("B"), 1820, 5);
+        Setup(ctx);
+        const QString path = dir.filePath(QStringLiteral("PLOTOUT.GL"));
+        ctx.out.Open(path);
+        body += Seconds([&] { structure::KzPlotSetubi(ctx, 9); });
+        ctx.out.Close();
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        lines = f.readAll().count('\n');
+        ctx.out.Open(dir.filePath(QStringLiteral("BARE.GL")));
+        bare += Seconds([&] {
+            for (qint64 i = 0; i < lines; ++i) ctx.out.GlPenLine(int(i % 3000), int(i % 2000), int(i % 3000) + 10, int(i % 2000));
+        });
+        ctx.out.Close();
+    }
+    state.counters["lines"] = double(lines);
+    state.counters["body_ms"] = body * 1000 / state.iterations();
+    state.counters["bare_ms"] = bare * 1000 / state.iterations();
+    state.counters["ratio"] = bare > 0 ? body / bare : 0;
+}
+BENCHMARK(BM_KzSetubiFiveFloors)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

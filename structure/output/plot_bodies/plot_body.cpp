@@ -1,0 +1,333 @@
+#include "structure/output/plot_bodies/plot_body.h"
+
+#include "base/numbers.h"
+#include "base/run_error.h"
+#include "base/sjis.h"
+#include "shared/glyph_trace/glyph_trace.h"
+#include "structure/output/kz_sheet.h"
+#include "structure/shell/state.h"
+
+#include <cmath>
+
+namespace structure {
+
+namespace {
+
+double BodyPaperFactor(int paper) {
+    switch (paper) {
+    case 1: return 0.4994;
+    case 2: return 0.707;
+    case 3: return 1;
+    default: return 1.4144;
+    }
+}
+
+}  // namespace
+
+KzBody::KzBody(KzPlotContext& c, bool foundation) : ctx(c), kiso(foundation) {
+    paperFactor = BodyPaperFactor(ctx.out.settings().paper);
+    glyphCell = ctx.glyphCell;
+    module = ctx.module;
+    const double hw = 96.0 / module * ProjectSettings(8) / 2;
+    halfWall = kiso ? hw : static_cast<float>(hw);
+}
+
+double KzBody::SizeDiv() const { return RowScale > 3 ? 1 + 0.5 * (RowScale - 3) : 1; }
+
+void KzBody::RowState(int row) {
+    RowOrient = SheetLayoutTable(row, 3);
+    RowScale = SheetLayoutTable(row, 7);
+    if (RowScale == 0) base::Raise(base::err::DivisionByZero);
+    if (kiso) RowStep = module / 2000.0 * 4.16667 / RowScale;
+    else RowStep = static_cast<float>(module / 2000.0 * 4.16667 * (2.0 / RowScale) / 2);
+    const bool a3 = ctx.out.settings().paper == 3;
+    const int mx = a3 ? 10 : 6, my = a3 ? 5 : 6;
+    const double ox = (SheetLayoutTable(row, 1) - (mx + 130)) / paperFactor * 10;
+    const double oy = (355.0 - my - SheetLayoutTable(row, 2)) / paperFactor * 10;
+    if (kiso) {
+        RowOriginX = base::CInt(ox);
+        RowOriginY = base::CInt(oy);
+    } else {
+        RowOriginX = static_cast<float>(ox);
+        RowOriginY = oy;
+    }
+    RowMinX = SheetLayoutTable(row, 9);
+    RowMinY = SheetLayoutTable(row, 11);
+    RowWidth10 = base::CInt((static_cast<int>(SheetLayoutTable(row, 10)) - SheetLayoutTable(row, 9)) / 10.0);
+}
+
+namespace {
+
+// The single-precision form of the transform: the equipment body's for every
+// point, the foundation body's for arc centres.
+std::array<int16_t, 2> XformSingle(const KzBody& b, float x, float y) {
+    const float step = static_cast<float>(b.RowStep);
+    const float X = static_cast<float>(x * step) + static_cast<float>(b.RowOriginX);
+    const float Y = static_cast<float>(b.RowOriginY - static_cast<float>(y * step));
+    return {base::CInt(X), base::CInt(Y)};
+}
+
+}  // namespace
+
+std::array<int16_t, 2> KzBody::Xform(float x, float y) const {
+    if (RowOrient == 2) {
+        const float t = x;
+        x = y;
+        y = static_cast<float>(RowWidth10) - t;
+    }
+    if (!kiso) return XformSingle(*this, x, y);
+    const long long X = static_cast<long long>(base::CInt(x * RowStep)) + static_cast<long long>(RowOriginX);
+    const long long Y = static_cast<long long>(RowOriginY) - base::CInt(y * RowStep);
+    return {base::I16(X), base::I16(Y)};
+}
+
+// ---- Output primitives ------------------------------------------------------------------
+
+void KzBody::PlPenUp() { ctx.out.GlPenMove(OutX1, OutY1); }
+void KzBody::PlPenDown() { ctx.out.GlPenLine(OutX1, OutY1, OutX2, OutY2); }
+void KzBody::PlArc() { ctx.out.GlArcFeed(OutX1, OutY1, OutX2, OutY2, OutA1, OutA2); }
+void KzBody::PlLtSolid() { ctx.out.GlLtSolid(); }
+void KzBody::PlLtDot() { ctx.out.GlLtDot(); }
+void KzBody::PlLtChain() { ctx.out.GlLtChain(); }
+
+void KzBody::PlLtDash() {
+    if (ctx.out.settings().hpgl()) return ctx.out.Text(QStringLiteral("LT3,0.5;"));
+    ctx.out.Text(QStringLiteral("B30"));
+    ctx.out.Text(QStringLiteral("L4"));
+}
+
+void KzBody::PlDirReset() { ctx.out.GlDirReset(); }
+void KzBody::PlDir90() { ctx.out.GlDir90(); }
+void KzBody::PlDir180() { ctx.out.GlDir180(); }
+void KzBody::PlTextSize() { ctx.out.GlCharSizeS(TextSizeDiv); }
+
+void KzBody::PlLabel() {
+    if (const auto* n = std::get_if<long long>(&LabelValue)) return ctx.out.GlLabel(*n);
+    ctx.out.GlLabel(std::get<QString>(LabelValue));
+}
+
+void KzBody::PlTextMove() {
+    OutX1 = TextX;
+    OutY1 = TextY;
+    PlPenUp();
+}
+
+void KzBody::PlGlyphStroke(int c1, int r1, int c2, int r2) {
+    const double N = glyphCell + 1;
+    const double hf = GlyphHF == 0 ? 1 : GlyphHF;
+    const auto map = [&](int c, int r) -> std::array<int16_t, 2> {
+        if (GlyphVertical != 2)
+            return {base::CInt((GlyphX0 + (c - 1) * GlyphW / N) * 10),
+                    base::CInt((GlyphY0 + (N - r) * GlyphH * hf / N) * 10)};
+        return {base::CInt((GlyphX0 - (N - r) * GlyphH * hf / N) * 10), base::CInt((GlyphY0 + (c - 1) * GlyphW / N) * 10)};
+    };
+    const auto a = map(c1, r1), e = map(c2, r2);
+    OutX1 = a[0];
+    OutY1 = a[1];
+    OutX2 = e[0];
+    OutY2 = e[1];
+    PlPenUp();
+    PlPenDown();
+}
+
+// ---- Drawing blocks --------------------------------------------------------------------
+
+void KzBody::PlSegment() {
+    const auto a = Xform(SegX1, SegY1), e = Xform(SegX2, SegY2);
+    OutX1 = a[0];
+    OutY1 = a[1];
+    OutX2 = e[0];
+    OutY2 = e[1];
+    if (SegJoin != 1) PlPenUp();
+    PlPenDown();
+}
+
+void KzBody::PlSegmentVar(double x1, double y1, double x2, double y2) {
+    SegX1 = static_cast<float>(x1);
+    SegY1 = static_cast<float>(y1);
+    SegX2 = static_cast<float>(x2);
+    SegY2 = static_cast<float>(y2);
+    PlSegment();
+}
+
+void KzBody::PlSegmentTenths() {
+    SegX1 /= 10;
+    SegY1 /= 10;
+    SegX2 /= 10;
+    SegY2 /= 10;
+    PlSegment();
+}
+
+void KzBody::Seg(float x1, float y1, float x2, float y2) {
+    SegX1 = x1;
+    SegY1 = y1;
+    SegX2 = x2;
+    SegY2 = y2;
+    PlSegment();
+}
+
+void KzBody::SegTenths(float x1, float y1, float x2, float y2) {
+    SegX1 = x1;
+    SegY1 = y1;
+    SegX2 = x2;
+    SegY2 = y2;
+    PlSegmentTenths();
+}
+
+void KzBody::PlElemLine() { SegTenths(ElemX1, ElemY1, ElemX2, ElemY2); }
+
+void KzBody::PlDotLine() {
+    PlLtDot();
+    PlElemLine();
+    PlLtSolid();
+}
+
+void KzBody::PlChainLine() {
+    PlLtChain();
+    PlElemLine();
+    PlLtSolid();
+}
+
+void KzBody::PlArcElem(int16_t radiusField, int16_t startField, int16_t arcKind) {
+    if (arcKind % 10 == 4) {
+        ArcA1 = 0;
+        ArcA2 = 3600;
+    } else {
+        ArcA1 = base::CInt(180 / pi * startField / 100);
+        int a2 = base::CInt(180 / pi * (arcKind - 1005) / 100);
+        if (ArcA1 > a2) a2 += 3600;
+        ArcA2 = base::I16(static_cast<long long>(a2));
+        if (RowOrient == 2) {
+            ArcA1 = base::I16(static_cast<long long>(ArcA1) + 900);
+            ArcA2 = base::I16(static_cast<long long>(ArcA2) + 900);
+        }
+    }
+    ArcR = static_cast<float>(radiusField / 10.0);
+    ArcCX = ElemX1 / 10;
+    ArcCY = ElemY1 / 10;
+    PlArcPlace();
+}
+
+void KzBody::PlArcTenths() {
+    if (ArcA1 > ArcA2) ArcA2 = base::I16(static_cast<long long>(ArcA2) + 3600);
+    if (RowOrient == 2) {
+        ArcA1 = base::I16(static_cast<long long>(ArcA1) + 900);
+        ArcA2 = base::I16(static_cast<long long>(ArcA2) + 900);
+    }
+    PlArcPlace();
+}
+
+void KzBody::PlArcPlace() {
+    float x = ArcCX, y = ArcCY;
+    if (RowOrient == 2) {
+        const float t = x;
+        x = y;
+        y = static_cast<float>(RowWidth10) - t;
+    }
+    const auto c = XformSingle(*this, x, y);
+    OutX1 = c[0];
+    OutY1 = c[1];
+    PlPenUp();
+    const int16_t r = base::CInt(static_cast<float>(ArcR * static_cast<float>(RowStep)));
+    OutX2 = r;
+    OutY2 = r;
+    OutA1 = ArcA1;
+    OutA2 = ArcA2;
+    PlArc();
+}
+
+// ---- Texts -------------------------------------------------------------------------------
+
+void KzBody::PlTextChar(int16_t c, int16_t code) {
+    float x = ElemX1 / 10 + c * 16.0f + 1, y = ElemY1 / 10 - 1;
+    const QString ch = base::FromSjisCode(code);
+    if (RowOrient == 2) {
+        const float t = x;
+        x = y;
+        y = static_cast<float>(RowWidth10) - t;
+    }
+    int16_t X = base::CInt(x * RowStep), Y = base::CInt(y * RowStep);
+    X = base::CInt(X + RowOriginX);
+    Y = base::CInt(RowOriginY - Y);
+    const double k = SizeDiv();
+    GlyphX0 = X / 10.0;
+    GlyphY0 = Y / 10.0;
+    GlyphW = GlyphH = 3 / k;
+    GlyphHF = 1;
+    GlyphVertical = RowOrient;
+    if (!ch.isEmpty()) {
+        const auto raster = shared::glyph_trace::RasterizeGlyph(ch, glyphCell);
+        for (const auto& run : shared::glyph_trace::TraceGlyph(raster)) PlGlyphStroke(run.xs, run.ys, run.xe, run.ye);
+    }
+    PlDirReset();
+}
+
+void KzBody::PlTextNumber(int16_t field3, int16_t field4) {
+    int16_t x = base::CInt(ElemX1 / 10.0), y = base::CInt(ElemY1 / 10.0);
+    const int direction = field3 / 10;
+    // Held in 32 bits: the editors store figures up to 99,999.
+    const long long value = static_cast<long long>(field4) * 10 + field3 % 10;
+    if (RowOrient == 2) {
+        std::swap(x, y);
+        y = base::I16(static_cast<long long>(RowWidth10) - y);
+    }
+    const double k = SizeDiv();
+    TextSizeDiv = k;
+    PlTextSize();
+    const int n = static_cast<int>(base::Str(value).size());
+    const int hw = base::CInt(kiso ? (n - 1) / 2.0 * 30 : (n - 1) / 2.0 * 30 / k);
+    const int X = base::CInt(x * RowStep), Y = base::CInt(y * RowStep);
+    const bool vertical = direction == 1;
+    int dir = 0;
+    if (RowOrient != 2 && !vertical) {
+        TextX = base::CInt(X + RowOriginX - hw);
+        TextY = base::CInt(RowOriginY - Y + 5);
+    } else if (RowOrient != 2) {
+        TextX = base::CInt(X + RowOriginX - 5);
+        TextY = base::CInt(RowOriginY - Y - hw);
+        dir = 90;
+    } else if (!vertical) {
+        TextX = base::CInt(X + RowOriginX - 5);
+        TextY = base::CInt(RowOriginY - Y - hw);
+        dir = 90;
+    } else {
+        TextX = base::CInt(X + RowOriginX + hw);
+        TextY = base::CInt(RowOriginY - Y - 5);
+        dir = 180;
+    }
+    PlTextMove();
+    if (dir == 90) PlDir90();
+    if (dir == 180) PlDir180();
+    LabelValue = value;
+    PlLabel();
+    PlDirReset();
+}
+
+// ---- Plane geometry ------------------------------------------------------------------------
+
+std::pair<KzPt, KzPt> OffsetPoints(double x1, double y1, double x2, double y2, double bx, double by, double dist,
+                                   int joinTol) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    if (std::fabs(dx) <= joinTol) return {{x1 - dist, by}, {x1 + dist, by}};
+    if (std::fabs(dy) <= joinTol) return {{bx, y1 - dist}, {bx, y1 + dist}};
+    const float e = static_cast<float>(std::sqrt(dist * dist * dy * dy / (dx * dx + dy * dy)));
+    const double k = -dx / dy;
+    const float ax = static_cast<float>(bx - e), cx = static_cast<float>(bx + e);
+    return {{ax, static_cast<float>(k * (ax - bx) + by)}, {cx, static_cast<float>(k * (cx - bx) + by)}};
+}
+
+double DirAngle(double dx, double dy) { return shared::wall_bands::DirAngle(dx, dy, 3.14159); }
+
+shared::wall_bands::Policy KzWallPolicy() {
+    shared::wall_bands::Policy p;
+    p.single = true;
+    p.pi = 3.14159;
+    p.clipTolerance = 10;
+    p.roundCapOffset = true;
+    p.sideSlope = 1e-9;  // C1 on A's side when the slopes are equal
+    p.maxJoints = 8;
+    p.pairTolerance = 0.015;
+    return p;
+}
+
+}  // namespace structure

@@ -1,0 +1,167 @@
+#pragma once
+// The plot bodies of the foundation, electrical and plumbing drawings: the
+// registers, the row placement, the sheet transform, the drawing blocks and
+// the output primitives they share, on the structural plot run
+// (KzPlotContext, "PLOTOUT.GL"). KzPlotSetubi and KzPlotKiso are installed
+// into KzRenderers() by InstallPlotBodies().
+#include "shared/wall_bands/wall_bands.h"
+#include "structure/output/kz_plot.h"
+
+#include <QtCore/QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <variant>
+
+namespace structure {
+
+// One plot body at work: its constants, row state and registers.
+struct KzBody {
+    KzBody(KzPlotContext& c, bool foundation);
+
+    KzPlotContext& ctx;
+    const bool kiso;  // the foundation body's own rounding and primitives
+
+    // Body constants.
+    double pi = 3.14159;
+    double paperFactor = 1;
+    double halfWall = 0;  // HalfWall (single in the equipment body)
+    int glyphCell = 15;
+    int16_t module = 1820;
+
+    // Row placement state.
+    int16_t RowOrient = 1, RowScale = 2;
+    double RowStep = 0;  // single in the equipment body, double in the foundation body
+    double RowOriginX = 0, RowOriginY = 0;
+    int16_t RowMinX = 0, RowMinY = 0, RowWidth10 = 0;
+    int floor = 1;
+
+    // Element registers (element units from RowMinX, RowMinY).
+    float ElemX1 = 0, ElemY1 = 0, ElemX2 = 0, ElemY2 = 0;
+    int16_t ElemKind = 0, Field6 = 0, Field7 = 0, Field8 = 0;
+    // Segment registers (drawing units) and the join flag.
+    float SegX1 = 0, SegY1 = 0, SegX2 = 0, SegY2 = 0;
+    int16_t SegJoin = 0;
+    // Arc registers.
+    float ArcCX = 0, ArcCY = 0, ArcR = 0;
+    int16_t ArcA1 = 0, ArcA2 = 0;
+    // Output registers (plotter units).
+    int16_t OutX1 = 0, OutY1 = 0, OutX2 = 0, OutY2 = 0, OutA1 = 0, OutA2 = 0;
+    // Text registers.
+    int16_t TextX = 0, TextY = 0;
+    double TextSizeDiv = 1;
+    std::variant<long long, QString> LabelValue = 0LL;
+    // Glyph cell.
+    double GlyphX0 = 0, GlyphY0 = 0, GlyphW = 3, GlyphH = 3, GlyphHF = 1;
+    int GlyphVertical = 1;
+
+    // ---- Row placement ----
+    void RowState(int row);
+    // The sheet transform of a drawing point to plotter units.
+    std::array<int16_t, 2> Xform(float x, float y) const;
+    // The size divisor k of the row's texts (1.5 at 1/200).
+    double SizeDiv() const;
+
+    // ---- Output primitives ----
+    void PlPenUp();
+    void PlPenDown();
+    void PlArc();
+    void PlLtSolid();
+    void PlLtDot();
+    void PlLtChain();
+    void PlLtDash();
+    void PlDirReset();
+    void PlDir90();
+    void PlDir180();
+    void PlTextSize();
+    void PlLabel();
+    void PlTextMove();
+    // One traced run between raster cells (column, row), counted from 1.
+    void PlGlyphStroke(int c1, int r1, int c2, int r2);
+
+    // ---- Drawing blocks ----
+    void PlSegment();
+    void PlSegmentVar(double x1, double y1, double x2, double y2);
+    void PlSegmentTenths();
+    void PlElemLine();
+    void PlDotLine();
+    void PlChainLine();
+    void PlArcElem(int16_t radiusField, int16_t startField, int16_t arcKind);
+    void PlArcTenths();
+    void PlArcPlace();
+    // A segment in drawing units through the segment registers.
+    void Seg(float x1, float y1, float x2, float y2);
+    // A segment in element units through PlSegmentTenths.
+    void SegTenths(float x1, float y1, float x2, float y2);
+
+    // ---- Texts ----
+    // One text character: index c, code-page-932 code.
+    void PlTextChar(int16_t c, int16_t code);
+    // A dimension figure: field 3 = direction x 10 + last digit, field 4 the rest.
+    void PlTextNumber(int16_t field3, int16_t field4);
+};
+
+// ---- Plane geometry shared with the DXF twin ----
+struct KzPt {
+    double x = 0, y = 0;
+};
+// The two points at `dist` across the segment through the base point; the
+// first has the smaller x (smaller y for a level segment). |dx| <= joinTol
+// counts as vertical, |dy| <= joinTol as level. Single precision.
+std::pair<KzPt, KzPt> OffsetPoints(double x1, double y1, double x2, double y2, double bx, double by, double dist,
+                                   int joinTol);
+// The direction of (dx, dy) in [0, 2 pi), pi 3.14159; (0, 0) gives 3 pi / 2.
+double DirAngle(double dx, double dy);
+// The wall-band policy of the structural sheets.
+shared::wall_bands::Policy KzWallPolicy();
+
+// ---- The equipment body ----
+// Everything of one floor plan under the equipment (walls, fittings and
+// columns, annotation lines, stairs) and then the electrical or plumbing
+// elements; `request` 9 electrical, anything else plumbing.
+void KzPlotSetubi(KzPlotContext& ctx, int request);
+void KzSetubiRow(KzBody& b, int row, int request, base::Trap& trap);
+// The wall pass of the row's floor: outlined walls cut at the RC columns.
+void PlWallPass(KzBody& b, const shared::wall_bands::BandFloor& floor);
+shared::wall_bands::BandFloor KzBandFloor(int floor, int16_t module);
+// One plan element (PlanElementTable of b.floor, element e) by its kind.
+void PlPlanElement(KzBody& b, int e, const shared::wall_bands::BandFloor& walls);
+void PlAnnotation(KzBody& b, int e);
+void PlStairOutline(KzBody& b, int e);
+// One equipment element of b.floor by the sheet's kind map.
+void PlEquipment(KzBody& b, int e, bool electrical);
+
+// The shapes of the plan fittings and columns (element registers set).
+void PlSlidingDoor(KzBody& b);
+void PlHingedDoor(KzBody& b);
+void PlSingleSlidingDoor(KzBody& b);
+void PlFixedWindow(KzBody& b);
+void PlShutter(KzBody& b);
+void PlWaistWall(KzBody& b);
+void PlFoldingDoor(KzBody& b);
+void PlBayWall(KzBody& b);
+void PlHalfColumn(KzBody& b);
+void PlHColumn(KzBody& b);
+void PlHColumnTurned(KzBody& b);
+void PlHollowColumn(KzBody& b);
+void PlRoundColumn(KzBody& b);
+
+// ---- The foundation body ----
+// The footing pass, the independent-footing boxes, the vents and the
+// hatching of the earth-floor slabs belong to the foundation drawing's own
+// work; until they are filled the body plots every other element.
+struct KzKisoHooks {
+    std::function<void(KzBody&)> footings;                   // before the element pass
+    std::function<void(KzBody&, double hw, double hh)> box;  // kind 3, twice: 2 x 2, then 5 x 5
+    std::function<void(KzBody&)> vent;                       // kinds 6, 7
+    std::function<void(KzBody&)> hatching;                   // once, when a kind-15 element exists
+};
+KzKisoHooks& KzKisoHookTable();
+void KzPlotKiso(KzPlotContext& ctx);
+
+// Fills KzRenderers() with the two bodies.
+void InstallPlotBodies();
+
+}  // namespace structure

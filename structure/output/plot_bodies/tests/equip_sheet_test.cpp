@@ -1,0 +1,168 @@
+// The electrical and plumbing sheets of a hand-made project through the
+// layout window's paper run: the golden "PLOTOUT.GL" (landscape 電設１Ｆ and
+// portrait 給排１Ｆ on A3), its command table and points, the same sheet in
+// GP-GL, hp2xx, and the wall outlines against the bands' union (shapely).
+#include "base/testing/test_support.h"
+#include "platform/msgbox.h"
+#include "shared/env_settings.h"
+#include "structure/output/fork_plot.h"
+#include "structure/output/kz_sheet.h"
+#include "structure/output/plot_bodies/plot_body.h"
+#include "structure/shell/kozo_main.h"
+#include "structure/shell/state.h"
+#include "structure/storage/drawing_files.h"
+#include "structure/storage/tables.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtWidgets/QComboBox>
+#include <gtest/gtest.h>
+
+using namespace structure;
+using platform::MsgResult;
+
+namespace {
+
+const char* const FixtureDir = "structure/output/plot_bodies/tests/fixtures/";
+
+QByteArray Fixture(const QString& name) {
+    QFile f(testing_support::SourceFile(QString::fromLatin1(FixtureDir) + name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    QByteArray hex;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype hash = line.indexOf('#');
+        hex += (hash < 0 ? line : line.left(hash)) + ' ';
+    }
+    return testing_support::Hex(hex.constData());
+}
+
+QString Python(const QStringList& args) {
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             QStringList{testing_support::SourceFile(QStringLiteral("structure/output/plot_bodies/tests/check_equipment.py"))} + args);
+    if (!py.waitForFinished(60000)) return QStringLiteral("timeout");
+    return QString::fromUtf8(py.readAllStandardOutput() + py.readAllStandardError()).trimmed() +
+           (py.exitCode() == 0 ? QString() : QStringLiteral(" (exit %1)").arg(py.exitCode()));
+}
+
+class EquipSheetFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStartState();
+        InitTables();
+        InstallPlotBodies();
+        StructStringTable(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("EQUIP");
+        base::SetReporter([this](int n) {
+            errors << n;
+            return base::TrapAnswer::Leave;
+        });
+        QDir().mkpath(tp.dataPath());
+        for (const char* ext : {"M1", "M2", "K5", "K6"})
+            testing_support::WriteAll(tp.dataPath() + "EQUIP." + ext,
+                                      Fixture(QStringLiteral("EQUIP.%1.hex").arg(QString::fromLatin1(ext))));
+        KozoPlanRead();
+        shared::EnvSettings env;
+        env[shared::env::Port] = QStringLiteral("LPT1");
+        env[shared::env::CommandSet] = QStringLiteral("HP-GL");
+        env[shared::env::Origin] = QStringLiteral("左下端");
+        env[shared::env::Step] = QStringLiteral("0.025");
+        env[shared::env::Paper] = QStringLiteral("A3");
+        shared::WriteEnvSettings(env);
+        OpenLayoutWindow(90);
+        form = PlotWindow();
+    }
+    void TearDown() override {
+        if (ForkPlot* w = PlotWindow()) {
+            w->closeConfirmed = true;
+            w->close();
+            delete w;
+        }
+        base::SetReporter({});
+    }
+    void place(int slot, int scale, int orientation, double x, double y) {
+        form->Combo1[1]->setCurrentIndex(scale - 1);
+        form->Combo1[0]->setCurrentIndex(orientation);
+        form->Combo2->setCurrentIndex(slot - 1);
+        form->Combo2_Click();
+        form->Picture3_MouseDown(1, 0, x, y);
+        EXPECT_EQ(SheetLayoutTable(slot, 6), 1) << slot;
+    }
+    testing_support::TempProgramFolder tp;
+    QList<int> errors;
+    ForkPlot* form = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EquipSheetFiles, ElectricalLandscapePlumbingPortraitGoldenAndReaders) {
+    ASSERT_NE(form, nullptr);
+    platform::ScriptedMsgBoxes boxes;
+    place(13, 2, 0, 150, 250);  // 電設１Ｆ 1/100 横方向
+    place(18, 2, 1, 330, 340);  // 給排１Ｆ 1/100 縦方向
+    boxes.answer(MsgResult::Yes);
+    form->Command1_Click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.value(0);
+    const QString gl = tp.file("PLOTOUT.GL");
+    const QByteArray plot = testing_support::ReadAll(gl);
+    const QString golden = testing_support::SourceFile(QString::fromLatin1(FixtureDir) + "equip_a3.gl");
+    if (qEnvironmentVariableIsSet("TLV_UPDATE_GOLDEN")) testing_support::WriteAll(golden, plot);
+    EXPECT_EQ(plot, testing_support::ReadAll(golden));
+    EXPECT_TRUE(plot.contains("LB 3600 \x03"));  // a dimension figure
+    EXPECT_TRUE(plot.contains("LT3,0.5;"));      // the shutter
+    EXPECT_TRUE(Python({"lines", gl, "3"}).startsWith("ok")) << Python({"lines", gl, "3"}).toStdString();
+
+    // The same sheet in GP-GL decodes to the same geometry.
+    shared::plot::PlotSettings gs = PlotCommandSet;
+    gs.commandSet = 1;
+    KzPlotContext ctx(gs, tp.dataPath(), QStringLiteral("EQUIP"), 1820, 1);
+    base::Trap trap;
+    const QString gp = tp.file("GPGL.GL");
+    ASSERT_TRUE(KzPlotPass(ctx, gp, trap));
+    const QString same = Python({"same", gl, gp});
+    EXPECT_TRUE(same.startsWith("ok")) << same.toStdString();
+
+    if (QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) {
+        QProcess p;
+        const QString png = tp.file("sheet.png");
+        p.start(QStringLiteral("/usr/bin/hp2xx"), {"-q", "-m", "png", "-d", "100", "-f", png, gl});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(QFile::exists(png));
+    }
+}
+
+TEST_F(EquipSheetFiles, WallOutlinesLieOnAndCoverTheBandsBoundary) {
+    for (int orient : {1, 2}) {
+        SheetLayoutTable(13, 1) = 150;
+        SheetLayoutTable(13, 2) = 100;
+        SheetLayoutTable(13, 3) = int16_t(orient);
+        SheetLayoutTable(13, 6) = 1;
+        SheetLayoutTable(13, 7) = 2;
+        KzPlotContext ctx(PlotCommandSet, tp.dataPath(), QStringLiteral("EQUIP"), ModuleSize, 1);
+        const QString path = tp.file(QStringLiteral("WALLS%1.GL").arg(orient));
+        ctx.out.Open(path);
+        KzBody b(ctx, false);
+        b.RowState(13);
+        const auto floor = KzBandFloor(1, ModuleSize);
+        PlWallPass(b, floor);
+        ctx.out.Close();
+        QJsonObject spec{{"step", b.RowStep},  {"ox", b.RowOriginX}, {"oy", b.RowOriginY}, {"minx", b.RowMinX},
+                         {"miny", b.RowMinY}, {"w10", b.RowWidth10}, {"orient", orient},    {"half", b.halfWall * 10}};
+        QJsonArray walls, cols;
+        for (const auto& w : floor.walls) walls.append(QJsonArray{w.sx, w.sy, w.ex, w.ey});
+        for (const auto& c : floor.columns) cols.append(QJsonArray{c.x1, c.y1, c.x2, c.y2, c.kind});
+        spec["walls"] = walls;
+        spec["columns"] = cols;
+        const QString json = tp.file(QStringLiteral("walls%1.json").arg(orient));
+        testing_support::WriteAll(json, QJsonDocument(spec).toJson());
+        EXPECT_EQ(floor.walls.size(), 14u);
+        EXPECT_EQ(floor.columns.size(), 2u);
+        const QString out = Python({"walls", path, json});
+        EXPECT_TRUE(out.startsWith("ok")) << orient << ": " << out.toStdString();
+    }
+}
