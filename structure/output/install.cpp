@@ -1,6 +1,7 @@
 #include "structure/output/install.h"
 
 #include "structure/output/dxf/kz_dxf_run.h"
+#include "structure/output/dxf/kz_dxf_sheets.h"
 #include "structure/output/fork_plot.h"
 #include "structure/output/plot_bodies/plot_body.h"
 #include "structure/shell/hooks.h"
@@ -14,6 +15,7 @@ void InstallOutput() {
         if (ForkPlot* form = PlotWindow()) form->Prset();
     };
     KzDxfRunHook() = [] { KzDxfRun(); };
+    InstallDxfConverters();
     Hooks().KzOutInit = [] {
         if (PlotWindow()) KzOutInit();
     };

@@ -79,6 +79,13 @@ struct KzDxfConverterSet {
 };
 KzDxfConverterSet& KzDxfConverters();
 
+// The electrical (request 9, rows 13..17) or plumbing (10, rows 18..22)
+// drawings of every placed floor: the equipment plot body with the work
+// records as its sink. The equipment table goes back empty.
+void KzDxfSetubi(KzDxfContext& ctx, int request);
+// Fills KzDxfConverters() with KzDxfSetubi (the foundation's stays a hook).
+void InstallDxfConverters();
+
 // The conversion pass: every placed drawing of SheetLayoutTable into
 // ctx.work, each drawing one step of `trap`; false when the trap was left.
 bool KzDxfPass(KzDxfContext& ctx, base::Trap& trap);
