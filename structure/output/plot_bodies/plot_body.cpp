@@ -39,13 +39,14 @@ void KzBody::RowState(int row) {
     RowScale = SheetLayoutTable(row, 7);
     if (RowScale == 0) base::Raise(base::err::DivisionByZero);
     if (dxf) {
-        // The DXF twin: double precision, unrounded origins, never turned.
+        // The DXF twin: double precision, never turned.
         RowOrient = 1;
         RowStep = module / 2000.0 * 4.16667 * (2.0 / RowScale) / 2;
         const bool a3 = ctx.out.settings().paper == 3;
         const int mx = a3 ? 10 : 6, my = a3 ? 5 : 6;
-        RowOriginX = (SheetLayoutTable(row, 1) - (mx + 130)) / paperFactor * 10;
-        RowOriginY = (355.0 - my - SheetLayoutTable(row, 2)) / paperFactor * 10;
+        // The origins are whole plotter units (16 bits), as on paper.
+        RowOriginX = base::CInt((SheetLayoutTable(row, 1) - (mx + 130)) / paperFactor * 10);
+        RowOriginY = base::CInt((355.0 - my - SheetLayoutTable(row, 2)) / paperFactor * 10);
         RowMinX = SheetLayoutTable(row, 9);
         RowMinY = SheetLayoutTable(row, 11);
         RowWidth10 = base::CInt((static_cast<int>(SheetLayoutTable(row, 10)) - SheetLayoutTable(row, 9)) / 10.0);

@@ -171,3 +171,16 @@ TEST_F(KzDxfWriterFiles, RepeatsKindNineAndCommasThroughTheWorkFile) {
     EXPECT_TRUE(f[38].contains(QStringLiteral("\\'a,b\\'")));
     EXPECT_TRUE(f[39].startsWith(QStringLiteral("#400 = line_feature('1','6','18',")));
 }
+
+TEST_F(KzDxfWriterFiles, MoreThanThreeThousandFeaturesKeepTheirClosingFeatures) {
+    // Past feature number 32760 the numbering goes on and the file is whole.
+    QString text;
+    for (int i = 0; i < 3400; ++i) text += QStringLiteral(" 1 , %1 , 0 , %1 , 100 \r\n").arg(i);
+    const QString sfc = tp.file(QStringLiteral("OUT.SFC"));
+    KzDxfWrite(work(text), sfc, {3, 3, 1, QStringLiteral("X")});
+    const QStringList lines = SplitLines(testing_support::ReadAll(sfc));
+    const QStringList f = Features(lines);
+    ASSERT_EQ(f.size(), 35 + 3400 + 9);
+    EXPECT_TRUE(f.last().startsWith(QStringLiteral("#%1 = sfig_locate_feature(").arg(10 * f.size())));
+    EXPECT_EQ(lines.last(), QStringLiteral("END-ISO-10303-21;"));
+}
