@@ -181,5 +181,16 @@ TEST_F(KzDxfSetubiFiles, APortraitRowIsNotTurnedAndTheFileReadsWithEzdxf) {
     EXPECT_TRUE(o.contains(QStringLiteral("outside 0"))) << o.join(u'\n').toStdString();
     EXPECT_TRUE(o.contains(QStringLiteral("fitzero 0")));
     EXPECT_FALSE(o.filter(QStringLiteral("count ARC 1 ")).isEmpty()) << o.join(u'\n').toStdString();
+    // The same sheet as SXF on white: numbering, comment frames and closing features.
+    both.work.commit(work);
+    const QString sfc = tp.file("EQUIP_K.SFC");
+    KzDxfWrite(work, sfc, {3, 3, 2, QStringLiteral("EQUIP_K.SFC")});
+    QProcess rd;
+    rd.start(QStringLiteral("/usr/bin/python3"), {testing_support::SourceFile(QStringLiteral("shared/sxf/tests/check_sfc.py")), sfc});
+    ASSERT_TRUE(rd.waitForFinished(30000));
+    const QStringList s = QString::fromUtf8(rd.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(s.contains(QStringLiteral("ok"))) << s.join(u'\n').toStdString();
+    EXPECT_FALSE(s.filter(QStringLiteral("count arc_feature ")).isEmpty());
+    EXPECT_TRUE(s.contains(QStringLiteral("count sfig_locate_feature 4")));
     EXPECT_TRUE(errors.isEmpty());
 }
