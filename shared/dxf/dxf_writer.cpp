@@ -4,6 +4,7 @@
 #include "base/text_file.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace shared::dxf {
 
@@ -17,7 +18,27 @@ void Add(QStringList& out, std::initializer_list<const char*> lines) {
 
 }  // namespace
 
-void StandardDrawingTables(QStringList& out) {
+const DrawingFamily& StandardFamily() {
+    static const DrawingFamily f{{"5.0", {"3.75", "-1.25"}},
+                                 {"2.5", {"1.25", "-1.25"}},
+                                 {"10.0", {"6.25", "-1.25", "1.25", "-1.25"}},
+                                 true,
+                                 true,
+                                 true};
+    return f;
+}
+
+const DrawingFamily& StructuralFamily() {
+    static const DrawingFamily f{{"0.375", {"0.25", "-0.125"}},
+                                 {"0.25", {"0.0", "-0.25"}},
+                                 {"1.0", {"0.5", "-0.25", "0.0", "-0.25"}},
+                                 false,
+                                 false,
+                                 false};
+    return f;
+}
+
+void StandardDrawingTables(QStringList& out, const DrawingFamily& family) {
     Add(out, {"  9", "$GRIDMODE", " 70", "0", "  9", "$GRIDUNIT", " 10", "0.", " 20", "0.", "  9", "$ORTHOMODE",
               " 70", "     0", "  9", "$REGENMODE", " 70", "     1", "  9", "$LTSCALE", " 40", " 2000", "  9",
               "$OSMODE", " 70", "     0", "  9", "$ATTMODE", " 70", "     1", "  9", "$TEXTSIZE", " 40", " 100.",
@@ -30,27 +51,27 @@ void StandardDrawingTables(QStringList& out) {
         const char* name;
         const char* description;
         const char* count;
-        const char* length;
-        std::vector<const char*> dashes;
+        const DrawingFamily::Dashes* dashes;
     };
+    const DrawingFamily::Dashes solid{"0.0", {}};
     const LType ltypes[] = {
-        {"CONTINUOUS", "実線 (Solid line)", "     0", "0.0", {}},
-        {"HIDDEN", "破線 ( _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ )", "     2", "5.0", {"3.75", "-1.25"}},
-        {"DOT", "点線 (.................................)", "     2", "2.5", {"1.25", "-1.25"}},
-        {"DASHDOT", "一点鎖線 (__ . __ . __ . __ . __ . __ .)", "     4", "10.0", {"6.25", "-1.25", "1.25", "-1.25"}},
+        {"CONTINUOUS", "実線 (Solid line)", "     0", &solid},
+        {"HIDDEN", "破線 ( _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ )", "     2", &family.hidden},
+        {"DOT", "点線 (.................................)", "     2", &family.dot},
+        {"DASHDOT", "一点鎖線 (__ . __ . __ . __ . __ . __ .)", "     4", &family.dashDot},
     };
     Add(out, {"  0", "TABLE", "  2", "LTYPE", " 70", "     4"});
     for (const LType& t : ltypes) {
         Add(out, {"  0", "LTYPE", "  2", t.name, " 70", "    64", "  3", t.description, " 72", "    65", " 73",
-                  t.count, " 40", t.length});
-        for (const char* d : t.dashes) Add(out, {" 49", d});
+                  t.count, " 40", t.dashes->length});
+        for (const char* d : t.dashes->elements) Add(out, {" 49", d});
     }
     Add(out, {"  0", "ENDTAB"});
     // Layers.
     struct Layer {
         const char *name, *flags, *colour, *ltype;
     };
-    const Layer layers[] = {
+    const Layer all[] = {
         {"0", "     0", "     7", "CONTINUOUS"},   {"1", "    64", "     7", "CONTINUOUS"},
         {"2", "    64", "     7", "HIDDEN"},       {"5", "    64", "     7", "CONTINUOUS"},
         {"6", "    64", "     7", "HIDDEN"},       {"90", "    64", "     7", "CONTINUOUS"},
@@ -61,8 +82,11 @@ void StandardDrawingTables(QStringList& out) {
         {"80", "    64", "     3", "CONTINUOUS"},  {"85", "    64", "     3", "CONTINUOUS"},
         {"100", "    64", "     7", "CONTINUOUS"},
     };
+    std::vector<Layer> layers;
+    for (const Layer& l : all)
+        if (family.dottedLayer121 || std::string_view(l.name) != "121") layers.push_back(l);
     Add(out, {"  0", "TABLE", "  2", "LAYER", " 70"});
-    out << QStringLiteral("     ") + QString::number(std::size(layers));
+    out << QStringLiteral("     ") + QString::number(layers.size());
     for (const Layer& l : layers) Add(out, {"  0", "LAYER", "  2", l.name, " 70", l.flags, " 62", l.colour, "  6", l.ltype});
     Add(out, {"  0", "ENDTAB"});
     // Text styles.
@@ -75,14 +99,14 @@ void StandardDrawingTables(QStringList& out) {
               "  2", "ENTITIES"});
 }
 
-void StandardDrawingEntity(QStringList& out, const WorkRecord& r) {
+void StandardDrawingEntity(QStringList& out, const WorkRecord& r, const DrawingFamily& family) {
     const auto num = [&](const char* code, double v) { out << QString::fromLatin1(code) << NumberLine(v); };
     switch (r.kind) {
     case 1:
     case 2:
     case 3:
     case 8:
-        Add(out, {"  0", "LINE", "  8", r.kind == 8 ? "120" : r.kind == 2 ? "121" : "1"});
+        Add(out, {"  0", "LINE", "  8", r.kind == 8 ? "120" : (r.kind == 2 && family.dottedLayer121) ? "121" : "1"});
         if (r.kind == 2) Add(out, {"  6", "DOT"});
         if (r.kind == 3) Add(out, {"  6", "DASHDOT"});
         num(" 10", r.v[0]);
@@ -92,6 +116,7 @@ void StandardDrawingEntity(QStringList& out, const WorkRecord& r) {
         return;
     case 4:
     case 9:
+        if (r.kind == 9 && !family.circlesOn120) return;
         Add(out, {"  0", "CIRCLE", "  8", r.kind == 9 ? "120" : "1"});
         num(" 10", r.v[0]);
         num(" 20", r.v[1]);
@@ -128,7 +153,7 @@ void StandardDrawingEntity(QStringList& out, const WorkRecord& r) {
         const double n = static_cast<double>(r.text.size()) * 100;
         double x = r.v[0], y = r.v[1];
         if (angle == 0) x += n;
-        else if (angle == 90) y += n;
+        else if (angle == 90 || !family.fitAlongAngle) y += n;
         else {
             const double a = angle * 3.14159 / 180;
             x += n * std::cos(a);
@@ -143,7 +168,8 @@ void StandardDrawingEntity(QStringList& out, const WorkRecord& r) {
 }
 
 const DxfFlavour& StandardDrawingFlavour() {
-    static const DxfFlavour f{QStringLiteral("DXFOUT for TALVEN"), StandardDrawingTables, StandardDrawingEntity};
+    static const DxfFlavour f{QStringLiteral("DXFOUT for TALVEN"), [](QStringList& out) { StandardDrawingTables(out); },
+                              [](QStringList& out, const WorkRecord& r) { StandardDrawingEntity(out, r); }};
     return f;
 }
 

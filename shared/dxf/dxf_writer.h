@@ -20,11 +20,30 @@ struct DxfFlavour {
     std::function<void(QStringList& out)> tables;
     std::function<void(QStringList& out, const WorkRecord& r)> entity;
 };
+// What differs between the drawing families that share the standard table
+// set and entity rule: the dash lengths of the three broken line types, the
+// dotted-line layer "121" (absent: dotted lines on layer "1"), circles of
+// kind 9 on layer "120" (absent: dropped), and how a fitted text (kind 6)
+// runs: along its own angle, or along x at angle 0 and along y otherwise.
+struct DrawingFamily {
+    struct Dashes {
+        const char* length;
+        std::vector<const char*> elements;
+    };
+    Dashes hidden, dot, dashDot;
+    bool dottedLayer121 = true;
+    bool circlesOn120 = true;
+    bool fitAlongAngle = true;
+};
+// The design program's standard drawings and the structural sheets.
+const DrawingFamily& StandardFamily();
+const DrawingFamily& StructuralFamily();
+
 // The flavour of the standard drawings.
 const DxfFlavour& StandardDrawingFlavour();
-// Their table set and entity rule, on their own.
-void StandardDrawingTables(QStringList& out);
-void StandardDrawingEntity(QStringList& out, const WorkRecord& r);
+// Their table set and entity rule, on their own, for a family.
+void StandardDrawingTables(QStringList& out, const DrawingFamily& family = StandardFamily());
+void StandardDrawingEntity(QStringList& out, const WorkRecord& r, const DrawingFamily& family = StandardFamily());
 
 // A number line: blank or minus, the general form, a trailing blank.
 QString NumberLine(double v);
