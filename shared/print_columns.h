@@ -6,6 +6,9 @@
 #include <QtCore/QDate>
 #include <QtCore/QString>
 
+#include <functional>
+#include <vector>
+
 namespace platform {
 class TextPrinter;
 }
@@ -37,6 +40,25 @@ public:
 private:
     platform::TextPrinter& p_;
 };
+
+// A list printed in pages of Int(page height / line height) − 9 rows, each
+// page with its head and its rows ruled in a frame. Asks `question` first
+// (Yes prints); a machine without a printer is told so in a message titled
+// `caption`.
+struct RuledList {
+    QString question;
+    QString caption;
+    bool questionIcon = false;  // the question shown with its icon
+    int rows = 0;
+    // The frame: its width and its vertical lines, in widths of "あ".
+    double frameWidth = 0;
+    std::vector<double> columns;
+    // The head of page `page` (five lines, the frame starts under it), and
+    // row `row` (1-based) on its line.
+    std::function<void(PrintColumns& out, int page)> head;
+    std::function<void(PrintColumns& out, int row)> row;
+};
+void PrintRuledList(const RuledList& list);
 
 // The date of printed lists, mm-dd-yyyy.
 QString PrintDate(const QDate& date = QDate::currentDate());

@@ -32,7 +32,6 @@ namespace {
 
 constexpr int Columns = 9;
 constexpr int DesignRows = 16;  // the header and 15 empty rows
-constexpr int PrinterError = 482;
 
 const Qt::Alignment ColumnAlign[Columns] = {
     Qt::AlignRight | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignTop,
@@ -139,71 +138,44 @@ void FormHirosu::Command5_Click() {
 }
 
 void FormHirosu::Command2_Click() {
-    platform::Beep();
-    if (platform::MsgBox(QStringLiteral("建具設定リストを印刷しますか。"), platform::MsgButtons::YesNo,
-                         platform::MsgIcon::None, 1, QStringLiteral("建具設定リストの印刷")) != platform::MsgResult::Yes)
-        return;
-    platform::BusyPointer busy;
-    try {
-        platform::TextPrinter printer;
-        shared::PrintColumns out(printer);
-        const double th = printer.textHeight(QStringLiteral("あ"));
-        const double tw = printer.textWidth(QStringLiteral("あ"));
-        const int perPage = int(std::floor(printer.pageHeight() / th)) - 9;
-        const double top = printer.currentY();
-        // The frame of a page with n data rows.
-        auto frame = [&](int n) {
-            for (int l = 0; l <= n + 1; ++l) printer.line(0, top + (5 + l) * th, 51 * tw, top + (5 + l) * th);
-            for (double x : {0.0, 1.5, 3.5, 10.5, 13.5, 22.5, 28.0, 33.0, 38.0, 51.0})
-                printer.line(x * tw, top + 5 * th, x * tw, top + (n + 6) * th);
-        };
-        int page = 1, n = 0;
-        for (int r = 1; r <= MSFlexGrid1->rowCount(); ++r) {
-            if (n == 0) {
-                // The doubled title fills text rows 0 and 1.
-                out.printDoubled(QStringLiteral("     <<< 建具設定リスト >>>"));
-                out.newLine();
-                out.print(QStringLiteral("ﾌｧｲﾙ名[") + ProjectCode + QStringLiteral("] "));
-                out.printAt(90, shared::PrintDate());
-                out.newLine();
-                out.printAt(95, QStringLiteral("Page ") + base::Str(page));
-                out.newLine();
-                out.newLine();
-                out.print(QStringLiteral(" 階  No    種    類"));
-                out.printAt(26, QStringLiteral("分類"));
-                out.printAt(32, QStringLiteral(" 名    称"));
-                out.printAt(54, QStringLiteral("建具巾"));
-                out.printAt(66, QStringLiteral("建具高"));
-                out.printAt(78, QStringLiteral("内法高"));
-                out.printAt(94, QStringLiteral("付  属  品"));
-                out.newLine();
-                ++page;
-            }
-            const QString floor = cell(r, 0), no = cell(r, 1);
-            out.print(QStringLiteral("  ") + floor.right(1));
-            out.printAt(8 - int(no.size()), no);
-            out.print(QStringLiteral("  ") + cell(r, 2));
-            out.printAt(26, cell(r, 3));
-            out.printAt(32, cell(r, 4));
-            out.printEndingAt(59, cell(r, 5));
-            out.printEndingAt(71, cell(r, 6));
-            out.printEndingAt(83, cell(r, 7));
-            out.printAt(90, cell(r, 8));
-            out.newLine();
-            ++n;
-            if (n == perPage) {
-                frame(n);
-                n = 0;
-                if (r < MSFlexGrid1->rowCount()) printer.newPage();
-            }
-        }
-        if (n > 0) frame(n);
-        printer.endDoc();
-    } catch (const base::RunError& e) {
-        if (e.number() != PrinterError) throw;
-        platform::MsgBox(QStringLiteral("印刷できません。プリンタの設定を確認して下さい。"), platform::MsgButtons::OK,
-                         platform::MsgIcon::Exclamation, 1, QStringLiteral("建具設定リストの印刷"));
-    }
+    shared::RuledList list;
+    list.question = QStringLiteral("建具設定リストを印刷しますか。");
+    list.caption = QStringLiteral("建具設定リストの印刷");
+    list.rows = MSFlexGrid1->rowCount();
+    list.frameWidth = 51;
+    list.columns = {0.0, 1.5, 3.5, 10.5, 13.5, 22.5, 28.0, 33.0, 38.0, 51.0};
+    list.head = [](shared::PrintColumns& out, int page) {
+        // The doubled title fills text rows 0 and 1.
+        out.printDoubled(QStringLiteral("     <<< 建具設定リスト >>>"));
+        out.newLine();
+        out.print(QStringLiteral("ﾌｧｲﾙ名[") + ProjectCode + QStringLiteral("] "));
+        out.printAt(90, shared::PrintDate());
+        out.newLine();
+        out.printAt(95, QStringLiteral("Page ") + base::Str(page));
+        out.newLine();
+        out.newLine();
+        out.print(QStringLiteral(" 階  No    種    類"));
+        out.printAt(26, QStringLiteral("分類"));
+        out.printAt(32, QStringLiteral(" 名    称"));
+        out.printAt(54, QStringLiteral("建具巾"));
+        out.printAt(66, QStringLiteral("建具高"));
+        out.printAt(78, QStringLiteral("内法高"));
+        out.printAt(94, QStringLiteral("付  属  品"));
+        out.newLine();
+    };
+    list.row = [this](shared::PrintColumns& out, int r) {
+        const QString floor = cell(r, 0), no = cell(r, 1);
+        out.print(QStringLiteral("  ") + floor.right(1));
+        out.printAt(8 - int(no.size()), no);
+        out.print(QStringLiteral("  ") + cell(r, 2));
+        out.printAt(26, cell(r, 3));
+        out.printAt(32, cell(r, 4));
+        out.printEndingAt(59, cell(r, 5));
+        out.printEndingAt(71, cell(r, 6));
+        out.printEndingAt(83, cell(r, 7));
+        out.printAt(90, cell(r, 8));
+    };
+    shared::PrintRuledList(list);
 }
 
 void FormHirosu::Command3_Click() { platform::TextPrinter::Setup(this); }

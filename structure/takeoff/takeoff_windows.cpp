@@ -44,7 +44,6 @@ namespace structure {
 
 namespace {
 
-constexpr int PrinterError = 482;
 
 void ShowStartPanel() {
     if (MDIKForm* main = MainForm()) main->ShowButtonPanel(true);
@@ -399,63 +398,36 @@ void ForkHirosu::Form_Load() {
 void ForkHirosu::Command1_Click() { accept(); }
 
 void ForkHirosu::Command2_Click() {
-    platform::Beep();
-    if (platform::MsgBox(QStringLiteral("集計数量の明細を印刷しますか。"), platform::MsgButtons::YesNo,
-                         platform::MsgIcon::Question, 1, QStringLiteral("集計数量明細の印刷")) != platform::MsgResult::Yes)
-        return;
-    platform::BusyPointer busy;
-    try {
-        platform::TextPrinter printer;
-        shared::PrintColumns out(printer);
-        const double th = printer.textHeight(QStringLiteral("あ"));
-        const double tw = printer.textWidth(QStringLiteral("あ"));
-        const int perPage = int(std::floor(printer.pageHeight() / th)) - 9;
-        const double top = printer.currentY();
-        // The frame of a page holding n rows: the heading and every row ruled.
-        auto frame = [&](int n) {
-            for (int l = 0; l <= n + 1; ++l) printer.line(0, top + (5 + l) * th, 47 * tw, top + (5 + l) * th);
-            for (double x : {0.0, 2.0, 21.0, 39.0, 43.5, 47.0})
-                printer.line(x * tw, top + 5 * th, x * tw, top + (n + 6) * th);
-        };
-        const int rows = MSFlexGrid1->rowCount();
-        int page = 1, n = 0;
-        for (int r = 1; r <= rows; ++r) {
-            if (n == 0) {
-                // The doubled title fills the first two lines.
-                out.printDoubled(QStringLiteral("     <<< 集計数量明細 >>>"));
-                out.newLine();
-                out.print(QStringLiteral("ﾌｧｲﾙ名[") + ProjectCode + QStringLiteral("] "));
-                out.printAt(85, shared::PrintDate());
-                out.printAt(90, QStringLiteral("Page ") + base::Str(page));
-                out.newLine();
-                out.newLine();
-                out.print(QStringLiteral(" 種   名  称 ・ 材  種"));
-                out.printAt(50, QStringLiteral("  規  格 ・ 等  級"));
-                out.printAt(75, QStringLiteral("寸   法"));
-                out.printAt(90, QStringLiteral(" 数  量    単位"));
-                out.newLine();
-                ++page;
-            }
-            out.print(QStringLiteral("  ") + cell(r, 0).right(1) + QStringLiteral("   ") + cell(r, 1));
-            out.printAt(50, cell(r, 2));
-            out.printAt(70, cell(r, 3));
-            out.printEndingAt(97, cell(r, 4));
-            out.printAt(100, cell(r, 5));
-            out.newLine();
-            ++n;
-            if (n == perPage) {
-                frame(n);
-                n = 0;
-                if (r < rows) printer.newPage();
-            }
-        }
-        if (n > 0) frame(n);
-        printer.endDoc();
-    } catch (const base::RunError& e) {
-        if (e.number() != PrinterError) throw;
-        platform::MsgBox(QStringLiteral("印刷できません。プリンタの設定を確認して下さい。"), platform::MsgButtons::OK,
-                         platform::MsgIcon::Exclamation, 1, QStringLiteral("集計数量明細の印刷"));
-    }
+    shared::RuledList list;
+    list.question = QStringLiteral("集計数量の明細を印刷しますか。");
+    list.caption = QStringLiteral("集計数量明細の印刷");
+    list.questionIcon = true;
+    list.rows = MSFlexGrid1->rowCount();
+    list.frameWidth = 47;
+    list.columns = {0.0, 2.0, 21.0, 39.0, 43.5, 47.0};
+    list.head = [](shared::PrintColumns& out, int page) {
+        // The doubled title fills the first two lines.
+        out.printDoubled(QStringLiteral("     <<< 集計数量明細 >>>"));
+        out.newLine();
+        out.print(QStringLiteral("ﾌｧｲﾙ名[") + ProjectCode + QStringLiteral("] "));
+        out.printAt(85, shared::PrintDate());
+        out.printAt(90, QStringLiteral("Page ") + base::Str(page));
+        out.newLine();
+        out.newLine();
+        out.print(QStringLiteral(" 種   名  称 ・ 材  種"));
+        out.printAt(50, QStringLiteral("  規  格 ・ 等  級"));
+        out.printAt(75, QStringLiteral("寸   法"));
+        out.printAt(90, QStringLiteral(" 数  量    単位"));
+        out.newLine();
+    };
+    list.row = [this](shared::PrintColumns& out, int r) {
+        out.print(QStringLiteral("  ") + cell(r, 0).right(1) + QStringLiteral("   ") + cell(r, 1));
+        out.printAt(50, cell(r, 2));
+        out.printAt(70, cell(r, 3));
+        out.printEndingAt(97, cell(r, 4));
+        out.printAt(100, cell(r, 5));
+    };
+    shared::PrintRuledList(list);
 }
 
 void ForkHirosu::Command3_Click() { platform::TextPrinter::Setup(this); }
