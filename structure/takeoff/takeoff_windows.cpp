@@ -22,6 +22,7 @@
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/roof_data_file.h"
 #include "structure/takeoff/fork_suryo.h"
+#include "structure/takeoff/roof_exterior/yane_syukei.h"
 #include "structure/takeoff/siyo_seiri.h"
 #include "structure/takeoff/takeoff_rows.h"
 #include "structure/takeoff/takeoff_run.h"
@@ -492,9 +493,9 @@ void InstallTakeoff() {
     h.ProgressClose = [] { ProgressClose(); };
     h.SiyoSeiri = [] { SiyoSeiri(); };
     h.KozoSyukei = [] { KozoSyukei(); };
-    // The roof and exterior rows and the room and finish rows come with their
-    // own counts; until the finishes count builds the final list, this does.
-    if (!h.YaneSyukei) h.YaneSyukei = [] {};
+    h.YaneSyukei = [] { YaneSyukei(); };
+    // The room and finish rows come with their own count; until the finishes
+    // count builds the final list, this does.
     if (!h.SonotaSyukei) h.SonotaSyukei = [] { FinalListBuild(); };
     h.ShowTakeoffResult = [] { ShowForkHirosu(MainForm(), true); };
 }
