@@ -1,4 +1,5 @@
 #include "structure/takeoff/takeoff_windows.h"
+#include "structure/takeoff/timber/timber_counts.h"
 
 #include "base/numbers.h"
 #include "base/paths.h"
@@ -493,6 +494,7 @@ void InstallTakeoff() {
     h.ProgressClose = [] { ProgressClose(); };
     h.SiyoSeiri = [] { SiyoSeiri(); };
     h.KozoSyukei = [] { KozoSyukei(); };
+    InstallTimberCounts();
     h.YaneSyukei = [] { YaneSyukei(); };
     // The room and finish rows come with their own count; until the finishes
     // count builds the final list, this does.
