@@ -6,6 +6,7 @@
 #include "structure/storage/spec_file.h"
 #include "structure/storage/tables.h"
 #include "structure/takeoff/takeoff_run.h"
+#include "structure/takeoff/timber/timber_row.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -29,28 +30,28 @@ double RoofSlopedLength(const RoofDataElement& e, int moduleSize) {
 
 // ---- timber rows ------------------------------------------------------------
 
-namespace {
-
-// A section in mm, right-aligned in three places; a longer number is whole.
-QString SectionText(int mm) { return QString::number(mm).rightJustified(3, QLatin1Char(' ')); }
-
-}  // namespace
-
 QString RoofTimberSize(int width, int height, int lengthCm, bool batten) {
-    const QString times = QStringLiteral("×");
-    const QString h = batten ? QStringLiteral(" △ ") : SectionText(height);
-    return SectionText(width) + times + h + times + base::Str(double(lengthCm) / 100);
+    const QString length = base::Str(double(lengthCm) / 100);
+    if (!batten) return TimberSize(width, height, length);
+    return TimberDimension(width) + QStringLiteral("× △ ×") + length;
 }
 
 namespace {
 
-// The timber row of stock length k for the current member.
+// The timber row of stock length k for the current member: the take-off's
+// wood row, or its tile-batten variant with " △ " for the height.
 void TimberRowOf(YaneRun& run, int k) {
+    const RoofTimber& t = run.timber;
     TakeoffRow& row = run.rows.row;
-    row.name = run.timber.word + run.timber.species;
     row.unit = 21;
-    row.spec = run.timber.grade;
-    row.size = RoofTimberSize(run.timber.width, run.timber.height, StockLength[size_t(k)], run.timber.batten);
+    const int length = StockLength[size_t(k)];
+    if (!t.batten) {
+        TimberRow(run.rows, t.word, t.species, t.grade, t.width, t.height, base::Str(double(length) / 100));
+        return;
+    }
+    row.name = t.word + t.species;
+    row.spec = t.grade;
+    row.size = RoofTimberSize(t.width, 0, length, true);
     run.rows.write();
     row.spec.clear();
 }

@@ -70,8 +70,9 @@ struct YaneRun {
 double RoofPlanLength(const RoofDataElement& e, int moduleSize);
 double RoofSlopedLength(const RoofDataElement& e, int moduleSize);
 
-// The size text of a timber row: width, "×", height (or " △ "), "×" and
-// the stick length in metres in the number-to-text form.
+// The size text of a roof timber row: the take-off's wood size text with
+// the stick length in metres in the number-to-text form, or, for the tile
+// batten, " △ " in place of the height.
 QString RoofTimberSize(int width, int height, int lengthCm, bool batten);
 
 // Reading: "ZAISET.K" from the program folder, the project's ".K7" and ".S1"
