@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 
 using namespace structure;
 using takeoff_test::Project;
@@ -139,4 +140,38 @@ TEST_F(YaneFiles, ElementsBeyondTwoThousandAreLeftOut) {
     YaneSyukei();
     EXPECT_EQ(WorkList(p).mid(1, 1),
               QStringList({QStringLiteral("7 屋根垂木:杉") + QString(5, u' ') + "/ 45× 60× 1 2000 本"}));
+}
+
+// The golden take-off's roof data: the element lengths of the count against
+// those an independent script computes from its own element list.
+TEST(YaneGoldenFiles, LengthsAgreeWithTheFixtureScript) {
+    QFile f(testing_support::SourceFile(QStringLiteral("structure/takeoff/tests/fixtures/SAMPLE.K7.hex")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray hex;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype hash = line.indexOf('#');
+        hex += (hash < 0 ? line : line.left(hash)) + ' ';
+    }
+    testing_support::TempProgramFolder tp;
+    const QString k7 = tp.file(QStringLiteral("SAMPLE.K7"));
+    testing_support::WriteAll(k7, testing_support::Hex(hex.constData()));
+    const RoofData data = ReadRoofData(k7);
+    const int module = data.header.moduleSize();
+    EXPECT_EQ(module, 1820);
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("structure/takeoff/tests/fixtures/make_roof_data.py")),
+              QStringLiteral("--lengths")});
+    ASSERT_TRUE(py.waitForFinished(20000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const std::vector<RoofDataElement> elements = data.elements();
+    ASSERT_EQ(lines.size(), qsizetype(elements.size()));
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const QStringList v = lines[qsizetype(i)].split(u' ');
+        ASSERT_EQ(v.size(), 3);
+        EXPECT_EQ(elements[i].kind(), v[0].toInt()) << i;
+        EXPECT_NEAR(RoofPlanLength(elements[i], module), v[1].toDouble(), 1e-6) << i;
+        EXPECT_NEAR(RoofSlopedLength(elements[i], module), v[2].toDouble(), 1e-6) << i;
+    }
 }
