@@ -353,3 +353,206 @@ TEST(TimberColumnFiles, ReadingKeepsSlotsAndFiles) {
     ColumnK3Read(2);
     EXPECT_EQ(testing_support::ReadAll(p.data(QStringLiteral(".K3"))).size(), 256);
 }
+
+TEST(TimberRoofTally, StockFitThroughEveryProfile) {
+    // Joist lengths in dm with 4 m / 3 m stock: {long, short} for the sill
+    // plan's sleepers and joists, the roof framing plan and the take-off.
+    StockFitProfile roofPlan = TakeoffJoistProfile();
+    roofPlan.loneQuarterToShort = true;
+    const StockFitProfile profiles[4] = {{1, 0.7}, {0, 0.7}, roofPlan, TakeoffJoistProfile()};
+    const struct {
+        std::vector<double> lengths;
+        std::array<std::array<int, 2>, 4> pieces;
+    } cases[] = {
+        {{57}, {{{1, 1}, {1, 1}, {1, 1}, {1, 1}}}},              // a long piece, a half with 3 dm over
+        {{5, 5}, {{{0, 1}, {0, 1}, {0, 1}, {0, 0}}}},            // demands at 5 pooled to 8 dm: one quarter
+        {{10, 10, 10, 10}, {{{1, 0}, {1, 0}, {1, 0}, {1, 0}}}},  // four quarters make a long piece
+        {{20, 10}, {{{0, 1}, {0, 1}, {0, 1}, {0, 1}}}},          // a half and a quarter make a short one
+        {{35, 5}, {{{1, 0}, {1, 0}, {1, 0}, {1, 0}}}},           // the 5 dm offcut supplies the 5 dm rest
+        {{35, 6}, {{{1, 1}, {1, 1}, {1, 1}, {1, 0}}}},           // lengths meet only where equal
+        {{25}, {{{0, 1}, {0, 1}, {0, 1}, {0, 1}}}},
+        {{8}, {{{0, 1}, {0, 1}, {0, 1}, {0, 0}}}},
+        {{85}, {{{2, 1}, {2, 1}, {2, 1}, {2, 0}}}},
+        {{}, {{{0, 0}, {0, 0}, {0, 0}, {0, 0}}}},
+    };
+    for (const auto& c : cases)
+        for (int p = 0; p < 4; ++p) {
+            StockFit fit(4000, 3000, 1820, profiles[p]);
+            for (double L : c.lengths) fit.fit(L);
+            fit.finish();
+            EXPECT_EQ((std::array<int, 2>{fit.longPieces(), fit.shortPieces()}), c.pieces[std::size_t(p)])
+                << "profile " << p << ", first length " << (c.lengths.empty() ? 0 : c.lengths[0]);
+        }
+}
+
+TEST(TimberRoofTally, KetaJointConnections) {
+    using B = std::array<int, 4>;
+    const struct {
+        B m, j;
+        int end, type;  // 0: nothing set
+    } cases[] = {
+        {{0, 0, 1450, 0}, {1450, 0, 2950, 0}, 2, 1},      // continues in line at end 2
+        {{1450, 0, 2950, 0}, {0, 0, 1450, 0}, 1, 1},      // the partner's view: end 1
+        {{0, 0, 1450, 0}, {1465, 0, 2950, 0}, 2, 1},      // within 20 units
+        {{0, 0, 1450, 0}, {1450, 1, 2950, 1}, 0, 0},      // off the line: not collinear
+        {{0, 0, 1450, 0}, {1500, 0, 2950, 0}, 0, 0},      // a gap of 50
+        {{0, 0, 1450, 0}, {0, 100, 1450, 100}, 0, 0},     // parallel, not collinear
+        {{0, 0, 1450, 0}, {10, 5, 1440, -5}, 0, 0},       // the same beam
+        {{0, 0, 0, 1450}, {0, 1450, 0, 3000}, 2, 1},      // vertical, compared along y
+        {{0, 0, 1450, 0}, {1450, 0, 1450, 1000}, 2, 2},   // ends meet
+        {{0, 0, 1450, 0}, {1450, -500, 1450, 500}, 2, 3}, // ends on the partner's side
+        {{0, 0, 1450, 0}, {1450, 0, 1450, -500}, 2, 2},
+        {{0, 0, 1450, 0}, {700, -500, 700, 500}, 0, 0},   // crosses in the middle of m
+        {{0, 0, 1450, 0}, {1450, 300, 1450, 800}, 0, 0},  // the crossing lies outside the partner
+        {{1450, -500, 1450, 500}, {0, 0, 1450, 0}, 0, 0}, // the crossing at the partner's end
+    };
+    for (const auto& c : cases) {
+        BeamEnd e1{}, e2{};
+        KetaJoint(c.m, c.j, e1, e2);
+        int set = 0;
+        for (int t = 1; t <= 3; ++t) set += e1[std::size_t(t)] + e2[std::size_t(t)];
+        EXPECT_EQ(set, c.type ? 1 : 0) << c.m[2] << ' ' << c.j[0] << ' ' << c.j[1];
+        if (c.type) EXPECT_TRUE((c.end == 1 ? e1 : e2)[std::size_t(c.type)]) << c.m[2] << ' ' << c.j[0];
+    }
+}
+
+namespace {
+
+// A ".K4" of two floors: the header's last records and one record a floor.
+void RoofFraming(const Project& p, const std::vector<std::vector<int>>& floor1,
+                 const std::vector<std::vector<int>>& floor2) {
+    std::vector<std::vector<std::vector<int>>> records;
+    auto chunk = [&](const std::vector<std::vector<int>>& members) {
+        std::size_t i = 0;
+        do {
+            records.emplace_back(members.begin() + long(i), members.begin() + long(std::min(members.size(), i + 18)));
+            i += 18;
+        } while (i < members.size());
+        return int(records.size()) + 1;
+    };
+    const int l1 = chunk(floor1), l2 = chunk(floor2);
+    testing_support::WriteAll(p.data(QStringLiteral(".K4")), DrawingImage(Record({{0, l1}, {1, l2}}), records, 7));
+}
+
+std::vector<int> Member(int x1, int y1, int x2, int y2, int kind, int depth = 0) { return {x1, y1, x2, y2, kind, depth, 0}; }
+
+}  // namespace
+
+TEST(TimberRoofFiles, RowsOfBeamsBracesAndJoists) {
+    Project p;
+    ModuleSize = 1920;  // 5 plan units to the cm
+    std::vector<std::vector<int>> f1 = {
+        Member(0, 5000, 2000, 5000, 1, 3),       // 400 cm, depth 150
+        Member(0, 8000, 2150, 8000, 1, 195),     // 430 cm keeps its length
+        Member(0, 9000, 1050, 9000, 6, 10),      // 受梁 210 cm -> 300
+        Member(0, 10000, 1050, 10000, 1, 0),     // no depth: 21 dm
+        Member(0, 12000, 1825, 12000, 2, 0),     // log beam 365 cm
+        Member(0, 20000, 1450, 20000, 1, 4),     // 290 cm jointed -> 400
+        Member(1450, 20000, 2950, 20000, 1, 4),  // 300 cm jointed -> 400
+        Member(0, 22000, 1450, 22000, 1, 5),     // jointed and butting -> 300
+        Member(1450, 22000, 2950, 22000, 1, 5),  // the same at its end 1 -> 300
+        Member(1450, 21500, 1450, 22500, 1, 5),  // 200 cm
+        Member(0, 14000, 2850, 14000, 4),        // 洋根太 57 dm
+        Member(0, 15000, 250, 15000, 5),         // 和根太 5 dm
+        Member(0, 15100, 250, 15100, 5),         // 和根太 5 dm
+    };
+    for (int i = 0; i < 7; ++i) f1.push_back(Member(0, 16000 + 100 * i, 300, 16000 + 100 * i, 3));  // 7 火打
+    std::vector<std::vector<int>> f2 = {Member(0, 5000, 2000, 5000, 1, 3)};
+    for (int i = 0; i < 4; ++i) f2.push_back(Member(0, 100 * i, 500, 100 * i, 5));  // four quarters
+    f2.push_back({0, 0, 0, 0, 0, 0, 0});
+    f2.push_back(Member(0, 3000, 400, 3000, 9));  // a line
+    RoofFraming(p, f1, f2);
+    KozoRun run;
+    KozoSetup(run);
+    run.member[4] = {105, 105, 29};
+    run.member[5].width = 105, run.member[5].height = 0;
+    run.firstFloorJoists = {0, 20, 10, 0, 0};
+    AllocateTable(StructTable::RoofFraming);
+    KoyaCount(run);
+    EXPECT_EQ(Rows(run), QStringList({
+                             "桁　:米松    |一等   |105×150× 4   |2",
+                             "桁　:米松    |一等   |105×195× 4.3 |1",
+                             "桁　:米松    |一等   |105×360× 3   |1",
+                             "桁　:米松    |一等   |105×180× 4   |2",
+                             "桁　:米松    |一等   |105×210× 3   |2",
+                             "桁　:米松    |一等   |105×210× 2   |1",
+                             "桁梁:米松    |一等   |105×105× 4   |1",
+                             "梁丸太||末口 150× 3.65|1",
+                             "小屋火打:米松    |一等   | 90× 90× 4|1",
+                             "小屋火打:米松    |一等   | 90× 90× 3|1",
+                             "洋根太（１階）:杉     |一等   | 45× 45× 4|2",
+                             "洋根太（１階）:杉     |一等   | 45× 45× 3|1",
+                             "洋根太（上階）:米松    |一等   | 45×105× 4|1",
+                             "洋根太（上階）:米松    |一等   | 45×105× 3|1",
+                             "和根太（上階）:米松    |一等   | 45×105× 4|1",
+                         }));
+    EXPECT_EQ(run.stockLong, 400);
+    EXPECT_EQ(RoofFramingTable.UBound(3), CutSize);
+    EXPECT_TRUE(QFile::exists(p.data(QStringLiteral(".K4"))));
+}
+
+TEST(TimberRoofFiles, BeamsWithoutDepthAndStockLengths) {
+    Project p;
+    ModuleSize = 1920;
+    KozoRun run;
+    KozoSetup(run);
+    // 30 m and 25 m of beams without depth: 30 x 1.2 / 4 = 9, 25 x 1.2 / 4 = 7.5 -> 8.
+    for (const auto& [beams, quantity] : {std::pair{10, "9"}, std::pair{5, "8"}}) {
+        std::vector<std::vector<int>> f1;
+        const int u = beams == 10 ? 1500 : 2500;
+        for (int i = 0; i < beams; ++i) f1.push_back(Member(0, 1000 * i, u, 1000 * i, 1));
+        RoofFraming(p, f1, {});
+        run.rows = TakeoffRowWriter();
+        AllocateTable(StructTable::RoofFraming);
+        KoyaCount(run);
+        const QStringList rows = Rows(run);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0], QStringLiteral("桁梁:米松    |一等   |105×180× 4   |") + QLatin1String(quantity));
+    }
+    // The class lengths come from the materials: 桧 (600 / 400) for the beams
+    // by wood item 3; 小屋火打 by member 5; the upper joists by wood item 12.
+    run.woodCodes[3] = 15;
+    run.woodCodes[12] = 141;  // 構造用合板 without lengths: 400 / 300
+    run.member[5].entry = 200;  // past the end of the file: 400 / 300
+    RoofTally t = KoyaTally(run);
+    EXPECT_EQ(t.longMm[1], 6000);
+    EXPECT_EQ(t.shortMm[1], 4000);
+    EXPECT_EQ(t.longMm[2], 4000);
+    EXPECT_EQ(t.longMm[3], 4000);
+    EXPECT_EQ(t.shortMm[4], 3000);
+    // A material number outside 1-200 keeps the class before's pair.
+    run.member[5].entry = 0;
+    t = KoyaTally(run);
+    EXPECT_EQ(t.longMm[2], 6000);
+    // No "ZAI01.K": 400 / 300 everywhere.
+    QFile::remove(p.folder.file(QStringLiteral("ZAI01.K")));
+    t = KoyaTally(run);
+    EXPECT_EQ(t.longMm[1], 4000);
+    EXPECT_EQ(t.shortMm[1], 3000);
+    EXPECT_FALSE(QFile::exists(p.folder.file(QStringLiteral("ZAI01.K"))));
+}
+
+TEST(TimberRoofFiles, ReadingStopsAtTheCounter) {
+    Project p;
+    // A full floor: 3000 members over 167 records (the last one's slots past 3000 are not taken).
+    std::vector<std::vector<int>> f1;
+    for (int i = 0; i < 167 * 18; ++i) f1.push_back(Member(0, 0, 500, 0, 4));
+    RoofFraming(p, f1, {Member(0, 0, 500, 0, 5)});
+    AllocateTable(StructTable::RoofFraming);
+    KoyaK4Read(2);
+    EXPECT_EQ(RoofFramingCount(1), 3001);
+    EXPECT_EQ(RoofFramingCount(2), 2);
+    EXPECT_EQ(RoofFramingTable(2, 5, 1), 5);
+    KozoRun run;
+    run.floors = 2;
+    ModuleSize = 1920;
+    const RoofTally t = KoyaTally(run);  // visits members 1 .. 3000, never 3001
+    EXPECT_EQ(t.slot[3][3], 750 * 10);   // 10 dm quarters, four to a long piece
+    EXPECT_EQ(t.slot[5][3], 0);          // one quarter alone is dropped
+    // No drawing, or a header only: the table stays empty, the file stays as it is.
+    testing_support::WriteAll(p.data(QStringLiteral(".K4")), Record({{0, 2}}));
+    AllocateTable(StructTable::RoofFraming);
+    KoyaK4Read(2);
+    EXPECT_EQ(RoofFramingCount(1), 1);
+    EXPECT_EQ(testing_support::ReadAll(p.data(QStringLiteral(".K4"))).size(), 256);
+}
