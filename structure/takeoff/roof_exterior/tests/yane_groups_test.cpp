@@ -277,3 +277,25 @@ TEST(YaneExterior, SprayedFinishAndInsulation) {
     EXPECT_EQ(rows(3).last(), QStringLiteral("断熱材 264 ㎡"));
     EXPECT_EQ(rows(5).size(), 1);
 }
+
+TEST(YaneExterior, BoardedSoffitThroughTheWholeCount) {
+    // Eaves 1000 cm with 600 mm overhang: a soffit of 6 ㎡; main wall 190 ㎡.
+    YaneInputs in = Inputs({Line(roof_kind::Eaves, 1000, 6001)});
+    in.wallAreaTotal = 1900;
+    in.exterior[4] = 1;
+    in.exterior[7] = 9;  // no gutter
+    auto rows = [&](int eaves) {
+        in.exterior[6] = int16_t(eaves);
+        YaneRun run(in);
+        YaneCount(run);
+        QStringList out;
+        for (const QString& r : Rows(run))
+            if (!r.contains(u'本')) out << r;  // the timber rows aside
+        return out;
+    };
+    EXPECT_EQ(rows(15), QStringList({"軒下地 6 ㎡", "軒裏 6 ㎡", "外壁材 190 ㎡"}));
+    EXPECT_EQ(rows(14), QStringList({"軒下地 6 ㎡", "軒裏 6 ㎡", "外壁材 196 ㎡"}));
+    EXPECT_EQ(rows(115), rows(14));
+    EXPECT_EQ(rows(13), QStringList({"軒天 6 ㎡", "外壁材 190 ㎡"}));
+    EXPECT_EQ(rows(16), QStringList({"軒天 6 ㎡", "外壁材 190 ㎡"}));  // underside rows of 0 are not written
+}
