@@ -76,6 +76,9 @@ struct RoofDataHeader {
     int16_t wallAreaPart(int k) const { return at(5, k); }
     // Exterior openings of width class 1-9.
     int16_t openingWidthCount(int k) const { return at(6, k); }
+    // Material code of area part 1-9 (roof parts 1-4 and 5, wall parts 1-4
+    // as 6-9), modulo 61 as the take-off reads it (61 and 122 are 0).
+    int16_t partCode(int p) const { return int16_t(at(3, p) % 61); }
 };
 
 // What the generator puts into the header (the counts of records are the writer's).

@@ -1,4 +1,5 @@
 #include "structure/takeoff/takeoff_windows.h"
+#include "structure/takeoff/timber/timber_counts.h"
 
 #include "base/numbers.h"
 #include "base/paths.h"
@@ -22,6 +23,7 @@
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/roof_data_file.h"
 #include "structure/takeoff/fork_suryo.h"
+#include "structure/takeoff/roof_exterior/yane_syukei.h"
 #include "structure/takeoff/siyo_seiri.h"
 #include "structure/takeoff/takeoff_rows.h"
 #include "structure/takeoff/takeoff_run.h"
@@ -464,9 +466,10 @@ void InstallTakeoff() {
     h.ProgressClose = [] { ProgressClose(); };
     h.SiyoSeiri = [] { SiyoSeiri(); };
     h.KozoSyukei = [] { KozoSyukei(); };
-    // The roof and exterior rows and the room and finish rows come with their
-    // own counts; until the finishes count builds the final list, this does.
-    if (!h.YaneSyukei) h.YaneSyukei = [] {};
+    InstallTimberCounts();
+    h.YaneSyukei = [] { YaneSyukei(); };
+    // The room and finish rows come with their own count; until the finishes
+    // count builds the final list, this does.
     if (!h.SonotaSyukei) h.SonotaSyukei = [] { FinalListBuild(); };
     h.ShowTakeoffResult = [] { ShowForkHirosu(MainForm(), true); };
 }

@@ -1,0 +1,388 @@
+#include "structure/takeoff/roof_exterior/yane_syukei.h"
+
+#include "base/numbers.h"
+#include "structure/master_data/master_files.h"
+#include "structure/shell/state.h"
+#include "structure/storage/spec_file.h"
+#include "structure/storage/tables.h"
+#include "structure/takeoff/takeoff_run.h"
+#include "structure/takeoff/timber/timber_row.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace structure {
+
+// ---- lengths ----------------------------------------------------------------
+
+double RoofPlanLength(const RoofDataElement& e, int moduleSize) {
+    const double dx = double(e(4)) - e(1), dy = double(e(5)) - e(2);
+    return std::sqrt(dx * dx + dy * dy) / 480 * (moduleSize / 20.0);
+}
+
+double RoofSlopedLength(const RoofDataElement& e, int moduleSize) {
+    const double dx = double(e(4)) - e(1), dy = double(e(5)) - e(2);
+    const double u = 480 / (moduleSize / 20.0);  // plan units in one cm
+    const double p = std::sqrt(dx * dx + dy * dy) / u;
+    const double h = std::fabs(double(e(6)) - e(3)) / u;
+    return std::sqrt(p * p + h * h);
+}
+
+// ---- timber rows ------------------------------------------------------------
+
+QString RoofTimberSize(int width, int height, int lengthCm, bool batten) {
+    const QString length = base::Str(double(lengthCm) / 100);
+    if (!batten) return TimberSize(width, height, length);
+    return TimberDimension(width) + QStringLiteral("× △ ×") + length;
+}
+
+namespace {
+
+// The timber row of stock length k for the current member: the take-off's
+// wood row, or its tile-batten variant with " △ " for the height.
+void TimberRowOf(YaneRun& run, int k) {
+    const RoofTimber& t = run.timber;
+    TakeoffRow& row = run.rows.row;
+    row.unit = 21;
+    const int length = StockLength[size_t(k)];
+    if (!t.batten) {
+        TimberRow(run.rows, t.word, t.species, t.grade, t.width, t.height, base::Str(double(length) / 100));
+        return;
+    }
+    row.name = t.word + t.species;
+    row.spec = t.grade;
+    row.size = RoofTimberSize(t.width, 0, length, true);
+    run.rows.write();
+    row.spec.clear();
+}
+
+// One row per stock length 1 .. last that has sticks.
+void ListSticks(YaneRun& run, const StickCounts& c, int last = 4) {
+    for (int k = 1; k <= last; ++k) {
+        if (c[size_t(k)] <= 0) continue;
+        run.rows.row.quantity = c[size_t(k)];
+        TimberRowOf(run, k);
+    }
+}
+
+// The member's species and grade under an item word.
+void Member(YaneRun& run, const char* word, int member) {
+    run.timber.word = QString::fromUtf8(word);
+    run.timber.species = run.in.species[size_t(member)];
+    run.timber.grade = run.in.grade[size_t(member)];
+}
+
+// A default section, replaced by the member's when both its values are set.
+void SectionOr(YaneRun& run, int width, int height, int member) {
+    const int16_t w = run.in.width[size_t(member)], h = run.in.height[size_t(member)];
+    const bool own = w != 0 && h != 0;
+    run.timber.width = own ? w : int16_t(width);
+    run.timber.height = own ? h : int16_t(height);
+    run.timber.batten = false;
+}
+
+// The member's section as stored (0 included).
+void StoredSection(YaneRun& run, int member) {
+    run.timber.width = run.in.width[size_t(member)];
+    run.timber.height = run.in.height[size_t(member)];
+    run.timber.batten = false;
+}
+
+void Cut(StickCounts& counters, double length) { AddSticks(counters, CutStock(length).n); }
+
+// An area or length row with an empty size.
+void Put(YaneRun& run, const char* name, double quantity, int unit) {
+    TakeoffRow& row = run.rows.row;
+    row.name = QString::fromUtf8(name);
+    row.size.clear();
+    row.quantity = quantity;
+    row.unit = unit;
+    run.rows.write();
+}
+
+constexpr int UnitMetre = 8, UnitSquareMetre = 16;
+
+// A total in cm as metres with one decimal, the rest dropped.
+double Metres(double cm) { return base::CutDecimals(cm / 100, 1); }
+
+}  // namespace
+
+// ---- group 1: roof framing ----------------------------------------------------
+
+void RoofFramingRows(YaneRun& run) {
+    const int module = run.in.moduleSize;
+    // Purlins and struts.
+    for (const RoofDataElement& e : run.in.elements) {
+        if (e.kind() == roof_kind::Strut)
+            run.strutTotal = base::CInt(run.strutTotal + std::abs(int(e(3)) - int(e(4))) / 4.8 + 12);
+        if (e.kind() == roof_kind::Purlin) Cut(run.purlins, JointAllowance(RoofPlanLength(e, module)));
+    }
+    StockCut struts = CutStock(run.strutTotal);
+    if (struts.remainder > 91) struts.n[1] = base::I16(int(struts.n[1]) + 1);
+    run.struts = struts.n;
+    ReCutShortSticks(run.purlins);
+    ExtraLongStick(run.purlins);
+    SectionOr(run, 90, 90, 8);
+    Member(run, "母屋", 8);
+    ListSticks(run, run.purlins);
+    run.timber.word = QStringLiteral("小屋束");
+    ListSticks(run, run.struts);
+    // Ridge beams.
+    SectionOr(run, 90, 90, 10);
+    for (const RoofDataElement& e : run.in.elements) {
+        if (e.kind() != roof_kind::RidgeBeam) continue;
+        const double L = RoofPlanLength(e, module);
+        run.ridgeTotal += L;
+        Cut(run.ridgeBeams, JointAllowance(L));
+    }
+    ReCutShortSticks(run.ridgeBeams);
+    Member(run, "棟木", 10);
+    ListSticks(run, run.ridgeBeams);
+    // Hip and valley rafters.
+    SectionOr(run, 90, 90, 9);
+    for (const RoofDataElement& e : run.in.elements) {
+        if (e.kind() != roof_kind::Hip && e.kind() != roof_kind::Valley) continue;
+        const double s = RoofSlopedLength(e, module);
+        const StickCounts n = CutStock(JointAllowance(s)).n;
+        if (e.kind() == roof_kind::Valley) {
+            AddSticks(run.valleyRafters, n);
+            run.valleyTotal += s;
+        } else {
+            AddSticks(run.hipRafters, n);
+            run.hipTotal += s;
+        }
+    }
+    Member(run, "隅木", 9);
+    ListSticks(run, run.hipRafters);
+    run.timber.word = QStringLiteral("入隅木");
+    ListSticks(run, run.valleyRafters);
+    // Rafters: the exposed-rafter eaves take the exposed rafter's section.
+    if (run.in.exterior[6] > 99)
+        SectionOr(run, 75, 45, 12);
+    else
+        SectionOr(run, 45, 45, 11);
+    for (const RoofDataElement& e : run.in.elements)
+        if (e.kind() == roof_kind::Rafter) Cut(run.rafters, RoofSlopedLength(e, module));
+    Member(run, "屋根垂木", 11);
+    ListSticks(run, run.rafters);
+}
+
+// ---- group 2: roof areas ------------------------------------------------------
+
+void RoofAreaRows(YaneRun& run) {
+    const YaneInputs& in = run.in;
+    if (in.exterior[13] != 0) Put(run, "玄関屋根", in.roofPart[2] / 10.0, UnitSquareMetre);
+    if (in.partCode[4] != 0) Put(run, "屋根３", in.roofPart[4] / 10.0, UnitSquareMetre);
+    if (in.partCode[3] != 0) Put(run, "屋根２", in.roofPart[3] / 10.0, UnitSquareMetre);
+    const double main = (double(in.roofAreaTotal) - in.roofPart[2] - in.roofPart[3] - in.roofPart[4]) / 10;
+    if (in.exterior[5] != 0) Put(run, "屋根面積", main, UnitSquareMetre);
+}
+
+// ---- group 3: ridge, hip and valley --------------------------------------------
+
+void RoofLineRows(YaneRun& run) {
+    const YaneInputs& in = run.in;
+    const double main = (double(in.roofAreaTotal) - in.roofPart[2] - in.roofPart[3] - in.roofPart[4]) / 10;
+    // A roofing above 20 on a main roof has its own ridge and hip pieces.
+    if (in.exterior[5] != 0 && main != 0 && in.exterior[5] > 20) return;
+    Put(run, "隅棟", Metres(run.hipTotal), UnitMetre);
+    Put(run, "棟瓦", Metres(run.ridgeTotal), UnitMetre);
+    Put(run, "谷板金", Metres(run.valleyTotal), UnitMetre);
+}
+
+// ---- group 4: eaves and gable boards ----------------------------------------------
+
+void RoofEdgeRows(YaneRun& run) {
+    const int module = run.in.moduleSize;
+    const int e = run.in.exterior[6];
+    for (const RoofDataElement& el : run.in.elements) {
+        if (el.kind() != roof_kind::Eaves) continue;
+        const double L = RoofPlanLength(el, module);
+        run.eavesTotal += L;
+        run.soffitArea += L * (el(8) / 10) / 100000;
+        if (L > 0) Cut(run.eaves, JointAllowance(L));
+    }
+    ReCutShortSticks(run.eaves);
+    Member(run, e >= 100 ? "瓦　座" : "鼻隠し", 14);
+    if (e >= 100) {
+        run.timber.width = 45;
+        run.timber.height = 0;
+        run.timber.batten = true;
+    } else {
+        StoredSection(run, 14);
+    }
+    ListSticks(run, run.eaves);
+    for (const RoofDataElement& el : run.in.elements) {
+        if (el.kind() != roof_kind::Verge) continue;
+        const double s = RoofSlopedLength(el, module);
+        run.soffitArea += s * (el(8) / 10) / 100000;
+        Cut(run.gables, JointAllowance(s));
+    }
+    ReCutShortSticks(run.gables);
+    SectionOr(run, 120, 21, 13);
+    Member(run, "破風板", 13);
+    ListSticks(run, run.gables);
+    StoredSection(run, 15);
+    Member(run, "広小舞", 15);
+    ListSticks(run, run.eaves);
+    if (e < 100) {
+        StoredSection(run, 16);
+        Member(run, "昇り淀", 16);
+        ListSticks(run, run.gables);
+    } else {
+        run.timber.width = 24;
+        run.timber.height = run.in.height[12];
+        run.timber.batten = false;
+        Member(run, "面戸板", 12);
+        ListSticks(run, run.eaves);
+    }
+}
+
+// ---- group 5: wall abutments ----------------------------------------------------
+
+void AbutmentRows(YaneRun& run) {
+    for (const RoofDataElement& el : run.in.elements)
+        if (el.kind() == roof_kind::WallAbutment) run.abutmentTotal += RoofSlopedLength(el, run.in.moduleSize);
+    run.rainCut = CutStock(run.abutmentTotal).n;
+    ExtraLongStick(run.rainCut);
+    SectionOr(run, 90, 12, 35);
+    Member(run, "雨切ぬき", 35);
+    ListSticks(run, run.rainCut, 2);
+    Put(run, "壁のし瓦", Metres(run.abutmentTotal), UnitMetre);
+    Put(run, "水切板金", Metres(run.abutmentTotal), UnitMetre);
+}
+
+// ---- group 6: soffit and gutter ---------------------------------------------------
+
+void SoffitGutterRows(YaneRun& run) {
+    const int boarded = run.in.exterior[6] % 100;
+    if (boarded == 14 || boarded == 15)
+        run.undersideArea += run.soffitArea;
+    else
+        Put(run, "軒天", run.soffitArea, UnitSquareMetre);
+    if (run.in.exterior[7] < 9) Put(run, "軒樋", Metres(run.eavesTotal), UnitMetre);
+}
+
+// ---- group 7: foundation skirting and apron ------------------------------------------
+
+void FoundationRows(YaneRun& run) {
+    const double perimeter = base::CutDecimals(run.in.perimeter / 100.0, 1);
+    const double h = run.in.foundationHeight;
+    Put(run, "基礎巾木", h > 0 ? perimeter * h / 1000 : 0.0, UnitSquareMetre);
+    if (run.in.exterior[14] == 2) Put(run, "犬走り", perimeter - 3, UnitMetre);
+}
+
+// ---- group 8: exterior wall areas ---------------------------------------------------
+
+void WallAreaRows(YaneRun& run) {
+    const YaneInputs& in = run.in;
+    if (in.partCode[8] != 0) Put(run, "外壁面積", in.wallPart[3] / 10.0, UnitSquareMetre);
+    if (in.partCode[7] != 0) Put(run, "外壁面積", in.wallPart[2] / 10.0, UnitSquareMetre);
+    run.mainWallArea = (double(in.wallAreaTotal) - in.wallPart[2] - in.wallPart[3]) / 10;
+    if (in.exterior[3] != 0) Put(run, "外壁面積", run.mainWallArea, UnitSquareMetre);
+}
+
+// ---- group 9: eaves underside -------------------------------------------------------
+
+void UndersideRows(YaneRun& run) {
+    const int e = run.in.exterior[6];
+    if (e > 13) {
+        Put(run, "軒下地", run.undersideArea, UnitSquareMetre);
+        Put(run, "軒裏", run.undersideArea, UnitSquareMetre);
+    }
+    if (e == 15) run.undersideArea = 0;
+}
+
+// ---- group 10: wall material, sprayed finish, insulation -------------------------------
+
+void WallFinishRows(YaneRun& run) {
+    const YaneInputs& in = run.in;
+    const int material = in.exterior[4];
+    if (material > 0 && material != 14 && material != 15)
+        Put(run, "外壁材", run.mainWallArea + run.undersideArea, UnitSquareMetre);
+    float A = 0;
+    for (int f = 1; f <= in.floors && f <= MaxFloors; ++f) A += in.floorArea[size_t(f)];
+    Put(run, "リシン吹付", FromSingle(A), UnitSquareMetre);
+    const double walls = in.wallAreaTotal / 10.0;
+    const double F = base::CInt(double(in.floorArea[1]));
+    switch (in.exterior[16]) {
+    case 2: Put(run, "断熱材", walls, UnitSquareMetre); break;
+    case 3: Put(run, "断熱材", walls + F, UnitSquareMetre); break;
+    case 4: Put(run, "断熱材", walls + 2 * F, UnitSquareMetre); break;
+    default: break;
+    }
+}
+
+void YaneCount(YaneRun& run) {
+    run.rows.row.kind = 7;
+    RoofFramingRows(run);
+    RoofAreaRows(run);
+    RoofLineRows(run);
+    RoofEdgeRows(run);
+    AbutmentRows(run);
+    SoffitGutterRows(run);
+    FoundationRows(run);
+    WallAreaRows(run);
+    UndersideRows(run);
+    WallFinishRows(run);
+}
+
+// ---- reading --------------------------------------------------------------------
+
+YaneInputs YaneRead() {
+    YaneInputs in;
+    // Member materials: only a whole "ZAISET.K" counts.
+    const master::MemberMaterialTable table = master::MemberMaterialTable::Read();
+    if (table.complete())
+        for (int m = 1; m <= master::MemberSlotCount; ++m) {
+            const master::MemberBlock b = table.member(m - 1);
+            in.species[size_t(m)] = master::FieldText(b.speciesField(), 6);
+            in.grade[size_t(m)] = master::FieldText(b.gradeField(), 5);
+            const master::SectionSlot s = table.section(m - 1);
+            in.width[size_t(m)] = s.width();
+            in.height[size_t(m)] = s.height();
+        }
+    for (int m = 1; m <= master::MemberCount; ++m) {
+        QString& species = in.species[size_t(m)];
+        if (species == QStringLiteral("      ")) species.clear();
+        species.prepend(QLatin1Char(':'));
+        if (in.grade[size_t(m)] == QStringLiteral("     ")) in.grade[size_t(m)].clear();
+    }
+    // Roof data: a header and at least one element record, else no roof.
+    const QString k7 = RoofDataPath();
+    if (!k7.isEmpty()) {
+        const RoofData data = ReadRoofData(k7);
+        if (!data.records.empty()) {
+            const RoofDataHeader& h = data.header;
+            in.roofAreaTotal = h.roofAreaTenths();
+            in.wallAreaTotal = h.netWallAreaTenths();
+            in.perimeter = h.groundWallLengthCm();
+            for (int p = 1; p <= 9; ++p) in.partCode[size_t(p)] = h.partCode(p);
+            for (int k = 1; k <= 4; ++k) {
+                in.roofPart[size_t(k)] = h.roofAreaPart(k);
+                in.wallPart[size_t(k)] = h.wallAreaPart(k);
+            }
+            in.elements = data.elements();
+            if (in.elements.size() > size_t(RoofElementLimit)) in.elements.resize(size_t(RoofElementLimit));
+        }
+    }
+    // Exterior items from a specification file of at least 7 records.
+    const SpecFile spec = SpecFile::Read();
+    if (spec.records() >= 7)
+        for (int n = 1; n <= SpecExteriorItems; ++n) in.exterior[size_t(n)] = spec.exteriorCode(n);
+    // The plan.
+    in.moduleSize = ModuleSize;
+    in.foundationHeight = ProjectSettings(1);
+    in.floors = TakeoffFloors(ProjectSettings(9));
+    for (int f = 1; f <= MaxFloors; ++f)
+        if (FloorAreaTable.InBounds(f)) in.floorArea[size_t(f)] = FloorAreaTable(f);
+    return in;
+}
+
+void YaneSyukei() {
+    YaneRun run(YaneRead());
+    YaneCount(run);
+    run.rows.appendTo(WorkListPath());
+}
+
+}  // namespace structure
