@@ -1,13 +1,11 @@
 #include "cg3d/builders/bay_window.h"
 
 #include "base/numbers.h"
+#include "cg3d/builders/fittings.h"
 #include "cg3d/builders/segments.h"
-#include "cg3d/roof/roof_tables.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace cg3d {
@@ -26,105 +24,21 @@ double FloorBaseMm(const CgModel& m, int floor) {
     return floor <= 1 ? double(ps[1]) : double(ps[size_t(floor)]) + double(ps[1]);
 }
 
-// A wall panel between two end heights above `bottom` (canvas units) in the
-// wall colour: the slanted-top wall body, placed at end 1's x and end 2's y.
-void BayWallPanel(SceneModel& s, WorkBuilders& w, float x1, float y1, float x2, float y2, double e1, double e2,
-                  float T, double bottom) {
-    float a = float(e1 / 10), b = float(e2 / 10);
-    Sikaku2(s, x1 / 10, x2 / 10, y1 / 10, y2 / 10, a, b, T / 10);
-    const CgColor c = CgColorTable[3];
-    s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
-    s.WorkMeshBuilder->Translate(x1 / 10 - s.PlanCentre.X, float(bottom / 10), y2 / 10 - s.PlanCentre.Z);
-    w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
-}
-
-// A bar along the segment with its top at `top` (canvas units).
-void BayBar(SceneModel& s, WorkBuilders& w, float x1, float y1, float x2, float y2, double R, double top) {
-    Sikaku(s, x1 / 10, x2 / 10, y1 / 10, y2 / 10, float(R / 5), float(R / 10));
-    const CgColor c = CgColorTable[4];
-    s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
-    s.WorkMeshBuilder->Translate(x1 / 10 - s.PlanCentre.X, float((top - R) / 10), y2 / 10 - s.PlanCentre.Z);
-    w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
-}
-
-// A glass pane of the window's height, thickness T / 10, in the glass colour
-// with the glass alpha, its middle at `middle` (scene units).
-void BayPane(SceneModel& s, WorkBuilders& w, float x1, float y1, float x2, float y2, double height, float T,
+// A glass pane of the window's height F (mm), thickness T / 10, in the glass
+// colour with the glass alpha, dressed by the leaf routine of its element `e`
+// (an exterior fitting), its middle at `middle` (scene units).
+void BayPane(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, int e, const WallFrame& f, int16_t F,
              float middle) {
     Dx7D3drmSupport& dx = s.wrapper();
-    Sikaku(s, x1 / 10, x2 / 10, y1 / 10, y2 / 10, float(height), T / 20);
+    const double k = 96.0 / double(m.ModuleSize);
+    Sikaku(s, f.x1 / 10, f.x2 / 10, f.y1 / 10, f.y2 / 10, float(F * k / 10), f.T / 20);
     const CgColor g = CgColorTable[10];
     s.WorkMeshBuilder->SetColor(dx.RGBA(g.r, g.g, g.b, float(CgOptions[16]) / 10));
     s.WorkMeshBuilder->SetMaterial(dx.CreateMaterial(50.0f));
-    s.WorkMeshBuilder->Translate(x1 / 10 - s.PlanCentre.X, middle, y2 / 10 - s.PlanCentre.Z);
+    LeafClass lc;
+    if (FittingLeafClass(m, floor, e, 0, f.F6, lc)) TAtext(s, 0, lc.cls, F, lc.reverse);
+    s.WorkMeshBuilder->Translate(f.x1 / 10 - s.PlanCentre.X, middle, f.y2 / 10 - s.PlanCentre.Z);
     w.Fitting->AddMeshBuilder(*s.WorkMeshBuilder, 0);
-}
-
-// The sliding sash of a bay window: until the textured sliding-fitting
-// builder takes it over, a pane of the fitting's height under the head.
-void BaySlidingFitting(SceneModel& s, WorkBuilders& w, const CgModel& m, float x1, float y1, float x2, float y2,
-                       int16_t F, int16_t headAboveGround, float T) {
-    const double k = 96.0 / double(m.ModuleSize);
-    BayPane(s, w, x1, y1, x2, y2, F * k / 10, T, float((double(headAboveGround) - F / 2.0) * k / 10));
-}
-
-// The lintel and sill walls of a bay-window waist wall (group heights).
-void BayWaistWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f, int16_t H, int16_t F) {
-    const double k = 96.0 / double(m.ModuleSize);
-    const auto& ps = m.ProjectSettings;
-    const double storeyMm = floor <= 1 ? double(ps[2]) : double(ps[size_t(floor + 1)]) - double(ps[size_t(floor)]);
-    const double offset = floor <= 1 ? 0.0 : double(ps[size_t(floor)]);
-    const double R = double(f.T) - 0.5;
-    const WallFrame whole = f;
-    if (H < storeyMm) {
-        const double L = (storeyMm - H) * k;
-        float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
-        int16_t n = YchkLineTo(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
-        if (n == 1) {
-            f.x2 = p1x;
-            f.y2 = p1y;
-        }
-        double e1 = L;
-        for (;;) {
-            float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
-            Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
-            float z = 0;
-            const double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
-            z = 0;
-            const double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
-            double e2 = L;
-            WallCeiling = L;
-            if (r1 != 0 && r2 != 0) {
-                e1 = (r1 - offset - H) * k;
-                e2 = (r2 - offset - H) * k;
-                if (CgOptions[15] == 0) {
-                    e1 = std::min(e1, WallCeiling);
-                    e2 = std::min(e2, WallCeiling);
-                }
-            }
-            const double head = f.base + H * k;
-            if (CgOptions[13] == 1) {
-                BayWallPanel(s, w, f.x1, f.y1, f.x2, f.y2, e1, e2, f.T, head);
-            } else {
-                e1 = std::min(e1, WallCeiling);
-                e1 = std::min(e1, e2);
-                BayBar(s, w, f.x1, f.y1, f.x2, f.y2, R, head + e1);
-                BayBar(s, w, f.x1, f.y1, f.x2, f.y2, R, head + 2 * R);  // lies on the head
-            }
-            if (n != 1) break;
-            f.x1 = p2x;
-            f.y1 = p2y;
-            f.x2 = whole.x2;
-            f.y2 = whole.y2;
-            n = 0;
-        }
-    }
-    f = whole;
-    if (F < H) {
-        const double sill = (H - F) * k;
-        if (CgOptions[13] == 1) BayWallPanel(s, w, f.x1, f.y1, f.x2, f.y2, sill, sill, f.T, f.base);
-        else BayBar(s, w, f.x1, f.y1, f.x2, f.y2, R, f.base + sill);
-    }
 }
 
 }  // namespace
@@ -206,14 +120,17 @@ void BayWindowMembers(SceneModel& s, WorkBuilders& w, const CgModel& m, int floo
         } else if (kind == 4 || kind == 6) {
             if (CgOptions[11] != 1) continue;
             LineShrink(m, floor, f.x1, f.y1, f.x2, f.y2, T / 4);
-            BayPane(s, w, f.x1, f.y1, f.x2, f.y2, F * k / 10, T, float(((H - F) + G + F / 2.0) * k / 10));
+            BayPane(s, w, m, floor, e, f, F, float(((H - F) + G + F / 2.0) * k / 10));
         } else if (kind == 2) {
             if (CgOptions[11] != 1) continue;
+            int16_t panels = int16_t((f.F6 / 1000) % 10);
+            if (panels == 0) panels = 2;
             LineShrink(m, floor, f.x1, f.y1, f.x2, f.y2, T / 4);
             const int16_t head = base::I16(int(H) + int(G));
-            BaySlidingFitting(s, w, m, f.x1, f.y1, f.x2, f.y2, F, head, T);
+            Hiki(s, m, 0, f.x1, f.x2, f.y1, f.y2, F, head, panels, T, f.F6);
+            w.Fitting->AddMeshBuilder(*s.GroupMeshBuilder, 0);
         } else if (kind == 18) {
-            BayWaistWall(s, w, m, floor, f, H, F);
+            LintelAndSillWalls(s, w, m, floor, f, H, F, true);
         }
         // Single sliding doors, shutters and folding doors leave a gap.
     }

@@ -128,19 +128,10 @@ void Bar(SceneModel& s, WorkBuilders& w, float x1, float y1, float x2, float y2,
 
 }  // namespace
 
-OpeningValues OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, WallFrame f) {
+void LintelAndSillWalls(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f, int16_t H,
+                        int16_t F, bool bayWaist) {
     const double k = 96.0 / double(m.ModuleSize);
     const auto& ps = m.ProjectSettings;
-    int16_t F7 = f.F7;
-    const int type = F7 > 1 ? f.F6 % 100 : 0;
-    f.y1 = -f.y1;
-    f.y2 = -f.y2;
-    int16_t H = base::I16(std::abs(int(f.F8)));
-    if (H == 0 && F7 == 0) {
-        F7 = 1800;
-        H = 1800;
-    }
-    if (type == 44) H = base::I16(H - s.EntranceDrop);
     const double storeyMm = floor <= 1 ? double(ps[2]) : double(ps[size_t(floor + 1)]) - double(ps[size_t(floor)]);
     const double offset = floor <= 1 ? 0.0 : double(ps[size_t(floor)]);
     const double R = double(f.T) - 0.5;
@@ -148,7 +139,8 @@ OpeningValues OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor
     if (H < storeyMm) {
         const double L = (storeyMm - H) * k;
         float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
-        int16_t n = YchkLineTo2(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
+        int16_t n = bayWaist ? YchkLineTo(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y)
+                             : YchkLineTo2(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
         if (n == 1) {
             f.x2 = p1x;
             f.y2 = p1y;
@@ -164,7 +156,8 @@ OpeningValues OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor
             double e2 = L;
             WallCeiling = L;
             if (r1 != 0 && r2 != 0) {
-                if (RoofHeightsChangeEnds(f.x1, f.y1, f.x2, f.y2)) std::swap(r1, r2);
+                // A bay-window waist wall keeps the heights in the order found.
+                if (!bayWaist && RoofHeightsChangeEnds(f.x1, f.y1, f.x2, f.y2)) std::swap(r1, r2);
                 e1 = (r1 - offset - H) * k;
                 e2 = (r2 - offset - H) * k;
                 if (CgOptions[15] == 0) {
@@ -179,7 +172,9 @@ OpeningValues OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor
                 e1 = std::min(e1, WallCeiling);
                 e1 = std::min(e1, e2);
                 Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, head + e1);
-                Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, head);
+                // The head bar: under the head of an opening, lying on the
+                // head of a bay window.
+                Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, bayWaist ? head + 2 * R : head);
             }
             if (n != 1) break;
             f.x1 = p2x;
@@ -190,12 +185,26 @@ OpeningValues OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor
         }
     }
     f = whole;
-    const int16_t F = base::I16(std::abs(int(F7)));
     if (F < H) {
         const double sill = (H - F) * k;
         if (CgOptions[13] == 1) FlatPanel(s, w, m, f.x1, f.y1, f.x2, f.y2, sill, f.T, f.base);
         else Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, f.base + sill);
     }
+}
+
+OpeningValues OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, WallFrame f) {
+    int16_t F7 = f.F7;
+    const int type = F7 > 1 ? f.F6 % 100 : 0;
+    f.y1 = -f.y1;
+    f.y2 = -f.y2;
+    int16_t H = base::I16(std::abs(int(f.F8)));
+    if (H == 0 && F7 == 0) {
+        F7 = 1800;
+        H = 1800;
+    }
+    if (type == 44) H = base::I16(H - s.EntranceDrop);
+    const int16_t F = base::I16(std::abs(int(F7)));
+    LintelAndSillWalls(s, w, m, floor, f, H, F, false);
     return {f.x1, f.y1, f.x2, f.y2, H, F, int16_t(f.F7 < 0 ? 1 : 0)};
 }
 

@@ -50,6 +50,14 @@ struct OpeningValues {
     int16_t H = 0, F = 0;
     int16_t interior = 0;
 };
+// The lintel wall (from the head H up to the storey top or the roof, cut in
+// two where a roof line crosses) and the sill wall (up to the fitting's
+// bottom H - F) of a segment whose ends are already y negated; H and F in mm.
+// A bay-window waist wall (`bayWaist`) asks for the cut with YchkLineTo,
+// never exchanges the two roof heights and, with pillars shown, lays its head
+// bar on the head instead of under it.
+void LintelAndSillWalls(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f, int16_t H,
+                        int16_t F, bool bayWaist);
 // The walls above and below an opening (lintel up to the storey top or the
 // roof, sill up to the fitting's bottom); the fitting follows by its kind.
 OpeningValues OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index, WallFrame f);

@@ -8,6 +8,8 @@
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 
+#include <QtGui/QImage>
+
 #include <algorithm>
 
 using namespace cg3d;
@@ -38,6 +40,28 @@ struct BayWindowFixture : ::testing::Test {
         CgOptions[13] = 1;
     }
     void TearDown() override { ResetProgramState(); }
+    QString texture(const QString& name) {
+        const QString p = pf.file(name);
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.fill(qRgb(10, 20, 30));
+        img.save(p);
+        return p;
+    }
+    // How many faces of `mb` carry the texture file `name`.
+    static int facesWith(const rm::MeshBuilder& mb, const QString& name) {
+        int n = 0;
+        for (int i = 0; i < mb.GetFaceCount(); ++i)
+            if (mb.GetFace(i).GetTexture() && mb.GetFace(i).GetTexture()->fileName().endsWith(name)) ++n;
+        return n;
+    }
+    struct Span {
+        float lo = 1e9f, hi = -1e9f;
+    };
+    static Span heights(const rm::MeshBuilder& mb, int from, int to) {
+        Span s;
+        for (int i = from; i < to; ++i) s.lo = std::min(s.lo, mb.GetVertex(i).y), s.hi = std::max(s.hi, mb.GetVertex(i).y);
+        return s;
+    }
     int add(std::array<int16_t, 8> v, int floor = 1) {
         const int i = model.planNext[size_t(floor)]++;
         for (int k = 1; k <= 8; ++k) model.PlanElementTable(k, floor, i) = v[size_t(k - 1)];
@@ -152,7 +176,8 @@ TEST_F(BayWindowFixture, MembersPanesPanelsAndWaistWalls) {
     EXPECT_GT(w.Main->GetFaceCount(), 0);
     float hi = -1e9f;
     for (int i = 0; i < w.Main->GetVertexCount(); ++i) hi = std::max(hi, w.Main->GetVertex(i).y);
-    EXPECT_NEAR(hi, 3500 * 96.0 / 1820 / 10, 1e-3);  // the lintel wall up to the storey top
+    // The textured lintel wall up to the storey top, under its cap.
+    EXPECT_NEAR(hi, 3500 * 96.0 / 1820 / 10 + 0.02, 1e-3);
     // The pane carries the glass alpha.
     float r = 0, gr = 0, b = 0, a = 0;
     scene.wrapper().GetRGBA(w.Fitting->GetFace(6).GetColor(), r, gr, b, a);
@@ -164,6 +189,73 @@ TEST_F(BayWindowFixture, MembersPanesPanelsAndWaistWalls) {
     w2.Fitting = scene.wrapper().CreateMeshBuilder();
     BayWindowMembers(scene, w2, model, 1, g);
     EXPECT_EQ(w2.Fitting->GetFaceCount(), 2 * 6);
+}
+
+TEST_F(BayWindowFixture, MembersTakeTheLeafTexturesAndTheTexturedWalls) {
+    TextureTable.use[0] = 1;
+    TextureTable.path[0] = texture(QStringLiteral("outer.bmp"));  // floor 1's outer walls
+    TextureTable.use[14] = 1;
+    TextureTable.path[113] = texture(QStringLiteral("sash.bmp"));   // two leaves, 900-1799 mm
+    TextureTable.path[128] = texture(QStringLiteral("fixed.bmp"));  // fixed window, 900-1799 mm
+    const int start = closed();
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    BayWindowMembers(scene, w, model, 1, CollectBayWindow(model, 1, start));
+    EXPECT_EQ(facesWith(*w.Fitting, QStringLiteral("fixed.bmp")), 6);
+    EXPECT_EQ(facesWith(*w.Fitting, QStringLiteral("sash.bmp")), 6);
+    // The lintel and sill walls of the waist wall are finished as outer walls.
+    EXPECT_GT(facesWith(*w.Main, QStringLiteral("outer.bmp")), 0);
+    // A sash whose code asks for a storm-shutter pocket gets it.
+    CgOptions[18] = 1;
+    model.PlanElementTable(6, 1, start + 3) = 2005;
+    w.Fitting = scene.wrapper().CreateMeshBuilder();
+    BayWindowMembers(scene, w, model, 1, CollectBayWindow(model, 1, start));
+    EXPECT_EQ(w.Fitting->GetFaceCount(), 3 * 6 + 6);
+    // No textures at all: the panes keep the glass colour.
+    CgOptions[23] = 1;
+    w.Fitting = scene.wrapper().CreateMeshBuilder();
+    w.Main = scene.wrapper().CreateMeshBuilder();
+    BayWindowMembers(scene, w, model, 1, CollectBayWindow(model, 1, start));
+    EXPECT_EQ(facesWith(*w.Fitting, QStringLiteral(".bmp")) + facesWith(*w.Main, QStringLiteral(".bmp")), 0);
+}
+
+TEST_F(BayWindowFixture, SashOnTheSecondFloorHasItsHeadAboveTheGround) {
+    // Floor 2 over a 500 mm foundation and floor 1's eaves at 3000 mm: the
+    // sash of a bay window with its head at 1800 mm reaches 5300 mm.
+    BuildFloor = 2;
+    const int start = add({1820, 0, 0, 0, 318}, 2);
+    add({0, 0, 0, -910, 301}, 2);
+    add({0, -910, 1820, -910, 302, 2012, 900, 1800}, 2);
+    add({1820, -910, 1820, 0, 301}, 2);
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    CgOptions[13] = 0;  // pillars shown: the sash alone among the fittings
+    BayWindowMembers(scene, w, model, 2, CollectBayWindow(model, 2, start));
+    ASSERT_EQ(w.Fitting->GetFaceCount(), 6);
+    const double k = 96.0 / 1820 / 10;
+    const Span sash = heights(*w.Fitting, 0, w.Fitting->GetVertexCount());
+    EXPECT_NEAR(sash.hi, 5300 * k, 1e-4);
+    EXPECT_NEAR(sash.lo, 4400 * k, 1e-4);
+}
+
+TEST_F(BayWindowFixture, HeadBarLiesOnTheHeadOfABayWindow) {
+    CgOptions[13] = 0;
+    const double k = 96.0 / 1820 / 10;
+    const double R = 120 / 2.0 * 96 / 1820 - 0.5;  // canvas units
+    const int start = closed();
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    BayWindowMembers(scene, w, model, 1, CollectBayWindow(model, 1, start));
+    // Three bars of eight vertices: the lintel's top, the head, the sill.
+    ASSERT_EQ(w.Main->GetVertexCount(), 3 * 8);
+    EXPECT_NEAR(heights(*w.Main, 0, 8).hi, 3500 * k, 1e-4);
+    const Span head = heights(*w.Main, 8, 16);
+    EXPECT_NEAR(head.lo, 2300 * k, 1e-4);
+    EXPECT_NEAR(head.hi, 2300 * k + 2 * R / 10, 1e-4);
+    EXPECT_NEAR(heights(*w.Main, 16, 24).hi, 1400 * k, 1e-4);
+    // The head bar of a plain window lies under its head.
+    w.Main = scene.wrapper().CreateMeshBuilder();
+    const int window = add({0, 2000, 1820, 2000, 6, 1, 900, 1800});
+    WallsAndFittings(scene, w, model, 1, window);
+    ASSERT_EQ(w.Main->GetVertexCount(), 3 * 8);
+    EXPECT_NEAR(heights(*w.Main, 8, 16).hi, 2300 * k, 1e-4);
 }
 
 TEST(BayWindowOutline, CutByTheFarWaistWall) {

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
@@ -90,4 +91,27 @@ TEST_F(PanelHouse, EveryKindOfTheRestOfTheHouse) {
     ASSERT_TRUE(CGbild(scene, &view, model, nullptr, {}));
     EXPECT_LT(scene.CombinedBuilder->GetFaceCount(), all);
     EXPECT_EQ(facesByColour().count(colour(CgColorTable[12])), 0u);
+}
+
+TEST_F(PanelHouse, BayWindowPanesAndSashTakeTheirLeafTextures) {
+    const auto texture = [&](const QString& name) {
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.fill(qRgb(10, 20, 30));
+        img.save(pf.file(name));
+        return pf.file(name);
+    };
+    TextureTable.use[14] = 1;
+    TextureTable.path[113] = texture(QStringLiteral("sash.bmp"));   // two leaves, 900-1799 mm
+    TextureTable.path[128] = texture(QStringLiteral("fixed.bmp"));  // fixed window, 900-1799 mm
+    Passes() = {};
+    InstallHousePasses();
+    ASSERT_TRUE(CGbild(scene, &view, model, nullptr, {}));
+    std::map<QString, int> n;
+    for (int i = 0; i < scene.CombinedBuilder->GetFaceCount(); ++i)
+        if (const auto t = scene.CombinedBuilder->GetFace(i).GetTexture()) ++n[QFileInfo(t->fileName()).fileName()];
+    // The sash of the closed bay window; the panes of both bay windows (900
+    // and 1500 mm high), the open one's twice: its second waist wall starts a
+    // group of its own that reaches the same pane.
+    EXPECT_EQ(n[QStringLiteral("sash.bmp")], 6);
+    EXPECT_EQ(n[QStringLiteral("fixed.bmp")], 3 * 6);
 }
