@@ -68,8 +68,9 @@ private:
 // end dropped, a record equal to the one passed on before it (kind, values and
 // text) dropped. Fields end at a comma or a line end; a text in double quotes
 // runs to the closing quote.
-std::vector<WorkRecord> ReadWork(const QByteArray& bytes);
+// With `keepRepeats` every record is passed on (the detail drawings' DXF).
+std::vector<WorkRecord> ReadWork(const QByteArray& bytes, bool keepRepeats = false);
 // The same from the file; a missing file reads as empty.
-std::vector<WorkRecord> ReadWorkFile(const QString& path);
+std::vector<WorkRecord> ReadWorkFile(const QString& path, bool keepRepeats = false);
 
 }  // namespace shared::dxf

@@ -17,7 +17,12 @@ void Add(QStringList& out, std::initializer_list<const char*> lines) {
 
 }  // namespace
 
-void StandardDrawingTables(QStringList& out) {
+namespace {
+struct Layer {
+    const char *name, *flags, *colour, *ltype;
+};
+
+void DrawingTables(QStringList& out, const std::vector<Layer>& layers) {
     Add(out, {"  9", "$GRIDMODE", " 70", "0", "  9", "$GRIDUNIT", " 10", "0.", " 20", "0.", "  9", "$ORTHOMODE",
               " 70", "     0", "  9", "$REGENMODE", " 70", "     1", "  9", "$LTSCALE", " 40", " 2000", "  9",
               "$OSMODE", " 70", "     0", "  9", "$ATTMODE", " 70", "     1", "  9", "$TEXTSIZE", " 40", " 100.",
@@ -47,22 +52,8 @@ void StandardDrawingTables(QStringList& out) {
     }
     Add(out, {"  0", "ENDTAB"});
     // Layers.
-    struct Layer {
-        const char *name, *flags, *colour, *ltype;
-    };
-    const Layer layers[] = {
-        {"0", "     0", "     7", "CONTINUOUS"},   {"1", "    64", "     7", "CONTINUOUS"},
-        {"2", "    64", "     7", "HIDDEN"},       {"5", "    64", "     7", "CONTINUOUS"},
-        {"6", "    64", "     7", "HIDDEN"},       {"90", "    64", "     7", "CONTINUOUS"},
-        {"120", "    64", "     7", "CONTINUOUS"}, {"121", "    64", "     7", "CONTINUOUS"},
-        {"20", "    64", "     7", "CONTINUOUS"},  {"25", "    64", "     7", "CONTINUOUS"},
-        {"40", "    64", "     1", "DASHDOT"},     {"50", "    64", "     1", "CONTINUOUS"},
-        {"60", "    64", "     3", "CONTINUOUS"},  {"70", "    64", "     3", "CONTINUOUS"},
-        {"80", "    64", "     3", "CONTINUOUS"},  {"85", "    64", "     3", "CONTINUOUS"},
-        {"100", "    64", "     7", "CONTINUOUS"},
-    };
     Add(out, {"  0", "TABLE", "  2", "LAYER", " 70"});
-    out << QStringLiteral("     ") + QString::number(std::size(layers));
+    out << QStringLiteral("     ") + QString::number(layers.size());
     for (const Layer& l : layers) Add(out, {"  0", "LAYER", "  2", l.name, " 70", l.flags, " 62", l.colour, "  6", l.ltype});
     Add(out, {"  0", "ENDTAB"});
     // Text styles.
@@ -73,6 +64,71 @@ void StandardDrawingTables(QStringList& out) {
                   "     0", " 42", s[1], "  3", "txt", "  4", s[2]});
     Add(out, {"  0", "ENDTAB", "  0", "ENDSEC", "  0", "SECTION", "  2", "BLOCKS", "  0", "ENDSEC", "  0", "SECTION",
               "  2", "ENTITIES"});
+}
+
+// The layers of the standard drawings; the details leave out "121" and draw
+// "120" in colour 3 (plan detail) or 7 (section detail).
+std::vector<Layer> Layers(bool standard, const char* colour120) {
+    std::vector<Layer> layers{
+        {"0", "     0", "     7", "CONTINUOUS"},   {"1", "    64", "     7", "CONTINUOUS"},
+        {"2", "    64", "     7", "HIDDEN"},       {"5", "    64", "     7", "CONTINUOUS"},
+        {"6", "    64", "     7", "HIDDEN"},       {"90", "    64", "     7", "CONTINUOUS"},
+        {"120", "    64", colour120, "CONTINUOUS"}, {"121", "    64", "     7", "CONTINUOUS"},
+        {"20", "    64", "     7", "CONTINUOUS"},  {"25", "    64", "     7", "CONTINUOUS"},
+        {"40", "    64", "     1", "DASHDOT"},     {"50", "    64", "     1", "CONTINUOUS"},
+        {"60", "    64", "     3", "CONTINUOUS"},  {"70", "    64", "     3", "CONTINUOUS"},
+        {"80", "    64", "     3", "CONTINUOUS"},  {"85", "    64", "     3", "CONTINUOUS"},
+        {"100", "    64", "     7", "CONTINUOUS"},
+    };
+    if (!standard) layers.erase(layers.begin() + 7);
+    return layers;
+}
+}  // namespace
+
+void StandardDrawingTables(QStringList& out) { DrawingTables(out, Layers(true, "     7")); }
+
+void DetailDrawingTables(QStringList& out, bool planDetail) {
+    DrawingTables(out, Layers(false, planDetail ? "     3" : "     7"));
+}
+
+void DetailDrawingEntity(QStringList& out, const WorkRecord& r) {
+    switch (r.kind) {
+    case 2: {
+        // Dotted lines stay on layer 1.
+        Add(out, {"  0", "LINE", "  8", "1", "  6", "DOT"});
+        for (const auto& [code, v] : {std::pair{" 10", r.v[0]}, {" 20", r.v[1]}, {" 11", r.v[2]}, {" 21", r.v[3]}})
+            out << QString::fromLatin1(code) << NumberLine(v);
+        return;
+    }
+    case 6: {
+        // The third field is a direction flag: 1 to the right, 0 upward.
+        const bool right = r.v[2] == 1;
+        Add(out, {"  0", "TEXT", "  8", "90"});
+        out << QStringLiteral(" 10") << NumberLine(r.v[0]) << QStringLiteral(" 20") << NumberLine(r.v[1])
+            << QStringLiteral(" 40") << NumberLine(r.v[3]) << QStringLiteral("  1") << r.text;
+        if (r.v[2] == 0) Add(out, {" 50", "90."});
+        Add(out, {" 41", ".727272", "  7", "MONOTXT", " 72", "     5"});
+        const double n = static_cast<double>(r.text.size()) * 100;
+        out << QStringLiteral(" 11") << NumberLine(right ? r.v[0] + n : r.v[0]) << QStringLiteral(" 21")
+            << NumberLine(r.v[2] == 0 ? r.v[1] + n : r.v[1]);
+        return;
+    }
+    case 8:
+    case 9: return;  // no second layer in the details
+    default: return StandardDrawingEntity(out, r);
+    }
+}
+
+const DxfFlavour& PlanDetailFlavour() {
+    static const DxfFlavour f{QStringLiteral("DXFOUT for TALVEN"), [](QStringList& o) { DetailDrawingTables(o, true); },
+                              DetailDrawingEntity};
+    return f;
+}
+
+const DxfFlavour& SectionDetailFlavour() {
+    static const DxfFlavour f{QStringLiteral("DXFOUT for TALVEN"),
+                              [](QStringList& o) { DetailDrawingTables(o, false); }, DetailDrawingEntity};
+    return f;
 }
 
 void StandardDrawingEntity(QStringList& out, const WorkRecord& r) {
