@@ -122,8 +122,9 @@ int FaceFileRead(const QString& path, const FaceFileShape& shape) {
         const int mark = shape.endWords[face] > 0 ? word(shape.endWords[face]) : 0;
         if (mark <= 0) continue;
         if (face == 5) fifthOpen = false;  // the header ends it
-        for (int r = last + 1; r <= mark && r <= f.count; ++r) take(FacePlotWork.faces[face], f.record(r));
-        last = std::max(last, mark);
+        const int end = shape.atLeastOneRecord ? std::max(mark, last + 1) : mark;
+        for (int r = last + 1; r <= end && r <= f.count; ++r) take(FacePlotWork.faces[face], f.record(r));
+        last = std::max(last, end);
     }
     // An older save ended no fifth face: it follows face 4 up to the first
     // record whose last entry is free.

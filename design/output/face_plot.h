@@ -46,6 +46,9 @@ struct FaceFileShape {
     std::array<int, 6> endWords{0, 2, 3, 4, 5, 0};
     int capacity = FaceElementCapacity;
     bool fifthRunsOn = false;
+    // A face with an end mark takes at least the record after the last one
+    // read, also when its mark lies before it (the details).
+    bool atLeastOneRecord = false;
 };
 inline FacePlotTable FacePlotWork;
 

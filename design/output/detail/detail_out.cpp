@@ -29,6 +29,7 @@ DetailFamily MakePlan() {
     f.shape.endWords = {0, 2, 3, 4, 5, 7};
     f.shape.capacity = 5000;
     f.shape.fifthRunsOn = true;
+    f.shape.atLeastOneRecord = true;
     f.denominators = {0, 30, 50, 75, 100, 150};
     f.names = {QStringLiteral("平詳1F"), QStringLiteral("平詳2F"), QStringLiteral("平詳3F"), QStringLiteral("平詳4F"),
                QStringLiteral("平詳5F")};
@@ -44,6 +45,7 @@ DetailFamily MakeSection() {
     f.shape.faces = 1;
     f.shape.endWords = {0, 2, 0, 0, 0, 0};
     f.shape.capacity = 15000;
+    f.shape.atLeastOneRecord = true;
     f.denominators = {0, 20, 30, 40, 50, 100};
     f.names = {QStringLiteral("矩計詳細")};
     f.letter = u'R';

@@ -92,7 +92,9 @@ protected:
 
 // ---- Saving the fifth sheet, reading the files ----
 
-TEST_F(DetailOutput, SaverEndsTheFifthSheetAndTheReaderFindsIt) {
+class DetailFilesReader : public DetailOutput {};
+
+TEST_F(DetailFilesReader, SaverEndsTheFifthSheetAndTheReaderFindsIt) {
     std::vector<std::vector<Elem>> sheets(5);
     sheets[0] = {{0, 0, 4800, 0, 1}, {0, 0, 0, 960, 1}};
     sheets[4] = {{100, 200, 300, 400, 1}, {0, 0, 0, 0, 0}, {500, 600, 700, 800, 2}};
@@ -122,7 +124,7 @@ TEST_F(DetailOutput, SaverEndsTheFifthSheetAndTheReaderFindsIt) {
     EXPECT_EQ(FacePlotWork.faces[5].size(), 2u);
 }
 
-TEST_F(DetailOutput, DetailFilesReaderPacksBoundsAndNeverCreatesOrDeletes) {
+TEST_F(DetailFilesReader, PacksBoundsAndNeverCreatesOrDeletes) {
     // A header naming record 3 for the section detail, used entries with gaps.
     QByteArray file(3 * 256, '\0');
     file[2] = 3;
@@ -138,11 +140,15 @@ TEST_F(DetailOutput, DetailFilesReaderPacksBoundsAndNeverCreatesOrDeletes) {
     EXPECT_EQ(DetailFileRead(SectionDetailFamily(), rs()), 0);
     ASSERT_EQ(FacePlotWork.faces[1].size(), 3u);
     EXPECT_EQ(FacePlotWork.faces[1][2][4], 3);
-    // A header of L 0 reads nothing; L 1 still reads record 2... as the sheet's only record.
+    // A header of L 0 reads nothing; L 1 still reads record 2.
     file[2] = 0;
     testing_support::WriteAll(rs(), file);
     DetailFileRead(SectionDetailFamily(), rs());
     EXPECT_TRUE(FacePlotWork.faces[1].empty());
+    file[2] = 1;
+    testing_support::WriteAll(rs(), file);
+    DetailFileRead(SectionDetailFamily(), rs());
+    EXPECT_EQ(FacePlotWork.faces[1].size(), 1u);
     // Past the table: 15000 taken, the rest counted.
     QByteArray big(602 * 256, '\0');
     big[2] = char(602 & 0xFF);
