@@ -397,6 +397,32 @@ protected:
     int mode() const override { return 95; }
 };
 
+class PlanPaperWindow : public DetailRunWindow {
+protected:
+    int mode() const override { return 92; }
+};
+
+TEST_F(PlanPaperWindow, LeavingARunSendsNothingAndGivesTheWindowsBack) {
+    Hooks().HsOutInit();
+    placePlan();
+    SheetLayoutTable(1, 1) = 500;
+    PlotCommandSet = {1, 1, 2, 4};  // GP-GL, step 4, A1: past 16 bits
+    base::SetReporter([](int) { return base::TrapAnswer::Leave; });
+    LayoutStep = 3;
+    {
+        platform::ScriptedMsgBoxes boxes;
+        boxes.answer(platform::MsgResult::Yes);
+        CallOutputRun();
+        ASSERT_GE(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("◎用紙への作図準備は出来ていますか？"));
+        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("作図開始確認"));
+    }
+    base::SetReporter({});
+    EXPECT_FALSE(QFile::exists(tmp.file(QStringLiteral("PLOTOUT.GL"))));
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(LayoutStep, 3);
+}
+
 TEST_F(DetailRunWindow, NamesOfTheDetailFiles) {
     EXPECT_EQ(StdDxfDefaultName(QStringLiteral("AB12"), 1, u'H'), QStringLiteral("AB12__H.DXF"));
     EXPECT_EQ(StdDxfDefaultName(QStringLiteral("A B"), 1, u'H'), QStringLiteral("A_B___H.DXF"));
