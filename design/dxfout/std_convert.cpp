@@ -74,6 +74,15 @@ void ArcElement(shared::dxf::WorkWriter& out, const SheetPlacement& sp, const Pl
         a2 = ToInt((k - 1005) * (180 / Pi) / 100);
         if (a2 < a1) a2 += 3600;
     }
+    if (sp.DoubleArcs) {
+        // The details: double precision throughout; a full circle is the kind
+        // ending in 4, whatever its angles.
+        const double X = sp.X((w[0] - sp.xmin) / 10.0), Y = sp.Y((w[1] - sp.ymin) / 10.0);
+        const double R = sp.f * (w[2] / 10.0);
+        if (k % 10 == 4) out.circle(X, Y, R);
+        else out.arc(X, Y, R, a1, a2);
+        return;
+    }
     const float f = static_cast<float>(sp.f);
     float r = w[2] / 10.f, cx = (w[0] - sp.xmin) / 10.f, cy = (w[1] - sp.ymin) / 10.f;
     r = f * r;

@@ -30,6 +30,8 @@ struct SheetPlacement {
     double TextHeight = 275;
     int FigureShift = -1;
     bool DirectionFlag = false;
+    // Circles and arcs in double precision (the details).
+    bool DoubleArcs = false;
     // The placement of `slot` of SheetLayoutTable on `paper`; `module` false
     // for the perspectives, whose scale leaves out ModuleSize / 2000. With a
     // `denominator` (the details) the scale is ModuleSize / 2000 x 4.16667 x

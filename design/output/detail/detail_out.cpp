@@ -209,6 +209,7 @@ SheetPlacement DetailPlacement(const DetailFamily& f, int row, int paper, int mo
     if (d == 0) base::Raise(base::err::DivisionByZero);
     SheetPlacement sp = SheetPlacement::Of(row, paper, moduleSize, true, d);
     sp.DirectionFlag = true;
+    sp.DoubleArcs = true;
     if (f.plan) {
         // Horizontal figures start half their length right of their point.
         sp.TextHeight = 275;
