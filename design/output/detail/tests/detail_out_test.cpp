@@ -478,6 +478,18 @@ TEST(DetailWriters, DxfKeepsRepeatsSxfDropsThem) {
     EXPECT_TRUE(all.contains(QStringLiteral("縮尺１／５０\\','0.000000','0.000000','0.00000000000000','0.020000'")));
 }
 
+TEST(DetailWriters, FeatureNumbersRunPast16Bits) {
+    std::vector<shared::dxf::WorkRecord> records;
+    for (int i = 0; i < 3300; ++i) records.push_back({1, {double(i), 0, double(i), 100, 0}, {}});
+    shared::sxf::SxfParams p;
+    p.sheet = shared::dxf::PaperSheet(3);
+    p.paper = 3;
+    const QStringList sfc = shared::sxf::SxfLines(records, p, shared::sxf::PlanDetailFlavour());
+    EXPECT_EQ(sfc.count(QStringLiteral("/*SXF")), 35 + 3300 + 6);
+    EXPECT_TRUE(sfc.filter(QStringLiteral("#32760 = line_feature")).size() == 1);
+    EXPECT_TRUE(sfc.filter(QStringLiteral("#33410 = sfig_locate_feature")).size() == 1);
+}
+
 TEST(DetailWriters, EmptyWorkAndTheSectionFlavour) {
     const QStringList dxf = shared::dxf::DxfLines({}, shared::dxf::PaperSheet(3), shared::dxf::SectionDetailFlavour());
     EXPECT_EQ(dxf.size(), 4 + 2 + 6 + 4 * 6 + 380 + 4);
