@@ -19,7 +19,7 @@ bool SlotPlaced(int slot) { return SheetLayoutTable(slot, 6) == 1; }
 
 }  // namespace
 
-SheetPlacement SheetPlacement::Of(int slot, int paper, int moduleSize, bool module) {
+SheetPlacement SheetPlacement::Of(int slot, int paper, int moduleSize, bool module, int denominator) {
     SheetPlacement sp;
     sp.p = PaperFactor(paper);
     sp.sheet = shared::dxf::PaperSheet(paper);
@@ -28,6 +28,7 @@ SheetPlacement SheetPlacement::Of(int slot, int paper, int moduleSize, bool modu
     if (sp.scaleChoice == 0) base::Raise(base::err::DivisionByZero);
     const double c = sp.scaleChoice;
     sp.f = module ? moduleSize / 2000.0 * 4.16667 * (2 / c) / 2 : (2 / c) * 4.16667 / 2;
+    if (denominator > 0) sp.f = moduleSize / 2000.0 * 4.16667 * (100.0 / denominator) / 2;
     sp.x0 = ToInt((SheetLayoutTable(slot, 1) - (sp.mx + 130)) / sp.p * 10);
     sp.y0 = ToInt((355 - sp.my - SheetLayoutTable(slot, 2)) / sp.p * 10);
     sp.TextFactor = sp.scaleChoice > 3 ? 1 + 0.5 * (sp.scaleChoice - 3) : 1;
@@ -73,6 +74,15 @@ void ArcElement(shared::dxf::WorkWriter& out, const SheetPlacement& sp, const Pl
         a2 = ToInt((k - 1005) * (180 / Pi) / 100);
         if (a2 < a1) a2 += 3600;
     }
+    if (sp.DoubleArcs) {
+        // The details: double precision throughout; a full circle is the kind
+        // ending in 4, whatever its angles.
+        const double X = sp.X((w[0] - sp.xmin) / 10.0), Y = sp.Y((w[1] - sp.ymin) / 10.0);
+        const double R = sp.f * (w[2] / 10.0);
+        if (k % 10 == 4) out.circle(X, Y, R);
+        else out.arc(X, Y, R, a1, a2);
+        return;
+    }
     const float f = static_cast<float>(sp.f);
     float r = w[2] / 10.f, cx = (w[0] - sp.xmin) / 10.f, cy = (w[1] - sp.ymin) / 10.f;
     r = f * r;
@@ -85,7 +95,7 @@ void ArcElement(shared::dxf::WorkWriter& out, const SheetPlacement& sp, const Pl
 void CharElement(shared::dxf::WorkWriter& out, const SheetPlacement& sp, const PlotElement& w) {
     const int16_t shift = base::I16(16LL * w[2]);
     const float x = (w[0] - sp.xmin) / 10.f + shift + 1, y = (w[1] - sp.ymin) / 10.f - 1;
-    out.charText(sp.X(x), sp.Y(y), 275 / sp.TextFactor, base::FromSjisCode(w[3]));
+    out.charText(sp.X(x), sp.Y(y), sp.TextHeight / sp.TextFactor, base::FromSjisCode(w[3]));
 }
 
 void DimElement(shared::dxf::WorkWriter& out, const SheetPlacement& sp, const PlotElement& w) {
@@ -101,10 +111,11 @@ void DimElement(shared::dxf::WorkWriter& out, const SheetPlacement& sp, const Pl
         Y -= half;
         angle = 90;
     } else {
-        X -= half;
+        X += sp.FigureShift * half;
         Y += 5;
     }
-    out.uprightText(X, Y, angle, 275 / sp.TextFactor, text);
+    const double third = sp.DirectionFlag ? (d == 1 ? 0 : 1) : angle;
+    out.uprightText(X, Y, third, sp.TextHeight / sp.TextFactor, text);
 }
 
 }  // namespace

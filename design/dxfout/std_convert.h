@@ -23,9 +23,20 @@ struct SheetPlacement {
     double TextFactor = 1;
     int scaleChoice = 2;
     int16_t xmin = 0, ymin = 0;
+    // Texts: the height before the text factor (hundredths of a millimetre);
+    // a horizontal figure starts half its length to the left (-1) or to the
+    // right (1) of its point; kind 6 carries its angle, or with DirectionFlag
+    // 1 for a horizontal and 0 for a vertical figure (the details).
+    double TextHeight = 275;
+    int FigureShift = -1;
+    bool DirectionFlag = false;
+    // Circles and arcs in double precision (the details).
+    bool DoubleArcs = false;
     // The placement of `slot` of SheetLayoutTable on `paper`; `module` false
-    // for the perspectives, whose scale leaves out ModuleSize / 2000.
-    static SheetPlacement Of(int slot, int paper, int moduleSize, bool module = true);
+    // for the perspectives, whose scale leaves out ModuleSize / 2000. With a
+    // `denominator` (the details) the scale is ModuleSize / 2000 x 4.16667 x
+    // (100 / denominator) / 2.
+    static SheetPlacement Of(int slot, int paper, int moduleSize, bool module = true, int denominator = 0);
     // A drawing point in canvas units relative to the extent origin, on the sheet.
     double X(double x) const { return x0 + f * x; }
     double Y(double y) const { return y0 - f * y; }

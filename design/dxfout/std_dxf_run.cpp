@@ -24,8 +24,9 @@
 
 namespace design {
 
-QString StdDxfDefaultName(const QString& code, int format) {
+QString StdDxfDefaultName(const QString& code, int format, QChar letter) {
     QString name = format == 1 ? QStringLiteral("______M.DXF") : QStringLiteral("______M.SFC");
+    name[6] = letter;
     const QString padded = code.leftJustified(6, u' ', true);
     for (int i = 0; i < 6; ++i)
         if (padded[i] != u' ') name[i] = padded[i];
@@ -37,10 +38,10 @@ void StdDxfWrite(const QString& workPath, const QString& savePath, const StdOutp
         QString path;
         ~RemoveWork() { QFile::remove(path); }
     } removeWork{workPath};
-    const std::vector<shared::dxf::WorkRecord> records = shared::dxf::ReadWorkFile(workPath);
+    const std::vector<shared::dxf::WorkRecord> records = shared::dxf::ReadWorkFile(workPath, !p.keepRepeats);
     const shared::dxf::SheetSize sheet = shared::dxf::PaperSheet(p.paper);
     if (p.format == 1) {
-        shared::dxf::WriteDxf(savePath, records, sheet, shared::dxf::StandardDrawingFlavour());
+        shared::dxf::WriteDxf(savePath, records, sheet, p.dxf ? *p.dxf : shared::dxf::StandardDrawingFlavour());
         return;
     }
     shared::sxf::SxfParams s;
@@ -50,56 +51,53 @@ void StdDxfWrite(const QString& workPath, const QString& savePath, const StdOutp
     s.widthCode = p.widthCode >= 1 && p.widthCode <= 9 ? p.widthCode : 1;
     s.fileName = p.defaultName;
     s.stamp = p.stamp;
-    shared::sxf::WriteSxf(savePath, records, s, shared::sxf::StandardDrawingFlavour());
+    shared::sxf::WriteSxf(savePath, records, s, p.sxf ? *p.sxf : shared::sxf::StandardDrawingFlavour());
 }
 
 namespace {
+
+StdConvertContext& StdContext() {
+    static StdConvertContext c;
+    return c;
+}
 
 void Prompt(const QString& text) {
     if (MDIHForm* main = MainForm()) main->SetPrompt(text);
     PromptCache.clear();
 }
 
-// Step 3: the conversion and the output.
-void ConvertRun(FormPlot* form) {
+// The run of a family: the conversion and the output.
+void ConvertRun(FormPlot* form, const DxfRunFamily& family) {
     const int paper = PlotCommandSet.paper;
-    StdConvertContext c;
-    c.paper = paper;
-    c.moduleSize = ModuleSize;
-    c.folder = FolderList(1);
-    c.code = ProjectCode;
-    c.plans = StdDxfPlans;
-    bool anyPlan = false;
-    for (int s = 1; s <= 5; ++s) anyPlan = anyPlan || SheetLayoutTable(s, 6) != 0;
-    if (anyPlan) {
-        // The plan options go to the plan conversion as arguments.
-        if (ProjectSettings(7) == 1) {
-            c.wallStyle = form->Combo3[0]->currentIndex() + 1;
-            c.roofFlag = form->Combo3[1]->currentText() == QStringLiteral("付き") ? 1 : 0;
-        } else {
-            c.wallStyle = 2;
-            c.roofFlag = 0;
-        }
-    }
+    if (family.beforeFormat) family.beforeFormat(form);
     if (AskDxfFormat() < 1) return;
+    if (family.anyPlaced && !family.anyPlaced()) return;
     const int format = DxfOutFormat;
     const QString workPath = base::ProgramFolder() + QString::fromLatin1(names::DxfWorkFile);
     platform::BusyPointer busy;
     Prompt(QStringLiteral("※※※ 　 変　　換　　中　　※※※"));
+    MDIHForm* main = MainForm();
     struct EndRun {
         QString work;
+        MDIHForm* main;
+        FormPlot* form;
         ~EndRun() {
-            // Whatever way the run ends, the work file goes and the prompt empties.
+            // Whatever way the run ends, the work file goes, the prompt
+            // empties and the windows take input again.
             QFile::remove(work);
             Prompt(QString());
+            if (main) main->setEnabled(true);
+            form->setEnabled(true);
         }
-    } endRun{workPath};
+    } endRun{workPath, main, form};
+    if (main) main->setEnabled(false);
+    form->setEnabled(false);
     shared::dxf::WorkWriter work(shared::dxf::PaperSheet(paper));
-    if (!StdConvertAll(work, c)) return;
+    if (family.convert && !family.convert(work)) return;
     base::Trap trap;
     if (!trap.step([&] { work.commit(workPath); })) return;
     // The save question.
-    const QString name = StdDxfDefaultName(ProjectCode, format);
+    const QString name = StdDxfDefaultName(ProjectCode, format, family.letter);
     QString savePath;
     {
         platform::BusyPointer arrow(platform::Pointer::Default);
@@ -113,8 +111,13 @@ void ConvertRun(FormPlot* form) {
     p.paper = paper;
     p.widthCode = SxfLineWidth;
     p.defaultName = name;
+    p.dxf = family.dxf;
+    p.sxf = family.sxf;
+    p.keepRepeats = family.keepRepeats;
     if (!trap.step([&] { StdDxfWrite(workPath, savePath, p); })) return;
     Prompt(QString());
+    if (main) main->setEnabled(true);
+    form->setEnabled(true);
     if (platform::MsgBox(QStringLiteral("保存したファイルを開きますか？"), platform::MsgButtons::YesNo,
                          platform::MsgIcon::Question, 1,
                          QStringLiteral("ファイルを開く")) == platform::MsgResult::Yes)
@@ -124,6 +127,33 @@ void ConvertRun(FormPlot* form) {
 }  // namespace
 
 void StdDxfRun() {
+    DxfRunFamily f;
+    f.beforeFormat = [](FormPlot* form) {
+        StdConvertContext& c = StdContext();
+        c = {};
+        c.paper = PlotCommandSet.paper;
+        c.moduleSize = ModuleSize;
+        c.folder = FolderList(1);
+        c.code = ProjectCode;
+        c.plans = StdDxfPlans;
+        bool anyPlan = false;
+        for (int s = 1; s <= 5; ++s) anyPlan = anyPlan || SheetLayoutTable(s, 6) != 0;
+        if (anyPlan) {
+            // The plan options go to the plan conversion as arguments.
+            if (ProjectSettings(7) == 1) {
+                c.wallStyle = form->Combo3[0]->currentIndex() + 1;
+                c.roofFlag = form->Combo3[1]->currentText() == QStringLiteral("付き") ? 1 : 0;
+            } else {
+                c.wallStyle = 2;
+                c.roofFlag = 0;
+            }
+        }
+    };
+    f.convert = [](shared::dxf::WorkWriter& out) { return StdConvertAll(out, StdContext()); };
+    DxfLayoutRun(f);
+}
+
+void DxfLayoutRun(const DxfRunFamily& family) {
     FormPlot* form = PlotWindow();
     if (!form) return;
     QCoreApplication::processEvents();
@@ -152,7 +182,7 @@ void StdDxfRun() {
             SheetDsp();
         });
         return;
-    case 3: return ConvertRun(form);
+    case 3: return ConvertRun(form, family);
     default: return;
     }
 }

@@ -57,10 +57,19 @@ void RenderStep(base::Trap& trap, const std::function<void()>& body) {
     if (!trap.step(body)) throw PlotRunLeft{};
 }
 
-SlotTransform FaceSlotTransform(int slot, int paper, int moduleSize) {
+SlotTransform FaceSlotTransform(int slot, int paper, int moduleSize, int denominator) {
     SlotTransform t = SlotPlace(slot, paper);
-    if (t.s != 0) t.k = static_cast<double>(moduleSize) / 2000 * 4.16667 * (2.0 / t.s) / 2;
+    if (denominator > 0) t.k = static_cast<double>(moduleSize) / 2000 * 4.16667 * (100.0 / denominator) / 2;
+    else if (t.s != 0) t.k = static_cast<double>(moduleSize) / 2000 * 4.16667 * (2.0 / t.s) / 2;
+    StandardTextStyle(t);
     return t;
+}
+
+void StandardTextStyle(SlotTransform& t) {
+    // Smaller from 1/150 on.
+    t.grid = TextCellSize;
+    t.cell = t.s > 3 ? static_cast<float>(3 / ((t.s - 3) * 0.5 + 1)) : 3;
+    t.textDiv = t.s > 3 ? 1 + (t.s - 3) * 0.5 : 1;
 }
 
 SlotTransform PerspSlotTransform(int slot, int paper) {
@@ -92,27 +101,47 @@ void SegPlot(shared::plot::PlotFile& out, const SlotTransform& t, float x1, floa
 
 // ---- Face drawings ------------------------------------------------------------------
 
-void FaceFileRead(const QString& path) {
+int FaceFileRead(const QString& path, const FaceFileShape& shape) {
     FacePlotWork.clear();
     const DrawingRecords f(path);
-    if (f.count == 0) return;
+    if (f.count == 0) return 0;
     const LineBlockRecord header = f.record(1);
-    int last = 1;  // the last record of the faces read so far
-    for (int face = 1; face <= 4; ++face) {
-        const int mark = header.entry[0][face];  // words 2..5
-        if (mark <= 0) continue;
-        std::vector<PlotElement>& elems = FacePlotWork.faces[face];
-        for (int r = last + 1; r <= mark && r <= f.count; ++r) {
-            const LineBlockRecord rec = f.record(r);
-            for (int e = 0; e < LineBlockRecord::Entries; ++e)
-                if (rec.entry[e][4] >= 1 && int(elems.size()) < FaceElementCapacity) elems.push_back(Values(rec, e));
+    const auto word = [&](int w) { return static_cast<int>(header.entry[(w - 1) / 5][(w - 1) % 5]); };
+    int dropped = 0;
+    const auto take = [&](std::vector<PlotElement>& elems, const LineBlockRecord& rec) {
+        for (int e = 0; e < LineBlockRecord::Entries; ++e) {
+            if (rec.entry[e][4] < 1) continue;
+            if (int(elems.size()) < shape.capacity) elems.push_back(Values(rec, e));
+            else ++dropped;
         }
-        last = std::max(last, mark);
+    };
+    const int faces = std::clamp(shape.faces, 0, 5);
+    int last = 1;  // the last record of the faces read so far
+    bool fifthOpen = shape.fifthRunsOn && faces == 5;
+    for (int face = 1; face <= faces; ++face) {
+        const int mark = shape.endWords[face] > 0 ? word(shape.endWords[face]) : 0;
+        if (mark <= 0) continue;
+        if (face == 5) fifthOpen = false;  // the header ends it
+        const int end = shape.atLeastOneRecord ? std::max(mark, last + 1) : mark;
+        for (int r = last + 1; r <= end && r <= f.count; ++r) take(FacePlotWork.faces[face], f.record(r));
+        last = std::max(last, end);
     }
+    // An older save ended no fifth face: it follows face 4 up to the first
+    // record whose last entry is free.
+    if (fifthOpen && word(shape.endWords[4]) > 0)
+        for (int r = last + 1; r <= f.count; ++r) {
+            const LineBlockRecord rec = f.record(r);
+            take(FacePlotWork.faces[5], rec);
+            if (rec.entry[24][4] <= 0) break;
+        }
+    return dropped;
 }
 
 void FaceSlotPlot(shared::plot::PlotFile& out, int face, int slot) {
-    const SlotTransform t = FaceSlotTransform(slot, PlotCommandSet.paper, ModuleSize);
+    FacePlot(out, face, FaceSlotTransform(slot, PlotCommandSet.paper, ModuleSize));
+}
+
+void FacePlot(shared::plot::PlotFile& out, int face, const SlotTransform& t) {
     if (t.o == 0 || t.s == 0) return;
     base::Trap trap;
     for (const PlotElement& w : FacePlotWork.faces[face]) RenderStep(trap, [&] { FaceElementPlot(out, t, w); });
@@ -201,7 +230,20 @@ void FaceArcPlot(shared::plot::PlotFile& out, const SlotTransform& t, const Plot
     cy = static_cast<float>(t.Y0 - cy * t.k);
     const int16_t px = base::CInt(cx), py = base::CInt(cy), pr = base::CInt(r);
     out.GlPenMove(px, py);
-    out.GlArcFeed(px, py, pr, pr, a1, a2);
+    if (!t.zonedArcs) return out.GlArcFeed(px, py, pr, pr, a1, a2);
+    if (out.settings().hpgl()) {
+        int sweep = a2 - a1;
+        double a = a1;
+        if (a != 0) a = a / 10 * Pi / 180;
+        if (sweep != 0) sweep = base::CInt(sweep / 10.0);
+        out.Line({"PU", pr * std::cos(a) + px, ",", pr * std::sin(a) + py, ";"});
+        out.Line({"PD;AA", int(px), ",", int(py), ",", sweep, ";"});
+        return;
+    }
+    using shared::plot::Zone;
+    const float m = out.settings().stepFactor;
+    out.Line({"W", Zone{}, cx * m, Zone{}, cy * m, Zone{}, r * m, Zone{}, r * m, Zone{}, int(a1), Zone{}, int(a2),
+              shared::plot::EtxText});
 }
 
 void FaceCharPlot(shared::plot::PlotFile& out, const SlotTransform& t, const PlotElement& w) {
@@ -217,11 +259,10 @@ void FaceCharPlot(shared::plot::PlotFile& out, const SlotTransform& t, const Plo
     shared::glyph_trace::GlyphPlace p;
     p.bx = X / 10.0;
     p.by = Y / 10.0;
-    p.hc = p.wc = 3;
-    if (t.s > 3) p.hc = p.wc = static_cast<float>(3 / ((t.s - 3) * 0.5 + 1));
+    p.hc = p.wc = t.cell;
     p.q = 1;
     p.d = t.o;
-    p.n = TextCellSize;
+    p.n = t.grid;
     if (!ch.isEmpty()) shared::glyph_trace::GlyphPlot(out, ch, p);
     out.GlDirReset();
 }
@@ -233,11 +274,12 @@ void FaceDimPlot(shared::plot::PlotFile& out, const SlotTransform& t, const Plot
         std::swap(x, y);
         y = t.W - y;
     }
-    const int16_t v = base::I16(static_cast<long long>(w[3]) * 10 + w[2] % 10);
-    const double sz = t.s > 3 ? 1 + (t.s - 3) * 0.5 : 1;
-    out.GlCharSizeS(sz);
-    const QString text = base::Str(static_cast<long long>(v));
-    int half = base::CInt(30 / sz * (text.size() - 1) / 2), up = -5;
+    const long long wide = static_cast<long long>(w[3]) * 10 + w[2] % 10;
+    const long long v = t.wideFigures ? wide : base::I16(wide);
+    const double sz = t.textDiv;
+    out.GlCharSize(t.labelCm, t.labelGp, sz);
+    const QString text = base::Str(v);
+    int half = base::CInt(t.pitch / sz * (text.size() - 1) / 2), up = -5;
     int X = base::CInt(x * t.k), Y = base::CInt(y * t.k);
     if (t.o == 1) std::swap(half, up);
     else up = 5;
@@ -253,7 +295,7 @@ void FaceDimPlot(shared::plot::PlotFile& out, const SlotTransform& t, const Plot
         out.GlPenMove(X, Y);
         if (t.o != 1) out.GlDir90();
     }
-    out.GlLabel(static_cast<long long>(v));
+    out.GlLabel(v);
     out.GlDirReset();
 }
 

@@ -1,5 +1,6 @@
 #include "design/output/install.h"
 
+#include "design/output/detail/detail_out.h"
 #include "design/output/face_plot.h"
 #include "design/output/form_plot.h"
 #include "design/output/output_run.h"
@@ -14,6 +15,7 @@ namespace design {
 void RegisterOutput() {
     ShellHooks& h = Hooks();
     h.StdOutInit = [] { StdOutInit(); };
+    RegisterDetailOutput();
     RegisterWindow(QStringLiteral("FormPlot"), [] { return new FormPlot; });
     // The renderers of the face drawings, the perspectives and the site plan.
     PlotFamilyHooks& f = PlotFamilies();

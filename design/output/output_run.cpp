@@ -22,6 +22,7 @@
 #include "shared/file_names.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QMap>
 #include <QtWidgets/QComboBox>
 
@@ -82,10 +83,10 @@ void StdOutInit() {
 
 void SheetDraw(platform::Canvas& c, int paper) {
     std::vector<shared::plot::SheetFrame> frames;
-    for (int slot = 1; slot <= SheetSlots; ++slot) {
+    for (int slot = 1; slot <= SheetFamily.rows && slot <= SheetSlots; ++slot) {
         if (!Placed(slot)) continue;
         const FrameSize f = PreviewFrame(slot, paper);
-        frames.push_back({double(SheetLayoutTable(slot, 1)), double(SheetLayoutTable(slot, 2)), f.w, f.h, SlotName(slot)});
+        frames.push_back({double(SheetLayoutTable(slot, 1)), double(SheetLayoutTable(slot, 2)), f.w, f.h, RowName(slot)});
     }
     shared::plot::DrawSheetPreview(c, frames);
 }
@@ -159,7 +160,7 @@ static bool PlotRunFamilies() {
     });
 }
 
-void PlotStdRun() {
+void PaperRun(const PaperRunFamily& family) {
     FormPlot* form = PlotWindow();
     if (!form) return;
     // The raster of the traced characters: larger when the screen font is.
@@ -194,22 +195,46 @@ void PlotStdRun() {
     default: return;
     }
     // The run.
-    if (AnyPlaced(1, 5)) PlanType = StdPlanType(form->Combo3[0]->currentIndex(), form->Combo3[1]->currentIndex());
-    platform::Beep();
-    if (platform::MsgBox(QStringLiteral("◎用紙への作図準備はＯＫですか？"), platform::MsgButtons::YesNo,
-                         platform::MsgIcon::None, 1, QStringLiteral("作図開始確認")) != platform::MsgResult::Yes)
+    if (family.beforeRun) family.beforeRun();
+    if (family.beepFirst) platform::Beep();
+    if (platform::MsgBox(family.question, platform::MsgButtons::YesNo, platform::MsgIcon::None, 1, family.title) !=
+        platform::MsgResult::Yes)
         return;
     MDIHForm* main = MainForm();
     if (main) main->SetPrompt(QStringLiteral("※※※ 　 作　　図　　中　　※※※"));
     PromptCache.clear();
+    if (family.anyPlaced && !family.anyPlaced()) return;
     if (main) main->setEnabled(false);
     form->setEnabled(false);
     {
         platform::BusyPointer busy;
-        if (PlotRunBody()) form->Prout();
+        if (family.body && family.body()) {
+            form->Prout();
+        } else {
+            // Left at an error: nothing half-written is sent or kept.
+            try {
+                PlotOut.Close();
+            } catch (const base::RunError&) {
+            }
+            QFile::remove(base::ProgramFolder() + QString::fromLatin1(names::PlotterCommandFile));
+        }
     }
     if (main) main->setEnabled(true);
     form->setEnabled(true);
+}
+
+void PlotStdRun() {
+    PaperRunFamily f;
+    f.question = QStringLiteral("◎用紙への作図準備はＯＫですか？");
+    f.title = QStringLiteral("作図開始確認");
+    f.beepFirst = true;
+    f.beforeRun = [] {
+        FormPlot* form = PlotWindow();
+        if (form && AnyPlaced(1, 5))
+            PlanType = StdPlanType(form->Combo3[0]->currentIndex(), form->Combo3[1]->currentIndex());
+    };
+    f.body = [] { return PlotRunBody(); };
+    PaperRun(f);
 }
 
 }  // namespace design

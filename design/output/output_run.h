@@ -52,6 +52,22 @@ void SheetDsp();
 void SheetDraw(platform::Canvas& canvas, int paper);
 // The paper run of mode 90 by LayoutStep: 1 place, 2 remove, 3 plot.
 void PlotStdRun();
+
+// What a family's paper run asks and writes. The layout steps (place, remove)
+// are the same for every family; the run asks `question` under `title`,
+// shows the busy state and calls `body`, which writes "PLOTOUT.GL" and
+// returns false when the user left at an error. A run left so sends nothing:
+// the file is closed and removed, and the windows are given back.
+struct PaperRunFamily {
+    QString question, title;
+    bool beepFirst = false;           // a beep before the question
+    std::function<void()> beforeRun;  // reads the window's options for the body
+    // When set and false, the run stops after the question and the prompt
+    // (no file, nothing sent).
+    std::function<bool()> anyPlaced;
+    std::function<bool()> body;
+};
+void PaperRun(const PaperRunFamily& family);
 // Writes "PLOTOUT.GL" for the placed drawings (header, families, end); false
 // when the user left the run after an error.
 bool PlotRunBody();

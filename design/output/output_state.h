@@ -5,6 +5,7 @@
 #include "shared/plot/plot_file.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <array>
 #include <cstdint>
 
@@ -32,6 +33,18 @@ struct SheetTable {
     void clear() { rows = {}; }
 };
 inline SheetTable SheetLayoutTable;
+
+// The family of drawings that the sheet holds. The standard drawings use all
+// 18 slots with the scale choices 1/50 x c; a detail family uses its first
+// `rows` slots under names of its own, each scale choice c naming the
+// denominator denominators[c]. Each preparation sets it.
+struct SheetFamilyInfo {
+    int rows = 18;
+    QStringList names;                      // row r is names[r - 1]; empty: the standard names
+    std::array<int16_t, 6> denominators{};  // index 1..5; all 0 for the standard drawings
+    bool standard() const { return names.isEmpty(); }
+};
+inline SheetFamilyInfo SheetFamily;
 
 // The frame that follows the cursor while a drawing is being placed: it spans
 // from x - left to x + right and from y - up to y + down around the cursor

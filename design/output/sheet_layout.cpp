@@ -76,6 +76,21 @@ QString SlotExtension(int slot) {
     return {};
 }
 
+QString RowName(int row) {
+    if (SheetFamily.standard()) return SlotName(row);
+    if (row < 1 || row > SheetFamily.rows || row > SheetFamily.names.size()) return {};
+    return SheetFamily.names[row - 1];
+}
+
+int ScaleDenominator(int c) {
+    if (SheetFamily.standard()) {
+        if (c < 1) base::Raise(base::err::DivisionByZero);
+        return 50 * c;
+    }
+    if (c < 1 || c > 5 || SheetFamily.denominators[c] == 0) base::Raise(base::err::DivisionByZero);
+    return SheetFamily.denominators[c];
+}
+
 double PaperFactor(int paper) {
     switch (paper) {
     case 1: return 0.4994;
@@ -95,6 +110,7 @@ int16_t PlainFrameSize(int16_t d) { return base::CInt(static_cast<double>(d) / 4
 
 bool FillSheetTable(const QString& folder, const QString& code, int moduleSize, base::Trap& trap) {
     SheetLayoutTable.clear();
+    SheetFamily = {};
     for (const FileSource& f : Sources()) {
         const bool ok = trap.step([&] {
             const base::RecordFile file(base::JoinPath(folder, code + QString::fromLatin1(f.ext)));
@@ -125,7 +141,8 @@ bool FillSheetTable(const QString& folder, const QString& code, int moduleSize, 
 QStringList ChooserTexts() {
     QStringList texts;
     for (int r = 1; r <= SheetSlots; ++r)
-        texts << (SheetLayoutTable(r, 8) != 0 && SheetLayoutTable(r, 6) != 1 ? SlotName(r) : QString());
+        texts << (r <= SheetFamily.rows && SheetLayoutTable(r, 8) != 0 && SheetLayoutTable(r, 6) != 1 ? RowName(r)
+                                                                                                     : QString());
     return texts;
 }
 
@@ -139,6 +156,14 @@ FrameSize MenuFrame(int slot, int paper, int o, int c) {
 }
 
 FrameSize PreviewFrame(int slot, int paper) {
+    if (!SheetFamily.standard()) {
+        const double d = ScaleDenominator(SheetLayoutTable(slot, 7));
+        const double p = PaperFactor(paper);
+        FrameSize f{base::CInt(p * SheetLayoutTable(slot, 4) * (100 / d)),
+                    base::CInt(p * SheetLayoutTable(slot, 5) * (100 / d))};
+        if (SheetLayoutTable(slot, 3) == 2) std::swap(f.w, f.h);
+        return f;
+    }
     const float factor = PaperFactorSingle(paper);
     const int s = SheetLayoutTable(slot, 7);
     if (s == 0) base::Raise(base::err::DivisionByZero);
@@ -160,13 +185,15 @@ void PlaceSlot(int slot, float px, float py, float h, int o, int s) {
 int RemoveAt(float px, float py, int paper) {
     const double factor = PaperFactor(paper);
     int removed = 0;
-    for (int r = 1; r <= SheetSlots; ++r) {
+    for (int r = 1; r <= SheetFamily.rows && r <= SheetSlots; ++r) {
         if (SheetLayoutTable(r, 8) != 1 || SheetLayoutTable(r, 6) <= 0) continue;
         const int s = SheetLayoutTable(r, 7);
         if (s == 0) base::Raise(base::err::DivisionByZero);
         const float x = SheetLayoutTable(r, 1), y = SheetLayoutTable(r, 2);
-        int16_t w = base::CInt(SheetLayoutTable(r, 4) * factor * (2.0 / s));
-        int16_t h = base::CInt(SheetLayoutTable(r, 5) * factor * (2.0 / s));
+        // Standard drawings: 2 / c; a detail family: 100 / its denominator.
+        const double mult = SheetFamily.standard() ? 2.0 / s : 100.0 / ScaleDenominator(s);
+        int16_t w = base::CInt(SheetLayoutTable(r, 4) * factor * mult);
+        int16_t h = base::CInt(SheetLayoutTable(r, 5) * factor * mult);
         if (SheetLayoutTable(r, 3) == 2) std::swap(w, h);
         if (x <= px && px <= x + w && y <= py && py <= y + h) {
             SheetLayoutTable(r, 6) = 0;

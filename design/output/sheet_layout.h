@@ -17,6 +17,11 @@ namespace design {
 
 // "平面1F" .. "配置図" for slots 1..18; "" outside.
 QString SlotName(int slot);
+// The name of a row in the sheet's family (SheetFamily); "" outside its rows.
+QString RowName(int row);
+// The scale denominator of choice c in the sheet's family (50 x c for the
+// standard drawings); error 11 for a choice the family does not have.
+int ScaleDenominator(int c);
 // The drawing file extension of a slot (".M1" .. ".M9").
 QString SlotExtension(int slot);
 // Scale between the paper and the preview: A1 0.4994, A2 0.707, A3 1, other 1.4157.
@@ -45,7 +50,8 @@ struct FrameSize {
 // MENUX: the frame of a slot on the preview for the paper, orientation o and
 // scale choice c (denominators 50 x c). Rounded half to even; error 6 past 16 bits.
 FrameSize MenuFrame(int slot, int paper, int o, int c);
-// The frame of a placed slot on the preview (single-precision factor, as drawn).
+// The frame of a placed slot on the preview (single-precision factor, as drawn);
+// a detail row is P x field x (100 / D) in double precision.
 FrameSize PreviewFrame(int slot, int paper);
 // Placing at the click point (px, py) with the frame height h: top-left corner
 // (px, py - h), orientation, scale choice, placed.

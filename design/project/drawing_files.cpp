@@ -87,8 +87,11 @@ bool MenRead(const QString& path, bool fifthFace) {
     const int n = WholeRecords(file);
     if (n < 2) return false;  // absent: left alone
     const QByteArray h = file.record(1);
-    int end[5] = {0};
+    int end[6] = {0};
     for (int f = 1; f <= 4; ++f) end[f] = base::GetI16(h, 2 * f);
+    // The plan detail's fifth sheet ends at word 7; files of older saves left it 0.
+    if (fifthFace) end[5] = base::GetI16(h, 12);
+    const int lastFace = fifthFace && end[5] != 0 ? 5 : 4;
     DrawingParams(1, 1) = base::GetI16(h, 10);
     DrawingParams(1, 2) = base::GetI16(h, 14);
 
@@ -106,7 +109,7 @@ bool MenRead(const QString& path, bool fifthFace) {
 
     int p = 1;
     bool face4Complete = false;
-    for (int f = 1; f <= 4; ++f) {
+    for (int f = 1; f <= lastFace; ++f) {
         int r = 1, c = 0;
         while (true) {
             if (n < p + r || end[f] == 0) break;
@@ -121,9 +124,10 @@ bool MenRead(const QString& path, bool fifthFace) {
         if (FaceNext.InBounds(f)) FaceNext(f) = static_cast<int16_t>(std::min(c, 32766) + 1);
         p += r;
     }
-    // The plan detail's fifth face follows face 4. Its records are full ones
-    // followed by one with a free last entry, so that record ends it.
-    if (fifthFace && face4Complete && FaceNext.InBounds(5)) {
+    // In a file of an older save the fifth face follows face 4 without an end
+    // mark. Its records are full ones followed by one with a free last entry,
+    // so that record ends it.
+    if (fifthFace && lastFace == 4 && face4Complete && FaceNext.InBounds(5)) {
         int c = 0;
         for (int r = 1; p + r <= n; ++r) {
             const LineBlockRecord rec = LineBlockRecord::unpack(file.record(p + r));
@@ -219,9 +223,11 @@ void MenWrite(const QString& path, int faces, const DrawingExtents& ext, std::ar
     base::PutI16(h, 0, 1);
     for (int f = 1; f <= 4; ++f) base::PutI16(h, 2 * f, f <= faces ? recordEnd[f] : int16_t{0});
     base::PutI16(h, 10, DrawingParams.InBounds(1, 1) ? DrawingParams(1, 1) : int16_t{0});
-    base::PutI16(h, 12, 0);
+    // Word 7 ends the fifth sheet of the plan detail, so that its readers find it.
+    base::PutI16(h, 12, faces >= 5 ? recordEnd[5] : int16_t{0});
     base::PutI16(h, 14, DrawingParams.InBounds(1, 2) ? DrawingParams(1, 2) : int16_t{0});
-    for (int f = 1; f <= 4; ++f) {
+    for (int f = 1; f <= 5; ++f) {
+        if (f == 5 && faces < 5) break;  // entry 7 belongs to the plan detail only
         const DrawingExtent e = f <= faces ? ext[f] : DrawingExtent{};
         const int w = 10 + 5 * (f - 1);
         base::PutI16(h, 2 * w, e.minX);

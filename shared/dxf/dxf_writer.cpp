@@ -24,7 +24,8 @@ const DrawingFamily& StandardFamily() {
                                  {"10.0", {"6.25", "-1.25", "1.25", "-1.25"}},
                                  true,
                                  true,
-                                 true};
+                                 true,
+                                 "     7"};
     return f;
 }
 
@@ -34,8 +35,19 @@ const DrawingFamily& StructuralFamily() {
                                  {"1.0", {"0.5", "-0.25", "0.0", "-0.25"}},
                                  false,
                                  false,
-                                 false};
+                                 false,
+                                 "     7"};
     return f;
+}
+
+// The detail drawings: the standard dashes, no layer "121", no second layer,
+// "120" in colour 3 (plan detail) or 7 (section detail).
+const DrawingFamily& DetailFamily(bool planDetail) {
+    static const DrawingFamily plan{StandardFamily().hidden, StandardFamily().dot, StandardFamily().dashDot,
+                                    false, false, true, "     3"};
+    static const DrawingFamily section{StandardFamily().hidden, StandardFamily().dot, StandardFamily().dashDot,
+                                       false, false, true, "     7"};
+    return planDetail ? plan : section;
 }
 
 void StandardDrawingTables(QStringList& out, const DrawingFamily& family) {
@@ -75,7 +87,7 @@ void StandardDrawingTables(QStringList& out, const DrawingFamily& family) {
         {"0", "     0", "     7", "CONTINUOUS"},   {"1", "    64", "     7", "CONTINUOUS"},
         {"2", "    64", "     7", "HIDDEN"},       {"5", "    64", "     7", "CONTINUOUS"},
         {"6", "    64", "     7", "HIDDEN"},       {"90", "    64", "     7", "CONTINUOUS"},
-        {"120", "    64", "     7", "CONTINUOUS"}, {"121", "    64", "     7", "CONTINUOUS"},
+        {"120", "    64", family.colour120, "CONTINUOUS"}, {"121", "    64", "     7", "CONTINUOUS"},
         {"20", "    64", "     7", "CONTINUOUS"},  {"25", "    64", "     7", "CONTINUOUS"},
         {"40", "    64", "     1", "DASHDOT"},     {"50", "    64", "     1", "CONTINUOUS"},
         {"60", "    64", "     3", "CONTINUOUS"},  {"70", "    64", "     3", "CONTINUOUS"},
@@ -97,6 +109,41 @@ void StandardDrawingTables(QStringList& out, const DrawingFamily& family) {
                   "     0", " 42", s[1], "  3", "txt", "  4", s[2]});
     Add(out, {"  0", "ENDTAB", "  0", "ENDSEC", "  0", "SECTION", "  2", "BLOCKS", "  0", "ENDSEC", "  0", "SECTION",
               "  2", "ENTITIES"});
+}
+
+void DetailDrawingTables(QStringList& out, bool planDetail) { StandardDrawingTables(out, DetailFamily(planDetail)); }
+
+void DetailDrawingEntity(QStringList& out, const WorkRecord& r) {
+    switch (r.kind) {
+    case 6: {
+        // The third field is a direction flag: 1 to the right, 0 upward.
+        const bool right = r.v[2] == 1;
+        Add(out, {"  0", "TEXT", "  8", "90"});
+        out << QStringLiteral(" 10") << NumberLine(r.v[0]) << QStringLiteral(" 20") << NumberLine(r.v[1])
+            << QStringLiteral(" 40") << NumberLine(r.v[3]) << QStringLiteral("  1") << r.text;
+        if (r.v[2] == 0) Add(out, {" 50", "90."});
+        Add(out, {" 41", ".727272", "  7", "MONOTXT", " 72", "     5"});
+        const double n = static_cast<double>(r.text.size()) * 100;
+        out << QStringLiteral(" 11") << NumberLine(right ? r.v[0] + n : r.v[0]) << QStringLiteral(" 21")
+            << NumberLine(r.v[2] == 0 ? r.v[1] + n : r.v[1]);
+        return;
+    }
+    case 8:
+    case 9: return;  // no second layer in the details
+    default: return StandardDrawingEntity(out, r, DetailFamily(true));  // dotted lines on layer 1
+    }
+}
+
+const DxfFlavour& PlanDetailFlavour() {
+    static const DxfFlavour f{QStringLiteral("DXFOUT for TALVEN"), [](QStringList& o) { DetailDrawingTables(o, true); },
+                              DetailDrawingEntity};
+    return f;
+}
+
+const DxfFlavour& SectionDetailFlavour() {
+    static const DxfFlavour f{QStringLiteral("DXFOUT for TALVEN"),
+                              [](QStringList& o) { DetailDrawingTables(o, false); }, DetailDrawingEntity};
+    return f;
 }
 
 void StandardDrawingEntity(QStringList& out, const WorkRecord& r, const DrawingFamily& family) {

@@ -34,6 +34,7 @@ struct DrawingFamily {
     bool dottedLayer121 = true;
     bool circlesOn120 = true;
     bool fitAlongAngle = true;
+    const char* colour120 = "     7";  // layer "120"'s colour
 };
 // The design program's standard drawings and the structural sheets.
 const DrawingFamily& StandardFamily();
@@ -44,6 +45,16 @@ const DxfFlavour& StandardDrawingFlavour();
 // Their table set and entity rule, on their own, for a family.
 void StandardDrawingTables(QStringList& out, const DrawingFamily& family = StandardFamily());
 void StandardDrawingEntity(QStringList& out, const WorkRecord& r, const DrawingFamily& family = StandardFamily());
+
+// The detail drawings: the table set with 16 layers (no "121"; "120" in
+// colour 3 for the plan detail, 7 for the section detail), and the entity
+// rule that keeps dotted lines on layer 1 and reads kind 6's third field as a
+// direction flag (1 to the right, 0 upward). Their DXF converts every record,
+// repeats included.
+void DetailDrawingTables(QStringList& out, bool planDetail);
+void DetailDrawingEntity(QStringList& out, const WorkRecord& r);
+const DxfFlavour& PlanDetailFlavour();
+const DxfFlavour& SectionDetailFlavour();
 
 // A number line: blank or minus, the general form, a trailing blank.
 QString NumberLine(double v);

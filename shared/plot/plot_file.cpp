@@ -263,13 +263,15 @@ namespace {
 double GpSize(double base, double sz, int g) { return base / sz * g; }
 }  // namespace
 
-void PlotFile::GlCharSizeS(double sz) {
+void PlotFile::GlCharSizeS(double sz) { GlCharSize(.16, 23, sz); }
+
+void PlotFile::GlCharSize(double cm, double gpBase, double sz) {
     if (settings_.hpgl()) {
-        Line({"SI", .16 / sz, ",", .16 / sz, ";"});
+        Line({"SI", cm / sz, ",", cm / sz, ";"});
         return Text(QStringLiteral("ES0;"));
     }
-    Line({"S", GpSize(23, sz, settings_.stepFactor)});
-    Line({"Q", GpSize(23, sz, settings_.stepFactor)});
+    Line({"S", GpSize(gpBase, sz, settings_.stepFactor)});
+    Line({"Q", GpSize(gpBase, sz, settings_.stepFactor)});
 }
 
 void PlotFile::GlCharSizeL(double sz) {

@@ -125,6 +125,9 @@ public:
     // Character sizes: small .16 / sz (GP-GL 23 / sz x g), large .24 / sz (35 / sz x g).
     void GlCharSizeS(double sz);
     void GlCharSizeL(double sz);
+    // Any character size: "SI" cm / sz twice and "ES0;" (GP-GL "S" and "Q"
+    // gpBase / sz x step).
+    void GlCharSize(double cm, double gpBase, double sz);
     // Character direction from an angle in radians, or in tenths of a degree
     // (nothing for -32768).
     void GlDirRad(double a);

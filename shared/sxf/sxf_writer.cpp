@@ -3,6 +3,8 @@
 #include "base/numbers.h"
 #include "base/text_file.h"
 
+#include <cmath>
+
 namespace shared::sxf {
 
 QString NumberText(double v) { return base::PrintForm(v).chopped(1); }
@@ -59,7 +61,9 @@ QString StandardDrawingFeature(const dxf::WorkRecord& r, const SxfParams& p) {
                Q(NumberText(r.v[2] / 100)) + u')';
     case 5: {
         double end = r.v[4];
-        if (end >= 360) end -= 360;
+        // Taken back into the first turn without the binary remainder of the
+        // subtraction (365.7 gives 5.7, not 5.69999999999999).
+        if (end >= 360) end = std::round((end - 360) * 1e9) / 1e9;
         return QStringLiteral("arc_feature('1',") + Q(C) + QStringLiteral(",'1',") + Q(w) + u',' + x + u',' + y +
                u',' + Q(NumberText(r.v[2] / 100)) + QStringLiteral(",'0',") + Q(NumberText(r.v[3])) + u',' +
                Q(NumberText(end)) + u')';
@@ -85,6 +89,72 @@ QStringList StandardDrawingClosing(const SxfParams& p) {
                            "'0.010000','0.010000')")};
 }
 
+QString DetailDrawingFeature(const dxf::WorkRecord& r, const SxfParams& p, bool section) {
+    const QString C = p.blackBackground ? QStringLiteral("8") : QStringLiteral("1");
+    const double W = p.sheet.W, H = p.sheet.H;
+    switch (r.kind) {
+    case 2:
+    case 3:
+    case 4: {
+        // Dotted lines, chain lines and circles stay on layer 1.
+        QString f = StandardDrawingFeature(r, p);
+        const QString from = r.kind == 4 ? QStringLiteral("circle_feature('2',") : QStringLiteral("line_feature('2',");
+        const QString to = r.kind == 4 ? QStringLiteral("circle_feature('1',") : QStringLiteral("line_feature('1',");
+        if (f.startsWith(from)) f.replace(0, from.size(), to);
+        return f;
+    }
+    case 6: {
+        // The third field is a direction flag: 1 to the right, 0 upward.
+        const int n = static_cast<int>(r.text.size());
+        const bool right = r.v[2] == 1;
+        const double x = right ? r.v[0] - 125.0 * n : r.v[0];
+        return QStringLiteral("text_string_feature('3',") + Q(C) + QStringLiteral(",'1',") + BQ(r.text) + u',' +
+               Q(NumberText((x + W) / 100)) + u',' + Q(NumberText((r.v[1] + H) / 100)) +
+               QStringLiteral(",'2.5000000',") + Q(NumberText(n * 1.25)) + QStringLiteral(",'0.000000',") +
+               (right ? QStringLiteral("'0.000000'") : QStringLiteral("'90.000000'")) +
+               QStringLiteral(",'0.000000','1','1')");
+    }
+    case 7:
+        if (!section) return StandardDrawingFeature(r, p);
+        // The section detail's characters are 2.5 mm; an empty one gives nothing.
+        if (r.text.isEmpty()) return {};
+        return QStringLiteral("text_string_feature('4','6','1',") + BQ(r.text) + u',' +
+               Q(NumberText((r.v[0] + W) / 100)) + u',' + Q(NumberText((r.v[1] + H) / 100)) +
+               QStringLiteral(",'2.500000','2.500000','0.000000','0.000000','0.000000','1','1')");
+    case 8:
+    case 9: return {};
+    default: return StandardDrawingFeature(r, p);
+    }
+}
+
+QStringList DetailDrawingClosing(const SxfParams& p, bool section) {
+    QStringList c = StandardDrawingClosing(p);
+    c.last() = section ? QStringLiteral("sfig_locate_feature('0',\\'縮尺１／２０\\','0.000000','0.000000',"
+                                        "'0.00000000000000','0.050000','0.050000')")
+                       : QStringLiteral("sfig_locate_feature('0',\\'縮尺１／５０\\','0.000000','0.000000',"
+                                        "'0.00000000000000','0.020000','0.020000')");
+    return c;
+}
+
+bool DetailRepeats(const dxf::WorkRecord& last, const dxf::WorkRecord& r) {
+    // The kind and the five numbers; the text is not compared.
+    return last.kind == r.kind && last.v == r.v;
+}
+
+const SxfFlavour& PlanDetailFlavour() {
+    static const SxfFlavour f{[](const dxf::WorkRecord& r, const SxfParams& p) { return DetailDrawingFeature(r, p, false); },
+                              [](const SxfParams& p) { return DetailDrawingClosing(p, false); },
+                              QStringLiteral("yyyy-MM-ddTHH:mm:ss"), DetailRepeats};
+    return f;
+}
+
+const SxfFlavour& SectionDetailFlavour() {
+    static const SxfFlavour f{[](const dxf::WorkRecord& r, const SxfParams& p) { return DetailDrawingFeature(r, p, true); },
+                              [](const SxfParams& p) { return DetailDrawingClosing(p, true); },
+                              QStringLiteral("yyyy-MM-ddTHH:mm:ss"), DetailRepeats};
+    return f;
+}
+
 const SxfFlavour& StandardDrawingFlavour() {
     static const SxfFlavour f{StandardDrawingFeature, StandardDrawingClosing};
     return f;
@@ -107,9 +177,13 @@ QStringList SxfLines(const std::vector<dxf::WorkRecord>& records, const SxfParam
         n += 10;
     };
     for (const QString& d : Definitions()) instance(d);
+    const dxf::WorkRecord* last = nullptr;
     for (const dxf::WorkRecord& r : records) {
+        if (flavour.repeats && last && flavour.repeats(*last, r)) continue;
         const QString f = flavour.feature ? flavour.feature(r, p) : QString();
-        if (!f.isEmpty()) instance(f);
+        if (f.isEmpty()) continue;
+        instance(f);
+        last = &r;
     }
     if (flavour.closing)
         for (const QString& c : flavour.closing(p)) instance(c);

@@ -29,10 +29,22 @@ struct SxfFlavour {
     std::function<QString(const dxf::WorkRecord& r, const SxfParams& p)> feature;
     std::function<QStringList(const SxfParams& p)> closing;
     QString stampFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+    // When set: a record that repeats the last one that gave a feature gives none.
+    std::function<bool(const dxf::WorkRecord& last, const dxf::WorkRecord& r)> repeats;
 };
 const SxfFlavour& StandardDrawingFlavour();
 QString StandardDrawingFeature(const dxf::WorkRecord& r, const SxfParams& p);
 QStringList StandardDrawingClosing(const SxfParams& p);
+
+// The detail drawings: dotted lines, chain lines and circles on layer '1',
+// kind 6's third field a direction flag (a text to the right starts 1.25 mm
+// per character back), records repeating the last feature's kind and numbers
+// dropped, the figure placement at 1/50 (plan detail) or 1/20 (section detail,
+// whose characters are 2.5 mm and whose empty characters give nothing).
+QString DetailDrawingFeature(const dxf::WorkRecord& r, const SxfParams& p, bool section);
+QStringList DetailDrawingClosing(const SxfParams& p, bool section);
+const SxfFlavour& PlanDetailFlavour();
+const SxfFlavour& SectionDetailFlavour();
 
 // A number text inside a feature: blank or minus and the general form.
 QString NumberText(double v);

@@ -39,6 +39,7 @@ SlotTransform SlotOf(const PlanXform& xf) {
     t.ox = xf.x0;
     t.oy = xf.y0;
     t.W = xf.W;
+    StandardTextStyle(t);
     return t;
 }
 

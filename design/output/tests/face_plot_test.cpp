@@ -245,8 +245,9 @@ TEST(FacePlot, DimensionNumbers) {
     EXPECT_EQ(h, (QStringList{"SI .16 , .16 ;", "ES0;",
                               QStringLiteral("PU %1 , %2 ;").arg(X + 1000 - 60).arg(2000 - Y + 5), "LB 1823 " + E,
                               "DI;"}));
-    // 1/200: the smaller size.
+    // 1/200: the smaller size (the transform of the slot divides by 1.5).
     t.s = 4;
+    t.textDiv = 1.5;
     EXPECT_EQ(Lines(Hp, [&](PlotFile& f) { FaceDimPlot(f, t, {100, 200, 3, 182, 12}); }).first(),
               QStringLiteral("SI .106666666666667 , .106666666666667 ;"));
 }

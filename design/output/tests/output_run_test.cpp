@@ -190,6 +190,7 @@ TEST_F(LayoutWindow, PlanTypeFromTheListsOrTwoForOtherStructures) {
 
 TEST_F(LayoutWindow, OtherModesWithoutARunSayNotAvailable) {
     EditMode = 93;
+    SetOutputRun(93, {});  // as before a family hangs its run on the mode
     platform::ScriptedMsgBoxes boxes;
     LayoutStep = 3;
     CallOutputRun();
