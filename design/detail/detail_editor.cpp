@@ -27,15 +27,6 @@ namespace design {
 
 namespace {
 
-// Back to idle after a new drawing that is not made.
-void BackToIdle() {
-    EditMode = 99;
-    if (MDIHForm* main = MainForm()) {
-        main->SetReadout(5, QString());
-        main->ShowStartPanel(true);
-    }
-}
-
 // Loads the palette, places it at the left edge with the frame's height less
 // 1590 twips and shows it.
 void ShowPalette() {
@@ -64,10 +55,18 @@ void SectionDetailNew() {
     using B = base::Bounds;
     FaceDrawingTable.ReDim(std::array<B, 3>{B{1, 5}, B{1, 5}, B{1, 5}});
     CloseConfirmed = 1;
-    BackToIdle();
+    DetBackToIdle();
 }
 
 }  // namespace
+
+void DetBackToIdle() {
+    EditMode = 99;
+    if (MDIHForm* main = MainForm()) {
+        main->SetReadout(5, QString());
+        main->ShowStartPanel(true);
+    }
+}
 
 void DetMenu() {
     base::Trap trap;
@@ -76,7 +75,7 @@ void DetMenu() {
             DrawingKind = plan ? 16 : 17;
             ZumenLoad();
         }))
-        return BackToIdle();
+        return DetBackToIdle();
     if (DrawingKind == 3) {
         DetOpen();
         return;
@@ -87,7 +86,7 @@ void DetMenu() {
     }
     if (!PlanDetailNew) {
         NotAvailable();
-        return BackToIdle();
+        return DetBackToIdle();
     }
     PlanDetailNew();
 }

@@ -30,6 +30,8 @@ void DetMenu();
 // Opens the editor on the detail drawing in memory: drawing window, palette,
 // tool 0, floor 1, redraw, floor label.
 void DetOpen();
+// Back to idle after a new drawing that is not made (EditMode 99, start panel).
+void DetBackToIdle();
 
 class FormRSnew : public QDialog {
     Q_OBJECT

@@ -5,6 +5,8 @@
 #include "design/detail/detail_editor.h"
 #include "design/detail/detail_input.h"
 #include "design/detail/detail_palette.h"
+#include "design/detail/generator/form_hsnew.h"
+#include "design/detail/generator/plan_detail_new.h"
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/sakuz_hooks.h"
 #include "design/shell/shell_hooks.h"
@@ -19,6 +21,8 @@ namespace design {
 
 void RegisterDetailEditor() {
     RegisterWindow(QStringLiteral("FormHSsk"), [] { return new FormHSsk; });
+    RegisterWindow(QStringLiteral("FormHSnew"), [] { return new plan_detail::FormHSnew; });
+    PlanDetailNew = [] { plan_detail::PlanDetailCreate(); };
     ShellHooks& h = Hooks();
     h.DetMenu = [] { DetMenu(); };
     // The shell and the drawing window call the redraw outside any trap of

@@ -289,6 +289,8 @@ TEST_F(DetailEditor, SymbolChosenInTheChooserWithItsTurn) {
 }
 
 TEST_F(DetailEditor, NewPlanDetailWithoutItsGeneratorIsNotAvailable) {
+    EXPECT_TRUE(PlanDetailNew);  // installed with the subsystems
+    PlanDetailNew = nullptr;
     main->Fmenu111_Click();  // nothing stored
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("この機能はまだ使用できません。"));
