@@ -70,6 +70,30 @@ TEST_F(Bay, TwoWaistWallsMakeOneChainWithStubs) {
     EXPECT_NEAR(std::abs(lines[0].y1 - lines[1].y1) + std::abs(lines[0].x1 - lines[1].x1), 10 * 8 * D, 1.5);
 }
 
+TEST_F(Bay, TwoWaistWallsAcrossTheOpeningCloseTheBay) {
+    // The waist walls along the main wall with the outside on their left,
+    // as the generator hands them over; sides, a sliding window and a fixed
+    // window out in front.
+    Elems e{E(960, 0, 1920, 0, 318),        E(1920, 0, 2880, 0, 318),       E(960, 0, 960, -480, 301),
+            E(960, -480, 2400, -480, 302, 5), E(2400, -480, 2880, -480, 306), E(2880, -480, 2880, 0, 301)};
+    BayChain c = GrowBayChain(e, 0);
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_EQ(c[5].kind, 318);
+    DrawBayChain(c, 1, u, store);
+    // The stubs stand at the two joints, pulled 70 mm inwards and shifted
+    // hw - 35 mm towards the bay.
+    const int in = base::CInt(10 * 70 * D), out = base::CInt(10 * 17.5f * D);
+    EXPECT_NEAR(c[0].x1, 960 + in, 1);
+    EXPECT_NEAR(c[5].x1, 2880 - in, 1);
+    EXPECT_NEAR(c[0].y1, -out - base::CInt(10 * 35 * D), 1);  // 35 mm out into the bay
+    for (const Line& l : lines)
+        for (auto [x, y] : {std::pair{l.x1, l.y1}, std::pair{l.x2, l.y2}}) {
+            EXPECT_TRUE(x > 900 - 500 && x < 2950 + 500) << x;  // the shutter box reaches half a module past
+            EXPECT_TRUE(y > -700 && y < 60) << y;
+        }
+    EXPECT_EQ(count(2), 2u);
+}
+
 TEST_F(Bay, WallsDrawTheBandOthersAlsoCrossLines) {
     Elems walls{E(0, 0, -480, 0, 318), E(0, 0, 0, -480, 301), E(0, -480, 1920, -480, 301),
                 E(1920, -480, 1920, 0, 301), E(1920, 0, 2400, 0, 318)};

@@ -20,8 +20,9 @@ namespace {
 
 // Floor 1: a 洋室, a 和室 and a 押入 side by side; exterior openings of each
 // kind, interior ones between the rooms, every column kind in the 洋室, a
-// waist wall, and a bay window on the north wall (two waist walls, two side
-// walls, a sliding window with a shutter box and a fixed window). Floors 2
+// waist wall, and a bay window on the north wall (two waist walls across its
+// opening, two side walls, a sliding window with a shutter box and a fixed
+// window). Floors 2
 // and 3: one room with a sliding window whose shutter box lies beyond one
 // end and beyond the other.
 struct OpeningsHouse {
@@ -31,14 +32,14 @@ struct OpeningsHouse {
     static std::vector<E> Elements() {
         return {
             // North wall and the bay window.
-            {1, 0, 0, 480, 0, 1, 0, 0, 0},
-            {1, 960, 0, 480, 0, 318, 0, 0, 0},
+            {1, 0, 0, 960, 0, 1, 0, 0, 0},
+            {1, 960, 0, 1920, 0, 318, 0, 0, 0},
+            {1, 1920, 0, 2880, 0, 318, 0, 0, 0},
             {1, 960, 0, 960, -480, 301, 0, 0, 0},
             {1, 960, -480, 2400, -480, 302, 5, 1800, 2000},
             {1, 2400, -480, 2880, -480, 306, 0, 900, 1800},
             {1, 2880, -480, 2880, 0, 301, 0, 0, 0},
-            {1, 2880, 0, 3360, 0, 318, 0, 0, 0},
-            {1, 3360, 0, 4800, 0, 1, 0, 0, 0},
+            {1, 2880, 0, 4800, 0, 1, 0, 0, 0},
             {1, 4800, 0, 5760, 0, 4, 20000, 2000, 2000},  // double door
             // West wall: an exterior door.
             {1, 0, 0, 0, 960, 1, 0, 0, 0},
