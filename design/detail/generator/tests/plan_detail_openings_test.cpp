@@ -3,6 +3,7 @@
 // a fixture, and an independent decoder of the saved drawing finds every
 // line near its element and the two shutter boxes mirrored.
 #include "design/detail/generator/form_hsnew.h"
+#include "design/detail/generator/hs_kinds.h"
 #include "design/detail/generator/plan_detail_new.h"
 
 #include "base/testing/test_support.h"
@@ -179,6 +180,24 @@ TEST_F(PlanDetailOpenings, EveryKindDetailedAndCheckedByAnIndependentDecoder) {
     const QString out = QString::fromUtf8(py.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QStringLiteral("shutter boxes: 18 lines mirror"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("floor 1: "))) << out.toStdString();
+}
+
+TEST_F(PlanDetailOpenings, BayLinesPastTheFloorsCapacityAreToldOnce) {
+    // Bay-window lines beyond 5000 a floor: the capacity message once, the
+    // floor keeps 5000 lines.
+    boxes.answer(platform::MsgResult::No);
+    plan_detail::HsBayDetail = [](plan_detail::HsBayTable&, int, const plan_detail::HsStoreFn& store) {
+        for (int i = 0; i < 5200; ++i) store(2, 0, 0, 100, 0, 1);
+    };
+    main->Fmenu111_Click();
+    plan_detail::InstallHsKindRoutines();
+    QStringList texts;
+    for (const auto& b : boxes.shown()) texts << b.text;
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("記号取り込みしますか？"),
+                                  QStringLiteral("2階の平面詳細図の要素数が上限（5000）を超えました。\n"
+                                                 "超えた分の線は作図されません。")}));
+    EXPECT_EQ(FaceNext(2), 5001);
+    EXPECT_EQ(EditMode, 20);
 }
 
 }  // namespace
