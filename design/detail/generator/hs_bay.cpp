@@ -1,6 +1,7 @@
 #include "design/detail/generator/hs_bay.h"
 
 #include "base/numbers.h"
+#include "design/detail/generator/hs_figures.h"
 #include "design/detail/generator/hs_kinds.h"
 #include "shared/fitting_code.h"
 
@@ -36,23 +37,12 @@ struct Drawer {
     void along(float b, float a1, float a2) const { line(a1, b, a2, b); }
     void dottedAlong(float b, float a1, float a2) const { line(a1, b, a2, b, 2); }
     float lenMm() const { return f.len / u.D; }
-    void rect(float a1, float a2, float bc, float t) const {
-        line(a1, bc - t, a2, bc - t);
-        line(a2, bc + t, a2, bc - t);
-        line(a2, bc + t, a1, bc + t);
-        line(a1, bc - t, a1, bc + t);
+    auto solid() const {
+        return [this](float a1, float b1, float a2, float b2) { line(a1, b1, a2, b2); };
     }
-    void sash(float a1, float a2, float bc, float t) const {
-        line(a1, bc - t, a1 + 60, bc - t);
-        line(a1 + 60, bc + t, a1 + 60, bc - t);
-        line(a1 + 60, bc + t, a1, bc + t);
-        line(a1, bc - t, a1, bc + t);
-        line(a2 - 60, bc - t, a2, bc - t);
-        line(a2, bc + t, a2, bc - t);
-        line(a2, bc + t, a2 - 60, bc + t);
-        line(a2 - 60, bc - t, a2 - 60, bc + t);
-        line(a1 + 60, bc, a2 - 60, bc);
-    }
+    // HsRect and HsSash (60 mm end blocks).
+    void rect(float a1, float a2, float bc, float t) const { BoxFigure(solid(), a1, a2, bc - t, bc + t); }
+    void sash(float a1, float a2, float bc, float t) const { SashFigure(solid(), a1, a2, bc, t, 60.0f); }
     void arc(float a, float b, float radius, float alpha) const {
         const HsArcRecord r = QuarterArc(alpha);
         store(floor, base::CInt(sx(a, b, u.D)), base::CInt(sy(a, b, u.D)), base::CInt(10.0f * u.D * radius), r.a,

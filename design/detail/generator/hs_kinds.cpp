@@ -1,6 +1,7 @@
 #include "design/detail/generator/hs_kinds.h"
 
 #include "base/numbers.h"
+#include "design/detail/generator/hs_figures.h"
 #include "shared/fitting_code.h"
 
 #include <algorithm>
@@ -37,12 +38,10 @@ public:
     void dotted(float u1, float v1, float u2, float v2) const { line(u1, v1, u2, v2, 2); }
     void put(int kind, PlanPoint a, PlanPoint b) const { cx_.sink->line(kind, a.x, a.y, b.x, b.y); }
     // Bottom edge (v1), right edge (u2), top edge (v2), left edge (u1).
-    void box(float u1, float u2, float v1, float v2) const {
-        line(u1, v1, u2, v1);
-        line(u2, v2, u2, v1);
-        line(u2, v2, u1, v2);
-        line(u1, v1, u1, v2);
+    auto solid() const {
+        return [this](float a1, float b1, float a2, float b2) { line(a1, b1, a2, b2); };
     }
+    void box(float u1, float u2, float v1, float v2) const { BoxFigure(solid(), u1, u2, v1, v2); }
     // A box between two v values in either order.
     void boxBetween(float u1, float u2, float p, float q) const { box(u1, u2, std::min(p, q), std::max(p, q)); }
     // Both wall faces at +w then -w, inset i at both ends, each from its own end.
@@ -53,11 +52,7 @@ public:
     // The cross line of 600 mm at u.
     void cross600(float u) const { line(u, -mm(300), u, mm(300)); }
     // Sash [a, b] at w with half depth hd: two 60 mm blocks and the centre line.
-    void sash(float a, float b, float w, float hd) const {
-        box(a, a + mm(60), w - hd, w + hd);
-        box(b - mm(60), b, w - hd, w + hd);
-        line(a + mm(60), w, b - mm(60), w);
-    }
+    void sash(float a, float b, float w, float hd) const { SashFigure(solid(), a, b, w, hd, mm(60)); }
 
     // Moves the ends and recomputes the frame; false for a zero length.
     bool moveTo(PlanPoint p1, PlanPoint p2) {
