@@ -94,6 +94,25 @@ TEST_F(Bay, TwoWaistWallsAcrossTheOpeningCloseTheBay) {
     EXPECT_EQ(count(2), 2u);
 }
 
+TEST_F(Bay, AReflexCornerCutsBothEntriesBack) {
+    // A notch in the front: down, then right, turns the band by 3 pi / 2.
+    Elems e{E(960, 0, 1920, 0, 318),         E(960, 0, 960, -480, 301),       E(960, -480, 1440, -480, 306),
+            E(1440, -480, 1440, -240, 301),  E(1440, -240, 1920, -240, 306),  E(1920, -240, 1920, 0, 301)};
+    BayChain c = GrowBayChain(e, 0);
+    ASSERT_EQ(c.size(), 7u);
+    DrawBayChain(c, 1, u, store);
+    // t = 70 tan(pi / 4) = 70 mm back along each entry from the common corner.
+    EXPECT_EQ(c[3].x2, c[4].x1 - base::CInt(10 * 70 * D));
+    EXPECT_EQ(c[4].y1, c[3].y2 + base::CInt(10 * 70 * D));
+    const auto has = [&](int x1, int y1, int x2, int y2) {
+        return std::any_of(lines.begin(), lines.end(), [&](const Line& l) {
+            return l.x1 == x1 && l.y1 == y1 && l.x2 == x2 && l.y2 == y2;
+        });
+    };
+    EXPECT_TRUE(has(c[3].x2, c[4].y1, c[3].x2, c[3].y2));  // from the corner to the new end
+    EXPECT_TRUE(has(c[3].x2, c[4].y1, c[4].x1, c[4].y1));  // from the corner to the new start
+}
+
 TEST_F(Bay, WallsDrawTheBandOthersAlsoCrossLines) {
     Elems walls{E(0, 0, -480, 0, 318), E(0, 0, 0, -480, 301), E(0, -480, 1920, -480, 301),
                 E(1920, -480, 1920, 0, 301), E(1920, 0, 2400, 0, 318)};
