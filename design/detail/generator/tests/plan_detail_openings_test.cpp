@@ -19,13 +19,13 @@
 namespace design::testing {
 namespace {
 
-// Floor 1: a 洋室, a 和室 and a 押入 side by side; exterior openings of each
-// kind, interior ones between the rooms, every column kind in the 洋室, a
-// waist wall, and a bay window on the north wall (two waist walls across its
-// opening, two side walls, a sliding window with a shutter box and a fixed
-// window). Floors 2
-// and 3: one room with a sliding window whose shutter box lies beyond one
-// end and beyond the other.
+// Floor 1: a 洋室, a 和室 and a 押入 side by side; exterior openings of
+// each kind (entered with the outside on their left), interior ones between
+// the rooms, every column kind in the 洋室, a waist wall, and a bay window on
+// the north wall (two waist walls across its opening, two side walls, a
+// sliding window with a shutter box and a fixed window). Floors 2 and 3: one
+// room with a sliding window whose shutter box lies beyond one end and
+// beyond the other.
 struct OpeningsHouse {
     struct E {
         int f, x1, y1, x2, y2, kind, f6, f7, f8;
@@ -44,15 +44,15 @@ struct OpeningsHouse {
             {1, 4800, 0, 5760, 0, 4, 20000, 2000, 2000},  // double door
             // West wall: an exterior door.
             {1, 0, 0, 0, 960, 1, 0, 0, 0},
-            {1, 0, 960, 0, 1920, 4, 0, 2000, 2000},
+            {1, 0, 1920, 0, 960, 4, 0, 2000, 2000},
             {1, 0, 1920, 0, 2880, 1, 0, 0, 0},
             // South wall: sliding window with a shutter box, fixed window,
             // single sliding door, sliding window with a grille.
             {1, 0, 2880, 960, 2880, 1, 0, 0, 0},
-            {1, 960, 2880, 2880, 2880, 2, 6, 1800, 2000},
-            {1, 2880, 2880, 3840, 2880, 6, 0, 900, 1800},
-            {1, 3840, 2880, 4800, 2880, 5, 0, 2000, 2000},
-            {1, 4800, 2880, 5760, 2880, 2, 2004, 1000, 1800},
+            {1, 2880, 2880, 960, 2880, 2, 6, 1800, 2000},
+            {1, 3840, 2880, 2880, 2880, 6, 0, 900, 1800},
+            {1, 4800, 2880, 3840, 2880, 5, 0, 2000, 2000},
+            {1, 5760, 2880, 4800, 2880, 2, 2004, 1000, 1800},
             // East wall: shutter, folding door.
             {1, 5760, 0, 5760, 960, 7, 0, 0, 0},
             {1, 5760, 960, 5760, 1920, 11, 0, 0, 0},
