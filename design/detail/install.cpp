@@ -6,6 +6,7 @@
 #include "design/detail/detail_input.h"
 #include "design/detail/detail_palette.h"
 #include "design/detail/generator/form_hsnew.h"
+#include "design/detail/generator/hs_kinds.h"
 #include "design/detail/generator/plan_detail_new.h"
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/sakuz_hooks.h"
@@ -23,6 +24,7 @@ void RegisterDetailEditor() {
     RegisterWindow(QStringLiteral("FormHSsk"), [] { return new FormHSsk; });
     RegisterWindow(QStringLiteral("FormHSnew"), [] { return new plan_detail::FormHSnew; });
     PlanDetailNew = [] { plan_detail::PlanDetailCreate(); };
+    plan_detail::InstallHsKindRoutines();
     ShellHooks& h = Hooks();
     h.DetMenu = [] { DetMenu(); };
     // The shell and the drawing window call the redraw outside any trap of

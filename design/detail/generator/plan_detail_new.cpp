@@ -86,6 +86,8 @@ bool HsLoad() {
     base::Trap trap;
     DrawingKind = 3;
     HsBayTable bays;
+    // A floor past its capacity is told once, by the bay windows or the loading.
+    std::array<bool, 6> reported{};
     const int floors = std::clamp<int>(ProjectSettings(9), 1, 5);
     if (!trap.step([&] {
             for (const auto& r : ReadHsElements(HsWorkPath(names::DetailWorkDmd))) {
@@ -104,7 +106,6 @@ bool HsLoad() {
                 base::TextWriter extra;
                 std::array<int, 6> counts{};
                 counts.fill(1);
-                std::array<bool, 6> reported{};
                 const HsStoreFn store = [&](int floor, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int kind) {
                     if (floor < 1 || floor > 5) return;
                     HsPreviewDraw(floor, kind, x1, y1, x2, y2);
@@ -129,7 +130,6 @@ bool HsLoad() {
             return false;
     }
     if (!trap.step([] { ShapeDetailTable(false); })) return false;
-    std::array<bool, 6> reported{};
     for (const char* name : {names::DetailWorkHxs, names::DetailWorkKig}) {
         if (!trap.step([&] {
                 for (const HsRecord& r : ReadHsLines(HsWorkPath(name))) {
