@@ -1,4 +1,5 @@
 #include "structure/takeoff/takeoff_windows.h"
+#include "structure/takeoff/timber/timber_counts.h"
 
 #include "base/numbers.h"
 #include "base/paths.h"
@@ -492,6 +493,7 @@ void InstallTakeoff() {
     h.ProgressClose = [] { ProgressClose(); };
     h.SiyoSeiri = [] { SiyoSeiri(); };
     h.KozoSyukei = [] { KozoSyukei(); };
+    InstallTimberCounts();
     // The roof and exterior rows and the room and finish rows come with their
     // own counts; until the finishes count builds the final list, this does.
     if (!h.YaneSyukei) h.YaneSyukei = [] {};
