@@ -62,7 +62,7 @@ void StockFit::finish() {
         if (quarter_ > 0) --quarter_;
     }
     if (quarter_ >= 3) ++short_, quarter_ -= 3;
-    if (quarter_ >= 1) ++short_, quarter_ = 0;
+    if (quarter_ >= 2 || (quarter_ == 1 && profile_.loneQuarterToShort)) ++short_, quarter_ = 0;
 }
 
 std::array<int, 2> BracePieces(int n) {

@@ -17,6 +17,9 @@ struct StockFitProfile {
     // The short window reaches down to the half piece (roof framing) rather
     // than to half a module below the short stock.
     bool shortDownToHalf = false;
+    // One quarter piece left after the consolidation takes a short piece
+    // (the plans); the take-off drops it.
+    bool loneQuarterToShort = true;
 };
 
 class StockFit {

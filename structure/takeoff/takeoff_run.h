@@ -33,6 +33,13 @@ struct KozoRun {
     // Handed on by the foundation step.
     int16_t termiteCode = 0;                 // exterior item 15
     int16_t postStones = 0;                  // ten times the number of post stones
+    // Handed on by the sill count to the column, roof framing and brace counts.
+    std::array<int16_t, 21> woodCodes{};     // wood items 1-18 of the specification (19, 20 stay 0)
+    // The current stock pair in cm (long, short): 400 and 300 until a lookup
+    // or the roof framing tally sets it, as for a material with unset lengths.
+    int16_t stockLong = 400, stockShort = 300;
+    QString speciesWord, gradeText;          // of the last material lookup
+    std::array<int16_t, 5> firstFloorJoists{};  // 1-4: 洋根太 long, short, 和根太 long, short (x 10)
 };
 
 // The run's floor count from the setting: 3 when it is outside 1-5.
@@ -40,6 +47,12 @@ int TakeoffFloors(int setting);
 
 // Set-up: a new work list, the member materials and the exterior codes.
 void KozoSetup(KozoRun& run);
+// The structural drawing counters back to empty (columns, roof framing,
+// equipment; with `withFoundation` the foundation and sill framing too).
+void StructCountersReset(bool withFoundation);
+// The member sizes, materials and names of "ZAISET.K" (filled anew each run:
+// all 0 and empty when the file is short), species ":" + six characters.
+void MemberMaterialsRead(KozoRun& run);
 // The steps of the fixed order.
 void KisoCount(KozoRun& run);
 void SetubiCount(KozoRun& run);

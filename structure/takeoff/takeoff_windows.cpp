@@ -1,4 +1,6 @@
 #include "structure/takeoff/takeoff_windows.h"
+#include "structure/takeoff/timber/timber_counts.h"
+#include "structure/takeoff/finishes/finishes_run.h"
 
 #include "base/numbers.h"
 #include "base/paths.h"
@@ -492,10 +494,11 @@ void InstallTakeoff() {
     h.ProgressClose = [] { ProgressClose(); };
     h.SiyoSeiri = [] { SiyoSeiri(); };
     h.KozoSyukei = [] { KozoSyukei(); };
-    // The roof and exterior rows and the room and finish rows come with their
-    // own counts; until the finishes count builds the final list, this does.
+    InstallTimberCounts();
+    // The roof and exterior rows come with their own count; the finishes
+    // count ends the take-off with the final list.
     if (!h.YaneSyukei) h.YaneSyukei = [] {};
-    if (!h.SonotaSyukei) h.SonotaSyukei = [] { FinalListBuild(); };
+    if (!h.SonotaSyukei) InstallFinishes();
     h.ShowTakeoffResult = [] { ShowForkHirosu(MainForm(), true); };
 }
 
