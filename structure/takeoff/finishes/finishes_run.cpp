@@ -107,6 +107,9 @@ void SonotaSyukei() {
     FinalListBuild();
 }
 
-void InstallFinishes() { Hooks().SonotaSyukei = [] { SonotaSyukei(); }; }
+void InstallFinishes() {
+    InstallRoomStages();
+    Hooks().SonotaSyukei = [] { SonotaSyukei(); };
+}
 
 }  // namespace structure

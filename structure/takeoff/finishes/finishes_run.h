@@ -6,6 +6,7 @@
 //
 // The run shares the structural count's state (row writer, members, material
 // lookup); its own state follows.
+#include "structure/takeoff/finishes/room_finishes.h"
 #include "structure/takeoff/takeoff_run.h"
 
 #include <QtCore/QString>
@@ -23,6 +24,13 @@ struct FinishesRun : KozoRun {
     // 0 until a material lookup of the run finds its entry.
     std::array<int16_t, 6> trimStock{};
     std::array<int16_t, 5> stockCount{};     // StockPieceCount 1-4
+    // The rooms: the room-finish specification with its defaults by type,
+    // the whole-house trim totals of the room measures, StudCount 1-3, and
+    // the text ".S1" keeps beside wood item 15 (the name of the last trim row).
+    RoomSpecTable roomSpec;
+    FinishTotals finishTotals;
+    std::array<int, 4> studCount{};
+    QString woodText15;
 };
 
 // Stages that come with their own code (room-finish specification, rooms per
@@ -31,6 +39,10 @@ struct FinishesStageHooks {
     std::function<void(FinishesRun&)> RoomSpec, Rooms, Studs, InteriorTrims;
 };
 FinishesStageHooks& FinishesStages();
+// Puts the room, stud and interior trim stages on their hooks.
+void InstallRoomStages();
+// Stage 9: the interior trim rows (kind 2) from the trim totals and the studs.
+void InteriorTrimRows(FinishesRun& run);
 
 // The start of the run: unit words, floor count, structural counters reset,
 // member materials, row class 8, exterior items of a ".S1" of 7 records or more.

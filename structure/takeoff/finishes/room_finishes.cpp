@@ -207,7 +207,7 @@ void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& t) {
 
 // ---- rows -------------------------------------------------------------------------------
 
-QString RoomRowName(const RoomKindNames& names, int type, int floor, int code, const QString& part) {
+QString RoomRowName(const RoomKindNameTable& names, int type, int floor, int code, const QString& part) {
     const QString kind = type >= 1 && type <= 30 ? names[type] : QString();
     const QString floorLabel = QStringLiteral(" (") + QString::number(floor).right(1) + QStringLiteral("階)");
     QString codeLabel;
@@ -226,7 +226,7 @@ bool Counted(int type) { return type != 0 && type != 6 && type != 18 && type != 
 
 }  // namespace
 
-void RoomStage(int floor, RoomSpecTable& table, const RoomKindNames& names, int moduleSize, FinishTotals& totals,
+void RoomStage(int floor, RoomSpecTable& table, const RoomKindNameTable& names, int moduleSize, FinishTotals& totals,
                TakeoffRowWriter& rows) {
     const int rooms = RoomCount(floor) - 1;
     std::vector<char> done(size_t(std::max(rooms, 0)) + 1, 0);
@@ -277,6 +277,7 @@ void RoomStage(int floor, RoomSpecTable& table, const RoomKindNames& names, int 
                 row.size.clear();
                 row.quantity = FromSingle(m.area[part]);
                 row.unit = 16;
+                row.rowClass = row.selection = 1;  // the part applies (RoomMeasure)
                 rows.write();
             }
     }

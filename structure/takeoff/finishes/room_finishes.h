@@ -77,15 +77,15 @@ struct RoomMember {
 void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& totals);
 
 // RoomKindName by type (1-30).
-using RoomKindNames = std::array<QString, 31>;
+using RoomKindNameTable = std::array<QString, 31>;
 // The name of a room row: kind name, floor label " (f階)", code label
 // ("（A1）", a 0 letter or digit written "/"), part word.
-QString RoomRowName(const RoomKindNames& names, int type, int floor, int code, const QString& part);
+QString RoomRowName(const RoomKindNameTable& names, int type, int floor, int code, const QString& part);
 
 // The room stage of one floor: rooms grouped (plain closets, every corridor
 // or stairs after a plain first one), measured, merged by selection and
 // written as "床", "天井", "壁" rows (kind 1, unit 16) to `rows`.
-void RoomStage(int floor, RoomSpecTable& table, const RoomKindNames& names, int moduleSize, FinishTotals& totals,
+void RoomStage(int floor, RoomSpecTable& table, const RoomKindNameTable& names, int moduleSize, FinishTotals& totals,
                TakeoffRowWriter& rows);
 
 }  // namespace structure

@@ -51,8 +51,8 @@ void WallsRound(int floor, int x1, int y1, int x2, int y2) {
     Element(floor, x1, y2, x1, y1, 1);
 }
 
-RoomKindNames Names() {
-    RoomKindNames n;
+RoomKindNameTable Names() {
+    RoomKindNameTable n;
     const char* words[] = {"押入",   "和室", "洋室", "台所", "玄関",   "ポーチ", "広縁",   "洗面所", "浴室",   "ＷＣ", "床の間",
                            "階段室", "廊下", "仏間", "吹抜", "板の間", "店舗",   "ベランダ", "出窓", "事務所", "その他"};
     for (int i = 0; i < 21; ++i) n[size_t(i + 1)] = QString::fromUtf8(words[i]);
@@ -218,7 +218,7 @@ TEST(RoomMeasure, JapaneseRoomClosetTriangleAndLongWalls) {
 // ---- room rows -------------------------------------------------------------------------
 
 TEST(RoomStage, NamesAndLabels) {
-    const RoomKindNames n = Names();
+    const RoomKindNameTable n = Names();
     EXPECT_EQ(RoomRowName(n, 2, 1, 11, QStringLiteral("床")), QStringLiteral("和室 (1階)（A1）床"));
     EXPECT_EQ(RoomRowName(n, 13, 2, 0, QStringLiteral("天井")), QStringLiteral("廊下 (2階)天井"));
     EXPECT_EQ(RoomRowName(n, 1, 1, 5, QStringLiteral("壁")), QStringLiteral("押入 (1階)（/5）壁"));
