@@ -4,6 +4,7 @@
 #include "structure/shell/state.h"
 #include "structure/storage/spec_file.h"
 #include "structure/storage/tables.h"
+#include "structure/takeoff/finishes/finishes_run.h"
 #include "structure/takeoff/finishes/interior_trims.h"
 #include "structure/takeoff/finishes/room_finishes.h"
 #include "structure/takeoff/takeoff_rows.h"
@@ -59,11 +60,14 @@ RoomKindNameTable Names() {
     return n;
 }
 
-QStringList Rows(const TakeoffRowWriter& w) {
+// The rows written, "name quantity unit" one a line (std::string, so that a
+// failure shows the texts).
+std::string Rows(const TakeoffRowWriter& w) {
     QStringList out;
     for (const ListRow& r : ReadListRows(w.lines().bytes())) out << r.name + u' ' + r.quantity + u' ' + r.unit;
-    return out;
+    return out.join(u'\n').toStdString();
 }
+std::string Lines(const QStringList& lines) { return lines.join(u'\n').toStdString(); }
 
 RoomMember Member(int floor, int room, std::array<int16_t, 3> sel, int height = 2400) {
     RoomMember m;
@@ -233,7 +237,7 @@ TEST(RoomStage, GroupsMergesAndSkips) {
     FinishTotals totals;
     TakeoffRowWriter w;
     RoomStage(1, t, Names(), 1820, totals, w);
-    EXPECT_TRUE(Rows(w).isEmpty());  // no rooms
+    EXPECT_TRUE(Rows(w).empty());  // no rooms
 
     p.room(1, 0, 0, 960, 480, 1, 0);        // plain closet
     p.room(1, 0, 0, 960, 480, 13, 12);      // coded corridor first: alone
@@ -246,7 +250,7 @@ TEST(RoomStage, GroupsMergesAndSkips) {
     p.room(1, 0, 0, 2, 2, 3, 0);            // 0.004 m²
     p.room(1, 0, 0, 960, 480, 19, 0);       // 出窓: no selections
     RoomStage(1, t, Names(), 1820, totals, w);
-    EXPECT_EQ(Rows(w), (QStringList{
+    EXPECT_EQ(Rows(w), Lines({
                            "押入 (1階)床 2.47 ㎡",  // 1.65 + 0.82 (single-precision sum)
                            "押入 (1階)天井 2.47 ㎡",
                            "廊下 (1階)（A2）床 1.65 ㎡",
@@ -256,6 +260,55 @@ TEST(RoomStage, GroupsMergesAndSkips) {
                            "廊下 (1階)床 3.3 ㎡",
                            "廊下 (1階)天井 3.3 ㎡",
                        }));
+}
+
+// Both floors of a small house, every room type rule at once; module 1820,
+// ceiling 2.4 m, every selection 1.
+TEST(RoomStage, HouseOfTwoFloors) {
+    Project p;
+    RoomSpecTable t;
+    for (int type = 1; type <= 21; ++type) t.entry[1].push_back(Entry(type));
+    t.count[1] = 21;
+    // Floor 1.
+    p.room(1, 0, 0, 1920, 1920, 2, 11);                 // 和室 (A1), walls round
+    p.room(1, 1920, 0, 2400, 960, 11, 0);               // 床の間: its own group
+    p.room(1, 2400, 0, 2880, 960, 1, 0);                // 押入 + room 6
+    p.room(1, 0, 1920, 1920, 2400, 13, 0);              // 廊下 + room 7 (coded)
+    p.room(1, 2400, 960, 2880, 1920, 12, 0);            // 階段: no ceiling on floor 1
+    p.room(1, 2880, 0, 3360, 960, 1, 0);
+    p.room(1, 1920, 1920, 2400, 2400, 13, 12);
+    p.room(1, 2880, 960, 3840, 1920, 9, 21);            // 浴室 (B1)
+    p.room(1, 0, 2400, 960, 3360, 3, 10031, 0, 3360);   // triangle (C1)
+    p.room(1, 3840, 0, 4800, 960, 15, 0);               // 吹抜: nothing on floor 1
+    WallsRound(1, 0, 0, 1920, 1920);
+    // Floor 2.
+    p.room(2, 2400, 960, 2880, 1920, 12, 0);            // 階段: no floor on floor 2
+    p.room(2, 3840, 0, 4800, 960, 15, 0);               // 吹抜: its ceiling
+    p.room(2, 0, 0, 960, 960, 14, 0);                   // 仏間: no defaults (below)
+    FinishTotals totals;
+    TakeoffRowWriter w;
+    RoomStage(1, t, Names(), 1820, totals, w);
+    RoomStage(2, t, Names(), 1820, totals, w);
+    // 和室 3.64² = 13.2496; walls 4 x 3.64 x 2.4 = 34.944. The 和室's wall on
+    // y = 1920 also lies in the first 廊下: 3.64 x 2.4 = 8.736. Closets 1.65 x
+    // 2; corridors 3.31 + 0.82. Floor 2 has no records: its 階段 and 吹抜
+    // take what floor 1's records of their types left, while the 仏間, a type
+    // no record named yet, has no selections and no rows.
+    EXPECT_EQ(Rows(w), Lines({
+                           "和室 (1階)（A1）床 13.24 ㎡",     "和室 (1階)（A1）天井 13.24 ㎡", "和室 (1階)（A1）壁 34.94 ㎡",
+                           "床の間 (1階)床 1.65 ㎡",          "床の間 (1階)天井 1.65 ㎡",      "押入 (1階)床 3.3 ㎡",
+                           "押入 (1階)天井 3.3 ㎡",           "廊下 (1階)床 4.13 ㎡",          "廊下 (1階)天井 4.13 ㎡",
+                           "廊下 (1階)壁 8.73 ㎡",            "階段室 (1階)床 1.65 ㎡",        "浴室 (1階)（B1）床 3.31 ㎡",
+                           "浴室 (1階)（B1）天井 3.31 ㎡",    "洋室 (1階)（C1）床 1.65 ㎡",    "洋室 (1階)（C1）天井 1.65 ㎡",
+                           "階段室 (2階)天井 1.65 ㎡",        "吹抜 (2階)天井 3.31 ㎡",
+                       }));
+    EXPECT_NEAR(totals.tatamiEdge, 14.56, 1e-9);
+    EXPECT_NEAR(totals.lintelStrip, 14.56, 1e-9);
+    EXPECT_EQ(totals.ceilingCorniceStock, (std::array<int, 5>{0, 4, 0, 0, 0}));  // 7680 units, wider than 1440
+    EXPECT_NEAR(totals.cornice, 3.64, 1e-9);
+    EXPECT_NEAR(totals.skirting, 3.64, 1e-9);
+    EXPECT_EQ(totals.closetShelfCount, (std::array<int, 5>{0, 0, 2, 0, 0}));
+    EXPECT_NEAR(totals.closetBoard, 3.3, 1e-9);
 }
 
 // ---- studs and trims ---------------------------------------------------------------------
@@ -308,4 +361,56 @@ TEST(InteriorTrims, SticksAndCornicePieces) {
     EXPECT_EQ(sticks, (std::vector<int>{402, 400, 300, 100}));
     EXPECT_EQ(CorniceStick(182, {}), 182);  // no stock lengths: own length
     EXPECT_EQ(ClosetShelfPiece(2, 1820), 182);
+}
+
+// ---- the interior trim rows ----------------------------------------------------------------
+
+TEST(InteriorTrimFiles, ItemsInTheirOrder) {
+    Project p;
+    FinishesRun run;
+    FinishesSetup(run);
+    run.member[30].width = 0;  // 巾木 without a section
+    FinishTotals& t = run.finishTotals;
+    t.skirting = 10.2;
+    t.cornice = 8.1;
+    t.tatamiEdge = 11.9;
+    t.floorStrip = 8;
+    t.shibuchi = 1;
+    t.closetShibuchi = 3;
+    t.closetShelfCount = {0, 0, 3, 0, 0};
+    t.closetJoist = 6;
+    t.closetBoard = 1.65;
+    t.ceilingCorniceStock = {0, 1, 0, 2, 1};
+    run.studCount = {0, 12, 0, 0};
+    run.woodCodes[15] = 3;
+    run.woodText15 = QStringLiteral("造作手間");
+    InteriorTrimRows(run);
+    QStringList out;
+    for (const ListRow& r : ReadListRows(run.rows.lines().bytes()))
+        out << r.kind + u' ' + r.name + u'|' + r.spec + u'|' + r.size + u' ' + r.quantity + u' ' + r.unit;
+    // 10.2 m -> 3 sticks without a section; 8.1, 11.9 and 8 m -> 2; the
+    // shibuchi 4 m -> 1 with item 4's names; three 182 cm shelves on 2 m
+    // sticks; 6 m of joists -> 2; boards in ㎡; 12 studs on 3 m sticks; the
+    // cornice pieces 364, 182, 91 on 4, 2, 1 m; no lintel strip; the last row
+    // by the text beside wood item 15, 3 - 1.
+    EXPECT_EQ(out, (QStringList{
+                       "2 巾木:集成材   |一等   | 3 本",
+                       "2 廻り縁:集成材   |一等   | 40× 30× 4 2 本",
+                       "2 畳寄せ:桧     |上小節  | 21× 45× 4 2 本",
+                       "2 雑巾摺り:杉     |上小節  | 15× 30× 4 2 本",
+                       "2 シブチ:杉     |上小節  | 15× 30× 4 1 本",
+                       "2 押入中段:杉     |一等   | 30× 45× 2 3 本",
+                       "2 押入中段根太:杉     |一等   | 45× 45× 4 2 本",
+                       "2 押入中段ベニヤ|| 1.65 ㎡",
+                       "2 間柱:杉     |一等   | 30×105× 3 12 本",
+                       "2 天井廻縁:杉     |上小節  | 30× 40× 4 1 本",
+                       "2 天井廻縁:杉     |上小節  | 30× 40× 2 2 本",
+                       "2 天井廻縁:杉     |上小節  | 30× 40× 1 1 本",
+                       "2 造作手間|| 2 本",
+                   }));
+    // Nothing counted, no wood item 15: no row at all.
+    FinishesRun empty;
+    FinishesSetup(empty);
+    InteriorTrimRows(empty);
+    EXPECT_EQ(empty.rows.rowCount(), 0);
 }
