@@ -121,7 +121,26 @@ RoomSelection RoomFinishSelect(RoomSpecTable& table, int floor, const RoomShape&
 
 // ---- measures --------------------------------------------------------------------------
 
+std::vector<WallPiece> WallPieces(int floor) {
+    std::vector<WallPiece> pieces;
+    const int elements = PlanElementCount(floor) - 1;
+    for (int e = 1; e <= elements; ++e) {
+        auto f = [&](int field) { return int(PlanElementTable(field, floor, e)); };
+        const int K = f(5);
+        if (K == 0) continue;
+        const int k = K % 100, hundreds = (K / 100) % 10;
+        if (hundreds == 3 && k != 18) continue;
+        if (IsColumn(k)) continue;
+        pieces.push_back({f(1), f(2), f(3), f(4), K, f(7)});
+    }
+    return pieces;
+}
+
 void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& t) {
+    RoomMeasure(m, floor, moduleSize, t, WallPieces(floor));
+}
+
+void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& t, const std::vector<WallPiece>& pieces) {
     const RoomShape& r = m.shape;
     const int type = r.type;
     const int W = std::abs(r.x2 - r.x1), D = std::abs(r.y2 - r.y1);
@@ -153,16 +172,10 @@ void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& t) {
     if (m.select.sel[1] == 0) return;
     long P = 0, Dw = 0;
     double A = 0;
-    const int elements = PlanElementCount(floor) - 1;
-    for (int e = 1; e <= elements; ++e) {
-        auto f = [&](int field) { return int(PlanElementTable(field, floor, e)); };
-        const int K = f(5);
-        if (K == 0) continue;
-        const int k = K % 100, hundreds = (K / 100) % 10;
-        if (hundreds == 3 && k != 18) continue;
-        if (IsColumn(k)) continue;
-        if (!Borders(r, f(1), f(2), f(3), f(4))) continue;
-        const double dx = f(3) - f(1), dy = f(4) - f(2);
+    for (const WallPiece& w : pieces) {
+        if (!Borders(r, w.x1, w.y1, w.x2, w.y2)) continue;
+        const int K = w.word, k = K % 100, hundreds = (K / 100) % 10;
+        const double dx = w.x2 - w.x1, dy = w.y2 - w.y1;
         const long L = base::CLng(std::sqrt(dx * dx + dy * dy));
         P += L;
         const double Lm = metres(L);
@@ -171,7 +184,7 @@ void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& t) {
         } else if (k == 8) {
             A += (H - 0.6) * Lm;
         } else if (k == 2 || k == 4 || k == 5 || k == 6 || k == 7 || k == 11) {
-            const int h = std::abs(f(7));
+            const int h = std::abs(w.height);
             if (h == 0) {
                 double a = Lm * 1.8;
                 Dw += L;
@@ -229,6 +242,7 @@ bool Counted(int type) { return type != 0 && type != 6 && type != 18 && type != 
 void RoomStage(int floor, RoomSpecTable& table, const RoomKindNameTable& names, int moduleSize, FinishTotals& totals,
                TakeoffRowWriter& rows) {
     const int rooms = RoomCount(floor) - 1;
+    const std::vector<WallPiece> pieces = WallPieces(floor);
     std::vector<char> done(size_t(std::max(rooms, 0)) + 1, 0);
     static const QString parts[3] = {QStringLiteral("床"), QStringLiteral("天井"), QStringLiteral("壁")};
     for (int r = 1; r <= rooms; ++r) {
@@ -256,7 +270,7 @@ void RoomStage(int floor, RoomSpecTable& table, const RoomKindNameTable& names, 
                 take(r2, s);
             }
         }
-        for (RoomMember& m : group) RoomMeasure(m, floor, moduleSize, totals);
+        for (RoomMember& m : group) RoomMeasure(m, floor, moduleSize, totals, pieces);
         // Equal finishes share member 1's row: the floor by the floor
         // selection, the ceiling by the ceiling one, the walls by the wall one.
         RoomMember& lead = group.front();

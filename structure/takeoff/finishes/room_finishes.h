@@ -75,6 +75,13 @@ struct RoomMember {
 // closed triangle), and the trim totals of its walls. Elements 1 to the
 // floor's counter - 1; 32-bit sums.
 void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& totals);
+// The wall pieces of a floor as RoomMeasure looks at them (walls, openings,
+// part walls, bay-window walls; no columns), read once for all its rooms.
+struct WallPiece {
+    int x1, y1, x2, y2, word, height;
+};
+std::vector<WallPiece> WallPieces(int floor);
+void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& totals, const std::vector<WallPiece>& pieces);
 
 // RoomKindName by type (1-30).
 using RoomKindNameTable = std::array<QString, 31>;
