@@ -262,6 +262,27 @@ TEST(RoomStage, GroupsMergesAndSkips) {
                        }));
 }
 
+// The merge adds ceilings by the ceiling selection and walls by the wall
+// selection: a triangular closet with its own record (walls 2) joins the
+// plain one's floor and ceiling rows but keeps its own wall row.
+TEST(RoomStage, MergeByEachPartsOwnSelection) {
+    Project p;
+    RoomSpecTable t;
+    t.entry[1] = {Entry(1), Entry(101, 1, 2, 1, 2400, {2000, 0, 2960, 960}, 2000, 960)};
+    t.count[1] = 2;
+    p.room(1, 0, 0, 960, 480, 1, 0);
+    p.room(1, 2000, 0, 2960, 960, 1, 10000, 2000, 960);
+    WallsRound(1, 0, 0, 960, 480);
+    Element(1, 2000, 0, 2000, 960, 1);
+    Element(1, 2000, 960, 2960, 960, 1);
+    Element(1, 2960, 960, 2000, 0, 1);
+    FinishTotals totals;
+    TakeoffRowWriter w;
+    RoomStage(1, t, Names(), 1820, totals, w);
+    // Walls: 2880 units -> 5.46 x 2.4 = 13.104; 960 + 960 + 1358 -> 14.9149.
+    EXPECT_EQ(Rows(w), Lines({"押入 (1階)床 3.3 ㎡", "押入 (1階)天井 3.3 ㎡", "押入 (1階)壁 13.1 ㎡", "押入 (1階)壁 14.91 ㎡"}));
+}
+
 // Both floors of a small house, every room type rule at once; module 1820,
 // ceiling 2.4 m, every selection 1.
 TEST(RoomStage, HouseOfTwoFloors) {
