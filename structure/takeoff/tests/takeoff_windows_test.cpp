@@ -378,9 +378,10 @@ protected:
         for (const char* name : {"KSIZE.K", "ZAISET.K", "ZAI01.K"})
             QFile::copy(testing_support::BuildProgramFolder() + QLatin1String(name), folder.file(QLatin1String(name)));
         const QString data = folder.dataPath();
-        testing_support::WriteAll(data + "SAMPLE.M1", HexFixture(QStringLiteral("structure/tests/fixtures/SAMPLE.M1.hex")));
+        // The sample plan with brace marks.
+        testing_support::WriteAll(data + "SAMPLE.M1", HexFixture(QStringLiteral("structure/takeoff/tests/fixtures/SAMPLE.M1.hex")));
         testing_support::WriteAll(data + "MPLNDAT.IDX", HexFixture(QStringLiteral("structure/tests/fixtures/SAMPLE.IDX.hex")));
-        for (const char* ext : {"K1", "K5", "K6", "K7"})
+        for (const char* ext : {"K1", "K2", "K3", "K4", "K5", "K6", "K7"})
             testing_support::WriteAll(data + "SAMPLE." + ext,
                                       HexFixture(QStringLiteral("structure/takeoff/tests/fixtures/SAMPLE.%1.hex").arg(QLatin1String(ext))));
         main.reset(KozoMain({data + "SAMPLE"}));
