@@ -4,6 +4,7 @@
 #include "structure/takeoff/finishes/tests/finishes_support.h"
 
 #include <QtCore/QFile>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace structure;
@@ -144,4 +145,22 @@ TEST(FittingRowFiles, NoFittingNumbersNoRows) {
     EXPECT_TRUE(Rows(run).isEmpty());
     EXPECT_EQ(run.rows.row.kind, 5);
     EXPECT_EQ(CurrentFloor, 3);
+}
+
+TEST(FittingRowFiles, FullFloorReadsUpToTheCounter) {
+    Project p;
+    ProjectSettings(9) = 1;
+    // Every slot used: the counter (3011) lies past the table. No library:
+    // the registered name is empty, quoted as "()".
+    PlanElementCount(1) = int16_t(PlanElementCapacity + 1);
+    const int last = PlanElementCapacity;
+    const int v[9] = {0, 0, 960, 0, 4, 3, -2000, 0, 0};
+    for (int k = 0; k < 9; ++k) PlanElementTable(k + 1, 1, last) = int16_t(v[k]);
+    FinishesRun run;
+    FinishesSetup(run);
+    FittingTakeoff(run);
+    EXPECT_EQ(Rows(run), QStringList({"3|内部建具1F:ドア()|| 1654× 2000|1|本"}));
+    auto tallies = std::make_unique<OpeningTallies>();
+    OpeningSurvey(1, *tallies);
+    EXPECT_EQ(tallies->plain[182][1], 1);
 }
