@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace structure {
 
@@ -181,6 +183,11 @@ RoofTally KoyaTally(KozoRun& run) {
         for (int f = 1; f <= run.floors; ++f) {
             CurrentFloor = int16_t(f);
             const int count = RoofFramingCount(f) - 1;
+            // The floor's 桁, the partners of the joint test.
+            std::vector<std::pair<int, std::array<int, 4>>> keta;
+            if (pass == 1)
+                for (int j = 1; j <= count; ++j)
+                    if (RoofFramingTable(f, 5, j) == 1) keta.emplace_back(j, Ends(f, j));
             for (int m = 1; m <= count; ++m) {
                 const int kind = RoofFramingTable(f, 5, m);
                 if (pass == 1 && (kind == 1 || kind == 6)) {
@@ -189,8 +196,8 @@ RoofTally KoyaTally(KozoRun& run) {
                     int len = LengthCm(PlanLength(e));
                     if (kind == 1 && depth != 0) {
                         BeamEnd end1{}, end2{};
-                        for (int j = 1; j <= count; ++j)
-                            if (j != m && RoofFramingTable(f, 5, j) == 1) KetaJoint(e, Ends(f, j), end1, end2);
+                        for (const auto& [j, ends] : keta)
+                            if (j != m) KetaJoint(e, ends, end1, end2);
                         for (const BeamEnd* end : {&end1, &end2})
                             if ((*end)[1] && !(*end)[3]) len += 20;
                         if (len <= s1) len = KetaRound(len, s1, s2, h, q);

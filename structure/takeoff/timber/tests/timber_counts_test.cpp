@@ -556,3 +556,25 @@ TEST(TimberRoofFiles, ReadingStopsAtTheCounter) {
     EXPECT_EQ(RoofFramingCount(1), 1);
     EXPECT_EQ(testing_support::ReadAll(p.data(QStringLiteral(".K4"))).size(), 256);
 }
+
+TEST(TimberRoofFiles, EachItemLabelledWithItsOwnStock) {
+    Project p;
+    ModuleSize = 1920;
+    // Upper 洋根太 of 桧 (600 / 400 cm) by wood item 12: 57 dm in 60 dm stock;
+    // 小屋火打 of 桧 by member 5; the first floor keeps the sill count's pair.
+    RoofFraming(p, {Member(0, 0, 2850, 0, 4), Member(0, 100, 300, 100, 3), Member(0, 200, 300, 200, 3),
+                    Member(0, 300, 300, 300, 3), Member(0, 400, 300, 400, 3)},
+                {});
+    KozoRun run;
+    KozoSetup(run);
+    run.woodCodes[12] = 15;
+    run.member[5].entry = 15;
+    run.firstFloorJoists = {0, 10, 0, 0, 0};
+    AllocateTable(StructTable::RoofFraming);
+    KoyaCount(run);
+    EXPECT_EQ(Rows(run), QStringList({"小屋火打:米松    |一等   | 90× 90× 6|1",
+                                      "洋根太（１階）:杉     |一等   | 45× 45× 4|1",
+                                      "洋根太（上階）:米松    |一等   | 45×105× 6|1"}));
+    EXPECT_EQ(run.stockLong, 600);  // the last class's pair is handed on
+    EXPECT_EQ(run.stockShort, 400);
+}
