@@ -119,14 +119,28 @@ bool PointInFace(PointD p, const std::vector<PointD>& outline, int duplicateTole
     return code == 5 || crossings.size() % 2 == 1;
 }
 
-bool PointInTriangle(PointD p, PointD a, PointD b, PointD c) {
-    if (c.x == p.x && c.y == p.y) return false;
-    const double a1 = b.y - a.y, b1 = a.x - b.x, c1 = a1 * a.x + b1 * a.y;
-    const double a2 = c.y - p.y, b2 = p.x - c.x, c2 = a2 * p.x + b2 * p.y;
-    const double det = a1 * b2 - b1 * a2;
+namespace {
+
+// The triangle test in the precision T (double for the roof, single for the
+// take-off's room sides).
+template <typename T>
+bool PointInTriangleIn(PointD pd, PointD ad, PointD bd, PointD cd) {
+    const T px = T(pd.x), py = T(pd.y), ax = T(ad.x), ay = T(ad.y), bx = T(bd.x), by = T(bd.y);
+    const T cx = T(cd.x), cy = T(cd.y);
+    if (cx == px && cy == py) return false;
+    const T a1 = by - ay, b1 = ax - bx, c1 = a1 * ax + b1 * ay;
+    const T a2 = cy - py, b2 = px - cx, c2 = a2 * px + b2 * py;
+    const T det = a1 * b2 - b1 * a2;
     if (det == 0) return false;
-    const double ix = (b2 * c1 - b1 * c2) / det, iy = (a1 * c2 - a2 * c1) / det;
-    return Between(p.x, c.x, ix) && Between(p.y, c.y, iy) && Between(ix, a.x, b.x) && Between(iy, a.y, b.y);
+    const T ix = (b2 * c1 - b1 * c2) / det, iy = (a1 * c2 - a2 * c1) / det;
+    auto between = [](T v, T a, T b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+    return between(px, cx, ix) && between(py, cy, iy) && between(ix, ax, bx) && between(iy, ay, by);
+}
+
+}  // namespace
+
+bool PointInTriangle(PointD p, PointD a, PointD b, PointD c, bool single) {
+    return single ? PointInTriangleIn<float>(p, a, b, c) : PointInTriangleIn<double>(p, a, b, c);
 }
 
 RunOverlapResult RunOverlap(PointD a1, PointD a2, PointD b1, PointD b2) {

@@ -36,17 +36,21 @@ base::RecordFile DrawingFile(const QString& ext) {
 
 }  // namespace
 
-void KozoSetup(KozoRun& run) {
-    run.rows = TakeoffRowWriter();
-    run.floors = TakeoffFloors(ProjectSettings(9));
-    WorkListCreate(WorkListPath());
-    run.member.fill({});
-    run.species.fill({});
-    run.grade.fill({});
+void StructCountersReset(bool withFoundation) {
     for (int f = 1; f <= MaxFloors; ++f) {
         for (auto* count : {&ColumnCount, &RoofFramingCount, &EquipmentCount})
             if (count->InBounds(f)) (*count)(f) = 1;
     }
+    if (withFoundation) {
+        FoundationCount = 1.0f;
+        SillFramingCount = 1;
+    }
+}
+
+void MemberMaterialsRead(KozoRun& run) {
+    run.member.fill({});
+    run.species.fill({});
+    run.grade.fill({});
     // Member materials: only a complete "ZAISET.K" counts.
     const master::MemberMaterialTable table = master::MemberMaterialTable::Read();
     if (table.complete()) {
@@ -64,6 +68,14 @@ void KozoSetup(KozoRun& run) {
         run.species[m] = run.species[m] == QStringLiteral("      ") ? QString() : QStringLiteral(":") + run.species[m];
         if (run.grade[m] == QStringLiteral("     ")) run.grade[m].clear();
     }
+}
+
+void KozoSetup(KozoRun& run) {
+    run.rows = TakeoffRowWriter();
+    run.floors = TakeoffFloors(ProjectSettings(9));
+    WorkListCreate(WorkListPath());
+    StructCountersReset(false);
+    MemberMaterialsRead(run);
     // Exterior codes from a specification file of at least 7 records.
     run.exteriorCodes.fill(0);
     const SpecFile spec = SpecFile::Read();

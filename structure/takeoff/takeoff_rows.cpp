@@ -23,6 +23,7 @@ QString TakeoffUnit(int code, bool lumpAsWhole) {
 double FromSingle(float value) { return base::Val(base::CStr(value)); }
 
 void TakeoffRowWriter::write() {
+    if (row.rowClass == 0 || row.selection == 0) return;
     row.quantity = base::CutDecimals(row.quantity, 2);
     if (row.quantity <= 0) return;
     if (row.unit < 1 || row.unit > TakeoffUnitCount) row.unit = 1;

@@ -30,6 +30,11 @@ struct TakeoffRow {
     QString name, spec, size;
     double quantity = 0;
     int unit = 0;
+    // The two gate values of the finishes count: the item class and the
+    // specification choice behind the row. A row goes out only when both are
+    // non-zero; the other counts leave them at 1.
+    int rowClass = 1;
+    int selection = 1;
 };
 
 // The row writer of a count run: collects the lines of the rows it writes.
@@ -37,9 +42,10 @@ class TakeoffRowWriter {
 public:
     explicit TakeoffRowWriter(bool lumpAsWhole = false) : lumpAsWhole_(lumpAsWhole) {}
     TakeoffRow row;
-    // Writes the current row: the quantity is cut to hundredths (and keeps the
-    // cut value); none is written for 0 or less; a unit code outside 1-30
-    // becomes 1 (the full-width blank) and stays so.
+    // Writes the current row (WriteTakeoffRow): nothing, and the quantity
+    // untouched, when a gate value is 0; else the quantity is cut to
+    // hundredths (and keeps the cut value); none is written for 0 or less; a
+    // unit code outside 1-30 becomes 1 (the full-width blank) and stays so.
     void write();
     // The lines written so far, and the count of rows.
     const base::TextWriter& lines() const { return out_; }
@@ -52,6 +58,9 @@ private:
     base::TextWriter out_;
     int rows_ = 0;
 };
+
+// The finishes count's name of the one row writer.
+inline void WriteTakeoffRow(TakeoffRowWriter& rows) { rows.write(); }
 
 // The work list path of the open project (data folder + code + ".SS"), and
 // the final list path (".S2"); empty for a project code that fails the check.

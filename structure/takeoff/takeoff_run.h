@@ -47,6 +47,12 @@ int TakeoffFloors(int setting);
 
 // Set-up: a new work list, the member materials and the exterior codes.
 void KozoSetup(KozoRun& run);
+// The structural drawing counters back to empty (columns, roof framing,
+// equipment; with `withFoundation` the foundation and sill framing too).
+void StructCountersReset(bool withFoundation);
+// The member sizes, materials and names of "ZAISET.K" (filled anew each run:
+// all 0 and empty when the file is short), species ":" + six characters.
+void MemberMaterialsRead(KozoRun& run);
 // The steps of the fixed order.
 void KisoCount(KozoRun& run);
 void SetubiCount(KozoRun& run);

@@ -1,5 +1,6 @@
 #include "structure/takeoff/takeoff_windows.h"
 #include "structure/takeoff/timber/timber_counts.h"
+#include "structure/takeoff/finishes/finishes_run.h"
 
 #include "base/numbers.h"
 #include "base/paths.h"
@@ -468,9 +469,8 @@ void InstallTakeoff() {
     h.KozoSyukei = [] { KozoSyukei(); };
     InstallTimberCounts();
     h.YaneSyukei = [] { YaneSyukei(); };
-    // The room and finish rows come with their own count; until the finishes
-    // count builds the final list, this does.
-    if (!h.SonotaSyukei) h.SonotaSyukei = [] { FinalListBuild(); };
+    // The finishes count ends the take-off with the final list.
+    if (!h.SonotaSyukei) InstallFinishes();
     h.ShowTakeoffResult = [] { ShowForkHirosu(MainForm(), true); };
 }
 

@@ -27,6 +27,8 @@
 #include <QtWidgets/QTableWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 using namespace structure;
@@ -438,6 +440,27 @@ TEST_F(TakeoffRunFiles, GoldenFinalList) {
     const QString list = base::FromSjis(testing_support::ReadAll(data(".S2")));
     EXPECT_EQ(list.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), expected);
     EXPECT_EQ(rows, expected.size());
+}
+
+// The sample with fitting numbers, a bath door and a triangular porch: the
+// finishes count's rows in the final list.
+TEST_F(TakeoffRunFiles, GoldenFinalListWithFittings) {
+    testing_support::WriteAll(data(".M1"), HexFixture(QStringLiteral("structure/takeoff/tests/fixtures/FITTED.M1.hex")));
+    QFile::copy(testing_support::BuildProgramFolder() + "ZUDUROV.tlk", folder.file("ZUDUROV.tlk"));
+    confirm();
+    dialogs.onShow([&](QDialog& d) { static_cast<ForkHirosu&>(d).Command1->click(); });
+    main->Fmenu21_Click();
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(QFile::exists(data(".SS")));
+    QStringList expected;
+    QFile f(testing_support::SourceFile(QStringLiteral("structure/takeoff/tests/fixtures/FITTED.S2.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n'))
+        if (!line.isEmpty() && !line.startsWith(u'#')) expected << line;
+    const QStringList list = base::FromSjis(testing_support::ReadAll(data(".S2"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(list.size(), expected.size());
+    for (qsizetype i = 0; i < std::max(list.size(), expected.size()); ++i)
+        EXPECT_EQ(list.value(i).toStdString(), expected.value(i).toStdString()) << "row " << i;
 }
 
 TEST_F(TakeoffRunFiles, FailureIsReportedOnceAndKeepsTheOldList) {

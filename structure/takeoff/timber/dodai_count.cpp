@@ -21,8 +21,9 @@ void InstallTimberCounts() {
     h.Brace = BraceCount;
 }
 
-void MaterialLookup(KozoRun& run, int n) {
+bool MaterialLookup(KozoRun& run, int n) {
     QString species = run.speciesWord;
+    bool found = false;
     if (n != 0) {
         const master::MaterialNameTable table = master::MaterialNameTable::Read();
         if (n >= 1 && n <= master::EntryCount && table.hasRecord(master::EntryRecord(n))) {
@@ -32,10 +33,12 @@ void MaterialLookup(KozoRun& run, int n) {
             run.gradeText = grade == QStringLiteral("     ") ? QString() : grade;
             run.stockLong = master::UnsetLongCm;
             run.stockShort = master::UnsetShortCm;
+            found = true;
         }
     }
     species += QLatin1Char(' ');
     run.speciesWord = species.left(species.indexOf(QLatin1Char(' ')) + 1);
+    return found;
 }
 
 std::array<int16_t, 31> SillSummaryRead() {

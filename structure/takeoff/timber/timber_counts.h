@@ -19,8 +19,9 @@ void InstallTimberCounts();
 // characters of the name, cut after the first blank), the grade text (five
 // characters, empty when blank) and the stock pair 400 / 300. With n = 0, or
 // no record of the entry in the file, nothing changes but the word is
-// formed again from the last one.
-void MaterialLookup(KozoRun& run, int n);
+// formed again from the last one. True when the entry was found (the trims
+// then take their stock lengths).
+bool MaterialLookup(KozoRun& run, int n);
 
 // ---- sill and floor framing ---------------------------------------------
 // The 30 totals the sill plan stores in its ".K2" header (1-30, ten times

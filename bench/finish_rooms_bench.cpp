@@ -1,0 +1,122 @@
+// The room stage of the finishes take-off (RoomStage on every floor, which
+// measures each room against every plan element of its floor) on five floors
+// of 1000 rooms and 3000 elements, against KozoLoad reading the same plan.
+#include "base/bytes.h"
+#include "base/testing/test_support.h"
+#include "platform/msgbox.h"
+#include "structure/shell/state.h"
+#include "structure/storage/drawing_files.h"
+#include "structure/storage/tables.h"
+#include "structure/takeoff/finishes/room_finishes.h"
+#include "structure/takeoff/takeoff_rows.h"
+
+#include <QtCore/QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+constexpr int Floors = 5, Rooms = 1000, Elements = 3000;
+
+void Put(QByteArray& rec, int word, int v) { base::PutI16(rec, 2 * word, static_cast<int16_t>(v)); }
+
+// Records of 14 items of 9 words.
+QByteArray Block(const std::vector<std::array<int, 9>>& items) {
+    QByteArray data;
+    const int recs = static_cast<int>(items.size()) / 14 + 1;
+    for (int r = 0; r < recs; ++r) {
+        QByteArray rec(256, '\0');
+        for (int s = 0; s < 14 && r * 14 + s < static_cast<int>(items.size()); ++s)
+            for (int k = 0; k < 9; ++k) Put(rec, 9 * s + k, items[size_t(r * 14 + s)][size_t(k)]);
+        data += rec;
+    }
+    return data;
+}
+
+// Each floor: a grid of 40 x 25 rooms of one module, the grid lines as walls
+// of one module with doors among them, up to 3000 elements.
+QByteArray PlanFile() {
+    std::vector<std::array<int, 9>> els, rooms;
+    for (int y = 0; y <= 25 && els.size() < Elements; ++y)
+        for (int x = 0; x < 40 && els.size() < Elements; ++x)
+            els.push_back({x * 960, y * 960, (x + 1) * 960, y * 960, (x % 5 == 2) ? 2 : 1});
+    for (int x = 0; x <= 40 && els.size() < Elements; ++x)
+        for (int y = 0; y < 25 && els.size() < Elements; ++y)
+            els.push_back({x * 960, y * 960, x * 960, (y + 1) * 960, 1});
+    while (els.size() < Elements) els.push_back({0, 100, 480, 100, 3});
+    static const int types[5] = {2, 3, 1, 13, 7};
+    for (int i = 0; i < Rooms; ++i) {
+        const int x = i % 40, y = i / 40;
+        rooms.push_back({x * 960, y * 960, (x + 1) * 960, (y + 1) * 960, types[i % 5], 0, 0, 11 + i % 7, 0});
+    }
+    const QByteArray plan = Block(els), room = Block(rooms), none = Block({});
+    const int planRecs = plan.size() / 256, roomRecs = room.size() / 256, noneRecs = none.size() / 256;
+    QByteArray header(256, '\0');
+    int last = 1;
+    QByteArray data;
+    for (int f = 0; f < Floors; ++f) Put(header, f, last += planRecs), data += plan;
+    for (int f = 0; f < Floors; ++f) Put(header, 9 + f, last += noneRecs), data += none;
+    for (int f = 0; f < Floors; ++f) Put(header, 18 + f, last += roomRecs), data += room;
+    Put(header, 45, 1820);
+    Put(header, 46, 10);
+    Put(header, 63, Floors);  // setting 9: the floor count
+    return header + data;
+}
+
+void BM_FinishRooms(benchmark::State& state) {
+    testing_support::TempProgramFolder tp;
+    structure::ResetStartState();
+    structure::InitTables();
+    structure::StructStringTable(1) = tp.dataPath();
+    structure::ProjectCode = QStringLiteral("BENCH");
+    testing_support::WriteAll(tp.dataPath() + "BENCH.M1", PlanFile());
+    platform::ScriptedMsgBoxes boxes;
+    double loadSeconds = 0, roomSeconds = 0;
+    int loads = 0, rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        structure::StructFileRequest = 2;
+        structure::KozoLoad();
+        const auto t1 = std::chrono::steady_clock::now();
+        loadSeconds += std::chrono::duration<double>(t1 - t0).count();
+        ++loads;
+        structure::RoomSpecTable table;
+        for (int type = 1; type <= 21; ++type) {
+            structure::RoomSpecSlot e{};
+            e[4] = int16_t(type);
+            e[5] = e[6] = e[7] = 1;
+            e[8] = 2400;
+            table.entry[1].push_back(e);
+        }
+        table.count[1] = 21;
+        structure::RoomKindNameTable names;
+        names.fill(QStringLiteral("室"));
+        structure::FinishTotals totals;
+        structure::TakeoffRowWriter writer;
+        state.ResumeTiming();
+        const auto t2 = std::chrono::steady_clock::now();
+        for (int f = 1; f <= Floors; ++f) structure::RoomStage(f, table, names, 1820, totals, writer);
+        roomSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t2).count();
+        rows = writer.rowCount();
+    }
+    state.counters["rooms_floor1"] = structure::RoomCount(1) - 1;
+    state.counters["elements_floor5"] = structure::PlanElementCount(5) - 1;
+    state.counters["rows"] = rows;
+    state.counters["load_seconds"] = loadSeconds / loads;
+    // Room stage time per KozoLoad time of the same plan.
+    state.counters["ratio_to_load"] = roomSeconds / loadSeconds;
+}
+BENCHMARK(BM_FinishRooms)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,300 @@
+#include "structure/takeoff/finishes/room_finishes.h"
+
+#include "base/numbers.h"
+#include "structure/storage/tables.h"
+#include "structure/takeoff/takeoff_rows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace structure {
+
+namespace {
+
+// n plan units in metres: 480 units are half a module.
+double Metres(double units, int moduleSize) { return units / 480.0 * (moduleSize / 2000.0); }
+
+// Whether (px, py) lies in the closed triangle a b c (exact, in integers).
+bool InClosedTriangle(long long px, long long py, const RoomShape& t) {
+    auto cross = [](long long ax, long long ay, long long bx, long long by, long long qx, long long qy) {
+        return (bx - ax) * (qy - ay) - (by - ay) * (qx - ax);
+    };
+    const long long d1 = cross(t.x1, t.y1, t.x2, t.y2, px, py);
+    const long long d2 = cross(t.x2, t.y2, t.x3, t.y3, px, py);
+    const long long d3 = cross(t.x3, t.y3, t.x1, t.y1, px, py);
+    const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(neg && pos);
+}
+
+bool Borders(const RoomShape& r, int ex1, int ey1, int ex2, int ey2) {
+    if (r.triangle()) return InClosedTriangle(ex1, ey1, r) && InClosedTriangle(ex2, ey2, r);
+    auto in = [&](double x, double y) { return r.x1 <= x && x <= r.x2 && r.y1 <= y && y <= r.y2; };
+    return in(ex1, ey1) && in(ex2, ey2);
+}
+
+bool IsColumn(int k) { return k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17); }
+
+}  // namespace
+
+// ---- room-finish specification ----------------------------------------------------
+
+RoomSpecSlot RoomSpecTable::at(int floor, int place) const {
+    if (floor < 1 || floor > 5 || place < 1 || place > int(entry[floor].size())) return {};
+    return entry[floor][place - 1];
+}
+
+RoomSpecTable RoomSpecRead(const SpecFile& file, int floors) {
+    RoomSpecTable t;
+    if (file.records() < SpecIndexRecord) return t;
+    int base = 1;
+    for (int f = 1; f <= std::min(floors, 5); ++f) {
+        const int end = file.interiorEnd(f);
+        int j = 1, n = 0;
+        for (;;) {
+            const int r = j + base + 20;
+            if (end == 0 || !file.hasRecord(r)) break;
+            for (int e = 1; e <= RoomSlotsPerRecord; ++e) {
+                const RoomSpecSlot slot = file.room(r, e);
+                if (slot[4] <= 0) continue;
+                ++n;
+                const size_t place = size_t(e + 10 * (j - 1));
+                if (t.entry[f].size() < place) t.entry[f].resize(place);
+                t.entry[f][place - 1] = slot;
+            }
+            if (j >= end - base) break;
+            ++j;
+        }
+        t.count[f] = int16_t(n);
+        base += j;
+    }
+    return t;
+}
+
+// ---- one room ------------------------------------------------------------------------
+
+RoomShape RoomOf(int floor, int room) {
+    auto f = [&](int field) { return RoomTable(field, floor, room); };
+    return {f(1), f(2), f(3), f(4), f(5), f(6), f(7), f(8)};
+}
+
+double RoomFloorArea(const RoomShape& r, int moduleSize) {
+    const double M = moduleSize;
+    const double wx = (std::abs(r.x2 - r.x1) / 480.0) * (M / 2000.0);
+    const double wy = (std::abs(r.y2 - r.y1) / 480.0) * (M / 2000.0);
+    double area = wx * wy;
+    if (r.triangle()) {
+        const double d = std::sqrt(wx * wx + wy * wy);
+        const double a = double(r.y2) - r.y1, b = double(r.x1) - r.x2, c = -(a * r.x1 + b * r.y1);
+        const double len = std::sqrt(a * a + b * b);
+        const double h = len > 0 ? ((std::abs(a * r.x3 + b * r.y3 + c) / len) / 480.0) * (M / 2000.0) : 0.0;
+        area = (d * h) / 2;
+    }
+    return base::CutDecimals(area, 2);
+}
+
+RoomSelection RoomFinishSelect(RoomSpecTable& table, int floor, const RoomShape& room, int moduleSize) {
+    RoomSelection s;
+    bool own = false;
+    const int type = room.type;
+    const int last = std::max<int>(1, table.count[floor]);
+    for (int i = 1; i <= last && !own; ++i) {
+        const RoomSpecSlot e = table.at(floor, i);
+        if (e[4] % 100 != type) continue;
+        const std::array<int16_t, 4> values{e[5], e[6], e[7], e[8]};
+        if (e[4] / 100 < 1 && type >= 1 && type <= 30) table.kindDefaults[type] = values;
+        if (room.triangle() && e[10] == room.x3 && e[11] == room.y3 && e[0] == room.x1 && e[1] == room.y1 &&
+            e[2] == room.x2 && e[3] == room.y2) {
+            s.sel = {values[0], values[1], values[2]};
+            s.height = values[3];
+            own = true;
+        }
+    }
+    if (!own && type >= 1 && type <= 30) {
+        const auto& d = table.kindDefaults[type];
+        s.sel = {d[0], d[1], d[2]};
+        s.height = d[3];
+    }
+    s.area = RoomFloorArea(room, moduleSize);
+    return s;
+}
+
+// ---- measures --------------------------------------------------------------------------
+
+std::vector<WallPiece> WallPieces(int floor) {
+    std::vector<WallPiece> pieces;
+    const int elements = PlanElementCount(floor) - 1;
+    for (int e = 1; e <= elements; ++e) {
+        auto f = [&](int field) { return int(PlanElementTable(field, floor, e)); };
+        const int K = f(5);
+        if (K == 0) continue;
+        const int k = K % 100, hundreds = (K / 100) % 10;
+        if (hundreds == 3 && k != 18) continue;
+        if (IsColumn(k)) continue;
+        pieces.push_back({f(1), f(2), f(3), f(4), K, f(7)});
+    }
+    return pieces;
+}
+
+void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& t) {
+    RoomMeasure(m, floor, moduleSize, t, WallPieces(floor));
+}
+
+void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& t, const std::vector<WallPiece>& pieces) {
+    const RoomShape& r = m.shape;
+    const int type = r.type;
+    const int W = std::abs(r.x2 - r.x1), D = std::abs(r.y2 - r.y1);
+    double H = m.select.height / 1000.0;
+    if (H < 1) H = 2.4;
+    auto metres = [&](double units) { return Metres(units, moduleSize); };
+
+    // The floor row, with the closet's middle shelf.
+    if (m.select.sel[0] == 0 || type == 15 || (type == 12 && floor == 2)) {
+        m.area[0] = 0;
+    } else {
+        m.on[0] = true;
+        if (type == 1) {
+            const double w = metres(W), d = metres(D);
+            const double longSide = w > d ? w : d, shortSide = w > d ? d : w;
+            int c = base::CInt(longSide / (moduleSize / 2000.0));
+            c = std::clamp(c, 1, 4);  // a closet under a quarter module counts with the shortest
+            ++t.closetShelfCount[c];
+            t.closetJoist += base::CInt((longSide / 0.3 + 1) * shortSide);
+            t.closetBoard += FromSingle(m.area[0]);
+        }
+    }
+    // The ceiling row.
+    if (floor == 1 && (type == 15 || type == 12))
+        m.area[1] = 0;
+    else if (m.select.sel[2] != 0)
+        m.on[1] = true;
+    // The walls.
+    if (m.select.sel[1] == 0) return;
+    long P = 0, Dw = 0;
+    double A = 0;
+    for (const WallPiece& w : pieces) {
+        if (!Borders(r, w.x1, w.y1, w.x2, w.y2)) continue;
+        const int K = w.word, k = K % 100, hundreds = (K / 100) % 10;
+        const double dx = w.x2 - w.x1, dy = w.y2 - w.y1;
+        const long L = base::CLng(std::sqrt(dx * dx + dy * dy));
+        P += L;
+        const double Lm = metres(L);
+        if (k == 18 && hundreds == 0) {
+            A += (H - 1) * Lm;
+        } else if (k == 8) {
+            A += (H - 0.6) * Lm;
+        } else if (k == 2 || k == 4 || k == 5 || k == 6 || k == 7 || k == 11) {
+            const int h = std::abs(w.height);
+            if (h == 0) {
+                double a = Lm * 1.8;
+                Dw += L;
+                if (K % 10 == 5) a /= 2;
+                A += a;
+            } else {
+                A += Lm * h / 1000;
+                if (h > 1750) Dw += L;
+            }
+        }
+    }
+    m.area[2] = float(metres(P) * H - A);
+    m.on[2] = true;
+
+    const double F = metres(P), N = F - metres(Dw);
+    bool stock = false;
+    switch (type) {
+    case 2: t.tatamiEdge += N; t.lintelStrip += N; stock = true; break;
+    case 7: t.floorStrip += N; stock = true; break;
+    case 11: case 14: case 16: t.shibuchi += N; stock = true; break;
+    case 1: t.closetShibuchi += F; t.shibuchi += N; break;
+    case 6: case 9: break;
+    default: t.cornice += F; t.skirting += N; break;
+    }
+    if (!stock) return;
+    long R = P;
+    if (r.triangle() || W > 1440 || D > 1440)
+        for (; R > 1440; R -= 1920) ++t.ceilingCorniceStock[1];
+    for (; R > 960; R -= 1440) ++t.ceilingCorniceStock[2];
+    for (; R > 480; R -= 960) ++t.ceilingCorniceStock[3];
+    for (; R > 0; R -= 480) ++t.ceilingCorniceStock[4];
+}
+
+// ---- rows -------------------------------------------------------------------------------
+
+QString RoomRowName(const RoomKindNameTable& names, int type, int floor, int code, const QString& part) {
+    const QString kind = type >= 1 && type <= 30 ? names[type] : QString();
+    const QString floorLabel = QStringLiteral(" (") + QString::number(floor).right(1) + QStringLiteral("階)");
+    QString codeLabel;
+    const int k = code % 10000;
+    if (k != 0) {
+        const int letter = k / 10, digit = k % 10;
+        codeLabel = QStringLiteral("（") + QChar(letter == 0 ? 47 : 64 + letter) + QChar(digit == 0 ? 47 : 48 + digit) +
+                    QStringLiteral("）");
+    }
+    return kind + floorLabel + codeLabel + part;
+}
+
+namespace {
+
+bool Counted(int type) { return type != 0 && type != 6 && type != 18 && type != 22 && std::abs(type) <= 100; }
+
+}  // namespace
+
+void RoomStage(int floor, RoomSpecTable& table, const RoomKindNameTable& names, int moduleSize, FinishTotals& totals,
+               TakeoffRowWriter& rows) {
+    const int rooms = RoomCount(floor) - 1;
+    const std::vector<WallPiece> pieces = WallPieces(floor);
+    std::vector<char> done(size_t(std::max(rooms, 0)) + 1, 0);
+    static const QString parts[3] = {QStringLiteral("床"), QStringLiteral("天井"), QStringLiteral("壁")};
+    for (int r = 1; r <= rooms; ++r) {
+        if (done[size_t(r)]) continue;
+        const RoomShape first = RoomOf(floor, r);
+        if (!Counted(first.type)) continue;
+        std::vector<RoomMember> group;
+        auto take = [&](int room, const RoomShape& shape) {
+            RoomMember m;
+            m.room = room;
+            m.shape = shape;
+            m.select = RoomFinishSelect(table, floor, shape, moduleSize);
+            m.area[0] = m.area[1] = float(m.select.area);
+            done[size_t(room)] = 1;
+            group.push_back(m);
+        };
+        take(r, first);
+        const int type = first.type;
+        if (first.code % 10000 == 0 && (type == 1 || type == 13 || type == 12)) {
+            for (int r2 = 1; r2 <= rooms; ++r2) {
+                if (done[size_t(r2)]) continue;
+                const RoomShape s = RoomOf(floor, r2);
+                if (!Counted(s.type) || s.type != type) continue;
+                if (type == 1 && s.code % 10000 != 0) continue;
+                take(r2, s);
+            }
+        }
+        for (RoomMember& m : group) RoomMeasure(m, floor, moduleSize, totals, pieces);
+        // Equal finishes share member 1's row: the floor by the floor
+        // selection, the ceiling by the ceiling one, the walls by the wall one.
+        RoomMember& lead = group.front();
+        static const int bySelection[3] = {0, 2, 1};
+        for (size_t i = 1; i < group.size(); ++i)
+            for (int part = 0; part < 3; ++part)
+                if (group[i].select.sel[bySelection[part]] == lead.select.sel[bySelection[part]]) {
+                    lead.area[part] += group[i].area[part];
+                    group[i].area[part] = 0;
+                }
+        for (const RoomMember& m : group)
+            for (int part = 0; part < 3; ++part) {
+                if (m.area[part] <= 0 || !m.on[part]) continue;
+                TakeoffRow& row = rows.row;
+                row.kind = 1;
+                row.name = RoomRowName(names, m.shape.type, floor, m.shape.code, parts[part]);
+                row.spec.clear();
+                row.size.clear();
+                row.quantity = FromSingle(m.area[part]);
+                row.unit = 16;
+                row.rowClass = row.selection = 1;  // the part applies (RoomMeasure)
+                rows.write();
+            }
+    }
+}
+
+}  // namespace structure

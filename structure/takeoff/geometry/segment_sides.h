@@ -1,0 +1,32 @@
+#pragma once
+// The rooms on either side of a wall or opening of the take-off's plan: the
+// two side points of a segment, the room types found at them, and the
+// triangle test of a triangular room. Used by the opening trims, the stud
+// counts and the room measures of the finishes count.
+#include <array>
+#include <cstdint>
+
+namespace structure {
+
+struct SidePoint {
+    int16_t x = 0, y = 0;
+};
+// The points 50 plan units either side of the segment's midpoint: side 1 is
+// the smaller x of a vertical segment (|dx| < 30) and the larger y otherwise.
+// Worked in single precision, rounded half to even.
+std::array<SidePoint, 2> SidePoints(float x1, float y1, float x2, float y2);
+
+// The triangle test of a triangular room V1 V2 V3 (single precision): 1 when
+// p lies between V3 and the edge V1-V2 (bounds inclusive), 0 otherwise and at V3.
+int16_t PointInTriangle(float px, float py, float v1x, float v1y, float v2x, float v2y, float v3x, float v3y);
+
+// The room types on the two sides of a segment of `floor` (0 where no room
+// is found). Porches (6), balconies (18), empty slots and types beyond 100
+// are never a side; a later room overrides an earlier one, and the search
+// ends once both sides are known. Rooms 1 to the counter - 1.
+struct SegmentSideTypes {
+    int16_t side1 = 0, side2 = 0;
+};
+SegmentSideTypes SegmentSides(int floor, float x1, float y1, float x2, float y2);
+
+}  // namespace structure
