@@ -2,6 +2,7 @@
 // (exterior) per fitting that has a fitting number, named by where it is,
 // what it is, its registered name and its accessories, sized W × H in mm.
 #include "base/numbers.h"
+#include "base/sjis.h"
 #include "shared/fitting_code.h"
 #include "shared/symbol_lib/symbol_lib.h"
 #include "structure/shell/state.h"
@@ -18,7 +19,17 @@ std::array<QString, 100> FittingNameTable() {
     const shared::symlib::SymbolLibrary lib(shared::symlib::Lib::Fittings);
     if (lib.recordCount() <= 10) return names;
     for (int n = 1; n <= 99; ++n) {
-        QString name = lib.shortName(n);
+        // The first 8 bytes, cut by whole characters: a double-byte character
+        // whose second byte lies beyond them gives a blank.
+        QByteArray bytes = lib.nameBytes(n).left(8);
+        for (int i = 0; i < bytes.size(); ++i) {
+            const auto b = uchar(bytes[i]);
+            if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+                if (i + 1 >= bytes.size()) bytes.chop(1);
+                ++i;
+            }
+        }
+        QString name = base::FromSjis(bytes);
         if (name.size() < 8) name += QString(8 - name.size(), QLatin1Char(' '));
         names[std::size_t(n)] = name;
     }

@@ -42,15 +42,16 @@ SegmentSideTypes SegmentSides(int floor, float x1, float y1, float x2, float y2)
     const std::array<SidePoint, 2> p = SidePoints(x1, y1, x2, y2);
     const int rooms = RoomCount(floor) - 1;
     for (int r = 1; r <= rooms; ++r) {
-        auto f = [&](int field) { return RoomTable(field, floor, r); };
-        const int type = f(5);
+        const int type = RoomTable(5, floor, r);
         if (type == 0 || type == 6 || type == 18 || std::abs(type) > 100) continue;
+        const int x1 = RoomTable(1, floor, r), y1 = RoomTable(2, floor, r);
+        const int x2 = RoomTable(3, floor, r), y2 = RoomTable(4, floor, r);
         bool in[2];
-        for (int k = 0; k < 2; ++k) {
-            if (f(8) >= 10000)
-                in[k] = PointInTriangle(p[k].x, p[k].y, f(1), f(2), f(3), f(4), f(6), f(7)) == 1;
-            else
-                in[k] = f(1) <= p[k].x && p[k].x <= f(3) && f(2) <= p[k].y && p[k].y <= f(4);
+        if (RoomTable(8, floor, r) >= 10000) {
+            const int x3 = RoomTable(6, floor, r), y3 = RoomTable(7, floor, r);
+            for (int k = 0; k < 2; ++k) in[k] = PointInTriangle(p[k].x, p[k].y, x1, y1, x2, y2, x3, y3) == 1;
+        } else {
+            for (int k = 0; k < 2; ++k) in[k] = x1 <= p[k].x && p[k].x <= x2 && y1 <= p[k].y && p[k].y <= y2;
         }
         if (in[0]) sides.side1 = int16_t(type);
         if (in[1]) sides.side2 = int16_t(type);

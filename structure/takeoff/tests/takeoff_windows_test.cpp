@@ -457,7 +457,10 @@ TEST_F(TakeoffRunFiles, GoldenFinalListWithFittings) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n'))
         if (!line.isEmpty() && !line.startsWith(u'#')) expected << line;
-    const QStringList list = base::FromSjis(testing_support::ReadAll(data(".S2"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    // The finishes count's kinds 1-5; the other counts' rows are the sample golden's.
+    QStringList list;
+    for (const QString& line : base::FromSjis(testing_support::ReadAll(data(".S2"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        if (line.size() > 1 && line[0] >= u'1' && line[0] <= u'5' && line[1] == u',') list << line;
     EXPECT_EQ(list.size(), expected.size());
     for (qsizetype i = 0; i < std::max(list.size(), expected.size()); ++i)
         EXPECT_EQ(list.value(i).toStdString(), expected.value(i).toStdString()) << "row " << i;

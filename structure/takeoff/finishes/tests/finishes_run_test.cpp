@@ -80,6 +80,12 @@ TEST(FinishesRunFiles, MissingMasterFilesAreNeverCreated) {
                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     EXPECT_TRUE(rows.contains(QStringLiteral("4,\"外部建具1F:引違2枚\",\"\",\" 1654× 1800\",1,\"本\"")));
     EXPECT_TRUE(rows.contains(QStringLiteral("5,\"鴨居:\",\"\",\" 90× 45× 1.82\",2,\"本\""))) << rows.join(u'\n').toStdString();
+    // A second run reads the names anew: still one colon.
+    testing_support::WriteAll(work, QByteArray());
+    SonotaSyukei();
+    EXPECT_EQ(base::FromSjis(testing_support::ReadAll(folder.dataPath() + QStringLiteral("ABC.S2")))
+                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
+              rows);
 }
 
 TEST(FinishesRunFiles, InstalledOnTheTakeoffHook) {

@@ -42,11 +42,12 @@ TEST(FinishesRows, GatesCutAndUnits) {
 TEST(FittingLibraryReader, NamesOfEightBytes) {
     Project p;
     FittingLibrary(p, {{5, QStringLiteral("引違戸障子")}, {6, QStringLiteral("ABCDEFGHIJ")},
-                       {7, QStringLiteral("和室戸")}, {99, QStringLiteral("玄関")}});
+                       {7, QStringLiteral("和室戸")}, {8, QStringLiteral("A引違戸障")}, {99, QStringLiteral("玄関")}});
     std::array<QString, 100> names = FittingNameTable();
     EXPECT_EQ(names[5], QStringLiteral("引違戸障    "));  // four characters and four blanks
     EXPECT_EQ(names[6], QStringLiteral("ABCDEFGH"));
     EXPECT_EQ(names[7], QStringLiteral("和室戸     "));
+    EXPECT_EQ(names[8], QStringLiteral("A引違戸    "));  // 障 would straddle byte 8: a blank
     EXPECT_EQ(names[99], QStringLiteral("玄関      "));
     EXPECT_EQ(names[1], QStringLiteral("        "));
     // 2815 bytes: ten whole records, not read.
