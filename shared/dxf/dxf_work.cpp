@@ -131,7 +131,7 @@ void WorkWriter::commit(const QString& path) const {
 
 namespace {
 
-std::vector<WorkRecord> Read(base::TextReader& in) {
+std::vector<WorkRecord> Read(base::TextReader& in, bool dropRepeats) {
     std::vector<WorkRecord> out;
     WorkRecord r;  // values a kind does not carry keep what was read before
     std::optional<WorkRecord> last;
@@ -159,7 +159,7 @@ std::vector<WorkRecord> Read(base::TextReader& in) {
         default: break;
         }
         if (!whole) break;
-        if (last && *last == r) continue;
+        if (dropRepeats && last && *last == r) continue;
         last = r;
         out.push_back(r);
     }
@@ -168,14 +168,14 @@ std::vector<WorkRecord> Read(base::TextReader& in) {
 
 }  // namespace
 
-std::vector<WorkRecord> ReadWork(const QByteArray& bytes) {
+std::vector<WorkRecord> ReadWork(const QByteArray& bytes, bool dropRepeats) {
     base::TextReader in = base::TextReader::FromBytes(bytes);
-    return Read(in);
+    return Read(in, dropRepeats);
 }
 
-std::vector<WorkRecord> ReadWorkFile(const QString& path) {
+std::vector<WorkRecord> ReadWorkFile(const QString& path, bool dropRepeats) {
     base::TextReader in(path);
-    return Read(in);
+    return Read(in, dropRepeats);
 }
 
 }  // namespace shared::dxf

@@ -65,11 +65,11 @@ private:
 };
 
 // Reads a work file's bytes: every record in order, a record cut short at the
-// end dropped, a record equal to the one passed on before it (kind, values and
-// text) dropped. Fields end at a comma or a line end; a text in double quotes
-// runs to the closing quote.
-std::vector<WorkRecord> ReadWork(const QByteArray& bytes);
+// end dropped and, with `dropRepeats`, a record equal to the one passed on
+// before it (kind, values and text) dropped. Fields end at a comma or a line
+// end; a text in double quotes runs to the closing quote.
+std::vector<WorkRecord> ReadWork(const QByteArray& bytes, bool dropRepeats = true);
 // The same from the file; a missing file reads as empty.
-std::vector<WorkRecord> ReadWorkFile(const QString& path);
+std::vector<WorkRecord> ReadWorkFile(const QString& path, bool dropRepeats = true);
 
 }  // namespace shared::dxf

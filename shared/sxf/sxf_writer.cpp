@@ -95,7 +95,7 @@ QStringList SxfLines(const std::vector<dxf::WorkRecord>& records, const SxfParam
     out << QStringLiteral("ISO-10303-21;") << QStringLiteral("HEADER;")
         << QStringLiteral("FILE_DESCRIPTION(('SCADEC level2 feature_mode'),") << QStringLiteral("    '2;1');")
         << QStringLiteral("FILE_NAME('") + p.fileName + QStringLiteral("',")
-        << QStringLiteral("    '") + p.stamp.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QStringLiteral("',")
+        << QStringLiteral("    '") + p.stamp.toString(flavour.stampFormat) + QStringLiteral("',")
         << QStringLiteral("    (''),") << QStringLiteral("    (''),") << QStringLiteral("    'SCADEC_API_Ver2.01',")
         << QStringLiteral("    'SXF_SFC_V2_02',") << QStringLiteral("    '');")
         << QStringLiteral("FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTHING'));") << QStringLiteral("ENDSEC;")

@@ -23,10 +23,12 @@ struct SxfParams {
 };
 
 // What differs between the conversions that write SXF: the feature of one
-// record (empty for a record that gives none), and the closing features.
+// record (empty for a record that gives none), the closing features, and the
+// form of the time stamp in FILE_NAME.
 struct SxfFlavour {
     std::function<QString(const dxf::WorkRecord& r, const SxfParams& p)> feature;
     std::function<QStringList(const SxfParams& p)> closing;
+    QString stampFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 };
 const SxfFlavour& StandardDrawingFlavour();
 QString StandardDrawingFeature(const dxf::WorkRecord& r, const SxfParams& p);

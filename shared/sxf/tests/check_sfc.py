@@ -78,7 +78,7 @@ def main(path):
             or not any(l.startswith("FILE_NAME('") for l in lines[:data]) \
             or not any(l.startswith("FILE_SCHEMA((") for l in lines[:data]):
         fail("header section")
-    stamp = [l for l in lines[:data] if re.match(r"^    '\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d',$", l)]
+    stamp = [l for l in lines[:data] if re.match(r"^    '(?:\d{4}-\d\d-\d\d|\d\d-\d\d-\d{4})T\d\d:\d\d:\d\d',$", l)]
     if len(stamp) != 1:
         fail("time stamp")
     if lines[-2:] != ["ENDSEC;", "END-ISO-10303-21;"]:

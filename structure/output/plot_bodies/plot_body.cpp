@@ -38,6 +38,20 @@ void KzBody::RowState(int row) {
     RowOrient = SheetLayoutTable(row, 3);
     RowScale = SheetLayoutTable(row, 7);
     if (RowScale == 0) base::Raise(base::err::DivisionByZero);
+    if (dxf) {
+        // The DXF twin: double precision, never turned.
+        RowOrient = 1;
+        RowStep = module / 2000.0 * 4.16667 * (2.0 / RowScale) / 2;
+        const bool a3 = ctx.out.settings().paper == 3;
+        const int mx = a3 ? 10 : 6, my = a3 ? 5 : 6;
+        // The origins are whole plotter units (16 bits), as on paper.
+        RowOriginX = base::CInt((SheetLayoutTable(row, 1) - (mx + 130)) / paperFactor * 10);
+        RowOriginY = base::CInt((355.0 - my - SheetLayoutTable(row, 2)) / paperFactor * 10);
+        RowMinX = SheetLayoutTable(row, 9);
+        RowMinY = SheetLayoutTable(row, 11);
+        RowWidth10 = base::CInt((static_cast<int>(SheetLayoutTable(row, 10)) - SheetLayoutTable(row, 9)) / 10.0);
+        return;
+    }
     if (kiso) RowStep = module / 2000.0 * 4.16667 / RowScale;
     else RowStep = static_cast<float>(module / 2000.0 * 4.16667 * (2.0 / RowScale) / 2);
     const bool a3 = ctx.out.settings().paper == 3;
@@ -86,11 +100,21 @@ std::array<int16_t, 2> KzBody::Xform(float x, float y) const {
 void KzBody::PlPenUp() { ctx.out.GlPenMove(OutX1, OutY1); }
 void KzBody::PlPenDown() { ctx.out.GlPenLine(OutX1, OutY1, OutX2, OutY2); }
 void KzBody::PlArc() { ctx.out.GlArcFeed(OutX1, OutY1, OutX2, OutY2, OutA1, OutA2); }
-void KzBody::PlLtSolid() { ctx.out.GlLtSolid(); }
-void KzBody::PlLtDot() { ctx.out.GlLtDot(); }
-void KzBody::PlLtChain() { ctx.out.GlLtChain(); }
+void KzBody::PlLtSolid() {
+    if (dxf) return void(dxf->LineKind = 1);
+    ctx.out.GlLtSolid();
+}
+void KzBody::PlLtDot() {
+    if (dxf) return void(dxf->LineKind = 2);
+    ctx.out.GlLtDot();
+}
+void KzBody::PlLtChain() {
+    if (dxf) return void(dxf->LineKind = 3);
+    ctx.out.GlLtChain();
+}
 
 void KzBody::PlLtDash() {
+    if (dxf) return void(dxf->LineKind = 2);  // the shutter's line: dotted in DXF
     if (ctx.out.settings().hpgl()) return ctx.out.Text(QStringLiteral("LT3,0.5;"));
     ctx.out.Text(QStringLiteral("B30"));
     ctx.out.Text(QStringLiteral("L4"));
@@ -133,6 +157,10 @@ void KzBody::PlGlyphStroke(int c1, int r1, int c2, int r2) {
 // ---- Drawing blocks --------------------------------------------------------------------
 
 void KzBody::PlSegment() {
+    if (dxf) {
+        return dxf->line(SegX1 * RowStep + RowOriginX, RowOriginY - SegY1 * RowStep, SegX2 * RowStep + RowOriginX,
+                         RowOriginY - SegY2 * RowStep);
+    }
     const auto a = Xform(SegX1, SegY1), e = Xform(SegX2, SegY2);
     OutX1 = a[0];
     OutY1 = a[1];
@@ -189,6 +217,7 @@ void KzBody::PlChainLine() {
 }
 
 void KzBody::PlArcElem(int16_t radiusField, int16_t startField, int16_t arcKind) {
+    ArcIsCircle = arcKind % 10 == 4;
     if (arcKind % 10 == 4) {
         ArcA1 = 0;
         ArcA2 = 3600;
@@ -218,6 +247,13 @@ void KzBody::PlArcTenths() {
 }
 
 void KzBody::PlArcPlace() {
+    if (dxf) {
+        const double X = ArcCX * RowStep + RowOriginX, Y = RowOriginY - ArcCY * RowStep, r = ArcR * RowStep;
+        if (ArcIsCircle) dxf->circle(X, Y, r);
+        else dxf->arc(X, Y, r, ArcA1, ArcA2);
+        ArcIsCircle = false;
+        return;
+    }
     float x = ArcCX, y = ArcCY;
     if (RowOrient == 2) {
         const float t = x;
@@ -241,6 +277,14 @@ void KzBody::PlArcPlace() {
 void KzBody::PlTextChar(int16_t c, int16_t code) {
     float x = ElemX1 / 10 + c * 16.0f + 1, y = ElemY1 / 10 - 1;
     const QString ch = base::FromSjisCode(code);
+    if (dxf) {
+        if (ch.isEmpty()) return;
+        const int16_t X = base::CInt(base::CInt(static_cast<double>(x) * RowStep) + RowOriginX);
+        const int16_t Y = base::CInt(RowOriginY - base::CInt(static_cast<double>(y) * RowStep));
+        QString t = ch;
+        t.replace(u'"', QStringLiteral("＂"));  // a lone quote would open a quoted field
+        return dxf->charText(X, Y, 275 / SizeDiv(), t);
+    }
     if (RowOrient == 2) {
         const float t = x;
         x = y;
@@ -267,6 +311,14 @@ void KzBody::PlTextNumber(int16_t field3, int16_t field4) {
     const int direction = field3 / 10;
     // Held in 32 bits: the editors store figures up to 99,999.
     const long long value = static_cast<long long>(field4) * 10 + field3 % 10;
+    if (dxf) {
+        const double k = SizeDiv();
+        const int X = base::CInt(x * RowStep + RowOriginX), Y = base::CInt(RowOriginY - y * RowStep);
+        const QString text = base::Str(value);
+        const int hw = base::CInt((text.size() - 1) / 2.0 * 14 / k);
+        if (direction == 1) return dxf->uprightText(X - 5, Y - hw, 90, 275 / k, text);
+        return dxf->uprightText(X - hw, Y + 5, 0, 275 / k, text);
+    }
     if (RowOrient == 2) {
         std::swap(x, y);
         y = base::I16(static_cast<long long>(RowWidth10) - y);

@@ -4,6 +4,7 @@
 // the output primitives they share, on the structural plot run
 // (KzPlotContext, "PLOTOUT.GL"). KzPlotSetubi and KzPlotKiso are installed
 // into KzRenderers() by InstallPlotBodies().
+#include "shared/dxf/dxf_work.h"
 #include "shared/wall_bands/wall_bands.h"
 #include "structure/output/kz_plot.h"
 
@@ -23,6 +24,12 @@ struct KzBody {
 
     KzPlotContext& ctx;
     const bool kiso;  // the foundation body's own rounding and primitives
+    // The DXF twin's sink: when set, the body writes work records of
+    // "DXF.DUM" instead of plotter commands, in double precision, never
+    // turned for portrait rows, arcs as arc records (a full-circle arc
+    // element as a circle record) and texts as text records 275 / k high.
+    shared::dxf::WorkWriter* dxf = nullptr;
+    bool ArcIsCircle = false;  // the arc in the registers is an element circle (kind ending in 4)
 
     // Body constants.
     double pi = 3.14159;
@@ -122,6 +129,8 @@ shared::wall_bands::Policy KzWallPolicy();
 // columns, annotation lines, stairs) and then the electrical or plumbing
 // elements; `request` 9 electrical, anything else plumbing.
 void KzPlotSetubi(KzPlotContext& ctx, int request);
+// The floor loop of the equipment body on `b` (paper or DXF sink).
+void KzSetubiFloors(KzBody& b, int request);
 void KzSetubiRow(KzBody& b, int row, int request, base::Trap& trap);
 // The wall pass of the row's floor: outlined walls cut at the RC columns.
 void PlWallPass(KzBody& b, const shared::wall_bands::BandFloor& floor);

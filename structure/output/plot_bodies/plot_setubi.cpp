@@ -388,6 +388,11 @@ void KzSetubiRow(KzBody& b, int row, int request, base::Trap& trap) {
 
 void KzPlotSetubi(KzPlotContext& ctx, int request) {
     KzBody b(ctx, false);
+    KzSetubiFloors(b, request);
+}
+
+void KzSetubiFloors(KzBody& b, int request) {
+    KzPlotContext& ctx = b.ctx;
     base::Trap trap;
     const int rowBase = request == 9 ? 12 : 17;
     const int floors = ProjectSettings(9);
