@@ -130,7 +130,10 @@ wb::Policy FootingBandPolicy(const Policy& policy) {
     p.maxJoints = 11;
     p.pairTolerance = 0;
     p.singleAngles = true;
-    p.sectorSlack = 0;
+    // The equalities against sums with pi keep the kernel's slack: compared
+    // exactly, an angle of pi in single precision plus 3.14159 passes 2 pi
+    // by 1.2e-8, and the corner sector of a footing running toward -x turns
+    // into its complement (the side line runs on into the next footing).
     p.dedupRounded = true;
     p.maxConnections = 10;
     p.sideSlopeExact = true;
