@@ -139,3 +139,88 @@ TEST_F(KisoDxf, SlabLinesCutAndOriginsWhole) {
     KzDxfKiso(*ctx2);
     EXPECT_EQ(ctx2->originX, std::nearbyint((141 - 136) / 0.707 * 10));
 }
+
+// ---- Paper ------------------------------------------------------------------------------------
+
+namespace {
+
+class KisoPaperFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SheetLayoutTable.clear();
+        SheetLayoutTable(1, 1) = 140;  // origin at plotter (0, 0)
+        SheetLayoutTable(1, 2) = 350;
+        SheetLayoutTable(1, 3) = 1;
+        SheetLayoutTable(1, 6) = 1;
+        SheetLayoutTable(1, 7) = 1;  // module 1920 at 1/50: 4 plotter units a drawing unit
+        SheetLayoutTable(1, 10) = 1000;
+        InstallKisoHooks();
+    }
+    void TearDown() override {
+        SheetLayoutTable.clear();
+        KzKisoHookTable() = {};
+    }
+    // The pen-down segments of the body on `els`, in drawing units (y up).
+    std::vector<std::array<double, 4>> Plot(const std::vector<std::array<int16_t, 5>>& els) {
+        shared::plot::PlotSettings s;
+        s.paper = 3;
+        s.commandSet = 2;
+        KzPlotContext c(s, tp.dataPath(), QStringLiteral("T"), 1920, 1);
+        const QString path = tp.file(QStringLiteral("PLOTOUT.GL"));
+        c.out.Open(path);
+        int i = 1;
+        for (const auto& e : els) c.foundation.put(0, i++) = {0, e[0], e[1], e[2], e[3], e[4], 0, 0};
+        c.foundation.next[0] = int16_t(i);
+        KzPlotKiso(c);
+        c.out.Close();
+        std::vector<std::array<double, 4>> out;
+        const QRegularExpression pd(QStringLiteral("^PD *(-?[\\d.]+) *, *(-?[\\d.]+) *, *(-?[\\d.]+) *, *(-?[\\d.]+) *;"));
+        for (const QByteArray& l : testing_support::ReadAll(path).split('\n')) {
+            const auto m = pd.match(QString::fromLatin1(l.trimmed()));
+            if (m.hasMatch())
+                out.push_back({m.captured(1).toDouble() / 4, -m.captured(2).toDouble() / 4,
+                               m.captured(3).toDouble() / 4, -m.captured(4).toDouble() / 4});
+        }
+        return out;
+    }
+    testing_support::TempProgramFolder tp;
+};
+
+using Seg4 = std::array<double, 4>;
+
+}  // namespace
+
+TEST_F(KisoPaperFiles, FootingsBoxesVentsAndHatchOnPaper) {
+    // One straight footing: caps and sides at 3 and 10 drawing units.
+    auto s = Plot({{{0, 0, 1000, 0, 1}}});
+    EXPECT_EQ(s, (std::vector<Seg4>{{-3, -3, -3, 3},
+                                    {103, -3, 103, 3},
+                                    {-3, -3, 103, -3},
+                                    {-3, 3, 103, 3},
+                                    {-10, -10, -10, 10},
+                                    {110, -10, 110, 10},
+                                    {-10, -10, 110, -10},
+                                    {-10, 10, 110, 10}}));
+    // Independent footing: squares of 4 and 10.
+    s = Plot({{{500, 500, 500, 500, 3}}});
+    ASSERT_EQ(s.size(), 8u);
+    EXPECT_EQ(s[0], (Seg4{48, 48, 52, 48}));
+    EXPECT_EQ(s[6], (Seg4{55, 55, 45, 55}));
+    // A vent on a vertical footing: 4 wide, its length + 8 high, and the
+    // diagonals of the 4 x 8 box about its first point.
+    s = Plot({{{500, 500, 500, 700, 7}}});
+    ASSERT_EQ(s.size(), 6u);
+    EXPECT_EQ(s[0], (Seg4{48, 46, 52, 46}));
+    EXPECT_EQ(s[1], (Seg4{52, 46, 52, 74}));
+    EXPECT_EQ(s[4], (Seg4{48, 46, 52, 54}));
+    EXPECT_EQ(s[5], (Seg4{48, 54, 52, 46}));
+    // An oblique vent: its four sides and two diagonals, not lengthened.
+    s = Plot({{{0, 0, 300, 300, 6}}});
+    ASSERT_EQ(s.size(), 6u);
+    EXPECT_EQ(s[0], (Seg4{-1.5, 1.5, 1.5, -1.5}));  // A (-14, 14) to B (14, -14), tenths
+    // A hatch line across a footing: the stretch in the band goes.
+    s = Plot({{{0, 0, 1000, 0, 1}}, {{500, -500, 500, 500, 15}}});
+    ASSERT_EQ(s.size(), 10u);
+    EXPECT_EQ(s[8], (Seg4{50, -50, 50, -3}));
+    EXPECT_EQ(s[9], (Seg4{50, 3, 50, 50}));
+}
