@@ -259,10 +259,6 @@ std::pair<Pt, Pt> OffsetAt(const Pt& l1, const Pt& l2, const Pt& b, double h, in
     return {{ax, keep(k * (ax - b.x) + b.y)}, {cx, keep(k * (cx - b.x) + b.y)}};
 }
 
-std::pair<Pt, Pt> OffsetAt(const Pt& l1, const Pt& l2, const Pt& b, double h, int tol) {
-    return OffsetAt(l1, l2, b, h, tol, false);
-}
-
 std::vector<Polygon> FootingBands(const Elems& elems, const Policy& policy) {
     std::vector<Polygon> bands;
     for (const Elem& g : elems) {

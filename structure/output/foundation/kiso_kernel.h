@@ -93,8 +93,9 @@ std::vector<Piece> CutByPolygon(const Pt& s, const Pt& e, const Polygon& poly);
 bool SegmentCross(const Pt& u1, const Pt& u2, const Pt& w1, const Pt& w2, bool ray, Pt& p);
 
 // The offset points across l1-l2 at the base b, h away; |dx| <= tol counts
-// as vertical, |dy| <= tol as level. The first has the smaller x (y).
-std::pair<Pt, Pt> OffsetAt(const Pt& l1, const Pt& l2, const Pt& b, double h, int tol);
+// as vertical, |dy| <= tol as level. The first has the smaller x (y);
+// `single` keeps the oblique results in single precision (paper).
+std::pair<Pt, Pt> OffsetAt(const Pt& l1, const Pt& l2, const Pt& b, double h, int tol, bool single = false);
 
 // The footing bands: 30 either side of each footing and 30 beyond its ends.
 std::vector<Polygon> FootingBands(const Elems& elems, const Policy& policy);

@@ -126,6 +126,15 @@ TEST_F(KisoDxf, SmallElementsTextsAndLineKinds) {
     EXPECT_EQ(r[0].text, QStringLiteral("A"));
 }
 
+TEST_F(KisoDxf, FiguresAndCharacterPlacesPast16Bits) {
+    // 9999 x 10 + 9: the figure holds in 32 bits; a character at place 3000
+    // lies 48 001 canvas units right.
+    auto r = Run({{{0, 0, 9, 9999, 12}}, {{0, 0, 3000, 0x41, 13}}});
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].text.trimmed(), QStringLiteral("99999"));
+    EXPECT_NEAR(r[1].v[0], 10 * ctx->X(48001) - A3W, 1e-3);
+}
+
 TEST_F(KisoDxf, SlabLinesCutAndOriginsWhole) {
     auto r = Run({{{0, 0, 1000, 0, 1}}, {{500, -500, 500, 500, 15}}});
     ASSERT_EQ(r.size(), 10u);
