@@ -157,6 +157,9 @@ TEST_F(KisoSheetFiles, DxfHasThePaperOutlinesAndReadsWithEzdxf) {
     ctx.work.commit(work);
     const QString dxf = tp.file("KISO_K.DXF");
     KzDxfWrite(work, dxf, {1, 3, 1, QStringLiteral("KISO_K.DXF")});
+    const QString golden = testing_support::SourceFile(QString::fromLatin1(FixtureDir) + "kiso_a3.dxf");
+    if (qEnvironmentVariableIsSet("TLV_UPDATE_GOLDEN")) testing_support::WriteAll(golden, testing_support::ReadAll(dxf));
+    EXPECT_EQ(testing_support::ReadAll(dxf), testing_support::ReadAll(golden));
     const QString o = Python({"dxf", dxf, foot});
     EXPECT_TRUE(o.startsWith("ok")) << o.toStdString();
     QProcess py;
