@@ -140,6 +140,10 @@ TEST_F(KisoSheetFiles, OutlinesOnTheBandsBoundaryBasesHiddenHatchCut) {
     testing_support::WriteAll(json, QJsonDocument(spec).toJson());
     const QString o = Python({"outlines", foot, json});
     EXPECT_TRUE(o.startsWith("ok")) << o.toStdString();
+    // Only the lines at the block footing lengthened onto the cross footing's
+    // line leave the boundary: its two face lines and the cap of its 5-unit
+    // piece (the base lines there lie under the slab).
+    EXPECT_TRUE(o.endsWith(" 3 overshoots")) << o.toStdString();
     const QString hatch = Alone(QStringLiteral("HATCH.GL"), PlainHatch);
     const QString h = Python({"hatch", hatch, json});
     EXPECT_TRUE(h.startsWith("ok")) << h.toStdString();
