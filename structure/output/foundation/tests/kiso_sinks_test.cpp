@@ -126,6 +126,17 @@ TEST_F(KisoDxf, SmallElementsTextsAndLineKinds) {
     EXPECT_EQ(r[0].text, QStringLiteral("A"));
 }
 
+TEST_F(KisoDxf, UprightPlacementIsWrittenAsFlat) {
+    const std::vector<std::array<int16_t, 5>> els = {
+        {0, 0, 1000, 0, 1}, {1000, 0, 1000, 800, 2}, {500, 500, 500, 500, 5}, {300, 300, 10, 91, 12}};
+    Run(els);
+    const QString flat = ctx->work.text();
+    SheetLayoutTable(1, 3) = 2;
+    Run(els);
+    EXPECT_EQ(ctx->work.text(), flat);
+    EXPECT_FALSE(flat.isEmpty());
+}
+
 TEST_F(KisoDxf, FiguresAndCharacterPlacesPast16Bits) {
     // 9999 x 10 + 9: the figure holds in 32 bits; a character at place 3000
     // lies 48 001 canvas units right.
