@@ -58,13 +58,13 @@ double DirAngle(double gx, double gy, double pi) {
     return pi + std::atan(gy / gx);
 }
 
-bool SectorTest(double a, double b, double theta, bool wrap, double pi) {
+bool SectorTest(double a, double b, double theta, bool wrap, double pi, double slack) {
     // Angles kept in single precision stand up to 1.2e-7 off their double
     // values (the angle of a wall running toward -x is a hair above pi), so
     // sums are compared with a slack far below what 16-bit geometry can
-    // produce (a slope of 1/65535 turns by 1.5e-5).
-    constexpr double slack = 1e-6;
-    const auto same = [&](double u, double v) { return std::fabs(u - v) < slack; };
+    // produce (a slope of 1/65535 turns by 1.5e-5); the footings compare
+    // exactly (slack 0).
+    const auto same = [&](double u, double v) { return u == v || std::fabs(u - v) < slack; };
     const auto shifted = [&](double lo, double hi) {
         lo += pi;
         if (lo >= 2 * pi - slack) lo -= 2 * pi;
@@ -93,7 +93,7 @@ struct JEntry {
 
 class Outliner {
 public:
-    Outliner(const BandFloor& f, double halfWall, const Policy& p, const SegSink& sink)
+    Outliner(const BandFloor& f, double halfWall, const Policy& p, const LineSink& sink)
         : f_(f), p_(p), sink_(sink), hwu_(halfWall) {
         T_ = base::CInt(halfWall * 20);
         h_ = base::CInt(halfWall * 10);
@@ -106,7 +106,7 @@ public:
 private:
     const BandFloor& f_;
     const Policy& p_;
-    const SegSink& sink_;
+    const LineSink& sink_;
     double hwu_;
     int16_t T_ = 0, h_ = 0;
 
@@ -115,7 +115,7 @@ private:
         Seg s{a.x, a.y, b.x, b.y};
         if (!ClipAtColumns(s, f_.columns, p_)) return;
         if (s.x1 == s.x2 && s.y1 == s.y2) return;
-        sink_(s);
+        sink_(PtD{double(s.x1), double(s.y1)}, PtD{double(s.x2), double(s.y2)});
     }
 
     std::pair<PtD, PtD> Perp(double px, double py, PtI a, PtI b) const {
@@ -125,7 +125,14 @@ private:
         return {p1, p2};
     }
 
-    double Angle(double gx, double gy) const { return p_.keep(DirAngle(gx, gy, p_.pi)); }
+    double Angle(double gx, double gy) const {
+        const double a = DirAngle(gx, gy, p_.pi);
+        return p_.singleAngles ? static_cast<double>(static_cast<float>(a)) : p_.keep(a);
+    }
+    // The wall's slope as the side test and the pairing keep it.
+    double Slope(double dy, double dx) const {
+        return p_.singleSlope ? static_cast<double>(static_cast<float>(dy / dx)) : dy / dx;
+    }
 
     // The junction list at P: the current wall first, then every other wall
     // that starts at P, then every one that ends there.
@@ -133,11 +140,12 @@ private:
         std::vector<JEntry> list;
         const Wall& w = f_.walls[i];
         list.push_back({{w.sx, w.sy}, {w.ex, w.ey}, 0});
+        const auto room = [&] { return p_.maxConnections <= 0 || static_cast<int>(list.size()) < p_.maxConnections; };
         for (size_t j = 0; j < f_.walls.size(); ++j)
-            if (j != i && f_.walls[j].sx == P.x && f_.walls[j].sy == P.y)
+            if (j != i && f_.walls[j].sx == P.x && f_.walls[j].sy == P.y && room())
                 list.push_back({{f_.walls[j].sx, f_.walls[j].sy}, {f_.walls[j].ex, f_.walls[j].ey}, 0});
         for (size_t j = 0; j < f_.walls.size(); ++j)
-            if (j != i && f_.walls[j].ex == P.x && f_.walls[j].ey == P.y)
+            if (j != i && f_.walls[j].ex == P.x && f_.walls[j].ey == P.y && room())
                 list.push_back({{f_.walls[j].sx, f_.walls[j].sy}, {f_.walls[j].ex, f_.walls[j].ey}, 0});
         return list;
     }
@@ -177,10 +185,15 @@ private:
                     LineCross(lines(list[A], a), lines(list[B], b), 0, c);
                     if (c.state != 0) continue;
                     const double th = Angle(c.cx - P.x, c.cy - P.y);
-                    if (!SectorTest(list[A].angle, list[B].angle, th, wrap, p_.pi)) continue;
+                    if (!SectorTest(list[A].angle, list[B].angle, th, wrap, p_.pi, p_.sectorSlack)) continue;
                     const PtD pt{p_.keep(c.cx), p_.keep(c.cy)};
                     bool seen = false;
-                    for (const PtD& r : raw) seen = seen || (r.x == pt.x && r.y == pt.y);
+                    if (p_.dedupRounded) {
+                        const PtI r = Round(pt);
+                        for (const PtI& j : joints) seen = seen || (j.x == r.x && j.y == r.y);
+                    } else {
+                        for (const PtD& r : raw) seen = seen || (r.x == pt.x && r.y == pt.y);
+                    }
                     if (seen || static_cast<int>(joints.size()) >= p_.maxJoints) continue;
                     raw.push_back(pt);
                     joints.push_back(Round(pt));
@@ -203,7 +216,11 @@ private:
             }
             const auto [p1, p2] = Perp(px, py, a, b);
             const PtI c1 = Round(p1), c2 = Round(p2);
-            Draw(c1, c2);
+            if (p_.capUnrounded && f_.columns.empty()) {
+                if (p1.x != p2.x || p1.y != p2.y) sink_(p1, p2);
+            } else {
+                Draw(c1, c2);
+            }
             return {c1, c2};
         }
         const std::vector<PtI> joints = Solve(list, P);
@@ -214,6 +231,9 @@ private:
         bool onFirst;
         if (a.x == b.x) {
             onFirst = J.x == p1.x;
+        } else if (p_.sideSlopeExact) {
+            // No slope straight above or below: no match.
+            onFirst = J.x != p1.x && (J.y - p1.y) / (J.x - p1.x) == Slope(double(b.y) - a.y, double(b.x) - a.x);
         } else if (p_.sideSlope > 0) {
             const double m = (double(b.y) - a.y) / (double(b.x) - a.x);
             if (J.x == p1.x && J.y == p1.y) onFirst = true;
@@ -239,7 +259,7 @@ private:
         const PtI o{base::CInt(dx * 10 * hwu_ / L), base::CInt(dy * 10 * hwu_ / L)};
         const std::array<PtI, 2> sc = End(i, {w.sx, w.sy}, o, -1);
         const std::array<PtI, 2> ec = End(i, {w.ex, w.ey}, o, +1);
-        const double s = dx != 0 ? (p_.pairTolerance > 0 ? p_.keep(dy / dx) : dy / dx) : 0;
+        const double s = dx != 0 ? (p_.pairTolerance > 0 ? p_.keep(dy / dx) : Slope(dy, dx)) : 0;
         for (const PtI& cs : sc) {
             if (dx == 0 || dy == 0) {
                 for (const PtI& ce : ec)
@@ -260,6 +280,11 @@ private:
                 }
                 continue;
             }
+            if (p_.pairSkipVertical && (ec[0].x == cs.x || ec[1].x == cs.x)) {
+                if (ec[0].x != cs.x) Draw(cs, ec[0]);
+                else if (ec[1].x != cs.x) Draw(cs, ec[1]);
+                continue;
+            }
             const double d1 = std::fabs(s - (double(ec[0].y) - cs.y) / (double(ec[0].x) - cs.x));
             const double d2 = std::fabs(s - (double(ec[1].y) - cs.y) / (double(ec[1].x) - cs.x));
             Draw(cs, d1 < d2 ? ec[0] : ec[1]);
@@ -269,8 +294,15 @@ private:
 
 }  // namespace
 
-void OutlineWalls(const BandFloor& floor, double halfWall, const Policy& policy, const SegSink& sink) {
+void OutlineWallLines(const BandFloor& floor, double halfWall, const Policy& policy, const LineSink& sink) {
     Outliner(floor, halfWall, policy, sink).Run();
+}
+
+void OutlineWalls(const BandFloor& floor, double halfWall, const Policy& policy, const SegSink& sink) {
+    const LineSink lines = [&](const PtD& a, const PtD& b) {
+        sink(Seg{base::CInt(a.x), base::CInt(a.y), base::CInt(b.x), base::CInt(b.y)});
+    };
+    Outliner(floor, halfWall, policy, lines).Run();
 }
 
 // ---- Clipping at the columns ---------------------------------------------------------

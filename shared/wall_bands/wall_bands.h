@@ -43,6 +43,29 @@ struct Policy {
     // absolute value (the structural sheets, 0.015), a side with no such
     // corner left undrawn, a corner straight above or below never paired.
     double pairTolerance = 0;
+    // ---- The footing policy of the foundation drawing ----
+    // Junction angles kept in single precision (the points stay double).
+    bool singleAngles = false;
+    // The slack of the sector test's equalities against sums with pi; 0
+    // compares exactly, single angles against double sums as they stand.
+    double sectorSlack = 1e-6;
+    // A cut point dropped when it rounds to one already kept (else when its
+    // unrounded value repeats one).
+    bool dedupRounded = false;
+    // Walls taken at one junction, the current one included (0: all).
+    int maxConnections = 0;
+    // The lone-corner side test by exact slope: K on Q1's side when the
+    // slope from Q1 to K equals the wall's (K straight above or below Q1:
+    // no match). Overrides sideSlope.
+    bool sideSlopeExact = false;
+    // The wall's slope dy / dx kept in single precision for the side test
+    // and the pairing.
+    bool singleSlope = false;
+    // Pairing by the nearer slope: an end corner straight above or below the
+    // start corner has no slope and is no match (both such: no side line).
+    bool pairSkipVertical = false;
+    // A free end's cap handed on between the unrounded offset points.
+    bool capUnrounded = false;
     // Rounds a working value as the caller keeps it.
     double keep(double v) const { return single ? static_cast<double>(static_cast<float>(v)) : v; }
 };
@@ -79,6 +102,13 @@ Column ColumnOf(int16_t kind, int16_t x, int16_t y, double hx, double hy);
 // already clipped at the columns; zero-length walls are skipped.
 using SegSink = std::function<void(const Seg&)>;
 void OutlineWalls(const BandFloor& floor, double halfWall, const Policy& policy, const SegSink& sink);
+// The same with the lines as points (whole values, but a cap of
+// capUnrounded as computed).
+struct PtD {
+    double x = 0, y = 0;
+};
+using LineSink = std::function<void(const PtD&, const PtD&)>;
+void OutlineWallLines(const BandFloor& floor, double halfWall, const Policy& policy, const LineSink& sink);
 
 // Cuts a segment back at every column (in list order); false when it is
 // deleted (it lay wholly inside a column). Only an end inside a column moves.
@@ -86,9 +116,6 @@ bool ClipAtColumns(Seg& seg, const std::vector<Column>& columns, const Policy& p
 
 // ---- The pieces of the outline pass, for tests and the other callers ----
 
-struct PtD {
-    double x = 0, y = 0;
-};
 // Rule F: the two points at distance h across the axis through (px, py);
 // the first has the smaller x (smaller y for a level axis).
 std::pair<PtD, PtD> PerpPoints(double px, double py, double x1, double y1, double x2, double y2, double h);
@@ -96,7 +123,7 @@ std::pair<PtD, PtD> PerpPoints(double px, double py, double x1, double y1, doubl
 double DirAngle(double gx, double gy, double pi);
 // Rule S: whether theta lies in the sector between the sorted neighbours
 // with angles a (A) and b (B); `wrap` when A is the last sorted entry.
-bool SectorTest(double a, double b, double theta, bool wrap, double pi);
+bool SectorTest(double a, double b, double theta, bool wrap, double pi, double slack = 1e-6);
 
 // ---- Reinforced-concrete columns ----
 

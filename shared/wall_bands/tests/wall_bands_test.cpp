@@ -271,4 +271,39 @@ TEST(WallBands, DxfSlopeSideTestAgreesOnOrdinaryJunctions) {
 }
 
 }  // namespace
+// The footing policy's fields: a free end's cap handed on unrounded, the
+// junctions limited to their first connections, and the points as lines.
+TEST(WallBands, FootingPolicyLinesCapsAndConnections) {
+    Policy fp;
+    fp.capUnrounded = true;
+    fp.singleAngles = true;
+    fp.dedupRounded = true;
+    fp.sideSlopeExact = true;
+    fp.pairSkipVertical = true;
+    fp.maxJoints = 11;
+    BandFloor f;
+    f.walls = {{0, 0, 300, 100, 1}};
+    std::vector<std::pair<PtD, PtD>> lines;
+    OutlineWallLines(f, 3, fp, [&](const PtD& a, const PtD& b) { lines.push_back({a, b}); });
+    ASSERT_EQ(lines.size(), 4u);
+    // The cap at the first end: offset points 30 across the axis at the end
+    // moved back by the rounded extension (-28, -9), not rounded.
+    EXPECT_NE(lines[0].first.x, std::round(lines[0].first.x));
+    EXPECT_NEAR(std::hypot(lines[0].second.x - lines[0].first.x, lines[0].second.y - lines[0].first.y), 60, 1e-9);
+    // The side lines start at the rounded cap points.
+    EXPECT_EQ(lines[2].first.x, std::round(lines[0].first.x));
+    // The plain sink rounds the same lines.
+    std::vector<Seg> segs;
+    OutlineWalls(f, 3, fp, [&](const Seg& s) { segs.push_back(s); });
+    ASSERT_EQ(segs.size(), 4u);
+    EXPECT_EQ(segs[0].x1, std::round(lines[0].first.x));
+    // A cross of four walls with the junction held to two connections: each
+    // end sees one neighbour only, and the sides still close.
+    fp.maxConnections = 2;
+    f.walls = {{0, 0, 500, 0, 1}, {0, 0, 0, 500, 1}, {0, 0, -500, 0, 1}, {0, 0, 0, -500, 1}};
+    lines.clear();
+    OutlineWallLines(f, 3, fp, [&](const PtD& a, const PtD& b) { lines.push_back({a, b}); });
+    EXPECT_EQ(lines.size(), 12u);  // a far cap and two sides each
+}
+
 }  // namespace shared::wall_bands

@@ -1,6 +1,7 @@
 // The electrical and plumbing drawings as work records: the paper body of the
 // equipment sheets run with the work file as its sink.
 #include "structure/output/dxf/kz_dxf_sheets.h"
+#include "structure/output/foundation/kiso_sinks.h"
 #include "structure/output/plot_bodies/plot_body.h"
 
 namespace structure {
@@ -19,6 +20,9 @@ void KzDxfSetubi(KzDxfContext& ctx, int request) {
     ctx.work.LineKind = 1;
 }
 
-void InstallDxfConverters() { KzDxfConverters().setubi = [](KzDxfContext& c, int r) { KzDxfSetubi(c, r); }; }
+void InstallDxfConverters() {
+    KzDxfConverters().setubi = [](KzDxfContext& c, int r) { KzDxfSetubi(c, r); };
+    KzDxfConverters().kiso = [](KzDxfContext& c) { KzDxfKiso(c); };
+}
 
 }  // namespace structure

@@ -83,7 +83,7 @@ KzDxfConverterSet& KzDxfConverters();
 // drawings of every placed floor: the equipment plot body with the work
 // records as its sink. The equipment table goes back empty.
 void KzDxfSetubi(KzDxfContext& ctx, int request);
-// Fills KzDxfConverters() with KzDxfSetubi (the foundation's stays a hook).
+// Fills KzDxfConverters() with KzDxfSetubi and KzDxfKiso.
 void InstallDxfConverters();
 
 // The conversion pass: every placed drawing of SheetLayoutTable into

@@ -2,6 +2,7 @@
 // texts; the footings, boxes, vents and hatching through KzKisoHookTable().
 #include "base/numbers.h"
 #include "base/run_error.h"
+#include "structure/output/foundation/kiso_sinks.h"
 #include "structure/output/kz_sheet.h"
 #include "structure/output/plot_bodies/plot_body.h"
 #include "structure/storage/drawing_files.h"
@@ -85,6 +86,7 @@ void KzPlotKiso(KzPlotContext& ctx) {
 }
 
 void InstallPlotBodies() {
+    InstallKisoHooks();
     KzRenderers().kiso = [](KzPlotContext& ctx) { KzPlotKiso(ctx); };
     KzRenderers().setubi = [](KzPlotContext& ctx, int request) {
         // The floor plan under the equipment, as saved now.

@@ -1,0 +1,285 @@
+#include "structure/output/foundation/kiso_kernel.h"
+
+#include "base/numbers.h"
+#include "structure/output/kz_plot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace structure::kiso {
+
+namespace wb = shared::wall_bands;
+
+namespace {
+
+// Element numbers stay within 16 bits (the count word of the table).
+constexpr size_t MaxElements = 32766;
+
+bool Near(const Pt& p, double x, double y, double t) { return std::fabs(p.x - x) <= t && std::fabs(p.y - y) <= t; }
+bool Within(const Pt& p, double x, double y, double t) { return std::fabs(p.x - x) < t && std::fabs(p.y - y) < t; }
+
+// The crossing of the lines through p1-p2 and q1-q2; false when parallel.
+bool LineMeet(double p1x, double p1y, double p2x, double p2y, double q1x, double q1y, double q2x, double q2y, Pt& r,
+              double parallelTol = 0) {
+    const double a1 = p2y - p1y, b1 = p2x - p1x, c1 = a1 * p1x - b1 * p1y;
+    const double a2 = q2y - q1y, b2 = q2x - q1x, c2 = a2 * q1x - b2 * q1y;
+    const double d = b1 * a2 - a1 * b2;
+    if (std::fabs(d) <= parallelTol) return false;
+    r = {(b1 * c2 - b2 * c1) / d, (a1 * c2 - a2 * c1) / d};
+    return true;
+}
+
+// Whether p lies within the segment's extent, ends included: along x when
+// its ends differ in x by more than t, else along y.
+bool InExtent(const Pt& p, double x1, double y1, double x2, double y2, double t) {
+    if (std::fabs(x1 - x2) > t) return std::min(x1, x2) <= p.x && p.x <= std::max(x1, x2);
+    return std::min(y1, y2) <= p.y && p.y <= std::max(y1, y2);
+}
+
+}  // namespace
+
+Policy PaperPolicy() { return {}; }
+
+Policy DxfPolicy() {
+    Policy p;
+    p.singleSlope = true;
+    p.capUnrounded = false;
+    p.prefilterOutline = true;
+    p.prefilterHatch = false;
+    p.singleBands = false;
+    return p;
+}
+
+bool IsFooting(int16_t kind) { return kind == 1 || kind == 2; }
+
+Elems ElemsOf(const KzElements& t) {
+    Elems e;
+    for (int i = 1; i <= t.next[0] - 1; ++i)
+        e.push_back({t.at(0, i, 1), t.at(0, i, 2), t.at(0, i, 3), t.at(0, i, 4), t.at(0, i, 5)});
+    return e;
+}
+
+std::vector<Polygon> BuildSlabPolygons(const Elems& elems) {
+    std::vector<Polygon> out;
+    std::vector<bool> taken(elems.size(), false);
+    for (size_t i = 0; i < elems.size(); ++i) {
+        if (elems[i].kind != 8 || taken[i]) continue;
+        taken[i] = true;
+        Polygon poly{{double(elems[i].x2), double(elems[i].y2)}, {double(elems[i].x1), double(elems[i].y1)}};
+        int16_t cx = elems[i].x1, cy = elems[i].y1;
+        for (;;) {
+            bool found = false;
+            for (size_t j = 0; j < elems.size(); ++j) {
+                const Elem& g = elems[j];
+                if (g.kind != 8 || taken[j]) continue;
+                if (g.x2 == cx && g.y2 == cy) {
+                    cx = g.x1, cy = g.y1;
+                } else if (g.x1 == cx && g.y1 == cy) {
+                    cx = g.x2, cy = g.y2;
+                } else {
+                    continue;
+                }
+                taken[j] = found = true;
+                break;
+            }
+            if (!found || (cx == poly[0].x && cy == poly[0].y)) break;
+            poly.push_back({double(cx), double(cy)});
+        }
+        out.push_back(std::move(poly));
+    }
+    return out;
+}
+
+void SplitFootingsAtCrossings(Elems& e) {
+    constexpr double T = 10;
+    for (size_t j = 0; j < e.size(); ++j) {
+        if (!IsFooting(e[j].kind)) continue;
+        for (size_t k = 0; k < e.size(); ++k) {
+            if (k == j || !IsFooting(e[k].kind)) continue;
+            const Elem A = e[j], B = e[k];
+            Pt I;
+            if (!LineMeet(A.x1, A.y1, A.x2, A.y2, B.x1, B.y1, B.x2, B.y2, I)) continue;
+            const bool atEnd = Near(I, B.x1, B.y1, T) || Near(I, B.x2, B.y2, T);
+            if (!atEnd && !(InExtent(I, A.x1, A.y1, A.x2, A.y2, T) && InExtent(I, B.x1, B.y1, B.x2, B.y2, T))) continue;
+            if (Within(I, B.x2, B.y2, 1) || Within(I, B.x1, B.y1, 1)) continue;
+            if (e.size() >= MaxElements) return;
+            const int16_t px = base::CInt(I.x), py = base::CInt(I.y);
+            e[k].x2 = px;
+            e[k].y2 = py;
+            e.push_back({px, py, B.x2, B.y2, B.kind});
+        }
+    }
+}
+
+std::vector<wb::Wall> FootingList(const Elems& elems) {
+    std::vector<wb::Wall> walls;
+    for (size_t i = 0; i < elems.size(); ++i) {
+        const Elem& g = elems[i];
+        if (!IsFooting(g.kind)) continue;
+        if (g.x1 == g.x2 && g.y1 == g.y2) continue;  // no direction: left out
+        walls.push_back({g.x1, g.y1, g.x2, g.y2, static_cast<int16_t>(i + 1)});
+    }
+    return walls;
+}
+
+wb::Policy FootingBandPolicy(const Policy& policy) {
+    wb::Policy p;
+    p.single = false;
+    p.pi = 3.14159;
+    p.roundCapOffset = true;
+    p.maxJoints = 11;
+    p.pairTolerance = 0;
+    p.singleAngles = true;
+    // The equalities against sums with pi keep the kernel's slack: compared
+    // exactly, an angle of pi in single precision plus 3.14159 passes 2 pi
+    // by 1.2e-8, and the corner sector of a footing running toward -x turns
+    // into its complement (the side line runs on into the next footing).
+    p.dedupRounded = true;
+    p.maxConnections = 10;
+    p.sideSlopeExact = true;
+    p.singleSlope = policy.singleSlope;
+    p.pairSkipVertical = true;
+    p.capUnrounded = policy.capUnrounded;
+    return p;
+}
+
+void DrawFootingOutlines(Elems& elems, const Policy& policy, const LineSink& sink) {
+    const std::vector<Polygon> slabs = BuildSlabPolygons(elems);
+    SplitFootingsAtCrossings(elems);
+    wb::BandFloor floor;
+    floor.walls = FootingList(elems);
+    const wb::Policy bp = FootingBandPolicy(policy);
+    wb::OutlineWallLines(floor, 3, bp, sink);
+    if (slabs.empty()) return wb::OutlineWallLines(floor, 10, bp, sink);
+    wb::OutlineWallLines(floor, 10, bp, [&](const Pt& a, const Pt& b) {
+        ClipLineByPolygons(a, b, slabs, policy.prefilterOutline, sink);
+    });
+}
+
+// ---- Clipping ----------------------------------------------------------------------------
+
+bool SegmentCross(const Pt& u1, const Pt& u2, const Pt& w1, const Pt& w2, bool ray, Pt& p) {
+    constexpr double T = 9;
+    if (!LineMeet(u1.x, u1.y, u2.x, u2.y, w1.x, w1.y, w2.x, w2.y, p, T)) return false;
+    const bool onX = std::fabs(u1.x - u2.x) > T;
+    const double v = onX ? p.x : p.y, a = onX ? u1.x : u1.y, b = onX ? u2.x : u2.y;
+    const bool inside = std::min(a, b) <= v && v <= std::max(a, b);
+    if (!ray && !inside) return false;
+    if (ray && inside) return false;
+    if (!InExtent(p, w1.x, w1.y, w2.x, w2.y, T)) return false;
+    if (ray && (v - a) * (b - a) < 0) return false;
+    return true;
+}
+
+std::vector<Piece> CutByPolygon(const Pt& s, const Pt& e, const Polygon& q) {
+    if (std::fabs(s.x - e.x) < 15 && std::fabs(s.y - e.y) < 15) return {};
+    const size_t m = q.size();
+    struct Hit {
+        Pt p;
+        double d;
+    };
+    std::vector<Hit> hits;
+    for (size_t i = 0; i < m; ++i) {
+        Pt p;
+        if (!SegmentCross(s, e, q[i], q[(i + 1) % m], false, p)) continue;
+        bool drop = Within(p, s.x, s.y, 15) || Within(p, e.x, e.y, 15);
+        for (const Hit& h : hits) drop = drop || Near(p, h.p.x, h.p.y, 3);
+        if (!drop) hits.push_back({p, std::hypot(p.x - s.x, p.y - s.y)});
+    }
+    for (size_t i = 0; i < hits.size(); ++i)
+        for (size_t j = i + 1; j < hits.size(); ++j)
+            if (hits[i].d >= hits[j].d) std::swap(hits[i], hits[j]);
+    std::vector<Pt> pts{s};
+    for (const Hit& h : hits) pts.push_back(h.p);
+    pts.push_back(e);
+    std::vector<Piece> kept;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Pt M{(pts[i].x + pts[i + 1].x) / 2, (pts[i].y + pts[i + 1].y) / 2};
+        std::vector<Pt> counted;
+        for (size_t j = 1; j + 1 < m; ++j) {
+            Pt p;
+            if (!SegmentCross(q[0], M, q[j], q[j + 1], true, p)) continue;
+            bool seen = false;
+            for (const Pt& c : counted) seen = seen || Near(p, c.x, c.y, 3);
+            if (!seen) counted.push_back(p);
+        }
+        if (counted.size() % 2 == 0) kept.push_back({pts[i], pts[i + 1]});
+    }
+    return kept;
+}
+
+namespace {
+
+bool Overlaps(double a1, double a2, double b1, double b2) {
+    const double lo = std::min(a1, a2), hi = std::max(a1, a2);
+    return !(hi < b1 || lo > b2);
+}
+
+// The prefilter: a polygon is examined when the line's x range meets the x
+// range of its vertices 1 and 4 widened by 30, or its y range the y range.
+bool Examined(const Piece& l, const Polygon& q) {
+    const Pt v1 = q[0], v4 = q.size() >= 4 ? q[3] : Pt{};
+    const double xa = base::CInt(l.a.x), xb = base::CInt(l.b.x), ya = base::CInt(l.a.y), yb = base::CInt(l.b.y);
+    const double x1 = base::CInt(v1.x), x4 = base::CInt(v4.x), y1 = base::CInt(v1.y), y4 = base::CInt(v4.y);
+    return Overlaps(xa, xb, std::min(x1, x4) - 30, std::max(x1, x4) + 30) ||
+           Overlaps(ya, yb, std::min(y1, y4) - 30, std::max(y1, y4) + 30);
+}
+
+}  // namespace
+
+void ClipLineByPolygons(const Pt& a, const Pt& b, const std::vector<Polygon>& polygons, bool prefilter,
+                        const LineSink& sink) {
+    std::vector<Piece> pending;
+    const auto clip = [&](Piece line) {
+        for (const Polygon& q : polygons) {
+            if (q.size() < 3) continue;
+            if (prefilter && !Examined(line, q)) continue;
+            const std::vector<Piece> kept = CutByPolygon(line.a, line.b, q);
+            if (kept.empty()) return;
+            line = kept[0];
+            pending.insert(pending.end(), kept.begin() + 1, kept.end());
+        }
+        if (line.a.x == 0 && line.a.y == 0 && line.b.x == 0 && line.b.y == 0) return;
+        sink(line.a, line.b);
+    };
+    clip({a, b});
+    for (size_t i = 0; i < pending.size(); ++i) clip(pending[i]);
+}
+
+// ---- Hatching --------------------------------------------------------------------------------
+
+std::pair<Pt, Pt> OffsetAt(const Pt& l1, const Pt& l2, const Pt& b, double h, int tol, bool single) {
+    const double dx = l2.x - l1.x, dy = l2.y - l1.y;
+    if (std::fabs(dx) <= tol) return {{l1.x - h, b.y}, {l1.x + h, b.y}};
+    if (std::fabs(dy) <= tol) return {{b.x, l1.y - h}, {b.x, l1.y + h}};
+    const auto keep = [single](double v) { return single ? static_cast<double>(static_cast<float>(v)) : v; };
+    const double w = keep(std::sqrt(h * h * dy * dy / (dy * dy + dx * dx)));
+    const double k = -dx / dy;
+    const double ax = keep(b.x - w), cx = keep(b.x + w);
+    return {{ax, keep(k * (ax - b.x) + b.y)}, {cx, keep(k * (cx - b.x) + b.y)}};
+}
+
+std::vector<Polygon> FootingBands(const Elems& elems, const Policy& policy) {
+    std::vector<Polygon> bands;
+    for (const Elem& g : elems) {
+        if (!IsFooting(g.kind)) continue;
+        const double dx = double(g.x2) - g.x1, dy = double(g.y2) - g.y1, len = std::sqrt(dx * dx + dy * dy);
+        if (len == 0) continue;
+        const double ex = base::CInt(30 * dx / len), ey = base::CInt(30 * dy / len);
+        const Pt p1{double(g.x1), double(g.y1)}, p2{double(g.x2), double(g.y2)};
+        const auto [a1, b1] = OffsetAt(p1, p2, {p1.x - ex, p1.y - ey}, 30, 10, policy.singleBands);
+        const auto [a4, b3] = OffsetAt(p1, p2, {p2.x + ex, p2.y + ey}, 30, 10, policy.singleBands);
+        bands.push_back({a1, b1, b3, a4});
+    }
+    return bands;
+}
+
+void DrawSlabHatch(const Elems& elems, const Policy& policy, const LineSink& sink) {
+    const std::vector<Polygon> bands = FootingBands(elems, policy);
+    for (const Elem& g : elems)
+        if (g.kind == 15)
+            ClipLineByPolygons({double(g.x1), double(g.y1)}, {double(g.x2), double(g.y2)}, bands,
+                               policy.prefilterHatch, sink);
+}
+
+}  // namespace structure::kiso

@@ -1,0 +1,181 @@
+// The footing kernel: outlines at 30 and 100 with worked-out corners, the
+// split at crossings, the slab polygons and the clipping, the hatch cut
+// around the footing bands.
+#include "structure/output/foundation/kiso_kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace structure;
+using kiso::Elem;
+using kiso::Elems;
+using kiso::Pt;
+
+namespace {
+
+struct L {
+    double x1, y1, x2, y2;
+    bool operator==(const L&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const L& l) {
+    return o << "(" << l.x1 << "," << l.y1 << ")-(" << l.x2 << "," << l.y2 << ")";
+}
+
+// The lines of a run, rounded to whole units (what both sinks draw).
+struct Rec {
+    std::vector<L> lines;
+    kiso::LineSink sink() {
+        return [this](const Pt& a, const Pt& b) {
+            lines.push_back({std::round(a.x), std::round(a.y), std::round(b.x), std::round(b.y)});
+        };
+    }
+    bool has(L l) const {
+        const L r{l.x2, l.y2, l.x1, l.y1};
+        return std::find(lines.begin(), lines.end(), l) != lines.end() ||
+               std::find(lines.begin(), lines.end(), r) != lines.end();
+    }
+};
+
+Elem F(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t kind = 1) { return {x1, y1, x2, y2, kind}; }
+
+Rec Outlines(Elems e, const kiso::Policy& p = kiso::PaperPolicy()) {
+    Rec r;
+    kiso::DrawFootingOutlines(e, p, r.sink());
+    return r;
+}
+
+}  // namespace
+
+TEST(KisoKernel, NoFootingDrawsNothing) {
+    EXPECT_TRUE(Outlines({{100, 100, 100, 100, 4}, {0, 0, 500, 0, 9}}).lines.empty());
+    // A footing without length has no direction: left out.
+    EXPECT_TRUE(Outlines({F(200, 200, 200, 200)}).lines.empty());
+}
+
+TEST(KisoKernel, OneStraightFootingCapsAndSidesAtBothWidths) {
+    for (const kiso::Policy& p : {kiso::PaperPolicy(), kiso::DxfPolicy()}) {
+        const Rec r = Outlines({F(0, 0, 1000, 0)}, p);
+        const std::vector<L> want = {{-30, -30, -30, 30},   {1030, -30, 1030, 30},   {-30, -30, 1030, -30},
+                                     {-30, 30, 1030, 30},   {-100, -100, -100, 100}, {1100, -100, 1100, 100},
+                                     {-100, -100, 1100, -100}, {-100, 100, 1100, 100}};
+        EXPECT_EQ(r.lines, want);
+    }
+}
+
+TEST(KisoKernel, CornersCollinearTeeAndCrossing) {
+    // L corner: no caps at the corner, sides meet at the mitre points.
+    Rec l = Outlines({F(0, 0, 1000, 0), F(0, 0, 0, 800)});
+    EXPECT_EQ(l.lines.size(), 12u);  // per pass: 2 far caps and 4 sides
+    EXPECT_TRUE(l.has({-30, -30, 1030, -30}));
+    EXPECT_TRUE(l.has({30, 30, 1030, 30}));
+    EXPECT_TRUE(l.has({-30, -30, -30, 830}));
+    EXPECT_TRUE(l.has({30, 30, 30, 830}));
+    EXPECT_TRUE(l.has({-100, -100, 1100, -100}));
+    EXPECT_TRUE(l.has({100, 100, 100, 900}));
+    // Collinear footings end flush at the common point.
+    Rec c = Outlines({F(0, 0, 500, 0), F(500, 0, 1000, 0)});
+    EXPECT_TRUE(c.has({-30, -30, 500, -30}));
+    EXPECT_TRUE(c.has({-30, 30, 500, 30}));
+    EXPECT_TRUE(c.has({500, -30, 1030, -30}));
+    EXPECT_FALSE(c.has({500, -30, 500, 30}));
+    // T: the through footing split at the junction, the piece appended.
+    Elems t = {F(0, 0, 1000, 0), F(500, 0, 500, 600)};
+    Rec tr;
+    kiso::DrawFootingOutlines(t, kiso::PaperPolicy(), tr.sink());
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].x2, 500);
+    EXPECT_EQ(t[2].x1, 500);
+    EXPECT_EQ(t[2].x2, 1000);
+    EXPECT_TRUE(tr.has({-30, -30, 500, -30}));
+    EXPECT_TRUE(tr.has({-30, 30, 470, 30}));
+    EXPECT_TRUE(tr.has({530, 30, 1030, 30}));
+    EXPECT_TRUE(tr.has({470, 30, 470, 630}));
+    EXPECT_TRUE(tr.has({530, 30, 530, 630}));
+    // The piece is drawn last: its lines close the run of each pass.
+    ASSERT_EQ(tr.lines.size(), 18u);
+    EXPECT_EQ(tr.lines[6], (L{1030, -30, 1030, 30}));
+    // A crossing splits both footings.
+    Elems x = {F(0, 500, 1000, 500), F(500, 0, 500, 1000)};
+    kiso::SplitFootingsAtCrossings(x);
+    ASSERT_EQ(x.size(), 4u);
+    EXPECT_EQ((std::array<int, 4>{x[0].x2, x[0].y2, x[1].x2, x[1].y2}), (std::array<int, 4>{500, 500, 500, 500}));
+}
+
+TEST(KisoKernel, FootingShortOfALineIsLengthenedAndAPieceAppended) {
+    Elems e = {F(0, 0, 1000, 0), F(500, 500, 500, 5)};
+    kiso::SplitFootingsAtCrossings(e);
+    ASSERT_GE(e.size(), 3u);
+    EXPECT_EQ((std::array<int, 4>{e[1].x1, e[1].y1, e[1].x2, e[1].y2}), (std::array<int, 4>{500, 500, 500, 0}));
+    EXPECT_EQ((std::array<int, 4>{e[2].x1, e[2].y1, e[2].x2, e[2].y2}), (std::array<int, 4>{500, 0, 500, 5}));
+    // The through footing is split at the lengthened end too.
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(e[0].x2, 500);
+}
+
+TEST(KisoKernel, SlabPolygonsCloseAndHideTheOuterOutline) {
+    // An open chain of three edges still closes.
+    // (The chain runs from the first edge's first point on.)
+    const Elems open = {{400, -200, 1400, -200, 8}, {400, 200, 400, -200, 8}, {1400, 200, 400, 200, 8}};
+    const auto polys = kiso::BuildSlabPolygons(open);
+    ASSERT_EQ(polys.size(), 1u);
+    EXPECT_EQ(polys[0].size(), 4u);
+    Elems e = open;
+    e.push_back(F(0, 0, 1000, 0));
+    for (const kiso::Policy& p : {kiso::PaperPolicy(), kiso::DxfPolicy()}) {
+        const Rec r = Outlines(e, p);
+        // Inner outline whole.
+        EXPECT_TRUE(r.has({-30, -30, 1030, -30}));
+        EXPECT_TRUE(r.has({1030, -30, 1030, 30}));
+        // Outer outline only outside the slab.
+        EXPECT_TRUE(r.has({-100, -100, 400, -100}));
+        EXPECT_TRUE(r.has({-100, 100, 400, 100}));
+        EXPECT_FALSE(r.has({1100, -100, 1100, 100}));
+        for (const L& l : r.lines) EXPECT_FALSE(std::fabs(l.y1) == 100 && std::max(l.x1, l.x2) > 400) << l;
+    }
+}
+
+TEST(KisoKernel, HatchCutAroundFootingBands) {
+    struct Case {
+        Elems e;
+        std::vector<L> want;
+    } cases[] = {
+        // Crossing a footing: the stretch inside the band goes.
+        {{F(0, 0, 1000, 0), {500, -500, 500, 500, 15}}, {{500, -500, 500, -30}, {500, 30, 500, 500}}},
+        // A stub under 15 is dropped.
+        {{F(0, 0, 1000, 0), {500, -40, 500, 500, 15}}, {{500, 30, 500, 500}}},
+        // Past the footing's end by more than 30: whole.
+        {{F(0, 0, 1000, 0), {1040, -500, 1040, 500, 15}}, {{1040, -500, 1040, 500}}},
+        // No footing: whole, short or not.
+        {{{10, 10, 20, 10, 15}, {0, 0, 300, 300, 15}}, {{10, 10, 20, 10}, {0, 0, 300, 300}}},
+    };
+    for (const Case& c : cases)
+        for (const kiso::Policy& p : {kiso::PaperPolicy(), kiso::DxfPolicy()}) {
+            Rec r;
+            kiso::DrawSlabHatch(c.e, p, r.sink());
+            EXPECT_EQ(r.lines, c.want);
+        }
+}
+
+TEST(KisoKernel, SegmentCrossModes) {
+    Pt p;
+    // Segment mode: inside both, outside one, nearly parallel.
+    EXPECT_TRUE(kiso::SegmentCross({0, 0}, {100, 0}, {50, -50}, {50, 50}, false, p));
+    EXPECT_EQ(p.x, 50);
+    EXPECT_FALSE(kiso::SegmentCross({0, 0}, {40, 0}, {50, -50}, {50, 50}, false, p));
+    EXPECT_FALSE(kiso::SegmentCross({0, 0}, {100, 0}, {0, 1}, {100, 2}, false, p));  // |d| <= 9
+    // Ray mode: only beyond the midpoint, on its side of the first vertex.
+    EXPECT_TRUE(kiso::SegmentCross({0, 0}, {40, 0}, {50, -50}, {50, 50}, true, p));
+    EXPECT_FALSE(kiso::SegmentCross({0, 0}, {100, 0}, {50, -50}, {50, 50}, true, p));
+    EXPECT_FALSE(kiso::SegmentCross({0, 0}, {40, 0}, {-50, -50}, {-50, 50}, true, p));
+    // Pieces outside a square, in order; a line wholly inside has none.
+    const kiso::Polygon sq = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    const auto pieces = kiso::CutByPolygon({-100, 50}, {200, 50}, sq);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].b.x, 0);
+    EXPECT_EQ(pieces[1].a.x, 100);
+    EXPECT_TRUE(kiso::CutByPolygon({20, 50}, {80, 50}, sq).empty());
+    EXPECT_TRUE(kiso::CutByPolygon({-200, 50}, {-190, 55}, sq).empty());  // under 15
+}

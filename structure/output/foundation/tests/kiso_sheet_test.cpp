@@ -1,0 +1,179 @@
+// The foundation sheet of a hand-made ".K1" on A3 at 1/100: the golden
+// "PLOTOUT.GL" rendered by hp2xx; the footing outlines on the boundary of the
+// footing rectangles' union (shapely), the bases hidden under the slab, the
+// hatching cut around the bands; the DXF of the same sheet read by ezdxf
+// with every outline segment of the paper plot among its lines.
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "structure/output/dxf/kz_dxf_file.h"
+#include "structure/output/dxf/kz_dxf_sheets.h"
+#include "structure/output/foundation/kiso_sinks.h"
+#include "structure/output/kz_plot.h"
+#include "structure/output/kz_sheet.h"
+#include "structure/output/plot_bodies/plot_body.h"
+#include "structure/shell/state.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <gtest/gtest.h>
+
+using namespace structure;
+
+namespace {
+
+const char* const FixtureDir = "structure/output/foundation/tests/fixtures/";
+
+QByteArray Fixture(const QString& name) {
+    QFile f(testing_support::SourceFile(QString::fromLatin1(FixtureDir) + name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    QByteArray hex;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype hash = line.indexOf('#');
+        hex += (hash < 0 ? line : line.left(hash)) + ' ';
+    }
+    return testing_support::Hex(hex.constData());
+}
+
+QString Python(const QStringList& args) {
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             QStringList{testing_support::SourceFile(QStringLiteral("structure/output/foundation/tests/check_kiso.py"))} +
+                 args);
+    if (!py.waitForFinished(60000)) return QStringLiteral("timeout");
+    return QString::fromUtf8(py.readAllStandardOutput() + py.readAllStandardError()).trimmed() +
+           (py.exitCode() == 0 ? QString() : QStringLiteral(" (exit %1)").arg(py.exitCode()));
+}
+
+class KisoSheetFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallPlotBodies();
+        InstallDxfConverters();
+        base::SetReporter([this](int n) {
+            errors << n;
+            return base::TrapAnswer::Leave;
+        });
+        QDir().mkpath(tp.dataPath());
+        testing_support::WriteAll(tp.dataPath() + "KISO.K1", Fixture(QStringLiteral("KISO.K1.hex")));
+        SheetLayoutTable.clear();
+        SheetLayoutTable(1, 1) = 150;
+        SheetLayoutTable(1, 2) = 100;
+        SheetLayoutTable(1, 3) = 1;
+        SheetLayoutTable(1, 6) = 1;
+        SheetLayoutTable(1, 7) = 2;  // 1/100
+        SheetLayoutTable(1, 9) = -480;  // the header's extents
+        SheetLayoutTable(1, 10) = 7680;
+        SheetLayoutTable(1, 11) = -900;
+        settings.paper = 3;
+        settings.commandSet = 2;  // HP-GL
+    }
+    void TearDown() override {
+        base::SetReporter({});
+        SheetLayoutTable.clear();
+    }
+    // One hook of the body alone into its own file.
+    QString Alone(const QString& name, void (*hook)(KzBody&), QJsonObject* spec = nullptr) {
+        KzPlotContext ctx(settings, tp.dataPath(), QStringLiteral("KISO"), 1820, 1);
+        const QString path = tp.file(name);
+        ctx.out.Open(path);
+        ctx.foundation = KzKisoLoad(ctx.filePath(QStringLiteral(".K1")), ctx.module);
+        KzBody b(ctx, true);
+        b.RowState(1);
+        hook(b);
+        ctx.out.Close();
+        if (spec) {
+            QJsonArray footings, slabs, hatch;
+            for (int i = 1; i < ctx.foundation.next[0]; ++i) {
+                const int16_t kind = ctx.foundation.at(0, i, 5);
+                const QJsonArray e{ctx.foundation.at(0, i, 1), ctx.foundation.at(0, i, 2), ctx.foundation.at(0, i, 3),
+                                   ctx.foundation.at(0, i, 4)};
+                if (kind == 1 || kind == 2) footings.append(e);
+                if (kind == 8) slabs.append(e);
+                if (kind == 15) hatch.append(e);
+            }
+            *spec = {{"step", b.RowStep},   {"ox", b.RowOriginX}, {"oy", b.RowOriginY}, {"minx", b.RowMinX},
+                     {"miny", b.RowMinY},   {"footings", footings}, {"slabs", slabs},   {"hatch", hatch}};
+        }
+        return path;
+    }
+    testing_support::TempProgramFolder tp;
+    shared::plot::PlotSettings settings;
+    QList<int> errors;
+};
+
+void PlainFootings(KzBody& b) { PlKisoFootings(b); }
+void PlainHatch(KzBody& b) { PlKisoHatch(b); }
+
+}  // namespace
+
+TEST_F(KisoSheetFiles, GoldenPlotRendersWithHp2xx) {
+    KzPlotContext ctx(settings, tp.dataPath(), QStringLiteral("KISO"), 1820, 1);
+    base::Trap trap;
+    const QString gl = tp.file("PLOTOUT.GL");
+    ASSERT_TRUE(KzPlotPass(ctx, gl, trap));
+    EXPECT_TRUE(errors.isEmpty()) << errors.value(0);
+    const QByteArray plot = testing_support::ReadAll(gl);
+    const QString golden = testing_support::SourceFile(QString::fromLatin1(FixtureDir) + "kiso_a3.gl");
+    if (qEnvironmentVariableIsSet("TLV_UPDATE_GOLDEN")) testing_support::WriteAll(golden, plot);
+    EXPECT_EQ(plot, testing_support::ReadAll(golden));
+    EXPECT_TRUE(plot.contains("LB 2880 \x03")) << "the level figure";
+    EXPECT_TRUE(plot.contains("LT"));  // dotted and chain lines
+    EXPECT_TRUE(plot.contains("AA"));  // anchor bolts
+    if (QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) {
+        QProcess p;
+        const QString png = tp.file("kiso.png");
+        p.start(QStringLiteral("/usr/bin/hp2xx"), {"-q", "-m", "png", "-d", "100", "-f", png, gl});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(QFile::exists(png));
+    }
+}
+
+TEST_F(KisoSheetFiles, OutlinesOnTheBandsBoundaryBasesHiddenHatchCut) {
+    QJsonObject spec;
+    const QString foot = Alone(QStringLiteral("FOOT.GL"), PlainFootings, &spec);
+    const QString json = tp.file("kiso.json");
+    testing_support::WriteAll(json, QJsonDocument(spec).toJson());
+    const QString o = Python({"outlines", foot, json});
+    EXPECT_TRUE(o.startsWith("ok")) << o.toStdString();
+    // Only the lines at the block footing lengthened onto the cross footing's
+    // line leave the boundary: its two face lines and the cap of its 5-unit
+    // piece (the base lines there lie under the slab).
+    EXPECT_TRUE(o.endsWith(" 3 overshoots")) << o.toStdString();
+    const QString hatch = Alone(QStringLiteral("HATCH.GL"), PlainHatch);
+    const QString h = Python({"hatch", hatch, json});
+    EXPECT_TRUE(h.startsWith("ok")) << h.toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.value(0);
+}
+
+TEST_F(KisoSheetFiles, DxfHasThePaperOutlinesAndReadsWithEzdxf) {
+    const QString foot = Alone(QStringLiteral("FOOT.GL"), PlainFootings);
+    KzDxfContext ctx(3, 1820, 1, tp.dataPath(), QStringLiteral("KISO"));
+    base::Trap trap;
+    ASSERT_TRUE(KzDxfPass(ctx, trap));
+    EXPECT_TRUE(errors.isEmpty()) << errors.value(0);
+    EXPECT_EQ(StructFileRequest, 8);
+    const QString work = tp.file("DXF.DUM");
+    ctx.work.commit(work);
+    const QString dxf = tp.file("KISO_K.DXF");
+    KzDxfWrite(work, dxf, {1, 3, 1, QStringLiteral("KISO_K.DXF")});
+    const QString golden = testing_support::SourceFile(QString::fromLatin1(FixtureDir) + "kiso_a3.dxf");
+    if (qEnvironmentVariableIsSet("TLV_UPDATE_GOLDEN")) testing_support::WriteAll(golden, testing_support::ReadAll(dxf));
+    EXPECT_EQ(testing_support::ReadAll(dxf), testing_support::ReadAll(golden));
+    const QString o = Python({"dxf", dxf, foot});
+    EXPECT_TRUE(o.startsWith("ok")) << o.toStdString();
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("shared/dxf/tests/check_dxf.py")), dxf});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    const QStringList r = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(r.contains(QStringLiteral("audit 0"))) << r.join(u'\n').toStdString();
+    EXPECT_TRUE(r.contains(QStringLiteral("outside 0"))) << r.join(u'\n').toStdString();
+    EXPECT_FALSE(r.filter(QStringLiteral("count ARC 1 2")).isEmpty()) << r.join(u'\n').toStdString();
+    // The drawing file stays as it was.
+    EXPECT_EQ(testing_support::ReadAll(tp.dataPath() + "KISO.K1"), Fixture(QStringLiteral("KISO.K1.hex")));
+}
