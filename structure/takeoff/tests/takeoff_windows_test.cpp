@@ -466,6 +466,30 @@ TEST_F(TakeoffRunFiles, GoldenFinalListWithFittings) {
         EXPECT_EQ(list.value(i).toStdString(), expected.value(i).toStdString()) << "row " << i;
 }
 
+// The sample with 和室, 床の間, 仏間, plain and coded closets, a corridor,
+// stairs on both floors, a 吹抜, a bath and a triangular room: the room
+// finish rows (kind 1) and the interior trims (kind 2) of the final list.
+TEST_F(TakeoffRunFiles, GoldenRoomFinishes) {
+    testing_support::WriteAll(data(".M1"), HexFixture(QStringLiteral("structure/takeoff/tests/fixtures/ROOMS.M1.hex")));
+    confirm();
+    dialogs.onShow([&](QDialog& d) { static_cast<ForkHirosu&>(d).Command1->click(); });
+    main->Fmenu21_Click();
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_FALSE(QFile::exists(data(".SS")));
+    QStringList expected;
+    QFile f(testing_support::SourceFile(QStringLiteral("structure/takeoff/tests/fixtures/ROOMS.S2.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n'))
+        if (!line.isEmpty() && !line.startsWith(u'#')) expected << line;
+    QStringList list;
+    for (const QString& line : base::FromSjis(testing_support::ReadAll(data(".S2"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        if (line.startsWith(QStringLiteral("1,")) || line.startsWith(QStringLiteral("2,"))) list << line;
+    EXPECT_EQ(list.size(), expected.size());
+    for (qsizetype i = 0; i < std::max(list.size(), expected.size()); ++i)
+        EXPECT_EQ(list.value(i).toStdString(), expected.value(i).toStdString()) << "row " << i;
+}
+
 TEST_F(TakeoffRunFiles, FailureIsReportedOnceAndKeepsTheOldList) {
     testing_support::WriteAll(data(".S2"), "0,\"old\",\"\",\"\",1,\"式\"\r\n");
     QDir().mkpath(data(".SS"));  // the work list cannot be written
