@@ -67,15 +67,10 @@ class FittingInstall : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        WriteEnv(Env(folder.dataPath(), "0"));
         testing_support::WriteAll(folder.dataPath() + "PLN1.M1", PlanFixture("small_house.M1.hex"));
         testing_support::WriteAll(folder.dataPath() + "PLN1.M2", PlanFixture("small_house.M2.hex"));
         testing_support::WriteAll(folder.dataPath() + names::ProjectIndexFile, PlanFixture("small_house.IDX.hex"));
-        InstallSubsystems();
-        Start();
-        ASSERT_TRUE(main);
-        ProjectCode = QStringLiteral("PLN1");
-        main->SetProjectEntriesEnabled(true);
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("PLN1")));
     }
     void TearDown() override {
         ClearInputProcs();

@@ -42,20 +42,10 @@ int Blacks(const QImage& img) {
 class InteriorRun : public testing::ShellTest {
 protected:
     void SetUp() override {
-        WriteEnv(Env(folder.dataPath(), "0"));
         pers_test::LoadTestHouse("../../../interior/tests/fixtures/interior_house.txt");
+        ASSERT_NO_FATAL_FAILURE(pers_test::SaveTestHouse(folder.dataPath(), QStringLiteral("NAI1")));
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("NAI1")));
         FolderList(1) = folder.dataPath();
-        ProjectCode = QStringLiteral("NAI1");
-        DrawingKind = 100;
-        ASSERT_TRUE(ZumenSave());
-        ResetStartState();
-        EmptyPlanTables();
-        InstallSubsystems();
-        Start();
-        ASSERT_TRUE(main);
-        FolderList(1) = folder.dataPath();
-        ProjectCode = QStringLiteral("NAI1");
-        main->SetProjectEntriesEnabled(true);
     }
     void TearDown() override {
         ClearInputProcs();

@@ -57,14 +57,7 @@ protected:
     // The test house written by the project writers into the data folder.
     void WriteHouse(testing_support::TempProgramFolder& tp, const char* listing = "test_house.txt") {
         pers_test::LoadTestHouse(listing);
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QStringLiteral("PERS1");
-        DrawingKind = 100;
-        ASSERT_TRUE(ZumenSave());
-        ResetStartState();
-        EmptyPlanTables();
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QStringLiteral("PERS1");
+        pers_test::SaveTestHouse(tp.dataPath(), QStringLiteral("PERS1"));
     }
     void Install() {
         Hooks().ZumenSave = [] { return ZumenSave(); };
@@ -344,14 +337,10 @@ TEST_F(PersRun, SetUpRefusalsKeepTheWindowsAndAbandonCloses) {
     for (const Case& c : cases) {
         pers_test::LoadTestHouse();
         c.spoil();
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QStringLiteral("PERS1");
-        DrawingKind = 100;
-        ASSERT_TRUE(ZumenSave()) << c.what;
-        ResetStartState();
-        EmptyPlanTables();
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QStringLiteral("PERS1");
+        {
+            SCOPED_TRACE(c.what);
+            ASSERT_NO_FATAL_FAILURE(pers_test::SaveTestHouse(tp.dataPath(), QStringLiteral("PERS1")));
+        }
         platform::ScriptedMsgBoxes boxes;
         MDIHForm main;
         main.resize(1000, 760);

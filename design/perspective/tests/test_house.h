@@ -3,6 +3,7 @@
 // design tables in memory.
 #include "base/testing/test_support.h"
 #include "design/project/design_model.h"
+#include "design/project/zumen_save.h"
 #include "design/shell/commands.h"
 #include "design/state.h"
 
@@ -48,6 +49,20 @@ inline void LoadTestHouse(const char* listing = "test_house.txt") {
         }
     }
     ModuleSize = ProjectSettings(10);
+}
+
+// Saves the house in the tables as the plan of project `code` in
+// `dataFolder`, then empties the tables as a fresh start leaves them, with
+// that folder and project chosen.
+inline void SaveTestHouse(const QString& dataFolder, const QString& code) {
+    FolderList(1) = dataFolder;
+    ProjectCode = code;
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    ResetStartState();
+    EmptyPlanTables();
+    FolderList(1) = dataFolder;
+    ProjectCode = code;
 }
 
 }  // namespace design::pers_test
