@@ -22,6 +22,22 @@
 
 namespace design {
 
+namespace {
+
+// The palette's closing: asked once (the answer kept), then the main window's
+// menus back as they were.
+bool UnloadPalette() {
+    if (CloseConfirmed == 0) {
+        if (!ConfirmClose()) return false;
+        OpenPalette = 0;
+        CloseConfirmed = 1;
+    }
+    if (MDIHForm* main = MainForm()) main->ZMset1();
+    return true;
+}
+
+}  // namespace
+
 FormGnew* GnewPalette() { return qobject_cast<FormGnew*>(FindWindow(QStringLiteral("FormGnew"))); }
 FormPsaku* PsakuPalette() { return qobject_cast<FormPsaku*>(FindWindow(QStringLiteral("FormPsaku"))); }
 
@@ -60,15 +76,7 @@ void FormGnew::Form_Load() {
     PickState.pickStyle = 0;
 }
 
-bool FormGnew::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (MDIHForm* main = MainForm()) main->ZMset1();
-    return true;
-}
+bool FormGnew::Form_Unload() { return UnloadPalette(); }
 
 void FormGnew::closeEvent(QCloseEvent* event) {
     if (Form_Unload())
@@ -144,15 +152,7 @@ void FormPsaku::Form_Load() {
     PickState.pickStyle = 1;
 }
 
-bool FormPsaku::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (MDIHForm* main = MainForm()) main->ZMset1();
-    return true;
-}
+bool FormPsaku::Form_Unload() { return UnloadPalette(); }
 
 void FormPsaku::closeEvent(QCloseEvent* event) {
     if (Form_Unload())
