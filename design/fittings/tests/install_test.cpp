@@ -18,6 +18,7 @@
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
 #include "design/symbols/form_muta.h"
+#include "design/testing/hex_fixture.h"
 #include "platform/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/option_group.h"
@@ -41,17 +42,7 @@ using platform::MsgResult;
 
 // The bytes of a hex fixture of the plan-input tests ('#' starts a comment).
 QByteArray PlanFixture(const char* name) {
-    QFile f(testing_support::SourceFile("design/plan_input/tests/fixtures/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing fixture " << name;
-        return {};
-    }
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const int hash = line.indexOf('#');
-        hex += hash < 0 ? line : line.left(hash);
-    }
-    return testing_support::Hex(hex.constData());
+    return testing::HexFixture(QStringLiteral("design/plan_input/tests/fixtures/") + QLatin1String(name));
 }
 
 // A left press and release in the middle of a widget, as the mouse gives them.

@@ -32,12 +32,7 @@
 namespace design {
 namespace {
 
-int Blacks(const QImage& img) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == 0;
-    return n;
-}
+using pers_test::Blacks;
 
 class InteriorRun : public testing::ShellTest {
 protected:

@@ -73,12 +73,7 @@ protected:
     std::vector<int> errors;
 };
 
-int Blacks(const QImage& img) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == 0;
-    return n;
-}
+using pers_test::Blacks;
 
 // The full test house made as a user would, seen from two sides.
 TEST_F(PersRun, FullHouseMadeAndTurned) {

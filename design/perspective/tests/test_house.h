@@ -1,6 +1,7 @@
 #pragma once
-// Reads the perspective test house listing (fixtures/test_house.txt) into the
-// design tables in memory.
+// The perspective tests' house: the listing (fixtures/test_house.txt) read
+// into the design tables in memory and saved as a project; and a count of
+// the drawn (black) pixels of a view.
 #include "base/testing/test_support.h"
 #include "design/project/design_model.h"
 #include "design/project/zumen_save.h"
@@ -9,6 +10,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
+#include <QtGui/QImage>
 
 namespace design::pers_test {
 
@@ -63,6 +65,14 @@ inline void SaveTestHouse(const QString& dataFolder, const QString& code) {
     EmptyPlanTables();
     FolderList(1) = dataFolder;
     ProjectCode = code;
+}
+
+// How many pixels of `img` are black.
+inline int Blacks(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == 0;
+    return n;
 }
 
 }  // namespace design::pers_test

@@ -26,6 +26,7 @@
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
+#include "design/testing/hex_fixture.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
@@ -55,17 +56,7 @@ using platform::MsgResult;
 
 // The bytes of a hex fixture: 16 bytes a line, '#' starts a comment to the line end.
 QByteArray Fixture(const char* name) {
-    QFile f(testing_support::SourceFile("design/plan_input/tests/fixtures/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing fixture " << name;
-        return {};
-    }
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const int hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
+    return testing::HexFixture(QStringLiteral("design/plan_input/tests/fixtures/") + QLatin1String(name));
 }
 
 // Sizes equal and the first differing byte named, rather than two dumps.

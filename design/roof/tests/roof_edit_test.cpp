@@ -20,6 +20,7 @@
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
+#include "design/testing/hex_fixture.h"
 #include "platform/canvas.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -607,19 +608,7 @@ TEST_F(RoofEditTest, KindChangeDisabledAfterRecordsMove) {
 
 // ---- a one-step hip roof over the small house, saved --------------------------------------------------
 
-QByteArray HexFixture(const QString& path) {
-    QFile f(testing_support::SourceFile(path));
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing fixture " << path.toStdString();
-        return {};
-    }
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const int hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
-}
+using testing::HexFixture;
 
 TEST_F(RoofEditTest, OneStepHipRoofOverTheSmallHouseSaved) {
     testing_support::TempProgramFolder tp;

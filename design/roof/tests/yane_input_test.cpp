@@ -17,6 +17,7 @@
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
+#include "design/testing/hex_fixture.h"
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
 #include "platform/ui/option_group.h"
@@ -370,17 +371,7 @@ TEST_F(YaneInputTest, InstalledForEditModeFour) {
 // ---- a roof over the small house ------------------------------------------------------------
 
 QByteArray Fixture(const char* name) {
-    QFile f(testing_support::SourceFile("design/plan_input/tests/fixtures/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing fixture " << name;
-        return {};
-    }
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const int hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
+    return testing::HexFixture(QStringLiteral("design/plan_input/tests/fixtures/") + QLatin1String(name));
 }
 
 TEST_F(YaneInputTest, RoofFilesOverTheSmallHouse) {
