@@ -2,6 +2,7 @@
 // Hex fixtures of the design tests: the bytes of a drawing or index file
 // written as hex pairs (16 a line), '#' starting a comment to the line end.
 #include "base/testing/test_support.h"
+#include "shared/file_names.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
@@ -25,6 +26,15 @@ inline QByteArray HexFixture(const QString& path) {
         hex += (hash < 0 ? line : line.left(hash)) + ' ';
     }
     return testing_support::Hex(hex.constData());
+}
+
+// Writes the small house of the plan-input fixtures into `dataFolder` as
+// project "PLN1": its two drawing files and the project index.
+inline void WriteSmallHouse(const QString& dataFolder) {
+    const QString fx = QStringLiteral("design/plan_input/tests/fixtures/");
+    testing_support::WriteAll(dataFolder + "PLN1.M1", HexFixture(fx + "small_house.M1.hex"));
+    testing_support::WriteAll(dataFolder + "PLN1.M2", HexFixture(fx + "small_house.M2.hex"));
+    testing_support::WriteAll(dataFolder + names::ProjectIndexFile, HexFixture(fx + "small_house.IDX.hex"));
 }
 
 }  // namespace design::testing

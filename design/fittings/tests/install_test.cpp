@@ -40,11 +40,6 @@ namespace {
 
 using platform::MsgResult;
 
-// The bytes of a hex fixture of the plan-input tests ('#' starts a comment).
-QByteArray PlanFixture(const char* name) {
-    return testing::HexFixture(QStringLiteral("design/plan_input/tests/fixtures/") + QLatin1String(name));
-}
-
 // A left press and release in the middle of a widget, as the mouse gives them.
 void Press(QWidget* w) {
     const QPointF c(w->width() / 2.0, w->height() / 2.0);
@@ -58,9 +53,7 @@ class FittingInstall : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        testing_support::WriteAll(folder.dataPath() + "PLN1.M1", PlanFixture("small_house.M1.hex"));
-        testing_support::WriteAll(folder.dataPath() + "PLN1.M2", PlanFixture("small_house.M2.hex"));
-        testing_support::WriteAll(folder.dataPath() + names::ProjectIndexFile, PlanFixture("small_house.IDX.hex"));
+        WriteSmallHouse(folder.dataPath());
         ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("PLN1")));
     }
     void TearDown() override {

@@ -138,10 +138,7 @@ protected:
         main->resize(1000, 760);
         InstallSubsystems();
         const QString data = tp.dataPath();
-        testing_support::WriteAll(data + "PLN1.M1", Fixture("design/plan_input/tests/fixtures/small_house.M1.hex"));
-        testing_support::WriteAll(data + "PLN1.M2", Fixture("design/plan_input/tests/fixtures/small_house.M2.hex"));
-        testing_support::WriteAll(data + names::ProjectIndexFile,
-                                  Fixture("design/plan_input/tests/fixtures/small_house.IDX.hex"));
+        testing::WriteSmallHouse(data);
         testing_support::WriteAll(data + "PLN1.M8", Fixture("design/site/tests/fixtures/quadrilateral.M8.hex"));
         FolderList(1) = data;
         ProjectCode = QStringLiteral("PLN1");

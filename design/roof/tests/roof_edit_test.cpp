@@ -608,15 +608,10 @@ TEST_F(RoofEditTest, KindChangeDisabledAfterRecordsMove) {
 
 // ---- a one-step hip roof over the small house, saved --------------------------------------------------
 
-using testing::HexFixture;
-
 TEST_F(RoofEditTest, OneStepHipRoofOverTheSmallHouseSaved) {
     testing_support::TempProgramFolder tp;
     const QString data = tp.dataPath();
-    const QString fx = QStringLiteral("design/plan_input/tests/fixtures/");
-    testing_support::WriteAll(data + "PLN1.M1", HexFixture(fx + "small_house.M1.hex"));
-    testing_support::WriteAll(data + "PLN1.M2", HexFixture(fx + "small_house.M2.hex"));
-    testing_support::WriteAll(data + names::ProjectIndexFile, HexFixture(fx + "small_house.IDX.hex"));
+    testing::WriteSmallHouse(data);
     FolderList(1) = data;
     ProjectCode = QStringLiteral("PLN1");
     DrawingKind = 0;

@@ -370,16 +370,10 @@ TEST_F(YaneInputTest, InstalledForEditModeFour) {
 
 // ---- a roof over the small house ------------------------------------------------------------
 
-QByteArray Fixture(const char* name) {
-    return testing::HexFixture(QStringLiteral("design/plan_input/tests/fixtures/") + QLatin1String(name));
-}
-
 TEST_F(YaneInputTest, RoofFilesOverTheSmallHouse) {
     testing_support::TempProgramFolder tp;
     const QString data = tp.dataPath();
-    testing_support::WriteAll(data + "PLN1.M1", Fixture("small_house.M1.hex"));
-    testing_support::WriteAll(data + "PLN1.M2", Fixture("small_house.M2.hex"));
-    testing_support::WriteAll(data + names::ProjectIndexFile, Fixture("small_house.IDX.hex"));
+    testing::WriteSmallHouse(data);
     FolderList(1) = data;
     ProjectCode = QStringLiteral("PLN1");
     DrawingKind = 0;
