@@ -21,6 +21,7 @@
 #include "design/shell/shell_state.h"
 #include "design/state.h"
 #include "design/testing/hex_fixture.h"
+#include "design/testing/picks.h"
 #include "platform/canvas.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -85,17 +86,7 @@ protected:
     static int Face(int r) { return RoofPlanData.lines(1, 7, r) / 100; }
     // One completed pick through the input procedure; the last point is the cursor.
     static void Pick(int tool, int style, std::initializer_list<std::array<float, 2>> points) {
-        PickState.subCommand = static_cast<int16_t>(tool);
-        PickState.pickStyle = static_cast<int16_t>(style);
-        int i = 0;
-        for (const auto& p : points) {
-            ++i;
-            PickState.x[i] = p[0];
-            PickState.y[i] = p[1];
-            CursorPos.x = p[0];
-            CursorPos.y = p[1];
-        }
-        PickState.pickStep = static_cast<int16_t>(i);
+        PickState.pickStep = static_cast<int16_t>(testing::SetPicks(tool, style, points));
         YaneInput();
     }
 

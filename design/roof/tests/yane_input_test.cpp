@@ -18,6 +18,7 @@
 #include "design/shell/shell_state.h"
 #include "design/state.h"
 #include "design/testing/hex_fixture.h"
+#include "design/testing/picks.h"
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
 #include "platform/ui/option_group.h"
@@ -65,17 +66,7 @@ protected:
     }
     // One completed pick: points in canvas units, the last one is the cursor.
     void Pick(int tool, int style, std::initializer_list<std::array<float, 2>> points) {
-        PickState.subCommand = static_cast<int16_t>(tool);
-        PickState.pickStyle = static_cast<int16_t>(style);
-        int i = 0;
-        for (const auto& p : points) {
-            ++i;
-            PickState.x[i] = p[0];
-            PickState.y[i] = p[1];
-            CursorPos.x = p[0];
-            CursorPos.y = p[1];
-        }
-        PickState.pickStep = static_cast<int16_t>(i);
+        PickState.pickStep = static_cast<int16_t>(testing::SetPicks(tool, style, points));
         YaneInput();
     }
     // An outline tool: the closed outline, then the reference pick.
