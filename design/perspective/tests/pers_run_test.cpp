@@ -59,6 +59,13 @@ protected:
         pers_test::LoadTestHouse(listing);
         pers_test::SaveTestHouse(tp.dataPath(), QStringLiteral("PERS1"));
     }
+    // Closes the editor's palette and the perspective window without a question.
+    static void CloseEditor() {
+        CloseConfirmed = 1;
+        UnloadWindow(QStringLiteral("FormPsaku"));
+        UnloadWindow(QStringLiteral("FormPSZ"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     void Install() {
         Hooks().ZumenSave = [] { return ZumenSave(); };
         Hooks().ZumenLoad = [] { ZumenLoad(); };
@@ -434,10 +441,7 @@ TEST_F(PersRun, EditorClicksZeroLengthEntryZoomAndFullList) {
     Click(20, 20);
     EXPECT_EQ(DrawingLineNext, 5000);
     EXPECT_EQ(main.Prompt(), pers::ListFullText());
-    CloseConfirmed = 1;
-    UnloadWindow(QStringLiteral("FormPsaku"));
-    UnloadWindow(QStringLiteral("FormPSZ"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseEditor();
 }
 
 }  // namespace
@@ -493,10 +497,7 @@ TEST_F(PersRun, ChooserAnswersIntoTheEditorPalette) {
     Click(100, 300);
     EXPECT_EQ(DrawingLineNext, 10);
     EXPECT_TRUE(errors.empty());
-    CloseConfirmed = 1;
-    UnloadWindow(QStringLiteral("FormPsaku"));
-    UnloadWindow(QStringLiteral("FormPSZ"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseEditor();
 }
 
 }  // namespace
@@ -579,10 +580,7 @@ TEST_F(PersRun, PictureInABmpFolderWithABlankAndAnExistingOneKept) {
     EXPECT_EQ(boxes.shown()[2].title, QStringLiteral("作成確認"));
     EXPECT_EQ(testing_support::ReadAll(path), before);
     EXPECT_TRUE(errors.empty());
-    CloseConfirmed = 1;
-    UnloadWindow(QStringLiteral("FormPsaku"));
-    UnloadWindow(QStringLiteral("FormPSZ"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseEditor();
 }
 
 }  // namespace
