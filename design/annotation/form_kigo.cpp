@@ -17,6 +17,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/key_filter.h"
 #include "platform/ui/option_group.h"
+#include "shared/ui/ui_helpers.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -47,14 +48,6 @@ void Croff() {
 }
 
 const QColor Grey(222, 222, 222), Green(206, 255, 206), Blue(206, 206, 255);
-
-void Colour(QWidget* w, const QColor& c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Button, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
 
 // The samples beside the line-kind buttons: three line styles, a rectangle,
 // a circle and a circle whose lower part is covered (an arc).
@@ -255,16 +248,16 @@ void FormKigo::Form_Load() {
         Check2->setChecked(true);
         Check3->setChecked(false);
     }
-    Colour(this, Grey);
-    for (QRadioButton* o : Option1) Colour(o, Grey);
-    Colour(Check3, Grey);
-    Colour(Frame2, Green);
-    for (QRadioButton* o : Option2) Colour(o, Green);
+    shared::SetBackColor(this, Grey);
+    for (QRadioButton* o : Option1) shared::SetBackColor(o, Grey);
+    shared::SetBackColor(Check3, Grey);
+    shared::SetBackColor(Frame2, Green);
+    for (QRadioButton* o : Option2) shared::SetBackColor(o, Green);
     for (QWidget* w : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame3), static_cast<QWidget*>(Frame4),
                        static_cast<QWidget*>(Check1), static_cast<QWidget*>(Check2)})
-        Colour(w, Blue);
-    for (QRadioButton* o : Option3) Colour(o, Blue);
-    for (QRadioButton* o : Option4) Colour(o, Blue);
+        shared::SetBackColor(w, Blue);
+    for (QRadioButton* o : Option3) shared::SetBackColor(o, Blue);
+    for (QRadioButton* o : Option4) shared::SetBackColor(o, Blue);
     {
         const QSignalBlocker b1(Options1), b2(Options2), b3(Options3), b4(Options4);
         Options1->setValue(0, true);
