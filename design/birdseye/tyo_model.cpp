@@ -868,8 +868,7 @@ bool BuildModel(TyoWork& m, const FloorInput& in) {
     return true;
 }
 
-void TyoModel() {
-    base::Trap trap;
+FloorInput CurrentFloorInput() {
     FloorInput in;
     const int floor = CurrentFloor;
     auto counter = [](const base::Table<int16_t, 2>& t, int fl) { return t.InBounds(1, fl) ? int(t(1, fl)) : 1; };
@@ -883,6 +882,12 @@ void TyoModel() {
     in.floor = floor;
     in.settings = &ProjectSettings;
     in.module = ModuleSize > 0 ? ModuleSize : 1820;
+    return in;
+}
+
+void TyoModel() {
+    base::Trap trap;
+    const FloorInput in = CurrentFloorInput();
     if (!(in.roomNextFloor1 >= 1 && in.planNext >= 2)) {
         // Refused: the model is empty, with empty counts.
         BirdsEye.ResetModel();
