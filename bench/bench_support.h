@@ -13,6 +13,14 @@ using Clock = std::chrono::steady_clock;
 
 inline double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
+// Seconds `f()` takes.
+template <class F>
+double Seconds(F&& f) {
+    const auto t0 = Clock::now();
+    f();
+    return Seconds(t0, Clock::now());
+}
+
 // Runs the benchmarks named on the command line under an application of type
 // App (QCoreApplication, QGuiApplication or QApplication) on the offscreen
 // platform.

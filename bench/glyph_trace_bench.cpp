@@ -25,12 +25,7 @@ QStringList MixedCharacters() {
     return chars;
 }
 
-template <class F>
-double Seconds(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench_support::Seconds;
 
 void BM_GlyphTrace2000(benchmark::State& state) {
     const QStringList chars = MixedCharacters();

@@ -21,12 +21,7 @@
 
 namespace {
 
-template <class F>
-double Seconds(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench_support::Seconds;
 
 void AddPlan(int floor, std::array<int16_t, 7> v) {
     const int e = structure::PlanElementCount(floor);

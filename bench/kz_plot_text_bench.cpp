@@ -18,12 +18,7 @@
 
 namespace {
 
-template <class F>
-double Seconds(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench_support::Seconds;
 
 void BM_KzText1000(benchmark::State& state) {
     const QString pool = QStringLiteral("土台大引火打根太掛洋和柱伏小屋桁梁丸太受束通しＡＢＣ0123456789");
