@@ -188,16 +188,7 @@ void FormRitu::Form_Load() {
     Label3->setText(QString());
 }
 
-bool FormRitu::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (CloseConfirmed == 1)
-        if (MDIHForm* main = MainForm()) main->ZMset1();
-    return true;
-}
+bool FormRitu::Form_Unload() { return PaletteUnload(nullptr); }
 
 void FormRitu::closeEvent(QCloseEvent* event) {
     if (!Form_Unload()) {
@@ -329,16 +320,7 @@ void FormTenk::Form_Load() {
     shared::SetBackColor(this, Grey);
 }
 
-bool FormTenk::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (CloseConfirmed == 1)
-        if (MDIHForm* main = MainForm()) main->ZMset1();
-    return true;
-}
+bool FormTenk::Form_Unload() { return PaletteUnload(nullptr); }
 
 void FormTenk::closeEvent(QCloseEvent* event) {
     if (!Form_Unload()) event->ignore();

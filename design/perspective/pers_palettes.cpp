@@ -22,22 +22,6 @@
 
 namespace design {
 
-namespace {
-
-// The palette's closing: asked once (the answer kept), then the main window's
-// menus back as they were.
-bool UnloadPalette() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (MDIHForm* main = MainForm()) main->ZMset1();
-    return true;
-}
-
-}  // namespace
-
 FormGnew* GnewPalette() { return qobject_cast<FormGnew*>(FindWindow(QStringLiteral("FormGnew"))); }
 FormPsaku* PsakuPalette() { return qobject_cast<FormPsaku*>(FindWindow(QStringLiteral("FormPsaku"))); }
 
@@ -76,7 +60,7 @@ void FormGnew::Form_Load() {
     PickState.pickStyle = 0;
 }
 
-bool FormGnew::Form_Unload() { return UnloadPalette(); }
+bool FormGnew::Form_Unload() { return PaletteUnload(nullptr); }
 
 void FormGnew::closeEvent(QCloseEvent* event) {
     if (Form_Unload())
@@ -152,7 +136,7 @@ void FormPsaku::Form_Load() {
     PickState.pickStyle = 1;
 }
 
-bool FormPsaku::Form_Unload() { return UnloadPalette(); }
+bool FormPsaku::Form_Unload() { return PaletteUnload(nullptr); }
 
 void FormPsaku::closeEvent(QCloseEvent* event) {
     if (Form_Unload())
