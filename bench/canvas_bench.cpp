@@ -8,6 +8,8 @@
 #include <QtGui/QPainter>
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <chrono>
 #include <random>
 #include <vector>
@@ -87,11 +89,4 @@ BENCHMARK(BM_CanvasVsQPainterLines)->Unit(benchmark::kMillisecond)->MinTime(1.0)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks<QGuiApplication>(argc, argv); }

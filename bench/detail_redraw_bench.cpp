@@ -7,9 +7,7 @@
 #include <QtGui/QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <vector>
-
+#include "bench/canvas_replay.h"
 #include "design/detail/detail_display.h"
 #include "design/detail/detail_input.h"
 #include "design/drawing_window/zoom.h"
@@ -18,9 +16,6 @@
 #include "platform/canvas.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 void FullSectionSheet() {
     using namespace design;
@@ -42,58 +37,12 @@ void FullSectionSheet() {
     FaceNext(1) = SectionDetailCapacity + 1;
 }
 
-void Straight(platform::Canvas& cv, const std::vector<platform::CanvasCall>& calls) {
-    for (const auto& c : calls) {
-        const auto& a = c.args;
-        if (c.op == QLatin1String("Line")) {
-            cv.SetDrawStyle(c.drawStyle);
-            cv.Line(a[0], a[1], a[2], a[3], c.color);
-        } else if (c.op == QLatin1String("Box")) {
-            cv.Box(a[0], a[1], a[2], a[3], c.color);
-        } else if (c.op == QLatin1String("Circle")) {
-            cv.Circle(a[0], a[1], a[2], c.color);
-        } else if (c.op == QLatin1String("Arc")) {
-            cv.Arc(a[0], a[1], a[2], c.color, a[3], a[4]);
-        } else if (c.op == QLatin1String("Print")) {
-            cv.SetCurrentX(a[0]);
-            cv.SetCurrentY(a[1]);
-            cv.Print(c.text);
-        }
-    }
-    cv.SetDrawStyle(0);
-}
-
 void BM_DetailRedraw(benchmark::State& state) {
     FullSectionSheet();
-    platform::Canvas cv(1200, 900);
-    cv.Scale(0, 0, 1100, 825);
-    std::vector<platform::CanvasCall> calls;
-    {
-        platform::Canvas::Recorder rec(cv);
-        design::DetDraw(cv, 1);
-        calls = rec.calls();
-    }
-    double drawn = 0, straight = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        design::DetDraw(cv, 1);
-        auto t1 = Clock::now();
-        Straight(cv, calls);
-        auto t2 = Clock::now();
-        drawn += Seconds(t0, t1);
-        straight += Seconds(t1, t2);
-    }
-    state.counters["ratio"] = straight > 0 ? drawn / straight : 0;
-    state.counters["calls"] = static_cast<double>(calls.size());
+    bench_support::RedrawAgainstReplay(state, [](platform::Canvas& cv) { design::DetDraw(cv, 1); });
 }
 BENCHMARK(BM_DetailRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks<QGuiApplication>(argc, argv); }

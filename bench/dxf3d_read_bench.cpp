@@ -11,49 +11,17 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 
-#ifdef TLV_HAVE_DXFLIB
-#include <dl_creationadapter.h>
-#include <dl_dxf.h>
-#endif
-
-#include <chrono>
+#include "bench/dxf_faces.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_support::Clock;
+using bench_support::Seconds;
 constexpr int kFaces = 20000;
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-QString ModelFile(QTemporaryDir& dir) {
-    const QString path = dir.filePath(QStringLiteral("model.dxf"));
-    QByteArray t = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
-    for (int i = 0; i < kFaces; ++i) {
-        const int x = (i % 200) * 10, y = (i / 200) * 10;
-        t += "  0\r\n3DFACE\r\n  8\r\nL" + QByteArray::number(i % 7) + "\r\n 62\r\n" + QByteArray::number(1 + i % 250) + "\r\n";
-        const int xs[4] = {x, x + 10, x + 10, x}, ys[4] = {y, y, y + 10, y + 10};
-        for (int k = 0; k < 4; ++k) {
-            t += " 1" + QByteArray::number(k) + "\r\n" + QByteArray::number(xs[k]) + ".5\r\n";
-            t += " 2" + QByteArray::number(k) + "\r\n" + QByteArray::number(ys[k]) + ".25\r\n";
-            t += " 3" + QByteArray::number(k) + "\r\n" + QByteArray::number(k * 3) + "\r\n";
-        }
-    }
-    t += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(t);
-    return path;
-}
-
-#ifdef TLV_HAVE_DXFLIB
-struct FaceCounter : DL_CreationAdapter {
-    long faces = 0;
-    void add3dFace(const DL_3dFaceData&) override { ++faces; }
-};
-#endif
 
 void BM_Dxf3dReadVsDxflib(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString path = ModelFile(dir);
+    const QString path = bench_support::WriteFaceFile(dir, kFaces, false, 1);
     double scan = 0, draw = 0, theirs = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -73,13 +41,7 @@ void BM_Dxf3dReadVsDxflib(benchmark::State& state) {
         if (w.faceCount != kFaces) state.SkipWithError("walk count");
         draw += Seconds(t0, t1);
 #ifdef TLV_HAVE_DXFLIB
-        FaceCounter counter;
-        DL_Dxf dxf;
-        t0 = Clock::now();
-        dxf.in(path.toStdString(), &counter);
-        t1 = Clock::now();
-        if (counter.faces != kFaces) state.SkipWithError("dxflib count");
-        theirs += Seconds(t0, t1);
+        theirs += bench_support::DxflibParseSeconds(state, path, kFaces);
 #endif
     }
     const double n = static_cast<double>(state.iterations());
@@ -92,10 +54,4 @@ BENCHMARK(BM_Dxf3dReadVsDxflib)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks<QGuiApplication>(argc, argv); }

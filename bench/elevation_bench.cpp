@@ -148,15 +148,15 @@ void BM_ElevationFourFaces(benchmark::State& state) {
 }
 BENCHMARK(BM_ElevationFourFaces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The pass alone, with the face's polygons and without them (ratio reported).
-void BM_HiddenLinePassRatio(benchmark::State& state) {
-    const el::StageData d = House(state.range(0) == 1);
-    const hl::Policy pol = el::ElevationPolicy();
+// The hidden-line pass over the four faces' scenes made by `sceneOf(face)`,
+// with the face's polygons and without them (ratio reported).
+template <class SceneOf>
+void PassRatio(benchmark::State& state, SceneOf sceneOf) {
     double with = 0, without = 0;
     int lines = 0, polys = 0;
     for (auto _ : state) {
         for (int face = 1; face <= 4; ++face) {
-            hl::Scene a = FaceScene(d, face, pol);
+            hl::Scene a = sceneOf(face);
             hl::Scene b = a;
             b.polyNext = 1;
             lines += a.lineNext - 1;
@@ -175,6 +175,13 @@ void BM_HiddenLinePassRatio(benchmark::State& state) {
     state.counters["ratio"] = without > 0 ? with / without : 0;
     state.counters["lines_per_run"] = double(lines) / state.iterations();
     state.counters["polygons_per_run"] = double(polys) / state.iterations();
+}
+
+// The pass alone, with the face's polygons and without them (ratio reported).
+void BM_HiddenLinePassRatio(benchmark::State& state) {
+    const el::StageData d = House(state.range(0) == 1);
+    const hl::Policy pol = el::ElevationPolicy();
+    PassRatio(state, [&](int face) { return FaceScene(d, face, pol); });
 }
 BENCHMARK(BM_HiddenLinePassRatio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -210,31 +217,12 @@ BENCHMARK(BM_InteriorRoomFourFaces)->Unit(benchmark::kMicrosecond);
 void BM_InteriorPassRatio(benchmark::State& state) {
     namespace ie = design::interior_elevation;
     const auto plan = InteriorRoom();
-    double with = 0, without = 0;
-    int lines = 0, polys = 0;
-    for (auto _ : state) {
-        for (int face = 1; face <= 4; ++face) {
-            hl::Scene a(ie::InteriorPolicy());
-            ie::FaceScan(face, plan, a);
-            hl::PlanePass(a, 1, {});
-            hl::Scene b = a;
-            b.polyNext = 1;
-            lines += a.lineNext - 1;
-            polys += a.polyNext - 1;
-            auto t0 = std::chrono::steady_clock::now();
-            hl::HiddenLinePass(a);
-            auto t1 = std::chrono::steady_clock::now();
-            hl::HiddenLinePass(b);
-            auto t2 = std::chrono::steady_clock::now();
-            with += std::chrono::duration<double, std::milli>(t1 - t0).count();
-            without += std::chrono::duration<double, std::milli>(t2 - t1).count();
-        }
-    }
-    state.counters["ms_with_polygons"] = with / state.iterations();
-    state.counters["ms_without"] = without / state.iterations();
-    state.counters["ratio"] = without > 0 ? with / without : 0;
-    state.counters["lines_per_run"] = double(lines) / state.iterations();
-    state.counters["polygons_per_run"] = double(polys) / state.iterations();
+    PassRatio(state, [&](int face) {
+        hl::Scene a(ie::InteriorPolicy());
+        ie::FaceScan(face, plan, a);
+        hl::PlanePass(a, 1, {});
+        return a;
+    });
 }
 BENCHMARK(BM_InteriorPassRatio)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,8 @@
 // in the same run. The counter "ratio" is composite time over QPainter time.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include "paint/canvas/layers.h"
 #include "paint/canvas/region_rules.h"
 #include "paint/import/import_rules.h"
@@ -210,11 +212,4 @@ BENCHMARK(BM_AutoSelectVsCanvasFloodFill)->Unit(benchmark::kMillisecond)->MinTim
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks<QGuiApplication>(argc, argv); }

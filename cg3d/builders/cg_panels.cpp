@@ -37,14 +37,19 @@ std::array<float, 8> FlushFootprint(float X1, float X2, float Y1, float Y2, floa
     return {sx + a * nx, sz + a * nz, ex + a * nx, ez + a * nz, ex - a * nx, ez - a * nz, sx - a * nx, sz - a * nz};
 }
 
-void BoxFaces(Dx7D3drmSupport& dx, rm::MeshBuilder& mb) {
-    dx.AddFace2(mb, {0, 1, 2, 3});
-    dx.AddFace2(mb, {4, 5, 6, 7});
-    dx.AddFace2(mb, {0, 4, 5, 1});
-    dx.AddFace2(mb, {1, 5, 6, 2});
-    dx.AddFace2(mb, {2, 6, 7, 3});
-    dx.AddFace2(mb, {3, 7, 4, 0});
-    mb.GenerateNormals(0, 0);
+// A box on the footprint `c` (P0..P3): top at `top1` over P0 and P3 and
+// `top2` over P1 and P2, bottom likewise at `bottom1` and `bottom2`.
+void FootprintBox(Dx7D3drmSupport& dx, rm::MeshBuilder& mb, const std::array<float, 8>& c, float top1, float top2,
+                  float bottom1, float bottom2) {
+    mb.AddVertex(c[0], top1, c[1]);
+    mb.AddVertex(c[2], top2, c[3]);
+    mb.AddVertex(c[4], top2, c[5]);
+    mb.AddVertex(c[6], top1, c[7]);
+    mb.AddVertex(c[0], bottom1, c[1]);
+    mb.AddVertex(c[2], bottom2, c[3]);
+    mb.AddVertex(c[4], bottom2, c[5]);
+    mb.AddVertex(c[6], bottom1, c[7]);
+    BoxFaces(dx, mb);
 }
 
 }  // namespace
@@ -91,16 +96,7 @@ void Sikaku5(SceneModel& s, float X1, float X2, float Y1, float Y2, float h1, fl
         std::swap(h1, h2);
         std::swap(h3, h4);
     }
-    const auto c = FlushFootprint(X1, X2, Y1, Y2, AT);
-    mb.AddVertex(c[0], h1, c[1]);
-    mb.AddVertex(c[2], h2, c[3]);
-    mb.AddVertex(c[4], h2, c[5]);
-    mb.AddVertex(c[6], h1, c[7]);
-    mb.AddVertex(c[0], h3, c[1]);
-    mb.AddVertex(c[2], h4, c[3]);
-    mb.AddVertex(c[4], h4, c[5]);
-    mb.AddVertex(c[6], h3, c[7]);
-    BoxFaces(dx, mb);
+    FootprintBox(dx, mb, FlushFootprint(X1, X2, Y1, Y2, AT), h1, h2, h3, h4);
 }
 
 void Sikaku6(SceneModel& s, float X1, float X2, float Y1, float Y2, float AT, float, float h3, float h4, float CB) {
@@ -109,17 +105,7 @@ void Sikaku6(SceneModel& s, float X1, float X2, float Y1, float Y2, float AT, fl
     s.WorkMeshBuilder = dx.CreateMeshBuilder();
     rm::MeshBuilder& mb = *s.WorkMeshBuilder;
     if ((Y1 == Y2 && X1 != X2 && X1 > X2) || (X1 == X2 && Y1 > Y2)) std::swap(h3, h4);
-    const auto c = FlushFootprint(X1, X2, Y1, Y2, a);
-    const float t3 = h3 + CB, t4 = h4 + CB;
-    mb.AddVertex(c[0], t3, c[1]);
-    mb.AddVertex(c[2], t4, c[3]);
-    mb.AddVertex(c[4], t4, c[5]);
-    mb.AddVertex(c[6], t3, c[7]);
-    mb.AddVertex(c[0], h3, c[1]);
-    mb.AddVertex(c[2], h4, c[3]);
-    mb.AddVertex(c[4], h4, c[5]);
-    mb.AddVertex(c[6], h3, c[7]);
-    BoxFaces(dx, mb);
+    FootprintBox(dx, mb, FlushFootprint(X1, X2, Y1, Y2, a), h3 + CB, h4 + CB, h3, h4);
 }
 
 bool CgPanelBuilt(float k) {

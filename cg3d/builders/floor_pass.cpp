@@ -111,13 +111,7 @@ void StairStep(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, cons
     rm::MeshBuilder& mb = *s.WorkMeshBuilder;
     for (float h : {top, bottom})
         for (int i = 0; i < 4; ++i) mb.AddVertex(px[i] / 100 - s.PlanCentre.X, h, -py[i] / 100 - s.PlanCentre.Z);
-    dx.AddFace2(mb, {0, 1, 2, 3});
-    dx.AddFace2(mb, {4, 5, 6, 7});
-    dx.AddFace2(mb, {0, 4, 5, 1});
-    dx.AddFace2(mb, {1, 5, 6, 2});
-    dx.AddFace2(mb, {2, 6, 7, 3});
-    dx.AddFace2(mb, {3, 7, 4, 0});
-    mb.GenerateNormals(0, 0);
+    BoxFaces(dx, mb);
     mb.SetColorRGB(0.8f, 0.6f, 0.0f);
     Append(s, w);
 }

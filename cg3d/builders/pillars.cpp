@@ -54,13 +54,7 @@ void Hasira(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, floa
         mb.AddVertex(p[i][0] / 10 - s.PlanCentre.X, float((double(h1) + H[i]) / 10), p[i][1] / 10 - s.PlanCentre.Z);
     for (size_t i = 0; i < 4; ++i)
         mb.AddVertex(p[i][0] / 10 - s.PlanCentre.X, float(double(h1) / 10), p[i][1] / 10 - s.PlanCentre.Z);
-    dx.AddFace2(mb, {0, 1, 2, 3});
-    dx.AddFace2(mb, {4, 5, 6, 7});
-    dx.AddFace2(mb, {0, 4, 5, 1});
-    dx.AddFace2(mb, {1, 5, 6, 2});
-    dx.AddFace2(mb, {2, 6, 7, 3});
-    dx.AddFace2(mb, {3, 7, 4, 0});
-    mb.GenerateNormals(0, 0);
+    BoxFaces(dx, mb);
     const CgColor c = CgColorTable[hflg != 0 ? 4 : 3];
     mb.SetColorRGB(c.r, c.g, c.b);
     for (size_t i = 0; i < 4; ++i)

@@ -140,10 +140,7 @@ void Piece(SceneModel& s, const CgModel& m, const Geometry& g, const std::array<
         const float hs[4] = {ha, hb, hb, ha};
         for (int i = 0; i < 4; ++i) piece->AddVertex(c[size_t(i)].x, hs[i], c[size_t(i)].z);
         for (int i = 0; i < 4; ++i) piece->AddVertex(c[size_t(i)].x, 0, c[size_t(i)].z);
-        for (const auto& f : {std::initializer_list<int>{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 4, 5, 1}, {1, 5, 6, 2},
-                              {2, 6, 7, 3}, {3, 7, 4, 0}})
-            dx.AddFace2(*piece, f);
-        piece->GenerateNormals(0, 0);
+        BoxFaces(dx, *piece);
     }
     piece->Translate(g.POX, g.POH, g.POY);
     if (roomFinish && kind != 0) RoomFinish(s, m, *piece, kind, L, g.X1, g.X2, g.Y1, g.Y2);

@@ -15,6 +15,41 @@
 
 namespace cg3d {
 
+namespace {
+
+// The wall of `f` (y already negated) in the pieces the roof line cuts it
+// into (one, or two where it crosses; `secondCut` finds the crossing with
+// YchkLineTo2), each handed to `piece` with the roof heights over its two
+// ends (0 where no roof stands).
+template <class Piece>
+void RoofPieces(WallFrame f, bool secondCut, Piece piece) {
+    const float keptX2 = f.x2, keptY2 = f.y2;
+    float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
+    int16_t n = secondCut ? YchkLineTo2(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y)
+                          : YchkLineTo(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
+    if (n == 1) {
+        f.x2 = p1x;
+        f.y2 = p1y;
+    }
+    for (;;) {
+        float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
+        Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
+        float z = 0;
+        const double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
+        z = 0;
+        const double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+        piece(static_cast<const WallFrame&>(f), r1, r2);
+        if (n != 1) return;
+        f.x1 = p2x;
+        f.y1 = p2y;
+        f.x2 = keptX2;
+        f.y2 = keptY2;
+        n = 0;
+    }
+}
+
+}  // namespace
+
 bool RoofHeightsChangeEnds(float x1, float y1, float x2, float y2) {
     return (y1 == y2 && x2 < x1) || (x1 == x2 && y1 < y2);
 }
@@ -46,21 +81,8 @@ void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wal
     const double k = 96.0 / double(m.ModuleSize);
     f.y1 = -f.y1;
     f.y2 = -f.y2;
-    const float keptX2 = f.x2, keptY2 = f.y2;
-    float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
-    int16_t n = YchkLineTo(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
-    if (n == 1) {
-        f.x2 = p1x;
-        f.y2 = p1y;
-    }
     double h1 = f.storey;
-    for (;;) {
-        float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
-        Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
-        float z = 0;
-        double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
-        z = 0;
-        double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+    RoofPieces(f, false, [&](const WallFrame& f, double r1, double r2) {
         double h2 = f.storey;
         WallCeiling = f.storey;
         if (r1 != 0 && r2 != 0) {
@@ -88,13 +110,7 @@ void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wal
                                          f.y2 / 10 - s.PlanCentre.Z);
         }
         w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
-        if (n != 1) return;
-        f.x1 = p2x;
-        f.y1 = p2y;
-        f.x2 = keptX2;
-        f.y2 = keptY2;
-        n = 0;
-    }
+    });
 }
 
 namespace {
@@ -135,24 +151,10 @@ void LintelAndSillWalls(SceneModel& s, WorkBuilders& w, const CgModel& m, int fl
     const double storeyMm = floor <= 1 ? double(ps[2]) : double(ps[size_t(floor + 1)]) - double(ps[size_t(floor)]);
     const double offset = floor <= 1 ? 0.0 : double(ps[size_t(floor)]);
     const double R = double(f.T) - 0.5;
-    const WallFrame whole = f;
     if (H < storeyMm) {
         const double L = (storeyMm - H) * k;
-        float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
-        int16_t n = bayWaist ? YchkLineTo(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y)
-                             : YchkLineTo2(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
-        if (n == 1) {
-            f.x2 = p1x;
-            f.y2 = p1y;
-        }
         double e1 = L;
-        for (;;) {
-            float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
-            Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
-            float z = 0;
-            double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
-            z = 0;
-            double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+        RoofPieces(f, !bayWaist, [&](const WallFrame& f, double r1, double r2) {
             double e2 = L;
             WallCeiling = L;
             if (r1 != 0 && r2 != 0) {
@@ -176,15 +178,8 @@ void LintelAndSillWalls(SceneModel& s, WorkBuilders& w, const CgModel& m, int fl
                 // head of a bay window.
                 Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, bayWaist ? head + 2 * R : head);
             }
-            if (n != 1) break;
-            f.x1 = p2x;
-            f.y1 = p2y;
-            f.x2 = whole.x2;
-            f.y2 = whole.y2;
-            n = 0;
-        }
+        });
     }
-    f = whole;
     if (F < H) {
         const double sill = (H - F) * k;
         if (CgOptions[13] == 1) FlatPanel(s, w, m, f.x1, f.y1, f.x2, f.y2, sill, f.T, f.base);
@@ -274,20 +269,7 @@ void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
     const double D = 1200 * k;
     f.y1 = -f.y1;
     f.y2 = -f.y2;
-    const float keptX2 = f.x2, keptY2 = f.y2;
-    float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
-    int16_t n = YchkLineTo(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
-    if (n == 1) {
-        f.x2 = p1x;
-        f.y2 = p1y;
-    }
-    for (;;) {
-        float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
-        Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
-        float z = 0;
-        double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
-        z = 0;
-        double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+    RoofPieces(f, false, [&](const WallFrame& f, double r1, double r2) {
         double e1 = D, e2 = D;
         // Computed with the factor twice, as kept: it only bounds the lower bar.
         WallCeiling = D * k;
@@ -312,13 +294,7 @@ void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
             const double e = std::min(e1, WallCeiling);
             Bar(s, w, f.x1, f.y1, f.x2, f.y2, R, lower + e);
         }
-        if (n != 1) return;
-        f.x1 = p2x;
-        f.y1 = p2y;
-        f.x2 = keptX2;
-        f.y2 = keptY2;
-        n = 0;
-    }
+    });
 }
 
 void CorrectionOuterWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f) {
@@ -328,22 +304,9 @@ void CorrectionOuterWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int f
     const double offset = floor <= 1 ? 0.0 : double(ps[size_t(floor)]);
     f.y1 = -f.y1;
     f.y2 = -f.y2;
-    const float keptX2 = f.x2, keptY2 = f.y2;
-    float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
-    int16_t n = YchkLineTo(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
-    if (n == 1) {
-        f.x2 = p1x;
-        f.y2 = p1y;
-    }
     const double Wc = W * k;
     const float B = float((f.base + Wc) / 10);
-    for (;;) {
-        float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
-        Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
-        float z = 0;
-        const double H1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
-        z = 0;
-        const double H2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+    RoofPieces(f, false, [&](const WallFrame& f, double H1, double H2) {
         double E1 = Wc, E2 = Wc;
         // The factor applies twice here, as the eaves limit of these strips
         // has always been computed.
@@ -363,13 +326,7 @@ void CorrectionOuterWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int f
                     f.y2 / 10 - s.PlanCentre.Z);
             w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
         }
-        if (n != 1) return;
-        f.x1 = p2x;
-        f.y1 = p2y;
-        f.x2 = keptX2;
-        f.y2 = keptY2;
-        n = 0;
-    }
+    });
 }
 
 namespace {

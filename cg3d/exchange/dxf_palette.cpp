@@ -6,6 +6,8 @@
 
 #include "base/run_error.h"
 
+#include <utility>
+
 namespace cg3d {
 
 namespace {
@@ -153,35 +155,33 @@ int16_t DxfColorNumber(uint32_t color, const DxfExportPaletteT& palette) {
     const int L = palette.LastRow(c);
     auto at = [&](int stage, int row) { return int(palette.Component(c, kOrder[c][stage], row)); };
 
+    // The rows of `from`..`to` left by the component of `stage` against v:
+    // from the first at v (or the one before the first past it) to the last
+    // not past it; to `to` when v is 255.
+    auto narrow = [&](int stage, int v, int from, int to) {
+        int start = from;
+        for (int row = from; row <= to; ++row) {
+            if (at(stage, row) == v) { start = row; break; }
+            if (at(stage, row) > v) { start = row - 1; break; }
+        }
+        int end = start;
+        if (start < 0) return std::pair{start, end};
+        if (v == 255) {
+            end = to;
+        } else {
+            for (int row = start; row <= to; ++row)
+                if (at(stage, row) > v) { end = row - 1; break; }
+        }
+        return std::pair{start, end};
+    };
+
     // Stage 1.
-    int start1 = 0;
-    for (int row = 0; row <= L; ++row) {
-        if (at(0, row) == A) { start1 = row; break; }
-        if (at(0, row) > A) { start1 = row - 1; break; }
-    }
+    const auto [start1, end1] = narrow(0, A, 0, L);
     if (start1 < 0) return 0;
-    int end1 = start1;
-    if (A == 255) {
-        end1 = L;
-    } else {
-        for (int row = start1; row <= L; ++row)
-            if (at(0, row) > A) { end1 = row - 1; break; }
-    }
     if (start1 == end1) return palette.Number(c, start1);
     // Stage 2.
-    int start2 = start1;
-    for (int row = start1; row <= end1; ++row) {
-        if (at(1, row) == B) { start2 = row; break; }
-        if (at(1, row) > B) { start2 = row - 1; break; }
-    }
+    const auto [start2, end2] = narrow(1, B, start1, end1);
     if (start2 < 0) return 0;
-    int end2 = start2;
-    if (B == 255) {
-        end2 = end1;
-    } else {
-        for (int row = start2; row <= end1; ++row)
-            if (at(1, row) > B) { end2 = row - 1; break; }
-    }
     if (start2 == end2) return palette.Number(c, start2);
     // Stage 3.
     int result = start2;

@@ -88,6 +88,16 @@ std::array<float, 8> WallFootprint(float X1, float X2, float Y1, float Y2, float
             ex - AT * nx, ez - AT * nz, sx - AT * nx, sz - AT * nz};
 }
 
+void BoxFaces(Dx7D3drmSupport& dx, rm::MeshBuilder& mb) {
+    dx.AddFace2(mb, {0, 1, 2, 3});
+    dx.AddFace2(mb, {4, 5, 6, 7});
+    dx.AddFace2(mb, {0, 4, 5, 1});
+    dx.AddFace2(mb, {1, 5, 6, 2});
+    dx.AddFace2(mb, {2, 6, 7, 3});
+    dx.AddFace2(mb, {3, 7, 4, 0});
+    mb.GenerateNormals(0, 0);
+}
+
 void Sikaku(SceneModel& s, float X1, float X2, float Y1, float Y2, float h, float AT) {
     Dx7D3drmSupport& dx = s.wrapper();
     s.WorkMeshBuilder = dx.CreateMeshBuilder();

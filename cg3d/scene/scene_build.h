@@ -104,6 +104,9 @@ void Sankaku2(SceneModel& s, float X1, float X2, float X3, float Y1, float Y2, f
 // The four footprint corners of a wall piece (x, z pairs, P0..P3) in local
 // coordinates about (X1, Y2).
 std::array<float, 8> WallFootprint(float X1, float X2, float Y1, float Y2, float AT);
+// The six two-sided faces of a box whose vertices 0-3 run round its top and
+// 4-7 round its bottom in the same turn, then its normals.
+void BoxFaces(Dx7D3drmSupport& dx, rm::MeshBuilder& mb);
 
 // The set-up of a build. Returns false when the wrapper could not be made on
 // the view window (nothing is built then).

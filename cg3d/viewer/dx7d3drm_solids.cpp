@@ -167,6 +167,19 @@ void Rings(rm::MeshBuilder& mb, int n, float a1, float a2, float h, bool normals
 }
 }  // namespace
 
+void Dx7D3drmSupport::addRingCaps(rm::MeshBuilder& mb, int n, float r1, float r2) {
+    if (r1 > 0) {
+        std::vector<int> cap;
+        for (int i = n - 1; i >= 0; --i) cap.push_back(2 * i);
+        addFaceList(mb, cap);
+    }
+    if (r2 > 0) {
+        std::vector<int> cap;
+        for (int i = 0; i < n; ++i) cap.push_back(2 * i + 1);
+        addFaceList(mb, cap);
+    }
+}
+
 void Dx7D3drmSupport::Cylinder(rm::MeshBuilder& mb, int n, float r1, float r2, float h) {
     mb.Empty();
     if (r1 == 0 && r2 == 0) return;
@@ -179,16 +192,7 @@ void Dx7D3drmSupport::Cylinder(rm::MeshBuilder& mb, int n, float r1, float r2, f
         const int j = (i + 1) % n;
         addCurvedFaceList(mb, {2 * i + 1, 2 * i, 2 * j, 2 * j + 1});
     }
-    if (r1 > 0) {
-        std::vector<int> cap;
-        for (int i = n - 1; i >= 0; --i) cap.push_back(2 * i);
-        addFaceList(mb, cap);
-    }
-    if (r2 > 0) {
-        std::vector<int> cap;
-        for (int i = 0; i < n; ++i) cap.push_back(2 * i + 1);
-        addFaceList(mb, cap);
-    }
+    addRingCaps(mb, n, r1, r2);
     mb.GenerateNormals(0, 0);
 }
 
@@ -200,16 +204,7 @@ void Dx7D3drmSupport::Prism(rm::MeshBuilder& mb, int n, float r1, float r2, floa
         const int j = (i + 1) % n;
         addFaceList(mb, {2 * i + 1, 2 * i, 2 * j, 2 * j + 1});
     }
-    if (r1 > 0) {
-        std::vector<int> cap;
-        for (int i = n - 1; i >= 0; --i) cap.push_back(2 * i);
-        addFaceList(mb, cap);
-    }
-    if (r2 > 0) {
-        std::vector<int> cap;
-        for (int i = 0; i < n; ++i) cap.push_back(2 * i + 1);
-        addFaceList(mb, cap);
-    }
+    addRingCaps(mb, n, r1, r2);
     mb.GenerateNormals(0, 0);
 }
 

@@ -192,6 +192,10 @@ private:
     int addFaceList(rm::MeshBuilder& mb, const std::vector<int>& list);
     int addFace2List(rm::MeshBuilder& mb, const std::vector<int>& list);
     int addCurvedFaceList(rm::MeshBuilder& mb, const std::vector<int>& list);
+    // The end caps of a cylinder's or prism's rings: that of radius r1 (the
+    // even vertices, turned round) when r1 is positive, that of r2 (the odd
+    // ones) when r2 is.
+    void addRingCaps(rm::MeshBuilder& mb, int n, float r1, float r2);
     int addCurvedFace2List(rm::MeshBuilder& mb, const std::vector<int>& list);
 
     std::unique_ptr<rm::Root> rm_;

@@ -6,6 +6,7 @@
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/sakuz_hooks.h"
 #include "design/drawing_window/sakuz_state.h"
+#include "design/face_editor/face_windows.h"
 #include "design/plan_display/plan_display.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/key_filter.h"
 #include "platform/ui/option_group.h"
+#include "shared/ui/ui_helpers.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -48,17 +50,10 @@ void Croff() {
 
 const QColor Grey(222, 222, 222), Green(206, 255, 206), Blue(206, 206, 255);
 
-void Colour(QWidget* w, const QColor& c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Button, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
 // The samples beside the line-kind buttons: three line styles, a rectangle,
-// a circle and a circle whose lower part is covered (an arc).
-QPixmap LineSample(int kind, int w, int h) {
+// a circle and a circle whose lower part is covered (an arc). The arc stands
+// on the bottom edge here, unlike the face editor's LineSample.
+QPixmap KigoLineSample(int kind, int w, int h) {
     QPixmap pm(w, h);
     pm.fill(Green);
     QPainter p(&pm);
@@ -75,25 +70,6 @@ QPixmap LineSample(int kind, int w, int h) {
             p.drawEllipse(QPoint(w / 2, h - m), h - 2 * m, h - 2 * m);
             p.fillRect(0, h - m, w, m, Green);
             break;
-    }
-    return pm;
-}
-
-// The hatched squares beside the hatching buttons.
-QPixmap HatchSample(int kind, int size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, size - 1, size - 1);
-    const int step = std::max(3, size / 5);
-    for (int k = step; k < 2 * size; k += step) {
-        switch (kind) {
-            case 0: if (k < size) p.drawLine(0, k, size - 1, k); break;
-            case 1: if (k < size) p.drawLine(k, 0, k, size - 1); break;
-            case 2: p.drawLine(k - size, 0, k, size); break;     // falling to the right
-            default: p.drawLine(k - size, size, k, 0); break;    // rising to the right
-        }
     }
     return pm;
 }
@@ -151,7 +127,7 @@ FormKigo::FormKigo(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
         Option2[i] = platform::MakeAt<QRadioButton>(Frame2, left, top, 255, 255);
         Options2->add(i, Option2[i]);
         Sample2[i] = platform::MakeAt<QLabel>(Frame2, left + 270, top, 390, 255);
-        Sample2[i]->setPixmap(LineSample(i, platform::Px(390), platform::Px(255)));
+        Sample2[i]->setPixmap(KigoLineSample(i, platform::Px(390), platform::Px(255)));
     }
 
     Frame1 = platform::MakeAt<QGroupBox>(this, 120, 2260, 1485, 1485);
@@ -255,16 +231,16 @@ void FormKigo::Form_Load() {
         Check2->setChecked(true);
         Check3->setChecked(false);
     }
-    Colour(this, Grey);
-    for (QRadioButton* o : Option1) Colour(o, Grey);
-    Colour(Check3, Grey);
-    Colour(Frame2, Green);
-    for (QRadioButton* o : Option2) Colour(o, Green);
+    shared::SetBackColor(this, Grey);
+    for (QRadioButton* o : Option1) shared::SetBackColor(o, Grey);
+    shared::SetBackColor(Check3, Grey);
+    shared::SetBackColor(Frame2, Green);
+    for (QRadioButton* o : Option2) shared::SetBackColor(o, Green);
     for (QWidget* w : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame3), static_cast<QWidget*>(Frame4),
                        static_cast<QWidget*>(Check1), static_cast<QWidget*>(Check2)})
-        Colour(w, Blue);
-    for (QRadioButton* o : Option3) Colour(o, Blue);
-    for (QRadioButton* o : Option4) Colour(o, Blue);
+        shared::SetBackColor(w, Blue);
+    for (QRadioButton* o : Option3) shared::SetBackColor(o, Blue);
+    for (QRadioButton* o : Option4) shared::SetBackColor(o, Blue);
     {
         const QSignalBlocker b1(Options1), b2(Options2), b3(Options3), b4(Options4);
         Options1->setValue(0, true);

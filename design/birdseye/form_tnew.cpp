@@ -5,6 +5,7 @@
 #include "design/birdseye/tyo_run.h"
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/sakuz_state.h"
+#include "design/perspective/palette_parts.h"
 #include "design/shell/commands.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
@@ -26,13 +27,6 @@
 namespace design {
 
 namespace {
-
-void Grey(QWidget* w) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColor(222, 222, 222));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 
 // The step routine of the mode: TyoDsp for the bird's-eye view, the interior
 // routine otherwise.
@@ -67,7 +61,7 @@ FormTnew::FormTnew(QWidget* parent) : QWidget(parent) {
         Option1[i] = new QRadioButton(QString::fromUtf8(options[i]), this);
         Option1[i]->setAutoExclusive(false);
         platform::PlaceTwips(Option1[i], 0, optionTops[i], 1580, 260);
-        Grey(Option1[i]);
+        GreyBack(Option1[i]);
         connect(Option1[i], &QRadioButton::clicked, this, [this, i] {
             Option1[i]->setChecked(true);
             for (int k = 0; k < 4; ++k)
@@ -104,34 +98,9 @@ FormTnew::FormTnew(QWidget* parent) : QWidget(parent) {
     platform::PlaceTwips(Label5, 1080, 2960, 300, 240);
     Label6 = new QLabel(QStringLiteral("度"), this);
     platform::PlaceTwips(Label6, 1395, 2960, 180, 240);
-    struct SliderSpec {
-        const char* caption;
-        int top, min, max, value;
-        const char* ends[2];
-    };
-    const SliderSpec specs[2] = {{"倍率", 3600, 1, 100, 50, {"小", "大"}}, {"視点高", 4560, 50, 100, 75, {"低", "高"}}};
-    QFont font(QStringLiteral("IPAPGothic"), 9);
-    font.setBold(true);
-    for (int i = 0; i < 2; ++i) {
-        const SliderSpec& s = specs[i];
-        Frame1[i] = new QGroupBox(QString::fromUtf8(s.caption), this);
-        Frame1[i]->setFont(font);
-        platform::PlaceTwips(Frame1[i], 0, s.top, 1580, 855);
-        Slider1[i] = new QSlider(Qt::Horizontal, Frame1[i]);
-        Slider1[i]->setRange(s.min, s.max);
-        Slider1[i]->setValue(s.value);
-        Slider1[i]->setSingleStep(1);
-        Slider1[i]->setPageStep(5);
-        Slider1[i]->setTickInterval(10);
-        Slider1[i]->setTickPosition(QSlider::TicksBelow);
-        platform::PlaceTwips(Slider1[i], 40, 240, 1480, 255);
-        Slider1[i]->installEventFilter(this);
-        auto* left = new QLabel(QString::fromUtf8(s.ends[0]), Frame1[i]);
-        platform::PlaceTwips(left, 40, 540, 500, 240);
-        auto* right = new QLabel(QString::fromUtf8(s.ends[1]), Frame1[i]);
-        right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        platform::PlaceTwips(right, 1020, 540, 500, 240);
-    }
+    const SliderFrameSpec specs[2] = {{"倍率", 3600, 1580, 1, 100, 50, 10, {"小", "", "大"}},
+                                      {"視点高", 4560, 1580, 50, 100, 75, 10, {"低", "", "高"}}};
+    for (int i = 0; i < 2; ++i) Slider1[i] = AddSliderFrame(this, specs[i], Frame1[i]);
     Form_Load();
 }
 
@@ -145,7 +114,7 @@ void FormTnew::Form_Load() {
         main->Vmenu2->setEnabled(true);
         main->Vmenu3->setEnabled(true);
     }
-    Grey(this);
+    GreyBack(this);
     Label3->clear();
     Label5->setText(QStringLiteral("0"));
 }

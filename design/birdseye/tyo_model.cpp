@@ -357,59 +357,39 @@ private:
             const double ox = dx / len * offset_, oy = dy / len * offset_;
             const int lineKind = dx == 0 ? 1 : 2;
             if (lineKind == 2) slope = static_cast<double>(dy) / dx;
+            // The two corners at the end `at` of the wall: those of the joint
+            // with the walls meeting there, else of an end face pushed out
+            // by the offset (backwards at the start, forwards at the end).
+            const auto wallEnd = [&](const Pt& at, double outX, double outY, Pt& p1, Pt& p2) {
+                const std::vector<Wall> rows = Joined(at, w);
+                if (rows.size() >= 2) {
+                    const JointResult j = JointCorners(at, rows.data(), static_cast<int>(rows.size()), width_);
+                    cap_ = width_ / 2.0;
+                    for (int k = 0; k < j.cornerCount; ++k) {
+                        if (k == 0) p1 = j.corners[0];
+                        else p2 = j.corners[1];
+                        CornerEdge(j.corners[k]);
+                    }
+                    if (j.cornerCount != 2) {
+                        const PointPair ab = OffsetPointPair(s, e, at, cap_);
+                        if (j.cornerCount == 0) {
+                            p1 = ab.a;
+                            p2 = ab.b;
+                        } else {
+                            p2 = OtherSide(p1, ab, lineKind, slope);
+                        }
+                    }
+                } else {
+                    const Pt p{Round(at.x + outX), Round(at.y + outY)};
+                    const PointPair ab = OffsetPointPair(s, e, p, cap_);
+                    WallEndFace(at, ab.a, ab.b, lineKind, slope);
+                    p1 = ab.a;
+                    p2 = ab.b;
+                }
+            };
             Pt c1, c2, d1, d2;
-            // Start.
-            std::vector<Wall> rows = Joined(s, w);
-            if (rows.size() >= 2) {
-                const JointResult j = JointCorners(s, rows.data(), static_cast<int>(rows.size()), width_);
-                cap_ = width_ / 2.0;
-                for (int k = 0; k < j.cornerCount; ++k) {
-                    if (k == 0) c1 = j.corners[0];
-                    else c2 = j.corners[1];
-                    CornerEdge(j.corners[k]);
-                }
-                if (j.cornerCount != 2) {
-                    const PointPair ab = OffsetPointPair(s, e, s, cap_);
-                    if (j.cornerCount == 0) {
-                        c1 = ab.a;
-                        c2 = ab.b;
-                    } else {
-                        c2 = OtherSide(c1, ab, lineKind, slope);
-                    }
-                }
-            } else {
-                const Pt p{Round(s.x - ox), Round(s.y - oy)};
-                const PointPair ab = OffsetPointPair(s, e, p, cap_);
-                WallEndFace(s, ab.a, ab.b, lineKind, slope);
-                c1 = ab.a;
-                c2 = ab.b;
-            }
-            // End.
-            rows = Joined(e, w);
-            if (rows.size() >= 2) {
-                const JointResult j = JointCorners(e, rows.data(), static_cast<int>(rows.size()), width_);
-                cap_ = width_ / 2.0;
-                for (int k = 0; k < j.cornerCount; ++k) {
-                    if (k == 0) d1 = j.corners[0];
-                    if (k == 1) d2 = j.corners[1];
-                    CornerEdge(j.corners[k]);
-                }
-                if (j.cornerCount != 2) {
-                    const PointPair ab = OffsetPointPair(s, e, e, cap_);
-                    if (j.cornerCount == 0) {
-                        d1 = ab.a;
-                        d2 = ab.b;
-                    } else {
-                        d2 = OtherSide(d1, ab, lineKind, slope);
-                    }
-                }
-            } else {
-                const Pt p{Round(e.x + ox), Round(e.y + oy)};
-                const PointPair ab = OffsetPointPair(s, e, p, cap_);
-                WallEndFace(e, ab.a, ab.b, lineKind, slope);
-                d1 = ab.a;
-                d2 = ab.b;
-            }
+            wallEnd(s, -ox, -oy, c1, c2);
+            wallEnd(e, ox, oy, d1, d2);
             // Sides.
             for (const Pt a : {c1, c2}) {
                 Pt b;
@@ -868,8 +848,7 @@ bool BuildModel(TyoWork& m, const FloorInput& in) {
     return true;
 }
 
-void TyoModel() {
-    base::Trap trap;
+FloorInput CurrentFloorInput() {
     FloorInput in;
     const int floor = CurrentFloor;
     auto counter = [](const base::Table<int16_t, 2>& t, int fl) { return t.InBounds(1, fl) ? int(t(1, fl)) : 1; };
@@ -883,6 +862,12 @@ void TyoModel() {
     in.floor = floor;
     in.settings = &ProjectSettings;
     in.module = ModuleSize > 0 ? ModuleSize : 1820;
+    return in;
+}
+
+void TyoModel() {
+    base::Trap trap;
+    const FloorInput in = CurrentFloorInput();
     if (!(in.roomNextFloor1 >= 1 && in.planNext >= 2)) {
         // Refused: the model is empty, with empty counts.
         BirdsEye.ResetModel();

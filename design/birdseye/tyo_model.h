@@ -132,6 +132,9 @@ struct FloorInput {
     const shared::symlib::SymbolLibrary* fittings = nullptr;
 };
 
+// The inputs of CurrentFloor from the design model's tables.
+FloorInput CurrentFloorInput();
+
 // Builds the model of the floor into m. False when the floor lacks the data
 // a model needs (the counts are then empty).
 bool BuildModel(TyoWork& m, const FloorInput& in);

@@ -27,6 +27,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/option_group.h"
 #include "shared/file_names.h"
+#include "shared/ui/ui_helpers.h"
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
@@ -63,14 +64,6 @@ void Croff() {
 
 const QColor Grey(222, 222, 222), Green(206, 255, 206);
 const QString ErrorTitle = QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの読み込み");
-
-void Colour(QWidget* w, const QColor& c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Button, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
 
 QWidget* FrameOf(QWidget* w) {
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -226,14 +219,14 @@ void FormKicg::Form_Load() {
     loading_ = true;
     CloseConfirmed = 0;
     OpenPalette = 4;
-    Colour(this, Grey);
-    for (QRadioButton* o : Option1) Colour(o, Grey);
+    shared::SetBackColor(this, Grey);
+    for (QRadioButton* o : Option1) shared::SetBackColor(o, Grey);
     for (QWidget* w : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2), static_cast<QWidget*>(Frame3),
                        static_cast<QWidget*>(Check1)})
-        Colour(w, Green);
-    for (QRadioButton* o : Option2) Colour(o, Green);
-    for (QRadioButton* o : Option3) Colour(o, Green);
-    for (QCheckBox* c : Check2) Colour(c, Green);
+        shared::SetBackColor(w, Green);
+    for (QRadioButton* o : Option2) shared::SetBackColor(o, Green);
+    for (QRadioButton* o : Option3) shared::SetBackColor(o, Green);
+    for (QCheckBox* c : Check2) shared::SetBackColor(c, Green);
     if (CrossHairShown) Croff();
     PickState.subCommand = 0;
     PickState.pickStyle = 1;
@@ -258,7 +251,7 @@ void FormKicg::Form_Load() {
         Text1[6]->setText(QStringLiteral("90"));
     }
     CgPanelTexture = CgWallTexture;
-    Colour(Picture2, QColor(204, 153, 0));
+    shared::SetBackColor(Picture2, QColor(204, 153, 0));
     loading_ = false;
     applyKind(CgVertical);
     DspText();
@@ -526,7 +519,7 @@ void FormKicg::Picture2_Click() {
     QColorDialog dlg(Picture2->palette().color(QPalette::Window), this);
     dlg.setOption(QColorDialog::DontUseNativeDialog);
     if (platform::ShowModal(dlg) != QDialog::Accepted) return;
-    Colour(Picture2, dlg.selectedColor());
+    shared::SetBackColor(Picture2, dlg.selectedColor());
     syncValues();
 }
 

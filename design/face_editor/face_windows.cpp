@@ -12,6 +12,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/key_filter.h"
 #include "platform/ui/option_group.h"
+#include "shared/ui/ui_helpers.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -33,14 +34,6 @@ void Croff() {
 }
 
 const QColor Grey(222, 222, 222), Green(206, 255, 206), Blue(206, 206, 255);
-
-void Colour(QWidget* w, const QColor& c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Button, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
 
 }  // namespace
 
@@ -175,12 +168,12 @@ void FormRitu::Form_Load() {
         for (QAction* a : {main->Fmenu12, main->Fmenu13, main->Emenu4, main->Vmenu4, main->Vmenu5})
             if (a) a->setEnabled(true);
     }
-    Colour(this, Grey);
-    for (QRadioButton* o : Option1) Colour(o, Grey);
-    Colour(Frame2, Green);
-    for (QRadioButton* o : Option2) Colour(o, Green);
-    Colour(Frame1, Blue);
-    for (QRadioButton* o : Option3) Colour(o, Blue);
+    shared::SetBackColor(this, Grey);
+    for (QRadioButton* o : Option1) shared::SetBackColor(o, Grey);
+    shared::SetBackColor(Frame2, Green);
+    for (QRadioButton* o : Option2) shared::SetBackColor(o, Green);
+    shared::SetBackColor(Frame1, Blue);
+    for (QRadioButton* o : Option3) shared::SetBackColor(o, Blue);
     {
         const QSignalBlocker b1(Options1), b2(Options2), b3(Options3), b4(Text1);
         Options1->setValue(0, true);
@@ -195,16 +188,7 @@ void FormRitu::Form_Load() {
     Label3->setText(QString());
 }
 
-bool FormRitu::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (CloseConfirmed == 1)
-        if (MDIHForm* main = MainForm()) main->ZMset1();
-    return true;
-}
+bool FormRitu::Form_Unload() { return PaletteUnload(nullptr); }
 
 void FormRitu::closeEvent(QCloseEvent* event) {
     if (!Form_Unload()) {
@@ -333,19 +317,10 @@ void FormTenk::Form_Load() {
         for (QAction* a : {main->Fmenu13, main->Vmenu2, main->Vmenu3})
             if (a) a->setEnabled(true);
     }
-    Colour(this, Grey);
+    shared::SetBackColor(this, Grey);
 }
 
-bool FormTenk::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (CloseConfirmed == 1)
-        if (MDIHForm* main = MainForm()) main->ZMset1();
-    return true;
-}
+bool FormTenk::Form_Unload() { return PaletteUnload(nullptr); }
 
 void FormTenk::closeEvent(QCloseEvent* event) {
     if (!Form_Unload()) event->ignore();

@@ -62,23 +62,6 @@ struct Locked {
     ~Locked() { NaiUnlock(); }
 };
 
-tyo::FloorInput FloorInputNow() {
-    tyo::FloorInput in;
-    const int floor = CurrentFloor;
-    auto counter = [](const base::Table<int16_t, 2>& t, int fl) { return t.InBounds(1, fl) ? int(t(1, fl)) : 1; };
-    in.plan = &PlanElementTable;
-    in.planNext = counter(PlanElementNext, floor);
-    in.rooms = &RoomTable;
-    in.roomNext = RoomNext.InBounds(floor) ? RoomNext(floor) : 1;
-    in.roomNextFloor1 = RoomNext.InBounds(1) ? RoomNext(1) : 1;
-    in.symbols = &SymbolElementTable;
-    in.symbolNext = counter(SymbolElementNext, floor);
-    in.floor = floor;
-    in.settings = &ProjectSettings;
-    in.module = ModuleSize > 0 ? ModuleSize : 1820;
-    return in;
-}
-
 void Redraw(base::Trap& trap, const Sliders& s) {
     if (PlanViewShown == 1) NaiView();
     {
@@ -98,7 +81,7 @@ void NaiModel(base::Trap& trap) {
     platform::Canvas* preview = psz ? &psz->canvas() : nullptr;
     if (preview) preview->Cls();
     if (psz) psz->crossShown = 0;
-    const tyo::FloorInput in = FloorInputNow();
+    const tyo::FloorInput in = tyo::CurrentFloorInput();
     trap.step([&] {
         platform::Canvas search;
         interior::NaiBuilder b(InteriorWork, in, preview);

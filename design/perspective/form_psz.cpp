@@ -36,11 +36,6 @@ namespace {
 constexpr int CrossColor = 12;
 constexpr int BandColor = 4;
 
-QWidget* Frame(const QWidget* w) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub;
-    return const_cast<QWidget*>(w);
-}
-
 void CallHook(const ShellHooks::Proc& p) {
     if (p) p();
 }
@@ -48,38 +43,17 @@ void CallHook(const ShellHooks::Proc& p) {
 
 FormPSZ* PszWindow() { return qobject_cast<FormPSZ*>(FindWindow(QStringLiteral("FormPSZ"))); }
 
-FormPSZ::FormPSZ(QWidget* parent) : QWidget(parent) {
+FormPSZ::FormPSZ(QWidget* parent) : shared::DrawingFrame(parent, 250, "Picture1") {
     setObjectName(QStringLiteral("FormPSZ"));
     setWindowTitle(QStringLiteral("パース作成"));
-    Picture1 = new platform::CanvasView(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setCursor(Qt::CrossCursor);
-    canvas().SetBackColor(platform::QBColor(15));
-    canvas().SetForeColor(platform::QBColor(0));
-    Picture2 = new QWidget(this);
-    Picture2->setAutoFillBackground(true);
-    Command1 = new QPushButton(QStringLiteral("全  体"), Picture2);
-    Command2 = new QPushButton(QStringLiteral("拡  大"), Picture2);
-    Command3 = new QPushButton(QStringLiteral("再表示"), Picture2);
-    for (QPushButton* b : {Command1, Command2, Command3}) b->setCursor(Qt::ArrowCursor);
-    platform::PlaceTwips(Command1, 0, 0, 960, 250);
-    platform::PlaceTwips(Command2, 960, 0, 960, 250);
-    platform::PlaceTwips(Command3, 1920, 0, 960, 250);
-    HScroll1 = new QScrollBar(Qt::Horizontal, Picture2);
-    HScroll1->setRange(0, 0);
-    Picture4 = new QWidget(this);
-    Picture4->setAutoFillBackground(true);
-    VScroll1 = new QScrollBar(Qt::Vertical, Picture4);
-    VScroll1->setRange(0, 0);
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
-    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
-    connect(Picture1, &platform::CanvasView::mouseDown, this,
-            [this](int b, int s, double x, double y) { Picture1_MouseDown(b, s, x, y); });
-    connect(Picture1, &platform::CanvasView::mouseMove, this,
-            [this](int b, int s, double x, double y) { Picture1_MouseMove(b, s, x, y); });
+    Picture1 = Picture3;
+    // Nothing to scroll until a zoom: the bars as fresh ones are, at 0.
+    for (QScrollBar* s : {HScroll1, VScroll1}) {
+        QSignalBlocker block(s);
+        s->setRange(0, 0);
+        s->setPageStep(10);
+    }
+    SetStripSizesTw(300, 300);
     platform::PlaceTwips(this, 1590, 0, 9000, 6600);
     Fit();
     Form_Load();
@@ -88,8 +62,6 @@ FormPSZ::FormPSZ(QWidget* parent) : QWidget(parent) {
 FormPSZ::~FormPSZ() {
     if (OpenCanvas == 2) OpenCanvas = 0;
 }
-
-platform::Canvas& FormPSZ::canvas() { return Picture1->canvas(); }
 
 void FormPSZ::Form_Load() {
     OpenCanvas = 2;
@@ -111,35 +83,6 @@ void FormPSZ::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
-}
-
-void FormPSZ::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    layoutStrips();
-}
-
-// ---- Geometry ----------------------------------------------------------------------------
-
-int FormPSZ::WindowWidthTw() const { return platform::Tw(Frame(this)->width()); }
-
-void FormPSZ::SetCanvasTw(double left, double top, double width, double height) {
-    canvasLeft_ = left, canvasTop_ = top, canvasWidth_ = width, canvasHeight_ = height;
-    const int w = std::max(1, platform::Px(static_cast<int>(std::lround(width))));
-    const int h = std::max(1, platform::Px(static_cast<int>(std::lround(height))));
-    Picture1->setGeometry(platform::Px(static_cast<int>(std::lround(left))),
-                          platform::Px(static_cast<int>(std::lround(top))), w, h);
-    if (canvas().WidthPx() != w || canvas().HeightPx() != h) canvas().Resize(w, h);
-    Picture2->raise();
-    Picture4->raise();
-}
-
-void FormPSZ::layoutStrips() {
-    const int W = width(), H = height();
-    const int strip = platform::Px(300);
-    Picture2->setGeometry(0, 0, W, strip);
-    Picture4->setGeometry(std::max(0, W - strip), strip, strip, std::max(0, H - strip));
-    platform::PlaceTwips(HScroll1, 2880, 0, std::max(15, platform::Tw(W) - 2920), 250);
-    platform::PlaceTwips(VScroll1, 0, 0, 250, std::max(15, platform::Tw(Picture4->height()) - 40));
 }
 
 void FormPSZ::Fit() {
@@ -186,11 +129,11 @@ void FormPSZ::Zoom() {
     trap.step([&] {
         const platform::Canvas& c = canvas();
         zoom = ComputeZoomBox(ZoomWindowKind::Picture, PickState.x[1], PickState.y[1], CursorPos.x, CursorPos.y,
-                              c.ScaleLeft(), c.ScaleTop(), canvasWidth_ / canvasHeight_, PictureLimits);
+                              c.ScaleLeft(), c.ScaleTop(), CanvasWidthTw() / CanvasHeightTw(), PictureLimits);
         PszZoomScale = zoom.atLimits ? 1.0f : 2.0f;
     });
     trap.step([&] {
-        const double w = wasFitted ? canvasWidth_ * 2 : canvasWidth_, h = wasFitted ? canvasHeight_ * 2 : canvasHeight_;
+        const double w = wasFitted ? CanvasWidthTw() * 2 : CanvasWidthTw(), h = wasFitted ? CanvasHeightTw() * 2 : CanvasHeightTw();
         for (QScrollBar* s : {HScroll1, VScroll1}) {
             QSignalBlocker block(s);
             s->setRange(0, 100);
@@ -314,12 +257,12 @@ void FormPSZ::Command3_Click() {
 }
 
 void FormPSZ::HScroll1_Change() {
-    if (PszZoomScale > 0) SetCanvasTw(-(canvasWidth_ / 200) * HScroll1->value(), canvasTop_, canvasWidth_, canvasHeight_);
+    if (PszZoomScale > 0) SetCanvasTw(-(CanvasWidthTw() / 200) * HScroll1->value(), CanvasTopTw(), CanvasWidthTw(), CanvasHeightTw());
 }
 
 void FormPSZ::VScroll1_Change() {
     if (PszZoomScale > 0)
-        SetCanvasTw(canvasLeft_, 250 - (canvasHeight_ / 200) * VScroll1->value(), canvasWidth_, canvasHeight_);
+        SetCanvasTw(CanvasLeftTw(), 250 - (CanvasHeightTw() / 200) * VScroll1->value(), CanvasWidthTw(), CanvasHeightTw());
 }
 
 // ---- Pointer input ----------------------------------------------------------------------------

@@ -8,22 +8,16 @@
 // and hands finished picks to ClickDisp; the zoom box (sub-command 88) zooms.
 //
 // Public operations: Croff, DspInit, ReDsp, BmpSaku, PACALL.
-#include <QtWidgets/QWidget>
+#include "shared/view/drawing_frame.h"
 
 #include <cstdint>
 #include <vector>
 
-class QPushButton;
-class QScrollBar;
-
-namespace platform {
-class Canvas;
-class CanvasView;
-}  // namespace platform
-
 namespace design {
 
-class FormPSZ : public QWidget {
+// The strips, the buttons, the scroll bars and the canvas geometry are the
+// drawing windows' frame; its canvas is named Picture1 here.
+class FormPSZ : public shared::DrawingFrame {
     Q_OBJECT
 
 public:
@@ -40,36 +34,31 @@ public:
     static bool PACALL(const QString& path);
 
     // ---- Controls ----
-    QWidget* Picture2 = nullptr;      // tool strip
-    QPushButton* Command1 = nullptr;  // "全  体"
-    QPushButton* Command2 = nullptr;  // "拡  大"
-    QPushButton* Command3 = nullptr;  // "再表示"
-    QScrollBar* HScroll1 = nullptr;
-    QWidget* Picture4 = nullptr;      // right strip
-    QScrollBar* VScroll1 = nullptr;
+    // The canvas (the frame's Picture3).
     platform::CanvasView* Picture1 = nullptr;
-    platform::Canvas& canvas();
 
     // ---- Events ----
     void Form_Load();
     bool Form_Unload();  // false: the window stays
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void HScroll1_Change();
-    void VScroll1_Change();
+    void Command1_Click() override;
+    void Command2_Click() override;
+    void Command3_Click() override;
+    void HScroll1_Change() override;
+    void VScroll1_Change() override;
     void Picture1_MouseDown(int button, int shift, double x, double y);
     void Picture1_MouseMove(int button, int shift, double x, double y);
+    void Picture3_MouseDown(int button, int shift, double x, double y) override {
+        Picture1_MouseDown(button, shift, x, y);
+    }
+    void Picture3_MouseMove(int button, int shift, double x, double y) override {
+        Picture1_MouseMove(button, shift, x, y);
+    }
 
     // ---- Placement and zoom (PszFit, PszZoom) ----
     void Fit();
     void Zoom();
     // The redraw by mode ("全  体", ReDsp and the zoom).
     void RedrawByMode();
-    int WindowWidthTw() const;
-    double CanvasWidthTw() const { return canvasWidth_; }
-    double CanvasHeightTw() const { return canvasHeight_; }
-    void SetCanvasTw(double left, double top, double width, double height);
 
     // 1 while the cross-hair stands on the canvas.
     int16_t crossShown = 0;
@@ -79,7 +68,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Figure {
@@ -88,9 +76,7 @@ private:
         int color;
     };
     void draw(const std::vector<Figure>& figures);
-    void layoutStrips();
     void buildPrompt();
-    double canvasLeft_ = 0, canvasTop_ = 250, canvasWidth_ = 4800, canvasHeight_ = 3360;
     std::vector<Figure> cross_, band_;
 };
 

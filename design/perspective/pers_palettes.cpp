@@ -2,6 +2,7 @@
 
 #include "design/dispatch/click_disp.h"
 #include "design/perspective/form_psz.h"
+#include "design/perspective/palette_parts.h"
 #include "design/perspective/pers_edit.h"
 #include "design/perspective/pers_run.h"
 #include "design/shell/mdihform.h"
@@ -21,15 +22,6 @@
 
 namespace design {
 
-namespace {
-void Grey(QWidget* w) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColor(222, 222, 222));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-}  // namespace
-
 FormGnew* GnewPalette() { return qobject_cast<FormGnew*>(FindWindow(QStringLiteral("FormGnew"))); }
 FormPsaku* PsakuPalette() { return qobject_cast<FormPsaku*>(FindWindow(QStringLiteral("FormPsaku"))); }
 
@@ -46,41 +38,11 @@ FormGnew::FormGnew(QWidget* parent) : QWidget(parent) {
     }
     platform::PlaceTwips(Command1[0], 120, 120, 1340, 380);
     platform::PlaceTwips(Command1[1], 120, 600, 1340, 375);
-    struct SliderSpec {
-        const char* caption;
-        int top, min, max, value, tick;
-        const char* ends[3];
-    };
-    const SliderSpec specs[4] = {{"表示角", 1200, 1, 360, 45, 90, {"1", "180", "360"}},
-                                 {"倍率", 2160, 1, 100, 50, 10, {"小", "中", "大"}},
-                                 {"視点高", 3120, 1, 100, 50, 20, {"低", "", "高"}},
-                                 {"距離", 4080, 1, 100, 50, 20, {"近", "", "遠"}}};
-    QFont font(QStringLiteral("IPAPGothic"), 9);
-    font.setBold(true);
-    for (int i = 0; i < 4; ++i) {
-        const SliderSpec& s = specs[i];
-        Frame1[i] = new QGroupBox(QString::fromUtf8(s.caption), this);
-        Frame1[i]->setFont(font);
-        platform::PlaceTwips(Frame1[i], 0, s.top, 1560, 855);
-        Slider1[i] = new QSlider(Qt::Horizontal, Frame1[i]);
-        Slider1[i]->setRange(s.min, s.max);
-        Slider1[i]->setValue(s.value);
-        Slider1[i]->setSingleStep(1);
-        Slider1[i]->setPageStep(5);
-        Slider1[i]->setTickInterval(s.tick);
-        Slider1[i]->setTickPosition(QSlider::TicksBelow);
-        platform::PlaceTwips(Slider1[i], 40, 240, 1480, 255);
-        Slider1[i]->installEventFilter(this);
-        // End labels under the slider: left, middle and right aligned.
-        const int lefts[3] = {40, 530, 1020};
-        const Qt::Alignment aligns[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-        for (int k = 0; k < 3; ++k) {
-            if (!*s.ends[k]) continue;
-            auto* l = new QLabel(QString::fromUtf8(s.ends[k]), Frame1[i]);
-            l->setAlignment(aligns[k] | Qt::AlignVCenter);
-            platform::PlaceTwips(l, lefts[k], 540, 500, 240);
-        }
-    }
+    const SliderFrameSpec specs[4] = {{"表示角", 1200, 1560, 1, 360, 45, 90, {"1", "180", "360"}},
+                                      {"倍率", 2160, 1560, 1, 100, 50, 10, {"小", "中", "大"}},
+                                      {"視点高", 3120, 1560, 1, 100, 50, 20, {"低", "", "高"}},
+                                      {"距離", 4080, 1560, 1, 100, 50, 20, {"近", "", "遠"}}};
+    for (int i = 0; i < 4; ++i) Slider1[i] = AddSliderFrame(this, specs[i], Frame1[i]);
     Form_Load();
 }
 
@@ -91,22 +53,14 @@ void FormGnew::Form_Load() {
         main->ZMset0();
         main->Fmenu13->setEnabled(true);
     }
-    Grey(this);
+    GreyBack(this);
     if (FormPSZ* psz = PszWindow(); psz && psz->crossShown == 1) psz->Croff();
     PickState.subCommand = 0;
     PickState.pickStep = 0;
     PickState.pickStyle = 0;
 }
 
-bool FormGnew::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (MDIHForm* main = MainForm()) main->ZMset1();
-    return true;
-}
+bool FormGnew::Form_Unload() { return PaletteUnload(nullptr); }
 
 void FormGnew::closeEvent(QCloseEvent* event) {
     if (Form_Unload())
@@ -172,8 +126,8 @@ void FormPsaku::Form_Load() {
         main->Fmenu12->setEnabled(true);
         main->Fmenu13->setEnabled(true);
     }
-    Grey(this);
-    for (QRadioButton* o : Option1) Grey(o);
+    GreyBack(this);
+    for (QRadioButton* o : Option1) GreyBack(o);
     Label1->clear();
     Combo1->setCurrentIndex(1);
     Option1[0]->setChecked(true);
@@ -182,15 +136,7 @@ void FormPsaku::Form_Load() {
     PickState.pickStyle = 1;
 }
 
-bool FormPsaku::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (MDIHForm* main = MainForm()) main->ZMset1();
-    return true;
-}
+bool FormPsaku::Form_Unload() { return PaletteUnload(nullptr); }
 
 void FormPsaku::closeEvent(QCloseEvent* event) {
     if (Form_Unload())

@@ -13,6 +13,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/key_filter.h"
 #include "platform/ui/option_group.h"
+#include "shared/ui/ui_helpers.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -66,14 +67,6 @@ QComboBox* MakeList(QWidget* parent, int left, int top, int width, std::initiali
     c->setEditable(false);
     for (const char* e : entries) c->addItem(QString::fromUtf8(e));
     return c;
-}
-
-void Colour(QWidget* w, const QColor& c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Button, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
 }
 
 }  // namespace
@@ -170,12 +163,12 @@ void FormYane::Form_Load() {
         }
     }
     const QColor green(206, 255, 206), blue(206, 206, 255), grey(222, 222, 222);
-    Colour(this, grey);
-    Colour(Shape1, green);
-    Colour(Shape2, blue);
-    for (int i : {0, 1, 2}) Colour(Option1[i], green);
-    for (int i : {3, 6}) Colour(Option1[i], blue);
-    for (int i : {4, 5}) Colour(Option1[i], grey);
+    shared::SetBackColor(this, grey);
+    shared::SetBackColor(Shape1, green);
+    shared::SetBackColor(Shape2, blue);
+    for (int i : {0, 1, 2}) shared::SetBackColor(Option1[i], green);
+    for (int i : {3, 6}) shared::SetBackColor(Option1[i], blue);
+    for (int i : {4, 5}) shared::SetBackColor(Option1[i], grey);
     for (QComboBox* c : {Combo1, Combo2, Combo3}) {
         QSignalBlocker block(c);
         c->setCurrentIndex(0);

@@ -29,9 +29,9 @@ const QWidget* Frame(const QWidget* w) {
 
 }  // namespace
 
-DrawingFrame::DrawingFrame(QWidget* parent, int canvasTop) : QWidget(parent) {
+DrawingFrame::DrawingFrame(QWidget* parent, int canvasTop, const char* canvasName) : QWidget(parent) {
     Picture3 = new platform::CanvasView(this);
-    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setObjectName(QString::fromLatin1(canvasName));
     Picture3->setCursor(Qt::CrossCursor);
     canvas().SetBackColor(platform::QBColor(15));
     canvas().SetForeColor(platform::QBColor(0));
@@ -85,6 +85,14 @@ void DrawingFrame::SetCanvasTopTw(double v) {
 }
 
 void DrawingFrame::SetCanvasSizeTw(double width, double height) {
+    canvasWidth_ = width;
+    canvasHeight_ = height;
+    applyCanvasGeometry();
+}
+
+void DrawingFrame::SetCanvasTw(double left, double top, double width, double height) {
+    canvasLeft_ = left;
+    canvasTop_ = top;
     canvasWidth_ = width;
     canvasHeight_ = height;
     applyCanvasGeometry();

@@ -25,8 +25,9 @@ class DrawingFrame : public QWidget {
     Q_OBJECT
 
 public:
-    // `canvasTop` is the canvas's designed top in twips.
-    DrawingFrame(QWidget* parent, int canvasTop);
+    // `canvasTop` is the canvas's designed top in twips; `canvasName` the
+    // canvas's object name, as the owner's design calls it.
+    DrawingFrame(QWidget* parent, int canvasTop, const char* canvasName = "Picture3");
 
     // ---- Controls ----
     QWidget* Picture2 = nullptr;          // tool strip (top)
@@ -61,6 +62,7 @@ public:
     void SetCanvasLeftTw(double v);
     void SetCanvasTopTw(double v);
     void SetCanvasSizeTw(double width, double height);
+    void SetCanvasTw(double left, double top, double width, double height);
     // Strip sizes: Picture2 height and Picture4 width, and the scroll bars.
     void SetStripSizesTw(int toolHeight, int rightWidth);
 

@@ -1,14 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QtWidgets/QWidget>
-
-#include "base/testing/test_support.h"
 #include "cg3d/builders/bay_window.h"
-#include "cg3d/roof/roof_tables.h"
-#include "cg3d/shell/plan_load.h"
-#include "cg3d/shell/state.h"
-
-#include <QtGui/QImage>
+#include "cg3d/testing/scene_fixtures.h"
 
 #include <algorithm>
 
@@ -16,36 +9,13 @@ using namespace cg3d;
 
 namespace {
 
-struct BayWindowFixture : ::testing::Test {
-    testing_support::TempProgramFolder pf;
-    QWidget view;
-    SceneModel scene;
-    CgModel model;
-    WorkBuilders w;
+struct BayWindowFixture : cg3d_testing::BuilderFixture {
     void SetUp() override {
-        ResetProgramState();
-        view.resize(320, 240);
-        UsedTextureList.clear();
-        model.ModuleSize = 1820;
-        model.ProjectSettings[1] = 500;
-        model.ProjectSettings[2] = 3000;
-        model.ProjectSettings[3] = 6000;
-        model.ProjectSettings[8] = 120;
-        model.ProjectSettings[9] = 2;
-        BuildFloor = 1;
-        ClearRoofTables(2);
-        ClearRoofEdgeStore();
+        BuilderFixture::SetUp();
+        twoStoreys();
         CgOptions[21] = 0;
         CgOptions[11] = 1;
         CgOptions[13] = 1;
-    }
-    void TearDown() override { ResetProgramState(); }
-    QString texture(const QString& name) {
-        const QString p = pf.file(name);
-        QImage img(4, 4, QImage::Format_RGB32);
-        img.fill(qRgb(10, 20, 30));
-        img.save(p);
-        return p;
     }
     // How many faces of `mb` carry the texture file `name`.
     static int facesWith(const rm::MeshBuilder& mb, const QString& name) {
@@ -62,11 +32,7 @@ struct BayWindowFixture : ::testing::Test {
         for (int i = from; i < to; ++i) s.lo = std::min(s.lo, mb.GetVertex(i).y), s.hi = std::max(s.hi, mb.GetVertex(i).y);
         return s;
     }
-    int add(std::array<int16_t, 8> v, int floor = 1) {
-        const int i = model.planNext[size_t(floor)]++;
-        for (int k = 1; k <= 8; ++k) model.PlanElementTable(k, floor, i) = v[size_t(k - 1)];
-        return i;
-    }
+    int add(std::array<int16_t, 8> v, int floor = 1) { return addElement(floor, v); }
     // A closed bay window in front of the main wall y = 0: waist wall on the
     // main wall, then walls and sashes around (0,0)-(0,-910)-(1820,-910)-(1820,0).
     int closed(int16_t f7 = 0, int16_t f8 = 0) {

@@ -4,12 +4,9 @@
 #include <QtWidgets/QWidget>
 
 #include "base/run_error.h"
-#include "base/testing/test_support.h"
 #include "cg3d/builders/cg_panels.h"
 #include "cg3d/builders/furniture.h"
-#include "cg3d/roof/roof_tables.h"
-#include "cg3d/shell/plan_load.h"
-#include "cg3d/shell/state.h"
+#include "cg3d/testing/scene_fixtures.h"
 
 #include <algorithm>
 #include <vector>
@@ -18,37 +15,16 @@ using namespace cg3d;
 
 namespace {
 
-struct CgPanelFixture : ::testing::Test {
-    testing_support::TempProgramFolder pf;
-    QWidget view;
-    SceneModel scene;
-    CgModel model;
-    WorkBuilders w;
+struct CgPanelFixture : cg3d_testing::BuilderFixture {
     void SetUp() override {
-        ResetProgramState();
+        BuilderFixture::SetUp();
         base::SetReporter([](int) { return base::TrapAnswer::Ignore; });
-        view.resize(320, 240);
-        UsedTextureList.clear();
-        model.ModuleSize = 1820;
-        model.ProjectSettings[1] = 500;
-        model.ProjectSettings[2] = 3000;
-        model.ProjectSettings[3] = 6000;
-        model.ProjectSettings[8] = 120;
-        model.ProjectSettings[9] = 2;
-        BuildFloor = 1;
-        ClearRoofTables(2);
-        ClearRoofEdgeStore();
+        twoStoreys();
         CgOptions[21] = 0;
     }
     void TearDown() override {
         base::SetReporter({});
-        ResetProgramState();
-    }
-    int addPart(int floor, std::array<float, 10> f, const QString& name = {}) {
-        const int i = ++model.cgPartCount[size_t(floor)];
-        for (int k = 1; k <= 10; ++k) model.CgPartTable(k, floor, i) = f[size_t(k - 1)];
-        model.CgPartNames(floor, i) = name;
-        return i;
+        BuilderFixture::TearDown();
     }
     void setUp() { ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {})); }
     static std::pair<float, float> yRange(const rm::MeshBuilder& mb) {

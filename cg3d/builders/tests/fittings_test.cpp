@@ -3,13 +3,9 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
-#include "base/testing/test_support.h"
 #include "cg3d/builders/fittings.h"
 #include "cg3d/builders/wall_pass.h"
-#include "cg3d/roof/roof_tables.h"
-#include "cg3d/scene/scene_build.h"
-#include "cg3d/shell/plan_load.h"
-#include "cg3d/shell/state.h"
+#include "cg3d/testing/scene_fixtures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,33 +69,14 @@ TEST(FittingTables, PocketsOfAnOpeningOfTwoLeaves) {
 
 namespace {
 
-struct FittingFixture : ::testing::Test {
-    testing_support::TempProgramFolder pf;
-    QWidget view;
-    SceneModel scene;
-    CgModel model;
-    WorkBuilders w;
+struct FittingFixture : cg3d_testing::BuilderFixture {
     void SetUp() override {
-        ResetProgramState();
+        BuilderFixture::SetUp();
         view.resize(160, 120);
-        UsedTextureList.clear();
-        model.ModuleSize = 1820;
-        model.ProjectSettings[1] = 500;
-        model.ProjectSettings[2] = 3000;
-        model.ProjectSettings[3] = 6000;
+        twoStoreys();
         model.ProjectSettings[8] = 105;
-        model.ProjectSettings[9] = 2;
-        BuildFloor = 1;
         CgOptions[21] = 0;
-        ClearRoofTables(2);
-        ClearRoofEdgeStore();
         ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
-    }
-    void TearDown() override { ResetProgramState(); }
-    int addElement(int floor, std::array<int16_t, 8> v) {
-        const int i = model.planNext[size_t(floor)]++;
-        for (int k = 1; k <= 8; ++k) model.PlanElementTable(k, floor, i) = v[size_t(k - 1)];
-        return i;
     }
     struct Box {
         float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
@@ -114,13 +91,6 @@ struct FittingFixture : ::testing::Test {
             b.z0 = std::min(b.z0, v.z), b.z1 = std::max(b.z1, v.z);
         }
         return b;
-    }
-    QString texture(const QString& name) {
-        const QString p = pf.file(name);
-        QImage img(4, 4, QImage::Format_RGB32);
-        img.fill(qRgb(10, 20, 30));
-        img.save(p);
-        return p;
     }
 };
 

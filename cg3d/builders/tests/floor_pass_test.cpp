@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QtWidgets/QWidget>
-
-#include "base/testing/test_support.h"
 #include "cg3d/builders/floor_pass.h"
-#include "cg3d/shell/plan_load.h"
-#include "cg3d/shell/state.h"
+#include "cg3d/testing/scene_fixtures.h"
 
 #include <algorithm>
 
@@ -13,29 +9,13 @@ using namespace cg3d;
 
 namespace {
 
-struct FloorFixture : ::testing::Test {
-    testing_support::TempProgramFolder pf;
-    QWidget view;
-    SceneModel scene;
-    CgModel model;
-    WorkBuilders w;
+struct FloorFixture : cg3d_testing::BuilderFixture {
     void SetUp() override {
-        ResetProgramState();
-        view.resize(320, 240);
-        UsedTextureList.clear();
-        model.ModuleSize = 1820;
-        model.ProjectSettings[1] = 500;
-        model.ProjectSettings[2] = 3000;
+        BuilderFixture::SetUp();
         model.ProjectSettings[3] = 6000;
         model.ProjectSettings[9] = 2;
         CgOptions[10] = 0;
         CgOptions[21] = 0;
-    }
-    void TearDown() override { ResetProgramState(); }
-    int addRoom(int floor, std::array<int16_t, 8> v) {
-        const int i = model.roomNext[size_t(floor)]++;
-        for (int k = 1; k <= 8; ++k) model.RoomTable(k, floor, i) = v[size_t(k - 1)];
-        return i;
     }
     void ready() { ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {})); }
     // Height span of what one call appended to Main.

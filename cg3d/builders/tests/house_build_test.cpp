@@ -4,8 +4,7 @@
 
 #include "base/testing/test_support.h"
 #include "cg3d/builders/floor_pass.h"
-#include "cg3d/shell/plan_load.h"
-#include "cg3d/shell/state.h"
+#include "cg3d/testing/scene_fixtures.h"
 #include "tools/projgen/house_gen.h"
 
 #include <algorithm>
@@ -15,21 +14,15 @@ using testing_support::SourceFile;
 
 namespace {
 
-struct HouseBuild : ::testing::Test {
-    testing_support::TempProgramFolder pf;
-    QWidget view;
-    SceneModel scene;
-    CgModel model;
+struct HouseBuild : cg3d_testing::SceneFixture {
     void SetUp() override {
-        ResetProgramState();
-        view.resize(320, 240);
-        UsedTextureList.clear();
+        SceneFixture::SetUp();
         CgOptions[21] = 0;
         CgOptions[23] = 1;
     }
     void TearDown() override {
         Passes() = {};
-        ResetProgramState();
+        SceneFixture::TearDown();
     }
 };
 

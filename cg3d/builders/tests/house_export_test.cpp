@@ -8,9 +8,7 @@
 #include "base/testing/test_support.h"
 #include "cg3d/builders/floor_pass.h"
 #include "cg3d/exchange/scene_files.h"
-#include "cg3d/roof/roof_tables.h"
-#include "cg3d/shell/plan_load.h"
-#include "cg3d/shell/state.h"
+#include "cg3d/testing/scene_fixtures.h"
 #include "tools/projgen/house_gen.h"
 
 #include <vector>
@@ -22,15 +20,9 @@ namespace {
 
 // The fixture house built whole (roof, floors, walls, fittings), exported
 // and read back by outside readers.
-struct HouseExport : ::testing::Test {
-    testing_support::TempProgramFolder pf;
-    QWidget view;
-    SceneModel scene;
-    CgModel model;
+struct HouseExport : cg3d_testing::SceneFixture {
     void SetUp() override {
-        ResetProgramState();
-        view.resize(320, 240);
-        UsedTextureList.clear();
+        SceneFixture::SetUp();
         CgOptions[21] = 0;
         CgOptions[23] = 1;
         projgen::GenerateProject(SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")), pf.dataPath());
@@ -41,7 +33,7 @@ struct HouseExport : ::testing::Test {
     }
     void TearDown() override {
         Passes() = {};
-        ResetProgramState();
+        SceneFixture::TearDown();
     }
     // DXF units (cm) of a plan point and of a height in mm.
     double dx(double px) const { return (px / 100 - scene.PlanCentre.X) * model.ModuleSize / 96.0; }

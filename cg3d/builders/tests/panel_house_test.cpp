@@ -9,9 +9,7 @@
 #include "base/testing/test_support.h"
 #include "cg3d/builders/cg_panels.h"
 #include "cg3d/builders/floor_pass.h"
-#include "cg3d/roof/roof_tables.h"
-#include "cg3d/shell/plan_load.h"
-#include "cg3d/shell/state.h"
+#include "cg3d/testing/scene_fixtures.h"
 #include "tools/projgen/house_gen.h"
 
 #include <map>
@@ -21,15 +19,9 @@ using testing_support::SourceFile;
 
 namespace {
 
-struct PanelHouse : ::testing::Test {
-    testing_support::TempProgramFolder pf;
-    QWidget view;
-    SceneModel scene;
-    CgModel model;
+struct PanelHouse : cg3d_testing::SceneFixture {
     void SetUp() override {
-        ResetProgramState();
-        view.resize(320, 240);
-        UsedTextureList.clear();
+        SceneFixture::SetUp();
         CgOptions[21] = 0;
         for (int o : {11, 13, 15, 17, 20, 22, 24, 25}) CgOptions[size_t(o)] = 1;
         CgOptions[23] = 0;
@@ -48,7 +40,7 @@ struct PanelHouse : ::testing::Test {
     }
     void TearDown() override {
         Passes() = {};
-        ResetProgramState();
+        SceneFixture::TearDown();
     }
     std::map<rm::Color, int> facesByColour() const {
         std::map<rm::Color, int> n;
@@ -94,12 +86,6 @@ TEST_F(PanelHouse, EveryKindOfTheRestOfTheHouse) {
 }
 
 TEST_F(PanelHouse, BayWindowPanesAndSashTakeTheirLeafTextures) {
-    const auto texture = [&](const QString& name) {
-        QImage img(4, 4, QImage::Format_RGB32);
-        img.fill(qRgb(10, 20, 30));
-        img.save(pf.file(name));
-        return pf.file(name);
-    };
     TextureTable.use[14] = 1;
     TextureTable.path[113] = texture(QStringLiteral("sash.bmp"));   // two leaves, 900-1799 mm
     TextureTable.path[128] = texture(QStringLiteral("fixed.bmp"));  // fixed window, 900-1799 mm

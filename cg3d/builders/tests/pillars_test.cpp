@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QtWidgets/QWidget>
-
-#include "base/testing/test_support.h"
 #include "cg3d/builders/pillars.h"
 #include "cg3d/builders/wall_pass.h"
-#include "cg3d/roof/roof_tables.h"
-#include "cg3d/shell/plan_load.h"
-#include "cg3d/shell/state.h"
+#include "cg3d/testing/scene_fixtures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,26 +13,11 @@ namespace {
 
 constexpr double k = 96.0 / 1820;
 
-struct PillarFixture : ::testing::Test {
-    testing_support::TempProgramFolder pf;
-    QWidget view;
-    SceneModel scene;
-    CgModel model;
-    WorkBuilders w;
+struct PillarFixture : cg3d_testing::BuilderFixture {
     float h1 = 0, h2 = 0;  // floor 1's base and storey height
     void SetUp() override {
-        ResetProgramState();
-        view.resize(320, 240);
-        UsedTextureList.clear();
-        model.ModuleSize = 1820;
-        model.ProjectSettings[1] = 500;
-        model.ProjectSettings[2] = 3000;
-        model.ProjectSettings[3] = 6000;
-        model.ProjectSettings[8] = 120;
-        model.ProjectSettings[9] = 2;
-        BuildFloor = 1;
-        ClearRoofTables(2);
-        ClearRoofEdgeStore();
+        BuilderFixture::SetUp();
+        twoStoreys();
         ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
         scene.PlanCentre = {};
         h1 = float(500 * k);
@@ -45,12 +25,7 @@ struct PillarFixture : ::testing::Test {
     }
     void TearDown() override {
         RoofFoundationHeight = 1;
-        ResetProgramState();
-    }
-    int addElement(int floor, std::array<int16_t, 8> v) {
-        const int i = model.planNext[size_t(floor)]++;
-        for (int j = 1; j <= 8; ++j) model.PlanElementTable(j, floor, i) = v[size_t(j - 1)];
-        return i;
+        BuilderFixture::TearDown();
     }
     const rm::MeshBuilder& work() const { return *scene.WorkMeshBuilder; }
     float lowest() const {

@@ -3,12 +3,9 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
-#include "base/testing/test_support.h"
 #include "cg3d/builders/room_lookup.h"
 #include "cg3d/builders/wall_panels.h"
-#include "cg3d/scene/scene_build.h"
-#include "cg3d/shell/plan_load.h"
-#include "cg3d/shell/state.h"
+#include "cg3d/testing/scene_fixtures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,20 +24,11 @@ TEST(RoomLookup, DirectionsInWholeDegrees) {
 
 namespace {
 
-struct PanelFixture : ::testing::Test {
-    testing_support::TempProgramFolder pf;
-    QWidget view;
-    SceneModel scene;
-    CgModel model;
-    WorkBuilders w;
+struct PanelFixture : cg3d_testing::BuilderFixture {
     QString texA, texB, texC, texO;
     void SetUp() override {
-        ResetProgramState();
+        BuilderFixture::SetUp();
         view.resize(160, 120);
-        UsedTextureList.clear();
-        model.ModuleSize = 1820;
-        model.ProjectSettings[1] = 500;
-        model.ProjectSettings[2] = 3000;
         model.ProjectSettings[8] = 120;
         model.ProjectSettings[9] = 1;
         BuildFloor = 1;
@@ -62,11 +50,7 @@ struct PanelFixture : ::testing::Test {
         TextureTable.path[0] = texO;    // floor 1's outer wall
         ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
     }
-    void TearDown() override { ResetProgramState(); }
-    void addRoom(std::array<int16_t, 8> v) {
-        const int i = model.roomNext[1]++;
-        for (int k = 1; k <= 8; ++k) model.RoomTable(k, 1, i) = v[size_t(k - 1)];
-    }
+    void addRoom(std::array<int16_t, 8> v) { BuilderFixture::addRoom(1, v); }
     // The texture file of face `face` of the last piece, empty when coloured.
     QString finishOf(int face) const {
         const rm::TexturePtr& t = scene.WorkMeshBuilder->GetFace(face).GetTexture();

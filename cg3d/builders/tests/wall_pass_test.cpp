@@ -3,13 +3,10 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
-#include "base/testing/test_support.h"
 #include "cg3d/builders/floor_pass.h"
 #include "cg3d/builders/foundation_pass.h"
 #include "cg3d/builders/wall_pass.h"
-#include "cg3d/roof/roof_tables.h"
-#include "cg3d/shell/plan_load.h"
-#include "cg3d/shell/state.h"
+#include "cg3d/testing/scene_fixtures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,31 +16,10 @@ using namespace cg3d;
 
 namespace {
 
-struct WallFixture : ::testing::Test {
-    testing_support::TempProgramFolder pf;
-    QWidget view;
-    SceneModel scene;
-    CgModel model;
-    WorkBuilders w;
+struct WallFixture : cg3d_testing::BuilderFixture {
     void SetUp() override {
-        ResetProgramState();
-        view.resize(320, 240);
-        UsedTextureList.clear();
-        model.ModuleSize = 1820;
-        model.ProjectSettings[1] = 500;
-        model.ProjectSettings[2] = 3000;
-        model.ProjectSettings[3] = 6000;
-        model.ProjectSettings[8] = 120;
-        model.ProjectSettings[9] = 2;
-        BuildFloor = 1;
-        ClearRoofTables(2);
-        ClearRoofEdgeStore();
-    }
-    void TearDown() override { ResetProgramState(); }
-    int addElement(int floor, std::array<int16_t, 8> v) {
-        const int i = model.planNext[size_t(floor)]++;
-        for (int k = 1; k <= 8; ++k) model.PlanElementTable(k, floor, i) = v[size_t(k - 1)];
-        return i;
+        BuilderFixture::SetUp();
+        twoStoreys();
     }
 };
 

@@ -11,9 +11,7 @@
 #include "cg3d/exchange/dxf_model.h"
 #include "cg3d/exchange/dxf_palette.h"
 #include "cg3d/exchange/scene_files.h"
-#include "cg3d/roof/roof_tables.h"
-#include "cg3d/shell/plan_load.h"
-#include "cg3d/shell/state.h"
+#include "cg3d/testing/scene_fixtures.h"
 #include "shared/dxf3d/dxf3d_reader.h"
 
 #include <cmath>
@@ -28,19 +26,9 @@ QString Fixture(const char* name) {
     return SourceFile(QStringLiteral("cg3d/exchange/tests/fixtures/") + QLatin1String(name));
 }
 
-struct DxfModelFiles : ::testing::Test {
-    testing_support::TempProgramFolder pf;
-    QWidget view;
-    SceneModel scene;
-    CgModel model;
-    WorkBuilders w;
+struct DxfModelFiles : cg3d_testing::BuilderFixture {
     void SetUp() override {
-        ResetProgramState();
-        view.resize(320, 240);
-        UsedTextureList.clear();
-        model.ModuleSize = 1820;
-        model.ProjectSettings[1] = 500;
-        model.ProjectSettings[2] = 3000;
+        BuilderFixture::SetUp();
         model.ProjectSettings[8] = 120;
         model.ProjectSettings[9] = 1;
         CgOptions[21] = 0;
@@ -48,13 +36,7 @@ struct DxfModelFiles : ::testing::Test {
         ClearRoofEdgeStore();
         ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
     }
-    void TearDown() override { ResetProgramState(); }
-    int addPart(std::array<float, 10> f, const QString& name) {
-        const int i = ++model.cgPartCount[1];
-        for (int k = 1; k <= 10; ++k) model.CgPartTable(k, 1, i) = f[size_t(k - 1)];
-        model.CgPartNames(1, i) = name;
-        return i;
-    }
+    int addPart(std::array<float, 10> f, const QString& name) { return BuilderFixture::addPart(1, f, name); }
     QString write(const char* name, const QByteArray& text) {
         const QString p = pf.path() + u'/' + QLatin1String(name);
         QFile f(p);

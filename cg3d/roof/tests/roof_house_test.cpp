@@ -15,23 +15,17 @@
 #include "cg3d/scene/scene_build.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
+#include "cg3d/testing/scene_fixtures.h"
 #include "tools/projgen/house_gen.h"
 
 using namespace cg3d;
 using testing_support::SourceFile;
-using testing_support::TempProgramFolder;
 
 namespace {
 
-struct RoofHouse : ::testing::Test {
-    TempProgramFolder pf;
-    QWidget view;
-    SceneModel scene;
-    CgModel model;
+struct RoofHouse : cg3d_testing::SceneFixture {
     void SetUp() override {
-        ResetProgramState();
-        view.resize(320, 240);
-        UsedTextureList.clear();
+        SceneFixture::SetUp();
         CgOptions[21] = 0;  // no ground
         CgOptions[23] = 1;  // colours only
         CgOptions[26] = 0;
@@ -39,7 +33,7 @@ struct RoofHouse : ::testing::Test {
     }
     void TearDown() override {
         Passes() = {};
-        ResetProgramState();
+        SceneFixture::TearDown();
     }
     void build(const char* file, const char* code) {
         projgen::GenerateProject(SourceFile(QStringLiteral("tools/projgen/houses/") + QString::fromLatin1(file)),

@@ -38,18 +38,13 @@ class AnnotationEditInstall : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        WriteEnv(Env(folder.dataPath(), "0"));
         QFile src(testing_support::SourceFile(QStringLiteral("data/symbols/MULPDAT.txt")));
         ASSERT_TRUE(src.open(QIODevice::ReadOnly));
         const auto lib =
             shared::symlib::ConvertSource(shared::symlib::Lib::StandardAnnotation, QString::fromUtf8(src.readAll()));
         ASSERT_TRUE(lib.ok());
         testing_support::WriteAll(folder.file(QStringLiteral("MULPDAT.tlk")), lib.bytes);
-        InstallSubsystems();
-        Start();
-        ASSERT_TRUE(main);
-        ProjectCode = QStringLiteral("KE1");
-        main->SetProjectEntriesEnabled(true);
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("KE1")));
         main->Fmenu23_Click();
         ASSERT_TRUE(KigoPalette());
         SnapPitch = 7;  // no snap: the clicks land where they are made

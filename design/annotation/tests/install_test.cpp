@@ -35,12 +35,7 @@ class AnnotationInputInstall : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        WriteEnv(Env(folder.dataPath(), "0"));
-        InstallSubsystems();
-        Start();
-        ASSERT_TRUE(main);
-        ProjectCode = QStringLiteral("KG1");
-        main->SetProjectEntriesEnabled(true);
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("KG1")));
     }
     void TearDown() override {
         ClearInputProcs();

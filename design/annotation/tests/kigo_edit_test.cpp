@@ -11,6 +11,7 @@
 #include "design/project/design_model.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
+#include "design/testing/picks.h"
 #include "platform/msgbox.h"
 
 #include <QtCore/QFile>
@@ -48,16 +49,7 @@ protected:
         EditMode = 99;
     }
     static void Pick(int tool, int style, std::initializer_list<std::array<float, 2>> points) {
-        PickState.subCommand = static_cast<int16_t>(tool);
-        PickState.pickStyle = static_cast<int16_t>(style);
-        int i = 0;
-        for (const auto& p : points) {
-            ++i;
-            PickState.x[i] = p[0];
-            PickState.y[i] = p[1];
-            CursorPos.x = p[0];
-            CursorPos.y = p[1];
-        }
+        testing::SetPicks(tool, style, points);
         PickState.pickStep = 0;
         KigoInput();
     }

@@ -38,17 +38,11 @@
 namespace design {
 namespace {
 
-int Blacks(const QImage& img) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == 0;
-    return n;
-}
+using pers_test::Blacks;
 
 class BirdsEyeRun : public testing::ShellTest {
 protected:
     void SetUp() override {
-        WriteEnv(Env(folder.dataPath(), "0"));
         // The perspective test house, with a second storey of one wall and a stair.
         pers_test::LoadTestHouse();
         ProjectSettings(3) = 6000;
@@ -64,18 +58,9 @@ protected:
         const int r = RoomNext(1);
         for (int k = 0; k < 8; ++k) RoomTable(k + 1, 1, r) = int16_t(tread[k]);
         RoomNext(1) = int16_t(r + 1);
+        ASSERT_NO_FATAL_FAILURE(pers_test::SaveTestHouse(folder.dataPath(), QStringLiteral("TYO1")));
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("TYO1")));
         FolderList(1) = folder.dataPath();
-        ProjectCode = QStringLiteral("TYO1");
-        DrawingKind = 100;
-        ASSERT_TRUE(ZumenSave());
-        ResetStartState();
-        EmptyPlanTables();
-        InstallSubsystems();
-        Start();
-        ASSERT_TRUE(main);
-        FolderList(1) = folder.dataPath();
-        ProjectCode = QStringLiteral("TYO1");
-        main->SetProjectEntriesEnabled(true);
     }
     void TearDown() override {
         ClearInputProcs();

@@ -41,12 +41,7 @@ class CgPanelPaletteUse : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        WriteEnv(Env(folder.dataPath(), "0"));
-        InstallSubsystems();
-        Start();
-        ASSERT_TRUE(main);
-        ProjectCode = QStringLiteral("CG1");
-        main->SetProjectEntriesEnabled(true);
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("CG1")));
         main->Fmenu23_Click();
         ASSERT_TRUE(KigoPalette());
         KigoPalette()->Command1->click();

@@ -36,16 +36,38 @@ class ElevationRun : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        WriteEnv(Env(folder.dataPath(), "0"));
-        InstallSubsystems();
-        Start();
-        ASSERT_TRUE(main);
-        ProjectCode = QStringLiteral("EL1");
-        main->SetProjectEntriesEnabled(true);
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("EL1")));
     }
     void TearDown() override {
         el::Stage() = el::StageData{};
         ShellTest::TearDown();
+    }
+
+    // Roof faces of pitch 0.5 with eaves at 3500 mm over floor 1, built and
+    // committed: each a closed outline and the reference point on its eaves.
+    struct RoofFace {
+        std::vector<std::array<float, 2>> outline;
+        std::array<float, 2> ref;
+    };
+    static void BuildRoof(const std::vector<RoofFace>& faces) {
+        RoofScratch s = TakeRoofScratch();
+        for (const RoofFace& f : faces) {
+            RoofFaceInput in;
+            for (const auto& p : f.outline) {
+                in.xs.push_back(p[0]);
+                in.ys.push_back(p[1]);
+            }
+            in.refX = f.ref[0];
+            in.refY = f.ref[1];
+            in.level = RoofHeightCode(3500, 1820);
+            in.mode = 0;
+            in.pitch = 0.5f;
+            in.eavesWidthMm = 0;
+            in.eavesHeightMm = 3500;
+            in.floor = 1;
+            ASSERT_EQ(YaneMenSaku(s, in).outcome, RoofBuildOutcome::Built);
+        }
+        CommitRoofScratch(s);
     }
 
     // The box, its rooms and its hip roof, written by the project writer.
@@ -74,34 +96,12 @@ protected:
             RoomNext(1) = static_cast<int16_t>(n + 1);
         }
         if (withRoof) {
-            RoofScratch s = TakeRoofScratch();
-            using O = std::vector<std::array<float, 2>>;
-            struct Face {
-                O outline;
-                std::array<float, 2> ref;
-            } faces[] = {
+            ASSERT_NO_FATAL_FAILURE(BuildRoof({
                 {{{100, 100}, {292, 100}, {196, 196}, {100, 100}}, {196, 100}},
                 {{{100, 388}, {196, 292}, {292, 388}, {100, 388}}, {196, 388}},
                 {{{100, 100}, {196, 196}, {196, 292}, {100, 388}, {100, 100}}, {100, 244}},
                 {{{292, 100}, {292, 388}, {196, 292}, {196, 196}, {292, 100}}, {292, 244}},
-            };
-            for (const Face& f : faces) {
-                RoofFaceInput in;
-                for (const auto& p : f.outline) {
-                    in.xs.push_back(p[0]);
-                    in.ys.push_back(p[1]);
-                }
-                in.refX = f.ref[0];
-                in.refY = f.ref[1];
-                in.level = RoofHeightCode(3500, 1820);
-                in.mode = 0;
-                in.pitch = 0.5f;
-                in.eavesWidthMm = 0;
-                in.eavesHeightMm = 3500;
-                in.floor = 1;
-                ASSERT_EQ(YaneMenSaku(s, in).outcome, RoofBuildOutcome::Built);
-            }
-            CommitRoofScratch(s);
+            }));
         }
         DrawingKind = 100;
         ASSERT_TRUE(ZumenSave());
@@ -146,32 +146,10 @@ protected:
             for (int k = 0; k < 8; ++k) RoomTable(k + 1, 1, n) = r[k];
             RoomNext(1) = static_cast<int16_t>(n + 1);
         }
-        RoofScratch s = TakeRoofScratch();
-        using O = std::vector<std::array<float, 2>>;
-        struct Face {
-            O outline;
-            std::array<float, 2> ref;
-        } faces[] = {
+        ASSERT_NO_FATAL_FAILURE(BuildRoof({
             {{{100, 100}, {292, 100}, {292, 244}, {100, 244}, {100, 100}}, {196, 100}},
             {{{100, 244}, {292, 244}, {292, 388}, {100, 388}, {100, 244}}, {196, 388}},
-        };
-        for (const Face& f : faces) {
-            RoofFaceInput in;
-            for (const auto& p : f.outline) {
-                in.xs.push_back(p[0]);
-                in.ys.push_back(p[1]);
-            }
-            in.refX = f.ref[0];
-            in.refY = f.ref[1];
-            in.level = RoofHeightCode(3500, 1820);
-            in.mode = 0;
-            in.pitch = 0.5f;
-            in.eavesWidthMm = 0;
-            in.eavesHeightMm = 3500;
-            in.floor = 1;
-            ASSERT_EQ(YaneMenSaku(s, in).outcome, RoofBuildOutcome::Built);
-        }
-        CommitRoofScratch(s);
+        }));
         DrawingKind = 100;
         ASSERT_TRUE(ZumenSave());
         EmptyPlanTables();

@@ -110,12 +110,7 @@ class FaceEditorInstall : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        WriteEnv(Env(folder.dataPath(), "0"));
-        InstallSubsystems();
-        Start();
-        ASSERT_TRUE(main);
-        ProjectCode = QStringLiteral("EL1");
-        main->SetProjectEntriesEnabled(true);
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("EL1")));
         SnapPitch = 7;
     }
     void TearDown() override {

@@ -18,6 +18,7 @@
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
 #include "design/symbols/form_muta.h"
+#include "design/testing/hex_fixture.h"
 #include "platform/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/option_group.h"
@@ -39,21 +40,6 @@ namespace {
 
 using platform::MsgResult;
 
-// The bytes of a hex fixture of the plan-input tests ('#' starts a comment).
-QByteArray PlanFixture(const char* name) {
-    QFile f(testing_support::SourceFile("design/plan_input/tests/fixtures/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing fixture " << name;
-        return {};
-    }
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const int hash = line.indexOf('#');
-        hex += hash < 0 ? line : line.left(hash);
-    }
-    return testing_support::Hex(hex.constData());
-}
-
 // A left press and release in the middle of a widget, as the mouse gives them.
 void Press(QWidget* w) {
     const QPointF c(w->width() / 2.0, w->height() / 2.0);
@@ -67,15 +53,8 @@ class FittingInstall : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        WriteEnv(Env(folder.dataPath(), "0"));
-        testing_support::WriteAll(folder.dataPath() + "PLN1.M1", PlanFixture("small_house.M1.hex"));
-        testing_support::WriteAll(folder.dataPath() + "PLN1.M2", PlanFixture("small_house.M2.hex"));
-        testing_support::WriteAll(folder.dataPath() + names::ProjectIndexFile, PlanFixture("small_house.IDX.hex"));
-        InstallSubsystems();
-        Start();
-        ASSERT_TRUE(main);
-        ProjectCode = QStringLiteral("PLN1");
-        main->SetProjectEntriesEnabled(true);
+        WriteSmallHouse(folder.dataPath());
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("PLN1")));
     }
     void TearDown() override {
         ClearInputProcs();

@@ -32,30 +32,15 @@
 namespace design {
 namespace {
 
-int Blacks(const QImage& img) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == 0;
-    return n;
-}
+using pers_test::Blacks;
 
 class InteriorRun : public testing::ShellTest {
 protected:
     void SetUp() override {
-        WriteEnv(Env(folder.dataPath(), "0"));
         pers_test::LoadTestHouse("../../../interior/tests/fixtures/interior_house.txt");
+        ASSERT_NO_FATAL_FAILURE(pers_test::SaveTestHouse(folder.dataPath(), QStringLiteral("NAI1")));
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("NAI1")));
         FolderList(1) = folder.dataPath();
-        ProjectCode = QStringLiteral("NAI1");
-        DrawingKind = 100;
-        ASSERT_TRUE(ZumenSave());
-        ResetStartState();
-        EmptyPlanTables();
-        InstallSubsystems();
-        Start();
-        ASSERT_TRUE(main);
-        FolderList(1) = folder.dataPath();
-        ProjectCode = QStringLiteral("NAI1");
-        main->SetProjectEntriesEnabled(true);
     }
     void TearDown() override {
         ClearInputProcs();

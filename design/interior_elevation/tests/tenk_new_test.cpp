@@ -32,12 +32,7 @@ class InteriorElevationRun : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        WriteEnv(Env(folder.dataPath(), "0"));
-        InstallSubsystems();
-        Start();
-        ASSERT_TRUE(main);
-        ProjectCode = QStringLiteral("TK1");
-        main->SetProjectEntriesEnabled(true);
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("TK1")));
         WritePlan();
     }
 

@@ -17,6 +17,7 @@
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
+#include "design/testing/hex_fixture.h"
 #include "base/sjis.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -39,19 +40,7 @@ namespace {
 
 using platform::MsgResult;
 
-QByteArray Fixture(const QString& path) {
-    QFile f(testing_support::SourceFile(path));
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing fixture " << path.toStdString();
-        return {};
-    }
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const int hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
-}
+QByteArray Fixture(const QString& path) { return testing::HexFixture(path); }
 
 TEST(LayoutPrompts, EveryToolAndStep) {
     struct Case {
@@ -149,10 +138,7 @@ protected:
         main->resize(1000, 760);
         InstallSubsystems();
         const QString data = tp.dataPath();
-        testing_support::WriteAll(data + "PLN1.M1", Fixture("design/plan_input/tests/fixtures/small_house.M1.hex"));
-        testing_support::WriteAll(data + "PLN1.M2", Fixture("design/plan_input/tests/fixtures/small_house.M2.hex"));
-        testing_support::WriteAll(data + names::ProjectIndexFile,
-                                  Fixture("design/plan_input/tests/fixtures/small_house.IDX.hex"));
+        testing::WriteSmallHouse(data);
         testing_support::WriteAll(data + "PLN1.M8", Fixture("design/site/tests/fixtures/quadrilateral.M8.hex"));
         FolderList(1) = data;
         ProjectCode = QStringLiteral("PLN1");

@@ -57,14 +57,14 @@ protected:
     // The test house written by the project writers into the data folder.
     void WriteHouse(testing_support::TempProgramFolder& tp, const char* listing = "test_house.txt") {
         pers_test::LoadTestHouse(listing);
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QStringLiteral("PERS1");
-        DrawingKind = 100;
-        ASSERT_TRUE(ZumenSave());
-        ResetStartState();
-        EmptyPlanTables();
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QStringLiteral("PERS1");
+        pers_test::SaveTestHouse(tp.dataPath(), QStringLiteral("PERS1"));
+    }
+    // Closes the editor's palette and the perspective window without a question.
+    static void CloseEditor() {
+        CloseConfirmed = 1;
+        UnloadWindow(QStringLiteral("FormPsaku"));
+        UnloadWindow(QStringLiteral("FormPSZ"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void Install() {
         Hooks().ZumenSave = [] { return ZumenSave(); };
@@ -80,12 +80,7 @@ protected:
     std::vector<int> errors;
 };
 
-int Blacks(const QImage& img) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == 0;
-    return n;
-}
+using pers_test::Blacks;
 
 // The full test house made as a user would, seen from two sides.
 TEST_F(PersRun, FullHouseMadeAndTurned) {
@@ -344,14 +339,10 @@ TEST_F(PersRun, SetUpRefusalsKeepTheWindowsAndAbandonCloses) {
     for (const Case& c : cases) {
         pers_test::LoadTestHouse();
         c.spoil();
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QStringLiteral("PERS1");
-        DrawingKind = 100;
-        ASSERT_TRUE(ZumenSave()) << c.what;
-        ResetStartState();
-        EmptyPlanTables();
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QStringLiteral("PERS1");
+        {
+            SCOPED_TRACE(c.what);
+            ASSERT_NO_FATAL_FAILURE(pers_test::SaveTestHouse(tp.dataPath(), QStringLiteral("PERS1")));
+        }
         platform::ScriptedMsgBoxes boxes;
         MDIHForm main;
         main.resize(1000, 760);
@@ -450,10 +441,7 @@ TEST_F(PersRun, EditorClicksZeroLengthEntryZoomAndFullList) {
     Click(20, 20);
     EXPECT_EQ(DrawingLineNext, 5000);
     EXPECT_EQ(main.Prompt(), pers::ListFullText());
-    CloseConfirmed = 1;
-    UnloadWindow(QStringLiteral("FormPsaku"));
-    UnloadWindow(QStringLiteral("FormPSZ"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseEditor();
 }
 
 }  // namespace
@@ -509,10 +497,7 @@ TEST_F(PersRun, ChooserAnswersIntoTheEditorPalette) {
     Click(100, 300);
     EXPECT_EQ(DrawingLineNext, 10);
     EXPECT_TRUE(errors.empty());
-    CloseConfirmed = 1;
-    UnloadWindow(QStringLiteral("FormPsaku"));
-    UnloadWindow(QStringLiteral("FormPSZ"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseEditor();
 }
 
 }  // namespace
@@ -595,10 +580,7 @@ TEST_F(PersRun, PictureInABmpFolderWithABlankAndAnExistingOneKept) {
     EXPECT_EQ(boxes.shown()[2].title, QStringLiteral("作成確認"));
     EXPECT_EQ(testing_support::ReadAll(path), before);
     EXPECT_TRUE(errors.empty());
-    CloseConfirmed = 1;
-    UnloadWindow(QStringLiteral("FormPsaku"));
-    UnloadWindow(QStringLiteral("FormPSZ"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseEditor();
 }
 
 }  // namespace

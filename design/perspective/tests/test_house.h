@@ -1,13 +1,16 @@
 #pragma once
-// Reads the perspective test house listing (fixtures/test_house.txt) into the
-// design tables in memory.
+// The perspective tests' house: the listing (fixtures/test_house.txt) read
+// into the design tables in memory and saved as a project; and a count of
+// the drawn (black) pixels of a view.
 #include "base/testing/test_support.h"
 #include "design/project/design_model.h"
+#include "design/project/zumen_save.h"
 #include "design/shell/commands.h"
 #include "design/state.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
+#include <QtGui/QImage>
 
 namespace design::pers_test {
 
@@ -48,6 +51,28 @@ inline void LoadTestHouse(const char* listing = "test_house.txt") {
         }
     }
     ModuleSize = ProjectSettings(10);
+}
+
+// Saves the house in the tables as the plan of project `code` in
+// `dataFolder`, then empties the tables as a fresh start leaves them, with
+// that folder and project chosen.
+inline void SaveTestHouse(const QString& dataFolder, const QString& code) {
+    FolderList(1) = dataFolder;
+    ProjectCode = code;
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    ResetStartState();
+    EmptyPlanTables();
+    FolderList(1) = dataFolder;
+    ProjectCode = code;
+}
+
+// How many pixels of `img` are black.
+inline int Blacks(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == 0;
+    return n;
 }
 
 }  // namespace design::pers_test

@@ -26,6 +26,8 @@
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
+#include "design/testing/hex_fixture.h"
+#include "design/testing/picks.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
@@ -55,17 +57,7 @@ using platform::MsgResult;
 
 // The bytes of a hex fixture: 16 bytes a line, '#' starts a comment to the line end.
 QByteArray Fixture(const char* name) {
-    QFile f(testing_support::SourceFile("design/plan_input/tests/fixtures/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing fixture " << name;
-        return {};
-    }
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const int hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
+    return testing::HexFixture(QStringLiteral("design/plan_input/tests/fixtures/") + QLatin1String(name));
 }
 
 // Sizes equal and the first differing byte named, rather than two dumps.
@@ -102,17 +94,7 @@ protected:
 
     // One completed pick of `tool`: points in canvas units, the last one is the cursor.
     void Pick(int tool, int style, std::initializer_list<std::array<float, 2>> points) {
-        PickState.subCommand = static_cast<int16_t>(tool);
-        PickState.pickStyle = static_cast<int16_t>(style);
-        int i = 0;
-        for (const auto& p : points) {
-            ++i;
-            PickState.x[i] = p[0];
-            PickState.y[i] = p[1];
-            CursorPos.x = p[0];
-            CursorPos.y = p[1];
-        }
-        PickState.pickStep = static_cast<int16_t>(i);
+        PickState.pickStep = static_cast<int16_t>(testing::SetPicks(tool, style, points));
         HeimInput();
     }
     static std::array<int, 7> Get(int floor, int i) {

@@ -20,6 +20,8 @@
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
+#include "design/testing/hex_fixture.h"
+#include "design/testing/picks.h"
 #include "platform/canvas.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -84,17 +86,7 @@ protected:
     static int Face(int r) { return RoofPlanData.lines(1, 7, r) / 100; }
     // One completed pick through the input procedure; the last point is the cursor.
     static void Pick(int tool, int style, std::initializer_list<std::array<float, 2>> points) {
-        PickState.subCommand = static_cast<int16_t>(tool);
-        PickState.pickStyle = static_cast<int16_t>(style);
-        int i = 0;
-        for (const auto& p : points) {
-            ++i;
-            PickState.x[i] = p[0];
-            PickState.y[i] = p[1];
-            CursorPos.x = p[0];
-            CursorPos.y = p[1];
-        }
-        PickState.pickStep = static_cast<int16_t>(i);
+        PickState.pickStep = static_cast<int16_t>(testing::SetPicks(tool, style, points));
         YaneInput();
     }
 
@@ -607,27 +599,10 @@ TEST_F(RoofEditTest, KindChangeDisabledAfterRecordsMove) {
 
 // ---- a one-step hip roof over the small house, saved --------------------------------------------------
 
-QByteArray HexFixture(const QString& path) {
-    QFile f(testing_support::SourceFile(path));
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing fixture " << path.toStdString();
-        return {};
-    }
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const int hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
-}
-
 TEST_F(RoofEditTest, OneStepHipRoofOverTheSmallHouseSaved) {
     testing_support::TempProgramFolder tp;
     const QString data = tp.dataPath();
-    const QString fx = QStringLiteral("design/plan_input/tests/fixtures/");
-    testing_support::WriteAll(data + "PLN1.M1", HexFixture(fx + "small_house.M1.hex"));
-    testing_support::WriteAll(data + "PLN1.M2", HexFixture(fx + "small_house.M2.hex"));
-    testing_support::WriteAll(data + names::ProjectIndexFile, HexFixture(fx + "small_house.IDX.hex"));
+    testing::WriteSmallHouse(data);
     FolderList(1) = data;
     ProjectCode = QStringLiteral("PLN1");
     DrawingKind = 0;

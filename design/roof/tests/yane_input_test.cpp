@@ -17,6 +17,8 @@
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
+#include "design/testing/hex_fixture.h"
+#include "design/testing/picks.h"
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
 #include "platform/ui/option_group.h"
@@ -64,17 +66,7 @@ protected:
     }
     // One completed pick: points in canvas units, the last one is the cursor.
     void Pick(int tool, int style, std::initializer_list<std::array<float, 2>> points) {
-        PickState.subCommand = static_cast<int16_t>(tool);
-        PickState.pickStyle = static_cast<int16_t>(style);
-        int i = 0;
-        for (const auto& p : points) {
-            ++i;
-            PickState.x[i] = p[0];
-            PickState.y[i] = p[1];
-            CursorPos.x = p[0];
-            CursorPos.y = p[1];
-        }
-        PickState.pickStep = static_cast<int16_t>(i);
+        PickState.pickStep = static_cast<int16_t>(testing::SetPicks(tool, style, points));
         YaneInput();
     }
     // An outline tool: the closed outline, then the reference pick.
@@ -369,26 +361,10 @@ TEST_F(YaneInputTest, InstalledForEditModeFour) {
 
 // ---- a roof over the small house ------------------------------------------------------------
 
-QByteArray Fixture(const char* name) {
-    QFile f(testing_support::SourceFile("design/plan_input/tests/fixtures/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing fixture " << name;
-        return {};
-    }
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const int hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
-}
-
 TEST_F(YaneInputTest, RoofFilesOverTheSmallHouse) {
     testing_support::TempProgramFolder tp;
     const QString data = tp.dataPath();
-    testing_support::WriteAll(data + "PLN1.M1", Fixture("small_house.M1.hex"));
-    testing_support::WriteAll(data + "PLN1.M2", Fixture("small_house.M2.hex"));
-    testing_support::WriteAll(data + names::ProjectIndexFile, Fixture("small_house.IDX.hex"));
+    testing::WriteSmallHouse(data);
     FolderList(1) = data;
     ProjectCode = QStringLiteral("PLN1");
     DrawingKind = 0;

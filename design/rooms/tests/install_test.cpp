@@ -26,12 +26,7 @@ class RoomInputInstall : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        WriteEnv(Env(folder.dataPath(), "0"));
-        InstallSubsystems();
-        Start();
-        ASSERT_TRUE(main);
-        ProjectCode = QStringLiteral("RM1");
-        main->SetProjectEntriesEnabled(true);
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("RM1")));
     }
     void TearDown() override {
         ClearInputProcs();

@@ -3,9 +3,11 @@
 // dialogs and program starts scripted.
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
+#include "design/program.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/shell/sys_start.h"
+#include "design/state.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
@@ -42,6 +44,18 @@ protected:
     }
 
     void Start() { main.reset(SysStart()); }
+
+    // Starts the program with every subsystem installed, on the data folder
+    // of the temporary program folder, with project `code` chosen. Call it
+    // through ASSERT_NO_FATAL_FAILURE: it stops when the program did not start.
+    void StartWithProject(const QString& code) {
+        WriteEnv(Env(folder.dataPath(), "0"));
+        InstallSubsystems();
+        Start();
+        ASSERT_TRUE(main);
+        ProjectCode = code;
+        main->SetProjectEntriesEnabled(true);
+    }
 
     testing_support::TempProgramFolder folder;
     platform::ScriptedMsgBoxes boxes;

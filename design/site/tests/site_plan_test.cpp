@@ -20,6 +20,7 @@
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
+#include "design/testing/hex_fixture.h"
 #include "platform/canvas.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -42,19 +43,7 @@ namespace {
 
 using platform::MsgResult;
 
-QByteArray Fixture(const QString& path) {
-    QFile f(testing_support::SourceFile(path));
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing fixture " << path.toStdString();
-        return {};
-    }
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const int hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
-}
+QByteArray Fixture(const QString& path) { return testing::HexFixture(path); }
 
 class SitePlanFiles : public ::testing::Test {
 protected:
@@ -69,10 +58,7 @@ protected:
         main->resize(1000, 760);
         InstallSubsystems();
         const QString data = tp.dataPath();
-        testing_support::WriteAll(data + "PLN1.M1", Fixture("design/plan_input/tests/fixtures/small_house.M1.hex"));
-        testing_support::WriteAll(data + "PLN1.M2", Fixture("design/plan_input/tests/fixtures/small_house.M2.hex"));
-        testing_support::WriteAll(data + names::ProjectIndexFile,
-                                  Fixture("design/plan_input/tests/fixtures/small_house.IDX.hex"));
+        testing::WriteSmallHouse(data);
         FolderList(1) = data;
         ProjectCode = QStringLiteral("PLN1");
         ModuleSize = 1820;
