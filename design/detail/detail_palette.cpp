@@ -16,6 +16,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/key_filter.h"
 #include "platform/ui/option_group.h"
+#include "shared/ui/ui_helpers.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -33,14 +34,6 @@ namespace {
 FormHSsk* g_palette = nullptr;
 
 const QColor Grey(222, 222, 222), Green(206, 255, 206), Blue(206, 206, 255);
-
-void Colour(QWidget* w, const QColor& c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Button, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
 
 void Croff() {
     if (Hooks().SakuzCroff) Hooks().SakuzCroff();
@@ -181,12 +174,12 @@ void FormHSsk::Form_Load() {
             for (QAction* a : {main->Vmenu2, main->Vmenu3})
                 if (a) a->setEnabled(true);
     }
-    Colour(this, Grey);
-    for (QRadioButton* o : Option1) Colour(o, Grey);
-    Colour(Frame1, Blue);
-    for (QRadioButton* o : Option3) Colour(o, Blue);
-    Colour(Frame2, Green);
-    for (QRadioButton* o : Option2) Colour(o, Green);
+    shared::SetBackColor(this, Grey);
+    for (QRadioButton* o : Option1) shared::SetBackColor(o, Grey);
+    shared::SetBackColor(Frame1, Blue);
+    for (QRadioButton* o : Option3) shared::SetBackColor(o, Blue);
+    shared::SetBackColor(Frame2, Green);
+    for (QRadioButton* o : Option2) shared::SetBackColor(o, Green);
     {
         const QSignalBlocker b1(Options1), b2(Options2), b3(Options3), b4(Text1), b5(Combo1), b6(Check1);
         Options1->setValue(0, true);
@@ -198,8 +191,8 @@ void FormHSsk::Form_Load() {
     }
     DetailValues = DetailPaletteValues{};
     if (!section_) {
-        Colour(Option1[9], Grey);
-        Colour(Check1, Grey);
+        shared::SetBackColor(Option1[9], Grey);
+        shared::SetBackColor(Check1, Grey);
         Label3->setText(QString());
         Label4->setText(base::Format(0, QStringLiteral("##0")));
         Check1->show();

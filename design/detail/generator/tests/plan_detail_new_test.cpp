@@ -99,12 +99,7 @@ class PlanDetailNew : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        WriteEnv(Env(folder.dataPath(), "0"));
-        InstallSubsystems();
-        Start();
-        ASSERT_TRUE(main);
-        ProjectCode = QStringLiteral("HS1");
-        main->SetProjectEntriesEnabled(true);
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("HS1")));
         House::Write(folder.dataPath() + QStringLiteral("HS1.M1"));
     }
     void TearDown() override {

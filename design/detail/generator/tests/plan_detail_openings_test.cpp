@@ -142,12 +142,7 @@ class PlanDetailOpenings : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        WriteEnv(Env(folder.dataPath(), "0"));
-        InstallSubsystems();
-        Start();
-        ASSERT_TRUE(main);
-        ProjectCode = QStringLiteral("HS2");
-        main->SetProjectEntriesEnabled(true);
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("HS2")));
         OpeningsHouse::Write(folder.dataPath() + QStringLiteral("HS2.M1"));
     }
     void TearDown() override {
