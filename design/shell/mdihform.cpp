@@ -15,6 +15,8 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/twips.h"
+#include "platform/ui/controls.h"
+#include "shared/ui/main_frame.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -154,12 +156,7 @@ void MDIHForm::buildControls() {
     Command1[0] = new QPushButton(QStringLiteral("ファイル名設定"), Picture3);
     platform::PlaceTwips(Command1[0], 120, 1200, 2055, 375);
 
-    struct Group {
-        const char* caption;
-        int first, last;
-        int left, top;
-    };
-    const Group groups[5] = {
+    const shared::CommandGroup groups[5] = {
         {"平面図作成", 1, 5, 120, 1740},    {"その他図面", 6, 14, 2055, 1740},
         {"機能", 15, 17, 3990, 1740},       {"用紙への出力", 18, 20, 5925, 1740},
         {"DXF･SXF変換", 21, 23, 7860, 1740},
@@ -170,17 +167,8 @@ void MDIHForm::buildControls() {
                                 "配置図作成",     "平面詳細図作成", "矩計詳細図作成", "3D-CG作成",
                                 "構造図作成",     "ドルセル起動", "標準図面出力",   "平面詳細図出力",
                                 "矩計詳細図出力", "標準図面変換", "平面詳細図変換", "矩計詳細図変換"};
-    for (int g = 0; g < 5; ++g) {
-        const Group& grp = groups[g];
-        const int n = grp.last - grp.first + 1;
-        Frame1[g] = new QGroupBox(QString::fromUtf8(grp.caption), Picture3);
-        platform::PlaceTwips(Frame1[g], grp.left, grp.top, 1815, 300 + n * 360 + 135);
-        for (int i = grp.first; i <= grp.last; ++i) {
-            Command1[i] = new QPushButton(QString::fromUtf8(captions[i]), Frame1[g]);
-            platform::PlaceTwips(Command1[i], 120, 300 + (i - grp.first) * 360, 1575, 375);
-            Command1[i]->setEnabled(false);
-        }
-    }
+    shared::BuildCommandGroups(Picture3, groups, captions, Frame1.data(), Command1.data());
+    for (int i = 1; i < 24; ++i) Command1[i]->setEnabled(false);
     for (int i = 0; i < 24; ++i)
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     layout->addWidget(Picture3);
@@ -191,22 +179,11 @@ void MDIHForm::buildControls() {
     layout->addWidget(mdiArea_, 1);
 
     // Prompt strip
-    Picture1 = new QWidget(central);
-    Picture1->setFixedHeight(platform::Px(372));
-    Label4 = new QLabel(QStringLiteral("操作："), Picture1);
-    platform::PlaceTwips(Label4, 60, 60, 600, 255);
-    Msg = new QLineEdit(Picture1);
-    platform::PlaceTwips(Msg, 660, 45, 6390, 285);
-    Msg->setFrame(false);
-    Msg->setReadOnly(true);
-    Msg->setFocusPolicy(Qt::NoFocus);
-    Label3 = new QLabel(QStringLiteral("ＢＲＡＮＴＥＬ inc."), Picture1);
-    platform::PlaceTwips(Label3, 7200, 45, 2400, 285);
-    Label3->setFrameShape(QFrame::Box);
-    Label3->setAlignment(Qt::AlignCenter);
-    QFont maker = platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true);
-    maker.setItalic(true);
-    Label3->setFont(maker);
+    const shared::PromptStrip strip = shared::BuildPromptStrip(central, 6390, 7200, 2400);
+    Picture1 = strip.strip;
+    Label4 = strip.caption;
+    Msg = strip.msg;
+    Label3 = strip.maker;
     layout->addWidget(Picture1);
 }
 
@@ -450,12 +427,8 @@ void MDIHForm::resizeEvent(QResizeEvent* event) {
 }
 
 void MDIHForm::MDIForm_Resize() {
-    if (inResize_) return;
-    inResize_ = true;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{inResize_};
+    const platform::ReentryGuard guard(inResize_);
+    if (!guard) return;
 
     // 1. The main window is never left minimized.
     if (windowState() & Qt::WindowMinimized) {

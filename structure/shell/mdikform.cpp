@@ -9,10 +9,12 @@
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
+#include "platform/ui/controls.h"
 #include "shared/errdsp.h"
 #include "shared/file_names.h"
 #include "shared/form_version.h"
 #include "shared/logo.h"
+#include "shared/ui/main_frame.h"
 #include "shared/window_place.h"
 #include "structure/shell/fork_prset.h"
 #include "structure/shell/hooks.h"
@@ -147,27 +149,15 @@ void MDIKForm::buildControls() {
     platform::PlaceTwips(Image1, 120, 120, 3030, 660);
     Image1->setFrameShape(QFrame::Box);
     Image1->setPixmap(shared::MakeLogo(platform::Px(3030) - 2, platform::Px(660) - 2));
-    struct Group {
-        const char* caption;
-        int first, last, left, top;
-    };
-    const Group groups[4] = {{"構造図作成", 1, 6, 120, 900},
-                             {"機能", 7, 7, 2055, 900},
-                             {"用紙への出力", 8, 8, 3990, 900},
-                             {"DXF･SXF変換", 9, 9, 5925, 900}};
+    const shared::CommandGroup groups[4] = {{"構造図作成", 1, 6, 120, 900},
+                                            {"機能", 7, 7, 2055, 900},
+                                            {"用紙への出力", 8, 8, 3990, 900},
+                                            {"DXF･SXF変換", 9, 9, 5925, 900}};
     const char* captions[10] = {"",         "基礎図作成",   "土台伏図作成", "柱伏図作成",   "小屋伏図作成",
                                 "電気設備図作成", "給排水設備図作成", "数量自動集計", "構造図面出力", "構造図面変換"};
-    for (int g = 0; g < 4; ++g) {
-        const Group& grp = groups[g];
-        const int n = grp.last - grp.first + 1;
-        Frame1[g] = new QGroupBox(QString::fromUtf8(grp.caption), Picture3);
-        platform::PlaceTwips(Frame1[g], grp.left, grp.top, 1815, 300 + n * 360 + 135);
-        for (int i = grp.first; i <= grp.last; ++i) {
-            Command1[i] = new QPushButton(QString::fromUtf8(captions[i]), Frame1[g]);
-            platform::PlaceTwips(Command1[i], 120, 300 + (i - grp.first) * 360, 1575, 375);
-            connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-        }
-    }
+    shared::BuildCommandGroups(Picture3, groups, captions, Frame1.data(), Command1.data());
+    for (int i = 1; i <= 9; ++i)
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     layout->addWidget(Picture3);
 
     mdiArea_ = new QMdiArea(central);
@@ -175,22 +165,11 @@ void MDIKForm::buildControls() {
     layout->addWidget(mdiArea_, 1);
 
     // Bottom bar
-    Picture1 = new QWidget(central);
-    Picture1->setFixedHeight(platform::Px(372));
-    Label4 = new QLabel(QStringLiteral("操作："), Picture1);
-    platform::PlaceTwips(Label4, 60, 60, 600, 255);
-    Msg = new QLineEdit(Picture1);
-    platform::PlaceTwips(Msg, 660, 45, 5985, 285);
-    Msg->setFrame(false);
-    Msg->setReadOnly(true);
-    Msg->setFocusPolicy(Qt::NoFocus);
-    Label3 = new QLabel(QStringLiteral("ＢＲＡＮＴＥＬ inc."), Picture1);
-    platform::PlaceTwips(Label3, 6720, 45, 2340, 285);
-    Label3->setFrameShape(QFrame::Box);
-    Label3->setAlignment(Qt::AlignCenter);
-    QFont maker = platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true);
-    maker.setItalic(true);
-    Label3->setFont(maker);
+    const shared::PromptStrip strip = shared::BuildPromptStrip(central, 5985, 6720, 2340);
+    Picture1 = strip.strip;
+    Label4 = strip.caption;
+    Msg = strip.msg;
+    Label3 = strip.maker;
     layout->addWidget(Picture1);
 }
 
@@ -497,12 +476,8 @@ void MDIKForm::resizeEvent(QResizeEvent* event) {
 }
 
 void MDIKForm::MDIForm_Resize() {
-    if (inResize_) return;
-    inResize_ = true;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{inResize_};
+    const platform::ReentryGuard guard(inResize_);
+    if (!guard) return;
     if (windowState() & Qt::WindowMinimized) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         return;
