@@ -70,12 +70,8 @@ MDIHForm::~MDIHForm() {
 }
 
 void MDIHForm::buildControls() {
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    setCentralWidget(central);
-    central->setMinimumSize(1, 1);
+    QVBoxLayout* layout = shared::CentralColumn(*this);
+    QWidget* central = centralWidget();
 
     Picture2 = new QWidget(central);
     Picture2->setFixedHeight(platform::Px(348));

@@ -44,25 +44,6 @@ MDIHForm* g_mainForm = nullptr;
 constexpr int DesignWidth = 12000;
 constexpr int DesignHeight = 9000;
 
-QLabel* ReadoutLabel(QWidget* parent, int left, int width) {
-    auto* l = new QLabel(parent);
-    platform::PlaceTwips(l, left, 30, width, 285);
-    l->setFrameShape(QFrame::Box);
-    l->setAutoFillBackground(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
-    l->setPalette(pal);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLabel* CaptionLabel(QWidget* parent, const QString& text, int left, int width) {
-    auto* l = new QLabel(text, parent);
-    platform::PlaceTwips(l, left, 60, width, 240);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
-
 }  // namespace
 
 MDIHForm* MainForm() { return g_mainForm; }
@@ -109,37 +90,30 @@ MDIHForm::~MDIHForm() {
 // ---- Construction ---------------------------------------------------------------
 
 void MDIHForm::buildControls() {
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    setCentralWidget(central);
-    central->setMinimumSize(1, 1);  // the frame may be made smaller than its strips
+    QVBoxLayout* layout = shared::CentralColumn(*this);
+    QWidget* central = centralWidget();
 
     // Read-out strip
     Picture2 = new QWidget(central);
     Picture2->setFixedHeight(platform::Px(348));
-    Label2[0] = ReadoutLabel(Picture2, 60, 1095);
+    Label2[0] = shared::ReadoutLabel(Picture2, 60, 1095);
     Label2[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label2[5] = ReadoutLabel(Picture2, 1215, 2175);
+    Label2[5] = shared::ReadoutLabel(Picture2, 1215, 2175);
     Label2[5]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label1[9] = CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 3450, 480);
-    Combo1 = new QComboBox(Picture2);
-    platform::PlaceTwips(Combo1, 3930, 15, 900, 315);
-    Combo1->addItems({QStringLiteral("1/1"), QStringLiteral("1/2"), QStringLiteral("1/4"), QStringLiteral("1/6"),
-                      QStringLiteral("1/12"), QStringLiteral("1/24"), QStringLiteral("ﾌﾘｰ")});
-    Label1[1] = CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 4920, 720);
-    Label2[1] = ReadoutLabel(Picture2, 5640, 615);
-    Label1[2] = CaptionLabel(Picture2, QStringLiteral("mm"), 6270, 300);
-    Label1[3] = CaptionLabel(Picture2, QStringLiteral("X"), 6660, 240);
-    Label2[2] = ReadoutLabel(Picture2, 6900, 1035);
-    Label1[4] = CaptionLabel(Picture2, QStringLiteral("mm"), 7950, 300);
-    Label1[5] = CaptionLabel(Picture2, QStringLiteral("Y"), 8340, 240);
-    Label2[3] = ReadoutLabel(Picture2, 8580, 1035);
-    Label1[6] = CaptionLabel(Picture2, QStringLiteral("mm"), 9630, 300);
-    Label1[7] = CaptionLabel(Picture2, QStringLiteral("T"), 10020, 240);
-    Label2[4] = ReadoutLabel(Picture2, 10260, 1035);
-    Label1[8] = CaptionLabel(Picture2, QStringLiteral("mm"), 11310, 300);
+    Label1[9] = shared::CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 3450, 480);
+    Combo1 = shared::PitchCombo(Picture2, 3930, 900);
+    Label1[1] = shared::CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 4920, 720);
+    Label2[1] = shared::ReadoutLabel(Picture2, 5640, 615);
+    Label1[2] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 6270, 300);
+    Label1[3] = shared::CaptionLabel(Picture2, QStringLiteral("X"), 6660, 240);
+    Label2[2] = shared::ReadoutLabel(Picture2, 6900, 1035);
+    Label1[4] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 7950, 300);
+    Label1[5] = shared::CaptionLabel(Picture2, QStringLiteral("Y"), 8340, 240);
+    Label2[3] = shared::ReadoutLabel(Picture2, 8580, 1035);
+    Label1[6] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 9630, 300);
+    Label1[7] = shared::CaptionLabel(Picture2, QStringLiteral("T"), 10020, 240);
+    Label2[4] = shared::ReadoutLabel(Picture2, 10260, 1035);
+    Label1[8] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 11310, 300);
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo1_Click(); });
     layout->addWidget(Picture2);
 

@@ -3,12 +3,52 @@
 #include "platform/fonts.h"
 #include "platform/twips.h"
 
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
 
 namespace shared {
+
+QVBoxLayout* CentralColumn(QMainWindow& frame) {
+    auto* central = new QWidget(&frame);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    frame.setCentralWidget(central);
+    central->setMinimumSize(1, 1);  // the frame may be made smaller than its strips
+    return layout;
+}
+
+QLabel* ReadoutLabel(QWidget* parent, int left, int width) {
+    auto* l = new QLabel(parent);
+    platform::PlaceTwips(l, left, 30, width, 285);
+    l->setFrameShape(QFrame::Box);
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    l->setPalette(pal);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel* CaptionLabel(QWidget* parent, const QString& text, int left, int width) {
+    auto* l = new QLabel(text, parent);
+    platform::PlaceTwips(l, left, 60, width, 240);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+QComboBox* PitchCombo(QWidget* parent, int left, int width) {
+    auto* c = new QComboBox(parent);
+    platform::PlaceTwips(c, left, 15, width, 315);
+    c->addItems({QStringLiteral("1/1"), QStringLiteral("1/2"), QStringLiteral("1/4"), QStringLiteral("1/6"),
+                 QStringLiteral("1/12"), QStringLiteral("1/24"), QStringLiteral("ﾌﾘｰ")});
+    return c;
+}
 
 PromptStrip BuildPromptStrip(QWidget* parent, int msgWidth, int makerLeft, int makerWidth) {
     PromptStrip s;

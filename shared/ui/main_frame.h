@@ -3,13 +3,27 @@
 // are built alike: the prompt strip at the foot and the grouped command buttons.
 #include <span>
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMainWindow;
 class QPushButton;
+class QString;
+class QVBoxLayout;
 class QWidget;
 
 namespace shared {
+
+// Gives `frame` a central widget whose strips stand in one column without
+// margins, and returns that column's layout.
+QVBoxLayout* CentralColumn(QMainWindow& frame);
+
+// The read-out strip's pieces: a boxed read-out (right-aligned, on the text
+// background), a centred caption, and the pitch chooser (1/1 .. ﾌﾘｰ).
+QLabel* ReadoutLabel(QWidget* parent, int left, int width);
+QLabel* CaptionLabel(QWidget* parent, const QString& text, int left, int width);
+QComboBox* PitchCombo(QWidget* parent, int left, int width);
 
 // The prompt strip: "操作：", the read-only prompt line and the maker's name.
 struct PromptStrip {

@@ -48,25 +48,6 @@ constexpr int DesignHeight = 6390;
 const char* const kKindNames[7] = {"", "基礎図", "土台伏図", "柱伏図", "小屋伏図", "電気設備図", "給排水設備図"};
 const char* const kAbortNames[7] = {"", "基礎", "土台伏", "柱伏", "小屋伏", "電気設備", "給排水設備"};
 
-QLabel* ReadoutLabel(QWidget* parent, int left, int width) {
-    auto* l = new QLabel(parent);
-    platform::PlaceTwips(l, left, 30, width, 285);
-    l->setFrameShape(QFrame::Box);
-    l->setAutoFillBackground(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
-    l->setPalette(pal);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLabel* CaptionLabel(QWidget* parent, const QString& text, int left, int width) {
-    auto* l = new QLabel(text, parent);
-    platform::PlaceTwips(l, left, 60, width, 240);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
-
 bool HasProject() { return !ProjectCode.isEmpty() && base::IsValidProjectCode(ProjectCode); }
 
 }  // namespace
@@ -107,38 +88,31 @@ MDIKForm::~MDIKForm() {
 // ---- Construction ----
 
 void MDIKForm::buildControls() {
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    setCentralWidget(central);
-    central->setMinimumSize(1, 1);
+    QVBoxLayout* layout = shared::CentralColumn(*this);
+    QWidget* central = centralWidget();
 
     // Top bar
     Picture2 = new QWidget(central);
     Picture2->setFixedHeight(platform::Px(348));
-    Label2[0] = ReadoutLabel(Picture2, 60, 1095);
+    Label2[0] = shared::ReadoutLabel(Picture2, 60, 1095);
     Label2[0]->setAlignment(Qt::AlignCenter);
-    Label2[5] = ReadoutLabel(Picture2, 1215, 1650);
+    Label2[5] = shared::ReadoutLabel(Picture2, 1215, 1650);
     Label2[5]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The read-outs fit the window's design width of 9315 twips.
-    Label1[0] = CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 2880, 450);
-    Combo1 = new QComboBox(Picture2);
-    platform::PlaceTwips(Combo1, 3330, 15, 840, 315);
-    Combo1->addItems({QStringLiteral("1/1"), QStringLiteral("1/2"), QStringLiteral("1/4"), QStringLiteral("1/6"),
-                      QStringLiteral("1/12"), QStringLiteral("1/24"), QStringLiteral("ﾌﾘｰ")});
-    Label1[1] = CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 4230, 630);
-    Label2[1] = ReadoutLabel(Picture2, 4860, 540);
-    Label1[2] = CaptionLabel(Picture2, QStringLiteral("mm"), 5400, 345);
-    Label1[3] = CaptionLabel(Picture2, QStringLiteral("X"), 5745, 165);
-    Label2[2] = ReadoutLabel(Picture2, 5910, 630);
-    Label1[4] = CaptionLabel(Picture2, QStringLiteral("mm"), 6540, 345);
-    Label1[5] = CaptionLabel(Picture2, QStringLiteral("Y"), 6885, 165);
-    Label2[3] = ReadoutLabel(Picture2, 7050, 630);
-    Label1[6] = CaptionLabel(Picture2, QStringLiteral("mm"), 7680, 345);
-    Label1[7] = CaptionLabel(Picture2, QStringLiteral("T"), 8025, 165);
-    Label2[4] = ReadoutLabel(Picture2, 8190, 630);
-    Label1[8] = CaptionLabel(Picture2, QStringLiteral("mm"), 8820, 345);
+    Label1[0] = shared::CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 2880, 450);
+    Combo1 = shared::PitchCombo(Picture2, 3330, 840);
+    Label1[1] = shared::CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 4230, 630);
+    Label2[1] = shared::ReadoutLabel(Picture2, 4860, 540);
+    Label1[2] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 5400, 345);
+    Label1[3] = shared::CaptionLabel(Picture2, QStringLiteral("X"), 5745, 165);
+    Label2[2] = shared::ReadoutLabel(Picture2, 5910, 630);
+    Label1[4] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 6540, 345);
+    Label1[5] = shared::CaptionLabel(Picture2, QStringLiteral("Y"), 6885, 165);
+    Label2[3] = shared::ReadoutLabel(Picture2, 7050, 630);
+    Label1[6] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 7680, 345);
+    Label1[7] = shared::CaptionLabel(Picture2, QStringLiteral("T"), 8025, 165);
+    Label2[4] = shared::ReadoutLabel(Picture2, 8190, 630);
+    Label1[8] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 8820, 345);
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo1_Click(); });
     layout->addWidget(Picture2);
 
