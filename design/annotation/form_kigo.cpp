@@ -17,6 +17,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/key_filter.h"
 #include "platform/ui/option_group.h"
+#include "shared/ui/palette_samples.h"
+#include "shared/ui/ui_helpers.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -48,14 +50,6 @@ void Croff() {
 
 const QColor Grey(222, 222, 222), Green(206, 255, 206), Blue(206, 206, 255);
 
-void Colour(QWidget* w, const QColor& c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Button, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
 // The samples beside the line-kind buttons: three line styles, a rectangle,
 // a circle and a circle whose lower part is covered (an arc).
 QPixmap LineSample(int kind, int w, int h) {
@@ -75,25 +69,6 @@ QPixmap LineSample(int kind, int w, int h) {
             p.drawEllipse(QPoint(w / 2, h - m), h - 2 * m, h - 2 * m);
             p.fillRect(0, h - m, w, m, Green);
             break;
-    }
-    return pm;
-}
-
-// The hatched squares beside the hatching buttons.
-QPixmap HatchSample(int kind, int size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, size - 1, size - 1);
-    const int step = std::max(3, size / 5);
-    for (int k = step; k < 2 * size; k += step) {
-        switch (kind) {
-            case 0: if (k < size) p.drawLine(0, k, size - 1, k); break;
-            case 1: if (k < size) p.drawLine(k, 0, k, size - 1); break;
-            case 2: p.drawLine(k - size, 0, k, size); break;     // falling to the right
-            default: p.drawLine(k - size, size, k, 0); break;    // rising to the right
-        }
     }
     return pm;
 }
@@ -162,7 +137,7 @@ FormKigo::FormKigo(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
         Option3[i] = platform::MakeAt<QRadioButton>(Frame1, left, top + 60, 255, 255);
         Options3->add(i, Option3[i]);
         Sample3[i] = platform::MakeAt<QLabel>(Frame1, left + 300, top, 375, 375);
-        Sample3[i]->setPixmap(HatchSample(i, platform::Px(375)));
+        Sample3[i]->setPixmap(shared::HatchSample(i, platform::Px(375)));
     }
     Label1 = platform::MakeLabel(Frame1, QStringLiteral("間隔"), 60, 1130, 480, 210);
     Text1 = platform::MakeTextBox(Frame1, 600, 1100, 480, 255, 3);
@@ -255,16 +230,16 @@ void FormKigo::Form_Load() {
         Check2->setChecked(true);
         Check3->setChecked(false);
     }
-    Colour(this, Grey);
-    for (QRadioButton* o : Option1) Colour(o, Grey);
-    Colour(Check3, Grey);
-    Colour(Frame2, Green);
-    for (QRadioButton* o : Option2) Colour(o, Green);
+    shared::SetBackColor(this, Grey);
+    for (QRadioButton* o : Option1) shared::SetBackColor(o, Grey);
+    shared::SetBackColor(Check3, Grey);
+    shared::SetBackColor(Frame2, Green);
+    for (QRadioButton* o : Option2) shared::SetBackColor(o, Green);
     for (QWidget* w : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame3), static_cast<QWidget*>(Frame4),
                        static_cast<QWidget*>(Check1), static_cast<QWidget*>(Check2)})
-        Colour(w, Blue);
-    for (QRadioButton* o : Option3) Colour(o, Blue);
-    for (QRadioButton* o : Option4) Colour(o, Blue);
+        shared::SetBackColor(w, Blue);
+    for (QRadioButton* o : Option3) shared::SetBackColor(o, Blue);
+    for (QRadioButton* o : Option4) shared::SetBackColor(o, Blue);
     {
         const QSignalBlocker b1(Options1), b2(Options2), b3(Options3), b4(Options4);
         Options1->setValue(0, true);

@@ -12,6 +12,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/key_filter.h"
 #include "platform/ui/option_group.h"
+#include "shared/ui/palette_samples.h"
+#include "shared/ui/ui_helpers.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -34,14 +36,6 @@ void Croff() {
 
 const QColor Grey(222, 222, 222), Green(206, 255, 206), Blue(206, 206, 255);
 
-void Colour(QWidget* w, const QColor& c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Button, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
 }  // namespace
 
 // The samples beside the line-style buttons: three line styles, a rectangle,
@@ -63,24 +57,6 @@ QPixmap LineSample(int kind, int w, int h) {
             p.drawEllipse(QPoint(w / 2, h / 2), h / 2 - m, h / 2 - m);
             p.fillRect(0, h / 2 + 1, w, h, Green);
             break;
-    }
-    return pm;
-}
-
-QPixmap HatchSample(int kind, int size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, size - 1, size - 1);
-    const int step = std::max(3, size / 5);
-    for (int k = step; k < 2 * size; k += step) {
-        switch (kind) {
-            case 0: if (k < size) p.drawLine(0, k, size - 1, k); break;
-            case 1: if (k < size) p.drawLine(k, 0, k, size - 1); break;
-            case 2: p.drawLine(k - size, 0, k, size); break;
-            default: p.drawLine(k - size, size, k, 0); break;
-        }
     }
     return pm;
 }
@@ -135,7 +111,7 @@ FormRitu::FormRitu(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
         Option3[i] = platform::MakeAt<QRadioButton>(Frame1, left3[i], top3[i] + 40, 255, 255);
         Options3->add(i, Option3[i]);
         Sample3[i] = platform::MakeAt<QLabel>(Frame1, left3[i] + 285, top3[i], 330, 330);
-        Sample3[i]->setPixmap(HatchSample(i, platform::Px(330)));
+        Sample3[i]->setPixmap(shared::HatchSample(i, platform::Px(330)));
     }
     Label1 = platform::MakeLabel(Frame1, QStringLiteral("間隔"), 120, 1155, 480, 210);
     Text1 = platform::MakeTextBox(Frame1, 615, 1100, 465, 252, 3);
@@ -175,12 +151,12 @@ void FormRitu::Form_Load() {
         for (QAction* a : {main->Fmenu12, main->Fmenu13, main->Emenu4, main->Vmenu4, main->Vmenu5})
             if (a) a->setEnabled(true);
     }
-    Colour(this, Grey);
-    for (QRadioButton* o : Option1) Colour(o, Grey);
-    Colour(Frame2, Green);
-    for (QRadioButton* o : Option2) Colour(o, Green);
-    Colour(Frame1, Blue);
-    for (QRadioButton* o : Option3) Colour(o, Blue);
+    shared::SetBackColor(this, Grey);
+    for (QRadioButton* o : Option1) shared::SetBackColor(o, Grey);
+    shared::SetBackColor(Frame2, Green);
+    for (QRadioButton* o : Option2) shared::SetBackColor(o, Green);
+    shared::SetBackColor(Frame1, Blue);
+    for (QRadioButton* o : Option3) shared::SetBackColor(o, Blue);
     {
         const QSignalBlocker b1(Options1), b2(Options2), b3(Options3), b4(Text1);
         Options1->setValue(0, true);
@@ -333,7 +309,7 @@ void FormTenk::Form_Load() {
         for (QAction* a : {main->Fmenu13, main->Vmenu2, main->Vmenu3})
             if (a) a->setEnabled(true);
     }
-    Colour(this, Grey);
+    shared::SetBackColor(this, Grey);
 }
 
 bool FormTenk::Form_Unload() {

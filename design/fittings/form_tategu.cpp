@@ -17,6 +17,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/key_filter.h"
 #include "platform/ui/option_group.h"
+#include "shared/ui/ui_helpers.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -42,14 +43,6 @@ constexpr int DrawingTop = 480, DrawingHeight = 1340;
 
 void Croff() {
     if (Hooks().SakuzCroff) Hooks().SakuzCroff();
-}
-
-void Colour(QWidget* w, const QColor& c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Button, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
 }
 
 void Prompt(const QString& text) {
@@ -205,12 +198,12 @@ void FormTategu::Form_Load() {
         }
     }
     const QColor grey(222, 222, 222), green(206, 255, 206), blue(206, 206, 255);
-    Colour(this, grey);
-    for (QRadioButton* o : Option1) Colour(o, grey);
-    Colour(Frame1, green);
-    Colour(Frame2, green);
-    Colour(Frame3, blue);
-    for (QCheckBox* c : Check1) Colour(c, blue);
+    shared::SetBackColor(this, grey);
+    for (QRadioButton* o : Option1) shared::SetBackColor(o, grey);
+    shared::SetBackColor(Frame1, green);
+    shared::SetBackColor(Frame2, green);
+    shared::SetBackColor(Frame3, blue);
+    for (QCheckBox* c : Check1) shared::SetBackColor(c, blue);
     Drawing->raise();
     if (CrossHairShown) Croff();
     PickState.subCommand = 0;

@@ -22,6 +22,7 @@
 #include "platform/twips.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/option_group.h"
+#include "shared/ui/ui_helpers.h"
 
 #include <algorithm>
 
@@ -41,14 +42,6 @@ FormHaich* g_palette = nullptr;
 
 void Croff() {
     if (Hooks().SakuzCroff) Hooks().SakuzCroff();
-}
-
-void Colour(QWidget* w, const QColor& c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Button, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
 }
 
 // Switches to sub-command s with pick style p; the tool already active keeps
@@ -157,12 +150,12 @@ void FormHaich::Form_Load() {
             if (a) a->setEnabled(true);
     }
     const QColor grey(222, 222, 222), blue(206, 206, 255), green(206, 255, 206);
-    Colour(this, grey);
-    for (QRadioButton* o : Option1) Colour(o, grey);
-    Colour(Frame1, blue);
-    for (QRadioButton* o : Option3) Colour(o, blue);
-    Colour(Frame2, green);
-    for (QRadioButton* o : Option2) Colour(o, green);
+    shared::SetBackColor(this, grey);
+    for (QRadioButton* o : Option1) shared::SetBackColor(o, grey);
+    shared::SetBackColor(Frame1, blue);
+    for (QRadioButton* o : Option3) shared::SetBackColor(o, blue);
+    shared::SetBackColor(Frame2, green);
+    for (QRadioButton* o : Option2) shared::SetBackColor(o, green);
     if (CrossHairShown) Croff();
     {
         QSignalBlocker b1(Options1), b2(Options2);

@@ -13,6 +13,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/key_filter.h"
 #include "platform/ui/option_group.h"
+#include "shared/ui/ui_helpers.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -36,14 +37,6 @@ void Croff() {
 
 const char* const RoomKinds[20] = {"和室", "洋室", "台所", "押入", "玄関", "ポーチ", "広縁", "洗面", "浴室", "ＷＣ",
                                    "床間", "仏間", "廊下", "吹抜", "板の間", "店舗", "ﾍﾞﾗﾝﾀﾞ", "事務所", "出窓", "その他"};
-
-void Colour(QWidget* w, const QColor& c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Button, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
 
 // The picture of a stairs kind: a filled square with dark-red lines showing
 // the treads and the way up.
@@ -170,14 +163,14 @@ void FormHeya::Form_Load() {
         }
     }
     const QColor grey(222, 222, 222), green(206, 255, 206), blue(206, 206, 255);
-    Colour(this, grey);
-    for (QRadioButton* o : Option1) Colour(o, grey);
+    shared::SetBackColor(this, grey);
+    for (QRadioButton* o : Option1) shared::SetBackColor(o, grey);
     for (QWidget* w : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2), static_cast<QWidget*>(Option2[0]),
                        static_cast<QWidget*>(Option2[1]), static_cast<QWidget*>(Option3[0]),
                        static_cast<QWidget*>(Option3[1])})
-        Colour(w, green);
-    Colour(Frame3, blue);
-    for (QRadioButton* o : Option4) Colour(o, blue);
+        shared::SetBackColor(w, green);
+    shared::SetBackColor(Frame3, blue);
+    for (QRadioButton* o : Option4) shared::SetBackColor(o, blue);
     {
         const QSignalBlocker b1(Combo1), b2(Combo2), b3(Combo3), b4(Text1);
         Combo1->setCurrentIndex(0);

@@ -9,6 +9,7 @@
 #include "platform/twips.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/option_group.h"
+#include "shared/ui/ui_helpers.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -27,14 +28,6 @@ FormSikic* g_palette = nullptr;
 
 void Croff() {
     if (Hooks().SakuzCroff) Hooks().SakuzCroff();
-}
-
-void Colour(QWidget* w, const QColor& c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Button, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
 }
 
 }  // namespace
@@ -92,9 +85,9 @@ void FormSikic::Form_Load() {
             if (a) a->setEnabled(true);
     }
     const QColor grey(222, 222, 222), blue(206, 206, 255);
-    Colour(this, grey);
-    for (QRadioButton* o : Option1) Colour(o, grey);
-    Colour(Frame1, blue);
+    shared::SetBackColor(this, grey);
+    for (QRadioButton* o : Option1) shared::SetBackColor(o, grey);
+    shared::SetBackColor(Frame1, blue);
     {
         QSignalBlocker block(Combo1);
         Combo1->setCurrentIndex(0);
