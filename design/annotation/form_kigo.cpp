@@ -210,16 +210,7 @@ void FormKigo::Form_Load() {
     PlanSwitches.cgPaletteActive = 0;
     // The CG panel palette's values start afresh with the mode.
     CgPanelPalette = {};
-    if (MDIHForm* main = MainForm()) {
-        main->ZMset0();
-        for (QAction* a : {main->Fmenu2, main->Fmenu12, main->Fmenu13, main->Emenu4, main->Vmenu2, main->Vmenu3,
-                           main->Vmenu6, main->Vmenu7, main->Vmenu8})
-            if (a) a->setEnabled(true);
-        if (main->Fmenu23) {
-            main->Fmenu23->setCheckable(true);
-            main->Fmenu23->setChecked(true);
-        }
-    }
+    PaletteLoadMenus(&MDIHForm::Fmenu23);
     // "CG記号" only once the CG panel palette is in the program.
     Command1->setEnabled(HasWindow(QStringLiteral("FormKicg")));
     {

@@ -76,6 +76,19 @@ bool PaletteUnload(QAction* MDIHForm::*menu) {
     return true;
 }
 
+void PaletteLoadMenus(QAction* MDIHForm::*menu) {
+    MDIHForm* main = MainForm();
+    if (!main) return;
+    main->ZMset0();
+    for (QAction* a : {main->Fmenu2, main->Fmenu12, main->Fmenu13, main->Emenu4, main->Vmenu2, main->Vmenu3,
+                       main->Vmenu6, main->Vmenu7, main->Vmenu8})
+        if (a) a->setEnabled(true);
+    if (QAction* own = main->*menu) {
+        own->setCheckable(true);
+        own->setChecked(true);
+    }
+}
+
 MDIHForm::MDIHForm(QWidget* parent) : QMainWindow(parent) {
     g_mainForm = this;
     buildControls();
