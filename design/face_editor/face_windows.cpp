@@ -172,14 +172,7 @@ void FormRitu::Form_Load() {
 }
 
 bool FormRitu::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (CloseConfirmed == 1)
-        if (MDIHForm* main = MainForm()) main->ZMset1();
-    return true;
+    return PaletteUnload(nullptr);
 }
 
 void FormRitu::closeEvent(QCloseEvent* event) {
@@ -313,14 +306,7 @@ void FormTenk::Form_Load() {
 }
 
 bool FormTenk::Form_Unload() {
-    if (CloseConfirmed == 0) {
-        if (!ConfirmClose()) return false;
-        OpenPalette = 0;
-        CloseConfirmed = 1;
-    }
-    if (CloseConfirmed == 1)
-        if (MDIHForm* main = MainForm()) main->ZMset1();
-    return true;
+    return PaletteUnload(nullptr);
 }
 
 void FormTenk::closeEvent(QCloseEvent* event) {
