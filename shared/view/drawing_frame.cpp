@@ -1,5 +1,6 @@
 #include "shared/view/drawing_frame.h"
 
+#include "base/numbers.h"
 #include "platform/canvas.h"
 #include "platform/twips.h"
 
@@ -136,6 +137,18 @@ void DrawingFrame::drawFigures(const std::vector<Figure>& figures) {
 void DrawingFrame::eraseFigures(std::vector<Figure>& figures) {
     drawFigures(figures);
     figures.clear();
+}
+
+void DrawBackgroundGrid(platform::Canvas& c) {
+    c.Cls();
+    c.SetDrawStyle(platform::draw_style::Dot);
+    const double SL = c.ScaleLeft(), SW = c.ScaleWidth(), ST = c.ScaleTop(), SH = c.ScaleHeight();
+    constexpr platform::Color grid = 0xCCCCCC;
+    const int y0 = base::CInt(ST), y1 = base::CInt(ST + SH);
+    for (int y = y0; y <= y1; y += 48) c.Line(SL, y, SL + SW, y, grid);
+    const int x0 = base::CInt(SL), x1 = base::CInt(SL + SW);
+    for (int x = x0; x <= x1; x += 48) c.Line(x, ST, x, ST + SH, grid);
+    c.SetDrawStyle(platform::draw_style::Solid);
 }
 
 }  // namespace shared

@@ -86,4 +86,8 @@ private:
     int toolHeight_ = 345, rightWidth_ = 375;
 };
 
+// The drawing windows' background: clears the canvas and draws the dotted
+// grey grid every 48 units over the canvas's scale, then back to solid lines.
+void DrawBackgroundGrid(platform::Canvas& c);
+
 }  // namespace shared
