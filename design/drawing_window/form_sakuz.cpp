@@ -44,15 +44,6 @@ void FormSakuz::Form_Load() {
 
 // ---- Geometry ------------------------------------------------------------------------
 
-void FormSakuz::SetScrollBars(int minimum, int maximum, int value, int largeStep) {
-    VScroll1->setRange(minimum, maximum);
-    HScroll1->setRange(minimum, maximum);
-    HScroll1->setValue(value);
-    VScroll1->setValue(value);
-    HScroll1->setPageStep(largeStep);
-    VScroll1->setPageStep(largeStep);
-}
-
 // ---- Scroll bars -------------------------------------------------------------------------
 
 void FormSakuz::HScroll1_Change() {

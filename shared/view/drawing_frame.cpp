@@ -134,6 +134,15 @@ void DrawingFrame::drawFigures(const std::vector<Figure>& figures) {
     }
 }
 
+void DrawingFrame::SetScrollBars(int minimum, int maximum, int value, int largeStep) {
+    VScroll1->setRange(minimum, maximum);
+    HScroll1->setRange(minimum, maximum);
+    HScroll1->setValue(value);
+    VScroll1->setValue(value);
+    HScroll1->setPageStep(largeStep);
+    VScroll1->setPageStep(largeStep);
+}
+
 void DrawingFrame::eraseFigures(std::vector<Figure>& figures) {
     drawFigures(figures);
     figures.clear();

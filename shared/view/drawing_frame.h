@@ -63,6 +63,9 @@ public:
     void SetCanvasSizeTw(double width, double height);
     // Strip sizes: Picture2 height and Picture4 width, and the scroll bars.
     void SetStripSizesTw(int toolHeight, int rightWidth);
+    // Both scroll bars at once: range, value and large step (the change
+    // handlers run on a change).
+    void SetScrollBars(int minimum, int maximum, int value, int largeStep);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -142,12 +142,7 @@ void ForkSakuz::ScaleSet() {
         }))
         return;
     if (!trap.step([&] {
-            VScroll1->setRange(0, 100);
-            HScroll1->setRange(0, 100);
-            HScroll1->setValue(50);
-            VScroll1->setValue(50);
-            HScroll1->setPageStep(100);
-            VScroll1->setPageStep(100);
+            SetScrollBars(0, 100, 50, 100);
         }))
         return;
     const shared::CanvasBox& v = shared::OpeningView;
@@ -186,12 +181,7 @@ void ForkSakuz::ViewChgK() {
         }))
         return;
     if (!trap.step([&] {
-            VScroll1->setRange(0, 100);
-            HScroll1->setRange(0, 100);
-            HScroll1->setValue(50);
-            VScroll1->setValue(50);
-            HScroll1->setPageStep(100);
-            VScroll1->setPageStep(100);
+            SetScrollBars(0, 100, 50, 100);
             SetCanvasTopTw(-(CanvasHeightTw() / 200) * VScroll1->value());
             SetCanvasLeftTw(-(CanvasWidthTw() / 200) * HScroll1->value());
         }))
