@@ -192,6 +192,9 @@ private:
     int addFaceList(rm::MeshBuilder& mb, const std::vector<int>& list);
     int addFace2List(rm::MeshBuilder& mb, const std::vector<int>& list);
     int addCurvedFaceList(rm::MeshBuilder& mb, const std::vector<int>& list);
+    // The end caps of a ring pair (vertex 2i on the bottom ring, 2i+1 on the
+    // top): the bottom cap when r1 > 0, the top cap when r2 > 0.
+    void addRingCaps(rm::MeshBuilder& mb, int n, float r1, float r2);
     int addCurvedFace2List(rm::MeshBuilder& mb, const std::vector<int>& list);
 
     std::unique_ptr<rm::Root> rm_;
