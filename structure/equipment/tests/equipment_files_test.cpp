@@ -20,6 +20,7 @@
 #include "structure/shell/mdikform.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
+#include "structure/storage/tests/hex_fixture.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -35,16 +36,7 @@ using namespace structure;
 
 namespace {
 
-QByteArray Fixture(const char* name) {
-    QFile f(testing_support::SourceFile(QStringLiteral("structure/tests/fixtures/") + QString::fromLatin1(name)));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const qsizetype hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
-}
+QByteArray Fixture(const char* name) { return structure_test::HexFixture("structure/tests/fixtures/", name); }
 
 QStringList Python(const QString& script, const QStringList& args) {
     QProcess py;
