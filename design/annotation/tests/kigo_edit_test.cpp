@@ -12,6 +12,7 @@
 #include "design/shell/shell_state.h"
 #include "design/state.h"
 #include "platform/msgbox.h"
+#include "design/drawing_window/tests/pick_fixture.h"
 
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
@@ -48,17 +49,7 @@ protected:
         EditMode = 99;
     }
     static void Pick(int tool, int style, std::initializer_list<std::array<float, 2>> points) {
-        PickState.subCommand = static_cast<int16_t>(tool);
-        PickState.pickStyle = static_cast<int16_t>(style);
-        int i = 0;
-        for (const auto& p : points) {
-            ++i;
-            PickState.x[i] = p[0];
-            PickState.y[i] = p[1];
-            CursorPos.x = p[0];
-            CursorPos.y = p[1];
-        }
-        PickState.pickStep = 0;
+        test::SetPicks(tool, style, points);
         KigoInput();
     }
     static int Add(std::array<int, 5> f, int floor = 1) {

@@ -19,6 +19,7 @@
 #include "platform/msgbox.h"
 #include "platform/ui/option_group.h"
 #include "shared/dialog_value.h"
+#include "design/drawing_window/tests/pick_fixture.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -53,17 +54,7 @@ protected:
 
     // One completed pick of `tool`: points in canvas units, the last one is the cursor.
     static void Pick(int tool, int style, std::initializer_list<std::array<float, 2>> points) {
-        PickState.subCommand = static_cast<int16_t>(tool);
-        PickState.pickStyle = static_cast<int16_t>(style);
-        int i = 0;
-        for (const auto& p : points) {
-            ++i;
-            PickState.x[i] = p[0];
-            PickState.y[i] = p[1];
-            CursorPos.x = p[0];
-            CursorPos.y = p[1];
-        }
-        PickState.pickStep = 0;
+        test::SetPicks(tool, style, points);
         HeyaInput();
     }
     static RoomRow Row(int i, int floor = 1) {
