@@ -26,6 +26,7 @@
 #include "platform/ui/option_group.h"
 #include "shared/entry_dialogs.h"
 #include "shared/file_names.h"
+#include "shared/tests/hex_fixture.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -42,19 +43,7 @@ namespace {
 
 using platform::MsgResult;
 
-QByteArray Fixture(const QString& path) {
-    QFile f(testing_support::SourceFile(path));
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing fixture " << path.toStdString();
-        return {};
-    }
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const int hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
-}
+QByteArray Fixture(const QString& path) { return shared_test::HexFixture(path); }
 
 class SitePlanFiles : public ::testing::Test {
 protected:

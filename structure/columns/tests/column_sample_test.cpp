@@ -11,7 +11,7 @@
 #include "structure/shell/state.h"
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/tables.h"
-#include "structure/storage/tests/hex_fixture.h"
+#include "shared/tests/hex_fixture.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -21,7 +21,9 @@ using namespace structure;
 
 namespace {
 
-QByteArray Fixture(const char* name) { return structure_test::HexFixture("structure/tests/fixtures/", name); }
+QByteArray Fixture(const char* name) {
+    return shared_test::HexFixture(QStringLiteral("structure/tests/fixtures/") + QString::fromLatin1(name));
+}
 
 }  // namespace
 

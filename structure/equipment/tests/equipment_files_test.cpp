@@ -20,7 +20,7 @@
 #include "structure/shell/mdikform.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
-#include "structure/storage/tests/hex_fixture.h"
+#include "shared/tests/hex_fixture.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -36,7 +36,9 @@ using namespace structure;
 
 namespace {
 
-QByteArray Fixture(const char* name) { return structure_test::HexFixture("structure/tests/fixtures/", name); }
+QByteArray Fixture(const char* name) {
+    return shared_test::HexFixture(QStringLiteral("structure/tests/fixtures/") + QString::fromLatin1(name));
+}
 
 QStringList Python(const QString& script, const QStringList& args) {
     QProcess py;

@@ -124,11 +124,13 @@ TEST_F(SillGen, RoomFraming) {
 }
 
 #include "base/testing/test_support.h"
-#include "structure/storage/tests/hex_fixture.h"
+#include "shared/tests/hex_fixture.h"
 
 namespace {
 
-QByteArray SampleFixture(const char* name) { return structure_test::HexFixture("structure/tests/fixtures/", name); }
+QByteArray SampleFixture(const char* name) {
+    return shared_test::HexFixture(QStringLiteral("structure/tests/fixtures/") + QString::fromLatin1(name));
+}
 
 }  // namespace
 

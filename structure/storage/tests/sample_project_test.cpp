@@ -7,7 +7,7 @@
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/kozo_index.h"
 #include "structure/storage/tables.h"
-#include "structure/storage/tests/hex_fixture.h"
+#include "shared/tests/hex_fixture.h"
 
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
@@ -17,7 +17,9 @@ using namespace structure;
 namespace {
 
 // The bytes of a hex fixture: '#' starts a comment to the line end.
-QByteArray Fixture(const char* name) { return structure_test::HexFixture("structure/tests/fixtures/", name); }
+QByteArray Fixture(const char* name) {
+    return shared_test::HexFixture(QStringLiteral("structure/tests/fixtures/") + QString::fromLatin1(name));
+}
 
 class SampleProjectFiles : public ::testing::Test {
 protected:
