@@ -162,7 +162,7 @@ QString RepairEnvValue(int line, const QString& stored) {
     case env::DxfFolder:
     case env::BmpFolder: return RepairFolder(stored, line);
     case env::Port: return RepairPort(stored);
-    case env::Module: return InRange(stored, 1800, 2010) ? stored : EnvDefault(line);
+    case env::Module: return ValidModule(stored) ? stored : EnvDefault(line);
     case env::Reserved:
     case env::WindowPlace: return InRange(stored, 0, 1) ? stored : EnvDefault(line);
     default: return EnvChoices(line).contains(stored) ? stored : EnvDefault(line);
@@ -175,9 +175,11 @@ EnvSettings RepairEnvSettings(const EnvSettings& loaded) {
     return repaired;
 }
 
+bool ValidModule(const QString& text) { return InRange(text, 1800, 2010); }
+
 int NewProjectModule(const EnvSettings& settings) {
     const QString& text = settings[env::Module];
-    return InRange(text, 1800, 2010) ? int(base::CInt(base::Val(text))) : 1820;
+    return ValidModule(text) ? int(base::CInt(base::Val(text))) : 1820;
 }
 
 bool KeepWindowPlace(const EnvSettings& settings) {

@@ -102,6 +102,9 @@ QString RepairPort(const QString& stored);
 QString RepairEnvValue(int line, const QString& stored);
 EnvSettings RepairEnvSettings(const EnvSettings& loaded);
 
+// True when a module text is not empty and its numeric value lies in 1800..2010.
+bool ValidModule(const QString& text);
+
 // The module a new project starts with: line 14 when its numeric value lies
 // in 1800..2010 (and it is not empty), else 1820.
 int NewProjectModule(const EnvSettings& settings);

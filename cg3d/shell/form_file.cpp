@@ -15,6 +15,7 @@
 #include "platform/ui/folder_chooser.h"
 #include "shared/project/project_index.h"
 #include "shared/routines.h"
+#include "shared/ui/chooser_grid.h"
 #include "shared/ui/dir_list.h"
 #include "shared/ui/ui_helpers.h"
 
@@ -29,15 +30,7 @@ namespace {
 using shared::PlacedLabel;
 using shared::SetBackColor;
 
-const QColor FormColor(222, 222, 222);
-const QColor HeaderColor(206, 255, 206);
-const QColor SelectedCodeColor(0, 255, 0);    // palette colour 10
-const QColor SelectedCellColor(0, 255, 255);  // palette colour 11
-
-struct Column {
-    int left, width;
-    Qt::Alignment align;
-};
+using shared::chooser::Column;
 const Column kColumns[8] = {{0, 495, Qt::AlignRight},      {480, 735, Qt::AlignLeft},
                             {1200, 495, Qt::AlignCenter},  {1680, 735, Qt::AlignRight},
                             {2400, 1095, Qt::AlignCenter}, {3480, 255, Qt::AlignCenter},
@@ -49,18 +42,12 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("ファイル選択"));
     shared::MakeFixedToolWindow(this);
     platform::SizeTwips(this, 6300, 4125);
-    SetBackColor(this, FormColor);
+    SetBackColor(this, shared::chooser::FormColor);
     setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     const char* headers[8] = {"No.", "ﾌｧｲﾙ名", "階数", "ﾓｼﾞｭｰﾙ", "登録日付", "平面図", "屋根伏", "その他"};
-    for (int c = 0; c < 8; ++c) {
-        const bool upright = c >= 5;
-        Label1[size_t(c)] = PlacedLabel(this, QString::fromUtf8(headers[c]), kColumns[c].left, upright ? 0 : 360,
-                                        kColumns[c].width, upright ? 615 : 255, Qt::AlignCenter);
-        Label1[size_t(c)]->setWordWrap(upright);
-        Label1[size_t(c)]->setFrameShape(QFrame::Box);
-        SetBackColor(Label1[size_t(c)], HeaderColor);
-    }
+    for (int c = 0; c < 8; ++c)
+        Label1[size_t(c)] = shared::chooser::Header(this, QString::fromUtf8(headers[c]), kColumns[c], c >= 5, 360, 0);
     PlacedLabel(this, QStringLiteral("保存件数"), 1200, 60, 735, 255);
     Label18 = PlacedLabel(this, QString(), 1920, 60, 615, 255, Qt::AlignRight | Qt::AlignVCenter);
     PlacedLabel(this, QStringLiteral("件"), 2580, 60, 255, 255);
@@ -73,10 +60,7 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
             Label2_Click(r);
             Command1_Click();
         });
-        auto cell = [&](int c) {
-            return PlacedLabel(this, QString(), kColumns[c].left, top, kColumns[c].width, 255,
-                               kColumns[c].align | Qt::AlignVCenter);
-        };
+        auto cell = [&](int c) { return shared::chooser::Cell(this, kColumns[c], top); };
         Label20[size_t(r)] = cell(0);
         Label3[size_t(r)] = cell(2);
         Label5[size_t(r)] = cell(3);
@@ -85,7 +69,7 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
         Label8[size_t(r)] = cell(6);
         Label9[size_t(r)] = cell(7);
         for (QLabel* c : rowCells(r)) c->setFrameShape(QFrame::Box);
-        SetBackColor(Label20[size_t(r)], HeaderColor);
+        SetBackColor(Label20[size_t(r)], shared::chooser::HeaderColor);
     }
     Drive1 = new QPushButton(QStringLiteral("参照..."), this);
     platform::PlaceTwips(Drive1, 4680, 0, 1575, 300);
@@ -101,20 +85,11 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
     connect(Dir1, &shared::DirList::pathChanged, this,
             [this](const QString& p) { Text1->setText(shared::WithSeparator(p)); });
 
-    struct Button {
-        QPushButton** member;
-        const char* caption;
-        int left, width;
-    };
-    const Button buttons[] = {{&Command1, "選択", 120, 855},
-                              {&Command3, "<<前", 1080, 735},
-                              {&Command2, "次>>", 1920, 735},
-                              {&Command5, "中止", 3720, 855}};
-    for (const Button& b : buttons) {
-        *b.member = new QPushButton(QString::fromUtf8(b.caption), this);
-        platform::PlaceTwips(*b.member, b.left, 3600, b.width, 495);
-        (*b.member)->setAutoDefault(false);
-    }
+    const shared::chooser::Button buttons[] = {{&Command1, "選択", 120, 855},
+                                               {&Command3, "<<前", 1080, 735},
+                                               {&Command2, "次>>", 1920, 735},
+                                               {&Command5, "中止", 3720, 855}};
+    shared::chooser::PlaceButtons(this, buttons, 3600);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -129,9 +104,7 @@ QList<QLabel*> FormFile::rowCells(int r) const {
 
 void FormFile::colourRow(int row, bool selected) {
     if (row < 0 || row >= Rows) return;
-    const QList<QLabel*> cells = rowCells(row);
-    for (int c = 1; c < cells.size(); ++c)
-        SetBackColor(cells[c], selected ? (c == 1 ? SelectedCodeColor : SelectedCellColor) : QColor(Qt::white));
+    shared::chooser::ColourRow(rowCells(row), selected);
 }
 
 void FormFile::Form_Load() {

@@ -20,8 +20,10 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/twips.h"
+#include "platform/ui/controls.h"
 #include "shared/file_names.h"
 #include "shared/form_version.h"
+#include "shared/ui/main_frame.h"
 #include "shared/window_place.h"
 
 #include <QtCore/QCoreApplication>
@@ -68,12 +70,8 @@ MDIHForm::~MDIHForm() {
 }
 
 void MDIHForm::buildControls() {
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    setCentralWidget(central);
-    central->setMinimumSize(1, 1);
+    QVBoxLayout* layout = shared::CentralColumn(*this);
+    QWidget* central = centralWidget();
 
     Picture2 = new QWidget(central);
     Picture2->setFixedHeight(platform::Px(348));
@@ -89,22 +87,9 @@ void MDIHForm::buildControls() {
     mdiArea_->setBackground(QColor(128, 128, 128));
     layout->addWidget(mdiArea_, 1);
 
-    Picture1 = new QWidget(central);
-    Picture1->setFixedHeight(platform::Px(372));
-    auto* op = new QLabel(QStringLiteral("操作："), Picture1);
-    platform::PlaceTwips(op, 60, 60, 600, 255);
-    Msg = new QLineEdit(Picture1);
-    platform::PlaceTwips(Msg, 660, 45, 5985, 285);
-    Msg->setFrame(false);
-    Msg->setReadOnly(true);
-    Msg->setFocusPolicy(Qt::NoFocus);
-    auto* maker = new QLabel(QStringLiteral("ＢＲＡＮＴＥＬ inc."), Picture1);
-    platform::PlaceTwips(maker, 6720, 45, 2340, 285);
-    maker->setFrameShape(QFrame::Box);
-    maker->setAlignment(Qt::AlignCenter);
-    QFont f = platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true);
-    f.setItalic(true);
-    maker->setFont(f);
+    const shared::PromptStrip strip = shared::BuildPromptStrip(central, 5985, 6720, 2340);
+    Picture1 = strip.strip;
+    Msg = strip.msg;
     layout->addWidget(Picture1);
 }
 
@@ -337,12 +322,8 @@ void MDIHForm::resizeEvent(QResizeEvent* event) {
 }
 
 void MDIHForm::MDIForm_Resize() {
-    if (inResize_) return;
-    inResize_ = true;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{inResize_};
+    const platform::ReentryGuard guard(inResize_);
+    if (!guard) return;
     const bool minimized = windowState() & Qt::WindowMinimized;
     int minW = 0, minH = 0;
     if (CgState == 7) {

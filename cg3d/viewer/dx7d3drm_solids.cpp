@@ -46,6 +46,19 @@ int Dx7D3drmSupport::addFaceList(rm::MeshBuilder& mb, const std::vector<int>& li
     return mb.GetFaceCount() - 1;
 }
 
+void Dx7D3drmSupport::addRingCaps(rm::MeshBuilder& mb, int n, float r1, float r2) {
+    if (r1 > 0) {
+        std::vector<int> cap;
+        for (int i = n - 1; i >= 0; --i) cap.push_back(2 * i);
+        addFaceList(mb, cap);
+    }
+    if (r2 > 0) {
+        std::vector<int> cap;
+        for (int i = 0; i < n; ++i) cap.push_back(2 * i + 1);
+        addFaceList(mb, cap);
+    }
+}
+
 int Dx7D3drmSupport::addFace2List(rm::MeshBuilder& mb, const std::vector<int>& list) {
     addFaceList(mb, list);
     const int k2 = mb.AddNormal(0, 0, 0);
@@ -166,19 +179,6 @@ void Rings(rm::MeshBuilder& mb, int n, float a1, float a2, float h, bool normals
     }
 }
 }  // namespace
-
-void Dx7D3drmSupport::addRingCaps(rm::MeshBuilder& mb, int n, float r1, float r2) {
-    if (r1 > 0) {
-        std::vector<int> cap;
-        for (int i = n - 1; i >= 0; --i) cap.push_back(2 * i);
-        addFaceList(mb, cap);
-    }
-    if (r2 > 0) {
-        std::vector<int> cap;
-        for (int i = 0; i < n; ++i) cap.push_back(2 * i + 1);
-        addFaceList(mb, cap);
-    }
-}
 
 void Dx7D3drmSupport::Cylinder(rm::MeshBuilder& mb, int n, float r1, float r2, float h) {
     mb.Empty();

@@ -235,6 +235,17 @@ void Dx7D3drmSupport::hookDevice(const rm::DevicePtr& device) {
     }
 }
 
+bool Dx7D3drmSupport::finishInit(int heldError, const QString& warning) {
+    if (!heldError) {
+        initialized_ = true;
+        hookDevice(device_);
+        return true;
+    }
+    Quit();
+    Warn(warning);
+    return false;
+}
+
 bool Dx7D3drmSupport::Init(QWidget* hwndOwner, const QString& deviceGuid) {
     HeldError held;
     rm::FramePtr camera;
@@ -273,14 +284,7 @@ bool Dx7D3drmSupport::Init(QWidget* hwndOwner, const QString& deviceGuid) {
         device_->quality = 137;
         device_->textureQuality = 1;
     });
-    if (!held.number()) {
-        initialized_ = true;
-        hookDevice(device_);
-        return true;
-    }
-    Quit();
-    Warn(QStringLiteral("DirectXﾗﾝﾀｲﾑがｲﾝｽﾄｰﾙされていない可能性があります。"));
-    return false;
+    return finishInit(held.number(), QStringLiteral("DirectXﾗﾝﾀｲﾑがｲﾝｽﾄｰﾙされていない可能性があります。"));
 }
 
 bool Dx7D3drmSupport::InitFull(QWidget* hwndOwner, int nWidth, int nHeight, int, const QString& deviceGuid) {
@@ -318,14 +322,7 @@ bool Dx7D3drmSupport::InitFull(QWidget* hwndOwner, int nWidth, int nHeight, int,
         device_->quality = 137;
         device_->textureQuality = 3;
     });
-    if (!held.number()) {
-        initialized_ = true;
-        hookDevice(device_);
-        return true;
-    }
-    Quit();
-    Warn(QStringLiteral("Direct3Dを初期化できません。"));
-    return false;
+    return finishInit(held.number(), QStringLiteral("Direct3Dを初期化できません。"));
 }
 
 void Dx7D3drmSupport::Quit() {

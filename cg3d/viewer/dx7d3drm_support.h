@@ -187,6 +187,9 @@ private:
     rm::Root& root() const;  // raises 91 when empty
     void replaceDevice(const rm::DevicePtr& device, const rm::ViewportPtr& viewport);
     void hookDevice(const rm::DevicePtr& device);
+    // The end of Init and InitFull: with no error held the support is ready;
+    // otherwise it quits and shows `warning`. Returns whether it is ready.
+    bool finishInit(int heldError, const QString& warning);
     void showFullScreenView(int w, int h);
     void closeFullScreenView();
     int addFaceList(rm::MeshBuilder& mb, const std::vector<int>& list);

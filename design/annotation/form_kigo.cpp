@@ -18,6 +18,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/key_filter.h"
 #include "platform/ui/option_group.h"
+#include "shared/ui/palette_samples.h"
 #include "shared/ui/ui_helpers.h"
 
 #include <QtGui/QAction>
@@ -138,7 +139,7 @@ FormKigo::FormKigo(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
         Option3[i] = platform::MakeAt<QRadioButton>(Frame1, left, top + 60, 255, 255);
         Options3->add(i, Option3[i]);
         Sample3[i] = platform::MakeAt<QLabel>(Frame1, left + 300, top, 375, 375);
-        Sample3[i]->setPixmap(HatchSample(i, platform::Px(375)));
+        Sample3[i]->setPixmap(shared::HatchSample(i, platform::Px(375)));
     }
     Label1 = platform::MakeLabel(Frame1, QStringLiteral("間隔"), 60, 1130, 480, 210);
     Text1 = platform::MakeTextBox(Frame1, 600, 1100, 480, 255, 3);
@@ -211,16 +212,7 @@ void FormKigo::Form_Load() {
     PlanSwitches.cgPaletteActive = 0;
     // The CG panel palette's values start afresh with the mode.
     CgPanelPalette = {};
-    if (MDIHForm* main = MainForm()) {
-        main->ZMset0();
-        for (QAction* a : {main->Fmenu2, main->Fmenu12, main->Fmenu13, main->Emenu4, main->Vmenu2, main->Vmenu3,
-                           main->Vmenu6, main->Vmenu7, main->Vmenu8})
-            if (a) a->setEnabled(true);
-        if (main->Fmenu23) {
-            main->Fmenu23->setCheckable(true);
-            main->Fmenu23->setChecked(true);
-        }
-    }
+    PaletteLoadMenus(&MDIHForm::Fmenu23);
     // "CG記号" only once the CG panel palette is in the program.
     Command1->setEnabled(HasWindow(QStringLiteral("FormKicg")));
     {

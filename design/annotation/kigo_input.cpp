@@ -80,15 +80,8 @@ void Arc(base::Trap& trap, const KigoPicks& p) {
 }
 
 void Text(base::Trap& trap, const KigoPicks& p) {
-    shared::DialogValue.clear();
-    shared::MojiInput();
-    const QString text = shared::DialogValue;
-    if (text.isEmpty()) return;
-    if (!TextFits(text)) {
-        platform::MsgBox(QString::fromUtf8(KigoBadCharMessage), platform::MsgButtons::OK,
-                         platform::MsgIcon::Exclamation, 1, QString::fromUtf8(KigoTextTitle));
-        return;
-    }
+    QString text;
+    if (!TextAsked(text)) return;
     Command(trap, [&] { return TextElems(p.x1, p.y1, text); });
 }
 
@@ -220,6 +213,20 @@ void KigoInput() {
 void KigoMsg() {
     if (MDIHForm* main = MainForm())
         main->SetPrompt(KigoPrompt(PickState.subCommand, PickState.pickStyle, PickState.pickStep));
+}
+
+bool TextAsked(QString& text) {
+    shared::DialogValue.clear();
+    shared::MojiInput();
+    text = shared::DialogValue;
+    if (text.isEmpty()) return false;
+    // A character that code page 932 cannot hold would be stored as "?".
+    if (!TextFits(text)) {
+        platform::MsgBox(QString::fromUtf8(KigoBadCharMessage), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation, 1, QString::fromUtf8(KigoTextTitle));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace design

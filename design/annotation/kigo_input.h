@@ -57,4 +57,9 @@ void KigoInput();
 // Writes the step prompt of the current tool into the main window's prompt line.
 void KigoMsg();
 
+// Asks for a text (MojiInput); false when it is empty or holds a character
+// that code page 932 cannot store (said in a message). Annotation, layout,
+// face and detail input ask alike.
+bool TextAsked(QString& text);
+
 }  // namespace design

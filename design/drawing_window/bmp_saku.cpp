@@ -89,12 +89,9 @@ void FormSakuz::BmpSaku() {
             SetCanvasSizeTw(newWidth, newHeight);
             SetCanvasLeftTw(0);
             SetCanvasTopTw(0);
-            const double sw = SW * newWidth / oldWidth, sh = SH * newHeight / oldHeight;
-            double x0 = oldLeft < 0 ? SL + std::fabs(oldLeft * SW / oldWidth) : SL;
-            x0 = 48.0 * static_cast<double>(static_cast<long long>(std::nearbyint(x0 + 976)) / 48) - 976;
-            double y0 = oldTop < 0 ? ST + std::fabs(oldTop * SH / oldHeight) : ST;
-            y0 = 48.0 * static_cast<double>(static_cast<long long>(std::nearbyint(y0 + 489)) / 48) - 489;
-            c.Scale(x0, y0, x0 + sw, y0 + sh);
+            const shared::CanvasBox v = shared::PictureExportView(oldLeft, oldTop, oldWidth, oldHeight, SL, ST, SW, SH,
+                                                                  newWidth, newHeight);
+            c.Scale(v.left, v.top, v.right, v.bottom);
         });
     }
     // 6, 7. Draw and save. The picture is written whole or not at all.

@@ -44,15 +44,6 @@ void FormSakuz::Form_Load() {
 
 // ---- Geometry ------------------------------------------------------------------------
 
-void FormSakuz::SetScrollBars(int minimum, int maximum, int value, int largeStep) {
-    VScroll1->setRange(minimum, maximum);
-    HScroll1->setRange(minimum, maximum);
-    HScroll1->setValue(value);
-    VScroll1->setValue(value);
-    HScroll1->setPageStep(largeStep);
-    VScroll1->setPageStep(largeStep);
-}
-
 // ---- Scroll bars -------------------------------------------------------------------------
 
 void FormSakuz::HScroll1_Change() {
@@ -88,16 +79,7 @@ void FormSakuz::RedrawByMode(RedrawColumn column) {
 }
 
 void FormSakuz::DspInit() {
-    platform::Canvas& c = canvas();
-    c.Cls();
-    c.SetDrawStyle(platform::draw_style::Dot);
-    const double SL = c.ScaleLeft(), SW = c.ScaleWidth(), ST = c.ScaleTop(), SH = c.ScaleHeight();
-    constexpr platform::Color grid = 0xCCCCCC;
-    const int y0 = base::CInt(ST), y1 = base::CInt(ST + SH);
-    for (int y = y0; y <= y1; y += 48) c.Line(SL, y, SL + SW, y, grid);
-    const int x0 = base::CInt(SL), x1 = base::CInt(SL + SW);
-    for (int x = x0; x <= x1; x += 48) c.Line(x, ST, x, ST + SH, grid);
-    c.SetDrawStyle(platform::draw_style::Solid);
+    shared::DrawBackgroundGrid(canvas());
     PickState.pickStep = 0;
     CrossHairShown = 0;
     cross_.clear();

@@ -46,10 +46,6 @@ public:
     void Picture3_MouseDown(int button, int shift, double x, double y) override;
     void Picture3_MouseMove(int button, int shift, double x, double y) override;
 
-    // ---- Geometry ----
-    // Both scroll bars at once (the change handlers run on a change).
-    void SetScrollBars(int minimum, int maximum, int value, int largeStep);
-
     // Redraw of the current mode, by the operation that asks for it.
     enum class RedrawColumn { Fit, Refresh, Zoom, Bmp };
     void RedrawByMode(RedrawColumn column);

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "base/sjis.h"
+#include "design/annotation/kigo_input.h"
 #include "design/annotation/kigo_rules.h"
 #include "design/drawing_window/zoom.h"
 #include "design/drawing_window/form_sakuz.h"
@@ -209,21 +210,6 @@ std::vector<FaceElem> TextElements(int x, int y, const QString& text) {
         x = S(x + (full ? 150LL : 75LL));
     }
     return out;
-}
-
-bool TextAsked(QString& text) {
-    shared::DialogValue.clear();
-    shared::MojiInput();
-    text = shared::DialogValue;
-    if (text.isEmpty()) return false;
-    // A character that code page 932 cannot hold would be stored as "?":
-    // the text is refused with the message of annotation input.
-    if (!TextFits(text)) {
-        platform::MsgBox(QString::fromUtf8(KigoBadCharMessage), platform::MsgButtons::OK,
-                         platform::MsgIcon::Exclamation, 1, QString::fromUtf8(KigoTextTitle));
-        return false;
-    }
-    return true;
 }
 
 void TextTool(FacePicks p) {

@@ -3,6 +3,7 @@
 // (CurrentFloor) of FaceDrawingTable. RituClick (ritu_click.h) converts the
 // picks and calls them inside its trap; sums of coordinates are 16-bit
 // (error 6 on overflow).
+#include "design/annotation/kigo_input.h"
 #include "shared/face_draw/face_draw.h"
 
 #include <QtCore/QString>
@@ -50,9 +51,7 @@ std::vector<shared::FaceElem> HatchLines(int pattern, FacePicks p, int s);
 void TileTool(FacePicks p);                      // 10
 void RafterTool(FacePicks p);                    // 11
 void TextTool(FacePicks p);                      // 13 (asks for the text)
-// Asks for a text (MojiInput); false when it is empty or holds a character
-// that code page 932 cannot store (said in a message).
-bool TextAsked(QString& text);
+// The text is asked by TextAsked (design/annotation/kigo_input.h).
 // The kind 11 characters of a text from (x, y): blanks leave no element and
 // no gap; the next character starts 150 tenths on after a full-width one and
 // 75 after a half-width one.

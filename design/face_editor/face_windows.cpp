@@ -12,6 +12,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/key_filter.h"
 #include "platform/ui/option_group.h"
+#include "shared/ui/palette_samples.h"
 #include "shared/ui/ui_helpers.h"
 
 #include <QtGui/QAction>
@@ -56,24 +57,6 @@ QPixmap LineSample(int kind, int w, int h) {
             p.drawEllipse(QPoint(w / 2, h / 2), h / 2 - m, h / 2 - m);
             p.fillRect(0, h / 2 + 1, w, h, Green);
             break;
-    }
-    return pm;
-}
-
-QPixmap HatchSample(int kind, int size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, size - 1, size - 1);
-    const int step = std::max(3, size / 5);
-    for (int k = step; k < 2 * size; k += step) {
-        switch (kind) {
-            case 0: if (k < size) p.drawLine(0, k, size - 1, k); break;
-            case 1: if (k < size) p.drawLine(k, 0, k, size - 1); break;
-            case 2: p.drawLine(k - size, 0, k, size); break;
-            default: p.drawLine(k - size, size, k, 0); break;
-        }
     }
     return pm;
 }
@@ -128,7 +111,7 @@ FormRitu::FormRitu(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
         Option3[i] = platform::MakeAt<QRadioButton>(Frame1, left3[i], top3[i] + 40, 255, 255);
         Options3->add(i, Option3[i]);
         Sample3[i] = platform::MakeAt<QLabel>(Frame1, left3[i] + 285, top3[i], 330, 330);
-        Sample3[i]->setPixmap(HatchSample(i, platform::Px(330)));
+        Sample3[i]->setPixmap(shared::HatchSample(i, platform::Px(330)));
     }
     Label1 = platform::MakeLabel(Frame1, QStringLiteral("間隔"), 120, 1155, 480, 210);
     Text1 = platform::MakeTextBox(Frame1, 615, 1100, 465, 252, 3);

@@ -1,6 +1,8 @@
 #pragma once
 // The windows of the face editor: the palette FormRitu, the room-pick palette
 // FormTenk and the preview window FormRnew of the generators.
+#include "shared/ui/palette_samples.h"
+
 #include <QtWidgets/QWidget>
 
 #include <array>
@@ -21,10 +23,10 @@ class QPixmap;
 namespace design {
 
 // The sample pictures beside the palettes' line-style buttons (0 solid, 1
-// dotted, 2 dash-dot, 3 rectangle, 4 circle, 5 arc) and hatch buttons (0
-// horizontal, 1 vertical, 2 and 3 diagonals).
+// dotted, 2 dash-dot, 3 rectangle, 4 circle, 5 arc); the hatch buttons'
+// samples are shared::HatchSample (0 horizontal, 1 vertical, 2 and 3 diagonals).
 QPixmap LineSample(int kind, int w, int h);
-QPixmap HatchSample(int kind, int size);
+using shared::HatchSample;
 
 class FormRitu : public QWidget {
     Q_OBJECT

@@ -187,16 +187,7 @@ void FormTategu::syncValues() {
 void FormTategu::Form_Load() {
     CloseConfirmed = 0;
     OpenPalette = 3;
-    if (MDIHForm* main = MainForm()) {
-        main->ZMset0();
-        for (QAction* a : {main->Fmenu2, main->Fmenu12, main->Fmenu13, main->Emenu4, main->Vmenu2, main->Vmenu3,
-                           main->Vmenu6, main->Vmenu7, main->Vmenu8})
-            if (a) a->setEnabled(true);
-        if (main->Fmenu22) {
-            main->Fmenu22->setCheckable(true);
-            main->Fmenu22->setChecked(true);
-        }
-    }
+    PaletteLoadMenus(&MDIHForm::Fmenu22);
     const QColor grey(222, 222, 222), green(206, 255, 206), blue(206, 206, 255);
     shared::SetBackColor(this, grey);
     for (QRadioButton* o : Option1) shared::SetBackColor(o, grey);

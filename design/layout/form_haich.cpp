@@ -11,6 +11,7 @@
 #include "design/shell/shell_state.h"
 #include "base/run_error.h"
 #include "base/sjis.h"
+#include "design/annotation/kigo_input.h"
 #include "design/annotation/kigo_rules.h"
 #include "shared/dialog_value.h"
 #include "shared/three_point_arc/three_point_arc.h"
@@ -362,16 +363,8 @@ void HaiClick() {
             break;
         case 10:
             trap.step([&] {
-                shared::DialogValue.clear();
-                shared::MojiInput();
-                const QString text = shared::DialogValue;
-                if (text.isEmpty()) return;
-                // A character code page 932 cannot hold would be stored as "?".
-                if (!TextFits(text)) {
-                    platform::MsgBox(QString::fromUtf8(KigoBadCharMessage), platform::MsgButtons::OK,
-                                     platform::MsgIcon::Exclamation, 1, QString::fromUtf8(KigoTextTitle));
-                    return;
-                }
+                QString text;
+                if (!TextAsked(text)) return;
                 int x = p.x1;
                 for (qsizetype i = 0; i < text.size(); ++i) {
                     const QString ch = text.mid(i, 1);

@@ -20,6 +20,7 @@
 #include "shared/env_settings.h"
 #include "shared/file_names.h"
 #include "shared/routines.h"
+#include "shared/ui/chooser_grid.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QFileInfo>
@@ -36,17 +37,7 @@ using namespace project_ui;
 
 namespace {
 
-const QColor FormColor(222, 222, 222);
-const QColor HeaderColor(206, 255, 206);
-const QColor SelectedCodeColor(0, 255, 0);
-const QColor SelectedCellColor(0, 255, 255);
 const QString Caption = QStringLiteral("ファイル選択");
-
-// Column lefts and widths (twips) of a row, from number to その他.
-struct Column {
-    int left, width;
-    Qt::Alignment align;
-};
 
 }  // namespace
 
@@ -55,7 +46,7 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
     MakeFixedToolWindow(this);
     setWindowFlag(Qt::Tool, true);
     platform::SizeTwips(this, 7080, 4440);
-    SetBackColor(this, FormColor);
+    SetBackColor(this, shared::chooser::FormColor);
     setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     Drive1 = new QPushButton(QStringLiteral("参照..."), this);
@@ -75,34 +66,18 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
 
     // Column headers: (16) number, (0)..(4) code to date on one line; the
     // drawing columns stand upright above the rows.
-    const std::array<Column, 18> rowColumns = {{
-        {0, 495, Qt::AlignRight},     {480, 735, Qt::AlignLeft},   {1200, 495, Qt::AlignCenter},
-        {1680, 615, Qt::AlignCenter}, {2280, 735, Qt::AlignRight}, {3000, 1095, Qt::AlignCenter},
-        {4080, 255, Qt::AlignCenter}, {4320, 255, Qt::AlignCenter}, {4560, 255, Qt::AlignCenter},
-        {4800, 255, Qt::AlignCenter}, {5040, 255, Qt::AlignCenter}, {5280, 255, Qt::AlignCenter},
-        {5520, 255, Qt::AlignCenter}, {5760, 255, Qt::AlignCenter}, {6000, 255, Qt::AlignCenter},
-        {6240, 255, Qt::AlignCenter}, {6480, 255, Qt::AlignCenter}, {6720, 255, Qt::AlignCenter},
-    }};
+    const auto& rowColumns = shared::chooser::ProjectColumns;
     static const char* const lineHeaders[] = {"ﾌｧｲﾙ名", "階数", "構造", "ﾓｼﾞｭｰﾙ", "登録日付"};
     static const char* const drawingHeaders[] = {"平面図", "屋根伏", "立面図", "展開図",
                                                  "外　観", "鳥瞰図", "内　観", "敷地図",
                                                  "配置図", "平詳細", "矩計図", "その他"};
-    Label1[16] = PlacedLabel(this, QStringLiteral("No."), rowColumns[0].left, 600,
-                             rowColumns[0].width, 255, Qt::AlignCenter);
+    using shared::chooser::Header;
+    Label1[16] = Header(this, QStringLiteral("No."), rowColumns[0], false, 600, 240);
     for (int i = 0; i < 5; ++i)
-        Label1[i] = PlacedLabel(this, QString::fromUtf8(lineHeaders[i]), rowColumns[i + 1].left,
-                                600, rowColumns[i + 1].width, 255, Qt::AlignCenter);
-    for (int j = 0; j < 12; ++j) {
-        const int index = j < 11 ? j + 5 : 17;
-        Label1[index] = PlacedLabel(this, QString::fromUtf8(drawingHeaders[j]),
-                                    rowColumns[j + 6].left, 240, 255, 615, Qt::AlignCenter);
-        Label1[index]->setWordWrap(true);
-    }
-    for (int i = 0; i < 18; ++i)
-        if (Label1[i]) {
-            Label1[i]->setFrameShape(QFrame::Box);
-            SetBackColor(Label1[i], HeaderColor);
-        }
+        Label1[i] = Header(this, QString::fromUtf8(lineHeaders[i]), rowColumns[i + 1], false, 600, 240);
+    for (int j = 0; j < 12; ++j)
+        Label1[j < 11 ? j + 5 : 17] =
+            Header(this, QString::fromUtf8(drawingHeaders[j]), rowColumns[j + 6], true, 600, 240);
 
     const QFont cellFont = platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 7.5);
     for (int r = 0; r < Rows; ++r) {
@@ -118,16 +93,14 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
                                                &Label21, &Label22,  &Label17};
         for (int c = 0; c < 18; ++c) {
             if (!arrays[c]) continue;
-            (*arrays[c])[r] = PlacedLabel(this, QString(), rowColumns[c].left, top,
-                                          rowColumns[c].width, 255,
-                                          rowColumns[c].align | Qt::AlignVCenter);
+            (*arrays[c])[r] = shared::chooser::Cell(this, rowColumns[c], top);
         }
         for (QLabel* cell : rowCells(r)) {
             cell->setFrameShape(QFrame::Box);
             cell->setMargin(0);
             cell->setFont(cellFont);
         }
-        SetBackColor(Label20[r], HeaderColor);
+        SetBackColor(Label20[r], shared::chooser::HeaderColor);
     }
 
     Dir1 = new DirList(this);
@@ -136,19 +109,11 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
     Dir1->installEventFilter(this);
     connect(Dir1, &DirList::mouseReleased, this, [this] { Dir1_MouseUp(); });
 
-    struct Button {
-        QPushButton** member;
-        const char* caption;
-        int left, width;
-    };
-    const Button buttons[] = {{&Command1, "選　択", 120, 1215},   {&Command3, "前ページ", 1440, 975},
-                              {&Command2, "次ページ", 2520, 975}, {&Command4, "新規作成", 3600, 1215},
-                              {&Command5, "中　止", 4920, 975},   {&Command6, "一括削除", 6000, 975}};
-    for (const Button& b : buttons) {
-        *b.member = new QPushButton(QString::fromUtf8(b.caption), this);
-        platform::PlaceTwips(*b.member, b.left, 3840, b.width, 495);
-        (*b.member)->setAutoDefault(false);
-    }
+    const shared::chooser::Button buttons[] = {
+        {&Command1, "選　択", 120, 1215},   {&Command3, "前ページ", 1440, 975},
+        {&Command2, "次ページ", 2520, 975}, {&Command4, "新規作成", 3600, 1215},
+        {&Command5, "中　止", 4920, 975},   {&Command6, "一括削除", 6000, 975}};
+    shared::chooser::PlaceButtons(this, buttons, 3840);
     const QFont bold = platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75, true);
     Command1->setFont(bold);
     Command4->setFont(bold);
@@ -168,14 +133,7 @@ QList<QLabel*> FormFile::rowCells(int r) const {
             Label13[r], Label14[r], Label15[r], Label21[r], Label22[r], Label17[r]};
 }
 
-void FormFile::colourRow(int row, bool selected) {
-    const QList<QLabel*> cells = rowCells(row);
-    for (int c = 1; c < cells.size(); ++c) {
-        QColor colour = Qt::white;
-        if (selected) colour = c == 1 ? SelectedCodeColor : SelectedCellColor;
-        SetBackColor(cells[c], colour);
-    }
-}
+void FormFile::colourRow(int row, bool selected) { shared::chooser::ColourRow(rowCells(row), selected); }
 
 void FormFile::emptyRow(int row) {
     for (QLabel* cell : rowCells(row)) cell->clear();

@@ -18,6 +18,7 @@
 #include "platform/ui/option_group.h"
 #include "shared/env_settings.h"
 #include "shared/file_names.h"
+#include "shared/ui/plotter_choices.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QCheckBox>
@@ -37,8 +38,6 @@ namespace {
 const QColor FormColor(222, 222, 222);
 const QColor FrameColor(206, 206, 255);
 const QColor ComFrameColor(206, 255, 206);
-const QString Printer = QStringLiteral("プリンタ");
-const QString Centre = QStringLiteral("中央");
 
 QPointer<FormPRset>& TheDialog() {
     static QPointer<FormPRset> dialog;
@@ -166,11 +165,7 @@ FormPRset::FormPRset(QWidget* parent) : QDialog(parent) {
 
     Form_Load();
     // After loading, so a refused entry gets the loaded value back.
-    valid4_ = new platform::FocusValidator(Text4, [](const QString& t) {
-        if (t.trimmed().isEmpty()) return false;
-        const double v = base::Val(t);
-        return v >= 1800 && v <= 2010;
-    });
+    valid4_ = new platform::FocusValidator(Text4, shared::ValidModule);
 }
 
 void FormPRset::Form_Load() {
@@ -208,13 +203,7 @@ QLineEdit* FormPRset::folderBox(int option) const {
 void FormPRset::Option_Click(int index) {
     QLineEdit* box = folderBox(index);
     if (!box || box->text().isEmpty()) return;
-    // A folder that does not exist is passed over without a message.
-    base::Trap trap([](int number) {
-        if (number == base::err::PathNotFound) return base::TrapAnswer::Ignore;
-        const base::Reporter& r = base::CurrentReporter();
-        return r ? r(number) : base::TrapAnswer::Leave;
-    });
-    trap.step([&] { Dir1->setPath(box->text()); });
+    shared::ShowFolderQuietly(*Dir1, box->text());
 }
 
 void FormPRset::Drive1_Change(const QString& folder) {
@@ -231,21 +220,7 @@ void FormPRset::Dir1_MouseUp() {
 }
 
 void FormPRset::Combo1_Click(int index) {
-    const bool printer = Combo1[1]->currentText() == Printer;
-    const bool comPort = Combo1[0]->currentIndex() >= 0 && Combo1[0]->currentIndex() <= 2;
-    if (index == 0) {
-        Frame3->setVisible(comPort && !printer);
-    } else if (index == 1) {
-        for (int i : {0, 2, 3}) {
-            Combo1[i]->setEnabled(!printer);
-            Label2[i]->setEnabled(!printer);
-        }
-        if (printer) {
-            const int centre = Combo1[2]->findText(Centre);
-            if (Combo1[2]->currentIndex() != centre) Combo1[2]->setListIndex(centre);
-        }
-        Frame3->setVisible(comPort && !printer);
-    }
+    shared::PlotterChoiceClick(index, Combo1, Label2, Frame3, 2);
 }
 
 bool FormPRset::Text4_LostFocus() { return valid4_->validate(); }

@@ -152,16 +152,7 @@ void FormHeya::syncValues() {
 void FormHeya::Form_Load() {
     CloseConfirmed = 0;
     OpenPalette = 2;
-    if (MDIHForm* main = MainForm()) {
-        main->ZMset0();
-        for (QAction* a : {main->Fmenu2, main->Fmenu12, main->Fmenu13, main->Emenu4, main->Vmenu2, main->Vmenu3,
-                           main->Vmenu6, main->Vmenu7, main->Vmenu8})
-            if (a) a->setEnabled(true);
-        if (main->Fmenu20) {
-            main->Fmenu20->setCheckable(true);
-            main->Fmenu20->setChecked(true);
-        }
-    }
+    PaletteLoadMenus(&MDIHForm::Fmenu20);
     const QColor grey(222, 222, 222), green(206, 255, 206), blue(206, 206, 255);
     shared::SetBackColor(this, grey);
     for (QRadioButton* o : Option1) shared::SetBackColor(o, grey);

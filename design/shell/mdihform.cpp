@@ -15,6 +15,8 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/twips.h"
+#include "platform/ui/controls.h"
+#include "shared/ui/main_frame.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -41,25 +43,6 @@ MDIHForm* g_mainForm = nullptr;
 // The frame's size in the normal state as designed (twips).
 constexpr int DesignWidth = 12000;
 constexpr int DesignHeight = 9000;
-
-QLabel* ReadoutLabel(QWidget* parent, int left, int width) {
-    auto* l = new QLabel(parent);
-    platform::PlaceTwips(l, left, 30, width, 285);
-    l->setFrameShape(QFrame::Box);
-    l->setAutoFillBackground(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
-    l->setPalette(pal);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLabel* CaptionLabel(QWidget* parent, const QString& text, int left, int width) {
-    auto* l = new QLabel(text, parent);
-    platform::PlaceTwips(l, left, 60, width, 240);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
 
 }  // namespace
 
@@ -93,6 +76,19 @@ bool PaletteUnload(QAction* MDIHForm::*menu) {
     return true;
 }
 
+void PaletteLoadMenus(QAction* MDIHForm::*menu) {
+    MDIHForm* main = MainForm();
+    if (!main) return;
+    main->ZMset0();
+    for (QAction* a : {main->Fmenu2, main->Fmenu12, main->Fmenu13, main->Emenu4, main->Vmenu2, main->Vmenu3,
+                       main->Vmenu6, main->Vmenu7, main->Vmenu8})
+        if (a) a->setEnabled(true);
+    if (QAction* own = main->*menu) {
+        own->setCheckable(true);
+        own->setChecked(true);
+    }
+}
+
 MDIHForm::MDIHForm(QWidget* parent) : QMainWindow(parent) {
     g_mainForm = this;
     buildControls();
@@ -107,37 +103,30 @@ MDIHForm::~MDIHForm() {
 // ---- Construction ---------------------------------------------------------------
 
 void MDIHForm::buildControls() {
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    setCentralWidget(central);
-    central->setMinimumSize(1, 1);  // the frame may be made smaller than its strips
+    QVBoxLayout* layout = shared::CentralColumn(*this);
+    QWidget* central = centralWidget();
 
     // Read-out strip
     Picture2 = new QWidget(central);
     Picture2->setFixedHeight(platform::Px(348));
-    Label2[0] = ReadoutLabel(Picture2, 60, 1095);
+    Label2[0] = shared::ReadoutLabel(Picture2, 60, 1095);
     Label2[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label2[5] = ReadoutLabel(Picture2, 1215, 2175);
+    Label2[5] = shared::ReadoutLabel(Picture2, 1215, 2175);
     Label2[5]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label1[9] = CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 3450, 480);
-    Combo1 = new QComboBox(Picture2);
-    platform::PlaceTwips(Combo1, 3930, 15, 900, 315);
-    Combo1->addItems({QStringLiteral("1/1"), QStringLiteral("1/2"), QStringLiteral("1/4"), QStringLiteral("1/6"),
-                      QStringLiteral("1/12"), QStringLiteral("1/24"), QStringLiteral("ﾌﾘｰ")});
-    Label1[1] = CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 4920, 720);
-    Label2[1] = ReadoutLabel(Picture2, 5640, 615);
-    Label1[2] = CaptionLabel(Picture2, QStringLiteral("mm"), 6270, 300);
-    Label1[3] = CaptionLabel(Picture2, QStringLiteral("X"), 6660, 240);
-    Label2[2] = ReadoutLabel(Picture2, 6900, 1035);
-    Label1[4] = CaptionLabel(Picture2, QStringLiteral("mm"), 7950, 300);
-    Label1[5] = CaptionLabel(Picture2, QStringLiteral("Y"), 8340, 240);
-    Label2[3] = ReadoutLabel(Picture2, 8580, 1035);
-    Label1[6] = CaptionLabel(Picture2, QStringLiteral("mm"), 9630, 300);
-    Label1[7] = CaptionLabel(Picture2, QStringLiteral("T"), 10020, 240);
-    Label2[4] = ReadoutLabel(Picture2, 10260, 1035);
-    Label1[8] = CaptionLabel(Picture2, QStringLiteral("mm"), 11310, 300);
+    Label1[9] = shared::CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 3450, 480);
+    Combo1 = shared::PitchCombo(Picture2, 3930, 900);
+    Label1[1] = shared::CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 4920, 720);
+    Label2[1] = shared::ReadoutLabel(Picture2, 5640, 615);
+    Label1[2] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 6270, 300);
+    Label1[3] = shared::CaptionLabel(Picture2, QStringLiteral("X"), 6660, 240);
+    Label2[2] = shared::ReadoutLabel(Picture2, 6900, 1035);
+    Label1[4] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 7950, 300);
+    Label1[5] = shared::CaptionLabel(Picture2, QStringLiteral("Y"), 8340, 240);
+    Label2[3] = shared::ReadoutLabel(Picture2, 8580, 1035);
+    Label1[6] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 9630, 300);
+    Label1[7] = shared::CaptionLabel(Picture2, QStringLiteral("T"), 10020, 240);
+    Label2[4] = shared::ReadoutLabel(Picture2, 10260, 1035);
+    Label1[8] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 11310, 300);
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo1_Click(); });
     layout->addWidget(Picture2);
 
@@ -154,12 +143,7 @@ void MDIHForm::buildControls() {
     Command1[0] = new QPushButton(QStringLiteral("ファイル名設定"), Picture3);
     platform::PlaceTwips(Command1[0], 120, 1200, 2055, 375);
 
-    struct Group {
-        const char* caption;
-        int first, last;
-        int left, top;
-    };
-    const Group groups[5] = {
+    const shared::CommandGroup groups[5] = {
         {"平面図作成", 1, 5, 120, 1740},    {"その他図面", 6, 14, 2055, 1740},
         {"機能", 15, 17, 3990, 1740},       {"用紙への出力", 18, 20, 5925, 1740},
         {"DXF･SXF変換", 21, 23, 7860, 1740},
@@ -170,17 +154,8 @@ void MDIHForm::buildControls() {
                                 "配置図作成",     "平面詳細図作成", "矩計詳細図作成", "3D-CG作成",
                                 "構造図作成",     "ドルセル起動", "標準図面出力",   "平面詳細図出力",
                                 "矩計詳細図出力", "標準図面変換", "平面詳細図変換", "矩計詳細図変換"};
-    for (int g = 0; g < 5; ++g) {
-        const Group& grp = groups[g];
-        const int n = grp.last - grp.first + 1;
-        Frame1[g] = new QGroupBox(QString::fromUtf8(grp.caption), Picture3);
-        platform::PlaceTwips(Frame1[g], grp.left, grp.top, 1815, 300 + n * 360 + 135);
-        for (int i = grp.first; i <= grp.last; ++i) {
-            Command1[i] = new QPushButton(QString::fromUtf8(captions[i]), Frame1[g]);
-            platform::PlaceTwips(Command1[i], 120, 300 + (i - grp.first) * 360, 1575, 375);
-            Command1[i]->setEnabled(false);
-        }
-    }
+    shared::BuildCommandGroups(Picture3, groups, captions, Frame1.data(), Command1.data());
+    for (int i = 1; i < 24; ++i) Command1[i]->setEnabled(false);
     for (int i = 0; i < 24; ++i)
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     layout->addWidget(Picture3);
@@ -191,22 +166,11 @@ void MDIHForm::buildControls() {
     layout->addWidget(mdiArea_, 1);
 
     // Prompt strip
-    Picture1 = new QWidget(central);
-    Picture1->setFixedHeight(platform::Px(372));
-    Label4 = new QLabel(QStringLiteral("操作："), Picture1);
-    platform::PlaceTwips(Label4, 60, 60, 600, 255);
-    Msg = new QLineEdit(Picture1);
-    platform::PlaceTwips(Msg, 660, 45, 6390, 285);
-    Msg->setFrame(false);
-    Msg->setReadOnly(true);
-    Msg->setFocusPolicy(Qt::NoFocus);
-    Label3 = new QLabel(QStringLiteral("ＢＲＡＮＴＥＬ inc."), Picture1);
-    platform::PlaceTwips(Label3, 7200, 45, 2400, 285);
-    Label3->setFrameShape(QFrame::Box);
-    Label3->setAlignment(Qt::AlignCenter);
-    QFont maker = platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true);
-    maker.setItalic(true);
-    Label3->setFont(maker);
+    const shared::PromptStrip strip = shared::BuildPromptStrip(central, 6390, 7200, 2400);
+    Picture1 = strip.strip;
+    Label4 = strip.caption;
+    Msg = strip.msg;
+    Label3 = strip.maker;
     layout->addWidget(Picture1);
 }
 
@@ -450,12 +414,8 @@ void MDIHForm::resizeEvent(QResizeEvent* event) {
 }
 
 void MDIHForm::MDIForm_Resize() {
-    if (inResize_) return;
-    inResize_ = true;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{inResize_};
+    const platform::ReentryGuard guard(inResize_);
+    if (!guard) return;
 
     // 1. The main window is never left minimized.
     if (windowState() & Qt::WindowMinimized) {

@@ -207,4 +207,9 @@ bool ConfirmClose();
 // whether the palette may close.
 bool PaletteUnload(QAction* MDIHForm::*menu);
 
+// The load of a plan palette (rooms, fittings, symbols): the main window's
+// drawing menus (ZMset0), then the plan entries enabled (作図 submenu, save,
+// abort, BMP edit and the view entries) and the palette's own entry checked.
+void PaletteLoadMenus(QAction* MDIHForm::*menu);
+
 }  // namespace design

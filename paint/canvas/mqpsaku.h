@@ -295,6 +295,9 @@ private:
     void ClosePolygon(int mode);
     // FloatRect for the floating picture with its top-left at a bitmap pixel.
     void placeFloatRect(QPoint at);
+    // A picture (pasted or a part) becomes the piece Lead4, its region on the
+    // work picture at the pixel under the view's top-left corner; returns that pixel.
+    QPoint regionAtViewCorner(const QImage& picture);
     void PolygonRight(float x, float y);
     void HatchDown(float x, float y);
     void HatchMove(int button, float x, float y);

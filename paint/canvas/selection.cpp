@@ -96,20 +96,24 @@ void MqpSaku::CrCopy() {
     if (main) main->StatusTerm();
 }
 
+QPoint MqpSaku::regionAtViewCorner(const QImage& picture) {
+    if (Lead1.hasRgn()) CancelRegion();
+    Lead4.free();
+    Lead4.setImage(picture, PaintBits > 0 ? PaintBits : Lead1.bits());
+    RegionShape = 1;
+    const double zx = Lead1.width() > 0 && View.dstWidth > 0 ? double(View.dstWidth) / Lead1.width() : 1.0;
+    const double zy = Lead1.height() > 0 && View.dstHeight > 0 ? double(View.dstHeight) / Lead1.height() : 1.0;
+    const QPoint at(base::CLng(-View.dstLeft / zx), base::CLng(-View.dstTop / zy));
+    Lead1.setRgnRect(QRect(at, Lead4.size()));
+    return at;
+}
+
 bool MqpSaku::CrRest() {
     QClipboard* cb = QGuiApplication::clipboard();
     const QImage picture = cb ? cb->image() : QImage();
     if (picture.isNull() || Lead1.isNull()) return false;
     const int keptLeft = View.dstLeft, keptTop = View.dstTop;
-    if (Lead1.hasRgn()) CancelRegion();
-    Lead4.free();
-    Lead4.setImage(picture, PaintBits > 0 ? PaintBits : Lead1.bits());
-    RegionShape = 1;
-    // The picture point at the view's top-left corner.
-    const double zx = Lead1.width() > 0 && View.dstWidth > 0 ? double(View.dstWidth) / Lead1.width() : 1.0;
-    const double zy = Lead1.height() > 0 && View.dstHeight > 0 ? double(View.dstHeight) / Lead1.height() : 1.0;
-    const QPoint at(base::CLng(-View.dstLeft / zx), base::CLng(-View.dstTop / zy));
-    Lead1.setRgnRect(QRect(at, Lead4.size()));
+    const QPoint at = regionAtViewCorner(picture);
     MarkingMode = 0;
     RgnFrameType = 2;
     if (Lead1.hasRgn()) Combine288(Lead1, QRect(at, Lead4.size()), Lead4, QPoint(0, 0));

@@ -19,6 +19,15 @@ QString Clean(const QString& folder) {
 }
 }  // namespace
 
+void ShowFolderQuietly(DirList& list, const QString& folder) {
+    base::Trap trap([](int number) {
+        if (number == base::err::PathNotFound) return base::TrapAnswer::Ignore;
+        const base::Reporter& r = base::CurrentReporter();
+        return r ? r(number) : base::TrapAnswer::Leave;
+    });
+    trap.step([&] { list.setPath(folder); });
+}
+
 QString WithSeparator(const QString& folder) {
     if (folder.isEmpty()) return folder;
     QString f = folder;

@@ -32,6 +32,10 @@ private:
     QString path_;
 };
 
+// Moves the list to a folder from a settings box: a folder that does not
+// exist is passed over without a message; other errors go to the current reporter.
+void ShowFolderQuietly(DirList& list, const QString& folder);
+
 // A folder path with exactly one trailing separator; "" stays "". Both '\' and
 // '/' count as a separator; the result uses '/'.
 QString WithSeparator(const QString& folder);

@@ -1,5 +1,6 @@
 #include "shared/view/drawing_frame.h"
 
+#include "base/numbers.h"
 #include "platform/canvas.h"
 #include "platform/twips.h"
 
@@ -141,9 +142,30 @@ void DrawingFrame::drawFigures(const std::vector<Figure>& figures) {
     }
 }
 
+void DrawingFrame::SetScrollBars(int minimum, int maximum, int value, int largeStep) {
+    VScroll1->setRange(minimum, maximum);
+    HScroll1->setRange(minimum, maximum);
+    HScroll1->setValue(value);
+    VScroll1->setValue(value);
+    HScroll1->setPageStep(largeStep);
+    VScroll1->setPageStep(largeStep);
+}
+
 void DrawingFrame::eraseFigures(std::vector<Figure>& figures) {
     drawFigures(figures);
     figures.clear();
+}
+
+void DrawBackgroundGrid(platform::Canvas& c) {
+    c.Cls();
+    c.SetDrawStyle(platform::draw_style::Dot);
+    const double SL = c.ScaleLeft(), SW = c.ScaleWidth(), ST = c.ScaleTop(), SH = c.ScaleHeight();
+    constexpr platform::Color grid = 0xCCCCCC;
+    const int y0 = base::CInt(ST), y1 = base::CInt(ST + SH);
+    for (int y = y0; y <= y1; y += 48) c.Line(SL, y, SL + SW, y, grid);
+    const int x0 = base::CInt(SL), x1 = base::CInt(SL + SW);
+    for (int x = x0; x <= x1; x += 48) c.Line(x, ST, x, ST + SH, grid);
+    c.SetDrawStyle(platform::draw_style::Solid);
 }
 
 }  // namespace shared

@@ -65,6 +65,9 @@ public:
     void SetCanvasTw(double left, double top, double width, double height);
     // Strip sizes: Picture2 height and Picture4 width, and the scroll bars.
     void SetStripSizesTw(int toolHeight, int rightWidth);
+    // Both scroll bars at once: range, value and large step (the change
+    // handlers run on a change).
+    void SetScrollBars(int minimum, int maximum, int value, int largeStep);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -87,5 +90,9 @@ private:
     double canvasLeft_ = 0, canvasTop_ = 0, canvasWidth_ = 0, canvasHeight_ = 0;
     int toolHeight_ = 345, rightWidth_ = 375;
 };
+
+// The drawing windows' background: clears the canvas and draws the dotted
+// grey grid every 48 units over the canvas's scale, then back to solid lines.
+void DrawBackgroundGrid(platform::Canvas& c);
 
 }  // namespace shared

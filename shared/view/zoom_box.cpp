@@ -15,6 +15,16 @@ int FittedCanvasWidthTw(int windowWidthTw) { return Multiple48(windowWidthTw - 3
 
 int FittedCanvasHeightTw(int windowWidthTw) { return Multiple48((windowWidthTw - 300) * 0.7); }
 
+CanvasBox PictureExportView(double oldLeft, double oldTop, double oldWidth, double oldHeight, double SL, double ST,
+                            double SW, double SH, double newWidth, double newHeight) {
+    const double sw = SW * newWidth / oldWidth, sh = SH * newHeight / oldHeight;
+    double x0 = oldLeft < 0 ? SL + std::fabs(oldLeft * SW / oldWidth) : SL;
+    x0 = 48.0 * static_cast<double>(Nearest(x0 + 976) / 48) - 976;
+    double y0 = oldTop < 0 ? ST + std::fabs(oldTop * SH / oldHeight) : ST;
+    y0 = 48.0 * static_cast<double>(Nearest(y0 + 489) / 48) - 489;
+    return {x0, y0, x0 + sw, y0 + sh};
+}
+
 double GridSnap(double v, double origin, double k) {
     return origin + 48.0 * static_cast<double>(Nearest(v - origin + k) / 48);
 }

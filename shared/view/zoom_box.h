@@ -24,6 +24,13 @@ double GridSnap(double v, double origin, double k);
 // The whole drawing area of the plan and structural windows.
 inline constexpr CanvasBox OpeningView{-976, -489, 1616, 1335};
 
+// The view a picture export draws on a canvas of newWidth x newHeight twips:
+// what the window showed of the canvas (placed at oldLeft, oldTop, oldWidth x
+// oldHeight twips, scale from (SL, ST) over SW x SH), its corner snapped to
+// the grid of OpeningView and its size in proportion to the new canvas.
+CanvasBox PictureExportView(double oldLeft, double oldTop, double oldWidth, double oldHeight, double SL, double ST,
+                            double SW, double SH, double newWidth, double newHeight);
+
 // Plan: the design program's plan window (a narrow box is made square first);
 // Picture: its picture window (the right edge snaps like the left);
 // Structural: the structural drawing window (no squaring; a box taller than

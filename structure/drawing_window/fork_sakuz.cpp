@@ -142,12 +142,7 @@ void ForkSakuz::ScaleSet() {
         }))
         return;
     if (!trap.step([&] {
-            VScroll1->setRange(0, 100);
-            HScroll1->setRange(0, 100);
-            HScroll1->setValue(50);
-            VScroll1->setValue(50);
-            HScroll1->setPageStep(100);
-            VScroll1->setPageStep(100);
+            SetScrollBars(0, 100, 50, 100);
         }))
         return;
     const shared::CanvasBox& v = shared::OpeningView;
@@ -186,12 +181,7 @@ void ForkSakuz::ViewChgK() {
         }))
         return;
     if (!trap.step([&] {
-            VScroll1->setRange(0, 100);
-            HScroll1->setRange(0, 100);
-            HScroll1->setValue(50);
-            VScroll1->setValue(50);
-            HScroll1->setPageStep(100);
-            VScroll1->setPageStep(100);
+            SetScrollBars(0, 100, 50, 100);
             SetCanvasTopTw(-(CanvasHeightTw() / 200) * VScroll1->value());
             SetCanvasLeftTw(-(CanvasWidthTw() / 200) * HScroll1->value());
         }))
@@ -205,16 +195,7 @@ void ForkSakuz::ViewChgK() {
 }
 
 void ForkSakuz::DspInit() {
-    platform::Canvas& c = canvas();
-    c.Cls();
-    c.SetDrawStyle(platform::draw_style::Dot);
-    const double SL = c.ScaleLeft(), SW = c.ScaleWidth(), ST = c.ScaleTop(), SH = c.ScaleHeight();
-    constexpr platform::Color grid = 0xCCCCCC;
-    const int y0 = base::CInt(ST), y1 = base::CInt(ST + SH);
-    for (int y = y0; y <= y1; y += 48) c.Line(SL, y, SL + SW, y, grid);
-    const int x0 = base::CInt(SL), x1 = base::CInt(SL + SW);
-    for (int x = x0; x <= x1; x += 48) c.Line(x, ST, x, ST + SH, grid);
-    c.SetDrawStyle(platform::draw_style::Solid);
+    shared::DrawBackgroundGrid(canvas());
     StructToolCode.step = 0;
     CrossHairShown = 0;
     cross_.clear();
@@ -290,12 +271,9 @@ void ForkSakuz::BmpSaku() {
         SetCanvasSizeTw(newWidth, newHeight);
         SetCanvasTopTw(0);
         SetCanvasLeftTw(0);
-        const double sw = SW * newWidth / oldWidth, sh = SH * newHeight / oldHeight;
-        double x0 = oldLeft < 0 ? SL + std::fabs(oldLeft * SW / oldWidth) : SL;
-        x0 = 48.0 * static_cast<double>(static_cast<long long>(std::nearbyint(x0 + 976)) / 48) - 976;
-        double y0 = oldTop < 0 ? ST + std::fabs(oldTop * SH / oldHeight) : ST;
-        y0 = 48.0 * static_cast<double>(static_cast<long long>(std::nearbyint(y0 + 489)) / 48) - 489;
-        c.Scale(x0, y0, x0 + sw, y0 + sh);
+        const shared::CanvasBox v =
+            shared::PictureExportView(oldLeft, oldTop, oldWidth, oldHeight, SL, ST, SW, SH, newWidth, newHeight);
+        c.Scale(v.left, v.top, v.right, v.bottom);
     });
     bool saved = false;
     if (!trap.left()) trap.step([&] {

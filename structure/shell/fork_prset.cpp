@@ -12,6 +12,7 @@
 #include "platform/ui/option_group.h"
 #include "shared/file_names.h"
 #include "shared/ui/dir_list.h"
+#include "shared/ui/plotter_choices.h"
 #include "shared/ui/ui_helpers.h"
 #include "structure/shell/hooks.h"
 #include "structure/shell/mdikform.h"
@@ -48,12 +49,6 @@ QString FolderDefault(int line) {
     return base::ProgramFolder() + QString::fromUtf8(name) + QLatin1Char('/');
 }
 
-bool ModuleInRange(const QString& text) {
-    if (text.trimmed().isEmpty()) return false;
-    const double v = base::Val(text);
-    return v >= 1800 && v <= 2010;
-}
-
 }  // namespace
 
 QString StructEnvValue(int line, const QString& stored) {
@@ -74,7 +69,7 @@ QString StructEnvValue(int line, const QString& stored) {
         if (head != QLatin1String("COM") && head != QLatin1String("LPT")) return QStringLiteral("COM1");
         return port;
     }
-    case env::Module: return ModuleInRange(stored) ? stored : QStringLiteral("1820");
+    case env::Module: return shared::ValidModule(stored) ? stored : QStringLiteral("1820");
     default:
         if (line > env::Port && line < env::Module)
             return shared::EnvChoices(line).contains(stored) ? stored
@@ -164,7 +159,7 @@ ForkPRset::ForkPRset(QWidget* parent) : QDialog(parent) {
     platform::KeyFilter::AllowOnly(Text4, QStringLiteral("0123456789"));
     connect(this, &QDialog::finished, this, [this] { Form_Unload(); });
     Form_Load();
-    valid4_ = new platform::FocusValidator(Text4, ModuleInRange);
+    valid4_ = new platform::FocusValidator(Text4, shared::ValidModule);
 }
 
 void ForkPRset::Form_Load() {
@@ -201,13 +196,7 @@ QLineEdit* ForkPRset::folderBox(int option) const {
 void ForkPRset::Option_Click(int index) {
     QLineEdit* box = folderBox(index);
     if (!box || box->text().isEmpty()) return;
-    // A folder that does not exist is passed over without a message.
-    base::Trap trap([](int number) {
-        if (number == base::err::PathNotFound) return base::TrapAnswer::Ignore;
-        const base::Reporter& r = base::CurrentReporter();
-        return r ? r(number) : base::TrapAnswer::Leave;
-    });
-    trap.step([&] { Dir1->setPath(box->text()); });
+    shared::ShowFolderQuietly(*Dir1, box->text());
 }
 
 void ForkPRset::Dir1_MouseUp() {
@@ -216,21 +205,7 @@ void ForkPRset::Dir1_MouseUp() {
 }
 
 void ForkPRset::Combo1_Click(int index) {
-    const bool printer = Combo1[1]->currentText() == QStringLiteral("プリンタ");
-    const bool comPort = Combo1[0]->currentIndex() >= 0 && Combo1[0]->currentIndex() <= 3;
-    if (index == 0) {
-        Frame3->setVisible(comPort && !printer);
-    } else if (index == 1) {
-        for (int i : {0, 2, 3}) {
-            Combo1[i]->setEnabled(!printer);
-            Label2[i]->setEnabled(!printer);
-        }
-        if (printer) {
-            const int centre = Combo1[2]->findText(QStringLiteral("中央"));
-            if (Combo1[2]->currentIndex() != centre) Combo1[2]->setListIndex(centre);
-        }
-        Frame3->setVisible(comPort && !printer);
-    }
+    shared::PlotterChoiceClick(index, Combo1, Label2, Frame3, 3);
 }
 
 void ForkPRset::Command1_Click() {

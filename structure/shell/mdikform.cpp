@@ -9,10 +9,12 @@
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
+#include "platform/ui/controls.h"
 #include "shared/errdsp.h"
 #include "shared/file_names.h"
 #include "shared/form_version.h"
 #include "shared/logo.h"
+#include "shared/ui/main_frame.h"
 #include "shared/window_place.h"
 #include "structure/shell/fork_prset.h"
 #include "structure/shell/hooks.h"
@@ -45,25 +47,6 @@ constexpr int DesignHeight = 6390;
 
 const char* const kKindNames[7] = {"", "基礎図", "土台伏図", "柱伏図", "小屋伏図", "電気設備図", "給排水設備図"};
 const char* const kAbortNames[7] = {"", "基礎", "土台伏", "柱伏", "小屋伏", "電気設備", "給排水設備"};
-
-QLabel* ReadoutLabel(QWidget* parent, int left, int width) {
-    auto* l = new QLabel(parent);
-    platform::PlaceTwips(l, left, 30, width, 285);
-    l->setFrameShape(QFrame::Box);
-    l->setAutoFillBackground(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
-    l->setPalette(pal);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLabel* CaptionLabel(QWidget* parent, const QString& text, int left, int width) {
-    auto* l = new QLabel(text, parent);
-    platform::PlaceTwips(l, left, 60, width, 240);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
 
 bool HasProject() { return !ProjectCode.isEmpty() && base::IsValidProjectCode(ProjectCode); }
 
@@ -105,38 +88,31 @@ MDIKForm::~MDIKForm() {
 // ---- Construction ----
 
 void MDIKForm::buildControls() {
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    setCentralWidget(central);
-    central->setMinimumSize(1, 1);
+    QVBoxLayout* layout = shared::CentralColumn(*this);
+    QWidget* central = centralWidget();
 
     // Top bar
     Picture2 = new QWidget(central);
     Picture2->setFixedHeight(platform::Px(348));
-    Label2[0] = ReadoutLabel(Picture2, 60, 1095);
+    Label2[0] = shared::ReadoutLabel(Picture2, 60, 1095);
     Label2[0]->setAlignment(Qt::AlignCenter);
-    Label2[5] = ReadoutLabel(Picture2, 1215, 1650);
+    Label2[5] = shared::ReadoutLabel(Picture2, 1215, 1650);
     Label2[5]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The read-outs fit the window's design width of 9315 twips.
-    Label1[0] = CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 2880, 450);
-    Combo1 = new QComboBox(Picture2);
-    platform::PlaceTwips(Combo1, 3330, 15, 840, 315);
-    Combo1->addItems({QStringLiteral("1/1"), QStringLiteral("1/2"), QStringLiteral("1/4"), QStringLiteral("1/6"),
-                      QStringLiteral("1/12"), QStringLiteral("1/24"), QStringLiteral("ﾌﾘｰ")});
-    Label1[1] = CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 4230, 630);
-    Label2[1] = ReadoutLabel(Picture2, 4860, 540);
-    Label1[2] = CaptionLabel(Picture2, QStringLiteral("mm"), 5400, 345);
-    Label1[3] = CaptionLabel(Picture2, QStringLiteral("X"), 5745, 165);
-    Label2[2] = ReadoutLabel(Picture2, 5910, 630);
-    Label1[4] = CaptionLabel(Picture2, QStringLiteral("mm"), 6540, 345);
-    Label1[5] = CaptionLabel(Picture2, QStringLiteral("Y"), 6885, 165);
-    Label2[3] = ReadoutLabel(Picture2, 7050, 630);
-    Label1[6] = CaptionLabel(Picture2, QStringLiteral("mm"), 7680, 345);
-    Label1[7] = CaptionLabel(Picture2, QStringLiteral("T"), 8025, 165);
-    Label2[4] = ReadoutLabel(Picture2, 8190, 630);
-    Label1[8] = CaptionLabel(Picture2, QStringLiteral("mm"), 8820, 345);
+    Label1[0] = shared::CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 2880, 450);
+    Combo1 = shared::PitchCombo(Picture2, 3330, 840);
+    Label1[1] = shared::CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 4230, 630);
+    Label2[1] = shared::ReadoutLabel(Picture2, 4860, 540);
+    Label1[2] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 5400, 345);
+    Label1[3] = shared::CaptionLabel(Picture2, QStringLiteral("X"), 5745, 165);
+    Label2[2] = shared::ReadoutLabel(Picture2, 5910, 630);
+    Label1[4] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 6540, 345);
+    Label1[5] = shared::CaptionLabel(Picture2, QStringLiteral("Y"), 6885, 165);
+    Label2[3] = shared::ReadoutLabel(Picture2, 7050, 630);
+    Label1[6] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 7680, 345);
+    Label1[7] = shared::CaptionLabel(Picture2, QStringLiteral("T"), 8025, 165);
+    Label2[4] = shared::ReadoutLabel(Picture2, 8190, 630);
+    Label1[8] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 8820, 345);
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo1_Click(); });
     layout->addWidget(Picture2);
 
@@ -147,27 +123,15 @@ void MDIKForm::buildControls() {
     platform::PlaceTwips(Image1, 120, 120, 3030, 660);
     Image1->setFrameShape(QFrame::Box);
     Image1->setPixmap(shared::MakeLogo(platform::Px(3030) - 2, platform::Px(660) - 2));
-    struct Group {
-        const char* caption;
-        int first, last, left, top;
-    };
-    const Group groups[4] = {{"構造図作成", 1, 6, 120, 900},
-                             {"機能", 7, 7, 2055, 900},
-                             {"用紙への出力", 8, 8, 3990, 900},
-                             {"DXF･SXF変換", 9, 9, 5925, 900}};
+    const shared::CommandGroup groups[4] = {{"構造図作成", 1, 6, 120, 900},
+                                            {"機能", 7, 7, 2055, 900},
+                                            {"用紙への出力", 8, 8, 3990, 900},
+                                            {"DXF･SXF変換", 9, 9, 5925, 900}};
     const char* captions[10] = {"",         "基礎図作成",   "土台伏図作成", "柱伏図作成",   "小屋伏図作成",
                                 "電気設備図作成", "給排水設備図作成", "数量自動集計", "構造図面出力", "構造図面変換"};
-    for (int g = 0; g < 4; ++g) {
-        const Group& grp = groups[g];
-        const int n = grp.last - grp.first + 1;
-        Frame1[g] = new QGroupBox(QString::fromUtf8(grp.caption), Picture3);
-        platform::PlaceTwips(Frame1[g], grp.left, grp.top, 1815, 300 + n * 360 + 135);
-        for (int i = grp.first; i <= grp.last; ++i) {
-            Command1[i] = new QPushButton(QString::fromUtf8(captions[i]), Frame1[g]);
-            platform::PlaceTwips(Command1[i], 120, 300 + (i - grp.first) * 360, 1575, 375);
-            connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-        }
-    }
+    shared::BuildCommandGroups(Picture3, groups, captions, Frame1.data(), Command1.data());
+    for (int i = 1; i <= 9; ++i)
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     layout->addWidget(Picture3);
 
     mdiArea_ = new QMdiArea(central);
@@ -175,22 +139,11 @@ void MDIKForm::buildControls() {
     layout->addWidget(mdiArea_, 1);
 
     // Bottom bar
-    Picture1 = new QWidget(central);
-    Picture1->setFixedHeight(platform::Px(372));
-    Label4 = new QLabel(QStringLiteral("操作："), Picture1);
-    platform::PlaceTwips(Label4, 60, 60, 600, 255);
-    Msg = new QLineEdit(Picture1);
-    platform::PlaceTwips(Msg, 660, 45, 5985, 285);
-    Msg->setFrame(false);
-    Msg->setReadOnly(true);
-    Msg->setFocusPolicy(Qt::NoFocus);
-    Label3 = new QLabel(QStringLiteral("ＢＲＡＮＴＥＬ inc."), Picture1);
-    platform::PlaceTwips(Label3, 6720, 45, 2340, 285);
-    Label3->setFrameShape(QFrame::Box);
-    Label3->setAlignment(Qt::AlignCenter);
-    QFont maker = platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true);
-    maker.setItalic(true);
-    Label3->setFont(maker);
+    const shared::PromptStrip strip = shared::BuildPromptStrip(central, 5985, 6720, 2340);
+    Picture1 = strip.strip;
+    Label4 = strip.caption;
+    Msg = strip.msg;
+    Label3 = strip.maker;
     layout->addWidget(Picture1);
 }
 
@@ -497,12 +450,8 @@ void MDIKForm::resizeEvent(QResizeEvent* event) {
 }
 
 void MDIKForm::MDIForm_Resize() {
-    if (inResize_) return;
-    inResize_ = true;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{inResize_};
+    const platform::ReentryGuard guard(inResize_);
+    if (!guard) return;
     if (windowState() & Qt::WindowMinimized) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         return;

@@ -11,6 +11,7 @@
 #include "platform/twips.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/folder_chooser.h"
+#include "shared/ui/chooser_grid.h"
 #include "shared/ui/dir_list.h"
 #include "shared/ui/ui_helpers.h"
 #include "structure/shell/mdikform.h"
@@ -28,24 +29,8 @@ namespace {
 using shared::PlacedLabel;
 using shared::SetBackColor;
 
-const QColor FormColor(222, 222, 222);
-const QColor HeaderColor(206, 255, 206);
-const QColor SelectedCodeColor(0, 255, 0);   // palette colour 10
-const QColor SelectedCellColor(0, 255, 255);  // palette colour 11
 const QString Caption = QStringLiteral("ファイル選択");
-
-struct Column {
-    int left, width;
-    Qt::Alignment align;
-};
-const Column kColumns[16] = {
-    {0, 495, Qt::AlignRight},     {480, 735, Qt::AlignLeft},    {1200, 495, Qt::AlignCenter},
-    {1680, 615, Qt::AlignCenter}, {2280, 735, Qt::AlignRight},  {3000, 1095, Qt::AlignCenter},
-    {4080, 255, Qt::AlignCenter}, {4320, 255, Qt::AlignCenter}, {4560, 255, Qt::AlignCenter},
-    {4800, 255, Qt::AlignCenter}, {5040, 255, Qt::AlignCenter}, {5280, 255, Qt::AlignCenter},
-    {5520, 255, Qt::AlignCenter}, {5760, 255, Qt::AlignCenter}, {6000, 255, Qt::AlignCenter},
-    {6240, 255, Qt::AlignCenter},
-};
+const auto& kColumns = shared::chooser::ProjectColumns;  // the first sixteen
 
 }  // namespace
 
@@ -54,7 +39,7 @@ ForkFile::ForkFile(QWidget* parent) : QDialog(parent) {
     shared::MakeFixedToolWindow(this);
     setWindowFlag(Qt::Tool, true);
     platform::SizeTwips(this, 6525, 4440);
-    SetBackColor(this, FormColor);
+    SetBackColor(this, shared::chooser::FormColor);
     setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     Drive1 = new QPushButton(QStringLiteral("参照..."), this);
@@ -73,14 +58,8 @@ ForkFile::ForkFile(QWidget* parent) : QDialog(parent) {
     static const char* const headers[16] = {"No.",    "ﾌｧｲﾙ名", "階数",   "構造",   "ﾓｼﾞｭｰﾙ", "登録日付",
                                             "平面図", "屋根伏", "基礎図", "土台伏", "柱　伏", "小屋伏",
                                             "電気設", "給排水", "数　量", "その他"};
-    for (int c = 0; c < 16; ++c) {
-        const bool upright = c >= 6;
-        Header[c] = PlacedLabel(this, QString::fromUtf8(headers[c]), kColumns[c].left, upright ? 240 : 600,
-                                kColumns[c].width, upright ? 615 : 255, Qt::AlignCenter);
-        Header[c]->setWordWrap(upright);
-        Header[c]->setFrameShape(QFrame::Box);
-        SetBackColor(Header[c], HeaderColor);
-    }
+    for (int c = 0; c < 16; ++c)
+        Header[c] = shared::chooser::Header(this, QString::fromUtf8(headers[c]), kColumns[c], c >= 6, 600, 240);
     const QFont cellFont = platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 7.5);
     for (int r = 0; r < Rows; ++r) {
         const int top = 840 + 240 * r;
@@ -92,10 +71,7 @@ ForkFile::ForkFile(QWidget* parent) : QDialog(parent) {
             Label2_Click(r);
             Command1_Click();
         });
-        auto cell = [&](int c) {
-            return PlacedLabel(this, QString(), kColumns[c].left, top, kColumns[c].width, 255,
-                               kColumns[c].align | Qt::AlignVCenter);
-        };
+        auto cell = [&](int c) { return shared::chooser::Cell(this, kColumns[c], top); };
         Label20[r] = cell(0);
         Label3[r] = cell(2);
         Label4[r] = cell(3);
@@ -107,7 +83,7 @@ ForkFile::ForkFile(QWidget* parent) : QDialog(parent) {
             c->setMargin(0);
             c->setFont(cellFont);
         }
-        SetBackColor(Label20[r], HeaderColor);
+        SetBackColor(Label20[r], shared::chooser::HeaderColor);
     }
 
     Dir1 = new shared::DirList(this);
@@ -117,19 +93,10 @@ ForkFile::ForkFile(QWidget* parent) : QDialog(parent) {
     connect(Dir1, &shared::DirList::mouseReleased, this,
             [this] { Text1->setText(shared::WithSeparator(Dir1->path())); });
 
-    struct Button {
-        QPushButton** member;
-        const char* caption;
-        int left, width;
-    };
-    const Button buttons[] = {{&Command1, "選　択", 120, 1095},   {&Command3, "前ページ", 1440, 975},
-                              {&Command2, "次ページ", 2640, 975}, {&Command5, "中　止", 3960, 1095},
-                              {&Command6, "一括削除", 5280, 1095}};
-    for (const Button& b : buttons) {
-        *b.member = new QPushButton(QString::fromUtf8(b.caption), this);
-        platform::PlaceTwips(*b.member, b.left, 3840, b.width, 495);
-        (*b.member)->setAutoDefault(false);
-    }
+    const shared::chooser::Button buttons[] = {{&Command1, "選　択", 120, 1095},   {&Command3, "前ページ", 1440, 975},
+                                               {&Command2, "次ページ", 2640, 975}, {&Command5, "中　止", 3960, 1095},
+                                               {&Command6, "一括削除", 5280, 1095}};
+    shared::chooser::PlaceButtons(this, buttons, 3840);
     Command1->setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75, true));
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -146,11 +113,7 @@ QList<QLabel*> ForkFile::rowCells(int r) const {
     return cells;
 }
 
-void ForkFile::colourRow(int row, bool selected) {
-    const QList<QLabel*> cells = rowCells(row);
-    for (int c = 1; c < cells.size(); ++c)
-        SetBackColor(cells[c], selected ? (c == 1 ? SelectedCodeColor : SelectedCellColor) : QColor(Qt::white));
-}
+void ForkFile::colourRow(int row, bool selected) { shared::chooser::ColourRow(rowCells(row), selected); }
 
 void ForkFile::emptyRow(int row) {
     for (QLabel* cell : rowCells(row)) cell->clear();

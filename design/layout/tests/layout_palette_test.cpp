@@ -25,6 +25,7 @@
 #include <QtWidgets/QPushButton>
 #include "platform/ui/option_group.h"
 #include "shared/file_names.h"
+#include "shared/tests/hex_fixture.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>

@@ -27,6 +27,7 @@
 #include "platform/ui/option_group.h"
 #include "shared/entry_dialogs.h"
 #include "shared/file_names.h"
+#include "shared/tests/hex_fixture.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>

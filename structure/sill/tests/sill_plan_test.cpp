@@ -124,18 +124,12 @@ TEST_F(SillGen, RoomFraming) {
 }
 
 #include "base/testing/test_support.h"
+#include "shared/tests/hex_fixture.h"
 
 namespace {
 
 QByteArray SampleFixture(const char* name) {
-    QFile f(testing_support::SourceFile(QStringLiteral("structure/tests/fixtures/") + QString::fromLatin1(name)));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const qsizetype hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
+    return shared_test::HexFixture(QStringLiteral("structure/tests/fixtures/") + QString::fromLatin1(name));
 }
 
 }  // namespace

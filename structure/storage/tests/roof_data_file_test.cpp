@@ -5,6 +5,7 @@
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "structure/storage/roof_data_file.h"
+#include "shared/tests/hex_fixture.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -34,14 +35,7 @@ std::vector<RoofDataElement> Rows(int n, std::initializer_list<int> absent = {})
 
 // The bytes of a hex fixture: '#' starts a comment to the line end.
 QByteArray Fixture(const char* name) {
-    QFile f(testing_support::SourceFile(QStringLiteral("structure/storage/tests/fixtures/") + QString::fromLatin1(name)));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const qsizetype hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
+    return shared_test::HexFixture(QStringLiteral("structure/storage/tests/fixtures/") + QString::fromLatin1(name));
 }
 
 int16_t Word(const QByteArray& b, int record, int e, int f) { return base::GetI16(b, (record - 1) * 256 + ((e - 1) * 9 + f - 1) * 2); }

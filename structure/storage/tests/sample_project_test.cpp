@@ -7,6 +7,7 @@
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/kozo_index.h"
 #include "structure/storage/tables.h"
+#include "shared/tests/hex_fixture.h"
 
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
@@ -17,14 +18,7 @@ namespace {
 
 // The bytes of a hex fixture: '#' starts a comment to the line end.
 QByteArray Fixture(const char* name) {
-    QFile f(testing_support::SourceFile(QStringLiteral("structure/tests/fixtures/") + QString::fromLatin1(name)));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const qsizetype hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
+    return shared_test::HexFixture(QStringLiteral("structure/tests/fixtures/") + QString::fromLatin1(name));
 }
 
 class SampleProjectFiles : public ::testing::Test {
