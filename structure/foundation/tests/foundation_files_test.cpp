@@ -18,6 +18,7 @@
 #include "structure/shell/mdikform.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
+#include "shared/tests/hex_fixture.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -32,14 +33,7 @@ using namespace structure;
 namespace {
 
 QByteArray Fixture(const QString& name) {
-    QFile f(testing_support::SourceFile(QStringLiteral("structure/tests/fixtures/") + name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const qsizetype hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
+    return shared_test::HexFixture(QStringLiteral("structure/tests/fixtures/") + name);
 }
 
 QStringList Table() {

@@ -15,6 +15,7 @@
 #include "structure/storage/roof_data_file.h"
 #include "structure/takeoff/takeoff_windows.h"
 #include "structure/takeoff/tests/takeoff_support.h"
+#include "shared/tests/hex_fixture.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
@@ -38,17 +39,7 @@ using takeoff_test::Record;
 
 namespace {
 
-// The bytes of a hex fixture: '#' starts a comment to the line end.
-QByteArray HexFixture(const QString& relative) {
-    QFile f(testing_support::SourceFile(relative));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << relative.toStdString();
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const qsizetype hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
-}
+using shared_test::HexFixture;
 
 // A roof data header: totals (2, 1), (2, 2), roof parts (4, 1..4), wall parts (5, 1..3).
 QByteArray RoofHeader(int roof, int wall, std::array<int, 4> roofParts, std::array<int, 3> wallParts) {

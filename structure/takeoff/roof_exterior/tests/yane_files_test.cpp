@@ -6,6 +6,7 @@
 #include "structure/storage/spec_file.h"
 #include "structure/takeoff/roof_exterior/yane_syukei.h"
 #include "structure/takeoff/tests/takeoff_support.h"
+#include "shared/tests/hex_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -145,16 +146,11 @@ TEST_F(YaneFiles, ElementsBeyondTwoThousandAreLeftOut) {
 // The golden take-off's roof data: the element lengths of the count against
 // those an independent script computes from its own element list.
 TEST(YaneGoldenFiles, LengthsAgreeWithTheFixtureScript) {
-    QFile f(testing_support::SourceFile(QStringLiteral("structure/takeoff/tests/fixtures/SAMPLE.K7.hex")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const qsizetype hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
+    const QByteArray bytes = shared_test::HexFixture(QStringLiteral("structure/takeoff/tests/fixtures/SAMPLE.K7.hex"));
+    ASSERT_FALSE(bytes.isEmpty());
     testing_support::TempProgramFolder tp;
     const QString k7 = tp.file(QStringLiteral("SAMPLE.K7"));
-    testing_support::WriteAll(k7, testing_support::Hex(hex.constData()));
+    testing_support::WriteAll(k7, bytes);
     const RoofData data = ReadRoofData(k7);
     const int module = data.header.moduleSize();
     EXPECT_EQ(module, 1820);
