@@ -20,6 +20,7 @@
 #include "structure/output/kz_sheet.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
+#include "structure/output/tests/sheet_test_support.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -38,17 +39,6 @@ using platform::MsgResult;
 
 namespace {
 
-QByteArray Fixture(const QString& name) {
-    QFile f(testing_support::SourceFile(QStringLiteral("structure/tests/fixtures/") + name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const qsizetype hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
-}
-
 class LayoutWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,26 +50,14 @@ protected:
             errors << n;
             return base::TrapAnswer::Leave;
         });
-        QDir().mkpath(tp.dataPath());
-        for (const char* ext : {"M1", "M2", "K2", "K3", "K4"})
-            testing_support::WriteAll(tp.dataPath() + "SAMPLE." + ext,
-                                      Fixture(QStringLiteral("SAMPLE.%1.hex").arg(QString::fromLatin1(ext))));
-        shared::EnvSettings env;
-        env[shared::env::Port] = QStringLiteral("LPT1");  // the outside program, absent here
-        env[shared::env::CommandSet] = QStringLiteral("HP-GL");
-        env[shared::env::Origin] = QStringLiteral("左下端");
-        env[shared::env::Step] = QStringLiteral("0.025");
-        env[shared::env::Paper] = QStringLiteral("A3");
-        shared::WriteEnvSettings(env);
+        kz_sheet_test::WriteProjectFiles(tp.dataPath(), ProjectCode, QStringLiteral("structure/tests/fixtures/"),
+                                         {"M1", "M2", "K2", "K3", "K4"});
+        kz_sheet_test::WriteHpglA3Settings();
         OpenLayoutWindow(90);
         form = PlotWindow();
     }
     void TearDown() override {
-        if (ForkPlot* w = PlotWindow()) {
-            w->closeConfirmed = true;
-            w->close();
-            delete w;
-        }
+        kz_sheet_test::CloseLayoutWindow();
         base::SetReporter({});
     }
     void choose(int slot, int scale, int orientation = 0) {
@@ -220,12 +198,7 @@ TEST_F(LayoutWindow, SampleSheetGoldenFileHp2xxAndCommandTable) {
     }
 
     if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) GTEST_SKIP() << "hp2xx is not installed";
-    QProcess p;
-    const QString png = tp.file("sheet.png");
-    p.start(QStringLiteral("/usr/bin/hp2xx"), {"-q", "-m", "png", "-d", "100", "-f", png, gl});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    EXPECT_TRUE(QFile::exists(png));
+    kz_sheet_test::ExpectHp2xxRenders(gl, tp.file("sheet.png"));
 }
 
 TEST_F(LayoutWindow, ARunLeftAfterAnErrorGivesTheWindowBackAndSendsNothing) {

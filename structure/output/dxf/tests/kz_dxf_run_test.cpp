@@ -21,6 +21,7 @@
 #include "structure/output/kz_sheet.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
+#include "structure/output/tests/sheet_test_support.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -37,17 +38,6 @@ using namespace structure;
 using platform::MsgResult;
 
 namespace {
-
-QByteArray Fixture(const QString& name) {
-    QFile f(testing_support::SourceFile(QStringLiteral("structure/tests/fixtures/") + name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const qsizetype hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
-}
 
 QStringList Python(const char* script, const QString& path) {
     QProcess py;
@@ -70,10 +60,8 @@ protected:
             errors << n;
             return base::TrapAnswer::Leave;
         });
-        QDir().mkpath(tp.dataPath());
-        for (const char* ext : {"M1", "M2", "K2", "K3", "K4"})
-            testing_support::WriteAll(tp.dataPath() + "SAMPLE." + ext,
-                                      Fixture(QStringLiteral("SAMPLE.%1.hex").arg(QString::fromLatin1(ext))));
+        kz_sheet_test::WriteProjectFiles(tp.dataPath(), ProjectCode, QStringLiteral("structure/tests/fixtures/"),
+                                         {"M1", "M2", "K2", "K3", "K4"});
         QDir(tp.path()).mkpath(QStringLiteral("OUT"));
         shared::EnvSettings env;
         env[shared::env::DxfFolder] = tp.path() + QStringLiteral("OUT");
@@ -90,11 +78,7 @@ protected:
     }
     void TearDown() override {
         platform::SetStartHook({});
-        if (ForkPlot* w = PlotWindow()) {
-            w->closeConfirmed = true;
-            w->close();
-            delete w;
-        }
+        kz_sheet_test::CloseLayoutWindow();
         base::SetReporter({});
     }
     void choose(int slot, int scale) {

@@ -14,6 +14,7 @@
 #include "structure/shell/state.h"
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/tables.h"
+#include "structure/output/tests/sheet_test_support.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -27,17 +28,6 @@ using namespace structure;
 using shared::dxf::WorkRecord;
 
 namespace {
-
-QByteArray Fixture(const QString& name) {
-    QFile f(testing_support::SourceFile(QStringLiteral("structure/output/plot_bodies/tests/fixtures/") + name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const qsizetype hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
-}
 
 struct Segment {
     double x1, y1, x2, y2;
@@ -68,10 +58,9 @@ protected:
             errors << n;
             return base::TrapAnswer::Leave;
         });
-        QDir().mkpath(tp.dataPath());
-        for (const char* ext : {"M1", "M2", "K5", "K6"})
-            testing_support::WriteAll(tp.dataPath() + "EQUIP." + ext,
-                                      Fixture(QStringLiteral("EQUIP.%1.hex").arg(QString::fromLatin1(ext))));
+        kz_sheet_test::WriteProjectFiles(tp.dataPath(), ProjectCode,
+                                         QStringLiteral("structure/output/plot_bodies/tests/fixtures/"),
+                                         {"M1", "M2", "K5", "K6"});
         KozoPlanRead();
         SheetLayoutTable.clear();
         base::Trap trap;

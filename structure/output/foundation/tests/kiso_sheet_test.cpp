@@ -12,6 +12,7 @@
 #include "structure/output/kz_sheet.h"
 #include "structure/output/plot_bodies/plot_body.h"
 #include "structure/shell/state.h"
+#include "structure/output/tests/sheet_test_support.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -28,24 +29,11 @@ namespace {
 const char* const FixtureDir = "structure/output/foundation/tests/fixtures/";
 
 QByteArray Fixture(const QString& name) {
-    QFile f(testing_support::SourceFile(QString::fromLatin1(FixtureDir) + name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const qsizetype hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
+    return shared_test::HexFixture(QString::fromLatin1(FixtureDir) + name);
 }
 
 QString Python(const QStringList& args) {
-    QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"),
-             QStringList{testing_support::SourceFile(QStringLiteral("structure/output/foundation/tests/check_kiso.py"))} +
-                 args);
-    if (!py.waitForFinished(60000)) return QStringLiteral("timeout");
-    return QString::fromUtf8(py.readAllStandardOutput() + py.readAllStandardError()).trimmed() +
-           (py.exitCode() == 0 ? QString() : QStringLiteral(" (exit %1)").arg(py.exitCode()));
+    return kz_sheet_test::RunCheckScript("structure/output/foundation/tests/check_kiso.py", args);
 }
 
 class KisoSheetFiles : public ::testing::Test {
@@ -57,8 +45,7 @@ protected:
             errors << n;
             return base::TrapAnswer::Leave;
         });
-        QDir().mkpath(tp.dataPath());
-        testing_support::WriteAll(tp.dataPath() + "KISO.K1", Fixture(QStringLiteral("KISO.K1.hex")));
+        kz_sheet_test::WriteProjectFiles(tp.dataPath(), QStringLiteral("KISO"), QString::fromLatin1(FixtureDir), {"K1"});
         SheetLayoutTable.clear();
         SheetLayoutTable(1, 1) = 150;
         SheetLayoutTable(1, 2) = 100;
@@ -123,14 +110,7 @@ TEST_F(KisoSheetFiles, GoldenPlotRendersWithHp2xx) {
     EXPECT_TRUE(plot.contains("LB 2880 \x03")) << "the level figure";
     EXPECT_TRUE(plot.contains("LT"));  // dotted and chain lines
     EXPECT_TRUE(plot.contains("AA"));  // anchor bolts
-    if (QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) {
-        QProcess p;
-        const QString png = tp.file("kiso.png");
-        p.start(QStringLiteral("/usr/bin/hp2xx"), {"-q", "-m", "png", "-d", "100", "-f", png, gl});
-        ASSERT_TRUE(p.waitForFinished(20000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        EXPECT_TRUE(QFile::exists(png));
-    }
+    if (QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) kz_sheet_test::ExpectHp2xxRenders(gl, tp.file("kiso.png"));
 }
 
 TEST_F(KisoSheetFiles, OutlinesOnTheBandsBoundaryBasesHiddenHatchCut) {

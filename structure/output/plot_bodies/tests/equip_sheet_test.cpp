@@ -12,6 +12,7 @@
 #include "structure/shell/state.h"
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/tables.h"
+#include "structure/output/tests/sheet_test_support.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -29,24 +30,8 @@ namespace {
 
 const char* const FixtureDir = "structure/output/plot_bodies/tests/fixtures/";
 
-QByteArray Fixture(const QString& name) {
-    QFile f(testing_support::SourceFile(QString::fromLatin1(FixtureDir) + name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    QByteArray hex;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const qsizetype hash = line.indexOf('#');
-        hex += (hash < 0 ? line : line.left(hash)) + ' ';
-    }
-    return testing_support::Hex(hex.constData());
-}
-
 QString Python(const QStringList& args) {
-    QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"),
-             QStringList{testing_support::SourceFile(QStringLiteral("structure/output/plot_bodies/tests/check_equipment.py"))} + args);
-    if (!py.waitForFinished(60000)) return QStringLiteral("timeout");
-    return QString::fromUtf8(py.readAllStandardOutput() + py.readAllStandardError()).trimmed() +
-           (py.exitCode() == 0 ? QString() : QStringLiteral(" (exit %1)").arg(py.exitCode()));
+    return kz_sheet_test::RunCheckScript("structure/output/plot_bodies/tests/check_equipment.py", args);
 }
 
 class EquipSheetFiles : public ::testing::Test {
@@ -61,27 +46,15 @@ protected:
             errors << n;
             return base::TrapAnswer::Leave;
         });
-        QDir().mkpath(tp.dataPath());
-        for (const char* ext : {"M1", "M2", "K5", "K6"})
-            testing_support::WriteAll(tp.dataPath() + "EQUIP." + ext,
-                                      Fixture(QStringLiteral("EQUIP.%1.hex").arg(QString::fromLatin1(ext))));
+        kz_sheet_test::WriteProjectFiles(tp.dataPath(), ProjectCode, QString::fromLatin1(FixtureDir),
+                                         {"M1", "M2", "K5", "K6"});
         KozoPlanRead();
-        shared::EnvSettings env;
-        env[shared::env::Port] = QStringLiteral("LPT1");
-        env[shared::env::CommandSet] = QStringLiteral("HP-GL");
-        env[shared::env::Origin] = QStringLiteral("左下端");
-        env[shared::env::Step] = QStringLiteral("0.025");
-        env[shared::env::Paper] = QStringLiteral("A3");
-        shared::WriteEnvSettings(env);
+        kz_sheet_test::WriteHpglA3Settings();
         OpenLayoutWindow(90);
         form = PlotWindow();
     }
     void TearDown() override {
-        if (ForkPlot* w = PlotWindow()) {
-            w->closeConfirmed = true;
-            w->close();
-            delete w;
-        }
+        kz_sheet_test::CloseLayoutWindow();
         base::SetReporter({});
     }
     void place(int slot, int scale, int orientation, double x, double y) {
@@ -126,14 +99,7 @@ TEST_F(EquipSheetFiles, ElectricalLandscapePlumbingPortraitGoldenAndReaders) {
     const QString same = Python({"same", gl, gp});
     EXPECT_TRUE(same.startsWith("ok")) << same.toStdString();
 
-    if (QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) {
-        QProcess p;
-        const QString png = tp.file("sheet.png");
-        p.start(QStringLiteral("/usr/bin/hp2xx"), {"-q", "-m", "png", "-d", "100", "-f", png, gl});
-        ASSERT_TRUE(p.waitForFinished(20000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        EXPECT_TRUE(QFile::exists(png));
-    }
+    if (QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) kz_sheet_test::ExpectHp2xxRenders(gl, tp.file("sheet.png"));
 }
 
 TEST_F(EquipSheetFiles, WallOutlinesLieOnAndCoverTheBandsBoundary) {

@@ -1,0 +1,72 @@
+#pragma once
+// The set-up the structural sheet tests share: a project's drawings written
+// from annotated hex fixtures, the plotter settings of an HP-GL run on A3,
+// the layout window closed without its question, the checking scripts and
+// hp2xx run on a plot file.
+#include "base/testing/test_support.h"
+#include "shared/env_settings.h"
+#include "shared/tests/hex_fixture.h"
+#include "structure/output/fork_plot.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStringList>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace kz_sheet_test {
+
+// Writes "<code>.<ext>" into `dataPath` for each extension, from the fixture
+// "<code>.<ext>.hex" in `fixtureDir` (relative to the source tree).
+inline void WriteProjectFiles(const QString& dataPath, const QString& code, const QString& fixtureDir,
+                              std::initializer_list<const char*> exts) {
+    QDir().mkpath(dataPath);
+    for (const char* ext : exts) {
+        const QString name = code + QLatin1Char('.') + QString::fromLatin1(ext);
+        testing_support::WriteAll(dataPath + name, shared_test::HexFixture(fixtureDir + name + QStringLiteral(".hex")));
+    }
+}
+
+// The plotter settings of an HP-GL run on A3 to the absent outside program.
+inline void WriteHpglA3Settings() {
+    shared::EnvSettings env;
+    env[shared::env::Port] = QStringLiteral("LPT1");
+    env[shared::env::CommandSet] = QStringLiteral("HP-GL");
+    env[shared::env::Origin] = QStringLiteral("左下端");
+    env[shared::env::Step] = QStringLiteral("0.025");
+    env[shared::env::Paper] = QStringLiteral("A3");
+    shared::WriteEnvSettings(env);
+}
+
+// Closes and deletes the open layout window, if any, without its question.
+inline void CloseLayoutWindow() {
+    if (structure::ForkPlot* w = structure::PlotWindow()) {
+        w->closeConfirmed = true;
+        w->close();
+        delete w;
+    }
+}
+
+// The output of a checking script (relative to the source tree) with its
+// exit code appended when it is not 0.
+inline QString RunCheckScript(const char* script, const QStringList& args) {
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             QStringList{testing_support::SourceFile(QString::fromLatin1(script))} + args);
+    if (!py.waitForFinished(60000)) return QStringLiteral("timeout");
+    return QString::fromUtf8(py.readAllStandardOutput() + py.readAllStandardError()).trimmed() +
+           (py.exitCode() == 0 ? QString() : QStringLiteral(" (exit %1)").arg(py.exitCode()));
+}
+
+// hp2xx renders the plot file `gl` into the image `png`.
+inline void ExpectHp2xxRenders(const QString& gl, const QString& png) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/hp2xx"), {"-q", "-m", "png", "-d", "100", "-f", png, gl});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(png));
+}
+
+}  // namespace kz_sheet_test
