@@ -46,6 +46,39 @@ void OrderEnds(std::array<int, 10>& v) {
     }
 }
 
+// The cuts of the line a x + b y = e with the edges of face k (all but edge
+// `skip`), sorted along the line when there are two or more.
+std::vector<Cut> LineCuts(const RoofDataRun& run, int k, double a, double b, double e, int skip) {
+    std::vector<Cut> cuts;
+    const int n = run.faceVertexCount(k);
+    for (int t = 1; t <= n; ++t) {
+        if (t == skip) continue;
+        const double xC = run.vertexX(k, t), yC = run.vertexY(k, t);
+        const double xD = run.vertexX(k, t + 1), yD = run.vertexY(k, t + 1);
+        const double a2 = yD - yC, b2 = xC - xD, e2 = a2 * xC + b2 * yC;
+        const double det = a * b2 - b * a2;
+        if (det == 0) continue;
+        const double X = (e * b2 - b * e2) / det, Y = (a * e2 - a2 * e) / det;
+        const bool onEdge = std::abs(xC - xD) <= 10 ? (Y >= std::min(yC, yD) && Y <= std::max(yC, yD))
+                                                    : (X >= std::min(xC, xD) && X <= std::max(xC, xD));
+        if (onEdge) AddCut(cuts, X, Y);
+    }
+    if (cuts.size() >= 2) SortCuts(cuts, std::abs(cuts.front().x - cuts.back().x) <= 10);
+    return cuts;
+}
+
+// Whether the middle of the span from s to t lies on face k.
+bool SpanOnFace(const RoofDataRun& run, int k, const Cut& s, const Cut& t) {
+    const PointD mid{(s.x + t.x) / 2.0, (s.y + t.y) / 2.0};
+    return geom::PointInFace(mid, run.outline(k), 10);
+}
+
+// The row of a member of `kind` from s to t on face k, at the face's heights.
+std::array<int, 10> MemberRow(const RoofDataRun& run, int k, const Cut& s, const Cut& t, int kind, int floor) {
+    return {0, s.x, s.y, base::CInt(run.heightOn(k, s.x, s.y)), t.x, t.y, base::CInt(run.heightOn(k, t.x, t.y)),
+            kind, floor, 0};
+}
+
 }  // namespace
 
 // ---- areas and pitch ----------------------------------------------------------------------
@@ -148,43 +181,18 @@ void PurlinPass(RoofDataRun& run) {
             const double g = spanX ? xG : yG;
             if (g < std::min(s1, s2) || g > std::max(s1, s2)) break;
             const double eG = a * xG + b * yG;
-            std::vector<Cut> pts;
-            for (int t = 1; t <= m; ++t) {
-                if (t == p) continue;
-                const double xC = run.vertexX(n, t), yC = run.vertexY(n, t);
-                const double xD = run.vertexX(n, t + 1), yD = run.vertexY(n, t + 1);
-                const double a2 = yD - yC, b2 = xC - xD, e2 = a2 * xC + b2 * yC;
-                const double dt = a * b2 - b * a2;
-                if (dt == 0) continue;
-                const double X = (eG * b2 - b * e2) / dt, Y = (a * e2 - a2 * eG) / dt;
-                const bool onEdge = std::abs(xC - xD) > 10 ? (X >= std::min(xC, xD) && X <= std::max(xC, xD))
-                                                           : (Y >= std::min(yC, yD) && Y <= std::max(yC, yD));
-                if (onEdge) AddCut(pts, X, Y);
-            }
-            if (pts.size() >= 2) {
-                SortCuts(pts, !(std::abs(pts.front().x - pts.back().x) > 10));
-                for (size_t i = 0; i + 1 < pts.size(); ++i) {
-                    const PointD mid{(pts[i].x + pts[i + 1].x) / 2.0, (pts[i].y + pts[i + 1].y) / 2.0};
-                    if (!geom::PointInFace(mid, run.outline(n), 10)) continue;
-                    std::array<int, 10> v{0,
-                                          pts[i].x,
-                                          pts[i].y,
-                                          base::CInt(run.heightOn(n, pts[i].x, pts[i].y)),
-                                          pts[i + 1].x,
-                                          pts[i + 1].y,
-                                          base::CInt(run.heightOn(n, pts[i + 1].x, pts[i + 1].y)),
-                                          roof_kind::Purlin,
-                                          floor,
-                                          0};
-                    if (first) {
-                        wallPlate = v[3];  // the line over the wall plate gives no purlin
-                        first = false;
-                        break;
-                    }
-                    v[9] = wallPlate;
-                    OrderEnds(v);
-                    run.appendRow(v);
+            const std::vector<Cut> pts = LineCuts(run, n, a, b, eG, p);
+            for (size_t i = 0; i + 1 < pts.size(); ++i) {
+                if (!SpanOnFace(run, n, pts[i], pts[i + 1])) continue;
+                std::array<int, 10> v = MemberRow(run, n, pts[i], pts[i + 1], roof_kind::Purlin, floor);
+                if (first) {
+                    wallPlate = v[3];  // the line over the wall plate gives no purlin
+                    first = false;
+                    break;
                 }
+                v[9] = wallPlate;
+                OrderEnds(v);
+                run.appendRow(v);
             }
             if (std::hypot(xG - xR, yG - yR) >= ridgeReach)
                 d += 480;
@@ -227,33 +235,10 @@ void RafterPass(RoofDataRun& run) {
             if (!steep && S.x > Q.x && S.x - Q.x > 10) break;
             if (steep && S.y > Q.y && S.y - Q.y > 10) break;
             const double cS = ex * S.x + ey * S.y;
-            std::vector<Cut> cuts;
-            for (int v = 1; v <= n; ++v) {
-                const double xC = run.vertexX(k, v), yC = run.vertexY(k, v);
-                const double xD = run.vertexX(k, v + 1), yD = run.vertexY(k, v + 1);
-                const double a2 = yD - yC, b2 = xC - xD, e2v = a2 * xC + b2 * yC;
-                const double det = ex * b2 - ey * a2;
-                if (det == 0) continue;
-                const double X = (cS * b2 - ey * e2v) / det, Y = (ex * e2v - a2 * cS) / det;
-                const bool onEdge = std::abs(xC - xD) <= 10 ? (Y >= std::min(yC, yD) && Y <= std::max(yC, yD))
-                                                            : (X >= std::min(xC, xD) && X <= std::max(xC, xD));
-                if (onEdge) AddCut(cuts, X, Y);
-            }
-            if (cuts.size() < 2) continue;
-            SortCuts(cuts, std::abs(cuts.front().x - cuts.back().x) <= 10);
+            const std::vector<Cut> cuts = LineCuts(run, k, ex, ey, cS, 0);
             for (size_t i = 0; i + 1 < cuts.size(); ++i) {
-                const PointD mid{(cuts[i].x + cuts[i + 1].x) / 2.0, (cuts[i].y + cuts[i + 1].y) / 2.0};
-                if (!geom::PointInFace(mid, run.outline(k), 10)) continue;
-                std::array<int, 10> v{0,
-                                      cuts[i].x,
-                                      cuts[i].y,
-                                      base::CInt(run.heightOn(k, cuts[i].x, cuts[i].y)),
-                                      cuts[i + 1].x,
-                                      cuts[i + 1].y,
-                                      base::CInt(run.heightOn(k, cuts[i + 1].x, cuts[i + 1].y)),
-                                      roof_kind::Rafter,
-                                      floor,
-                                      0};
+                if (!SpanOnFace(run, k, cuts[i], cuts[i + 1])) continue;
+                std::array<int, 10> v = MemberRow(run, k, cuts[i], cuts[i + 1], roof_kind::Rafter, floor);
                 OrderEnds(v);
                 run.appendRow(v);
             }
