@@ -69,6 +69,20 @@ namespace {
 
 QString LastChar(const QString& t) { return t.right(1); }
 
+// The word of a fitting kind (its code mod 100), `leaves` the sash's leaf
+// count; empty for a kind that gives no row.
+QString FittingKindWord(int kind, const QString& leaves) {
+    switch (kind) {
+    case 2: return QStringLiteral("引違") + leaves + QStringLiteral("枚");
+    case 4: return QStringLiteral("ドア");
+    case 5: return QStringLiteral("片引戸");
+    case 6: return QStringLiteral("フィックス");
+    case 7: return QStringLiteral("シャッター");
+    case 11: return QStringLiteral("折戸");
+    default: return {};
+    }
+}
+
 }  // namespace
 
 void FittingTakeoff(FinishesRun& run) {
@@ -95,16 +109,8 @@ void FittingTakeoff(FinishesRun& run) {
             row.quantity = 1;
             row.selection = 1;
             if (!exterior) {
-                QString word;
-                switch (kind) {
-                case 2: word = QStringLiteral("引違") + leaves + QStringLiteral("枚"); break;
-                case 4: word = QStringLiteral("ドア"); break;
-                case 5: word = QStringLiteral("片引戸"); break;
-                case 6: word = QStringLiteral("フィックス"); break;
-                case 7: word = QStringLiteral("シャッター"); break;
-                case 11: word = QStringLiteral("折戸"); break;
-                default: continue;
-                }
+                const QString word = FittingKindWord(kind, leaves);
+                if (word.isEmpty()) continue;
                 const int w = FittingWidth(span, ModuleSize);
                 row.kind = 3;
                 row.name = prefix + word;
@@ -125,16 +131,8 @@ void FittingTakeoff(FinishesRun& run) {
             }
             const QString code = FittingAccCode(n);
             const QString base = prefix + (field(5) / 100 == 3 ? QStringLiteral("出窓") : QString());
-            QString word;
-            switch (kind) {
-            case 2: word = QStringLiteral("引違") + leaves + QStringLiteral("枚"); break;
-            case 4: word = QStringLiteral("ドア"); break;
-            case 5: word = QStringLiteral("片引戸"); break;
-            case 6: word = QStringLiteral("フィックス"); break;
-            case 7: word = QStringLiteral("シャッター"); break;
-            case 11: word = QStringLiteral("折戸"); break;
-            default: continue;
-            }
+            const QString word = FittingKindWord(kind, leaves);
+            if (word.isEmpty()) continue;
             row.name = base + word + AccessoryWords(code);
             if (kind == 2 && code[2] == u'1') {
                 // A handrail row for the sash, by its width alone.
