@@ -49,11 +49,7 @@ FormHirosu::FormHirosu(QWidget* parent) : QDialog(parent) {
     // Row 0 of the grid is its fixed header row; the table's header shows it.
     MSFlexGrid1->setColumnCount(Columns);
     MSFlexGrid1->setRowCount(DesignRows - 1);
-    MSFlexGrid1->verticalHeader()->setVisible(false);
-    MSFlexGrid1->verticalHeader()->setMinimumSectionSize(platform::Px(240));
-    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(platform::Px(255));
-    MSFlexGrid1->horizontalHeader()->setFixedHeight(platform::Px(255));
-    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    shared::SetListGridLook(MSFlexGrid1);
     // The grid's own small font, so that "1,820mm" fits its 800-twip column.
     MSFlexGrid1->setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 8));
     MSFlexGrid1->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px 1px; }"));

@@ -5,6 +5,8 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
 #include <QtGui/QScreen>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QWidget>
 
 namespace shared {
@@ -40,6 +42,14 @@ void MakeFixedToolWindow(QWidget* w, bool closeBox) {
     Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (closeBox) f |= Qt::WindowCloseButtonHint;
     w->setWindowFlags(f);
+}
+
+void SetListGridLook(QTableWidget* grid) {
+    grid->verticalHeader()->setVisible(false);
+    grid->verticalHeader()->setMinimumSectionSize(platform::Px(240));
+    grid->verticalHeader()->setDefaultSectionSize(platform::Px(255));
+    grid->horizontalHeader()->setFixedHeight(platform::Px(255));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 }  // namespace shared

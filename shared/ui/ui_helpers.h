@@ -4,6 +4,7 @@
 #include <QtGui/QColor>
 #include <QtWidgets/QLabel>
 
+class QTableWidget;
 class QWidget;
 
 namespace shared {
@@ -21,5 +22,9 @@ void CentreOnScreen(QWidget* w, int raiseTwips = 0);
 
 // Fixed tool window without minimise, maximise or close box.
 void MakeFixedToolWindow(QWidget* w, bool closeBox = false);
+
+// The look of a read-only list grid: no row headers, rows of 255 twips (240
+// at the least) under a column header of 255 twips, cells not editable.
+void SetListGridLook(QTableWidget* grid);
 
 }  // namespace shared

@@ -77,12 +77,8 @@ ForkSuryo::ForkSuryo(QWidget* parent) : QDialog(parent) {
     MSFlexGrid1->setColumnCount(3);
     MSFlexGrid1->setHorizontalHeaderLabels(
         {QStringLiteral("種類・名 称・材 種"), QStringLiteral("数  量"), QStringLiteral("単位")});
-    MSFlexGrid1->verticalHeader()->setVisible(false);
-    MSFlexGrid1->verticalHeader()->setMinimumSectionSize(platform::Px(240));
-    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(platform::Px(255));
-    MSFlexGrid1->horizontalHeader()->setFixedHeight(platform::Px(255));
+    shared::SetListGridLook(MSFlexGrid1);
     MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setColumnWidth(0, platform::Px(3400));
     MSFlexGrid1->setColumnWidth(1, platform::Px(700));
     MSFlexGrid1->setColumnWidth(2, platform::Px(600));

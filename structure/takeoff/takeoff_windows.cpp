@@ -348,12 +348,8 @@ ForkHirosu::ForkHirosu(QWidget* parent) : QDialog(parent) {
     platform::SizeTwips(this, 7965, 4605);
     MSFlexGrid1 = platform::MakeAt<QTableWidget>(this, 0, 120, 7935, 3855);
     MSFlexGrid1->setColumnCount(ResultColumns);
-    MSFlexGrid1->verticalHeader()->setVisible(false);
-    MSFlexGrid1->verticalHeader()->setMinimumSectionSize(platform::Px(240));
-    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(platform::Px(255));
-    MSFlexGrid1->horizontalHeader()->setFixedHeight(platform::Px(255));
+    shared::SetListGridLook(MSFlexGrid1);
     MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Command1 = platform::MakeButton(this, QStringLiteral("閉じる"), 240, 4080, 1575, 420);
     Command2 = platform::MakeButton(this, QStringLiteral("印　　刷"), 2160, 4080, 1575, 420);
     Command3 = platform::MakeButton(this, QStringLiteral("ﾌﾟﾘﾝﾀ選択"), 4080, 4080, 1575, 420);
