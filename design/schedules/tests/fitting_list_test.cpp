@@ -11,6 +11,7 @@
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/text_printer.h"
+#include "shared/tests/pdf_text.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -265,20 +266,8 @@ TEST_F(ScheduleFiles, RoomCsvCopiesTheScheduleAndIsEmptyWithoutIt) {
 }
 
 // Pages of a PDF and its text, by poppler's pdfinfo and pdftotext.
-int PdfPages(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished();
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
-    return -1;
-}
-QString PdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using shared_test::PdfPages;
+using shared_test::PdfText;
 
 TEST_F(FittingListTest, PrintFillsWholePagesWithoutATrailingEmptyOne) {
     // Rows per page, measured as the print measures them.

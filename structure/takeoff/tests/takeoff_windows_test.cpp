@@ -16,6 +16,7 @@
 #include "structure/takeoff/takeoff_windows.h"
 #include "structure/takeoff/tests/takeoff_support.h"
 #include "shared/tests/hex_fixture.h"
+#include "shared/tests/pdf_text.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
@@ -63,21 +64,8 @@ QString PythonCsv(const QString& path) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-int PdfPages(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished();
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
-QString PdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using shared_test::PdfPages;
+using shared_test::PdfText;
 
 class TakeoffWindowFiles : public ::testing::Test {
 protected:
