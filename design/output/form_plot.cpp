@@ -17,6 +17,7 @@
 #include "platform/twips.h"
 #include "shared/env_settings.h"
 #include "shared/errdsp.h"
+#include "shared/plot/layout_questions.h"
 #include "shared/plot/sheet_preview.h"
 #include "shared/plot_sender/plot_sender.h"
 
@@ -301,14 +302,7 @@ void FormPlot::Picture3_MouseDown(int, int, double x, double y) {
 
 void FormPlot::Command2_Click() {
     Croff();
-    platform::Beep();
-    const bool paper = PaperMode();
-    const QString word = paper ? QStringLiteral("作図") : QStringLiteral("DXF･SXF変換");
-    if (platform::MsgBox(word + QStringLiteral("を終了してよろしいですか？"), platform::MsgButtons::YesNo,
-                         platform::MsgIcon::None, 1,
-                         paper ? QStringLiteral("用紙に印刷") : QStringLiteral("DXF･SXFファイル変換")) !=
-        platform::MsgResult::Yes)
-        return;
+    if (!shared::plot::ConfirmLayoutEnd(PaperMode(), QStringLiteral("DXF･SXF"))) return;
     closeConfirmed = true;
     UnloadWindow(QStringLiteral("FormPlot"));
     EditMode = 99;
@@ -332,10 +326,7 @@ void FormPlot::closeEvent(QCloseEvent* event) {
 
 void FormPlot::Command3_Click() {
     Croff();
-    platform::Beep();
-    if (platform::MsgBox(QStringLiteral("配置した内容は無効になります。"), platform::MsgButtons::OKCancel,
-                         platform::MsgIcon::None, 1, QStringLiteral("設定変更確認")) != platform::MsgResult::OK)
-        return;
+    if (!shared::plot::ConfirmLayoutReset()) return;
     OpenPlotSettingsDialog();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 #include "shared/env_settings.h"
 #include "shared/file_names.h"
+#include "shared/plot/layout_questions.h"
 #include "shared/plot/layout_settings.h"
 #include "shared/plot/sheet_preview.h"
 #include "shared/plot_sender/plot_sender.h"
@@ -281,14 +282,7 @@ void ForkPlot::Command1_Click() {
 
 void ForkPlot::Command2_Click() {
     Croff();
-    platform::Beep();
-    const bool paper = paperMode();
-    const QString word = paper ? QStringLiteral("作図") : QStringLiteral("ＤＸＦ変換");
-    if (platform::MsgBox(word + QStringLiteral("を終了してよろしいですか？"), platform::MsgButtons::YesNo,
-                         platform::MsgIcon::None, 1,
-                         paper ? QStringLiteral("用紙に印刷") : QStringLiteral("ＤＸＦファイル変換")) !=
-        platform::MsgResult::Yes)
-        return;
+    if (!shared::plot::ConfirmLayoutEnd(paperMode(), QStringLiteral("ＤＸＦ"))) return;
     closeConfirmed = true;
     Frame(this)->close();
     StructDrawState = 99;
@@ -316,10 +310,7 @@ void ForkPlot::closeEvent(QCloseEvent* event) {
 
 void ForkPlot::Command3_Click() {
     Croff();
-    platform::Beep();
-    if (platform::MsgBox(QStringLiteral("配置した内容は無効になります。"), platform::MsgButtons::OKCancel,
-                         platform::MsgIcon::None, 1, QStringLiteral("設定変更確認")) != platform::MsgResult::OK)
-        return;
+    if (!shared::plot::ConfirmLayoutReset()) return;
     ShowForkPRset(MainForm());
 }
 
