@@ -367,19 +367,6 @@ void ThroughCircle(KzPlotContext& ctx, double x, double y) {
     ctx.KzArcAt(c[0], c[1], static_cast<float>(ctx.F) * 10, 0, 3600);
 }
 
-QString ColumnMark(int units) {
-    switch (units) {
-    case 3: return QStringLiteral("1");
-    case 4: return QStringLiteral("2");
-    case 5: return QStringLiteral("3");
-    case 6: return QStringLiteral("4");
-    case 9: return QStringLiteral("T");
-    case 10: return QStringLiteral("G");
-    case 11: return QStringLiteral("S");
-    default: return QStringLiteral("0");
-    }
-}
-
 }  // namespace
 
 void KzColMark(KzPlotContext& ctx, double x, double y, int kind, int position, int16_t code) {
@@ -395,7 +382,7 @@ void KzColMark(KzPlotContext& ctx, double x, double y, int kind, int position, i
     if (ctx.orientation == 2) ctx.out.GlDir90();
     const auto p = ctx.point(lx, ly);
     ctx.out.GlPenMove(p[0], p[1]);
-    ctx.out.GlLabel(ColumnMark(units));
+    ctx.out.GlLabel(KzColumnMark(units));
     ctx.out.GlDirReset();
 }
 

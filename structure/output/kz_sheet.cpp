@@ -146,4 +146,17 @@ QList<int> KzRemoveAt(float px, float py, int paper) {
     return removed;
 }
 
+QString KzColumnMark(int units) {
+    switch (units) {
+    case 3: return QStringLiteral("1");
+    case 4: return QStringLiteral("2");
+    case 5: return QStringLiteral("3");
+    case 6: return QStringLiteral("4");
+    case 9: return QStringLiteral("T");
+    case 10: return QStringLiteral("G");
+    case 11: return QStringLiteral("S");
+    default: return QStringLiteral("0");
+    }
+}
+
 }  // namespace structure

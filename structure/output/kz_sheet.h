@@ -38,6 +38,9 @@ QString KzSlotExtension(int slot);
 // The one paper factor of the structural output (preview, band, placement,
 // removal and run alike): A1 0.4994, A2 0.707, A3 1, anything else 1.4144.
 double KzPaperFactor(int paper);
+// The mark written in a column of the column plan by its units (kind mod
+// 100): "1".."4", "T", "G", "S", "0" for any other.
+QString KzColumnMark(int units);
 
 // Frame size at 1/100 from an extent difference e: e / 48 x module / 2000,
 // half to even (every row, the foundation and sill plans included).

@@ -144,23 +144,6 @@ void DxSillSheet(KzDxfContext& ctx) {
 
 // ---- Columns ---------------------------------------------------------------------------------
 
-namespace {
-
-QString ColumnMark(int units) {
-    switch (units) {
-    case 3: return QStringLiteral("1");
-    case 4: return QStringLiteral("2");
-    case 5: return QStringLiteral("3");
-    case 6: return QStringLiteral("4");
-    case 9: return QStringLiteral("T");
-    case 10: return QStringLiteral("G");
-    case 11: return QStringLiteral("S");
-    default: return QStringLiteral("0");
-    }
-}
-
-}  // namespace
-
 void DxColumnSheet(KzDxfContext& ctx) {
     const int f = ctx.currentFloor;
     const KzElements& t = ctx.columns;
@@ -185,7 +168,7 @@ void DxColumnSheet(KzDxfContext& ctx) {
             continue;
         }
         ctx.DxBox(cx, cy, 5, 5);
-        ctx.work.charText(ctx.X(cx - 3), ctx.Y(cy + 4), 185, ColumnMark(units));
+        ctx.work.charText(ctx.X(cx - 3), ctx.Y(cy + 4), 185, KzColumnMark(units));
     }
 }
 
