@@ -1,5 +1,8 @@
 #pragma once
-// Pages of a PDF and its text, by poppler's pdfinfo and pdftotext.
+// Pages of a PDF and its text, by poppler's pdfinfo and pdftotext, and the
+// rows a printed page holds.
+#include "platform/text_printer.h"
+
 #include <QtCore/QProcess>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -22,6 +25,17 @@ inline QString PdfText(const QString& pdf) {
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text rows a page holds less `reserved`, measured as the print measures
+// them on a probe page printed to `probePdf`.
+inline int PrintedRowsPerPage(const QString& probePdf, int reserved) {
+    platform::TextPrinter::SetPrintToFile(probePdf);
+    platform::TextPrinter probe;
+    const int rows = int(probe.pageHeight() / probe.textHeight(QStringLiteral("あ"))) - reserved;
+    probe.print(QStringLiteral(" "));
+    probe.endDoc();
+    return rows;
 }
 
 }  // namespace shared_test

@@ -271,14 +271,7 @@ using shared_test::PdfText;
 
 TEST_F(FittingListTest, PrintFillsWholePagesWithoutATrailingEmptyOne) {
     // Rows per page, measured as the print measures them.
-    int perPage = 0;
-    {
-        platform::TextPrinter::SetPrintToFile(Data("probe.pdf"));
-        platform::TextPrinter probe;
-        perPage = int(probe.pageHeight() / probe.textHeight(QStringLiteral("あ"))) - 9;
-        probe.print(QStringLiteral(" "));
-        probe.endDoc();
-    }
+    const int perPage = shared_test::PrintedRowsPerPage(Data("probe.pdf"), 9);
     ASSERT_GT(perPage, 10);
     for (int extra : {0, 1}) {
         SCOPED_TRACE(extra);

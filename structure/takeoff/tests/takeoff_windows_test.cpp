@@ -266,14 +266,7 @@ TEST_F(TakeoffWindowFiles, ResultGridAndCsv) {
 }
 
 TEST_F(TakeoffWindowFiles, PrintPagesHeadsAndFrames) {
-    int perPage = 0;
-    {
-        platform::TextPrinter::SetPrintToFile(p.data(QStringLiteral("probe.pdf")));
-        platform::TextPrinter probe;
-        perPage = int(probe.pageHeight() / probe.textHeight(QStringLiteral("あ"))) - 9;
-        probe.print(QStringLiteral(" "));
-        probe.endDoc();
-    }
+    const int perPage = shared_test::PrintedRowsPerPage(p.data(QStringLiteral("probe.pdf")), 9);
     ASSERT_GT(perPage, 10);
     for (int extra : {0, 1}) {
         SCOPED_TRACE(extra);
