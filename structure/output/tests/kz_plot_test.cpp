@@ -7,6 +7,7 @@
 #include "structure/output/kz_plot.h"
 #include "structure/output/kz_sheet.h"
 #include "structure/storage/records.h"
+#include "structure/output/tests/sheet_test_support.h"
 
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
@@ -15,13 +16,7 @@ using namespace structure;
 
 namespace {
 
-QStringList Lines(const QString& path) {
-    QString text = QString::fromLatin1(testing_support::ReadAll(path));
-    text.replace(QChar(3), QLatin1Char('^'));
-    QStringList l = text.split(QStringLiteral("\r\n"));
-    if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
-    return l;
-}
+using kz_sheet_test::Lines;
 
 // A drawing file of header words and data records.
 template <int E, int V>

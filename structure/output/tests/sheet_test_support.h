@@ -1,8 +1,8 @@
 #pragma once
 // The set-up the structural sheet tests share: a project's drawings written
 // from annotated hex fixtures, the plotter settings of an HP-GL run on A3,
-// the layout window closed without its question, the checking scripts and
-// hp2xx run on a plot file.
+// the layout window closed without its question, the checking scripts, the
+// lines of a plot file and hp2xx run on it.
 #include "base/testing/test_support.h"
 #include "shared/env_settings.h"
 #include "shared/tests/hex_fixture.h"
@@ -58,6 +58,16 @@ inline QString RunCheckScript(const char* script, const QStringList& args) {
     if (!py.waitForFinished(60000)) return QStringLiteral("timeout");
     return QString::fromUtf8(py.readAllStandardOutput() + py.readAllStandardError()).trimmed() +
            (py.exitCode() == 0 ? QString() : QStringLiteral(" (exit %1)").arg(py.exitCode()));
+}
+
+// The lines of a plot file without their CR LF, the label terminator ETX
+// shown as '^'.
+inline QStringList Lines(const QString& path) {
+    QString text = QString::fromLatin1(testing_support::ReadAll(path));
+    text.replace(QChar(3), QLatin1Char('^'));
+    QStringList l = text.split(QStringLiteral("\r\n"));
+    if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+    return l;
 }
 
 // hp2xx renders the plot file `gl` into the image `png`.

@@ -8,6 +8,7 @@
 #include "structure/output/plot_bodies/plot_body.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
+#include "structure/output/tests/sheet_test_support.h"
 
 #include <QtCore/QRegularExpression>
 #include <gtest/gtest.h>
@@ -19,13 +20,7 @@ namespace wb = shared::wall_bands;
 
 namespace {
 
-QStringList Lines(const QString& path) {
-    QString text = QString::fromLatin1(testing_support::ReadAll(path));
-    text.replace(QChar(3), QLatin1Char('^'));
-    QStringList l = text.split(QStringLiteral("\r\n"));
-    if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
-    return l;
-}
+using kz_sheet_test::Lines;
 
 int CountPrefix(const QStringList& l, const QString& p) {
     int n = 0;
