@@ -71,12 +71,7 @@ void PlKisoVent(KzBody& b) {
         };
         const auto A = corner(X1, Y1, -1), B = corner(X1, Y1, +1), C = corner(X2, Y2, -1), E = corner(X2, Y2, +1);
         b.SegJoin = 0;
-        b.SegTenths(A[0], A[1], B[0], B[1]);
-        b.SegJoin = 1;
-        b.SegTenths(B[0], B[1], E[0], E[1]);
-        b.SegTenths(E[0], E[1], C[0], C[1]);
-        b.SegTenths(C[0], C[1], A[0], A[1]);
-        b.SegJoin = 0;
+        b.QuadTenths(A[0], A[1], B[0], B[1], E[0], E[1], C[0], C[1]);
         b.SegTenths(A[0], A[1], E[0], E[1]);
         b.SegTenths(B[0], B[1], C[0], C[1]);
         return;

@@ -202,6 +202,15 @@ void KzBody::SegTenths(float x1, float y1, float x2, float y2) {
     PlSegmentTenths();
 }
 
+void KzBody::QuadTenths(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
+    SegTenths(x1, y1, x2, y2);
+    SegJoin = 1;
+    SegTenths(x2, y2, x3, y3);
+    SegTenths(x3, y3, x4, y4);
+    SegTenths(x4, y4, x1, y1);
+    SegJoin = 0;
+}
+
 void KzBody::PlElemLine() { SegTenths(ElemX1, ElemY1, ElemX2, ElemY2); }
 
 void KzBody::PlDotLine() {

@@ -102,6 +102,9 @@ struct KzBody {
     void Seg(float x1, float y1, float x2, float y2);
     // A segment in element units through PlSegmentTenths.
     void SegTenths(float x1, float y1, float x2, float y2);
+    // The closed outline 1-2-3-4-1 in element units: the first side as
+    // SegJoin stands, the other three joined, SegJoin 0 after.
+    void QuadTenths(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
 
     // ---- Texts ----
     // One text character: index c, code-page-932 code.

@@ -137,13 +137,7 @@ void PlAnnotation(KzBody& b, int e) {
     case 2: return b.PlDotLine();
     case 3: return b.PlChainLine();
     case 14:
-        b.SegTenths(b.ElemX1, b.ElemY1, b.ElemX2, b.ElemY1);
-        b.SegJoin = 1;
-        b.SegTenths(b.ElemX2, b.ElemY1, b.ElemX2, b.ElemY2);
-        b.SegTenths(b.ElemX2, b.ElemY2, b.ElemX1, b.ElemY2);
-        b.SegTenths(b.ElemX1, b.ElemY2, b.ElemX1, b.ElemY1);
-        b.SegJoin = 0;
-        return;
+        return b.QuadTenths(b.ElemX1, b.ElemY1, b.ElemX2, b.ElemY1, b.ElemX2, b.ElemY2, b.ElemX1, b.ElemY2);
     default: return;
     }
 }
@@ -156,12 +150,7 @@ void PlStairOutline(KzBody& b, int e) {
                         v(7) - b.RowMinX};
     const float y[5] = {0, v(2) - b.RowMinY, v(4) - b.RowMinY, v(6) - b.RowMinY, v(8) - b.RowMinY};
     b.SegJoin = 0;
-    b.SegTenths(x[1], y[1], x[2], y[2]);
-    b.SegJoin = 1;
-    b.SegTenths(x[2], y[2], x[3], y[3]);
-    b.SegTenths(x[3], y[3], x[4], y[4]);
-    b.SegTenths(x[4], y[4], x[1], y[1]);
-    b.SegJoin = 0;
+    b.QuadTenths(x[1], y[1], x[2], y[2], x[3], y[3], x[4], y[4]);
 }
 
 // ---- The equipment ---------------------------------------------------------------------------
