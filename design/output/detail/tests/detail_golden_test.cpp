@@ -5,6 +5,7 @@
 // own drawing of the floor. The runs on the layout window: names, placing,
 // cancelling and leaving.
 #include "design/output/detail/detail_out.h"
+#include "design/output/detail/tests/detail_saver.h"
 
 #include "base/numbers.h"
 #include "base/run_error.h"
@@ -47,7 +48,8 @@ namespace {
 using testing_support::ReadAll;
 using testing_support::TempProgramFolder;
 
-using Elem = std::array<int16_t, 5>;
+using Elem = testing::DetailElem;
+using testing::SaveDetail;
 
 int16_t Code(const char* ch) { return base::SjisCode(QString::fromUtf8(ch)); }
 
@@ -78,20 +80,6 @@ std::vector<Elem> Section() {
     };
 }
 
-void Save(const QString& path, int faces, const std::vector<std::vector<Elem>>& sheets) {
-    ShapeFaceTable(faces, faces == 1 ? 15000 : 5000);
-    ShapeFaceNext(faces);
-    for (size_t s = 0; s < sheets.size(); ++s) {
-        for (size_t i = 0; i < sheets[s].size(); ++i)
-            for (int j = 0; j < 5; ++j) FaceDrawingTable(int(s) + 1, j + 1, int(i) + 1) = sheets[s][i][j];
-        FaceNext(int(s) + 1) = int16_t(sheets[s].size() + 1);
-    }
-    DrawingExtents ext{};
-    MenExtent(faces, ext);
-    std::array<int16_t, 11> ends{};
-    MenWrite(path, faces, ext, ends);
-}
-
 QStringList Python(const char* script, const QString& path) {
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"), {testing_support::SourceFile(QString::fromLatin1(script)), path});
@@ -117,8 +105,8 @@ protected:
         ModuleSize = 1820;
         std::vector<std::vector<Elem>> floors{Floor1()};
         for (int n = 2; n <= 5; ++n) floors.push_back(SmallFloor(n));
-        Save(tmp.dataPath() + "AB12.HS", 5, floors);
-        Save(tmp.dataPath() + "AB12.RS", 1, {Section()});
+        SaveDetail(tmp.dataPath() + "AB12.HS", 5, floors);
+        SaveDetail(tmp.dataPath() + "AB12.RS", 1, {Section()});
         ResetDesignModel();
         FolderList(1) = tmp.dataPath();
         ProjectCode = QStringLiteral("AB12");

@@ -2,6 +2,7 @@
 // header, the reader of the saved files, the paper writing of the elements,
 // the entity passes and the detail flavours of the DXF and SXF writers.
 #include "design/output/detail/detail_out.h"
+#include "design/output/detail/tests/detail_saver.h"
 
 #include "base/numbers.h"
 #include "base/record_file.h"
@@ -31,22 +32,8 @@ using testing_support::TempProgramFolder;
 const QString E = shared::plot::EtxText;
 const PlotSettings Hp{3, 2, 2, 1}, Gp4{3, 1, 2, 4};
 
-using Elem = std::array<int16_t, 5>;
-
-// A detail drawing saved by the project saver: sheets 1..faces.
-void SaveDetail(const QString& path, int faces, const std::vector<std::vector<Elem>>& sheets) {
-    ShapeFaceTable(faces, faces == 1 ? 15000 : 5000);
-    ShapeFaceNext(faces);
-    for (size_t s = 0; s < sheets.size(); ++s) {
-        for (size_t i = 0; i < sheets[s].size(); ++i)
-            for (int j = 0; j < 5; ++j) FaceDrawingTable(int(s) + 1, j + 1, int(i) + 1) = sheets[s][i][j];
-        FaceNext(int(s) + 1) = int16_t(sheets[s].size() + 1);
-    }
-    DrawingExtents ext{};
-    MenExtent(faces, ext);
-    std::array<int16_t, 11> ends{};
-    MenWrite(path, faces, ext, ends);
-}
+using Elem = testing::DetailElem;
+using testing::SaveDetail;
 
 QStringList Lines(const PlotSettings& s, const std::function<void(PlotFile&)>& body) {
     TempProgramFolder tmp;
