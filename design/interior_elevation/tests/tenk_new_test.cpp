@@ -18,6 +18,7 @@
 #include "design/shell/shell_state.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "design/testing/sakuz_click.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -60,10 +61,7 @@ protected:
     }
 
     void click(double x, double y) {
-        FormSakuz* form = SakuzWindow();
-        ASSERT_TRUE(form);
-        form->Picture3_MouseMove(0, 0, x, y);
-        form->Picture3_MouseDown(1, 0, x, y);
+        design::testing::ClickSakuz(x, y);
     }
 
     QStringList Decoded(const QString& path) {
