@@ -24,6 +24,7 @@
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
+#include "design/output/tests/hp2xx_image.h"
 #include "platform/canvas.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -44,6 +45,11 @@
 
 namespace design {
 namespace {
+
+using design::testing::Dark;
+using design::testing::DarkBounds;
+using design::testing::Hp2xxImage;
+using design::testing::InkNear;
 
 using testing_support::ReadAll;
 using testing_support::TempProgramFolder;
@@ -159,17 +165,6 @@ protected:
     TempProgramFolder tmp;
 };
 
-bool Dark(const QImage& img, int x, int y) {
-    return x >= 0 && y >= 0 && x < img.width() && y < img.height() && qGray(img.pixel(x, y)) < 128;
-}
-
-bool InkNear(const QImage& img, int x, int y, int r) {
-    for (int dy = -r; dy <= r; ++dy)
-        for (int dx = -r; dx <= r; ++dx)
-            if (Dark(img, x + dx, y + dy)) return true;
-    return false;
-}
-
 TEST_F(DetailGolden, PlanDetailOnPaperAgreesWithTheEditorsDrawing) {
     placePlan();
     ASSERT_TRUE(DetailPlotBody(PlanDetailFamily()));
@@ -188,17 +183,10 @@ TEST_F(DetailGolden, PlanDetailOnPaperAgreesWithTheEditorsDrawing) {
                                        .toLatin1());
     const QString framed = tmp.file(QStringLiteral("framed.gl")), png = tmp.file(QStringLiteral("sheet.png"));
     testing_support::WriteAll(framed, bytes);
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/hp2xx"), {"-q", "-m", "png", "-t", "-d", "150", "-f", png, framed});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    ASSERT_EQ(p.exitCode(), 0);
-    const QImage img = QImage(png).convertToFormat(QImage::Format_RGB32);
+    const QImage img = Hp2xxImage(framed, png);
     ASSERT_FALSE(img.isNull());
-    int left = img.width(), right = -1, top = img.height(), bottom = -1;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (Dark(img, x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
-                                 bottom = std::max(bottom, y);
+    int left, right, top, bottom;
+    DarkBounds(img, left, right, top, bottom);
     const double sx = double(right - left) / area.width, sy = double(bottom - top) / area.height;
 
     // The editor draws floor 1 in canvas units; the canvas is scaled so that
