@@ -20,6 +20,7 @@
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
 #include "design/testing/sakuz_click.h"
+#include "design/testing/entry_answer.h"
 #include "platform/canvas.h"
 #include "platform/ui/option_group.h"
 #include "shared/entry_dialogs.h"
@@ -50,11 +51,7 @@ protected:
         design::testing::ClickSakuz(x, y);
     }
     void answer(const QString& text) {
-        dialogs.onShow([text](QDialog& d) {
-            auto& e = dynamic_cast<shared::EntryDialog&>(d);
-            e.Text1->setText(text);
-            e.Command1->click();
-        });
+        design::testing::AnswerEntry(dialogs, text);
     }
 };
 

@@ -22,6 +22,7 @@
 #include "design/state.h"
 #include "design/symbols/form_muhs.h"
 #include "design/testing/sakuz_click.h"
+#include "design/testing/entry_answer.h"
 #include "platform/ui/code_combo.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/option_group.h"
@@ -108,11 +109,7 @@ protected:
         design::testing::ClickSakuz(x, y);
     }
     void answer(const QString& text) {
-        dialogs.onShow([text](QDialog& d) {
-            auto& e = dynamic_cast<shared::EntryDialog&>(d);
-            if (!text.isNull()) e.Text1->setText(text);
-            e.Command1->click();
-        });
+        design::testing::AnswerEntry(dialogs, text);
     }
     void copyParts(const QStringList& codes) {
         QDir().mkpath(folder.file(QStringLiteral("RSTBL")));

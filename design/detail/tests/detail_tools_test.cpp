@@ -13,6 +13,7 @@
 #include "design/shell/shell_state.h"
 #include "design/state.h"
 #include "design/testing/picks.h"
+#include "design/testing/entry_answer.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "shared/entry_dialogs.h"
@@ -80,11 +81,7 @@ protected:
         for (const Elem& e : elems) DetAddOne({e[0], e[1], e[2], e[3], e[4]});
     }
     void answer(const QString& text) {
-        dialogs.onShow([text](QDialog& d) {
-            auto& e = dynamic_cast<shared::EntryDialog&>(d);
-            e.Text1->setText(text);
-            e.Command1->click();
-        });
+        design::testing::AnswerEntry(dialogs, text);
     }
     std::vector<int> errors;
     platform::ScriptedDialogs dialogs;

@@ -20,6 +20,7 @@
 #include "design/state.h"
 #include "design/symbols/form_muta.h"
 #include "design/testing/sakuz_click.h"
+#include "design/testing/entry_answer.h"
 #include "platform/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/option_group.h"
@@ -125,11 +126,7 @@ protected:
         design::testing::ClickSakuz(x, y);
     }
     void answer(const QString& text) {
-        dialogs.onShow([text](QDialog& d) {
-            auto& e = dynamic_cast<shared::EntryDialog&>(d);
-            if (!text.isNull()) e.Text1->setText(text);
-            e.Command1->click();
-        });
+        design::testing::AnswerEntry(dialogs, text);
     }
     // Opens the stored drawing through the menu, answering No to "新規作成しますか？".
     void open(bool interior) {

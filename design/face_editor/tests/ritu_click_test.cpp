@@ -10,6 +10,7 @@
 #include "design/shell/shell_state.h"
 #include "design/state.h"
 #include "design/testing/picks.h"
+#include "design/testing/entry_answer.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "shared/entry_dialogs.h"
@@ -162,11 +163,7 @@ TEST_F(RituClickTest, TilesAndRafters) {
 TEST_F(RituClickTest, Text) {
     platform::ScriptedDialogs dialogs;
     auto answer = [&](const QString& text) {
-        dialogs.onShow([text](QDialog& d) {
-            auto& e = dynamic_cast<shared::EntryDialog&>(d);
-            e.Text1->setText(text);
-            e.Command1->click();
-        });
+        design::testing::AnswerEntry(dialogs, text);
     };
     answer(QStringLiteral("ab c"));
     Pick(13, 0, {{10, 20}});
