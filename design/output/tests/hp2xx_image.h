@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace design::testing {
 
@@ -43,6 +44,26 @@ inline void DarkBounds(const QImage& img, int& left, int& right, int& top, int& 
         for (int x = 0; x < img.width(); ++x)
             if (Dark(img, x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
                                  bottom = std::max(bottom, y);
+}
+
+// The rendered plot against the canvas drawing, pixel by pixel outside
+// `masked`: the dark pixels of the plot, those with no ink of the drawing
+// within 2 pixels, and the drawing's dark pixels with no plotted ink within 2.
+struct InkMatch {
+    int plotted = 0, missing = 0, extra = 0;
+};
+inline InkMatch CompareInk(const QImage& plot, const QImage& drawn, const std::function<bool(int, int)>& masked) {
+    InkMatch r;
+    for (int y = 0; y < plot.height(); ++y)
+        for (int x = 0; x < plot.width(); ++x) {
+            if (masked(x, y)) continue;
+            if (Dark(plot, x, y)) {
+                ++r.plotted;
+                if (!InkNear(drawn, x, y, 2)) ++r.missing;
+            }
+            if (Dark(drawn, x, y) && !InkNear(plot, x, y, 2)) ++r.extra;
+        }
+    return r;
 }
 
 }  // namespace design::testing

@@ -28,6 +28,8 @@ namespace {
 using design::testing::Dark;
 using design::testing::DarkBounds;
 using design::testing::Hp2xxImage;
+using design::testing::CompareInk;
+using design::testing::InkMatch;
 using design::testing::InkNear;
 
 using testing_support::ReadAll;
@@ -166,19 +168,10 @@ TEST_F(ElevationOnPaper, GoldenFileHp2xxAndCanvasAgree) {
         const bool dim = x > s.x(3000) - 90 && x < s.x(3000) + 90 && y > s.y(3300) - 20 && y < s.y(3300) + 50;
         return text || dim;
     };
-    int plotted = 0, missing = 0, extra = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            if (masked(x, y)) continue;
-            if (Dark(img, x, y)) {
-                ++plotted;
-                if (!InkNear(drawn, x, y, 2)) ++missing;
-            }
-            if (Dark(drawn, x, y) && !InkNear(img, x, y, 2)) ++extra;
-        }
-    EXPECT_GT(plotted, 2000);
-    EXPECT_EQ(missing, 0);
-    EXPECT_EQ(extra, 0);
+    const InkMatch match = CompareInk(img, drawn, masked);
+    EXPECT_GT(match.plotted, 2000);
+    EXPECT_EQ(match.missing, 0);
+    EXPECT_EQ(match.extra, 0);
     // The traced characters were plotted inside their mask.
     int inText = 0;
     for (int y = 0; y < img.height(); ++y)

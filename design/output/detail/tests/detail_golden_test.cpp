@@ -49,6 +49,8 @@ namespace {
 using design::testing::Dark;
 using design::testing::DarkBounds;
 using design::testing::Hp2xxImage;
+using design::testing::CompareInk;
+using design::testing::InkMatch;
 using design::testing::InkNear;
 
 using testing_support::ReadAll;
@@ -229,19 +231,10 @@ TEST_F(DetailGolden, PlanDetailOnPaperAgreesWithTheEditorsDrawing) {
         const bool dim = u > 270 && u < 330 && v > 255 && v < 285;
         return border || !frame || tiles || lines || text || dim;
     };
-    int plotted = 0, missing = 0, extra = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            if (masked(x, y)) continue;
-            if (Dark(img, x, y)) {
-                ++plotted;
-                if (!InkNear(drawn, x, y, 2)) ++missing;
-            }
-            if (Dark(drawn, x, y) && !InkNear(img, x, y, 2)) ++extra;
-        }
-    EXPECT_GT(plotted, 1500);
-    EXPECT_EQ(missing, 0);
-    EXPECT_EQ(extra, 0);
+    const InkMatch match = CompareInk(img, drawn, masked);
+    EXPECT_GT(match.plotted, 1500);
+    EXPECT_EQ(match.missing, 0);
+    EXPECT_EQ(match.extra, 0);
 }
 
 TEST_F(DetailGolden, SectionDetailOnPaper) {
