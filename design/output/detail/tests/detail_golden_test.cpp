@@ -25,6 +25,7 @@
 #include "design/shell/shell_state.h"
 #include "design/state.h"
 #include "design/output/tests/hp2xx_image.h"
+#include "design/output/tests/layout_window.h"
 #include "platform/canvas.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -330,11 +331,8 @@ protected:
         });
         RegisterOutput();
         EditMode = mode();
-        form = qobject_cast<FormPlot*>(LoadWindow(QStringLiteral("FormPlot")));
+        form = design::testing::LoadLayoutWindow(tmp.path());
         ASSERT_NE(form, nullptr);
-        QDir(tmp.path()).mkpath(QStringLiteral("OUT"));
-        form->Label1[0]->setText(tmp.path() + QStringLiteral("OUT"));
-        PlotCommandSet.paper = 3;
     }
     void TearDown() override {
         platform::SetStartHook({});
@@ -344,17 +342,7 @@ protected:
         DetailGolden::TearDown();
     }
     void script(platform::ScriptedDialogs& s, int option, bool save) {
-        s.onShow([=](QDialog& d) {
-            auto& f = dynamic_cast<FormSXFst&>(d);
-            if (option < 0) return f.Command2->click();
-            f.OptionButtons[option]->click();
-            f.Command1->click();
-        });
-        if (option >= 0)
-            s.onShow([=](QDialog& d) {
-                auto& f = dynamic_cast<FormSXsave&>(d);
-                (save ? f.Command2 : f.Command3)->click();
-            });
+        design::testing::ScriptDxfDialogs(s, option, save);
     }
     virtual int mode() const { return 93; }
     FormPlot* form = nullptr;
