@@ -18,6 +18,7 @@
 #include "design/shell/shell_hooks.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "design/face_editor/tests/decode_faces.h"
 #include "shared/hidden_line/tests/visibility_oracle.h"
 
 #include <QtCore/QFile>
@@ -158,12 +159,7 @@ protected:
     }
 
     QStringList Decoded(const QString& path) {
-        QProcess py;
-        py.start(QStringLiteral("/usr/bin/python3"),
-                 {testing_support::SourceFile(QStringLiteral("design/face_editor/tests/decode_faces.py")), path});
-        EXPECT_TRUE(py.waitForFinished(20000));
-        EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
-        return QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u'\n');
+        return design::testing::DecodedFaces(path);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "design/symbols/form_muta.h"
 #include "design/testing/sakuz_click.h"
 #include "design/testing/entry_answer.h"
+#include "design/face_editor/tests/decode_faces.h"
 #include "platform/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/option_group.h"
@@ -79,12 +80,7 @@ Faces LiveFaces() {
 }
 
 QStringList Decoded(const QString& path) {
-    QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"),
-             {testing_support::SourceFile(QStringLiteral("design/face_editor/tests/decode_faces.py")), path});
-    EXPECT_TRUE(py.waitForFinished(20000));
-    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
-    return QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u'\n');
+    return design::testing::DecodedFaces(path);
 }
 
 QStringList AsLines(const Faces& faces, int p1, int p2) {

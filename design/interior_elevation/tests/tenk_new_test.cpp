@@ -19,6 +19,7 @@
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
 #include "design/testing/sakuz_click.h"
+#include "design/face_editor/tests/decode_faces.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -65,12 +66,7 @@ protected:
     }
 
     QStringList Decoded(const QString& path) {
-        QProcess py;
-        py.start(QStringLiteral("/usr/bin/python3"),
-                 {testing_support::SourceFile(QStringLiteral("design/face_editor/tests/decode_faces.py")), path});
-        EXPECT_TRUE(py.waitForFinished(20000));
-        EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
-        return QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u'\n');
+        return design::testing::DecodedFaces(path);
     }
 
     QStringList Golden() {
