@@ -8,6 +8,7 @@
 #include "base/testing/test_support.h"
 #include "design/face_editor/face_windows.h"
 #include "design/face_editor/ritu_click.h"
+#include "design/face_editor/tests/decode_faces.h"
 #include "design/program.h"
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
@@ -18,7 +19,6 @@
 #include "design/shell/shell_hooks.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
-#include "design/face_editor/tests/decode_faces.h"
 #include "shared/hidden_line/tests/visibility_oracle.h"
 
 #include <QtCore/QFile>

@@ -10,6 +10,7 @@
 #include "design/drawing_window/zoom.h"
 #include "design/face_editor/face_windows.h"
 #include "design/face_editor/ritu_click.h"
+#include "design/face_editor/tests/decode_faces.h"
 #include "design/interior_elevation/tests/sample_room.h"
 #include "design/program.h"
 #include "design/project/design_model.h"
@@ -19,7 +20,6 @@
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
 #include "design/testing/sakuz_click.h"
-#include "design/face_editor/tests/decode_faces.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>

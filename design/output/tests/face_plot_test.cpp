@@ -6,10 +6,10 @@
 #include "base/numbers.h"
 #include "base/testing/test_support.h"
 #include "design/output/output_state.h"
+#include "design/output/tests/plot_lines.h"
 #include "design/project/design_model.h"
 #include "design/project/drawing_files.h"
 #include "design/state.h"
-#include "design/output/tests/plot_lines.h"
 
 #include <QtCore/QFile>
 

@@ -8,10 +8,10 @@
 #include "design/output/face_plot.h"
 #include "design/output/output_run.h"
 #include "design/output/output_state.h"
+#include "design/output/tests/hp2xx_image.h"
 #include "design/project/design_model.h"
 #include "design/project/drawing_files.h"
 #include "design/state.h"
-#include "design/output/tests/hp2xx_image.h"
 #include "platform/canvas.h"
 
 #include <QtCore/QFile>

@@ -5,9 +5,9 @@
 #include "base/numbers.h"
 #include "base/testing/test_support.h"
 #include "design/output/output_state.h"
+#include "design/output/tests/plot_lines.h"
 #include "design/project/records.h"
 #include "design/state.h"
-#include "design/output/tests/plot_lines.h"
 
 #include <QtCore/QFile>
 

@@ -7,9 +7,9 @@
 #include "design/output/output_run.h"
 #include "design/output/output_state.h"
 #include "design/output/plan/plan_plot.h"
+#include "design/output/tests/hp2xx_image.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
-#include "design/output/tests/hp2xx_image.h"
 #include "platform/canvas.h"
 #include "shared/plan_draw/plan_draw.h"
 

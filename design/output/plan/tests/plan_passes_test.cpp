@@ -9,9 +9,9 @@
 #include "design/output/face_plot.h"
 #include "design/output/output_state.h"
 #include "design/output/sheet_layout.h"
+#include "design/output/tests/plot_lines.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
-#include "design/output/tests/plot_lines.h"
 
 #include <gtest/gtest.h>
 

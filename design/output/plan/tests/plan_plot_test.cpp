@@ -11,10 +11,10 @@
 #include "design/output/sheet_layout.h"
 #include "base/testing/test_support.h"
 #include "design/output/output_state.h"
+#include "design/output/tests/plot_lines.h"
 #include "design/project/design_model.h"
 #include "design/shell/shell_hooks.h"
 #include "design/state.h"
-#include "design/output/tests/plot_lines.h"
 
 #include <gtest/gtest.h>
 
