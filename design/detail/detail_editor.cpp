@@ -20,29 +20,11 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
 
 namespace design {
 
 namespace {
-
-// Loads the palette, places it at the left edge with the frame's height less
-// 1590 twips and shows it.
-void ShowPalette() {
-    QWidget* w = LoadWindow(QStringLiteral("FormHSsk"));
-    if (!w) return;
-    MDIHForm* main = MainForm();
-    QWidget* frame = w;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-        frame = sub;
-        if (!(sub->windowFlags() & Qt::FramelessWindowHint))
-            sub->setWindowFlags(sub->windowFlags() | Qt::FramelessWindowHint);
-    }
-    if (main) main->PlaceChildTwips(w, 0, 0, 1590, main->FrameHeightTw() - 1590);
-    frame->show();
-    w->show();
-}
 
 void SectionDetailNew() {
     FormRSnew dialog(MainForm());
@@ -97,7 +79,7 @@ void DetOpen() {
             if (Hooks().SakuzOpen) Hooks().SakuzOpen();
         }))
         return;
-    if (!trap.step([] { ShowPalette(); })) return;
+    if (!trap.step([] { ShowEditorPalette(QStringLiteral("FormHSsk")); })) return;
     if (!trap.step([] {
             PickState.subCommand = 0;
             PickState.pickStyle = 2;

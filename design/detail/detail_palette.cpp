@@ -14,13 +14,11 @@
 #include "platform/twips.h"
 #include "platform/ui/code_combo.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/key_filter.h"
 #include "platform/ui/option_group.h"
 #include "shared/ui/ui_helpers.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
-#include <QtGui/QPixmap>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -108,33 +106,8 @@ FormHSsk::FormHSsk(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     Combo1 = platform::MakeAt<platform::CodeCombo>(this, 240, 270, 1200, 300);
     Combo1->addItems({QStringLiteral("□"), QStringLiteral("＼"), QStringLiteral("〇")});
 
-    Frame2 = platform::MakeAt<QGroupBox>(this, 120, 840, 1455, 1170);
-    Frame2->setTitle(QStringLiteral("種類"));
-    Options2 = new platform::OptionGroup(this);
-    static const int left2[6] = {105, 105, 105, 735, 735, 720};
-    static const int top2[6] = {210, 525, 840, 210, 525, 840};
-    for (int i = 0; i < 6; ++i) {
-        Option2[i] = platform::MakeAt<QRadioButton>(Frame2, left2[i], top2[i], 255, 255);
-        Options2->add(i, Option2[i]);
-        Sample2[i] = platform::MakeAt<QLabel>(Frame2, left2[i] + 255, top2[i], 360, 255);
-        Sample2[i]->setPixmap(LineSample(i, platform::Px(360), platform::Px(255)));
-    }
-
-    Frame1 = platform::MakeAt<QGroupBox>(this, 108, 2280, 1485, 1485);
-    Frame1->setTitle(QStringLiteral("種類"));
-    Options3 = new platform::OptionGroup(this);
-    static const int left3[4] = {120, 105, 745, 745};
-    static const int top3[4] = {315, 735, 315, 735};
-    for (int i = 0; i < 4; ++i) {
-        Option3[i] = platform::MakeAt<QRadioButton>(Frame1, left3[i], top3[i] + 40, 255, 255);
-        Options3->add(i, Option3[i]);
-        Sample3[i] = platform::MakeAt<QLabel>(Frame1, left3[i] + 285, top3[i], 330, 330);
-        Sample3[i]->setPixmap(HatchSample(i, platform::Px(330)));
-    }
-    Label1 = platform::MakeLabel(Frame1, QStringLiteral("間隔"), 120, 1155, 480, 210);
-    Text1 = platform::MakeTextBox(Frame1, 615, 1100, 465, 252, 3);
-    Text1->setAlignment(Qt::AlignRight);
-    platform::KeyFilter::AllowOnly(Text1, QStringLiteral("0123456789"));
+    BuildLineKindFrame(this, 840, Frame2, Options2, Option2, Sample2);
+    BuildHatchKindFrame(this, 2280, Frame1, Options3, Option3, Sample3, Label1, Text1);
     Text1->installEventFilter(this);
     Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1100, 1155, 300, 210);
 

@@ -11,8 +11,6 @@
 #include "design/shell/shell_hooks.h"
 #include "design/state.h"
 
-#include <QtWidgets/QMdiSubWindow>
-
 namespace design {
 
 FaceGenerators& Generators() {
@@ -21,22 +19,6 @@ FaceGenerators& Generators() {
 }
 
 namespace {
-
-// Loads a palette, places it at the left edge with the frame's height and shows it.
-void ShowPaletteWindow(const QString& name) {
-    QWidget* w = LoadWindow(name);
-    if (!w) return;
-    MDIHForm* main = MainForm();
-    QWidget* frame = w;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-        frame = sub;
-        if (!(sub->windowFlags() & Qt::FramelessWindowHint))
-            sub->setWindowFlags(sub->windowFlags() | Qt::FramelessWindowHint);
-    }
-    if (main) main->PlaceChildTwips(w, 0, 0, 1590, main->FrameHeightTw() - 1590);
-    frame->show();
-    w->show();
-}
 
 void SakuzOpenHook() {
     if (Hooks().SakuzOpen) Hooks().SakuzOpen();
@@ -54,7 +36,7 @@ void NotYet() {
 
 void StartRoomPick(base::Trap& trap) {
     if (!trap.step([] { SakuzOpenHook(); })) return;
-    if (!trap.step([] { ShowPaletteWindow(QStringLiteral("FormTenk")); })) return;
+    if (!trap.step([] { ShowEditorPalette(QStringLiteral("FormTenk")); })) return;
     if (!trap.step([] {
             PickState.subCommand = 0;
             PickState.pickStyle = 0;
@@ -108,7 +90,7 @@ void RituStart() {
 void RituEdit() {
     base::Trap trap;
     if (!trap.step([] { SakuzOpenHook(); })) return;
-    if (!trap.step([] { ShowPaletteWindow(QStringLiteral("FormRitu")); })) return;
+    if (!trap.step([] { ShowEditorPalette(QStringLiteral("FormRitu")); })) return;
     if (!trap.step([] {
             PickState.subCommand = 0;
             PickState.pickStyle = 1;

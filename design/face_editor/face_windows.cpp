@@ -61,6 +61,41 @@ QPixmap LineSample(int kind, int w, int h) {
     return pm;
 }
 
+void BuildLineKindFrame(QWidget* form, int top, QGroupBox*& frame, platform::OptionGroup*& group,
+                        std::array<QRadioButton*, 6>& options, std::array<QLabel*, 6>& samples) {
+    frame = platform::MakeAt<QGroupBox>(form, 120, top, 1455, 1170);
+    frame->setTitle(QStringLiteral("種類"));
+    group = new platform::OptionGroup(form);
+    static const int left2[6] = {105, 105, 105, 735, 735, 720};
+    static const int top2[6] = {210, 525, 840, 210, 525, 840};
+    for (int i = 0; i < 6; ++i) {
+        options[i] = platform::MakeAt<QRadioButton>(frame, left2[i], top2[i], 255, 255);
+        group->add(i, options[i]);
+        samples[i] = platform::MakeAt<QLabel>(frame, left2[i] + 255, top2[i], 360, 255);
+        samples[i]->setPixmap(LineSample(i, platform::Px(360), platform::Px(255)));
+    }
+}
+
+void BuildHatchKindFrame(QWidget* form, int top, QGroupBox*& frame, platform::OptionGroup*& group,
+                         std::array<QRadioButton*, 4>& options, std::array<QLabel*, 4>& samples,
+                         QLabel*& spacingLabel, QLineEdit*& spacing) {
+    frame = platform::MakeAt<QGroupBox>(form, 108, top, 1485, 1485);
+    frame->setTitle(QStringLiteral("種類"));
+    group = new platform::OptionGroup(form);
+    static const int left3[4] = {120, 105, 745, 745};
+    static const int top3[4] = {315, 735, 315, 735};
+    for (int i = 0; i < 4; ++i) {
+        options[i] = platform::MakeAt<QRadioButton>(frame, left3[i], top3[i] + 40, 255, 255);
+        group->add(i, options[i]);
+        samples[i] = platform::MakeAt<QLabel>(frame, left3[i] + 285, top3[i], 330, 330);
+        samples[i]->setPixmap(shared::HatchSample(i, platform::Px(330)));
+    }
+    spacingLabel = platform::MakeLabel(frame, QStringLiteral("間隔"), 120, 1155, 480, 210);
+    spacing = platform::MakeTextBox(frame, 615, 1100, 465, 252, 3);
+    spacing->setAlignment(Qt::AlignRight);
+    platform::KeyFilter::AllowOnly(spacing, QStringLiteral("0123456789"));
+}
+
 namespace {
 
 // Makes code c with style p the current tool.
@@ -91,37 +126,13 @@ FormRitu::FormRitu(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
         Option1[i]->setText(QString::fromUtf8(captions[i]));
         Options1->add(i, Option1[i]);
     }
-    Frame2 = platform::MakeAt<QGroupBox>(this, 120, 240, 1455, 1170);
-    Frame2->setTitle(QStringLiteral("種類"));
-    Options2 = new platform::OptionGroup(this);
-    static const int left2[6] = {105, 105, 105, 735, 735, 720};
-    static const int top2[6] = {210, 525, 840, 210, 525, 840};
-    for (int i = 0; i < 6; ++i) {
-        Option2[i] = platform::MakeAt<QRadioButton>(Frame2, left2[i], top2[i], 255, 255);
-        Options2->add(i, Option2[i]);
-        Sample2[i] = platform::MakeAt<QLabel>(Frame2, left2[i] + 255, top2[i], 360, 255);
-        Sample2[i]->setPixmap(LineSample(i, platform::Px(360), platform::Px(255)));
-    }
-    Frame1 = platform::MakeAt<QGroupBox>(this, 108, 1680, 1485, 1485);
-    Frame1->setTitle(QStringLiteral("種類"));
-    Options3 = new platform::OptionGroup(this);
-    static const int left3[4] = {120, 105, 745, 745};
-    static const int top3[4] = {315, 735, 315, 735};
-    for (int i = 0; i < 4; ++i) {
-        Option3[i] = platform::MakeAt<QRadioButton>(Frame1, left3[i], top3[i] + 40, 255, 255);
-        Options3->add(i, Option3[i]);
-        Sample3[i] = platform::MakeAt<QLabel>(Frame1, left3[i] + 285, top3[i], 330, 330);
-        Sample3[i]->setPixmap(shared::HatchSample(i, platform::Px(330)));
-    }
-    Label1 = platform::MakeLabel(Frame1, QStringLiteral("間隔"), 120, 1155, 480, 210);
-    Text1 = platform::MakeTextBox(Frame1, 615, 1100, 465, 252, 3);
-    Text1->setAlignment(Qt::AlignRight);
+    BuildLineKindFrame(this, 240, Frame2, Options2, Option2, Sample2);
+    BuildHatchKindFrame(this, 1680, Frame1, Options3, Option3, Sample3, Label1, Text1);
     {
         QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
         f.setPointSizeF(8.25);
         Text1->setFont(f);
     }
-    platform::KeyFilter::AllowOnly(Text1, QStringLiteral("0123456789"));
     Text1->installEventFilter(this);
     Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1050, 1155, 300, 210);
     Label3 = platform::MakeAt<platform::ClickLabel>(this, 240, 5650, 1215, 255);

@@ -28,6 +28,16 @@ namespace design {
 QPixmap LineSample(int kind, int w, int h);
 using shared::HatchSample;
 
+// The two "種類" frames the drawing palettes share, placed on `form` at `top`
+// twips: the line styles (six buttons with their samples), and the hatch
+// patterns (four buttons with their samples, the "間隔" label and the
+// digits-only spacing box). The option groups belong to `form`.
+void BuildLineKindFrame(QWidget* form, int top, QGroupBox*& frame, platform::OptionGroup*& group,
+                        std::array<QRadioButton*, 6>& options, std::array<QLabel*, 6>& samples);
+void BuildHatchKindFrame(QWidget* form, int top, QGroupBox*& frame, platform::OptionGroup*& group,
+                         std::array<QRadioButton*, 4>& options, std::array<QLabel*, 4>& samples,
+                         QLabel*& spacingLabel, QLineEdit*& spacing);
+
 class FormRitu : public QWidget {
     Q_OBJECT
 

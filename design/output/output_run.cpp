@@ -116,17 +116,18 @@ bool PlotRunBody() {
     }
 }
 
+void PlotOutOpen() {
+    PlotOut.Close();
+    PlotOut.setSettings(PlotCommandSet);
+    PlotOut.Open(base::ProgramFolder() + QString::fromLatin1(names::PlotterCommandFile));
+    PlotOut.Header();
+}
+
 static bool PlotRunFamilies() {
     base::Trap trap;
     const auto file = [](const char* ext) { return ProjectFilePath(QString::fromLatin1(ext)); };
     PlotFamilyHooks& h = PlotFamilies();
-    if (!trap.step([] {
-            PlotOut.Close();
-            PlotOut.setSettings(PlotCommandSet);
-            PlotOut.Open(base::ProgramFolder() + QString::fromLatin1(names::PlotterCommandFile));
-            PlotOut.Header();
-        }))
-        return false;
+    if (!trap.step([] { PlotOutOpen(); })) return false;
     if (AnyPlaced(1, 5) && h.plans)
         if (!trap.step([&] { h.plans(PlotOut); })) return false;
     // Elevations, interior elevations: one read of the file, the placed faces.

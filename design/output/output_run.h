@@ -15,6 +15,9 @@ namespace design {
 
 // "PLOTOUT.GL" of the run that is writing (file number 3 of the runs).
 inline shared::plot::PlotFile PlotOut;
+// Opens PlotOut afresh on the program folder's "PLOTOUT.GL" with the current
+// plot settings and writes the file's header.
+void PlotOutOpen();
 
 // The renderers of each drawing family, called by the plot body for the
 // placed slots. An empty entry draws nothing for its family.

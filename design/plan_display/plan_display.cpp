@@ -12,6 +12,7 @@
 #include "design/state.h"
 #include "platform/canvas.h"
 #include "shared/sk_primitives.h"
+#include "shared/view/drawing_frame.h"
 
 namespace design {
 
@@ -120,13 +121,7 @@ void FloorAboveFootprint(platform::Canvas& cv) {
 void SetPlanBackground(std::function<void(platform::Canvas&)> dspInit) { Background() = std::move(dspInit); }
 
 void DefaultPlanBackground(platform::Canvas& cv) {
-    cv.Cls();
-    cv.SetDrawStyle(platform::draw_style::Dot);
-    const double sl = cv.ScaleLeft(), sw = cv.ScaleWidth(), st = cv.ScaleTop(), sh = cv.ScaleHeight();
-    const platform::Color grey = 0xCCCCCC;
-    for (int y = base::CInt(st); y <= base::CInt(st + sh); y += 48) cv.Line(sl, y, sl + sw, y, grey);
-    for (int x = base::CInt(sl); x <= base::CInt(sl + sw); x += 48) cv.Line(x, st, x, st + sh, grey);
-    cv.SetDrawStyle(platform::draw_style::Solid);
+    shared::DrawBackgroundGrid(cv);
     PickState.pickStep = 0;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/key_filter.h"
 #include "platform/ui/option_group.h"
+#include "shared/ui/ui_helpers.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QAction>
@@ -155,21 +156,13 @@ QComboBox* FormHeim::combo(int group) const {
 void FormHeim::Form_Load() {
     CloseConfirmed = 0;
     OpenPalette = 1;
-    if (MDIHForm* main = MainForm()) {
-        main->ZMset0();
-        for (QAction* a : {main->Fmenu2, main->Fmenu12, main->Fmenu13, main->Emenu1, main->Emenu2, main->Emenu3,
-                           main->Emenu4, main->Vmenu2, main->Vmenu3, main->Vmenu6, main->Vmenu7, main->Vmenu8})
+    PaletteLoadMenus(&MDIHForm::Fmenu21);
+    if (MDIHForm* main = MainForm())
+        for (QAction* a : {main->Emenu1, main->Emenu2, main->Emenu3})
             if (a) a->setEnabled(true);
-        if (main->Fmenu21) main->Fmenu21->setChecked(true);
-    }
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(222, 222, 222));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    for (QRadioButton* o : Option1) {
-        o->setPalette(pal);
-        o->setAutoFillBackground(true);
-    }
+    const QColor grey(222, 222, 222);
+    shared::SetBackColor(this, grey);
+    for (QRadioButton* o : Option1) shared::SetBackColor(o, grey);
     for (int g = 0; g < 5; ++g) {
         QSignalBlocker block(combo(g));
         combo(g)->setCurrentIndex(g == 1 ? 1 : 0);  // "□", "柱+壁+柱", "柱", "２枚戸", "片引戸"

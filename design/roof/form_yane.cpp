@@ -151,17 +151,9 @@ FormYane::~FormYane() {
 void FormYane::Form_Load() {
     CloseConfirmed = 0;
     OpenPalette = 5;
-    if (MDIHForm* main = MainForm()) {
-        main->ZMset0();
-        for (QAction* a : {main->Fmenu2, main->Fmenu12, main->Fmenu13, main->Emenu4, main->Vmenu2, main->Vmenu3,
-                           main->Vmenu6, main->Vmenu7})
-            if (a) a->setEnabled(true);
+    PaletteLoadMenus(&MDIHForm::Fmenu24);
+    if (MDIHForm* main = MainForm())
         if (main->Vmenu8) main->Vmenu8->setEnabled(false);
-        if (main->Fmenu24) {
-            main->Fmenu24->setCheckable(true);
-            main->Fmenu24->setChecked(true);
-        }
-    }
     const QColor green(206, 255, 206), blue(206, 206, 255), grey(222, 222, 222);
     shared::SetBackColor(this, grey);
     shared::SetBackColor(Shape1, green);

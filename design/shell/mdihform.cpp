@@ -89,6 +89,21 @@ void PaletteLoadMenus(QAction* MDIHForm::*menu) {
     }
 }
 
+void ShowEditorPalette(const QString& name) {
+    QWidget* w = LoadWindow(name);
+    if (!w) return;
+    MDIHForm* main = MainForm();
+    QWidget* frame = w;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        frame = sub;
+        if (!(sub->windowFlags() & Qt::FramelessWindowHint))
+            sub->setWindowFlags(sub->windowFlags() | Qt::FramelessWindowHint);
+    }
+    if (main) main->PlaceChildTwips(w, 0, 0, 1590, main->FrameHeightTw() - 1590);
+    frame->show();
+    w->show();
+}
+
 MDIHForm::MDIHForm(QWidget* parent) : QMainWindow(parent) {
     g_mainForm = this;
     buildControls();

@@ -212,4 +212,9 @@ bool PaletteUnload(QAction* MDIHForm::*menu);
 // abort, BMP edit and the view entries) and the palette's own entry checked.
 void PaletteLoadMenus(QAction* MDIHForm::*menu);
 
+// Loads an editor palette by name (detail, face editor), borderless at the top
+// left of the MDI area, 1590 twips wide with the frame's height less 1590
+// twips, and shows it.
+void ShowEditorPalette(const QString& name);
+
 }  // namespace design

@@ -23,6 +23,7 @@
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
 #include "design/symbols/form_muki.h"
+#include "design/testing/sakuz_click.h"
 #include "platform/ui/option_group.h"
 #include "shared/symbol_lib/symbol_source.h"
 
@@ -58,10 +59,7 @@ protected:
         ShellTest::TearDown();
     }
     void click(double x, double y) {
-        FormSakuz* form = SakuzWindow();
-        ASSERT_TRUE(form);
-        form->Picture3_MouseMove(0, 0, x, y);
-        form->Picture3_MouseDown(1, 0, x, y);
+        design::testing::ClickSakuz(x, y);
     }
     // The chooser answers with its first symbol at a turn of `quarter` x 90.
     void choose(int quarter) {

@@ -19,6 +19,8 @@
 #include "design/shell/shell_state.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "design/testing/entry_answer.h"
+#include "design/testing/sakuz_click.h"
 #include "platform/canvas.h"
 #include "platform/ui/option_group.h"
 #include "shared/entry_dialogs.h"
@@ -46,17 +48,10 @@ protected:
     }
     // A click on the plan canvas at canvas units (x, y), the pointer moved there first.
     void click(double x, double y) {
-        FormSakuz* form = SakuzWindow();
-        ASSERT_TRUE(form);
-        form->Picture3_MouseMove(0, 0, x, y);
-        form->Picture3_MouseDown(1, 0, x, y);
+        design::testing::ClickSakuz(x, y);
     }
     void answer(const QString& text) {
-        dialogs.onShow([text](QDialog& d) {
-            auto& e = dynamic_cast<shared::EntryDialog&>(d);
-            e.Text1->setText(text);
-            e.Command1->click();
-        });
+        design::testing::AnswerEntry(dialogs, text);
     }
 };
 

@@ -24,6 +24,7 @@
 #include "design/project/design_model.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "design/testing/sakuz_click.h"
 #include "platform/msgbox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/option_group.h"
@@ -49,10 +50,7 @@ protected:
         ASSERT_TRUE(p);
     }
     void click(double x, double y) {
-        FormSakuz* form = SakuzWindow();
-        ASSERT_TRUE(form);
-        form->Picture3_MouseMove(0, 0, x, y);
-        form->Picture3_MouseDown(1, 0, x, y);
+        design::testing::ClickSakuz(x, y);
     }
     // Text typed into a box and the box left.
     bool enter(int box, const QString& text) {

@@ -21,6 +21,8 @@
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
 #include "design/symbols/form_muhs.h"
+#include "design/testing/entry_answer.h"
+#include "design/testing/sakuz_click.h"
 #include "platform/ui/code_combo.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/option_group.h"
@@ -104,17 +106,10 @@ protected:
         ShellTest::TearDown();
     }
     void click(double x, double y) {
-        FormSakuz* form = SakuzWindow();
-        ASSERT_TRUE(form);
-        form->Picture3_MouseMove(0, 0, x, y);
-        form->Picture3_MouseDown(1, 0, x, y);
+        design::testing::ClickSakuz(x, y);
     }
     void answer(const QString& text) {
-        dialogs.onShow([text](QDialog& d) {
-            auto& e = dynamic_cast<shared::EntryDialog&>(d);
-            if (!text.isNull()) e.Text1->setText(text);
-            e.Command1->click();
-        });
+        design::testing::AnswerEntry(dialogs, text);
     }
     void copyParts(const QStringList& codes) {
         QDir().mkpath(folder.file(QStringLiteral("RSTBL")));

@@ -12,6 +12,8 @@
 #include "design/project/design_model.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
+#include "design/testing/entry_answer.h"
+#include "design/testing/picks.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "shared/entry_dialogs.h"
@@ -53,18 +55,7 @@ protected:
     }
     // One completed pick: points in canvas units, the last is the current click.
     static void Pick(int tool, int style, std::initializer_list<std::array<float, 2>> points) {
-        PickState.subCommand = static_cast<int16_t>(tool);
-        PickState.pickStyle = static_cast<int16_t>(style);
-        int i = 0;
-        for (const auto& p : points) {
-            ++i;
-            if (i <= 2) {
-                PickState.x[i] = p[0];
-                PickState.y[i] = p[1];
-            }
-            CursorPos.x = p[0];
-            CursorPos.y = p[1];
-        }
+        testing::SetPicks(tool, style, points, 2);
         PickState.pickStep = 0;
         DetClick();
     }
@@ -90,11 +81,7 @@ protected:
         for (const Elem& e : elems) DetAddOne({e[0], e[1], e[2], e[3], e[4]});
     }
     void answer(const QString& text) {
-        dialogs.onShow([text](QDialog& d) {
-            auto& e = dynamic_cast<shared::EntryDialog&>(d);
-            e.Text1->setText(text);
-            e.Command1->click();
-        });
+        design::testing::AnswerEntry(dialogs, text);
     }
     std::vector<int> errors;
     platform::ScriptedDialogs dialogs;

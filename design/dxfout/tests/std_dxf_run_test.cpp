@@ -13,6 +13,7 @@
 #include "design/output/install.h"
 #include "design/output/output_run.h"
 #include "design/output/output_state.h"
+#include "design/output/tests/layout_window.h"
 #include "design/project/design_model.h"
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
@@ -254,26 +255,13 @@ protected:
         RegisterOutput();
         RegisterDxfOut();
         EditMode = 91;
-        form = qobject_cast<FormPlot*>(LoadWindow(QStringLiteral("FormPlot")));
+        form = design::testing::LoadLayoutWindow(tmp.path());
         ASSERT_NE(form, nullptr);
-        QDir(tmp.path()).mkpath(QStringLiteral("OUT"));
-        form->Label1[0]->setText(tmp.path() + QStringLiteral("OUT"));
-        PlotCommandSet.paper = 3;
     }
     // Queues the format dialog's answer (option 0..2, or -1 for 中止) and the
     // save dialog's (save or 中止する).
     void script(platform::ScriptedDialogs& s, int option, bool save) {
-        s.onShow([=](QDialog& d) {
-            auto& f = dynamic_cast<FormSXFst&>(d);
-            if (option < 0) return f.Command2->click();
-            f.OptionButtons[option]->click();
-            f.Command1->click();
-        });
-        if (option >= 0)
-            s.onShow([=](QDialog& d) {
-                auto& f = dynamic_cast<FormSXsave&>(d);
-                (save ? f.Command2 : f.Command3)->click();
-            });
+        design::testing::ScriptDxfDialogs(s, option, save);
     }
     FormPlot* form = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "base/testing/test_support.h"
 #include "design/face_editor/face_windows.h"
 #include "design/face_editor/ritu_click.h"
+#include "design/face_editor/tests/decode_faces.h"
 #include "design/program.h"
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
@@ -158,12 +159,7 @@ protected:
     }
 
     QStringList Decoded(const QString& path) {
-        QProcess py;
-        py.start(QStringLiteral("/usr/bin/python3"),
-                 {testing_support::SourceFile(QStringLiteral("design/face_editor/tests/decode_faces.py")), path});
-        EXPECT_TRUE(py.waitForFinished(20000));
-        EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
-        return QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u'\n');
+        return design::testing::DecodedFaces(path);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "design/drawing_window/zoom.h"
 #include "design/face_editor/face_windows.h"
 #include "design/face_editor/ritu_click.h"
+#include "design/face_editor/tests/decode_faces.h"
 #include "design/program.h"
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
@@ -19,6 +20,8 @@
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
 #include "design/symbols/form_muta.h"
+#include "design/testing/entry_answer.h"
+#include "design/testing/sakuz_click.h"
 #include "platform/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/option_group.h"
@@ -77,12 +80,7 @@ Faces LiveFaces() {
 }
 
 QStringList Decoded(const QString& path) {
-    QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"),
-             {testing_support::SourceFile(QStringLiteral("design/face_editor/tests/decode_faces.py")), path});
-    EXPECT_TRUE(py.waitForFinished(20000));
-    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
-    return QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u'\n');
+    return design::testing::DecodedFaces(path);
 }
 
 QStringList AsLines(const Faces& faces, int p1, int p2) {
@@ -121,17 +119,10 @@ protected:
         ShellTest::TearDown();
     }
     void click(double x, double y) {
-        FormSakuz* form = SakuzWindow();
-        ASSERT_TRUE(form);
-        form->Picture3_MouseMove(0, 0, x, y);
-        form->Picture3_MouseDown(1, 0, x, y);
+        design::testing::ClickSakuz(x, y);
     }
     void answer(const QString& text) {
-        dialogs.onShow([text](QDialog& d) {
-            auto& e = dynamic_cast<shared::EntryDialog&>(d);
-            if (!text.isNull()) e.Text1->setText(text);
-            e.Command1->click();
-        });
+        design::testing::AnswerEntry(dialogs, text);
     }
     // Opens the stored drawing through the menu, answering No to "新規作成しますか？".
     void open(bool interior) {

@@ -9,6 +9,8 @@
 #include "design/project/design_model.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
+#include "design/testing/entry_answer.h"
+#include "design/testing/picks.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "shared/entry_dialogs.h"
@@ -53,18 +55,7 @@ protected:
 
     // One completed pick: points in canvas units, the last is the current click.
     static void Pick(int tool, int style, std::initializer_list<std::array<float, 2>> points) {
-        PickState.subCommand = static_cast<int16_t>(tool);
-        PickState.pickStyle = static_cast<int16_t>(style);
-        int i = 0;
-        for (const auto& p : points) {
-            ++i;
-            if (i <= 2) {
-                PickState.x[i] = p[0];
-                PickState.y[i] = p[1];
-            }
-            CursorPos.x = p[0];
-            CursorPos.y = p[1];
-        }
+        testing::SetPicks(tool, style, points, 2);
         PickState.pickStep = 0;
         RituClick();
     }
@@ -172,11 +163,7 @@ TEST_F(RituClickTest, TilesAndRafters) {
 TEST_F(RituClickTest, Text) {
     platform::ScriptedDialogs dialogs;
     auto answer = [&](const QString& text) {
-        dialogs.onShow([text](QDialog& d) {
-            auto& e = dynamic_cast<shared::EntryDialog&>(d);
-            e.Text1->setText(text);
-            e.Command1->click();
-        });
+        design::testing::AnswerEntry(dialogs, text);
     };
     answer(QStringLiteral("ab c"));
     Pick(13, 0, {{10, 20}});

@@ -293,12 +293,22 @@ class InteriorOpenings : public InteriorModel {
 protected:
     // Adds an opening (fields 5-8) across the view and models it alone.
     NaiWork Model(int kind, int f6, int f7, int f8, const shared::symlib::SymbolLibrary* lib = nullptr) {
+        return Elements(Add({{1200, 2600, 1900, 2600, kind, f6, f7, f8}}), lib);
+    }
+    // Adds elements (fields 1-8) to the house; their numbers.
+    std::vector<int> Add(const std::vector<std::vector<int>>& rows) {
         pers_test::LoadTestHouse(kHouse);
-        const int e = PlanElementNext(1, 1);
-        const int16_t f[8] = {1200, 2600, 1900, 2600, static_cast<int16_t>(kind), static_cast<int16_t>(f6),
-                              static_cast<int16_t>(f7), static_cast<int16_t>(f8)};
-        for (int k = 0; k < 8; ++k) PlanElementTable(k + 1, 1, e) = f[k];
-        PlanElementNext(1, 1) = static_cast<int16_t>(e + 1);
+        std::vector<int> ids;
+        for (const auto& f : rows) {
+            const int e = PlanElementNext(1, 1);
+            for (int k = 0; k < static_cast<int>(f.size()); ++k) PlanElementTable(k + 1, 1, e) = static_cast<int16_t>(f[k]);
+            PlanElementNext(1, 1) = static_cast<int16_t>(e + 1);
+            ids.push_back(e);
+        }
+        return ids;
+    }
+    // Models the given elements one by one, as the room pass does.
+    NaiWork Elements(const std::vector<int>& ids, const shared::symlib::SymbolLibrary* lib) {
         NaiWork m;
         m.view[1] = 1300, m.view[2] = 3600, m.view[3] = 5325, m.view[4] = 2000, m.view[5] = 2600, m.view[7] = 30;
         in_ = Input();
@@ -306,7 +316,9 @@ protected:
         NaiBuilder b(m, in_, nullptr);
         b.Setup();
         ceiling_ = b.ceilingZ;
-        b.ModelElement(e, 1200, 2600, 1900, 2600);
+        for (int e : ids)
+            b.ModelElement(e, PlanElementTable(1, 1, e), PlanElementTable(2, 1, e), PlanElementTable(3, 1, e),
+                           PlanElementTable(4, 1, e));
         return m;
     }
     // The heights of the level edges, each with its count.
@@ -404,18 +416,6 @@ TEST_F(InteriorFittingLibrary, RegisteredShapeThreeReadsRecords22To26) {
 
 class InteriorBay : public InteriorOpenings {
 protected:
-    // Adds elements (fields 1-8) to the house; their numbers.
-    std::vector<int> Add(const std::vector<std::vector<int>>& rows) {
-        pers_test::LoadTestHouse(kHouse);
-        std::vector<int> ids;
-        for (const auto& f : rows) {
-            const int e = PlanElementNext(1, 1);
-            for (int k = 0; k < static_cast<int>(f.size()); ++k) PlanElementTable(k + 1, 1, e) = static_cast<int16_t>(f[k]);
-            PlanElementNext(1, 1) = static_cast<int16_t>(e + 1);
-            ids.push_back(e);
-        }
-        return ids;
-    }
     // Runs the bay-window pass over the given elements alone.
     NaiWork Bay(const std::vector<int>& ids) {
         NaiWork m;
@@ -426,20 +426,6 @@ protected:
         ceiling_ = b.ceilingZ;
         b.bayElements = ids;
         b.BayWindowPass();
-        return m;
-    }
-    // Models the given elements one by one, as the room pass does.
-    NaiWork Elements(const std::vector<int>& ids, const shared::symlib::SymbolLibrary* lib) {
-        NaiWork m;
-        m.view[1] = 1300, m.view[2] = 3600, m.view[3] = 5325, m.view[4] = 2000, m.view[5] = 2600, m.view[7] = 30;
-        in_ = Input();
-        in_.fittings = lib;
-        NaiBuilder b(m, in_, nullptr);
-        b.Setup();
-        ceiling_ = b.ceilingZ;
-        for (int e : ids)
-            b.ModelElement(e, PlanElementTable(1, 1, e), PlanElementTable(2, 1, e), PlanElementTable(3, 1, e),
-                           PlanElementTable(4, 1, e));
         return m;
     }
     static std::vector<Edge> Live(const NaiWork& m) { return {m.edges.begin(), m.edges.begin() + (m.edgeNext - 1)}; }

@@ -10,6 +10,7 @@
 #include "design/drawing_window/zoom.h"
 #include "design/face_editor/face_windows.h"
 #include "design/face_editor/ritu_click.h"
+#include "design/face_editor/tests/decode_faces.h"
 #include "design/interior_elevation/tests/sample_room.h"
 #include "design/program.h"
 #include "design/project/design_model.h"
@@ -18,6 +19,7 @@
 #include "design/shell/shell_state.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "design/testing/sakuz_click.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -60,19 +62,11 @@ protected:
     }
 
     void click(double x, double y) {
-        FormSakuz* form = SakuzWindow();
-        ASSERT_TRUE(form);
-        form->Picture3_MouseMove(0, 0, x, y);
-        form->Picture3_MouseDown(1, 0, x, y);
+        design::testing::ClickSakuz(x, y);
     }
 
     QStringList Decoded(const QString& path) {
-        QProcess py;
-        py.start(QStringLiteral("/usr/bin/python3"),
-                 {testing_support::SourceFile(QStringLiteral("design/face_editor/tests/decode_faces.py")), path});
-        EXPECT_TRUE(py.waitForFinished(20000));
-        EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
-        return QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u'\n');
+        return design::testing::DecodedFaces(path);
     }
 
     QStringList Golden() {

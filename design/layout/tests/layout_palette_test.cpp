@@ -19,6 +19,7 @@
 #include "design/state.h"
 #include "design/testing/hex_fixture.h"
 #include "base/sjis.h"
+#include "design/testing/sakuz_click.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "shared/entry_dialogs.h"
@@ -168,10 +169,7 @@ protected:
     }
 
     void ClickAt(double x, double y) {
-        FormSakuz* form = SakuzWindow();
-        ASSERT_NE(form, nullptr);
-        form->Picture3_MouseMove(0, 0, x, y);
-        form->Picture3_MouseDown(1, 0, x, y);
+        design::testing::ClickSakuz(x, y);
     }
 
     testing_support::TempProgramFolder tp;

@@ -1,7 +1,6 @@
 #include "design/output/detail/detail_out.h"
 
 #include "base/numbers.h"
-#include "base/paths.h"
 #include "base/record_file.h"
 #include "base/run_error.h"
 #include "design/dxfout/std_dxf_run.h"
@@ -13,7 +12,6 @@
 #include "design/state.h"
 #include "platform/msgbox.h"
 #include "shared/dxf/dxf_writer.h"
-#include "shared/file_names.h"
 #include "shared/sxf/sxf_writer.h"
 
 namespace design {
@@ -166,13 +164,7 @@ namespace {
 
 bool PlotSheets(const DetailFamily& f) {
     base::Trap trap;
-    if (!trap.step([] {
-            PlotOut.Close();
-            PlotOut.setSettings(PlotCommandSet);
-            PlotOut.Open(base::ProgramFolder() + QString::fromLatin1(names::PlotterCommandFile));
-            PlotOut.Header();
-        }))
-        return false;
+    if (!trap.step([] { PlotOutOpen(); })) return false;
     if (AnyRowPlaced(f)) {
         int dropped = 0;
         if (!trap.step([&] { dropped = DetailFileRead(f, FamilyPath(f)); })) return false;

@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "base/testing/test_support.h"
 #include "design/output/output_state.h"
+#include "design/output/tests/plot_lines.h"
 #include "design/project/design_model.h"
 #include "design/project/drawing_files.h"
 #include "design/state.h"
@@ -42,17 +43,7 @@ LineBlockRecord Block(int used, int16_t tag, int16_t kind = 1) {
     return r;
 }
 
-QStringList Lines(const PlotSettings& s, const std::function<void(PlotFile&)>& body) {
-    TempProgramFolder tmp;
-    PlotFile f(s);
-    f.Open(tmp.file(QStringLiteral("PLOTOUT.GL")));
-    body(f);
-    f.Close();
-    QString text = QString::fromLatin1(testing_support::ReadAll(tmp.file(QStringLiteral("PLOTOUT.GL"))));
-    if (text.isEmpty()) return {};
-    text.chop(2);
-    return text.split(QStringLiteral("\r\n"));
-}
+using design::testing::PlotLines;
 
 // A transform of scale 1 at the plot origin: plot point = (x, -y) in canvas units.
 SlotTransform Unit(int o = 1, int W = 0) {
@@ -160,26 +151,26 @@ TEST_F(FacePlotReader, ReadsWhatTheProjectSaverWrote) {
 TEST(FacePlot, ElementKinds) {
     const SlotTransform t = Unit();
     for (int16_t kind : {8, 9, 13, 999, -1, 0})
-        EXPECT_TRUE(Lines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 100, 0, kind}); }).isEmpty()) << kind;
-    EXPECT_EQ(Lines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 100, 0, 2}); }),
+        EXPECT_TRUE(PlotLines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 100, 0, kind}); }).isEmpty()) << kind;
+    EXPECT_EQ(PlotLines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 100, 0, 2}); }),
               (QStringList{"LT2,0.2;", "PU 0 , 0 ;", "PD 0 , 0 , 10 , 0 ;", "LT;"}));
-    EXPECT_EQ(Lines(Gp4, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 100, 0, 2}); }),
+    EXPECT_EQ(PlotLines(Gp4, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 100, 0, 2}); }),
               (QStringList{"B20", "L3", "M 0 , 0 " + E, "D 0 , 0 , 40 , 0 " + E, "B100", "L0"}));
-    EXPECT_EQ(Lines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 100, 0, 3}); }).first(),
+    EXPECT_EQ(PlotLines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 100, 0, 3}); }).first(),
               QStringLiteral("LT4,0.8;"));
     // A rectangle: one move and four strokes.
-    EXPECT_EQ(Lines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 100, 50, 6}); }),
+    EXPECT_EQ(PlotLines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 100, 50, 6}); }),
               (QStringList{"PU 0 , 0 ;", "PD 0 , 0 , 10 , 0 ;", "PD 10 , 0 , 10 ,-5 ;", "PD 10 ,-5 , 0 ,-5 ;",
                            "PD 0 ,-5 , 0 , 0 ;"}));
     // Turned with W = 300: (10, 0) is plotted as (0, 290).
-    EXPECT_EQ(Lines(Hp, [&](PlotFile& f) { SegPlotUnits(f, Unit(2, 300), 10, 0, 10, 0); }),
+    EXPECT_EQ(PlotLines(Hp, [&](PlotFile& f) { SegPlotUnits(f, Unit(2, 300), 10, 0, 10, 0); }),
               (QStringList{"PU 0 ,-290 ;", "PD 0 ,-290 , 0 ,-290 ;"}));
 }
 
 // The strokes of a tile pattern as (x1, y1, x2, y2) in canvas units.
 QList<QList<int>> TileStrokes(double x1, double y1, double x2, double y2) {
     QList<QList<int>> out;
-    for (const QString& l : Lines(Hp, [&](PlotFile& f) { TilePlot(f, Unit(), x1, y1, x2, y2); })) {
+    for (const QString& l : PlotLines(Hp, [&](PlotFile& f) { TilePlot(f, Unit(), x1, y1, x2, y2); })) {
         if (!l.startsWith(QStringLiteral("PD"))) continue;
         const QStringList n = l.mid(2).chopped(1).split(QLatin1Char(','));
         out << QList<int>{n[0].trimmed().toInt(), -n[1].trimmed().toInt(), n[2].trimmed().toInt(),
@@ -213,16 +204,16 @@ TEST(FacePlot, ArcsAndCircles) {
     } cases[] = {{0, 1004, 0, 3600}, {777, 1014, 0, 3600}, {0, 1005 + 1571, 0, 900}, {4712, 1005 + 1571, 2700, 4500}};
     for (const Case& c : cases) EXPECT_EQ(ArcAngles(c.w4, c.w5), std::make_pair(c.a1, c.a2)) << c.w4 << " " << c.w5;
     // HP-GL: the move to the centre, to the start point, and the sweep.
-    EXPECT_EQ(Lines(Hp, [&](PlotFile& f) { FaceElementPlot(f, Unit(), {100, -200, 500, 0, 1005 + 1571}); }),
+    EXPECT_EQ(PlotLines(Hp, [&](PlotFile& f) { FaceElementPlot(f, Unit(), {100, -200, 500, 0, 1005 + 1571}); }),
               (QStringList{"PU 10 , 20 ;", "PU 60 , 20 ;", "PD;AA 10 , 20 , 90 ;"}));
     // Turned full circle of radius 100: starts at (P1, P2 + 99).
-    EXPECT_EQ(Lines(Hp, [&](PlotFile& f) { FaceElementPlot(f, Unit(2, 0), {0, 0, 1000, 0, 1004}); }),
+    EXPECT_EQ(PlotLines(Hp, [&](PlotFile& f) { FaceElementPlot(f, Unit(2, 0), {0, 0, 1000, 0, 1004}); }),
               (QStringList{"PU 0 , 0 ;", "PU 0 , 99 ;", "PD;AA 0 , 0 , 360 ;"}));
     // GP-GL, step 4, centre (1000, 500), radius 50.
     SlotTransform t = Unit();
     t.X0 = 1000;
     t.Y0 = 500;
-    EXPECT_EQ(Lines(Gp4, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 500, 0, 1004}); }),
+    EXPECT_EQ(PlotLines(Gp4, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 500, 0, 1004}); }),
               (QStringList{"M 4000 , 2000 " + E, "W 4000 , 2000 , 200 , 200 , 0 , 3600 " + E}));
 }
 
@@ -236,19 +227,19 @@ TEST(FacePlot, DimensionNumbers) {
     t.Y0 = 2000;
     // Vertical, last digit 0: v = 1820 centred below its point, turned upward.
     const int X = base::CInt(10 * t.k), Y = base::CInt(20 * t.k);
-    EXPECT_EQ(Lines(Hp, [&](PlotFile& f) { FaceDimPlot(f, t, {100, 200, 10, 182, 12}); }),
+    EXPECT_EQ(PlotLines(Hp, [&](PlotFile& f) { FaceDimPlot(f, t, {100, 200, 10, 182, 12}); }),
               (QStringList{"SI .16 , .16 ;", "ES0;",
                            QStringLiteral("PU %1 , %2 ;").arg(X + 1000 - 5).arg(2000 - Y - 60), "DI0,1;",
                            "LB 1820 " + E, "DI;"}));
     // Horizontal (w3 3): no direction before the label.
-    const QStringList h = Lines(Hp, [&](PlotFile& f) { FaceDimPlot(f, t, {100, 200, 3, 182, 12}); });
+    const QStringList h = PlotLines(Hp, [&](PlotFile& f) { FaceDimPlot(f, t, {100, 200, 3, 182, 12}); });
     EXPECT_EQ(h, (QStringList{"SI .16 , .16 ;", "ES0;",
                               QStringLiteral("PU %1 , %2 ;").arg(X + 1000 - 60).arg(2000 - Y + 5), "LB 1823 " + E,
                               "DI;"}));
     // 1/200: the smaller size (the transform of the slot divides by 1.5).
     t.s = 4;
     t.textDiv = 1.5;
-    EXPECT_EQ(Lines(Hp, [&](PlotFile& f) { FaceDimPlot(f, t, {100, 200, 3, 182, 12}); }).first(),
+    EXPECT_EQ(PlotLines(Hp, [&](PlotFile& f) { FaceDimPlot(f, t, {100, 200, 3, 182, 12}); }).first(),
               QStringLiteral("SI .106666666666667 , .106666666666667 ;"));
 }
 
@@ -257,7 +248,7 @@ TEST(FacePlot, TextCharactersAsStrokes) {
     t.X0 = 1000;
     t.Y0 = 1000;
     // "口" (0x8CFB) at (0, 0), the first of its text: its glyph cell starts 1 unit right, 1 up.
-    const QStringList l = Lines(Hp, [&](PlotFile& f) { FaceCharPlot(f, t, {0, 0, 0, int16_t(0x8CFB - 0x10000), 11}); });
+    const QStringList l = PlotLines(Hp, [&](PlotFile& f) { FaceCharPlot(f, t, {0, 0, 0, int16_t(0x8CFB - 0x10000), 11}); });
     ASSERT_GE(l.size(), 9);
     EXPECT_EQ(l.last(), QStringLiteral("DI;"));
     for (const QString& line : l.mid(0, l.size() - 1)) {
@@ -304,12 +295,12 @@ TEST(FacePlot, AnOverflowSkipsItsElementOrLeavesTheRun) {
         reported << n;
         return base::TrapAnswer::Ignore;
     });
-    const QStringList l = Lines(Gp4, [](PlotFile& f) { FaceSlotPlot(f, 1, 6); });
+    const QStringList l = PlotLines(Gp4, [](PlotFile& f) { FaceSlotPlot(f, 1, 6); });
     EXPECT_EQ(reported, QList<int>{6});
     // The first element gets its move, its stroke fails; the second is whole.
     EXPECT_EQ(l, (QStringList{"M 400 , 10800 " + E, "M 400 , 10800 " + E, "D 400 , 10800 , 552 , 10800 " + E}));
     base::SetReporter([](int) { return base::TrapAnswer::Leave; });
-    EXPECT_THROW(Lines(Gp4, [](PlotFile& f) { FaceSlotPlot(f, 1, 6); }), PlotRunLeft);
+    EXPECT_THROW(PlotLines(Gp4, [](PlotFile& f) { FaceSlotPlot(f, 1, 6); }), PlotRunLeft);
     base::SetReporter({});
     FacePlotWork.clear();
     SheetLayoutTable.clear();
@@ -340,7 +331,7 @@ TEST_F(PerspPlotFiles, ReadsCountsAndDrawsMarkOne) {
     testing_support::WriteAll(path(), DrawingFile({{1, 3}}, {Block(25, 1, 2), Block(25, 2, 2), third}));
     EXPECT_EQ(LineListRead(path()), 58);
     // 1/50: 480 units (48 tenths) become 200 plot units from the corner (100, 2700).
-    const QStringList l = Lines(Hp, [&](PlotFile& f) { PerspPlot(f, 16, path()); });
+    const QStringList l = PlotLines(Hp, [&](PlotFile& f) { PerspPlot(f, 16, path()); });
     EXPECT_EQ(l, (QStringList{"PU 100 , 2700 ;", "PD 100 , 2700 , 300 , 2700 ;", "PU0,0;"}));
     EXPECT_TRUE(LinePlotWork.empty());
 }
@@ -355,12 +346,12 @@ TEST_F(PerspPlotFiles, TurnsAndBoundsTheHeaderCount) {
     testing_support::WriteAll(path(), DrawingFile({{1, 900}}, {r}));
     EXPECT_EQ(LineListRead(path()), 2);
     const int y = 2700 - base::CInt(9 * 4.16667);
-    EXPECT_EQ(Lines(Hp, [&](PlotFile& f) { PerspPlot(f, 16, path()); }),
+    EXPECT_EQ(PlotLines(Hp, [&](PlotFile& f) { PerspPlot(f, 16, path()); }),
               (QStringList{QStringLiteral("PU 100 , %1 ;").arg(y), QStringLiteral("PD 100 , %1 , 100 , %1 ;").arg(y),
                            "PU0,0;"}));
     // Header only: nothing but the pen-up, and the file stays.
     testing_support::WriteAll(path(), DrawingFile({{1, 1}}, {}));
-    EXPECT_EQ(Lines(Hp, [&](PlotFile& f) { PerspPlot(f, 16, path()); }), QStringList{"PU0,0;"});
+    EXPECT_EQ(PlotLines(Hp, [&](PlotFile& f) { PerspPlot(f, 16, path()); }), QStringList{"PU0,0;"});
     EXPECT_TRUE(QFile::exists(path()));
 }
 

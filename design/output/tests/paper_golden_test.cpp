@@ -8,6 +8,7 @@
 #include "design/output/face_plot.h"
 #include "design/output/output_run.h"
 #include "design/output/output_state.h"
+#include "design/output/tests/hp2xx_image.h"
 #include "design/project/design_model.h"
 #include "design/project/drawing_files.h"
 #include "design/state.h"
@@ -23,6 +24,13 @@
 
 namespace design {
 namespace {
+
+using design::testing::Dark;
+using design::testing::DarkBounds;
+using design::testing::Hp2xxImage;
+using design::testing::CompareInk;
+using design::testing::InkMatch;
+using design::testing::InkNear;
 
 using testing_support::ReadAll;
 using testing_support::TempProgramFolder;
@@ -116,17 +124,6 @@ struct Sheet {
     double y(double v) const { return Y0 - (v - oy) / 10 * k; }
 };
 
-bool Dark(const QImage& img, int x, int y) {
-    return x >= 0 && y >= 0 && x < img.width() && y < img.height() && qGray(img.pixel(x, y)) < 128;
-}
-
-bool InkNear(const QImage& img, int x, int y, int r) {
-    for (int dy = -r; dy <= r; ++dy)
-        for (int dx = -r; dx <= r; ++dx)
-            if (Dark(img, x + dx, y + dy)) return true;
-    return false;
-}
-
 TEST_F(ElevationOnPaper, GoldenFileHp2xxAndCanvasAgree) {
     const QByteArray hp = run({3, 2, 2, 1});
     const QString golden = testing_support::SourceFile(QStringLiteral("design/output/tests/fixtures/elevation_a3.gl"));
@@ -135,18 +132,11 @@ TEST_F(ElevationOnPaper, GoldenFileHp2xxAndCanvasAgree) {
 
     if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) GTEST_SKIP() << "hp2xx is not installed";
     const QString gl = tmp.file(QStringLiteral("PLOTOUT.GL")), png = tmp.file(QStringLiteral("sheet.png"));
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/hp2xx"), {"-q", "-m", "png", "-t", "-d", "150", "-f", png, gl});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    ASSERT_EQ(p.exitCode(), 0);
-    const QImage img = QImage(png).convertToFormat(QImage::Format_RGB32);
+    const QImage img = Hp2xxImage(gl, png);
     ASSERT_FALSE(img.isNull());
     // The border of the plot area gives the scale of the rendering.
-    int left = img.width(), right = -1, top = img.height(), bottom = -1;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (Dark(img, x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
-                                 bottom = std::max(bottom, y);
+    int left, right, top, bottom;
+    DarkBounds(img, left, right, top, bottom);
     const auto area = shared::plot::PlotAreaOf(3);
     const double sx = double(right - left) / area.width, sy = double(bottom - top) / area.height;
 
@@ -178,19 +168,10 @@ TEST_F(ElevationOnPaper, GoldenFileHp2xxAndCanvasAgree) {
         const bool dim = x > s.x(3000) - 90 && x < s.x(3000) + 90 && y > s.y(3300) - 20 && y < s.y(3300) + 50;
         return text || dim;
     };
-    int plotted = 0, missing = 0, extra = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            if (masked(x, y)) continue;
-            if (Dark(img, x, y)) {
-                ++plotted;
-                if (!InkNear(drawn, x, y, 2)) ++missing;
-            }
-            if (Dark(drawn, x, y) && !InkNear(img, x, y, 2)) ++extra;
-        }
-    EXPECT_GT(plotted, 2000);
-    EXPECT_EQ(missing, 0);
-    EXPECT_EQ(extra, 0);
+    const InkMatch match = CompareInk(img, drawn, masked);
+    EXPECT_GT(match.plotted, 2000);
+    EXPECT_EQ(match.missing, 0);
+    EXPECT_EQ(match.extra, 0);
     // The traced characters were plotted inside their mask.
     int inText = 0;
     for (int y = 0; y < img.height(); ++y)

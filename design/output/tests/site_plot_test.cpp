@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "base/testing/test_support.h"
 #include "design/output/output_state.h"
+#include "design/output/tests/plot_lines.h"
 #include "design/project/records.h"
 #include "design/state.h"
 
@@ -25,17 +26,7 @@ using testing_support::TempProgramFolder;
 const PlotSettings Hp{3, 2, 2, 1}, Gp1{3, 1, 2, 1};
 const QString E = EtxText;
 
-QStringList Lines(const PlotSettings& s, const std::function<void(PlotFile&)>& body) {
-    TempProgramFolder tmp;
-    PlotFile f(s);
-    f.Open(tmp.file(QStringLiteral("PLOTOUT.GL")));
-    body(f);
-    f.Close();
-    QString text = QString::fromLatin1(testing_support::ReadAll(tmp.file(QStringLiteral("PLOTOUT.GL"))));
-    if (text.isEmpty()) return {};
-    text.chop(2);
-    return text.split(QStringLiteral("\r\n"));
-}
+using design::testing::PlotLines;
 
 SlotTransform Unit(int s = 2) {
     SlotTransform t;
@@ -98,7 +89,7 @@ TEST(SitePlotReader, HeaderOnlyKindsAndOrder) {
 
 TEST(SitePlot, TriangleRectangleAndDiagonals) {
     // A triangle: three lines, three circles of 7, its diagonal not drawn.
-    const QStringList tri = Lines(Hp, [](PlotFile& f) {
+    const QStringList tri = PlotLines(Hp, [](PlotFile& f) {
         SikiPlotData(f, Site({{0, 0}, {1000, 0}, {0, 1000}}, {}, {{1, 3, 10, 0}}), Unit());
     });
     EXPECT_EQ(Count(tri, "PD;AA"), 3);
@@ -111,12 +102,12 @@ TEST(SitePlot, TriangleRectangleAndDiagonals) {
                                           "PU 1107 , 2000 ;", "PD;AA 1100 , 2000 , 360 ;"}));
     // A rectangle: diagonal 1-3 drawn in line type 6, 1-2 and 1-4 skipped.
     const auto rect = Site({{0, 0}, {1000, 0}, {1000, 500}, {0, 500}}, {}, {{1, 2, 1, 0}, {1, 3, 11, 180}, {1, 4, 1, 0}});
-    const QStringList hp = Lines(Hp, [&](PlotFile& f) { SikiPlotData(f, rect, Unit()); });
+    const QStringList hp = PlotLines(Hp, [&](PlotFile& f) { SikiPlotData(f, rect, Unit()); });
     const int at = int(hp.indexOf(QStringLiteral("LT5,1;")));
     ASSERT_GE(at, 0);
     EXPECT_EQ(hp.mid(at, 4),
               (QStringList{"LT5,1;", "PU 1000 , 2000 ;", "PD 1000 , 2000 , 1100 , 1950 ;", "LT;"}));
-    const QStringList gp = Lines(Gp1, [&](PlotFile& f) { SikiPlotData(f, rect, Unit()); });
+    const QStringList gp = PlotLines(Gp1, [&](PlotFile& f) { SikiPlotData(f, rect, Unit()); });
     const int g = int(gp.indexOf(QStringLiteral("L 6 ")));
     ASSERT_GE(g, 0);
     EXPECT_EQ(gp[g + 1], QStringLiteral("B 200 "));
@@ -130,7 +121,7 @@ TEST(SitePlot, LengthFigures) {
     // An edge of 12.345 m along x: "LB 12345 ", half width 75, centred above the line.
     const auto d = Site({{0, 0}, {1000, 0}, {1000, 500}, {0, 500}}, {{12, 345}, {5, 0}, {12, 345}, {5, 0}},
                         {{1, 3, 40, 250}});
-    const QStringList l = Lines(Hp, [&](PlotFile& f) { SikiPlotData(f, d, Unit()); });
+    const QStringList l = PlotLines(Hp, [&](PlotFile& f) { SikiPlotData(f, d, Unit()); });
     const int at = int(l.indexOf(QStringLiteral("LB 12345 ") + E));
     ASSERT_GE(at, 3);
     EXPECT_EQ(l[at - 3], QStringLiteral("ES0;"));
@@ -144,14 +135,14 @@ TEST(SitePlot, LengthFigures) {
     // Then the direction back to 0 tenths.
     EXPECT_GE(l.indexOf(QStringLiteral("DI 1 , 0 ;"), at), 0);
     // 1/200: the figures' size divided by 1.5.
-    const QStringList s4 = Lines(Hp, [&](PlotFile& f) { SikiPlotData(f, d, Unit(4)); });
+    const QStringList s4 = PlotLines(Hp, [&](PlotFile& f) { SikiPlotData(f, d, Unit(4)); });
     EXPECT_GE(s4.indexOf(QStringLiteral("SI .106666666666667 , .106666666666667 ;")), 0);
     EXPECT_GE(s4.indexOf(QStringLiteral("SI .16 , .16 ;")), 0);  // the title: .24 / 1.5
 }
 
 TEST(SitePlot, TitleBlockLabels) {
     for (int s = 1; s <= 4; ++s) {
-        const QStringList l = Lines(Hp, [&](PlotFile& f) { SikiTitle(f, Unit(s), Site({}, {})); });
+        const QStringList l = PlotLines(Hp, [&](PlotFile& f) { SikiTitle(f, Unit(s), Site({}, {})); });
         EXPECT_EQ(Count(l, QStringLiteral("LB 1/%1").arg(s * 50) + E), 1) << s;
     }
     EXPECT_EQ(SiteAreaLabel(123.45), QStringLiteral("  123.45 "));
@@ -164,7 +155,7 @@ TEST(SitePlot, TitleBlockLabels) {
     d.header[6] = 70;
     d.header[7] = 123;
     d.header[8] = 45;
-    const QStringList l = Lines(Hp, [&](PlotFile& f) { SikiTitle(f, Unit(), d); });
+    const QStringList l = PlotLines(Hp, [&](PlotFile& f) { SikiTitle(f, Unit(), d); });
     EXPECT_EQ(l[0], QStringLiteral("DI1,0;"));
     EXPECT_EQ(l[1], QStringLiteral("PU 700 , 1850 ;"));  // 30 mm left of the middle, 15 mm below
     EXPECT_EQ(l[2], QStringLiteral("SI .24 , .24 ;"));
@@ -193,7 +184,7 @@ TEST(SitePlot, NorthArrowAndRayCrossings) {
     // crossbar, head.
     SitePlotData d = Site({}, {});
     d.north.push_back({0, 900, 0, 0, 2});
-    const QStringList l = Lines(Hp, [&](PlotFile& f) { SikiPlotData(f, d, Unit()); });
+    const QStringList l = PlotLines(Hp, [&](PlotFile& f) { SikiPlotData(f, d, Unit()); });
     const int at = int(l.indexOf(QStringLiteral("PU 1000 , 2000 ;")));
     ASSERT_GE(at, 0);
     EXPECT_EQ(l[at + 1], QStringLiteral("PD 1000 , 1910 ;"));
@@ -206,7 +197,7 @@ TEST(SitePlot, NorthArrowAndRayCrossings) {
     // Two ends far apart from the circle: only the shaft.
     SitePlotData miss = Site({}, {});
     miss.north.push_back({0, 900, 0, 900, 2});
-    const QStringList m = Lines(Hp, [&](PlotFile& f) { SikiPlotData(f, miss, Unit()); });
+    const QStringList m = PlotLines(Hp, [&](PlotFile& f) { SikiPlotData(f, miss, Unit()); });
     EXPECT_EQ(Count(m, "PD 1000 , 1910 ;"), 1);
 }
 
@@ -228,7 +219,7 @@ protected:
 TEST_F(SitePlotFiles, HeaderOnlyDrawsNothing) {
     const QString path = tmp.file(QStringLiteral("ABC.M8"));
     testing_support::WriteAll(path, SiteFile({}));
-    EXPECT_TRUE(Lines(Hp, [&](PlotFile& f) { SikiPlot(f, path); }).isEmpty());
+    EXPECT_TRUE(PlotLines(Hp, [&](PlotFile& f) { SikiPlot(f, path); }).isEmpty());
     EXPECT_TRUE(QFile::exists(path));
     // A turned site: x and y exchanged, y from the width.
     LineBlockRecord r;
@@ -238,7 +229,7 @@ TEST_F(SitePlotFiles, HeaderOnlyDrawsNothing) {
     testing_support::WriteAll(path, SiteFile({r}));
     SheetLayoutTable(17, 3) = 2;
     SheetLayoutTable(17, 10) = 100;  // W = 10
-    const QStringList l = Lines(Hp, [&](PlotFile& f) { SikiPlot(f, path); });
+    const QStringList l = PlotLines(Hp, [&](PlotFile& f) { SikiPlot(f, path); });
     // Vertex 1 (10, 0) becomes (0, 0): the slot's corner (100, 2700).
     EXPECT_EQ(l[1], QStringLiteral("PU 100 , 2700 ;"));
 }

@@ -21,6 +21,7 @@
 #include "design/shell/shell_state.h"
 #include "design/state.h"
 #include "design/testing/hex_fixture.h"
+#include "design/testing/sakuz_click.h"
 #include "platform/canvas.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -91,10 +92,7 @@ protected:
         }
     }
     void ClickAt(double x, double y) {
-        FormSakuz* form = SakuzWindow();
-        ASSERT_NE(form, nullptr);
-        form->Picture3_MouseMove(0, 0, x, y);
-        form->Picture3_MouseDown(1, 0, x, y);
+        design::testing::ClickSakuz(x, y);
     }
     void Open() {
         main->Fmenu8_Click();

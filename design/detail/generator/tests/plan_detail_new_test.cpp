@@ -8,6 +8,7 @@
 #include "design/detail/generator/form_hsnew.h"
 #include "design/detail/generator/hs_work.h"
 #include "design/detail/generator/plan_detail_new.h"
+#include "design/detail/generator/tests/plan_detail_run.h"
 
 #include "base/testing/test_support.h"
 #include "design/program.h"
@@ -59,41 +60,14 @@ struct House {
     static void Write(const QString& path) {
         ShapePlanTables();
         EmptyPlanCounters();
-        for (const E& e : Elements()) {
-            const int i = PlanElementNext(1, e.f)++;
-            const int v[5] = {e.x1, e.y1, e.x2, e.y2, e.kind};
-            for (int k = 0; k < 5; ++k) PlanElementTable(k + 1, e.f, i) = static_cast<int16_t>(v[k]);
-        }
-        for (const R& r : Rooms()) {
-            const int i = RoomNext(r.f)++;
-            const int v[5] = {r.x1, r.y1, r.x2, r.y2, r.type};
-            for (int k = 0; k < 5; ++k) RoomTable(k + 1, r.f, i) = static_cast<int16_t>(v[k]);
-        }
+        for (const E& e : Elements()) PutPlanElement(e.f, {e.x1, e.y1, e.x2, e.y2, e.kind});
+        for (const R& r : Rooms()) PutRoom(r.f, {r.x1, r.y1, r.x2, r.y2, r.type});
         const int s = SymbolElementNext(1, 1)++;  // one annotation line on floor 1
         const int v[5] = {100, -500, 900, -500, 1};
         for (int k = 0; k < 5; ++k) SymbolElementTable(k + 1, 1, s) = static_cast<int16_t>(v[k]);
-        ModuleSize = 1820;
-        ProjectSettings(8) = 105;
-        ProjectSettings(9) = 2;
-        DrawingExtents ext{};
-        WritePlanFile(path, 2, ext);
-        EmptyPlanCounters();  // the creation loads the plan itself
+        WritePlan(path, 2);
     }
 };
-
-QString Listing() {
-    QString out;
-    for (int f = 1; f <= 5; ++f)
-        for (int i = 1; i < FaceNext(f); ++i)
-            out += QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-                       .arg(f)
-                       .arg(FaceDrawingTable(f, 1, i))
-                       .arg(FaceDrawingTable(f, 2, i))
-                       .arg(FaceDrawingTable(f, 3, i))
-                       .arg(FaceDrawingTable(f, 4, i))
-                       .arg(FaceDrawingTable(f, 5, i));
-    return out;
-}
 
 class PlanDetailNew : public ShellTest {
 protected:
@@ -153,22 +127,15 @@ TEST_F(PlanDetailNew, TheFixtureHouseDetailedAndOpenedOnFloorOne) {
     EXPECT_EQ(SymbolElementTable.UBound(3), SymbolElementCapacity);
     EXPECT_EQ(SymbolElementTable(1, 1, 1), 100);
 
-    const QString golden = testing_support::SourceFile(
-        QStringLiteral("design/detail/generator/tests/fixtures/plan_detail_house.txt"));
-    if (qEnvironmentVariableIsSet("TLV_WRITE_FIXTURES")) testing_support::WriteAll(golden, Listing().toUtf8());
-    EXPECT_EQ(Listing(), QString::fromUtf8(testing_support::ReadAll(golden)));
+    ExpectListingMatches(QStringLiteral("plan_detail_house.txt"));
 
     // Saved, then checked against the plan by an independent decoder.
     boxes.answer(platform::MsgResult::Yes);  // "保存確認"
     main->Fmenu12_Click();
     EXPECT_EQ(EditMode, 99);
-    QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"),
-             {testing_support::SourceFile(QStringLiteral("design/detail/generator/tests/check_plan_detail.py")),
-              folder.dataPath() + QStringLiteral("HS1.M1"), folder.dataPath() + QStringLiteral("HS1.HS")});
-    ASSERT_TRUE(py.waitForFinished(20000));
-    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
-    EXPECT_EQ(py.readAllStandardOutput().toStdString(),
+    EXPECT_EQ(RunDecoder(QStringLiteral("check_plan_detail.py"), folder.dataPath() + QStringLiteral("HS1.M1"),
+                         folder.dataPath() + QStringLiteral("HS1.HS"))
+                  .toStdString(),
               std::string("floor 1: 14 walls with both faces, 10 和室 finish lines\n"
                           "floor 2: 4 walls with both faces, 0 和室 finish lines\n"));
 
@@ -178,7 +145,7 @@ TEST_F(PlanDetailNew, TheFixtureHouseDetailedAndOpenedOnFloorOne) {
     main->Fmenu111_Click();
     EXPECT_EQ(boxes.shown().last().text, QStringLiteral("記号取り込みしますか？"));
     EXPECT_EQ(EditMode, 20);
-    EXPECT_EQ(Listing(), QString::fromUtf8(testing_support::ReadAll(golden)));
+    ExpectListingMatches(QStringLiteral("plan_detail_house.txt"));
 }
 
 TEST_F(PlanDetailNew, YesTakesTheAnnotationOverAfterTheBayWindowLines) {

@@ -5,6 +5,7 @@
 #include "design/detail/generator/form_hsnew.h"
 #include "design/detail/generator/hs_kinds.h"
 #include "design/detail/generator/plan_detail_new.h"
+#include "design/detail/generator/tests/plan_detail_run.h"
 
 #include "base/testing/test_support.h"
 #include "design/program.h"
@@ -105,38 +106,11 @@ struct OpeningsHouse {
     static void Write(const QString& path) {
         ShapePlanTables();
         EmptyPlanCounters();
-        for (const E& e : Elements()) {
-            const int i = PlanElementNext(1, e.f)++;
-            const int v[8] = {e.x1, e.y1, e.x2, e.y2, e.kind, e.f6, e.f7, e.f8};
-            for (int k = 0; k < 8; ++k) PlanElementTable(k + 1, e.f, i) = static_cast<int16_t>(v[k]);
-        }
-        for (const R& r : Rooms()) {
-            const int i = RoomNext(r.f)++;
-            const int v[5] = {r.x1, r.y1, r.x2, r.y2, r.type};
-            for (int k = 0; k < 5; ++k) RoomTable(k + 1, r.f, i) = static_cast<int16_t>(v[k]);
-        }
-        ModuleSize = 1820;
-        ProjectSettings(8) = 105;
-        ProjectSettings(9) = 3;
-        DrawingExtents ext{};
-        WritePlanFile(path, 3, ext);
-        EmptyPlanCounters();
+        for (const E& e : Elements()) PutPlanElement(e.f, {e.x1, e.y1, e.x2, e.y2, e.kind, e.f6, e.f7, e.f8});
+        for (const R& r : Rooms()) PutRoom(r.f, {r.x1, r.y1, r.x2, r.y2, r.type});
+        WritePlan(path, 3);
     }
 };
-
-QString Listing() {
-    QString out;
-    for (int f = 1; f <= 5; ++f)
-        for (int i = 1; i < FaceNext(f); ++i)
-            out += QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-                       .arg(f)
-                       .arg(FaceDrawingTable(f, 1, i))
-                       .arg(FaceDrawingTable(f, 2, i))
-                       .arg(FaceDrawingTable(f, 3, i))
-                       .arg(FaceDrawingTable(f, 4, i))
-                       .arg(FaceDrawingTable(f, 5, i));
-    return out;
-}
 
 class PlanDetailOpenings : public ShellTest {
 protected:
@@ -157,22 +131,13 @@ TEST_F(PlanDetailOpenings, EveryKindDetailedAndCheckedByAnIndependentDecoder) {
     ASSERT_EQ(EditMode, 20);
     ASSERT_FALSE(plan_detail::CreationWindow());
 
-    const QString golden = testing_support::SourceFile(
-        QStringLiteral("design/detail/generator/tests/fixtures/plan_detail_openings.txt"));
-    if (qEnvironmentVariableIsSet("TLV_WRITE_FIXTURES")) testing_support::WriteAll(golden, Listing().toUtf8());
-    EXPECT_EQ(Listing(), QString::fromUtf8(testing_support::ReadAll(golden)));
+    ExpectListingMatches(QStringLiteral("plan_detail_openings.txt"));
 
     boxes.answer(platform::MsgResult::Yes);  // "保存確認"
     main->Fmenu12_Click();
     EXPECT_EQ(EditMode, 99);
-    QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"),
-             {testing_support::SourceFile(
-                  QStringLiteral("design/detail/generator/tests/check_plan_detail_openings.py")),
-              folder.dataPath() + QStringLiteral("HS2.M1"), folder.dataPath() + QStringLiteral("HS2.HS")});
-    ASSERT_TRUE(py.waitForFinished(20000));
-    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
-    const QString out = QString::fromUtf8(py.readAllStandardOutput());
+    const QString out = RunDecoder(QStringLiteral("check_plan_detail_openings.py"),
+                                   folder.dataPath() + QStringLiteral("HS2.M1"), folder.dataPath() + QStringLiteral("HS2.HS"));
     EXPECT_TRUE(out.contains(QStringLiteral("shutter boxes: 18 lines mirror"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("floor 1: "))) << out.toStdString();
 }

@@ -5,6 +5,7 @@
 // own drawing of the floor. The runs on the layout window: names, placing,
 // cancelling and leaving.
 #include "design/output/detail/detail_out.h"
+#include "design/output/detail/tests/detail_saver.h"
 
 #include "base/numbers.h"
 #include "base/run_error.h"
@@ -18,6 +19,8 @@
 #include "design/output/output_run.h"
 #include "design/output/output_state.h"
 #include "design/output/sheet_layout.h"
+#include "design/output/tests/hp2xx_image.h"
+#include "design/output/tests/layout_window.h"
 #include "design/project/design_model.h"
 #include "design/project/drawing_files.h"
 #include "design/shell/shell_hooks.h"
@@ -44,10 +47,18 @@
 namespace design {
 namespace {
 
+using design::testing::Dark;
+using design::testing::DarkBounds;
+using design::testing::Hp2xxImage;
+using design::testing::CompareInk;
+using design::testing::InkMatch;
+using design::testing::InkNear;
+
 using testing_support::ReadAll;
 using testing_support::TempProgramFolder;
 
-using Elem = std::array<int16_t, 5>;
+using Elem = testing::DetailElem;
+using testing::SaveDetail;
 
 int16_t Code(const char* ch) { return base::SjisCode(QString::fromUtf8(ch)); }
 
@@ -78,20 +89,6 @@ std::vector<Elem> Section() {
     };
 }
 
-void Save(const QString& path, int faces, const std::vector<std::vector<Elem>>& sheets) {
-    ShapeFaceTable(faces, faces == 1 ? 15000 : 5000);
-    ShapeFaceNext(faces);
-    for (size_t s = 0; s < sheets.size(); ++s) {
-        for (size_t i = 0; i < sheets[s].size(); ++i)
-            for (int j = 0; j < 5; ++j) FaceDrawingTable(int(s) + 1, j + 1, int(i) + 1) = sheets[s][i][j];
-        FaceNext(int(s) + 1) = int16_t(sheets[s].size() + 1);
-    }
-    DrawingExtents ext{};
-    MenExtent(faces, ext);
-    std::array<int16_t, 11> ends{};
-    MenWrite(path, faces, ext, ends);
-}
-
 QStringList Python(const char* script, const QString& path) {
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"), {testing_support::SourceFile(QString::fromLatin1(script)), path});
@@ -117,8 +114,8 @@ protected:
         ModuleSize = 1820;
         std::vector<std::vector<Elem>> floors{Floor1()};
         for (int n = 2; n <= 5; ++n) floors.push_back(SmallFloor(n));
-        Save(tmp.dataPath() + "AB12.HS", 5, floors);
-        Save(tmp.dataPath() + "AB12.RS", 1, {Section()});
+        SaveDetail(tmp.dataPath() + "AB12.HS", 5, floors);
+        SaveDetail(tmp.dataPath() + "AB12.RS", 1, {Section()});
         ResetDesignModel();
         FolderList(1) = tmp.dataPath();
         ProjectCode = QStringLiteral("AB12");
@@ -171,17 +168,6 @@ protected:
     TempProgramFolder tmp;
 };
 
-bool Dark(const QImage& img, int x, int y) {
-    return x >= 0 && y >= 0 && x < img.width() && y < img.height() && qGray(img.pixel(x, y)) < 128;
-}
-
-bool InkNear(const QImage& img, int x, int y, int r) {
-    for (int dy = -r; dy <= r; ++dy)
-        for (int dx = -r; dx <= r; ++dx)
-            if (Dark(img, x + dx, y + dy)) return true;
-    return false;
-}
-
 TEST_F(DetailGolden, PlanDetailOnPaperAgreesWithTheEditorsDrawing) {
     placePlan();
     ASSERT_TRUE(DetailPlotBody(PlanDetailFamily()));
@@ -200,17 +186,10 @@ TEST_F(DetailGolden, PlanDetailOnPaperAgreesWithTheEditorsDrawing) {
                                        .toLatin1());
     const QString framed = tmp.file(QStringLiteral("framed.gl")), png = tmp.file(QStringLiteral("sheet.png"));
     testing_support::WriteAll(framed, bytes);
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/hp2xx"), {"-q", "-m", "png", "-t", "-d", "150", "-f", png, framed});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    ASSERT_EQ(p.exitCode(), 0);
-    const QImage img = QImage(png).convertToFormat(QImage::Format_RGB32);
+    const QImage img = Hp2xxImage(framed, png);
     ASSERT_FALSE(img.isNull());
-    int left = img.width(), right = -1, top = img.height(), bottom = -1;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (Dark(img, x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
-                                 bottom = std::max(bottom, y);
+    int left, right, top, bottom;
+    DarkBounds(img, left, right, top, bottom);
     const double sx = double(right - left) / area.width, sy = double(bottom - top) / area.height;
 
     // The editor draws floor 1 in canvas units; the canvas is scaled so that
@@ -253,19 +232,10 @@ TEST_F(DetailGolden, PlanDetailOnPaperAgreesWithTheEditorsDrawing) {
         const bool dim = u > 270 && u < 330 && v > 255 && v < 285;
         return border || !frame || tiles || lines || text || dim;
     };
-    int plotted = 0, missing = 0, extra = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            if (masked(x, y)) continue;
-            if (Dark(img, x, y)) {
-                ++plotted;
-                if (!InkNear(drawn, x, y, 2)) ++missing;
-            }
-            if (Dark(drawn, x, y) && !InkNear(img, x, y, 2)) ++extra;
-        }
-    EXPECT_GT(plotted, 1500);
-    EXPECT_EQ(missing, 0);
-    EXPECT_EQ(extra, 0);
+    const InkMatch match = CompareInk(img, drawn, masked);
+    EXPECT_GT(match.plotted, 1500);
+    EXPECT_EQ(match.missing, 0);
+    EXPECT_EQ(match.extra, 0);
 }
 
 TEST_F(DetailGolden, SectionDetailOnPaper) {
@@ -361,11 +331,8 @@ protected:
         });
         RegisterOutput();
         EditMode = mode();
-        form = qobject_cast<FormPlot*>(LoadWindow(QStringLiteral("FormPlot")));
+        form = design::testing::LoadLayoutWindow(tmp.path());
         ASSERT_NE(form, nullptr);
-        QDir(tmp.path()).mkpath(QStringLiteral("OUT"));
-        form->Label1[0]->setText(tmp.path() + QStringLiteral("OUT"));
-        PlotCommandSet.paper = 3;
     }
     void TearDown() override {
         platform::SetStartHook({});
@@ -375,17 +342,7 @@ protected:
         DetailGolden::TearDown();
     }
     void script(platform::ScriptedDialogs& s, int option, bool save) {
-        s.onShow([=](QDialog& d) {
-            auto& f = dynamic_cast<FormSXFst&>(d);
-            if (option < 0) return f.Command2->click();
-            f.OptionButtons[option]->click();
-            f.Command1->click();
-        });
-        if (option >= 0)
-            s.onShow([=](QDialog& d) {
-                auto& f = dynamic_cast<FormSXsave&>(d);
-                (save ? f.Command2 : f.Command3)->click();
-            });
+        design::testing::ScriptDxfDialogs(s, option, save);
     }
     virtual int mode() const { return 93; }
     FormPlot* form = nullptr;

@@ -2,6 +2,7 @@
 // header, the reader of the saved files, the paper writing of the elements,
 // the entity passes and the detail flavours of the DXF and SXF writers.
 #include "design/output/detail/detail_out.h"
+#include "design/output/detail/tests/detail_saver.h"
 
 #include "base/numbers.h"
 #include "base/record_file.h"
@@ -9,6 +10,7 @@
 #include "base/testing/test_support.h"
 #include "design/output/output_state.h"
 #include "design/output/sheet_layout.h"
+#include "design/output/tests/plot_lines.h"
 #include "design/project/design_model.h"
 #include "design/project/drawing_files.h"
 #include "design/state.h"
@@ -31,34 +33,10 @@ using testing_support::TempProgramFolder;
 const QString E = shared::plot::EtxText;
 const PlotSettings Hp{3, 2, 2, 1}, Gp4{3, 1, 2, 4};
 
-using Elem = std::array<int16_t, 5>;
+using Elem = testing::DetailElem;
+using testing::SaveDetail;
 
-// A detail drawing saved by the project saver: sheets 1..faces.
-void SaveDetail(const QString& path, int faces, const std::vector<std::vector<Elem>>& sheets) {
-    ShapeFaceTable(faces, faces == 1 ? 15000 : 5000);
-    ShapeFaceNext(faces);
-    for (size_t s = 0; s < sheets.size(); ++s) {
-        for (size_t i = 0; i < sheets[s].size(); ++i)
-            for (int j = 0; j < 5; ++j) FaceDrawingTable(int(s) + 1, j + 1, int(i) + 1) = sheets[s][i][j];
-        FaceNext(int(s) + 1) = int16_t(sheets[s].size() + 1);
-    }
-    DrawingExtents ext{};
-    MenExtent(faces, ext);
-    std::array<int16_t, 11> ends{};
-    MenWrite(path, faces, ext, ends);
-}
-
-QStringList Lines(const PlotSettings& s, const std::function<void(PlotFile&)>& body) {
-    TempProgramFolder tmp;
-    PlotFile f(s);
-    f.Open(tmp.file(QStringLiteral("PLOTOUT.GL")));
-    body(f);
-    f.Close();
-    QString text = QString::fromLatin1(ReadAll(tmp.file(QStringLiteral("PLOTOUT.GL"))));
-    if (text.isEmpty()) return {};
-    text.chop(2);
-    return text.split(QStringLiteral("\r\n"));
-}
+using design::testing::PlotLines;
 
 class DetailOutput : public ::testing::Test {
 protected:
@@ -262,14 +240,14 @@ TEST_F(DetailOutput, PlanSheetTransformAndTexts) {
     // A full circle (7284, start 0): a move to the centre, the start point R
     // to its right, a sweep of 360.
     const int16_t R = base::CInt(static_cast<float>(50.f * t.k));
-    QStringList c = Lines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 500, 0, 7284}); });
+    QStringList c = PlotLines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 500, 0, 7284}); });
     ASSERT_EQ(c.size(), 3);
     EXPECT_EQ(c[0], QStringLiteral("PU 100 , 2500 ;"));
     EXPECT_EQ(c[1], QStringLiteral("PU %1 , 2500 ;").arg(100 + R));
     EXPECT_EQ(c[2], QStringLiteral("PD;AA 100 , 2500 , 360 ;"));
     // Turned, the same circle starts R above its centre.
     t.o = 2;
-    c = Lines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 500, 0, 7284}); });
+    c = PlotLines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 500, 0, 7284}); });
     const int16_t cy = base::CInt(static_cast<float>(2500 - 300 * t.k));
     const QStringList start = c[1].mid(2).chopped(1).split(u',');  // the start point, in double precision
     ASSERT_EQ(start.size(), 2);
@@ -277,7 +255,7 @@ TEST_F(DetailOutput, PlanSheetTransformAndTexts) {
     EXPECT_NEAR(start[1].toDouble(), cy + R, 1e-3);
     t.o = 1;
     // GP-GL step 4: the W line in print zones, every coordinate times 4.
-    c = Lines(Gp4, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 500, 0, 7284}); });
+    c = PlotLines(Gp4, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 500, 0, 7284}); });
     ASSERT_EQ(c.size(), 2);
     EXPECT_EQ(c[0], "M 400 , 10000 " + E);
     const QString zone(13, u' ');
@@ -285,7 +263,7 @@ TEST_F(DetailOutput, PlanSheetTransformAndTexts) {
     EXPECT_TRUE(c[1].contains(QStringLiteral(" 758.3339 "))) << c[1].toStdString();  // r x 4, unrounded
     EXPECT_TRUE(c[1].endsWith(QStringLiteral(" 0             3600 ") + E)) << c[1].toStdString();
     // A figure of 1820: L = 70, the move (X + ox - 70, oy - Y + 5), size .2 cm.
-    c = Lines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {100, 200, 0, 182, 12}); });
+    c = PlotLines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {100, 200, 0, 182, 12}); });
     const int X = base::CInt(10 * t.k), Y = base::CInt(20 * t.k);
     EXPECT_EQ(c, (QStringList{"SI .2 , .2 ;", "ES0;", QStringLiteral("PU %1 , %2 ;").arg(X + 100 - 70).arg(2500 - Y + 5),
                               "LB 1820 " + E, "DI;"}));
@@ -293,10 +271,10 @@ TEST_F(DetailOutput, PlanSheetTransformAndTexts) {
     SheetLayoutTable(1, 7) = 5;
     t = DetailSlotTransform(PlanDetailFamily(), 1, 3, 1820);
     EXPECT_EQ(t.cell, 2.f);
-    c = Lines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {100, 200, 0, 182, 12}); });
+    c = PlotLines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {100, 200, 0, 182, 12}); });
     EXPECT_EQ(c[0], QStringLiteral("SI .133333333333333 , .133333333333333 ;"));
     // A figure past 16 bits is written as it is.
-    c = Lines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {100, 200, 9, 3277, 12}); });
+    c = PlotLines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {100, 200, 9, 3277, 12}); });
     EXPECT_EQ(c[3], "LB 32779 " + E);
 }
 
@@ -306,10 +284,10 @@ TEST_F(DetailOutput, TilesOfTwentyUnitsAndNoCourse) {
     const SlotTransform t = DetailSlotTransform(PlanDetailFamily(), 1, 3, 1820);
     // 20 units high, 12 wide: n 5, d 4; 4 courses, 2 even-course and 3
     // odd-course joints, one column; a move and a stroke each.
-    const QStringList l = Lines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 120, 200, 7}); });
+    const QStringList l = PlotLines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 120, 200, 7}); });
     EXPECT_EQ(l.size(), 2 * (4 + 2 + 3));
     // Under 2 units: no course, nothing.
-    EXPECT_TRUE(Lines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 120, 10, 7}); }).isEmpty());
+    EXPECT_TRUE(PlotLines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {0, 0, 120, 10, 7}); }).isEmpty());
 }
 
 TEST_F(DetailOutput, SectionTextsByTheScale) {
@@ -320,7 +298,7 @@ TEST_F(DetailOutput, SectionTextsByTheScale) {
     EXPECT_EQ(t.cell, 3.f);
     const int X = base::CInt(10 * t.k), Y = base::CInt(20 * t.k);
     // td 1: hw 70, .18; dir 1 upward.
-    QStringList c = Lines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {100, 200, 10, 182, 12}); });
+    QStringList c = PlotLines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {100, 200, 10, 182, 12}); });
     EXPECT_EQ(c, (QStringList{"SI .18 , .18 ;", "ES0;",
                               QStringLiteral("PU %1 , %2 ;").arg(X + 100 - 5).arg(2500 - Y - 70), "DI0,1;",
                               "LB 1820 " + E, "DI;"}));
@@ -329,10 +307,10 @@ TEST_F(DetailOutput, SectionTextsByTheScale) {
     t = DetailSlotTransform(SectionDetailFamily(), 1, 3, 1820);
     EXPECT_EQ(t.cell, 2.f);
     const int X2 = base::CInt(10 * t.k), Y2 = base::CInt(20 * t.k);
-    c = Lines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {100, 200, 0, 182, 12}); });
+    c = PlotLines(Hp, [&](PlotFile& f) { FaceElementPlot(f, t, {100, 200, 0, 182, 12}); });
     EXPECT_EQ(c[0], QStringLiteral("SI .12 , .12 ;"));
     EXPECT_EQ(c[2], QStringLiteral("PU %1 , %2 ;").arg(X2 + 100 - 47).arg(2500 - Y2 + 5));
-    c = Lines(Gp4, [&](PlotFile& f) { FaceElementPlot(f, t, {100, 200, 0, 182, 12}); });
+    c = PlotLines(Gp4, [&](PlotFile& f) { FaceElementPlot(f, t, {100, 200, 0, 182, 12}); });
     EXPECT_EQ(c[0], QStringLiteral("S 61.3333333333333 "));
     // 1/100: a 0.6 mm cell.
     SheetLayoutTable(1, 7) = 5;

@@ -7,6 +7,7 @@
 #include "design/output/output_run.h"
 #include "design/output/output_state.h"
 #include "design/output/plan/plan_plot.h"
+#include "design/output/tests/hp2xx_image.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "platform/canvas.h"
@@ -20,6 +21,10 @@
 
 namespace design::plan {
 namespace {
+
+using design::testing::Dark;
+using design::testing::DarkBounds;
+using design::testing::Hp2xxImage;
 
 using testing_support::ReadAll;
 using testing_support::TempProgramFolder;
@@ -101,9 +106,6 @@ protected:
     TempProgramFolder tmp;
 };
 
-bool Dark(const QImage& img, int x, int y) {
-    return x >= 0 && y >= 0 && x < img.width() && y < img.height() && qGray(img.pixel(x, y)) < 128;
-}
 bool Inked(const QImage& img, int x, int y) {
     return x >= 0 && y >= 0 && x < img.width() && y < img.height() && (img.pixel(x, y) & 0xffffff) != 0xffffff;
 }
@@ -123,17 +125,10 @@ TEST_F(PlanOnPaper, GoldenFileHp2xxAndPlanDisplayAgree) {
 
     if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) GTEST_SKIP() << "hp2xx is not installed";
     const QString gl = tmp.file(QStringLiteral("PLOTOUT.GL")), png = tmp.file(QStringLiteral("sheet.png"));
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/hp2xx"), {"-q", "-m", "png", "-t", "-d", "150", "-f", png, gl});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    ASSERT_EQ(p.exitCode(), 0);
-    const QImage img = QImage(png).convertToFormat(QImage::Format_RGB32);
+    const QImage img = Hp2xxImage(gl, png);
     ASSERT_FALSE(img.isNull());
-    int left = img.width(), right = -1, top = img.height(), bottom = -1;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (Dark(img, x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
-                                 bottom = std::max(bottom, y);
+    int left, right, top, bottom;
+    DarkBounds(img, left, right, top, bottom);
     const auto area = shared::plot::PlotAreaOf(3);
     const double sx = double(right - left) / area.width, sy = double(bottom - top) / area.height;
 

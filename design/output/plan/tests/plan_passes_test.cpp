@@ -9,6 +9,7 @@
 #include "design/output/face_plot.h"
 #include "design/output/output_state.h"
 #include "design/output/sheet_layout.h"
+#include "design/output/tests/plot_lines.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
 
@@ -27,17 +28,7 @@ using Fields = std::array<int16_t, 6>;
 
 const PlotSettings Hp{3, 2, 2, 1}, Gp{3, 1, 2, 1}, Gp4{3, 1, 2, 4};
 
-QStringList Lines(const PlotSettings& s, const std::function<void(PlotFile&)>& body) {
-    TempProgramFolder tmp;
-    PlotFile f(s);
-    f.Open(tmp.file(QStringLiteral("PLOTOUT.GL")));
-    body(f);
-    f.Close();
-    QString text = QString::fromLatin1(testing_support::ReadAll(tmp.file(QStringLiteral("PLOTOUT.GL"))));
-    if (text.isEmpty()) return {};
-    text.chop(2);
-    return text.split(QStringLiteral("\r\n"));
-}
+using design::testing::PlotLines;
 
 PlanXform Xf(int o = 1, double k = 1, int xoff = 0, int yoff = 1000, int W = 50, int s = 2) {
     PlanXform x;
@@ -51,7 +42,7 @@ PlanXform Xf(int o = 1, double k = 1, int xoff = 0, int yoff = 1000, int W = 50,
 }
 
 QStringList Plot(const PlotSettings& s, const PlanXform& xf, const std::function<void(PlotFile&, PlanPlotter&)>& body) {
-    return Lines(s, [&](PlotFile& f) {
+    return PlotLines(s, [&](PlotFile& f) {
         PlanPlotter p(f, xf);
         body(f, p);
     });
@@ -204,7 +195,7 @@ protected:
     }
     QStringList body(const PlotSettings& s = Hp) {
         PlotCommandSet = s;
-        return Lines(s, [](PlotFile& f) { PlotStdBody(f); });
+        return PlotLines(s, [](PlotFile& f) { PlotStdBody(f); });
     }
 };
 

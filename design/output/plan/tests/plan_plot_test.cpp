@@ -11,6 +11,7 @@
 #include "design/output/sheet_layout.h"
 #include "base/testing/test_support.h"
 #include "design/output/output_state.h"
+#include "design/output/tests/plot_lines.h"
 #include "design/project/design_model.h"
 #include "design/shell/shell_hooks.h"
 #include "design/state.h"
@@ -28,17 +29,7 @@ using testing_support::TempProgramFolder;
 const PlotSettings Hp{3, 2, 2, 1}, Gp4{3, 1, 2, 4};
 const QString E = EtxText;
 
-QStringList Lines(const PlotSettings& s, const std::function<void(PlotFile&)>& body) {
-    TempProgramFolder tmp;
-    PlotFile f(s);
-    f.Open(tmp.file(QStringLiteral("PLOTOUT.GL")));
-    body(f);
-    f.Close();
-    QString text = QString::fromLatin1(testing_support::ReadAll(tmp.file(QStringLiteral("PLOTOUT.GL"))));
-    if (text.isEmpty()) return {};
-    text.chop(2);
-    return text.split(QStringLiteral("\r\n"));
-}
+using design::testing::PlotLines;
 
 PlanXform Xf(int o = 1, double k = 2, int xoff = 100, int yoff = 2000, int W = 50) {
     PlanXform x;
@@ -51,7 +42,7 @@ PlanXform Xf(int o = 1, double k = 2, int xoff = 100, int yoff = 2000, int W = 5
 }
 
 QStringList Plot(const PlotSettings& s, const PlanXform& xf, const std::function<void(PlanPlotter&)>& body) {
-    return Lines(s, [&](PlotFile& f) {
+    return PlotLines(s, [&](PlotFile& f) {
         PlanPlotter p(f, xf);
         body(p);
     });
@@ -187,7 +178,7 @@ protected:
     }
     QStringList body(const PlotSettings& s = Hp) {
         PlotCommandSet = s;
-        return Lines(s, [](PlotFile& f) { PlotStdBody(f); });
+        return PlotLines(s, [](PlotFile& f) { PlotStdBody(f); });
     }
 };
 
@@ -259,7 +250,7 @@ TEST_F(PlanBody, TheRunsPlanHookDrawsTheFloors) {
     SheetLayoutTable(1, 6) = 1;
     add(1, {0, 0, 960, 0, 6, 0, 0, 0});
     PlotCommandSet = Hp;
-    const QStringList viaHook = Lines(Hp, [](PlotFile& f) { PlotFamilies().plans(f); });
+    const QStringList viaHook = PlotLines(Hp, [](PlotFile& f) { PlotFamilies().plans(f); });
     PlotFamilies() = {};
     Hooks() = ShellHooks{};
     EXPECT_EQ(viaHook, body());
