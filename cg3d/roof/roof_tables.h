@@ -112,7 +112,7 @@ int16_t SlopeDir(const RoofPolygon& piece);
 // Texture coordinates of a top vertex in scene position (X, Y, Z).
 std::array<float, 2> RoofTextureUV(int16_t slopeDir, float X, float Y, float Z, int module);
 
-// The records of one floor chained into outlines (Part of the modeller's
+// The records of one floor chained into outlines (one step of the modeller's
 // per-floor loop): `records` is the working copy of the 10-field records
 // (field 7 set to 0 as they are used). For each record e = 1..n the callback
 // `face` gets each closed outline; `progress(e)` runs before each record.

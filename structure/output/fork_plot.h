@@ -94,7 +94,7 @@ void KzPlotRun();
 // Steps 1 and 2 of either run (placing the chosen drawing at the click,
 // removing the drawings under it); the DXF/SXF run calls them too.
 void KzLayoutClick();
-// The DXF/SXF run of state 91 (its own issue fills it); an empty entry
+// The DXF/SXF run of state 91 (filled in by InstallOutput); an empty entry
 // shows that the function is not available yet.
 std::function<void()>& KzDxfRunHook();
 
