@@ -30,6 +30,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-BUILD_TYPE="${TLV_BUILD_TYPE:-RelWithDebInfo}"
+BUILD_TYPE="${TLV_BUILD_TYPE:-Release}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${TLV_CMAKE_ARGS:-} >/dev/null
 echo "Configured build/ ($BUILD_TYPE)."
