@@ -220,6 +220,27 @@ TEST_F(InteriorRun, AbandonedFromTheCancelCommand) {
     EXPECT_TRUE(main->isEnabled());
 }
 
+// 上階へ移動 and 下階へ移動 alike start the view of the new floor anew: the
+// next click picks a new eye on that floor's plan.
+TEST_F(InteriorRun, FloorChangeEitherWayStartsAnew) {
+    main->Fmenu7_Click();
+    ASSERT_EQ(EditMode, 9);
+    Pick(130, 360, 200, 260);
+    ASSERT_GT(InteriorWork.edgeNext, 2);
+    ProjectSettings(9) = 2;
+    struct Step {
+        void (MDIHForm::*command)();
+        int floor;
+    };
+    for (const Step& s : {Step{&MDIHForm::Vmenu2_Click, 2}, Step{&MDIHForm::Vmenu3_Click, 1}}) {
+        PickState.subCommand = 2;
+        (main.get()->*s.command)();
+        EXPECT_EQ(CurrentFloor, s.floor);
+        EXPECT_EQ(PickState.subCommand, 0) << "floor " << s.floor;
+        EXPECT_EQ(EditMode, 9);
+    }
+}
+
 TEST(InteriorHandOver, LinesFromTheProjectedEdges) {
     interior::NaiWork m;
     m.view[1] = 1000;
