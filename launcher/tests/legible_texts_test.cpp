@@ -25,10 +25,12 @@ QList<ClippedText> WalkShown(QWidget* w, const TextFitRules& rules = {}) {
     return ClippedTexts(w, rules);
 }
 
-// The folder boxes hold paths of any length; the user scrolls them.
+// The folder boxes hold paths of any length; the user scrolls them. The
+// folder list shows the user's folder names.
 TextFitRules FolderBoxes(const launcher::FormPRW& f) {
     TextFitRules r;
     for (QLineEdit* box : {f.Text1, f.Text2, f.Text3}) r.cutByDesign.insert(box, QStringLiteral("folder path"));
+    r.cutAll<launcher::DirListBox>(&f, platform::testing::FolderNames);
     return r;
 }
 

@@ -56,7 +56,17 @@ struct TextFitRules {
     QHash<const QWidget*, QStringList> longest;
     // Controls that cut long texts by design, with the reason (never measured).
     QHash<const QWidget*, QString> cutByDesign;
+
+    // Every control of class T in the window cuts by design.
+    template <class T>
+    void cutAll(const QWidget* top, const QString& reason) {
+        for (T* w : top->findChildren<T*>()) cutByDesign.insert(w, reason);
+    }
 };
+
+// The folder lists show the user's folder names, of any length; a list
+// scrolls sideways to a long one.
+inline const QString FolderNames = QStringLiteral("folder names of any length");
 
 namespace detail {
 

@@ -22,6 +22,7 @@
 #include "shared/errdsp.h"
 #include "shared/form_version.h"
 #include "shared/print/form_print.h"
+#include "shared/ui/dir_list.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -73,9 +74,10 @@ protected:
         base::SetReporter({});
     }
 
-    void Walk(QWidget* w, const TextFitRules& rules = {}) {
+    void Walk(QWidget* w, TextFitRules rules = {}) {
         w->show();
         QCoreApplication::processEvents();
+        rules.cutAll<shared::DirList>(w, platform::testing::FolderNames);
         clipped += ClippedTexts(w, rules);
         walked << QString::fromLatin1(w->metaObject()->className());
     }

@@ -38,6 +38,7 @@
 #include "shared/form_version.h"
 #include "shared/plot_sender/plot_sender.h"
 #include "shared/print/form_print.h"
+#include "shared/ui/dir_list.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QLineEdit>
@@ -57,9 +58,10 @@ protected:
     QList<ClippedText> clipped;
     QStringList walked;
 
-    void Walk(QWidget* w, const TextFitRules& rules = {}) {
+    void Walk(QWidget* w, TextFitRules rules = {}) {
         w->show();
         QCoreApplication::processEvents();
+        rules.cutAll<shared::DirList>(w, platform::testing::FolderNames);
         clipped += ClippedTexts(w, rules);
         walked << QString::fromLatin1(w->metaObject()->className());
     }
@@ -90,6 +92,14 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     // longest values.
     TextFitRules mainRules;
     mainRules.cutByDesign.insert(main->Msg, QStringLiteral("prompt line"));
+    // Project code, module, the X, Y and T distances ("#####0" mm) and the floor with its area.
+    const QStringList longest[6] = {{QStringLiteral("XXXXXX")},
+                                    {QStringLiteral("2010")},
+                                    {QStringLiteral("999999")},
+                                    {QStringLiteral("999999")},
+                                    {QStringLiteral("999999")},
+                                    {QStringLiteral(" 5階 9999.99㎡"), QStringLiteral(" 9面"), QStringLiteral("F面")}};
+    for (size_t i = 0; i < 6; ++i) mainRules.longest.insert(main->Label2[i], longest[i]);
     main->show();
     Walk(main.get(), mainRules);
     main->resize(1024, 768);

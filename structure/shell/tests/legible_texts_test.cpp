@@ -11,6 +11,7 @@
 #include "shared/form_version.h"
 #include "shared/plot_sender/plot_sender.h"
 #include "shared/print/form_print.h"
+#include "shared/ui/dir_list.h"
 #include "structure/columns/fork_hasir2.h"
 #include "structure/drawing_window/fork_sakuz.h"
 #include "structure/drawing_window/palettes.h"
@@ -52,9 +53,10 @@ protected:
         base::SetReporter({});
     }
 
-    void Walk(QWidget* w, const TextFitRules& rules = {}) {
+    void Walk(QWidget* w, TextFitRules rules = {}) {
         w->show();
         QCoreApplication::processEvents();
+        rules.cutAll<shared::DirList>(w, platform::testing::FolderNames);
         clipped += ClippedTexts(w, rules);
         walked << QString::fromLatin1(w->metaObject()->className());
     }
