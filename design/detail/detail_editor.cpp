@@ -42,13 +42,7 @@ void SectionDetailNew() {
 
 }  // namespace
 
-void DetBackToIdle() {
-    EditMode = 99;
-    if (MDIHForm* main = MainForm()) {
-        main->SetReadout(5, QString());
-        main->ShowStartPanel(true);
-    }
-}
+void DetBackToIdle() { BackToIdle(); }
 
 void DetMenu() {
     base::Trap trap;

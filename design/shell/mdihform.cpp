@@ -341,6 +341,15 @@ void MDIHForm::ZMset1() {
 
 void MDIHForm::ShowStartPanel(bool visible) { Picture3->setVisible(visible); }
 
+void BackToIdle() {
+    EditMode = 99;
+    ZoomScale = 1.0f;
+    if (MDIHForm* main = MainForm()) {
+        main->SetReadout(5, QString());
+        main->ShowStartPanel(true);
+    }
+}
+
 bool MDIHForm::StartPanelShown() const { return !Picture3->isHidden(); }
 
 void MDIHForm::SetReadout(int index, const QString& text) {

@@ -213,6 +213,7 @@ TEST_F(InteriorRun, AbandonedFromTheCancelCommand) {
     main->Fmenu13_Click();
     EXPECT_EQ(boxes.shown().back().text, QStringLiteral("新規作成を中止してよろしいですか？"));
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
     EXPECT_EQ(DrawingKind, 0);
     EXPECT_EQ(TnewPalette(), nullptr);
     EXPECT_EQ(PszWindow(), nullptr);
