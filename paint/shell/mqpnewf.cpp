@@ -68,15 +68,15 @@ MqpNewF::MqpNewF(QWidget* parent) : QDialog(parent) {
     for (QLineEdit* box : {txtWidth, txtHeight}) platform::KeyFilter::AllowOnly(box, QStringLiteral("0123456789"));
 
     Check1 = new QCheckBox(Str("標準用紙比率を有効にする"), this);
-    platform::PlaceTwips(Check1, 240, 1100, 2415, 255);
+    platform::PlaceTwips(Check1, 240, 1100, 2430, 255);
     Combo1 = new QComboBox(this);
     Combo1->addItems({Str("横置"), Str("縦置")});
-    platform::PlaceTwips(Combo1, 2760, 1080, 735, 315);
+    platform::PlaceTwips(Combo1, 2760, 1080, 765, 315);
     cboBitmapBits = new QComboBox(this);
     cboBitmapBits->addItem(Str("256色(8ﾋﾞｯﾄ)"), 8);
     cboBitmapBits->addItem(Str("HighColor(16ﾋﾞｯﾄ)"), 16);
     cboBitmapBits->addItem(Str("TrueColor(24ﾋﾞｯﾄ)"), 24);
-    platform::PlaceTwips(cboBitmapBits, 1200, 1540, 1815, 315);
+    platform::PlaceTwips(cboBitmapBits, 1200, 1540, 2025, 315);
     lblCaption[2]->setBuddy(cboBitmapBits);
 
     cmdOKCancel[0] = new QPushButton(QStringLiteral("OK"), this);
