@@ -12,6 +12,10 @@
 #include "shared/env_settings.h"
 #include "shared/errdsp.h"
 #include "shared/project/project_index.h"
+#include "structure/drawing_window/palettes.h"
+#include "structure/drawing_window/view_menu.h"
+#include "structure/output/fork_plot.h"
+#include "structure/program.h"
 #include "structure/shell/fork_prset.h"
 #include "structure/shell/hooks.h"
 #include "structure/shell/kozo_main.h"
@@ -161,16 +165,26 @@ TEST_F(StructShell, StartCommandsNeedAProjectAndTheIdleState) {
     EXPECT_EQ(started, QList<int>{3});
 }
 
-TEST_F(StructShell, KindsWithoutTheirSubsystemSayNotAvailable) {
-    start({project()});
-    platform::ScriptedMsgBoxes boxes;
-    main->StartKind(2);
-    main->Pmenu11_Click();
-    main->Fmenu21_Click();
-    ASSERT_EQ(boxes.shown().size(), 3);
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("この機能はまだ使用できません。"));
-    EXPECT_EQ(StructDrawState, 99);
-    EXPECT_TRUE(main->ButtonPanelShown());
+// The program connects every subsystem before its window opens, so each menu
+// entry and panel button reaches its own command.
+TEST_F(StructShell, TheProgramConnectsEverySubsystem) {
+    const auto keptDxf = KzDxfRunHook();
+    const auto keptSpecies = SpeciesPageHook, keptFoundation = FoundationOverlayHook, keptRoof = RoofOverlayHook;
+    InstallSubsystems();
+    const StructHooks& h = Hooks();
+    for (int kind = 1; kind <= 6; ++kind) {
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(h.Start[size_t(kind)]);
+        EXPECT_TRUE(h.Cmd[size_t(kind)]);
+    }
+    for (int entry = 2; entry <= 4; ++entry) EXPECT_TRUE(h.MasterDialog[size_t(entry)]) << entry;
+    EXPECT_TRUE(h.TakeoffConfirm && h.SiyoSeiri && h.KozoSyukei && h.YaneSyukei && h.SonotaSyukei);
+    EXPECT_TRUE(h.ShowQuantityList && h.BmpSaku && h.ViewCommand && h.OutputStart);
+    EXPECT_TRUE(KzDxfRunHook() && SpeciesPageHook && FoundationOverlayHook && RoofOverlayHook);
+    KzDxfRunHook() = keptDxf;
+    SpeciesPageHook = keptSpecies;
+    FoundationOverlayHook = keptFoundation;
+    RoofOverlayHook = keptRoof;
 }
 
 TEST_F(StructShell, SaveAndEndAsksWithTheKindsTitleAndSavesColumnsDirectly) {
