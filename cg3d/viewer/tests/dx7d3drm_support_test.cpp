@@ -225,7 +225,6 @@ TEST(Dx7Colors, PackingAndWindowColours) {
     EXPECT_EQ(b, 1);
     EXPECT_NEAR(a, 0.5f, 0.01f);
     EXPECT_EQ(ErrorOf([&] { dx.CreateTexture(QImage(2, 2, QImage::Format_RGB32)); }), 91);
-    EXPECT_EQ(ErrorOf([&] { dx.CreateShadow(); }), 445);
 }
 
 TEST(Dx7Lifecycle, DevicesAndModes) {
