@@ -37,6 +37,7 @@
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 using namespace structure;
@@ -166,25 +167,37 @@ TEST_F(StructShell, StartCommandsNeedAProjectAndTheIdleState) {
 }
 
 // The program connects every subsystem before its window opens, so each menu
-// entry and panel button reaches its own command.
+// entry and panel button reaches its own command. The wiring is global, so it
+// is checked in a child process that leaves the other tests' set-up alone.
 TEST_F(StructShell, TheProgramConnectsEverySubsystem) {
-    const auto keptDxf = KzDxfRunHook();
-    const auto keptSpecies = SpeciesPageHook, keptFoundation = FoundationOverlayHook, keptRoof = RoofOverlayHook;
-    InstallSubsystems();
-    const StructHooks& h = Hooks();
-    for (int kind = 1; kind <= 6; ++kind) {
-        SCOPED_TRACE(kind);
-        EXPECT_TRUE(h.Start[size_t(kind)]);
-        EXPECT_TRUE(h.Cmd[size_t(kind)]);
-    }
-    for (int entry = 2; entry <= 4; ++entry) EXPECT_TRUE(h.MasterDialog[size_t(entry)]) << entry;
-    EXPECT_TRUE(h.TakeoffConfirm && h.SiyoSeiri && h.KozoSyukei && h.YaneSyukei && h.SonotaSyukei);
-    EXPECT_TRUE(h.ShowQuantityList && h.BmpSaku && h.ViewCommand && h.OutputStart);
-    EXPECT_TRUE(KzDxfRunHook() && SpeciesPageHook && FoundationOverlayHook && RoofOverlayHook);
-    KzDxfRunHook() = keptDxf;
-    SpeciesPageHook = keptSpecies;
-    FoundationOverlayHook = keptFoundation;
-    RoofOverlayHook = keptRoof;
+    EXPECT_EXIT(
+        {
+            InstallSubsystems();
+            const StructHooks& h = Hooks();
+            QStringList missing;
+            auto need = [&](bool set, const QString& name) {
+                if (!set) missing << name;
+            };
+            for (int kind = 1; kind <= 6; ++kind) {
+                need(bool(h.Start[size_t(kind)]), QStringLiteral("Start %1").arg(kind));
+                need(bool(h.Cmd[size_t(kind)]), QStringLiteral("Cmd %1").arg(kind));
+            }
+            for (int entry = 2; entry <= 4; ++entry)
+                need(bool(h.MasterDialog[size_t(entry)]), QStringLiteral("MasterDialog %1").arg(entry));
+            need(h.TakeoffConfirm && h.SiyoSeiri && h.KozoSyukei && h.YaneSyukei && h.SonotaSyukei,
+                 QStringLiteral("take-off"));
+            need(bool(h.ShowQuantityList), QStringLiteral("ShowQuantityList"));
+            need(bool(h.BmpSaku), QStringLiteral("BmpSaku"));
+            need(bool(h.ViewCommand), QStringLiteral("ViewCommand"));
+            need(bool(h.OutputStart), QStringLiteral("OutputStart"));
+            need(bool(KzDxfRunHook()), QStringLiteral("KzDxfRunHook"));
+            need(bool(SpeciesPageHook), QStringLiteral("SpeciesPageHook"));
+            need(bool(FoundationOverlayHook), QStringLiteral("FoundationOverlayHook"));
+            need(bool(RoofOverlayHook), QStringLiteral("RoofOverlayHook"));
+            std::fprintf(stderr, "missing: %s\n", qPrintable(missing.join(u',')));
+            std::_Exit(missing.isEmpty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "missing: \n");
 }
 
 TEST_F(StructShell, SaveAndEndAsksWithTheKindsTitleAndSavesColumnsDirectly) {
