@@ -259,7 +259,7 @@ void MDIHForm::floorStep(int delta) {
         PickState.subCommand = 0;
         h.TyoDsp();
     }
-    if (mode == 9 && delta > 0) PickState.subCommand = 0;
+    if (mode == 9) PickState.subCommand = 0;
 }
 
 void MDIHForm::Vmenu2_Click() { floorStep(+1); }

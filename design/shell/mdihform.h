@@ -195,6 +195,10 @@ private:
 // The running main window; nullptr before start-up shows it and after it closed.
 MDIHForm* MainForm();
 
+// Every way back to the idle state ends here: EditMode 99, ZoomScale 1, the
+// face read-out cleared and the start panel shown again.
+void BackToIdle();
+
 // For palettes and drawing windows closing by their close box: while
 // CloseConfirmed is 0, beeps and asks "終了してよろしいですか？"; Yes sets
 // CloseConfirmed to 1 and returns true, No returns false (the close is

@@ -233,6 +233,8 @@ QStringList DxfLines(const std::vector<WorkRecord>& records, SheetSize sheet, co
     for (const auto& l : limits)
         out << QStringLiteral("  9") << QString::fromLatin1(l.name) << QStringLiteral(" 10") << NumberLine(l.x)
             << QStringLiteral(" 20") << NumberLine(l.y);
+    // The texts are Shift_JIS: say so, so that a reader decodes them.
+    Add(out, {"  9", "$DWGCODEPAGE", "  3", "ANSI_932"});
     if (flavour.tables) flavour.tables(out);
     for (const WorkRecord& r : records)
         if (flavour.entity) flavour.entity(out, r);

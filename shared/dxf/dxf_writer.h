@@ -1,7 +1,7 @@
 #pragma once
 // The ASCII DXF writer of the DXF conversions: a HEADER with the drawing
-// limits of the paper, the flavour's table set, one entity per work record,
-// EOF. Lines end in CR LF and are Shift_JIS. The file is written to a
+// limits of the paper and the code page "ANSI_932" (the texts are Shift_JIS),
+// the flavour's table set, one entity per work record, EOF. Lines end in CR LF and are Shift_JIS. The file is written to a
 // temporary file and renamed over the target, so a failure keeps an older file.
 #include "shared/dxf/dxf_work.h"
 

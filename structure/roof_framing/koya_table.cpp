@@ -7,8 +7,10 @@
 
 #include <QtCore/QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <utility>
 
 namespace structure {
@@ -162,6 +164,20 @@ bool BeamMerge(int floors) {
     }
     CurrentFloor = 1;
     return ok;
+}
+
+std::vector<bool> KoyaRepeats(int floor, int count) {
+    std::vector<bool> repeat(std::size_t(std::max(count, 0)) + 1, false);
+    std::set<std::array<int, 7>> seen;
+    for (int m = 1; m <= count; ++m) {
+        std::array<int, 4> e{RoofFramingTable(floor, 1, m), RoofFramingTable(floor, 2, m), RoofFramingTable(floor, 3, m),
+                             RoofFramingTable(floor, 4, m)};
+        if (std::pair(e[2], e[3]) < std::pair(e[0], e[1])) e = {e[2], e[3], e[0], e[1]};
+        const std::array<int, 7> key{RoofFramingTable(floor, 5, m), RoofFramingTable(floor, 6, m),
+                                     RoofFramingTable(floor, 7, m), e[0], e[1], e[2], e[3]};
+        repeat[std::size_t(m)] = !seen.insert(key).second;
+    }
+    return repeat;
 }
 
 }  // namespace structure

@@ -303,6 +303,7 @@ void MDIKForm::Fmenu12_Click() {
                          QString::fromUtf8(kKindNames[kind]) + QStringLiteral("保存確認")) != platform::MsgResult::OK)
         return;
     ExitConfirmed = 1;
+    DrawingSaveFailed = false;
     if (kind == 3) {
         StructFileRequest = 400;
         KozoSave();
@@ -310,6 +311,11 @@ void MDIKForm::Fmenu12_Click() {
         StructToolCode.code = 19;
         Hooks().Cmd[kind]();
         QCoreApplication::processEvents();
+    }
+    if (DrawingSaveFailed) {
+        // The file was not written: back to the drawing with everything entered.
+        ExitConfirmed = 0;
+        return;
     }
     if (Hooks().CloseDrawing[kind]) Hooks().CloseDrawing[kind]();
     StructDrawState = 99;

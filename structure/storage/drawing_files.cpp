@@ -387,15 +387,21 @@ void KozoLoad() {
     }
 }
 
-void KozoSave() {
+bool KozoSave() {
     const int code = StructFileRequest;
     const int kind = code / 100;
     StructFileRequest = static_cast<int16_t>(code % 100);
+    DrawingSaveFailed = false;
     const KindFile* k = KindOfSave(kind);
-    if (!k) return;
+    if (!k) return false;
+    // Every way out before the file is written counts as a failed save.
+    struct Outcome {
+        bool written = false;
+        ~Outcome() { DrawingSaveFailed = !written; }
+    } outcome;
     base::Trap trap;
     FloorExtents ext{};
-    if (!trap.step([&] { ext = DrawingExtentsOf(kind); })) return;
+    if (!trap.step([&] { ext = DrawingExtentsOf(kind); })) return false;
     if (kind == 6 || kind == 7) {
         // The equipment plans take in the extents of the floor plan.
         if (!trap.step([&] {
@@ -411,17 +417,17 @@ void KozoSave() {
                     e.maxY = std::max(e.maxY, p[3]);
                 }
             }))
-            return;
+            return false;
     }
     // The file is written whole and atomically; only a written file is recorded.
-    bool written = false;
+    bool& written = outcome.written;
     if (!trap.step([&] {
             const QString path = StructFilePath(QString::fromLatin1(k->ext));
             if (path.isEmpty()) base::Raise(base::err::BadFileName, ProjectCode);
             base::WriteFileAtomic(path, BuildDrawingFile(kind, ext));
             written = true;
         }))
-        return;
+        return false;
     if (written) {
         if (!trap.step([&] {
                 shared::IndexUpdateData data;
@@ -431,13 +437,15 @@ void KozoSave() {
                 data.module = ModuleSize;
                 shared::UpdateProjectIndex(DataFolder(), ProjectCode, data);
             }))
-            return;
+            return true;
     }
+    if (!written) return false;  // "ignore" on the write: the drawing stays unsaved and open
     if (kind == 6 || kind == 7)
         for (int f = 1; f <= MaxFloors; ++f) EquipmentCount(f) = 1;
     DrawingTotals.fill(0);
     StructFileRequest = 0;
     CurrentFloor = 1;
+    return true;
 }
 
 }  // namespace structure

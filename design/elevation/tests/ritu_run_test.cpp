@@ -197,6 +197,7 @@ TEST_F(ElevationRun, RoofMissingEndsWithTheMessage) {
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("必要な図面がまだ入っていませんので終ります。"));
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
     EXPECT_FALSE(FindWindow(QStringLiteral("FormRnew")));
 }
 
@@ -206,6 +207,7 @@ TEST_F(ElevationRun, DeclinedEditingLeavesTheFacesAndIdle) {
     boxes.answer(platform::MsgResult::No);
     main->Fmenu3_Click();
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
     EXPECT_EQ(DrawingKind, 0);
     EXPECT_FALSE(RituPalette());
     EXPECT_GT(FaceNext(1), 8);

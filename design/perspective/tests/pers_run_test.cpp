@@ -228,6 +228,7 @@ TEST_F(PersRun, TestHouseMadeTurnedHandedOverEditedSavedAndReopened) {
     main.Fmenu12_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main.StartPanelShown());
     ASSERT_TRUE(QFile::exists(tp.dataPath() + "PERS1.M5"));
     EXPECT_EQ(PszWindow(), nullptr);
 
@@ -247,6 +248,7 @@ TEST_F(PersRun, TestHouseMadeTurnedHandedOverEditedSavedAndReopened) {
     main.Fmenu13_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main.StartPanelShown());
     EXPECT_TRUE(errors.empty());
 }
 
@@ -364,6 +366,7 @@ TEST_F(PersRun, SetUpRefusalsKeepTheWindowsAndAbandonCloses) {
         main.Fmenu13_Click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(EditMode, 99);
+        EXPECT_TRUE(main.StartPanelShown());
         EXPECT_EQ(PszWindow(), nullptr);
         EXPECT_EQ(GnewPalette(), nullptr);
         EXPECT_EQ(DrawingKind, 0);

@@ -1,6 +1,7 @@
 // The foundation plan end to end on the sample project: generated, a slab
 // and an anchor bolt added through the drawing window, listed and saved;
 // an independent reader checks ".K1" and "Work.TXT".
+#include "base/record_file.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "platform/modal.h"
@@ -18,13 +19,16 @@
 #include "structure/shell/mdikform.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
+#include "shared/errdsp.h"
 #include "shared/tests/hex_fixture.h"
+#include "structure/storage/drawing_files.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <tuple>
 
@@ -147,4 +151,43 @@ TEST_F(FoundationFiles, SameTablesAtAnyWindowSizeAndZoom) {
         main->Fmenu13_Click();
         EXPECT_EQ(StructDrawState, 99);
     }
+}
+
+// 保存終了 into a folder that cannot be written: the box offers 再試行 and
+// キャンセル; キャンセル goes back to the drawing with what was entered, and
+// nothing is written. With the folder writable again the same command saves
+// and ends.
+TEST_F(FoundationFiles, FailedSaveGoesBackToTheDrawingWithItsEdits) {
+    main->StartKind(1);
+    ASSERT_TRUE(SakuzWindow());
+    SnapPitch = 6;
+    option(3);
+    click(100, 1);
+    click(100, 4);
+    const QStringList edited = Table();
+    base::SetReporter(shared::ErrDspKReporter());  // as the program reports
+    base::testing_hooks::SetWriteFailure(EACCES);
+    boxes.answer(platform::MsgResult::OK);      // 保存して作図を終了します。
+    boxes.answer(platform::MsgResult::Cancel);  // 書き込みできません｡
+    main->Fmenu12_Click();
+    base::testing_hooks::SetWriteFailure(0);
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_TRUE(boxes.shown().last().text.startsWith(QStringLiteral("書き込みできません"))) << boxes.shown().last().text.toStdString();
+    EXPECT_EQ(StructDrawState, 1);
+    EXPECT_TRUE(SakuzWindow());
+    EXPECT_TRUE(PaletteWindow());
+    EXPECT_EQ(ExitConfirmed, 0);
+    EXPECT_TRUE(DrawingSaveFailed);
+    // The sums and packing of the save may order the table; nothing entered is lost.
+    QStringList now = Table(), before = edited;
+    now.sort();
+    before.sort();
+    for (const QString& row : before) EXPECT_TRUE(now.contains(row)) << row.toStdString();
+    EXPECT_FALSE(QFile::exists(tp.dataPath() + "SAMPLE.K1"));
+
+    boxes.answer(platform::MsgResult::OK);
+    main->Fmenu12_Click();
+    EXPECT_EQ(StructDrawState, 99);
+    EXPECT_FALSE(DrawingSaveFailed);
+    EXPECT_TRUE(QFile::exists(tp.dataPath() + "SAMPLE.K1"));
 }

@@ -130,7 +130,7 @@ TEST_F(KzDxfWriterFiles, EmptyWorkFileGivesTheFixedParts) {
     KzDxfWrite(work(QString()), dxf, {1, 1, 1, QStringLiteral("AB____K.DXF")});
     EXPECT_FALSE(QFile::exists(tp.file(QStringLiteral("DXF.DUM"))));
     const QStringList d = SplitLines(testing_support::ReadAll(dxf));
-    ASSERT_EQ(d.size(), 36 + 380 + 4);
+    ASSERT_EQ(d.size(), 36 + 4 + 380 + 4);  // the header with its code page, the tables, the end
     EXPECT_EQ(d.mid(14, 4), (QStringList{" 10", "-40100 ", " 20", "-28450 "}));
     EXPECT_EQ(d.mid(d.size() - 4), (QStringList{"  0", "ENDSEC", "  0", "EOF"}));
 

@@ -205,6 +205,7 @@ TEST_F(KzDxfRunFiles, SampleSheetGoldenDxfReadByEzdxf) {
     compareGolden(out("SAMPLEK.DXF"), "sample_a3.dxf");
     const QStringList o = Python("shared/dxf/tests/check_dxf.py", out("SAMPLEK.DXF"));
     EXPECT_TRUE(o.contains(QStringLiteral("audit 0"))) << o.join(u'\n').toStdString();
+    EXPECT_TRUE(o.contains(QStringLiteral("codepage ANSI_932 cp932")));
     EXPECT_TRUE(o.contains(QStringLiteral("outside 0"))) << o.join(u'\n').toStdString();
     if (qEnvironmentVariableIsSet("TLV_KEEP")) QFile::copy(out("SAMPLEK.DXF"), QStringLiteral("/tmp/i54_sample.dxf"));
     EXPECT_TRUE(o.contains(QStringLiteral("fitzero 0")));
