@@ -177,7 +177,7 @@ EnvSettings RepairEnvSettings(const EnvSettings& loaded) {
 
 EnvSettings WithEnvDefaults(const EnvSettings& loaded) {
     EnvSettings s = loaded;
-    for (int line = env::DxfFolder; line <= env::FlowControl; ++line)
+    for (int line = env::BmpFolder; line <= env::FlowControl; ++line)
         if (s[line].isEmpty()) s[line] = EnvDefault(line);
     return s;
 }

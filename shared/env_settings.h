@@ -103,7 +103,7 @@ QString RepairEnvValue(int line, const QString& stored);
 EnvSettings RepairEnvSettings(const EnvSettings& loaded);
 
 // The settings as the output readers take them (the layout windows, the plot
-// sender): each of lines 2 to 13 that is empty or missing -- a file created
+// sender): each of lines 3 to 13 that is empty or missing -- a file created
 // empty on a first run, a file of fewer lines -- takes its default
 // (EnvDefault), the value the settings dialogs show for it. Values present
 // stay as they are; each reader keeps its own treatment of those.

@@ -168,6 +168,31 @@ TEST_F(LayoutWindow, SampleSheetGoldenFileHp2xxAndCommandTable) {
     EXPECT_EQ(plot, testing_support::ReadAll(golden));
     EXPECT_TRUE(plot.contains("LB 120 \x03"));  // a member depth
 
+    // Positions worked by hand from the slot transform (A3, paper factor 1,
+    // margins 10 and 5, lower-left origin): X0 = (column 1 − 140) × 10,
+    // Y0 = (350 − column 2) × 10, X = X0 + round(F × x), Y = Y0 − round(F × y),
+    // F = 1820 / 2000 × 4.16667 × (100 / d) / 2, x and y in canvas units from
+    // the drawing's extent minimum (0, 0 for the sample's sill and columns).
+    // 土台伏図 at 1/100 (F = 1.8958) placed at (145, 112): X0 = 50, Y0 = 2380.
+    // The inner sill from (2400, 0) to (2400, 3600), 240 canvas units across,
+    // is its centre line: X = 50 + round(455.0) = 505, Y from 2380 down to
+    // 2380 − round(682.5006) = 1697, in line type 4.
+    EXPECT_EQ(SheetLayoutTable(2, 1), 145);
+    EXPECT_EQ(SheetLayoutTable(2, 2), 112);
+    EXPECT_TRUE(plot.contains("LT4,0.8;\r\nPU 505 , 2380 ;\r\nPD 505 , 2380 , 505 , 1697 ;\r\nLT;\r\n"));
+    // 柱伏１Ｆ at 1/200 (F = 0.94792) placed at (300, 96): X0 = 1600, Y0 = 2540.
+    // The column at (0, 0): its 10 × 10 square from (−5, −5) to (5, 5) gives
+    // round(±4.74) = ±5 plotter units about (1600, 2540), drawn as one outline,
+    // and its mark "0" 2 units left and below: (1600 − 2, 2540 − 2). The column
+    // at (4800, 0), 480 units across: round(0.94792 × 475) = 450 and
+    // round(0.94792 × 485) = 460, so x from 2050 to 2060.
+    EXPECT_EQ(SheetLayoutTable(3, 1), 300);
+    EXPECT_EQ(SheetLayoutTable(3, 2), 96);
+    EXPECT_TRUE(plot.contains("PU 1595 , 2545 ;\r\nPD 1595 , 2545 , 1605 , 2545 ;\r\nPD 1605 , 2545 , 1605 , 2535 ;\r\n"
+                              "PD 1605 , 2535 , 1595 , 2535 ;\r\nPD 1595 , 2535 , 1595 , 2545 ;\r\n"));
+    EXPECT_TRUE(plot.contains("PU 1598 , 2538 ;\r\nLB0\x03"));
+    EXPECT_TRUE(plot.contains("PU 2050 , 2545 ;\r\nPD 2050 , 2545 , 2060 , 2545 ;\r\n"));
+
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"),
              {testing_support::SourceFile(QStringLiteral("structure/output/tests/check_plotout.py")), gl, "3"});
