@@ -275,10 +275,7 @@ void ForkPlot::Command1_Click() {
     Croff();
     LayoutStep() = 3;
     if (StructDrawState == 90) return KzPlotRun();
-    if (StructDrawState == 91) {
-        if (KzDxfRunHook()) return KzDxfRunHook()();
-        NotAvailable();
-    }
+    if (StructDrawState == 91 && KzDxfRunHook()) KzDxfRunHook()();
 }
 
 void ForkPlot::Command2_Click() {
@@ -299,7 +296,11 @@ void ForkPlot::closeEvent(QCloseEvent* event) {
         closeConfirmed = true;
     }
     SheetLayoutTable.clear();
-    if (MDIKForm* main = MainForm()) main->ZMset1();
+    if (MDIKForm* main = MainForm()) {
+        main->ZMset1();
+        // No drawing is named any more once the sheet is gone.
+        main->Label2[5]->clear();
+    }
     StructDrawState = 99;
     LayoutStep() = 0;
     StructToolCode.inputType = 0;
