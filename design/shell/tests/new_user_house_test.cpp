@@ -78,6 +78,48 @@ TEST_F(NewUserHouse, ElevationRegeneratedAndDeclinedShowsTheStartPanel) {
     EXPECT_TRUE(main->StartPanelShown());
 }
 
+// The interior elevation of the 和室: every face is closed by its frame, the
+// wall with the unset sliding door included.
+TEST_F(NewUserHouse, InteriorElevationOfTheWashitsuHasFourFramedFaces) {
+    boxes.answer(platform::MsgResult::Yes);  // 新規作成しますか？
+    main->Fmenu4_Click();
+    ASSERT_EQ(EditMode, 6);
+    boxes.answer(platform::MsgResult::No);  // 修正作業へ移りますか？
+    QString previewTitle;
+    boxes.onShow([&](const platform::ShownBox&) {
+        if (QWidget* w = FindWindow(QStringLiteral("FormRnew"))) previewTitle = w->windowTitle();
+    });
+    ASSERT_NO_FATAL_FAILURE(ClickSakuz(-16, 207));
+    boxes.onShow({});
+    // The preview window names the drawing being made.
+    EXPECT_EQ(previewTitle, QStringLiteral("展開図新規作成"));
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
+    for (int face = 1; face <= 4; ++face) {
+        SCOPED_TRACE(face);
+        // The frame: a floor line at 4230 and a ceiling line, each across the
+        // whole face, and the two wall edges between them.
+        int floorW = 0, ceilW = 0, ceilZ = 0;
+        std::vector<int> edges;
+        for (int i = 1; i < FaceNext(face); ++i) {
+            const int x1 = FaceDrawingTable(face, 1, i), y1 = FaceDrawingTable(face, 2, i);
+            const int x2 = FaceDrawingTable(face, 3, i), y2 = FaceDrawingTable(face, 4, i);
+            if (y1 == y2 && y1 == 4230) floorW = std::max(floorW, std::abs(x1 - x2));
+            if (y1 == y2 && y1 < 4230 && std::abs(x1 - x2) >= floorW - 100 && std::abs(x1 - x2) > ceilW) {
+                ceilW = std::abs(x1 - x2);
+                ceilZ = y1;
+            }
+            if (x1 == x2 && std::max(y1, y2) == 4230) edges.push_back(x1);
+        }
+        EXPECT_GE(floorW, 1300) << "the 和室 is 1920 x 1440 tenths, less the walls";
+        EXPECT_EQ(ceilW, floorW);
+        EXPECT_LT(ceilZ, 4230 - 1000);
+        ASSERT_GE(edges.size(), 2u);
+        const auto [lo, hi] = std::minmax_element(edges.begin(), edges.end());
+        EXPECT_EQ(*hi - *lo, floorW);
+    }
+}
+
 // The first picture of the exterior perspective stands whole in its window.
 TEST_F(NewUserHouse, ExteriorPerspectiveFitsTheWindow) {
     boxes.answer(platform::MsgResult::Yes);  // 新規作成しますか？
