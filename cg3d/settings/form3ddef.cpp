@@ -72,9 +72,9 @@ Form3Ddef::Form3Ddef(QWidget* parent) : QDialog(parent) {
     }
     QGroupBox* roofShow = FrameAt(roof, QStringLiteral("表示"), 60, 830, 2100, 900);
     for (int i = 0; i < 5; ++i)
-        Check1[size_t(i)] = CheckAt(roofShow, QString::fromUtf8(kFloors[i]), 80 + 660 * (i % 3), 220 + 300 * (i / 3), 600);
+        Check1[size_t(i)] = CheckAt(roofShow, QString::fromUtf8(kFloors[i]), 80 + 660 * (i % 3), 220 + 300 * (i / 3), 630);
     Check[15] = CheckAt(roof, QStringLiteral("棟を作成する"), 120, 1750);
-    Check[16] = CheckAt(roof, QStringLiteral("入母屋壁を作成しない"), 120, 1990, 2000);
+    Check[16] = CheckAt(roof, QStringLiteral("入母屋壁を作成しない"), 120, 1990, 2085);
     Check[17] = CheckAt(roof, QStringLiteral("軒天井を付ける"), 120, 2230);
     LabelAt(roof, QStringLiteral("側"), 360, 2440, 200);
     box(roof, 13, 580, 2430);
@@ -89,7 +89,7 @@ Form3Ddef::Form3Ddef(QWidget* parent) : QDialog(parent) {
     box(wallColour, 4, 1260, 190);
     QGroupBox* wallShow = FrameAt(wall, QStringLiteral("表示"), 60, 730, 2070, 900);
     for (int i = 0; i < 5; ++i)
-        Check2[size_t(i)] = CheckAt(wallShow, QString::fromUtf8(kFloors[i]), 80 + 660 * (i % 3), 220 + 300 * (i / 3), 600);
+        Check2[size_t(i)] = CheckAt(wallShow, QString::fromUtf8(kFloors[i]), 80 + 660 * (i % 3), 220 + 300 * (i / 3), 630);
     QGroupBox* limit = FrameAt(wall, QStringLiteral("上限位置"), 60, 1660, 2070, 480);
     Option1[0] = new QRadioButton(QStringLiteral("桁高"), limit);
     platform::PlaceTwips(Option1[0], 100, 200, 900, 255);

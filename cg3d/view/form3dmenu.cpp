@@ -64,7 +64,7 @@ Form3dmenu::Form3dmenu(QWidget* parent) : QWidget(parent) {
     platform::PlaceTwips(Command1, 240, 20, 975, 300);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     Label1 = new QLabel(QStringLiteral("移動速度"), this);
-    platform::PlaceTwips(Label1, 120, 480, 735, 180);
+    platform::PlaceTwips(Label1, 120, 480, 735, 210);
     Combo1 = new QComboBox(this);
     platform::PlaceTwips(Combo1, 960, 400, 510, 300);
     for (int i = 1; i <= 9; ++i) Combo1->addItem(QString::number(i));

@@ -187,7 +187,7 @@ Formkicisy::Formkicisy(int partNumber, QWidget* parent) : QDialog(parent), part(
         auto& t = Text1[static_cast<size_t>(i)];
         t = platform::MakeTextBox(this, 480, top, 735, 270, 6);
         t->setAlignment(Qt::AlignRight);
-        platform::MakeLabel(this, QStringLiteral("mm"), 1260, top + 30, 300, 240);
+        platform::MakeLabel(this, QStringLiteral("mm"), 1260, top + 30, 360, 240);
     }
     for (int i = 0; i < 3; ++i) {
         Label7[static_cast<size_t>(i)] =
@@ -350,11 +350,11 @@ Formkicimv::Formkicimv(int partNumber, QWidget* parent) : QDialog(parent), part(
     Text1 = platform::MakeTextBox(this, 1080, 720, 735, 270, 6);
     Text1->setAlignment(Qt::AlignRight);
     Text1->setText(QStringLiteral("0"));
-    platform::MakeLabel(this, QStringLiteral("mm"), 1860, 750, 300, 240);
-    Command1[0] = platform::MakeButton(this, QStringLiteral("上移動\r↑"), 1080, 0, 735, 450);
+    platform::MakeLabel(this, QStringLiteral("mm"), 1860, 750, 360, 240);
+    Command1[0] = platform::MakeButton(this, QStringLiteral("上移動\n↑"), 1080, 0, 735, 450);
     Command1[1] = platform::MakeButton(this, QStringLiteral("左移動←"), 0, 720, 1000, 300);
     Command1[2] = platform::MakeButton(this, QStringLiteral("→右移動"), 2220, 720, 1000, 300);
-    Command1[3] = platform::MakeButton(this, QStringLiteral("↓\r下移動"), 1080, 1080, 735, 450);
+    Command1[3] = platform::MakeButton(this, QStringLiteral("↓\n下移動"), 1080, 1080, 735, 450);
     Command2 = platform::MakeButton(this, QStringLiteral("中止"), 2400, 1500, 735, 375);
     for (int i = 0; i < 4; ++i)
         connect(Command1[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });

@@ -132,16 +132,16 @@ void MDIHForm::buildControls() {
     Combo1 = shared::PitchCombo(Picture2, 3930, 900);
     Label1[1] = shared::CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 4920, 720);
     Label2[1] = shared::ReadoutLabel(Picture2, 5640, 615);
-    Label1[2] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 6270, 300);
+    Label1[2] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 6270, 360);
     Label1[3] = shared::CaptionLabel(Picture2, QStringLiteral("X"), 6660, 240);
     Label2[2] = shared::ReadoutLabel(Picture2, 6900, 1035);
-    Label1[4] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 7950, 300);
+    Label1[4] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 7950, 360);
     Label1[5] = shared::CaptionLabel(Picture2, QStringLiteral("Y"), 8340, 240);
     Label2[3] = shared::ReadoutLabel(Picture2, 8580, 1035);
-    Label1[6] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 9630, 300);
+    Label1[6] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 9630, 360);
     Label1[7] = shared::CaptionLabel(Picture2, QStringLiteral("T"), 10020, 240);
     Label2[4] = shared::ReadoutLabel(Picture2, 10260, 1035);
-    Label1[8] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 11310, 300);
+    Label1[8] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 11310, 360);
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo1_Click(); });
     layout->addWidget(Picture2);
 

@@ -265,7 +265,7 @@ void MDIPForm::buildTopBar() {
     StatWidthHeight = field(7440, 0, 1170);
     StatBPP = field(8640, 0, 705);
     StatZoom = field(9360, 0, 690);
-    StatSize = field(10080, 0, 1380);
+    StatSize = field(10080, 0, 1515);
 }
 
 void MDIPForm::buildPalette() {

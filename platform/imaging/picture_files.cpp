@@ -404,6 +404,41 @@ int LoadPicture(const QString& path, int page, QImage& out) {
     return 0;
 }
 
+bool PictureCutShort(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = f.size();
+    switch (SniffPicture(path)) {
+    case PictureKind::Bmp: {
+        const QByteArray h = f.read(54);
+        if (h.size() < 30) return true;
+        auto u8 = [&](int i) { return quint32(std::uint8_t(h[i])); };
+        auto le32 = [&](int i) { return u8(i) | u8(i + 1) << 8 | u8(i + 2) << 16 | u8(i + 3) << 24; };
+        auto le16 = [&](int i) { return u8(i) | u8(i + 1) << 8; };
+        const qint64 declared = le32(2), offset = le32(10);
+        if (le32(14) >= 40 && h.size() >= 34) {
+            const qint64 w = std::abs(qint64(qint32(le32(18)))), ht = std::abs(qint64(qint32(le32(22))));
+            const qint64 bpp = le16(28), compression = le32(30);
+            // Uncompressed rows: each padded to four bytes.
+            if ((compression == 0 || compression == 3) && bpp > 0 && bpp <= 32)
+                return size < offset + ((w * bpp + 31) / 32) * 4 * ht;
+        }
+        return declared > size;
+    }
+    case PictureKind::Jpeg: {
+        // A whole JPEG ends with its end-of-image marker (some writers add a
+        // few bytes after it).
+        f.seek(std::max<qint64>(0, size - 4096));
+        return !f.read(4096).contains(QByteArray("\xFF\xD9", 2));
+    }
+    case PictureKind::Png: {
+        f.seek(std::max<qint64>(0, size - 4096));
+        return !f.read(4096).contains("IEND");
+    }
+    default: return false;
+    }
+}
+
 // ---- Writing ---------------------------------------------------------------------------
 
 namespace {

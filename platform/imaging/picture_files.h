@@ -56,6 +56,11 @@ int PictureInfo(const QString& path, int page, QSize& size);
 // 0 or an error number (out is then null).
 int LoadPicture(const QString& path, int page, QImage& out);
 
+// True when a BMP, JPEG or PNG file ends before the picture it announces
+// does (a file cut short): the decoders fill the missing part and report
+// nothing, so a reader that cares asks here. Other kinds answer false.
+bool PictureCutShort(const QString& path);
+
 // ---- Writing --------------------------------------------------------------------
 // Format codes of the general save and of the document.
 namespace format {

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <utility>
 
 namespace shared::plot {
 
@@ -68,12 +69,21 @@ QString LineText(const std::vector<PlotItem>& items) {
 
 PlotFile::PlotFile(const PlotSettings& settings) : settings_(settings) {}
 
+namespace {
+// The lines gathered before they go to the file.
+constexpr qsizetype BufferSize = 64 * 1024;
+}  // namespace
+
 PlotFile::~PlotFile() {
-    if (file_) file_->close();
+    if (!file_) return;
+    if (!buffer_.isEmpty()) file_->write(buffer_);
+    file_->close();
 }
 
 void PlotFile::Open(const QString& path) {
     if (file_) {
+        if (!buffer_.isEmpty()) file_->write(buffer_);
+        buffer_.clear();
         file_->close();
         file_.reset();
     }
@@ -89,18 +99,33 @@ bool PlotFile::IsOpen() const { return file_ != nullptr; }
 
 void PlotFile::Close() {
     if (!file_) return;
+    try {
+        flushBuffer();
+    } catch (...) {
+        file_->close();
+        file_.reset();
+        throw;
+    }
     const bool ok = file_->flush();
     file_->close();
     file_.reset();
     if (!ok) base::Raise(base::err::DeviceIO, path_);
 }
 
-void PlotFile::writeRaw(const QString& text) {
-    if (!file_) base::Raise(base::err::BadFileName);  // writing to a file that is not open
-    const QByteArray bytes = base::ToSjis(text) + QByteArrayLiteral("\r\n");
+void PlotFile::flushBuffer() {
+    if (buffer_.isEmpty()) return;
+    const QByteArray bytes = std::exchange(buffer_, QByteArray());
     errno = 0;
     if (file_->write(bytes) != bytes.size())
         base::Raise(base::FileErrorFromErrno(errno ? errno : EIO, path_), path_);
+}
+
+void PlotFile::writeRaw(const QString& text) {
+    if (!file_) base::Raise(base::err::BadFileName);  // writing to a file that is not open
+    if (buffer_.capacity() < BufferSize) buffer_.reserve(BufferSize + 256);
+    buffer_ += base::ToSjis(text);
+    buffer_ += "\r\n";
+    if (buffer_.size() >= BufferSize) flushBuffer();
 }
 
 void PlotFile::Line(const std::vector<PlotItem>& items) { writeRaw(LineText(items)); }

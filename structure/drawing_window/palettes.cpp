@@ -257,17 +257,17 @@ void ForkPalette::build() {
             top += 360;
         }
         if (HasPitch(kind_) && o.index == 5) {
-            QGroupBox* box = frame(QStringLiteral("根太設定"), 780);
+            QGroupBox* box = frame(QStringLiteral("根太設定"), 840);
             auto* label = new QLabel(QStringLiteral("間隔"), box);
             platform::PlaceTwips(label, 60, 260, 400, 240);
             Text1 = new QLineEdit(box);
             Text1->setMaxLength(4);
             platform::PlaceTwips(Text1, 480, 230, 600, 280);
             auto* unit = new QLabel(QStringLiteral("mm"), box);
-            platform::PlaceTwips(unit, 1120, 260, 300, 240);
+            platform::PlaceTwips(unit, 1110, 260, 345, 240);
             Combo3 = new platform::CodeCombo(box);
             Combo3->addItems({QStringLiteral("縦方向"), QStringLiteral("横方向")});
-            platform::PlaceTwips(Combo3, 60, 540, 1300, 200);
+            platform::PlaceTwips(Combo3, 60, 525, 1300, 300);
             new platform::KeyFilter(Text1, [](int k) { return (k == 8 || (k >= '0' && k <= '9')) ? k : 0; });
             new platform::FocusValidator(Text1, [this](const QString& text) {
                 const std::optional<QString> shown = PitchBoxText(text);

@@ -77,7 +77,7 @@ ForkKpit::ForkKpit(QWidget* parent) : QDialog(parent) {
         const int col = i / 6, row = i % 6;
         const int x = 120 + col * 2820, y = 150 + row * 360;
         Label1[i] = PlacedLabel(this, QString::fromUtf8(labels[i]), x, y, 1620, 300);
-        Text1[i] = Box(this, x + 1640, y, 560, 300, i >= 10 ? 5 : 4);
+        Text1[i] = Box(this, x + 1640, y, 590, 300, i >= 10 ? 5 : 4);
         PlacedLabel(this, i >= 10 ? QStringLiteral("㎏/㎡") : QStringLiteral("mm"), x + 2230, y, 560, 300);
         platform::KeyFilter* keys = new platform::KeyFilter(Text1[i], [this, i](int k) { return Text1_KeyPress(i, k); });
         (void)keys;

@@ -141,6 +141,41 @@ TEST(PlotFile, OpenReplacesAndFailsWithFileErrors) {
     EXPECT_FALSE(f.IsOpen());
 }
 
+// Lines are gathered in a buffer: a file of many buffers' worth holds every
+// line in order, the lines reach the file when the writer goes away without
+// Close, and a device that takes nothing fails the run with a file error.
+TEST(PlotFile, BufferedLinesReachTheFileInOrderAndAFullDeviceFails) {
+    TempProgramFolder tmp;
+    const QString path = tmp.file(QStringLiteral("PLOTOUT.GL"));
+    QByteArray expected;
+    {
+        PlotFile f;
+        f.Open(path);
+        for (int i = 0; i < 20000; ++i) {
+            f.GlPenLine(i % 8000, i % 5000, 7, -i % 3000);
+            expected += "PD " + QByteArray::number(i % 8000) + " , " + QByteArray::number(i % 5000) + " , 7 ," +
+                        (i % 3000 ? "-" : " ") + QByteArray::number(i % 3000) + " ;\r\n";
+        }
+        f.Close();
+    }
+    ASSERT_GT(expected.size(), 4 * 64 * 1024);
+    EXPECT_EQ(ReadAll(path), expected);
+    {
+        PlotFile f;
+        f.Open(path);
+        f.Text(QStringLiteral("DF;"));
+    }
+    EXPECT_EQ(ReadAll(path), QByteArray("DF;\r\n"));
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/dev/full")));
+    PlotFile full;
+    full.Open(QStringLiteral("/dev/full"));
+    const int error = testing_support::ErrorOf([&] {
+        for (int i = 0; i < 20000; ++i) full.GlPenLine(i, i, i, i);
+        full.Close();
+    });
+    EXPECT_NE(error, 0);
+}
+
 // ---- Checked by an independent reader ---------------------------------------------
 
 namespace {
