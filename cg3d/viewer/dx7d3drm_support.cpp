@@ -8,7 +8,6 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QMetaMethod>
-#include <QtCore/QSaveFile>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
@@ -16,6 +15,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include "base/record_file.h"
 #include "base/run_error.h"
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
@@ -489,12 +489,8 @@ void Dx7D3drmSupport::SaveScene(const QString& filename) {
         u32(54);
         u32(40), u32(uint32_t(w)), u32(uint32_t(h)), u16(1), u16(24), u32(0), u32(0), u32(0), u32(0), u32(0), u32(0);
         // Written beside the old file and renamed over it: a failure leaves the old one whole.
-        QSaveFile file(filename);
-        errno = 0;
-        if (!file.open(QIODevice::WriteOnly)) base::Raise(base::FileErrorFromErrno(errno ? errno : EACCES, filename));
-        if (file.write(head) != head.size() || file.write(buffer) != buffer.size())
-            base::Raise(base::FileErrorFromErrno(errno ? errno : EIO, filename));
-        if (!file.commit()) base::Raise(base::FileErrorFromErrno(errno ? errno : EIO, filename));
+        // A link out of the file's folder is refused (70), as by every save.
+        base::WriteFileAtomic(filename, head + buffer);
     } catch (const base::RunError& e) {
         Warn(ErrorDescription(e.number()));
     }

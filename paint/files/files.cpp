@@ -211,6 +211,7 @@ void MDIPForm::OpenPicture(const QString& path, int page) {
         PatDsp();
         MOUSEWAIT();
         const bool document = img::PageCount(path) == 4;
+        if (document) img::RemoveLeftTemporaries(path);
         img::Bitmap& building = canvas->LeadS[LayerBuilding];
         img::Bitmap& background = canvas->LeadS[LayerBackground];
         img::Bitmap& foreground = canvas->LeadS[LayerForeground];

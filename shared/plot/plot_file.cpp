@@ -1,6 +1,7 @@
 #include "shared/plot/plot_file.h"
 
 #include "base/numbers.h"
+#include "base/record_file.h"
 #include "base/run_error.h"
 #include "base/sjis.h"
 
@@ -87,7 +88,9 @@ void PlotFile::Open(const QString& path) {
         file_->close();
         file_.reset();
     }
-    auto f = std::make_unique<QFile>(path);
+    // The plot is written as it is drawn, so not beside and renamed; a link
+    // out of the file's folder is refused all the same (70).
+    auto f = std::make_unique<QFile>(base::SaveTargetOf(path));
     errno = 0;
     if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         base::Raise(base::FileErrorFromErrno(errno ? errno : EACCES, path), path);

@@ -4,6 +4,7 @@
 #include "base/testing/test_support.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtGui/QImage>
 
@@ -303,4 +304,28 @@ TEST(PlotFile, ArcsAndCircles) {
                           f.GlArcFeed(1000, 500, 50, 50, 0, 3600);
                       }),
               (QStringList{"M 4000 , 2000 " + E, "W 4000 , 2000 , 200 , 200 , 0 , 3600 " + E}));
+}
+
+TEST(PlotFile, NoPlotWritesThroughALinkOutOfItsFolder) {
+    // The plot file's name a link to a file in another folder: refused with
+    // 70 before anything is written; a link inside its folder is followed.
+    TempProgramFolder here, elsewhere;
+    const QString victim = elsewhere.file(QStringLiteral("victim.GL"));
+    testing_support::WriteAll(victim, "keep me");
+    const QString link = here.file(QStringLiteral("PLOTOUT.GL"));
+    ASSERT_TRUE(QFile::link(victim, link));
+    PlotFile f(PlotSettings{3, 2, 1, 1});
+    EXPECT_EQ(testing_support::ErrorOf([&] { f.Open(link); }), 70);
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(ReadAll(victim), QByteArray("keep me"));
+
+    const QString mine = here.file(QStringLiteral("mine.GL"));
+    testing_support::WriteAll(mine, "old");
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(mine, link));
+    f.Open(link);
+    f.Header();
+    f.Close();
+    EXPECT_TRUE(ReadAll(mine).startsWith("DF;"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
