@@ -47,6 +47,9 @@ inline constexpr int16_t ZoomToolCode = 88;
 int SnapPitchUnits(int snapPitch, int toolCode);
 // origin + p * ((v - origin + p - 1) \ p); p 0 leaves v.
 float SnapCoord(float v, double origin, int pitch);
+// The origin of the snap lattice of every structural drawing: the plan's
+// origin, the module grid the plan and the generated members lie on.
+inline constexpr double PlanLatticeOrigin = 0.0;
 
 // The read-outs X, Y and T ("#####0" millimetres) for the cursor and the
 // first point when a pick is under way.

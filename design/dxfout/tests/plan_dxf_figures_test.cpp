@@ -352,6 +352,49 @@ std::vector<Case> Cases() {
                          b.quad({X - p, Y - q}, {X + p, Y - q}, {X + p, Y + q}, {X - p, Y + q});
                          return b.recs;
                      }});
+    // Half column (kind 10) at y 2005 tenths: centre y 200 (200.5 to the even 200), p = h, q = h / 2.
+    cases.push_back({"half column across", {1000, 2005, 0, 0, 10, 105, 105, 0}, [](double h, int) {
+                         Builder b;
+                         const double X = 100, Y = 200, p = h, q = h / 2;
+                         b.quad({X - p, Y - q}, {X + p, Y - q}, {X + p, Y + q}, {X - p, Y + q});
+                         return b.recs;
+                     }});
+    // H-section columns 182 x 364 mm: a = 4.8, b = 9.6, a' = 0.48, b' = 0.96;
+    // twelve edges each, flanges along x (kind 12) or along y (kind 13).
+    const auto chain = [](std::vector<P> pts) {
+        Builder b;
+        for (size_t i = 0; i < pts.size(); ++i) b.line(pts[i], pts[(i + 1) % pts.size()]);
+        return b.recs;
+    };
+    cases.push_back({"H column 12", {1000, 2000, 0, 0, 12, 182, 364, 0}, [chain](double, int) {
+                         const double a = 4.8, bb = 9.6, a1 = 0.48, b1 = 0.96, X = 100, Y = 200;
+                         return chain({{X - a, Y - bb}, {X + a, Y - bb}, {X + a, Y - bb + b1}, {X + a1, Y - bb + b1},
+                                       {X + a1, Y + bb - b1}, {X + a, Y + bb - b1}, {X + a, Y + bb}, {X - a, Y + bb},
+                                       {X - a, Y + bb - b1}, {X - a1, Y + bb - b1}, {X - a1, Y - bb + b1},
+                                       {X - a, Y - bb + b1}});
+                     }});
+    cases.push_back({"H column 13", {1000, 2000, 0, 0, 13, 182, 364, 0}, [chain](double, int) {
+                         const double a = 4.8, bb = 9.6, a1 = 0.48, b1 = 0.96, X = 100, Y = 200;
+                         return chain({{X - a, Y - bb}, {X - a + a1, Y - bb}, {X - a + a1, Y - b1}, {X + a - a1, Y - b1},
+                                       {X + a - a1, Y - bb}, {X + a, Y - bb}, {X + a, Y + bb}, {X + a - a1, Y + bb},
+                                       {X + a - a1, Y + b1}, {X - a + a1, Y + b1}, {X - a + a1, Y + bb},
+                                       {X - a, Y + bb}});
+                     }});
+    // A reinforced-concrete column in the standard style is always whole:
+    // its four sides from the raw centre, 10a and 10b tenths out.
+    cases.push_back({"RC column", {1000, 2000, 0, 0, 16, 182, 364, 0}, [](double, int) {
+                         Builder b;
+                         const double xa = 95.2, ya = 190.4, xb = 104.8, yb = 209.6;
+                         b.line({xa, ya}, {xa, yb});
+                         b.line({xa, yb}, {xb, yb});
+                         b.line({xb, yb}, {xb, ya});
+                         b.line({xb, ya}, {xa, ya});
+                         return b.recs;
+                     }});
+    cases.push_back({"round RC column", {1000, 2000, 0, 0, 17, 182, 0, 0}, [](double, int) {
+                         Rec c{4, {100, 200}, {}, 4.8};
+                         return std::vector<Rec>{c};
+                     }});
     // Hollow square column 150 x 120 mm.
     cases.push_back({"hollow column", {1000, 2000, 0, 0, 14, 150, 120, 0}, [](double, int) {
                          Builder b;

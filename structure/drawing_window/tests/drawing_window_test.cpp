@@ -278,7 +278,7 @@ TEST_F(StructWindow, ZoomWindowGivesTheInputBack) {
     StructToolCode = {1, 1, 0};
     click(0, 0);
     const float first = PickPointList.x[1];
-    EXPECT_EQ(first, 8);  // on the 24-unit pitch from the scale's left edge
+    EXPECT_EQ(first, 0);  // on the plan's 24-unit lattice from its origin, not from the view's edge
     form->Command2_Click();
     EXPECT_EQ(StructToolCode.code, 88);
     EXPECT_EQ(StructToolCode.inputType, 2);
