@@ -106,7 +106,7 @@ void ShowPalette() {
         if (!(sub->windowFlags() & Qt::FramelessWindowHint))
             sub->setWindowFlags(sub->windowFlags() | Qt::FramelessWindowHint);
     if (MDIHForm* main = MainForm())
-        main->PlaceChildTwips(w, 0, 0, platform::Tw(w->width()), main->FrameHeightTw() - 1590);
+        main->PlaceChildTwips(w, 0, 0, platform::Tw(w->width()), main->PaletteHeightTw(w));
     ShowChild(w, true);
 }
 

@@ -46,7 +46,7 @@ QWidget* ShowPalette(MDIHForm* main, const QString& name, bool show = true) {
         if (!(sub->windowFlags() & Qt::FramelessWindowHint))
             sub->setWindowFlags(sub->windowFlags() | Qt::FramelessWindowHint);
     }
-    main->PlaceChildTwips(w, 0, 0, std::max(15, platform::Tw(w->width())), main->FrameHeightTw() - 1590);
+    main->PlaceChildTwips(w, 0, 0, std::max(15, platform::Tw(w->width())), main->PaletteHeightTw(w));
     if (show) {
         frame->show();
         w->show();

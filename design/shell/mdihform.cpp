@@ -99,7 +99,7 @@ void ShowEditorPalette(const QString& name) {
         if (!(sub->windowFlags() & Qt::FramelessWindowHint))
             sub->setWindowFlags(sub->windowFlags() | Qt::FramelessWindowHint);
     }
-    if (main) main->PlaceChildTwips(w, 0, 0, 1590, main->FrameHeightTw() - 1590);
+    if (main) main->PlaceChildTwips(w, 0, 0, 1590, main->PaletteHeightTw(w));
     frame->show();
     w->show();
 }
@@ -178,6 +178,8 @@ void MDIHForm::buildControls() {
     // The area of the palettes and drawing windows
     mdiArea_ = new QMdiArea(central);
     mdiArea_->setBackground(QColor(128, 128, 128));
+    // A palette taller than the area (an 800 x 600 screen) is scrolled to.
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(mdiArea_, 1);
 
     // Prompt strip
@@ -404,6 +406,11 @@ void MDIHForm::PlaceChildTwips(QWidget* child, int left, int top, int width, int
 
 int MDIHForm::FrameWidthTw() const { return platform::Tw(frameGeometry().width()); }
 
+int MDIHForm::PaletteHeightTw(const QWidget* palette) const {
+    const int controls = palette ? platform::Tw(palette->childrenRect().bottom() + 1) + 60 : 0;
+    return std::max(FrameHeightTw() - 1590, controls);
+}
+
 int MDIHForm::FrameHeightTw() const { return platform::Tw(frameGeometry().height()); }
 
 // ---- Events ----------------------------------------------------------------------
@@ -459,7 +466,7 @@ void MDIHForm::MDIForm_Resize() {
         if (QWidget* p = FindWindow(QString::fromUtf8(palettes[OpenPalette]))) {
             QWidget* frame = p;
             if (auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget())) frame = sub;
-            frame->resize(frame->width(), std::max(1, platform::Px(FrameHeightTw() - 1590)));
+            frame->resize(frame->width(), std::max(1, platform::Px(PaletteHeightTw(p))));
         }
     }
     // 5. The drawing window takes the rest, then fits its scroll bars and redraws.

@@ -70,6 +70,10 @@ public:
     // The frame's outer size in twips (the sizes the child placement is measured from).
     int FrameWidthTw() const;
     int FrameHeightTw() const;
+    // The height of a palette beside the plan, twips: the frame's height less
+    // the strips above and below, and never less than its controls reach (on
+    // a small screen the MDI area then scrolls to the palette's foot).
+    int PaletteHeightTw(const QWidget* palette) const;
 
     // ---- Controls -------------------------------------------------------------
     // Read-out strip

@@ -168,23 +168,36 @@ private:
                qobject_cast<QAbstractItemView*>(w);
     }
 
-    // A control reaching past the edge of its parent (a frame, a palette) is cut there.
-    void insideParent(QWidget* w) {
-        QWidget* p = w->parentWidget();
-        if (!p || w->isWindow() || !hasText(w) || qobject_cast<QGroupBox*>(w)) return;
-        if (qobject_cast<QAbstractScrollArea*>(p) || qobject_cast<QAbstractScrollArea*>(p->parentWidget()))
-            return;  // scrolled contents
-        // A pixel or two of frame lost to rounding leaves the text whole.
-        const QRect inner = p->rect().adjusted(-2, -2, 2, 2);
-        if (!inner.contains(w->geometry()))
-            report(w, QStringLiteral("(reaches past %1)").arg(QString::fromLatin1(p->metaObject()->className())),
-                   w->geometry().size(), inner.intersected(w->geometry()).size());
+    // A control reaching past the edge of a frame, palette or window it sits
+    // in is cut there. A scroll area whose scroll bar may show lets the user
+    // scroll to what lies past its edge along that axis.
+    void insideAncestors(QWidget* w) {
+        if (w->isWindow() || !hasText(w) || qobject_cast<QGroupBox*>(w)) return;
+        const QRect r(w->mapTo(top_, QPoint(0, 0)), w->size());
+        constexpr int far = 1 << 24;
+        bool acrossScrolls = false, downScrolls = false;  // once inside a scrolling area, for good
+        for (QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
+            QRect ar(a == top_ ? QPoint(0, 0) : a->mapTo(top_, QPoint(0, 0)), a->size());
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(a->parentWidget()); area && a == area->viewport()) {
+                acrossScrolls = acrossScrolls || area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+                downScrolls = downScrolls || area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+            }
+            if (acrossScrolls) ar.setLeft(-far), ar.setRight(far);
+            if (downScrolls) ar.setTop(-far), ar.setBottom(far);
+            // A pixel or two of frame lost to rounding leaves the text whole.
+            if (!ar.adjusted(-2, -2, 2, 2).contains(r)) {
+                report(w, QStringLiteral("(reaches past %1)").arg(QString::fromLatin1(a->metaObject()->className())),
+                       r.size(), ar.intersected(r).size());
+                return;
+            }
+            if (a == top_) return;
+        }
     }
 
     void check(QWidget* w) {
         if (rules_.cutByDesign.contains(w)) return;
         if (w->width() <= 0 || w->height() <= 0) return;
-        if (w != top_ && w->isVisibleTo(top_)) insideParent(w);
+        if (w != top_ && w->isVisibleTo(top_)) insideAncestors(w);
         if (auto* l = qobject_cast<QLabel*>(w)) return label(l);
         if (auto* b = qobject_cast<QPushButton*>(w)) return pushButton(b);
         if (auto* b = qobject_cast<QCheckBox*>(w)) return indicatorButton(b, QStyle::SE_CheckBoxContents);

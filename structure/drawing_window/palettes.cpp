@@ -25,6 +25,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
+#include <algorithm>
+
 namespace structure {
 
 namespace {
@@ -390,6 +392,11 @@ void ForkPalette::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+int PaletteHeightTw(const QWidget* palette, int mainHeightTw) {
+    const int controls = palette ? platform::Tw(palette->childrenRect().bottom() + 1) + 60 : 0;
+    return std::max({1500, mainHeightTw - 1590, controls});
+}
+
 ForkPalette* PaletteOpen(PaletteKind kind) {
     PaletteClose();
     auto* palette = new ForkPalette(kind);
@@ -398,7 +405,7 @@ ForkPalette* PaletteOpen(PaletteKind kind) {
         QMdiSubWindow* sub = main->MdiArea()->addSubWindow(palette, Qt::FramelessWindowHint);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         frame = sub;
-        platform::PlaceTwips(sub, 0, 0, 1590, std::max(1500, platform::Tw(main->height()) - 1590));
+        platform::PlaceTwips(sub, 0, 0, 1590, PaletteHeightTw(palette, platform::Tw(main->height())));
     } else {
         platform::PlaceTwips(palette, 0, 0, 1590, 7000);
     }

@@ -136,6 +136,8 @@ void MDIKForm::buildControls() {
 
     mdiArea_ = new QMdiArea(central);
     mdiArea_->setBackground(QColor(128, 128, 128));
+    // A palette taller than the area (a small screen) is scrolled to.
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(mdiArea_, 1);
 
     // Bottom bar

@@ -101,7 +101,21 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
                                     {QStringLiteral(" 5階 9999.99㎡"), QStringLiteral(" 9面"), QStringLiteral("F面")}};
     for (size_t i = 0; i < 6; ++i) mainRules.longest.insert(main->Label2[i], longest[i]);
     main->show();
+    main->setWindowState(Qt::WindowNoState);
+    main->resize(800, 600);
+    QCoreApplication::processEvents();
     Walk(main.get(), mainRules);
+    // Each plan palette as its command opens it, beside the plan at the
+    // default size (an 800 x 600 screen), then on a 1024 x 768 screen.
+    for (void (MDIHForm::*command)() : {&MDIHForm::Fmenu21_Click, &MDIHForm::Fmenu20_Click, &MDIHForm::Fmenu22_Click,
+                                        &MDIHForm::Fmenu23_Click, &MDIHForm::Fmenu24_Click}) {
+        (main.get()->*command)();
+        QCoreApplication::processEvents();
+        main->setWindowState(Qt::WindowNoState);
+        main->resize(800, 600);
+        QCoreApplication::processEvents();
+        Walk(main.get(), mainRules);
+    }
     main->resize(1024, 768);
     Walk(main.get(), mainRules);
 

@@ -100,7 +100,12 @@ TEST_F(PaintLegibleTexts, EveryWindowShowsItsTextsWhole) {
         Walk(&d);
     }
     {
+        // As the import shows it, around a work surface for a 1000 x 707 picture.
         MqpCad d(main.get());
+        d.Form_Load();
+        d.Picture1->setSurfaceSize(1000, 707);
+        d.show();
+        d.PlaceSurface();
         Walk(&d);
     }
     {

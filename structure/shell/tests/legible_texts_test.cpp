@@ -85,8 +85,20 @@ TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
     mainRules.cutByDesign.insert(main->Msg, QStringLiteral("prompt line"));
     main->show();
     Walk(main.get(), mainRules);
+    // Each drawing palette beside the plan, at the main window's default
+    // size (9315 x 6390 twips), then on a 1024 x 768 screen.
+    for (PaletteKind k : {PaletteKind::Kiso, PaletteKind::Dodai, PaletteKind::Hasir, PaletteKind::Koya,
+                          PaletteKind::Denki, PaletteKind::Haisui}) {
+        main->setWindowState(Qt::WindowNoState);
+        main->resize(platform::Px(9315), platform::Px(6390));
+        QCoreApplication::processEvents();
+        PaletteOpen(k);
+        QCoreApplication::processEvents();
+        Walk(main.get(), mainRules);
+    }
     main->resize(1024, 768);
     Walk(main.get(), mainRules);
+    PaletteClose();
 
     {
         // Pitches and sizes up to four digits; the rebar weights as "15.00".
