@@ -8,6 +8,7 @@
 #include "design/perspective/pers_model.h"
 #include "design/project/design_model.h"
 #include "design/shell/mdihform.h"
+#include "design/site/form_sikic.h"
 #include "design/shell/shell_state.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
@@ -19,6 +20,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtGui/QImage>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
@@ -154,6 +156,21 @@ TEST_F(NewUserHouse, ExteriorPerspectiveFitsTheWindow) {
     EXPECT_LT(bottom, shown - 3);
     EXPECT_GT(left, 2);
     EXPECT_LT(right, img.width() - 3);
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
+}
+
+// The site of the house, 12740 x 9100 with four sides: the area computed from
+// the boundary when it was entered is stored with the site and shown when the
+// site plan is opened; while the boundary is being entered the shown area
+// waits for the shape to be fixed.
+TEST_F(NewUserHouse, SiteAreaShownWithTheStoredSite) {
+    main->Fmenu8_Click();
+    ASSERT_EQ(EditMode, 11);
+    ASSERT_TRUE(SikicPalette());
+    EXPECT_EQ(SikicPalette()->Label1->text(), QStringLiteral("115.93"));  // 12.74 m x 9.10 m = 115.934 m²
     boxes.answer(platform::MsgResult::Yes);
     main->Fmenu13_Click();
     EXPECT_EQ(EditMode, 99);
