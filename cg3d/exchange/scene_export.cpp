@@ -123,7 +123,8 @@ void Form3d::CGsave() {
         FormXsv question(this);
         question.Label1->setText(path);
         platform::Beep();
-        platform::ShowModal(question);
+        // Only "保　存" goes on: an answer kept from an earlier export never does.
+        if (platform::ShowModal(question) != QDialog::Accepted) XSaveFormat = 0;
     }
     platform::BusyPointer busy;
     rm::XFormat form;

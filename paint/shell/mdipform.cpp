@@ -110,14 +110,6 @@ MDIPForm::~MDIPForm() {
     if (g_main == this) g_main = nullptr;
 }
 
-QAction* MDIPForm::notYet(QMenu* menu, const QString& caption) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [this] { NotYet(); });
-    return a;
-}
-
-void MDIPForm::NotYet() { platform::MsgBox(Str(NotYetText), platform::MsgButtons::OK, platform::MsgIcon::Information, 1, Str(ProgramTitle)); }
-
 void MDIPForm::buildMenus() {
     QMenuBar* bar = menuBar();
     MainFile = bar->addMenu(Str("ﾌｧｲﾙ(&F)"));

@@ -368,12 +368,11 @@ void ForkPalette::Combo2_Click() {
 void ForkPalette::Command1_Click() {
     if (kind_ == PaletteKind::Hasir) {
         if (SpeciesPageHook) SpeciesPageHook();
-        else NotAvailable();
         return;
     }
     // The slab deletion of the foundation plan.
     const auto& cmd = Hooks().Cmd[1];
-    if (!cmd) return NotAvailable();
+    if (!cmd) return;
     const int16_t kept = StructToolCode.code;
     if (ForkSakuz* w = SakuzWindow()) w->Croff();
     StructToolCode.step = 0;

@@ -274,10 +274,7 @@ void ForkPlot::Command1_Click() {
     Croff();
     LayoutStep() = 3;
     if (StructDrawState == 90) return KzPlotRun();
-    if (StructDrawState == 91) {
-        if (KzDxfRunHook()) return KzDxfRunHook()();
-        NotAvailable();
-    }
+    if (StructDrawState == 91 && KzDxfRunHook()) KzDxfRunHook()();
 }
 
 void ForkPlot::Command2_Click() {

@@ -284,7 +284,7 @@ void MDIKForm::StartKind(int kind) {
     if (StructDrawState != 99 || kind < 1 || kind > 6) return;
     if (!HasProject()) return;
     const auto& start = Hooks().Start[kind];
-    if (!start) return NotAvailable();
+    if (!start) return;
     ShowButtonPanel(false);
     if (kind == 1) Label2[5]->setText(QStringLiteral("基礎図"));
     if (kind == 2) Label2[5]->setText(QStringLiteral("土台伏図"));
@@ -350,8 +350,7 @@ void MDIKForm::Fmenu14_Click() {
 void MDIKForm::Fmenu21_Click() {
     if (StructDrawState != 99 || !HasProject()) return;
     StructHooks& h = Hooks();
-    if (!h.TakeoffConfirm || !h.SiyoSeiri || !h.KozoSyukei || !h.YaneSyukei || !h.SonotaSyukei)
-        return NotAvailable();
+    if (!h.TakeoffConfirm || !h.SiyoSeiri || !h.KozoSyukei || !h.YaneSyukei || !h.SonotaSyukei) return;
     ShowButtonPanel(false);
     try {
         // 1-2. The confirmation; 中止 leaves the state 0, a refusal 99.
@@ -398,7 +397,7 @@ void MDIKForm::Fmenu21_Click() {
 void MDIKForm::Emenu1_Click() {
     const int kind = StructDrawState;
     if (kind < 1 || kind > 6) return;
-    if (!Hooks().Cmd[kind] || !Hooks().ShowQuantityList) return NotAvailable();
+    if (!Hooks().Cmd[kind] || !Hooks().ShowQuantityList) return;
     const ToolCode kept = StructToolCode;
     if (Hooks().Croff) Hooks().Croff();
     StructToolCode.code = 18;
@@ -409,20 +408,20 @@ void MDIKForm::Emenu1_Click() {
 }
 
 void MDIKForm::Emenu4_Click() {
-    if (!Hooks().BmpSaku) return NotAvailable();
+    if (!Hooks().BmpSaku) return;
     if (Hooks().Croff) Hooks().Croff();
     StructToolCode.step = 0;
     Hooks().BmpSaku();
 }
 
 void MDIKForm::Vmenu_Click(int entry) {
-    if (!Hooks().ViewCommand) return NotAvailable();
+    if (!Hooks().ViewCommand) return;
     Hooks().ViewCommand(entry);
 }
 
 void MDIKForm::outputCommand(int state) {
     if (StructDrawState != 99 || !HasProject()) return;
-    if (!Hooks().OutputStart) return NotAvailable();
+    if (!Hooks().OutputStart) return;
     ShowButtonPanel(false);
     StructDrawState = static_cast<int16_t>(state);
     Hooks().OutputStart(state);
@@ -434,7 +433,7 @@ void MDIKForm::Pmenu21_Click() { outputCommand(91); }
 void MDIKForm::Smenu1_Click() { ShowForkPRset(this); }
 
 void MDIKForm::Smenu_Click(int entry) {
-    if (entry < 2 || entry > 4 || !Hooks().MasterDialog[entry]) return NotAvailable();
+    if (entry < 2 || entry > 4 || !Hooks().MasterDialog[entry]) return;
     Hooks().MasterDialog[entry]();
 }
 

@@ -4,9 +4,11 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
@@ -231,6 +233,62 @@ TEST_F(SceneExport, XFileWithTexturesViewerAndQuestion) {
     EXPECT_FALSE(QFile::exists(y));
     EXPECT_EQ(XSaveFormat, 0.0f);
     EXPECT_EQ(ShownFormxbld(), nullptr);
+}
+
+// After a "保　存", the next question closed by the keyboard's Esc or by the
+// window's close button is "中　止": the export folder stays as it was and the
+// viewer is neither copied nor offered.
+TEST_F(SceneExport, XFileQuestionClosedWithoutAnAnswerCancels) {
+    QDir(pf.path()).mkpath(QStringLiteral("out"));
+    WriteAll(pf.file(QStringLiteral("TLXview.exe")), "viewer");
+    WriteAll(pf.file(QStringLiteral("light1.tlx")), "l1");
+    WriteAll(pf.file(QStringLiteral("light2.tlx")), "l2");
+    QDir(pf.path()).mkpath(QStringLiteral("t1"));
+    WriteAll(pf.file(QStringLiteral("t1/wall.bmp")), "picture");
+    Listed(0, pf.file(QStringLiteral("t1/wall.bmp")), pf.file(QStringLiteral("t1/wall.bmp")));
+    int started = 0;
+    platform::SetStartHook([&](const QString&, const QStringList&) { return ++started, true; });
+
+    ScriptedDialogs script;
+    ScriptedMsgBoxes boxes;
+    Choose(script, pf.file(QStringLiteral("first.x")));
+    Answer(script, 1);
+    view.CGsave();
+    ASSERT_TRUE(QFile::exists(pf.file(QStringLiteral("first.x"))));
+    ASSERT_EQ(XSaveFormat, 1.0f);
+
+    const struct {
+        const char* how;
+        std::function<void(QDialog&)> close;
+    } cases[] = {
+        {"Esc",
+         [](QDialog& d) {
+             auto& q = dynamic_cast<FormXsv&>(d);
+             q.Check1->setFocus();
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(q.Check1, &press);
+             EXPECT_FALSE(q.isVisible());
+         }},
+        {"close button",
+         [](QDialog& d) {
+             EXPECT_TRUE(d.close());
+             EXPECT_FALSE(d.isVisible());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        XSaveFormat = 2.0f;  // what an earlier export answered
+        Choose(script, pf.file(QStringLiteral("out/house.x")));
+        script.onShow(c.close);
+        view.CGsave();
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(XSaveFormat, 0.0f);
+        EXPECT_TRUE(QDir(pf.file(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_EQ(boxes.shown().size(), 0);
+        EXPECT_EQ(started, 0);
+        EXPECT_EQ(ShownFormxbld(), nullptr);
+    }
+    platform::SetStartHook({});
 }
 
 TEST_F(SceneExport, XFileIntoTheProgramFolderAndOntoItsOwnTexture) {

@@ -389,7 +389,7 @@ TEST_F(PaintShell, BusyRefusesClosingSilentlyAndAFailingCommandCannotLeaveItSet)
     EXPECT_TRUE(main->unloaded());
 }
 
-TEST_F(PaintShell, HelpVersionBoxAndEntriesNotBuiltYet) {
+TEST_F(PaintShell, HelpPageVersionBoxAndPrintWindow) {
     // The help page ships in the program folder's help folder.
     QDir(folder.path()).mkpath(QStringLiteral("help"));
     QFile::copy(testing_support::SourceFile(QStringLiteral("data/program/help/TLVcc.html")),
