@@ -75,8 +75,9 @@ Formkici::Formkici(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("CGパネル一覧・変更"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     platform::SizeTwips(this, 6390, 3720);
-    const int lefts[13] = {120, 480, 1440, 1440, 2160, 2160, 2880, 2880, 3600, 3600, 4320, 4320, 5040};
-    const int widths[13] = {375, 975, 735, 735, 735, 735, 735, 735, 735, 735, 735, 735, 735};
+    // The height columns hold "H1(mm)" and "H2(mm)" whole; the width column moves right by what they gained.
+    const int lefts[13] = {120, 480, 1440, 1440, 2160, 2160, 2880, 2880, 3600, 3600, 4350, 4350, 5100};
+    const int widths[13] = {375, 975, 735, 735, 735, 735, 735, 735, 765, 765, 765, 765, 735};
     const char* head1[13] = {"No.", "種類", "座標X1", "", "座標X2", "", "座標X3", "", "H1(mm)", "", "H2(mm)", "", "幅"};
     const char* head2[13] = {"", "", "", "      Y1", "", "      Y2", "", "      Y3", "", "L1(mm)", "", "L2(mm)", ""};
     auto secondLine = [](int c) { return c >= 2 && c % 2 == 1; };  // Y values and L heights
@@ -95,10 +96,10 @@ Formkici::Formkici(QWidget* parent) : QDialog(parent) {
             Fill(l, c == 0 ? QColor(192, 255, 192) : secondLine(c) ? palette().color(QPalette::Base) : QColor(255, 255, 192));
             Row[static_cast<size_t>(i)][static_cast<size_t>(c)] = l;
         }
-        Command5[static_cast<size_t>(i)] = platform::MakeButton(this, QStringLiteral("変更"), 5040, top + 240, 735, 240);
+        Command5[static_cast<size_t>(i)] = platform::MakeButton(this, QStringLiteral("変更"), 5100, top + 240, 735, 240);
         connect(Command5[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { Command5_Click(i); });
-        LEAD1[static_cast<size_t>(i - 1)] = platform::MakeLabel(this, QString(), 5760, top, 495, 495);
-        Picture1[static_cast<size_t>(i - 1)] = platform::MakeLabel(this, QString(), 5760, top, 495, 495);
+        LEAD1[static_cast<size_t>(i - 1)] = platform::MakeLabel(this, QString(), 5820, top, 495, 495);
+        Picture1[static_cast<size_t>(i - 1)] = platform::MakeLabel(this, QString(), 5820, top, 495, 495);
     }
     Command1 = platform::MakeButton(this, QStringLiteral("先頭"), 240, 3240, 855, 375);
     Command2 = platform::MakeButton(this, QStringLiteral("前へ"), 1200, 3240, 855, 375);

@@ -111,7 +111,7 @@ FormHeim::FormHeim(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     Combo2 = MakeList(this, 405, 540, 1185, WallEntries, 8);
     Combo3 = MakeList(this, 420, 1080, 1170, ColumnEntries, 10);
     Combo4 = MakeList(this, 195, 2110, 1395, SlidingEntries, 7);
-    Combo5 = MakeList(this, 195, 2625, 1395, FittingEntries, 11);
+    Combo5 = MakeList(this, 195, 2655, 1395, FittingEntries, 11);
     static const int labelTops[2] = {1390, 1620}, textTops[2] = {1365, 1575}, unitTops[2] = {1470, 1680};
     for (int i = 0; i < 2; ++i) {
         Label4[i] = platform::MakeLabel(this, i == 0 ? QStringLiteral("縦") : QStringLiteral("横"), 420, labelTops[i],

@@ -19,6 +19,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QRegion>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractScrollArea>
@@ -229,6 +230,74 @@ private:
                 const QSize need = TextSize(l, text);
                 fit(l, text, need.width(), cr.width(), need.height(), cr.height());
             }
+            const int flags = int(a) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0) | int(Qt::TextShowMnemonic);
+            uncovered(l, text, l->fontMetrics().boundingRect(cr, flags, text).intersected(cr));
+        }
+    }
+
+    // What a control paints over what lies beneath it, in its parent's
+    // coordinates: its whole rectangle when it fills its background, else only
+    // its ink (a label's text or picture, a check box's indicator and text).
+    static QRegion Paints(QWidget* s) {
+        const QRect g = s->geometry();
+        if (s->autoFillBackground()) return g;
+        if (qobject_cast<QGroupBox*>(s) || s->metaObject() == &QWidget::staticMetaObject) return {};
+        if (auto* l = qobject_cast<QLabel*>(s)) {
+            if (!l->pixmap().isNull()) return g;
+            if (l->text().isEmpty()) return {};
+            return l->fontMetrics()
+                .boundingRect(l->contentsRect(), int(l->alignment()) | int(Qt::TextWordWrap), LabelText(l))
+                .intersected(l->contentsRect())
+                .translated(s->pos());
+        }
+        if (auto* b = qobject_cast<QAbstractButton*>(s); b && (qobject_cast<QCheckBox*>(s) || qobject_cast<QRadioButton*>(s))) {
+            const bool radio = qobject_cast<QRadioButton*>(s);
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = b->text();
+            const QRect ind = b->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, b);
+            const QRect draw = b->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, b);
+            QRegion r(ind);
+            r += b->fontMetrics().boundingRect(draw, Qt::AlignLeft | Qt::AlignVCenter, b->text()).intersected(draw);
+            return r.translated(s->pos());
+        }
+        return g;
+    }
+
+    // Whether a sibling stacked above the control hides part of the ink of a
+    // character of its text (one line laid out from the left of `textRect`,
+    // in the control's coordinates; blanks may lie under other controls).
+    void uncovered(QWidget* w, const QString& text, const QRect& textRect) {
+        QWidget* p = w->parentWidget();
+        if (!p || w->isWindow() || textRect.isEmpty() || !w->isVisibleTo(top_) || text.contains(QLatin1Char('\n')))
+            return;
+        const QFontMetrics fm = w->fontMetrics();
+        QString shown = text;
+        shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        const QObjectList& siblings = p->children();
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+            auto* s = qobject_cast<QWidget*>(siblings[i]);
+            if (!s || s->isWindow() || !s->isVisibleTo(top_) || !s->geometry().intersects(textRect.translated(w->pos())))
+                continue;
+            const QRegion paints = Paints(s);
+            for (qsizetype c = 0; c < shown.size(); ++c) {
+                if (shown[c].isSpace()) continue;
+                // The character's ink, on the line's baseline.
+                const int x = textRect.left() + fm.horizontalAdvance(shown.left(c));
+                const int baseline = textRect.top() + (textRect.height() - fm.height()) / 2 + fm.ascent();
+                const QRect glyph = fm.boundingRect(shown[c]).translated(x, baseline).translated(w->pos());
+                if (paints.intersects(glyph)) {
+                    const QRect sg = s->geometry();
+                    report(w, QStringLiteral("%1 (\"%2\" covered by %3 at %4,%5 %6x%7)")
+                                  .arg(text, QString(shown[c]), QString::fromLatin1(s->metaObject()->className()))
+                                  .arg(Tw(sg.x()))
+                                  .arg(Tw(sg.y()))
+                                  .arg(Tw(sg.width()))
+                                  .arg(Tw(sg.height())),
+                           glyph.size(), (QRegion(glyph) - paints).boundingRect().size());
+                    return;
+                }
+            }
         }
     }
 
@@ -263,6 +332,7 @@ private:
             const QRect draw = b->style()->subElementRect(contents, &opt, b);
             fit(b, text, content.width() + b->width() - draw.width(), b->width(), content.height(),
                 draw.height());
+            uncovered(b, text, b->fontMetrics().boundingRect(draw, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text).intersected(draw));
         }
     }
 

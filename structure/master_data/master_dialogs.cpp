@@ -4,6 +4,7 @@
 #include "base/record_file.h"
 #include "base/run_error.h"
 #include "base/sjis.h"
+#include "platform/fonts.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
@@ -228,7 +229,10 @@ ForkZaiset::ForkZaiset(QWidget* parent) : QDialog(parent) {
         Label2[i] = platform::MakeAt<platform::ClickLabel>(this, x + 1260, y, 2040, 290);
         SetBackColor(Label2[i], White);
         connect(Label2[i], &platform::ClickLabel::Click, this, [this, i] { Label2_Click(i); });
-        PlacedLabel(this, QStringLiteral("     mm ×      mm"), x + 3360, y, 1980, 290);
+        // The blanks of the caption lie under the two boxes: a fixed-pitch
+        // font gives them the width of the boxes.
+        PlacedLabel(this, QStringLiteral("     mm ×      mm"), x + 3360, y, 1980, 290)
+            ->setFont(platform::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9));
         Text1[i] = Box(this, x + 3360, y, 420, 290, 4);
         Text2[i] = Box(this, x + 4380, y, 420, 290, 4);
         for (QLineEdit* b : {Text1[i], Text2[i]}) {

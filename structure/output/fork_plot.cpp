@@ -295,7 +295,11 @@ void ForkPlot::closeEvent(QCloseEvent* event) {
         closeConfirmed = true;
     }
     SheetLayoutTable.clear();
-    if (MDIKForm* main = MainForm()) main->ZMset1();
+    if (MDIKForm* main = MainForm()) {
+        main->ZMset1();
+        // No drawing is named any more once the sheet is gone.
+        main->Label2[5]->clear();
+    }
     StructDrawState = 99;
     LayoutStep() = 0;
     StructToolCode.inputType = 0;

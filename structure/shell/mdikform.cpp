@@ -320,6 +320,7 @@ void MDIKForm::Fmenu12_Click() {
         return;
     }
     if (Hooks().CloseDrawing[kind]) Hooks().CloseDrawing[kind]();
+    Label2[5]->clear();  // the drawing's name goes with the drawing
     StructDrawState = 99;
     ShowButtonPanel(true);
     if (StructDrawState == 99) ZoomScale = 1.0f;
@@ -335,6 +336,7 @@ void MDIKForm::Fmenu13_Click() {
         return;
     ExitConfirmed = 1;
     if (Hooks().CloseDrawing[kind]) Hooks().CloseDrawing[kind]();
+    Label2[5]->clear();  // the drawing's name goes with the drawing
     StructDrawState = 99;
     ZoomScale = 1.0f;
     StructToolCode.code = 0;
