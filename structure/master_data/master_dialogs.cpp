@@ -4,7 +4,6 @@
 #include "base/record_file.h"
 #include "base/run_error.h"
 #include "base/sjis.h"
-#include "platform/fonts.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
@@ -17,6 +16,7 @@
 #include "structure/master_data/master_rules.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QFontDatabase>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -232,7 +232,7 @@ ForkZaiset::ForkZaiset(QWidget* parent) : QDialog(parent) {
         // The blanks of the caption lie under the two boxes: a fixed-pitch
         // font gives them the width of the boxes.
         PlacedLabel(this, QStringLiteral("     mm ×      mm"), x + 3360, y, 1980, 290)
-            ->setFont(platform::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9));
+            ->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         Text1[i] = Box(this, x + 3360, y, 420, 290, 4);
         Text2[i] = Box(this, x + 4380, y, 420, 290, 4);
         for (QLineEdit* b : {Text1[i], Text2[i]}) {
