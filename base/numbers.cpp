@@ -107,7 +107,8 @@ std::string GeneralDigits(const Decimal& d, int significant, bool leadingZero) {
     return out;
 }
 
-QString SignedGeneral(double value, int significant, bool blankForPositive, bool leadingZero) {
+QString SignedGeneral(double value, int significant, bool blankForPositive, bool leadingZero,
+                      bool trailingBlank = false) {
     const Decimal d = ToDecimal(value, significant);
     std::string out;
     if (d.negative)
@@ -115,6 +116,7 @@ QString SignedGeneral(double value, int significant, bool blankForPositive, bool
     else if (blankForPositive)
         out.push_back(' ');
     out += GeneralDigits(d, significant, leadingZero);
+    if (trailingBlank) out.push_back(' ');
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
@@ -272,8 +274,15 @@ QString Str(long long value) {
 QString CStr(double value) { return SignedGeneral(value, 15, false, true); }
 QString CStr(float value) { return SignedGeneral(static_cast<double>(value), 7, false, true); }
 
-QString PrintForm(float value) { return Str(value) + QLatin1Char(' '); }
-QString PrintForm(double value) { return Str(value) + QLatin1Char(' '); }
+QString PrintForm(float value) { return SignedGeneral(static_cast<double>(value), 7, true, false, true); }
+QString PrintForm(double value) { return SignedGeneral(value, 15, true, false, true); }
+void AppendPrintForm(QByteArray& out, double value) {
+    const Decimal d = ToDecimal(value, 15);
+    out += d.negative ? '-' : ' ';
+    const std::string digits = GeneralDigits(d, 15, false);
+    out.append(digits.data(), static_cast<qsizetype>(digits.size()));
+    out += ' ';
+}
 QString PrintForm(int value) { return Str(static_cast<long long>(value)) + QLatin1Char(' '); }
 QString WriteForm(float value) { return SignedGeneral(static_cast<double>(value), 7, false, false); }
 QString WriteForm(double value) { return SignedGeneral(value, 15, false, false); }

@@ -21,9 +21,9 @@ QStringList SplitLines(const QByteArray& bytes) {
 
 // The lines of one record's entity.
 QStringList Entity(const WorkRecord& r) {
-    QStringList out;
+    shared::dxf::DxfSink out;
     KzDxfEntity(out, r);
-    return out;
+    return out.lines();
 }
 
 shared::sxf::SxfParams Sxf(int paper, bool black, int width = 1) {
@@ -58,8 +58,9 @@ protected:
 }  // namespace
 
 TEST(KzDxfWriter, TheTableBlockIsThe380LinesOfTheFixture) {
-    QStringList out;
-    KzDxfTables(out);
+    shared::dxf::DxfSink sink;
+    KzDxfTables(sink);
+    const QStringList out = sink.lines();
     const QStringList fixture = SplitLines(testing_support::ReadAll(
         testing_support::SourceFile(QStringLiteral("structure/output/dxf/tests/fixtures/kz_dxf_tables.txt"))));
     ASSERT_EQ(fixture.size(), 380);
