@@ -23,6 +23,7 @@
 #include "shared/form_version.h"
 #include "shared/print/form_print.h"
 #include "shared/ui/dir_list.h"
+#include "shared/ui/testing/chooser_longest.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -116,14 +117,7 @@ TEST_F(CgLegibleTexts, EveryWindowShowsItsTextsWhole) {
         FormFile chooser;
         chooser.Form_Load();
         TextFitRules r;
-        for (int i = 0; i < FormFile::Rows; ++i) {
-            const size_t k = size_t(i);
-            r.longest.insert(chooser.Label20[k], {QStringLiteral("999")});
-            r.longest.insert(chooser.Label2[k], {QStringLiteral("XXXXXX")});
-            r.longest.insert(chooser.Label3[k], {QStringLiteral("5")});
-            r.longest.insert(chooser.Label5[k], {QStringLiteral("1820mm"), QStringLiteral("2010mm")});
-            r.longest.insert(chooser.Label6[k], {QStringLiteral("2026/12/17")});
-        }
+        shared::testing::ChooserLongestTexts(chooser, r, false);
         r.cutByDesign.insert(chooser.Text1, QStringLiteral("folder path"));
         Walk(&chooser, r);
     }

@@ -39,6 +39,7 @@
 #include "shared/plot_sender/plot_sender.h"
 #include "shared/print/form_print.h"
 #include "shared/ui/dir_list.h"
+#include "shared/ui/testing/chooser_longest.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QLineEdit>
@@ -134,7 +135,11 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     Open<symbols::FormMuHs>();
     Open<symbols::FormMuTa>();
     // The data folder box holds a path of any length; the user scrolls it.
-    OpenWith<FormFile>([](FormFile& f, TextFitRules& r) { r.cutByDesign.insert(f.Text1, QStringLiteral("folder path")); });
+    // The chooser's cells with the longest texts a project index gives them.
+    OpenWith<FormFile>([](FormFile& f, TextFitRules& r) {
+        r.cutByDesign.insert(f.Text1, QStringLiteral("folder path"));
+        shared::testing::ChooserLongestTexts(f, r, true);
+    });
     Open<FormKihon>();
     Open<FormData>();
     Open<FormPRset>();

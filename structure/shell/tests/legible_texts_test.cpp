@@ -12,6 +12,7 @@
 #include "shared/plot_sender/plot_sender.h"
 #include "shared/print/form_print.h"
 #include "shared/ui/dir_list.h"
+#include "shared/ui/testing/chooser_longest.h"
 #include "structure/columns/fork_hasir2.h"
 #include "structure/drawing_window/fork_sakuz.h"
 #include "structure/drawing_window/palettes.h"
@@ -138,6 +139,8 @@ TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
         file.Form_Load();
         TextFitRules r;
         r.cutByDesign.insert(file.Text1, QStringLiteral("folder path"));
+        // The cells with the longest texts a project index gives them.
+        shared::testing::ChooserLongestTexts(file, r, true);
         Walk(&file, r);
     }
     for (PaletteKind k : {PaletteKind::Kiso, PaletteKind::Dodai, PaletteKind::Hasir, PaletteKind::Koya,
