@@ -184,9 +184,22 @@ void ForkZaishu::Form_Load() {
     for (int g = 1; g <= m::GradeCount; ++g) Text1[9 + g]->setText(t.grade(g));
     // Other materials are read where the file holds them (entries past the end are empty).
     for (int k = 1; k <= m::OtherMaterialCount; ++k) Text1[23 + k]->setText(t.otherMaterial(k));
+    for (size_t i = 0; i < Text1.size(); ++i) Loaded[i] = Text1[i]->text();
 }
 
 void ForkZaishu::Command1_Click() {
+    // A name typed that the take-off lists could not hold is refused before
+    // anything is written; its box gets the focus. A name the file already
+    // held is kept as it was (the take-off writes it in a form that reads back).
+    for (size_t i = 0; i < Text1.size(); ++i) {
+        QLineEdit* box = Text1[i];
+        if (box->text() == Loaded[i] || !m::MaterialNameRefused(box->text())) continue;
+        platform::MsgBox(m::MaterialNameMessage(box->text()), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation, 1, QStringLiteral("入力確認"));
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+        return;
+    }
     base::RecordFile file(m::MaterialNamePath());
     for (int r = 1; r <= m::MaterialRecords; ++r) {
         // A record beyond the end starts from zeros.
@@ -382,6 +395,14 @@ void ForkZaisen::Form_Load() {
 }
 
 void ForkZaisen::Command1_Click() {
+    // An entry stored before such names were refused is shown as stored but
+    // cannot be given to a member.
+    if (m::MaterialNameRefused(Combo1->currentText())) {
+        platform::MsgBox(m::MaterialNameMessage(Combo1->currentText().trimmed()) +
+                             QStringLiteral("\r\n材種名登録で名前を直して下さい。"),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("入力確認"));
+        return;
+    }
     const int member = Text1->text().toInt();
     if (owner_) owner_->SetMaterial(member, Combo1->currentText(), Combo1->currentIndex() + 1);
     accept();

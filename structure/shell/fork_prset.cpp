@@ -54,6 +54,10 @@ QString FolderDefault(int line) {
 QString StructEnvValue(int line, const QString& stored) {
     static const char* const choiceFallbacks[10] = {"COM1", "HP-GL", "左下端", "0.1", "A1",
                                                     "2400", "8",     "なし",   "1",   "なし"};
+    // A line the file lacks (a first run creates it empty) shows the
+    // installation default every program takes for it; this dialog's own
+    // fallbacks are for values that are there but unknown.
+    if (stored.isEmpty() && line >= env::Port && line <= env::FlowControl) return shared::EnvDefault(line);
     switch (line) {
     case env::DataFolder:
     case env::DxfFolder:

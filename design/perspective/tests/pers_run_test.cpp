@@ -274,7 +274,7 @@ TEST_F(PersRun, TestHouseHandedOverAndSavedMatchesReviewedListing) {
     ASSERT_TRUE(ZumenSave());
     EXPECT_TRUE(errors.empty());
 
-    if (!QFile::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 missing";
+    if (!QFile::exists("/usr/bin/python3")) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
     QProcess proc;
     proc.start("/usr/bin/python3", {testing_support::SourceFile("design/perspective/tests/decode_lines.py"),
                                     tp.dataPath() + "PERS1.M5"});

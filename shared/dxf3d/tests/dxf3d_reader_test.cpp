@@ -115,7 +115,7 @@ TEST_F(Dxf3dReader, CubeAgreesWithEzdxf) {
                              "print(len(fs), *[f(p[i] for p in v) for i in range(3) for f in (min, max)])\n"),
               file});
     ASSERT_TRUE(py.waitForFinished(30000));
-    if (py.exitCode() != 0) GTEST_SKIP() << "python3-ezdxf is not available: " << py.readAllStandardError().constData();
+    if (py.exitCode() != 0) FAIL() << "python3-ezdxf is missing (scripts/setup.sh installs it): " << py.readAllStandardError().constData();
     const QList<QByteArray> v = py.readAllStandardOutput().simplified().split(' ');
     ASSERT_EQ(v.size(), 7);
     const ScanResult r = ScanFaces(file);

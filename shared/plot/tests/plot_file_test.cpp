@@ -202,7 +202,7 @@ Box DarkBox(const QImage& img, int x0, int y0, int x1, int y1) {
 // hp2xx renders an A3 file (centre origin) with a border around the plot area
 // and one rectangle; the rectangle stands where the user units put it.
 TEST(PlotFile, Hp2xxRendersTheRectangleInPlace) {
-    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) GTEST_SKIP() << "hp2xx is not installed";
+    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) FAIL() << "hp2xx is missing (scripts/setup.sh installs it)";
     TempProgramFolder tmp;
     const QString gl = tmp.file(QStringLiteral("PLOTOUT.GL"));
     PlotFile f({3, 2, 1, 1});

@@ -1,7 +1,7 @@
-// 小屋伏図作成: on the sample project, whose roof plan holds no numbered
-// faces, the framing plan opens built from the rooms and says why the roof
-// members are missing; on a house with numbered faces (tools/projgen) it
-// opens without a word.
+// 小屋伏図作成: on a roof plan without numbered faces (the sample's, with
+// its face numbers taken away), the framing plan opens built from the rooms
+// and says why the roof members are missing; on the sample itself and on a
+// house with numbered faces (tools/projgen) it opens without a word.
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "platform/modal.h"
@@ -63,6 +63,18 @@ protected:
 }  // namespace
 
 TEST_F(RoofFramingStart, ARoofPlanWithoutFacesIsSaid) {
+    // The sample's roof lines with face 0 and the next face number 1.
+    QByteArray m2 = testing_support::ReadAll(tp.dataPath() + "SAMPLE.M2");
+    m2[8] = 1;
+    m2[9] = 0;
+    for (qsizetype r = 256; r + 256 <= m2.size(); r += 256)
+        for (int e = 0; e < 14; ++e) {
+            const qsizetype at = r + 18 * e + 12;  // value 7
+            const int v = int16_t(uint8_t(m2[at]) | (uint8_t(m2[at + 1]) << 8)) % 100;
+            m2[at] = char(v & 0xFF);
+            m2[at + 1] = char((v >> 8) & 0xFF);
+        }
+    testing_support::WriteAll(tp.dataPath() + "SAMPLE.M2", m2);
     main->StartKind(4);
     ASSERT_TRUE(SakuzWindow());
     EXPECT_EQ(roof_data::RoofFacesFound, 0);
@@ -75,6 +87,16 @@ TEST_F(RoofFramingStart, ARoofPlanWithoutFacesIsSaid) {
     boxes.answer(platform::MsgResult::Yes);
     main->Fmenu13_Click();
     ASSERT_EQ(StructDrawState, 99);
+}
+
+TEST_F(RoofFramingStart, TheSampleOpensWithItsRoofFaces) {
+    main->StartKind(4);
+    ASSERT_TRUE(SakuzWindow());
+    EXPECT_EQ(roof_data::RoofFacesFound, 3);
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().last().text.toStdString();
+    EXPECT_TRUE(errors.isEmpty());
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
 }
 
 TEST_F(RoofFramingStart, NumberedFacesOpenWithoutAWord) {

@@ -454,14 +454,19 @@ TEST(StructEnvValues, DialogsOwnDefaultsAndChecks) {
         {env::DataFolder, "/data", "/data/"},
         {env::DxfFolder, "", folder.path() + "DXF/"},
         {env::BmpFolder, "", folder.path() + "BMP/"},
-        {env::Port, "", "COM1"},
+        {env::Port, "", "LPT1"},  // missing: the installation default
+        {env::Port, "XYZ1", "COM1"},
         {env::Port, "LPT9", "LPT1"},
         {env::Port, "COM3", "COM3"},
-        {env::CommandSet, "", "HP-GL"},
+        {env::CommandSet, "", QStringLiteral("プリンタ")},
+        {env::CommandSet, "x", "HP-GL"},
         {env::Origin, "x", QStringLiteral("左下端")},
         {env::Step, "0.25", "0.1"},
         {env::Step, "0.025", "0.025"},
-        {env::Paper, "", "A1"},
+        {env::Paper, "", "A3"},
+        {env::Paper, "B4", "A1"},
+        {env::Origin, "", QStringLiteral("中央")},
+        {env::BaudRate, "", "9600"},
         {env::BaudRate, "38400", "2400"},
         {env::DataBits, "", "8"},
         {env::Parity, "", QStringLiteral("なし")},
@@ -486,12 +491,17 @@ TEST_F(StructShell, SettingsDialogSavesLinesOneToFourteenAndKeepsTheRest) {
     EXPECT_FALSE(main->isEnabled());
     EXPECT_EQ(dialog.Text1->text(), folder.path() + "SAMPLE/");
     EXPECT_EQ(dialog.Combo1[3]->currentText(), "0.025");
-    EXPECT_EQ(dialog.Combo2[0]->currentText(), "2400");
+    // Empty lines show the installation defaults every program takes.
+    EXPECT_EQ(dialog.Combo2[0]->currentText(), "9600");
+    EXPECT_EQ(dialog.Combo1[0]->currentText(), "LPT1");
+    EXPECT_EQ(dialog.Combo1[1]->currentText(), QStringLiteral("プリンタ"));
+    EXPECT_EQ(dialog.Combo1[4]->currentText(), "A3");
     dialog.Command1_Click();
     EXPECT_TRUE(main->isEnabled());
     const shared::EnvSettings s = shared::ReadEnvSettings();
     EXPECT_EQ(s[shared::env::DataFolder], folder.path() + "SAMPLE/");
-    EXPECT_EQ(s[shared::env::Port], "COM1");
+    EXPECT_EQ(s[shared::env::Port], "LPT1");
+    EXPECT_EQ(s[shared::env::BaudRate], "9600");
     EXPECT_EQ(s[shared::env::Step], "0.025");
     EXPECT_EQ(s[shared::env::Module], "1820");
     EXPECT_EQ(s[shared::env::Reserved], "1");

@@ -29,8 +29,8 @@ bool MaterialLookup(KozoRun& run, int n) {
         const master::MaterialNameTable table = master::MaterialNameTable::Read();
         if (n >= 1 && n <= master::EntryCount && table.hasRecord(master::EntryRecord(n))) {
             const master::MaterialEntry e = table.entry(n);
-            species = QLatin1Char(':') + master::FieldText(e.nameField(), 6);
-            const QString grade = master::FieldText(e.gradeField(), 5);
+            species = QLatin1Char(':') + master::TakeoffFieldText(e.nameField(), 6);
+            const QString grade = master::TakeoffFieldText(e.gradeField(), 5);
             run.gradeText = grade == QStringLiteral("     ") ? QString() : grade;
             run.stockLong = master::UnsetLongCm;
             run.stockShort = master::UnsetShortCm;

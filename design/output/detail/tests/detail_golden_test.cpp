@@ -176,7 +176,7 @@ TEST_F(DetailGolden, PlanDetailOnPaperAgreesWithTheEditorsDrawing) {
     // The database files are read only.
     EXPECT_EQ(ReadAll(tmp.dataPath() + "AB12.HS").size() % 256, 0);
 
-    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) GTEST_SKIP() << "hp2xx is not installed";
+    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) FAIL() << "hp2xx is missing (scripts/setup.sh installs it)";
     // A frame around the whole plot area gives hp2xx's scale.
     QByteArray bytes = ReadAll(gl);
     const auto area = shared::plot::PlotAreaOf(3);
