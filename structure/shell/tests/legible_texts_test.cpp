@@ -34,19 +34,19 @@
 #include <memory>
 
 using namespace structure;
-using platform::testing::ClippedText;
-using platform::testing::ClippedTexts;
 using platform::testing::Describe;
 using platform::testing::TextFitRules;
+using platform::testing::WindowWalker;
 
 namespace {
 
-class StructLegibleTexts : public ::testing::Test {
+class StructLegibleTexts : public ::testing::Test, protected WindowWalker {
 protected:
     void SetUp() override {
         Hooks() = StructHooks{};
         base::SetReporter([](int) { return base::TrapAnswer::Leave; });
         QDir().mkpath(folder.dataPath());
+        cutInEveryWindow<shared::DirList>(platform::testing::FolderNames);
     }
     void TearDown() override {
         main.reset();
@@ -54,26 +54,10 @@ protected:
         base::SetReporter({});
     }
 
-    void Walk(QWidget* w, TextFitRules rules = {}) {
-        w->show();
-        QCoreApplication::processEvents();
-        rules.cutAll<shared::DirList>(w, platform::testing::FolderNames);
-        clipped += ClippedTexts(w, rules);
-        walked << QString::fromLatin1(w->metaObject()->className());
-    }
-    template <class F, class... Args>
-    void Open(Args... args) {
-        auto f = std::make_unique<F>(args...);
-        if constexpr (requires { f->Form_Load(); }) f->Form_Load();
-        Walk(f.get());
-    }
-
     testing_support::TempProgramFolder folder;
     platform::ScriptedMsgBoxes boxes;
     platform::ScriptedDialogs dialogs;
     std::unique_ptr<MDIKForm> main;
-    QList<ClippedText> clipped;
-    QStringList walked;
 };
 
 TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
