@@ -33,13 +33,9 @@
 #include "design/symbols/form_muki.h"
 #include "design/symbols/form_muta.h"
 #include "platform/testing/text_fit.h"
-#include "shared/dxf/dxf_dialogs.h"
-#include "shared/entry_dialogs.h"
-#include "shared/form_version.h"
-#include "shared/plot_sender/plot_sender.h"
-#include "shared/print/form_print.h"
 #include "shared/ui/dir_list.h"
 #include "shared/ui/testing/chooser_longest.h"
+#include "shared/ui/testing/drawing_dialogs.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QLineEdit>
@@ -138,14 +134,7 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     Open<FormPSZ>();
     Open<FormSakuz>();
     Open<FormPlot>();
-    Open<shared::plot_sender::FormPlsub>();
-    Open<shared::FormPrint>();
-    Open<shared::dxf::FormSXFst>();
-    Open<shared::dxf::FormSXsave>();
-    Open<shared::FormMojin>();
-    Open<shared::FormSojin>();
-    Open<shared::FormSuin>();
-    Open<shared::frmAbout>();
+    shared::testing::WalkSharedDrawingDialogs(*this);
 
     EXPECT_TRUE(clipped.isEmpty()) << Describe(clipped).toStdString();
     EXPECT_GE(walked.size(), 40);

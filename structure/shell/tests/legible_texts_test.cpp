@@ -6,13 +6,9 @@
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/testing/text_fit.h"
-#include "shared/dxf/dxf_dialogs.h"
-#include "shared/entry_dialogs.h"
-#include "shared/form_version.h"
-#include "shared/plot_sender/plot_sender.h"
-#include "shared/print/form_print.h"
 #include "shared/ui/dir_list.h"
 #include "shared/ui/testing/chooser_longest.h"
+#include "shared/ui/testing/drawing_dialogs.h"
 #include "structure/columns/fork_hasir2.h"
 #include "structure/drawing_window/fork_sakuz.h"
 #include "structure/drawing_window/palettes.h"
@@ -132,14 +128,7 @@ TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
         Open<ForkPalette>(k);
     Open<ForkHasir2>();
     Open<ForkSakuz>();
-    Open<shared::plot_sender::FormPlsub>();
-    Open<shared::FormPrint>();
-    Open<shared::dxf::FormSXFst>();
-    Open<shared::dxf::FormSXsave>();
-    Open<shared::FormMojin>();
-    Open<shared::FormSojin>();
-    Open<shared::FormSuin>();
-    Open<shared::frmAbout>();
+    shared::testing::WalkSharedDrawingDialogs(*this);
 
     EXPECT_TRUE(clipped.isEmpty()) << Describe(clipped).toStdString();
     EXPECT_GE(walked.size(), 25);
