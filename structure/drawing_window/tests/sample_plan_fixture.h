@@ -19,26 +19,28 @@
 #include <QtCore/QList>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 namespace kz_plan_test {
 
 class SamplePlanTest : public ::testing::Test {
 protected:
-    // Writes the sample project, starts the program on it and installs the
-    // drawing window and the plan `installPlan` installs. Call it from SetUp:
-    // a program that does not start stops the test.
-    void StartOnSample(void (*installPlan)()) {
+    // Writes the sample project (the drawings of the extensions `exts`),
+    // starts the program on it and installs the drawing window and the plans
+    // `installPlans` installs. Call it from SetUp: a program that does not
+    // start stops the test.
+    void StartOnSample(void (*installPlans)(), std::initializer_list<const char*> exts = {"M1", "M2"}) {
         structure::Hooks() = structure::StructHooks{};
         base::SetReporter([this](int n) {
             errors.append(n);
             return base::TrapAnswer::Leave;
         });
-        kz_sheet_test::WriteSampleProject(tp.dataPath());
+        kz_sheet_test::WriteSampleProject(tp.dataPath(), exts);
         main.reset(structure::KozoMain({tp.dataPath() + "SAMPLE"}));
         ASSERT_TRUE(main);
         structure::InstallDrawingWindow();
-        installPlan();
+        installPlans();
     }
     void TearDown() override {
         structure::PaletteClose();

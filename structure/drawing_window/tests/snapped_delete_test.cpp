@@ -12,6 +12,7 @@
 #include "structure/drawing_window/install.h"
 #include "structure/drawing_window/palettes.h"
 #include "structure/drawing_window/pick_state.h"
+#include "structure/drawing_window/tests/sample_plan_fixture.h"
 #include "structure/shell/hooks.h"
 #include "structure/shell/kozo_main.h"
 #include "structure/shell/mdikform.h"
@@ -28,41 +29,18 @@ using namespace structure;
 
 namespace {
 
-class SnappedDelete : public ::testing::Test {
+class SnappedDelete : public kz_plan_test::SamplePlanTest {
 protected:
     void SetUp() override {
-        Hooks() = StructHooks{};
-        for (const char* ext : {"M1", "M2", "K1"})
-            testing_support::WriteAll(tp.dataPath() + "SAMPLE." + ext,
-                                      shared_test::HexFixture(QStringLiteral("structure/tests/fixtures/SAMPLE.%1.hex")
-                                                                  .arg(QLatin1String(ext))));
-        testing_support::WriteAll(tp.dataPath() + "MPLNDAT.IDX",
-                                  shared_test::HexFixture(QStringLiteral("structure/tests/fixtures/SAMPLE.IDX.hex")));
-        main.reset(KozoMain({tp.dataPath() + "SAMPLE"}));
-        ASSERT_TRUE(main);
-        base::SetReporter([this](int n) {
-            errors.append(n);
-            return base::TrapAnswer::Leave;
-        });
-        InstallDrawingWindow();
-        InstallSillPlan();
-        InstallColumnPlan();
+        StartOnSample([] {
+            InstallSillPlan();
+            InstallColumnPlan();
+        }, {"M1", "M2", "K1"});
     }
     void TearDown() override {
-        PaletteClose();
-        SakuzClose();
-        main.reset();
-        Hooks() = StructHooks{};
-        base::SetReporter({});
+        SamplePlanTest::TearDown();
         SnapPitch = 0;
     }
-    void click(double x, double y) {
-        ForkSakuz* w = SakuzWindow();
-        ASSERT_TRUE(w);
-        w->Picture3_MouseMove(0, 0, x, y);
-        w->Picture3_MouseDown(1, 0, x, y);
-    }
-    void option(int index) { PaletteWindow()->Option1->setValue(index, true); }
 
     // At each snapping pitch: `find` gives a generated point (in tenths) on
     // that pitch's lattice and the element standing there, the click deletes
@@ -85,12 +63,6 @@ protected:
         }
         EXPECT_TRUE(errors.isEmpty());
     }
-
-    testing_support::TempProgramFolder tp;
-    std::unique_ptr<MDIKForm> main;
-    platform::ScriptedMsgBoxes boxes;
-    platform::ScriptedDialogs dialogs;
-    QList<int> errors;
 };
 
 // A point of tenths on a lattice of `units` canvas units.
