@@ -48,11 +48,19 @@ QString StandardDrawingFeature(const dxf::WorkRecord& r, const SxfParams& p) {
     const double W = p.sheet.W, H = p.sheet.H;
     const QString x = Q(NumberText((r.v[0] + W) / 100)), y = Q(NumberText((r.v[1] + H) / 100));
     const auto line = [&](const QString& layer, const QString& colour, const QString& font) {
-        return QStringLiteral("line_feature(") + QStringList{Q(layer), Q(colour), Q(font), Q(w), x, y,
-                                                             Q(NumberText((r.v[2] + W) / 100)),
-                                                             Q(NumberText((r.v[3] + H) / 100))}
-                                                     .join(u',') +
-               u')';
+        QString f;
+        f.reserve(96);
+        f += QLatin1StringView("line_feature(");
+        for (const QString* part : {&layer, &colour, &font, &w}) f += u'\'' + *part + QLatin1StringView("',");
+        f += x;
+        f += u',';
+        f += y;
+        f += QLatin1StringView(",'");
+        f += NumberText((r.v[2] + W) / 100);
+        f += QLatin1StringView("','");
+        f += NumberText((r.v[3] + H) / 100);
+        f += QLatin1StringView("')");
+        return f;
     };
     switch (r.kind) {
     case 1: return line(QStringLiteral("1"), C, QStringLiteral("1"));
