@@ -6,6 +6,8 @@
 // that turning the view follows the slider without a wait.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "base/run_error.h"
 #include "design/perspective/pers_model.h"
 #include "design/perspective/pers_proj.h"
@@ -15,7 +17,9 @@
 
 namespace {
 
-void FillRoof() {
+// `faces` faces of ten outline records each (rings laid on a grid of 10
+// faces a row), and 30 tile lines a face.
+void FillRoof(int faces = 50) {
     using namespace design;
     ResetStartState();
     ShapePlanTables();
@@ -23,7 +27,7 @@ void FillRoof() {
     ProjectSettings(9) = 1;
     // 50 faces of ten records each, every record a ring segment of its face.
     int r = 1;
-    for (int f = 1; f <= 50; ++f)
+    for (int f = 1; f <= faces; ++f)
         for (int k = 0; k < 10; ++k, ++r) {
             const int x0 = (f % 10) * 600, y0 = (f / 10) * 600;
             const int16_t v[9] = {int16_t(x0 + k * 50), int16_t(y0), 4300, int16_t(x0 + (k + 1) % 10 * 50), int16_t(y0),
@@ -31,13 +35,13 @@ void FillRoof() {
             for (int i = 0; i < 9; ++i) RoofPlanData.lines(1, i + 1, r) = v[i];
         }
     RoofPlanNext(1, 1, 1) = int16_t(r);
-    RoofPlanNext(1, 1, 3) = 51;
-    for (int t = 1; t <= 1500; ++t) {
+    RoofPlanNext(1, 1, 3) = int16_t(faces + 1);
+    for (int t = 1; t <= 30 * faces; ++t) {
         const int16_t v[6] = {int16_t(t * 4), 0, 4300, int16_t(t * 4), 500, 4000};
         for (int i = 0; i < 6; ++i) RoofPlanData.faces(1, i + 1, t) = v[i];
         RoofPlanData.faces(1, 7, t) = 1;
     }
-    RoofPlanNext(1, 1, 2) = 1501;
+    RoofPlanNext(1, 1, 2) = int16_t(30 * faces + 1);
     for (int e = 1; e <= 4; ++e) {
         const int16_t w[5] = {0, int16_t(e * 1000), 6000, int16_t(e * 1000), 1};
         for (int i = 0; i < 5; ++i) PlanElementTable(i + 1, 1, e) = w[i];
@@ -56,6 +60,29 @@ void BM_ModelBuild(benchmark::State& state) {
     state.counters["edges"] = m.edgeNext - 1;
 }
 BENCHMARK(BM_ModelBuild)->Unit(benchmark::kMillisecond);
+
+// Growth: the model build on roofs of n, 4n and 16n records (3, 12 and 48
+// faces; the outline table holds 500 records). The counters "growth" (16n
+// over 4n) and "growth_4n" (4n over n) are time ratios: linear work stays
+// near 4, n log n near 5.
+void BM_ModelBuildGrowth(benchmark::State& state) {
+    base::SetReporter([](int) { return base::TrapAnswer::Leave; });
+    design::pers::WorkModel m;
+    double t[3] = {0, 0, 0};
+    for (auto _ : state) {
+        for (int s = 0; s < 3; ++s) {
+            FillRoof(3 << (2 * s));
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int k = 0; k < 4; ++k) design::pers::GaiModel(m);
+            t[s] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            benchmark::DoNotOptimize(m.edgeNext);
+        }
+    }
+    state.counters["ms_16n"] = 1000 * t[2] / 4 / double(state.iterations());
+    state.counters["growth_4n"] = t[1] / t[0];
+    state.counters["growth"] = t[2] / t[1];
+}
+BENCHMARK(BM_ModelBuildGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ProjectAndDraw(benchmark::State& state) {
     FillRoof();

@@ -6,6 +6,8 @@
 #include "design/state.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <array>
 #include <cmath>
 
@@ -141,16 +143,31 @@ void GaiYaneMen(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int f
     m.faceNext = std::max(1, std::min(faceCount, FaceSlots));
 }
 
-void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int module) {
+void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int module, bool everyPair) {
     auto near = [&](int i, int j, int o) {
         return std::abs(t(1, o + 1, i) - t(1, o + 1, j)) < 40 && std::abs(t(1, o + 2, i) - t(1, o + 2, j)) < 40 &&
                std::abs(t(1, o + 3, i) - t(1, o + 3, j)) < 10;
     };
+    const auto drop = [&](int i, int j) {
+        if (j == i || t(1, 7, j) == 0 || t(1, 9, j) == 0) return;
+        if (near(i, j, 0) && near(i, j, 3)) t(1, 9, j) = 0;
+    };
+    // The records by their first x: a duplicate starts within 40 of it. The
+    // passes change only the marks, so the order holds throughout.
+    std::vector<std::pair<int16_t, int>> byX;
+    if (!everyPair) {
+        byX.reserve(std::size_t(std::max(0, outlineNext - 1)));
+        for (int j = 1; j < outlineNext; ++j) byX.emplace_back(t(1, 1, j), j);
+        std::sort(byX.begin(), byX.end());
+    }
     for (int i = 1; i < outlineNext; ++i) {
         if (!t.InBounds(1, 9, i) || t(1, 7, i) == 0 || t(1, 9, i) == 0) continue;
-        for (int j = 1; j < outlineNext; ++j) {
-            if (j == i || t(1, 7, j) == 0 || t(1, 9, j) == 0) continue;
-            if (near(i, j, 0) && near(i, j, 3)) t(1, 9, j) = 0;
+        if (everyPair) {
+            for (int j = 1; j < outlineNext; ++j) drop(i, j);
+        } else {
+            const int x = t(1, 1, i);
+            auto k = std::lower_bound(byX.begin(), byX.end(), std::pair<int16_t, int>(int16_t(std::max(x - 39, -32768)), 0));
+            for (; k != byX.end() && k->first <= x + 39; ++k) drop(i, k->second);
         }
         // The stored direction is kept: the appender only orders by x, then y.
         GaiLine(m, t(1, 1, i), t(1, 2, i), t(1, 3, i), t(1, 4, i), t(1, 5, i), t(1, 6, i), t(1, 7, i) % 100);

@@ -79,7 +79,10 @@ void GaiMen4(WorkModel& m, const double (&corners)[4][3]);
 void GaiYaneMen(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext, int faceCount);
 // Roof-line edges after duplicate removal, then the tile lines.
 // A fascia (kind 1) or verge (kind 2) gets its trims right after its edge.
-void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext, int module = 1820);
+// A record is compared only with those whose first x is near its own; with
+// everyPair with every record, as a check of the former.
+void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext, int module = 1820,
+                  bool everyPair = false);
 // The trims of one roof-outline record: fascia or barge board lines and face,
 // soffit line and face, and under a verge the gable face. A line of no plan
 // length gets none.

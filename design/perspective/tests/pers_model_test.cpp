@@ -305,3 +305,70 @@ TEST(PersHandOver, LinesOrientedShortOnesDroppedAndLimit) {
 
 }  // namespace
 }  // namespace design::pers
+
+namespace design::pers {
+
+// Comparing each roof record only with those whose first x is near its own
+// leaves the model and the marks of comparing every pair: random outlines of
+// fascias, verges and hips with duplicates (same and swapped ends, within and
+// just past the tolerances), records without a mark and without a kind.
+TEST_F(PersModelTest, RoofLinesNearInXGiveTheModelOfComparingEveryPair) {
+    unsigned seed = 3;
+    const auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(n));
+    };
+    ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+    RoofPlanNext(1, 1, 1) = 1;
+    RoofPlanNext(1, 1, 3) = 1;
+    WorkModel shaped;
+    GaiModel(shaped);
+    ASSERT_TRUE(shaped.built);
+    int dropped = 0;
+    for (int round = 0; round < 30; ++round) {
+        base::Table<int16_t, 3> t = RoofPlanData.lines;
+        const int records = 10 + round * 15;
+        std::vector<int> marked(std::size_t(records) + 1);
+        for (int r = 1; r <= records; ++r) {
+            std::array<int, 9> v{};
+            if (r > 1 && next(3) == 0) {  // near another record, ends kept or swapped
+                const int o = 1 + next(r - 1);
+                const bool swap = next(2) == 0;
+                for (int k = 0; k < 3; ++k) v[std::size_t(k)] = t(1, (swap ? 4 : 1) + k, o), v[std::size_t(k + 3)] = t(1, (swap ? 1 : 4) + k, o);
+                v[0] += next(81) - 40, v[1] += next(81) - 40, v[2] += next(21) - 10;
+                v[3] += next(81) - 40, v[4] += next(81) - 40, v[5] += next(21) - 10;
+            } else {
+                v[0] = next(20) * 300, v[1] = next(20) * 300, v[2] = 4000 + next(3) * 300;
+                v[3] = v[0] + (next(3) - 1) * 900, v[4] = v[1] + (next(3) - 1) * 900, v[5] = 4000 + next(3) * 300;
+            }
+            v[6] = next(10) == 0 ? 0 : (1 + next(5)) * 100 + 1 + next(3);
+            v[7] = 4801;
+            v[8] = next(8) == 0 ? 0 : 1;
+            for (int k = 1; k <= 9; ++k) t(1, k, r) = int16_t(v[std::size_t(k - 1)]);
+            marked[std::size_t(r)] = v[8];
+        }
+        base::Table<int16_t, 3> tAll = t;
+        WorkModel near = shaped, all = shaped;
+        // A trim out of range stops the pass (the builder's trap reports it):
+        // both stop at the same record.
+        const auto run = [&](WorkModel& m, base::Table<int16_t, 3>& table, bool everyPair) {
+            try {
+                GaiRoofLines(m, table, records + 1, 1820, everyPair);
+            } catch (const std::exception&) {
+                return false;
+            }
+            return true;
+        };
+        ASSERT_EQ(run(near, t, false), run(all, tAll, true)) << round;
+        ASSERT_EQ(near.edgeNext, all.edgeNext) << round;
+        for (int e = 1; e < all.edgeNext; ++e)
+            for (int k = 1; k <= 8; ++k) ASSERT_EQ(near.edges(k, e), all.edges(k, e)) << round << " " << e << " " << k;
+        for (int r = 1; r <= records; ++r) {
+            ASSERT_EQ(t(1, 9, r), tAll(1, 9, r)) << round << " " << r;
+            dropped += t(1, 7, r) != 0 && t(1, 9, r) == 0 && marked[std::size_t(r)] != 0;
+        }
+    }
+    EXPECT_GT(dropped, 200);
+}
+
+}  // namespace design::pers
