@@ -3,6 +3,7 @@
 #include "base/run_error.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,15 +33,31 @@ Decimal ToDecimal(double value, int significant) {
     Decimal d;
     d.negative = std::signbit(value) && value != 0.0;
     if (value == 0.0) return d;
+    const double magnitude = std::fabs(value);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(value));
-    // buf: d.ddddde[+-]xx
-    std::string text(buf);
-    const auto e = text.find('e');
-    std::string mant = text.substr(0, e);
-    const int exponent = std::stoi(text.substr(e + 1));
-    for (char c : mant)
-        if (c >= '0' && c <= '9') d.digits.push_back(c);
+    // A whole number of no more digits than are kept: its own digits.
+    if (magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(magnitude));
+        const int n = static_cast<int>(r.ptr - buf);
+        if (n <= significant) {
+            int keep = n;
+            while (keep > 0 && buf[keep - 1] == '0') --keep;
+            d.digits.assign(buf, static_cast<std::size_t>(keep));
+            d.point = n;
+            return d;
+        }
+    }
+    // d.ddddde[+-]xx, as printf's %.*e writes it.
+    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, significant - 1);
+    const char* e = std::find(buf, r.ptr, 'e');
+    for (const char* c = buf; c < e; ++c)
+        if (*c >= '0' && *c <= '9') d.digits.push_back(*c);
+    int exponent = 0;
+    const char* x = e + 1;
+    const bool negativeExponent = x < r.ptr && *x == '-';
+    if (x < r.ptr && (*x == '-' || *x == '+')) ++x;
+    std::from_chars(x, r.ptr, exponent);
+    if (negativeExponent) exponent = -exponent;
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
     d.point = exponent + 1;
     if (d.digits.empty()) d.point = 0;
@@ -90,7 +107,8 @@ std::string GeneralDigits(const Decimal& d, int significant, bool leadingZero) {
     return out;
 }
 
-QString SignedGeneral(double value, int significant, bool blankForPositive, bool leadingZero) {
+QString SignedGeneral(double value, int significant, bool blankForPositive, bool leadingZero,
+                      bool trailingBlank = false) {
     const Decimal d = ToDecimal(value, significant);
     std::string out;
     if (d.negative)
@@ -98,6 +116,7 @@ QString SignedGeneral(double value, int significant, bool blankForPositive, bool
     else if (blankForPositive)
         out.push_back(' ');
     out += GeneralDigits(d, significant, leadingZero);
+    if (trailingBlank) out.push_back(' ');
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
@@ -255,8 +274,15 @@ QString Str(long long value) {
 QString CStr(double value) { return SignedGeneral(value, 15, false, true); }
 QString CStr(float value) { return SignedGeneral(static_cast<double>(value), 7, false, true); }
 
-QString PrintForm(float value) { return Str(value) + QLatin1Char(' '); }
-QString PrintForm(double value) { return Str(value) + QLatin1Char(' '); }
+QString PrintForm(float value) { return SignedGeneral(static_cast<double>(value), 7, true, false, true); }
+QString PrintForm(double value) { return SignedGeneral(value, 15, true, false, true); }
+void AppendPrintForm(QByteArray& out, double value) {
+    const Decimal d = ToDecimal(value, 15);
+    out += d.negative ? '-' : ' ';
+    const std::string digits = GeneralDigits(d, 15, false);
+    out.append(digits.data(), static_cast<qsizetype>(digits.size()));
+    out += ' ';
+}
 QString PrintForm(int value) { return Str(static_cast<long long>(value)) + QLatin1Char(' '); }
 QString WriteForm(float value) { return SignedGeneral(static_cast<double>(value), 7, false, false); }
 QString WriteForm(double value) { return SignedGeneral(value, 15, false, false); }

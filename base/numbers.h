@@ -4,6 +4,7 @@
 // Every conversion that cannot give a sound result raises a base::RunError
 // with the classic number: 6 overflow (also for an infinite or NaN value
 // that is to be written as text), 11 division by zero, 5 a bad argument.
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <concepts>
 #include <cstdint>
@@ -89,6 +90,8 @@ QString Format(T value, const QString& mask) {
 // single, 15 for double; exponent form such as "1E-05", "1.11022302462516E-16".
 QString PrintForm(float value);
 QString PrintForm(double value);
+// PrintForm(value)'s characters (all ASCII) appended to `out`.
+void AppendPrintForm(QByteArray& out, double value);
 QString PrintForm(int value);
 // The write form of a number ("Write #"): the same digits, no blanks.
 QString WriteForm(float value);

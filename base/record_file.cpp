@@ -332,6 +332,25 @@ void FinishInterruptedSaves(const QString& folder) {
     FinishJournals(name);
 }
 
+QString SaveTargetOf(const QString& path) {
+    QByteArray target = EncodedName(path);
+    struct stat st {};
+    if (::lstat(target.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = ::realpath(target.constData(), nullptr);
+    if (!real) return path;  // dangling
+    const QByteArray resolved(real);
+    std::free(real);
+    const QByteArray folder = RealFolder(FolderOf(target));
+    if (folder.isEmpty() || !resolved.startsWith(folder + (folder.endsWith('/') ? "" : "/")))
+        Raise(err::PermissionDenied, path);
+    return QFile::decodeName(resolved);
+}
+
+void RemoveLeftSaveTemps(const QString& path) {
+    if (path.isEmpty()) return;
+    RemoveLeftTemps(EncodedName(path));
+}
+
 void WriteFileAtomic(const QString& path, const QByteArray& bytes) {
     FileBatch batch;
     batch.stage(path, bytes);

@@ -58,6 +58,15 @@ private:
 // Writes bytes to path atomically (temporary file beside it, then rename).
 // Raises RunError with the classic number on failure; the old file stays whole.
 void WriteFileAtomic(const QString& path, const QByteArray& bytes);
+// The file a save of `path` writes: the path itself, or for a link the file
+// it leads to when that lies in the link's own folder. A link that leads out
+// of its folder raises 70, as a save through it would; a dangling link gives
+// the path itself (a save replaces the link). For writers that cannot write
+// atomically (a plot stream); all others use WriteFileAtomic.
+QString SaveTargetOf(const QString& path);
+// Removes the temporary files a killed save of `path` left beside it (those
+// of a process that is gone). Saves do it themselves; openers may too.
+void RemoveLeftSaveTemps(const QString& path);
 // Several files written as one unit: stage() writes each to a temporary file
 // beside it (raising on failure, the old file untouched); commit() renames them
 // all into place in the order staged. What is not committed is removed by the

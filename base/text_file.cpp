@@ -120,6 +120,29 @@ void TextWriter::commit(const QString& path) const { WriteFileAtomic(path, bytes
 
 void TextWriter::commit(const QString& path, FileBatch& batch) const { batch.stage(path, bytes()); }
 
+QByteArray SjisLines(const QStringList& lines) {
+    qsizetype size = 0;
+    for (const QString& l : lines) size += l.size() + 2;
+    QByteArray out;
+    out.reserve(size + size / 8);
+    for (const QString& l : lines) {
+        const char16_t* c = reinterpret_cast<const char16_t*>(l.constData());
+        const qsizetype n = l.size();
+        qsizetype i = 0;
+        while (i < n && c[i] < 0x80) ++i;
+        if (i == n) {
+            const qsizetype at = out.size();
+            out.resize(at + n);
+            char* d = out.data() + at;
+            for (qsizetype k = 0; k < n; ++k) d[k] = static_cast<char>(c[k]);
+        } else {
+            out += ToSjis(l);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
 QStringList ReadAllValues(const QString& path, bool* exists) {
     TextReader reader(path);
     if (exists) *exists = reader.exists();

@@ -64,6 +64,11 @@ private:
     QString text_;
 };
 
+// The Shift_JIS bytes of the lines, each ended by CR LF (the bytes a
+// TextWriter printing them line by line gives), without going through one
+// text of the whole file.
+QByteArray SjisLines(const QStringList& lines);
+
 // Reads every value of a file at once (settings files): a missing file gives an empty list.
 QStringList ReadAllValues(const QString& path, bool* exists = nullptr);
 

@@ -1,16 +1,25 @@
-// The DXF and SXF writers of the conversions on 200 000 mixed work records,
-// against dxflib writing the same entities to DXF in the same run. The
-// "ratio" benchmark times all three in one iteration and reports our time
-// over dxflib's for DXF and for SFC.
+// The DXF and SXF writers of the conversions on 200 000 mixed work records.
+// BM_DxfVsPlainWriter: ours against a plain C++ writer of the same bytes,
+// both written durably (temporary file, fdatasync, rename); "ratio" is ours
+// over the plain writer. BM_Ratios: ours against dxflib writing the same
+// entities (its own bytes) for DXF and for SFC.
 #include "shared/dxf/dxf_writer.h"
 #include "shared/sxf/sxf_writer.h"
 
+#include "bench/bench_support.h"
+#include "bench/durable_write.h"
+
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <dl_dxf.h>
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -83,6 +92,84 @@ void Dxflib(const QString& path) {
     delete dw;
 }
 
+// ---- A plain C++ writer of the same bytes ---------------------------------------
+
+// A number line of the benchmark's values (whole numbers and short
+// fractions): blank or minus, the digits without a 0 before the point, a blank.
+void PlainNumber(std::string& out, double v) {
+    out += v < 0 ? '-' : ' ';
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v));
+    const char* from = buf;
+    if (r.ptr - buf > 1 && buf[0] == '0' && buf[1] == '.') ++from;
+    out.append(from, size_t(r.ptr - from));
+    out += " \r\n";
+}
+
+void PlainLine(std::string& out, const char* text) {
+    out += text;
+    out += "\r\n";
+}
+
+// The header and tables, written as one constant by a plain writer (taken
+// from our own file once, outside the timing).
+const std::string& FixedHead(const QString& ours) {
+    static const std::string head = [&] {
+        QFile f(ours);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray all = f.readAll();
+        const qsizetype at = all.indexOf("ENTITIES\r\n");
+        return all.left(at + 10).toStdString();
+    }();
+    return head;
+}
+
+void PlainDxf(const QString& path, const std::string& head) {
+    std::string out;
+    out.reserve(head.size() + Records().size() * 90);
+    out += head;
+    for (const WorkRecord& r : Records()) {
+        const auto num = [&](const char* code, double v) {
+            PlainLine(out, code);
+            PlainNumber(out, v);
+        };
+        switch (r.kind) {
+        case 1:
+        case 2:
+            PlainLine(out, "  0"), PlainLine(out, "LINE"), PlainLine(out, "  8"), PlainLine(out, r.kind == 2 ? "121" : "1");
+            if (r.kind == 2) PlainLine(out, "  6"), PlainLine(out, "DOT");
+            num(" 10", r.v[0]), num(" 20", r.v[1]), num(" 11", r.v[2]), num(" 21", r.v[3]);
+            break;
+        case 4:
+            PlainLine(out, "  0"), PlainLine(out, "CIRCLE"), PlainLine(out, "  8"), PlainLine(out, "1");
+            num(" 10", r.v[0]), num(" 20", r.v[1]), num(" 40", r.v[2]);
+            break;
+        case 5:
+            PlainLine(out, "  0"), PlainLine(out, "ARC"), PlainLine(out, "  8"), PlainLine(out, "1");
+            num(" 10", r.v[0]), num(" 20", r.v[1]), num(" 40", r.v[2]), num(" 50", r.v[3]), num(" 51", r.v[4]);
+            break;
+        case 6: {
+            PlainLine(out, "  0"), PlainLine(out, "TEXT"), PlainLine(out, "  8"), PlainLine(out, "90");
+            num(" 10", r.v[0]), num(" 20", r.v[1]), num(" 40", r.v[3]);
+            PlainLine(out, "  1"), PlainLine(out, "1820");
+            num(" 50", r.v[2]);
+            PlainLine(out, " 41"), PlainLine(out, ".727272"), PlainLine(out, "  7"), PlainLine(out, "MONOTXT");
+            PlainLine(out, " 72"), PlainLine(out, "     5");
+            num(" 11", r.v[0]), num(" 21", r.v[1] + 400);
+            break;
+        }
+        default:
+            PlainLine(out, "  0"), PlainLine(out, "TEXT"), PlainLine(out, "  8"), PlainLine(out, "90");
+            num(" 10", r.v[0]), num(" 20", r.v[1]), num(" 40", r.v[2]);
+            PlainLine(out, "  1"), PlainLine(out, "\x91\x8b");  // 窓 in Shift_JIS
+            PlainLine(out, "  7"), PlainLine(out, "BIGFONT");
+            break;
+        }
+    }
+    out += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    bench_support::DurableWrite(path, QByteArray::fromRawData(out.data(), qsizetype(out.size())));
+}
+
 QString TempFile(const char* name) {
     static QTemporaryDir dir;
     return dir.filePath(QString::fromLatin1(name));
@@ -100,6 +187,24 @@ void BM_DxflibDxf(benchmark::State& state) {
     for (auto _ : state) Dxflib(TempFile("dxflib.dxf"));
     state.SetItemsProcessed(state.iterations() * 200000);
 }
+// Our DXF writer against the plain writer of the same bytes, durably
+// written both; "ratio" is ours over the plain writer's time.
+void BM_DxfVsPlainWriter(benchmark::State& state) {
+    OursDxf(TempFile("ours.dxf"));
+    const std::string& head = FixedHead(TempFile("ours.dxf"));
+    double ours = 0, plain = 0;
+    for (auto _ : state) {
+        ours += bench_support::Seconds([] { OursDxf(TempFile("ours.dxf")); });
+        plain += bench_support::Seconds([&] { PlainDxf(TempFile("plain.dxf"), head); });
+    }
+    if (bench_support::ReadFresh(TempFile("ours.dxf")) != bench_support::ReadFresh(TempFile("plain.dxf")))
+        state.SkipWithError("the plain writer wrote other bytes");
+    state.counters["ours_ms"] = 1000 * ours / double(state.iterations());
+    state.counters["plain_ms"] = 1000 * plain / double(state.iterations());
+    state.counters["ratio"] = ours / plain;
+}
+BENCHMARK(BM_DxfVsPlainWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_Ratios(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     double dxf = 0, sfc = 0, lib = 0;

@@ -1,6 +1,7 @@
 // The paint program's composite (GoSei) of three 4000 x 3000 24-bit layers,
-// against QPainter drawing the same layers through white colour-key masks,
-// in the same run. The counter "ratio" is composite time over QPainter time.
+// against a plain per-pixel loop laying the non-white pixels of the upper
+// layers over the background, in the same run; the colour adjustments against
+// plain loops. The counter "ratio" is always ours over the baseline.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
@@ -8,6 +9,7 @@
 #include "paint/canvas/layers.h"
 #include "paint/canvas/region_rules.h"
 #include "paint/import/import_rules.h"
+#include "platform/imaging/adjust.h"
 #include "platform/canvas.h"
 
 #include <QtCore/QCoreApplication>
@@ -19,12 +21,16 @@
 #include <dl_dxf.h>
 #endif
 
-#include <QtGui/QBitmap>
+#include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
-#include <QtGui/QPixmap>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
+#include <functional>
+#include <vector>
 #include <random>
 
 namespace {
@@ -65,37 +71,240 @@ std::array<platform::imaging::Bitmap, 3> Layers() {
     return layers;
 }
 
-double ComposeWithQPainter(const std::array<platform::imaging::Bitmap, 3>& layers, QImage& out) {
+// The same composite as a plain per-pixel loop: the background copied, then
+// every pixel of the building and foreground layers that is not white.
+double ComposeWithPlainLoop(const std::array<platform::imaging::Bitmap, 3>& layers, QImage& out) {
     const auto t0 = Clock::now();
     out = layers[0].image().copy();
-    QPainter p(&out);
     for (size_t i = 1; i <= 2; ++i) {
-        QPixmap pm = QPixmap::fromImage(layers[i].image());
-        pm.setMask(QBitmap::fromImage(layers[i].image().createMaskFromColor(0xFFFFFFFFu, Qt::MaskInColor)));
-        p.drawPixmap(0, 0, pm);
+        const QImage& layer = layers[i].image();
+        for (int y = 0; y < out.height(); ++y) {
+            const QRgb* s = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+            QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < out.width(); ++x)
+                if ((s[x] | 0xFF000000u) != 0xFFFFFFFFu) d[x] = s[x] | 0xFF000000u;
+        }
     }
-    p.end();
     return Seconds(t0, Clock::now());
 }
 
-void BM_GoSeiVsQPainterColourKey(benchmark::State& state) {
+void BM_GoSeiVsPlainLoop(benchmark::State& state) {
     auto layers = Layers();
     platform::imaging::Bitmap composite;
-    QImage painted;
-    double goSei = 0, painter = 0;
+    QImage plain;
+    double goSei = 0, loop = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         paint::ComposeLayers(composite, layers);
         goSei += Seconds(t0, Clock::now());
-        painter += ComposeWithQPainter(layers, painted);
+        loop += ComposeWithPlainLoop(layers, plain);
         benchmark::DoNotOptimize(composite.image().constBits());
-        benchmark::DoNotOptimize(painted.constBits());
+        benchmark::DoNotOptimize(plain.constBits());
     }
+    if (composite.image() != plain) state.SkipWithError("the plain loop composes another picture");
     state.counters["gosei_ms"] = 1000 * goSei / double(state.iterations());
-    state.counters["qpainter_ms"] = 1000 * painter / double(state.iterations());
-    state.counters["ratio"] = goSei / painter;
+    state.counters["plain_ms"] = 1000 * loop / double(state.iterations());
+    state.counters["ratio"] = goSei / loop;
 }
-BENCHMARK(BM_GoSeiVsQPainterColourKey)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GoSeiVsPlainLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// ---- Colour adjustments and effects -------------------------------------------------
+
+// Each adjustment of the colour and image menus on the three layers of a
+// 1000 x 707 picture at 24 bits, against a plain loop over a QImage working
+// the same formula in the same run (a lookup table where the formula is one
+// per channel). The counter "ratio" is ours over the plain loop.
+int Clamp255(double v) { return std::clamp(int(std::lround(v)), 0, 255); }
+
+template <class F>
+void PlainPerPixel(QImage& img, F f) {
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) row[x] = f(row[x] | 0xFF000000u) | 0xFF000000u;
+    }
+}
+
+template <class F>
+void PlainLut(QImage& img, F f) {
+    std::array<int, 256> lut;
+    for (int i = 0; i < 256; ++i) lut[size_t(i)] = f(i);
+    PlainPerPixel(img, [&](QRgb c) { return qRgb(lut[size_t(qRed(c))], lut[size_t(qGreen(c))], lut[size_t(qBlue(c))]); });
+}
+
+// A 3 x 3 neighbourhood into a fresh picture (edges repeated).
+template <class F>
+void PlainNeighbours(QImage& img, F f) {
+    QImage out(img.size(), QImage::Format_RGB32);
+    const int w = img.width(), h = img.height();
+    for (int y = 0; y < h; ++y) {
+        const QRgb* rows[3];
+        for (int dy = -1; dy <= 1; ++dy)
+            rows[dy + 1] = reinterpret_cast<const QRgb*>(img.constScanLine(std::clamp(y + dy, 0, h - 1)));
+        QRgb* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) o[x] = f(rows, std::max(x - 1, 0), x, std::min(x + 1, w - 1)) | 0xFF000000u;
+    }
+    img = out;
+}
+
+int GreyOf(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114 + 500) / 1000; }
+
+struct Adjustment {
+    const char* name;
+    std::function<void(platform::imaging::Bitmap&)> ours;
+    std::function<void(QImage&)> plain;
+};
+
+const std::vector<Adjustment>& Adjustments() {
+    namespace im = platform::imaging;
+    static const std::vector<Adjustment> list = {
+        {"invert", [](im::Bitmap& b) { im::Invert(b); }, [](QImage& i) { PlainLut(i, [](int v) { return 255 - v; }); }},
+        {"intensity", [](im::Bitmap& b) { im::Intensity(b, 250); },
+         [](QImage& i) { PlainLut(i, [](int v) { return Clamp255(v * 1250.0 / 1000.0); }); }},
+        {"contrast", [](im::Bitmap& b) { im::Contrast(b, -300); },
+         [](QImage& i) { PlainLut(i, [](int v) { return Clamp255(128.0 + (v - 128.0) * 700.0 / 1000.0); }); }},
+        {"gamma", [](im::Bitmap& b) { im::GammaCorrect(b, 150); },
+         [](QImage& i) { PlainLut(i, [](int v) { return Clamp255(255.0 * std::pow(v / 255.0, 100.0 / 150)); }); }},
+        {"saturation", [](im::Bitmap& b) { im::Saturation(b, 400); },
+         [](QImage& i) {
+             PlainPerPixel(i, [](QRgb c) {
+                 const double g = GreyOf(c), k = 1.4;
+                 return qRgb(Clamp255(g + (qRed(c) - g) * k), Clamp255(g + (qGreen(c) - g) * k), Clamp255(g + (qBlue(c) - g) * k));
+             });
+         }},
+        {"hue", [](im::Bitmap& b) { im::Hue(b, 40); },
+         [](QImage& i) {
+             PlainPerPixel(i, [](QRgb c) {
+                 const QColor q = QColor::fromRgb(c).toHsv();
+                 if (q.hsvHue() < 0) return c;
+                 return QColor::fromHsv((q.hsvHue() + 40) % 360, q.hsvSaturation(), q.value()).rgb();
+             });
+         }},
+        {"equalize", [](im::Bitmap& b) { im::HistoEqualize(b); },
+         [](QImage& i) {
+             std::array<std::array<long, 256>, 3> hist{};
+             PlainPerPixel(i, [&](QRgb c) {
+                 ++hist[0][size_t(qRed(c))], ++hist[1][size_t(qGreen(c))], ++hist[2][size_t(qBlue(c))];
+                 return c;
+             });
+             const long n = long(i.width()) * i.height();
+             std::array<std::array<int, 256>, 3> lut{};
+             for (size_t ch = 0; ch < 3; ++ch) {
+                 long cdf = 0, low = 0;
+                 for (long v : hist[ch])
+                     if (v) {
+                         low = v;
+                         break;
+                     }
+                 for (size_t k = 0; k < 256; ++k) {
+                     cdf += hist[ch][k];
+                     lut[ch][k] = n == low ? int(k) : Clamp255(double(cdf - low) * 255.0 / double(n - low));
+                 }
+             }
+             PlainPerPixel(i, [&](QRgb c) { return qRgb(lut[0][size_t(qRed(c))], lut[1][size_t(qGreen(c))], lut[2][size_t(qBlue(c))]); });
+         }},
+        {"noise", [](im::Bitmap& b) { im::AddNoise(b, 200, 0, 5); },
+         [](QImage& i) {
+             std::mt19937 gen(5);
+             std::uniform_int_distribution<int> d(-51, 51);
+             PlainPerPixel(i, [&](QRgb c) {
+                 const int n = d(gen);
+                 return qRgb(std::clamp(qRed(c) + n, 0, 255), std::clamp(qGreen(c) + n, 0, 255), std::clamp(qBlue(c) + n, 0, 255));
+             });
+         }},
+        {"sharpen", [](im::Bitmap& b) { im::Sharpen(b, 500); },
+         [](QImage& i) {
+             PlainNeighbours(i, [](const QRgb* const* rows, int xl, int x, int xr) {
+                 int sum[3] = {0, 0, 0};
+                 for (int dy = 0; dy < 3; ++dy)
+                     for (int xx : {xl, x, xr}) {
+                         const QRgb c = rows[dy][xx];
+                         sum[0] += qRed(c), sum[1] += qGreen(c), sum[2] += qBlue(c);
+                     }
+                 const QRgb c = rows[1][x];
+                 const int v[3] = {qRed(c), qGreen(c), qBlue(c)};
+                 int o[3];
+                 for (int k = 0; k < 3; ++k) o[k] = Clamp255(v[k] + (v[k] - sum[k] / 9.0) * 0.5 * 2.0);
+                 return qRgb(o[0], o[1], o[2]);
+             });
+         }},
+        {"edges", [](im::Bitmap& b) { im::EdgeDetect(b); },
+         [](QImage& i) {
+             PlainNeighbours(i, [](const QRgb* const* rows, int xl, int x, int xr) {
+                 int s[3] = {0, 0, 0};
+                 const int xs[3] = {xl, x, xr};
+                 for (int dy = 0; dy < 3; ++dy)
+                     for (int dx = 0; dx < 3; ++dx) {
+                         const QRgb c = rows[dy][xs[dx]];
+                         const int w = dy == 1 && dx == 1 ? 8 : -1;
+                         s[0] += w * qRed(c), s[1] += w * qGreen(c), s[2] += w * qBlue(c);
+                     }
+                 return qRgb(Clamp255(s[0]), Clamp255(s[1]), Clamp255(s[2]));
+             });
+         }},
+        {"emboss", [](im::Bitmap& b) { im::Emboss(b, 0, 300); },
+         [](QImage& i) {
+             PlainNeighbours(i, [](const QRgb* const* rows, int xl, int, int xr) {
+                 const int g = Clamp255(128.0 + (GreyOf(rows[1][xr]) - GreyOf(rows[1][xl])) * 300 / 100.0);
+                 return qRgb(g, g, g);
+             });
+         }},
+        {"mosaic", [](im::Bitmap& b) { im::Mosaic(b, 8); },
+         [](QImage& i) {
+             for (int by = 0; by < i.height(); by += 8)
+                 for (int bx = 0; bx < i.width(); bx += 8) {
+                     const int ex = std::min(bx + 8, i.width()), ey = std::min(by + 8, i.height());
+                     long r = 0, g = 0, bl = 0, n = 0;
+                     for (int y = by; y < ey; ++y) {
+                         const QRgb* row = reinterpret_cast<const QRgb*>(i.constScanLine(y));
+                         for (int x = bx; x < ex; ++x) r += qRed(row[x]), g += qGreen(row[x]), bl += qBlue(row[x]), ++n;
+                     }
+                     const QRgb mean = qRgb(int((r + n / 2) / n), int((g + n / 2) / n), int((bl + n / 2) / n));
+                     for (int y = by; y < ey; ++y) {
+                         QRgb* row = reinterpret_cast<QRgb*>(i.scanLine(y));
+                         for (int x = bx; x < ex; ++x) row[x] = mean;
+                     }
+                 }
+         }},
+    };
+    return list;
+}
+
+// Three 1000 x 707 layers: a gradient, a drawn plan, scattered trees.
+std::array<platform::imaging::Bitmap, 3> SmallLayers() {
+    auto big = Layers();
+    std::array<platform::imaging::Bitmap, 3> small;
+    for (size_t i = 0; i < 3; ++i) small[i].setImage(big[i].image().copy(0, 0, 1000, 707), 24);
+    return small;
+}
+
+void BM_AdjustVsPlainLoop(benchmark::State& state) {
+    const Adjustment& a = Adjustments()[size_t(state.range(0))];
+    state.SetLabel(a.name);
+    static const auto source = SmallLayers();
+    double ours = 0, plain = 0;
+    bool same = true;
+    for (auto _ : state) {
+        for (const auto& layer : source) {
+            // Ours shares the layer's pixels, as after the undo copy, and
+            // pays for its own copy on the first write.
+            platform::imaging::Bitmap b = layer;
+            QImage img = layer.image().copy();
+            const auto t0 = Clock::now();
+            a.ours(b);
+            const auto t1 = Clock::now();
+            a.plain(img);
+            const auto t2 = Clock::now();
+            ours += Seconds(t0, t1);
+            plain += Seconds(t1, t2);
+            same = same && b.image() == img;
+        }
+    }
+    if (!same) state.SkipWithError("the plain loop makes another picture");
+    state.counters["ours_ms"] = 1000 * ours / double(state.iterations());
+    state.counters["plain_ms"] = 1000 * plain / double(state.iterations());
+    state.counters["ratio"] = ours / plain;
+}
+BENCHMARK(BM_AdjustVsPlainLoop)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
 
 // ---- DXF import -------------------------------------------------------------------
 

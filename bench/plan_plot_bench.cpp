@@ -1,7 +1,7 @@
 // The floor plans on paper: the plot of a three-floor house of about 1000
 // elements a floor (walls, sliding and hinged doors, windows, columns) in the
-// standard wall style, against writing the same number of lines through a
-// bare QTextStream. Reports the ratio of the two times.
+// standard wall style, against a buffered write (QFile) of the same bytes
+// line by line. "ratio" is the plot's time over the buffered write's.
 #include "design/output/output_state.h"
 #include "design/output/plan/plan_plot.h"
 #include "design/project/design_model.h"
@@ -9,7 +9,6 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTextStream>
 
 #include <benchmark/benchmark.h>
 
@@ -72,13 +71,16 @@ void BM_PlanPlotThreeFloors(benchmark::State& state) {
         const auto t1 = std::chrono::steady_clock::now();
         QFile in(plot);
         in.open(QIODevice::ReadOnly);
-        lines = in.readAll().count('\n');
+        const QList<QByteArray> text = in.readAll().split('\n');
+        lines = text.size() - 1;
         const auto t2 = std::chrono::steady_clock::now();
         {
             QFile out(bare);
             out.open(QIODevice::WriteOnly);
-            QTextStream ts(&out);
-            for (qint64 i = 0; i < lines; ++i) ts << "PD " << i % 4000 << " , " << i % 2000 << " ;\r\n";
+            for (qint64 i = 0; i < lines; ++i) {
+                out.write(text[i]);
+                out.write("\n", 1);
+            }
         }
         const auto t3 = std::chrono::steady_clock::now();
         plotTime += std::chrono::duration<double>(t1 - t0).count();

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QtCore/QBuffer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
+#include "base/record_file.h"
 #include "base/run_error.h"
 #include "platform/fonts.h"
 
@@ -853,11 +855,19 @@ void Canvas::PaintPicture(const QImage& picture, double x, double y, double w, d
 }
 
 bool Canvas::SaveBmp(const QString& path, int widthPx, int heightPx) const {
-    if (widthPx <= 0 || heightPx <= 0 ||
-        (widthPx == image_.width() && heightPx == image_.height()))
-        return image().save(path, "BMP");
-    return image().scaled(widthPx, heightPx, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .save(path, "BMP");
+    const bool same = widthPx <= 0 || heightPx <= 0 || (widthPx == image_.width() && heightPx == image_.height());
+    const QImage out = same ? image() : image().scaled(widthPx, heightPx, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!out.save(&buffer, "BMP")) return false;
+    // Written as every save: a link out of the file's folder is refused.
+    try {
+        base::WriteFileAtomic(path, bytes);
+    } catch (const base::RunError&) {
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

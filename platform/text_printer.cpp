@@ -1,5 +1,6 @@
 #include "platform/text_printer.h"
 
+#include "base/record_file.h"
 #include "base/run_error.h"
 #include "platform/fonts.h"
 #include "platform/modal.h"
@@ -73,11 +74,12 @@ void TextPrinter::begin() {
     if (!OutputFile().isEmpty()) {
         printer_->setPageOrientation(Chosen().orientation);
         printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setOutputFileName(OutputFile());
+        // A link out of the file's folder is refused (70), as by every save.
+        printer_->setOutputFileName(base::SaveTargetOf(OutputFile()));
     } else if (!Chosen().pdfFile.isEmpty()) {
         ApplyChosen(*printer_);
         printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setOutputFileName(Chosen().pdfFile);
+        printer_->setOutputFileName(base::SaveTargetOf(Chosen().pdfFile));
     } else {
         ApplyChosen(*printer_);
     }

@@ -175,6 +175,13 @@ EnvSettings RepairEnvSettings(const EnvSettings& loaded) {
     return repaired;
 }
 
+EnvSettings WithEnvDefaults(const EnvSettings& loaded) {
+    EnvSettings s = loaded;
+    for (int line = env::BmpFolder; line <= env::FlowControl; ++line)
+        if (s[line].isEmpty()) s[line] = EnvDefault(line);
+    return s;
+}
+
 bool ValidModule(const QString& text) { return InRange(text, 1800, 2010); }
 
 int NewProjectModule(const EnvSettings& settings) {

@@ -102,6 +102,13 @@ QString RepairPort(const QString& stored);
 QString RepairEnvValue(int line, const QString& stored);
 EnvSettings RepairEnvSettings(const EnvSettings& loaded);
 
+// The settings as the output readers take them (the layout windows, the plot
+// sender): each of lines 3 to 13 that is empty or missing -- a file created
+// empty on a first run, a file of fewer lines -- takes its default
+// (EnvDefault), the value the settings dialogs show for it. Values present
+// stay as they are; each reader keeps its own treatment of those.
+EnvSettings WithEnvDefaults(const EnvSettings& loaded);
+
 // True when a module text is not empty and its numeric value lies in 1800..2010.
 bool ValidModule(const QString& text);
 

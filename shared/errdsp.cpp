@@ -40,8 +40,25 @@ const ErrorRow kRows[] = {
     {{76}, "指定されたパスが存在しないか、不正です。", MsgButtons::OK, 1, MsgIcon::Stop, true},
     {{31036}, "ファイルへの書き込み中にエラーが発生しました｡", MsgButtons::AbortRetryIgnore, 2, MsgIcon::Exclamation, false},
     {{31037}, "ファイルの読み込み中にエラーが発生しました｡", MsgButtons::AbortRetryIgnore, 2, MsgIcon::Exclamation, false},
+    // Every other number a program of the suite raises has its own text, so
+    // that no box shows a bare error code.
+    {{5}, "処理の呼び出しまたは引数が不正です。", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{9}, "表の範囲外の要素を参照しました。", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{13}, "データの型が一致しません。", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{63}, "レコード番号が不正です。", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{75}, "ファイルにアクセスできません。", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{91, 438, 445}, "この操作は実行できません。", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{380}, "設定値が不正です。環境設定の内容を確認して下さい。", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{482}, "プリンタでエラーが発生しました。", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{8002}, "出力ポートが見つかりません。環境設定の出力ポートを確認して下さい。", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{8005}, "出力ポートは他で使用中です。", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{8012}, "出力ポートが開かれていません。", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{20001}, "メモリまたはテンポラリ領域が不足しています｡", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{20011, 20013, 20027}, "画像の大きさまたは形式が不正です。", MsgButtons::OK, 1, MsgIcon::Stop, true},
+    {{20150}, "処理が中止されました。", MsgButtons::OK, 1, MsgIcon::Stop, true},
 };
-const ErrorRow kOtherRow = {{}, "", MsgButtons::OK, 1, MsgIcon::Stop, true};
+// A number no procedure raises today still gets a line of text.
+const ErrorRow kOtherRow = {{}, "予期しないエラーが発生しました。", MsgButtons::OK, 1, MsgIcon::Stop, true};
 
 const ErrorRow& RowFor(int n) {
     for (const ErrorRow& row : kRows)

@@ -23,6 +23,18 @@
 
 namespace structure {
 
+void InstallSubsystems() {
+    InstallDrawingWindow();
+    InstallEquipmentPlans();
+    InstallFoundationPlan();
+    InstallColumnPlan();
+    InstallTakeoff();
+    InstallSillPlan();
+    InstallRoofFramingPlan();
+    InstallMasterData();
+    InstallOutput();
+}
+
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ＴＡＬＶＥＮ 構造"));
@@ -36,15 +48,7 @@ int RunProgram(int argc, char** argv) {
     ShowModuleHook = [](int16_t module) {
         if (MDIKForm* main = MainForm()) main->Label2[1]->setText(QString::number(module));
     };
-    InstallDrawingWindow();
-    InstallEquipmentPlans();
-    InstallFoundationPlan();
-    InstallColumnPlan();
-    InstallTakeoff();
-    InstallSillPlan();
-    InstallRoofFramingPlan();
-    InstallMasterData();
-    InstallOutput();
+    InstallSubsystems();
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     std::unique_ptr<MDIKForm> main(KozoMain(arguments));

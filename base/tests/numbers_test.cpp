@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <functional>
 #include <limits>
 
@@ -286,5 +289,32 @@ TEST(Numbers, PrintFormReadsBack) {
         const double back = base::Val(base::PrintForm(v));
         EXPECT_EQ(base::Str(back), base::Str(v)) << v;
         EXPECT_NEAR(back, v, std::fabs(v) * 1e-14) << v;
+    }
+}
+
+// The print form keeps the decimal value printf rounds to 15 (double) or
+// 7 (single) significant digits: whole numbers, fractions, the edges of the
+// digit counts and a spread of random magnitudes.
+TEST(Numbers, StrKeepsPrintfsRoundedValue) {
+    std::vector<double> values = {1,         -7,          10,         100000,      999999999999999.0,  1e15,
+                                  1e16,      123456789012345678.0, 0.5,  -0.125,      2.5e-7,             1e300,
+                                  4503599627370497.0, 1234567.0, 12345678.0, 99999999.0, 1e-5, 0.1 + 0.2};
+    unsigned seed = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double mantissa = double(seed % 1000000007u) / 1000000007.0;
+        const int exponent = int(seed >> 8) % 40 - 20;
+        const double v = std::ldexp(mantissa, exponent * 3) * (i % 2 ? -1 : 1);
+        values.push_back(v);
+        values.push_back(std::round(v * 1e6));
+    }
+    for (double v : values) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.14e", v);
+        EXPECT_EQ(base::Val(base::Str(v)), std::strtod(buf, nullptr)) << buf;
+        const float f = static_cast<float>(v);
+        if (!std::isfinite(f)) continue;
+        std::snprintf(buf, sizeof buf, "%.6e", double(f));
+        EXPECT_EQ(base::Val(base::Str(f)), std::strtod(buf, nullptr)) << buf;
     }
 }

@@ -80,9 +80,11 @@ void FormXsv::Command1_Click() {
     accept();
 }
 
-void FormXsv::Command2_Click() {
+void FormXsv::Command2_Click() { reject(); }
+
+void FormXsv::reject() {
     XSaveFormat = 0;
-    reject();
+    QDialog::reject();
 }
 
 }  // namespace cg3d

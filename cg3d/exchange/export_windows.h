@@ -12,6 +12,7 @@ class QPushButton;
 namespace cg3d {
 
 // The answer of FormXsv: 0 cancelled (and before the first answer), 1 binary, 2 text.
+// Only "保　存" accepts the question; every other way out of it sets 0.
 inline float XSaveFormat = 0;
 
 class Formxbld : public QWidget {
@@ -34,6 +35,8 @@ public:
     QPushButton *Command1, *Command2;
     void Command1_Click();
     void Command2_Click();
+    // Esc and the window's close button answer as "中　止" does.
+    void reject() override;
 };
 
 }  // namespace cg3d

@@ -1,6 +1,7 @@
 // The commands of the 3D view window that write the built scene: the STL,
 // 3-D DXF and ".x" exports, and the picture commands.
 #include "base/paths.h"
+#include "base/record_file.h"
 #include "base/run_error.h"
 #include "cg3d/exchange/export_windows.h"
 #include "cg3d/exchange/scene_files.h"
@@ -28,14 +29,9 @@ namespace cg3d {
 
 namespace {
 
-// Writes the bytes beside the target and renames them over it.
-void WriteAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) base::Raise(base::FileErrorFromErrno(errno ? errno : EACCES, path), path);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        base::Raise(base::ErrorFromErrno(errno ? errno : EIO), path);
-}
+// Writes the bytes beside the target and renames them over it, as the
+// record saves do: a link that leads out of its folder is refused (70).
+void WriteAtomically(const QString& path, const QByteArray& bytes) { base::WriteFileAtomic(path, bytes); }
 
 // A file copy that replaces the target; a copy onto itself leaves the file as it is.
 void CopyReplacing(const QString& from, const QString& to) {
@@ -127,7 +123,8 @@ void Form3d::CGsave() {
         FormXsv question(this);
         question.Label1->setText(path);
         platform::Beep();
-        platform::ShowModal(question);
+        // Only "保　存" goes on: an answer kept from an earlier export never does.
+        if (platform::ShowModal(question) != QDialog::Accepted) XSaveFormat = 0;
     }
     platform::BusyPointer busy;
     rm::XFormat form;
@@ -148,11 +145,16 @@ void Form3d::CGsave() {
 
     const QString folder = base::DirPart(base::NormalizeSeparators(path));
     win.Label3->setText(QStringLiteral("テクスチャファイル保存"));
-    for (const QString& entry : UsedTextureList.names) {
-        if (entry.isEmpty()) continue;
+    // Only the pictures the build loaded are copied, each from the file it
+    // loaded from, and only from inside the program and data folders.
+    for (int i = 0; i < UsedTextureList.count && i < MaxLoadedTextures; ++i) {
+        const QString& entry = UsedTextureList.names[size_t(i)];
+        const rm::TexturePtr& loaded = scene.LoadedTextures[size_t(i)];
+        if (entry.isEmpty() || !loaded) continue;
+        const QString from = loaded->fileName().isEmpty() ? TextureFileOf(entry) : loaded->fileName();
+        if (from.isEmpty() || !TextureFileAllowed(from)) continue;
         win.Label2->setText(entry);
         Pump();
-        const QString from = base::ResolveStoredPath(entry);
         try {
             CopyReplacing(from, folder + u'/' + base::FilePart(base::NormalizeSeparators(entry)).trimmed());
         } catch (const base::RunError& e) {

@@ -7,6 +7,8 @@
 #include "cg3d/shell/state.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QWidget>
 
 #include <cmath>
@@ -50,10 +52,31 @@ PlanExtent PlanCentreOf(const CgModel& m) {
     return e;
 }
 
+QString TextureFileOf(const QString& name) {
+    const QString n = base::NormalizeSeparators(name);
+    if (n.isEmpty()) return {};
+    if (QFileInfo(n).isFile()) return n;
+    QString rel = n;
+    while (rel.startsWith(u'/')) rel.remove(0, 1);
+    const QString under = QDir(base::ProgramFolder()).filePath(rel);
+    return QFileInfo(under).isFile() ? under : QString();
+}
+
+bool TextureFileAllowed(const QString& file) {
+    return base::IsInsideFolder(file, base::ProgramFolder()) || base::IsInsideFolder(file, DataFolder());
+}
+
 int txchk(SceneModel& s, const QString& incoming) {
     UsedTextureListT& list = UsedTextureList;
     for (int i = 0; i < list.count; ++i)
         if (list.names[size_t(i)] == incoming) return i;
+    // A picture is read from the program and data folders only, whatever
+    // the project data names: any other is left out and reported.
+    const QString file = TextureFileOf(incoming);
+    if (!file.isEmpty() && !TextureFileAllowed(file)) {
+        if (!s.texturesLeftOut.contains(incoming)) s.texturesLeftOut.push_back(incoming);
+        return -1;
+    }
     // The slots are checked first: a texture past them is given its colour.
     if (list.count >= MaxLoadedTextures) {
         ++s.texturesOverLimit;
@@ -65,7 +88,8 @@ int txchk(SceneModel& s, const QString& incoming) {
     Dx7D3drmSupport& dx = s.wrapper();
     dx.AddSearchPath(base::ProgramFolder());
     s.LoadedTextures[size_t(index)].reset();
-    s.LoadedTextures[size_t(index)] = dx.LoadTexture(incoming);
+    // The checked file itself is loaded; a missing one raises with its name.
+    s.LoadedTextures[size_t(index)] = dx.LoadTexture(file.isEmpty() ? incoming : file);
     return index;
 }
 
@@ -268,6 +292,7 @@ bool CGbild(SceneModel& s, QWidget* view, CgModel& m, const std::function<void()
             const BuildProgress& progress) {
     WorkBuilders w;
     s.texturesOverLimit = 0;
+    s.texturesLeftOut.clear();
     base::Trap trap;
     bool ready = false;
     // The plan is reloaded first, so the set-up sees the stored project.

@@ -79,6 +79,9 @@ struct SceneModel {
     int16_t EntranceDrop = 0;
     // Textures asked for after the 171 slots were full (shown in their colour).
     int texturesOverLimit = 0;
+    // Texture names of the build that lead outside the program and data
+    // folders: not loaded, not listed, the piece shown in its colour.
+    QStringList texturesLeftOut;
 
     // Creates the wrapper on first use.
     Dx7D3drmSupport& wrapper();
@@ -92,8 +95,16 @@ struct WorkBuilders {
 // Looks up or loads a texture: the index of `incoming` in UsedTextureList
 // (appended and loaded when new). Returns -1, loading nothing, when the 171
 // texture slots are taken: the caller then gives the piece its colour. A
-// file that cannot be loaded raises (its name stays in the list).
+// file that cannot be loaded raises (its name stays in the list, its slot
+// empty). A name whose file lies outside the program and data folders (after
+// "..", links and absolute forms are resolved) is neither loaded nor listed:
+// it is added to scene.texturesLeftOut and -1 returned.
 int txchk(SceneModel& scene, const QString& incoming);
+// The file a texture name loads from: the name itself when it is a file,
+// else the name under the program folder; empty when neither exists.
+QString TextureFileOf(const QString& name);
+// True when the file lies inside the program folder or the data folder.
+bool TextureFileAllowed(const QString& file);
 
 // Box and slab builders into scene.WorkMeshBuilder (single-precision
 // parameters; Sikaku2 writes its adjusted heights back).

@@ -51,7 +51,7 @@ const char* const kFloors[5] = {"１Ｆ", "２Ｆ", "３Ｆ", "４Ｆ", "５Ｆ"
 Form3Ddef::Form3Ddef(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form3Ddef"));
     setWindowTitle(QStringLiteral("３Ｄ－ＣＧ設定"));
-    platform::SizeTwips(this, 4590, 6765);
+    platform::SizeTwips(this, 4590, 6945);
     const auto box = [this](QWidget* parent, int index, int l, int t) {
         auto* b = new QPushButton(parent);
         platform::PlaceTwips(b, l, t, 375, 255);
@@ -61,27 +61,29 @@ Form3Ddef::Form3Ddef(QWidget* parent) : QDialog(parent) {
         connect(b, &QPushButton::clicked, this, [this, index] { Picture1_Click(index); });
         return b;
     };
-    // 屋根
-    QGroupBox* roof = FrameAt(this, QStringLiteral("屋根"), 60, 0, 2220, 2700);
-    QGroupBox* roofColour = FrameAt(roof, QStringLiteral("色"), 60, 200, 2100, 600);
+    // 屋根 (the colour boxes stand below their captions, and the side and
+    // soffit boxes below the check boxes: the rows under them, and the
+    // sections below the two frames, sit lower to make the room)
+    QGroupBox* roof = FrameAt(this, QStringLiteral("屋根"), 60, 0, 2220, 2880);
+    QGroupBox* roofColour = FrameAt(roof, QStringLiteral("色"), 60, 200, 2100, 690);
     const char* roofLabels[4] = {"表面", "側面", "裏面", "壁"};
     const int roofBoxes[4] = {0, 1, 2, 12};
     for (int i = 0; i < 4; ++i) {
         LabelAt(roofColour, QString::fromUtf8(roofLabels[i]), 80 + 500 * i, 180, 480);
-        box(roofColour, roofBoxes[i], 80 + 500 * i, 330);
+        box(roofColour, roofBoxes[i], 80 + 500 * i, 420);
     }
-    QGroupBox* roofShow = FrameAt(roof, QStringLiteral("表示"), 60, 830, 2100, 900);
+    QGroupBox* roofShow = FrameAt(roof, QStringLiteral("表示"), 60, 920, 2100, 900);
     for (int i = 0; i < 5; ++i)
-        Check1[size_t(i)] = CheckAt(roofShow, QString::fromUtf8(kFloors[i]), 80 + 660 * (i % 3), 220 + 300 * (i / 3), 600);
-    Check[15] = CheckAt(roof, QStringLiteral("棟を作成する"), 120, 1750);
-    Check[16] = CheckAt(roof, QStringLiteral("入母屋壁を作成しない"), 120, 1990, 2000);
-    Check[17] = CheckAt(roof, QStringLiteral("軒天井を付ける"), 120, 2230);
-    LabelAt(roof, QStringLiteral("側"), 360, 2440, 200);
-    box(roof, 13, 580, 2430);
-    LabelAt(roof, QStringLiteral("底"), 1160, 2440, 200);
-    box(roof, 14, 1380, 2430);
+        Check1[size_t(i)] = CheckAt(roofShow, QString::fromUtf8(kFloors[i]), 80 + 660 * (i % 3), 220 + 300 * (i / 3), 630);
+    Check[15] = CheckAt(roof, QStringLiteral("棟を作成する"), 120, 1840);
+    Check[16] = CheckAt(roof, QStringLiteral("入母屋壁を作成しない"), 120, 2080, 2085);
+    Check[17] = CheckAt(roof, QStringLiteral("軒天井を付ける"), 120, 2320);
+    LabelAt(roof, QStringLiteral("側"), 360, 2590, 200);
+    box(roof, 13, 580, 2580);
+    LabelAt(roof, QStringLiteral("底"), 1160, 2590, 200);
+    box(roof, 14, 1380, 2580);
     // 壁・柱
-    QGroupBox* wall = FrameAt(this, QStringLiteral("壁・柱"), 2340, 0, 2190, 2700);
+    QGroupBox* wall = FrameAt(this, QStringLiteral("壁・柱"), 2340, 0, 2190, 2880);
     QGroupBox* wallColour = FrameAt(wall, QStringLiteral("色"), 60, 200, 2070, 500);
     LabelAt(wallColour, QStringLiteral("壁"), 100, 200, 240);
     box(wallColour, 3, 360, 190);
@@ -89,7 +91,7 @@ Form3Ddef::Form3Ddef(QWidget* parent) : QDialog(parent) {
     box(wallColour, 4, 1260, 190);
     QGroupBox* wallShow = FrameAt(wall, QStringLiteral("表示"), 60, 730, 2070, 900);
     for (int i = 0; i < 5; ++i)
-        Check2[size_t(i)] = CheckAt(wallShow, QString::fromUtf8(kFloors[i]), 80 + 660 * (i % 3), 220 + 300 * (i / 3), 600);
+        Check2[size_t(i)] = CheckAt(wallShow, QString::fromUtf8(kFloors[i]), 80 + 660 * (i % 3), 220 + 300 * (i / 3), 630);
     QGroupBox* limit = FrameAt(wall, QStringLiteral("上限位置"), 60, 1660, 2070, 480);
     Option1[0] = new QRadioButton(QStringLiteral("桁高"), limit);
     platform::PlaceTwips(Option1[0], 100, 200, 900, 255);
@@ -102,21 +104,21 @@ Form3Ddef::Form3Ddef(QWidget* parent) : QDialog(parent) {
     Option2[1] = new QRadioButton(QStringLiteral("柱表示"), showWrap);
     platform::PlaceTwips(Option2[1], 1000, 60, 900, 255);
     // Middle
-    Check[3] = CheckAt(this, QStringLiteral("天井を付ける"), 120, 2760);
+    Check[3] = CheckAt(this, QStringLiteral("天井を付ける"), 120, 2940);
     const char* midLabels[3] = {"什器色", "地面色", "背景色"};
     for (int i = 0; i < 3; ++i) {
-        LabelAt(this, QString::fromUtf8(midLabels[i]), 2100 + 800 * i, 2760, 700);
-        box(this, 5 + i, 2250 + 800 * i, 3000);
+        LabelAt(this, QString::fromUtf8(midLabels[i]), 2100 + 800 * i, 2940, 700);
+        box(this, 5 + i, 2250 + 800 * i, 3180);
     }
-    Check[9] = CheckAt(this, QStringLiteral("CGパネルを表示する"), 120, 3300, 2100);
-    Check[14] = CheckAt(this, QStringLiteral("透明CGパネルを表示"), 120, 3560, 2100);
-    Check[13] = CheckAt(this, QStringLiteral("CG柱を表示する"), 120, 3820, 2100);
-    Check[11] = CheckAt(this, QStringLiteral("3D-DXFを表示する"), 120, 4080, 2100);
-    Check[8] = CheckAt(this, QStringLiteral("什器記号を表示する"), 2340, 3300, 2200);
-    Check[10] = CheckAt(this, QStringLiteral("地面を表示する"), 2340, 3560, 2200);
-    Check[12] = CheckAt(this, QStringLiteral("ﾃｸｽﾁｬを全て使用しない"), 2340, 3820, 2200);
+    Check[9] = CheckAt(this, QStringLiteral("CGパネルを表示する"), 120, 3480, 2100);
+    Check[14] = CheckAt(this, QStringLiteral("透明CGパネルを表示"), 120, 3740, 2100);
+    Check[13] = CheckAt(this, QStringLiteral("CG柱を表示する"), 120, 4000, 2100);
+    Check[11] = CheckAt(this, QStringLiteral("3D-DXFを表示する"), 120, 4260, 2100);
+    Check[8] = CheckAt(this, QStringLiteral("什器記号を表示する"), 2340, 3480, 2200);
+    Check[10] = CheckAt(this, QStringLiteral("地面を表示する"), 2340, 3740, 2200);
+    Check[12] = CheckAt(this, QStringLiteral("ﾃｸｽﾁｬを全て使用しない"), 2340, 4000, 2200);
     // 建具
-    QGroupBox* fit = FrameAt(this, QStringLiteral("建具"), 60, 4380, 4470, 1380);
+    QGroupBox* fit = FrameAt(this, QStringLiteral("建具"), 60, 4560, 4470, 1380);
     Check[4] = CheckAt(fit, QStringLiteral("外部建具"), 100, 240, 1100);
     box(fit, 8, 1200, 240);
     Check[7] = CheckAt(fit, QStringLiteral("雨戸"), 1700, 240, 800);
@@ -139,16 +141,16 @@ Form3Ddef::Form3Ddef(QWidget* parent) : QDialog(parent) {
     Slider2 = sliderRow(500, "ﾃｸｽﾁｬ有り", 11);
     // Bottom
     Command1 = new QPushButton(QStringLiteral("開　　始"), this);
-    platform::PlaceTwips(Command1, 120, 5820, 1395, 405);
+    platform::PlaceTwips(Command1, 120, 6000, 1395, 405);
     Command3 = new QPushButton(QStringLiteral("ﾃｸｽﾁｬ設定"), this);
-    platform::PlaceTwips(Command3, 1600, 5820, 1395, 405);
+    platform::PlaceTwips(Command3, 1600, 6000, 1395, 405);
     Command2 = new QPushButton(QStringLiteral("中　　止"), this);
-    platform::PlaceTwips(Command2, 3080, 5820, 1395, 405);
-    Check[6] = CheckAt(this, QStringLiteral("表示位置を保持する"), 120, 6360, 1900);
+    platform::PlaceTwips(Command2, 3080, 6000, 1395, 405);
+    Check[6] = CheckAt(this, QStringLiteral("表示位置を保持する"), 120, 6540, 1900);
     Command4 = new QPushButton(QStringLiteral("設定保存"), this);
-    platform::PlaceTwips(Command4, 2100, 6300, 1150, 375);
+    platform::PlaceTwips(Command4, 2100, 6480, 1150, 375);
     Command5 = new QPushButton(QStringLiteral("初期値"), this);
-    platform::PlaceTwips(Command5, 3330, 6300, 1150, 375);
+    platform::PlaceTwips(Command5, 3330, 6480, 1150, 375);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });

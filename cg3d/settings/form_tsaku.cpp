@@ -88,11 +88,11 @@ FormTsaku::FormTsaku(QWidget* parent) : QDialog(parent) {
     Combo1->addItems({QStringLiteral("正方形"), QStringLiteral("横長"), QStringLiteral("縦長")});
     PlaceTwips(Combo1, 120, 120, 1215, 315);
     Label1 = new QLabel(QStringLiteral("ｻｲｽﾞ（縦×横）"), Picture1);
-    PlaceTwips(Label1, 120, 480, 1110, 180);
+    PlaceTwips(Label1, 120, 480, 1125, 210);
     for (int i = 0; i < 3; ++i) {
         Combo2[i] = new QComboBox(Picture1);
         Combo2[i]->addItems(TextureSizeItems(i));
-        PlaceTwips(Combo2[i], 120, 720, 1215, 315);
+        PlaceTwips(Combo2[i], 120, 720, 1230, 315);
         connect(Combo2[i], &QComboBox::activated, this, [this, i] { Combo2_Click(i); });
     }
     const auto button = [&](const char* text, int left, int top, int width) {

@@ -31,17 +31,19 @@ using shared::PlacedLabel;
 using shared::SetBackColor;
 
 using shared::chooser::Column;
-const Column kColumns[8] = {{0, 495, Qt::AlignRight},      {480, 735, Qt::AlignLeft},
-                            {1200, 495, Qt::AlignCenter},  {1680, 735, Qt::AlignRight},
-                            {2400, 1095, Qt::AlignCenter}, {3480, 255, Qt::AlignCenter},
-                            {3720, 255, Qt::AlignCenter},  {3960, 255, Qt::AlignCenter}};
+// The code, module and date columns hold six capitals, "2010mm" and
+// "2026/12/17" whole; the columns after them move right by what they gained.
+const Column kColumns[8] = {{0, 495, Qt::AlignRight},      {480, 795, Qt::AlignLeft},
+                            {1260, 495, Qt::AlignCenter},  {1740, 840, Qt::AlignRight},
+                            {2565, 1200, Qt::AlignCenter}, {3750, 255, Qt::AlignCenter},
+                            {3990, 255, Qt::AlignCenter},  {4230, 255, Qt::AlignCenter}};
 
 }  // namespace
 
 FormFile::FormFile(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("ファイル選択"));
     shared::MakeFixedToolWindow(this);
-    platform::SizeTwips(this, 6300, 4125);
+    platform::SizeTwips(this, 6570, 4125);
     SetBackColor(this, shared::chooser::FormColor);
     setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
@@ -72,16 +74,16 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
         SetBackColor(Label20[size_t(r)], shared::chooser::HeaderColor);
     }
     Drive1 = new QPushButton(QStringLiteral("参照..."), this);
-    platform::PlaceTwips(Drive1, 4680, 0, 1575, 300);
+    platform::PlaceTwips(Drive1, 4950, 0, 1575, 300);
     connect(Drive1, &QPushButton::clicked, this, [this] {
         const QString chosen = platform::ChooseFolder(this, QStringLiteral("平面図データ保存場所"), Dir1->path());
         if (!chosen.isEmpty()) Drive1_Change(chosen);
     });
     Text1 = new QLineEdit(this);
-    platform::PlaceTwips(Text1, 4200, 360, 2055, 270);
+    platform::PlaceTwips(Text1, 4470, 360, 2055, 270);
     connect(Text1, &QLineEdit::textChanged, this, [this] { IdxRead(); });
     Dir1 = new shared::DirList(this);
-    platform::PlaceTwips(Dir1, 4200, 720, 2055, 2820);
+    platform::PlaceTwips(Dir1, 4470, 720, 2055, 2820);
     connect(Dir1, &shared::DirList::pathChanged, this,
             [this](const QString& p) { Text1->setText(shared::WithSeparator(p)); });
 

@@ -42,8 +42,10 @@ namespace cg3d {
 namespace {
 
 MDIHForm* g_main = nullptr;
-constexpr int DesignWidth = 8985;
-constexpr int DesignHeight = 6780;
+// Wide enough for the maker's name at the right of the prompt strip, and
+// high enough for the navigation panel down to its 後退 button.
+constexpr int DesignWidth = 9120;
+constexpr int DesignHeight = 7020;
 
 }  // namespace
 

@@ -64,7 +64,7 @@ Form3dmenu::Form3dmenu(QWidget* parent) : QWidget(parent) {
     platform::PlaceTwips(Command1, 240, 20, 975, 300);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     Label1 = new QLabel(QStringLiteral("移動速度"), this);
-    platform::PlaceTwips(Label1, 120, 480, 735, 180);
+    platform::PlaceTwips(Label1, 120, 480, 735, 210);
     Combo1 = new QComboBox(this);
     platform::PlaceTwips(Combo1, 960, 400, 510, 300);
     for (int i = 1; i <= 9; ++i) Combo1->addItem(QString::number(i));
@@ -173,9 +173,11 @@ void Form3dmenu::CGSAKU() {
     Form3d* v = view ? view() : nullptr;
     bool built = false;
     int overLimit = 0;
+    QStringList leftOut;
     if (v) {
         built = v->CGbild(bild.progress());
         overLimit = v->scene.texturesOverLimit;
+        leftOut = v->scene.texturesLeftOut;
     }
     bild.hide();
     if (!built) return;
@@ -189,6 +191,15 @@ void Form3dmenu::CGSAKU() {
     if (overLimit > 0) {
         platform::MsgBox(QStringLiteral("使用できるテクスチャは171種類までです。\r\n"
                                         "それを超えたテクスチャの部分は色で表示しました。"),
+                         platform::MsgButtons::OK, platform::MsgIcon::Information, 1,
+                         QStringLiteral("３Ｄ－ＣＧ作成"));
+    }
+    if (!leftOut.isEmpty()) {
+        // The first ten names, one a line, then how many more.
+        QString names = leftOut.mid(0, 10).join(QStringLiteral("\r\n"));
+        if (leftOut.size() > 10) names += QStringLiteral("\r\n（ほか%1件）").arg(leftOut.size() - 10);
+        platform::MsgBox(QStringLiteral("プログラムとデータのフォルダの外にあるテクスチャは使用しません。\r\n"
+                                        "次のテクスチャの部分は色で表示しました。\r\n\r\n") + names,
                          platform::MsgButtons::OK, platform::MsgIcon::Information, 1,
                          QStringLiteral("３Ｄ－ＣＧ作成"));
     }

@@ -8,7 +8,6 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QMetaMethod>
-#include <QtCore/QSaveFile>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
@@ -16,6 +15,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include "base/record_file.h"
 #include "base/run_error.h"
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
@@ -27,9 +27,6 @@ namespace {
 constexpr int kObjectNotSet = 91;
 constexpr int kInvalidCall = 5;
 constexpr int kNoSuchMethod = 438;
-constexpr int kNotSupported = 445;
-
-[[noreturn]] void Retired(const char* what) { base::Raise(kNotSupported, QString::fromLatin1(what)); }
 
 // Paints the device image on the owner window.
 class OwnerPainter : public QObject {
@@ -180,8 +177,6 @@ rm::MeshBuilderPtr Dx7D3drmSupport::CreateMeshBuilder() { return root().CreateMe
 rm::MeshBuilderPtr Dx7D3drmSupport::CreateMesh() { return root().CreateMeshBuilder(); }
 rm::MaterialPtr Dx7D3drmSupport::CreateMaterial(float v) { return root().CreateMaterial(v); }
 rm::TexturePtr Dx7D3drmSupport::LoadTexture(const QString& filename) { return root().LoadTexture(filename); }
-void Dx7D3drmSupport::CreateAnimation() { Retired("CreateAnimation"); }
-void Dx7D3drmSupport::CreateAnimationSet() { Retired("CreateAnimationSet"); }
 rm::LightPtr Dx7D3drmSupport::CreateLight(int lt, rm::Color color) {
     if (lt < 0 || lt > 4) base::Raise(kInvalidCall, QStringLiteral("CreateLight"));
     return root().CreateLight(rm::LightType(lt), color);
@@ -190,8 +185,6 @@ rm::LightPtr Dx7D3drmSupport::CreateLightRGB(int lt, float r, float g, float b) 
     if (lt < 0 || lt > 4) base::Raise(kInvalidCall, QStringLiteral("CreateLightRGB"));
     return root().CreateLightRGB(rm::LightType(lt), r, g, b);
 }
-void Dx7D3drmSupport::CreateProgressiveMesh() { Retired("CreateProgressiveMesh"); }
-void Dx7D3drmSupport::CreateShadow() { Retired("CreateShadow"); }
 rm::WrapPtr Dx7D3drmSupport::CreateWrap(int wp, float ax, float ay, float az, float dx, float dy, float dz, float ux,
                                         float uy, float uz, float au, float av, float su, float sv,
                                         const rm::FramePtr* fmRef) {
@@ -199,16 +192,9 @@ rm::WrapPtr Dx7D3drmSupport::CreateWrap(int wp, float ax, float ay, float az, fl
     return root().CreateWrap(rm::WrapType(wp), fmRef ? *fmRef : scene_, ax, ay, az, dx, dy, dz, ux, uy, uz, au, av,
                              su, sv);
 }
-void Dx7D3drmSupport::CreateInterpolatorFrame() { Retired("CreateInterpolatorFrame"); }
-void Dx7D3drmSupport::CreateInterpolatorMesh() { Retired("CreateInterpolatorMesh"); }
-void Dx7D3drmSupport::CreateInterpolatorLight() { Retired("CreateInterpolatorLight"); }
-void Dx7D3drmSupport::CreateInterpolatorMaterial() { Retired("CreateInterpolatorMaterial"); }
-void Dx7D3drmSupport::CreateInterpolatorTexture() { Retired("CreateInterpolatorTexture"); }
-void Dx7D3drmSupport::CreateInterpolatorViewport() { Retired("CreateInterpolatorViewport"); }
 void Dx7D3drmSupport::AddSearchPath(const QString& pathName) { root().AddSearchPath(pathName); }
 void Dx7D3drmSupport::SetSearchPath(const QString& pathNames) { root().SetSearchPath(pathNames); }
 QString Dx7D3drmSupport::GetSearchPath() const { return root().GetSearchPath(); }
-void Dx7D3drmSupport::GetNamedObject(const QString&) { Retired("GetNamedObject"); }
 
 void Dx7D3drmSupport::Tick(float delta) {
     root().Tick(delta);
@@ -489,12 +475,8 @@ void Dx7D3drmSupport::SaveScene(const QString& filename) {
         u32(54);
         u32(40), u32(uint32_t(w)), u32(uint32_t(h)), u16(1), u16(24), u32(0), u32(0), u32(0), u32(0), u32(0), u32(0);
         // Written beside the old file and renamed over it: a failure leaves the old one whole.
-        QSaveFile file(filename);
-        errno = 0;
-        if (!file.open(QIODevice::WriteOnly)) base::Raise(base::FileErrorFromErrno(errno ? errno : EACCES, filename));
-        if (file.write(head) != head.size() || file.write(buffer) != buffer.size())
-            base::Raise(base::FileErrorFromErrno(errno ? errno : EIO, filename));
-        if (!file.commit()) base::Raise(base::FileErrorFromErrno(errno ? errno : EIO, filename));
+        // A link out of the file's folder is refused (70), as by every save.
+        base::WriteFileAtomic(filename, head + buffer);
     } catch (const base::RunError& e) {
         Warn(ErrorDescription(e.number()));
     }

@@ -7,10 +7,6 @@
 // through an event filter on the owner). Full screen shows that image on a
 // full-screen window at the current display mode, scaled; the display mode
 // is never changed. The text members draw on the back image in full screen.
-//
-// Members that only forward to factories no part of the program uses
-// (animations, progressive meshes, shadows, interpolators, named objects)
-// raise run-time error 445.
 #pragma once
 
 #include <QtCore/QPointer>
@@ -71,25 +67,14 @@ public:
     rm::MeshBuilderPtr CreateMesh();
     rm::MaterialPtr CreateMaterial(float v = 0);  // v the specular power (0: no highlight)
     rm::TexturePtr LoadTexture(const QString& filename);
-    [[noreturn]] void CreateAnimation();
-    [[noreturn]] void CreateAnimationSet();
     rm::LightPtr CreateLight(int lt, rm::Color color);
     rm::LightPtr CreateLightRGB(int lt, float r, float g, float b);
-    [[noreturn]] void CreateProgressiveMesh();
-    [[noreturn]] void CreateShadow();
     // The reference frame is fmRef, or the scene frame when left out.
     rm::WrapPtr CreateWrap(int wp, float ax, float ay, float az, float dx, float dy, float dz, float ux, float uy,
                            float uz, float au, float av, float su, float sv, const rm::FramePtr* fmRef = nullptr);
-    [[noreturn]] void CreateInterpolatorFrame();
-    [[noreturn]] void CreateInterpolatorMesh();
-    [[noreturn]] void CreateInterpolatorLight();
-    [[noreturn]] void CreateInterpolatorMaterial();
-    [[noreturn]] void CreateInterpolatorTexture();
-    [[noreturn]] void CreateInterpolatorViewport();
     void AddSearchPath(const QString& pathName);
     void SetSearchPath(const QString& pathNames);
     QString GetSearchPath() const;
-    [[noreturn]] void GetNamedObject(const QString& objectName);
     void Tick(float delta);
 
     // 30-35: lifecycle.

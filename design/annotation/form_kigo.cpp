@@ -146,13 +146,13 @@ FormKigo::FormKigo(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     Text1->setAlignment(Qt::AlignRight);
     platform::KeyFilter::AllowOnly(Text1, QStringLiteral("0123456789"));
     Text1->installEventFilter(this);
-    Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1110, 1130, 300, 210);
+    Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1110, 1130, 360, 210);
 
-    Frame4 = platform::MakeAt<QGroupBox>(this, 120, 5760, 1455, 975);
+    Frame4 = platform::MakeAt<QGroupBox>(this, 0, 5760, 1590, 975);
     Options4 = new platform::OptionGroup(this);
     Option4[0] = platform::MakeAt<QRadioButton>(Frame4, 60, 120, 1300, 240);
     Option4[0]->setText(QStringLiteral("標準記号"));
-    Option4[1] = platform::MakeAt<QRadioButton>(Frame4, 60, 390, 1300, 240);
+    Option4[1] = platform::MakeAt<QRadioButton>(Frame4, 60, 390, 1395, 240);
     Option4[1]->setText(QStringLiteral("フラット記号"));
     Options4->add(0, Option4[0]);
     Options4->add(1, Option4[1]);
@@ -163,13 +163,13 @@ FormKigo::FormKigo(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
         pal.setColor(QPalette::Window, Qt::white);
         Label3->setPalette(pal);
     }
-    Label4 = platform::MakeLabel(Frame4, QStringLiteral("0"), 1000, 700, 300, 210);
+    Label4 = platform::MakeLabel(Frame4, QStringLiteral("0"), 1020, 700, 345, 210);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label5 = platform::MakeLabel(Frame4, QStringLiteral("度"), 1320, 700, 135, 210);
+    Label5 = platform::MakeLabel(Frame4, QStringLiteral("度"), 1380, 700, 195, 210);
 
-    Frame3 = platform::MakeAt<QGroupBox>(this, 120, 7080, 1455, 1100);
+    Frame3 = platform::MakeAt<QGroupBox>(this, 0, 7080, 1590, 1100);
     Frame3->setTitle(QStringLiteral("画像ｻｲｽﾞ"));
-    Combo1 = platform::MakeAt<QComboBox>(Frame3, 60, 240, 1300, 300);
+    Combo1 = platform::MakeAt<QComboBox>(Frame3, 15, 240, 1560, 300);
     for (const char* s : {"600 X 424", "1000 X 707", "1500 X 1061"}) Combo1->addItem(QString::fromUtf8(s));
     Check1 = platform::MakeAt<QCheckBox>(Frame3, 60, 580, 1300, 220);
     Check1->setText(QStringLiteral("ｸﾞﾘｯﾄﾞ有り"));

@@ -75,14 +75,14 @@ FormTnew::FormTnew(QWidget* parent) : QWidget(parent) {
     Text1->setAlignment(Qt::AlignRight);
     platform::PlaceTwips(Text1, 720, 1760, 495, 270);
     Label2[2] = new QLabel(QStringLiteral("mm"), this);
-    platform::PlaceTwips(Label2[2], 1260, 1800, 300, 240);
+    platform::PlaceTwips(Label2[2], 1230, 1800, 360, 240);
     Label2[1] = new QLabel(QStringLiteral("下端高"), this);
     platform::PlaceTwips(Label2[1], 120, 2160, 600, 240);
     Text2 = new QLineEdit(QStringLiteral("0"), this);
     Text2->setAlignment(Qt::AlignRight);
     platform::PlaceTwips(Text2, 720, 2120, 495, 270);
     Label4 = new QLabel(QStringLiteral("mm"), this);
-    platform::PlaceTwips(Label4, 1260, 2160, 300, 240);
+    platform::PlaceTwips(Label4, 1230, 2160, 360, 240);
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
     Label3 = new QLabel(this);

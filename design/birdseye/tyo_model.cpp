@@ -532,20 +532,18 @@ private:
     // EntranceDoorMerge: the door's ends moved over the adjoining parts of
     // type 44 on its line.
     void EntranceDoorMerge(Pt& p1, Pt& p2, int door) {
-        mirror_ = 0;
-        const int cls = ClassOf(p1, p2);
-        const double s0 = cls == 3 ? SlopeOf(p1, p2) : 0.0;
-        for (int k = 1; k <= in_.planNext - 1; ++k) {
-            if (k == door || Field(6, k) % 100 != pers::JoinedPartType) continue;
-            const Pt a{Field(1, k), Field(2, k)}, b{Field(3, k), Field(4, k)};
-            if (ClassOf(a, b) != cls) continue;
-            const int hk = (Field(6, k) / 100) % 10;
-            if (cls == 3 && !(a == b) &&
-                !(std::abs(s0 - SlopeOf(a, b)) < pers::BirdsEyeOpeningParams.joinSlopeTolerance))
-                continue;
-            if (std::abs(p1.x - b.x) < 40 && std::abs(p1.y - b.y) < 40) p1 = a, mirror_ = hk;
-            if (std::abs(p2.x - a.x) < 40 && std::abs(p2.y - a.y) < 40) p2 = b, mirror_ = hk;
-        }
+        double x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y;
+        mirror_ = pers::JoinPartnerParts(
+            x1, y1, x2, y2, in_.planNext - 1,
+            [&](int k, pers::JoinPart& part) {
+                if (k == door) return false;
+                part = {double(Field(1, k)), double(Field(2, k)), double(Field(3, k)), double(Field(4, k)),
+                        Field(6, k)};
+                return true;
+            },
+            pers::BirdsEyeOpeningParams);
+        p1 = Pt{decltype(p1.x)(x1), decltype(p1.y)(y1)};
+        p2 = Pt{decltype(p2.x)(x2), decltype(p2.y)(y2)};
     }
 
     void Edge(double x1, double y1, double z1, double x2, double y2, double z2) {

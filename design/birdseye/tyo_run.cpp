@@ -20,6 +20,7 @@
 #include "design/perspective/form_psz.h"
 #include "design/perspective/pers_run.h"
 #include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
@@ -60,12 +61,14 @@ void ShowChild(QWidget* w, bool show) {
 
 QWidget* PlanWindow() { return FindWindow(QStringLiteral("FormSakuz")); }
 
-// The plan, room and annotation tables as the view found them: the view
-// hands them back as they were on either way out, so nothing it adds to them
-// reaches a later save.
+// The plan, room and setting tables as the view found them: the view hands
+// them back as they were on either way out, so nothing it computes reaches a
+// later save. The annotation table is the one exception: the furniture
+// entered or deleted in the view stays in it and is kept for the next plan
+// save (HoldViewAnnotations).
 struct PlanRecord {
-    base::Table<int16_t, 3> plan, symbols, rooms;
-    base::Table<int16_t, 2> planNext, symbolNext;
+    base::Table<int16_t, 3> plan, rooms;
+    base::Table<int16_t, 2> planNext;
     base::Table<int16_t, 1> roomNext, settings;
     bool held = false;
 };
@@ -78,8 +81,6 @@ void RecordPlan() {
     PlanRecord& r = Recorded();
     r.plan = PlanElementTable;
     r.planNext = PlanElementNext;
-    r.symbols = SymbolElementTable;
-    r.symbolNext = SymbolElementNext;
     r.rooms = RoomTable;
     r.roomNext = RoomNext;
     r.settings = ProjectSettings;
@@ -91,8 +92,7 @@ void RestorePlan() {
     if (!r.held) return;
     PlanElementTable = std::move(r.plan);
     PlanElementNext = std::move(r.planNext);
-    SymbolElementTable = std::move(r.symbols);
-    SymbolElementNext = std::move(r.symbolNext);
+    HoldViewAnnotations();
     RoomTable = std::move(r.rooms);
     RoomNext = std::move(r.roomNext);
     ProjectSettings = std::move(r.settings);
@@ -106,7 +106,7 @@ void ShowPalette() {
         if (!(sub->windowFlags() & Qt::FramelessWindowHint))
             sub->setWindowFlags(sub->windowFlags() | Qt::FramelessWindowHint);
     if (MDIHForm* main = MainForm())
-        main->PlaceChildTwips(w, 0, 0, platform::Tw(w->width()), main->FrameHeightTw() - 1590);
+        main->PlaceChildTwips(w, 0, 0, platform::Tw(w->width()), main->PaletteHeightTw(w));
     ShowChild(w, true);
 }
 

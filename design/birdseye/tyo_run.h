@@ -20,8 +20,9 @@ void TyoMsg();
 // The prompt of a step word and pick step.
 QString TyoMsgText(int step, int pickStep);
 
-// Shared with the interior perspective: records the plan, room and
-// annotation tables (TyoClose puts them back) and shows the palette.
+// Shared with the interior perspective: records the plan, room and setting
+// tables (TyoClose puts them back, and keeps the annotation table with its
+// furniture for the next plan save) and shows the palette.
 void TyoRecordPlan();
 void TyoShowPalette();
 

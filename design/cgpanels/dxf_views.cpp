@@ -160,7 +160,7 @@ bool DxfViews::save(const QString& folder) const {
     for (int i = 0; i < 7; ++i) {
         const platform::Canvas* c = view[static_cast<size_t>(i)];
         if (!c) continue;
-        if (!c->image().save(folder + names[static_cast<size_t>(i)], "BMP")) return false;
+        if (!c->SaveBmp(folder + names[static_cast<size_t>(i)])) return false;
     }
     return true;
 }

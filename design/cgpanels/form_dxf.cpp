@@ -39,9 +39,9 @@ FormDXF::FormDXF(QWidget* parent) : QDialog(parent) {
     setFixedSize(size());
     Label7 = platform::MakeLabel(this, QString(), 0, 0, 4935, 255);
     Label7->setFrameShape(QFrame::Box);
-    platform::MakeLabel(this, QStringLiteral("正面"), 255, 360, 400, 200);
+    platform::MakeLabel(this, QStringLiteral("正面"), 255, 360, 400, 210);
     Picture3 = platform::MakeAt<platform::CanvasView>(this, 0, 560, 850, 850);
-    platform::MakeLabel(this, QStringLiteral("側面"), 240, 1440, 400, 200);
+    platform::MakeLabel(this, QStringLiteral("側面"), 240, 1440, 400, 210);
     Picture4 = platform::MakeAt<platform::CanvasView>(this, 0, 1680, 850, 850);
     Picture2 = platform::MakeAt<platform::CanvasView>(this, 1000, 360, 2115, 2115);
     const char* turns[4] = {"0度", "90度", "180度", "270度"};
@@ -65,7 +65,7 @@ FormDXF::FormDXF(QWidget* parent) : QDialog(parent) {
         t = platform::MakeTextBox(this, 3840, 1680 + i * 600, 735, 270);
         t->setAlignment(Qt::AlignRight);
         t->installEventFilter(this);
-        platform::MakeLabel(this, QStringLiteral("mm"), 4635, 1800 + i * 600, 300, 210);
+        platform::MakeLabel(this, QStringLiteral("mm"), 4635, 1800 + i * 600, 360, 210);
     }
     Command2 = platform::MakeButton(this, QStringLiteral("中  止"), 3480, 3240, 1335, 495);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

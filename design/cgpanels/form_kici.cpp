@@ -75,8 +75,9 @@ Formkici::Formkici(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("CGパネル一覧・変更"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     platform::SizeTwips(this, 6390, 3720);
-    const int lefts[13] = {120, 480, 1440, 1440, 2160, 2160, 2880, 2880, 3600, 3600, 4320, 4320, 5040};
-    const int widths[13] = {375, 975, 735, 735, 735, 735, 735, 735, 735, 735, 735, 735, 735};
+    // The height columns hold "H1(mm)" and "H2(mm)" whole; the width column moves right by what they gained.
+    const int lefts[13] = {120, 480, 1440, 1440, 2160, 2160, 2880, 2880, 3600, 3600, 4350, 4350, 5100};
+    const int widths[13] = {375, 975, 735, 735, 735, 735, 735, 735, 765, 765, 765, 765, 735};
     const char* head1[13] = {"No.", "種類", "座標X1", "", "座標X2", "", "座標X3", "", "H1(mm)", "", "H2(mm)", "", "幅"};
     const char* head2[13] = {"", "", "", "      Y1", "", "      Y2", "", "      Y3", "", "L1(mm)", "", "L2(mm)", ""};
     auto secondLine = [](int c) { return c >= 2 && c % 2 == 1; };  // Y values and L heights
@@ -95,10 +96,10 @@ Formkici::Formkici(QWidget* parent) : QDialog(parent) {
             Fill(l, c == 0 ? QColor(192, 255, 192) : secondLine(c) ? palette().color(QPalette::Base) : QColor(255, 255, 192));
             Row[static_cast<size_t>(i)][static_cast<size_t>(c)] = l;
         }
-        Command5[static_cast<size_t>(i)] = platform::MakeButton(this, QStringLiteral("変更"), 5040, top + 240, 735, 240);
+        Command5[static_cast<size_t>(i)] = platform::MakeButton(this, QStringLiteral("変更"), 5100, top + 240, 735, 240);
         connect(Command5[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { Command5_Click(i); });
-        LEAD1[static_cast<size_t>(i - 1)] = platform::MakeLabel(this, QString(), 5760, top, 495, 495);
-        Picture1[static_cast<size_t>(i - 1)] = platform::MakeLabel(this, QString(), 5760, top, 495, 495);
+        LEAD1[static_cast<size_t>(i - 1)] = platform::MakeLabel(this, QString(), 5820, top, 495, 495);
+        Picture1[static_cast<size_t>(i - 1)] = platform::MakeLabel(this, QString(), 5820, top, 495, 495);
     }
     Command1 = platform::MakeButton(this, QStringLiteral("先頭"), 240, 3240, 855, 375);
     Command2 = platform::MakeButton(this, QStringLiteral("前へ"), 1200, 3240, 855, 375);
@@ -187,7 +188,7 @@ Formkicisy::Formkicisy(int partNumber, QWidget* parent) : QDialog(parent), part(
         auto& t = Text1[static_cast<size_t>(i)];
         t = platform::MakeTextBox(this, 480, top, 735, 270, 6);
         t->setAlignment(Qt::AlignRight);
-        platform::MakeLabel(this, QStringLiteral("mm"), 1260, top + 30, 300, 240);
+        platform::MakeLabel(this, QStringLiteral("mm"), 1260, top + 30, 360, 240);
     }
     for (int i = 0; i < 3; ++i) {
         Label7[static_cast<size_t>(i)] =
@@ -350,11 +351,11 @@ Formkicimv::Formkicimv(int partNumber, QWidget* parent) : QDialog(parent), part(
     Text1 = platform::MakeTextBox(this, 1080, 720, 735, 270, 6);
     Text1->setAlignment(Qt::AlignRight);
     Text1->setText(QStringLiteral("0"));
-    platform::MakeLabel(this, QStringLiteral("mm"), 1860, 750, 300, 240);
-    Command1[0] = platform::MakeButton(this, QStringLiteral("上移動\r↑"), 1080, 0, 735, 450);
+    platform::MakeLabel(this, QStringLiteral("mm"), 1860, 750, 360, 240);
+    Command1[0] = platform::MakeButton(this, QStringLiteral("上移動\n↑"), 1080, 0, 735, 450);
     Command1[1] = platform::MakeButton(this, QStringLiteral("左移動←"), 0, 720, 1000, 300);
     Command1[2] = platform::MakeButton(this, QStringLiteral("→右移動"), 2220, 720, 1000, 300);
-    Command1[3] = platform::MakeButton(this, QStringLiteral("↓\r下移動"), 1080, 1080, 735, 450);
+    Command1[3] = platform::MakeButton(this, QStringLiteral("↓\n下移動"), 1080, 1080, 735, 450);
     Command2 = platform::MakeButton(this, QStringLiteral("中止"), 2400, 1500, 735, 375);
     for (int i = 0; i < 4; ++i)
         connect(Command1[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });

@@ -42,13 +42,7 @@ void SectionDetailNew() {
 
 }  // namespace
 
-void DetBackToIdle() {
-    EditMode = 99;
-    if (MDIHForm* main = MainForm()) {
-        main->SetReadout(5, QString());
-        main->ShowStartPanel(true);
-    }
-}
+void DetBackToIdle() { BackToIdle(); }
 
 void DetMenu() {
     base::Trap trap;
@@ -100,7 +94,7 @@ void DetOpen() {
 FormRSnew::FormRSnew(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("矩計詳細新規作成"));
-    platform::SizeTwips(this, 2565, 3240);
+    platform::SizeTwips(this, 2850, 3240);
     static const char* const captions[7] = {"建物タイプ", "屋根種類",     "屋根勾配",    "２Ｆ部屋種類",
                                             "２Ｆ建具寸法", "１Ｆ部屋種類", "１Ｆ建具寸法"};
     const QStringList sizes = {QStringLiteral("600mm"),  QStringLiteral("750mm"),     QStringLiteral("900mm"),
@@ -119,7 +113,7 @@ FormRSnew::FormRSnew(QWidget* parent)
     for (int i = 0; i < 7; ++i) {
         const int top = 120 + i * 360;
         Label1[i] = platform::MakeLabel(this, QString::fromUtf8(captions[i]), 60, top + 45, 1080, 240);
-        *combos[i] = platform::MakeAt<platform::CodeCombo>(this, 1140, top, 1320, 300);
+        *combos[i] = platform::MakeAt<platform::CodeCombo>(this, 1140, top, 1590, 300);
         (*combos[i])->addItems(entries[i]);
     }
     Command1 = platform::MakeButton(this, QStringLiteral("作成開始"), 120, 2700, 1080, 375);

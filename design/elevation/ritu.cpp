@@ -7,6 +7,7 @@
 #include "design/face_editor/ritu_click.h"
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
+#include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/state.h"
 #include "platform/canvas.h"
@@ -102,7 +103,7 @@ void RituNew() {
                          platform::MsgIcon::None, 1, QStringLiteral("立面図新規作成"));
         DrawingKind = 0;
         ClosePreview();
-        EditMode = 99;
+        BackToIdle();
         return;
     }
     platform::Beep();
@@ -219,7 +220,7 @@ void RituSaku() {
     DrawingKind = edit ? 1 : 0;
     ClosePreview();
     if (edit) RituEdit();
-    else EditMode = 99;
+    else BackToIdle();
 }
 
 void EmptyPlanModel() {

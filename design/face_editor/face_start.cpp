@@ -27,11 +27,7 @@ void SakuzOpenHook() {
 // A new drawing whose generator is not in the program: back to idle.
 void NotYet() {
     NotAvailable();
-    EditMode = 99;
-    if (MDIHForm* main = MainForm()) {
-        main->SetReadout(5, QString());
-        main->ShowStartPanel(true);
-    }
+    BackToIdle();
 }
 
 void StartRoomPick(base::Trap& trap) {

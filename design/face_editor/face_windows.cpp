@@ -134,7 +134,7 @@ FormRitu::FormRitu(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
         Text1->setFont(f);
     }
     Text1->installEventFilter(this);
-    Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1050, 1155, 300, 210);
+    Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1050, 1155, 360, 210);
     Label3 = platform::MakeAt<platform::ClickLabel>(this, 240, 5650, 1215, 255);
     Label3->setFrameShape(QFrame::Box);
     Label3->setAutoFillBackground(true);

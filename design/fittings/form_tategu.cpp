@@ -95,8 +95,8 @@ protected:
     }
 };
 
-QLineEdit* SizeBox(QWidget* parent, int left, const QString& text) {
-    QLineEdit* t = platform::MakeTextBox(parent, left, 210, left == 80 ? 435 : 520, 270, 4);
+QLineEdit* SizeBox(QWidget* parent, int left, int width, const QString& text) {
+    QLineEdit* t = platform::MakeTextBox(parent, left, 210, width, 270, 4);
     t->setAlignment(Qt::AlignRight);
     t->setText(text);
     return t;
@@ -116,10 +116,12 @@ FormTategu::FormTategu(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHin
     Frame2->setTitle(QStringLiteral("内法寸法（高さ）"));
     QGroupBox* frames[2] = {Frame1, Frame2};
     for (int i = 0; i < 2; ++i) {
-        Text1[i] = SizeBox(frames[i], 80, QStringLiteral("5.9"));
-        platform::MakeLabel(frames[i], QStringLiteral("尺"), 540, 240);
-        Text2[i] = SizeBox(frames[i], 760, QStringLiteral("1800"));
-        platform::MakeLabel(frames[i], QStringLiteral("mm"), 1300, 240);
+        // Packed a little closer than designed, so that four digits and
+        // "mm" fit across the palette.
+        Text1[i] = SizeBox(frames[i], 60, 435, QStringLiteral("5.9"));
+        platform::MakeLabel(frames[i], QStringLiteral("尺"), 510, 240);
+        Text2[i] = SizeBox(frames[i], 705, 540, QStringLiteral("1800"));
+        platform::MakeLabel(frames[i], QStringLiteral("mm"), 1245, 240);
     }
     Drawing = new PaletteDrawing(this);
 

@@ -481,22 +481,16 @@ void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2,
     } else if (shape >= 80 && len > 0) {
         // PartnerShape: the opening widened over the parts of shape 44 on its
         // line, the shape drawn over all of them (mirrored as the part asks).
-        int mirror = 0;
-        auto orient = [](int ax, int ay, int bx, int by) { return ax == bx ? 1 : ay == by ? 2 : 3; };
-        auto slope = [](int ax, int ay, int bx, int by) {
-            return static_cast<double>(L(by) - ay) / std::abs(static_cast<double>(L(bx) - ax));
-        };
-        const int own = orient(x1, y1, x2, y2);
-        const double s1 = own == 3 ? slope(x1, y1, x2, y2) : 0;
-        for (int k = 1; k <= in_.planNext - 1; ++k) {
-            if (k == elem || F(6, k) % 100 != pers::JoinedPartType) continue;
-            const int16_t kx1 = F(1, k), ky1 = F(2, k), kx2 = F(3, k), ky2 = F(4, k);
-            if (orient(kx1, ky1, kx2, ky2) != own) continue;
-            if (own == 3 && !(std::abs(slope(kx1, ky1, kx2, ky2) - s1) < 0.1)) continue;
-            const int m = (F(6, k) / 100) % 10;
-            if (std::abs(L(x1) - kx2) < 40 && std::abs(L(y1) - ky2) < 40) x1 = kx1, y1 = ky1, mirror = m;
-            if (std::abs(L(x2) - kx1) < 40 && std::abs(L(y2) - ky1) < 40) x2 = kx2, y2 = ky2, mirror = m;
-        }
+        double jx1 = x1, jy1 = y1, jx2 = x2, jy2 = y2;
+        const int mirror = pers::JoinPartnerParts(
+            jx1, jy1, jx2, jy2, in_.planNext - 1,
+            [&](int k, pers::JoinPart& part) {
+                if (k == elem) return false;
+                part = {double(F(1, k)), double(F(2, k)), double(F(3, k)), double(F(4, k)), F(6, k)};
+                return true;
+            },
+            pers::InteriorOpeningParams);
+        x1 = int16_t(jx1), y1 = int16_t(jy1), x2 = int16_t(jx2), y2 = int16_t(jy2);
         fittingShape(double(L(x1) + sx), double(L(y1) + sy), double(L(x2) - sx), double(L(y2) - sy), mirror);
     }
     // In the bay-window pass an opening adds its fitting only.

@@ -130,7 +130,7 @@ void Abandon() {
     InteriorWork.Reset();
     TyoClose();
     DrawingKind = 0;
-    EditMode = 99;
+    BackToIdle();
 }
 
 }  // namespace

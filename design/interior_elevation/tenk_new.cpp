@@ -118,7 +118,7 @@ void TenkNew() {
         RituEdit();
     } else {
         DrawingKind = 0;
-        EditMode = 99;
+        BackToIdle();
     }
 }
 

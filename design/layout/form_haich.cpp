@@ -111,7 +111,7 @@ FormHaich::FormHaich(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint)
     // The kinds are pictured by their own lines and shapes (drawn in code).
     static const char* const kinds[6] = {"──", "‥‥", "－・", "□", "○", "◠"};
     for (int i = 0; i < 6; ++i) {
-        Option2[i] = platform::MakeAt<QRadioButton>(Frame2, 90 + 630 * (i % 2), 270 + 330 * (i / 2), 600, 300);
+        Option2[i] = platform::MakeAt<QRadioButton>(Frame2, 60 + 630 * (i % 2), 270 + 330 * (i / 2), 660, 300);
         Option2[i]->setText(QString::fromUtf8(kinds[i]));
         Options2->add(i, Option2[i]);
     }
@@ -130,7 +130,7 @@ FormHaich::FormHaich(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint)
     // Only the digits pass (the backward delete edits as usual).
     Text1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), Text1));
     Text1->installEventFilter(this);
-    Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1020, 1000, 300, 255);
+    Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1020, 1000, 360, 255);
     connect(Options1, &platform::OptionGroup::Click, this, [this](int i) { Option1_Click(i); });
     connect(Options2, &platform::OptionGroup::Click, this, [this](int i) { Option2_Click(i); });
     connect(Options3, &platform::OptionGroup::Click, this, [this](int i) { Option3_Click(i); });

@@ -305,8 +305,7 @@ void FormPlot::Command2_Click() {
     if (!shared::plot::ConfirmLayoutEnd(PaperMode(), QStringLiteral("DXF･SXF"))) return;
     closeConfirmed = true;
     UnloadWindow(QStringLiteral("FormPlot"));
-    EditMode = 99;
-    if (MDIHForm* main = MainForm()) main->ShowStartPanel(true);
+    BackToIdle();
 }
 
 void FormPlot::closeEvent(QCloseEvent* event) {

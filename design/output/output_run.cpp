@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "base/paths.h"
+#include "base/report_watch.h"
 #include "base/run_error.h"
 #include "design/output/face_plot.h"
 #include "design/output/form_plot.h"
@@ -202,6 +203,10 @@ void PaperRun(const PaperRunFamily& family) {
         platform::MsgResult::Yes)
         return;
     MDIHForm* main = MainForm();
+    // After an error the prompt line gets back what it showed before the run;
+    // a run that ends well keeps the plotting notice.
+    const QString promptBefore = main ? main->Prompt() : QString();
+    base::ReportWatch errors;
     if (main) main->SetPrompt(QStringLiteral("※※※ 　 作　　図　　中　　※※※"));
     PromptCache.clear();
     if (family.anyPlaced && !family.anyPlaced()) return;
@@ -220,6 +225,7 @@ void PaperRun(const PaperRunFamily& family) {
             QFile::remove(base::ProgramFolder() + QString::fromLatin1(names::PlotterCommandFile));
         }
     }
+    if (errors.reported() && main) main->SetPrompt(promptBefore);
     if (main) main->setEnabled(true);
     form->setEnabled(true);
 }

@@ -28,6 +28,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace design {
@@ -91,7 +92,16 @@ void FormPSZ::Fit() {
     setEnabled(false);
     PszZoomScale = 0.0f;
     const int F = WindowWidthTw();
-    SetCanvasTw(0, 250, FittedCanvasWidthTw(F), FittedCanvasHeightTw(F));
+    int width = FittedCanvasWidthTw(F), height = FittedCanvasHeightTw(F);
+    // The whole picture frame stands in the window: nothing scrolls before a
+    // zoom, so a window lower than the canvas of its width gets a canvas of the
+    // same proportions fitted to its height.
+    const int room = WindowHeightTw() - 250;
+    if (height > room && room > 0) {
+        height = shared::Multiple48(room);
+        width = std::min(width, shared::Multiple48(height / 0.7));
+    }
+    SetCanvasTw(0, 250, width, height);
     for (QScrollBar* s : {HScroll1, VScroll1}) {
         QSignalBlocker block(s);
         s->setRange(0, 0);

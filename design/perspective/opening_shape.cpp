@@ -221,7 +221,9 @@ void OpeningShape::Sash() {
         Level(Q - u, P + o + u, lo);
         return;
     }
-    const PlanPt m = 1.5 * o, half = 0.5 * o;
+    const PlanPt m = p_.roundPaneStep ? PlanPt{double(base::CInt(1.5 * o.x)), double(base::CInt(1.5 * o.y))}
+                                      : 1.5 * o;
+    const PlanPt half = 0.5 * o;
     Vertical(P + m + u, top, bot);
     Vertical(P + m, lo, up);
     Level(P + m + u, Q - u, lo);
@@ -277,6 +279,45 @@ void OpeningShape::Koshi() {
         Vertical(P - u + (2.0 * i) * u, top - 20, bot + 20);
         if (!(i < bars)) break;
     }
+}
+
+int JoinPartnerParts(double& x1, double& y1, double& x2, double& y2, int count,
+                     const std::function<bool(int, JoinPart&)>& part, const OpeningParams& p) {
+    const auto orient = [](double ax, double ay, double bx, double by) { return ax == bx ? 1 : ay == by ? 2 : 3; };
+    const auto slope = [&](double ax, double ay, double bx, double by) -> double {
+        const double rx = bx - ax, ry = by - ay;
+        switch (p.joinSlope) {
+        case JoinSlopeRule::Rise: return static_cast<float>(ry / rx);
+        case JoinSlopeRule::DominantAxis:
+            return std::abs(rx) > std::abs(ry) ? ry / std::abs(rx) : rx / std::abs(ry);
+        case JoinSlopeRule::RiseOverRunLength: return ry / std::abs(rx);
+        }
+        return 0;
+    };
+    const auto near = [](double ax, double ay, double bx, double by) {
+        return std::abs(ax - bx) < 40 && std::abs(ay - by) < 40;
+    };
+    // The orientation and slope of the opening are taken once, before the search.
+    const int own = orient(x1, y1, x2, y2);
+    const double s0 = own == 3 ? slope(x1, y1, x2, y2) : 0;
+    const double tolerance =
+        p.joinSlope == JoinSlopeRule::Rise ? double(static_cast<float>(p.joinSlopeTolerance)) : p.joinSlopeTolerance;
+    int mirror = 0;
+    for (int k = 1; k <= count; ++k) {
+        JoinPart j;
+        if (!part(k, j) || j.field6 % 100 != JoinedPartType) continue;
+        if (orient(j.x1, j.y1, j.x2, j.y2) != own) continue;
+        if (own == 3) {
+            const double d = p.joinSlope == JoinSlopeRule::Rise
+                                 ? double(std::abs(static_cast<float>(s0) - static_cast<float>(slope(j.x1, j.y1, j.x2, j.y2))))
+                                 : std::abs(s0 - slope(j.x1, j.y1, j.x2, j.y2));
+            if (!(d < tolerance)) continue;
+        }
+        const int hand = (j.field6 / 100) % 10;
+        if (near(x1, y1, j.x2, j.y2)) x1 = j.x1, y1 = j.y1, mirror = hand;
+        if (near(x2, y2, j.x1, j.y1)) x2 = j.x2, y2 = j.y2, mirror = hand;
+    }
+    return mirror;
 }
 
 void OpeningShape::DrawRegistered(const std::vector<std::array<int, 4>>& el, int mirror) {

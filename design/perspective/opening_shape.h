@@ -12,6 +12,11 @@
 
 namespace design::pers {
 
+// How a view measures the slope of a slanting opening and of its partner
+// parts when it joins them: rise over run (single precision), rise or run over
+// the longer of the two lengths, or rise over the run's length.
+enum class JoinSlopeRule { Rise, DominantAxis, RiseOverRunLength };
+
 // What the callers of the kernel do differently.
 struct OpeningParams {
     double frameInset = 20;        // the frame's width (the u vector's length)
@@ -26,15 +31,23 @@ struct OpeningParams {
     // Shutter boxes, storm-shutter boxes and grilles drawn with sliding
     // fittings (the head and sill then stand 20 outside the frame).
     bool slidingAccessories = true;
+    // The four-pane sash's step of one and a half panes taken to whole units
+    // (component by component) before it is added.
+    bool roundPaneStep = false;
+    JoinSlopeRule joinSlope = JoinSlopeRule::Rise;
 };
 
 // The exterior's parameters; the bird's-eye and interior views use their own.
 inline constexpr OpeningParams ExteriorOpeningParams{};
-// The bird's-eye view: whole-unit steps and no accessories of sliding fittings.
-inline constexpr OpeningParams BirdsEyeOpeningParams{20, 1, 60, 0.05, true, true, false};
-// The interior perspective: as the bird's-eye view, the slats running one unit
-// further down (the first at or below the foot - 61 is the last).
-inline constexpr OpeningParams InteriorOpeningParams{20, 1, 61, 0.05, true, true, false};
+// The bird's-eye view: whole-unit steps, no accessories of sliding fittings,
+// the slope of a join by the longer axis.
+inline constexpr OpeningParams BirdsEyeOpeningParams{20,   1,    60,    0.05, true,
+                                                     true, false, true, JoinSlopeRule::DominantAxis};
+// The interior perspective: as the bird's-eye view (the last slat the first
+// at or below the outer foot - 61), joins within a slope of 0.1 measured over
+// the run's length.
+inline constexpr OpeningParams InteriorOpeningParams{20,   1,    60,    0.1, true,
+                                                     true, false, true, JoinSlopeRule::RiseOverRunLength};
 
 struct PlanPt {
     double x = 0, y = 0;
@@ -98,6 +111,20 @@ inline PlanPt operator*(double k, PlanPt a) { return {k * a.x, k * a.y}; }
 
 // Type 44: a part joined to a registered fitting beside it.
 inline constexpr int JoinedPartType = 44;
+
+// One plan element as the join reads it: its end points and field 6.
+struct JoinPart {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int field6 = 0;
+};
+// The ends of an opening with a registered fitting of number 80 or more moved
+// over the type-44 parts on its line that touch them (an end within 40 units
+// in x and y of the part's other end), in element order, so that parts chain.
+// part(k, out) gives element k (1 .. count) and false for one to pass over
+// (the opening itself). Returns the mirror flag: the hand digit of the last
+// part joined, 0 without one.
+int JoinPartnerParts(double& x1, double& y1, double& x2, double& y2, int count,
+                     const std::function<bool(int, JoinPart&)>& part, const OpeningParams& params);
 bool IsShutterBoxType(int t);
 bool IsStormShutterType(int t);
 bool IsGrilleType(int t);

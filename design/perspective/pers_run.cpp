@@ -54,7 +54,7 @@ void ShowPaletteWindow(const QString& name) {
             sub->setWindowFlags(sub->windowFlags() | Qt::FramelessWindowHint);
     }
     if (MDIHForm* main = MainForm())
-        main->PlaceChildTwips(w, 0, 0, platform::Tw(w->width()), main->FrameHeightTw() - 1590);
+        main->PlaceChildTwips(w, 0, 0, platform::Tw(w->width()), main->PaletteHeightTw(w));
     frame->show();
     w->show();
 }

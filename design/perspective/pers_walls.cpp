@@ -327,23 +327,15 @@ void WallPass::RegFitting(OpeningShape& os, int n, int mirror) {
 // GaiTgJoin: the opening's ends moved over the touching type-44 parts on its
 // line; returns the mirror flag (the hand digit of the last part joined).
 int WallPass::TgJoin(ElemIn& in) const {
-    int mirror = 0;
-    auto orient = [](double x1, double y1, double x2, double y2) { return x1 == x2 ? 1 : y1 == y2 ? 2 : 3; };
-    const int o = orient(in.x1, in.y1, in.x2, in.y2);
-    const float s = o == 3 ? static_cast<float>((in.y2 - in.y1) / (in.x2 - in.x1)) : 0.0f;
-    const int n = w.Next(f);
-    for (int j = 1; j < n; ++j) {
-        if (j == in.e || w.F(6, f, j) % 100 != JoinedPartType) continue;
-        const double j1x = w.F(1, f, j), j1y = w.F(2, f, j), j2x = w.F(3, f, j), j2y = w.F(4, f, j);
-        if (orient(j1x, j1y, j2x, j2y) != o) continue;
-        if (o == 3 && std::abs(s - static_cast<float>((j2y - j1y) / (j2x - j1x))) >=
-                          static_cast<float>(ExteriorOpeningParams.joinSlopeTolerance))
-            continue;
-        const int hand = (w.F(6, f, j) / 100) % 10;
-        if (Near(j2x, j2y, in.x1, in.y1, 40)) in.x1 = j1x, in.y1 = j1y, mirror = hand;
-        if (Near(j1x, j1y, in.x2, in.y2, 40)) in.x2 = j2x, in.y2 = j2y, mirror = hand;
-    }
-    return mirror;
+    return JoinPartnerParts(
+        in.x1, in.y1, in.x2, in.y2, w.Next(f) - 1,
+        [&](int j, JoinPart& part) {
+            if (j == in.e) return false;
+            part = {double(w.F(1, f, j)), double(w.F(2, f, j)), double(w.F(3, f, j)), double(w.F(4, f, j)),
+                    w.F(6, f, j)};
+            return true;
+        },
+        ExteriorOpeningParams);
 }
 
 void WallPass::Tategu(const ElemIn& in) {

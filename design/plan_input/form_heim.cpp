@@ -108,20 +108,20 @@ FormHeim::FormHeim(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
         Options->add(i, Option1[i]);
     }
     Combo1 = MakeList(this, 945, 0, 645, DraftEntries, 3);
-    Combo2 = MakeList(this, 420, 540, 1170, WallEntries, 8);
+    Combo2 = MakeList(this, 405, 540, 1185, WallEntries, 8);
     Combo3 = MakeList(this, 420, 1080, 1170, ColumnEntries, 10);
-    Combo4 = MakeList(this, 315, 2110, 1275, SlidingEntries, 7);
-    Combo5 = MakeList(this, 315, 2625, 1275, FittingEntries, 11);
+    Combo4 = MakeList(this, 195, 2110, 1395, SlidingEntries, 7);
+    Combo5 = MakeList(this, 195, 2655, 1395, FittingEntries, 11);
     static const int labelTops[2] = {1390, 1620}, textTops[2] = {1365, 1575}, unitTops[2] = {1470, 1680};
     for (int i = 0; i < 2; ++i) {
         Label4[i] = platform::MakeLabel(this, i == 0 ? QStringLiteral("縦") : QStringLiteral("横"), 420, labelTops[i],
                                         420, 210);
-        Text1[i] = platform::MakeTextBox(this, 840, textTops[i], 420, 285, 3);
+        Text1[i] = platform::MakeTextBox(this, 810, textTops[i], 450, 285, 3);
         Text1[i]->setAlignment(Qt::AlignRight);
         Text1[i]->setText(QStringLiteral("100"));
         Text1[i]->installEventFilter(this);
         platform::KeyFilter::AllowOnly(Text1[i], QStringLiteral("0123456789"));
-        Label5[i] = platform::MakeLabel(this, QStringLiteral("mm"), 1260, unitTops[i], 330, 210);
+        Label5[i] = platform::MakeLabel(this, QStringLiteral("mm"), 1260, unitTops[i], 360, 210);
     }
     Label4[0]->setEnabled(false);
     Text1[0]->setEnabled(false);

@@ -1,5 +1,6 @@
 #include "design/project/design_model.h"
 
+#include "design/project/zumen_load.h"
 #include "design/state.h"
 
 #include <array>
@@ -119,6 +120,7 @@ void ResetStartState() {
     WorkSngA = {};
     WorkSngB = {};
     ResetDesignModel();
+    DropHeldAnnotations();
 }
 
 namespace {

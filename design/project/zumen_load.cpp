@@ -34,6 +34,51 @@ void CheckProject() {
 
 }  // namespace
 
+namespace {
+
+struct HeldAnnotations {
+    QString folder, project;
+    base::Table<int16_t, 3> symbols;
+    base::Table<int16_t, 2> symbolNext;
+    bool held = false;
+};
+HeldAnnotations& Held() {
+    static HeldAnnotations h;
+    return h;
+}
+
+// After a plan read: the annotation table a view left for this project.
+void TakeHeldAnnotations() {
+    HeldAnnotations& h = Held();
+    if (!h.held) return;
+    if (h.folder != base::NormalizeSeparators(FolderList(1)) || h.project != ProjectCode) {
+        DropHeldAnnotations();
+        return;
+    }
+    SymbolElementTable = h.symbols;
+    SymbolElementNext = h.symbolNext;
+}
+
+void ReadPlan(const QString& path) {
+    PlanRead(path);
+    TakeHeldAnnotations();
+}
+
+}  // namespace
+
+void HoldViewAnnotations() {
+    HeldAnnotations& h = Held();
+    h.folder = base::NormalizeSeparators(FolderList(1));
+    h.project = ProjectCode;
+    h.symbols = SymbolElementTable;
+    h.symbolNext = SymbolElementNext;
+    h.held = true;
+}
+
+void DropHeldAnnotations() { Held() = HeldAnnotations{}; }
+
+bool HeldAnnotationsPending() { return Held().held; }
+
 void ZumenLoad() {
     int last = static_cast<int>(ProjectCode.size()) - 1;
     while (last >= 0 && ProjectCode[last] == QLatin1Char(' ')) --last;
@@ -49,7 +94,7 @@ void ZumenLoad() {
     bool stored = false;
     switch (DrawingKind) {
     case 0:
-        if (!trap.step([&] { PlanRead(path(".M1")); })) return;
+        if (!trap.step([&] { ReadPlan(path(".M1")); })) return;
         if (!trap.step([&] { YaneRead(path(".M2")); })) return;
         CgRead(path(".CGK"));
         break;
@@ -76,7 +121,7 @@ void ZumenLoad() {
         const bool isInterior = DrawingKind == 3;
         DrawingKind = !stored ? 0 : AskNew(isInterior ? "展開図作成" : "立面図作成") ? 0 : (isInterior ? 9 : 3);
         if (isInterior && DrawingKind == 0) {
-            if (!trap.step([&] { PlanRead(path(".M1")); })) return;
+            if (!trap.step([&] { ReadPlan(path(".M1")); })) return;
             if (!trap.step([] { MenClear(); })) return;
         }
         break;
@@ -97,7 +142,7 @@ void ZumenLoad() {
             DrawingKind = 0;
         }
         if (readPlan) {
-            if (!trap.step([&] { PlanRead(path(".M1")); })) return;
+            if (!trap.step([&] { ReadPlan(path(".M1")); })) return;
             if (!trap.step([] { MenClear(); })) return;
         }
         break;

@@ -132,6 +132,8 @@ bool ZumenSave() {
             }))
             return false;
         if (!written) return false;
+        // The plan file now holds the furniture a view left in memory.
+        DropHeldAnnotations();
         bool marked = false;
         if (!trap.step([&] {
                 IdxUpdate(1, work.extents);

@@ -62,7 +62,7 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
 
     Label18 = PlacedLabel(this, QString(), 4200, 0, 615, 255, Qt::AlignRight | Qt::AlignVCenter);
-    Label19 = PlacedLabel(this, QStringLiteral("件"), 4920, 40, 255, 255);
+    Label19 = PlacedLabel(this, QStringLiteral("件"), 4920, 0, 255, 255);
 
     // Column headers: (16) number, (0)..(4) code to date on one line; the
     // drawing columns stand upright above the rows.

@@ -94,7 +94,7 @@ FormYane::FormYane(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
 
     Label1[2] = platform::MakeLabel(this, QStringLiteral("軒出"), 60, 75, 480, 210);
     Text1[1] = platform::MakeTextBox(this, 540, 30, 660, 285, 4);
-    Label1[4] = platform::MakeLabel(this, QStringLiteral("mm"), 1230, 75, 330, 210);
+    Label1[4] = platform::MakeLabel(this, QStringLiteral("mm"), 1230, 75, 360, 210);
 
     Options = new platform::OptionGroup(this);
     auto option = [&](int i, const char* caption, int top) {
@@ -115,7 +115,7 @@ FormYane::FormYane(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     Label1[1] = platform::MakeLabel(this, QStringLiteral("桁高"), 60, 2595, 480, 210);
     Text1[0] = platform::MakeTextBox(this, 540, 2550, 660, 285, 6);
     Text1[3] = platform::MakeTextBox(this, 540, 2550, 660, 285, 6);
-    Label1[5] = platform::MakeLabel(this, QStringLiteral("mm"), 1230, 2595, 330, 210);
+    Label1[5] = platform::MakeLabel(this, QStringLiteral("mm"), 1230, 2595, 360, 210);
     Label4 = platform::MakeLabel(this, QStringLiteral("基礎天からの高さ"), 60, 2880, 1500, 210);
     option(6, "一括屋根入力", 3150);
     Combo3 = MakeList(this, 120, 3420, 1380, {"寄せ棟", "切妻横分割", "切妻縦分割"});
@@ -128,7 +128,7 @@ FormYane::FormYane(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
         Label2[2 + i] = platform::MakeLabel(this, QString::fromUtf8(captions[i]), 60, top, 450, 240);
         Label3[i] = platform::MakeLabel(this, QString(), 510, top, i == 0 ? 1020 : 690, 240);
         Label3[i]->setAlignment(i == 0 ? Qt::AlignLeft : Qt::AlignRight);
-        if (i >= 1) Label2[7 + i] = platform::MakeLabel(this, QString::fromUtf8(units[i - 1]), 1230, top, 330, 240);
+        if (i >= 1) Label2[7 + i] = platform::MakeLabel(this, QString::fromUtf8(units[i - 1]), 1230, top, 360, 240);
     }
     option(5, "屋根削除", 6300);
 

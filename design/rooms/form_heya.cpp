@@ -101,7 +101,7 @@ FormHeya::FormHeya(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     }
     Combo1 = platform::MakeAt<QComboBox>(this, 600, 960, 960, 300);
     for (const char* k : RoomKinds) Combo1->addItem(QString::fromUtf8(k));
-    Combo2 = platform::MakeAt<QComboBox>(this, 120, 1560, 735, 300);
+    Combo2 = platform::MakeAt<QComboBox>(this, 60, 1560, 780, 300);
     Combo2->addItem(QStringLiteral("上り"));
     Combo2->addItem(QStringLiteral("下り"));
     Text1 = platform::MakeTextBox(this, 840, 1560, 375, 270);
@@ -119,7 +119,7 @@ FormHeya::FormHeya(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
         Picture[i]->setPixmap(StairsPicture(i, platform::Px(435)));
     }
     Label3 = platform::MakeLabel(this, QStringLiteral("室番"), 60, 4125, 480, 210);
-    Combo3 = platform::MakeAt<QComboBox>(this, 600, 4080, 615, 300);
+    Combo3 = platform::MakeAt<QComboBox>(this, 600, 4080, 780, 300);
     Combo3->addItem(QStringLiteral("なし"));
     for (int l = 0; l < 8; ++l)
         for (int d = 1; d <= 9; ++d) Combo3->addItem(QString(QChar(0xFF21 + l)) + QChar(0xFF10 + d));

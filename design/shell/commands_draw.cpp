@@ -46,7 +46,7 @@ QWidget* ShowPalette(MDIHForm* main, const QString& name, bool show = true) {
         if (!(sub->windowFlags() & Qt::FramelessWindowHint))
             sub->setWindowFlags(sub->windowFlags() | Qt::FramelessWindowHint);
     }
-    main->PlaceChildTwips(w, 0, 0, std::max(15, platform::Tw(w->width())), main->FrameHeightTw() - 1590);
+    main->PlaceChildTwips(w, 0, 0, std::max(15, platform::Tw(w->width())), main->PaletteHeightTw(w));
     if (show) {
         frame->show();
         w->show();
@@ -259,7 +259,7 @@ void MDIHForm::floorStep(int delta) {
         PickState.subCommand = 0;
         h.TyoDsp();
     }
-    if (mode == 9 && delta > 0) PickState.subCommand = 0;
+    if (mode == 9) PickState.subCommand = 0;
 }
 
 void MDIHForm::Vmenu2_Click() { floorStep(+1); }

@@ -99,7 +99,7 @@ void ShowEditorPalette(const QString& name) {
         if (!(sub->windowFlags() & Qt::FramelessWindowHint))
             sub->setWindowFlags(sub->windowFlags() | Qt::FramelessWindowHint);
     }
-    if (main) main->PlaceChildTwips(w, 0, 0, 1590, main->FrameHeightTw() - 1590);
+    if (main) main->PlaceChildTwips(w, 0, 0, 1590, main->PaletteHeightTw(w));
     frame->show();
     w->show();
 }
@@ -132,16 +132,16 @@ void MDIHForm::buildControls() {
     Combo1 = shared::PitchCombo(Picture2, 3930, 900);
     Label1[1] = shared::CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 4920, 720);
     Label2[1] = shared::ReadoutLabel(Picture2, 5640, 615);
-    Label1[2] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 6270, 300);
+    Label1[2] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 6270, 360);
     Label1[3] = shared::CaptionLabel(Picture2, QStringLiteral("X"), 6660, 240);
     Label2[2] = shared::ReadoutLabel(Picture2, 6900, 1035);
-    Label1[4] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 7950, 300);
+    Label1[4] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 7950, 360);
     Label1[5] = shared::CaptionLabel(Picture2, QStringLiteral("Y"), 8340, 240);
     Label2[3] = shared::ReadoutLabel(Picture2, 8580, 1035);
-    Label1[6] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 9630, 300);
+    Label1[6] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 9630, 360);
     Label1[7] = shared::CaptionLabel(Picture2, QStringLiteral("T"), 10020, 240);
     Label2[4] = shared::ReadoutLabel(Picture2, 10260, 1035);
-    Label1[8] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 11310, 300);
+    Label1[8] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 11310, 360);
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo1_Click(); });
     layout->addWidget(Picture2);
 
@@ -178,6 +178,8 @@ void MDIHForm::buildControls() {
     // The area of the palettes and drawing windows
     mdiArea_ = new QMdiArea(central);
     mdiArea_->setBackground(QColor(128, 128, 128));
+    // A palette taller than the area (an 800 x 600 screen) is scrolled to.
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(mdiArea_, 1);
 
     // Prompt strip
@@ -341,6 +343,15 @@ void MDIHForm::ZMset1() {
 
 void MDIHForm::ShowStartPanel(bool visible) { Picture3->setVisible(visible); }
 
+void BackToIdle() {
+    EditMode = 99;
+    ZoomScale = 1.0f;
+    if (MDIHForm* main = MainForm()) {
+        main->SetReadout(5, QString());
+        main->ShowStartPanel(true);
+    }
+}
+
 bool MDIHForm::StartPanelShown() const { return !Picture3->isHidden(); }
 
 void MDIHForm::SetReadout(int index, const QString& text) {
@@ -394,6 +405,11 @@ void MDIHForm::PlaceChildTwips(QWidget* child, int left, int top, int width, int
 }
 
 int MDIHForm::FrameWidthTw() const { return platform::Tw(frameGeometry().width()); }
+
+int MDIHForm::PaletteHeightTw(const QWidget* palette) const {
+    const int controls = palette ? platform::Tw(palette->childrenRect().bottom() + 1) + 60 : 0;
+    return std::max(FrameHeightTw() - 1590, controls);
+}
 
 int MDIHForm::FrameHeightTw() const { return platform::Tw(frameGeometry().height()); }
 
@@ -450,7 +466,7 @@ void MDIHForm::MDIForm_Resize() {
         if (QWidget* p = FindWindow(QString::fromUtf8(palettes[OpenPalette]))) {
             QWidget* frame = p;
             if (auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget())) frame = sub;
-            frame->resize(frame->width(), std::max(1, platform::Px(FrameHeightTw() - 1590)));
+            frame->resize(frame->width(), std::max(1, platform::Px(PaletteHeightTw(p))));
         }
     }
     // 5. The drawing window takes the rest, then fits its scroll bars and redraws.

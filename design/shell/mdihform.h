@@ -70,6 +70,10 @@ public:
     // The frame's outer size in twips (the sizes the child placement is measured from).
     int FrameWidthTw() const;
     int FrameHeightTw() const;
+    // The height of a palette beside the plan, twips: the frame's height less
+    // the strips above and below, and never less than its controls reach (on
+    // a small screen the MDI area then scrolls to the palette's foot).
+    int PaletteHeightTw(const QWidget* palette) const;
 
     // ---- Controls -------------------------------------------------------------
     // Read-out strip
@@ -194,6 +198,10 @@ private:
 
 // The running main window; nullptr before start-up shows it and after it closed.
 MDIHForm* MainForm();
+
+// Every way back to the idle state ends here: EditMode 99, ZoomScale 1, the
+// face read-out cleared and the start panel shown again.
+void BackToIdle();
 
 // For palettes and drawing windows closing by their close box: while
 // CloseConfirmed is 0, beeps and asks "終了してよろしいですか？"; Yes sets

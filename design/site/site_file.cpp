@@ -45,10 +45,18 @@ std::array<int16_t, 2> TwoWordDecimal(float value, bool nearest) {
 float FromTwoWords(int whole, int hundredths) { return static_cast<float>(whole + hundredths / 100.0); }
 
 std::array<int16_t, 2> LengthWords(float planLength) {
-    const double mm = ModuleSize * static_cast<double>(planLength) / 480 / 2;
+    // A length typed in whole mm is held as a single float in plan units and
+    // comes back a hair below or above the typed value: it is stored as the
+    // nearest whole mm, so that every save and reload keeps it unchanged.
+    const double mm = std::floor(ModuleSize * static_cast<double>(planLength) / 480 / 2 + 0.5);
     const double thousands = std::floor(mm / 1000);
-    const double rest = std::floor(mm - 1000 * thousands);
+    const double rest = mm - 1000 * thousands;
     return {base::I16(static_cast<long long>(thousands)), base::I16(static_cast<long long>(rest))};
+}
+
+float MmToPlanSingle(float mm) {
+    const float perModule = mm / static_cast<float>(ModuleSize);
+    return perModule * 960.0f;
 }
 
 float LengthFromWords(int thousands, int remainder) {

@@ -15,7 +15,10 @@ namespace design {
 std::array<int16_t, 2> TwoWordDecimal(float value, bool nearest);
 // A two-word decimal read back: whole + hundredths / 100.
 float FromTwoWords(int whole, int hundredths);
-// A PlanCoord length as whole millimetres: thousands and remainder.
+// A length typed in mm as a PlanCoord length, in single floats as the
+// length tools compute it.
+float MmToPlanSingle(float mm);
+// A PlanCoord length as the nearest whole millimetres: thousands and remainder.
 std::array<int16_t, 2> LengthWords(float planLength);
 // Thousands and remainder read back as a PlanCoord length.
 float LengthFromWords(int thousands, int remainder);

@@ -82,12 +82,6 @@ void Refuse(const char* text, const char* title) {
 
 void NoBoundary() { Refuse(SiteNoBoundaryText, "敷地図"); }
 
-// mm typed into PlanCoord as a single float.
-float MmToPlanSingle(float mm) {
-    const float perModule = mm / static_cast<float>(ModuleSize);
-    return perModule * 960.0f;
-}
-
 // Room for one more line record, leaving the solver its two side records per vertex.
 bool LineRoom() {
     const int n = Site.SiteStatus(2);

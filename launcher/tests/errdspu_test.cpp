@@ -21,9 +21,9 @@ TEST(ErrDspU, BoxesAndAnswers) {
     };
     const Case cases[] = {
         {53, MsgResult::OK, "ファイルまたはプログラムが見つかりません。\r\nエラーコード =  53", MsgButtons::OK, MsgIcon::Stop, 1, 0},
-        {9, MsgResult::OK, "\r\nエラーコード =  9", MsgButtons::OK, MsgIcon::Stop, 1, 0},
-        {1234, MsgResult::OK, "\r\nエラーコード =  1234", MsgButtons::OK, MsgIcon::Stop, 1, 0},
-        {-3, MsgResult::OK, "\r\nエラーコード = -3", MsgButtons::OK, MsgIcon::Stop, 1, 0},
+        {9, MsgResult::OK, "表の範囲外の要素を参照しました。\r\nエラーコード =  9", MsgButtons::OK, MsgIcon::Stop, 1, 0},
+        {1234, MsgResult::OK, "予期しないエラーが発生しました。\r\nエラーコード =  1234", MsgButtons::OK, MsgIcon::Stop, 1, 0},
+        {-3, MsgResult::OK, "予期しないエラーが発生しました。\r\nエラーコード = -3", MsgButtons::OK, MsgIcon::Stop, 1, 0},
         {11, MsgResult::OK, "データに間違いがあります。データの内容を確認して下さい。\r\nエラーコード =  11", MsgButtons::OK, MsgIcon::Stop, 1, 0},
         {735, MsgResult::OK, "メモリまたはテンポラリ領域が不足しています｡\r\nエラーコード =  735", MsgButtons::OK, MsgIcon::Stop, 1, 0},
         {57, MsgResult::Ignore, "デバイス I/O エラーです。\r\n", MsgButtons::AbortRetryIgnore, MsgIcon::Exclamation, 2, 2},

@@ -207,9 +207,9 @@ std::int16_t MqpSaku::InitTheForm(const QString& title, const QString& loadFilen
         QSize picture;
         const int n = platform::imaging::PictureInfo(FileName, page, picture);
         if (n != 0) {
-            platform::MsgBox(QStringLiteral("The file '") + FileName + QStringLiteral("' generated error '") +
-                                 QString::number(n) + QStringLiteral("', ") + MDIPForm::DecodeError(n) +
-                                 QStringLiteral("."),
+            platform::MsgBox(QStringLiteral("ﾌｧｲﾙ '") + FileName + QStringLiteral("' を開けません。\r\n") +
+                                 MDIPForm::DecodeError(n) + QStringLiteral("（ｴﾗｰ ") + QString::number(n) +
+                                 QStringLiteral("）"),
                              platform::MsgButtons::OK, platform::MsgIcon::None, 1,
                              QStringLiteral("エラー: イメージ情報"));
             return 20000;

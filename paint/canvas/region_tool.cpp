@@ -99,7 +99,9 @@ void MqpSaku::LiftRegion(float x, float y) {
     MakeFloat();
     // The work surface gets back what lay under the piece where it was dropped.
     const QRect box = Lead1.rgnBounds();
-    if (!Lead2.isNull()) {
+    // A saved background of another size belongs to another piece: putting
+    // it back would leave part of this one behind.
+    if (!Lead2.isNull() && Lead2.size() == Float.size()) {
         Combine288(Lead1, QRect(box.topLeft(), Float.size()), Lead2, QPoint(0, 0));
     } else if (FloatOnWork) {
         Lead1.fillRgn(White);

@@ -292,6 +292,9 @@ void MqpSaku::TextIn() {
         return;
     }
     if (Lead1.hasRgn()) CancelRegion();
+    // The text lies on white work surface: no saved background of an
+    // earlier piece (a part, a paste) may be put back under it when it is lifted.
+    Lead2.free();
     // The picture point at the view's top-left corner.
     const double zx = Lead1.width() > 0 && View.dstWidth > 0 ? double(View.dstWidth) / Lead1.width() : 1.0;
     const double zy = Lead1.height() > 0 && View.dstHeight > 0 ? double(View.dstHeight) / Lead1.height() : 1.0;

@@ -11,6 +11,8 @@
 #include "platform/msgbox.h"
 #include "platform/ui/file_dialog.h"
 
+#include <QtCore/QFileInfo>
+#include <algorithm>
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -148,6 +150,14 @@ QString LayerLoadMessage(const QString& path, int number) {
            img::DecodeError(number) + u'.';
 }
 
+QString DamagedFileMessage(const QString& path, int pages) {
+    if (pages > 0)
+        return U("標準形式ﾌｧｲﾙ '") + path + U("' は壊れています（4 ページのうち ") + QString::number(pages) +
+               U(" ページしかありません）。\r\n読めた 1 ページ目の画像を建物面に開きました。");
+    return U("ﾌｧｲﾙ '") + path + U("' は壊れています（ﾌｧｲﾙが途中で切れています）。\r\n") +
+           U("読めた部分だけを開きました。欠けた部分は塗りつぶされています。");
+}
+
 QString SaveFailMessage(int number) {
     return U("ｴﾗｰ '") + QString::number(number) + U(", ") + img::DecodeError(number) + U("' が発生しました。");
 }
@@ -201,6 +211,7 @@ void MDIPForm::OpenPicture(const QString& path, int page) {
         PatDsp();
         MOUSEWAIT();
         const bool document = img::PageCount(path) == 4;
+        if (document) img::RemoveLeftTemporaries(path);
         img::Bitmap& building = canvas->LeadS[LayerBuilding];
         img::Bitmap& background = canvas->LeadS[LayerBackground];
         img::Bitmap& foreground = canvas->LeadS[LayerForeground];
@@ -237,6 +248,13 @@ void MDIPForm::OpenPicture(const QString& path, int page) {
         PaintBits = std::int16_t(canvas->Lead1.bits());
         if (firstError != 0) Box(LayerLoadMessage(path, firstError), ReadErrorTitle);
         OpenFinish();
+        // A document cut short has lost pages; a picture cut short was
+        // filled in by the decoder: either way the user is told.
+        const bool documentName = path.endsWith(QStringLiteral(".tlp"), Qt::CaseInsensitive);
+        if (documentName && !document)
+            Box(DamagedFileMessage(path, std::max(1, img::PageCount(path))), ReadErrorTitle);
+        else if (!document && img::PictureCutShort(path))
+            Box(DamagedFileMessage(path, 0), ReadErrorTitle);
     } catch (const base::RunError& e) {
         MOUSEDEFAULT();
         PaintDirty = 0;
@@ -304,6 +322,12 @@ void MDIPForm::FillSave2_Click() {
         const int n = img::SavePicture(name, c->LEAD5.image(), choice.format, choice.bits, choice.quality, choice.append);
         c->LEAD5.free();
         if (n != 0) Box(SaveFailMessage(n), SaveErrorTitle);
+        // A name whose extension was not the chosen format's was saved under
+        // the format's own: say where the picture went.
+        else if (QFileInfo(name).fileName() != QFileInfo(choice.path).fileName())
+            platform::MsgBox(U("選択したﾌｧｲﾙの種類に合わせて '") + QFileInfo(name).fileName() +
+                                 U("' として保存しました。\r\n保存先: ") + QFileInfo(name).absolutePath(),
+                             platform::MsgButtons::OK, platform::MsgIcon::Information, 1, U("ﾌｧｲﾙの保存"));
     } catch (const base::RunError& e) {
         c->LEAD5.free();
         MOUSEDEFAULT();

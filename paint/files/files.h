@@ -79,6 +79,10 @@ BackgroundFit FitBackground(const QSize& layer, const QSize& picture);
 
 // Message texts.
 QString LayerLoadMessage(const QString& path, int number);  // 開く: a layer failed
+// 開く of a damaged file that still gave a picture: what is wrong and what
+// was opened. `pages` is the count of a document's pages that could be found
+// (0 for a plain picture cut short).
+QString DamagedFileMessage(const QString& path, int pages);
 QString SaveFailMessage(int number);                        // both saves
 QString RaisedMessage(int number, const QString& description);
 

@@ -67,14 +67,6 @@ void MDIPForm::FileAdd2_Click(int index) {
         cad.Form_Load();
         cad.Picture1->setSurfaceSize(work.width(), work.height());
 
-        // Undo: the building layer as it was.
-        c->LeadB[LayerBackground].free();
-        c->LeadB[LayerForeground].free();
-        img::Bitmap before = building;
-        before.freeRgn();
-        c->LeadB[LayerBuilding] = std::move(before);
-        SetUndoEnabled(true);
-
         // Application-modal while it reads: a canvas closed in the middle of a
         // read would be used after it is gone.
         cad.setWindowModality(Qt::ApplicationModal);
@@ -87,7 +79,23 @@ void MDIPForm::FileAdd2_Click(int index) {
         outcome = CadRead(index, cad);
         cad.Reading = false;
         cad.hide();
+        if (outcome == ReadOutcome::Nothing) {
+            // Nothing to put in the layer: it stays as it was, without a work file.
+            c->LEAD5.free();
+            MOUSEDEFAULT();
+            c->Lead1MousePointer = keptPointer;
+            Box(U(ImportNothingText));
+            return;
+        }
         if (!cad.Form_Unload()) base::Raise(57);
+
+        // Undo: the building layer as it was.
+        c->LeadB[LayerBackground].free();
+        c->LeadB[LayerForeground].free();
+        img::Bitmap before = building;
+        before.freeRgn();
+        c->LeadB[LayerBuilding] = std::move(before);
+        SetUndoEnabled(true);
 
         if (ImportCancel == 0) {
             c->DspRst();

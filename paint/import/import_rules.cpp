@@ -62,10 +62,25 @@ double ImportDrawer::Checked(double v) {
     return v;
 }
 
-void ImportDrawer::SetScale(double xa, double ya, double xb, double yb) {
-    const double left = Checked(std::min(xa, xb)), right = Checked(std::max(xa, xb));
-    const double top = Checked(std::max(ya, yb)), bottom = Checked(std::min(ya, yb));
-    const double w = right - left, h = top - bottom;
+void ImportDrawer::SetScale(double xa, double ya, double xb, double yb, Fit fit) {
+    double left = Checked(std::min(xa, xb)), right = Checked(std::max(xa, xb));
+    double top = Checked(std::max(ya, yb)), bottom = Checked(std::min(ya, yb));
+    double w = right - left, h = top - bottom;
+    if (fit == OneScale && std::isfinite(w) && std::isfinite(h) && (w > 0 || h > 0)) {
+        const double W = surface_.WidthPx(), H = surface_.HeightPx();
+        // A flat drawing (all on one line) takes the other side's scale.
+        if (!(w > 0)) w = h * W / H, left -= w / 2, right = left + w;
+        if (!(h > 0)) h = w * H / W, bottom -= h / 2, top = bottom + h;
+        const double sx = W / w, sy = H / h, s = std::min(sx, sy);
+        if (w * (sx - s) >= 1.0) {
+            const double grow = (W / s - w) / 2;
+            left -= grow, right += grow;
+        } else if (h * (sy - s) >= 1.0) {
+            const double grow = (H / s - h) / 2;
+            bottom -= grow, top += grow;
+        }
+        w = right - left, h = top - bottom;
+    }
     // The surface would ignore such a scale silently: refuse it here.
     if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) throw ImportFailure{};
     surface_.Scale(left, top, right, bottom);

@@ -53,6 +53,7 @@ enum class ReadOutcome {
     Completed,  // the file was read to its end
     Cancelled,  // the user stopped the read (ImportCancel)
     Failed,     // the file could not be read to its end; what was drawn stays
+    Nothing,    // the file was read but holds nothing to draw; nothing was drawn
 };
 
 // What a reader draws on and reports to: the import window, or a test.
@@ -77,7 +78,11 @@ public:
     // Maps the drawing rectangle onto the whole surface: x-left / x-right the
     // smaller / larger x, the larger y at the top. Throws ImportFailure for a
     // zero width or height or a value that is not a finite float.
-    void SetScale(double xa, double ya, double xb, double yb);
+    // With OneScale the rectangle is widened about its centre to the
+    // surface's shape (where that moves an edge by a pixel or more), so
+    // that x and y take one scale and circles stay round on their lines.
+    enum Fit { Stretch, OneScale };
+    void SetScale(double xa, double ya, double xb, double yb, Fit fit = Stretch);
     // A line with its end point painted as well.
     void Line(double x1, double y1, double x2, double y2);
     // A whole circle or ellipse (aspect: vertical over horizontal semi-axis).

@@ -70,9 +70,9 @@ MqpCad::MqpCad(QWidget* owner)
     platform::PlaceTwips(Label3, 120, 20, 3375, 280);
     Label2 = new QLabel(U("読込数＝"), Picture2);
     Label2->setAlignment(Qt::AlignCenter);
-    platform::PlaceTwips(Label2, 3840, 60, 855, 195);
+    platform::PlaceTwips(Label2, 3840, 60, 855, 210);
     Label1 = new QLabel(QStringLiteral("0"), Picture2);
-    platform::PlaceTwips(Label1, 4800, 60, 975, 195);
+    platform::PlaceTwips(Label1, 4800, 60, 975, 210);
     Command1 = new QPushButton(U("読込中止"), Picture2);
     platform::PlaceTwips(Command1, 5760, 0, 975, 375);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

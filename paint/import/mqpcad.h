@@ -83,5 +83,9 @@ ReadOutcome CadRead(int kind, ImportTarget& target);
 // The message of a drawing that could not be read to its end.
 inline constexpr const char* ImportPartialText =
     "図面ファイルを最後まで読み込めませんでした。読み込めた部分までを取り込みました。";
+// The message of a drawing with nothing that can be drawn (no line, circle
+// or arc, or none readable); the building layer is left as it was.
+inline constexpr const char* ImportNothingText =
+    "図面ファイルに取り込める図形（線・円・円弧）がありませんでした。建物面はそのままです。";
 
 }  // namespace paint

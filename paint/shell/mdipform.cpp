@@ -110,14 +110,6 @@ MDIPForm::~MDIPForm() {
     if (g_main == this) g_main = nullptr;
 }
 
-QAction* MDIPForm::notYet(QMenu* menu, const QString& caption) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [this] { NotYet(); });
-    return a;
-}
-
-void MDIPForm::NotYet() { platform::MsgBox(Str(NotYetText), platform::MsgButtons::OK, platform::MsgIcon::Information, 1, Str(ProgramTitle)); }
-
 void MDIPForm::buildMenus() {
     QMenuBar* bar = menuBar();
     MainFile = bar->addMenu(Str("ﾌｧｲﾙ(&F)"));
@@ -265,7 +257,7 @@ void MDIPForm::buildTopBar() {
     StatWidthHeight = field(7440, 0, 1170);
     StatBPP = field(8640, 0, 705);
     StatZoom = field(9360, 0, 690);
-    StatSize = field(10080, 0, 1380);
+    StatSize = field(10080, 0, 1515);
 }
 
 void MDIPForm::buildPalette() {

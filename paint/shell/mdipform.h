@@ -53,9 +53,6 @@ QString VersionLine(int major, int minor);
 // 1000 bytes, as the shortest decimal text).
 std::array<QString, 5> StatusTexts(const QString& caption, int width, int height, int bits, double zoom);
 
-// The message of an entry whose command is not built yet.
-inline constexpr const char* NotYetText = "この機能はまだ使用できません。";
-
 class MDIPForm : public QMainWindow {
     Q_OBJECT
 
@@ -130,7 +127,6 @@ public:
     void Combo4_Click();
     void Check1_Click(int index);
     void Option1_Click(int index);
-    void NotYet();
 
     // ---- Selection, clearing and edit commands (selection_commands.cpp) -------
     void LDmenu111_Click(int index);  // 描画面の前面に貼付 / 描画面の背面に貼付
@@ -268,7 +264,6 @@ private:
     void buildRegionMenu();
     // The commands that end the selection with an erase of the current layer.
     void eraseRegion(bool keepBlack);
-    QAction* notYet(QMenu* menu, const QString& caption);
     bool unloaded_ = false;
 };
 

@@ -68,15 +68,15 @@ MqpNewF::MqpNewF(QWidget* parent) : QDialog(parent) {
     for (QLineEdit* box : {txtWidth, txtHeight}) platform::KeyFilter::AllowOnly(box, QStringLiteral("0123456789"));
 
     Check1 = new QCheckBox(Str("標準用紙比率を有効にする"), this);
-    platform::PlaceTwips(Check1, 240, 1100, 2415, 255);
+    platform::PlaceTwips(Check1, 240, 1100, 2430, 255);
     Combo1 = new QComboBox(this);
     Combo1->addItems({Str("横置"), Str("縦置")});
-    platform::PlaceTwips(Combo1, 2760, 1080, 735, 315);
+    platform::PlaceTwips(Combo1, 2760, 1080, 765, 315);
     cboBitmapBits = new QComboBox(this);
     cboBitmapBits->addItem(Str("256色(8ﾋﾞｯﾄ)"), 8);
     cboBitmapBits->addItem(Str("HighColor(16ﾋﾞｯﾄ)"), 16);
     cboBitmapBits->addItem(Str("TrueColor(24ﾋﾞｯﾄ)"), 24);
-    platform::PlaceTwips(cboBitmapBits, 1200, 1540, 1815, 315);
+    platform::PlaceTwips(cboBitmapBits, 1200, 1540, 2025, 315);
     lblCaption[2]->setBuddy(cboBitmapBits);
 
     cmdOKCancel[0] = new QPushButton(QStringLiteral("OK"), this);
@@ -173,16 +173,17 @@ void MqpNewF::cmdOKCancel_Click(int index) {
         if (n < 0 || n > upper) return std::nullopt;
         return n;
     };
+    // An unacceptable size says which range the box takes, then the box
+    // gets the focus and the dialog stays open.
+    auto refuse = [this](QLineEdit* box, const char* text) {
+        platform::MsgBox(QString::fromUtf8(text), platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
+                         windowTitle());
+        box->setFocus();
+    };
     const auto w = accepted(txtWidth->text(), 2048);
-    if (!w) {
-        txtWidth->setFocus();
-        return;
-    }
+    if (!w) return refuse(txtWidth, "幅は 0 ～ 2048 ﾋﾟｸｾﾙの範囲で入力して下さい。");
     const auto h = accepted(txtHeight->text(), 1536);
-    if (!h) {
-        txtHeight->setFocus();
-        return;
-    }
+    if (!h) return refuse(txtHeight, "高さは 0 ～ 1536 ﾋﾟｸｾﾙの範囲で入力して下さい。");
     width_ = std::int16_t(*w);
     height_ = std::int16_t(*h);
     bits_ = std::int16_t(cboBitmapBits->currentData().toInt());

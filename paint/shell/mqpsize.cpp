@@ -241,11 +241,11 @@ AngleDialog::AngleDialog(Form form, QWidget* parent) : QDialog(parent) {
     AngleBox->setSuffix(U(" 度"));
     const double limit = form == Rotation ? 360.0 : 45.0;
     AngleBox->setRange(-limit, limit);
-    ChoiceBox = platform::MakeAt<QCheckBox>(this, 180, 720, 2600, 300);
+    ChoiceBox = platform::MakeAt<QCheckBox>(this, 180, 720, 2730, 300);
     ChoiceBox->setText(form == Rotation ? U("範囲を拡大して全体を残す(&R)") : U("水平方向(&H)"));
     ChoiceBox->setChecked(true);
-    cmdOKCancel[0] = platform::MakeButton(this, QStringLiteral("OK"), 2880, 180, 1140, 360);
-    cmdOKCancel[1] = platform::MakeButton(this, U("ｷｬﾝｾﾙ"), 2880, 660, 1140, 360);
+    cmdOKCancel[0] = platform::MakeButton(this, QStringLiteral("OK"), 2925, 180, 1140, 360);
+    cmdOKCancel[1] = platform::MakeButton(this, U("ｷｬﾝｾﾙ"), 2925, 660, 1140, 360);
     cmdOKCancel[0]->setDefault(true);
     connect(cmdOKCancel[0], &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdOKCancel[1], &QPushButton::clicked, this, &QDialog::reject);

@@ -9,7 +9,8 @@
 #include <cmath>
 #include <map>
 #include <random>
-#include <set>
+#include <utility>
+#include <vector>
 
 namespace platform::imaging {
 namespace {
@@ -24,24 +25,22 @@ void Range(int v, int lo, int hi) {
 }
 
 // Writes the new picture's pixels into b inside its region (or everywhere).
-void Store(Bitmap& b, const QImage& result) {
-    const bool masked = b.hasRgn();
-    for (int y = 0; y < b.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(result.constScanLine(y));
-        for (int x = 0; x < b.width(); ++x)
-            if (!masked || b.region().contains(x, y)) b.setPixel(x, y, row[x]);
-    }
-}
+void Store(Bitmap& b, QImage& result) { b.storeImage(std::move(result)); }
 
 template <class F>
 void PerPixel(Bitmap& b, F f) {
     Need(b);
-    QImage out = b.image().copy();
-    for (int y = 0; y < out.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) row[x] = f(row[x] | 0xFF000000u);
-    }
-    Store(b, out);
+    b.mapPixels(f);
+}
+
+// f on a colour, remembering the last colour asked: pictures run in spans
+// of one colour, and the slow formulas (hue) are asked once a span.
+template <class F>
+auto Remembered(F f) {
+    return [f, last = QRgb(0), result = QRgb(0), any = false](QRgb c) mutable {
+        if (!any || c != last) last = c, result = f(c), any = true;
+        return result;
+    };
 }
 
 template <class F>
@@ -56,6 +55,33 @@ QRgb At(const QImage& img, int x, int y) {
     x = std::clamp(x, 0, img.width() - 1);
     y = std::clamp(y, 0, img.height() - 1);
     return reinterpret_cast<const QRgb*>(img.constScanLine(y))[x];
+}
+
+// out's pixel (x, y) = f(rows, x - 1, x, x + 1) over the picture, rows being
+// the rows y - 1, y, y + 1: the edge rows and columns repeat.
+template <class F>
+void ForNeighbours(const QImage& img, QImage& out, F f) {
+    const int w = img.width(), h = img.height();
+    for (int y = 0; y < h; ++y) {
+        const QRgb* rows[3];
+        for (int dy = -1; dy <= 1; ++dy)
+            rows[dy + 1] = reinterpret_cast<const QRgb*>(img.constScanLine(std::clamp(y + dy, 0, h - 1)));
+        QRgb* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) o[x] = f(rows, std::max(x - 1, 0), x, std::min(x + 1, w - 1));
+    }
+}
+
+// f on every pixel the adjustment counts: those of the region, or all.
+template <class F>
+void ForCounted(const Bitmap& b, F f) {
+    const QImage& img = b.image();
+    const bool masked = b.hasRgn();
+    const Region& region = b.region();
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (!masked || region.contains(x, y)) f(row[x]);
+    }
 }
 
 int Grey(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114 + 500) / 1000; }
@@ -78,21 +104,21 @@ void Contrast(Bitmap& b, int change) {
 
 void Hue(Bitmap& b, int angle) {
     Range(angle, -360, 360);
-    PerPixel(b, [&](QRgb c) {
+    PerPixel(b, Remembered([&](QRgb c) {
         QColor q = QColor::fromRgb(c).toHsv();
         if (q.hsvHue() < 0) return c;  // grey has no hue
         const int h = ((q.hsvHue() + angle) % 360 + 360) % 360;
         return QColor::fromHsv(h, q.hsvSaturation(), q.value()).rgb();
-    });
+    }));
 }
 
 void Saturation(Bitmap& b, int change) {
     Range(change, -1000, 1000);
-    PerPixel(b, [&](QRgb c) {
+    PerPixel(b, Remembered([&](QRgb c) {
         // Each channel moved away from (or towards) the pixel's grey.
         const double g = Grey(c), k = (1000.0 + change) / 1000.0;
         return qRgb(Clamp(g + (qRed(c) - g) * k), Clamp(g + (qGreen(c) - g) * k), Clamp(g + (qBlue(c) - g) * k));
-    });
+    }));
 }
 
 void GammaCorrect(Bitmap& b, int gamma) {
@@ -106,15 +132,11 @@ void GammaCorrect(Bitmap& b, int gamma) {
 void HistoEqualize(Bitmap& b) {
     Need(b);
     std::array<std::array<long, 256>, 3> hist{};
-    const QImage& img = b.image();
     long n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            if (b.hasRgn() && !b.region().contains(x, y)) continue;
-            const QRgb c = At(img, x, y);
-            ++hist[0][size_t(qRed(c))], ++hist[1][size_t(qGreen(c))], ++hist[2][size_t(qBlue(c))];
-            ++n;
-        }
+    ForCounted(b, [&](QRgb c) {
+        ++hist[0][size_t(qRed(c))], ++hist[1][size_t(qGreen(c))], ++hist[2][size_t(qBlue(c))];
+        ++n;
+    });
     std::array<std::array<int, 256>, 3> lut{};
     for (size_t ch = 0; ch < 3; ++ch) {
         long cdf = 0, cdfMin = 0;
@@ -134,14 +156,10 @@ void HistoEqualize(Bitmap& b) {
 void StretchIntensity(Bitmap& b) {
     Need(b);
     int lo = 255, hi = 0;
-    const QImage& img = b.image();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            if (b.hasRgn() && !b.region().contains(x, y)) continue;
-            const QRgb c = At(img, x, y);
-            lo = std::min({lo, qRed(c), qGreen(c), qBlue(c)});
-            hi = std::max({hi, qRed(c), qGreen(c), qBlue(c)});
-        }
+    ForCounted(b, [&](QRgb c) {
+        lo = std::min({lo, qRed(c), qGreen(c), qBlue(c)});
+        hi = std::max({hi, qRed(c), qGreen(c), qBlue(c)});
+    });
     if (hi <= lo) return;
     PerChannel(b, [&](int v) { return Clamp((v - lo) * 255.0 / (hi - lo)); });
 }
@@ -186,10 +204,20 @@ void ColorRes(Bitmap& b, int bits, int palette, int dither) {
 
 int GetColorCount(const Bitmap& b) {
     Need(b);
-    std::set<QRgb> seen;
-    for (int y = 0; y < b.height(); ++y)
-        for (int x = 0; x < b.width(); ++x) seen.insert(b.pixel(x, y));
-    return int(seen.size());
+    // One bit for each of the 2^24 opaque colours.
+    std::vector<std::uint64_t> seen(size_t(1) << 18, 0);
+    int count = 0;
+    const QImage& img = b.image();
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const std::uint32_t c = row[x] & 0xFFFFFFu;
+            std::uint64_t& word = seen[c >> 6];
+            const std::uint64_t bit = std::uint64_t(1) << (c & 63u);
+            if (!(word & bit)) word |= bit, ++count;
+        }
+    }
+    return count;
 }
 
 void Mosaic(Bitmap& b, int size) {
@@ -197,23 +225,28 @@ void Mosaic(Bitmap& b, int size) {
     if (size < 0) base::Raise(err::BadParameter);
     if (size <= 1) return;
     const QImage& img = b.image();
-    QImage out = img.copy();
+    // Every block with a pixel to store gets its mean; the others lie
+    // outside the region and are not stored.
+    QImage out(img.size(), QImage::Format_RGB32);
+    const bool masked = b.hasRgn();
+    const Region& region = b.region();
     for (int by = 0; by < img.height(); by += size)
         for (int bx = 0; bx < img.width(); bx += size) {
             const int ex = std::min(bx + size, img.width()), ey = std::min(by + size, img.height());
             long r = 0, g = 0, bl = 0, n = 0;
             // Within a region only its pixels count, so what lies outside
             // (white on a work surface) does not bleed into the blocks.
-            for (int y = by; y < ey; ++y)
+            for (int y = by; y < ey; ++y) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
                 for (int x = bx; x < ex; ++x) {
-                    if (b.hasRgn() && !b.region().contains(x, y)) continue;
-                    const QRgb c = At(img, x, y);
+                    if (masked && !region.contains(x, y)) continue;
+                    const QRgb c = row[x];
                     r += qRed(c), g += qGreen(c), bl += qBlue(c), ++n;
                 }
+            }
             if (n == 0) continue;
             const QRgb mean = qRgb(int((r + n / 2) / n), int((g + n / 2) / n), int((bl + n / 2) / n));
-            for (int y = by; y < ey; ++y)
-                for (int x = bx; x < ex; ++x) reinterpret_cast<QRgb*>(out.scanLine(y))[x] = mean;
+            for (int y = by; y < ey; ++y) std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)) + bx, ex - bx, mean);
         }
     Store(b, out);
 }
@@ -222,22 +255,21 @@ void Sharpen(Bitmap& b, int amount) {
     Range(amount, -1000, 1000);
     Need(b);
     const QImage& img = b.image();
-    QImage out = img.copy();
+    QImage out(img.size(), QImage::Format_RGB32);
     const double k = amount / 1000.0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            int sum[3] = {0, 0, 0};
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const QRgb c = At(img, x + dx, y + dy);
-                    sum[0] += qRed(c), sum[1] += qGreen(c), sum[2] += qBlue(c);
-                }
-            const QRgb c = At(img, x, y);
-            const int v[3] = {qRed(c), qGreen(c), qBlue(c)};
-            int o[3];
-            for (int i = 0; i < 3; ++i) o[i] = Clamp(v[i] + (v[i] - sum[i] / 9.0) * k * 2.0);
-            reinterpret_cast<QRgb*>(out.scanLine(y))[x] = qRgb(o[0], o[1], o[2]);
-        }
+    ForNeighbours(img, out, [k](const QRgb* const* rows, int xl, int x, int xr) {
+        int sum[3] = {0, 0, 0};
+        for (int dy = 0; dy < 3; ++dy)
+            for (int xx : {xl, x, xr}) {
+                const QRgb c = rows[dy][xx];
+                sum[0] += qRed(c), sum[1] += qGreen(c), sum[2] += qBlue(c);
+            }
+        const QRgb c = rows[1][x];
+        const int v[3] = {qRed(c), qGreen(c), qBlue(c)};
+        int o[3];
+        for (int i = 0; i < 3; ++i) o[i] = Clamp(v[i] + (v[i] - sum[i] / 9.0) * k * 2.0);
+        return qRgb(o[0], o[1], o[2]);
+    });
     Store(b, out);
 }
 
@@ -265,31 +297,36 @@ void Emboss(Bitmap& b, int direction, int depth) {
     const double a = direction * M_PI / 180.0;
     const int dx = int(std::lround(std::cos(a))), dy = -int(std::lround(std::sin(a)));
     const QImage& img = b.image();
-    QImage out = img.copy();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const int diff = Grey(At(img, x + dx, y + dy)) - Grey(At(img, x - dx, y - dy));
+    QImage out(img.size(), QImage::Format_RGB32);
+    const int w = img.width(), h = img.height();
+    for (int y = 0; y < h; ++y) {
+        const QRgb* ahead = reinterpret_cast<const QRgb*>(img.constScanLine(std::clamp(y + dy, 0, h - 1)));
+        const QRgb* behind = reinterpret_cast<const QRgb*>(img.constScanLine(std::clamp(y - dy, 0, h - 1)));
+        QRgb* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int diff = Grey(ahead[std::clamp(x + dx, 0, w - 1)]) - Grey(behind[std::clamp(x - dx, 0, w - 1)]);
             const int g = Clamp(128.0 + diff * depth / 100.0);
-            reinterpret_cast<QRgb*>(out.scanLine(y))[x] = qRgb(g, g, g);
+            o[x] = qRgb(g, g, g);
         }
+    }
     Store(b, out);
 }
 
 void EdgeDetect(Bitmap& b) {
     Need(b);
     const QImage& img = b.image();
-    QImage out = img.copy();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            int s[3] = {0, 0, 0};
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const QRgb c = At(img, x + dx, y + dy);
-                    const int w = dx == 0 && dy == 0 ? 8 : -1;
-                    s[0] += w * qRed(c), s[1] += w * qGreen(c), s[2] += w * qBlue(c);
-                }
-            reinterpret_cast<QRgb*>(out.scanLine(y))[x] = qRgb(Clamp(s[0]), Clamp(s[1]), Clamp(s[2]));
-        }
+    QImage out(img.size(), QImage::Format_RGB32);
+    ForNeighbours(img, out, [](const QRgb* const* rows, int xl, int x, int xr) {
+        int s[3] = {0, 0, 0};
+        const int xs[3] = {xl, x, xr};
+        for (int dy = 0; dy < 3; ++dy)
+            for (int dx = 0; dx < 3; ++dx) {
+                const QRgb c = rows[dy][xs[dx]];
+                const int w = dy == 1 && dx == 1 ? 8 : -1;
+                s[0] += w * qRed(c), s[1] += w * qGreen(c), s[2] += w * qBlue(c);
+            }
+        return qRgb(Clamp(s[0]), Clamp(s[1]), Clamp(s[2]));
+    });
     Store(b, out);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <utility>
 
 namespace platform::imaging {
 
@@ -206,6 +207,28 @@ void Bitmap::draw(const std::function<void(QPainter&)>& paint) {
 void Bitmap::setPixel(int x, int y, QRgb c) {
     if (!image_.valid(x, y)) base::Raise(err::BadParameter);
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = StorableColour(c, bits_);
+}
+
+void Bitmap::storeImage(QImage result) {
+    const int w = width(), h = height();
+    if (bits_ == 24 && !hasRgn_ && result.size() == image_.size() && result.format() == QImage::Format_RGB32) {
+        for (int y = 0; y < h; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(result.scanLine(y));
+            for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+        }
+        image_ = std::move(result);
+        return;
+    }
+    const bool fits = maskFits();
+    for (int y = 0; y < h; ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(result.constScanLine(y));
+        QRgb* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        const std::uint8_t* m = fits ? maskRow(y) : nullptr;
+        for (int x = 0; x < w; ++x) {
+            if (fits ? (m && m[x] == 0) : !region_.contains(x, y)) continue;
+            row[x] = bits_ == 24 ? Opaque(from[x]) : StorableColour(from[x], bits_);
+        }
+    }
 }
 
 Region& Bitmap::editRegion() {

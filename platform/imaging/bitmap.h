@@ -98,6 +98,17 @@ public:
     void setPixel(int x, int y, QRgb c);
     // The colour this bitmap stores for c.
     QRgb storable(QRgb c) const { return StorableColour(c, bits_); }
+    // Replaces every pixel c (read opaque) by f(c) where the region holds it,
+    // or everywhere without a region, stored at the depth. f is called for
+    // every pixel of the picture, row by row from the top-left, in or out of
+    // the region, so a stateful f (a noise generator) sees the same sequence
+    // whatever the region.
+    template <class F>
+    void mapPixels(F f);
+    // Stores the pixels of `result` (a Format_RGB32 picture of this size) at
+    // the depth where the region holds them, or everywhere without a region
+    // (a 24-bit picture without a region then takes `result` as it is).
+    void storeImage(QImage result);
     // Draws on the pixels with a painter that never antialiases. The caller
     // draws in colours of storable(), so the picture keeps to its depth.
     void draw(const std::function<void(QPainter&)>& paint);
@@ -121,6 +132,13 @@ public:
     void fillRgn(QRgb c);
 
 private:
+    // The region's mask row y, or null when every pixel counts.
+    const std::uint8_t* maskRow(int y) const {
+        return hasRgn_ ? region_.mask_.data() + size_t(y) * size_t(region_.width_) : nullptr;
+    }
+    // True when the region's mask matches the picture's size (always, once
+    // the region is made through the members below).
+    bool maskFits() const { return !hasRgn_ || (region_.width_ == width() && region_.height_ == height()); }
     friend void Combine288(Bitmap&, const QRect&, const Bitmap&, const QPoint&);
     Region& editRegion();
     QImage image_;
@@ -128,6 +146,31 @@ private:
     bool hasRgn_ = false;
     Region region_;
 };
+
+template <class F>
+void Bitmap::mapPixels(F f) {
+    const int w = width(), h = height();
+    const bool fits = maskFits();
+    for (int y = 0; y < h; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        const std::uint8_t* m = fits ? maskRow(y) : nullptr;
+        if (bits_ == 24) {
+            if (!m && fits) {
+                for (int x = 0; x < w; ++x) row[x] = QRgb(f(row[x] | 0xFF000000u)) | 0xFF000000u;
+            } else {
+                for (int x = 0; x < w; ++x) {
+                    const QRgb c = f(row[x] | 0xFF000000u);
+                    if (fits ? m[x] != 0 : region_.contains(x, y)) row[x] = c | 0xFF000000u;
+                }
+            }
+        } else {
+            for (int x = 0; x < w; ++x) {
+                const QRgb c = f(row[x] | 0xFF000000u);
+                if (fits ? (!m || m[x] != 0) : region_.contains(x, y)) row[x] = StorableColour(c, bits_);
+            }
+        }
+    }
+}
 
 // The masked copy: the rectangle `dest` of dst receives the pixels of src from
 // `srcAt` on (same size); only pixels inside src's region (when src has one)

@@ -2,6 +2,11 @@
 
 #include "platform/imaging/bitmap.h"
 
+#include "base/record_file.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -20,7 +25,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -404,29 +410,120 @@ int LoadPicture(const QString& path, int page, QImage& out) {
     return 0;
 }
 
+bool PictureCutShort(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = f.size();
+    switch (SniffPicture(path)) {
+    case PictureKind::Bmp: {
+        const QByteArray h = f.read(54);
+        if (h.size() < 30) return true;
+        auto u8 = [&](int i) { return quint32(std::uint8_t(h[i])); };
+        auto le32 = [&](int i) { return u8(i) | u8(i + 1) << 8 | u8(i + 2) << 16 | u8(i + 3) << 24; };
+        auto le16 = [&](int i) { return u8(i) | u8(i + 1) << 8; };
+        const qint64 declared = le32(2), offset = le32(10);
+        if (le32(14) >= 40 && h.size() >= 34) {
+            const qint64 w = std::abs(qint64(qint32(le32(18)))), ht = std::abs(qint64(qint32(le32(22))));
+            const qint64 bpp = le16(28), compression = le32(30);
+            // Uncompressed rows: each padded to four bytes.
+            if ((compression == 0 || compression == 3) && bpp > 0 && bpp <= 32)
+                return size < offset + ((w * bpp + 31) / 32) * 4 * ht;
+        }
+        return declared > size;
+    }
+    case PictureKind::Jpeg: {
+        // A whole JPEG ends with its end-of-image marker (some writers add a
+        // few bytes after it).
+        f.seek(std::max<qint64>(0, size - 4096));
+        return !f.read(4096).contains(QByteArray("\xFF\xD9", 2));
+    }
+    case PictureKind::Png: {
+        f.seek(std::max<qint64>(0, size - 4096));
+        return !f.read(4096).contains("IEND");
+    }
+    default: return false;
+    }
+}
+
 // ---- Writing ---------------------------------------------------------------------------
 
 namespace {
 
-// Writes through a temporary file beside `path` and renames it over the old
-// file only when `write` succeeded.
-int CommitViaTemp(const QString& path, const std::function<int(const QString& temp)>& write) {
+// The temporaries that saves of earlier versions made beside `path`
+// (".NAME.XXXXXX") and a killed save left there: removed once they are a
+// minute old, so that a save running right now keeps its own.
+void RemoveOldStyleTemps(const QFileInfo& target) {
+    const QString prefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".");
+    QDir folder(target.absolutePath());
+    const QFileInfoList found =
+        folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+    for (const QFileInfo& f : found) {
+        const QString tail = f.fileName().mid(prefix.size());
+        if (tail.size() != 6 || f.isSymLink()) continue;
+        if (!std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
+            continue;
+        if (f.lastModified().toUTC() < before) QFile::remove(f.absoluteFilePath());
+    }
+}
+
+// Writes the bytes `encode` makes as every save of the suite writes: to a
+// temporary file beside `path`, synced, then renamed over the old file; a
+// link out of the file's folder is refused (70) and a full disk reported as
+// such (61), both raised. The old file stays whole on any failure.
+int CommitBytes(const QString& path, const std::function<int(QByteArray& out)>& encode) {
     const QFileInfo target(path);
-    if (target.fileName().isEmpty() || target.isDir()) return err::CannotOpen;
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temp.open()) return err::CannotOpen;
-    const QString tempName = temp.fileName();
-    temp.close();
-    if (const int n = write(tempName)) return n;
-    QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
-                               QFile::ReadGroup | QFile::ReadOther;
-    if (target.exists()) perms = QFile::permissions(path);
-    QFile::setPermissions(tempName, perms);
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(tempName).toStdString(), QFile::encodeName(path).toStdString(), ec);
-    if (ec) return err::WriteError;
-    temp.setAutoRemove(false);
+    if (target.fileName().isEmpty() || target.isDir() || !QFileInfo(target.absolutePath()).isDir())
+        return err::CannotOpen;
+    QByteArray bytes;
+    if (const int n = encode(bytes)) return n;
+    base::WriteFileAtomic(path, bytes);
+    RemoveOldStyleTemps(target);
     return 0;
+}
+
+// A TIFF written into memory.
+struct TiffMemory {
+    QByteArray bytes;
+    qint64 pos = 0;
+};
+tmsize_t MemRead(thandle_t h, void* buf, tmsize_t n) {
+    auto* m = static_cast<TiffMemory*>(h);
+    const qint64 take = std::clamp<qint64>(m->bytes.size() - m->pos, 0, n);
+    if (take > 0) std::memcpy(buf, m->bytes.constData() + m->pos, size_t(take));
+    m->pos += take;
+    return tmsize_t(take);
+}
+tmsize_t MemWrite(thandle_t h, void* buf, tmsize_t n) {
+    auto* m = static_cast<TiffMemory*>(h);
+    if (n < 0 || m->pos > std::numeric_limits<qsizetype>::max() - n) return -1;
+    if (m->pos + n > m->bytes.size()) m->bytes.resize(qsizetype(m->pos + n), '\0');
+    std::memcpy(m->bytes.data() + m->pos, buf, size_t(n));
+    m->pos += n;
+    return n;
+}
+toff_t MemSeek(thandle_t h, toff_t off, int whence) {
+    auto* m = static_cast<TiffMemory*>(h);
+    qint64 p = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->pos : m->bytes.size();
+    p += qint64(off);
+    if (p < 0) return toff_t(-1);
+    m->pos = p;
+    return toff_t(p);
+}
+int MemClose(thandle_t) { return 0; }
+toff_t MemSize(thandle_t h) { return toff_t(static_cast<TiffMemory*>(h)->bytes.size()); }
+int MemMap(thandle_t, void**, toff_t*) { return 0; }
+void MemUnmap(thandle_t, void*, toff_t) {}
+
+TiffPtr OpenMemoryTiff(TiffMemory& m) {
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) return TiffPtr();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, SilentTiffHandler, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, SilentTiffHandler, nullptr);
+    TiffPtr tif(TIFFClientOpenExt("memory", "w", &m, MemRead, MemWrite, MemSeek, MemClose, MemSize, MemMap, MemUnmap,
+                                  options));
+    TIFFOpenOptionsFree(options);
+    return tif;
 }
 
 int WriteTiffPage(TIFF* tif, const QImage& picture, int bits, int page, int pages) {
@@ -551,15 +648,7 @@ QByteArray PsdBytes(const QImage& img) {
     return a;
 }
 
-int WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return err::CannotOpen;
-    if (f.write(bytes) != bytes.size() || !f.flush()) return err::WriteError;
-    f.close();
-    return f.error() == QFileDevice::NoError ? 0 : err::WriteError;
-}
-
-int MagickWrite(const char* coder, const QString& path, const QImage& img) {
+int MagickWrite(const char* coder, QByteArray& out, const QImage& img) {
     InitMagick();
     std::vector<std::uint8_t> rgb(size_t(img.width()) * size_t(img.height()) * 3);
     size_t i = 0;
@@ -574,7 +663,8 @@ int MagickWrite(const char* coder, const QString& path, const QImage& img) {
         im.magick(coder);
         Magick::Blob blob;
         im.write(&blob);
-        return WriteBytes(path, QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length())));
+        out = QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
+        return 0;
     } catch (const Magick::Exception&) {
         return err::WriteError;
     } catch (const std::bad_alloc&) {
@@ -589,8 +679,9 @@ int SaveTiffPages(const QString& path, const std::vector<const QImage*>& pages, 
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24) return err::BadBits;
     for (const QImage* p : pages)
         if (!p || p->isNull()) return err::BadParameter;
-    return CommitViaTemp(path, [&](const QString& temp) {
-        TiffPtr tif = OpenTiff(temp, "w");
+    return CommitBytes(path, [&](QByteArray& out) {
+        TiffMemory memory;
+        TiffPtr tif = OpenMemoryTiff(memory);
         if (!tif) return err::CannotOpen;
         const int count = int(pages.size());
         for (int i = 0; i < count; ++i) {
@@ -598,6 +689,8 @@ int SaveTiffPages(const QString& path, const std::vector<const QImage*>& pages, 
             if (const int n = WriteTiffPage(tif.get(), *pages[size_t(i)], bits, i + 1, count)) return n;
         }
         if (TIFFFlush(tif.get()) != 1) return err::WriteError;
+        tif.reset();  // closed: the file is whole in memory
+        out = std::move(memory.bytes);
         return 0;
     });
 }
@@ -639,20 +732,22 @@ int SavePicture(const QString& path, const QImage& picture, int formatCode, int 
         pages.push_back(&img);
         return SaveTiffPages(path, pages, bits);
     }
-    case format::Tga: return CommitViaTemp(path, [&](const QString& t) { return WriteBytes(t, TgaBytes(img)); });
-    case format::Pcx: return CommitViaTemp(path, [&](const QString& t) { return WriteBytes(t, PcxBytes(img)); });
-    case format::Psd: return CommitViaTemp(path, [&](const QString& t) { return WriteBytes(t, PsdBytes(img)); });
-    case format::Pict: return CommitViaTemp(path, [&](const QString& t) { return MagickWrite("PICT", t, img); });
+    case format::Tga: return CommitBytes(path, [&](QByteArray& out) { return out = TgaBytes(img), 0; });
+    case format::Pcx: return CommitBytes(path, [&](QByteArray& out) { return out = PcxBytes(img), 0; });
+    case format::Psd: return CommitBytes(path, [&](QByteArray& out) { return out = PsdBytes(img), 0; });
+    case format::Pict: return CommitBytes(path, [&](QByteArray& out) { return MagickWrite("PICT", out, img); });
     case format::Jpeg:
-        return CommitViaTemp(path, [&](const QString& t) {
-            QImageWriter w(t, "jpeg");
+        return CommitBytes(path, [&](QByteArray& out) {
+            QBuffer buffer(&out);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter w(&buffer, "jpeg");
             // The dialog's factor runs from 2 (best) to 255 (smallest file).
             const int q = quality <= 0 ? 75 : std::clamp(100 - (quality - 2) * 100 / 253, 1, 100);
             w.setQuality(q);
             return w.write(img) ? 0 : err::WriteError;
         });
     default:
-        return CommitViaTemp(path, [&](const QString& t) {
+        return CommitBytes(path, [&](QByteArray& bytes) {
             QImage out = img;
             if (bits == 1 || bits == 4 || bits == 8) {
                 QList<QRgb> table;
@@ -660,10 +755,23 @@ int SavePicture(const QString& path, const QImage& picture, int formatCode, int 
                 out = img.convertToFormat(bits == 1 ? QImage::Format_Mono : QImage::Format_Indexed8, table,
                                           Qt::ThresholdDither | Qt::AvoidDither);
             }
-            QImageWriter w(t, "bmp");
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter w(&buffer, "bmp");
             return w.write(out) ? 0 : err::WriteError;
         });
     }
+}
+
+}  // namespace platform::imaging
+
+namespace platform::imaging {
+
+void RemoveLeftTemporaries(const QString& path) {
+    const QFileInfo target(path);
+    if (target.fileName().isEmpty()) return;
+    base::RemoveLeftSaveTemps(path);
+    RemoveOldStyleTemps(target);
 }
 
 }  // namespace platform::imaging

@@ -56,6 +56,11 @@ int PictureInfo(const QString& path, int page, QSize& size);
 // 0 or an error number (out is then null).
 int LoadPicture(const QString& path, int page, QImage& out);
 
+// True when a BMP, JPEG or PNG file ends before the picture it announces
+// does (a file cut short): the decoders fill the missing part and report
+// nothing, so a reader that cares asks here. Other kinds answer false.
+bool PictureCutShort(const QString& path);
+
 // ---- Writing --------------------------------------------------------------------
 // Format codes of the general save and of the document.
 namespace format {
@@ -76,6 +81,9 @@ inline constexpr int Psd = 76;
 int SaveTiffPages(const QString& path, const std::vector<const QImage*>& pages, int bits);
 
 // The paint document: composite, building, background, foreground.
+// Written whole in memory, then as every save of the suite: a temporary
+// beside the file, synced and renamed over it. A full disk raises 61, a link
+// out of the file's folder 70 (RunError); the old file stays whole.
 int SaveDocument(const QString& path, const std::array<const Bitmap*, 4>& pages, int bits);
 
 // One picture in a general format (format codes above; any other code
@@ -84,6 +92,10 @@ int SaveDocument(const QString& path, const std::array<const Bitmap*, 4>& pages,
 // append (TIFF only): the picture becomes a further page of an existing file
 // (its pages are written again at `bits`); without one it is the first.
 int SavePicture(const QString& path, const QImage& picture, int formatCode, int bits, int quality, bool append = false);
+
+// Removes the temporary files that killed saves of `path` left beside it
+// (the saves do it too; a document's opener calls it).
+void RemoveLeftTemporaries(const QString& path);
 
 // Test seam: called before each page of SaveTiffPages is written (1 first);
 // answering false makes that page fail as a write error.

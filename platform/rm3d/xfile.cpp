@@ -10,11 +10,11 @@
 // templates are tokenised from their text.
 #include "platform/rm3d/rm3d.h"
 
+#include "base/record_file.h"
 #include "base/run_error.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 #include <cctype>
 #include <cerrno>
@@ -377,11 +377,9 @@ void MeshBuilder::Save(const QString& path, XFormat format, int options) const {
     }
     x.end();  // Mesh
 
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) base::Raise(base::FileErrorFromErrno(errno ? errno : EACCES, path), path);
-    if (file.write(x.bytes()) != x.bytes().size()) base::Raise(base::ErrorFromErrno(errno ? errno : EIO), path);
-    if (!file.commit()) base::Raise(base::ErrorFromErrno(errno ? errno : EIO), path);
+    // As every save: beside the old file, synced, renamed over it; a link
+    // out of the file's folder is refused.
+    base::WriteFileAtomic(path, x.bytes());
 }
 
 }  // namespace platform::rm3d

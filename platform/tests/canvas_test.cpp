@@ -5,6 +5,7 @@
 #include <random>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QFontInfo>
@@ -320,6 +321,20 @@ TEST(CanvasFiles, BmpHasTheAskedSize) {
         EXPECT_EQ(back.pixel(k.expectW - 1, k.expectH - 1), 0xFFFFFFFFu);
     }
     EXPECT_FALSE(c.SaveBmp(dir.filePath(QStringLiteral("missing/x.bmp"))));
+
+    // A link to a file in another folder is not written through.
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("victim.bmp"));
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write("keep me");
+    v.close();
+    const QString link = dir.filePath(QStringLiteral("link.bmp"));
+    ASSERT_TRUE(QFile::link(victim, link));
+    EXPECT_FALSE(c.SaveBmp(link));
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), QByteArray("keep me"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 TEST(CanvasRecorder, GivesUserUnits) {

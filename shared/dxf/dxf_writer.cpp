@@ -1,6 +1,8 @@
 #include "shared/dxf/dxf_writer.h"
 
 #include "base/numbers.h"
+#include "base/sjis.h"
+#include "base/record_file.h"
 #include "base/text_file.h"
 
 #include <cmath>
@@ -12,11 +14,63 @@ QString NumberLine(double v) { return base::PrintForm(v); }
 
 namespace {
 
-void Add(QStringList& out, std::initializer_list<const char*> lines) {
-    for (const char* l : lines) out << QString::fromUtf8(l);
+void Add(DxfSink& out, std::initializer_list<const char*> lines) {
+    for (const char* l : lines) out << l;
 }
 
 }  // namespace
+
+DxfSink& DxfSink::operator<<(const QString& line) {
+    const char16_t* c = reinterpret_cast<const char16_t*>(line.constData());
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    while (i < n && c[i] < 0x80) ++i;
+    if (i == n) {
+        const qsizetype at = bytes_.size();
+        bytes_.resize(at + n);
+        char* d = bytes_.data() + at;
+        for (qsizetype k = 0; k < n; ++k) d[k] = static_cast<char>(c[k]);
+    } else {
+        bytes_ += base::ToSjis(line);
+    }
+    bytes_ += "\r\n";
+    return *this;
+}
+
+DxfSink& DxfSink::operator<<(const char* line) {
+    const char* c = line;
+    while (*c && static_cast<unsigned char>(*c) < 0x80) ++c;
+    if (*c)
+        bytes_ += base::ToSjis(QString::fromUtf8(line));
+    else
+        bytes_.append(line, c - line);
+    bytes_ += "\r\n";
+    return *this;
+}
+
+DxfSink& DxfSink::number(double v) {
+    base::AppendPrintForm(bytes_, v);
+    bytes_ += "\r\n";
+    return *this;
+}
+
+namespace {
+
+QStringList SplitLines(const QByteArray& bytes) {
+    QStringList out;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        const qsizetype end = bytes.indexOf("\r\n", from);
+        if (end < 0) break;
+        out << base::FromSjis(bytes.mid(from, end - from));
+        from = end + 2;
+    }
+    return out;
+}
+
+}  // namespace
+
+QStringList DxfSink::lines() const { return SplitLines(bytes_); }
 
 const DrawingFamily& StandardFamily() {
     static const DrawingFamily f{{"5.0", {"3.75", "-1.25"}},
@@ -50,7 +104,7 @@ const DrawingFamily& DetailFamily(bool planDetail) {
     return planDetail ? plan : section;
 }
 
-void StandardDrawingTables(QStringList& out, const DrawingFamily& family) {
+void StandardDrawingTables(DxfSink& out, const DrawingFamily& family) {
     Add(out, {"  9", "$GRIDMODE", " 70", "0", "  9", "$GRIDUNIT", " 10", "0.", " 20", "0.", "  9", "$ORTHOMODE",
               " 70", "     0", "  9", "$REGENMODE", " 70", "     1", "  9", "$LTSCALE", " 40", " 2000", "  9",
               "$OSMODE", " 70", "     0", "  9", "$ATTMODE", " 70", "     1", "  9", "$TEXTSIZE", " 40", " 100.",
@@ -111,21 +165,42 @@ void StandardDrawingTables(QStringList& out, const DrawingFamily& family) {
               "  2", "ENTITIES"});
 }
 
-void DetailDrawingTables(QStringList& out, bool planDetail) { StandardDrawingTables(out, DetailFamily(planDetail)); }
+void DetailDrawingTables(DxfSink& out, bool planDetail) { StandardDrawingTables(out, DetailFamily(planDetail)); }
 
-void DetailDrawingEntity(QStringList& out, const WorkRecord& r) {
+void DetailDrawingTables(QStringList& out, bool planDetail) {
+    DxfSink sink;
+    DetailDrawingTables(sink, planDetail);
+    out << sink.lines();
+}
+
+void StandardDrawingTables(QStringList& out, const DrawingFamily& family) {
+    DxfSink sink;
+    StandardDrawingTables(sink, family);
+    out << sink.lines();
+}
+
+void StandardDrawingEntity(QStringList& out, const WorkRecord& r, const DrawingFamily& family) {
+    DxfSink sink;
+    StandardDrawingEntity(sink, r, family);
+    out << sink.lines();
+}
+
+void DetailDrawingEntity(DxfSink& out, const WorkRecord& r) {
     switch (r.kind) {
     case 6: {
         // The third field is a direction flag: 1 to the right, 0 upward.
         const bool right = r.v[2] == 1;
         Add(out, {"  0", "TEXT", "  8", "90"});
-        out << QStringLiteral(" 10") << NumberLine(r.v[0]) << QStringLiteral(" 20") << NumberLine(r.v[1])
-            << QStringLiteral(" 40") << NumberLine(r.v[3]) << QStringLiteral("  1") << r.text;
+        out << " 10";
+        out.number(r.v[0]) << " 20";
+        out.number(r.v[1]) << " 40";
+        out.number(r.v[3]) << "  1" << r.text;
         if (r.v[2] == 0) Add(out, {" 50", "90."});
         Add(out, {" 41", ".727272", "  7", "MONOTXT", " 72", "     5"});
         const double n = static_cast<double>(r.text.size()) * 100;
-        out << QStringLiteral(" 11") << NumberLine(right ? r.v[0] + n : r.v[0]) << QStringLiteral(" 21")
-            << NumberLine(r.v[2] == 0 ? r.v[1] + n : r.v[1]);
+        out << " 11";
+        out.number(right ? r.v[0] + n : r.v[0]) << " 21";
+        out.number(r.v[2] == 0 ? r.v[1] + n : r.v[1]);
         return;
     }
     case 8:
@@ -135,19 +210,19 @@ void DetailDrawingEntity(QStringList& out, const WorkRecord& r) {
 }
 
 const DxfFlavour& PlanDetailFlavour() {
-    static const DxfFlavour f{QStringLiteral("DXFOUT for TALVEN"), [](QStringList& o) { DetailDrawingTables(o, true); },
+    static const DxfFlavour f{QStringLiteral("DXFOUT for TALVEN"), [](DxfSink& o) { DetailDrawingTables(o, true); },
                               DetailDrawingEntity};
     return f;
 }
 
 const DxfFlavour& SectionDetailFlavour() {
     static const DxfFlavour f{QStringLiteral("DXFOUT for TALVEN"),
-                              [](QStringList& o) { DetailDrawingTables(o, false); }, DetailDrawingEntity};
+                              [](DxfSink& o) { DetailDrawingTables(o, false); }, DetailDrawingEntity};
     return f;
 }
 
-void StandardDrawingEntity(QStringList& out, const WorkRecord& r, const DrawingFamily& family) {
-    const auto num = [&](const char* code, double v) { out << QString::fromLatin1(code) << NumberLine(v); };
+void StandardDrawingEntity(DxfSink& out, const WorkRecord& r, const DrawingFamily& family) {
+    const auto num = [&](const char* code, double v) { (out << code).number(v); };
     switch (r.kind) {
     case 1:
     case 2:
@@ -182,7 +257,7 @@ void StandardDrawingEntity(QStringList& out, const WorkRecord& r, const DrawingF
         num(" 10", r.v[0]);
         num(" 20", r.v[1]);
         num(" 40", r.v[2]);
-        out << QStringLiteral("  1") << r.text;
+        out << "  1" << r.text;
         Add(out, {"  7", "BIGFONT"});
         return;
     case 6: {
@@ -190,7 +265,7 @@ void StandardDrawingEntity(QStringList& out, const WorkRecord& r, const DrawingF
         num(" 10", r.v[0]);
         num(" 20", r.v[1]);
         num(" 40", r.v[3]);
-        out << QStringLiteral("  1") << r.text;
+        out << "  1" << r.text;
         const double angle = r.v[2];
         if (angle > 0) num(" 50", angle);
         Add(out, {" 41", ".727272", "  7", "MONOTXT", " 72", "     5"});
@@ -215,35 +290,42 @@ void StandardDrawingEntity(QStringList& out, const WorkRecord& r, const DrawingF
 }
 
 const DxfFlavour& StandardDrawingFlavour() {
-    static const DxfFlavour f{QStringLiteral("DXFOUT for TALVEN"), [](QStringList& out) { StandardDrawingTables(out); },
-                              [](QStringList& out, const WorkRecord& r) { StandardDrawingEntity(out, r); }};
+    static const DxfFlavour f{QStringLiteral("DXFOUT for TALVEN"), [](DxfSink& out) { StandardDrawingTables(out); },
+                              [](DxfSink& out, const WorkRecord& r) { StandardDrawingEntity(out, r); }};
     return f;
 }
 
-QStringList DxfLines(const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour) {
-    QStringList out;
+QByteArray DxfBytes(const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour) {
+    DxfSink out;
+    out.reserve(qsizetype(records.size()) * 90 + 8000);
     Add(out, {"  0", "SECTION", "  2", "HEADER"});
-    out << QStringLiteral("999") << flavour.comment;
+    out << "999" << flavour.comment;
     Add(out, {"  9", "$INSBASE", " 10", "0.", " 20", "0."});
     const double W = sheet.W, H = sheet.H;
     const struct {
         const char* name;
         double x, y;
     } limits[] = {{"$EXTMIN", -W, -H}, {"$EXTMAX", W, H}, {"$LIMMIN", -W, -H}, {"$LIMMAX", W, H}};
-    for (const auto& l : limits)
-        out << QStringLiteral("  9") << QString::fromLatin1(l.name) << QStringLiteral(" 10") << NumberLine(l.x)
-            << QStringLiteral(" 20") << NumberLine(l.y);
+    for (const auto& l : limits) {
+        out << "  9" << l.name << " 10";
+        out.number(l.x) << " 20";
+        out.number(l.y);
+    }
+    // The texts are Shift_JIS: say so, so that a reader decodes them.
+    Add(out, {"  9", "$DWGCODEPAGE", "  3", "ANSI_932"});
     if (flavour.tables) flavour.tables(out);
     for (const WorkRecord& r : records)
         if (flavour.entity) flavour.entity(out, r);
     Add(out, {"  0", "ENDSEC", "  0", "EOF"});
-    return out;
+    return out.bytes();
+}
+
+QStringList DxfLines(const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour) {
+    return SplitLines(DxfBytes(records, sheet, flavour));
 }
 
 void WriteDxf(const QString& path, const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour) {
-    base::TextWriter w;
-    for (const QString& line : DxfLines(records, sheet, flavour)) w.printLine(line);
-    w.commit(path);
+    base::WriteFileAtomic(path, DxfBytes(records, sheet, flavour));
 }
 
 }  // namespace shared::dxf

@@ -1,7 +1,7 @@
 #pragma once
 // The ASCII DXF writer of the DXF conversions: a HEADER with the drawing
-// limits of the paper, the flavour's table set, one entity per work record,
-// EOF. Lines end in CR LF and are Shift_JIS. The file is written to a
+// limits of the paper and the code page "ANSI_932" (the texts are Shift_JIS),
+// the flavour's table set, one entity per work record, EOF. Lines end in CR LF and are Shift_JIS. The file is written to a
 // temporary file and renamed over the target, so a failure keeps an older file.
 #include "shared/dxf/dxf_work.h"
 
@@ -12,13 +12,30 @@
 
 namespace shared::dxf {
 
+// The lines of a DXF file as they are made: Shift_JIS bytes, each line
+// ended by CR LF.
+class DxfSink {
+public:
+    DxfSink& operator<<(const QString& line);
+    DxfSink& operator<<(const char* line);  // UTF-8
+    // A number line (NumberLine's text).
+    DxfSink& number(double v);
+    void reserve(qsizetype bytes) { bytes_.reserve(bytes); }
+    const QByteArray& bytes() const { return bytes_; }
+    // The lines as texts.
+    QStringList lines() const;
+
+private:
+    QByteArray bytes_;
+};
+
 // What differs between the conversions that write DXF: the comment of the
 // header, the table set written after "$LIMMAX" (it leaves the ENTITIES
 // section open), and the entity rule of one record.
 struct DxfFlavour {
     QString comment;
-    std::function<void(QStringList& out)> tables;
-    std::function<void(QStringList& out, const WorkRecord& r)> entity;
+    std::function<void(DxfSink& out)> tables;
+    std::function<void(DxfSink& out, const WorkRecord& r)> entity;
 };
 // What differs between the drawing families that share the standard table
 // set and entity rule: the dash lengths of the three broken line types, the
@@ -43,6 +60,9 @@ const DrawingFamily& StructuralFamily();
 // The flavour of the standard drawings.
 const DxfFlavour& StandardDrawingFlavour();
 // Their table set and entity rule, on their own, for a family.
+void StandardDrawingTables(DxfSink& out, const DrawingFamily& family = StandardFamily());
+void StandardDrawingEntity(DxfSink& out, const WorkRecord& r, const DrawingFamily& family = StandardFamily());
+// The same as lines of text.
 void StandardDrawingTables(QStringList& out, const DrawingFamily& family = StandardFamily());
 void StandardDrawingEntity(QStringList& out, const WorkRecord& r, const DrawingFamily& family = StandardFamily());
 
@@ -51,15 +71,17 @@ void StandardDrawingEntity(QStringList& out, const WorkRecord& r, const DrawingF
 // rule that keeps dotted lines on layer 1 and reads kind 6's third field as a
 // direction flag (1 to the right, 0 upward). Their DXF converts every record,
 // repeats included.
+void DetailDrawingTables(DxfSink& out, bool planDetail);
+void DetailDrawingEntity(DxfSink& out, const WorkRecord& r);
 void DetailDrawingTables(QStringList& out, bool planDetail);
-void DetailDrawingEntity(QStringList& out, const WorkRecord& r);
 const DxfFlavour& PlanDetailFlavour();
 const DxfFlavour& SectionDetailFlavour();
 
 // A number line: blank or minus, the general form, a trailing blank.
 QString NumberLine(double v);
 
-// The DXF lines of the records for the sheet.
+// The DXF file of the records for the sheet, and its lines.
+QByteArray DxfBytes(const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour);
 QStringList DxfLines(const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour);
 // Writes the DXF file at `path` atomically (RunError on failure).
 void WriteDxf(const QString& path, const std::vector<WorkRecord>& records, SheetSize sheet,

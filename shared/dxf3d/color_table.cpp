@@ -88,7 +88,9 @@ Rgb DxfColorRgb(int16_t n) {
 }
 
 Rgb DxfSetColor(double n) {
-    if (n == static_cast<int>(n) && n >= 1 && n <= 8) return *FixedColor(static_cast<int>(n));
+    // The range comes before any conversion to int: a colour of 1e15, an
+    // infinity or NaN (all comparisons false) falls to the grey.
+    if (n >= 1 && n <= 8 && n == std::floor(n)) return *FixedColor(static_cast<int>(n));
     if (n >= 10 && n <= 255) return DxfImportColorTable(static_cast<int>(std::nearbyint(n)));
     return {128, 128, 128};
 }

@@ -6,8 +6,10 @@
 
 namespace shared::plot {
 
-LayoutSettings PrsetFrom(const shared::EnvSettings& env, bool paperMode, const PlotSettings& previous) {
+LayoutSettings PrsetFrom(const shared::EnvSettings& loaded, bool paperMode, const PlotSettings& previous) {
     namespace e = shared::env;
+    // A line the file lacks shows what the settings dialogs show for it.
+    const shared::EnvSettings env = shared::WithEnvDefaults(loaded);
     LayoutSettings r;
     r.set = previous;
     if (paperMode) {

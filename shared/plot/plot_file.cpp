@@ -1,6 +1,7 @@
 #include "shared/plot/plot_file.h"
 
 #include "base/numbers.h"
+#include "base/record_file.h"
 #include "base/run_error.h"
 #include "base/sjis.h"
 
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <utility>
 
 namespace shared::plot {
 
@@ -68,16 +70,27 @@ QString LineText(const std::vector<PlotItem>& items) {
 
 PlotFile::PlotFile(const PlotSettings& settings) : settings_(settings) {}
 
+namespace {
+// The lines gathered before they go to the file.
+constexpr qsizetype BufferSize = 64 * 1024;
+}  // namespace
+
 PlotFile::~PlotFile() {
-    if (file_) file_->close();
+    if (!file_) return;
+    if (!buffer_.isEmpty()) file_->write(buffer_);
+    file_->close();
 }
 
 void PlotFile::Open(const QString& path) {
     if (file_) {
+        if (!buffer_.isEmpty()) file_->write(buffer_);
+        buffer_.clear();
         file_->close();
         file_.reset();
     }
-    auto f = std::make_unique<QFile>(path);
+    // The plot is written as it is drawn, so not beside and renamed; a link
+    // out of the file's folder is refused all the same (70).
+    auto f = std::make_unique<QFile>(base::SaveTargetOf(path));
     errno = 0;
     if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         base::Raise(base::FileErrorFromErrno(errno ? errno : EACCES, path), path);
@@ -89,18 +102,33 @@ bool PlotFile::IsOpen() const { return file_ != nullptr; }
 
 void PlotFile::Close() {
     if (!file_) return;
+    try {
+        flushBuffer();
+    } catch (...) {
+        file_->close();
+        file_.reset();
+        throw;
+    }
     const bool ok = file_->flush();
     file_->close();
     file_.reset();
     if (!ok) base::Raise(base::err::DeviceIO, path_);
 }
 
-void PlotFile::writeRaw(const QString& text) {
-    if (!file_) base::Raise(base::err::BadFileName);  // writing to a file that is not open
-    const QByteArray bytes = base::ToSjis(text) + QByteArrayLiteral("\r\n");
+void PlotFile::flushBuffer() {
+    if (buffer_.isEmpty()) return;
+    const QByteArray bytes = std::exchange(buffer_, QByteArray());
     errno = 0;
     if (file_->write(bytes) != bytes.size())
         base::Raise(base::FileErrorFromErrno(errno ? errno : EIO, path_), path_);
+}
+
+void PlotFile::writeRaw(const QString& text) {
+    if (!file_) base::Raise(base::err::BadFileName);  // writing to a file that is not open
+    if (buffer_.capacity() < BufferSize) buffer_.reserve(BufferSize + 256);
+    buffer_ += base::ToSjis(text);
+    buffer_ += "\r\n";
+    if (buffer_.size() >= BufferSize) flushBuffer();
 }
 
 void PlotFile::Line(const std::vector<PlotItem>& items) { writeRaw(LineText(items)); }

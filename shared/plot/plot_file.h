@@ -8,6 +8,7 @@
 // next 14-column print zone. The design program's standard and detail runs
 // and the structural program's runs all write through this one writer; what
 // differs between them is the command set (PlotSettings).
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 #include <array>
@@ -62,8 +63,9 @@ public:
     // Closes the file when it is open. RunError when the last bytes could not be written.
     void Close();
 
-    // Writes one line of items, then CR LF; each line reaches the file at once,
-    // so after a failure the file holds the lines written so far.
+    // Writes one line of items, then CR LF. Lines are gathered in a buffer
+    // that goes to the file when it fills and at Close (or when the writer
+    // goes away), so after a failure the file holds the lines written so far.
     void Line(const std::vector<PlotItem>& items);
     // Writes a fixed text and CR LF.
     void Text(const QString& text);
@@ -145,8 +147,11 @@ private:
     void writeRaw(const QString& text);
 
     PlotSettings settings_;
+    // Writes the buffer to the file; RunError when it cannot be written.
+    void flushBuffer();
     std::unique_ptr<QFile> file_;
     QString path_;
+    QByteArray buffer_;
 };
 
 }  // namespace shared::plot

@@ -59,7 +59,9 @@ QString OutputPort(const QString& stored) {
     return port;
 }
 
-HandOver HandOverFrom(const EnvSettings& env, const QString& projectCode) {
+HandOver HandOverFrom(const EnvSettings& loaded, const QString& projectCode) {
+    // A line the file lacks takes the default the settings dialogs show.
+    const EnvSettings env = WithEnvDefaults(loaded);
     HandOver h;
     h.port = OutputPort(env[env::Port]);
     QString type = env[env::CommandSet];
@@ -80,11 +82,15 @@ HandOver HandOverFrom(const EnvSettings& env, const QString& projectCode) {
 }
 
 QString SerialSettingsText(const EnvSettings& env) {
-    const QString parity = env[env::Parity];
+    // Each line as the settings dialogs show it (an empty or unknown value
+    // is their default), so that the port accepts any settings a dialog
+    // shows as valid.
+    const auto shown = [&](int line) { return RepairEnvValue(line, env[line]); };
+    const QString parity = shown(env::Parity);
     const QString letter = parity == QStringLiteral("偶数")   ? QStringLiteral("E")
                            : parity == QStringLiteral("奇数") ? QStringLiteral("O")
                                                               : QStringLiteral("N");
-    return env[env::BaudRate] + u',' + letter + u',' + env[env::DataBits] + u',' + env[env::StopBits];
+    return shown(env::BaudRate) + u',' + letter + u',' + shown(env::DataBits) + u',' + shown(env::StopBits);
 }
 
 int HandshakingOf(const EnvSettings& env) {
@@ -108,7 +114,7 @@ void CommEvent(int event) {
 void Prout(const SenderOptions& o) {
     base::Trap trap;
     EnvSettings env;
-    if (!trap.step([&] { env = ReadEnvSettings(); })) return;
+    if (!trap.step([&] { env = WithEnvDefaults(ReadEnvSettings()); })) return;
     const HandOver h = HandOverFrom(env, o.projectCode);
     const QString info = InProgramFolder(names::PlotterInfoFile);
     const QString command = InProgramFolder(names::PlotterCommandFile);

@@ -120,7 +120,7 @@ FormPrint::FormPrint(QWidget* parent)
         Text2[size_t(i)]->setGeometry(Px(300), Px(600 + 360 * i), Px(495), Px(270));
         Text2[size_t(i)]->setReadOnly(true);
         auto* mm = new QLabel(QStringLiteral("mm"), frame2);
-        mm->setGeometry(Px(820), Px(600 + 360 * i), Px(300), Px(270));
+        mm->setGeometry(Px(820), Px(600 + 360 * i), Px(360), Px(270));
     }
 
     auto* frame1 = new QGroupBox(QStringLiteral("余白"), Picture1);
@@ -132,7 +132,7 @@ FormPrint::FormPrint(QWidget* parent)
         QLineEdit* box = new QLineEdit(QStringLiteral("0"), frame1);
         box->setGeometry(Px(300), Px(300 + 330 * i), Px(375), Px(270));
         auto* mm = new QLabel(QStringLiteral("mm"), frame1);
-        mm->setGeometry(Px(720), Px(300 + 330 * i), Px(300), Px(270));
+        mm->setGeometry(Px(720), Px(300 + 330 * i), Px(360), Px(270));
         Text1[size_t(i)] = box;
         if (i == 3) {
             box->setReadOnly(true);

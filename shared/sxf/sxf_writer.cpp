@@ -1,5 +1,7 @@
 #include "shared/sxf/sxf_writer.h"
 
+#include "base/record_file.h"
+
 #include "base/numbers.h"
 #include "base/text_file.h"
 
@@ -162,6 +164,7 @@ const SxfFlavour& StandardDrawingFlavour() {
 
 QStringList SxfLines(const std::vector<dxf::WorkRecord>& records, const SxfParams& p, const SxfFlavour& flavour) {
     QStringList out;
+    out.reserve(qsizetype(records.size()) * 3 + 400);
     out << QStringLiteral("ISO-10303-21;") << QStringLiteral("HEADER;")
         << QStringLiteral("FILE_DESCRIPTION(('SCADEC level2 feature_mode'),") << QStringLiteral("    '2;1');")
         << QStringLiteral("FILE_NAME('") + p.fileName + QStringLiteral("',")
@@ -193,9 +196,7 @@ QStringList SxfLines(const std::vector<dxf::WorkRecord>& records, const SxfParam
 
 void WriteSxf(const QString& path, const std::vector<dxf::WorkRecord>& records, const SxfParams& p,
               const SxfFlavour& flavour) {
-    base::TextWriter w;
-    for (const QString& line : SxfLines(records, p, flavour)) w.printLine(line);
-    w.commit(path);
+    base::WriteFileAtomic(path, base::SjisLines(SxfLines(records, p, flavour)));
 }
 
 }  // namespace shared::sxf

@@ -12,6 +12,7 @@ using platform::MsgResult;
 namespace {
 const QString kNl = QStringLiteral("\r\n");
 const QString kCode = QStringLiteral("エラーコード = ");
+const QString kOther = QStringLiteral("予期しないエラーが発生しました。");
 
 struct Row {
     int number;
@@ -45,11 +46,15 @@ QList<Row> Rows() {
         {76, QStringLiteral("指定されたパスが存在しないか、不正です。") + kNl + kCode + " 76", MsgButtons::OK, 1, MsgIcon::Stop},
         {31036, QStringLiteral("ファイルへの書き込み中にエラーが発生しました｡") + kNl, MsgButtons::AbortRetryIgnore, 2, MsgIcon::Exclamation},
         {31037, QStringLiteral("ファイルの読み込み中にエラーが発生しました｡") + kNl, MsgButtons::AbortRetryIgnore, 2, MsgIcon::Exclamation},
-        // Numbers outside the table: an empty first line.
-        {5, kNl + kCode + " 5", MsgButtons::OK, 1, MsgIcon::Stop},
-        {0, kNl + kCode + " 0", MsgButtons::OK, 1, MsgIcon::Stop},
-        {-3, kNl + kCode + "-3", MsgButtons::OK, 1, MsgIcon::Stop},
-        {32767, kNl + kCode + " 32767", MsgButtons::OK, 1, MsgIcon::Stop},
+        // The numbers the serial port raises (an invalid settings text, a
+        // missing port) have their own text.
+        {380, QStringLiteral("設定値が不正です。環境設定の内容を確認して下さい。") + kNl + kCode + " 380", MsgButtons::OK, 1, MsgIcon::Stop},
+        {8002, QStringLiteral("出力ポートが見つかりません。環境設定の出力ポートを確認して下さい。") + kNl + kCode + " 8002", MsgButtons::OK, 1, MsgIcon::Stop},
+        {5, QStringLiteral("処理の呼び出しまたは引数が不正です。") + kNl + kCode + " 5", MsgButtons::OK, 1, MsgIcon::Stop},
+        // Numbers nothing raises today: a line of text all the same.
+        {0, kOther + kNl + kCode + " 0", MsgButtons::OK, 1, MsgIcon::Stop},
+        {-3, kOther + kNl + kCode + "-3", MsgButtons::OK, 1, MsgIcon::Stop},
+        {32767, kOther + kNl + kCode + " 32767", MsgButtons::OK, 1, MsgIcon::Stop},
     };
 }
 
@@ -189,7 +194,7 @@ TEST_F(ErrDspTest, StructuralReporterUsesTheSameTableAndShowsError9) {
     const int before = enabled;
     EXPECT_EQ(shared::ErrDspK(9), 0);
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, kNl + kCode + " 9");
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("表の範囲外の要素を参照しました。") + kNl + kCode + " 9");
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Stop);
     EXPECT_EQ(platform::CurrentPointer(), platform::Pointer::ArrowHourglass);
     EXPECT_EQ(enabled, before + 1);

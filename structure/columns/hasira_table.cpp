@@ -192,8 +192,15 @@ std::vector<QuantityLine> HasiraList(const std::array<QString, 11>& species) {
             } else if (k >= 9 && k <= 11) {
                 item = k - 2, sg = 11;
             } else if (k <= 6) {
+                // Two departures from the plain rule "section item = size class,
+                // grade = kind", both to count every column the plan shows
+                // instead of failing on a record the rule has no row for: a
+                // size class outside 1-5 (a record written by hand or by an
+                // older generator) counts in the nearest of the five section
+                // rows, and kind 0 -- a bare 100 or 200, a through or 4 m
+                // column without a grade -- counts as 一等並柱, the plain grade.
                 item = std::clamp<int>(ColumnTable(f, 5, r), 1, 5);
-                grade = std::max(k, 1);  // grade 0 (a reused record) is listed as 一等並柱
+                grade = std::max(k, 1);
             } else {
                 continue;  // no column kind
             }

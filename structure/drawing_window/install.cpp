@@ -49,7 +49,7 @@ void FitChildWindows() {
     if (ForkPalette* p = PaletteWindow()) {
         QWidget* frame = p;
         if (auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget())) frame = sub;
-        platform::PlaceTwips(frame, 0, 0, 1590, std::max(1500, H - 1590));
+        platform::PlaceTwips(frame, 0, 0, 1590, PaletteHeightTw(p, H));
     }
     if (DrawWinOpen != 1) return;
     if (ForkSakuz* w = SakuzWindow()) {

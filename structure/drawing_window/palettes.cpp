@@ -25,6 +25,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
+#include <algorithm>
+
 namespace structure {
 
 namespace {
@@ -257,17 +259,17 @@ void ForkPalette::build() {
             top += 360;
         }
         if (HasPitch(kind_) && o.index == 5) {
-            QGroupBox* box = frame(QStringLiteral("根太設定"), 780);
+            QGroupBox* box = frame(QStringLiteral("根太設定"), 840);
             auto* label = new QLabel(QStringLiteral("間隔"), box);
             platform::PlaceTwips(label, 60, 260, 400, 240);
             Text1 = new QLineEdit(box);
             Text1->setMaxLength(4);
             platform::PlaceTwips(Text1, 480, 230, 600, 280);
             auto* unit = new QLabel(QStringLiteral("mm"), box);
-            platform::PlaceTwips(unit, 1120, 260, 300, 240);
+            platform::PlaceTwips(unit, 1110, 260, 345, 240);
             Combo3 = new platform::CodeCombo(box);
             Combo3->addItems({QStringLiteral("縦方向"), QStringLiteral("横方向")});
-            platform::PlaceTwips(Combo3, 60, 540, 1300, 200);
+            platform::PlaceTwips(Combo3, 60, 525, 1300, 300);
             new platform::KeyFilter(Text1, [](int k) { return (k == 8 || (k >= '0' && k <= '9')) ? k : 0; });
             new platform::FocusValidator(Text1, [this](const QString& text) {
                 const std::optional<QString> shown = PitchBoxText(text);
@@ -366,12 +368,11 @@ void ForkPalette::Combo2_Click() {
 void ForkPalette::Command1_Click() {
     if (kind_ == PaletteKind::Hasir) {
         if (SpeciesPageHook) SpeciesPageHook();
-        else NotAvailable();
         return;
     }
     // The slab deletion of the foundation plan.
     const auto& cmd = Hooks().Cmd[1];
-    if (!cmd) return NotAvailable();
+    if (!cmd) return;
     const int16_t kept = StructToolCode.code;
     if (ForkSakuz* w = SakuzWindow()) w->Croff();
     StructToolCode.step = 0;
@@ -390,6 +391,11 @@ void ForkPalette::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+int PaletteHeightTw(const QWidget* palette, int mainHeightTw) {
+    const int controls = palette ? platform::Tw(palette->childrenRect().bottom() + 1) + 60 : 0;
+    return std::max({1500, mainHeightTw - 1590, controls});
+}
+
 ForkPalette* PaletteOpen(PaletteKind kind) {
     PaletteClose();
     auto* palette = new ForkPalette(kind);
@@ -398,7 +404,7 @@ ForkPalette* PaletteOpen(PaletteKind kind) {
         QMdiSubWindow* sub = main->MdiArea()->addSubWindow(palette, Qt::FramelessWindowHint);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         frame = sub;
-        platform::PlaceTwips(sub, 0, 0, 1590, std::max(1500, platform::Tw(main->height()) - 1590));
+        platform::PlaceTwips(sub, 0, 0, 1590, PaletteHeightTw(palette, platform::Tw(main->height())));
     } else {
         platform::PlaceTwips(palette, 0, 0, 1590, 7000);
     }

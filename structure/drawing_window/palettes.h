@@ -93,6 +93,11 @@ ForkPalette* PaletteWindow();
 // Loads the palette of a kind into the main window at (0, 0), 1590 twips
 // wide and the main window's height less 1590 high, and shows it.
 ForkPalette* PaletteOpen(PaletteKind kind);
+// The height of the open palette beside the plan, twips, for a main window
+// `mainHeightTw` high: the main window's height less the strips above and
+// below (at least 1500), and never less than its controls reach (the MDI
+// area then scrolls to the palette's foot).
+int PaletteHeightTw(const QWidget* palette, int mainHeightTw);
 // Unloads the palette without a question (ExitConfirmed is set by the caller).
 void PaletteClose();
 

@@ -95,8 +95,10 @@ void ForkSakuz::Picture3_MouseMove(int, int, double x, double y) {
     if (CrossHairShown == 1) eraseFigures(cross_);
     eraseFigures(band_);
     const int p = SnapPitchUnits(SnapPitch, StructToolCode.code);
-    PickCursor.x = SnapCoord(static_cast<float>(x), SL, p);
-    PickCursor.y = SnapCoord(static_cast<float>(y), ST, p);
+    // The lattice is the plan's own, from its origin, as the generated members
+    // lie on it; the view's corner (which zooming moves) is no part of it.
+    PickCursor.x = SnapCoord(static_cast<float>(x), PlanLatticeOrigin(SL, p), p);
+    PickCursor.y = SnapCoord(static_cast<float>(y), PlanLatticeOrigin(ST, p), p);
     cross_.push_back({Figure::Line, SL, PickCursor.y, SL + SW, PickCursor.y, CrossColour});
     cross_.push_back({Figure::Line, PickCursor.x, ST, PickCursor.x, ST + SH, CrossColour});
     drawFigures(cross_);

@@ -96,11 +96,9 @@ void ViewCommand(int entry) {
         case 4: HasiraDspDn(cv); break;
         case 5:
             if (FoundationOverlayHook) FoundationOverlayHook();
-            else NotAvailable();
             break;
         case 6:
             if (RoofOverlayHook) RoofOverlayHook();
-            else NotAvailable();
             break;
         case 7:
         case 8: {

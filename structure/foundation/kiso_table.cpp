@@ -1,3 +1,4 @@
+#include "structure/common/struct_pi.h"
 #include "structure/foundation/kiso_table.h"
 
 #include "base/numbers.h"
@@ -21,7 +22,7 @@ int F(int i, int k) { return FoundationTable(k, i); }
 void SetKind(int i, int k) { FoundationTable(5, i) = static_cast<int16_t>(k); }
 bool IsPointKind(int k) { return k >= 3 && k <= 7; }
 
-constexpr double kPi = 3.14159;  // the hatch's own value of pi
+constexpr double kPi = StructPi;
 const double kAlpha = kPi / 4 + kPi;
 const double kBeta = kAlpha - 1.5 * kPi;
 constexpr int kMaxCrossings = 200;

@@ -4,6 +4,7 @@
 // triangular room, and the overlap of two segments on one line. Everything
 // works on plan coordinates (960 to a module) in double precision, with the
 // tolerances the callers' stages use.
+#include "structure/common/struct_pi.h"
 #include <vector>
 
 namespace structure::geom {
@@ -77,8 +78,8 @@ struct EdgeOverlapResult {
 EdgeOverlapResult SegmentOverlap(PointD p1, PointD p2, PointD q1, PointD q2);
 
 // ---- angles -----------------------------------------------------------------------
-inline constexpr double RoofPi = 3.14159;
-// The angle of the plan vector (dx, dy) in [0, 2π) with π = 3.14159.
+inline constexpr double RoofPi = StructPi;
+// The angle of the plan vector (dx, dy) in [0, 2π) with π = StructPi.
 double FallAngle(int dx, int dy);
 
 }  // namespace structure::geom

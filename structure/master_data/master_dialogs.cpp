@@ -16,6 +16,7 @@
 #include "structure/master_data/master_rules.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QFontDatabase>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -77,7 +78,7 @@ ForkKpit::ForkKpit(QWidget* parent) : QDialog(parent) {
         const int col = i / 6, row = i % 6;
         const int x = 120 + col * 2820, y = 150 + row * 360;
         Label1[i] = PlacedLabel(this, QString::fromUtf8(labels[i]), x, y, 1620, 300);
-        Text1[i] = Box(this, x + 1640, y, 560, 300, i >= 10 ? 5 : 4);
+        Text1[i] = Box(this, x + 1640, y, 590, 300, i >= 10 ? 5 : 4);
         PlacedLabel(this, i >= 10 ? QStringLiteral("㎏/㎡") : QStringLiteral("mm"), x + 2230, y, 560, 300);
         platform::KeyFilter* keys = new platform::KeyFilter(Text1[i], [this, i](int k) { return Text1_KeyPress(i, k); });
         (void)keys;
@@ -183,9 +184,22 @@ void ForkZaishu::Form_Load() {
     for (int g = 1; g <= m::GradeCount; ++g) Text1[9 + g]->setText(t.grade(g));
     // Other materials are read where the file holds them (entries past the end are empty).
     for (int k = 1; k <= m::OtherMaterialCount; ++k) Text1[23 + k]->setText(t.otherMaterial(k));
+    for (size_t i = 0; i < Text1.size(); ++i) Loaded[i] = Text1[i]->text();
 }
 
 void ForkZaishu::Command1_Click() {
+    // A name typed that the take-off lists could not hold is refused before
+    // anything is written; its box gets the focus. A name the file already
+    // held is kept as it was (the take-off writes it in a form that reads back).
+    for (size_t i = 0; i < Text1.size(); ++i) {
+        QLineEdit* box = Text1[i];
+        if (box->text() == Loaded[i] || !m::MaterialNameRefused(box->text())) continue;
+        platform::MsgBox(m::MaterialNameMessage(box->text()), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation, 1, QStringLiteral("入力確認"));
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+        return;
+    }
     base::RecordFile file(m::MaterialNamePath());
     for (int r = 1; r <= m::MaterialRecords; ++r) {
         // A record beyond the end starts from zeros.
@@ -228,7 +242,10 @@ ForkZaiset::ForkZaiset(QWidget* parent) : QDialog(parent) {
         Label2[i] = platform::MakeAt<platform::ClickLabel>(this, x + 1260, y, 2040, 290);
         SetBackColor(Label2[i], White);
         connect(Label2[i], &platform::ClickLabel::Click, this, [this, i] { Label2_Click(i); });
-        PlacedLabel(this, QStringLiteral("     mm ×      mm"), x + 3360, y, 1980, 290);
+        // The blanks of the caption lie under the two boxes: a fixed-pitch
+        // font gives them the width of the boxes.
+        PlacedLabel(this, QStringLiteral("     mm ×      mm"), x + 3360, y, 1980, 290)
+            ->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         Text1[i] = Box(this, x + 3360, y, 420, 290, 4);
         Text2[i] = Box(this, x + 4380, y, 420, 290, 4);
         for (QLineEdit* b : {Text1[i], Text2[i]}) {
@@ -378,6 +395,14 @@ void ForkZaisen::Form_Load() {
 }
 
 void ForkZaisen::Command1_Click() {
+    // An entry stored before such names were refused is shown as stored but
+    // cannot be given to a member.
+    if (m::MaterialNameRefused(Combo1->currentText())) {
+        platform::MsgBox(m::MaterialNameMessage(Combo1->currentText().trimmed()) +
+                             QStringLiteral("\r\n材種名登録で名前を直して下さい。"),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("入力確認"));
+        return;
+    }
     const int member = Text1->text().toInt();
     if (owner_) owner_->SetMaterial(member, Combo1->currentText(), Combo1->currentIndex() + 1);
     accept();

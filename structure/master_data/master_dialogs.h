@@ -50,6 +50,7 @@ public:
     QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr;
     std::array<QLineEdit*, 44> Text1{};  // species 0-9, grades 10-23, others 24-43
     QPushButton *Command1 = nullptr, *Command2 = nullptr;  // 登    録, 中　　止
+    std::array<QString, 44> Loaded{};    // each box's text as the file gave it
 
     void Form_Load();
     void Command1_Click();

@@ -98,6 +98,15 @@ QString FieldText(const QByteArray& field, int count) {
     return t;
 }
 
+QString TakeoffFieldText(const QByteArray& field, int count) {
+    QString t = FieldText(field, count);
+    for (QChar& c : t) {
+        if (c == u'"') c = QChar(0x201D);
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = u' ';
+    }
+    return t;
+}
+
 // ---- paths
 QString PitchFootingPath() { return base::JoinPath(base::ProgramFolder(), QString::fromUtf8(names::PitchMasterFile)); }
 QString MaterialNamePath() { return base::JoinPath(base::ProgramFolder(), QString::fromUtf8(names::MaterialNameFile)); }

@@ -104,6 +104,11 @@ struct SectionSlot {
 // The first `count` characters of a stored text field, blanks included and
 // code-0 bytes read as blanks, always `count` characters wide.
 QString FieldText(const QByteArray& field, int count);
+// FieldText as the take-off writes it into its quoted-text lists: a double
+// quote becomes the full-width closing quote "”" and a control character a
+// blank, so that a name stored before the dialogs refused such characters
+// still gives lists that read back (same width in characters).
+QString TakeoffFieldText(const QByteArray& field, int count);
 
 // ---- file paths -----------------------------------------------------------
 QString PitchFootingPath();   // program folder + "KSIZE.K"

@@ -1,6 +1,7 @@
 #include "structure/master_data/master_rules.h"
 
 #include "base/numbers.h"
+#include "base/sjis.h"
 
 #include <cmath>
 
@@ -62,5 +63,21 @@ std::optional<int16_t> SectionInput(const QString& text) {
 QString SectionText(int16_t value) { return value == 0 ? QString() : QString::number(value); }
 
 QString MaterialText(const QString& species, const QString& grade) { return Padded(species, 6) + Padded(grade, 5); }
+
+bool MaterialNameRefused(const QString& text) {
+    for (const QChar c : text)
+        if (c == u'"' || c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
+    return !base::FitsSjis(text);
+}
+
+QString MaterialNameMessage(const QString& text) {
+    QString shown = text;
+    for (QChar& c : shown)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = u' ';
+    return QStringLiteral("「") + shown +
+           QStringLiteral("」には使用できない文字が含まれています。\r\n"
+                          "ダブルクォーテーション（\"）、タブなどの制御文字、\r\n"
+                          "シフトJISで表せない文字は使用できません。");
+}
 
 }  // namespace structure::master

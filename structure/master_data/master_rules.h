@@ -29,4 +29,12 @@ QString SectionText(int16_t value);
 // A material text: 6 characters of species (or material name) and 5 of grade.
 QString MaterialText(const QString& species, const QString& grade);
 
+// A name typed into "材種名登録" (or chosen from its list) that the take-off
+// could not write into its quoted-text lists and read back: true when it
+// holds a double quote, a control character (a tab, a line end) or a
+// character outside code page 932.
+bool MaterialNameRefused(const QString& text);
+// The message that refuses such a name.
+QString MaterialNameMessage(const QString& text);
+
 }  // namespace structure::master

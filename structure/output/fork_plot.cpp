@@ -1,6 +1,7 @@
 #include "structure/output/fork_plot.h"
 
 #include "base/paths.h"
+#include "base/report_watch.h"
 #include "base/run_error.h"
 #include "platform/busy.h"
 #include "platform/canvas.h"
@@ -274,10 +275,7 @@ void ForkPlot::Command1_Click() {
     Croff();
     LayoutStep() = 3;
     if (StructDrawState == 90) return KzPlotRun();
-    if (StructDrawState == 91) {
-        if (KzDxfRunHook()) return KzDxfRunHook()();
-        NotAvailable();
-    }
+    if (StructDrawState == 91 && KzDxfRunHook()) KzDxfRunHook()();
 }
 
 void ForkPlot::Command2_Click() {
@@ -298,7 +296,11 @@ void ForkPlot::closeEvent(QCloseEvent* event) {
         closeConfirmed = true;
     }
     SheetLayoutTable.clear();
-    if (MDIKForm* main = MainForm()) main->ZMset1();
+    if (MDIKForm* main = MainForm()) {
+        main->ZMset1();
+        // No drawing is named any more once the sheet is gone.
+        main->Label2[5]->clear();
+    }
     StructDrawState = 99;
     LayoutStep() = 0;
     StructToolCode.inputType = 0;
@@ -414,6 +416,10 @@ void KzPlotRun() {
                          platform::MsgIcon::None, 1, QStringLiteral("作図開始確認")) != platform::MsgResult::Yes)
         return;
     MDIKForm* main = MainForm();
+    // After an error the prompt line gets back what it showed before the run;
+    // a run that ends well keeps the plotting notice.
+    const QString promptBefore = main ? main->Prompt() : QString();
+    base::ReportWatch errors;
     if (main) main->SetPrompt(QStringLiteral("※※※ 　 作　　図　　中　　※※※"));
     PromptCache.clear();
     if (main) main->setEnabled(false);
@@ -427,6 +433,7 @@ void KzPlotRun() {
     // Only a written file is sent; a run left after an error still gives
     // both windows and the pointer back.
     if (written) form->Prout();
+    if (errors.reported() && main) main->SetPrompt(promptBefore);
     platform::SetPointer(pointer);
     if (main) main->setEnabled(true);
     form->setEnabled(true);

@@ -6,6 +6,7 @@
 // draw through, and the work tables the run's readers fill. The foundation
 // and equipment renderers and the DXF/SXF run hang on it through
 // KzRenderers() and the readers below.
+#include "structure/common/struct_pi.h"
 #include "shared/plot/plot_file.h"
 
 #include <QtCore/QString>
@@ -65,7 +66,7 @@ public:
     shared::plot::PlotFile out;
 
     // Run context.
-    double pi = 3.14159;
+    double pi = StructPi;
     int glyphCell = 15;  // GlyphCellPixels: a 16-pixel raster on every machine
     std::array<int, 5> scaleDenoms{0, 50, 100, 150, 200};
     double paperFactor = 1;

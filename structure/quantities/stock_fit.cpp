@@ -22,7 +22,10 @@ void StockFit::fit(double L) {
     const double quarterLow = profile_.quarterAboveDm >= 0 ? profile_.quarterAboveDm : profile_.quarterWindow * q_;
     auto offcut = [&](double d) { pool(base::CInt(d)); };
     while (L > 0) {
-        if (l1_ <= 0) {  // no usable long stock: one piece per member
+        if (l1_ <= 0) {
+            // A long stock length of 0 would leave the loop below cutting 0 dm
+            // pieces without end. Each member then counts one long piece:
+            // the list still shows every member, and the run always ends.
             ++long_;
             return;
         }

@@ -267,10 +267,13 @@ void KoyaStart() {
         StructFileRequest = 5;
     });
     trap.step([] { KozoLoad(); });
-    trap.step([] {
+    bool builtWithoutFaces = false;
+    trap.step([&] {
         if (StructFileRequest != 0) return;
         StructToolCode.code = 99;
+        roof_data::RoofFacesFound = -1;
         if (RoofDataGenHook) RoofDataGenHook();
+        builtWithoutFaces = roof_data::RoofFacesFound == 0;
         KoyaCmd();
     });
     trap.step([] {
@@ -282,6 +285,14 @@ void KoyaStart() {
     StructToolCode.step = 0;
     StructToolCode.code = 0;
     StructToolCode.inputType = 1;
+    if (builtWithoutFaces) {
+        // The framing came from the rooms alone: no rafters, purlins or struts.
+        platform::Beep();
+        platform::MsgBox(QStringLiteral("屋根伏図に屋根面がありません。\r\n"
+                                        "部屋から桁・梁だけを作成しました（垂木・母屋・小屋束はありません）。\r\n"
+                                        "屋根伏図で屋根面を作成してから、小屋伏図を作り直して下さい。"),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("小屋伏図作成"));
+    }
 }
 
 void KoyaClose() {

@@ -55,8 +55,8 @@ void KoyaDraw(platform::Canvas& cv, int floor, int i) {
             shared::SkLineTo(cv, a2.first, a2.second, a);
             shared::SkLineTo(cv, a1.first, a1.second, a);
         });
-        for (const auto& [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}})
-            trap.step([&] {
+        for (const auto& end : {std::pair{x1, y1}, std::pair{x2, y2}})
+            trap.step([&, x = end.first, y = end.second] {
                 if (y1 == y2) return shared::SkLine(cv, x, y - 100, x, y + 100, 9);
                 const int e = R(std::sqrt(10000.0 * dy * dy / (dx * dx + dy * dy)));
                 shared::SkLine(cv, x - e, R(s * -e + y), x + e, R(s * e + y), 9);

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "structure/quantities/stock_fit.h"
+#include "structure/roof_framing/koya_table.h"
 #include "structure/roof_framing/koya_tools.h"
 #include "structure/storage/tables.h"
 
@@ -87,7 +88,10 @@ std::vector<QuantityLine> KoyaQuantities(const std::array<RoofStock, 5>& stock, 
     std::array<Row, 101> rows{};
     floors = std::clamp(floors, 1, MaxFloors);
     auto last = [](int f) { return std::min<int>(RoofFramingCount(f), RoofFramingTable.UBound(3) + 1) - 1; };
-    auto kind = [](int f, int m) { return int(RoofFramingTable(f, 5, m)); };
+    // A member the plan holds more than once (an edge of two rooms) counts once.
+    std::array<std::vector<bool>, MaxFloors + 1> repeats;
+    for (int f = 1; f <= floors; ++f) repeats[std::size_t(f)] = KoyaRepeats(f, last(f));
+    auto kind = [&repeats](int f, int m) { return repeats[std::size_t(f)][std::size_t(m)] ? 0 : int(RoofFramingTable(f, 5, m)); };
     int struts = 0;
     for (int f = 1; f <= floors; ++f)
         for (int m = 1; m <= last(f); ++m)

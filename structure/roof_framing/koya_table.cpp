@@ -7,9 +7,17 @@
 
 #include <QtCore/QString>
 
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <map>
+#include <numeric>
+#include <optional>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace structure {
 
@@ -120,29 +128,115 @@ OverlapResult CollinearOverlap(Segment c, Segment m) {
     return done(3);
 }
 
+namespace {
+
+// The line a segment lies on: its direction in lowest terms (pointing to
+// positive x, or to positive y when upright) and its offset. Two segments
+// are collinear exactly when their keys are equal; a segment of no length
+// has no key (it counts as collinear with every segment).
+using LineKey = std::array<long long, 3>;
+
+std::optional<LineKey> LineOf(int x1, int y1, int x2, int y2) {
+    long long a = x2 - x1, b = y2 - y1;
+    if (a == 0 && b == 0) return std::nullopt;
+    const long long g = std::gcd(a < 0 ? -a : a, b < 0 ? -b : b);
+    a /= g, b /= g;
+    if (a < 0 || (a == 0 && b < 0)) a = -a, b = -b;
+    return LineKey{a, b, b * x1 - a * y1};
+}
+
+std::optional<LineKey> LineOfRecord(int f, int j) { return LineOf(F(f, 1, j), F(f, 2, j), F(f, 3, j), F(f, 4, j)); }
+
+bool Unsized(int f, int j) { return F(f, 5, j) == koya_kind::Beam && F(f, 6, j) == 0; }
+
+}  // namespace
+
 bool BeamMerge(int floors) {
     bool ok = true;
     for (int f = 1; f <= floors && ok; ++f) {
         CurrentFloor = base::I16(f);
+        // The unsized beams by their line, and those of no length (on every
+        // line), each in table order; a sized beam only cuts the unsized
+        // beams collinear with it, in table order as the whole scan would.
+        std::map<LineKey, std::vector<int>> byLine;
+        std::set<int> pointLike;
+        bool moved = false;
+        const auto file = [&](int j) {
+            if (const auto key = LineOfRecord(f, j))
+                byLine[*key].push_back(j);
+            else
+                pointLike.insert(j);
+        };
+        for (int j = 1; j < RoofFramingCount(f); ++j)
+            if (Unsized(f, j)) file(j);
+        const auto cut = [&](const Segment& c, int j) {
+            const OverlapResult o = CollinearOverlap(c, {F(f, 1, j), F(f, 2, j), F(f, 3, j), F(f, 4, j)});
+            if (o.code == 0) F(f, 5, j) = 0;
+            if (o.code == 1 || o.code == 2) {
+                const std::optional<LineKey> was = LineOfRecord(f, j);
+                F(f, 1, j) = base::I16(o.m.x1), F(f, 2, j) = base::I16(o.m.y1);
+                F(f, 3, j) = base::I16(o.m.x2), F(f, 4, j) = base::I16(o.m.y2);
+                // Cut at a point of no length, a beam can turn onto another
+                // line (or shrink to a point): it is filed there too.
+                const std::optional<LineKey> now = LineOfRecord(f, j);
+                if (!now) {
+                    pointLike.insert(j);
+                } else if (now != was) {
+                    std::vector<int>& v = byLine[*now];
+                    const auto at = std::lower_bound(v.begin(), v.end(), j);
+                    if (at == v.end() || *at != j) v.insert(at, j);
+                }
+            }
+            if (o.code == 2) {
+                // A full table is compacted before the piece is added: the
+                // records move, and the rest of the floor goes by whole scans.
+                if (RoofFramingCount(f) > RoofFramingCapacity) moved = true;
+                const int n = KoyaStoreOrdered(f, {0, o.second.x1, o.second.y1, o.second.x2, o.second.y2,
+                                                   koya_kind::Beam, F(f, 6, j), 0});
+                if (!n) return false;
+                file(n);
+            }
+            return true;
+        };
         for (int i = 1;; ++i) {
             if (F(f, 5, i) == koya_kind::Beam && F(f, 6, i) != 0) {
                 const Segment c{F(f, 1, i), F(f, 2, i), F(f, 3, i), F(f, 4, i)};
-                for (int j = 1;; ++j) {
-                    if (F(f, 5, j) == koya_kind::Beam && F(f, 6, j) == 0) {
-                        const OverlapResult o = CollinearOverlap(c, {F(f, 1, j), F(f, 2, j), F(f, 3, j), F(f, 4, j)});
-                        if (o.code == 0) F(f, 5, j) = 0;
-                        if (o.code == 1 || o.code == 2) {
-                            F(f, 1, j) = base::I16(o.m.x1), F(f, 2, j) = base::I16(o.m.y1);
-                            F(f, 3, j) = base::I16(o.m.x2), F(f, 4, j) = base::I16(o.m.y2);
+                const std::optional<LineKey> key = LineOf(c.x1, c.y1, c.x2, c.y2);
+                // Every unsized beam from `from` on, in table order.
+                const auto scan = [&](int from) {
+                    for (int j = from;; ++j) {
+                        if (Unsized(f, j) && !cut(c, j)) return false;
+                        if (j >= RoofFramingCount(f) - 1) return true;
+                    }
+                };
+                if (!key || moved) {
+                    // A sized beam of no length meets every unsized beam.
+                    ok = scan(1);
+                } else {
+                    int last = 0;
+                    for (;;) {
+                        // The next candidate after `last`: of the line (which
+                        // grows at its end as pieces are added) or of no length.
+                        int next = INT_MAX;
+                        const auto line = byLine.find(*key);
+                        if (line != byLine.end()) {
+                            const std::vector<int>& v = line->second;
+                            const auto at = std::upper_bound(v.begin(), v.end(), last);
+                            if (at != v.end()) next = *at;
                         }
-                        if (o.code == 2 &&
-                            !KoyaStoreOrdered(f, {0, o.second.x1, o.second.y1, o.second.x2, o.second.y2,
-                                                  koya_kind::Beam, F(f, 6, j), 0})) {
+                        const auto p = pointLike.upper_bound(last);
+                        if (p != pointLike.end()) next = std::min(next, *p);
+                        if (next == INT_MAX) break;
+                        last = next;
+                        if (Unsized(f, next) && !cut(c, next)) {
                             ok = false;
                             break;
                         }
+                        if (moved) {
+                            ok = last >= RoofFramingCount(f) - 1 || scan(last + 1);
+                            break;
+                        }
                     }
-                    if (j >= RoofFramingCount(f) - 1) break;
                 }
                 if (!ok) break;
             }
@@ -162,6 +256,20 @@ bool BeamMerge(int floors) {
     }
     CurrentFloor = 1;
     return ok;
+}
+
+std::vector<bool> KoyaRepeats(int floor, int count) {
+    std::vector<bool> repeat(std::size_t(std::max(count, 0)) + 1, false);
+    std::set<std::array<int, 7>> seen;
+    for (int m = 1; m <= count; ++m) {
+        std::array<int, 4> e{RoofFramingTable(floor, 1, m), RoofFramingTable(floor, 2, m), RoofFramingTable(floor, 3, m),
+                             RoofFramingTable(floor, 4, m)};
+        if (std::pair(e[2], e[3]) < std::pair(e[0], e[1])) e = {e[2], e[3], e[0], e[1]};
+        const std::array<int, 7> key{RoofFramingTable(floor, 5, m), RoofFramingTable(floor, 6, m),
+                                     RoofFramingTable(floor, 7, m), e[0], e[1], e[2], e[3]};
+        repeat[std::size_t(m)] = !seen.insert(key).second;
+    }
+    return repeat;
 }
 
 }  // namespace structure

@@ -7,6 +7,7 @@
 // each floor).
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace structure {
 
@@ -35,6 +36,12 @@ bool KoyaCompact(int floor);
 // freed the store returns 0 and adds nothing, else the new member's index.
 int KoyaStorePlain(int floor, const RoofMember& m);
 int KoyaStoreOrdered(int floor, RoofMember m);
+
+// Marks the members 1..count of floor f that repeat an earlier member of the
+// floor: the same kind and fields 6 and 7 between the same two points, in
+// either order. The plan keeps the edges shared by two rooms once per room;
+// a count takes each member once. Index 0 is unused.
+std::vector<bool> KoyaRepeats(int floor, int count);
 
 // The capacity message of a full floor (beep and "確認" box).
 void KoyaCapacityMessage();

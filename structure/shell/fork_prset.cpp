@@ -54,6 +54,10 @@ QString FolderDefault(int line) {
 QString StructEnvValue(int line, const QString& stored) {
     static const char* const choiceFallbacks[10] = {"COM1", "HP-GL", "左下端", "0.1", "A1",
                                                     "2400", "8",     "なし",   "1",   "なし"};
+    // A line the file lacks (a first run creates it empty) shows the
+    // installation default every program takes for it; this dialog's own
+    // fallbacks are for values that are there but unknown.
+    if (stored.isEmpty() && line >= env::Port && line <= env::FlowControl) return shared::EnvDefault(line);
     switch (line) {
     case env::DataFolder:
     case env::DxfFolder:
@@ -82,12 +86,12 @@ ForkPRset::ForkPRset(QWidget* parent) : QDialog(parent) {
     if (!TheDialog()) TheDialog() = this;
     setWindowTitle(QStringLiteral("環境設定"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    platform::SizeTwips(this, 5580, 5445);
+    platform::SizeTwips(this, 5880, 5445);
     SetBackColor(this, FormColor);
     setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     Frame2 = new QGroupBox(QStringLiteral("データ設定"), this);
-    platform::PlaceTwips(Frame2, 120, 60, 5340, 2400);
+    platform::PlaceTwips(Frame2, 120, 60, 5640, 2400);
     Option1 = new QRadioButton(QStringLiteral("作図データ保存場所"), Frame2);
     Option2 = new QRadioButton(QStringLiteral("DXF･SXFファイル保存場所"), Frame2);
     Option3 = new QRadioButton(QStringLiteral("ＢＭＰファィル保存場所"), Frame2);
@@ -98,8 +102,8 @@ ForkPRset::ForkPRset(QWidget* parent) : QDialog(parent) {
     const std::array<QRadioButton*, 3> options = {Option1, Option2, Option3};
     const std::array<QLineEdit*, 3> boxes = {Text1, Text2, Text3};
     for (int i = 0; i < 3; ++i) {
-        platform::PlaceTwips(options[i], 120, 240 + 330 * i, 2160, 300);
-        platform::PlaceTwips(boxes[i], 2280, 240 + 330 * i, 2940, 300);
+        platform::PlaceTwips(options[i], 120, 240 + 330 * i, 2385, 300);
+        platform::PlaceTwips(boxes[i], 2505, 240 + 330 * i, 2940, 300);
         boxes[i]->setReadOnly(true);  // the folders come only from the folder list
         Options->add(i + 1, options[i]);
         SetBackColor(options[i], FrameColor);
@@ -122,10 +126,10 @@ ForkPRset::ForkPRset(QWidget* parent) : QDialog(parent) {
     platform::PlaceTwips(Text4, 3720, 1620, 615, 300);
     Text4->setMaxLength(4);
     Text4->setAlignment(Qt::AlignRight);
-    PlacedLabel(Frame2, QStringLiteral("mm (1800～2010mm)"), 3720, 1950, 1560, 300);
+    PlacedLabel(Frame2, QStringLiteral("mm (1800～2010mm)"), 3720, 1950, 1875, 300);
 
     Frame1 = new QGroupBox(QStringLiteral("プロッタ設定"), this);
-    platform::PlaceTwips(Frame1, 120, 2520, 5340, 2100);
+    platform::PlaceTwips(Frame1, 120, 2520, 5640, 2100);
     static const char* const plotter[5] = {"出力ポート", "コマンド種類", "原点位置", "ステップサイズ", "用紙サイズ"};
     for (int i = 0; i < 5; ++i) {
         Label2[i] = PlacedLabel(Frame1, QString::fromUtf8(plotter[i]), 120, 270 + 360 * i, 1200, 300);

@@ -60,7 +60,4 @@ struct StructHooks {
 // The one set of hooks of the program.
 StructHooks& Hooks();
 
-// "この機能はまだ使用できません。"
-void NotAvailable();
-
 }  // namespace structure

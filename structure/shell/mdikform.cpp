@@ -136,6 +136,8 @@ void MDIKForm::buildControls() {
 
     mdiArea_ = new QMdiArea(central);
     mdiArea_->setBackground(QColor(128, 128, 128));
+    // A palette taller than the area (a small screen) is scrolled to.
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(mdiArea_, 1);
 
     // Bottom bar
@@ -282,7 +284,7 @@ void MDIKForm::StartKind(int kind) {
     if (StructDrawState != 99 || kind < 1 || kind > 6) return;
     if (!HasProject()) return;
     const auto& start = Hooks().Start[kind];
-    if (!start) return NotAvailable();
+    if (!start) return;
     ShowButtonPanel(false);
     if (kind == 1) Label2[5]->setText(QStringLiteral("基礎図"));
     if (kind == 2) Label2[5]->setText(QStringLiteral("土台伏図"));
@@ -303,6 +305,7 @@ void MDIKForm::Fmenu12_Click() {
                          QString::fromUtf8(kKindNames[kind]) + QStringLiteral("保存確認")) != platform::MsgResult::OK)
         return;
     ExitConfirmed = 1;
+    DrawingSaveFailed = false;
     if (kind == 3) {
         StructFileRequest = 400;
         KozoSave();
@@ -311,7 +314,13 @@ void MDIKForm::Fmenu12_Click() {
         Hooks().Cmd[kind]();
         QCoreApplication::processEvents();
     }
+    if (DrawingSaveFailed) {
+        // The file was not written: back to the drawing with everything entered.
+        ExitConfirmed = 0;
+        return;
+    }
     if (Hooks().CloseDrawing[kind]) Hooks().CloseDrawing[kind]();
+    Label2[5]->clear();  // the drawing's name goes with the drawing
     StructDrawState = 99;
     ShowButtonPanel(true);
     if (StructDrawState == 99) ZoomScale = 1.0f;
@@ -327,6 +336,7 @@ void MDIKForm::Fmenu13_Click() {
         return;
     ExitConfirmed = 1;
     if (Hooks().CloseDrawing[kind]) Hooks().CloseDrawing[kind]();
+    Label2[5]->clear();  // the drawing's name goes with the drawing
     StructDrawState = 99;
     ZoomScale = 1.0f;
     StructToolCode.code = 0;
@@ -342,8 +352,7 @@ void MDIKForm::Fmenu14_Click() {
 void MDIKForm::Fmenu21_Click() {
     if (StructDrawState != 99 || !HasProject()) return;
     StructHooks& h = Hooks();
-    if (!h.TakeoffConfirm || !h.SiyoSeiri || !h.KozoSyukei || !h.YaneSyukei || !h.SonotaSyukei)
-        return NotAvailable();
+    if (!h.TakeoffConfirm || !h.SiyoSeiri || !h.KozoSyukei || !h.YaneSyukei || !h.SonotaSyukei) return;
     ShowButtonPanel(false);
     try {
         // 1-2. The confirmation; 中止 leaves the state 0, a refusal 99.
@@ -390,7 +399,7 @@ void MDIKForm::Fmenu21_Click() {
 void MDIKForm::Emenu1_Click() {
     const int kind = StructDrawState;
     if (kind < 1 || kind > 6) return;
-    if (!Hooks().Cmd[kind] || !Hooks().ShowQuantityList) return NotAvailable();
+    if (!Hooks().Cmd[kind] || !Hooks().ShowQuantityList) return;
     const ToolCode kept = StructToolCode;
     if (Hooks().Croff) Hooks().Croff();
     StructToolCode.code = 18;
@@ -401,20 +410,20 @@ void MDIKForm::Emenu1_Click() {
 }
 
 void MDIKForm::Emenu4_Click() {
-    if (!Hooks().BmpSaku) return NotAvailable();
+    if (!Hooks().BmpSaku) return;
     if (Hooks().Croff) Hooks().Croff();
     StructToolCode.step = 0;
     Hooks().BmpSaku();
 }
 
 void MDIKForm::Vmenu_Click(int entry) {
-    if (!Hooks().ViewCommand) return NotAvailable();
+    if (!Hooks().ViewCommand) return;
     Hooks().ViewCommand(entry);
 }
 
 void MDIKForm::outputCommand(int state) {
     if (StructDrawState != 99 || !HasProject()) return;
-    if (!Hooks().OutputStart) return NotAvailable();
+    if (!Hooks().OutputStart) return;
     ShowButtonPanel(false);
     StructDrawState = static_cast<int16_t>(state);
     Hooks().OutputStart(state);
@@ -426,7 +435,7 @@ void MDIKForm::Pmenu21_Click() { outputCommand(91); }
 void MDIKForm::Smenu1_Click() { ShowForkPRset(this); }
 
 void MDIKForm::Smenu_Click(int entry) {
-    if (entry < 2 || entry > 4 || !Hooks().MasterDialog[entry]) return NotAvailable();
+    if (entry < 2 || entry > 4 || !Hooks().MasterDialog[entry]) return;
     Hooks().MasterDialog[entry]();
 }
 

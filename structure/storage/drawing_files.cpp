@@ -387,41 +387,62 @@ void KozoLoad() {
     }
 }
 
-void KozoSave() {
+bool KozoSave() {
     const int code = StructFileRequest;
     const int kind = code / 100;
     StructFileRequest = static_cast<int16_t>(code % 100);
+    DrawingSaveFailed = false;
     const KindFile* k = KindOfSave(kind);
-    if (!k) return;
+    if (!k) return false;
+    // Every way out before the file is written counts as a failed save.
+    struct Outcome {
+        bool written = false;
+        ~Outcome() { DrawingSaveFailed = !written; }
+    } outcome;
     base::Trap trap;
     FloorExtents ext{};
-    if (!trap.step([&] { ext = DrawingExtentsOf(kind); })) return;
+    if (!trap.step([&] { ext = DrawingExtentsOf(kind); })) return false;
     if (kind == 6 || kind == 7) {
         // The equipment plans take in the extents of the floor plan.
         if (!trap.step([&] {
                 const base::RecordFile plan = OpenStored(StructFilePath(QString::fromLatin1(names::ExtPlan)));
                 shared::PlanFileHeader h;
-                if (!shared::ReadPlanHeader(plan, h)) return;
+                const bool hasHeader = shared::ReadPlanHeader(plan, h);
                 for (int f = 1; f <= Floors(); ++f) {
-                    const auto p = h.floorExtent(f);
                     Extent& e = ext[f];
-                    e.minX = std::min(e.minX, p[0]);
-                    e.maxX = std::max(e.maxX, p[1]);
-                    e.minY = std::min(e.minY, p[2]);
-                    e.maxY = std::max(e.maxY, p[3]);
+                    auto take = [&e](int minX, int maxX, int minY, int maxY) {
+                        e.minX = static_cast<int16_t>(std::min<int>(e.minX, minX));
+                        e.maxX = static_cast<int16_t>(std::max<int>(e.maxX, maxX));
+                        e.minY = static_cast<int16_t>(std::min<int>(e.minY, minY));
+                        e.maxY = static_cast<int16_t>(std::max<int>(e.maxY, maxY));
+                    };
+                    if (hasHeader) {
+                        const auto p = h.floorExtent(f);
+                        take(p[0], p[1], p[2], p[3]);
+                    }
+                    // The plan is plotted under the equipment: its elements'
+                    // own extents count, whatever the plan's header holds.
+                    if (PlanElementCount.empty() || f > PlanElementCount.UBound(1)) continue;
+                    const int last = std::min<int>(PlanElementCount(f) - 1, PlanElementTable.UBound(3));
+                    for (int i = 1; i <= last; ++i) {
+                        if (PlanElementTable(5, f, i) == 0) continue;
+                        const int x1 = PlanElementTable(1, f, i), y1 = PlanElementTable(2, f, i);
+                        const int x2 = PlanElementTable(3, f, i), y2 = PlanElementTable(4, f, i);
+                        take(std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2));
+                    }
                 }
             }))
-            return;
+            return false;
     }
     // The file is written whole and atomically; only a written file is recorded.
-    bool written = false;
+    bool& written = outcome.written;
     if (!trap.step([&] {
             const QString path = StructFilePath(QString::fromLatin1(k->ext));
             if (path.isEmpty()) base::Raise(base::err::BadFileName, ProjectCode);
             base::WriteFileAtomic(path, BuildDrawingFile(kind, ext));
             written = true;
         }))
-        return;
+        return false;
     if (written) {
         if (!trap.step([&] {
                 shared::IndexUpdateData data;
@@ -431,13 +452,15 @@ void KozoSave() {
                 data.module = ModuleSize;
                 shared::UpdateProjectIndex(DataFolder(), ProjectCode, data);
             }))
-            return;
+            return true;
     }
+    if (!written) return false;  // "ignore" on the write: the drawing stays unsaved and open
     if (kind == 6 || kind == 7)
         for (int f = 1; f <= MaxFloors; ++f) EquipmentCount(f) = 1;
     DrawingTotals.fill(0);
     StructFileRequest = 0;
     CurrentFloor = 1;
+    return true;
 }
 
 }  // namespace structure

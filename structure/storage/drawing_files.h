@@ -46,8 +46,13 @@ QString StructFilePath(const QString& ext);
 // tables; StructFileRequest comes back 0 for a new drawing, or the open code.
 void KozoLoad();
 // Saves the drawing of the save code in StructFileRequest (200 .. 700) and
-// records it in the project index.
-void KozoSave();
+// records it in the project index. Answers whether the drawing file was
+// written; DrawingSaveFailed tells the same to callers that reach the save
+// through a palette's command.
+bool KozoSave();
+// True after a save whose drawing file was not written (the user left the
+// error box); the next save clears it.
+inline bool DrawingSaveFailed = false;
 // Reads the design's plan file of the project into the plan tables and the
 // project values (nothing changes when there is no plan).
 void KozoPlanRead();

@@ -53,7 +53,7 @@ ForkFile::ForkFile(QWidget* parent) : QDialog(parent) {
     Text1->installEventFilter(this);
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     Label18 = PlacedLabel(this, QString(), 4200, 0, 615, 255, Qt::AlignRight | Qt::AlignVCenter);
-    Label19 = PlacedLabel(this, QStringLiteral("件"), 4920, 40, 255, 255);
+    Label19 = PlacedLabel(this, QStringLiteral("件"), 4920, 0, 255, 255);
 
     static const char* const headers[16] = {"No.",    "ﾌｧｲﾙ名", "階数",   "構造",   "ﾓｼﾞｭｰﾙ", "登録日付",
                                             "平面図", "屋根伏", "基礎図", "土台伏", "柱　伏", "小屋伏",

@@ -57,8 +57,8 @@ void MemberMaterialsRead(KozoRun& run) {
         for (int m = 1; m <= master::MemberSlotCount; ++m) {
             const master::MemberBlock b = table.member(m - 1);
             run.member[m].entry = b.entry();
-            run.species[m] = master::FieldText(b.speciesField(), 6);
-            run.grade[m] = master::FieldText(b.gradeField(), 5);
+            run.species[m] = master::TakeoffFieldText(b.speciesField(), 6);
+            run.grade[m] = master::TakeoffFieldText(b.gradeField(), 5);
             const master::SectionSlot s = table.section(m - 1);
             run.member[m].width = s.width();
             run.member[m].height = s.height();

@@ -40,6 +40,10 @@ struct KozoRun {
     int16_t stockLong = 400, stockShort = 300;
     QString speciesWord, gradeText;          // of the last material lookup
     std::array<int16_t, 5> firstFloorJoists{};  // 1-4: 洋根太 long, short, 和根太 long, short (x 10)
+    // The stock lengths in cm (long, short) the sill plan cut its members to:
+    // 1 sill, 2 sleeper and floor post, 3 angle brace, 4 joist and ledger,
+    // 5 Japanese joist (0 until the sill count has read them).
+    std::array<std::array<int, 2>, 6> sillPlanStockCm{};
 };
 
 // The run's floor count from the setting: 3 when it is outside 1-5.

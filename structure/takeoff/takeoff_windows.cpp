@@ -114,7 +114,7 @@ ForkYGsu::ForkYGsu(QWidget* parent) : QDialog(parent) {
                                    QStringLiteral("天井･外壁･床下")}};
     for (int i = 0; i < 3; ++i) {
         platform::MakeLabel(Frame2, QString::fromUtf8(comboLabels[i]), 180, 330 + 390 * i, 900, 255);
-        Combo1[i] = platform::MakeAt<QComboBox>(Frame2, 1140, 300 + 390 * i, 1635, 315);
+        Combo1[i] = platform::MakeAt<QComboBox>(Frame2, 1140, 300 + 390 * i, 1680, 315);
         Combo1[i]->setEditable(false);  // the lists take only their items
         Combo1[i]->addItems(lists[i]);
     }

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
@@ -10,6 +17,7 @@
 #include "base/paths.h"
 #include "base/testing/test_support.h"
 #include "cg3d/exchange/export_windows.h"
+#include "cg3d/settings/cg_settings.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 #include "cg3d/view/form3d.h"
@@ -56,6 +64,16 @@ protected:
             static_cast<QDialog&>(fd).accept();
         });
     }
+    // The same for a name that exists, confirmed as the user confirms the
+    // dialog's overwrite question.
+    void ChooseExisting(ScriptedDialogs& script, const QString& name) {
+        script.onShow([name](QDialog& d) {
+            auto& fd = dynamic_cast<QFileDialog&>(d);
+            fd.setOption(QFileDialog::DontConfirmOverwrite, true);
+            fd.selectFile(name);
+            static_cast<QDialog&>(fd).accept();
+        });
+    }
     // The format question: text, binary or cancel.
     void Answer(ScriptedDialogs& script, int format) {
         script.onShow([format](QDialog& d) {
@@ -68,6 +86,19 @@ protected:
             q.Check1->setChecked(format == 2);
             q.Command1->click();
         });
+    }
+
+    // Slot i of the texture list as a build leaves it: the name and, when
+    // the picture loaded, its texture from `file`.
+    void Listed(int i, const QString& name, const QString& file = {}) {
+        UsedTextureList.names[size_t(i)] = name;
+        UsedTextureList.count = std::max<int16_t>(UsedTextureList.count, int16_t(i + 1));
+        if (file.isEmpty()) return;
+        QImage img(2, 2, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        auto t = std::make_shared<rm::Texture>(img);
+        t->setFileName(file);
+        view.scene.LoadedTextures[size_t(i)] = t;
     }
 
     TempProgramFolder pf;
@@ -94,6 +125,59 @@ TEST_F(SceneExport, StlAndDxfWriteTheChosenFiles) {
     EXPECT_EQ(QDir(pf.file(QStringLiteral("out"))).entryList(QDir::Files).size(), 2);
 }
 
+TEST_F(SceneExport, NoExportWritesThroughALinkOutOfItsFolder) {
+    // Each export onto a name that is a link to a file in another folder:
+    // refused as the record saves refuse it (70), the file there untouched,
+    // the link still a link. A link to a file in its own folder is followed.
+    QDir(pf.path()).mkpath(QStringLiteral("out"));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    view.resize(64, 48);
+    ASSERT_TRUE(view.scene.wrapper().Init(&view));
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::function<void(ScriptedDialogs&)> answer;
+    };
+    const Case cases[] = {
+        {"a.stl", [&] { view.STLsave(); }, {}},
+        {"a.dxf", [&] { view.DXFsave(); }, {}},
+        {"a.x", [&] { view.CGsave(); }, [&](ScriptedDialogs& s) { Answer(s, 1); }},
+        {"a.bmp", [&] { view.SeSave(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString victim = elsewhere.filePath(QString::fromLatin1(c.name));
+        WriteAll(victim, "keep me");
+        const QString link = pf.file(QStringLiteral("out/") + QString::fromLatin1(c.name));
+        ASSERT_TRUE(QFile::link(victim, link));
+        ScriptedDialogs script;
+        ScriptedMsgBoxes boxes;
+        boxes.answer(MsgResult::Cancel);
+        ChooseExisting(script, link);
+        if (c.answer) c.answer(script);
+        c.run();
+        EXPECT_EQ(ReadAll(victim), QByteArray("keep me"));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        ASSERT_GE(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("書き込みできません"))) << boxes.shown()[0].text.toStdString();
+        QFile::remove(link);
+
+        // Inside its own folder the link's file is replaced, the link kept.
+        const QString mine = pf.file(QStringLiteral("out/mine_") + QString::fromLatin1(c.name));
+        WriteAll(mine, "old");
+        ASSERT_TRUE(QFile::link(mine, link));
+        ScriptedMsgBoxes quiet;
+        quiet.answer(MsgResult::No);
+        ChooseExisting(script, link);
+        if (c.answer) c.answer(script);
+        c.run();
+        EXPECT_NE(ReadAll(mine), QByteArray("old"));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        QFile::remove(link);
+    }
+}
+
 TEST_F(SceneExport, MissingFolderIsReportedAndNotCreated) {
     ScriptedDialogs script;
     ScriptedMsgBoxes boxes;
@@ -114,9 +198,9 @@ TEST_F(SceneExport, XFileWithTexturesViewerAndQuestion) {
     WriteAll(pf.file(QStringLiteral("TLXview.exe")), "viewer");
     WriteAll(pf.file(QStringLiteral("light1.tlx")), "l1");
     WriteAll(pf.file(QStringLiteral("light2.tlx")), "l2");
-    UsedTextureList.names[0] = pf.file(QStringLiteral("t1/wall.bmp"));
-    UsedTextureList.names[1] = pf.file(QStringLiteral("gone.bmp"));
-    UsedTextureList.names[2] = pf.file(QStringLiteral("t2/wall.bmp"));
+    Listed(0, pf.file(QStringLiteral("t1/wall.bmp")), pf.file(QStringLiteral("t1/wall.bmp")));
+    Listed(1, pf.file(QStringLiteral("gone.bmp")));
+    Listed(2, pf.file(QStringLiteral("t2/wall.bmp")), pf.file(QStringLiteral("t2/wall.bmp")));
     std::vector<QStringList> started;
     platform::SetStartHook([&](const QString& path, const QStringList& args) {
         started.push_back(QStringList{path} + args);
@@ -151,9 +235,65 @@ TEST_F(SceneExport, XFileWithTexturesViewerAndQuestion) {
     EXPECT_EQ(ShownFormxbld(), nullptr);
 }
 
+// After a "保　存", the next question closed by the keyboard's Esc or by the
+// window's close button is "中　止": the export folder stays as it was and the
+// viewer is neither copied nor offered.
+TEST_F(SceneExport, XFileQuestionClosedWithoutAnAnswerCancels) {
+    QDir(pf.path()).mkpath(QStringLiteral("out"));
+    WriteAll(pf.file(QStringLiteral("TLXview.exe")), "viewer");
+    WriteAll(pf.file(QStringLiteral("light1.tlx")), "l1");
+    WriteAll(pf.file(QStringLiteral("light2.tlx")), "l2");
+    QDir(pf.path()).mkpath(QStringLiteral("t1"));
+    WriteAll(pf.file(QStringLiteral("t1/wall.bmp")), "picture");
+    Listed(0, pf.file(QStringLiteral("t1/wall.bmp")), pf.file(QStringLiteral("t1/wall.bmp")));
+    int started = 0;
+    platform::SetStartHook([&](const QString&, const QStringList&) { return ++started, true; });
+
+    ScriptedDialogs script;
+    ScriptedMsgBoxes boxes;
+    Choose(script, pf.file(QStringLiteral("first.x")));
+    Answer(script, 1);
+    view.CGsave();
+    ASSERT_TRUE(QFile::exists(pf.file(QStringLiteral("first.x"))));
+    ASSERT_EQ(XSaveFormat, 1.0f);
+
+    const struct {
+        const char* how;
+        std::function<void(QDialog&)> close;
+    } cases[] = {
+        {"Esc",
+         [](QDialog& d) {
+             auto& q = dynamic_cast<FormXsv&>(d);
+             q.Check1->setFocus();
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(q.Check1, &press);
+             EXPECT_FALSE(q.isVisible());
+         }},
+        {"close button",
+         [](QDialog& d) {
+             EXPECT_TRUE(d.close());
+             EXPECT_FALSE(d.isVisible());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        XSaveFormat = 2.0f;  // what an earlier export answered
+        Choose(script, pf.file(QStringLiteral("out/house.x")));
+        script.onShow(c.close);
+        view.CGsave();
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(XSaveFormat, 0.0f);
+        EXPECT_TRUE(QDir(pf.file(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_EQ(boxes.shown().size(), 0);
+        EXPECT_EQ(started, 0);
+        EXPECT_EQ(ShownFormxbld(), nullptr);
+    }
+    platform::SetStartHook({});
+}
+
 TEST_F(SceneExport, XFileIntoTheProgramFolderAndOntoItsOwnTexture) {
     WriteAll(pf.file(QStringLiteral("wall.bmp")), "picture");
-    UsedTextureList.names[0] = pf.file(QStringLiteral("wall.bmp"));
+    Listed(0, pf.file(QStringLiteral("wall.bmp")), pf.file(QStringLiteral("wall.bmp")));
     ScriptedDialogs script;
     ScriptedMsgBoxes boxes;
     Choose(script, pf.file(QStringLiteral("a.x")));
@@ -193,6 +333,45 @@ TEST_F(SceneExport, ScenePrintShowsThePictureAndRemovesWorkBmp) {
     view.SePrint();
     EXPECT_TRUE(shown);
     EXPECT_FALSE(QFile::exists(work));
+}
+
+TEST_F(SceneExport, XFileCopiesOnlyTexturesLoadedFromInsideTheFolders) {
+    // A project whose texture set names a text file outside, by "..", by an
+    // absolute name and through a link, and one picture that does not load:
+    // the export folder receives the model and the one real texture only.
+    view.resize(64, 48);
+    ASSERT_TRUE(view.scene.wrapper().Init(&view));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString secret = elsewhere.filePath(QStringLiteral("secret.txt"));
+    WriteAll(secret, "not yours");
+    ASSERT_TRUE(QFile::link(secret, pf.file(QStringLiteral("link.bmp"))));
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(pf.file(QStringLiteral("wall.bmp")), "BMP"));
+    WriteAll(pf.file(QStringLiteral("broken.bmp")), "no picture");
+    const QString up = QStringLiteral("\\") + QDir(pf.path()).relativeFilePath(secret).replace(u'/', u'\\');
+    TextureTableT set;
+    set.path[0] = pf.file(QStringLiteral("wall.bmp"));
+    set.path[1] = up;
+    set.path[2] = secret;
+    set.path[3] = QStringLiteral("\\link.bmp");
+    set.path[4] = QStringLiteral("\\broken.bmp");
+    WriteTextureSetFile(pf.file(QStringLiteral("AB12.tex")), set, pf.path());
+    TextureTableT read;
+    ReadTextureSetFile(pf.file(QStringLiteral("AB12.tex")), read, pf.path());
+    for (int i = 0; i <= 4; ++i) testing_support::ErrorOf([&] { txchk(view.scene, read.path[size_t(i)]); });
+    EXPECT_EQ(view.scene.texturesLeftOut.size(), 3);
+
+    QDir(pf.path()).mkpath(QStringLiteral("out"));
+    ScriptedDialogs script;
+    ScriptedMsgBoxes boxes;
+    Choose(script, pf.file(QStringLiteral("out/a.x")));
+    Answer(script, 1);
+    view.CGsave();
+    EXPECT_EQ(QDir(pf.file(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("a.x"), QStringLiteral("wall.bmp")}));
+    EXPECT_EQ(ReadAll(pf.file(QStringLiteral("out/wall.bmp"))), ReadAll(pf.file(QStringLiteral("wall.bmp"))));
 }
 
 TEST_F(SceneExport, MissingViewerEndsTheViewerStepSilently) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
@@ -132,6 +136,70 @@ TEST_F(SceneFixture, TextureCacheAndItsLimit) {
     EXPECT_EQ(txchk(scene, pf.file(QStringLiteral("new.bmp"))), -1);
     EXPECT_EQ(scene.texturesOverLimit, 1);
     EXPECT_EQ(UsedTextureList.count, MaxLoadedTextures);
+}
+
+TEST_F(SceneFixture, TexturesOutsideTheFoldersAreLeftOut) {
+    // Pictures in the program folder, the data folder and a folder of
+    // neither; links from the program folder to inside and to outside.
+    QTemporaryDir data, elsewhere;
+    ASSERT_TRUE(data.isValid() && elsewhere.isValid());
+    FolderList[1] = data.path() + u'/';
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QDir(pf.path()).mkpath(QStringLiteral("CG部品"));
+    const QString inProgram = pf.file(QStringLiteral("CG部品/wall.bmp"));
+    const QString inData = data.filePath(QStringLiteral("floor.bmp"));
+    const QString outside = elsewhere.filePath(QStringLiteral("roof.bmp"));
+    for (const QString& f : {inProgram, inData, outside}) ASSERT_TRUE(img.save(f, "BMP"));
+    ASSERT_TRUE(QFile::link(outside, pf.file(QStringLiteral("out_link.bmp"))));
+    ASSERT_TRUE(QFile::link(inProgram, pf.file(QStringLiteral("in_link.bmp"))));
+    ASSERT_TRUE(QFileInfo(QStringLiteral("/etc/hostname")).isFile());
+    QString up = QDir(pf.path()).relativeFilePath(outside);
+    ASSERT_TRUE(up.startsWith(QStringLiteral("../")));
+    ASSERT_TRUE(scene.wrapper().Init(&view));
+
+    struct Case {
+        QString name;
+        bool used;
+    };
+    const Case cases[] = {
+        {QStringLiteral("\\CG部品\\wall.bmp"), true},  // stored under the program folder
+        {inData, true},
+        {QStringLiteral("in_link.bmp").prepend(pf.path()), true},
+        {QStringLiteral("\\..\\..\\..\\..\\..\\..\\..\\..\\etc\\hostname"), false},
+        {QStringLiteral("\\") + QString(up).replace(u'/', u'\\'), false},  // "..", resolved under the program folder
+        {QStringLiteral("\\CG部品\\..\\") + QString(up).replace(u'/', u'\\'), false},
+        {outside, false},  // absolute
+        {pf.file(QStringLiteral("out_link.bmp")), false},
+        {QStringLiteral("\\out_link.bmp"), false},
+    };
+    int listed = 0;
+    for (const Case& c : cases) {
+        int slot = -2;
+        EXPECT_EQ(testing_support::ErrorOf([&] { slot = txchk(scene, c.name); }), 0) << c.name.toStdString();
+        if (c.used) {
+            EXPECT_EQ(slot, listed) << c.name.toStdString();
+            ASSERT_GE(slot, 0);
+            EXPECT_TRUE(scene.LoadedTextures[size_t(slot)]) << c.name.toStdString();
+            ++listed;
+        } else {
+            EXPECT_EQ(slot, -1) << c.name.toStdString();
+            EXPECT_TRUE(scene.texturesLeftOut.contains(c.name)) << c.name.toStdString();
+        }
+    }
+    EXPECT_EQ(UsedTextureList.count, listed);
+    EXPECT_EQ(scene.texturesLeftOut.size(), 6);
+    EXPECT_EQ(txchk(scene, outside), -1);  // asked again: still out, named once
+    EXPECT_EQ(scene.texturesLeftOut.size(), 6);
+    // Nothing outside reached the list.
+    for (int i = 0; i < UsedTextureList.count; ++i)
+        EXPECT_TRUE(TextureFileAllowed(TextureFileOf(UsedTextureList.names[size_t(i)]))) << i;
+
+    // A picture that cannot be read still raises; its slot stays empty.
+    WriteAll(pf.file(QStringLiteral("bad.bmp")), "not a picture");
+    EXPECT_NE(testing_support::ErrorOf([&] { txchk(scene, pf.file(QStringLiteral("bad.bmp"))); }), 0);
+    EXPECT_EQ(UsedTextureList.count, listed + 1);
+    EXPECT_FALSE(scene.LoadedTextures[size_t(listed)]);
 }
 
 TEST(CgSceneBoxes, WallFootprints) {

@@ -42,7 +42,7 @@ TEST(DefaultTextureFiles, EveryDefaultPathExistsAfterABuild) {
 // 8 bits per pixel with a 256-entry palette, at the size the list gives.
 TEST(DefaultTextureFiles, IdentifyReadsEveryTextureAsEightBitsWithFullPalette) {
     const QString identify = QStandardPaths::findExecutable(QStringLiteral("identify"));
-    if (identify.isEmpty()) GTEST_SKIP() << "identify is not installed";
+    if (identify.isEmpty()) FAIL() << "identify is missing (scripts/setup.sh installs it)";
     const auto parsed = texgen::ParseList(ShippedList());
     ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
     const QString folder = testing_support::BuildProgramFolder() + QStringLiteral("CG部品/");

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+#include <cstdlib>
+
 #include "base/testing/test_support.h"
 #include "cg3d/shell/plan_load.h"
 #include "shared/project/project_index.h"
@@ -40,4 +45,33 @@ TEST(ProjgenFiles, BadDescriptionsAreRefused) {
     for (const char* text : {"wall 1 2 3 4", "code ab\n", "code AB\nwall 1 2 x 4", "code AB\nfloors 9",
                              "code AB\npart 1 2 \"x\"", "code AB\nroof 1 2 3 4 5 6"})
         EXPECT_EQ(ErrorOf([&] { projgen::ParseHouse(QString::fromUtf8(text)); }), 13) << text;
+}
+
+// Every stair tread of the house descriptions lies within its own storey: the
+// step index carried by the signs of words 3 to 8 (bit values 32 down to 1,
+// positive for a 1) puts an up-going tread N rises of a tenth of a module
+// above its floor, which must stay below the floor above (the eaves height of
+// the storey). A tread coded with stray high bits hangs far above its floor.
+TEST(ProjgenFiles, StairTreadsStayWithinTheirStorey) {
+    const QDir dir(SourceFile(QStringLiteral("tools/projgen/houses")));
+    int treads = 0;
+    for (const QString& name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const projgen::House h = projgen::ParseHouse(QString::fromUtf8(file.readAll()));
+        for (int f = 1; f <= h.floors; ++f) {
+            const int storeyMm = h.eaves[size_t(f)] - h.eaves[size_t(f - 1)];
+            for (const auto& r : h.rooms[size_t(f)]) {
+                if (std::abs(int(r[4])) <= 100) continue;  // a room, not a tread
+                ++treads;
+                int n = 0;
+                for (int k = 2; k <= 7; ++k) n = 2 * n + (r[size_t(k)] > 0 ? 1 : 0);
+                const bool up = r[1] > 0;
+                const double riseMm = n * h.module / 10.0;
+                EXPECT_GE(n, 1) << name.toStdString() << " floor " << f;
+                if (up) EXPECT_LT(riseMm, storeyMm) << name.toStdString() << " floor " << f << " step " << n;
+            }
+        }
+    }
+    EXPECT_GE(treads, 24);  // the two stairs of the full and the three-floor houses
 }

@@ -187,11 +187,36 @@ TEST(Dx7Solids, FurtherShapes) {
     EXPECT_EQ(mb->GetFaceCount(), 8);
     ExpectFacesOutward(*mb);
 
-    auto sp = s.dx.CreateMeshBuilder();
-    float r2 = 0, r3 = 0;
-    s.dx.Sphere(*sp, 12, 2, &r2, &r3, 0);
-    EXPECT_EQ(r2, 2);
-    EXPECT_GT(sp->GetFaceCount(), 12);
+    // Every vertex but the centre one lies on the ellipsoid (x/r1)^2 + (y/r2)^2 + (z/r3)^2 = 1;
+    // a zero semi-axis is that of x, written back.
+    const struct {
+        int n;
+        float r1, r2, r3;
+    } spheres[] = {{12, 2, 0, 0}, {8, 2, 3, 1.5f}, {24, 5, 1, 0}};
+    for (const auto& c : spheres) {
+        SCOPED_TRACE(c.n);
+        auto sp = s.dx.CreateMeshBuilder();
+        float r2 = c.r2, r3 = c.r3;
+        s.dx.Sphere(*sp, c.n, c.r1, &r2, &r3, 0);
+        const float b = c.r2 ? c.r2 : c.r1, d = c.r3 ? c.r3 : c.r1;
+        EXPECT_EQ(r2, b);
+        EXPECT_EQ(r3, d);
+        ASSERT_GT(sp->GetVertexCount(), 2 + c.n);
+        const rm::Vec3 pole = sp->GetVertex(0);
+        EXPECT_NEAR(pole.y, b, 1e-6);
+        for (int i = 0; i < sp->GetVertexCount(); ++i) {
+            if (i == 1) continue;  // the centre vertex on the axis
+            const rm::Vec3 v = sp->GetVertex(i);
+            const double e = double(v.x) * v.x / (c.r1 * c.r1) + double(v.y) * v.y / (b * b) + double(v.z) * v.z / (d * d);
+            EXPECT_NEAR(e, 1.0, 1e-5) << "vertex " << i;
+        }
+        // The centre vertex closes the last ring: on the axis at that ring's height.
+        const rm::Vec3 centre = sp->GetVertex(1), lastRing = sp->GetVertex(sp->GetVertexCount() - 1);
+        EXPECT_EQ(centre.x, 0);
+        EXPECT_EQ(centre.z, 0);
+        EXPECT_EQ(centre.y, lastRing.y);
+        EXPECT_GT(sp->GetFaceCount(), c.n);
+    }
 
     auto rot = s.dx.CreateMeshBuilder();
     s.dx.Rotator(*rot, 8, {1, 1, 1, -1});
@@ -225,7 +250,6 @@ TEST(Dx7Colors, PackingAndWindowColours) {
     EXPECT_EQ(b, 1);
     EXPECT_NEAR(a, 0.5f, 0.01f);
     EXPECT_EQ(ErrorOf([&] { dx.CreateTexture(QImage(2, 2, QImage::Format_RGB32)); }), 91);
-    EXPECT_EQ(ErrorOf([&] { dx.CreateShadow(); }), 445);
 }
 
 TEST(Dx7Lifecycle, DevicesAndModes) {

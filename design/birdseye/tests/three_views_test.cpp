@@ -1,10 +1,9 @@
-// One opening drawn in the three views: the lines of its fitting in the wall
-// plane agree between the bird's-eye model, the interior model and the
-// exterior's drawing kernel. What may differ is named in each view's
-// parameters (whole-unit steps, the shutter slats' margin, the accessories of
-// sliding fittings) and in each model's frame (the bird's-eye model stores its
-// depths from the floor, the interior model turns plan points into the eye's
-// frame), which the comparison undoes.
+// One opening drawn in the three views. The shared drawing kernel is checked
+// per view against tables worked from each view's own rules (the shutter's
+// last slat, the four-pane sash's stiles, the slope within which a fitting
+// joins its partner parts), so that a wrong value in one view's parameters
+// fails; then a window is followed through the bird's-eye and the interior
+// models, whose frames (depths from the floor, the eye's frame) are undone.
 #include "design/birdseye/tyo_model.h"
 #include "design/interior/nai_model.h"
 #include "design/perspective/opening_shape.h"
@@ -107,6 +106,117 @@ TEST(ThreeViewsOpening, OneSlidingWindowGivesTheSameLinesInItsWallPlane) {
         os.ot = os.top = head, os.ob = os.bot = foot;
         os.DrawBuiltIn(f[4]);
         EXPECT_EQ(exterior, birdsEye) << f[4];
+    }
+}
+
+struct View {
+    const char* name;
+    pers::OpeningParams params;
+};
+const View kViews[] = {{"exterior", pers::ExteriorOpeningParams},
+                       {"bird's-eye", pers::BirdsEyeOpeningParams},
+                       {"interior", pers::InteriorOpeningParams}};
+
+// Slats run 60 apart from 20 below the head; the last is the first at or
+// below the outer foot - 61, in every view. Outer head 0, foot F.
+TEST(ThreeViewsOpening, ShutterSlatsEndAtTheFootLessSixtyOneInEveryView) {
+    const std::pair<int, int> footSlats[] = {{51, 1}, {121, 1}, {202, 3}, {221, 3}, {262, 4}, {862, 14}, {900, 14}};
+    for (const View& v : kViews) {
+        for (const auto& [foot, slats] : footSlats) {
+            std::vector<double> levels;
+            pers::OpeningShape os(
+                [&](double, double, double z1, double, double, double z2) {
+                    if (z1 == z2) levels.push_back(z1);
+                },
+                v.params);
+            os.Place(0, 0, 960, 0, 0);
+            os.field6 = 0, os.type = 0, os.hgt = 1000;
+            os.ot = os.top = 0, os.ob = os.bot = foot;
+            os.DrawBuiltIn(7);
+            // Two frames of two level edges each, then the slats.
+            ASSERT_GE(levels.size(), 4u);
+            EXPECT_EQ(static_cast<int>(levels.size()) - 4, slats) << v.name << " foot " << foot;
+            EXPECT_EQ(levels.back(), 20 + 60.0 * slats) << v.name << " foot " << foot;
+        }
+    }
+}
+
+// A four-pane sash 1366 long from x 997: the stiles of the third pane stand
+// at P + 1.5 half (+ the frame step 20). The bird's-eye and the interior take
+// the one and a half panes to whole units first (1024.5 to 1024, halves to
+// even); the exterior adds it as it is.
+TEST(ThreeViewsOpening, FourPaneStilesPerView) {
+    const double want[3][2] = {{2021.5, 2041.5}, {2021, 2041}, {2021, 2041}};
+    for (int i = 0; i < 3; ++i) {
+        std::set<double> fullHeight;
+        pers::OpeningShape os(
+            [&](double x1, double, double z1, double x2, double, double z2) {
+                if (x1 == x2 && std::min(z1, z2) == 0 && std::max(z1, z2) == 1000) fullHeight.insert(x1);
+            },
+            kViews[i].params);
+        os.Place(997, 0, 2363, 0, 0);
+        os.field6 = 4000, os.type = 0, os.hgt = 1000;
+        os.ot = os.top = 0, os.ob = os.bot = 1000;
+        os.DrawBuiltIn(2);
+        EXPECT_TRUE(fullHeight.count(want[i][1])) << kViews[i].name;
+        EXPECT_FALSE(fullHeight.count(i == 0 ? want[1][1] : want[0][1])) << kViews[i].name;
+        // The stile at P + 1.5 half runs between the rails, the one 20 past it full height.
+        std::set<double> rails;
+        pers::OpeningShape again(
+            [&](double x1, double, double z1, double x2, double, double z2) {
+                if (x1 == x2 && z1 != z2) rails.insert(x1);
+            },
+            kViews[i].params);
+        again.Place(997, 0, 2363, 0, 0);
+        again.field6 = 4000, again.type = 0, again.hgt = 1000;
+        again.ot = again.top = 0, again.ob = again.bot = 1000;
+        again.DrawBuiltIn(2);
+        EXPECT_TRUE(rails.count(want[i][0])) << kViews[i].name;
+        const double other = i == 0 ? want[1][0] : want[0][0];
+        EXPECT_FALSE(rails.count(other)) << kViews[i].name;
+    }
+}
+
+// A registered fitting on a line of slope 0.5 joins the type-44 parts that
+// touch it. A part of slope 0.57 joins only in the interior (within 0.1);
+// the exterior and the bird's-eye join within 0.05. A part on another line
+// (or one not touching) never joins; the hand digit of the last part joined
+// is the mirror flag.
+TEST(ThreeViewsOpening, PartnerPartsJoinWithinEachViewsSlope) {
+    struct Case {
+        pers::JoinPart part;
+        bool joins[3];  // exterior, bird's-eye, interior
+    };
+    const Case cases[] = {
+        {{600, 800, 1000, 1000, 144}, {true, true, true}},
+        {{600, 772, 1000, 1000, 144}, {false, false, true}},
+        {{600, 600, 1000, 1000, 144}, {false, false, false}},
+        {{600, 800, 1000, 1000, 44}, {true, true, true}},
+        {{600, 800, 1000, 1000, 45}, {false, false, false}},
+        {{500, 750, 950, 960, 144}, {false, false, false}},
+    };
+    for (int v = 0; v < 3; ++v) {
+        for (const Case& c : cases) {
+            double x1 = 1000, y1 = 1000, x2 = 2000, y2 = 1500;
+            const int mirror = pers::JoinPartnerParts(
+                x1, y1, x2, y2, 2,
+                [&](int k, pers::JoinPart& out) {
+                    if (k == 1) return false;  // the opening itself
+                    out = c.part;
+                    return true;
+                },
+                kViews[v].params);
+            const bool joined = x1 != 1000;
+            EXPECT_EQ(joined, c.joins[v]) << kViews[v].name << " " << c.part.y1 << " " << c.part.field6;
+            if (joined) {
+                EXPECT_EQ(x1, c.part.x1);
+                EXPECT_EQ(y1, c.part.y1);
+                EXPECT_EQ(mirror, (c.part.field6 / 100) % 10);
+            } else {
+                EXPECT_EQ(mirror, 0);
+            }
+            EXPECT_EQ(x2, 2000);
+        }
     }
 }
 

@@ -17,7 +17,9 @@
 #include "design/perspective/tests/test_house.h"
 #include "design/program.h"
 #include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
+#include "design/shell/commands.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
 
@@ -287,12 +289,89 @@ TEST_F(BirdsEyeRun, AbandonedFromTheCancelCommand) {
     main->Fmenu13_Click();
     EXPECT_EQ(boxes.shown().back().text, QStringLiteral("新規作成を中止してよろしいですか？"));
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
     EXPECT_EQ(DrawingKind, 0);
     EXPECT_EQ(DrawingLineNext, 1);
     EXPECT_EQ(TnewPalette(), nullptr);
     EXPECT_EQ(PszWindow(), nullptr);
     EXPECT_EQ(OpenPalette, 0);
     EXPECT_TRUE(main->isEnabled());
+}
+
+// Furniture entered in the view stays with the plan when the view ends: it is
+// in the annotation table when plan editing starts, 上書き保存する writes it,
+// it is read back with the plan and shown by the next view.
+TEST_F(BirdsEyeRun, FurnitureIsKeptWithThePlan) {
+    main->Fmenu6_Click();
+    ASSERT_EQ(EditMode, 8);
+    EXPECT_EQ(tyo::BirdsEye.lineNext, tyo::BirdsEye.edgeNext);  // no furniture yet
+    const int planElements = PlanElementNext(1, 1);
+    FormTnew* palette = TnewPalette();
+    ASSERT_TRUE(palette);
+    palette->Option1[1]->click();
+    ASSERT_EQ(PickState.subCommand, 4);
+    palette->Text1->setText(QStringLiteral("720"));
+    palette->Text2->setText(QStringLiteral("0"));
+    FormSakuz* plan = SakuzWindow();
+    ASSERT_TRUE(plan);
+    const int slot = SymbolElementNext(1, 1);
+    for (auto [x, y] : {std::pair{150.0f, 120.0f}, std::pair{60.0f, 40.0f}}) {
+        plan->Picture3_MouseMove(0, 0, x, y);
+        plan->Picture3_MouseDown(1, 0, x, y);
+    }
+    ASSERT_EQ(SymbolElementNext(1, 1), slot + 1);
+    std::array<int16_t, 7> box{};
+    for (int k = 0; k < 7; ++k) box[size_t(k)] = SymbolElementTable(k + 1, 1, slot);
+    ASSERT_EQ(box[4], 14);
+    ASSERT_EQ(box[5], 72);
+
+    // 作図を中止する: the view ends; plan editing starts with the furniture.
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    ASSERT_EQ(EditMode, 99);
+    EXPECT_EQ(PlanElementNext(1, 1), planElements);
+    main->Fmenu21_Click();
+    ASSERT_EQ(EditMode, 0);
+    ASSERT_EQ(SymbolElementNext(1, 1), slot + 1);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(SymbolElementTable(k + 1, 1, slot), box[size_t(k)]) << k;
+
+    // 上書き保存する writes it; the project read anew holds it.
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu17_Click();
+    EXPECT_FALSE(HeldAnnotationsPending());
+    EmptyPlanTables();
+    DrawingKind = 0;
+    ZumenLoad();
+    ASSERT_EQ(SymbolElementNext(1, 1), slot + 1);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(SymbolElementTable(k + 1, 1, slot), box[size_t(k)]) << k;
+    EXPECT_EQ(PlanElementNext(1, 1), planElements);
+
+    // The next view draws it: furniture edges follow the model's edges.
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    ASSERT_EQ(EditMode, 99);
+    main->Fmenu6_Click();
+    ASSERT_EQ(EditMode, 8);
+    EXPECT_EQ(tyo::BirdsEye.lineNext - tyo::BirdsEye.edgeNext, 12);  // the box's twelve edges
+}
+
+// A table a view left for one project is not read into another.
+TEST_F(BirdsEyeRun, HeldFurnitureBelongsToItsProject) {
+    for (const char* ext : {".M1", ".M2", ".CGK"})
+        QFile::copy(folder.dataPath() + "TYO1" + ext, folder.dataPath() + "TYO2" + ext);
+    main->Fmenu6_Click();
+    ASSERT_EQ(EditMode, 8);
+    const int16_t stored = SymbolElementNext(1, 1);
+    SymbolElementNext(1, 1) = int16_t(stored + 5);
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_TRUE(HeldAnnotationsPending());
+    ProjectCode = QStringLiteral("TYO2");
+    EmptyPlanTables();
+    DrawingKind = 0;
+    ZumenLoad();
+    EXPECT_FALSE(HeldAnnotationsPending());
+    EXPECT_EQ(SymbolElementNext(1, 1), stored);
 }
 
 }  // namespace

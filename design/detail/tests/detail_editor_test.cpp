@@ -123,6 +123,7 @@ protected:
         boxes.answer(platform::MsgResult::Yes);  // "保存確認"
         main->Fmenu12_Click();
         EXPECT_EQ(EditMode, 99);
+        EXPECT_TRUE(main->StartPanelShown());
         EXPECT_FALSE(DetailPalette());
         EXPECT_EQ(Decoded(path, sheets), Listing(before, 10, 1820));
         // Opened again through the menu, keeping the stored drawing.
@@ -182,6 +183,7 @@ TEST_F(DetailEditor, SectionDetailAbandoned) {
     dialogs.onShow([](QDialog& d) { dynamic_cast<FormRSnew&>(d).Command2->click(); });
     main->Fmenu112_Click();
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
     EXPECT_FALSE(DetailPalette());
     EXPECT_FALSE(QFile::exists(folder.dataPath() + QStringLiteral("DT1.RS")));
 }
@@ -276,6 +278,7 @@ TEST_F(DetailEditor, SymbolChosenInTheChooserWithItsTurn) {
     boxes.answer(platform::MsgResult::Yes);
     main->Fmenu13_Click();
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
 }
 
 TEST_F(DetailEditor, NewPlanDetailWithoutItsGeneratorIsNotAvailable) {
@@ -285,6 +288,7 @@ TEST_F(DetailEditor, NewPlanDetailWithoutItsGeneratorIsNotAvailable) {
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("この機能はまだ使用できません。"));
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
     int calls = 0;
     PlanDetailNew = [&] { ++calls; };
     main->Fmenu111_Click();

@@ -98,7 +98,13 @@ void PlanDxfWriter::Emit(const PlanOps& ops) {
         case OpKind::Line: {
             const int16_t k = pendingKind_;
             LineKind = k;
-            EmitLine(op.pts[0].x, op.pts[0].y, op.pts[1].x, op.pts[1].y);
+            if (op.tenth) {
+                // Through PlanCoord tenths, kept in single precision.
+                const float t[4] = {op.pts[0].x * 10, op.pts[0].y * 10, op.pts[1].x * 10, op.pts[1].y * 10};
+                EmitLineTenths(t[0], t[1], t[2], t[3]);
+            } else {
+                EmitLine(op.pts[0].x, op.pts[0].y, op.pts[1].x, op.pts[1].y);
+            }
             break;
         }
         case OpKind::Chain:
@@ -248,6 +254,7 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
     g.wallStyle = static_cast<int16_t>(wallStyle);
     g.scaleChoice = fr.scaleChoice;
     g.moduleSize = ModuleSize;
+    g.dxf = true;
     step([&] { g.rooms = FloorRooms(f); });
     int n = 0;
     step([&] { n = PlanElementNext(1, f) - 1; });

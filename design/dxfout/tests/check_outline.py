@@ -33,7 +33,7 @@ def main(path, shapes_path, tol):
             elif v[0] == "circle":
                 parts.append(Point(n[0], n[1]).buffer(n[2], resolution=64))
     boundary = unary_union(parts).boundary
-    doc = ezdxf.readfile(path, encoding="cp932")
+    doc = ezdxf.readfile(path)
     drawn = []
     for e in doc.modelspace():
         t = e.dxftype()

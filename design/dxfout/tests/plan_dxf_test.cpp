@@ -432,6 +432,26 @@ TEST_F(PlanDxfFiles, GoldenHouseInEachStyle) {
             EXPECT_TRUE(out.contains(QStringLiteral("count ") + it.key() + u' ' + QString::number(it.value())))
                 << style << " " << it.key().toStdString() << " " << it.value() << "\n" << out.join(u'\n').toStdString();
         EXPECT_TRUE(out.contains(QStringLiteral("text 90 和")));
+        {
+            // The shutter (2100, 0)-(3300, 0), read back by ezdxf: one level
+            // dotted line on the dotted layer, h inside both ends (the
+            // sliding window's frame lines have that length too, solid).
+            QProcess lines;
+            lines.start(QStringLiteral("/usr/bin/python3"),
+                        {testing_support::SourceFile(QStringLiteral("design/dxfout/tests/list_lines.py")), path});
+            ASSERT_TRUE(lines.waitForFinished(30000));
+            const DxfFloorFrame fr = DxfFloorFrameOf(1, 3, 1820, 105);
+            const double want = (120 - 2 * fr.h) * fr.f * 10;
+            int shutters = 0;
+            for (const QString& l : QString::fromUtf8(lines.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+                const QStringList f = l.split(u' ');
+                if (f.size() == 7 && f[4] == f[6] && std::fabs(std::fabs(f[5].toDouble() - f[3].toDouble()) - want) < 0.01) {
+                    shutters += f[1] == QStringLiteral("121") && f[2] == QStringLiteral("DOT");
+                    EXPECT_NE(f[2], QStringLiteral("DASHDOT")) << l.toStdString();
+                }
+            }
+            EXPECT_EQ(shutters, 1) << names[style];
+        }
         // The same work file as SXF, read by the independent checker.
         w.commit(work);
         const QString sfc = tmp.file(QStringLiteral("PLAN.SFC"));

@@ -175,6 +175,7 @@ TEST_F(StdDxfOutputFiles, GoldenDxfReadByEzdxf) {
     compareGolden(path, "std_a3.dxf");
     const QStringList out = Python("shared/dxf/tests/check_dxf.py", path);
     EXPECT_TRUE(out.contains(QStringLiteral("audit 0"))) << out.join(u'\n').toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("codepage ANSI_932 cp932")));
     EXPECT_TRUE(out.contains(QStringLiteral("fitzero 0")));
     EXPECT_TRUE(out.contains(QStringLiteral("outside 0")));
     // Entities per type and layer equal the records per kind.

@@ -2,7 +2,9 @@
 // rooms, a partition and a hip roof made by the roof input, saved; then
 // "立面図作成" builds the four faces, the editor opens and the drawing is
 // saved and decoded by an independent reader. An oracle from geometry alone
-// checks the hidden lines of every face.
+// checks the hidden lines of every face; the walls, the floor level, the
+// eaves, the ridge, the ground band and a window are checked against values
+// worked out by hand besides the kept goldens.
 #include "design/elevation/ritu.h"
 
 #include "base/testing/test_support.h"
@@ -26,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace design::testing {
 namespace {
@@ -191,12 +195,92 @@ TEST_F(ElevationRun, BoxMadeSavedEditedAndDecoded) {
     EXPECT_EQ(got, want) << got.join(u'\n').toStdString();
 }
 
+// The box's four elevations against lines worked out by hand from the face
+// turnings, the heights of the floor and the hip roof, and the emission
+// rules (level line of the floor, corner set-backs, ground band, centring).
+// Foundation 500, eaves 3000 above it, module 1820: the floor level lies at
+// z = 6150 - 500 / 1820 x 960 = 5886.26 (5886), the wall tops and the eaves
+// at 6150 - 3500 / 1820 x 960 = 4303.85 (4304). The hip roof of pitch 0.5
+// rises 480 over the half width of 960: its ridge lies at z = 3824 and runs
+// over y 1960-2920. A symmetric house is centred on its own middle.
+TEST_F(ElevationRun, BoxElevationsHoldTheLinesWorkedByHand) {
+    WriteBox();
+    boxes.answer(platform::MsgResult::Yes);  // ridge tiles
+    boxes.answer(platform::MsgResult::Yes);  // go on to editing
+    main->Fmenu3_Click();
+    ASSERT_TRUE(RituPalette());
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu12_Click();
+    const QStringList decoded = Decoded(folder.dataPath() + QStringLiteral("EL1.M3"));
+    std::map<int, std::vector<std::array<int, 5>>> faces;
+    int face = 0;
+    for (const QString& line : decoded) {
+        const QStringList w = line.split(u' ', Qt::SkipEmptyParts);
+        if (w.size() == 3 && w[0] == QStringLiteral("face")) face = w[1].toInt();
+        if (w.size() == 5 && face > 0)
+            faces[face].push_back({w[0].toInt(), w[1].toInt(), w[2].toInt(), w[3].toInt(), w[4].toInt()});
+    }
+    ASSERT_EQ(faces.size(), 4u);
+    // The plan's extent across each face: h = x, y, 11200 - x, 7500 - y.
+    const int x1 = 1000, x2 = 2920, y1 = 1000, y2 = 3880;
+    const std::array<std::pair<int, int>, 5> across = {{{0, 0}, {x1, x2}, {y1, y2}, {11200 - x2, 11200 - x1},
+                                                        {7500 - y2, 7500 - y1}}};
+    const int floorZ = 5886, topZ = 4304, ridgeZ = 3824, ground = 6150;
+    for (int f = 1; f <= 4; ++f) {
+        SCOPED_TRACE(f);
+        const auto& els = faces[f];
+        const auto has = [&](int a, int b, int c, int d) {
+            for (const auto& e : els)
+                if (e[4] == 1 && ((e[0] == a && e[1] == b && e[2] == c && e[3] == d) ||
+                                  (e[0] == c && e[1] == d && e[2] == a && e[3] == b)))
+                    return true;
+            return false;
+        };
+        const auto [a, b] = across[size_t(f)];
+        const int shift = 5600 - (a + b) / 2, L = a + shift, R = b + shift;
+        EXPECT_TRUE(has(L, topZ, L, floorZ)) << "left wall end";
+        EXPECT_TRUE(has(R, topZ, R, floorZ)) << "right wall end";
+        EXPECT_TRUE(has(L, floorZ, R, floorZ)) << "floor level";
+        EXPECT_TRUE(has(L + 25, floorZ, L + 25, ground)) << "left set-back";
+        EXPECT_TRUE(has(R - 25, floorZ, R - 25, ground)) << "right set-back";
+        EXPECT_TRUE(has(L, topZ, R, topZ)) << "eaves";
+        // The ridge: end-on at the middle on faces 1 and 3, along y 1960-2920 on 2 and 4.
+        if (f % 2 == 0) {
+            const int r1 = f == 2 ? 1960 : 7500 - 2920, r2 = f == 2 ? 2920 : 7500 - 1960;
+            EXPECT_TRUE(has(r1 + shift, ridgeZ, r2 + shift, ridgeZ)) << "ridge";
+        } else {
+            bool apex = false;
+            for (const auto& e : els) apex |= (e[0] == 5600 && e[1] == ridgeZ) || (e[2] == 5600 && e[3] == ridgeZ);
+            EXPECT_TRUE(apex) << "ridge end";
+        }
+        // The ground band: seven level lines 10 apart from the ground line
+        // down, reaching past the walls, centred on 5600.
+        int band = 0;
+        for (const auto& e : els) {
+            if (e[1] != e[3] || e[1] < ground) continue;
+            ++band;
+            EXPECT_EQ((e[1] - ground) % 10, 0);
+            EXPECT_LE(e[1], ground + 60);
+            EXPECT_LE(e[0], L - 100);
+            EXPECT_GE(e[2], R + 100);
+            EXPECT_EQ(e[0] + e[2], 2 * 5600);
+        }
+        EXPECT_EQ(band, 7);
+        // Nothing lies below the ground band or outside it sideways.
+        for (const auto& e : els) {
+            EXPECT_LE(std::max(e[1], e[3]), ground + 60);
+        }
+    }
+    CloseConfirmed = 1;
+}
+
 TEST_F(ElevationRun, RoofMissingEndsWithTheMessage) {
     WriteBox(false);
     main->Fmenu3_Click();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("必要な図面がまだ入っていませんので終ります。"));
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
     EXPECT_FALSE(FindWindow(QStringLiteral("FormRnew")));
 }
 
@@ -206,6 +290,7 @@ TEST_F(ElevationRun, DeclinedEditingLeavesTheFacesAndIdle) {
     boxes.answer(platform::MsgResult::No);
     main->Fmenu3_Click();
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
     EXPECT_EQ(DrawingKind, 0);
     EXPECT_FALSE(RituPalette());
     EXPECT_GT(FaceNext(1), 8);
@@ -277,6 +362,37 @@ TEST_F(ElevationRun, HouseWithFittingsSavedAndDecoded) {
     for (const QString& line : QString::fromUtf8(golden.readAll()).split(u'\n'))
         if (!line.trimmed().isEmpty() && !line.startsWith(u'#')) want << line.trimmed();
     EXPECT_EQ(got, want) << got.join(u'\n').toStdString();
+
+    // Face 1 (the front, y = 3880) worked by hand: the walls' ends at x 1000
+    // and 2920 from the wall top (z 4304) to the floor level (z 5886); the
+    // sliding window x 2200-2920 has its frame 20 inside the opening, its
+    // head at 5886.26 - round((2000 + 120) / 1820 x 960 = 1118.24) = 4768 and
+    // its sill round(1100 / 1820 x 960 = 580.22) = 580 lower, at 5348.
+    std::vector<std::array<int, 5>> front;
+    int face = 0;
+    for (const QString& line : got) {
+        const QStringList w = line.split(u' ', Qt::SkipEmptyParts);
+        if (w.size() == 3 && w[0] == QStringLiteral("face")) face = w[1].toInt();
+        if (w.size() == 5 && face == 1)
+            front.push_back({w[0].toInt(), w[1].toInt(), w[2].toInt(), w[3].toInt(), w[4].toInt()});
+    }
+    const auto has = [&](int a, int b, int c, int d, int kind) {
+        for (const auto& e : front)
+            if (e[4] == kind && ((e[0] == a && e[1] == b && e[2] == c && e[3] == d) ||
+                                 (e[0] == c && e[1] == d && e[2] == a && e[3] == b)))
+                return true;
+        return false;
+    };
+    int left = 30000;
+    for (const auto& e : front)
+        if (e[0] == e[2] && std::min(e[1], e[3]) == 4304 && std::max(e[1], e[3]) == 5886) left = std::min(left, e[0]);
+    ASSERT_LT(left, 30000) << "no wall end on the front";
+    const int shift = left - 1000;
+    EXPECT_TRUE(has(2920 + shift, 4304, 2920 + shift, 5886, 1)) << "right wall end";
+    EXPECT_TRUE(has(2220 + shift, 4768, 2900 + shift, 4768, 10)) << "window head";
+    EXPECT_TRUE(has(2900 + shift, 4768, 2900 + shift, 5348, 10)) << "window right side";
+    EXPECT_TRUE(has(2220 + shift, 5348, 2900 + shift, 5348, 10)) << "window sill";
+    EXPECT_TRUE(has(2220 + shift, 4768, 2220 + shift, 5348, 10)) << "window left side";
     CloseConfirmed = 1;
 }
 

@@ -138,7 +138,7 @@ TEST_F(FittingInstall, SmallHouseOpeningsSetByClicksAndSaved) {
     DrawingKind = 100;
     ZumenSave();
     const QString py = QStandardPaths::findExecutable("python3");
-    if (py.isEmpty()) GTEST_SKIP() << "python3 missing";
+    if (py.isEmpty()) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
     QProcess proc;
     proc.start(py, {testing_support::SourceFile("design/project/tests/decode_plan.py"), "--fittings",
                     folder.dataPath() + "PLN1.M1", "1"});

@@ -151,19 +151,6 @@ TEST_F(InteriorRun, MadeLookingAtTheColumnResizedAndHandedOver) {
         EXPECT_LT(length(), drawn);  // the column hides some of the wall behind it
         EXPECT_TRUE(palette->isEnabled());
         EXPECT_EQ(PickState.subCommand, 2);
-        // The same pass dumped: golden text and the depth oracle.
-        const int zoom = interior::NaiZoom(palette->Slider1[0]->value());
-        const int16_t eye = interior::NaiEyeHeight(palette->Slider1[1]->value());
-        interior::NaiDraw(InteriorWork, zoom, eye, nullptr);
-        std::string dump;
-        interior::NaiHidden(InteriorWork, zoom, eye, nullptr, &dump);
-        const auto r = shared::hidden_line::testing_oracle::CheckDump(
-            dump, "design/interior/tests/fixtures/hidden_interior.txt", 20);
-        if (r[0] >= 0) {
-            EXPECT_GT(r[0], 100);
-            EXPECT_EQ(r[1], 0);
-            EXPECT_EQ(r[3], 0);
-        }
     }
 
     // 修正作業へ: the lines go to the editor without a question; the plan
@@ -213,11 +200,64 @@ TEST_F(InteriorRun, AbandonedFromTheCancelCommand) {
     main->Fmenu13_Click();
     EXPECT_EQ(boxes.shown().back().text, QStringLiteral("新規作成を中止してよろしいですか？"));
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
     EXPECT_EQ(DrawingKind, 0);
     EXPECT_EQ(TnewPalette(), nullptr);
     EXPECT_EQ(PszWindow(), nullptr);
     EXPECT_EQ(InteriorWork.edgeNext, 1);
     EXPECT_TRUE(main->isEnabled());
+}
+
+// The hidden-line pass of a view where a furniture box stands between the eye
+// and the column and walls of the "和室": its dump matches the reviewed golden
+// text, and the independent depth oracle finds every kept point in front and
+// points that the box and the column do hide.
+TEST_F(InteriorRun, HiddenLinesBehindAFurnitureBox) {
+    main->Fmenu7_Click();
+    ASSERT_EQ(EditMode, 9);
+    // A box 1200 mm high on the floor of the "和室", on the line of sight.
+    const int16_t box[7] = {1780, 2780, 1960, 2960, 14, 120, 0};
+    const int n = SymbolElementNext(1, 1);
+    for (int k = 0; k < 7; ++k) SymbolElementTable(k + 1, 1, n) = box[k];
+    SymbolElementNext(1, 1) = int16_t(n + 1);
+    Pick(130, 360, 200, 260);
+    ASSERT_GT(InteriorWork.edgeNext, 20);
+    FormTnew* palette = TnewPalette();
+    ASSERT_TRUE(palette);
+    palette->Command1_Click(0);
+    const int zoom = interior::NaiZoom(palette->Slider1[0]->value());
+    const int16_t eye = interior::NaiEyeHeight(palette->Slider1[1]->value());
+    interior::NaiDraw(InteriorWork, zoom, eye, nullptr);
+    std::string dump;
+    interior::NaiHidden(InteriorWork, zoom, eye, nullptr, &dump);
+    const auto r = shared::hidden_line::testing_oracle::CheckDump(
+        dump, "design/interior/tests/fixtures/hidden_interior.txt", 20);
+    ASSERT_GE(r[0], 0) << "the depth oracle (python3) did not run";
+    EXPECT_GT(r[0], 100);  // kept samples
+    EXPECT_EQ(r[1], 0);    // none of them behind a face
+    EXPECT_GT(r[2], 20);   // hidden samples
+    EXPECT_EQ(r[3], 0);    // none of them in front
+}
+
+// 上階へ移動 and 下階へ移動 alike start the view of the new floor anew: the
+// next click picks a new eye on that floor's plan.
+TEST_F(InteriorRun, FloorChangeEitherWayStartsAnew) {
+    main->Fmenu7_Click();
+    ASSERT_EQ(EditMode, 9);
+    Pick(130, 360, 200, 260);
+    ASSERT_GT(InteriorWork.edgeNext, 2);
+    ProjectSettings(9) = 2;
+    struct Step {
+        void (MDIHForm::*command)();
+        int floor;
+    };
+    for (const Step& s : {Step{&MDIHForm::Vmenu2_Click, 2}, Step{&MDIHForm::Vmenu3_Click, 1}}) {
+        PickState.subCommand = 2;
+        (main.get()->*s.command)();
+        EXPECT_EQ(CurrentFloor, s.floor);
+        EXPECT_EQ(PickState.subCommand, 0) << "floor " << s.floor;
+        EXPECT_EQ(EditMode, 9);
+    }
 }
 
 TEST(InteriorHandOver, LinesFromTheProjectedEdges) {

@@ -117,6 +117,7 @@ TEST_F(InteriorElevationRun, RoomPickedDevelopedEditedAndSaved) {
     boxes.answer(platform::MsgResult::Yes);  // "保存確認"
     main->Fmenu12_Click();
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
     QStringList got = Decoded(folder.dataPath() + QStringLiteral("TK1.M4"));
     ASSERT_FALSE(got.isEmpty());
     EXPECT_TRUE(got.takeFirst().endsWith(QStringLiteral(" 1820")));
@@ -141,6 +142,7 @@ TEST_F(InteriorElevationRun, RoomPickedDevelopedEditedAndSaved) {
     boxes.answer(platform::MsgResult::Yes);
     main->Fmenu13_Click();  // "作図を中止する"
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
     // With the drawing stored, "新規作成しますか？" answered Yes starts the pick again.
     boxes.answer(platform::MsgResult::Yes);
     main->Fmenu4_Click();
@@ -151,6 +153,7 @@ TEST_F(InteriorElevationRun, RoomPickedDevelopedEditedAndSaved) {
     boxes.answer(platform::MsgResult::Yes);
     main->Fmenu13_Click();  // "作図を中止する"
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
 }
 
 TEST_F(InteriorElevationRun, DeclinedEditingLeavesTheDrawingUnsaved) {
@@ -159,6 +162,7 @@ TEST_F(InteriorElevationRun, DeclinedEditingLeavesTheDrawingUnsaved) {
     click(250, 300);
     EXPECT_EQ(DrawingKind, 0);
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
     EXPECT_FALSE(RituPalette());
     EXPECT_GT(FaceNext(1), 8);
     EXPECT_FALSE(QFile::exists(folder.dataPath() + QStringLiteral("TK1.M4")));

@@ -395,7 +395,8 @@ TEST_F(LayoutPlanFiles, SiteWithTheHouseGivesTheStoredLayoutFile) {
 
     // An independent reader of both files: the boundary lines join the site's
     // vertices and the circle has the column's radius.
-    if (QFile::exists("/usr/bin/python3")) {
+    ASSERT_TRUE(QFile::exists("/usr/bin/python3")) << "python3 is missing (scripts/setup.sh installs it)";
+    {
         QProcess proc;
         proc.start("/usr/bin/python3",
                    {testing_support::SourceFile("design/layout/tests/decode_layout.py"), m8, m9});

@@ -44,7 +44,7 @@ Frame OpenFrame(const PlanElem& e) {
     return fr;
 }
 
-Base BaseOf(float x, float y) { return {base::CInt(x), base::CInt(y)}; }
+Base BaseOf(float x, float y) { return {double(base::CInt(x)), double(base::CInt(y))}; }
 
 PtF FramePts(const Frame& fr, Base bp, double a, double b) {
     return F(bp.x / 10.0 + a * fr.c + b * fr.s, bp.y / 10.0 + b * fr.c - a * fr.s);
@@ -188,7 +188,7 @@ void WallPlot(const PlanElem& e, const PlanGeom& g, PlanOps& ops) {
     FrameLine(ops, fr, bs, t, bB, be, -t, bB);
     FrameLine(ops, fr, bs, t, t, be, -t, t);
     FrameLine(ops, fr, bs, t, bA, be, -t, bA);
-    if (g.scaleChoice > 2) return;
+    if (g.scaleChoice > 2 && !g.dxf) return;
     if (std::fabs(e.x2 - e.x1) <= 240.f && std::fabs(e.y2 - e.y1) <= 240.f) return;
     be = bs;
     for (int j = 1;; ++j) {
@@ -302,10 +302,11 @@ void TobukuroPlot(const PlanElem& e, const PlanGeom& g, PlanOps& ops) {
         }
     } else {
         double gx, gy, e1, e2;
+        const auto at = [&](float v) { return g.dxf ? double(v) : double(base::CInt(v)); };
         if (q <= 2) {
-            gx = base::CInt(xs), gy = base::CInt(ys), e1 = -44, e2 = -43;
+            gx = at(xs), gy = at(ys), e1 = -44, e2 = -43;
         } else {
-            gx = base::CInt(xe), gy = base::CInt(ye), e1 = 44, e2 = 43;
+            gx = at(xe), gy = at(ye), e1 = 44, e2 = 43;
         }
         const double gr = (double(y2) - y1) / (double(x2) - x1);
         const auto off = [gr](double o) {
@@ -379,7 +380,9 @@ void DoorPlot(const PlanElem& e, const PlanGeom& g, PlanOps& ops) {
     if (v > 1) {
         const double half = fr.L / 2;
         DoorLeaf(ops, fr, bp, half, 0, side, g.t);
-        const Base mid{base::CInt((double(e.x1) + e.x2) / 2), base::CInt((double(e.y1) + e.y2) / 2)};
+        const Base mid = g.dxf ? Base{(e.x1 + e.x2) / 2.0f, (e.y1 + e.y2) / 2.0f}
+                               : Base{double(base::CInt((double(e.x1) + e.x2) / 2)),
+                                      double(base::CInt((double(e.y1) + e.y2) / 2))};
         DoorLeaf(ops, fr, mid, half, 1, side, g.t);
     } else {
         DoorLeaf(ops, fr, bp, fr.L, v, side, g.t);
@@ -430,7 +433,7 @@ void FixPlot(const PlanElem& e, const PlanGeom& g, PlanOps& ops) {
 
 void ShutterPlot(const PlanElem& e, const PlanGeom& g, PlanOps& ops) {
     const Frame fr = OpenFrame(e);
-    AddLineType(ops, LineKind::Dash);
+    AddLineType(ops, g.dxf ? LineKind::Dot : LineKind::Dash);
     FrameLine(ops, fr, BaseOf(e.x1, e.y1), g.t, 0, BaseOf(e.x2, e.y2), -g.t, 0);
     AddLineType(ops, LineKind::Solid);
 }

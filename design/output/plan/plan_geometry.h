@@ -22,9 +22,10 @@ struct PtF {
 struct Frame {
     double D = 0, c = 0, s = 0, L = 0;
 };
-// A base point of frame points, PlanCoord units.
+// A base point of frame points, PlanCoord units: the rounded end point of an
+// element, or (in the drawing conversion) a midpoint as it falls.
 struct Base {
-    int16_t x = 0, y = 0;
+    double x = 0, y = 0;
 };
 
 enum class OpKind { Line, Chain, Arc, Fill, LineType };
@@ -60,6 +61,11 @@ struct PlanGeom {
     int16_t scaleChoice = 1;   // 1..4 for 1/50 .. 1/200
     int moduleSize = 1820;
     std::vector<RoomRec> rooms;  // the floor's rooms in use (for the 和室 side)
+    // The figures of the DXF/SXF conversion rather than the paper's: studs at
+    // every scale, the shutter as one dotted line, the second leaf of a
+    // double door from the unrounded midpoint, the box of a sloping sliding
+    // door from its unrounded end point.
+    bool dxf = false;
 };
 
 // One plan element: end points relative to the drawing's corner (PlanCoord,

@@ -12,6 +12,11 @@
 #include "design/project/design_model.h"
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
+#include "design/shell/mdihform.h"
+#include "design/shell/sys_start.h"
+#include "base/run_error.h"
+#include "base/sjis.h"
+#include "shared/errdsp.h"
 #include "design/state.h"
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
@@ -181,6 +186,55 @@ TEST_F(LayoutWindow, AnswerNoWritesNothingAndNothingPlacedStillPlots) {
     EXPECT_TRUE(form->isEnabled());
 }
 
+// The design program started first on a program folder without any settings
+// file: it creates the file empty, the layout window shows the installation
+// defaults, and 作図開始 hands the sheet to the outside plot program those
+// defaults choose (the printer), with no error box.
+TEST(LayoutWindowFirstRun, APlotOnAFreshProgramFolderEndsWithoutAnErrorBox) {
+    TempProgramFolder tmp;
+    ASSERT_FALSE(QFile::exists(tmp.file("Muprset.isu")));
+    const QString plotter = tmp.file(QStringLiteral("TLVPLOT"));
+    testing_support::WriteAll(plotter, "#!/bin/sh\n");
+    QFile::setPermissions(plotter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QStringList started;
+    platform::SetStartHook([&](const QString& path, const QStringList&) {
+        started << path;
+        return true;
+    });
+    base::SetReporter(shared::ErrDspReporter());
+    platform::ScriptedMsgBoxes boxes;
+    std::unique_ptr<MDIHForm> main(SysStart());
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(QFile::exists(tmp.file("Muprset.isu")));
+    FolderList(1) = tmp.dataPath();
+    ProjectCode = QStringLiteral("ABC");
+    RegisterOutput();
+    EditMode = 90;
+    auto* form = qobject_cast<FormPlot*>(LoadWindow(QStringLiteral("FormPlot")));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Label1[0]->text(), QStringLiteral("プリンタ"));
+    EXPECT_EQ(form->Label1[2]->text(), QStringLiteral("ﾎﾟｰﾄ LPT1"));
+    EXPECT_EQ(form->Label1[3]->text(), QStringLiteral("用紙  A3"));
+    main->SetPrompt(QStringLiteral("before"));
+    boxes.answer(platform::MsgResult::Yes);
+    form->Command1_Click();
+    ASSERT_EQ(boxes.shown().size(), 1);  // the question only
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("作図開始確認"));
+    EXPECT_EQ(started, QStringList{plotter});
+    // A3 with the origin in the centre of the sheet.
+    EXPECT_TRUE(ReadAll(tmp.file("PLOTOUT.GL")).startsWith("DF;\r\nIP-7920,-5360,7920,5360;\r\n"));
+    EXPECT_EQ(base::FromSjis(ReadAll(tmp.file("PLOTOUT.TXT"))),
+              QStringLiteral("LPT1\r\nﾌﾟﾘﾝﾀ\r\n") + tmp.file("BMP/ABCBM.BMP") + QStringLiteral("\r\nA3\r\n"));
+    EXPECT_EQ(main->Prompt(), QStringLiteral("※※※ 　 作　　図　　中　　※※※"));
+    PlotFamilies() = {};
+    platform::SetStartHook({});
+    ClearWindows();
+    main.reset();
+    Hooks() = ShellHooks{};
+    SheetLayoutTable.clear();
+    base::SetReporter({});
+}
+
 TEST_F(LayoutWindow, PlanTypeFromTheListsOrTwoForOtherStructures) {
     EXPECT_EQ(StdPlanType(2, 1), 13);
     EXPECT_EQ(StdPlanType(0, 0), 1);
@@ -284,7 +338,7 @@ TEST_P(PlacedSheet, FramesStandWherePlaced) {
     if (qEnvironmentVariableIsSet("TLV_UPDATE_GOLDEN")) testing_support::WriteAll(golden, ReadAll(gl));
     EXPECT_EQ(ReadAll(gl), ReadAll(golden));
 
-    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) GTEST_SKIP() << "hp2xx is not installed";
+    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) FAIL() << "hp2xx is missing (scripts/setup.sh installs it)";
     const QString png = tmp.file(QStringLiteral("sheet.png"));
     QProcess p;
     p.start(QStringLiteral("/usr/bin/hp2xx"), {"-q", "-m", "png", "-t", "-d", "75", "-f", png, gl});

@@ -130,7 +130,7 @@ TEST_F(ElevationOnPaper, GoldenFileHp2xxAndCanvasAgree) {
     if (qEnvironmentVariableIsSet("TLV_UPDATE_GOLDEN")) testing_support::WriteAll(golden, hp);
     EXPECT_EQ(hp, ReadAll(golden));
 
-    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) GTEST_SKIP() << "hp2xx is not installed";
+    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) FAIL() << "hp2xx is missing (scripts/setup.sh installs it)";
     const QString gl = tmp.file(QStringLiteral("PLOTOUT.GL")), png = tmp.file(QStringLiteral("sheet.png"));
     const QImage img = Hp2xxImage(gl, png);
     ASSERT_FALSE(img.isNull());

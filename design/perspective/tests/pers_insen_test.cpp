@@ -228,7 +228,7 @@ TEST_F(PersInsen, GoldenDumpAndDepthOracle) {
     GaiInsen(m, sl, false, nullptr, nullptr, &dump);
     ASSERT_TRUE(errors.empty());
     const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, "design/perspective/tests/fixtures/insen_exterior.txt", 10);
-    if (r[0] < 0) GTEST_SKIP() << "python3 missing";
+    if (r[0] < 0) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
     EXPECT_GT(r[0], 200);
     EXPECT_EQ(r[1], 0);  // no face in front of a kept point
     EXPECT_GT(r[2], 100);

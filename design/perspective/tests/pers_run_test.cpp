@@ -228,6 +228,7 @@ TEST_F(PersRun, TestHouseMadeTurnedHandedOverEditedSavedAndReopened) {
     main.Fmenu12_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main.StartPanelShown());
     ASSERT_TRUE(QFile::exists(tp.dataPath() + "PERS1.M5"));
     EXPECT_EQ(PszWindow(), nullptr);
 
@@ -247,6 +248,7 @@ TEST_F(PersRun, TestHouseMadeTurnedHandedOverEditedSavedAndReopened) {
     main.Fmenu13_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main.StartPanelShown());
     EXPECT_TRUE(errors.empty());
 }
 
@@ -272,7 +274,7 @@ TEST_F(PersRun, TestHouseHandedOverAndSavedMatchesReviewedListing) {
     ASSERT_TRUE(ZumenSave());
     EXPECT_TRUE(errors.empty());
 
-    if (!QFile::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 missing";
+    if (!QFile::exists("/usr/bin/python3")) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
     QProcess proc;
     proc.start("/usr/bin/python3", {testing_support::SourceFile("design/perspective/tests/decode_lines.py"),
                                     tp.dataPath() + "PERS1.M5"});
@@ -364,6 +366,7 @@ TEST_F(PersRun, SetUpRefusalsKeepTheWindowsAndAbandonCloses) {
         main.Fmenu13_Click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(EditMode, 99);
+        EXPECT_TRUE(main.StartPanelShown());
         EXPECT_EQ(PszWindow(), nullptr);
         EXPECT_EQ(GnewPalette(), nullptr);
         EXPECT_EQ(DrawingKind, 0);

@@ -316,7 +316,7 @@ TEST(PersFullHouse, ModelCheckedByAnIndependentScript) {
                 << RoomTable(4, 1, r) << '\n';
     out.flush();
     dump.close();
-    if (!QFile::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 missing";
+    if (!QFile::exists("/usr/bin/python3")) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
     QProcess proc;
     proc.start("/usr/bin/python3",
                {testing_support::SourceFile("design/perspective/tests/check_model.py"), tp.file("model.txt")});

@@ -639,7 +639,7 @@ TEST_F(ProjectFiles, SaveLoadSaveGivesIdenticalBytes) {
 
     // An independent reader decodes the saved plan and index.
     const QString py = QStandardPaths::findExecutable("python3");
-    if (py.isEmpty()) GTEST_SKIP() << "python3 missing";
+    if (py.isEmpty()) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
     QProcess proc;
     proc.start(py, {testing_support::SourceFile("design/project/tests/decode_plan.py"), file(".M1"),
                     tp.dataPath() + "MPLNDAT.IDX"});

@@ -620,7 +620,7 @@ TEST_F(RoofEditTest, OneStepHipRoofOverTheSmallHouseSaved) {
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_TRUE(boxes.shown().isEmpty());
 
-    if (!QFile::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 missing";
+    if (!QFile::exists("/usr/bin/python3")) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
     QProcess proc;
     proc.start("/usr/bin/python3",
                {testing_support::SourceFile("design/roof/tests/decode_roof_plan.py"), data + "PLN1.M2"});

@@ -388,7 +388,7 @@ TEST_F(YaneInputTest, RoofFilesOverTheSmallHouse) {
     EXPECT_TRUE(errors.isEmpty());
 
     // An independent reader of the saved roof plan agrees with the tables.
-    if (!QFile::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 missing";
+    if (!QFile::exists("/usr/bin/python3")) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
     QProcess proc;
     proc.start("/usr/bin/python3",
                {testing_support::SourceFile("design/roof/tests/decode_roof_plan.py"), data + "PLN1.M2"});

@@ -324,7 +324,7 @@ TEST_F(HeyaInputTest, SavedRoomsDecodeAndDraw) {
     DrawingKind = 100;
     ZumenSave();
     const QString py = QStandardPaths::findExecutable("python3");
-    if (py.isEmpty()) GTEST_SKIP() << "python3 missing";
+    if (py.isEmpty()) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
     QProcess proc;
     proc.start(py, {testing_support::SourceFile("design/project/tests/decode_plan.py"), "--rooms",
                     tp.dataPath() + "RM.M1", "1"});

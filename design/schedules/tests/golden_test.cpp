@@ -1,7 +1,7 @@
 // A two-floor house saved as ".M1" and read back: the fitting list window
 // writes ".S3" and ".S4", the export "TG.csv" and "RM.csv", all compared with
 // the kept fixtures; an independent Python check (struct and shapely) reads
-// the rooms of ".M1" and agrees with every floor line of ".S4".
+// the rooms and elements of ".M1" and agrees with every line of ".S4".
 #include "base/testing/test_support.h"
 #include "design/project/design_model.h"
 #include "design/project/plan_file.h"
@@ -100,13 +100,17 @@ TEST_F(ScheduleGolden, TwoFloorHouse) {
         EXPECT_EQ(got, testing_support::ReadAll(fixture));
     }
 
-    // The independent check of every floor line.
+    // The independent check of every floor, ceiling and wall line: the
+    // floor lines of six groups, the ceiling lines of seven (the stair room
+    // and the void on floor 2), the wall lines of five.
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"),
             {testing_support::SourceFile(QStringLiteral("design/schedules/tests/check_room_areas.py")),
              folder.dataPath() + "GOLD.M1", folder.dataPath() + "GOLD.S4"});
     ASSERT_TRUE(p.waitForFinished(20000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().constData() << p.readAllStandardError().constData();
+    const QByteArray out = p.readAllStandardOutput();
+    EXPECT_EQ(p.exitCode(), 0) << out.constData() << p.readAllStandardError().constData();
+    EXPECT_TRUE(out.contains("lines floor=6 ceiling=7 wall=5")) << out.constData();
 }
 
 }  // namespace

@@ -81,7 +81,41 @@ TEST_F(SiteFiles, NumberForms) {
     EXPECT_EQ(LengthWords(6511.6484375f), (std::array<int16_t, 2>{12, 345}));
     const float tenMetres = 10000.0 / 1820 * 960;
     EXPECT_NEAR(tenMetres, 5274.7251f, 1e-3);
-    EXPECT_EQ(LengthWords(tenMetres), (std::array<int16_t, 2>{9, 999}));
+    EXPECT_EQ(LengthWords(tenMetres), (std::array<int16_t, 2>{10, 0}));
+}
+
+// Whole-mm side and diagonal lengths, typed or loaded, are saved as typed and
+// stay so through any number of open-and-save cycles, at every module.
+TEST_F(SiteFiles, WholeMillimetreLengthsSurviveSaving) {
+    struct Case {
+        int module, mm;
+        std::array<int16_t, 2> words;
+    };
+    const Case cases[] = {
+        {1820, 10996, {10, 996}}, {1820, 10000, {10, 0}}, {1820, 7283, {7, 283}}, {1820, 7500, {7, 500}},
+        {1820, 1, {0, 1}},        {1820, 40000, {40, 0}}, {1800, 999, {0, 999}},  {1850, 12345, {12, 345}},
+        {1900, 39999, {39, 999}}, {1910, 5461, {5, 461}}, {2000, 3333, {3, 333}}, {2010, 27001, {27, 1}},
+    };
+    for (const Case& c : cases) {
+        ModuleSize = c.module;
+        float plan = MmToPlanSingle(static_cast<float>(c.mm));
+        for (int cycle = 1; cycle <= 10; ++cycle) {
+            const auto w = LengthWords(plan);
+            ASSERT_EQ(w, c.words) << c.module << " " << c.mm << " cycle " << cycle;
+            plan = LengthFromWords(w[0], w[1]);
+        }
+    }
+    // Every whole mm the tools accept, typed and then reopened, at each module.
+    for (int module = 1800; module <= 2010; module += 10) {
+        ModuleSize = module;
+        int wrong = 0;
+        for (int mm = 1; mm <= 40000; ++mm) {
+            const auto typed = LengthWords(MmToPlanSingle(static_cast<float>(mm)));
+            const auto loaded = LengthWords(LengthFromWords(mm / 1000, mm % 1000));
+            if (typed[0] * 1000 + typed[1] != mm || loaded[0] * 1000 + loaded[1] != mm) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << "module " << module;
+    }
 }
 
 TEST_F(SiteFiles, LoadsHeaderBoundaryMarksLinesAndBuilding) {
@@ -218,7 +252,7 @@ TEST_F(SiteFiles, RecordsAndHeaderOfTheSave) {
     EXPECT_EQ(DrawingLineList(1, 13), 2);
     EXPECT_EQ(DrawingLineList(2, 13), 4);
     EXPECT_EQ(DrawingLineList(3, 13), 7);
-    EXPECT_EQ(DrawingLineList(4, 13), 499);  // 7500 mm comes back as 7499.9999, cut
+    EXPECT_EQ(DrawingLineList(4, 13), 500);  // 7500 mm held as 7499.9999 is saved as 7500
     EXPECT_EQ(DrawingLineList(5, 14), 6);  // building row 1: style 2
     EXPECT_EQ(DrawingLineList(5, 54), 0);
     const std::array<int16_t, 16> expect{2000, 8000, 1500, 6000, 12, 69, 13, 50, 2, 62, 93, 700, 8000, 700, 6000, 1820};

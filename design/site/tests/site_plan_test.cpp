@@ -154,7 +154,8 @@ TEST_F(SitePlanFiles, AQuadrilateralDrawnFixedMarkedSavedAndReopened) {
     EXPECT_EQ(testing_support::ReadAll(m8).toHex(' '), expect.toHex(' '));
 
     // An independent reader recomputes the area from the stored vertices.
-    if (QFile::exists("/usr/bin/python3")) {
+    ASSERT_TRUE(QFile::exists("/usr/bin/python3")) << "python3 is missing (scripts/setup.sh installs it)";
+    {
         QProcess proc;
         proc.start("/usr/bin/python3", {testing_support::SourceFile("design/site/tests/decode_site_plan.py"), m8});
         ASSERT_TRUE(proc.waitForFinished(30000));

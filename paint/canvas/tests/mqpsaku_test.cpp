@@ -218,8 +218,9 @@ TEST_F(PaintCanvasFiles, UnreadablePictureInformationIsReportedAndRefused) {
             ASSERT_EQ(int(boxes.shown().size()), shown + 1);
             const platform::ShownBox& box = boxes.shown().back();
             EXPECT_EQ(box.title, QStringLiteral("エラー: イメージ情報"));
-            EXPECT_TRUE(box.text.startsWith(QStringLiteral("The file '") + path + QStringLiteral("' generated error '")))
+            EXPECT_TRUE(box.text.startsWith(QStringLiteral("ﾌｧｲﾙ '") + path + QStringLiteral("' を開けません。\r\n")))
                 << box.text.toStdString();
+            EXPECT_TRUE(box.text.endsWith(QStringLiteral("）"))) << box.text.toStdString();
         } else {
             EXPECT_EQ(c->windowTitle(), path);
         }

@@ -175,7 +175,7 @@ TEST_F(PaintOpenFiles, MissingOrUnreadableFileLeavesNoCanvas) {
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("エラー: イメージ情報"));
     EXPECT_EQ(boxes.shown()[0].text,
-              QStringLiteral("The file '") + missing + QStringLiteral("' generated error '20010', ﾌｧｲﾙが見つかりません。."));
+              QStringLiteral("ﾌｧｲﾙ '") + missing + QStringLiteral("' を開けません。\r\nﾌｧｲﾙが見つかりません。（ｴﾗｰ 20010）"));
     EXPECT_EQ(main->ActiveCanvas(), nullptr);
     EXPECT_TRUE(main->FileOpen->isEnabled());
 
@@ -184,7 +184,7 @@ TEST_F(PaintOpenFiles, MissingOrUnreadableFileLeavesNoCanvas) {
     testing_support::WriteAll(text, "just some words, not a picture\n");
     main->FilLOAD2(text);
     ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_TRUE(boxes.shown()[1].text.contains(QStringLiteral("'20009'")));
+    EXPECT_TRUE(boxes.shown()[1].text.contains(QStringLiteral("（ｴﾗｰ 20009）")));
     EXPECT_EQ(main->ActiveCanvas(), nullptr);
 }
 
@@ -213,6 +213,46 @@ TEST_F(PaintOpenFiles, OnlyFourPagesMakeADocument) {
         }
     }
     EXPECT_EQ(dialogs.shownTitles().value(0), QStringLiteral("ﾌｧｲﾙを開く"));
+}
+
+// Files cut short open what could be read and say that the file is damaged
+// and what was opened: a paint document that lost pages, a BMP and a JPEG
+// whose decoders fill in the missing rows.
+TEST_F(PaintOpenFiles, FilesCutShortSayTheyAreDamaged) {
+    const QString doc = folder.file(QStringLiteral("whole.tif"));
+    Py({QStringLiteral("pages"), doc, QStringLiteral("4"), QStringLiteral("200"), QStringLiteral("150")});
+    const QString bmp = folder.file(QStringLiteral("whole.bmp"));
+    Py({QStringLiteral("make"), QStringLiteral("bmp"), bmp, QStringLiteral("200"), QStringLiteral("150")});
+    const QString jpg = folder.file(QStringLiteral("whole.jpg"));
+    Py({QStringLiteral("make"), QStringLiteral("jpeg"), jpg, QStringLiteral("200"), QStringLiteral("150")});
+    struct Case {
+        QString whole, cut;
+        double keep;
+        const char* says;
+    } cases[] = {{doc, folder.file(QStringLiteral("cut.tlp")), 0.3, "4 ページのうち 1 ページしかありません"},
+                 {bmp, folder.file(QStringLiteral("cut.bmp")), 0.5, "ﾌｧｲﾙが途中で切れています"},
+                 {jpg, folder.file(QStringLiteral("cut.jpg")), 0.6, "ﾌｧｲﾙが途中で切れています"}};
+    for (const Case& c : cases) {
+        // The whole file opens without a word.
+        qsizetype before = boxes.shown().size();
+        main->FilLOAD2(c.whole);
+        ASSERT_NE(main->ActiveCanvas(), nullptr);
+        EXPECT_EQ(boxes.shown().size(), before) << c.whole.toStdString();
+        PaintDirty = 0;
+        ASSERT_TRUE(main->FileClose_Click());
+        const QByteArray bytes = testing_support::ReadAll(c.whole);
+        testing_support::WriteAll(c.cut, bytes.left(qsizetype(bytes.size() * c.keep)));
+        before = boxes.shown().size();
+        main->FilLOAD2(c.cut);
+        ASSERT_EQ(boxes.shown().size(), before + 1) << c.cut.toStdString();
+        const platform::ShownBox& box = boxes.shown().last();
+        EXPECT_EQ(box.title, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの読み込み"));
+        EXPECT_TRUE(box.text.contains(QStringLiteral("は壊れています"))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QString::fromUtf8(c.says))) << box.text.toStdString();
+        ASSERT_NE(main->ActiveCanvas(), nullptr);
+        PaintDirty = 0;
+        ASSERT_TRUE(main->FileClose_Click());
+    }
 }
 
 TEST_F(PaintOpenFiles, ThePageChosenInTheDialogIsThePageLoaded) {
@@ -391,7 +431,7 @@ TEST_F(PaintOpenFiles, PictureBombsAreRefusedBeforeTheirPixelsAreRead) {
     testing_support::WriteAll(big, bmp);
     main->FilLOAD2(big);
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("'20001'"))) << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("（ｴﾗｰ 20001）"))) << boxes.shown()[0].text.toStdString();
     EXPECT_EQ(main->ActiveCanvas(), nullptr);
 
     // A TIFF directory claiming 100000 x 1000 pixels over a few bytes.
@@ -523,9 +563,19 @@ TEST_F(PaintSaveFiles, GeneralSaveWritesEachFormatAndLeavesTheDocumentAsItWas) {
     };
     for (const auto& k : cases) {
         dialogs.onShow(Choose(folder.file(QStringLiteral("a.bmp")), 1, k.row));
+        const qsizetype before = boxes.shown().size();
         main->FillSave2_Click();
         const QString out = folder.file(QString::fromUtf8(k.written));
         ASSERT_TRUE(QFile::exists(out)) << k.written;
+        // A name that the chosen type renamed: the user is told where it went.
+        if (QString::fromUtf8(k.written) != QStringLiteral("a.bmp")) {
+            ASSERT_EQ(boxes.shown().size(), before + 1) << k.written;
+            EXPECT_TRUE(boxes.shown().last().text.startsWith(QStringLiteral("選択したﾌｧｲﾙの種類に合わせて '") +
+                                                             QString::fromUtf8(k.written) + QStringLiteral("' として保存しました。")))
+                << boxes.shown().last().text.toStdString();
+        } else {
+            EXPECT_EQ(boxes.shown().size(), before);
+        }
         const QImage back = PillowPage(out, 1);
         ASSERT_EQ(back.size(), composite.size()) << k.written;
         if (k.exact) EXPECT_TRUE(SamePixels(back, composite)) << k.written;
@@ -538,7 +588,6 @@ TEST_F(PaintSaveFiles, GeneralSaveWritesEachFormatAndLeavesTheDocumentAsItWas) {
             EXPECT_LT(diff / (back.width() * back.height()), 16) << k.written;
         }
     }
-    EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(PaintDirty, 1);
     EXPECT_EQ(c->windowTitle(), title);
     EXPECT_TRUE(PictureFile.isEmpty());
@@ -567,18 +616,28 @@ TEST_F(PaintSaveFiles, GeneralSaveWritesEachFormatAndLeavesTheDocumentAsItWas) {
 
     // PICT, read back by ImageMagick.
     dialogs.onShow(Choose(folder.file(QStringLiteral("p.bmp")), 1, 5));
+    qsizetype seen = boxes.shown().size();
     main->FillSave2_Click();
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(boxes.shown().size(), seen + 1);  // saved as p.pic, and said so
     const QString png = folder.file(QStringLiteral("p.png"));
     RunTool(QStringLiteral("/usr/bin/convert-im6.q16"), {QStringLiteral("PICT:") + folder.file(QStringLiteral("p.pic")), png});
     EXPECT_TRUE(SamePixels(QImage(png), composite));
 
     // A folder that does not exist: the box, nothing written.
     dialogs.onShow(Choose(folder.file(QStringLiteral("none/x.bmp")), 1, 0));
+    seen = boxes.shown().size();
     main->FillSave2_Click();
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの保存"));
-    EXPECT_EQ(boxes.shown()[0].text, SaveFailMessage(20014));
+    ASSERT_EQ(boxes.shown().size(), seen + 1);
+    EXPECT_EQ(boxes.shown().last().title, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの保存"));
+    EXPECT_EQ(boxes.shown().last().text, SaveFailMessage(20014));
+
+    // A ".png" name under the BMP type: written as BMP beside it, and said so.
+    dialogs.onShow(Choose(folder.file(QStringLiteral("plan.png")), 1, 0));
+    seen = boxes.shown().size();
+    main->FillSave2_Click();
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("plan.bmp"))));
+    ASSERT_EQ(boxes.shown().size(), seen + 1);
+    EXPECT_TRUE(boxes.shown().last().text.contains(QStringLiteral("'plan.bmp' として保存しました")));
 }
 
 // ---- Picture into the background ------------------------------------------------------------

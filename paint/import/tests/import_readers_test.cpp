@@ -244,8 +244,12 @@ TEST_F(DxfReader, SectionsEntitiesAndCodes) {
         "0", "CIRCLE", "10", "20", "20", "30", "40", "5", "11", "99",
         "0", "ENDSEC", "0", "SECTION", "2", "OBJECTS", "0", "DICTIONARY", "0", "ENDSEC", "0", "EOF"};
     ASSERT_EQ(read(doc), ReadOutcome::Completed);
-    EXPECT_EQ(target.canvas.ScaleWidth(), 56.69275);
-    EXPECT_EQ(target.canvas.ScaleHeight(), 56.69225);
+    // No header: the scale fits the line and the circle (x 2 .. 25, y 3 .. 35).
+    const platform::Canvas& c = target.canvas;
+    EXPECT_LT(c.ScaleLeft(), 2);
+    EXPECT_GT(c.ScaleLeft() + c.ScaleWidth(), 25);
+    EXPECT_GT(c.ScaleTop(), 35);
+    EXPECT_LT(c.ScaleTop() + c.ScaleHeight(), 3);
     const auto calls = target.drawn();
     ASSERT_EQ(calls.size(), 2u);
     ExpectCall(calls[0], "Line", {2, 3, 4, 5});  // 10.0 is code 10; the last value counts
@@ -264,21 +268,22 @@ TEST_F(DxfReader, LineEndsOfEveryKind) {
 }
 
 TEST_F(DxfReader, FailuresKeepWhatWasDrawn) {
-    // No $EXTMIN / $EXTMAX: the scale (0, 0)-(0, 0) is refused, nothing drawn.
+    // No $EXTMIN / $EXTMAX: the line's own extents set the scale.
     EXPECT_EQ(read({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "0", "ENDSEC", "0", "SECTION",
                     "2", "ENTITIES", "0", "LINE", "10", "1", "0", "ENDSEC", "0", "EOF"}),
-              ReadOutcome::Failed);
-    EXPECT_TRUE(target.drawn().empty());
+              ReadOutcome::Completed);
+    EXPECT_EQ(target.drawn().size(), 1u);
     // No ENDSEC: every entity but the last.
     EXPECT_EQ(read(With(Header(), {"0", "SECTION", "2", "ENTITIES", "0", "LINE", "10", "1", "0", "LINE", "10",
                                    "2", "0", "LINE", "10", "3"})),
               ReadOutcome::Failed);
     EXPECT_EQ(target.drawn().size(), 2u);
     // A value beyond the float range, a file that is not there.
+    // Nothing readable before the fault: nothing to draw.
     EXPECT_EQ(read(With(Header(), {"0", "SECTION", "2", "ENTITIES", "0", "LINE", "10", "1e39", "0", "ENDSEC"})),
-              ReadOutcome::Failed);
+              ReadOutcome::Nothing);
     EXPECT_TRUE(target.drawn().empty());
-    EXPECT_EQ(read(Header("0", "0", "1e39", "1")), ReadOutcome::Failed);
+    EXPECT_EQ(read(Header("0", "0", "1e39", "1")), ReadOutcome::Nothing);
     EXPECT_EQ(ReadDxf(folder.file(QStringLiteral("missing.dxf")), target), ReadOutcome::Failed);
 }
 
@@ -307,6 +312,59 @@ TEST_F(DxfReader, EzdxfDrawing) {
     ExpectCall(calls[4], "Circle", {210, 148.5, 100, 1});
     ExpectCall(calls[5], "Arc", {210, 148.5, 50, 0, Rad(90), 1});
     EXPECT_EQ(target.canvas.ScaleWidth(), 420);
+}
+
+// A house outline written by ezdxf (fixtures/make_fixtures.py): the rectangle
+// 4000 x 3000, its diagonal, a circle of radius 1000 about (2000, 1500) and
+// quarter arcs of radius 500 in two corners. With the header's extents left
+// at +-1e20 the drawing's own extents set the scale; with extents the
+// rectangle's shape is kept. Either way x and y take one scale, so the
+// circle touches the rectangle's middle lines where a ruler says it does.
+TEST_F(DxfReader, EzdxfHouseWithAndWithoutHeaderExtents) {
+    for (const char* name : {"house_noext.dxf", "house_ext.dxf"}) {
+        SCOPED_TRACE(name);
+        TestTarget t;
+        platform::Canvas::Recorder rec(t.canvas);
+        ASSERT_EQ(ReadDxf(Fixture(name), t), ReadOutcome::Completed);
+        const auto calls = t.drawn();
+        ASSERT_EQ(calls.size(), 8u);
+        ExpectCall(calls[5], "Circle", {2000, 1500, 1000, 1});
+        const platform::Canvas& c = t.canvas;
+        // One scale: a unit is as many pixels across as down.
+        EXPECT_NEAR(c.ScaleWidth() / 1000.0, -c.ScaleHeight() / 707.0, 1e-9);
+        // The whole rectangle is on the surface, filling its height or width.
+        EXPECT_LE(c.ScaleLeft(), 0);
+        EXPECT_GE(c.ScaleLeft() + c.ScaleWidth(), 4000);
+        EXPECT_GE(c.ScaleTop(), 3000);
+        EXPECT_LE(c.ScaleTop() + c.ScaleHeight(), 0);
+        const double unitsPerPixel = c.ScaleWidth() / 1000.0;
+        EXPECT_LE(unitsPerPixel, 3400.0 / 707.0 * 1.0001);  // not shrunk to a dot
+        // Black within a pixel of each point where the circle meets its
+        // centre's lines, and of the top corners; the centre of the circle's
+        // upper half white. (Header extents put y 0 on the edge just past the
+        // last row, so the bottom corners are looked at without them.)
+        auto blackNear = [&](double x, double y) {
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (c.PointPx(c.PixelX(x) + dx, c.PixelY(y) + dy) == 0) return true;
+            return false;
+        };
+        for (auto [x, y] : {std::pair{3000.0, 1500.0}, {1000.0, 1500.0}, {2000.0, 2500.0}, {2000.0, 500.0},
+                            {4000.0, 3000.0}, {0.0, 3000.0}})
+            EXPECT_TRUE(blackNear(x, y)) << x << "," << y;
+        if (QString::fromUtf8(name) == QStringLiteral("house_noext.dxf"))
+            for (auto [x, y] : {std::pair{0.0, 0.0}, {4000.0, 0.0}}) EXPECT_TRUE(blackNear(x, y)) << x << "," << y;
+        EXPECT_EQ(c.Point(1500, 2200), 0xFFFFFF);
+        // The circle's rightmost pixel is as far from its centre as its topmost.
+        const int cx = c.PixelX(2000), cy = c.PixelY(1500);
+        EXPECT_NEAR(c.PixelX(3000) - cx, cy - c.PixelY(2500), 1);
+    }
+    // Only a text: nothing to draw, the surface untouched.
+    TestTarget t;
+    platform::Canvas::Recorder rec(t.canvas);
+    EXPECT_EQ(ReadDxf(Fixture("nothing.dxf"), t), ReadOutcome::Nothing);
+    EXPECT_TRUE(t.drawn().empty());
+    EXPECT_TRUE(t.counts.empty());
 }
 
 // ---- JW-CAD DOS ---------------------------------------------------------------------
@@ -530,10 +588,11 @@ TEST(ImportDamagedFiles, LyingValues) {
     const QByteArray dxfHead = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
     EXPECT_EQ(run(ReadDxf, dxfHead + "0\r\nCIRCLE\r\n40\r\n1e30\r\n0\r\nENDSEC\r\n"), ReadOutcome::Completed);
     EXPECT_EQ(run(ReadDxf, dxfHead + "0\r\nARC\r\n40\r\n1\r\n50\r\n1e30\r\n0\r\nENDSEC\r\n"), ReadOutcome::Failed);
-    EXPECT_EQ(run(ReadDxf, dxfHead + "0\r\nLINE\r\n10\r\n1e999\r\n0\r\nENDSEC\r\n"), ReadOutcome::Failed);
-    EXPECT_EQ(run(ReadDxf, dxfHead + "0\r\nLINE\r\n10\r\n"), ReadOutcome::Failed);
-    EXPECT_EQ(run(ReadDxf, "0\r\nSECTION\r\n"), ReadOutcome::Failed);
-    EXPECT_EQ(run(ReadDxf, QByteArray(3000, '\r')), ReadOutcome::Completed);
+    // Nothing drawable before the fault, or nothing at all: nothing to draw.
+    EXPECT_EQ(run(ReadDxf, dxfHead + "0\r\nLINE\r\n10\r\n1e999\r\n0\r\nENDSEC\r\n"), ReadOutcome::Nothing);
+    EXPECT_EQ(run(ReadDxf, dxfHead + "0\r\nLINE\r\n10\r\n"), ReadOutcome::Nothing);
+    EXPECT_EQ(run(ReadDxf, "0\r\nSECTION\r\n"), ReadOutcome::Nothing);
+    EXPECT_EQ(run(ReadDxf, QByteArray(3000, '\r')), ReadOutcome::Nothing);
     // JW-CAD DOS: a count in exponent form beyond 16 bits; a NaN coordinate.
     QByteArray jwc = testing_support::ReadAll(Fixture("basic.jwc"));
     QByteArray h = QByteArray("1e30,1").leftJustified(200, '\0');

@@ -87,6 +87,42 @@ TEST_F(DrawingImport, EzdxfDrawingBecomesTheBuildingLayer) {
     EXPECT_EQ(c->LeadS[LayerBuilding].image(), before);
 }
 
+// A drawing whose header leaves the extents at +-1e20 fills the layer
+// instead of shrinking to a dot; a drawing with nothing to draw leaves the
+// layer (and its undo) as it was and says so.
+TEST_F(DrawingImport, DrawingWithoutExtentsFillsTheLayerAndAnEmptyOneChangesNothing) {
+    MqpSaku* c = NewCanvas(1000, 700);
+    ASSERT_NE(c, nullptr);
+    const QImage before = c->LeadS[LayerBuilding].image();
+    dialogs.onShow(Choose(Place(QStringLiteral("house.dxf"), testing_support::ReadAll(Fixture("house_noext.dxf")))));
+    main->FileAdd2_Click(0);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    const platform::imaging::Bitmap& b = c->LeadS[LayerBuilding];
+    int black = 0, left = 1000, right = -1, top = 700, bottom = -1;
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 1000; ++x)
+            if (Black(b, x, y)) {
+                ++black;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    EXPECT_GT(black, 2000);
+    // The 4000 x 3000 outline spans most of the layer, in its own proportion.
+    EXPECT_GT(bottom - top, 550);
+    EXPECT_NEAR(double(right - left) / double(bottom - top), 4.0 / 3.0, 0.02);
+
+    const QImage imported = b.image();
+    main->ResDat->setEnabled(false);
+    dialogs.onShow(Choose(Place(QStringLiteral("nothing.dxf"), testing_support::ReadAll(Fixture("nothing.dxf")))));
+    main->FileAdd2_Click(0);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(ImportNothingText));
+    EXPECT_EQ(c->LeadS[LayerBuilding].image(), imported);
+    EXPECT_FALSE(main->ResDat->isEnabled());
+    EXPECT_FALSE(QFile::exists(ImportWorkFile()));
+    EXPECT_NE(imported, before);
+}
+
 TEST_F(DrawingImport, StopQuestionNoGoesOnYesStops) {
     MqpSaku* c = NewCanvas(300, 200);
     ASSERT_NE(c, nullptr);

@@ -205,6 +205,7 @@ TEST_F(PaintShell, NewCanvasDialogOpensAtItsDefaultsAndCouplesTheSides) {
     } cases[] = {
         {"2048", "1536", true, nullptr}, {"2049", "1536", false, f.txtWidth},
         {"2048", "1537", false, f.txtHeight}, {"0", "0", true, nullptr},
+        {"100022", "707", false, f.txtWidth},
     };
     for (const Case& c : cases) {
         f.show();
@@ -221,6 +222,12 @@ TEST_F(PaintShell, NewCanvasDialogOpensAtItsDefaultsAndCouplesTheSides) {
             EXPECT_FALSE(f.isVisible());
         } else {
             EXPECT_EQ(f.focusWidget(), c.focus);
+            // The refusal says the range of the box refused.
+            ASSERT_FALSE(boxes.shown().isEmpty()) << c.w;
+            EXPECT_EQ(boxes.shown().last().text,
+                      c.focus == f.txtWidth ? QStringLiteral("幅は 0 ～ 2048 ﾋﾟｸｾﾙの範囲で入力して下さい。")
+                                            : QStringLiteral("高さは 0 ～ 1536 ﾋﾟｸｾﾙの範囲で入力して下さい。"));
+            EXPECT_EQ(boxes.shown().last().title, QStringLiteral("新規作成のサイズ選択"));
         }
     }
 }
@@ -382,7 +389,7 @@ TEST_F(PaintShell, BusyRefusesClosingSilentlyAndAFailingCommandCannotLeaveItSet)
     EXPECT_TRUE(main->unloaded());
 }
 
-TEST_F(PaintShell, HelpVersionBoxAndEntriesNotBuiltYet) {
+TEST_F(PaintShell, HelpPageVersionBoxAndPrintWindow) {
     // The help page ships in the program folder's help folder.
     QDir(folder.path()).mkpath(QStringLiteral("help"));
     QFile::copy(testing_support::SourceFile(QStringLiteral("data/program/help/TLVcc.html")),

@@ -87,7 +87,7 @@ TEST(TextureBitmapFiles, EightBitBmpReadsBackHereAndInImageMagick) {
     for (int y = 0; y < 17; ++y)
         for (int x = 0; x < 30; ++x) ASSERT_EQ(back.pixel(x, y), reduced.pixel(x, y)) << x << "," << y;
     const QString identify = QStandardPaths::findExecutable("identify");
-    if (identify.isEmpty()) GTEST_SKIP() << "identify is not installed";
+    if (identify.isEmpty()) FAIL() << "identify is missing (scripts/setup.sh installs it)";
     QProcess p;
     p.start(identify, {"-format", "%w %h %z\n", path});
     ASSERT_TRUE(p.waitForFinished(20000));

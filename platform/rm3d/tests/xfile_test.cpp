@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
@@ -98,4 +99,16 @@ TEST(XFileWriter, FailedSaveRaisesAndKeepsTheOldFile) {
     rm::MeshBuilder mb;
     EXPECT_EQ(testing_support::ErrorOf([&] { mb.Save(pf.file(QStringLiteral("nofolder/a.x")), rm::XFormat::Text, 63); }),
               76);
+}
+
+TEST(XFileWriter, NoSaveThroughALinkOutOfItsFolder) {
+    TempProgramFolder here, elsewhere;
+    const QString victim = elsewhere.file(QStringLiteral("victim.x"));
+    testing_support::WriteAll(victim, "keep me");
+    const QString link = here.file(QStringLiteral("a.x"));
+    ASSERT_TRUE(QFile::link(victim, link));
+    rm::MeshBuilder mb;
+    EXPECT_EQ(testing_support::ErrorOf([&] { mb.Save(link, rm::XFormat::Text, 63); }), 70);
+    EXPECT_EQ(testing_support::ReadAll(victim), QByteArray("keep me"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }

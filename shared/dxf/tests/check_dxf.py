@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Independent check of a DXF file written by the conversions, with ezdxf.
 
-Prints one line per fact: "audit <errors>", "count <TYPE> <layer> <n>",
+Prints one line per fact: "codepage <$DWGCODEPAGE> <encoding used>",
+"audit <errors>", "count <TYPE> <layer> <n>",
 "fitzero <n>" (fitted texts whose two points are equal), "outside <n>"
 (entity points outside the header limits), "text <layer> <text>" per TEXT.
 """
@@ -12,8 +13,9 @@ import ezdxf
 
 def main(path):
     sys.stdout.reconfigure(encoding="utf-8")
-    # The files carry no code page: their texts are Shift_JIS.
-    doc = ezdxf.readfile(path, encoding="cp932")
+    # The header declares the code page: no encoding is given here.
+    doc = ezdxf.readfile(path)
+    print("codepage", doc.header.get("$DWGCODEPAGE", "-"), doc.encoding)
     auditor = doc.audit()
     print("audit", len(auditor.errors))
     lo = doc.header.get("$LIMMIN", (0, 0))

@@ -92,6 +92,11 @@ TEST(DxfWriter, FixedPartsAndEntities) {
     EXPECT_EQ(empty.mid(ext + 1, 4), (QStringList{" 10", "-13600 ", " 20", "-9520 "}));
     const int lim = empty.indexOf(QStringLiteral("$LIMMAX"));
     EXPECT_EQ(empty.mid(lim + 1, 4), (QStringList{" 10", " 13600 ", " 20", " 9520 "}));
+    // The code page of the Shift_JIS texts, inside the HEADER section.
+    const int page = empty.indexOf(QStringLiteral("$DWGCODEPAGE"));
+    ASSERT_GT(page, 0);
+    EXPECT_EQ(empty.mid(page - 1, 4), (QStringList{"  9", "$DWGCODEPAGE", "  3", "ANSI_932"}));
+    EXPECT_LT(page, empty.indexOf(QStringLiteral("ENDSEC")));
     const int layer = empty.indexOf(QStringLiteral("LAYER"));
     EXPECT_EQ(empty[layer + 2], QStringLiteral("     17"));
     EXPECT_EQ(empty.count(QStringLiteral("LAYER")), 18);
@@ -146,11 +151,14 @@ TEST(DxfWriter, EzdxfReadsWhatIsWritten) {
     w.uprightText(50, 50, 0, 275, QStringLiteral(" 1820"));
     w.uprightText(50, 50, 33.5, 275, QStringLiteral(" 910"));
     w.charText(60, 60, 275, QStringLiteral("窓"));
+    w.charText(60, 90, 275, QStringLiteral("和室　６帖"));
     WriteDxf(path, ReadWork(w.bytes()), A3, StandardDrawingFlavour());
+    // ezdxf is given no encoding: it decodes the texts by the declared code page.
     const QStringList out = CheckDxf(path);
     EXPECT_TRUE(out.contains(QStringLiteral("audit 0"))) << out.join(u'\n').toStdString();
-    for (const char* line : {"count LINE 1 2", "count LINE 121 1", "count CIRCLE 1 1", "count ARC 1 1",
-                             "count TEXT 90 3", "fitzero 0", "outside 0", "text 90 窓"})
+    for (const char* line : {"codepage ANSI_932 cp932", "count LINE 1 2", "count LINE 121 1", "count CIRCLE 1 1",
+                             "count ARC 1 1", "count TEXT 90 4", "fitzero 0", "outside 0", "text 90 窓",
+                             "text 90 和室　６帖"})
         EXPECT_TRUE(out.contains(QString::fromUtf8(line))) << line << "\n" << out.join(u'\n').toStdString();
     // Written whole by rename: no temporary is left beside it.
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("OUT.DXF")});

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace shared::dxf3d {
 namespace {
@@ -114,7 +115,7 @@ TEST_F(Dxf3dReader, CubeAgreesWithEzdxf) {
                              "print(len(fs), *[f(p[i] for p in v) for i in range(3) for f in (min, max)])\n"),
               file});
     ASSERT_TRUE(py.waitForFinished(30000));
-    if (py.exitCode() != 0) GTEST_SKIP() << "python3-ezdxf is not available: " << py.readAllStandardError().constData();
+    if (py.exitCode() != 0) FAIL() << "python3-ezdxf is missing (scripts/setup.sh installs it): " << py.readAllStandardError().constData();
     const QList<QByteArray> v = py.readAllStandardOutput().simplified().split(' ');
     ASSERT_EQ(v.size(), 7);
     const ScanResult r = ScanFaces(file);
@@ -230,6 +231,40 @@ TEST(Dxf3dReaderColors, DialogColoursAfterTheGreyRule) {
         {10.5, {255, 0, 0}},    {11.5, {175, 0, 0}},    {248, {0, 0, 0}},     {230, {255, 0, 255}},
     };
     for (const Case& c : cases) EXPECT_EQ(GreyRule(DxfSetColor(c.n)), c.rgb) << c.n;
+}
+
+TEST(Dxf3dReaderColors, ColoursOutOfIntRangeFallToGrey) {
+    // Values no int holds, and the non-finite ones, are grey before any
+    // conversion; values just inside each band still select their colour.
+    const double inf = std::numeric_limits<double>::infinity();
+    const Rgb grey{128, 128, 128};
+    for (double n : {1e15, -1e15, 1e300, -1e300, 2147483648.0, -2147483649.0, inf, -inf,
+                     std::numeric_limits<double>::quiet_NaN(), 8.5, 0.999, 255.5001, 9.99})
+        EXPECT_EQ(DxfSetColor(n), grey) << n;
+    EXPECT_EQ(DxfSetColor(8), (Rgb{0, 0, 0}));
+    EXPECT_EQ(DxfSetColor(254.6), (Rgb{233, 233, 233}));
+    EXPECT_EQ(DxfSetColor(255.4), (Rgb{128, 128, 128}));
+}
+
+TEST_F(Dxf3dReader, HugeFaceColourReadsToTheEnd) {
+    // 0 / 3DFACE / 62 / 1e15 / 0 / EOF: the colour group of a face holds a
+    // number far past any colour; scan and walk end normally without a face.
+    const QString file = SourceFile(QStringLiteral("shared/dxf3d/tests/fixtures/huge_colour.dxf"));
+    const ScanResult s = ScanFaces(file);
+    EXPECT_EQ(s.outcome, ScanResult::Outcome::NoFace);
+    int faces = 0;
+    const WalkResult w = WalkFaces(file, [&](const Face&) { ++faces; });
+    EXPECT_EQ(w.outcome, WalkResult::Outcome::Done);
+    EXPECT_EQ(faces, 0);
+    // The same colour on a whole face, and on a layer: the face is grey.
+    for (const QByteArray& colour : {QByteArray("1e15"), QByteArray("-1e300"), QByteArray("nan")}) {
+        QList<QByteArray> ls{"0", "3DFACE", "62", colour};
+        ls += FaceLines(0, 0, 0, 10, 10, 0).mid(4);
+        std::vector<Face> got;
+        WalkFaces(lines(ls), [&](const Face& f) { got.push_back(f); });
+        ASSERT_EQ(got.size(), 1u) << colour.constData();
+        EXPECT_EQ(got[0].color, (Rgb{128, 128, 128})) << colour.constData();
+    }
 }
 
 TEST(Dxf3dReaderColors, ImportColourTable) {

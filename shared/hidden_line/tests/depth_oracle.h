@@ -28,7 +28,10 @@ inline std::array<int, 4> CheckDump(const std::string& dump, const char* golden,
     EXPECT_TRUE(g.open(QIODevice::ReadOnly)) << golden;
     EXPECT_EQ(g.readAll().toStdString(), dump) << golden;
     std::array<int, 4> r{-1, -1, -1, -1};
-    if (!QFile::exists("/usr/bin/python3")) return r;
+    if (!QFile::exists("/usr/bin/python3")) {
+        ADD_FAILURE() << "python3 is missing (scripts/setup.sh installs it)";
+        return r;
+    }
     QTemporaryDir dir;
     const QString path = dir.filePath("dump.txt");
     QFile f(path);

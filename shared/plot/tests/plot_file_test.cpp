@@ -4,6 +4,7 @@
 #include "base/testing/test_support.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtGui/QImage>
 
@@ -141,6 +142,41 @@ TEST(PlotFile, OpenReplacesAndFailsWithFileErrors) {
     EXPECT_FALSE(f.IsOpen());
 }
 
+// Lines are gathered in a buffer: a file of many buffers' worth holds every
+// line in order, the lines reach the file when the writer goes away without
+// Close, and a device that takes nothing fails the run with a file error.
+TEST(PlotFile, BufferedLinesReachTheFileInOrderAndAFullDeviceFails) {
+    TempProgramFolder tmp;
+    const QString path = tmp.file(QStringLiteral("PLOTOUT.GL"));
+    QByteArray expected;
+    {
+        PlotFile f;
+        f.Open(path);
+        for (int i = 0; i < 20000; ++i) {
+            f.GlPenLine(i % 8000, i % 5000, 7, -i % 3000);
+            expected += "PD " + QByteArray::number(i % 8000) + " , " + QByteArray::number(i % 5000) + " , 7 ," +
+                        (i % 3000 ? "-" : " ") + QByteArray::number(i % 3000) + " ;\r\n";
+        }
+        f.Close();
+    }
+    ASSERT_GT(expected.size(), 4 * 64 * 1024);
+    EXPECT_EQ(ReadAll(path), expected);
+    {
+        PlotFile f;
+        f.Open(path);
+        f.Text(QStringLiteral("DF;"));
+    }
+    EXPECT_EQ(ReadAll(path), QByteArray("DF;\r\n"));
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/dev/full")));
+    PlotFile full;
+    full.Open(QStringLiteral("/dev/full"));
+    const int error = testing_support::ErrorOf([&] {
+        for (int i = 0; i < 20000; ++i) full.GlPenLine(i, i, i, i);
+        full.Close();
+    });
+    EXPECT_NE(error, 0);
+}
+
 // ---- Checked by an independent reader ---------------------------------------------
 
 namespace {
@@ -166,7 +202,7 @@ Box DarkBox(const QImage& img, int x0, int y0, int x1, int y1) {
 // hp2xx renders an A3 file (centre origin) with a border around the plot area
 // and one rectangle; the rectangle stands where the user units put it.
 TEST(PlotFile, Hp2xxRendersTheRectangleInPlace) {
-    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) GTEST_SKIP() << "hp2xx is not installed";
+    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) FAIL() << "hp2xx is missing (scripts/setup.sh installs it)";
     TempProgramFolder tmp;
     const QString gl = tmp.file(QStringLiteral("PLOTOUT.GL"));
     PlotFile f({3, 2, 1, 1});
@@ -268,4 +304,28 @@ TEST(PlotFile, ArcsAndCircles) {
                           f.GlArcFeed(1000, 500, 50, 50, 0, 3600);
                       }),
               (QStringList{"M 4000 , 2000 " + E, "W 4000 , 2000 , 200 , 200 , 0 , 3600 " + E}));
+}
+
+TEST(PlotFile, NoPlotWritesThroughALinkOutOfItsFolder) {
+    // The plot file's name a link to a file in another folder: refused with
+    // 70 before anything is written; a link inside its folder is followed.
+    TempProgramFolder here, elsewhere;
+    const QString victim = elsewhere.file(QStringLiteral("victim.GL"));
+    testing_support::WriteAll(victim, "keep me");
+    const QString link = here.file(QStringLiteral("PLOTOUT.GL"));
+    ASSERT_TRUE(QFile::link(victim, link));
+    PlotFile f(PlotSettings{3, 2, 1, 1});
+    EXPECT_EQ(testing_support::ErrorOf([&] { f.Open(link); }), 70);
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(ReadAll(victim), QByteArray("keep me"));
+
+    const QString mine = here.file(QStringLiteral("mine.GL"));
+    testing_support::WriteAll(mine, "old");
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(mine, link));
+    f.Open(link);
+    f.Header();
+    f.Close();
+    EXPECT_TRUE(ReadAll(mine).startsWith("DF;"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }

@@ -74,7 +74,8 @@ TEST(PlotSenderFiles, SerialSettingsAndPortTreatment) {
     EXPECT_EQ(HandOverFrom(Settings("COM1", "x"), "A").commandType, QStringLiteral("HP-GL"));
     EnvSettings noFolder = Settings("COM1", "HP-GL");
     noFolder[env::BmpFolder].clear();
-    EXPECT_EQ(HandOverFrom(noFolder, "ABC").bitmapPath, QStringLiteral("ABCBM.BMP"));
+    // A missing folder line is the default BMP folder.
+    EXPECT_EQ(HandOverFrom(noFolder, "ABC").bitmapPath, EnvDefault(env::BmpFolder) + QStringLiteral("ABCBM.BMP"));
     noFolder[env::Paper] = QStringLiteral("B4");
     EXPECT_EQ(HandOverFrom(noFolder, "ABC").paper, QStringLiteral("A1"));
 }
@@ -185,6 +186,53 @@ TEST_F(SerialSend, LinesGoOutWithoutLineEndsAndBothFilesGo) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// A settings file that names only the serial port and the command set (the
+// other lines empty, as the structural dialog or a hand edit may leave them):
+// the line settings are the defaults the dialogs show, the port opens and
+// every line goes out, with no error.
+TEST_F(SerialSend, EmptyLineSettingsTakeTheDialogDefaults) {
+    EnvSettings bare;
+    bare[env::Port] = QStringLiteral("COM3");
+    bare[env::CommandSet] = QStringLiteral("HP-GL");
+    WriteEnvSettingsLines1To14(bare);
+    EXPECT_EQ(SerialSettingsText(ReadEnvSettings()), QStringLiteral("9600,N,8,1"));
+    // Values no dialog offers are shown, and sent, as the dialog's default.
+    bare[env::BaudRate] = QStringLiteral("38400");
+    bare[env::StopBits] = QStringLiteral("3");
+    EXPECT_EQ(SerialSettingsText(bare), QStringLiteral("9600,N,8,1"));
+    QList<int> errors;
+    base::SetReporter([&](int n) {
+        errors << n;
+        return base::TrapAnswer::Leave;
+    });
+    platform::ScriptedMsgBoxes boxes;
+    Prout(options);
+    base::SetReporter({});
+    EXPECT_TRUE(errors.isEmpty()) << errors.value(0);
+    EXPECT_EQ(perLine.size(), 30);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_FALSE(QFile::exists(tmp.file("PLOTOUT.GL")));
+}
+
+// Settings that are missing altogether (a first run creates the file empty)
+// choose what the settings dialogs show: the printer through the outside
+// program, A3.
+TEST(PlotSenderFiles, AnEmptySettingsFileHandsOverToThePrinterProgram) {
+    TempProgramFolder tmp;
+    MakeProgram(tmp, "TLVPLOT");
+    WriteAll(tmp.file("PLOTOUT.GL"), "DF;\r\n");
+    Starts starts;
+    platform::ScriptedMsgBoxes boxes;
+    SenderOptions o;
+    o.projectCode = QStringLiteral("ABC");
+    Prout(o);
+    EXPECT_TRUE(QFile::exists(tmp.file("Muprset.isu")));
+    EXPECT_EQ(base::FromSjis(ReadAll(tmp.file("PLOTOUT.TXT"))),
+              QStringLiteral("LPT1\r\nﾌﾟﾘﾝﾀ\r\n") + tmp.file("BMP/ABCBM.BMP") + QStringLiteral("\r\nA3\r\n"));
+    EXPECT_EQ(starts.paths, QStringList{tmp.file("TLVPLOT")});
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 TEST_F(SerialSend, StopButtonAfterLineTen) {
     platform::ScriptedMsgBoxes boxes;
     boxes.answer(platform::MsgResult::No);   // line 5: goes on
@@ -218,24 +266,20 @@ TEST_F(SerialSend, ErrorEventStopsWithItsNumber) {
 }
 
 TEST_F(SerialSend, PortFailuresAreReportedAndTheFilesStay) {
-    EnvSettings env = Settings("COM3", QStringLiteral("HP-GL"));
-    env[env::BaudRate].clear();  // a settings text the port does not accept
-    WriteEnvSettings(env);
     QList<int> reported;
     const base::Reporter previous = base::CurrentReporter();
     base::SetReporter([&](int e) {
         reported << e;
         return base::TrapAnswer::Leave;
     });
-    Prout(options);
-    EXPECT_EQ(reported, QList<int>{380});
-    EXPECT_TRUE(QFile::exists(tmp.file("PLOTOUT.GL")));
-    EXPECT_EQ(ProgressWindow(), nullptr);
-    qunsetenv("TLV_COM3");
-    WriteEnvSettings(Settings("COM3", QStringLiteral("HP-GL")));
+    // A port that is not there: reported, and both files stay for a retry.
     qputenv("TLV_COM3", "/nonexistent/tty");
     Prout(options);
-    EXPECT_EQ(reported, (QList<int>{380, 8002}));
+    EXPECT_EQ(reported, (QList<int>{8002}));
+    EXPECT_TRUE(QFile::exists(tmp.file("PLOTOUT.GL")));
+    EXPECT_TRUE(QFile::exists(tmp.file("PLOTOUT.TXT")));
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    EXPECT_FALSE(port.PortOpen());
     base::SetReporter(previous);
 }
 

@@ -28,6 +28,8 @@
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 
 using namespace structure;
@@ -60,6 +62,26 @@ TEST(StructPicking, SnapPitchAndCoordinate) {
         EXPECT_FLOAT_EQ(SnapCoord(c.x, -976, SnapPitchUnits(c.pitchIndex, c.tool)), c.expected);
     }
     EXPECT_EQ(SnapPitchUnits(4, 0), 4);
+}
+
+// Every point generated on the plan's grid (post stones, sill ends, columns
+// at whole and half modules of 1820 mm: 48 and 24 canvas units) is reached
+// by a snapped pick on it at every pitch whose lattice holds it, wherever the
+// view's corner lies; a pick a little off snaps onto it.
+TEST(StructPicking, GeneratedPointsAreOnThePlanLattice) {
+    for (int pitchIndex = 0; pitchIndex <= 5; ++pitchIndex) {
+        const int p = SnapPitchUnits(pitchIndex, 0);
+        for (float v : {0.0f, 24.0f, 48.0f, 96.0f, 240.0f, 456.0f, -48.0f, -24.0f}) {
+            if (std::fmod(std::fabs(v), float(p)) != 0) continue;  // not on this pitch's lattice
+            for (double edge : {-976.0, -489.0, -500.5, -60.0}) {
+                SCOPED_TRACE(p);
+                const double origin = PlanLatticeOrigin(edge, p);
+                EXPECT_LE(origin, edge);
+                EXPECT_FLOAT_EQ(SnapCoord(v, origin, p), v) << v << " edge " << edge;
+                EXPECT_FLOAT_EQ(SnapCoord(v - 0.4f, origin, p), v) << v << " edge " << edge;
+            }
+        }
+    }
 }
 
 TEST(StructPicking, Readouts) {
@@ -278,7 +300,7 @@ TEST_F(StructWindow, ZoomWindowGivesTheInputBack) {
     StructToolCode = {1, 1, 0};
     click(0, 0);
     const float first = PickPointList.x[1];
-    EXPECT_EQ(first, 8);  // on the 24-unit pitch from the scale's left edge
+    EXPECT_EQ(first, 0);  // on the plan's 24-unit lattice from its origin, not from the view's edge
     form->Command2_Click();
     EXPECT_EQ(StructToolCode.code, 88);
     EXPECT_EQ(StructToolCode.inputType, 2);

@@ -28,6 +28,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QLineEdit>
+#include <QtCore/QtEndian>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -112,6 +113,14 @@ protected:
 };
 
 TEST_F(EquipmentFiles, ElectricalPlanEnteredSavedAndReopened) {
+    // A plan whose header leaves the floors' extents at 0 (as a generated
+    // house does): the equipment drawing's extents come from the plan itself.
+    {
+        QByteArray m1 = testing_support::ReadAll(tp.dataPath() + "SAMPLE.M1");
+        for (int f = 0; f < 5; ++f)
+            for (int k = 0; k < 4; ++k) qToLittleEndian<qint16>(0, m1.data() + 2 * (72 + 9 * f + k));
+        testing_support::WriteAll(tp.dataPath() + "SAMPLE.M1", m1);
+    }
     main->StartKind(5);
     ASSERT_TRUE(SakuzWindow());
     ASSERT_TRUE(PaletteWindow());
@@ -168,9 +177,22 @@ TEST_F(EquipmentFiles, ElectricalPlanEnteredSavedAndReopened) {
     boxes.answer(platform::MsgResult::OK);
     main->Fmenu12_Click();
     EXPECT_EQ(StructDrawState, 99);
+    EXPECT_TRUE(main->Label2[5]->text().isEmpty());  // the drawing's name goes with it
     EXPECT_FALSE(SakuzWindow());
     EXPECT_FALSE(PaletteWindow());
     EXPECT_EQ(decoded(".K5", "5"), kept);
+    // The floor's extents in the header take in the plan plotted under the
+    // equipment (walls 0 .. 4800 x 0 .. 3600), so the layout sheet's box is
+    // the size of the plotted drawing, not of the few symbols.
+    {
+        const QByteArray k5 = testing_support::ReadAll(tp.dataPath() + "SAMPLE.K5");
+        ASSERT_GE(k5.size(), 256);
+        auto word = [&](int w) { return int(qFromLittleEndian<qint16>(k5.constData() + 2 * w)); };
+        EXPECT_LE(word(10), 0);
+        EXPECT_GE(word(11), 4800);
+        EXPECT_LE(word(12), 0);
+        EXPECT_GE(word(13), 3600);
+    }
     // Opened again: the same records.
     main->StartKind(5);
     EXPECT_EQ(records(1), kept);

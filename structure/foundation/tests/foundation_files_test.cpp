@@ -1,6 +1,7 @@
 // The foundation plan end to end on the sample project: generated, a slab
 // and an anchor bolt added through the drawing window, listed and saved;
 // an independent reader checks ".K1" and "Work.TXT".
+#include "base/record_file.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "platform/modal.h"
@@ -18,13 +19,16 @@
 #include "structure/shell/mdikform.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
+#include "shared/errdsp.h"
 #include "shared/tests/hex_fixture.h"
+#include "structure/storage/drawing_files.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <tuple>
 
@@ -146,5 +150,67 @@ TEST_F(FoundationFiles, SameTablesAtAnyWindowSizeAndZoom) {
         boxes.answer(platform::MsgResult::Yes);
         main->Fmenu13_Click();
         EXPECT_EQ(StructDrawState, 99);
+    }
+}
+
+// 保存終了 into a folder that cannot be written: the box offers 再試行 and
+// キャンセル; キャンセル goes back to the drawing with what was entered, and
+// nothing is written. With the folder writable again the same command saves
+// and ends.
+TEST_F(FoundationFiles, FailedSaveGoesBackToTheDrawingWithItsEdits) {
+    main->StartKind(1);
+    ASSERT_TRUE(SakuzWindow());
+    SnapPitch = 6;
+    option(3);
+    click(100, 1);
+    click(100, 4);
+    const QStringList edited = Table();
+    base::SetReporter(shared::ErrDspKReporter());  // as the program reports
+    base::testing_hooks::SetWriteFailure(EACCES);
+    boxes.answer(platform::MsgResult::OK);      // 保存して作図を終了します。
+    boxes.answer(platform::MsgResult::Cancel);  // 書き込みできません｡
+    main->Fmenu12_Click();
+    base::testing_hooks::SetWriteFailure(0);
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_TRUE(boxes.shown().last().text.startsWith(QStringLiteral("書き込みできません"))) << boxes.shown().last().text.toStdString();
+    EXPECT_EQ(StructDrawState, 1);
+    EXPECT_TRUE(SakuzWindow());
+    EXPECT_TRUE(PaletteWindow());
+    EXPECT_EQ(ExitConfirmed, 0);
+    EXPECT_TRUE(DrawingSaveFailed);
+    // The sums and packing of the save may order the table; nothing entered is lost.
+    QStringList now = Table(), before = edited;
+    now.sort();
+    before.sort();
+    for (const QString& row : before) EXPECT_TRUE(now.contains(row)) << row.toStdString();
+    EXPECT_FALSE(QFile::exists(tp.dataPath() + "SAMPLE.K1"));
+
+    boxes.answer(platform::MsgResult::OK);
+    main->Fmenu12_Click();
+    EXPECT_EQ(StructDrawState, 99);
+    EXPECT_FALSE(DrawingSaveFailed);
+    EXPECT_TRUE(QFile::exists(tp.dataPath() + "SAMPLE.K1"));
+}
+
+// At every pitch a snapped pick on the exact centre of a generated post stone
+// lands on it (the lattice of the plan, not of the view's corner), and
+// 削除（一点） there deletes it; the view may be zoomed to any corner.
+TEST_F(FoundationFiles, SnappedDeleteReachesAGeneratedPostStoneAtEveryPitch) {
+    main->StartKind(1);
+    ASSERT_TRUE(SakuzWindow());
+    for (int pitch = 0; pitch <= 5; ++pitch) {
+        SnapPitch = static_cast<int16_t>(pitch);
+        int stone = 0;
+        for (int i = 1; i <= FoundationLast() - 1 && stone == 0; ++i)
+            if (FoundationTable(5, i) == 4) stone = i;
+        ASSERT_GT(stone, 0) << pitch;
+        const int x = FoundationTable(1, stone), y = FoundationTable(2, stone);
+        const int stones = Table().filter(QRegularExpression(" 4$")).size();
+        option(11);  // 削除（一点）
+        ASSERT_EQ(StructToolCode.code, 13);
+        click(x / 10.0, y / 10.0);
+        EXPECT_FLOAT_EQ(PickCursor.x, float(x / 10.0)) << pitch;
+        EXPECT_FLOAT_EQ(PickCursor.y, float(y / 10.0)) << pitch;
+        EXPECT_EQ(Table().filter(QRegularExpression(" 4$")).size(), stones - 1) << "pitch " << pitch;
     }
 }

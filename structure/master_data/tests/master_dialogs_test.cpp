@@ -358,3 +358,92 @@ TEST(MasterDialogFiles, ZaisetCancelDiscardsAndAShortNameFileListsEmptyTexts) {
     EXPECT_EQ(t.materialEntry(0), 0);
     EXPECT_EQ(ReadAll(MemberMaterialPath()).mid(12 * 256, 3 * 256), QByteArray(3 * 256, '\0'));
 }
+
+// Names the take-off lists could not write and read back: a double quote
+// (alone or before a comma), a control character, a character code page 932
+// lacks.
+namespace {
+const QString kBadNames[] = {QStringLiteral("A\"B"), QStringLiteral("A\",B"), QStringLiteral("A\tB"),
+                             QStringLiteral("A한B")};
+}  // namespace
+
+TEST(MasterDialogRules, NamesTheListsCannotHold) {
+    for (const QString& bad : kBadNames) EXPECT_TRUE(MaterialNameRefused(bad)) << bad.toStdString();
+    for (const QString& good : {QStringLiteral("杉"), QStringLiteral("A,B"), QStringLiteral("ﾋﾊﾞ 1"),
+                                QStringLiteral("㎡№"), QString()})
+        EXPECT_FALSE(MaterialNameRefused(good)) << good.toStdString();
+}
+
+// "材種名登録" refuses each such name in each of its three groups (species,
+// grade, other material) with a message, stays open and writes nothing.
+TEST(MasterDialogFiles, ZaishuRefusesNamesTheListsCannotHold) {
+    TempProgramFolder folder;
+    CopyShipped(folder, "ZAI01.K");
+    const QByteArray before = ReadAll(MaterialNamePath());
+    for (int box : {0, 12, 30}) {
+        for (const QString& bad : kBadNames) {
+            ForkZaishu d;
+            d.Text1[box]->setText(bad);
+            ASSERT_EQ(d.Text1[box]->text(), bad);
+            platform::ScriptedMsgBoxes boxes;
+            d.Command1_Click();
+            ASSERT_EQ(boxes.shown().size(), 1) << box << " " << bad.toStdString();
+            EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("入力確認"));
+            EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("使用できない文字")));
+            EXPECT_NE(d.result(), QDialog::Accepted);
+            EXPECT_EQ(ReadAll(MaterialNamePath()), before);
+        }
+    }
+}
+
+// A master file written before such names were refused: "材種名登録" shows
+// the names as stored; the picker of "材種・等級・寸法設定" lists them but does
+// not give one to a member.
+TEST(MasterDialogFiles, StoredNamesTheListsCannotHoldLoadAsStored) {
+    TempProgramFolder folder;
+    CopyShipped(folder, "ZAI01.K");
+    CopyShipped(folder, "ZAISET.K");
+    QByteArray f = ReadAll(MaterialNamePath());
+    const auto setName = [&](int n, const QByteArray& sjis) {
+        const int at = (EntryRecord(n) - 1) * 256 + EntryOffset(n) + 4;
+        f.replace(at, 12, (sjis + QByteArray(12, ' ')).left(12));
+    };
+    for (int g = 1; g <= GradeCount; ++g) {
+        setName(SpeciesGradeEntry(1, g), "A\"B");
+        setName(SpeciesGradeEntry(2, g), "A\",B");
+        setName(SpeciesGradeEntry(3, g), "A\tB");
+    }
+    WriteAll(MaterialNamePath(), f);
+    {
+        ForkZaishu d;
+        EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("A\"B"));
+        EXPECT_EQ(d.Text1[1]->text(), QStringLiteral("A\",B"));
+        EXPECT_EQ(d.Text1[2]->text(), QStringLiteral("A\tB"));
+        // Registering without touching them keeps them as they were.
+        platform::ScriptedMsgBoxes boxes;
+        d.Command1_Click();
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(ReadAll(MaterialNamePath()), f);
+    }
+    const QByteArray members = ReadAll(MemberMaterialPath());
+    ForkZaiset d;
+    platform::ScriptedDialogs dialogs;
+    platform::ScriptedMsgBoxes boxes;
+    dialogs.onShow([](QDialog& dlg) {
+        auto& picker = dynamic_cast<ForkZaisen&>(dlg);
+        EXPECT_EQ(picker.Combo1->itemText(0).left(4), QStringLiteral("A\"B "));
+        picker.Combo1->setCurrentIndex(14);  // species 2, grade 1: A",B
+        picker.Command1->click();
+        EXPECT_TRUE(picker.isVisible() || picker.result() != QDialog::Accepted);
+        picker.Command2->click();
+    });
+    const QString label = d.Label2[5]->text();
+    d.Label2_Click(5);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("入力確認"));
+    EXPECT_EQ(d.Label2[5]->text(), label);
+    EXPECT_EQ(d.Members[5].entry, 0);
+    d.Command1_Click();
+    EXPECT_EQ(ReadAll(MemberMaterialPath()), members);
+}

@@ -6,9 +6,9 @@
 
 namespace structure {
 
-void KzDxfTables(QStringList& out) { shared::dxf::StandardDrawingTables(out, shared::dxf::StructuralFamily()); }
+void KzDxfTables(shared::dxf::DxfSink& out) { shared::dxf::StandardDrawingTables(out, shared::dxf::StructuralFamily()); }
 
-void KzDxfEntity(QStringList& out, const shared::dxf::WorkRecord& r) {
+void KzDxfEntity(shared::dxf::DxfSink& out, const shared::dxf::WorkRecord& r) {
     shared::dxf::StandardDrawingEntity(out, r, shared::dxf::StructuralFamily());
 }
 

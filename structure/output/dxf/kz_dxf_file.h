@@ -18,8 +18,8 @@ namespace structure {
 shared::dxf::SheetSize KzHalfSheet(int paper);
 
 // The 380 fixed lines between "$LIMMAX" and the entities.
-void KzDxfTables(QStringList& out);
-void KzDxfEntity(QStringList& out, const shared::dxf::WorkRecord& r);
+void KzDxfTables(shared::dxf::DxfSink& out);
+void KzDxfEntity(shared::dxf::DxfSink& out, const shared::dxf::WorkRecord& r);
 const shared::dxf::DxfFlavour& KzDxfFlavour();
 
 QString KzSxfFeature(const shared::dxf::WorkRecord& r, const shared::sxf::SxfParams& p);

@@ -1,3 +1,4 @@
+#include "structure/common/struct_pi.h"
 #include "structure/output/foundation/kiso_kernel.h"
 
 #include "base/numbers.h"
@@ -125,13 +126,13 @@ std::vector<wb::Wall> FootingList(const Elems& elems) {
 wb::Policy FootingBandPolicy(const Policy& policy) {
     wb::Policy p;
     p.single = false;
-    p.pi = 3.14159;
+    p.pi = StructPi;
     p.roundCapOffset = true;
     p.maxJoints = 11;
     p.pairTolerance = 0;
     p.singleAngles = true;
     // The equalities against sums with pi keep the kernel's slack: compared
-    // exactly, an angle of pi in single precision plus 3.14159 passes 2 pi
+    // exactly, an angle of pi in single precision plus StructPi passes 2 pi
     // by 1.2e-8, and the corner sector of a footing running toward -x turns
     // into its complement (the side line runs on into the next footing).
     p.dedupRounded = true;

@@ -1,3 +1,4 @@
+#include "structure/common/struct_pi.h"
 #include "structure/output/plot_bodies/plot_body.h"
 
 #include "base/numbers.h"
@@ -377,12 +378,12 @@ std::pair<KzPt, KzPt> OffsetPoints(double x1, double y1, double x2, double y2, d
     return {{ax, static_cast<float>(k * (ax - bx) + by)}, {cx, static_cast<float>(k * (cx - bx) + by)}};
 }
 
-double DirAngle(double dx, double dy) { return shared::wall_bands::DirAngle(dx, dy, 3.14159); }
+double DirAngle(double dx, double dy) { return shared::wall_bands::DirAngle(dx, dy, StructPi); }
 
 shared::wall_bands::Policy KzWallPolicy() {
     shared::wall_bands::Policy p;
     p.single = true;
-    p.pi = 3.14159;
+    p.pi = StructPi;
     p.clipTolerance = 10;
     p.roundCapOffset = true;
     p.sideSlope = 1e-9;  // C1 on A's side when the slopes are equal

@@ -4,6 +4,7 @@
 // the output primitives they share, on the structural plot run
 // (KzPlotContext, "PLOTOUT.GL"). KzPlotSetubi and KzPlotKiso are installed
 // into KzRenderers() by InstallPlotBodies().
+#include "structure/common/struct_pi.h"
 #include "shared/dxf/dxf_work.h"
 #include "shared/wall_bands/wall_bands.h"
 #include "structure/output/kz_plot.h"
@@ -32,7 +33,7 @@ struct KzBody {
     bool ArcIsCircle = false;  // the arc in the registers is an element circle (kind ending in 4)
 
     // Body constants.
-    double pi = 3.14159;
+    double pi = StructPi;
     double paperFactor = 1;
     double halfWall = 0;  // HalfWall (single in the equipment body)
     int glyphCell = 15;
@@ -122,7 +123,7 @@ struct KzPt {
 // counts as vertical, |dy| <= joinTol as level. Single precision.
 std::pair<KzPt, KzPt> OffsetPoints(double x1, double y1, double x2, double y2, double bx, double by, double dist,
                                    int joinTol);
-// The direction of (dx, dy) in [0, 2 pi), pi 3.14159; (0, 0) gives 3 pi / 2.
+// The direction of (dx, dy) in [0, 2 pi), pi StructPi; (0, 0) gives 3 pi / 2.
 double DirAngle(double dx, double dy);
 // The wall-band policy of the structural sheets.
 shared::wall_bands::Policy KzWallPolicy();

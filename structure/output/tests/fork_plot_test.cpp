@@ -4,12 +4,15 @@
 // by the Python reader of the command table.
 #include "base/numbers.h"
 #include "base/paths.h"
+#include "base/sjis.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "platform/busy.h"
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
 #include "shared/env_settings.h"
+#include "shared/errdsp.h"
+#include "platform/process.h"
 #include "structure/drawing_window/pick_state.h"
 #include "structure/output/fork_plot.h"
 #include "structure/output/install.h"
@@ -165,6 +168,31 @@ TEST_F(LayoutWindow, SampleSheetGoldenFileHp2xxAndCommandTable) {
     EXPECT_EQ(plot, testing_support::ReadAll(golden));
     EXPECT_TRUE(plot.contains("LB 120 \x03"));  // a member depth
 
+    // Positions worked by hand from the slot transform (A3, paper factor 1,
+    // margins 10 and 5, lower-left origin): X0 = (column 1 − 140) × 10,
+    // Y0 = (350 − column 2) × 10, X = X0 + round(F × x), Y = Y0 − round(F × y),
+    // F = 1820 / 2000 × 4.16667 × (100 / d) / 2, x and y in canvas units from
+    // the drawing's extent minimum (0, 0 for the sample's sill and columns).
+    // 土台伏図 at 1/100 (F = 1.8958) placed at (145, 112): X0 = 50, Y0 = 2380.
+    // The inner sill from (2400, 0) to (2400, 3600), 240 canvas units across,
+    // is its centre line: X = 50 + round(455.0) = 505, Y from 2380 down to
+    // 2380 − round(682.5006) = 1697, in line type 4.
+    EXPECT_EQ(SheetLayoutTable(2, 1), 145);
+    EXPECT_EQ(SheetLayoutTable(2, 2), 112);
+    EXPECT_TRUE(plot.contains("LT4,0.8;\r\nPU 505 , 2380 ;\r\nPD 505 , 2380 , 505 , 1697 ;\r\nLT;\r\n"));
+    // 柱伏１Ｆ at 1/200 (F = 0.94792) placed at (300, 96): X0 = 1600, Y0 = 2540.
+    // The column at (0, 0): its 10 × 10 square from (−5, −5) to (5, 5) gives
+    // round(±4.74) = ±5 plotter units about (1600, 2540), drawn as one outline,
+    // and its mark "0" 2 units left and below: (1600 − 2, 2540 − 2). The column
+    // at (4800, 0), 480 units across: round(0.94792 × 475) = 450 and
+    // round(0.94792 × 485) = 460, so x from 2050 to 2060.
+    EXPECT_EQ(SheetLayoutTable(3, 1), 300);
+    EXPECT_EQ(SheetLayoutTable(3, 2), 96);
+    EXPECT_TRUE(plot.contains("PU 1595 , 2545 ;\r\nPD 1595 , 2545 , 1605 , 2545 ;\r\nPD 1605 , 2545 , 1605 , 2535 ;\r\n"
+                              "PD 1605 , 2535 , 1595 , 2535 ;\r\nPD 1595 , 2535 , 1595 , 2545 ;\r\n"));
+    EXPECT_TRUE(plot.contains("PU 1598 , 2538 ;\r\nLB0\x03"));
+    EXPECT_TRUE(plot.contains("PU 2050 , 2545 ;\r\nPD 2050 , 2545 , 2060 , 2545 ;\r\n"));
+
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"),
              {testing_support::SourceFile(QStringLiteral("structure/output/tests/check_plotout.py")), gl, "3"});
@@ -197,7 +225,7 @@ TEST_F(LayoutWindow, SampleSheetGoldenFileHp2xxAndCommandTable) {
         EXPECT_GT(checked, 100);
     }
 
-    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) GTEST_SKIP() << "hp2xx is not installed";
+    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) FAIL() << "hp2xx is missing (scripts/setup.sh installs it)";
     kz_sheet_test::ExpectHp2xxRenders(gl, tp.file("sheet.png"));
 }
 
@@ -217,6 +245,76 @@ TEST_F(LayoutWindow, ARunLeftAfterAnErrorGivesTheWindowBackAndSendsNothing) {
     EXPECT_TRUE(form->isEnabled());
     EXPECT_FALSE(platform::IsBusy());
     EXPECT_EQ(StructToolCode.code, 3);
+}
+
+// The structural program started first on a program folder without any
+// settings file: it creates the file empty, the layout window shows the
+// installation defaults, and 作図開始 hands the sheet to the outside plot
+// program those defaults choose, with no error box. A run that fails later
+// reports its error and gives the prompt line back.
+TEST(LayoutWindowFirstRun, APlotOnAFreshProgramFolderEndsWithoutAnErrorBox) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_FALSE(QFile::exists(tp.file("Muprset.isu")));
+    const QString plotter = tp.file("TLVPLOT");
+    testing_support::WriteAll(plotter, "#!/bin/sh\n");
+    QFile::setPermissions(plotter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QStringList started;
+    platform::SetStartHook([&](const QString& p, const QStringList&) {
+        started << p;
+        return true;
+    });
+    base::SetReporter(shared::ErrDspKReporter());
+    platform::ScriptedMsgBoxes boxes;
+    std::unique_ptr<MDIKForm> main(KozoMain({}));
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(QFile::exists(tp.file("Muprset.isu")));
+    StructStringTable(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("SAMPLE");
+    kz_sheet_test::WriteProjectFiles(tp.dataPath(), ProjectCode, QStringLiteral("structure/tests/fixtures/"),
+                                     {"M1", "M2", "K2", "K3", "K4"});
+    OpenLayoutWindow(90);
+    ForkPlot* form = PlotWindow();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Label1[0]->text(), QStringLiteral("プリンタ"));
+    EXPECT_EQ(form->Label1[1]->text(), QStringLiteral("原点 中央"));
+    EXPECT_EQ(form->Label1[2]->text(), QStringLiteral("ﾎﾟｰﾄ LPT1"));
+    EXPECT_EQ(form->Label1[3]->text(), QStringLiteral("用紙  A3"));
+    form->Combo1[1]->setCurrentIndex(1);
+    form->Combo1[0]->setCurrentIndex(0);
+    form->Combo2->setCurrentIndex(2);  // 柱伏１Ｆ
+    form->Combo2_Click();
+    form->Picture3_MouseDown(1, 0, 200, 200);
+    ASSERT_EQ(SheetLayoutTable(3, 6), 1);
+    main->SetPrompt(QStringLiteral("before"));
+    boxes.answer(MsgResult::Yes);
+    form->Command1_Click();
+    ASSERT_EQ(boxes.shown().size(), 1);  // the question only
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("作図開始確認"));
+    EXPECT_EQ(started, QStringList{plotter});
+    EXPECT_TRUE(testing_support::ReadAll(tp.file("PLOTOUT.GL")).startsWith("DF;"));
+    EXPECT_EQ(base::FromSjis(testing_support::ReadAll(tp.file("PLOTOUT.TXT"))),
+              QStringLiteral("LPT1\r\nﾌﾟﾘﾝﾀ\r\n") + tp.file("BMP/SAMPLEBM.BMP") + QStringLiteral("\r\nA3\r\n"));
+    EXPECT_EQ(main->Prompt(), QStringLiteral("※※※ 　 作　　図　　中　　※※※"));
+
+    // The column file now claims more records than the table holds: the error
+    // is reported with its text, and the prompt line is what it was.
+    QByteArray k3 = testing_support::ReadAll(tp.dataPath() + "SAMPLE.K3");
+    k3[0] = char(201);
+    k3[1] = 0;
+    testing_support::WriteAll(tp.dataPath() + "SAMPLE.K3", k3);
+    main->SetPrompt(QStringLiteral("before"));
+    boxes.answer(MsgResult::Yes);
+    form->Command1_Click();
+    ASSERT_EQ(boxes.shown().size(), 3);
+    EXPECT_EQ(boxes.shown()[2].title, QStringLiteral("エラー確認"));
+    EXPECT_FALSE(boxes.shown()[2].text.startsWith(QStringLiteral("\r\n"))) << boxes.shown()[2].text.toStdString();
+    EXPECT_EQ(main->Prompt(), QStringLiteral("before"));
+    EXPECT_EQ(started.size(), 1);
+
+    kz_sheet_test::CloseLayoutWindow();
+    main.reset();
+    platform::SetStartHook({});
+    base::SetReporter({});
 }
 
 TEST_F(LayoutWindow, SheetPreviewBoxesNamesAndGrid) {

@@ -72,6 +72,8 @@ inline QStringList Lines(const QString& path) {
 
 // hp2xx renders the plot file `gl` into the image `png`.
 inline void ExpectHp2xxRenders(const QString& gl, const QString& png) {
+    // The setup installs hp2xx: a missing reader is a failure, never a skip.
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) << "hp2xx is missing (scripts/setup.sh installs it)";
     QProcess p;
     p.start(QStringLiteral("/usr/bin/hp2xx"), {"-q", "-m", "png", "-d", "100", "-f", png, gl});
     ASSERT_TRUE(p.waitForFinished(20000));

@@ -243,6 +243,14 @@ RoofDataRun RunFromProject() {
     return run;
 }
 
+int FacesWithOutline(const RoofDataRun& run) {
+    int n = 0;
+    const int last = std::min(run.faceNext - 1, MaxFaces);
+    for (int k = 1; k <= last; ++k)
+        if (run.faceVertexCount(k) >= 3) ++n;
+    return n;
+}
+
 void YaneDataGen() {
     base::Trap trap;
     CurrentFloor = 1;
@@ -253,7 +261,9 @@ void YaneDataGen() {
     trap.step([&] { ReadPitchSizes(run, base::RecordFile(master::PitchFootingPath())); });
     trap.step([&] { ReadRoofPlan(run, base::RecordFile(projectFile(names::ExtRoofPlan))); });
     trap.step([&] { FloorLevels(run); });
+    RoofFacesFound = 0;
     trap.step([&] { FacePolygons(run); });
+    trap.step([&] { RoofFacesFound = FacesWithOutline(run); });
     trap.step([&] { MarkInterior(run); });
     trap.step([&] { ExteriorWalls(run); });
     trap.step([&] { WallSupport(run); });

@@ -27,6 +27,14 @@ namespace structure::roof_data {
 inline constexpr int MaxRoofLines = 500, MaxFaces = 260, MaxFaceVertices = 20, MaxWallLines = 400,
                      MaxWallWork = 200, MaxRows = 2000, MaxFaceEdges = 500, MaxEaves = 10, MaxCuts = 10;
 
+// The roof faces with an outline that the last YaneDataGen found in the
+// roof plan (-1 before the first run). 0 means the framing plan was built
+// from the rooms alone.
+inline int RoofFacesFound = -1;
+// The faces 1 .. FaceNext - 1 of a run that have an outline (three or more vertices).
+struct RoofDataRun;
+int FacesWithOutline(const RoofDataRun& run);
+
 struct RoofDataRun {
     RoofDataRun();
 

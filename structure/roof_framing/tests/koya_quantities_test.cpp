@@ -5,6 +5,7 @@
 #include "structure/storage/tables.h"
 
 #include <QtCore/QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace structure;
@@ -86,4 +87,26 @@ TEST_F(RoofQuantities, BracesStrutsAndBeamClasses) {
     SetUp();
     for (int i = 0; i < 3; ++i) add(3, 90, 10 * i);
     EXPECT_EQ(list(), QStringList({"火 打        3.0ｍ|1|本"}).join('/').toStdString());
+}
+
+// Two rooms of 2 x 1 modules side by side: the plan keeps each room's edges,
+// one module a member, so the edge they share is stored twice (once each way)
+// and here a third time. By hand: 11 distinct modules of 0.91 m = 10.01 m of
+// beam without a height, listed as 10.0 m (13 stored members would be 11.8).
+TEST_F(RoofQuantities, EdgesSharedByTwoRoomsCountOnce) {
+    const int M = 480;  // one module of 1820 mm in plan units
+    for (int room = 0; room < 2; ++room) {
+        const int x = room * 2 * M;
+        const int ring[7][2] = {{x, 0}, {x + M, 0}, {x + 2 * M, 0}, {x + 2 * M, M}, {x + M, M}, {x, M}, {x, 0}};
+        for (int i = 0; i < 6; ++i)
+            KoyaStorePlain(1, {0, ring[i][0], ring[i][1], ring[i + 1][0], ring[i + 1][1], koya_kind::Beam, 0, 0});
+    }
+    KoyaStorePlain(1, {0, 2 * M, 0, 2 * M, M, koya_kind::Beam, 0, 0});
+    ASSERT_EQ(RoofFramingCount(1), 14);
+    const std::vector<bool> repeat = KoyaRepeats(1, 13);
+    EXPECT_EQ(std::count(repeat.begin(), repeat.end(), true), 2);
+    EXPECT_EQ(list(), "未定桁長          |10|ｍ");
+    // A beam with a height on the same line is a different member.
+    KoyaStorePlain(1, {0, 0, 0, M, 0, koya_kind::Beam, 3, 0});
+    EXPECT_FALSE(KoyaRepeats(1, 14)[14]);
 }

@@ -12,6 +12,10 @@
 #include "shared/env_settings.h"
 #include "shared/errdsp.h"
 #include "shared/project/project_index.h"
+#include "structure/drawing_window/palettes.h"
+#include "structure/drawing_window/view_menu.h"
+#include "structure/output/fork_plot.h"
+#include "structure/program.h"
 #include "structure/shell/fork_prset.h"
 #include "structure/shell/hooks.h"
 #include "structure/shell/kozo_main.h"
@@ -33,6 +37,7 @@
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 using namespace structure;
@@ -161,16 +166,38 @@ TEST_F(StructShell, StartCommandsNeedAProjectAndTheIdleState) {
     EXPECT_EQ(started, QList<int>{3});
 }
 
-TEST_F(StructShell, KindsWithoutTheirSubsystemSayNotAvailable) {
-    start({project()});
-    platform::ScriptedMsgBoxes boxes;
-    main->StartKind(2);
-    main->Pmenu11_Click();
-    main->Fmenu21_Click();
-    ASSERT_EQ(boxes.shown().size(), 3);
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("この機能はまだ使用できません。"));
-    EXPECT_EQ(StructDrawState, 99);
-    EXPECT_TRUE(main->ButtonPanelShown());
+// The program connects every subsystem before its window opens, so each menu
+// entry and panel button reaches its own command. The wiring is global, so it
+// is checked in a child process that leaves the other tests' set-up alone.
+TEST_F(StructShell, TheProgramConnectsEverySubsystem) {
+    EXPECT_EXIT(
+        {
+            InstallSubsystems();
+            const StructHooks& h = Hooks();
+            QStringList missing;
+            auto need = [&](bool set, const QString& name) {
+                if (!set) missing << name;
+            };
+            for (int kind = 1; kind <= 6; ++kind) {
+                need(bool(h.Start[size_t(kind)]), QStringLiteral("Start %1").arg(kind));
+                need(bool(h.Cmd[size_t(kind)]), QStringLiteral("Cmd %1").arg(kind));
+            }
+            for (int entry = 2; entry <= 4; ++entry)
+                need(bool(h.MasterDialog[size_t(entry)]), QStringLiteral("MasterDialog %1").arg(entry));
+            need(h.TakeoffConfirm && h.SiyoSeiri && h.KozoSyukei && h.YaneSyukei && h.SonotaSyukei,
+                 QStringLiteral("take-off"));
+            need(bool(h.ShowQuantityList), QStringLiteral("ShowQuantityList"));
+            need(bool(h.BmpSaku), QStringLiteral("BmpSaku"));
+            need(bool(h.ViewCommand), QStringLiteral("ViewCommand"));
+            need(bool(h.OutputStart), QStringLiteral("OutputStart"));
+            need(bool(KzDxfRunHook()), QStringLiteral("KzDxfRunHook"));
+            need(bool(SpeciesPageHook), QStringLiteral("SpeciesPageHook"));
+            need(bool(FoundationOverlayHook), QStringLiteral("FoundationOverlayHook"));
+            need(bool(RoofOverlayHook), QStringLiteral("RoofOverlayHook"));
+            std::fprintf(stderr, "missing: %s\n", qPrintable(missing.join(u',')));
+            std::_Exit(missing.isEmpty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "missing: \n");
 }
 
 TEST_F(StructShell, SaveAndEndAsksWithTheKindsTitleAndSavesColumnsDirectly) {
@@ -427,14 +454,19 @@ TEST(StructEnvValues, DialogsOwnDefaultsAndChecks) {
         {env::DataFolder, "/data", "/data/"},
         {env::DxfFolder, "", folder.path() + "DXF/"},
         {env::BmpFolder, "", folder.path() + "BMP/"},
-        {env::Port, "", "COM1"},
+        {env::Port, "", "LPT1"},  // missing: the installation default
+        {env::Port, "XYZ1", "COM1"},
         {env::Port, "LPT9", "LPT1"},
         {env::Port, "COM3", "COM3"},
-        {env::CommandSet, "", "HP-GL"},
+        {env::CommandSet, "", QStringLiteral("プリンタ")},
+        {env::CommandSet, "x", "HP-GL"},
         {env::Origin, "x", QStringLiteral("左下端")},
         {env::Step, "0.25", "0.1"},
         {env::Step, "0.025", "0.025"},
-        {env::Paper, "", "A1"},
+        {env::Paper, "", "A3"},
+        {env::Paper, "B4", "A1"},
+        {env::Origin, "", QStringLiteral("中央")},
+        {env::BaudRate, "", "9600"},
         {env::BaudRate, "38400", "2400"},
         {env::DataBits, "", "8"},
         {env::Parity, "", QStringLiteral("なし")},
@@ -459,12 +491,17 @@ TEST_F(StructShell, SettingsDialogSavesLinesOneToFourteenAndKeepsTheRest) {
     EXPECT_FALSE(main->isEnabled());
     EXPECT_EQ(dialog.Text1->text(), folder.path() + "SAMPLE/");
     EXPECT_EQ(dialog.Combo1[3]->currentText(), "0.025");
-    EXPECT_EQ(dialog.Combo2[0]->currentText(), "2400");
+    // Empty lines show the installation defaults every program takes.
+    EXPECT_EQ(dialog.Combo2[0]->currentText(), "9600");
+    EXPECT_EQ(dialog.Combo1[0]->currentText(), "LPT1");
+    EXPECT_EQ(dialog.Combo1[1]->currentText(), QStringLiteral("プリンタ"));
+    EXPECT_EQ(dialog.Combo1[4]->currentText(), "A3");
     dialog.Command1_Click();
     EXPECT_TRUE(main->isEnabled());
     const shared::EnvSettings s = shared::ReadEnvSettings();
     EXPECT_EQ(s[shared::env::DataFolder], folder.path() + "SAMPLE/");
-    EXPECT_EQ(s[shared::env::Port], "COM1");
+    EXPECT_EQ(s[shared::env::Port], "LPT1");
+    EXPECT_EQ(s[shared::env::BaudRate], "9600");
     EXPECT_EQ(s[shared::env::Step], "0.025");
     EXPECT_EQ(s[shared::env::Module], "1820");
     EXPECT_EQ(s[shared::env::Reserved], "1");

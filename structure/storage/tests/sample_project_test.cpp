@@ -6,10 +6,15 @@
 #include "structure/shell/state.h"
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/kozo_index.h"
+#include "structure/storage/roof_data_file.h"
+#include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/storage/tables.h"
 #include "shared/tests/hex_fixture.h"
 
 #include <QtCore/QFile>
+#include <cmath>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace structure;
@@ -89,6 +94,55 @@ TEST_F(SampleProjectFiles, LoadAndSaveGiveTheFixtureBack) {
         EXPECT_EQ(testing_support::ReadAll(path), fixture);
     }
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// Every structural drawing of the sample has content: the saved foundation,
+// sill, column, roof framing, electrical and plumbing drawings, and the roof
+// data a new roof framing plan generates from the roof plan's numbered
+// faces (its outline, purlins, rafters and struts).
+TEST_F(SampleProjectFiles, EveryStructuralDrawingHasContent) {
+    struct Kind {
+        int open;
+        const char* ext;
+        std::function<int()> elements;
+    } kinds[] = {
+        {2, "K1", [] { return int(FoundationCount) - 1; }},
+        {3, "K2", [] { return SillFramingCount - 1; }},
+        {4, "K3", [] { return ColumnCount(1) - 1 + ColumnCount(2) - 1; }},
+        {5, "K4", [] { return RoofFramingCount(1) - 1 + RoofFramingCount(2) - 1; }},
+        {7, "K5", [] { return EquipmentCount(1) - 1 + EquipmentCount(2) - 1; }},
+        {8, "K6", [] { return EquipmentCount(1) - 1 + EquipmentCount(2) - 1; }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.ext);
+        testing_support::WriteAll(tp.dataPath() + "SAMPLE." + k.ext,
+                                  Fixture((std::string("SAMPLE.") + k.ext + ".hex").c_str()));
+        platform::ScriptedMsgBoxes boxes;
+        boxes.answer(platform::MsgResult::No);
+        StructFileRequest = static_cast<int16_t>(k.open);
+        KozoLoad();
+        EXPECT_GT(k.elements(), 0);
+    }
+    StructFileRequest = 0;
+    KozoLoad();
+    roof_data::YaneDataGen();
+    EXPECT_TRUE(errors.isEmpty()) << errors.value(0);
+    const RoofData d = ReadRoofData(tp.dataPath() + "SAMPLE.K7");
+    std::map<int, int> count;
+    for (const RoofDataElement& e : d.elements()) ++count[e.kind()];
+    // The outline: six eaves pieces, the two verges, the ridge, two hips.
+    EXPECT_EQ(count[roof_kind::Eaves], 6);
+    EXPECT_EQ(count[roof_kind::Verge], 2);
+    EXPECT_EQ(count[roof_kind::Ridge], 1);
+    EXPECT_EQ(count[roof_kind::Hip], 2);
+    EXPECT_EQ(count[roof_kind::RidgeBeam], 1);
+    EXPECT_GT(count[roof_kind::Purlin], 0);
+    EXPECT_GT(count[roof_kind::Rafter], 0);
+    EXPECT_GT(count[roof_kind::Strut], 0);
+    // About the roof over the eaves rectangle of 5700 x 4500 units at 0.4 to
+    // 1: 99.3 m² (the generator's own sum of its faces gives 97.3).
+    const double plan = (5700 / 960.0 * 1.82) * (4500 / 960.0 * 1.82);
+    EXPECT_NEAR(d.header.roofAreaTenths(), plan * std::sqrt(1 + 0.4 * 0.4) * 10, 30);
 }
 
 }  // namespace

@@ -336,8 +336,8 @@ YaneInputs YaneRead() {
     if (table.complete())
         for (int m = 1; m <= master::MemberSlotCount; ++m) {
             const master::MemberBlock b = table.member(m - 1);
-            in.species[size_t(m)] = master::FieldText(b.speciesField(), 6);
-            in.grade[size_t(m)] = master::FieldText(b.gradeField(), 5);
+            in.species[size_t(m)] = master::TakeoffFieldText(b.speciesField(), 6);
+            in.grade[size_t(m)] = master::TakeoffFieldText(b.gradeField(), 5);
             const master::SectionSlot s = table.section(m - 1);
             in.width[size_t(m)] = s.width();
             in.height[size_t(m)] = s.height();

@@ -4,6 +4,7 @@
 #include "base/record_file.h"
 #include "base/run_error.h"
 #include "base/sjis.h"
+#include "base/text_file.h"
 #include "platform/busy.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -460,6 +461,54 @@ TEST_F(TakeoffRunFiles, GoldenRoomFinishes) {
     EXPECT_EQ(list.size(), expected.size());
     for (qsizetype i = 0; i < std::max(list.size(), expected.size()); ++i)
         EXPECT_EQ(list.value(i).toStdString(), expected.value(i).toStdString()) << "row " << i;
+}
+
+// Master files written before the dialogs refused such names: species and
+// grades holding a double quote (alone and before a comma), a tab, and bytes
+// code page 932 does not define. The take-off ends without an error and
+// writes a final list whose every line reads back as its six values.
+TEST_F(TakeoffRunFiles, MaterialNamesTheListsCannotHoldStillGiveAListThatReadsBack) {
+    const QByteArray bad[] = {"A\"B", "A\",B", "A\tB", "A\x85\x40B"};
+    QByteArray members = testing_support::ReadAll(folder.file("ZAISET.K"));
+    for (int m = 0; m < 35; ++m) {
+        const int at = (m / 3) * 256 + 84 * (m % 3);
+        members.replace(at + 2, 12, (bad[m % 4] + QByteArray(12, ' ')).left(12));
+        members.replace(at + 14, 10, (bad[(m + 1) % 4] + QByteArray(10, ' ')).left(10));
+    }
+    testing_support::WriteAll(folder.file("ZAISET.K"), members);
+    QByteArray names = testing_support::ReadAll(folder.file("ZAI01.K"));
+    for (int n = 1; n <= 160; ++n) {
+        const int at = ((n - 1) / 4) * 256 + 64 * ((n - 1) % 4);
+        names.replace(at + 4, 12, (bad[n % 4] + QByteArray(12, ' ')).left(12));
+    }
+    testing_support::WriteAll(folder.file("ZAI01.K"), names);
+    confirm();
+    dialogs.onShow([&](QDialog& d) { static_cast<ForkHirosu&>(d).Command1->click(); });
+    main->Fmenu21_Click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.value(0);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(dialogs.shownTitles(), QStringList({"屋根・外壁面積確認", "集計数量"}));
+    const QByteArray list = testing_support::ReadAll(data(".S2"));
+    const QList<QByteArray> lines = list.split('\n');
+    int rows = 0;
+    for (QByteArray line : lines) {
+        if (line.isEmpty()) continue;
+        ASSERT_TRUE(line.endsWith('\r'));
+        line.chop(1);
+        // Kind, name, grade, size, quantity, unit: and nothing after them.
+        base::TextReader r = base::TextReader::FromBytes(line);
+        EXPECT_GE(r.inputNumber(), 0) << line.toStdString();
+        for (int k = 0; k < 4; ++k) r.inputText();
+        r.inputText();
+        EXPECT_TRUE(r.atEnd()) << line.toStdString();
+        EXPECT_EQ(line.count('"'), 8) << line.toStdString();
+        ++rows;
+    }
+    EXPECT_GT(rows, 50);
+    const QString text = base::FromSjis(list);
+    EXPECT_TRUE(text.contains(QStringLiteral(":A”,B"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(":A”B")));
+    EXPECT_TRUE(text.contains(QStringLiteral(":A B")));
 }
 
 TEST_F(TakeoffRunFiles, FailureIsReportedOnceAndKeepsTheOldList) {

@@ -1,6 +1,7 @@
 // The braces of the house from the brace marks of the plan: marks on a wall
 // are rated against the wall's length and take a section by the rating;
 // marks beside a wall take a 36 × 90 piece, long beside a long wall.
+#include "structure/common/struct_pi.h"
 #include "base/numbers.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
@@ -14,7 +15,7 @@ namespace structure {
 
 namespace {
 
-constexpr double RunPi = 3.14159;
+constexpr double RunPi = StructPi;
 
 bool IsWall(int f, int i) { return PlanElementTable(5, f, i) % 100 == 1; }
 

@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "base/record_file.h"
 #include "structure/master_data/master_files.h"
+#include "structure/sill/dodai_table.h"
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/spec_file.h"
 #include "structure/storage/tables.h"
@@ -15,7 +16,7 @@ namespace structure {
 
 void InstallTimberCounts() {
     TimberCountHooks& h = TimberCounts();
-    h.Dodai = DodaiCount;
+    h.Dodai = static_cast<void (*)(KozoRun&)>(DodaiCount);
     h.Hasira = HasiraCount;
     h.Koya = KoyaCount;
     h.Brace = BraceCount;
@@ -28,8 +29,8 @@ bool MaterialLookup(KozoRun& run, int n) {
         const master::MaterialNameTable table = master::MaterialNameTable::Read();
         if (n >= 1 && n <= master::EntryCount && table.hasRecord(master::EntryRecord(n))) {
             const master::MaterialEntry e = table.entry(n);
-            species = QLatin1Char(':') + master::FieldText(e.nameField(), 6);
-            const QString grade = master::FieldText(e.gradeField(), 5);
+            species = QLatin1Char(':') + master::TakeoffFieldText(e.nameField(), 6);
+            const QString grade = master::TakeoffFieldText(e.gradeField(), 5);
             run.gradeText = grade == QStringLiteral("     ") ? QString() : grade;
             run.stockLong = master::UnsetLongCm;
             run.stockShort = master::UnsetShortCm;
@@ -74,29 +75,37 @@ void DodaiCount(KozoRun& run) {
     row.kind = 7;
     row.unit = 21;
     MaterialLookup(run, run.woodCodes[1] ? run.woodCodes[1] : 141);
-    const QString L = base::Str(run.stockLong / 100.0), S = base::Str(run.stockShort / 100.0);
+    const QString L = base::Str(run.stockLong / 100.0);
+    // Each row carries the stock length the sill plan cut its pieces to, so
+    // that the pieces ordered add up to the lengths the plan needs.
+    const std::array<SillStock, 6> cut = DodaiStockLoad();
+    for (int k = 1; k <= 5; ++k)
+        run.sillPlanStockCm[std::size_t(k)] = {base::CInt(cut[std::size_t(k)].longMm / 10.0),
+                                               base::CInt(cut[std::size_t(k)].shortMm / 10.0)};
+    auto cutLong = [&](int k) { return base::Str(run.sillPlanStockCm[std::size_t(k)][0] / 100.0); };
+    auto cutShort = [&](int k) { return base::Str(run.sillPlanStockCm[std::size_t(k)][1] / 100.0); };
     auto Q = [&](int k) { return summary[std::size_t(k)] / 10.0; };
     auto put = [&](const char* word, int m, int a, int b, const QString& length, double q) {
         row.quantity = q;
         TimberRow(run.rows, QString::fromUtf8(word), run.species[std::size_t(m)], run.grade[std::size_t(m)], a, b,
                   length);
     };
-    put("土台", 1, sa, sb, L, Q(2));
-    put("土台", 1, sa, sb, S, Q(3));
+    put("土台", 1, sa, sb, cutLong(1), Q(2));
+    put("土台", 1, sa, sb, cutShort(1), Q(3));
     int oa = run.member[3].width, ob = run.member[3].height;
     if (oa <= 0 || ob <= 0) oa = ob = 90;
-    put("大引", 3, oa, ob, L, Q(5));
-    put("大引", 3, oa, ob, S, Q(6));
-    put("床束", 3, oa, ob, L, Q(7));
-    put("床束", 3, oa, ob, S, Q(8));
+    put("大引", 3, oa, ob, cutLong(2), Q(5));
+    put("大引", 3, oa, ob, cutShort(2), Q(6));
+    put("床束", 3, oa, ob, cutLong(2), Q(7));
+    put("床束", 3, oa, ob, cutShort(2), Q(8));
     put("根がらみ", 3, 12, 90, L, PostTieCount(run.postStones, run.stockLong));
-    put("根太掛", 3, 36, 90, L, Q(15));
-    put("根太掛", 3, 36, 90, S, Q(16));
+    put("根太掛", 3, 36, 90, cutLong(4), Q(15));
+    put("根太掛", 3, 36, 90, cutShort(4), Q(16));
     // Sill angle braces: the second dimension first.
     int ha = run.member[2].height, hb = run.member[2].width;
     if (ha <= 0 || hb <= 0 || ha > 300 || hb > 300) ha = 90, hb = 45;
-    put("火打", 2, ha, hb, L, Q(9));
-    put("火打", 2, ha, hb, S, Q(10));
+    put("火打", 2, ha, hb, cutLong(3), Q(9));
+    put("火打", 2, ha, hb, cutShort(3), Q(10));
     // Handed on: the first-floor joists; the column table made ready.
     for (int k = 1; k <= 4; ++k) run.firstFloorJoists[std::size_t(k)] = summary[std::size_t(10 + k)];
     AllocateTable(StructTable::Column);

@@ -4,6 +4,7 @@
 #include "base/numbers.h"
 #include "base/record_file.h"
 #include "structure/master_data/master_files.h"
+#include "structure/roof_framing/koya_table.h"
 #include "structure/shell/state.h"
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/records.h"
@@ -183,12 +184,15 @@ RoofTally KoyaTally(KozoRun& run) {
         for (int f = 1; f <= run.floors; ++f) {
             CurrentFloor = int16_t(f);
             const int count = RoofFramingCount(f) - 1;
+            // A member the plan holds more than once (an edge of two rooms) counts once.
+            const std::vector<bool> repeat = KoyaRepeats(f, count);
             // The floor's 桁, the partners of the joint test.
             std::vector<std::pair<int, std::array<int, 4>>> keta;
             if (pass == 1)
                 for (int j = 1; j <= count; ++j)
-                    if (RoofFramingTable(f, 5, j) == 1) keta.emplace_back(j, Ends(f, j));
+                    if (RoofFramingTable(f, 5, j) == 1 && !repeat[std::size_t(j)]) keta.emplace_back(j, Ends(f, j));
             for (int m = 1; m <= count; ++m) {
+                if (repeat[std::size_t(m)]) continue;
                 const int kind = RoofFramingTable(f, 5, m);
                 if (pass == 1 && (kind == 1 || kind == 6)) {
                     const std::array<int, 4> e = Ends(f, m);
@@ -235,7 +239,12 @@ RoofTally KoyaTally(KozoRun& run) {
 
 void KoyaCount(KozoRun& run) {
     KoyaK4Read(run.floors);
-    const int sillLong = run.stockLong, sillShort = run.stockShort;
+    // The first floor's joists were cut by the sill plan: its stock lengths.
+    const auto& planStock = run.sillPlanStockCm;
+    const int sillLong = planStock[4][0] > 0 ? planStock[4][0] : run.stockLong;
+    const int sillShort = planStock[4][1] > 0 ? planStock[4][1] : run.stockShort;
+    const int jaLong = planStock[5][0] > 0 ? planStock[5][0] : run.stockLong;
+    const int jaShort = planStock[5][1] > 0 ? planStock[5][1] : run.stockShort;
     const RoofTally t = KoyaTally(run);
     TakeoffRow& row = run.rows.row;
     row.kind = 7;
@@ -290,7 +299,7 @@ void KoyaCount(KozoRun& run) {
     std::array<int, 2> s = section(17, 36, 66);
     pair("洋根太（１階）", 17, s[0], s[1], sillLong, sillShort, j[1], j[2]);
     s = section(19, 45, 45);
-    pair("和根太（１階）", 19, s[0], s[1], sillLong, sillShort, j[3], j[4]);
+    pair("和根太（１階）", 19, s[0], s[1], jaLong, jaShort, j[3], j[4]);
     s = section(18, 36, 66);
     pair("洋根太（上階）", 18, s[0], s[1], t.longMm[3] / 10, t.shortMm[3] / 10, t.slot[3][3], t.slot[4][3]);
     s = section(20, 45, 45);

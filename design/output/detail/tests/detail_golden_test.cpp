@@ -176,7 +176,7 @@ TEST_F(DetailGolden, PlanDetailOnPaperAgreesWithTheEditorsDrawing) {
     // The database files are read only.
     EXPECT_EQ(ReadAll(tmp.dataPath() + "AB12.HS").size() % 256, 0);
 
-    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) GTEST_SKIP() << "hp2xx is not installed";
+    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) FAIL() << "hp2xx is missing (scripts/setup.sh installs it)";
     // A frame around the whole plot area gives hp2xx's scale.
     QByteArray bytes = ReadAll(gl);
     const auto area = shared::plot::PlotAreaOf(3);
@@ -278,6 +278,7 @@ TEST_F(DetailGolden, PlanDetailDxfAndSfc) {
     CompareGolden(dxf, "plan_detail_a3.dxf");
     const QStringList out = Python("shared/dxf/tests/check_dxf.py", dxf);
     EXPECT_TRUE(out.contains(QStringLiteral("audit 0"))) << out.join(u'\n').toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("codepage ANSI_932 cp932")));
     EXPECT_TRUE(out.contains(QStringLiteral("fitzero 0")));
     EXPECT_TRUE(out.contains(QStringLiteral("outside 0")));
     // Floor 1: 4 lines, a rectangle, 13 tile lines, a chain; the dotted line
@@ -307,6 +308,7 @@ TEST_F(DetailGolden, SectionDetailDxfAndSfc) {
     CompareGolden(dxf, "section_detail_a3.dxf");
     const QStringList out = Python("shared/dxf/tests/check_dxf.py", dxf);
     EXPECT_TRUE(out.contains(QStringLiteral("audit 0"))) << out.join(u'\n').toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("codepage ANSI_932 cp932")));
     EXPECT_TRUE(out.contains(QStringLiteral("fitzero 0")));
     const QString sfc = tmp.file(QStringLiteral("AB12__R.SFC"));
     convert(SectionDetailFamily(), 3, sfc);

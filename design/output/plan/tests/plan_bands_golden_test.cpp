@@ -105,7 +105,8 @@ TEST(PlanBandsOnPaper, OutlinesMatchTheUnionOfBandsAndColumns) {
     EXPECT_EQ(py.exitCode(), 0) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("uncovered 0"))) << report.toStdString();
 
-    if (QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) {
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) << "hp2xx is missing (scripts/setup.sh installs it)";
+    {
         const QString png = tmp.file(QStringLiteral("sheet.png"));
         QProcess p;
         p.start(QStringLiteral("/usr/bin/hp2xx"), {"-q", "-m", "png", "-t", "-d", "100", "-f", png, gl});

@@ -21,9 +21,9 @@ QStringList SplitLines(const QByteArray& bytes) {
 
 // The lines of one record's entity.
 QStringList Entity(const WorkRecord& r) {
-    QStringList out;
+    shared::dxf::DxfSink out;
     KzDxfEntity(out, r);
-    return out;
+    return out.lines();
 }
 
 shared::sxf::SxfParams Sxf(int paper, bool black, int width = 1) {
@@ -58,8 +58,9 @@ protected:
 }  // namespace
 
 TEST(KzDxfWriter, TheTableBlockIsThe380LinesOfTheFixture) {
-    QStringList out;
-    KzDxfTables(out);
+    shared::dxf::DxfSink sink;
+    KzDxfTables(sink);
+    const QStringList out = sink.lines();
     const QStringList fixture = SplitLines(testing_support::ReadAll(
         testing_support::SourceFile(QStringLiteral("structure/output/dxf/tests/fixtures/kz_dxf_tables.txt"))));
     ASSERT_EQ(fixture.size(), 380);
@@ -130,7 +131,7 @@ TEST_F(KzDxfWriterFiles, EmptyWorkFileGivesTheFixedParts) {
     KzDxfWrite(work(QString()), dxf, {1, 1, 1, QStringLiteral("AB____K.DXF")});
     EXPECT_FALSE(QFile::exists(tp.file(QStringLiteral("DXF.DUM"))));
     const QStringList d = SplitLines(testing_support::ReadAll(dxf));
-    ASSERT_EQ(d.size(), 36 + 380 + 4);
+    ASSERT_EQ(d.size(), 36 + 4 + 380 + 4);  // the header with its code page, the tables, the end
     EXPECT_EQ(d.mid(14, 4), (QStringList{" 10", "-40100 ", " 20", "-28450 "}));
     EXPECT_EQ(d.mid(d.size() - 4), (QStringList{"  0", "ENDSEC", "  0", "EOF"}));
 

@@ -205,6 +205,7 @@ TEST_F(KzDxfRunFiles, SampleSheetGoldenDxfReadByEzdxf) {
     compareGolden(out("SAMPLEK.DXF"), "sample_a3.dxf");
     const QStringList o = Python("shared/dxf/tests/check_dxf.py", out("SAMPLEK.DXF"));
     EXPECT_TRUE(o.contains(QStringLiteral("audit 0"))) << o.join(u'\n').toStdString();
+    EXPECT_TRUE(o.contains(QStringLiteral("codepage ANSI_932 cp932")));
     EXPECT_TRUE(o.contains(QStringLiteral("outside 0"))) << o.join(u'\n').toStdString();
     if (qEnvironmentVariableIsSet("TLV_KEEP")) QFile::copy(out("SAMPLEK.DXF"), QStringLiteral("/tmp/i54_sample.dxf"));
     EXPECT_TRUE(o.contains(QStringLiteral("fitzero 0")));
@@ -227,6 +228,23 @@ TEST_F(KzDxfRunFiles, SampleSheetGoldenDxfReadByEzdxf) {
         EXPECT_TRUE(o.contains(QStringLiteral("count ") + it.key() + u' ' + QString::number(it.value())))
             << it.key().toStdString() << " " << it.value() << "\n" << o.join(u'\n').toStdString();
     EXPECT_TRUE(o.contains(QStringLiteral("text 90 0"))) << o.join(u'\n').toStdString();  // a column mark
+
+    // Coordinates worked by hand, read back by ezdxf: hundredths of a
+    // millimetre from the centre of the A3 drawing area (half sizes 19500 and
+    // 13600). 柱伏１Ｆ at 1/200 placed at (300, 116): origin X = (300 − 140) × 10
+    // = 1600 and Y = (350 − 116) × 10 = 2340 tenths of a millimetre, step
+    // 1820 / 2000 × 4.16667 × (2 / 4) / 2 = 0.9479171. The column at (0, 0) is
+    // the square of ±5 drawing units: X = 1600 ∓ 4.7396, Y = 2340 ± 4.7396,
+    // so x = 10 X − 19500 = −3547.396 and −3452.604, y = 10 Y − 13600 =
+    // 9847.396 and 9752.604.
+    EXPECT_EQ(SheetLayoutTable(3, 1), 300);
+    EXPECT_EQ(SheetLayoutTable(3, 2), 116);
+    const QStringList lines = Python("structure/output/dxf/tests/dxf_lines.py", out("SAMPLEK.DXF"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("limits -19500.000 -13600.000 19500.000 13600.000")))
+        << lines.value(0).toStdString();
+    for (const char* side : {"line -3547.396 9847.396 -3452.604 9847.396", "line -3452.604 9847.396 -3452.604 9752.604",
+                             "line -3452.604 9752.604 -3547.396 9752.604", "line -3547.396 9752.604 -3547.396 9847.396"})
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(side))) << side;
 }
 
 TEST_F(KzDxfRunFiles, SampleSheetGoldenSfcReadByAnIndependentReader) {
@@ -256,6 +274,11 @@ TEST_F(KzDxfRunFiles, SampleSheetGoldenSfcReadByAnIndependentReader) {
     const QString text = base::FromSjis(testing_support::ReadAll(path));
     EXPECT_TRUE(text.contains(QStringLiteral("FILE_NAME('SAMPLEK.SFC',")));
     EXPECT_TRUE(text.contains(QStringLiteral("= line_feature('1','8','1','9','")));
+    // The column at (0, 0) of 柱伏１Ｆ (1/200 at (300, 116), worked by hand in
+    // the DXF test above) in millimetres from the drawing area's lower-left
+    // corner: x = 160 ∓ 0.47396, y = 234 ± 0.47396.
+    EXPECT_TRUE(text.contains(QStringLiteral("line_feature('1','8','1','9',' 159.5260412875',' 234.4739587125',"
+                                             "' 160.4739587125',' 234.4739587125')")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("sfig_locate_feature('0',\\'縮尺１／２００，３０度\\','210.000000',"
                                              "'145.000000','30.0000000000000','0.005000','0.005000')\r\nSXF*/\r\n"
                                              "ENDSEC;\r\nEND-ISO-10303-21;\r\n")));

@@ -170,6 +170,23 @@ TEST_F(KzDxfSetubiFiles, APortraitRowIsNotTurnedAndTheFileReadsWithEzdxf) {
     EXPECT_TRUE(o.contains(QStringLiteral("outside 0"))) << o.join(u'\n').toStdString();
     EXPECT_TRUE(o.contains(QStringLiteral("fitzero 0")));
     EXPECT_FALSE(o.filter(QStringLiteral("count ARC 1 ")).isEmpty()) << o.join(u'\n').toStdString();
+    // Coordinates worked by hand, read back by ezdxf. Both rows at scale code
+    // 2: step 1820 / 2000 × 4.16667 / 2 = 1.8958348; A3 margins 10 and 5, so
+    // the electrical row at (150, 250) has its origin at (100, 1000) and the
+    // plumbing row at (330, 250) at (1900, 1000), tenths of a millimetre; the
+    // drawings' extents start at (0, 0). The wiring line (kind 12) from
+    // (300, 2000) to (1100, 2000), 30 to 110 drawing units across at 200
+    // down: X = 30 × 1.8958348 + 100 = 156.875 and 308.5418, Y = 1000 −
+    // 379.167 = 620.833; written as 10 X − 19500 and 10 Y − 13600.
+    QProcess lp;
+    lp.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("structure/output/dxf/tests/dxf_lines.py")), dxf});
+    ASSERT_TRUE(lp.waitForFinished(30000));
+    EXPECT_EQ(lp.exitCode(), 0) << lp.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(lp.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QStringLiteral("line -17931.250 -7391.670 -16414.582 -7391.670")));
+    // The plumbing drawing's line of the same kind and place, 1800 tenths further right.
+    EXPECT_TRUE(lines.contains(QStringLiteral("line 68.750 -7391.670 1585.418 -7391.670")));
     // The same sheet as SXF on white: numbering, comment frames and closing features.
     both.work.commit(work);
     const QString sfc = tp.file("EQUIP_K.SFC");

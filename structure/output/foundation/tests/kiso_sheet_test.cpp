@@ -110,7 +110,7 @@ TEST_F(KisoSheetFiles, GoldenPlotRendersWithHp2xx) {
     EXPECT_TRUE(plot.contains("LB 2880 \x03")) << "the level figure";
     EXPECT_TRUE(plot.contains("LT"));  // dotted and chain lines
     EXPECT_TRUE(plot.contains("AA"));  // anchor bolts
-    if (QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) kz_sheet_test::ExpectHp2xxRenders(gl, tp.file("kiso.png"));
+    kz_sheet_test::ExpectHp2xxRenders(gl, tp.file("kiso.png"));
 }
 
 TEST_F(KisoSheetFiles, OutlinesOnTheBandsBoundaryBasesHiddenHatchCut) {

@@ -99,7 +99,7 @@ TEST_F(EquipSheetFiles, ElectricalLandscapePlumbingPortraitGoldenAndReaders) {
     const QString same = Python({"same", gl, gp});
     EXPECT_TRUE(same.startsWith("ok")) << same.toStdString();
 
-    if (QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) kz_sheet_test::ExpectHp2xxRenders(gl, tp.file("sheet.png"));
+    kz_sheet_test::ExpectHp2xxRenders(gl, tp.file("sheet.png"));
 }
 
 TEST_F(EquipSheetFiles, WallOutlinesLieOnAndCoverTheBandsBoundary) {

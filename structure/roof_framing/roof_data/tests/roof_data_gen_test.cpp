@@ -210,3 +210,18 @@ TEST_F(RoofDataGenFiles, DesignProjectWithNumberedFaces) {
     EXPECT_EQ(d.header.openingWidthCount(2), 1);
     EXPECT_GT(d.header.roofAreaTenths(), 0);
 }
+
+// The faces found: none without a roof plan, or with roof lines that no
+// face number holds together; the hip roof's four otherwise.
+TEST_F(RoofDataGenFiles, FacesFoundAreCounted) {
+    YaneDataGen();
+    EXPECT_EQ(RoofFacesFound, 4);
+    QFile::remove(file(".M2"));
+    YaneDataGen();
+    EXPECT_EQ(RoofFacesFound, 0);
+    std::vector<roof_test::Line> unnumbered = roofLines;
+    for (roof_test::Line& l : unnumbered) l.face = 0;
+    testing_support::WriteAll(file(".M2"), roof_test::RoofPlanFile(unnumbered, 1));
+    YaneDataGen();
+    EXPECT_EQ(RoofFacesFound, 0);
+}

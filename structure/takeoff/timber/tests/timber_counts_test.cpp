@@ -65,11 +65,13 @@ TEST(TimberCountFiles, SillRowsFromTheDrawingHeader) {
     run.species[3].clear();                                // a blank species: bare words
     DodaiCount(run);
     EXPECT_EQ(Rows(run), QStringList({
-                             "土台:桧     |一等   |105×105× 4|12.5",
-                             "土台:桧     |一等   |105×105× 3|.3",
-                             "大引|一等   | 90× 90× 4|2",
-                             "大引|一等   | 90× 90× 3|1",
-                             "床束|一等   | 90× 90× 4|4",
+                             // The sill plan cut sills, sleepers and floor posts to
+                             // their materials' 6 m / 4 m stock (shipped "ZAI01.K").
+                             "土台:桧     |一等   |105×105× 6|12.5",
+                             "土台:桧     |一等   |105×105× 4|.3",
+                             "大引|一等   | 90× 90× 6|2",
+                             "大引|一等   | 90× 90× 4|1",
+                             "床束|一等   | 90× 90× 6|4",
                              "根がらみ|一等   | 12× 90× 4|5",
                              "根太掛|一等   | 36× 90× 4|6",
                              "根太掛|一等   | 36× 90× 3|3",
@@ -536,7 +538,7 @@ TEST(TimberRoofFiles, ReadingStopsAtTheCounter) {
     Project p;
     // A full floor: 3000 members over 167 records (the last one's slots past 3000 are not taken).
     std::vector<std::vector<int>> f1;
-    for (int i = 0; i < 167 * 18; ++i) f1.push_back(Member(0, 0, 500, 0, 4));
+    for (int i = 0; i < 167 * 18; ++i) f1.push_back(Member(0, i, 500, i, 4));  // distinct joists
     RoofFraming(p, f1, {Member(0, 0, 500, 0, 5)});
     AllocateTable(StructTable::RoofFraming);
     KoyaK4Read(2);
@@ -577,4 +579,38 @@ TEST(TimberRoofFiles, EachItemLabelledWithItsOwnStock) {
                                       "洋根太（上階）:米松    |一等   | 45×105× 6|1"}));
     EXPECT_EQ(run.stockLong, 600);  // the last class's pair is handed on
     EXPECT_EQ(run.stockShort, 400);
+}
+
+// The same two rooms in a ".K4" as the plan stores them: 13 one-module beam
+// records without a height, 11 distinct. By hand: 11 x 91 cm (each added as
+// a whole decimetre count, 9 + 9.1 ...) = 99 dm -> 10 m, x 1.2 in 4 m stock
+// = 3 pieces of 桁梁 (counting every record gives 117 dm -> 4 pieces).
+TEST(TimberRoofFiles, EdgesSharedByTwoRoomsCountOnce) {
+    Project p;
+    ModuleSize = 1820;
+    const int M = 480;
+    std::vector<std::vector<int>> f1;
+    for (int room = 0; room < 2; ++room) {
+        const int x = room * 2 * M;
+        const int ring[7][2] = {{x, 0}, {x + M, 0}, {x + 2 * M, 0}, {x + 2 * M, M}, {x + M, M}, {x, M}, {x, 0}};
+        for (int i = 0; i < 6; ++i) f1.push_back(Member(ring[i][0], ring[i][1], ring[i + 1][0], ring[i + 1][1], 1));
+    }
+    f1.push_back(Member(2 * M, 0, 2 * M, M, 1));
+    RoofFraming(p, f1, {});
+    KozoRun run;
+    KozoSetup(run);
+    run.floors = 1;
+    AllocateTable(StructTable::RoofFraming);
+    KoyaK4Read(1);
+    ASSERT_EQ(RoofFramingCount(1), 14);
+    const RoofTally t = KoyaTally(run);
+    EXPECT_EQ(t.slot[31][3], 99);
+    KozoRun counted;
+    KozoSetup(counted);
+    counted.floors = 1;
+    AllocateTable(StructTable::RoofFraming);
+    KoyaCount(counted);
+    const QStringList beams = Rows(counted).filter(QStringLiteral("桁梁"));
+    ASSERT_EQ(beams.size(), 1);
+    EXPECT_TRUE(beams[0].endsWith(QStringLiteral("|3"))) << beams[0].toStdString();
 }

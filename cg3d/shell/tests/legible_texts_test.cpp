@@ -1,0 +1,145 @@
+// Every text of every window of the 3-D program can be read whole: the main
+// window with its navigation panel at its default size and at a 1024 x 768
+// screen, the project chooser with its longest cell texts, and each dialog.
+#include "base/bytes.h"
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "cg3d/exchange/export_windows.h"
+#include "cg3d/settings/form3ddef.h"
+#include "cg3d/settings/form_tsaku.h"
+#include "cg3d/settings/form_txset.h"
+#include "cg3d/shell/cg_main.h"
+#include "cg3d/shell/fork_prset.h"
+#include "cg3d/shell/form_bild.h"
+#include "cg3d/shell/form_file.h"
+#include "cg3d/shell/mdihform.h"
+#include "cg3d/shell/state.h"
+#include "cg3d/view/form3dmenu.h"
+#include "platform/modal.h"
+#include "platform/msgbox.h"
+#include "platform/testing/text_fit.h"
+#include "platform/ui/controls.h"
+#include "shared/errdsp.h"
+#include "shared/form_version.h"
+#include "shared/print/form_print.h"
+#include "shared/ui/dir_list.h"
+#include "shared/ui/testing/chooser_longest.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace cg3d;
+using platform::testing::ClippedText;
+using platform::testing::ClippedTexts;
+using platform::testing::Describe;
+using platform::testing::TextFitRules;
+
+namespace {
+
+// A one-floor plan: one wall and one room, module 1820.
+void WriteOneRoomHouse(const QString& dataFolder, const QString& code) {
+    QByteArray b(256 * 5, 0);
+    const auto w = [&](int rec, int idx, int16_t v) { base::PutI16(b, (rec - 1) * 256 + 2 * idx, v); };
+    w(1, 0, 2);  // plan elements of floor 1 at record 2
+    for (int i : {0, 1, 3}) w(2, i, 0);
+    w(2, 2, 960);
+    w(2, 4, 1);
+    w(1, 18, 4);  // rooms of floor 1 at record 4
+    w(4, 0, 0);
+    w(4, 1, 0);
+    w(4, 2, 960);
+    w(4, 3, 960);
+    w(4, 4, 5);
+    w(1, 45, 1820);
+    w(1, 54, 500);
+    w(1, 55, 3000);
+    w(1, 56, 6000);
+    w(1, 63, 1);
+    b.truncate(4 * 256);
+    QDir().mkpath(dataFolder);
+    testing_support::WriteAll(dataFolder + code + QStringLiteral(".M1"), b);
+}
+
+class CgLegibleTexts : public ::testing::Test {
+protected:
+    void SetUp() override { base::SetReporter(shared::ErrDsp3DReporter()); }
+    void TearDown() override {
+        ExitConfirmed = 1;
+        main.reset();
+        ResetProgramState();
+        base::SetReporter({});
+    }
+
+    void Walk(QWidget* w, TextFitRules rules = {}) {
+        w->show();
+        QCoreApplication::processEvents();
+        rules.cutAll<shared::DirList>(w, platform::testing::FolderNames);
+        clipped += ClippedTexts(w, rules);
+        walked << QString::fromLatin1(w->metaObject()->className());
+    }
+    template <class F, class... Args>
+    void Open(Args... args) {
+        auto f = std::make_unique<F>(args...);
+        if constexpr (requires { f->Form_Load(); }) f->Form_Load();
+        Walk(f.get());
+    }
+
+    testing_support::TempProgramFolder pf;
+    platform::ScriptedMsgBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<MDIHForm> main;
+    QList<ClippedText> clipped;
+    QStringList walked;
+};
+
+TEST_F(CgLegibleTexts, EveryWindowShowsItsTextsWhole) {
+    WriteOneRoomHouse(pf.dataPath(), QStringLiteral("AB12"));
+    dialogs.onShow([](QDialog& d) { dynamic_cast<Form3Ddef&>(d).Command1_Click(); });
+    main.reset(CgMain(pf.dataPath() + QStringLiteral("AB12")));
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(main->panel());
+    // The main window as the running view leaves it, then on a 1024 x 768 screen.
+    main->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    Walk(main.get());
+    main->resize(1024, 768);
+    QCoreApplication::processEvents();
+    Walk(main.get());
+
+    {
+        // The chooser's cells with the longest texts a project index gives them.
+        FormFile chooser;
+        chooser.Form_Load();
+        TextFitRules r;
+        shared::testing::ChooserLongestTexts(chooser, r, false);
+        r.cutByDesign.insert(chooser.Text1, QStringLiteral("folder path"));
+        Walk(&chooser, r);
+    }
+    {
+        // The data folder box holds a path of any length; the user scrolls it.
+        ForkPRset prset;
+        prset.Form_Load();
+        TextFitRules r;
+        r.cutByDesign.insert(prset.Text1, QStringLiteral("folder path"));
+        Walk(&prset, r);
+    }
+    Open<FormBild>();
+    Open<FormXsv>();
+    Open<FormTXset>();
+    Open<FormTsaku>();
+    Open<Form3Ddef>();
+    Open<Formxbld>();
+    Open<shared::FormPrint>();
+    Open<shared::frmAbout>();
+
+    EXPECT_TRUE(clipped.isEmpty()) << Describe(clipped).toStdString();
+    EXPECT_GE(walked.size(), 12);
+}
+
+}  // namespace

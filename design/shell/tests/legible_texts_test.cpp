@@ -1,0 +1,180 @@
+// Every text of every window of the design program can be read whole: the
+// main window at its default size and at a 1024 x 768 screen, and each
+// palette, dialog and drawing window as the program opens it.
+#include "design/annotation/form_kigo.h"
+#include "design/birdseye/form_tnew.h"
+#include "design/cgpanels/form_dxf.h"
+#include "design/cgpanels/form_kicg.h"
+#include "design/cgpanels/form_kici.h"
+#include "design/detail/detail_editor.h"
+#include "design/detail/detail_palette.h"
+#include "design/detail/generator/form_hsnew.h"
+#include "design/drawing_window/form_sakuz.h"
+#include "design/face_editor/face_windows.h"
+#include "design/fittings/form_tategu.h"
+#include "design/layout/form_haich.h"
+#include "design/output/form_plot.h"
+#include "design/perspective/form_psz.h"
+#include "design/perspective/pers_palettes.h"
+#include "design/plan_input/form_heim.h"
+#include "design/plan_input/form_kai.h"
+#include "design/project_ui/form_data.h"
+#include "design/project_ui/form_file.h"
+#include "design/project_ui/form_kihon.h"
+#include "design/project_ui/form_prset.h"
+#include "design/roof/form_yane.h"
+#include "design/roof/form_ych.h"
+#include "design/rooms/form_dansu.h"
+#include "design/rooms/form_heya.h"
+#include "design/schedules/form_hirosu.h"
+#include "design/shell/tests/shell_fixture.h"
+#include "design/site/form_sikic.h"
+#include "design/symbols/form_muhs.h"
+#include "design/symbols/form_muki.h"
+#include "design/symbols/form_muta.h"
+#include "platform/testing/text_fit.h"
+#include "shared/dxf/dxf_dialogs.h"
+#include "shared/entry_dialogs.h"
+#include "shared/form_version.h"
+#include "shared/plot_sender/plot_sender.h"
+#include "shared/print/form_print.h"
+#include "shared/ui/dir_list.h"
+#include "shared/ui/testing/chooser_longest.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QLineEdit>
+
+#include <memory>
+
+namespace design::testing {
+namespace {
+
+using platform::testing::ClippedText;
+using platform::testing::ClippedTexts;
+using platform::testing::Describe;
+using platform::testing::TextFitRules;
+
+class LegibleTexts : public ShellTest {
+protected:
+    QList<ClippedText> clipped;
+    QStringList walked;
+
+    void Walk(QWidget* w, TextFitRules rules = {}) {
+        w->show();
+        QCoreApplication::processEvents();
+        rules.cutAll<shared::DirList>(w, platform::testing::FolderNames);
+        clipped += ClippedTexts(w, rules);
+        walked << QString::fromLatin1(w->metaObject()->className());
+    }
+
+    // Builds a window as the program does (construction, then its load
+    // procedure), shows it and walks it.
+    template <class F, class... Args>
+    void Open(Args... args) {
+        OpenWith<F>([](F&, TextFitRules&) {}, args...);
+    }
+    // The same, with the window's run-time texts and cut-by-design controls.
+    template <class F, class Rules, class... Args>
+    void OpenWith(Rules rules, Args... args) {
+        auto f = std::make_unique<F>(args...);
+        if constexpr (requires { f->Form_Load(); }) f->Form_Load();
+        TextFitRules r;
+        rules(*f, r);
+        Walk(f.get(), r);
+    }
+};
+
+TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
+    ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("LT1")));
+
+    // The main window: the prompt line shows the running command's prompts,
+    // which may be longer than the line; it cuts them at its right end like
+    // the status line it stands for. Read-outs are checked with their
+    // longest values.
+    TextFitRules mainRules;
+    mainRules.cutByDesign.insert(main->Msg, QStringLiteral("prompt line"));
+    // Project code, module, the X, Y and T distances ("#####0" mm) and the floor with its area.
+    const QStringList longest[6] = {{QStringLiteral("XXXXXX")},
+                                    {QStringLiteral("2010")},
+                                    {QStringLiteral("999999")},
+                                    {QStringLiteral("999999")},
+                                    {QStringLiteral("999999")},
+                                    {QStringLiteral(" 5階 9999.99㎡"), QStringLiteral(" 9面"), QStringLiteral("F面")}};
+    for (size_t i = 0; i < 6; ++i) mainRules.longest.insert(main->Label2[i], longest[i]);
+    main->show();
+    main->setWindowState(Qt::WindowNoState);
+    main->resize(800, 600);
+    QCoreApplication::processEvents();
+    Walk(main.get(), mainRules);
+    // Each plan palette as its command opens it, beside the plan at the
+    // default size (an 800 x 600 screen), then on a 1024 x 768 screen.
+    for (void (MDIHForm::*command)() : {&MDIHForm::Fmenu21_Click, &MDIHForm::Fmenu20_Click, &MDIHForm::Fmenu22_Click,
+                                        &MDIHForm::Fmenu23_Click, &MDIHForm::Fmenu24_Click}) {
+        (main.get()->*command)();
+        QCoreApplication::processEvents();
+        main->setWindowState(Qt::WindowNoState);
+        main->resize(800, 600);
+        QCoreApplication::processEvents();
+        Walk(main.get(), mainRules);
+    }
+    main->resize(1024, 768);
+    Walk(main.get(), mainRules);
+
+    Open<FormHeya>();
+    // The symbol's turn: 0 to 359 degrees.
+    OpenWith<FormKigo>([](FormKigo& f, TextFitRules& r) { r.longest.insert(f.Label4, {QStringLiteral("359")}); });
+    Open<FormHeim>();
+    Open<FormKai>();
+    Open<FormYane>();
+    Open<FormYch>();
+    Open<FormTategu>();
+    Open<FormSikic>();
+    Open<FormHaich>();
+    Open<FormDansu>();
+    Open<symbols::FormMuKi>();
+    Open<symbols::FormMuHs>();
+    Open<symbols::FormMuTa>();
+    // The data folder box holds a path of any length; the user scrolls it.
+    // The chooser's cells with the longest texts a project index gives them.
+    OpenWith<FormFile>([](FormFile& f, TextFitRules& r) {
+        r.cutByDesign.insert(f.Text1, QStringLiteral("folder path"));
+        shared::testing::ChooserLongestTexts(f, r, true);
+    });
+    Open<FormKihon>();
+    Open<FormData>();
+    Open<FormPRset>();
+    Open<FormHirosu>();
+    Open<FormHSsk>();
+    Open<plan_detail::FormHSnew>();
+    Open<FormRSnew>();
+    Open<FormDXF>();
+    Open<FormKicg>();
+    Open<Formkici>();
+    for (int part = 1; part <= 2; ++part) {
+        Open<Formkicisy>(part);
+        Open<Formkicimv>(part);
+    }
+    Open<FormTnew>();
+    Open<FormRitu>();
+    Open<FormTenk>();
+    Open<FormRnew>();
+    Open<FormGnew>();
+    Open<FormPsaku>();
+    Open<FormPSZ>();
+    Open<FormSakuz>();
+    Open<FormPlot>();
+    Open<shared::plot_sender::FormPlsub>();
+    Open<shared::FormPrint>();
+    Open<shared::dxf::FormSXFst>();
+    Open<shared::dxf::FormSXsave>();
+    Open<shared::FormMojin>();
+    Open<shared::FormSojin>();
+    Open<shared::FormSuin>();
+    Open<shared::frmAbout>();
+
+    EXPECT_TRUE(clipped.isEmpty()) << Describe(clipped).toStdString();
+    EXPECT_GE(walked.size(), 40);
+}
+
+}  // namespace
+}  // namespace design::testing

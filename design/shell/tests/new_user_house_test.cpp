@@ -1,0 +1,122 @@
+// A two-floor house entered by clicks alone, as a new user did (project
+// HOUSE1: a two-floor block with a one-floor wing, hip roofs, a 和室, floor 2
+// windows whose fittings were never set), with every drawing generated from
+// it once. Each generator runs here on a copy of it, as the user ran it.
+#include "base/testing/test_support.h"
+#include "design/face_editor/face_windows.h"
+#include "design/perspective/form_psz.h"
+#include "design/perspective/pers_model.h"
+#include "design/project/design_model.h"
+#include "design/shell/mdihform.h"
+#include "design/shell/shell_state.h"
+#include "design/shell/tests/shell_fixture.h"
+#include "design/state.h"
+#include "design/testing/sakuz_click.h"
+#include "platform/canvas.h"
+#include "platform/twips.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtGui/QImage>
+#include <QtWidgets/QMdiSubWindow>
+
+#include <algorithm>
+
+namespace design::testing {
+namespace {
+
+class NewUserHouse : public ShellTest {
+protected:
+    void SetUp() override {
+        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+        for (const QString& name : QDir(from).entryList(QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(from + u'/' + name, folder.dataPath() + name));
+            QFile(folder.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        for (const char* lib : {"ZUDUROV.tlk", "ZEDARER.tlk"})
+            QFile::copy(testing_support::BuildProgramFolder() + lib, folder.file(QString::fromLatin1(lib)));
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("HOUSE1")));
+        main->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ShellTest::TearDown();
+    }
+    // The texts of the boxes shown since `from`.
+    QStringList Texts(int from) const {
+        QStringList t;
+        for (int i = from; i < boxes.shown().size(); ++i) t << boxes.shown()[i].text;
+        return t;
+    }
+};
+
+// Regenerating the elevations and declining the editor returns to the idle
+// main window with its start panel, which later commands hide and show again.
+TEST_F(NewUserHouse, ElevationRegeneratedAndDeclinedShowsTheStartPanel) {
+    ASSERT_TRUE(main->StartPanelShown());
+    boxes.answer(platform::MsgResult::Yes);  // 新規作成しますか？
+    boxes.answer(platform::MsgResult::Yes);  // のし瓦
+    boxes.answer(platform::MsgResult::No);   // 修正作業へ移りますか？
+    main->Fmenu3_Click();
+    EXPECT_EQ(Texts(0), (QStringList{QStringLiteral("新規作成しますか？"), QStringLiteral("屋根の棟にのし瓦をのせますか？"),
+                                     QStringLiteral("修正作業へ移りますか？")}));
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
+    EXPECT_FALSE(FindWindow(QStringLiteral("FormRnew")));
+    EXPECT_GT(FaceNext(1), 20);
+
+    // The stored elevation opened in the editor and left with 作図を中止する.
+    boxes.answer(platform::MsgResult::No);  // 新規作成しますか？: the stored one
+    main->Fmenu3_Click();
+    EXPECT_EQ(EditMode, 5);
+    EXPECT_FALSE(main->StartPanelShown());
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
+}
+
+// The first picture of the exterior perspective stands whole in its window.
+TEST_F(NewUserHouse, ExteriorPerspectiveFitsTheWindow) {
+    boxes.answer(platform::MsgResult::Yes);  // 新規作成しますか？
+    main->Fmenu5_Click();
+    ASSERT_EQ(EditMode, 7);
+    FormPSZ* psz = PszWindow();
+    ASSERT_TRUE(psz);
+    // The window as the main window of the trial's screen (1600 x 1000) places
+    // it, wider than high, and its picture drawn afresh.
+    main->PlaceChildTwips(psz, 1590, 0, 24000 - 1780, 15000 - 1590);
+    QCoreApplication::processEvents();
+    psz->ReDsp();
+    // The canvas lies inside the window's drawing area.
+    EXPECT_LE(psz->CanvasTopTw() + psz->CanvasHeightTw(), psz->WindowHeightTw());
+    EXPECT_LE(psz->CanvasLeftTw() + psz->CanvasWidthTw(), psz->WindowWidthTw() - 300 + 1);
+    // Every black pixel of the picture lies inside the part of the canvas that
+    // the window shows, a margin from its edges: the foot of the walls is not
+    // cut off.
+    const QImage img = psz->canvas().image();
+    const int shown = std::min(img.height(), psz->height() - platform::Px(psz->CanvasTopTw()));
+    int top = img.height(), bottom = -1, left = img.width(), right = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(bottom, 0);
+    EXPECT_GT(top, 2);
+    EXPECT_LT(bottom, shown - 3);
+    EXPECT_GT(left, 2);
+    EXPECT_LT(right, img.width() - 3);
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
+}
+
+}  // namespace
+}  // namespace design::testing

@@ -1,0 +1,61 @@
+// Every text of every window of the setup launcher can be read whole: the
+// start-up picture and the settings window, fresh and with stored settings
+// (which show its lower frame).
+#include "base/sjis.h"
+#include "base/testing/test_support.h"
+#include "launcher/form_logo.h"
+#include "launcher/form_prw.h"
+#include "platform/msgbox.h"
+#include "platform/testing/text_fit.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QLineEdit>
+#include <gtest/gtest.h>
+
+using platform::testing::ClippedText;
+using platform::testing::ClippedTexts;
+using platform::testing::Describe;
+using platform::testing::TextFitRules;
+
+namespace {
+
+QList<ClippedText> WalkShown(QWidget* w, const TextFitRules& rules = {}) {
+    w->show();
+    QCoreApplication::processEvents();
+    return ClippedTexts(w, rules);
+}
+
+// The folder boxes hold paths of any length; the user scrolls them. The
+// folder list shows the user's folder names.
+TextFitRules FolderBoxes(const launcher::FormPRW& f) {
+    TextFitRules r;
+    for (QLineEdit* box : {f.Text1, f.Text2, f.Text3}) r.cutByDesign.insert(box, QStringLiteral("folder path"));
+    r.cutAll<launcher::DirListBox>(&f, platform::testing::FolderNames);
+    return r;
+}
+
+TEST(LauncherLegibleTexts, EveryWindowShowsItsTextsWhole) {
+    testing_support::TempProgramFolder pf;
+    platform::ScriptedMsgBoxes boxes;
+    QList<ClippedText> clipped;
+    {
+        launcher::FormLogo logo;
+        clipped += WalkShown(&logo);
+    }
+    {
+        launcher::FormPRW fresh;
+        clipped += WalkShown(&fresh, FolderBoxes(fresh));
+    }
+    {
+        QByteArray stored;
+        for (const char* v : {"/srv/data/", "/srv/dxf/", "/srv/bmp/", "COM2", "HP-GL", "左下端", "0.025", "A1", "19200",
+                              "7", "偶数", "1.5", "ﾊｰﾄﾞｳｪｱ", "1905", "1", "1"})
+            stored += base::ToSjis(QStringLiteral("\"%1\"").arg(QString::fromUtf8(v))) + "\r\n";
+        testing_support::WriteAll(pf.file("Muprset.isu"), stored);
+        launcher::FormPRW withSettings;
+        clipped += WalkShown(&withSettings, FolderBoxes(withSettings));
+    }
+    EXPECT_TRUE(clipped.isEmpty()) << Describe(clipped).toStdString();
+}
+
+}  // namespace

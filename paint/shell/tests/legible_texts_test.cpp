@@ -1,0 +1,120 @@
+// Every text of every window of the paint program can be read whole: the main
+// window with its tool palette and a picture window at its default size and
+// at a 1024 x 768 screen, and each dialog.
+#include "paint/canvas/tests/paint_fixture.h"
+#include "paint/canvas/text_dialog.h"
+#include "paint/import/mqpcad.h"
+#include "paint/palette/choosers.h"
+#include "paint/palette/palette.h"
+#include "paint/shell/adjust_dialogs.h"
+#include "paint/shell/mqpsize.h"
+#include "paint/shell/mqpver.h"
+#include "platform/imaging/bitmap.h"
+#include "platform/testing/text_fit.h"
+#include "shared/print/form_print.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QLineEdit>
+
+using namespace paint;
+using paint::testing::PaintTest;
+using platform::testing::ClippedText;
+using platform::testing::ClippedTexts;
+using platform::testing::Describe;
+using platform::testing::TextFitRules;
+
+namespace {
+
+class PaintLegibleTexts : public PaintTest {
+protected:
+    void Walk(QWidget* w, const TextFitRules& rules = {}) {
+        w->show();
+        QCoreApplication::processEvents();
+        clipped += ClippedTexts(w, rules);
+        walked << QString::fromLatin1(w->metaObject()->className());
+    }
+    // A spin box's text is checked in its editor.
+    static QLineEdit* Editor(QAbstractSpinBox* box) { return box->findChild<QLineEdit*>(); }
+
+    QList<ClippedText> clipped;
+    QStringList walked;
+};
+
+TEST_F(PaintLegibleTexts, EveryWindowShowsItsTextsWhole) {
+    main->resize(QSize(800, 600));
+    MqpSaku* canvas = NewCanvas(1000, 707);
+    ASSERT_TRUE(canvas);
+    // The status fields read out the picture; the file name field shows a
+    // name of any length and cuts it at its right end like a status field.
+    // The others are checked with their longest read-outs.
+    TextFitRules mainRules;
+    mainRules.cutByDesign.insert(main->StatFileName, QStringLiteral("file name status field"));
+    mainRules.longest.insert(main->StatWidthHeight, {QStringLiteral("9999x9999")});
+    mainRules.longest.insert(main->StatBPP, {QStringLiteral("24 ﾋﾞｯﾄ")});
+    mainRules.longest.insert(main->StatZoom, {QStringLiteral("500%")});
+    mainRules.longest.insert(main->StatSize, {QStringLiteral("37748.736 Kbyt")});
+    Walk(main.get(), mainRules);
+    main->resize(1024, 768);
+    Walk(main.get(), mainRules);
+
+    const platform::imaging::Bitmap picture = canvas->Lead1;
+    for (int k = AdjustDialog::Brightness; k <= AdjustDialog::Emboss; ++k) {
+        AdjustDialog d(AdjustDialog::Kind(k), picture);
+        Walk(&d);
+    }
+    {
+        ColorResDialog d(picture);
+        Walk(&d);
+    }
+    for (AngleDialog::Form form : {AngleDialog::Rotation, AngleDialog::Shear}) {
+        AngleDialog d(form);
+        TextFitRules r;
+        r.longest.insert(Editor(d.AngleBox), {QStringLiteral("-360.00 度")});
+        Walk(&d, r);
+    }
+    {
+        MqpSize d(canvas);
+        Walk(&d);
+    }
+    {
+        MqpNewF d;
+        Walk(&d);
+    }
+    {
+        MqpTextDlg d(QStringLiteral("文字"), TextSettings{});
+        Walk(&d);
+    }
+    {
+        MqpPaset paset(main->Palette);
+        Walk(&paset);
+        MqpGrset grset(&paset, main->Palette);
+        Walk(&grset);
+    }
+    {
+        MqpHach d(main->Palette);
+        Walk(&d);
+    }
+    {
+        MqpVer d;
+        Walk(&d);
+    }
+    {
+        // As the import shows it, around a work surface for a 1000 x 707 picture.
+        MqpCad d(main.get());
+        d.Form_Load();
+        d.Picture1->setSurfaceSize(1000, 707);
+        d.show();
+        d.PlaceSurface();
+        Walk(&d);
+    }
+    {
+        shared::FormPrint d;
+        Walk(&d);
+    }
+
+    EXPECT_TRUE(clipped.isEmpty()) << Describe(clipped).toStdString();
+    EXPECT_GE(walked.size(), 20);
+}
+
+}  // namespace

@@ -1,0 +1,476 @@
+#pragma once
+// Finds the texts a window cannot show whole: every label, button, check box,
+// option button, group title, text box value and every item of every list and
+// grid is measured in its control's font, with the frame, padding, indicator
+// and arrow margins the style asks for, against the control's size.
+//
+// Each text is measured against the rectangle the style draws it in (asked
+// of the style: QStyle::subElementRect / subControlRect, so the frame, the
+// check or option indicator with its spacing, a combo box's arrow and the
+// text margins are all left out) and must fit it in width and height. Labels
+// use their contents rectangle less margin and indent; text boxes the
+// rectangle they clip their text to; list and grid rows the size the view's
+// delegate asks for (sizeFromContents of the item). A control that reaches
+// past its parent's edge has that part cut as well and is reported too.
+#include "platform/twips.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QRegion>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+
+namespace platform::testing {
+
+struct ClippedText {
+    QString path;  // "Window > Control (left,top width x height in twips)"
+    QString text;
+    QSize needed, has;  // pixels
+};
+
+// What a walk knows beyond the widgets themselves.
+struct TextFitRules {
+    // Controls whose text is set at run time: the longest texts they show,
+    // measured instead of the current one (for lists: added to the items).
+    QHash<const QWidget*, QStringList> longest;
+    // Controls that cut long texts by design, with the reason (never measured).
+    QHash<const QWidget*, QString> cutByDesign;
+
+    // Every control of class T in the window cuts by design.
+    template <class T>
+    void cutAll(const QWidget* top, const QString& reason) {
+        for (T* w : top->findChildren<T*>()) cutByDesign.insert(w, reason);
+    }
+};
+
+// The folder lists show the user's folder names, of any length; a list
+// scrolls sideways to a long one.
+inline const QString FolderNames = QStringLiteral("folder names of any length");
+
+namespace detail {
+
+inline QString PathOf(const QWidget* w, const QWidget* top) {
+    const QPoint p = w->parentWidget() ? w->mapTo(top, QPoint(0, 0)) : QPoint(0, 0);
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    name = name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+    QString window = QString::fromLatin1(top->metaObject()->className());
+    window = window.mid(window.lastIndexOf(QLatin1Char(':')) + 1);
+    return QStringLiteral("%1 > %2 (%3,%4 %5x%6)")
+        .arg(window, name)
+        .arg(Tw(p.x()))
+        .arg(Tw(p.y()))
+        .arg(Tw(w->width()))
+        .arg(Tw(w->height()));
+}
+
+// The size a text takes in the widget's font: its lines' advance, less the
+// blank side bearing after each line's last character (the text is whole
+// when its ink is).
+inline QSize TextSize(const QWidget* w, const QString& text) {
+    const QFontMetrics fm = w->fontMetrics();
+    QSize size = fm.size(Qt::TextShowMnemonic, text);
+    int width = 0;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        if (line.isEmpty()) continue;
+        width = std::max(width, fm.horizontalAdvance(line) - std::max(0, fm.rightBearing(line.back())));
+    }
+    size.setWidth(width);
+    return size;
+}
+
+// Plain text of a label (rich text laid out as a document would be).
+inline QString LabelText(const QLabel* l) {
+    if (l->textFormat() == Qt::RichText ||
+        (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()))) {
+        QTextDocument doc;
+        doc.setHtml(l->text());
+        return doc.toPlainText();
+    }
+    return l->text();
+}
+
+class Walk {
+public:
+    Walk(QWidget* top, const TextFitRules& rules) : top_(top), rules_(rules) {}
+    QList<ClippedText> found;
+
+    void run() {
+        check(top_);
+        for (QWidget* w : top_->findChildren<QWidget*>()) {
+            if (insideSkipped(w)) continue;
+            check(w);
+        }
+    }
+
+private:
+    QWidget* top_;
+    const TextFitRules& rules_;
+
+    // A combo box's popup, a spin box's editor and the inside of a cut-by-design
+    // control belong to their control; a control inside another top-level
+    // window is that window's business.
+    bool insideSkipped(const QWidget* w) const {
+        if (qobject_cast<const QLineEdit*>(w) && qobject_cast<const QComboBox*>(w->parentWidget()))
+            return true;
+        for (const QWidget* p = w->parentWidget(); p && p != top_; p = p->parentWidget()) {
+            if (qobject_cast<const QComboBox*>(p)) return true;
+            if (qobject_cast<const QAbstractItemView*>(p)) return true;
+            if (rules_.cutByDesign.contains(p)) return true;
+            if (p->isWindow()) return true;
+        }
+        return false;
+    }
+
+    QStringList textsOf(const QWidget* w, const QString& current) const {
+        auto it = rules_.longest.find(w);
+        if (it != rules_.longest.end()) return *it;
+        return current.isEmpty() ? QStringList{} : QStringList{current};
+    }
+
+    void report(const QWidget* w, const QString& text, QSize needed, QSize has) {
+        found.append({PathOf(w, top_), text, needed, has});
+    }
+
+    void fit(const QWidget* w, const QString& text, int neededWidth, int hasWidth, int textHeight,
+             int hasHeight) {
+        if (neededWidth > hasWidth || textHeight > hasHeight)
+            report(w, text, {neededWidth, textHeight}, {hasWidth, hasHeight});
+    }
+
+    bool hasText(QWidget* w) const {
+        if (rules_.longest.contains(w)) return true;
+        if (auto* l = qobject_cast<QLabel*>(w)) return !l->text().isEmpty();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) return !b->text().isEmpty();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) return !g->title().isEmpty();
+        return qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
+               qobject_cast<QAbstractItemView*>(w);
+    }
+
+    // A control reaching past the edge of a frame, palette or window it sits
+    // in is cut there. A scroll area whose scroll bar may show lets the user
+    // scroll to what lies past its edge along that axis.
+    void insideAncestors(QWidget* w) {
+        if (w->isWindow() || !hasText(w) || qobject_cast<QGroupBox*>(w)) return;
+        const QRect r(w->mapTo(top_, QPoint(0, 0)), w->size());
+        constexpr int far = 1 << 24;
+        bool acrossScrolls = false, downScrolls = false;  // once inside a scrolling area, for good
+        for (QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
+            QRect ar(a == top_ ? QPoint(0, 0) : a->mapTo(top_, QPoint(0, 0)), a->size());
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(a->parentWidget()); area && a == area->viewport()) {
+                acrossScrolls = acrossScrolls || area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+                downScrolls = downScrolls || area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+            }
+            if (acrossScrolls) ar.setLeft(-far), ar.setRight(far);
+            if (downScrolls) ar.setTop(-far), ar.setBottom(far);
+            // A pixel or two of frame lost to rounding leaves the text whole.
+            if (!ar.adjusted(-2, -2, 2, 2).contains(r)) {
+                report(w, QStringLiteral("(reaches past %1)").arg(QString::fromLatin1(a->metaObject()->className())),
+                       r.size(), ar.intersected(r).size());
+                return;
+            }
+            if (a == top_) return;
+        }
+    }
+
+    void check(QWidget* w) {
+        if (rules_.cutByDesign.contains(w)) return;
+        if (w->width() <= 0 || w->height() <= 0) return;
+        if (w != top_ && w->isVisibleTo(top_)) insideAncestors(w);
+        if (auto* l = qobject_cast<QLabel*>(w)) return label(l);
+        if (auto* b = qobject_cast<QPushButton*>(w)) return pushButton(b);
+        if (auto* b = qobject_cast<QCheckBox*>(w)) return indicatorButton(b, QStyle::SE_CheckBoxContents);
+        if (auto* b = qobject_cast<QRadioButton*>(w)) return indicatorButton(b, QStyle::SE_RadioButtonContents);
+        if (auto* b = qobject_cast<QToolButton*>(w)) return toolButton(b);
+        if (auto* c = qobject_cast<QComboBox*>(w)) return combo(c);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return lineEdit(e);
+        if (auto* g = qobject_cast<QGroupBox*>(w)) return groupBox(g);
+        if (auto* t = qobject_cast<QTableView*>(w)) return table(t);
+        if (auto* v = qobject_cast<QListView*>(w)) return list(v);
+    }
+
+    void label(QLabel* l) {
+        if (l->text().isEmpty() && !rules_.longest.contains(l)) return;
+        QRect cr = l->contentsRect();
+        const int m = l->margin();
+        cr.adjust(m, m, -m, -m);
+        int indent = l->indent();
+        if (indent < 0) indent = l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+        if (a & (Qt::AlignLeft | Qt::AlignRight)) cr.setWidth(cr.width() - indent);
+        if (a & (Qt::AlignTop | Qt::AlignBottom)) cr.setHeight(cr.height() - indent);
+        for (const QString& text : textsOf(l, LabelText(l))) {
+            if (l->wordWrap()) {
+                const QRect need = l->fontMetrics().boundingRect(QRect(0, 0, cr.width(), 100000),
+                                                                 Qt::TextWordWrap | Qt::TextShowMnemonic, text);
+                fit(l, text, need.width(), cr.width(), need.height(), cr.height());
+            } else {
+                const QSize need = TextSize(l, text);
+                fit(l, text, need.width(), cr.width(), need.height(), cr.height());
+            }
+            const int flags = int(a) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0) | int(Qt::TextShowMnemonic);
+            uncovered(l, text, l->fontMetrics().boundingRect(cr, flags, text).intersected(cr));
+        }
+    }
+
+    // What a control paints over what lies beneath it, in its parent's
+    // coordinates: its whole rectangle when it fills its background, else only
+    // its ink (a label's text or picture, a check box's indicator and text).
+    static QRegion Paints(QWidget* s) {
+        const QRect g = s->geometry();
+        if (s->autoFillBackground()) return g;
+        if (qobject_cast<QGroupBox*>(s) || s->metaObject() == &QWidget::staticMetaObject) return {};
+        if (auto* l = qobject_cast<QLabel*>(s)) {
+            if (!l->pixmap().isNull()) return g;
+            if (l->text().isEmpty()) return {};
+            return l->fontMetrics()
+                .boundingRect(l->contentsRect(), int(l->alignment()) | int(Qt::TextWordWrap), LabelText(l))
+                .intersected(l->contentsRect())
+                .translated(s->pos());
+        }
+        if (auto* b = qobject_cast<QAbstractButton*>(s); b && (qobject_cast<QCheckBox*>(s) || qobject_cast<QRadioButton*>(s))) {
+            const bool radio = qobject_cast<QRadioButton*>(s);
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = b->text();
+            const QRect ind = b->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, b);
+            const QRect draw = b->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, b);
+            QRegion r(ind);
+            r += b->fontMetrics().boundingRect(draw, Qt::AlignLeft | Qt::AlignVCenter, b->text()).intersected(draw);
+            return r.translated(s->pos());
+        }
+        return g;
+    }
+
+    // Whether a sibling stacked above the control hides part of the ink of a
+    // character of its text (one line laid out from the left of `textRect`,
+    // in the control's coordinates; blanks may lie under other controls).
+    void uncovered(QWidget* w, const QString& text, const QRect& textRect) {
+        QWidget* p = w->parentWidget();
+        if (!p || w->isWindow() || textRect.isEmpty() || !w->isVisibleTo(top_) || text.contains(QLatin1Char('\n')))
+            return;
+        const QFontMetrics fm = w->fontMetrics();
+        QString shown = text;
+        shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        const QObjectList& siblings = p->children();
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+            auto* s = qobject_cast<QWidget*>(siblings[i]);
+            if (!s || s->isWindow() || !s->isVisibleTo(top_) || !s->geometry().intersects(textRect.translated(w->pos())))
+                continue;
+            const QRegion paints = Paints(s);
+            for (qsizetype c = 0; c < shown.size(); ++c) {
+                if (shown[c].isSpace()) continue;
+                // The character's ink, on the line's baseline.
+                const int x = textRect.left() + fm.horizontalAdvance(shown.left(c));
+                const int baseline = textRect.top() + (textRect.height() - fm.height()) / 2 + fm.ascent();
+                const QRect glyph = fm.boundingRect(shown[c]).translated(x, baseline).translated(w->pos());
+                if (paints.intersects(glyph)) {
+                    const QRect sg = s->geometry();
+                    report(w, QStringLiteral("%1 (\"%2\" covered by %3 at %4,%5 %6x%7)")
+                                  .arg(text, QString(shown[c]), QString::fromLatin1(s->metaObject()->className()))
+                                  .arg(Tw(sg.x()))
+                                  .arg(Tw(sg.y()))
+                                  .arg(Tw(sg.width()))
+                                  .arg(Tw(sg.height())),
+                           glyph.size(), (QRegion(glyph) - paints).boundingRect().size());
+                    return;
+                }
+            }
+        }
+    }
+
+    static void buttonOption(QAbstractButton* b, QStyleOptionButton& opt, const QString& text) {
+        opt.initFrom(b);
+        opt.text = text;
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+    }
+
+    void pushButton(QPushButton* b) {
+        for (const QString& text : textsOf(b, b->text())) {
+            QStyleOptionButton opt;
+            buttonOption(b, opt, text);
+            if (b->isFlat()) opt.features |= QStyleOptionButton::Flat;
+            if (b->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+            if (b->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+            QSize content = TextSize(b, text);
+            if (!b->icon().isNull()) content.rwidth() += b->iconSize().width() + 4;
+            opt.rect = b->rect();
+            const QRect draw = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+            fit(b, text, content.width() + b->width() - draw.width(), b->width(), content.height(), draw.height());
+        }
+    }
+
+    void indicatorButton(QAbstractButton* b, QStyle::SubElement contents) {
+        for (const QString& text : textsOf(b, b->text())) {
+            QStyleOptionButton opt;
+            buttonOption(b, opt, text);
+            const QSize content = TextSize(b, text);
+            opt.rect = b->rect();
+            const QRect draw = b->style()->subElementRect(contents, &opt, b);
+            fit(b, text, content.width() + b->width() - draw.width(), b->width(), content.height(),
+                draw.height());
+            uncovered(b, text, b->fontMetrics().boundingRect(draw, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text).intersected(draw));
+        }
+    }
+
+    void toolButton(QToolButton* b) {
+        if (b->toolButtonStyle() == Qt::ToolButtonIconOnly) return;
+        for (const QString& text : textsOf(b, b->text())) {
+            QStyleOptionToolButton opt;
+            opt.initFrom(b);
+            opt.text = text;
+            opt.toolButtonStyle = b->toolButtonStyle();
+            const QSize content = TextSize(b, text);
+            const QSize need = b->style()->sizeFromContents(QStyle::CT_ToolButton, &opt, content, b);
+            fit(b, text, need.width(), b->width(), content.height(), b->height());
+        }
+    }
+
+    void combo(QComboBox* c) {
+        QStringList texts;
+        for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+        if (c->isEditable() && !c->currentText().isEmpty() && !texts.contains(c->currentText()))
+            texts << c->currentText();
+        texts << rules_.longest.value(c);
+        for (const QString& text : texts) {
+            if (text.isEmpty()) continue;
+            QStyleOptionComboBox opt;
+            opt.initFrom(c);
+            opt.editable = c->isEditable();
+            opt.frame = c->hasFrame();
+            opt.currentText = text;
+            opt.subControls = QStyle::SC_All;
+            const QSize content(TextSize(c, text).width(), c->fontMetrics().height());
+            opt.rect = c->rect();
+            // The label is drawn one pixel in from each side of the edit field.
+            const QRect draw = c->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                          QStyle::SC_ComboBoxEditField, c).adjusted(1, 0, -1, 0);
+            fit(c, text, content.width() + c->width() - draw.width(), c->width(), content.height(),
+                draw.height());
+        }
+    }
+
+    void lineEdit(QLineEdit* e) {
+        if (e->echoMode() != QLineEdit::Normal) return;
+        for (const QString& text : textsOf(e, e->text())) {
+            QStyleOptionFrame opt;
+            opt.initFrom(e);
+            opt.rect = e->rect();
+            opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+            opt.midLineWidth = 0;
+            opt.state |= QStyle::State_Sunken;
+            QRect draw = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+            const QMargins tm = e->textMargins();
+            // The text box keeps two pixels clear on each side.
+            draw = draw.marginsRemoved(tm).adjusted(2, 0, -2, 0);
+            const QSize content = TextSize(e, text);
+            fit(e, text, content.width() + e->width() - draw.width(), e->width(), content.height(),
+                draw.height());
+        }
+    }
+
+    void groupBox(QGroupBox* g) {
+        for (const QString& text : textsOf(g, g->title())) {
+            QStyleOptionGroupBox opt;
+            opt.initFrom(g);
+            opt.text = text;
+            opt.lineWidth = 1;
+            opt.midLineWidth = 0;
+            opt.textAlignment = g->alignment();
+            opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            if (g->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+            if (g->isFlat()) opt.features |= QStyleOptionFrame::Flat;
+            opt.rect = g->rect();
+            QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+            const QRect frame = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, g);
+            if (g->isCheckable())
+                label = label.united(g->style()->subControlRect(QStyle::CC_GroupBox, &opt,
+                                                                QStyle::SC_GroupBoxCheckBox, g));
+            // The title stays inside the box's frame, clear of its corners.
+            const int right = frame.right() - 2;
+            fit(g, text, label.right() + 1, right + 1, label.height(), g->height());
+        }
+    }
+
+    void list(QListView* v) {
+        if (v->viewMode() == QListView::IconMode) return;
+        QAbstractItemModel* m = v->model();
+        if (!m) return;
+        const int hasWidth = v->viewport()->width();
+        for (int r = 0; r < m->rowCount(v->rootIndex()); ++r) {
+            const QModelIndex i = m->index(r, v->modelColumn(), v->rootIndex());
+            const QSize need = v->sizeHintForIndex(i);
+            fit(v, i.data().toString(), need.width(), hasWidth, need.height(), v->viewport()->height());
+        }
+        for (const QString& text : rules_.longest.value(v)) {
+            const int need = TextSize(v, text).width() + 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+            fit(v, text, need, hasWidth, 0, 0);
+        }
+    }
+
+    void table(QTableView* t) {
+        QAbstractItemModel* m = t->model();
+        if (!m) return;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (t->isColumnHidden(c)) continue;
+            const int has = t->columnWidth(c);
+            for (int r = 0; r < m->rowCount(); ++r) {
+                if (t->isRowHidden(r)) continue;
+                const QModelIndex i = m->index(r, c);
+                const QString text = i.data().toString();
+                if (text.isEmpty()) continue;
+                const QSize need = t->sizeHintForIndex(i);
+                fit(t, QStringLiteral("[%1,%2] %3").arg(r).arg(c).arg(text), need.width(), has,
+                    t->fontMetrics().height(), t->rowHeight(r));
+            }
+        }
+    }
+};
+
+}  // namespace detail
+
+// Every text of the window `top` and its child controls (top-level windows it
+// owns are walked on their own) that its control cannot show whole.
+inline QList<ClippedText> ClippedTexts(QWidget* top, const TextFitRules& rules = {}) {
+    detail::Walk walk(top, rules);
+    walk.run();
+    return walk.found;
+}
+
+// One line per clipped text, for a test's failure message.
+inline QString Describe(const QList<ClippedText>& clipped) {
+    QStringList lines;
+    for (const ClippedText& c : clipped)
+        lines << QStringLiteral("%1 \"%2\": needs %3x%4 px, has %5x%6")
+                     .arg(c.path, c.text)
+                     .arg(c.needed.width())
+                     .arg(c.needed.height())
+                     .arg(c.has.width())
+                     .arg(c.has.height());
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace platform::testing

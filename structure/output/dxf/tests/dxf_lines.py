@@ -1,0 +1,20 @@
+#!/usr/bin/python3
+"""Reads a DXF file with ezdxf and prints, one a line, "limits x0 y0 x1 y1"
+and "line x1 y1 x2 y2" for every LINE (three decimals)."""
+import sys
+
+import ezdxf
+
+
+def main(path):
+    doc = ezdxf.readfile(path)
+    lo = doc.header.get("$LIMMIN", (0, 0))
+    hi = doc.header.get("$LIMMAX", (0, 0))
+    print("limits %.3f %.3f %.3f %.3f" % (lo[0], lo[1], hi[0], hi[1]))
+    for e in doc.modelspace().query("LINE"):
+        s, t = e.dxf.start, e.dxf.end
+        print("line %.3f %.3f %.3f %.3f" % (s[0], s[1], t[0], t[1]))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
