@@ -96,6 +96,7 @@ MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, int defa
             box.result = script->answers_.takeFirst();
         }
         script->shown_.append(box);
+        if (script->onShow_) script->onShow_(box);
         return box.result;
     }
 

@@ -4,6 +4,8 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
+
 namespace platform {
 
 enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
@@ -47,6 +49,9 @@ public:
     const QList<ShownBox>& shown() const { return shown_; }
     int beeps() const { return beeps_; }
     int pending() const { return int(answers_.size()); }
+    // Called as each box is shown, before it is answered: what the windows
+    // behind the box show can be read there.
+    void onShow(std::function<void(const ShownBox&)> f) { onShow_ = std::move(f); }
 
 private:
     friend MsgResult MsgBox(const QString&, MsgButtons, MsgIcon, int, const QString&);
@@ -54,6 +59,7 @@ private:
     QList<MsgResult> answers_;
     QList<ShownBox> shown_;
     int beeps_ = 0;
+    std::function<void(const ShownBox&)> onShow_;
     ScriptedMsgBoxes* outer_ = nullptr;
 };
 

@@ -80,9 +80,10 @@ FaceEmitResult FaceEmit(const std::vector<FaceSegment>& segments, int ceilingZ, 
     r.xMin = xMin;
     r.xMax = xMax;
     r.shift = FaceShift(xMin, xMax);
+    // Every end is mirrored, at or left of x = 0 as well: faces 3 and 4 keep the
+    // plan's x or y, which is negative for a room left of or above the origin.
     for (FaceElem& e : el) {
-        for (int v : {0, 2})
-            if (e[v] > 0) e[v] = S(static_cast<long long>(xMax) - (static_cast<long long>(e[v]) - xMin));
+        for (int v : {0, 2}) e[v] = S(static_cast<long long>(xMax) - (static_cast<long long>(e[v]) - xMin));
         if (preview) preview(e[0] / 10.0f, e[1] / 10.0f, e[2] / 10.0f, e[3] / 10.0f);
         if (e[4] != 0) {
             e[0] = S(static_cast<long long>(e[0]) + r.shift);

@@ -1,5 +1,7 @@
 #include "shared/dxf/dxf_dialogs.h"
 
+#include "shared/env_settings.h"
+
 #include "platform/file_dialog.h"
 #include "platform/modal.h"
 #include "platform/twips.h"
@@ -45,7 +47,9 @@ int16_t SxfWidthCode(const QString& text) {
 }
 
 QString DxfProposedPath(const QString& folder, const QString& fileName) {
-    QString f = folder;
+    // No folder in the settings (a first run): the installation's DXF folder,
+    // never the folder the program happened to be started from.
+    QString f = folder.isEmpty() ? shared::EnvDefault(shared::env::DxfFolder) : folder;
     if (!f.isEmpty() && !f.endsWith(u'/') && !f.endsWith(u'\\') && !f.endsWith(u':')) f += u'/';
     return f + fileName;
 }

@@ -31,7 +31,12 @@ DxfSink& DxfSink::operator<<(const QString& line) {
         char* d = bytes_.data() + at;
         for (qsizetype k = 0; k < n; ++k) d[k] = static_cast<char>(c[k]);
     } else {
-        bytes_ += base::ToSjis(line);
+        auto known = sjis_.constFind(line);
+        if (known == sjis_.constEnd()) {
+            if (sjis_.size() >= 4096) sjis_.clear();
+            known = sjis_.insert(line, base::ToSjis(line));
+        }
+        bytes_ += *known;
     }
     bytes_ += "\r\n";
     return *this;

@@ -5,6 +5,7 @@
 // temporary file and renamed over the target, so a failure keeps an older file.
 #include "shared/dxf/dxf_work.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QStringList>
 
 #include <functional>
@@ -27,6 +28,9 @@ public:
 
 private:
     QByteArray bytes_;
+    // The Shift_JIS bytes of the texts met so far: a drawing repeats its
+    // few texts (member marks, room names) many times.
+    QHash<QString, QByteArray> sjis_;
 };
 
 // What differs between the conversions that write DXF: the comment of the

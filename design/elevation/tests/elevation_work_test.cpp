@@ -284,6 +284,13 @@ TEST(ElevationWalls, WallEndsByDirection) {
         {"slopes 1.0 and 1.2", {{0, 1000, 1000, 2000, 2000, 1}, {0, 2000, 2000, 3000, 3200, 1}}, 1},
         {"oblique against square", {{0, 1000, 1000, 2000, 2000, 1}, {0, 2000, 2000, 3000, 2000, 1}}, 1},
         {"hanging wall does not join", {{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 3000, 1000, 8}}, 1},
+        // An opening laid over a wall that runs on through it: its ends touch no
+        // end of another element, so its jambs are wall-end lines through the
+        // storey, its fitting set or not. Between two wall pieces: none.
+        {"opening over a whole wall", {{0, 1000, 1000, 3000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2, 2000, 0, 0}}, 1},
+        {"opening between wall pieces",
+         {{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2, 2000, 0, 0}, {0, 2500, 1000, 3000, 1000, 1}},
+         0},
     };
     for (const Case& c : cases) EXPECT_EQ(EdgeLinesAt(2000, OneFloor(c.elems)), c.lines) << c.name;
 }

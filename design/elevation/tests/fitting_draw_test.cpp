@@ -58,6 +58,8 @@ TEST(ElevationFittings, PatternsByKindAndAccessory) {
         {"door 2181 with transom", Opening(4, 0, 2181, 2000), 12},
         {"door 2180", Opening(4, 0, 2180, 2000), 8},
         {"double door", Opening(4, 20000, 2000, 2000), 12},
+        {"fitting never set: heights 0", Opening(2, 2000, 0, 0), 0},
+        {"door with heights 0", Opening(4, 0, 0, 0), 0},
         {"fixed window", Opening(6, 0, 1100, 2000), 8},
         {"folding door", Opening(11, 0, 2000, 2000), 8},
         {"44 with a height", Opening(2, 44, 1100, 2000), 0},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace design::interior_elevation {
 namespace {
 
@@ -33,6 +35,26 @@ TEST(TenkFaceEmit, CutMirrorAndMoveWithSevenFrameElements) {
     EXPECT_EQ(r.elems[1], (FaceElem{7600, 3600, 7100, 3600, 1}));   // cut back to 3000 first
     EXPECT_EQ(r.elems[8], (FaceElem{3623, 2961, 3623, kCeil, 1}));  // right end of the band, mirrored to the left
     EXPECT_EQ(top, -2970);
+}
+
+// A room left of or above the plan's origin has faces at negative x (faces 3
+// and 4 keep the plan's x or y): moved along x, the face comes out the same,
+// every end mirrored, so that the floor and ceiling lines span the face.
+TEST(TenkFaceEmit, FacesAtNegativeXComeOutAsAnyOther) {
+    const auto face = [](int dx) {
+        std::vector<FaceSegment> segs = {Seg(2944 + dx, kCeil, 2944 + dx, kFloorZ),
+                                         Seg(7056 + dx, kCeil, 7056 + dx, kFloorZ),
+                                         Seg(4000 + dx, 3500, 4600 + dx, 3500, 10)};
+        int top = -2970;
+        return FaceEmit(segs, kCeil, 28, top).elems;
+    };
+    const auto base = face(0);
+    for (int dx : {-3000, -5000, -7056, -9000}) {
+        SCOPED_TRACE(dx);
+        EXPECT_EQ(face(dx), base);
+    }
+    // The floor line of the face: from 7600 to 3600 after the move.
+    EXPECT_TRUE(std::find(base.begin(), base.end(), FaceElem{7600, kFloorZ, 3600, kFloorZ, 1}) != base.end());
 }
 
 TEST(TenkFaceEmit, FrameEdgesFoundAtTheEnds) {

@@ -12,6 +12,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
+#include "shared/env_settings.h"
+
 #include <gtest/gtest.h>
 
 namespace design {
@@ -57,6 +59,8 @@ TEST(DxfDialogs, ProposedPath) {
     EXPECT_EQ(DxfProposedPath("/data/dxf", "ABC.dxf"), QStringLiteral("/data/dxf/ABC.dxf"));
     EXPECT_EQ(DxfProposedPath("/data/dxf/", "ABC.dxf"), QStringLiteral("/data/dxf/ABC.dxf"));
     EXPECT_EQ(DxfProposedPath("C:", "ABC.dxf"), QStringLiteral("C:ABC.dxf"));
+    // A settings file without a DXF folder (a first run): the default folder.
+    EXPECT_EQ(DxfProposedPath("", "ABC.dxf"), shared::EnvDefault(shared::env::DxfFolder) + QStringLiteral("ABC.dxf"));
 }
 
 // The save dialog chooses `name` in `folder` (empty: cancelled).

@@ -8,6 +8,7 @@
 #include "design/perspective/pers_model.h"
 #include "design/project/design_model.h"
 #include "design/shell/mdihform.h"
+#include "design/site/form_sikic.h"
 #include "design/shell/shell_state.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
@@ -19,6 +20,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtGui/QImage>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
@@ -78,6 +80,48 @@ TEST_F(NewUserHouse, ElevationRegeneratedAndDeclinedShowsTheStartPanel) {
     EXPECT_TRUE(main->StartPanelShown());
 }
 
+// The interior elevation of the 和室: every face is closed by its frame, the
+// wall with the unset sliding door included.
+TEST_F(NewUserHouse, InteriorElevationOfTheWashitsuHasFourFramedFaces) {
+    boxes.answer(platform::MsgResult::Yes);  // 新規作成しますか？
+    main->Fmenu4_Click();
+    ASSERT_EQ(EditMode, 6);
+    boxes.answer(platform::MsgResult::No);  // 修正作業へ移りますか？
+    QString previewTitle;
+    boxes.onShow([&](const platform::ShownBox&) {
+        if (QWidget* w = FindWindow(QStringLiteral("FormRnew"))) previewTitle = w->windowTitle();
+    });
+    ASSERT_NO_FATAL_FAILURE(ClickSakuz(-16, 207));
+    boxes.onShow({});
+    // The preview window names the drawing being made.
+    EXPECT_EQ(previewTitle, QStringLiteral("展開図新規作成"));
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
+    for (int face = 1; face <= 4; ++face) {
+        SCOPED_TRACE(face);
+        // The frame: a floor line at 4230 and a ceiling line, each across the
+        // whole face, and the two wall edges between them.
+        int floorW = 0, ceilW = 0, ceilZ = 0;
+        std::vector<int> edges;
+        for (int i = 1; i < FaceNext(face); ++i) {
+            const int x1 = FaceDrawingTable(face, 1, i), y1 = FaceDrawingTable(face, 2, i);
+            const int x2 = FaceDrawingTable(face, 3, i), y2 = FaceDrawingTable(face, 4, i);
+            if (y1 == y2 && y1 == 4230) floorW = std::max(floorW, std::abs(x1 - x2));
+            if (y1 == y2 && y1 < 4230 && std::abs(x1 - x2) >= floorW - 100 && std::abs(x1 - x2) > ceilW) {
+                ceilW = std::abs(x1 - x2);
+                ceilZ = y1;
+            }
+            if (x1 == x2 && std::max(y1, y2) == 4230) edges.push_back(x1);
+        }
+        EXPECT_GE(floorW, 1300) << "the 和室 is 1920 x 1440 tenths, less the walls";
+        EXPECT_EQ(ceilW, floorW);
+        EXPECT_LT(ceilZ, 4230 - 1000);
+        ASSERT_GE(edges.size(), 2u);
+        const auto [lo, hi] = std::minmax_element(edges.begin(), edges.end());
+        EXPECT_EQ(*hi - *lo, floorW);
+    }
+}
+
 // The first picture of the exterior perspective stands whole in its window.
 TEST_F(NewUserHouse, ExteriorPerspectiveFitsTheWindow) {
     boxes.answer(platform::MsgResult::Yes);  // 新規作成しますか？
@@ -112,6 +156,21 @@ TEST_F(NewUserHouse, ExteriorPerspectiveFitsTheWindow) {
     EXPECT_LT(bottom, shown - 3);
     EXPECT_GT(left, 2);
     EXPECT_LT(right, img.width() - 3);
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
+}
+
+// The site of the house, 12740 x 9100 with four sides: the area computed from
+// the boundary when it was entered is stored with the site and shown when the
+// site plan is opened; while the boundary is being entered the shown area
+// waits for the shape to be fixed.
+TEST_F(NewUserHouse, SiteAreaShownWithTheStoredSite) {
+    main->Fmenu8_Click();
+    ASSERT_EQ(EditMode, 11);
+    ASSERT_TRUE(SikicPalette());
+    EXPECT_EQ(SikicPalette()->Label1->text(), QStringLiteral("115.93"));  // 12.74 m x 9.10 m = 115.934 m²
     boxes.answer(platform::MsgResult::Yes);
     main->Fmenu13_Click();
     EXPECT_EQ(EditMode, 99);

@@ -12,8 +12,10 @@
 #include "structure/takeoff/timber/timber_counts.h"
 #include "structure/takeoff/timber/timber_row.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -84,6 +86,89 @@ void Group(RoofTally& t, int lo, int hi, int v1, int v2) {
     }
 }
 
+// The 桁 of a floor found by where they lie. A beam's joint flags that count
+// (in line with a partner at an end, or ending on a partner's side) come
+// only from partners lying near one of its ends: within 21 of the end for
+// the side, and for the in-line joint an end within 20 along the beam's main
+// axis and parallel within 28.3 of its line (a line farther than that from
+// the origin makes the joint test demand an exactly parallel partner).
+// Partners of no length, or upright ones without rise, can meet from
+// anywhere and are always asked, as is every partner for a beam of no
+// length or one whose line passes near the origin.
+class KetaIndex {
+public:
+    explicit KetaIndex(const std::vector<std::pair<int, std::array<int, 4>>>& keta) : keta_(keta) {
+        stamp_.assign(keta.size(), 0);
+        boxes_.resize(keta.size());
+        for (std::size_t k = 0; k < keta.size(); ++k) {
+            const auto& e = keta[k].second;
+            const int a = e[3] - e[1], b = e[2] - e[0];
+            if (a == 0 && std::abs(b) <= 20) {
+                always_.push_back(k);
+                continue;
+            }
+            boxes_[k] = {std::min(e[0], e[2]) - Margin, std::min(e[1], e[3]) - Margin, std::max(e[0], e[2]) + Margin,
+                         std::max(e[1], e[3]) + Margin};
+            for (int cx = Cell(boxes_[k][0]); cx <= Cell(boxes_[k][2]); ++cx)
+                for (int cy = Cell(boxes_[k][1]); cy <= Cell(boxes_[k][3]); ++cy) cells_[Key(cx, cy)].push_back(k);
+        }
+    }
+
+    // f(partner ends) for every partner that may set a joint flag of m (the
+    // member `self` itself left out).
+    template <class F>
+    void forPartners(int self, const std::array<int, 4>& m, F f) {
+        const double am = m[3] - m[1], bm = m[2] - m[0];
+        const double len = std::sqrt(am * am + bm * bm);
+        const double cm = am * m[0] - bm * m[1];
+        const bool vertical = std::abs(m[0] - m[2]) <= 20;
+        const double run = vertical ? std::abs(am) : std::abs(bm), rise = vertical ? std::abs(bm) : std::abs(am);
+        if (len == 0 || run == 0 || std::abs(cm) <= 28.3 * len + 1) {
+            for (const auto& [j, ends] : keta_)
+                if (j != self) f(ends);
+            return;
+        }
+        ++round_;
+        for (std::size_t k : always_) visit(k, self, f);
+        // The reach of an end: across the main axis as far as the line
+        // strays over 20 along it, plus 28.3 measured square to the line.
+        const double across = 20 * rise / run + 28.3 * len / run + 1;
+        const int side = std::max(Margin, int(std::ceil(across)));
+        const int rx = vertical ? side : Margin, ry = vertical ? Margin : side;
+        for (int end = 0; end < 2; ++end) {
+            const int x = m[std::size_t(2 * end)], y = m[std::size_t(2 * end + 1)];
+            for (int cx = Cell(x - rx); cx <= Cell(x + rx); ++cx)
+                for (int cy = Cell(y - ry); cy <= Cell(y + ry); ++cy) {
+                    const auto c = cells_.find(Key(cx, cy));
+                    if (c == cells_.end()) continue;
+                    for (std::size_t k : c->second) {
+                        const auto& b = boxes_[k];
+                        if (x + rx < b[0] || x - rx > b[2] || y + ry < b[1] || y - ry > b[3]) continue;
+                        visit(k, self, f);
+                    }
+                }
+        }
+    }
+
+private:
+    static constexpr int Margin = 21;
+    static constexpr int CellSize = 512;
+    static int Cell(long long v) { return int(v >= 0 ? v / CellSize : -((-v + CellSize - 1) / CellSize)); }
+    static long long Key(int cx, int cy) { return (long long)cx * 1000003LL + cy; }
+    template <class F>
+    void visit(std::size_t k, int self, F& f) {
+        if (stamp_[k] == round_) return;
+        stamp_[k] = round_;
+        if (keta_[k].first != self) f(keta_[k].second);
+    }
+    const std::vector<std::pair<int, std::array<int, 4>>>& keta_;
+    std::vector<std::size_t> always_;
+    std::unordered_map<long long, std::vector<std::size_t>> cells_;
+    std::vector<std::array<int, 4>> boxes_;
+    std::vector<unsigned> stamp_;
+    unsigned round_ = 0;
+};
+
 }  // namespace
 
 void KetaJoint(const std::array<int, 4>& m, const std::array<int, 4>& j, BeamEnd& end1, BeamEnd& end2) {
@@ -132,6 +217,16 @@ void KetaJoint(const std::array<int, 4>& m, const std::array<int, 4>& j, BeamEnd
         end1[3] = true;
     else if (Near(X, x2m) && Near(Y, y2m))
         end2[3] = true;
+}
+
+std::vector<std::array<BeamEnd, 2>> KetaJoints(const std::vector<std::pair<int, std::array<int, 4>>>& keta) {
+    KetaIndex index(keta);
+    std::vector<std::array<BeamEnd, 2>> out(keta.size());
+    for (std::size_t k = 0; k < keta.size(); ++k) {
+        const auto& [m, e] = keta[k];
+        index.forPartners(m, e, [&](const std::array<int, 4>& ends) { KetaJoint(e, ends, out[k][0], out[k][1]); });
+    }
+    return out;
 }
 
 int KetaRound(int len, int s1, int s2, int h, int q) {
@@ -191,6 +286,9 @@ RoofTally KoyaTally(KozoRun& run) {
             if (pass == 1)
                 for (int j = 1; j <= count; ++j)
                     if (RoofFramingTable(f, 5, j) == 1 && !repeat[std::size_t(j)]) keta.emplace_back(j, Ends(f, j));
+            const std::vector<std::array<BeamEnd, 2>> joints = KetaJoints(keta);
+            std::vector<int> jointOf(std::size_t(std::max(count, 0)) + 1, -1);
+            for (std::size_t k = 0; k < keta.size(); ++k) jointOf[std::size_t(keta[k].first)] = int(k);
             for (int m = 1; m <= count; ++m) {
                 if (repeat[std::size_t(m)]) continue;
                 const int kind = RoofFramingTable(f, 5, m);
@@ -199,9 +297,10 @@ RoofTally KoyaTally(KozoRun& run) {
                     const int depth = RoofFramingTable(f, 6, m);
                     int len = LengthCm(PlanLength(e));
                     if (kind == 1 && depth != 0) {
-                        BeamEnd end1{}, end2{};
-                        for (const auto& [j, ends] : keta)
-                            if (j != m) KetaJoint(e, ends, end1, end2);
+                        const BeamEnd none{};
+                        const int at = jointOf[std::size_t(m)];
+                        const BeamEnd& end1 = at >= 0 ? joints[std::size_t(at)][0] : none;
+                        const BeamEnd& end2 = at >= 0 ? joints[std::size_t(at)][1] : none;
                         for (const BeamEnd* end : {&end1, &end2})
                             if ((*end)[1] && !(*end)[3]) len += 20;
                         if (len <= s1) len = KetaRound(len, s1, s2, h, q);

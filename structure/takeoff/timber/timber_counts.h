@@ -9,6 +9,8 @@
 #include <QtCore/QString>
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace structure {
 
@@ -69,6 +71,10 @@ struct RoofTally {
 using BeamEnd = std::array<bool, 4>;
 // One 桁 (x1, y1, x2, y2) against a partner 桁: sets at most one type on one end.
 void KetaJoint(const std::array<int, 4>& m, const std::array<int, 4>& j, BeamEnd& end1, BeamEnd& end2);
+// The joint flags of the ends of each of the beams (their table numbers and
+// ends) against the others, asking only the partners that lie near enough to
+// set the in-line (1) or side (3) flag; the other flags are not kept.
+std::vector<std::array<BeamEnd, 2>> KetaJoints(const std::vector<std::pair<int, std::array<int, 4>>>& keta);
 // A beam length in cm rounded up to the stock windows s1, s2, h, q.
 int KetaRound(int len, int s1, int s2, int h, int q);
 // The brace pieces (小屋火打) of n braces: {long, short}.

@@ -614,3 +614,46 @@ TEST(TimberRoofFiles, EdgesSharedByTwoRoomsCountOnce) {
     ASSERT_EQ(beams.size(), 1);
     EXPECT_TRUE(beams[0].endsWith(QStringLiteral("|3"))) << beams[0].toStdString();
 }
+
+// The joint flags found through the partners near a beam's ends are those of
+// asking every partner: random floors of beams on a lattice (in line, meeting,
+// ending on sides, crossing), slanted ones, short and zero-length ones, some
+// on lines through the origin.
+TEST(KetaJoints, NearPartnersGiveTheFlagsOfAskingEveryPartner) {
+    unsigned seed = 7;
+    const auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(n));
+    };
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::pair<int, std::array<int, 4>>> keta;
+        const int members = 50 + round * 10;
+        for (int i = 1; i <= members; ++i) {
+            int x1 = next(12) * 480 + (next(4) == 0 ? next(41) - 20 : 0), y1 = next(12) * 480;
+            int x2 = x1, y2 = y1;
+            switch (next(6)) {
+            case 0: x2 += 480 * (1 + next(3)); break;
+            case 1: y2 += 480 * (1 + next(3)); break;
+            case 2: x2 += 480, y2 += 480 * (next(2) ? 1 : -1); break;  // slanted
+            case 3: x2 += next(25), y2 += next(25); break;                // short
+            case 4: break;                                                 // no length
+            default: x2 -= 960, y2 += next(3) * 7; break;                  // nearly level, reversed
+            }
+            if (next(10) == 0) x1 = 0, x2 = 0;  // on the upright line through the origin
+            keta.push_back({i, {x1, y1, x2, y2}});
+        }
+        const auto joints = KetaJoints(keta);
+        int flags = 0;
+        for (std::size_t k = 0; k < keta.size(); ++k) {
+            BeamEnd end1{}, end2{};
+            for (const auto& [j, ends] : keta)
+                if (j != keta[k].first) KetaJoint(keta[k].second, ends, end1, end2);
+            for (int f : {1, 3}) {
+                EXPECT_EQ(joints[k][0][std::size_t(f)], end1[std::size_t(f)]) << round << " " << k << " " << f;
+                EXPECT_EQ(joints[k][1][std::size_t(f)], end2[std::size_t(f)]) << round << " " << k << " " << f;
+                flags += end1[std::size_t(f)] + end2[std::size_t(f)];
+            }
+        }
+        EXPECT_GT(flags, 0);
+    }
+}
