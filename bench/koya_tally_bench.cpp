@@ -10,6 +10,9 @@
 #include <QtCore/QDir>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
+
 using namespace structure;
 
 namespace {
@@ -73,6 +76,45 @@ void BM_KoyaK4Read(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_KoyaK4Read)->Unit(benchmark::kMillisecond);
+
+// Growth: five floors of n, 4n and 16n members (n = 187) laid on a square
+// grid that grows both ways, the table filled directly. The counters
+// "growth" (16n over 4n) and "growth_4n" (4n over n) are time ratios: linear
+// work stays near 4, n log n near 5.
+void FillGrid(int members) {
+    AllocateTable(StructTable::RoofFraming);
+    const int cols = int(std::ceil(std::sqrt(double(members))));
+    for (int f = 1; f <= 5; ++f) {
+        for (int i = 0; i < members; ++i) {
+            const int row = i / cols, col = i % cols;
+            const int kind = i % 3 == 0 ? 1 : i % 3 == 1 ? 2 + (i / 3) % 5 : 1;
+            const int depth = kind == 1 ? (col % 30 == 2 ? 0 : 1 + col % 10) : kind == 2 ? 3 : 0;
+            const int v[7] = {col * 500, row * 300, col * 500 + 460 + (i % 7) * 20, row * 300, kind, depth, 0};
+            for (int k = 0; k < 7; ++k) RoofFramingTable(f, k + 1, i + 1) = int16_t(v[k]);
+        }
+        RoofFramingCount(f) = int16_t(members + 1);
+    }
+}
+
+void BM_KoyaTallyGrowth(benchmark::State& state) {
+    Shared();
+    double t[3] = {0, 0, 0};
+    for (auto _ : state) {
+        for (int s = 0; s < 3; ++s) {
+            FillGrid(187 << (2 * s));
+            KozoRun run;
+            run.floors = 5;
+            const auto t0 = std::chrono::steady_clock::now();
+            const RoofTally tally = KoyaTally(run);
+            t[s] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            benchmark::DoNotOptimize(tally.slot[32][3]);
+        }
+    }
+    state.counters["ms_16n"] = 1000 * t[2] / double(state.iterations());
+    state.counters["growth_4n"] = t[1] / t[0];
+    state.counters["growth"] = t[2] / t[1];
+}
+BENCHMARK(BM_KoyaTallyGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -12,39 +12,32 @@
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
-using platform::testing::ClippedText;
-using platform::testing::ClippedTexts;
 using platform::testing::Describe;
 using platform::testing::TextFitRules;
+using platform::testing::WindowWalker;
 
 namespace {
 
-QList<ClippedText> WalkShown(QWidget* w, const TextFitRules& rules = {}) {
-    w->show();
-    QCoreApplication::processEvents();
-    return ClippedTexts(w, rules);
-}
-
-// The folder boxes hold paths of any length; the user scrolls them. The
-// folder list shows the user's folder names.
+// The folder boxes hold paths of any length; the user scrolls them.
 TextFitRules FolderBoxes(const launcher::FormPRW& f) {
     TextFitRules r;
     for (QLineEdit* box : {f.Text1, f.Text2, f.Text3}) r.cutByDesign.insert(box, QStringLiteral("folder path"));
-    r.cutAll<launcher::DirListBox>(&f, platform::testing::FolderNames);
     return r;
 }
 
 TEST(LauncherLegibleTexts, EveryWindowShowsItsTextsWhole) {
     testing_support::TempProgramFolder pf;
     platform::ScriptedMsgBoxes boxes;
-    QList<ClippedText> clipped;
+    WindowWalker texts;
+    // The folder list shows the user's folder names.
+    texts.cutInEveryWindow<launcher::DirListBox>(platform::testing::FolderNames);
     {
         launcher::FormLogo logo;
-        clipped += WalkShown(&logo);
+        texts.Walk(&logo);
     }
     {
         launcher::FormPRW fresh;
-        clipped += WalkShown(&fresh, FolderBoxes(fresh));
+        texts.Walk(&fresh, FolderBoxes(fresh));
     }
     {
         QByteArray stored;
@@ -53,9 +46,10 @@ TEST(LauncherLegibleTexts, EveryWindowShowsItsTextsWhole) {
             stored += base::ToSjis(QStringLiteral("\"%1\"").arg(QString::fromUtf8(v))) + "\r\n";
         testing_support::WriteAll(pf.file("Muprset.isu"), stored);
         launcher::FormPRW withSettings;
-        clipped += WalkShown(&withSettings, FolderBoxes(withSettings));
+        texts.Walk(&withSettings, FolderBoxes(withSettings));
     }
-    EXPECT_TRUE(clipped.isEmpty()) << Describe(clipped).toStdString();
+    EXPECT_TRUE(texts.clipped.isEmpty()) << Describe(texts.clipped).toStdString();
+    EXPECT_EQ(texts.walked.size(), 3);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 // past its parent's edge has that part cut as well and is reported too.
 #include "platform/twips.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QRegularExpression>
@@ -41,6 +42,9 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace platform::testing {
 
@@ -472,5 +476,49 @@ inline QString Describe(const QList<ClippedText>& clipped) {
                      .arg(c.has.height());
     return lines.join(QLatin1Char('\n'));
 }
+
+// Shows a program's windows one after another and walks each, gathering the
+// texts they cut and the windows walked. A legibility test derives its fixture
+// from it (or keeps one) and ends with what it found.
+class WindowWalker {
+public:
+    QList<ClippedText> clipped;
+    QStringList walked;  // class names of the windows walked
+
+    // Every window walked from now on has each control of class T cut by
+    // design, for `reason` (the program's folder lists, say).
+    template <class T>
+    void cutInEveryWindow(const QString& reason) {
+        everyWindow_.push_back([reason](const QWidget* top, TextFitRules& r) { r.cutAll<T>(top, reason); });
+    }
+
+    // Shows the window, lets it lay itself out and walks it.
+    void Walk(QWidget* w, TextFitRules rules = {}) {
+        w->show();
+        QCoreApplication::processEvents();
+        for (const auto& add : everyWindow_) add(w, rules);
+        clipped += ClippedTexts(w, rules);
+        walked << QString::fromLatin1(w->metaObject()->className());
+    }
+
+    // Builds a window as the program does (construction, then its load
+    // procedure), shows it and walks it.
+    template <class F, class... Args>
+    void Open(Args... args) {
+        OpenWith<F>([](F&, TextFitRules&) {}, args...);
+    }
+    // The same, with the window's run-time texts and cut-by-design controls.
+    template <class F, class Rules, class... Args>
+    void OpenWith(Rules rules, Args... args) {
+        auto f = std::make_unique<F>(args...);
+        if constexpr (requires { f->Form_Load(); }) f->Form_Load();
+        TextFitRules r;
+        rules(*f, r);
+        Walk(f.get(), r);
+    }
+
+private:
+    std::vector<std::function<void(const QWidget*, TextFitRules&)>> everyWindow_;
+};
 
 }  // namespace platform::testing

@@ -34,10 +34,9 @@
 #include <memory>
 
 using namespace cg3d;
-using platform::testing::ClippedText;
-using platform::testing::ClippedTexts;
 using platform::testing::Describe;
 using platform::testing::TextFitRules;
+using platform::testing::WindowWalker;
 
 namespace {
 
@@ -65,9 +64,12 @@ void WriteOneRoomHouse(const QString& dataFolder, const QString& code) {
     testing_support::WriteAll(dataFolder + code + QStringLiteral(".M1"), b);
 }
 
-class CgLegibleTexts : public ::testing::Test {
+class CgLegibleTexts : public ::testing::Test, protected WindowWalker {
 protected:
-    void SetUp() override { base::SetReporter(shared::ErrDsp3DReporter()); }
+    void SetUp() override {
+        base::SetReporter(shared::ErrDsp3DReporter());
+        cutInEveryWindow<shared::DirList>(platform::testing::FolderNames);
+    }
     void TearDown() override {
         ExitConfirmed = 1;
         main.reset();
@@ -75,26 +77,10 @@ protected:
         base::SetReporter({});
     }
 
-    void Walk(QWidget* w, TextFitRules rules = {}) {
-        w->show();
-        QCoreApplication::processEvents();
-        rules.cutAll<shared::DirList>(w, platform::testing::FolderNames);
-        clipped += ClippedTexts(w, rules);
-        walked << QString::fromLatin1(w->metaObject()->className());
-    }
-    template <class F, class... Args>
-    void Open(Args... args) {
-        auto f = std::make_unique<F>(args...);
-        if constexpr (requires { f->Form_Load(); }) f->Form_Load();
-        Walk(f.get());
-    }
-
     testing_support::TempProgramFolder pf;
     platform::ScriptedMsgBoxes boxes;
     platform::ScriptedDialogs dialogs;
     std::unique_ptr<MDIHForm> main;
-    QList<ClippedText> clipped;
-    QStringList walked;
 };
 
 TEST_F(CgLegibleTexts, EveryWindowShowsItsTextsWhole) {

@@ -6,8 +6,11 @@
 
 #include "base/run_error.h"
 #include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
 #include "design/state.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <gtest/gtest.h>
 
 
@@ -266,6 +269,43 @@ TEST(PersInsenFull, DepthOracleFromTwoSides) {
         EXPECT_EQ(r[3], 0) << angle;
     }
     EXPECT_TRUE(errors.empty());
+    base::SetReporter({});
+}
+
+// The new-user house (design/shell/tests/fixtures/new_user_house) loaded as
+// the program loads it, seen with the default sliders and the tile lines
+// shown, as the user saw it: the depth oracle over the hidden-line pass finds
+// the pass true to the faces it is given.
+TEST(PersInsenNewUserHouse, DepthOracleWithTileLines) {
+    testing_support::TempProgramFolder tp;
+    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("HOUSE1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+    std::vector<int> errors;
+    base::SetReporter([&](int n) {
+        errors.push_back(n);
+        return base::TrapAnswer::Leave;
+    });
+    WorkModel m;
+    GaiModel(m);
+    ASSERT_TRUE(m.built);
+    GaiProjectionTables(m);
+    GaiFaceSet(m, m.roofFaceNext);
+    GaiWallPrep(m, ProjectSettings, ModuleSize);
+    ViewSliders sl;
+    std::string dump;
+    GaiInsen(m, sl, false, nullptr, nullptr, &dump);
+    EXPECT_TRUE(errors.empty());
+    const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, "design/perspective/tests/fixtures/insen_new_user_house.txt", 10);
+    EXPECT_GT(r[0], 200);
+    EXPECT_EQ(r[1], 0);  // no face in front of a kept point
+    EXPECT_EQ(r[3], 0);  // a face in front of every lost point
     base::SetReporter({});
 }
 

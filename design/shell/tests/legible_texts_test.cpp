@@ -33,54 +33,25 @@
 #include "design/symbols/form_muki.h"
 #include "design/symbols/form_muta.h"
 #include "platform/testing/text_fit.h"
-#include "shared/dxf/dxf_dialogs.h"
-#include "shared/entry_dialogs.h"
-#include "shared/form_version.h"
-#include "shared/plot_sender/plot_sender.h"
-#include "shared/print/form_print.h"
 #include "shared/ui/dir_list.h"
 #include "shared/ui/testing/chooser_longest.h"
+#include "shared/ui/testing/drawing_dialogs.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QLineEdit>
 
-#include <memory>
-
 namespace design::testing {
 namespace {
 
-using platform::testing::ClippedText;
-using platform::testing::ClippedTexts;
 using platform::testing::Describe;
 using platform::testing::TextFitRules;
+using platform::testing::WindowWalker;
 
-class LegibleTexts : public ShellTest {
+class LegibleTexts : public ShellTest, protected WindowWalker {
 protected:
-    QList<ClippedText> clipped;
-    QStringList walked;
-
-    void Walk(QWidget* w, TextFitRules rules = {}) {
-        w->show();
-        QCoreApplication::processEvents();
-        rules.cutAll<shared::DirList>(w, platform::testing::FolderNames);
-        clipped += ClippedTexts(w, rules);
-        walked << QString::fromLatin1(w->metaObject()->className());
-    }
-
-    // Builds a window as the program does (construction, then its load
-    // procedure), shows it and walks it.
-    template <class F, class... Args>
-    void Open(Args... args) {
-        OpenWith<F>([](F&, TextFitRules&) {}, args...);
-    }
-    // The same, with the window's run-time texts and cut-by-design controls.
-    template <class F, class Rules, class... Args>
-    void OpenWith(Rules rules, Args... args) {
-        auto f = std::make_unique<F>(args...);
-        if constexpr (requires { f->Form_Load(); }) f->Form_Load();
-        TextFitRules r;
-        rules(*f, r);
-        Walk(f.get(), r);
+    void SetUp() override {
+        ShellTest::SetUp();
+        cutInEveryWindow<shared::DirList>(platform::testing::FolderNames);
     }
 };
 
@@ -163,14 +134,7 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     Open<FormPSZ>();
     Open<FormSakuz>();
     Open<FormPlot>();
-    Open<shared::plot_sender::FormPlsub>();
-    Open<shared::FormPrint>();
-    Open<shared::dxf::FormSXFst>();
-    Open<shared::dxf::FormSXsave>();
-    Open<shared::FormMojin>();
-    Open<shared::FormSojin>();
-    Open<shared::FormSuin>();
-    Open<shared::frmAbout>();
+    shared::testing::WalkSharedDrawingDialogs(*this);
 
     EXPECT_TRUE(clipped.isEmpty()) << Describe(clipped).toStdString();
     EXPECT_GE(walked.size(), 40);

@@ -19,26 +19,16 @@
 
 using namespace paint;
 using paint::testing::PaintTest;
-using platform::testing::ClippedText;
-using platform::testing::ClippedTexts;
 using platform::testing::Describe;
 using platform::testing::TextFitRules;
+using platform::testing::WindowWalker;
 
 namespace {
 
-class PaintLegibleTexts : public PaintTest {
+class PaintLegibleTexts : public PaintTest, protected WindowWalker {
 protected:
-    void Walk(QWidget* w, const TextFitRules& rules = {}) {
-        w->show();
-        QCoreApplication::processEvents();
-        clipped += ClippedTexts(w, rules);
-        walked << QString::fromLatin1(w->metaObject()->className());
-    }
     // A spin box's text is checked in its editor.
     static QLineEdit* Editor(QAbstractSpinBox* box) { return box->findChild<QLineEdit*>(); }
-
-    QList<ClippedText> clipped;
-    QStringList walked;
 };
 
 TEST_F(PaintLegibleTexts, EveryWindowShowsItsTextsWhole) {

@@ -14,6 +14,9 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtCore/QRegularExpression>
+#include <functional>
 #include <QtWidgets/QRadioButton>
 
 using namespace paint;
@@ -431,4 +434,36 @@ TEST_F(PaintShell, DisplayTwipsFollowTheView) {
     EXPECT_EQ(c->View.dstWidth, 800);
     EXPECT_EQ(c->BitmapToDisplayTwips(QPointF(10, 20)), QPointF(225, 600));
     EXPECT_EQ(c->DisplayTwipsToBitmap(QPointF(225, 600)), QPointF(10, 20));
+}
+
+// The help page names every command of the menu bar, by its caption as the
+// menus show it (without the access key), and the palette's tools.
+TEST_F(PaintShell, HelpPageNamesEveryMenuCommandAndTool) {
+    const QString page = QString::fromUtf8(
+        testing_support::ReadAll(testing_support::SourceFile(QStringLiteral("data/program/help/TLVcc.html"))));
+    ASSERT_FALSE(page.isEmpty());
+    auto caption = [](QString t) {
+        t.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+        t.remove(QLatin1Char('&'));
+        t.remove(QRegularExpression(QStringLiteral("-時計まわり$")));
+        return t;
+    };
+    int checked = 0;
+    std::function<void(QMenu*)> walk = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator()) continue;
+            if (a->menu()) walk(a->menu());
+            const QString c = caption(a->text());
+            if (c.isEmpty() || m->title().isEmpty()) continue;  // the right-click menus are described in words
+            EXPECT_TRUE(page.contains(c)) << c.toStdString();
+            ++checked;
+        }
+    };
+    for (QAction* top : main->menuBar()->actions())
+        if (top->menu()) walk(top->menu());
+    EXPECT_GT(checked, 30);
+    for (const char* tool : {"範囲選択", "装飾線", "ハッチング", "部品呼出", "文字入力", "消しゴム", "色吸取", "範囲拡大"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(tool))) << tool;
+    for (const char* gone : {"順次使用できるようになります", "まだ使用できない", "まだ使用できません"})
+        EXPECT_FALSE(page.contains(QString::fromUtf8(gone))) << gone;
 }

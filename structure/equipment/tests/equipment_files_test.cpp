@@ -13,6 +13,7 @@
 #include "structure/drawing_window/fork_sakuz.h"
 #include "structure/drawing_window/install.h"
 #include "structure/drawing_window/palettes.h"
+#include "structure/drawing_window/tests/sample_plan_fixture.h"
 #include "structure/drawing_window/pick_state.h"
 #include "structure/equipment/plans.h"
 #include "structure/shell/hooks.h"
@@ -37,10 +38,6 @@ using namespace structure;
 
 namespace {
 
-QByteArray Fixture(const char* name) {
-    return shared_test::HexFixture(QStringLiteral("structure/tests/fixtures/") + QString::fromLatin1(name));
-}
-
 QStringList Python(const QString& script, const QStringList& args) {
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"), QStringList{testing_support::SourceFile(script)} + args);
@@ -49,41 +46,9 @@ QStringList Python(const QString& script, const QStringList& args) {
     return QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-class EquipmentFiles : public ::testing::Test {
+class EquipmentFiles : public kz_plan_test::SamplePlanTest {
 protected:
-    void SetUp() override {
-        Hooks() = StructHooks{};
-        base::SetReporter([this](int n) {
-            errors.append(n);
-            return base::TrapAnswer::Leave;
-        });
-        for (const char* ext : {"M1", "M2"})
-            testing_support::WriteAll(tp.dataPath() + "SAMPLE." + ext,
-                                      Fixture((std::string("SAMPLE.") + ext + ".hex").c_str()));
-        testing_support::WriteAll(tp.dataPath() + "MPLNDAT.IDX", Fixture("SAMPLE.IDX.hex"));
-        main.reset(KozoMain({tp.dataPath() + "SAMPLE"}));
-        ASSERT_TRUE(main);
-        base::SetReporter([this](int n) {
-            errors.append(n);
-            return base::TrapAnswer::Leave;
-        });
-        InstallDrawingWindow();
-        InstallEquipmentPlans();
-    }
-    void TearDown() override {
-        PaletteClose();
-        SakuzClose();
-        main.reset();
-        Hooks() = StructHooks{};
-        base::SetReporter({});
-    }
-    void click(double x, double y) {
-        ForkSakuz* w = SakuzWindow();
-        ASSERT_TRUE(w);
-        w->Picture3_MouseMove(0, 0, x, y);
-        w->Picture3_MouseDown(1, 0, x, y);
-    }
-    void option(int index) { PaletteWindow()->Option1->setValue(index, true); }
+    void SetUp() override { StartOnSample(InstallEquipmentPlans); }
     QStringList records(int floor) const {
         QStringList out;
         for (int i = 1; i <= EquipmentCount(floor) - 1; ++i) {
@@ -104,12 +69,6 @@ protected:
     QStringList workTxt() {
         return Python(QStringLiteral("structure/equipment/tests/read_work_txt.py"), {QuantityListPath()});
     }
-
-    testing_support::TempProgramFolder tp;
-    std::unique_ptr<MDIKForm> main;
-    platform::ScriptedMsgBoxes boxes;
-    platform::ScriptedDialogs dialogs;
-    QList<int> errors;
 };
 
 TEST_F(EquipmentFiles, ElectricalPlanEnteredSavedAndReopened) {

@@ -11,6 +11,7 @@
 #include "structure/drawing_window/fork_sakuz.h"
 #include "structure/drawing_window/install.h"
 #include "structure/drawing_window/palettes.h"
+#include "structure/drawing_window/tests/sample_plan_fixture.h"
 #include "structure/drawing_window/pick_state.h"
 #include "structure/foundation/kiso.h"
 #include "structure/foundation/kiso_table.h"
@@ -36,10 +37,6 @@ using namespace structure;
 
 namespace {
 
-QByteArray Fixture(const QString& name) {
-    return shared_test::HexFixture(QStringLiteral("structure/tests/fixtures/") + name);
-}
-
 QStringList Table() {
     QStringList out;
     for (int i = 1; i <= FoundationLast() - 1; ++i) {
@@ -50,44 +47,13 @@ QStringList Table() {
     return out;
 }
 
-class FoundationFiles : public ::testing::Test {
+class FoundationFiles : public kz_plan_test::SamplePlanTest {
 protected:
-    void SetUp() override {
-        Hooks() = StructHooks{};
-        for (const char* ext : {"M1", "M2"})
-            testing_support::WriteAll(tp.dataPath() + "SAMPLE." + ext,
-                                      Fixture(QStringLiteral("SAMPLE.%1.hex").arg(QLatin1String(ext))));
-        testing_support::WriteAll(tp.dataPath() + "MPLNDAT.IDX", Fixture(QStringLiteral("SAMPLE.IDX.hex")));
-        main.reset(KozoMain({tp.dataPath() + "SAMPLE"}));
-        ASSERT_TRUE(main);
-        base::SetReporter([this](int n) {
-            errors.append(n);
-            return base::TrapAnswer::Leave;
-        });
-        InstallDrawingWindow();
-        InstallFoundationPlan();
-    }
+    void SetUp() override { StartOnSample(InstallFoundationPlan); }
     void TearDown() override {
-        PaletteClose();
-        SakuzClose();
-        main.reset();
-        Hooks() = StructHooks{};
+        SamplePlanTest::TearDown();
         KisoDrawSink = nullptr;
-        base::SetReporter({});
     }
-    void click(double x, double y) {
-        ForkSakuz* w = SakuzWindow();
-        ASSERT_TRUE(w);
-        w->Picture3_MouseMove(0, 0, x, y);
-        w->Picture3_MouseDown(1, 0, x, y);
-    }
-    void option(int index) { PaletteWindow()->Option1->setValue(index, true); }
-
-    testing_support::TempProgramFolder tp;
-    std::unique_ptr<MDIKForm> main;
-    platform::ScriptedMsgBoxes boxes;
-    platform::ScriptedDialogs dialogs;
-    QList<int> errors;
 };
 
 }  // namespace

@@ -29,6 +29,15 @@ inline void WriteProjectFiles(const QString& dataPath, const QString& code, cons
     }
 }
 
+// Writes the sample project into `dataPath`: "SAMPLE.<ext>" for each
+// extension and the project index "MPLNDAT.IDX" that lists it.
+inline void WriteSampleProject(const QString& dataPath, std::initializer_list<const char*> exts = {"M1", "M2"}) {
+    const QString fixtures = QStringLiteral("structure/tests/fixtures/");
+    WriteProjectFiles(dataPath, QStringLiteral("SAMPLE"), fixtures, exts);
+    testing_support::WriteAll(dataPath + QStringLiteral("MPLNDAT.IDX"),
+                              shared_test::HexFixture(fixtures + QStringLiteral("SAMPLE.IDX.hex")));
+}
+
 // The plotter settings of an HP-GL run on A3 to the absent outside program.
 inline void WriteHpglA3Settings() {
     shared::EnvSettings env;

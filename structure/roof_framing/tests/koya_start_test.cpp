@@ -10,6 +10,7 @@
 #include "structure/drawing_window/fork_sakuz.h"
 #include "structure/drawing_window/install.h"
 #include "structure/drawing_window/palettes.h"
+#include "structure/drawing_window/tests/sample_plan_fixture.h"
 #include "structure/roof_framing/koya.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/shell/hooks.h"
@@ -27,37 +28,9 @@ using namespace structure;
 
 namespace {
 
-class RoofFramingStart : public ::testing::Test {
+class RoofFramingStart : public kz_plan_test::SamplePlanTest {
 protected:
-    void SetUp() override {
-        Hooks() = StructHooks{};
-        for (const char* ext : {"M1", "M2"})
-            testing_support::WriteAll(tp.dataPath() + "SAMPLE." + ext,
-                                      shared_test::HexFixture(QStringLiteral("structure/tests/fixtures/SAMPLE.%1.hex")
-                                                                  .arg(QLatin1String(ext))));
-        testing_support::WriteAll(tp.dataPath() + "MPLNDAT.IDX",
-                                  shared_test::HexFixture(QStringLiteral("structure/tests/fixtures/SAMPLE.IDX.hex")));
-        main.reset(KozoMain({tp.dataPath() + "SAMPLE"}));
-        ASSERT_TRUE(main);
-        base::SetReporter([this](int n) {
-            errors.append(n);
-            return base::TrapAnswer::Leave;
-        });
-        InstallDrawingWindow();
-        InstallRoofFramingPlan();
-    }
-    void TearDown() override {
-        PaletteClose();
-        SakuzClose();
-        main.reset();
-        Hooks() = StructHooks{};
-        base::SetReporter({});
-    }
-    testing_support::TempProgramFolder tp;
-    std::unique_ptr<MDIKForm> main;
-    platform::ScriptedMsgBoxes boxes;
-    platform::ScriptedDialogs dialogs;
-    QList<int> errors;
+    void SetUp() override { StartOnSample(InstallRoofFramingPlan); }
 };
 
 }  // namespace

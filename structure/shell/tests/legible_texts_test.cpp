@@ -6,13 +6,9 @@
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/testing/text_fit.h"
-#include "shared/dxf/dxf_dialogs.h"
-#include "shared/entry_dialogs.h"
-#include "shared/form_version.h"
-#include "shared/plot_sender/plot_sender.h"
-#include "shared/print/form_print.h"
 #include "shared/ui/dir_list.h"
 #include "shared/ui/testing/chooser_longest.h"
+#include "shared/ui/testing/drawing_dialogs.h"
 #include "structure/columns/fork_hasir2.h"
 #include "structure/drawing_window/fork_sakuz.h"
 #include "structure/drawing_window/palettes.h"
@@ -34,19 +30,19 @@
 #include <memory>
 
 using namespace structure;
-using platform::testing::ClippedText;
-using platform::testing::ClippedTexts;
 using platform::testing::Describe;
 using platform::testing::TextFitRules;
+using platform::testing::WindowWalker;
 
 namespace {
 
-class StructLegibleTexts : public ::testing::Test {
+class StructLegibleTexts : public ::testing::Test, protected WindowWalker {
 protected:
     void SetUp() override {
         Hooks() = StructHooks{};
         base::SetReporter([](int) { return base::TrapAnswer::Leave; });
         QDir().mkpath(folder.dataPath());
+        cutInEveryWindow<shared::DirList>(platform::testing::FolderNames);
     }
     void TearDown() override {
         main.reset();
@@ -54,26 +50,10 @@ protected:
         base::SetReporter({});
     }
 
-    void Walk(QWidget* w, TextFitRules rules = {}) {
-        w->show();
-        QCoreApplication::processEvents();
-        rules.cutAll<shared::DirList>(w, platform::testing::FolderNames);
-        clipped += ClippedTexts(w, rules);
-        walked << QString::fromLatin1(w->metaObject()->className());
-    }
-    template <class F, class... Args>
-    void Open(Args... args) {
-        auto f = std::make_unique<F>(args...);
-        if constexpr (requires { f->Form_Load(); }) f->Form_Load();
-        Walk(f.get());
-    }
-
     testing_support::TempProgramFolder folder;
     platform::ScriptedMsgBoxes boxes;
     platform::ScriptedDialogs dialogs;
     std::unique_ptr<MDIKForm> main;
-    QList<ClippedText> clipped;
-    QStringList walked;
 };
 
 TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
@@ -148,14 +128,7 @@ TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
         Open<ForkPalette>(k);
     Open<ForkHasir2>();
     Open<ForkSakuz>();
-    Open<shared::plot_sender::FormPlsub>();
-    Open<shared::FormPrint>();
-    Open<shared::dxf::FormSXFst>();
-    Open<shared::dxf::FormSXsave>();
-    Open<shared::FormMojin>();
-    Open<shared::FormSojin>();
-    Open<shared::FormSuin>();
-    Open<shared::frmAbout>();
+    shared::testing::WalkSharedDrawingDialogs(*this);
 
     EXPECT_TRUE(clipped.isEmpty()) << Describe(clipped).toStdString();
     EXPECT_GE(walked.size(), 25);

@@ -8,6 +8,7 @@
 #include "structure/storage/kozo_index.h"
 #include "structure/storage/roof_data_file.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
+#include "structure/output/tests/sheet_test_support.h"
 #include "structure/storage/tables.h"
 #include "shared/tests/hex_fixture.h"
 
@@ -37,9 +38,7 @@ protected:
             errors.append(n);
             return base::TrapAnswer::Leave;
         });
-        for (const char* ext : {"M1", "M2"})
-            testing_support::WriteAll(tp.dataPath() + "SAMPLE." + ext, Fixture((std::string("SAMPLE.") + ext + ".hex").c_str()));
-        testing_support::WriteAll(tp.dataPath() + "MPLNDAT.IDX", Fixture("SAMPLE.IDX.hex"));
+        kz_sheet_test::WriteSampleProject(tp.dataPath());
     }
     void TearDown() override { base::SetReporter({}); }
     testing_support::TempProgramFolder tp;

@@ -1,0 +1,26 @@
+#pragma once
+// The dialogs the design and structural programs share, walked for their
+// texts as either program opens them.
+#include "platform/testing/text_fit.h"
+#include "shared/dxf/dxf_dialogs.h"
+#include "shared/entry_dialogs.h"
+#include "shared/form_version.h"
+#include "shared/plot_sender/plot_sender.h"
+#include "shared/print/form_print.h"
+
+namespace shared::testing {
+
+// Opens and walks the plot sender, the print dialog, the SXF settings and
+// save dialogs, the text, dimension and number entries and the version window.
+inline void WalkSharedDrawingDialogs(platform::testing::WindowWalker& walker) {
+    walker.Open<plot_sender::FormPlsub>();
+    walker.Open<FormPrint>();
+    walker.Open<dxf::FormSXFst>();
+    walker.Open<dxf::FormSXsave>();
+    walker.Open<FormMojin>();
+    walker.Open<FormSojin>();
+    walker.Open<FormSuin>();
+    walker.Open<frmAbout>();
+}
+
+}  // namespace shared::testing
