@@ -5,6 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
+
 using namespace structure;
 
 namespace {
@@ -47,6 +50,57 @@ void BM_PlainCompaction(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainCompaction)->Unit(benchmark::kMillisecond);
+
+// The same work asking every sill for merges and joints, as the pack did.
+void BM_DodaiPackEveryPair(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fill();
+        state.ResumeTiming();
+        DodaiPack({4000, 3000}, 1820, true);
+        benchmark::DoNotOptimize(SillFramingCount);
+    }
+}
+BENCHMARK(BM_DodaiPackEveryPair)->Unit(benchmark::kMillisecond);
+
+// Growth: plans of n, 4n and 16n sills (n = 60) on a square lattice that
+// grows both ways, lengthwise and crosswise sills, most touching their
+// neighbour in line, every seventh with a gap. The table holds at most 999
+// elements, so 16n stays below it with the pieces the cut adds. The counters
+// "growth" (16n over 4n) and "growth_4n" (4n over n) are time ratios:
+// linear work stays near 4, n log n near 5.
+void FillGrid(int sills) {
+    AllocateTable(StructTable::SillFraming);
+    const int cols = int(std::ceil(std::sqrt(double(sills / 2))));
+    for (int i = 0; i < sills; ++i) {
+        const int k = i / 2, row = k / cols, col = k % cols;
+        const int gap = col % 7 == 6 ? 60 : 0;
+        const int v[6] = {col * 480 + gap, row * 480, i % 2 ? col * 480 : (col + 1) * 480, i % 2 ? (row + 1) * 480 : row * 480,
+                          i % 23 ? 1 : 9, 0};
+        for (int f = 1; f <= 6; ++f) SillFramingTable(f, i + 1) = static_cast<int16_t>(v[f - 1]);
+    }
+    SillFramingCount = static_cast<int16_t>(sills + 1);
+}
+
+void Growth(benchmark::State& state, bool everyPair) {
+    double t[3] = {0, 0, 0};
+    for (auto _ : state) {
+        for (int s = 0; s < 3; ++s) {
+            FillGrid(60 << (2 * s));
+            const auto t0 = std::chrono::steady_clock::now();
+            DodaiPack({4000, 3000}, 1820, everyPair);
+            t[s] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            benchmark::DoNotOptimize(SillFramingCount);
+        }
+    }
+    state.counters["ms_16n"] = 1000 * t[2] / double(state.iterations());
+    state.counters["growth_4n"] = t[1] / t[0];
+    state.counters["growth"] = t[2] / t[1];
+}
+void BM_DodaiPackGrowth(benchmark::State& state) { Growth(state, false); }
+BENCHMARK(BM_DodaiPackGrowth)->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_DodaiPackEveryPairGrowth(benchmark::State& state) { Growth(state, true); }
+BENCHMARK(BM_DodaiPackEveryPairGrowth)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -13,9 +13,16 @@
 #include "structure/storage/spec_file.h"
 #include "structure/storage/tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace structure {
 
@@ -225,32 +232,120 @@ SillStock CheckedStock(SillStock s) {
 int SillLengthMm(double tenths, int moduleSize) { return base::CInt(tenths / 480.0 * (moduleSize / 2.0)); }
 int SillMmToTenths(double mm, int moduleSize) { return base::CInt(mm * 960.0 / moduleSize); }
 
-int DodaiJoint(int px, int py, int i) {
-    const int n = Last();
-    for (int j = 1; j <= n; ++j) {
-        if (j == i || S(5, j) != 1) continue;
-        double a1 = S(1, j), b1 = S(2, j), a2 = S(3, j), b2 = S(4, j);
-        bool on;
-        if (a1 == a2) {
-            on = px == a2 && (py == b1 || py == b2 || (b1 < py && py < b2));
-        } else {
-            on = std::fabs((b2 - b1) / (a2 - a1) * (px - a1) + b1 - py) == 0;
-            if (a2 < a1) std::swap(a1, a2);
-            on = on && (px == a1 || px == a2 || (a1 < px && px < a2));
-        }
-        if (!on) continue;
-        const int code = S(6, j);
-        int hit;
-        if (std::abs(px - S(1, j)) < 6 && std::abs(py - S(2, j)) < 6) hit = code / 10000 == 1;
-        else if (std::abs(px - S(3, j)) < 6 && std::abs(py - S(4, j)) < 6) hit = (code / 1000) % 10 == 1;
-        else hit = 1;
-        if (hit == 1) return 0;
+namespace {
+
+// Whether sill j stops a sill at point (px, py).
+bool StopsAt(int px, int py, int j) {
+    double a1 = S(1, j), b1 = S(2, j), a2 = S(3, j), b2 = S(4, j);
+    bool on;
+    if (a1 == a2) {
+        on = px == a2 && (py == b1 || py == b2 || (b1 < py && py < b2));
+    } else {
+        on = std::fabs((b2 - b1) / (a2 - a1) * (px - a1) + b1 - py) == 0;
+        if (a2 < a1) std::swap(a1, a2);
+        on = on && (px == a1 || px == a2 || (a1 < px && px < a2));
     }
-    return 1;
+    if (!on) return false;
+    const int code = S(6, j);
+    if (std::abs(px - S(1, j)) < 6 && std::abs(py - S(2, j)) < 6) return code / 10000 == 1;
+    if (std::abs(px - S(3, j)) < 6 && std::abs(py - S(4, j)) < 6) return (code / 1000) % 10 == 1;
+    return true;
 }
 
-void DodaiMerge() {
+// The sills by the square cells (of kCell tenths) their extent covers, so
+// that a point asks only the sills whose extent holds it. An element is
+// entered again whenever its ends change; an entry whose element moved away
+// is only asked in vain. Extents over many cells (long slanted members) are
+// kept aside and asked always.
+class SillGrid {
+public:
+    void enter(int j) {
+        const int x1 = std::min(S(1, j), S(3, j)) - 1, x2 = std::max(S(1, j), S(3, j)) + 1;
+        const int y1 = std::min(S(2, j), S(4, j)) - 1, y2 = std::max(S(2, j), S(4, j)) + 1;
+        const int cx1 = Cell(x1), cx2 = Cell(x2), cy1 = Cell(y1), cy2 = Cell(y2);
+        if ((cx2 - cx1 + 1) * (cy2 - cy1 + 1) > kSpread) return wide_.push_back(j);
+        for (int cx = cx1; cx <= cx2; ++cx)
+            for (int cy = cy1; cy <= cy2; ++cy) cells_[Key(cx, cy)].push_back(j);
+    }
+    // Every element entered near (px, py), some more than once.
+    template <class F>
+    bool any(int px, int py, F&& f) const {
+        for (int j : wide_)
+            if (f(j)) return true;
+        const auto it = cells_.find(Key(Cell(px), Cell(py)));
+        if (it != cells_.end())
+            for (int j : it->second)
+                if (f(j)) return true;
+        return false;
+    }
+
+private:
+    static constexpr int kCell = 512, kSpread = 64;
+    static int Cell(int v) { return (v + 65536) / kCell; }
+    static int Key(int cx, int cy) { return cx * 1024 + cy; }
+    std::unordered_map<int, std::vector<int>> cells_;
+    std::vector<int> wide_;
+};
+
+// Point (px, py) of sill i against the sills entered in the grid (or, with
+// no grid, every sill): 0 stopped, 1 free.
+int JointOf(int px, int py, int i, const SillGrid* grid) {
     const int n = Last();
+    const auto stops = [&](int j) { return j >= 1 && j <= n && j != i && S(5, j) == 1 && StopsAt(px, py, j); };
+    if (!grid) {
+        for (int j = 1; j <= n; ++j)
+            if (stops(j)) return 0;
+        return 1;
+    }
+    // The slot past the last element is asked as well, as it always was.
+    return grid->any(px, py, stops) || stops(n) ? 0 : 1;
+}
+
+// The line an element lies on, the same for every element of it: the
+// direction reduced and turned to point right (or up), and where the line
+// crosses the axes in that measure.
+std::tuple<int, int, int64_t> LineKey(int x1, int y1, int x2, int y2) {
+    int dx = x2 - x1, dy = y2 - y1;
+    const int g = std::gcd(std::abs(dx), std::abs(dy));
+    dx /= g, dy /= g;
+    if (dx < 0 || (dx == 0 && dy < 0)) dx = -dx, dy = -dy;
+    return {dx, dy, int64_t(dy) * x1 - int64_t(dx) * y1};
+}
+
+}  // namespace
+
+int DodaiJoint(int px, int py, int i) { return JointOf(px, py, i, nullptr); }
+
+void DodaiMerge(bool everyPair) {
+    const int n = Last();
+    // Only elements on one line can merge: each is asked against those on its
+    // own line, in table order, as asking every element did. A point-like
+    // element never merges, it is dropped. A merge can shrink a sill to a
+    // point, which meets every line: the rest of that sill's pass then asks
+    // every element, and the sill joins the line it ends on.
+    std::vector<std::vector<int>> lines;
+    std::vector<int> lineOf(std::size_t(n) + 1, -1);
+    std::map<std::tuple<int, int, int64_t>, int> index;
+    const auto join = [&](int i) {
+        const auto [it, fresh] = index.try_emplace(LineKey(S(1, i), S(2, i), S(3, i), S(4, i)), int(lines.size()));
+        if (fresh) lines.emplace_back();
+        std::vector<int>& line = lines[std::size_t(it->second)];
+        line.insert(std::lower_bound(line.begin(), line.end(), i), i);
+        lineOf[std::size_t(i)] = it->second;
+    };
+    if (!everyPair)
+        for (int i = 1; i <= n; ++i) {
+            if (!Uncut(i)) continue;
+            if (PointLike(S(1, i), S(2, i), S(3, i), S(4, i))) S(5, i) = 0;
+            else join(i);
+        }
+    // Sills left point-like by a pass: the next pass drops them.
+    std::vector<int> points;
+    const auto mergeWith = [&](Line& a, int i, int j) {
+        if (j == i || !Uncut(j)) return;
+        const Line c{double(S(1, j)), double(S(2, j)), double(S(3, j)), double(S(4, j))};
+        if (PointLike(c.x1, c.y1, c.x2, c.y2) || PairMerge(a, c)) S(5, j) = 0;
+    };
     for (int i = 1; i <= n; ++i) {
         if (!Uncut(i)) continue;
         Line a{double(S(1, i)), double(S(2, i)), double(S(3, i)), double(S(4, i))};
@@ -258,29 +353,56 @@ void DodaiMerge() {
             S(5, i) = 0;
             continue;
         }
-        for (int j = 1; j <= n; ++j) {
-            if (j == i || !Uncut(j)) continue;
-            const Line c{double(S(1, j)), double(S(2, j)), double(S(3, j)), double(S(4, j))};
-            if (PointLike(c.x1, c.y1, c.x2, c.y2) || PairMerge(a, c)) S(5, j) = 0;
+        if (everyPair) {
+            for (int j = 1; j <= n; ++j) mergeWith(a, i, j);
+        } else {
+            for (int j : points) S(5, j) = 0;
+            points.clear();
+            const int key = lineOf[std::size_t(i)];
+            for (std::size_t k = 0; k < lines[std::size_t(key)].size(); ++k) {
+                const int j = lines[std::size_t(key)][k];
+                mergeWith(a, i, j);
+                if (a.x1 == a.x2 && a.y1 == a.y2) {
+                    for (int r = j + 1; r <= n; ++r) mergeWith(a, i, r);
+                    break;
+                }
+            }
         }
         S(1, i) = base::I16(R(a.x1)), S(2, i) = base::I16(R(a.y1));
         S(3, i) = base::I16(R(a.x2)), S(4, i) = base::I16(R(a.y2));
+        if (everyPair) continue;
+        if (PointLike(a.x1, a.y1, a.x2, a.y2)) points.push_back(i);
+        else if (const auto it = index.find(LineKey(S(1, i), S(2, i), S(3, i), S(4, i)));
+                 it == index.end() || it->second != lineOf[std::size_t(i)])
+            join(i);
     }
 }
 
-bool DodaiCut(const SillStock& given, int moduleSize) {
+bool DodaiCut(const SillStock& given, int moduleSize, bool everyPair) {
     const SillStock stock = CheckedStock(given);
     const int L = stock.longMm, half = moduleSize / 2;
     bool allStored = true;
     const int n = Last();
+    std::optional<SillGrid> grid;
+    if (!everyPair) {
+        grid.emplace();
+        for (int j = 1; j <= n; ++j)
+            if (S(5, j) == 1) grid->enter(j);
+    }
+    const SillGrid* g = grid ? &*grid : nullptr;
+    const auto append = [&](int x1, int y1, int x2, int y2, int code) {
+        const int j = SillFramingCount;
+        Append(x1, y1, x2, y2, code);
+        if (grid) grid->enter(j);
+    };
     for (int i = 1; i <= n; ++i) {
         if (!Uncut(i)) continue;
         int x1 = S(1, i), y1 = S(2, i);
         const int x2 = S(3, i), y2 = S(4, i);
         const double dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
         const int m = SillLengthMm(len, moduleSize);
-        int sf = DodaiJoint(x1, y1, i);
-        const int ef = DodaiJoint(x2, y2, i);
+        int sf = JointOf(x1, y1, i, g);
+        const int ef = JointOf(x2, y2, i, g);
         int need = m + 32 * sf + 32 * ef;
         // Pieces this sill will append: it is cut only when all of them fit.
         int pieces = 0;
@@ -298,7 +420,7 @@ bool DodaiCut(const SillStock& given, int moduleSize) {
             const int first = L - 32 * sf;
             const int p = SillMmToTenths(first, moduleSize);
             const int cx = x1 + R(p * dx / len), cy = y1 + R(p * dy / len);
-            Append(x1, y1, cx, cy, 10011);
+            append(x1, y1, cx, cy, 10011);
             x1 = cx, y1 = cy;
             need = need - first + 32;
             sf = 0;
@@ -306,7 +428,7 @@ bool DodaiCut(const SillStock& given, int moduleSize) {
             const int pl = SillMmToTenths(L, moduleSize);
             while (need > L) {
                 const int ex = x1 + R(pl * dx / len), ey = y1 + R(pl * dy / len);
-                Append(x1, y1, ex, ey, 111);
+                append(x1, y1, ex, ey, 111);
                 x1 = ex, y1 = ey;
                 need = need - L + 32;
             }
@@ -315,12 +437,13 @@ bool DodaiCut(const SillStock& given, int moduleSize) {
         const int code = cls == 0 ? 0 : sf * 10000 + ef * 1000 + cut * 100 + cls;
         S(1, i) = base::I16(x1), S(2, i) = base::I16(y1), S(3, i) = base::I16(x2), S(4, i) = base::I16(y2);
         S(5, i) = 1, S(6, i) = base::I16(code);
+        if (grid) grid->enter(i);
     }
     return allStored;
 }
 
-bool DodaiPack(const SillStock& stock, int moduleSize) {
-    DodaiMerge();
+bool DodaiPack(const SillStock& stock, int moduleSize, bool everyPair) {
+    DodaiMerge(everyPair);
     const int n = Last();
     int k = 1;
     for (int i = 1; i <= n; ++i) {
@@ -333,7 +456,7 @@ bool DodaiPack(const SillStock& stock, int moduleSize) {
     }
     for (int i = k; i <= n; ++i) S(5, i) = 0;
     SillFramingCount = base::I16(k);
-    return DodaiCut(stock, moduleSize);
+    return DodaiCut(stock, moduleSize, everyPair);
 }
 
 namespace {

@@ -39,14 +39,17 @@ int SillMmToTenths(double mm, int moduleSize);
 
 // Whether another sill stops sill i at point (px, py): 0 stopped, 1 free.
 int DodaiJoint(int px, int py, int i);
-// Merges uncut collinear sills that meet or overlap; the merged-away ones get kind 0.
-void DodaiMerge();
+// Merges uncut collinear sills that meet or overlap; the merged-away ones get
+// kind 0. Each sill is asked only against the sills on its own line; with
+// everyPair against every sill, as a check of the former.
+void DodaiMerge(bool everyPair = false);
 // Cuts every uncut sill. A sill whose pieces would not all fit the table
 // stays uncut; the result is false when that happened (the caller shows the
-// capacity message).
-bool DodaiCut(const SillStock& stock, int moduleSize);
+// capacity message). A sill's ends are asked only of the sills whose extent
+// holds them; with everyPair of every sill, as a check of the former.
+bool DodaiCut(const SillStock& stock, int moduleSize, bool everyPair = false);
 // Merge, drop deleted and point-like members, compact, cut.
-bool DodaiPack(const SillStock& stock, int moduleSize);
+bool DodaiPack(const SillStock& stock, int moduleSize, bool everyPair = false);
 
 namespace master {
 class MemberMaterialTable;

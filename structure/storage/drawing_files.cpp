@@ -15,6 +15,7 @@
 
 #include <QtCore/QFileInfo>
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace structure {
@@ -420,15 +421,62 @@ bool KozoSave() {
                         const auto p = h.floorExtent(f);
                         take(p[0], p[1], p[2], p[3]);
                     }
-                    // The plan is plotted under the equipment: its elements'
-                    // own extents count, whatever the plan's header holds.
-                    if (PlanElementCount.empty() || f > PlanElementCount.UBound(1)) continue;
-                    const int last = std::min<int>(PlanElementCount(f) - 1, PlanElementTable.UBound(3));
-                    for (int i = 1; i <= last; ++i) {
-                        if (PlanElementTable(5, f, i) == 0) continue;
-                        const int x1 = PlanElementTable(1, f, i), y1 = PlanElementTable(2, f, i);
-                        const int x2 = PlanElementTable(3, f, i), y2 = PlanElementTable(4, f, i);
-                        take(std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2));
+                    // The plan is plotted under the equipment: its elements',
+                    // annotation lines' and stairs' own extents count,
+                    // whatever the plan's header holds.
+                    if (!PlanElementCount.empty() && f <= PlanElementCount.UBound(1)) {
+                        const int last = std::min<int>(PlanElementCount(f) - 1, PlanElementTable.UBound(3));
+                        for (int i = 1; i <= last; ++i) {
+                            if (PlanElementTable(5, f, i) == 0) continue;
+                            const int x1 = PlanElementTable(1, f, i), y1 = PlanElementTable(2, f, i);
+                            const int x2 = PlanElementTable(3, f, i), y2 = PlanElementTable(4, f, i);
+                            take(std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2));
+                        }
+                    }
+                    if (!SymbolElementCount.empty() && f <= SymbolElementCount.UBound(1)) {
+                        const int last = std::min<int>(SymbolElementCount(f) - 1, SymbolElementTable.UBound(3));
+                        for (int i = 1; i <= last; ++i) {
+                            // The line kinds the plot draws from end to end.
+                            switch (SymbolElementTable(5, f, i)) {
+                            case 1: case 2: case 3: case 4: case 5: case 6: case 7:
+                            case 11: case 12: case 13: case 14: case 16: break;
+                            default: continue;
+                            }
+                            const int x1 = SymbolElementTable(1, f, i), y1 = SymbolElementTable(2, f, i);
+                            const int x2 = SymbolElementTable(3, f, i), y2 = SymbolElementTable(4, f, i);
+                            take(std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2));
+                        }
+                    }
+                    if (!RoomCount.empty() && f <= RoomCount.UBound(1)) {
+                        const int last = std::min<int>(RoomCount(f) - 1, RoomTable.UBound(3));
+                        for (int i = 1; i <= last; ++i) {
+                            if (std::abs(static_cast<int>(RoomTable(5, f, i))) <= 100) continue;  // not a stair
+                            auto v = [&](int k) { return std::abs(static_cast<int>(RoomTable(k, f, i))) - 10000; };
+                            const int xs[4] = {RoomTable(1, f, i), v(3), v(5), v(7)};
+                            const int ys[4] = {v(2), v(4), v(6), v(8)};
+                            take(*std::min_element(xs, xs + 4), *std::max_element(xs, xs + 4),
+                                 *std::min_element(ys, ys + 4), *std::max_element(ys, ys + 4));
+                        }
+                    }
+                }
+            }))
+            return false;
+    }
+    if (kind == 5) {
+        // The roof framing plan is plotted over the columns of its floor.
+        if (!trap.step([&] {
+                for (int f = 1; f <= Floors(); ++f) {
+                    if (ColumnCount.empty() || f > ColumnCount.UBound(1)) continue;
+                    Extent& e = ext[f];
+                    if (e.minX == 0 && e.maxX == 0 && e.minY == 0 && e.maxY == 0) continue;  // no framing here
+                    const int last = std::min<int>(ColumnCount(f) - 1, ColumnTable.UBound(3));
+                    for (int r = 1; r <= last; ++r) {
+                        if (ColumnTable(f, 3, r) == 0) continue;
+                        const int x = ColumnTable(f, 1, r), y = ColumnTable(f, 2, r);
+                        e.minX = static_cast<int16_t>(std::min<int>(e.minX, x));
+                        e.maxX = static_cast<int16_t>(std::max<int>(e.maxX, x));
+                        e.minY = static_cast<int16_t>(std::min<int>(e.minY, y));
+                        e.maxY = static_cast<int16_t>(std::max<int>(e.maxY, y));
                     }
                 }
             }))

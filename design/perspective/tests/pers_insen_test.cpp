@@ -13,6 +13,9 @@
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 
 namespace design::pers {
 namespace {
@@ -273,31 +276,113 @@ TEST(PersInsenFull, DepthOracleFromTwoSides) {
 }
 
 // The new-user house (design/shell/tests/fixtures/new_user_house) loaded as
-// the program loads it, seen with the default sliders and the tile lines
-// shown, as the user saw it: the depth oracle over the hidden-line pass finds
-// the pass true to the faces it is given.
-TEST(PersInsenNewUserHouse, DepthOracleWithTileLines) {
+// the program loads it: a two-floor block (x -1120 .. 800, y 1350 .. 4230)
+// under a hip roof of pitch 0.4 with eaves at 3019, 240 beyond its walls, and
+// a one-floor wing (x 800 .. 2720) whose hip roof has its eaves at 4496 on the
+// wing's wall lines, one hip face coming down onto the block's east wall.
+// Floor 1 ends at zt = 6150 - 3500 / 1820 x 960 = 4304, floor 2 at
+// 6150 - 6300 / 1820 x 960 = 2827.
+class PersInsenNewUserHouse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+        for (const QString& name : QDir(from).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
+        ResetStartState();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("HOUSE1");
+        DrawingKind = 0;
+        ZumenLoad();
+        ModuleSize = ProjectSettings(10);
+        base::SetReporter([&](int n) {
+            errors.push_back(n);
+            return base::TrapAnswer::Leave;
+        });
+        GaiModel(m);
+        ASSERT_TRUE(m.built);
+        GaiProjectionTables(m);
+        GaiFaceSet(m, m.roofFaceNext);
+        GaiWallPrep(m, ProjectSettings, ModuleSize);
+    }
+    void TearDown() override { base::SetReporter({}); }
+    // The wall face from (x1, y1) to (x2, y2) (either way round), or 0.
+    int WallFace(int x1, int y1, int x2, int y2, int bottom) const {
+        for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
+            const Face w = FaceOf(m, f);
+            if (w.bottom != bottom) continue;
+            if ((w.x1 == x1 && w.y1 == y1 && w.x2 == x2 && w.y2 == y2) ||
+                (w.x1 == x2 && w.y1 == y2 && w.x2 == x1 && w.y2 == y1))
+                return f;
+        }
+        return 0;
+    }
+    int EdgeTop(int x, int y, int bottom) const {
+        for (int e = 1; e < m.edgeNext; ++e)
+            if (m.edges(7, e) % 1000 == 101 && m.edges(1, e) == x && m.edges(2, e) == y && m.edges(6, e) == bottom)
+                return m.edges(3, e);
+        return -1;
+    }
     testing_support::TempProgramFolder tp;
-    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
-    ResetStartState();
-    FolderList(1) = tp.dataPath();
-    ProjectCode = QStringLiteral("HOUSE1");
-    DrawingKind = 0;
-    ZumenLoad();
-    ModuleSize = ProjectSettings(10);
     std::vector<int> errors;
-    base::SetReporter([&](int n) {
-        errors.push_back(n);
-        return base::TrapAnswer::Leave;
-    });
     WorkModel m;
-    GaiModel(m);
-    ASSERT_TRUE(m.built);
-    GaiProjectionTables(m);
-    GaiFaceSet(m, m.roofFaceNext);
-    GaiWallPrep(m, ProjectSettings, ModuleSize);
+};
+
+// The walls fitted under the roofs by the lowest roof surface over each wall
+// end. The ends on the wing roof's outline (x = 800) find the wing's eaves
+// there, 4496: under floor 2 that is more than 960 below its top, so those
+// ends keep the storey top 2827, 96 above the block's roof over that wall
+// (3019 - 240 x 0.4 = 2923); the block's floor-1 wall ending at the wing's
+// eave corner slopes down to the wing's eaves.
+TEST_F(PersInsenNewUserHouse, WallTopsFromTheLowestRoofOverEachEnd) {
+    EXPECT_EQ(m.roofFaceNext, 9);
+    struct Case {
+        int x1, y1, x2, y2, bottom, top1, top2;
+    };
+    const Case cases[] = {
+        {-1120, 1350, 800, 1350, 4304, 2953, 2827},  // floor 2, north: 2923 + 30 at the west end
+        {-1120, 4230, 800, 4230, 4304, 2953, 2827},  // floor 2, south
+        {800, 1350, 800, 4230, 4304, 2827, 2827},    // floor 2, east, on the wing roof's outline
+        {-1120, 1350, -1120, 4230, 4304, 2953, 2953},  // floor 2, west: under the block's roof alone
+        {-1120, 4230, 320, 4230, 6150, 4304, 4304},  // floor 1, south, under floor 2
+        {320, 4230, 800, 4230, 6150, 4304, 4526},    // floor 1, south, to the wing's eave corner (4496 + 30)
+        {800, 4230, 2720, 4230, 6150, 4526, 4526},   // the wing, south: under its eaves
+        {2720, 1350, 2720, 4230, 6150, 4526, 4526},  // the wing, east
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
+        const int f = WallFace(c.x1, c.y1, c.x2, c.y2, c.bottom);
+        ASSERT_NE(f, 0);
+        const Face w = FaceOf(m, f);
+        EXPECT_EQ(w.x1 == c.x1 ? w.z1 : w.z2, c.top1);
+        EXPECT_EQ(w.x1 == c.x1 ? w.z2 : w.z1, c.top2);
+    }
+    // The wall-end edges: 25 under the block's roof, or the storey top on the
+    // wing roof's outline.
+    EXPECT_EQ(EdgeTop(-1120, 1350, 4304), 2948);
+    EXPECT_EQ(EdgeTop(-1120, 4230, 4304), 2948);
+    EXPECT_EQ(EdgeTop(800, 1350, 4304), 2827);
+    EXPECT_EQ(EdgeTop(800, 4230, 4304), 2827);
+    EXPECT_EQ(EdgeTop(2720, 4230, 6150), 4521);
+    EXPECT_TRUE(errors.empty());
+}
+
+bool InsideOutline(const std::vector<std::pair<double, double>>& poly, double x, double z) {
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const auto [x1, z1] = poly[i];
+        const auto [x2, z2] = poly[j];
+        if ((z1 > z) != (z2 > z) && x < x1 + (z - z1) * (x2 - x1) / (z2 - z1)) in = !in;
+    }
+    return in;
+}
+
+// Seen with the default sliders and the tile lines shown, as the user saw it:
+// the depth oracle over the hidden-line pass finds the pass true to the faces
+// it is given; every tile line handed to it lies on a roof face in the
+// picture; and what the user took for leftovers is what these faces give:
+// tile lines kept through the gap between floor 1's sloping wall top and
+// floor 2's foot, and the block's corner standing above its roof.
+TEST_F(PersInsenNewUserHouse, DepthOracleWithTileLines) {
     ViewSliders sl;
     std::string dump;
     GaiInsen(m, sl, false, nullptr, nullptr, &dump);
@@ -306,7 +391,66 @@ TEST(PersInsenNewUserHouse, DepthOracleWithTileLines) {
     EXPECT_GT(r[0], 200);
     EXPECT_EQ(r[1], 0);  // no face in front of a kept point
     EXPECT_EQ(r[3], 0);  // a face in front of every lost point
-    base::SetReporter({});
+
+    // The projected roof faces, and the tile lines (kind 15) given to the pass
+    // as the dump lists them: "F n count (h d z) x count ..." and "E h d z h d z kind".
+    std::vector<std::vector<std::pair<double, double>>> roofs;
+    std::vector<std::array<double, 4>> tiles;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream ls(line);
+        std::string tag;
+        ls >> tag;
+        if (tag == "F") {
+            int f = 0, n = 0;
+            ls >> f >> n;
+            if (f >= m.roofFaceNext || f > 8) continue;  // the trims are no tile ground
+            std::vector<std::pair<double, double>> poly;
+            for (int k = 0; k < n; ++k) {
+                double h = 0, d = 0, z = 0;
+                ls >> h >> d >> z;
+                poly.push_back({h, z});
+            }
+            roofs.push_back(poly);
+        } else if (tag == "E") {
+            double v[7] = {};
+            for (double& x : v) ls >> x;
+            if (v[6] == 15) tiles.push_back({v[0], v[2], v[3], v[5]});
+        }
+    }
+    ASSERT_EQ(roofs.size(), 8u);
+    ASSERT_GT(tiles.size(), 100u);
+    for (const auto& t : tiles)
+        for (int k = 1; k < 20; ++k) {
+            const double x = t[0] + (t[2] - t[0]) * k / 20.0, z = t[1] + (t[3] - t[1]) * k / 20.0;
+            EXPECT_TRUE(std::any_of(roofs.begin(), roofs.end(), [&](const auto& p) { return InsideOutline(p, x, z); }))
+                << "tile line " << t[0] << "," << t[1] << " - " << t[2] << "," << t[3];
+        }
+
+    // The gap in the block's south wall, projected: floor 1's top slopes from
+    // 4304 at x = 320 to 4526 at x = 800 under floor 2's foot at 4304.
+    const PersView v = GaiView(sl, m.centreX, m.centreY, m.extent);
+    std::vector<std::pair<double, double>> gap;
+    for (const auto& [x, z] : {std::pair{320, 4304}, {800, 4304}, {800, 4526}}) {
+        const ProjectedPoint p = GaiFaceVertex(v, x, 4230, z);
+        gap.push_back({double(p.x), double(p.z)});
+    }
+    int throughGap = 0;
+    for (int e = 1; e < m.projNext; ++e) {
+        if (m.proj(7, e) != 15) continue;
+        const double x = (m.proj(1, e) + m.proj(4, e)) / 2.0, z = (m.proj(3, e) + m.proj(6, e)) / 2.0;
+        if (InsideOutline(gap, x, z)) ++throughGap;
+    }
+    EXPECT_GE(throughGap, 3);
+    // The block's south-east corner edge keeps its part above the roof's hip
+    // line over it.
+    const ProjectedPoint top = GaiFaceVertex(v, 800, 4230, 2827);
+    bool stub = false;
+    for (int e = 1; e < m.projNext; ++e)
+        if (m.proj(7, e) % 1000 == 101 && m.proj(1, e) == top.x && m.proj(4, e) == top.x &&
+            std::min(m.proj(3, e), m.proj(6, e)) == top.z && std::abs(m.proj(6, e) - m.proj(3, e)) < 150)
+            stub = true;
+    EXPECT_TRUE(stub);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <QtCore/QStringList>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace structure;
 
@@ -230,4 +233,80 @@ TEST(SillJoists, DeletionHits) {
     EXPECT_TRUE(SillPointHit(text, 200, 400));
     EXPECT_TRUE(SillWindowHit(text, 100, 350, 250, 500));
     EXPECT_FALSE(SillWindowHit(text, 100, 350, 240, 500));
+}
+
+// Merging on each line and asking the ends only of the sills around them give
+// the table of asking every sill: random plans of sills on a lattice (in line
+// touching, overlapping, with gaps, stored either way, meeting at corners and
+// tees), slanted and short ones, point-like ones, other kinds, sills already
+// cut, and plans so full that some sills cannot be cut.
+TEST_F(Sill, IndexedPackGivesTheTableOfAskingEverySill) {
+    unsigned seed = 11;
+    const auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(n));
+    };
+    const auto table = [] {
+        std::vector<int16_t> v;
+        for (int i = 1; i <= SillFramingTable.UBound(2); ++i)
+            for (int k = 1; k <= 6; ++k) v.push_back(SillFramingTable(k, i));
+        v.push_back(SillFramingCount);
+        return v;
+    };
+    // The first element (and field) where two tables differ, or -1.
+    const auto differ = [](const std::vector<int16_t>& a, const std::vector<int16_t>& b) -> std::string {
+        for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k)
+            if (a[k] != b[k])
+                return "element " + std::to_string(k / 6 + 1) + " field " + std::to_string(k % 6 + 1) + ": " +
+                       std::to_string(a[k]) + " against " + std::to_string(b[k]);
+        return a.size() == b.size() ? "" : "sizes";
+    };
+    int merged = 0, cut = 0, full = 0;
+    for (int round = 0; round < 60; ++round) {
+        SetUp();
+        const int members = 20 + round * 17;
+        if (round % 10 == 9)  // a plan nearly full of other lines
+            while (SillFramingCount < 985) add(0, 5 * SillFramingCount, 100, 5 * SillFramingCount, 9);
+        for (int i = 1; i <= members && SillFramingCount <= SillElementLimit; ++i) {
+            int x1 = next(10) * 480 + (next(5) == 0 ? next(61) - 30 : 0), y1 = next(10) * 480;
+            int x2 = x1, y2 = y1;
+            switch (next(7)) {
+            case 0: x2 += 480 * (1 + next(8)); break;
+            case 1: y2 += 480 * (1 + next(8)); break;
+            case 2: x2 -= 480 * (1 + next(4)) + next(3) * 10; break;     // reversed, sometimes a gap
+            case 3: x2 += 480 * (1 + next(3)), y2 += 480 * (next(2) ? 1 : -1) * (1 + next(2)); break;  // slanted
+            case 4: x2 += next(9), y2 += next(9); break;                  // short or point-like
+            case 5: y2 -= 480 * (1 + next(5)); break;
+            default: x2 += 240 * (1 + next(20)), x1 += 240 * next(2); break;
+            }
+            const int r = next(20);
+            const int kind = r == 0 ? 0 : r == 1 ? 2 : r == 2 ? 9 : r == 3 ? 16 : 1;
+            const int code = next(15) == 0 ? 11001 + next(2) : 0;  // already cut
+            add(x1, y1, x2, y2, kind, code);
+        }
+        const std::vector<int16_t> start = table();
+        const auto restore = [&] {
+            for (int i = 1; i <= SillFramingTable.UBound(2); ++i)
+                for (int k = 1; k <= 6; ++k) SillFramingTable(k, i) = start[std::size_t((i - 1) * 6 + k - 1)];
+            SillFramingCount = start.back();
+        };
+        DodaiMerge(true);
+        const std::vector<int16_t> mergedAll = table();
+        restore();
+        DodaiMerge();
+        ASSERT_EQ(differ(table(), mergedAll), "") << round;
+        for (int i = 1; i < SillFramingCount; ++i) merged += start[std::size_t((i - 1) * 6 + 4)] == 1 && SillFramingTable(5, i) == 0;
+        restore();
+        const bool storedAll = DodaiPack(stock, 1820, true);
+        const std::vector<int16_t> packedAll = table();
+        restore();
+        EXPECT_EQ(DodaiPack(stock, 1820), storedAll) << round;
+        ASSERT_EQ(differ(table(), packedAll), "") << round;
+        full += !storedAll;
+        for (int i = 1; i < SillFramingCount; ++i) cut += SillFramingTable(6, i) / 100 % 10 == 1;
+    }
+    // The plans did merge, cut and overflow.
+    EXPECT_GT(merged, 100);
+    EXPECT_GT(cut, 100);
+    EXPECT_GT(full, 0);
 }
