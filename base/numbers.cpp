@@ -186,7 +186,9 @@ int Sgn(double value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
 
 // ---- Val ------------------------------------------------------------------
 
-double Val(const QString& text) {
+namespace {
+
+double ValAnyLength(const QString& text) {
     std::string s;
     s.reserve(static_cast<std::size_t>(text.size()));
     for (const QChar c : text) {
@@ -258,6 +260,62 @@ double Val(const QString& text) {
         if (expDigits) number += exponent;
     }
     const double v = std::strtod(number.c_str(), nullptr);  // digits, '.' and 'e' only: locale-free enough
+    if (!std::isfinite(v)) Raise(err::Overflow);
+    return negative ? -v : v;
+}
+
+}  // namespace
+
+double Val(const QString& text) {
+    // Short texts (every number a file holds) are read in place, the same
+    // way as below: blanks dropped, a sign, digits, a point, digits, an
+    // exponent of E or D; the digits are converted as strtod would.
+    constexpr qsizetype kShort = 64;
+    if (text.size() > kShort) return ValAnyLength(text);
+    char s[kShort];
+    std::size_t n = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || u == u'\t' || u == u'\n') continue;
+        s[n++] = u < 128 ? static_cast<char>(u) : '\x7f';
+    }
+    if (n > 0 && s[0] == '&') return ValAnyLength(text);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    char number[kShort + 16];
+    std::size_t m = 0;
+    number[m++] = '0';
+    bool any = false;
+    for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i) number[m++] = s[i], any = true;
+    if (i < n && s[i] == '.') {
+        number[m++] = '.';
+        for (++i; i < n && s[i] >= '0' && s[i] <= '9'; ++i) number[m++] = s[i], any = true;
+    }
+    if (!any) return 0.0;
+    if (i < n && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        std::size_t j = i + 1;
+        char exponent[12];
+        std::size_t e = 0;
+        exponent[e++] = 'e';
+        if (j < n && (s[j] == '+' || s[j] == '-')) exponent[e++] = s[j++];
+        bool expDigits = false;
+        for (; j < n && s[j] >= '0' && s[j] <= '9'; ++j) {
+            if (e < 12) exponent[e++] = s[j];  // beyond that it overflows anyway
+            expDigits = true;
+        }
+        if (expDigits)
+            for (std::size_t k = 0; k < e; ++k) number[m++] = exponent[k];
+    }
+    double v = 0;
+    const auto [end, ec] = std::from_chars(number, number + m, v);
+    if (ec != std::errc() || end != number + m) {
+        number[m] = '\0';
+        v = std::strtod(number, nullptr);
+    }
     if (!std::isfinite(v)) Raise(err::Overflow);
     return negative ? -v : v;
 }

@@ -1,5 +1,7 @@
 #include "base/text_file.h"
 
+#include <algorithm>
+
 #include "base/numbers.h"
 #include "base/record_file.h"
 #include "base/run_error.h"
@@ -37,6 +39,17 @@ static void SkipLineEnd(const QString& t, qsizetype& pos) {
     }
 }
 
+namespace {
+
+// out = text.mid(from, n), in the room out already has when it is its own.
+void Assign(QString& out, const QString& text, qsizetype from, qsizetype n) {
+    if (n == 0) return void(out = text.mid(from, 0));
+    out.resize(n);
+    std::copy_n(text.constData() + from, n, out.data());
+}
+
+}  // namespace
+
 bool TextReader::tryInputText(QString& out) {
     if (atEnd()) return false;
     const qsizetype n = text_.size();
@@ -49,7 +62,7 @@ bool TextReader::tryInputText(QString& out) {
         // not swallow the rest of the file.
         qsizetype close = start;
         while (close < n && text_[close] != u'"' && !IsLineEnd(text_[close])) ++close;
-        out = text_.mid(start, close - start);
+        Assign(out, text_, start, close - start);
         pos_ = close < n && text_[close] == u'"' ? close + 1 : close;
         while (pos_ < n && text_[pos_] != u',' && !IsLineEnd(text_[pos_])) ++pos_;
     } else {
@@ -57,7 +70,7 @@ bool TextReader::tryInputText(QString& out) {
         while (pos_ < n && text_[pos_] != u',' && !IsLineEnd(text_[pos_])) ++pos_;
         qsizetype end = pos_;
         while (end > start && IsBlank(text_[end - 1])) --end;
-        out = text_.mid(start, end - start);
+        Assign(out, text_, start, end - start);
     }
     if (pos_ < n && text_[pos_] == u',')
         ++pos_;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <functional>
 #include <limits>
@@ -317,4 +318,45 @@ TEST(Numbers, StrKeepsPrintfsRoundedValue) {
         std::snprintf(buf, sizeof buf, "%.6e", double(f));
         EXPECT_EQ(base::Val(base::Str(f)), std::strtod(buf, nullptr)) << buf;
     }
+}
+
+// Every plain number text reads as the C library reads it, to the last bit:
+// random values in the forms the files hold (shortest round trip, fixed,
+// exponent), near the ends of the range, and digit strings longer than any
+// file holds.
+TEST(Numbers, ValReadsNumbersAsStrtodDoes) {
+    unsigned long long seed = 5;
+    const auto next = [&] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return seed;
+    };
+    const char* forms[] = {"%.17g", "%.6f", "%g", "%.3e", "%.15g", "%.0f"};
+    int checked = 0;
+    for (int k = 0; k < 20000; ++k) {
+        const unsigned long long bits = next();
+        double v;
+        switch (k % 3) {
+        case 0: v = double(bits % 200000000) / 100.0 - 1e6; break;  // plan-like values
+        case 1: v = std::ldexp(double(bits >> 11), int(next() % 600) - 330 - 53); break;
+        default: v = std::ldexp(double(bits >> 11), int(next() % 2000) - 1000 - 53); break;
+        }
+        if (!std::isfinite(v)) continue;
+        char text[400];
+        std::snprintf(text, sizeof text, forms[k % 6], v);
+        const double expected = std::strtod(text, nullptr);
+        if (!std::isfinite(expected)) continue;
+        const double got = base::Val(QString::fromLatin1(text));
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
+        ++checked;
+    }
+    // Long digit strings and values that underflow.
+    for (const char* text : {"123456789012345678901234567890123456789012345678901234567890.123456789012345678901",
+                             "0.000000000000000000000000000000000000000000000000000000000000000000001234567",
+                             "2.4703282292062328e-324", "2.4703282292062327e-324", "4.9e-324", "1e-320",
+                             "1.7976931348623157e308", "9007199254740993", "0.1", "-2345.675"}) {
+        const double expected = std::strtod(text, nullptr);
+        const double got = base::Val(QString::fromLatin1(text));
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
+    }
+    EXPECT_GT(checked, 19000);
 }

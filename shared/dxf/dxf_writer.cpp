@@ -20,9 +20,9 @@ void Add(DxfSink& out, std::initializer_list<const char*> lines) {
 
 }  // namespace
 
-DxfSink& DxfSink::operator<<(const QString& line) {
-    const char16_t* c = reinterpret_cast<const char16_t*>(line.constData());
-    const qsizetype n = line.size();
+DxfSink& DxfSink::part(const QString& text) {
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n && c[i] < 0x80) ++i;
     if (i == n) {
@@ -31,16 +31,17 @@ DxfSink& DxfSink::operator<<(const QString& line) {
         char* d = bytes_.data() + at;
         for (qsizetype k = 0; k < n; ++k) d[k] = static_cast<char>(c[k]);
     } else {
-        auto known = sjis_.constFind(line);
+        auto known = sjis_.constFind(text);
         if (known == sjis_.constEnd()) {
             if (sjis_.size() >= 4096) sjis_.clear();
-            known = sjis_.insert(line, base::ToSjis(line));
+            known = sjis_.insert(text, base::ToSjis(text));
         }
         bytes_ += *known;
     }
-    bytes_ += "\r\n";
     return *this;
 }
+
+DxfSink& DxfSink::operator<<(const QString& line) { return part(line).endLine(); }
 
 DxfSink& DxfSink::operator<<(const char* line) {
     const char* c = line;

@@ -19,6 +19,10 @@ class DxfSink {
 public:
     DxfSink& operator<<(const QString& line);
     DxfSink& operator<<(const char* line);  // UTF-8
+    // A part of a line: a text, or ASCII bytes; endLine() ends the line.
+    DxfSink& part(const QString& text);
+    DxfSink& part(const char* ascii, qsizetype size) { return bytes_.append(ascii, size), *this; }
+    DxfSink& endLine() { return bytes_.append("\r\n", 2), *this; }
     // A number line (NumberLine's text).
     DxfSink& number(double v);
     void reserve(qsizetype bytes) { bytes_.reserve(bytes); }

@@ -3,7 +3,9 @@
 #include "base/record_file.h"
 
 #include "base/numbers.h"
+#include "base/sjis.h"
 #include "base/text_file.h"
+#include "shared/dxf/dxf_writer.h"
 
 #include <cmath>
 
@@ -46,11 +48,19 @@ QString StandardDrawingFeature(const dxf::WorkRecord& r, const SxfParams& p) {
     const double W = p.sheet.W, H = p.sheet.H;
     const QString x = Q(NumberText((r.v[0] + W) / 100)), y = Q(NumberText((r.v[1] + H) / 100));
     const auto line = [&](const QString& layer, const QString& colour, const QString& font) {
-        return QStringLiteral("line_feature(") + QStringList{Q(layer), Q(colour), Q(font), Q(w), x, y,
-                                                             Q(NumberText((r.v[2] + W) / 100)),
-                                                             Q(NumberText((r.v[3] + H) / 100))}
-                                                     .join(u',') +
-               u')';
+        QString f;
+        f.reserve(96);
+        f += QLatin1StringView("line_feature(");
+        for (const QString* part : {&layer, &colour, &font, &w}) f += u'\'' + *part + QLatin1StringView("',");
+        f += x;
+        f += u',';
+        f += y;
+        f += QLatin1StringView(",'");
+        f += NumberText((r.v[2] + W) / 100);
+        f += QLatin1StringView("','");
+        f += NumberText((r.v[3] + H) / 100);
+        f += QLatin1StringView("')");
+        return f;
     };
     switch (r.kind) {
     case 1: return line(QStringLiteral("1"), C, QStringLiteral("1"));
@@ -162,21 +172,21 @@ const SxfFlavour& StandardDrawingFlavour() {
     return f;
 }
 
-QStringList SxfLines(const std::vector<dxf::WorkRecord>& records, const SxfParams& p, const SxfFlavour& flavour) {
-    QStringList out;
-    out.reserve(qsizetype(records.size()) * 3 + 400);
-    out << QStringLiteral("ISO-10303-21;") << QStringLiteral("HEADER;")
-        << QStringLiteral("FILE_DESCRIPTION(('SCADEC level2 feature_mode'),") << QStringLiteral("    '2;1');")
+QByteArray SxfBytes(const std::vector<dxf::WorkRecord>& records, const SxfParams& p, const SxfFlavour& flavour) {
+    dxf::DxfSink out;
+    out.reserve(qsizetype(records.size()) * 110 + 8000);
+    out << "ISO-10303-21;" << "HEADER;" << "FILE_DESCRIPTION(('SCADEC level2 feature_mode')," << "    '2;1');"
         << QStringLiteral("FILE_NAME('") + p.fileName + QStringLiteral("',")
-        << QStringLiteral("    '") + p.stamp.toString(flavour.stampFormat) + QStringLiteral("',")
-        << QStringLiteral("    (''),") << QStringLiteral("    (''),") << QStringLiteral("    'SCADEC_API_Ver2.01',")
-        << QStringLiteral("    'SXF_SFC_V2_02',") << QStringLiteral("    '');")
-        << QStringLiteral("FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTHING'));") << QStringLiteral("ENDSEC;")
-        << QStringLiteral("DATA;");
+        << QStringLiteral("    '") + p.stamp.toString(flavour.stampFormat) + QStringLiteral("',") << "    (''),"
+        << "    (''),"
+        << "    'SCADEC_API_Ver2.01'," << "    'SXF_SFC_V2_02'," << "    '');"
+        << "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTHING'));" << "ENDSEC;" << "DATA;";
     float n = 10;  // the instance number
     const auto instance = [&](const QString& feature) {
-        out << QStringLiteral("/*SXF") << u'#' + base::WriteForm(n) + QStringLiteral(" = ") + feature
-            << QStringLiteral("SXF*/");
+        out.part("/*SXF\r\n#", 8);
+        const QByteArray number = base::WriteForm(n).toLatin1();
+        out.part(number.constData(), number.size()).part(" = ", 3).part(feature).endLine();
+        out.part("SXF*/\r\n", 7);
         n += 10;
     };
     for (const QString& d : Definitions()) instance(d);
@@ -190,13 +200,19 @@ QStringList SxfLines(const std::vector<dxf::WorkRecord>& records, const SxfParam
     }
     if (flavour.closing)
         for (const QString& c : flavour.closing(p)) instance(c);
-    out << QStringLiteral("ENDSEC;") << QStringLiteral("END-ISO-10303-21;");
+    out << "ENDSEC;" << "END-ISO-10303-21;";
+    return out.bytes();
+}
+
+QStringList SxfLines(const std::vector<dxf::WorkRecord>& records, const SxfParams& p, const SxfFlavour& flavour) {
+    QStringList out = base::FromSjis(SxfBytes(records, p, flavour)).split(QStringLiteral("\r\n"));
+    out.removeLast();  // after the last line end
     return out;
 }
 
 void WriteSxf(const QString& path, const std::vector<dxf::WorkRecord>& records, const SxfParams& p,
               const SxfFlavour& flavour) {
-    base::WriteFileAtomic(path, base::SjisLines(SxfLines(records, p, flavour)));
+    base::WriteFileAtomic(path, SxfBytes(records, p, flavour));
 }
 
 }  // namespace shared::sxf

@@ -49,6 +49,8 @@ const SxfFlavour& SectionDetailFlavour();
 // A number text inside a feature: blank or minus and the general form.
 QString NumberText(double v);
 
+// The ".sfc" file's bytes, and its lines.
+QByteArray SxfBytes(const std::vector<dxf::WorkRecord>& records, const SxfParams& p, const SxfFlavour& flavour);
 QStringList SxfLines(const std::vector<dxf::WorkRecord>& records, const SxfParams& p, const SxfFlavour& flavour);
 void WriteSxf(const QString& path, const std::vector<dxf::WorkRecord>& records, const SxfParams& p,
               const SxfFlavour& flavour);

@@ -24,11 +24,26 @@ QString KzSxfFeature(const shared::dxf::WorkRecord& r, const shared::sxf::SxfPar
     const double W = p.sheet.W, H = p.sheet.H;
     const QString x = Q(NumberText((r.v[0] + W) / 100)), y = Q(NumberText((r.v[1] + H) / 100));
     const auto line = [&](const char* layer, const char* colour, const char* font) {
-        return QStringLiteral("line_feature(") +
-               QStringList{Q(QString::fromLatin1(layer)), Q(QString::fromLatin1(colour)), Q(QString::fromLatin1(font)),
-                           Q(D), x, y, Q(NumberText((r.v[2] + W) / 100)), Q(NumberText((r.v[3] + H) / 100))}
-                   .join(u',') +
-               u')';
+        QString f;
+        f.reserve(96);
+        f += QLatin1StringView("line_feature('");
+        f += QLatin1StringView(layer);
+        f += QLatin1StringView("','");
+        f += QLatin1StringView(colour);
+        f += QLatin1StringView("','");
+        f += QLatin1StringView(font);
+        f += QLatin1StringView("',");
+        f += Q(D);
+        f += u',';
+        f += x;
+        f += u',';
+        f += y;
+        f += QLatin1StringView(",'");
+        f += NumberText((r.v[2] + W) / 100);
+        f += QLatin1StringView("','");
+        f += NumberText((r.v[3] + H) / 100);
+        f += QLatin1StringView("')");
+        return f;
     };
     switch (r.kind) {
     case 2: return line("1", "6", "18");
