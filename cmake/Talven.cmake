@@ -6,6 +6,12 @@
 #   <folder>/main.cpp             -> left out (the program's entry point)
 #   <folder>/**/testing/, fixtures/ -> left out (test support, built by the folder itself)
 
+# Tests of the code that reads files and other outside input are named
+# (suite or test) so that this pattern finds them; the sanitizer pass runs
+# just these.
+set(TLV_READER_SUITES "Files|Reader|Records|Import|Library|Libraries")
+set(TLV_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
 set(TLV_PCH_HEADERS <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <vector> <string> <functional> <cstdint>)
 set(TLV_GUI_PCH_HEADERS ${TLV_PCH_HEADERS} <QtWidgets/QWidget> <QtGui/QPainter> <QtGui/QImage>)
 
@@ -29,6 +35,20 @@ function(tlv_collect_sources dir out_lib out_tests)
   set(${out_tests} ${tests} PARENT_SCOPE)
 endfunction()
 
+# Moc runs only for targets that declare Qt objects: a moc step costs every
+# build a scan of the target's sources.
+function(tlv_automoc_if_needed target sources)
+  foreach(f IN LISTS sources)
+    if(f MATCHES "\\.(h|cpp)$")
+      file(STRINGS ${f} hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+      if(hits)
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+        return()
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # tlv_library(name dir GUI|CORE deps...)
 function(tlv_library name dir kind)
   tlv_collect_sources(${dir} lib tests)
@@ -40,6 +60,8 @@ function(tlv_library name dir kind)
     list(APPEND lib ${empty})
   endif()
   add_library(${name} STATIC ${lib})
+  tlv_automoc_if_needed(${name} "${lib}")
+  set_property(GLOBAL PROPERTY ${name}_SOURCES "${lib}")
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
   if(kind STREQUAL "GUI")
@@ -50,18 +72,88 @@ function(tlv_library name dir kind)
   set(${name}_TESTS ${tests} PARENT_SCOPE)
 endfunction()
 
-# tlv_tests(name sources main_lib deps...): one GoogleTest executable, registered with CTest.
+# tlv_tests(name sources main_lib deps... [READERS lib|ALL lib]): one GoogleTest
+# executable, registered with CTest.
+#
+# READERS lib also defines <name>_readers_asan (not built by default): the test
+# files holding reader suites and the sources of the folders they test (the
+# folder above each tests/), compiled with AddressSanitizer and
+# UndefinedBehaviorSanitizer, linked against the ordinary libraries for the
+# rest. ALL lib does the same with every test file and every source of lib.
 function(tlv_tests name sources testmain)
   if(NOT sources)
     return()
   endif()
+  cmake_parse_arguments(T "" "READERS;ALL" "" ${ARGN})
+  set(deps ${T_UNPARSED_ARGUMENTS})
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${testmain} ${ARGN} GTest::gtest GTest::gmock)
+  tlv_automoc_if_needed(${name} "${sources}")
+  target_link_libraries(${name} PRIVATE ${testmain} ${deps} GTest::gtest GTest::gmock)
   target_precompile_headers(${name} PRIVATE ${TLV_PCH_HEADERS} <gtest/gtest.h>)
+  # The test files themselves are compiled without optimization (a third less
+  # compile time; the code under test keeps the build's own flags).
+  target_compile_options(${name} PRIVATE -O0)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # No path of the checkout is compiled in: tests find the source folder from
   # the environment CTest gives them, or from the note beside the executables.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TLV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" TIMEOUT 600)
+
+  if(T_ALL)
+    get_property(code GLOBAL PROPERTY ${T_ALL}_SOURCES)
+    set(reader_tests ${sources})
+  elseif(T_READERS)
+    get_property(lib_sources GLOBAL PROPERTY ${T_READERS}_SOURCES)
+    set(reader_tests "")
+    set(code "")
+    foreach(f IN LISTS sources)
+      file(STRINGS ${f} hits REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST)\\(.*(${TLV_READER_SUITES})")
+      if(hits)
+        list(APPEND reader_tests ${f})
+        get_filename_component(tests_dir ${f} DIRECTORY)
+        get_filename_component(dir ${tests_dir} DIRECTORY)
+        foreach(c IN LISTS lib_sources)
+          get_filename_component(cdir ${c} DIRECTORY)
+          if(cdir STREQUAL dir AND c MATCHES "\\.cpp$")
+            list(APPEND code ${c})
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES code)
+  else()
+    return()
+  endif()
+  if(NOT reader_tests)
+    return()
+  endif()
+  # The sanitized objects come first on the link line, so the libraries' own
+  # copies of the same sources are never taken from the archives. The code
+  # under test is compiled apart from the tests, without moc (its Qt objects'
+  # meta code stays in the library), and both without optimization: the
+  # sanitizers' instrumentation costs several times the compile time at -O2.
+  set(san ${name}_readers_asan)
+  add_executable(${san} EXCLUDE_FROM_ALL ${reader_tests})
+  tlv_automoc_if_needed(${san} "${reader_tests}")
+  target_link_libraries(${san} PRIVATE ${testmain} ${deps} GTest::gtest GTest::gmock)
+  target_compile_options(${san} PRIVATE ${TLV_SANITIZE_FLAGS} -O0)
+  target_link_options(${san} PRIVATE -fsanitize=address,undefined)
+  set_target_properties(${san} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(pch_owner ${san})
+  if(code)
+    set(pch_owner ${san}_code)
+    add_library(${san}_code OBJECT ${code})
+    set_target_properties(${san}_code PROPERTIES AUTOMOC OFF EXCLUDE_FROM_ALL TRUE)
+    target_link_libraries(${san}_code PRIVATE ${deps} GTest::gtest)
+    target_compile_options(${san}_code PRIVATE ${TLV_SANITIZE_FLAGS} -O0)
+    target_link_libraries(${san} PRIVATE ${san}_code)
+    target_precompile_headers(${san} REUSE_FROM ${san}_code)
+  endif()
+  if(testmain STREQUAL "tlv_gui_testmain")
+    target_precompile_headers(${pch_owner} PRIVATE ${TLV_GUI_PCH_HEADERS} <gtest/gtest.h>)
+  else()
+    target_precompile_headers(${pch_owner} PRIVATE ${TLV_PCH_HEADERS} <gtest/gtest.h>)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TLV_READER_SANITIZE_TARGETS ${san})
 endfunction()

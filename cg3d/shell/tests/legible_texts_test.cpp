@@ -108,11 +108,13 @@ TEST_F(CgLegibleTexts, EveryWindowShowsItsTextsWhole) {
         Walk(&chooser, r);
     }
     {
-        // The data folder box holds a path of any length; the user scrolls it.
+        // The data and scene folder boxes hold paths of any length (here under
+        // a temporary folder of random name); the user scrolls them.
         ForkPRset prset;
         prset.Form_Load();
         TextFitRules r;
         r.cutByDesign.insert(prset.Text1, QStringLiteral("folder path"));
+        r.cutByDesign.insert(prset.Text2, QStringLiteral("folder path"));
         Walk(&prset, r);
     }
     Open<FormBild>();
