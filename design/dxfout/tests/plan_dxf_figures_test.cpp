@@ -8,6 +8,7 @@
 
 #include "base/testing/test_support.h"
 #include "design/dxfout/std_dxf_run.h"
+#include "design/dxfout/tests/plan_dxf_fixture.h"
 #include "design/output/output_state.h"
 #include "design/output/sheet_layout.h"
 #include "design/project/design_model.h"
@@ -87,22 +88,8 @@ struct Case {
     std::function<std::vector<Rec>(double h, int scale)> expect;
 };
 
-class PlanDxfFigures : public ::testing::Test {
+class PlanDxfFigures : public PlanDxfFixture {
 protected:
-    void SetUp() override {
-        ResetDesignModel();
-        SheetLayoutTable.clear();
-        ProjectSettings(8) = 105;
-        ProjectSettings(9) = 2;
-        ModuleSize = 1820;
-        PlotCommandSet = {};
-        PlotCommandSet.paper = 3;
-    }
-    void TearDown() override {
-        SheetLayoutTable.clear();
-        PlotCommandSet = {};
-        ResetDesignModel();
-    }
     static std::vector<WorkRecord> Convert(const std::array<int, 8>& v, int scale) {
         ResetDesignModel();
         ProjectSettings(8) = 105;

@@ -6,6 +6,7 @@
 #include "base/sjis.h"
 #include "base/testing/test_support.h"
 #include "design/dxfout/std_dxf_run.h"
+#include "design/dxfout/tests/plan_dxf_fixture.h"
 #include "design/output/output_state.h"
 #include "design/output/sheet_layout.h"
 #include "design/project/design_model.h"
@@ -25,23 +26,12 @@ namespace {
 using shared::dxf::WorkRecord;
 using shared::dxf::WorkWriter;
 
-class PlanDxf : public ::testing::Test {
+class PlanDxf : public PlanDxfFixture {
 protected:
     void SetUp() override {
-        ResetDesignModel();
-        SheetLayoutTable.clear();
-        ProjectSettings(8) = 105;
-        ProjectSettings(9) = 2;
-        ModuleSize = 1820;
-        PlotCommandSet = {};
-        PlotCommandSet.paper = 3;
+        PlanDxfFixture::SetUp();
         place(1);
         OutputPlanTable = PlanElementTable;
-    }
-    void TearDown() override {
-        SheetLayoutTable.clear();
-        PlotCommandSet = {};
-        ResetDesignModel();
     }
     static void place(int f) {
         SheetLayoutTable(f, 1) = 140, SheetLayoutTable(f, 2) = 100, SheetLayoutTable(f, 3) = 1;
