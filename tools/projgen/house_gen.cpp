@@ -14,7 +14,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace projgen {
 
@@ -181,6 +184,107 @@ void WriteHouse(const House& h, const QString& dataFolder) {
     const shared::IndexUpdateData plan{1, h.floors, 1, h.module};
     shared::UpdateProjectIndex(dataFolder, h.code, plan);
     if (!h.outlines.empty()) shared::UpdateProjectIndex(dataFolder, h.code, {2, h.floors, 1, h.module});
+}
+
+namespace {
+
+// The x extent and y extent (plan units) of everything the house draws.
+std::array<int, 4> Extent(const House& h) {
+    std::array<int, 4> e{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    const auto add = [&](int x, int y) {
+        e[0] = std::min(e[0], x);
+        e[1] = std::min(e[1], y);
+        e[2] = std::max(e[2], x);
+        e[3] = std::max(e[3], y);
+    };
+    for (int f = 1; f <= 5; ++f) {
+        for (const auto& r : h.plan[size_t(f)]) add(r[0], r[1]);
+        for (const auto& r : h.rooms[size_t(f)])
+            if (std::abs(int(r[4])) <= 100) {
+                add(r[0], r[1]);
+                add(r[2], r[3]);
+            }
+    }
+    for (const auto& r : h.outlines) {
+        add(r[0], r[1]);
+        add(r[3], r[4]);
+    }
+    if (e[0] > e[2]) e = {0, 0, 0, 0};
+    return e;
+}
+
+}  // namespace
+
+House TileHouse(const House& h, int across, int down) {
+    House t = h;
+    if (across <= 1 && down <= 1) return t;
+    const auto e = Extent(h);
+    const int pitchX = e[2] - e[0] + 960, pitchY = e[3] - e[1] + 960;
+    if (e[0] + (across - 1) * pitchX + (e[2] - e[0]) > 32000 || e[1] + (down - 1) * pitchY + (e[3] - e[1]) > 32000)
+        base::Raise(13, QStringLiteral("tiled house beyond the plan's range"));
+    int faces = 0;
+    for (const auto& r : h.outlines) faces = std::max(faces, r[6] / 100);
+    const int copies = across * down;
+    if (faces * copies > 260) base::Raise(13, QStringLiteral("too many roof faces"));
+    const auto move = [](int16_t& w, int d) { w = base::I16(w + d); };
+    for (int c = 1; c < copies; ++c) {
+        const int dx = (c % across) * pitchX, dy = (c / across) * pitchY;
+        for (int f = 1; f <= 5; ++f) {
+            for (auto r : h.plan[size_t(f)]) {
+                move(r[0], dx);
+                move(r[1], dy);
+                if (r[2] != 0 || r[3] != 0) {  // a point element leaves words 3-4 zero
+                    move(r[2], dx);
+                    move(r[3], dy);
+                }
+                t.plan[size_t(f)].push_back(r);
+            }
+            for (auto r : h.symbols[size_t(f)]) {
+                move(r[0], dx);
+                move(r[1], dy);
+                move(r[2], dx);
+                move(r[3], dy);
+                t.symbols[size_t(f)].push_back(r);
+            }
+            for (auto r : h.rooms[size_t(f)]) {
+                if (std::abs(int(r[4])) > 100) continue;  // a stair tread
+                move(r[0], dx);
+                move(r[1], dy);
+                move(r[2], dx);
+                move(r[3], dy);
+                if (r[7] != 0) {  // the third corner of a triangle
+                    move(r[5], dx);
+                    move(r[6], dy);
+                }
+                t.rooms[size_t(f)].push_back(r);
+            }
+        }
+        for (auto r : h.outlines) {
+            move(r[0], dx);
+            move(r[1], dy);
+            move(r[3], dx);
+            move(r[4], dy);
+            if (r[6] >= 100) move(r[6], 100 * faces * c);
+            t.outlines.push_back(r);
+        }
+        for (auto r : h.roofLines) {
+            move(r[0], dx);
+            move(r[1], dy);
+            move(r[3], dx);
+            move(r[4], dy);
+            t.roofLines.push_back(r);
+        }
+        for (House::Part p : h.parts) {
+            p.v[0] += dx;
+            p.v[1] += dy;
+            p.v[2] += dx;
+            p.v[3] += dy;
+            t.parts.push_back(p);
+        }
+    }
+    if (h.faceNext) t.faceNext = faces * copies + 1;
+    for (int f = 1; f <= 5; ++f) t.area[size_t(f)] = h.area[size_t(f)] * copies;
+    return t;
 }
 
 void GenerateProject(const QString& descriptionPath, const QString& dataFolder) {

@@ -64,4 +64,11 @@ void WriteHouse(const House& house, const QString& dataFolder);
 // Both, from a description file.
 void GenerateProject(const QString& descriptionPath, const QString& dataFolder);
 
+// A bigger house for growth measurements: across x down copies of the house
+// side by side, a module apart, under one project code. Plan elements, rooms,
+// symbols, roof records and CG parts are moved with their copy; roof faces
+// are renumbered per copy; floor areas add up. Stair treads (their words are
+// coded, not coordinates) stay with the first copy only.
+House TileHouse(const House& house, int across, int down);
+
 }  // namespace projgen

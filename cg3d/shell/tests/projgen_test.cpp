@@ -75,3 +75,40 @@ TEST(ProjgenFiles, StairTreadsStayWithinTheirStorey) {
     }
     EXPECT_GE(treads, 24);  // the two stairs of the full and the three-floor houses
 }
+
+// A tiled house holds every element once per copy, moved by whole copies,
+// and loads back as one project.
+TEST(ProjgenFiles, TiledHouseRepeatsEveryElement) {
+    QFile file(SourceFile(QStringLiteral("tools/projgen/houses/two_storey.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const projgen::House h = projgen::ParseHouse(QString::fromUtf8(file.readAll()));
+    const projgen::House t = projgen::TileHouse(h, 2, 2);
+    for (int f = 1; f <= 2; ++f) {
+        ASSERT_EQ(t.plan[size_t(f)].size(), 4 * h.plan[size_t(f)].size());
+        ASSERT_EQ(t.rooms[size_t(f)].size(), 4 * h.rooms[size_t(f)].size());
+    }
+    ASSERT_EQ(t.outlines.size(), 4 * h.outlines.size());
+    ASSERT_EQ(t.parts.size(), 4 * h.parts.size());
+    // The roof outline spans -480..4320 x -480..3360: copies step 5760 across, 4800 down.
+    const auto& last = t.plan[1][t.plan[1].size() - h.plan[1].size()];  // the last copy's first wall
+    EXPECT_EQ(last[0], h.plan[1][0][0] + 5760);
+    EXPECT_EQ(last[1], h.plan[1][0][1] + 4800);
+    EXPECT_EQ(t.outlines.back()[3], h.outlines.back()[3] + 5760);
+    EXPECT_DOUBLE_EQ(t.area[1], 4 * 43.7);
+
+    TempProgramFolder pf;
+    projgen::WriteHouse(t, pf.dataPath());
+    CgModel m;
+    CgPlanLoad(m, pf.dataPath(), QStringLiteral("TEST01"), QStringLiteral("/app/"));
+    EXPECT_EQ(m.planNext[1], 4 * 5 + 1);
+    EXPECT_EQ(m.roomNext[1], 4 * 2 + 1);
+    EXPECT_EQ(m.cgPartCount[1], 4);
+
+    // The growth benchmarks' 16-fold houses stay within the plan's range.
+    for (const char* name : {"full_house.txt", "three_floor.txt"}) {
+        QFile big(SourceFile(QStringLiteral("tools/projgen/houses/") + QLatin1String(name)));
+        ASSERT_TRUE(big.open(QIODevice::ReadOnly));
+        const projgen::House b = projgen::ParseHouse(QString::fromUtf8(big.readAll()));
+        EXPECT_EQ(ErrorOf([&] { projgen::TileHouse(b, 4, 4); }), 0) << name;
+    }
+}
