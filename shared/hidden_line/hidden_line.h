@@ -169,7 +169,12 @@ struct TestOutcome {
 // front of the plane split off and joined again after the outline clip.
 TestOutcome PolyDepthTest(Scene& scene, int lineNo, int p);
 
-// The pass over every line (including appended ones) against every polygon.
+// The pass over every line (including appended ones) against the polygons in
+// order. The polygons are grouped by extent first, so a line is tried only on
+// those whose extent its own can meet (and on any whose plane is still to be
+// worked out, seen edge-on, or appended during the pass): the outcome is that
+// of trying every polygon. The hooks may change and append lines and append
+// polygons, but must leave the polygons already there alone.
 // Each line-polygon test is one step of the trap when one is given; returns
 // false when the trap was left.
 bool HiddenLinePass(Scene& scene, base::Trap* trap = nullptr);
