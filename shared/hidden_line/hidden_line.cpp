@@ -5,6 +5,7 @@
 #include "base/run_error.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -660,6 +661,8 @@ TestOutcome PolyDepthTest(Scene& scene, int lineNo, int p) {
 
 namespace {
 
+constexpr qint64 kYieldMs = 15;  // least time between two lets-through of window messages
+
 // The polygons of a pass grouped by their h-z extents on a uniform grid, so
 // that a line is tried only on the polygons whose extent its own can meet.
 // A polygon is left out of the grid (and tried on every line, as before)
@@ -761,6 +764,12 @@ bool HiddenLinePass(Scene& scene, base::Trap* trap) {
         grid.Query(std::min(L.h1, L.h2), std::max(L.h1, L.h2), std::min(L.z1, L.z2), std::max(L.z1, L.z2), after,
                    polyEnd, candidates);
     };
+    // Window messages are let through once a frame's time has passed since
+    // the last time: the picture still grows visibly and the window stays
+    // responsive, without a repaint after every line.
+    QElapsedTimer sinceYield;
+    bool drawnSinceYield = false;
+    if (pol.yieldAfterLine) sinceYield.start();
     int lineNo = 1;
     for (;;) {
         if (lineNo >= 1 && lineNo <= pol.lineCapacity && scene.lines[lineNo].kind != 0) {
@@ -819,11 +828,19 @@ bool HiddenLinePass(Scene& scene, base::Trap* trap) {
                 }
             }
             if (!hidden && pol.afterLine) pol.afterLine(scene, lineNo);
-            if (!hidden && pol.yieldAfterLine) QCoreApplication::processEvents();
+            if (!hidden && pol.yieldAfterLine) {
+                drawnSinceYield = true;
+                if (sinceYield.elapsed() >= kYieldMs) {
+                    QCoreApplication::processEvents();
+                    sinceYield.restart();
+                    drawnSinceYield = false;
+                }
+            }
         }
         if (lineNo >= scene.lineNext - 1) break;
         ++lineNo;
     }
+    if (drawnSinceYield) QCoreApplication::processEvents();
     return true;
 }
 

@@ -102,8 +102,9 @@ struct Policy {
     // Screen method: slack of the point-in-outline test (within it of a
     // vertex or of a crossing counts as inside; both crossing counts odd).
     double insideSlack = 3;
-    // Let pending window messages through after each line that stayed
-    // visible (after afterLine has drawn it), so the drawing grows visibly.
+    // Let pending window messages through after a line that stayed visible
+    // (after afterLine has drawn it) once a frame's time (15 ms) has passed
+    // since the last time, and at the end, so the drawing grows visibly.
     bool yieldAfterLine = false;
 };
 
