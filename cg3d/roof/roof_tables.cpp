@@ -6,6 +6,7 @@
 #include "cg3d/shell/plan_load.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -99,6 +100,41 @@ void RoofLinePass(const CgModel& m, int floors, int n) {
 
 // ---------------------------------------------------------------- clean-up
 
+namespace {
+
+// Open intervals on plan lines: does one of the line hold a value strictly
+// inside? Per line the intervals sorted by their low end, with the greatest
+// high end so far: an interval with low < v and high > v exists when the
+// greatest high end of those starting below v passes v.
+class OpeningLines {
+public:
+    void add(int line, int a, int b) { spans_.push_back({line, std::min(a, b), std::max(a, b)}); }
+    void finish() {
+        std::sort(spans_.begin(), spans_.end());
+        reach_.resize(spans_.size());
+        for (size_t i = 0; i < spans_.size(); ++i)
+            reach_[i] = (i > 0 && spans_[i - 1].line == spans_[i].line) ? std::max(reach_[i - 1], spans_[i].hi)
+                                                                         : spans_[i].hi;
+    }
+    bool inside(int line, int v) const {
+        // The last interval of the line whose low end is below v.
+        const auto it = std::lower_bound(spans_.begin(), spans_.end(), Span{line, v, INT_MIN});
+        if (it == spans_.begin()) return false;
+        const size_t i = size_t(it - spans_.begin()) - 1;
+        return spans_[i].line == line && reach_[i] > v;
+    }
+
+private:
+    struct Span {
+        int line, lo, hi;
+        auto operator<=>(const Span&) const = default;
+    };
+    std::vector<Span> spans_;
+    std::vector<int> reach_;
+};
+
+}  // namespace
+
 void RoofPlanCleanUp(CgModel& m) {
     const int floors = std::clamp<int>(m.floors(), 1, MaxFloors);
     auto& t = m.PlanElementTable;
@@ -139,23 +175,26 @@ void RoofPlanCleanUp(CgModel& m) {
             }
         }
     }
+    // A column standing strictly inside an opening along a plan axis is
+    // removed. The openings do not change in this loop: they are looked up
+    // by their line.
     for (int floor = 1; floor <= floors; ++floor) {
         BuildFloor = static_cast<int16_t>(floor);
         const int last = m.planNext[size_t(floor)] - 1;
+        OpeningLines alongY, alongX;  // openings on x = const, on y = const
+        for (int j = 1; j <= last; ++j) {
+            if (!isOpening(floor, j)) continue;
+            const int jx1 = t(1, floor, j), jy1 = t(2, floor, j), jx2 = t(3, floor, j), jy2 = t(4, floor, j);
+            if (jx1 == jx2) alongY.add(jx1, jy1, jy2);
+            else if (jy1 == jy2) alongX.add(jy1, jx1, jx2);
+        }
+        alongY.finish();
+        alongX.finish();
         for (int c = 1; c <= last; ++c) {
             BuildIndex = static_cast<int16_t>(c);
             if (t(5, floor, c) == 0 || t(5, floor, c) % 100 != 3) continue;
             const int xc = t(1, floor, c), yc = t(2, floor, c);
-            for (int j = 1; j <= last; ++j) {
-                if (j == c || !isOpening(floor, j)) continue;
-                const int jx1 = t(1, floor, j), jy1 = t(2, floor, j), jx2 = t(3, floor, j), jy2 = t(4, floor, j);
-                if (jx1 == xc && jx2 == jx1) {
-                    if ((jy1 < yc && yc < jy2) || (jy2 < yc && yc < jy1)) t(5, floor, c) = 0;
-                } else if (jy1 == yc && jy2 == jy1) {
-                    if ((jx1 < xc && xc < jx2) || (jx2 < xc && xc < jx1)) t(5, floor, c) = 0;
-                }
-                if (t(5, floor, c) == 0) break;
-            }
+            if (alongY.inside(xc, yc) || alongX.inside(yc, xc)) t(5, floor, c) = 0;
         }
     }
 }

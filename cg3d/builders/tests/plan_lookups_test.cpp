@@ -319,4 +319,83 @@ TEST_F(PlanLookups, RoofQuestionsOnRandomTablesMatchEveryRow) {
     EXPECT_GT(cuts, 2000) << cuts;
 }
 
+// The plan clean-up before the roof as it went through every pair: entrance
+// steps against openings, then every column against every opening.
+void PlanCleanUpEveryPair(CgModel& m) {
+    auto& t = m.PlanElementTable;
+    const auto isOpening = [&](int floor, int j) {
+        const int kind = t(5, floor, j) % 100;
+        return t(5, floor, j) != 0 && (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11);
+    };
+    for (int floor = 1; floor <= m.floors(); ++floor) {
+        const int last = m.planNext[size_t(floor)] - 1;
+        for (int e = 1; e <= last; ++e) {
+            if (t(5, floor, e) == 0 || t(6, floor, e) % 100 != 44) continue;
+            const int16_t a1 = t(1, floor, e), b1 = t(2, floor, e), a2 = t(3, floor, e), b2 = t(4, floor, e);
+            for (int j = 1; j <= last; ++j) {
+                if (j == e || !isOpening(floor, j) || t(6, floor, j) % 100 <= 80 || t(7, floor, j) <= 0) continue;
+                bool applied = true;
+                if (t(1, floor, j) == a1 && t(2, floor, j) == b1) t(1, floor, j) = a2, t(2, floor, j) = b2;
+                else if (t(3, floor, j) == a1 && t(4, floor, j) == b1) t(3, floor, j) = a2, t(4, floor, j) = b2;
+                else if (t(1, floor, j) == a2 && t(2, floor, j) == b2) t(1, floor, j) = a1, t(2, floor, j) = b1;
+                else if (t(3, floor, j) == a2 && t(4, floor, j) == b2) t(3, floor, j) = a1, t(4, floor, j) = b1;
+                else applied = false;
+                if (applied) {
+                    t(5, floor, e) = 0;
+                    break;
+                }
+            }
+        }
+        for (int c = 1; c <= last; ++c) {
+            if (t(5, floor, c) == 0 || t(5, floor, c) % 100 != 3) continue;
+            const int xc = t(1, floor, c), yc = t(2, floor, c);
+            for (int j = 1; j <= last && t(5, floor, c) != 0; ++j) {
+                if (j == c || !isOpening(floor, j)) continue;
+                const int jx1 = t(1, floor, j), jy1 = t(2, floor, j), jx2 = t(3, floor, j), jy2 = t(4, floor, j);
+                if (jx1 == xc && jx2 == jx1) {
+                    if ((jy1 < yc && yc < jy2) || (jy2 < yc && yc < jy1)) t(5, floor, c) = 0;
+                } else if (jy1 == yc && jy2 == jy1) {
+                    if ((jx1 < xc && xc < jx2) || (jx2 < xc && xc < jx1)) t(5, floor, c) = 0;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(PlanLookups, PlanCleanUpOnRandomPlansMatchesEveryPair) {
+    std::mt19937 rng(8787);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int16_t codes[] = {3, 103, 2, 4, 5, 6, 7, 11, 102, 1, 0, -3, 8};
+    int removed = 0;
+    for (int plan = 0; plan < 40; ++plan) {
+        CgModel a;
+        a.ProjectSettings[9] = int16_t(1 + plan % 3);
+        for (int floor = 1; floor <= a.floors(); ++floor)
+            for (int n = pick(1, 250); n > 0; --n) {
+                const int i = a.planNext[size_t(floor)]++;
+                const int x = pick(-12, 12) * 240, y = pick(-12, 12) * 240, len = pick(-4, 4) * 240;
+                const int code = codes[pick(0, 12)];
+                const int shape = pick(0, 3);  // along x, along y, a point, slanted
+                const std::array<int, 7> v{x, y, shape == 1 || shape == 2 ? x : x + len,
+                                           shape == 0 || shape == 2 ? y : y + len, code,
+                                           pick(0, 4) == 0 ? 44 : pick(0, 1) * 81 + pick(0, 10), pick(-1, 2)};
+                for (int k = 1; k <= 7; ++k) a.PlanElementTable(k, floor, i) = int16_t(v[size_t(k - 1)]);
+            }
+        const CgModel before = a;
+        CgModel b = a;
+        RoofPlanCleanUp(a);
+        PlanCleanUpEveryPair(b);
+        for (int floor = 1; floor <= a.floors(); ++floor)
+            for (int i = 1; i < a.planNext[size_t(floor)]; ++i) {
+                for (int k = 1; k <= 7; ++k)
+                    ASSERT_EQ(a.PlanElementTable(k, floor, i), b.PlanElementTable(k, floor, i))
+                        << plan << " " << floor << " " << i << " " << k;
+                const int code = before.PlanElementTable(5, floor, i);
+                removed += code != 0 && code % 100 == 3 && b.PlanElementTable(5, floor, i) == 0;
+            }
+    }
+    // Columns do fall inside openings on the random plans.
+    EXPECT_GT(removed, 100) << removed;
+}
+
 }  // namespace
