@@ -93,17 +93,19 @@ void BM_ModelBuildGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelBuildGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Growth on houses: the fixture house with its roofs (two floors, a gable
-// roof and a lean-to) tiled 1 x 1, 2 x 2 and 4 x 4, written as projects and
-// made as the program makes the exterior perspective up to the projection:
-// the project read, the model build, the projection tables, the roof faces'
-// planes and the walls fitted under them. The projection itself (one pass
-// over the edges, BM_ProjectAndDraw) is left out: the eye stands at most 250
-// modules from the centre, inside a 4 x 4 house, whose ends then leave the
-// 16-bit range. "growth" is time(16x) / time(4x), "growth4" time(4x) /
-// time(1x), each for the whole run and, with the suffix "_model", for the
-// model build alone.
-void BM_HouseGrowth(benchmark::State& state) {
+// Growth on houses: a fixture house tiled 1 x 1, 2 x 2 and 4 x 4, written
+// as projects and made as the program makes the exterior perspective up to
+// the projection: the project read, the model build, the projection tables,
+// the roof faces' planes and the walls fitted under them. Two fixtures: the
+// full house (two floors, every element kind, a gable roof and a lean-to of
+// unnumbered faces) and the hip house (its roof of five numbered faces,
+// which the face walk closes and the walls are fitted under). The
+// projection itself (one pass over the edges, BM_ProjectAndDraw) is left
+// out: the eye stands at most 250 modules from the centre, inside a 4 x 4
+// house, whose ends then leave the 16-bit range. "growth" is time(16x) /
+// time(4x), "growth4" time(4x) / time(1x), each for the whole run and, with
+// the suffix "_model", for the model build alone.
+void BM_HouseGrowth(benchmark::State& state, const char* fixture, const char* code) {
     using Clock = std::chrono::steady_clock;
     const auto since = [](Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); };
     base::SetReporter([](int) { return base::TrapAnswer::Leave; });
@@ -112,14 +114,14 @@ void BM_HouseGrowth(benchmark::State& state) {
     // The fixture from the source tree this file is in, unless told otherwise.
     if (qEnvironmentVariableIsEmpty("TLV_SOURCE_DIR"))
         qputenv("TLV_SOURCE_DIR", QByteArray(__FILE__).chopped(int(sizeof "bench/perspective_bench.cpp") - 1));
-    QFile file(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")));
+    QFile file(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + QLatin1String(fixture)));
     if (!file.open(QIODevice::ReadOnly)) {
         state.SkipWithError("fixture house missing");
         return;
     }
     const projgen::House house = projgen::ParseHouse(QString::fromUtf8(file.readAll()));
     const int tiles[3] = {1, 2, 4};
-    const QString codes[3] = {QStringLiteral("GROW01"), QStringLiteral("GROW04"), QStringLiteral("GROW16")};
+    const QString codes[3] = {QLatin1String(code) + "01", QLatin1String(code) + "04", QLatin1String(code) + "16"};
     for (int s = 0; s < 3; ++s) {
         projgen::House h = projgen::TileHouse(house, tiles[s], tiles[s]);
         h.code = codes[s];
@@ -155,7 +157,8 @@ void BM_HouseGrowth(benchmark::State& state) {
     state.counters["growth_model"] = model[2] / model[1];
     base::SetProgramFolderOverride(QString());
 }
-BENCHMARK(BM_HouseGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_HouseGrowth, full_house, "full_house.txt", "GF")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_HouseGrowth, hip_faces, "hip_faces.txt", "GH")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ProjectAndDraw(benchmark::State& state) {
     FillRoof();
