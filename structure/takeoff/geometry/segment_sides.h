@@ -3,8 +3,11 @@
 // two side points of a segment, the room types found at them, and the
 // triangle test of a triangular room. Used by the opening trims, the stud
 // counts and the room measures of the finishes count.
+#include "structure/takeoff/geometry/box_grid.h"
+
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace structure {
 
@@ -28,5 +31,23 @@ struct SegmentSideTypes {
     int16_t side1 = 0, side2 = 0;
 };
 SegmentSideTypes SegmentSides(int floor, float x1, float y1, float x2, float y2);
+
+// The same for many segments of one floor: the floor's rooms read once and
+// filed by their boxes, each side point looked up among the rooms whose box
+// holds it. Valid while the floor's rooms stay as they were.
+class FloorRoomSides {
+public:
+    explicit FloorRoomSides(int floor);
+    SegmentSideTypes Sides(float x1, float y1, float x2, float y2) const;
+
+    struct Room {  // a room that can be a side
+        int16_t type, x1, y1, x2, y2, x3, y3;
+        bool triangle;
+    };
+
+private:
+    std::vector<Room> rooms_;
+    BoxGrid grid_;  // the rooms' boxes
+};
 
 }  // namespace structure
