@@ -41,7 +41,8 @@ void BM_MesaHouse1024x768(benchmark::State& state) {
 }
 BENCHMARK(BM_MesaHouse1024x768)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Both renderers frame by frame in the same loop; ratio = ours / Mesa's frames per second.
+// Both renderers frame by frame in the same loop; ratio = our time per frame /
+// Mesa's time per frame (wall-clock both).
 void BM_HouseRatio(benchmark::State& state) {
     auto house = rt::MakeHouseScene(1024, 768);
     rt::OsMesaReference mesa(1024, 768);
@@ -62,7 +63,7 @@ void BM_HouseRatio(benchmark::State& state) {
     const double n = double(state.iterations());
     state.counters["rm3d_fps"] = n / ours;
     state.counters["mesa_fps"] = n / theirs;
-    state.counters["ratio"] = theirs / ours;
+    state.counters["ratio"] = ours / theirs;
 }
 BENCHMARK(BM_HouseRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif

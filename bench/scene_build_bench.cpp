@@ -3,6 +3,11 @@
 // against appending as many four-cornered faces into one mesh builder in the
 // same run. The counter "ratio" is build time / append time; "faces" the
 // faces the build made.
+//
+// Growth: the same build, and one frame of the built scene, on houses of 1,
+// 4 and 16 copies of the fixture house side by side (projgen::TileHouse).
+// The counters "growth" (16 copies over 4) and "growth4" (4 over 1) are time
+// ratios: linear work stays near 4, n log n near 5.
 #include <benchmark/benchmark.h>
 
 #include <QtWidgets/QApplication>
@@ -10,7 +15,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 
+#include "base/record_file.h"
 #include "base/paths.h"
 #include "base/testing/test_support.h"
 #include "cg3d/builders/floor_pass.h"
@@ -69,6 +76,95 @@ void BM_HouseBuild(benchmark::State& state) {
     base::SetProgramFolderOverride(QString());
 }
 BENCHMARK(BM_HouseBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The fixture house tiled across x down, written as project FULL03 into a
+// program folder of its own, and its plan loaded.
+struct TiledHouse {
+    testing_support::TempProgramFolder pf;
+    cg3d::CgModel model;
+    explicit TiledHouse(int side) {
+        bool exists = false;
+        const QByteArray text = base::ReadFileBytes(
+            testing_support::SourceFile(QStringLiteral("tools/projgen/houses/three_floor.txt")), &exists);
+        projgen::WriteHouse(projgen::TileHouse(projgen::ParseHouse(QString::fromUtf8(text)), side, side),
+                            pf.dataPath());
+        base::SetProgramFolderOverride(pf.path());
+        cg3d::ResetProgramState();
+        cg3d::CgOptions[21] = 0;
+        cg3d::CgPlanLoad(model, pf.dataPath(), QStringLiteral("FULL03"), pf.path());
+    }
+};
+
+// One build of `house` into `scene` on `view`; false when it failed.
+bool BuildOnce(TiledHouse& house, cg3d::SceneModel& scene, QWidget& view) {
+    using namespace cg3d;
+    base::SetProgramFolderOverride(house.pf.path());
+    cg3d::CgOptions[21] = 0;
+    UsedTextureList.clear();
+    return CGbild(scene, &view, house.model, nullptr, {});
+}
+
+void SetCounters(benchmark::State& state, const double (&t)[3], const int (&faces)[3]) {
+    state.counters["growth4"] = t[0] > 0 ? t[1] / t[0] : 0;
+    state.counters["growth"] = t[1] > 0 ? t[2] / t[1] : 0;
+    state.counters["faces_1x"] = faces[0];
+    state.counters["faces_4x"] = faces[1];
+    state.counters["faces_16x"] = faces[2];
+}
+
+void BM_SceneBuildGrowth(benchmark::State& state) {
+    using namespace cg3d;
+    std::unique_ptr<TiledHouse> houses[3];
+    for (int s = 0; s < 3; ++s) houses[s] = std::make_unique<TiledHouse>(1 << s);
+    QWidget view;
+    view.resize(320, 240);
+    InstallHousePasses();
+    InstallRoofPass({});
+    double t[3] = {0, 0, 0};
+    int faces[3] = {0, 0, 0};
+    for (auto _ : state) {
+        for (int s = 0; s < 3; ++s) {
+            SceneModel scene;
+            const auto t0 = Clock::now();
+            if (!BuildOnce(*houses[s], scene, view)) state.SkipWithError("build failed");
+            t[s] += Seconds(t0, Clock::now());
+            faces[s] = scene.CombinedBuilder ? scene.CombinedBuilder->GetFaceCount() : 0;
+        }
+    }
+    SetCounters(state, t, faces);
+    Passes() = {};
+    base::SetProgramFolderOverride(QString());
+}
+BENCHMARK(BM_SceneBuildGrowth)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// One frame of each built scene (the build itself is not timed).
+void BM_FrameGrowth(benchmark::State& state) {
+    using namespace cg3d;
+    std::unique_ptr<TiledHouse> houses[3];
+    SceneModel scenes[3];
+    QWidget views[3];
+    for (QWidget& v : views) v.resize(320, 240);
+    InstallHousePasses();
+    InstallRoofPass({});
+    int faces[3] = {0, 0, 0};
+    for (int s = 0; s < 3; ++s) {
+        houses[s] = std::make_unique<TiledHouse>(1 << s);
+        if (!BuildOnce(*houses[s], scenes[s], views[s])) state.SkipWithError("build failed");
+        faces[s] = scenes[s].CombinedBuilder ? scenes[s].CombinedBuilder->GetFaceCount() : 0;
+    }
+    double t[3] = {0, 0, 0};
+    for (auto _ : state) {
+        for (int s = 0; s < 3; ++s) {
+            const auto t0 = Clock::now();
+            scenes[s].wrapper().Render(0);
+            t[s] += Seconds(t0, Clock::now());
+        }
+    }
+    SetCounters(state, t, faces);
+    Passes() = {};
+    base::SetProgramFolderOverride(QString());
+}
+BENCHMARK(BM_FrameGrowth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -9,7 +9,9 @@
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace cg3d {
@@ -116,10 +118,36 @@ void StairStep(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, cons
     Append(s, w);
 }
 
+namespace {
+
+// The first room of type 0 of the floor at or before `upTo` (upTo + 1 when
+// none); inside a lookup scope from the first such room of the whole table,
+// found once.
+int FirstEmptyRoom(const CgModel& m, int floor, int upTo) {
+    struct First {
+        uint64_t epoch = 0;
+        const CgModel* model = nullptr;
+        int index = 0;
+    };
+    static std::array<First, MaxFloors + 1> firsts;
+    const auto scan = [&](int last) {
+        for (int i = 1; i <= last; ++i)
+            if (m.RoomTable(5, floor, i) == 0) return i;
+        return last + 1;
+    };
+    if (LookupEpoch() == 0 || floor < 1 || floor > MaxFloors || upTo >= m.roomNext[size_t(floor)]) return scan(upTo);
+    First& f = firsts[size_t(floor)];
+    if (f.epoch != LookupEpoch() || f.model != &m) {
+        f = {LookupEpoch(), &m, scan(m.roomNext[size_t(floor)] - 1)};
+    }
+    return f.index <= upTo ? f.index : upTo + 1;
+}
+
+}  // namespace
+
 void FloorsAndCeilings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index) {
     // A room of type 0 ends the floor's list.
-    for (int i = 1; i <= index; ++i)
-        if (m.RoomTable(5, floor, i) == 0) return;
+    if (index >= FirstEmptyRoom(m, floor, index)) return;
     std::array<int, 9> f{};
     for (int k = 1; k <= 8; ++k) f[size_t(k)] = m.RoomTable(k, floor, index);
     f[6] = base::CInt(f[6] / 10.0);

@@ -207,14 +207,7 @@ void PlainColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
     const double k = 96.0 / double(m.ModuleSize);
     f.y1 = -f.y1;
     if (CgOptions[13] == 1 && CgOptions[14] == 0) {
-        const int n = m.planNext[size_t(floor)];
-        for (int e = 1; e <= n - 1; ++e) {
-            const int code = m.PlanElementTable(5, floor, e);
-            if (code % 100 != 1 || code / 100 == 3) continue;
-            const float ax = m.PlanElementTable(1, floor, e) / 10.0f, ay = -m.PlanElementTable(2, floor, e) / 10.0f;
-            const float bx = m.PlanElementTable(3, floor, e) / 10.0f, by = -m.PlanElementTable(4, floor, e) / 10.0f;
-            if ((ax == f.x1 && ay == f.y1) || (bx == f.x1 && by == f.y1)) return;  // a wall ends on it
-        }
+        if (WallEndAt(m, floor, f.x1, f.y1, true)) return;  // a wall ends on it
     }
     float z = 0;
     const double r = YchkLine(f.x1, f.y1, z, f.x1, f.y1);

@@ -1,11 +1,14 @@
 #include "cg3d/roof/roof_tables.h"
 
 #include "base/numbers.h"
+#include "cg3d/scene/box_grid.h"
 #include "cg3d/scene/scene_build.h"
 #include "cg3d/shell/plan_load.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 namespace cg3d {
 
@@ -97,6 +100,41 @@ void RoofLinePass(const CgModel& m, int floors, int n) {
 
 // ---------------------------------------------------------------- clean-up
 
+namespace {
+
+// Open intervals on plan lines: does one of the line hold a value strictly
+// inside? Per line the intervals sorted by their low end, with the greatest
+// high end so far: an interval with low < v and high > v exists when the
+// greatest high end of those starting below v passes v.
+class OpeningLines {
+public:
+    void add(int line, int a, int b) { spans_.push_back({line, std::min(a, b), std::max(a, b)}); }
+    void finish() {
+        std::sort(spans_.begin(), spans_.end());
+        reach_.resize(spans_.size());
+        for (size_t i = 0; i < spans_.size(); ++i)
+            reach_[i] = (i > 0 && spans_[i - 1].line == spans_[i].line) ? std::max(reach_[i - 1], spans_[i].hi)
+                                                                         : spans_[i].hi;
+    }
+    bool inside(int line, int v) const {
+        // The last interval of the line whose low end is below v.
+        const auto it = std::lower_bound(spans_.begin(), spans_.end(), Span{line, v, INT_MIN});
+        if (it == spans_.begin()) return false;
+        const size_t i = size_t(it - spans_.begin()) - 1;
+        return spans_[i].line == line && reach_[i] > v;
+    }
+
+private:
+    struct Span {
+        int line, lo, hi;
+        auto operator<=>(const Span&) const = default;
+    };
+    std::vector<Span> spans_;
+    std::vector<int> reach_;
+};
+
+}  // namespace
+
 void RoofPlanCleanUp(CgModel& m) {
     const int floors = std::clamp<int>(m.floors(), 1, MaxFloors);
     auto& t = m.PlanElementTable;
@@ -137,23 +175,26 @@ void RoofPlanCleanUp(CgModel& m) {
             }
         }
     }
+    // A column standing strictly inside an opening along a plan axis is
+    // removed. The openings do not change in this loop: they are looked up
+    // by their line.
     for (int floor = 1; floor <= floors; ++floor) {
         BuildFloor = static_cast<int16_t>(floor);
         const int last = m.planNext[size_t(floor)] - 1;
+        OpeningLines alongY, alongX;  // openings on x = const, on y = const
+        for (int j = 1; j <= last; ++j) {
+            if (!isOpening(floor, j)) continue;
+            const int jx1 = t(1, floor, j), jy1 = t(2, floor, j), jx2 = t(3, floor, j), jy2 = t(4, floor, j);
+            if (jx1 == jx2) alongY.add(jx1, jy1, jy2);
+            else if (jy1 == jy2) alongX.add(jy1, jx1, jx2);
+        }
+        alongY.finish();
+        alongX.finish();
         for (int c = 1; c <= last; ++c) {
             BuildIndex = static_cast<int16_t>(c);
             if (t(5, floor, c) == 0 || t(5, floor, c) % 100 != 3) continue;
             const int xc = t(1, floor, c), yc = t(2, floor, c);
-            for (int j = 1; j <= last; ++j) {
-                if (j == c || !isOpening(floor, j)) continue;
-                const int jx1 = t(1, floor, j), jy1 = t(2, floor, j), jx2 = t(3, floor, j), jy2 = t(4, floor, j);
-                if (jx1 == xc && jx2 == jx1) {
-                    if ((jy1 < yc && yc < jy2) || (jy2 < yc && yc < jy1)) t(5, floor, c) = 0;
-                } else if (jy1 == yc && jy2 == jy1) {
-                    if ((jx1 < xc && xc < jx2) || (jx2 < xc && xc < jx1)) t(5, floor, c) = 0;
-                }
-                if (t(5, floor, c) == 0) break;
-            }
+            if (alongY.inside(xc, yc) || alongX.inside(yc, xc)) t(5, floor, c) = 0;
         }
     }
 }
@@ -204,6 +245,65 @@ int CurrentFloor() { return BuildFloor; }
 
 float Ln(int floor, int field, int i) { return float(RoofLineTable(floor, field, i)); }
 
+// The roof lines and faces of each floor gridded by extent, made once in a
+// lookup scope: a query then visits, in table order, only the rows whose
+// extent may hold its point (or meet its segment).
+enum RoofGrid { RidgeLines, EavesLines, CutLines, Faces, RoofGrids };
+struct RoofIndex {
+    uint64_t epoch = 0;
+    int lines = -1, faces = -1;
+    std::array<BoxGrid, RoofGrids> grid;
+};
+std::array<RoofIndex, MaxFloors + 1> RoofIndexes;
+
+// The face row i's corners and its corner count (3, or 4 for a quad).
+int FaceCorners(int floor, int i, std::array<float, 12>& c) {
+    for (int f = 0; f < 12; ++f) c[size_t(f)] = float(RoofFaceTable(floor, f + 1, i));
+    return c[9] != 0 && c[10] != 0 ? 4 : 3;
+}
+
+const RoofIndex* RoofIndexOf(int floor) {
+    if (LookupEpoch() == 0 || floor < 1 || floor > MaxFloors) return nullptr;
+    RoofIndex& x = RoofIndexes[size_t(floor)];
+    const int lines = RoofLineCount.at(size_t(floor)), faces = RoofFaceCount.at(size_t(floor));
+    if (x.epoch == LookupEpoch() && x.lines == lines && x.faces == faces) return &x;
+    x.epoch = LookupEpoch();
+    x.lines = lines;
+    x.faces = faces;
+    std::array<std::vector<BoxGrid::Box>, RoofGrids> boxes;
+    for (int i = 1; i <= lines; ++i) {
+        const float x1 = Ln(floor, 1, i), y1 = Ln(floor, 2, i), x2 = Ln(floor, 4, i), y2 = Ln(floor, 5, i);
+        const BoxGrid::Box b{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), i};
+        const int cls = RoofLineTable(floor, 7, i);
+        if (cls == 3) boxes[RidgeLines].push_back(b);
+        if (cls == 1 || cls == 2) boxes[EavesLines].push_back(b);
+        if (cls != 1) boxes[CutLines].push_back(b);
+    }
+    for (int i = 1; i <= faces; ++i) {
+        std::array<float, 12> c;
+        const int nv = FaceCorners(floor, i, c);
+        BoxGrid::Box b{c[0], c[1], c[0], c[1], i};
+        for (int k = 1; k < nv; ++k) {
+            b.x0 = std::min(b.x0, c[size_t(3 * k)]), b.x1 = std::max(b.x1, c[size_t(3 * k)]);
+            b.y0 = std::min(b.y0, c[size_t(3 * k + 1)]), b.y1 = std::max(b.y1, c[size_t(3 * k + 1)]);
+        }
+        boxes[Faces].push_back(b);
+    }
+    for (int g = 0; g < RoofGrids; ++g) x.grid[size_t(g)].build(boxes[size_t(g)]);
+    return &x;
+}
+
+// Calls `row(i)` for the rows 1..n of the floor's table in order, or inside
+// a lookup scope for those of them listed near (X, Y).
+template <class Row>
+void RowsAt(int floor, RoofGrid g, int n, float X, float Y, Row&& row) {
+    if (const RoofIndex* x = RoofIndexOf(floor)) {
+        x->grid[size_t(g)].at(X, Y, row);
+        return;
+    }
+    for (int i = 1; i <= n; ++i) row(i);
+}
+
 }  // namespace
 
 double YchkLineNO(float X, float Y) {
@@ -211,13 +311,15 @@ double YchkLineNO(float X, float Y) {
     const int n = RoofLineCount.at(size_t(floor));
     double R = 0, C = 0;
     if (n < 2) return 0;
-    for (int i = 1; i <= n; ++i) {
-        if (RoofLineTable(floor, 7, i) != 3) continue;
+    // Only the rows a point lies on change R: the others repeat the last
+    // height, which R already took.
+    RowsAt(floor, RidgeLines, n, X, Y, [&](int i) {
+        if (RoofLineTable(floor, 7, i) != 3) return;
         const LineHit hit = OnLine(X, Y, Ln(floor, 1, i), Ln(floor, 2, i), Ln(floor, 3, i), Ln(floor, 4, i),
                                    Ln(floor, 5, i), Ln(floor, 6, i), false);
         if (hit.on) C = hit.h;
         if (R == 0 || R > C) R = C;
-    }
+    });
     return R;
 }
 
@@ -227,15 +329,15 @@ double YchkLine(float X, float Y, float& H, float XB, float YB) {
     double R = 0, C = 0;
     if (n >= 2) {
         const double wall = YchkLineNO(X, Y);
-        for (int i = 1; i <= n; ++i) {
+        RowsAt(floor, EavesLines, n, X, Y, [&](int i) {
             const int cls = RoofLineTable(floor, 7, i);
-            if (cls != 1 && cls != 2) continue;
+            if (cls != 1 && cls != 2) return;
             const LineHit hit = OnLine(X, Y, Ln(floor, 1, i), Ln(floor, 2, i), Ln(floor, 3, i), Ln(floor, 4, i),
                                        Ln(floor, 5, i), Ln(floor, 6, i), true);
             if (hit.on) C = hit.h;
             if (C > 0 && C == wall) C = 0;
             if (R == 0 || R > C) R = C;
-        }
+        });
     }
     H = 0;
     double F = YchkMen(XB, YB, H);
@@ -259,12 +361,20 @@ struct FP {
 bool CrossStrict(const FP& a, const FP& b, float Y) { return (a.y < Y && Y < b.y) || (b.y < Y && Y < a.y); }
 bool CrossIncl(const FP& a, const FP& b, float Y) { return (a.y <= Y && Y <= b.y) || (b.y <= Y && Y <= a.y); }
 
+void FaceRow(int floor, int i, float X, float Y, float H, bool second, double& R);
+
 double FaceQuery(float X, float Y, float H, bool second) {
     const int floor = CurrentFloor();
     const int count = RoofFaceCount.at(size_t(floor));
     if (count == 0) return 0;
     double R = 0;
-    for (int i = 1; i <= count; ++i) {
+    // A face that does not hold the point in its extent is passed over below.
+    RowsAt(floor, Faces, count, X, Y, [&](int i) { FaceRow(floor, i, X, Y, H, second, R); });
+    return R;
+}
+
+void FaceRow(int floor, int i, float X, float Y, float H, bool second, double& R) {
+    {
         std::array<FP, 4> P;
         for (int k = 0; k < 4; ++k)
             P[size_t(k)] = {float(RoofFaceTable(floor, 3 * k + 1, i)), float(RoofFaceTable(floor, 3 * k + 2, i)),
@@ -279,9 +389,9 @@ double FaceQuery(float X, float Y, float H, bool second) {
             maxy = std::max(maxy, P[size_t(k)].y);
         }
         if (!second) {
-            if (!(minx < X && X < maxx && miny < Y && Y < maxy)) continue;
+            if (!(minx < X && X < maxx && miny < Y && Y < maxy)) return;
         } else if (!(minx <= X && X <= maxx)) {
-            continue;
+            return;
         }
         const FP &P1 = P[0], &P2 = P[1], &P3 = P[2], &P4 = P[3];
         std::array<FP, 2> A{}, B{};
@@ -322,7 +432,7 @@ double FaceQuery(float X, float Y, float H, bool second) {
                 haveB = pick({{&P2, &P3}}, true);
             }
         }
-        if (!haveA || !haveB) continue;
+        if (!haveA || !haveB) return;
         const auto order = [](std::array<FP, 2>& e) {
             if (e[0].y == e[1].y) {
                 if (e[1].x < e[0].x) std::swap(e[0], e[1]);
@@ -347,11 +457,11 @@ double FaceQuery(float X, float Y, float H, bool second) {
             else if (B[0].y == A[1].y) end = B[0].x == A[1].x ? &B[1] : &B[0];
             // A level second edge at neither end height of the first edge
             // (a face that is not convex) gives no height: the face is skipped.
-            if (!end) continue;
+            if (!end) return;
             xB = end->x;
             hB = end->h;
         }
-        if ((xA < X && xB < X) || (xA > X && xB > X)) continue;
+        if ((xA < X && xB < X) || (xA > X && xB > X)) return;
         double xL = xA, hL = hA, xR = xB, hR = hB;
         if (xR < xL) std::swap(xL, xR), std::swap(hL, hR);
         const double s = xL == xR ? 0.0 : (double(X) - xL) / (xR - xL);
@@ -360,7 +470,6 @@ double FaceQuery(float X, float Y, float H, bool second) {
         if (R == 0) R = h;
         else if (0 < h && h < R) R = h;
     }
-    return R;
 }
 
 int16_t LineTo(bool slanted, float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn) {
@@ -369,7 +478,14 @@ int16_t LineTo(bool slanted, float x1, float y1, float x2, float y2, float& xc, 
     const int floor = CurrentFloor();
     const int n = RoofLineCount.at(size_t(floor));
     if (n >= 2) {
-        for (int i = 1; i <= n; ++i) {
+        // Only rows whose extent meets the segment's set F; they are taken
+        // in table order.
+        const RoofIndex* index = RoofIndexOf(floor);
+        std::vector<int> rows;
+        if (index) rows = index->grid[CutLines].in(x1, y1, x2, y2);
+        const int last = index ? int(rows.size()) : n;
+        for (int r = 1; r <= last; ++r) {
+            const int i = index ? rows[size_t(r - 1)] : r;
             if (RoofLineTable(floor, 7, i) == 1) continue;
             const float lx1 = Ln(floor, 1, i), ly1 = Ln(floor, 2, i), lx2 = Ln(floor, 4, i), ly2 = Ln(floor, 5, i);
             const float xmin = std::min(lx1, lx2), xmax = std::max(lx1, lx2);

@@ -20,6 +20,17 @@ Dx7D3drmSupport& SceneModel::wrapper() {
     return *dx;
 }
 
+namespace {
+uint64_t CurrentLookupEpoch = 0;
+uint64_t LastLookupEpoch = 0;
+}  // namespace
+
+LookupScope::LookupScope() : outer_(CurrentLookupEpoch) {
+    if (LookupIndexesOn) CurrentLookupEpoch = ++LastLookupEpoch;
+}
+LookupScope::~LookupScope() { CurrentLookupEpoch = outer_; }
+uint64_t LookupEpoch() { return CurrentLookupEpoch; }
+
 double UnitsPerMetreOf(int module) { return 9600.0 / double(module); }
 
 float SceneHeight(double mm, int module) { return static_cast<float>(mm * 96.0 / double(module) / 10.0); }
@@ -317,6 +328,7 @@ bool CGbild(SceneModel& s, QWidget* view, CgModel& m, const std::function<void()
             if (progress.caption) progress.caption(caption);
             continue;
         }
+        const LookupScope lookups;
         ProgressOver(progress, caption, m.roomNext[size_t(f)], entry(passes.floorsAndCeilings, f));
     }
     if (!trap.left())
@@ -330,7 +342,10 @@ bool CGbild(SceneModel& s, QWidget* view, CgModel& m, const std::function<void()
         const QString caption = QString::number(f) + QStringLiteral("階の壁・建具整理中");
         BuildProgress walls = progress;
         if (n <= 2) walls.caption = nullptr;
-        ProgressOver(walls, caption, n, entry(passes.wallsAndFittings, f));
+        {
+            const LookupScope lookups;
+            ProgressOver(walls, caption, n, entry(passes.wallsAndFittings, f));
+        }
         for (const ScenePasses::Whole* pass : {&passes.hipGableAndFurniture, &passes.cgPanels, &passes.dxfPanels})
             if (*pass && !trap.left()) trap.step([&] { (*pass)(s, w, m, f); });
     }

@@ -12,6 +12,7 @@
 #include <QtCore/QStringList>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -57,6 +58,28 @@ double UnitsPerMetreOf(int module);
 float SceneHeight(double mm, int module);
 // How far entrance floors lie below their storey: foundation - 50 below 500, else 450.
 int16_t EntranceDropOf(int16_t foundation);
+
+// While a LookupScope lives, the build changes neither the plan, room and
+// symbol tables nor the roof tables: the builders may then answer their
+// repeated questions (which room holds a point, which wall ends at a point,
+// which roof line passes a point) from indexes made on first use. An index
+// remembers the scope it was made in and is made again in the next one.
+// Outside a scope every question is answered by going through the tables.
+class LookupScope {
+public:
+    LookupScope();
+    ~LookupScope();
+    LookupScope(const LookupScope&) = delete;
+    LookupScope& operator=(const LookupScope&) = delete;
+
+private:
+    uint64_t outer_;
+};
+// The number of the innermost live scope; 0 outside every scope.
+uint64_t LookupEpoch();
+// With false a scope makes no indexes (every question goes through the
+// tables): the tests compare both ways.
+inline bool LookupIndexesOn = true;
 
 // The progress window's three outputs; any may be empty.
 struct BuildProgress {

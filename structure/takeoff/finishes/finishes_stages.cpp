@@ -8,6 +8,9 @@
 #include "structure/takeoff/finishes/interior_trims.h"
 #include "structure/takeoff/geometry/segment_sides.h"
 
+#include <array>
+#include <optional>
+
 namespace structure {
 
 namespace {
@@ -31,8 +34,15 @@ void RoomsStage(FinishesRun& run) {
 }
 
 void StudsStage(FinishesRun& run) {
-    run.studCount = StudCounts(run.floors, [](int floor, float x1, float y1, float x2, float y2) {
-        const SegmentSideTypes s = SegmentSides(floor, x1, y1, x2, y2);
+    std::array<std::optional<FloorRoomSides>, 6> rooms;  // per floor, read when first asked
+    run.studCount = StudCounts(run.floors, [&](int floor, float x1, float y1, float x2, float y2) {
+        SegmentSideTypes s;
+        if (floor >= 1 && floor <= 5) {
+            if (!rooms[size_t(floor)]) rooms[size_t(floor)].emplace(floor);
+            s = rooms[size_t(floor)]->Sides(x1, y1, x2, y2);
+        } else {
+            s = SegmentSides(floor, x1, y1, x2, y2);
+        }
         return std::pair<int, int>{s.side1, s.side2};
     });
 }

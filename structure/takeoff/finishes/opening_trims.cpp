@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace structure {
 
@@ -55,6 +56,7 @@ void OpeningSurvey(int floors, OpeningTallies& t) {
     for (int f = 1; f <= floors; ++f) {
         CurrentFloor = int16_t(f);
         const int count = PlanElementCount(f) - 1;
+        std::optional<FloorRoomSides> rooms;  // read when an opening first asks
         for (int e = 1; e <= count; ++e) {
             auto field = [&](int k) { return int(PlanElementTable(k, f, e)); };
             const int kind = field(5) % 100;
@@ -64,7 +66,10 @@ void OpeningSurvey(int floors, OpeningTallies& t) {
             const double length = std::sqrt(dx * dx + dy * dy);
             const bool fitted = field(6) % 100 > 1 && field(7) >= 0;
             const int w = OpeningWidthCm(length, fitted, ModuleSize);
-            auto sides = [&] { return SegmentSides(f, float(field(1)), float(field(2)), float(field(3)), float(field(4))); };
+            auto sides = [&] {
+                if (!rooms) rooms.emplace(f);
+                return rooms->Sides(float(field(1)), float(field(2)), float(field(3)), float(field(4)));
+            };
             if (fitted) {
                 if (kind == 2 && field(6) / 10000 >= 1) continue;
                 const int h = field(7);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 namespace structure {
 
@@ -119,6 +120,70 @@ RoomSelection RoomFinishSelect(RoomSpecTable& table, int floor, const RoomShape&
     return s;
 }
 
+namespace {
+
+// The entries RoomFinishSelect walks for a floor (places 1 to the count),
+// filed by type: for each room the same selections and defaults without
+// the walk over every entry.
+class RoomSpecIndex {
+public:
+    RoomSpecIndex(const RoomSpecTable& table, int floor) : table_(table), floor_(floor) {
+        const int last = std::max<int>(1, table.count[size_t(floor)]);
+        for (int i = 1; i <= last; ++i) {
+            const RoomSpecSlot e = table.at(floor, i);
+            Places& p = byType_[e[4] % 100];
+            if (e[4] / 100 < 1) p.lastDefault.push_back(i);
+            else p.lastDefault.push_back(p.lastDefault.empty() ? 0 : p.lastDefault.back());
+            p.place.push_back(i);
+            own_.try_emplace(Key{int16_t(e[4] % 100), e[0], e[1], e[2], e[3], e[10], e[11]}, int(p.place.size()) - 1);
+        }
+    }
+    RoomSelection Select(RoomSpecTable& table, const RoomShape& room, int moduleSize) const {
+        RoomSelection s;
+        const int type = room.type;
+        bool own = false;
+        const auto t = byType_.find(type);
+        if (t != byType_.end()) {
+            int upTo = int(t->second.place.size()) - 1;  // the walk's last entry of the type
+            if (room.triangle()) {
+                const auto o = own_.find(Key{room.type, room.x1, room.y1, room.x2, room.y2, room.x3, room.y3});
+                if (o != own_.end()) {
+                    upTo = o->second;
+                    const RoomSpecSlot e = table_.at(floor_, t->second.place[size_t(upTo)]);
+                    s.sel = {e[5], e[6], e[7]};
+                    s.height = e[8];
+                    own = true;
+                }
+            }
+            const int d = t->second.lastDefault[size_t(upTo)];
+            if (d > 0 && type >= 1 && type <= 30) {
+                const RoomSpecSlot e = table_.at(floor_, d);
+                table.kindDefaults[size_t(type)] = {e[5], e[6], e[7], e[8]};
+            }
+        }
+        if (!own && type >= 1 && type <= 30) {
+            const auto& d = table.kindDefaults[size_t(type)];
+            s.sel = {d[0], d[1], d[2]};
+            s.height = d[3];
+        }
+        s.area = RoomFloorArea(room, moduleSize);
+        return s;
+    }
+
+private:
+    struct Places {
+        std::vector<int> place;        // the entries of the type, in order
+        std::vector<int> lastDefault;  // the last default entry up to each (0: none)
+    };
+    using Key = std::array<int16_t, 7>;  // type, corners, third vertex
+    const RoomSpecTable& table_;
+    int floor_;
+    std::map<int, Places> byType_;
+    std::map<Key, int> own_;  // a triangle's first entry: its number among its type's
+};
+
+}  // namespace
+
 // ---- measures --------------------------------------------------------------------------
 
 std::vector<WallPiece> WallPieces(int floor) {
@@ -140,7 +205,63 @@ void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& t) {
     RoomMeasure(m, floor, moduleSize, t, WallPieces(floor));
 }
 
-void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& t, const std::vector<WallPiece>& pieces) {
+namespace {
+
+// The pieces of a floor filed in a grid by their first end, each cell's
+// pieces in their order, for the rooms to find the pieces that may border
+// them without looking at all of them.
+class PieceGrid {
+public:
+    explicit PieceGrid(const std::vector<WallPiece>& pieces) : pieces_(pieces) {
+        const int n = int(pieces.size());
+        if (n == 0) return;
+        int x0 = pieces[0].x1, x1 = x0, y0 = pieces[0].y1, y1 = y0;
+        for (const WallPiece& p : pieces) {
+            x0 = std::min(x0, p.x1), x1 = std::max(x1, p.x1);
+            y0 = std::min(y0, p.y1), y1 = std::max(y1, p.y1);
+        }
+        // About one cell a piece over the extent of the first ends.
+        const double w = double(x1 - x0) + 1, h = double(y1 - y0) + 1;
+        side_ = std::max(1, int(std::ceil(std::sqrt(w * h / n))));
+        x0_ = x0, y0_ = y0;
+        cols_ = (x1 - x0) / side_ + 1, rows_ = (y1 - y0) / side_ + 1;
+        start_.assign(size_t(cols_) * size_t(rows_) + 1, 0);
+        for (const WallPiece& p : pieces) ++start_[cell(p.x1, p.y1) + 1];
+        for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+        std::vector<int> fill(start_.begin(), start_.end() - 1);
+        index_.resize(size_t(n));
+        for (int i = 0; i < n; ++i) index_[size_t(fill[cell(pieces[size_t(i)].x1, pieces[size_t(i)].y1)]++)] = i;
+    }
+    // The pieces whose first end lies in [x1, x2] x [y1, y2], in their order.
+    void Within(int x1, int y1, int x2, int y2, std::vector<int>& out) const {
+        out.clear();
+        if (pieces_.empty() || x1 > x2 || y1 > y2) return;
+        const int c0 = std::max(0, Floor(x1 - x0_)), c1 = std::min(cols_ - 1, Floor(x2 - x0_));
+        const int r0 = std::max(0, Floor(y1 - y0_)), r1 = std::min(rows_ - 1, Floor(y2 - y0_));
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const size_t k = size_t(r) * size_t(cols_) + size_t(c);
+                for (int j = start_[k]; j < start_[k + 1]; ++j) {
+                    const WallPiece& p = pieces_[size_t(index_[size_t(j)])];
+                    if (x1 <= p.x1 && p.x1 <= x2 && y1 <= p.y1 && p.y1 <= y2) out.push_back(index_[size_t(j)]);
+                }
+            }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    int Floor(int d) const { return d >= 0 ? d / side_ : -((-d + side_ - 1) / side_); }
+    size_t cell(int x, int y) const { return size_t((y - y0_) / side_) * size_t(cols_) + size_t((x - x0_) / side_); }
+
+    const std::vector<WallPiece>& pieces_;
+    int x0_ = 0, y0_ = 0, side_ = 1, cols_ = 0, rows_ = 0;
+    std::vector<int> start_, index_;
+};
+
+// The walls of a room: its sums over the pieces that border it, and the
+// measures and trim totals made of them.
+void MeasureRoom(RoomMember& m, int floor, int moduleSize, FinishTotals& t, const std::vector<WallPiece>& pieces,
+                 const PieceGrid* grid) {
     const RoomShape& r = m.shape;
     const int type = r.type;
     const int W = std::abs(r.x2 - r.x1), D = std::abs(r.y2 - r.y1);
@@ -172,8 +293,8 @@ void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& t, cons
     if (m.select.sel[1] == 0) return;
     long P = 0, Dw = 0;
     double A = 0;
-    for (const WallPiece& w : pieces) {
-        if (!Borders(r, w.x1, w.y1, w.x2, w.y2)) continue;
+    auto add = [&](const WallPiece& w) {
+        if (!Borders(r, w.x1, w.y1, w.x2, w.y2)) return;
         const int K = w.word, k = K % 100, hundreds = (K / 100) % 10;
         const double dx = w.x2 - w.x1, dy = w.y2 - w.y1;
         const long L = base::CLng(std::sqrt(dx * dx + dy * dy));
@@ -195,6 +316,21 @@ void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& t, cons
                 if (h > 1750) Dw += L;
             }
         }
+    };
+    // Both ends of a bordering piece lie in the room's box, and so its first
+    // end; a flat triangle is no box (its closed test takes a whole line).
+    const bool flat =
+        r.triangle() && (long long)(r.x2 - r.x1) * (r.y3 - r.y1) == (long long)(r.y2 - r.y1) * (r.x3 - r.x1);
+    if (grid == nullptr || flat) {
+        for (const WallPiece& w : pieces) add(w);
+    } else {
+        thread_local std::vector<int> near;
+        if (r.triangle())
+            grid->Within(std::min({r.x1, r.x2, r.x3}), std::min({r.y1, r.y2, r.y3}), std::max({r.x1, r.x2, r.x3}),
+                         std::max({r.y1, r.y2, r.y3}), near);
+        else
+            grid->Within(r.x1, r.y1, r.x2, r.y2, near);
+        for (int i : near) add(pieces[size_t(i)]);
     }
     m.area[2] = float(metres(P) * H - A);
     m.on[2] = true;
@@ -216,6 +352,12 @@ void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& t, cons
     for (; R > 960; R -= 1440) ++t.ceilingCorniceStock[2];
     for (; R > 480; R -= 960) ++t.ceilingCorniceStock[3];
     for (; R > 0; R -= 480) ++t.ceilingCorniceStock[4];
+}
+
+}  // namespace
+
+void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& t, const std::vector<WallPiece>& pieces) {
+    MeasureRoom(m, floor, moduleSize, t, pieces, nullptr);
 }
 
 // ---- rows -------------------------------------------------------------------------------
@@ -243,6 +385,8 @@ void RoomStage(int floor, RoomSpecTable& table, const RoomKindNameTable& names, 
                TakeoffRowWriter& rows) {
     const int rooms = RoomCount(floor) - 1;
     const std::vector<WallPiece> pieces = WallPieces(floor);
+    const PieceGrid grid(pieces);
+    const RoomSpecIndex spec(table, floor);
     std::vector<char> done(size_t(std::max(rooms, 0)) + 1, 0);
     static const QString parts[3] = {QStringLiteral("床"), QStringLiteral("天井"), QStringLiteral("壁")};
     for (int r = 1; r <= rooms; ++r) {
@@ -254,7 +398,7 @@ void RoomStage(int floor, RoomSpecTable& table, const RoomKindNameTable& names, 
             RoomMember m;
             m.room = room;
             m.shape = shape;
-            m.select = RoomFinishSelect(table, floor, shape, moduleSize);
+            m.select = spec.Select(table, shape, moduleSize);
             m.area[0] = m.area[1] = float(m.select.area);
             done[size_t(room)] = 1;
             group.push_back(m);
@@ -270,7 +414,7 @@ void RoomStage(int floor, RoomSpecTable& table, const RoomKindNameTable& names, 
                 take(r2, s);
             }
         }
-        for (RoomMember& m : group) RoomMeasure(m, floor, moduleSize, totals, pieces);
+        for (RoomMember& m : group) MeasureRoom(m, floor, moduleSize, totals, pieces, &grid);
         // Equal finishes share member 1's row: the floor by the floor
         // selection, the ceiling by the ceiling one, the walls by the wall one.
         RoomMember& lead = group.front();

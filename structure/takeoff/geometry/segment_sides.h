@@ -5,6 +5,7 @@
 // counts and the room measures of the finishes count.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace structure {
 
@@ -28,5 +29,25 @@ struct SegmentSideTypes {
     int16_t side1 = 0, side2 = 0;
 };
 SegmentSideTypes SegmentSides(int floor, float x1, float y1, float x2, float y2);
+
+// The same for many segments of one floor: the floor's rooms read once and
+// filed by their boxes, each side point looked up among the rooms whose box
+// holds it. Valid while the floor's rooms stay as they were.
+class FloorRoomSides {
+public:
+    explicit FloorRoomSides(int floor);
+    SegmentSideTypes Sides(float x1, float y1, float x2, float y2) const;
+
+private:
+    struct Room {
+        int16_t type, x1, y1, x2, y2, x3, y3;
+        bool triangle;
+    };
+    void Near(SidePoint p, std::vector<int>& out) const;
+    std::vector<Room> rooms_;
+    std::vector<int> big_;            // rooms over many cells, looked at for every point
+    std::vector<int> start_, index_;  // the rooms of each cell
+    int x0_ = 0, y0_ = 0, side_ = 1, cols_ = 0, rows_ = 0;
+};
 
 }  // namespace structure

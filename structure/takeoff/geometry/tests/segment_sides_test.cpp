@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 using namespace structure;
 using takeoff_test::Project;
 
@@ -101,4 +104,51 @@ TEST(SegmentSideRooms, FullRoomTableReadsUpToTheCounter) {
     const SegmentSideTypes s = SegmentSides(1, 1000, 0, 1000, 960);
     EXPECT_EQ(s.side1, 3);
     EXPECT_EQ(s.side2, 3);
+}
+
+// Many segments of one floor through the rooms filed by their boxes: the
+// same sides as the walk over every room, on random floors of rooms on a
+// coarse lattice (overlapping, drawn backwards, flat, triangles flat or a
+// single point, big halls over most of the floor, kinds that are no side)
+// and segments along their edges, across them and sloped.
+TEST(SegmentSideRooms, FiledRoomsAsTheWalkOverEveryRoom) {
+    int both = 0, one = 0;
+    for (int seed = 1; seed <= 30; ++seed) {
+        Project p;
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const int unit = seed % 2 ? 480 : 240, span = seed % 3 == 0 ? 5 : 16;
+        auto at = [&] { return pick(-2, span) * unit; };
+        static const int types[] = {1, 2, 3, 3, 4, 13, 12, 15, 6, 18, 0, -3, 105, 100, -100};
+        const int rooms = pick(0, 150);
+        for (int r = 0; r < rooms; ++r) {
+            int x1 = at(), y1 = at();
+            int x2 = x1 + pick(0, pick(0, 9) == 0 ? span : 4) * unit, y2 = y1 + pick(0, 4) * unit;
+            if (pick(0, 9) == 0) std::swap(x1, x2);
+            const int shape = pick(0, 9);
+            int code = pick(0, 40), x3 = 0, y3 = 0;
+            if (shape <= 2) {
+                code += 10000;
+                x3 = shape == 0 ? x1 : shape == 1 ? (x1 + x2) / 2 : x1;
+                y3 = shape == 0 ? y2 : shape == 1 ? (y1 + y2) / 2 : y1;
+                if (shape == 2 && pick(0, 1)) x2 = x1, y2 = y1;
+            }
+            p.room(1, x1, y1, x2, y2, types[pick(0, int(std::size(types)) - 1)], code, x3, y3);
+        }
+        const FloorRoomSides filed(1);
+        for (int s = 0; s < 400; ++s) {
+            const float x1 = float(at()), y1 = float(at());
+            const int dir = pick(0, 4);
+            const float len = float(pick(1, 3) * unit) + (pick(0, 3) == 0 ? float(pick(-40, 40)) : 0.0f);
+            const float x2 = dir == 1 ? x1 + float(pick(-20, 20)) : x1 + (dir == 2 ? -len : len);
+            const float y2 = dir == 0 ? y1 + float(pick(-20, 20)) : dir == 3 ? y1 - len / 2 : y1 + len;
+            const SegmentSideTypes a = filed.Sides(x1, y1, x2, y2), b = SegmentSides(1, x1, y1, x2, y2);
+            ASSERT_EQ(a.side1, b.side1) << seed << ": " << x1 << ',' << y1 << ' ' << x2 << ',' << y2;
+            ASSERT_EQ(a.side2, b.side2) << seed << ": " << x1 << ',' << y1 << ' ' << x2 << ',' << y2;
+            both += b.side1 != 0 && b.side2 != 0;
+            one += (b.side1 != 0) != (b.side2 != 0);
+        }
+    }
+    EXPECT_GT(both, 1000);
+    EXPECT_GT(one, 1000);
 }
