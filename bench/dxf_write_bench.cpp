@@ -1,7 +1,8 @@
 // The DXF and SXF writers of the conversions on 200 000 mixed work records.
 // BM_DxfVsPlainWriter: ours against a plain C++ writer of the same bytes,
 // both written durably (temporary file, fdatasync, rename); "ratio" is ours
-// over the plain writer. BM_Ratios: ours against dxflib writing the same
+// over the plain writer. BM_SxfVsPlainWriter: the same for the SXF writer
+// against a plain writer of the same ".sfc" bytes. BM_Ratios: ours against dxflib writing the same
 // entities (its own bytes) for DXF and for SFC.
 #include "shared/dxf/dxf_writer.h"
 #include "shared/sxf/sxf_writer.h"
@@ -170,6 +171,113 @@ void PlainDxf(const QString& path, const std::string& head) {
     bench_support::DurableWrite(path, QByteArray::fromRawData(out.data(), qsizetype(out.size())));
 }
 
+// ---- A plain C++ writer of the same SXF bytes -------------------------------
+
+// A number inside a feature: blank or minus, 15 significant digits without
+// a 0 before the point, in single quotes.
+void PlainQuoted(std::string& out, double v) {
+    out += v < 0 ? "'-" : "' ";
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::general, 15);
+    const char* from = buf;
+    if (r.ptr - buf > 1 && buf[0] == '0' && buf[1] == '.') ++from;
+    out.append(from, size_t(r.ptr - from));
+    out += '\'';
+}
+
+// The fixed definitions before the records and the closing features after
+// them, taken from our own file once, outside the timing; the number of the
+// first record's instance.
+struct SxfFrame {
+    std::string head, tail;
+    int first = 0;
+};
+const SxfFrame& FixedSxfFrame(const QString& ours) {
+    static const SxfFrame frame = [&] {
+        QFile f(ours);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray all = f.readAll();
+        SxfFrame s;
+        const qsizetype first = all.indexOf(" = line_feature(");
+        const qsizetype headEnd = all.lastIndexOf("/*SXF\r\n#", first);
+        s.head = all.left(headEnd).toStdString();
+        s.first = all.mid(headEnd + 8, first - headEnd - 8).toInt();
+        const qsizetype sheet = all.indexOf(" = drawing_sheet_feature(");
+        s.tail = all.mid(all.lastIndexOf("/*SXF\r\n#", sheet)).toStdString();
+        return s;
+    }();
+    return frame;
+}
+
+void PlainSfc(const QString& path, const SxfFrame& frame) {
+    std::string out;
+    out.reserve(frame.head.size() + frame.tail.size() + Records().size() * 120);
+    out += frame.head;
+    const double W = A3.W, H = A3.H;
+    int n = frame.first;
+    char buf[32];
+    for (const WorkRecord& r : Records()) {
+        out += "/*SXF\r\n#";
+        out.append(buf, size_t(std::to_chars(buf, buf + sizeof buf, n).ptr - buf));
+        out += " = ";
+        const auto xy = [&] {
+            PlainQuoted(out, (r.v[0] + W) / 100);
+            out += ',';
+            PlainQuoted(out, (r.v[1] + H) / 100);
+        };
+        switch (r.kind) {
+        case 1:
+        case 2:
+            out += r.kind == 1 ? "line_feature('1','1','1','1'," : "line_feature('2','6','18','1',";
+            xy();
+            out += ',';
+            PlainQuoted(out, (r.v[2] + W) / 100);
+            out += ',';
+            PlainQuoted(out, (r.v[3] + H) / 100);
+            out += ')';
+            break;
+        case 4:
+            out += "circle_feature('2','7','1','1',";
+            xy();
+            out += ',';
+            PlainQuoted(out, r.v[2] / 100);
+            out += ')';
+            break;
+        case 5: {
+            const double end = r.v[4] >= 360 ? std::round((r.v[4] - 360) * 1e9) / 1e9 : r.v[4];
+            out += "arc_feature('1','1','1','1',";
+            xy();
+            out += ',';
+            PlainQuoted(out, r.v[2] / 100);
+            out += ",'0',";
+            PlainQuoted(out, r.v[3]);
+            out += ',';
+            PlainQuoted(out, end);
+            out += ')';
+            break;
+        }
+        case 6:
+            out += "text_string_feature('3','1','1',\\'1820\\',";
+            xy();
+            out += ",'2.5000000',";
+            PlainQuoted(out, 4 * 1.25);
+            out += ",'0.000000','";
+            out.append(buf, size_t(std::to_chars(buf, buf + sizeof buf, r.v[2], std::chars_format::fixed, 6).ptr - buf));
+            out += "','0.000000','1','1')";
+            break;
+        default:
+            out += "text_string_feature('4','6','1',\\'\x91\x8b\\',";  // 窓 in Shift_JIS
+            xy();
+            out += ",'3.000000','3.000000','0.000000','0.000000','0.000000','1','1')";
+            break;
+        }
+        out += "\r\nSXF*/\r\n";
+        n += 10;
+    }
+    out += frame.tail;
+    bench_support::DurableWrite(path, QByteArray::fromRawData(out.data(), qsizetype(out.size())));
+}
+
 QString TempFile(const char* name) {
     static QTemporaryDir dir;
     return dir.filePath(QString::fromLatin1(name));
@@ -204,6 +312,24 @@ void BM_DxfVsPlainWriter(benchmark::State& state) {
     state.counters["ratio"] = ours / plain;
 }
 BENCHMARK(BM_DxfVsPlainWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Our SXF writer against the plain writer of the same bytes, durably
+// written both; "ratio" is ours over the plain writer's time.
+void BM_SxfVsPlainWriter(benchmark::State& state) {
+    OursSfc(TempFile("ours.sfc"));
+    const SxfFrame& frame = FixedSxfFrame(TempFile("ours.sfc"));
+    double ours = 0, plain = 0;
+    for (auto _ : state) {
+        ours += bench_support::Seconds([] { OursSfc(TempFile("ours.sfc")); });
+        plain += bench_support::Seconds([&] { PlainSfc(TempFile("plain.sfc"), frame); });
+    }
+    if (bench_support::ReadFresh(TempFile("ours.sfc")) != bench_support::ReadFresh(TempFile("plain.sfc")))
+        state.SkipWithError("the plain writer wrote other bytes");
+    state.counters["ours_ms"] = 1000 * ours / double(state.iterations());
+    state.counters["plain_ms"] = 1000 * plain / double(state.iterations());
+    state.counters["ratio"] = ours / plain;
+}
+BENCHMARK(BM_SxfVsPlainWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Ratios(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;

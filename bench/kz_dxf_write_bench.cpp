@@ -1,9 +1,12 @@
 // The structural DXF/SXF output step on a work file of 200 000 records (read
 // back, converted, written, the work file deleted), against copying the work
-// file line by line. The "ratio" benchmark times both in one iteration and
-// reports the output step's time over the copy's for DXF and for SFC.
+// file line by line into a file written as durably as the output (temporary
+// file, fdatasync, rename). The "ratio" benchmark times both in one iteration
+// and reports the output step's time over the copy's for DXF and for SFC.
 #include "shared/dxf/dxf_work.h"
 #include "structure/output/dxf/kz_dxf_file.h"
+
+#include "bench/durable_write.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -50,18 +53,22 @@ void Output(const QString& dir, int format) {
     structure::KzDxfWrite(work, dir + (format == 1 ? QStringLiteral("/OUT.DXF") : QStringLiteral("/OUT.SFC")), p);
 }
 
+// The baseline: the work file written the same way, read back line by line
+// and written out durably as the output step writes (a temporary file beside
+// the target, fdatasync, rename), the work file deleted.
 void Copy(const QString& dir) {
     const QString work = dir + QStringLiteral("/DXF.DUM");
     QFile f(work);
     f.open(QIODevice::WriteOnly);
     f.write(WorkBytes());
     f.close();
-    QFile in(work), out(dir + QStringLiteral("/COPY.TXT"));
+    QFile in(work);
     in.open(QIODevice::ReadOnly);
-    out.open(QIODevice::WriteOnly);
-    while (!in.atEnd()) out.write(in.readLine());
-    out.close();
+    QByteArray out;
+    out.reserve(in.size());
+    while (!in.atEnd()) out += in.readLine();
     in.close();
+    bench_support::DurableWrite(dir + QStringLiteral("/COPY.TXT"), out);
     QFile::remove(work);
 }
 

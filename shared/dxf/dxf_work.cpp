@@ -1,10 +1,16 @@
 #include "shared/dxf/dxf_work.h"
 
 #include "base/numbers.h"
+#include "base/record_file.h"
+#include "base/sjis.h"
 #include "base/text_file.h"
 
+#include <charconv>
 #include <cmath>
-#include <optional>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace shared::dxf {
 
@@ -131,51 +137,199 @@ void WorkWriter::commit(const QString& path) const {
 
 namespace {
 
-std::vector<WorkRecord> Read(base::TextReader& in, bool dropRepeats) {
-    std::vector<WorkRecord> out;
-    WorkRecord r;  // values a kind does not carry keep what was read before
-    std::optional<WorkRecord> last;
-    QString field;
-    const auto next = [&](double& v) {
-        if (!in.tryInputText(field)) return false;
-        v = base::Val(field);
+// The fields of a work file read straight from its Shift_JIS bytes, the way
+// base::TextReader reads them from the decoded text: every byte that ends or
+// trims a field (comma, double quote, CR, LF, blank, tab) lies below 0x40,
+// where no Shift_JIS character has its second byte, so it decodes to itself
+// wherever it stands, and the bytes between two of them decode on their own
+// to the same text as inside the whole file.
+class FieldReader {
+public:
+    explicit FieldReader(const QByteArray& bytes) : at_(bytes.constData()), end_(at_ + bytes.size()) {}
+
+    // The next field's bytes; false at the end.
+    bool next(const char*& from, const char*& to) {
+        if (at_ >= end_) return false;
+        while (at_ < end_ && IsBlank(*at_)) ++at_;
+        if (at_ < end_ && *at_ == '"') {
+            // A quoted value runs to the closing quote (or the line end);
+            // what follows it up to the next comma or line end is dropped.
+            from = ++at_;
+            while (at_ < end_ && *at_ != '"' && !IsLineEnd(*at_)) ++at_;
+            to = at_;
+            if (at_ < end_ && *at_ == '"') ++at_;
+            while (at_ < end_ && *at_ != ',' && !IsLineEnd(*at_)) ++at_;
+        } else {
+            from = at_;
+            while (at_ < end_ && *at_ != ',' && !IsLineEnd(*at_)) ++at_;
+            to = at_;
+            while (to > from && IsBlank(to[-1])) --to;
+        }
+        endField();
         return true;
-    };
+    }
+
+    // The next field as a number (base::Val of its text).
+    bool number(double& v) {
+        if (at_ >= end_) return false;
+        // The common field, read in one pass: blanks, a plain decimal of up
+        // to 15 digits, blanks, the end of the field.
+        const char* c = at_;
+        while (c < end_ && IsBlank(*c)) ++c;
+        const bool negative = c < end_ && *c == '-';
+        if (c < end_ && (*c == '-' || *c == '+')) ++c;
+        std::int64_t whole = 0;
+        int count = 0, decimals = -1;
+        for (; c < end_; ++c) {
+            if (*c >= '0' && *c <= '9') {
+                if (count < 18) whole = whole * 10 + (*c - '0');
+                ++count;
+                if (decimals >= 0) ++decimals;
+            } else if (*c == '.' && decimals < 0) {
+                decimals = 0;
+            } else {
+                break;
+            }
+        }
+        while (c < end_ && IsBlank(*c)) ++c;
+        if (count > 0 && count <= 15 && (c == end_ || *c == ',' || IsLineEnd(*c))) {
+            v = Decimal(negative, whole, decimals);
+            at_ = c;
+            endField();
+            return true;
+        }
+        const char *from, *to;
+        next(from, to);
+        v = Number(from, to);
+        return true;
+    }
+
+    // The next field as a text.
+    bool text(QString& out) {
+        const char *from, *to;
+        if (!next(from, to)) return false;
+        const std::string_view bytes(from, size_t(to - from));
+        // A drawing repeats its few texts: the last one is kept and shared.
+        if (bytes != lastBytes_ || bytes.empty()) {
+            lastBytes_.assign(bytes);
+            bool ascii = true;
+            for (const char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+            lastText_ = ascii ? QString::fromLatin1(from, qsizetype(bytes.size()))
+                              : base::FromSjis(QByteArray(from, qsizetype(bytes.size())));
+        }
+        out = lastText_;
+        return true;
+    }
+
+private:
+    static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+    // Past the comma or the line end after a field.
+    void endField() {
+        if (at_ < end_ && *at_ == ',') ++at_;
+        else if (at_ < end_ && *at_ == '\r') {
+            ++at_;
+            if (at_ < end_ && *at_ == '\n') ++at_;
+        } else if (at_ < end_ && *at_ == '\n')
+            ++at_;
+    }
+
+    // Up to 15 digits make an exact whole number, and a power of ten up to
+    // 10^15 is exact: their quotient is the correctly rounded value, as
+    // from_chars gives it.
+    static double Decimal(bool negative, std::int64_t whole, int decimals) {
+        static constexpr double kTens[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double v = static_cast<double>(whole) / kTens[decimals < 0 ? 0 : decimals];
+        return negative ? -v : v;
+    }
+    static bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+    // A plain decimal ([sign] digits [. digits]) is read here as base::Val
+    // reads it; anything else goes to base::Val itself.
+    static double Number(const char* from, const char* to) {
+        const char* c = from;
+        const bool negative = c < to && *c == '-';
+        if (c < to && (*c == '-' || *c == '+')) ++c;
+        std::int64_t whole = 0;
+        int count = 0, decimals = -1;
+        for (; c < to; ++c) {
+            if (*c >= '0' && *c <= '9') {
+                if (count < 18) whole = whole * 10 + (*c - '0');
+                ++count;
+                if (decimals >= 0) ++decimals;
+            } else if (*c == '.' && decimals < 0) {
+                decimals = 0;
+            } else {
+                break;
+            }
+        }
+        if (c == to && count > 0 && count <= 15) return Decimal(negative, whole, decimals);
+        if (c == to && count > 0 && to - from <= 40) {
+            // More digits: as base::Val converts them.
+            char digits[48];
+            qsizetype m = 0;
+            digits[m++] = '0';
+            for (const char* d = negative || *from == '+' ? from + 1 : from; d < to; ++d) digits[m++] = *d;
+            double v = 0;
+            const auto [end, ec] = std::from_chars(digits, digits + m, v);
+            if (ec != std::errc() || end != digits + m) {
+                digits[m] = '\0';
+                v = std::strtod(digits, nullptr);
+            }
+            return negative ? -v : v;
+        }
+        return base::Val(base::FromSjis(QByteArray(from, to - from)));
+    }
+
+    const char* at_;
+    const char* end_;
+    std::string lastBytes_;
+    QString lastText_;
+};
+
+}  // namespace
+
+void ForEachWorkRecord(const QByteArray& bytes, bool dropRepeats, const std::function<void(const WorkRecord&)>& each) {
+    FieldReader in(bytes);
+    WorkRecord r;  // values a kind does not carry keep what was read before
+    WorkRecord last;
+    bool haveLast = false;
     for (;;) {
         double kind = 0;
-        if (!next(kind)) break;
+        if (!in.number(kind)) break;
         // A kind outside 16 bits is no kind any writer knows.
         r.kind = std::isfinite(kind) && std::fabs(kind) < 32767.5 ? static_cast<int>(base::CInt(kind)) : 0;
-        if (!next(r.v[0]) || !next(r.v[1]) || !next(r.v[2])) break;
+        if (!in.number(r.v[0]) || !in.number(r.v[1]) || !in.number(r.v[2])) break;
         bool whole = true;
         switch (r.kind) {
         case 1:
         case 2:
         case 3:
-        case 8: whole = next(r.v[3]); break;
-        case 5: whole = next(r.v[3]) && next(r.v[4]); break;
-        case 6: whole = next(r.v[3]) && in.tryInputText(r.text); break;
-        case 7: whole = in.tryInputText(r.text); break;
+        case 8: whole = in.number(r.v[3]); break;
+        case 5: whole = in.number(r.v[3]) && in.number(r.v[4]); break;
+        case 6: whole = in.number(r.v[3]) && in.text(r.text); break;
+        case 7: whole = in.text(r.text); break;
         default: break;
         }
         if (!whole) break;
-        if (dropRepeats && last && *last == r) continue;
-        last = r;
-        out.push_back(r);
+        if (dropRepeats) {
+            if (haveLast && last == r) continue;
+            last = r;
+            haveLast = true;
+        }
+        each(r);
     }
+}
+
+std::vector<WorkRecord> ReadWork(const QByteArray& bytes, bool dropRepeats) {
+    std::vector<WorkRecord> out;
+    ForEachWorkRecord(bytes, dropRepeats, [&](const WorkRecord& r) { out.push_back(r); });
     return out;
 }
 
-}  // namespace
-
-std::vector<WorkRecord> ReadWork(const QByteArray& bytes, bool dropRepeats) {
-    base::TextReader in = base::TextReader::FromBytes(bytes);
-    return Read(in, dropRepeats);
-}
-
 std::vector<WorkRecord> ReadWorkFile(const QString& path, bool dropRepeats) {
-    base::TextReader in(path);
-    return Read(in, dropRepeats);
+    return ReadWork(base::ReadFileBytes(path), dropRepeats);
 }
 
 }  // namespace shared::dxf

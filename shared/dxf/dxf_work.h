@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace shared::dxf {
@@ -71,5 +72,7 @@ private:
 std::vector<WorkRecord> ReadWork(const QByteArray& bytes, bool dropRepeats = true);
 // The same from the file; a missing file reads as empty.
 std::vector<WorkRecord> ReadWorkFile(const QString& path, bool dropRepeats = true);
+// The same records handed on one at a time, as they are read.
+void ForEachWorkRecord(const QByteArray& bytes, bool dropRepeats, const std::function<void(const WorkRecord&)>& each);
 
 }  // namespace shared::dxf

@@ -5,7 +5,9 @@
 #include "base/record_file.h"
 #include "base/text_file.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace shared::dxf {
@@ -20,23 +22,30 @@ void Add(DxfSink& out, std::initializer_list<const char*> lines) {
 
 }  // namespace
 
+void DxfSink::grow(qsizetype n) {
+    const qsizetype capacity = std::max({capacity_ * 2, size_ + n, qsizetype(4096)});
+    std::unique_ptr<char[]> data(new char[size_t(capacity)]);
+    if (size_) std::memcpy(data.get(), data_.get(), size_t(size_));
+    data_ = std::move(data);
+    capacity_ = capacity;
+}
+
 DxfSink& DxfSink::part(const QString& text) {
     const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n && c[i] < 0x80) ++i;
     if (i == n) {
-        const qsizetype at = bytes_.size();
-        bytes_.resize(at + n);
-        char* d = bytes_.data() + at;
+        char* d = room(n);
         for (qsizetype k = 0; k < n; ++k) d[k] = static_cast<char>(c[k]);
+        size_ += n;
     } else {
         auto known = sjis_.constFind(text);
         if (known == sjis_.constEnd()) {
             if (sjis_.size() >= 4096) sjis_.clear();
             known = sjis_.insert(text, base::ToSjis(text));
         }
-        bytes_ += *known;
+        part(known->constData(), known->size());
     }
     return *this;
 }
@@ -46,18 +55,130 @@ DxfSink& DxfSink::operator<<(const QString& line) { return part(line).endLine();
 DxfSink& DxfSink::operator<<(const char* line) {
     const char* c = line;
     while (*c && static_cast<unsigned char>(*c) < 0x80) ++c;
-    if (*c)
-        bytes_ += base::ToSjis(QString::fromUtf8(line));
-    else
-        bytes_.append(line, c - line);
-    bytes_ += "\r\n";
-    return *this;
+    if (*c) {
+        const QByteArray sjis = base::ToSjis(QString::fromUtf8(line));
+        part(sjis.constData(), sjis.size());
+    } else {
+        part(line, c - line);
+    }
+    return endLine();
+}
+
+namespace {
+
+// The general form of 15 significant digits (base::PrintForm without its
+// blanks) written to `out`; the number of characters, or 0 when the value
+// needs the long way (subnormals, more than 15 digits, not finite).
+// A double's shortest round-trip digits, when there are at most 15 of them,
+// are also its value correctly rounded to 15 digits: the round trip keeps
+// them within half a unit in the last place of the double, which for normal
+// numbers is less than half a unit in the 15th digit.
+int GeneralForm(double v, char* out) {
+    const double magnitude = std::fabs(v);
+    if (magnitude == 0) return out[0] = '0', 1;
+    if (!(magnitude >= 1e-300 && magnitude < 1e300)) return 0;
+    // A whole number below 10^15: its own digits.
+    if (magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+        const auto r = std::to_chars(out, out + 16, static_cast<long long>(magnitude));
+        return int(r.ptr - out);
+    }
+    // A number of up to four decimals: a whole t below 10^15 for which
+    // t / 10^4 reads back as the value is a decimal of at most 15 digits
+    // nearer to it than half a unit in the 15th digit, so it is the value
+    // rounded. (When a decimal of fewer places reads back as the value, its
+    // t is the nearest whole number to the value x 10^4 as well.)
+    if (magnitude < 1e10 && magnitude >= 1e-4) {
+        const long long t = static_cast<long long>(magnitude * 1e4 + 0.5);
+        if (static_cast<double>(t) / 1e4 == magnitude) {
+            char* o = out;
+            const long long whole = t / 10000;
+            long long fraction = t % 10000;
+            if (whole) o = std::to_chars(o, o + 16, whole).ptr;
+            if (fraction) {
+                int places = 4;
+                while (fraction % 10 == 0) fraction /= 10, --places;
+                *o++ = '.';
+                for (int i = places - 1; i >= 0; --i, fraction /= 10) o[i] = char('0' + fraction % 10);
+                o += places;
+            }
+            return int(o - out);
+        }
+    }
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    if (r.ec != std::errc()) return 0;
+    // d[.ddd]e[+-]xx
+    char digits[20];
+    int count = 0;
+    const char* c = buf;
+    for (; c < r.ptr && *c != 'e'; ++c)
+        if (*c != '.') {
+            if (count == 15) return 0;
+            digits[count++] = *c;
+        }
+    if (c == r.ptr) return 0;
+    ++c;
+    const bool negativeExponent = *c == '-';
+    if (*c == '-' || *c == '+') ++c;
+    int exponent = 0;
+    for (; c < r.ptr; ++c) exponent = exponent * 10 + (*c - '0');
+    if (negativeExponent) exponent = -exponent;
+    while (count > 1 && digits[count - 1] == '0') --count;
+    const int point = exponent + 1;  // digits before the decimal point
+    char* o = out;
+    const bool exponentForm = exponent < -4 || exponent >= 15 || (exponent < 0 && count - exponent - 1 > 15);
+    if (exponentForm) {
+        *o++ = digits[0];
+        if (count > 1) {
+            *o++ = '.';
+            for (int i = 1; i < count; ++i) *o++ = digits[i];
+        }
+        *o++ = 'E';
+        *o++ = exponent < 0 ? '-' : '+';
+        const int e = std::abs(exponent);
+        if (e >= 100) *o++ = char('0' + e / 100);
+        *o++ = char('0' + e / 10 % 10);
+        *o++ = char('0' + e % 10);
+    } else if (point <= 0) {
+        *o++ = '.';
+        for (int i = 0; i < -point; ++i) *o++ = '0';
+        for (int i = 0; i < count; ++i) *o++ = digits[i];
+    } else if (count <= point) {
+        for (int i = 0; i < count; ++i) *o++ = digits[i];
+        for (int i = count; i < point; ++i) *o++ = '0';
+    } else {
+        for (int i = 0; i < point; ++i) *o++ = digits[i];
+        *o++ = '.';
+        for (int i = point; i < count; ++i) *o++ = digits[i];
+    }
+    return int(o - out);
+}
+
+}  // namespace
+
+DxfSink& DxfSink::general(double v, bool trailingBlank) {
+    char buf[48];
+    buf[0] = std::signbit(v) && v != 0 ? '-' : ' ';
+    const int n = GeneralForm(v, buf + 1);
+    if (n == 0) {
+        // The long way; it also raises the error of a number that is not finite.
+        QByteArray slow;
+        base::AppendPrintForm(slow, v);
+        if (!trailingBlank) slow.chop(1);
+        return part(slow.constData(), slow.size());
+    }
+    qsizetype size = n + 1;
+    if (trailingBlank) buf[size++] = ' ';
+    return part(buf, size);
 }
 
 DxfSink& DxfSink::number(double v) {
-    base::AppendPrintForm(bytes_, v);
-    bytes_ += "\r\n";
-    return *this;
+    char buf[48];
+    buf[0] = std::signbit(v) && v != 0 ? '-' : ' ';
+    const int n = GeneralForm(v, buf + 1);
+    if (n == 0) return general(v).endLine();
+    std::memcpy(buf + n + 1, " \r\n", 3);
+    return part(buf, n + 4);
 }
 
 namespace {
@@ -76,7 +197,7 @@ QStringList SplitLines(const QByteArray& bytes) {
 
 }  // namespace
 
-QStringList DxfSink::lines() const { return SplitLines(bytes_); }
+QStringList DxfSink::lines() const { return SplitLines(bytes()); }
 
 const DrawingFamily& StandardFamily() {
     static const DrawingFamily f{{"5.0", {"3.75", "-1.25"}},
@@ -301,9 +422,9 @@ const DxfFlavour& StandardDrawingFlavour() {
     return f;
 }
 
-QByteArray DxfBytes(const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour) {
+QByteArray DxfBytes(const RecordSource& records, qsizetype sizeHint, SheetSize sheet, const DxfFlavour& flavour) {
     DxfSink out;
-    out.reserve(qsizetype(records.size()) * 90 + 8000);
+    out.reserve(sizeHint + 8000);
     Add(out, {"  0", "SECTION", "  2", "HEADER"});
     out << "999" << flavour.comment;
     Add(out, {"  9", "$INSBASE", " 10", "0.", " 20", "0."});
@@ -320,10 +441,17 @@ QByteArray DxfBytes(const std::vector<WorkRecord>& records, SheetSize sheet, con
     // The texts are Shift_JIS: say so, so that a reader decodes them.
     Add(out, {"  9", "$DWGCODEPAGE", "  3", "ANSI_932"});
     if (flavour.tables) flavour.tables(out);
-    for (const WorkRecord& r : records)
-        if (flavour.entity) flavour.entity(out, r);
+    if (flavour.entity) records([&](const WorkRecord& r) { flavour.entity(out, r); });
     Add(out, {"  0", "ENDSEC", "  0", "EOF"});
     return out.bytes();
+}
+
+QByteArray DxfBytes(const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour) {
+    return DxfBytes(
+        [&](const std::function<void(const WorkRecord&)>& each) {
+            for (const WorkRecord& r : records) each(r);
+        },
+        qsizetype(records.size()) * 90, sheet, flavour);
 }
 
 QStringList DxfLines(const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour) {

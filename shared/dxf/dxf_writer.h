@@ -8,7 +8,10 @@
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace shared::dxf {
@@ -21,21 +24,45 @@ public:
     DxfSink& operator<<(const char* line);  // UTF-8
     // A part of a line: a text, or ASCII bytes; endLine() ends the line.
     DxfSink& part(const QString& text);
-    DxfSink& part(const char* ascii, qsizetype size) { return bytes_.append(ascii, size), *this; }
-    DxfSink& endLine() { return bytes_.append("\r\n", 2), *this; }
+    DxfSink& part(const char* ascii, qsizetype size) {
+        std::memcpy(room(size), ascii, size_t(size));
+        size_ += size;
+        return *this;
+    }
+    DxfSink& endLine() { return part("\r\n", 2); }
     // A number line (NumberLine's text).
     DxfSink& number(double v);
-    void reserve(qsizetype bytes) { bytes_.reserve(bytes); }
-    const QByteArray& bytes() const { return bytes_; }
+    // A number inside a line: blank or minus, the general form of 15 digits
+    // and, with `trailingBlank`, a blank.
+    DxfSink& general(double v, bool trailingBlank = true);
+    void reserve(qsizetype bytes) {
+        if (bytes > capacity_) grow(bytes - size_);
+    }
+    qsizetype size() const { return size_; }
+    // Drops what was written after the first `size` bytes.
+    void truncate(qsizetype size) { size_ = std::min(size_, size); }
+    QByteArray bytes() const { return QByteArray(data_.get(), size_); }
     // The lines as texts.
     QStringList lines() const;
 
 private:
-    QByteArray bytes_;
+    // Room for `n` more bytes at the end.
+    char* room(qsizetype n) {
+        if (capacity_ - size_ < n) grow(n);
+        return data_.get() + size_;
+    }
+    void grow(qsizetype n);
+
+    std::unique_ptr<char[]> data_;
+    qsizetype size_ = 0, capacity_ = 0;
     // The Shift_JIS bytes of the texts met so far: a drawing repeats its
     // few texts (member marks, room names) many times.
     QHash<QString, QByteArray> sjis_;
 };
+
+// Records handed on one at a time, in order, to `each`: a whole list, or a
+// work file read as it is written out.
+using RecordSource = std::function<void(const std::function<void(const WorkRecord&)>& each)>;
 
 // What differs between the conversions that write DXF: the comment of the
 // header, the table set written after "$LIMMAX" (it leaves the ENTITIES
@@ -90,6 +117,8 @@ QString NumberLine(double v);
 
 // The DXF file of the records for the sheet, and its lines.
 QByteArray DxfBytes(const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour);
+// The same of records handed on one at a time; `sizeHint` bytes are set aside.
+QByteArray DxfBytes(const RecordSource& records, qsizetype sizeHint, SheetSize sheet, const DxfFlavour& flavour);
 QStringList DxfLines(const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour);
 // Writes the DXF file at `path` atomically (RunError on failure).
 void WriteDxf(const QString& path, const std::vector<WorkRecord>& records, SheetSize sheet,

@@ -6,8 +6,11 @@
 #include "base/sjis.h"
 #include "base/text_file.h"
 #include "shared/dxf/dxf_writer.h"
+#include "shared/sxf/sxf_feature_out.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace shared::sxf {
 
@@ -18,8 +21,6 @@ namespace {
 QString Q(const QString& s) { return u'\'' + s + u'\''; }
 // The two-character delimiters of names and texts.
 QString BQ(const QString& s) { return QStringLiteral("\\'") + s + QStringLiteral("\\'"); }
-
-QString Fixed6(double v) { return QString::number(v, 'f', 6); }
 
 QStringList Definitions() {
     QStringList d;
@@ -42,54 +43,135 @@ QStringList Definitions() {
 
 }  // namespace
 
-QString StandardDrawingFeature(const dxf::WorkRecord& r, const SxfParams& p) {
-    const QString C = p.blackBackground ? QStringLiteral("8") : QStringLiteral("1");
-    const QString w = QString::number(p.widthCode);
+void FeatureBytes::fixed6(double v) {
+    // A number of up to four decimals (an angle as the drawings give them)
+    // lies nearer to that decimal than half a unit in the sixth decimal: it
+    // is that decimal with two zeros; any other number the long way.
+    const double magnitude = std::fabs(v);
+    if (v != 0 && magnitude < 1e9) {
+        const long long t = static_cast<long long>(magnitude * 1e4 + 0.5);
+        if (static_cast<double>(t) / 1e4 == magnitude) {
+            char buf[32];
+            char* o = buf;
+            if (v < 0) *o++ = '-';
+            o = std::to_chars(o, buf + 16, t / 10000).ptr;
+            *o++ = '.';
+            long long fraction = t % 10000;
+            for (int i = 3; i >= 0; --i, fraction /= 10) o[i] = char('0' + fraction % 10);
+            std::memcpy(o + 4, "00", 2);
+            return void(out.part(buf, o + 6 - buf));
+        }
+    }
+    const QByteArray t = QString::number(v, 'f', 6).toLatin1();
+    out.part(t.constData(), t.size());
+}
+
+namespace {
+
+template <class Out>
+bool StandardFeature(Out& o, const dxf::WorkRecord& r, const SxfParams& p) {
+    const std::string_view C = p.blackBackground ? "8" : "1";
     const double W = p.sheet.W, H = p.sheet.H;
-    const QString x = Q(NumberText((r.v[0] + W) / 100)), y = Q(NumberText((r.v[1] + H) / 100));
-    const auto line = [&](const QString& layer, const QString& colour, const QString& font) {
-        QString f;
-        f.reserve(96);
-        f += QLatin1StringView("line_feature(");
-        for (const QString* part : {&layer, &colour, &font, &w}) f += u'\'' + *part + QLatin1StringView("',");
-        f += x;
-        f += u',';
-        f += y;
-        f += QLatin1StringView(",'");
-        f += NumberText((r.v[2] + W) / 100);
-        f += QLatin1StringView("','");
-        f += NumberText((r.v[3] + H) / 100);
-        f += QLatin1StringView("')");
-        return f;
+    const auto xy = [&] {
+        Quoted(o, (r.v[0] + W) / 100);
+        o.ascii(",");
+        Quoted(o, (r.v[1] + H) / 100);
+    };
+    const auto line = [&](std::string_view layer, std::string_view colour, std::string_view font) {
+        o.ascii("line_feature('");
+        o.ascii(layer);
+        o.ascii("','");
+        o.ascii(colour);
+        o.ascii("','");
+        o.ascii(font);
+        o.ascii("',");
+        QuotedWhole(o, p.widthCode);
+        o.ascii(",");
+        xy();
+        o.ascii(",");
+        Quoted(o, (r.v[2] + W) / 100);
+        o.ascii(",");
+        Quoted(o, (r.v[3] + H) / 100);
+        o.ascii(")");
+        return true;
+    };
+    const auto text = [&](const QString& t) {
+        o.ascii("\\'");
+        o.text(t);
+        o.ascii("\\'");
     };
     switch (r.kind) {
-    case 1: return line(QStringLiteral("1"), C, QStringLiteral("1"));
-    case 2: return line(QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("18"));
-    case 3: return line(QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("19"));
-    case 8: return line(QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("1"));
+    case 1: return line("1", C, "1");
+    case 2: return line("2", "6", "18");
+    case 3: return line("2", "7", "19");
+    case 8: return line("2", "7", "1");
     case 4:
     case 9:
-        return QStringLiteral("circle_feature('2','7','1',") + Q(w) + u',' + x + u',' + y + u',' +
-               Q(NumberText(r.v[2] / 100)) + u')';
+        o.ascii("circle_feature('2','7','1',");
+        QuotedWhole(o, p.widthCode);
+        o.ascii(",");
+        xy();
+        o.ascii(",");
+        Quoted(o, r.v[2] / 100);
+        o.ascii(")");
+        return true;
     case 5: {
         double end = r.v[4];
         // Taken back into the first turn without the binary remainder of the
         // subtraction (365.7 gives 5.7, not 5.69999999999999).
         if (end >= 360) end = std::round((end - 360) * 1e9) / 1e9;
-        return QStringLiteral("arc_feature('1',") + Q(C) + QStringLiteral(",'1',") + Q(w) + u',' + x + u',' + y +
-               u',' + Q(NumberText(r.v[2] / 100)) + QStringLiteral(",'0',") + Q(NumberText(r.v[3])) + u',' +
-               Q(NumberText(end)) + u')';
+        o.ascii("arc_feature('1','");
+        o.ascii(C);
+        o.ascii("','1',");
+        QuotedWhole(o, p.widthCode);
+        o.ascii(",");
+        xy();
+        o.ascii(",");
+        Quoted(o, r.v[2] / 100);
+        o.ascii(",'0',");
+        Quoted(o, r.v[3]);
+        o.ascii(",");
+        Quoted(o, end);
+        o.ascii(")");
+        return true;
     }
     case 6:
         // A text keeps its own angle (a label along a slanted edge included).
-        return QStringLiteral("text_string_feature('3',") + Q(C) + QStringLiteral(",'1',") + BQ(r.text) + u',' + x +
-               u',' + y + QStringLiteral(",'2.5000000',") + Q(NumberText(r.text.size() * 1.25)) +
-               QStringLiteral(",'0.000000',") + Q(Fixed6(r.v[2])) + QStringLiteral(",'0.000000','1','1')");
+        o.ascii("text_string_feature('3','");
+        o.ascii(C);
+        o.ascii("','1',");
+        text(r.text);
+        o.ascii(",");
+        xy();
+        o.ascii(",'2.5000000',");
+        Quoted(o, r.text.size() * 1.25);
+        o.ascii(",'0.000000','");
+        o.fixed6(r.v[2]);
+        o.ascii("','0.000000','1','1')");
+        return true;
     case 7:
-        return QStringLiteral("text_string_feature('4','6','1',") + BQ(r.text) + u',' + x + u',' + y +
-               QStringLiteral(",'3.000000','3.000000','0.000000','0.000000','0.000000','1','1')");
-    default: return {};
+        o.ascii("text_string_feature('4','6','1',");
+        text(r.text);
+        o.ascii(",");
+        xy();
+        o.ascii(",'3.000000','3.000000','0.000000','0.000000','0.000000','1','1')");
+        return true;
+    default: return false;
     }
+}
+
+}  // namespace
+
+QString StandardDrawingFeature(const dxf::WorkRecord& r, const SxfParams& p) {
+    QString f;
+    f.reserve(96);
+    FeatureText o{f};
+    return StandardFeature(o, r, p) ? f : QString();
+}
+
+bool WriteStandardDrawingFeature(dxf::DxfSink& out, const dxf::WorkRecord& r, const SxfParams& p) {
+    FeatureBytes o{out};
+    return StandardFeature(o, r, p);
 }
 
 QStringList StandardDrawingClosing(const SxfParams& p) {
@@ -156,25 +238,27 @@ bool DetailRepeats(const dxf::WorkRecord& last, const dxf::WorkRecord& r) {
 const SxfFlavour& PlanDetailFlavour() {
     static const SxfFlavour f{[](const dxf::WorkRecord& r, const SxfParams& p) { return DetailDrawingFeature(r, p, false); },
                               [](const SxfParams& p) { return DetailDrawingClosing(p, false); },
-                              QStringLiteral("yyyy-MM-ddTHH:mm:ss"), DetailRepeats};
+                              QStringLiteral("yyyy-MM-ddTHH:mm:ss"), DetailRepeats, nullptr};
     return f;
 }
 
 const SxfFlavour& SectionDetailFlavour() {
     static const SxfFlavour f{[](const dxf::WorkRecord& r, const SxfParams& p) { return DetailDrawingFeature(r, p, true); },
                               [](const SxfParams& p) { return DetailDrawingClosing(p, true); },
-                              QStringLiteral("yyyy-MM-ddTHH:mm:ss"), DetailRepeats};
+                              QStringLiteral("yyyy-MM-ddTHH:mm:ss"), DetailRepeats, nullptr};
     return f;
 }
 
 const SxfFlavour& StandardDrawingFlavour() {
-    static const SxfFlavour f{StandardDrawingFeature, StandardDrawingClosing};
+    static const SxfFlavour f{StandardDrawingFeature, StandardDrawingClosing, QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+                              nullptr, WriteStandardDrawingFeature};
     return f;
 }
 
-QByteArray SxfBytes(const std::vector<dxf::WorkRecord>& records, const SxfParams& p, const SxfFlavour& flavour) {
+QByteArray SxfBytes(const dxf::RecordSource& records, qsizetype sizeHint, const SxfParams& p,
+                    const SxfFlavour& flavour) {
     dxf::DxfSink out;
-    out.reserve(qsizetype(records.size()) * 110 + 8000);
+    out.reserve(sizeHint + 8000);
     out << "ISO-10303-21;" << "HEADER;" << "FILE_DESCRIPTION(('SCADEC level2 feature_mode')," << "    '2;1');"
         << QStringLiteral("FILE_NAME('") + p.fileName + QStringLiteral("',")
         << QStringLiteral("    '") + p.stamp.toString(flavour.stampFormat) + QStringLiteral("',") << "    (''),"
@@ -182,26 +266,57 @@ QByteArray SxfBytes(const std::vector<dxf::WorkRecord>& records, const SxfParams
         << "    'SCADEC_API_Ver2.01'," << "    'SXF_SFC_V2_02'," << "    '');"
         << "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTHING'));" << "ENDSEC;" << "DATA;";
     float n = 10;  // the instance number
-    const auto instance = [&](const QString& feature) {
+    const auto begin = [&] {
         out.part("/*SXF\r\n#", 8);
-        const QByteArray number = base::WriteForm(n).toLatin1();
-        out.part(number.constData(), number.size()).part(" = ", 3).part(feature).endLine();
+        if (n < 1e7f) {
+            char buf[16];
+            const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long>(n));
+            out.part(buf, r.ptr - buf);
+        } else {
+            const QByteArray number = base::WriteForm(n).toLatin1();
+            out.part(number.constData(), number.size());
+        }
+        out.part(" = ", 3);
+    };
+    const auto end = [&] {
+        out.endLine();
         out.part("SXF*/\r\n", 7);
         n += 10;
     };
+    const auto instance = [&](const QString& feature) {
+        begin();
+        out.part(feature);
+        end();
+    };
     for (const QString& d : Definitions()) instance(d);
-    const dxf::WorkRecord* last = nullptr;
-    for (const dxf::WorkRecord& r : records) {
-        if (flavour.repeats && last && flavour.repeats(*last, r)) continue;
-        const QString f = flavour.feature ? flavour.feature(r, p) : QString();
-        if (f.isEmpty()) continue;
-        instance(f);
-        last = &r;
-    }
+    dxf::WorkRecord last;  // the last record that gave a feature, when repeats are dropped
+    bool haveLast = false;
+    records([&](const dxf::WorkRecord& r) {
+        if (flavour.repeats && haveLast && flavour.repeats(last, r)) return;
+        if (flavour.write) {
+            const qsizetype mark = out.size();
+            begin();
+            if (!flavour.write(out, r, p)) return out.truncate(mark);
+            end();
+        } else {
+            const QString f = flavour.feature ? flavour.feature(r, p) : QString();
+            if (f.isEmpty()) return;
+            instance(f);
+        }
+        if (flavour.repeats) last = r, haveLast = true;
+    });
     if (flavour.closing)
         for (const QString& c : flavour.closing(p)) instance(c);
     out << "ENDSEC;" << "END-ISO-10303-21;";
     return out.bytes();
+}
+
+QByteArray SxfBytes(const std::vector<dxf::WorkRecord>& records, const SxfParams& p, const SxfFlavour& flavour) {
+    return SxfBytes(
+        [&](const std::function<void(const dxf::WorkRecord&)>& each) {
+            for (const dxf::WorkRecord& r : records) each(r);
+        },
+        qsizetype(records.size()) * 110, p, flavour);
 }
 
 QStringList SxfLines(const std::vector<dxf::WorkRecord>& records, const SxfParams& p, const SxfFlavour& flavour) {

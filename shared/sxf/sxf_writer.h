@@ -4,6 +4,7 @@
 // definitions, one feature per work record, the sheet, layers and the locating
 // figure. Shift_JIS, CR LF, written to a temporary file and renamed.
 #include "shared/dxf/dxf_work.h"
+#include "shared/dxf/dxf_writer.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
@@ -31,9 +32,13 @@ struct SxfFlavour {
     QString stampFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
     // When set: a record that repeats the last one that gave a feature gives none.
     std::function<bool(const dxf::WorkRecord& last, const dxf::WorkRecord& r)> repeats;
+    // When set, used instead of `feature` to write the same feature text
+    // straight into the file; false (and nothing written) for no feature.
+    std::function<bool(dxf::DxfSink& out, const dxf::WorkRecord& r, const SxfParams& p)> write;
 };
 const SxfFlavour& StandardDrawingFlavour();
 QString StandardDrawingFeature(const dxf::WorkRecord& r, const SxfParams& p);
+bool WriteStandardDrawingFeature(dxf::DxfSink& out, const dxf::WorkRecord& r, const SxfParams& p);
 QStringList StandardDrawingClosing(const SxfParams& p);
 
 // The detail drawings: dotted lines, chain lines and circles on layer '1',
@@ -51,6 +56,8 @@ QString NumberText(double v);
 
 // The ".sfc" file's bytes, and its lines.
 QByteArray SxfBytes(const std::vector<dxf::WorkRecord>& records, const SxfParams& p, const SxfFlavour& flavour);
+// The same of records handed on one at a time; `sizeHint` bytes are set aside.
+QByteArray SxfBytes(const dxf::RecordSource& records, qsizetype sizeHint, const SxfParams& p, const SxfFlavour& flavour);
 QStringList SxfLines(const std::vector<dxf::WorkRecord>& records, const SxfParams& p, const SxfFlavour& flavour);
 void WriteSxf(const QString& path, const std::vector<dxf::WorkRecord>& records, const SxfParams& p,
               const SxfFlavour& flavour);

@@ -1,8 +1,12 @@
 #include "structure/output/dxf/kz_dxf_file.h"
 
 #include "base/numbers.h"
+#include "base/record_file.h"
+#include "shared/sxf/sxf_feature_out.h"
 
 #include <QtCore/QFile>
+
+#include <string_view>
 
 namespace structure {
 
@@ -17,54 +21,90 @@ const shared::dxf::DxfFlavour& KzDxfFlavour() {
     return f;
 }
 
-QString KzSxfFeature(const shared::dxf::WorkRecord& r, const shared::sxf::SxfParams& p) {
-    using shared::sxf::NumberText;
-    const auto Q = [](const QString& s) { return u'\'' + s + u'\''; };
-    const QString D = QString::number(p.widthCode % 10);
+namespace {
+
+template <class Out>
+bool KzFeature(Out& o, const shared::dxf::WorkRecord& r, const shared::sxf::SxfParams& p) {
+    using shared::sxf::Quoted;
+    using shared::sxf::QuotedWhole;
+    const int D = p.widthCode % 10;
     const double W = p.sheet.W, H = p.sheet.H;
-    const QString x = Q(NumberText((r.v[0] + W) / 100)), y = Q(NumberText((r.v[1] + H) / 100));
-    const auto line = [&](const char* layer, const char* colour, const char* font) {
-        QString f;
-        f.reserve(96);
-        f += QLatin1StringView("line_feature('");
-        f += QLatin1StringView(layer);
-        f += QLatin1StringView("','");
-        f += QLatin1StringView(colour);
-        f += QLatin1StringView("','");
-        f += QLatin1StringView(font);
-        f += QLatin1StringView("',");
-        f += Q(D);
-        f += u',';
-        f += x;
-        f += u',';
-        f += y;
-        f += QLatin1StringView(",'");
-        f += NumberText((r.v[2] + W) / 100);
-        f += QLatin1StringView("','");
-        f += NumberText((r.v[3] + H) / 100);
-        f += QLatin1StringView("')");
-        return f;
+    const auto xy = [&] {
+        Quoted(o, (r.v[0] + W) / 100);
+        o.ascii(",");
+        Quoted(o, (r.v[1] + H) / 100);
+    };
+    const auto line = [&](std::string_view layer, std::string_view colour, std::string_view font) {
+        o.ascii("line_feature('");
+        o.ascii(layer);
+        o.ascii("','");
+        o.ascii(colour);
+        o.ascii("','");
+        o.ascii(font);
+        o.ascii("',");
+        QuotedWhole(o, D);
+        o.ascii(",");
+        xy();
+        o.ascii(",");
+        Quoted(o, (r.v[2] + W) / 100);
+        o.ascii(",");
+        Quoted(o, (r.v[3] + H) / 100);
+        o.ascii(")");
+        return true;
     };
     switch (r.kind) {
     case 2: return line("1", "6", "18");
     case 3: return line("1", "7", "19");
     case 8: return line("2", "7", "1");
     case 4:
-        return QStringLiteral("circle_feature('1','7','1',") + Q(D) + u',' + x + u',' + y + u',' +
-               Q(NumberText(r.v[2] / 100)) + u')';
-    case 6: {
-        const QString C = p.blackBackground ? QStringLiteral("8") : QStringLiteral("1");
-        return QStringLiteral("text_string_feature('3',") + Q(C) + QStringLiteral(",'1',\\'") + r.text +
-               QStringLiteral("\\',") + x + u',' + y + QStringLiteral(",'2.5000000',") +
-               Q(NumberText(r.text.size() * 1.25)) + QStringLiteral(",'0.000000',") +
-               (r.v[2] != 0 ? QStringLiteral("'90.000000'") : QStringLiteral("'0.000000'")) +
-               QStringLiteral(",'0.000000','1','1')");
+        o.ascii("circle_feature('1','7','1',");
+        QuotedWhole(o, D);
+        o.ascii(",");
+        xy();
+        o.ascii(",");
+        Quoted(o, r.v[2] / 100);
+        o.ascii(")");
+        return true;
+    case 6:
+        o.ascii(p.blackBackground ? "text_string_feature('3','8','1',\\'" : "text_string_feature('3','1','1',\\'");
+        o.text(r.text);
+        o.ascii("\\',");
+        xy();
+        o.ascii(",'2.5000000',");
+        Quoted(o, r.text.size() * 1.25);
+        o.ascii(r.v[2] != 0 ? ",'0.000000','90.000000','0.000000','1','1')"
+                            : ",'0.000000','0.000000','0.000000','1','1')");
+        return true;
+    default: return false;
     }
+}
+
+}  // namespace
+
+QString KzSxfFeature(const shared::dxf::WorkRecord& r, const shared::sxf::SxfParams& p) {
+    switch (r.kind) {
     // Solid lines, arcs and character texts are the standard drawings' own.
     case 1:
     case 5:
     case 7: return shared::sxf::StandardDrawingFeature(r, p);
-    default: return {};
+    default: {
+        QString f;
+        f.reserve(96);
+        shared::sxf::FeatureText o{f};
+        return KzFeature(o, r, p) ? f : QString();
+    }
+    }
+}
+
+bool KzSxfWriteFeature(shared::dxf::DxfSink& out, const shared::dxf::WorkRecord& r, const shared::sxf::SxfParams& p) {
+    switch (r.kind) {
+    case 1:
+    case 5:
+    case 7: return shared::sxf::WriteStandardDrawingFeature(out, r, p);
+    default: {
+        shared::sxf::FeatureBytes o{out};
+        return KzFeature(o, r, p);
+    }
     }
 }
 
@@ -83,7 +123,8 @@ QStringList KzSxfClosing(const shared::sxf::SxfParams& p) {
 }
 
 const shared::sxf::SxfFlavour& KzSxfFlavour() {
-    static const shared::sxf::SxfFlavour f{KzSxfFeature, KzSxfClosing, QStringLiteral("MM-dd-yyyyTHH:mm:ss")};
+    static const shared::sxf::SxfFlavour f{KzSxfFeature, KzSxfClosing, QStringLiteral("MM-dd-yyyyTHH:mm:ss"), nullptr,
+                                           KzSxfWriteFeature};
     return f;
 }
 
@@ -110,8 +151,15 @@ void KzDxfWrite(const QString& workPath, const QString& savePath, const KzOutput
         ~RemoveWork() { QFile::remove(path); }
     } removeWork{workPath};
     const shared::dxf::SheetSize sheet = KzHalfSheet(p.paper);
+    // The records go from the work file's bytes straight into the output.
+    const QByteArray work = base::ReadFileBytes(workPath);
+    const auto records = [&](bool dropRepeats) {
+        return [&work, dropRepeats](const std::function<void(const shared::dxf::WorkRecord&)>& each) {
+            shared::dxf::ForEachWorkRecord(work, dropRepeats, each);
+        };
+    };
     if (p.format == 1) {
-        shared::dxf::WriteDxf(savePath, shared::dxf::ReadWorkFile(workPath, false), sheet, KzDxfFlavour());
+        base::WriteFileAtomic(savePath, shared::dxf::DxfBytes(records(false), work.size() * 4, sheet, KzDxfFlavour()));
         return;
     }
     shared::sxf::SxfParams s;
@@ -121,7 +169,7 @@ void KzDxfWrite(const QString& workPath, const QString& savePath, const KzOutput
     s.widthCode = p.widthCode >= 1 && p.widthCode <= 9 ? p.widthCode : 1;
     s.fileName = p.defaultName;
     s.stamp = p.stamp;
-    shared::sxf::WriteSxf(savePath, shared::dxf::ReadWorkFile(workPath, true), s, KzSxfFlavour());
+    base::WriteFileAtomic(savePath, shared::sxf::SxfBytes(records(true), work.size() * 5, s, KzSxfFlavour()));
 }
 
 }  // namespace structure

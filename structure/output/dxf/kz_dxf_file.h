@@ -23,6 +23,7 @@ void KzDxfEntity(shared::dxf::DxfSink& out, const shared::dxf::WorkRecord& r);
 const shared::dxf::DxfFlavour& KzDxfFlavour();
 
 QString KzSxfFeature(const shared::dxf::WorkRecord& r, const shared::sxf::SxfParams& p);
+bool KzSxfWriteFeature(shared::dxf::DxfSink& out, const shared::dxf::WorkRecord& r, const shared::sxf::SxfParams& p);
 QStringList KzSxfClosing(const shared::sxf::SxfParams& p);
 const shared::sxf::SxfFlavour& KzSxfFlavour();
 

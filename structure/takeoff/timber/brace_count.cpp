@@ -5,11 +5,14 @@
 #include "base/numbers.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
+#include "structure/takeoff/geometry/box_grid.h"
 #include "structure/takeoff/timber/timber_counts.h"
 #include "structure/takeoff/timber/timber_row.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace structure {
 
@@ -75,12 +78,37 @@ int BraceSectionClass(int r, int x1, int y1, int x2, int y2, bool& longPiece) {
 
 BraceTally BraceScan(int floors) {
     BraceTally t;
+    std::vector<int> near;
     for (int f = 1; f <= floors; ++f) {
         CurrentFloor = int16_t(f);
+        // The walls of the floor by their boxes (element i at i - 1): a mark
+        // lies on a wall only within 20 units of its box.
+        // A wall beside a mark is one along y stored upward (x1 = x2, y1 <
+        // y2), filed as that run, or one stored rightward (x1 < x2), filed as
+        // the run x1-x2 at its y1, the height its distance is measured at.
+        std::vector<BoxGrid::Box> boxes, alongY, alongX;
+        const BoxGrid::Box none{0, 0, -1, -1};
+        for (int j = 1; j <= PlanElementCount(f) - 1; ++j) {
+            const Wall w = WallOf(f, j);
+            const bool wall = IsWall(f, j);
+            boxes.push_back(wall ? BoxGrid::Box{std::min(w.x1, w.x2), std::min(w.y1, w.y2), std::max(w.x1, w.x2),
+                                                std::max(w.y1, w.y2)}
+                                 : none);
+            alongY.push_back(wall && w.x1 == w.x2 ? BoxGrid::Box{w.x1, w.y1 + 1, w.x1, w.y2 - 1} : none);
+            alongX.push_back(wall && w.x1 < w.x2 ? BoxGrid::Box{w.x1 + 1, w.y1, w.x2 - 1, w.y1} : none);
+        }
+        const BoxGrid walls(std::move(boxes)), besideY(std::move(alongY)), besideX(std::move(alongX));
         for (int i = 1; i <= SymbolElementCount(f) - 1; ++i) {
             if (SymbolElementTable(5, f, i) != 8) continue;
             if (SymbolElementTable(8, f, i) == 999) {
-                const int wall = BraceWallAt(f, SymbolElementTable(6, f, i), SymbolElementTable(7, f, i));
+                const int px = SymbolElementTable(6, f, i), py = SymbolElementTable(7, f, i);
+                int wall = 0;
+                walls.Meeting({px - 21, py - 21, px + 21, py + 21}, near);
+                for (int k : near)
+                    if (OnWall(WallOf(f, k + 1), px, py)) {
+                        wall = k + 1;
+                        break;
+                    }
                 if (wall == 0) continue;
                 const Wall w = WallOf(f, wall);
                 bool longPiece = false;
@@ -91,8 +119,13 @@ BraceTally BraceScan(int floors) {
             const int px = SymbolElementTable(1, f, i), py = SymbolElementTable(2, f, i);
             const int d = SymbolElementTable(4, f, i);
             int best = 0, bestDistance = 1920;
-            for (int j = 1; j <= PlanElementCount(f) - 1; ++j) {
-                if (!IsWall(f, j)) continue;
+            // Such a wall crosses the line through the mark across it within
+            // 1920 units either side of the mark.
+            if (d == 2 || d == 4) besideY.Meeting({px - 1919, py, px + 1919, py}, near);
+            else if (d == 1 || d == 3) besideX.Meeting({px, py - 1919, px, py + 1919}, near);
+            else near.clear();
+            for (int k : near) {
+                const int j = k + 1;
                 const Wall w = WallOf(f, j);
                 int distance = -1;
                 if (w.x1 == w.x2 && (d == 2 || d == 4)) {

@@ -9,6 +9,10 @@
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numeric>
+#include <random>
+
 using namespace structure;
 using takeoff_test::Project;
 using takeoff_test::Record;
@@ -209,6 +213,117 @@ TEST(TimberBraceCount, MarksOnWalls) {
     EXPECT_EQ(BraceWallAt(1, 0, 480), 2);
     EXPECT_EQ(BraceScan(1).wall[2][2], 1);
     EXPECT_EQ(CurrentFloor, 1);
+}
+
+namespace {
+
+// The tally of one mark as the walk over every wall finds it.
+BraceTally ReferenceMark(int f, int i) {
+    BraceTally t;
+    auto sym = [&](int k) { return int(SymbolElementTable(k, f, i)); };
+    if (sym(5) != 8) return t;
+    auto wallOf = [&](int j) {
+        return std::array<int, 4>{PlanElementTable(1, f, j), PlanElementTable(2, f, j), PlanElementTable(3, f, j),
+                                  PlanElementTable(4, f, j)};
+    };
+    if (sym(8) == 999) {
+        const int wall = BraceWallAt(f, sym(6), sym(7));
+        if (wall == 0) return t;
+        const auto w = wallOf(wall);
+        bool longPiece = false;
+        const int section = BraceSectionClass(sym(3), w[0], w[1], w[2], w[3], longPiece);
+        if (section) ++t.wall[longPiece ? 2 : 1][section];
+        return t;
+    }
+    const int px = sym(1), py = sym(2), d = sym(4);
+    int best = 0, bestDistance = 1920;
+    for (int j = 1; j <= PlanElementCount(f) - 1; ++j) {
+        if (PlanElementTable(5, f, j) % 100 != 1) continue;
+        const auto w = wallOf(j);
+        int distance = -1;
+        if (w[0] == w[2] && (d == 2 || d == 4)) {
+            if (w[1] < py && py < w[3]) distance = std::abs(px - w[0]);
+        } else if (w[0] != w[2] && (d == 1 || d == 3)) {
+            if (w[0] < px && px < w[2]) distance = std::abs(py - w[1]);
+        }
+        if (distance >= 0 && distance < bestDistance) best = j, bestDistance = distance;
+    }
+    double W = 480;
+    if (best) {
+        const auto w = wallOf(best);
+        W = std::sqrt(double(w[2] - w[0]) * (w[2] - w[0]) + double(w[3] - w[1]) * (w[3] - w[1]));
+    }
+    ((W - 10) / 480 + 2 > 3 ? t.sideLong : t.sideShort) = 1;
+    return t;
+}
+
+std::vector<int> Flat(const BraceTally& t) {
+    std::vector<int> v{t.sideLong, t.sideShort};
+    for (int l = 1; l <= 2; ++l)
+        for (int s = 1; s <= 4; ++s) v.push_back(t.wall[l][s]);
+    return v;
+}
+
+}  // namespace
+
+// The scan finds walls through their boxes: each mark's tally (the scan up
+// to it less the scan before it) must be the walk's over every wall, on
+// random plans of walls on a coarse lattice (along x and y, a few units off
+// either, sloped, stored backwards, openings and coded walls among them)
+// and marks on them, near their ends, just off them and beside them.
+TEST(TimberBraceCount, WallsByBoxAsTheWalkOverEveryWall) {
+    Project p;
+    ModuleSize = 1820;
+    int onWall = 0, beside = 0;
+    for (int seed = 1; seed <= 25; ++seed) {
+        ClearPlan();
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const int unit = seed % 2 ? 480 : 240, span = seed % 3 == 0 ? 6 : 20;
+        auto at = [&] { return pick(-2, span) * unit; };
+        std::vector<std::array<int, 4>> walls;
+        const int n = pick(0, 150);
+        for (int k = 0; k < n; ++k) {
+            int x1 = at(), y1 = at(), x2 = x1, y2 = y1;
+            const int len = pick(1, pick(0, 9) == 0 ? span : 4) * unit, form = pick(0, 5);
+            if (form <= 1) x2 += len;
+            else if (form <= 3) y2 += len;
+            else if (form == 4) x2 += len, y2 += pick(-2, 2) * unit;
+            else x2 += pick(-20, 20), y2 += len;
+            if (pick(0, 4) == 0) std::swap(x1, x2), std::swap(y1, y2);
+            static const int kinds[] = {1, 1, 1, 1, 101, 2, 4, 0};
+            Wall(1, x1, y1, x2, y2, kinds[pick(0, 7)]);
+            walls.push_back({x1, y1, x2, y2});
+        }
+        const int marks = 150;
+        for (int k = 0; k < marks; ++k) {
+            if (!walls.empty() && pick(0, 1)) {
+                const auto& w = walls[size_t(pick(0, int(walls.size()) - 1))];
+                const int t = pick(0, 4);
+                int px = t == 0 ? w[0] : t == 1 ? w[2] : (w[0] + w[2]) / 2;
+                int py = t == 0 ? w[1] : t == 1 ? w[3] : (w[1] + w[3]) / 2;
+                px += pick(0, 2) ? 0 : pick(-25, 25);
+                py += pick(0, 2) ? 0 : pick(-25, 25);
+                OnWallMark(1, px, py, pick(0, 1) ? pick(30, 600) : 10000 + pick(30, 600));
+            } else {
+                SideMark(1, at() + pick(-300, 300), at() + pick(-300, 300), pick(0, 5));
+            }
+        }
+        const int count = SymbolElementCount(1);
+        std::vector<int> before(10, 0);
+        for (int i = 1; i < count; ++i) {
+            SymbolElementCount(1) = int16_t(i + 1);
+            const std::vector<int> now = Flat(BraceScan(1));
+            std::vector<int> got(10);
+            for (size_t k = 0; k < 10; ++k) got[k] = now[k] - before[k];
+            ASSERT_EQ(got, Flat(ReferenceMark(1, i))) << "seed " << seed << " mark " << i;
+            before = now;
+            if (SymbolElementTable(8, 1, i) == 999) onWall += std::accumulate(got.begin() + 2, got.end(), 0);
+            else beside += got[0];
+        }
+    }
+    EXPECT_GT(onWall, 300);
+    EXPECT_GT(beside, 300);
 }
 
 TEST(TimberBraceCount, MarksBesideWallsAndRows) {
