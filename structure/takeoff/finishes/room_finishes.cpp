@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "structure/storage/tables.h"
+#include "structure/takeoff/geometry/box_grid.h"
 #include "structure/takeoff/takeoff_rows.h"
 
 #include <algorithm>
@@ -207,61 +208,19 @@ void RoomMeasure(RoomMember& m, int floor, int moduleSize, FinishTotals& t) {
 
 namespace {
 
-// The pieces of a floor filed in a grid by their first end, each cell's
-// pieces in their order, for the rooms to find the pieces that may border
-// them without looking at all of them.
-class PieceGrid {
-public:
-    explicit PieceGrid(const std::vector<WallPiece>& pieces) : pieces_(pieces) {
-        const int n = int(pieces.size());
-        if (n == 0) return;
-        int x0 = pieces[0].x1, x1 = x0, y0 = pieces[0].y1, y1 = y0;
-        for (const WallPiece& p : pieces) {
-            x0 = std::min(x0, p.x1), x1 = std::max(x1, p.x1);
-            y0 = std::min(y0, p.y1), y1 = std::max(y1, p.y1);
-        }
-        // About one cell a piece over the extent of the first ends.
-        const double w = double(x1 - x0) + 1, h = double(y1 - y0) + 1;
-        side_ = std::max(1, int(std::ceil(std::sqrt(w * h / n))));
-        x0_ = x0, y0_ = y0;
-        cols_ = (x1 - x0) / side_ + 1, rows_ = (y1 - y0) / side_ + 1;
-        start_.assign(size_t(cols_) * size_t(rows_) + 1, 0);
-        for (const WallPiece& p : pieces) ++start_[cell(p.x1, p.y1) + 1];
-        for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
-        std::vector<int> fill(start_.begin(), start_.end() - 1);
-        index_.resize(size_t(n));
-        for (int i = 0; i < n; ++i) index_[size_t(fill[cell(pieces[size_t(i)].x1, pieces[size_t(i)].y1)]++)] = i;
-    }
-    // The pieces whose first end lies in [x1, x2] x [y1, y2], in their order.
-    void Within(int x1, int y1, int x2, int y2, std::vector<int>& out) const {
-        out.clear();
-        if (pieces_.empty() || x1 > x2 || y1 > y2) return;
-        const int c0 = std::max(0, Floor(x1 - x0_)), c1 = std::min(cols_ - 1, Floor(x2 - x0_));
-        const int r0 = std::max(0, Floor(y1 - y0_)), r1 = std::min(rows_ - 1, Floor(y2 - y0_));
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) {
-                const size_t k = size_t(r) * size_t(cols_) + size_t(c);
-                for (int j = start_[k]; j < start_[k + 1]; ++j) {
-                    const WallPiece& p = pieces_[size_t(index_[size_t(j)])];
-                    if (x1 <= p.x1 && p.x1 <= x2 && y1 <= p.y1 && p.y1 <= y2) out.push_back(index_[size_t(j)]);
-                }
-            }
-        std::sort(out.begin(), out.end());
-    }
-
-private:
-    int Floor(int d) const { return d >= 0 ? d / side_ : -((-d + side_ - 1) / side_); }
-    size_t cell(int x, int y) const { return size_t((y - y0_) / side_) * size_t(cols_) + size_t((x - x0_) / side_); }
-
-    const std::vector<WallPiece>& pieces_;
-    int x0_ = 0, y0_ = 0, side_ = 1, cols_ = 0, rows_ = 0;
-    std::vector<int> start_, index_;
-};
+// The pieces of a floor filed by their first ends, for the rooms to find the
+// pieces that may border them without looking at all of them.
+BoxGrid PieceGrid(const std::vector<WallPiece>& pieces) {
+    std::vector<BoxGrid::Box> ends;
+    ends.reserve(pieces.size());
+    for (const WallPiece& p : pieces) ends.push_back({p.x1, p.y1, p.x1, p.y1});
+    return BoxGrid(std::move(ends));
+}
 
 // The walls of a room: its sums over the pieces that border it, and the
 // measures and trim totals made of them.
 void MeasureRoom(RoomMember& m, int floor, int moduleSize, FinishTotals& t, const std::vector<WallPiece>& pieces,
-                 const PieceGrid* grid) {
+                 const BoxGrid* grid) {
     const RoomShape& r = m.shape;
     const int type = r.type;
     const int W = std::abs(r.x2 - r.x1), D = std::abs(r.y2 - r.y1);
@@ -326,10 +285,11 @@ void MeasureRoom(RoomMember& m, int floor, int moduleSize, FinishTotals& t, cons
     } else {
         thread_local std::vector<int> near;
         if (r.triangle())
-            grid->Within(std::min({r.x1, r.x2, r.x3}), std::min({r.y1, r.y2, r.y3}), std::max({r.x1, r.x2, r.x3}),
-                         std::max({r.y1, r.y2, r.y3}), near);
+            grid->Meeting({std::min({r.x1, r.x2, r.x3}), std::min({r.y1, r.y2, r.y3}), std::max({r.x1, r.x2, r.x3}),
+                           std::max({r.y1, r.y2, r.y3})},
+                          near);
         else
-            grid->Within(r.x1, r.y1, r.x2, r.y2, near);
+            grid->Meeting({r.x1, r.y1, r.x2, r.y2}, near);
         for (int i : near) add(pieces[size_t(i)]);
     }
     m.area[2] = float(metres(P) * H - A);
@@ -385,7 +345,7 @@ void RoomStage(int floor, RoomSpecTable& table, const RoomKindNameTable& names, 
                TakeoffRowWriter& rows) {
     const int rooms = RoomCount(floor) - 1;
     const std::vector<WallPiece> pieces = WallPieces(floor);
-    const PieceGrid grid(pieces);
+    const BoxGrid grid = PieceGrid(pieces);
     const RoomSpecIndex spec(table, floor);
     std::vector<char> done(size_t(std::max(rooms, 0)) + 1, 0);
     static const QString parts[3] = {QStringLiteral("床"), QStringLiteral("天井"), QStringLiteral("壁")};

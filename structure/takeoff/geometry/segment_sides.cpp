@@ -61,84 +61,51 @@ SegmentSideTypes SegmentSides(int floor, float x1, float y1, float x2, float y2)
     return sides;
 }
 
-FloorRoomSides::FloorRoomSides(int floor) {
-    const int rooms = RoomCount(floor) - 1;
-    for (int r = 1; r <= rooms; ++r) {
+namespace {
+
+using SideRoom = FloorRoomSides::Room;
+
+// The rooms of a floor that can be a side, in their order.
+std::vector<SideRoom> SideRooms(int floor) {
+    std::vector<SideRoom> rooms;
+    const int count = RoomCount(floor) - 1;
+    for (int r = 1; r <= count; ++r) {
         auto w = [&](int field) { return RoomTable(field, floor, r); };
         const int type = w(5);
         if (type == 0 || type == 6 || type == 18 || std::abs(type) > 100) continue;
-        rooms_.push_back({w(5), w(1), w(2), w(3), w(4), w(6), w(7), w(8) >= 10000});
+        rooms.push_back({w(5), w(1), w(2), w(3), w(4), w(6), w(7), w(8) >= 10000});
     }
-    // A room's box: a side point outside it is outside the room (the
-    // triangle test meets the edge V1-V2 within its ends and keeps the point
-    // between that meeting and V3). A rectangle drawn backwards holds none.
-    struct Box {
-        int x1, y1, x2, y2;
-    };
-    std::vector<Box> boxes;
-    int n = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (const Room& r : rooms_) {
-        const Box b = r.triangle ? Box{std::min({r.x1, r.x2, r.x3}), std::min({r.y1, r.y2, r.y3}),
-                                       std::max({r.x1, r.x2, r.x3}), std::max({r.y1, r.y2, r.y3})}
-                                 : Box{r.x1, r.y1, r.x2, r.y2};
-        boxes.push_back(b);
-        if (b.x1 > b.x2 || b.y1 > b.y2) continue;
-        if (n++ == 0) x0 = b.x1, y0 = b.y1, x1 = b.x2, y1 = b.y2;
-        x0 = std::min(x0, b.x1), y0 = std::min(y0, b.y1), x1 = std::max(x1, b.x2), y1 = std::max(y1, b.y2);
-    }
-    if (n == 0) return;
-    const double w = double(x1 - x0) + 1, h = double(y1 - y0) + 1;
-    side_ = std::max(1, int(std::ceil(std::sqrt(w * h / n))));
-    x0_ = x0, y0_ = y0;
-    cols_ = (x1 - x0) / side_ + 1, rows_ = (y1 - y0) / side_ + 1;
-    // Each room in the cells its box covers, unless they are many.
-    std::vector<std::array<int, 4>> span(rooms_.size());
-    start_.assign(size_t(cols_) * size_t(rows_) + 1, 0);
-    for (size_t i = 0; i < rooms_.size(); ++i) {
-        const Box& b = boxes[i];
-        if (b.x1 > b.x2 || b.y1 > b.y2) continue;
-        span[i] = {(b.x1 - x0) / side_, (b.y1 - y0) / side_, (b.x2 - x0) / side_, (b.y2 - y0) / side_};
-        const auto& s = span[i];
-        if (double(s[2] - s[0] + 1) * (s[3] - s[1] + 1) > 16) {
-            big_.push_back(int(i));
-            span[i] = {0, 0, -1, -1};
-            continue;
-        }
-        for (int r = s[1]; r <= s[3]; ++r)
-            for (int c = s[0]; c <= s[2]; ++c) ++start_[size_t(r) * size_t(cols_) + size_t(c) + 1];
-    }
-    for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
-    std::vector<int> fill(start_.begin(), start_.end() - 1);
-    index_.resize(size_t(start_.back()));
-    for (size_t i = 0; i < rooms_.size(); ++i) {
-        const auto& s = span[i];
-        if (boxes[i].x1 > boxes[i].x2 || boxes[i].y1 > boxes[i].y2) continue;
-        for (int r = s[1]; r <= s[3]; ++r)
-            for (int c = s[0]; c <= s[2]; ++c) index_[size_t(fill[size_t(r) * size_t(cols_) + size_t(c)]++)] = int(i);
-    }
+    return rooms;
 }
 
-void FloorRoomSides::Near(SidePoint p, std::vector<int>& out) const {
-    if (cols_ == 0 || p.x < x0_ || p.y < y0_) return;
-    const int c = (p.x - x0_) / side_, r = (p.y - y0_) / side_;
-    if (c >= cols_ || r >= rows_) return;
-    const size_t k = size_t(r) * size_t(cols_) + size_t(c);
-    out.insert(out.end(), index_.begin() + start_[k], index_.begin() + start_[k + 1]);
+// A room's box: a side point outside it is outside the room (the triangle
+// test meets the edge V1-V2 within its ends and keeps the point between that
+// meeting and V3). A rectangle drawn backwards holds none.
+std::vector<BoxGrid::Box> Boxes(const std::vector<SideRoom>& rooms) {
+    std::vector<BoxGrid::Box> boxes;
+    boxes.reserve(rooms.size());
+    for (const SideRoom& r : rooms)
+        boxes.push_back(r.triangle ? BoxGrid::Box{std::min({r.x1, r.x2, r.x3}), std::min({r.y1, r.y2, r.y3}),
+                                                  std::max({r.x1, r.x2, r.x3}), std::max({r.y1, r.y2, r.y3})}
+                                   : BoxGrid::Box{r.x1, r.y1, r.x2, r.y2});
+    return boxes;
 }
+
+}  // namespace
+
+FloorRoomSides::FloorRoomSides(int floor) : rooms_(SideRooms(floor)), grid_(Boxes(rooms_)) {}
 
 SegmentSideTypes FloorRoomSides::Sides(float x1, float y1, float x2, float y2) const {
     SegmentSideTypes sides;
     const std::array<SidePoint, 2> p = SidePoints(x1, y1, x2, y2);
-    // The rooms that may hold either point, in their order: the others
-    // change nothing in the walk below.
+    // The rooms whose boxes meet the box of both points, in their order: the
+    // others hold neither and change nothing in the walk below.
     thread_local std::vector<int> near;
-    near.assign(big_.begin(), big_.end());
-    Near(p[0], near);
-    Near(p[1], near);
-    std::sort(near.begin(), near.end());
-    near.erase(std::unique(near.begin(), near.end()), near.end());
+    grid_.Meeting({std::min(p[0].x, p[1].x), std::min(p[0].y, p[1].y), std::max(p[0].x, p[1].x),
+                   std::max(p[0].y, p[1].y)},
+                  near);
     for (int i : near) {
-        const Room& r = rooms_[size_t(i)];
+        const SideRoom& r = rooms_[size_t(i)];
         bool in[2];
         if (r.triangle) {
             for (int k = 0; k < 2; ++k)

@@ -3,6 +3,8 @@
 // two side points of a segment, the room types found at them, and the
 // triangle test of a triangular room. Used by the opening trims, the stud
 // counts and the room measures of the finishes count.
+#include "structure/takeoff/geometry/box_grid.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -38,16 +40,14 @@ public:
     explicit FloorRoomSides(int floor);
     SegmentSideTypes Sides(float x1, float y1, float x2, float y2) const;
 
-private:
-    struct Room {
+    struct Room {  // a room that can be a side
         int16_t type, x1, y1, x2, y2, x3, y3;
         bool triangle;
     };
-    void Near(SidePoint p, std::vector<int>& out) const;
+
+private:
     std::vector<Room> rooms_;
-    std::vector<int> big_;            // rooms over many cells, looked at for every point
-    std::vector<int> start_, index_;  // the rooms of each cell
-    int x0_ = 0, y0_ = 0, side_ = 1, cols_ = 0, rows_ = 0;
+    BoxGrid grid_;  // the rooms' boxes
 };
 
 }  // namespace structure
