@@ -6,14 +6,23 @@
 // that turning the view follows the slider without a wait.
 #include <benchmark/benchmark.h>
 
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
+#include <QtCore/QString>
+
 #include <chrono>
 
+#include "base/paths.h"
 #include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "design/perspective/pers_insen.h"
 #include "design/perspective/pers_model.h"
 #include "design/perspective/pers_proj.h"
 #include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
 #include "design/state.h"
 #include "platform/canvas.h"
+#include "tools/projgen/house_gen.h"
 
 namespace {
 
@@ -83,6 +92,73 @@ void BM_ModelBuildGrowth(benchmark::State& state) {
     state.counters["growth"] = t[2] / t[1];
 }
 BENCHMARK(BM_ModelBuildGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Growth on houses: a fixture house tiled 1 x 1, 2 x 2 and 4 x 4, written
+// as projects and made as the program makes the exterior perspective up to
+// the projection: the project read, the model build, the projection tables,
+// the roof faces' planes and the walls fitted under them. Two fixtures: the
+// full house (two floors, every element kind, a gable roof and a lean-to of
+// unnumbered faces) and the hip house (its roof of five numbered faces,
+// which the face walk closes and the walls are fitted under). The
+// projection itself (one pass over the edges, BM_ProjectAndDraw) is left
+// out: the eye stands at most 250 modules from the centre, inside a 4 x 4
+// house, whose ends then leave the 16-bit range. "growth" is time(16x) /
+// time(4x), "growth4" time(4x) / time(1x), each for the whole run and, with
+// the suffix "_model", for the model build alone.
+void BM_HouseGrowth(benchmark::State& state, const char* fixture, const char* code) {
+    using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); };
+    base::SetReporter([](int) { return base::TrapAnswer::Leave; });
+    testing_support::TempProgramFolder pf;
+    base::SetProgramFolderOverride(pf.path());
+    // The fixture from the source tree this file is in, unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("TLV_SOURCE_DIR"))
+        qputenv("TLV_SOURCE_DIR", QByteArray(__FILE__).chopped(int(sizeof "bench/perspective_bench.cpp") - 1));
+    QFile file(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + QLatin1String(fixture)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("fixture house missing");
+        return;
+    }
+    const projgen::House house = projgen::ParseHouse(QString::fromUtf8(file.readAll()));
+    const int tiles[3] = {1, 2, 4};
+    const QString codes[3] = {QLatin1String(code) + "01", QLatin1String(code) + "04", QLatin1String(code) + "16"};
+    for (int s = 0; s < 3; ++s) {
+        projgen::House h = projgen::TileHouse(house, tiles[s], tiles[s]);
+        h.code = codes[s];
+        projgen::WriteHouse(h, pf.dataPath());
+    }
+    design::pers::WorkModel m;
+    double all[3] = {0, 0, 0}, model[3] = {0, 0, 0};
+    int edges[3] = {0, 0, 0};
+    for (auto _ : state) {
+        for (int s = 0; s < 3; ++s) {
+            design::ResetStartState();
+            design::FolderList(1) = pf.dataPath();
+            design::ProjectCode = codes[s];
+            design::DrawingKind = 0;
+            const auto t0 = Clock::now();
+            design::ZumenLoad();
+            design::ModuleSize = design::ProjectSettings(10);
+            const auto t1 = Clock::now();
+            design::pers::GaiModel(m);
+            model[s] += since(t1);
+            design::pers::GaiProjectionTables(m);
+            design::pers::GaiFaceSet(m, m.roofFaceNext);
+            design::pers::GaiWallPrep(m, design::ProjectSettings, design::ModuleSize);
+            all[s] += since(t0);
+            edges[s] = m.edgeNext - 1;
+        }
+    }
+    state.counters["edges_16x"] = edges[2];
+    state.counters["ms_16x"] = 1000 * all[2] / double(state.iterations());
+    state.counters["growth4"] = all[1] / all[0];
+    state.counters["growth"] = all[2] / all[1];
+    state.counters["growth4_model"] = model[1] / model[0];
+    state.counters["growth_model"] = model[2] / model[1];
+    base::SetProgramFolderOverride(QString());
+}
+BENCHMARK_CAPTURE(BM_HouseGrowth, full_house, "full_house.txt", "GF")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_HouseGrowth, hip_faces, "hip_faces.txt", "GH")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ProjectAndDraw(benchmark::State& state) {
     FillRoof();

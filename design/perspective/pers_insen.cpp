@@ -105,12 +105,42 @@ void GaiFaceSet(WorkModel& m, int faceCount) {
     StoreFaces(m, s, faceCount);
 }
 
+namespace {
+
+// The roof faces as a scene for the height lookups, made once for a run of
+// lookups over a model whose roof faces stay as they are.
+struct RoofFaces {
+    hl::Policy pol;  // the scene keeps a reference to it
+    hl::Scene s;
+    explicit RoofFaces(const WorkModel& m) : pol(MakePolicy()), s(pol) { RoofScene(m, s); }
+    static hl::Policy MakePolicy() {
+        hl::Policy p = Exterior();
+        p.lineCapacity = 1;
+        return p;
+    }
+};
+
+FaceHit FaceHitIn(const hl::Scene& s, int mode, int x1, int y1, int x2, int y2, double vertical1, double vertical2);
+
+void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, int floor,
+                 const base::Table<int16_t, 1>& ps, int module);
+
+}  // namespace
+
 FaceHit GaiFaceHit(const WorkModel& m, int mode, int x1, int y1, int x2, int y2, double vertical1,
                    double vertical2) {
-    hl::Policy pol = Exterior();
-    pol.lineCapacity = 1;
-    hl::Scene s(pol);
-    RoofScene(m, s);
+    const RoofFaces roof(m);
+    return FaceHitIn(roof.s, mode, x1, y1, x2, y2, vertical1, vertical2);
+}
+
+void GaiWallFloor(WorkModel& m, std::vector<WallLine>& w, int floor, const base::Table<int16_t, 1>& ps, int module) {
+    const RoofFaces roof(m);
+    WallFloorIn(m, roof.s, w, floor, ps, module);
+}
+
+namespace {
+
+FaceHit FaceHitIn(const hl::Scene& s, int mode, int x1, int y1, int x2, int y2, double vertical1, double vertical2) {
     hl::LookupPolicy lp;
     lp.firstPoly = 1;
     lp.lastPoly = s.polyNext - 1;
@@ -129,7 +159,8 @@ FaceHit GaiFaceHit(const WorkModel& m, int mode, int x1, int y1, int x2, int y2,
     return h;
 }
 
-void GaiWallFloor(WorkModel& m, std::vector<WallLine>& w, int floor, const base::Table<int16_t, 1>& ps, int module) {
+void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, int floor,
+                 const base::Table<int16_t, 1>& ps, int module) {
     const double M = module > 0 ? module : 1820;
     const int16_t topSum = base::I16(static_cast<long long>(Setting(ps, floor + 1)) + Setting(ps, 1));
     const double zt = GroundZ - topSum / M * 960;
@@ -142,7 +173,7 @@ void GaiWallFloor(WorkModel& m, std::vector<WallLine>& w, int floor, const base:
             l.kind = 0;
             continue;
         }
-        const FaceHit h = GaiFaceHit(m, 2, l.x1, l.y1, l.x2, l.y2, zt, zb);
+        const FaceHit h = FaceHitIn(roof, 2, l.x1, l.y1, l.x2, l.y2, zt, zb);
         auto top = [&](int hits, double r) {
             if (hits == 0 || std::abs(zt - r) > 960) return base::I16(zt);
             return base::I16(r + 30);
@@ -196,7 +227,11 @@ void GaiWallFloor(WorkModel& m, std::vector<WallLine>& w, int floor, const base:
     }
 }
 
+}  // namespace
+
 void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
+    // The wall faces go after the roof's: the roof faces' lookup stays the same.
+    const RoofFaces roof(m);
     // Each first projection starts the wall faces from the builder's count.
     if (m.builderFaceNext == 0) m.builderFaceNext = m.faceNext;
     for (int f = m.builderFaceNext; f < m.faceNext && f <= FaceSlots; ++f) m.faceVertices(f) = 0;
@@ -212,12 +247,12 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
             l.kind = m.wallLines(5, f, r);
             w.push_back(l);
         }
-        GaiWallFloor(m, w, f, ps, module);
+        WallFloorIn(m, roof.s, w, f, ps, module);
     }
     for (int e = 1; e < m.edgeNext && e <= EdgeSlots; ++e) {
         if (m.edges(7, e) % 1000 != 101) continue;
         const int z1 = m.edges(3, e);
-        const FaceHit h = GaiFaceHit(m, 1, m.edges(1, e), m.edges(2, e), 0, 0, z1, 0);
+        const FaceHit h = FaceHitIn(roof.s, 1, m.edges(1, e), m.edges(2, e), 0, 0, z1, 0);
         if (h.hits1 == 0 || std::abs(h.z1 - z1) > 960) continue;
         m.edges(3, e) = base::I16(h.z1 + 25);
     }

@@ -10,6 +10,8 @@
 #include <vector>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 namespace design::pers {
 
@@ -93,16 +95,52 @@ void GaiMen4(WorkModel& m, const double (&corners)[4][3]) {
 
 // ---- Roof passes --------------------------------------------------------------------------
 
+// The walk of each face takes, as a scan in record order would, the first
+// unmarked record of the face with an end on the current point: the records
+// are looked up by face and point, each point's list in record order with a
+// cursor past the records marked already (marks are only ever set).
 void GaiYaneMen(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int faceCount) {
     auto faceOf = [&](int r) { return Cell(t, 7, r) / 100; };
-    for (int f = 1; f <= faceCount - 1; ++f) {
+    auto marked = [&](int r) { return Cell(t, 9, r) == 10; };
+    // Faces beyond the last slot are never walked.
+    const int lastFace = std::min(faceCount - 1, FaceSlots - 1);
+    auto key = [](int f, int x, int y, int z) {
+        return uint64_t(uint32_t(f)) << 48 | uint64_t(uint16_t(x)) << 32 | uint64_t(uint16_t(y)) << 16 |
+               uint64_t(uint16_t(z));
+    };
+    std::vector<std::pair<int, int>> byFace;        // face, record
+    std::vector<std::pair<uint64_t, int>> byPoint;  // face and point, record
+    for (int r = 1; r < outlineNext; ++r) {
+        const int f = faceOf(r);
+        if (f < 1 || f > lastFace) continue;
+        byFace.emplace_back(f, r);
+        byPoint.emplace_back(key(f, t(1, 1, r), t(1, 2, r), t(1, 3, r)), r);
+        byPoint.emplace_back(key(f, t(1, 4, r), t(1, 5, r), t(1, 6, r)), r);
+    }
+    std::sort(byFace.begin(), byFace.end());
+    std::sort(byPoint.begin(), byPoint.end());
+    std::vector<std::size_t> cursor(byPoint.size());
+    for (std::size_t i = 0; i < cursor.size(); ++i) cursor[i] = i;
+    // The first unmarked record of face f with an end on (x, y, z), or 0.
+    auto onPoint = [&](int f, int x, int y, int z) {
+        const uint64_t k = key(f, x, y, z);
+        const auto g = std::lower_bound(byPoint.begin(), byPoint.end(), std::pair<uint64_t, int>(k, 0));
+        if (g == byPoint.end() || g->first != k) return 0;
+        const std::size_t head = std::size_t(g - byPoint.begin());
+        std::size_t i = cursor[head];
+        while (i < byPoint.size() && byPoint[i].first == k && marked(byPoint[i].second)) ++i;
+        cursor[head] = i;
+        return i < byPoint.size() && byPoint[i].first == k ? byPoint[i].second : 0;
+    };
+    std::size_t next = 0;  // into byFace
+    for (int f = 1; f <= lastFace; ++f) {
+        while (next < byFace.size() && byFace[next].first < f) ++next;
         int first = 0;
-        for (int r = 1; r < outlineNext; ++r)
-            if (faceOf(r) == f && Cell(t, 9, r) != 10) {
-                first = r;
+        for (std::size_t i = next; i < byFace.size() && byFace[i].first == f; ++i)
+            if (!marked(byFace[i].second)) {
+                first = byFace[i].second;
                 break;
             }
-        if (f >= FaceSlots) continue;  // no slot for this face number
         if (first == 0) {
             m.faceVertices(f) = 0;
             continue;
@@ -121,18 +159,14 @@ void GaiYaneMen(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int f
         store(cx, cy, cz);
         t(1, 9, first) = 10;
         for (;;) {
-            int found = 0, nx = 0, ny = 0, nz = 0;
-            for (int r = 1; r < outlineNext && !found; ++r) {
-                if (Cell(t, 9, r) == 10 || faceOf(r) != f) continue;
-                if (SamePoint(t, r, 2, cx, cy, cz)) {
-                    found = r;
-                    nx = t(1, 1, r), ny = t(1, 2, r), nz = t(1, 3, r);
-                } else if (SamePoint(t, r, 1, cx, cy, cz)) {
-                    found = r;
-                    nx = t(1, 4, r), ny = t(1, 5, r), nz = t(1, 6, r);
-                }
-            }
+            const int found = onPoint(f, cx, cy, cz);
             if (!found) break;
+            int nx, ny, nz;
+            if (SamePoint(t, found, 2, cx, cy, cz)) {
+                nx = t(1, 1, found), ny = t(1, 2, found), nz = t(1, 3, found);
+            } else {
+                nx = t(1, 4, found), ny = t(1, 5, found), nz = t(1, 6, found);
+            }
             t(1, 9, found) = 10;
             if (nx == sx && ny == sy && nz == sz) break;
             cx = nx, cy = ny, cz = nz;
@@ -152,27 +186,41 @@ void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int
         if (j == i || t(1, 7, j) == 0 || t(1, 9, j) == 0) return;
         if (near(i, j, 0) && near(i, j, 3)) t(1, 9, j) = 0;
     };
-    // The records by their first x: a duplicate starts within 40 of it. The
-    // passes change only the marks, so the order holds throughout.
-    std::vector<std::pair<int16_t, int>> byX;
+    // The records by their first end on a grid of 40 in x, then by y: a
+    // duplicate's first end lies within 40 of it in both, so in the record's
+    // column or one of the two beside it. The passes change only the marks,
+    // so the order holds throughout; which of the candidates is dropped first
+    // does not matter, each is judged on its own mark and ends.
+    struct Key {
+        int column, y, rec;
+        bool operator<(const Key& o) const {
+            return column != o.column ? column < o.column : y != o.y ? y < o.y : rec < o.rec;
+        }
+    };
+    const auto column = [](int x) { return x >= 0 ? x / 40 : -((39 - x) / 40); };
+    std::vector<Key> grid;
+    std::unique_ptr<OutlineEnds> ends;
     if (!everyPair) {
-        byX.reserve(std::size_t(std::max(0, outlineNext - 1)));
-        for (int j = 1; j < outlineNext; ++j) byX.emplace_back(t(1, 1, j), j);
-        std::sort(byX.begin(), byX.end());
+        grid.reserve(std::size_t(std::max(0, outlineNext - 1)));
+        for (int j = 1; j < outlineNext; ++j) grid.push_back({column(t(1, 1, j)), t(1, 2, j), j});
+        std::sort(grid.begin(), grid.end());
+        ends = std::make_unique<OutlineEnds>(t, outlineNext);
     }
     for (int i = 1; i < outlineNext; ++i) {
         if (!t.InBounds(1, 9, i) || t(1, 7, i) == 0 || t(1, 9, i) == 0) continue;
         if (everyPair) {
             for (int j = 1; j < outlineNext; ++j) drop(i, j);
         } else {
-            const int x = t(1, 1, i);
-            auto k = std::lower_bound(byX.begin(), byX.end(), std::pair<int16_t, int>(int16_t(std::max(x - 39, -32768)), 0));
-            for (; k != byX.end() && k->first <= x + 39; ++k) drop(i, k->second);
+            const int c = column(t(1, 1, i)), y = t(1, 2, i);
+            for (int cc = c - 1; cc <= c + 1; ++cc)
+                for (auto k = std::lower_bound(grid.begin(), grid.end(), Key{cc, y - 39, 0});
+                     k != grid.end() && k->column == cc && k->y <= y + 39; ++k)
+                    drop(i, k->rec);
         }
         // The stored direction is kept: the appender only orders by x, then y.
         GaiLine(m, t(1, 1, i), t(1, 2, i), t(1, 3, i), t(1, 4, i), t(1, 5, i), t(1, 6, i), t(1, 7, i) % 100);
         const int kind = t(1, 7, i) % 100;
-        if (kind == 1 || kind == 2) GaiRoofTrim(m, t, outlineNext, i, module);
+        if (kind == 1 || kind == 2) GaiRoofTrim(m, t, outlineNext, i, module, ends.get());
     }
 }
 

@@ -79,14 +79,32 @@ void GaiMen4(WorkModel& m, const double (&corners)[4][3]);
 void GaiYaneMen(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext, int faceCount);
 // Roof-line edges after duplicate removal, then the tile lines.
 // A fascia (kind 1) or verge (kind 2) gets its trims right after its edge.
-// A record is compared only with those whose first x is near its own; with
-// everyPair with every record, as a check of the former.
+// A record is compared only with those whose first end lies near its own,
+// and the trims look their neighbours up by face and x; with everyPair both
+// compare every record, as a check of the former.
 void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext, int module = 1820,
                   bool everyPair = false);
+
+// The roof-outline records' ends (both of every record with a kind), sorted
+// by face, x and record: the trims' neighbour search reads only the records
+// of its face with an end near its own in x. Ends and kinds must not change
+// while it is in use (the passes change only the marks).
+struct OutlineEnds {
+    struct End {
+        int face = 0, x = 0, rec = 0;
+        bool operator<(const End& o) const {
+            return face != o.face ? face < o.face : x != o.x ? x < o.x : rec < o.rec;
+        }
+    };
+    std::vector<End> ends;
+    OutlineEnds(const base::Table<int16_t, 3>& outline, int outlineNext);
+};
+
 // The trims of one roof-outline record: fascia or barge board lines and face,
 // soffit line and face, and under a verge the gable face. A line of no plan
-// length gets none.
-void GaiRoofTrim(WorkModel& m, const base::Table<int16_t, 3>& outline, int outlineNext, int rec, int module);
+// length gets none. Without an index of the ends every record is searched.
+void GaiRoofTrim(WorkModel& m, const base::Table<int16_t, 3>& outline, int outlineNext, int rec, int module,
+                 const OutlineEnds* ends = nullptr);
 // Direction angle in radians from 0 up to 2 pi (pi held as 3.14159, single).
 float GaiAngle(double dx, double dy);
 void GaiKawara(WorkModel& m, const base::Table<int16_t, 3>& tileLines, int tileNext);
@@ -120,7 +138,9 @@ struct PlanWork {
 PlanWork CopyPlan();
 
 // Side classification of every element (GaiSideChk with the sash tidy).
-void GaiSideChk(PlanWork& w);
+// The rooms tried for a point are those listed near it; with everyPair every
+// room of the floor, as a check of the former.
+void GaiSideChk(PlanWork& w, bool everyPair = false);
 // Porch and balcony outlines as elements of kinds 19 and 18, porch top faces.
 void GaiPorch(WorkModel& m, PlanWork& w);
 
@@ -129,7 +149,9 @@ void GaiPorch(WorkModel& m, PlanWork& w);
 struct PlanExtents {
     int minX = 30000, maxX = -30000, minY = 30000, maxY = -30000;
 };
-PlanExtents GaiKabe(WorkModel& m, PlanWork& w);
+// An element's wall ends are judged on the elements with an end near its
+// own; with everyPair on every element of the floor, as a check.
+PlanExtents GaiKabe(WorkModel& m, PlanWork& w, bool everyPair = false);
 PlanExtents GaiKabe(WorkModel& m);  // on a fresh copy of the design's plan
 // The foundation band: joins the floor-1 spans, two level lines per span.
 void GaiKiso(WorkModel& m);

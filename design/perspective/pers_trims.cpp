@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -34,6 +35,7 @@ struct Trim {
     const base::Table<int16_t, 3>& t;
     int outlineNext = 1;
     int rec = 0;
+    const OutlineEnds* ends = nullptr;
     P3 p1, p2;
     double dx = 0, dy = 0, dz = 0, L = 0, Lp = 0, T = 0;
     int face = 0;
@@ -56,23 +58,43 @@ struct Trim {
     }
     P3 OverVec() const { return {T * dx / Lp, T * dy / Lp, 0}; }
 
-    // GaiLineNbr: the first record of the same face with an end near s.
-    bool Neighbour(P3 s, int& kind, P3& far) const {
-        for (int j = 1; j < outlineNext; ++j) {
-            if (j == rec || Cell(7, j) == 0 || Cell(7, j) / 100 != face) continue;
-            auto end = [&](int o) { return P3{double(Cell(o + 1, j)), double(Cell(o + 2, j)), double(Cell(o + 3, j))}; };
-            const P3 e1 = end(0), e2 = end(3);
-            if (std::abs(e2.x - s.x) < 30 && std::abs(e2.y - s.y) < 30 && std::abs(e2.z - s.z) < 30) {
-                far = e1;
-            } else if (std::abs(e1.x - s.x) < 30 && std::abs(e1.y - s.y) < 20 && std::abs(e1.z - s.z) < 30) {
-                far = e2;
-            } else {
-                continue;
-            }
-            kind = Cell(7, j) % 100;
+    // Whether record j meets s: end 2 within 30 in x, y and z, or else end 1
+    // within 30 in x and z and 20 in y; far is then its other end.
+    bool Meets(int j, P3 s, P3& far) const {
+        auto end = [&](int o) { return P3{double(Cell(o + 1, j)), double(Cell(o + 2, j)), double(Cell(o + 3, j))}; };
+        const P3 e1 = end(0), e2 = end(3);
+        if (std::abs(e2.x - s.x) < 30 && std::abs(e2.y - s.y) < 30 && std::abs(e2.z - s.z) < 30) {
+            far = e1;
+            return true;
+        }
+        if (std::abs(e1.x - s.x) < 30 && std::abs(e1.y - s.y) < 20 && std::abs(e1.z - s.z) < 30) {
+            far = e2;
             return true;
         }
         return false;
+    }
+    // GaiLineNbr: the first record of the same face with an end near s. With
+    // the index, the first among those of the face with an end within 30 in
+    // x, which are all that can meet s.
+    bool Neighbour(P3 s, int& kind, P3& far) const {
+        int found = 0;
+        if (ends) {
+            const auto& v = ends->ends;
+            auto k = std::lower_bound(v.begin(), v.end(), OutlineEnds::End{face, int(std::floor(s.x)) - 30, 0});
+            for (; k != v.end() && k->face == face && k->x <= s.x + 30; ++k) {
+                if (k->rec == rec || (found && k->rec >= found)) continue;
+                P3 f;
+                if (Meets(k->rec, s, f)) found = k->rec, far = f;
+            }
+        } else {
+            for (int j = 1; j < outlineNext && !found; ++j) {
+                if (j == rec || Cell(7, j) == 0 || Cell(7, j) / 100 != face) continue;
+                if (Meets(j, s, far)) found = j;
+            }
+        }
+        if (!found) return false;
+        kind = Cell(7, found) % 100;
+        return true;
     }
     // GaiTrimDrop: the neighbour's rise over a plan run of T.
     double Drop(P3 s, P3 n) const {
@@ -260,8 +282,20 @@ void Trim::Verge() {
 
 }  // namespace
 
-void GaiRoofTrim(WorkModel& m, const base::Table<int16_t, 3>& t, int outlineNext, int rec, int module) {
-    Trim tr{m, t, outlineNext, rec};
+OutlineEnds::OutlineEnds(const base::Table<int16_t, 3>& t, int outlineNext) {
+    auto cell = [&](int field, int r) { return t.InBounds(1, field, r) ? int(t(1, field, r)) : 0; };
+    for (int r = 1; r < outlineNext; ++r) {
+        if (cell(7, r) == 0) continue;
+        const int face = cell(7, r) / 100;
+        ends.push_back({face, cell(1, r), r});
+        ends.push_back({face, cell(4, r), r});
+    }
+    std::sort(ends.begin(), ends.end());
+}
+
+void GaiRoofTrim(WorkModel& m, const base::Table<int16_t, 3>& t, int outlineNext, int rec, int module,
+                 const OutlineEnds* ends) {
+    Trim tr{m, t, outlineNext, rec, ends};
     auto c = [&](int f) { return double(tr.Cell(f, rec)); };
     tr.p1 = {c(1), c(2), c(3)};
     tr.p2 = {c(4), c(5), c(6)};

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace design::pers {
@@ -27,6 +29,40 @@ bool IsColumnKind(int kind) { return kind == 3 || kind == 9 || kind == 10 || (ki
 bool Near(double ax, double ay, double bx, double by, double tol) {
     return std::abs(ax - bx) < tol && std::abs(ay - by) < tol;
 }
+
+// Square cells over the plan: each item is listed in every cell its box
+// touches, so the cell of a point lists every item whose box holds the point
+// (and maybe others, which the caller's own test turns away).
+class PlanGrid {
+public:
+    explicit PlanGrid(double cell) : cell_(cell) {}
+    void Add(double minX, double minY, double maxX, double maxY, int item) {
+        const long long x0 = Col(minX), x1 = Col(maxX), y0 = Col(minY), y1 = Col(maxY);
+        for (long long x = x0; x <= x1; ++x)
+            for (long long y = y0; y <= y1; ++y) cells_[Key(x, y)].push_back(item);
+    }
+    // The items of the cells within `reach` cells of the point's, ascending
+    // and each once; false where the point is not a number.
+    bool Around(double x, double y, int reach, std::vector<int>& out) const {
+        out.clear();
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
+        const long long cx = Col(x), cy = Col(y);
+        for (long long i = cx - reach; i <= cx + reach; ++i)
+            for (long long j = cy - reach; j <= cy + reach; ++j) {
+                const auto c = cells_.find(Key(i, j));
+                if (c != cells_.end()) out.insert(out.end(), c->second.begin(), c->second.end());
+            }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return true;
+    }
+
+private:
+    long long Col(double v) const { return static_cast<long long>(std::floor(v / cell_)); }
+    static uint64_t Key(long long x, long long y) { return uint64_t(uint32_t(int32_t(x))) << 32 | uint32_t(int32_t(y)); }
+    double cell_;
+    std::unordered_map<uint64_t, std::vector<int>> cells_;
+};
 
 }  // namespace
 
@@ -66,22 +102,56 @@ bool TriHit(double x1, double y1, double x2, double y2, double x3, double y3, do
     return within(qx, x3, ix) && within(qy, y3, iy) && within(ix, x1, x2) && within(iy, y1, y2);
 }
 
-// GaiHeyaHit: whether each probe lies in a room of the floor.
-void HeyaHit(const PlanWork& w, int f, float p1x, float p1y, float p2x, float p2y, bool& a, bool& b) {
-    a = b = false;
-    const int end = std::max(2, w.RoomEnd(f));
-    for (int r = 1; r < end && !(a && b); ++r) {
-        if (!w.rooms.InBounds(8, f, r)) break;
-        const int type = w.rooms(5, f, r);
-        if (type == 0 || type == 6 || type == 18 || std::abs(type) >= 101) continue;
-        const double x1 = w.rooms(1, f, r), y1 = w.rooms(2, f, r), x2 = w.rooms(3, f, r), y2 = w.rooms(4, f, r);
-        auto inside = [&](double px, double py) {
-            if (w.rooms(8, f, r) < 10000) return x1 <= px && px <= x2 && y1 <= py && py <= y2;
-            return TriHit(x1, y1, x2, y2, w.rooms(6, f, r), w.rooms(7, f, r), px, py);
-        };
-        if (inside(p1x, p1y)) a = true;
-        if (inside(p2x, p2y)) b = true;
+// The rooms of a floor that can hold a plan point: those of a kind the side
+// test counts, listed by their boxes (a triangle's box holds every point the
+// triangle test takes).
+struct RoomGrid {
+    PlanGrid grid{480};
+    std::vector<int> near;
+    RoomGrid(const PlanWork& w, int f) {
+        const int end = std::max(2, w.RoomEnd(f));
+        for (int r = 1; r < end; ++r) {
+            if (!w.rooms.InBounds(8, f, r)) break;
+            const int type = w.rooms(5, f, r);
+            if (type == 0 || type == 6 || type == 18 || std::abs(type) >= 101) continue;
+            double x[3] = {double(w.rooms(1, f, r)), double(w.rooms(3, f, r)), 0};
+            double y[3] = {double(w.rooms(2, f, r)), double(w.rooms(4, f, r)), 0};
+            int corners = 2;
+            if (w.rooms(8, f, r) >= 10000) x[2] = w.rooms(6, f, r), y[2] = w.rooms(7, f, r), corners = 3;
+            grid.Add(*std::min_element(x, x + corners), *std::min_element(y, y + corners),
+                     *std::max_element(x, x + corners), *std::max_element(y, y + corners), r);
+        }
     }
+};
+
+// GaiHeyaHit: whether each probe lies in a room of the floor. With a grid of
+// the floor's rooms only those listed at a probe are tried; without one, or
+// for a probe that is not a number, every room.
+void HeyaHit(const PlanWork& w, int f, float p1x, float p1y, float p2x, float p2y, bool& a, bool& b,
+             RoomGrid* rooms = nullptr) {
+    a = b = false;
+    auto inside = [&](int r, double px, double py) {
+        const int type = w.rooms(5, f, r);
+        if (type == 0 || type == 6 || type == 18 || std::abs(type) >= 101) return false;
+        const double x1 = w.rooms(1, f, r), y1 = w.rooms(2, f, r), x2 = w.rooms(3, f, r), y2 = w.rooms(4, f, r);
+        if (w.rooms(8, f, r) < 10000) return x1 <= px && px <= x2 && y1 <= py && py <= y2;
+        return TriHit(x1, y1, x2, y2, w.rooms(6, f, r), w.rooms(7, f, r), px, py);
+    };
+    const int end = std::max(2, w.RoomEnd(f));
+    auto any = [&](float px, float py) {
+        if (rooms && rooms->grid.Around(px, py, 0, rooms->near)) {
+            for (int r : rooms->near)
+                if (inside(r, px, py)) return true;
+            return false;
+        }
+        for (int r = 1; r < end; ++r) {
+            if (!w.rooms.InBounds(8, f, r)) break;
+            if (inside(r, px, py)) return true;
+        }
+        return false;
+    };
+    a = any(p1x, p1y);
+    b = any(p2x, p2y);
 }
 
 void SashFix(PlanWork& w, int f) {
@@ -111,9 +181,14 @@ void SashFix(PlanWork& w, int f) {
 
 }  // namespace
 
-void GaiSideChk(PlanWork& w) {
+void GaiSideChk(PlanWork& w, bool everyPair) {
     for (int f = 1; f <= w.floors; ++f) {
         SashFix(w, f);
+        std::unique_ptr<RoomGrid> grid;
+        if (!everyPair) grid = std::make_unique<RoomGrid>(w, f);
+        const auto hit = [&](float p1x, float p1y, float p2x, float p2y, bool& a, bool& b) {
+            HeyaHit(w, f, p1x, p1y, p2x, p2y, a, b, grid.get());
+        };
         const int n = w.Next(f);
         for (int e = 1; e <= n; ++e) {
             if (!w.plan.InBounds(9, f, e)) break;
@@ -123,24 +198,24 @@ void GaiSideChk(PlanWork& w) {
             const float x1 = w.plan(1, f, e), y1 = w.plan(2, f, e);
             bool a = false, b = false;
             if (IsColumnKind(kind)) {
-                HeyaHit(w, f, x1 - 80, y1, x1 + 80, y1, a, b);
+                hit(x1 - 80, y1, x1 + 80, y1, a, b);
                 if (a || b) {
                     a = b = true;
                 } else {
-                    HeyaHit(w, f, x1, y1 + 80, x1, y1 - 80, a, b);
+                    hit(x1, y1 + 80, x1, y1 - 80, a, b);
                     if (a || b) a = b = true;
                 }
             } else {
                 const float x2 = w.plan(3, f, e), y2 = w.plan(4, f, e);
                 const float mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
                 if (std::abs(x1 - x2) < 30) {
-                    HeyaHit(w, f, mx - 80, my, mx + 80, my, a, b);
+                    hit(mx - 80, my, mx + 80, my, a, b);
                 } else if (std::abs(y1 - y2) < 30) {
-                    HeyaHit(w, f, mx, my + 80, mx, my - 80, a, b);
+                    hit(mx, my + 80, mx, my - 80, a, b);
                 } else {
                     const float m = (y2 - y1) / (x2 - x1);
                     const float t = std::sqrt(80.0f * 80.0f / (m * m + 1));
-                    HeyaHit(w, f, mx - m * t, my + t, mx + m * t, my - t, a, b);
+                    hit(mx - m * t, my + t, mx + m * t, my - t, a, b);
                 }
             }
             if (a && b) {
@@ -233,6 +308,10 @@ struct WallPass {
     };
     std::vector<Seg> segs;
     std::vector<int> bayPieces;
+    // The floor's elements by their two ends (cells of 64, a neighbour lies
+    // within 42), when the wall ends are not searched over every element.
+    std::unique_ptr<PlanGrid> ends;
+    std::vector<int> nearEnds;
 
     void Line(double x1, double y1, double z1, double x2, double y2, double z2, int cls) {
         GaiLine(m, x1, y1, z1, x2, y2, z2, cls, side);
@@ -275,8 +354,22 @@ void WallPass::WallEnd(const ElemIn& in) {
     const int c = cls(in.x1, in.y1, in.x2, in.y2);
     const float slope = c == 3 ? static_cast<float>((in.y2 - in.y1) / (in.x2 - in.x1)) : 0.0f;
     const int n = w.Next(f);
-    for (int j = 1; j < n; ++j) {
-        if (j == in.e) continue;
+    // In element order, as the scan of every element: only those with an end
+    // near one of this element's ends count.
+    std::vector<int>& order = nearEnds;
+    if (ends) {
+        ends->Around(in.x1, in.y1, 1, order);
+        std::vector<int> more;
+        ends->Around(in.x2, in.y2, 1, more);
+        order.insert(order.end(), more.begin(), more.end());
+        std::sort(order.begin(), order.end());
+        order.erase(std::unique(order.begin(), order.end()), order.end());
+    } else {
+        order.clear();
+        for (int j = 1; j < n; ++j) order.push_back(j);
+    }
+    for (const int j : order) {
+        if (j == in.e || j < 1 || j >= n) continue;
         const int f5 = w.F(5, f, j);
         if (f5 == 0) continue;
         const int kj = f5 % 100;
@@ -481,7 +574,7 @@ PlanExtents GaiKabe(WorkModel& m) {
     return GaiKabe(m, w);
 }
 
-PlanExtents GaiKabe(WorkModel& m, PlanWork& w) {
+PlanExtents GaiKabe(WorkModel& m, PlanWork& w, bool everyPair) {
     PlanExtents ext;
     m.wallLines.ReDim(std::array<B, 3>{B{1, 8}, B{1, 5}, B{1, WallLineSlots}});
     m.wallLineCount.ReDim(std::array<B, 1>{B{1, 5}});
@@ -496,6 +589,13 @@ PlanExtents GaiKabe(WorkModel& m, PlanWork& w) {
         p.segs.clear();
         p.bayPieces.clear();
         const int count = w.Next(f);
+        if (!everyPair) {
+            p.ends = std::make_unique<PlanGrid>(64);
+            for (int j = 1; j < count; ++j) {
+                p.ends->Add(w.F(1, f, j), w.F(2, f, j), w.F(1, f, j), w.F(2, f, j), j);
+                p.ends->Add(w.F(3, f, j), w.F(4, f, j), w.F(3, f, j), w.F(4, f, j), j);
+            }
+        }
         for (int e = 1; e <= std::max(1, count - 1); ++e) {
             if (!w.plan.InBounds(9, f, e)) break;
             const int field5 = w.plan(5, f, e);
