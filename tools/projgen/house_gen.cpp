@@ -9,6 +9,7 @@
 #include "base/sjis.h"
 #include "base/text_file.h"
 #include "shared/file_names.h"
+#include "shared/project/plan_walk.h"
 #include "shared/project/project_index.h"
 
 #include <QtCore/QFile>
@@ -233,9 +234,13 @@ House TileHouse(const House& h, int across, int down) {
             for (auto r : h.plan[size_t(f)]) {
                 move(r[0], dx);
                 move(r[1], dy);
-                if (r[2] != 0 || r[3] != 0) {  // a point element leaves words 3-4 zero
+                switch (shared::PlanElementKind(r[4])) {  // walls and openings have a second point
+                case 1: case 2: case 4: case 5: case 6: case 7: case 8: case 11: case 18:
                     move(r[2], dx);
                     move(r[3], dy);
+                    break;
+                default:
+                    break;
                 }
                 t.plan[size_t(f)].push_back(r);
             }

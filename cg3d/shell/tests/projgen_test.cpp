@@ -95,6 +95,14 @@ TEST(ProjgenFiles, TiledHouseRepeatsEveryElement) {
     EXPECT_EQ(last[1], h.plan[1][0][1] + 4800);
     EXPECT_EQ(t.outlines.back()[3], h.outlines.back()[3] + 5760);
     EXPECT_DOUBLE_EQ(t.area[1], 4 * 43.7);
+    // A wall ending at the origin moves both ends; a column (kind 3) has one point.
+    projgen::House small = projgen::ParseHouse(QStringLiteral("code AB\nwall 0 960 0 0\nplan 960 0 0 0 3"));
+    const projgen::House two = projgen::TileHouse(small, 2, 1);
+    ASSERT_EQ(two.plan[1].size(), 4u);
+    EXPECT_EQ((std::array<int, 4>{two.plan[1][2][0], two.plan[1][2][1], two.plan[1][2][2], two.plan[1][2][3]}),
+              (std::array<int, 4>{1920, 960, 1920, 0}));
+    EXPECT_EQ((std::array<int, 4>{two.plan[1][3][0], two.plan[1][3][1], two.plan[1][3][2], two.plan[1][3][3]}),
+              (std::array<int, 4>{2880, 0, 0, 0}));
 
     TempProgramFolder pf;
     projgen::WriteHouse(t, pf.dataPath());
