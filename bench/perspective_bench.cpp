@@ -1,6 +1,7 @@
 // The exterior perspective's two long steps over a full model: the model
-// build from a full roof plan (500 roof-outline records, whose duplicate
-// removal compares every pair, and 1500 tile lines) and the projection of the
+// build from a full roof plan (500 roof-outline records, each checked for
+// duplicates and, for a fascia or verge, its neighbours, and 1500 tile
+// lines) and the projection of the
 // 3000 edges the builder makes at most, drawn on a 1000 x 707 canvas, which
 // runs at every slider release. Goal: each well under a tenth of a second, so
 // that turning the view follows the slider without a wait.
