@@ -2,6 +2,8 @@
 // What the benchmarks share: the clock they time with and the main that runs
 // them under a Qt application of the kind they need.
 #include <QtCore/QByteArray>
+#include <QtCore/QFile>
+#include <QtCore/QList>
 #include <QtCore/QtGlobal>
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,30 @@ double Seconds(F&& f) {
     const auto t0 = Clock::now();
     f();
     return Seconds(t0, Clock::now());
+}
+
+// The plain baseline of a plot or text file: `lines` written one by one (each
+// with its newline) through a buffered QFile to `path`. Returns the seconds
+// it took, opening and closing the file included.
+inline double BufferedLinesSeconds(const QList<QByteArray>& lines, const QString& path) {
+    return Seconds([&] {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+        for (const QByteArray& line : lines) {
+            out.write(line);
+            out.write("\n", 1);
+        }
+        out.close();
+    });
+}
+
+// The lines of the text file at `path`, without their newlines.
+inline QList<QByteArray> FileLines(const QString& path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    QList<QByteArray> lines = in.readAll().split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    return lines;
 }
 
 // Runs the benchmarks named on the command line under an application of type

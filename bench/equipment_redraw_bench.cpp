@@ -1,5 +1,6 @@
 // The electrical plan's redraw of 699 symbols over the sample project's floor
-// plan, against 699 x 8 plain lines on the same canvas (ratio).
+// plan, against 699 x 8 plain lines on the same canvas. The counter "ratio"
+// is redraw time / plain-line time, both in wall time.
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "platform/canvas.h"
@@ -70,7 +71,7 @@ void BM_DenkiReDsp(benchmark::State& state) {
     const double plainSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
     state.counters["plain_lines_seconds"] = plainSeconds;
     // How many times the plain lines the redraw takes.
-    state.counters["ratio_to_plain"] = redrawSeconds / plainSeconds;
+    state.counters["ratio"] = redrawSeconds / plainSeconds;
     structure::SakuzClose();
 }
 BENCHMARK(BM_DenkiReDsp)->Unit(benchmark::kMillisecond);

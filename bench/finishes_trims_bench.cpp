@@ -1,6 +1,7 @@
 // The opening survey and trims of the finishes take-off on five floors of
 // 3000 plan elements and 1000 rooms (the room sides scan the floor's rooms
-// once per opening), against reading that plan from its file.
+// once per opening), against reading that plan from its file. The counter
+// "ratio" is survey-and-trims time / plan-read time, both in wall time.
 #include "base/bytes.h"
 #include "base/testing/test_support.h"
 #include "structure/shell/state.h"
@@ -88,17 +89,20 @@ void BM_OpeningTrims(benchmark::State& state) {
     for (int k = 0; k < reps; ++k) structure::KozoPlanRead();
     const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
     int rows = 0;
+    double ours = 0;
     for (auto _ : state) {
+        const auto t1 = std::chrono::steady_clock::now();
         structure::FinishesRun run;
         structure::FinishesSetup(run);
         auto tallies = std::make_unique<structure::OpeningTallies>();
         structure::OpeningSurvey(run.floors, *tallies);
         structure::OpeningTrimRows(run, *tallies);
         rows = run.rows.rowCount();
+        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
     }
     state.counters["rows"] = rows;
     state.counters["load_seconds"] = loadSeconds;
-    state.counters["load_ratio"] = benchmark::Counter(loadSeconds, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["ratio"] = loadSeconds > 0 ? ours / double(state.iterations()) / loadSeconds : 0;
 }
 BENCHMARK(BM_OpeningTrims)->Unit(benchmark::kMillisecond);
 

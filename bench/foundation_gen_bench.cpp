@@ -1,5 +1,6 @@
 // Generating a foundation plan (KisoGen with both tidy passes) from a ground
 // floor of 3009 plan elements, against KozoLoad reading the same plan file.
+// The counter "ratio" is generation time / load time, both in wall time.
 #include "base/bytes.h"
 #include "base/testing/test_support.h"
 #include "platform/msgbox.h"
@@ -83,7 +84,7 @@ void BM_FoundationGenerate(benchmark::State& state) {
     state.counters["footing_elements"] = structure::FoundationCount - 1;
     state.counters["load_seconds"] = loadSeconds / loads;
     // Generation time per KozoLoad time of the same plan.
-    state.counters["ratio_to_load"] = genSeconds / loadSeconds;
+    state.counters["ratio"] = genSeconds / loadSeconds;
 }
 BENCHMARK(BM_FoundationGenerate)->Unit(benchmark::kMillisecond);
 

@@ -1,24 +1,66 @@
-// The hidden-line passes of the three perspectives on their test houses (for
-// the exterior its full test house), enlarged towards the exterior's limits
-// (about 3000 edges, 399 faces): the
+// The hidden-line passes as the program runs them: each visible line drawn
+// on the picture window's canvas (a shown canvas view, 1000 x 707) and, for
+// the exterior and the bird's-eye view, pending window messages let through
+// after it, so the view repaints the picture as it grows.
+//
+// BM_ExteriorPass, BM_BirdsEyePass, BM_InteriorPass: the three perspectives'
+// passes on their test houses (for the exterior its full test house),
+// enlarged towards the exterior's limits (about 3000 edges, 399 faces): the
 // dumped scene of each view (faces and edges of its golden test) is laid out
 // again and again, each copy shifted across and a little deeper so that the
-// copies overlap. Each pass is measured against a loop over the same
-// edge-face pairs that does only the extent rejections; the counter "ratio"
-// is pass time over rejection-loop time.
+// copies overlap. The counter "ratio" is the pass's time over the time of a
+// loop over every edge-face pair that does only the extent rejections (both
+// wall-clock); "pass_no_pump_ms" is the same pass without drawing or messages.
+//
+// BM_ExteriorGrowth, BM_BirdsEyeGrowth: the views' hidden-line steps on the
+// generated house (tools/projgen/houses/full_house.txt) tiled 1 x 1, 2 x 2 and
+// 4 x 4. The exterior's step projects the model and runs the pass; the
+// bird's-eye view's step projects the faces and runs the pass. The counters
+// "growth" (16x over 4x) and "growth4" (4x over 1x) are time ratios: linear
+// work stays near 4, n log n near 5; "model_growth" is the same for the
+// view's model build, which is not part of the step.
+#include "base/paths.h"
+#include "base/run_error.h"
 #include "base/testing/test_support.h"
+#include "design/birdseye/tyo_hidden.h"
+#include "design/birdseye/tyo_model.h"
+#include "design/birdseye/tyo_proj.h"
+#include "design/perspective/pers_insen.h"
+#include "design/perspective/pers_model.h"
+#include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/state.h"
+#include "platform/canvas.h"
 #include "shared/hidden_line/hidden_line.h"
+#include "tools/projgen/house_gen.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
+#include <QtWidgets/QApplication>
 
 #include <chrono>
+#include <memory>
 
 namespace {
 
 namespace hl = shared::hidden_line;
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// The picture window's canvas: shown, in the perspective window's frame.
+platform::Canvas& PictureCanvas() {
+    static std::unique_ptr<platform::CanvasView> view;
+    if (!view) {
+        view = std::make_unique<platform::CanvasView>();
+        view->resize(1000, 707);
+        view->show();
+        QApplication::processEvents();
+        view->canvas().Scale(-328, -129, 968, 735);
+    }
+    return view->canvas();
+}
 
 struct Dump {
     std::vector<std::vector<std::array<int16_t, 3>>> faces;
@@ -88,47 +130,190 @@ int Rejections(const hl::Scene& s) {
     return kept;
 }
 
-void Run(benchmark::State& state, hl::Policy (*make)(), const char* dumpPath) {
+// `draw` maps a line to the canvas as the view's drawing hook does.
+void Run(benchmark::State& state, hl::Policy (*make)(), const char* dumpPath,
+         void (*draw)(platform::Canvas&, const hl::Line&)) {
     const Dump d = Read(dumpPath);
+    platform::Canvas& canvas = PictureCanvas();
     hl::Policy pol = make();
-    pol.yieldAfterLine = false;
-    double passTime = 0, loopTime = 0;
-    int edges = 0, faces = 0, kept = 0;
+    pol.afterLine = [&canvas, draw](hl::Scene& s, int i) { draw(canvas, s.lines[i]); };
+    hl::Policy quiet = make();
+    quiet.yieldAfterLine = false;
+    double passTime = 0, quietTime = 0, loopTime = 0;
+    int edges = 0, faces = 0, kept = 0, visible = 0;
     for (auto _ : state) {
+        canvas.Cls();
         hl::Scene s(pol);
         Fill(s, d);
+        hl::Scene q(quiet);
+        Fill(q, d);
         edges = s.lineNext - 1;
         faces = s.polyNext - 1;
-        auto t0 = std::chrono::steady_clock::now();
+        auto t0 = Clock::now();
         benchmark::DoNotOptimize(kept = Rejections(s));
-        auto t1 = std::chrono::steady_clock::now();
+        auto t1 = Clock::now();
         hl::HiddenLinePass(s);
-        auto t2 = std::chrono::steady_clock::now();
-        loopTime += std::chrono::duration<double>(t1 - t0).count();
-        passTime += std::chrono::duration<double>(t2 - t1).count();
-        benchmark::DoNotOptimize(s.lineNext);
+        auto t2 = Clock::now();
+        hl::HiddenLinePass(q);
+        auto t3 = Clock::now();
+        loopTime += Seconds(t0, t1);
+        passTime += Seconds(t1, t2);
+        quietTime += Seconds(t2, t3);
+        visible = 0;
+        for (int i = 1; i < s.lineNext; ++i) visible += s.lines[i].kind != 0;
     }
+    const double n = std::max<double>(1, state.iterations());
     state.counters["edges"] = edges;
     state.counters["faces"] = faces;
+    state.counters["visible"] = visible;
     state.counters["pairs_past_extents"] = kept;
-    state.counters["pass_ms"] = passTime * 1000 / std::max<double>(1, state.iterations());
-    state.counters["loop_ms"] = loopTime * 1000 / std::max<double>(1, state.iterations());
+    state.counters["pass_ms"] = passTime * 1000 / n;
+    state.counters["pass_no_pump_ms"] = quietTime * 1000 / n;
+    state.counters["loop_ms"] = loopTime * 1000 / n;
     state.counters["ratio"] = loopTime > 0 ? passTime / loopTime : 0;
 }
 
+void DrawExterior(platform::Canvas& c, const hl::Line& l) {
+    c.Line(l.h1 / 10.0f, l.z1 / 10.0f + 400.0f, l.h2 / 10.0f, l.z2 / 10.0f + 400.0f, platform::QBColor(0));
+}
+void DrawBirdsEye(platform::Canvas& c, const hl::Line& l) { c.Line(l.h1 / 10.0f, l.z1 / 10.0f, l.h2 / 10.0f, l.z2 / 10.0f); }
+void DrawInterior(platform::Canvas& c, const hl::Line& l) {
+    c.Line(l.h1 / 10.0f, l.z1 / 10.0f, l.h2 / 10.0f, l.z2 / 10.0f, platform::QBColor(0));
+}
+
 void BM_ExteriorPass(benchmark::State& s) {
-    Run(s, hl::ExteriorPolicy, "design/perspective/tests/fixtures/insen_full_45.txt");
+    Run(s, hl::ExteriorPolicy, "design/perspective/tests/fixtures/insen_full_45.txt", DrawExterior);
 }
 void BM_BirdsEyePass(benchmark::State& s) {
-    Run(s, hl::BirdsEyePolicy, "design/birdseye/tests/fixtures/hidden_birdseye.txt");
+    Run(s, hl::BirdsEyePolicy, "design/birdseye/tests/fixtures/hidden_birdseye.txt", DrawBirdsEye);
 }
 void BM_InteriorPass(benchmark::State& s) {
-    Run(s, hl::InteriorPolicy, "design/interior/tests/fixtures/hidden_interior.txt");
+    Run(s, hl::InteriorPolicy, "design/interior/tests/fixtures/hidden_interior.txt", DrawInterior);
 }
 BENCHMARK(BM_ExteriorPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BirdsEyePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InteriorPass)->Unit(benchmark::kMillisecond);
 
+// ---- Growth on generated houses ----
+
+// The generated house tiled `side` x `side`, loaded as the program loads a project.
+void LoadTiled(const testing_support::TempProgramFolder& pf, int side) {
+    QFile f(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")));
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("house description missing");
+    const projgen::House one = projgen::ParseHouse(QString::fromUtf8(f.readAll()));
+    const projgen::House house = projgen::TileHouse(one, side, side);
+    projgen::WriteHouse(house, pf.dataPath());
+    design::ResetStartState();
+    design::FolderList(1) = pf.dataPath();
+    design::ProjectCode = house.code;
+    design::DrawingKind = 0;
+    design::ZumenLoad();
+    design::ModuleSize = design::ProjectSettings(10);
+}
+
+struct Sizes {
+    double step = 0, model = 0;
+    int edges = 0, faces = 0;
+};
+
+void ReportGrowth(benchmark::State& state, const Sizes (&t)[3]) {
+    const double n = std::max<double>(1, state.iterations());
+    const char* names[3] = {"1x", "4x", "16x"};
+    for (int k = 0; k < 3; ++k) {
+        state.counters[std::string("ms_") + names[k]] = 1000 * t[k].step / n;
+        state.counters[std::string("edges_") + names[k]] = t[k].edges;
+        state.counters[std::string("faces_") + names[k]] = t[k].faces;
+    }
+    state.counters["growth4"] = t[1].step / t[0].step;
+    state.counters["growth"] = t[2].step / t[1].step;
+    state.counters["model_growth"] = t[2].model / t[1].model;
+}
+
+// One view for the three sizes, seen square on (a turned view of the largest
+// house leaves the 16-bit range), far and small enough for the largest.
+design::pers::ViewSliders View() {
+    design::pers::ViewSliders v;
+    v.angle = 90;
+    v.zoom = 10;
+    v.height = 50;
+    v.distance = 100;
+    return v;
+}
+
+void BM_ExteriorGrowth(benchmark::State& state) {
+    testing_support::TempProgramFolder pf;
+    base::SetProgramFolderOverride(pf.path());
+    base::SetReporter([](int) { return base::TrapAnswer::Ignore; });
+    platform::Canvas& canvas = PictureCanvas();
+    Sizes t[3];
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k) {
+            LoadTiled(pf, 1 << k);
+            design::pers::WorkModel m;
+            const auto t0 = Clock::now();
+            design::pers::GaiModel(m);
+            design::pers::GaiProjectionTables(m);
+            design::pers::GaiFaceSet(m, m.roofFaceNext);
+            design::pers::GaiWallPrep(m, design::ProjectSettings, design::ModuleSize > 0 ? design::ModuleSize : 1820);
+            const auto t1 = Clock::now();
+            canvas.Cls();
+            base::Trap trap;
+            try {
+                design::pers::GaiInsen(m, View(), false, &canvas, &trap);
+            } catch (const base::RunError&) {
+                state.SkipWithError("the picture leaves the 16-bit range");
+                return;
+            }
+            const auto t2 = Clock::now();
+            t[k].model += Seconds(t0, t1);
+            t[k].step += Seconds(t1, t2);
+            t[k].edges = m.edgeNext - 1;
+            t[k].faces = m.faceNext - 1;
+        }
+    }
+    ReportGrowth(state, t);
+    base::SetReporter({});
+}
+BENCHMARK(BM_ExteriorGrowth)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_BirdsEyeGrowth(benchmark::State& state) {
+    testing_support::TempProgramFolder pf;
+    base::SetProgramFolderOverride(pf.path());
+    base::SetReporter([](int) { return base::TrapAnswer::Ignore; });
+    platform::Canvas& canvas = PictureCanvas();
+    namespace tyo = design::tyo;
+    Sizes t[3];
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k) {
+            LoadTiled(pf, 1 << k);
+            tyo::TyoWork m;
+            const auto t0 = Clock::now();
+            tyo::BuildModel(m, tyo::CurrentFloorInput());
+            const tyo::View view = tyo::MakeView(50, 75, m.eyeX, m.eyeY);
+            const auto t1 = Clock::now();
+            canvas.Cls();
+            tyo::ProjectionPass(m, view, nullptr);
+            tyo::HiddenLinePass(m, view, &canvas);
+            const auto t2 = Clock::now();
+            t[k].model += Seconds(t0, t1);
+            t[k].step += Seconds(t1, t2);
+            t[k].edges = m.edgeNext - 1;
+            t[k].faces = m.faceNext - 1;
+        }
+    }
+    ReportGrowth(state, t);
+    base::SetReporter({});
+}
+BENCHMARK(BM_BirdsEyeGrowth)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

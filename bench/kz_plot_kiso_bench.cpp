@@ -1,7 +1,8 @@
 // The foundation sheet of 999 elements (footings on the half-module grid
 // with corners, T junctions and crossings, five earth-floor slabs with 200
-// hatch lines) plotted by KzPlotKiso, against writing as many bare pen lines
-// as the sheet holds. The counter "ratio" is body time / bare-line time.
+// hatch lines) plotted by KzPlotKiso, against a buffered write (QFile) of the
+// same bytes line by line. The counter "ratio" is the plot's time over the
+// buffered write's, both in wall time, opening and closing included.
 #include "structure/output/foundation/kiso_sinks.h"
 #include "structure/output/kz_plot.h"
 #include "structure/output/kz_sheet.h"
@@ -13,16 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include "bench/bench_support.h"
 
 namespace {
 
-template <class F>
-double Seconds(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench_support::Seconds;
 
 void Setup(structure::KzPlotContext& ctx) {
     using namespace structure;
@@ -63,17 +59,14 @@ void BM_KzKisoSheet(benchmark::State& state) {
         structure::KzPlotContext ctx({3, 2, 2, 1}, dir.path() + "/", QStringLiteral("B"), 1820, 1);
         Setup(ctx);
         const QString path = dir.filePath(QStringLiteral("PLOTOUT.GL"));
-        ctx.out.Open(path);
-        body += Seconds([&] { structure::KzPlotKiso(ctx); });
-        ctx.out.Close();
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        lines = f.readAll().count('\n');
-        ctx.out.Open(dir.filePath(QStringLiteral("BARE.GL")));
-        bare += Seconds([&] {
-            for (qint64 i = 0; i < lines; ++i) ctx.out.GlPenLine(int(i % 3000), int(i % 2000), int(i % 3000) + 10, int(i % 2000));
+        body += Seconds([&] {
+            ctx.out.Open(path);
+            structure::KzPlotKiso(ctx);
+            ctx.out.Close();
         });
-        ctx.out.Close();
+        const QList<QByteArray> text = bench_support::FileLines(path);
+        lines = text.size();
+        bare += bench_support::BufferedLinesSeconds(text, dir.filePath(QStringLiteral("BARE.GL")));
     }
     state.counters["lines"] = double(lines);
     state.counters["body_ms"] = body * 1000 / state.iterations();
@@ -84,11 +77,4 @@ BENCHMARK(BM_KzKisoSheet)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks<QGuiApplication>(argc, argv); }

@@ -1,8 +1,9 @@
 // The electrical sheets of five floors, each with 1000 walls (a grid with
 // corners, T junctions and crossings), 100 reinforced-concrete columns and
-// 700 equipment symbols, plotted by KzPlotSetubi, against writing as many
-// bare pen lines as the sheets hold. The counter "ratio" is body time /
-// bare-line time.
+// 700 equipment symbols, plotted by KzPlotSetubi, against a buffered write
+// (QFile) of the same bytes line by line. The counter "ratio" is the plot's
+// time over the buffered write's, both in wall time, opening and closing
+// included.
 #include "structure/output/kz_plot.h"
 #include "structure/output/kz_sheet.h"
 #include "structure/output/plot_bodies/plot_body.h"
@@ -71,17 +72,14 @@ void BM_KzSetubiFiveFloors(benchmark::State& state) {
         structure::KzPlotContext ctx({3, 2, 2, 1}, dir.path() + "/", QStringLiteral("B"), 1820, 5);
         Setup(ctx);
         const QString path = dir.filePath(QStringLiteral("PLOTOUT.GL"));
-        ctx.out.Open(path);
-        body += Seconds([&] { structure::KzPlotSetubi(ctx, 9); });
-        ctx.out.Close();
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        lines = f.readAll().count('\n');
-        ctx.out.Open(dir.filePath(QStringLiteral("BARE.GL")));
-        bare += Seconds([&] {
-            for (qint64 i = 0; i < lines; ++i) ctx.out.GlPenLine(int(i % 3000), int(i % 2000), int(i % 3000) + 10, int(i % 2000));
+        body += Seconds([&] {
+            ctx.out.Open(path);
+            structure::KzPlotSetubi(ctx, 9);
+            ctx.out.Close();
         });
-        ctx.out.Close();
+        const QList<QByteArray> text = bench_support::FileLines(path);
+        lines = text.size();
+        bare += bench_support::BufferedLinesSeconds(text, dir.filePath(QStringLiteral("BARE.GL")));
     }
     state.counters["lines"] = double(lines);
     state.counters["body_ms"] = body * 1000 / state.iterations();

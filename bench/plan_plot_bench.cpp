@@ -87,6 +87,8 @@ void BM_PlanPlotThreeFloors(benchmark::State& state) {
         bareTime += std::chrono::duration<double>(t3 - t2).count();
     }
     state.counters["lines"] = double(lines);
+    state.counters["plot_ms"] = 1000 * plotTime / double(state.iterations());
+    state.counters["bare_ms"] = 1000 * bareTime / double(state.iterations());
     state.counters["ratio"] = bareTime > 0 ? plotTime / bareTime : 0;
     ResetDesignModel();
 }

@@ -1,6 +1,7 @@
 // The roof data generation (YaneDataGen) on a roof plan of 40 faces (ten hip
 // roofs in a row over a plan of walls and rooms on two floors), against
-// reading the plan (KozoPlanRead) and the roof plan alone.
+// reading the plan (KozoPlanRead) and the roof plan alone. The counter
+// "ratio" is generation time / reading time, both in wall time.
 #include "base/bytes.h"
 #include "base/record_file.h"
 #include "base/testing/test_support.h"
@@ -115,7 +116,7 @@ void BM_YaneDataGen(benchmark::State& state) {
     state.counters["roof_elements"] = double(d.elements().size());
     state.counters["read_seconds"] = readSeconds / double(state.iterations());
     // Generation time per time of reading the plan and the roof plan.
-    state.counters["ratio_to_read"] = genSeconds / readSeconds;
+    state.counters["ratio"] = genSeconds / readSeconds;
 }
 BENCHMARK(BM_YaneDataGen)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include "base/run_error.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -658,15 +659,136 @@ TestOutcome PolyDepthTest(Scene& scene, int lineNo, int p) {
     return runClip();
 }
 
+namespace {
+
+constexpr qint64 kYieldMs = 15;  // least time between two lets-through of window messages
+
+// The polygons of a pass grouped by their h-z extents on a uniform grid, so
+// that a line is tried only on the polygons whose extent its own can meet.
+// A polygon is left out of the grid (and tried on every line, as before)
+// when trying it can do more than reject the line by extent: its plane is
+// still to be worked out, or it is seen edge-on (the first line switches it
+// off). Polygons appended during the pass are tried on every line.
+class ExtentGrid {
+public:
+    ExtentGrid(const Scene& s, int polyEnd) : s_(s), end_(polyEnd) {
+        const Policy& pol = s.policy;
+        const double edgeOn = pol.edgeOnTolerance >= 0 ? pol.edgeOnTolerance : pol.tolerance;
+        std::vector<int> boxed;
+        for (int p = 1; p <= polyEnd; ++p) {
+            const Polygon& q = s.polys[p];
+            if (q.count == 0) continue;
+            if (q.d == kNoPlane || std::abs(q.b) <= edgeOn) {
+                always_.push_back(p);
+                continue;
+            }
+            if (boxed.empty()) hLo_ = q.minH, hHi_ = q.maxH, zLo_ = q.minZ, zHi_ = q.maxZ;
+            hLo_ = std::min<int>(hLo_, q.minH), hHi_ = std::max<int>(hHi_, q.maxH);
+            zLo_ = std::min<int>(zLo_, q.minZ), zHi_ = std::max<int>(zHi_, q.maxZ);
+            boxed.push_back(p);
+        }
+        // About two polygons a cell when they were spread evenly.
+        const int side = std::clamp(int(std::sqrt(double(boxed.size()) / 2)), 1, 48);
+        cols_ = rows_ = side;
+        cellH_ = std::max(1, (hHi_ - hLo_) / cols_ + 1);
+        cellZ_ = std::max(1, (zHi_ - zLo_) / rows_ + 1);
+        cells_.assign(size_t(cols_) * rows_, {});
+        for (int p : boxed) {
+            const Polygon& q = s.polys[p];
+            const int c1 = Col(q.minH), c2 = Col(q.maxH), r1 = Row(q.minZ), r2 = Row(q.maxZ);
+            for (int r = r1; r <= r2; ++r)
+                for (int c = c1; c <= c2; ++c) cells_[size_t(r) * cols_ + c].push_back(p);
+        }
+        seen_.assign(size_t(polyEnd) + 1, 0);
+    }
+
+    // The polygons after `after` (up to the pass's end) that a line whose
+    // extent lies within [hLo, hHi] x [zLo, zHi] may meet, in order.
+    void Query(int hLo, int hHi, int zLo, int zHi, int after, int polyEnd, std::vector<int>& out) {
+        out.clear();
+        qhLo_ = hLo, qhHi_ = hHi, qzLo_ = zLo, qzHi_ = zHi;
+        ++stamp_;
+        if (!cells_.empty() && hHi >= hLo_ && hLo <= hHi_ && zHi >= zLo_ && zLo <= zHi_) {
+            const int c1 = Col(std::max(hLo, hLo_)), c2 = Col(std::min(hHi, hHi_));
+            const int r1 = Row(std::max(zLo, zLo_)), r2 = Row(std::min(zHi, zHi_));
+            for (int r = r1; r <= r2; ++r)
+                for (int c = c1; c <= c2; ++c)
+                    for (int p : cells_[size_t(r) * cols_ + c]) {
+                        if (p <= after || seen_[p] == stamp_) continue;
+                        seen_[p] = stamp_;
+                        const Polygon& q = s_.polys[p];
+                        if (q.maxH < hLo || hHi < q.minH || q.maxZ < zLo || zHi < q.minZ) continue;
+                        out.push_back(p);
+                    }
+        }
+        for (int p : always_)
+            if (p > after) out.push_back(p);
+        for (int p = std::max(after + 1, end_ + 1); p <= polyEnd; ++p) out.push_back(p);
+        std::sort(out.begin(), out.end());
+    }
+    // Whether a line's extent still lies within the one last asked about.
+    bool Within(int hLo, int hHi, int zLo, int zHi) const {
+        return hLo >= qhLo_ && hHi <= qhHi_ && zLo >= qzLo_ && zHi <= qzHi_;
+    }
+
+private:
+    int Col(int h) const { return std::clamp((h - hLo_) / cellH_, 0, cols_ - 1); }
+    int Row(int z) const { return std::clamp((z - zLo_) / cellZ_, 0, rows_ - 1); }
+
+    const Scene& s_;
+    int end_;
+    std::vector<int> always_;
+    int hLo_ = 0, hHi_ = 0, zLo_ = 0, zHi_ = 0;
+    int cols_ = 1, rows_ = 1, cellH_ = 1, cellZ_ = 1;
+    std::vector<std::vector<int>> cells_;
+    std::vector<unsigned> seen_;
+    unsigned stamp_ = 0;
+    int qhLo_ = 0, qhHi_ = 0, qzLo_ = 0, qzHi_ = 0;
+};
+
+}  // namespace
+
 bool HiddenLinePass(Scene& scene, base::Trap* trap) {
     const Policy& pol = scene.policy;
+    ExtentGrid grid(scene, std::min(scene.polyNext - 1, pol.polyCapacity));
+    std::vector<int> candidates;
+    // A line within degenerateLine in every coordinate is hidden by the first
+    // polygon it meets, whatever its extent.
+    auto degenerate = [&pol](const Line& L) {
+        if (pol.degenerateLine < 0) return false;
+        const double g = pol.degenerateLine;
+        return std::abs(double(L.h1) - L.h2) <= g && std::abs(double(L.d1) - L.d2) <= g &&
+               std::abs(double(L.z1) - L.z2) <= g;
+    };
+    auto ask = [&](const Line& L, int after, int polyEnd) {
+        grid.Query(std::min(L.h1, L.h2), std::max(L.h1, L.h2), std::min(L.z1, L.z2), std::max(L.z1, L.z2), after,
+                   polyEnd, candidates);
+    };
+    // Window messages are let through once a frame's time has passed since
+    // the last time: the picture still grows visibly and the window stays
+    // responsive, without a repaint after every line.
+    QElapsedTimer sinceYield;
+    bool drawnSinceYield = false;
+    if (pol.yieldAfterLine) sinceYield.start();
     int lineNo = 1;
     for (;;) {
         if (lineNo >= 1 && lineNo <= pol.lineCapacity && scene.lines[lineNo].kind != 0) {
             if (pol.beforeLine) pol.beforeLine(scene, lineNo);
             const int polyEnd = std::min(scene.polyNext - 1, pol.polyCapacity);
             bool hidden = false;
-            for (int p = 1; p <= polyEnd && !hidden; ++p) {
+            ask(scene.lines[lineNo], 0, polyEnd);
+            size_t next = 0;
+            int from = 1;  // polygons before this one have been passed
+            while (!hidden) {
+                int p;
+                if (degenerate(scene.lines[lineNo])) {
+                    for (p = from; p <= polyEnd && scene.polys[p].count == 0; ++p) {}
+                } else {
+                    while (next < candidates.size() && candidates[next] < from) ++next;
+                    p = next < candidates.size() ? candidates[next] : polyEnd + 1;
+                }
+                if (p > polyEnd) break;
+                from = p + 1;
                 if (scene.polys[p].count == 0) continue;
                 auto body = [&] {
                     if (scene.polys[p].d == kNoPlane) PolyPlaneSet(scene, p);
@@ -695,13 +817,30 @@ bool HiddenLinePass(Scene& scene, base::Trap* trap) {
                 } else {
                     body();
                 }
+                // A clip leaves the line as its last visible piece; should
+                // that reach beyond the extent asked about, ask again.
+                const Line& L = scene.lines[lineNo];
+                if (!hidden &&
+                    !grid.Within(std::min(L.h1, L.h2), std::max(L.h1, L.h2), std::min(L.z1, L.z2),
+                                 std::max(L.z1, L.z2))) {
+                    ask(L, p, polyEnd);
+                    next = 0;
+                }
             }
             if (!hidden && pol.afterLine) pol.afterLine(scene, lineNo);
-            if (!hidden && pol.yieldAfterLine) QCoreApplication::processEvents();
+            if (!hidden && pol.yieldAfterLine) {
+                drawnSinceYield = true;
+                if (sinceYield.elapsed() >= kYieldMs) {
+                    QCoreApplication::processEvents();
+                    sinceYield.restart();
+                    drawnSinceYield = false;
+                }
+            }
         }
         if (lineNo >= scene.lineNext - 1) break;
         ++lineNo;
     }
+    if (drawnSinceYield) QCoreApplication::processEvents();
     return true;
 }
 

@@ -102,8 +102,9 @@ struct Policy {
     // Screen method: slack of the point-in-outline test (within it of a
     // vertex or of a crossing counts as inside; both crossing counts odd).
     double insideSlack = 3;
-    // Let pending window messages through after each line that stayed
-    // visible (after afterLine has drawn it), so the drawing grows visibly.
+    // Let pending window messages through after a line that stayed visible
+    // (after afterLine has drawn it) once a frame's time (15 ms) has passed
+    // since the last time, and at the end, so the drawing grows visibly.
     bool yieldAfterLine = false;
 };
 
@@ -169,7 +170,12 @@ struct TestOutcome {
 // front of the plane split off and joined again after the outline clip.
 TestOutcome PolyDepthTest(Scene& scene, int lineNo, int p);
 
-// The pass over every line (including appended ones) against every polygon.
+// The pass over every line (including appended ones) against the polygons in
+// order. The polygons are grouped by extent first, so a line is tried only on
+// those whose extent its own can meet (and on any whose plane is still to be
+// worked out, seen edge-on, or appended during the pass): the outcome is that
+// of trying every polygon. The hooks may change and append lines and append
+// polygons, but must leave the polygons already there alone.
 // Each line-polygon test is one step of the trap when one is given; returns
 // false when the trap was left.
 bool HiddenLinePass(Scene& scene, base::Trap* trap = nullptr);
