@@ -299,9 +299,12 @@ const RoofIndex* RoofIndexOf(int floor) {
 template <class Row>
 void RowsAt(int floor, RoofGrid g, int n, float X, float Y, Row&& row) {
     if (const RoofIndex* x = RoofIndexOf(floor)) {
-        std::vector<int> rows;
+        // A list kept from call to call (a call made from `row` takes a fresh one).
+        static thread_local std::vector<int> spare;
+        std::vector<int> rows = std::move(spare);
         x->grid[size_t(g)].Holding(X, Y, rows);
         for (int i : rows) row(i);
+        spare = std::move(rows);
         return;
     }
     for (int i = 1; i <= n; ++i) row(i);
