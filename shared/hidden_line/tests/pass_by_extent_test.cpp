@@ -125,13 +125,13 @@ Input Tiled(const Input& one, int copies) {
 
 // Planar faces (triangles and parallelograms, a few seen edge-on), their
 // edges, lines across them, short and degenerate lines.
-Input Random(unsigned seed, int faces, int lines) {
+Input Random(unsigned seed, int faces, int lines, bool edgeOn) {
     std::mt19937 rng(seed);
     auto u = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     Input in;
     for (int f = 0; f < faces; ++f) {
         const int h = u(0, 6000), d = u(1000, 8000), z = u(0, 5000);
-        const int kind = u(0, 9);
+        const int kind = u(edgeOn ? 0 : 1, 9);
         std::vector<V> face;
         if (kind == 0) {  // edge-on: every vertex on one screen line
             const int dh = u(-600, 600), dz = u(-600, 600);
@@ -156,9 +156,23 @@ Input Random(unsigned seed, int faces, int lines) {
     }
     while (int(in.lines.size()) < lines) {
         const int h = u(-500, 7000), d = u(500, 9500), z = u(-500, 6000);
-        const int len = u(0, 9) == 0 ? 8 : (u(0, 3) == 0 ? 6000 : 1500);
+        if (u(0, 9) == 0) {  // within 10 in every coordinate
+            in.lines.push_back({int16_t(h), int16_t(d), int16_t(z), int16_t(h + u(-8, 8)), int16_t(d + u(-8, 8)),
+                                int16_t(z + u(-8, 8)), int16_t(u(1, 120))});
+            continue;
+        }
+        const int len = u(0, 3) == 0 ? 6000 : 1500;
         in.lines.push_back({int16_t(h), int16_t(d), int16_t(z), int16_t(h + u(-len, len)), int16_t(d + u(-500, 500)),
                             int16_t(z + u(-len, len)), int16_t(u(1, 120))});
+    }
+    // Far off to the right: faces seen edge-on that no line reaches, and
+    // short lines that reach no face.
+    for (int k = 0; k < 5; ++k) {
+        const int h = 20000 + 2000 * k, z = u(0, 5000);
+        if (edgeOn)
+            in.faces.push_back({V{int16_t(h), 3000, int16_t(z)}, V{int16_t(h + 300), 3300, int16_t(z + 300)},
+                                V{int16_t(h + 600), 3100, int16_t(z + 600)}});
+        in.lines.push_back({int16_t(h - 900), 4000, int16_t(z), int16_t(h - 895), 4005, int16_t(z + 4), 5});
     }
     return in;
 }
@@ -170,10 +184,10 @@ struct Run {
     bool ok = false;
 };
 
-// Loads the input (planes by the policy, a few polygons left for the pass
-// to work out), runs one pass and records what came out.
+// Loads the input (planes by the policy; with `unplanned` a few polygons left
+// for the pass to work out), runs one pass and records what came out.
 template <class Pass>
-Run RunPass(Policy pol, const Input& in, Pass pass, bool withHooks, bool withTrap) {
+Run RunPass(Policy pol, const Input& in, Pass pass, bool withHooks, bool withTrap, bool unplanned) {
     Run run;
     pol.yieldAfterLine = false;
     if (withHooks) {
@@ -201,7 +215,11 @@ Run RunPass(Policy pol, const Input& in, Pass pass, bool withHooks, bool withTra
     Scene s(pol);
     for (const auto& f : in.faces) s.AppendPolygon(f, 0);
     PlanePass(s, 1, nullptr);
-    for (int p = 7; p < s.polyNext; p += 23) s.polys[p].d = kNoPlane;
+    for (int p = 7; unplanned && p < s.polyNext; p += 23) {
+        Polygon& q = s.polys[p];  // as written without its plane and extents
+        q.d = kNoPlane;
+        q.minH = q.maxH = q.minD = q.maxD = q.minZ = q.maxZ = 0;
+    }
     for (const Line& l : in.lines) s.AppendLine(l);
     base::Trap trap([](int) { return base::TrapAnswer::Ignore; });
     run.ok = pass(s, withTrap ? &trap : nullptr);
@@ -210,9 +228,9 @@ Run RunPass(Policy pol, const Input& in, Pass pass, bool withHooks, bool withTra
     return run;
 }
 
-void ExpectSame(const Named& n, const Input& in, bool hooks = false, bool trap = false) {
-    const Run ref = RunPass(n.make(), in, EveryPairPass, hooks, trap);
-    const Run got = RunPass(n.make(), in, HiddenLinePass, hooks, trap);
+void ExpectSame(const Named& n, const Input& in, bool hooks = false, bool trap = false, bool unplanned = true) {
+    const Run ref = RunPass(n.make(), in, EveryPairPass, hooks, trap, unplanned);
+    const Run got = RunPass(n.make(), in, HiddenLinePass, hooks, trap, unplanned);
     EXPECT_EQ(got.ok, ref.ok);
     EXPECT_EQ(got.lineNext, ref.lineNext);
     EXPECT_EQ(got.after, ref.after);
@@ -247,8 +265,9 @@ TEST(HiddenLinePassByExtent, SameAsEveryPairOnRandomScenes) {
     for (unsigned seed = 1; seed <= 6; ++seed)
         for (const Named& n : kPolicies) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << " " << n.name);
-            const Input in = Random(seed, 60 + 40 * int(seed), 400 + 100 * int(seed));
-            ExpectSame(n, in, seed % 2 == 0, seed % 3 == 0);
+            // Seeds 2 and 6: no polygon that every line must be tried on.
+            const Input in = Random(seed, 60 + 40 * int(seed), 400 + 100 * int(seed), seed % 2 == 1);
+            ExpectSame(n, in, seed % 2 == 0, seed % 3 == 0, seed % 3 == 1);
         }
 }
 
