@@ -5,6 +5,7 @@
 #include "design/perspective/opening_shape.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
+#include "shared/geometry/box_grid.h"
 #include "shared/symbol_lib/symbol_lib.h"
 #include "platform/msgbox.h"
 
@@ -36,29 +37,19 @@ std::uint64_t KeyOf(int x, int y) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
 }
 
-// Ids of plan points by square cells wider than any nearness the build asks
-// about: Near lists, ascending and once each, the ids of every point within
-// rx across and ry down of a point (and some a little farther).
+// Ids of plan points in the shared plan grid (cells wider than any nearness
+// the build asks about): Near lists, ascending and once each, the ids of
+// every point within rx across and ry down of a point.
 class NearIndex {
 public:
-    void Add(int x, int y, int id) { cells_[KeyOf(Cell(x), Cell(y))].push_back(id); }
+    void Add(int x, int y, int id) { grid_.Add(x, y, x, y, id); }
     void Near(int px, int py, int rx, int ry, std::vector<int>& out) const {
-        out.clear();
-        for (int cx = Cell(px - rx); cx <= Cell(px + rx); ++cx) {
-            for (int cy = Cell(py - ry); cy <= Cell(py + ry); ++cy) {
-                const auto it = cells_.find(KeyOf(cx, cy));
-                if (it != cells_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
-            }
-        }
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
+        grid_.Meeting(px - rx, py - ry, px + rx, py + ry, out);
     }
-    bool empty() const { return cells_.empty(); }
+    bool empty() const { return grid_.empty(); }
 
 private:
-    static constexpr int Size = 128;
-    static int Cell(int v) { return v >= 0 ? v / Size : -((-v + Size - 1) / Size); }
-    std::unordered_map<std::uint64_t, std::vector<int>> cells_;
+    shared::geometry::BoxGrid grid_{128};
 };
 
 // A slope for the exact comparisons of the wall ends; a zero divisor is a
