@@ -1,12 +1,21 @@
 #pragma once
-// What the benchmarks share: the clock they time with and the main that runs
-// them under a Qt application of the kind they need.
+// What the benchmarks share: the clock they time with, the generated houses
+// the growth benchmarks tile, and the main that runs them under a Qt
+// application of the kind they need.
+#include "base/testing/test_support.h"
+#include "structure/shell/state.h"
+#include "structure/storage/drawing_files.h"
+#include "structure/storage/tables.h"
+#include "tools/projgen/house_gen.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QList>
 #include <QtCore/QtGlobal>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 
 namespace bench_support {
@@ -45,6 +54,59 @@ inline QList<QByteArray> FileLines(const QString& path) {
     QList<QByteArray> lines = in.readAll().split('\n');
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
     return lines;
+}
+
+// The source folder: TLV_SOURCE_DIR, else the one this file was built from.
+inline QString SourceDir() {
+    const QString source = qEnvironmentVariable("TLV_SOURCE_DIR");
+    return source.isEmpty() ? QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/..") : source;
+}
+
+// A house of tools/projgen/houses (`file`) tiled n x n, written as its
+// project into a program folder of its own (the programs' link takes
+// projgen_lib).
+struct TiledHouse {
+    TiledHouse(const char* file, int n) {
+        const projgen::House house = projgen::ParseHouse(QString::fromUtf8(testing_support::ReadAll(
+            SourceDir() + QStringLiteral("/tools/projgen/houses/") + QString::fromLatin1(file))));
+        tiled = projgen::TileHouse(house, n, n);
+        projgen::WriteHouse(tiled, folder.dataPath());
+    }
+    // Loads the project into the structural program's tables as it loads one.
+    void KozoLoad() const {
+        structure::ResetStartState();
+        structure::InitTables();
+        structure::StructStringTable(1) = folder.dataPath();
+        structure::ProjectCode = tiled.code;
+        structure::StructFileRequest = 2;
+        structure::KozoLoad();
+    }
+    testing_support::TempProgramFolder folder;
+    projgen::House tiled;
+};
+
+// Growth on houses of 1, 4 and 16 times the work (s = 0, 1, 2): every
+// iteration calls `load(s)` once for each size, then `run(s)` reps[s] times,
+// each returning the seconds it timed. Gives each size's seconds a run,
+// summed over the iterations.
+template <class Load, class Run>
+std::array<double, 3> GrowthSeconds(benchmark::State& state, const int (&reps)[3], Load&& load, Run&& run) {
+    std::array<double, 3> t{0, 0, 0};
+    for (auto _ : state)
+        for (int s = 0; s < 3; ++s) {
+            load(s);
+            for (int k = 0; k < reps[s]; ++k) t[size_t(s)] += run(s) / reps[s];
+        }
+    return t;
+}
+
+// The growth counters of those seconds: "ms_16x" the biggest size's run in
+// milliseconds, "growth4" 4x over 1x, "growth" 16x over 4x (linear work
+// stays near 4, n log n near 5).
+inline void GrowthCounters(benchmark::State& state, const std::array<double, 3>& t) {
+    state.counters["ms_16x"] = 1000 * t[2] / double(state.iterations());
+    state.counters["growth4"] = t[1] / t[0];
+    state.counters["growth"] = t[2] / t[1];
 }
 
 // Runs the benchmarks named on the command line under an application of type

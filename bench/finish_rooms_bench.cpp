@@ -4,6 +4,7 @@
 // and its growth on a generated house tiled 1, 4 and 16 times.
 #include "base/bytes.h"
 #include "base/testing/test_support.h"
+#include "bench/bench_support.h"
 #include "platform/msgbox.h"
 #include "structure/shell/state.h"
 #include "structure/storage/drawing_files.h"
@@ -11,10 +12,8 @@
 #include "structure/takeoff/finishes/finishes_run.h"
 #include "structure/takeoff/finishes/room_finishes.h"
 #include "structure/takeoff/takeoff_rows.h"
-#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QFileInfo>
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -117,79 +116,67 @@ void BM_FinishRooms(benchmark::State& state) {
 }
 BENCHMARK(BM_FinishRooms)->Unit(benchmark::kMillisecond);
 
+// The finish entries of the loaded house, one a room.
+structure::RoomSpecTable RoomEntries(int floors) {
+    structure::RoomSpecTable table;
+    for (int f = 1; f <= floors; ++f) {
+        for (int i = 1; i < structure::RoomCount(f); ++i) {
+            auto w = [&](int field) { return structure::RoomTable(field, f, i); };
+            if (w(5) < 1 || w(5) > 30) continue;
+            const bool triangle = w(8) >= 10000;
+            table.entry[size_t(f)].push_back(structure::RoomSpecSlot{
+                w(1), w(2), w(3), w(4), w(5), 1, 1, 1, 2400, w(8), triangle ? w(6) : int16_t(0),
+                triangle ? w(7) : int16_t(0)});
+        }
+        table.count[size_t(f)] = int16_t(table.entry[size_t(f)].size());
+    }
+    return table;
+}
+
+const int GrowthReps[3] = {64, 16, 4};
+
+// The house tiled 1 x 1, 2 x 2 and 4 x 4, written once.
+const std::unique_ptr<bench_support::TiledHouse>* Houses() {
+    static std::unique_ptr<bench_support::TiledHouse> houses[3];
+    for (int s = 0; s < 3; ++s)
+        if (!houses[s]) houses[s] = std::make_unique<bench_support::TiledHouse>("three_floor.txt", 1 << s);
+    return houses;
+}
+
 // Growth: the three-floor house of tools/projgen tiled 1 x 1, 2 x 2 and 4 x 4
 // (its rooms and plan elements 1, 4 and 16 times), loaded by KozoLoad, with
 // one finish entry a room as the specification arrangement writes them. Each
 // size's stage is run `reps` times (fewer for the bigger ones) and timed per
 // run. The counters "growth" (16x over 4x) and "growth4" (4x over 1x) are
 // time ratios: linear work stays near 4, n log n near 5.
-struct TiledProject {
-    explicit TiledProject(int n) {
-        // The source folder from TLV_SOURCE_DIR, else the one this file was built from.
-        QString source = qEnvironmentVariable("TLV_SOURCE_DIR");
-        if (source.isEmpty()) source = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/..");
-        const projgen::House house = projgen::ParseHouse(QString::fromUtf8(
-            testing_support::ReadAll(source + QStringLiteral("/tools/projgen/houses/three_floor.txt"))));
-        tiled = projgen::TileHouse(house, n, n);
-        projgen::WriteHouse(tiled, folder.dataPath());
-    }
-    // Loads the plan and makes the entries.
-    structure::RoomSpecTable Load() const {
-        structure::ResetStartState();
-        structure::InitTables();
-        structure::StructStringTable(1) = folder.dataPath();
-        structure::ProjectCode = tiled.code;
-        structure::StructFileRequest = 2;
-        structure::KozoLoad();
-        structure::RoomSpecTable table;
-        for (int f = 1; f <= tiled.floors; ++f) {
-            for (int i = 1; i < structure::RoomCount(f); ++i) {
-                auto w = [&](int field) { return structure::RoomTable(field, f, i); };
-                if (w(5) < 1 || w(5) > 30) continue;
-                const bool triangle = w(8) >= 10000;
-                table.entry[size_t(f)].push_back(structure::RoomSpecSlot{
-                    w(1), w(2), w(3), w(4), w(5), 1, 1, 1, 2400, w(8), triangle ? w(6) : int16_t(0),
-                    triangle ? w(7) : int16_t(0)});
-            }
-            table.count[size_t(f)] = int16_t(table.entry[size_t(f)].size());
-        }
-        return table;
-    }
-    testing_support::TempProgramFolder folder;
-    projgen::House tiled;
-};
-
 void BM_FinishRoomsGrowth(benchmark::State& state) {
-    static const int sides[3] = {1, 2, 4}, reps[3] = {64, 16, 4};
-    static std::unique_ptr<TiledProject> projects[3];
-    for (int s = 0; s < 3; ++s)
-        if (!projects[s]) projects[s] = std::make_unique<TiledProject>(sides[s]);
+    const auto* houses = Houses();
     platform::ScriptedMsgBoxes boxes;
     structure::RoomKindNameTable names;
     names.fill(QStringLiteral("室"));
-    double t[3] = {0, 0, 0};
-    int rooms[3] = {0, 0, 0};
-    for (auto _ : state) {
-        for (int s = 0; s < 3; ++s) {
-            const structure::RoomSpecTable loaded = projects[s]->Load();
-            const int floors = projects[s]->tiled.floors;
+    structure::RoomSpecTable loaded;
+    int floors = 0, rooms[3] = {0, 0, 0};
+    const auto t = bench_support::GrowthSeconds(
+        state, GrowthReps,
+        [&](int s) {
+            houses[s]->KozoLoad();
+            floors = houses[s]->tiled.floors;
+            loaded = RoomEntries(floors);
             rooms[s] = 0;
             for (int f = 1; f <= floors; ++f) rooms[s] += structure::RoomCount(f) - 1;
-            for (int k = 0; k < reps[s]; ++k) {
-                structure::RoomSpecTable table = loaded;
-                structure::FinishTotals totals;
-                structure::TakeoffRowWriter writer;
-                const auto t0 = std::chrono::steady_clock::now();
+        },
+        [&](int) {
+            structure::RoomSpecTable table = loaded;
+            structure::FinishTotals totals;
+            structure::TakeoffRowWriter writer;
+            const double seconds = bench_support::Seconds([&] {
                 for (int f = 1; f <= floors; ++f) structure::RoomStage(f, table, names, 1820, totals, writer);
-                t[s] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps[s];
-                benchmark::DoNotOptimize(writer.rowCount());
-            }
-        }
-    }
+            });
+            benchmark::DoNotOptimize(writer.rowCount());
+            return seconds;
+        });
     state.counters["rooms_16x"] = rooms[2];
-    state.counters["ms_16x"] = 1000 * t[2] / double(state.iterations());
-    state.counters["growth4"] = t[1] / t[0];
-    state.counters["growth"] = t[2] / t[1];
+    bench_support::GrowthCounters(state, t);
 }
 BENCHMARK(BM_FinishRoomsGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -197,42 +184,29 @@ BENCHMARK(BM_FinishRoomsGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
 // houses: the opening survey and the stud count, which find the rooms on
 // both sides of every opening and wall.
 void BM_FinishSidesGrowth(benchmark::State& state) {
-    static const int sides[3] = {1, 2, 4}, reps[3] = {64, 16, 4};
-    static std::unique_ptr<TiledProject> projects[3];
-    for (int s = 0; s < 3; ++s)
-        if (!projects[s]) projects[s] = std::make_unique<TiledProject>(sides[s]);
+    const auto* houses = Houses();
     platform::ScriptedMsgBoxes boxes;
     structure::InstallRoomStages();
-    double t[3] = {0, 0, 0};
     int studs = 0;
-    for (auto _ : state) {
-        for (int s = 0; s < 3; ++s) {
-            projects[s]->Load();
-            for (int k = 0; k < reps[s]; ++k) {
-                auto tallies = std::make_unique<structure::OpeningTallies>();
-                structure::FinishesRun run;
-                run.floors = projects[s]->tiled.floors;
-                const auto t0 = std::chrono::steady_clock::now();
+    const auto t = bench_support::GrowthSeconds(
+        state, GrowthReps, [&](int s) { houses[s]->KozoLoad(); },
+        [&](int s) {
+            auto tallies = std::make_unique<structure::OpeningTallies>();
+            structure::FinishesRun run;
+            run.floors = houses[s]->tiled.floors;
+            const double seconds = bench_support::Seconds([&] {
                 structure::OpeningSurvey(run.floors, *tallies);
                 structure::FinishesStages().Studs(run);
-                t[s] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps[s];
-                studs = run.studCount[1] + run.studCount[2] + run.studCount[3];
-                benchmark::DoNotOptimize(tallies.get());
-            }
-        }
-    }
+            });
+            studs = run.studCount[1] + run.studCount[2] + run.studCount[3];
+            benchmark::DoNotOptimize(tallies.get());
+            return seconds;
+        });
     state.counters["studs_16x"] = studs;
-    state.counters["ms_16x"] = 1000 * t[2] / double(state.iterations());
-    state.counters["growth4"] = t[1] / t[0];
-    state.counters["growth"] = t[2] / t[1];
+    bench_support::GrowthCounters(state, t);
 }
 BENCHMARK(BM_FinishSidesGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks<QCoreApplication>(argc, argv); }

@@ -4,6 +4,7 @@
 // "ratio" is survey-and-trims time / plan-read time, both in wall time.
 #include "base/bytes.h"
 #include "base/testing/test_support.h"
+#include "bench/bench_support.h"
 #include "structure/shell/state.h"
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/tables.h"
@@ -108,9 +109,4 @@ BENCHMARK(BM_OpeningTrims)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks<QCoreApplication>(argc, argv); }

@@ -1,7 +1,7 @@
 #include "cg3d/builders/room_lookup.h"
 
 #include "base/numbers.h"
-#include "cg3d/scene/box_grid.h"
+#include "shared/geometry/box_grid.h"
 #include "cg3d/scene/scene_build.h"
 #include "cg3d/shell/plan_load.h"
 
@@ -73,18 +73,19 @@ struct RoomIndex {
     const CgModel* model = nullptr;
     int count = 0;
     std::vector<RoomCorners> rooms;
-    BoxGrid grid;
+    shared::geometry::BoxGrid grid;
+    std::vector<int> near;  // the rooms at the point asked last
 };
 std::array<RoomIndex, MaxFloors + 1> RoomIndexes;
 
-const RoomIndex& RoomIndexOf(const CgModel& m, int floor, int n) {
+RoomIndex& RoomIndexOf(const CgModel& m, int floor, int n) {
     RoomIndex& x = RoomIndexes[size_t(floor)];
     if (x.epoch == LookupEpoch() && x.model == &m && x.count == n) return x;
     x.epoch = LookupEpoch();
     x.model = &m;
     x.count = n;
     x.rooms.clear();
-    std::vector<BoxGrid::Box> boxes;
+    std::vector<shared::geometry::BoxGrid::Box> boxes;
     for (int i = 1; i <= n - 1; ++i) {
         RoomCorners r{};
         if (!RoomAt(m, floor, i, r)) continue;
@@ -94,7 +95,7 @@ const RoomIndex& RoomIndexOf(const CgModel& m, int floor, int n) {
         boxes.push_back({x0, y0, x1, y1, int(x.rooms.size())});
         x.rooms.push_back(r);
     }
-    x.grid.build(boxes);
+    x.grid = shared::geometry::BoxGrid::Over(boxes);
     return x;
 }
 
@@ -104,18 +105,13 @@ int16_t HYchk(const CgModel& m, float xc1, float yc1) {
     const int floor = BuildFloor;
     const int n = m.roomNext[size_t(floor)];
     if (LookupEpoch() != 0 && floor >= 1 && floor <= MaxFloors) {
-        // The first room in table order that holds the point: the cell of
-        // the point lists every room whose extent holds it, in that order.
-        const RoomIndex& x = RoomIndexOf(m, floor, n);
-        int16_t kind = 0;
-        bool found = false;
-        x.grid.at(xc1, yc1, [&](int id) {
-            if (!found && Holds(x.rooms[size_t(id)], xc1, yc1)) {
-                kind = x.rooms[size_t(id)].kind;
-                found = true;
-            }
-        });
-        return kind;
+        // The first room in table order that holds the point, among those
+        // whose extent holds it (listed in that order).
+        RoomIndex& x = RoomIndexOf(m, floor, n);
+        x.grid.Holding(xc1, yc1, x.near);
+        for (int id : x.near)
+            if (Holds(x.rooms[size_t(id)], xc1, yc1)) return x.rooms[size_t(id)].kind;
+        return 0;
     }
     for (int i = 1; i <= n - 1; ++i) {
         RoomCorners r{};

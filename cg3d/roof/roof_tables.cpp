@@ -1,7 +1,7 @@
 #include "cg3d/roof/roof_tables.h"
 
 #include "base/numbers.h"
-#include "cg3d/scene/box_grid.h"
+#include "shared/geometry/box_grid.h"
 #include "cg3d/scene/scene_build.h"
 #include "cg3d/shell/plan_load.h"
 
@@ -252,7 +252,7 @@ enum RoofGrid { RidgeLines, EavesLines, CutLines, Faces, RoofGrids };
 struct RoofIndex {
     uint64_t epoch = 0;
     int lines = -1, faces = -1;
-    std::array<BoxGrid, RoofGrids> grid;
+    std::array<shared::geometry::BoxGrid, RoofGrids> grid;
 };
 std::array<RoofIndex, MaxFloors + 1> RoofIndexes;
 
@@ -270,10 +270,10 @@ const RoofIndex* RoofIndexOf(int floor) {
     x.epoch = LookupEpoch();
     x.lines = lines;
     x.faces = faces;
-    std::array<std::vector<BoxGrid::Box>, RoofGrids> boxes;
+    std::array<std::vector<shared::geometry::BoxGrid::Box>, RoofGrids> boxes;
     for (int i = 1; i <= lines; ++i) {
         const float x1 = Ln(floor, 1, i), y1 = Ln(floor, 2, i), x2 = Ln(floor, 4, i), y2 = Ln(floor, 5, i);
-        const BoxGrid::Box b{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), i};
+        const shared::geometry::BoxGrid::Box b{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), i};
         const int cls = RoofLineTable(floor, 7, i);
         if (cls == 3) boxes[RidgeLines].push_back(b);
         if (cls == 1 || cls == 2) boxes[EavesLines].push_back(b);
@@ -282,14 +282,15 @@ const RoofIndex* RoofIndexOf(int floor) {
     for (int i = 1; i <= faces; ++i) {
         std::array<float, 12> c;
         const int nv = FaceCorners(floor, i, c);
-        BoxGrid::Box b{c[0], c[1], c[0], c[1], i};
+        float x0 = c[0], y0 = c[1], x1 = c[0], y1 = c[1];
         for (int k = 1; k < nv; ++k) {
-            b.x0 = std::min(b.x0, c[size_t(3 * k)]), b.x1 = std::max(b.x1, c[size_t(3 * k)]);
-            b.y0 = std::min(b.y0, c[size_t(3 * k + 1)]), b.y1 = std::max(b.y1, c[size_t(3 * k + 1)]);
+            x0 = std::min(x0, c[size_t(3 * k)]), x1 = std::max(x1, c[size_t(3 * k)]);
+            y0 = std::min(y0, c[size_t(3 * k + 1)]), y1 = std::max(y1, c[size_t(3 * k + 1)]);
         }
+        const shared::geometry::BoxGrid::Box b{x0, y0, x1, y1, i};
         boxes[Faces].push_back(b);
     }
-    for (int g = 0; g < RoofGrids; ++g) x.grid[size_t(g)].build(boxes[size_t(g)]);
+    for (int g = 0; g < RoofGrids; ++g) x.grid[size_t(g)] = shared::geometry::BoxGrid::Over(boxes[size_t(g)]);
     return &x;
 }
 
@@ -298,7 +299,12 @@ const RoofIndex* RoofIndexOf(int floor) {
 template <class Row>
 void RowsAt(int floor, RoofGrid g, int n, float X, float Y, Row&& row) {
     if (const RoofIndex* x = RoofIndexOf(floor)) {
-        x->grid[size_t(g)].at(X, Y, row);
+        // A list kept from call to call (a call made from `row` takes a fresh one).
+        static thread_local std::vector<int> spare;
+        std::vector<int> rows = std::move(spare);
+        x->grid[size_t(g)].Holding(X, Y, rows);
+        for (int i : rows) row(i);
+        spare = std::move(rows);
         return;
     }
     for (int i = 1; i <= n; ++i) row(i);
@@ -482,7 +488,7 @@ int16_t LineTo(bool slanted, float x1, float y1, float x2, float y2, float& xc, 
         // in table order.
         const RoofIndex* index = RoofIndexOf(floor);
         std::vector<int> rows;
-        if (index) rows = index->grid[CutLines].in(x1, y1, x2, y2);
+        if (index) index->grid[CutLines].Meeting(x1, y1, x2, y2, rows);
         const int last = index ? int(rows.size()) : n;
         for (int r = 1; r <= last; ++r) {
             const int i = index ? rows[size_t(r - 1)] : r;

@@ -8,8 +8,13 @@
 #include "shared/symbol_lib/symbol_lib.h"
 #include "platform/msgbox.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -25,6 +30,36 @@ const double Pi = static_cast<double>(PiF);
 const float TwoPi = static_cast<float>(2.0f * PiF);
 
 int Round(double v) { return base::CInt(v); }
+
+// One key for a plan point.
+std::uint64_t KeyOf(int x, int y) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
+}
+
+// Ids of plan points by square cells wider than any nearness the build asks
+// about: Near lists, ascending and once each, the ids of every point within
+// rx across and ry down of a point (and some a little farther).
+class NearIndex {
+public:
+    void Add(int x, int y, int id) { cells_[KeyOf(Cell(x), Cell(y))].push_back(id); }
+    void Near(int px, int py, int rx, int ry, std::vector<int>& out) const {
+        out.clear();
+        for (int cx = Cell(px - rx); cx <= Cell(px + rx); ++cx) {
+            for (int cy = Cell(py - ry); cy <= Cell(py + ry); ++cy) {
+                const auto it = cells_.find(KeyOf(cx, cy));
+                if (it != cells_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+            }
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+    bool empty() const { return cells_.empty(); }
+
+private:
+    static constexpr int Size = 128;
+    static int Cell(int v) { return v >= 0 ? v / Size : -((-v + Size - 1) / Size); }
+    std::unordered_map<std::uint64_t, std::vector<int>> cells_;
+};
 
 // A slope for the exact comparisons of the wall ends; a zero divisor is a
 // run-time error of the build.
@@ -253,6 +288,7 @@ public:
 
     void PlanElementPass() {
         CollectWalls();
+        IndexPlan();
         WallOutlinePass();
         ElementLoop();
         MarkedElementPass();
@@ -263,10 +299,48 @@ private:
     // A field of an element; fields 7 and 8 of a marked element whose heights
     // this build completed read as completed (the design table is not written).
     int Field(int k, int e) const {
-        if (k == 7 || k == 8)
-            for (const CompletedHeights& c : m_.completed)
-                if (c.element == e) return k == 7 ? c.field7 : c.field8;
+        if ((k == 7 || k == 8) && !m_.completed.empty()) {
+            if (in_.everyPair) {
+                for (const CompletedHeights& c : m_.completed)
+                    if (c.element == e) return k == 7 ? c.field7 : c.field8;
+            } else if (e >= 0 && e < static_cast<int>(completedOf_.size()) && completedOf_[e] >= 0) {
+                const CompletedHeights& c = m_.completed[completedOf_[e]];
+                return k == 7 ? c.field7 : c.field8;
+            }
+        }
         return (*in_.plan)(k, in_.floor, e);
+    }
+
+    // The first completed heights of element e are the ones it reads.
+    void Complete(int e, int f7, int f8) {
+        if (e >= 0 && e < static_cast<int>(completedOf_.size()) && completedOf_[e] < 0)
+            completedOf_[e] = static_cast<int>(m_.completed.size());
+        m_.completed.push_back({e, f7, f8});
+    }
+
+    // The indexes of the wall ends and of the elements a wall end looks for.
+    void IndexPlan() {
+        completedOf_.assign(std::max(in_.planNext, 1), -1);
+        for (int w = 0; w < static_cast<int>(walls_.size()); ++w) {
+            wallsFrom_[KeyOf(walls_[w].s.x, walls_[w].s.y)].push_back(w);
+            wallsTo_[KeyOf(walls_[w].e.x, walls_[w].e.y)].push_back(w);
+        }
+        for (int e = 1; e <= in_.planNext - 1; ++e) {
+            if (!IsEndFaceOpening(Field(5, e) % 100)) continue;
+            openingEnds_.Add(Field(1, e), Field(2, e), e);
+            openingEnds_.Add(Field(3, e), Field(4, e), e);
+        }
+    }
+
+    static bool IsEndFaceOpening(int kind) {
+        return kind == 2 || (kind >= 4 && kind <= 7) || kind == 11 || kind == 12;
+    }
+
+    // The walls starting (ending) at p, in list order.
+    const std::vector<int>& WallsAt(const std::unordered_map<std::uint64_t, std::vector<int>>& ends, Pt p) const {
+        static const std::vector<int> none;
+        const auto it = ends.find(KeyOf(p.x, p.y));
+        return it == ends.end() ? none : it->second;
     }
 
     void CollectWalls() {
@@ -290,14 +364,27 @@ private:
     }
 
     void CornerEdge(Pt k) {
-        for (const Pt& c : corners_)
-            if (c == k) return;
+        if (in_.everyPair) {
+            for (const Pt& c : corners_)
+                if (c == k) return;
+        } else if (cornerSet_.count(KeyOf(k.x, k.y))) {
+            return;
+        }
         AddVerticalEdge(m_, k.x, k.y, top_, FloorZ);
-        if (corners_.size() < 499) corners_.push_back(k);
+        if (corners_.size() < 499) {
+            corners_.push_back(k);
+            cornerSet_.insert(KeyOf(k.x, k.y));
+        }
     }
 
     std::vector<Wall> Joined(Pt p, int w) const {
         std::vector<Wall> rows{walls_[w]};
+        if (!in_.everyPair) {
+            for (const auto* ends : {&wallsFrom_, &wallsTo_})
+                for (const int k : WallsAt(*ends, p))
+                    if (k != w && rows.size() < 10) rows.push_back(walls_[k]);
+            return rows;
+        }
         for (int pass = 0; pass < 2; ++pass) {
             for (int k = 0; k < static_cast<int>(walls_.size()); ++k) {
                 const Pt q = pass == 0 ? walls_[k].s : walls_[k].e;
@@ -315,9 +402,12 @@ private:
 
     void WallEndFace(Pt p, Pt a, Pt b, int lineKind, double slope) {
         int found = 0;
-        for (int e = 1; e <= in_.planNext - 1 && !found; ++e) {
+        if (!in_.everyPair) openingEnds_.Near(p.x, p.y, 20, 30, near_);
+        const int count = in_.everyPair ? in_.planNext - 1 : static_cast<int>(near_.size());
+        for (int i = 0; i < count && !found; ++i) {
+            const int e = in_.everyPair ? i + 1 : near_[i];
             const int kind = Field(5, e) % 100;
-            if (!(kind == 2 || (kind >= 4 && kind <= 7) || kind == 11 || kind == 12)) continue;
+            if (!IsEndFaceOpening(kind)) continue;
             const bool near = (std::abs(Field(1, e) - p.x) < 20 && std::abs(Field(2, e) - p.y) < 30) ||
                               (std::abs(Field(3, e) - p.x) < 20 && std::abs(Field(4, e) - p.y) < 30);
             if (!near) continue;
@@ -427,6 +517,7 @@ private:
     }
 
     bool OnWallEnd(Pt q) const {
+        if (!in_.everyPair) return !WallsAt(wallsFrom_, q).empty() || !WallsAt(wallsTo_, q).empty();
         for (const Wall& w : walls_)
             if (w.s == q || w.e == q) return true;
         return false;
@@ -459,7 +550,7 @@ private:
                 }
                 // Without heights and without a donor the element is left out.
                 if (!found) continue;
-                m_.completed.push_back({i, f7, f8});
+                Complete(i, f7, f8);
             }
             const int kind = Field(5, i) % 100;
             ElementEdges({Field(1, i), Field(2, i)}, {Field(3, i), Field(4, i)}, kind, Field(6, i), f7, i);
@@ -614,13 +705,22 @@ private:
         endFlag_ = 0;
         if (f6 / 10000 >= 1 && kind == 2) {
             bool touching = false;
-            for (int k = 1; k <= in_.planNext - 1 && !touching; ++k) {
-                if (k == el || Field(5, k) < 1) continue;
+            const auto touches = [&](int k) {
+                if (k == el || Field(5, k) < 1) return false;
                 Pt q1{Field(1, k), Field(2, k)}, q2{Field(3, k), Field(4, k)};
                 const int kk = Field(5, k) % 100;
                 if (kk == 3 || kk == 9 || kk == 10 || (kk >= 12 && kk <= 17)) q2 = q1;
-                touching = (std::abs(s.x - q2.x) < 10 && std::abs(s.y - q2.y) < 10) ||
-                           (std::abs(e.x - q1.x) < 10 && std::abs(e.y - q1.y) < 10);
+                return (std::abs(s.x - q2.x) < 10 && std::abs(s.y - q2.y) < 10) ||
+                       (std::abs(e.x - q1.x) < 10 && std::abs(e.y - q1.y) < 10);
+            };
+            if (in_.everyPair) {
+                for (int k = 1; k <= in_.planNext - 1 && !touching; ++k) touching = touches(k);
+            } else {
+                IndexElementEnds();
+                elementStarts_.Near(e.x, e.y, 10, 10, near_);
+                for (const int k : near_) touching = touching || touches(k);
+                elementEnds_.Near(s.x, s.y, 10, 10, near_);
+                for (const int k : near_) touching = touching || touches(k);
             }
             endFlag_ = touching ? 2 : 1;
             const int top = touching ? top_ : zh, bottom = touching ? FloorZ : zs;
@@ -632,6 +732,22 @@ private:
             if (endFlag_ == 1) return;
         }
         OpeningWallPieces(s, e);
+    }
+
+    // The start and far end of every element, once a closing face asks.
+    void IndexElementEnds() {
+        if (elementEndsIndexed_) return;
+        elementEndsIndexed_ = true;
+        for (int k = 1; k <= in_.planNext - 1; ++k) {
+            if (Field(5, k) < 1) continue;
+            const int kk = Field(5, k) % 100;
+            const bool point = kk == 3 || kk == 9 || kk == 10 || (kk >= 12 && kk <= 17);
+            elementStarts_.Add(Field(1, k), Field(2, k), k);
+            if (point)
+                elementEnds_.Add(Field(1, k), Field(2, k), k);
+            else
+                elementEnds_.Add(Field(3, k), Field(4, k), k);
+        }
     }
 
     // OpeningWallPieces: the wall above (and beside) the opening S-E.
@@ -726,37 +842,98 @@ private:
         int x1, y1, x2, y2, element;
     };
 
+    // Joins the wall segments end to end: each segment in turn takes over
+    // the lines of its class (and slope) that touch an end of it within 29,
+    // last listed first, its end moving to the far end of the one taken.
     void WallSegmentPass() {
+        if (in_.everyPair)
+            JoinSegmentsEveryPair();
+        else
+            JoinSegments();
+        FaceSegments();
+    }
+
+    // The case (1 to 4) in which sk touches si, 0 when it does not join it.
+    static int SegmentJoin(const Segment& si, const Segment& sk, int kind, double slope) {
+        if ((kind == 1 && sk.x1 != sk.x2) || (kind == 2 && sk.x1 == sk.x2)) return 0;
+        auto touch = [](int ax, int ay, int bx, int by) { return std::abs(ay - by) < 30 && std::abs(ax - bx) < 30; };
+        int c = 0;
+        if (touch(si.x1, si.y1, sk.x2, sk.y2)) c = 1;
+        else if (touch(si.x1, si.y1, sk.x1, sk.y1)) c = 2;
+        else if (touch(si.x2, si.y2, sk.x1, sk.y1)) c = 3;
+        else if (touch(si.x2, si.y2, sk.x2, sk.y2)) c = 4;
+        if (c == 0) return 0;
+        if (kind == 2 && static_cast<double>(sk.y2 - sk.y1) / (sk.x2 - sk.x1) != slope) return 0;
+        return c;
+    }
+
+    static void TakeOver(Segment& si, Segment& sk, int c) {
+        switch (c) {
+            case 1: si.x1 = sk.x1; si.y1 = sk.y1; break;
+            case 2: si.x1 = sk.x2; si.y1 = sk.y2; break;
+            case 3: si.x2 = sk.x2; si.y2 = sk.y2; break;
+            default: si.x2 = sk.x1; si.y2 = sk.y1; break;
+        }
+        sk.element = 0;
+    }
+
+    void JoinSegmentsEveryPair() {
         const int n = static_cast<int>(segments_.size());
         for (int i = 0; i < n; ++i) {
             Segment& si = segments_[i];
             if (si.element == 0) continue;
-            const int dx = si.x2 - si.x1, dy = si.y2 - si.y1;
-            const int kind = dx == 0 ? 1 : 2;
-            const double slope = kind == 2 ? static_cast<double>(dy) / dx : 0.0;
+            const int kind = si.x2 - si.x1 == 0 ? 1 : 2;
+            const double slope = kind == 2 ? static_cast<double>(si.y2 - si.y1) / (si.x2 - si.x1) : 0.0;
             for (int k = n - 1; k >= 0; --k) {
                 Segment& sk = segments_[k];
                 if (sk.element == 0 || k == i) continue;
-                if ((kind == 1 && sk.x1 != sk.x2) || (kind == 2 && sk.x1 == sk.x2)) continue;
-                auto touch = [](int ax, int ay, int bx, int by) {
-                    return std::abs(ay - by) < 30 && std::abs(ax - bx) < 30;
-                };
-                int c = 0;
-                if (touch(si.x1, si.y1, sk.x2, sk.y2)) c = 1;
-                else if (touch(si.x1, si.y1, sk.x1, sk.y1)) c = 2;
-                else if (touch(si.x2, si.y2, sk.x1, sk.y1)) c = 3;
-                else if (touch(si.x2, si.y2, sk.x2, sk.y2)) c = 4;
-                if (c == 0) continue;
-                if (kind == 2 && static_cast<double>(sk.y2 - sk.y1) / (sk.x2 - sk.x1) != slope) continue;
-                switch (c) {
-                    case 1: si.x1 = sk.x1; si.y1 = sk.y1; break;
-                    case 2: si.x1 = sk.x2; si.y1 = sk.y2; break;
-                    case 3: si.x2 = sk.x2; si.y2 = sk.y2; break;
-                    default: si.x2 = sk.x1; si.y2 = sk.y1; break;
-                }
-                sk.element = 0;
+                const int c = SegmentJoin(si, sk, kind, slope);
+                if (c != 0) TakeOver(si, sk, c);
             }
         }
+    }
+
+    // The same joins, the segments near an end found by their ends: the
+    // largest listed segment below the last one taken that joins is the one
+    // the scan from the end of the list would take next. A segment whose end
+    // moved is listed again at its new ends.
+    void JoinSegments() {
+        const int n = static_cast<int>(segments_.size());
+        NearIndex ends;
+        for (int k = 0; k < n; ++k) {
+            ends.Add(segments_[k].x1, segments_[k].y1, k);
+            ends.Add(segments_[k].x2, segments_[k].y2, k);
+        }
+        std::vector<int> a, b;
+        for (int i = 0; i < n; ++i) {
+            Segment& si = segments_[i];
+            if (si.element == 0) continue;
+            const int kind = si.x2 - si.x1 == 0 ? 1 : 2;
+            const double slope = kind == 2 ? static_cast<double>(si.y2 - si.y1) / (si.x2 - si.x1) : 0.0;
+            int below = n - 1;
+            while (below >= 0) {
+                ends.Near(si.x1, si.y1, 30, 30, a);
+                ends.Near(si.x2, si.y2, 30, 30, b);
+                a.insert(a.end(), b.begin(), b.end());
+                std::sort(a.begin(), a.end(), std::greater<int>());
+                int taken = -1;
+                for (const int k : a) {
+                    if (k > below || k == i || segments_[k].element == 0) continue;
+                    const int c = SegmentJoin(si, segments_[k], kind, slope);
+                    if (c == 0) continue;
+                    TakeOver(si, segments_[k], c);
+                    taken = k;
+                    break;
+                }
+                if (taken < 0) break;
+                ends.Add(si.x1, si.y1, i);
+                ends.Add(si.x2, si.y2, i);
+                below = taken - 1;
+            }
+        }
+    }
+
+    void FaceSegments() {
         for (Segment& s : segments_) {
             if (s.element == 0 || (s.x1 == s.x2 && s.y1 == s.y2)) continue;
             if (s.x2 < s.x1) {
@@ -785,6 +962,15 @@ private:
     const FloorInput& in_;
     std::vector<Wall> walls_;
     std::vector<Pt> corners_;
+    // The indexes: corners_ as keys, wall numbers by start and by end point,
+    // opening ends for the wall end faces, element ends for closing faces,
+    // and the slot of each element's completed heights.
+    std::unordered_set<std::uint64_t> cornerSet_;
+    std::unordered_map<std::uint64_t, std::vector<int>> wallsFrom_, wallsTo_;
+    NearIndex openingEnds_, elementStarts_, elementEnds_;
+    bool elementEndsIndexed_ = false;
+    std::vector<int> completedOf_;
+    mutable std::vector<int> near_;
     std::vector<Segment> segments_;
     std::vector<int> marked_;  // MarkedElementList, at most 99
     bool markedPass_ = false;  // MarkedPassFlag

@@ -130,6 +130,10 @@ struct FloorInput {
     int module = 1820;
     // The fitting-shape library; the program folder's "ZUDUROV.tlk" when none.
     const shared::symlib::SymbolLibrary* fittings = nullptr;
+    // The build looks wall ends, corners and plan elements near a point up in
+    // indexes; with everyPair it scans every wall, corner and element instead,
+    // as a check (the model is the same).
+    bool everyPair = false;
 };
 
 // The inputs of CurrentFloor from the design model's tables.

@@ -6,6 +6,7 @@
 
 #include "base/numbers.h"
 #include "design/project/design_model.h"
+#include "shared/geometry/box_grid.h"
 #include "shared/symbol_lib/symbol_lib.h"
 #include "design/state.h"
 
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace design::pers {
@@ -30,39 +30,7 @@ bool Near(double ax, double ay, double bx, double by, double tol) {
     return std::abs(ax - bx) < tol && std::abs(ay - by) < tol;
 }
 
-// Square cells over the plan: each item is listed in every cell its box
-// touches, so the cell of a point lists every item whose box holds the point
-// (and maybe others, which the caller's own test turns away).
-class PlanGrid {
-public:
-    explicit PlanGrid(double cell) : cell_(cell) {}
-    void Add(double minX, double minY, double maxX, double maxY, int item) {
-        const long long x0 = Col(minX), x1 = Col(maxX), y0 = Col(minY), y1 = Col(maxY);
-        for (long long x = x0; x <= x1; ++x)
-            for (long long y = y0; y <= y1; ++y) cells_[Key(x, y)].push_back(item);
-    }
-    // The items of the cells within `reach` cells of the point's, ascending
-    // and each once; false where the point is not a number.
-    bool Around(double x, double y, int reach, std::vector<int>& out) const {
-        out.clear();
-        if (!std::isfinite(x) || !std::isfinite(y)) return false;
-        const long long cx = Col(x), cy = Col(y);
-        for (long long i = cx - reach; i <= cx + reach; ++i)
-            for (long long j = cy - reach; j <= cy + reach; ++j) {
-                const auto c = cells_.find(Key(i, j));
-                if (c != cells_.end()) out.insert(out.end(), c->second.begin(), c->second.end());
-            }
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
-        return true;
-    }
-
-private:
-    long long Col(double v) const { return static_cast<long long>(std::floor(v / cell_)); }
-    static uint64_t Key(long long x, long long y) { return uint64_t(uint32_t(int32_t(x))) << 32 | uint32_t(int32_t(y)); }
-    double cell_;
-    std::unordered_map<uint64_t, std::vector<int>> cells_;
-};
+using PlanGrid = shared::geometry::BoxGrid;
 
 }  // namespace
 
@@ -139,7 +107,7 @@ void HeyaHit(const PlanWork& w, int f, float p1x, float p1y, float p2x, float p2
     };
     const int end = std::max(2, w.RoomEnd(f));
     auto any = [&](float px, float py) {
-        if (rooms && rooms->grid.Around(px, py, 0, rooms->near)) {
+        if (rooms && std::isfinite(px) && std::isfinite(py) && rooms->grid.Holding(px, py, rooms->near)) {
             for (int r : rooms->near)
                 if (inside(r, px, py)) return true;
             return false;
@@ -308,7 +276,7 @@ struct WallPass {
     };
     std::vector<Seg> segs;
     std::vector<int> bayPieces;
-    // The floor's elements by their two ends (cells of 64, a neighbour lies
+    // The floor's elements by their two ends (cells of 64; a neighbour lies
     // within 42), when the wall ends are not searched over every element.
     std::unique_ptr<PlanGrid> ends;
     std::vector<int> nearEnds;
@@ -358,9 +326,9 @@ void WallPass::WallEnd(const ElemIn& in) {
     // near one of this element's ends count.
     std::vector<int>& order = nearEnds;
     if (ends) {
-        ends->Around(in.x1, in.y1, 1, order);
+        ends->Meeting(in.x1 - 42, in.y1 - 42, in.x1 + 42, in.y1 + 42, order);
         std::vector<int> more;
-        ends->Around(in.x2, in.y2, 1, more);
+        ends->Meeting(in.x2 - 42, in.y2 - 42, in.x2 + 42, in.y2 + 42, more);
         order.insert(order.end(), more.begin(), more.end());
         std::sort(order.begin(), order.end());
         order.erase(std::unique(order.begin(), order.end()), order.end());

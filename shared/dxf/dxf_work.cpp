@@ -176,24 +176,11 @@ public:
         // to 15 digits, blanks, the end of the field.
         const char* c = at_;
         while (c < end_ && IsBlank(*c)) ++c;
-        const bool negative = c < end_ && *c == '-';
-        if (c < end_ && (*c == '-' || *c == '+')) ++c;
-        std::int64_t whole = 0;
-        int count = 0, decimals = -1;
-        for (; c < end_; ++c) {
-            if (*c >= '0' && *c <= '9') {
-                if (count < 18) whole = whole * 10 + (*c - '0');
-                ++count;
-                if (decimals >= 0) ++decimals;
-            } else if (*c == '.' && decimals < 0) {
-                decimals = 0;
-            } else {
-                break;
-            }
-        }
+        const Plain d = ReadPlain(c, end_);
+        c = d.end;
         while (c < end_ && IsBlank(*c)) ++c;
-        if (count > 0 && count <= 15 && (c == end_ || *c == ',' || IsLineEnd(*c))) {
-            v = Decimal(negative, whole, decimals);
+        if (d.count > 0 && d.count <= 15 && (c == end_ || *c == ',' || IsLineEnd(*c))) {
+            v = Decimal(d.negative, d.whole, d.decimals);
             at_ = c;
             endField();
             return true;
@@ -234,6 +221,33 @@ private:
             ++at_;
     }
 
+    // A plain decimal at c: [sign] digits [. digits], read up to the first
+    // byte that does not continue it (`end`); its digits as a whole number
+    // (the first 18 of them) and how many follow the point (-1: no point).
+    struct Plain {
+        bool negative;
+        std::int64_t whole;
+        int count, decimals;
+        const char* end;
+    };
+    static Plain ReadPlain(const char* c, const char* to) {
+        Plain d{c < to && *c == '-', 0, 0, -1, c};
+        if (c < to && (*c == '-' || *c == '+')) ++c;
+        for (; c < to; ++c) {
+            if (*c >= '0' && *c <= '9') {
+                if (d.count < 18) d.whole = d.whole * 10 + (*c - '0');
+                ++d.count;
+                if (d.decimals >= 0) ++d.decimals;
+            } else if (*c == '.' && d.decimals < 0) {
+                d.decimals = 0;
+            } else {
+                break;
+            }
+        }
+        d.end = c;
+        return d;
+    }
+
     // Up to 15 digits make an exact whole number, and a power of ten up to
     // 10^15 is exact: their quotient is the correctly rounded value, as
     // from_chars gives it.
@@ -248,23 +262,11 @@ private:
     // A plain decimal ([sign] digits [. digits]) is read here as base::Val
     // reads it; anything else goes to base::Val itself.
     static double Number(const char* from, const char* to) {
-        const char* c = from;
-        const bool negative = c < to && *c == '-';
-        if (c < to && (*c == '-' || *c == '+')) ++c;
-        std::int64_t whole = 0;
-        int count = 0, decimals = -1;
-        for (; c < to; ++c) {
-            if (*c >= '0' && *c <= '9') {
-                if (count < 18) whole = whole * 10 + (*c - '0');
-                ++count;
-                if (decimals >= 0) ++decimals;
-            } else if (*c == '.' && decimals < 0) {
-                decimals = 0;
-            } else {
-                break;
-            }
-        }
-        if (c == to && count > 0 && count <= 15) return Decimal(negative, whole, decimals);
+        const Plain plain = ReadPlain(from, to);
+        const char* c = plain.end;
+        const bool negative = plain.negative;
+        const int count = plain.count;
+        if (c == to && count > 0 && count <= 15) return Decimal(negative, plain.whole, plain.decimals);
         if (c == to && count > 0 && to - from <= 40) {
             // More digits: as base::Val converts them.
             char digits[48];

@@ -71,29 +71,9 @@ namespace {
 template <class Out>
 bool StandardFeature(Out& o, const dxf::WorkRecord& r, const SxfParams& p) {
     const std::string_view C = p.blackBackground ? "8" : "1";
-    const double W = p.sheet.W, H = p.sheet.H;
-    const auto xy = [&] {
-        Quoted(o, (r.v[0] + W) / 100);
-        o.ascii(",");
-        Quoted(o, (r.v[1] + H) / 100);
-    };
+    const auto xy = [&] { SheetPoint(o, p, r.v[0], r.v[1]); };
     const auto line = [&](std::string_view layer, std::string_view colour, std::string_view font) {
-        o.ascii("line_feature('");
-        o.ascii(layer);
-        o.ascii("','");
-        o.ascii(colour);
-        o.ascii("','");
-        o.ascii(font);
-        o.ascii("',");
-        QuotedWhole(o, p.widthCode);
-        o.ascii(",");
-        xy();
-        o.ascii(",");
-        Quoted(o, (r.v[2] + W) / 100);
-        o.ascii(",");
-        Quoted(o, (r.v[3] + H) / 100);
-        o.ascii(")");
-        return true;
+        return LineFeature(o, p, r, layer, colour, font, p.widthCode);
     };
     const auto text = [&](const QString& t) {
         o.ascii("\\'");
@@ -107,12 +87,7 @@ bool StandardFeature(Out& o, const dxf::WorkRecord& r, const SxfParams& p) {
     case 8: return line("2", "7", "1");
     case 4:
     case 9:
-        o.ascii("circle_feature('2','7','1',");
-        QuotedWhole(o, p.widthCode);
-        o.ascii(",");
-        xy();
-        o.ascii(",");
-        Quoted(o, r.v[2] / 100);
+        RoundFeature(o, p, r, "circle_feature", "2", "7", "1", p.widthCode);
         o.ascii(")");
         return true;
     case 5: {
@@ -120,14 +95,7 @@ bool StandardFeature(Out& o, const dxf::WorkRecord& r, const SxfParams& p) {
         // Taken back into the first turn without the binary remainder of the
         // subtraction (365.7 gives 5.7, not 5.69999999999999).
         if (end >= 360) end = std::round((end - 360) * 1e9) / 1e9;
-        o.ascii("arc_feature('1','");
-        o.ascii(C);
-        o.ascii("','1',");
-        QuotedWhole(o, p.widthCode);
-        o.ascii(",");
-        xy();
-        o.ascii(",");
-        Quoted(o, r.v[2] / 100);
+        RoundFeature(o, p, r, "arc_feature", "1", C, "1", p.widthCode);
         o.ascii(",'0',");
         Quoted(o, r.v[3]);
         o.ascii(",");

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "platform/canvas.h"
+#include "shared/geometry/box_grid.h"
 #include "shared/sk_primitives.h"
 #include "base/record_file.h"
 #include "structure/common/drafting.h"
@@ -20,7 +21,6 @@
 #include <numeric>
 #include <optional>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -252,39 +252,27 @@ bool StopsAt(int px, int py, int j) {
     return true;
 }
 
-// The sills by the square cells (of kCell tenths) their extent covers, so
-// that a point asks only the sills whose extent holds it. An element is
-// entered again whenever its ends change; an entry whose element moved away
-// is only asked in vain. Extents over many cells (long slanted members) are
-// kept aside and asked always.
+// The sills by their extents, so that a point asks only the sills whose
+// extent holds it. An element is entered again whenever its ends change; an
+// entry whose element moved away is only asked in vain.
 class SillGrid {
 public:
     void enter(int j) {
-        const int x1 = std::min(S(1, j), S(3, j)) - 1, x2 = std::max(S(1, j), S(3, j)) + 1;
-        const int y1 = std::min(S(2, j), S(4, j)) - 1, y2 = std::max(S(2, j), S(4, j)) + 1;
-        const int cx1 = Cell(x1), cx2 = Cell(x2), cy1 = Cell(y1), cy2 = Cell(y2);
-        if ((cx2 - cx1 + 1) * (cy2 - cy1 + 1) > kSpread) return wide_.push_back(j);
-        for (int cx = cx1; cx <= cx2; ++cx)
-            for (int cy = cy1; cy <= cy2; ++cy) cells_[Key(cx, cy)].push_back(j);
+        grid_.Add(std::min(S(1, j), S(3, j)) - 1, std::min(S(2, j), S(4, j)) - 1, std::max(S(1, j), S(3, j)) + 1,
+                  std::max(S(2, j), S(4, j)) + 1, j);
     }
-    // Every element entered near (px, py), some more than once.
+    // Whether f holds for an element entered at (px, py).
     template <class F>
     bool any(int px, int py, F&& f) const {
-        for (int j : wide_)
+        grid_.Holding(px, py, near_);
+        for (int j : near_)
             if (f(j)) return true;
-        const auto it = cells_.find(Key(Cell(px), Cell(py)));
-        if (it != cells_.end())
-            for (int j : it->second)
-                if (f(j)) return true;
         return false;
     }
 
 private:
-    static constexpr int kCell = 512, kSpread = 64;
-    static int Cell(int v) { return (v + 65536) / kCell; }
-    static int Key(int cx, int cy) { return cx * 1024 + cy; }
-    std::unordered_map<int, std::vector<int>> cells_;
-    std::vector<int> wide_;
+    shared::geometry::BoxGrid grid_{512, 64};
+    mutable std::vector<int> near_;
 };
 
 // Point (px, py) of sill i against the sills entered in the grid (or, with

@@ -28,41 +28,16 @@ bool KzFeature(Out& o, const shared::dxf::WorkRecord& r, const shared::sxf::SxfP
     using shared::sxf::Quoted;
     using shared::sxf::QuotedWhole;
     const int D = p.widthCode % 10;
-    const double W = p.sheet.W, H = p.sheet.H;
-    const auto xy = [&] {
-        Quoted(o, (r.v[0] + W) / 100);
-        o.ascii(",");
-        Quoted(o, (r.v[1] + H) / 100);
-    };
+    const auto xy = [&] { shared::sxf::SheetPoint(o, p, r.v[0], r.v[1]); };
     const auto line = [&](std::string_view layer, std::string_view colour, std::string_view font) {
-        o.ascii("line_feature('");
-        o.ascii(layer);
-        o.ascii("','");
-        o.ascii(colour);
-        o.ascii("','");
-        o.ascii(font);
-        o.ascii("',");
-        QuotedWhole(o, D);
-        o.ascii(",");
-        xy();
-        o.ascii(",");
-        Quoted(o, (r.v[2] + W) / 100);
-        o.ascii(",");
-        Quoted(o, (r.v[3] + H) / 100);
-        o.ascii(")");
-        return true;
+        return shared::sxf::LineFeature(o, p, r, layer, colour, font, D);
     };
     switch (r.kind) {
     case 2: return line("1", "6", "18");
     case 3: return line("1", "7", "19");
     case 8: return line("2", "7", "1");
     case 4:
-        o.ascii("circle_feature('1','7','1',");
-        QuotedWhole(o, D);
-        o.ascii(",");
-        xy();
-        o.ascii(",");
-        Quoted(o, r.v[2] / 100);
+        shared::sxf::RoundFeature(o, p, r, "circle_feature", "1", "7", "1", D);
         o.ascii(")");
         return true;
     case 6:

@@ -3,6 +3,7 @@
 // beams, log beams, braces and joists.
 #include "base/numbers.h"
 #include "base/record_file.h"
+#include "shared/geometry/box_grid.h"
 #include "structure/master_data/master_files.h"
 #include "structure/roof_framing/koya_table.h"
 #include "structure/shell/state.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -99,7 +99,6 @@ class KetaIndex {
 public:
     explicit KetaIndex(const std::vector<std::pair<int, std::array<int, 4>>>& keta) : keta_(keta) {
         stamp_.assign(keta.size(), 0);
-        boxes_.resize(keta.size());
         for (std::size_t k = 0; k < keta.size(); ++k) {
             const auto& e = keta[k].second;
             const int a = e[3] - e[1], b = e[2] - e[0];
@@ -107,10 +106,8 @@ public:
                 always_.push_back(k);
                 continue;
             }
-            boxes_[k] = {std::min(e[0], e[2]) - Margin, std::min(e[1], e[3]) - Margin, std::max(e[0], e[2]) + Margin,
-                         std::max(e[1], e[3]) + Margin};
-            for (int cx = Cell(boxes_[k][0]); cx <= Cell(boxes_[k][2]); ++cx)
-                for (int cy = Cell(boxes_[k][1]); cy <= Cell(boxes_[k][3]); ++cy) cells_[Key(cx, cy)].push_back(k);
+            boxes_.Add(std::min(e[0], e[2]) - Margin, std::min(e[1], e[3]) - Margin, std::max(e[0], e[2]) + Margin,
+                       std::max(e[1], e[3]) + Margin, int(k));
         }
     }
 
@@ -137,24 +134,13 @@ public:
         const int rx = vertical ? side : Margin, ry = vertical ? Margin : side;
         for (int end = 0; end < 2; ++end) {
             const int x = m[std::size_t(2 * end)], y = m[std::size_t(2 * end + 1)];
-            for (int cx = Cell(x - rx); cx <= Cell(x + rx); ++cx)
-                for (int cy = Cell(y - ry); cy <= Cell(y + ry); ++cy) {
-                    const auto c = cells_.find(Key(cx, cy));
-                    if (c == cells_.end()) continue;
-                    for (std::size_t k : c->second) {
-                        const auto& b = boxes_[k];
-                        if (x + rx < b[0] || x - rx > b[2] || y + ry < b[1] || y - ry > b[3]) continue;
-                        visit(k, self, f);
-                    }
-                }
+            boxes_.Meeting(double(x) - rx, double(y) - ry, double(x) + rx, double(y) + ry, near_);
+            for (int k : near_) visit(std::size_t(k), self, f);
         }
     }
 
 private:
     static constexpr int Margin = 21;
-    static constexpr int CellSize = 512;
-    static int Cell(long long v) { return int(v >= 0 ? v / CellSize : -((-v + CellSize - 1) / CellSize)); }
-    static long long Key(int cx, int cy) { return (long long)cx * 1000003LL + cy; }
     template <class F>
     void visit(std::size_t k, int self, F& f) {
         if (stamp_[k] == round_) return;
@@ -163,8 +149,8 @@ private:
     }
     const std::vector<std::pair<int, std::array<int, 4>>>& keta_;
     std::vector<std::size_t> always_;
-    std::unordered_map<long long, std::vector<std::size_t>> cells_;
-    std::vector<std::array<int, 4>> boxes_;
+    shared::geometry::BoxGrid boxes_{512};  // the others' boxes, Margin wider
+    std::vector<int> near_;
     std::vector<unsigned> stamp_;
     unsigned round_ = 0;
 };

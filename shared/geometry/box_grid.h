@@ -1,0 +1,121 @@
+#pragma once
+// Plan boxes filed by the square cells their extent covers, so that a point
+// or a range asks only the boxes near it instead of every one. Boxes may be
+// added at any time, and an id may be added again (say after its element
+// moved): a query then names the id if any of its boxes meets the range.
+// A box over more than `spread` cells is kept apart and tried by every query.
+//
+// A query names exactly the ids of the boxes (closed extents) that meet it,
+// ascending and each once, so a caller that goes on with its own test over
+// them in that order gets what going over the whole table would give it.
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+namespace shared::geometry {
+
+class BoxGrid {
+public:
+    struct Box {
+        double x0, y0, x1, y1;  // closed extent
+        int id;
+    };
+
+    // Cells of `cell` units on a side (not above zero: 1).
+    explicit BoxGrid(double cell = 1, double spread = 64) : cell_(cell > 0 ? cell : 1), spread_(spread) {}
+
+    // A cell side that puts about one box in a cell over the extent
+    // [x0, x1] x [y0, y1] of `count` boxes.
+    static double CellFor(double x0, double y0, double x1, double y1, std::size_t count) {
+        const double w = x1 - x0, h = y1 - y0, n = double(std::max<std::size_t>(count, 1));
+        if (!(w >= 0) || !(h >= 0) || !std::isfinite(w) || !std::isfinite(h)) return 1;
+        if (w > 0 && h > 0) return std::sqrt(w * h / n);
+        return std::max(w, h) > 0 ? std::max(w, h) / n : 1;
+    }
+
+    // Files the box [x0, x1] x [y0, y1] under `id`; an empty box (x0 > x1 or
+    // y0 > y1) or one with a coordinate that is not a number meets nothing
+    // and is not filed.
+    void Add(double x0, double y0, double x1, double y1, int id) {
+        if (!(x0 <= x1) || !(y0 <= y1)) return;
+        const int e = int(boxes_.size());
+        boxes_.push_back({x0, y0, x1, y1, id});
+        const long long c0 = Col(x0), c1 = Col(x1), r0 = Col(y0), r1 = Col(y1);
+        if (double(c1 - c0 + 1) * double(r1 - r0 + 1) > spread_) return wide_.push_back(e);
+        for (long long r = r0; r <= r1; ++r)
+            for (long long c = c0; c <= c1; ++c) cells_[Key(c, r)].push_back(e);
+    }
+
+    // The ids whose boxes meet [x0, x1] x [y0, y1] (corners in any order),
+    // ascending and each once. False, with none, where a coordinate of the
+    // range is not a number.
+    bool Meeting(double x0, double y0, double x1, double y1, std::vector<int>& out) const {
+        out.clear();
+        if (std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1)) return false;
+        if (x0 > x1) std::swap(x0, x1);
+        if (y0 > y1) std::swap(y0, y1);
+        const auto take = [&](int e) {
+            const Box& b = boxes_[std::size_t(e)];
+            if (b.x0 <= x1 && x0 <= b.x1 && b.y0 <= y1 && y0 <= b.y1) out.push_back(b.id);
+        };
+        for (int e : wide_) take(e);
+        const long long c0 = Col(x0), c1 = Col(x1), r0 = Col(y0), r1 = Col(y1);
+        if (double(c1 - c0 + 1) * double(r1 - r0 + 1) > double(cells_.size())) {
+            for (const auto& [key, list] : cells_)
+                for (int e : list) take(e);
+        } else {
+            for (long long r = r0; r <= r1; ++r)
+                for (long long c = c0; c <= c1; ++c) {
+                    const auto it = cells_.find(Key(c, r));
+                    if (it != cells_.end())
+                        for (int e : it->second) take(e);
+                }
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return true;
+    }
+
+    // The ids whose boxes hold the point (x, y), as Meeting.
+    bool Holding(double x, double y, std::vector<int>& out) const { return Meeting(x, y, x, y, out); }
+
+    // A grid of the boxes given, its cell chosen by CellFor over the extent
+    // of those that are filed.
+    static BoxGrid Over(const std::vector<Box>& boxes, double spread = 64) {
+        double x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        std::size_t n = 0;
+        for (const Box& b : boxes) {
+            if (!(b.x0 <= b.x1) || !(b.y0 <= b.y1)) continue;
+            if (n++ == 0) {
+                x0 = b.x0, y0 = b.y0, x1 = b.x1, y1 = b.y1;
+            } else {
+                x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0), x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+            }
+        }
+        BoxGrid g(CellFor(x0, y0, x1, y1, n), spread);
+        for (const Box& b : boxes) g.Add(b.x0, b.y0, b.x1, b.y1, b.id);
+        return g;
+    }
+
+    bool empty() const { return boxes_.empty(); }
+
+private:
+    // The cell of a coordinate, held within +-2^30 (never decreasing as the
+    // coordinate grows, so a box's cells hold every point of its extent).
+    long long Col(double v) const {
+        const double t = std::floor(v / cell_);
+        constexpr double lim = double(1LL << 30);
+        return (long long)(t < -lim ? -lim : t > lim ? lim : t);
+    }
+    static unsigned long long Key(long long c, long long r) {
+        return (unsigned long long)(unsigned(int(c))) << 32 | unsigned(int(r));
+    }
+
+    double cell_, spread_;
+    std::vector<Box> boxes_;
+    std::vector<int> wide_;
+    std::unordered_map<unsigned long long, std::vector<int>> cells_;
+};
+
+}  // namespace shared::geometry

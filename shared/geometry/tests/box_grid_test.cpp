@@ -1,0 +1,95 @@
+#include "shared/geometry/box_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+using shared::geometry::BoxGrid;
+
+struct Q {
+    double x0, y0, x1, y1;
+};
+
+bool Meets(const BoxGrid::Box& b, const Q& q) {
+    return b.x0 <= std::max(q.x0, q.x1) && std::min(q.x0, q.x1) <= b.x1 && b.y0 <= std::max(q.y0, q.y1) &&
+           std::min(q.y0, q.y1) <= b.y1;
+}
+
+// What going over every box gives: the ids of those meeting q, ascending, each once.
+std::vector<int> Scan(const std::vector<BoxGrid::Box>& boxes, const Q& q) {
+    std::vector<int> ids;
+    for (const auto& b : boxes)
+        if (Meets(b, q)) ids.push_back(b.id);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+// Random boxes of all sizes (points, long thin runs, a few over the whole
+// plan), some ids filed twice, against random ranges and points, for a
+// fixed cell, a small spread and a cell chosen from the boxes.
+TEST(BoxGrid, NamesExactlyTheBoxesMeetingAQueryAscendingAndOnce) {
+    std::mt19937 rng(87);
+    std::uniform_int_distribution<int> pos(-3000, 3000), size(0, 400), pick(0, 9);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<BoxGrid::Box> boxes;
+        for (int i = 0; i < 300; ++i) {
+            const double x = pos(rng), y = pos(rng);
+            const int kind = pick(rng);
+            const double w = kind == 0 ? 0 : kind == 1 ? 6000 : size(rng), h = kind == 2 ? 0 : size(rng);
+            boxes.push_back({x, y, x + w, y + h, kind == 3 && i > 0 ? i - 1 : i});
+        }
+        BoxGrid fixed(round == 0 ? 64 : 512, round == 1 ? 4 : 64);
+        for (const auto& b : boxes) fixed.Add(b.x0, b.y0, b.x1, b.y1, b.id);
+        const BoxGrid chosen = BoxGrid::Over(boxes);
+        for (int t = 0; t < 400; ++t) {
+            const Q q = t % 2 ? Q{double(pos(rng)), double(pos(rng)), double(pos(rng)), double(pos(rng))}
+                              : Q{double(pos(rng)), double(pos(rng)), 0, 0};
+            const Q r = t % 2 ? q : Q{q.x0, q.y0, q.x0, q.y0};
+            const auto want = Scan(boxes, r);
+            std::vector<int> got;
+            ASSERT_TRUE(fixed.Meeting(r.x0, r.y0, r.x1, r.y1, got));
+            EXPECT_EQ(got, want) << "round " << round << " query " << t;
+            ASSERT_TRUE(chosen.Meeting(r.x0, r.y0, r.x1, r.y1, got));
+            EXPECT_EQ(got, want) << "round " << round << " query " << t;
+            if (t % 2 == 0) {
+                chosen.Holding(r.x0, r.y0, got);
+                EXPECT_EQ(got, want);
+            }
+        }
+    }
+}
+
+// Edges count as meeting; empty boxes and boxes or queries that are not
+// numbers meet nothing; far and infinite coordinates stay within the grid.
+TEST(BoxGrid, EdgesEmptyBoxesAndOddCoordinates) {
+    const double inf = INFINITY, nan = NAN;
+    BoxGrid g(10);
+    g.Add(0, 0, 10, 10, 1);
+    g.Add(5, 5, 4, 6, 2);      // empty
+    g.Add(nan, 0, 1, 1, 3);    // not a number
+    g.Add(-inf, 20, inf, 20, 4);  // a line over everything
+    g.Add(1e300, 1e300, 1e300, 1e300, 5);
+    std::vector<int> got;
+    EXPECT_TRUE(g.Holding(10, 10, got));
+    EXPECT_EQ(got, (std::vector<int>{1}));
+    EXPECT_TRUE(g.Holding(10.0001, 5, got));
+    EXPECT_TRUE(got.empty());
+    EXPECT_TRUE(g.Meeting(30, 30, -30, -30, got));  // corners in any order
+    EXPECT_EQ(got, (std::vector<int>{1, 4}));
+    EXPECT_TRUE(g.Holding(-1e12, 20, got));
+    EXPECT_EQ(got, (std::vector<int>{4}));
+    EXPECT_TRUE(g.Holding(1e300, 1e300, got));
+    EXPECT_EQ(got, (std::vector<int>{5}));
+    EXPECT_TRUE(g.Meeting(-inf, -inf, inf, inf, got));
+    EXPECT_EQ(got, (std::vector<int>{1, 4, 5}));
+    EXPECT_FALSE(g.Holding(nan, 5, got));
+    EXPECT_TRUE(got.empty());
+    EXPECT_TRUE(BoxGrid::Over({}).empty());
+}
+
+}  // namespace
