@@ -2,6 +2,9 @@
 // elements a floor (walls, sliding and hinged doors, windows, columns) in the
 // standard wall style, against a buffered write (QFile) of the same bytes
 // line by line. "ratio" is the plot's time over the buffered write's.
+// BM_PlotFileVsBufferedWrite: the plot writer alone on a recorded run of pen
+// moves and strokes, against a buffered write (QFile) of the same lines made
+// beforehand; the two files are checked equal.
 #include "design/output/output_state.h"
 #include "design/output/plan/plan_plot.h"
 #include "design/project/design_model.h"
@@ -13,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -93,6 +98,94 @@ void BM_PlanPlotThreeFloors(benchmark::State& state) {
     ResetDesignModel();
 }
 BENCHMARK(BM_PlanPlotThreeFloors)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A recorded pen run: per cell of a grid, a move and four strokes of the
+// outline (coordinates of both signs), 40,000 lines in all.
+struct PenStep {
+    bool move;
+    int x1, y1, x2, y2;
+};
+
+std::vector<PenStep> RecordedRun() {
+    std::vector<PenStep> run;
+    for (int i = 0; run.size() < 40000; ++i) {
+        const int x = 37 * (i % 211) - 3900, y = 29 * (i / 211) - 2700, w = 5 + i % 31, h = 7 + i % 23;
+        run.push_back({true, x, y, 0, 0});
+        run.push_back({false, x, y, x + w, y});
+        run.push_back({false, x + w, y, x + w, y + h});
+        run.push_back({false, x + w, y + h, x, y + h});
+        run.push_back({false, x, y + h, x, y});
+    }
+    return run;
+}
+
+// A number in the plotter file's form: a blank or minus, the digits, a blank.
+int PutNumber(char* out, int v) {
+    return std::snprintf(out, 16, "%c%d ", v < 0 ? '-' : ' ', v < 0 ? -v : v);
+}
+
+QByteArray LineOf(const PenStep& s) {
+    char buf[96];
+    int n = 0;
+    if (s.move) {
+        n += std::snprintf(buf + n, 8, "PU");
+        n += PutNumber(buf + n, s.x1);
+        buf[n++] = ',';
+        n += PutNumber(buf + n, s.y1);
+    } else {
+        n += std::snprintf(buf + n, 8, "PD");
+        for (int k = 0; k < 4; ++k) {
+            if (k) buf[n++] = ',';
+            n += PutNumber(buf + n, (&s.x1)[k]);
+        }
+    }
+    buf[n++] = ';';
+    buf[n++] = '\r';
+    buf[n++] = '\n';
+    return QByteArray(buf, n);
+}
+
+void BM_PlotFileVsBufferedWrite(benchmark::State& state) {
+    const std::vector<PenStep> run = RecordedRun();
+    std::vector<QByteArray> lines;
+    lines.reserve(run.size());
+    for (const PenStep& s : run) lines.push_back(LineOf(s));
+    QTemporaryDir dir;
+    const QString plot = dir.filePath(QStringLiteral("PLOTOUT.GL")), bare = dir.filePath(QStringLiteral("bare.gl"));
+    double plotTime = 0, bareTime = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            shared::plot::PlotFile f(shared::plot::PlotSettings{3, 2, 2, 1});
+            f.Open(plot);
+            for (const PenStep& s : run) {
+                if (s.move)
+                    f.GlPenMove(s.x1, s.y1);
+                else
+                    f.GlPenLine(s.x1, s.y1, s.x2, s.y2);
+            }
+            f.Close();
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        {
+            QFile out(bare);
+            out.open(QIODevice::WriteOnly);
+            for (const QByteArray& l : lines) out.write(l);
+        }
+        const auto t2 = std::chrono::steady_clock::now();
+        plotTime += std::chrono::duration<double>(t1 - t0).count();
+        bareTime += std::chrono::duration<double>(t2 - t1).count();
+    }
+    QFile a(plot), b(bare);
+    a.open(QIODevice::ReadOnly);
+    b.open(QIODevice::ReadOnly);
+    if (a.readAll() != b.readAll()) state.SkipWithError("the plot file differs from the buffered write");
+    state.counters["lines"] = double(run.size());
+    state.counters["plot_ms"] = 1000 * plotTime / double(state.iterations());
+    state.counters["bare_ms"] = 1000 * bareTime / double(state.iterations());
+    state.counters["ratio"] = bareTime > 0 ? plotTime / bareTime : 0;
+}
+BENCHMARK(BM_PlotFileVsBufferedWrite)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -4,11 +4,13 @@
 #include "base/record_file.h"
 #include "base/run_error.h"
 #include "base/sjis.h"
+#include "shared/dxf/dxf_writer.h"
 
 #include <QtCore/QFile>
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace shared::plot {
@@ -68,23 +70,36 @@ QString LineText(const std::vector<PlotItem>& items) {
     return line;
 }
 
-PlotFile::PlotFile(const PlotSettings& settings) : settings_(settings) {}
+PlotFile::PlotFile(const PlotSettings& settings)
+    : settings_(settings), buffer_(std::make_unique<dxf::DxfSink>()) {}
 
 namespace {
 // The lines gathered before they go to the file.
 constexpr qsizetype BufferSize = 64 * 1024;
+
+bool Ascii(const QString& s) {
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+bool Ascii(const char* s) {
+    for (; *s; ++s)
+        if (static_cast<unsigned char>(*s) >= 0x80) return false;
+    return true;
+}
 }  // namespace
 
 PlotFile::~PlotFile() {
     if (!file_) return;
-    if (!buffer_.isEmpty()) file_->write(buffer_);
+    if (buffer_->size() > 0) file_->write(buffer_->bytes());
     file_->close();
 }
 
 void PlotFile::Open(const QString& path) {
     if (file_) {
-        if (!buffer_.isEmpty()) file_->write(buffer_);
-        buffer_.clear();
+        if (buffer_->size() > 0) file_->write(buffer_->bytes());
+        buffer_->truncate(0);
         file_->close();
         file_.reset();
     }
@@ -96,6 +111,7 @@ void PlotFile::Open(const QString& path) {
         base::Raise(base::FileErrorFromErrno(errno ? errno : EACCES, path), path);
     file_ = std::move(f);
     path_ = path;
+    buffer_->reserve(BufferSize + 256);
 }
 
 bool PlotFile::IsOpen() const { return file_ != nullptr; }
@@ -116,22 +132,86 @@ void PlotFile::Close() {
 }
 
 void PlotFile::flushBuffer() {
-    if (buffer_.isEmpty()) return;
-    const QByteArray bytes = std::exchange(buffer_, QByteArray());
+    if (buffer_->size() == 0) return;
+    const QByteArray bytes = buffer_->bytes();
+    buffer_->truncate(0);
     errno = 0;
     if (file_->write(bytes) != bytes.size())
         base::Raise(base::FileErrorFromErrno(errno ? errno : EIO, path_), path_);
 }
 
-void PlotFile::writeRaw(const QString& text) {
-    if (!file_) base::Raise(base::err::BadFileName);  // writing to a file that is not open
-    if (buffer_.capacity() < BufferSize) buffer_.reserve(BufferSize + 256);
-    buffer_ += base::ToSjis(text);
-    buffer_ += "\r\n";
-    if (buffer_.size() >= BufferSize) flushBuffer();
+qsizetype PlotFile::begin() { return buffer_->size(); }
+
+void PlotFile::put(const char* ascii, qsizetype size) { buffer_->part(ascii, size); }
+
+// Numbers in the print form: a blank or minus, the digits, a blank.
+void PlotFile::put(int value) { buffer_->general(static_cast<double>(value)); }
+void PlotFile::put(double value) { buffer_->general(value); }
+
+void PlotFile::end(qsizetype start) {
+    if (!file_) {
+        buffer_->truncate(start);
+        base::Raise(base::err::BadFileName);  // writing to a file that is not open
+    }
+    buffer_->endLine();
+    if (buffer_->size() >= BufferSize) flushBuffer();
 }
 
-void PlotFile::Line(const std::vector<PlotItem>& items) { writeRaw(LineText(items)); }
+template <class... T>
+void PlotFile::line(const T&... items) {
+    const qsizetype start = begin();
+    (put(items), ...);
+    end(start);
+}
+
+void PlotFile::putItems(const std::vector<PlotItem>& items) {
+    // A line with a text beyond ASCII is made as a text first: its zones
+    // count the Shift_JIS bytes of the whole line.
+    for (const PlotItem& item : items) {
+        const auto* s = std::get_if<QString>(&item);
+        const auto* c = std::get_if<const char*>(&item);
+        if ((s && !Ascii(*s)) || (c && !Ascii(*c))) {
+            buffer_->part(LineText(items));
+            return;
+        }
+    }
+    const qsizetype start = buffer_->size();
+    for (const PlotItem& item : items) {
+        if (const auto* s = std::get_if<QString>(&item)) {
+            buffer_->part(*s);
+        } else if (const auto* c = std::get_if<const char*>(&item)) {
+            put(*c, qsizetype(std::strlen(*c)));
+        } else if (const auto* i = std::get_if<int>(&item)) {
+            put(*i);
+        } else if (const auto* f = std::get_if<float>(&item)) {
+            buffer_->part(base::PrintForm(*f));
+        } else if (const auto* d = std::get_if<double>(&item)) {
+            put(*d);
+        } else {
+            // Columns are counted in bytes of the file, as the plotter reads them.
+            static const char blanks[ZoneWidth + 1] = "              ";
+            const qsizetype col = buffer_->size() - start;
+            put(blanks, ZoneWidth - col % ZoneWidth);
+        }
+    }
+}
+
+void PlotFile::writeRaw(const QString& text) {
+    const qsizetype start = begin();
+    buffer_->part(text);
+    end(start);
+}
+
+void PlotFile::Line(const std::vector<PlotItem>& items) {
+    const qsizetype start = begin();
+    try {
+        putItems(items);
+    } catch (...) {
+        buffer_->truncate(start);
+        throw;
+    }
+    end(start);
+}
 
 void PlotFile::Text(const QString& text) { writeRaw(text); }
 
@@ -206,17 +286,17 @@ int16_t PlotFile::gp(int16_t v) const {
 }
 
 void PlotFile::GlPenMove() {
-    if (settings_.hpgl()) return Line({"PU", int(P[1]), ",", int(P[2]), ";"});
+    if (settings_.hpgl()) return line("PU", int(P[1]), ",", int(P[2]), ";");
     // Every product is checked before anything is written.
     const int x = gp(P[1]), y = gp(P[2]);
-    Line({"M", x, ",", y, EtxText});
+    line("M", x, ",", y, "\x03");
 }
 
 void PlotFile::GlPenLine() {
     if (settings_.hpgl())
-        return Line({"PD", int(P[1]), ",", int(P[2]), ",", int(P[3]), ",", int(P[4]), ";"});
+        return line("PD", int(P[1]), ",", int(P[2]), ",", int(P[3]), ",", int(P[4]), ";");
     const int x1 = gp(P[1]), y1 = gp(P[2]), x2 = gp(P[3]), y2 = gp(P[4]);
-    Line({"D", x1, ",", y1, ",", x2, ",", y2, EtxText});
+    line("D", x1, ",", y1, ",", x2, ",", y2, "\x03");
 }
 
 void PlotFile::GlSegMove() {
@@ -256,7 +336,7 @@ constexpr double Pi = 3.14159;  // the constant of the plot runs
 void PlotFile::GlArc() {
     if (!settings_.hpgl()) {
         const int x = gp(P[1]), y = gp(P[2]), r1 = gp(P[3]), r2 = gp(P[4]);
-        Line({"W", x, ",", y, ",", r1, ",", r2, ",", int(P[5]), ",", int(P[6]), EtxText});
+        line("W", x, ",", y, ",", r1, ",", r2, ",", int(P[5]), ",", int(P[6]), "\x03");
         return;
     }
     P[6] = base::I16(static_cast<long long>(P[6]) - P[5]);
@@ -265,8 +345,8 @@ void PlotFile::GlArc() {
     if (P[6] != 0) P[6] = base::CInt(P[6] / 10.0);
     const double sx = base::Int(P[3] * std::cos(a)) + P[1];
     const double sy = base::Int(P[3] * std::sin(a)) + P[2];
-    Line({"PU", sx, ",", sy, ";"});
-    Line({"PD;AA", int(P[1]), ",", int(P[2]), ",", int(P[6]), ";"});
+    line("PU", sx, ",", sy, ";");
+    line("PD;AA", int(P[1]), ",", int(P[2]), ",", int(P[6]), ";");
 }
 
 void PlotFile::GlArcFeed(int cx, int cy, int r1, int r2, int a1, int a2) {
@@ -350,9 +430,9 @@ void PlotFile::GlMoveTo(int x, int y) { GlPenMove(x, y); }
 
 void PlotFile::GlDrawTo(int x, int y) {
     const int16_t px = base::I16(static_cast<long long>(x)), py = base::I16(static_cast<long long>(y));
-    if (settings_.hpgl()) return Line({"PD", int(px), ",", int(py), ";"});
+    if (settings_.hpgl()) return line("PD", int(px), ",", int(py), ";");
     const int gx = gp(px), gy = gp(py);
-    Line({"D", gx, ",", gy, EtxText});
+    line("D", gx, ",", gy, "\x03");
 }
 
 }  // namespace shared::plot

@@ -19,6 +19,10 @@
 
 class QFile;
 
+namespace shared::dxf {
+class DxfSink;
+}
+
 namespace shared::plot {
 
 // End-of-text, the terminator of labels and of GP-GL move, draw and arc lines.
@@ -146,12 +150,32 @@ private:
     int16_t gp(int16_t v) const;
     void writeRaw(const QString& text);
 
+    // A line is put together in the buffer item by item: begin() marks its
+    // start, put() adds an item's bytes, end() adds CR LF (and hands the
+    // buffer to the file when it is full). A failure in between drops the
+    // part of the line already put.
+    qsizetype begin();
+    void put(const char* ascii, qsizetype size);
+    template <std::size_t N>
+    void put(const char (&ascii)[N]) {
+        put(ascii, qsizetype(N - 1));
+    }
+    void put(int value);
+    void put(double value);
+    void end(qsizetype start);
+    // One line of literal texts and numbers.
+    template <class... T>
+    void line(const T&... items);
+    // The items of one line into the buffer (the form of LineText, in
+    // Shift_JIS bytes).
+    void putItems(const std::vector<PlotItem>& items);
+
     PlotSettings settings_;
     // Writes the buffer to the file; RunError when it cannot be written.
     void flushBuffer();
     std::unique_ptr<QFile> file_;
     QString path_;
-    QByteArray buffer_;
+    std::unique_ptr<dxf::DxfSink> buffer_;
 };
 
 }  // namespace shared::plot
