@@ -3,6 +3,7 @@
 
 #include "base/numbers.h"
 #include "base/run_error.h"
+#include "shared/geometry/box_grid.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -674,7 +675,7 @@ public:
     ExtentGrid(const Scene& s, int polyEnd) : s_(s), end_(polyEnd) {
         const Policy& pol = s.policy;
         const double edgeOn = pol.edgeOnTolerance >= 0 ? pol.edgeOnTolerance : pol.tolerance;
-        std::vector<int> boxed;
+        std::vector<shared::geometry::BoxGrid::Box> boxed;
         for (int p = 1; p <= polyEnd; ++p) {
             const Polygon& q = s.polys[p];
             if (q.count == 0) continue;
@@ -682,44 +683,20 @@ public:
                 always_.push_back(p);
                 continue;
             }
-            if (boxed.empty()) hLo_ = q.minH, hHi_ = q.maxH, zLo_ = q.minZ, zHi_ = q.maxZ;
-            hLo_ = std::min<int>(hLo_, q.minH), hHi_ = std::max<int>(hHi_, q.maxH);
-            zLo_ = std::min<int>(zLo_, q.minZ), zHi_ = std::max<int>(zHi_, q.maxZ);
-            boxed.push_back(p);
+            boxed.push_back({double(q.minH), double(q.minZ), double(q.maxH), double(q.maxZ), p});
         }
-        // About two polygons a cell when they were spread evenly.
-        const int side = std::clamp(int(std::sqrt(double(boxed.size()) / 2)), 1, 48);
-        cols_ = rows_ = side;
-        cellH_ = std::max(1, (hHi_ - hLo_) / cols_ + 1);
-        cellZ_ = std::max(1, (zHi_ - zLo_) / rows_ + 1);
-        cells_.assign(size_t(cols_) * rows_, {});
-        for (int p : boxed) {
-            const Polygon& q = s.polys[p];
-            const int c1 = Col(q.minH), c2 = Col(q.maxH), r1 = Row(q.minZ), r2 = Row(q.maxZ);
-            for (int r = r1; r <= r2; ++r)
-                for (int c = c1; c <= c2; ++c) cells_[size_t(r) * cols_ + c].push_back(p);
-        }
-        seen_.assign(size_t(polyEnd) + 1, 0);
+        grid_ = shared::geometry::BoxGrid::Over(boxed);
     }
 
     // The polygons after `after` (up to the pass's end) that a line whose
     // extent lies within [hLo, hHi] x [zLo, zHi] may meet, in order.
     void Query(int hLo, int hHi, int zLo, int zHi, int after, int polyEnd, std::vector<int>& out) {
-        out.clear();
         qhLo_ = hLo, qhHi_ = hHi, qzLo_ = zLo, qzHi_ = zHi;
-        ++stamp_;
-        if (!cells_.empty() && hHi >= hLo_ && hLo <= hHi_ && zHi >= zLo_ && zLo <= zHi_) {
-            const int c1 = Col(std::max(hLo, hLo_)), c2 = Col(std::min(hHi, hHi_));
-            const int r1 = Row(std::max(zLo, zLo_)), r2 = Row(std::min(zHi, zHi_));
-            for (int r = r1; r <= r2; ++r)
-                for (int c = c1; c <= c2; ++c)
-                    for (int p : cells_[size_t(r) * cols_ + c]) {
-                        if (p <= after || seen_[p] == stamp_) continue;
-                        seen_[p] = stamp_;
-                        const Polygon& q = s_.polys[p];
-                        if (q.maxH < hLo || hHi < q.minH || q.maxZ < zLo || zHi < q.minZ) continue;
-                        out.push_back(p);
-                    }
+        grid_.Meeting(hLo, zLo, hHi, zHi, near_);
+        out.clear();
+        for (int p : near_) {
+            const Polygon& q = s_.polys[p];
+            if (p > after && !(q.maxH < hLo || hHi < q.minH || q.maxZ < zLo || zHi < q.minZ)) out.push_back(p);
         }
         for (int p : always_)
             if (p > after) out.push_back(p);
@@ -732,17 +709,10 @@ public:
     }
 
 private:
-    int Col(int h) const { return std::clamp((h - hLo_) / cellH_, 0, cols_ - 1); }
-    int Row(int z) const { return std::clamp((z - zLo_) / cellZ_, 0, rows_ - 1); }
-
     const Scene& s_;
     int end_;
-    std::vector<int> always_;
-    int hLo_ = 0, hHi_ = 0, zLo_ = 0, zHi_ = 0;
-    int cols_ = 1, rows_ = 1, cellH_ = 1, cellZ_ = 1;
-    std::vector<std::vector<int>> cells_;
-    std::vector<unsigned> seen_;
-    unsigned stamp_ = 0;
+    std::vector<int> always_, near_;
+    shared::geometry::BoxGrid grid_;
     int qhLo_ = 0, qhHi_ = 0, qzLo_ = 0, qzHi_ = 0;
 };
 
