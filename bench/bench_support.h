@@ -110,13 +110,15 @@ inline void GrowthCounters(benchmark::State& state, const std::array<double, 3>&
 }
 
 // Runs the benchmarks named on the command line under an application of type
-// App (QCoreApplication, QGuiApplication or QApplication) on the offscreen
-// platform.
+// App (QCoreApplication, QGuiApplication or QApplication), on the offscreen
+// platform unless QT_QPA_PLATFORM names another; an argument neither Qt nor
+// the benchmark library knows ends the run with 1.
 template <class App>
 int RunBenchmarks(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     App app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
