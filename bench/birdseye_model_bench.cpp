@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
+#include "bench/design_house.h"
 
 #include <QtCore/QFile>
 #include <QtWidgets/QApplication>
@@ -31,19 +32,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kBuilds = 20;
 
 // The generated house tiled `side` x `side`, loaded as the program loads a project.
-void LoadTiled(const testing_support::TempProgramFolder& pf, int side) {
-    QFile f(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")));
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("house description missing");
-    const projgen::House one = projgen::ParseHouse(QString::fromUtf8(f.readAll()));
-    const projgen::House house = projgen::TileHouse(one, side, side);
-    projgen::WriteHouse(house, pf.dataPath());
-    design::ResetStartState();
-    design::FolderList(1) = pf.dataPath();
-    design::ProjectCode = house.code;
-    design::DrawingKind = 0;
-    design::ZumenLoad();
-    design::ModuleSize = design::ProjectSettings(10);
-}
+void LoadTiled(const testing_support::TempProgramFolder& pf, int side) { bench_support::LoadTiledDesignHouse(pf, side); }
 
 void BM_BirdsEyeModelGrowth(benchmark::State& state) {
     testing_support::TempProgramFolder pf;
