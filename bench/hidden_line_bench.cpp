@@ -205,6 +205,13 @@ void LoadTiled(const testing_support::TempProgramFolder& pf, int side) { bench_s
 struct Sizes {
     double step = 0, model = 0;
     int edges = 0, faces = 0;
+    // One run of a size: model build from t0 to t1, the view's step to t2.
+    void add(Clock::time_point t0, Clock::time_point t1, Clock::time_point t2, int edgeNext, int faceNext) {
+        model += Seconds(t0, t1);
+        step += Seconds(t1, t2);
+        edges = edgeNext - 1;
+        faces = faceNext - 1;
+    }
 };
 
 void ReportGrowth(benchmark::State& state, const Sizes (&t)[3]) {
@@ -256,10 +263,7 @@ void BM_ExteriorGrowth(benchmark::State& state) {
                 return;
             }
             const auto t2 = Clock::now();
-            t[k].model += Seconds(t0, t1);
-            t[k].step += Seconds(t1, t2);
-            t[k].edges = m.edgeNext - 1;
-            t[k].faces = m.faceNext - 1;
+            t[k].add(t0, t1, t2, m.edgeNext, m.faceNext);
         }
     }
     ReportGrowth(state, t);
@@ -286,10 +290,7 @@ void BM_BirdsEyeGrowth(benchmark::State& state) {
             tyo::ProjectionPass(m, view, nullptr);
             tyo::HiddenLinePass(m, view, &canvas);
             const auto t2 = Clock::now();
-            t[k].model += Seconds(t0, t1);
-            t[k].step += Seconds(t1, t2);
-            t[k].edges = m.edgeNext - 1;
-            t[k].faces = m.faceNext - 1;
+            t[k].add(t0, t1, t2, m.edgeNext, m.faceNext);
         }
     }
     ReportGrowth(state, t);
