@@ -145,7 +145,7 @@ const std::unique_ptr<bench_support::TiledHouse>* Houses() {
 
 // Growth: the three-floor house of tools/projgen tiled 1 x 1, 2 x 2 and 4 x 4
 // (its rooms and plan elements 1, 4 and 16 times), loaded by KozoLoad, with
-// one finish entry a room as the specification arrangement writes them. Each
+// one finish entry a room as the take-off's ".S1" builder writes them. Each
 // size's stage is run `reps` times (fewer for the bigger ones) and timed per
 // run. The counters "growth" (16x over 4x) and "growth4" (4x over 1x) are
 // time ratios: linear work stays near 4, n log n near 5.

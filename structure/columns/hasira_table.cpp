@@ -58,7 +58,7 @@ ColumnDefaults HasiraDefaults(const base::RecordFile& spec, const master::Member
                               int previous) {
     int c = previous, s = 0;
     bool settled = false;
-    // Wood items 2 (柱) and 13 of the specification file.
+    // Wood items 2 (柱) and 13 of the project's ".S1".
     if (const SpecFile file = SpecFile::FromFile(spec); file.records() >= 8) {
         c = (file.woodCode(2) - 1) / 14 + 1;
         s = (file.woodCode(13) - 1) / 14 + 1;

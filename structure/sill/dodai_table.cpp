@@ -87,7 +87,7 @@ std::array<SillStock, 6> DodaiStockLoad(const base::RecordFile& spec, const mast
     if (members.recordCount() >= 1) m[1] = members.materialEntry(0), m[2] = members.materialEntry(2), m[3] = members.materialEntry(1);
     if (members.recordCount() >= 6) m[4] = members.materialEntry(16);
     if (members.recordCount() >= 7) m[5] = members.materialEntry(18);
-    // Wood items 1 (土台), 8 (大引) and 12 (１Ｆ洋根太) of the specification file.
+    // Wood items 1 (土台), 8 (大引) and 12 (１Ｆ洋根太) of the project's ".S1".
     const SpecFile s = SpecFile::FromFile(spec);
     if (s.records() >= 8 && s.woodCode(1) > 0) m[1] = s.woodCode(1);
     if (s.records() >= 9) {

@@ -1,8 +1,8 @@
 #pragma once
 // The roof data generation (YaneDataGen): the project's roof data file
 // (".K7") derived from the design's roof plan (".M2"), the plan's walls and
-// rooms, the pitch master data ("KSIZE.K") and the project's specification
-// (".S1"), and the first framing of a new roof framing plan from the rooms.
+// rooms, the pitch master data ("KSIZE.K") and the take-off choices of the
+// project (".S1"), and the first framing of a new roof framing plan from the rooms.
 //
 // One run owns every work table (RoofDataRun); each stage is a function of
 // its own on that run, called in a fixed order by YaneDataGen. The work
@@ -116,7 +116,7 @@ void WallArea(RoofDataRun& run);
 void RoofAreas(RoofDataRun& run);
 // Purlin lines (kind 11 rows from row 1).
 void PurlinPass(RoofDataRun& run);
-// The rafter pitch from "KSIZE.K" and the specification file (".S1").
+// The rafter pitch from "KSIZE.K" and the project's take-off choices (".S1").
 void ChooseRafterPitch(RoofDataRun& run, const base::RecordFile& spec);
 // Rafter lines (kind 13 rows).
 void RafterPass(RoofDataRun& run);

@@ -91,7 +91,7 @@ TEST_F(RoofDataGenFiles, HipRoofOfKnownSizeAndPitch) {
     EXPECT_TRUE(errors.isEmpty()) << errors.size();
     EXPECT_EQ(CurrentFloor, 1);
     EXPECT_EQ(testing_support::ReadAll(file(".M2")), roofPlan);  // the roof plan is only read
-    EXPECT_FALSE(QFile::exists(file(".S1")));                    // nor is the specification made
+    EXPECT_FALSE(QFile::exists(file(".S1")));                    // nor is the take-off's ".S1" made
     EXPECT_FALSE(QFile::exists(tp.path() + "KSIZE.K"));
 
     const RoofData d = ReadRoofData(file(".K7"));

@@ -188,7 +188,7 @@ TEST(RoomStageScan, RandomFloorsAsTheWalkOverEveryPiece) {
 }
 
 // Generated houses, plain and tiled 2 x 2 and 4 x 4, loaded as the program
-// loads them, with one entry a room as the specification arrangement writes
+// loads them, with one entry a room as the take-off's ".S1" builder writes
 // them (the triangles' own ones included), selections varied by room.
 TEST(RoomStageScan, TiledHousesAsTheWalkOverEveryPiece) {
     for (const char* file : {"full_house.txt", "three_floor.txt"}) {
