@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <queue>
 #include <unordered_map>
 
 #include "base/run_error.h"
@@ -89,7 +90,8 @@ void ProgressiveMesh::Load(const MeshBuilder& mb) {
     // adds the least quadric error (distance to the planes of the faces it
     // has gathered), then the shortest such edge. A vertex on the border of
     // an open surface moves only along the border; a move that would turn a
-    // remaining face over is not taken.
+    // remaining face over is not taken. The moves wait in a heap; a move is
+    // weighed again when a vertex at either end changes.
     const auto& P = src->vertices();
     std::vector<Quadric> Q(P.size());
     std::vector<char> alive(tris.size(), 1);
@@ -132,70 +134,102 @@ void ProgressiveMesh::Load(const MeshBuilder& mb) {
     int live = int(std::count(alive.begin(), alive.end(), 1));
     facesAfter_.assign(1, live);
 
+    // The faces at each vertex (faces that went stay listed and are skipped).
+    std::vector<std::vector<size_t>> facesAt(P.size());
+    for (size_t f = 0; f < tris.size(); ++f)
+        if (alive[f])
+            for (int v : tris[f]) facesAt[size_t(v)].push_back(f);
+    std::vector<char> gone(P.size(), 0);
+    std::vector<uint32_t> stamp(P.size(), 0);
+    auto has = [](const std::array<int, 3>& t, int v) { return t[0] == v || t[1] == v || t[2] == v; };
+    auto neighbours = [&](int u) {
+        std::vector<int> n;
+        for (size_t f : facesAt[size_t(u)])
+            if (alive[f])
+                for (int w : tris[f])
+                    if (w != u && std::find(n.begin(), n.end(), w) == n.end()) n.push_back(w);
+        return n;
+    };
+    auto edgeUse = [&](int u, int v) {
+        int n = 0;
+        for (size_t f : facesAt[size_t(u)]) n += alive[f] && has(tris[f], v);
+        return n;
+    };
+    auto onBorder = [&](int u) {
+        for (int w : neighbours(u))
+            if (edgeUse(u, w) == 1) return true;
+        return false;
+    };
+    // Moving u onto v turns no remaining face over (nor flattens it).
+    auto keepsFaces = [&](int u, int v) {
+        for (size_t f : facesAt[size_t(u)]) {
+            if (!alive[f] || has(tris[f], v)) continue;
+            const auto& t = tris[f];
+            std::vector<Vec3> before{P[size_t(t[0])], P[size_t(t[1])], P[size_t(t[2])]}, after = before;
+            for (int k = 0; k < 3; ++k)
+                if (t[size_t(k)] == u) after[size_t(k)] = P[size_t(v)];
+            const Vec3 nb = Newell(before), na = Newell(after);
+            const float lb = Dot(nb, nb), la = Dot(na, na);
+            if (lb > 0 && (!(Dot(na, nb) > 0) || la < 1e-8f * lb)) return false;
+        }
+        return true;
+    };
+
     struct Candidate {
         double cost;
         float length;
         int from, to;
+        uint32_t stampFrom, stampTo;
+        bool operator>(const Candidate& o) const {
+            if (cost != o.cost) return cost > o.cost;
+            if (length != o.length) return length > o.length;
+            return from != o.from ? from > o.from : to > o.to;
+        }
     };
-    for (;;) {
-        std::unordered_map<uint64_t, int> edgeUse;
-        auto key = [](int a, int b) { return (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b)); };
-        for (size_t f = 0; f < tris.size(); ++f)
-            if (alive[f])
-                for (int k = 0; k < 3; ++k) ++edgeUse[key(tris[f][size_t(k)], tris[f][size_t((k + 1) % 3)])];
-        std::vector<char> border(P.size(), 0);
-        for (const auto& [e, n] : edgeUse)
-            if (n == 1) border[size_t(e >> 32)] = border[size_t(e & 0xFFFFFFFFu)] = 1;
-        std::vector<Candidate> cands;
-        for (const auto& [e, n] : edgeUse) {
-            const int a = int(e >> 32), b = int(e & 0xFFFFFFFFu);
-            for (auto [u, v] : {std::pair{a, b}, std::pair{b, a}}) {
-                if (border[size_t(u)] && n != 1) continue;
-                Quadric q = Q[size_t(u)];
-                q.add(Q[size_t(v)]);
-                const Vec3 d = Sub(P[size_t(u)], P[size_t(v)]);
-                cands.push_back({std::max(0.0, q.at(P[size_t(v)])), Dot(d, d), u, v});
-            }
-        }
-        std::sort(cands.begin(), cands.end(), [](const Candidate& x, const Candidate& y) {
-            if (x.cost != y.cost) return x.cost < y.cost;
-            if (x.length != y.length) return x.length < y.length;
-            return x.from != y.from ? x.from < y.from : x.to < y.to;
-        });
-        const Candidate* chosen = nullptr;
-        for (const Candidate& c : cands) {
-            bool turns = false;
-            for (size_t f = 0; f < tris.size() && !turns; ++f) {
-                if (!alive[f]) continue;
-                const auto& t = tris[f];
-                if (std::find(t.begin(), t.end(), c.from) == t.end() || std::find(t.begin(), t.end(), c.to) != t.end())
-                    continue;
-                std::vector<Vec3> before{P[size_t(t[0])], P[size_t(t[1])], P[size_t(t[2])]}, after = before;
-                for (int k = 0; k < 3; ++k)
-                    if (t[size_t(k)] == c.from) after[size_t(k)] = P[size_t(c.to)];
-                const Vec3 nb = Newell(before), na = Newell(after);
-                const float lb = Dot(nb, nb), la = Dot(na, na);
-                if (lb > 0 && (!(Dot(na, nb) > 0) || la < 1e-8f * lb)) turns = true;
-            }
-            if (!turns) {
-                chosen = &c;
-                break;
-            }
-        }
-        if (!chosen) break;
-        const int u = chosen->from, v = chosen->to;
-        for (size_t f = 0; f < tris.size(); ++f) {
+    std::priority_queue<Candidate, std::vector<Candidate>, std::greater<>> heap;
+    auto push = [&](int u, int v) {
+        Quadric q = Q[size_t(u)];
+        q.add(Q[size_t(v)]);
+        const Vec3 d = Sub(P[size_t(u)], P[size_t(v)]);
+        heap.push({std::max(0.0, q.at(P[size_t(v)])), Dot(d, d), u, v, stamp[size_t(u)], stamp[size_t(v)]});
+    };
+    for (int u = 0; u < int(P.size()); ++u)
+        for (int v : neighbours(u)) push(u, v);
+
+    while (!heap.empty()) {
+        const Candidate c = heap.top();
+        heap.pop();
+        const int u = c.from, v = c.to;
+        if (gone[size_t(u)] || gone[size_t(v)] || c.stampFrom != stamp[size_t(u)] || c.stampTo != stamp[size_t(v)])
+            continue;  // out of date: a newer entry stands for this move
+        const int use = edgeUse(u, v);
+        if (use == 0 || (use != 1 && onBorder(u)) || !keepsFaces(u, v)) continue;
+        for (size_t f : facesAt[size_t(u)]) {
             if (!alive[f]) continue;
             for (int& w : tris[f])
                 if (w == u) w = v;
             if (degenerate(tris[f])) {
                 alive[f] = 0;
                 --live;
+            } else {
+                facesAt[size_t(v)].push_back(f);
             }
         }
+        gone[size_t(u)] = 1;
+        facesAt[size_t(u)].clear();
         Q[size_t(v)].add(Q[size_t(u)]);
         collapses_.push_back({u, v});
         facesAfter_.push_back(live);
+        // v and its neighbours changed (quadric, faces, border): their moves
+        // are weighed again.
+        std::vector<int> changed = neighbours(v);
+        changed.push_back(v);
+        for (int x : changed) ++stamp[size_t(x)];
+        for (int x : changed)
+            for (int y : neighbours(x)) {
+                push(x, y);
+                push(y, x);
+            }
     }
     rebuild();
 }
