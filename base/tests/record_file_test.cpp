@@ -482,6 +482,41 @@ TEST(RecordFiles, RealBatchKilledBeforeItsRenamesIsFinished) {
     }
 }
 
+// A batch over two folders keeps its list of renames in each: killed before
+// its renames, each folder's part is finished by a look into that folder.
+TEST(RecordFiles, BatchOverTwoFoldersIsFinishedInEach) {
+    TempProgramFolder pf;
+    const QString a = pf.dataPath(), b = pf.path() + "OTHER/";
+    ASSERT_TRUE(QDir().mkpath(b));
+    WriteAll(a + "AB.M1", "old a");
+    WriteAll(b + "AB.M1", "old b");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) { ::_exit(0); });
+        try {
+            base::FileBatch batch;
+            batch.stage(a + "AB.M1", "new a");
+            batch.stage(b + "AB.M1", "new b");
+            batch.commit();
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(FolderEntries(a).filter(".tlvsave.").size(), 1);
+    ASSERT_EQ(FolderEntries(b).filter(".tlvsave.").size(), 1);
+    base::FinishInterruptedSaves(a);
+    EXPECT_EQ(ReadAll(a + "AB.M1"), QByteArray("new a"));
+    EXPECT_EQ(ReadAll(b + "AB.M1"), QByteArray("old b"));  // not this folder's to do
+    base::FinishInterruptedSaves(b);
+    EXPECT_EQ(ReadAll(b + "AB.M1"), QByteArray("new b"));
+    EXPECT_EQ(FolderEntries(a), QStringList{"AB.M1"});
+    EXPECT_EQ(FolderEntries(b), QStringList{"AB.M1"});
+}
+
 // Files are what they claim: a pipe or device is refused at once, never read
 // without end; a link is not followed out of its folder; a file made
 // read-only is not replaced.
