@@ -28,7 +28,8 @@
 namespace design::pers {
 namespace {
 
-// tools/projgen/houses/l_upper_wing.txt: floor 1 an L of the wing along x
+// tools/projgen/houses/l_upper_wing.txt (coordinates from the plan's
+// north-west corner): floor 1 an L of the wing along x
 // (x 0 .. 5760, y 0 .. 2880) and the wing along y (x 0 .. 2880,
 // y 2880 .. 5760); floor 2 over x 2880 .. 5760 of the first wing. Eaves
 // 3000 and 5900 mm over a 500 mm foundation, module 1820: floor 1 ends at
@@ -51,6 +52,13 @@ protected:
             errors.push_back(n);
             return base::TrapAnswer::Leave;
         });
+        // The plan's corner: the description's coordinates below are taken
+        // from it, wherever the generator places the plan.
+        ox = oy = 32767;
+        for (int e = 1; e < PlanElementNext(1, 1); ++e) {
+            ox = std::min({ox, int(PlanElementTable(1, 1, e)), int(PlanElementTable(3, 1, e))});
+            oy = std::min({oy, int(PlanElementTable(2, 1, e)), int(PlanElementTable(4, 1, e))});
+        }
         platform::ScriptedMsgBoxes boxes;
         EditMode = 4;
         YaneWkInit();
@@ -62,7 +70,8 @@ protected:
                                Range{2, {2880, 0}, {5760, 2880}}}) {
             CurrentFloor = r.floor;
             LinesAddedFlag = 0;
-            OneStepRoofInput(r.a, r.b, RoofValues(ReadRoofPalette(), 9), nullptr);
+            OneStepRoofInput({ox + r.a.x, oy + r.a.y}, {ox + r.b.x, oy + r.b.y}, RoofValues(ReadRoofPalette(), 9),
+                             nullptr);
             ASSERT_EQ(LinesAddedFlag, 1);
             YaneSeiri();
         }
@@ -78,6 +87,7 @@ protected:
     testing_support::TempProgramFolder tp;
     std::vector<int> errors;
     WorkModel m;
+    int ox = 0, oy = 0;  // the plan's corner
 };
 
 // The wall face from (x1, y1) to (x2, y2), either way round, of floor 1 or 2
@@ -119,9 +129,9 @@ TEST_F(PersUpperStorey, WallsUnderTheirOwnRoof) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " floor " << c.floor);
-        const int f = WallFace(m, c.x1, c.y1, c.x2, c.y2, c.floor);
+        const int f = WallFace(m, ox + c.x1, oy + c.y1, ox + c.x2, oy + c.y2, c.floor);
         ASSERT_NE(f, 0);
-        const bool forward = m.faces(1, f, 1) == c.x1 && m.faces(2, f, 1) == c.y1;
+        const bool forward = m.faces(1, f, 1) == ox + c.x1 && m.faces(2, f, 1) == oy + c.y1;
         EXPECT_EQ(m.faces(3, f, forward ? 1 : 2), c.top1);
         EXPECT_EQ(m.faces(3, f, forward ? 2 : 1), c.top2);
         EXPECT_EQ(m.faces(3, f, forward ? 4 : 3), c.foot1);
@@ -139,7 +149,8 @@ TEST_F(PersUpperStorey, WallsUnderTheirOwnRoof) {
         SCOPED_TRACE(testing::Message() << "corner " << c.x << "," << c.y << " on " << c.bottom);
         int found = 0;
         for (int e = 1; e < m.edgeNext; ++e)
-            if (m.edges(7, e) % 1000 == 101 && m.edges(1, e) == c.x && m.edges(2, e) == c.y && m.edges(6, e) == c.bottom) {
+            if (m.edges(7, e) % 1000 == 101 && m.edges(1, e) == ox + c.x && m.edges(2, e) == oy + c.y &&
+                m.edges(6, e) == c.bottom) {
                 ++found;
                 EXPECT_EQ(m.edges(3, e), c.top);
             }
@@ -197,24 +208,24 @@ TEST_F(PersUpperStorey, UpperRoofSeenWhole) {
     std::vector<std::pair<double, Eave>> eaves;
     for (const Eave& e : {Eave{2880, 0, 5760, 0}, Eave{5760, 0, 5760, 2880}, Eave{5760, 2880, 2880, 2880},
                           Eave{2880, 2880, 2880, 0}}) {
-        const ProjectedPoint mid = GaiFaceVertex(v, (e.x1 + e.x2) / 2, (e.y1 + e.y2) / 2, 2966);
+        const ProjectedPoint mid = GaiFaceVertex(v, ox + (e.x1 + e.x2) / 2, oy + (e.y1 + e.y2) / 2, 2966);
         eaves.push_back({mid.depth, e});
     }
     std::sort(eaves.begin(), eaves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (int k = 0; k < 2; ++k) {
         const Eave& e = eaves[k].second;
         SCOPED_TRACE(testing::Message() << "eave " << e.x1 << "," << e.y1 << " - " << e.x2 << "," << e.y2);
-        const ProjectedPoint a = GaiFaceVertex(v, e.x1, e.y1, 2966), b = GaiFaceVertex(v, e.x2, e.y2, 2966);
+        const ProjectedPoint a = GaiFaceVertex(v, ox + e.x1, oy + e.y1, 2966), b = GaiFaceVertex(v, ox + e.x2, oy + e.y2, 2966);
         EXPECT_GT(covered(a, b, 1), 0.98);
     }
     // The hips (kind 4) from the three corners of those eaves up to the
     // apex, and the corner lines (wall-end edges) there: none kept above the
     // eaves.
-    const ProjectedPoint apex = GaiFaceVertex(v, 4320, 1440, 2966 - 576);
+    const ProjectedPoint apex = GaiFaceVertex(v, ox + 4320, oy + 1440, 2966 - 576);
     for (int k = 0; k < 2; ++k)
         for (const auto& [cx, cy] : {std::pair{eaves[k].second.x1, eaves[k].second.y1}, {eaves[k].second.x2, eaves[k].second.y2}}) {
             SCOPED_TRACE(testing::Message() << "corner " << cx << "," << cy);
-            const ProjectedPoint corner = GaiFaceVertex(v, cx, cy, 2966);
+            const ProjectedPoint corner = GaiFaceVertex(v, ox + cx, oy + cy, 2966);
             EXPECT_GT(covered(corner, apex, 4), 0.95);
             for (int e = 1; e < m.projNext; ++e)
                 if (m.proj(7, e) % 1000 == 101 && m.proj(1, e) == corner.x && m.proj(4, e) == corner.x)
