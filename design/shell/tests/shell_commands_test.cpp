@@ -1,6 +1,10 @@
 // The main window's commands: sibling programs, help, the version box, the
 // plan modes, save and cancel, the floor and face commands.
 #include "base/record_file.h"
+#include "design/detail/detail_editor.h"
+#include "design/face_editor/ritu_click.h"
+#include "design/output/output_run.h"
+#include "design/program.h"
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
@@ -276,22 +280,38 @@ TEST_F(CommandsTest, ReadoutLabels) {
     EXPECT_EQ(InteriorFaceLabel(4), QStringLiteral("E面"));
 }
 
-TEST_F(CommandsTest, CommandWithoutItsSubsystemSaysSoAndChangesNothing) {
-    ChooseProject(QStringLiteral("AB12"));
-    for (auto handler : {&MDIHForm::Fmenu20_Click, &MDIHForm::Fmenu3_Click, &MDIHForm::Fmenu5_Click,
-                         &MDIHForm::Fmenu8_Click, &MDIHForm::Fmenu111_Click, &MDIHForm::Pmenu11_Click}) {
-        boxes.answer(platform::MsgResult::OK);
-        (main.get()->*handler)();
-    }
-    ASSERT_EQ(boxes.shown().size(), 6);
-    for (const platform::ShownBox& b : boxes.shown()) {
-        EXPECT_EQ(b.text, QStringLiteral("この機能はまだ使用できません。"));
-        EXPECT_EQ(b.buttons, platform::MsgButtons::OK);
-        EXPECT_EQ(b.icon, platform::MsgIcon::Information);
-        EXPECT_EQ(b.title, QStringLiteral("ＴＡＬＶＥＮ"));
-    }
-    EXPECT_EQ(EditMode, 99);
-    EXPECT_TRUE(main->StartPanelShown());
+// The program connects every subsystem before its window opens, so each menu
+// entry and start button reaches its own procedure and window.
+TEST_F(CommandsTest, TheProgramConnectsEveryGenerator) {
+    InstallSubsystems();
+    const ShellHooks& h = Hooks();
+    const std::pair<const char*, bool> hooks[] = {
+        {"ZumenSave", bool(h.ZumenSave)},       {"ZumenLoad", bool(h.ZumenLoad)},
+        {"PlanStart", bool(h.PlanStart)},       {"PlanReDsp", bool(h.PlanReDsp)},
+        {"YaneWkInit", bool(h.YaneWkInit)},     {"HeimInput", bool(h.HeimInput)},
+        {"FloorOverDsp", bool(h.FloorOverDsp)}, {"YaneOverDsp", bool(h.YaneOverDsp)},
+        {"RituStart", bool(h.RituStart)},       {"MenReDsp", bool(h.MenReDsp)},
+        {"PersStart", bool(h.PersStart)},       {"GaiPers", bool(h.GaiPers)},
+        {"NaiPers", bool(h.NaiPers)},           {"TyoModel", bool(h.TyoModel)},
+        {"TyoDsp", bool(h.TyoDsp)},             {"SikiStart", bool(h.SikiStart)},
+        {"SikiClick", bool(h.SikiClick)},       {"HaiStart", bool(h.HaiStart)},
+        {"DetMenu", bool(h.DetMenu)},           {"DetReDsp", bool(h.DetReDsp)},
+        {"StdOutInit", bool(h.StdOutInit)},     {"HsOutInit", bool(h.HsOutInit)},
+        {"RsOutInit", bool(h.RsOutInit)},       {"SakuzOpen", bool(h.SakuzOpen)},
+        {"SakuzDspInit", bool(h.SakuzDspInit)}, {"SakuzCroff", bool(h.SakuzCroff)},
+        {"SakuzBmpSaku", bool(h.SakuzBmpSaku)}, {"SakuzResized", bool(h.SakuzResized)},
+        {"PszResized", bool(h.PszResized)},     {"HeimFirstTool", bool(h.HeimFirstTool)},
+        {"ShowRoofEaves", bool(h.ShowRoofEaves)}, {"ShowCgPanelHeights", bool(h.ShowCgPanelHeights)},
+    };
+    for (const auto& [name, set] : hooks) EXPECT_TRUE(set) << name;
+    EXPECT_TRUE(Generators().RituNew && Generators().RituSaku && Generators().roomPick);
+    EXPECT_TRUE(PlanDetailNew);
+    for (int mode = 91; mode <= 95; ++mode) EXPECT_TRUE(HasOutputRun(mode)) << mode;
+    for (const char* window : {"FormHeim", "FormHeya", "FormTategu", "FormKigo", "FormYane", "FormKicg",
+                               "FormHirosu", "FormSakuz", "FormPSZ", "FormRitu", "FormRnew", "FormTenk",
+                               "FormTnew", "FormGnew", "FormPsaku", "FormSikic", "FormHaich", "FormHSnew",
+                               "FormHSsk", "FormPlot"})
+        EXPECT_TRUE(HasWindow(QString::fromUtf8(window))) << window;
 }
 
 // A stand-in palette: its load and unload switch the main window's menus.
