@@ -17,7 +17,24 @@ bool InstallToolkitTranslation(QCoreApplication& app) {
     return QCoreApplication::installTranslator(translator);
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+
+// Dates and times in the toolkit's dialogs (the file dialog's 更新日時) in
+// the Japanese form, unless the user chose a form of their own. Read when the
+// application starts, so set before it.
+int& JapaneseDates(int& argc) {
+    const auto chosen = [](const char* name) {
+        const QByteArray v = qgetenv(name);
+        return !v.isEmpty() && v != "C" && v != "POSIX" && !v.startsWith("C.");
+    };
+    if (!chosen("LC_ALL") && !chosen("LC_TIME")) qputenv("LC_TIME", "ja_JP.UTF-8");
+    return argc;
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(JapaneseDates(argc), argv) {
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     InstallToolkitTranslation(*this);
 }
 

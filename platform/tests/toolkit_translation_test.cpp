@@ -1,9 +1,12 @@
 // The toolkit's own dialogs speak Japanese like the rest of the interface:
 // the application every program starts with loads the toolkit's translation.
 #include "platform/application.h"
+#include "platform/ui/file_dialog_columns.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHeaderView>
@@ -27,6 +30,7 @@ TEST(ToolkitTranslation, FileDialogReadsJapanese) {
     d.setOption(QFileDialog::DontUseNativeDialog, true);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setViewMode(QFileDialog::Detail);
+    platform::FitFileDialogColumns(d);
     d.show();
     QCoreApplication::processEvents();
     const QString all = LabelTexts(d).join(QLatin1Char('|'));
@@ -47,6 +51,20 @@ TEST(ToolkitTranslation, FileDialogReadsJapanese) {
         const int need = header->fontMetrics().horizontalAdvance(text) +
                          2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         EXPECT_LE(need, header->sectionSize(c)) << text.toStdString();
+    }
+    // A file's row: every column's text whole (the date in the Japanese form).
+    QFile file(dir.filePath(QStringLiteral("図面.dxf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (int wait = 0; wait < 50 && m->rowCount(tree->rootIndex()) == 0; ++wait) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    ASSERT_EQ(m->rowCount(tree->rootIndex()), 1);
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c)) continue;
+        const QModelIndex i = m->index(0, c, tree->rootIndex());
+        EXPECT_LE(tree->sizeHintForIndex(i).width(), header->sectionSize(c)) << i.data().toString().toStdString();
     }
 }
 
