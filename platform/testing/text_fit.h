@@ -246,6 +246,14 @@ private:
                 const QRect need = l->fontMetrics().boundingRect(QRect(0, 0, cr.width(), 100000),
                                                                  Qt::TextWordWrap | Qt::TextShowMnemonic, text);
                 fit(l, text, need.width(), cr.width(), need.height(), cr.height());
+                // A text laid out in lines of its own keeps them: none of its
+                // lines wraps, leaving a word or two alone on the next.
+                const QStringList lines = text.split(QRegularExpression(QStringLiteral("\\r?\\n")));
+                for (const QString& line : lines.size() > 1 ? lines : QStringList{}) {
+                    const int width = TextSize(l, line).width();
+                    if (width > cr.width())
+                        report(l, line + QStringLiteral(" (line wraps)"), {width, 0}, {cr.width(), 0});
+                }
             } else {
                 const QSize need = TextSize(l, text);
                 fit(l, text, need.width(), cr.width(), need.height(), cr.height());

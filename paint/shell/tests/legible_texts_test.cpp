@@ -90,7 +90,9 @@ TEST_F(PaintLegibleTexts, EveryWindowShowsItsTextsWhole) {
         Walk(&d);
     }
     {
+        // With its notice, as the help menu opens it.
         MqpVer d;
+        d.Form_Load();
         Walk(&d);
     }
     {
