@@ -124,7 +124,11 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         r.longest.insert(f.Label3, {LongFolder});
         r.longest.insert(f.Label4, {LongFolder});
     });
-    Open<FormPRset>();
+    // The folder boxes hold paths of any length (here under a temporary
+    // folder of random name); the user scrolls them.
+    OpenWith<FormPRset>([](FormPRset& f, TextFitRules& r) {
+        for (QLineEdit* box : {f.Text1, f.Text2, f.Text3}) r.cutByDesign.insert(box, QStringLiteral("folder path"));
+    });
     // A fitting of 1820 x 1800 with an inner size of 3640, in mm after a
     // round of the unit button.
     OpenWith<FormHirosu>([](FormHirosu& f, TextFitRules&) {
