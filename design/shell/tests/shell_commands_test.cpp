@@ -9,7 +9,9 @@
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
 #include "design/project_ui/form_data.h"
+#include "design/project/project_index.h"
 #include "design/project_ui/form_file.h"
+#include "design/project_ui/form_kihon.h"
 #include "design/project_ui/form_prset.h"
 #include "design/shell/commands.h"
 #include "design/shell/form_version.h"
@@ -17,6 +19,7 @@
 #include "design/shell/shell_state.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "platform/ui/code_combo.h"
 #include "shared/errdsp.h"
 
 #include <QtCore/QDir>
@@ -24,6 +27,7 @@
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QFocusEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
@@ -195,6 +199,76 @@ TEST_F(CommandsTest, ProjectAndToolWindows) {
     EXPECT_EQ(dialogs.shownTitles().size(), 2);  // not through the modal path
     for (QWidget* w : QApplication::topLevelWidgets())
         if (dynamic_cast<FormPRset*>(w)) delete w;
+}
+
+// ファイル名設定 → 新規作成 → 基本設定 → 中止: the main window is left as it
+// shows itself. With a project open before, that project stays open and its
+// commands on; with none, none is shown and the commands stay off. Either
+// way the prompt of the settings' fields is gone.
+TEST_F(CommandsTest, NewProjectCancelledInTheBasicSettings) {
+    const QString data = folder.dataPath();
+    IndexUpdateData saved;
+    saved.flagPosition = 1;
+    saved.floorCount = 2;
+    saved.module = 1910;
+    UpdateProjectIndex(data, QStringLiteral("AB12"), saved);
+    for (const bool projectOpen : {true, false}) {
+        SCOPED_TRACE(projectOpen);
+        ProjectCode.clear();
+        main->RefreshProjectReadouts();
+        main->RefreshProjectLabel();
+        main->SetProjectEntriesEnabled(false);
+        FolderList(1) = data;
+        if (projectOpen) {
+            dialogs.onShow([](QDialog& d) {
+                auto& chooser = dynamic_cast<FormFile&>(d);
+                chooser.Label2_Click(0);
+                chooser.Command1->click();
+            });
+            main->Fmenu1_Click();
+            ASSERT_EQ(ProjectCode, "AB12");
+        }
+        ProjectSettings(9) = 2;
+        const QString shownCode = main->Readout(0), shownModule = main->Readout(1);
+        const int module = ModuleSize;
+        dialogs.onShow([](QDialog& d) { dynamic_cast<FormFile&>(d).Command4->click(); });
+        bool kihonShown = false;
+        dialogs.onShow([&](QDialog& d) {
+            auto& kihon = dynamic_cast<FormKihon&>(d);
+            kihonShown = true;
+            // The floor count is chosen and the dialog then cancelled.
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(kihon.Combo1, &in);
+            EXPECT_EQ(main->Prompt(), QStringLiteral("作成する階数を選択して下さい。"));
+            kihon.Combo1->setCurrentIndex(4);
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(kihon.Combo1, &out);
+            kihon.Command2->click();
+        });
+        main->Fmenu1_Click();
+        ASSERT_TRUE(kihonShown);
+        EXPECT_EQ(dialogs.pending(), 0);
+        EXPECT_EQ(main->Prompt(), QString());
+        EXPECT_TRUE(main->StartPanelShown());
+        EXPECT_EQ(main->Readout(0), shownCode);
+        EXPECT_EQ(main->Readout(1), shownModule);
+        if (projectOpen) {
+            EXPECT_EQ(ProjectCode, "AB12");
+            EXPECT_EQ(FolderList(1), data);
+            EXPECT_EQ(ModuleSize, module);
+            EXPECT_EQ(ModuleSize, 1910);
+            EXPECT_EQ(ProjectSettings(9), 2);
+            EXPECT_EQ(main->Label5->text(), QStringLiteral("ファイル名：AB12"));
+            for (int b = 1; b <= 23; ++b) EXPECT_TRUE(main->Command1[b]->isEnabled()) << b;
+            EXPECT_TRUE(main->Fmenu2->isEnabled());
+        } else {
+            EXPECT_TRUE(ProjectCode.isEmpty());
+            EXPECT_TRUE(main->Readout(0).isEmpty());
+            EXPECT_EQ(main->Label5->text(), QStringLiteral("※最初にファイル名を設定して下さい。"));
+            for (int b = 1; b <= 23; ++b) EXPECT_FALSE(main->Command1[b]->isEnabled()) << b;
+            EXPECT_FALSE(main->Fmenu2->isEnabled());
+        }
+    }
 }
 
 TEST_F(CommandsTest, ReadoutLabels) {
