@@ -8,9 +8,11 @@
 // enlarged towards the exterior's limits (about 3000 edges, 399 faces): the
 // dumped scene of each view (faces and edges of its golden test) is laid out
 // again and again, each copy shifted across and a little deeper so that the
-// copies overlap. The counter "ratio" is the pass's time over the time of a
-// loop over every edge-face pair that does only the extent rejections (both
-// wall-clock); "pass_no_pump_ms" is the same pass without drawing or messages.
+// copies overlap. "pass_no_pump_ms" is the same pass without drawing or
+// messages; "pairs_past_extents" counts the edge-face pairs that pass the
+// extent rejections (the pass's own work; an unindexed loop over every pair
+// says nothing about how near the indexed pass is to the best it could do,
+// so it is not timed against it).
 //
 // BM_ExteriorGrowth, BM_BirdsEyeGrowth: the views' hidden-line steps on the
 // generated house (tools/projgen/houses/full_house.txt) tiled 1 x 1, 2 x 2 and
@@ -18,7 +20,9 @@
 // bird's-eye view's step projects the faces and runs the pass. The counters
 // "growth" (16x over 4x) and "growth4" (4x over 1x) are time ratios: linear
 // work stays near 4, n log n near 5; "model_growth" is the same for the
-// view's model build, which is not part of the step.
+// view's model build, which is not part of the step. A size that fills the
+// view's edge or face pool does not grow its work with the house, so a ratio
+// over such a size is left out ("capped_4x", "capped_16x" say which).
 #include "base/paths.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
@@ -143,7 +147,7 @@ void Run(benchmark::State& state, hl::Policy (*make)(), const char* dumpPath,
     pol.afterLine = [&canvas, draw](hl::Scene& s, int i) { draw(canvas, s.lines[i]); };
     hl::Policy quiet = make();
     quiet.yieldAfterLine = false;
-    double passTime = 0, quietTime = 0, loopTime = 0;
+    double passTime = 0, quietTime = 0;
     int edges = 0, faces = 0, kept = 0, visible = 0;
     for (auto _ : state) {
         canvas.Cls();
@@ -153,14 +157,14 @@ void Run(benchmark::State& state, hl::Policy (*make)(), const char* dumpPath,
         Fill(q, d);
         edges = s.lineNext - 1;
         faces = s.polyNext - 1;
-        auto t0 = Clock::now();
-        benchmark::DoNotOptimize(kept = Rejections(s));
+        state.PauseTiming();
+        kept = Rejections(s);
+        state.ResumeTiming();
         auto t1 = Clock::now();
         hl::HiddenLinePass(s);
         auto t2 = Clock::now();
         hl::HiddenLinePass(q);
         auto t3 = Clock::now();
-        loopTime += Seconds(t0, t1);
         passTime += Seconds(t1, t2);
         quietTime += Seconds(t2, t3);
         visible = 0;
@@ -173,8 +177,6 @@ void Run(benchmark::State& state, hl::Policy (*make)(), const char* dumpPath,
     state.counters["pairs_past_extents"] = kept;
     state.counters["pass_ms"] = passTime * 1000 / n;
     state.counters["pass_no_pump_ms"] = quietTime * 1000 / n;
-    state.counters["loop_ms"] = loopTime * 1000 / n;
-    state.counters["ratio"] = loopTime > 0 ? passTime / loopTime : 0;
 }
 
 void DrawExterior(platform::Canvas& c, const hl::Line& l) {
@@ -215,17 +217,22 @@ struct Sizes {
     }
 };
 
-void ReportGrowth(benchmark::State& state, const Sizes (&t)[3]) {
+// edgeCap and faceCap: the rows of the view's edge and face pools.
+void ReportGrowth(benchmark::State& state, const Sizes (&t)[3], int edgeCap, int faceCap) {
     const double n = std::max<double>(1, state.iterations());
     const char* names[3] = {"1x", "4x", "16x"};
+    bool capped[3];
     for (int k = 0; k < 3; ++k) {
         state.counters[std::string("ms_") + names[k]] = 1000 * t[k].step / n;
         state.counters[std::string("edges_") + names[k]] = t[k].edges;
         state.counters[std::string("faces_") + names[k]] = t[k].faces;
+        capped[k] = t[k].edges >= edgeCap - 1 || t[k].faces >= faceCap - 1;
     }
-    state.counters["growth4"] = t[1].step / t[0].step;
-    state.counters["growth"] = t[2].step / t[1].step;
-    state.counters["model_growth"] = t[2].model / t[1].model;
+    state.counters["capped_4x"] = capped[1];
+    state.counters["capped_16x"] = capped[2];
+    if (!capped[1]) state.counters["growth4"] = t[1].step / t[0].step;
+    if (!capped[2]) state.counters["growth"] = t[2].step / t[1].step;
+    if (!capped[2]) state.counters["model_growth"] = t[2].model / t[1].model;
 }
 
 // One view for the three sizes, seen square on (a turned view of the largest
@@ -267,7 +274,7 @@ void BM_ExteriorGrowth(benchmark::State& state) {
             t[k].add(t0, t1, t2, m.edgeNext, m.faceNext);
         }
     }
-    ReportGrowth(state, t);
+    ReportGrowth(state, t, design::pers::ModelEdgeCapacity, design::pers::FaceSlots);
     base::SetReporter({});
 }
 BENCHMARK(BM_ExteriorGrowth)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -294,7 +301,7 @@ void BM_BirdsEyeGrowth(benchmark::State& state) {
             t[k].add(t0, t1, t2, m.edgeNext, m.faceNext);
         }
     }
-    ReportGrowth(state, t);
+    ReportGrowth(state, t, design::tyo::EdgeCapacity, design::tyo::FaceCapacity);
     base::SetReporter({});
 }
 BENCHMARK(BM_BirdsEyeGrowth)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -30,6 +30,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 #include <random>
@@ -425,11 +426,54 @@ void BM_DxfImportVsDxflib(benchmark::State& state) {
 }
 BENCHMARK(BM_DxfImportVsDxflib)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The plain selection: a scan-line flood over the non-white pixels from the
+// click, each run of open pixels above or below a filled run one seed,
+// marking the pixels of the click's colour. Returns how many it marked.
+size_t PlainSelect(const QImage& img, QPoint p, std::vector<std::uint8_t>& mask, std::vector<std::uint8_t>& seen) {
+    const int w = img.width(), h = img.height();
+    mask.assign(size_t(w) * size_t(h), 0);
+    seen.assign(mask.size(), 0);
+    const QRgb white = 0xFFFFFFFFu;
+    const QRgb c = reinterpret_cast<const QRgb*>(img.constScanLine(p.y()))[p.x()] | 0xFF000000u;
+    size_t marked = 0;
+    std::vector<QPoint> stack{p};
+    while (!stack.empty()) {
+        const QPoint s = stack.back();
+        stack.pop_back();
+        const int y = s.y();
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        std::uint8_t* seenRow = seen.data() + size_t(y) * size_t(w);
+        if (seenRow[s.x()]) continue;
+        int l = s.x(), r = s.x();
+        while (l > 0 && !seenRow[l - 1] && (row[l - 1] | 0xFF000000u) != white) --l;
+        while (r + 1 < w && !seenRow[r + 1] && (row[r + 1] | 0xFF000000u) != white) ++r;
+        std::uint8_t* maskRow = mask.data() + size_t(y) * size_t(w);
+        for (int x = l; x <= r; ++x) {
+            seenRow[x] = 1;
+            const bool same = (row[x] | 0xFF000000u) == c;
+            maskRow[x] = same;
+            marked += same;
+        }
+        for (int ny : {y - 1, y + 1}) {
+            if (ny < 0 || ny >= h) continue;
+            const QRgb* nrow = reinterpret_cast<const QRgb*>(img.constScanLine(ny));
+            const std::uint8_t* nseen = seen.data() + size_t(ny) * size_t(w);
+            bool open = false;
+            for (int x = l; x <= r; ++x) {
+                const bool fillable = !nseen[x] && (nrow[x] | 0xFF000000u) != white;
+                if (fillable && !open) stack.emplace_back(x, ny);
+                open = fillable;
+            }
+        }
+    }
+    return marked;
+}
+
 // Automatic selection by colour on the building layer (the click inside a
-// large drawn area) against platform::Canvas::FloodFill of the same picture
-// from the same point with white as the border, in the same run. The counter
-// "ratio" is selection time over flood-fill time.
-void BM_AutoSelectVsCanvasFloodFill(benchmark::State& state) {
+// large drawn area) against the plain selection above on the same picture
+// from the same point, in the same run; the two must mark the same count.
+// The counter "ratio" is selection time over the plain selection's time.
+void BM_AutoSelectVsPlainFill(benchmark::State& state) {
     auto layers = Layers();
     QImage& building = const_cast<QImage&>(layers[1].image());
     {
@@ -441,30 +485,27 @@ void BM_AutoSelectVsCanvasFloodFill(benchmark::State& state) {
     }
     layers[1].setImage(building.copy(), 24);
     const QPoint click(102, 1500);
-    platform::Canvas canvas(kWidth, kHeight);
-    double select = 0, flood = 0;
-    size_t selected = 0;
+    std::vector<std::uint8_t> plainMask, plainSeen;
+    double select = 0, plain = 0;
+    size_t selected = 0, plainSelected = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const paint::PixelMask mask = paint::AutoSelectMask(layers[1], click);
         select += Seconds(t0, Clock::now());
         selected = size_t(paint::MaskCount(mask));
-        state.PauseTiming();
-        canvas.PaintPicture(layers[1].image(), 0, 0);
-        canvas.SetFillStyle(0);
-        canvas.SetFillColor(platform::RGB(0, 0, 0));
-        state.ResumeTiming();
         const auto t1 = Clock::now();
-        canvas.FloodFill(click.x(), click.y(), platform::RGB(255, 255, 255));
-        flood += Seconds(t1, Clock::now());
+        plainSelected = PlainSelect(layers[1].image(), click, plainMask, plainSeen);
+        plain += Seconds(t1, Clock::now());
         benchmark::DoNotOptimize(mask.data());
+        benchmark::DoNotOptimize(plainMask.data());
     }
+    if (selected != plainSelected) state.SkipWithError("the plain selection marks another count");
     state.counters["select_ms"] = 1000 * select / double(state.iterations());
-    state.counters["floodfill_ms"] = 1000 * flood / double(state.iterations());
-    state.counters["ratio"] = select / flood;
+    state.counters["plain_ms"] = 1000 * plain / double(state.iterations());
+    state.counters["ratio"] = select / plain;
     state.counters["selected"] = double(selected);
 }
-BENCHMARK(BM_AutoSelectVsCanvasFloodFill)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AutoSelectVsPlainFill)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Plan redraw speed. Each case fills one floor, redraws it with PlanReDsp and
 // replays the very calls that redraw made (taken with the canvas recorder)
-// through a bare QPainter on a QImage of the same size. Both sides are warmed
+// through a bare QPainter on a QImage of the same size (the calls decoded
+// once before the timing, flood fills by a plain scan-line fill). Both sides are warmed
 // by one untimed run and timed over the same iterations; the counter "ratio"
 // is PlanReDsp time / bare replay time.
 //
@@ -13,6 +14,7 @@
 #include <QtGui/QPainter>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -114,7 +116,23 @@ public:
           image_(cv.WidthPx(), cv.HeightPx(), QImage::Format_RGB32),
           left_(cv.ScaleLeft()), top_(cv.ScaleTop()),
           sx_(cv.WidthPx() / cv.ScaleWidth()), sy_(cv.HeightPx() / cv.ScaleHeight()),
-          font_(platform::MakeFont(cv.FontName(), cv.FontSize())) {}
+          font_(platform::MakeFont(cv.FontName(), cv.FontSize())) {
+        // Each call's kind and colour worked out once, before any timing.
+        for (const auto& c : calls_) {
+            Op op = Op::Other;
+            if (c.op == QLatin1String("Cls")) op = Op::Cls;
+            else if (c.op == QLatin1String("Line") || c.op == QLatin1String("LineTo")) op = Op::Line;
+            else if (c.op == QLatin1String("Box")) op = Op::Box;
+            else if (c.op == QLatin1String("BoxF")) op = Op::BoxF;
+            else if (c.op == QLatin1String("PSet")) op = Op::PSet;
+            else if (c.op == QLatin1String("Circle")) op = Op::Circle;
+            else if (c.op == QLatin1String("Arc")) op = Op::Arc;
+            else if (c.op == QLatin1String("Print")) op = Op::Print;
+            else if (c.op == QLatin1String("FloodFill")) op = Op::FloodFill;
+            const QRgb border = op == Op::FloodFill && c.args.size() > 2 ? Rgb(platform::Color(c.args[2])).rgb() : 0;
+            decoded_.push_back({op, &c, Rgb(c.color), border});
+        }
+    }
 
     void run() {
         QPainter p(&image_);
@@ -122,45 +140,59 @@ public:
         p.setRenderHint(QPainter::TextAntialiasing, false);
         p.setFont(font_);
         const QFontMetrics fm(font_);
-        for (const auto& c : calls_) {
+        for (const Decoded& d : decoded_) {
+            const auto& c = *d.call;
             const auto& a = c.args;
-            const QColor col = Rgb(c.color);
-            if (c.op == QLatin1String("Cls")) {
-                p.end();
-                image_.fill(Qt::white);
-                p.begin(&image_);
-                p.setFont(font_);
-            } else if (c.op == QLatin1String("Line") || c.op == QLatin1String("LineTo")) {
-                p.setPen(col);
-                p.drawLine(X(a[0]), Y(a[1]), X(a[2]), Y(a[3]));
-            } else if (c.op == QLatin1String("Box")) {
-                p.setPen(col);
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(QRect(QPoint(X(a[0]), Y(a[1])), QPoint(X(a[2]), Y(a[3]))).normalized());
-            } else if (c.op == QLatin1String("BoxF")) {
-                p.fillRect(QRect(QPoint(X(a[0]), Y(a[1])), QPoint(X(a[2]), Y(a[3]))).normalized(), col);
-            } else if (c.op == QLatin1String("PSet")) {
-                p.setPen(col);
-                p.drawPoint(X(a[0]), Y(a[1]));
-            } else if (c.op == QLatin1String("Circle")) {
-                p.setPen(col);
-                p.setBrush(Qt::NoBrush);
-                const int r = int(std::lround(std::fabs(a[2] * sx_)));
-                p.drawEllipse(QPoint(X(a[0]), Y(a[1])), r, r);
-            } else if (c.op == QLatin1String("Arc")) {
-                p.setPen(col);
-                const int r = int(std::lround(std::fabs(a[2] * sx_)));
-                const double span = a[4] - a[3];
-                p.drawArc(QRect(X(a[0]) - r, Y(a[1]) - r, 2 * r, 2 * r), int(a[3] * 2880 / M_PI),
-                          int(span * 2880 / M_PI));
-            } else if (c.op == QLatin1String("Print")) {
-                p.setPen(col);
-                p.drawText(QPoint(X(a[0]), Y(a[1]) + fm.ascent()), c.text);
-            } else if (c.op == QLatin1String("FloodFill")) {
-                p.end();
-                Fill(int(a[0]), int(a[1]), Rgb(platform::Color(a[2])).rgb(), col.rgb());
-                p.begin(&image_);
-                p.setFont(font_);
+            const QColor& col = d.color;
+            switch (d.op) {
+                case Op::Cls:
+                    p.end();
+                    image_.fill(Qt::white);
+                    p.begin(&image_);
+                    p.setFont(font_);
+                    break;
+                case Op::Line:
+                    p.setPen(col);
+                    p.drawLine(X(a[0]), Y(a[1]), X(a[2]), Y(a[3]));
+                    break;
+                case Op::Box:
+                    p.setPen(col);
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRect(QRect(QPoint(X(a[0]), Y(a[1])), QPoint(X(a[2]), Y(a[3]))).normalized());
+                    break;
+                case Op::BoxF:
+                    p.fillRect(QRect(QPoint(X(a[0]), Y(a[1])), QPoint(X(a[2]), Y(a[3]))).normalized(), col);
+                    break;
+                case Op::PSet:
+                    p.setPen(col);
+                    p.drawPoint(X(a[0]), Y(a[1]));
+                    break;
+                case Op::Circle: {
+                    p.setPen(col);
+                    p.setBrush(Qt::NoBrush);
+                    const int r = int(std::lround(std::fabs(a[2] * sx_)));
+                    p.drawEllipse(QPoint(X(a[0]), Y(a[1])), r, r);
+                    break;
+                }
+                case Op::Arc: {
+                    p.setPen(col);
+                    const int r = int(std::lround(std::fabs(a[2] * sx_)));
+                    const double span = a[4] - a[3];
+                    p.drawArc(QRect(X(a[0]) - r, Y(a[1]) - r, 2 * r, 2 * r), int(a[3] * 2880 / M_PI),
+                              int(span * 2880 / M_PI));
+                    break;
+                }
+                case Op::Print:
+                    p.setPen(col);
+                    p.drawText(QPoint(X(a[0]), Y(a[1]) + fm.ascent()), c.text);
+                    break;
+                case Op::FloodFill:
+                    p.end();
+                    Fill(int(a[0]), int(a[1]), d.border, col.rgb());
+                    p.begin(&image_);
+                    p.setFont(font_);
+                    break;
+                case Op::Other: break;
             }
         }
     }
@@ -171,28 +203,45 @@ private:
     int Y(double y) const { return int(std::lround((y - top_) * sy_)); }
     static QColor Rgb(platform::Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-    // The plain scanline fill: stops at the border colour and at what it filled.
+    // The plain scan-line fill: stops at the border colour and at what it
+    // filled; each run of open pixels above or below a filled run is one seed.
     void Fill(int x0, int y0, QRgb border, QRgb fill) {
         const int W = image_.width(), H = image_.height();
         if (x0 < 0 || y0 < 0 || x0 >= W || y0 >= H) return;
-        auto px = [&](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(image_.scanLine(y))[x]; };
-        auto open = [&](int x, int y) { return px(x, y) != border && px(x, y) != fill; };
+        QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
+        const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+        const auto open = [&](const QRgb* row, int x) { return row[x] != border && row[x] != fill; };
         std::vector<std::pair<int, int>> stack{{x0, y0}};
         while (!stack.empty()) {
-            auto [x, y] = stack.back();
+            const auto [x, y] = stack.back();
             stack.pop_back();
-            if (!open(x, y)) continue;
+            QRgb* row = bits + stride * y;
+            if (!open(row, x)) continue;
             int a = x, b = x;
-            while (a > 0 && open(a - 1, y)) --a;
-            while (b < W - 1 && open(b + 1, y)) ++b;
-            for (int i = a; i <= b; ++i) px(i, y) = fill;
-            for (int ny : {y - 1, y + 1})
-                if (ny >= 0 && ny < H)
-                    for (int i = a; i <= b; ++i)
-                        if (open(i, ny)) stack.emplace_back(i, ny);
+            while (a > 0 && open(row, a - 1)) --a;
+            while (b < W - 1 && open(row, b + 1)) ++b;
+            std::fill(row + a, row + b + 1, fill);
+            for (int ny : {y - 1, y + 1}) {
+                if (ny < 0 || ny >= H) continue;
+                const QRgb* nrow = bits + stride * ny;
+                bool inRun = false;
+                for (int i = a; i <= b; ++i) {
+                    const bool o = open(nrow, i);
+                    if (o && !inRun) stack.emplace_back(i, ny);
+                    inRun = o;
+                }
+            }
         }
     }
 
+    enum class Op { Other, Cls, Line, Box, BoxF, PSet, Circle, Arc, Print, FloodFill };
+    struct Decoded {
+        Op op;
+        const platform::CanvasCall* call;
+        QColor color;
+        QRgb border;
+    };
+    std::vector<Decoded> decoded_;
     std::vector<platform::CanvasCall> calls_;
     QImage image_;
     double left_, top_, sx_, sy_;

@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "base/run_error.h"
+#include "shared/geometry/box_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,8 @@ bool Match(const int16_t* a, const int16_t* b) {
 
 }  // namespace
 
-void RoofFaceChain(RoofPlanCopy& roof, RoofWork& work, std::vector<int16_t>& lineFace, std::vector<int16_t>& lineKind) {
+void RoofFaceChain(RoofPlanCopy& roof, RoofWork& work, std::vector<int16_t>& lineFace, std::vector<int16_t>& lineKind,
+                   bool everyPair) {
     const int last = roof.lineNext - 1;
     const int lastLine = std::min<int>(last, int(roof.lines.size()) - 1);
     lineFace.assign(roof.lines.size() + 1, 0);
@@ -78,9 +80,23 @@ void RoofFaceChain(RoofPlanCopy& roof, RoofWork& work, std::vector<int16_t>& lin
     // Faces above the count slots are not chained: their counts could not be
     // kept, and later readers would take stale ones.
     const int lastFace = std::min(std::max(roof.faceNumberNext - 1, 1), kPoolCounters);
+    // The lines of each face in ascending order. A chained line leaves its
+    // face (field 7 keeps only its kind), so each list is read with the
+    // same test as the whole table.
+    std::vector<std::vector<int>> ofFace(everyPair ? 0 : size_t(lastFace) + 1);
+    std::vector<int> all;
+    if (everyPair) {
+        for (int k = 1; k <= lastLine; ++k) all.push_back(k);
+    } else {
+        for (int k = 1; k <= lastLine; ++k) {
+            const int face = field7(k) / 100;
+            if (face >= 1 && face <= lastFace) ofFace[size_t(face)].push_back(k);
+        }
+    }
     for (int j = 1; j <= lastFace; ++j) {
+        const std::vector<int>& lines = everyPair ? all : ofFace[size_t(j)];
         int n = 0;
-        for (int k = 1; k <= lastLine; ++k)
+        for (int k : lines)
             if (field7(k) / 100 == j) {
                 n = k;
                 break;
@@ -99,7 +115,7 @@ void RoofFaceChain(RoofPlanCopy& roof, RoofWork& work, std::vector<int16_t>& lin
         int seg = 3;
         for (;;) {
             bool found = false;
-            for (int k = 1; k <= lastLine; ++k) {
+            for (int k : lines) {
                 if (field7(k) / 100 != face) continue;
                 const int16_t* e1 = &roof.lines[k][1];
                 const int16_t* e2 = &roof.lines[k][4];
@@ -128,8 +144,16 @@ void RoofFaceChain(RoofPlanCopy& roof, RoofWork& work, std::vector<int16_t>& lin
 }
 
 void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t>& lineFace,
-                   const std::vector<int16_t>& lineKind, int nosiFlag, int roofLevelMany, int module) {
+                   const std::vector<int16_t>& lineKind, int nosiFlag, int roofLevelMany, int module, bool everyPair) {
     const int lastLine = std::min<int>(roof.lineNext - 1, int(roof.lines.size()) - 1);
+    // The lines filed by their first point: a copy lies within 39 of it in
+    // each coordinate. The merge clears codes only, so the points hold.
+    std::vector<shared::geometry::BoxGrid::Box> starts;
+    for (int k = 1; k <= lastLine && !everyPair; ++k)
+        starts.push_back({double(roof.lines[k][1]), double(roof.lines[k][2]), double(roof.lines[k][1]),
+                          double(roof.lines[k][2]), k});
+    const shared::geometry::BoxGrid near = shared::geometry::BoxGrid::Over(starts);
+    std::vector<int> close;
     RoofDetailRun run(work);
     run.nosiFlag = nosiFlag;
     run.roofLevelMany = roofLevelMany;
@@ -140,7 +164,13 @@ void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t
     for (int cur = 1; cur <= lastLine; ++cur) {
         auto& L = roof.lines[cur];
         if (L[7] == 0 || cur >= int(lineFace.size()) || lineFace[cur] < 1) continue;
-        for (int n = 1; n <= lastLine; ++n) {
+        if (everyPair) {
+            close.clear();
+            for (int n = 1; n <= lastLine; ++n) close.push_back(n);
+        } else {
+            near.Meeting(L[1] - 39, L[2] - 39, L[1] + 39, L[2] + 39, close);
+        }
+        for (int n : close) {
             if (n == cur || roof.lines[n][7] == 0) continue;
             bool same = true;
             for (int f = 1; f <= 6 && same; ++f)
@@ -199,27 +229,60 @@ namespace {
 
 bool IndoorRoom(int type) { return type != 0 && type != 6 && type != 18 && std::abs(type) <= 100; }
 
-void SidesIndoors(const PlanCopy& plan, int floor, double px, double py, double qx, double qy, bool& s1, bool& s2) {
+bool InRoom(const std::array<int16_t, 9>& R, double px, double py) {
+    if (R[8] < 10000) return R[1] <= px && px <= R[3] && R[2] <= py && py <= R[4];
+    return InTriangle(R[1], R[2], R[3], R[4], R[6], R[7], float(px), float(py));
+}
+
+// Whether each of P and Q lies in an indoor room: of those `grid` names near
+// it, or of every room without a grid.
+void SidesIndoors(const PlanCopy& plan, int floor, const shared::geometry::BoxGrid* grid, double px, double py,
+                  double qx, double qy, bool& s1, bool& s2) {
     s1 = s2 = false;
     const auto& rooms = plan.rooms[floor];
+    if (grid) {
+        // A room holds a point only within its box; the range is widened by
+        // a unit for the triangles' single-precision point.
+        thread_local std::vector<int> near;
+        const auto any = [&](double x, double y) {
+            grid->Meeting(x - 1, y - 1, x + 1, y + 1, near);
+            for (int r : near)
+                if (InRoom(rooms[size_t(r)], x, y)) return true;
+            return false;
+        };
+        s1 = any(px, py);
+        s2 = any(qx, qy);
+        return;
+    }
     for (size_t r = 1; r < rooms.size(); ++r) {
         const auto& R = rooms[r];
         if (!IndoorRoom(R[5])) continue;
-        if (R[8] < 10000) {
-            if (R[1] <= px && px <= R[3] && R[2] <= py && py <= R[4]) s1 = true;
-            if (R[1] <= qx && qx <= R[3] && R[2] <= qy && qy <= R[4]) s2 = true;
-        } else {
-            if (InTriangle(R[1], R[2], R[3], R[4], R[6], R[7], float(px), float(py))) s1 = true;
-            if (InTriangle(R[1], R[2], R[3], R[4], R[6], R[7], float(qx), float(qy))) s2 = true;
-        }
+        if (InRoom(R, px, py)) s1 = true;
+        if (InRoom(R, qx, qy)) s2 = true;
         if (s1 && s2) return;
     }
 }
 
 }  // namespace
 
-void ExteriorFilter(PlanCopy& plan, int floor) {
+void ExteriorFilter(PlanCopy& plan, int floor, bool everyPair) {
     auto& elems = plan.elements[floor];
+    // The indoor rooms' boxes (a triangle's over its three corners); the
+    // filter changes elements only, so they hold throughout.
+    std::vector<shared::geometry::BoxGrid::Box> boxes;
+    const auto& rooms = plan.rooms[floor];
+    for (size_t r = 1; r < rooms.size() && !everyPair; ++r) {
+        const auto& R = rooms[r];
+        if (!IndoorRoom(R[5])) continue;
+        if (R[8] < 10000) {
+            boxes.push_back({double(R[1]), double(R[2]), double(R[3]), double(R[4]), int(r)});
+        } else {
+            boxes.push_back({double(std::min({R[1], R[3], R[6]})), double(std::min({R[2], R[4], R[7]})),
+                             double(std::max({R[1], R[3], R[6]})), double(std::max({R[2], R[4], R[7]})), int(r)});
+        }
+    }
+    const shared::geometry::BoxGrid grid = shared::geometry::BoxGrid::Over(boxes);
+    const shared::geometry::BoxGrid* near = everyPair ? nullptr : &grid;
     for (size_t e = 1; e < elems.size(); ++e) {
         auto& E = elems[e];
         if (E[5] == 0) continue;
@@ -231,19 +294,19 @@ void ExteriorFilter(PlanCopy& plan, int floor) {
         const float x1 = E[1], y1 = E[2], x2 = E[3], y2 = E[4];
         bool s1 = false, s2 = false;
         if (IsColumnKind(kind)) {
-            SidesIndoors(plan, floor, x1 - 50, y1, x1 + 50, y1, s1, s2);
-            if (!(s1 || s2)) SidesIndoors(plan, floor, x1, y1 + 50, x1, y1 - 50, s1, s2);
+            SidesIndoors(plan, floor, near, x1 - 50, y1, x1 + 50, y1, s1, s2);
+            if (!(s1 || s2)) SidesIndoors(plan, floor, near, x1, y1 + 50, x1, y1 - 50, s1, s2);
             if (s1 || s2) E[5] = 0;
             continue;
         }
         const double mx = (double(x1) + x2) / 2, my = (double(y1) + y2) / 2;
         if (std::abs(x1 - x2) < 30) {
-            SidesIndoors(plan, floor, mx - 50, my, mx + 50, my, s1, s2);
+            SidesIndoors(plan, floor, near, mx - 50, my, mx + 50, my, s1, s2);
         } else if (std::abs(y1 - y2) < 30) {
-            SidesIndoors(plan, floor, mx, my + 50, mx, my - 50, s1, s2);
+            SidesIndoors(plan, floor, near, mx, my + 50, mx, my - 50, s1, s2);
         } else {
             const double s = (double(y2) - y1) / (double(x2) - x1), d = std::sqrt(2500.0 / (1 + s * s));
-            SidesIndoors(plan, floor, mx - s * d, my + d, mx + s * d, my - d, s1, s2);
+            SidesIndoors(plan, floor, near, mx - s * d, my + d, mx + s * d, my - d, s1, s2);
         }
         if (s1 && s2) E[5] = 0;
     }

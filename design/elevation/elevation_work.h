@@ -77,11 +77,14 @@ struct RoofPlanCopy {
 // the roof lines rebuilt as the 7-field table, each eave, verge, ridge and
 // hip with its details (nosiFlag 0: ridge tiles; roofLevelMany 1: the
 // smaller sizes without end pieces).
+// The lines of a face are listed once and a line's copies looked up near its
+// first point; everyPair goes over the whole table for every step of every
+// chain and every line instead, as a check of the former.
 void RoofFaceChain(RoofPlanCopy& roof, RoofWork& work, std::vector<int16_t>& lineFace,
-                   std::vector<int16_t>& lineKind);
+                   std::vector<int16_t>& lineKind, bool everyPair = false);
 void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t>& lineFace,
                    const std::vector<int16_t>& lineKind = {}, int nosiFlag = 1, int roofLevelMany = 0,
-                   int module = 1820);
+                   int module = 1820, bool everyPair = false);
 
 // The plan of one run: elements (fields 1..9) and rooms (fields 1..8) of
 // floors 1..5, index 1..n (slot 0 unused), and the settings used.
@@ -94,8 +97,10 @@ struct PlanCopy {
     std::array<int16_t, 6> eaves{};  // 1..5, mm above the foundation top
 };
 
-// Drops interior walls, openings and columns (field 5 = 0) of one floor.
-void ExteriorFilter(PlanCopy& plan, int floor);
+// Drops interior walls, openings and columns (field 5 = 0) of one floor. The
+// rooms tried for a point are those filed near it; everyPair tries every
+// room, as a check of the former.
+void ExteriorFilter(PlanCopy& plan, int floor, bool everyPair = false);
 // Appends the outline edges of porches (kind 19) and verandas (18) of one
 // floor as elements, while the floor's next free index is at most 1500 /
 // floors; bay-window rooms are taken out (type 0).

@@ -6,6 +6,8 @@
 #include "shared/plot_sender/plot_sender.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace design {
@@ -235,12 +237,22 @@ double Away(double v, double other, double delta, bool isEnd) {
 
 }  // namespace
 
-void StdWallPrep(base::Table<int16_t, 3>& t, const base::Table<int16_t, 2>& next, int floors, double push) {
+void StdWallPrep(base::Table<int16_t, 3>& t, const base::Table<int16_t, 2>& next, int floors, double push,
+                 bool everyPair) {
     const int last = std::min(std::max(floors, 1), 5);
+    const auto key = [](int x, int y) { return std::uint32_t(std::uint16_t(x)) << 16 | std::uint16_t(y); };
+    std::unordered_set<std::uint32_t> ends;
     for (int f = 1; f <= last; ++f) {
         const int n = next(1, f);
         if (n <= 1) continue;
+        // The wall ends of the floor, filed once: the pass moves only
+        // openings, so they stay as they are throughout.
+        ends.clear();
+        if (!everyPair)
+            for (int i = 1; i <= n - 1; ++i)
+                if (IsWallLike(t(5, f, i) % 100)) ends.insert(key(t(1, f, i), t(2, f, i))), ends.insert(key(t(3, f, i), t(4, f, i)));
         const auto joined = [&](int x, int y) {
+            if (!everyPair) return ends.count(key(x, y)) != 0;
             for (int i = 1; i <= n - 1; ++i) {
                 if (!IsWallLike(t(5, f, i) % 100)) continue;
                 if ((t(1, f, i) == x && t(2, f, i) == y) || (t(3, f, i) == x && t(4, f, i) == y)) return true;

@@ -82,6 +82,9 @@ QString OutputPort(const QString& stored);
 double HalfWallPush(int moduleSize, int wallThickness);
 // Lengthens the free ends of the openings of floors 1..floors in `table`
 // (PlanElementTable's shape), with `next` the per-floor next-free counters.
-void StdWallPrep(base::Table<int16_t, 3>& table, const base::Table<int16_t, 2>& next, int floors, double push);
+// The wall ends are looked up in a table of them; everyPair goes over every
+// element for each end instead, as a check of the former.
+void StdWallPrep(base::Table<int16_t, 3>& table, const base::Table<int16_t, 2>& next, int floors, double push,
+                 bool everyPair = false);
 
 }  // namespace design

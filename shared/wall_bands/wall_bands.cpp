@@ -445,9 +445,22 @@ bool OnPiece(const PtD& I, const Seg& s, int16_t t) {
 
 double D2(PtI a, int16_t x, int16_t y) { return Dist(a.x, a.y, x, y); }
 
+// Whether WallRect(w, h) surely has no corner in [x0, x1] x [y0, y1] and
+// surely works out without leaving the 16-bit range. Every corner lies
+// within 2|h| and the roundings of the wall's own box, so a wall whose box,
+// widened by that much, misses the range can be passed over.
+bool RectMisses(const Wall& w, int16_t h, int x0, int y0, int x1, int y1) {
+    const int m = 2 * std::abs(int(h)) + 4;
+    const int wx0 = std::min(w.sx, w.ex) - m, wx1 = std::max(w.sx, w.ex) + m;
+    const int wy0 = std::min(w.sy, w.ey) - m, wy1 = std::max(w.sy, w.ey) + m;
+    if (wx0 < -32767 || wy0 < -32767 || wx1 > 32766 || wy1 > 32766) return false;
+    return wx1 < x0 || x1 < wx0 || wy1 < y0 || y1 < wy0;
+}
+
 }  // namespace
 
-std::vector<Seg> RcRectPieces(const Column& c, const std::vector<Wall>& walls, int16_t h, const Policy& p) {
+std::vector<Seg> RcRectPieces(const Column& c, const std::vector<Wall>& walls, int16_t h, const Policy& p,
+                              bool everyPair) {
     const int16_t xmin = std::min(c.x1, c.x2), xmax = std::max(c.x1, c.x2);
     const int16_t ymin = std::min(c.y1, c.y2), ymax = std::max(c.y1, c.y2);
     std::vector<Seg> pieces = {{xmin, ymin, xmin, ymax}, {xmin, ymax, xmax, ymax}, {xmax, ymax, xmax, ymin},
@@ -456,6 +469,7 @@ std::vector<Seg> RcRectPieces(const Column& c, const std::vector<Wall>& walls, i
     const auto in = [&](int16_t x, int16_t y) { return xmin <= x && x <= xmax && ymin <= y && y <= ymax; };
     for (const Wall& w : walls) {
         if (w.element == 0) continue;
+        if (!everyPair && RectMisses(w, h, xmin, ymin, xmax, ymax)) continue;
         const std::array<Seg, 4> r = WallRect(w, h, p);
         const size_t n = pieces.size();
         for (size_t k = 0; k < n; ++k) {
@@ -523,12 +537,15 @@ void ArcCut(std::vector<std::pair<double, double>>& arcs, double u, double v) {
 }
 
 std::vector<std::pair<double, double>> RcCircleArcs(int16_t cx, int16_t cy, int16_t r, const std::vector<Wall>& walls,
-                                                    int16_t h, const Policy& p) {
+                                                    int16_t h, const Policy& p, bool everyPair) {
     std::vector<std::pair<double, double>> arcs = {{0, 2 * p.pi}};
     const int16_t t = p.clipTolerance;
     const double R = r;
+    // A corner within the radius lies in the circle's box.
+    const int ra = std::abs(int(r)) + 1;
     for (const Wall& w : walls) {
         if (w.element == 0) continue;
+        if (!everyPair && RectMisses(w, h, cx - ra, cy - ra, cx + ra, cy + ra)) continue;
         const std::array<Seg, 4> rect = WallRect(w, h, p);
         // CircleCut: where each long side meets the circle within its range.
         const auto hitOf = [&](const Seg& e, PtI& hit) {

@@ -129,11 +129,14 @@ bool SectorTest(double a, double b, double theta, bool wrap, double pi, double s
 
 // The outline pieces of a rectangular column (xmin, ymin)-(xmax, ymax) left
 // after cutting out every wall that ends in it; h the half wall thickness.
-std::vector<Seg> RcRectPieces(const Column& rect, const std::vector<Wall>& walls, int16_t h, const Policy& policy);
+// Walls far from the column are passed over before their outline is worked
+// out; everyPair works out every wall's outline, as a check of the former.
+std::vector<Seg> RcRectPieces(const Column& rect, const std::vector<Wall>& walls, int16_t h, const Policy& policy,
+                              bool everyPair = false);
 // The arcs (start, end radians, plan axes) of a round column left after the
-// cuts; deleted arcs are (0, 0).
+// cuts; deleted arcs are (0, 0). Far walls passed over as RcRectPieces.
 std::vector<std::pair<double, double>> RcCircleArcs(int16_t cx, int16_t cy, int16_t r, const std::vector<Wall>& walls,
-                                                    int16_t h, const Policy& policy);
+                                                    int16_t h, const Policy& policy, bool everyPair = false);
 
 // The steps of the column cutting.
 double VecAngle(double dx, double dy, double pi);

@@ -2,6 +2,9 @@
 #include "base/numbers.h"
 #include "structure/foundation/kiso_table.h"
 #include "structure/storage/tables.h"
+#include "shared/geometry/box_grid.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdlib>
@@ -80,11 +83,55 @@ void PlanElements(std::vector<Opening>& deferred) {
     }
 }
 
-void PostStone(int x, int y) {
-    if (!OnStripFootingBand(x, y)) KisoAdd(x, y, x, y, 4);
+// Whether strip footing i covers (x, y) with its drawn band.
+bool OnFootingBand(int i, int x, int y) {
+    if (F(i, 5) != 1) return false;
+    const int x1 = F(i, 1), y1 = F(i, 2), x2 = F(i, 3), y2 = F(i, 4);
+    if (x1 == x2 || y1 == y2)
+        return std::min(x1, x2) - 20 <= x && x <= std::max(x1, x2) + 20 && std::min(y1, y2) - 20 <= y &&
+               y <= std::max(y1, y2) + 20;
+    // An oblique footing: within 20 of its axis, from 20 before its start to 20 beyond its end.
+    const double dx = x2 - x1, dy = y2 - y1, L = std::sqrt(dx * dx + dy * dy);
+    const double along = ((x - x1) * dx + (y - y1) * dy) / L;
+    const double across = std::fabs((x - x1) * dy - (y - y1) * dx) / L;
+    return across <= 20 && along >= -20 && along <= L + 20;
 }
 
-void Rooms() {
+// The strip footings stored so far, filed by their bands' boxes (20 to
+// each side and beyond each end, 29 for an oblique band's corners). The
+// generation only adds elements, so each is filed once, when first asked.
+class FootingBandGrid {
+public:
+    explicit FootingBandGrid(bool everyPair) : everyPair_(everyPair) {}
+
+    bool Covers(int x, int y) {
+        if (everyPair_) return OnStripFootingBand(x, y);
+        for (const int last = FoundationLast() - 1; filed_ < last;) {
+            const int i = ++filed_;
+            if (F(i, 5) != 1) continue;
+            const int x1 = F(i, 1), y1 = F(i, 2), x2 = F(i, 3), y2 = F(i, 4);
+            const int m = (x1 == x2 || y1 == y2) ? 20 : 30;
+            grid_.Add(std::min(x1, x2) - m, std::min(y1, y2) - m, std::max(x1, x2) + m, std::max(y1, y2) + m, i);
+        }
+        grid_.Holding(x, y, near_);
+        for (int i : near_)
+            if (OnFootingBand(i, x, y)) return true;
+        return false;
+    }
+
+private:
+    bool everyPair_;
+    int filed_ = 0;
+    shared::geometry::BoxGrid grid_{480};
+    std::vector<int> near_;
+};
+
+void PostStone(FootingBandGrid& bands, int x, int y) {
+    if (!bands.Covers(x, y)) KisoAdd(x, y, x, y, 4);
+}
+
+void Rooms(bool everyPair) {
+    FootingBandGrid bands(everyPair);
     const int n = RoomCount.InBounds(1) ? RoomCount(1) : 1;
     for (int r = 1; r <= n - 1; ++r) {
         const int type = Room(5, r);
@@ -107,11 +154,11 @@ void Rooms() {
                 for (int y = y1;; y += 480) {
                     int x = x1;
                     while (true) {
-                        PostStone(x, y);
+                        PostStone(bands, x, y);
                         if (x + 480 <= x2) x += 480;
                         else break;
                     }
-                    PostStone(x2, y);
+                    PostStone(bands, x2, y);
                     if (!(y + 480 <= y2)) break;
                 }
                 break;
@@ -144,12 +191,35 @@ bool PointOnFooting(float X1, float Y1, float X2, float Y2, float px, float py) 
     return std::fabs(yL - py) <= 20 && (std::fabs(X1 - px) <= 20 || std::fabs(X2 - px) <= 20 || (X1 < px && px < X2));
 }
 
-void PointsOnFootings() {
+// The points (kinds 3 to 7) on a strip footing cleared. The points are
+// filed by place; a footing asks for those in the reach of its test, its
+// box widened by 20 and, for a slanting one, by its line's rise over the 20
+// beyond each end (and a unit for the single-precision working).
+void PointsOnFootings(bool everyPair) {
     const int last = FoundationLast() - 1;
+    shared::geometry::BoxGrid points(480);
+    for (int j = 1; j <= last && !everyPair; ++j) {
+        const int k = F(j, 5);
+        if (k >= 3 && k <= 7) points.Add(F(j, 1), F(j, 2), F(j, 1), F(j, 2), j);
+    }
+    std::vector<int> near, all;
+    for (int j = 1; j <= last && everyPair; ++j) all.push_back(j);
     for (int i = 1; i <= last; ++i) {
         if (F(i, 5) != 1) continue;
         const float X1 = F(i, 1), Y1 = F(i, 2), X2 = F(i, 3), Y2 = F(i, 4);
-        for (int j = 1; j <= last; ++j) {
+        if (!everyPair) {
+            const double xlo = std::min(X1, X2) - 21, xhi = std::max(X1, X2) + 21;
+            double ylo = std::min(Y1, Y2) - 21, yhi = std::max(Y1, Y2) + 21;
+            if (std::fabs(X2 - X1) > 20) {
+                const double s = (double(Y2) - Y1) / (double(X2) - X1);
+                const double ya = Y1 + (xlo - X1) * s, yb = Y1 + (xhi - X1) * s;
+                const double slack = 22 + 1e-4 * (std::fabs(ya) + std::fabs(yb));
+                ylo = std::min({ylo, ya - slack, yb - slack});
+                yhi = std::max({yhi, ya + slack, yb + slack});
+            }
+            points.Meeting(xlo, ylo, xhi, yhi, near);
+        }
+        for (int j : everyPair ? all : near) {
             const int k = F(j, 5);
             if (k < 3 || k > 7) continue;
             if (PointOnFooting(X1, Y1, X2, Y2, float(F(j, 1)), float(F(j, 2)))) FoundationTable(5, j) = 0;
@@ -160,31 +230,18 @@ void PointsOnFootings() {
 }  // namespace
 
 bool OnStripFootingBand(int x, int y) {
-    for (int i = 1; i <= FoundationLast() - 1; ++i) {
-        if (F(i, 5) != 1) continue;
-        const int x1 = F(i, 1), y1 = F(i, 2), x2 = F(i, 3), y2 = F(i, 4);
-        if (x1 == x2 || y1 == y2) {
-            if (std::min(x1, x2) - 20 <= x && x <= std::max(x1, x2) + 20 && std::min(y1, y2) - 20 <= y &&
-                y <= std::max(y1, y2) + 20)
-                return true;
-            continue;
-        }
-        // An oblique footing: within 20 of its axis, from 20 before its start to 20 beyond its end.
-        const double dx = x2 - x1, dy = y2 - y1, L = std::sqrt(dx * dx + dy * dy);
-        const double along = ((x - x1) * dx + (y - y1) * dy) / L;
-        const double across = std::fabs((x - x1) * dy - (y - y1) * dx) / L;
-        if (across <= 20 && along >= -20 && along <= L + 20) return true;
-    }
+    for (int i = 1; i <= FoundationLast() - 1; ++i)
+        if (OnFootingBand(i, x, y)) return true;
     return false;
 }
 
-void KisoGen() {
+void KisoGen(bool everyPair) {
     // One entry per plan element at most, so the list cannot overrun.
     std::vector<Opening> deferred;
     PlanElements(deferred);
-    Rooms();
+    Rooms(everyPair);
     DeferredOpenings(deferred);
-    PointsOnFootings();
+    PointsOnFootings(everyPair);
     KisoPack();
 }
 

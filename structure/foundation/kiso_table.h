@@ -77,8 +77,10 @@ std::array<int16_t, 11> KisoSums();
 std::vector<QuantityLine> KisoQuantities(const std::array<int16_t, 11>& sums);
 
 // Generation from floor 1 of the plan tables (five steps, KisoPack at the
-// end); the caller runs KisoDedup and the redraw.
-void KisoGen();
+// end); the caller runs KisoDedup and the redraw. The footings and points
+// near a place are looked up in plan grids; everyPair goes over the whole
+// table instead, as a check of the former.
+void KisoGen(bool everyPair = false);
 // Whether a strip footing stored so far covers (x, y) with its drawn band
 // (20 tenths to either side and beyond each end).
 bool OnStripFootingBand(int x, int y);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace design::elevation {
 namespace {
@@ -514,6 +515,128 @@ TEST(ElevationFilter, PorchAndVerandaOutlines) {
     q.rooms[1].push_back({0, 1000, 4000, 2000, 4500, 6, 0, 0, 1});
     PorchOutlines(q, 1);
     EXPECT_EQ(q.elements[1].size(), 501u);
+}
+
+// A small repeatable random source for the index checks below.
+struct Draw {
+    std::uint32_t seed;
+    int operator()(int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
+    }
+};
+
+// The faces' lines listed once give the chains that going over the whole
+// table gives: faces drawn as closed rings in shuffled order and direction,
+// corners nudged by less than and by the match distance, faces past the
+// last face number, negative and plain codes, rings past the vertex slots.
+TEST(ElevationRoof, FaceListsAgreeWithTheWholeTable) {
+    Draw next{7};
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::array<int16_t, 7>> lines;
+        const int faces = next(1, 12);
+        for (int f = 1; f <= faces + 2; ++f) {
+            const int corners = next(2, 13);
+            std::vector<std::array<int, 3>> ring;
+            for (int c = 0; c < corners; ++c)
+                ring.push_back({500 * next(-4, 4), 500 * next(-4, 4), 4000 + 250 * next(0, 4)});
+            for (int c = 0; c < corners; ++c) {
+                auto a = ring[size_t(c)], b = ring[size_t((c + 1) % corners)];
+                if (next(0, 5) == 0) a[size_t(next(0, 2))] += next(-31, 31);
+                if (next(0, 1)) std::swap(a, b);
+                const int code = next(0, 15) == 0 ? -next(1, 500) : 100 * f + next(0, 9);
+                lines.push_back({int16_t(a[0]), int16_t(a[1]), int16_t(a[2]), int16_t(b[0]), int16_t(b[1]),
+                                 int16_t(b[2]), int16_t(code)});
+            }
+        }
+        for (size_t i = lines.size(); i > 1; --i) std::swap(lines[i - 1], lines[size_t(next(0, int(i) - 1))]);
+        RoofPlanCopy indexed = Roof(lines, faces + 1), whole = indexed;
+        RoofWork wi, ww;
+        std::vector<int16_t> fi, ki, fw, kw;
+        RoofFaceChain(indexed, wi, fi, ki);
+        RoofFaceChain(whole, ww, fw, kw, true);
+        EXPECT_EQ(wi.verts, ww.verts) << round;
+        EXPECT_EQ(wi.count, ww.count) << round;
+        EXPECT_EQ(wi.number, ww.number) << round;
+        EXPECT_EQ(wi.polyNext, ww.polyNext) << round;
+        EXPECT_EQ(fi, fw) << round;
+        EXPECT_EQ(ki, kw) << round;
+        EXPECT_EQ(indexed.lines, whole.lines) << round;
+    }
+}
+
+// A line's copies looked up near its first point are those going over the
+// whole table finds: copies nudged within and past the 40 limit in every
+// coordinate, reversed lines, eaves, verges, ridges, hips and valleys with
+// their details, lines already cleared.
+TEST(ElevationRoof, LineCopiesNearAgreeWithTheWholeTable) {
+    Draw next{23};
+    for (int round = 0; round < 30; ++round) {
+        std::vector<std::array<int16_t, 7>> lines;
+        for (int i = 0; i < 60; ++i) {
+            std::array<int16_t, 7> l{int16_t(600 * next(-5, 5)), int16_t(600 * next(-5, 5)), int16_t(4000 + 300 * next(0, 3)),
+                                     int16_t(600 * next(-5, 5)), int16_t(600 * next(-5, 5)), int16_t(4000 + 300 * next(0, 3)),
+                                     int16_t(100 * next(1, 4) + next(0, 6))};
+            if (l[0] == l[3] && l[1] == l[4]) l[3] = int16_t(l[3] + 600);
+            lines.push_back(l);
+            if (next(0, 2) == 0) {
+                for (int f = 0; f < 6; ++f) l[size_t(f)] = int16_t(l[size_t(f)] + next(-45, 45));
+                lines.push_back(l);
+            }
+        }
+        RoofPlanCopy roof = Roof(lines, 5);
+        RoofWork chained;
+        std::vector<int16_t> face, kind;
+        RoofFaceChain(roof, chained, face, kind);
+        RoofPlanCopy every = roof;
+        RoofWork wn = chained, we = chained;
+        RoofLineMerge(roof, wn, face, kind, 0, 0, 1820);
+        RoofLineMerge(every, we, face, kind, 0, 0, 1820, true);
+        EXPECT_EQ(wn.lines, we.lines) << round;
+        EXPECT_EQ(wn.markedLineStart, we.markedLineStart) << round;
+        EXPECT_EQ(wn.lineNext, we.lineNext) << round;
+        EXPECT_EQ(roof.lines, every.lines) << round;
+    }
+}
+
+// The rooms filed by their boxes decide indoors as going over every room
+// does: rectangles (some given corner to corner backwards), triangles,
+// rooms that are not indoors, probe points on the rooms' edges and corners,
+// walls level, upright and slanting, openings and columns.
+TEST(ElevationFilter, FiledRoomsAgreeWithEveryRoom) {
+    Draw next{11};
+    const int roomTypes[] = {1, 2, 0, 6, 18, 101, -3, 7};
+    const int kinds[] = {1, 2, 3, 4, 6, 11, 16, 17, 101, 203};
+    int dropped = 0, kept = 0;
+    for (int round = 0; round < 40; ++round) {
+        PlanCopy p;
+        p.rooms[1].assign(1, {});
+        for (int r = 0; r < 25; ++r) {
+            const int16_t x1 = int16_t(100 * next(-20, 20)), y1 = int16_t(100 * next(-20, 20));
+            const int16_t x2 = int16_t(x1 + 100 * next(-2, 10)), y2 = int16_t(y1 + 100 * next(-2, 10));
+            const bool tri = next(0, 3) == 0;
+            p.rooms[1].push_back({0, x1, y1, x2, y2, int16_t(roomTypes[next(0, 7)]), int16_t(100 * next(-20, 20)),
+                                  int16_t(100 * next(-20, 20)), int16_t(tri ? 10000 + r : r)});
+        }
+        p.elements[1].assign(1, {});
+        for (int e = 0; e < 60; ++e) {
+            const int16_t x1 = int16_t(50 * next(-44, 44)), y1 = int16_t(50 * next(-44, 44));
+            int16_t x2 = int16_t(50 * next(-44, 44)), y2 = int16_t(50 * next(-44, 44));
+            if (e % 3 == 0) x2 = x1;
+            if (e % 3 == 1) y2 = y1;
+            p.elements[1].push_back({0, x1, y1, x2, y2, int16_t(kinds[next(0, 9)]), int16_t(next(0, 1) * 10000),
+                                     int16_t(next(-1, 1)), 0, 0});
+        }
+        PlanCopy every = p;
+        const PlanCopy loaded = p;
+        ExteriorFilter(p, 1);
+        ExteriorFilter(every, 1, true);
+        EXPECT_EQ(p.elements[1], every.elements[1]) << round;
+        for (size_t e = 1; e < p.elements[1].size(); ++e)
+            if (loaded.elements[1][e][5] != 0) (p.elements[1][e][5] == 0 ? dropped : kept) += 1;
+    }
+    EXPECT_GT(dropped, 100);
+    EXPECT_GT(kept, 100);
 }
 
 }  // namespace

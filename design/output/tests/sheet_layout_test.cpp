@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+
 namespace design {
 namespace {
 
@@ -219,6 +222,45 @@ TEST(WallPrep, FreeOpeningEndsAreLengthened) {
     EXPECT_EQ(p.at(1, deleted), (std::array<int, 4>{5, 5, 50, 5}));
     EXPECT_EQ(p.at(2, 1), (std::array<int, 4>{-25, 0, 121, 0}));
     EXPECT_EQ(p.at(4, 1), (std::array<int, 4>{0, 0, 96, 0}));  // past the floor count
+}
+
+// The wall ends looked up in their table give what going over every element
+// gives: ends on a coarse grid (so that openings meet wall ends, other
+// openings' ends and the middles of walls), negative coordinates, kinds with
+// hundreds digits, negative kinds and deleted elements, several floors.
+TEST(WallPrep, LookedUpWallEndsAgreeWithEveryElement) {
+    std::uint32_t seed = 96;
+    const auto next = [&](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
+    };
+    const int kinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 18, 101, 304, -1, -99, 12, 206};
+    int moved = 0, kept = 0;
+    for (int round = 0; round < 30; ++round) {
+        PlanFixture p;
+        p.t.ReDim(std::array<base::Bounds, 3>{base::Bounds{1, 9}, base::Bounds{1, 5}, base::Bounds{0, 200}});
+        for (int f = 1; f <= 5; ++f) p.next(1, f) = 1;
+        for (int f = 1; f <= 4; ++f)
+            for (int i = 0; i < 150; ++i) {
+                const auto at = [&] { return 480 * next(-3, 3) + (next(0, 9) == 0 ? next(-5, 5) : 0); };
+                p.add(f, kinds[next(0, int(std::size(kinds)) - 1)], at(), at(), at(), at());
+            }
+        PlanFixture q = p;
+        const PlanFixture loaded = p;
+        const int floors = next(1, 5);
+        StdWallPrep(p.t, p.next, floors, 25);
+        StdWallPrep(q.t, q.next, floors, 25, true);
+        for (int f = 1; f <= 5; ++f)
+            for (int j = 1; j < p.next(1, f); ++j) {
+                ASSERT_EQ(p.at(f, j), q.at(f, j)) << "round " << round << " floor " << f << " element " << j;
+                const int k = loaded.t(5, f, j) % 100;
+                if (k == 2 || k == 4 || k == 5 || k == 6 || k == 7 || k == 11)
+                    (p.at(f, j) != loaded.at(f, j) ? moved : kept) += 1;
+            }
+    }
+    // Both joined and free ends occur, so the two ways had something to differ on.
+    EXPECT_GT(moved, 100);
+    EXPECT_GT(kept, 10);
 }
 
 TEST(WallPrep, TheDesignTablesStayAsLoaded) {

@@ -3,10 +3,13 @@
 // columns' own outlines where walls end in them.
 #include "shared/wall_bands/wall_bands.h"
 
+#include "base/run_error.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace shared::wall_bands {
 namespace {
@@ -304,6 +307,80 @@ TEST(WallBands, FootingPolicyLinesCapsAndConnections) {
     lines.clear();
     OutlineWallLines(f, 3, fp, [&](const PtD& a, const PtD& b) { lines.push_back({a, b}); });
     EXPECT_EQ(lines.size(), 12u);  // a far cap and two sides each
+}
+
+// The column cuts pass over walls far from the column before working out
+// their outlines: on walls ending in, crossing, grazing and missing the
+// columns, thick and thin, plain and single precision, and walls reaching
+// the ends of the 16-bit range (whose outline cannot be worked out), the
+// pieces, the arcs and the failures agree with working out every wall.
+TEST(WallBands, ColumnCutsPassOverFarWallsAsEveryWallGives) {
+    std::uint32_t seed = 12345;
+    const auto next = [&](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
+    };
+    Policy single;
+    single.single = true;
+    struct Case {
+        const char* what;
+        int spread;   // how far the walls' ends lie from the column centres
+        int16_t h;    // the half wall
+        int edge;     // the centres' offset toward the end of the range
+        const Policy* policy;
+    };
+    const Case cases[] = {
+        {"near, plain", 300, 28, 0, &P},
+        {"near, single", 300, 28, 0, &single},
+        {"spread, thick", 3000, 120, 0, &P},
+        {"spread, thin", 3000, 1, 0, &single},
+        {"negative half wall", 600, -40, 0, &P},
+        {"by the top of the range", 800, 60, 32400, &P},
+        {"by the bottom of the range", 800, 60, -32400, &single},
+    };
+    const auto pieces = [&](const Column& c, const std::vector<Wall>& w, int16_t h, const Policy& p, bool all) {
+        try {
+            return std::make_pair(RcRectPieces(c, w, h, p, all), 0);
+        } catch (const base::RunError& e) {
+            return std::make_pair(std::vector<Seg>{}, e.number());
+        }
+    };
+    const auto arcs = [&](const Column& c, const std::vector<Wall>& w, int16_t h, const Policy& p, bool all) {
+        try {
+            return std::make_pair(RcCircleArcs(c.x1, c.y1, c.x2, w, h, p, all), 0);
+        } catch (const base::RunError& e) {
+            return std::make_pair(std::vector<std::pair<double, double>>{}, e.number());
+        }
+    };
+    int cut = 0, failed = 0;
+    for (const Case& k : cases) {
+        for (int round = 0; round < 40; ++round) {
+            const int cx = k.edge + next(-200, 200), cy = k.edge + next(-200, 200);
+            const int r = next(20, 120);
+            const Column rect{int16_t(cx - r), int16_t(cy - r), int16_t(cx + next(10, 120)), int16_t(cy + r), 16};
+            const Column round16{int16_t(cx), int16_t(cy), int16_t(r), 0, 17};
+            std::vector<Wall> walls;
+            for (int i = 0; i < 30; ++i) {
+                const auto at = [&](int c) { return int16_t(std::clamp(c + next(-k.spread, k.spread), -32768, 32767)); };
+                Wall w{at(cx), at(cy), at(cx), at(cy), int16_t(next(0, 5))};
+                if (i % 3 == 0) w.ex = int16_t(cx + next(-r, r)), w.ey = int16_t(cy + next(-r, r));  // ends inside
+                if (i % 5 == 1) w.ey = w.sy;                                                     // level
+                if (i % 7 == 2) w.ex = w.sx;                                                     // upright
+                walls.push_back(w);
+            }
+            const auto fastR = pieces(rect, walls, k.h, *k.policy, false);
+            const auto allR = pieces(rect, walls, k.h, *k.policy, true);
+            EXPECT_EQ(fastR, allR) << k.what << " round " << round;
+            const auto fastC = arcs(round16, walls, k.h, *k.policy, false);
+            const auto allC = arcs(round16, walls, k.h, *k.policy, true);
+            EXPECT_EQ(fastC, allC) << k.what << " round " << round;
+            cut += allR.first.size() != 4 || allC.first.size() != 1;
+            failed += allR.second != 0 || allC.second != 0;
+        }
+    }
+    // The cases do reach cuts and failures, so the comparison means something.
+    EXPECT_GT(cut, 40);
+    EXPECT_GT(failed, 0);
 }
 
 }  // namespace shared::wall_bands

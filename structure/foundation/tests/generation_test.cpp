@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 using namespace structure;
@@ -127,4 +129,54 @@ TEST_F(FoundationGen, StopsAtTheCapacityWithOneMessage) {
     EXPECT_EQ(boxes.shown().size(), 1);
     // No tidy pass ran: the repeated points within 30 are still there.
     EXPECT_EQ(FoundationTable(5, 2), 3);
+}
+
+// The footings and points looked up in plan grids give the table going over
+// every element gives: walls level, upright and slanting, columns on and off
+// the walls, openings of every generated kind, post-stone rooms and rooms
+// ringed with footings, places a little off the module so that stones and
+// points fall just inside and just outside the footings' bands.
+TEST_F(FoundationGen, LookedUpFootingsAgreeWithEveryElement) {
+    std::uint32_t seed = 5;
+    const auto next = [&](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
+    };
+    const int kinds[] = {1, 1, 1, 18, 2, 4, 6, 11, 3, 12, 16, 17, 8, 101, 318};
+    const int roomTypes[] = {1, 2, 3, 9, 10, 5, 19, 0};
+    const auto table = [] {
+        QStringList out;
+        for (int i = 1; i <= FoundationLast() - 1; ++i) {
+            QStringList v;
+            for (int f = 1; f <= 5; ++f) v << QString::number(FoundationTable(f, i));
+            out << v.join(' ');
+        }
+        return out;
+    };
+    int rows = 0;
+    for (int round = 0; round < 25; ++round) {
+        SetUp();
+        const auto at = [&] { return 480 * next(0, 8) + (next(0, 3) == 0 ? next(-25, 25) : 0); };
+        for (int e = 0; e < 50; ++e) {
+            const int kind = kinds[next(0, int(std::size(kinds)) - 1)];
+            const int x1 = at(), y1 = at();
+            int x2 = at(), y2 = at();
+            if (e % 3 == 0) x2 = x1 + next(-20, 20);
+            if (e % 3 == 1) y2 = y1;
+            element({x1, y1, x2, y2, kind, next(0, 1) * 10000 + next(0, 1) * 85, next(0, 2) * 1000 + next(0, 3)});
+        }
+        for (int r = 0; r < 6; ++r) {
+            const int x1 = at(), y1 = at();
+            room(x1, y1, x1 + 480 * next(1, 4) + next(-20, 20), y1 + 480 * next(1, 4), roomTypes[next(0, 7)]);
+        }
+        AllocateTable(StructTable::Foundation);
+        KisoGen();
+        const QStringList indexed = table();
+        AllocateTable(StructTable::Foundation);
+        KisoGen(true);
+        const QStringList every = table();
+        EXPECT_EQ(indexed, every) << round;
+        rows += int(every.size());
+    }
+    EXPECT_GT(rows, 200);
 }

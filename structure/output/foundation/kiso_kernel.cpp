@@ -229,22 +229,77 @@ bool Examined(const Piece& l, const Polygon& q) {
 }  // namespace
 
 void ClipLineByPolygons(const Pt& a, const Pt& b, const std::vector<Polygon>& polygons, bool prefilter,
-                        const LineSink& sink) {
+                        const LineSink& sink, const shared::geometry::BoxGrid* near) {
     std::vector<Piece> pending;
-    const auto clip = [&](Piece line) {
-        for (const Polygon& q : polygons) {
-            if (q.size() < 3) continue;
-            if (prefilter && !Examined(line, q)) continue;
-            const std::vector<Piece> kept = CutByPolygon(line.a, line.b, q);
-            if (kept.empty()) return;
-            line = kept[0];
-            pending.insert(pending.end(), kept.begin() + 1, kept.end());
-        }
+    const auto examined = [&](const Piece& line, const Polygon& q) {
+        return q.size() >= 3 && (!prefilter || Examined(line, q));
+    };
+    // Cuts by polygon q; false when nothing of the line is left.
+    const auto cut = [&](Piece& line, const Polygon& q) {
+        if (!examined(line, q)) return true;
+        const std::vector<Piece> kept = CutByPolygon(line.a, line.b, q);
+        if (kept.empty()) return false;
+        line = kept[0];
+        pending.insert(pending.end(), kept.begin() + 1, kept.end());
+        return true;
+    };
+    const auto hand = [&](const Piece& line) {
         if (line.a.x == 0 && line.a.y == 0 && line.b.x == 0 && line.b.y == 0) return;
         sink(line.a, line.b);
     };
+    // Every piece lies on a-b, so a polygon whose box misses a-b's leaves a
+    // piece as it is, unless the piece is short: the first polygon tried
+    // then drops it whatever its place.
+    std::vector<int> close;
+    if (near) near->Meeting(std::min(a.x, b.x) - 2, std::min(a.y, b.y) - 2, std::max(a.x, b.x) + 2,
+                            std::max(a.y, b.y) + 2, close);
+    const auto shortPiece = [](const Piece& l) { return std::fabs(l.a.x - l.b.x) < 15 && std::fabs(l.a.y - l.b.y) < 15; };
+    const auto clip = [&](Piece line) {
+        if (!near) {
+            for (const Polygon& q : polygons)
+                if (!cut(line, q)) return;
+            return hand(line);
+        }
+        size_t from = 0;
+        for (int c : close) {
+            if (shortPiece(line)) break;
+            if (!cut(line, polygons[size_t(c)])) return;
+            from = size_t(c) + 1;
+        }
+        if (shortPiece(line))
+            for (size_t k = from; k < polygons.size(); ++k)
+                if (examined(line, polygons[k])) return;
+        hand(line);
+    };
     clip({a, b});
     for (size_t i = 0; i < pending.size(); ++i) clip(pending[i]);
+}
+
+shared::geometry::BoxGrid PolygonGrid(const std::vector<Polygon>& polygons) {
+    std::vector<shared::geometry::BoxGrid::Box> boxes, levels;
+    for (size_t k = 0; k < polygons.size(); ++k) {
+        const Polygon& q = polygons[k];
+        if (q.empty()) continue;
+        double x0 = q[0].x, y0 = q[0].y, x1 = x0, y1 = y0;
+        for (const Pt& v : q) x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+        // A level edge of 9 or less is taken along y, where its range is a
+        // single value: it meets a line anywhere along its own, so such a
+        // polygon is tried by every line.
+        bool level = false;
+        for (size_t i = 0; i < q.size(); ++i) {
+            const Pt& u = q[i];
+            const Pt& w = q[(i + 1) % q.size()];
+            level = level || (u.y == w.y && std::fabs(u.x - w.x) <= 9);
+        }
+        if (level) {
+            levels.push_back({-1e9, y0 - 2, 1e9, y1 + 2, int(k)});
+            continue;
+        }
+        boxes.push_back({x0 - 2, y0 - 2, x1 + 2, y1 + 2, int(k)});
+    }
+    shared::geometry::BoxGrid grid = shared::geometry::BoxGrid::Over(boxes);
+    for (const auto& b : levels) grid.Add(b.x0, b.y0, b.x1, b.y1, b.id);  // too wide for a cell: kept apart
+    return grid;
 }
 
 // ---- Hatching --------------------------------------------------------------------------------
@@ -275,12 +330,13 @@ std::vector<Polygon> FootingBands(const Elems& elems, const Policy& policy) {
     return bands;
 }
 
-void DrawSlabHatch(const Elems& elems, const Policy& policy, const LineSink& sink) {
+void DrawSlabHatch(const Elems& elems, const Policy& policy, const LineSink& sink, bool everyPair) {
     const std::vector<Polygon> bands = FootingBands(elems, policy);
+    const shared::geometry::BoxGrid near = PolygonGrid(everyPair ? std::vector<Polygon>{} : bands);
     for (const Elem& g : elems)
         if (g.kind == 15)
             ClipLineByPolygons({double(g.x1), double(g.y1)}, {double(g.x2), double(g.y2)}, bands,
-                               policy.prefilterHatch, sink);
+                               policy.prefilterHatch, sink, everyPair ? nullptr : &near);
 }
 
 }  // namespace structure::kiso

@@ -8,6 +8,7 @@
 // canvas unit) in the drawing's own coordinates; the finished lines go to a
 // sink, which the paper plot and the DXF work file each supply with their
 // own rounding.
+#include "shared/geometry/box_grid.h"
 #include "shared/wall_bands/wall_bands.h"
 
 #include <cstdint>
@@ -78,7 +79,11 @@ void DrawFootingOutlines(Elems& elems, const Policy& policy, const LineSink& sin
 // What remains of a-b outside every polygon (polygons of fewer than three
 // vertices take no part).
 void ClipLineByPolygons(const Pt& a, const Pt& b, const std::vector<Polygon>& polygons, bool prefilter,
-                        const LineSink& sink);
+                        const LineSink& sink, const shared::geometry::BoxGrid* near = nullptr);
+// The polygons' boxes (widened by 2) filed for ClipLineByPolygons: with one,
+// only the polygons whose boxes meet the line's are tried, as far as what is
+// left of it is no shorter than 15 either way.
+shared::geometry::BoxGrid PolygonGrid(const std::vector<Polygon>& polygons);
 
 struct Piece {
     Pt a, b;
@@ -100,8 +105,10 @@ std::pair<Pt, Pt> OffsetAt(const Pt& l1, const Pt& l2, const Pt& b, double h, in
 // The footing bands: 30 either side of each footing and 30 beyond its ends.
 std::vector<Polygon> FootingBands(const Elems& elems, const Policy& policy);
 
-// Every kind-15 line clipped by the footing bands.
-void DrawSlabHatch(const Elems& elems, const Policy& policy, const LineSink& sink);
+// Every kind-15 line clipped by the footing bands, the bands near each line
+// looked up in a plan grid; everyPair tries every band, as a check of the
+// former.
+void DrawSlabHatch(const Elems& elems, const Policy& policy, const LineSink& sink, bool everyPair = false);
 
 }  // namespace kiso
 }  // namespace structure

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 
 using namespace structure;
@@ -178,4 +180,86 @@ TEST(KisoKernel, SegmentCrossModes) {
     EXPECT_EQ(pieces[1].a.x, 100);
     EXPECT_TRUE(kiso::CutByPolygon({20, 50}, {80, 50}, sq).empty());
     EXPECT_TRUE(kiso::CutByPolygon({-200, 50}, {-190, 55}, sq).empty());  // under 15
+}
+
+namespace {
+
+// The lines of a run as they come, unrounded.
+struct RawRec {
+    std::vector<std::array<double, 4>> lines;
+    kiso::LineSink sink() {
+        return [this](const Pt& a, const Pt& b) { lines.push_back({a.x, a.y, b.x, b.y}); };
+    }
+};
+
+}  // namespace
+
+// The bands looked up near each hatch line cut it as trying every band
+// does: footings level, upright and slanting, crossing and meeting, hatch
+// lines through, along, ending in and stopping short of the bands, short
+// lines and lines cut into short pieces, both policies.
+TEST(KisoKernel, HatchBandsNearAgreeWithEveryBand) {
+    std::uint32_t seed = 3;
+    const auto next = [&](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
+    };
+    int cut = 0;
+    for (int round = 0; round < 30; ++round) {
+        Elems e;
+        for (int i = 0; i < 30; ++i) {
+            const int16_t x1 = int16_t(300 * next(0, 12)), y1 = int16_t(300 * next(0, 12));
+            int16_t x2 = int16_t(300 * next(0, 12)), y2 = int16_t(300 * next(0, 12));
+            if (i % 3 == 0) x2 = x1;
+            if (i % 3 == 1) y2 = y1;
+            e.push_back({x1, y1, x2, y2, 1});
+        }
+        for (int i = 0; i < 60; ++i) {
+            const int16_t x1 = int16_t(next(-100, 3700)), y1 = int16_t(next(-100, 3700));
+            const bool stub = next(0, 4) == 0;
+            const int16_t x2 = int16_t(stub ? x1 + next(-20, 20) : next(-100, 3700));
+            const int16_t y2 = int16_t(stub ? y1 + next(-20, 20) : i % 2 ? y1 : next(-100, 3700));
+            e.push_back({x1, y1, x2, y2, 15});
+        }
+        for (const kiso::Policy& p : {kiso::PaperPolicy(), kiso::DxfPolicy()}) {
+            RawRec near, every;
+            kiso::DrawSlabHatch(e, p, near.sink());
+            kiso::DrawSlabHatch(e, p, every.sink(), true);
+            EXPECT_EQ(near.lines, every.lines) << round;
+            cut += every.lines.size() != 60;
+        }
+    }
+    EXPECT_GT(cut, 30);
+}
+
+// The clipping with a grid of the polygons against trying every polygon:
+// polygons of two vertices, squares and slanting quadrilaterals (some with
+// a level edge of 9 or less, which meets lines far outside its box), with and
+// without the prefilter; short lines and lines whose pieces come out short.
+TEST(KisoKernel, ClipByPolygonsNearAgreesWithEveryPolygon) {
+    std::uint32_t seed = 17;
+    const auto next = [&](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
+    };
+    for (int round = 0; round < 40; ++round) {
+        std::vector<kiso::Polygon> polys;
+        for (int k = 0; k < 20; ++k) {
+            const double x = next(0, 2000), y = next(0, 2000), w = next(10, 300), h = next(10, 300), s = next(-40, 40);
+            if (k % 7 == 3) polys.push_back({{x, y}, {x + w, y + h}});
+            else polys.push_back({{x, y}, {x + w, y + s}, {x + w + s, y + h}, {x - s, y + h}});
+        }
+        const shared::geometry::BoxGrid grid = kiso::PolygonGrid(polys);
+        for (int i = 0; i < 30; ++i) {
+            const Pt a{double(next(-100, 2300)), double(next(-100, 2300))};
+            const Pt b = next(0, 4) == 0 ? Pt{a.x + next(-20, 20), a.y + next(-20, 20)}
+                                         : Pt{double(next(-100, 2300)), double(next(-100, 2300))};
+            for (bool prefilter : {false, true}) {
+                RawRec near, every;
+                kiso::ClipLineByPolygons(a, b, polys, prefilter, near.sink(), &grid);
+                kiso::ClipLineByPolygons(a, b, polys, prefilter, every.sink());
+                EXPECT_EQ(near.lines, every.lines) << round << " " << i;
+            }
+        }
+    }
 }

@@ -1,0 +1,196 @@
+// Growth of the design program's generators on the generated house
+// (tools/projgen/houses/full_house.txt) tiled 1 x 1, 2 x 2 and 4 x 4, each
+// loaded as the program loads a project, with the programs' own functions:
+// BM_WallPrepGrowth the output's wall pre-pass (StdWallPrep),
+// BM_PlanPlotGrowth the floor plans' plot file after it (PlotStdBody, every
+// floor, the walls cut around the reinforced-concrete columns; "errors" counts
+// the steps that left the 16-bit range, and a ratio over a size with any is
+// left out), and
+// BM_ElevationFirstStageGrowth the elevation's first stage on copies of the
+// loaded tables (roof faces chained, roof lines merged with their details,
+// the exterior filter and the porch outlines of every floor). The counters
+// "growth" (16x over 4x) and "growth4" (4x over 1x) are time ratios: linear
+// work stays near 4, n log n near 5.
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "design/elevation/elevation_work.h"
+#include "design/output/output_run.h"
+#include "design/output/output_state.h"
+#include "design/output/plan/plan_plot.h"
+#include "design/project/design_model.h"
+#include "design/state.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
+#include "bench/design_house.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using namespace design;
+namespace el = design::elevation;
+
+const int kReps[3] = {64, 16, 4};
+
+// The three sizes' elements over every floor, for the counters.
+int Elements() {
+    int n = 0;
+    for (int f = 1; f <= 5; ++f) n += std::max(0, PlanElementNext(1, f) - 1);
+    return n;
+}
+
+void Count(benchmark::State& state, const char* what, const int (&n)[3]) {
+    const char* names[3] = {"1x", "4x", "16x"};
+    for (int k = 0; k < 3; ++k) state.counters[std::string(what) + "_" + names[k]] = n[k];
+}
+
+void BM_WallPrepGrowth(benchmark::State& state) {
+    testing_support::TempProgramFolder pf;
+    int elements[3] = {};
+    const auto t = bench_support::GrowthSeconds(
+        state, kReps,
+        [&](int s) {
+            bench_support::LoadTiledDesignHouse(pf, 1 << s);
+            elements[s] = Elements();
+        },
+        [&](int) { return bench_support::Seconds([] { design::StdWallPrep(); }); });
+    Count(state, "elements", elements);
+    bench_support::GrowthCounters(state, t);
+}
+BENCHMARK(BM_WallPrepGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PlanPlotGrowth(benchmark::State& state) {
+    testing_support::TempProgramFolder pf;
+    int errors[3] = {}, size = 0, lastError = 0;
+    base::SetReporter([&](int e) {
+        ++errors[size];
+        lastError = e;
+        return base::TrapAnswer::Ignore;
+    });
+    QTemporaryDir dir;
+    const QString plot = dir.filePath(QStringLiteral("PLOTOUT.GL"));
+    int elements[3] = {}, lines[3] = {};
+    const auto t = bench_support::GrowthSeconds(
+        state, kReps,
+        [&](int s) {
+            bench_support::LoadTiledDesignHouse(pf, 1 << s);
+            elements[s] = Elements();
+            SheetLayoutTable.clear();
+            // Scale choice 10 (1/500): the largest house stays within the plot's 16-bit range.
+            const int16_t row[13] = {0, 140, 65, 1, 0, 0, 1, 10, 1, 0, 12000, 0, 12000};
+            for (int f = 1; f <= 3; ++f)
+                for (int k = 1; k <= 12; ++k) SheetLayoutTable(f, k) = row[k];
+            PlotCommandSet = {3, 2, 2, 1};
+            design::StdWallPrep();
+        },
+        [&](int s) {
+            size = s;
+            const double sec = bench_support::Seconds([&] {
+                shared::plot::PlotFile f(PlotCommandSet);
+                f.Open(plot);
+                plan::PlotStdBody(f);
+                f.Close();
+            });
+            lines[s] = int(bench_support::FileLines(plot).size());
+            return sec;
+        });
+    Count(state, "elements", elements);
+    Count(state, "lines", lines);
+    Count(state, "errors", errors);
+    state.counters["last_error"] = lastError;
+    bench_support::GrowthCounters(state, t);
+    // A size whose plot left the 16-bit range did not do its whole work: no
+    // ratio over it.
+    if (errors[1]) state.counters.erase("growth4");
+    if (errors[1] || errors[2]) state.counters.erase("growth");
+    base::SetReporter({});
+}
+BENCHMARK(BM_PlanPlotGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Copies of the loaded tables as the first stage takes them.
+el::RoofPlanCopy CopyRoof() {
+    el::RoofPlanCopy r;
+    r.lineNext = RoofPlanNext(1, 1, 1);
+    r.faceNext = RoofPlanNext(1, 1, 2);
+    r.faceNumberNext = RoofPlanNext(1, 1, 3);
+    const int lineHi = RoofPlanData.lines.size() ? RoofPlanData.lines.bounds()[2].hi : 0;
+    const int faceHi = RoofPlanData.faces.size() ? RoofPlanData.faces.bounds()[2].hi : 0;
+    const int nl = std::clamp(r.lineNext - 1, 0, lineHi);
+    const int nf = std::clamp(r.faceNext - 1, 0, faceHi);
+    r.lines.assign(nl + 1, {});
+    for (int n = 1; n <= nl; ++n)
+        for (int f = 1; f <= 10; ++f) r.lines[n][f] = RoofPlanData.lines(1, f, n);
+    r.faces.assign(nf + 1, {});
+    for (int n = 1; n <= nf; ++n)
+        for (int f = 1; f <= 9; ++f) r.faces[n][f] = RoofPlanData.faces(1, f, n);
+    r.lineNext = nl + 1;
+    r.faceNext = nf + 1;
+    return r;
+}
+
+el::PlanCopy CopyPlan(int floors) {
+    el::PlanCopy p;
+    p.floors = floors;
+    p.module = ModuleSize;
+    p.foundation = ProjectSettings(1);
+    for (int f = 1; f <= 5; ++f) p.eaves[f] = ProjectSettings(f + 1);
+    const int elemHi = PlanElementTable.size() ? PlanElementTable.bounds()[2].hi : 0;
+    const int roomHi = RoomTable.size() ? RoomTable.bounds()[2].hi : 0;
+    for (int f = 1; f <= 5; ++f) {
+        const int ne = std::clamp(int(PlanElementNext(1, f)) - 1, 0, elemHi);
+        p.elements[f].assign(ne + 1, {});
+        for (int e = 1; e <= ne; ++e)
+            for (int k = 1; k <= 9; ++k) p.elements[f][e][k] = PlanElementTable(k, f, e);
+        const int nr = std::clamp(int(RoomNext(f)) - 1, 0, roomHi);
+        p.rooms[f].assign(nr + 1, {});
+        for (int r = 1; r <= nr; ++r)
+            for (int k = 1; k <= 8; ++k) p.rooms[f][r][k] = RoomTable(k, f, r);
+    }
+    return p;
+}
+
+void BM_ElevationFirstStageGrowth(benchmark::State& state) {
+    testing_support::TempProgramFolder pf;
+    int elements[3] = {}, roofLines[3] = {}, lines[3] = {};
+    el::RoofPlanCopy roof;
+    el::PlanCopy plan;
+    int floors = 3;
+    const auto t = bench_support::GrowthSeconds(
+        state, kReps,
+        [&](int s) {
+            bench_support::LoadTiledDesignHouse(pf, 1 << s);
+            elements[s] = Elements();
+            floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
+            roof = CopyRoof();
+            plan = CopyPlan(floors);
+            roofLines[s] = roof.lineNext - 1;
+        },
+        [&](int s) {
+            el::RoofPlanCopy r = roof;
+            el::PlanCopy p = plan;
+            el::RoofWork w;
+            const double sec = bench_support::Seconds([&] {
+                std::vector<int16_t> lineFace, lineKind;
+                el::RoofFaceChain(r, w, lineFace, lineKind);
+                el::RoofLineMerge(r, w, lineFace, lineKind, 0, 0, p.module);
+                for (int f = 1; f <= std::min(floors, 5); ++f) el::ExteriorFilter(p, f);
+                for (int f = 1; f <= std::min(floors, 5); ++f) el::PorchOutlines(p, f);
+            });
+            lines[s] = w.lineNext - 1;
+            return sec;
+        });
+    Count(state, "elements", elements);
+    Count(state, "roof_lines", roofLines);
+    Count(state, "lines", lines);
+    bench_support::GrowthCounters(state, t);
+}
+BENCHMARK(BM_ElevationFirstStageGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench_support::RunBenchmarks<QApplication>(argc, argv); }
