@@ -33,8 +33,7 @@ CPUS=${FUZZ_CPUS:-}
 run() { if [ -n "$CPUS" ]; then taskset -c "$CPUS" "$@"; else "$@"; fi; }
 
 # The compiler cache as the test build uses it (paths hashed relative to the
-# checkout, so a fresh clone is served what another one compiled), with this
-# build's own statistics log.
+# checkout), with this build's own statistics log.
 source scripts/build_env.sh
 export CCACHE_STATSLOG="$ROOT/build-fuzz/ccache-stats.log"
 
