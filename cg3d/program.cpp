@@ -6,14 +6,14 @@
 #include "platform/single_instance.h"
 #include "shared/errdsp.h"
 
-#include <QtWidgets/QApplication>
+#include "platform/application.h"
 
 #include <memory>
 
 namespace cg3d {
 
 int RunProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
+    platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ＶＩＳＫＡTL"));
     // A second copy ends at once; the running one keeps its project.
     platform::SingleInstance instance(QString::fromLatin1(InstanceName));

@@ -32,7 +32,7 @@
 #include "platform/single_instance.h"
 #include "shared/errdsp.h"
 
-#include <QtWidgets/QApplication>
+#include "platform/application.h"
 
 #include <memory>
 
@@ -74,7 +74,7 @@ void InstallSubsystems() {
 }
 
 int RunProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
+    platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ＴＡＬＶＥＮ"));
     // A second copy ends at once; the running one is not told.
     platform::SingleInstance instance(QString::fromUtf8(InstanceName));

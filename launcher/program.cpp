@@ -4,12 +4,12 @@
 #include "launcher/errdspu.h"
 #include "launcher/launch_start.h"
 
-#include <QtWidgets/QApplication>
+#include "platform/application.h"
 
 namespace launcher {
 
 int RunProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
+    platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TlvSXLog"));
     base::SetReporter(ErrDspUReporter());
     return LaunchStart();

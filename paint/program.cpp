@@ -6,12 +6,12 @@
 #include "platform/single_instance.h"
 #include "shared/file_names.h"
 
-#include <QtWidgets/QApplication>
+#include "platform/application.h"
 
 namespace paint {
 
 int RunProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
+    platform::Application app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(ProgramTitle));
     // A second copy ends at once; the path it was given is not acted on.
     platform::SingleInstance instance(QString::fromUtf8(names::PaintProgram));

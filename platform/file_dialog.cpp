@@ -1,6 +1,7 @@
 #include "platform/file_dialog.h"
 
 #include "platform/modal.h"
+#include "platform/ui/file_dialog_columns.h"
 
 #include <QtWidgets/QFileDialog>
 
@@ -13,6 +14,7 @@ std::optional<QString> SaveFileDialog(QWidget* parent, const QString& filter, co
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setFileMode(QFileDialog::AnyFile);
     d.setOption(QFileDialog::DontUseNativeDialog, true);
+    FitFileDialogColumns(d);
     d.setNameFilter(filter);
     if (!initialName.isEmpty()) d.selectFile(initialName);
     if (ShowModal(d) != QDialog::Accepted) return std::nullopt;

@@ -2,9 +2,13 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QAbstractButton>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -111,9 +115,21 @@ MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, int defa
         if (r == deflt) mb.setDefaultButton(b);
     }
     mb.setEscapeButton(made[set.indexOf(EscapeAnswer(buttons))]);
+    // A box narrower than its title has it cut by the window manager
+    // ("外観パ… 規作成"): the box keeps room for the whole title.
+    if (auto* grid = qobject_cast<QGridLayout*>(mb.layout()))
+        grid->addItem(new QSpacerItem(TitleRoom(caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, std::max(1, grid->columnCount()));
     mb.exec();
     const int i = made.indexOf(mb.clickedButton());
     return i >= 0 ? set[i] : EscapeAnswer(buttons);
+}
+
+int TitleRoom(const QString& title) {
+    const QFontMetrics fm(QApplication::font());
+    // The title bar's own font is usually larger and bold; its buttons and
+    // margins take about a hundred pixels.
+    return fm.horizontalAdvance(title) * 5 / 4 + 100;
 }
 
 void Beep() {

@@ -26,6 +26,10 @@ QList<MsgResult> ButtonsOf(MsgButtons buttons);
 // The Japanese caption of a button ("OK", "キャンセル", "中止", ...).
 QString ButtonText(MsgResult button);
 
+// The width a box needs for the window manager to show its whole title: the
+// title in the interface's font with room for the title bar's buttons.
+int TitleRoom(const QString& title);
+
 struct ShownBox {
     QString text, title;
     MsgButtons buttons = MsgButtons::OK;

@@ -5,6 +5,12 @@
 #include "base/numbers.h"
 #include "base/sjis.h"
 #include "platform/canvas.h"
+#include "platform/fonts.h"
+
+#include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
+
+#include <algorithm>
 #include "shared/digit_draw.h"
 
 namespace shared {
@@ -98,9 +104,18 @@ void MojiCell(platform::Canvas& cv, int16_t& x, int16_t y, int i, int code,
         else if (view.zoomScale == 1.0f && view.pointsAt1 > 0)
             cv.SetFontSize(view.pointsAt1);
         cv.SetFontName(QStringLiteral("ＭＳ ゴシック"));
+        // The character's ink stands in the middle of its cell: a font
+        // taller than the cell at this zoom overhangs it evenly above and
+        // below instead of hanging below it.
+        const QString ch = base::FromSjisCode(asSigned);
+        const QFont font = platform::MakeFont(cv.FontName(), cv.FontSize(), cv.FontBold());
+        const QFontMetrics lines(font);
+        const QRectF ink = QFontMetricsF(font).tightBoundingRect(ch);
+        const double inkMiddleFromTop = ink.isEmpty() ? lines.height() / 2.0 : lines.ascent() + ink.center().y();
+        const double unitsPerPixel = cv.TextHeight(ch) / std::max(1, lines.height());
         cv.SetCurrentX(x);
-        cv.SetCurrentY(y - h);
-        cv.Print(base::FromSjisCode(asSigned));
+        cv.SetCurrentY(y - h / 2.0 - inkMiddleFromTop * unitsPerPixel);
+        cv.Print(ch);
     }
     if (!view.drawCell) return;
     const double right = single ? static_cast<double>(base::CInt(x + view.cellWidth / 2.0)) : x + view.cellWidth;

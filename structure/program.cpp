@@ -16,7 +16,7 @@
 #include "structure/storage/drawing_files.h"
 #include "structure/takeoff/takeoff_windows.h"
 
-#include <QtWidgets/QApplication>
+#include "platform/application.h"
 #include <QtWidgets/QLabel>
 
 #include <memory>
@@ -36,7 +36,7 @@ void InstallSubsystems() {
 }
 
 int RunProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
+    platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ＴＡＬＶＥＮ 構造"));
     // A second copy ends at once; the running one keeps its project.
     platform::SingleInstance instance(QString::fromLatin1(InstanceName));

@@ -101,8 +101,8 @@ FormTsaku::FormTsaku(QWidget* parent) : QDialog(parent) {
         return b;
     };
     Command1 = button("画像取込", 120, 1200, 1095);
-    Command5 = button("-90゜", 120, 1680, 555);
-    Command6 = button("+90゜", 660, 1680, 555);
+    Command5 = button("-90゜", 120, 1680, 600);
+    Command6 = button("+90゜", 750, 1680, 600);
     Command2 = button("BMP保存", 120, 2160, 1095);
     Command4 = button("クリヤ", 240, 2640, 855);
     Command3 = button("終了", 120, 3240, 1095);

@@ -41,7 +41,7 @@ ForkPRset::ForkPRset(QWidget* parent) : QDialog(parent) {
     Option2 = new QRadioButton(QStringLiteral("シーン保存場所"), Frame2);
     platform::PlaceTwips(Option2, 120, 760, 2055, 255);
     Text2 = new QLineEdit(Frame2);
-    platform::PlaceTwips(Text2, 360, 980, 2895, 270);
+    platform::PlaceTwips(Text2, 360, 1020, 2895, 270);
     for (QLineEdit* t : {Text1, Text2}) t->setReadOnly(true);  // typing is ignored
     Drive1 = new QPushButton(QStringLiteral("参照..."), Frame2);
     platform::PlaceTwips(Drive1, 3360, 360, 2055, 300);

@@ -42,9 +42,12 @@ void Fill(QWidget* w, const QColor& c) {
 QColor ColourOf(int rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 // Loads a thumbnail into the label; the message of a failed load. False then.
-bool PicLoad(QLabel* l, const QString& path, int turn) {
+// A picture the project names is read only from where the plan display reads
+// it; one elsewhere counts as missing.
+bool PicLoad(QLabel* l, const QString& path, int turn, bool projectNamed = true) {
     QImage img;
-    const int code = platform::imaging::LoadPicture(path, 1, img);
+    const int code = projectNamed && !CgPictureAllowed(path) ? platform::imaging::err::FileNotFound
+                                                             : platform::imaging::LoadPicture(path, 1, img);
     if (code != 0) {
         l->clear();
         platform::MsgBox(QStringLiteral("ﾌｧｲﾙ '") + path + QStringLiteral("' でｴﾗｰが発生しました。 '") +
@@ -77,7 +80,8 @@ Formkici::Formkici(QWidget* parent) : QDialog(parent) {
     platform::SizeTwips(this, 6390, 3720);
     // The height columns hold "H1(mm)" and "H2(mm)" whole; the width column moves right by what they gained.
     const int lefts[13] = {120, 480, 1440, 1440, 2160, 2160, 2880, 2880, 3600, 3600, 4350, 4350, 5100};
-    const int widths[13] = {375, 975, 735, 735, 735, 735, 735, 735, 765, 765, 765, 765, 735};
+    // Each heading ends before the next begins, the width column before the swatches.
+    const int widths[13] = {375, 945, 705, 705, 705, 705, 705, 705, 735, 735, 735, 735, 705};
     const char* head1[13] = {"No.", "種類", "座標X1", "", "座標X2", "", "座標X3", "", "H1(mm)", "", "H2(mm)", "", "幅"};
     const char* head2[13] = {"", "", "", "      Y1", "", "      Y2", "", "      Y3", "", "L1(mm)", "", "L2(mm)", ""};
     auto secondLine = [](int c) { return c >= 2 && c % 2 == 1; };  // Y values and L heights
@@ -173,7 +177,8 @@ void OpenCgPanelList() {
 Formkicisy::Formkicisy(int partNumber, QWidget* parent) : QDialog(parent), part(partNumber) {
     setWindowTitle(QStringLiteral("CGパネル変更"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    platform::SizeTwips(this, 4350, 2385);
+    // Wide enough that two five-digit coordinates stand whole beside the picture.
+    platform::SizeTwips(this, 4650, 2385);
     platform::MakeLabel(this, QStringLiteral("No."), 60, 60, 375, 240);
     Label1 = platform::MakeLabel(this, QString(), 480, 60, 495, 240);
     platform::MakeLabel(this, QStringLiteral("種類"), 1080, 60, 495, 240);
@@ -192,13 +197,13 @@ Formkicisy::Formkicisy(int partNumber, QWidget* parent) : QDialog(parent), part(
     }
     for (int i = 0; i < 3; ++i) {
         Label7[static_cast<size_t>(i)] =
-            platform::MakeLabel(this, QStringLiteral("座標%1").arg(i + 1), 1620, 620 + i * 300, 600, 240);
-        Label7[static_cast<size_t>(i + 3)] = platform::MakeLabel(this, QString(), 2220, 620 + i * 300, 2000, 240);
+            platform::MakeLabel(this, QStringLiteral("座標%1").arg(i + 1), 1620, 620 + i * 300, 480, 240);
+        Label7[static_cast<size_t>(i + 3)] = platform::MakeLabel(this, QString(), 2100, 620 + i * 300, 1230, 240);
     }
-    LEAD1 = platform::MakeAt<platform::ClickLabel>(this, 3060, 360, 1215, 1215);
+    LEAD1 = platform::MakeAt<platform::ClickLabel>(this, 3360, 360, 1215, 1215);
     LEAD1->setFrameShape(QFrame::Box);
     LEAD1->setAlignment(Qt::AlignCenter);
-    Picture2 = platform::MakeAt<platform::ClickLabel>(this, 3060, 360, 1215, 1215);
+    Picture2 = platform::MakeAt<platform::ClickLabel>(this, 3360, 360, 1215, 1215);
     Command1 = platform::MakeButton(this, QStringLiteral("摘要"), 1620, 1680, 615, 375);
     Command2 = platform::MakeButton(this, QStringLiteral("中止"), 2280, 1680, 615, 375);
     Command3 = platform::MakeButton(this, QStringLiteral("移動"), 2940, 1680, 615, 375);
@@ -326,7 +331,7 @@ void Formkicisy::LEAD1_Click() {
         return;
     }
     // A picture that cannot be loaded is not taken: its message stays.
-    if (PicLoad(LEAD1, c.path, 0)) CgPanelTexture = c.path;
+    if (PicLoad(LEAD1, c.path, 0, false)) CgPanelTexture = c.path;
 }
 
 void Formkicisy::Picture2_Click() {

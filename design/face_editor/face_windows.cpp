@@ -91,7 +91,8 @@ void BuildHatchKindFrame(QWidget* form, int top, QGroupBox*& frame, platform::Op
         samples[i]->setPixmap(shared::HatchSample(i, platform::Px(330)));
     }
     spacingLabel = platform::MakeLabel(frame, QStringLiteral("間隔"), 120, 1155, 480, 210);
-    spacing = platform::MakeTextBox(frame, 615, 1100, 465, 252, 3);
+    // Tall enough for its value, clear of the "mm" beside it.
+    spacing = platform::MakeTextBox(frame, 600, 1110, 435, 285, 3);
     spacing->setAlignment(Qt::AlignRight);
     platform::KeyFilter::AllowOnly(spacing, QStringLiteral("0123456789"));
 }
@@ -134,7 +135,7 @@ FormRitu::FormRitu(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
         Text1->setFont(f);
     }
     Text1->installEventFilter(this);
-    Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1050, 1155, 360, 210);
+    Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1065, 1155, 345, 210);
     Label3 = platform::MakeAt<platform::ClickLabel>(this, 240, 5650, 1215, 255);
     Label3->setFrameShape(QFrame::Box);
     Label3->setAutoFillBackground(true);

@@ -15,6 +15,7 @@
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
+#include "platform/ui/path_label.h"
 #include "shared/env_settings.h"
 #include "shared/errdsp.h"
 #include "shared/plot/layout_questions.h"
@@ -100,10 +101,12 @@ FormPlot::FormPlot(QWidget* parent) : QWidget(parent) {
     platform::PlaceTwips(Command2, 60, 4170, 1275, 450);
 
     Frame2 = new QGroupBox(QStringLiteral("出力設定"), Picture2);
-    platform::PlaceTwips(Frame2, 60, 4740, 1275, 2100);
+    platform::PlaceTwips(Frame2, 30, 4740, 1335, 2100);
     for (int i = 0; i < 5; ++i) {
-        Label1[i] = new QLabel(Frame2);
-        platform::PlaceTwips(Label1[i], 60, 270 + 300 * i, 1155, 270);
+        // The first shows the DXF folder, which may be longer than the
+        // frame: its end stays readable.
+        Label1[i] = i == 0 ? new platform::PathLabel(Frame2) : new QLabel(Frame2);
+        platform::PlaceTwips(Label1[i], 45, 270 + 300 * i, 1290, 270);
     }
     Command3 = new QPushButton(QStringLiteral("設定変更"), Frame2);
     platform::PlaceTwips(Command3, 60, 1740, 1155, 300);

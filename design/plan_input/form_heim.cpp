@@ -112,11 +112,13 @@ FormHeim::FormHeim(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     Combo3 = MakeList(this, 420, 1080, 1170, ColumnEntries, 10);
     Combo4 = MakeList(this, 195, 2110, 1395, SlidingEntries, 7);
     Combo5 = MakeList(this, 195, 2655, 1395, FittingEntries, 11);
-    static const int labelTops[2] = {1390, 1620}, textTops[2] = {1365, 1575}, unitTops[2] = {1470, 1680};
+        // The two size boxes share the room between the column list and the
+    // sliding-door option without covering each other.
+    static const int labelTops[2] = {1410, 1660}, textTops[2] = {1380, 1630}, unitTops[2] = {1410, 1660};
     for (int i = 0; i < 2; ++i) {
         Label4[i] = platform::MakeLabel(this, i == 0 ? QStringLiteral("縦") : QStringLiteral("横"), 420, labelTops[i],
                                         420, 210);
-        Text1[i] = platform::MakeTextBox(this, 810, textTops[i], 450, 285, 3);
+        Text1[i] = platform::MakeTextBox(this, 810, textTops[i], 450, 250, 3);
         Text1[i]->setAlignment(Qt::AlignRight);
         Text1[i]->setText(QStringLiteral("100"));
         Text1[i]->installEventFilter(this);

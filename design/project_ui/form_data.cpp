@@ -11,6 +11,7 @@
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "platform/ui/folder_chooser.h"
+#include "platform/ui/path_label.h"
 #include "platform/ui/option_group.h"
 #include "shared/file_names.h"
 
@@ -109,13 +110,16 @@ FormData::FormData(QWidget* parent) : QDialog(parent) {
     connect(Option1Group, &platform::OptionGroup::Click, this, [this](int i) { Option1_Click(i); });
 
     Label1[0] = PlacedLabel(this, QStringLiteral("図面データ保存場所"), 240, 960, 3000, 255);
-    Label3 = PlacedLabel(this, QString(), 240, 1230, 5520, 300);
+    // The folders may be longer than their boxes: their ends stay readable.
+    Label3 = new platform::PathLabel(this);
+    platform::PlaceTwips(Label3, 240, 1230, 5520, 300);
     Label2 = PlacedLabel(this, QStringLiteral("↓"), 2640, 1590, 720, 420, Qt::AlignCenter);
     QFont big = Label2->font();
     big.setPointSizeF(14);
     Label2->setFont(big);
     Label1[1] = PlacedLabel(this, QStringLiteral("バックアップ保存場所"), 240, 2040, 3000, 255);
-    Label4 = PlacedLabel(this, QString(), 240, 2310, 5520, 300);
+    Label4 = new platform::PathLabel(this);
+    platform::PlaceTwips(Label4, 240, 2310, 5520, 300);
     for (QLabel* l : {Label3, Label4}) {
         l->setFrameShape(QFrame::Box);
         SetBackColor(l, Qt::white);

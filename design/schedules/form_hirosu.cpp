@@ -17,6 +17,7 @@
 #include "platform/ui/controls.h"
 #include "shared/file_names.h"
 #include "shared/print_columns.h"
+#include "shared/ui/grid_widths.h"
 #include "shared/ui/ui_helpers.h"
 
 #include <QtCore/QFile>
@@ -50,9 +51,9 @@ FormHirosu::FormHirosu(QWidget* parent) : QDialog(parent) {
     MSFlexGrid1->setColumnCount(Columns);
     MSFlexGrid1->setRowCount(DesignRows - 1);
     shared::SetListGridLook(MSFlexGrid1);
-    // The grid's own small font, so that "1,820mm" fits its 800-twip column.
+    // The grid's own small font; a column too narrow for its sizes ("1,820mm")
+    // widens to them.
     MSFlexGrid1->setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 8));
-    MSFlexGrid1->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px 1px; }"));
     MSFlexGrid1->setTextElideMode(Qt::ElideNone);
     MSFlexGrid1->setWordWrap(false);
     Command1 = platform::MakeButton(this, QStringLiteral("閉じる"), 120, 3000, 1335, 495);
@@ -100,6 +101,7 @@ void FormHirosu::Form_Load() {
             MSFlexGrid1->setItem(r, c, it);
         }
     }
+    shared::WidenColumnsToCells(MSFlexGrid1);
     // The list file; a failure to write it leaves the list on the screen.
     try {
         base::WriteFileAtomic(ProjectFilePath(QStringLiteral(".S3")), schedules::FittingListFile(rows));
@@ -130,6 +132,7 @@ void FormHirosu::Command5_Click() {
             }
             it->setText(schedules::SizeText(FittingSizeTable[r - 1][k], UnitMode));
         }
+    shared::WidenColumnsToCells(MSFlexGrid1);
     Command5->setText(schedules::UnitButtonCaption(UnitMode));
 }
 

@@ -24,6 +24,8 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QPixmap>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -395,6 +397,11 @@ QMdiSubWindow* MDIHForm::AddChild(QWidget* window) {
         sub = mdiArea_->addSubWindow(window);
     }
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // No toolkit logo in the window's corner (or in the menu bar once it is
+    // maximised): the program's windows carry no icon.
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    sub->setWindowIcon(QIcon(blank));
     return sub;
 }
 

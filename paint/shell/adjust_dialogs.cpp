@@ -155,9 +155,14 @@ ColorResDialog::ColorResDialog(const im::Bitmap& picture, QWidget* parent) : QDi
     PaletteBox->addItem(U("最適化ﾊﾟﾚｯﾄ"), 1);
     DitherBox = new QCheckBox(U("ﾃﾞｨｻﾞﾘﾝｸﾞ(&D)"), this);
     DitherBox->setEnabled(false);  // colours always go to the nearest
-    grid->addWidget(new QLabel(U("ﾋﾞｯﾄ数(&B):"), this), 0, 0);
+    // Each label names its list and gives it its access key.
+    auto* bitsLabel = new QLabel(U("ﾋﾞｯﾄ数(&B):"), this);
+    bitsLabel->setBuddy(BitsBox);
+    auto* paletteLabel = new QLabel(U("ﾊﾟﾚｯﾄ(&P):"), this);
+    paletteLabel->setBuddy(PaletteBox);
+    grid->addWidget(bitsLabel, 0, 0);
     grid->addWidget(BitsBox, 0, 1);
-    grid->addWidget(new QLabel(U("ﾊﾟﾚｯﾄ(&P):"), this), 1, 0);
+    grid->addWidget(paletteLabel, 1, 0);
     grid->addWidget(PaletteBox, 1, 1);
     grid->addWidget(DitherBox, 2, 1);
     column->addLayout(grid);

@@ -254,8 +254,8 @@ void MDIPForm::buildTopBar() {
         return l;
     };
     StatFileName = field(0, 15, 2775);
-    StatWidthHeight = field(7440, 0, 1170);
-    StatBPP = field(8640, 0, 705);
+    StatWidthHeight = field(7200, 0, 1170);
+    StatBPP = field(8400, 0, 945);
     StatZoom = field(9360, 0, 690);
     StatSize = field(10080, 0, 1515);
 }
@@ -459,7 +459,7 @@ bool MDIPForm::FileClose_Click() { return UnloadCanvas(ActiveCanvas()); }
 
 void MDIPForm::FileExit_Click() { close(); }
 
-void MDIPForm::Hmenu01_Click() { platform::ShowHelp(HelpFile); }
+void MDIPForm::Hmenu01_Click() { platform::ShowHelpOrSay(HelpFile); }
 
 void MDIPForm::FileAbout_Click() {
     MqpVer box(this);

@@ -10,6 +10,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -235,13 +236,15 @@ AngleDialog::AngleDialog(Form form, QWidget* parent) : QDialog(parent) {
     setWindowTitle(form == Rotation ? U("回転") : U("傾き"));
     platform::PlaceTwipsHelper(this, 0, 0, 4200, 1800);
     setFixedSize(size());
-    platform::MakeLabel(this, U("角度(&A) :"), 180, 240);
+    QLabel* angleLabel = platform::MakeLabel(this, U("角度(&A) :"), 180, 240);
     AngleBox = platform::MakeAt<QDoubleSpinBox>(this, 1200, 180, 1500, 330);
+    angleLabel->setBuddy(AngleBox);
     AngleBox->setDecimals(2);
     AngleBox->setSuffix(U(" 度"));
     const double limit = form == Rotation ? 360.0 : 45.0;
     AngleBox->setRange(-limit, limit);
-    ChoiceBox = platform::MakeAt<QCheckBox>(this, 180, 720, 2730, 300);
+    // Below the buttons, the whole width of the window.
+    ChoiceBox = platform::MakeAt<QCheckBox>(this, 180, 1200, 3885, 300);
     ChoiceBox->setText(form == Rotation ? U("範囲を拡大して全体を残す(&R)") : U("水平方向(&H)"));
     ChoiceBox->setChecked(true);
     cmdOKCancel[0] = platform::MakeButton(this, QStringLiteral("OK"), 2925, 180, 1140, 360);
@@ -249,6 +252,12 @@ AngleDialog::AngleDialog(Form form, QWidget* parent) : QDialog(parent) {
     cmdOKCancel[0]->setDefault(true);
     connect(cmdOKCancel[0], &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdOKCancel[1], &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void AngleDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Centred on the screen, as the program's other dialogs open.
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
 }
 
 std::int32_t AngleDialog::Angle() const { return base::CLng(AngleBox->value() * 100.0); }

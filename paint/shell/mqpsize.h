@@ -88,6 +88,9 @@ public:
     QDoubleSpinBox* AngleBox = nullptr;
     QCheckBox* ChoiceBox = nullptr;
     std::array<QPushButton*, 2> cmdOKCancel{};
+
+protected:
+    void showEvent(QShowEvent* e) override;
 };
 
 }  // namespace paint

@@ -4,6 +4,7 @@
 #include "paint/state.h"
 #include "platform/twips.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
@@ -31,22 +32,29 @@ QPixmap PaintLogo(int widthPx, int heightPx) {
     p.fillRect(pm.rect(), sky);
     // A house drawn with a brush stroke and three colour dots.
     p.setRenderHint(QPainter::Antialiasing);
-    const int cx = widthPx / 2, base = heightPx * 2 / 3, half = widthPx / 6;
+    // Drawn for the splash window's size; a smaller logo shrinks its spacings
+    // with it so that every part stays inside.
+    const double k = std::min(1.0, widthPx / 354.0);
+    const auto s = [k](int v) { return std::max(1, int(v * k + 0.5)); };
+    const int cx = widthPx / 2 - s(30), base = heightPx * 2 / 3, half = widthPx / 6;
     p.setPen(QPen(QColor(60, 60, 90), 3));
     p.setBrush(QColor(250, 240, 220));
     p.drawRect(cx - half, base - half, 2 * half, half);
     p.setBrush(QColor(200, 80, 60));
-    const QPoint roof[3] = {{cx - half - 10, base - half}, {cx, base - 2 * half}, {cx + half + 10, base - half}};
+    const QPoint roof[3] = {{cx - half - s(10), base - half}, {cx, base - 2 * half}, {cx + half + s(10), base - half}};
     p.drawPolygon(roof, 3);
     const QColor dots[3] = {QColor(230, 60, 60), QColor(60, 170, 80), QColor(60, 90, 220)};
     for (int i = 0; i < 3; ++i) {
         p.setPen(Qt::NoPen);
         p.setBrush(dots[i]);
-        p.drawEllipse(QPoint(cx + half + 30 + i * 22, base - half / 2), 8, 8);
+        p.drawEllipse(QPoint(cx + half + s(30) + i * s(22), base - half / 2), s(8), s(8));
     }
     QFont f(QStringLiteral("IPAPGothic"));
     f.setPixelSize(std::max(12, heightPx / 7));
     f.setBold(true);
+    // The title fits the logo's width.
+    while (f.pixelSize() > 6 && QFontMetrics(f).horizontalAdvance(QString::fromUtf8(ProgramTitle)) > widthPx - 4)
+        f.setPixelSize(f.pixelSize() - 1);
     p.setFont(f);
     p.setPen(QColor(40, 40, 80));
     p.drawText(QRect(0, base + 4, widthPx, heightPx - base - 4), Qt::AlignHCenter | Qt::AlignTop,
@@ -91,7 +99,8 @@ MqpVer::MqpVer(QWidget* parent) : QDialog(parent) {
     }
     lblDisclaimer = new QLabel(this);
     lblDisclaimer->setWordWrap(true);
-    platform::PlaceTwips(lblDisclaimer, 120, 1440, 4300, 1500);
+    // As wide as the rule above it, so that each line of the notice stays one line.
+    platform::PlaceTwips(lblDisclaimer, 120, 1440, 5745, 990);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setDefault(true);
     platform::PlaceTwips(cmdOK, 4560, 2460, 1260, 375);

@@ -2,7 +2,7 @@
 #include "platform/single_instance.h"
 
 #include <QtCore/QTemporaryDir>
-#include <QtWidgets/QApplication>
+#include "platform/application.h"
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     // user has running (and of other test runs).
     QTemporaryDir locks;
     if (locks.isValid()) qputenv(platform::LockFolderVariable, locks.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    platform::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -21,12 +21,15 @@
 #include <QtCore/QStringList>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QRegion>
+#include <QtGui/QScreen>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
@@ -42,6 +45,7 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -61,6 +65,8 @@ struct TextFitRules {
     QHash<const QWidget*, QStringList> longest;
     // Controls that cut long texts by design, with the reason (never measured).
     QHash<const QWidget*, QString> cutByDesign;
+    // The window opens where its program places it, not centred.
+    QString placedByDesign;
 
     // Every control of class T in the window cuts by design.
     template <class T>
@@ -203,6 +209,11 @@ private:
         if (rules_.cutByDesign.contains(w)) return;
         if (w->width() <= 0 || w->height() <= 0) return;
         if (w != top_ && w->isVisibleTo(top_)) insideAncestors(w);
+        // A box or button shows its value and its frame whole: no control
+        // stacked above it may cover any of it.
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QAbstractSpinBox*>(w))
+            coveredWhole(w);
         if (auto* l = qobject_cast<QLabel*>(w)) return label(l);
         if (auto* b = qobject_cast<QPushButton*>(w)) return pushButton(b);
         if (auto* b = qobject_cast<QCheckBox*>(w)) return indicatorButton(b, QStyle::SE_CheckBoxContents);
@@ -217,6 +228,11 @@ private:
 
     void label(QLabel* l) {
         if (l->text().isEmpty() && !rules_.longest.contains(l)) return;
+        // Without a buddy a label shows its access-key marks as they are.
+        if (!l->buddy() && l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text()) &&
+            l->text().contains(QRegularExpression(QStringLiteral("&(?!&)"))))
+            report(l, l->text() + QStringLiteral(" (access key without a control: \"&\" shown)"), {}, {});
+        if (l->inherits("platform::PathLabel")) return pathLabel(l);
         QRect cr = l->contentsRect();
         const int m = l->margin();
         cr.adjust(m, m, -m, -m);
@@ -230,12 +246,38 @@ private:
                 const QRect need = l->fontMetrics().boundingRect(QRect(0, 0, cr.width(), 100000),
                                                                  Qt::TextWordWrap | Qt::TextShowMnemonic, text);
                 fit(l, text, need.width(), cr.width(), need.height(), cr.height());
+                // A text laid out in lines of its own keeps them: none of its
+                // lines wraps, leaving a word or two alone on the next.
+                const QStringList lines = text.split(QRegularExpression(QStringLiteral("\\r?\\n")));
+                for (const QString& line : lines.size() > 1 ? lines : QStringList{}) {
+                    const int width = TextSize(l, line).width();
+                    if (width > cr.width())
+                        report(l, line + QStringLiteral(" (line wraps)"), {width, 0}, {cr.width(), 0});
+                }
             } else {
                 const QSize need = TextSize(l, text);
                 fit(l, text, need.width(), cr.width(), need.height(), cr.height());
             }
             const int flags = int(a) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0) | int(Qt::TextShowMnemonic);
             uncovered(l, text, l->fontMetrics().boundingRect(cr, flags, text).intersected(cr));
+        }
+    }
+
+    // A path label loses the middle of a long path: its end, the last folder
+    // name, must stay whole, and the label must be tall enough.
+    void pathLabel(QLabel* l) {
+        for (const QString& text : textsOf(l, l->text())) {
+            const QString saved = l->text();
+            l->setText(text);
+            const QString shown = l->property("shownText").toString();
+            l->setText(saved);
+            QString last = text;
+            while (last.endsWith(QLatin1Char('/')) || last.endsWith(QLatin1Char('\\'))) last.chop(1);
+            last = last.mid(std::max(last.lastIndexOf(QLatin1Char('/')), last.lastIndexOf(QLatin1Char('\\'))) + 1);
+            const QSize need = TextSize(l, last);
+            if (!shown.contains(last) || need.height() > l->contentsRect().height())
+                report(l, text + QStringLiteral(" (shown as \"") + shown + QStringLiteral("\")"), need,
+                       l->contentsRect().size());
         }
     }
 
@@ -248,7 +290,8 @@ private:
         if (qobject_cast<QGroupBox*>(s) || s->metaObject() == &QWidget::staticMetaObject) return {};
         if (auto* l = qobject_cast<QLabel*>(s)) {
             if (!l->pixmap().isNull()) return g;
-            if (l->text().isEmpty()) return {};
+            // An empty framed label is a picture box: the picture fills it.
+            if (l->text().isEmpty()) return l->frameShape() != QFrame::NoFrame ? QRegion(g) : QRegion();
             return l->fontMetrics()
                 .boundingRect(l->contentsRect(), int(l->alignment()) | int(Qt::TextWordWrap), LabelText(l))
                 .intersected(l->contentsRect())
@@ -266,6 +309,31 @@ private:
             return r.translated(s->pos());
         }
         return g;
+    }
+
+    // Whether a sibling stacked above the control paints over any of it (a
+    // pixel of rounding aside).
+    void coveredWhole(QWidget* w) {
+        QWidget* p = w->parentWidget();
+        if (!p || w->isWindow() || !w->isVisibleTo(top_) || insideSkipped(w)) return;
+        const QRect g = w->geometry();
+        const QObjectList& siblings = p->children();
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+            auto* s = qobject_cast<QWidget*>(siblings[i]);
+            if (!s || s->isWindow() || !s->isVisibleTo(top_) || !s->geometry().intersects(g)) continue;
+            const QRect over = (Paints(s) & QRegion(g)).boundingRect();
+            if (over.width() >= 2 && over.height() >= 2) {
+                const QRect sg = s->geometry();
+                report(w, QStringLiteral("(covered by %1 at %2,%3 %4x%5)")
+                              .arg(QString::fromLatin1(s->metaObject()->className()))
+                              .arg(Tw(sg.x()))
+                              .arg(Tw(sg.y()))
+                              .arg(Tw(sg.width()))
+                              .arg(Tw(sg.height())),
+                       g.size(), over.size());
+                return;
+            }
+        }
     }
 
     // Whether a sibling stacked above the control hides part of the ink of a
@@ -446,7 +514,11 @@ private:
                 const QModelIndex i = m->index(r, c);
                 const QString text = i.data().toString();
                 if (text.isEmpty()) continue;
-                const QSize need = t->sizeHintForIndex(i);
+                // Clear of the grid lines by the margin the style keeps
+                // around an item's text, whatever the grid's own padding.
+                const int margin = QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+                const QSize need = t->sizeHintForIndex(i).expandedTo(
+                    QSize(TextSize(t, text).width() + 2 * margin, 0));
                 fit(t, QStringLiteral("[%1,%2] %3").arg(r).arg(c).arg(text), need.width(), has,
                     t->fontMetrics().height(), t->rowHeight(r));
             }
@@ -498,6 +570,7 @@ public:
         QCoreApplication::processEvents();
         for (const auto& add : everyWindow_) add(w, rules);
         clipped += ClippedTexts(w, rules);
+        if (qobject_cast<QDialog*>(w) && rules.placedByDesign.isEmpty()) centred(w);
         walked << QString::fromLatin1(w->metaObject()->className());
     }
 
@@ -519,6 +592,23 @@ public:
 
 private:
     std::vector<std::function<void(const QWidget*, TextFitRules&)>> everyWindow_;
+
+    // A dialog opens centred across its screen or over the window it belongs
+    // to (some stand higher or lower by design), not at the screen's corner.
+    void centred(QWidget* w) {
+        QScreen* s = w->screen();
+        if (!s) return;
+        const QPoint c = w->geometry().center();
+        const int tolerance = s->geometry().width() / 8;
+        const auto near = [&](QPoint ref) { return std::abs(c.x() - ref.x()) <= tolerance; };
+        QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        if (near(s->geometry().center()) || near(s->availableGeometry().center()) ||
+            (owner && near(owner->geometry().center())))
+            return;
+        clipped.append({QString::fromLatin1(w->metaObject()->className()),
+                        QStringLiteral("(opens at %1,%2, not centred)").arg(w->x()).arg(w->y()),
+                        w->size(), s->geometry().size()});
+    }
 };
 
 }  // namespace platform::testing

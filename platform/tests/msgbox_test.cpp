@@ -2,6 +2,9 @@
 #include "platform/msgbox.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -132,4 +135,23 @@ TEST(ShowModal, BoxShownFromInsideAScriptedDialog) {
     QDialog d;
     EXPECT_EQ(ShowModal(d), 5);
     EXPECT_EQ(inner, MsgResult::Yes);
+}
+
+// A box with a short text and a long title is wide enough for the window
+// manager to show the whole title.
+TEST(MsgBoxShown, WideEnoughForItsTitle) {
+    const QString titles[] = {QStringLiteral("外観パース新規作成"), QStringLiteral("平面詳細図新規作成"),
+                              QStringLiteral("矩計詳細新規作成")};
+    for (const QString& title : titles) {
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_TRUE(box);
+            width = box->width();
+            box->close();
+        });
+        platform::MsgBox(QStringLiteral("作成しますか。"), platform::MsgButtons::OK, platform::MsgIcon::None, 1, title);
+        EXPECT_GE(width, platform::TitleRoom(title)) << title.toStdString();
+        EXPECT_GT(platform::TitleRoom(title), QFontMetrics(QApplication::font()).horizontalAdvance(title));
+    }
 }

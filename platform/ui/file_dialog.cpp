@@ -1,6 +1,7 @@
 #include "platform/ui/file_dialog.h"
 
 #include "platform/modal.h"
+#include "platform/ui/file_dialog_columns.h"
 
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QComboBox>
@@ -27,6 +28,7 @@ PictureFileDialog::PictureFileDialog(QWidget* owner, const FileRequest& request,
                                      const QList<SaveFormatOption>& formats)
     : QFileDialog(owner, request.title), formats_(formats) {
     setOption(QFileDialog::DontUseNativeDialog, true);
+    FitFileDialogColumns(*this);
     // The callers fix the chosen name (extension) after the dialog, so a
     // question here would be about another file than the one written.
     setOption(QFileDialog::DontConfirmOverwrite, true);

@@ -130,9 +130,10 @@ FormPrint::FormPrint(QWidget* parent)
         auto* l = new QLabel(QString::fromUtf8(marginCaptions[i]), frame1);
         l->setGeometry(Px(60), Px(300 + 330 * i), Px(240), Px(270));
         QLineEdit* box = new QLineEdit(QStringLiteral("0"), frame1);
-        box->setGeometry(Px(300), Px(300 + 330 * i), Px(375), Px(270));
+        // Three digits whole: a margin of up to 999 mm.
+        box->setGeometry(Px(300), Px(300 + 330 * i), Px(420), Px(270));
         auto* mm = new QLabel(QStringLiteral("mm"), frame1);
-        mm->setGeometry(Px(720), Px(300 + 330 * i), Px(360), Px(270));
+        mm->setGeometry(Px(735), Px(300 + 330 * i), Px(345), Px(270));
         Text1[size_t(i)] = box;
         if (i == 3) {
             box->setReadOnly(true);
@@ -320,6 +321,12 @@ void FormPrint::Command1_Click() {
 
 void FormPrint::Command3_Click() {
     platform::Printer& printer = platform::Printer::Current();
+    if (!printer.Available()) {
+        // No printer to choose from: the system would say so, and so do we.
+        platform::MsgBox(QStringLiteral("プリンタが見つかりません。\nプリンタと用紙の選択画面を開けません。"),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("印刷"));
+        return;
+    }
     if (!printer.Setup(this)) return;  // cancelled: nothing changes
     PsizeSet();
     PDdsp();

@@ -1,5 +1,6 @@
 #include "shared/sk_primitives.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -139,7 +140,10 @@ TEST(SkPrimitives, MojiDspCellAndText) {
         if (k.printed) {
             ASSERT_GT(rec.calls().size(), n);
             EXPECT_EQ(rec.calls()[n].op, "Print");
-            EXPECT_EQ(rec.calls()[n].args, (std::vector<double>{double(ex), double(y - 14)}));
+            // Its line begins above the 14-unit cell's middle (where the
+            // ink's middle stands; MojiDspCharacterCentredInItsCell).
+            EXPECT_EQ(rec.calls()[n].args[0], double(ex));
+            EXPECT_LT(rec.calls()[n].args[1], double(y) - 7);
             EXPECT_EQ(rec.calls()[n].text, QStringLiteral("あ"));
             ++n;
         }
@@ -159,6 +163,38 @@ TEST(SkPrimitives, MojiDspCellAndText) {
     shared::MojiDsp(c, fx, fy, 1, 0x41, 0, shared::MojiView{});
     EXPECT_EQ(fx, 123.0f + 15.0f);
     EXPECT_EQ(fy, 6.0f);  // 5.5 rounds to even
+}
+
+// The ink of a printed character sits in its cell, centred on it, at the
+// scales a plan is seen at: a font taller than the cell overhangs it evenly,
+// never hanging below it with the frame across the glyph.
+TEST(SkPrimitives, MojiDspCharacterCentredInItsCell) {
+    struct Case {
+        double pxPerUnit;
+        float zoom;
+    } cases[] = {{0.6, 1.0f}, {0.75, 1.0f}, {1.0, 1.0f}, {0.75, 2.0f}, {1.0, 2.0f}};
+    for (const Case& k : cases) {
+        Canvas c(400, 400);
+        c.Scale(0, 0, 400 / k.pxPerUnit, 400 / k.pxPerUnit);
+        c.SetBackColor(platform::RGB(255, 255, 255));
+        c.Cls();
+        c.SetForeColor(platform::RGB(0, 0, 0));
+        int16_t x = 1000, y = 2000;
+        shared::MojiDsp(c, x, y, 0, 0x8EBA /* 室 */, 0, shared::MojiView{k.zoom, false});
+        // The ink's rows.
+        const QImage img = c.image();
+        int top = img.height(), bottom = -1;
+        for (int py = 0; py < img.height(); ++py)
+            for (int px = 0; px < img.width(); ++px)
+                if (qGray(img.pixel(px, py)) < 128) top = std::min(top, py), bottom = std::max(bottom, py);
+        ASSERT_GE(bottom, top) << k.pxPerUnit;
+        const double cellTop = c.PixelY(y - 14), cellBottom = c.PixelY(y);
+        const double inkMiddle = (top + bottom + 1) / 2.0, cellMiddle = (cellTop + cellBottom) / 2.0;
+        EXPECT_NEAR(inkMiddle, cellMiddle, 1.0) << "px per unit " << k.pxPerUnit << " zoom " << k.zoom << ": ink rows "
+                                                << top << "-" << bottom << ", cell " << cellTop << "-" << cellBottom;
+        // Above and below the cell by the same amount, within a pixel.
+        EXPECT_NEAR(cellTop - top, bottom + 1 - cellBottom, 2.0) << k.pxPerUnit;
+    }
 }
 
 // The calls of DigitDraw for a list of (orientation, x, y, digit).

@@ -264,9 +264,9 @@ void ForkPalette::build() {
             platform::PlaceTwips(label, 60, 260, 400, 240);
             Text1 = new QLineEdit(box);
             Text1->setMaxLength(4);
-            platform::PlaceTwips(Text1, 480, 230, 600, 280);
+            platform::PlaceTwips(Text1, 450, 230, 555, 280);
             auto* unit = new QLabel(QStringLiteral("mm"), box);
-            platform::PlaceTwips(unit, 1110, 260, 345, 240);
+            platform::PlaceTwips(unit, 1020, 260, 345, 240);
             Combo3 = new platform::CodeCombo(box);
             Combo3->addItems({QStringLiteral("縦方向"), QStringLiteral("横方向")});
             platform::PlaceTwips(Combo3, 60, 525, 1300, 300);

@@ -102,8 +102,8 @@ ForkPRset::ForkPRset(QWidget* parent) : QDialog(parent) {
     const std::array<QRadioButton*, 3> options = {Option1, Option2, Option3};
     const std::array<QLineEdit*, 3> boxes = {Text1, Text2, Text3};
     for (int i = 0; i < 3; ++i) {
-        platform::PlaceTwips(options[i], 120, 240 + 330 * i, 2385, 300);
-        platform::PlaceTwips(boxes[i], 2505, 240 + 330 * i, 2940, 300);
+        platform::PlaceTwips(options[i], 120, 240 + 330 * i, 2535, 300);
+        platform::PlaceTwips(boxes[i], 2670, 240 + 330 * i, 2850, 300);
         boxes[i]->setReadOnly(true);  // the folders come only from the folder list
         Options->add(i + 1, options[i]);
         SetBackColor(options[i], FrameColor);
@@ -167,7 +167,12 @@ ForkPRset::ForkPRset(QWidget* parent) : QDialog(parent) {
 }
 
 void ForkPRset::Form_Load() {
-    if (MDIKForm* main = MainForm()) main->setEnabled(false);
+    if (MDIKForm* main = MainForm()) {
+        main->setEnabled(false);
+        // A window keeps its own enabling: disabling the main window must not
+        // take this dialog, its child, with it.
+        setEnabled(true);
+    }
     shared::CentreOnScreen(this);
     base::Trap trap;
     trap.step([&] {

@@ -96,23 +96,21 @@ void MDIKForm::buildControls() {
     Picture2->setFixedHeight(platform::Px(348));
     Label2[0] = shared::ReadoutLabel(Picture2, 60, 1095);
     Label2[0]->setAlignment(Qt::AlignCenter);
-    Label2[5] = shared::ReadoutLabel(Picture2, 1215, 1650);
+    Label2[5] = shared::ReadoutLabel(Picture2, 1215, 1350);
     Label2[5]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // The read-outs fit the window's design width of 9315 twips.
-    Label1[0] = shared::CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 2880, 450);
-    Combo1 = shared::PitchCombo(Picture2, 3330, 840);
-    Label1[1] = shared::CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 4230, 630);
-    Label2[1] = shared::ReadoutLabel(Picture2, 4860, 540);
-    Label1[2] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 5400, 345);
-    Label1[3] = shared::CaptionLabel(Picture2, QStringLiteral("X"), 5745, 165);
-    Label2[2] = shared::ReadoutLabel(Picture2, 5910, 630);
-    Label1[4] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 6540, 345);
-    Label1[5] = shared::CaptionLabel(Picture2, QStringLiteral("Y"), 6885, 165);
-    Label2[3] = shared::ReadoutLabel(Picture2, 7050, 630);
-    Label1[6] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 7680, 345);
-    Label1[7] = shared::CaptionLabel(Picture2, QStringLiteral("T"), 8025, 165);
-    Label2[4] = shared::ReadoutLabel(Picture2, 8190, 630);
-    Label1[8] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 8820, 345);
+    // The read-outs fit the window's design width of 9315 twips: six digits
+    // in each of X, Y and T, with a gap between each "mm" and the next letter.
+    Label1[0] = shared::CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 2580, 450);
+    Combo1 = shared::PitchCombo(Picture2, 3030, 840);
+    Label1[1] = shared::CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 3900, 570);
+    Label2[1] = shared::ReadoutLabel(Picture2, 4470, 540);
+    Label1[2] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 5010, 330);
+    for (int i = 0; i < 3; ++i) {
+        const int left = 5400 + 1320 * i;
+        Label1[size_t(3 + 2 * i)] = shared::CaptionLabel(Picture2, QString(QChar(u"XYT"[i])), left, 165);
+        Label2[size_t(2 + i)] = shared::ReadoutLabel(Picture2, left + 165, 765);
+        Label1[size_t(4 + 2 * i)] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), left + 930, 330);
+    }
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo1_Click(); });
     layout->addWidget(Picture2);
 
@@ -439,7 +437,7 @@ void MDIKForm::Smenu_Click(int entry) {
     Hooks().MasterDialog[entry]();
 }
 
-void MDIKForm::Hmenu1_Click() { platform::ShowHelp(QStringLiteral("TALVEN-KZ.chm")); }
+void MDIKForm::Hmenu1_Click() { platform::ShowHelpOrSay(QStringLiteral("TALVEN-KZ.chm")); }
 
 void MDIKForm::Hmenu2_Click() {
     shared::frmAbout dialog(this);

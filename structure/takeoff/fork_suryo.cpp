@@ -13,6 +13,7 @@
 #include "shared/errdsp.h"
 #include "shared/file_names.h"
 #include "shared/print_columns.h"
+#include "shared/ui/grid_widths.h"
 #include "shared/ui/ui_helpers.h"
 #include "structure/shell/state.h"
 
@@ -103,6 +104,7 @@ void ForkSuryo::Form_Load() {
             MSFlexGrid1->setItem(r, c, it);
         }
     }
+    shared::WidenColumnsToCells(MSFlexGrid1);
 }
 
 void ForkSuryo::Command2_Click() {

@@ -16,6 +16,7 @@
 #include "platform/twips.h"
 #include "platform/ui/controls.h"
 #include "shared/print_columns.h"
+#include "shared/ui/grid_widths.h"
 #include "shared/ui/ui_helpers.h"
 #include "structure/drawing_window/pick_state.h"
 #include "structure/shell/hooks.h"
@@ -392,6 +393,8 @@ void ForkHirosu::Form_Load() {
             MSFlexGrid1->setItem(r, c, it);
         }
     }
+    // Quantities of five digits and long names stay whole.
+    shared::WidenColumnsToCells(MSFlexGrid1);
 }
 
 void ForkHirosu::Command1_Click() { accept(); }

@@ -119,7 +119,12 @@ TEST_F(CgLegibleTexts, EveryWindowShowsItsTextsWhole) {
     }
     Open<FormBild>();
     Open<FormXsv>();
-    Open<FormTXset>();
+    // The texture boxes hold file and folder paths of any length (here under
+    // a temporary folder of random name); the user scrolls them.
+    OpenWith<FormTXset>([](FormTXset& f, TextFitRules& r) {
+        for (QLineEdit* box : f.Text1)
+            if (box) r.cutByDesign.insert(box, QStringLiteral("folder path"));
+    });
     Open<FormTsaku>();
     Open<Form3Ddef>();
     Open<Formxbld>();

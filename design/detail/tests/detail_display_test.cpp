@@ -99,10 +99,18 @@ TEST_F(DetailDisplay, CharactersByZoomAndGeometry) {
     for (const Case& c : cases) {
         ZoomScale = c.zoom;
         cv.SetFontSize(12);
-        const Calls calls = draw(c.section, {c.x, 2000, c.step, c.code, 11});
+        Calls calls = draw(c.section, {c.x, 2000, c.step, c.code, 11});
         const double x = c.x / 10 + 8 * c.step;
         Calls want;
-        if (c.printed) want.push_back({"Print", {x, double(c.top)}});
+        if (c.printed) {
+            // The character's line starts near the cell's top, placed so that
+            // its ink stands in the middle of the cell.
+            want.push_back({"Print", {x, double(c.top)}});
+            ASSERT_FALSE(calls.empty());
+            ASSERT_EQ(calls.front().second.size(), 2u);
+            EXPECT_NEAR(calls.front().second[1], c.top, 2.0) << c.x << " " << c.code;
+            calls.front().second[1] = c.top;
+        }
         want.push_back({"Box", {x, double(c.top), c.right, 200}});
         EXPECT_EQ(calls, want) << c.x << " " << c.code << " " << c.zoom;
         EXPECT_EQ(cv.FontSize(), c.printed ? 9 : 12);

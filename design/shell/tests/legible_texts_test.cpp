@@ -29,6 +29,7 @@
 #include "design/schedules/form_hirosu.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/site/form_sikic.h"
+#include "design/state.h"
 #include "design/symbols/form_muhs.h"
 #include "design/symbols/form_muki.h"
 #include "design/symbols/form_muta.h"
@@ -39,6 +40,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
 
 namespace design::testing {
 namespace {
@@ -46,6 +48,9 @@ namespace {
 using platform::testing::Describe;
 using platform::testing::TextFitRules;
 using platform::testing::WindowWalker;
+
+// A folder deeper than any frame or box shows it.
+const QString LongFolder = QStringLiteral("/home/sekkei/ﾃﾞｰﾀ/2026年度/山田様邸 新築工事/実施設計図面/DXF出力/");
 
 class LegibleTexts : public ShellTest, protected WindowWalker {
 protected:
@@ -94,7 +99,8 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     Open<FormHeya>();
     // The symbol's turn: 0 to 359 degrees.
     OpenWith<FormKigo>([](FormKigo& f, TextFitRules& r) { r.longest.insert(f.Label4, {QStringLiteral("359")}); });
-    Open<FormHeim>();
+    // The column-size boxes as a column kind shows them.
+    OpenWith<FormHeim>([](FormHeim& f, TextFitRules&) { f.Option1[2]->click(); });
     Open<FormKai>();
     Open<FormYane>();
     Open<FormYch>();
@@ -111,10 +117,25 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         r.cutByDesign.insert(f.Text1, QStringLiteral("folder path"));
         shared::testing::ChooserLongestTexts(f, r, true);
     });
-    Open<FormKihon>();
-    Open<FormData>();
-    Open<FormPRset>();
-    Open<FormHirosu>();
+    // The data folder box holds a path of any length; the user scrolls it.
+    OpenWith<FormKihon>([](FormKihon& f, TextFitRules& r) { r.cutByDesign.insert(f.Text6, QStringLiteral("folder path")); });
+    // Folders deeper than their boxes: the end of each stays readable.
+    OpenWith<FormData>([](FormData& f, TextFitRules& r) {
+        r.longest.insert(f.Label3, {LongFolder});
+        r.longest.insert(f.Label4, {LongFolder});
+    });
+    // The folder boxes hold paths of any length (here under a temporary
+    // folder of random name); the user scrolls them.
+    OpenWith<FormPRset>([](FormPRset& f, TextFitRules& r) {
+        for (QLineEdit* box : {f.Text1, f.Text2, f.Text3}) r.cutByDesign.insert(box, QStringLiteral("folder path"));
+    });
+    // A fitting of 1820 x 1800 with an inner size of 3640, in mm after a
+    // round of the unit button.
+    OpenWith<FormHirosu>([](FormHirosu& f, TextFitRules&) {
+        f.MSFlexGrid1->setRowCount(1);
+        f.FittingSizeTable = {{1820, 1800, 3640}};
+        for (int i = 0; i < 3; ++i) f.Command5_Click();
+    });
     Open<FormHSsk>();
     Open<plan_detail::FormHSnew>();
     Open<FormRSnew>();
@@ -122,7 +143,12 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     Open<FormKicg>();
     Open<Formkici>();
     for (int part = 1; part <= 2; ++part) {
-        Open<Formkicisy>(part);
+        // Points of two five-digit coordinates.
+        OpenWith<Formkicisy>(
+            [](Formkicisy& f, TextFitRules& r) {
+                for (size_t i = 3; i <= 5; ++i) r.longest.insert(f.Label7[i], {QStringLiteral("99999,99999")});
+            },
+            part);
         Open<Formkicimv>(part);
     }
     Open<FormTnew>();
@@ -133,7 +159,16 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     Open<FormPsaku>();
     Open<FormPSZ>();
     Open<FormSakuz>();
-    Open<FormPlot>();
+    // The layout window in plotter mode and in DXF mode, with the longest
+    // plotter step and a deep DXF folder.
+    for (int16_t mode : {int16_t(90), int16_t(91)}) {
+        EditMode = mode;
+        OpenWith<FormPlot>([mode](FormPlot& f, TextFitRules& r) {
+            r.longest.insert(f.Label1[0], {mode == 90 ? QStringLiteral("HP-GL") : LongFolder});
+            r.longest.insert(f.Label1[4], {QStringLiteral("0.025mmｽﾃｯﾌﾟ")});
+        });
+    }
+    EditMode = 99;
     shared::testing::WalkSharedDrawingDialogs(*this);
 
     EXPECT_TRUE(clipped.isEmpty()) << Describe(clipped).toStdString();

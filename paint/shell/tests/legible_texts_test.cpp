@@ -11,6 +11,7 @@
 #include "paint/shell/mqpver.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/testing/text_fit.h"
+#include "shared/ui/testing/drawing_dialogs.h"
 #include "shared/print/form_print.h"
 
 #include <QtCore/QCoreApplication>
@@ -64,7 +65,9 @@ TEST_F(PaintLegibleTexts, EveryWindowShowsItsTextsWhole) {
         Walk(&d, r);
     }
     {
-        MqpSize d(canvas);
+        // As the image size command opens it.
+        MqpSize d(canvas, main.get());
+        d.InitTheForm(0);
         Walk(&d);
     }
     {
@@ -77,6 +80,7 @@ TEST_F(PaintLegibleTexts, EveryWindowShowsItsTextsWhole) {
     }
     {
         MqpPaset paset(main->Palette);
+        paset.Form_Load();
         Walk(&paset);
         MqpGrset grset(&paset, main->Palette);
         Walk(&grset);
@@ -86,7 +90,9 @@ TEST_F(PaintLegibleTexts, EveryWindowShowsItsTextsWhole) {
         Walk(&d);
     }
     {
+        // With its notice, as the help menu opens it.
         MqpVer d;
+        d.Form_Load();
         Walk(&d);
     }
     {
@@ -99,8 +105,11 @@ TEST_F(PaintLegibleTexts, EveryWindowShowsItsTextsWhole) {
         Walk(&d);
     }
     {
-        shared::FormPrint d;
-        Walk(&d);
+        // As the paint program opens it, over its main window.
+        shared::FormPrint d(main.get());
+        TextFitRules r;
+        shared::testing::PrintLongestTexts(d, r);
+        Walk(&d, r);
     }
 
     EXPECT_TRUE(clipped.isEmpty()) << Describe(clipped).toStdString();

@@ -10,11 +10,16 @@
 
 namespace shared::testing {
 
+// The print dialog's margin boxes with their longest values (up to 999 mm).
+inline void PrintLongestTexts(const FormPrint& f, platform::testing::TextFitRules& r) {
+    for (QLineEdit* box : f.Text1) r.longest.insert(box, {QStringLiteral("999")});
+}
+
 // Opens and walks the plot sender, the print dialog, the SXF settings and
 // save dialogs, the text, dimension and number entries and the version window.
 inline void WalkSharedDrawingDialogs(platform::testing::WindowWalker& walker) {
     walker.Open<plot_sender::FormPlsub>();
-    walker.Open<FormPrint>();
+    walker.OpenWith<FormPrint>([](FormPrint& f, platform::testing::TextFitRules& r) { PrintLongestTexts(f, r); });
     walker.Open<dxf::FormSXFst>();
     walker.Open<dxf::FormSXsave>();
     walker.Open<FormMojin>();

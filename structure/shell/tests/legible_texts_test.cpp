@@ -2,6 +2,12 @@
 // the main window at its default size and at a 1024 x 768 screen, and each
 // palette, dialog and drawing window as the program opens it.
 #include "base/run_error.h"
+#include "base/paths.h"
+#include "base/text_file.h"
+#include "shared/env_settings.h"
+#include "shared/file_names.h"
+#include "structure/shell/state.h"
+#include "structure/storage/drawing_files.h"
 #include "base/testing/test_support.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -56,14 +62,45 @@ protected:
     std::unique_ptr<MDIKForm> main;
 };
 
+// A DXF folder deeper than any frame shows whole.
+const QString LongDxfFolder = QStringLiteral("/home/sekkei/ﾃﾞｰﾀ/2026年度/山田様邸 新築工事/構造図面/DXF出力/");
+
+// The settings file with the long DXF folder and the longest plotter step.
+void WriteLongSettings() {
+    shared::EnvSettings env = shared::ReadEnvSettings();
+    env[shared::env::DxfFolder] = LongDxfFolder;
+    env[shared::env::Step] = QStringLiteral("0.025");
+    shared::WriteEnvSettings(env);
+}
+
+// Take-off lists with the largest quantities ("####0.00") and long names.
+void WriteLongTakeoffLists() {
+    base::TextWriter list;
+    list.writeLine({1, QStringLiteral("外部建具1F:玄関･勝手(玄関ドア W1690×H2330)"), QStringLiteral("アルミ樹脂複合 断熱"),
+                    QStringLiteral("1690×2330×120"), 99999.99, QStringLiteral("m2")});
+    list.writeLine({2, QStringLiteral("外壁面積"), QString(), QString(), 127.3, QStringLiteral("m2")});
+    list.commit(StructFilePath(QString::fromLatin1(names::ExtTakeoffList2)));
+    base::TextWriter work;
+    work.writeLine({QStringLiteral("外部建具1F:玄関･勝手(玄関ドア W1690×H2330)"), QStringLiteral("99999.99"), QStringLiteral("m2")});
+    work.writeLine({QStringLiteral("外壁材"), QStringLiteral("127.3"), QStringLiteral("m2")});
+    work.commit(base::JoinPath(base::ProgramFolder(), QString::fromUtf8(names::QuantityWorkFile)));
+}
+
 TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
     main.reset(KozoMain({folder.dataPath() + "ABC"}));
     ASSERT_TRUE(main);
+    WriteLongSettings();
+    WriteLongTakeoffLists();
     // The prompt line shows the running command's prompts, which may be
     // longer than the line; it cuts them at its right end like the status
-    // line it stands for.
+    // line it stands for. The read-outs with their longest values: module,
+    // X, Y and T ("#####0" mm), the drawing's name.
     TextFitRules mainRules;
     mainRules.cutByDesign.insert(main->Msg, QStringLiteral("prompt line"));
+    mainRules.longest.insert(main->Label2[0], {QStringLiteral("XXXXXX")});
+    mainRules.longest.insert(main->Label2[1], {QStringLiteral("2010")});
+    for (size_t i = 2; i <= 4; ++i) mainRules.longest.insert(main->Label2[i], {QStringLiteral("999999")});
+    mainRules.longest.insert(main->Label2[5], {QStringLiteral(" 2階 柱伏図"), QStringLiteral("土台伏図")});
     main->show();
     Walk(main.get(), mainRules);
     // Each drawing palette beside the plan, at the main window's default
@@ -102,18 +139,27 @@ TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
         }
     }
     {
-        // The folder boxes hold paths of any length; the user scrolls them.
-        ForkPRset prset;
-        prset.Form_Load();
+        // As the main window's menu opens it. The folder boxes hold paths of
+        // any length; the user scrolls them.
+        ForkPRset* prset = ShowForkPRset(main.get());
+        ASSERT_TRUE(prset);
         TextFitRules r;
-        for (QLineEdit* box : {prset.Text1, prset.Text2, prset.Text3}) r.cutByDesign.insert(box, QStringLiteral("folder path"));
-        Walk(&prset, r);
+        for (QLineEdit* box : {prset->Text1, prset->Text2, prset->Text3}) r.cutByDesign.insert(box, QStringLiteral("folder path"));
+        Walk(prset, r);
+        delete prset;
     }
     Open<ForkSuryo>();
     Open<ForkYGsu>();
     Open<ForkShu>();
     Open<ForkHirosu>();
-    Open<ForkPlot>();
+    // The layout window in plotter mode and in DXF mode, as the main window opens it.
+    for (int state : {90, 91}) {
+        OpenLayoutWindow(state);
+        ForkPlot* plot = PlotWindow();
+        ASSERT_TRUE(plot);
+        QCoreApplication::processEvents();
+        Walk(plot);
+    }
     {
         ForkFile file;
         file.Form_Load();
