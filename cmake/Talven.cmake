@@ -12,6 +12,20 @@
 set(TLV_READER_SUITES "Files|Reader|Records|Import|Library|Libraries")
 set(TLV_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
+# The sanitized reader tests are compiled and linked with clang when the build
+# itself uses GCC: the test command so keeps the code compiling with both
+# compilers at no extra compile (cmake/with_clang.sh).
+option(TLV_READERS_CLANG "Compile the sanitized reader tests with clang" ON)
+set(TLV_CLANG_LAUNCHER "")
+if(TLV_READERS_CLANG AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  find_program(TLV_CLANGXX clang++)
+  if(NOT TLV_CLANGXX)
+    message(FATAL_ERROR "clang++ is missing (Debian package clang, scripts/setup.sh installs it); "
+                        "-DTLV_READERS_CLANG=OFF compiles the sanitized reader tests with GCC")
+  endif()
+  set(TLV_CLANG_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/with_clang.sh)
+endif()
+
 set(TLV_PCH_HEADERS <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <vector> <string> <functional> <cstdint>)
 set(TLV_GUI_PCH_HEADERS ${TLV_PCH_HEADERS} <QtWidgets/QWidget> <QtGui/QPainter> <QtGui/QImage>)
 
@@ -154,6 +168,13 @@ function(tlv_tests name sources testmain)
     target_precompile_headers(${pch_owner} PRIVATE ${TLV_GUI_PCH_HEADERS} <gtest/gtest.h>)
   else()
     target_precompile_headers(${pch_owner} PRIVATE ${TLV_PCH_HEADERS} <gtest/gtest.h>)
+  endif()
+  if(TLV_CLANG_LAUNCHER)
+    set_target_properties(${san} PROPERTIES CXX_COMPILER_LAUNCHER "${TLV_CLANG_LAUNCHER};compile"
+                                            CXX_LINKER_LAUNCHER "${TLV_CLANG_LAUNCHER};link")
+    if(code)
+      set_target_properties(${san}_code PROPERTIES CXX_COMPILER_LAUNCHER "${TLV_CLANG_LAUNCHER};compile")
+    endif()
   endif()
   set_property(GLOBAL APPEND PROPERTY TLV_READER_SANITIZE_TARGETS ${san})
 endfunction()

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  cmake ninja-build g++ ccache mold pkg-config
+  cmake ninja-build g++ clang ccache mold pkg-config
   qt6-base-dev qt6-serialport-dev qt6-image-formats-plugins libqt6svg6 qt6-translations-l10n
   libtiff-dev libgtest-dev libgmock-dev libbenchmark-dev libosmesa6-dev
   libtiff-tools libmagick++-6.q16-dev libmagickcore-6.q16-6-extra imagemagick-6.q16 netpbm ghostscript

@@ -3,7 +3,9 @@
 # hand); then builds the tests of the code that reads files or outside input
 # with AddressSanitizer and UndefinedBehaviorSanitizer (the reader suites and
 # the sources of the folders they test, in small programs of their own) and
-# runs those again (TLV_SKIP_SANITIZE=1 leaves that pass out).
+# runs those again (TLV_SKIP_SANITIZE=1 leaves that pass out). That pass
+# compiles with clang, so the code keeps compiling with it (the fuzz build's
+# compiler) as well as with GCC, without a build of its own.
 # Prints how long each stage took and what the compiler cache served it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -468,7 +468,7 @@ TEST_F(TakeoffRunFiles, GoldenRoomFinishes) {
 // code page 932 does not define. The take-off ends without an error and
 // writes a final list whose every line reads back as its six values.
 TEST_F(TakeoffRunFiles, MaterialNamesTheListsCannotHoldStillGiveAListThatReadsBack) {
-    const QByteArray bad[] = {"A\"B", "A\",B", "A\tB", "A\x85\x40B"};
+    const QByteArray bad[] = {"A\"B", "A\",B", "A\tB", "A\x85\x40" "B"};
     QByteArray members = testing_support::ReadAll(folder.file("ZAISET.K"));
     for (int m = 0; m < 35; ++m) {
         const int at = (m / 3) * 256 + 84 * (m % 3);

@@ -209,7 +209,9 @@ std::vector<std::array<BeamEnd, 2>> KetaJoints(const std::vector<std::pair<int, 
     KetaIndex index(keta);
     std::vector<std::array<BeamEnd, 2>> out(keta.size());
     for (std::size_t k = 0; k < keta.size(); ++k) {
-        const auto& [m, e] = keta[k];
+        // Plain references: the lambda captures `e`, and clang 14 captures no structured binding.
+        const int m = keta[k].first;
+        const std::array<int, 4>& e = keta[k].second;
         index.forPartners(m, e, [&](const std::array<int, 4>& ends) { KetaJoint(e, ends, out[k][0], out[k][1]); });
     }
     return out;
