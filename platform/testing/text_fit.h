@@ -20,6 +20,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
 #include <QtGui/QRegion>
 #include <QtGui/QScreen>
 #include <QtGui/QTextDocument>
@@ -67,6 +68,9 @@ struct TextFitRules {
     QHash<const QWidget*, QString> cutByDesign;
     // The window opens where its program places it, not centred.
     QString placedByDesign;
+    // Each frame's border must show: no control in it hides one of its lines
+    // for most of its length.
+    bool frameLines = false;
 
     // Every control of class T in the window cuts by design.
     template <class T>
@@ -579,6 +583,57 @@ private:
             // The title stays inside the box's frame, clear of its corners.
             const int right = frame.right() - 2;
             fit(g, text, label.right() + 1, right + 1, label.height(), g->height());
+        }
+        if (rules_.frameLines) frameShown(g);
+    }
+
+    // No control in the box paints over a line of its frame for most of its
+    // length: a frame whose border disappears under a control no longer
+    // shows what it holds.
+    void frameShown(QGroupBox* g) {
+        if (g->isFlat() || !g->isVisibleTo(top_) || g->width() <= 0 || g->height() <= 0) return;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.lineWidth = 1;
+        opt.textAlignment = g->alignment();
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        opt.rect = g->rect();
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        // The frame's lines as the box paints them without its controls:
+        // what differs from its background and its fill outside its title.
+        const QColor back = g->palette().color(g->backgroundRole());
+        QImage img(g->size(), QImage::Format_RGB32);
+        img.fill(back);
+        g->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const QRgb inside = img.pixel(img.width() / 2, img.height() - 3);  // the frame's fill, if any
+        QList<QRect> runs;
+        for (int y = 0; y < img.height(); ++y) {
+            int start = -1;
+            for (int x = 0; x <= img.width(); ++x) {
+                const bool line = x < img.width() && img.pixel(x, y) != back.rgb() &&
+                                  img.pixel(x, y) != inside && !label.contains(x, y);
+                if (line && start < 0) start = x;
+                if (!line && start >= 0) runs << QRect(start, y, x - start, 1), start = -1;
+            }
+        }
+        QRegion lines;
+        lines.setRects(runs.constData(), int(runs.size()));
+        for (QObject* o : g->children()) {
+            auto* s = qobject_cast<QWidget*>(o);
+            if (!s || s->isWindow() || !s->isVisibleTo(top_)) continue;
+            // A line broken here and there by the controls on it still
+            // shows the frame; one hidden for most of its length does not.
+            const QRect over = (Paints(s) & lines).boundingRect();
+            if (over.width() * 3 <= g->width() * 2 && over.height() * 3 <= g->height() * 2) continue;
+            report(g, g->title() + QStringLiteral(" (frame line covered by %1 at %2,%3 %4x%5)")
+                                       .arg(QString::fromLatin1(s->metaObject()->className()))
+                                       .arg(Tw(s->x()))
+                                       .arg(Tw(s->y()))
+                                       .arg(Tw(s->width()))
+                                       .arg(Tw(s->height())),
+                   g->size(), over.size());
+            return;
         }
     }
 
