@@ -176,8 +176,10 @@ void FormPRW::buildControls() {
         Combo2[size_t(i)] = c;
     }
 
-    Frame4 = MakeFrame(this, QStringLiteral("画面表示設定"), 60, 4740, 5370, 540);
-    Check1[1] = platform::MakeAt<QCheckBox>(Frame4, 120, 230, 5000, 255);
+    // The check box stands below the frame's top line, so that the whole
+    // border shows.
+    Frame4 = MakeFrame(this, QStringLiteral("画面表示設定"), 60, 4710, 5370, 600);
+    Check1[1] = platform::MakeAt<QCheckBox>(Frame4, 120, 300, 5000, 255);
     Check1[1]->setText(QStringLiteral("最後の画面位置とサイズを保存する。"));
 
     Command1 = platform::MakeButton(this, QStringLiteral("設　　　定"), 240, 5340, 1560, 360);

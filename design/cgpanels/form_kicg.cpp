@@ -146,12 +146,12 @@ FormKicg::FormKicg(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     for (int r = 0; r < 5; ++r) {
         const int top = 600 + r * 240;
         *rowLabels[r] = platform::MakeLabel(Frame2, QString::fromUtf8(rowCaptions[r]), 120, top + 20, 450, 210);
-        Label11[static_cast<size_t>(r)] = platform::MakeLabel(Frame2, QStringLiteral("mm"), 1140, top + 20, 345, 210);
+        Label11[static_cast<size_t>(r)] = platform::MakeLabel(Frame2, QStringLiteral("mm"), 1080, top + 20, 345, 210);
     }
     for (int i = 0; i < 7; ++i) {
         const int top = 600 + std::min(i, 4) * 240;
         auto& t = Text1[static_cast<size_t>(i)];
-        t = platform::MakeTextBox(Frame2, 540, top, 585, 240, 6);
+        t = platform::MakeTextBox(Frame2, 540, top, 540, 240, 6);
         t->setAlignment(Qt::AlignRight);
         t->installEventFilter(this);
         connect(t, &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });

@@ -108,7 +108,7 @@ FormRSnew::FormRSnew(QWidget* parent)
     std::array<platform::CodeCombo**, 7> combos = {&Combo1, &Combo2, &Combo3, &Combo4, &Combo5, &Combo6, &Combo7};
     for (int i = 0; i < 7; ++i) {
         const int top = 120 + i * 360;
-        Label1[i] = platform::MakeLabel(this, QString::fromUtf8(captions[i]), 60, top + 45, 1080, 240);
+        Label1[i] = platform::MakeLabel(this, QString::fromUtf8(captions[i]), 30, top + 45, 1080, 240);
         *combos[i] = platform::MakeAt<platform::CodeCombo>(this, 1140, top, 1590, 300);
         (*combos[i])->addItems(entries[i]);
     }

@@ -117,10 +117,10 @@ FormTategu::FormTategu(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHin
     for (int i = 0; i < 2; ++i) {
         // Packed a little closer than designed, so that four digits and
         // "mm" fit across the palette.
-        Text1[i] = SizeBox(frames[i], 60, 435, QStringLiteral("5.9"));
-        platform::MakeLabel(frames[i], QStringLiteral("尺"), 510, 240);
-        Text2[i] = SizeBox(frames[i], 705, 540, QStringLiteral("1800"));
-        platform::MakeLabel(frames[i], QStringLiteral("mm"), 1245, 240);
+        Text1[i] = SizeBox(frames[i], 60, 405, QStringLiteral("5.9"));
+        platform::MakeLabel(frames[i], QStringLiteral("尺"), 480, 240);
+        Text2[i] = SizeBox(frames[i], 675, 540, QStringLiteral("1800"));
+        platform::MakeLabel(frames[i], QStringLiteral("mm"), 1215, 240);
     }
     Drawing = new PaletteDrawing(this);
 

@@ -124,13 +124,13 @@ FormHaich::FormHaich(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint)
         Options3->add(i, Option3[i]);
     }
     Label1 = platform::MakeLabel(Frame1, QStringLiteral("間隔"), 90, 1000, 450, 255);
-    Text1 = platform::MakeTextBox(Frame1, 540, 960, 450, 300, 3);
+    Text1 = platform::MakeTextBox(Frame1, 540, 960, 435, 300, 3);
     Text1->setText(QStringLiteral("100"));
     Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Only the digits pass (the backward delete edits as usual).
     Text1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), Text1));
     Text1->installEventFilter(this);
-    Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1020, 1000, 360, 255);
+    Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 990, 1000, 360, 255);
     connect(Options1, &platform::OptionGroup::Click, this, [this](int i) { Option1_Click(i); });
     connect(Options2, &platform::OptionGroup::Click, this, [this](int i) { Option2_Click(i); });
     connect(Options3, &platform::OptionGroup::Click, this, [this](int i) { Option3_Click(i); });

@@ -87,12 +87,12 @@ FormPlot::FormPlot(QWidget* parent) : QWidget(parent) {
     Frame3 = new QGroupBox(QStringLiteral("平面図タイプ"), Picture2);
     platform::PlaceTwips(Frame3, 60, 2970, 1275, 1080);
     auto* wallLabel = new QLabel(QStringLiteral("壁"), Frame3);
-    platform::PlaceTwips(wallLabel, 60, 330, 300, 240);
+    platform::PlaceTwips(wallLabel, 30, 330, 300, 240);
     Combo3[0] = new QComboBox(Frame3);
     Combo3[0]->addItems({QStringLiteral("標準"), QStringLiteral("白抜"), QStringLiteral("塗潰")});
     platform::PlaceTwips(Combo3[0], 420, 300, 795, 300);
     auto* roofLabel = new QLabel(QStringLiteral("屋根"), Frame3);
-    platform::PlaceTwips(roofLabel, 60, 690, 360, 240);
+    platform::PlaceTwips(roofLabel, 30, 690, 360, 240);
     Combo3[1] = new QComboBox(Frame3);
     Combo3[1]->addItems({QStringLiteral("なし"), QStringLiteral("付き")});
     platform::PlaceTwips(Combo3[1], 420, 660, 795, 300);
@@ -101,12 +101,13 @@ FormPlot::FormPlot(QWidget* parent) : QWidget(parent) {
     platform::PlaceTwips(Command2, 60, 4170, 1275, 450);
 
     Frame2 = new QGroupBox(QStringLiteral("出力設定"), Picture2);
-    platform::PlaceTwips(Frame2, 30, 4740, 1335, 2100);
+    // As wide as the panel allows: the step read-out fits inside its frame.
+    platform::PlaceTwips(Frame2, 15, 4740, 1365, 2100);
     for (int i = 0; i < 5; ++i) {
         // The first shows the DXF folder, which may be longer than the
         // frame: its end stays readable.
         Label1[i] = i == 0 ? new platform::PathLabel(Frame2) : new QLabel(Frame2);
-        platform::PlaceTwips(Label1[i], 45, 270 + 300 * i, 1290, 270);
+        platform::PlaceTwips(Label1[i], 30, 270 + 300 * i, 1320, 270);
     }
     Command3 = new QPushButton(QStringLiteral("設定変更"), Frame2);
     platform::PlaceTwips(Command3, 60, 1740, 1155, 300);

@@ -101,7 +101,8 @@ FormHeim::FormHeim(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     Options = new platform::OptionGroup(this);
     static const char* const captions[9] = {"下書線",       "壁入力",       "柱入力",       "引違戸入力", "建具入力",
                                             "登録記号入力", "削除（一点）", "削除（範囲）", "面積算出"};
-    static const int tops[9] = {0, 315, 840, 1880, 2415, 2940, 3720, 3960, 4320};
+    // Each option stands clear of the list below it.
+    static const int tops[9] = {0, 285, 825, 1865, 2400, 2940, 3720, 3960, 4320};
     for (int i = 0; i < 9; ++i) {
         Option1[i] = platform::MakeAt<QRadioButton>(this, 0, tops[i], i == 0 ? 945 : 1590, 255);
         Option1[i]->setText(QString::fromUtf8(captions[i]));

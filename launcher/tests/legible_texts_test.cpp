@@ -22,6 +22,8 @@ namespace {
 TextFitRules FolderBoxes(const launcher::FormPRW& f) {
     TextFitRules r;
     for (QLineEdit* box : {f.Text1, f.Text2, f.Text3}) r.cutByDesign.insert(box, QStringLiteral("folder path"));
+    // The display-settings frame's one check box must leave its border showing.
+    r.frameLines = true;
     return r;
 }
 
@@ -36,7 +38,9 @@ TEST(LauncherLegibleTexts, EveryWindowShowsItsTextsWhole) {
         texts.Walk(&logo);
     }
     {
+        // With its colours, as the program opens it.
         launcher::FormPRW fresh;
+        fresh.Form_Load();
         texts.Walk(&fresh, FolderBoxes(fresh));
     }
     {
@@ -46,6 +50,7 @@ TEST(LauncherLegibleTexts, EveryWindowShowsItsTextsWhole) {
             stored += base::ToSjis(QStringLiteral("\"%1\"").arg(QString::fromUtf8(v))) + "\r\n";
         testing_support::WriteAll(pf.file("Muprset.isu"), stored);
         launcher::FormPRW withSettings;
+        withSettings.Form_Load();
         texts.Walk(&withSettings, FolderBoxes(withSettings));
     }
     EXPECT_TRUE(texts.clipped.isEmpty()) << Describe(texts.clipped).toStdString();

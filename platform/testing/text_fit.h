@@ -20,6 +20,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
 #include <QtGui/QRegion>
 #include <QtGui/QScreen>
 #include <QtGui/QTextDocument>
@@ -67,6 +68,9 @@ struct TextFitRules {
     QHash<const QWidget*, QString> cutByDesign;
     // The window opens where its program places it, not centred.
     QString placedByDesign;
+    // Each frame's border must show: no control in it hides one of its lines
+    // for most of its length.
+    bool frameLines = false;
 
     // Every control of class T in the window cuts by design.
     template <class T>
@@ -259,7 +263,9 @@ private:
                 fit(l, text, need.width(), cr.width(), need.height(), cr.height());
             }
             const int flags = int(a) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0) | int(Qt::TextShowMnemonic);
-            uncovered(l, text, l->fontMetrics().boundingRect(cr, flags, text).intersected(cr));
+            const QRect textRect = l->fontMetrics().boundingRect(cr, flags, text).intersected(cr);
+            uncovered(l, text, textRect);
+            clearGap(l, text, textRect);
         }
     }
 
@@ -373,6 +379,97 @@ private:
         }
     }
 
+    // The ink of each character of a text laid out in `textRect` (the
+    // control's coordinates) on its line's baseline, or the whole rectangle
+    // of a text of several lines.
+    static QList<QRect> Ink(const QWidget* w, const QString& text, const QRect& textRect) {
+        if (text.contains(QLatin1Char('\n'))) return {textRect};
+        const QFontMetrics fm = w->fontMetrics();
+        QString shown = text;
+        shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        QList<QRect> ink;
+        int x = textRect.left();
+        const int baseline = textRect.top() + (textRect.height() - fm.height()) / 2 + fm.ascent();
+        const QRect within = textRect.adjusted(-1, -1, 1, 1);
+        for (qsizetype c = 0; c < shown.size(); ++c) {
+            const QRect glyph = fm.boundingRect(shown[c]).translated(x, baseline).intersected(within);
+            if (!shown[c].isSpace() && !glyph.isEmpty()) ink << glyph;
+            x += fm.horizontalAdvance(shown[c]);
+        }
+        return ink;
+    }
+
+    // A sibling whose edge cuts what runs into it: a box, a button, a list, a
+    // framed or picture label.
+    static bool HasEdge(const QWidget* s) {
+        if (auto* l = qobject_cast<const QLabel*>(s))
+            return l->frameShape() != QFrame::NoFrame || !l->pixmap().isNull();
+        return qobject_cast<const QLineEdit*>(s) || qobject_cast<const QPushButton*>(s) ||
+               qobject_cast<const QComboBox*>(s) || qobject_cast<const QAbstractSpinBox*>(s) ||
+               qobject_cast<const QAbstractScrollArea*>(s);
+    }
+
+    // A text's ink keeps clear pixels from every box, button or list it runs
+    // into, whichever of the two is painted last (one to its right, `Gap`
+    // below it), and stays off the frame it sits in: a character that ends
+    // on an edge reads as cut.
+    static constexpr int Gap = 2;
+
+    void clearGap(QWidget* w, const QString& text, const QRect& textRect) {
+        QWidget* p = w->parentWidget();
+        if (!p || w->isWindow() || textRect.isEmpty() || !w->isVisibleTo(top_)) return;
+        QList<QRect> glyphs = Ink(w, text, textRect);
+        if (glyphs.isEmpty()) return;
+        QRect all;
+        for (const QRect& g : glyphs) all |= g;
+        // A text in a frame of its own stays inside it; its neighbours lie
+        // beyond that frame.
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->frameWidth() > 0) {
+            const QRect inner = l->contentsRect();
+            if (!inner.contains(all))
+                report(w, text + QStringLiteral(" (ink on its frame)"), all.size(), inner.intersected(all).size());
+            return;
+        }
+        for (QObject* o : p->children()) {
+            auto* s = qobject_cast<QWidget*>(o);
+            if (!s || s == w || s->isWindow() || !s->isVisibleTo(top_) || !HasEdge(s)) continue;
+            const QRect sg = s->geometry();
+            for (const QRect& g : glyphs) {
+                const QRect ink = g.translated(w->pos());
+                // Clear pixels between the character and the sibling (less
+                // than none where they overlap).
+                const int clear = std::max({sg.left() - ink.right() - 1, ink.left() - sg.right() - 1,
+                                            sg.top() - ink.bottom() - 1, ink.top() - sg.bottom() - 1});
+                // What lies before the text or above it is the label's own
+                // box or the row above; only what the text runs into cuts it.
+                if (sg.left() <= ink.left() && sg.top() <= ink.top()) continue;
+                // A character's foot sits closer to its baseline than its side
+                // to the next character: a box below needs the wider gap.
+                const bool below = sg.top() > ink.bottom() && sg.left() <= ink.right() && sg.right() >= ink.left();
+                if (clear >= (below ? Gap : 1)) continue;
+                report(w, QStringLiteral("%1 (ink %2 px from %3 at %4,%5 %6x%7)")
+                              .arg(text)
+                              .arg(clear)
+                              .arg(QString::fromLatin1(s->metaObject()->className()))
+                              .arg(Tw(sg.x()))
+                              .arg(Tw(sg.y()))
+                              .arg(Tw(sg.width()))
+                              .arg(Tw(sg.height())),
+                       ink.size(), (QRegion(ink) - QRegion(sg)).boundingRect().size());
+                return;
+            }
+        }
+        // Inside the frame of the box it sits in.
+        if (auto* g = qobject_cast<QGroupBox*>(p); g && !g->isFlat()) {
+            const QRect ink = all.translated(w->pos());
+            const QRect inner = g->rect().adjusted(1, 0, -2, -2);
+            if (!inner.contains(ink))
+                report(w, text + QStringLiteral(" (ink %1 px from its frame's edge)")
+                                     .arg(std::min({ink.left() - 1, g->width() - 2 - ink.right(), g->height() - 2 - ink.bottom()})),
+                       ink.size(), inner.intersected(ink).size());
+        }
+    }
+
     static void buttonOption(QAbstractButton* b, QStyleOptionButton& opt, const QString& text) {
         opt.initFrom(b);
         opt.text = text;
@@ -404,7 +501,9 @@ private:
             const QRect draw = b->style()->subElementRect(contents, &opt, b);
             fit(b, text, content.width() + b->width() - draw.width(), b->width(), content.height(),
                 draw.height());
-            uncovered(b, text, b->fontMetrics().boundingRect(draw, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text).intersected(draw));
+            const QRect textRect = b->fontMetrics().boundingRect(draw, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text).intersected(draw);
+            uncovered(b, text, textRect);
+            clearGap(b, text, textRect);
         }
     }
 
@@ -484,6 +583,57 @@ private:
             // The title stays inside the box's frame, clear of its corners.
             const int right = frame.right() - 2;
             fit(g, text, label.right() + 1, right + 1, label.height(), g->height());
+        }
+        if (rules_.frameLines) frameShown(g);
+    }
+
+    // No control in the box paints over a line of its frame for most of its
+    // length: a frame whose border disappears under a control no longer
+    // shows what it holds.
+    void frameShown(QGroupBox* g) {
+        if (g->isFlat() || !g->isVisibleTo(top_) || g->width() <= 0 || g->height() <= 0) return;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.lineWidth = 1;
+        opt.textAlignment = g->alignment();
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        opt.rect = g->rect();
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        // The frame's lines as the box paints them without its controls:
+        // what differs from its background and its fill outside its title.
+        const QColor back = g->palette().color(g->backgroundRole());
+        QImage img(g->size(), QImage::Format_RGB32);
+        img.fill(back);
+        g->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const QRgb inside = img.pixel(img.width() / 2, img.height() - 3);  // the frame's fill, if any
+        QList<QRect> runs;
+        for (int y = 0; y < img.height(); ++y) {
+            int start = -1;
+            for (int x = 0; x <= img.width(); ++x) {
+                const bool line = x < img.width() && img.pixel(x, y) != back.rgb() &&
+                                  img.pixel(x, y) != inside && !label.contains(x, y);
+                if (line && start < 0) start = x;
+                if (!line && start >= 0) runs << QRect(start, y, x - start, 1), start = -1;
+            }
+        }
+        QRegion lines;
+        lines.setRects(runs.constData(), int(runs.size()));
+        for (QObject* o : g->children()) {
+            auto* s = qobject_cast<QWidget*>(o);
+            if (!s || s->isWindow() || !s->isVisibleTo(top_)) continue;
+            // A line broken here and there by the controls on it still
+            // shows the frame; one hidden for most of its length does not.
+            const QRect over = (Paints(s) & lines).boundingRect();
+            if (over.width() * 3 <= g->width() * 2 && over.height() * 3 <= g->height() * 2) continue;
+            report(g, g->title() + QStringLiteral(" (frame line covered by %1 at %2,%3 %4x%5)")
+                                       .arg(QString::fromLatin1(s->metaObject()->className()))
+                                       .arg(Tw(s->x()))
+                                       .arg(Tw(s->y()))
+                                       .arg(Tw(s->width()))
+                                       .arg(Tw(s->height())),
+                   g->size(), over.size());
+            return;
         }
     }
 

@@ -109,7 +109,9 @@ FormPrint::FormPrint(QWidget* parent)
     Label5->setWordWrap(true);
 
     auto* frame2 = new QGroupBox(QStringLiteral("用紙ｻｲｽﾞ"), Picture1);
-    frame2->setGeometry(Px(120), Px(2280), Px(1140), Px(1335));
+    // Both frames as wide as the panel allows, so that each "mm" stays clear
+    // of the frame's right edge.
+    frame2->setGeometry(Px(120), Px(2280), Px(1200), Px(1335));
     Label6 = new QLabel(frame2);
     Label6->setGeometry(Px(60), Px(240), Px(1020), Px(255));
     const char* sizeCaptions[2] = {"横", "縦"};
@@ -124,7 +126,7 @@ FormPrint::FormPrint(QWidget* parent)
     }
 
     auto* frame1 = new QGroupBox(QStringLiteral("余白"), Picture1);
-    frame1->setGeometry(Px(120), Px(3720), Px(1095), Px(1695));
+    frame1->setGeometry(Px(120), Px(3720), Px(1200), Px(1695));
     const char* marginCaptions[4] = {"上", "左", "右", "下"};
     for (int i = 0; i < 4; ++i) {
         auto* l = new QLabel(QString::fromUtf8(marginCaptions[i]), frame1);

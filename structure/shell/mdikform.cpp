@@ -102,7 +102,7 @@ void MDIKForm::buildControls() {
     // in each of X, Y and T, with a gap between each "mm" and the next letter.
     Label1[0] = shared::CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 2580, 450);
     Combo1 = shared::PitchCombo(Picture2, 3030, 840);
-    Label1[1] = shared::CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 3900, 570);
+    Label1[1] = shared::CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 3885, 570);
     Label2[1] = shared::ReadoutLabel(Picture2, 4470, 540);
     Label1[2] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 5010, 330);
     for (int i = 0; i < 3; ++i) {
