@@ -122,7 +122,7 @@ public:
 private:
     bool everyPair_;
     int filed_ = 0;
-    shared::geometry::BoxGrid grid_{480};
+    shared::geometry::BoxGrid grid_{1920};
     std::vector<int> near_;
 };
 
