@@ -231,7 +231,7 @@ bool PointOnFooting(float X1, float Y1, float X2, float Y2, float px, float py) 
 // beyond each end (and a unit for the single-precision working).
 void PointsOnFootings(bool everyPair) {
     const int last = FoundationLast() - 1;
-    shared::geometry::BoxGrid points(480);
+    shared::geometry::BoxGrid points(1920);
     for (int j = 1; j <= last && !everyPair; ++j) {
         const int k = F(j, 5);
         if (k >= 3 && k <= 7) points.Add(F(j, 1), F(j, 2), F(j, 1), F(j, 2), j);
