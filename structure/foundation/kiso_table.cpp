@@ -280,7 +280,7 @@ void KisoPack(bool everyPair) {
         if (!everyPair) lines.File(i);
     }
     // Repeated points: those after a point and within 29 of it are dropped.
-    shared::geometry::BoxGrid points(480);
+    shared::geometry::BoxGrid points(1920);
     for (int j = 1; j <= last && !everyPair; ++j)
         if (IsPointKind(F(j, 5))) points.Add(F(j, 1), F(j, 2), F(j, 1), F(j, 2), j);
     std::vector<int> near;
