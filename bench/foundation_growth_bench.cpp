@@ -33,6 +33,9 @@ const char* const kHouse = "three_floor.txt";
 const char* const kSmallHouse = "two_storey.txt";
 
 const int kReps[3] = {64, 16, 4};
+// The generation takes well under a millisecond at 16x: more runs, so that a
+// busy machine's interruptions weigh less in the ratios.
+const int kGenReps[3] = {512, 128, 32};
 
 // The generation's house is the smaller one, so that its ground floor tiled
 // 4 x 4 stays under the foundation table's 999 elements.
@@ -53,7 +56,7 @@ void BM_FoundationGenGrowth(benchmark::State& state) {
     platform::ScriptedMsgBoxes boxes;
     int plan[3] = {}, elements[3] = {}, full = 0;
     const auto t = bench_support::GrowthSeconds(
-        state, kReps,
+        state, kGenReps,
         [&](int s) {
             House(s, true).KozoLoad();
             plan[s] = PlanElementCount(1) - 1;

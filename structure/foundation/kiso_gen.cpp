@@ -122,7 +122,7 @@ public:
 private:
     bool everyPair_;
     int filed_ = 0;
-    shared::geometry::BoxGrid grid_{480};
+    shared::geometry::BoxGrid grid_{1920};
     std::vector<int> near_;
 };
 
@@ -167,17 +167,51 @@ void Rooms(bool everyPair) {
     }
 }
 
-void DeferredOpenings(const std::vector<Opening>& deferred) {
+// The deferred doors added as footings, each end snapped in turn to the end
+// of any footing within 49 of where it stands by then. The footings' ends
+// are filed by place; after a snap the search goes on from the same footing
+// around the end's new place.
+void DeferredOpenings(const std::vector<Opening>& deferred, bool everyPair) {
+    shared::geometry::BoxGrid ends(480);
+    int filed = 0;
+    std::vector<int> near;
+    const auto snap = [&](int& x, int& y, int j) {
+        const int a1 = F(j, 1), b1 = F(j, 2), a2 = F(j, 3), b2 = F(j, 4);
+        if (std::abs(a1 - x) < 50 && std::abs(b1 - y) < 50) x = a1, y = b1;
+        else if (std::abs(a2 - x) < 50 && std::abs(b2 - y) < 50) x = a2, y = b2;
+    };
+    const auto isFooting = [](int j) { return F(j, 5) == 1 || F(j, 5) == 2; };
     for (const Opening& o : deferred) {
         int x1 = R(o.x1), y1 = R(o.y1), x2 = R(o.x2), y2 = R(o.y2);
-        for (int j = 1; j <= FoundationLast() - 1; ++j) {
-            const int k = F(j, 5);
-            if (k != 1 && k != 2) continue;
-            const int a1 = F(j, 1), b1 = F(j, 2), a2 = F(j, 3), b2 = F(j, 4);
-            if (std::abs(a1 - x1) < 50 && std::abs(b1 - y1) < 50) x1 = a1, y1 = b1;
-            else if (std::abs(a2 - x1) < 50 && std::abs(b2 - y1) < 50) x1 = a2, y1 = b2;
-            if (std::abs(a1 - x2) < 50 && std::abs(b1 - y2) < 50) x2 = a1, y2 = b1;
-            else if (std::abs(a2 - x2) < 50 && std::abs(b2 - y2) < 50) x2 = a2, y2 = b2;
+        const int last = FoundationLast() - 1;
+        if (everyPair) {
+            for (int j = 1; j <= last; ++j) {
+                if (!isFooting(j)) continue;
+                snap(x1, y1, j);
+                snap(x2, y2, j);
+            }
+        } else {
+            for (; filed < last;) {
+                const int j = ++filed;
+                if (!isFooting(j)) continue;
+                ends.Add(F(j, 1), F(j, 2), F(j, 1), F(j, 2), j);
+                ends.Add(F(j, 3), F(j, 4), F(j, 3), F(j, 4), j);
+            }
+            // The two ends never look at each other, so each goes its own way.
+            for (int* p : {&x1, &x2}) {
+                int& x = *p;
+                int& y = p == &x1 ? y1 : y2;
+                ends.Meeting(x - 49, y - 49, x + 49, y + 49, near);
+                for (std::size_t n = 0; n < near.size(); ++n) {
+                    const int j = near[n];
+                    if (!isFooting(j)) continue;
+                    const int wx = x, wy = y;
+                    snap(x, y, j);
+                    if (x == wx && y == wy) continue;
+                    ends.Meeting(x - 49, y - 49, x + 49, y + 49, near);
+                    n = std::size_t(std::upper_bound(near.begin(), near.end(), j) - near.begin()) - 1;
+                }
+            }
         }
         KisoAdd(x1, y1, x2, y2, 1);
     }
@@ -197,7 +231,7 @@ bool PointOnFooting(float X1, float Y1, float X2, float Y2, float px, float py) 
 // beyond each end (and a unit for the single-precision working).
 void PointsOnFootings(bool everyPair) {
     const int last = FoundationLast() - 1;
-    shared::geometry::BoxGrid points(480);
+    shared::geometry::BoxGrid points(1920);
     for (int j = 1; j <= last && !everyPair; ++j) {
         const int k = F(j, 5);
         if (k >= 3 && k <= 7) points.Add(F(j, 1), F(j, 2), F(j, 1), F(j, 2), j);
@@ -240,9 +274,9 @@ void KisoGen(bool everyPair) {
     std::vector<Opening> deferred;
     PlanElements(deferred);
     Rooms(everyPair);
-    DeferredOpenings(deferred);
+    DeferredOpenings(deferred, everyPair);
     PointsOnFootings(everyPair);
-    KisoPack();
+    KisoPack(everyPair);
 }
 
 }  // namespace structure

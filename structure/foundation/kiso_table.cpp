@@ -8,7 +8,12 @@
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
 
+#include "shared/geometry/box_grid.h"
+
 #include <algorithm>
+#include <map>
+#include <numeric>
+#include <set>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -185,28 +190,113 @@ void KisoCompact() {
     FoundationCount = static_cast<float>(n);
 }
 
-void KisoPack() {
+namespace {
+
+// The kept footings (kinds 1 and 2) filed by the line they lie on, for the
+// merging pass. Two footings pass CollinearPair only where their directions'
+// cross product is exactly zero, or where either has no length; for level
+// (vertical) ones the test's rounding stays far under the gap a line one unit
+// away makes, so those are filed by their y (x) as well.
+class FootingLines {
+public:
+    static constexpr int kLevel = 0, kUpright = 1, kSlant = 2;
+    using Key = std::array<long long, 4>;
+
+    static bool Degenerate(double x1, double y1, double x2, double y2) { return x1 == x2 && y1 == y2; }
+
+    // The line class of a footing of kind k: level ones by y, upright by x,
+    // slanting by their direction in lowest terms (sign fixed).
+    static Key KeyOf(int k, double x1, double y1, double x2, double y2) {
+        if (y1 == y2) return {k, kLevel, (long long)y1, 0};
+        if (x1 == x2) return {k, kUpright, (long long)x1, 0};
+        long long dx = (long long)(x2 - x1), dy = (long long)(y2 - y1);
+        const long long g = std::gcd(std::llabs(dx), std::llabs(dy));
+        dx /= g, dy /= g;
+        if (dx < 0) dx = -dx, dy = -dy;
+        return {k, kSlant, dx, dy};
+    }
+
+    void File(int i) {
+        const int k = F(i, 5);
+        if (k != 1 && k != 2) return;
+        const double x1 = F(i, 1), y1 = F(i, 2), x2 = F(i, 3), y2 = F(i, 4);
+        if (Degenerate(x1, y1, x2, y2)) points_[k - 1].insert(i);
+        else lines_[KeyOf(k, x1, y1, x2, y2)].insert(i);
+        filedAs_[i] = {Degenerate(x1, y1, x2, y2), KeyOf(k, x1, y1, x2, y2)};
+    }
+    void Unfile(int i) {
+        const auto it = filedAs_.find(i);
+        if (it == filedAs_.end()) return;
+        const int k = int(it->second.second[0]);
+        if (it->second.first) points_[k - 1].erase(i);
+        else lines_[it->second.second].erase(i);
+        filedAs_.erase(it);
+    }
+
+    // The first footing after `after` that could pass CollinearPair with the
+    // working extent of a kind k footing; 0 when none. An extent without
+    // length meets every one.
+    int Next(int k, float X1, float Y1, float X2, float Y2, int after, int last) const {
+        if (Degenerate(X1, Y1, X2, Y2)) return after < last ? after + 1 : 0;
+        int best = 0;
+        const auto from = [&](const std::set<int>& s) {
+            const auto it = s.upper_bound(after);
+            if (it != s.end() && (best == 0 || *it < best)) best = *it;
+        };
+        from(points_[k - 1]);
+        const auto l = lines_.find(KeyOf(k, X1, Y1, X2, Y2));
+        if (l != lines_.end()) from(l->second);
+        return best;
+    }
+
+private:
+    std::set<int> points_[2];
+    std::map<Key, std::set<int>> lines_;
+    std::map<int, std::pair<bool, Key>> filedAs_;
+};
+
+}  // namespace
+
+void KisoPack(bool everyPair) {
     const int last = FoundationLast() - 1;
+    FootingLines lines;
+    for (int i = 1; i <= last && !everyPair; ++i) lines.File(i);
     for (int i = 1; i <= last; ++i) {
         const int ki = F(i, 5);
         if (ki != 1 && ki != 2) continue;
         float X1 = F(i, 1), Y1 = F(i, 2), X2 = F(i, 3), Y2 = F(i, 4);
-        for (int j = 1; j <= last; ++j) {
+        for (int j = everyPair ? 1 : lines.Next(ki, X1, Y1, X2, Y2, 0, last); j >= 1 && j <= last;
+             j = everyPair ? j + 1 : lines.Next(ki, X1, Y1, X2, Y2, j, last)) {
             if (j == i || F(j, 5) != ki) continue;
             const int x1 = F(j, 1), y1 = F(j, 2), x2 = F(j, 3), y2 = F(j, 4);
             if (!CollinearPair(X1, Y1, X2, Y2, x1, y1, x2, y2, 0.05f)) continue;
             if (KisoMerge(X1, Y1, X2, Y2, x1, y1, x2, y2)) SetKind(j, 0);
         }
+        if (!everyPair) lines.Unfile(i);
         FoundationTable(1, i) = base::I16(R(X1));
         FoundationTable(2, i) = base::I16(R(Y1));
         FoundationTable(3, i) = base::I16(R(X2));
         FoundationTable(4, i) = base::I16(R(Y2));
+        if (!everyPair) lines.File(i);
     }
+    // Repeated points: those after a point and within 29 of it are dropped.
+    shared::geometry::BoxGrid points(1920);
+    for (int j = 1; j <= last && !everyPair; ++j)
+        if (IsPointKind(F(j, 5))) points.Add(F(j, 1), F(j, 2), F(j, 1), F(j, 2), j);
+    std::vector<int> near;
     for (int i = 1; i <= last; ++i) {
         if (!IsPointKind(F(i, 5))) continue;
-        for (int j = i + 1; j <= last; ++j)
+        if (!everyPair) points.Meeting(F(i, 1) - 29, F(i, 2) - 29, F(i, 1) + 29, F(i, 2) + 29, near);
+        const auto drop = [&](int j) {
             if (IsPointKind(F(j, 5)) && std::abs(F(i, 1) - F(j, 1)) < 30 && std::abs(F(i, 2) - F(j, 2)) < 30)
                 SetKind(j, 0);
+        };
+        if (everyPair) {
+            for (int j = i + 1; j <= last; ++j) drop(j);
+        } else {
+            for (int j : near)
+                if (j > i) drop(j);
+        }
     }
     KisoCompact();
 }

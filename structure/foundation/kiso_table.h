@@ -48,8 +48,10 @@ bool KisoWindowHit(const FoundationRecord5& r, int bx1, int by1, int bx2, int by
 // The merge of a kept footing (working end points) with a collinear one;
 // true when the other one is absorbed.
 bool KisoMerge(float& X1, float& Y1, float& X2, float& Y2, int x1, int y1, int x2, int y2);
-// The full tidy pass: merging, repeated points, compaction.
-void KisoPack();
+// The full tidy pass: merging, repeated points, compaction. The footings on
+// a footing's line and the points near a point are looked up in indexes;
+// everyPair tries every element instead, as a check of the former.
+void KisoPack(bool everyPair = false);
 // The light tidy pass: elements repeating an earlier strip footing, compaction.
 void KisoDedup();
 // Live elements to the front in their order; FoundationCount the next free index.

@@ -353,3 +353,79 @@ TEST_F(Foundation, DrawerByKind) {
     EXPECT_TRUE(draw({0, 0, 100, 0, 14}).isEmpty());
     EXPECT_TRUE(draw({0, 0, 100, 0, 19}).isEmpty());
 }
+
+// The tidy pass with its line and point indexes gives the table trying every
+// element gives: footings of both kinds level, upright and slanting on a few
+// shared lines (touching, overlapping, a little apart, far apart along the
+// line, stored either way round), footings without length that meet every
+// line, lines one unit apart, and points repeated within and just beyond 29;
+// once scattered at random and once as a block tiled over a grid.
+TEST_F(Foundation, IndexedTidyPassAgreesWithEveryElement) {
+    std::uint32_t seed = 11;
+    const auto next = [&](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
+    };
+    const auto table = [] {
+        QStringList out;
+        for (int i = 1; i <= FoundationLast() - 1; ++i) {
+            QStringList v;
+            for (int f = 1; f <= 5; ++f) v << QString::number(FoundationTable(f, i));
+            out << v.join(' ');
+        }
+        return out;
+    };
+    using Rows = std::vector<std::array<int, 5>>;
+    const auto randomRows = [&] {
+        Rows rows;
+        const int kinds[] = {1, 1, 1, 2, 2, 3, 4, 5, 6, 7, 8, 15};
+        for (int e = 0; e < 120; ++e) {
+            const int k = kinds[next(0, int(std::size(kinds)) - 1)];
+            const int line = 480 * next(0, 3) + (next(0, 4) == 0 ? next(-1, 1) : 0);
+            const int a = 240 * next(0, 12) + next(-35, 35), L = next(0, 4) == 0 ? 0 : 30 * next(1, 40);
+            std::array<int, 5> r{};
+            switch (next(0, 3)) {
+                case 0: r = {a, line, a + L, line, k}; break;
+                case 1: r = {line, a, line, a + L, k}; break;
+                case 2: r = {a, a + line, a + L, a + line + L, k}; break;
+                default: r = {a, line, a + 2 * L, line + L, k}; break;
+            }
+            if (k >= 3 && k <= 7) r[2] = r[0], r[3] = r[1];
+            if (next(0, 2) == 0) std::swap(r[0], r[2]), std::swap(r[1], r[3]);
+            rows.push_back(r);
+        }
+        return rows;
+    };
+    const auto tiledRows = [] {
+        const Rows block = {{0, 0, 960, 0, 1},       {940, 0, 1920, 0, 1},   {1920, 0, 0, 0, 1},
+                            {0, 0, 0, 1440, 1},      {0, 1440, 0, 2880, 2},  {0, 700, 0, 700, 1},
+                            {0, 0, 480, 480, 1},     {500, 500, 960, 960, 1}, {960, 960, 1500, 1500, 1},
+                            {480, 480, 480, 480, 4}, {500, 490, 500, 490, 3}, {509, 480, 509, 480, 5},
+                            {1920, 10, 960, 10, 1},  {0, 2880, 1920, 2880, 2}};
+        Rows rows;
+        for (int ty = 0; ty < 4; ++ty)
+            for (int tx = 0; tx < 4; ++tx)
+                for (auto r : block) {
+                    r[0] += 1920 * tx, r[2] += 1920 * tx, r[1] += 2880 * ty, r[3] += 2880 * ty;
+                    rows.push_back(r);
+                }
+        return rows;
+    };
+    int kept = 0, dropped = 0;
+    for (int round = 0; round < 21; ++round) {
+        const Rows rows = round == 20 ? tiledRows() : randomRows();
+        QStringList out[2];
+        for (int every = 0; every < 2; ++every) {
+            AllocateTable(StructTable::Foundation);
+            for (const auto& r : rows) add(r[0], r[1], r[2], r[3], r[4]);
+            KisoPack(every == 1);
+            out[every] = table();
+        }
+        EXPECT_EQ(out[0], out[1]) << round;
+        kept += int(out[1].size());
+        dropped += int(rows.size()) - int(out[1].size());
+    }
+    // Both merging and keeping apart happened.
+    EXPECT_GT(kept, 500);
+    EXPECT_GT(dropped, 200);
+}

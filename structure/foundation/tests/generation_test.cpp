@@ -180,3 +180,36 @@ TEST_F(FoundationGen, LookedUpFootingsAgreeWithEveryElement) {
     }
     EXPECT_GT(rows, 200);
 }
+
+// A deferred door's end snaps to a footing's end within 49, then on from
+// there to a later footing's end within 49 of the new place (80 from where
+// the door ended); looked up or tried against every footing, the same. Then
+// the same wall row tiled, its ends meeting the next tile's.
+TEST_F(FoundationGen, DeferredDoorSnapsOnFromWhereItWasMoved) {
+    const auto run = [](bool everyPair) {
+        AllocateTable(StructTable::Foundation);
+        KisoGen(everyPair);
+        QStringList out;
+        for (int i = 1; i <= FoundationLast() - 1; ++i) {
+            QStringList v;
+            for (int f = 1; f <= 5; ++f) v << QString::number(FoundationTable(f, i));
+            out << v.join(' ');
+        }
+        return out;
+    };
+    element({-1000, 0, 40, 0, 1, 0, 0});
+    element({80, 0, 80, 960, 1, 0, 0});
+    element({5, -600, 5, 0, 2, 10000, 2});
+    const QStringList every = run(true);
+    EXPECT_TRUE(every.contains("5 -600 80 0 1")) << every.join('|').toStdString();
+    EXPECT_EQ(run(false), every);
+    SetUp();
+    for (int t = 0; t < 12; ++t) {
+        const int x = 1000 * t;
+        element({x - 1000, 0, x + 40, 0, 1, 0, 0});
+        element({x + 80, 0, x + 80, 960, 1, 0, 0});
+        element({x + 5, -600, x + 5, t % 2 ? 0 : 35, 2, 10000, 2});
+        element({x + 940, 30, x + 120, 30, 2, 10000, 2});
+    }
+    EXPECT_EQ(run(false), run(true));
+}
