@@ -32,6 +32,7 @@ namespace {
 constexpr int kBadRecordNumber = 63;
 
 std::atomic<int> g_injectedWriteErrno{0};
+std::atomic<void (*)(const QByteArray&)> g_folderSyncObserver{nullptr};
 
 // A file name the operating system can take: not empty, no NUL.
 QByteArray EncodedName(const QString& path) {
@@ -82,6 +83,7 @@ bool WriteAll(int fd, const char* data, qsizetype size, int& error) {
 
 namespace testing_hooks {
 void SetWriteFailure(int errnoValue) { g_injectedWriteErrno.store(errnoValue); }
+void SetFolderSyncObserver(void (*observer)(const QByteArray& folder)) { g_folderSyncObserver.store(observer); }
 }  // namespace testing_hooks
 
 // ---- Whole-file reading and atomic writing --------------------------------
@@ -245,40 +247,69 @@ QByteArray WriteTemp(const QString& path, const WriteTarget& t, const QByteArray
     return temp;
 }
 
-void FinishJournals(const QByteArray& folder);
-
-// Removes the temporary files of this target that a write killed midway left
-// behind: those of a process that is gone. Temporaries of a live writer stay.
-void RemoveLeftTemps(const QByteArray& target) {
-    const QByteArray prefix = TempPrefix(target);
-    const QByteArray folder = FolderOf(target);
-    FinishJournals(folder);  // temporaries a killed batch still has to rename stay theirs
-    const QByteArray namePrefix = prefix.mid(prefix.lastIndexOf('/') + 1);
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir) return;
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray name(e->d_name);
-        if (!name.startsWith(namePrefix)) continue;
-        const QByteArray rest = name.mid(namePrefix.size());
-        const qsizetype cut = rest.indexOf('_');
-        bool pidOk = false, numOk = false;
-        const qint64 pid = cut > 0 ? rest.left(cut).toLongLong(&pidOk) : 0;
-        if (cut > 0) rest.mid(cut + 1).toULongLong(&numOk);
-        if (!pidOk || !numOk || pid <= 0) continue;
-        if (pid == ::getpid()) continue;  // ours are removed by their own writer
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still writing
-        ::unlink((folder + '/' + name).constData());
-    }
-    ::closedir(dir);
+// Makes the names in a folder durable: a rename or removal in it is on the
+// disk once this returns 0; else the errno of the failed sync. A folder that
+// cannot be opened for it (one without read permission) is left as it is.
+int SyncFolder(int dirFd, const QByteArray& folder) {
+    int error = 0;
+    // Only a failure of the disk itself counts: file systems that cannot sync
+    // a folder say so in several ways.
+    if (::fsync(dirFd) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT)) error = errno;
+    if (auto* observer = g_folderSyncObserver.load()) observer(folder);
+    return error;
 }
 
-// The list of renames of a batch of several files, kept beside the first
-// file while the renames run: a save killed among them is finished by the
-// next one that looks into the folder.
+int SyncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const int error = SyncFolder(fd, folder);
+    ::close(fd);
+    return error;
+}
+
+// The temporaries a save writes are named ".<target>.tmp<pid>_<n>". Gives the
+// target's name and the writer's process, or false for any other name.
+bool ParseTempName(const QByteArray& name, QByteArray* target, qint64* pid) {
+    if (!name.startsWith('.')) return false;
+    const qsizetype mark = name.lastIndexOf(".tmp");
+    if (mark < 2) return false;
+    const QByteArray rest = name.mid(mark + 4);
+    const qsizetype cut = rest.indexOf('_');
+    if (cut <= 0 || cut == rest.size() - 1) return false;
+    for (qsizetype i = 0; i < rest.size(); ++i)
+        if (i != cut && (rest[i] < '0' || rest[i] > '9')) return false;
+    bool pidOk = false, numOk = false;
+    const qint64 p = rest.left(cut).toLongLong(&pidOk);
+    rest.mid(cut + 1).toULongLong(&numOk);
+    if (!pidOk || !numOk || p <= 0) return false;
+    if (target) *target = name.mid(1, mark - 1);
+    if (pid) *pid = p;
+    return true;
+}
+
+// The list of renames of a batch of several files, kept in each folder the
+// batch writes while the renames run: a save killed among them is finished by
+// the next one that looks into the folder. Named ".tlvsave.<pid>_<n>" (with
+// ".part" while it is being written); lines "<temporary>\t<target>".
 constexpr char kJournalPrefix[] = ".tlvsave.";
 
 bool ProcessGone(qint64 pid) {
     return pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// The writer of a journal from its name, or 0 when the name is not one.
+qint64 JournalPid(const QByteArray& name, bool* part) {
+    if (!name.startsWith(kJournalPrefix)) return 0;
+    QByteArray rest = name.mid(static_cast<qsizetype>(sizeof kJournalPrefix) - 1);
+    *part = rest.endsWith(".part");
+    if (*part) rest.chop(5);
+    const qsizetype cut = rest.indexOf('_');
+    if (cut <= 0 || cut == rest.size() - 1) return 0;
+    for (qsizetype i = 0; i < rest.size(); ++i)
+        if (i != cut && (rest[i] < '0' || rest[i] > '9')) return 0;
+    bool ok = false;
+    const qint64 pid = rest.left(cut).toLongLong(&ok);
+    return ok && pid > 0 ? pid : 0;
 }
 
 QByteArray AbsoluteName(const QByteArray& name) {
@@ -286,40 +317,123 @@ QByteArray AbsoluteName(const QByteArray& name) {
     return QFile::encodeName(QFileInfo(QFile::decodeName(name)).absoluteFilePath());
 }
 
-void FinishJournals(const QByteArray& folder) {
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir) return;
-    QList<QByteArray> names;
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray name(e->d_name);
-        if (name.startsWith(kJournalPrefix)) names.append(name);
-    }
-    ::closedir(dir);
-    for (const QByteArray& name : names) {
-        QByteArray rest = name.mid(static_cast<qsizetype>(sizeof kJournalPrefix) - 1);
-        const bool part = rest.endsWith(".part");
-        if (part) rest.chop(5);
-        bool ok = false;
-        const qint64 pid = rest.left(rest.indexOf('_')).toLongLong(&ok);
-        if (!ok || !ProcessGone(pid)) continue;
-        const QByteArray journal = folder + '/' + name;
-        if (!part) {
-            // Finishes the renames the killed save had begun.
-            bool exists = false;
-            QByteArray list;
-            try {
-                list = ReadFileBytes(QFile::decodeName(journal), &exists);
-            } catch (const RunError&) {
-                continue;
-            }
-            for (const QByteArray& line : list.split('\n')) {
-                const qsizetype tab = line.indexOf('\t');
-                if (tab <= 0) continue;
-                const QByteArray temp = line.left(tab), target = line.mid(tab + 1);
-                if (::access(temp.constData(), F_OK) == 0) ::rename(temp.constData(), target.constData());
-            }
+// What a journal line may name: a file of the journal's own folder (the same
+// folder by device and inode, however the name spells it); its name within.
+bool NameInFolder(const QByteArray& full, const struct stat& folder, QByteArray* base) {
+    if (!full.startsWith('/') || full.endsWith('/')) return false;
+    *base = full.mid(full.lastIndexOf('/') + 1);
+    if (*base == "." || *base == "..") return false;
+    struct stat st {};
+    if (::stat(FolderOf(full).constData(), &st) != 0) return false;
+    return st.st_dev == folder.st_dev && st.st_ino == folder.st_ino;
+}
+
+// The renames a journal asks for, when it is one a batch of this program
+// could have written for this folder: every temporary and target in the
+// folder itself, each temporary named as that process's temporary of its
+// target, neither a link nor anything but a file. Empty otherwise.
+std::vector<std::pair<QByteArray, QByteArray>> JournalRenames(int dirFd, const struct stat& folder,
+                                                              const QByteArray& journal, qint64 pid) {
+    std::vector<std::pair<QByteArray, QByteArray>> renames;
+    struct stat st {};
+    if (::fstatat(dirFd, journal.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size > (1 << 20))
+        return {};
+    const int fd = ::openat(dirFd, journal.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return {};
+    QByteArray list;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || list.size() + n > (1 << 20)) {
+            if (n != 0) list.clear();
+            break;
         }
-        ::unlink(journal.constData());
+        list.append(buffer, n);
+    }
+    ::close(fd);
+    if (!list.endsWith('\n')) return {};  // written whole, so never cut short
+    list.chop(1);
+    for (const QByteArray& line : list.split('\n')) {
+        const QList<QByteArray> names = line.split('\t');
+        if (names.size() != 2) return {};
+        QByteArray temp, target, tempTarget;
+        qint64 tempPid = 0;
+        if (!NameInFolder(names[0], folder, &temp) || !NameInFolder(names[1], folder, &target)) return {};
+        if (!ParseTempName(temp, &tempTarget, &tempPid) || tempTarget != target || tempPid != pid) return {};
+        bool part = false;
+        if (JournalPid(target, &part) != 0 || ParseTempName(target, nullptr, nullptr)) return {};
+        if (::fstatat(dirFd, temp.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) return {};
+            continue;  // renamed before the kill
+        }
+        if (!S_ISREG(st.st_mode)) return {};
+        if (::fstatat(dirFd, target.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? !S_ISREG(st.st_mode)
+                                                                                 : errno != ENOENT)
+            return {};
+        renames.emplace_back(temp, target);
+    }
+    if (renames.empty()) renames.emplace_back();  // a journal with nothing left to do
+    return renames;
+}
+
+// Finishes the journals of gone processes among `names` (the folder's
+// entries): makes the renames each lists, then removes it. A journal this
+// program could not have written for the folder is left alone.
+void FinishJournals(const QByteArray& folder, const QList<QByteArray>& names) {
+    int dirFd = -1;
+    struct stat folderStat {};
+    for (const QByteArray& name : names) {
+        bool part = false;
+        const qint64 pid = JournalPid(name, &part);
+        if (pid == 0 || !ProcessGone(pid)) continue;
+        if (dirFd < 0) {
+            dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dirFd < 0 || ::fstat(dirFd, &folderStat) != 0) break;
+        }
+        if (!part) {
+            const auto renames = JournalRenames(dirFd, folderStat, name, pid);
+            if (renames.empty()) continue;
+            for (const auto& [temp, target] : renames)
+                if (!temp.isEmpty()) ::renameat(dirFd, temp.constData(), dirFd, target.constData());
+            SyncFolder(dirFd, folder);
+        }
+        ::unlinkat(dirFd, name.constData(), 0);
+        SyncFolder(dirFd, folder);
+    }
+    if (dirFd >= 0) ::close(dirFd);
+}
+
+QList<QByteArray> FolderNames(const QByteArray& folder) {
+    QList<QByteArray> names;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return names;
+    while (const dirent* e = ::readdir(dir)) names.append(QByteArray(e->d_name));
+    ::closedir(dir);
+    return names;
+}
+
+void FinishJournals(const QByteArray& folder) {
+    QList<QByteArray> names = FolderNames(folder);
+    names.removeIf([](const QByteArray& n) { return !n.startsWith(kJournalPrefix); });
+    FinishJournals(folder, names);
+}
+
+// Finishes the folder's journals of killed batches, then removes the
+// temporary files killed writes left behind: those of a process that is
+// gone, of `target` only or (target empty) of any file of the folder.
+// Temporaries of a live writer stay.
+void RemoveLeftTemps(const QByteArray& folder, const QByteArray& target) {
+    const QList<QByteArray> names = FolderNames(folder);
+    FinishJournals(folder, names);  // temporaries a killed batch still has to rename stay theirs
+    for (const QByteArray& name : names) {
+        QByteArray of;
+        qint64 pid = 0;
+        if (!ParseTempName(name, &of, &pid)) continue;
+        if (!target.isEmpty() && of != target) continue;
+        if (!ProcessGone(pid)) continue;  // still writing, or ours (removed by their own writer)
+        ::unlink((folder + '/' + name).constData());
     }
 }
 
@@ -348,7 +462,8 @@ QString SaveTargetOf(const QString& path) {
 
 void RemoveLeftSaveTemps(const QString& path) {
     if (path.isEmpty()) return;
-    RemoveLeftTemps(EncodedName(path));
+    const QByteArray target = EncodedName(path);
+    RemoveLeftTemps(FolderOf(target), target.mid(target.lastIndexOf('/') + 1));
 }
 
 void WriteFileAtomic(const QString& path, const QByteArray& bytes) {
@@ -377,51 +492,77 @@ void FileBatch::stage(const QString& path, const QByteArray& bytes) {
 
 void FileBatch::commit() {
     if (entries_.empty()) return;
-    // Several files: the list of renames is put beside the first one before
-    // the renames begin (itself written whole, then renamed into place), so
-    // that a kill among them is finished by the next save or load.
-    QByteArray journal;
+    std::vector<QByteArray> folders;  // each folder written, in the order first met
+    for (const Entry& e : entries_)
+        if (const QByteArray f = FolderOf(e.target); std::find(folders.begin(), folders.end(), f) == folders.end())
+            folders.push_back(f);
+    // Several files: the list of renames is put into each folder written
+    // before the renames begin (itself written whole, then renamed into place,
+    // and the folder synced), so that a kill among them is finished by the
+    // next save or load there.
+    std::vector<QByteArray> journals;
+    const auto dropJournals = [&] {
+        for (const QByteArray& j : journals) ::unlink(j.constData());
+    };
     if (entries_.size() > 1) {
         static std::atomic<unsigned> counter{0};
-        journal = FolderOf(entries_.front().target) + '/' + kJournalPrefix + QByteArray::number(::getpid()) + '_' +
-                  QByteArray::number(counter.fetch_add(1));
-        QByteArray list;
-        for (const Entry& e : entries_) list += AbsoluteName(e.temp) + '\t' + AbsoluteName(e.target) + '\n';
-        const QByteArray part = journal + ".part";
-        const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        int error = 0;
-        bool ok = fd >= 0 && WriteAll(fd, list.constData(), list.size(), error);
-        if (fd < 0) error = errno;
-        if (ok && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-            error = errno;
-            ok = false;
+        const QByteArray id = QByteArray::number(::getpid()) + '_' + QByteArray::number(counter.fetch_add(1));
+        for (const QByteArray& folder : folders) {
+            const QByteArray journal = folder + '/' + kJournalPrefix + id;
+            QByteArray list;
+            const Entry* first = nullptr;
+            for (const Entry& e : entries_) {
+                if (FolderOf(e.target) != folder) continue;
+                if (!first) first = &e;
+                list += AbsoluteName(e.temp) + '\t' + AbsoluteName(e.target) + '\n';
+            }
+            const QByteArray part = journal + ".part";
+            const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            int error = 0;
+            bool ok = fd >= 0 && WriteAll(fd, list.constData(), list.size(), error);
+            if (fd < 0) error = errno;
+            if (ok && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+                error = errno;
+                ok = false;
+            }
+            if (fd >= 0 && ::close(fd) != 0 && ok) {
+                error = errno;
+                ok = false;
+            }
+            if (ok && ::rename(part.constData(), journal.constData()) != 0) {
+                error = errno;
+                ok = false;
+            }
+            if (!ok) {
+                ::unlink(part.constData());
+                dropJournals();
+                RaiseErrno(error, first->path);
+            }
+            journals.push_back(journal);
         }
-        if (fd >= 0 && ::close(fd) != 0 && ok) {
-            error = errno;
-            ok = false;
-        }
-        if (ok && ::rename(part.constData(), journal.constData()) != 0) {
-            error = errno;
-            ok = false;
-        }
-        if (!ok) {
-            ::unlink(part.constData());
-            RaiseErrno(error, entries_.front().path);
-        }
+        for (const QByteArray& folder : folders) SyncFolder(folder);
     }
-    std::vector<QByteArray> targets;
+    const QString firstPath = entries_.front().path;
     while (!entries_.empty()) {
         const Entry& e = entries_.front();
         if (::rename(e.temp.constData(), e.target.constData()) != 0) {
             const int error = errno;
-            if (!journal.isEmpty()) ::unlink(journal.constData());
+            dropJournals();
             RaiseErrno(error, e.path);
         }
-        targets.push_back(e.target);
         entries_.erase(entries_.begin());
     }
-    if (!journal.isEmpty()) ::unlink(journal.constData());
-    for (const QByteArray& target : targets) RemoveLeftTemps(target);
+    // The renames are durable only once their folders are synced; so is the
+    // removal of the lists, which must not come back after a power loss.
+    int error = 0;
+    for (const QByteArray& folder : folders)
+        if (const int e = SyncFolder(folder)) error = e;
+    if (!journals.empty()) {
+        dropJournals();
+        for (const QByteArray& folder : folders) SyncFolder(folder);
+    }
+    for (const QByteArray& folder : folders) RemoveLeftTemps(folder, {});
+    if (error != 0) RaiseErrno(error, firstPath);
 }
 
 // ---- RecordFile -------------------------------------------------------------

@@ -55,7 +55,8 @@ private:
     bool existed_ = false;
 };
 
-// Writes bytes to path atomically (temporary file beside it, then rename).
+// Writes bytes to path atomically (temporary file beside it, synced, then
+// renamed over it, and the folder synced so that the rename is on the disk).
 // Raises RunError with the classic number on failure; the old file stays whole.
 void WriteFileAtomic(const QString& path, const QByteArray& bytes);
 // The file a save of `path` writes: the path itself, or for a link the file
@@ -65,13 +66,15 @@ void WriteFileAtomic(const QString& path, const QByteArray& bytes);
 // atomically (a plot stream); all others use WriteFileAtomic.
 QString SaveTargetOf(const QString& path);
 // Removes the temporary files a killed save of `path` left beside it (those
-// of a process that is gone). Saves do it themselves; openers may too.
+// of a process that is gone). Saves do it themselves, for every file of the
+// folder they write into; openers may too.
 void RemoveLeftSaveTemps(const QString& path);
 // Several files written as one unit: stage() writes each to a temporary file
 // beside it (raising on failure, the old file untouched); commit() renames them
-// all into place in the order staged. What is not committed is removed by the
-// destructor, so a failed or abandoned batch leaves every old file whole.
-// Every commit also removes the temporaries a killed writer left beside the file.
+// all into place in the order staged, then syncs their folders. What is not
+// committed is removed by the destructor, so a failed or abandoned batch
+// leaves every old file whole. Every commit also removes the temporaries
+// killed writers left in the folders it wrote into, for any file there.
 // A target that is a link is followed only to a file in the link's own folder
 // (otherwise error 70); an existing file that may not be written gives 75.
 class FileBatch {
@@ -96,6 +99,9 @@ private:
 // renames in that folder (each batch is staged whole before its renames
 // begin), so that the folder holds each such batch whole. FileBatch::stage
 // does it for its folder; loaders call it before they read a project.
+// Only a list this program could have written for that folder is followed:
+// each rename from a temporary of that process to its own file, both in the
+// folder itself and neither a link. Any other is left as it is.
 void FinishInterruptedSaves(const QString& folder);
 
 // Reads a whole file; a missing file gives an empty array and `exists` false.
@@ -133,6 +139,8 @@ namespace testing_hooks {
 // While errnoValue is not 0, every atomic write fails with that errno after
 // writing part of its temporary file (0 turns the fault off).
 void SetWriteFailure(int errnoValue);
+// Called with the folder's name each time a save syncs a folder (null: none).
+void SetFolderSyncObserver(void (*observer)(const QByteArray& folder));
 }  // namespace testing_hooks
 
 }  // namespace base

@@ -17,6 +17,8 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
+#include <vector>
 
 namespace bench_support {
 
@@ -109,6 +111,14 @@ inline void GrowthCounters(benchmark::State& state, const std::array<double, 3>&
     state.counters["growth"] = t[2] / t[1];
 }
 
+// What a benchmark keeps alive between runs and must release while the
+// application still exists (windows, canvases): released in reverse order
+// after the last benchmark, before the application ends.
+inline std::vector<std::function<void()>>& BeforeAppEnds() {
+    static std::vector<std::function<void()>> releases;
+    return releases;
+}
+
 // Runs the benchmarks named on the command line under an application of type
 // App (QCoreApplication, QGuiApplication or QApplication), on the offscreen
 // platform unless QT_QPA_PLATFORM names another; an argument neither Qt nor
@@ -121,6 +131,12 @@ int RunBenchmarks(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    auto& releases = BeforeAppEnds();
+    while (!releases.empty()) {
+        const std::function<void()> release = std::move(releases.back());
+        releases.pop_back();
+        release();
+    }
     return 0;
 }
 

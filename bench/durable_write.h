@@ -1,6 +1,7 @@
 #pragma once
 // The plain durable write the benchmarks compare with: a temporary file beside
-// the target, written, fdatasync'ed and renamed over the target.
+// the target, written, fdatasync'ed and renamed over the target, and the
+// folder synced so that the rename is on the disk.
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
 
@@ -18,7 +19,13 @@ inline bool DurableWrite(const QString& path, const QByteArray& bytes) {
     bool ok = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
     ok = ::fdatasync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    return ok && std::rename(temp.constData(), target.constData()) == 0;
+    if (!ok || std::rename(temp.constData(), target.constData()) != 0) return false;
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    if (dir < 0) return false;
+    ok = ::fsync(dir) == 0;
+    return ::close(dir) == 0 && ok;
 }
 
 // Reads a whole file into a fresh buffer.

@@ -57,6 +57,7 @@ platform::Canvas& PictureCanvas() {
     static std::unique_ptr<platform::CanvasView> view;
     if (!view) {
         view = std::make_unique<platform::CanvasView>();
+        bench_support::BeforeAppEnds().push_back([] { view.reset(); });
         view->resize(1000, 707);
         view->show();
         QApplication::processEvents();

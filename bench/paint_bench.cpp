@@ -10,6 +10,7 @@
 #include "paint/canvas/region_rules.h"
 #include "paint/import/import_rules.h"
 #include "platform/imaging/adjust.h"
+#include "platform/imaging/fill.h"
 #include "platform/canvas.h"
 
 #include <QtCore/QCoreApplication>
@@ -107,6 +108,52 @@ void BM_GoSeiVsPlainLoop(benchmark::State& state) {
     state.counters["ratio"] = goSei / loop;
 }
 BENCHMARK(BM_GoSeiVsPlainLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The gradient fill of a 1000 x 707 picture, left to right (the fill's
+// first style) and top to bottom, against a plain loop of the same formula
+// that works out each distinct colour once and copies it: one row copied
+// down, or one colour per row. Bytes checked equal.
+QImage PlainGradient(QSize size, QRgb from, QRgb to, bool down) {
+    QImage out(size, QImage::Format_RGB32);
+    const auto mix = [&](double t) {
+        auto ch = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+        return qRgb(ch(qRed(from), qRed(to)), ch(qGreen(from), qGreen(to)), ch(qBlue(from), qBlue(to)));
+    };
+    const int w = size.width(), h = size.height();
+    if (down) {
+        for (int y = 0; y < h; ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)), w, mix((y + 0.5) / h));
+        return out;
+    }
+    QRgb* first = reinterpret_cast<QRgb*>(out.scanLine(0));
+    for (int x = 0; x < w; ++x) first[x] = mix((x + 0.5) / w);
+    for (int y = 1; y < h; ++y) std::copy_n(first, w, reinterpret_cast<QRgb*>(out.scanLine(y)));
+    return out;
+}
+
+void BM_GradientVsPlainLoop(benchmark::State& state) {
+    const bool down = state.range(0) == 1;
+    const QSize size(1000, 707);
+    const QRgb from = qRgb(20, 90, 200), to = qRgb(250, 240, 180);
+    QImage ours, plain;
+    double t = 0, loop = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ours = platform::imaging::GradientFill(size, from, to, down ? 1002 : 1000);
+        const auto t1 = Clock::now();
+        plain = PlainGradient(size, from, to, down);
+        const auto t2 = Clock::now();
+        t += Seconds(t0, t1);
+        loop += Seconds(t1, t2);
+        benchmark::DoNotOptimize(ours.constBits());
+        benchmark::DoNotOptimize(plain.constBits());
+    }
+    if (ours != plain) state.SkipWithError("the plain loop fills another picture");
+    state.counters["fill_ms"] = 1000 * t / double(state.iterations());
+    state.counters["plain_ms"] = 1000 * loop / double(state.iterations());
+    state.counters["ratio"] = t / loop;
+}
+BENCHMARK(BM_GradientVsPlainLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // ---- Colour adjustments and effects -------------------------------------------------
 

@@ -96,6 +96,8 @@ int16_t Report(int n, const ErrDspVariant& v = {}) {
 
 int16_t ErrDsp(int16_t errorNumber) { return Report(errorNumber); }
 
+QString ErrorText(int errorNumber) { return QString::fromUtf8(RowFor(errorNumber).message); }
+
 int16_t ErrDspWith(int errorNumber, const ErrDspVariant& variant) { return Report(errorNumber, variant); }
 
 base::Reporter ReporterOf(const ErrDspVariant& variant) {

@@ -3,6 +3,8 @@
 // failure and answers what the failing procedure does next.
 #include "base/run_error.h"
 
+#include <QtCore/QString>
+
 #include <cstdint>
 #include <functional>
 
@@ -40,6 +42,10 @@ base::Reporter ErrDspKReporter();
 // error 76 (a folder that does not exist).
 int16_t ErrDsp3D(int16_t errorNumber);
 base::Reporter ErrDsp3DReporter();
+
+// The reporter's text for an error number, as its box shows it (the text for
+// any other number when the table has none).
+QString ErrorText(int errorNumber);
 
 // Hook that enables the main window after each report (set by the main window).
 void SetMainWindowEnabler(std::function<void()> f);

@@ -9,7 +9,10 @@
 #include <QtCore/QSysInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <sys/wait.h>
+#include <vector>
 #include <sys/stat.h>
 #include <ctime>
 #include <fcntl.h>
@@ -255,17 +258,263 @@ TEST(RecordFiles, BatchKilledAmongItsRenamesIsFinished) {
     EXPECT_EQ(FolderEntries(d), (QStringList{"AB.M1", "AB.M2"}));
 }
 
-// Temporaries of a killed writer go with the next write of the file; those
-// of a live writer and of other files stay.
+// Temporaries of a killed writer go with the next save into the folder,
+// whatever file of it they were for; those of a live writer and names of
+// another form stay. An opener clearing one file's temporaries leaves the
+// others.
 TEST(RecordFiles, NextWriteRemovesTemporariesOfAGoneWriter) {
     TempProgramFolder pf;
     const QString d = pf.dataPath();
     WriteAll(d + "AB.M1", "old");
-    WriteAll(d + ".AB.M1.tmp2147483000_3", "half");  // no such process
-    WriteAll(d + ".AB.M1.tmp1_0", "init is alive");
-    WriteAll(d + ".AB.M2.tmp2147483000_4", "another file");
+    const QStringList left{
+        ".AB.M1.tmp2147483000_3",  // no such process
+        ".AB.M1.tmp1_0",           // init is alive
+        ".EXPORT.DXF.tmp2147483000_4",  // an export killed midway, never saved again
+        ".AB.M2.tmp2147483001_0",
+        ".notes.tmp",              // the user's own files of like names
+        ".notes.tmp2147483000",
+        ".notes.tmpx_1",
+        "AB.M2.tmp2147483000_4",
+        ".AB.M2.tmp2147483000_4x",
+    };
+    const QStringList others{".AB.M1.tmp1_0", ".AB.M2.tmp2147483000_4x", ".notes.tmp", ".notes.tmp2147483000",
+                             ".notes.tmpx_1", "AB.M2.tmp2147483000_4"};
+    for (const QString& n : left) WriteAll(d + n, "x");
+    base::RemoveLeftSaveTemps(d + "AB.M1");
+    QStringList opened = left;
+    opened.removeOne(".AB.M1.tmp2147483000_3");
+    opened.append("AB.M1");
+    opened.sort();
+    EXPECT_EQ(FolderEntries(d), opened);
+
     base::WriteFileAtomic(d + "AB.M1", "new");
-    EXPECT_EQ(FolderEntries(d), (QStringList{".AB.M1.tmp1_0", ".AB.M2.tmp2147483000_4", "AB.M1"}));
+    QStringList saved = others;
+    saved.append("AB.M1");
+    saved.sort();
+    EXPECT_EQ(FolderEntries(d), saved);
+}
+
+// The folder of a save is synced after its rename, and after a batch's list
+// of renames is removed, so that a save reported done survives a power loss.
+struct SyncSeen {
+    QByteArray folder;
+    QByteArray target;  // the file's bytes when the folder was synced
+    bool journal;       // a list of renames still in the folder then
+};
+std::vector<SyncSeen> g_syncs;
+QString g_syncedFile;
+
+void RecordSync(const QByteArray& folder) {
+    bool journal = false;
+    for (const QString& n : FolderEntries(QFile::decodeName(folder))) journal = journal || n.startsWith(".tlvsave.");
+    g_syncs.push_back({QFileInfo(QFile::decodeName(folder)).canonicalFilePath().toLocal8Bit(),
+                       ReadAll(g_syncedFile), journal});
+}
+
+TEST(RecordFiles, TheFolderIsSyncedAfterTheRenames) {
+    TempProgramFolder pf;
+    const QString d = pf.dataPath();
+    const QByteArray folder = QFileInfo(d).canonicalFilePath().toLocal8Bit();
+    g_syncedFile = d + "AB.M1";
+    WriteAll(g_syncedFile, "old");
+    base::testing_hooks::SetFolderSyncObserver(RecordSync);
+
+    g_syncs.clear();
+    base::WriteFileAtomic(d + "AB.M1", "one");
+    ASSERT_EQ(g_syncs.size(), 1u);  // one file: one sync of its folder, after the rename
+    EXPECT_EQ(g_syncs[0].folder, folder);
+    EXPECT_EQ(g_syncs[0].target, QByteArray("one"));
+
+    g_syncs.clear();
+    {
+        base::FileBatch batch;
+        batch.stage(d + "AB.M1", "two");
+        batch.stage(d + "AB.M2", "two");
+        batch.commit();
+    }
+    base::testing_hooks::SetFolderSyncObserver(nullptr);
+    ASSERT_FALSE(g_syncs.empty());
+    for (const SyncSeen& s : g_syncs) EXPECT_EQ(s.folder, folder);
+    // The list is on the disk before the first rename...
+    EXPECT_TRUE(g_syncs.front().journal);
+    EXPECT_EQ(g_syncs.front().target, QByteArray("one"));
+    // ...the renames are synced while it is still there, and its removal last.
+    const auto renamed = std::find_if(g_syncs.begin(), g_syncs.end(), [](const SyncSeen& s) { return s.target == "two"; });
+    ASSERT_NE(renamed, g_syncs.end());
+    EXPECT_TRUE(renamed->journal);
+    EXPECT_FALSE(g_syncs.back().journal);
+    EXPECT_EQ(g_syncs.back().target, QByteArray("two"));
+    EXPECT_EQ(FolderEntries(d), (QStringList{"AB.M1", "AB.M2"}));
+}
+
+// A list of renames found in a folder received from elsewhere moves nothing
+// unless it is one this program could have written for that folder: each
+// line a temporary of the list's own process, for its own file, both in the
+// list's folder and neither a link. Any other is left where it is by the
+// save and by the project's opening, and no file anywhere moves.
+TEST(RecordFiles, ForeignListOfRenamesMovesNothing) {
+    TempProgramFolder pf;
+    const QString d = pf.dataPath();
+    const QString home = pf.path() + "home/";
+    QDir().mkpath(home);
+    const QByteArray abs = QFile::encodeName(QFileInfo(d).absoluteFilePath()) + '/';
+    const QByteArray habs = QFile::encodeName(QFileInfo(home).absoluteFilePath()) + '/';
+    const QByteArray gone = "2147483000";
+
+    struct Case {
+        const char* what;
+        QByteArray lines;  // the list's text
+        std::vector<std::pair<QString, QByteArray>> files;  // made before (name under pf, bytes)
+        QString link, linkTo;  // a link made before, when named
+    } cases[] = {
+        {"names out of the folder",
+         abs + "payload.txt\t" + habs + ".bashrc\n" + habs + "precious.txt\t" + abs + "got.txt\n",
+         {{"DATA3/payload.txt", "evil"}}, {}, {}},
+        {"a temporary of the right form, its target outside",
+         abs + ".bashrc.tmp" + gone + "_0\t" + habs + ".bashrc\n", {{"DATA3/.bashrc.tmp" + gone + "_0", "evil"}}, {}, {}},
+        {"a temporary outside, its target inside",
+         habs + ".AB.M1.tmp" + gone + "_0\t" + abs + "AB.M1\n", {{"home/.AB.M1.tmp" + gone + "_0", "evil"}}, {}, {}},
+        {"a name out through ..",
+         abs + "../home/.AB.M1.tmp" + gone + "_0\t" + abs + "AB.M1\n", {{"home/.AB.M1.tmp" + gone + "_0", "evil"}}, {}, {}},
+        {"not a temporary", abs + "payload.txt\t" + abs + "AB.M1\n", {{"DATA3/payload.txt", "evil"}}, {}, {}},
+        {"the temporary of another file",
+         abs + ".AB.M2.tmp" + gone + "_0\t" + abs + "AB.M1\n", {{"DATA3/.AB.M2.tmp" + gone + "_0", "evil"}}, {}, {}},
+        {"the temporary of another process",
+         abs + ".AB.M1.tmp2147483001_0\t" + abs + "AB.M1\n", {{"DATA3/.AB.M1.tmp2147483001_0", "evil"}}, {}, {}},
+        {"a temporary that is a link",
+         abs + ".AB.M1.tmp" + gone + "_0\t" + abs + "AB.M1\n", {}, "DATA3/.AB.M1.tmp" + gone + "_0", "home/precious.txt"},
+        {"a target that is a link",
+         abs + ".AB.M3.tmp" + gone + "_0\t" + abs + "AB.M3\n", {{"DATA3/.AB.M3.tmp" + gone + "_0", "evil"}}, "DATA3/AB.M3",
+         "home/precious.txt"},
+        {"a good line beside a bad one",
+         abs + ".AB.M1.tmp" + gone + "_0\t" + abs + "AB.M1\n" + abs + "payload.txt\t" + habs + ".bashrc\n",
+         {{"DATA3/.AB.M1.tmp" + gone + "_0", "evil"}, {"DATA3/payload.txt", "evil"}}, {}, {}},
+        {"a list cut short", abs + ".AB.M1.tmp" + gone + "_0\t" + abs + "AB.M1", {{"DATA3/.AB.M1.tmp" + gone + "_0", "evil"}},
+         {}, {}},
+    };
+    const auto check = [&](const char* what, const char* by) {
+        SCOPED_TRACE(std::string(what) + " / " + by);
+        EXPECT_EQ(ReadAll(home + ".bashrc"), QByteArray("rc"));
+        EXPECT_EQ(ReadAll(home + "precious.txt"), QByteArray("mine"));
+        EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("kept"));
+        EXPECT_FALSE(QFileInfo::exists(d + "got.txt"));
+        EXPECT_TRUE(QFileInfo::exists(d + ".tlvsave." + gone + "_0"));  // left, not taken for one of ours
+    };
+    for (const Case& c : cases) {
+        for (const char* by : {"open", "save"}) {
+            QDir(d).removeRecursively();
+            QDir(home).removeRecursively();
+            QDir().mkpath(d);
+            QDir().mkpath(home);
+            WriteAll(home + ".bashrc", "rc");
+            WriteAll(home + "precious.txt", "mine");
+            WriteAll(d + "AB.M1", "kept");
+            for (const auto& [name, bytes] : c.files) WriteAll(pf.path() + name, bytes);
+            if (!c.link.isEmpty()) {
+                ASSERT_TRUE(QFile::link(pf.path() + c.linkTo, pf.path() + c.link));
+            }
+            WriteAll(d + ".tlvsave." + gone + "_0", c.lines);
+            if (std::string(by) == "open")
+                base::FinishInterruptedSaves(d);
+            else
+                base::WriteFileAtomic(d + "AB.M5", "a roof save");
+            check(c.what, by);
+        }
+    }
+    // A list that is itself a link, to one that would be honoured.
+    QDir(d).removeRecursively();
+    QDir().mkpath(d);
+    WriteAll(d + "AB.M1", "kept");
+    WriteAll(d + ".AB.M1.tmp" + gone + "_0", "evil");
+    WriteAll(home + "list", abs + ".AB.M1.tmp" + gone + "_0\t" + abs + "AB.M1\n");
+    ASSERT_TRUE(QFile::link(home + "list", d + ".tlvsave." + gone + "_0"));
+    base::FinishInterruptedSaves(d);
+    EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("kept"));
+    EXPECT_TRUE(QFileInfo(d + ".tlvsave." + gone + "_0").isSymLink());
+}
+
+// A real batch killed once its list is on the disk, before any rename, is
+// finished by the next opening of the project or save into the folder, also
+// when the killed save reached the folder through a link.
+TEST(RecordFiles, RealBatchKilledBeforeItsRenamesIsFinished) {
+    for (const char* by : {"open", "save", "through a link"}) {
+        SCOPED_TRACE(by);
+        TempProgramFolder pf;
+        const QString d = pf.dataPath();
+        WriteAll(d + "AB.M1", "old 1");
+        WriteAll(d + "AB.M2", "old 2");
+        QString writeIn = d;
+        if (std::string(by) == "through a link") {
+            ASSERT_TRUE(QFile::link(QFileInfo(d).absoluteFilePath(), pf.path() + "elsewhere"));
+            writeIn = pf.path() + "elsewhere/";
+        }
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The first folder sync comes once the list is in place.
+            base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) { ::_exit(0); });
+            try {
+                base::FileBatch batch;
+                batch.stage(writeIn + "AB.M1", "new 1");
+                batch.stage(writeIn + "AB.M2", "new 2");
+                batch.stage(writeIn + "AB.CGK", "new 3");
+                batch.commit();
+            } catch (...) {
+            }
+            ::_exit(1);  // not killed where meant
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("old 1"));
+        ASSERT_EQ(FolderEntries(d).filter(".tlvsave.").size(), 1);
+        if (std::string(by) == "save")
+            base::WriteFileAtomic(d + "AB.M5", "roof");
+        else
+            base::FinishInterruptedSaves(d);
+        EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("new 1"));
+        EXPECT_EQ(ReadAll(d + "AB.M2"), QByteArray("new 2"));
+        EXPECT_EQ(ReadAll(d + "AB.CGK"), QByteArray("new 3"));
+        QStringList expected{"AB.CGK", "AB.M1", "AB.M2"};
+        if (std::string(by) == "save") expected.append("AB.M5");
+        EXPECT_EQ(FolderEntries(d), expected);
+    }
+}
+
+// A batch over two folders keeps its list of renames in each: killed before
+// its renames, each folder's part is finished by a look into that folder.
+TEST(RecordFiles, BatchOverTwoFoldersIsFinishedInEach) {
+    TempProgramFolder pf;
+    const QString a = pf.dataPath(), b = pf.path() + "OTHER/";
+    ASSERT_TRUE(QDir().mkpath(b));
+    WriteAll(a + "AB.M1", "old a");
+    WriteAll(b + "AB.M1", "old b");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) { ::_exit(0); });
+        try {
+            base::FileBatch batch;
+            batch.stage(a + "AB.M1", "new a");
+            batch.stage(b + "AB.M1", "new b");
+            batch.commit();
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(FolderEntries(a).filter(".tlvsave.").size(), 1);
+    ASSERT_EQ(FolderEntries(b).filter(".tlvsave.").size(), 1);
+    base::FinishInterruptedSaves(a);
+    EXPECT_EQ(ReadAll(a + "AB.M1"), QByteArray("new a"));
+    EXPECT_EQ(ReadAll(b + "AB.M1"), QByteArray("old b"));  // not this folder's to do
+    base::FinishInterruptedSaves(b);
+    EXPECT_EQ(ReadAll(b + "AB.M1"), QByteArray("new b"));
+    EXPECT_EQ(FolderEntries(a), QStringList{"AB.M1"});
+    EXPECT_EQ(FolderEntries(b), QStringList{"AB.M1"});
 }
 
 // Files are what they claim: a pipe or device is refused at once, never read

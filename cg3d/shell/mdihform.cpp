@@ -302,9 +302,9 @@ void MDIHForm::Tmenu3_Click() {
 void MDIHForm::Hmenu1_Click() { platform::ShowHelpOrSay(QString::fromUtf8(names::Cg3dHelpFile)); }
 
 void MDIHForm::Hmenu4_Click() {
-    // Nothing is downloaded: the entry opens our help page, whose address is kept here.
-    const QString page = platform::HelpPage(QString::fromLatin1(RuntimePageName));
-    if (!page.isEmpty()) platform::OpenDocument(page);
+    // Nothing is downloaded: the entry opens our help page, whose address is
+    // kept here; when it cannot be opened the user is told, as for the help.
+    platform::ShowHelpOrSay(QString::fromLatin1(RuntimePageName));
 }
 
 void MDIHForm::Hmenu2_Click() {

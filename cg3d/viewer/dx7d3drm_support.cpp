@@ -177,6 +177,8 @@ rm::MeshBuilderPtr Dx7D3drmSupport::CreateMeshBuilder() { return root().CreateMe
 rm::MeshBuilderPtr Dx7D3drmSupport::CreateMesh() { return root().CreateMeshBuilder(); }
 rm::MaterialPtr Dx7D3drmSupport::CreateMaterial(float v) { return root().CreateMaterial(v); }
 rm::TexturePtr Dx7D3drmSupport::LoadTexture(const QString& filename) { return root().LoadTexture(filename); }
+rm::AnimationPtr Dx7D3drmSupport::CreateAnimation() { return root().CreateAnimation(); }
+rm::AnimationSetPtr Dx7D3drmSupport::CreateAnimationSet() { return root().CreateAnimationSet(); }
 rm::LightPtr Dx7D3drmSupport::CreateLight(int lt, rm::Color color) {
     if (lt < 0 || lt > 4) base::Raise(kInvalidCall, QStringLiteral("CreateLight"));
     return root().CreateLight(rm::LightType(lt), color);
@@ -185,6 +187,11 @@ rm::LightPtr Dx7D3drmSupport::CreateLightRGB(int lt, float r, float g, float b) 
     if (lt < 0 || lt > 4) base::Raise(kInvalidCall, QStringLiteral("CreateLightRGB"));
     return root().CreateLightRGB(rm::LightType(lt), r, g, b);
 }
+rm::ProgressiveMeshPtr Dx7D3drmSupport::CreateProgressiveMesh() { return root().CreateProgressiveMesh(); }
+rm::ShadowPtr Dx7D3drmSupport::CreateShadow(const rm::MeshBuilderPtr& visual, const rm::LightPtr& lt, float px,
+                                            float py, float pz, float nx, float ny, float nz) {
+    return root().CreateShadow(visual, lt, px, py, pz, nx, ny, nz);
+}
 rm::WrapPtr Dx7D3drmSupport::CreateWrap(int wp, float ax, float ay, float az, float dx, float dy, float dz, float ux,
                                         float uy, float uz, float au, float av, float su, float sv,
                                         const rm::FramePtr* fmRef) {
@@ -192,9 +199,30 @@ rm::WrapPtr Dx7D3drmSupport::CreateWrap(int wp, float ax, float ay, float az, fl
     return root().CreateWrap(rm::WrapType(wp), fmRef ? *fmRef : scene_, ax, ay, az, dx, dy, dz, ux, uy, uz, au, av,
                              su, sv);
 }
+rm::InterpolatorPtr Dx7D3drmSupport::CreateInterpolatorFrame() {
+    return root().CreateInterpolator(rm::InterpolatorKind::Frame);
+}
+rm::InterpolatorPtr Dx7D3drmSupport::CreateInterpolatorMesh() {
+    return root().CreateInterpolator(rm::InterpolatorKind::Mesh);
+}
+rm::InterpolatorPtr Dx7D3drmSupport::CreateInterpolatorLight() {
+    return root().CreateInterpolator(rm::InterpolatorKind::Light);
+}
+rm::InterpolatorPtr Dx7D3drmSupport::CreateInterpolatorMaterial() {
+    return root().CreateInterpolator(rm::InterpolatorKind::Material);
+}
+rm::InterpolatorPtr Dx7D3drmSupport::CreateInterpolatorTexture() {
+    return root().CreateInterpolator(rm::InterpolatorKind::Texture);
+}
+rm::InterpolatorPtr Dx7D3drmSupport::CreateInterpolatorViewport() {
+    return root().CreateInterpolator(rm::InterpolatorKind::Viewport);
+}
 void Dx7D3drmSupport::AddSearchPath(const QString& pathName) { root().AddSearchPath(pathName); }
 void Dx7D3drmSupport::SetSearchPath(const QString& pathNames) { root().SetSearchPath(pathNames); }
 QString Dx7D3drmSupport::GetSearchPath() const { return root().GetSearchPath(); }
+rm::ObjectPtr Dx7D3drmSupport::GetNamedObject(const QString& objectName) const {
+    return root().GetNamedObject(objectName);
+}
 
 void Dx7D3drmSupport::Tick(float delta) {
     root().Tick(delta);

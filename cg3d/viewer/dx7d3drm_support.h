@@ -67,14 +67,31 @@ public:
     rm::MeshBuilderPtr CreateMesh();
     rm::MaterialPtr CreateMaterial(float v = 0);  // v the specular power (0: no highlight)
     rm::TexturePtr LoadTexture(const QString& filename);
+    // Animations, interpolators, progressive meshes and shadows are declared
+    // in platform/rm3d/animation.h and platform/rm3d/visuals.h.
+    rm::AnimationPtr CreateAnimation();
+    rm::AnimationSetPtr CreateAnimationSet();
     rm::LightPtr CreateLight(int lt, rm::Color color);
     rm::LightPtr CreateLightRGB(int lt, float r, float g, float b);
+    rm::ProgressiveMeshPtr CreateProgressiveMesh();
+    // The shadow of the visual cast by the light on the plane through
+    // (px, py, pz) with the normal (nx, ny, nz), in scene coordinates.
+    rm::ShadowPtr CreateShadow(const rm::MeshBuilderPtr& visual, const rm::LightPtr& lt, float px, float py, float pz,
+                               float nx, float ny, float nz);
     // The reference frame is fmRef, or the scene frame when left out.
     rm::WrapPtr CreateWrap(int wp, float ax, float ay, float az, float dx, float dy, float dz, float ux, float uy,
                            float uz, float au, float av, float su, float sv, const rm::FramePtr* fmRef = nullptr);
+    rm::InterpolatorPtr CreateInterpolatorFrame();
+    rm::InterpolatorPtr CreateInterpolatorMesh();
+    rm::InterpolatorPtr CreateInterpolatorLight();
+    rm::InterpolatorPtr CreateInterpolatorMaterial();
+    rm::InterpolatorPtr CreateInterpolatorTexture();
+    rm::InterpolatorPtr CreateInterpolatorViewport();
     void AddSearchPath(const QString& pathName);
     void SetSearchPath(const QString& pathNames);
     QString GetSearchPath() const;
+    // Empty for a name no object made by the root carries.
+    rm::ObjectPtr GetNamedObject(const QString& objectName) const;
     void Tick(float delta);
 
     // 30-35: lifecycle.

@@ -6,7 +6,6 @@
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/sakuz_state.h"
 #include "design/perspective/palette_parts.h"
-#include "design/shell/commands.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
@@ -35,8 +34,6 @@ void RunStep(bool birdsEye) {
         TyoDsp();
     } else if (Hooks().NaiPers) {
         Hooks().NaiPers();
-    } else {
-        NotAvailable();
     }
 }
 

@@ -42,9 +42,12 @@ void Fill(QWidget* w, const QColor& c) {
 QColor ColourOf(int rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 // Loads a thumbnail into the label; the message of a failed load. False then.
-bool PicLoad(QLabel* l, const QString& path, int turn) {
+// A picture the project names is read only from where the plan display reads
+// it; one elsewhere counts as missing.
+bool PicLoad(QLabel* l, const QString& path, int turn, bool projectNamed = true) {
     QImage img;
-    const int code = platform::imaging::LoadPicture(path, 1, img);
+    const int code = projectNamed && !CgPictureAllowed(path) ? platform::imaging::err::FileNotFound
+                                                             : platform::imaging::LoadPicture(path, 1, img);
     if (code != 0) {
         l->clear();
         platform::MsgBox(QStringLiteral("ﾌｧｲﾙ '") + path + QStringLiteral("' でｴﾗｰが発生しました。 '") +
@@ -326,7 +329,7 @@ void Formkicisy::LEAD1_Click() {
         return;
     }
     // A picture that cannot be loaded is not taken: its message stays.
-    if (PicLoad(LEAD1, c.path, 0)) CgPanelTexture = c.path;
+    if (PicLoad(LEAD1, c.path, 0, false)) CgPanelTexture = c.path;
 }
 
 void Formkicisy::Picture2_Click() {

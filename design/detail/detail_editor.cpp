@@ -7,7 +7,6 @@
 #include "design/drawing_window/sakuz_state.h"
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
-#include "design/shell/commands.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/state.h"
@@ -60,10 +59,7 @@ void DetMenu() {
         SectionDetailNew();
         return;
     }
-    if (!PlanDetailNew) {
-        NotAvailable();
-        return DetBackToIdle();
-    }
+    if (!PlanDetailNew) return DetBackToIdle();
     PlanDetailNew();
 }
 

@@ -24,12 +24,6 @@ void SakuzOpenHook() {
     if (Hooks().SakuzOpen) Hooks().SakuzOpen();
 }
 
-// A new drawing whose generator is not in the program: back to idle.
-void NotYet() {
-    NotAvailable();
-    BackToIdle();
-}
-
 void StartRoomPick(base::Trap& trap) {
     if (!trap.step([] { SakuzOpenHook(); })) return;
     if (!trap.step([] { ShowEditorPalette(QStringLiteral("FormTenk")); })) return;
@@ -65,7 +59,7 @@ void RituStart() {
             return;
         }
         const FaceGenerators& g = Generators();
-        if (!g.RituNew || !g.RituSaku) return NotYet();
+        if (!g.RituNew || !g.RituSaku) return BackToIdle();
         if (!trap.step([&] { g.RituNew(); })) return;
         if (DrawingKind == 1) trap.step([&] { g.RituSaku(); });
         return;
@@ -79,7 +73,7 @@ void RituStart() {
         RituEdit();
         return;
     }
-    if (!Generators().roomPick) return NotYet();
+    if (!Generators().roomPick) return BackToIdle();
     StartRoomPick(trap);
 }
 

@@ -5,7 +5,6 @@
 #include "design/drawing_window/sakuz_hooks.h"
 #include "design/drawing_window/sakuz_state.h"
 #include "design/fittings/tategu_set.h"
-#include "design/shell/commands.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
@@ -300,10 +299,7 @@ void FormTategu::Text2_LostFocus(int i) {
 
 void FormTategu::Command1_Click() {
     const QString list = QStringLiteral("FormHirosu");
-    if (!HasWindow(list)) {
-        NotAvailable();
-        return;
-    }
+    if (!HasWindow(list)) return;
     QWidget* w = LoadWindow(list);
     if (auto* d = qobject_cast<QDialog*>(w)) {
         // A modal list is a window of its own, not a child of the MDI area.

@@ -12,7 +12,6 @@
 #include "design/output/sheet_layout.h"
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
-#include "design/shell/commands.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
@@ -53,11 +52,15 @@ bool AnyPlaced(int first, int last) {
 
 void SetOutputRun(int mode, std::function<void()> run) { Runs()[mode] = std::move(run); }
 
+bool HasOutputRun(int mode) {
+    const auto it = Runs().constFind(mode);
+    return it != Runs().constEnd() && *it;
+}
+
 void CallOutputRun() {
     if (EditMode == 90) return PlotStdRun();
     const auto it = Runs().constFind(EditMode);
-    if (it != Runs().constEnd() && *it) return (*it)();
-    if (EditMode >= 91 && EditMode <= 95) NotAvailable();
+    if (it != Runs().constEnd() && *it) (*it)();
 }
 
 // ---- Preparation ------------------------------------------------------------------

@@ -38,7 +38,8 @@ PlotFamilyHooks& PlotFamilies();
 // The run of an EditMode (91 standard DXF/SXF, 92..95 details), called by the
 // layout window's start button and sheet clicks. Mode 90 is PlotStdRun.
 void SetOutputRun(int mode, std::function<void()> run);
-// Calls the run of EditMode; a mode without one shows the not-available message.
+bool HasOutputRun(int mode);
+// Calls the run of EditMode.
 void CallOutputRun();
 
 // ---- Standard drawings ----

@@ -20,6 +20,10 @@ namespace {
 
 using B = base::Bounds;
 
+// How far from a storey's top a roof surface may lie and still cap its walls
+// (one module in model units).
+constexpr double RoofReach = 960;
+
 const hl::Policy& Exterior() {
     static const hl::Policy p = hl::ExteriorPolicy();
     return p;
@@ -120,10 +124,53 @@ struct RoofFaces {
     }
 };
 
-FaceHit FaceHitIn(const hl::Scene& s, int mode, int x1, int y1, int x2, int y2, double vertical1, double vertical2);
+// within > 0: only the surfaces within that of the level compete for the
+// lowest.
+FaceHit FaceHitIn(const hl::Scene& s, int mode, int x1, int y1, int x2, int y2, double vertical1, double vertical2,
+                  double level = 0, double within = 0);
 
+// below: the floor below's lines as this leaves them (none for floor 1).
 void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, int floor,
-                 const base::Table<int16_t, 1>& ps, int module);
+                 const base::Table<int16_t, 1>& ps, int module, const std::vector<WallLine>& below = {});
+
+// The wall lines of floor f as the table holds them (its empty next slot too).
+std::vector<WallLine> FloorLines(const WorkModel& m, int f) {
+    std::vector<WallLine> w;
+    const int count = m.wallLineCount.InBounds(f) ? m.wallLineCount(f) : 1;
+    for (int r = 1; r <= count && r <= WallLineSlots; ++r) {
+        WallLine l;
+        l.x1 = m.wallLines(1, f, r), l.y1 = m.wallLines(2, f, r);
+        l.x2 = m.wallLines(3, f, r), l.y2 = m.wallLines(4, f, r);
+        l.kind = m.wallLines(5, f, r);
+        w.push_back(l);
+    }
+    return w;
+}
+
+// The lowest top (largest z) of the lines of `below` that carry the end
+// (x, y) of a wall running on to (ox, oy): lines along the wall, within 30 of
+// it, under that end and under more than 30 of the wall from there; `none`
+// when there is none.
+double FootOn(const std::vector<WallLine>& below, double x, double y, double ox, double oy, double none) {
+    double foot = none;
+    const double dx = ox - x, dy = oy - y, dl = std::hypot(dx, dy);
+    if (dl == 0) return foot;
+    for (const WallLine& u : below) {
+        if (u.kind == 0) continue;
+        const double ux = u.x2 - u.x1, uy = u.y2 - u.y1, len = std::hypot(ux, uy);
+        if (len == 0 || std::abs(ux * dy - uy * dx) / (len * dl) > 0.001) continue;
+        if (std::abs((x - u.x1) * uy - (y - u.y1) * ux) / len > 30) continue;
+        // Along u, in model units: the end and the wall's other end.
+        const double s1 = ((x - u.x1) * ux + (y - u.y1) * uy) / len;
+        const double s2 = ((ox - u.x1) * ux + (oy - u.y1) * uy) / len;
+        if (s1 < -30 || s1 > len + 30) continue;
+        const double from = std::max(std::min(s1, s2), 0.0), to = std::min(std::max(s1, s2), len);
+        if (to - from <= 30) continue;
+        const double t = std::clamp(s1 / len, 0.0, 1.0);
+        foot = std::max(foot, u.top1 + (u.top2 - u.top1) * t);
+    }
+    return foot;
+}
 
 }  // namespace
 
@@ -140,8 +187,11 @@ void GaiWallFloor(WorkModel& m, std::vector<WallLine>& w, int floor, const base:
 
 namespace {
 
-FaceHit FaceHitIn(const hl::Scene& s, int mode, int x1, int y1, int x2, int y2, double vertical1, double vertical2) {
+FaceHit FaceHitIn(const hl::Scene& s, int mode, int x1, int y1, int x2, int y2, double vertical1, double vertical2,
+                  double level, double within) {
     hl::LookupPolicy lp;
+    lp.referenceZ = level;
+    lp.lowestWithin = within;
     lp.firstPoly = 1;
     lp.lastPoly = s.polyNext - 1;
     lp.verticalZ1 = vertical1;
@@ -160,7 +210,7 @@ FaceHit FaceHitIn(const hl::Scene& s, int mode, int x1, int y1, int x2, int y2, 
 }
 
 void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, int floor,
-                 const base::Table<int16_t, 1>& ps, int module) {
+                 const base::Table<int16_t, 1>& ps, int module, const std::vector<WallLine>& below) {
     const double M = module > 0 ? module : 1820;
     const int16_t topSum = base::I16(static_cast<long long>(Setting(ps, floor + 1)) + Setting(ps, 1));
     const double zt = GroundZ - topSum / M * 960;
@@ -173,9 +223,13 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
             l.kind = 0;
             continue;
         }
-        const FaceHit h = FaceHitIn(roof, 2, l.x1, l.y1, l.x2, l.y2, zt, zb);
+        // Only the roofs near the storey's top: a lower roof whose outline
+        // reaches the wall's end (a one-storey wing's against an upper
+        // storey) would otherwise be taken as the lowest and, too far below,
+        // leave the wall standing through its own roof.
+        const FaceHit h = FaceHitIn(roof, 2, l.x1, l.y1, l.x2, l.y2, zt, zb, zt, RoofReach);
         auto top = [&](int hits, double r) {
-            if (hits == 0 || std::abs(zt - r) > 960) return base::I16(zt);
+            if (hits == 0 || std::abs(zt - r) > RoofReach) return base::I16(zt);
             return base::I16(r + 30);
         };
         l.top1 = top(h.hits1, h.z1);
@@ -219,12 +273,30 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
         if (z1 == 0 || z2 == 0) z1 = z2 = base::I16(zt);
         if (m.faceNext >= FaceSlots) continue;
         const int f = m.faceNext;
-        const int16_t v[4][3] = {{l.x1, l.y1, z1}, {l.x2, l.y2, z2}, {l.x2, l.y2, bottom}, {l.x1, l.y1, bottom}};
+        // An upper wall reaches down to the top of the wall it stands on
+        // where a roof brought that one below the storey's foot (a lower
+        // wing's roof run on under the upper storey): no gap between them.
+        auto foot = [&](double x, double y, double ox, double oy) {
+            const double z = FootOn(below, x, y, ox, oy, bottom);
+            return z - bottom > 30 ? base::I16(z) : bottom;
+        };
+        const int16_t b1 = foot(l.x1, l.y1, l.x2, l.y2), b2 = foot(l.x2, l.y2, l.x1, l.y1);
+        const int16_t v[4][3] = {{l.x1, l.y1, z1}, {l.x2, l.y2, z2}, {l.x2, l.y2, b2}, {l.x1, l.y1, b1}};
         for (int i = 0; i < 4; ++i)
             for (int k = 0; k < 3; ++k) m.faces(k + 1, f, i + 1) = v[i][k];
         m.faceVertices(f) = 4;
         m.faceNext = f + 1;
     }
+}
+
+// Whether a wall-end edge of the storey above starts where edge e ends at
+// the top.
+bool Continued(const WorkModel& m, int e) {
+    for (int k = 1; k < m.edgeNext && k <= EdgeSlots; ++k)
+        if (k != e && m.edges(7, k) % 1000 == 101 && m.edges(1, k) == m.edges(1, e) && m.edges(2, k) == m.edges(2, e) &&
+            std::abs(m.edges(6, k) - m.edges(3, e)) <= 1 && m.edges(3, k) < m.edges(3, e))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -237,23 +309,19 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
     for (int f = m.builderFaceNext; f < m.faceNext && f <= FaceSlots; ++f) m.faceVertices(f) = 0;
     m.faceNext = m.builderFaceNext;
     const int floors = GaiFloorCount(ps);
+    std::vector<WallLine> below;
     for (int f = 1; f <= floors; ++f) {
-        std::vector<WallLine> w;
-        const int count = m.wallLineCount.InBounds(f) ? m.wallLineCount(f) : 1;
-        for (int r = 1; r <= count && r <= WallLineSlots; ++r) {
-            WallLine l;
-            l.x1 = m.wallLines(1, f, r), l.y1 = m.wallLines(2, f, r);
-            l.x2 = m.wallLines(3, f, r), l.y2 = m.wallLines(4, f, r);
-            l.kind = m.wallLines(5, f, r);
-            w.push_back(l);
-        }
-        WallFloorIn(m, roof.s, w, f, ps, module);
+        std::vector<WallLine> w = FloorLines(m, f);
+        WallFloorIn(m, roof.s, w, f, ps, module, below);
+        below = std::move(w);
     }
     for (int e = 1; e < m.edgeNext && e <= EdgeSlots; ++e) {
         if (m.edges(7, e) % 1000 != 101) continue;
         const int z1 = m.edges(3, e);
-        const FaceHit h = FaceHitIn(roof.s, 1, m.edges(1, e), m.edges(2, e), 0, 0, z1, 0);
-        if (h.hits1 == 0 || std::abs(h.z1 - z1) > 960) continue;
+        const FaceHit h = FaceHitIn(roof.s, 1, m.edges(1, e), m.edges(2, e), 0, 0, z1, 0, z1, RoofReach);
+        if (h.hits1 == 0 || std::abs(h.z1 - z1) > RoofReach) continue;
+        // A corner line the storey above goes on with stays joined to it.
+        if (h.z1 + 25 - z1 > 30 && Continued(m, e)) continue;
         m.edges(3, e) = base::I16(h.z1 + 25);
     }
 }

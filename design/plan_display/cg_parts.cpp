@@ -22,6 +22,10 @@
 
 namespace design {
 
+bool CgPictureAllowed(const QString& picture) {
+    return base::IsInsideFolder(picture, ProgramFolder()) || base::IsInsideFolder(picture, FolderList(1));
+}
+
 namespace {
 
 inline int R(double v) { return base::CInt(v); }
@@ -100,10 +104,9 @@ void DxfLettering(platform::Canvas& cv, int x1, int y1, int x2, int y2, int r, i
 // `copy` (the canvas image) with its top-left corner at P1. True = failed.
 bool CGBmpPaint(platform::Canvas& cv, QImage& copy, const QString& picture, int x1, int y1, int x2, int y2,
                 int r) {
-    // A part's picture is read from the program folder or the data folder
-    // only, whatever path the ".CGK" file stored: any other counts as missing.
-    if (!base::IsInsideFolder(picture, ProgramFolder()) && !base::IsInsideFolder(picture, FolderList(1)))
-        return true;
+    // Whatever path the ".CGK" file stored, a picture outside the suite's
+    // folders counts as missing.
+    if (!CgPictureAllowed(picture)) return true;
     try {
         QCoreApplication::processEvents();
         QImage pic;

@@ -76,5 +76,9 @@ QString RoomCodeText(int field8);
 // ---- CG parts (cg_parts.cpp) ------------------------------------------------------
 void CGPartDsp(platform::Canvas& cv, int part);
 void CGPartDsp2(platform::Canvas& cv, int part);
+// True when a part's picture may be read: it lies in the program folder or the
+// data folder (links and ".." resolved). A ".CGK" file can name any path;
+// every reader of a picture the parts name asks here first.
+bool CgPictureAllowed(const QString& picture);
 
 }  // namespace design

@@ -280,6 +280,11 @@ void FormFile::Command1_Click() {
 }
 
 void FormFile::Command4_Click() {
+    // The project open until now, put back when the new one is not made.
+    const QString keptCode = ProjectCode;
+    const QString keptFolder = FolderList(1);
+    const int16_t keptModule = ModuleSize;
+    const auto keptSettings = ProjectSettings;
     shared::EnvSettings env;
     base::Trap trap;
     trap.step([&] { env = shared::ReadEnvSettings(); });
@@ -289,6 +294,20 @@ void FormFile::Command4_Click() {
     closeWindow(QDialog::Accepted);
     FormKihon kihon(parentWidget());
     platform::ShowModal(kihon);
+    if (!ProjectCode.isEmpty() || keptCode.isEmpty()) return;
+    // 中止 in the basic settings: the main window still shows the project
+    // that was open, so that project stays open, settings and all, and its
+    // commands are on again.
+    ProjectCode = keptCode;
+    FolderList(1) = keptFolder;
+    ModuleSize = keptModule;
+    ProjectSettings = keptSettings;
+    if (EditMode != 99) return;
+    if (MDIHForm* main = MainForm()) {
+        main->RefreshProjectReadouts();
+        main->RefreshProjectLabel();
+        main->SetProjectEntriesEnabled(true);
+    }
 }
 
 void FormFile::Command5_Click() {

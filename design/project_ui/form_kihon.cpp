@@ -352,6 +352,8 @@ void FormKihon::reject() { Command2_Click(); }
 
 void FormKihon::closeWindow(int result) {
     QDialog::done(result);
+    // The prompts were the fields'; none of them is left to answer.
+    Prompt(QString());
     Form_Unload();
 }
 

@@ -4,9 +4,6 @@
 
 namespace design {
 
-// The plain answer of a command whose drawing subsystem is not in this build.
-void NotAvailable();
-
 // The command line argument that starts the 3D and structural programs with
 // the current project: the data folder (with its trailing separator) followed
 // by the project code. Empty when either is empty or the code is not valid.

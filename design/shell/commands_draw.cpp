@@ -93,10 +93,8 @@ void MDIHForm::planModeCommand(int target) {
     // The annotation palette opens alone while the CG panel palette is not
     // in the program (its "CG記号" stays disabled then).
     if (!HasWindow(palette) || !Hooks().PlanReDsp || (EditMode == 99 && !Hooks().PlanStart) ||
-        (target == 4 && !Hooks().YaneWkInit)) {
-        NotAvailable();
+        (target == 4 && !Hooks().YaneWkInit))
         return;
-    }
     // 3-4. Close the palette of the old mode, or start the plan.
     ShowStartPanel(false);
     CloseConfirmed = 1;
@@ -127,7 +125,7 @@ void MDIHForm::Fmenu24_Click() { planModeCommand(4); }
 
 void MDIHForm::Fmenu3_Click() {
     if (EditMode != 99) return;
-    if (!Hooks().RituStart) return NotAvailable();
+    if (!Hooks().RituStart) return;
     ShowStartPanel(false);
     CurrentFloor = 1;
     SetReadout(5, FaceLabel(CurrentFloor));
@@ -137,7 +135,7 @@ void MDIHForm::Fmenu3_Click() {
 
 void MDIHForm::Fmenu4_Click() {
     if (EditMode != 99) return;
-    if (!Hooks().RituStart) return NotAvailable();
+    if (!Hooks().RituStart) return;
     ShowStartPanel(false);
     CurrentFloor = 1;
     SetReadout(5, InteriorFaceLabel(CurrentFloor));
@@ -148,14 +146,14 @@ void MDIHForm::Fmenu4_Click() {
 namespace {
 void Perspective(MDIHForm* main, int mode) {
     if (EditMode != 99) return;
-    if (!Hooks().PersStart) return NotAvailable();
+    if (!Hooks().PersStart) return;
     main->ShowStartPanel(false);
     EditMode = static_cast<int16_t>(mode);
     Hooks().PersStart();
 }
 
 void SiteOrLayout(MDIHForm* main, int mode, const QString& palette, const ShellHooks::Proc& start) {
-    if (!HasWindow(palette) || !start || !Hooks().SakuzOpen || !Hooks().SakuzDspInit) return NotAvailable();
+    if (!HasWindow(palette) || !start || !Hooks().SakuzOpen || !Hooks().SakuzDspInit) return;
     main->ShowStartPanel(false);
     main->SetReadout(5, QString());
     EditMode = static_cast<int16_t>(mode);
@@ -168,7 +166,7 @@ void SiteOrLayout(MDIHForm* main, int mode, const QString& palette, const ShellH
 
 void Detail(MDIHForm* main, int mode) {
     if (EditMode != 99) return;
-    if (!Hooks().DetMenu) return NotAvailable();
+    if (!Hooks().DetMenu) return;
     main->ShowStartPanel(false);
     EditMode = static_cast<int16_t>(mode);
     Hooks().DetMenu();
@@ -188,7 +186,7 @@ void MDIHForm::Fmenu112_Click() { Detail(this, 21); }
 void MDIHForm::outputCommand(int mode) {
     const ShellHooks::Proc& prepare = mode <= 91 ? Hooks().StdOutInit : mode <= 93 ? Hooks().HsOutInit
                                                                                     : Hooks().RsOutInit;
-    if (!HasWindow(QStringLiteral("FormPlot")) || !prepare) return NotAvailable();
+    if (!HasWindow(QStringLiteral("FormPlot")) || !prepare) return;
     ShowStartPanel(false);
     EditMode = static_cast<int16_t>(mode);
     QWidget* plot = LoadWindow(QStringLiteral("FormPlot"));
@@ -209,7 +207,7 @@ void MDIHForm::Pmenu23_Click() { outputCommand(95); }
 // ---- Edit --------------------------------------------------------------------------
 
 void MDIHForm::editCommand(int subCommand) {
-    if (!Hooks().HeimInput || !Hooks().PlanReDsp) return NotAvailable();
+    if (!Hooks().HeimInput || !Hooks().PlanReDsp) return;
     const int16_t saved = PickState.subCommand;
     PickState.subCommand = static_cast<int16_t>(subCommand);
     Hooks().HeimInput();
@@ -223,7 +221,7 @@ void MDIHForm::Emenu2_Click() { editCommand(44); }
 void MDIHForm::Emenu3_Click() { editCommand(43); }
 
 void MDIHForm::Emenu4_Click() {
-    if (!Hooks().SakuzBmpSaku) return NotAvailable();
+    if (!Hooks().SakuzBmpSaku) return;
     Call(Hooks().SakuzCroff);
     const int16_t saved = PickState.subCommand;
     PickState.pickStep = 0;
@@ -243,7 +241,7 @@ void MDIHForm::floorStep(int delta) {
     if (!(planMode || roomPick || mode == 8 || mode == 9 || mode == 20)) return;
     const auto& h = Hooks();
     if (mode == 20 ? !h.DetReDsp : (!h.PlanReDsp || (mode == 8 && (!h.TyoModel || !h.TyoDsp))))
-        return NotAvailable();
+        return;
     CurrentFloor = static_cast<int16_t>(CurrentFloor + delta);
     if (mode == 20) {
         SetReadout(5, FloorLabel(CurrentFloor, 0.0f, true));
@@ -268,7 +266,7 @@ void MDIHForm::Vmenu3_Click() { floorStep(-1); }
 void MDIHForm::faceStep(int delta) {
     if (EditMode != 5 && EditMode != 6) return;
     if (delta > 0 ? CurrentFloor > 3 : CurrentFloor < 2) return;
-    if (!Hooks().MenReDsp) return NotAvailable();
+    if (!Hooks().MenReDsp) return;
     CurrentFloor = static_cast<int16_t>(CurrentFloor + delta);
     SetReadout(5, EditMode == 5 ? FaceLabel(CurrentFloor) : InteriorFaceLabel(CurrentFloor));
     Hooks().MenReDsp();
@@ -281,7 +279,7 @@ void MDIHForm::floorOverlay(int delta) {
     if (!((EditMode >= 0 && EditMode <= 4) || EditMode == 8)) return;
     const int other = CurrentFloor + delta;
     if (other < 1 || other > ProjectSettings(9)) return;
-    if (!Hooks().FloorOverDsp) return NotAvailable();
+    if (!Hooks().FloorOverDsp) return;
     const int16_t floor = CurrentFloor;
     CurrentFloor = static_cast<int16_t>(other);
     Hooks().FloorOverDsp();
@@ -293,7 +291,7 @@ void MDIHForm::Vmenu7_Click() { floorOverlay(-1); }
 
 void MDIHForm::Vmenu8_Click() {
     if (EditMode < 0 || EditMode > 3) return;
-    if (!Hooks().YaneOverDsp) return NotAvailable();
+    if (!Hooks().YaneOverDsp) return;
     Hooks().YaneOverDsp();
 }
 

@@ -57,11 +57,6 @@ void ShowFormKihon() {
 
 }  // namespace
 
-void NotAvailable() {
-    platform::MsgBox(QStringLiteral("この機能はまだ使用できません。"), platform::MsgButtons::OK,
-                     platform::MsgIcon::Information, 1, QString::fromUtf8(ProgramTitle));
-}
-
 QString ProjectLaunchArg() {
     const QString folder = FolderList(1);
     if (folder.isEmpty() || ProjectCode.isEmpty() || !base::IsValidProjectCode(ProjectCode)) return {};
@@ -162,10 +157,7 @@ void MDIHForm::Fmenu1_Click() {
 void MDIHForm::Fmenu12_Click() {
     const QString name = SaveDrawingName(EditMode, DrawingKind);
     if (name.isEmpty()) return;
-    if (!Hooks().ZumenSave) {
-        NotAvailable();
-        return;
-    }
+    if (!Hooks().ZumenSave) return;
     for (;;) {
         platform::Beep();
         const QString text = QStringLiteral("保存場所   ") + FolderList(1) + QStringLiteral("\r\n") +
@@ -269,10 +261,7 @@ void MDIHForm::Fmenu13_Click() {
         }
     }
     // The generators abandon through their own step routines.
-    if ((mode == 7 && !Hooks().GaiPers) || (mode == 8 && !Hooks().TyoDsp) || (mode == 9 && !Hooks().NaiPers)) {
-        NotAvailable();
-        return;
-    }
+    if ((mode == 7 && !Hooks().GaiPers) || (mode == 8 && !Hooks().TyoDsp) || (mode == 9 && !Hooks().NaiPers)) return;
     platform::Beep();
     const auto r = platform::MsgBox(message, platform::MsgButtons::YesNo, platform::MsgIcon::None, 1, title);
     if (r != platform::MsgResult::Yes) return;
@@ -342,10 +331,7 @@ bool MDIHForm::IntermediateSave() {
 
 void MDIHForm::Fmenu17_Click() {
     if (EditMode < 0 || EditMode > 4) return;
-    if (!Hooks().ZumenSave || !Hooks().ZumenLoad) {
-        NotAvailable();
-        return;
-    }
+    if (!Hooks().ZumenSave || !Hooks().ZumenLoad) return;
     platform::Beep();
     const auto r = platform::MsgBox(QStringLiteral("上書き保存しますか？"), platform::MsgButtons::YesNo,
                                     platform::MsgIcon::None, 1, QStringLiteral("上書き保存確認"));
@@ -357,10 +343,7 @@ void MDIHForm::Fmenu17_Click() {
 void MDIHForm::Fmenu15_Click() {
     if (FolderList(1).isEmpty() || ProjectCode.isEmpty()) return;
     if (EditMode >= 0 && EditMode <= 4) {
-        if (!Hooks().ZumenSave || !Hooks().ZumenLoad) {
-            NotAvailable();
-            return;
-        }
+        if (!Hooks().ZumenSave || !Hooks().ZumenLoad) return;
         // The 3D program reads the stored files: not after a failed save.
         if (!IntermediateSave()) return;
     }

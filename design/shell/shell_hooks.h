@@ -1,9 +1,8 @@
 #pragma once
 // The procedures and windows of the drawing subsystems that the main window's
 // commands call. Each subsystem fills in its own entries when the program
-// starts (InstallSubsystems in design/program.cpp); a command whose entries
-// are still empty stays in its menu and tells the user that the function is
-// not available yet.
+// starts (InstallSubsystems in design/program.cpp), before the main window
+// opens, so every command finds its entries.
 #include <QtCore/QString>
 
 #include <functional>

@@ -35,11 +35,31 @@ void SiteBoundaryClear() {
     if (S(11) == 1) SiteDimensionTablesReDim();
 }
 
+namespace {
+
+// The value in whole hundredths, cut down. A single float holds a two-decimal
+// value only as the nearest single (98.85 is held as 98.8499985, 80.09 as
+// 80.0899963), which may lie half a unit of its last place below it: the cut
+// allows that half unit, so that a value read back from its two words, or
+// shown with two decimals, cuts to the same hundredths again. (The product
+// with 100 and the sum are exact in double precision.)
+double HundredthsCut(float value) {
+    const float size = std::fabs(value);
+    const double halfUlp = (static_cast<double>(std::nextafter(size, HUGE_VALF)) - size) / 2;
+    return std::floor(static_cast<double>(value) * 100 + 100 * halfUlp);
+}
+
+}  // namespace
+
 std::array<int16_t, 2> TwoWordDecimal(float value, bool nearest) {
+    if (!nearest) {
+        const double cut = HundredthsCut(value);
+        const double whole = std::floor(cut / 100);
+        return {base::I16(static_cast<long long>(whole)), base::I16(static_cast<long long>(cut - 100 * whole))};
+    }
     const double whole = std::floor(static_cast<double>(value));
     const double h = (static_cast<double>(value) - whole) * 100;
-    return {base::I16(static_cast<long long>(whole)),
-            nearest ? base::CInt(h) : base::I16(static_cast<long long>(std::floor(h)))};
+    return {base::I16(static_cast<long long>(whole)), base::CInt(h)};
 }
 
 float FromTwoWords(int whole, int hundredths) { return static_cast<float>(whole + hundredths / 100.0); }
@@ -64,12 +84,7 @@ float LengthFromWords(int thousands, int remainder) {
 }
 
 QString SiteAreaText(float area) {
-    // Cut down to hundredths. A single float holds a two-decimal area only to
-    // within half a unit of its last place (98.85 is held as 98.8499985), so
-    // the cut allows one such unit: an area stored as 98.85 reads 98.85 again.
-    const double hundredths = static_cast<double>(area) * 100;
-    const double ulp = std::fabs(hundredths) * std::ldexp(1.0, -23);
-    return base::Format(std::floor(hundredths + ulp) / 100, QStringLiteral("###0.00"));
+    return base::Format(HundredthsCut(area) / 100, QStringLiteral("###0.00"));
 }
 
 void SiteLoadRecords(const SitePlanData& data) {

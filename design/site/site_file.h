@@ -10,8 +10,9 @@
 
 namespace design {
 
-// Two-word decimal: whole part and hundredths (floor of the hundredths, or
-// the nearest with `nearest`); the whole part must fit 16 bits (error 6).
+// Two-word decimal: whole part and hundredths (cut down as SiteAreaText cuts,
+// so that a value read back from two words gives the same two words, or the
+// nearest with `nearest`); the whole part must fit 16 bits (error 6).
 std::array<int16_t, 2> TwoWordDecimal(float value, bool nearest);
 // A two-word decimal read back: whole + hundredths / 100.
 float FromTwoWords(int whole, int hundredths);

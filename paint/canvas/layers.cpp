@@ -53,21 +53,12 @@ QImage ComposeScreen(const std::array<const Bitmap*, 3>& layers, const std::arra
 void ComposeLayers(Bitmap& composite, std::array<Bitmap, 3>& layers) {
     Bitmap result = layers[0];  // the background picture, its size and depth
     result.freeRgn();
+    // Each upper layer carries over everything but its white.
     for (int i = 1; i <= 2; ++i) {
         Bitmap& layer = layers[size_t(i)];
         if (layer.isNull()) continue;
-        layer.setRgnColor(White, platform::imaging::rgn::Complement);
-        // An all-white layer has an empty region: nothing to carry over.
-        if (layer.hasRgn()) {
-            const QRect box = layer.rgnBounds();
-            try {
-                platform::imaging::Combine288(result, box, layer, box.topLeft());
-            } catch (...) {
-                layer.freeRgn();
-                throw;
-            }
-        }
         layer.freeRgn();
+        platform::imaging::CombineOmitting(result, layer, White);
     }
     composite = std::move(result);
 }

@@ -10,6 +10,7 @@
 #include "platform/imaging/picture_files.h"
 #include "platform/msgbox.h"
 #include "platform/ui/file_dialog.h"
+#include "shared/errdsp.h"
 
 #include <QtCore/QFileInfo>
 #include <algorithm>
@@ -166,6 +167,14 @@ QString RaisedMessage(int number, const QString& description) {
     return U("ｴﾗｰ: '") + QString::number(number) + U("' - ") + description + u'.';
 }
 
+QString SaveRaisedMessage(int number, const QString& path) {
+    const QString own = img::DecodeError(number);
+    if (!own.isEmpty()) return RaisedMessage(number, own);
+    QString why = shared::ErrorText(number);
+    while (why.endsWith(u'。') || why.endsWith(u'｡')) why.chop(1);
+    return RaisedMessage(number, U("ﾌｧｲﾙ '") + path + U("' に書き込めません（") + why + U("）"));
+}
+
 // ---- 開く -----------------------------------------------------------------------------
 
 void MDIPForm::FileOpen_Click() {
@@ -284,6 +293,12 @@ void MDIPForm::FileSave_Click() {
         if (!DocumentNameRefused(name)) break;
     }
     name = DocumentName(name);
+    // The document keeps its name unless the file is written under the new one.
+    const QString before = c->windowTitle();
+    const auto keepName = [&] {
+        c->setWindowTitle(before);
+        StatFileName->setText(c->windowTitle());
+    };
     c->setWindowTitle(name);
     StatFileName->setText(c->windowTitle());
     c->Lead1MousePointer = Hourglass;
@@ -295,11 +310,15 @@ void MDIPForm::FileSave_Click() {
                                         bits);
         if (n == 0) PaintDirty = 0;
         c->LEAD5.free();
-        if (n != 0) Box(SaveFailMessage(n), SaveErrorTitle);
+        if (n != 0) {
+            keepName();
+            Box(SaveFailMessage(n), SaveErrorTitle);
+        }
     } catch (const base::RunError& e) {
         c->LEAD5.free();
         MOUSEDEFAULT();
-        Box(RaisedMessage(e.number(), Description(e)), SaveErrorTitle);
+        keepName();
+        Box(SaveRaisedMessage(e.number(), name), SaveErrorTitle);
     }
 }
 
@@ -331,7 +350,7 @@ void MDIPForm::FillSave2_Click() {
     } catch (const base::RunError& e) {
         c->LEAD5.free();
         MOUSEDEFAULT();
-        Box(RaisedMessage(e.number(), Description(e)), SaveErrorTitle);
+        Box(SaveRaisedMessage(e.number(), name), SaveErrorTitle);
     }
 }
 

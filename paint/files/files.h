@@ -85,5 +85,8 @@ QString LayerLoadMessage(const QString& path, int number);  // 開く: a layer f
 QString DamagedFileMessage(const QString& path, int pages);
 QString SaveFailMessage(int number);                        // both saves
 QString RaisedMessage(int number, const QString& description);
+// A save's raised error: the imaging component's own text for its numbers;
+// for a file error, that the file could not be written at `path`, and why.
+QString SaveRaisedMessage(int number, const QString& path);
 
 }  // namespace paint

@@ -459,7 +459,7 @@ bool MDIPForm::FileClose_Click() { return UnloadCanvas(ActiveCanvas()); }
 
 void MDIPForm::FileExit_Click() { close(); }
 
-void MDIPForm::Hmenu01_Click() { platform::ShowHelp(HelpFile); }
+void MDIPForm::Hmenu01_Click() { platform::ShowHelpOrSay(HelpFile); }
 
 void MDIPForm::FileAbout_Click() {
     MqpVer box(this);

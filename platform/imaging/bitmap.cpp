@@ -360,4 +360,39 @@ void Combine288(Bitmap& dst, const QRect& dest, const Bitmap& src, const QPoint&
     }
 }
 
+void CombineOmitting(Bitmap& dst, const Bitmap& src, QRgb transparent) {
+    if (src.isNull()) return;
+    const QRgb key = Opaque(transparent);
+    if (dst.isNull()) {
+        // As the masked copy: refused only when there is something to copy.
+        for (int y = 0; y < src.height(); ++y) {
+            const QRgb* s = reinterpret_cast<const QRgb*>(src.image_.constScanLine(y));
+            for (int x = 0; x < src.width(); ++x)
+                if (Opaque(s[x]) != key) base::Raise(err::BadParameter);
+        }
+        return;
+    }
+    const int w = std::min(dst.width(), src.width()), h = std::min(dst.height(), src.height());
+    const bool sameDepth = dst.bits_ == src.bits_ || dst.bits_ == 24;
+    const bool fits = dst.maskFits();
+    for (int y = 0; y < h; ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.image_.constScanLine(y));
+        QRgb* d = reinterpret_cast<QRgb*>(dst.image_.scanLine(y));
+        const std::uint8_t* m = fits ? dst.maskRow(y) : nullptr;
+        if (sameDepth && fits && !m) {
+            for (int x = 0; x < w; ++x) {
+                const QRgb c = Opaque(s[x]);
+                if (c != key) d[x] = c;
+            }
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = Opaque(s[x]);
+            if (c == key) continue;
+            if (fits ? (m && !m[x]) : (dst.hasRgn_ && !dst.region_.contains(x, y))) continue;
+            d[x] = sameDepth ? c : StorableColour(c, dst.bits_);
+        }
+    }
+}
+
 }  // namespace platform::imaging

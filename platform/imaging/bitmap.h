@@ -140,6 +140,7 @@ private:
     // the region is made through the members below).
     bool maskFits() const { return !hasRgn_ || (region_.width_ == width() && region_.height_ == height()); }
     friend void Combine288(Bitmap&, const QRect&, const Bitmap&, const QPoint&);
+    friend void CombineOmitting(Bitmap&, const Bitmap&, QRgb);
     Region& editRegion();
     QImage image_;
     int bits_ = 0;
@@ -177,5 +178,13 @@ void Bitmap::mapPixels(F f) {
 // and inside dst's region (when dst has one) are copied, and only pixels lying
 // in both bitmaps. Colours are stored at dst's depth.
 void Combine288(Bitmap& dst, const QRect& dest, const Bitmap& src, const QPoint& srcAt);
+
+// The copy through a transparent colour, in one pass: every pixel of src
+// (read opaque) other than `transparent` is stored on the pixel at the same
+// place of dst, at dst's depth, where both bitmaps have it and inside dst's
+// region when dst has one. The same pixels as a region of src made with
+// setRgnColor(transparent, rgn::Complement) copied through Combine288, without
+// making the region; src's own region is not looked at.
+void CombineOmitting(Bitmap& dst, const Bitmap& src, QRgb transparent);
 
 }  // namespace platform::imaging

@@ -38,6 +38,18 @@ double Position(int style, double u, double v) {
     }
 }
 
+// The styles whose colour changes only across (a row is the same all the way
+// down) or only down (each row is one colour).
+bool AcrossOnly(int style) {
+    switch (style) {
+    case 1002: case 1006: case 1008: case 1010: case 1012: case 1014:
+    case 2000: case 2001: case 2002: case 2003: case 3000: case 4000:
+    case 5000: case 5002: case 5004: return false;
+    default: return true;  // 1000, 1004, 5006 and any other number
+    }
+}
+bool DownOnly(int style) { return style == 1002 || style == 1006 || style == 5004; }
+
 }  // namespace
 
 QImage GradientFill(QSize size, QRgb from, QRgb to, int style) {
@@ -47,6 +59,20 @@ QImage GradientFill(QSize size, QRgb from, QRgb to, int style) {
     // The circular style keeps its rings round: measured on the longer side.
     const double sx = style == 3000 ? double(w) / std::max(w, h) : 1.0;
     const double sy = style == 3000 ? double(h) / std::max(w, h) : 1.0;
+    if (AcrossOnly(style)) {
+        // One row worked out, then copied down.
+        QRgb* first = reinterpret_cast<QRgb*>(out.scanLine(0));
+        for (int x = 0; x < w; ++x) first[x] = Mix(from, to, Position(style, (x + 0.5) / w, 0.5));
+        for (int y = 1; y < h; ++y) std::copy_n(first, w, reinterpret_cast<QRgb*>(out.scanLine(y)));
+        return out;
+    }
+    if (DownOnly(style)) {
+        for (int y = 0; y < h; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+            std::fill_n(row, w, Mix(from, to, Position(style, 0.5, (y + 0.5) / h)));
+        }
+        return out;
+    }
     for (int y = 0; y < h; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         const double v = (y + 0.5) / h;

@@ -1,5 +1,9 @@
 #include "platform/imaging/imaging.h"
 
+#include "platform/imaging/picture_files.h"
+
+#include <QtCore/QFile>
+
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <QtGui/QTransform>
@@ -14,6 +18,11 @@ inline QRgb Opaque(QRgb c) { return c | 0xFF000000u; }
 
 bool Load24(const QString& path, QImage& out) {
     out = QImage();
+    {
+        // A pipe or device of that name is refused before the reader opens it.
+        QFile file;
+        if (!OpenPictureFile(file, path)) return false;
+    }
     QImageReader reader(path);
     reader.setAutoTransform(false);
     QImage img = reader.read();

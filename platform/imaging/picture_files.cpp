@@ -30,6 +30,10 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform::imaging {
 
 namespace {
@@ -65,8 +69,8 @@ int OpenProblem(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return err::FileNotFound;
     if (info.isDir()) return err::CannotOpen;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return err::CannotOpen;
+    QFile f;
+    if (!OpenPictureFile(f, path)) return err::CannotOpen;
     return 0;
 }
 
@@ -126,8 +130,8 @@ inline constexpr qint64 MaxCodedFileBytes = 256LL * 1024 * 1024;
 
 int MagickPicture(const char* coder, const QString& path, QSize& size, QImage* out) {
     InitMagick();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return err::CannotOpen;
+    QFile f;
+    if (!OpenPictureFile(f, path)) return err::CannotOpen;
     if (f.size() > MaxCodedFileBytes) return err::NoMemory;
     const QByteArray bytes = f.readAll();
     if (bytes.isEmpty()) return err::ReadError;
@@ -201,8 +205,8 @@ bool RunConverter(const QString& program, const QStringList& args, QByteArray* o
 
 // GEM: the size from the header, the pixels through gemtopnm.
 int GemPicture(const QString& path, QSize& size, QImage* out) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return err::CannotOpen;
+    QFile f;
+    if (!OpenPictureFile(f, path)) return err::CannotOpen;
     const QByteArray h = f.read(16);
     if (h.size() < 16) return err::ReadError;
     auto word = [&](int i) { return (int(std::uint8_t(h[2 * i])) << 8) | int(std::uint8_t(h[2 * i + 1])); };
@@ -222,8 +226,8 @@ int GemPicture(const QString& path, QSize& size, QImage* out) {
 // EPS: the size from the bounding box at 72 dots an inch, the pixels through
 // Ghostscript in its safe mode.
 int EpsPicture(const QString& path, QSize& size, QImage* out) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return err::CannotOpen;
+    QFile f;
+    if (!OpenPictureFile(f, path)) return err::CannotOpen;
     const QByteArray head = f.read(64 * 1024);
     const qsizetype at = head.indexOf("%%BoundingBox:");
     if (at < 0) return err::BadFormat;
@@ -268,9 +272,22 @@ int ExternalPicture(PictureKind kind, const QString& path, QSize& size, QImage* 
 
 }  // namespace
 
+bool OpenPictureFile(QFile& f, const QString& path) {
+    // Not blocking while it opens, so that a pipe cannot hold the reader up.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 PictureKind SniffPicture(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return PictureKind::Unknown;
+    QFile f;
+    if (!OpenPictureFile(f, path)) return PictureKind::Unknown;
     const QByteArray h = f.read(2056);
     auto at = [&](qsizetype off, const char* sig, int n) {
         return h.size() >= off + n && std::memcmp(h.constData() + off, sig, size_t(n)) == 0;
@@ -340,8 +357,8 @@ int PictureInfo(const QString& path, int page, QSize& size) {
     }
     // The size a BMP or PNG header claims, checked before any decoder sees it.
     {
-        QFile f(path);
-        const QByteArray h = f.open(QIODevice::ReadOnly) ? f.read(32) : QByteArray();
+        QFile f;
+        const QByteArray h = OpenPictureFile(f, path) ? f.read(32) : QByteArray();
         auto u8 = [&](int i) { return qint64(std::uint8_t(h[i])); };
         auto le32 = [&](int i) { return qint32(quint32(u8(i) | u8(i + 1) << 8 | u8(i + 2) << 16 | u8(i + 3) << 24)); };
         auto be32 = [&](int i) { return qint64(u8(i) << 24 | u8(i + 1) << 16 | u8(i + 2) << 8 | u8(i + 3)); };
@@ -355,7 +372,9 @@ int PictureInfo(const QString& path, int page, QSize& size) {
         }
         if (w >= 0 && !SizeAllowed(w, hgt)) return w == 0 || hgt == 0 ? err::BadSize : err::NoMemory;
     }
-    QImageReader reader(path, QtFormatOf(kind));
+    QFile file;
+    if (!OpenPictureFile(file, path)) return err::CannotOpen;
+    QImageReader reader(&file, QtFormatOf(kind));
     reader.setDecideFormatFromContent(false);
     const QSize s = reader.size();
     if (!s.isValid()) return err::BadFormat;
@@ -400,7 +419,9 @@ int LoadPicture(const QString& path, int page, QImage& out) {
         return 0;
     }
     if (!QtFormatOf(kind)) return ExternalPicture(kind, path, size, &out);
-    QImageReader reader(path, QtFormatOf(kind));
+    QFile file;
+    if (!OpenPictureFile(file, path)) return err::CannotOpen;
+    QImageReader reader(&file, QtFormatOf(kind));
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
     QImage img = reader.read();
@@ -411,8 +432,8 @@ int LoadPicture(const QString& path, int page, QImage& out) {
 }
 
 bool PictureCutShort(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    QFile f;
+    if (!OpenPictureFile(f, path)) return false;
     const qint64 size = f.size();
     switch (SniffPicture(path)) {
     case PictureKind::Bmp: {
@@ -449,24 +470,6 @@ bool PictureCutShort(const QString& path) {
 
 namespace {
 
-// The temporaries that saves of earlier versions made beside `path`
-// (".NAME.XXXXXX") and a killed save left there: removed once they are a
-// minute old, so that a save running right now keeps its own.
-void RemoveOldStyleTemps(const QFileInfo& target) {
-    const QString prefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".");
-    QDir folder(target.absolutePath());
-    const QFileInfoList found =
-        folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
-    for (const QFileInfo& f : found) {
-        const QString tail = f.fileName().mid(prefix.size());
-        if (tail.size() != 6 || f.isSymLink()) continue;
-        if (!std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
-            continue;
-        if (f.lastModified().toUTC() < before) QFile::remove(f.absoluteFilePath());
-    }
-}
-
 // Writes the bytes `encode` makes as every save of the suite writes: to a
 // temporary file beside `path`, synced, then renamed over the old file; a
 // link out of the file's folder is refused (70) and a full disk reported as
@@ -478,7 +481,6 @@ int CommitBytes(const QString& path, const std::function<int(QByteArray& out)>& 
     QByteArray bytes;
     if (const int n = encode(bytes)) return n;
     base::WriteFileAtomic(path, bytes);
-    RemoveOldStyleTemps(target);
     return 0;
 }
 
@@ -771,7 +773,6 @@ void RemoveLeftTemporaries(const QString& path) {
     const QFileInfo target(path);
     if (target.fileName().isEmpty()) return;
     base::RemoveLeftSaveTemps(path);
-    RemoveOldStyleTemps(target);
 }
 
 }  // namespace platform::imaging

@@ -16,6 +16,8 @@
 #include <QtCore/QString>
 #include <QtGui/QImage>
 
+class QFile;
+
 #include <array>
 #include <functional>
 
@@ -34,6 +36,11 @@ inline constexpr int Cancelled = 20150;
 
 inline constexpr int MaxPictureSide = 32767;
 inline constexpr qint64 MaxPicturePixels = 64LL * 1024 * 1024;
+
+// Opens a picture file for reading when it is a regular file (links are
+// followed): a pipe or a device of that name is refused at once, never
+// waited on or read without end. Every reader here opens its files so.
+bool OpenPictureFile(QFile& file, const QString& path);
 
 // The formats a file can be read as.
 enum class PictureKind { Unknown, Bmp, Jpeg, Png, Tiff, Tga, Gif, Pcx, Psd, Pict, Cals, MacPaint, PhotoCd, Wmf, Gem, Eps };

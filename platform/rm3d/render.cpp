@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "platform/rm3d/rm3d.h"
+#include "platform/rm3d/visuals.h"
 
 namespace platform::rm3d {
 
@@ -347,11 +348,16 @@ void Viewport::Render(const Frame& scene) {
     struct Instance {
         const MeshBuilder* mb;
         Transform3 toCam;
+        bool unlit = false;
     };
     std::vector<Instance> instances;
+    // Visuals that work out their faces once every light is placed.
+    std::vector<std::pair<const Visual*, Transform3>> derived;
+    std::vector<std::pair<const Light*, Transform3>> lightPlaces;
     std::function<void(const Frame&, const Transform3&)> walk = [&](const Frame& f, const Transform3& world) {
         const Transform3 toCam = world.then(camInv);
         for (const auto& l : f.lights()) {
+            lightPlaces.emplace_back(l.get(), world);
             const float r = ColorGetRed(l->color()), g = ColorGetGreen(l->color()), b = ColorGetBlue(l->color());
             switch (l->type()) {
             case LightType::Ambient:
@@ -370,9 +376,22 @@ void Viewport::Render(const Frame& scene) {
             }
         }
         for (const auto& v : f.visuals()) instances.push_back({v.get(), toCam});
+        for (const auto& v : f.derivedVisuals()) derived.emplace_back(v.get(), world);
         for (const auto& c : f.children()) walk(*c, c->local().then(world));
     };
     walk(scene, scene.world());
+    std::vector<MeshBuilderPtr> drawn;  // kept alive while the instances point at them
+    const Visual::LightPlace place = [&](const Light& l) -> const Transform3* {
+        for (const auto& [light, world] : lightPlaces)
+            if (light == &l) return &world;
+        return nullptr;
+    };
+    for (const auto& [visual, world] : derived) {
+        Visual::Drawn d = visual->Draw(world, place);
+        if (!d.mesh) continue;
+        instances.push_back({d.mesh.get(), d.inScene ? camInv : world.then(camInv), d.unlit});
+        drawn.push_back(std::move(d.mesh));
+    }
 
     Rasterizer raster(img, device_->depth(), cx0, cy0, cx1, cy1, x_, y_);
     std::vector<Translucent> translucent;
@@ -382,6 +401,7 @@ void Viewport::Render(const Frame& scene) {
     const float gx = (hw + kGuard) * field_, gy = (hh + kGuard) * field_;
     auto zOf = [persp](const CV& c) { return persp ? c.z : 1.0f; };
 
+    const std::vector<LitLight> noLights;
     for (const Instance& inst : instances) {
         const MeshBuilder& mb = *inst.mb;
         pos.resize(mb.vertices().size());
@@ -430,7 +450,7 @@ void Viewport::Render(const Frame& scene) {
             st.tex = face.GetTexture().get();
             if (st.tex && (st.tex->width() < 1 || st.tex->height() < 1)) st.tex = nullptr;
             const Material* mat = face.GetMaterial().get();
-            st.specular = mat != nullptr && mat->power() > 0 && !lights.lights.empty();
+            st.specular = !inst.unlit && mat != nullptr && mat->power() > 0 && !lights.lights.empty();
 
             // Corners with their lighting, split into fans of at most kMaxPoly / 2.
             std::vector<CV> corners(static_cast<size_t>(n));
@@ -441,8 +461,9 @@ void Viewport::Render(const Frame& scene) {
                 nn = Norm(nn);
                 if (nn == Vec3{}) nn = fn;
                 float lr = lights.ar, lg = lights.ag, lb = lights.ab, sr = 0, sg = 0, sb = 0;
+                if (inst.unlit) lr = lg = lb = 1;
                 const Vec3 view = Norm(persp ? Vec3{-p.x, -p.y, -p.z} : Vec3{0, 0, -1});
-                for (const LitLight& l : lights.lights) {
+                for (const LitLight& l : inst.unlit ? noLights : lights.lights) {
                     const Vec3 L = l.point ? Norm({l.v.x - p.x, l.v.y - p.y, l.v.z - p.z}) : l.v;
                     const float d = Dot(nn, L);
                     if (d <= 0) continue;

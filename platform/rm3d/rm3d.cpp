@@ -8,6 +8,8 @@
 #include <QtGui/QImageReader>
 
 #include "base/run_error.h"
+#include "platform/rm3d/animation.h"
+#include "platform/rm3d/visuals.h"
 
 namespace platform::rm3d {
 
@@ -79,8 +81,15 @@ Vec3 Transform3::rotate(const Vec3& v) const {
 }
 Vec3 Transform3::apply(const Vec3& p) const { return Add(rotate(p), t); }
 Vec3 Transform3::rotateInverse(const Vec3& v) const {
-    return {v.x * r[0] + v.y * r[1] + v.z * r[2], v.x * r[3] + v.y * r[4] + v.z * r[5],
-            v.x * r[6] + v.y * r[7] + v.z * r[8]};
+    // The rows are orthogonal; a row longer or shorter than 1 (a scaled
+    // axis) divides by its squared length.
+    auto back = [](float d, float a, float b, float c) {
+        const float l2 = a * a + b * b + c * c;
+        return std::fabs(l2 - 1.0f) > 1e-4f && l2 > 1e-30f ? d / l2 : d;
+    };
+    return {back(v.x * r[0] + v.y * r[1] + v.z * r[2], r[0], r[1], r[2]),
+            back(v.x * r[3] + v.y * r[4] + v.z * r[5], r[3], r[4], r[5]),
+            back(v.x * r[6] + v.y * r[7] + v.z * r[8], r[6], r[7], r[8])};
 }
 Vec3 Transform3::applyInverse(const Vec3& p) const { return rotateInverse(Sub(p, t)); }
 Transform3 Transform3::then(const Transform3& outer) const {
@@ -326,6 +335,12 @@ void Frame::AddVisual(const MeshBuilderPtr& mb) {
 }
 void Frame::DeleteVisual(const MeshBuilderPtr& mb) {
     visuals_.erase(std::remove(visuals_.begin(), visuals_.end(), mb), visuals_.end());
+}
+void Frame::AddVisual(const VisualPtr& v) {
+    if (v) derived_.push_back(v);
+}
+void Frame::DeleteVisual(const VisualPtr& v) {
+    derived_.erase(std::remove(derived_.begin(), derived_.end(), v), derived_.end());
 }
 void Frame::AddLight(const LightPtr& light) {
     if (light) lights_.push_back(light);
@@ -576,10 +591,28 @@ void Wrap::ApplyRelative(const Frame& frame, MeshBuilder& mb) const {
 
 // ---- root ------------------------------------------------------------------
 
+template <class T>
+std::shared_ptr<T> Root::keep(std::shared_ptr<T> object) {
+    // Dead entries go when the list has doubled since the last clean-up.
+    if (objects_.size() >= 2 * objectsAfterPrune_ + 64) {
+        std::erase_if(objects_, [](const std::weak_ptr<Object>& w) { return w.expired(); });
+        objectsAfterPrune_ = objects_.size();
+    }
+    objects_.push_back(object);
+    return object;
+}
+
+ObjectPtr Root::GetNamedObject(const QString& name) const {
+    if (name.isEmpty()) return {};
+    for (const auto& w : objects_)
+        if (auto o = w.lock(); o && o->GetName() == name) return o;
+    return {};
+}
+
 WrapPtr Root::CreateWrap(WrapType type, const FramePtr& ref, float ox, float oy, float oz, float dx, float dy,
                          float dz, float ux, float uy, float uz, float ou, float ov, float su, float sv) {
     if (int(type) < 0 || int(type) > 3) Fail("CreateWrap");
-    return std::make_shared<Wrap>(type, ref, Vec3{ox, oy, oz}, Vec3{dx, dy, dz}, Vec3{ux, uy, uz}, ou, ov, su, sv);
+    return keep(std::make_shared<Wrap>(type, ref, Vec3{ox, oy, oz}, Vec3{dx, dy, dz}, Vec3{ux, uy, uz}, ou, ov, su, sv));
 }
 
 FramePtr Root::CreateFrame(const FramePtr& parent) {
@@ -587,15 +620,15 @@ FramePtr Root::CreateFrame(const FramePtr& parent) {
     if (parent) parent->AddChild(f);
     std::erase_if(frames_, [](const std::weak_ptr<Frame>& w) { return w.expired(); });
     frames_.push_back(f);
-    return f;
+    return keep(f);
 }
 
-MeshBuilderPtr Root::CreateMeshBuilder() { return std::make_shared<MeshBuilder>(); }
-FacePtr Root::CreateFace() { return std::make_shared<Face>(); }
-MaterialPtr Root::CreateMaterial(float power) { return std::make_shared<Material>(power); }
-LightPtr Root::CreateLight(LightType type, Color color) { return std::make_shared<Light>(type, color); }
+MeshBuilderPtr Root::CreateMeshBuilder() { return keep(std::make_shared<MeshBuilder>()); }
+FacePtr Root::CreateFace() { return keep(std::make_shared<Face>()); }
+MaterialPtr Root::CreateMaterial(float power) { return keep(std::make_shared<Material>(power)); }
+LightPtr Root::CreateLight(LightType type, Color color) { return keep(std::make_shared<Light>(type, color)); }
 LightPtr Root::CreateLightRGB(LightType type, float r, float g, float b) {
-    return std::make_shared<Light>(type, ColorRGB(r, g, b));
+    return keep(std::make_shared<Light>(type, ColorRGB(r, g, b)));
 }
 
 TexturePtr Root::LoadTexture(const QString& fileName) {
@@ -619,17 +652,17 @@ TexturePtr Root::LoadTexture(const QString& fileName) {
     if (img.isNull() || img.width() < 1 || img.height() < 1) Fail("LoadTexture");
     auto texture = std::make_shared<Texture>(img);
     texture->setFileName(found);
-    return texture;
+    return keep(texture);
 }
 
 TexturePtr Root::CreateTexture(const QImage& image) {
     if (image.isNull()) Fail("CreateTexture");
-    return std::make_shared<Texture>(image);
+    return keep(std::make_shared<Texture>(image));
 }
 
 DevicePtr Root::CreateDevice(int width, int height) {
     if (width < 1 || height < 1 || width > 16384 || height > 16384) Fail("CreateDevice");
-    return std::make_shared<Device>(width, height);
+    return keep(std::make_shared<Device>(width, height));
 }
 
 ViewportPtr Root::CreateViewport(const DevicePtr& device, const FramePtr& camera, int x, int y, int w, int h) {
@@ -637,7 +670,19 @@ ViewportPtr Root::CreateViewport(const DevicePtr& device, const FramePtr& camera
     auto vp = std::make_shared<Viewport>(device, camera, x, y, w, h);
     std::erase_if(viewports_, [](const std::weak_ptr<Viewport>& v) { return v.expired(); });
     viewports_.push_back(vp);
-    return vp;
+    return keep(vp);
+}
+
+AnimationPtr Root::CreateAnimation() { return keep(std::make_shared<Animation>()); }
+AnimationSetPtr Root::CreateAnimationSet() { return keep(std::make_shared<AnimationSet>()); }
+ProgressiveMeshPtr Root::CreateProgressiveMesh() { return keep(std::make_shared<ProgressiveMesh>()); }
+ShadowPtr Root::CreateShadow(const MeshBuilderPtr& visual, const LightPtr& light, float px, float py, float pz,
+                             float nx, float ny, float nz) {
+    return keep(std::make_shared<Shadow>(visual, light, Vec3{px, py, pz}, Vec3{nx, ny, nz}));
+}
+InterpolatorPtr Root::CreateInterpolator(InterpolatorKind kind) {
+    if (int(kind) < 0 || int(kind) > 5) Fail("CreateInterpolator");
+    return keep(std::make_shared<Interpolator>(kind));
 }
 
 void Root::AddSearchPath(const QString& path) {

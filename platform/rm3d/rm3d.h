@@ -16,6 +16,9 @@
 // Failing calls (an index the builder does not have, a device that cannot be
 // made, a texture file that cannot be read) raise base::RunError 5, except
 // a missing texture file, which raises 53.
+//
+// Animations, interpolators, progressive meshes and shadows are declared in
+// animation.h and visuals.h.
 #pragma once
 
 #include <array>
@@ -50,8 +53,9 @@ struct Vec4 {
     float x = 0, y = 0, z = 0, w = 0;
 };
 
-// A rigid transform: rows of the rotation (the frame's right, up and
-// direction axes in the parent's coordinates) and the position.
+// A transform: rows of the rotation (the frame's right, up and direction
+// axes in the parent's coordinates, each as long as the frame's scale along
+// it, 1 unless an animation scales the frame) and the position.
 struct Transform3 {
     std::array<float, 9> r{1, 0, 0, 0, 1, 0, 0, 0, 1};
     Vec3 t;
@@ -62,6 +66,7 @@ struct Transform3 {
     Transform3 then(const Transform3& outer) const;  // this, then outer
 };
 
+class Object;
 class Frame;
 class MeshBuilder;
 class Material;
@@ -77,11 +82,36 @@ using TexturePtr = std::shared_ptr<Texture>;
 using LightPtr = std::shared_ptr<Light>;
 using DevicePtr = std::shared_ptr<Device>;
 using ViewportPtr = std::shared_ptr<Viewport>;
+using ObjectPtr = std::shared_ptr<Object>;
+class Visual;
+class Animation;
+class AnimationSet;
+class Interpolator;
+class ProgressiveMesh;
+class Shadow;
+using VisualPtr = std::shared_ptr<Visual>;
+using AnimationPtr = std::shared_ptr<Animation>;
+using AnimationSetPtr = std::shared_ptr<AnimationSet>;
+using InterpolatorPtr = std::shared_ptr<Interpolator>;
+using ProgressiveMeshPtr = std::shared_ptr<ProgressiveMesh>;
+using ShadowPtr = std::shared_ptr<Shadow>;
+
+// Every object of the layer carries a name; the root finds the objects it
+// made by their names.
+class Object {
+public:
+    virtual ~Object() = default;
+    void SetName(const QString& name) { name_ = name; }
+    const QString& GetName() const { return name_; }
+
+private:
+    QString name_;
+};
 
 // How AddRotation combines with the frame's orientation.
 enum class Combine { Replace = 0, Before = 1, After = 2 };
 
-class Material {
+class Material : public Object {
 public:
     explicit Material(float power) : power_(power) {}
     float power() const { return power_; }
@@ -98,7 +128,7 @@ private:
 // A picture for faces. Texture coordinates outside 0..1 repeat the picture.
 // With decal transparency on, texels of the decal colour (red, green and blue
 // compared) are not drawn: the background shows through.
-class Texture {
+class Texture : public Object {
 public:
     explicit Texture(const QImage& image);
     const QImage& image() const { return image_; }
@@ -132,7 +162,7 @@ enum class LightType { Ambient = 0, Point = 1, Spot = 2, Directional = 3, Parall
 // Ambient light lights every face alike; a directional light shines along the
 // z axis of the frame it is attached to; a point light from that frame's
 // origin (without attenuation). Spot lights are treated as point lights.
-class Light {
+class Light : public Object {
 public:
     Light(LightType type, Color color) : type_(type), color_(color) {}
     LightType type() const { return type_; }
@@ -145,7 +175,7 @@ private:
     Color color_;
 };
 
-class Face {
+class Face : public Object {
 public:
     struct Corner {
         int vertex = 0;
@@ -188,7 +218,7 @@ inline constexpr int kXSaveTextureTopology = 32;
 inline constexpr int kNormalsPrecompact = 1;
 inline constexpr int kNormalsUseCreaseAngle = 2;
 
-class MeshBuilder {
+class MeshBuilder : public Object {
 public:
     MeshBuilder() = default;
     // Faces know their builder: copy through Clone or AddMeshBuilder.
@@ -253,7 +283,7 @@ private:
     std::vector<FacePtr> faces_;
 };
 
-class Frame : public std::enable_shared_from_this<Frame> {
+class Frame : public Object, public std::enable_shared_from_this<Frame> {
 public:
     FramePtr GetParent() const { return parent_.lock(); }
     // Parent, and the scene root (the top of the hierarchy).
@@ -265,6 +295,11 @@ public:
     void AddVisual(const MeshBuilderPtr& mb);
     void DeleteVisual(const MeshBuilderPtr& mb);
     const std::vector<MeshBuilderPtr>& visuals() const { return visuals_; }
+    // Visuals that work out their faces when drawn (progressive meshes,
+    // shadows), drawn after the mesh builders.
+    void AddVisual(const VisualPtr& v);
+    void DeleteVisual(const VisualPtr& v);
+    const std::vector<VisualPtr>& derivedVisuals() const { return derived_; }
     void AddLight(const LightPtr& light);
     void DeleteLight(const LightPtr& light);
     const std::vector<LightPtr>& lights() const { return lights_; }
@@ -303,6 +338,7 @@ private:
     std::weak_ptr<Frame> parent_;
     std::vector<FramePtr> children_;
     std::vector<MeshBuilderPtr> visuals_;
+    std::vector<VisualPtr> derived_;
     std::vector<LightPtr> lights_;
     Color background_ = 0xFF000000u;
     Transform3 local_;
@@ -312,7 +348,7 @@ private:
 };
 
 // The render target: an RGB image and its depth buffer.
-class Device {
+class Device : public Object {
 public:
     Device(int width, int height);
     int GetWidth() const { return image_.width(); }
@@ -339,7 +375,7 @@ private:
 
 enum class Projection { Perspective = 0, Orthographic = 1 };
 
-class Viewport {
+class Viewport : public Object {
 public:
     Viewport(DevicePtr device, FramePtr camera, int x, int y, int w, int h);
     const FramePtr& GetCamera() const { return camera_; }
@@ -396,7 +432,7 @@ private:
 //                u = su * atan2(x, z) / (2 pi) - ou,   v = sv * acos(y / r) / pi - ov
 enum class WrapType { Flat = 0, Cylinder = 1, Sphere = 2, Chrome = 3 };
 
-class Wrap {
+class Wrap : public Object {
 public:
     Wrap(WrapType type, FramePtr ref, Vec3 origin, Vec3 dir, Vec3 up, float ou, float ov, float su, float sv);
     // Sets the texture coordinates of every vertex of the builder, whose
@@ -414,7 +450,10 @@ private:
 };
 using WrapPtr = std::shared_ptr<Wrap>;
 
-// The root: factories, the texture search path and the heartbeat.
+enum class InterpolatorKind { Frame = 0, Mesh = 1, Light = 2, Material = 3, Texture = 4, Viewport = 5 };
+
+// The root: factories, the texture search path, the named objects and the
+// heartbeat.
 class Root {
 public:
     FramePtr CreateFrame(const FramePtr& parent);
@@ -433,6 +472,19 @@ public:
     // Raises 5 for a width or height below 1.
     DevicePtr CreateDevice(int width, int height);
     ViewportPtr CreateViewport(const DevicePtr& device, const FramePtr& camera, int x, int y, int w, int h);
+    AnimationPtr CreateAnimation();
+    AnimationSetPtr CreateAnimationSet();
+    ProgressiveMeshPtr CreateProgressiveMesh();
+    // The shadow of the visual on the plane through the point with the
+    // normal (scene coordinates), cast by the light; raises 5 without a
+    // visual or a light, or for a zero normal.
+    ShadowPtr CreateShadow(const MeshBuilderPtr& visual, const LightPtr& light, float px, float py, float pz,
+                           float nx, float ny, float nz);
+    InterpolatorPtr CreateInterpolator(InterpolatorKind kind);
+
+    // The first live object this root made that carries the name; empty for
+    // a name no such object carries (and for the empty name).
+    ObjectPtr GetNamedObject(const QString& name) const;
 
     void AddSearchPath(const QString& path);
     // Folders separated by ';'.
@@ -444,8 +496,12 @@ public:
     void Tick(float delta);
 
 private:
+    template <class T>
+    std::shared_ptr<T> keep(std::shared_ptr<T> object);
     std::vector<std::weak_ptr<Frame>> frames_;
     std::vector<std::weak_ptr<Viewport>> viewports_;
+    std::vector<std::weak_ptr<Object>> objects_;
+    size_t objectsAfterPrune_ = 0;
     QStringList searchPath_;
 };
 

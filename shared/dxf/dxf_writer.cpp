@@ -427,6 +427,10 @@ QByteArray DxfBytes(const RecordSource& records, qsizetype sizeHint, SheetSize s
     out.reserve(sizeHint + 8000);
     Add(out, {"  0", "SECTION", "  2", "HEADER"});
     out << "999" << flavour.comment;
+    // The drawing version first: some readers take the code page below only
+    // from a header that names its version, and read the texts as Latin-1
+    // otherwise.
+    Add(out, {"  9", "$ACADVER", "  1", "AC1009"});
     Add(out, {"  9", "$INSBASE", " 10", "0.", " 20", "0."});
     const double W = sheet.W, H = sheet.H;
     const struct {

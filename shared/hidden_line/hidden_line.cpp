@@ -859,6 +859,7 @@ LookupResult HeightLookup(const Scene& scene, const LookupPolicy& lp, double h1,
                 poly.c == 0 ? vertical
                             : double((float(poly.d) - float(poly.a) * float(h) - float(poly.b) * float(d)) / float(poly.c));
             ++hits;
+            if (lp.lowestWithin > 0 && std::abs(zz - lp.referenceZ) > lp.lowestWithin) return;
             if (z < zz) z = zz;
             return;
         }

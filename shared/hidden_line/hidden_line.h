@@ -193,6 +193,11 @@ struct LookupPolicy {
     // worked out in single precision.
     bool lowestSurface = false;
     double outlineSlack = 10;
+    // With lowestSurface and above 0: only the surfaces within this of
+    // referenceZ compete for the lowest (the others still count as hits), so
+    // that a roof far below the level asked about cannot stand for the roof
+    // at that level.
+    double lowestWithin = 0;
 };
 
 struct LookupResult {

@@ -320,6 +320,12 @@ void FormPrint::Command1_Click() {
 
 void FormPrint::Command3_Click() {
     platform::Printer& printer = platform::Printer::Current();
+    if (!printer.Available()) {
+        // No printer to choose from: the system would say so, and so do we.
+        platform::MsgBox(QStringLiteral("プリンタが見つかりません。\nプリンタと用紙の選択画面を開けません。"),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("印刷"));
+        return;
+    }
     if (!printer.Setup(this)) return;  // cancelled: nothing changes
     PsizeSet();
     PDdsp();

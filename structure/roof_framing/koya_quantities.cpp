@@ -88,10 +88,10 @@ std::vector<QuantityLine> KoyaQuantities(const std::array<RoofStock, 5>& stock, 
     std::array<Row, 101> rows{};
     floors = std::clamp(floors, 1, MaxFloors);
     auto last = [](int f) { return std::min<int>(RoofFramingCount(f), RoofFramingTable.UBound(3) + 1) - 1; };
-    // A member the plan holds more than once (an edge of two rooms) counts once.
-    std::array<std::vector<bool>, MaxFloors + 1> repeats;
-    for (int f = 1; f <= floors; ++f) repeats[std::size_t(f)] = KoyaRepeats(f, last(f));
-    auto kind = [&repeats](int f, int m) { return repeats[std::size_t(f)][std::size_t(m)] ? 0 : int(RoofFramingTable(f, 5, m)); };
+    // Each stretch of a line counts once (edges of two rooms, a long edge over short ones).
+    std::array<std::vector<double>, MaxFloors + 1> shares;
+    for (int f = 1; f <= floors; ++f) shares[std::size_t(f)] = KoyaCountedShare(f, last(f));
+    auto kind = [&shares](int f, int m) { return shares[std::size_t(f)][std::size_t(m)] == 0 ? 0 : int(RoofFramingTable(f, 5, m)); };
     int struts = 0;
     for (int f = 1; f <= floors; ++f)
         for (int m = 1; m <= last(f); ++m)
@@ -113,7 +113,7 @@ std::vector<QuantityLine> KoyaQuantities(const std::array<RoofStock, 5>& stock, 
             if (k != koya_kind::Beam) continue;
             double v = L / 480.0 * moduleSize / 20.0;
             if (f6 == 0) {
-                rows[31].count += v / 10;
+                rows[31].count += v * shares[std::size_t(f)][std::size_t(m)] / 10;
                 continue;
             }
             auto ends = [&](int i) {

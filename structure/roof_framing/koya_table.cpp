@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <iterator>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -258,17 +259,73 @@ bool BeamMerge(int floors) {
     return ok;
 }
 
-std::vector<bool> KoyaRepeats(int floor, int count) {
-    std::vector<bool> repeat(std::size_t(std::max(count, 0)) + 1, false);
+std::vector<double> KoyaCountedShare(int floor, int count) {
+    std::vector<double> share(std::size_t(std::max(count, 0)) + 1, 1.0);
+    share[0] = 0;
+    // The beams by fields 6 and 7 and the line they lie on; every other
+    // member (and a beam of no length) by its kind, fields and ends, in
+    // either order: its second point may be unused.
+    using Group = std::pair<std::array<int, 3>, LineKey>;
+    std::map<Group, std::vector<int>> groups;
     std::set<std::array<int, 7>> seen;
     for (int m = 1; m <= count; ++m) {
-        std::array<int, 4> e{RoofFramingTable(floor, 1, m), RoofFramingTable(floor, 2, m), RoofFramingTable(floor, 3, m),
-                             RoofFramingTable(floor, 4, m)};
+        const std::array<int, 3> what{RoofFramingTable(floor, 5, m), RoofFramingTable(floor, 6, m),
+                                      RoofFramingTable(floor, 7, m)};
+        const auto line = LineOfRecord(floor, m);
+        if (what[0] == koya_kind::Beam && line) {
+            groups[{what, *line}].push_back(m);
+            continue;
+        }
+        std::array<int, 4> e{F(floor, 1, m), F(floor, 2, m), F(floor, 3, m), F(floor, 4, m)};
         if (std::pair(e[2], e[3]) < std::pair(e[0], e[1])) e = {e[2], e[3], e[0], e[1]};
-        const std::array<int, 7> key{RoofFramingTable(floor, 5, m), RoofFramingTable(floor, 6, m),
-                                     RoofFramingTable(floor, 7, m), e[0], e[1], e[2], e[3]};
-        repeat[std::size_t(m)] = !seen.insert(key).second;
+        if (!seen.insert({what[0], what[1], what[2], e[0], e[1], e[2], e[3]}).second) share[std::size_t(m)] = 0;
     }
+    struct Span {
+        long long lo, hi;
+        int m;
+    };
+    for (const auto& [group, members] : groups) {
+        const LineKey& line = group.second;
+        // Positions along the line, in steps of its direction.
+        const auto along = [&](int x, int y) { return line[0] * x + line[1] * y; };
+        std::vector<Span> spans;
+        for (int m : members) {
+            const long long a = along(F(floor, 1, m), F(floor, 2, m)), b = along(F(floor, 3, m), F(floor, 4, m));
+            spans.push_back({std::min(a, b), std::max(a, b), m});
+        }
+        // The longest first, so that a long edge counts whole and the short
+        // ones it lies over count for what it leaves.
+        std::stable_sort(spans.begin(), spans.end(),
+                         [](const Span& p, const Span& q) { return p.hi - p.lo > q.hi - q.lo; });
+        const bool byLength = group.first[1] == 0;
+        std::map<long long, long long> covered;  // disjoint stretches: start -> end
+        for (const Span& s : spans) {
+            long long overlap = 0;
+            auto it = covered.upper_bound(s.lo);
+            if (it != covered.begin()) --it;
+            for (; it != covered.end() && it->first < s.hi; ++it)
+                overlap += std::max(0LL, std::min(s.hi, it->second) - std::max(s.lo, it->first));
+            const long long left = (s.hi - s.lo) - overlap;
+            share[std::size_t(s.m)] = left <= 0 ? 0 : byLength ? double(left) / double(s.hi - s.lo) : 1;
+            // Merge the span into the covered stretches.
+            long long lo = s.lo, hi = s.hi;
+            auto at = covered.upper_bound(lo);
+            if (at != covered.begin() && std::prev(at)->second >= lo) --at;
+            while (at != covered.end() && at->first <= hi) {
+                lo = std::min(lo, at->first);
+                hi = std::max(hi, at->second);
+                at = covered.erase(at);
+            }
+            covered.emplace(lo, hi);
+        }
+    }
+    return share;
+}
+
+std::vector<bool> KoyaRepeats(int floor, int count) {
+    const std::vector<double> share = KoyaCountedShare(floor, count);
+    std::vector<bool> repeat(share.size(), false);
+    for (std::size_t m = 1; m < share.size(); ++m) repeat[m] = share[m] == 0;
     return repeat;
 }
 

@@ -37,10 +37,19 @@ bool KoyaCompact(int floor);
 int KoyaStorePlain(int floor, const RoofMember& m);
 int KoyaStoreOrdered(int floor, RoofMember m);
 
-// Marks the members 1..count of floor f that repeat an earlier member of the
-// floor: the same kind and fields 6 and 7 between the same two points, in
-// either order. The plan keeps the edges shared by two rooms once per room;
-// a count takes each member once. Index 0 is unused.
+// The part of each member 1..count of floor f that a count takes. The plan
+// keeps the edges shared by two rooms once per room, and a long room edge may
+// lie over the one-module edges of the next room: each stretch of a beam line
+// is counted once among the beams (kind 1) of the same fields 6 and 7. Along
+// each line the longest beam counts first; a beam lying wholly over
+// stretches already counted gets 0. A beam without a height (field 6 = 0),
+// which only adds to a total length, gets the share of its length not
+// counted yet; a beam with one counts whole (1) unless wholly covered. Every
+// other member (whose second point may be unused) counts once for the same
+// kind, fields and two points in either order. Index 0 is unused (0).
+std::vector<double> KoyaCountedShare(int floor, int count);
+
+// The members that KoyaCountedShare leaves out (share 0).
 std::vector<bool> KoyaRepeats(int floor, int count);
 
 // The capacity message of a full floor (beep and "確認" box).

@@ -162,7 +162,12 @@ ForkPRset::ForkPRset(QWidget* parent) : QDialog(parent) {
 }
 
 void ForkPRset::Form_Load() {
-    if (MDIKForm* main = MainForm()) main->setEnabled(false);
+    if (MDIKForm* main = MainForm()) {
+        main->setEnabled(false);
+        // A window keeps its own enabling: disabling the main window must not
+        // take this dialog, its child, with it.
+        setEnabled(true);
+    }
     shared::CentreOnScreen(this);
     base::Trap trap;
     trap.step([&] {

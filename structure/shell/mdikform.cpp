@@ -439,7 +439,7 @@ void MDIKForm::Smenu_Click(int entry) {
     Hooks().MasterDialog[entry]();
 }
 
-void MDIKForm::Hmenu1_Click() { platform::ShowHelp(QStringLiteral("TALVEN-KZ.chm")); }
+void MDIKForm::Hmenu1_Click() { platform::ShowHelpOrSay(QStringLiteral("TALVEN-KZ.chm")); }
 
 void MDIKForm::Hmenu2_Click() {
     shared::frmAbout dialog(this);

@@ -9,6 +9,8 @@
 #include "shared/file_names.h"
 #include "shared/project/plan_walk.h"
 #include "shared/project/project_index.h"
+#include "structure/output/kz_plot.h"
+#include "structure/output/plot_bodies/plot_body.h"
 #include "structure/shell/state.h"
 #include "structure/storage/records.h"
 #include "structure/storage/tables.h"
@@ -404,59 +406,37 @@ bool KozoSave() {
     FloorExtents ext{};
     if (!trap.step([&] { ext = DrawingExtentsOf(kind); })) return false;
     if (kind == 6 || kind == 7) {
-        // The equipment plans take in the extents of the floor plan.
+        // The equipment plans are plotted over the floor plan: each floor's
+        // box is what the plot draws there, the plan (walls, fittings with
+        // their swings and bays, columns, annotation lines, stairs) and the
+        // equipment symbols. A floor with nothing to plot takes in the plan
+        // file's own extents.
         if (!trap.step([&] {
                 const base::RecordFile plan = OpenStored(StructFilePath(QString::fromLatin1(names::ExtPlan)));
                 shared::PlanFileHeader h;
                 const bool hasHeader = shared::ReadPlanHeader(plan, h);
                 for (int f = 1; f <= Floors(); ++f) {
+                    KzElements equipment;
+                    int index = 0;
+                    for (const Element& el : PresentElements(*k, f)) {
+                        KzElements::Element& put = equipment.put(f, ++index);
+                        for (int v = 1; v <= k->values; ++v) put[std::size_t(v)] = el[std::size_t(v - 1)];
+                    }
+                    equipment.next[std::size_t(f)] = static_cast<int16_t>(index + 1);
                     Extent& e = ext[f];
-                    auto take = [&e](int minX, int maxX, int minY, int maxY) {
-                        e.minX = static_cast<int16_t>(std::min<int>(e.minX, minX));
-                        e.maxX = static_cast<int16_t>(std::max<int>(e.maxX, maxX));
-                        e.minY = static_cast<int16_t>(std::min<int>(e.minY, minY));
-                        e.maxY = static_cast<int16_t>(std::max<int>(e.maxY, maxY));
-                    };
-                    if (hasHeader) {
+                    if (const auto drawn = KzSetubiExtent(f, kind == 6 ? 9 : 10, equipment, ModuleSize)) {
+                        // A stroke past the 16-bit range (a text far out) is held at its edge.
+                        const auto held = [](int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); };
+                        e.minX = held((*drawn)[0]);
+                        e.maxX = held((*drawn)[1]);
+                        e.minY = held((*drawn)[2]);
+                        e.maxY = held((*drawn)[3]);
+                    } else if (hasHeader) {
                         const auto p = h.floorExtent(f);
-                        take(p[0], p[1], p[2], p[3]);
-                    }
-                    // The plan is plotted under the equipment: its elements',
-                    // annotation lines' and stairs' own extents count,
-                    // whatever the plan's header holds.
-                    if (!PlanElementCount.empty() && f <= PlanElementCount.UBound(1)) {
-                        const int last = std::min<int>(PlanElementCount(f) - 1, PlanElementTable.UBound(3));
-                        for (int i = 1; i <= last; ++i) {
-                            if (PlanElementTable(5, f, i) == 0) continue;
-                            const int x1 = PlanElementTable(1, f, i), y1 = PlanElementTable(2, f, i);
-                            const int x2 = PlanElementTable(3, f, i), y2 = PlanElementTable(4, f, i);
-                            take(std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2));
-                        }
-                    }
-                    if (!SymbolElementCount.empty() && f <= SymbolElementCount.UBound(1)) {
-                        const int last = std::min<int>(SymbolElementCount(f) - 1, SymbolElementTable.UBound(3));
-                        for (int i = 1; i <= last; ++i) {
-                            // The line kinds the plot draws from end to end.
-                            switch (SymbolElementTable(5, f, i)) {
-                            case 1: case 2: case 3: case 4: case 5: case 6: case 7:
-                            case 11: case 12: case 13: case 14: case 16: break;
-                            default: continue;
-                            }
-                            const int x1 = SymbolElementTable(1, f, i), y1 = SymbolElementTable(2, f, i);
-                            const int x2 = SymbolElementTable(3, f, i), y2 = SymbolElementTable(4, f, i);
-                            take(std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2));
-                        }
-                    }
-                    if (!RoomCount.empty() && f <= RoomCount.UBound(1)) {
-                        const int last = std::min<int>(RoomCount(f) - 1, RoomTable.UBound(3));
-                        for (int i = 1; i <= last; ++i) {
-                            if (std::abs(static_cast<int>(RoomTable(5, f, i))) <= 100) continue;  // not a stair
-                            auto v = [&](int k) { return std::abs(static_cast<int>(RoomTable(k, f, i))) - 10000; };
-                            const int xs[4] = {RoomTable(1, f, i), v(3), v(5), v(7)};
-                            const int ys[4] = {v(2), v(4), v(6), v(8)};
-                            take(*std::min_element(xs, xs + 4), *std::max_element(xs, xs + 4),
-                                 *std::min_element(ys, ys + 4), *std::max_element(ys, ys + 4));
-                        }
+                        e.minX = static_cast<int16_t>(std::min<int>(e.minX, p[0]));
+                        e.maxX = static_cast<int16_t>(std::max<int>(e.maxX, p[1]));
+                        e.minY = static_cast<int16_t>(std::min<int>(e.minY, p[2]));
+                        e.maxY = static_cast<int16_t>(std::max<int>(e.maxY, p[3]));
                     }
                 }
             }))

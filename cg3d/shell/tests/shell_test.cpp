@@ -27,6 +27,7 @@
 #include "cg3d/view/form3dmenu.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
+#include "platform/process.h"
 #include "platform/ui/controls.h"
 #include "shared/errdsp.h"
 #include "shared/project/project_index.h"
@@ -153,6 +154,32 @@ TEST(CgShellServices, ViewPlacementHeightsAndMessages) {
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("指定されたフォルダが存在しないか、不正です。")));
     shared::ErrDsp(76);
     EXPECT_TRUE(boxes.shown()[1].text.startsWith(QStringLiteral("指定されたパスが存在しないか、不正です。")));
+}
+
+// The help entries without a browser: each says in one message what could not
+// be opened (they used to do nothing). The outside X-file viewer, when it is
+// missing, is passed over without a word.
+TEST_F(ShellFixture, HelpEntriesSayWhatCouldNotBeOpened) {
+    start(QString());
+    QStringList started;
+    platform::SetStartHook([&](const QString& path, const QStringList&) {
+        started << path;
+        return false;  // no browser, no viewer
+    });
+    main->Hmenu4->trigger();  // no page at all
+    QDir().mkpath(pf.path() + QStringLiteral("help"));
+    WriteAll(pf.file(QStringLiteral("help/VISKA-TL.html")), "<html></html>");
+    main->Hmenu4->trigger();
+    main->Hmenu1->trigger();
+    main->Tmenu3->trigger();
+    platform::SetStartHook({});
+    ASSERT_EQ(boxes.shown().size(), 3);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("ヘルプファイルが見つかりません。")));
+    for (int i : {1, 2}) {
+        EXPECT_TRUE(boxes.shown()[i].text.startsWith(QStringLiteral("ヘルプを表示できません。"))) << i;
+        EXPECT_TRUE(boxes.shown()[i].text.endsWith(QStringLiteral("help/VISKA-TL.html"))) << i;
+    }
+    EXPECT_EQ(started.size(), 2);  // the two pages; no viewer program lies there
 }
 
 TEST_F(ShellFixture, StartWithoutProject) {

@@ -13,6 +13,9 @@
 #include "platform/ui/file_dialog.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
 
 #include "base/testing/test_support.h"
 #include "design/annotation/form_kigo.h"
@@ -219,6 +222,53 @@ TEST_F(CgPanelPaletteUse, ListChangesMovesAndDeletes) {
     EXPECT_NE(CgPartTable(1, f, 1), 0);
     EXPECT_TRUE(list.Row[1][1]->text().isEmpty());
     EXPECT_FALSE(list.Command5[1]->isEnabled());
+}
+
+// The list and its change dialog read the pictures the parts name only from
+// where the plan display reads them (the program and data folders): one
+// elsewhere, also a model's picture beside its ".DXF", counts as missing.
+TEST_F(CgPanelPaletteUse, ListReadsPicturesOfTheSuiteFoldersOnly) {
+    SnapPitch = 7;
+    click(48, 48);
+    click(240, 48);  // a vertical panel: part 1
+    click(48, 144);
+    click(240, 144);  // part 2
+    const int f = CurrentFloor;
+    ASSERT_EQ(CgPartCount(f), 2);
+    QTemporaryDir outside;
+    QImage pic(20, 10, QImage::Format_RGB32);
+    pic.fill(0xFFFF0000);
+    ASSERT_TRUE(pic.save(outside.filePath("m.bmp"), "BMP"));
+    ASSERT_TRUE(pic.save(folder.dataPath() + "in.bmp", "BMP"));
+    ASSERT_TRUE(QFile::link(outside.filePath("m.bmp"), folder.dataPath() + "link.bmp"));
+    struct Case {
+        const char* what;
+        int kind;
+        QString name;
+        bool read;
+    } cases[] = {
+        {"a picture elsewhere", 1, outside.filePath("m.bmp"), false},
+        {"out through ..", 1, folder.dataPath() + QStringLiteral("../").repeated(12) + outside.path().mid(1) + "/m.bmp", false},
+        {"a link out of the data folder", 1, folder.dataPath() + "link.bmp", false},
+        {"a model's picture elsewhere", 7, outside.filePath("m.dxf"), false},
+        {"a picture of the data folder", 1, folder.dataPath() + "in.bmp", true},
+        {"a model's picture in the data folder", 7, folder.dataPath() + "in.dxf", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CgPartTable(9, f, 1) = static_cast<float>(c.kind);
+        CgPartNames(f, 1) = c.name;
+        const qsizetype before = boxes.shown().size();
+        Formkici list;
+        const QPixmap thumb = list.LEAD1[0]->pixmap();
+        EXPECT_EQ(!thumb.isNull(), c.read);
+        if (!c.read) {
+            ASSERT_GT(boxes.shown().size(), before);
+            EXPECT_TRUE(boxes.shown()[before].text.contains(QStringLiteral("20010")));
+        }
+        Formkicisy change(1);
+        EXPECT_EQ(!change.LEAD1->pixmap().isNull(), c.read);
+    }
 }
 
 TEST_F(CgPanelPaletteUse, AModelPlacedFromTheCubeSurvivesTheCgFile) {

@@ -281,12 +281,11 @@ TEST_F(DetailEditor, SymbolChosenInTheChooserWithItsTurn) {
     EXPECT_TRUE(main->StartPanelShown());
 }
 
-TEST_F(DetailEditor, NewPlanDetailWithoutItsGeneratorIsNotAvailable) {
+TEST_F(DetailEditor, NewPlanDetailWithoutItsGeneratorStaysIdle) {
     EXPECT_TRUE(PlanDetailNew);  // installed with the subsystems
     PlanDetailNew = nullptr;
     main->Fmenu111_Click();  // nothing stored
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("この機能はまだ使用できません。"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(EditMode, 99);
     EXPECT_TRUE(main->StartPanelShown());
     int calls = 0;

@@ -229,11 +229,10 @@ TEST_F(FaceEditorInstall, InteriorElevationLettersAndSmallDots) {
     roundTrip(true, ".M4");
 }
 
-TEST_F(FaceEditorInstall, NewDrawingWithoutItsGeneratorIsNotAvailable) {
+TEST_F(FaceEditorInstall, NewDrawingWithoutItsGeneratorStaysIdle) {
     Generators() = FaceGenerators{};  // the program registers the elevation's; taken out here
     main->Fmenu3_Click();  // no stored elevation
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("この機能はまだ使用できません。"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(EditMode, 99);
     EXPECT_FALSE(RituPalette());
     // With a generator registered it is called.

@@ -242,14 +242,13 @@ TEST_F(LayoutWindow, PlanTypeFromTheListsOrTwoForOtherStructures) {
     EXPECT_EQ(StdPlanType(2, 1), 2);
 }
 
-TEST_F(LayoutWindow, OtherModesWithoutARunSayNotAvailable) {
+TEST_F(LayoutWindow, OtherModesCallTheirOwnRun) {
     EditMode = 93;
     SetOutputRun(93, {});  // as before a family hangs its run on the mode
     platform::ScriptedMsgBoxes boxes;
     LayoutStep = 3;
     CallOutputRun();
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("この機能はまだ使用できません。"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
     int called = 0;
     SetOutputRun(93, [&] { ++called; });
     CallOutputRun();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 
@@ -305,11 +306,12 @@ protected:
         GaiWallPrep(m, ProjectSettings, ModuleSize);
     }
     void TearDown() override { base::SetReporter({}); }
-    // The wall face from (x1, y1) to (x2, y2) (either way round), or 0.
+    // The wall face from (x1, y1) to (x2, y2) (either way round) standing on
+    // `bottom` (the higher of its feet), or 0.
     int WallFace(int x1, int y1, int x2, int y2, int bottom) const {
         for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
             const Face w = FaceOf(m, f);
-            if (w.bottom != bottom) continue;
+            if (std::min(m.faces(3, f, 3), m.faces(3, f, 4)) != bottom) continue;
             if ((w.x1 == x1 && w.y1 == y1 && w.x2 == x2 && w.y2 == y2) ||
                 (w.x1 == x2 && w.y1 == y2 && w.x2 == x1 && w.y2 == y1))
                 return f;
@@ -327,41 +329,45 @@ protected:
     WorkModel m;
 };
 
-// The walls fitted under the roofs by the lowest roof surface over each wall
-// end. The ends on the wing roof's outline (x = 800) find the wing's eaves
-// there, 4496: under floor 2 that is more than 960 below its top, so those
-// ends keep the storey top 2827, 96 above the block's roof over that wall
-// (3019 - 240 x 0.4 = 2923); the block's floor-1 wall ending at the wing's
-// eave corner slopes down to the wing's eaves.
-TEST_F(PersInsenNewUserHouse, WallTopsFromTheLowestRoofOverEachEnd) {
+// The walls fitted under the roofs near each storey's top. The ends on the
+// wing roof's outline (x = 800) find the wing's eaves there too, 4496, more
+// than a module below floor 2's top: floor 2's walls take the block's roof
+// over them, 3019 - 240 x 0.4 = 2923, and stand 30 under it (2953), east
+// wall included; its corner edges 25 under it. The block's floor-1 north and
+// south walls end at the wing's eave corners and slope down to the wing's
+// eaves (4496 + 30); floor 2's walls standing on them reach down to them.
+TEST_F(PersInsenNewUserHouse, WallTopsFromTheRoofNearEachStoreyTop) {
     EXPECT_EQ(m.roofFaceNext, 9);
     struct Case {
-        int x1, y1, x2, y2, bottom, top1, top2;
+        int x1, y1, x2, y2, bottom, top1, top2, foot1, foot2;
     };
     const Case cases[] = {
-        {-1120, 1350, 800, 1350, 4304, 2953, 2827},  // floor 2, north: 2923 + 30 at the west end
-        {-1120, 4230, 800, 4230, 4304, 2953, 2827},  // floor 2, south
-        {800, 1350, 800, 4230, 4304, 2827, 2827},    // floor 2, east, on the wing roof's outline
-        {-1120, 1350, -1120, 4230, 4304, 2953, 2953},  // floor 2, west: under the block's roof alone
-        {-1120, 4230, 320, 4230, 6150, 4304, 4304},  // floor 1, south, under floor 2
-        {320, 4230, 800, 4230, 6150, 4304, 4526},    // floor 1, south, to the wing's eave corner (4496 + 30)
-        {800, 4230, 2720, 4230, 6150, 4526, 4526},   // the wing, south: under its eaves
-        {2720, 1350, 2720, 4230, 6150, 4526, 4526},  // the wing, east
+        {-1120, 1350, 800, 1350, 4304, 2953, 2953, 4304, 4526},  // floor 2, north, on the sloping floor-1 wall
+        {-1120, 4230, 800, 4230, 4304, 2953, 2953, 4304, 4526},  // floor 2, south
+        {800, 1350, 800, 4230, 4304, 2953, 2953, 4304, 4304},    // floor 2, east, on the wing roof's outline
+        {-1120, 1350, -1120, 4230, 4304, 2953, 2953, 4304, 4304},  // floor 2, west
+        {-1120, 1350, 800, 1350, 6150, 4304, 4526, 6150, 6150},  // floor 1, north, to the wing's eave corner
+        {-1120, 4230, 320, 4230, 6150, 4304, 4304, 6150, 6150},  // floor 1, south, under floor 2
+        {320, 4230, 800, 4230, 6150, 4304, 4526, 6150, 6150},    // floor 1, south, to the wing's eave corner
+        {800, 4230, 2720, 4230, 6150, 4526, 4526, 6150, 6150},   // the wing, south: under its eaves
+        {2720, 1350, 2720, 4230, 6150, 4526, 4526, 6150, 6150},  // the wing, east
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
+        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " on " << c.bottom);
         const int f = WallFace(c.x1, c.y1, c.x2, c.y2, c.bottom);
         ASSERT_NE(f, 0);
-        const Face w = FaceOf(m, f);
-        EXPECT_EQ(w.x1 == c.x1 ? w.z1 : w.z2, c.top1);
-        EXPECT_EQ(w.x1 == c.x1 ? w.z2 : w.z1, c.top2);
+        const bool forward = m.faces(1, f, 1) == c.x1 && m.faces(2, f, 1) == c.y1;
+        EXPECT_EQ(m.faces(3, f, forward ? 1 : 2), c.top1);
+        EXPECT_EQ(m.faces(3, f, forward ? 2 : 1), c.top2);
+        EXPECT_EQ(m.faces(3, f, forward ? 4 : 3), c.foot1);
+        EXPECT_EQ(m.faces(3, f, forward ? 3 : 4), c.foot2);
     }
-    // The wall-end edges: 25 under the block's roof, or the storey top on the
-    // wing roof's outline.
+    // The wall-end edges: 25 under the block's roof, on the wing roof's
+    // outline too.
     EXPECT_EQ(EdgeTop(-1120, 1350, 4304), 2948);
     EXPECT_EQ(EdgeTop(-1120, 4230, 4304), 2948);
-    EXPECT_EQ(EdgeTop(800, 1350, 4304), 2827);
-    EXPECT_EQ(EdgeTop(800, 4230, 4304), 2827);
+    EXPECT_EQ(EdgeTop(800, 1350, 4304), 2948);
+    EXPECT_EQ(EdgeTop(800, 4230, 4304), 2948);
     EXPECT_EQ(EdgeTop(2720, 4230, 6150), 4521);
     EXPECT_TRUE(errors.empty());
 }
@@ -379,9 +385,9 @@ bool InsideOutline(const std::vector<std::pair<double, double>>& poly, double x,
 // Seen with the default sliders and the tile lines shown, as the user saw it:
 // the depth oracle over the hidden-line pass finds the pass true to the faces
 // it is given; every tile line handed to it lies on a roof face in the
-// picture; and what the user took for leftovers is what these faces give:
-// tile lines kept through the gap between floor 1's sloping wall top and
-// floor 2's foot, and the block's corner standing above its roof.
+// picture; no tile line is kept in the corner between floor 1's sloping wall
+// top and floor 2's foot; no corner line stands above the block's roof; and
+// floor 2's south eave is kept whole where the walls stood through it.
 TEST_F(PersInsenNewUserHouse, DepthOracleWithTileLines) {
     ViewSliders sl;
     std::string dump;
@@ -427,8 +433,8 @@ TEST_F(PersInsenNewUserHouse, DepthOracleWithTileLines) {
                 << "tile line " << t[0] << "," << t[1] << " - " << t[2] << "," << t[3];
         }
 
-    // The gap in the block's south wall, projected: floor 1's top slopes from
-    // 4304 at x = 320 to 4526 at x = 800 under floor 2's foot at 4304.
+    // The corner in the block's south wall, projected: floor 1's top slopes
+    // from 4304 at x = 320 to 4526 at x = 800 under floor 2's foot line.
     const PersView v = GaiView(sl, m.centreX, m.centreY, m.extent);
     std::vector<std::pair<double, double>> gap;
     for (const auto& [x, z] : {std::pair{320, 4304}, {800, 4304}, {800, 4526}}) {
@@ -441,16 +447,31 @@ TEST_F(PersInsenNewUserHouse, DepthOracleWithTileLines) {
         const double x = (m.proj(1, e) + m.proj(4, e)) / 2.0, z = (m.proj(3, e) + m.proj(6, e)) / 2.0;
         if (InsideOutline(gap, x, z)) ++throughGap;
     }
-    EXPECT_GE(throughGap, 3);
-    // The block's south-east corner edge keeps its part above the roof's hip
-    // line over it.
-    const ProjectedPoint top = GaiFaceVertex(v, 800, 4230, 2827);
-    bool stub = false;
+    EXPECT_EQ(throughGap, 0);
+    // No kept wall-end piece reaches above the block's roof over the
+    // south-east corner (2923 there, worked by hand above).
+    const ProjectedPoint roofAt = GaiFaceVertex(v, 800, 4230, 2923);
     for (int e = 1; e < m.projNext; ++e)
-        if (m.proj(7, e) % 1000 == 101 && m.proj(1, e) == top.x && m.proj(4, e) == top.x &&
-            std::min(m.proj(3, e), m.proj(6, e)) == top.z && std::abs(m.proj(6, e) - m.proj(3, e)) < 150)
-            stub = true;
-    EXPECT_TRUE(stub);
+        if (m.proj(7, e) % 1000 == 101 && m.proj(1, e) == roofAt.x && m.proj(4, e) == roofAt.x)
+            EXPECT_GE(std::min(m.proj(3, e), m.proj(6, e)), roofAt.z - 10) << "corner line above the roof";
+    // The block's south eave (3019 at y = 4470) from x = -1360 to 1040: the
+    // kept pieces of fascia lines (kind 1) along it cover it whole.
+    const ProjectedPoint a = GaiFaceVertex(v, -1360, 4470, 3019), b = GaiFaceVertex(v, 1040, 4470, 3019);
+    std::vector<std::pair<double, double>> cover;
+    for (int e = 1; e < m.projNext; ++e) {
+        if (m.proj(7, e) % 1000 != 1) continue;
+        const double x1 = m.proj(1, e), z1 = m.proj(3, e), x2 = m.proj(4, e), z2 = m.proj(6, e);
+        auto off = [&](double x, double z) {
+            const double dx = b.x - a.x, dz = b.z - a.z;
+            return std::abs((x - a.x) * dz - (z - a.z) * dx) / std::hypot(dx, dz);
+        };
+        if (off(x1, z1) < 6 && off(x2, z2) < 6) cover.push_back({std::min(x1, x2), std::max(x1, x2)});
+    }
+    std::sort(cover.begin(), cover.end());
+    double reach = std::min<double>(a.x, b.x);
+    for (const auto& [from, to] : cover)
+        if (from <= reach + 3) reach = std::max(reach, to);
+    EXPECT_GE(reach, std::max<double>(a.x, b.x) - 3) << "the south eave is broken";
 }
 
 }  // namespace

@@ -549,6 +549,37 @@ TEST_F(ProjectFiles, KilledSavesLeaveTheProjectWhole) {
     RecordProperty("kills_that_left_temporaries", sawTemporary);
 }
 
+// A project folder received from elsewhere may hold a list of renames that
+// names files outside it: neither opening the project nor saving into it
+// moves any file.
+TEST_F(ProjectFiles, ARenameListReceivedWithAProjectMovesNothing) {
+    const QString home = tp.path() + "home/";
+    ASSERT_TRUE(QDir().mkpath(home));
+    WriteAll(home + ".bashrc", "rc");
+    WriteAll(home + "precious.txt", "mine");
+    WriteAll(tp.dataPath() + "payload.txt", "evil");
+    const QByteArray d = QFile::encodeName(QDir(tp.dataPath()).absolutePath()) + '/';
+    const QByteArray h = QFile::encodeName(QDir(home).absolutePath()) + '/';
+    const QString list = tp.dataPath() + ".tlvsave.2147483000_0";
+    WriteAll(list, d + "payload.txt\t" + h + ".bashrc\n" + h + "precious.txt\t" + d + "got.txt\n");
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    const auto kept = [&](const char* by) {
+        EXPECT_EQ(ReadAll(home + ".bashrc"), QByteArray("rc")) << by;
+        EXPECT_EQ(ReadAll(home + "precious.txt"), QByteArray("mine")) << by;
+        EXPECT_EQ(ReadAll(tp.dataPath() + "payload.txt"), QByteArray("evil")) << by;
+        EXPECT_FALSE(QFile::exists(tp.dataPath() + "got.txt")) << by;
+        EXPECT_TRUE(QFile::exists(list)) << by;
+    };
+    kept("save");
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("AB");
+    DrawingKind = 0;
+    ZumenLoad();
+    kept("open");
+}
+
 // Four programs updating one index: every update lands, none gives up on the
 // lock. The test runs itself four times as the writers (TLV_INDEX_WRITER set
 // to the folder and a project code); each sets its twelve flags four times over.

@@ -255,18 +255,24 @@ TEST_F(FormFileTest, NewProjectTakesTheModuleOfTheSettingsAndOpensBasicSettings)
         settings += QByteArray("\"") + c.line14 + "\"\r\n";
         WriteAll(program.file("Muprset.isu"), settings);
         ProjectCode = "OLD";
+        ModuleSize = 1850;
         platform::ScriptedDialogs dialogs;
-        QString shownFolder;
+        QString shownFolder, shownModule, codeWhileOpen = "-";
         dialogs.onShow([&](QDialog& d) {
             shownFolder = static_cast<FormKihon&>(d).Text6->text();
+            shownModule = static_cast<FormKihon&>(d).Text2->text();
+            codeWhileOpen = ProjectCode;
             d.reject();
         });
         FormFile form;
         form.Command4->click();
-        EXPECT_EQ(ModuleSize, c.module) << c.line14;
-        EXPECT_TRUE(ProjectCode.isEmpty());
+        EXPECT_EQ(shownModule, QString::number(c.module)) << c.line14;
+        EXPECT_TRUE(codeWhileOpen.isEmpty());
         EXPECT_EQ(dialogs.shownTitles(), QStringList{QStringLiteral("基本設定")});
         EXPECT_EQ(shownFolder, QDir::cleanPath(data));
+        // Cancelled: the project open before is open again, with its module.
+        EXPECT_EQ(ProjectCode, "OLD");
+        EXPECT_EQ(ModuleSize, 1850);
     }
 }
 

@@ -1,11 +1,17 @@
 // The main window's commands: sibling programs, help, the version box, the
 // plan modes, save and cancel, the floor and face commands.
 #include "base/record_file.h"
+#include "design/detail/detail_editor.h"
+#include "design/face_editor/ritu_click.h"
+#include "design/output/output_run.h"
+#include "design/program.h"
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
 #include "design/project_ui/form_data.h"
+#include "design/project/project_index.h"
 #include "design/project_ui/form_file.h"
+#include "design/project_ui/form_kihon.h"
 #include "design/project_ui/form_prset.h"
 #include "design/shell/commands.h"
 #include "design/shell/form_version.h"
@@ -13,6 +19,7 @@
 #include "design/shell/shell_state.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "platform/ui/code_combo.h"
 #include "shared/errdsp.h"
 
 #include <QtCore/QDir>
@@ -20,6 +27,7 @@
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QFocusEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
@@ -193,6 +201,76 @@ TEST_F(CommandsTest, ProjectAndToolWindows) {
         if (dynamic_cast<FormPRset*>(w)) delete w;
 }
 
+// ファイル名設定 → 新規作成 → 基本設定 → 中止: the main window is left as it
+// shows itself. With a project open before, that project stays open and its
+// commands on; with none, none is shown and the commands stay off. Either
+// way the prompt of the settings' fields is gone.
+TEST_F(CommandsTest, NewProjectCancelledInTheBasicSettings) {
+    const QString data = folder.dataPath();
+    IndexUpdateData saved;
+    saved.flagPosition = 1;
+    saved.floorCount = 2;
+    saved.module = 1910;
+    UpdateProjectIndex(data, QStringLiteral("AB12"), saved);
+    for (const bool projectOpen : {true, false}) {
+        SCOPED_TRACE(projectOpen);
+        ProjectCode.clear();
+        main->RefreshProjectReadouts();
+        main->RefreshProjectLabel();
+        main->SetProjectEntriesEnabled(false);
+        FolderList(1) = data;
+        if (projectOpen) {
+            dialogs.onShow([](QDialog& d) {
+                auto& chooser = dynamic_cast<FormFile&>(d);
+                chooser.Label2_Click(0);
+                chooser.Command1->click();
+            });
+            main->Fmenu1_Click();
+            ASSERT_EQ(ProjectCode, "AB12");
+        }
+        ProjectSettings(9) = 2;
+        const QString shownCode = main->Readout(0), shownModule = main->Readout(1);
+        const int module = ModuleSize;
+        dialogs.onShow([](QDialog& d) { dynamic_cast<FormFile&>(d).Command4->click(); });
+        bool kihonShown = false;
+        dialogs.onShow([&](QDialog& d) {
+            auto& kihon = dynamic_cast<FormKihon&>(d);
+            kihonShown = true;
+            // The floor count is chosen and the dialog then cancelled.
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(kihon.Combo1, &in);
+            EXPECT_EQ(main->Prompt(), QStringLiteral("作成する階数を選択して下さい。"));
+            kihon.Combo1->setCurrentIndex(4);
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(kihon.Combo1, &out);
+            kihon.Command2->click();
+        });
+        main->Fmenu1_Click();
+        ASSERT_TRUE(kihonShown);
+        EXPECT_EQ(dialogs.pending(), 0);
+        EXPECT_EQ(main->Prompt(), QString());
+        EXPECT_TRUE(main->StartPanelShown());
+        EXPECT_EQ(main->Readout(0), shownCode);
+        EXPECT_EQ(main->Readout(1), shownModule);
+        if (projectOpen) {
+            EXPECT_EQ(ProjectCode, "AB12");
+            EXPECT_EQ(FolderList(1), data);
+            EXPECT_EQ(ModuleSize, module);
+            EXPECT_EQ(ModuleSize, 1910);
+            EXPECT_EQ(ProjectSettings(9), 2);
+            EXPECT_EQ(main->Label5->text(), QStringLiteral("ファイル名：AB12"));
+            for (int b = 1; b <= 23; ++b) EXPECT_TRUE(main->Command1[b]->isEnabled()) << b;
+            EXPECT_TRUE(main->Fmenu2->isEnabled());
+        } else {
+            EXPECT_TRUE(ProjectCode.isEmpty());
+            EXPECT_TRUE(main->Readout(0).isEmpty());
+            EXPECT_EQ(main->Label5->text(), QStringLiteral("※最初にファイル名を設定して下さい。"));
+            for (int b = 1; b <= 23; ++b) EXPECT_FALSE(main->Command1[b]->isEnabled()) << b;
+            EXPECT_FALSE(main->Fmenu2->isEnabled());
+        }
+    }
+}
+
 TEST_F(CommandsTest, ReadoutLabels) {
     EXPECT_EQ(FloorLabel(2, 123.4f, false), QStringLiteral(" 2階 123.40㎡"));
     EXPECT_EQ(FloorLabel(1, 0.0f, false), QStringLiteral(" 1階 0.00㎡"));
@@ -202,22 +280,38 @@ TEST_F(CommandsTest, ReadoutLabels) {
     EXPECT_EQ(InteriorFaceLabel(4), QStringLiteral("E面"));
 }
 
-TEST_F(CommandsTest, CommandWithoutItsSubsystemSaysSoAndChangesNothing) {
-    ChooseProject(QStringLiteral("AB12"));
-    for (auto handler : {&MDIHForm::Fmenu20_Click, &MDIHForm::Fmenu3_Click, &MDIHForm::Fmenu5_Click,
-                         &MDIHForm::Fmenu8_Click, &MDIHForm::Fmenu111_Click, &MDIHForm::Pmenu11_Click}) {
-        boxes.answer(platform::MsgResult::OK);
-        (main.get()->*handler)();
-    }
-    ASSERT_EQ(boxes.shown().size(), 6);
-    for (const platform::ShownBox& b : boxes.shown()) {
-        EXPECT_EQ(b.text, QStringLiteral("この機能はまだ使用できません。"));
-        EXPECT_EQ(b.buttons, platform::MsgButtons::OK);
-        EXPECT_EQ(b.icon, platform::MsgIcon::Information);
-        EXPECT_EQ(b.title, QStringLiteral("ＴＡＬＶＥＮ"));
-    }
-    EXPECT_EQ(EditMode, 99);
-    EXPECT_TRUE(main->StartPanelShown());
+// The program connects every subsystem before its window opens, so each menu
+// entry and start button reaches its own procedure and window.
+TEST_F(CommandsTest, TheProgramConnectsEveryGenerator) {
+    InstallSubsystems();
+    const ShellHooks& h = Hooks();
+    const std::pair<const char*, bool> hooks[] = {
+        {"ZumenSave", bool(h.ZumenSave)},       {"ZumenLoad", bool(h.ZumenLoad)},
+        {"PlanStart", bool(h.PlanStart)},       {"PlanReDsp", bool(h.PlanReDsp)},
+        {"YaneWkInit", bool(h.YaneWkInit)},     {"HeimInput", bool(h.HeimInput)},
+        {"FloorOverDsp", bool(h.FloorOverDsp)}, {"YaneOverDsp", bool(h.YaneOverDsp)},
+        {"RituStart", bool(h.RituStart)},       {"MenReDsp", bool(h.MenReDsp)},
+        {"PersStart", bool(h.PersStart)},       {"GaiPers", bool(h.GaiPers)},
+        {"NaiPers", bool(h.NaiPers)},           {"TyoModel", bool(h.TyoModel)},
+        {"TyoDsp", bool(h.TyoDsp)},             {"SikiStart", bool(h.SikiStart)},
+        {"SikiClick", bool(h.SikiClick)},       {"HaiStart", bool(h.HaiStart)},
+        {"DetMenu", bool(h.DetMenu)},           {"DetReDsp", bool(h.DetReDsp)},
+        {"StdOutInit", bool(h.StdOutInit)},     {"HsOutInit", bool(h.HsOutInit)},
+        {"RsOutInit", bool(h.RsOutInit)},       {"SakuzOpen", bool(h.SakuzOpen)},
+        {"SakuzDspInit", bool(h.SakuzDspInit)}, {"SakuzCroff", bool(h.SakuzCroff)},
+        {"SakuzBmpSaku", bool(h.SakuzBmpSaku)}, {"SakuzResized", bool(h.SakuzResized)},
+        {"PszResized", bool(h.PszResized)},     {"HeimFirstTool", bool(h.HeimFirstTool)},
+        {"ShowRoofEaves", bool(h.ShowRoofEaves)}, {"ShowCgPanelHeights", bool(h.ShowCgPanelHeights)},
+    };
+    for (const auto& [name, set] : hooks) EXPECT_TRUE(set) << name;
+    EXPECT_TRUE(Generators().RituNew && Generators().RituSaku && Generators().roomPick);
+    EXPECT_TRUE(PlanDetailNew);
+    for (int mode = 91; mode <= 95; ++mode) EXPECT_TRUE(HasOutputRun(mode)) << mode;
+    for (const char* window : {"FormHeim", "FormHeya", "FormTategu", "FormKigo", "FormYane", "FormKicg",
+                               "FormHirosu", "FormSakuz", "FormPSZ", "FormRitu", "FormRnew", "FormTenk",
+                               "FormTnew", "FormGnew", "FormPsaku", "FormSikic", "FormHaich", "FormHSnew",
+                               "FormHSsk", "FormPlot"})
+        EXPECT_TRUE(HasWindow(QString::fromUtf8(window))) << window;
 }
 
 // A stand-in palette: its load and unload switch the main window's menus.

@@ -65,7 +65,12 @@ TEST_F(SiteFiles, NumberForms) {
         std::array<int16_t, 2> floorWords, nearestWords;
     };
     const Case cases[] = {
-        {12.7f, {12, 69}, {12, 70}},
+        // The single nearest 12.7 is 12.6999998: it is stored as the 12.70
+        // that the palette shows, not as 12.69.
+        {12.7f, {12, 70}, {12, 70}},
+        {FromTwoWords(80, 9), {80, 9}, {80, 9}},
+        {12.6999f, {12, 69}, {12, 70}},
+        {0.0f, {0, 0}, {0, 0}},
         {13.5f, {13, 50}, {13, 50}},
         {165.83f, {165, 83}, {165, 83}},
         {99.995f, {99, 99}, {99, 100}},
@@ -77,11 +82,27 @@ TEST_F(SiteFiles, NumberForms) {
         EXPECT_EQ(TwoWordDecimal(c.v, true), c.nearestWords) << c.v;
     }
     EXPECT_EQ(testing_support::ErrorOf([] { TwoWordDecimal(40000.0f, false); }), base::err::Overflow);
+    EXPECT_EQ(testing_support::ErrorOf([] { TwoWordDecimal(32767.999f, false); }), 0);
     EXPECT_EQ(LengthFromWords(12, 345), 6511.6484375f);
     EXPECT_EQ(LengthWords(6511.6484375f), (std::array<int16_t, 2>{12, 345}));
     const float tenMetres = 10000.0 / 1820 * 960;
     EXPECT_NEAR(tenMetres, 5274.7251f, 1e-3);
     EXPECT_EQ(LengthWords(tenMetres), (std::array<int16_t, 2>{10, 0}));
+}
+
+// Every area a site file can hold, read and saved again, gives back its two
+// words, and shows as those words on the palette.
+TEST_F(SiteFiles, EveryStoredAreaSavesAsStored) {
+    int wrong = 0, shownWrong = 0;
+    for (int whole = 0; whole <= 32767; ++whole)
+        for (int hundredths = 0; hundredths <= 99; ++hundredths) {
+            const float read = FromTwoWords(whole, hundredths);
+            const std::array<int16_t, 2> words{static_cast<int16_t>(whole), static_cast<int16_t>(hundredths)};
+            if (TwoWordDecimal(read, false) != words || TwoWordDecimal(read, true) != words) ++wrong;
+            if (whole < 2000 && SiteAreaText(read) != QString::asprintf("%d.%02d", whole, hundredths)) ++shownWrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(shownWrong, 0);
 }
 
 // Whole-mm side and diagonal lengths, typed or loaded, are saved as typed and
@@ -255,7 +276,9 @@ TEST_F(SiteFiles, RecordsAndHeaderOfTheSave) {
     EXPECT_EQ(DrawingLineList(4, 13), 500);  // 7500 mm held as 7499.9999 is saved as 7500
     EXPECT_EQ(DrawingLineList(5, 14), 6);  // building row 1: style 2
     EXPECT_EQ(DrawingLineList(5, 54), 0);
-    const std::array<int16_t, 16> expect{2000, 8000, 1500, 6000, 12, 69, 13, 50, 2, 62, 93, 700, 8000, 700, 6000, 1820};
+    // The computed area 12.7 (held as 12.6999998) is stored as the 12.70
+    // the palette shows.
+    const std::array<int16_t, 16> expect{2000, 8000, 1500, 6000, 12, 70, 13, 50, 2, 62, 93, 700, 8000, 700, 6000, 1820};
     EXPECT_EQ(h, expect);
     EXPECT_EQ(Site.SiteValues(4), 62.93f);
     Site.SiteValues(5) = 3.5f;
@@ -274,7 +297,7 @@ TEST_F(SiteFiles, RecordsAndHeaderOfTheSave) {
     EXPECT_EQ(Site.SiteStatus(2), 5);
     EXPECT_EQ(Site.SiteStatus(14), 2);
     EXPECT_EQ(Site.SiteStatus(15), 40);
-    EXPECT_EQ(Site.SiteValues(2), 12.69f);
+    EXPECT_EQ(Site.SiteValues(2), 12.7f);
 }
 
 TEST_F(SiteFiles, ExtentsOfAPlanWithoutMarksOrBoundary) {

@@ -183,6 +183,45 @@ TEST_F(SitePlanFiles, AQuadrilateralDrawnFixedMarkedSavedAndReopened) {
     EXPECT_EQ(EditMode, 99);
 }
 
+// A site of sides 10996 and 7283 mm fixed by a 13189 mm diagonal: its area is
+// stored as the palette shows it, and opening and saving it unchanged again
+// and again writes the very same file. The stored area used to lose a
+// hundredth at the first reopen-and-save (80.09 became 80.08).
+TEST_F(SitePlanFiles, ASiteReopenedAndSavedUnchangedKeepsEveryByte) {
+    Open();
+    Answer({"10996", "7283", "10996", "7283"});
+    for (auto [x, y] : {std::pair{100, 100}, {292, 100}, {292, 244}, {100, 244}, {100, 100}}) ClickAt(x, y);
+    ASSERT_EQ(Site.SiteStatus(2), 4);
+    Answer({"13189"});
+    ClickAt(100, 100);
+    ClickAt(292, 244);
+    ASSERT_EQ(Site.SiteStatus(4), 1);
+    const QString shown = SikicPalette()->Label1->text();
+    EXPECT_EQ(shown, "80.09");
+    boxes.answer(MsgResult::Yes);
+    main->Fmenu12_Click();
+    ASSERT_EQ(EditMode, 99);
+    const QString m8 = tp.dataPath() + "PLN1.M8";
+    const QByteArray first = testing_support::ReadAll(m8);
+    ASSERT_GE(first.size(), 512);
+    const auto word = [](const QByteArray& b, int w) {
+        return int(int16_t(uint8_t(b[2 * w]) | (uint8_t(b[2 * w + 1]) << 8)));
+    };
+    // Words 4 and 5: the computed area, whole part and hundredths.
+    EXPECT_EQ(QString::asprintf("%d.%02d", word(first, 4), word(first, 5)), shown);
+
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        Open();
+        EXPECT_EQ(SikicPalette()->Label1->text(), shown);
+        boxes.answer(MsgResult::Yes);
+        main->Fmenu12_Click();
+        ASSERT_EQ(EditMode, 99);
+        EXPECT_EQ(testing_support::ReadAll(m8).toHex(' '), first.toHex(' '));
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(SitePlanFiles, PaletteChoicesAndTheRedraw) {
     Open();
     FormSikic* p = SikicPalette();

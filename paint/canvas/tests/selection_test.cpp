@@ -621,3 +621,42 @@ TEST_F(Selection, LiftAndDropFollowTheZoomedAndScrolledView) {
     EXPECT_EQ(c->Lead1.rgnBounds(), QRect(25, 22, 20, 10));
     EXPECT_EQ(Layer(c).pixel(22, 22), Red);  // the layers do not move
 }
+
+// What the help page says of the region tool and the text tool is what the
+// canvas does: a dragged region carries only what floats on the work
+// surface (the layer's picture stays where it was), a picture moves by copy
+// and paste, and a text appears at the corner of the view, not where one
+// clicks. The page once promised the contrary.
+TEST_F(Selection, TheHelpPageSaysWhatTheRegionAndTextToolsDo) {
+    const QString page = QString::fromUtf8(
+        testing_support::ReadAll(testing_support::SourceFile(QStringLiteral("data/program/help/TLVcc.html"))));
+    ASSERT_FALSE(page.isEmpty());
+    for (const char* promise : {"置く位置をクリック", "囲んだ部分も同じように動かして", "動かした元の位置には何も残りません"})
+        EXPECT_FALSE(page.contains(QString::fromUtf8(promise))) << promise;
+    for (const char* said : {"画像の上をクリックする必要はありません", "見えている部分の左上",
+                             "絵を持ち上げはしません", "描画面の絵は元の位置に残ります", "「範囲のコピー」",
+                             "「編集」→「貼り付け」", "「範囲内の消去」"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(said))) << said;
+
+    // A region over the layer's picture, dragged and laid down: the picture stays.
+    MqpSaku* c = Canvas();
+    Paint(c, QRect(10, 10, 20, 20), Red);
+    Shape(1);
+    Drag(c, {10, 10}, {29, 29});
+    ASSERT_TRUE(c->Lead1.hasRgn());
+    Drag(c, {15, 15}, {115, 65});
+    EXPECT_EQ(c->Lead1.rgnBounds().topLeft(), QPoint(110, 60));
+    main->LDmenu111[0]->trigger();
+    EXPECT_EQ(Layer(c).pixel(15, 15), Red);
+    EXPECT_EQ(Layer(c).pixel(115, 65), White);
+    // Copy and paste carries it: it floats at the view's corner and is laid down there.
+    PaintTool = 1;
+    Drag(c, {10, 10}, {29, 29});
+    main->LDmenu13->trigger();
+    main->EditPaste->trigger();
+    EXPECT_EQ(c->Lead1.rgnBounds().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(Layer(c).pixel(5, 5), White);
+    main->LDmenu111[0]->trigger();
+    EXPECT_EQ(Layer(c).pixel(5, 5), Red);
+    EXPECT_EQ(Layer(c).pixel(15, 15), Red);  // the original stays until erased
+}

@@ -713,5 +713,42 @@ TEST_F(PaintBackgroundImport, CancelChangesNothingButTheTool) {
     EXPECT_TRUE(c->Display->isVisible());
 }
 
+// A save into a folder that may not be written (/sys refuses even the
+// superuser): the document keeps its name, and the box says in Japanese that
+// the file could not be written there (it used to say only "ｴﾗｰ: '70' - path."
+// and retitle the document with the name that was never written).
+TEST_F(PaintSaveFiles, AFolderThatMayNotBeWrittenKeepsTheDocumentsName) {
+    MqpSaku* c = NewCanvas(40, 30, 2);
+    ASSERT_NE(c, nullptr);
+    const QString doc = folder.file(QStringLiteral("first.tlp"));
+    dialogs.onShow(Choose(doc));
+    main->FileSave_Click();
+    ASSERT_EQ(c->windowTitle(), doc);
+    PaintDirty = 1;
+    struct Case {
+        bool document;
+        const char* path;
+        const char* written;
+    } cases[] = {
+        {true, "/sys/first.tlp", "/sys/first.tlp"},
+        {false, "/sys/first.bmp", "/sys/first.bmp"},
+    };
+    for (const Case& k : cases) {
+        const qsizetype before = boxes.shown().size();
+        dialogs.onShow(Choose(QString::fromUtf8(k.path), 1, k.document ? -1 : 0));
+        if (k.document) main->FileSave_Click();
+        else main->FillSave2_Click();
+        ASSERT_EQ(boxes.shown().size(), before + 1) << k.path;
+        const auto& box = boxes.shown().last();
+        EXPECT_EQ(box.title, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの保存"));
+        EXPECT_EQ(box.text, QStringLiteral("ｴﾗｰ: '70' - ﾌｧｲﾙ '") + QString::fromUtf8(k.written) +
+                                QStringLiteral("' に書き込めません（書き込みできません）."))
+            << box.text.toStdString();
+        EXPECT_EQ(c->windowTitle(), doc) << k.path;
+        EXPECT_EQ(main->StatFileName->text(), doc) << k.path;
+        EXPECT_EQ(PaintDirty, 1) << k.path;
+    }
+}
+
 }  // namespace
 }  // namespace paint

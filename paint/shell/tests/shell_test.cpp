@@ -388,6 +388,20 @@ TEST_F(PaintShell, BusyRefusesClosingSilentlyAndAFailingCommandCannotLeaveItSet)
     EXPECT_TRUE(main->unloaded());
 }
 
+// Help without a page or without a browser used to do nothing at all.
+TEST_F(PaintShell, HelpSaysWhatCouldNotBeOpened) {
+    platform::SetStartHook([](const QString&, const QStringList&) { return false; });  // no browser
+    main->Hmenu01->trigger();  // and no page
+    QDir(folder.path()).mkpath(QStringLiteral("help"));
+    testing_support::WriteAll(folder.file(QStringLiteral("help/TLVcc.html")), "<html></html>");
+    main->Hmenu01->trigger();
+    platform::SetStartHook({});
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("ヘルプファイルが見つかりません。")));
+    EXPECT_TRUE(boxes.shown()[1].text.startsWith(QStringLiteral("ヘルプを表示できません。")));
+    EXPECT_TRUE(boxes.shown()[1].text.endsWith(QStringLiteral("help/TLVcc.html")));
+}
+
 TEST_F(PaintShell, HelpPageVersionBoxAndPrintWindow) {
     // The help page ships in the program folder's help folder.
     QDir(folder.path()).mkpath(QStringLiteral("help"));

@@ -3,6 +3,8 @@
 #include "base/run_error.h"
 #include "platform/imaging/bitmap.h"
 
+#include <random>
+
 using namespace platform::imaging;
 
 namespace {
@@ -171,4 +173,38 @@ TEST(ImagingBitmap, RegionsFromAMaskAndMoved) {
     b.offsetRgn(5, 0);
     EXPECT_FALSE(b.hasRgn());
     EXPECT_EQ(b.rgnMask(), std::vector<std::uint8_t>(12, 0));
+}
+
+// The one-pass copy through a colour stores what the colour region and the
+// masked copy store, at every depth and with or without a destination region.
+TEST(ImagingBitmap, CopyOmittingAColourMatchesTheMaskedCopy) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> pick(0, 3);
+    const QRgb colours[] = {WhiteC, Red, Blue, qRgb(254, 255, 255)};
+    for (int srcBits : {24, 8}) {
+        for (int dstBits : {24, 16, 4}) {
+            for (bool dstRegion : {false, true}) {
+                Bitmap src;
+                src.create(9, 5, srcBits);
+                for (int y = 0; y < 5; ++y)
+                    for (int x = 0; x < 9; ++x) src.setPixel(x, y, colours[pick(rng)]);
+                Bitmap masked, onePass;
+                masked.create(7, 6, dstBits);  // narrower and taller than src
+                masked.fill(qRgb(30, 60, 90));
+                if (dstRegion) masked.setRgnRect(QRect(2, 1, 4, 4));
+                onePass = masked;
+                Bitmap keyed = src;
+                keyed.setRgnColor(WhiteC, rgn::Complement);
+                const QRect box = keyed.rgnBounds();
+                Combine288(masked, box, keyed, box.topLeft());
+                CombineOmitting(onePass, src, WhiteC);
+                EXPECT_EQ(onePass.image(), masked.image()) << srcBits << " " << dstBits << " " << dstRegion;
+            }
+        }
+    }
+    // Nothing to copy onto an empty bitmap is not an error; something is.
+    Bitmap none, white;
+    white.create(2, 2, 24);
+    CombineOmitting(none, white, WhiteC);
+    EXPECT_EQ(ErrorOf([&] { CombineOmitting(none, Sample(), WhiteC); }), 20013);
 }

@@ -3,6 +3,7 @@
 #include "platform/imaging/fill.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 using namespace platform::imaging;
@@ -48,4 +49,38 @@ TEST(ImagingFill, PatternTilesAndTranslucencyHalves) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(p.pixel(x, 1), x % 2 ? White : Black);
     EXPECT_EQ(Translucent(qRgb(255, 0, 0), White), qRgb(255, 127, 127));
     EXPECT_EQ(Translucent(qRgb(255, 0, 0), Black), qRgb(127, 0, 0));
+}
+
+// The fill works out a row once where the colour does not change down the
+// picture (and a colour once per row where it does not change across): the
+// same bytes as working out every pixel on its own, on odd sizes and with
+// colours whose steps round both ways.
+TEST(ImagingFill, RowsWorkedOutOnceGiveTheSameBytesAsEveryPixel) {
+    const auto mix = [](QRgb a, QRgb b, double t) {
+        t = std::clamp(t, 0.0, 1.0);
+        auto ch = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
+        return qRgb(ch(qRed(a), qRed(b)), ch(qGreen(a), qGreen(b)), ch(qBlue(a), qBlue(b)));
+    };
+    // The position of each pixel centre, per style, written out plainly.
+    const auto position = [](int style, double u, double v) {
+        switch (style) {
+        case 1002: return v;
+        case 1004: return 1.0 - u;
+        case 1006: return 1.0 - v;
+        case 5004: return std::fabs(v - 0.5) / 0.5;
+        case 5006: return std::fabs(u - 0.5) / 0.5;
+        default: return u;
+        }
+    };
+    const QRgb from = qRgb(13, 200, 77), to = qRgb(250, 3, 129);
+    for (int style : {1000, 1002, 1004, 1006, 5004, 5006, 7}) {
+        for (QSize size : {QSize(1, 1), QSize(7, 3), QSize(101, 37)}) {
+            QImage expected(size, QImage::Format_RGB32);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    expected.setPixel(x, y, mix(from, to, position(style, (x + 0.5) / size.width(),
+                                                                   (y + 0.5) / size.height())));
+            EXPECT_EQ(GradientFill(size, from, to, style), expected) << style << " " << size.width();
+        }
+    }
 }

@@ -1,8 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include "platform/imaging/imaging.h"
+#include "platform/imaging/picture_files.h"
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform::imaging;
 
@@ -93,4 +104,43 @@ TEST(Imaging, RegionAndCombineThroughWhite) {
     CombineTransparent(d2, {0, 0}, Sample());
     EXPECT_EQ(d2.pixel(0, 1), Green);  // white of the source leaves the destination
     EXPECT_EQ(d2.pixel(2, 1), Blue);
+}
+
+// A picture name that is a pipe (or a device) is refused at once by every
+// reader, never waited on: a reader stuck opening the pipe is let go by
+// opening the pipe's other end, and the case fails.
+TEST(Imaging, PipesAndDevicesAreNoPictures) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("PART.bmp");
+    const QByteArray fifoName = QFile::encodeName(fifo);
+    ASSERT_EQ(::mkfifo(fifoName.constData(), 0644), 0);
+    QImage img;
+    QSize size;
+    struct Case {
+        const char* reader;
+        QString path;
+        std::function<int()> read;  // its answer
+        int expected;
+    } cases[] = {
+        {"LoadPicture", fifo, [&] { return LoadPicture(fifo, 1, img); }, err::CannotOpen},
+        {"PictureInfo", fifo, [&] { return PictureInfo(fifo, 1, size); }, err::CannotOpen},
+        {"PageCount", fifo, [&] { return PageCount(fifo); }, 0},
+        {"SniffPicture", fifo, [&] { return int(SniffPicture(fifo)); }, int(PictureKind::Unknown)},
+        {"PictureCutShort", fifo, [&] { return int(PictureCutShort(fifo)); }, 0},
+        {"Load24", fifo, [&] { return int(Load24(fifo, img)); }, 0},
+        {"LoadPicture of a device", "/dev/zero", [&] { return LoadPicture("/dev/zero", 1, img); }, err::CannotOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reader);
+        auto answer = std::async(std::launch::async, c.read);
+        bool stuck = false;
+        while (answer.wait_for(std::chrono::seconds(stuck ? 0 : 3)) != std::future_status::ready) {
+            stuck = true;
+            const int w = ::open(fifoName.constData(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0) ::close(w);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(stuck) << "waited on the pipe";
+        EXPECT_EQ(answer.get(), c.expected);
+    }
 }

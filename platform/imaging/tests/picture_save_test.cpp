@@ -93,6 +93,8 @@ TEST(PictureSaveFiles, FullDiskIsReportedAsSuchAndKeepsTheOldDocument) {
     EXPECT_EQ(ReadAll(doc), before);
 }
 
+// What killed saves left goes at the next save into the folder or the
+// document's opening; nothing else does.
 TEST(PictureSaveFiles, TemporariesOfKilledSavesGoAtTheNextSaveOrOpen) {
     QTemporaryDir dir;
     const QString doc = dir.filePath(QStringLiteral("DOC.tlp"));
@@ -103,24 +105,39 @@ TEST(PictureSaveFiles, TemporariesOfKilledSavesGoAtTheNextSaveOrOpen) {
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
     };
+    // Of a process that is gone, of this document and of another file; one of
+    // a live process; the user's own hidden files named like the document,
+    // old and fresh, whatever their ending.
+    const QStringList left{QStringLiteral(".DOC.tlp.tmp2147483000_0"), QStringLiteral(".OTHER.tlp.tmp2147483000_0"),
+                           QStringLiteral(".DOC.tlp.tmp1_0"),          QStringLiteral(".DOC.tlp.backup"),
+                           QStringLiteral(".DOC.tlp.aB3xY9"),          QStringLiteral(".DOC.tlp.Fresh1")};
     const auto leave = [&] {
-        // Of a process that is gone, of this document; an earlier version's
-        // kind, old and fresh; one of another document; one of a live process.
-        WriteAll(dir.filePath(QStringLiteral(".DOC.tlp.tmp2147483000_0")), "half");
-        WriteAll(dir.filePath(QStringLiteral(".DOC.tlp.aB3xY9")), "half");
+        for (const QString& n : left) WriteAll(dir.filePath(n), "x");
+        age(dir.filePath(QStringLiteral(".DOC.tlp.backup")), 3600);
         age(dir.filePath(QStringLiteral(".DOC.tlp.aB3xY9")), 3600);
-        WriteAll(dir.filePath(QStringLiteral(".DOC.tlp.Fresh1")), "being written");
-        WriteAll(dir.filePath(QStringLiteral(".OTHER.tlp.tmp2147483000_0")), "not ours");
-        WriteAll(dir.filePath(QStringLiteral(".DOC.tlp.tmp1_0")), "init is alive");
     };
-    const QStringList kept{QStringLiteral(".DOC.tlp.Fresh1"), QStringLiteral(".DOC.tlp.tmp1_0"),
-                           QStringLiteral(".OTHER.tlp.tmp2147483000_0"), QStringLiteral("DOC.tlp")};
-    leave();
-    ASSERT_EQ(SaveDocument(doc, d.list(), 24), 0);
-    EXPECT_EQ(Entries(dir.path()), kept);
-    leave();
-    RemoveLeftTemporaries(doc);
-    EXPECT_EQ(Entries(dir.path()), kept);
+    struct Case {
+        const char* by;
+        std::function<void()> run;
+        QStringList kept;
+    } cases[] = {
+        // A save clears the folder of what killed saves left, for any file.
+        {"save", [&] { ASSERT_EQ(SaveDocument(doc, d.list(), 24), 0); },
+         {QStringLiteral(".DOC.tlp.Fresh1"), QStringLiteral(".DOC.tlp.aB3xY9"), QStringLiteral(".DOC.tlp.backup"),
+          QStringLiteral(".DOC.tlp.tmp1_0"), QStringLiteral("DOC.tlp")}},
+        // The document's opening, those of the document only.
+        {"open", [&] { RemoveLeftTemporaries(doc); },
+         {QStringLiteral(".DOC.tlp.Fresh1"), QStringLiteral(".DOC.tlp.aB3xY9"), QStringLiteral(".DOC.tlp.backup"),
+          QStringLiteral(".DOC.tlp.tmp1_0"), QStringLiteral(".OTHER.tlp.tmp2147483000_0"), QStringLiteral("DOC.tlp")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.by);
+        leave();
+        c.run();
+        EXPECT_EQ(Entries(dir.path()), c.kept);
+        for (const QString& n : c.kept) QFile::remove(dir.filePath(n));
+        ASSERT_EQ(SaveDocument(doc, d.list(), 24), 0);
+    }
 }
 
 TEST(PictureSaveFiles, NoSaveWritesThroughALinkOutOfItsFolder) {

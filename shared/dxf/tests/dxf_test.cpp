@@ -3,6 +3,7 @@
 #include "base/testing/test_support.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 
@@ -33,7 +34,74 @@ QStringList CheckDxf(const QString& path) {
     return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
+QStringList CheckDxfRecover(const QString& path) {
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("shared/dxf/tests/check_dxf_recover.py")), path});
+    EXPECT_TRUE(py.waitForFinished(30000));
+    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
 }  // namespace
+
+// Every DXF golden of the conversions, read by both of ezdxf's loaders: the
+// one for damaged files (behind ezdxf's view, draw and audit commands) takes
+// the Shift_JIS code page only from a header that names its version, and
+// read the texts and line-type names as Latin-1 before the header had one.
+// Both loaders must read the same Japanese texts, as drawn.
+TEST(DxfWriter, EveryGoldenReadsTheSameInEveryLoader) {
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/usr/bin/python3"))) << "python3-ezdxf is missing (scripts/setup.sh)";
+    struct Golden {
+        const char* path;
+        QStringList texts;  // the TEXT entities with Japanese characters, in file order
+    };
+    const Golden goldens[] = {
+        {"design/dxfout/tests/fixtures/std_a3.dxf",
+         {"立", "面", "敷地図　縮尺 1/100敷地面積  150.25㎡", "家"}},
+        {"design/dxfout/tests/fixtures/plan_standard.dxf", {"和", "室"}},
+        {"design/dxfout/tests/fixtures/plan_outlined.dxf", {"和", "室"}},
+        {"design/dxfout/tests/fixtures/plan_filled.dxf", {"和", "室"}},
+        {"design/output/detail/tests/fixtures/plan_detail_a3.dxf", {"平", "面", "室", "室"}},
+        {"design/output/detail/tests/fixtures/section_detail_a3.dxf", {"矩", "計"}},
+        {"structure/output/foundation/tests/fixtures/kiso_a3.dxf", {"基", "礎", "図"}},
+        {"structure/output/dxf/tests/fixtures/equip_a3.dxf", {"電", "灯", "水"}},
+        {"structure/output/dxf/tests/fixtures/sample_a3.dxf", {}},
+    };
+    const QStringList ltypes = {
+        "ltype CONTINUOUS 実線 (Solid line)",
+        "ltype HIDDEN 破線 ( _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ )",
+        "ltype DOT 点線 (.................................)",
+        "ltype DASHDOT 一点鎖線 (__ . __ . __ . __ . __ . __ .)",
+    };
+    QStringList listed;
+    for (const Golden& g : goldens) {
+        SCOPED_TRACE(g.path);
+        listed << QString::fromLatin1(g.path);
+        const QStringList out = CheckDxfRecover(testing_support::SourceFile(QString::fromLatin1(g.path)));
+        ASSERT_GE(out.size(), 4);
+        EXPECT_EQ(out.mid(0, 4), (QStringList{"version AC1009", "encoding cp932 cp932", "decoding 0", "same 1"}));
+        QStringList texts, types;
+        for (const QString& line : out) {
+            if (line.startsWith(QStringLiteral("text "))) texts << line.mid(5);
+            if (line.startsWith(QStringLiteral("ltype "))) types << line;
+        }
+        EXPECT_EQ(texts, g.texts);
+        EXPECT_EQ(types, ltypes);
+    }
+    // Every DXF that the writer made among the test fixtures is in the list.
+    const QDir root(testing_support::SourceFile(QString()));
+    for (const QString& top : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (top.startsWith(QStringLiteral("build"))) continue;
+        QDirIterator it(root.filePath(top), {QStringLiteral("*.dxf")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly) || !f.read(200).contains("DXFOUT for TALVEN")) continue;
+            EXPECT_TRUE(listed.contains(root.relativeFilePath(path))) << root.relativeFilePath(path).toStdString();
+        }
+    }
+}
 
 TEST(DxfWorkFiles, RecordTextForms) {
     EXPECT_EQ(Work([](WorkWriter& w) { w.line(125.05, -30, .025, 1.2); }),
@@ -92,7 +160,11 @@ TEST(DxfWriter, FixedPartsAndEntities) {
     EXPECT_EQ(empty.mid(ext + 1, 4), (QStringList{" 10", "-13600 ", " 20", "-9520 "}));
     const int lim = empty.indexOf(QStringLiteral("$LIMMAX"));
     EXPECT_EQ(empty.mid(lim + 1, 4), (QStringList{" 10", " 13600 ", " 20", " 9520 "}));
-    // The code page of the Shift_JIS texts, inside the HEADER section.
+    // The drawing version and the code page of the Shift_JIS texts, inside
+    // the HEADER section.
+    const int version = empty.indexOf(QStringLiteral("$ACADVER"));
+    ASSERT_GT(version, 0);
+    EXPECT_EQ(empty.mid(version - 1, 4), (QStringList{"  9", "$ACADVER", "  1", "AC1009"}));
     const int page = empty.indexOf(QStringLiteral("$DWGCODEPAGE"));
     ASSERT_GT(page, 0);
     EXPECT_EQ(empty.mid(page - 1, 4), (QStringList{"  9", "$DWGCODEPAGE", "  3", "ANSI_932"}));

@@ -148,3 +148,17 @@ TEST_F(FormPrintFiles, PrinterDialogCancelKeepsMarginsAndEmptyPrintFails) {
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ｴﾗｰ: 印刷"));
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("ｴﾗｰ: '482' - ")));
 }
+
+// Without any printer the printer and paper button used to do nothing at all.
+TEST(FormPrintNoPrinter, PaperButtonSaysThereIsNoPrinter) {
+    TempProgramFolder pf;
+    platform::Printer::Current().UseNone();
+    platform::ScriptedDialogs script;
+    platform::ScriptedMsgBoxes boxes;
+    FormPrint w;
+    w.Command3->click();
+    EXPECT_EQ(script.shownTitles(), QStringList());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("プリンタが見つかりません。")));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("印刷"));
+}

@@ -8,6 +8,7 @@
 #include "structure/output/kz_sheet.h"
 #include "structure/shell/state.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace structure {
@@ -98,35 +99,82 @@ std::array<int16_t, 2> KzBody::Xform(float x, float y) const {
 
 // ---- Output primitives ------------------------------------------------------------------
 
-void KzBody::PlPenUp() { ctx.out.GlPenMove(OutX1, OutY1); }
-void KzBody::PlPenDown() { ctx.out.GlPenLine(OutX1, OutY1, OutX2, OutY2); }
-void KzBody::PlArc() { ctx.out.GlArcFeed(OutX1, OutY1, OutX2, OutY2, OutA1, OutA2); }
+void KzExtent::add(double x, double y) {
+    if (!any) {
+        minX = maxX = x, minY = maxY = y, any = true;
+        return;
+    }
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+}
+
+void KzExtent::arc(double cx, double cy, double r, int a1, int a2) {
+    // The plotter starts at a1 and turns by the whole degrees of a2 - a1.
+    const double from = a1 / 10.0, sweep = base::CInt((a2 - a1) / 10.0);
+    const double lo = std::min(from, from + sweep), hi = std::max(from, from + sweep);
+    const auto at = [&](double deg) {
+        const double a = deg * StructPi / 180;
+        add(cx + r * std::cos(a), cy + r * std::sin(a));
+    };
+    at(lo);
+    at(hi);
+    for (double q = std::ceil(lo / 90) * 90; q < hi; q += 90) at(q);
+}
+
+void KzBody::PlPenUp() {
+    if (extent) return;
+    ctx.out.GlPenMove(OutX1, OutY1);
+}
+void KzBody::PlPenDown() {
+    if (extent) {
+        extent->add(OutX1, OutY1);
+        return extent->add(OutX2, OutY2);
+    }
+    ctx.out.GlPenLine(OutX1, OutY1, OutX2, OutY2);
+}
+void KzBody::PlArc() {
+    if (extent) return extent->arc(OutX1, OutY1, OutX2, OutA1, OutA2);
+    ctx.out.GlArcFeed(OutX1, OutY1, OutX2, OutY2, OutA1, OutA2);
+}
 void KzBody::PlLtSolid() {
     if (dxf) return void(dxf->LineKind = 1);
+    if (extent) return;
     ctx.out.GlLtSolid();
 }
 void KzBody::PlLtDot() {
     if (dxf) return void(dxf->LineKind = 2);
+    if (extent) return;
     ctx.out.GlLtDot();
 }
 void KzBody::PlLtChain() {
     if (dxf) return void(dxf->LineKind = 3);
+    if (extent) return;
     ctx.out.GlLtChain();
 }
 
 void KzBody::PlLtDash() {
     if (dxf) return void(dxf->LineKind = 2);  // the shutter's line: dotted in DXF
+    if (extent) return;
     if (ctx.out.settings().hpgl()) return ctx.out.Text(QStringLiteral("LT3,0.5;"));
     ctx.out.Text(QStringLiteral("B30"));
     ctx.out.Text(QStringLiteral("L4"));
 }
 
-void KzBody::PlDirReset() { ctx.out.GlDirReset(); }
-void KzBody::PlDir90() { ctx.out.GlDir90(); }
-void KzBody::PlDir180() { ctx.out.GlDir180(); }
-void KzBody::PlTextSize() { ctx.out.GlCharSizeS(TextSizeDiv); }
+void KzBody::PlDirReset() {
+    if (!extent) ctx.out.GlDirReset();
+}
+void KzBody::PlDir90() {
+    if (!extent) ctx.out.GlDir90();
+}
+void KzBody::PlDir180() {
+    if (!extent) ctx.out.GlDir180();
+}
+void KzBody::PlTextSize() {
+    if (!extent) ctx.out.GlCharSizeS(TextSizeDiv);
+}
 
 void KzBody::PlLabel() {
+    if (extent) return extent->add(OutX1, OutY1);  // the label's place (PlTextMove)
     if (const auto* n = std::get_if<long long>(&LabelValue)) return ctx.out.GlLabel(*n);
     ctx.out.GlLabel(std::get<QString>(LabelValue));
 }
@@ -134,7 +182,7 @@ void KzBody::PlLabel() {
 void KzBody::PlTextMove() {
     OutX1 = TextX;
     OutY1 = TextY;
-    PlPenUp();
+    PlPenUp();  // with the extent sink: the place PlLabel takes
 }
 
 void KzBody::PlGlyphStroke(int c1, int r1, int c2, int r2) {
@@ -286,6 +334,7 @@ void KzBody::PlArcPlace() {
 
 void KzBody::PlTextChar(int16_t c, int16_t code) {
     float x = ElemX1 / 10 + c * 16.0f + 1, y = ElemY1 / 10 - 1;
+    if (extent) return extent->add(x * RowStep + RowOriginX, RowOriginY - y * RowStep);
     const QString ch = base::FromSjisCode(code);
     if (dxf) {
         if (ch.isEmpty()) return;

@@ -14,10 +14,23 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <variant>
 
 namespace structure {
+
+// What a body would draw, gathered instead of drawn: the least and greatest
+// plotter X and Y of its pen strokes and arcs (the whole arc, not only its
+// ends); a text counts by its place.
+struct KzExtent {
+    bool any = false;
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    void add(double x, double y);
+    // An arc as the plotter draws it: centre, radius, from a1 to a2 (tenths of
+    // a degree, counter-clockwise when a2 > a1).
+    void arc(double cx, double cy, double r, int a1, int a2);
+};
 
 // One plot body at work: its constants, row state and registers.
 struct KzBody {
@@ -31,6 +44,9 @@ struct KzBody {
     // element as a circle record) and texts as text records 275 / k high.
     shared::dxf::WorkWriter* dxf = nullptr;
     bool ArcIsCircle = false;  // the arc in the registers is an element circle (kind ending in 4)
+    // The extent sink: when set, the body writes nothing and gathers the
+    // extent of what it would plot.
+    KzExtent* extent = nullptr;
 
     // Body constants.
     double pi = StructPi;
@@ -136,6 +152,13 @@ void KzPlotSetubi(KzPlotContext& ctx, int request);
 // The floor loop of the equipment body on `b` (paper or DXF sink).
 void KzSetubiFloors(KzBody& b, int request);
 void KzSetubiRow(KzBody& b, int row, int request, base::Trap& trap);
+// The drawing of one floor (b.floor) in the row state the body holds.
+void KzSetubiDraw(KzBody& b, int request, base::Trap& trap);
+// The extent, in element units, of what the equipment body plots of `floor`:
+// the floor plan of the plan tables under it and the equipment elements of
+// `equipment` (request 9 electrical, else plumbing). Least X, greatest X,
+// least Y, greatest Y, made whole outwards; nothing when it plots nothing.
+std::optional<std::array<int, 4>> KzSetubiExtent(int floor, int request, const KzElements& equipment, int16_t module);
 // The wall pass of the row's floor: outlined walls cut at the RC columns.
 void PlWallPass(KzBody& b, const shared::wall_bands::BandFloor& floor);
 shared::wall_bands::BandFloor KzBandFloor(int floor, int16_t module);

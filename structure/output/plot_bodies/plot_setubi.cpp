@@ -8,6 +8,7 @@
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -355,6 +356,10 @@ void PlEquipment(KzBody& b, int e, bool electrical) {
 
 void KzSetubiRow(KzBody& b, int row, int request, base::Trap& trap) {
     if (!trap.step([&] { b.RowState(row); })) return;
+    KzSetubiDraw(b, request, trap);
+}
+
+void KzSetubiDraw(KzBody& b, int request, base::Trap& trap) {
     const int f = b.floor;
     wb::BandFloor walls;
     if (!trap.step([&] { walls = KzBandFloor(f, b.module); })) {
@@ -373,6 +378,28 @@ void KzSetubiRow(KzBody& b, int row, int request, base::Trap& trap) {
     if (!each(Count(RoomCount, f), [&](int e) { PlStairOutline(b, e); })) return;
     const int n = f >= 0 && f <= 5 ? b.ctx.equipment.next[f] : 1;
     each(n, [&](int e) { PlEquipment(b, e, request == 9); });
+}
+
+std::optional<std::array<int, 4>> KzSetubiExtent(int floor, int request, const KzElements& equipment,
+                                                 int16_t module) {
+    KzPlotContext ctx(shared::plot::PlotSettings{}, QString(), QString(), module, MaxFloors);
+    ctx.equipment = equipment;
+    KzBody b(ctx, false);
+    KzExtent extent;
+    b.extent = &extent;
+    // Plotter units equal to element units (the body's drawing unit is ten of
+    // them), unturned, from the origin; y runs the other way on the plotter.
+    b.RowOrient = 1;
+    b.RowStep = 10;
+    b.RowOriginX = b.RowOriginY = 0;
+    b.RowMinX = b.RowMinY = 0;
+    b.floor = floor;
+    base::Trap trap;
+    KzSetubiDraw(b, request, trap);
+    if (!extent.any) return std::nullopt;
+    const auto whole = [](double v) { return int(std::clamp(v, -1e9, 1e9)); };
+    return std::array<int, 4>{whole(std::floor(extent.minX)), whole(std::ceil(extent.maxX)),
+                              whole(std::floor(-extent.maxY)), whole(std::ceil(-extent.minY))};
 }
 
 void KzPlotSetubi(KzPlotContext& ctx, int request) {

@@ -6,12 +6,14 @@
 #include "base/testing/test_support.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
+#include "platform/process.h"
 #include "platform/single_instance.h"
 #include "platform/ui/code_combo.h"
 #include "platform/ui/controls.h"
 #include "shared/env_settings.h"
 #include "shared/errdsp.h"
 #include "shared/project/project_index.h"
+#include "shared/ui/dir_list.h"
 #include "structure/drawing_window/palettes.h"
 #include "structure/drawing_window/view_menu.h"
 #include "structure/output/fork_plot.h"
@@ -26,15 +28,19 @@
 #include "structure/storage/kozo_index.h"
 #include "structure/storage/tables.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QPointer>
 #include <QtCore/QProcessEnvironment>
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -531,6 +537,59 @@ TEST_F(StructShell, SettingsDialogOnAnEmptyFileShowsItsOwnPresets) {
     const shared::EnvSettings s = shared::ReadEnvSettings();
     for (int line = shared::env::Port; line <= shared::env::Module; ++line)
         EXPECT_EQ(s[line], presets[line - shared::env::Port]) << line;
+}
+
+TEST_F(StructShell, SettingsFromTheMenuCanBeUsedWhileTheMainWindowWaits) {
+    start();
+    WriteAll(folder.file("Muprset.isu"), "\"/data/\"\r\n");
+    main->show();
+    main->Smenu1->trigger();
+    QPointer<ForkPRset> dialog = main->findChild<ForkPRset*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(main->isEnabled());
+    const QList<QWidget*> controls = {dialog.data(),     dialog->Command1,  dialog->Command2,
+                                      dialog->Text4,     dialog->Drive1,    dialog->Dir1,
+                                      dialog->Option2,   dialog->Combo1[1], dialog->Combo2[0]};
+    for (QWidget* w : controls) EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
+    // Esc leaves it as 取消 does, and the main window takes input again.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.data(), &esc);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+    EXPECT_TRUE(main->isEnabled());
+    // Opened again, 取消 is a button that can be pressed.
+    main->Smenu1->trigger();
+    dialog = main->findChild<ForkPRset*>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->Command2->isVisible());
+    dialog->Command2->click();
+    EXPECT_TRUE(main->isEnabled());
+}
+
+// Help without a page or without a browser used to do nothing at all.
+TEST_F(StructShell, HelpSaysWhatCouldNotBeOpened) {
+    start();
+    platform::ScriptedMsgBoxes boxes;
+    platform::SetStartHook([](const QString&, const QStringList&) { return false; });  // no browser
+    main->Hmenu1->trigger();  // and no page
+    QDir().mkpath(folder.path() + "help");
+    WriteAll(folder.path() + "help/TALVEN-KZ.html", "<html></html>");
+    main->Hmenu1->trigger();
+    QStringList opened;
+    platform::SetStartHook([&](const QString& path, const QStringList&) {
+        opened << path;
+        return true;
+    });
+    main->Hmenu1->trigger();  // a browser: no message
+    platform::SetStartHook({});
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("ヘルプファイルが見つかりません。")));
+    EXPECT_TRUE(boxes.shown()[1].text.startsWith(QStringLiteral("ヘルプを表示できません。")));
+    EXPECT_TRUE(boxes.shown()[1].text.endsWith("help/TALVEN-KZ.html"));
+    EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("ヘルプ"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith("help/TALVEN-KZ.html"));
 }
 
 TEST_F(StructShell, SettingsDialogClosingRefreshesTheLayoutWindow) {

@@ -265,23 +265,25 @@ RoofTally KoyaTally(KozoRun& run) {
         for (int f = 1; f <= run.floors; ++f) {
             CurrentFloor = int16_t(f);
             const int count = RoofFramingCount(f) - 1;
-            // A member the plan holds more than once (an edge of two rooms) counts once.
-            const std::vector<bool> repeat = KoyaRepeats(f, count);
+            // Each stretch of a line counts once (edges of two rooms, a long
+            // edge over short ones).
+            const std::vector<double> share = KoyaCountedShare(f, count);
+            const auto repeat = [&share](int m) { return share[std::size_t(m)] == 0; };
             // The floor's 桁, the partners of the joint test.
             std::vector<std::pair<int, std::array<int, 4>>> keta;
             if (pass == 1)
                 for (int j = 1; j <= count; ++j)
-                    if (RoofFramingTable(f, 5, j) == 1 && !repeat[std::size_t(j)]) keta.emplace_back(j, Ends(f, j));
+                    if (RoofFramingTable(f, 5, j) == 1 && !repeat(j)) keta.emplace_back(j, Ends(f, j));
             const std::vector<std::array<BeamEnd, 2>> joints = KetaJoints(keta);
             std::vector<int> jointOf(std::size_t(std::max(count, 0)) + 1, -1);
             for (std::size_t k = 0; k < keta.size(); ++k) jointOf[std::size_t(keta[k].first)] = int(k);
             for (int m = 1; m <= count; ++m) {
-                if (repeat[std::size_t(m)]) continue;
+                if (repeat(m)) continue;
                 const int kind = RoofFramingTable(f, 5, m);
                 if (pass == 1 && (kind == 1 || kind == 6)) {
                     const std::array<int, 4> e = Ends(f, m);
                     const int depth = RoofFramingTable(f, 6, m);
-                    int len = LengthCm(PlanLength(e));
+                    int len = LengthCm(base::CLng(PlanLength(e) * share[std::size_t(m)]));
                     if (kind == 1 && depth != 0) {
                         const BeamEnd none{};
                         const int at = jointOf[std::size_t(m)];

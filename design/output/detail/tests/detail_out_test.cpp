@@ -470,7 +470,7 @@ TEST(DetailWriters, FeatureNumbersRunPast16Bits) {
 
 TEST(DetailWriters, EmptyWorkAndTheSectionFlavour) {
     const QStringList dxf = shared::dxf::DxfLines({}, shared::dxf::PaperSheet(3), shared::dxf::SectionDetailFlavour());
-    EXPECT_EQ(dxf.size(), 4 + 2 + 6 + 4 * 6 + 4 + 380 + 4);  // the code page: 4 lines
+    EXPECT_EQ(dxf.size(), 4 + 2 + 4 + 6 + 4 * 6 + 4 + 380 + 4);  // the drawing version and the code page: 4 lines each
     EXPECT_EQ(dxf.last(), QStringLiteral("EOF"));
     shared::sxf::SxfParams p;
     p.sheet = shared::dxf::PaperSheet(3);

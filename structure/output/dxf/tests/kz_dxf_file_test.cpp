@@ -131,8 +131,10 @@ TEST_F(KzDxfWriterFiles, EmptyWorkFileGivesTheFixedParts) {
     KzDxfWrite(work(QString()), dxf, {1, 1, 1, QStringLiteral("AB____K.DXF")});
     EXPECT_FALSE(QFile::exists(tp.file(QStringLiteral("DXF.DUM"))));
     const QStringList d = SplitLines(testing_support::ReadAll(dxf));
-    ASSERT_EQ(d.size(), 36 + 4 + 380 + 4);  // the header with its code page, the tables, the end
-    EXPECT_EQ(d.mid(14, 4), (QStringList{" 10", "-40100 ", " 20", "-28450 "}));
+    // The header with its drawing version and code page, the tables, the end.
+    ASSERT_EQ(d.size(), 36 + 4 + 4 + 380 + 4);
+    EXPECT_EQ(d.mid(6, 4), (QStringList{"  9", "$ACADVER", "  1", "AC1009"}));
+    EXPECT_EQ(d.mid(18, 4), (QStringList{" 10", "-40100 ", " 20", "-28450 "}));
     EXPECT_EQ(d.mid(d.size() - 4), (QStringList{"  0", "ENDSEC", "  0", "EOF"}));
 
     const QString sfc = tp.file(QStringLiteral("OUT.SFC"));

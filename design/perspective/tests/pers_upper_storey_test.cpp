@@ -1,0 +1,237 @@
+// Upper-storey walls under their own roof in the exterior perspective: a
+// one-storey L-shaped house with a second floor over the end of one wing,
+// its roofs entered as the user enters them (the one-step hip roof over the
+// eaves ranges with the palette's defaults), and the walls, the wall-end
+// edges and the hidden-line picture checked against values worked by hand
+// and the independent depth sampling.
+#include "design/perspective/pers_insen.h"
+#include "shared/hidden_line/tests/depth_oracle.h"
+
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/roof/roof_edit.h"
+#include "design/roof/roof_geometry.h"
+#include "design/roof/roof_state.h"
+#include "design/roof/roof_tools.h"
+#include "design/roof/yane_input.h"
+#include "design/state.h"
+#include "platform/msgbox.h"
+#include "tools/projgen/house_gen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace design::pers {
+namespace {
+
+// tools/projgen/houses/l_upper_wing.txt (coordinates from the plan's
+// north-west corner): floor 1 an L of the wing along x
+// (x 0 .. 5760, y 0 .. 2880) and the wing along y (x 0 .. 2880,
+// y 2880 .. 5760); floor 2 over x 2880 .. 5760 of the first wing. Eaves
+// 3000 and 5900 mm over a 500 mm foundation, module 1820: floor 1 ends at
+// zt = 6150 - 3500 / 1820 x 960 = 4303.8, floor 2 at 6150 - 6400 / 1820 x
+// 960 = 2774.2. The roofs: one-step hips over the eaves ranges, half a
+// module (480) beyond the walls, pitch 4 寸 (0.4): the eaves line lies
+// 480 x 0.4 = 192 below the storey's top, the roof over the walls at it.
+class PersUpperStorey : public ::testing::Test {
+protected:
+    void SetUp() override {
+        projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/l_upper_wing.txt")),
+                                 tp.dataPath());
+        ResetStartState();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("LUPPR1");
+        DrawingKind = 0;
+        ZumenLoad();
+        ModuleSize = ProjectSettings(10);
+        base::SetReporter([&](int n) {
+            errors.push_back(n);
+            return base::TrapAnswer::Leave;
+        });
+        // The plan's corner: the description's coordinates below are taken
+        // from it, wherever the generator places the plan.
+        ox = oy = 32767;
+        for (int e = 1; e < PlanElementNext(1, 1); ++e) {
+            ox = std::min({ox, int(PlanElementTable(1, 1, e)), int(PlanElementTable(3, 1, e))});
+            oy = std::min({oy, int(PlanElementTable(2, 1, e)), int(PlanElementTable(4, 1, e))});
+        }
+        platform::ScriptedMsgBoxes boxes;
+        EditMode = 4;
+        YaneWkInit();
+        struct Range {
+            int floor;
+            RoofPoint a, b;
+        };
+        for (const Range& r : {Range{1, {0, 0}, {5760, 2880}}, Range{1, {0, 2880}, {2880, 5760}},
+                               Range{2, {2880, 0}, {5760, 2880}}}) {
+            CurrentFloor = r.floor;
+            LinesAddedFlag = 0;
+            OneStepRoofInput({ox + r.a.x, oy + r.a.y}, {ox + r.b.x, oy + r.b.y}, RoofValues(ReadRoofPalette(), 9),
+                             nullptr);
+            ASSERT_EQ(LinesAddedFlag, 1);
+            YaneSeiri();
+        }
+        CurrentFloor = 1;
+        ASSERT_TRUE(boxes.shown().isEmpty());
+        GaiModel(m);
+        ASSERT_TRUE(m.built);
+        GaiProjectionTables(m);
+        GaiFaceSet(m, m.roofFaceNext);
+        GaiWallPrep(m, ProjectSettings, ModuleSize);
+    }
+    void TearDown() override { base::SetReporter({}); }
+    testing_support::TempProgramFolder tp;
+    std::vector<int> errors;
+    WorkModel m;
+    int ox = 0, oy = 0;  // the plan's corner
+};
+
+// The wall face from (x1, y1) to (x2, y2), either way round, of floor 1 or 2
+// (told apart by the top: floor 1 ends at 4304, floor 2 at 2774), or 0.
+int WallFace(const WorkModel& m, int x1, int y1, int x2, int y2, int floor) {
+    for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
+        if ((m.faces(3, f, 1) < 3600 ? 2 : 1) != floor) continue;
+        const int a[4] = {m.faces(1, f, 1), m.faces(2, f, 1), m.faces(1, f, 2), m.faces(2, f, 2)};
+        if ((a[0] == x1 && a[1] == y1 && a[2] == x2 && a[3] == y2) || (a[0] == x2 && a[1] == y2 && a[2] == x1 && a[3] == y1))
+            return f;
+    }
+    return 0;
+}
+
+// Walls and corner lines worked by hand. The roofs were picked on the wall
+// corners, so each eaves line lies on its walls, 192 below the storey's top
+// (4496 on floor 1, 2966 on floor 2). Every end of floor 2's walls lies on
+// the outline of the first wing's roof too (at its eaves, 4496, more than a
+// module below floor 2's top): floor 2's walls must still stand 30 under
+// their own roof, not at the storey's top 192 above their eaves. Floor 2's
+// north, east and south walls stand on floor 1's walls and reach down to
+// their tops (4526); its west wall stands in the wing's roof from the
+// storey's foot (4304).
+TEST_F(PersUpperStorey, WallsUnderTheirOwnRoof) {
+    ASSERT_EQ(m.roofFaceNext, 13);
+    struct Case {
+        int x1, y1, x2, y2, floor, top1, top2, foot1, foot2;
+    };
+    const Case cases[] = {
+        {2880, 0, 5760, 0, 2, 2996, 2996, 4526, 4526},        // floor 2, north
+        {5760, 0, 5760, 2880, 2, 2996, 2996, 4526, 4526},     // floor 2, east
+        {5760, 2880, 2880, 2880, 2, 2996, 2996, 4526, 4526},  // floor 2, south
+        {2880, 2880, 2880, 0, 2, 2996, 2996, 4304, 4304},     // floor 2, west, in the wing's roof
+        {0, 0, 5760, 0, 1, 4526, 4526, 6150, 6150},           // floor 1, the first wing's north
+        {5760, 0, 5760, 2880, 1, 4526, 4526, 6150, 6150},     // its east, under floor 2
+        {5760, 2880, 2880, 2880, 1, 4526, 4526, 6150, 6150},  // its south, under floor 2
+        {2880, 2880, 2880, 5760, 1, 4526, 4526, 6150, 6150},  // the second wing's east
+        {0, 5760, 0, 0, 1, 4526, 4526, 6150, 6150},           // the west of both wings
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " floor " << c.floor);
+        const int f = WallFace(m, ox + c.x1, oy + c.y1, ox + c.x2, oy + c.y2, c.floor);
+        ASSERT_NE(f, 0);
+        const bool forward = m.faces(1, f, 1) == ox + c.x1 && m.faces(2, f, 1) == oy + c.y1;
+        EXPECT_EQ(m.faces(3, f, forward ? 1 : 2), c.top1);
+        EXPECT_EQ(m.faces(3, f, forward ? 2 : 1), c.top2);
+        EXPECT_EQ(m.faces(3, f, forward ? 4 : 3), c.foot1);
+        EXPECT_EQ(m.faces(3, f, forward ? 3 : 4), c.foot2);
+    }
+    // Corner lines: floor 2's 25 under its roof; floor 1's 25 under the
+    // wings' eaves, or up to floor 2's foot where floor 2's corner goes on.
+    struct Corner {
+        int x, y, bottom, top;
+    };
+    for (const Corner& c : {Corner{2880, 0, 4304, 2991}, Corner{5760, 0, 4304, 2991}, Corner{5760, 2880, 4304, 2991},
+                            Corner{2880, 2880, 4304, 2991}, Corner{0, 0, 6150, 4521}, Corner{0, 5760, 6150, 4521},
+                            Corner{2880, 5760, 6150, 4521}, Corner{5760, 0, 6150, 4304}, Corner{5760, 2880, 6150, 4304},
+                            Corner{2880, 2880, 6150, 4304}}) {
+        SCOPED_TRACE(testing::Message() << "corner " << c.x << "," << c.y << " on " << c.bottom);
+        int found = 0;
+        for (int e = 1; e < m.edgeNext; ++e)
+            if (m.edges(7, e) % 1000 == 101 && m.edges(1, e) == ox + c.x && m.edges(2, e) == oy + c.y &&
+                m.edges(6, e) == c.bottom) {
+                ++found;
+                EXPECT_EQ(m.edges(3, e), c.top);
+            }
+        EXPECT_GT(found, 0);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The picture with the default sliders and the tile lines shown: the depth
+// oracle finds the pass true to its faces, and floor 2's roof is seen whole
+// from its front: the fascia lines (kind 1) along its two nearer eaves are
+// kept over their whole length, and so are its hips down to those eaves;
+// its walls' corner lines stop at the eaves.
+TEST_F(PersUpperStorey, UpperRoofSeenWhole) {
+    ViewSliders sl;
+    std::string dump;
+    GaiInsen(m, sl, false, nullptr, nullptr, &dump);
+    EXPECT_TRUE(errors.empty());
+    const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, "design/perspective/tests/fixtures/insen_upper_storey.txt", 10);
+    EXPECT_GT(r[0], 1000);
+    EXPECT_EQ(r[1], 0);  // no face in front of a kept point
+    EXPECT_EQ(r[3], 0);  // a face in front of every lost point
+
+    const PersView v = GaiView(sl, m.centreX, m.centreY, m.extent);
+    // How much of the projected segment a-b the kept pieces of `kind`
+    // cover, as a share of its length across the screen.
+    auto covered = [&](const ProjectedPoint& a, const ProjectedPoint& b, int kind) {
+        const double dx = b.x - a.x, dz = b.z - a.z, len = std::hypot(dx, dz);
+        std::vector<std::pair<double, double>> spans;
+        for (int e = 1; e < m.projNext; ++e) {
+            if (m.proj(7, e) % 1000 != kind) continue;
+            double t[2];
+            bool on = true;
+            for (int k = 0; k < 2; ++k) {
+                const double x = m.proj(1 + 3 * k, e) - a.x, z = m.proj(3 + 3 * k, e) - a.z;
+                on = on && std::abs(x * dz - z * dx) / len < 6;
+                t[k] = (x * dx + z * dz) / len;
+            }
+            if (on) spans.push_back({std::min(t[0], t[1]), std::max(t[0], t[1])});
+        }
+        std::sort(spans.begin(), spans.end());
+        double reach = 0, sum = 0;
+        for (const auto& [from, to] : spans) {
+            const double f = std::max(from, reach), t = std::min(to, len);
+            if (t > f) sum += t - f;
+            reach = std::max(reach, to);
+        }
+        return sum / len;
+    };
+    // Floor 2's eaves at 2966 on its walls; its ridge-less hips meet at the
+    // apex over (4320, 1440), 1440 x 0.4 = 576 above the eaves.
+    struct Eave {
+        int x1, y1, x2, y2;
+    };
+    std::vector<std::pair<double, Eave>> eaves;
+    for (const Eave& e : {Eave{2880, 0, 5760, 0}, Eave{5760, 0, 5760, 2880}, Eave{5760, 2880, 2880, 2880},
+                          Eave{2880, 2880, 2880, 0}}) {
+        const ProjectedPoint mid = GaiFaceVertex(v, ox + (e.x1 + e.x2) / 2, oy + (e.y1 + e.y2) / 2, 2966);
+        eaves.push_back({mid.depth, e});
+    }
+    std::sort(eaves.begin(), eaves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int k = 0; k < 2; ++k) {
+        const Eave& e = eaves[k].second;
+        SCOPED_TRACE(testing::Message() << "eave " << e.x1 << "," << e.y1 << " - " << e.x2 << "," << e.y2);
+        const ProjectedPoint a = GaiFaceVertex(v, ox + e.x1, oy + e.y1, 2966), b = GaiFaceVertex(v, ox + e.x2, oy + e.y2, 2966);
+        EXPECT_GT(covered(a, b, 1), 0.98);
+    }
+    // The hips (kind 4) from the three corners of those eaves up to the
+    // apex, and the corner lines (wall-end edges) there: none kept above the
+    // eaves.
+    const ProjectedPoint apex = GaiFaceVertex(v, ox + 4320, oy + 1440, 2966 - 576);
+    for (int k = 0; k < 2; ++k)
+        for (const auto& [cx, cy] : {std::pair{eaves[k].second.x1, eaves[k].second.y1}, {eaves[k].second.x2, eaves[k].second.y2}}) {
+            SCOPED_TRACE(testing::Message() << "corner " << cx << "," << cy);
+            const ProjectedPoint corner = GaiFaceVertex(v, ox + cx, oy + cy, 2966);
+            EXPECT_GT(covered(corner, apex, 4), 0.95);
+            for (int e = 1; e < m.projNext; ++e)
+                if (m.proj(7, e) % 1000 == 101 && m.proj(1, e) == corner.x && m.proj(4, e) == corner.x)
+                    EXPECT_GE(std::min(m.proj(3, e), m.proj(6, e)), corner.z - 10) << "corner line above the eaves";
+        }
+}
+
+}  // namespace
+}  // namespace design::pers
