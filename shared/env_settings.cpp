@@ -175,10 +175,19 @@ EnvSettings RepairEnvSettings(const EnvSettings& loaded) {
     return repaired;
 }
 
-EnvSettings WithEnvDefaults(const EnvSettings& loaded) {
+QString EnvPreset(int line, EnvPresets presets) {
+    CheckLine(line);
+    if (presets == EnvPresets::Installation || line < env::Port || line > env::Module) return EnvDefault(line);
+    static const char* const structural[11] = {"COM1", "HP-GL", "左下端", "0.1", "A1", "2400",
+                                               "8",    "なし",  "1",      "なし", "1820"};
+    return QString::fromUtf8(structural[line - env::Port]);
+}
+
+EnvSettings WithEnvDefaults(const EnvSettings& loaded, EnvPresets presets) {
     EnvSettings s = loaded;
-    for (int line = env::BmpFolder; line <= env::FlowControl; ++line)
-        if (s[line].isEmpty()) s[line] = EnvDefault(line);
+    const int first = presets == EnvPresets::Installation ? env::BmpFolder : env::Port;
+    for (int line = first; line <= env::FlowControl; ++line)
+        if (s[line].isEmpty()) s[line] = EnvPreset(line, presets);
     return s;
 }
 

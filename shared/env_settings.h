@@ -102,12 +102,24 @@ QString RepairPort(const QString& stored);
 QString RepairEnvValue(int line, const QString& stored);
 EnvSettings RepairEnvSettings(const EnvSettings& loaded);
 
+// Whose presets a reader takes for the plotter lines (4 to 13) that the file
+// lacks or holds unknown: the installation's (EnvDefault: the design program
+// and the setup launcher) or the structural program's own ("COM1", "HP-GL",
+// "左下端", "0.1", "A1", "2400", "8", "なし", "1", "なし"), which its
+// settings dialog, its layout window and its sender share.
+enum class EnvPresets { Installation, Structural };
+// The preset of line 4 to 14 (the module "1820" for both); other lines give
+// EnvDefault.
+QString EnvPreset(int line, EnvPresets presets);
+
 // The settings as the output readers take them (the layout windows, the plot
-// sender): each of lines 3 to 13 that is empty or missing -- a file created
-// empty on a first run, a file of fewer lines -- takes its default
-// (EnvDefault), the value the settings dialogs show for it. Values present
-// stay as they are; each reader keeps its own treatment of those.
-EnvSettings WithEnvDefaults(const EnvSettings& loaded);
+// sender): each line that is empty or missing -- a file created empty on a
+// first run, a file of fewer lines -- takes the reader's preset: with the
+// installation's presets lines 3 to 13 (EnvDefault), with the structural
+// program's the plotter lines 4 to 13 (its folder lines stay as they are).
+// Values present stay as they are; each reader keeps its own treatment of
+// those.
+EnvSettings WithEnvDefaults(const EnvSettings& loaded, EnvPresets presets = EnvPresets::Installation);
 
 // True when a module text is not empty and its numeric value lies in 1800..2010.
 bool ValidModule(const QString& text);

@@ -34,9 +34,6 @@ void Unload(const char* name) {
 void ShowPreview() {
     QWidget* w = LoadWindow(QStringLiteral("FormRnew"));
     if (!w) return;
-    // The preview window is shared with the elevations: here it says which
-    // drawing it shows.
-    w->setWindowTitle(QStringLiteral("展開図新規作成"));
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->showMaximized();
     else w->show();
 }

@@ -173,17 +173,17 @@ void MqpNewF::cmdOKCancel_Click(int index) {
         if (n < 0 || n > upper) return std::nullopt;
         return n;
     };
-    // An unacceptable size says which range the box takes, then the box
-    // gets the focus and the dialog stays open.
-    auto refuse = [this](QLineEdit* box, const char* text) {
-        platform::MsgBox(QString::fromUtf8(text), platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
-                         windowTitle());
-        box->setFocus();
-    };
+    // An unacceptable size gives its box the focus; the dialog stays open.
     const auto w = accepted(txtWidth->text(), 2048);
-    if (!w) return refuse(txtWidth, "幅は 0 ～ 2048 ﾋﾟｸｾﾙの範囲で入力して下さい。");
+    if (!w) {
+        txtWidth->setFocus();
+        return;
+    }
     const auto h = accepted(txtHeight->text(), 1536);
-    if (!h) return refuse(txtHeight, "高さは 0 ～ 1536 ﾋﾟｸｾﾙの範囲で入力して下さい。");
+    if (!h) {
+        txtHeight->setFocus();
+        return;
+    }
     width_ = std::int16_t(*w);
     height_ = std::int16_t(*h);
     bits_ = std::int16_t(cboBitmapBits->currentData().toInt());

@@ -6,10 +6,11 @@
 
 namespace shared::plot {
 
-LayoutSettings PrsetFrom(const shared::EnvSettings& loaded, bool paperMode, const PlotSettings& previous) {
+LayoutSettings PrsetFrom(const shared::EnvSettings& loaded, bool paperMode, const PlotSettings& previous,
+                         shared::EnvPresets presets) {
     namespace e = shared::env;
-    // A line the file lacks shows what the settings dialogs show for it.
-    const shared::EnvSettings env = shared::WithEnvDefaults(loaded);
+    // A line the file lacks shows the reading program's preset for it.
+    const shared::EnvSettings env = shared::WithEnvDefaults(loaded, presets);
     LayoutSettings r;
     r.set = previous;
     if (paperMode) {

@@ -17,7 +17,9 @@ struct LayoutSettings {
     std::array<QString, 5> labels;  // Label1(0)..(4)
 };
 // For a paper run (`paperMode`) or a DXF/SXF run; `previous` gives the
-// origin kept for GP-GL. The step list is "0.1" / "0.025".
-LayoutSettings PrsetFrom(const shared::EnvSettings& env, bool paperMode, const PlotSettings& previous);
+// origin kept for GP-GL. The step list is "0.1" / "0.025". Lines the file
+// lacks take the presets of the reading program.
+LayoutSettings PrsetFrom(const shared::EnvSettings& env, bool paperMode, const PlotSettings& previous,
+                         shared::EnvPresets presets = shared::EnvPresets::Installation);
 
 }  // namespace shared::plot

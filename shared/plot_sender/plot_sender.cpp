@@ -59,9 +59,9 @@ QString OutputPort(const QString& stored) {
     return port;
 }
 
-HandOver HandOverFrom(const EnvSettings& loaded, const QString& projectCode) {
-    // A line the file lacks takes the default the settings dialogs show.
-    const EnvSettings env = WithEnvDefaults(loaded);
+HandOver HandOverFrom(const EnvSettings& loaded, const QString& projectCode, EnvPresets presets) {
+    // A line the file lacks takes the sending program's preset.
+    const EnvSettings env = WithEnvDefaults(loaded, presets);
     HandOver h;
     h.port = OutputPort(env[env::Port]);
     QString type = env[env::CommandSet];
@@ -81,11 +81,13 @@ HandOver HandOverFrom(const EnvSettings& loaded, const QString& projectCode) {
     return h;
 }
 
-QString SerialSettingsText(const EnvSettings& env) {
-    // Each line as the settings dialogs show it (an empty or unknown value
-    // is their default), so that the port accepts any settings a dialog
-    // shows as valid.
-    const auto shown = [&](int line) { return RepairEnvValue(line, env[line]); };
+QString SerialSettingsText(const EnvSettings& env, EnvPresets presets) {
+    // Each line as the program's settings dialog shows it (an empty or
+    // unknown value is its preset), so that the port accepts any settings
+    // the dialog shows as valid.
+    const auto shown = [&](int line) {
+        return EnvChoices(line).contains(env[line]) ? env[line] : EnvPreset(line, presets);
+    };
     const QString parity = shown(env::Parity);
     const QString letter = parity == QStringLiteral("偶数")   ? QStringLiteral("E")
                            : parity == QStringLiteral("奇数") ? QStringLiteral("O")
@@ -114,8 +116,8 @@ void CommEvent(int event) {
 void Prout(const SenderOptions& o) {
     base::Trap trap;
     EnvSettings env;
-    if (!trap.step([&] { env = WithEnvDefaults(ReadEnvSettings()); })) return;
-    const HandOver h = HandOverFrom(env, o.projectCode);
+    if (!trap.step([&] { env = WithEnvDefaults(ReadEnvSettings(), o.presets); })) return;
+    const HandOver h = HandOverFrom(env, o.projectCode, o.presets);
     const QString info = InProgramFolder(names::PlotterInfoFile);
     const QString command = InProgramFolder(names::PlotterCommandFile);
     if (!trap.step([&] {
@@ -152,7 +154,7 @@ void Prout(const SenderOptions& o) {
     };
     if (!port || !trap.step([&] {
             port->SetCommPort(h.port.right(1).toInt());
-            port->SetSettings(SerialSettingsText(env));
+            port->SetSettings(SerialSettingsText(env, o.presets));
             port->SetHandshaking(HandshakingOf(env));
             port->SetPortOpen(true);
         })) {

@@ -35,14 +35,19 @@ struct HandOver {
     bool outsideProgram = false;  // a parallel port or the printer choice
     QString program;              // "TLVPLOT.EXE" (printer) or "Qplot.EXE"
 };
-HandOver HandOverFrom(const EnvSettings& env, const QString& projectCode);
-// The serial settings text ("9600,N,8,1") and handshaking code of the settings.
-QString SerialSettingsText(const EnvSettings& env);
+// Lines the file lacks take the presets of the sending program.
+HandOver HandOverFrom(const EnvSettings& env, const QString& projectCode,
+                      EnvPresets presets = EnvPresets::Installation);
+// The serial settings text ("9600,N,8,1") and handshaking code of the settings;
+// the text is built from the values the sending program's settings dialog
+// shows (an empty or unknown value is its preset).
+QString SerialSettingsText(const EnvSettings& env, EnvPresets presets = EnvPresets::Installation);
 int HandshakingOf(const EnvSettings& env);
 
 struct SenderOptions {
     QString programName = QStringLiteral("ＴＡＬＶＥＮ");  // in the missing-program message
     QString projectCode;
+    EnvPresets presets = EnvPresets::Installation;  // for the lines the settings file lacks
     platform::SerialPort* port = nullptr;  // the caller's serial port
     QWidget* parent = nullptr;             // of the progress window
     // Called after each line was written, before the window events run (tests).

@@ -25,11 +25,6 @@ float SnapCoord(float v, double origin, int pitch) {
     return static_cast<float>(origin + pitch * static_cast<double>(base::IDiv(v - origin + pitch - 1, pitch)));
 }
 
-double PlanLatticeOrigin(double viewEdge, int pitch) {
-    if (pitch <= 0) return viewEdge;
-    return std::floor(viewEdge / pitch) * pitch;
-}
-
 Readouts PickReadouts(const CursorPoint& cursor, const PointList& points, int step, int moduleSize) {
     double x, y, t;
     if (step < 1) {

@@ -47,12 +47,6 @@ inline constexpr int16_t ZoomToolCode = 88;
 int SnapPitchUnits(int snapPitch, int toolCode);
 // origin + p * ((v - origin + p - 1) \ p); p 0 leaves v.
 float SnapCoord(float v, double origin, int pitch);
-// The origin of the snap lattice of every structural drawing for a view
-// whose left (or top) edge is `viewEdge`: the last line of the plan's own
-// lattice (multiples of the pitch from the plan's origin, on which the plan
-// and the generated members lie) at or before the edge, so that every
-// point of the view lies after it. A pitch of 0 gives the edge.
-double PlanLatticeOrigin(double viewEdge, int pitch);
 
 // The read-outs X, Y and T ("#####0" millimetres) for the cursor and the
 // first point when a pick is under way.

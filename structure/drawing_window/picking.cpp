@@ -95,10 +95,11 @@ void ForkSakuz::Picture3_MouseMove(int, int, double x, double y) {
     if (CrossHairShown == 1) eraseFigures(cross_);
     eraseFigures(band_);
     const int p = SnapPitchUnits(SnapPitch, StructToolCode.code);
-    // The lattice is the plan's own, from its origin, as the generated members
-    // lie on it; the view's corner (which zooming moves) is no part of it.
-    PickCursor.x = SnapCoord(static_cast<float>(x), PlanLatticeOrigin(SL, p), p);
-    PickCursor.y = SnapCoord(static_cast<float>(y), PlanLatticeOrigin(ST, p), p);
+    // The pitch is counted from the scale's left and top edges, on which the
+    // grid starts too: the lattice a plan entered in the design program lies
+    // on, as both programs open at the same view and zoom by whole grid steps.
+    PickCursor.x = SnapCoord(static_cast<float>(x), SL, p);
+    PickCursor.y = SnapCoord(static_cast<float>(y), ST, p);
     cross_.push_back({Figure::Line, SL, PickCursor.y, SL + SW, PickCursor.y, CrossColour});
     cross_.push_back({Figure::Line, PickCursor.x, ST, PickCursor.x, ST + SH, CrossColour});
     drawFigures(cross_);

@@ -195,7 +195,8 @@ void ForkPlot::Prset() {
     shared::EnvSettings env;
     if (!trap.step([&] { env = shared::ReadEnvSettings(); })) return;
     trap.step([&] {
-        const shared::plot::LayoutSettings r = shared::plot::PrsetFrom(env, paperMode(), PlotCommandSet);
+        const shared::plot::LayoutSettings r = shared::plot::PrsetFrom(env, paperMode(), PlotCommandSet,
+                                                                            shared::EnvPresets::Structural);
         PlotCommandSet = r.set;
         for (int i = 0; i < 5; ++i) Label1[i]->setText(r.labels[i]);
         Label1[1]->setVisible(paperMode());
@@ -325,6 +326,7 @@ void ForkPlot::Prout() {
     shared::plot_sender::SenderOptions o;
     o.programName = QStringLiteral("ＴＡＬＶＥＮ 構造");
     o.projectCode = ProjectCode;
+    o.presets = shared::EnvPresets::Structural;
     o.port = &MSComm1;
     o.parent = MainForm();
     shared::plot_sender::Prout(o);

@@ -52,12 +52,8 @@ QString FolderDefault(int line) {
 }  // namespace
 
 QString StructEnvValue(int line, const QString& stored) {
-    static const char* const choiceFallbacks[10] = {"COM1", "HP-GL", "左下端", "0.1", "A1",
-                                                    "2400", "8",     "なし",   "1",   "なし"};
-    // A line the file lacks (a first run creates it empty) shows the
-    // installation default every program takes for it; this dialog's own
-    // fallbacks are for values that are there but unknown.
-    if (stored.isEmpty() && line >= env::Port && line <= env::FlowControl) return shared::EnvDefault(line);
+    // A line the file lacks or holds unknown shows this program's own preset.
+    const auto preset = [line] { return shared::EnvPreset(line, shared::EnvPresets::Structural); };
     switch (line) {
     case env::DataFolder:
     case env::DxfFolder:
@@ -70,14 +66,13 @@ QString StructEnvValue(int line, const QString& stored) {
         const QString port = shared::RepairPort(stored);
         // A wrong prefix gives this dialog's own port.
         const QString head = (stored + QStringLiteral("    ")).left(3);
-        if (head != QLatin1String("COM") && head != QLatin1String("LPT")) return QStringLiteral("COM1");
+        if (head != QLatin1String("COM") && head != QLatin1String("LPT")) return preset();
         return port;
     }
-    case env::Module: return shared::ValidModule(stored) ? stored : QStringLiteral("1820");
+    case env::Module: return shared::ValidModule(stored) ? stored : preset();
     default:
         if (line > env::Port && line < env::Module)
-            return shared::EnvChoices(line).contains(stored) ? stored
-                                                             : QString::fromUtf8(choiceFallbacks[line - env::Port]);
+            return shared::EnvChoices(line).contains(stored) ? stored : preset();
         return stored;
     }
 }

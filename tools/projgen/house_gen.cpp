@@ -109,6 +109,9 @@ House ParseHouse(const QString& text) {
             h.faceNext = std::max(h.faceNext, face + 1);
         } else if (key == QLatin1String("roofline")) {
             h.roofLines.push_back(words(9, 7));
+        } else if (key == QLatin1String("place") && v.size() == 2) {
+            h.placeX = int(v[0]);
+            h.placeY = int(v[1]);
         } else if (key == QLatin1String("part") && v.size() == 9) {
             House::Part p{floor, v[0], {}, name};
             for (int i = 0; i < 8; ++i) p.v[size_t(i)] = v[size_t(i + 1)];
@@ -138,7 +141,8 @@ int AppendBlock(QByteArray& file, const std::vector<std::array<int16_t, 9>>& ele
 
 }  // namespace
 
-void WriteHouse(const House& h, const QString& dataFolder) {
+void WriteHouse(const House& house, const QString& dataFolder) {
+    const House h = MoveHouse(house, house.placeX, house.placeY);
     const QString stem = base::WithTrailingSlash(dataFolder) + h.code;
     // Plan file.
     QByteArray m1(256, '\0');
@@ -216,74 +220,123 @@ std::array<int, 4> Extent(const House& h) {
 
 }  // namespace
 
+namespace {
+
+void Move(int16_t& w, int d) { w = base::I16(w + d); }
+
+// A stair tread's corners after the first are stored as +-(coordinate + 10000),
+// the sign carrying a bit of the step number: the size moves, the sign stays.
+void MoveCoded(int16_t& w, int d) { w = base::I16(w < 0 ? w - d : w + d); }
+
+void MovePlanElement(std::array<int16_t, 9>& r, int dx, int dy) {
+    Move(r[0], dx);
+    Move(r[1], dy);
+    switch (shared::PlanElementKind(r[4])) {  // walls and openings have a second point
+    case 1: case 2: case 4: case 5: case 6: case 7: case 8: case 11: case 18:
+        Move(r[2], dx);
+        Move(r[3], dy);
+        break;
+    default:
+        break;
+    }
+}
+
+void MoveSymbol(std::array<int16_t, 9>& r, int dx, int dy) {
+    Move(r[0], dx);
+    Move(r[1], dy);
+    Move(r[2], dx);
+    Move(r[3], dy);
+}
+
+bool IsTread(const std::array<int16_t, 9>& r) { return std::abs(int(r[4])) > 100; }
+
+void MoveRoom(std::array<int16_t, 9>& r, int dx, int dy) {
+    if (IsTread(r)) {
+        Move(r[0], dx);
+        for (int k = 1; k <= 7; ++k) MoveCoded(r[size_t(k)], k % 2 ? dy : dx);
+        return;
+    }
+    Move(r[0], dx);
+    Move(r[1], dy);
+    Move(r[2], dx);
+    Move(r[3], dy);
+    if (r[7] != 0) {  // the third corner of a triangle
+        Move(r[5], dx);
+        Move(r[6], dy);
+    }
+}
+
+void MoveRoofRecord(std::array<int16_t, 9>& r, int dx, int dy) {
+    Move(r[0], dx);
+    Move(r[1], dy);
+    Move(r[3], dx);
+    Move(r[4], dy);
+}
+
+void MovePart(House::Part& p, int dx, int dy) {
+    p.v[0] += dx;
+    p.v[1] += dy;
+    p.v[2] += dx;
+    p.v[3] += dy;
+}
+
+}  // namespace
+
+House MoveHouse(const House& house, int dx, int dy) {
+    House h = house;
+    if (dx == 0 && dy == 0) return h;
+    for (int f = 1; f <= 5; ++f) {
+        for (auto& r : h.plan[size_t(f)]) MovePlanElement(r, dx, dy);
+        for (auto& r : h.symbols[size_t(f)]) MoveSymbol(r, dx, dy);
+        for (auto& r : h.rooms[size_t(f)]) MoveRoom(r, dx, dy);
+    }
+    for (auto& r : h.outlines) MoveRoofRecord(r, dx, dy);
+    for (auto& r : h.roofLines) MoveRoofRecord(r, dx, dy);
+    for (House::Part& p : h.parts) MovePart(p, dx, dy);
+    return h;
+}
+
 House TileHouse(const House& h, int across, int down) {
     House t = h;
     if (across <= 1 && down <= 1) return t;
     const auto e = Extent(h);
     const int pitchX = e[2] - e[0] + 960, pitchY = e[3] - e[1] + 960;
-    if (e[0] + (across - 1) * pitchX + (e[2] - e[0]) > 32000 || e[1] + (down - 1) * pitchY + (e[3] - e[1]) > 32000)
+    // The copies, moved by the house's place when written, stay within the plan's range.
+    if (e[0] + h.placeX + (across - 1) * pitchX + (e[2] - e[0]) > 32000 ||
+        e[1] + h.placeY + (down - 1) * pitchY + (e[3] - e[1]) > 32000)
         base::Raise(13, QStringLiteral("tiled house beyond the plan's range"));
     int faces = 0;
     for (const auto& r : h.outlines) faces = std::max(faces, r[6] / 100);
     const int copies = across * down;
     if (faces * copies > 260) base::Raise(13, QStringLiteral("too many roof faces"));
-    const auto move = [](int16_t& w, int d) { w = base::I16(w + d); };
     for (int c = 1; c < copies; ++c) {
         const int dx = (c % across) * pitchX, dy = (c / across) * pitchY;
         for (int f = 1; f <= 5; ++f) {
             for (auto r : h.plan[size_t(f)]) {
-                move(r[0], dx);
-                move(r[1], dy);
-                switch (shared::PlanElementKind(r[4])) {  // walls and openings have a second point
-                case 1: case 2: case 4: case 5: case 6: case 7: case 8: case 11: case 18:
-                    move(r[2], dx);
-                    move(r[3], dy);
-                    break;
-                default:
-                    break;
-                }
+                MovePlanElement(r, dx, dy);
                 t.plan[size_t(f)].push_back(r);
             }
             for (auto r : h.symbols[size_t(f)]) {
-                move(r[0], dx);
-                move(r[1], dy);
-                move(r[2], dx);
-                move(r[3], dy);
+                MoveSymbol(r, dx, dy);
                 t.symbols[size_t(f)].push_back(r);
             }
             for (auto r : h.rooms[size_t(f)]) {
-                if (std::abs(int(r[4])) > 100) continue;  // a stair tread
-                move(r[0], dx);
-                move(r[1], dy);
-                move(r[2], dx);
-                move(r[3], dy);
-                if (r[7] != 0) {  // the third corner of a triangle
-                    move(r[5], dx);
-                    move(r[6], dy);
-                }
+                if (IsTread(r)) continue;  // the stair treads stay with the first copy
+                MoveRoom(r, dx, dy);
                 t.rooms[size_t(f)].push_back(r);
             }
         }
         for (auto r : h.outlines) {
-            move(r[0], dx);
-            move(r[1], dy);
-            move(r[3], dx);
-            move(r[4], dy);
-            if (r[6] >= 100) move(r[6], 100 * faces * c);
+            MoveRoofRecord(r, dx, dy);
+            if (r[6] >= 100) Move(r[6], 100 * faces * c);
             t.outlines.push_back(r);
         }
         for (auto r : h.roofLines) {
-            move(r[0], dx);
-            move(r[1], dy);
-            move(r[3], dx);
-            move(r[4], dy);
+            MoveRoofRecord(r, dx, dy);
             t.roofLines.push_back(r);
         }
         for (House::Part p : h.parts) {
-            p.v[0] += dx;
-            p.v[1] += dy;
-            p.v[2] += dx;
-            p.v[3] += dy;
+            MovePart(p, dx, dy);
             t.parts.push_back(p);
         }
     }

@@ -28,6 +28,10 @@
 //                             number follows the greatest face)
 //   roofline w1 ... w9        a roof-line record
 //   part code v1 ... v8 "name"  a CG part of the current floor
+//   place dx dy               where the house is written: every point moved
+//                             by (dx, dy) plan units (default HandLatticeX,
+//                             HandLatticeY below; "place 0 0" keeps the
+//                             description's own coordinates)
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -36,6 +40,15 @@
 #include <vector>
 
 namespace projgen {
+
+// The drawing windows of the design and structural programs open at the view
+// (-976, -489)-(1616, 1335) canvas units and snap by steps counted from its
+// left and top edges, so a plan entered by hand has its module points at
+// x = 320 + 480 k, y = 390 + 480 k plan units (ten to a canvas unit), not on
+// multiples of 480 from the plan's origin. A description is counted from the
+// origin; written, it is moved by this much onto the lattice of hand entry.
+inline constexpr int HandLatticeX = 320;
+inline constexpr int HandLatticeY = 390;
 
 struct House {
     QString code;
@@ -55,12 +68,19 @@ struct House {
         QString name;
     };
     std::vector<Part> parts;
+    int placeX = HandLatticeX, placeY = HandLatticeY;  // the move applied when written
 };
 
 // Parses a description; raises base::RunError 13 with the line for a bad one.
 House ParseHouse(const QString& text);
-// Writes the house into the data folder (which must exist). Raises RunError.
+// Writes the house, moved by its place, into the data folder (which must
+// exist). Raises RunError.
 void WriteHouse(const House& house, const QString& dataFolder);
+// The house with every point moved by (dx, dy) plan units: plan elements
+// (both ends of walls and openings), symbols, rooms and stair treads (their
+// coded corners too), roof outlines and lines, CG parts. Raises RunError 6
+// when a point leaves the 16-bit range.
+House MoveHouse(const House& house, int dx, int dy);
 // Both, from a description file.
 void GenerateProject(const QString& descriptionPath, const QString& dataFolder);
 

@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 
 #include <cstdlib>
+#include <vector>
 
 #include "base/testing/test_support.h"
 #include "cg3d/shell/plan_load.h"
@@ -28,9 +29,10 @@ TEST(ProjgenFiles, TwoStoreyHouseLoadsBack) {
     EXPECT_EQ(m.roomNext[2], 2);
     EXPECT_EQ(m.planNext[1], 6);
     EXPECT_EQ(m.planNext[2], 5);
-    EXPECT_EQ(m.RoomTable(3, 1, 2), 3840);
+    // Written on the lattice of hand entry: the description's points moved by (320, 390).
+    EXPECT_EQ(m.RoomTable(3, 1, 2), 3840 + projgen::HandLatticeX);
     EXPECT_EQ(m.roofCounters[0], 5);
-    EXPECT_EQ(m.RoofOutline(4, 2), 4320);
+    EXPECT_EQ(m.RoofOutline(4, 2), 4320 + projgen::HandLatticeX);
     EXPECT_EQ(m.cgPartCount[1], 1);
     EXPECT_EQ(m.CgPartNames(1, 1), QStringLiteral("/app/CG部品/外壁/壁01-3.bmp"));
     const shared::IndexPage page = shared::IdxList(pf.dataPath(), 0);
@@ -39,6 +41,62 @@ TEST(ProjgenFiles, TwoStoreyHouseLoadsBack) {
     EXPECT_EQ(page.rows[0].cg3dMarks[0], QStringLiteral("★"));
     EXPECT_EQ(page.rows[0].cg3dMarks[1], QStringLiteral("★"));
     EXPECT_TRUE(page.rows[0].cg3dMarks[2].isEmpty());
+}
+
+// A written house lies on the lattice of a plan entered by hand: every point
+// is moved by (320, 390) plan units, the module points then agree with those
+// of the hand-entered house (design/shell/tests/fixtures/new_user_house) modulo
+// a module, a stair tread's coded corners keep their signs, and "place 0 0"
+// keeps the description's own points.
+TEST(ProjgenFiles, WrittenHousesLieOnTheLatticeOfHandEntry) {
+    const QString text = QStringLiteral(
+        "code AB\n"
+        "wall 0 0 960 0\n"
+        "plan 480 960 0 0 3\n"
+        "room 0 0 960 960 5\n"
+        "room 960 10960 -11040 -10960 -11040 -11920 -10960 11920\n"
+        "outline -480 -480 0 1440 -480 0 1 1 0\n"
+        "part 2 0 0 960 0 1820 25 2000 2000 \"\"\n");
+    struct Case {
+        const char* place;
+        int dx, dy;
+    } cases[] = {{"", 320, 390}, {"place 0 0\n", 0, 0}, {"place 480 -480\n", 480, -480}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        TempProgramFolder pf;
+        projgen::WriteHouse(projgen::ParseHouse(text + QString::fromLatin1(c.place)), pf.dataPath());
+        CgModel m;
+        CgPlanLoad(m, pf.dataPath(), QStringLiteral("AB"), QStringLiteral("/app/"));
+        const auto words = [](auto&& at, int first, int last) {
+            std::vector<int> v;
+            for (int k = first; k <= last; ++k) v.push_back(at(k));
+            return v;
+        };
+        EXPECT_EQ(words([&](int k) { return m.PlanElementTable(k, 1, 1); }, 1, 5),
+                  (std::vector<int>{c.dx, c.dy, 960 + c.dx, c.dy, 1}));
+        EXPECT_EQ(words([&](int k) { return m.PlanElementTable(k, 1, 2); }, 1, 5),
+                  (std::vector<int>{480 + c.dx, 960 + c.dy, 0, 0, 3}));
+        EXPECT_EQ(words([&](int k) { return m.RoomTable(k, 1, 1); }, 1, 5),
+                  (std::vector<int>{c.dx, c.dy, 960 + c.dx, 960 + c.dy, 5}));
+        EXPECT_EQ(words([&](int k) { return m.RoomTable(k, 1, 2); }, 1, 8),
+                  (std::vector<int>{960 + c.dx, 10960 + c.dy, -(11040 + c.dx), -(10960 + c.dy), -(11040 + c.dx),
+                                    -(11920 + c.dy), -(10960 + c.dx), 11920 + c.dy}));
+        EXPECT_EQ(words([&](int k) { return m.RoofOutline(k, 1); }, 1, 5),
+                  (std::vector<int>{-480 + c.dx, -480 + c.dy, 0, 1440 + c.dx, -480 + c.dy}));
+        EXPECT_FLOAT_EQ(m.CgPartTable(1, 1, 1), float(c.dx));
+        EXPECT_FLOAT_EQ(m.CgPartTable(2, 1, 1), float(c.dy));
+        EXPECT_FLOAT_EQ(m.CgPartTable(3, 1, 1), float(960 + c.dx));
+    }
+    // The module points of the hand-entered house: its first wall.
+    TempProgramFolder pf;
+    const QString from = SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(from + u'/' + name, pf.dataPath() + name));
+    CgModel hand;
+    CgPlanLoad(hand, pf.dataPath(), QStringLiteral("HOUSE1"), QStringLiteral("/app/"));
+    const int hx = hand.PlanElementTable(1, 1, 1), hy = hand.PlanElementTable(2, 1, 1);
+    EXPECT_EQ(((hx % 480) + 480) % 480, projgen::HandLatticeX) << hx;
+    EXPECT_EQ(((hy % 480) + 480) % 480, projgen::HandLatticeY) << hy;
 }
 
 TEST(ProjgenFiles, BadDescriptionsAreRefused) {

@@ -93,8 +93,8 @@ TEST_F(NewUserHouse, InteriorElevationOfTheWashitsuHasFourFramedFaces) {
     });
     ASSERT_NO_FATAL_FAILURE(ClickSakuz(-16, 207));
     boxes.onShow({});
-    // The preview window names the drawing being made.
-    EXPECT_EQ(previewTitle, QStringLiteral("展開図新規作成"));
+    // The preview window is the one of both generators, with its one caption.
+    EXPECT_EQ(previewTitle, QStringLiteral("立面図新規作成"));
     EXPECT_EQ(EditMode, 99);
     EXPECT_TRUE(main->StartPanelShown());
     for (int face = 1; face <= 4; ++face) {

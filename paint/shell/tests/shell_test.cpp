@@ -225,12 +225,8 @@ TEST_F(PaintShell, NewCanvasDialogOpensAtItsDefaultsAndCouplesTheSides) {
             EXPECT_FALSE(f.isVisible());
         } else {
             EXPECT_EQ(f.focusWidget(), c.focus);
-            // The refusal says the range of the box refused.
-            ASSERT_FALSE(boxes.shown().isEmpty()) << c.w;
-            EXPECT_EQ(boxes.shown().last().text,
-                      c.focus == f.txtWidth ? QStringLiteral("幅は 0 ～ 2048 ﾋﾟｸｾﾙの範囲で入力して下さい。")
-                                            : QStringLiteral("高さは 0 ～ 1536 ﾋﾟｸｾﾙの範囲で入力して下さい。"));
-            EXPECT_EQ(boxes.shown().last().title, QStringLiteral("新規作成のサイズ選択"));
+            // The refusal is the focus alone: no message.
+            EXPECT_TRUE(boxes.shown().isEmpty()) << c.w << " x " << c.h;
         }
     }
 }

@@ -186,6 +186,38 @@ TEST_F(SerialSend, LinesGoOutWithoutLineEndsAndBothFilesGo) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// Lines the file lacks take the sending program's presets: the
+// installation's for the design program, the structural program's own
+// (COM1, HP-GL, A1, 2400 baud; no folder) for it.
+TEST(PlotSenderFiles, EmptyLinesTakeTheSendingProgramsPresets) {
+    TempProgramFolder tmp;
+    const EnvSettings empty;
+    struct Case {
+        EnvPresets presets;
+        QString port, commandType, bitmapPath, paper, serial;
+        bool outside;
+    } cases[] = {
+        {EnvPresets::Installation, "LPT1", QStringLiteral("ﾌﾟﾘﾝﾀ"), tmp.file("BMP/ABCBM.BMP"), "A3", "9600,N,8,1", true},
+        {EnvPresets::Structural, "COM1", "HP-GL", "ABCBM.BMP", "A1", "2400,N,8,1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.presets));
+        const HandOver h = HandOverFrom(empty, "ABC", c.presets);
+        EXPECT_EQ(h.port, c.port);
+        EXPECT_EQ(h.commandType, c.commandType);
+        EXPECT_EQ(h.bitmapPath, c.bitmapPath);
+        EXPECT_EQ(h.paper, c.paper);
+        EXPECT_EQ(h.outsideProgram, c.outside);
+        EXPECT_EQ(SerialSettingsText(empty, c.presets), c.serial);
+        // Values no dialog offers are sent as that dialog shows them.
+        EnvSettings odd;
+        odd[env::BaudRate] = QStringLiteral("38400");
+        odd[env::DataBits] = QStringLiteral("9");
+        odd[env::StopBits] = QStringLiteral("3");
+        EXPECT_EQ(SerialSettingsText(odd, c.presets), c.serial);
+    }
+}
+
 // A settings file that names only the serial port and the command set (the
 // other lines empty, as the structural dialog or a hand edit may leave them):
 // the line settings are the defaults the dialogs show, the port opens and

@@ -64,24 +64,35 @@ TEST(StructPicking, SnapPitchAndCoordinate) {
     EXPECT_EQ(SnapPitchUnits(4, 0), 4);
 }
 
-// Every point generated on the plan's grid (post stones, sill ends, columns
-// at whole and half modules of 1820 mm: 48 and 24 canvas units) is reached
-// by a snapped pick on it at every pitch whose lattice holds it, wherever the
-// view's corner lies; a pick a little off snaps onto it.
-TEST(StructPicking, GeneratedPointsAreOnThePlanLattice) {
+// The pitch is counted from the view's left and top edges: in the opening
+// view (-976, -489) and in a view zoomed onto the grid, every wall end of a
+// plan entered by hand in the design program (which snaps the same way:
+// x at -976 + 48k, y at -489 + 48k, here those of the hand-entered house)
+// and every half-module point between them snaps onto itself at every pitch
+// whose lattice holds it, and a pick a little before it snaps onto it. A
+// point on the plan origin's lattice is no such point at 1/1.
+TEST(StructPicking, HandEnteredPointsAreOnTheViewLattice) {
+    const float xs[] = {-112, -64, -16, 32, 80, 176, 272, 8, 56};  // the last two half-module points
+    const float ys[] = {135, 183, 231, 279, 423, 159};
+    const double lefts[] = {-976, -832}, tops[] = {-489, -345};
     for (int pitchIndex = 0; pitchIndex <= 5; ++pitchIndex) {
         const int p = SnapPitchUnits(pitchIndex, 0);
-        for (float v : {0.0f, 24.0f, 48.0f, 96.0f, 240.0f, 456.0f, -48.0f, -24.0f}) {
-            if (std::fmod(std::fabs(v), float(p)) != 0) continue;  // not on this pitch's lattice
-            for (double edge : {-976.0, -489.0, -500.5, -60.0}) {
-                SCOPED_TRACE(p);
-                const double origin = PlanLatticeOrigin(edge, p);
-                EXPECT_LE(origin, edge);
-                EXPECT_FLOAT_EQ(SnapCoord(v, origin, p), v) << v << " edge " << edge;
-                EXPECT_FLOAT_EQ(SnapCoord(v - 0.4f, origin, p), v) << v << " edge " << edge;
-            }
+        SCOPED_TRACE(p);
+        for (int view = 0; view < 2; ++view) {
+            const auto check = [&](float v, double edge) {
+                if (std::fmod(v - edge, double(p)) != 0) return;  // not on this pitch's lattice
+                EXPECT_FLOAT_EQ(SnapCoord(v, edge, p), v) << v << " edge " << edge;
+                EXPECT_FLOAT_EQ(SnapCoord(v - 0.4f, edge, p), v) << v << " edge " << edge;
+            };
+            for (float x : xs) check(x, lefts[view]);
+            for (float y : ys) check(y, tops[view]);
         }
     }
+    // The wall ends lie on the 1/1 lattice of the opening view.
+    for (float x : {-112.f, -64.f, -16.f, 32.f, 80.f, 176.f, 272.f}) EXPECT_EQ(std::fmod(x + 976, 48.0), 0) << x;
+    for (float y : {135.f, 183.f, 231.f, 279.f, 423.f}) EXPECT_EQ(std::fmod(y + 489, 48.0), 0) << y;
+    EXPECT_FLOAT_EQ(SnapCoord(0, -976, 48), 32);
+    EXPECT_FLOAT_EQ(SnapCoord(0, -489, 48), 39);
 }
 
 TEST(StructPicking, Readouts) {
@@ -300,7 +311,7 @@ TEST_F(StructWindow, ZoomWindowGivesTheInputBack) {
     StructToolCode = {1, 1, 0};
     click(0, 0);
     const float first = PickPointList.x[1];
-    EXPECT_EQ(first, 0);  // on the plan's 24-unit lattice from its origin, not from the view's edge
+    EXPECT_EQ(first, 8);  // on the 24-unit pitch from the scale's left edge
     form->Command2_Click();
     EXPECT_EQ(StructToolCode.code, 88);
     EXPECT_EQ(StructToolCode.inputType, 2);

@@ -16,6 +16,8 @@
 #include "structure/shell/kozo_main.h"
 #include "structure/shell/mdikform.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QList>
 #include <gtest/gtest.h>
 
@@ -38,6 +40,25 @@ protected:
         });
         kz_sheet_test::WriteSampleProject(tp.dataPath(), exts);
         main.reset(structure::KozoMain({tp.dataPath() + "SAMPLE"}));
+        ASSERT_TRUE(main);
+        structure::InstallDrawingWindow();
+        installPlans();
+    }
+    // The same on the house a new user entered by hand in the design program
+    // (design/shell/tests/fixtures/new_user_house, project "HOUSE1"): a plan
+    // on the lattice of the drawing window's opening view.
+    void StartOnHandEnteredHouse(void (*installPlans)()) {
+        structure::Hooks() = structure::StructHooks{};
+        base::SetReporter([this](int n) {
+            errors.append(n);
+            return base::TrapAnswer::Leave;
+        });
+        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+        for (const QString& name : QDir(from).entryList(QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
+            QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        main.reset(structure::KozoMain({tp.dataPath() + "HOUSE1"}));
         ASSERT_TRUE(main);
         structure::InstallDrawingWindow();
         installPlans();

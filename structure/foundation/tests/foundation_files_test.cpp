@@ -157,26 +157,3 @@ TEST_F(FoundationFiles, FailedSaveGoesBackToTheDrawingWithItsEdits) {
     EXPECT_FALSE(DrawingSaveFailed);
     EXPECT_TRUE(QFile::exists(tp.dataPath() + "SAMPLE.K1"));
 }
-
-// At every pitch a snapped pick on the exact centre of a generated post stone
-// lands on it (the lattice of the plan, not of the view's corner), and
-// 削除（一点） there deletes it; the view may be zoomed to any corner.
-TEST_F(FoundationFiles, SnappedDeleteReachesAGeneratedPostStoneAtEveryPitch) {
-    main->StartKind(1);
-    ASSERT_TRUE(SakuzWindow());
-    for (int pitch = 0; pitch <= 5; ++pitch) {
-        SnapPitch = static_cast<int16_t>(pitch);
-        int stone = 0;
-        for (int i = 1; i <= FoundationLast() - 1 && stone == 0; ++i)
-            if (FoundationTable(5, i) == 4) stone = i;
-        ASSERT_GT(stone, 0) << pitch;
-        const int x = FoundationTable(1, stone), y = FoundationTable(2, stone);
-        const int stones = Table().filter(QRegularExpression(" 4$")).size();
-        option(11);  // 削除（一点）
-        ASSERT_EQ(StructToolCode.code, 13);
-        click(x / 10.0, y / 10.0);
-        EXPECT_FLOAT_EQ(PickCursor.x, float(x / 10.0)) << pitch;
-        EXPECT_FLOAT_EQ(PickCursor.y, float(y / 10.0)) << pitch;
-        EXPECT_EQ(Table().filter(QRegularExpression(" 4$")).size(), stones - 1) << "pitch " << pitch;
-    }
-}

@@ -37,6 +37,16 @@
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 using namespace structure;
 using platform::MsgResult;
 
@@ -247,17 +257,69 @@ TEST_F(LayoutWindow, ARunLeftAfterAnErrorGivesTheWindowBackAndSendsNothing) {
     EXPECT_EQ(StructToolCode.code, 3);
 }
 
+namespace {
+
+// A pseudo-terminal standing in for a plotter on serial port `n`: what the
+// program sends is read off its other end as it comes.
+class PlotterOnPty {
+public:
+    explicit PlotterOnPty(int n) : var_(QStringLiteral("TLV_COM%1").arg(n).toLatin1()) {
+        char name[256] = {};
+        if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
+        termios t{};
+        tcgetattr(slave_, &t);
+        cfmakeraw(&t);
+        tcsetattr(slave_, TCSANOW, &t);
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+        qputenv(var_.constData(), name);
+        reader_ = std::thread([this] {
+            char buf[4096];
+            while (!stop_) {
+                const ssize_t got = read(master_, buf, sizeof buf);
+                if (got > 0) {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    bytes_.append(buf, got);
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            }
+        });
+    }
+    ~PlotterOnPty() {
+        stop_ = true;
+        if (reader_.joinable()) reader_.join();
+        qunsetenv(var_.constData());
+        if (master_ >= 0) close(master_);
+        if (slave_ >= 0) close(slave_);
+    }
+    bool ok() const { return master_ >= 0; }
+    QByteArray received() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::lock_guard<std::mutex> lock(mutex_);
+        return bytes_;
+    }
+
+private:
+    QByteArray var_;
+    int master_ = -1, slave_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread reader_;
+    std::mutex mutex_;
+    QByteArray bytes_;
+};
+
+}  // namespace
+
 // The structural program started first on a program folder without any
-// settings file: it creates the file empty, the layout window shows the
-// installation defaults, and 作図開始 hands the sheet to the outside plot
-// program those defaults choose, with no error box. A run that fails later
-// reports its error and gives the prompt line back.
-TEST(LayoutWindowFirstRun, APlotOnAFreshProgramFolderEndsWithoutAnErrorBox) {
+// settings file: it creates the file empty, the layout window shows this
+// program's own presets, and 作図開始 sends the sheet to the plotter those
+// presets choose (HP-GL on COM1, 2400 baud), with no error box. A run that
+// fails later reports its error and gives the prompt line back.
+TEST(LayoutWindowFirstRun, APlotOnAFreshProgramFolderGoesToThePresetPlotter) {
     testing_support::TempProgramFolder tp;
     ASSERT_FALSE(QFile::exists(tp.file("Muprset.isu")));
-    const QString plotter = tp.file("TLVPLOT");
-    testing_support::WriteAll(plotter, "#!/bin/sh\n");
-    QFile::setPermissions(plotter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    PlotterOnPty plotter(1);
+    ASSERT_TRUE(plotter.ok());
     QStringList started;
     platform::SetStartHook([&](const QString& p, const QStringList&) {
         started << p;
@@ -275,10 +337,13 @@ TEST(LayoutWindowFirstRun, APlotOnAFreshProgramFolderEndsWithoutAnErrorBox) {
     OpenLayoutWindow(90);
     ForkPlot* form = PlotWindow();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->Label1[0]->text(), QStringLiteral("プリンタ"));
-    EXPECT_EQ(form->Label1[1]->text(), QStringLiteral("原点 中央"));
-    EXPECT_EQ(form->Label1[2]->text(), QStringLiteral("ﾎﾟｰﾄ LPT1"));
-    EXPECT_EQ(form->Label1[3]->text(), QStringLiteral("用紙  A3"));
+    const QStringList labels = {form->Label1[0]->text(), form->Label1[1]->text(), form->Label1[2]->text(),
+                                form->Label1[3]->text(), form->Label1[4]->text()};
+    EXPECT_EQ(labels, QStringList({"HP-GL", QStringLiteral("原点 左下端"), QStringLiteral("ﾎﾟｰﾄ COM1"),
+                                   QStringLiteral("用紙  A1"), QStringLiteral("0.1mmｽﾃｯﾌﾟ")}));
+    EXPECT_EQ(PlotCommandSet.commandSet, 2);
+    EXPECT_EQ(PlotCommandSet.paper, 1);
+    EXPECT_EQ(PlotCommandSet.origin, 2);
     form->Combo1[1]->setCurrentIndex(1);
     form->Combo1[0]->setCurrentIndex(0);
     form->Combo2->setCurrentIndex(2);  // 柱伏１Ｆ
@@ -290,10 +355,15 @@ TEST(LayoutWindowFirstRun, APlotOnAFreshProgramFolderEndsWithoutAnErrorBox) {
     form->Command1_Click();
     ASSERT_EQ(boxes.shown().size(), 1);  // the question only
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("作図開始確認"));
-    EXPECT_EQ(started, QStringList{plotter});
-    EXPECT_TRUE(testing_support::ReadAll(tp.file("PLOTOUT.GL")).startsWith("DF;"));
-    EXPECT_EQ(base::FromSjis(testing_support::ReadAll(tp.file("PLOTOUT.TXT"))),
-              QStringLiteral("LPT1\r\nﾌﾟﾘﾝﾀ\r\n") + tp.file("BMP/SAMPLEBM.BMP") + QStringLiteral("\r\nA3\r\n"));
+    EXPECT_TRUE(started.isEmpty());
+    // The serial line the structural dialog shows for an empty file.
+    EXPECT_EQ(form->MSComm1.CommPort(), 1);
+    EXPECT_EQ(form->MSComm1.Settings(), QStringLiteral("2400,N,8,1"));
+    EXPECT_EQ(form->MSComm1.Handshaking(), 0);
+    EXPECT_TRUE(plotter.received().startsWith("DF;"));
+    // Sent: both files are gone.
+    EXPECT_FALSE(QFile::exists(tp.file("PLOTOUT.GL")));
+    EXPECT_FALSE(QFile::exists(tp.file("PLOTOUT.TXT")));
     EXPECT_EQ(main->Prompt(), QStringLiteral("※※※ 　 作　　図　　中　　※※※"));
 
     // The column file now claims more records than the table holds: the error
@@ -309,7 +379,7 @@ TEST(LayoutWindowFirstRun, APlotOnAFreshProgramFolderEndsWithoutAnErrorBox) {
     EXPECT_EQ(boxes.shown()[2].title, QStringLiteral("エラー確認"));
     EXPECT_FALSE(boxes.shown()[2].text.startsWith(QStringLiteral("\r\n"))) << boxes.shown()[2].text.toStdString();
     EXPECT_EQ(main->Prompt(), QStringLiteral("before"));
-    EXPECT_EQ(started.size(), 1);
+    EXPECT_TRUE(started.isEmpty());
 
     kz_sheet_test::CloseLayoutWindow();
     main.reset();

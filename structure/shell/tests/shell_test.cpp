@@ -460,19 +460,21 @@ TEST(StructEnvValues, DialogsOwnDefaultsAndChecks) {
         {env::DataFolder, "/data", "/data/"},
         {env::DxfFolder, "", folder.path() + "DXF/"},
         {env::BmpFolder, "", folder.path() + "BMP/"},
-        {env::Port, "", "LPT1"},  // missing: the installation default
+        // A line the file lacks shows this program's own preset, as an unknown one does.
+        {env::Port, "", "COM1"},
         {env::Port, "XYZ1", "COM1"},
         {env::Port, "LPT9", "LPT1"},
         {env::Port, "COM3", "COM3"},
-        {env::CommandSet, "", QStringLiteral("プリンタ")},
+        {env::CommandSet, "", "HP-GL"},
         {env::CommandSet, "x", "HP-GL"},
         {env::Origin, "x", QStringLiteral("左下端")},
         {env::Step, "0.25", "0.1"},
         {env::Step, "0.025", "0.025"},
-        {env::Paper, "", "A3"},
+        {env::Paper, "", "A1"},
         {env::Paper, "B4", "A1"},
-        {env::Origin, "", QStringLiteral("中央")},
-        {env::BaudRate, "", "9600"},
+        {env::Origin, "", QStringLiteral("左下端")},
+        {env::Step, "", "0.1"},
+        {env::BaudRate, "", "2400"},
         {env::BaudRate, "38400", "2400"},
         {env::DataBits, "", "8"},
         {env::Parity, "", QStringLiteral("なし")},
@@ -497,22 +499,44 @@ TEST_F(StructShell, SettingsDialogSavesLinesOneToFourteenAndKeepsTheRest) {
     EXPECT_FALSE(main->isEnabled());
     EXPECT_EQ(dialog.Text1->text(), folder.path() + "SAMPLE/");
     EXPECT_EQ(dialog.Combo1[3]->currentText(), "0.025");
-    // Empty lines show the installation defaults every program takes.
-    EXPECT_EQ(dialog.Combo2[0]->currentText(), "9600");
-    EXPECT_EQ(dialog.Combo1[0]->currentText(), "LPT1");
-    EXPECT_EQ(dialog.Combo1[1]->currentText(), QStringLiteral("プリンタ"));
-    EXPECT_EQ(dialog.Combo1[4]->currentText(), "A3");
+    // Empty lines show this program's own presets.
+    EXPECT_EQ(dialog.Combo2[0]->currentText(), "2400");
+    EXPECT_EQ(dialog.Combo1[0]->currentText(), "COM1");
+    EXPECT_EQ(dialog.Combo1[1]->currentText(), "HP-GL");
+    EXPECT_EQ(dialog.Combo1[4]->currentText(), "A1");
     dialog.Command1_Click();
     EXPECT_TRUE(main->isEnabled());
     const shared::EnvSettings s = shared::ReadEnvSettings();
     EXPECT_EQ(s[shared::env::DataFolder], folder.path() + "SAMPLE/");
-    EXPECT_EQ(s[shared::env::Port], "LPT1");
-    EXPECT_EQ(s[shared::env::BaudRate], "9600");
+    EXPECT_EQ(s[shared::env::Port], "COM1");
+    EXPECT_EQ(s[shared::env::BaudRate], "2400");
     EXPECT_EQ(s[shared::env::Step], "0.025");
     EXPECT_EQ(s[shared::env::Module], "1820");
     EXPECT_EQ(s[shared::env::Reserved], "1");
     EXPECT_EQ(s[shared::env::WindowPlace], "1");
     EXPECT_EQ(DataFolder(), folder.path() + "SAMPLE/");
+}
+
+// An empty settings file (a first run): every box shows this program's own
+// preset, and 設定 stores them.
+TEST_F(StructShell, SettingsDialogOnAnEmptyFileShowsItsOwnPresets) {
+    start();
+    WriteAll(folder.file("Muprset.isu"), QByteArray());
+    ForkPRset dialog(main.get());
+    EXPECT_TRUE(dialog.Command2->isHidden());
+    const QStringList shown = {dialog.Combo1[0]->currentText(), dialog.Combo1[1]->currentText(),
+                               dialog.Combo1[2]->currentText(), dialog.Combo1[3]->currentText(),
+                               dialog.Combo1[4]->currentText(), dialog.Combo2[0]->currentText(),
+                               dialog.Combo2[1]->currentText(), dialog.Combo2[2]->currentText(),
+                               dialog.Combo2[3]->currentText(), dialog.Combo2[4]->currentText(),
+                               dialog.Text4->text()};
+    const QStringList presets = {"COM1", "HP-GL", QStringLiteral("左下端"), "0.1", "A1", "2400", "8",
+                                 QStringLiteral("なし"), "1", QStringLiteral("なし"), "1820"};
+    EXPECT_EQ(shown, presets);
+    dialog.Command1_Click();
+    const shared::EnvSettings s = shared::ReadEnvSettings();
+    for (int line = shared::env::Port; line <= shared::env::Module; ++line)
+        EXPECT_EQ(s[line], presets[line - shared::env::Port]) << line;
 }
 
 TEST_F(StructShell, SettingsFromTheMenuCanBeUsedWhileTheMainWindowWaits) {
