@@ -150,17 +150,26 @@ void SuujiDsp(platform::Canvas& cv, double x, double y, int d, int v, const Suuj
     const int16_t iy = base::CInt(y / 10.0);
     const QString s = base::Str(n);
     const int len = static_cast<int>(s.size());
+    // A figure meant to stand clear of its dimension line keeps two whole
+    // pixels between its foot and the line however far the view is zoomed
+    // out; otherwise the line runs through the foot and a 8 reads as a 3.
+    int across = g.across;
+    if (g.across > g.size) {
+        const double pxPerUnit = orientation == 1 ? std::fabs(cv.ToPxX(1) - cv.ToPxX(0))
+                                                  : std::fabs(cv.ToPxY(1) - cv.ToPxY(0));
+        if (pxPerUnit > 0) across = std::max(across, g.size + static_cast<int>(std::ceil(2.0 / pxPerUnit)));
+    }
     for (int k = 2; k <= len; ++k) {
         const QChar ch = s.at(k - 1);
         if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) continue;
         const int16_t digit = static_cast<int16_t>(ch.unicode() - '0');
         const int off = base::CInt(static_cast<double>(g.apart) * (k - 2) - g.apart * (len - 1) / 2.0);
         if (orientation == 1)
-            DigitDraw(cv, 1, base::I16(static_cast<long long>(ix) - g.across),
+            DigitDraw(cv, 1, base::I16(static_cast<long long>(ix) - across),
                       base::I16(static_cast<long long>(iy) - off - g.along), digit, static_cast<int16_t>(g.size));
         else
             DigitDraw(cv, static_cast<int16_t>(orientation), base::I16(static_cast<long long>(ix) + off),
-                      base::I16(static_cast<long long>(iy) - g.across), digit, static_cast<int16_t>(g.size));
+                      base::I16(static_cast<long long>(iy) - across), digit, static_cast<int16_t>(g.size));
     }
 }
 

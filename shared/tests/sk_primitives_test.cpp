@@ -233,4 +233,29 @@ TEST(SkPrimitives, SuujiDspLaysOutTheDigits) {
     }
 }
 
+// The pixel rows (or columns, for a figure running upwards) that the strokes
+// of a figure reach, and the one its dimension line falls on.
+TEST(SkPrimitives, SuujiDspFootStaysClearOfTheLineWhenZoomedOut) {
+    struct Case {
+        double pxPerUnit;  // the plan's whole view is about 0.3
+        int d;
+    };
+    const Case cases[] = {{1.0, 8}, {0.6, 8}, {0.3, 8}, {0.27, 8}, {0.6, 18}, {0.3, 18}};
+    for (const Case& k : cases) {
+        Canvas c(400, 400);
+        c.Scale(0, 0, 400 / k.pxPerUnit, 400 / k.pxPerUnit);
+        Canvas::Recorder rec(c);
+        const double lx = 300, ly = 300;  // canvas units; SuujiDsp takes tenths
+        shared::SuujiDsp(c, lx * 10, ly * 10, k.d, 728);
+        ASSERT_FALSE(rec.calls().empty());
+        const bool upwards = k.d / 10 == 1;
+        int nearest = upwards ? -1000000 : -1000000;
+        for (const CanvasCall& call : rec.calls())
+            for (size_t i = 0; i + 1 < call.args.size(); i += 2)
+                nearest = std::max(nearest, upwards ? c.PixelX(call.args[i]) : c.PixelY(call.args[i + 1]));
+        const int line = upwards ? c.PixelX(lx) : c.PixelY(ly);
+        EXPECT_GE(line - nearest, 2) << k.pxPerUnit << " px per unit, d " << k.d;
+    }
+}
+
 }  // namespace
