@@ -150,17 +150,36 @@ void SuujiDsp(platform::Canvas& cv, double x, double y, int d, int v, const Suuj
     const int16_t iy = base::CInt(y / 10.0);
     const QString s = base::Str(n);
     const int len = static_cast<int>(s.size());
+    // A figure meant to stand clear of its dimension line (the plan's) stays
+    // readable however far the view is zoomed out: its digits at least six
+    // pixels high and six apart, and two whole pixels between its foot and
+    // the line; otherwise the digits run together and the line runs through
+    // their foot, and a 8 reads as a 3.
+    int size = g.size, apart = g.apart, across = g.across, along = g.along;
+    if (g.across > g.size) {
+        const double pxPerUnit = orientation == 1 ? std::fabs(cv.ToPxX(1) - cv.ToPxX(0))
+                                                  : std::fabs(cv.ToPxY(1) - cv.ToPxY(0));
+        if (pxPerUnit > 0) {
+            const int least = static_cast<int>(std::ceil(6.0 / pxPerUnit));
+            if (size < least) {
+                along = static_cast<int>(std::ceil(static_cast<double>(along) * least / size));
+                size = least;
+                apart = std::max(apart, least);
+            }
+            across = std::max(across - g.size, static_cast<int>(std::ceil(2.0 / pxPerUnit))) + size;
+        }
+    }
     for (int k = 2; k <= len; ++k) {
         const QChar ch = s.at(k - 1);
         if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) continue;
         const int16_t digit = static_cast<int16_t>(ch.unicode() - '0');
-        const int off = base::CInt(static_cast<double>(g.apart) * (k - 2) - g.apart * (len - 1) / 2.0);
+        const int off = base::CInt(static_cast<double>(apart) * (k - 2) - apart * (len - 1) / 2.0);
         if (orientation == 1)
-            DigitDraw(cv, 1, base::I16(static_cast<long long>(ix) - g.across),
-                      base::I16(static_cast<long long>(iy) - off - g.along), digit, static_cast<int16_t>(g.size));
+            DigitDraw(cv, 1, base::I16(static_cast<long long>(ix) - across),
+                      base::I16(static_cast<long long>(iy) - off - along), digit, static_cast<int16_t>(size));
         else
             DigitDraw(cv, static_cast<int16_t>(orientation), base::I16(static_cast<long long>(ix) + off),
-                      base::I16(static_cast<long long>(iy) - g.across), digit, static_cast<int16_t>(g.size));
+                      base::I16(static_cast<long long>(iy) - across), digit, static_cast<int16_t>(size));
     }
 }
 

@@ -233,4 +233,47 @@ TEST(SkPrimitives, SuujiDspLaysOutTheDigits) {
     }
 }
 
+// Zoomed out, a plan's figure keeps its digits readable: at least six
+// pixels high, a blank pixel between two digits, and two whole pixels
+// between its foot and the dimension line.
+TEST(SkPrimitives, SuujiDspStaysReadableWhenZoomedOut) {
+    struct Case {
+        double pxPerUnit;  // the plan's whole view is about 0.3
+        int d;
+    };
+    const Case cases[] = {{1.0, 8}, {0.6, 8}, {0.3, 8}, {0.27, 8}, {0.6, 18}, {0.3, 18}};
+    for (const Case& k : cases) {
+        Canvas c(400, 400);
+        c.Scale(0, 0, 400 / k.pxPerUnit, 400 / k.pxPerUnit);
+        Canvas::Recorder rec(c);
+        const double lx = 300, ly = 300;  // canvas units; SuujiDsp takes tenths
+        shared::SuujiDsp(c, lx * 10, ly * 10, k.d, 728);  // 7280: a stroke per digit
+        const bool upwards = k.d / 10 == 1;
+        // Pixel boxes of the digits: across the row (lo, hi) and along it (from, to).
+        struct Box {
+            int lo = 1 << 20, hi = -(1 << 20), from = 1 << 20, to = -(1 << 20);
+        };
+        std::vector<Box> digits;
+        for (const CanvasCall& call : rec.calls()) {
+            if (call.op == "Line") digits.emplace_back();
+            ASSERT_FALSE(digits.empty());
+            Box& b = digits.back();
+            for (size_t i = 0; i + 1 < call.args.size(); i += 2) {
+                const int across = upwards ? c.PixelX(call.args[i]) : c.PixelY(call.args[i + 1]);
+                const int along = upwards ? c.PixelY(call.args[i + 1]) : c.PixelX(call.args[i]);
+                b.lo = std::min(b.lo, across), b.hi = std::max(b.hi, across);
+                b.from = std::min(b.from, along), b.to = std::max(b.to, along);
+            }
+        }
+        ASSERT_EQ(digits.size(), 4u);
+        std::sort(digits.begin(), digits.end(), [](const Box& a, const Box& b) { return a.from < b.from; });
+        const int line = upwards ? c.PixelX(lx) : c.PixelY(ly);
+        for (size_t i = 0; i < digits.size(); ++i) {
+            EXPECT_GE(line - digits[i].hi, 2) << k.pxPerUnit << " px per unit, d " << k.d;
+            EXPECT_GE(digits[i].hi - digits[i].lo, 6) << k.pxPerUnit << " px per unit, d " << k.d;
+            if (i > 0) EXPECT_GE(digits[i].from - digits[i - 1].to, 2) << k.pxPerUnit << " px per unit, d " << k.d;
+        }
+    }
+}
+
 }  // namespace

@@ -62,6 +62,39 @@ const std::vector<std::pair<int, int>>& LabelStrokes(int grade) {
     }
 }
 
+struct LabelGrid {
+    bool shown = true;
+    double u, ox, oy;
+};
+
+// The grid of a grade label inside its box (x - 60, y - 80)-(x + 60, y + 60).
+// At a scale where the label's strokes would touch or cross the box's
+// outline, the label shrinks about its middle until a clear pixel stands
+// between them all round; when it would then be under four pixels high it
+// is left out, as a smaller letter only shows as a blot.
+LabelGrid FittedLabel(const platform::Canvas& cv, int x, int y) {
+    LabelGrid g{true, 10.0 / 6.0, x / 10.0 - 3, y / 10.0 - 6};
+    const int bl = std::min(cv.PixelX(x / 10.0 - 6), cv.PixelX(x / 10.0 + 6));
+    const int br = std::max(cv.PixelX(x / 10.0 - 6), cv.PixelX(x / 10.0 + 6));
+    const int bt = std::min(cv.PixelY(y / 10.0 - 8), cv.PixelY(y / 10.0 + 6));
+    const int bb = std::max(cv.PixelY(y / 10.0 - 8), cv.PixelY(y / 10.0 + 6));
+    const double cx = g.ox + 2 * g.u, cy = g.oy + 3 * g.u;
+    for (;;) {
+        const int l = std::min(cv.PixelX(g.ox), cv.PixelX(g.ox + 4 * g.u));
+        const int r = std::max(cv.PixelX(g.ox), cv.PixelX(g.ox + 4 * g.u));
+        const int t = std::min(cv.PixelY(g.oy), cv.PixelY(g.oy + 6 * g.u));
+        const int b = std::max(cv.PixelY(g.oy), cv.PixelY(g.oy + 6 * g.u));
+        if (l >= bl + 2 && r <= br - 2 && t >= bt + 2 && b <= bb - 2) return g;
+        if (b - t < 4) {
+            g.shown = false;
+            return g;
+        }
+        g.u *= 0.9;
+        g.ox = cx - 2 * g.u;
+        g.oy = cy - 3 * g.u;
+    }
+}
+
 void LengthMark(platform::Canvas& cv, int x, int y, int k) {
     if (k >= 200) shared::SkBox(cv, x - 120, y - 120, x + 120, y + 120, 2);
     else if (k >= 100) CirDspK(cv, x, y, 12, 0);
@@ -161,7 +194,9 @@ void HasiraDraw(platform::Canvas& cv, int r) {
     trap.step([&] {
         shared::SkBoxF(cv, x - 60, y - 80, x + 60, y + 60, 11);
         shared::SkBox(cv, x - 60, y - 80, x + 60, y + 60, 0);
-        const double u = 10.0 / 6.0, ox = x / 10.0 - 3, oy = y / 10.0 - 6;
+        const LabelGrid grid = FittedLabel(cv, x, y);
+        if (!grid.shown) return;
+        const double u = grid.u, ox = grid.ox, oy = grid.oy;
         const platform::Color black = platform::QBColor(0);
         bool start = true;
         for (const auto& [i, j] : LabelStrokes(g)) {

@@ -62,6 +62,39 @@ TEST_F(ColumnPlan, ColumnDrawer) {
     EXPECT_EQ(draw(HasiraDraw, 4800, 4800, 100).size(), n.size() + 1);  // circle and "N"
 }
 
+// Zoomed out, a grade label keeps a clear pixel inside its box's outline
+// all round, or is left out when the box is too small to hold a letter.
+TEST_F(ColumnPlan, GradeLabelStaysInsideItsBox) {
+    struct Case {
+        double pxPerUnit;  // the whole view of the plan is about 0.3
+        int kind;
+        bool labelled;
+    };
+    const Case cases[] = {{1.0, 2, true}, {0.8, 2, true}, {0.8, 3, true}, {0.6, 2, true},
+                          {0.6, 3, true}, {0.45, 2, true}, {0.3, 2, false}, {0.27, 3, false}};
+    for (const Case& k : cases) {
+        AllocateTable(StructTable::Column);
+        put(4800, 4800, k.kind);
+        platform::Canvas cv(400, 400);
+        cv.Scale(300, 300, 300 + 400 / k.pxPerUnit, 300 + 400 / k.pxPerUnit);
+        platform::Canvas::Recorder rec(cv);
+        HasiraDraw(cv, 1);
+        const auto& calls = rec.calls();
+        ASSERT_GE(calls.size(), 2u);
+        ASSERT_EQ(calls[1].op, "Box");
+        const int bl = cv.PixelX(calls[1].args[0]), bt = cv.PixelY(calls[1].args[1]);
+        const int br = cv.PixelX(calls[1].args[2]), bb = cv.PixelY(calls[1].args[3]);
+        EXPECT_EQ(calls.size() > 2, k.labelled) << k.pxPerUnit << " kind " << k.kind;
+        for (size_t c = 2; c < calls.size(); ++c)
+            for (size_t i = 0; i + 1 < calls[c].args.size(); i += 2) {
+                const int px = cv.PixelX(calls[c].args[i]), py = cv.PixelY(calls[c].args[i + 1]);
+                EXPECT_TRUE(px >= bl + 2 && px <= br - 2 && py >= bt + 2 && py <= bb - 2)
+                    << k.pxPerUnit << " kind " << k.kind << " point " << px << "," << py << " box " << bl << ","
+                    << bt << "-" << br << "," << bb;
+            }
+    }
+}
+
 TEST_F(ColumnPlan, MarkDrawer) {
     EXPECT_EQ(draw(HasiraMarkDsp, 4800, 4800, 3, 0, 1),
               (QStringList{"BoxF(474,474,486,486) c15", "Box(474,474,486,486) c0", "Box(470,470,489,489) c15"}));
