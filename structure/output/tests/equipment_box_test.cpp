@@ -77,22 +77,8 @@ TEST(EquipmentBoxes, HoldExactlyWhatThePlotDraws) {
         for (int slot : {13, 14, 18, 19}) {
             SCOPED_TRACE(KzSlotName(slot).toStdString());
             ASSERT_EQ(SheetLayoutTable(slot, 8), 1);
-            for (int r = 1; r <= KzSlots; ++r) SheetLayoutTable(r, 6) = 0;
-            SheetLayoutTable(slot, 1) = 150;  // the box's top left on the sheet, in mm
-            SheetLayoutTable(slot, 2) = 40;
-            SheetLayoutTable(slot, 3) = 1;
-            SheetLayoutTable(slot, 7) = 2;  // 1/100
-            SheetLayoutTable(slot, 6) = 1;
-            shared::plot::PlotSettings s;
-            s.paper = 3;
-            s.commandSet = 2;
-            KzPlotContext ctx(s, tp.dataPath(), ProjectCode, 1820, 2);
             const QString gl = tp.file(QStringLiteral("PLOTOUT.GL"));
-            ASSERT_TRUE(KzPlotPass(ctx, gl, trap));
-            // The box in plotter units (0.1 mm): A3's sheet starts 140 mm in and 5 mm down.
-            const KzFrame frame = KzPlacedFrame(slot, 3);
-            const double x0 = (150 - 140) * 10, y0 = (355 - 5 - 40) * 10;
-            const double x1 = x0 + frame.w * 10, y1 = y0 - frame.h * 10;
+            const auto [x0, y0, x1, y1] = kz_sheet_test::PlotSlotAlone(slot, tp.dataPath(), ProjectCode, gl, trap);
             const QString out = kz_sheet_test::RunCheckScript("structure/output/tests/plot_extents.py", {gl});
             const QStringList v = out.split(' ');
             ASSERT_EQ(v.size(), 5) << out.toStdString();

@@ -56,22 +56,8 @@ TEST(SheetBoxes, EveryKindsBoxHoldsAndIsFilledByItsPlot) {
     for (int slot : {1, 2, 3, 8, 13, 18}) {
         SCOPED_TRACE(KzSlotName(slot).toStdString());
         ASSERT_EQ(SheetLayoutTable(slot, 8), 1);
-        for (int r = 1; r <= KzSlots; ++r) SheetLayoutTable(r, 6) = 0;
-        SheetLayoutTable(slot, 1) = 150;  // the box's top left on the sheet, in mm
-        SheetLayoutTable(slot, 2) = 40;
-        SheetLayoutTable(slot, 3) = 1;
-        SheetLayoutTable(slot, 7) = 2;  // 1/100
-        SheetLayoutTable(slot, 6) = 1;
-        shared::plot::PlotSettings s;
-        s.paper = 3;
-        s.commandSet = 2;
-        KzPlotContext ctx(s, tp.dataPath(), ProjectCode, 1820, 2);
         const QString gl = tp.file(QStringLiteral("PLOTOUT.GL"));
-        ASSERT_TRUE(KzPlotPass(ctx, gl, trap));
-        // The box in plotter units (0.1 mm): A3's sheet starts 140 mm in and 5 mm down.
-        const KzFrame frame = KzPlacedFrame(slot, 3);
-        const int x0 = (150 - 140) * 10, y0 = (355 - 5 - 40) * 10;
-        const int x1 = x0 + frame.w * 10, y1 = y0 - frame.h * 10;
+        const auto [x0, y0, x1, y1] = kz_sheet_test::PlotSlotAlone(slot, tp.dataPath(), ProjectCode, gl, trap);
         int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN, points = 0;
         for (const QString& line : kz_sheet_test::Lines(gl)) {
             if (!line.startsWith(QStringLiteral("PU")) && !line.startsWith(QStringLiteral("PD"))) continue;

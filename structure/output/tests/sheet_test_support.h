@@ -7,6 +7,9 @@
 #include "shared/env_settings.h"
 #include "shared/tests/hex_fixture.h"
 #include "structure/output/fork_plot.h"
+#include "structure/output/kz_plot.h"
+#include "structure/output/kz_sheet.h"
+#include "structure/storage/tables.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -56,6 +59,35 @@ inline void CloseLayoutWindow() {
         w->close();
         delete w;
     }
+}
+
+// A drawing's box on the sheet in plotter units (0.1 mm): x0, y0 its top
+// left, x1, y1 its bottom right.
+struct SheetBox {
+    int x0, y0, x1, y1;
+};
+
+// Places the scanned drawing of `slot` alone on an A3 sheet, its box's top
+// left 150 mm in and 40 mm down, at 1/100, and plots the sheet in HP-GL into
+// `gl`; the box where it was placed.
+inline SheetBox PlotSlotAlone(int slot, const QString& dataPath, const QString& code, const QString& gl,
+                              base::Trap& trap) {
+    using namespace structure;
+    for (int r = 1; r <= KzSlots; ++r) SheetLayoutTable(r, 6) = 0;
+    SheetLayoutTable(slot, 1) = 150;
+    SheetLayoutTable(slot, 2) = 40;
+    SheetLayoutTable(slot, 3) = 1;
+    SheetLayoutTable(slot, 7) = 2;  // 1/100
+    SheetLayoutTable(slot, 6) = 1;
+    shared::plot::PlotSettings s;
+    s.paper = 3;
+    s.commandSet = 2;
+    KzPlotContext ctx(s, dataPath, code, 1820, 2);
+    EXPECT_TRUE(KzPlotPass(ctx, gl, trap));
+    // A3's sheet starts 140 mm in and 5 mm down.
+    const KzFrame frame = KzPlacedFrame(slot, 3);
+    const int x0 = (150 - 140) * 10, y0 = (355 - 5 - 40) * 10;
+    return {x0, y0, x0 + frame.w * 10, y0 - frame.h * 10};
 }
 
 // The output of a checking script (relative to the source tree) with its
