@@ -16,6 +16,7 @@
 #include "structure/storage/tables.h"
 #include "structure/takeoff/takeoff_rows.h"
 #include "structure/takeoff/takeoff_run.h"
+#include "structure/takeoff/tests/takeoff_support.h"
 #include "structure/takeoff/timber/timber_counts.h"
 #include "tools/projgen/house_gen.h"
 
@@ -29,15 +30,7 @@ using namespace structure;
 
 TEST(FullHouseTakeoff, BeamsWithoutHeightCountEachStretchOfALineOnce) {
     testing_support::TempProgramFolder tp;
-    ResetStartState();
-    InitTables();
-    for (const char* name : {"KSIZE.K", "ZAISET.K", "ZAI01.K"})
-        ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + QLatin1String(name), tp.file(QLatin1String(name))))
-            << name;
-    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")),
-                             tp.dataPath());
-    StructStringTable(1) = tp.dataPath();
-    ProjectCode = QStringLiteral("FULL01");
+    ASSERT_NO_FATAL_FAILURE(takeoff_test::StartOnFullHouse(tp));
     platform::ScriptedMsgBoxes boxes;
 
     // The roof framing plan, built as 小屋伏図作成 builds it, listed and saved.

@@ -15,6 +15,7 @@
 #include "structure/storage/tables.h"
 #include "structure/takeoff/takeoff_rows.h"
 #include "structure/takeoff/takeoff_run.h"
+#include "structure/takeoff/tests/takeoff_support.h"
 #include "structure/takeoff/timber/timber_counts.h"
 #include "tools/projgen/house_gen.h"
 
@@ -37,15 +38,7 @@ using Metres = std::map<QString, double>;
 
 TEST(FullHouseTakeoff, SillSleeperAndFloorPostRowsOrderWhatTheSillPlanCut) {
     testing_support::TempProgramFolder tp;
-    ResetStartState();
-    InitTables();
-    for (const char* name : {"KSIZE.K", "ZAISET.K", "ZAI01.K"})
-        ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + QLatin1String(name), tp.file(QLatin1String(name))))
-            << name;
-    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")),
-                             tp.dataPath());
-    StructStringTable(1) = tp.dataPath();
-    ProjectCode = QStringLiteral("FULL01");
+    ASSERT_NO_FATAL_FAILURE(takeoff_test::StartOnFullHouse(tp));
     platform::ScriptedMsgBoxes boxes;
 
     // The foundation plan, generated and saved (its post stones carry the floor posts).

@@ -5,9 +5,11 @@
 #include "base/testing/test_support.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QString>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <utility>
 
@@ -18,6 +20,20 @@ inline QByteArray Record(std::initializer_list<std::pair<int, int>> words = {}) 
     QByteArray r(256, '\0');
     for (const auto& [index, value] : words) base::PutI16(r, 2 * index, int16_t(value));
     return r;
+}
+
+// The program state on tools/projgen's full house "FULL01", written into the
+// data folder of `tp` with the shipped master data beside it.
+inline void StartOnFullHouse(const testing_support::TempProgramFolder& tp) {
+    structure::ResetStartState();
+    structure::InitTables();
+    for (const char* name : {"KSIZE.K", "ZAISET.K", "ZAI01.K"})
+        ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + QLatin1String(name), tp.file(QLatin1String(name))))
+            << name;
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")),
+                             tp.dataPath());
+    structure::StructStringTable(1) = tp.dataPath();
+    structure::ProjectCode = QStringLiteral("FULL01");
 }
 
 class Project {
