@@ -9,7 +9,9 @@
 #include <QtWidgets/QWidget>
 
 #include "base/run_error.h"
+#include "base/testing/test_support.h"
 #include "cg3d/viewer/dx7d3drm_support.h"
+#include "cg3d/viewer/tests/started_scene.h"
 #include "platform/rm3d/animation.h"
 #include "platform/rm3d/visuals.h"
 
@@ -18,22 +20,10 @@ namespace rm = platform::rm3d;
 
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const base::RunError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing_support::ErrorOf;
 
-struct Started {
-    QWidget window;
-    Dx7D3drmSupport dx;
-    explicit Started(int w = 80, int h = 60) {
-        window.resize(w, h);
-        EXPECT_TRUE(dx.Init(&window));
-    }
+struct Started : cg3d_test::StartedScene {
+    explicit Started(int w = 80, int h = 60) : StartedScene(w, h) {}
 };
 
 constexpr float kHalf = 0.70710678f;  // sine and cosine of 45 degrees

@@ -11,7 +11,9 @@
 #include <QtWidgets/QWidget>
 
 #include "base/run_error.h"
+#include "base/testing/test_support.h"
 #include "cg3d/viewer/dx7d3drm_support.h"
+#include "cg3d/viewer/tests/started_scene.h"
 #include "platform/msgbox.h"
 
 using cg3d::Dx7D3drmSupport;
@@ -32,22 +34,10 @@ public slots:
 
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const base::RunError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing_support::ErrorOf;
 
-struct Started {
-    QWidget window;
-    Dx7D3drmSupport dx;
-    explicit Started(int w = 64, int h = 48) {
-        window.resize(w, h);
-        EXPECT_TRUE(dx.Init(&window));
-    }
+struct Started : cg3d_test::StartedScene {
+    explicit Started(int w = 64, int h = 48) : StartedScene(w, h) {}
 };
 
 std::vector<int> Corners(const rm::MeshBuilder& mb, int face) {
