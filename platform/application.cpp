@@ -3,6 +3,13 @@
 #include <QtCore/QLibraryInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QTranslator>
+#include <QtGui/QPainter>
+#include <QtGui/QRegion>
+#include <QtWidgets/QProxyStyle>
+#include <QtWidgets/qdrawutil.h>
+#include <QtWidgets/QStyleOption>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -31,11 +38,65 @@ int& JapaneseDates(int& argc) {
     return argc;
 }
 
+// Frames draw their border as the windows were laid out for: an etched line
+// whose top runs at the caption's mid-height, broken where the caption
+// stands, so the first row of controls (placed just below the caption) leaves
+// it showing. The toolkit's own style draws that line under the caption,
+// where those controls cover it.
+class GroupFrameStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w) const override {
+        if (cc == CC_GroupBox && sc == SC_GroupBoxFrame)
+            if (const auto* g = qstyleoption_cast<const QStyleOptionGroupBox*>(opt)) return frameRect(*g, w);
+        return QProxyStyle::subControlRect(cc, opt, sc, w);
+    }
+
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w) const override {
+        const auto* g = qstyleoption_cast<const QStyleOptionGroupBox*>(opt);
+        if (cc != CC_GroupBox || !g || (g->features & QStyleOptionFrame::Flat) ||
+            !(g->subControls & SC_GroupBoxFrame)) {
+            QProxyStyle::drawComplexControl(cc, opt, p, w);
+            return;
+        }
+        p->save();
+        const QRect caption = captionRect(*g, w);
+        if (!caption.isEmpty())
+            p->setClipRegion(QRegion(g->rect).subtracted(QRegion(caption.adjusted(-2, 0, 2, 0))), Qt::IntersectClip);
+        qDrawShadeRect(p, frameRect(*g, w), g->palette, true, 1, 0);
+        p->restore();
+        QStyleOptionGroupBox rest = *g;
+        rest.subControls = g->subControls & ~SC_GroupBoxFrame;
+        QProxyStyle::drawComplexControl(cc, &rest, p, w);
+    }
+
+private:
+    // The caption with its check box, if any; empty for a box without one.
+    QRect captionRect(const QStyleOptionGroupBox& g, const QWidget* w) const {
+        QRect r;
+        if (!g.text.isEmpty()) r = QProxyStyle::subControlRect(CC_GroupBox, &g, SC_GroupBoxLabel, w);
+        if (g.subControls & SC_GroupBoxCheckBox)
+            r = r.united(QProxyStyle::subControlRect(CC_GroupBox, &g, SC_GroupBoxCheckBox, w));
+        return r;
+    }
+
+    QRect frameRect(const QStyleOptionGroupBox& g, const QWidget* w) const {
+        QRect r = g.rect;
+        const QRect caption = captionRect(g, w);
+        if (!caption.isEmpty()) r.setTop(std::max(r.top(), caption.center().y()));
+        return r;
+    }
+};
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(JapaneseDates(argc), argv) {
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     InstallToolkitTranslation(*this);
+    setStyle(new GroupFrameStyle(style()->name()));
 }
 
 }  // namespace platform

@@ -49,6 +49,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform::testing {
@@ -70,7 +71,7 @@ struct TextFitRules {
     QString placedByDesign;
     // Each frame's border must show: no control in it hides one of its lines
     // for most of its length.
-    bool frameLines = false;
+    bool frameLines = true;
 
     // Every control of class T in the window cuts by design.
     template <class T>
@@ -619,20 +620,43 @@ private:
         }
         QRegion lines;
         lines.setRects(runs.constData(), int(runs.size()));
+        // How long the frame's line is in each row and column: a row or
+        // column holds one of its lines when the line runs a third of the
+        // box's width or height there (a row through the middle only
+        // crosses the two side lines).
+        QHash<int, int> lineRow, lineColumn;
+        const auto lengths = [](const QRegion& region, QHash<int, int>& rows, QHash<int, int>& columns) {
+            for (const QRect& r : region) {
+                for (int y = r.top(); y <= r.bottom(); ++y) rows[y] += r.width();
+                for (int x = r.left(); x <= r.right(); ++x) columns[x] += r.height();
+            }
+        };
+        lengths(lines, lineRow, lineColumn);
         for (QObject* o : g->children()) {
             auto* s = qobject_cast<QWidget*>(o);
             if (!s || s->isWindow() || !s->isVisibleTo(top_)) continue;
             // A line broken here and there by the controls on it still
             // shows the frame; one hidden for most of its length does not.
-            const QRect over = (Paints(s) & lines).boundingRect();
-            if (over.width() * 3 <= g->width() * 2 && over.height() * 3 <= g->height() * 2) continue;
+            QHash<int, int> hiddenRow, hiddenColumn;
+            lengths(Paints(s) & lines, hiddenRow, hiddenColumn);
+            QSize over(0, 0);
+            for (auto it = hiddenRow.cbegin(); it != hiddenRow.cend(); ++it) {
+                const int length = lineRow.value(it.key());
+                if (length * 3 >= g->width() && it.value() * 3 > length * 2) over.setWidth(std::max(over.width(), it.value()));
+            }
+            for (auto it = hiddenColumn.cbegin(); it != hiddenColumn.cend(); ++it) {
+                const int length = lineColumn.value(it.key());
+                if (length * 3 >= g->height() && it.value() * 3 > length * 2)
+                    over.setHeight(std::max(over.height(), it.value()));
+            }
+            if (over.isNull()) continue;
             report(g, g->title() + QStringLiteral(" (frame line covered by %1 at %2,%3 %4x%5)")
                                        .arg(QString::fromLatin1(s->metaObject()->className()))
                                        .arg(Tw(s->x()))
                                        .arg(Tw(s->y()))
                                        .arg(Tw(s->width()))
                                        .arg(Tw(s->height())),
-                   g->size(), over.size());
+                   g->size(), over);
             return;
         }
     }

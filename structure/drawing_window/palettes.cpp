@@ -269,7 +269,7 @@ void ForkPalette::build() {
             platform::PlaceTwips(unit, 1020, 260, 345, 240);
             Combo3 = new platform::CodeCombo(box);
             Combo3->addItems({QStringLiteral("縦方向"), QStringLiteral("横方向")});
-            platform::PlaceTwips(Combo3, 60, 525, 1300, 300);
+            platform::PlaceTwips(Combo3, 60, 510, 1300, 300);
             new platform::KeyFilter(Text1, [](int k) { return (k == 8 || (k >= '0' && k <= '9')) ? k : 0; });
             new platform::FocusValidator(Text1, [this](const QString& text) {
                 const std::optional<QString> shown = PitchBoxText(text);
