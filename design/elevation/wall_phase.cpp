@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <cmath>
 
 namespace design::elevation {
@@ -55,10 +56,12 @@ private:
     base::Trap* trap_;
     bool everyPair_;
     // The floor's indoor rooms turned to the face (h1, d1, h2, d2) filed by
-    // their h extent, and its elements filed by their end points; roomsFiled_
-    // is false where a room would not turn, and every room is tried then.
+    // their h extent, and its elements filed by their end points. The rooms
+    // are turned up to the first that would not turn (turnError_ keeps the
+    // error it raised): it fails every element no earlier room hides.
     bool roomsFiled_ = false;
     std::vector<std::array<int, 4>> roomSpans_;
+    std::optional<base::RunError> turnError_;
     shared::geometry::BoxGrid roomGrid_, endGrid_;
     std::vector<int> near_;
     bool left_ = false;
@@ -184,22 +187,20 @@ void WallPhase::FileFloor() {
     const auto& rooms = plan_.rooms[floor_];
     std::vector<shared::geometry::BoxGrid::Box> boxes;
     roomSpans_.assign(rooms.size(), {});
-    try {
-        for (size_t r = 1; r < rooms.size(); ++r) {
-            if (!IndoorType(rooms[r][5])) continue;
-            const std::array<int, 4> sp = RoomSpan(ctx_.face, rooms[r]);
-            roomSpans_[r] = sp;
-            boxes.push_back({double(std::min(sp[0], sp[2])), 0, double(std::max(sp[0], sp[2])), 0, int(r)});
+    turnError_.reset();
+    for (size_t r = 1; r < rooms.size(); ++r) {
+        if (!IndoorType(rooms[r][5])) continue;
+        try {
+            roomSpans_[r] = RoomSpan(ctx_.face, rooms[r]);
+        } catch (const base::RunError& e) {
+            turnError_ = e;
+            break;
         }
-    } catch (...) {
-        // A room off the 16-bit range: tried one by one, in order, as before.
-        roomSpans_.clear();
-        boxes.clear();
+        const std::array<int, 4>& sp = roomSpans_[r];
+        boxes.push_back({double(std::min(sp[0], sp[2])), 0, double(std::max(sp[0], sp[2])), 0, int(r)});
     }
-    if (!roomSpans_.empty()) {
-        roomGrid_ = shared::geometry::BoxGrid::Over(boxes);
-        roomsFiled_ = true;
-    }
+    roomGrid_ = shared::geometry::BoxGrid::Over(boxes);
+    roomsFiled_ = true;
     // Wall ends meet within 45 in each coordinate.
     const auto& elems = plan_.elements[floor_];
     std::vector<shared::geometry::BoxGrid::Box> ends;
@@ -218,6 +219,7 @@ bool WallPhase::HiddenByRoom(int elemNo) {
         roomGrid_.Meeting(std::min(eh1_, eh2_) - tol - 1, -1, std::max(eh1_, eh2_) + tol + 1, 1, near_);
         for (int r : near_)
             if (RoomSpanHides(roomSpans_[size_t(r)])) return true;
+        if (turnError_) throw *turnError_;
         return false;
     }
     const auto& rooms = plan_.rooms[floor_];
