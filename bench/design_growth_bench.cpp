@@ -8,12 +8,20 @@
 // left out), and
 // BM_ElevationFirstStageGrowth the elevation's first stage on copies of the
 // loaded tables (roof faces chained, roof lines merged with their details,
-// the exterior filter and the porch outlines of every floor). The counters
+// the exterior filter and the porch outlines of every floor), and
+// BM_ElevationFacesGrowth the elevation's faces after it (each face loaded,
+// its plane passes, its wall scan, the hidden-line pass and its emission;
+// "errors" counts the steps that left the 16-bit range, and a ratio over a
+// size with any is left out), and BM_ElevationWallScanGrowth their wall scan
+// alone, with the rooms and wall ends looked up near each element (0) and
+// with every one tried (1).
+// The counters
 // "growth" (16x over 4x) and "growth4" (4x over 1x) are time ratios: linear
 // work stays near 4, n log n near 5.
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "design/elevation/elevation_work.h"
+#include "design/elevation/ritu.h"
 #include "design/output/output_run.h"
 #include "design/output/output_state.h"
 #include "design/output/plan/plan_plot.h"
@@ -34,6 +42,7 @@ namespace {
 
 using namespace design;
 namespace el = design::elevation;
+namespace hl = design::elevation::hl;
 
 const int kReps[3] = {64, 16, 4};
 
@@ -191,6 +200,119 @@ void BM_ElevationFirstStageGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_ElevationFirstStageGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The first stage's output on the loaded house, as the faces take it.
+void FirstStage(el::StageData& data, const base::Reporter& skip) {
+    const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
+    el::RoofPlanCopy roof = CopyRoof();
+    data = el::StageData{};
+    data.plan = CopyPlan(floors);
+    data.roof.roofFaceMark = roof.faceNumberNext - 1;
+    base::Trap trap(skip);
+    std::vector<int16_t> lineFace, lineKind;
+    trap.step([&] { el::RoofFaceChain(roof, data.roof, lineFace, lineKind); });
+    data.roof.roofFaceNext = roof.faceNumberNext;
+    trap.step([&] { el::RoofLineMerge(roof, data.roof, lineFace, lineKind, 0, 0, data.plan.module); });
+    for (int f = 1; f <= std::min(floors, 5); ++f) trap.step([&] { el::ExteriorFilter(data.plan, f); });
+    for (int f = 1; f <= std::min(floors, 5); ++f) trap.step([&] { el::PorchOutlines(data.plan, f); });
+    data.ready = true;
+}
+
+void BM_ElevationFacesGrowth(benchmark::State& state) {
+    testing_support::TempProgramFolder pf;
+    int elements[3] = {}, faceLines[3] = {}, errors[3] = {}, size = 0;
+    // As the program runs it: a step that leaves the 16-bit range is counted
+    // and skipped.
+    const base::Reporter skip = [&](int) {
+        ++errors[size];
+        return base::TrapAnswer::Ignore;
+    };
+    el::StageData data;
+    const auto t = bench_support::GrowthSeconds(
+        state, kReps,
+        [&](int s) {
+            size = s;
+            bench_support::LoadTiledDesignHouse(pf, 1 << s);
+            elements[s] = Elements();
+            FirstStage(data, skip);
+        },
+        [&](int s) {
+            size = s;
+            el::BuiltFaces built;
+            const double sec = bench_support::Seconds([&] {
+                base::Trap trap(skip);
+                built = el::BuildFaces(data, &trap, {});
+            });
+            faceLines[s] = 0;
+            for (int face = 1; face <= 4; ++face) faceLines[s] += built.faces[face].next - 1;
+            return sec;
+        });
+    Count(state, "elements", elements);
+    Count(state, "face_lines", faceLines);
+    Count(state, "errors", errors);
+    bench_support::GrowthCounters(state, t);
+    // A size with skipped steps did not do its whole work: no ratio over it.
+    if (errors[0] || errors[1]) state.counters.erase("growth4");
+    if (errors[1] || errors[2]) state.counters.erase("growth");
+}
+BENCHMARK(BM_ElevationFacesGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
+
+
+// The faces' wall scan alone (each face loaded and its first plane pass
+// done before timing); argument 1 tries every room and element for each
+// element instead of those filed near it.
+void BM_ElevationWallScanGrowth(benchmark::State& state) {
+    testing_support::TempProgramFolder pf;
+    const bool everyPair = state.range(0) != 0;
+    int elements[3] = {}, errors[3] = {}, size = 0;
+    const base::Reporter skip = [&](int) {
+        ++errors[size];
+        return base::TrapAnswer::Ignore;
+    };
+    el::StageData data;
+    std::vector<el::FaceContext> ctxs;
+    std::vector<hl::Scene> loaded;
+    const auto t = bench_support::GrowthSeconds(
+        state, kReps,
+        [&](int s) {
+            size = s;
+            bench_support::LoadTiledDesignHouse(pf, 1 << s);
+            elements[s] = Elements();
+            FirstStage(data, skip);
+            ctxs.clear();
+            loaded.clear();
+            for (int face = 1; face <= 4; ++face) {
+                hl::Scene scene(el::ElevationPolicy());
+                el::FaceContext ctx;
+                ctx.face = face;
+                ctx.stagePolyEnd = std::max(data.roof.polyNext, 1);
+                ctx.markPolyMax = data.roof.roofFaceMark;
+                ctx.markLineStart = data.roof.markedLineStart;
+                ctx.roofPolyTo = data.roof.roofFaceNext;
+                ctx.lineDrop = el::LoadFace(face, data.roof, scene);
+                ctx.lineLoaded = scene.lineNext;
+                el::FacePlanePass(scene, ctx, 1);
+                ctxs.push_back(ctx);
+                loaded.push_back(std::move(scene));
+            }
+        },
+        [&](int s) {
+            size = s;
+            std::vector<hl::Scene> scenes = loaded;
+            return bench_support::Seconds([&] {
+                for (int face = 0; face < 4; ++face) {
+                    base::Trap trap(skip);
+                    el::FaceWallScan(scenes[size_t(face)], ctxs[size_t(face)], data.plan, &trap, everyPair);
+                }
+            });
+        });
+    Count(state, "elements", elements);
+    Count(state, "errors", errors);
+    bench_support::GrowthCounters(state, t);
+    if (errors[0] || errors[1]) state.counters.erase("growth4");
+    if (errors[1] || errors[2]) state.counters.erase("growth");
+}
+BENCHMARK(BM_ElevationWallScanGrowth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) { return bench_support::RunBenchmarks<QApplication>(argc, argv); }

@@ -6,9 +6,11 @@
 
 #include "base/numbers.h"
 #include "base/run_error.h"
+#include "shared/geometry/box_grid.h"
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <cmath>
 
 namespace design::elevation {
@@ -21,8 +23,8 @@ struct Q3 {
 
 class WallPhase {
 public:
-    WallPhase(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap)
-        : s_(scene), ctx_(ctx), plan_(plan), trap_(trap) {}
+    WallPhase(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap, bool everyPair)
+        : s_(scene), ctx_(ctx), plan_(plan), trap_(trap), everyPair_(everyPair) {}
     void Run();
 
 private:
@@ -35,6 +37,8 @@ private:
     void GroundSpanAdd();
     hl::LookupResult Lookup(double h1, double d1, double h2, double d2, double start, bool two) const;
     // ---- steps ----
+    void FileFloor();
+    bool RoomSpanHides(const std::array<int, 4>& r) const;
     bool HiddenByRoom(int elemNo);
     void ElemRoute(int elemNo);
     void WallEndCheck(int elemNo);
@@ -50,6 +54,16 @@ private:
     const FaceContext& ctx_;
     const PlanCopy& plan_;
     base::Trap* trap_;
+    bool everyPair_;
+    // The floor's indoor rooms turned to the face (h1, d1, h2, d2) filed by
+    // their h extent, and its elements filed by their end points. The rooms
+    // are turned up to the first that would not turn (turnError_ keeps the
+    // error it raised): it fails every element no earlier room hides.
+    bool roomsFiled_ = false;
+    std::vector<std::array<int, 4>> roomSpans_;
+    std::optional<base::RunError> turnError_;
+    shared::geometry::BoxGrid roomGrid_, endGrid_;
+    std::vector<int> near_;
     bool left_ = false;
     int floor_ = 1;
     double topZ_ = 0, baseZ_ = 0, levelZ_ = 0;
@@ -116,40 +130,103 @@ void WallPhase::GroundSpanAdd() {
     spans_.push_back({eh1_, ed1_, eh2_, ed2_, base::I16(levelZ_)});
 }
 
+namespace {
+
+// A room's front edge turned to the face as h1, d1, h2, d2.
+std::array<int, 4> RoomSpan(int face, const std::array<int16_t, 9>& R) {
+    int r1, rd1, r2, rd2;
+    if (R[8] < 1000) {
+        FaceSeg e;
+        switch (face) {
+        case 1: e = PlanSegTurn(1, 0, R[1], R[4], R[3], R[4]); break;
+        case 2: e = PlanSegTurn(2, 0, R[1], R[2], R[1], R[4]); break;
+        case 3: e = PlanSegTurn(3, 0, R[1], R[2], R[3], R[2]); break;
+        default: e = PlanSegTurn(4, 0, R[3], R[2], R[3], R[4]); break;
+        }
+        r1 = e.h1, rd1 = e.d1, r2 = e.h2, rd2 = e.d2;
+    } else {
+        const FaceSeg ab = PlanSegTurn(face, 0, R[1], R[2], R[3], R[4]);
+        const FaceSeg c = PlanSegTurn(face, 0, R[6], R[7], R[6], R[7]);
+        r1 = ab.h1, rd1 = ab.d1;
+        if (c.h1 < r1) r1 = c.h1, rd1 = c.d1;
+        r2 = ab.h2, rd2 = ab.d2;
+        if (c.h1 > r2) r2 = c.h1, rd2 = c.d1;
+    }
+    return {r1, rd1, r2, rd2};
+}
+
+bool IndoorType(int type) { return !(type == 0 || type == 6 || type == 18 || std::abs(type) > 100); }
+
+constexpr int kRoomTol = 4;
+
+}  // namespace
+
+bool WallPhase::RoomSpanHides(const std::array<int, 4>& r) const {
+    const int r1 = r[0], rd1 = r[1], r2 = r[2], rd2 = r[3];
+    const int tol = kRoomTol;
+    if (std::abs(r2 - r1) < 1) return false;
+    const int w1 = eh1_, w2 = eh2_;
+    const bool overlap = w1 > r1 + tol ? w1 < r2 - tol : w2 > r1 + tol;
+    if (!overlap) return false;
+    const int mh = base::CInt((w1 + w2) / 2.0), md = base::CInt((ed1_ + ed2_) / 2.0);
+    const double rd = double(rd2 - rd1) / (r2 - r1) * (mh - r1) + rd1;
+    if (std::abs(md - rd) <= tol) return false;
+    return md - rd > 0;
+}
+
+void WallPhase::FileFloor() {
+    roomsFiled_ = false;
+    roomSpans_.clear();
+    roomGrid_ = shared::geometry::BoxGrid();
+    endGrid_ = shared::geometry::BoxGrid();
+    if (everyPair_) return;
+    // A room hides an element only where the element's span meets the
+    // room's, within the tolerance: whether by the element's first end lying
+    // inside the room's, or by the room's first end lying within the
+    // element's span. Which rooms hide does not depend on their order.
+    const auto& rooms = plan_.rooms[floor_];
+    std::vector<shared::geometry::BoxGrid::Box> boxes;
+    roomSpans_.assign(rooms.size(), {});
+    turnError_.reset();
+    for (size_t r = 1; r < rooms.size(); ++r) {
+        if (!IndoorType(rooms[r][5])) continue;
+        try {
+            roomSpans_[r] = RoomSpan(ctx_.face, rooms[r]);
+        } catch (const base::RunError& e) {
+            turnError_ = e;
+            break;
+        }
+        const std::array<int, 4>& sp = roomSpans_[r];
+        boxes.push_back({double(std::min(sp[0], sp[2])), 0, double(std::max(sp[0], sp[2])), 0, int(r)});
+    }
+    roomGrid_ = shared::geometry::BoxGrid::Over(boxes);
+    roomsFiled_ = true;
+    // Wall ends meet within 45 in each coordinate.
+    const auto& elems = plan_.elements[floor_];
+    std::vector<shared::geometry::BoxGrid::Box> ends;
+    for (size_t o = 1; o < elems.size(); ++o) {
+        const auto& O = elems[o];
+        ends.push_back({double(O[1]), double(O[2]), double(O[1]), double(O[2]), int(o)});
+        ends.push_back({double(O[3]), double(O[4]), double(O[3]), double(O[4]), int(o)});
+    }
+    endGrid_ = shared::geometry::BoxGrid::Over(ends);
+}
+
 bool WallPhase::HiddenByRoom(int elemNo) {
     (void)elemNo;
+    if (roomsFiled_) {
+        const int tol = kRoomTol;
+        roomGrid_.Meeting(std::min(eh1_, eh2_) - tol - 1, -1, std::max(eh1_, eh2_) + tol + 1, 1, near_);
+        for (int r : near_)
+            if (RoomSpanHides(roomSpans_[size_t(r)])) return true;
+        if (turnError_) throw *turnError_;
+        return false;
+    }
     const auto& rooms = plan_.rooms[floor_];
-    const int tol = 4;
     for (size_t r = 1; r < rooms.size(); ++r) {
         const auto& R = rooms[r];
-        const int type = R[5];
-        if (type == 0 || type == 6 || type == 18 || std::abs(type) > 100) continue;
-        int r1, rd1, r2, rd2;
-        if (R[8] < 1000) {
-            FaceSeg e;
-            switch (ctx_.face) {
-            case 1: e = PlanSegTurn(1, 0, R[1], R[4], R[3], R[4]); break;
-            case 2: e = PlanSegTurn(2, 0, R[1], R[2], R[1], R[4]); break;
-            case 3: e = PlanSegTurn(3, 0, R[1], R[2], R[3], R[2]); break;
-            default: e = PlanSegTurn(4, 0, R[3], R[2], R[3], R[4]); break;
-            }
-            r1 = e.h1, rd1 = e.d1, r2 = e.h2, rd2 = e.d2;
-        } else {
-            const FaceSeg ab = PlanSegTurn(ctx_.face, 0, R[1], R[2], R[3], R[4]);
-            const FaceSeg c = PlanSegTurn(ctx_.face, 0, R[6], R[7], R[6], R[7]);
-            r1 = ab.h1, rd1 = ab.d1;
-            if (c.h1 < r1) r1 = c.h1, rd1 = c.d1;
-            r2 = ab.h2, rd2 = ab.d2;
-            if (c.h1 > r2) r2 = c.h1, rd2 = c.d1;
-        }
-        if (std::abs(r2 - r1) < 1) continue;
-        const int w1 = eh1_, w2 = eh2_;
-        const bool overlap = w1 > r1 + tol ? w1 < r2 - tol : w2 > r1 + tol;
-        if (!overlap) continue;
-        const int mh = base::CInt((w1 + w2) / 2.0), md = base::CInt((ed1_ + ed2_) / 2.0);
-        const double rd = double(rd2 - rd1) / (r2 - r1) * (mh - r1) + rd1;
-        if (std::abs(md - rd) <= tol) continue;
-        if (md - rd > 0) return true;
+        if (!IndoorType(R[5])) continue;
+        if (RoomSpanHides(RoomSpan(ctx_.face, R))) return true;
     }
     return false;
 }
@@ -184,7 +261,21 @@ void WallPhase::WallEndCheck(int elemNo) {
         return std::abs(sl - slope(O)) >= 0.1f ? 1 : 0;
     };
     int end1 = 1, end2 = 1;
-    for (size_t o = 1; o < elems.size(); ++o) {
+    // The elements with an end near one of this one's; the others change
+    // nothing, and those are gone over in table order.
+    std::vector<int> near;
+    if (everyPair_) {
+        for (size_t o = 1; o < elems.size(); ++o) near.push_back(int(o));
+    } else {
+        endGrid_.Meeting(E[1] - 45, E[2] - 45, E[1] + 45, E[2] + 45, near);
+        std::vector<int> more;
+        endGrid_.Meeting(E[3] - 45, E[4] - 45, E[3] + 45, E[4] + 45, more);
+        near.insert(near.end(), more.begin(), more.end());
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+    }
+    for (int oi : near) {
+        const size_t o = size_t(oi);
         const auto& O = elems[o];
         if (O[5] == 0 || int(o) == elemNo) continue;
         const int k = O[5] % 100;
@@ -431,6 +522,7 @@ void WallPhase::Run() {
         levelZ_ = floor_ == 1 ? HeightZ(plan_.foundation, mod) : baseZ_;
         walls_.clear();
         marks_.clear();
+        FileFloor();
         lineZ_ = base::CInt(levelZ_);
         const auto& elems = plan_.elements[floor_];
         for (size_t e = 1; e < elems.size(); ++e) {
@@ -505,8 +597,8 @@ void WallTopsMerge(std::vector<WallTopRow>& walls, double topZ, const std::funct
     }
 }
 
-void FaceWallScan(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap) {
-    WallPhase(scene, ctx, plan, trap).Run();
+void FaceWallScan(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap, bool everyPair) {
+    WallPhase(scene, ctx, plan, trap, everyPair).Run();
 }
 
 }  // namespace design::elevation

@@ -639,5 +639,132 @@ TEST(ElevationFilter, FiledRoomsAgreeWithEveryRoom) {
     EXPECT_GT(kept, 100);
 }
 
+// What the wall scan leaves in the scene, field by field.
+std::vector<std::vector<int>> SceneDump(const hl::Scene& s) {
+    std::vector<std::vector<int>> out;
+    for (int i = 1; i < s.lineNext; ++i) {
+        const hl::Line& L = s.lines[size_t(i)];
+        out.push_back({L.h1, L.d1, L.z1, L.h2, L.d2, L.z2, L.kind});
+    }
+    for (int i = 1; i < s.polyNext; ++i) {
+        const hl::Polygon& q = s.polys[size_t(i)];
+        std::vector<int> row{-1, q.count, q.number, q.nearest};
+        for (const auto& v : q.v) row.insert(row.end(), v.begin(), v.end());
+        out.push_back(row);
+    }
+    out.push_back({s.lineNext, s.polyNext});
+    return out;
+}
+
+// The wall scan on one plan, with the rooms and ends looked up near each
+// element and with every room and element tried, on every face; failed
+// steps counted, and the faces on which the rooms hid something.
+void ScanBothWays(const PlanCopy& p, int round, int& hidden) {
+    for (int face = 1; face <= 4; ++face) {
+        std::vector<std::vector<int>> got[2];
+        int failed[2] = {};
+        for (int every = 0; every <= 1; ++every) {
+            hl::Policy pol = ElevationPolicy();
+            hl::Scene s(pol);
+            FaceContext ctx;
+            ctx.face = face;
+            base::Trap trap([&](int) {
+                ++failed[every];
+                return base::TrapAnswer::Ignore;
+            });
+            FaceWallScan(s, ctx, p, &trap, every == 1);
+            got[every] = SceneDump(s);
+        }
+        EXPECT_EQ(got[0], got[1]) << "round " << round << " face " << face;
+        EXPECT_EQ(failed[0], failed[1]) << "round " << round << " face " << face;
+        // Whether the rooms hid anything on this face: the scan without them.
+        PlanCopy bare = p;
+        for (auto& rooms : bare.rooms) rooms.resize(std::min<size_t>(rooms.size(), 1));
+        hl::Policy pol = ElevationPolicy();
+        hl::Scene s(pol);
+        FaceContext ctx;
+        ctx.face = face;
+        base::Trap trap([](int) { return base::TrapAnswer::Ignore; });
+        FaceWallScan(s, ctx, bare, &trap);
+        hidden += SceneDump(s) != got[0];
+    }
+}
+
+// Rooms filed by their span along the face and elements by their ends give
+// the scan that trying every room and element gives: walls, openings and
+// columns on a lattice with ends nudged within and past the 45 at which
+// ends meet, slanting walls, rectangles and triangles with corners off the
+// lattice by about the hiding tolerance, rooms that are not
+// indoors, two floors, and rooms far enough out that turning them leaves
+// the 16-bit range (tried one by one then).
+TEST(ElevationWalls, FiledRoomsAndEndsAgreeWithEveryPair) {
+    Draw next{5};
+    const int kinds[] = {1, 1, 1, 2, 4, 3, 8, 11, 13, 18, 19, 301, 302, 318};
+    const int roomTypes[] = {1, 2, 0, 6, 18, 101, -3, 7};
+    int hidden = 0;
+    for (int round = 0; round < 60; ++round) {
+        PlanCopy p;
+        p.floors = 2;
+        p.module = 1820;
+        p.foundation = 500;
+        p.eaves = {0, 3000, 6000, 0, 0, 0};
+        for (int f = 1; f <= 2; ++f) {
+            p.elements[f].assign(1, {});
+            for (int e = 0; e < 50; ++e) {
+                int16_t x1 = int16_t(910 * next(0, 8)), y1 = int16_t(910 * next(0, 8));
+                int16_t x2 = x1, y2 = y1;
+                if (next(0, 1)) x2 = int16_t(x2 + 910 * next(1, 3));
+                else y2 = int16_t(y2 + 910 * next(1, 3));
+                if (next(0, 9) == 0) y2 = int16_t(y2 + 910);  // slanting
+                if (next(0, 3) == 0) x1 = int16_t(x1 + next(-50, 50));
+                if (next(0, 3) == 0) y2 = int16_t(y2 + next(-50, 50));
+                if (next(0, 1)) std::swap(x1, x2), std::swap(y1, y2);
+                const int kind = kinds[next(0, 13)];
+                p.elements[f].push_back({0, x1, y1, x2, y2, int16_t(next(0, 5) == 0 ? 0 : kind), int16_t(next(0, 3) * 100),
+                                         int16_t(next(0, 2) * 900), int16_t(next(0, 2) * 1000), 0});
+            }
+            p.rooms[f].assign(1, {});
+            for (int r = 0; r < 12; ++r) {
+                // Corners off the lattice by up to the hiding tolerance and a little past it.
+                const int16_t x1 = int16_t(910 * next(0, 7) + next(-6, 6)), y1 = int16_t(910 * next(0, 7) + next(-6, 6));
+                const int16_t x2 = int16_t(x1 + 910 * next(0, 3) + next(-6, 6)), y2 = int16_t(y1 + 910 * next(0, 3));
+                const bool tri = next(0, 3) == 0;
+                p.rooms[f].push_back({0, x1, y1, x2, y2, int16_t(roomTypes[next(0, 7)]), int16_t(910 * next(0, 7)),
+                                      int16_t(910 * next(0, 7)), int16_t(tri ? 10000 + r : r)});
+            }
+            if (round % 10 == 9) p.rooms[f][size_t(next(1, 12))][2] = -30000;
+        }
+        ScanBothWays(p, round, hidden);
+    }
+    EXPECT_GT(hidden, 20);
+}
+
+// The same on a house repeated over a lattice, as a large plan is: each
+// copy's ends meet only within the copy, and rooms of other copies stand
+// in front along every face.
+TEST(ElevationWalls, FiledRoomsAndEndsAgreeOnATiledHouse) {
+    PlanCopy house = Box();
+    PlanCopy p = house;
+    p.elements[1].assign(1, {});
+    p.rooms[1].assign(1, {});
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            const int16_t dx = int16_t(2400 * i), dy = int16_t(3400 * j);
+            for (size_t e = 1; e < house.elements[1].size(); ++e) {
+                auto E = house.elements[1][e];
+                E[1] = int16_t(E[1] + dx), E[3] = int16_t(E[3] + dx), E[2] = int16_t(E[2] + dy), E[4] = int16_t(E[4] + dy);
+                p.elements[1].push_back(E);
+            }
+            for (size_t r = 1; r < house.rooms[1].size(); ++r) {
+                auto R = house.rooms[1][r];
+                R[1] = int16_t(R[1] + dx), R[3] = int16_t(R[3] + dx), R[2] = int16_t(R[2] + dy), R[4] = int16_t(R[4] + dy);
+                p.rooms[1].push_back(R);
+            }
+        }
+    int hidden = 0;
+    ScanBothWays(p, 0, hidden);
+    EXPECT_GT(hidden, 0);
+}
+
 }  // namespace
 }  // namespace design::elevation
