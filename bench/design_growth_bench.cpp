@@ -121,47 +121,6 @@ void BM_PlanPlotGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanPlotGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Copies of the loaded tables as the first stage takes them.
-el::RoofPlanCopy CopyRoof() {
-    el::RoofPlanCopy r;
-    r.lineNext = RoofPlanNext(1, 1, 1);
-    r.faceNext = RoofPlanNext(1, 1, 2);
-    r.faceNumberNext = RoofPlanNext(1, 1, 3);
-    const int lineHi = RoofPlanData.lines.size() ? RoofPlanData.lines.bounds()[2].hi : 0;
-    const int faceHi = RoofPlanData.faces.size() ? RoofPlanData.faces.bounds()[2].hi : 0;
-    const int nl = std::clamp(r.lineNext - 1, 0, lineHi);
-    const int nf = std::clamp(r.faceNext - 1, 0, faceHi);
-    r.lines.assign(nl + 1, {});
-    for (int n = 1; n <= nl; ++n)
-        for (int f = 1; f <= 10; ++f) r.lines[n][f] = RoofPlanData.lines(1, f, n);
-    r.faces.assign(nf + 1, {});
-    for (int n = 1; n <= nf; ++n)
-        for (int f = 1; f <= 9; ++f) r.faces[n][f] = RoofPlanData.faces(1, f, n);
-    r.lineNext = nl + 1;
-    r.faceNext = nf + 1;
-    return r;
-}
-
-el::PlanCopy CopyPlan(int floors) {
-    el::PlanCopy p;
-    p.floors = floors;
-    p.module = ModuleSize;
-    p.foundation = ProjectSettings(1);
-    for (int f = 1; f <= 5; ++f) p.eaves[f] = ProjectSettings(f + 1);
-    const int elemHi = PlanElementTable.size() ? PlanElementTable.bounds()[2].hi : 0;
-    const int roomHi = RoomTable.size() ? RoomTable.bounds()[2].hi : 0;
-    for (int f = 1; f <= 5; ++f) {
-        const int ne = std::clamp(int(PlanElementNext(1, f)) - 1, 0, elemHi);
-        p.elements[f].assign(ne + 1, {});
-        for (int e = 1; e <= ne; ++e)
-            for (int k = 1; k <= 9; ++k) p.elements[f][e][k] = PlanElementTable(k, f, e);
-        const int nr = std::clamp(int(RoomNext(f)) - 1, 0, roomHi);
-        p.rooms[f].assign(nr + 1, {});
-        for (int r = 1; r <= nr; ++r)
-            for (int k = 1; k <= 8; ++k) p.rooms[f][r][k] = RoomTable(k, f, r);
-    }
-    return p;
-}
 
 void BM_ElevationFirstStageGrowth(benchmark::State& state) {
     testing_support::TempProgramFolder pf;
@@ -175,8 +134,8 @@ void BM_ElevationFirstStageGrowth(benchmark::State& state) {
             bench_support::LoadTiledDesignHouse(pf, 1 << s);
             elements[s] = Elements();
             floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
-            roof = CopyRoof();
-            plan = CopyPlan(floors);
+            roof = el::CopyRoof();
+            plan = el::CopyPlan(floors);
             roofLines[s] = roof.lineNext - 1;
         },
         [&](int s) {
@@ -203,9 +162,9 @@ BENCHMARK(BM_ElevationFirstStageGrowth)->Unit(benchmark::kMillisecond)->Iteratio
 // The first stage's output on the loaded house, as the faces take it.
 void FirstStage(el::StageData& data, const base::Reporter& skip) {
     const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
-    el::RoofPlanCopy roof = CopyRoof();
+    el::RoofPlanCopy roof = el::CopyRoof();
     data = el::StageData{};
-    data.plan = CopyPlan(floors);
+    data.plan = el::CopyPlan(floors);
     data.roof.roofFaceMark = roof.faceNumberNext - 1;
     base::Trap trap(skip);
     std::vector<int16_t> lineFace, lineKind;

@@ -31,7 +31,8 @@ void ClosePreview() {
     if (FindWindow(QStringLiteral("FormRnew"))) UnloadWindow(QStringLiteral("FormRnew"));
 }
 
-// Copies of the reloaded design tables (within their bounds).
+}  // namespace
+
 RoofPlanCopy CopyRoof() {
     RoofPlanCopy r;
     r.lineNext = RoofPlanNext(1, 1, 1);
@@ -72,8 +73,6 @@ PlanCopy CopyPlan(int floors) {
     }
     return p;
 }
-
-}  // namespace
 
 void RituNew() {
     StageData& data = Stage();

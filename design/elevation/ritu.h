@@ -17,6 +17,11 @@ struct StageData {
 };
 StageData& Stage();
 
+// Copies of the loaded design tables (within their bounds), as the first
+// stage takes them.
+RoofPlanCopy CopyRoof();
+PlanCopy CopyPlan(int floors);
+
 void RituNew();
 void RituSaku();
 
