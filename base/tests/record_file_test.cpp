@@ -433,6 +433,28 @@ TEST(RecordFiles, ForeignListOfRenamesMovesNothing) {
     EXPECT_TRUE(QFileInfo(d + ".tlvsave." + gone + "_0").isSymLink());
 }
 
+// Runs a batch of (file, contents) in a child process that ends at the
+// batch's first folder sync, which comes once its list of renames is in
+// place: a save killed before its renames.
+void KilledOnceItsListIsInPlace(const std::vector<std::pair<QString, QByteArray>>& files) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) { ::_exit(0); });
+        try {
+            base::FileBatch batch;
+            for (const auto& [path, bytes] : files) batch.stage(path, bytes);
+            batch.commit();
+        } catch (...) {
+        }
+        ::_exit(1);  // not killed where meant
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+}
+
 // A real batch killed once its list is on the disk, before any rename, is
 // finished by the next opening of the project or save into the folder, also
 // when the killed save reached the folder through a link.
@@ -448,25 +470,9 @@ TEST(RecordFiles, RealBatchKilledBeforeItsRenamesIsFinished) {
             ASSERT_TRUE(QFile::link(QFileInfo(d).absoluteFilePath(), pf.path() + "elsewhere"));
             writeIn = pf.path() + "elsewhere/";
         }
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // The first folder sync comes once the list is in place.
-            base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) { ::_exit(0); });
-            try {
-                base::FileBatch batch;
-                batch.stage(writeIn + "AB.M1", "new 1");
-                batch.stage(writeIn + "AB.M2", "new 2");
-                batch.stage(writeIn + "AB.CGK", "new 3");
-                batch.commit();
-            } catch (...) {
-            }
-            ::_exit(1);  // not killed where meant
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_EQ(WEXITSTATUS(status), 0);
+        ASSERT_NO_FATAL_FAILURE(KilledOnceItsListIsInPlace({{writeIn + "AB.M1", "new 1"},
+                                                            {writeIn + "AB.M2", "new 2"},
+                                                            {writeIn + "AB.CGK", "new 3"}}));
         EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("old 1"));
         ASSERT_EQ(FolderEntries(d).filter(".tlvsave.").size(), 1);
         if (std::string(by) == "save")
@@ -490,22 +496,7 @@ TEST(RecordFiles, BatchOverTwoFoldersIsFinishedInEach) {
     ASSERT_TRUE(QDir().mkpath(b));
     WriteAll(a + "AB.M1", "old a");
     WriteAll(b + "AB.M1", "old b");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) { ::_exit(0); });
-        try {
-            base::FileBatch batch;
-            batch.stage(a + "AB.M1", "new a");
-            batch.stage(b + "AB.M1", "new b");
-            batch.commit();
-        } catch (...) {
-        }
-        ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(KilledOnceItsListIsInPlace({{a + "AB.M1", "new a"}, {b + "AB.M1", "new b"}}));
     ASSERT_EQ(FolderEntries(a).filter(".tlvsave.").size(), 1);
     ASSERT_EQ(FolderEntries(b).filter(".tlvsave.").size(), 1);
     base::FinishInterruptedSaves(a);
