@@ -108,7 +108,9 @@ FormKigo::FormKigo(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("記号入力"));
     platform::SizeTwips(this, 1590, 8600);
     setCursor(Qt::ArrowCursor);
-    Command1 = platform::MakeButton(this, QStringLiteral("CG記号"), 360, 0, 975, 375);
+    // The button ends a pixel above the first option, which would paint over
+    // its bottom edge.
+    Command1 = platform::MakeButton(this, QStringLiteral("CG記号"), 360, 0, 975, 360);
 
     Options1 = new platform::OptionGroup(this);
     static const char* const captions[10] = {"装飾線入力", "ハッチング入力", "文字入力", "寸法線入力", "寸法文字入力",

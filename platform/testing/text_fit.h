@@ -72,6 +72,9 @@ struct TextFitRules {
     // Each frame's border must show: no control in it hides one of its lines
     // for most of its length.
     bool frameLines = true;
+    // Each push button's frame shows whole: not a pixel of it past its
+    // window's or frame's edge, no edge of it under a control stacked above.
+    bool wholeButtonFrames = false;
 
     // Every control of class T in the window cuts by design.
     template <class T>
@@ -219,6 +222,7 @@ private:
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QComboBox*>(w) ||
             qobject_cast<QAbstractSpinBox*>(w))
             coveredWhole(w);
+        if (auto* b = qobject_cast<QPushButton*>(w); b && rules_.wholeButtonFrames) buttonFrame(b);
         if (auto* l = qobject_cast<QLabel*>(w)) return label(l);
         if (auto* b = qobject_cast<QPushButton*>(w)) return pushButton(b);
         if (auto* b = qobject_cast<QCheckBox*>(w)) return indicatorButton(b, QStyle::SE_CheckBoxContents);
@@ -337,6 +341,63 @@ private:
                               .arg(Tw(sg.y()))
                               .arg(Tw(sg.width()))
                               .arg(Tw(sg.height())),
+                       g.size(), over.size());
+                return;
+            }
+        }
+    }
+
+    static bool DrawsOwnEdge(const QWidget* s) {
+        if (auto* b = qobject_cast<const QPushButton*>(s)) return !b->isFlat();
+        if (auto* e = qobject_cast<const QLineEdit*>(s)) return e->hasFrame();
+        if (auto* c = qobject_cast<const QComboBox*>(s)) return c->hasFrame();
+        return qobject_cast<const QAbstractSpinBox*>(s) != nullptr;
+    }
+
+    // A button's frame is a line a pixel wide along each edge: the one pixel
+    // that rounding lets a text lose is the whole of that line.
+    void buttonFrame(QPushButton* b) {
+        if (b->isFlat() || b->isWindow() || !b->isVisibleTo(top_) || insideSkipped(b)) return;
+        const QRect r(b->mapTo(top_, QPoint(0, 0)), b->size());
+        for (QWidget* a = b->parentWidget(); a; a = a->parentWidget()) {
+            // What lies in a scrolling area can be scrolled to.
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(a->parentWidget()); area && a == area->viewport()) break;
+            const QRect ar(a == top_ ? QPoint(0, 0) : a->mapTo(top_, QPoint(0, 0)), a->size());
+            if (!ar.contains(r)) {
+                report(b, b->text() + QStringLiteral(" (frame past %1's edge)").arg(QString::fromLatin1(a->metaObject()->className())),
+                       r.size(), ar.intersected(r).size());
+                return;
+            }
+            if (a == top_) break;
+        }
+        QWidget* p = b->parentWidget();
+        if (!p) return;
+        const QRect g = b->geometry();
+        const QRect edges[4] = {{g.left(), g.top(), g.width(), 1}, {g.left(), g.bottom(), g.width(), 1},
+                                {g.left(), g.top(), 1, g.height()}, {g.right(), g.top(), 1, g.height()}};
+        static const char* const names[4] = {"top", "bottom", "left", "right"};
+        const QObjectList& siblings = p->children();
+        for (qsizetype i = siblings.indexOf(b) + 1; i < siblings.size(); ++i) {
+            auto* s = qobject_cast<QWidget*>(siblings[i]);
+            if (!s || s->isWindow() || !s->isVisibleTo(top_) || !s->geometry().intersects(g)) continue;
+            // A neighbour with a frame of its own draws a line where they
+            // meet; a text leaves the line between its characters (its ink
+            // is checked on its own). What hides the line fills its box: a
+            // picture, a panel.
+            if (DrawsOwnEdge(s)) continue;
+            const QRegion paints = Paints(s);
+            if (paints != QRegion(s->geometry())) continue;
+            for (int e = 0; e < 4; ++e) {
+                // A corner's pixel or two under a neighbour leaves the line.
+                const QRect over = (paints & QRegion(edges[e])).boundingRect();
+                if (std::max(over.width(), over.height()) * 3 <= std::max(edges[e].width(), edges[e].height())) continue;
+                const QRect sg = s->geometry();
+                report(b, b->text() + QStringLiteral(" (%1 edge under %2 at %3,%4 %5x%6)")
+                                          .arg(QString::fromLatin1(names[e]), QString::fromLatin1(s->metaObject()->className()))
+                                          .arg(Tw(sg.x()))
+                                          .arg(Tw(sg.y()))
+                                          .arg(Tw(sg.width()))
+                                          .arg(Tw(sg.height())),
                        g.size(), over.size());
                 return;
             }
@@ -737,6 +798,8 @@ public:
     void cutInEveryWindow(const QString& reason) {
         everyWindow_.push_back([reason](const QWidget* top, TextFitRules& r) { r.cutAll<T>(top, reason); });
     }
+    // Every window walked from now on gets this rule added to its own.
+    void inEveryWindow(std::function<void(const QWidget*, TextFitRules&)> add) { everyWindow_.push_back(std::move(add)); }
 
     // Shows the window, lets it lay itself out and walks it.
     void Walk(QWidget* w, TextFitRules rules = {}) {

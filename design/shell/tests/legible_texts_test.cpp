@@ -57,6 +57,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         cutInEveryWindow<shared::DirList>(platform::testing::FolderNames);
+        inEveryWindow([](const QWidget*, TextFitRules& r) { r.wholeButtonFrames = true; });
     }
 };
 
@@ -108,7 +109,16 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     Open<FormSikic>();
     Open<FormHaich>();
     Open<FormDansu>();
-    Open<symbols::FormMuKi>();
+    // The symbol chooser as each palette opens it (the annotation palette's
+    // names its library above the previews).
+    {
+        const int16_t mode = EditMode;
+        for (int16_t chooser : {int16_t(0), int16_t(3), int16_t(8)}) {
+            EditMode = chooser;
+            Open<symbols::FormMuKi>();
+        }
+        EditMode = mode;
+    }
     Open<symbols::FormMuHs>();
     Open<symbols::FormMuTa>();
     // The data folder box holds a path of any length; the user scrolls it.
