@@ -75,6 +75,10 @@ struct TextFitRules {
     // Each push button's frame shows whole: not a pixel of it past its
     // window's or frame's edge, no edge of it under a control stacked above.
     bool wholeButtonFrames = false;
+    // Texts side by side on one line stay apart: between two labels at
+    // least a blank's width, so that they read as two (a number and the unit
+    // after it may touch).
+    bool textsApart = false;
 
     // Every control of class T in the window cuts by design.
     template <class T>
@@ -271,6 +275,52 @@ private:
             const QRect textRect = l->fontMetrics().boundingRect(cr, flags, text).intersected(cr);
             uncovered(l, text, textRect);
             clearGap(l, text, textRect);
+            if (rules_.textsApart) apart(l, text, textRect);
+        }
+    }
+
+    // Where a label lays out its current text (one line), in its own coordinates.
+    static QRect LabelTextRect(const QLabel* l, const QString& text) {
+        QRect cr = l->contentsRect();
+        const int m = l->margin();
+        cr.adjust(m, m, -m, -m);
+        int indent = l->indent();
+        if (indent < 0) indent = l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+        if (a & Qt::AlignLeft) cr.setLeft(cr.left() + indent);
+        if (a & Qt::AlignRight) cr.setRight(cr.right() - indent);
+        return l->fontMetrics().boundingRect(cr, int(a) | int(Qt::TextShowMnemonic), text).intersected(cr);
+    }
+
+    // The next label on the same line begins a blank's width or more after
+    // this one's last character, unless this one is a number and that one
+    // its unit.
+    void apart(QLabel* l, const QString& text, const QRect& textRect) {
+        QWidget* p = l->parentWidget();
+        if (!p || l->isWindow() || !l->isVisibleTo(top_) || text.contains(QLatin1Char('\n'))) return;
+        // A number touches its unit; a caption ending in a colon announces
+        // the value after it.
+        static const QRegularExpression number(QStringLiteral("^[-+0-9.,\\s]+$"));
+        if (number.match(text).hasMatch() || text.endsWith(QLatin1Char(':')) || text.endsWith(QChar(0xFF1A))) return;
+        const QList<QRect> mine = Ink(l, text, textRect);
+        if (mine.isEmpty()) return;
+        const QRect last = mine.back().translated(l->pos());
+        const int blank = l->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        for (QObject* o : p->children()) {
+            auto* s = qobject_cast<QLabel*>(o);
+            if (!s || s == l || s->isWindow() || !s->isVisibleTo(top_) || s->frameWidth() > 0) continue;
+            const QString other = rules_.longest.contains(s) ? rules_.longest.value(s).value(0) : LabelText(s);
+            if (other.trimmed().isEmpty() || other.contains(QLatin1Char('\n'))) continue;
+            const QList<QRect> theirs = Ink(s, other, LabelTextRect(s, other));
+            if (theirs.isEmpty()) continue;
+            const QRect first = theirs.front().translated(s->pos());
+            // On one line: the two characters share most of their height.
+            const int shared = std::min(last.bottom(), first.bottom()) - std::max(last.top(), first.top()) + 1;
+            if (shared * 2 < std::min(last.height(), first.height())) continue;
+            const int gap = first.left() - last.right() - 1;
+            if (first.left() <= last.left() || gap >= blank) continue;
+            report(l, QStringLiteral("%1 (runs into \"%2\": %3 px apart)").arg(text, other).arg(gap), {blank, 0}, {gap, 0});
+            return;
         }
     }
 

@@ -57,7 +57,10 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         cutInEveryWindow<shared::DirList>(platform::testing::FolderNames);
-        inEveryWindow([](const QWidget*, TextFitRules& r) { r.wholeButtonFrames = true; });
+        inEveryWindow([](const QWidget*, TextFitRules& r) {
+            r.wholeButtonFrames = true;
+            r.textsApart = true;
+        });
     }
 };
 
@@ -151,12 +154,33 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     Open<FormRSnew>();
     Open<FormDXF>();
     Open<FormKicg>();
-    Open<Formkici>();
+    // Every row of the panel list with the longest values a part can hold:
+    // the last part number, the longest kind names, coordinates (tenths of a
+    // plan unit, a moved part's as a float of seven digits) and the sizes
+    // of six characters its change dialog takes.
+    const QStringList kinds = {QStringLiteral("垂直透明"), QStringLiteral("水平透明"), QStringLiteral("水平三角"),
+                               QStringLiteral("3DDXF")};
+    const QStringList coordinates = {QStringLiteral("-9759.253"), QStringLiteral("16159.25")};
+    const QStringList sizes = {QStringLiteral("-99999"), QStringLiteral("999999")};
+    OpenWith<Formkici>([&](Formkici& f, TextFitRules& r) {
+        for (size_t i = 1; i <= 5; ++i) {
+            r.longest.insert(f.Row[i][0], {QStringLiteral("2999")});
+            r.longest.insert(f.Row[i][1], kinds);
+            for (size_t c = 2; c <= 7; ++c) r.longest.insert(f.Row[i][c], coordinates);
+            for (size_t c = 8; c <= 12; ++c) r.longest.insert(f.Row[i][c], sizes);
+        }
+    });
     for (int part = 1; part <= 2; ++part) {
-        // Points of two five-digit coordinates.
+        // Three points (a horizontal triangle shows the third) of two such
+        // coordinates.
         OpenWith<Formkicisy>(
-            [](Formkicisy& f, TextFitRules& r) {
-                for (size_t i = 3; i <= 5; ++i) r.longest.insert(f.Label7[i], {QStringLiteral("99999,99999")});
+            [&](Formkicisy& f, TextFitRules& r) {
+                f.Label7[2]->show();
+                f.Label7[5]->show();
+                r.longest.insert(f.Label1, {QStringLiteral("2999")});
+                r.longest.insert(f.Label2, kinds);
+                for (size_t i = 3; i <= 5; ++i)
+                    r.longest.insert(f.Label7[i], {QStringLiteral("-9759.253,-4889.253"), QStringLiteral("16159.25,13349.25")});
             },
             part);
         Open<Formkicimv>(part);
