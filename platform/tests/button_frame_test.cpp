@@ -70,3 +70,39 @@ TEST(ButtonFrame, EdgeUnderAFilledNeighbourOrPastTheWindowIsLost) {
         EXPECT_FALSE(forgiven.contains(QStringLiteral("０度 ("))) << forgiven.toStdString();
     }
 }
+
+namespace {
+
+// Two labels on one line: the first 480 twips wide at 0, the second at `left`.
+struct ApartCase {
+    const char* first;
+    const char* second;
+    int left;  // twips
+    bool runTogether;
+};
+
+const ApartCase kApart[] = {
+    {"座標1", "1040,5430", 480, true},    // reads as "座標11040,5430"
+    {"座標1", "1040,5430", 600, false},   // a blank and more between them
+    {"mm", "座標1", 360, true},
+    {"3DFACE数:", "12", 960, false},      // the colon announces the value
+    {"-1120", "mm", 480, false},          // a number and its unit
+    {"H1(mm)", "H2(mm)", 735, true},
+};
+
+}  // namespace
+
+TEST(TextsApart, LabelsSideBySideKeepABlankBetweenThem) {
+    for (const ApartCase& c : kApart) {
+        SCOPED_TRACE(c.first);
+        QWidget window;
+        PlaceTwips(&window, 0, 0, 3000, 600);
+        MakeLabel(&window, QString::fromUtf8(c.first), 0, 60, c.left, 240);
+        MakeLabel(&window, QString::fromUtf8(c.second), c.left, 60, 1500, 240);
+        window.show();
+        platform::testing::TextFitRules rules;
+        rules.textsApart = true;
+        const QString found = platform::testing::Describe(platform::testing::ClippedTexts(&window, rules));
+        EXPECT_EQ(found.contains(QStringLiteral("runs into")), c.runTogether) << found.toStdString();
+    }
+}
