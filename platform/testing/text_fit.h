@@ -12,6 +12,7 @@
 // rectangle they clip their text to; list and grid rows the size the view's
 // delegate asks for (sizeFromContents of the item). A control that reaches
 // past its parent's edge has that part cut as well and is reported too.
+#include "platform/msgbox.h"
 #include "platform/twips.h"
 
 #include <QtCore/QCoreApplication>
@@ -79,6 +80,9 @@ struct TextFitRules {
     // least a blank's width, so that they read as two (a number and the unit
     // after it may touch).
     bool textsApart = false;
+    // A dialog keeps room for its whole title: the window manager cuts a
+    // title wider than the window's title bar.
+    bool wholeTitle = false;
 
     // Every control of class T in the window cuts by design.
     template <class T>
@@ -140,6 +144,10 @@ public:
     QList<ClippedText> found;
 
     void run() {
+        if (rules_.wholeTitle && qobject_cast<QDialog*>(top_) && !top_->windowTitle().isEmpty() &&
+            top_->width() < TitleRoom(top_->windowTitle()))
+            report(top_, top_->windowTitle() + QStringLiteral(" (title cut by the title bar)"),
+                   {TitleRoom(top_->windowTitle()), 0}, {top_->width(), 0});
         check(top_);
         for (QWidget* w : top_->findChildren<QWidget*>()) {
             if (insideSkipped(w)) continue;

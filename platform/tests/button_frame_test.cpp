@@ -1,8 +1,10 @@
 #include "platform/canvas.h"
+#include "platform/msgbox.h"
 #include "platform/testing/text_fit.h"
 #include "platform/twips.h"
 #include "platform/ui/controls.h"
 
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -104,5 +106,22 @@ TEST(TextsApart, LabelsSideBySideKeepABlankBetweenThem) {
         rules.textsApart = true;
         const QString found = platform::testing::Describe(platform::testing::ClippedTexts(&window, rules));
         EXPECT_EQ(found.contains(QStringLiteral("runs into")), c.runTogether) << found.toStdString();
+    }
+}
+
+// A dialog narrower than its title has the title cut by the window manager.
+TEST(WholeTitle, DialogKeepsRoomForItsTitle) {
+    for (int width : {2850, 3300}) {
+        SCOPED_TRACE(width);
+        QDialog dialog;
+        dialog.setWindowTitle(QStringLiteral("矩計詳細新規作成"));
+        PlaceTwips(&dialog, 0, 0, width, 600);
+        dialog.show();
+        platform::testing::TextFitRules rules;
+        rules.wholeTitle = true;
+        const QString found = platform::testing::Describe(platform::testing::ClippedTexts(&dialog, rules));
+        EXPECT_EQ(found.contains(QStringLiteral("title cut")), Px(width) < TitleRoom(dialog.windowTitle()))
+            << found.toStdString();
+        EXPECT_EQ(found.contains(QStringLiteral("title cut")), width == 2850) << found.toStdString();
     }
 }

@@ -54,12 +54,17 @@ const QString LongFolder = QStringLiteral("/home/sekkei/ﾃﾞｰﾀ/2026年度/
 
 class LegibleTexts : public ShellTest, protected WindowWalker {
 protected:
+    // The titles of this program's own dialogs fit their title bars (the
+    // entry dialogs shared with the structural program are left out).
+    bool designOwnTitles = true;
+
     void SetUp() override {
         ShellTest::SetUp();
         cutInEveryWindow<shared::DirList>(platform::testing::FolderNames);
-        inEveryWindow([](const QWidget*, TextFitRules& r) {
+        inEveryWindow([this](const QWidget*, TextFitRules& r) {
             r.wholeButtonFrames = true;
             r.textsApart = true;
+            r.wholeTitle = designOwnTitles;
         });
     }
 };
@@ -106,7 +111,14 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     // The column-size boxes as a column kind shows them.
     OpenWith<FormHeim>([](FormHeim& f, TextFitRules&) { f.Option1[2]->click(); });
     Open<FormKai>();
-    Open<FormYane>();
+    // The roof palette's boxes and read-outs with the longest values their
+    // formats give ("####0" mm, "#0.0" 寸).
+    OpenWith<FormYane>([](FormYane& f, TextFitRules& r) {
+        for (QLineEdit* box : {f.Text1[0], f.Text1[1], f.Text1[3]}) r.longest.insert(box, {QStringLiteral("99999")});
+        r.longest.insert(f.Text1[2], {QStringLiteral("99.9")});
+        for (int i : {1, 2, 4, 5}) r.longest.insert(f.Label3[i], {QStringLiteral("99999")});
+        r.longest.insert(f.Label3[3], {QStringLiteral("99.9")});
+    });
     Open<FormYch>();
     Open<FormTategu>();
     Open<FormSikic>();
@@ -203,6 +215,7 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         });
     }
     EditMode = 99;
+    designOwnTitles = false;
     shared::testing::WalkSharedDrawingDialogs(*this);
 
     EXPECT_TRUE(clipped.isEmpty()) << Describe(clipped).toStdString();
