@@ -164,7 +164,14 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     Open<FormHSsk>();
     Open<plan_detail::FormHSnew>();
     Open<FormRSnew>();
-    Open<FormDXF>();
+    // The model's path deeper than its box, its ranges with four digits and
+    // two decimals each side.
+    OpenWith<FormDXF>([](FormDXF& f, TextFitRules& r) {
+        r.longest.insert(f.Label7, {LongFolder + QStringLiteral("門柱（御影石）.dxf")});
+        r.longest.insert(f.Label8, {QStringLiteral("X=-9999.99～9999.99")});
+        r.longest.insert(f.Label9, {QStringLiteral("Y=-9999.99～9999.99")});
+        r.longest.insert(f.Label10, {QStringLiteral("H=-9999.99～9999.99")});
+    });
     Open<FormKicg>();
     // Every row of the panel list with the longest values a part can hold:
     // the last part number, the longest kind names, coordinates (tenths of a
