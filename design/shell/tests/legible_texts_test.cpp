@@ -121,7 +121,8 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     });
     Open<FormYch>();
     Open<FormTategu>();
-    Open<FormSikic>();
+    // The site's area ("###0.00" ㎡; the drawing limits hold under 2000 ㎡).
+    OpenWith<FormSikic>([](FormSikic& f, TextFitRules& r) { r.longest.insert(f.Label1, {QStringLiteral("9999.99")}); });
     Open<FormHaich>();
     Open<FormDansu>();
     // The symbol chooser as each palette opens it (the annotation palette's
