@@ -21,6 +21,102 @@ struct Q3 {
     double h = 0, d = 0, z = 0;
 };
 
+// Rooms whose front edge stands level on the face (one depth d over its
+// span h1..h2), filed in columns of the face's h by the columns their span
+// covers, each column nearest first (then in table order). A room hides an
+// element only if its span meets the element's near its first end and its
+// front stands before the element's middle by more than the tolerance, so
+// the rooms tried for an element are those of the columns under its span,
+// from the nearest back to the element's own depth; the first that hides it
+// ends the search. Which room hides does not matter, only whether one does.
+class LevelRooms {
+public:
+    void Clear() {
+        cols_.clear();
+        rooms_.clear();
+    }
+    void Add(int id, int h1, int h2, int d) { rooms_.push_back({id, h1, h2, d}); }
+    // Files the rooms added, in columns of about their mean width.
+    void File() {
+        cols_.clear();
+        if (rooms_.empty()) return;
+        long long width = 0;
+        lo_ = rooms_[0].h1;
+        int hi = rooms_[0].h2;
+        for (const Room& r : rooms_) {
+            width += r.h2 - r.h1;
+            lo_ = std::min(lo_, r.h1);
+            hi = std::max(hi, r.h2);
+        }
+        cell_ = std::max<long long>(1, width / (long long)rooms_.size());
+        cols_.assign(size_t(Col(hi) + 1), {});
+        std::sort(rooms_.begin(), rooms_.end(), [](const Room& a, const Room& b) {
+            return a.d != b.d ? a.d < b.d : a.id < b.id;
+        });
+        for (size_t k = 0; k < rooms_.size(); ++k)
+            for (long long c = Col(rooms_[k].h1); c <= Col(rooms_[k].h2); ++c) cols_[size_t(c)].push_back(int(k));
+    }
+    // Whether `hides` holds for a room whose span meets h1..h2 and whose depth
+    // is at most `deepest`, trying those nearest first.
+    template <class Hides>
+    bool Any(int h1, int h2, int deepest, Hides&& hides) const {
+        if (cols_.empty() || h2 < lo_) return false;
+        const long long c0 = Col(std::max(h1, lo_)), c1 = std::min<long long>(Col(h2), (long long)cols_.size() - 1);
+        for (long long c = c0; c <= c1; ++c)
+            for (int k : cols_[size_t(c)]) {
+                const Room& r = rooms_[size_t(k)];
+                if (r.d > deepest) break;
+                if (r.h2 >= h1 && r.h1 <= h2 && hides(r.id)) return true;
+            }
+        return false;
+    }
+
+private:
+    struct Room {
+        int id, h1, h2, d;
+    };
+    long long Col(int h) const { return (h - (long long)lo_) / cell_; }
+    std::vector<Room> rooms_;
+    std::vector<std::vector<int>> cols_;
+    int lo_ = 0;
+    long long cell_ = 1;
+};
+
+// Points filed by square cells of 128 in one sorted list, each under its
+// owner's id: the ids with a point in a box, ascending and each once.
+class PointCells {
+public:
+    void Clear() { entries_.clear(); }
+    void Add(int x, int y, int id) { entries_.push_back({Key(x, y), id, x, y}); }
+    void File() {
+        std::sort(entries_.begin(), entries_.end(),
+                  [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.id < b.id; });
+    }
+    void Within(int x0, int y0, int x1, int y1, std::vector<int>& out) const {
+        out.clear();
+        for (int cy = Cell(y0); cy <= Cell(y1); ++cy)
+            for (int cx = Cell(x0); cx <= Cell(x1); ++cx) {
+                const long long key = Key2(cx, cy);
+                auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                           [](const Entry& e, long long k) { return e.key < k; });
+                for (; it != entries_.end() && it->key == key; ++it)
+                    if (it->x >= x0 && it->x <= x1 && it->y >= y0 && it->y <= y1) out.push_back(it->id);
+            }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+private:
+    struct Entry {
+        long long key;
+        int id, x, y;
+    };
+    static int Cell(int v) { return v >> 7; }
+    static long long Key2(int cx, int cy) { return (long long)cx * (1LL << 32) + cy; }
+    static long long Key(int x, int y) { return Key2(Cell(x), Cell(y)); }
+    std::vector<Entry> entries_;
+};
+
 class WallPhase {
 public:
     WallPhase(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap, bool everyPair)
@@ -55,14 +151,18 @@ private:
     const PlanCopy& plan_;
     base::Trap* trap_;
     bool everyPair_;
-    // The floor's indoor rooms turned to the face (h1, d1, h2, d2) filed by
-    // their h extent, and its elements filed by their end points. The rooms
-    // are turned up to the first that would not turn (turnError_ keeps the
-    // error it raised): it fails every element no earlier room hides.
+    // The floor's indoor rooms turned to the face (h1, d1, h2, d2): those
+    // whose front edge is level filed by their h extent nearest first, the
+    // slanting ones by their h extent; and its elements filed by their end
+    // points. The rooms are turned up to the first that would not turn
+    // (turnError_ keeps the error it raised): it fails every element no
+    // earlier room hides.
     bool roomsFiled_ = false;
     std::vector<std::array<int, 4>> roomSpans_;
     std::optional<base::RunError> turnError_;
-    shared::geometry::BoxGrid roomGrid_, endGrid_;
+    LevelRooms levelRooms_;
+    shared::geometry::BoxGrid roomGrid_;
+    PointCells ends_;
     std::vector<int> near_;
     bool left_ = false;
     int floor_ = 1;
@@ -178,7 +278,7 @@ void WallPhase::FileFloor() {
     roomsFiled_ = false;
     roomSpans_.clear();
     roomGrid_ = shared::geometry::BoxGrid();
-    endGrid_ = shared::geometry::BoxGrid();
+    ends_.Clear();
     if (everyPair_) return;
     // A room hides an element only where the element's span meets the
     // room's, within the tolerance: whether by the element's first end lying
@@ -188,6 +288,7 @@ void WallPhase::FileFloor() {
     std::vector<shared::geometry::BoxGrid::Box> boxes;
     roomSpans_.assign(rooms.size(), {});
     turnError_.reset();
+    levelRooms_.Clear();
     for (size_t r = 1; r < rooms.size(); ++r) {
         if (!IndoorType(rooms[r][5])) continue;
         try {
@@ -197,28 +298,37 @@ void WallPhase::FileFloor() {
             break;
         }
         const std::array<int, 4>& sp = roomSpans_[r];
-        boxes.push_back({double(std::min(sp[0], sp[2])), 0, double(std::max(sp[0], sp[2])), 0, int(r)});
+        // A room without breadth along the face hides nothing.
+        if (std::abs(sp[2] - sp[0]) < 1) continue;
+        if (sp[1] == sp[3]) levelRooms_.Add(int(r), std::min(sp[0], sp[2]), std::max(sp[0], sp[2]), sp[1]);
+        else boxes.push_back({double(std::min(sp[0], sp[2])), 0, double(std::max(sp[0], sp[2])), 0, int(r)});
     }
+    levelRooms_.File();
     roomGrid_ = shared::geometry::BoxGrid::Over(boxes);
     roomsFiled_ = true;
     // Wall ends meet within 45 in each coordinate.
     const auto& elems = plan_.elements[floor_];
-    std::vector<shared::geometry::BoxGrid::Box> ends;
     for (size_t o = 1; o < elems.size(); ++o) {
         const auto& O = elems[o];
-        ends.push_back({double(O[1]), double(O[2]), double(O[1]), double(O[2]), int(o)});
-        ends.push_back({double(O[3]), double(O[4]), double(O[3]), double(O[4]), int(o)});
+        ends_.Add(O[1], O[2], int(o));
+        ends_.Add(O[3], O[4], int(o));
     }
-    endGrid_ = shared::geometry::BoxGrid::Over(ends);
+    ends_.File();
 }
 
 bool WallPhase::HiddenByRoom(int elemNo) {
     (void)elemNo;
     if (roomsFiled_) {
         const int tol = kRoomTol;
-        roomGrid_.Meeting(std::min(eh1_, eh2_) - tol - 1, -1, std::max(eh1_, eh2_) + tol + 1, 1, near_);
+        const int lo = std::min(eh1_, eh2_) - tol - 1, hi = std::max(eh1_, eh2_) + tol + 1;
+        // A level front hides the element when it stands before the element's
+        // middle by more than the tolerance.
+        const int md = base::CInt((ed1_ + ed2_) / 2.0);
+        const auto hides = [&](int r) { return RoomSpanHides(roomSpans_[size_t(r)]); };
+        if (levelRooms_.Any(lo, hi, md - tol - 1, hides)) return true;
+        roomGrid_.Meeting(lo, -1, hi, 1, near_);
         for (int r : near_)
-            if (RoomSpanHides(roomSpans_[size_t(r)])) return true;
+            if (hides(r)) return true;
         if (turnError_) throw *turnError_;
         return false;
     }
@@ -267,9 +377,9 @@ void WallPhase::WallEndCheck(int elemNo) {
     if (everyPair_) {
         for (size_t o = 1; o < elems.size(); ++o) near.push_back(int(o));
     } else {
-        endGrid_.Meeting(E[1] - 45, E[2] - 45, E[1] + 45, E[2] + 45, near);
+        ends_.Within(E[1] - 45, E[2] - 45, E[1] + 45, E[2] + 45, near);
         std::vector<int> more;
-        endGrid_.Meeting(E[3] - 45, E[4] - 45, E[3] + 45, E[4] + 45, more);
+        ends_.Within(E[3] - 45, E[4] - 45, E[3] + 45, E[4] + 45, more);
         near.insert(near.end(), more.begin(), more.end());
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());

@@ -739,6 +739,64 @@ TEST(ElevationWalls, FiledRoomsAndEndsAgreeWithEveryPair) {
     EXPECT_GT(hidden, 20);
 }
 
+// Whether rooms hide one wall from (0, 1000) to (1820, 1000) on face 1, as
+// worked by hand and both ways: a room hides it when its front (plan y2,
+// nearer the face as it grows) stands more than 4 before the wall's middle
+// and its span meets the wall's near the wall's first end (starting within
+// 4 before it up to 5 short of the far end, or holding it with 5 to spare
+// on each side), whatever the order of the rooms and however many stand
+// nearer without meeting it. Triangles whose front slants are judged at the
+// wall's middle.
+TEST(ElevationWalls, RoomFrontsAtTheToleranceHideAsWorkedByHand) {
+    using Room = std::array<int16_t, 9>;
+    const auto rect = [](int x1, int x2, int front) { return Room{0, int16_t(x1), -2000, int16_t(x2), int16_t(front), 1, 0, 0, 1}; };
+    const auto tri = [](int y1, int y2) { return Room{0, 0, int16_t(y1), 1820, int16_t(y2), 1, 0, 3000, 10001}; };
+    struct Case {
+        const char* what;
+        std::vector<Room> rooms;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"front 5 before", {rect(0, 1820, 1005)}, true},
+        {"front 4 before", {rect(0, 1820, 1004)}, false},
+        {"front behind", {rect(0, 1820, 900)}, false},
+        {"starts 5 short of the far end", {rect(1815, 3000, 3000)}, true},
+        {"starts 4 short of the far end", {rect(1816, 3000, 3000)}, false},
+        {"ends 5 past the first end", {rect(-1000, 5, 3000)}, true},
+        {"ends 4 past the first end", {rect(-1000, 4, 3000)}, false},
+        {"starts 4 before the first end", {rect(-4, 100, 3000)}, true},
+        {"starts 5 before, ends 4 past", {rect(-5, 4, 3000)}, false},
+        {"nearer rooms beside it, then one that hides",
+         {rect(1816, 3000, 5000), rect(1900, 2500, 4000), rect(-1000, 4, 3500), rect(0, 1820, 1005)},
+         true},
+        {"the one that hides first, then nearer rooms beside it",
+         {rect(0, 1820, 1005), rect(1816, 3000, 5000), rect(-1000, 4, 3500)},
+         true},
+        {"only nearer rooms beside it", {rect(1816, 3000, 5000), rect(1900, 2500, 4000), rect(-1000, 4, 3500)}, false},
+        {"a level room 4 before and a slanting one 5 before", {rect(0, 1820, 1004), tri(900, 1110)}, true},
+        {"slanting front 5 before the middle", {tri(900, 1110)}, true},
+        {"slanting front 4 before the middle", {tri(900, 1108)}, false},
+    };
+    for (const Case& c : cases) {
+        PlanCopy p;
+        p.floors = 1;
+        p.module = 1820;
+        p.foundation = 500;
+        p.eaves = {0, 3000, 6000, 0, 0, 0};
+        p.elements[1] = {{}, {0, 0, 1000, 1820, 1000, 1}};
+        p.rooms[1].assign(1, {});
+        for (const Room& r : c.rooms) p.rooms[1].push_back(r);
+        for (int every = 0; every <= 1; ++every) {
+            hl::Scene s(ElevationPolicy());
+            FaceContext ctx;
+            ctx.face = 1;
+            FaceWallScan(s, ctx, p, nullptr, every == 1);
+            // A wall drawn leaves its ground line and end lines.
+            EXPECT_EQ(s.lineNext == 1, c.hidden) << c.what << (every ? " (every room)" : "");
+        }
+    }
+}
+
 // The same on a house repeated over a lattice, as a large plan is: each
 // copy's ends meet only within the copy, and rooms of other copies stand
 // in front along every face.
