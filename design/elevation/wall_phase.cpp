@@ -9,6 +9,7 @@
 #include "shared/geometry/box_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <cmath>
@@ -31,14 +32,14 @@ struct Q3 {
 // ends the search. Which room hides does not matter, only whether one does.
 class LevelRooms {
 public:
-    void Clear() {
-        cols_.clear();
-        rooms_.clear();
-    }
+    void Clear() { rooms_.clear(); }
+    // Depths are 16-bit; ids are added ascending.
     void Add(int id, int h1, int h2, int d) { rooms_.push_back({id, h1, h2, d}); }
-    // Files the rooms added, in columns of about their mean width.
+    // Files the rooms added, in columns of about their mean width: each
+    // column's rooms lie together in one list, nearest first.
     void File() {
-        cols_.clear();
+        start_.clear();
+        list_.clear();
         if (rooms_.empty()) return;
         long long width = 0;
         lo_ = rooms_[0].h1;
@@ -49,22 +50,34 @@ public:
             hi = std::max(hi, r.h2);
         }
         cell_ = std::max<long long>(1, width / (long long)rooms_.size());
-        cols_.assign(size_t(Col(hi) + 1), {});
-        std::sort(rooms_.begin(), rooms_.end(), [](const Room& a, const Room& b) {
-            return a.d != b.d ? a.d < b.d : a.id < b.id;
-        });
+        // Nearest first, then in the order added (table order): two stable
+        // passes over the 16-bit depth, low byte then high.
+        for (int shift = 0; shift <= 8; shift += 8) {
+            std::array<int, 257> at{};
+            for (const Room& r : rooms_) ++at[size_t(Byte(r.d, shift)) + 1];
+            for (size_t b = 1; b < at.size(); ++b) at[b] += at[b - 1];
+            sorted_.resize(rooms_.size());
+            for (const Room& r : rooms_) sorted_[size_t(at[size_t(Byte(r.d, shift))]++)] = r;
+            rooms_.swap(sorted_);
+        }
+        start_.assign(size_t(Col(hi) + 2), 0);
+        for (const Room& r : rooms_)
+            for (long long c = Col(r.h1); c <= Col(r.h2); ++c) ++start_[size_t(c) + 1];
+        for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+        list_.resize(size_t(start_.back()));
+        fill_.assign(start_.begin(), start_.end() - 1);
         for (size_t k = 0; k < rooms_.size(); ++k)
-            for (long long c = Col(rooms_[k].h1); c <= Col(rooms_[k].h2); ++c) cols_[size_t(c)].push_back(int(k));
+            for (long long c = Col(rooms_[k].h1); c <= Col(rooms_[k].h2); ++c) list_[size_t(fill_[size_t(c)]++)] = int(k);
     }
     // Whether `hides` holds for a room whose span meets h1..h2 and whose depth
     // is at most `deepest`, trying those nearest first.
     template <class Hides>
     bool Any(int h1, int h2, int deepest, Hides&& hides) const {
-        if (cols_.empty() || h2 < lo_) return false;
-        const long long c0 = Col(std::max(h1, lo_)), c1 = std::min<long long>(Col(h2), (long long)cols_.size() - 1);
+        if (start_.empty() || h2 < lo_) return false;
+        const long long c0 = Col(std::max(h1, lo_)), c1 = std::min<long long>(Col(h2), (long long)start_.size() - 2);
         for (long long c = c0; c <= c1; ++c)
-            for (int k : cols_[size_t(c)]) {
-                const Room& r = rooms_[size_t(k)];
+            for (int i = start_[size_t(c)]; i < start_[size_t(c) + 1]; ++i) {
+                const Room& r = rooms_[size_t(list_[size_t(i)])];
                 if (r.d > deepest) break;
                 if (r.h2 >= h1 && r.h1 <= h2 && hides(r.id)) return true;
             }
@@ -76,45 +89,61 @@ private:
         int id, h1, h2, d;
     };
     long long Col(int h) const { return (h - (long long)lo_) / cell_; }
-    std::vector<Room> rooms_;
-    std::vector<std::vector<int>> cols_;
+    static int Byte(int d, int shift) { return ((d + 0x8000) >> shift) & 0xff; }
+    std::vector<Room> rooms_, sorted_;
+    std::vector<int> start_, list_, fill_;  // column c's rooms: list_[start_[c] .. start_[c + 1] - 1]
     int lo_ = 0;
     long long cell_ = 1;
 };
 
-// Points filed by square cells of 128 in one sorted list, each under its
-// owner's id: the ids with a point in a box, ascending and each once.
+// Points filed by square cells of at least 128 (about one point to a cell
+// where they are spread wider), each cell's points together in one list in
+// the order added. Near appends the ids of the points in the cells a box
+// meets (every point in the box among them), repeated where an id has more
+// than one point there.
 class PointCells {
 public:
-    void Clear() { entries_.clear(); }
-    void Add(int x, int y, int id) { entries_.push_back({Key(x, y), id, x, y}); }
+    void Clear() { pts_.clear(); }
+    void Add(int x, int y, int id) { pts_.push_back({x, y, id}); }
     void File() {
-        std::sort(entries_.begin(), entries_.end(),
-                  [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.id < b.id; });
+        start_.clear();
+        list_.clear();
+        if (pts_.empty()) return;
+        x0_ = x1_ = pts_[0].x, y0_ = y1_ = pts_[0].y;
+        for (const Pt& p : pts_) {
+            x0_ = std::min(x0_, p.x), x1_ = std::max(x1_, p.x);
+            y0_ = std::min(y0_, p.y), y1_ = std::max(y1_, p.y);
+        }
+        const double area = (double(x1_) - x0_ + 1) * (double(y1_) - y0_ + 1);
+        cell_ = std::max(128, int(std::ceil(std::sqrt(area / double(pts_.size())))));
+        nx_ = (x1_ - x0_) / cell_ + 1;
+        const int ny = (y1_ - y0_) / cell_ + 1;
+        start_.assign(size_t(nx_) * size_t(ny) + 1, 0);
+        for (const Pt& p : pts_) ++start_[Slot(p.x, p.y) + 1];
+        for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+        list_.resize(pts_.size());
+        fill_.assign(start_.begin(), start_.end() - 1);
+        for (const Pt& p : pts_) list_[size_t(fill_[Slot(p.x, p.y)]++)] = p.id;
     }
-    void Within(int x0, int y0, int x1, int y1, std::vector<int>& out) const {
-        out.clear();
-        for (int cy = Cell(y0); cy <= Cell(y1); ++cy)
-            for (int cx = Cell(x0); cx <= Cell(x1); ++cx) {
-                const long long key = Key2(cx, cy);
-                auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
-                                           [](const Entry& e, long long k) { return e.key < k; });
-                for (; it != entries_.end() && it->key == key; ++it)
-                    if (it->x >= x0 && it->x <= x1 && it->y >= y0 && it->y <= y1) out.push_back(it->id);
+    void Near(int x0, int y0, int x1, int y1, std::vector<int>& out) const {
+        if (start_.empty()) return;
+        x0 = std::max(x0, x0_), y0 = std::max(y0, y0_), x1 = std::min(x1, x1_), y1 = std::min(y1, y1_);
+        if (x0 > x1 || y0 > y1) return;
+        for (int cy = (y0 - y0_) / cell_; cy <= (y1 - y0_) / cell_; ++cy)
+            for (int cx = (x0 - x0_) / cell_; cx <= (x1 - x0_) / cell_; ++cx) {
+                const size_t c = size_t(cy) * size_t(nx_) + size_t(cx);
+                out.insert(out.end(), list_.begin() + start_[c], list_.begin() + start_[c + 1]);
             }
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
     }
 
 private:
-    struct Entry {
-        long long key;
-        int id, x, y;
+    struct Pt {
+        int x, y, id;
     };
-    static int Cell(int v) { return v >> 7; }
-    static long long Key2(int cx, int cy) { return (long long)cx * (1LL << 32) + cy; }
-    static long long Key(int x, int y) { return Key2(Cell(x), Cell(y)); }
-    std::vector<Entry> entries_;
+    size_t Slot(int x, int y) const { return size_t((y - y0_) / cell_) * size_t(nx_) + size_t((x - x0_) / cell_); }
+    std::vector<Pt> pts_;
+    std::vector<int> start_, list_, fill_;
+    int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, cell_ = 128, nx_ = 1;
 };
 
 class WallPhase {
@@ -163,7 +192,7 @@ private:
     LevelRooms levelRooms_;
     shared::geometry::BoxGrid roomGrid_;
     PointCells ends_;
-    std::vector<int> near_;
+    std::vector<int> near_, endsNear_;
     bool left_ = false;
     int floor_ = 1;
     double topZ_ = 0, baseZ_ = 0, levelZ_ = 0;
@@ -373,14 +402,13 @@ void WallPhase::WallEndCheck(int elemNo) {
     int end1 = 1, end2 = 1;
     // The elements with an end near one of this one's; the others change
     // nothing, and those are gone over in table order.
-    std::vector<int> near;
+    std::vector<int>& near = endsNear_;
+    near.clear();
     if (everyPair_) {
         for (size_t o = 1; o < elems.size(); ++o) near.push_back(int(o));
     } else {
-        ends_.Within(E[1] - 45, E[2] - 45, E[1] + 45, E[2] + 45, near);
-        std::vector<int> more;
-        ends_.Within(E[3] - 45, E[4] - 45, E[3] + 45, E[4] + 45, more);
-        near.insert(near.end(), more.begin(), more.end());
+        ends_.Near(E[1] - 45, E[2] - 45, E[1] + 45, E[2] + 45, near);
+        ends_.Near(E[3] - 45, E[4] - 45, E[3] + 45, E[4] + 45, near);
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());
     }
