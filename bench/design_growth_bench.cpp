@@ -150,8 +150,13 @@ void BM_ElevationFirstStageGrowth(benchmark::State& state) {
     el::RoofPlanCopy roof;
     el::PlanCopy plan;
     int floors = 3;
+    // Every size run as often: the first run after loading finds its memory
+    // out of the caches and takes several times a later one, and with fewer
+    // runs at the larger sizes it would weigh four times more at each step
+    // and read as growth (the stage takes well under a millisecond).
+    const int reps[3] = {64, 64, 64};
     const auto t = bench_support::GrowthSeconds(
-        state, kReps,
+        state, reps,
         [&](int s) {
             bench_support::LoadTiledDesignHouse(pf, 1 << s);
             elements[s] = Elements();
