@@ -128,7 +128,8 @@ FormHeim::FormHeim(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     }
     Label4[0]->setEnabled(false);
     Text1[0]->setEnabled(false);
-    Label6 = platform::MakeAt<platform::ClickLabel>(this, 480, 3195, 975, 255);
+    // Wide enough for a symbol's number and a name of four wide characters.
+    Label6 = platform::MakeAt<platform::ClickLabel>(this, 240, 3195, 1215, 255);
     Label6->setAutoFillBackground(true);
     Label6->setBackgroundRole(QPalette::Base);
     Label7 = platform::MakeLabel(this, QString(), 600, 3480, 345, 210);

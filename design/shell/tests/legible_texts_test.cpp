@@ -50,6 +50,9 @@ using platform::testing::TextFitRules;
 using platform::testing::WindowWalker;
 
 // A folder deeper than any frame or box shows it.
+// A symbol chooser's list line: the number and a name of four wide characters.
+const QString SymbolLine = QStringLiteral("99洋服箪笥");
+
 const QString LongFolder = QStringLiteral("/home/sekkei/ﾃﾞｰﾀ/2026年度/山田様邸 新築工事/実施設計図面/DXF出力/");
 
 class LegibleTexts : public ShellTest, protected WindowWalker {
@@ -107,9 +110,17 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
 
     Open<FormHeya>();
     // The symbol's turn: 0 to 359 degrees.
-    OpenWith<FormKigo>([](FormKigo& f, TextFitRules& r) { r.longest.insert(f.Label4, {QStringLiteral("359")}); });
+    // The chosen symbol's list line: its number and a name of four wide characters.
+    OpenWith<FormKigo>([](FormKigo& f, TextFitRules& r) {
+        r.longest.insert(f.Label4, {QStringLiteral("359")});
+        r.longest.insert(f.Label3, {SymbolLine});
+    });
     // The column-size boxes as a column kind shows them.
-    OpenWith<FormHeim>([](FormHeim& f, TextFitRules&) { f.Option1[2]->click(); });
+    OpenWith<FormHeim>([](FormHeim& f, TextFitRules& r) {
+        f.Option1[2]->click();
+        r.longest.insert(f.Label6, {SymbolLine});
+        r.longest.insert(f.Label7, {QStringLiteral("270")});
+    });
     Open<FormKai>();
     // The roof palette's boxes and read-outs with the longest values their
     // formats give ("####0" mm, "#0.0" 寸).
@@ -162,7 +173,10 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         f.FittingSizeTable = {{1820, 1800, 3640}};
         for (int i = 0; i < 3; ++i) f.Command5_Click();
     });
-    Open<FormHSsk>();
+    OpenWith<FormHSsk>([](FormHSsk& f, TextFitRules& r) {
+        r.longest.insert(f.Label3, {SymbolLine});
+        r.longest.insert(f.Label4, {QStringLiteral("270")});
+    });
     Open<plan_detail::FormHSnew>();
     Open<FormRSnew>();
     // The model's path deeper than its box, its ranges with four digits and
@@ -205,7 +219,10 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
             part);
         Open<Formkicimv>(part);
     }
-    Open<FormTnew>();
+    OpenWith<FormTnew>([](FormTnew& f, TextFitRules& r) {
+        r.longest.insert(f.Label3, {SymbolLine});
+        r.longest.insert(f.Label5, {QStringLiteral("270")});
+    });
     Open<FormRitu>();
     Open<FormTenk>();
     Open<FormRnew>();
