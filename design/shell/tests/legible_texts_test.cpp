@@ -142,12 +142,21 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         const int16_t mode = EditMode;
         for (int16_t chooser : {int16_t(0), int16_t(3), int16_t(8)}) {
             EditMode = chooser;
-            Open<symbols::FormMuKi>();
+            OpenWith<symbols::FormMuKi>([](symbols::FormMuKi& f, TextFitRules& r) {
+                r.longest.insert(f.List1, {SymbolLine});
+                r.longest.insert(f.Text1, {SymbolLine});
+            });
         }
         EditMode = mode;
     }
-    Open<symbols::FormMuHs>();
-    Open<symbols::FormMuTa>();
+    OpenWith<symbols::FormMuHs>([](symbols::FormMuHs& f, TextFitRules& r) {
+        r.longest.insert(f.List1, {SymbolLine});
+        r.longest.insert(f.Text1, {SymbolLine});
+    });
+    OpenWith<symbols::FormMuTa>([](symbols::FormMuTa& f, TextFitRules& r) {
+        r.longest.insert(f.List1, {SymbolLine});
+        r.longest.insert(f.Text1, {SymbolLine});
+    });
     // The data folder box holds a path of any length; the user scrolls it.
     // The chooser's cells with the longest texts a project index gives them.
     OpenWith<FormFile>([](FormFile& f, TextFitRules& r) {
