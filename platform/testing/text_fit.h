@@ -77,8 +77,9 @@ struct TextFitRules {
     // Picture labels whose picture is a drawing on a plain or shaded ground
     // (a logo): the drawing stays off the picture's edges.
     QSet<const QLabel*> drawings;
-    // Each framed label's text keeps a clear pixel inside its frame, seen
-    // in the label as it paints.
+    // Texts stay clear of the frames around them as their controls paint
+    // them: a framed label's ink keeps a clear pixel inside its frame, and
+    // a text box shows its value from the start, unscrolled.
     bool inkOffFrames = false;
 
     // Every control of class T in the window cuts by design.
@@ -711,6 +712,14 @@ private:
             const QSize content = TextSize(e, text);
             fit(e, text, content.width() + e->width() - draw.width(), e->width(), content.height(),
                 draw.height());
+            // The box shows its text from the start only while the text's
+            // whole advance and the cursor after it fit; otherwise it
+            // scrolls to the cursor at the end and pushes the first
+            // character against its frame.
+            const int natural = e->fontMetrics().horizontalAdvance(text) + 1;
+            if (rules_.inkOffFrames && content.width() <= draw.width() && natural > draw.width())
+                report(e, text + QStringLiteral(" (scrolled: its start pushed against the frame)"),
+                       {natural + e->width() - draw.width(), content.height()}, e->size());
         }
     }
 
@@ -880,7 +889,7 @@ class WindowWalker {
 public:
     QList<ClippedText> clipped;
     QStringList walked;  // class names of the windows walked
-    // Every window walked checks its framed labels' ink against their frames.
+    // Every window walked checks its texts against their frames as painted.
     bool inkOffFrames = false;
 
     // Every window walked from now on has each control of class T cut by
