@@ -72,8 +72,13 @@ TEST_F(PaintLegibleTexts, EveryWindowShowsItsTextsWhole) {
         Walk(&d);
     }
     {
+        // As the new-picture command opens it; the sizes go up to 2048 x 1536.
         MqpNewF d;
-        Walk(&d);
+        d.Form_Load();
+        TextFitRules r;
+        r.longest.insert(d.txtWidth, {QStringLiteral("2048")});
+        r.longest.insert(d.txtHeight, {QStringLiteral("1536")});
+        Walk(&d, r);
     }
     {
         MqpTextDlg d(QStringLiteral("文字"), TextSettings{});
