@@ -13,6 +13,25 @@
 
 namespace platform {
 
+namespace {
+
+// The file dialog's 種類 column asks for its kind names ("Folder", "%1 File",
+// "Drive"...) under the icon provider's name, which the toolkit's Japanese
+// translation does not carry yet; it has the same names under the file
+// dialog's own, so they are looked up there.
+class FileKindNames : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        return QCoreApplication::translate("QFileDialog", sourceText, disambiguation, n);
+    }
+};
+
+}  // namespace
+
 bool InstallToolkitTranslation(QCoreApplication& app) {
     // Owned by the application: it lives as long as the dialogs it translates.
     auto* translator = new QTranslator(&app);
@@ -21,7 +40,8 @@ bool InstallToolkitTranslation(QCoreApplication& app) {
         delete translator;
         return false;
     }
-    return QCoreApplication::installTranslator(translator);
+    if (!QCoreApplication::installTranslator(translator)) return false;
+    return QCoreApplication::installTranslator(new FileKindNames(&app));
 }
 
 namespace {
