@@ -80,9 +80,9 @@ Formkici::Formkici(QWidget* parent) : QDialog(parent) {
     // Each column holds its longest value whole: part numbers to 2999,
     // coordinates of a moved part (seven digits with sign and point),
     // sizes of six characters; each heading stands a blank clear of the next.
-    platform::SizeTwips(this, 7650, 3720);
-    const int lefts[13] = {120, 660, 1620, 1620, 2625, 2625, 3630, 3630, 4635, 4635, 5445, 5445, 6255};
-    const int widths[13] = {525, 945, 990, 990, 990, 990, 990, 990, 795, 795, 795, 795, 750};
+    platform::SizeTwips(this, 7800, 3720);
+    const int lefts[13] = {120, 690, 1650, 1650, 2685, 2685, 3720, 3720, 4755, 4755, 5565, 5565, 6375};
+    const int widths[13] = {555, 945, 1020, 1020, 1020, 1020, 1020, 1020, 795, 795, 795, 795, 780};
     const char* head1[13] = {"No.", "種類", "座標X1", "", "座標X2", "", "座標X3", "", "H1(mm)", "", "H2(mm)", "", "幅"};
     const char* head2[13] = {"", "", "", "      Y1", "", "      Y2", "", "      Y3", "", "L1(mm)", "", "L2(mm)", ""};
     auto secondLine = [](int c) { return c >= 2 && c % 2 == 1; };  // Y values and L heights
@@ -101,15 +101,15 @@ Formkici::Formkici(QWidget* parent) : QDialog(parent) {
             Fill(l, c == 0 ? QColor(192, 255, 192) : secondLine(c) ? palette().color(QPalette::Base) : QColor(255, 255, 192));
             Row[static_cast<size_t>(i)][static_cast<size_t>(c)] = l;
         }
-        Command5[static_cast<size_t>(i)] = platform::MakeButton(this, QStringLiteral("変更"), 6255, top + 240, 750, 240);
+        Command5[static_cast<size_t>(i)] = platform::MakeButton(this, QStringLiteral("変更"), 6375, top + 240, 780, 240);
         connect(Command5[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { Command5_Click(i); });
-        LEAD1[static_cast<size_t>(i - 1)] = platform::MakeLabel(this, QString(), 7035, top, 495, 495);
-        Picture1[static_cast<size_t>(i - 1)] = platform::MakeLabel(this, QString(), 7035, top, 495, 495);
+        LEAD1[static_cast<size_t>(i - 1)] = platform::MakeLabel(this, QString(), 7185, top, 495, 495);
+        Picture1[static_cast<size_t>(i - 1)] = platform::MakeLabel(this, QString(), 7185, top, 495, 495);
     }
     Command1 = platform::MakeButton(this, QStringLiteral("先頭"), 240, 3240, 855, 375);
     Command2 = platform::MakeButton(this, QStringLiteral("前へ"), 1200, 3240, 855, 375);
     Command3 = platform::MakeButton(this, QStringLiteral("次へ"), 2160, 3240, 855, 375);
-    Command4 = platform::MakeButton(this, QStringLiteral("閉じる"), 6255, 3240, 1095, 375);
+    Command4 = platform::MakeButton(this, QStringLiteral("閉じる"), 6375, 3240, 1095, 375);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });

@@ -119,7 +119,7 @@ FormHeim::FormHeim(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     for (int i = 0; i < 2; ++i) {
         Label4[i] = platform::MakeLabel(this, i == 0 ? QStringLiteral("縦") : QStringLiteral("横"), 420, labelTops[i],
                                         420, 210);
-        Text1[i] = platform::MakeTextBox(this, 810, textTops[i], 450, 250, 3);
+        Text1[i] = platform::MakeTextBox(this, 780, textTops[i], 480, 250, 3);
         Text1[i]->setAlignment(Qt::AlignRight);
         Text1[i]->setText(QStringLiteral("100"));
         Text1[i]->installEventFilter(this);

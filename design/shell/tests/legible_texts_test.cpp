@@ -116,7 +116,10 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         r.longest.insert(f.Label3, {SymbolLine});
     });
     // The column-size boxes as a column kind shows them.
+    // These windows' boxes and framed read-outs also show their values
+    // unscrolled and clear of their frames.
     OpenWith<FormHeim>([](FormHeim& f, TextFitRules& r) {
+        r.inkOffFrames = true;
         f.Option1[2]->click();
         r.longest.insert(f.Label6, {SymbolLine});
         r.longest.insert(f.Label7, {QStringLiteral("270")});
@@ -125,6 +128,7 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     // The roof palette's boxes and read-outs with the longest values their
     // formats give ("####0" mm, "#0.0" 寸).
     OpenWith<FormYane>([](FormYane& f, TextFitRules& r) {
+        r.inkOffFrames = true;
         for (QLineEdit* box : {f.Text1[0], f.Text1[1], f.Text1[3]}) r.longest.insert(box, {QStringLiteral("99999")});
         r.longest.insert(f.Text1[2], {QStringLiteral("99.9")});
         for (int i : {1, 2, 4, 5}) r.longest.insert(f.Label3[i], {QStringLiteral("99999")});
@@ -134,7 +138,7 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     Open<FormTategu>();
     // The site's area ("###0.00" ㎡; the drawing limits hold under 2000 ㎡).
     OpenWith<FormSikic>([](FormSikic& f, TextFitRules& r) { r.longest.insert(f.Label1, {QStringLiteral("9999.99")}); });
-    Open<FormHaich>();
+    OpenWith<FormHaich>([](FormHaich&, TextFitRules& r) { r.inkOffFrames = true; });
     Open<FormDansu>();
     // The symbol chooser as each palette opens it (the annotation palette's
     // names its library above the previews).
@@ -183,6 +187,7 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         for (int i = 0; i < 3; ++i) f.Command5_Click();
     });
     OpenWith<FormHSsk>([](FormHSsk& f, TextFitRules& r) {
+        r.inkOffFrames = true;
         r.longest.insert(f.Label3, {SymbolLine});
         r.longest.insert(f.Label4, {QStringLiteral("270")});
     });
@@ -206,6 +211,7 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     const QStringList coordinates = {QStringLiteral("-9759.253"), QStringLiteral("16159.25")};
     const QStringList sizes = {QStringLiteral("-99999"), QStringLiteral("999999")};
     OpenWith<Formkici>([&](Formkici& f, TextFitRules& r) {
+        r.inkOffFrames = true;
         for (size_t i = 1; i <= 5; ++i) {
             r.longest.insert(f.Row[i][0], {QStringLiteral("2999")});
             r.longest.insert(f.Row[i][1], kinds);
