@@ -91,6 +91,21 @@ void SkBox2(platform::Canvas& cv, double x1, double y1, double x2, double y2, in
 
 namespace {
 
+// The largest size, in points of whole pixels and no larger than `points`,
+// at which the character's ink fits within a cell of the given pixel size
+// (its frame lines included: a glyph any smaller than the cell's height
+// no longer reads).
+double FittedPoints(const QString& ch, const QString& name, double points, bool bold, double cellWidthPx,
+                    double cellHeightPx) {
+    const double wide = std::floor(cellWidthPx), high = std::floor(cellHeightPx);
+    int px = std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    for (; px > 1; --px) {
+        const QRectF ink = QFontMetricsF(platform::MakeFont(name, px * 72.0 / 96.0, bold)).tightBoundingRect(ch);
+        if (ink.right() <= wide && ink.height() <= high) break;
+    }
+    return px * 72.0 / 96.0;
+}
+
 // Steps 3-6 of a character once x and y are whole canvas units.
 void MojiCell(platform::Canvas& cv, int16_t& x, int16_t y, int i, int code,
               const MojiView& view) {
@@ -104,10 +119,21 @@ void MojiCell(platform::Canvas& cv, int16_t& x, int16_t y, int i, int code,
         else if (view.zoomScale == 1.0f && view.pointsAt1 > 0)
             cv.SetFontSize(view.pointsAt1);
         cv.SetFontName(QStringLiteral("ＭＳ ゴシック"));
+        const QString ch = base::FromSjisCode(asSigned);
+        // A framed character never grows past its cell: on a small window a
+        // glyph of the zoom's (or the canvas's) size would be half again as
+        // large as its cell, with the frame across it and the next
+        // character over it. Where the cell holds it, that size is kept.
+        const double keptSize = cv.FontSize();
+        if (view.drawCell) {
+            const double cellWidth = single ? std::floor(view.cellWidth / 2.0) : view.cellWidth;
+            cv.SetFontSize(FittedPoints(ch, cv.FontName(), keptSize, cv.FontBold(),
+                                        std::fabs(cv.ToPxX(cellWidth) - cv.ToPxX(0)),
+                                        std::fabs(cv.ToPxY(h) - cv.ToPxY(0))));
+        }
         // The character's ink stands in the middle of its cell: a font
         // taller than the cell at this zoom overhangs it evenly above and
         // below instead of hanging below it.
-        const QString ch = base::FromSjisCode(asSigned);
         const QFont font = platform::MakeFont(cv.FontName(), cv.FontSize(), cv.FontBold());
         const QFontMetrics lines(font);
         const QRectF ink = QFontMetricsF(font).tightBoundingRect(ch);
@@ -116,6 +142,7 @@ void MojiCell(platform::Canvas& cv, int16_t& x, int16_t y, int i, int code,
         cv.SetCurrentX(x);
         cv.SetCurrentY(y - h / 2.0 - inkMiddleFromTop * unitsPerPixel);
         cv.Print(ch);
+        cv.SetFontSize(keptSize);
     }
     if (!view.drawCell) return;
     const double right = single ? static_cast<double>(base::CInt(x + view.cellWidth / 2.0)) : x + view.cellWidth;

@@ -197,6 +197,71 @@ TEST(SkPrimitives, MojiDspCharacterCentredInItsCell) {
     }
 }
 
+// At a zoom with no size of its own the canvas's font size is kept, yet on a
+// small window its glyph would be half again as tall as the framed cell and
+// the frame would run across it: the character's ink stays inside its
+// cell, and the canvas's size is left as it was.
+TEST(SkPrimitives, MojiDspCharacterInkInsideItsCellWhenTheCellIsSmall) {
+    struct Case {
+        double pxPerUnit;
+        float zoom;
+        int code;
+    } cases[] = {
+        {0.55, 1.5f, 0x8EBA /* 室 */}, {0.6, 3.0f, 0x9841 /* 和 */}, {0.7, 0.5f, 0x8AD6 /* 関 */},
+        {0.55, 1.5f, 0x41 /* A, a half-width cell */}, {0.8, 1.5f, 0x8EBA},
+        // The plan's default view on a small screen (zoom 2, 10 points).
+        {0.55, 2.0f, 0x8EBA}, {0.75, 2.0f, 0x9841}, {0.6, 1.0f, 0x8AD6},
+    };
+    for (const Case& k : cases) {
+        Canvas c(400, 400);
+        c.Scale(0, 0, 400 / k.pxPerUnit, 400 / k.pxPerUnit);
+        c.SetBackColor(platform::RGB(255, 255, 255));
+        c.Cls();
+        c.SetForeColor(platform::RGB(0, 0, 0));
+        c.SetFontSize(9);
+        int16_t x = 1000, y = 2000;
+        shared::MojiDsp(c, x, y, 0, k.code, 0, shared::MojiView{k.zoom, true});
+        EXPECT_EQ(c.FontSize(), k.zoom == 2.0f ? 10 : k.zoom == 1.0f ? 8 : 9) << k.code;
+        // The ink (black; the frame is magenta) against the cell's frame.
+        const QImage img = c.image();
+        QRect ink;
+        for (int py = 0; py < img.height(); ++py)
+            for (int px = 0; px < img.width(); ++px)
+                if (img.pixel(px, py) == qRgb(0, 0, 0)) ink |= QRect(px, py, 1, 1);
+        ASSERT_FALSE(ink.isEmpty()) << k.code;
+        const int right = k.code < 256 ? x + 6 : x + 13;
+        const QRect cell(QPoint(c.PixelX(x), c.PixelY(y - 14)), QPoint(c.PixelX(right), c.PixelY(y)));
+        EXPECT_TRUE(cell.contains(ink))
+            << "px per unit " << k.pxPerUnit << " zoom " << k.zoom << " code " << std::hex << k.code << std::dec
+            << ": ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height() << ", cell "
+            << cell.x() << "," << cell.y() << " " << cell.width() << "x" << cell.height();
+    }
+}
+
+// Where the cell holds the zoom's size, the framed character is printed
+// exactly as the unframed one (bitmap rendering), at that size.
+TEST(SkPrimitives, MojiDspKeepsTheZoomsSizeWhereTheCellHoldsIt) {
+    const auto inkSize = [](double pxPerUnit, float zoom, bool framed) {
+        Canvas c(400, 400);
+        c.Scale(0, 0, 400 / pxPerUnit, 400 / pxPerUnit);
+        c.SetBackColor(platform::RGB(255, 255, 255));
+        c.Cls();
+        c.SetForeColor(platform::RGB(0, 0, 0));
+        int16_t x = 1000, y = 2000;
+        shared::MojiDsp(c, x, y, 0, 0x8EBA /* 室 */, 0, shared::MojiView{zoom, framed});
+        const QImage img = c.image();
+        QRect ink;
+        for (int py = 0; py < img.height(); ++py)
+            for (int px = 0; px < img.width(); ++px)
+                if (img.pixel(px, py) == qRgb(0, 0, 0)) ink |= QRect(px, py, 1, 1);
+        return ink;
+    };
+    for (const auto& [pxPerUnit, zoom] : {std::pair{1.0, 2.0f}, {1.0, 1.0f}, {1.5, 2.0f}, {2.0, 1.0f}}) {
+        const QRect framed = inkSize(pxPerUnit, zoom, true), plain = inkSize(pxPerUnit, zoom, false);
+        EXPECT_EQ(framed, plain) << pxPerUnit << " " << zoom;
+    }
+}
+
 // The calls of DigitDraw for a list of (orientation, x, y, digit).
 std::vector<CanvasCall> Digits(std::initializer_list<std::array<int, 4>> list) {
     Canvas c(10, 10);
