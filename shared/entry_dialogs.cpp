@@ -83,15 +83,18 @@ FormMojin::FormMojin(QWidget* parent) : EntryDialog(parent) {
 }
 
 FormSojin::FormSojin(QWidget* parent) : EntryDialog(parent) {
-    Label1 = platform::MakeLabel(this, QStringLiteral("寸法"), 120, 150);
+    // Wide enough for the whole title in the title bar, the rows in the
+    // middle.
+    constexpr int in = 180;
+    Label1 = platform::MakeLabel(this, QStringLiteral("寸法"), in + 120, 150);
     Label1->setFont(platform::MakeFont(kUiFont, 11.25));
     Label1->adjustSize();
-    Text1 = platform::MakeTextBox(this, 700, 80, 800, 360, 5);
-    Label2 = platform::MakeLabel(this, QStringLiteral("mm"), 1560, 180);
+    Text1 = platform::MakeTextBox(this, in + 700, 80, 800, 360, 5);
+    Label2 = platform::MakeLabel(this, QStringLiteral("mm"), in + 1560, 180);
     Label2->setFont(platform::MakeFont(kUiFont, 9.75));
     Label2->adjustSize();
-    build(QStringLiteral("寸法入力"), 2055, 915, QStringLiteral("Ｏ　Ｋ"), QStringLiteral("中　止"),
-          120, 480, 855, 1080, 480, 855, QStringLiteral("0123456789"));
+    build(QStringLiteral("寸法入力"), 2055 + 2 * in, 915, QStringLiteral("Ｏ　Ｋ"), QStringLiteral("中　止"),
+          in + 120, 480, 855, in + 1080, 480, 855, QStringLiteral("0123456789"));
     Form_Load();
 }
 

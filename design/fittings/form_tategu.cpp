@@ -115,11 +115,11 @@ FormTategu::FormTategu(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHin
     Frame2->setTitle(QStringLiteral("内法寸法（高さ）"));
     QGroupBox* frames[2] = {Frame1, Frame2};
     for (int i = 0; i < 2; ++i) {
-        // Packed a little closer than designed, so that four digits and
-        // "mm" fit across the palette.
-        Text1[i] = SizeBox(frames[i], 60, 405, QStringLiteral("5.9"));
-        platform::MakeLabel(frames[i], QStringLiteral("尺"), 480, 240);
-        Text2[i] = SizeBox(frames[i], 675, 540, QStringLiteral("1800"));
+        // Packed a little closer than designed, so that four digits with
+        // the box's margins and "mm" fit across the palette.
+        Text1[i] = SizeBox(frames[i], 45, 405, QStringLiteral("5.9"));
+        platform::MakeLabel(frames[i], QStringLiteral("尺"), 450, 240);
+        Text2[i] = SizeBox(frames[i], 645, 570, QStringLiteral("1800"));
         platform::MakeLabel(frames[i], QStringLiteral("mm"), 1215, 240);
     }
     Drawing = new PaletteDrawing(this);

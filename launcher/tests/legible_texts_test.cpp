@@ -31,7 +31,14 @@ TEST(LauncherLegibleTexts, EveryWindowShowsItsTextsWhole) {
     testing_support::TempProgramFolder pf;
     platform::ScriptedMsgBoxes boxes;
     WindowWalker texts;
+    // Every window: texts clear of their frames, button frames whole, texts
+    // side by side apart, dialog titles whole.
     texts.inkOffFrames = true;
+    texts.inEveryWindow([](const QWidget*, TextFitRules& r) {
+        r.wholeButtonFrames = true;
+        r.textsApart = true;
+        r.wholeTitle = true;
+    });
     // The folder list shows the user's folder names.
     texts.cutInEveryWindow<launcher::DirListBox>(platform::testing::FolderNames);
     {

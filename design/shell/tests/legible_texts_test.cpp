@@ -57,17 +57,16 @@ const QString LongFolder = QStringLiteral("/home/sekkei/ﾃﾞｰﾀ/2026年度/
 
 class LegibleTexts : public ShellTest, protected WindowWalker {
 protected:
-    // The titles of this program's own dialogs fit their title bars (the
-    // entry dialogs shared with the structural program are left out).
-    bool designOwnTitles = true;
-
     void SetUp() override {
         ShellTest::SetUp();
         cutInEveryWindow<shared::DirList>(platform::testing::FolderNames);
-        inEveryWindow([this](const QWidget*, TextFitRules& r) {
+        // Every window: button frames whole, texts side by side apart,
+        // titles whole, and texts clear of the frames around them.
+        inkOffFrames = true;
+        inEveryWindow([](const QWidget*, TextFitRules& r) {
             r.wholeButtonFrames = true;
             r.textsApart = true;
-            r.wholeTitle = designOwnTitles;
+            r.wholeTitle = true;
         });
     }
 };
@@ -135,7 +134,10 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         r.longest.insert(f.Label3[3], {QStringLiteral("99.9")});
     });
     Open<FormYch>();
-    Open<FormTategu>();
+    // The sizes in mm with their widest values (300 to 5000 mm).
+    OpenWith<FormTategu>([](FormTategu& f, TextFitRules& r) {
+        for (int i = 0; i < 2; ++i) r.longest.insert(f.Text2[i], {QStringLiteral("1800"), QStringLiteral("5000")});
+    });
     // The site's area ("###0.00" ㎡; the drawing limits hold under 2000 ㎡).
     OpenWith<FormSikic>([](FormSikic& f, TextFitRules& r) { r.longest.insert(f.Label1, {QStringLiteral("9999.99")}); });
     OpenWith<FormHaich>([](FormHaich&, TextFitRules& r) { r.inkOffFrames = true; });
@@ -255,7 +257,6 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         });
     }
     EditMode = 99;
-    designOwnTitles = false;
     shared::testing::WalkSharedDrawingDialogs(*this);
 
     EXPECT_TRUE(clipped.isEmpty()) << Describe(clipped).toStdString();

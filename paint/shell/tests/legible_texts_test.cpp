@@ -33,7 +33,14 @@ protected:
 };
 
 TEST_F(PaintLegibleTexts, EveryWindowShowsItsTextsWhole) {
+    // Every window: texts clear of their frames, button frames whole, texts
+    // side by side apart, dialog titles whole.
     inkOffFrames = true;
+    inEveryWindow([](const QWidget*, TextFitRules& r) {
+        r.wholeButtonFrames = true;
+        r.textsApart = true;
+        r.wholeTitle = true;
+    });
     main->resize(QSize(800, 600));
     MqpSaku* canvas = NewCanvas(1000, 707);
     ASSERT_TRUE(canvas);
