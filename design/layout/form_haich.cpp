@@ -110,8 +110,9 @@ FormHaich::FormHaich(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint)
     Frame2->setTitle(QStringLiteral("種類"));
     // The kinds are pictured by their own lines and shapes (drawn in code).
     static const char* const kinds[6] = {"──", "‥‥", "－・", "□", "○", "◠"};
+    // Two columns apart, the right one clear of the frame's right line.
     for (int i = 0; i < 6; ++i) {
-        Option2[i] = platform::MakeAt<QRadioButton>(Frame2, 60 + 630 * (i % 2), 270 + 330 * (i / 2), 660, 300);
+        Option2[i] = platform::MakeAt<QRadioButton>(Frame2, 60 + 630 * (i % 2), 270 + 330 * (i / 2), 615, 300);
         Option2[i]->setText(QString::fromUtf8(kinds[i]));
         Options2->add(i, Option2[i]);
     }

@@ -92,6 +92,11 @@ struct TextFitRules {
     // them: a framed label's ink keeps a clear pixel inside its frame, and
     // a text box shows its value from the start, unscrolled.
     bool inkOffFrames = false;
+    // Frames whose lines show whole: none of their controls paints over a
+    // pixel of a line, and their controls do not overlap one another (a
+    // row of options packed edge to edge hides the frame's side and runs
+    // one option's text into the next).
+    QSet<const QGroupBox*> wholeFrames;
 
     // Every control of class T in the window cuts by design.
     template <class T>
@@ -864,6 +869,61 @@ private:
             fit(g, text, label.right() + 1, right + 1, label.height(), g->height());
         }
         if (rules_.frameLines) frameShown(g);
+        if (rules_.wholeFrames.contains(g)) frameWhole(g);
+    }
+
+    // The frame's lines as the box paints them without its controls: what
+    // differs from its background and its fill outside its title.
+    static QRegion FrameLines(QGroupBox* g) {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.lineWidth = 1;
+        opt.textAlignment = g->alignment();
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        opt.rect = g->rect();
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        const QColor back = g->palette().color(g->backgroundRole());
+        QImage img(g->size(), QImage::Format_RGB32);
+        img.fill(back);
+        g->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const QRgb inside = img.pixel(img.width() / 2, img.height() - 3);
+        QList<QRect> runs;
+        for (int y = 0; y < img.height(); ++y) {
+            int start = -1;
+            for (int x = 0; x <= img.width(); ++x) {
+                const bool line = x < img.width() && img.pixel(x, y) != back.rgb() &&
+                                  img.pixel(x, y) != inside && !label.contains(x, y);
+                if (line && start < 0) start = x;
+                if (!line && start >= 0) runs << QRect(start, y, x - start, 1), start = -1;
+            }
+        }
+        QRegion lines;
+        lines.setRects(runs.constData(), int(runs.size()));
+        return lines;
+    }
+
+    void frameWhole(QGroupBox* g) {
+        if (g->isFlat() || !g->isVisibleTo(top_) || g->width() <= 0 || g->height() <= 0) return;
+        const QRegion lines = FrameLines(g);
+        QList<QWidget*> controls;
+        for (QObject* o : g->children())
+            if (auto* s = qobject_cast<QWidget*>(o); s && !s->isWindow() && s->isVisibleTo(top_)) controls << s;
+        for (QWidget* s : controls) {
+            const QRect over = (Paints(s) & lines).boundingRect();
+            if (!over.isEmpty())
+                report(s, g->title() + QStringLiteral(" (frame line under it at %1,%2 %3x%4 px)")
+                                           .arg(over.x()).arg(over.y()).arg(over.width()).arg(over.height()),
+                       {}, over.size());
+        }
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            for (qsizetype j = i + 1; j < controls.size(); ++j)
+                if (!(Paints(controls[i]) & Paints(controls[j])).isEmpty())
+                    report(controls[i], g->title() + QStringLiteral(" (overlaps %1 at %2,%3)")
+                                                         .arg(QString::fromLatin1(controls[j]->metaObject()->className()))
+                                                         .arg(Tw(controls[j]->x()))
+                                                         .arg(Tw(controls[j]->y())),
+                           controls[i]->size(), controls[i]->geometry().intersected(controls[j]->geometry()).size());
     }
 
     // No control in the box paints over a line of its frame for most of its

@@ -140,7 +140,11 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     });
     // The site's area ("###0.00" ㎡; the drawing limits hold under 2000 ㎡).
     OpenWith<FormSikic>([](FormSikic& f, TextFitRules& r) { r.longest.insert(f.Label1, {QStringLiteral("9999.99")}); });
-    OpenWith<FormHaich>([](FormHaich&, TextFitRules& r) { r.inkOffFrames = true; });
+    // The line kinds' frame shows its lines whole, its options apart.
+    OpenWith<FormHaich>([](FormHaich& f, TextFitRules& r) {
+        r.inkOffFrames = true;
+        r.wholeFrames << f.Frame2;
+    });
     Open<FormDansu>();
     // The symbol chooser as each palette opens it (the annotation palette's
     // names its library above the previews).
