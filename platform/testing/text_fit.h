@@ -691,8 +691,11 @@ private:
                 // Clear of the grid lines by the margin the style keeps
                 // around an item's text, whatever the grid's own padding.
                 const int margin = QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+                // The grid line takes the column's last pixel: a cell as wide
+                // as its text's size hint wraps it or elides it there.
+                const int gridLine = t->showGrid() ? 1 : 0;
                 const QSize need = t->sizeHintForIndex(i).expandedTo(
-                    QSize(TextSize(t, text).width() + 2 * margin, 0));
+                    QSize(TextSize(t, text).width() + 2 * margin, 0)) + QSize(gridLine, 0);
                 fit(t, QStringLiteral("[%1,%2] %3").arg(r).arg(c).arg(text), need.width(), has,
                     t->fontMetrics().height(), t->rowHeight(r));
             }

@@ -239,15 +239,17 @@ ForkZaiset::ForkZaiset(QWidget* parent) : QDialog(parent) {
         const int col = i < 18 ? 0 : 1, row = i < 18 ? i : i - 18;
         const int x = 120 + col * 5580, y = 420 + row * 320;
         Label1[i] = PlacedLabel(this, m::MemberCaption(i), x, y, 1200, 290);
-        Label2[i] = platform::MakeAt<platform::ClickLabel>(this, x + 1260, y, 2040, 290);
+        // Six characters of species and five of grade, all full-width.
+        Label2[i] = platform::MakeAt<platform::ClickLabel>(this, x + 1260, y, 2070, 290);
         SetBackColor(Label2[i], White);
         connect(Label2[i], &platform::ClickLabel::Click, this, [this, i] { Label2_Click(i); });
         // The blanks of the caption lie under the two boxes: a fixed-pitch
         // font gives them the width of the boxes.
         PlacedLabel(this, QStringLiteral("     mm ×      mm"), x + 3360, y, 1980, 290)
             ->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        Text1[i] = Box(this, x + 3360, y, 420, 290, 4);
-        Text2[i] = Box(this, x + 4380, y, 420, 290, 4);
+        // Four digits (up to 9999 mm) in each box, clear of its edges.
+        Text1[i] = Box(this, x + 3360, y, 510, 290, 4);
+        Text2[i] = Box(this, x + 4380, y, 510, 290, 4);
         for (QLineEdit* b : {Text1[i], Text2[i]}) {
             b->setFrame(false);
             SetBoxColor(b, White);
