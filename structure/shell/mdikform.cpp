@@ -94,19 +94,18 @@ void MDIKForm::buildControls() {
     // Top bar
     Picture2 = new QWidget(central);
     Picture2->setFixedHeight(platform::Px(348));
-    Label2[0] = shared::ReadoutLabel(Picture2, 45, 1125);
+    // A code of six capitals and the drawing names of every floor whole.
+    Label2[0] = shared::ReadoutLabel(Picture2, 45, 1110);
     Label2[0]->setAlignment(Qt::AlignCenter);
-    // The drawing name " 5階 給排水設備図" and a code of six capitals whole:
-    // the pitch caption and box keep only the room their texts take.
-    Label2[5] = shared::ReadoutLabel(Picture2, 1200, 1545);
+    Label2[5] = shared::ReadoutLabel(Picture2, 1200, 1380);
     Label2[5]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The read-outs fit the window's design width of 9315 twips: six digits
     // in each of X, Y and T, with a gap between each "mm" and the next letter.
-    Label1[0] = shared::CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 2760, 390);
-    Combo1 = shared::PitchCombo(Picture2, 3150, 795);
-    Label1[1] = shared::CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 3960, 570);
-    Label2[1] = shared::ReadoutLabel(Picture2, 4530, 540);
-    Label1[2] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 5070, 330);
+    Label1[0] = shared::CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 2580, 450);
+    Combo1 = shared::PitchCombo(Picture2, 3030, 840);
+    Label1[1] = shared::CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 3885, 570);
+    Label2[1] = shared::ReadoutLabel(Picture2, 4470, 540);
+    Label1[2] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), 5010, 330);
     for (int i = 0; i < 3; ++i) {
         const int left = 5400 + 1320 * i;
         Label1[size_t(3 + 2 * i)] = shared::CaptionLabel(Picture2, QString(QChar(u"XYT"[i])), left, 165);

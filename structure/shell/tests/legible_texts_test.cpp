@@ -111,10 +111,11 @@ TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
     mainRules.longest.insert(main->Label2[0], {QStringLiteral("XXXXXX"), QStringLiteral("WWWWWW"), QStringLiteral("MMMMMM")});
     mainRules.longest.insert(main->Label2[1], {QStringLiteral("2010")});
     for (size_t i = 2; i <= 4; ++i) mainRules.longest.insert(main->Label2[i], {QStringLiteral("999999")});
-    // The drawing names of the six kinds, on the highest floor.
+    // The drawing names of the six kinds, on the highest floor (the
+    // plumbing plan's name ends without a 図).
     mainRules.longest.insert(main->Label2[5], {QStringLiteral("基礎図"), QStringLiteral("土台伏図"), QStringLiteral(" 5階 柱伏図"),
                                                QStringLiteral("5階 小屋伏図"), QStringLiteral(" 5階 電気設備図"),
-                                               QStringLiteral(" 5階 給排水設備図")});
+                                               QStringLiteral(" 5階 給排水設備")});
     main->show();
     Walk(main.get(), mainRules);
     // Each drawing palette beside the plan, at the main window's default
