@@ -72,6 +72,10 @@ struct TextFitRules {
     // Each frame's border must show: no control in it hides one of its lines
     // for most of its length.
     bool frameLines = true;
+    // Clear pixels a text's ink keeps from the lines of the group frame it
+    // sits in (a character that ends on the line reads as cut); 0 lets it
+    // touch.
+    int frameClearance = 0;
 
     // Every control of class T in the window cuts by design.
     template <class T>
@@ -463,7 +467,8 @@ private:
         // Inside the frame of the box it sits in.
         if (auto* g = qobject_cast<QGroupBox*>(p); g && !g->isFlat()) {
             const QRect ink = all.translated(w->pos());
-            const QRect inner = g->rect().adjusted(1, 0, -2, -2);
+            const int c = rules_.frameClearance;
+            const QRect inner = g->rect().adjusted(1 + c, 0, -2 - c, -2 - c);
             if (!inner.contains(ink))
                 report(w, text + QStringLiteral(" (ink %1 px from its frame's edge)")
                                      .arg(std::min({ink.left() - 1, g->width() - 2 - ink.right(), g->height() - 2 - ink.bottom()})),
@@ -739,6 +744,10 @@ public:
     template <class T>
     void cutInEveryWindow(const QString& reason) {
         everyWindow_.push_back([reason](const QWidget* top, TextFitRules& r) { r.cutAll<T>(top, reason); });
+    }
+    // Every window walked from now on keeps texts `pixels` clear of frames.
+    void frameClearanceInEveryWindow(int pixels) {
+        everyWindow_.push_back([pixels](const QWidget*, TextFitRules& r) { r.frameClearance = pixels; });
     }
 
     // Shows the window, lets it lay itself out and walks it.

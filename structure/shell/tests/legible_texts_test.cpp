@@ -50,6 +50,7 @@ protected:
         base::SetReporter([](int) { return base::TrapAnswer::Leave; });
         QDir().mkpath(folder.dataPath());
         cutInEveryWindow<shared::DirList>(platform::testing::FolderNames);
+        frameClearanceInEveryWindow(1);
     }
     void TearDown() override {
         main.reset();
