@@ -13,7 +13,32 @@
 
 namespace platform {
 
+namespace {
+
+// The few texts of the file dialog that the toolkit's translation file lacks
+// (their context was renamed after it was made): the type of a folder,
+// drive, link or file without a known kind.
+class ToolkitTextGaps : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        static const struct {
+            const char* source;
+            const char* text;
+        } texts[] = {{"Folder", "フォルダ"}, {"Drive", "ドライブ"}, {"Alias", "ショートカット"},
+                     {"Shortcut", "ショートカット"}, {"File", "ファイル"}};
+        for (const auto& t : texts)
+            if (qstrcmp(source, t.source) == 0) return QString::fromUtf8(t.text);
+        return {};
+    }
+};
+
+}  // namespace
+
 bool InstallToolkitTranslation(QCoreApplication& app) {
+    QCoreApplication::installTranslator(new ToolkitTextGaps(&app));
     // Owned by the application: it lives as long as the dialogs it translates.
     auto* translator = new QTranslator(&app);
     if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
