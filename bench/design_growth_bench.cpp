@@ -15,6 +15,12 @@
 // size with any is left out), and BM_ElevationWallScanGrowth their wall scan
 // alone, with the rooms and wall ends looked up near each element (0) and
 // with every one tried (1).
+// The plan plot, the faces and their wall scan also run (argument "house" 1)
+// on the full house drawn at half size (tools/projgen/houses/dense_house.txt),
+// whose 4 x 4 tiling stays inside the 16-bit coordinates of the faces and of
+// the plot: there no step may fail ("failed" says so and stops the run), and
+// "capped" counts the faces whose scene or output reached its table's end
+// (a growth over such a size is left out).
 // The counters
 // "growth" (16x over 4x) and "growth4" (4x over 1x) are time ratios: linear
 // work stays near 4, n log n near 5.
@@ -46,6 +52,20 @@ namespace hl = design::elevation::hl;
 
 const int kReps[3] = {64, 16, 4};
 
+// The houses the plot and the faces are measured on (argument "house").
+const char* const kHouses[2] = {"full_house.txt", "dense_house.txt"};
+
+// On the dense house, whose every size stays within the 16-bit coordinates,
+// a failed step is a fault of the measurement: the run stops with it.
+bool FailedOnDenseHouse(benchmark::State& state, int house, const int (&errors)[3]) {
+    if (house == 0) return false;
+    const int failed = errors[0] + errors[1] + errors[2];
+    state.counters["failed"] = failed;
+    if (failed == 0) return false;
+    state.SkipWithError("a step failed on the dense house");
+    return true;
+}
+
 // The three sizes' elements over every floor, for the counters.
 int Elements() {
     int n = 0;
@@ -75,6 +95,7 @@ BENCHMARK(BM_WallPrepGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PlanPlotGrowth(benchmark::State& state) {
     testing_support::TempProgramFolder pf;
+    const int house = int(state.range(0));
     int errors[3] = {}, size = 0, lastError = 0;
     base::SetReporter([&](int e) {
         ++errors[size];
@@ -87,10 +108,10 @@ void BM_PlanPlotGrowth(benchmark::State& state) {
     const auto t = bench_support::GrowthSeconds(
         state, kReps,
         [&](int s) {
-            bench_support::LoadTiledDesignHouse(pf, 1 << s);
+            bench_support::LoadTiledDesignHouse(pf, 1 << s, kHouses[house]);
             elements[s] = Elements();
             SheetLayoutTable.clear();
-            // Scale choice 10 (1/500): the largest house stays within the plot's 16-bit range.
+            // Scale choice 10 (1/500): the smallest drawing of the plan.
             const int16_t row[13] = {0, 140, 65, 1, 0, 0, 1, 10, 1, 0, 12000, 0, 12000};
             for (int f = 1; f <= 3; ++f)
                 for (int k = 1; k <= 12; ++k) SheetLayoutTable(f, k) = row[k];
@@ -118,8 +139,9 @@ void BM_PlanPlotGrowth(benchmark::State& state) {
     if (errors[1]) state.counters.erase("growth4");
     if (errors[1] || errors[2]) state.counters.erase("growth");
     base::SetReporter({});
+    FailedOnDenseHouse(state, house, errors);
 }
-BENCHMARK(BM_PlanPlotGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlanPlotGrowth)->ArgName("house")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 
 void BM_ElevationFirstStageGrowth(benchmark::State& state) {
@@ -128,8 +150,13 @@ void BM_ElevationFirstStageGrowth(benchmark::State& state) {
     el::RoofPlanCopy roof;
     el::PlanCopy plan;
     int floors = 3;
+    // Every size run as often: the first run after loading finds its memory
+    // out of the caches and takes several times a later one, and with fewer
+    // runs at the larger sizes it would weigh four times more at each step
+    // and read as growth (the stage takes well under a millisecond).
+    const int reps[3] = {64, 64, 64};
     const auto t = bench_support::GrowthSeconds(
-        state, kReps,
+        state, reps,
         [&](int s) {
             bench_support::LoadTiledDesignHouse(pf, 1 << s);
             elements[s] = Elements();
@@ -178,7 +205,8 @@ void FirstStage(el::StageData& data, const base::Reporter& skip) {
 
 void BM_ElevationFacesGrowth(benchmark::State& state) {
     testing_support::TempProgramFolder pf;
-    int elements[3] = {}, faceLines[3] = {}, errors[3] = {}, size = 0;
+    const int house = int(state.range(0));
+    int elements[3] = {}, faceLines[3] = {}, errors[3] = {}, capped[3] = {}, size = 0;
     // As the program runs it: a step that leaves the 16-bit range is counted
     // and skipped.
     const base::Reporter skip = [&](int) {
@@ -190,7 +218,7 @@ void BM_ElevationFacesGrowth(benchmark::State& state) {
         state, kReps,
         [&](int s) {
             size = s;
-            bench_support::LoadTiledDesignHouse(pf, 1 << s);
+            bench_support::LoadTiledDesignHouse(pf, 1 << s, kHouses[house]);
             elements[s] = Elements();
             FirstStage(data, skip);
         },
@@ -202,18 +230,25 @@ void BM_ElevationFacesGrowth(benchmark::State& state) {
                 built = el::BuildFaces(data, &trap, {});
             });
             faceLines[s] = 0;
-            for (int face = 1; face <= 4; ++face) faceLines[s] += built.faces[face].next - 1;
+            capped[s] = 0;
+            for (int face = 1; face <= 4; ++face) {
+                faceLines[s] += built.faces[face].next - 1;
+                capped[s] += built.faces[face].next > el::kFaceElements;
+            }
             return sec;
         });
     Count(state, "elements", elements);
     Count(state, "face_lines", faceLines);
     Count(state, "errors", errors);
+    Count(state, "capped", capped);
     bench_support::GrowthCounters(state, t);
-    // A size with skipped steps did not do its whole work: no ratio over it.
-    if (errors[0] || errors[1]) state.counters.erase("growth4");
-    if (errors[1] || errors[2]) state.counters.erase("growth");
+    // A size with skipped steps or a full table did not do its whole work:
+    // no ratio over it.
+    if (errors[0] || errors[1] || capped[0] || capped[1]) state.counters.erase("growth4");
+    if (errors[1] || errors[2] || capped[1] || capped[2]) state.counters.erase("growth");
+    FailedOnDenseHouse(state, house, errors);
 }
-BENCHMARK(BM_ElevationFacesGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ElevationFacesGrowth)->ArgName("house")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -224,7 +259,8 @@ BENCHMARK(BM_ElevationFacesGrowth)->Unit(benchmark::kMillisecond)->Iterations(3)
 void BM_ElevationWallScanGrowth(benchmark::State& state) {
     testing_support::TempProgramFolder pf;
     const bool everyPair = state.range(0) != 0;
-    int elements[3] = {}, errors[3] = {}, size = 0;
+    const int house = int(state.range(1));
+    int elements[3] = {}, errors[3] = {}, capped[3] = {}, size = 0;
     const base::Reporter skip = [&](int) {
         ++errors[size];
         return base::TrapAnswer::Ignore;
@@ -236,7 +272,7 @@ void BM_ElevationWallScanGrowth(benchmark::State& state) {
         state, kReps,
         [&](int s) {
             size = s;
-            bench_support::LoadTiledDesignHouse(pf, 1 << s);
+            bench_support::LoadTiledDesignHouse(pf, 1 << s, kHouses[house]);
             elements[s] = Elements();
             FirstStage(data, skip);
             ctxs.clear();
@@ -259,19 +295,29 @@ void BM_ElevationWallScanGrowth(benchmark::State& state) {
         [&](int s) {
             size = s;
             std::vector<hl::Scene> scenes = loaded;
-            return bench_support::Seconds([&] {
+            const double sec = bench_support::Seconds([&] {
                 for (int face = 0; face < 4; ++face) {
                     base::Trap trap(skip);
                     el::FaceWallScan(scenes[size_t(face)], ctxs[size_t(face)], data.plan, &trap, everyPair);
                 }
             });
+            capped[s] = 0;
+            for (const hl::Scene& scene : scenes)
+                capped[s] += scene.lineNext >= el::kFaceLines || scene.polyNext > el::kFacePolygons;
+            return sec;
         });
     Count(state, "elements", elements);
     Count(state, "errors", errors);
+    Count(state, "capped", capped);
     bench_support::GrowthCounters(state, t);
-    if (errors[0] || errors[1]) state.counters.erase("growth4");
-    if (errors[1] || errors[2]) state.counters.erase("growth");
+    if (errors[0] || errors[1] || capped[0] || capped[1]) state.counters.erase("growth4");
+    if (errors[1] || errors[2] || capped[1] || capped[2]) state.counters.erase("growth");
+    FailedOnDenseHouse(state, house, errors);
 }
-BENCHMARK(BM_ElevationWallScanGrowth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ElevationWallScanGrowth)
+    ->ArgNames({"every", "house"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 int main(int argc, char** argv) { return bench_support::RunBenchmarks<QApplication>(argc, argv); }

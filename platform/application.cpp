@@ -15,30 +15,24 @@ namespace platform {
 
 namespace {
 
-// The few texts of the file dialog that the toolkit's translation file lacks
-// (their context was renamed after it was made): the type of a folder,
-// drive, link or file without a known kind.
-class ToolkitTextGaps : public QTranslator {
+// The file dialog's 種類 column asks for its kind names ("Folder", "%1 File",
+// "Drive"...) under the icon provider's name, which the toolkit's Japanese
+// translation does not carry yet; it has the same names under the file
+// dialog's own, so they are looked up there.
+class FileKindNames : public QTranslator {
 public:
     using QTranslator::QTranslator;
     bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override {
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override {
         if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
-        static const struct {
-            const char* source;
-            const char* text;
-        } texts[] = {{"Folder", "フォルダ"}, {"Drive", "ドライブ"}, {"Alias", "ショートカット"},
-                     {"Shortcut", "ショートカット"}, {"File", "ファイル"}};
-        for (const auto& t : texts)
-            if (qstrcmp(source, t.source) == 0) return QString::fromUtf8(t.text);
-        return {};
+        return QCoreApplication::translate("QFileDialog", sourceText, disambiguation, n);
     }
 };
 
 }  // namespace
 
 bool InstallToolkitTranslation(QCoreApplication& app) {
-    QCoreApplication::installTranslator(new ToolkitTextGaps(&app));
     // Owned by the application: it lives as long as the dialogs it translates.
     auto* translator = new QTranslator(&app);
     if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -46,7 +40,8 @@ bool InstallToolkitTranslation(QCoreApplication& app) {
         delete translator;
         return false;
     }
-    return QCoreApplication::installTranslator(translator);
+    if (!QCoreApplication::installTranslator(translator)) return false;
+    return QCoreApplication::installTranslator(new FileKindNames(&app));
 }
 
 namespace {

@@ -720,6 +720,9 @@ const Canvas::TextCache& Canvas::textCache() const {
         t.size = fontSize_;
         t.bold = fontBold_;
         t.font = MakeFont(fontName_, fontSize_, fontBold_);
+        // A drawing's text is solid in its pen colour, bold or not: fills and
+        // pen modes work on exact colours.
+        t.font.setStyleStrategy(QFont::NoAntialias);
         t.metrics = QFontMetrics(t.font);
     }
     return t;

@@ -29,7 +29,10 @@ QFont MakeFont(const QString& name, double points, bool bold) {
     const int px = std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
     font.setPixelSize(px);
     font.setBold(bold);
-    font.setStyleStrategy(QFont::NoAntialias);
+    // Plain text is drawn solid. The installed Japanese families have no bold
+    // face: the emboldened strokes of a dense character (設, 機) run into one
+    // blot at caption sizes unless their edges are shaded.
+    font.setStyleStrategy(bold ? QFont::PreferAntialias : QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }

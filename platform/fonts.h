@@ -14,7 +14,7 @@ namespace platform {
 QString MapFontFamily(const QString& name);
 
 // A font of that name and size in points (96 pixels to the inch), drawn
-// without antialiasing.
+// without antialiasing unless bold.
 QFont MakeFont(const QString& name, double points, bool bold = false);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace design::elevation {
 
@@ -146,13 +147,17 @@ void RoofFaceChain(RoofPlanCopy& roof, RoofWork& work, std::vector<int16_t>& lin
 void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t>& lineFace,
                    const std::vector<int16_t>& lineKind, int nosiFlag, int roofLevelMany, int module, bool everyPair) {
     const int lastLine = std::min<int>(roof.lineNext - 1, int(roof.lines.size()) - 1);
-    // The lines filed by their first point: a copy lies within 39 of it in
-    // each coordinate. The merge clears codes only, so the points hold.
-    std::vector<shared::geometry::BoxGrid::Box> starts;
-    for (int k = 1; k <= lastLine && !everyPair; ++k)
-        starts.push_back({double(roof.lines[k][1]), double(roof.lines[k][2]), double(roof.lines[k][1]),
-                          double(roof.lines[k][2]), k});
-    const shared::geometry::BoxGrid near = shared::geometry::BoxGrid::Over(starts);
+    // The lines filed by their first point, at the first line merged: a copy
+    // lies within 39 of it in each coordinate. The merge clears codes only,
+    // so the points hold.
+    std::optional<shared::geometry::BoxGrid> near;
+    const auto fileStarts = [&] {
+        std::vector<shared::geometry::BoxGrid::Box> starts;
+        for (int k = 1; k <= lastLine; ++k)
+            starts.push_back({double(roof.lines[k][1]), double(roof.lines[k][2]), double(roof.lines[k][1]),
+                              double(roof.lines[k][2]), k});
+        near = shared::geometry::BoxGrid::Over(starts);
+    };
     std::vector<int> close;
     RoofDetailRun run(work);
     run.nosiFlag = nosiFlag;
@@ -161,6 +166,9 @@ void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t
     run.roof = &roof;
     run.lineFace = &lineFace;
     run.lineKind = &lineKind;
+    // The verges' neighbours looked up among their face's lines.
+    const std::vector<int> faceLines = everyPair ? std::vector<int>{} : FaceLineList(run);
+    if (!everyPair) run.faceLines = &faceLines;
     for (int cur = 1; cur <= lastLine; ++cur) {
         auto& L = roof.lines[cur];
         if (L[7] == 0 || cur >= int(lineFace.size()) || lineFace[cur] < 1) continue;
@@ -168,7 +176,8 @@ void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t
             close.clear();
             for (int n = 1; n <= lastLine; ++n) close.push_back(n);
         } else {
-            near.Meeting(L[1] - 39, L[2] - 39, L[1] + 39, L[2] + 39, close);
+            if (!near) fileStarts();
+            near->Meeting(L[1] - 39, L[2] - 39, L[1] + 39, L[2] + 39, close);
         }
         for (int n : close) {
             if (n == cur || roof.lines[n][7] == 0) continue;
@@ -234,34 +243,68 @@ bool InRoom(const std::array<int16_t, 9>& R, double px, double py) {
     return InTriangle(R[1], R[2], R[3], R[4], R[6], R[7], float(px), float(py));
 }
 
-// Whether each of P and Q lies in an indoor room: of those `grid` names near
-// it, or of every room without a grid.
-void SidesIndoors(const PlanCopy& plan, int floor, const shared::geometry::BoxGrid* grid, double px, double py,
-                  double qx, double qy, bool& s1, bool& s2) {
-    s1 = s2 = false;
-    const auto& rooms = plan.rooms[floor];
-    if (grid) {
-        // A room holds a point only within its box; the range is widened by
-        // a unit for the triangles' single-precision point.
-        thread_local std::vector<int> near;
-        const auto any = [&](double x, double y) {
-            grid->Meeting(x - 1, y - 1, x + 1, y + 1, near);
-            for (int r : near)
-                if (InRoom(rooms[size_t(r)], x, y)) return true;
-            return false;
-        };
-        s1 = any(px, py);
-        s2 = any(qx, qy);
-        return;
+// The indoor rooms' boxes filed in cells about twice a room's side (the side
+// that would put one box in a cell over their extent), so that most rooms go
+// in one to four cells and a probe looks in one or two.
+shared::geometry::BoxGrid RoomGrid(const std::vector<shared::geometry::BoxGrid::Box>& boxes) {
+    double x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    std::size_t n = 0;
+    for (const auto& b : boxes) {
+        if (!(b.x0 <= b.x1) || !(b.y0 <= b.y1)) continue;  // meets nothing, not filed
+        if (n++ == 0) x0 = b.x0, y0 = b.y0, x1 = b.x1, y1 = b.y1;
+        x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0), x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
     }
-    for (size_t r = 1; r < rooms.size(); ++r) {
-        const auto& R = rooms[r];
-        if (!IndoorRoom(R[5])) continue;
-        if (InRoom(R, px, py)) s1 = true;
-        if (InRoom(R, qx, qy)) s2 = true;
-        if (s1 && s2) return;
-    }
+    shared::geometry::BoxGrid g(2 * shared::geometry::BoxGrid::CellFor(x0, y0, x1, y1, n));
+    for (const auto& b : boxes) g.Add(b.x0, b.y0, b.x1, b.y1, b.id);
+    return g;
 }
+
+// The rooms that may hold the points of one probe: those filed near the
+// probe's range, or every room without a grid.
+class NearRooms {
+public:
+    NearRooms(const PlanCopy& plan, int floor, const shared::geometry::BoxGrid* grid)
+        : rooms_(plan.rooms[floor]), grid_(grid) {}
+
+    // Takes the rooms that may hold a point within [x0, x1] x [y0, y1]. A
+    // room holds a point only within its box; the range is widened by a
+    // unit for the triangles' single-precision point.
+    void Near(double x0, double y0, double x1, double y1) {
+        if (grid_) grid_->Meeting(x0 - 1, y0 - 1, x1 + 1, y1 + 1, near_);
+    }
+
+    // Whether each of P and Q lies in an indoor room of those taken.
+    void Sides(double px, double py, double qx, double qy, bool& s1, bool& s2) const {
+        s1 = s2 = false;
+        if (grid_) {
+            for (int r : near_) {
+                const auto& R = rooms_[size_t(r)];
+                if (!s1 && InRoom(R, px, py)) s1 = true;
+                if (!s2 && InRoom(R, qx, qy)) s2 = true;
+                if (s1 && s2) return;
+            }
+            return;
+        }
+        for (size_t r = 1; r < rooms_.size(); ++r) {
+            const auto& R = rooms_[r];
+            if (!IndoorRoom(R[5])) continue;
+            if (InRoom(R, px, py)) s1 = true;
+            if (InRoom(R, qx, qy)) s2 = true;
+            if (s1 && s2) return;
+        }
+    }
+
+    // Near and Sides over the range of P and Q.
+    void Probe(double px, double py, double qx, double qy, bool& s1, bool& s2) {
+        Near(std::min(px, qx), std::min(py, qy), std::max(px, qx), std::max(py, qy));
+        Sides(px, py, qx, qy, s1, s2);
+    }
+
+private:
+    const std::vector<std::array<int16_t, 9>>& rooms_;
+    const shared::geometry::BoxGrid* grid_;
+    std::vector<int> near_;
+};
 
 }  // namespace
 
@@ -281,8 +324,8 @@ void ExteriorFilter(PlanCopy& plan, int floor, bool everyPair) {
                              double(std::max({R[1], R[3], R[6]})), double(std::max({R[2], R[4], R[7]})), int(r)});
         }
     }
-    const shared::geometry::BoxGrid grid = shared::geometry::BoxGrid::Over(boxes);
-    const shared::geometry::BoxGrid* near = everyPair ? nullptr : &grid;
+    const shared::geometry::BoxGrid grid = RoomGrid(boxes);
+    NearRooms near(plan, floor, everyPair ? nullptr : &grid);
     for (size_t e = 1; e < elems.size(); ++e) {
         auto& E = elems[e];
         if (E[5] == 0) continue;
@@ -294,19 +337,21 @@ void ExteriorFilter(PlanCopy& plan, int floor, bool everyPair) {
         const float x1 = E[1], y1 = E[2], x2 = E[3], y2 = E[4];
         bool s1 = false, s2 = false;
         if (IsColumnKind(kind)) {
-            SidesIndoors(plan, floor, near, x1 - 50, y1, x1 + 50, y1, s1, s2);
-            if (!(s1 || s2)) SidesIndoors(plan, floor, near, x1, y1 + 50, x1, y1 - 50, s1, s2);
+            // Both probes of a column from one look-up.
+            near.Near(x1 - 50, y1 - 50, x1 + 50, y1 + 50);
+            near.Sides(x1 - 50, y1, x1 + 50, y1, s1, s2);
+            if (!(s1 || s2)) near.Sides(x1, y1 + 50, x1, y1 - 50, s1, s2);
             if (s1 || s2) E[5] = 0;
             continue;
         }
         const double mx = (double(x1) + x2) / 2, my = (double(y1) + y2) / 2;
         if (std::abs(x1 - x2) < 30) {
-            SidesIndoors(plan, floor, near, mx - 50, my, mx + 50, my, s1, s2);
+            near.Probe(mx - 50, my, mx + 50, my, s1, s2);
         } else if (std::abs(y1 - y2) < 30) {
-            SidesIndoors(plan, floor, near, mx, my + 50, mx, my - 50, s1, s2);
+            near.Probe(mx, my + 50, mx, my - 50, s1, s2);
         } else {
             const double s = (double(y2) - y1) / (double(x2) - x1), d = std::sqrt(2500.0 / (1 + s * s));
-            SidesIndoors(plan, floor, near, mx - s * d, my + d, mx + s * d, my - d, s1, s2);
+            near.Probe(mx - s * d, my + d, mx + s * d, my - d, s1, s2);
         }
         if (s1 && s2) E[5] = 0;
     }

@@ -77,9 +77,10 @@ struct RoofPlanCopy {
 // the roof lines rebuilt as the 7-field table, each eave, verge, ridge and
 // hip with its details (nosiFlag 0: ridge tiles; roofLevelMany 1: the
 // smaller sizes without end pieces).
-// The lines of a face are listed once and a line's copies looked up near its
-// first point; everyPair goes over the whole table for every step of every
-// chain and every line instead, as a check of the former.
+// The lines of a face are listed once, a line's copies looked up near its
+// first point and a verge's neighbours among its face's lines; everyPair goes
+// over the whole table for every step of every chain, every line and every
+// verge end instead, as a check of the former.
 void RoofFaceChain(RoofPlanCopy& roof, RoofWork& work, std::vector<int16_t>& lineFace,
                    std::vector<int16_t>& lineKind, bool everyPair = false);
 void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t>& lineFace,
@@ -98,8 +99,9 @@ struct PlanCopy {
 };
 
 // Drops interior walls, openings and columns (field 5 = 0) of one floor. The
-// rooms tried for a point are those filed near it; everyPair tries every
-// room, as a check of the former.
+// rooms tried for the two points of a probe (and the two probes of a column)
+// are those filed near them, looked up once; everyPair tries every room, as a
+// check of the former.
 void ExteriorFilter(PlanCopy& plan, int floor, bool everyPair = false);
 // Appends the outline edges of porches (kind 19) and verandas (18) of one
 // floor as elements, while the floor's next free index is at most 1500 /

@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -179,16 +180,34 @@ void EdgeInset(const RoofWork& work, int p, float& x1, float& y1, float& x2, flo
     }
 }
 
+namespace {
+
+// The last line NeighbourLineFind can take: the table's and both vectors'.
+int NeighbourLast(const RoofDetailRun& run) {
+    const int last = std::min<int>(run.roof->lineNext - 1, int(run.roof->lines.size()) - 1);
+    return std::min({last, int(run.lineKind->size()) - 1, int(run.lineFace->size()) - 1});
+}
+
+}  // namespace
+
+std::vector<int> FaceLineList(const RoofDetailRun& run) {
+    std::vector<int> list;
+    if (!run.roof || !run.lineFace || !run.lineKind) return list;
+    for (int nb = 1, last = NeighbourLast(run); nb <= last; ++nb)
+        if ((*run.lineKind)[nb] != 0) list.push_back(nb);
+    const auto& face = *run.lineFace;
+    std::stable_sort(list.begin(), list.end(), [&](int a, int b) { return face[a] < face[b]; });
+    return list;
+}
+
 bool NeighbourLineFind(RoofDetailRun& run, int16_t px, int16_t py, int16_t pz, int face) {
     if (!run.roof || !run.lineFace || !run.lineKind) return false;
     const auto& lines = run.roof->lines;
-    const int last = std::min<int>(run.roof->lineNext - 1, int(lines.size()) - 1);
     auto match = [&](const int16_t* e) {
         return std::abs(int(e[0]) - px) < 30 && std::abs(int(e[1]) - py) < 30 && std::abs(int(e[2]) - pz) < 30;
     };
-    for (int nb = 1; nb <= last; ++nb) {
-        if (nb >= int(run.lineKind->size()) || nb >= int(run.lineFace->size())) break;
-        if ((*run.lineKind)[nb] == 0 || nb == run.curLine || (*run.lineFace)[nb] != face) continue;
+    const auto take = [&](int nb) {
+        if ((*run.lineKind)[nb] == 0 || nb == run.curLine || (*run.lineFace)[nb] != face) return false;
         const int16_t* e1 = &lines[nb][1];
         const int16_t* e2 = &lines[nb][4];
         if (match(e2)) {
@@ -198,11 +217,21 @@ bool NeighbourLineFind(RoofDetailRun& run, int16_t px, int16_t py, int16_t pz, i
             run.linePt1 = {double(e2[0]), double(e2[1]), double(e2[2])};
             run.linePt2 = {double(e1[0]), double(e1[1]), double(e1[2])};
         } else {
-            continue;
+            return false;
         }
         run.nbKind = (*run.lineKind)[nb] % 100;
         return true;
+    };
+    if (run.faceLines) {
+        const auto& list = *run.faceLines;
+        const auto& faces = *run.lineFace;
+        auto it = std::lower_bound(list.begin(), list.end(), face, [&](int nb, int f) { return faces[nb] < f; });
+        for (; it != list.end() && faces[*it] == face; ++it)
+            if (take(*it)) return true;
+        return false;
     }
+    for (int nb = 1, last = NeighbourLast(run); nb <= last; ++nb)
+        if (take(nb)) return true;
     return false;
 }
 

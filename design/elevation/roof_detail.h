@@ -24,6 +24,9 @@ struct RoofDetailRun {
     const std::vector<int16_t>* lineFace = nullptr;
     const std::vector<int16_t>* lineKind = nullptr;
     int curLine = 0;
+    // The chained lines ordered by face, then by number, for
+    // NeighbourLineFind (null: it goes over the whole table).
+    const std::vector<int>* faceLines = nullptr;
     // NeighbourLineFind's results (kept between calls).
     P3 linePt1, linePt2;
     int nbKind = 0;
@@ -58,6 +61,10 @@ void EdgeInset(const RoofWork& work, int p, float& x1, float& y1, float& x2, flo
 
 // NeighbourLineFind: the lowest-numbered other chained line of the face that
 // meets the point (end 2 first); sets linePt1 (its far end), linePt2, nbKind.
+// Looks only at the face's lines when the run has them listed.
 bool NeighbourLineFind(RoofDetailRun& run, int16_t px, int16_t py, int16_t pz, int face);
+// The list NeighbourLineFind reads: the lines it could take (within the
+// table and both vectors), ordered by face, then by number.
+std::vector<int> FaceLineList(const RoofDetailRun& run);
 
 }  // namespace design::elevation

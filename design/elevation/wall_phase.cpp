@@ -9,6 +9,7 @@
 #include "shared/geometry/box_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <cmath>
@@ -19,6 +20,130 @@ namespace {
 
 struct Q3 {
     double h = 0, d = 0, z = 0;
+};
+
+// Rooms whose front edge stands level on the face (one depth d over its
+// span h1..h2), filed in columns of the face's h by the columns their span
+// covers, each column nearest first (then in table order). A room hides an
+// element only if its span meets the element's near its first end and its
+// front stands before the element's middle by more than the tolerance, so
+// the rooms tried for an element are those of the columns under its span,
+// from the nearest back to the element's own depth; the first that hides it
+// ends the search. Which room hides does not matter, only whether one does.
+class LevelRooms {
+public:
+    void Clear() { rooms_.clear(); }
+    // Depths are 16-bit; ids are added ascending.
+    void Add(int id, int h1, int h2, int d) { rooms_.push_back({id, h1, h2, d}); }
+    // Files the rooms added, in columns of about their mean width: each
+    // column's rooms lie together in one list, nearest first.
+    void File() {
+        start_.clear();
+        list_.clear();
+        if (rooms_.empty()) return;
+        long long width = 0;
+        lo_ = rooms_[0].h1;
+        int hi = rooms_[0].h2;
+        for (const Room& r : rooms_) {
+            width += r.h2 - r.h1;
+            lo_ = std::min(lo_, r.h1);
+            hi = std::max(hi, r.h2);
+        }
+        cell_ = std::max<long long>(1, width / (long long)rooms_.size());
+        // Nearest first, then in the order added (table order): two stable
+        // passes over the 16-bit depth, low byte then high.
+        for (int shift = 0; shift <= 8; shift += 8) {
+            std::array<int, 257> at{};
+            for (const Room& r : rooms_) ++at[size_t(Byte(r.d, shift)) + 1];
+            for (size_t b = 1; b < at.size(); ++b) at[b] += at[b - 1];
+            sorted_.resize(rooms_.size());
+            for (const Room& r : rooms_) sorted_[size_t(at[size_t(Byte(r.d, shift))]++)] = r;
+            rooms_.swap(sorted_);
+        }
+        start_.assign(size_t(Col(hi) + 2), 0);
+        for (const Room& r : rooms_)
+            for (long long c = Col(r.h1); c <= Col(r.h2); ++c) ++start_[size_t(c) + 1];
+        for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+        list_.resize(size_t(start_.back()));
+        fill_.assign(start_.begin(), start_.end() - 1);
+        for (size_t k = 0; k < rooms_.size(); ++k)
+            for (long long c = Col(rooms_[k].h1); c <= Col(rooms_[k].h2); ++c) list_[size_t(fill_[size_t(c)]++)] = int(k);
+    }
+    // Whether `hides` holds for a room whose span meets h1..h2 and whose depth
+    // is at most `deepest`, trying those nearest first.
+    template <class Hides>
+    bool Any(int h1, int h2, int deepest, Hides&& hides) const {
+        if (start_.empty() || h2 < lo_) return false;
+        const long long c0 = Col(std::max(h1, lo_)), c1 = std::min<long long>(Col(h2), (long long)start_.size() - 2);
+        for (long long c = c0; c <= c1; ++c)
+            for (int i = start_[size_t(c)]; i < start_[size_t(c) + 1]; ++i) {
+                const Room& r = rooms_[size_t(list_[size_t(i)])];
+                if (r.d > deepest) break;
+                if (r.h2 >= h1 && r.h1 <= h2 && hides(r.id)) return true;
+            }
+        return false;
+    }
+
+private:
+    struct Room {
+        int id, h1, h2, d;
+    };
+    long long Col(int h) const { return (h - (long long)lo_) / cell_; }
+    static int Byte(int d, int shift) { return ((d + 0x8000) >> shift) & 0xff; }
+    std::vector<Room> rooms_, sorted_;
+    std::vector<int> start_, list_, fill_;  // column c's rooms: list_[start_[c] .. start_[c + 1] - 1]
+    int lo_ = 0;
+    long long cell_ = 1;
+};
+
+// Points filed by square cells of at least 128 (about one point to a cell
+// where they are spread wider), each cell's points together in one list in
+// the order added. Near appends the ids of the points in the cells a box
+// meets (every point in the box among them), repeated where an id has more
+// than one point there.
+class PointCells {
+public:
+    void Clear() { pts_.clear(); }
+    void Add(int x, int y, int id) { pts_.push_back({x, y, id}); }
+    void File() {
+        start_.clear();
+        list_.clear();
+        if (pts_.empty()) return;
+        x0_ = x1_ = pts_[0].x, y0_ = y1_ = pts_[0].y;
+        for (const Pt& p : pts_) {
+            x0_ = std::min(x0_, p.x), x1_ = std::max(x1_, p.x);
+            y0_ = std::min(y0_, p.y), y1_ = std::max(y1_, p.y);
+        }
+        const double area = (double(x1_) - x0_ + 1) * (double(y1_) - y0_ + 1);
+        cell_ = std::max(128, int(std::ceil(std::sqrt(area / double(pts_.size())))));
+        nx_ = (x1_ - x0_) / cell_ + 1;
+        const int ny = (y1_ - y0_) / cell_ + 1;
+        start_.assign(size_t(nx_) * size_t(ny) + 1, 0);
+        for (const Pt& p : pts_) ++start_[Slot(p.x, p.y) + 1];
+        for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+        list_.resize(pts_.size());
+        fill_.assign(start_.begin(), start_.end() - 1);
+        for (const Pt& p : pts_) list_[size_t(fill_[Slot(p.x, p.y)]++)] = p.id;
+    }
+    void Near(int x0, int y0, int x1, int y1, std::vector<int>& out) const {
+        if (start_.empty()) return;
+        x0 = std::max(x0, x0_), y0 = std::max(y0, y0_), x1 = std::min(x1, x1_), y1 = std::min(y1, y1_);
+        if (x0 > x1 || y0 > y1) return;
+        for (int cy = (y0 - y0_) / cell_; cy <= (y1 - y0_) / cell_; ++cy)
+            for (int cx = (x0 - x0_) / cell_; cx <= (x1 - x0_) / cell_; ++cx) {
+                const size_t c = size_t(cy) * size_t(nx_) + size_t(cx);
+                out.insert(out.end(), list_.begin() + start_[c], list_.begin() + start_[c + 1]);
+            }
+    }
+
+private:
+    struct Pt {
+        int x, y, id;
+    };
+    size_t Slot(int x, int y) const { return size_t((y - y0_) / cell_) * size_t(nx_) + size_t((x - x0_) / cell_); }
+    std::vector<Pt> pts_;
+    std::vector<int> start_, list_, fill_;
+    int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, cell_ = 128, nx_ = 1;
 };
 
 class WallPhase {
@@ -55,15 +180,19 @@ private:
     const PlanCopy& plan_;
     base::Trap* trap_;
     bool everyPair_;
-    // The floor's indoor rooms turned to the face (h1, d1, h2, d2) filed by
-    // their h extent, and its elements filed by their end points. The rooms
-    // are turned up to the first that would not turn (turnError_ keeps the
-    // error it raised): it fails every element no earlier room hides.
+    // The floor's indoor rooms turned to the face (h1, d1, h2, d2): those
+    // whose front edge is level filed by their h extent nearest first, the
+    // slanting ones by their h extent; and its elements filed by their end
+    // points. The rooms are turned up to the first that would not turn
+    // (turnError_ keeps the error it raised): it fails every element no
+    // earlier room hides.
     bool roomsFiled_ = false;
     std::vector<std::array<int, 4>> roomSpans_;
     std::optional<base::RunError> turnError_;
-    shared::geometry::BoxGrid roomGrid_, endGrid_;
-    std::vector<int> near_;
+    LevelRooms levelRooms_;
+    shared::geometry::BoxGrid roomGrid_;
+    PointCells ends_;
+    std::vector<int> near_, endsNear_;
     bool left_ = false;
     int floor_ = 1;
     double topZ_ = 0, baseZ_ = 0, levelZ_ = 0;
@@ -178,7 +307,7 @@ void WallPhase::FileFloor() {
     roomsFiled_ = false;
     roomSpans_.clear();
     roomGrid_ = shared::geometry::BoxGrid();
-    endGrid_ = shared::geometry::BoxGrid();
+    ends_.Clear();
     if (everyPair_) return;
     // A room hides an element only where the element's span meets the
     // room's, within the tolerance: whether by the element's first end lying
@@ -188,6 +317,7 @@ void WallPhase::FileFloor() {
     std::vector<shared::geometry::BoxGrid::Box> boxes;
     roomSpans_.assign(rooms.size(), {});
     turnError_.reset();
+    levelRooms_.Clear();
     for (size_t r = 1; r < rooms.size(); ++r) {
         if (!IndoorType(rooms[r][5])) continue;
         try {
@@ -197,28 +327,37 @@ void WallPhase::FileFloor() {
             break;
         }
         const std::array<int, 4>& sp = roomSpans_[r];
-        boxes.push_back({double(std::min(sp[0], sp[2])), 0, double(std::max(sp[0], sp[2])), 0, int(r)});
+        // A room without breadth along the face hides nothing.
+        if (std::abs(sp[2] - sp[0]) < 1) continue;
+        if (sp[1] == sp[3]) levelRooms_.Add(int(r), std::min(sp[0], sp[2]), std::max(sp[0], sp[2]), sp[1]);
+        else boxes.push_back({double(std::min(sp[0], sp[2])), 0, double(std::max(sp[0], sp[2])), 0, int(r)});
     }
+    levelRooms_.File();
     roomGrid_ = shared::geometry::BoxGrid::Over(boxes);
     roomsFiled_ = true;
     // Wall ends meet within 45 in each coordinate.
     const auto& elems = plan_.elements[floor_];
-    std::vector<shared::geometry::BoxGrid::Box> ends;
     for (size_t o = 1; o < elems.size(); ++o) {
         const auto& O = elems[o];
-        ends.push_back({double(O[1]), double(O[2]), double(O[1]), double(O[2]), int(o)});
-        ends.push_back({double(O[3]), double(O[4]), double(O[3]), double(O[4]), int(o)});
+        ends_.Add(O[1], O[2], int(o));
+        ends_.Add(O[3], O[4], int(o));
     }
-    endGrid_ = shared::geometry::BoxGrid::Over(ends);
+    ends_.File();
 }
 
 bool WallPhase::HiddenByRoom(int elemNo) {
     (void)elemNo;
     if (roomsFiled_) {
         const int tol = kRoomTol;
-        roomGrid_.Meeting(std::min(eh1_, eh2_) - tol - 1, -1, std::max(eh1_, eh2_) + tol + 1, 1, near_);
+        const int lo = std::min(eh1_, eh2_) - tol - 1, hi = std::max(eh1_, eh2_) + tol + 1;
+        // A level front hides the element when it stands before the element's
+        // middle by more than the tolerance.
+        const int md = base::CInt((ed1_ + ed2_) / 2.0);
+        const auto hides = [&](int r) { return RoomSpanHides(roomSpans_[size_t(r)]); };
+        if (levelRooms_.Any(lo, hi, md - tol - 1, hides)) return true;
+        roomGrid_.Meeting(lo, -1, hi, 1, near_);
         for (int r : near_)
-            if (RoomSpanHides(roomSpans_[size_t(r)])) return true;
+            if (hides(r)) return true;
         if (turnError_) throw *turnError_;
         return false;
     }
@@ -263,14 +402,13 @@ void WallPhase::WallEndCheck(int elemNo) {
     int end1 = 1, end2 = 1;
     // The elements with an end near one of this one's; the others change
     // nothing, and those are gone over in table order.
-    std::vector<int> near;
+    std::vector<int>& near = endsNear_;
+    near.clear();
     if (everyPair_) {
         for (size_t o = 1; o < elems.size(); ++o) near.push_back(int(o));
     } else {
-        endGrid_.Meeting(E[1] - 45, E[2] - 45, E[1] + 45, E[2] + 45, near);
-        std::vector<int> more;
-        endGrid_.Meeting(E[3] - 45, E[4] - 45, E[3] + 45, E[4] + 45, more);
-        near.insert(near.end(), more.begin(), more.end());
+        ends_.Near(E[1] - 45, E[2] - 45, E[1] + 45, E[2] + 45, near);
+        ends_.Near(E[3] - 45, E[4] - 45, E[3] + 45, E[4] + 45, near);
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());
     }

@@ -31,11 +31,16 @@ TEST(LauncherLegibleTexts, EveryWindowShowsItsTextsWhole) {
     testing_support::TempProgramFolder pf;
     platform::ScriptedMsgBoxes boxes;
     WindowWalker texts;
+    texts.inkOffFrames = true;
     // The folder list shows the user's folder names.
     texts.cutInEveryWindow<launcher::DirListBox>(platform::testing::FolderNames);
     {
+        // As the program shows it; its picture is a drawing on a white ground.
         launcher::FormLogo logo;
-        texts.Walk(&logo);
+        logo.Form_Load();
+        TextFitRules r;
+        r.drawings.insert(logo.Picture1);
+        texts.Walk(&logo, r);
     }
     {
         // With its colours, as the program opens it.

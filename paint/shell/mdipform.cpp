@@ -246,18 +246,20 @@ void MDIPForm::buildTopBar() {
         platform::PlaceTwips(Check1[size_t(i)], lefts[i], 80, 780, 240);
         connect(Check1[size_t(i)], &QCheckBox::clicked, this, [this, i] { Check1_Click(i); });
     }
+    // Each field keeps a clear pixel between its longest read-out and its
+    // frame, the tail of a "y" included.
     auto field = [this](int left, int top, int width) {
         auto* l = new QLabel(Picture4);
         l->setFrameShape(QFrame::Box);
         SetColour(l, 235, 254, 220);
-        platform::PlaceTwips(l, left, top, width, 255);
+        platform::PlaceTwips(l, left, top, width, 285);
         return l;
     };
     StatFileName = field(0, 15, 2775);
     StatWidthHeight = field(7200, 0, 1170);
     StatBPP = field(8400, 0, 945);
     StatZoom = field(9360, 0, 690);
-    StatSize = field(10080, 0, 1515);
+    StatSize = field(10080, 0, 1575);
 }
 
 void MDIPForm::buildPalette() {

@@ -18,9 +18,11 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtGui/QRegion>
 #include <QtGui/QScreen>
 #include <QtGui/QTextDocument>
@@ -76,6 +78,13 @@ struct TextFitRules {
     // sits in (a character that ends on the line reads as cut); 0 lets it
     // touch.
     int frameClearance = 0;
+    // Picture labels whose picture is a drawing on a plain or shaded ground
+    // (a logo): the drawing stays off the picture's edges.
+    QSet<const QLabel*> drawings;
+    // Texts stay clear of the frames around them as their controls paint
+    // them: a framed label's ink keeps a clear pixel inside its frame, and
+    // a text box shows its value from the start, unscrolled.
+    bool inkOffFrames = false;
 
     // Every control of class T in the window cuts by design.
     template <class T>
@@ -181,7 +190,7 @@ private:
 
     bool hasText(QWidget* w) const {
         if (rules_.longest.contains(w)) return true;
-        if (auto* l = qobject_cast<QLabel*>(w)) return !l->text().isEmpty();
+        if (auto* l = qobject_cast<QLabel*>(w)) return !l->text().isEmpty() || !l->pixmap().isNull();
         if (auto* b = qobject_cast<QAbstractButton*>(w)) return !b->text().isEmpty();
         if (auto* g = qobject_cast<QGroupBox*>(w)) return !g->title().isEmpty();
         return qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
@@ -236,6 +245,7 @@ private:
     }
 
     void label(QLabel* l) {
+        if (!l->pixmap().isNull()) picture(l);
         if (l->text().isEmpty() && !rules_.longest.contains(l)) return;
         // Without a buddy a label shows its access-key marks as they are.
         if (!l->buddy() && l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text()) &&
@@ -245,11 +255,17 @@ private:
         QRect cr = l->contentsRect();
         const int m = l->margin();
         cr.adjust(m, m, -m, -m);
+        // The label draws its text indented from the side it is aligned to
+        // (half an "x" inside a frame when no indent is set).
         int indent = l->indent();
-        if (indent < 0) indent = l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        if (indent < 0) indent = l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - m : 0;
         const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
-        if (a & (Qt::AlignLeft | Qt::AlignRight)) cr.setWidth(cr.width() - indent);
-        if (a & (Qt::AlignTop | Qt::AlignBottom)) cr.setHeight(cr.height() - indent);
+        if (indent > 0) {
+            if (a & Qt::AlignLeft) cr.setLeft(cr.left() + indent);
+            if (a & Qt::AlignRight) cr.setRight(cr.right() - indent);
+            if (a & Qt::AlignTop) cr.setTop(cr.top() + indent);
+            if (a & Qt::AlignBottom) cr.setBottom(cr.bottom() - indent);
+        }
         for (const QString& text : textsOf(l, LabelText(l))) {
             if (l->wordWrap()) {
                 const QRect need = l->fontMetrics().boundingRect(QRect(0, 0, cr.width(), 100000),
@@ -272,6 +288,64 @@ private:
             uncovered(l, text, textRect);
             clearGap(l, text, textRect);
         }
+    }
+
+    // A picture label shows its whole picture: unless it scales the picture
+    // to its size, the picture is no larger than the label (it may lie over
+    // the label's frame, hiding no more than the frame's line). A drawing
+    // the rules name (a logo on its ground) stays off the picture's edges: a
+    // shape cut by an edge shows it was drawn for a larger picture.
+    void picture(QLabel* l) {
+        const QPixmap pm = l->pixmap();
+        const QSize size = pm.deviceIndependentSize().toSize();
+        if (!l->hasScaledContents() && (size.width() > l->width() || size.height() > l->height()))
+            report(l, QStringLiteral("(picture cut)"), size, l->size().boundedTo(size));
+        if (!rules_.drawings.contains(l)) return;
+        const QString edges = CutEdges(pm.toImage());
+        if (!edges.isEmpty())
+            report(l, QStringLiteral("(drawing runs off the picture's %1 edge)").arg(edges), size, size);
+    }
+
+    // The edges of a drawing on a plain or shaded ground that the drawing
+    // runs off. The ground of each row is its most frequent colour (a shaded
+    // ground changes from row to row, not across); an edge pixel unlike its
+    // ground is the drawing's. A band drawn across the whole picture meets
+    // both opposite edges and is no cut.
+    static QString CutEdges(const QImage& picture) {
+        const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+        const int w = img.width(), h = img.height();
+        if (w < 3 || h < 3) return {};
+        const auto unlike = [](QRgb a, QRgb b) {
+            return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                             std::abs(qBlue(a) - qBlue(b))}) > 48;
+        };
+        const auto mostFrequent = [](const std::function<QRgb(int)>& at, int n) {
+            QHash<QRgb, int> count;
+            QRgb best = at(0);
+            for (int i = 0; i < n; ++i)
+                if (++count[at(i)] > count.value(best)) best = at(i);
+            return best;
+        };
+        // Each edge's pixels of the drawing that the opposite edge does not share.
+        int left = 0, right = 0, top = 0, bottom = 0;
+        const auto count = [](bool a, bool b, int& ea, int& eb) {
+            if (a != b) (a ? ea : eb) += 1;
+        };
+        for (int y = 0; y < h; ++y) {
+            const QRgb ground = mostFrequent([&](int x) { return img.pixel(x, y); }, w);
+            count(unlike(img.pixel(0, y), ground), unlike(img.pixel(w - 1, y), ground), left, right);
+        }
+        const QRgb topGround = mostFrequent([&](int x) { return img.pixel(x, 0); }, w);
+        const QRgb bottomGround = mostFrequent([&](int x) { return img.pixel(x, h - 1); }, w);
+        for (int x = 0; x < w; ++x)
+            count(unlike(img.pixel(x, 0), topGround), unlike(img.pixel(x, h - 1), bottomGround), top, bottom);
+        QStringList cut;
+        // A stray pixel of smoothing aside.
+        if (left >= 2) cut << QStringLiteral("left");
+        if (right >= 2) cut << QStringLiteral("right");
+        if (top >= 2) cut << QStringLiteral("top");
+        if (bottom >= 2) cut << QStringLiteral("bottom");
+        return cut.join(QStringLiteral(", "));
     }
 
     // A path label loses the middle of a long path: its end, the last folder
@@ -404,6 +478,44 @@ private:
         return ink;
     }
 
+    // A framed label's text as it really paints: the label drawn with the
+    // text and without it, the difference being its ink. No ink may lie in
+    // the column or row just inside the frame: a stroke that ends on the
+    // frame's line reads as cut there.
+    static QImage Rendered(QLabel* l) {
+        QImage img(l->size(), QImage::Format_RGB32);
+        img.fill(l->palette().color(l->backgroundRole()));
+        l->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return img;
+    }
+
+    void inkOffFrame(QLabel* l, const QString& text) {
+        const QString saved = l->text();
+        l->setText(text);
+        const QImage with = Rendered(l);
+        l->setText(QString());
+        const QImage without = Rendered(l);
+        l->setText(saved);
+        const QRect cr = l->contentsRect();
+        // A pixel the text darkens or lightens by more than a faint edge of anti-aliasing.
+        const auto ink = [&](int x, int y) {
+            const QRgb a = with.pixel(x, y), b = without.pixel(x, y);
+            return std::abs(qGray(a) - qGray(b)) > 64;
+        };
+        QStringList sides;
+        for (int y = cr.top(); y <= cr.bottom(); ++y) {
+            if (ink(cr.left(), y) && !sides.contains(u"left")) sides << QStringLiteral("left");
+            if (ink(cr.right(), y) && !sides.contains(u"right")) sides << QStringLiteral("right");
+        }
+        for (int x = cr.left(); x <= cr.right(); ++x) {
+            if (ink(x, cr.top()) && !sides.contains(u"top")) sides << QStringLiteral("top");
+            if (ink(x, cr.bottom()) && !sides.contains(u"bottom")) sides << QStringLiteral("bottom");
+        }
+        if (!sides.isEmpty())
+            report(l, text + QStringLiteral(" (ink against its frame at the %1)").arg(sides.join(QStringLiteral(", "))),
+                   cr.size(), cr.size());
+    }
+
     // A sibling whose edge cuts what runs into it: a box, a button, a list, a
     // framed or picture label.
     static bool HasEdge(const QWidget* s) {
@@ -429,10 +541,14 @@ private:
         for (const QRect& g : glyphs) all |= g;
         // A text in a frame of its own stays inside it; its neighbours lie
         // beyond that frame.
+        // Its first and last characters keep a clear pixel from the frame's
+        // sides: a stroke that ends on the frame's line reads as cut there.
         if (auto* l = qobject_cast<QLabel*>(w); l && l->frameWidth() > 0) {
             const QRect inner = l->contentsRect();
             if (!inner.contains(all))
                 report(w, text + QStringLiteral(" (ink on its frame)"), all.size(), inner.intersected(all).size());
+            else if (rules_.inkOffFrames)
+                inkOffFrame(l, text);
             return;
         }
         for (QObject* o : p->children()) {
@@ -510,6 +626,41 @@ private:
             const QRect textRect = b->fontMetrics().boundingRect(draw, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text).intersected(draw);
             uncovered(b, text, textRect);
             clearGap(b, text, textRect);
+            focusRoom(b, text, textRect, contents == QStyle::SE_RadioButtonContents);
+        }
+    }
+
+    // A check box or option button draws its focus frame a few pixels
+    // around its text, past its own edge if need be: that room stays clear
+    // of the boxes and buttons its text runs into, or the text reads as
+    // part of the next control.
+    void focusRoom(QAbstractButton* b, const QString& text, const QRect& textRect, bool radio) {
+        QWidget* p = b->parentWidget();
+        if (!p || b->isWindow() || text.isEmpty() || !b->isVisibleTo(top_)) return;
+        QStyleOptionButton opt;
+        buttonOption(b, opt, text);
+        opt.rect = QRect(0, 0, b->width() + b->fontMetrics().height(), b->height());  // room to the right, unclipped
+        // Across, the focus frame; down, the text's own line (what lies
+        // above or below it is the row before or after).
+        QRect focus = b->style()
+                          ->subElementRect(radio ? QStyle::SE_RadioButtonFocusRect : QStyle::SE_CheckBoxFocusRect, &opt, b)
+                          .translated(b->pos());
+        focus.setTop(b->y() + textRect.top());
+        focus.setBottom(b->y() + textRect.bottom());
+        for (QObject* o : p->children()) {
+            auto* s = qobject_cast<QWidget*>(o);
+            if (!s || s == b || s->isWindow() || !s->isVisibleTo(top_) || !HasEdge(s)) continue;
+            const QRect sg = s->geometry();
+            // Only what lies after the text, which it runs into.
+            if (!sg.intersects(focus) || sg.left() <= focus.left() + 3) continue;
+            report(b, QStringLiteral("%1 (focus frame runs into %2 at %3,%4 %5x%6)")
+                          .arg(text, QString::fromLatin1(s->metaObject()->className()))
+                          .arg(Tw(sg.x()))
+                          .arg(Tw(sg.y()))
+                          .arg(Tw(sg.width()))
+                          .arg(Tw(sg.height())),
+                   focus.size(), (QRegion(focus) - QRegion(sg)).boundingRect().size());
+            return;
         }
     }
 
@@ -566,6 +717,14 @@ private:
             const QSize content = TextSize(e, text);
             fit(e, text, content.width() + e->width() - draw.width(), e->width(), content.height(),
                 draw.height());
+            // The box shows its text from the start only while the text's
+            // whole advance and the cursor after it fit; otherwise it
+            // scrolls to the cursor at the end and pushes the first
+            // character against its frame.
+            const int natural = e->fontMetrics().horizontalAdvance(text) + 1;
+            if (rules_.inkOffFrames && content.width() <= draw.width() && natural > draw.width())
+                report(e, text + QStringLiteral(" (scrolled: its start pushed against the frame)"),
+                       {natural + e->width() - draw.width(), content.height()}, e->size());
         }
     }
 
@@ -738,6 +897,8 @@ class WindowWalker {
 public:
     QList<ClippedText> clipped;
     QStringList walked;  // class names of the windows walked
+    // Every window walked checks its texts against their frames as painted.
+    bool inkOffFrames = false;
 
     // Every window walked from now on has each control of class T cut by
     // design, for `reason` (the program's folder lists, say).
@@ -755,6 +916,7 @@ public:
         w->show();
         QCoreApplication::processEvents();
         for (const auto& add : everyWindow_) add(w, rules);
+        rules.inkOffFrames = rules.inkOffFrames || inkOffFrames;
         clipped += ClippedTexts(w, rules);
         if (qobject_cast<QDialog*>(w) && rules.placedByDesign.isEmpty()) centred(w);
         walked << QString::fromLatin1(w->metaObject()->className());

@@ -10,6 +10,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QFontInfo>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <gtest/gtest.h>
 
 #include "base/run_error.h"
@@ -363,6 +364,48 @@ TEST(CanvasRecorder, GivesUserUnits) {
     EXPECT_EQ(calls[3].op, "Print");
     EXPECT_EQ(calls[3].text, "A");
     EXPECT_EQ(calls[3].args, (std::vector<double>{-40, 40}));
+}
+
+// The bold captions and buttons (the launcher's データ設定 and 設　　定, the
+// frames' captions) are emboldened from a family with no bold face. Through
+// the radical of 設 some column must still show its strokes apart: darkness
+// that falls by a quarter between two darker rows, at least twice.
+TEST(CanvasText, BoldInterfaceFontKeepsADenseCharactersStrokesApart) {
+    for (double points : {9.0, 9.75}) {
+        QImage img(32, 32, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            p.setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), points, true));
+            p.setPen(Qt::black);
+            p.drawText(4, 22, QStringLiteral("設"));
+        }
+        QRect ink;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty());
+        int bestDips = 0;
+        for (int x = ink.left(); x < ink.left() + ink.width() / 3 + 1; ++x) {
+            int dips = 0, peak = 0, low = 255;
+            bool falling = false;
+            for (int y = ink.top(); y <= ink.bottom(); ++y) {
+                const int dark = 255 - qGray(img.pixel(x, y));
+                if (!falling) {
+                    peak = std::max(peak, dark);
+                    if (dark <= peak - 64) falling = true, low = dark;
+                } else if (dark < low) {
+                    low = dark;
+                } else if (dark >= low + 64) {
+                    ++dips;
+                    falling = false;
+                    peak = dark;
+                }
+            }
+            bestDips = std::max(bestDips, dips);
+        }
+        EXPECT_GE(bestDips, 2) << points << " pt";
+    }
 }
 
 TEST(CanvasText, MappedFontPrintsAndMeasures) {

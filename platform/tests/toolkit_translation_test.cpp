@@ -67,6 +67,18 @@ TEST(ToolkitTranslation, FileDialogReadsJapanese) {
         const QModelIndex i = m->index(0, c, tree->rootIndex());
         EXPECT_LE(tree->sizeHintForIndex(i).width(), header->sectionSize(c)) << i.data().toString().toStdString();
     }
+    // The 種類 column names a file's and a folder's kind in Japanese too.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("物件")));
+    for (int wait = 0; wait < 50 && m->rowCount(tree->rootIndex()) < 2; ++wait) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    ASSERT_EQ(m->rowCount(tree->rootIndex()), 2);
+    QStringList kinds;
+    for (int r = 0; r < 2; ++r) kinds << m->index(r, 2, tree->rootIndex()).data().toString();
+    EXPECT_TRUE(kinds.contains(QStringLiteral("フォルダ"))) << kinds.join('|').toStdString();
+    for (const QString& k : kinds)
+        EXPECT_FALSE(k.contains(QStringLiteral("Folder")) || k.contains(QStringLiteral("File"))) << k.toStdString();
 }
 
 // A folder's type reads Japanese, and a listing of short names leaves every

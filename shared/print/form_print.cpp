@@ -132,10 +132,11 @@ FormPrint::FormPrint(QWidget* parent)
         auto* l = new QLabel(QString::fromUtf8(marginCaptions[i]), frame1);
         l->setGeometry(Px(60), Px(300 + 330 * i), Px(240), Px(270));
         QLineEdit* box = new QLineEdit(QStringLiteral("0"), frame1);
-        // Three digits whole: a margin of up to 999 mm.
-        box->setGeometry(Px(300), Px(300 + 330 * i), Px(420), Px(270));
+        // Three digits whole and unscrolled, the cursor after them: a
+        // margin of up to 999 mm.
+        box->setGeometry(Px(300), Px(300 + 330 * i), Px(465), Px(270));
         auto* mm = new QLabel(QStringLiteral("mm"), frame1);
-        mm->setGeometry(Px(735), Px(300 + 330 * i), Px(345), Px(270));
+        mm->setGeometry(Px(780), Px(300 + 330 * i), Px(345), Px(270));
         Text1[size_t(i)] = box;
         if (i == 3) {
             box->setReadOnly(true);

@@ -3,6 +3,10 @@
 #include "design/elevation/elevation_work.h"
 
 #include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "tools/projgen/house_gen.h"
+
+#include <QtCore/QFile>
 
 #include <gtest/gtest.h>
 
@@ -595,8 +599,64 @@ TEST(ElevationRoof, LineCopiesNearAgreeWithTheWholeTable) {
         EXPECT_EQ(wn.lines, we.lines) << round;
         EXPECT_EQ(wn.markedLineStart, we.markedLineStart) << round;
         EXPECT_EQ(wn.lineNext, we.lineNext) << round;
+        EXPECT_EQ(wn.verts, we.verts) << round;
+        EXPECT_EQ(wn.count, we.count) << round;
+        EXPECT_EQ(wn.polyNext, we.polyNext) << round;
         EXPECT_EQ(roof.lines, every.lines) << round;
     }
+}
+
+// A verge's neighbours looked up among its face's lines are those going over
+// the whole table finds: faces drawn as closed rings of eaves, verges and
+// hips in shuffled order and direction, corners shared with other faces,
+// corners nudged by less than and by the match distance, heights apart by
+// the match distance, lines past the face numbers, a copy of a face's line
+// (cleared by the merge, still its face's neighbour).
+TEST(ElevationRoof, VergeNeighboursAmongTheFaceLinesAgreeWithTheWholeTable) {
+    Draw next{31};
+    int quads = 0, triangles = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::array<int16_t, 7>> lines;
+        const int faces = next(2, 10);
+        const int kinds[] = {1, 2, 2, 4};
+        for (int f = 1; f <= faces + 1; ++f) {
+            const int corners = next(3, 6);
+            std::vector<std::array<int, 3>> ring;
+            for (int c = 0; c < corners; ++c) {
+                ring.push_back({600 * next(-3, 3), 600 * next(-3, 3), 4000 + 29 * next(0, 2) + 300 * next(0, 3)});
+                // No line upright in plan.
+                if (c > 0 && ring[size_t(c)][0] == ring[size_t(c - 1)][0] && ring[size_t(c)][1] == ring[size_t(c - 1)][1])
+                    ring[size_t(c)][0] += 600;
+            }
+            if (ring.back()[0] == ring[0][0] && ring.back()[1] == ring[0][1]) ring.back()[1] += 600;
+            for (int c = 0; c < corners; ++c) {
+                auto a = ring[size_t(c)], b = ring[size_t((c + 1) % corners)];
+                if (next(0, 5) == 0) a[size_t(next(0, 2))] += next(-31, 31);
+                if (next(0, 1)) std::swap(a, b);
+                const int code = 100 * f + kinds[next(0, 3)];
+                lines.push_back({int16_t(a[0]), int16_t(a[1]), int16_t(a[2]), int16_t(b[0]), int16_t(b[1]),
+                                 int16_t(b[2]), int16_t(code)});
+                if (next(0, 9) == 0) lines.push_back(lines.back());
+            }
+        }
+        for (size_t i = lines.size(); i > 1; --i) std::swap(lines[i - 1], lines[size_t(next(0, int(i) - 1))]);
+        RoofPlanCopy roof = Roof(lines, faces + 1);
+        for (size_t n = 1; n < roof.lines.size(); ++n) roof.lines[n][8] = int16_t(10 * next(0, 60));
+        RoofWork chained;
+        std::vector<int16_t> face, kind;
+        RoofFaceChain(roof, chained, face, kind);
+        RoofPlanCopy every = roof;
+        RoofWork wn = chained, we = chained;
+        RoofLineMerge(roof, wn, face, kind, 0, 0, 1820);
+        RoofLineMerge(every, we, face, kind, 0, 0, 1820, true);
+        EXPECT_EQ(wn.verts, we.verts) << round;
+        EXPECT_EQ(wn.count, we.count) << round;
+        EXPECT_EQ(wn.polyNext, we.polyNext) << round;
+        EXPECT_EQ(wn.lines, we.lines) << round;
+        for (int p = chained.polyNext; p < wn.polyNext; ++p) (wn.count[size_t(p)] == 3 ? triangles : quads) += 1;
+    }
+    EXPECT_GT(triangles, 50);
+    EXPECT_GT(quads, 50);
 }
 
 // The rooms filed by their boxes decide indoors as going over every room
@@ -635,6 +695,110 @@ TEST(ElevationFilter, FiledRoomsAgreeWithEveryRoom) {
         for (size_t e = 1; e < p.elements[1].size(); ++e)
             if (loaded.elements[1][e][5] != 0) (p.elements[1][e][5] == 0 ? dropped : kept) += 1;
     }
+    EXPECT_GT(dropped, 100);
+    EXPECT_GT(kept, 100);
+}
+
+// The exterior filter both ways on every floor of a plan; the elements
+// dropped and kept counted.
+void FilterBothWays(const PlanCopy& plan, int round, int& dropped, int& kept) {
+    for (int f = 1; f <= 5; ++f) {
+        PlanCopy near = plan, every = plan;
+        ExteriorFilter(near, f);
+        ExteriorFilter(every, f, true);
+        EXPECT_EQ(near.elements[size_t(f)], every.elements[size_t(f)]) << "round " << round << " floor " << f;
+        for (size_t e = 1; e < near.elements[size_t(f)].size(); ++e)
+            if (plan.elements[size_t(f)][e][5] != 0) (near.elements[size_t(f)][e][5] == 0 ? dropped : kept) += 1;
+    }
+}
+
+// The rooms looked up once for both points of a probe (and for both probes of
+// a column) decide as every room does where rooms meet edge to edge, so that
+// the two points of a probe lie in different rooms: rooms filling a lattice,
+// some cells halved into triangles, some not indoors, walls along every edge
+// and across the halved cells, columns at the corners and mid-edges.
+TEST(ElevationFilter, OneLookUpPerProbeAgreesWithEveryRoomOnALattice) {
+    Draw next{41};
+    const int roomTypes[] = {1, 2, 3, 0, 6, 18, 101};
+    const int kinds[] = {1, 2, 4, 6, 12, 16, 3};
+    int dropped = 0, kept = 0;
+    for (int round = 0; round < 20; ++round) {
+        PlanCopy p;
+        p.rooms[1].assign(1, {});
+        p.elements[1].assign(1, {});
+        const int side = 100 * next(3, 12);
+        auto wall = [&](int x1, int y1, int x2, int y2) {
+            const int kind = kinds[next(0, 6)];
+            p.elements[1].push_back({0, int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), int16_t(kind), 0, 0, 0, 0});
+        };
+        for (int i = -3; i < 3; ++i)
+            for (int j = -3; j < 3; ++j) {
+                const int x = side * i, y = side * j;
+                const int16_t type = int16_t(roomTypes[next(0, 6)]);
+                if (next(0, 2) == 0) {
+                    // Halved along a diagonal: two triangles with their own types.
+                    p.rooms[1].push_back({0, int16_t(x), int16_t(y), int16_t(x + side), int16_t(y + side), type,
+                                          int16_t(x + side), int16_t(y), 10001});
+                    p.rooms[1].push_back({0, int16_t(x), int16_t(y), int16_t(x + side), int16_t(y + side),
+                                          int16_t(roomTypes[next(0, 6)]), int16_t(x), int16_t(y + side), 10002});
+                    wall(x, y, x + side, y + side);
+                } else {
+                    p.rooms[1].push_back({0, int16_t(x), int16_t(y), int16_t(x + side), int16_t(y + side), type, 0, 0,
+                                          int16_t(p.rooms[1].size())});
+                }
+                wall(x, y, x + side, y);
+                wall(x, y, x, y + side);
+                wall(x + side / 2, y, x + side / 2, y + next(1, 2) * side / 2);
+            }
+        FilterBothWays(p, round, dropped, kept);
+    }
+    EXPECT_GT(dropped, 300);
+    EXPECT_GT(kept, 300);
+}
+
+// A probe point just past a triangle's upright edge, by less than single
+// precision tells at that size, lies on that edge as the triangle test takes
+// it: the look-up must still name the triangle, though neither point of the
+// probe lies in its box. The wall (285, 99) - (957, 410) puts one point at
+// x = 600 + 2e-7 (y 299.9), beside the triangle (0, 0) (600, 600) (600, 0),
+// and the other at (642, 209.1) in the room right of x = 601.
+TEST(ElevationFilter, APointRoundedOntoATriangleEdgeIsIndoors) {
+    PlanCopy p;
+    p.rooms[1] = {{}, {0, 0, 0, 600, 600, 1, 600, 0, 10001}, {0, 601, -2000, 2000, 2000, 2, 0, 0, 2}};
+    p.elements[1] = {{}, {0, 285, 99, 957, 410, 1, 0, 0, 0, 0}};
+    for (const bool every : {false, true}) {
+        PlanCopy q = p;
+        ExteriorFilter(q, 1, every);
+        EXPECT_EQ(q.elements[1][1][5], 0) << every;
+    }
+    // Without the triangle that point is outdoors and the wall stays.
+    p.rooms[1][1][5] = 0;
+    ExteriorFilter(p, 1);
+    EXPECT_EQ(p.elements[1][1][5], 1);
+}
+
+// The same on the generated house tiled 4 x 4, as its floors are stored.
+TEST(ElevationFilter, OneLookUpPerProbeAgreesWithEveryRoomOnATiledHouse) {
+    QFile f(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const projgen::House house = projgen::TileHouse(projgen::ParseHouse(QString::fromUtf8(f.readAll())), 4, 4);
+    PlanCopy p;
+    for (size_t fl = 1; fl <= 5; ++fl) {
+        p.elements[fl].assign(1, {});
+        for (const auto& e : house.plan[fl]) {
+            std::array<int16_t, 10> row{};
+            for (size_t k = 0; k < 9; ++k) row[k + 1] = e[k];
+            p.elements[fl].push_back(row);
+        }
+        p.rooms[fl].assign(1, {});
+        for (const auto& r : house.rooms[fl]) {
+            std::array<int16_t, 9> row{};
+            for (size_t k = 0; k < 8; ++k) row[k + 1] = r[k];
+            p.rooms[fl].push_back(row);
+        }
+    }
+    int dropped = 0, kept = 0;
+    FilterBothWays(p, 0, dropped, kept);
     EXPECT_GT(dropped, 100);
     EXPECT_GT(kept, 100);
 }
@@ -737,6 +901,64 @@ TEST(ElevationWalls, FiledRoomsAndEndsAgreeWithEveryPair) {
         ScanBothWays(p, round, hidden);
     }
     EXPECT_GT(hidden, 20);
+}
+
+// Whether rooms hide one wall from (0, 1000) to (1820, 1000) on face 1, as
+// worked by hand and both ways: a room hides it when its front (plan y2,
+// nearer the face as it grows) stands more than 4 before the wall's middle
+// and its span meets the wall's near the wall's first end (starting within
+// 4 before it up to 5 short of the far end, or holding it with 5 to spare
+// on each side), whatever the order of the rooms and however many stand
+// nearer without meeting it. Triangles whose front slants are judged at the
+// wall's middle.
+TEST(ElevationWalls, RoomFrontsAtTheToleranceHideAsWorkedByHand) {
+    using Room = std::array<int16_t, 9>;
+    const auto rect = [](int x1, int x2, int front) { return Room{0, int16_t(x1), -2000, int16_t(x2), int16_t(front), 1, 0, 0, 1}; };
+    const auto tri = [](int y1, int y2) { return Room{0, 0, int16_t(y1), 1820, int16_t(y2), 1, 0, 3000, 10001}; };
+    struct Case {
+        const char* what;
+        std::vector<Room> rooms;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"front 5 before", {rect(0, 1820, 1005)}, true},
+        {"front 4 before", {rect(0, 1820, 1004)}, false},
+        {"front behind", {rect(0, 1820, 900)}, false},
+        {"starts 5 short of the far end", {rect(1815, 3000, 3000)}, true},
+        {"starts 4 short of the far end", {rect(1816, 3000, 3000)}, false},
+        {"ends 5 past the first end", {rect(-1000, 5, 3000)}, true},
+        {"ends 4 past the first end", {rect(-1000, 4, 3000)}, false},
+        {"starts 4 before the first end", {rect(-4, 100, 3000)}, true},
+        {"starts 5 before, ends 4 past", {rect(-5, 4, 3000)}, false},
+        {"nearer rooms beside it, then one that hides",
+         {rect(1816, 3000, 5000), rect(1900, 2500, 4000), rect(-1000, 4, 3500), rect(0, 1820, 1005)},
+         true},
+        {"the one that hides first, then nearer rooms beside it",
+         {rect(0, 1820, 1005), rect(1816, 3000, 5000), rect(-1000, 4, 3500)},
+         true},
+        {"only nearer rooms beside it", {rect(1816, 3000, 5000), rect(1900, 2500, 4000), rect(-1000, 4, 3500)}, false},
+        {"a level room 4 before and a slanting one 5 before", {rect(0, 1820, 1004), tri(900, 1110)}, true},
+        {"slanting front 5 before the middle", {tri(900, 1110)}, true},
+        {"slanting front 4 before the middle", {tri(900, 1108)}, false},
+    };
+    for (const Case& c : cases) {
+        PlanCopy p;
+        p.floors = 1;
+        p.module = 1820;
+        p.foundation = 500;
+        p.eaves = {0, 3000, 6000, 0, 0, 0};
+        p.elements[1] = {{}, {0, 0, 1000, 1820, 1000, 1}};
+        p.rooms[1].assign(1, {});
+        for (const Room& r : c.rooms) p.rooms[1].push_back(r);
+        for (int every = 0; every <= 1; ++every) {
+            hl::Scene s(ElevationPolicy());
+            FaceContext ctx;
+            ctx.face = 1;
+            FaceWallScan(s, ctx, p, nullptr, every == 1);
+            // A wall drawn leaves its ground line and end lines.
+            EXPECT_EQ(s.lineNext == 1, c.hidden) << c.what << (every ? " (every room)" : "");
+        }
+    }
 }
 
 // The same on a house repeated over a lattice, as a large plan is: each

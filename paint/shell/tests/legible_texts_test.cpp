@@ -33,6 +33,7 @@ protected:
 };
 
 TEST_F(PaintLegibleTexts, EveryWindowShowsItsTextsWhole) {
+    inkOffFrames = true;
     main->resize(QSize(800, 600));
     MqpSaku* canvas = NewCanvas(1000, 707);
     ASSERT_TRUE(canvas);
@@ -71,8 +72,13 @@ TEST_F(PaintLegibleTexts, EveryWindowShowsItsTextsWhole) {
         Walk(&d);
     }
     {
+        // As the new-picture command opens it; the sizes go up to 2048 x 1536.
         MqpNewF d;
-        Walk(&d);
+        d.Form_Load();
+        TextFitRules r;
+        r.longest.insert(d.txtWidth, {QStringLiteral("2048")});
+        r.longest.insert(d.txtHeight, {QStringLiteral("1536")});
+        Walk(&d, r);
     }
     {
         MqpTextDlg d(QStringLiteral("文字"), TextSettings{});
@@ -90,10 +96,21 @@ TEST_F(PaintLegibleTexts, EveryWindowShowsItsTextsWhole) {
         Walk(&d);
     }
     {
-        // With its notice, as the help menu opens it.
+        // With its notice, as the help menu opens it; its picture is the
+        // logo drawn on its shaded ground.
         MqpVer d;
         d.Form_Load();
-        Walk(&d);
+        TextFitRules r;
+        r.drawings.insert(d.Image1);
+        Walk(&d, r);
+    }
+    {
+        // The window shown while the program starts.
+        MqpLogo logo;
+        logo.Form_Load();
+        TextFitRules r;
+        r.drawings.insert(logo.Picture1);
+        Walk(&logo, r);
     }
     {
         // As the import shows it, around a work surface for a 1000 x 707 picture.
