@@ -33,10 +33,11 @@ using shared::SetBackColor;
 using shared::chooser::Column;
 // The code, module and date columns hold six capitals, "2010mm" and
 // "2026/12/17" whole; the columns after them move right by what they gained.
-const Column kColumns[8] = {{0, 495, Qt::AlignRight},      {480, 795, Qt::AlignLeft},
-                            {1260, 495, Qt::AlignCenter},  {1740, 840, Qt::AlignRight},
-                            {2565, 1200, Qt::AlignCenter}, {3750, 255, Qt::AlignCenter},
-                            {3990, 255, Qt::AlignCenter},  {4230, 255, Qt::AlignCenter}};
+// Each keeps a clear pixel between its text and the grid lines.
+const Column kColumns[8] = {{0, 495, Qt::AlignRight},      {480, 825, Qt::AlignLeft},
+                            {1290, 495, Qt::AlignCenter},  {1770, 870, Qt::AlignRight},
+                            {2625, 1200, Qt::AlignCenter}, {3810, 255, Qt::AlignCenter},
+                            {4050, 255, Qt::AlignCenter},  {4290, 255, Qt::AlignCenter}};
 
 }  // namespace
 
@@ -80,10 +81,10 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
         if (!chosen.isEmpty()) Drive1_Change(chosen);
     });
     Text1 = new QLineEdit(this);
-    platform::PlaceTwips(Text1, 4470, 360, 2055, 270);
+    platform::PlaceTwips(Text1, 4530, 360, 1995, 270);
     connect(Text1, &QLineEdit::textChanged, this, [this] { IdxRead(); });
     Dir1 = new shared::DirList(this);
-    platform::PlaceTwips(Dir1, 4470, 720, 2055, 2820);
+    platform::PlaceTwips(Dir1, 4530, 720, 1995, 2820);
     connect(Dir1, &shared::DirList::pathChanged, this,
             [this](const QString& p) { Text1->setText(shared::WithSeparator(p)); });
 

@@ -97,7 +97,7 @@ void MDIKForm::buildControls() {
     // A code of six capitals and the drawing names of every floor whole.
     Label2[0] = shared::ReadoutLabel(Picture2, 45, 1110);
     Label2[0]->setAlignment(Qt::AlignCenter);
-    Label2[5] = shared::ReadoutLabel(Picture2, 1200, 1380);
+    Label2[5] = shared::ReadoutLabel(Picture2, 1185, 1395);
     Label2[5]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The read-outs fit the window's design width of 9315 twips: six digits
     // in each of X, Y and T, with a gap between each "mm" and the next letter.

@@ -77,6 +77,7 @@ protected:
         base::SetReporter(shared::ErrDsp3DReporter());
         cutInEveryWindow<shared::DirList>(platform::testing::FolderNames);
         frameClearanceInEveryWindow(1);
+        inkOffFrames = true;
     }
     void TearDown() override {
         ExitConfirmed = 1;

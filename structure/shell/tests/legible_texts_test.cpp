@@ -51,6 +51,7 @@ protected:
         QDir().mkpath(folder.dataPath());
         cutInEveryWindow<shared::DirList>(platform::testing::FolderNames);
         frameClearanceInEveryWindow(1);
+        inkOffFrames = true;
     }
     void TearDown() override {
         main.reset();
