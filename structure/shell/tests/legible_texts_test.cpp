@@ -133,6 +133,15 @@ TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
     }
     main->resize(1024, 768);
     Walk(main.get(), mainRules);
+    // Each palette on an 800 x 600 screen, where the area scrolls to its foot.
+    for (PaletteKind k : {PaletteKind::Kiso, PaletteKind::Dodai, PaletteKind::Hasir, PaletteKind::Koya,
+                          PaletteKind::Denki, PaletteKind::Haisui}) {
+        main->resize(800, 600);
+        QCoreApplication::processEvents();
+        PaletteOpen(k);
+        QCoreApplication::processEvents();
+        Walk(main.get(), mainRules);
+    }
     PaletteClose();
 
     {
@@ -192,7 +201,10 @@ TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
     Open<ForkShu>();
     Open<ForkHirosu>();
     // The layout window in plotter mode and in DXF mode, as the main window opens it.
+    // (The output commands hide the start panel before they open it; the
+    // main window stays on the 800 x 600 screen.)
     for (int state : {90, 91}) {
+        main->ShowButtonPanel(false);
         OpenLayoutWindow(state);
         ForkPlot* plot = PlotWindow();
         ASSERT_TRUE(plot);
