@@ -121,6 +121,8 @@ TEST_F(CgLegibleTexts, EveryWindowShowsItsTextsWhole) {
         chooser.Form_Load();
         TextFitRules r;
         shared::testing::ChooserLongestTexts(chooser, r, false);
+        // A code of the widest capitals.
+        for (auto* code : chooser.Label2) r.longest[code] << QStringLiteral("WWWWWW") << QStringLiteral("MMMMMM");
         r.cutByDesign.insert(chooser.Text1, QStringLiteral("folder path"));
         Walk(&chooser, r);
     }
