@@ -106,14 +106,16 @@ void SetCgPaletteHandOver(std::function<void()> handOver) { CgHandOver() = std::
 
 FormKigo::FormKigo(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("記号入力"));
-    platform::SizeTwips(this, 1590, 8600);
+    platform::SizeTwips(this, 1590, 8870);
     setCursor(Qt::ArrowCursor);
-    Command1 = platform::MakeButton(this, QStringLiteral("CG記号"), 360, 0, 975, 375);
+    // The button ends a pixel above the first option, which would paint over
+    // its bottom edge.
+    Command1 = platform::MakeButton(this, QStringLiteral("CG記号"), 360, 0, 975, 360);
 
     Options1 = new platform::OptionGroup(this);
     static const char* const captions[10] = {"装飾線入力", "ハッチング入力", "文字入力", "寸法線入力", "寸法文字入力",
                                              "削除（一点）", "削除（範囲）", "面切取り", "登録記号入力", "BMPﾌｧｲﾙ作成"};
-    static const int tops[10] = {360, 1920, 3800, 4080, 4360, 4640, 4920, 5200, 5480, 6720};
+    static const int tops[10] = {360, 1920, 3800, 4080, 4360, 4640, 4920, 5200, 5480, 6990};
     for (int i = 0; i < 10; ++i) {
         Option1[i] = platform::MakeAt<QRadioButton>(this, 0, tops[i], 1590, 330);
         Option1[i]->setText(QString::fromUtf8(captions[i]));
@@ -148,7 +150,7 @@ FormKigo::FormKigo(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     Text1->installEventFilter(this);
     Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1110, 1130, 360, 210);
 
-    Frame4 = platform::MakeAt<QGroupBox>(this, 0, 5760, 1590, 975);
+    Frame4 = platform::MakeAt<QGroupBox>(this, 0, 5760, 1590, 1245);
     Options4 = new platform::OptionGroup(this);
     Option4[0] = platform::MakeAt<QRadioButton>(Frame4, 60, 120, 1300, 240);
     Option4[0]->setText(QStringLiteral("標準記号"));
@@ -156,18 +158,20 @@ FormKigo::FormKigo(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     Option4[1]->setText(QStringLiteral("フラット記号"));
     Options4->add(0, Option4[0]);
     Options4->add(1, Option4[1]);
-    Label3 = platform::MakeAt<platform::ClickLabel>(Frame4, 40, 660, 975, 255);
+    // The chosen symbol (its number and a name of four wide characters)
+    // across the frame, its turn on the row below.
+    Label3 = platform::MakeAt<platform::ClickLabel>(Frame4, 40, 660, 1470, 255);
     Label3->setAutoFillBackground(true);
     {
         QPalette pal = Label3->palette();
         pal.setColor(QPalette::Window, Qt::white);
         Label3->setPalette(pal);
     }
-    Label4 = platform::MakeLabel(Frame4, QStringLiteral("0"), 1020, 700, 345, 210);
+    Label4 = platform::MakeLabel(Frame4, QStringLiteral("0"), 1020, 970, 345, 210);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label5 = platform::MakeLabel(Frame4, QStringLiteral("度"), 1380, 700, 195, 210);
+    Label5 = platform::MakeLabel(Frame4, QStringLiteral("度"), 1380, 970, 195, 210);
 
-    Frame3 = platform::MakeAt<QGroupBox>(this, 0, 7080, 1590, 1100);
+    Frame3 = platform::MakeAt<QGroupBox>(this, 0, 7350, 1590, 1100);
     Frame3->setTitle(QStringLiteral("画像ｻｲｽﾞ"));
     Combo1 = platform::MakeAt<QComboBox>(Frame3, 15, 240, 1560, 300);
     for (const char* s : {"600 X 424", "1000 X 707", "1500 X 1061"}) Combo1->addItem(QString::fromUtf8(s));
@@ -175,7 +179,7 @@ FormKigo::FormKigo(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     Check1->setText(QStringLiteral("ｸﾞﾘｯﾄﾞ有り"));
     Check2 = platform::MakeAt<QCheckBox>(Frame3, 60, 820, 1300, 220);
     Check2->setText(QStringLiteral("部屋色有り"));
-    Check3 = platform::MakeAt<QCheckBox>(this, 20, 8280, 1575, 255);
+    Check3 = platform::MakeAt<QCheckBox>(this, 20, 8550, 1575, 255);
     Check3->setText(QStringLiteral("3DDXFを表示"));
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

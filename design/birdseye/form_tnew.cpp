@@ -44,7 +44,7 @@ FormTnew* TnewPalette() { return qobject_cast<FormTnew*>(FindWindow(QStringLiter
 FormTnew::FormTnew(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FormTnew"));
     setWindowTitle(QStringLiteral("鳥瞰･内観新規作成"));
-    platform::SizeTwips(this, 1590, 5500);
+    platform::SizeTwips(this, 1590, 5770);
     const char* const buttons[2] = {"隠線消去", "修正作業へ"};
     for (int i = 0; i < 2; ++i) {
         Command1[i] = new QPushButton(QString::fromUtf8(buttons[i]), this);
@@ -53,7 +53,7 @@ FormTnew::FormTnew(QWidget* parent) : QWidget(parent) {
     platform::PlaceTwips(Command1[0], 120, 120, 1330, 370);
     platform::PlaceTwips(Command1[1], 120, 600, 1335, 375);
     const char* const options[4] = {"視点位置変更", "什器入力", "登録什器入力", "什器削除"};
-    const int optionTops[4] = {1080, 1440, 2520, 3240};
+    const int optionTops[4] = {1080, 1440, 2520, 3510};
     for (int i = 0; i < 4; ++i) {
         Option1[i] = new QRadioButton(QString::fromUtf8(options[i]), this);
         Option1[i]->setAutoExclusive(false);
@@ -88,15 +88,17 @@ FormTnew::FormTnew(QWidget* parent) : QWidget(parent) {
     QPalette white = Label3->palette();
     white.setColor(QPalette::Window, Qt::white);
     Label3->setPalette(white);
-    platform::PlaceTwips(Label3, 120, 2880, 975, 255);
+    // The chosen symbol (its number and a name of four wide characters)
+    // across the palette, its turn on the row below.
+    platform::PlaceTwips(Label3, 120, 2880, 1410, 255);
     Label3->installEventFilter(this);
     Label5 = new QLabel(this);
     Label5->setAlignment(Qt::AlignRight);
-    platform::PlaceTwips(Label5, 1080, 2960, 300, 240);
+    platform::PlaceTwips(Label5, 1020, 3195, 360, 240);
     Label6 = new QLabel(QStringLiteral("度"), this);
-    platform::PlaceTwips(Label6, 1395, 2960, 180, 240);
-    const SliderFrameSpec specs[2] = {{"倍率", 3600, 1580, 1, 100, 50, 10, {"小", "", "大"}},
-                                      {"視点高", 4560, 1580, 50, 100, 75, 10, {"低", "", "高"}}};
+    platform::PlaceTwips(Label6, 1395, 3195, 180, 240);
+    const SliderFrameSpec specs[2] = {{"倍率", 3870, 1580, 1, 100, 50, 10, {"小", "", "大"}},
+                                      {"視点高", 4830, 1580, 50, 100, 75, 10, {"低", "", "高"}}};
     for (int i = 0; i < 2; ++i) Slider1[i] = AddSliderFrame(this, specs[i], Frame1[i]);
     Form_Load();
 }

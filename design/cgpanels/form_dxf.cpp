@@ -11,6 +11,7 @@
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
+#include "platform/ui/path_label.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/file_dialog.h"
 #include "shared/file_names.h"
@@ -35,9 +36,13 @@ QString Num(float v) { return base::CStr(v); }
 FormDXF::FormDXF(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("3DDXF選択"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    platform::SizeTwips(this, 5025, 3765);
+    // The model's ranges ("X=-9999.99～9999.99") stand whole to the right of
+    // the pictures.
+    platform::SizeTwips(this, 5625, 3765);
     setFixedSize(size());
-    Label7 = platform::MakeLabel(this, QString(), 0, 0, 4935, 255);
+    // A path deeper than the box keeps its file name readable.
+    Label7 = new platform::PathLabel(this);
+    platform::PlaceTwips(Label7, 0, 0, 5535, 255);
     Label7->setFrameShape(QFrame::Box);
     platform::MakeLabel(this, QStringLiteral("正面"), 255, 360, 400, 210);
     Picture3 = platform::MakeAt<platform::CanvasView>(this, 0, 560, 850, 850);
@@ -55,9 +60,9 @@ FormDXF::FormDXF(QWidget* parent) : QDialog(parent) {
     platform::MakeLabel(this, QStringLiteral("3DFACE数:"), 3360, 960, 960, 210);
     Label1 = platform::MakeLabel(this, QStringLiteral("0"), 4320, 960, 700, 210);
     platform::MakeLabel(this, QStringLiteral("取込サイズ"), 3720, 1200, 1000, 210);
-    Label8 = platform::MakeLabel(this, QStringLiteral("X="), 3360, 1440, 1660, 210);
-    Label9 = platform::MakeLabel(this, QStringLiteral("Y="), 3360, 2040, 1660, 210);
-    Label10 = platform::MakeLabel(this, QStringLiteral("H="), 3360, 2640, 1660, 210);
+    Label8 = platform::MakeLabel(this, QStringLiteral("X="), 3360, 1440, 2220, 210);
+    Label9 = platform::MakeLabel(this, QStringLiteral("Y="), 3360, 2040, 2220, 210);
+    Label10 = platform::MakeLabel(this, QStringLiteral("H="), 3360, 2640, 2220, 210);
     const char* axes[3] = {"X", "Y", "H"};
     for (int i = 0; i < 3; ++i) {
         platform::MakeLabel(this, QString::fromLatin1(axes[i]), 3600, 1720 + i * 620, 200, 210);

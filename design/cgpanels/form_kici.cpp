@@ -77,11 +77,12 @@ void Redraw() {
 Formkici::Formkici(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("CGパネル一覧・変更"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    platform::SizeTwips(this, 6390, 3720);
-    // The height columns hold "H1(mm)" and "H2(mm)" whole; the width column moves right by what they gained.
-    const int lefts[13] = {120, 480, 1440, 1440, 2160, 2160, 2880, 2880, 3600, 3600, 4350, 4350, 5100};
-    // Each heading ends before the next begins, the width column before the swatches.
-    const int widths[13] = {375, 945, 705, 705, 705, 705, 705, 705, 735, 735, 735, 735, 705};
+    // Each column holds its longest value whole: part numbers to 2999,
+    // coordinates of a moved part (seven digits with sign and point),
+    // sizes of six characters; each heading stands a blank clear of the next.
+    platform::SizeTwips(this, 7800, 3720);
+    const int lefts[13] = {120, 690, 1650, 1650, 2685, 2685, 3720, 3720, 4755, 4755, 5565, 5565, 6375};
+    const int widths[13] = {555, 945, 1020, 1020, 1020, 1020, 1020, 1020, 795, 795, 795, 795, 780};
     const char* head1[13] = {"No.", "種類", "座標X1", "", "座標X2", "", "座標X3", "", "H1(mm)", "", "H2(mm)", "", "幅"};
     const char* head2[13] = {"", "", "", "      Y1", "", "      Y2", "", "      Y3", "", "L1(mm)", "", "L2(mm)", ""};
     auto secondLine = [](int c) { return c >= 2 && c % 2 == 1; };  // Y values and L heights
@@ -100,15 +101,15 @@ Formkici::Formkici(QWidget* parent) : QDialog(parent) {
             Fill(l, c == 0 ? QColor(192, 255, 192) : secondLine(c) ? palette().color(QPalette::Base) : QColor(255, 255, 192));
             Row[static_cast<size_t>(i)][static_cast<size_t>(c)] = l;
         }
-        Command5[static_cast<size_t>(i)] = platform::MakeButton(this, QStringLiteral("変更"), 5100, top + 240, 735, 240);
+        Command5[static_cast<size_t>(i)] = platform::MakeButton(this, QStringLiteral("変更"), 6375, top + 240, 780, 240);
         connect(Command5[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { Command5_Click(i); });
-        LEAD1[static_cast<size_t>(i - 1)] = platform::MakeLabel(this, QString(), 5820, top, 495, 495);
-        Picture1[static_cast<size_t>(i - 1)] = platform::MakeLabel(this, QString(), 5820, top, 495, 495);
+        LEAD1[static_cast<size_t>(i - 1)] = platform::MakeLabel(this, QString(), 7185, top, 495, 495);
+        Picture1[static_cast<size_t>(i - 1)] = platform::MakeLabel(this, QString(), 7185, top, 495, 495);
     }
     Command1 = platform::MakeButton(this, QStringLiteral("先頭"), 240, 3240, 855, 375);
     Command2 = platform::MakeButton(this, QStringLiteral("前へ"), 1200, 3240, 855, 375);
     Command3 = platform::MakeButton(this, QStringLiteral("次へ"), 2160, 3240, 855, 375);
-    Command4 = platform::MakeButton(this, QStringLiteral("閉じる"), 5040, 3240, 1095, 375);
+    Command4 = platform::MakeButton(this, QStringLiteral("閉じる"), 6375, 3240, 1095, 375);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -177,8 +178,10 @@ void OpenCgPanelList() {
 Formkicisy::Formkicisy(int partNumber, QWidget* parent) : QDialog(parent), part(partNumber) {
     setWindowTitle(QStringLiteral("CGパネル変更"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    // Wide enough that two five-digit coordinates stand whole beside the picture.
-    platform::SizeTwips(this, 4650, 2385);
+    // Wide enough that a point of two coordinates of a moved part (seven
+    // digits with sign and point) stands whole beside the picture, each
+    // coordinate caption a blank clear of the "mm" before it and of its value.
+    platform::SizeTwips(this, 5490, 2385);
     platform::MakeLabel(this, QStringLiteral("No."), 60, 60, 375, 240);
     Label1 = platform::MakeLabel(this, QString(), 480, 60, 495, 240);
     platform::MakeLabel(this, QStringLiteral("種類"), 1080, 60, 495, 240);
@@ -197,13 +200,13 @@ Formkicisy::Formkicisy(int partNumber, QWidget* parent) : QDialog(parent), part(
     }
     for (int i = 0; i < 3; ++i) {
         Label7[static_cast<size_t>(i)] =
-            platform::MakeLabel(this, QStringLiteral("座標%1").arg(i + 1), 1620, 620 + i * 300, 480, 240);
-        Label7[static_cast<size_t>(i + 3)] = platform::MakeLabel(this, QString(), 2100, 620 + i * 300, 1230, 240);
+            platform::MakeLabel(this, QStringLiteral("座標%1").arg(i + 1), 1680, 620 + i * 300, 480, 240);
+        Label7[static_cast<size_t>(i + 3)] = platform::MakeLabel(this, QString(), 2235, 620 + i * 300, 1905, 240);
     }
-    LEAD1 = platform::MakeAt<platform::ClickLabel>(this, 3360, 360, 1215, 1215);
+    LEAD1 = platform::MakeAt<platform::ClickLabel>(this, 4200, 360, 1215, 1215);
     LEAD1->setFrameShape(QFrame::Box);
     LEAD1->setAlignment(Qt::AlignCenter);
-    Picture2 = platform::MakeAt<platform::ClickLabel>(this, 3360, 360, 1215, 1215);
+    Picture2 = platform::MakeAt<platform::ClickLabel>(this, 4200, 360, 1215, 1215);
     Command1 = platform::MakeButton(this, QStringLiteral("摘要"), 1620, 1680, 615, 375);
     Command2 = platform::MakeButton(this, QStringLiteral("中止"), 2280, 1680, 615, 375);
     Command3 = platform::MakeButton(this, QStringLiteral("移動"), 2940, 1680, 615, 375);

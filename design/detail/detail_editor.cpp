@@ -90,7 +90,9 @@ void DetOpen() {
 FormRSnew::FormRSnew(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("矩計詳細新規作成"));
-    platform::SizeTwips(this, 2850, 3240);
+    // Wide enough for the window manager to show the whole title; the rows
+    // and buttons stand in the middle.
+    platform::SizeTwips(this, 3300, 3240);
     static const char* const captions[7] = {"建物タイプ", "屋根種類",     "屋根勾配",    "２Ｆ部屋種類",
                                             "２Ｆ建具寸法", "１Ｆ部屋種類", "１Ｆ建具寸法"};
     const QStringList sizes = {QStringLiteral("600mm"),  QStringLiteral("750mm"),     QStringLiteral("900mm"),
@@ -108,12 +110,12 @@ FormRSnew::FormRSnew(QWidget* parent)
     std::array<platform::CodeCombo**, 7> combos = {&Combo1, &Combo2, &Combo3, &Combo4, &Combo5, &Combo6, &Combo7};
     for (int i = 0; i < 7; ++i) {
         const int top = 120 + i * 360;
-        Label1[i] = platform::MakeLabel(this, QString::fromUtf8(captions[i]), 30, top + 45, 1080, 240);
-        *combos[i] = platform::MakeAt<platform::CodeCombo>(this, 1140, top, 1590, 300);
+        Label1[i] = platform::MakeLabel(this, QString::fromUtf8(captions[i]), 210, top + 45, 1080, 240);
+        *combos[i] = platform::MakeAt<platform::CodeCombo>(this, 1350, top, 1590, 300);
         (*combos[i])->addItems(entries[i]);
     }
-    Command1 = platform::MakeButton(this, QStringLiteral("作成開始"), 120, 2700, 1080, 375);
-    Command2 = platform::MakeButton(this, QStringLiteral("作成中止"), 1320, 2700, 1080, 375);
+    Command1 = platform::MakeButton(this, QStringLiteral("作成開始"), 450, 2700, 1080, 375);
+    Command2 = platform::MakeButton(this, QStringLiteral("作成中止"), 1770, 2700, 1080, 375);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     Form_Load();

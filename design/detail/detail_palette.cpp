@@ -108,6 +108,8 @@ FormHSsk::FormHSsk(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
 
     BuildLineKindFrame(this, 840, Frame2, Options2, Option2, Sample2);
     BuildHatchKindFrame(this, 2280, Frame1, Options3, Option3, Sample3, Label1, Text1);
+    // The spacing box shows its three digits unscrolled, clear of its frame.
+    platform::PlaceTwips(Text1, 600, 1110, 465, 285);
     Text1->installEventFilter(this);
     Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1100, 1155, 360, 210);
 

@@ -124,7 +124,7 @@ FormHaich::FormHaich(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint)
         Options3->add(i, Option3[i]);
     }
     Label1 = platform::MakeLabel(Frame1, QStringLiteral("間隔"), 90, 1000, 450, 255);
-    Text1 = platform::MakeTextBox(Frame1, 540, 960, 435, 300, 3);
+    Text1 = platform::MakeTextBox(Frame1, 525, 960, 465, 300, 3);
     Text1->setText(QStringLiteral("100"));
     Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Only the digits pass (the backward delete edits as usual).

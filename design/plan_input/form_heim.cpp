@@ -119,7 +119,7 @@ FormHeim::FormHeim(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     for (int i = 0; i < 2; ++i) {
         Label4[i] = platform::MakeLabel(this, i == 0 ? QStringLiteral("縦") : QStringLiteral("横"), 420, labelTops[i],
                                         420, 210);
-        Text1[i] = platform::MakeTextBox(this, 810, textTops[i], 450, 250, 3);
+        Text1[i] = platform::MakeTextBox(this, 780, textTops[i], 480, 250, 3);
         Text1[i]->setAlignment(Qt::AlignRight);
         Text1[i]->setText(QStringLiteral("100"));
         Text1[i]->installEventFilter(this);
@@ -128,7 +128,8 @@ FormHeim::FormHeim(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     }
     Label4[0]->setEnabled(false);
     Text1[0]->setEnabled(false);
-    Label6 = platform::MakeAt<platform::ClickLabel>(this, 480, 3195, 975, 255);
+    // Wide enough for a symbol's number and a name of four wide characters.
+    Label6 = platform::MakeAt<platform::ClickLabel>(this, 240, 3195, 1215, 255);
     Label6->setAutoFillBackground(true);
     Label6->setBackgroundRole(QPalette::Base);
     Label7 = platform::MakeLabel(this, QString(), 600, 3480, 345, 210);

@@ -93,8 +93,8 @@ FormYane::FormYane(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     Shape2 = platform::MakeAt<QFrame>(this, 0, 1200, 1590, 2640);
 
     Label1[2] = platform::MakeLabel(this, QStringLiteral("軒出"), 60, 75, 480, 210);
-    Text1[1] = platform::MakeTextBox(this, 540, 30, 660, 285, 4);
-    Label1[4] = platform::MakeLabel(this, QStringLiteral("mm"), 1230, 75, 360, 210);
+    Text1[1] = platform::MakeTextBox(this, 540, 30, 690, 285, 4);
+    Label1[4] = platform::MakeLabel(this, QStringLiteral("mm"), 1245, 75, 345, 210);
 
     Options = new platform::OptionGroup(this);
     auto option = [&](int i, const char* caption, int top) {
@@ -113,9 +113,9 @@ FormYane::FormYane(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     Text1[2] = platform::MakeTextBox(this, 540, 2190, 660, 285, 4);
     Label1[6] = platform::MakeLabel(this, QStringLiteral("寸"), 1230, 2235, 330, 210);
     Label1[1] = platform::MakeLabel(this, QStringLiteral("桁高"), 60, 2595, 480, 210);
-    Text1[0] = platform::MakeTextBox(this, 540, 2550, 660, 285, 6);
-    Text1[3] = platform::MakeTextBox(this, 540, 2550, 660, 285, 6);
-    Label1[5] = platform::MakeLabel(this, QStringLiteral("mm"), 1230, 2595, 360, 210);
+    Text1[0] = platform::MakeTextBox(this, 540, 2550, 690, 285, 6);
+    Text1[3] = platform::MakeTextBox(this, 540, 2550, 690, 285, 6);
+    Label1[5] = platform::MakeLabel(this, QStringLiteral("mm"), 1245, 2595, 345, 210);
     Label4 = platform::MakeLabel(this, QStringLiteral("基礎天からの高さ"), 60, 2880, 1500, 210);
     option(6, "一括屋根入力", 3150);
     Combo3 = MakeList(this, 120, 3420, 1380, {"寄せ棟", "切妻横分割", "切妻縦分割"});

@@ -40,12 +40,15 @@ void ClearBox(platform::Canvas& c, const QColor& back) {
 
 FormMuKi::FormMuKi(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("登録記号呼出"));
-    platform::SizeTwips(this, 4425, 2760);
+    // The lower row stands two pixels lower than designed, so that the upper
+    // buttons keep their bottom edge above the lower previews, and the window
+    // is as much taller, so that the lower buttons keep theirs.
+    platform::SizeTwips(this, 4425, 2820);
     Text1 = platform::MakeTextBox(this, 0, 120, 1335, 270);
     Label1 = platform::MakeLabel(this, QString(), 1440, 120);
     List1 = platform::MakeAt<QListWidget>(this, 0, 480, 1335, 2220);
-    static const int lefts[4] = {1440, 2400, 1440, 2400}, tops[4] = {360, 360, 1560, 1560};
-    static const int btnTops[4] = {1200, 1200, 2400, 2400};
+    static const int lefts[4] = {1440, 2400, 1440, 2400}, tops[4] = {360, 360, 1590, 1590};
+    static const int btnTops[4] = {1200, 1200, 2430, 2430};
     static const char* const captions[4] = {"０度", "９０度", "１８０度", "２７０度"};
     for (int i = 0; i < 4; ++i) {
         Picture1[i] = platform::MakeAt<platform::CanvasView>(this, lefts[i], tops[i], 975, 855);

@@ -12,6 +12,7 @@
 // rectangle they clip their text to; list and grid rows the size the view's
 // delegate asks for (sizeFromContents of the item). A control that reaches
 // past its parent's edge has that part cut as well and is reported too.
+#include "platform/msgbox.h"
 #include "platform/twips.h"
 
 #include <QtCore/QCoreApplication>
@@ -78,6 +79,16 @@ struct TextFitRules {
     // sits in (a character that ends on the line reads as cut); 0 lets it
     // touch.
     int frameClearance = 0;
+    // Each push button's frame shows whole: not a pixel of it past its
+    // window's or frame's edge, no edge of it under a control stacked above.
+    bool wholeButtonFrames = false;
+    // Texts side by side on one line stay apart: between two labels at
+    // least a blank's width, so that they read as two (a number and the unit
+    // after it may touch).
+    bool textsApart = false;
+    // A dialog keeps room for its whole title: the window manager cuts a
+    // title wider than the window's title bar.
+    bool wholeTitle = false;
     // Picture labels whose picture is a drawing on a plain or shaded ground
     // (a logo): the drawing stays off the picture's edges.
     QSet<const QLabel*> drawings;
@@ -146,6 +157,10 @@ public:
     QList<ClippedText> found;
 
     void run() {
+        if (rules_.wholeTitle && qobject_cast<QDialog*>(top_) && !top_->windowTitle().isEmpty() &&
+            top_->width() < TitleRoom(top_->windowTitle()))
+            report(top_, top_->windowTitle() + QStringLiteral(" (title cut by the title bar)"),
+                   {TitleRoom(top_->windowTitle()), 0}, {top_->width(), 0});
         check(top_);
         for (QWidget* w : top_->findChildren<QWidget*>()) {
             if (insideSkipped(w)) continue;
@@ -232,6 +247,7 @@ private:
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QComboBox*>(w) ||
             qobject_cast<QAbstractSpinBox*>(w))
             coveredWhole(w);
+        if (auto* b = qobject_cast<QPushButton*>(w); b && rules_.wholeButtonFrames) buttonFrame(b);
         if (auto* l = qobject_cast<QLabel*>(w)) return label(l);
         if (auto* b = qobject_cast<QPushButton*>(w)) return pushButton(b);
         if (auto* b = qobject_cast<QCheckBox*>(w)) return indicatorButton(b, QStyle::SE_CheckBoxContents);
@@ -287,6 +303,52 @@ private:
             const QRect textRect = l->fontMetrics().boundingRect(cr, flags, text).intersected(cr);
             uncovered(l, text, textRect);
             clearGap(l, text, textRect);
+            if (rules_.textsApart) apart(l, text, textRect);
+        }
+    }
+
+    // Where a label lays out its current text (one line), in its own coordinates.
+    static QRect LabelTextRect(const QLabel* l, const QString& text) {
+        QRect cr = l->contentsRect();
+        const int m = l->margin();
+        cr.adjust(m, m, -m, -m);
+        int indent = l->indent();
+        if (indent < 0) indent = l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+        if (a & Qt::AlignLeft) cr.setLeft(cr.left() + indent);
+        if (a & Qt::AlignRight) cr.setRight(cr.right() - indent);
+        return l->fontMetrics().boundingRect(cr, int(a) | int(Qt::TextShowMnemonic), text).intersected(cr);
+    }
+
+    // The next label on the same line begins a blank's width or more after
+    // this one's last character, unless this one is a number and that one
+    // its unit.
+    void apart(QLabel* l, const QString& text, const QRect& textRect) {
+        QWidget* p = l->parentWidget();
+        if (!p || l->isWindow() || !l->isVisibleTo(top_) || text.contains(QLatin1Char('\n'))) return;
+        // A number touches its unit; a caption ending in a colon announces
+        // the value after it.
+        static const QRegularExpression number(QStringLiteral("^[-+0-9.,\\s]+$"));
+        if (number.match(text).hasMatch() || text.endsWith(QLatin1Char(':')) || text.endsWith(QChar(0xFF1A))) return;
+        const QList<QRect> mine = Ink(l, text, textRect);
+        if (mine.isEmpty()) return;
+        const QRect last = mine.back().translated(l->pos());
+        const int blank = l->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        for (QObject* o : p->children()) {
+            auto* s = qobject_cast<QLabel*>(o);
+            if (!s || s == l || s->isWindow() || !s->isVisibleTo(top_) || s->frameWidth() > 0) continue;
+            const QString other = rules_.longest.contains(s) ? rules_.longest.value(s).value(0) : LabelText(s);
+            if (other.trimmed().isEmpty() || other.contains(QLatin1Char('\n'))) continue;
+            const QList<QRect> theirs = Ink(s, other, LabelTextRect(s, other));
+            if (theirs.isEmpty()) continue;
+            const QRect first = theirs.front().translated(s->pos());
+            // On one line: the two characters share most of their height.
+            const int shared = std::min(last.bottom(), first.bottom()) - std::max(last.top(), first.top()) + 1;
+            if (shared * 2 < std::min(last.height(), first.height())) continue;
+            const int gap = first.left() - last.right() - 1;
+            if (first.left() <= last.left() || gap >= blank) continue;
+            report(l, QStringLiteral("%1 (runs into \"%2\": %3 px apart)").arg(text, other).arg(gap), {blank, 0}, {gap, 0});
+            return;
         }
     }
 
@@ -415,6 +477,63 @@ private:
                               .arg(Tw(sg.y()))
                               .arg(Tw(sg.width()))
                               .arg(Tw(sg.height())),
+                       g.size(), over.size());
+                return;
+            }
+        }
+    }
+
+    static bool DrawsOwnEdge(const QWidget* s) {
+        if (auto* b = qobject_cast<const QPushButton*>(s)) return !b->isFlat();
+        if (auto* e = qobject_cast<const QLineEdit*>(s)) return e->hasFrame();
+        if (auto* c = qobject_cast<const QComboBox*>(s)) return c->hasFrame();
+        return qobject_cast<const QAbstractSpinBox*>(s) != nullptr;
+    }
+
+    // A button's frame is a line a pixel wide along each edge: the one pixel
+    // that rounding lets a text lose is the whole of that line.
+    void buttonFrame(QPushButton* b) {
+        if (b->isFlat() || b->isWindow() || !b->isVisibleTo(top_) || insideSkipped(b)) return;
+        const QRect r(b->mapTo(top_, QPoint(0, 0)), b->size());
+        for (QWidget* a = b->parentWidget(); a; a = a->parentWidget()) {
+            // What lies in a scrolling area can be scrolled to.
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(a->parentWidget()); area && a == area->viewport()) break;
+            const QRect ar(a == top_ ? QPoint(0, 0) : a->mapTo(top_, QPoint(0, 0)), a->size());
+            if (!ar.contains(r)) {
+                report(b, b->text() + QStringLiteral(" (frame past %1's edge)").arg(QString::fromLatin1(a->metaObject()->className())),
+                       r.size(), ar.intersected(r).size());
+                return;
+            }
+            if (a == top_) break;
+        }
+        QWidget* p = b->parentWidget();
+        if (!p) return;
+        const QRect g = b->geometry();
+        const QRect edges[4] = {{g.left(), g.top(), g.width(), 1}, {g.left(), g.bottom(), g.width(), 1},
+                                {g.left(), g.top(), 1, g.height()}, {g.right(), g.top(), 1, g.height()}};
+        static const char* const names[4] = {"top", "bottom", "left", "right"};
+        const QObjectList& siblings = p->children();
+        for (qsizetype i = siblings.indexOf(b) + 1; i < siblings.size(); ++i) {
+            auto* s = qobject_cast<QWidget*>(siblings[i]);
+            if (!s || s->isWindow() || !s->isVisibleTo(top_) || !s->geometry().intersects(g)) continue;
+            // A neighbour with a frame of its own draws a line where they
+            // meet; a text leaves the line between its characters (its ink
+            // is checked on its own). What hides the line fills its box: a
+            // picture, a panel.
+            if (DrawsOwnEdge(s)) continue;
+            const QRegion paints = Paints(s);
+            if (paints != QRegion(s->geometry())) continue;
+            for (int e = 0; e < 4; ++e) {
+                // A corner's pixel or two under a neighbour leaves the line.
+                const QRect over = (paints & QRegion(edges[e])).boundingRect();
+                if (std::max(over.width(), over.height()) * 3 <= std::max(edges[e].width(), edges[e].height())) continue;
+                const QRect sg = s->geometry();
+                report(b, b->text() + QStringLiteral(" (%1 edge under %2 at %3,%4 %5x%6)")
+                                          .arg(QString::fromLatin1(names[e]), QString::fromLatin1(s->metaObject()->className()))
+                                          .arg(Tw(sg.x()))
+                                          .arg(Tw(sg.y()))
+                                          .arg(Tw(sg.width()))
+                                          .arg(Tw(sg.height())),
                        g.size(), over.size());
                 return;
             }
@@ -910,6 +1029,8 @@ public:
     void frameClearanceInEveryWindow(int pixels) {
         everyWindow_.push_back([pixels](const QWidget*, TextFitRules& r) { r.frameClearance = pixels; });
     }
+    // Every window walked from now on gets this rule added to its own.
+    void inEveryWindow(std::function<void(const QWidget*, TextFitRules&)> add) { everyWindow_.push_back(std::move(add)); }
 
     // Shows the window, lets it lay itself out and walks it.
     void Walk(QWidget* w, TextFitRules rules = {}) {

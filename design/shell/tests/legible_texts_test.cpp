@@ -50,13 +50,25 @@ using platform::testing::TextFitRules;
 using platform::testing::WindowWalker;
 
 // A folder deeper than any frame or box shows it.
+// A symbol chooser's list line: the number and a name of four wide characters.
+const QString SymbolLine = QStringLiteral("99洋服箪笥");
+
 const QString LongFolder = QStringLiteral("/home/sekkei/ﾃﾞｰﾀ/2026年度/山田様邸 新築工事/実施設計図面/DXF出力/");
 
 class LegibleTexts : public ShellTest, protected WindowWalker {
 protected:
+    // The titles of this program's own dialogs fit their title bars (the
+    // entry dialogs shared with the structural program are left out).
+    bool designOwnTitles = true;
+
     void SetUp() override {
         ShellTest::SetUp();
         cutInEveryWindow<shared::DirList>(platform::testing::FolderNames);
+        inEveryWindow([this](const QWidget*, TextFitRules& r) {
+            r.wholeButtonFrames = true;
+            r.textsApart = true;
+            r.wholeTitle = designOwnTitles;
+        });
     }
 };
 
@@ -98,19 +110,57 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
 
     Open<FormHeya>();
     // The symbol's turn: 0 to 359 degrees.
-    OpenWith<FormKigo>([](FormKigo& f, TextFitRules& r) { r.longest.insert(f.Label4, {QStringLiteral("359")}); });
+    // The chosen symbol's list line: its number and a name of four wide characters.
+    OpenWith<FormKigo>([](FormKigo& f, TextFitRules& r) {
+        r.longest.insert(f.Label4, {QStringLiteral("359")});
+        r.longest.insert(f.Label3, {SymbolLine});
+    });
     // The column-size boxes as a column kind shows them.
-    OpenWith<FormHeim>([](FormHeim& f, TextFitRules&) { f.Option1[2]->click(); });
+    // These windows' boxes and framed read-outs also show their values
+    // unscrolled and clear of their frames.
+    OpenWith<FormHeim>([](FormHeim& f, TextFitRules& r) {
+        r.inkOffFrames = true;
+        f.Option1[2]->click();
+        r.longest.insert(f.Label6, {SymbolLine});
+        r.longest.insert(f.Label7, {QStringLiteral("270")});
+    });
     Open<FormKai>();
-    Open<FormYane>();
+    // The roof palette's boxes and read-outs with the longest values their
+    // formats give ("####0" mm, "#0.0" 寸).
+    OpenWith<FormYane>([](FormYane& f, TextFitRules& r) {
+        r.inkOffFrames = true;
+        for (QLineEdit* box : {f.Text1[0], f.Text1[1], f.Text1[3]}) r.longest.insert(box, {QStringLiteral("99999")});
+        r.longest.insert(f.Text1[2], {QStringLiteral("99.9")});
+        for (int i : {1, 2, 4, 5}) r.longest.insert(f.Label3[i], {QStringLiteral("99999")});
+        r.longest.insert(f.Label3[3], {QStringLiteral("99.9")});
+    });
     Open<FormYch>();
     Open<FormTategu>();
-    Open<FormSikic>();
-    Open<FormHaich>();
+    // The site's area ("###0.00" ㎡; the drawing limits hold under 2000 ㎡).
+    OpenWith<FormSikic>([](FormSikic& f, TextFitRules& r) { r.longest.insert(f.Label1, {QStringLiteral("9999.99")}); });
+    OpenWith<FormHaich>([](FormHaich&, TextFitRules& r) { r.inkOffFrames = true; });
     Open<FormDansu>();
-    Open<symbols::FormMuKi>();
-    Open<symbols::FormMuHs>();
-    Open<symbols::FormMuTa>();
+    // The symbol chooser as each palette opens it (the annotation palette's
+    // names its library above the previews).
+    {
+        const int16_t mode = EditMode;
+        for (int16_t chooser : {int16_t(0), int16_t(3), int16_t(8)}) {
+            EditMode = chooser;
+            OpenWith<symbols::FormMuKi>([](symbols::FormMuKi& f, TextFitRules& r) {
+                r.longest.insert(f.List1, {SymbolLine});
+                r.longest.insert(f.Text1, {SymbolLine});
+            });
+        }
+        EditMode = mode;
+    }
+    OpenWith<symbols::FormMuHs>([](symbols::FormMuHs& f, TextFitRules& r) {
+        r.longest.insert(f.List1, {SymbolLine});
+        r.longest.insert(f.Text1, {SymbolLine});
+    });
+    OpenWith<symbols::FormMuTa>([](symbols::FormMuTa& f, TextFitRules& r) {
+        r.longest.insert(f.List1, {SymbolLine});
+        r.longest.insert(f.Text1, {SymbolLine});
+    });
     // The data folder box holds a path of any length; the user scrolls it.
     // The chooser's cells with the longest texts a project index gives them.
     OpenWith<FormFile>([](FormFile& f, TextFitRules& r) {
@@ -136,22 +186,58 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         f.FittingSizeTable = {{1820, 1800, 3640}};
         for (int i = 0; i < 3; ++i) f.Command5_Click();
     });
-    Open<FormHSsk>();
+    OpenWith<FormHSsk>([](FormHSsk& f, TextFitRules& r) {
+        r.inkOffFrames = true;
+        r.longest.insert(f.Label3, {SymbolLine});
+        r.longest.insert(f.Label4, {QStringLiteral("270")});
+    });
     Open<plan_detail::FormHSnew>();
     Open<FormRSnew>();
-    Open<FormDXF>();
+    // The model's path deeper than its box, its ranges with four digits and
+    // two decimals each side.
+    OpenWith<FormDXF>([](FormDXF& f, TextFitRules& r) {
+        r.longest.insert(f.Label7, {LongFolder + QStringLiteral("門柱（御影石）.dxf")});
+        r.longest.insert(f.Label8, {QStringLiteral("X=-9999.99～9999.99")});
+        r.longest.insert(f.Label9, {QStringLiteral("Y=-9999.99～9999.99")});
+        r.longest.insert(f.Label10, {QStringLiteral("H=-9999.99～9999.99")});
+    });
     Open<FormKicg>();
-    Open<Formkici>();
+    // Every row of the panel list with the longest values a part can hold:
+    // the last part number, the longest kind names, coordinates (tenths of a
+    // plan unit, a moved part's as a float of seven digits) and the sizes
+    // of six characters its change dialog takes.
+    const QStringList kinds = {QStringLiteral("垂直透明"), QStringLiteral("水平透明"), QStringLiteral("水平三角"),
+                               QStringLiteral("3DDXF")};
+    const QStringList coordinates = {QStringLiteral("-9759.253"), QStringLiteral("16159.25")};
+    const QStringList sizes = {QStringLiteral("-99999"), QStringLiteral("999999")};
+    OpenWith<Formkici>([&](Formkici& f, TextFitRules& r) {
+        r.inkOffFrames = true;
+        for (size_t i = 1; i <= 5; ++i) {
+            r.longest.insert(f.Row[i][0], {QStringLiteral("2999")});
+            r.longest.insert(f.Row[i][1], kinds);
+            for (size_t c = 2; c <= 7; ++c) r.longest.insert(f.Row[i][c], coordinates);
+            for (size_t c = 8; c <= 12; ++c) r.longest.insert(f.Row[i][c], sizes);
+        }
+    });
     for (int part = 1; part <= 2; ++part) {
-        // Points of two five-digit coordinates.
+        // Three points (a horizontal triangle shows the third) of two such
+        // coordinates.
         OpenWith<Formkicisy>(
-            [](Formkicisy& f, TextFitRules& r) {
-                for (size_t i = 3; i <= 5; ++i) r.longest.insert(f.Label7[i], {QStringLiteral("99999,99999")});
+            [&](Formkicisy& f, TextFitRules& r) {
+                f.Label7[2]->show();
+                f.Label7[5]->show();
+                r.longest.insert(f.Label1, {QStringLiteral("2999")});
+                r.longest.insert(f.Label2, kinds);
+                for (size_t i = 3; i <= 5; ++i)
+                    r.longest.insert(f.Label7[i], {QStringLiteral("-9759.253,-4889.253"), QStringLiteral("16159.25,13349.25")});
             },
             part);
         Open<Formkicimv>(part);
     }
-    Open<FormTnew>();
+    OpenWith<FormTnew>([](FormTnew& f, TextFitRules& r) {
+        r.longest.insert(f.Label3, {SymbolLine});
+        r.longest.insert(f.Label5, {QStringLiteral("270")});
+    });
     Open<FormRitu>();
     Open<FormTenk>();
     Open<FormRnew>();
@@ -169,6 +255,7 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         });
     }
     EditMode = 99;
+    designOwnTitles = false;
     shared::testing::WalkSharedDrawingDialogs(*this);
 
     EXPECT_TRUE(clipped.isEmpty()) << Describe(clipped).toStdString();

@@ -1,0 +1,127 @@
+#include "platform/canvas.h"
+#include "platform/msgbox.h"
+#include "platform/testing/text_fit.h"
+#include "platform/twips.h"
+#include "platform/ui/controls.h"
+
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace platform;
+
+namespace {
+
+// A button 975 x 375 twips at 0,0 (rows 0 to 24) in a window, with one
+// neighbour made after it (so painted over it) and the window's height.
+struct ButtonFrameCase {
+    const char* what;
+    int windowHeight;  // twips
+    std::function<void(QWidget*)> neighbour;
+    bool lost;
+};
+
+const ButtonFrameCase kCases[] = {
+    {"alone, a row of window to spare", 390, [](QWidget*) {}, false},
+    {"its bottom row past the window's edge", 360, [](QWidget*) {}, true},
+    {"a picture over its bottom row", 1400, [](QWidget* w) { MakeAt<CanvasView>(w, 0, 360, 975, 855); }, true},
+    {"a picture a row below it", 1400, [](QWidget* w) { MakeAt<CanvasView>(w, 0, 390, 975, 855); }, false},
+    {"a picture over its right column", 400, [](QWidget* w) { MakeAt<CanvasView>(w, 960, 0, 975, 375); }, true},
+    {"a filled option over its bottom row", 800,
+     [](QWidget* w) {
+         auto* r = MakeAt<QRadioButton>(w, 0, 360, 1590, 330);
+         r->setText(QStringLiteral("装飾線入力"));
+         r->setAutoFillBackground(true);
+     },
+     true},
+    {"a picture's corner on its corner", 1400, [](QWidget* w) { MakeAt<CanvasView>(w, 960, 360, 975, 855); }, false},
+    // Buttons stacked a pixel into each other: the lower one's top edge is
+    // the line between them.
+    {"a button over its bottom row", 800, [](QWidget* w) { MakeButton(w, QStringLiteral("図面入力"), 0, 360, 975, 375); },
+     false},
+    {"a text box over its right column", 400, [](QWidget* w) { MakeTextBox(w, 960, 0, 975, 270); }, false},
+    // A label's text is checked by its ink.
+    {"a label's box over its bottom row", 800,
+     [](QWidget* w) { MakeLabel(w, QStringLiteral("間隔"), 0, 360, 975, 210); }, false},
+};
+
+}  // namespace
+
+// A button's frame is one pixel wide: the pixel of rounding a text may lose
+// is the whole of one of its edges.
+TEST(ButtonFrame, EdgeUnderAFilledNeighbourOrPastTheWindowIsLost) {
+    for (const ButtonFrameCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        PlaceTwips(&window, 0, 0, 2100, c.windowHeight);
+        MakeButton(&window, QStringLiteral("０度"), 0, 0, 975, 375);
+        c.neighbour(&window);
+        window.show();
+        platform::testing::TextFitRules rules;
+        rules.wholeButtonFrames = true;
+        const QString found = platform::testing::Describe(platform::testing::ClippedTexts(&window, rules));
+        EXPECT_EQ(found.contains(QStringLiteral("０度 (")), c.lost) << found.toStdString();
+
+        // Without the rule the pixel is forgiven, as before.
+        const QString forgiven = platform::testing::Describe(platform::testing::ClippedTexts(&window));
+        EXPECT_FALSE(forgiven.contains(QStringLiteral("０度 ("))) << forgiven.toStdString();
+    }
+}
+
+namespace {
+
+// Two labels on one line: the first 480 twips wide at 0, the second at `left`.
+struct ApartCase {
+    const char* first;
+    const char* second;
+    int left;  // twips
+    bool runTogether;
+};
+
+const ApartCase kApart[] = {
+    {"座標1", "1040,5430", 480, true},    // reads as "座標11040,5430"
+    {"座標1", "1040,5430", 600, false},   // a blank and more between them
+    {"mm", "座標1", 360, true},
+    {"3DFACE数:", "12", 960, false},      // the colon announces the value
+    {"-1120", "mm", 480, false},          // a number and its unit
+    {"H1(mm)", "H2(mm)", 735, true},
+};
+
+}  // namespace
+
+TEST(TextsApart, LabelsSideBySideKeepABlankBetweenThem) {
+    for (const ApartCase& c : kApart) {
+        SCOPED_TRACE(c.first);
+        QWidget window;
+        PlaceTwips(&window, 0, 0, 3000, 600);
+        MakeLabel(&window, QString::fromUtf8(c.first), 0, 60, c.left, 240);
+        MakeLabel(&window, QString::fromUtf8(c.second), c.left, 60, 1500, 240);
+        window.show();
+        platform::testing::TextFitRules rules;
+        rules.textsApart = true;
+        const QString found = platform::testing::Describe(platform::testing::ClippedTexts(&window, rules));
+        EXPECT_EQ(found.contains(QStringLiteral("runs into")), c.runTogether) << found.toStdString();
+    }
+}
+
+// A dialog narrower than its title has the title cut by the window manager.
+TEST(WholeTitle, DialogKeepsRoomForItsTitle) {
+    for (int width : {2850, 3300}) {
+        SCOPED_TRACE(width);
+        QDialog dialog;
+        dialog.setWindowTitle(QStringLiteral("矩計詳細新規作成"));
+        PlaceTwips(&dialog, 0, 0, width, 600);
+        dialog.show();
+        platform::testing::TextFitRules rules;
+        rules.wholeTitle = true;
+        const QString found = platform::testing::Describe(platform::testing::ClippedTexts(&dialog, rules));
+        EXPECT_EQ(found.contains(QStringLiteral("title cut")), Px(width) < TitleRoom(dialog.windowTitle()))
+            << found.toStdString();
+        EXPECT_EQ(found.contains(QStringLiteral("title cut")), width == 2850) << found.toStdString();
+    }
+}
