@@ -110,7 +110,10 @@ void MDIKForm::buildControls() {
         const int left = 5400 + 1320 * i;
         Label1[size_t(3 + 2 * i)] = shared::CaptionLabel(Picture2, QString(QChar(u"XYT"[i])), left, 165);
         Label2[size_t(2 + i)] = shared::ReadoutLabel(Picture2, left + 165, 765);
-        Label1[size_t(4 + 2 * i)] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), left + 930, 330);
+        // The unit right after its read-out, a blank's width clear of the
+        // next letter.
+        Label1[size_t(4 + 2 * i)] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), left + 915, 330);
+        Label1[size_t(4 + 2 * i)]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo1_Click(); });
     layout->addWidget(Picture2);

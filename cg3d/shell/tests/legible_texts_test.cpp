@@ -78,6 +78,11 @@ protected:
         cutInEveryWindow<shared::DirList>(platform::testing::FolderNames);
         frameClearanceInEveryWindow(1);
         inkOffFrames = true;
+        inEveryWindow([](const QWidget*, TextFitRules& r) {
+            r.wholeButtonFrames = true;
+            r.textsApart = true;
+            r.wholeTitle = true;
+        });
     }
     void TearDown() override {
         ExitConfirmed = 1;

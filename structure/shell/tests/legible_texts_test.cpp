@@ -52,6 +52,11 @@ protected:
         cutInEveryWindow<shared::DirList>(platform::testing::FolderNames);
         frameClearanceInEveryWindow(1);
         inkOffFrames = true;
+        inEveryWindow([this](const QWidget*, TextFitRules& r) {
+            r.wholeButtonFrames = true;
+            r.textsApart = true;
+            r.wholeTitle = ownTitles;
+        });
     }
     void TearDown() override {
         main.reset();
@@ -59,6 +64,9 @@ protected:
         base::SetReporter({});
     }
 
+    // The titles of this program's own windows fit their title bars (the
+    // entry dialogs shared with the design program are left out).
+    bool ownTitles = true;
     testing_support::TempProgramFolder folder;
     platform::ScriptedMsgBoxes boxes;
     platform::ScriptedDialogs dialogs;
@@ -232,6 +240,7 @@ TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
         for (int k = 2; k <= 11; ++k) StructStringTable(k).clear();
     }
     Open<ForkSakuz>();
+    ownTitles = false;
     shared::testing::WalkSharedDrawingDialogs(*this);
 
     EXPECT_TRUE(clipped.isEmpty()) << Describe(clipped).toStdString();
