@@ -1,6 +1,7 @@
 #include "cg3d/exchange/export_windows.h"
 
 #include "platform/fonts.h"
+#include "platform/ui/path_label.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -16,11 +17,20 @@ Formxbld* g_shown = nullptr;
 
 int Px(int twips) { return twips / 15; }
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, int l, int t, int w, int h, Qt::Alignment a) {
-    auto* label = new QLabel(text, parent);
+QLabel* Placed(QLabel* label, const QString& text, int l, int t, int w, int h, Qt::Alignment a) {
+    label->setText(text);
     label->setGeometry(Px(l), Px(t), Px(w), Px(h));
     label->setAlignment(a | Qt::AlignVCenter);
     return label;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int l, int t, int w, int h, Qt::Alignment a) {
+    return Placed(new QLabel(parent), text, l, t, w, h, a);
+}
+
+// A file's path: a long one loses its middle, its file name stays whole.
+QLabel* MakePathLabel(QWidget* parent, int l, int t, int w, int h) {
+    return Placed(new platform::PathLabel(parent), QString(), l, t, w, h, Qt::AlignHCenter);
 }
 
 void Centre(QWidget* w) {
@@ -41,7 +51,7 @@ Formxbld::Formxbld() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setPalette(p);
     Label1 = MakeLabel(this, QStringLiteral("Ｘファイル保存"), 1200, 120, 2055, 375, Qt::AlignHCenter);
     Label1->setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 12, true));
-    Label2 = MakeLabel(this, QString(), 120, 480, 4095, 375, Qt::AlignHCenter);
+    Label2 = MakePathLabel(this, 120, 480, 4095, 375);
     Label3 = MakeLabel(this, QStringLiteral("ＣＧ保存中"), 0, 720, 4335, 375, Qt::AlignHCenter);
     Label3->setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true));
     Label5 = MakeLabel(this, QStringLiteral("重複面"), 1440, 1200, 540, 180, Qt::AlignLeft);
@@ -61,7 +71,7 @@ FormXsv::FormXsv(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
     setObjectName(QStringLiteral("FormXsv"));
     setWindowTitle(QStringLiteral("Ｘファイル保存確認"));
     setFixedSize(Px(4620), Px(1275));
-    Label1 = MakeLabel(this, QString(), 120, 120, 4380, 180, Qt::AlignHCenter);
+    Label1 = MakePathLabel(this, 120, 120, 4380, 225);
     Check1 = new QCheckBox(QStringLiteral("テキスト形式で保存する"), this);
     Check1->setGeometry(Px(1200), Px(360), Px(2535), Px(375));
     Command1 = new QPushButton(QStringLiteral("保　存"), this);

@@ -75,9 +75,10 @@ Form3Ddef::Form3Ddef(QWidget* parent) : QDialog(parent) {
     QGroupBox* roofShow = FrameAt(roof, QStringLiteral("表示"), 60, 920, 2100, 900);
     for (int i = 0; i < 5; ++i)
         Check1[size_t(i)] = CheckAt(roofShow, QString::fromUtf8(kFloors[i]), 80 + 660 * (i % 3), 220 + 300 * (i / 3), 630);
-    Check[15] = CheckAt(roof, QStringLiteral("棟を作成する"), 120, 1840);
-    Check[16] = CheckAt(roof, QStringLiteral("入母屋壁を作成しない"), 120, 2080, 2085);
-    Check[17] = CheckAt(roof, QStringLiteral("軒天井を付ける"), 120, 2320);
+    // The longest caption ends clear of the frame's right line.
+    Check[15] = CheckAt(roof, QStringLiteral("棟を作成する"), 90, 1840);
+    Check[16] = CheckAt(roof, QStringLiteral("入母屋壁を作成しない"), 90, 2080, 2085);
+    Check[17] = CheckAt(roof, QStringLiteral("軒天井を付ける"), 90, 2320);
     LabelAt(roof, QStringLiteral("側"), 360, 2590, 200);
     box(roof, 13, 580, 2580);
     LabelAt(roof, QStringLiteral("底"), 1160, 2590, 200);

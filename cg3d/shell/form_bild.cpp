@@ -34,7 +34,13 @@ void FormBild::Form_Load() {
 
 BuildProgress FormBild::progress() {
     BuildProgress p;
-    p.caption = [this](const QString& t) { Label1->setText(t); };
+    // A caption with the name of a long model file loses the middle of the
+    // name; the whole caption is the label's tool tip.
+    p.caption = [this](const QString& t) {
+        const QString shown = Label1->fontMetrics().elidedText(t, Qt::ElideMiddle, Label1->contentsRect().width());
+        Label1->setText(shown);
+        Label1->setToolTip(shown == t ? QString() : t);
+    };
     p.count = [this](const QString& t) { Label2->setText(t); };
     p.bar = [this](float mn, float mx, float v) {
         ProgressBar->setRange(int(std::lround(mn)), int(std::lround(mx)));

@@ -33,17 +33,20 @@ using shared::SetBackColor;
 using shared::chooser::Column;
 // The code, module and date columns hold six capitals, "2010mm" and
 // "2026/12/17" whole; the columns after them move right by what they gained.
-const Column kColumns[8] = {{0, 495, Qt::AlignRight},      {480, 795, Qt::AlignLeft},
-                            {1260, 495, Qt::AlignCenter},  {1740, 840, Qt::AlignRight},
-                            {2565, 1200, Qt::AlignCenter}, {3750, 255, Qt::AlignCenter},
-                            {3990, 255, Qt::AlignCenter},  {4230, 255, Qt::AlignCenter}};
+// Each keeps a clear pixel between its text and the grid lines; the code
+// column holds six of the widest capitals (the window is wider by what
+// the columns gained).
+const Column kColumns[8] = {{0, 495, Qt::AlignRight},      {480, 1095, Qt::AlignLeft},
+                            {1560, 495, Qt::AlignCenter},  {2040, 870, Qt::AlignRight},
+                            {2895, 1200, Qt::AlignCenter}, {4080, 255, Qt::AlignCenter},
+                            {4320, 255, Qt::AlignCenter},  {4560, 255, Qt::AlignCenter}};
 
 }  // namespace
 
 FormFile::FormFile(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("ファイル選択"));
     shared::MakeFixedToolWindow(this);
-    platform::SizeTwips(this, 6570, 4125);
+    platform::SizeTwips(this, 6945, 4125);
     SetBackColor(this, shared::chooser::FormColor);
     setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
@@ -74,16 +77,16 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
         SetBackColor(Label20[size_t(r)], shared::chooser::HeaderColor);
     }
     Drive1 = new QPushButton(QStringLiteral("参照..."), this);
-    platform::PlaceTwips(Drive1, 4950, 0, 1575, 300);
+    platform::PlaceTwips(Drive1, 5325, 0, 1575, 300);
     connect(Drive1, &QPushButton::clicked, this, [this] {
         const QString chosen = platform::ChooseFolder(this, QStringLiteral("平面図データ保存場所"), Dir1->path());
         if (!chosen.isEmpty()) Drive1_Change(chosen);
     });
     Text1 = new QLineEdit(this);
-    platform::PlaceTwips(Text1, 4470, 360, 2055, 270);
+    platform::PlaceTwips(Text1, 4845, 360, 2055, 270);
     connect(Text1, &QLineEdit::textChanged, this, [this] { IdxRead(); });
     Dir1 = new shared::DirList(this);
-    platform::PlaceTwips(Dir1, 4470, 720, 2055, 2820);
+    platform::PlaceTwips(Dir1, 4845, 720, 2055, 2820);
     connect(Dir1, &shared::DirList::pathChanged, this,
             [this](const QString& p) { Text1->setText(shared::WithSeparator(p)); });
 

@@ -320,6 +320,9 @@ void MDIHForm::changeEvent(QEvent* event) {
 
 void MDIHForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    // The heights text runs to the strip's end: five floors need more than
+    // the designed width, and the strip is as wide as the window.
+    platform::PlaceTwips(Label5, 1275, 30, std::max(7500, platform::Tw(width()) - 1275 - 60), 285);
     MDIForm_Resize();
 }
 

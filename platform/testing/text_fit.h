@@ -75,6 +75,10 @@ struct TextFitRules {
     // Each frame's border must show: no control in it hides one of its lines
     // for most of its length.
     bool frameLines = true;
+    // Clear pixels a text's ink keeps from the lines of the group frame it
+    // sits in (a character that ends on the line reads as cut); 0 lets it
+    // touch.
+    int frameClearance = 0;
     // Each push button's frame shows whole: not a pixel of it past its
     // window's or frame's edge, no edge of it under a control stacked above.
     bool wholeButtonFrames = false;
@@ -703,7 +707,8 @@ private:
         // Inside the frame of the box it sits in.
         if (auto* g = qobject_cast<QGroupBox*>(p); g && !g->isFlat()) {
             const QRect ink = all.translated(w->pos());
-            const QRect inner = g->rect().adjusted(1, 0, -2, -2);
+            const int c = rules_.frameClearance;
+            const QRect inner = g->rect().adjusted(1 + c, 0, -2 - c, -2 - c);
             if (!inner.contains(ink))
                 report(w, text + QStringLiteral(" (ink %1 px from its frame's edge)")
                                      .arg(std::min({ink.left() - 1, g->width() - 2 - ink.right(), g->height() - 2 - ink.bottom()})),
@@ -1029,8 +1034,11 @@ private:
                 // Clear of the grid lines by the margin the style keeps
                 // around an item's text, whatever the grid's own padding.
                 const int margin = QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+                // The grid line takes the column's last pixel: a cell as wide
+                // as its text's size hint wraps it or elides it there.
+                const int gridLine = t->showGrid() ? 1 : 0;
                 const QSize need = t->sizeHintForIndex(i).expandedTo(
-                    QSize(TextSize(t, text).width() + 2 * margin, 0));
+                    QSize(TextSize(t, text).width() + 2 * margin, 0)) + QSize(gridLine, 0);
                 fit(t, QStringLiteral("[%1,%2] %3").arg(r).arg(c).arg(text), need.width(), has,
                     t->fontMetrics().height(), t->rowHeight(r));
             }
@@ -1076,6 +1084,10 @@ public:
     template <class T>
     void cutInEveryWindow(const QString& reason) {
         everyWindow_.push_back([reason](const QWidget* top, TextFitRules& r) { r.cutAll<T>(top, reason); });
+    }
+    // Every window walked from now on keeps texts `pixels` clear of frames.
+    void frameClearanceInEveryWindow(int pixels) {
+        everyWindow_.push_back([pixels](const QWidget*, TextFitRules& r) { r.frameClearance = pixels; });
     }
     // Every window walked from now on gets this rule added to its own.
     void inEveryWindow(std::function<void(const QWidget*, TextFitRules&)> add) { everyWindow_.push_back(std::move(add)); }

@@ -81,6 +81,43 @@ TEST(ToolkitTranslation, FileDialogReadsJapanese) {
         EXPECT_FALSE(k.contains(QStringLiteral("Folder")) || k.contains(QStringLiteral("File"))) << k.toStdString();
 }
 
+// A folder's type reads Japanese, and a listing of short names leaves every
+// column in view, the date's last digits included, without scrolling.
+TEST(ToolkitTranslation, FolderTypeJapaneseAndColumnsInView) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DXF")));
+    QFile file(dir.filePath(QStringLiteral("図面.dxf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QFileDialog d(nullptr, QString(), dir.path());
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setViewMode(QFileDialog::Detail);
+    platform::FitFileDialogColumns(d);
+    d.show();
+    QTreeView* tree = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_TRUE(tree);
+    const QAbstractItemModel* m = tree->model();
+    for (int wait = 0; wait < 50 && m->rowCount(tree->rootIndex()) < 2; ++wait) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    ASSERT_EQ(m->rowCount(tree->rootIndex()), 2);
+    QCoreApplication::processEvents();
+    const QHeaderView* header = tree->header();
+    const int typeColumn = 2;  // name, size, type, date
+    int last = -1;
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c)) last = c;
+    ASSERT_FALSE(header->isSectionHidden(typeColumn));
+    for (int r = 0; r < 2; ++r) {
+        const QString type = m->index(r, typeColumn, tree->rootIndex()).data().toString();
+        EXPECT_NE(type, QStringLiteral("Folder"));
+        if (m->index(r, 0, tree->rootIndex()).data().toString() == QStringLiteral("DXF"))
+            EXPECT_EQ(type, QStringLiteral("フォルダ"));
+    }
+    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), tree->viewport()->width());
+}
+
 TEST(ToolkitTranslation, ColourDialogReadsJapanese) {
     QColorDialog d;
     d.setOption(QColorDialog::DontUseNativeDialog, true);

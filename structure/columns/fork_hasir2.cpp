@@ -44,13 +44,15 @@ ForkHasir2::ForkHasir2(QWidget* parent) : QWidget(parent) {
         else if (i < 15) caption = QStringList{"３．５寸", "４．０寸", "４．５寸", "５．０寸", "５．５寸"}[i - 10];
         else caption = QStringLiteral("設定解除");
         auto* b = new QRadioButton(caption, this);
-        platform::PlaceTwips(b, 60, top, i < 15 ? 1050 : 1440, 300);
+        // A species name of the material file takes up to five full-width
+        // characters; its colour box stands in the room to its right.
+        platform::PlaceTwips(b, 60, top, i < 10 ? 1215 : i < 15 ? 1050 : 1440, 300);
         Option1->add(i, b);
         if (i < 10) {
             Label1[i] = new QLabel(this);
             Label1[i]->setStyleSheet(QStringLiteral("background:%1; border:1px solid black;")
                                          .arg(CssColour(SpeciesColour(i + 1))));
-            platform::PlaceTwips(Label1[i], 1170, top + 45, 300, 210);
+            platform::PlaceTwips(Label1[i], 1290, top + 45, 240, 210);
         } else if (i >= 11 && i < 15) {
             auto* ring = new QLabel(this);
             ring->setStyleSheet(

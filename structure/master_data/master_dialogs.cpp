@@ -78,7 +78,8 @@ ForkKpit::ForkKpit(QWidget* parent) : QDialog(parent) {
         const int col = i / 6, row = i % 6;
         const int x = 120 + col * 2820, y = 150 + row * 360;
         Label1[i] = PlacedLabel(this, QString::fromUtf8(labels[i]), x, y, 1620, 300);
-        Text1[i] = Box(this, x + 1640, y, 590, 300, i >= 10 ? 5 : 4);
+        // A weight "99.99" shows whole from its first digit, unscrolled.
+        Text1[i] = i >= 10 ? Box(this, x + 1600, y, 630, 300, 5) : Box(this, x + 1640, y, 590, 300, 4);
         PlacedLabel(this, i >= 10 ? QStringLiteral("㎏/㎡") : QStringLiteral("mm"), x + 2230, y, 560, 300);
         platform::KeyFilter* keys = new platform::KeyFilter(Text1[i], [this, i](int k) { return Text1_KeyPress(i, k); });
         (void)keys;
@@ -239,15 +240,17 @@ ForkZaiset::ForkZaiset(QWidget* parent) : QDialog(parent) {
         const int col = i < 18 ? 0 : 1, row = i < 18 ? i : i - 18;
         const int x = 120 + col * 5580, y = 420 + row * 320;
         Label1[i] = PlacedLabel(this, m::MemberCaption(i), x, y, 1200, 290);
-        Label2[i] = platform::MakeAt<platform::ClickLabel>(this, x + 1260, y, 2040, 290);
+        // Six characters of species and five of grade, all full-width.
+        Label2[i] = platform::MakeAt<platform::ClickLabel>(this, x + 1260, y, 2070, 290);
         SetBackColor(Label2[i], White);
         connect(Label2[i], &platform::ClickLabel::Click, this, [this, i] { Label2_Click(i); });
         // The blanks of the caption lie under the two boxes: a fixed-pitch
         // font gives them the width of the boxes.
-        PlacedLabel(this, QStringLiteral("     mm ×      mm"), x + 3360, y, 1980, 290)
+        PlacedLabel(this, QStringLiteral("      mm ×      mm"), x + 3360, y, 1980, 290)
             ->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        Text1[i] = Box(this, x + 3360, y, 420, 290, 4);
-        Text2[i] = Box(this, x + 4380, y, 420, 290, 4);
+        // Four digits (up to 9999 mm) in each box, whole and unscrolled.
+        Text1[i] = Box(this, x + 3360, y, 540, 290, 4);
+        Text2[i] = Box(this, x + 4470, y, 540, 290, 4);
         for (QLineEdit* b : {Text1[i], Text2[i]}) {
             b->setFrame(false);
             SetBoxColor(b, White);

@@ -94,9 +94,10 @@ void MDIKForm::buildControls() {
     // Top bar
     Picture2 = new QWidget(central);
     Picture2->setFixedHeight(platform::Px(348));
-    Label2[0] = shared::ReadoutLabel(Picture2, 60, 1095);
+    // A code of six capitals and the drawing names of every floor whole.
+    Label2[0] = shared::ReadoutLabel(Picture2, 45, 1110);
     Label2[0]->setAlignment(Qt::AlignCenter);
-    Label2[5] = shared::ReadoutLabel(Picture2, 1215, 1350);
+    Label2[5] = shared::ReadoutLabel(Picture2, 1185, 1395);
     Label2[5]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The read-outs fit the window's design width of 9315 twips: six digits
     // in each of X, Y and T, with a gap between each "mm" and the next letter.
@@ -109,7 +110,10 @@ void MDIKForm::buildControls() {
         const int left = 5400 + 1320 * i;
         Label1[size_t(3 + 2 * i)] = shared::CaptionLabel(Picture2, QString(QChar(u"XYT"[i])), left, 165);
         Label2[size_t(2 + i)] = shared::ReadoutLabel(Picture2, left + 165, 765);
-        Label1[size_t(4 + 2 * i)] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), left + 930, 330);
+        // The unit right after its read-out, a blank's width clear of the
+        // next letter.
+        Label1[size_t(4 + 2 * i)] = shared::CaptionLabel(Picture2, QStringLiteral("mm"), left + 915, 330);
+        Label1[size_t(4 + 2 * i)]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo1_Click(); });
     layout->addWidget(Picture2);

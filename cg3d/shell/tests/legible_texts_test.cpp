@@ -27,6 +27,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
@@ -64,11 +65,24 @@ void WriteOneRoomHouse(const QString& dataFolder, const QString& code) {
     testing_support::WriteAll(dataFolder + code + QStringLiteral(".M1"), b);
 }
 
+// A 3-D DXF part's file name and an export's path, both longer than any
+// window is wide.
+const QString LongPartName = QStringLiteral("ダイニングテーブル_6人掛け_北欧風オーク無垢材.dxf");
+const QString LongExportPath =
+    QStringLiteral("/home/sekkei/ﾃﾞｰﾀ/2026年度/山田様邸 新築工事/3次元データ/最終提出用/YAMADA.x");
+
 class CgLegibleTexts : public ::testing::Test, protected WindowWalker {
 protected:
     void SetUp() override {
         base::SetReporter(shared::ErrDsp3DReporter());
         cutInEveryWindow<shared::DirList>(platform::testing::FolderNames);
+        frameClearanceInEveryWindow(1);
+        inkOffFrames = true;
+        inEveryWindow([](const QWidget*, TextFitRules& r) {
+            r.wholeButtonFrames = true;
+            r.textsApart = true;
+            r.wholeTitle = true;
+        });
     }
     void TearDown() override {
         ExitConfirmed = 1;
@@ -89,14 +103,22 @@ TEST_F(CgLegibleTexts, EveryWindowShowsItsTextsWhole) {
     main.reset(CgMain(pf.dataPath() + QStringLiteral("AB12")));
     ASSERT_TRUE(main);
     ASSERT_TRUE(main->panel());
-    // The main window as the running view leaves it, then on a 1024 x 768 screen.
+    // The main window as the running view leaves it, then on a 1024 x 768
+    // and an 800 x 600 screen. The heights text at its longest: five floors
+    // with rooms, a foundation of five digits and eaves of five.
     main->show();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     Walk(main.get());
-    main->resize(1024, 768);
-    QCoreApplication::processEvents();
-    Walk(main.get());
+    const int16_t eaves[6] = {0, 29999, 29999, 29999, 29999, 29999};
+    const int16_t rooms[6] = {0, 2, 2, 2, 2, 2};
+    TextFitRules screenRules;
+    screenRules.longest.insert(main->Label5, {HeightsText(29999, 5, eaves, rooms)});
+    for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+        main->resize(screen);
+        QCoreApplication::processEvents();
+        Walk(main.get(), screenRules);
+    }
 
     {
         // The chooser's cells with the longest texts a project index gives them.
@@ -104,6 +126,8 @@ TEST_F(CgLegibleTexts, EveryWindowShowsItsTextsWhole) {
         chooser.Form_Load();
         TextFitRules r;
         shared::testing::ChooserLongestTexts(chooser, r, false);
+        // A code of the widest capitals.
+        for (auto* code : chooser.Label2) r.longest[code] << QStringLiteral("WWWWWW") << QStringLiteral("MMMMMM");
         r.cutByDesign.insert(chooser.Text1, QStringLiteral("folder path"));
         Walk(&chooser, r);
     }
@@ -117,13 +141,54 @@ TEST_F(CgLegibleTexts, EveryWindowShowsItsTextsWhole) {
         r.cutByDesign.insert(prset.Text2, QStringLiteral("folder path"));
         Walk(&prset, r);
     }
-    Open<FormBild>();
-    Open<FormXsv>();
+    {
+        // The build's captions as it gives them, the longest with the name
+        // of a 3-D DXF part of any length; its count of five digits.
+        FormBild bild;
+        bild.Form_Load();
+        const BuildProgress p = bild.progress();
+        TextFitRules r;
+        QStringList captions;
+        for (const QString& c : {QStringLiteral("5階の床・天井整理中"), QStringLiteral("5階の壁・建具整理中"),
+                                 QStringLiteral("5階CGパネル整理中"), QStringLiteral("5階3DDXF確認中"),
+                                 QStringLiteral("5階 ") + LongPartName + QStringLiteral(" 取込中")}) {
+            p.caption(c);
+            captions << bild.Label1->text();
+        }
+        r.longest.insert(bild.Label1, captions);
+        r.longest.insert(bild.Label2, {QStringLiteral("32767/32767")});
+        Walk(&bild, r);
+    }
+    {
+        // The file the export writes, in a folder of any depth.
+        FormXsv question;
+        question.Label1->setText(LongExportPath);
+        TextFitRules r;
+        r.longest.insert(question.Label1, {LongExportPath});
+        Walk(&question, r);
+    }
+    {
+        // The export's progress window with every text it is given.
+        Formxbld win;
+        TextFitRules r;
+        r.longest.insert(win.Label1, {QStringLiteral("Ｘファイル保存"), QStringLiteral("STLファイル保存"),
+                                      QStringLiteral("3D-DXF書き出し")});
+        win.Label2->setText(LongExportPath);
+        r.longest.insert(win.Label2, {LongExportPath});
+        r.longest.insert(win.Label3, {QStringLiteral("ＣＧ保存中"), QStringLiteral("作成中"), QStringLiteral("99999/99999"),
+                                      QStringLiteral("テクスチャファイル保存"),
+                                      QStringLiteral("Ｘファイルビューワのコピー保存")});
+        r.longest.insert(win.Label4, {QStringLiteral("99999")});
+        Walk(&win, r);
+    }
     // The texture boxes hold file and folder paths of any length (here under
     // a temporary folder of random name); the user scrolls them.
     OpenWith<FormTXset>([](FormTXset& f, TextFitRules& r) {
         for (QLineEdit* box : f.Text1)
             if (box) r.cutByDesign.insert(box, QStringLiteral("folder path"));
+        // A fitting's number and the eight bytes of its library name.
+        for (QComboBox* c : f.Combo1)
+            if (c) r.longest.insert(c, {QStringLiteral("99玄関勝手口")});
     });
     Open<FormTsaku>();
     Open<Form3Ddef>();

@@ -19,6 +19,7 @@
 #include "structure/drawing_window/fork_sakuz.h"
 #include "structure/drawing_window/palettes.h"
 #include "structure/master_data/master_dialogs.h"
+#include "structure/master_data/master_rules.h"
 #include "structure/output/fork_plot.h"
 #include "structure/shell/fork_prset.h"
 #include "structure/shell/hooks.h"
@@ -49,6 +50,13 @@ protected:
         base::SetReporter([](int) { return base::TrapAnswer::Leave; });
         QDir().mkpath(folder.dataPath());
         cutInEveryWindow<shared::DirList>(platform::testing::FolderNames);
+        frameClearanceInEveryWindow(1);
+        inkOffFrames = true;
+        inEveryWindow([this](const QWidget*, TextFitRules& r) {
+            r.wholeButtonFrames = true;
+            r.textsApart = true;
+            r.wholeTitle = ownTitles;
+        });
     }
     void TearDown() override {
         main.reset();
@@ -56,11 +64,19 @@ protected:
         base::SetReporter({});
     }
 
+    // The titles of this program's own windows fit their title bars (the
+    // entry dialogs shared with the design program are left out).
+    bool ownTitles = true;
     testing_support::TempProgramFolder folder;
     platform::ScriptedMsgBoxes boxes;
     platform::ScriptedDialogs dialogs;
     std::unique_ptr<MDIKForm> main;
 };
+
+// The longest material names the name file takes: six characters for a
+// species or another material, five for a grade, all full-width.
+const QString LongSpecies = QStringLiteral("米栂集成材欅");
+const QString LongGrade = QStringLiteral("上小節特選");
 
 // A DXF folder deeper than any frame shows whole.
 const QString LongDxfFolder = QStringLiteral("/home/sekkei/ﾃﾞｰﾀ/2026年度/山田様邸 新築工事/構造図面/DXF出力/");
@@ -79,10 +95,15 @@ void WriteLongTakeoffLists() {
     list.writeLine({1, QStringLiteral("外部建具1F:玄関･勝手(玄関ドア W1690×H2330)"), QStringLiteral("アルミ樹脂複合 断熱"),
                     QStringLiteral("1690×2330×120"), 99999.99, QStringLiteral("m2")});
     list.writeLine({2, QStringLiteral("外壁面積"), QString(), QString(), 127.3, QStringLiteral("m2")});
+    // A fitting's name as the take-off writes it, blanks before its bracket:
+    // a cell one pixel short wraps it at a blank and shows "…".
+    list.writeLine({4, QStringLiteral("外部建具1F:玄関･勝手(玄関ドア    )"), QString(), QStringLiteral(" 827× 1800"), 1,
+                    QStringLiteral("本")});
     list.commit(StructFilePath(QString::fromLatin1(names::ExtTakeoffList2)));
     base::TextWriter work;
     work.writeLine({QStringLiteral("外部建具1F:玄関･勝手(玄関ドア W1690×H2330)"), QStringLiteral("99999.99"), QStringLiteral("m2")});
     work.writeLine({QStringLiteral("外壁材"), QStringLiteral("127.3"), QStringLiteral("m2")});
+    work.writeLine({QStringLiteral("外部建具1F:玄関･勝手(玄関ドア    )"), QStringLiteral("1"), QStringLiteral("本")});
     work.commit(base::JoinPath(base::ProgramFolder(), QString::fromUtf8(names::QuantityWorkFile)));
 }
 
@@ -97,10 +118,14 @@ TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
     // X, Y and T ("#####0" mm), the drawing's name.
     TextFitRules mainRules;
     mainRules.cutByDesign.insert(main->Msg, QStringLiteral("prompt line"));
-    mainRules.longest.insert(main->Label2[0], {QStringLiteral("XXXXXX")});
+    mainRules.longest.insert(main->Label2[0], {QStringLiteral("XXXXXX"), QStringLiteral("WWWWWW"), QStringLiteral("MMMMMM")});
     mainRules.longest.insert(main->Label2[1], {QStringLiteral("2010")});
     for (size_t i = 2; i <= 4; ++i) mainRules.longest.insert(main->Label2[i], {QStringLiteral("999999")});
-    mainRules.longest.insert(main->Label2[5], {QStringLiteral(" 2階 柱伏図"), QStringLiteral("土台伏図")});
+    // The drawing names of the six kinds, on the highest floor (the
+    // plumbing plan's name ends without a 図).
+    mainRules.longest.insert(main->Label2[5], {QStringLiteral("基礎図"), QStringLiteral("土台伏図"), QStringLiteral(" 5階 柱伏図"),
+                                               QStringLiteral("5階 小屋伏図"), QStringLiteral(" 5階 電気設備図"),
+                                               QStringLiteral(" 5階 給排水設備")});
     main->show();
     Walk(main.get(), mainRules);
     // Each drawing palette beside the plan, at the main window's default
@@ -116,6 +141,15 @@ TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
     }
     main->resize(1024, 768);
     Walk(main.get(), mainRules);
+    // Each palette on an 800 x 600 screen, where the area scrolls to its foot.
+    for (PaletteKind k : {PaletteKind::Kiso, PaletteKind::Dodai, PaletteKind::Hasir, PaletteKind::Koya,
+                          PaletteKind::Denki, PaletteKind::Haisui}) {
+        main->resize(800, 600);
+        QCoreApplication::processEvents();
+        PaletteOpen(k);
+        QCoreApplication::processEvents();
+        Walk(main.get(), mainRules);
+    }
     PaletteClose();
 
     {
@@ -127,15 +161,32 @@ TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
             r.longest.insert(kpit.Text1[size_t(i)], {i >= 10 ? QStringLiteral("15.00") : QStringLiteral("9999")});
         Walk(&kpit, r);
     }
-    Open<ForkZaishu>();
+    // The names the boxes take: a species or another material of six
+    // characters, a grade of five, all of the widest (full-width) kind.
+    OpenWith<ForkZaishu>([](ForkZaishu& f, TextFitRules& r) {
+        for (size_t i = 0; i < f.Text1.size(); ++i)
+            r.longest.insert(f.Text1[i], {i >= 10 && i < 24 ? LongGrade : LongSpecies});
+    });
     {
+        // Each member's material with the longest species and grade, its
+        // sizes of four digits.
+        const QString material = master::MaterialText(LongSpecies, LongGrade);
         ForkZaiset zaiset;
         zaiset.Form_Load();
-        Walk(&zaiset);
+        TextFitRules r;
+        for (int i = 0; i < master::MemberCount; ++i) {
+            r.longest.insert(zaiset.Label2[size_t(i)], {material});
+            r.longest.insert(zaiset.Text1[size_t(i)], {QStringLiteral("9999")});
+            r.longest.insert(zaiset.Text2[size_t(i)], {QStringLiteral("9999")});
+        }
+        Walk(&zaiset, r);
         for (int member = 1; member <= 3; ++member) {
-            ForkZaisen zaisen(&zaiset, member, QStringLiteral("材種選択"), QString());
+            ForkZaisen zaisen(&zaiset, member, master::MemberCaption(member), material);
             zaisen.Form_Load();
-            Walk(&zaisen);
+            TextFitRules zr;
+            zr.longest.insert(zaisen.Label3, {material});
+            zr.longest.insert(zaisen.Combo1, {material});
+            Walk(&zaisen, zr);
         }
     }
     {
@@ -149,11 +200,19 @@ TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
         delete prset;
     }
     Open<ForkSuryo>();
-    Open<ForkYGsu>();
+    // The areas as "####0.0" of the largest tenths a record holds, the
+    // ceiling height of four digits.
+    OpenWith<ForkYGsu>([](ForkYGsu& f, TextFitRules& r) {
+        for (QLineEdit* box : f.Text1) r.longest.insert(box, {QStringLiteral("3276.7")});
+        r.longest.insert(f.Text2, {QStringLiteral("9999")});
+    });
     Open<ForkShu>();
     Open<ForkHirosu>();
     // The layout window in plotter mode and in DXF mode, as the main window opens it.
+    // (The output commands hide the start panel before they open it; the
+    // main window stays on the 800 x 600 screen.)
     for (int state : {90, 91}) {
+        main->ShowButtonPanel(false);
         OpenLayoutWindow(state);
         ForkPlot* plot = PlotWindow();
         ASSERT_TRUE(plot);
@@ -172,8 +231,16 @@ TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
     for (PaletteKind k : {PaletteKind::Kiso, PaletteKind::Dodai, PaletteKind::Hasir, PaletteKind::Koya,
                           PaletteKind::Denki, PaletteKind::Haisui})
         Open<ForkPalette>(k);
-    Open<ForkHasir2>();
+    {
+        // The species page with the ten species names of the material name
+        // file at their longest: the first ten bytes of the name, five
+        // full-width characters.
+        for (int k = 2; k <= 11; ++k) StructStringTable(k) = LongSpecies.left(5);
+        Open<ForkHasir2>();
+        for (int k = 2; k <= 11; ++k) StructStringTable(k).clear();
+    }
     Open<ForkSakuz>();
+    ownTitles = false;
     shared::testing::WalkSharedDrawingDialogs(*this);
 
     EXPECT_TRUE(clipped.isEmpty()) << Describe(clipped).toStdString();
