@@ -112,7 +112,7 @@ FormHaich::FormHaich(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint)
     static const char* const kinds[6] = {"──", "‥‥", "－・", "□", "○", "◠"};
     // Two columns apart, the right one clear of the frame's right line.
     for (int i = 0; i < 6; ++i) {
-        Option2[i] = platform::MakeAt<QRadioButton>(Frame2, 60 + 630 * (i % 2), 270 + 330 * (i / 2), 615, 300);
+        Option2[i] = platform::MakeAt<QRadioButton>(Frame2, 60 + 660 * (i % 2), 270 + 330 * (i / 2), 600, 300);
         Option2[i]->setText(QString::fromUtf8(kinds[i]));
         Options2->add(i, Option2[i]);
     }

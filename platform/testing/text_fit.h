@@ -921,6 +921,47 @@ private:
                                            .arg(over.x()).arg(over.y()).arg(over.width()).arg(over.height()),
                        {}, over.size());
         }
+        // An option's or check box's text ends a blank's width before the
+        // next control on its line (its indicator, for an option), or it
+        // reads as part of that control.
+        for (QWidget* w : controls) {
+            auto* b = qobject_cast<QAbstractButton*>(w);
+            const bool radio = qobject_cast<QRadioButton*>(w);
+            if (!b || !(radio || qobject_cast<QCheckBox*>(w)) || b->text().isEmpty()) continue;
+            QStyleOptionButton opt;
+            buttonOption(b, opt, b->text());
+            opt.rect = b->rect();
+            const QRect draw = b->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, b);
+            const QRect textRect = b->fontMetrics().boundingRect(draw, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, b->text());
+            const QList<QRect> ink = Ink(b, b->text(), textRect);
+            if (ink.isEmpty()) continue;
+            QRect last = ink.front();
+            for (const QRect& r : ink) last = r.right() > last.right() ? r : last;
+            last.translate(b->pos());
+            const int blank = b->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+            for (QWidget* s : controls) {
+                if (s == w) continue;
+                QRect next = s->geometry();
+                if (auto* nb = qobject_cast<QAbstractButton*>(s); nb && (qobject_cast<QRadioButton*>(s) || qobject_cast<QCheckBox*>(s))) {
+                    QStyleOptionButton no;
+                    buttonOption(nb, no, nb->text());
+                    no.rect = nb->rect();
+                    next = nb->style()
+                               ->subElementRect(qobject_cast<QRadioButton*>(s) ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &no, nb)
+                               .translated(nb->pos());
+                }
+                if (next.bottom() < last.top() || next.top() > last.bottom() || next.right() <= last.left()) continue;
+                const int gap = next.left() - last.right() - 1;
+                if (gap < blank)
+                    report(w, QStringLiteral("%1 (%2 px before %3 at %4,%5)")
+                                  .arg(b->text())
+                                  .arg(gap)
+                                  .arg(QString::fromLatin1(s->metaObject()->className()))
+                                  .arg(Tw(s->x()))
+                                  .arg(Tw(s->y())),
+                           {blank, 0}, {gap, 0});
+            }
+        }
         for (qsizetype i = 0; i < controls.size(); ++i)
             for (qsizetype j = i + 1; j < controls.size(); ++j)
                 if (!(Paints(controls[i]) & Paints(controls[j])).isEmpty())

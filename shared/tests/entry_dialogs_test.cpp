@@ -46,7 +46,7 @@ TEST(EntryDialogs, LayoutOfTheThreeDialogs) {
     };
     const Case cases[] = {
         {&m, "文字入力", "Ｏ　　Ｋ", "中　　止", 2745, 1425, 32767},
-        {&s, "寸法入力", "Ｏ　Ｋ", "中　止", 2055, 915, 5},
+        {&s, "寸法入力", "Ｏ　Ｋ", "中　止", 2415, 915, 5},  // wide enough for its title
         {&n, "寸法入力", "Ｏ　Ｋ", "中　止", 4650, 1020, 6},
     };
     for (const Case& c : cases) {
