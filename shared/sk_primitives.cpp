@@ -126,9 +126,11 @@ void MojiCell(platform::Canvas& cv, int16_t& x, int16_t y, int i, int code,
         // character over it. Where the cell holds it, that size is kept.
         const double keptSize = cv.FontSize();
         if (view.drawCell) {
-            const double cellWidth = single ? std::floor(view.cellWidth / 2.0) : view.cellWidth;
+            // A single-byte character's cell is half as wide, yet its step
+            // is a whole one: it is held to a whole cell's width, as at the
+            // zoom's own size.
             cv.SetFontSize(FittedPoints(ch, cv.FontName(), keptSize, cv.FontBold(),
-                                        std::fabs(cv.ToPxX(cellWidth) - cv.ToPxX(0)),
+                                        std::fabs(cv.ToPxX(view.cellWidth) - cv.ToPxX(0)),
                                         std::fabs(cv.ToPxY(h) - cv.ToPxY(0))));
         }
         // The character's ink stands in the middle of its cell: a font

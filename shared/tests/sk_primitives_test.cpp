@@ -208,7 +208,7 @@ TEST(SkPrimitives, MojiDspCharacterInkInsideItsCellWhenTheCellIsSmall) {
         int code;
     } cases[] = {
         {0.55, 1.5f, 0x8EBA /* 室 */}, {0.6, 3.0f, 0x9841 /* 和 */}, {0.7, 0.5f, 0x8AD6 /* 関 */},
-        {0.55, 1.5f, 0x41 /* A, a half-width cell */}, {0.8, 1.5f, 0x8EBA},
+        {0.55, 1.5f, 0x6D /* m: a half-width cell, a whole step */}, {0.8, 1.5f, 0x8EBA},
         // The plan's default view on a small screen (zoom 2, 10 points).
         {0.55, 2.0f, 0x8EBA}, {0.75, 2.0f, 0x9841}, {0.6, 1.0f, 0x8AD6},
     };
@@ -229,7 +229,7 @@ TEST(SkPrimitives, MojiDspCharacterInkInsideItsCellWhenTheCellIsSmall) {
             for (int px = 0; px < img.width(); ++px)
                 if (img.pixel(px, py) == qRgb(0, 0, 0)) ink |= QRect(px, py, 1, 1);
         ASSERT_FALSE(ink.isEmpty()) << k.code;
-        const int right = k.code < 256 ? x + 6 : x + 13;
+        const int right = x + 13;
         const QRect cell(QPoint(c.PixelX(x), c.PixelY(y - 14)), QPoint(c.PixelX(right), c.PixelY(y)));
         EXPECT_TRUE(cell.contains(ink))
             << "px per unit " << k.pxPerUnit << " zoom " << k.zoom << " code " << std::hex << k.code << std::dec
@@ -241,14 +241,14 @@ TEST(SkPrimitives, MojiDspCharacterInkInsideItsCellWhenTheCellIsSmall) {
 // Where the cell holds the zoom's size, the framed character is printed
 // exactly as the unframed one (bitmap rendering), at that size.
 TEST(SkPrimitives, MojiDspKeepsTheZoomsSizeWhereTheCellHoldsIt) {
-    const auto inkSize = [](double pxPerUnit, float zoom, bool framed) {
+    const auto inkSize = [](double pxPerUnit, float zoom, bool framed, int code) {
         Canvas c(400, 400);
         c.Scale(0, 0, 400 / pxPerUnit, 400 / pxPerUnit);
         c.SetBackColor(platform::RGB(255, 255, 255));
         c.Cls();
         c.SetForeColor(platform::RGB(0, 0, 0));
         int16_t x = 1000, y = 2000;
-        shared::MojiDsp(c, x, y, 0, 0x8EBA /* 室 */, 0, shared::MojiView{zoom, framed});
+        shared::MojiDsp(c, x, y, 0, code, 0, shared::MojiView{zoom, framed});
         const QImage img = c.image();
         QRect ink;
         for (int py = 0; py < img.height(); ++py)
@@ -256,10 +256,11 @@ TEST(SkPrimitives, MojiDspKeepsTheZoomsSizeWhereTheCellHoldsIt) {
                 if (img.pixel(px, py) == qRgb(0, 0, 0)) ink |= QRect(px, py, 1, 1);
         return ink;
     };
-    for (const auto& [pxPerUnit, zoom] : {std::pair{1.0, 2.0f}, {1.0, 1.0f}, {1.5, 2.0f}, {2.0, 1.0f}}) {
-        const QRect framed = inkSize(pxPerUnit, zoom, true), plain = inkSize(pxPerUnit, zoom, false);
-        EXPECT_EQ(framed, plain) << pxPerUnit << " " << zoom;
-    }
+    for (const int code : {0x8EBA /* 室 */, 0x6D /* m, in a half-width cell */})
+        for (const auto& [pxPerUnit, zoom] : {std::pair{1.0, 2.0f}, {1.0, 1.0f}, {1.5, 2.0f}, {2.0, 1.0f}}) {
+            const QRect framed = inkSize(pxPerUnit, zoom, true, code), plain = inkSize(pxPerUnit, zoom, false, code);
+            EXPECT_EQ(framed, plain) << pxPerUnit << " " << zoom << " " << code;
+        }
 }
 
 // The calls of DigitDraw for a list of (orientation, x, y, digit).
