@@ -5,6 +5,7 @@
 #include "platform/ui/controls.h"
 
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -123,5 +124,43 @@ TEST(WholeTitle, DialogKeepsRoomForItsTitle) {
         EXPECT_EQ(found.contains(QStringLiteral("title cut")), Px(width) < TitleRoom(dialog.windowTitle()))
             << found.toStdString();
         EXPECT_EQ(found.contains(QStringLiteral("title cut")), width == 2850) << found.toStdString();
+    }
+}
+
+// A frame checked whole: its options stay off its lines, apart from one
+// another, each text a blank before the next option's indicator. Two
+// columns of filled options in a frame 1365 twips wide (as a palette packs
+// its kinds).
+TEST(WholeFrame, OptionsOffTheLinesAndApart) {
+    struct Case {
+        const char* what;
+        int rightLeft, width;  // the right column's left edge and both columns' width (twips)
+        const char* found;     // what the walk reports, empty for nothing
+    } cases[] = {
+        {"right column over the right line, columns overlapping", 690, 660, "frame line under it"},
+        {"columns overlapping", 630, 645, "overlaps"},
+        {"left text 3 px before the right indicator", 690, 615, "px before"},
+        {"a blank apart and clear of the lines", 720, 600, ""},
+    };
+    for (const Case& k : cases) {
+        QWidget window;
+        window.resize(Px(1600), Px(1500));
+        auto* frame = MakeAt<QGroupBox>(&window, 120, 0, 1365, 1290);
+        frame->setTitle(QStringLiteral("種類"));
+        frame->setAutoFillBackground(true);
+        const char* texts[4] = {"──", "‥‥", "－・", "□"};
+        for (int i = 0; i < 4; ++i) {
+            auto* o = MakeAt<QRadioButton>(frame, i % 2 ? k.rightLeft : 60, 270 + 330 * (i / 2), k.width, 300);
+            o->setText(QString::fromUtf8(texts[i]));
+            o->setAutoFillBackground(true);
+        }
+        window.show();
+        platform::testing::TextFitRules rules;
+        rules.wholeFrames << frame;
+        const QString found = platform::testing::Describe(platform::testing::ClippedTexts(&window, rules));
+        if (*k.found)
+            EXPECT_TRUE(found.contains(QString::fromUtf8(k.found))) << k.what << "\n" << found.toStdString();
+        else
+            EXPECT_TRUE(found.isEmpty()) << k.what << "\n" << found.toStdString();
     }
 }
