@@ -37,7 +37,11 @@ namespace {
 
 FormTategu* g_palette = nullptr;
 
-// The palette drawing sits over this band of the palette (twips).
+// The second row of each size frame (twips).
+constexpr int SizeRow = 330;
+
+// The palette drawing sits over this band of the palette (twips), a row
+// lower than the first frame's first row.
 constexpr int DrawingTop = 480, DrawingHeight = 1340;
 
 void Croff() {
@@ -55,7 +59,7 @@ class PaletteDrawing : public QWidget {
 public:
     explicit PaletteDrawing(QWidget* parent) : QWidget(parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        platform::PlaceTwips(this, 0, DrawingTop, 1590, DrawingHeight);
+        platform::PlaceTwips(this, 0, DrawingTop + SizeRow, 1590, DrawingHeight);
     }
 
 protected:
@@ -94,8 +98,8 @@ protected:
     }
 };
 
-QLineEdit* SizeBox(QWidget* parent, int left, int width, const QString& text) {
-    QLineEdit* t = platform::MakeTextBox(parent, left, 210, width, 270, 4);
+QLineEdit* SizeBox(QWidget* parent, int left, int top, int width, const QString& text) {
+    QLineEdit* t = platform::MakeTextBox(parent, left, top, width, 270, 4);
     t->setAlignment(Qt::AlignRight);
     t->setText(text);
     return t;
@@ -107,20 +111,21 @@ FormTategu* TateguPalette() { return g_palette; }
 
 FormTategu::FormTategu(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("建具設定"));
-    platform::SizeTwips(this, 1590, 6700);
+    // The sizes in 尺 ("16.5") and in mm ("1800") with their units do not
+    // fit side by side across the palette: each frame holds them in two
+    // rows, and what lies below a frame stands lower by a row.
+    platform::SizeTwips(this, 1590, 6700 + 2 * SizeRow);
     setCursor(Qt::ArrowCursor);
-    Frame1 = platform::MakeAt<QGroupBox>(this, 0, 0, 1590, 540);
+    Frame1 = platform::MakeAt<QGroupBox>(this, 0, 0, 1590, 540 + SizeRow);
     Frame1->setTitle(QStringLiteral("建具寸法"));
-    Frame2 = platform::MakeAt<QGroupBox>(this, 0, 1800, 1590, 540);
+    Frame2 = platform::MakeAt<QGroupBox>(this, 0, 1800 + SizeRow, 1590, 540 + SizeRow);
     Frame2->setTitle(QStringLiteral("内法寸法（高さ）"));
     QGroupBox* frames[2] = {Frame1, Frame2};
     for (int i = 0; i < 2; ++i) {
-        // Packed a little closer than designed, so that four digits with
-        // the box's margins and "mm" fit across the palette.
-        Text1[i] = SizeBox(frames[i], 45, 405, QStringLiteral("5.9"));
-        platform::MakeLabel(frames[i], QStringLiteral("尺"), 450, 240);
-        Text2[i] = SizeBox(frames[i], 645, 570, QStringLiteral("1800"));
-        platform::MakeLabel(frames[i], QStringLiteral("mm"), 1215, 240);
+        Text1[i] = SizeBox(frames[i], 120, 210, 600, QStringLiteral("5.9"));
+        platform::MakeLabel(frames[i], QStringLiteral("尺"), 780, 240);
+        Text2[i] = SizeBox(frames[i], 120, 210 + SizeRow, 600, QStringLiteral("1800"));
+        platform::MakeLabel(frames[i], QStringLiteral("mm"), 780, 240 + SizeRow);
     }
     Drawing = new PaletteDrawing(this);
 
@@ -128,11 +133,11 @@ FormTategu::FormTategu(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHin
     static const char* const captions[4] = {"外部建具", "内部建具", "玄関戸・勝手口", "玄関袖"};
     static const int tops[4] = {2400, 4680, 5280, 5880}, heights[4] = {330, 225, 180, 255};
     for (int i = 0; i < 4; ++i) {
-        Option1[i] = platform::MakeAt<QRadioButton>(this, 0, tops[i], 1590, std::max(heights[i], 240));
+        Option1[i] = platform::MakeAt<QRadioButton>(this, 0, tops[i] + 2 * SizeRow, 1590, std::max(heights[i], 240));
         Option1[i]->setText(QString::fromUtf8(captions[i]));
         Options1->add(i, Option1[i]);
     }
-    Frame3 = platform::MakeAt<QGroupBox>(this, 120, 2760, 1455, 1800);
+    Frame3 = platform::MakeAt<QGroupBox>(this, 120, 2760 + 2 * SizeRow, 1455, 1800);
     Frame3->setTitle(QStringLiteral("付属品"));
     static const char* const accessories[7] = {"網戸", "面格子", "手摺り", "左雨戸", "右雨戸", "連結雨戸", "ｼｬｯﾀｰ雨戸"};
     for (int k = 0; k < 7; ++k) {
@@ -142,10 +147,10 @@ FormTategu::FormTategu(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHin
         connect(Check1[k], &QCheckBox::toggled, this, [this] { syncValues(); });
     }
     for (int j = 0; j < 2; ++j) {
-        Label5[j] = platform::MakeAt<platform::ClickLabel>(this, 240, j == 0 ? 4920 : 5520, 1215, 255);
+        Label5[j] = platform::MakeAt<platform::ClickLabel>(this, 240, (j == 0 ? 4920 : 5520) + 2 * SizeRow, 1215, 255);
         connect(Label5[j], &platform::ClickLabel::Click, this, [this, j] { Label5_Click(j); });
     }
-    Command1 = platform::MakeButton(this, QStringLiteral("設定リスト"), 120, 6240, 1335, 375);
+    Command1 = platform::MakeButton(this, QStringLiteral("設定リスト"), 120, 6240 + 2 * SizeRow, 1335, 375);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Options1, &platform::OptionGroup::Click, this, [this](int i) { Option1_Click(i); });
 

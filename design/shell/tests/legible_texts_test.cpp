@@ -134,9 +134,12 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         r.longest.insert(f.Label3[3], {QStringLiteral("99.9")});
     });
     Open<FormYch>();
-    // The sizes in mm with their widest values (300 to 5000 mm).
+    // The sizes with their widest values (1.0 to 16.5 尺, 300 to 5000 mm).
     OpenWith<FormTategu>([](FormTategu& f, TextFitRules& r) {
-        for (int i = 0; i < 2; ++i) r.longest.insert(f.Text2[i], {QStringLiteral("1800"), QStringLiteral("5000")});
+        for (int i = 0; i < 2; ++i) {
+            r.longest.insert(f.Text1[i], {QStringLiteral("16.5")});
+            r.longest.insert(f.Text2[i], {QStringLiteral("1800"), QStringLiteral("5000")});
+        }
     });
     // The site's area ("###0.00" ㎡; the drawing limits hold under 2000 ㎡).
     OpenWith<FormSikic>([](FormSikic& f, TextFitRules& r) { r.longest.insert(f.Label1, {QStringLiteral("9999.99")}); });
