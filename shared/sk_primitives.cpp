@@ -125,7 +125,7 @@ void MojiCell(platform::Canvas& cv, int16_t& x, int16_t y, int i, int code,
         // large as its cell, with the frame across it and the next
         // character over it. Where the cell holds it, that size is kept.
         const double keptSize = cv.FontSize();
-        if (view.drawCell) {
+        if (view.drawCell && view.fitCell) {
             // A single-byte character's cell is half as wide, yet its step
             // is a whole one: it is held to a whole cell's width, as at the
             // zoom's own size.

@@ -51,6 +51,10 @@ struct MojiView {
     int pointsAt1 = 8;
     int cellHeight = 14;
     int cellWidth = 13;
+    // A framed character shrinks, where need be, to stay inside its cell
+    // (the cell frames the character); off where the cell only marks the
+    // character's place and the text is meant to stand over it.
+    bool fitCell = true;
 };
 
 // Where the stroke digits of a figure stand: their size, the distance from

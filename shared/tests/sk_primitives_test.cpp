@@ -241,14 +241,16 @@ TEST(SkPrimitives, MojiDspCharacterInkInsideItsCellWhenTheCellIsSmall) {
 // Where the cell holds the zoom's size, the framed character is printed
 // exactly as the unframed one (bitmap rendering), at that size.
 TEST(SkPrimitives, MojiDspKeepsTheZoomsSizeWhereTheCellHoldsIt) {
-    const auto inkSize = [](double pxPerUnit, float zoom, bool framed, int code) {
+    const auto inkSize = [](double pxPerUnit, float zoom, bool framed, int code, shared::MojiView view = {}) {
         Canvas c(400, 400);
         c.Scale(0, 0, 400 / pxPerUnit, 400 / pxPerUnit);
         c.SetBackColor(platform::RGB(255, 255, 255));
         c.Cls();
         c.SetForeColor(platform::RGB(0, 0, 0));
         int16_t x = 1000, y = 2000;
-        shared::MojiDsp(c, x, y, 0, code, 0, shared::MojiView{zoom, framed});
+        view.zoomScale = zoom;
+        view.drawCell = framed;
+        shared::MojiDsp(c, x, y, 0, code, 0, view);
         const QImage img = c.image();
         QRect ink;
         for (int py = 0; py < img.height(); ++py)
@@ -261,6 +263,18 @@ TEST(SkPrimitives, MojiDspKeepsTheZoomsSizeWhereTheCellHoldsIt) {
             const QRect framed = inkSize(pxPerUnit, zoom, true, code), plain = inkSize(pxPerUnit, zoom, false, code);
             EXPECT_EQ(framed, plain) << pxPerUnit << " " << zoom << " " << code;
         }
+    // A cell that only marks a character's place (a section detail's, 4
+    // units square) leaves the character at its size at any scale.
+    shared::MojiView marker;
+    marker.step = 8;
+    marker.printAbove = 1;
+    marker.pointsAt2 = 9;
+    marker.pointsAt1 = 0;
+    marker.cellHeight = marker.cellWidth = 4;
+    marker.fitCell = false;
+    for (const double pxPerUnit : {0.6, 1.0, 2.0})
+        EXPECT_EQ(inkSize(pxPerUnit, 2.0f, true, 0x8EBA, marker), inkSize(pxPerUnit, 2.0f, false, 0x8EBA, marker))
+            << pxPerUnit;
 }
 
 // The calls of DigitDraw for a list of (orientation, x, y, digit).

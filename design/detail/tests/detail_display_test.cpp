@@ -85,6 +85,7 @@ TEST_F(DetailDisplay, CharactersByZoomAndGeometry) {
         bool printed;
         double right;
         int top;
+        int printTop = 0;  // where the character's line starts, if not near the cell's top
     };
     const Case cases[] = {
         {false, 0.0f, 1000, 0, -32096, false, 113, 186},  // fitted: frame only
@@ -95,6 +96,9 @@ TEST_F(DetailDisplay, CharactersByZoomAndGeometry) {
         {false, 1.0f, 1000, 2, 0x41, false, 122, 186},    // third character: 16 units on
         {true, 1.0f, 1000, 0, -32096, false, 104, 196},   // section cell 4 x 4
         {true, 1.0f, 1000, 0, 0x41, false, 102, 196},
+        // Zoom 2 in a section: the 4-unit cell only marks the place; the
+        // character keeps its 9 points, overhanging it.
+        {true, 2.0f, 1000, 0, -32096, true, 104, 196, 190},
     };
     for (const Case& c : cases) {
         ZoomScale = c.zoom;
@@ -105,11 +109,12 @@ TEST_F(DetailDisplay, CharactersByZoomAndGeometry) {
         if (c.printed) {
             // The character's line starts near the cell's top, placed so that
             // its ink stands in the middle of the cell.
-            want.push_back({"Print", {x, double(c.top)}});
+            const int printTop = c.printTop ? c.printTop : c.top;
+            want.push_back({"Print", {x, double(printTop)}});
             ASSERT_FALSE(calls.empty());
             ASSERT_EQ(calls.front().second.size(), 2u);
-            EXPECT_NEAR(calls.front().second[1], c.top, 2.0) << c.x << " " << c.code;
-            calls.front().second[1] = c.top;
+            EXPECT_NEAR(calls.front().second[1], printTop, 2.0) << c.x << " " << c.code;
+            calls.front().second[1] = printTop;
         }
         want.push_back({"Box", {x, double(c.top), c.right, 200}});
         EXPECT_EQ(calls, want) << c.x << " " << c.code << " " << c.zoom;
