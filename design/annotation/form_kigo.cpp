@@ -137,18 +137,19 @@ FormKigo::FormKigo(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     Frame1->setTitle(QStringLiteral("種類"));
     Options3 = new platform::OptionGroup(this);
     for (int i = 0; i < 4; ++i) {
-        const int left = i % 2 == 0 ? 60 : 760, top = 260 + (i / 2) * 420;
+        // The right column a blank clear of the left column's samples.
+        const int left = i % 2 == 0 ? 60 : 780, top = 260 + (i / 2) * 420;
         Option3[i] = platform::MakeAt<QRadioButton>(Frame1, left, top + 60, 255, 255);
         Options3->add(i, Option3[i]);
-        Sample3[i] = platform::MakeAt<QLabel>(Frame1, left + 300, top, 375, 375);
-        Sample3[i]->setPixmap(shared::HatchSample(i, platform::Px(375)));
+        Sample3[i] = platform::MakeAt<QLabel>(Frame1, left + 300, top + 15, 345, 345);
+        Sample3[i]->setPixmap(shared::HatchSample(i, platform::Px(345)));
     }
     Label1 = platform::MakeLabel(Frame1, QStringLiteral("間隔"), 60, 1130, 480, 210);
     Text1 = platform::MakeTextBox(Frame1, 600, 1100, 480, 255, 3);
     Text1->setAlignment(Qt::AlignRight);
     platform::KeyFilter::AllowOnly(Text1, QStringLiteral("0123456789"));
     Text1->installEventFilter(this);
-    Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1110, 1130, 360, 210);
+    Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1095, 1130, 360, 210);
 
     Frame4 = platform::MakeAt<QGroupBox>(this, 0, 5760, 1590, 1245);
     Options4 = new platform::OptionGroup(this);

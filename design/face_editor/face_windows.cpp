@@ -66,7 +66,8 @@ void BuildLineKindFrame(QWidget* form, int top, QGroupBox*& frame, platform::Opt
     frame = platform::MakeAt<QGroupBox>(form, 120, top, 1455, 1170);
     frame->setTitle(QStringLiteral("種類"));
     group = new platform::OptionGroup(form);
-    static const int left2[6] = {105, 105, 105, 735, 735, 720};
+    // The right column a blank clear of the left column's samples.
+    static const int left2[6] = {105, 105, 105, 780, 780, 780};
     static const int top2[6] = {210, 525, 840, 210, 525, 840};
     for (int i = 0; i < 6; ++i) {
         options[i] = platform::MakeAt<QRadioButton>(frame, left2[i], top2[i], 255, 255);
@@ -82,7 +83,8 @@ void BuildHatchKindFrame(QWidget* form, int top, QGroupBox*& frame, platform::Op
     frame = platform::MakeAt<QGroupBox>(form, 108, top, 1485, 1485);
     frame->setTitle(QStringLiteral("種類"));
     group = new platform::OptionGroup(form);
-    static const int left3[4] = {120, 105, 745, 745};
+    // The right column a blank clear of the left column's samples.
+    static const int left3[4] = {120, 105, 810, 810};
     static const int top3[4] = {315, 735, 315, 735};
     for (int i = 0; i < 4; ++i) {
         options[i] = platform::MakeAt<QRadioButton>(frame, left3[i], top3[i] + 40, 255, 255);

@@ -924,21 +924,45 @@ private:
         // An option's or check box's text ends a blank's width before the
         // next control on its line (its indicator, for an option), or it
         // reads as part of that control.
+        // So does a picture's drawing (an option's sample beside it).
         for (QWidget* w : controls) {
-            auto* b = qobject_cast<QAbstractButton*>(w);
-            const bool radio = qobject_cast<QRadioButton*>(w);
-            if (!b || !(radio || qobject_cast<QCheckBox*>(w)) || b->text().isEmpty()) continue;
-            QStyleOptionButton opt;
-            buttonOption(b, opt, b->text());
-            opt.rect = b->rect();
-            const QRect draw = b->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, b);
-            const QRect textRect = b->fontMetrics().boundingRect(draw, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, b->text());
-            const QList<QRect> ink = Ink(b, b->text(), textRect);
-            if (ink.isEmpty()) continue;
-            QRect last = ink.front();
-            for (const QRect& r : ink) last = r.right() > last.right() ? r : last;
-            last.translate(b->pos());
-            const int blank = b->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+            QRect last;
+            QString text;
+            if (auto* l = qobject_cast<QLabel*>(w); l && !l->pixmap().isNull()) {
+                const QImage img = l->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+                QHash<QRgb, int> count;
+                for (int y = 0; y < img.height(); ++y)
+                    for (int x = 0; x < img.width(); ++x) ++count[img.pixel(x, y)];
+                QRgb ground = img.pixel(0, 0);
+                for (auto it = count.cbegin(); it != count.cend(); ++it)
+                    if (it.value() > count.value(ground)) ground = it.key();
+                for (int x = img.width() - 1; x >= 0 && last.isNull(); --x)
+                    for (int y = 0; y < img.height(); ++y)
+                        if (img.pixel(x, y) != ground) last |= QRect(x, y, 1, 1);
+                if (last.isNull()) continue;
+                // The drawing's whole height at its rightmost column.
+                for (int y = 0; y < img.height(); ++y)
+                    for (int x = 0; x < img.width(); ++x)
+                        if (img.pixel(x, y) != ground) last.setTop(std::min(last.top(), y)), last.setBottom(std::max(last.bottom(), y));
+                last.translate(l->pos());
+                text = QStringLiteral("(picture)");
+            } else {
+                auto* b = qobject_cast<QAbstractButton*>(w);
+                const bool radio = qobject_cast<QRadioButton*>(w);
+                if (!b || !(radio || qobject_cast<QCheckBox*>(w)) || b->text().isEmpty()) continue;
+                QStyleOptionButton opt;
+                buttonOption(b, opt, b->text());
+                opt.rect = b->rect();
+                const QRect draw = b->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, b);
+                const QRect textRect = b->fontMetrics().boundingRect(draw, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, b->text());
+                const QList<QRect> ink = Ink(b, b->text(), textRect);
+                if (ink.isEmpty()) continue;
+                last = ink.front();
+                for (const QRect& r : ink) last = r.right() > last.right() ? r : last;
+                last.translate(b->pos());
+                text = b->text();
+            }
+            const int blank = w->fontMetrics().horizontalAdvance(QLatin1Char(' '));
             for (QWidget* s : controls) {
                 if (s == w) continue;
                 QRect next = s->geometry();
@@ -954,7 +978,7 @@ private:
                 const int gap = next.left() - last.right() - 1;
                 if (gap < blank)
                     report(w, QStringLiteral("%1 (%2 px before %3 at %4,%5)")
-                                  .arg(b->text())
+                                  .arg(text)
                                   .arg(gap)
                                   .arg(QString::fromLatin1(s->metaObject()->className()))
                                   .arg(Tw(s->x()))

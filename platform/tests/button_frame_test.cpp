@@ -4,6 +4,8 @@
 #include "platform/twips.h"
 #include "platform/ui/controls.h"
 
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -162,5 +164,31 @@ TEST(WholeFrame, OptionsOffTheLinesAndApart) {
             EXPECT_TRUE(found.contains(QString::fromUtf8(k.found))) << k.what << "\n" << found.toStdString();
         else
             EXPECT_TRUE(found.isEmpty()) << k.what << "\n" << found.toStdString();
+    }
+}
+
+// A sample picture beside its option (a hatching, filled to its edges)
+// stands a blank clear of the next option's indicator.
+TEST(WholeFrame, SamplePictureABlankBeforeTheNextOption) {
+    for (const auto& [rightLeft, close] : {std::pair{750, true}, std::pair{810, false}}) {
+        QWidget window;
+        window.resize(Px(1600), Px(1500));
+        auto* frame = MakeAt<QGroupBox>(&window, 108, 0, 1485, 900);
+        frame->setTitle(QStringLiteral("種類"));
+        for (const int left : {105, rightLeft}) {
+            MakeAt<QRadioButton>(frame, left, 315, 255, 255);
+            auto* sample = MakeAt<QLabel>(frame, left + 285, 300, 330, 330);
+            QPixmap pm(Px(330), Px(330));
+            pm.fill(Qt::white);
+            QPainter p(&pm);
+            p.fillRect(QRect(0, 0, pm.width(), pm.height() / 3), Qt::black);  // a band across the top third
+            p.end();
+            sample->setPixmap(pm);
+        }
+        window.show();
+        platform::testing::TextFitRules rules;
+        rules.wholeFrames << frame;
+        const QString found = platform::testing::Describe(platform::testing::ClippedTexts(&window, rules));
+        EXPECT_EQ(found.contains(QStringLiteral("(picture)")), close) << rightLeft << "\n" << found.toStdString();
     }
 }

@@ -39,6 +39,7 @@
 #include "shared/ui/testing/drawing_dialogs.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
@@ -111,6 +112,7 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     // The symbol's turn: 0 to 359 degrees.
     // The chosen symbol's list line: its number and a name of four wide characters.
     OpenWith<FormKigo>([](FormKigo& f, TextFitRules& r) {
+        r.wholeFrames << f.Frame1 << f.Frame2;
         r.longest.insert(f.Label4, {QStringLiteral("359")});
         r.longest.insert(f.Label3, {SymbolLine});
     });
@@ -197,6 +199,7 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     });
     OpenWith<FormHSsk>([](FormHSsk& f, TextFitRules& r) {
         r.inkOffFrames = true;
+        r.wholeFrames << f.Frame1 << f.Frame2;
         r.longest.insert(f.Label3, {SymbolLine});
         r.longest.insert(f.Label4, {QStringLiteral("270")});
     });
@@ -247,7 +250,8 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         r.longest.insert(f.Label3, {SymbolLine});
         r.longest.insert(f.Label5, {QStringLiteral("270")});
     });
-    Open<FormRitu>();
+    // The kind frames: options and samples a blank apart, lines whole.
+    OpenWith<FormRitu>([](FormRitu& f, TextFitRules& r) { r.wholeFrames << f.Frame1 << f.Frame2; });
     Open<FormTenk>();
     Open<FormRnew>();
     Open<FormGnew>();
