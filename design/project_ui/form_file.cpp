@@ -45,7 +45,7 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
     setWindowTitle(Caption);
     MakeFixedToolWindow(this);
     setWindowFlag(Qt::Tool, true);
-    platform::SizeTwips(this, 7080, 4440);
+    platform::SizeTwips(this, 7230, 4440);
     SetBackColor(this, shared::chooser::FormColor);
     setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
@@ -110,9 +110,9 @@ FormFile::FormFile(QWidget* parent) : QDialog(parent) {
     connect(Dir1, &DirList::mouseReleased, this, [this] { Dir1_MouseUp(); });
 
     const shared::chooser::Button buttons[] = {
-        {&Command1, "選　択", 120, 1215},   {&Command3, "前ページ", 1440, 975},
-        {&Command2, "次ページ", 2520, 975}, {&Command4, "新規作成", 3600, 1215},
-        {&Command5, "中　止", 4920, 975},   {&Command6, "一括削除", 6000, 975}};
+        {&Command1, "選　択", 195, 1215},   {&Command3, "前ページ", 1515, 975},
+        {&Command2, "次ページ", 2595, 975}, {&Command4, "新規作成", 3675, 1215},
+        {&Command5, "中　止", 4995, 975},   {&Command6, "一括削除", 6075, 975}};
     shared::chooser::PlaceButtons(this, buttons, 3840);
     const QFont bold = platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75, true);
     Command1->setFont(bold);

@@ -28,14 +28,15 @@ struct Column {
 
 // The columns of the design and structural choosers: number, code, floors,
 // structure, module, date, then the drawing marks (the design chooser has
-// eighteen, the structural one the first sixteen).
+// eighteen, the structural one the first sixteen). The code column holds six
+// of the widest capitals.
 inline constexpr Column ProjectColumns[18] = {
-    {0, 495, Qt::AlignRight},     {480, 735, Qt::AlignLeft},    {1200, 495, Qt::AlignCenter},
-    {1680, 615, Qt::AlignCenter}, {2280, 735, Qt::AlignRight},  {3000, 1095, Qt::AlignCenter},
-    {4080, 255, Qt::AlignCenter}, {4320, 255, Qt::AlignCenter}, {4560, 255, Qt::AlignCenter},
-    {4800, 255, Qt::AlignCenter}, {5040, 255, Qt::AlignCenter}, {5280, 255, Qt::AlignCenter},
-    {5520, 255, Qt::AlignCenter}, {5760, 255, Qt::AlignCenter}, {6000, 255, Qt::AlignCenter},
-    {6240, 255, Qt::AlignCenter}, {6480, 255, Qt::AlignCenter}, {6720, 255, Qt::AlignCenter},
+    {0, 495, Qt::AlignRight}, {480, 885, Qt::AlignLeft}, {1350, 495, Qt::AlignCenter},
+    {1830, 615, Qt::AlignCenter}, {2430, 735, Qt::AlignRight}, {3150, 1095, Qt::AlignCenter},
+    {4230, 255, Qt::AlignCenter}, {4470, 255, Qt::AlignCenter}, {4710, 255, Qt::AlignCenter},
+    {4950, 255, Qt::AlignCenter}, {5190, 255, Qt::AlignCenter}, {5430, 255, Qt::AlignCenter},
+    {5670, 255, Qt::AlignCenter}, {5910, 255, Qt::AlignCenter}, {6150, 255, Qt::AlignCenter},
+    {6390, 255, Qt::AlignCenter}, {6630, 255, Qt::AlignCenter}, {6870, 255, Qt::AlignCenter},
 };
 
 // An empty cell of a row whose top is `top` (twips), 255 twips high.

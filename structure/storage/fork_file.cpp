@@ -38,7 +38,7 @@ ForkFile::ForkFile(QWidget* parent) : QDialog(parent) {
     setWindowTitle(Caption);
     shared::MakeFixedToolWindow(this);
     setWindowFlag(Qt::Tool, true);
-    platform::SizeTwips(this, 6525, 4440);
+    platform::SizeTwips(this, 6675, 4440);
     SetBackColor(this, shared::chooser::FormColor);
     setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
@@ -93,9 +93,9 @@ ForkFile::ForkFile(QWidget* parent) : QDialog(parent) {
     connect(Dir1, &shared::DirList::mouseReleased, this,
             [this] { Text1->setText(shared::WithSeparator(Dir1->path())); });
 
-    const shared::chooser::Button buttons[] = {{&Command1, "選　択", 120, 1095},   {&Command3, "前ページ", 1440, 975},
-                                               {&Command2, "次ページ", 2640, 975}, {&Command5, "中　止", 3960, 1095},
-                                               {&Command6, "一括削除", 5280, 1095}};
+    const shared::chooser::Button buttons[] = {{&Command1, "選　択", 195, 1095},   {&Command3, "前ページ", 1515, 975},
+                                               {&Command2, "次ページ", 2715, 975}, {&Command5, "中　止", 4035, 1095},
+                                               {&Command6, "一括削除", 5355, 1095}};
     shared::chooser::PlaceButtons(this, buttons, 3840);
     Command1->setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75, true));
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

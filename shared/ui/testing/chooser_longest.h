@@ -1,6 +1,7 @@
 #pragma once
 // The longest texts the project choosers' cells are given by a project index
-// entry: number, code (six capitals), floors, structure, module and date.
+// entry: number, code (six single-byte capitals, digits or katakana; W and M
+// are the widest), floors, structure, module and date.
 #include "platform/testing/text_fit.h"
 #include "platform/ui/controls.h"
 
@@ -15,7 +16,7 @@ template <class F>
 void ChooserLongestTexts(const F& f, platform::testing::TextFitRules& r, bool withStructure) {
     for (size_t k = 0; k < f.Label2.size(); ++k) {
         r.longest.insert(f.Label20[k], {QStringLiteral("999")});
-        r.longest.insert(f.Label2[k], {QStringLiteral("XXXXXX")});
+        r.longest.insert(f.Label2[k], {QStringLiteral("XXXXXX"), QStringLiteral("WWWWWW"), QStringLiteral("MMMMMM")});
         r.longest.insert(f.Label3[k], {QStringLiteral("5")});
         if constexpr (requires { f.Label4; })
             if (withStructure)
