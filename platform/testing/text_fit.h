@@ -1001,33 +1001,7 @@ private:
     // shows what it holds.
     void frameShown(QGroupBox* g) {
         if (g->isFlat() || !g->isVisibleTo(top_) || g->width() <= 0 || g->height() <= 0) return;
-        QStyleOptionGroupBox opt;
-        opt.initFrom(g);
-        opt.text = g->title();
-        opt.lineWidth = 1;
-        opt.textAlignment = g->alignment();
-        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        opt.rect = g->rect();
-        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
-        // The frame's lines as the box paints them without its controls:
-        // what differs from its background and its fill outside its title.
-        const QColor back = g->palette().color(g->backgroundRole());
-        QImage img(g->size(), QImage::Format_RGB32);
-        img.fill(back);
-        g->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-        const QRgb inside = img.pixel(img.width() / 2, img.height() - 3);  // the frame's fill, if any
-        QList<QRect> runs;
-        for (int y = 0; y < img.height(); ++y) {
-            int start = -1;
-            for (int x = 0; x <= img.width(); ++x) {
-                const bool line = x < img.width() && img.pixel(x, y) != back.rgb() &&
-                                  img.pixel(x, y) != inside && !label.contains(x, y);
-                if (line && start < 0) start = x;
-                if (!line && start >= 0) runs << QRect(start, y, x - start, 1), start = -1;
-            }
-        }
-        QRegion lines;
-        lines.setRects(runs.constData(), int(runs.size()));
+        const QRegion lines = FrameLines(g);
         // How long the frame's line is in each row and column: a row or
         // column holds one of its lines when the line runs a third of the
         // box's width or height there (a row through the middle only

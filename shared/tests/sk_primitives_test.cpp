@@ -165,6 +165,14 @@ TEST(SkPrimitives, MojiDspCellAndText) {
     EXPECT_EQ(fy, 6.0f);  // 5.5 rounds to even
 }
 
+// A white 400-pixel page at `pxPerUnit` pixels per canvas unit, drawing in black.
+void BlackOnWhite(Canvas& c, double pxPerUnit) {
+    c.Scale(0, 0, 400 / pxPerUnit, 400 / pxPerUnit);
+    c.SetBackColor(platform::RGB(255, 255, 255));
+    c.Cls();
+    c.SetForeColor(platform::RGB(0, 0, 0));
+}
+
 // The ink of a printed character sits in its cell, centred on it, at the
 // scales a plan is seen at: a font taller than the cell overhangs it evenly,
 // never hanging below it with the frame across the glyph.
@@ -175,10 +183,7 @@ TEST(SkPrimitives, MojiDspCharacterCentredInItsCell) {
     } cases[] = {{0.6, 1.0f}, {0.75, 1.0f}, {1.0, 1.0f}, {0.75, 2.0f}, {1.0, 2.0f}};
     for (const Case& k : cases) {
         Canvas c(400, 400);
-        c.Scale(0, 0, 400 / k.pxPerUnit, 400 / k.pxPerUnit);
-        c.SetBackColor(platform::RGB(255, 255, 255));
-        c.Cls();
-        c.SetForeColor(platform::RGB(0, 0, 0));
+        BlackOnWhite(c, k.pxPerUnit);
         int16_t x = 1000, y = 2000;
         shared::MojiDsp(c, x, y, 0, 0x8EBA /* 室 */, 0, shared::MojiView{k.zoom, false});
         // The ink's rows.
@@ -214,10 +219,7 @@ TEST(SkPrimitives, MojiDspCharacterInkInsideItsCellWhenTheCellIsSmall) {
     };
     for (const Case& k : cases) {
         Canvas c(400, 400);
-        c.Scale(0, 0, 400 / k.pxPerUnit, 400 / k.pxPerUnit);
-        c.SetBackColor(platform::RGB(255, 255, 255));
-        c.Cls();
-        c.SetForeColor(platform::RGB(0, 0, 0));
+        BlackOnWhite(c, k.pxPerUnit);
         c.SetFontSize(9);
         int16_t x = 1000, y = 2000;
         shared::MojiDsp(c, x, y, 0, k.code, 0, shared::MojiView{k.zoom, true});
