@@ -66,6 +66,16 @@ bool FailedOnDenseHouse(benchmark::State& state, int house, const int (&errors)[
     return true;
 }
 
+// The growth ratios, only over sizes that did their whole work (no step
+// skipped, no table filled); on the dense house a failed step stops the run.
+void GrowthOverWholeWork(benchmark::State& state, const std::array<double, 3>& t, int house,
+                         const int (&errors)[3], const int (&capped)[3]) {
+    bench_support::GrowthCounters(state, t);
+    if (errors[0] || errors[1] || capped[0] || capped[1]) state.counters.erase("growth4");
+    if (errors[1] || errors[2] || capped[1] || capped[2]) state.counters.erase("growth");
+    FailedOnDenseHouse(state, house, errors);
+}
+
 // The three sizes' elements over every floor, for the counters.
 int Elements() {
     int n = 0;
@@ -133,13 +143,9 @@ void BM_PlanPlotGrowth(benchmark::State& state) {
     Count(state, "lines", lines);
     Count(state, "errors", errors);
     state.counters["last_error"] = lastError;
-    bench_support::GrowthCounters(state, t);
-    // A size whose plot left the 16-bit range did not do its whole work: no
-    // ratio over it.
-    if (errors[1]) state.counters.erase("growth4");
-    if (errors[1] || errors[2]) state.counters.erase("growth");
     base::SetReporter({});
-    FailedOnDenseHouse(state, house, errors);
+    // A size whose plot left the 16-bit range did not do its whole work.
+    GrowthOverWholeWork(state, t, house, errors, {0, 0, 0});
 }
 BENCHMARK(BM_PlanPlotGrowth)->ArgName("house")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -241,12 +247,7 @@ void BM_ElevationFacesGrowth(benchmark::State& state) {
     Count(state, "face_lines", faceLines);
     Count(state, "errors", errors);
     Count(state, "capped", capped);
-    bench_support::GrowthCounters(state, t);
-    // A size with skipped steps or a full table did not do its whole work:
-    // no ratio over it.
-    if (errors[0] || errors[1] || capped[0] || capped[1]) state.counters.erase("growth4");
-    if (errors[1] || errors[2] || capped[1] || capped[2]) state.counters.erase("growth");
-    FailedOnDenseHouse(state, house, errors);
+    GrowthOverWholeWork(state, t, house, errors, capped);
 }
 BENCHMARK(BM_ElevationFacesGrowth)->ArgName("house")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -309,10 +310,7 @@ void BM_ElevationWallScanGrowth(benchmark::State& state) {
     Count(state, "elements", elements);
     Count(state, "errors", errors);
     Count(state, "capped", capped);
-    bench_support::GrowthCounters(state, t);
-    if (errors[0] || errors[1] || capped[0] || capped[1]) state.counters.erase("growth4");
-    if (errors[1] || errors[2] || capped[1] || capped[2]) state.counters.erase("growth");
-    FailedOnDenseHouse(state, house, errors);
+    GrowthOverWholeWork(state, t, house, errors, capped);
 }
 BENCHMARK(BM_ElevationWallScanGrowth)
     ->ArgNames({"every", "house"})
