@@ -192,8 +192,11 @@ void BM_ElevationFirstStageGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_ElevationFirstStageGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The first stage's output on the loaded house, as the faces take it.
-void FirstStage(el::StageData& data, const base::Reporter& skip) {
+// Loads the house tiled 2^s times and leaves the first stage's output on it
+// in `data`, as the faces take it; returns the house's element count.
+int LoadThroughFirstStage(testing_support::TempProgramFolder& pf, int s, int house, el::StageData& data,
+                          const base::Reporter& skip) {
+    bench_support::LoadTiledDesignHouse(pf, 1 << s, kHouses[house]);
     const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
     el::RoofPlanCopy roof = el::CopyRoof();
     data = el::StageData{};
@@ -207,6 +210,7 @@ void FirstStage(el::StageData& data, const base::Reporter& skip) {
     for (int f = 1; f <= std::min(floors, 5); ++f) trap.step([&] { el::ExteriorFilter(data.plan, f); });
     for (int f = 1; f <= std::min(floors, 5); ++f) trap.step([&] { el::PorchOutlines(data.plan, f); });
     data.ready = true;
+    return Elements();
 }
 
 void BM_ElevationFacesGrowth(benchmark::State& state) {
@@ -224,9 +228,7 @@ void BM_ElevationFacesGrowth(benchmark::State& state) {
         state, kReps,
         [&](int s) {
             size = s;
-            bench_support::LoadTiledDesignHouse(pf, 1 << s, kHouses[house]);
-            elements[s] = Elements();
-            FirstStage(data, skip);
+            elements[s] = LoadThroughFirstStage(pf, s, house, data, skip);
         },
         [&](int s) {
             size = s;
@@ -273,9 +275,7 @@ void BM_ElevationWallScanGrowth(benchmark::State& state) {
         state, kReps,
         [&](int s) {
             size = s;
-            bench_support::LoadTiledDesignHouse(pf, 1 << s, kHouses[house]);
-            elements[s] = Elements();
-            FirstStage(data, skip);
+            elements[s] = LoadThroughFirstStage(pf, s, house, data, skip);
             ctxs.clear();
             loaded.clear();
             for (int face = 1; face <= 4; ++face) {
