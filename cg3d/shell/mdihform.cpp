@@ -303,8 +303,9 @@ void MDIHForm::Hmenu1_Click() { platform::ShowHelpOrSay(QString::fromUtf8(names:
 
 void MDIHForm::Hmenu4_Click() {
     // Nothing is downloaded: the entry opens our help page, whose address is
-    // kept here; when it cannot be opened the user is told, as for the help.
-    platform::ShowHelpOrSay(QString::fromLatin1(RuntimePageName));
+    // kept here. Whether it opened is not looked at: no message either way.
+    const QString page = platform::HelpPage(QString::fromLatin1(RuntimePageName));
+    if (!page.isEmpty()) platform::OpenDocument(page);
 }
 
 void MDIHForm::Hmenu2_Click() {

@@ -156,9 +156,11 @@ TEST(CgShellServices, ViewPlacementHeightsAndMessages) {
     EXPECT_TRUE(boxes.shown()[1].text.startsWith(QStringLiteral("指定されたパスが存在しないか、不正です。")));
 }
 
-// The help entries without a browser: each says in one message what could not
-// be opened (they used to do nothing). The outside X-file viewer, when it is
-// missing, is passed over without a word.
+// The help entries without a browser: the help command says in one message
+// what could not be opened (it used to do nothing). The runtime-page entry
+// asks for its page and looks at no result: no message, with or without the
+// page. The outside X-file viewer, when it is missing, is passed over without
+// a word.
 TEST_F(ShellFixture, HelpEntriesSayWhatCouldNotBeOpened) {
     start(QString());
     QStringList started;
@@ -167,18 +169,20 @@ TEST_F(ShellFixture, HelpEntriesSayWhatCouldNotBeOpened) {
         return false;  // no browser, no viewer
     });
     main->Hmenu4->trigger();  // no page at all
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(started.empty());
     QDir().mkpath(pf.path() + QStringLiteral("help"));
     WriteAll(pf.file(QStringLiteral("help/VISKA-TL.html")), "<html></html>");
-    main->Hmenu4->trigger();
+    main->Hmenu4->trigger();  // the page there, no browser to show it
+    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_TRUE(started[0].endsWith(QStringLiteral("help/VISKA-TL.html")));
     main->Hmenu1->trigger();
     main->Tmenu3->trigger();
     platform::SetStartHook({});
-    ASSERT_EQ(boxes.shown().size(), 3);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("ヘルプファイルが見つかりません。")));
-    for (int i : {1, 2}) {
-        EXPECT_TRUE(boxes.shown()[i].text.startsWith(QStringLiteral("ヘルプを表示できません。"))) << i;
-        EXPECT_TRUE(boxes.shown()[i].text.endsWith(QStringLiteral("help/VISKA-TL.html"))) << i;
-    }
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("ヘルプを表示できません。")));
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(QStringLiteral("help/VISKA-TL.html")));
     EXPECT_EQ(started.size(), 2);  // the two pages; no viewer program lies there
 }
 
