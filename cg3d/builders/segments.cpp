@@ -3,12 +3,16 @@
 #include "cg3d/shell/plan_load.h"
 
 #include "cg3d/scene/scene_build.h"
+#include "shared/geometry/box_grid.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace cg3d {
 
@@ -70,6 +74,147 @@ bool WallEndAt(const CgModel& m, int floor, float x, float y, bool notLattice) {
     return false;
 }
 
+namespace {
+
+bool IsOpening(int code) {
+    const int kind = code % 100;
+    return code != 0 && (code / 100) % 10 != 3 &&
+           (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11);
+}
+
+// How far (plan units) an opening's end may lie off a wall's line and still
+// lie on it: a canvas unit.
+constexpr double OnLineTolerance = 10;
+
+// The openings lying on the walls of one floor: per wall element its open
+// stretches (as parts 0..1 of the wall from end 1), and the opening ends
+// where a wall now stops (canvas units, y negated, as keys).
+struct WallOpeningIndex {
+    uint64_t epoch = 0;
+    const CgModel* model = nullptr;
+    int count = 0;
+    std::unordered_map<int, std::vector<std::pair<double, double>>> stretches;
+    std::unordered_set<uint64_t> cuts;
+};
+std::array<WallOpeningIndex, MaxFloors + 1> WallOpeningIndexes;
+
+void MakeWallOpeningIndex(WallOpeningIndex& x, const CgModel& m, int floor, int n) {
+    x.stretches.clear();
+    x.cuts.clear();
+    const auto& t = m.PlanElementTable;
+    std::vector<shared::geometry::BoxGrid::Box> boxes;
+    for (int e = 1; e <= n - 1; ++e) {
+        const int code = t(5, floor, e);
+        if (code % 100 != 1 || (code / 100) % 10 == 3) continue;
+        const double x1 = t(1, floor, e), y1 = t(2, floor, e), x2 = t(3, floor, e), y2 = t(4, floor, e);
+        boxes.push_back({std::min(x1, x2) - OnLineTolerance, std::min(y1, y2) - OnLineTolerance,
+                         std::max(x1, x2) + OnLineTolerance, std::max(y1, y2) + OnLineTolerance, e});
+    }
+    if (boxes.empty()) return;
+    const shared::geometry::BoxGrid walls = shared::geometry::BoxGrid::Over(boxes);
+    // A stretch with the opening ends that bound it.
+    struct Stretch {
+        double lo, hi;
+        uint64_t loEnd, hiEnd;
+        bool operator<(const Stretch& o) const { return lo < o.lo || (lo == o.lo && hi < o.hi); }
+    };
+    std::unordered_map<int, std::vector<Stretch>> found;
+    std::vector<int> near;
+    for (int o = 1; o <= n - 1; ++o) {
+        if (!IsOpening(t(5, floor, o))) continue;
+        const double px = t(1, floor, o), py = t(2, floor, o), qx = t(3, floor, o), qy = t(4, floor, o);
+        if (px == qx && py == qy) continue;
+        const uint64_t pEnd = PointKey(float(px) / 10.0f, -(float(py) / 10.0f));
+        const uint64_t qEnd = PointKey(float(qx) / 10.0f, -(float(qy) / 10.0f));
+        walls.Meeting(px, py, qx, qy, near);
+        for (const int e : near) {
+            const double ax = t(1, floor, e), ay = t(2, floor, e), bx = t(3, floor, e), by = t(4, floor, e);
+            const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+            if (len2 == 0) continue;
+            const double len = std::sqrt(len2);
+            // Both ends of the opening on the wall's line.
+            if (std::fabs(dx * (py - ay) - dy * (px - ax)) / len > OnLineTolerance ||
+                std::fabs(dx * (qy - ay) - dy * (qx - ax)) / len > OnLineTolerance)
+                continue;
+            const double tp = ((px - ax) * dx + (py - ay) * dy) / len2, tq = ((qx - ax) * dx + (qy - ay) * dy) / len2;
+            const bool pFirst = tp <= tq;
+            const double lo = std::max(0.0, std::min(tp, tq)), hi = std::min(1.0, std::max(tp, tq));
+            if ((hi - lo) * len < 1) continue;  // they share no stretch
+            found[e].push_back({lo, hi, pFirst ? pEnd : qEnd, pFirst ? qEnd : pEnd});
+        }
+    }
+    for (auto& [e, list] : found) {
+        std::sort(list.begin(), list.end());
+        std::vector<Stretch> joined;
+        for (const Stretch& s : list) {
+            if (!joined.empty() && s.lo <= joined.back().hi) {
+                if (s.hi > joined.back().hi) joined.back().hi = s.hi, joined.back().hiEnd = s.hiEnd;
+            } else {
+                joined.push_back(s);
+            }
+        }
+        // Where a joined stretch ends inside the wall, the wall now stops: at
+        // the end of the opening that bounds it there.
+        const double ax = t(1, floor, e), ay = t(2, floor, e), bx = t(3, floor, e), by = t(4, floor, e);
+        const double margin = 0.5 / std::hypot(bx - ax, by - ay);
+        auto& out = x.stretches[e];
+        for (const Stretch& s : joined) {
+            out.push_back({s.lo, s.hi});
+            if (s.lo > margin) x.cuts.insert(s.loEnd);
+            if (s.hi < 1 - margin) x.cuts.insert(s.hiEnd);
+        }
+    }
+}
+
+// The floor's index: made once in a lookup scope, made afresh outside one.
+const WallOpeningIndex& WallOpeningIndexOf(const CgModel& m, int floor, WallOpeningIndex& scratch) {
+    const int n = m.planNext[size_t(floor)];
+    if (LookupEpoch() != 0) {
+        WallOpeningIndex& x = WallOpeningIndexes[size_t(floor)];
+        if (x.epoch != LookupEpoch() || x.model != &m || x.count != n) {
+            x.epoch = LookupEpoch();
+            x.model = &m;
+            x.count = n;
+            MakeWallOpeningIndex(x, m, floor, n);
+        }
+        return x;
+    }
+    MakeWallOpeningIndex(scratch, m, floor, n);
+    return scratch;
+}
+
+}  // namespace
+
+std::vector<WallGap> WallOpenings(const CgModel& m, int floor, int index) {
+    std::vector<WallGap> out;
+    if (floor < 1 || floor > MaxFloors) return out;
+    WallOpeningIndex scratch;
+    const WallOpeningIndex& x = WallOpeningIndexOf(m, floor, scratch);
+    const auto it = x.stretches.find(index);
+    if (it == x.stretches.end()) return out;
+    const auto& t = m.PlanElementTable;
+    const double ax = t(1, floor, index), ay = t(2, floor, index), bx = t(3, floor, index), by = t(4, floor, index);
+    // A point of the wall's line: along a plan axis the wall's own coordinate
+    // across it stays exact.
+    const auto at = [&](double u, double& px, double& py) {
+        px = ax == bx ? ax : ax + u * (bx - ax);
+        py = ay == by ? ay : ay + u * (by - ay);
+    };
+    for (const auto& [lo, hi] : it->second) {
+        WallGap g;
+        at(lo, g.x1, g.y1);
+        at(hi, g.x2, g.y2);
+        out.push_back(g);
+    }
+    return out;
+}
+
+bool WallCutAt(const CgModel& m, int floor, float x, float y) {
+    if (floor < 1 || floor > MaxFloors || std::isnan(x) || std::isnan(y)) return false;
+    WallOpeningIndex scratch;
+    return WallOpeningIndexOf(m, floor, scratch).cuts.count(PointKey(x, y)) > 0;
+}
+
 void LineShrink(const CgModel& m, int floor, float& x1, float& y1, float& x2, float& y2, float distance) {
     if (x1 == x2 && y1 == y2) return;
     const float k1x = x1, k1y = y1, k2x = x2, k2y = y2;
@@ -92,7 +237,8 @@ void LineShrink(const CgModel& m, int floor, float& x1, float& y1, float& x2, fl
         toward(x1, x2, distance * dx / L);
         toward(y1, y2, distance * dy / L);
     }
-    const bool j1 = WallEndAt(m, floor, k1x, k1y, false), j2 = WallEndAt(m, floor, k2x, k2y, false);
+    const bool j1 = WallEndAt(m, floor, k1x, k1y, false) || WallCutAt(m, floor, k1x, k1y);
+    const bool j2 = WallEndAt(m, floor, k2x, k2y, false) || WallCutAt(m, floor, k2x, k2y);
     if (!j1) {
         x1 = k1x;
         y1 = k1y;

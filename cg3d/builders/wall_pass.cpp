@@ -10,8 +10,10 @@
 #include "cg3d/shell/state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace cg3d {
 
@@ -324,8 +326,30 @@ void CorrectionOuterWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int f
 
 namespace {
 
-void WallBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int, const WallFrame& f) {
-    WallPieces(s, w, m, floor, f);
+// A wall drawn through openings stands only beside them: each stretch
+// between them is built as a wall of its own, as if the wall had been drawn
+// to stop at the openings (the openings' branches build what lies above and
+// below them).
+void WallBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index, const WallFrame& f) {
+    const std::vector<WallGap> gaps = WallOpenings(m, floor, index);
+    if (gaps.empty()) return WallPieces(s, w, m, floor, f);
+    const auto& t = m.PlanElementTable;
+    const auto piece = [&](double x1, double y1, double x2, double y2) {
+        if (std::hypot(x2 - x1, y2 - y1) < 1) return;  // nothing left between two openings
+        WallFrame p = f;
+        p.x1 = float(x1) / 10.0f;
+        p.y1 = float(y1) / 10.0f;
+        p.x2 = float(x2) / 10.0f;
+        p.y2 = float(y2) / 10.0f;
+        WallPieces(s, w, m, floor, p);
+    };
+    double x = t(1, floor, index), y = t(2, floor, index);
+    for (const WallGap& g : gaps) {
+        piece(x, y, g.x1, g.y1);
+        x = g.x2;
+        y = g.y2;
+    }
+    piece(x, y, t(3, floor, index), t(4, floor, index));
 }
 
 // Sliding doors, single sliding doors and the leaf fittings: the walls above
