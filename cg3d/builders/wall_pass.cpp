@@ -22,13 +22,17 @@ namespace {
 // The wall of `f` (y already negated) in the pieces the roof line cuts it
 // into (one, or two where it crosses; `secondCut` finds the crossing with
 // YchkLineTo2), each handed to `piece` with the roof heights over its two
-// ends (0 where no roof stands).
+// ends (0 where no roof stands). With `gableCut`, a gable wall standing right
+// under its verge rises to the roof: a wall that no roof line crosses is cut
+// where a ridge ends over it under the verge, and the verge gives the roof
+// height over an end that nothing else gives one.
 template <class Piece>
-void RoofPieces(WallFrame f, bool secondCut, Piece piece) {
+void RoofPieces(WallFrame f, bool secondCut, bool gableCut, Piece piece) {
     const float keptX2 = f.x2, keptY2 = f.y2;
     float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
     int16_t n = secondCut ? YchkLineTo2(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y)
                           : YchkLineTo(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
+    if (n != 1 && gableCut) n = YchkRidgeEnd(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
     if (n == 1) {
         f.x2 = p1x;
         f.y2 = p1y;
@@ -37,9 +41,16 @@ void RoofPieces(WallFrame f, bool secondCut, Piece piece) {
         float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
         Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
         float z = 0;
-        const double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
+        double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
         z = 0;
-        const double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+        double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+        if (gableCut && (f.x1 == f.x2 || f.y1 == f.y2)) {
+            // Right under a verge no face holds the wall's points: each end
+            // with no roof found takes the verge's height over it.
+            const bool alongX = f.y1 == f.y2;
+            if (r1 == 0) r1 = YchkVergeOver(f.x1, f.y1, alongX);
+            if (r2 == 0) r2 = YchkVergeOver(f.x2, f.y2, alongX);
+        }
         piece(static_cast<const WallFrame&>(f), r1, r2);
         if (n != 1) return;
         f.x1 = p2x;
@@ -84,7 +95,7 @@ void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wal
     f.y1 = -f.y1;
     f.y2 = -f.y2;
     double h1 = f.storey;
-    RoofPieces(f, false, [&](const WallFrame& f, double r1, double r2) {
+    RoofPieces(f, false, true, [&](const WallFrame& f, double r1, double r2) {
         double h2 = f.storey;
         WallCeiling = f.storey;
         if (r1 != 0 && r2 != 0) {
@@ -156,7 +167,7 @@ void LintelAndSillWalls(SceneModel& s, WorkBuilders& w, const CgModel& m, int fl
     if (H < storeyMm) {
         const double L = (storeyMm - H) * k;
         double e1 = L;
-        RoofPieces(f, !bayWaist, [&](const WallFrame& f, double r1, double r2) {
+        RoofPieces(f, !bayWaist, !bayWaist, [&](const WallFrame& f, double r1, double r2) {
             double e2 = L;
             WallCeiling = L;
             if (r1 != 0 && r2 != 0) {
@@ -264,7 +275,7 @@ void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
     const double D = 1200 * k;
     f.y1 = -f.y1;
     f.y2 = -f.y2;
-    RoofPieces(f, false, [&](const WallFrame& f, double r1, double r2) {
+    RoofPieces(f, false, false, [&](const WallFrame& f, double r1, double r2) {
         double e1 = D, e2 = D;
         // Computed with the factor twice, as kept: it only bounds the lower bar.
         WallCeiling = D * k;
@@ -301,7 +312,7 @@ void CorrectionOuterWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int f
     f.y2 = -f.y2;
     const double Wc = W * k;
     const float B = float((f.base + Wc) / 10);
-    RoofPieces(f, false, [&](const WallFrame& f, double H1, double H2) {
+    RoofPieces(f, false, false, [&](const WallFrame& f, double H1, double H2) {
         double E1 = Wc, E2 = Wc;
         // The factor applies twice here, as the eaves limit of these strips
         // has always been computed.

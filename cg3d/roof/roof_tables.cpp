@@ -478,6 +478,25 @@ void FaceRow(int floor, int i, float X, float Y, float H, bool second, double& R
     }
 }
 
+// The point 1 canvas unit before the crossing (xc, yc) toward the wall's
+// start, and the point 1 unit past it (xn, yn).
+void CutPoints(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn) {
+    if (y1 == y2) {
+        yn = yc;
+        if (x1 < x2) xn = xc + 1, xc = xc - 1;
+        else xn = xc - 1, xc = xc + 1;
+    } else if (x1 == x2) {
+        xn = xc;
+        if (y1 < y2) yn = yc + 1, yc = yc - 1;
+        else yn = yc - 1, yc = yc + 1;
+    } else {
+        if (x1 < x2) xn = xc + 1, xc = xc - 1;
+        else xn = xc - 1, xc = xc + 1;
+        if (y1 < y2) yn = yc + 1, yc = yc - 1;
+        else yn = yc - 1, yc = yc + 1;
+    }
+}
+
 int16_t LineTo(bool slanted, float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn) {
     xc = yc = 0;
     int F = 0;
@@ -546,20 +565,7 @@ int16_t LineTo(bool slanted, float x1, float y1, float x2, float y2, float& xc, 
         xc = yc = 0;
         return 0;
     }
-    if (y1 == y2) {
-        yn = yc;
-        if (x1 < x2) xn = xc + 1, xc = xc - 1;
-        else xn = xc - 1, xc = xc + 1;
-    } else if (x1 == x2) {
-        xn = xc;
-        if (y1 < y2) yn = yc + 1, yc = yc - 1;
-        else yn = yc - 1, yc = yc + 1;
-    } else {
-        if (x1 < x2) xn = xc + 1, xc = xc - 1;
-        else xn = xc - 1, xc = xc + 1;
-        if (y1 < y2) yn = yc + 1, yc = yc - 1;
-        else yn = yc - 1, yc = yc + 1;
-    }
+    CutPoints(x1, y1, x2, y2, xc, yc, xn, yn);
     return 1;
 }
 
@@ -573,6 +579,65 @@ int16_t YchkLineTo(float x1, float y1, float x2, float y2, float& xc, float& yc,
 }
 int16_t YchkLineTo2(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn) {
     return LineTo(true, x1, y1, x2, y2, xc, yc, xn, yn);
+}
+
+double YchkVergeOver(float X, float Y, bool alongX) {
+    const int floor = CurrentFloor();
+    const int n = RoofLineCount.at(size_t(floor));
+    if (n < 2) return 0;
+    double R = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (RoofLineTable(floor, 7, i) != 4) continue;
+        const float lx1 = Ln(floor, 1, i), ly1 = Ln(floor, 2, i), lx2 = Ln(floor, 4, i), ly2 = Ln(floor, 5, i);
+        if (alongX ? ly1 != ly2 : lx1 != lx2) continue;
+        const LineHit hit = OnLine(X, Y, lx1, ly1, Ln(floor, 3, i), lx2, ly2, Ln(floor, 6, i), true);
+        if (hit.on && hit.h > 0 && (R == 0 || hit.h < R)) R = hit.h;
+    }
+    const double foundation = RoofFoundationHeight;
+    if (R > foundation) R -= foundation;
+    return R;
+}
+
+int16_t YchkRidgeEnd(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn) {
+    xc = yc = 0;
+    const int floor = CurrentFloor();
+    const int n = RoofLineCount.at(size_t(floor));
+    if (n < 2 || (x1 != x2 && y1 != y2)) return 0;
+    const RoofIndex* index = RoofIndexOf(floor);
+    std::vector<int> rows;
+    if (index) index->grid[CutLines].Meeting(x1, y1, x2, y2, rows);
+    const int last = index ? int(rows.size()) : n;
+    const auto row = [&](int r) { return index ? rows[size_t(r - 1)] : r; };
+    // A verge (class 4) along the wall's line over the point (X, Y) of the wall.
+    const auto vergeOver = [&](float X, float Y) {
+        for (int r = 1; r <= last; ++r) {
+            const int i = row(r);
+            if (RoofLineTable(floor, 7, i) != 4) continue;
+            const float lx1 = Ln(floor, 1, i), ly1 = Ln(floor, 2, i), lx2 = Ln(floor, 4, i), ly2 = Ln(floor, 5, i);
+            if (y1 == y2 && ly1 == y1 && ly2 == y1 && std::min(lx1, lx2) <= X && X <= std::max(lx1, lx2)) return true;
+            if (x1 == x2 && lx1 == x1 && lx2 == x1 && std::min(ly1, ly2) <= Y && Y <= std::max(ly1, ly2)) return true;
+        }
+        return false;
+    };
+    int F = 0;
+    for (int r = 1; r <= last; ++r) {
+        const int i = row(r);
+        if (RoofLineTable(floor, 7, i) != 2) continue;
+        const float lx1 = Ln(floor, 1, i), ly1 = Ln(floor, 2, i), lx2 = Ln(floor, 4, i), ly2 = Ln(floor, 5, i);
+        if (y1 == y2 && lx1 == lx2 && ly1 != ly2 && (ly1 == y1 || ly2 == y1) &&
+            ((x1 < lx1 && lx1 < x2) || (x2 < lx1 && lx1 < x1)) && vergeOver(lx1, y1)) {
+            F = 1, xc = lx1, yc = y1;
+        } else if (x1 == x2 && ly1 == ly2 && lx1 != lx2 && (lx1 == x1 || lx2 == x1) &&
+                   ((y1 < ly1 && ly1 < y2) || (y2 < ly1 && ly1 < y1)) && vergeOver(x1, ly1)) {
+            F = 1, xc = x1, yc = ly1;
+        }
+    }
+    if (F == 0) {
+        xc = yc = 0;
+        return 0;
+    }
+    CutPoints(x1, y1, x2, y2, xc, yc, xn, yn);
+    return 1;
 }
 
 }  // namespace cg3d

@@ -80,6 +80,19 @@ double YchkMen(float X, float Y, float H);
 double YchkMen2(float X, float Y, float H);
 int16_t YchkLineTo(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn);
 int16_t YchkLineTo2(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn);
+// A gable wall standing right under its verge: a ridge (class 2) square to
+// a wall along a plan axis that ends on the wall strictly between its ends,
+// where a verge (class 4) runs along the wall's line. Answers as YchkLineTo
+// with the ridge's end as the crossing (the last such ridge in table order
+// decides); YchkLineTo itself finds no crossing there, the ridge not passing
+// the wall. Slanted walls and lines: none.
+int16_t YchkRidgeEnd(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn);
+// The height of the roof over a point of such a gable wall, where neither a
+// roof line nor a roof face answers (the faces hold only the points strictly
+// inside them): the lowest verge (class 4) along the wall's line (along x
+// or along the plan's y) through the point, ends included, less the
+// foundation as YchkLine takes it off; 0 where no verge passes the point.
+double YchkVergeOver(float X, float Y, bool alongX);
 
 // --- The face pipeline, without meshes ---
 struct RoofPoint {

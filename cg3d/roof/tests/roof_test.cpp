@@ -379,6 +379,49 @@ TEST(RoofQueries, YchkLineToCrossings) {
     EXPECT_EQ(yc, 29);
 }
 
+// A gable wall right under its verge: the ridge ends on the wall, which
+// YchkLineTo does not take for a crossing; YchkRidgeEnd cuts there only where
+// a verge runs along the wall, and the verge gives the heights along it.
+TEST(RoofQueries, RidgeEndingOverAGableWall) {
+    float xc, yc, xn, yn;
+    RoofFoundationHeight = 1;
+    // Ridge (120, 50)-(120, 100) ending on the wall y = 50; verge (0, 50)-(120, 50)-(240, 50).
+    const std::array<int16_t, 7> ridge{120, 50, 4800, 120, 100, 4800, 2};
+    const std::array<int16_t, 7> verge1{0, 50, 3000, 120, 50, 4800, 4}, verge2{120, 50, 4800, 240, 50, 3000, 4};
+    Lines({ridge, verge1, verge2});
+    EXPECT_EQ(YchkLineTo(0, 50, 240, 50, xc, yc, xn, yn), 0);
+    ASSERT_EQ(YchkRidgeEnd(0, 50, 240, 50, xc, yc, xn, yn), 1);
+    EXPECT_EQ(xc, 119);
+    EXPECT_EQ(yc, 50);
+    EXPECT_EQ(xn, 121);
+    ASSERT_EQ(YchkRidgeEnd(240, 50, 0, 50, xc, yc, xn, yn), 1);
+    EXPECT_EQ(xc, 121);
+    EXPECT_EQ(xn, 119);
+    // A wall ending at the ridge's foot, a wall on another line, a slanted wall: none.
+    EXPECT_EQ(YchkRidgeEnd(0, 50, 120, 50, xc, yc, xn, yn), 0);
+    EXPECT_EQ(YchkRidgeEnd(0, 60, 240, 60, xc, yc, xn, yn), 0);
+    EXPECT_EQ(YchkRidgeEnd(0, 40, 240, 60, xc, yc, xn, yn), 0);
+    // Heights along the verge (less the 1 mm foundation), ends included; none off it.
+    EXPECT_DOUBLE_EQ(YchkVergeOver(0, 50, true), 2999);
+    EXPECT_DOUBLE_EQ(YchkVergeOver(60, 50, true), 3899);
+    EXPECT_DOUBLE_EQ(YchkVergeOver(119, 50, true), 4784);
+    EXPECT_DOUBLE_EQ(YchkVergeOver(60, 50, false), 0);
+    EXPECT_DOUBLE_EQ(YchkVergeOver(60, 51, true), 0);
+    // Without the verge (a ridge meeting an inner wall), or with the ridge
+    // running on past the wall: no cut by this query.
+    Lines({ridge, {500, 500, 0, 600, 500, 0, 1}});
+    EXPECT_EQ(YchkRidgeEnd(0, 50, 240, 50, xc, yc, xn, yn), 0);
+    Lines({{120, 0, 4800, 120, 100, 4800, 2}, verge1, verge2});
+    EXPECT_EQ(YchkRidgeEnd(0, 50, 240, 50, xc, yc, xn, yn), 0);
+    // Along the plan's y: a ridge square to the wall x = 10, with its verge.
+    Lines({{10, 40, 4000, 80, 40, 4000, 2}, {10, 0, 3000, 10, 40, 4000, 4}, {10, 40, 4000, 10, 80, 3000, 4}});
+    ASSERT_EQ(YchkRidgeEnd(10, 0, 10, 80, xc, yc, xn, yn), 1);
+    EXPECT_EQ(xc, 10);
+    EXPECT_EQ(yc, 39);
+    EXPECT_EQ(yn, 41);
+    EXPECT_DOUBLE_EQ(YchkVergeOver(10, 20, false), 3499);
+}
+
 // ------------------------------------------------------------------ meshes
 
 namespace {
