@@ -76,6 +76,19 @@ void Box(const QString& text, const char* title) {
     platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::None, 1, U(title));
 }
 
+// The name is fixed (its extension) only after the dialog has closed, so the
+// dialog cannot ask about the file that will be written: a file of the fixed
+// name is replaced only after the user's Yes here (No, the default, goes
+// back to the dialog).
+bool MayReplace(const QString& name, const char* title) {
+    const QFileInfo file(name);
+    if (!file.exists()) return true;
+    return platform::MsgBox(U("'") + file.fileName() + U("' は既に存在します。\r\n置き換えますか？\r\n保存先: ") +
+                                file.absolutePath(),
+                            platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation, 2, U(title)) ==
+           platform::MsgResult::Yes;
+}
+
 // Gives the display's pointer back on every way out of a command.
 class KeepPointer {
 public:
@@ -290,9 +303,10 @@ void MDIPForm::FileSave_Click() {
         name = choice.path;
         FileDialogs.documentName = name;
         PictureFolder = DirPart(name);
-        if (!DocumentNameRefused(name)) break;
+        if (DocumentNameRefused(name)) continue;
+        name = DocumentName(name);
+        if (MayReplace(name, "標準形式ﾌｧｲﾙの保存")) break;
     }
-    name = DocumentName(name);
     // The document keeps its name unless the file is written under the new one.
     const QString before = c->windowTitle();
     const auto keepName = [&] {
@@ -327,15 +341,21 @@ void MDIPForm::FileSave_Click() {
 void MDIPForm::FillSave2_Click() {
     MqpSaku* c = ActiveCanvas();
     if (!c) return;
-    platform::FileRequest request;
-    request.title = U("ﾌｧｲﾙの保存");
-    request.folder = PictureFolder;
-    request.preset = PictureFile;
-    const platform::FileChoice choice = platform::SavePictureFile(this, request, GeneralSaveFormats());
-    if (choice.cancelled) return;
-    FileDialogs.generalName = choice.path;
-    PictureFolder = DirPart(choice.path);
-    const QString name = GeneralSaveName(choice.path, choice.format);
+    platform::FileChoice choice;
+    QString name;
+    for (;;) {
+        platform::FileRequest request;
+        request.title = U("ﾌｧｲﾙの保存");
+        request.folder = PictureFolder;
+        request.preset = PictureFile;
+        choice = platform::SavePictureFile(this, request, GeneralSaveFormats());
+        if (choice.cancelled) return;
+        FileDialogs.generalName = choice.path;
+        PictureFolder = DirPart(choice.path);
+        name = GeneralSaveName(choice.path, choice.format);
+        // A page added to a file keeps what the file holds.
+        if (choice.append || MayReplace(name, "ﾌｧｲﾙの保存")) break;
+    }
     try {
         c->GoSei();
         const int n = img::SavePicture(name, c->LEAD5.image(), choice.format, choice.bits, choice.quality, choice.append);

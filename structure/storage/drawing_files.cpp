@@ -107,8 +107,10 @@ bool IsPoint(int kind, const Element& el) {
     const int v5 = el[4];
     switch (kind) {
     case 2: return (v5 >= 3 && v5 <= 7) || (v5 >= 12 && v5 <= 14);
-    case 3:
-    case 5: return v5 >= 12 && v5 <= 14;
+    case 3: return v5 >= 12 && v5 <= 14;
+    // A strut (8) is plotted as a small circle about its first point; its
+    // second point is not used and stays (0, 0).
+    case 5: return v5 == 8 || (v5 >= 12 && v5 <= 14);
     case 4: return true;
     case 6: return !(v5 >= 12 && v5 <= 14) && !(v5 >= 18 && v5 <= 20);
     default: return (v5 >= 1 && v5 <= 4) || (v5 >= 15 && v5 <= 17);

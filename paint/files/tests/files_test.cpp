@@ -532,11 +532,12 @@ TEST_F(PaintSaveFiles, AFailedPageLeavesTheOldFileAndTheDocumentUnsaved) {
     PaintDirty = 1;
     img::PageWriteCheck = [](int page) { return page != 3; };
     dialogs.onShow(Choose(doc));
+    boxes.answer(platform::MsgResult::Yes);  // 置き換えますか？
     main->FileSave_Click();
     img::PageWriteCheck = nullptr;
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの保存"));
-    EXPECT_EQ(boxes.shown()[0].text, SaveFailMessage(20005));
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの保存"));
+    EXPECT_EQ(boxes.shown()[1].text, SaveFailMessage(20005));
     EXPECT_EQ(testing_support::ReadAll(doc), old);
     EXPECT_EQ(PaintDirty, 1);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("keep")),
@@ -544,7 +545,91 @@ TEST_F(PaintSaveFiles, AFailedPageLeavesTheOldFileAndTheDocumentUnsaved) {
 
     // Cancel: nothing happens.
     main->FileSave_Click();
-    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().size(), 2);
+}
+
+// Both saves into a file that exists (the picture opened, under its proposed
+// name, or a document saved before) ask before replacing it, about the name
+// that is written after the chosen type has fixed its extension: No (the
+// default) goes back to the dialog and leaves the file as it was, Yes
+// replaces it. A new name, a name the type turns into a new one and a page
+// added to a file ask nothing. (The BMP save replaced the picture without a
+// word.)
+TEST_F(PaintSaveFiles, SavingOverAFileThatExistsAsksFirst) {
+    const QString bmp = folder.file(QStringLiteral("x.bmp"));
+    Py({QStringLiteral("make"), QStringLiteral("bmp"), bmp, QStringLiteral("40"), QStringLiteral("30")});
+    main->FilLOAD2(bmp);
+    MqpSaku* c = main->ActiveCanvas();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(PictureFile, bmp);
+    for (int x = 0; x < 40; ++x) c->LeadS[LayerForeground].setPixel(x, 7, qRgb(255, 0, 0));
+    const QString tlp = folder.file(QStringLiteral("x.tlp"));
+    testing_support::WriteAll(tlp, "an older document");
+    const QString tif = folder.file(QStringLiteral("x.tif"));
+    const QString jpg = folder.file(QStringLiteral("x.jpg"));
+    struct Case {
+        bool document;
+        int format;              // the general save's type row (0 BMP, 3 JPEG, 4 TIFF)
+        bool addPage;            // TIFF: "ページの追加"
+        const char* chosen;      // the name chosen in the dialog
+        const char* written;     // the name written
+        bool asks;
+        platform::MsgResult answer;
+    } cases[] = {
+        {false, 0, false, "x.bmp", "x.bmp", true, platform::MsgResult::No},
+        {false, 0, false, "x.bmp", "x.bmp", true, platform::MsgResult::Yes},
+        {true, -1, false, "x.bmp", "x.tlp", true, platform::MsgResult::No},
+        {true, -1, false, "x.tlp", "x.tlp", true, platform::MsgResult::Yes},
+        {false, 3, false, "x.bmp", "x.jpg", false, platform::MsgResult::Yes},
+        {false, 4, false, "x.tif", "x.tif", false, platform::MsgResult::Yes},
+        {false, 4, true, "x.tif", "x.tif", false, platform::MsgResult::Yes},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.chosen) + (k.document ? " document " : " general ") +
+                     (k.answer == platform::MsgResult::Yes ? "Yes" : "No"));
+        const QString written = folder.file(QString::fromUtf8(k.written));
+        const QByteArray before = testing_support::ReadAll(written);
+        ASSERT_EQ(!before.isEmpty(), k.asks || k.addPage);  // asked where a file would be replaced
+        dialogs.onShow([&](QDialog& d) {
+            auto& f = dynamic_cast<platform::PictureFileDialog&>(d);
+            if (k.format >= 0) {
+                f.selectNameFilter(f.nameFilters().at(k.format));
+                emit f.filterSelected(f.nameFilters().at(k.format));
+                if (k.addPage) f.PageMode->setCurrentIndex(1);
+            }
+            f.chooseAndAccept(folder.file(QString::fromUtf8(k.chosen)));
+        });
+        const qsizetype shown = boxes.shown().size();
+        if (k.asks) boxes.answer(k.answer);
+        if (k.document) main->FileSave_Click();
+        else main->FillSave2_Click();
+        const bool replaced = !k.asks || k.answer == platform::MsgResult::Yes;
+        if (k.asks) {
+            ASSERT_GT(boxes.shown().size(), shown);
+            const platform::ShownBox& box = boxes.shown()[shown];
+            EXPECT_EQ(box.title, k.document ? QStringLiteral("標準形式ﾌｧｲﾙの保存") : QStringLiteral("ﾌｧｲﾙの保存"));
+            EXPECT_TRUE(box.text.startsWith(QStringLiteral("'") + QString::fromUtf8(k.written) +
+                                            QStringLiteral("' は既に存在します。\r\n置き換えますか？")))
+                << box.text.toStdString();
+            EXPECT_EQ(box.buttons, platform::MsgButtons::YesNo);
+            EXPECT_EQ(box.defaultButton, 2);
+        } else {
+            for (qsizetype i = shown; i < boxes.shown().size(); ++i)
+                EXPECT_FALSE(boxes.shown()[i].text.contains(QStringLiteral("置き換えますか"))) << boxes.shown()[i].text.toStdString();
+        }
+        // No: the dialog is shown again (and cancelled here), the file kept.
+        EXPECT_EQ(dialogs.pending(), 0);
+        if (replaced) EXPECT_NE(testing_support::ReadAll(written), before);
+        else EXPECT_EQ(testing_support::ReadAll(written), before);
+    }
+    // What was written is the picture with its red line, read by Pillow.
+    c->GoSei();
+    EXPECT_TRUE(SamePixels(PillowPage(bmp, 1), c->LEAD5.image()));
+    EXPECT_TRUE(SamePixels(PillowPage(tlp, 1), c->LEAD5.image()));
+    QString frames;
+    PillowPage(tif, 2, &frames);
+    EXPECT_TRUE(frames.startsWith(QStringLiteral("2 "))) << frames.toStdString();
+    EXPECT_TRUE(QFile::exists(jpg));
 }
 
 TEST_F(PaintSaveFiles, GeneralSaveWritesEachFormatAndLeavesTheDocumentAsItWas) {

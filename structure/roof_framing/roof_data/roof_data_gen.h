@@ -69,6 +69,9 @@ struct RoofDataRun {
     double hangingWallLength = 0;  // cm; never added to
     double wallFaceArea = 0;       // cm²
     double groundWallLength = 0;   // cm
+    // Floor 1's outer wall and opening segments as the wall lines are built
+    // from them (x1, y1, x2, y2): the building's outline.
+    std::vector<std::array<double, 4>> groundSegments;
 
     // ---- totals
     double roofArea = 0;     // m²
@@ -112,6 +115,10 @@ void WallSupport(RoofDataRun& run);
 void FacePlanes(RoofDataRun& run);
 // Exterior wall area under the roof faces and the ground-floor wall length.
 void WallArea(RoofDataRun& run);
+// The length that the lines (x1, y1, x2, y2) cover together: lines on one
+// straight line (their ends within the joining tolerance of it) count where
+// they overlap once. In the lines' units.
+double CoveredLength(const std::vector<std::array<double, 4>>& lines);
 // Net wall area and roof area.
 void RoofAreas(RoofDataRun& run);
 // Purlin lines (kind 11 rows from row 1).

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace structure::roof_data {
 
@@ -116,6 +118,11 @@ void ExteriorWalls(RoofDataRun& run) {
             }
         }
         const int n = int(seg.size());  // segments 1..n-1
+        if (f == 1) {
+            run.groundSegments.clear();
+            for (int s = 1; s <= n - 1; ++s)
+                run.groundSegments.push_back({seg[size_t(s)].a.x, seg[size_t(s)].a.y, seg[size_t(s)].b.x, seg[size_t(s)].b.y});
+        }
         auto codeOf = [&](int s) { return int(PlanElementTable(5, f, std::abs(seg[size_t(s)].ref))); };
         auto markDuplicates = [&](int r) {
             const Segment& sr = seg[size_t(r)];
@@ -341,19 +348,64 @@ void LinePass(RoofDataRun& run, WallWork& w, int f, int i, double B, double E, b
 
 }  // namespace
 
+double CoveredLength(const std::vector<std::array<double, 4>>& lines) {
+    constexpr double tol = 15;  // the joining tolerance of the wall lines
+    std::vector<bool> taken(lines.size(), false);
+    double total = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (taken[i]) continue;
+        taken[i] = true;
+        const auto& a = lines[i];
+        const double dx = a[2] - a[0], dy = a[3] - a[1], len = std::hypot(dx, dy);
+        if (len == 0) continue;
+        const double ux = dx / len, uy = dy / len;
+        // Distance from the line through a, and place along it.
+        const auto across = [&](double x, double y) { return std::abs((x - a[0]) * uy - (y - a[1]) * ux); };
+        const auto along = [&](double x, double y) { return (x - a[0]) * ux + (y - a[1]) * uy; };
+        std::vector<std::pair<double, double>> spans{{0.0, len}};
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            const auto& b = lines[j];
+            if (taken[j] || across(b[0], b[1]) > tol || across(b[2], b[3]) > tol) continue;
+            taken[j] = true;
+            const double s = along(b[0], b[1]), e = along(b[2], b[3]);
+            spans.emplace_back(std::min(s, e), std::max(s, e));
+        }
+        std::sort(spans.begin(), spans.end());
+        double from = spans[0].first, to = spans[0].second;
+        for (const auto& [s, e] : spans) {
+            if (s > to) {
+                total += to - from;
+                from = s;
+            }
+            to = std::max(to, e);
+        }
+        total += to - from;
+    }
+    return total;
+}
+
 void WallArea(RoofDataRun& run) {
     run.wallFaceArea = 0;
     run.groundWallLength = 0;
     for (int f = 1; f <= LastFloor(run); ++f) {
         WallWork w;
+        std::vector<std::array<double, 4>> ground;
         for (int i = 1; i <= run.floorWallNext[size_t(f)]; ++i) {
             if (i > MaxWallWork) base::Raise(9);
             for (int k = 1; k <= 5; ++k) w.t(k, i) = run.floorWallLines(f, k, i);
             w.next = i + 1;
-            if (f == 1) {
-                const double dx = w.t(1, i) - w.t(3, i), dy = w.t(2, i) - w.t(4, i);
-                run.groundWallLength += std::sqrt(dx * dx + dy * dy) * run.module / 9600.0;
-            }
+            if (f == 1) ground.push_back({double(w.t(1, i)), double(w.t(2, i)), double(w.t(3, i)), double(w.t(4, i))});
+        }
+        // The building's perimeter. Where openings were placed on walls drawn
+        // through them, floor 1's wall lines lie over each other (an opening
+        // and its wall, a wall and a door of the same ends), and a line that
+        // took in an opening running back along it ends short: summed line
+        // by line they are neither the outline nor once. The outer wall and
+        // opening segments they were built from, with the lines, cover the
+        // outline: each stretch of it counts once.
+        if (f == 1) {
+            ground.insert(ground.end(), run.groundSegments.begin(), run.groundSegments.end());
+            run.groundWallLength = CoveredLength(ground) * run.module / 9600.0;
         }
         if (f > run.planFloorCount) continue;
         const double B = std::min(6150, run.floorLevel[size_t(f)] + run.levelOffset);

@@ -13,4 +13,8 @@ TEST(StructuralHelpPage, DescribesWhatIsThere) {
         EXPECT_FALSE(page.contains(QString::fromUtf8(gone))) << gone;
     for (const char* there : {"数量自動集計", "構造図面出力", "DXF･SXF変換", "保存して作図終了", "ﾋﾟｯﾁ"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(there))) << there;
+    // The pick lattice starts where the grid lines do, at the view's top
+    // left corner (the canvas's scale origin), not at the plan's origin.
+    EXPECT_FALSE(page.contains(QString::fromUtf8("平面図の原点からの格子")));
+    EXPECT_TRUE(page.contains(QString::fromUtf8("灰色の格子線と同じく表示範囲の左上端から数える")));
 }

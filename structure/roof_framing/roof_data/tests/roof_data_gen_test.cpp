@@ -225,3 +225,53 @@ TEST_F(RoofDataGenFiles, FacesFoundAreCounted) {
     YaneDataGen();
     EXPECT_EQ(RoofFacesFound, 0);
 }
+
+// The building's perimeter in the header (the take-off's 基礎巾木 and 犬走り
+// are reckoned from it) on the house a new user entered by hand: floor 1 is
+// a box of 4 x 3 modules (plan x -1120 .. 2720, y 1350 .. 4230), so its
+// outline is 14 modules, 14 x 182 cm = 2548 cm (25.5 m). Its windows and
+// doors were placed on walls drawn through them, so floor 1's wall lines lie
+// over each other at the openings and leave out two half modules of the
+// south wall; they used to be summed one by one (2912 cm, 29.1 m). Beside
+// it, lines that overlap, repeat or continue each other along one straight
+// line count where they lie once.
+TEST(RoofDataPerimeter, TheOutlineCountsOnce) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    AllocatePlanTables();
+    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house/"));
+    for (const char* ext : {".M1", ".M2"})
+        ASSERT_TRUE(QFile::copy(from + "HOUSE1" + ext, tp.dataPath() + "HOUSE1" + ext));
+    StructStringTable(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("HOUSE1");
+    QList<int> errors;
+    base::SetReporter([&](int n) {
+        errors.append(n);
+        return base::TrapAnswer::Leave;
+    });
+    KozoPlanRead();
+    ASSERT_EQ(ModuleSize, 1820);
+    YaneDataGen();
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    const RoofData d = ReadRoofData(tp.dataPath() + "HOUSE1.K7");
+    EXPECT_EQ(d.header.groundWallLengthCm(), 14 * 182);
+    base::SetReporter({});
+
+    // Lines in plan units: x1, y1, x2, y2, and the length they cover.
+    const struct {
+        std::vector<std::array<double, 4>> lines;
+        double covered;
+    } cases[] = {
+        {{{0, 0, 960, 0}}, 960},
+        {{{0, 0, 960, 0}, {960, 0, 1920, 0}}, 1920},                   // end to end
+        {{{0, 0, 1920, 0}, {480, 0, 960, 0}}, 1920},                   // an opening on a wall
+        {{{0, 0, 1920, 0}, {1920, 0, 0, 0}}, 1920},                    // repeated, reversed
+        {{{0, 0, 1920, 0}, {1440, 10, 2400, 10}}, 2400},               // overlapping, within the tolerance
+        {{{0, 0, 960, 0}, {1440, 0, 1920, 0}}, 1440},                  // a gap is not wall
+        {{{0, 0, 960, 0}, {0, 100, 960, 100}}, 1920},                  // parallel, apart
+        {{{0, 0, 960, 0}, {960, 0, 960, 960}, {0, 0, 960, 960}}, 1920 + std::hypot(960, 960)},
+        {{{0, 0, 0, 0}, {0, 0, 960, 0}}, 960},                         // an empty entry
+    };
+    for (const auto& c : cases) EXPECT_NEAR(CoveredLength(c.lines), c.covered, 1e-9) << c.covered;
+}
