@@ -228,7 +228,16 @@ double NaiPicPlane(int16_t ex, int16_t ey, int16_t c13, int16_t c14, int16_t c15
     const double l = std::sqrt(static_cast<double>(lx) * lx + static_cast<double>(ly) * ly);
     const int16_t g = base::CInt(l / 2 + d + ey);
     const int16_t gd = base::I16(static_cast<long long>(g) - ey);
-    return 2 * (zoom / 50.0) * gd + ey;
+    return NaiFitPicPlane(2 * (zoom / 50.0) * gd + ey, ey, zoom);
+}
+
+double NaiFitPicPlane(double p, int16_t ey, int zoom) {
+    // The screen room right of the line of sight, less two canvas units so
+    // that the frame's edge is drawn inside the picture's last column.
+    constexpr double kRoom = 4320 - 20;
+    constexpr int kDefaultZoom = 30;
+    const double limit = kRoom / std::tan(50 * kPi / 180) * zoom / kDefaultZoom;
+    return p - ey > limit ? ey + limit : p;
 }
 
 bool NaiProject(double p, int16_t ex, int16_t ey, int16_t ez, int16_t& x, int16_t& y,

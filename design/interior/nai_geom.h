@@ -69,9 +69,19 @@ struct NaiClipper {
 // direction becomes +y).
 void NaiTurn(const NaiClipper& v, int16_t x, int16_t y, int16_t& xo, int16_t& yo);
 
-// Depth P of the picture plane from the eye, the two ray ends and the zoom.
+// Depth P of the picture plane from the eye, the two ray ends and the zoom,
+// kept where the whole view fits the picture at the default zoom
+// (NaiFitPicPlane).
 double NaiPicPlane(int16_t ex, int16_t ey, int16_t c13, int16_t c14, int16_t c15, int16_t c16,
                    int zoom);
+// Every point of the 100-degree view lands within tan 50 x (P - ey) of the
+// eye's line of sight across the screen, and that line stands at canvas X
+// 536, 432 canvas units (4320 on the screen) from the picture's right edge
+// at 968. The picture plane of a room whose view edges run far, P - ey above
+// 4320 / tan 50 at the default zoom 30, is brought in so that the whole view,
+// its near frame included, stands in the picture at that zoom; other zooms
+// keep their proportion to it. A nearer picture plane is kept.
+double NaiFitPicPlane(double p, int16_t ey, int zoom);
 // Point projection in place; false (nothing changed) for a point at the
 // eye's depth, which cannot be projected.
 bool NaiProject(double p, int16_t ex, int16_t ey, int16_t ez, int16_t& x, int16_t& y,

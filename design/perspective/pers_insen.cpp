@@ -172,6 +172,23 @@ double FootOn(const std::vector<WallLine>& below, double x, double y, double ox,
     return foot;
 }
 
+// The top of the lines of `below` under the plan point (x, y) (within 30 of
+// a line, its ends included), the lowest where several meet there; `none`
+// when there is none.
+double FootAt(const std::vector<WallLine>& below, double x, double y, double none) {
+    double foot = none;
+    for (const WallLine& u : below) {
+        if (u.kind == 0) continue;
+        const double ux = u.x2 - u.x1, uy = u.y2 - u.y1, len = std::hypot(ux, uy);
+        if (len == 0 || std::abs((x - u.x1) * uy - (y - u.y1) * ux) / len > 30) continue;
+        const double s = ((x - u.x1) * ux + (y - u.y1) * uy) / len;
+        if (s < -30 || s > len + 30) continue;
+        const double t = std::clamp(s / len, 0.0, 1.0);
+        foot = std::max(foot, u.top1 + (u.top2 - u.top1) * t);
+    }
+    return foot;
+}
+
 }  // namespace
 
 FaceHit GaiFaceHit(const WorkModel& m, int mode, int x1, int y1, int x2, int y2, double vertical1,
@@ -207,6 +224,16 @@ FaceHit FaceHitIn(const hl::Scene& s, int mode, int x1, int y1, int x2, int y2, 
         h.hits2 = r.hits2;
     }
     return h;
+}
+
+// A lower roof under the plan point, below the storey's foot zb and within a
+// module of it (a one-storey wing's roof run up to the upper storey): the
+// foot of a wall standing there, 30 under its surface as the walls stand
+// under their roofs; zb where there is none.
+double RoofFoot(const hl::Scene& roof, double x, double y, double zb) {
+    const FaceHit h = FaceHitIn(roof, 1, base::I16(x), base::I16(y), 0, 0, zb, 0, zb, RoofReach);
+    if (h.hits1 == 0 || h.z1 <= zb || h.z1 - zb > RoofReach) return zb;
+    return h.z1 + 30;
 }
 
 void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, int floor,
@@ -276,8 +303,11 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
         // An upper wall reaches down to the top of the wall it stands on
         // where a roof brought that one below the storey's foot (a lower
         // wing's roof run on under the upper storey): no gap between them.
+        // Where no wall carries it, an upper wall reaches down to a lower
+        // roof under its end: no gap between the storey's foot and that roof.
         auto foot = [&](double x, double y, double ox, double oy) {
-            const double z = FootOn(below, x, y, ox, oy, bottom);
+            double z = FootOn(below, x, y, ox, oy, bottom);
+            if (floor > 1 && z - bottom <= 30) z = RoofFoot(roof, x, y, bottom);
             return z - bottom > 30 ? base::I16(z) : bottom;
         };
         const int16_t b1 = foot(l.x1, l.y1, l.x2, l.y2), b2 = foot(l.x2, l.y2, l.x1, l.y1);
@@ -309,11 +339,36 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
     for (int f = m.builderFaceNext; f < m.faceNext && f <= FaceSlots; ++f) m.faceVertices(f) = 0;
     m.faceNext = m.builderFaceNext;
     const int floors = GaiFloorCount(ps);
-    std::vector<WallLine> below;
+    // Each floor's wall lines with their tops, and the z of each floor's top.
+    std::vector<std::vector<WallLine>> tops(floors + 1);
+    std::vector<double> storeyTop(floors + 1, 0);
+    const double M = module > 0 ? module : 1820;
     for (int f = 1; f <= floors; ++f) {
         std::vector<WallLine> w = FloorLines(m, f);
-        WallFloorIn(m, roof.s, w, f, ps, module, below);
-        below = std::move(w);
+        WallFloorIn(m, roof.s, w, f, ps, module, f > 1 ? tops[f - 1] : std::vector<WallLine>{});
+        tops[f] = std::move(w);
+        storeyTop[f] = GroundZ - base::I16(static_cast<long long>(Setting(ps, f + 1)) + Setting(ps, 1)) / M * 960;
+    }
+    // The wall-end edges of an upper storey reach down as its wall faces do:
+    // to the top of the wall under them where a roof brought it below the
+    // storey's foot, else to a lower roof under them; not where a corner line
+    // of the storey below goes on from them.
+    for (int e = 1; e < m.edgeNext && e <= EdgeSlots; ++e) {
+        if (m.edges(7, e) % 1000 != 101) continue;
+        const int bottom = m.edges(6, e);
+        int f = 0;
+        for (int g = 1; g < floors; ++g)
+            if (std::abs(base::I16(storeyTop[g]) - bottom) <= 1) f = g + 1;
+        if (f == 0) continue;
+        bool carried = false;
+        for (int k = 1; k < m.edgeNext && k <= EdgeSlots && !carried; ++k)
+            carried = k != e && m.edges(7, k) % 1000 == 101 && m.edges(1, k) == m.edges(1, e) &&
+                      m.edges(2, k) == m.edges(2, e) && std::abs(m.edges(3, k) - bottom) <= 1 && m.edges(6, k) > bottom;
+        if (carried) continue;
+        const double x = m.edges(1, e), y = m.edges(2, e);
+        double z = FootAt(tops[f - 1], x, y, bottom);
+        if (z - bottom <= 30) z = RoofFoot(roof.s, x, y, bottom);
+        if (z - bottom > 30) m.edges(6, e) = base::I16(z);
     }
     for (int e = 1; e < m.edgeNext && e <= EdgeSlots; ++e) {
         if (m.edges(7, e) % 1000 != 101) continue;

@@ -23,6 +23,7 @@
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
 #include "platform/canvas.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QLineEdit>
@@ -257,6 +258,79 @@ TEST_F(InteriorRun, FloorChangeEitherWayStartsAnew) {
         EXPECT_EQ(CurrentFloor, s.floor);
         EXPECT_EQ(PickState.subCommand, 0) << "floor " << s.floor;
         EXPECT_EQ(EditMode, 9);
+    }
+}
+
+// The two-storey box of tools/projgen/houses/box_porch.txt (9.1 x 7.3 m)
+// with its 5.5 x 5.5 m LDK (plan x 0 .. 2880, y 960 .. 3840), as the user
+// opens it.
+class InteriorBoxRun : public testing::ShellTest {
+protected:
+    void SetUp() override {
+        projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/box_porch.txt")),
+                                 folder.dataPath());
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("BOXPO1")));
+        FolderList(1) = folder.dataPath();
+    }
+    void TearDown() override {
+        ClearInputProcs();
+        ClearSakuzHooks();
+        InteriorWork.Reset();
+        ShellTest::TearDown();
+    }
+};
+
+// From near each corner of the LDK, looking towards the opposite corner at
+// the default 倍率 (and the eye-height slider at either end):
+// every line of the picture, the near frame's right edge included, lies
+// within the picture's frame (-328, -129)-(968, 735), so the window's canvas
+// and a saved picture hold it whole. With the picture plane worked out from
+// the room alone, the frame's sides stood at X 536 +- 1.19 x 1.2 x (L / 2 + D)
+// / 10: past 968 for a view whose edges run more than about 2 m.
+TEST_F(InteriorBoxRun, TheWholeViewStandsInThePictureAtTheDefaultZoom) {
+    main->Fmenu7_Click();
+    ASSERT_EQ(EditMode, 9);
+    FormTnew* palette = TnewPalette();
+    ASSERT_TRUE(palette);
+    ASSERT_EQ(palette->Slider1[0]->value(), 50);
+    FormSakuz* plan = SakuzWindow();
+    ASSERT_TRUE(plan);
+    struct View {
+        double ex, ey, tx, ty;
+    };
+    const View views[] = {
+        {32, 368, 272, 128}, {32, 128, 272, 368}, {272, 128, 32, 368}, {272, 368, 32, 128},
+    };
+    for (const View& v : views) {
+        for (int height : {50, 100}) {
+            SCOPED_TRACE(::testing::Message() << "eye " << v.ex << "," << v.ey << " towards " << v.tx << "," << v.ty
+                                            << " height slider " << height);
+            palette->Slider1[1]->setValue(height);
+            palette->Option1[0]->click();
+            ASSERT_EQ(PickState.subCommand, 3);
+            plan = SakuzWindow();
+            ASSERT_TRUE(plan);
+            plan->Picture3_MouseMove(0, 0, v.ex, v.ey);
+            plan->Picture3_MouseDown(1, 0, v.ex, v.ey);
+            plan->Picture3_MouseMove(0, 0, v.tx, v.ty);
+            plan->Picture3_MouseDown(1, 0, v.tx, v.ty);
+            ASSERT_GT(InteriorWork.edgeNext, 10);
+            ASSERT_EQ(InteriorWork.view[7], 30);
+            double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+            const int16_t ex = InteriorWork.view[1];
+            for (const auto& e : InteriorWork.screen) {
+                if (e[6] == 0) continue;
+                for (int k = 0; k < 2; ++k) {
+                    const double X = interior::NaiCanvasX(e[3 * k], ex), Y = interior::NaiCanvasY(e[3 * k + 2]);
+                    left = std::min(left, X), right = std::max(right, X);
+                    top = std::min(top, Y), bottom = std::max(bottom, Y);
+                }
+            }
+            EXPECT_GE(left, PictureLimits.left);
+            EXPECT_LE(right, PictureLimits.right - 1);
+            EXPECT_GE(top, PictureLimits.top);
+            EXPECT_LE(bottom, PictureLimits.bottom - 1);
+        }
     }
 }
 

@@ -336,6 +336,9 @@ protected:
 // wall included; its corner edges 25 under it. The block's floor-1 north and
 // south walls end at the wing's eave corners and slope down to the wing's
 // eaves (4496 + 30); floor 2's walls standing on them reach down to them.
+// Floor 2's east wall stands on no wall of floor 1: it reaches down to the
+// wing's roof under it (4496 + 30), and so do its corner lines and the jamb
+// lines of its window, from the storey's foot 4304.
 TEST_F(PersInsenNewUserHouse, WallTopsFromTheRoofNearEachStoreyTop) {
     EXPECT_EQ(m.roofFaceNext, 9);
     struct Case {
@@ -344,7 +347,7 @@ TEST_F(PersInsenNewUserHouse, WallTopsFromTheRoofNearEachStoreyTop) {
     const Case cases[] = {
         {-1120, 1350, 800, 1350, 4304, 2953, 2953, 4304, 4526},  // floor 2, north, on the sloping floor-1 wall
         {-1120, 4230, 800, 4230, 4304, 2953, 2953, 4304, 4526},  // floor 2, south
-        {800, 1350, 800, 4230, 4304, 2953, 2953, 4304, 4304},    // floor 2, east, on the wing roof's outline
+        {800, 1350, 800, 4230, 4526, 2953, 2953, 4526, 4526},    // floor 2, east, down to the wing's roof
         {-1120, 1350, -1120, 4230, 4304, 2953, 2953, 4304, 4304},  // floor 2, west
         {-1120, 1350, 800, 1350, 6150, 4304, 4526, 6150, 6150},  // floor 1, north, to the wing's eave corner
         {-1120, 4230, 320, 4230, 6150, 4304, 4304, 6150, 6150},  // floor 1, south, under floor 2
@@ -366,9 +369,16 @@ TEST_F(PersInsenNewUserHouse, WallTopsFromTheRoofNearEachStoreyTop) {
     // outline too.
     EXPECT_EQ(EdgeTop(-1120, 1350, 4304), 2948);
     EXPECT_EQ(EdgeTop(-1120, 4230, 4304), 2948);
-    EXPECT_EQ(EdgeTop(800, 1350, 4304), 2948);
-    EXPECT_EQ(EdgeTop(800, 4230, 4304), 2948);
+    EXPECT_EQ(EdgeTop(800, 1350, 4526), 2948);
+    EXPECT_EQ(EdgeTop(800, 4230, 4526), 2948);
     EXPECT_EQ(EdgeTop(2720, 4230, 6150), 4521);
+    int east = 0;
+    for (int e = 1; e < m.edgeNext; ++e) {
+        if (m.edges(7, e) % 1000 != 101 || m.edges(1, e) != 800 || m.edges(3, e) != 2948) continue;
+        ++east;
+        EXPECT_EQ(m.edges(6, e), 4526) << "floor 2's line at y " << m.edges(2, e) << " stops short of the wing's roof";
+    }
+    EXPECT_GE(east, 4);  // two corners and the window's two jambs
     EXPECT_TRUE(errors.empty());
 }
 

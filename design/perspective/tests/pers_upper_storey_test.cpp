@@ -109,8 +109,9 @@ int WallFace(const WorkModel& m, int x1, int y1, int x2, int y2, int floor) {
 // module below floor 2's top): floor 2's walls must still stand 30 under
 // their own roof, not at the storey's top 192 above their eaves. Floor 2's
 // north, east and south walls stand on floor 1's walls and reach down to
-// their tops (4526); its west wall stands in the wing's roof from the
-// storey's foot (4304).
+// their tops (4526); its west wall, on no wall of floor 1, reaches down to
+// the wing's eaves under its ends (4496 + 30), and so do its corner lines
+// there, where no corner line of floor 1 goes on from them.
 TEST_F(PersUpperStorey, WallsUnderTheirOwnRoof) {
     ASSERT_EQ(m.roofFaceNext, 13);
     struct Case {
@@ -120,7 +121,7 @@ TEST_F(PersUpperStorey, WallsUnderTheirOwnRoof) {
         {2880, 0, 5760, 0, 2, 2996, 2996, 4526, 4526},        // floor 2, north
         {5760, 0, 5760, 2880, 2, 2996, 2996, 4526, 4526},     // floor 2, east
         {5760, 2880, 2880, 2880, 2, 2996, 2996, 4526, 4526},  // floor 2, south
-        {2880, 2880, 2880, 0, 2, 2996, 2996, 4304, 4304},     // floor 2, west, in the wing's roof
+        {2880, 2880, 2880, 0, 2, 2996, 2996, 4526, 4526},     // floor 2, west, down to the wing's eaves
         {0, 0, 5760, 0, 1, 4526, 4526, 6150, 6150},           // floor 1, the first wing's north
         {5760, 0, 5760, 2880, 1, 4526, 4526, 6150, 6150},     // its east, under floor 2
         {5760, 2880, 2880, 2880, 1, 4526, 4526, 6150, 6150},  // its south, under floor 2
@@ -137,12 +138,14 @@ TEST_F(PersUpperStorey, WallsUnderTheirOwnRoof) {
         EXPECT_EQ(m.faces(3, f, forward ? 4 : 3), c.foot1);
         EXPECT_EQ(m.faces(3, f, forward ? 3 : 4), c.foot2);
     }
-    // Corner lines: floor 2's 25 under its roof; floor 1's 25 under the
-    // wings' eaves, or up to floor 2's foot where floor 2's corner goes on.
+    // Corner lines: floor 2's 25 under its roof, from floor 1's corner line
+    // where one goes on below, else from the wall top or eaves under them;
+    // floor 1's 25 under the wings' eaves, or up to floor 2's foot where
+    // floor 2's corner goes on.
     struct Corner {
         int x, y, bottom, top;
     };
-    for (const Corner& c : {Corner{2880, 0, 4304, 2991}, Corner{5760, 0, 4304, 2991}, Corner{5760, 2880, 4304, 2991},
+    for (const Corner& c : {Corner{2880, 0, 4526, 2991}, Corner{5760, 0, 4304, 2991}, Corner{5760, 2880, 4304, 2991},
                             Corner{2880, 2880, 4304, 2991}, Corner{0, 0, 6150, 4521}, Corner{0, 5760, 6150, 4521},
                             Corner{2880, 5760, 6150, 4521}, Corner{5760, 0, 6150, 4304}, Corner{5760, 2880, 6150, 4304},
                             Corner{2880, 2880, 6150, 4304}}) {
