@@ -15,18 +15,44 @@ namespace platform {
 
 namespace {
 
-// The file dialog's 種類 column asks for its kind names ("Folder", "%1 File",
-// "Drive"...) under the icon provider's name, which the toolkit's Japanese
-// translation does not carry yet; it has the same names under the file
-// dialog's own, so they are looked up there.
-class FileKindNames : public QTranslator {
+// What the toolkit's Japanese translation does not carry yet. The file
+// dialog's 種類 column asks for its kind names ("Folder", "%1 File",
+// "Drive"...) under the icon provider's name; the translation has the same
+// names under the file dialog's own, so they are looked up there. The print
+// dialog's page range, its two-sided printing options and its properties'
+// last tab are not translated at all: their Japanese is given here.
+class ToolkitAdditions : public QTranslator {
 public:
     using QTranslator::QTranslator;
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char* sourceText, const char* disambiguation,
                       int n) const override {
-        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
-        return QCoreApplication::translate("QFileDialog", sourceText, disambiguation, n);
+        if (qstrcmp(context, "QAbstractFileIconProvider") == 0)
+            return QCoreApplication::translate("QFileDialog", sourceText, disambiguation, n);
+        struct Text {
+            const char* context;
+            const char* source;
+            const char* japanese;
+        };
+        static const Text texts[] = {
+            {"QPrintSettingsOutput", "Pages", "ページ指定"},
+            {"QPrintSettingsOutput",
+             "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a "
+             "hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+             "ページまたは範囲をカンマで区切って指定します。範囲はハイフンでつないだ二つの番号です。"
+             "例: 3,5-7,9 で 3, 5, 6, 7, 9 ページを印刷します。"},
+            {"QPrintSettingsOutput", "Double Sided Printing", "両面印刷"},
+            {"QPrintSettingsOutput", "Off", "しない"},
+            {"QPrintSettingsOutput", "Long side binding", "長辺とじ"},
+            {"QPrintSettingsOutput", "Short side binding", "短辺とじ"},
+            {"QPrintPropertiesWidget", "Advanced", "詳細設定"},
+            {"QPrintPropertiesWidget", "There are conflicts in some options. Please fix them.",
+             "設定に矛盾があります。直してください。"},
+        };
+        for (const Text& t : texts)
+            if (qstrcmp(context, t.context) == 0 && qstrcmp(sourceText, t.source) == 0)
+                return QString::fromUtf8(t.japanese);
+        return {};
     }
 };
 
@@ -41,7 +67,7 @@ bool InstallToolkitTranslation(QCoreApplication& app) {
         return false;
     }
     if (!QCoreApplication::installTranslator(translator)) return false;
-    return QCoreApplication::installTranslator(new FileKindNames(&app));
+    return QCoreApplication::installTranslator(new ToolkitAdditions(&app));
 }
 
 namespace {

@@ -106,81 +106,84 @@ void SetCgPaletteHandOver(std::function<void()> handOver) { CgHandOver() = std::
 
 FormKigo::FormKigo(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("記号入力"));
-    platform::SizeTwips(this, 1590, 8870);
+    // Every control stands in the 7410 twips an 800 x 600 screen leaves the
+    // palette (the main window's height less 1590), in the order of the
+    // palette's commands: the rows no taller than their texts need.
+    platform::SizeTwips(this, 1590, 7350);
     setCursor(Qt::ArrowCursor);
     // The button ends a pixel above the first option, which would paint over
     // its bottom edge.
-    Command1 = platform::MakeButton(this, QStringLiteral("CG記号"), 360, 0, 975, 360);
+    Command1 = platform::MakeButton(this, QStringLiteral("CG記号"), 360, 0, 975, 330);
 
     Options1 = new platform::OptionGroup(this);
     static const char* const captions[10] = {"装飾線入力", "ハッチング入力", "文字入力", "寸法線入力", "寸法文字入力",
                                              "削除（一点）", "削除（範囲）", "面切取り", "登録記号入力", "BMPﾌｧｲﾙ作成"};
-    static const int tops[10] = {360, 1920, 3800, 4080, 4360, 4640, 4920, 5200, 5480, 6990};
+    static const int tops[10] = {330, 1590, 3075, 3315, 3555, 3795, 4035, 4275, 4515, 5820};
     for (int i = 0; i < 10; ++i) {
-        Option1[i] = platform::MakeAt<QRadioButton>(this, 0, tops[i], 1590, 330);
+        Option1[i] = platform::MakeAt<QRadioButton>(this, 0, tops[i], 1590, 255);
         Option1[i]->setText(QString::fromUtf8(captions[i]));
         Options1->add(i, Option1[i]);
     }
 
-    Frame2 = platform::MakeAt<QGroupBox>(this, 120, 700, 1455, 1170);
+    Frame2 = platform::MakeAt<QGroupBox>(this, 120, 585, 1455, 1005);
     Frame2->setTitle(QStringLiteral("種類"));
     Options2 = new platform::OptionGroup(this);
     for (int i = 0; i < 6; ++i) {
-        const int left = i < 3 ? 60 : 760, top = 260 + (i % 3) * 300;
-        Option2[i] = platform::MakeAt<QRadioButton>(Frame2, left, top, 255, 255);
+        const int left = i < 3 ? 60 : 760, top = 225 + (i % 3) * 240;
+        Option2[i] = platform::MakeAt<QRadioButton>(Frame2, left, top, 255, 240);
         Options2->add(i, Option2[i]);
-        Sample2[i] = platform::MakeAt<QLabel>(Frame2, left + 270, top, 390, 255);
-        Sample2[i]->setPixmap(KigoLineSample(i, platform::Px(390), platform::Px(255)));
+        Sample2[i] = platform::MakeAt<QLabel>(Frame2, left + 270, top, 390, 240);
+        Sample2[i]->setPixmap(KigoLineSample(i, platform::Px(390), platform::Px(240)));
     }
 
-    Frame1 = platform::MakeAt<QGroupBox>(this, 120, 2260, 1485, 1485);
+    Frame1 = platform::MakeAt<QGroupBox>(this, 120, 1845, 1470, 1230);
     Frame1->setTitle(QStringLiteral("種類"));
     Options3 = new platform::OptionGroup(this);
     for (int i = 0; i < 4; ++i) {
         // The right column a blank clear of the left column's samples.
-        const int left = i % 2 == 0 ? 60 : 780, top = 260 + (i / 2) * 420;
-        Option3[i] = platform::MakeAt<QRadioButton>(Frame1, left, top + 60, 255, 255);
+        const int left = i % 2 == 0 ? 60 : 780, top = 210 + (i / 2) * 360;
+        Option3[i] = platform::MakeAt<QRadioButton>(Frame1, left, top + 45, 255, 255);
         Options3->add(i, Option3[i]);
-        Sample3[i] = platform::MakeAt<QLabel>(Frame1, left + 300, top + 15, 345, 345);
+        Sample3[i] = platform::MakeAt<QLabel>(Frame1, left + 300, top, 345, 345);
         Sample3[i]->setPixmap(shared::HatchSample(i, platform::Px(345)));
     }
-    Label1 = platform::MakeLabel(Frame1, QStringLiteral("間隔"), 60, 1130, 480, 210);
-    Text1 = platform::MakeTextBox(Frame1, 600, 1100, 480, 255, 3);
+    Label1 = platform::MakeLabel(Frame1, QStringLiteral("間隔"), 60, 960, 480, 210);
+    Text1 = platform::MakeTextBox(Frame1, 600, 945, 480, 255, 3);
     Text1->setAlignment(Qt::AlignRight);
     platform::KeyFilter::AllowOnly(Text1, QStringLiteral("0123456789"));
     Text1->installEventFilter(this);
-    Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1095, 1130, 360, 210);
+    Label2 = platform::MakeLabel(Frame1, QStringLiteral("mm"), 1095, 960, 345, 210);
 
-    Frame4 = platform::MakeAt<QGroupBox>(this, 0, 5760, 1590, 1245);
+    Frame4 = platform::MakeAt<QGroupBox>(this, 0, 4770, 1590, 1050);
     Options4 = new platform::OptionGroup(this);
-    Option4[0] = platform::MakeAt<QRadioButton>(Frame4, 60, 120, 1300, 240);
+    Option4[0] = platform::MakeAt<QRadioButton>(Frame4, 60, 60, 1300, 240);
     Option4[0]->setText(QStringLiteral("標準記号"));
-    Option4[1] = platform::MakeAt<QRadioButton>(Frame4, 60, 390, 1395, 240);
+    Option4[1] = platform::MakeAt<QRadioButton>(Frame4, 60, 300, 1395, 240);
     Option4[1]->setText(QStringLiteral("フラット記号"));
     Options4->add(0, Option4[0]);
     Options4->add(1, Option4[1]);
     // The chosen symbol (its number and a name of four wide characters)
     // across the frame, its turn on the row below.
-    Label3 = platform::MakeAt<platform::ClickLabel>(Frame4, 40, 660, 1470, 255);
+    Label3 = platform::MakeAt<platform::ClickLabel>(Frame4, 40, 555, 1470, 255);
     Label3->setAutoFillBackground(true);
     {
         QPalette pal = Label3->palette();
         pal.setColor(QPalette::Window, Qt::white);
         Label3->setPalette(pal);
     }
-    Label4 = platform::MakeLabel(Frame4, QStringLiteral("0"), 1020, 970, 345, 210);
+    Label4 = platform::MakeLabel(Frame4, QStringLiteral("0"), 1020, 825, 345, 210);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label5 = platform::MakeLabel(Frame4, QStringLiteral("度"), 1380, 970, 195, 210);
+    Label5 = platform::MakeLabel(Frame4, QStringLiteral("度"), 1380, 825, 195, 210);
 
-    Frame3 = platform::MakeAt<QGroupBox>(this, 0, 7350, 1590, 1100);
+    Frame3 = platform::MakeAt<QGroupBox>(this, 0, 6075, 1590, 1020);
     Frame3->setTitle(QStringLiteral("画像ｻｲｽﾞ"));
-    Combo1 = platform::MakeAt<QComboBox>(Frame3, 15, 240, 1560, 300);
+    Combo1 = platform::MakeAt<QComboBox>(Frame3, 15, 210, 1560, 300);
     for (const char* s : {"600 X 424", "1000 X 707", "1500 X 1061"}) Combo1->addItem(QString::fromUtf8(s));
-    Check1 = platform::MakeAt<QCheckBox>(Frame3, 60, 580, 1300, 220);
+    Check1 = platform::MakeAt<QCheckBox>(Frame3, 60, 525, 1300, 220);
     Check1->setText(QStringLiteral("ｸﾞﾘｯﾄﾞ有り"));
-    Check2 = platform::MakeAt<QCheckBox>(Frame3, 60, 820, 1300, 220);
+    Check2 = platform::MakeAt<QCheckBox>(Frame3, 60, 750, 1300, 220);
     Check2->setText(QStringLiteral("部屋色有り"));
-    Check3 = platform::MakeAt<QCheckBox>(this, 20, 8550, 1575, 255);
+    Check3 = platform::MakeAt<QCheckBox>(this, 20, 7095, 1570, 255);
     Check3->setText(QStringLiteral("3DDXFを表示"));
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

@@ -87,27 +87,28 @@ FormPlot::FormPlot(QWidget* parent) : QWidget(parent) {
     Frame3 = new QGroupBox(QStringLiteral("平面図タイプ"), Picture2);
     platform::PlaceTwips(Frame3, 60, 2970, 1275, 1080);
     auto* wallLabel = new QLabel(QStringLiteral("壁"), Frame3);
-    platform::PlaceTwips(wallLabel, 30, 330, 300, 240);
+    platform::PlaceTwips(wallLabel, 45, 330, 300, 240);
     Combo3[0] = new QComboBox(Frame3);
     Combo3[0]->addItems({QStringLiteral("標準"), QStringLiteral("白抜"), QStringLiteral("塗潰")});
-    platform::PlaceTwips(Combo3[0], 420, 300, 795, 300);
+    platform::PlaceTwips(Combo3[0], 450, 300, 765, 300);
     auto* roofLabel = new QLabel(QStringLiteral("屋根"), Frame3);
-    platform::PlaceTwips(roofLabel, 30, 690, 360, 240);
+    platform::PlaceTwips(roofLabel, 45, 690, 360, 240);
     Combo3[1] = new QComboBox(Frame3);
     Combo3[1]->addItems({QStringLiteral("なし"), QStringLiteral("付き")});
-    platform::PlaceTwips(Combo3[1], 420, 660, 795, 300);
+    platform::PlaceTwips(Combo3[1], 450, 660, 765, 300);
 
     Command2 = new QPushButton(QStringLiteral("作図終了"), Picture2);
     platform::PlaceTwips(Command2, 60, 4170, 1275, 450);
 
     Frame2 = new QGroupBox(QStringLiteral("出力設定"), Picture2);
     // As wide as the panel allows: the step read-out fits inside its frame.
-    platform::PlaceTwips(Frame2, 15, 4740, 1365, 2100);
+    platform::PlaceTwips(Frame2, 0, 4740, 1410, 2100);
     for (int i = 0; i < 5; ++i) {
         // The first shows the DXF folder, which may be longer than the
         // frame: its end stays readable.
         Label1[i] = i == 0 ? new platform::PathLabel(Frame2) : new QLabel(Frame2);
-        platform::PlaceTwips(Label1[i], 30, 270 + 300 * i, 1320, 270);
+        // Clear of the frame's lines on both sides.
+        platform::PlaceTwips(Label1[i], 45, 270 + 300 * i, 1290, 270);
     }
     Command3 = new QPushButton(QStringLiteral("設定変更"), Frame2);
     platform::PlaceTwips(Command3, 60, 1740, 1155, 300);
@@ -195,8 +196,10 @@ void FormPlot::sizePreview() {
         h = std::max(295, mainH - 1700);
         w = h * 420 / 295;
     }
-    platform::PlaceTwips(Picture3, 1395, 0, w, h);
-    platform::PlaceTwips(Picture2, 0, 0, 1395, std::max(h, 6900));
+    // The panel a pixel wider than 1395 twips: the longest plotter step
+    // keeps a clear pixel from its frame's lines on both sides.
+    platform::PlaceTwips(Picture3, 1410, 0, w, h);
+    platform::PlaceTwips(Picture2, 0, 0, 1410, std::max(h, 6900));
     resize(std::max(width(), Picture3->geometry().right() + 1), std::max(height(), Picture2->height()));
     canvas().Scale(130, 60, 550, 355);
     SheetDsp();

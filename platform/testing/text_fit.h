@@ -415,21 +415,31 @@ private:
         return cut.join(QStringLiteral(", "));
     }
 
-    // A path label loses the middle of a long path: its end, the last folder
-    // name, must stay whole, and the label must be tall enough.
+    // A path label loses the middle of a long path: its end, the last two
+    // names where the label has room for them (the last alone, "data/",
+    // seldom tells which project's folder it is), else the last one, must
+    // stay whole and clear of the frame around it, and the label must be
+    // tall enough.
     void pathLabel(QLabel* l) {
+        const QString ellipsis(QChar(0x2026));
         for (const QString& text : textsOf(l, l->text())) {
             const QString saved = l->text();
             l->setText(text);
             const QString shown = l->property("shownText").toString();
             l->setText(saved);
-            QString last = text;
-            while (last.endsWith(QLatin1Char('/')) || last.endsWith(QLatin1Char('\\'))) last.chop(1);
-            last = last.mid(std::max(last.lastIndexOf(QLatin1Char('/')), last.lastIndexOf(QLatin1Char('\\'))) + 1);
-            const QSize need = TextSize(l, last);
-            if (!shown.contains(last) || need.height() > l->contentsRect().height())
+            QStringList names = text.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);
+            const QString last = names.value(names.size() - 1);
+            const QString two = names.size() >= 2 ? names[names.size() - 2] + QLatin1Char('/') + last : last;
+            int room = l->contentsRect().width() - 2 * l->margin();
+            if (l->frameWidth() > 0) room -= l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+            const bool twoFit = l->fontMetrics().horizontalAdvance(ellipsis + QLatin1Char('/') + two + QLatin1Char('/')) <= room;
+            const QString end = twoFit ? two : last;
+            const QSize need = TextSize(l, end);
+            if (!QString(shown).replace(QLatin1Char('\\'), QLatin1Char('/')).contains(end) ||
+                need.height() > l->contentsRect().height())
                 report(l, text + QStringLiteral(" (shown as \"") + shown + QStringLiteral("\")"), need,
                        l->contentsRect().size());
+            clearGap(l, shown, LabelTextRect(l, shown));
         }
     }
 

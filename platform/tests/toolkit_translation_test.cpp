@@ -12,6 +12,15 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTabWidget>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QTreeView>
 #include <gtest/gtest.h>
 
@@ -82,40 +91,106 @@ TEST(ToolkitTranslation, FileDialogReadsJapanese) {
 }
 
 // A folder's type reads Japanese, and a listing of short names leaves every
-// column in view, the date's last digits included, without scrolling.
+// column in view, the date's last digits included, without scrolling: also
+// when the list is long enough to need its vertical scroll bar, which takes
+// its width from the columns after they were measured.
 TEST(ToolkitTranslation, FolderTypeJapaneseAndColumnsInView) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DXF")));
-    QFile file(dir.filePath(QStringLiteral("図面.dxf")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    QFileDialog d(nullptr, QString(), dir.path());
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
-    d.setViewMode(QFileDialog::Detail);
-    platform::FitFileDialogColumns(d);
-    d.show();
-    QTreeView* tree = d.findChild<QTreeView*>(QStringLiteral("treeView"));
-    ASSERT_TRUE(tree);
-    const QAbstractItemModel* m = tree->model();
-    for (int wait = 0; wait < 50 && m->rowCount(tree->rootIndex()) < 2; ++wait) {
+    for (const int files : {1, 60}) {
+        SCOPED_TRACE(files);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DXF")));
+        for (int i = 0; i < files; ++i) {
+            QFile file(dir.filePath(QStringLiteral("図面%1.dxf").arg(i)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        QFileDialog d(nullptr, QString(), dir.path());
+        d.setOption(QFileDialog::DontUseNativeDialog, true);
+        d.setViewMode(QFileDialog::Detail);
+        platform::FitFileDialogColumns(d);
+        d.show();
+        QTreeView* tree = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_TRUE(tree);
+        const QAbstractItemModel* m = tree->model();
+        for (int wait = 0; wait < 50 && m->rowCount(tree->rootIndex()) < files + 1; ++wait) {
+            QCoreApplication::processEvents();
+            QThread::msleep(20);
+        }
+        ASSERT_EQ(m->rowCount(tree->rootIndex()), files + 1);
         QCoreApplication::processEvents();
-        QThread::msleep(20);
+        EXPECT_EQ(tree->verticalScrollBar()->isVisible(), files > 1);
+        const QHeaderView* header = tree->header();
+        const int typeColumn = 2;  // name, size, type, date
+        int last = -1;
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c)) last = c;
+        ASSERT_FALSE(header->isSectionHidden(typeColumn));
+        for (int r = 0; r < files + 1; ++r) {
+            const QString type = m->index(r, typeColumn, tree->rootIndex()).data().toString();
+            EXPECT_NE(type, QStringLiteral("Folder"));
+            if (m->index(r, 0, tree->rootIndex()).data().toString() == QStringLiteral("DXF")) {
+                EXPECT_EQ(type, QStringLiteral("フォルダ"));
+            }
+            // The date whole in its column.
+            EXPECT_LE(tree->sizeHintForIndex(m->index(r, last, tree->rootIndex())).width(), header->sectionSize(last));
+        }
+        EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), tree->viewport()->width());
     }
-    ASSERT_EQ(m->rowCount(tree->rootIndex()), 2);
+}
+
+// Every text of a window and its controls, tab names and tool tips included.
+QStringList WindowTexts(const QWidget& w) {
+    QStringList texts = LabelTexts(w);
+    for (const QAbstractButton* b : w.findChildren<QAbstractButton*>()) texts << b->text() << b->toolTip();
+    for (const QGroupBox* g : w.findChildren<QGroupBox*>()) texts << g->title();
+    for (const QTabWidget* t : w.findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i) texts << t->tabText(i);
+    for (const QWidget* c : w.findChildren<QWidget*>()) texts << c->toolTip();
+    return texts;
+}
+
+// The texts with an English word in them (a name in capitals, as PDF, aside).
+QStringList English(const QStringList& texts) {
+    static const QRegularExpression word(QStringLiteral("[A-Za-z][a-z]{2,}"));
+    QStringList english;
+    for (const QString& t : texts)
+        if (word.match(t).hasMatch()) english << t;
+    return english;
+}
+
+// The print dialog with its options shown, and the properties dialog it
+// opens, read Japanese throughout.
+TEST(ToolkitTranslation, PrintDialogReadsJapanese) {
+    QPrinter printer;
+    QPrintDialog d(&printer);
+    d.show();
     QCoreApplication::processEvents();
-    const QHeaderView* header = tree->header();
-    const int typeColumn = 2;  // name, size, type, date
-    int last = -1;
-    for (int c = 0; c < header->count(); ++c)
-        if (!header->isSectionHidden(c)) last = c;
-    ASSERT_FALSE(header->isSectionHidden(typeColumn));
-    for (int r = 0; r < 2; ++r) {
-        const QString type = m->index(r, typeColumn, tree->rootIndex()).data().toString();
-        EXPECT_NE(type, QStringLiteral("Folder"));
-        if (m->index(r, 0, tree->rootIndex()).data().toString() == QStringLiteral("DXF"))
-            EXPECT_EQ(type, QStringLiteral("フォルダ"));
+    QAbstractButton* options = nullptr;
+    QAbstractButton* properties = nullptr;
+    for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+        if (b->text().startsWith(QStringLiteral("オプション"))) options = b;
+        if (b->text().startsWith(QStringLiteral("プロパティ"))) properties = b;
     }
-    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), tree->viewport()->width());
+    ASSERT_TRUE(options);
+    options->click();
+    QCoreApplication::processEvents();
+    const QStringList texts = WindowTexts(d);
+    EXPECT_TRUE(texts.contains(QStringLiteral("両面印刷"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(English(texts).isEmpty()) << English(texts).join('|').toStdString();
+    // The properties dialog is modal: read while it is up, then closed.
+    ASSERT_TRUE(properties);
+    ASSERT_TRUE(properties->isEnabled());
+    QStringList propertyTexts;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            if (!dialog || dialog == &d || !dialog->isVisible()) continue;
+            propertyTexts += WindowTexts(*dialog);
+            dialog->reject();
+        }
+    });
+    properties->click();
+    EXPECT_FALSE(propertyTexts.isEmpty());
+    EXPECT_TRUE(English(propertyTexts).isEmpty()) << English(propertyTexts).join('|').toStdString();
 }
 
 TEST(ToolkitTranslation, ColourDialogReadsJapanese) {

@@ -1,13 +1,34 @@
 #include "platform/ui/file_dialog_columns.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QFileDialog>
 #include <QtGui/QFileSystemModel>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeView>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace platform {
+
+namespace {
+
+class ViewportResized : public QObject {
+public:
+    ViewportResized(QObject* parent, std::function<void()> fit) : QObject(parent), fit_(std::move(fit)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) fit_();
+        return false;
+    }
+
+private:
+    std::function<void()> fit_;
+};
+
+}  // namespace
 
 void FitFileDialogColumns(QFileDialog& dialog) {
     auto* model = dialog.findChild<QFileSystemModel*>();
@@ -33,6 +54,9 @@ void FitFileDialogColumns(QFileDialog& dialog) {
         tree->setColumnWidth(0, std::max(longestName, tree->viewport()->width() - others));
     };
     QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, fit);
+    // A list that grows a vertical scroll bar narrows its viewport after the
+    // columns were measured: they are fitted again to the narrower width.
+    tree->viewport()->installEventFilter(new ViewportResized(tree->viewport(), fit));
     fit();
 }
 

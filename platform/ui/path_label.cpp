@@ -9,9 +9,29 @@
 
 namespace platform {
 
+namespace {
+
+bool Separator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+
+}  // namespace
+
+qsizetype PathLabel::TailStart(const QString& path, int names) {
+    qsizetype i = path.size();
+    while (i > 0 && Separator(path[i - 1])) --i;
+    for (int n = 0; n < names; ++n) {
+        while (i > 0 && !Separator(path[i - 1])) --i;
+        if (i == 0) return 0;
+        --i;  // onto the separator before the name
+        if (n + 1 < names)
+            while (i > 0 && Separator(path[i - 1])) --i;
+    }
+    return i;
+}
+
 PathLabel::PathLabel(QWidget* parent) : QLabel(parent) {}
 
-// The contents less margin and indent, as a plain label lays out its text.
+// The contents less margin and indent, as a plain label lays out its text
+// (a framed one with the indent at both ends).
 QRect PathLabel::textRect() const {
     QRect cr = contentsRect();
     const int m = margin();
@@ -21,6 +41,13 @@ QRect PathLabel::textRect() const {
     const Qt::Alignment a = QStyle::visualAlignment(layoutDirection(), alignment());
     if (a & Qt::AlignLeft) cr.setLeft(cr.left() + in);
     else if (a & Qt::AlignRight) cr.setRight(cr.right() - in);
+    // A path cut to fit ends as far from a frame of the label's own as it
+    // begins: the last character of a path that fills the label would
+    // otherwise stand on the frame's line.
+    if (frameWidth() > 0) {
+        if (a & Qt::AlignLeft) cr.setRight(cr.right() - in);
+        else if (a & Qt::AlignRight) cr.setLeft(cr.left() + in);
+    }
     return cr;
 }
 
@@ -29,20 +56,22 @@ QString PathLabel::shownText() const {
     const QFontMetrics fm = fontMetrics();
     const int room = std::max(0, textRect().width());
     if (fm.horizontalAdvance(whole) <= room) return whole;
-    // The last folder or file name with the separator before it stays whole
-    // where it can; the start fills what room is left before the ellipsis.
-    QString end = whole;
-    while (end.endsWith(QLatin1Char('/')) || end.endsWith(QLatin1Char('\\'))) end.chop(1);
-    const qsizetype cut = std::max(end.lastIndexOf(QLatin1Char('/')), end.lastIndexOf(QLatin1Char('\\')));
-    end = whole.mid(std::max<qsizetype>(0, cut));
+    // The last two folder or file names with the separator before them stay
+    // whole where they can (the last alone names too little: "data/" says
+    // nothing of the project it belongs to), else the last one; the start
+    // fills what room is left before the ellipsis.
     const QString ellipsis(QChar(0x2026));
-    if (fm.horizontalAdvance(ellipsis + end) > room) return fm.elidedText(whole, Qt::ElideLeft, room);
-    QString start;
-    for (const QChar c : whole) {
-        if (fm.horizontalAdvance(start + c + ellipsis + end) > room) break;
-        start += c;
+    for (const int names : {2, 1}) {
+        const QString end = whole.mid(TailStart(whole, names));
+        if (end == whole || fm.horizontalAdvance(ellipsis + end) > room) continue;
+        QString start;
+        for (const QChar c : whole) {
+            if (fm.horizontalAdvance(start + c + ellipsis + end) > room) break;
+            start += c;
+        }
+        return start + ellipsis + end;
     }
-    return start + ellipsis + end;
+    return fm.elidedText(whole, Qt::ElideLeft, room);
 }
 
 void PathLabel::paintEvent(QPaintEvent*) {

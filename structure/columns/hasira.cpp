@@ -22,6 +22,7 @@
 #include <QtWidgets/QLabel>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -62,37 +63,74 @@ const std::vector<std::pair<int, int>>& LabelStrokes(int grade) {
     }
 }
 
+// The columns and rows of a grade label's grid, x / 10 - 3 + i × u and
+// y / 10 - 6 + j × u with u = 10/6 canvas unit: 4u wide and 6u high, inside
+// the box (x - 60, y - 80)-(x + 60, y + 60). `grown` is set where the box's
+// outline must stand a pixel further out (in pixels: left, top, right,
+// bottom of the outline).
 struct LabelGrid {
+    std::array<double, 5> x;
+    std::array<double, 7> y;
     bool shown = true;
-    double u, ox, oy;
+    bool grown = false;
+    int box[4] = {0, 0, 0, 0};
 };
 
-// The grid of a grade label inside its box (x - 60, y - 80)-(x + 60, y + 60).
-// At a scale where the label's strokes would touch or cross the box's
-// outline, the label shrinks about its middle until a clear pixel stands
-// between them all round; when it would then be under four pixels high it
-// is left out, as a smaller letter only shows as a blot.
-LabelGrid FittedLabel(const platform::Canvas& cv, int x, int y) {
-    LabelGrid g{true, 10.0 / 6.0, x / 10.0 - 3, y / 10.0 - 6};
-    const int bl = std::min(cv.PixelX(x / 10.0 - 6), cv.PixelX(x / 10.0 + 6));
-    const int br = std::max(cv.PixelX(x / 10.0 - 6), cv.PixelX(x / 10.0 + 6));
-    const int bt = std::min(cv.PixelY(y / 10.0 - 8), cv.PixelY(y / 10.0 + 6));
-    const int bb = std::max(cv.PixelY(y / 10.0 - 8), cv.PixelY(y / 10.0 + 6));
-    const double cx = g.ox + 2 * g.u, cy = g.oy + 3 * g.u;
-    for (;;) {
-        const int l = std::min(cv.PixelX(g.ox), cv.PixelX(g.ox + 4 * g.u));
-        const int r = std::max(cv.PixelX(g.ox), cv.PixelX(g.ox + 4 * g.u));
-        const int t = std::min(cv.PixelY(g.oy), cv.PixelY(g.oy + 6 * g.u));
-        const int b = std::max(cv.PixelY(g.oy), cv.PixelY(g.oy + 6 * g.u));
-        if (l >= bl + 2 && r <= br - 2 && t >= bt + 2 && b <= bb - 2) return g;
-        if (b - t < 4) {
-            g.shown = false;
-            return g;
-        }
-        g.u *= 0.9;
-        g.ox = cx - 2 * g.u;
-        g.oy = cy - 3 * g.u;
+// Puts the `n` + 1 lines of one axis of the grid, from pixel `from` to pixel
+// `to`, on whole pixels spread evenly between them, so that each stroke is a
+// clean line a pixel wide and no two lines of the grid fall on one pixel
+// while the label has pixels for them. `lo` and `hi` are the box's outline
+// on that axis: the label moves a pixel off the outline where the box has
+// the pixel on the other side, else the outline moves a pixel out, so that
+// a clear pixel stands between the two.
+template <size_t N>
+bool OnPixels(std::array<double, N>& at, int from, int to, int& lo, int& hi,
+              double (platform::Canvas::*back)(double) const, const platform::Canvas& cv) {
+    const int a = std::min(from, to), b = std::max(from, to);
+    int shift = 0;
+    if (a - lo < 2 && hi - b > 2) shift = 1;
+    else if (hi - b < 2 && a - lo > 2) shift = -1;
+    const int n = static_cast<int>(N) - 1;
+    for (int k = 0; k <= n; ++k) {
+        const int px = from + static_cast<int>(std::lround(k * (to - from) / double(n))) + shift;
+        at[k] = (cv.*back)(px);
     }
+    bool grown = false;
+    if (a + shift - lo < 2) lo = a + shift - 2, grown = true;
+    if (hi - (b + shift) < 2) hi = b + shift + 2, grown = true;
+    return grown;
+}
+
+// The label's grid at the size the grid gives it. Where a grid step is under
+// one and a half pixels (the whole plan in view), its columns and rows lie
+// on whole pixels (OnPixels): drawn as they fall, the strokes of a letter
+// five pixels wide merge with each other and with the box's outline.
+LabelGrid GradeLabel(const platform::Canvas& cv, int x, int y) {
+    const double u = 10.0 / 6.0, ox = x / 10.0 - 3, oy = y / 10.0 - 6;
+    LabelGrid g;
+    for (int i = 0; i <= 4; ++i) g.x[i] = ox + i * u;
+    for (int j = 0; j <= 6; ++j) g.y[j] = oy + j * u;
+    const double stepX = std::fabs(cv.ToPxX(ox + u) - cv.ToPxX(ox));
+    const double stepY = std::fabs(cv.ToPxY(oy + u) - cv.ToPxY(oy));
+    if (std::min(stepX, stepY) >= 1.5) return g;
+    // A letter spread over fewer than six rows of pixels only shows as a
+    // blot (the whole plan in view): the box alone.
+    if (std::abs(cv.PixelY(g.y[6]) - cv.PixelY(g.y[0])) < 5) {
+        g.shown = false;
+        return g;
+    }
+    int& bl = g.box[0];
+    int& bt = g.box[1];
+    int& br = g.box[2];
+    int& bb = g.box[3];
+    bl = std::min(cv.PixelX(x / 10.0 - 6), cv.PixelX(x / 10.0 + 6));
+    br = std::max(cv.PixelX(x / 10.0 - 6), cv.PixelX(x / 10.0 + 6));
+    bt = std::min(cv.PixelY(y / 10.0 - 8), cv.PixelY(y / 10.0 + 6));
+    bb = std::max(cv.PixelY(y / 10.0 - 8), cv.PixelY(y / 10.0 + 6));
+    const bool wider = OnPixels(g.x, cv.PixelX(g.x[0]), cv.PixelX(g.x[4]), bl, br, &platform::Canvas::FromPxX, cv);
+    const bool taller = OnPixels(g.y, cv.PixelY(g.y[0]), cv.PixelY(g.y[6]), bt, bb, &platform::Canvas::FromPxY, cv);
+    g.grown = wider || taller;
+    return g;
 }
 
 void LengthMark(platform::Canvas& cv, int x, int y, int k) {
@@ -194,9 +232,15 @@ void HasiraDraw(platform::Canvas& cv, int r) {
     trap.step([&] {
         shared::SkBoxF(cv, x - 60, y - 80, x + 60, y + 60, 11);
         shared::SkBox(cv, x - 60, y - 80, x + 60, y + 60, 0);
-        const LabelGrid grid = FittedLabel(cv, x, y);
+        const LabelGrid grid = GradeLabel(cv, x, y);
         if (!grid.shown) return;
-        const double u = grid.u, ox = grid.ox, oy = grid.oy;
+        if (grid.grown) {
+            // The box a pixel wider or taller, where its outline would touch the label.
+            const double l = cv.FromPxX(grid.box[0]), t = cv.FromPxY(grid.box[1]);
+            const double r = cv.FromPxX(grid.box[2]), b = cv.FromPxY(grid.box[3]);
+            cv.BoxF(l, t, r, b, platform::QBColor(11));
+            cv.Box(l, t, r, b, platform::QBColor(0));
+        }
         const platform::Color black = platform::QBColor(0);
         bool start = true;
         for (const auto& [i, j] : LabelStrokes(g)) {
@@ -204,7 +248,7 @@ void HasiraDraw(platform::Canvas& cv, int r) {
                 start = true;
                 continue;
             }
-            const double px = ox + i * u, py = oy + j * u;
+            const double px = grid.x[i], py = grid.y[j];
             if (start) cv.Line(px, py, px, py, black);
             else cv.LineTo(px, py, black);
             start = false;

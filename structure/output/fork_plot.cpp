@@ -102,13 +102,14 @@ ForkPlot::ForkPlot(QWidget* parent) : QWidget(parent) {
     Frame2 = new QGroupBox(QStringLiteral("出力設定"), Picture2);
     // As wide as the panel allows before the sheet: the longest plotter
     // step ("0.025mmｽﾃｯﾌﾟ") fits its box inside the frame's border.
-    platform::PlaceTwips(Frame2, 0, 3240, 1500, 1920);
+    platform::PlaceTwips(Frame2, 0, 3240, 1545, 1920);
     for (int i = 0; i < 5; ++i) {
         // The first shows the DXF folder, which may be longer than the
         // frame: its end stays readable.
         Label1[i] = i == 0 ? new platform::PathLabel(Frame2) : new QLabel(Frame2);
         Label1[i]->setFrameShape(QFrame::Box);
-        platform::PlaceTwips(Label1[i], 45, 240 * (i + 1), 1410, 240);
+        // Their boxes a few pixels clear of the frame's lines on both sides.
+        platform::PlaceTwips(Label1[i], 75, 240 * (i + 1), 1410, 240);
     }
     Command3 = new QPushButton(QStringLiteral("設定変更"), Frame2);
     platform::PlaceTwips(Command3, 120, 1480, 1080, 330);
@@ -185,7 +186,7 @@ void ForkPlot::sizeSheet() {
         w = h * 420 / 295;
     }
     platform::PlaceTwips(Picture3, 1560, 120, w, h);
-    platform::PlaceTwips(Picture2, 0, 0, 1500, std::max(h + 120, 5400));
+    platform::PlaceTwips(Picture2, 0, 0, 1545, std::max(h + 120, 5400));
     resize(std::max(width(), Picture3->geometry().right() + 1), std::max(height(), Picture2->height()));
     canvas().Scale(130, 60, 550, 355);
 }

@@ -41,6 +41,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QTableWidget>
 
 namespace design::testing {
@@ -104,6 +106,26 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         main->resize(800, 600);
         QCoreApplication::processEvents();
         Walk(main.get(), mainRules);
+        // The palette and the drawing window stand whole in the main window:
+        // no control of theirs lies under the status line or needs a scroll
+        // of the main window (which would hide the top of both).
+        const QWidget* area = main->MdiArea()->viewport();
+        for (const QMdiSubWindow* sub : main->MdiArea()->subWindowList()) {
+            if (!sub->isVisible()) continue;
+            for (const QWidget* c : sub->widget()->findChildren<QWidget*>()) {
+                if (!c->isVisibleTo(sub) || c->isWindow()) continue;
+                const QRect r(c->mapTo(area, QPoint(0, 0)), c->size());
+                if (!area->rect().contains(r))
+                    clipped.append({QStringLiteral("%1 > %2").arg(sub->widget()->metaObject()->className(),
+                                                                  c->metaObject()->className()),
+                                    QStringLiteral("(outside the main window's %1x%2 at %3,%4)")
+                                        .arg(area->width())
+                                        .arg(area->height())
+                                        .arg(r.x())
+                                        .arg(r.y()),
+                                    r.size(), area->size()});
+            }
+        }
     }
     main->resize(1024, 768);
     Walk(main.get(), mainRules);
@@ -259,10 +281,12 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     Open<FormPSZ>();
     Open<FormSakuz>();
     // The layout window in plotter mode and in DXF mode, with the longest
-    // plotter step and a deep DXF folder.
+    // plotter step and a deep DXF folder, each read-out a pixel clear of
+    // the frame's double lines on both sides.
     for (int16_t mode : {int16_t(90), int16_t(91)}) {
         EditMode = mode;
         OpenWith<FormPlot>([mode](FormPlot& f, TextFitRules& r) {
+            r.frameClearance = 2;
             r.longest.insert(f.Label1[0], {mode == 90 ? QStringLiteral("HP-GL") : LongFolder});
             r.longest.insert(f.Label1[4], {QStringLiteral("0.025mmｽﾃｯﾌﾟ")});
         });

@@ -11,8 +11,12 @@
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace structure;
 
@@ -62,36 +66,88 @@ TEST_F(ColumnPlan, ColumnDrawer) {
     EXPECT_EQ(draw(HasiraDraw, 4800, 4800, 100).size(), n.size() + 1);  // circle and "N"
 }
 
-// Zoomed out, a grade label keeps a clear pixel inside its box's outline
-// all round, or is left out when the box is too small to hold a letter.
-TEST_F(ColumnPlan, GradeLabelStaysInsideItsBox) {
-    struct Case {
-        double pxPerUnit;  // the whole view of the plan is about 0.3
-        int kind;
-        bool labelled;
-    };
-    const Case cases[] = {{1.0, 2, true}, {0.8, 2, true}, {0.8, 3, true}, {0.6, 2, true},
-                          {0.6, 3, true}, {0.45, 2, true}, {0.3, 2, false}, {0.27, 3, false}};
-    for (const Case& k : cases) {
+// A grade label keeps the size its grid gives it at every scale, also at the
+// whole-plan views of a 1024 x 768 and an 800 x 600 screen (about 0.68 and
+// 0.51 pixels to a canvas unit), and reads there: every grade's label is a
+// picture of its own, "0" closes around a hole that "1" lacks, and a clear
+// pixel stands between the label and the box's outline (the outline gives
+// way where the box is too small for that).
+TEST_F(ColumnPlan, GradeLabelsReadAtTheirOwnSize) {
+    const int grades[] = {1, 2, 3, 4, 5, 6, 9, 10, 11};
+    for (const double pxPerUnit : {0.68, 0.51, 1.36}) {
+        for (const double offset : {0.0, 0.3, 0.7}) {
+            SCOPED_TRACE(testing::Message() << pxPerUnit << " px/unit, offset " << offset);
+            QHash<int, QImage> labels;
+            for (const int grade : grades) {
+                AllocateTable(StructTable::Column);
+                put(4800, 4800, grade);
+                platform::Canvas cv(120, 120);
+                const double left = 480 - 60 / pxPerUnit + offset / pxPerUnit;
+                cv.Scale(left, left, left + 120 / pxPerUnit, left + 120 / pxPerUnit);
+                HasiraDraw(cv, 1);
+                const QImage img = cv.image().convertToFormat(QImage::Format_RGB32);
+                const int bl = cv.PixelX(474), br = cv.PixelX(486), bt = cv.PixelY(472), bb = cv.PixelY(486);
+                const QRgb black = qRgb(0, 0, 0);
+                // The label's ink: the black inside the box's outline.
+                QRect ink;
+                for (int py = bt + 1; py < bb; ++py)
+                    for (int px = bl + 1; px < br; ++px)
+                        if (img.pixel(px, py) == black) ink |= QRect(px, py, 1, 1);
+                ASSERT_FALSE(ink.isEmpty()) << grade;
+                // As high as its grid (10 canvas units) and, but for the "1"
+                // (columns 1 to 3), as wide (4u).
+                const int high = cv.PixelY(480 - 6 + 10) - cv.PixelY(480 - 6) + 1;
+                const int wide = cv.PixelX(480 - 3 + 40 / 6.0) - cv.PixelX(480 - 3) + 1;
+                EXPECT_GE(ink.height(), high) << grade;
+                if (grade != 3) EXPECT_GE(ink.width(), wide) << grade;
+                // A clear pixel all round between the label and the outline.
+                const QRect ring = ink.adjusted(-1, -1, 1, 1);
+                for (int px = ring.left(); px <= ring.right(); ++px)
+                    for (int py = ring.top(); py <= ring.bottom(); ++py)
+                        if (!ink.contains(px, py)) EXPECT_NE(img.pixel(px, py), black) << grade << " at " << px << "," << py;
+                QImage label(ink.size(), QImage::Format_Mono);
+                label.fill(0);
+                for (int py = ink.top(); py <= ink.bottom(); ++py)
+                    for (int px = ink.left(); px <= ink.right(); ++px)
+                        if (img.pixel(px, py) == black) label.setPixel(px - ink.left(), py - ink.top(), 1);
+                labels.insert(grade, label);
+            }
+            for (const int a : grades)
+                for (const int b : grades)
+                    if (a < b) EXPECT_NE(labels[a], labels[b]) << a << " and " << b << " look alike";
+            // A hole: a blank pixel of the label not joined to its edge.
+            const auto holed = [](const QImage& m) {
+                QImage seen(m.size(), QImage::Format_Mono);
+                seen.fill(0);
+                std::vector<QPoint> todo;
+                for (int x = 0; x < m.width(); ++x) todo.insert(todo.end(), {QPoint(x, 0), QPoint(x, m.height() - 1)});
+                for (int y = 0; y < m.height(); ++y) todo.insert(todo.end(), {QPoint(0, y), QPoint(m.width() - 1, y)});
+                while (!todo.empty()) {
+                    const QPoint p = todo.back();
+                    todo.pop_back();
+                    if (!m.rect().contains(p) || m.pixelIndex(p) || seen.pixelIndex(p)) continue;
+                    seen.setPixel(p, 1);
+                    todo.insert(todo.end(), {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)});
+                }
+                for (int y = 0; y < m.height(); ++y)
+                    for (int x = 0; x < m.width(); ++x)
+                        if (!m.pixelIndex(x, y) && !seen.pixelIndex(x, y)) return true;
+                return false;
+            };
+            EXPECT_TRUE(holed(labels[2])) << "\"0\" without its hole";
+            EXPECT_FALSE(holed(labels[3])) << "\"1\" with a hole";
+        }
+    }
+    // With the whole plan in view a label would be five pixels high or less,
+    // a blot: the box is drawn alone.
+    for (const double pxPerUnit : {0.34, 0.25}) {
         AllocateTable(StructTable::Column);
-        put(4800, 4800, k.kind);
-        platform::Canvas cv(400, 400);
-        cv.Scale(300, 300, 300 + 400 / k.pxPerUnit, 300 + 400 / k.pxPerUnit);
+        put(4800, 4800, 2);
+        platform::Canvas cv(120, 120);
+        cv.Scale(300, 300, 300 + 120 / pxPerUnit, 300 + 120 / pxPerUnit);
         platform::Canvas::Recorder rec(cv);
         HasiraDraw(cv, 1);
-        const auto& calls = rec.calls();
-        ASSERT_GE(calls.size(), 2u);
-        ASSERT_EQ(calls[1].op, "Box");
-        const int bl = cv.PixelX(calls[1].args[0]), bt = cv.PixelY(calls[1].args[1]);
-        const int br = cv.PixelX(calls[1].args[2]), bb = cv.PixelY(calls[1].args[3]);
-        EXPECT_EQ(calls.size() > 2, k.labelled) << k.pxPerUnit << " kind " << k.kind;
-        for (size_t c = 2; c < calls.size(); ++c)
-            for (size_t i = 0; i + 1 < calls[c].args.size(); i += 2) {
-                const int px = cv.PixelX(calls[c].args[i]), py = cv.PixelY(calls[c].args[i + 1]);
-                EXPECT_TRUE(px >= bl + 2 && px <= br - 2 && py >= bt + 2 && py <= bb - 2)
-                    << k.pxPerUnit << " kind " << k.kind << " point " << px << "," << py << " box " << bl << ","
-                    << bt << "-" << br << "," << bb;
-            }
+        EXPECT_EQ(rec.calls().size(), 2u) << pxPerUnit;
     }
 }
 

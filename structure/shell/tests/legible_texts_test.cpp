@@ -217,7 +217,10 @@ TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
         ForkPlot* plot = PlotWindow();
         ASSERT_TRUE(plot);
         QCoreApplication::processEvents();
-        Walk(plot);
+        // A deep DXF folder: its last two names whole, clear of its box.
+        TextFitRules r;
+        r.longest.insert(plot->Label1[0], {QStringLiteral("/home/sekkei/ﾃﾞｰﾀ/2026年度/山田様邸 新築工事/DXF出力/")});
+        Walk(plot, r);
     }
     {
         ForkFile file;
