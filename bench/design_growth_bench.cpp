@@ -15,6 +15,16 @@
 // size with any is left out), and BM_ElevationWallScanGrowth their wall scan
 // alone, with the rooms and wall ends looked up near each element (0) and
 // with every one tried (1).
+// The elevation's benchmarks take the houses with their roof rings numbered
+// as faces (projgen::NumberRoofRings), as the roof input stores them, so that
+// the roof reaches the elevation: "roof_lines" counts the lines the first
+// stage hands to the faces, beside each growth.
+// BM_ElevationPassGrowth times the faces' hidden-line pass alone (processor
+// time of the thread), on the full and the dense house and on the
+// hip-roofed house (hip_faces.txt) laid 1 and 4 times in a row along x or
+// along y, whose faces that look along the row see every copy's roof behind
+// the one in front ("growth4_face<k>" the growth of face k, "kept" the lines
+// left visible).
 // The plan plot, the faces and their wall scan also run (argument "house" 1)
 // on the full house drawn at half size (tools/projgen/houses/dense_house.txt),
 // whose 4 x 4 tiling stays inside the 16-bit coordinates of the faces and of
@@ -33,6 +43,7 @@
 #include "design/output/plan/plan_plot.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
@@ -42,6 +53,7 @@
 #include "bench/design_house.h"
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -164,7 +176,7 @@ void BM_ElevationFirstStageGrowth(benchmark::State& state) {
     const auto t = bench_support::GrowthSeconds(
         state, reps,
         [&](int s) {
-            bench_support::LoadTiledDesignHouse(pf, 1 << s);
+            bench_support::LoadTiledDesignHouse(pf, 1 << s, kHouses[0], true);
             elements[s] = Elements();
             floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
             roof = el::CopyRoof();
@@ -186,17 +198,15 @@ void BM_ElevationFirstStageGrowth(benchmark::State& state) {
             return sec;
         });
     Count(state, "elements", elements);
-    Count(state, "roof_lines", roofLines);
-    Count(state, "lines", lines);
+    Count(state, "roof_records", roofLines);
+    Count(state, "roof_lines", lines);
     bench_support::GrowthCounters(state, t);
 }
 BENCHMARK(BM_ElevationFirstStageGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Loads the house tiled 2^s times and leaves the first stage's output on it
-// in `data`, as the faces take it; returns the house's element count.
-int LoadThroughFirstStage(testing_support::TempProgramFolder& pf, int s, int house, el::StageData& data,
-                          const base::Reporter& skip) {
-    bench_support::LoadTiledDesignHouse(pf, 1 << s, kHouses[house]);
+// The first stage on the loaded house, its output left in `data` as the
+// faces take it; returns the house's element count.
+int FirstStage(el::StageData& data, const base::Reporter& skip) {
     const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
     el::RoofPlanCopy roof = el::CopyRoof();
     data = el::StageData{};
@@ -213,6 +223,17 @@ int LoadThroughFirstStage(testing_support::TempProgramFolder& pf, int s, int hou
     return Elements();
 }
 
+// Loads the house tiled 2^s times (its roof rings numbered as faces) and
+// leaves the first stage's output on it in `data`.
+int LoadThroughFirstStage(testing_support::TempProgramFolder& pf, int s, int house, el::StageData& data,
+                          const base::Reporter& skip) {
+    bench_support::LoadTiledDesignHouse(pf, 1 << s, kHouses[house], true);
+    return FirstStage(data, skip);
+}
+
+// The roof lines the first stage handed to the faces.
+int RoofLines(const el::StageData& data) { return data.roof.lineNext - 1; }
+
 void BM_ElevationFacesGrowth(benchmark::State& state) {
     testing_support::TempProgramFolder pf;
     const int house = int(state.range(0));
@@ -224,11 +245,13 @@ void BM_ElevationFacesGrowth(benchmark::State& state) {
         return base::TrapAnswer::Ignore;
     };
     el::StageData data;
+    int roofLines[3] = {};
     const auto t = bench_support::GrowthSeconds(
         state, kReps,
         [&](int s) {
             size = s;
             elements[s] = LoadThroughFirstStage(pf, s, house, data, skip);
+            roofLines[s] = RoofLines(data);
         },
         [&](int s) {
             size = s;
@@ -246,12 +269,107 @@ void BM_ElevationFacesGrowth(benchmark::State& state) {
             return sec;
         });
     Count(state, "elements", elements);
+    Count(state, "roof_lines", roofLines);
     Count(state, "face_lines", faceLines);
     Count(state, "errors", errors);
     Count(state, "capped", capped);
     GrowthOverWholeWork(state, t, house, errors, capped);
 }
 BENCHMARK(BM_ElevationFacesGrowth)->ArgName("house")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The houses of the faces' pass: the full and the dense house tiled 1 x 1,
+// 2 x 2 and 4 x 4, and the hip-roofed house in a row of 1 and 4 copies
+// along x and along y (16 in a row leave the 16-bit range).
+struct PassHouse {
+    const char* file;
+    int across[3], down[3];
+    int sizes;
+};
+const PassHouse kPassHouses[4] = {
+    {"full_house.txt", {1, 2, 4}, {1, 2, 4}, 3},
+    {"dense_house.txt", {1, 2, 4}, {1, 2, 4}, 3},
+    {"hip_faces.txt", {1, 4, 0}, {1, 1, 0}, 2},
+    {"hip_faces.txt", {1, 1, 0}, {1, 4, 0}, 2},
+};
+
+// The processor time of this thread that `f()` takes: the pass runs on one
+// thread, and on a machine shared with other work its time on the clock
+// would measure that work too.
+template <class F>
+double ThreadSeconds(F&& f) {
+    timespec a{}, b{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+    f();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    return double(b.tv_sec - a.tv_sec) + double(b.tv_nsec - a.tv_nsec) * 1e-9;
+}
+
+void BM_ElevationPassGrowth(benchmark::State& state) {
+    testing_support::TempProgramFolder pf;
+    const int house = int(state.range(0));
+    const PassHouse& ph = kPassHouses[house];
+    int elements[3] = {}, roofLines[3] = {}, lines[3] = {}, kept[3] = {}, errors[3] = {}, capped[3] = {}, size = 0;
+    const base::Reporter skip = [&](int) {
+        ++errors[size];
+        return base::TrapAnswer::Ignore;
+    };
+    const projgen::House one = bench_support::DesignHouse(ph.file, true);
+    const hl::Policy pol = el::FacePassPolicy();
+    std::vector<hl::Scene> loaded;
+    double face[3][5] = {};
+    const int reps[3] = {64, 16, 4};
+    std::array<double, 3> t{0, 0, 0};
+    for (auto _ : state)
+        for (int s = 0; s < ph.sizes; ++s) {
+            size = s;
+            bench_support::LoadDesignHouse(pf, projgen::TileHouse(one, ph.across[s], ph.down[s]));
+            el::StageData data;
+            elements[s] = FirstStage(data, skip);
+            roofLines[s] = RoofLines(data);
+            loaded.clear();
+            lines[s] = 0;
+            capped[s] = 0;
+            for (int f = 1; f <= 4; ++f) {
+                hl::Scene scene(pol);
+                base::Trap trap(skip);
+                el::FaceSceneBeforePass(data, f, scene, &trap);
+                lines[s] += scene.lineNext - 1;
+                loaded.push_back(std::move(scene));
+            }
+            for (int k = 0; k < reps[s]; ++k) {
+                std::vector<hl::Scene> scenes = loaded;
+                kept[s] = 0;
+                for (int f = 1; f <= 4; ++f) {
+                    hl::Scene& scene = scenes[size_t(f - 1)];
+                    base::Trap trap(skip);
+                    const double sec = ThreadSeconds([&] { hl::HiddenLinePass(scene, &trap); });
+                    face[s][f] += sec / reps[s];
+                    t[size_t(s)] += sec / reps[s];
+                    for (int i = 1; i < scene.lineNext; ++i) kept[s] += scene.lines[size_t(i)].kind != 0;
+                    capped[s] += scene.lineNext > scene.policy.lastAppendLine || scene.polyNext > el::kFacePolygons;
+                }
+            }
+        }
+    const double n = std::max<double>(1, double(state.iterations()));
+    Count(state, "elements", elements);
+    Count(state, "roof_lines", roofLines);
+    Count(state, "lines", lines);
+    Count(state, "kept", kept);
+    Count(state, "errors", errors);
+    Count(state, "capped", capped);
+    state.counters["ms_largest"] = 1000 * t[size_t(ph.sizes - 1)] / n;
+    // The ratios only over sizes that did their whole work (no step failed, no table filled).
+    auto whole = [&](int a, int b) { return !errors[a] && !errors[b] && !capped[a] && !capped[b]; };
+    if (whole(0, 1)) {
+        state.counters["growth4"] = t[1] / t[0];
+        for (int f = 1; f <= 4; ++f) state.counters["growth4_face" + std::to_string(f)] = face[1][f] / face[0][f];
+    }
+    if (ph.sizes == 3 && whole(1, 2)) {
+        state.counters["growth"] = t[2] / t[1];
+        for (int f = 1; f <= 4; ++f) state.counters["growth_face" + std::to_string(f)] = face[2][f] / face[1][f];
+    }
+}
+BENCHMARK(BM_ElevationPassGrowth)->ArgName("house")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -263,7 +381,7 @@ void BM_ElevationWallScanGrowth(benchmark::State& state) {
     testing_support::TempProgramFolder pf;
     const bool everyPair = state.range(0) != 0;
     const int house = int(state.range(1));
-    int elements[3] = {}, errors[3] = {}, capped[3] = {}, size = 0;
+    int elements[3] = {}, errors[3] = {}, capped[3] = {}, roofLines[3] = {}, size = 0;
     const base::Reporter skip = [&](int) {
         ++errors[size];
         return base::TrapAnswer::Ignore;
@@ -276,6 +394,7 @@ void BM_ElevationWallScanGrowth(benchmark::State& state) {
         [&](int s) {
             size = s;
             elements[s] = LoadThroughFirstStage(pf, s, house, data, skip);
+            roofLines[s] = RoofLines(data);
             ctxs.clear();
             loaded.clear();
             for (int face = 1; face <= 4; ++face) {
@@ -286,9 +405,12 @@ void BM_ElevationWallScanGrowth(benchmark::State& state) {
                 ctx.markPolyMax = data.roof.roofFaceMark;
                 ctx.markLineStart = data.roof.markedLineStart;
                 ctx.roofPolyTo = data.roof.roofFaceNext;
-                ctx.lineDrop = el::LoadFace(face, data.roof, scene);
+                // As the faces run them: a step that leaves the 16-bit range
+                // (the roof of the largest full house) is counted and skipped.
+                base::Trap trap(skip);
+                trap.step([&] { ctx.lineDrop = el::LoadFace(face, data.roof, scene); });
                 ctx.lineLoaded = scene.lineNext;
-                el::FacePlanePass(scene, ctx, 1);
+                trap.step([&] { el::FacePlanePass(scene, ctx, 1); });
                 ctxs.push_back(ctx);
                 loaded.push_back(std::move(scene));
             }
@@ -308,6 +430,7 @@ void BM_ElevationWallScanGrowth(benchmark::State& state) {
             return sec;
         });
     Count(state, "elements", elements);
+    Count(state, "roof_lines", roofLines);
     Count(state, "errors", errors);
     Count(state, "capped", capped);
     GrowthOverWholeWork(state, t, house, errors, capped);

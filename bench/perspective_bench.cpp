@@ -12,6 +12,7 @@
 #include <QtCore/QString>
 
 #include <chrono>
+#include <string>
 
 #include "base/paths.h"
 #include "base/run_error.h"
@@ -95,9 +96,10 @@ void BM_ModelBuildGrowth(benchmark::State& state) {
 BENCHMARK(BM_ModelBuildGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Growth on houses: a fixture house tiled 1 x 1, 2 x 2 and 4 x 4, written
-// as projects and made as the program makes the exterior perspective up to
-// the projection: the project read, the model build, the projection tables,
-// the roof faces' planes and the walls fitted under them. Two fixtures: the
+// as projects, read, and made as the program makes the exterior perspective
+// up to the projection: the model build, the projection tables, the roof
+// faces' planes and the walls fitted under them (the project read is timed
+// apart, "read_ms_<size>"). Two fixtures: the
 // full house (two floors, every element kind, a gable roof and a lean-to of
 // unnumbered faces) and the hip house (its roof of five numbered faces,
 // which the face walk closes and the walls are fitted under). The
@@ -105,7 +107,10 @@ BENCHMARK(BM_ModelBuildGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
 // out: the eye stands at most 250 modules from the centre, inside a 4 x 4
 // house, whose ends then leave the 16-bit range. "growth" is time(16x) /
 // time(4x), "growth4" time(4x) / time(1x), each for the whole run and, with
-// the suffix "_model", for the model build alone.
+// the suffix "_model", for the model build alone. A size whose model fills
+// the builder's edge or face slots does not grow its work with the house,
+// so a ratio over such a size is left out ("capped_4x", "capped_16x" say
+// which).
 void BM_HouseGrowth(benchmark::State& state, const char* fixture, const char* code) {
     using Clock = std::chrono::steady_clock;
     const auto since = [](Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); };
@@ -129,8 +134,8 @@ void BM_HouseGrowth(benchmark::State& state, const char* fixture, const char* co
         projgen::WriteHouse(h, pf.dataPath());
     }
     design::pers::WorkModel m;
-    double all[3] = {0, 0, 0}, model[3] = {0, 0, 0};
-    int edges[3] = {0, 0, 0};
+    double all[3] = {0, 0, 0}, model[3] = {0, 0, 0}, read[3] = {0, 0, 0};
+    int edges[3] = {0, 0, 0}, faces[3] = {0, 0, 0};
     for (auto _ : state) {
         for (int s = 0; s < 3; ++s) {
             design::ResetStartState();
@@ -141,21 +146,31 @@ void BM_HouseGrowth(benchmark::State& state, const char* fixture, const char* co
             design::ZumenLoad();
             design::ModuleSize = design::ProjectSettings(10);
             const auto t1 = Clock::now();
+            read[s] += std::chrono::duration<double>(t1 - t0).count();
             design::pers::GaiModel(m);
             model[s] += since(t1);
             design::pers::GaiProjectionTables(m);
             design::pers::GaiFaceSet(m, m.roofFaceNext);
             design::pers::GaiWallPrep(m, design::ProjectSettings, design::ModuleSize);
-            all[s] += since(t0);
+            all[s] += since(t1);
             edges[s] = m.edgeNext - 1;
+            faces[s] = m.faceNext - 1;
         }
     }
+    bool capped[3];
+    for (int s = 0; s < 3; ++s)
+        capped[s] = edges[s] >= design::pers::ModelEdgeCapacity - 1 || faces[s] >= design::pers::FaceSlots - 1;
+    state.counters["edges_4x"] = edges[1];
     state.counters["edges_16x"] = edges[2];
+    state.counters["capped_4x"] = capped[1];
+    state.counters["capped_16x"] = capped[2];
     state.counters["ms_16x"] = 1000 * all[2] / double(state.iterations());
-    state.counters["growth4"] = all[1] / all[0];
-    state.counters["growth"] = all[2] / all[1];
-    state.counters["growth4_model"] = model[1] / model[0];
-    state.counters["growth_model"] = model[2] / model[1];
+    const char* names[3] = {"1x", "4x", "16x"};
+    for (int s = 0; s < 3; ++s) state.counters[std::string("read_ms_") + names[s]] = 1000 * read[s] / double(state.iterations());
+    if (!capped[1]) state.counters["growth4"] = all[1] / all[0];
+    if (!capped[2]) state.counters["growth"] = all[2] / all[1];
+    if (!capped[1]) state.counters["growth4_model"] = model[1] / model[0];
+    if (!capped[2]) state.counters["growth_model"] = model[2] / model[1];
     base::SetProgramFolderOverride(QString());
 }
 BENCHMARK_CAPTURE(BM_HouseGrowth, full_house, "full_house.txt", "GF")->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -138,37 +138,48 @@ void RituNew() {
     DrawingKind = 1;
 }
 
+hl::Policy FacePassPolicy(const std::function<void(const hl::Line&)>& shown) {
+    hl::Policy pol = ElevationPolicy();
+    pol.beforeLine = [](hl::Scene& s, int i) {
+        if (s.lines[i].kind > 108) s.lines[i].kind = 102;
+    };
+    pol.afterLine = [shown](hl::Scene& s, int i) {
+        if (s.lines[i].kind == 2 || s.lines[i].kind == 3) LineMarks(s, i);
+        if (shown) shown(s.lines[i]);
+    };
+    return pol;
+}
+
+bool FaceSceneBeforePass(const StageData& data, int face, hl::Scene& scene, base::Trap* trap) {
+    FaceContext ctx;
+    ctx.face = face;
+    ctx.stagePolyEnd = std::max(data.roof.polyNext, 1);
+    ctx.markPolyMax = data.roof.roofFaceMark;
+    ctx.markLineStart = data.roof.markedLineStart;
+    ctx.roofPolyTo = data.roof.roofFaceNext;
+    auto step = [&](const std::function<void()>& body) { return trap ? trap->step(body) || !trap->left() : (body(), true); };
+    if (!step([&] { ctx.lineDrop = LoadFace(face, data.roof, scene); })) return false;
+    ctx.lineLoaded = scene.lineNext;
+    if (!step([&] { FacePlanePass(scene, ctx, 1); })) return false;
+    FaceWallScan(scene, ctx, data.plan, trap);
+    if (trap && trap->left()) return false;
+    return step([&] { FacePlanePass(scene, ctx, std::max(ctx.stagePolyEnd - 1, 1)); });
+}
+
 BuiltFaces BuildFaces(const StageData& data, base::Trap* trap,
                       const std::function<void(int, double, double, double, double)>& preview) {
     BuiltFaces built;
     int16_t kind100Z = 0;
     for (int face = 1; face <= 4; ++face) {
-        hl::Policy pol = ElevationPolicy();
-        pol.beforeLine = [](hl::Scene& s, int i) {
-            if (s.lines[i].kind > 108) s.lines[i].kind = 102;
-        };
-        pol.afterLine = [&](hl::Scene& s, int i) {
-            if (s.lines[i].kind == 2 || s.lines[i].kind == 3) LineMarks(s, i);
-            const hl::Line& L = s.lines[i];
+        const hl::Policy pol = FacePassPolicy([&](const hl::Line& L) {
             if (preview) preview(face, L.h1 / 10.0, L.z1 / 10.0, L.h2 / 10.0, L.z2 / 10.0);
-        };
+        });
         hl::Scene scene(pol);
-        FaceContext ctx;
-        ctx.face = face;
-        ctx.stagePolyEnd = std::max(data.roof.polyNext, 1);
-        ctx.markPolyMax = data.roof.roofFaceMark;
-        ctx.markLineStart = data.roof.markedLineStart;
-        ctx.roofPolyTo = data.roof.roofFaceNext;
-        auto step = [&](const std::function<void()>& body) { return trap ? trap->step(body) || !trap->left() : (body(), true); };
-        if (!step([&] { ctx.lineDrop = LoadFace(face, data.roof, scene); })) return built;
-        ctx.lineLoaded = scene.lineNext;
-        if (!step([&] { FacePlanePass(scene, ctx, 1); })) return built;
-        FaceWallScan(scene, ctx, data.plan, trap);
-        if (trap && trap->left()) return built;
-        if (!step([&] { FacePlanePass(scene, ctx, std::max(ctx.stagePolyEnd - 1, 1)); })) return built;
+        if (!FaceSceneBeforePass(data, face, scene, trap)) return built;
         if (!hl::HiddenLinePass(scene, trap)) return built;
         int16_t top = -2970;
         std::vector<std::array<int16_t, 4>> band;
+        auto step = [&](const std::function<void()>& body) { return trap ? trap->step(body) || !trap->left() : (body(), true); };
         if (!step([&] { EmitFace(scene, built.faces[face], top, kind100Z, &band); })) return built;
         if (preview)
             for (const auto& b : band) preview(face, b[0] / 10.0, b[1] / 10.0, b[2] / 10.0, b[3] / 10.0);

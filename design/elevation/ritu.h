@@ -25,6 +25,15 @@ PlanCopy CopyPlan(int floors);
 void RituNew();
 void RituSaku();
 
+// The hidden-line policy of a face as the faces are built: kinds above 108
+// drawn as 102, the marks of a ridge end or a hip end after it, and each
+// line that stayed visible handed to `shown`.
+hl::Policy FacePassPolicy(const std::function<void(const hl::Line&)>& shown = {});
+// One face's scene up to its hidden-line pass: the stage's lines and
+// polygons turned to the face, their planes, the wall scan and the planes
+// of the polygons it added. False when the trap was left.
+bool FaceSceneBeforePass(const StageData& data, int face, hl::Scene& scene, base::Trap* trap);
+
 // The four faces built from the stage data (no windows, no questions);
 // faceTopZ is the highest point of all four faces.
 struct BuiltFaces {

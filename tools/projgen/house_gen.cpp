@@ -345,6 +345,45 @@ House TileHouse(const House& h, int across, int down) {
     return t;
 }
 
+House NumberRoofRings(const House& house) {
+    House h = house;
+    int face = 0;
+    for (const auto& r : h.outlines) face = std::max(face, r[6] / 100);
+    auto& rows = h.outlines;
+    size_t first = 0;
+    while (first < rows.size()) {
+        // The run of unnumbered records from `first` on, of one floor, each
+        // beginning at the end of the one before, until it closes.
+        const auto unnumbered = [&](size_t k) { return rows[k][6] >= 0 && rows[k][6] < 100; };
+        const auto floorOf = [&](size_t k) { return rows[k][7] % 10; };
+        size_t end = first;
+        bool closed = false;
+        while (end < rows.size() && unnumbered(end) && floorOf(end) == floorOf(first) &&
+               (end == first || (rows[end][0] == rows[end - 1][3] && rows[end][1] == rows[end - 1][4] &&
+                                 rows[end][2] == rows[end - 1][5]))) {
+            ++end;
+            if (rows[end - 1][3] == rows[first][0] && rows[end - 1][4] == rows[first][1] &&
+                rows[end - 1][5] == rows[first][2]) {
+                closed = true;
+                break;
+            }
+        }
+        if (!closed || end - first < 3) {
+            ++first;
+            continue;
+        }
+        if (++face > 260) base::Raise(13, QStringLiteral("too many roof faces"));
+        const int floor = std::clamp(int(floorOf(first)), 1, 5);
+        for (size_t k = first; k < end; ++k) {
+            rows[k][6] = base::I16(rows[k][6] + 100 * face);
+            rows[k][8] = base::I16(h.eaves[size_t(floor)]);
+        }
+        h.faceNext = face + 1;
+        first = end;
+    }
+    return h;
+}
+
 void GenerateProject(const QString& descriptionPath, const QString& dataFolder) {
     bool exists = false;
     const QByteArray bytes = base::ReadFileBytes(descriptionPath, &exists);

@@ -84,6 +84,14 @@ House MoveHouse(const House& house, int dx, int dy);
 // Both, from a description file.
 void GenerateProject(const QString& descriptionPath, const QString& dataFolder);
 
+// The house with its unnumbered roof lines numbered as faces, as the roof
+// input stores a face: each run of consecutive unnumbered "roof" records of
+// one floor, each starting where the one before ended, that comes back to its
+// first point becomes the next face (word 7 = kind + 100 x face, word 9 the
+// eaves height of its floor in mm). Records that close no ring stay
+// unnumbered. Raises RunError 13 past 260 faces.
+House NumberRoofRings(const House& house);
+
 // A bigger house for growth measurements: across x down copies of the house
 // side by side, a module apart, under one project code. Plan elements, rooms,
 // symbols, roof records and CG parts are moved with their copy; roof faces

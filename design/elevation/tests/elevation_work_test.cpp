@@ -534,6 +534,47 @@ struct Draw {
 // table gives: faces drawn as closed rings in shuffled order and direction,
 // corners nudged by less than and by the match distance, faces past the
 // last face number, negative and plain codes, rings past the vertex slots.
+// The generated house's roof lines are stored unnumbered (no face reaches
+// the elevation); numbered by their rings, the lean-to over floor 1 and the
+// two slopes of the gable over floor 2 chain into closed four-sided faces,
+// each with the eaves height of its floor, and the lines that close no ring
+// stay unnumbered.
+TEST(ElevationRoof, GeneratedRoofRingsNumberedAsFacesChainIntoPolygons) {
+    QFile f(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    projgen::House house = projgen::ParseHouse(QString::fromUtf8(f.readAll()));
+    // A stray line after the rings: it closes none.
+    house.outlines.push_back({0, 0, 4000, 480, 0, 4000, 1, 2, 0});
+    const projgen::House numbered = projgen::NumberRoofRings(house);
+    EXPECT_EQ(numbered.faceNext, 4);
+    ASSERT_EQ(numbered.outlines.size(), 13u);
+    const int faceOf[13] = {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 0};
+    const int eavesOf[4] = {0, 3000, 6000, 6000};
+    for (size_t k = 0; k < 13; ++k) {
+        EXPECT_EQ(numbered.outlines[k][6] / 100, faceOf[k]) << k;
+        EXPECT_EQ(numbered.outlines[k][6] % 100, house.outlines[k][6]) << k;
+        EXPECT_EQ(numbered.outlines[k][8], eavesOf[faceOf[k]]) << k;
+    }
+    RoofPlanCopy roof;
+    roof.lines.assign(1, {});
+    roof.faces.assign(1, {});
+    for (const auto& r : numbered.outlines) {
+        std::array<int16_t, 11> row{};
+        for (size_t k = 0; k < 9; ++k) row[k + 1] = r[k];
+        roof.lines.push_back(row);
+    }
+    roof.lineNext = int(roof.lines.size());
+    roof.faceNumberNext = numbered.faceNext;
+    RoofWork w;
+    std::vector<int16_t> lineFace, lineKind;
+    RoofFaceChain(roof, w, lineFace, lineKind);
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(w.count[size_t(j)], 4) << j;
+    // The lean-to: eaves at x 6240, the wall abutment at x 3840.
+    for (int v = 1; v <= 4; ++v) EXPECT_TRUE(w.verts[1][size_t(v)][0] == 6240 || w.verts[1][size_t(v)][0] == 3840) << v;
+    // Tiled, every copy's faces are numbered after the ones before.
+    EXPECT_EQ(projgen::TileHouse(numbered, 2, 2).faceNext, 13);
+}
+
 TEST(ElevationRoof, FaceListsAgreeWithTheWholeTable) {
     Draw next{7};
     for (int round = 0; round < 40; ++round) {
