@@ -696,6 +696,9 @@ struct Canvas::TextCache {
     QFontMetrics metrics{QFont()};
     // One painter serves a run of texts; any other drawing ends it first.
     QPainter painter;
+    // The painter holds `font` already: setting it again on every text
+    // would have it look its glyphs up afresh.
+    bool painterHasFont = false;
 };
 
 void Canvas::endText() const {
@@ -724,6 +727,7 @@ const Canvas::TextCache& Canvas::textCache() const {
         // pen modes work on exact colours.
         t.font.setStyleStrategy(QFont::NoAntialias);
         t.metrics = QFontMetrics(t.font);
+        t.painterHasFont = false;
     }
     return t;
 }
@@ -739,8 +743,12 @@ void Canvas::Print(const QString& text, bool newLine) {
             painter.begin(&image_);
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setRenderHint(QPainter::TextAntialiasing, false);
+            text_->painterHasFont = false;
         }
-        painter.setFont(t.font);
+        if (!t.painterHasFont) {
+            painter.setFont(t.font);
+            text_->painterHasFont = true;
+        }
         painter.setPen(QColor::fromRgb(ToQRgb(foreColor_ & 0xFFFFFF)));
         painter.drawText(QPoint(px, py + fm.ascent()), text);
     }

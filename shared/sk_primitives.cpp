@@ -11,6 +11,9 @@
 #include <QtGui/QFontMetrics>
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 #include "shared/digit_draw.h"
 
 namespace shared {
@@ -91,64 +94,71 @@ void SkBox2(platform::Canvas& cv, double x1, double y1, double x2, double y2, in
 
 namespace {
 
-// The largest size, in points of whole pixels and no larger than `points`,
-// at which the character's ink fits within a cell of the given pixel size
-// (its frame lines included: a glyph any smaller than the cell's height
-// no longer reads).
-double FittedPoints(const QString& ch, const QString& name, double points, bool bold, double cellWidthPx,
-                    double cellHeightPx) {
-    const double wide = std::floor(cellWidthPx), high = std::floor(cellHeightPx);
-    int px = std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
-    for (; px > 1; --px) {
-        const QRectF ink = QFontMetricsF(platform::MakeFont(name, px * 72.0 / 96.0, bold)).tightBoundingRect(ch);
-        if (ink.right() <= wide && ink.height() <= high) break;
+// A character's text and where its ink lies in a font: the ink's middle, in
+// pixels, right of the pen's origin and below the top of the line.
+struct InkPlace {
+    QString text;
+    double middleFromLeft = 0;
+    double middleFromTop = 0;
+};
+
+// Worked out once per font and character, and kept: a plan redraw prints
+// thousands of characters, in the one or two sizes of its zoom, and the
+// conversion of the code and the measuring of the ink cost far more than
+// the printing. Only plain numbers and texts are kept, no font.
+const InkPlace& InkPlaceOf(const QString& name, double points, bool bold, int16_t code) {
+    struct Font {
+        QString name;
+        double points;
+        bool bold;
+        std::unordered_map<int16_t, InkPlace> places;
+    };
+    thread_local std::vector<std::unique_ptr<Font>> fonts;
+    Font* font = nullptr;
+    for (const auto& f : fonts)
+        if (f->points == points && f->bold == bold && f->name == name) font = f.get();
+    if (!font) {
+        fonts.push_back(std::make_unique<Font>(Font{name, points, bold, {}}));
+        font = fonts.back().get();
     }
-    return px * 72.0 / 96.0;
+    const auto found = font->places.find(code);
+    if (found != font->places.end()) return found->second;
+    InkPlace place;
+    place.text = base::FromSjisCode(code);
+    const QFont qfont = platform::MakeFont(name, points, bold);
+    const QFontMetrics lines(qfont);
+    const QRectF ink = QFontMetricsF(qfont).tightBoundingRect(place.text);
+    place.middleFromTop = ink.isEmpty() ? lines.height() / 2.0 : lines.ascent() + ink.center().y();
+    place.middleFromLeft = ink.isEmpty() ? lines.horizontalAdvance(place.text) / 2.0 : ink.center().x();
+    return font->places.emplace(code, std::move(place)).first->second;
 }
 
-// Steps 3-6 of a character once x and y are whole canvas units.
+// Steps 3-6 of a character once x and y are whole canvas units. The cell is
+// drawn first and the character after it, so that where a character at the
+// zoom's size is larger than its cell on the screen, the cell's line runs
+// behind its ink, not across it.
 void MojiCell(platform::Canvas& cv, int16_t& x, int16_t y, int i, int code,
               const MojiView& view) {
     const int16_t asSigned = static_cast<int16_t>(static_cast<uint16_t>(code & 0xFFFF));
     const bool single = asSigned >= 1 && asSigned <= 255;
     x = base::I16(static_cast<long long>(x) + static_cast<long long>(view.step) * i);
     const int h = view.cellHeight;
-    if (view.zoomScale > view.printAbove) {
-        if (view.zoomScale == 2.0f && view.pointsAt2 > 0)
-            cv.SetFontSize(view.pointsAt2);
-        else if (view.zoomScale == 1.0f && view.pointsAt1 > 0)
-            cv.SetFontSize(view.pointsAt1);
-        cv.SetFontName(QStringLiteral("ＭＳ ゴシック"));
-        const QString ch = base::FromSjisCode(asSigned);
-        // A framed character never grows past its cell: on a small window a
-        // glyph of the zoom's (or the canvas's) size would be half again as
-        // large as its cell, with the frame across it and the next
-        // character over it. Where the cell holds it, that size is kept.
-        const double keptSize = cv.FontSize();
-        if (view.drawCell && view.fitCell) {
-            // A single-byte character's cell is half as wide, yet its step
-            // is a whole one: it is held to a whole cell's width, as at the
-            // zoom's own size.
-            cv.SetFontSize(FittedPoints(ch, cv.FontName(), keptSize, cv.FontBold(),
-                                        std::fabs(cv.ToPxX(view.cellWidth) - cv.ToPxX(0)),
-                                        std::fabs(cv.ToPxY(h) - cv.ToPxY(0))));
-        }
-        // The character's ink stands in the middle of its cell: a font
-        // taller than the cell at this zoom overhangs it evenly above and
-        // below instead of hanging below it.
-        const QFont font = platform::MakeFont(cv.FontName(), cv.FontSize(), cv.FontBold());
-        const QFontMetrics lines(font);
-        const QRectF ink = QFontMetricsF(font).tightBoundingRect(ch);
-        const double inkMiddleFromTop = ink.isEmpty() ? lines.height() / 2.0 : lines.ascent() + ink.center().y();
-        const double unitsPerPixel = cv.TextHeight(ch) / std::max(1, lines.height());
-        cv.SetCurrentX(x);
-        cv.SetCurrentY(y - h / 2.0 - inkMiddleFromTop * unitsPerPixel);
-        cv.Print(ch);
-        cv.SetFontSize(keptSize);
-    }
-    if (!view.drawCell) return;
     const double right = single ? static_cast<double>(base::CInt(x + view.cellWidth / 2.0)) : x + view.cellWidth;
-    cv.Box(x, y - h, right, y, platform::QBColor(5));
+    if (view.drawCell) cv.Box(x, y - h, right, y, platform::QBColor(5));
+    if (view.zoomScale <= view.printAbove) return;
+    if (view.zoomScale == 2.0f && view.pointsAt2 > 0)
+        cv.SetFontSize(view.pointsAt2);
+    else if (view.zoomScale == 1.0f && view.pointsAt1 > 0)
+        cv.SetFontSize(view.pointsAt1);
+    cv.SetFontName(QStringLiteral("ＭＳ ゴシック"));
+    // The character keeps the zoom's size whatever its cell measures on the
+    // screen; its ink stands in the middle of the cell, overhanging it evenly
+    // where it is larger.
+    const InkPlace& place = InkPlaceOf(cv.FontName(), cv.FontSize(), cv.FontBold(), asSigned);
+    const double pxPerUnitX = std::fabs(cv.ToPxX(1) - cv.ToPxX(0)), pxPerUnitY = std::fabs(cv.ToPxY(1) - cv.ToPxY(0));
+    cv.SetCurrentX((x + right) / 2.0 - (pxPerUnitX > 0 ? place.middleFromLeft / pxPerUnitX : 0));
+    cv.SetCurrentY(y - h / 2.0 - (pxPerUnitY > 0 ? place.middleFromTop / pxPerUnitY : 0));
+    cv.Print(place.text);
 }
 
 }  // namespace
@@ -183,7 +193,9 @@ void SuujiDsp(platform::Canvas& cv, double x, double y, int d, int v, const Suuj
     // readable however far the view is zoomed out: its digits at least six
     // pixels high and six apart, and two whole pixels between its foot and
     // the line; otherwise the digits run together and the line runs through
-    // their foot, and a 8 reads as a 3.
+    // their foot, and a 8 reads as a 3. Where the line runs along a wall,
+    // the two pixels are kept above the wall's band: under it the foot of
+    // a 9 is lost and the figure reads "g100".
     int size = g.size, apart = g.apart, across = g.across, along = g.along;
     if (g.across > g.size) {
         const double pxPerUnit = orientation == 1 ? std::fabs(cv.ToPxX(1) - cv.ToPxX(0))
@@ -195,7 +207,9 @@ void SuujiDsp(platform::Canvas& cv, double x, double y, int d, int v, const Suuj
                 size = least;
                 apart = std::max(apart, least);
             }
-            across = std::max(across - g.size, static_cast<int>(std::ceil(2.0 / pxPerUnit))) + size;
+            const int clear = static_cast<int>(std::ceil(2.0 / pxPerUnit));
+            const int overBand = g.band > 0 ? static_cast<int>(std::ceil(g.band + 3.0 / pxPerUnit)) : 0;
+            across = std::max({across - g.size, clear, overBand}) + size;
         }
     }
     for (int k = 2; k <= len; ++k) {

@@ -51,10 +51,6 @@ struct MojiView {
     int pointsAt1 = 8;
     int cellHeight = 14;
     int cellWidth = 13;
-    // A framed character shrinks, where need be, to stay inside its cell
-    // (the cell frames the character); off where the cell only marks the
-    // character's place and the text is meant to stand over it.
-    bool fitCell = true;
 };
 
 // Where the stroke digits of a figure stand: their size, the distance from
@@ -65,6 +61,10 @@ struct SuujiGeometry {
     int apart = 7;
     int across = 10;
     int along = 7;
+    // Half the thickness, in canvas units, of a band the figure's line may
+    // run along (a plan's wall): a figure standing clear of its line keeps
+    // its foot clear of the band as well.
+    double band = 0;
 };
 
 // One character (code page 932 code; 1..255 single-byte, else double-byte)

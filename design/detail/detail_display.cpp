@@ -23,9 +23,6 @@ shared::FaceDrawPolicy DetailDrawPolicy(bool section) {
     p.text.pointsAt1 = 0;
     p.text.cellHeight = section ? 4 : 14;
     p.text.cellWidth = section ? 4 : 13;
-    // The cells only mark where each character stands (a section's are
-    // far smaller than its characters, a plan's closer than their width).
-    p.text.fitCell = false;
     p.digits = section ? shared::SuujiGeometry{2, 2, 2, 2} : shared::SuujiGeometry{8, 7, 10, 7};
     return p;
 }

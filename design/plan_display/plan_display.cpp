@@ -127,6 +127,17 @@ void DefaultPlanBackground(platform::Canvas& cv) {
 
 double PlanHalfWall() { return shared::HalfWallThickness(ModuleSize, ProjectSettings(8)); }
 
+namespace {
+
+// A plan's dimension figures stand clear of the walls their lines run along.
+shared::SuujiGeometry PlanFigures() {
+    shared::SuujiGeometry g;
+    g.band = PlanHalfWall();
+    return g;
+}
+
+}  // namespace
+
 namespace plan_detail {
 
 void PrintAt(platform::Canvas& cv, double x, double y, const QString& text, platform::Color c) {
@@ -187,7 +198,7 @@ void KigoElmDsp(platform::Canvas& cv, int element) {
             break;
         }
         case 10:
-            if (!cg) shared::SuujiDsp(cv, x1, y1, f3, f4);
+            if (!cg) shared::SuujiDsp(cv, x1, y1, f3, f4, PlanFigures());
             break;
         case 11: shared::SkLine(cv, x1, y1, f3, f4, 2); break;
         case 12: shared::SkLine(cv, x1, y1, f3, f4, 6); break;
@@ -204,7 +215,7 @@ void SunpoDsp(platform::Canvas& cv) {
         const int x1 = SymbolElementTable(1, floor, i), y1 = SymbolElementTable(2, floor, i);
         const int f3 = SymbolElementTable(3, floor, i), f4 = SymbolElementTable(4, floor, i);
         if (kind == 4) shared::SkLine(cv, x1, y1, f3, f4, 0);
-        if (kind == 10) shared::SuujiDsp(cv, x1, y1, f3, f4);
+        if (kind == 10) shared::SuujiDsp(cv, x1, y1, f3, f4, PlanFigures());
     }
 }
 

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/canvas.h"
+
+#include <QtGui/QFont>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include "shared/digit_draw.h"
 
 namespace {
@@ -136,22 +140,25 @@ TEST(SkPrimitives, MojiDspCellAndText) {
         const int16_t ex = static_cast<int16_t>(std::lround(k.x / 10.0) + 15 * k.i);
         EXPECT_EQ(x, ex) << k.code;
         EXPECT_EQ(y, static_cast<int16_t>(std::lround(k.y / 10.0)));
+        // The cell first, the character over it.
         size_t n = 0;
-        if (k.printed) {
-            ASSERT_GT(rec.calls().size(), n);
-            EXPECT_EQ(rec.calls()[n].op, "Print");
-            // Its line begins above the 14-unit cell's middle (where the
-            // ink's middle stands; MojiDspCharacterCentredInItsCell).
-            EXPECT_EQ(rec.calls()[n].args[0], double(ex));
-            EXPECT_LT(rec.calls()[n].args[1], double(y) - 7);
-            EXPECT_EQ(rec.calls()[n].text, QStringLiteral("あ"));
-            ++n;
-        }
         if (k.cellRight > 0) {
             ASSERT_GT(rec.calls().size(), n) << k.code;
             EXPECT_EQ(rec.calls()[n].op, "Box");
             EXPECT_EQ(rec.calls()[n].args, (std::vector<double>{double(ex), double(y - 14), k.cellRight, double(y)}));
             EXPECT_EQ(rec.calls()[n].color, QBColor(5));
+            ++n;
+        }
+        if (k.printed) {
+            ASSERT_GT(rec.calls().size(), n);
+            EXPECT_EQ(rec.calls()[n].op, "Print");
+            // Its line begins above the 14-unit cell's middle (where the
+            // ink's middle stands; MojiDspCharacterCentredInItsCell), its
+            // pen near the cell's left, where a glyph of the cell's width
+            // stands centred on it.
+            EXPECT_NEAR(rec.calls()[n].args[0], double(ex), 2.0);
+            EXPECT_LT(rec.calls()[n].args[1], double(y) - 7);
+            EXPECT_EQ(rec.calls()[n].text, QStringLiteral("あ"));
             ++n;
         }
         EXPECT_EQ(rec.calls().size(), n) << k.code;
@@ -202,42 +209,75 @@ TEST(SkPrimitives, MojiDspCharacterCentredInItsCell) {
     }
 }
 
-// At a zoom with no size of its own the canvas's font size is kept, yet on a
-// small window its glyph would be half again as tall as the framed cell and
-// the frame would run across it: the character's ink stays inside its
-// cell, and the canvas's size is left as it was.
-TEST(SkPrimitives, MojiDspCharacterInkInsideItsCellWhenTheCellIsSmall) {
+// The black ink of a page: its bounding box and its pixels.
+struct Ink {
+    QRect box;
+    std::vector<QPoint> pixels;
+};
+Ink BlackInk(const QImage& img) {
+    Ink ink;
+    for (int py = 0; py < img.height(); ++py)
+        for (int px = 0; px < img.width(); ++px)
+            if (img.pixel(px, py) == qRgb(0, 0, 0)) ink.box |= QRect(px, py, 1, 1), ink.pixels.emplace_back(px, py);
+    return ink;
+}
+
+// The ink of a character printed on its own by the painter in the font of
+// the zoom's size: what that size gives on this screen.
+QRect InkAtSize(const QString& ch, double points) {
+    QImage img(200, 200, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    QFont f(QStringLiteral("IPAGothic"));
+    f.setPixelSize(int(std::lround(points * 96.0 / 72.0)));
+    f.setStyleStrategy(QFont::NoAntialias);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QPoint(50, 150), ch);
+    p.end();
+    return BlackInk(img).box;
+}
+
+// A framed character keeps the zoom's size (10 points at zoom 2, 8 at zoom
+// 1) however small its cell is on the screen: its ink is as large as that
+// size gives, stands in the middle of the cell, and the cell, drawn first,
+// never runs over it (the framed ink is the unframed ink, pixel for pixel).
+TEST(SkPrimitives, MojiDspKeepsTheZoomsSizeOverItsCell) {
     struct Case {
-        double pxPerUnit;
-        float zoom;
         int code;
-    } cases[] = {
-        {0.55, 1.5f, 0x8EBA /* 室 */}, {0.6, 3.0f, 0x9841 /* 和 */}, {0.7, 0.5f, 0x8AD6 /* 関 */},
-        {0.55, 1.5f, 0x6D /* m: a half-width cell, a whole step */}, {0.8, 1.5f, 0x8EBA},
-        // The plan's default view on a small screen (zoom 2, 10 points).
-        {0.55, 2.0f, 0x8EBA}, {0.75, 2.0f, 0x9841}, {0.6, 1.0f, 0x8AD6},
-    };
-    for (const Case& k : cases) {
-        Canvas c(400, 400);
-        BlackOnWhite(c, k.pxPerUnit);
-        c.SetFontSize(9);
-        int16_t x = 1000, y = 2000;
-        shared::MojiDsp(c, x, y, 0, k.code, 0, shared::MojiView{k.zoom, true});
-        EXPECT_EQ(c.FontSize(), k.zoom == 2.0f ? 10 : k.zoom == 1.0f ? 8 : 9) << k.code;
-        // The ink (black; the frame is magenta) against the cell's frame.
-        const QImage img = c.image();
-        QRect ink;
-        for (int py = 0; py < img.height(); ++py)
-            for (int px = 0; px < img.width(); ++px)
-                if (img.pixel(px, py) == qRgb(0, 0, 0)) ink |= QRect(px, py, 1, 1);
-        ASSERT_FALSE(ink.isEmpty()) << k.code;
-        const int right = x + 13;
-        const QRect cell(QPoint(c.PixelX(x), c.PixelY(y - 14)), QPoint(c.PixelX(right), c.PixelY(y)));
-        EXPECT_TRUE(cell.contains(ink))
-            << "px per unit " << k.pxPerUnit << " zoom " << k.zoom << " code " << std::hex << k.code << std::dec
-            << ": ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height() << ", cell "
-            << cell.x() << "," << cell.y() << " " << cell.width() << "x" << cell.height();
-    }
+        const char* text;
+    } codes[] = {{0x8EBA, "室"}, {0x9861, "和"}, {0x91A4, "側"}, {0x93EC, "南"}, {0x47, "G"}};
+    for (const double pxPerUnit : {0.4, 0.55, 0.7, 1.0, 1.6})
+        for (const float zoom : {2.0f, 1.0f})
+            for (const Case& k : codes) {
+                const auto draw = [&](bool framed) {
+                    Canvas c(400, 400);
+                    BlackOnWhite(c, pxPerUnit);
+                    int16_t x = 1000, y = 2000;
+                    shared::MojiDsp(c, x, y, 0, k.code, 0, shared::MojiView{zoom, framed});
+                    return c.image();
+                };
+                const QString where = QStringLiteral("%1 px per unit, zoom %2, %3")
+                                          .arg(pxPerUnit)
+                                          .arg(zoom)
+                                          .arg(QString::fromUtf8(k.text));
+                const Ink framed = BlackInk(draw(true)), plain = BlackInk(draw(false));
+                ASSERT_FALSE(framed.box.isEmpty()) << where.toStdString();
+                EXPECT_TRUE(framed.pixels == plain.pixels)
+                    << where.toStdString() << ": " << framed.pixels.size() << " ink pixels framed, " << plain.pixels.size()
+                    << " unframed";
+                const QRect want = InkAtSize(QString::fromUtf8(k.text), zoom == 2.0f ? 10 : 8);
+                EXPECT_EQ(framed.box.size(), want.size()) << where.toStdString();
+                // Centred on the cell, within a pixel each way.
+                Canvas c(400, 400);
+                BlackOnWhite(c, pxPerUnit);
+                const int right = k.code < 256 ? 106 : 113;
+                const double cx = (c.ToPxX(100) + c.ToPxX(right)) / 2, cy = (c.ToPxY(186) + c.ToPxY(200)) / 2;
+                const QRectF box(framed.box);
+                EXPECT_NEAR(box.center().x(), cx, 1.0) << where.toStdString();
+                EXPECT_NEAR(box.center().y(), cy, 1.0) << where.toStdString();
+            }
 }
 
 // Where the cell holds the zoom's size, the framed character is printed
@@ -273,7 +313,6 @@ TEST(SkPrimitives, MojiDspKeepsTheZoomsSizeWhereTheCellHoldsIt) {
     marker.pointsAt2 = 9;
     marker.pointsAt1 = 0;
     marker.cellHeight = marker.cellWidth = 4;
-    marker.fitCell = false;
     for (const double pxPerUnit : {0.6, 1.0, 2.0})
         EXPECT_EQ(inkSize(pxPerUnit, 2.0f, true, 0x8EBA, marker), inkSize(pxPerUnit, 2.0f, false, 0x8EBA, marker))
             << pxPerUnit;
@@ -356,6 +395,30 @@ TEST(SkPrimitives, SuujiDspStaysReadableWhenZoomedOut) {
             if (i > 0) EXPECT_GE(digits[i].from - digits[i - 1].to, 2) << k.pxPerUnit << " px per unit, d " << k.d;
         }
     }
+}
+
+// A plan's figure on a dimension line that runs along a wall keeps its foot
+// two clear pixels above the wall's band at every zoom: under the band a
+// 9 loses its foot and reads as a g, and the zeros open.
+TEST(SkPrimitives, SuujiDspFootClearsTheWallBand) {
+    const double band = 105.0 / 2 * 96 / 1820;  // half a 105 mm wall, module 1820
+    for (const double pxPerUnit : {2.0, 1.0, 0.6, 0.45, 0.3})
+        for (const int d : {0, 10}) {
+            Canvas c(400, 400);
+            c.Scale(0, 0, 400 / pxPerUnit, 400 / pxPerUnit);
+            Canvas::Recorder rec(c);
+            const double lx = 300, ly = 300;
+            shared::SuujiGeometry g;
+            g.band = band;
+            shared::SuujiDsp(c, lx * 10, ly * 10, d, 910, g);  // 9100
+            const bool upwards = d / 10 == 1;
+            int foot = -(1 << 20);
+            for (const CanvasCall& call : rec.calls())
+                for (size_t i = 0; i + 1 < call.args.size(); i += 2)
+                    foot = std::max(foot, upwards ? c.PixelX(call.args[i]) : c.PixelY(call.args[i + 1]));
+            const int bandEdge = upwards ? c.PixelX(lx - band) : c.PixelY(ly - band);
+            EXPECT_GE(bandEdge - foot, 3) << pxPerUnit << " px per unit, d " << d;
+        }
 }
 
 }  // namespace

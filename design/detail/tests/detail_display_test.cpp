@@ -105,18 +105,21 @@ TEST_F(DetailDisplay, CharactersByZoomAndGeometry) {
         cv.SetFontSize(12);
         Calls calls = draw(c.section, {c.x, 2000, c.step, c.code, 11});
         const double x = c.x / 10 + 8 * c.step;
+        // The frame first, the character over it.
         Calls want;
+        want.push_back({"Box", {x, double(c.top), c.right, 200}});
         if (c.printed) {
             // The character's line starts near the cell's top, placed so that
-            // its ink stands in the middle of the cell.
+            // its ink stands in the middle of the cell, and its pen near the
+            // cell's left (a glyph centred on the cell).
             const int printTop = c.printTop ? c.printTop : c.top;
             want.push_back({"Print", {x, double(printTop)}});
-            ASSERT_FALSE(calls.empty());
-            ASSERT_EQ(calls.front().second.size(), 2u);
-            EXPECT_NEAR(calls.front().second[1], printTop, 2.0) << c.x << " " << c.code;
-            calls.front().second[1] = printTop;
+            ASSERT_EQ(calls.size(), 2u);
+            ASSERT_EQ(calls.back().second.size(), 2u);
+            EXPECT_NEAR(calls.back().second[1], printTop, 2.0) << c.x << " " << c.code;
+            EXPECT_NEAR(calls.back().second[0], x + (c.right - x) / 2 - 6, 2.0) << c.x << " " << c.code;
+            calls.back().second = {x, double(printTop)};
         }
-        want.push_back({"Box", {x, double(c.top), c.right, 200}});
         EXPECT_EQ(calls, want) << c.x << " " << c.code << " " << c.zoom;
         EXPECT_EQ(cv.FontSize(), c.printed ? 9 : 12);
     }

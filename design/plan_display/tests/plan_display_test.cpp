@@ -5,6 +5,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QFont>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include "base/paths.h"
 #include "base/run_error.h"
@@ -17,7 +20,9 @@
 #include "design/state.h"
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
+#include "shared/face_draw/face_draw.h"
 #include "shared/plan_draw/tests/call_text.h"
+#include "shared/view/zoom_box.h"
 
 using plan_draw_testing::CallTexts;
 using namespace design;
@@ -664,4 +669,100 @@ TEST_F(PlanDisplay, VeryShortOpeningsRedrawWithoutErrors) {
     EditMode = 0;
     // The fixed window of 3 tenths is one pixel at its first end.
     EXPECT_TRUE(Record([&] { PlanReDsp(cv); }).contains("Line(100,160,100,160) c0"));
+}
+
+// The room names, texts and titles of the plan and of the elevations, at
+// the view each opens with on a 1024 x 768 and an 800 x 600 screen: every
+// character is printed at the size of the opening zoom (10 points), its ink
+// as large as that size gives on this screen, however small its cell.
+TEST_F(PlanDisplay, CharactersAtTheOpeningViewKeepTheZoomsSize) {
+    // The black ink around a point, and that of a character printed on its
+    // own in 10-point "ＭＳ ゴシック".
+    const auto inkAround = [](const QImage& img, QPoint at) {
+        QRect ink;
+        for (int py = std::max(0, at.y() - 14); py <= std::min(img.height() - 1, at.y() + 14); ++py)
+            for (int px = std::max(0, at.x() - 14); px <= std::min(img.width() - 1, at.x() + 14); ++px)
+                if (img.pixel(px, py) == qRgb(0, 0, 0)) ink |= QRect(px, py, 1, 1);
+        return ink;
+    };
+    const auto inkAtTenPoints = [&](const QString& ch) {
+        QImage img(60, 60, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        QFont f(QStringLiteral("IPAGothic"));
+        f.setPixelSize(13);  // 10 points at 96 pixels to the inch
+        f.setStyleStrategy(QFont::NoAntialias);
+        f.setHintingPreference(QFont::PreferFullHinting);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(20, 40), ch);
+        p.end();
+        return inkAround(img, QPoint(30, 30)).size();
+    };
+    struct Char {
+        int code;
+        const char* text;
+    };
+    const Char chars[] = {{0x9861, "和"}, {0x8EBA, "室"}, {0x976D, "洋"}, {0x91A4, "側"},
+                          {0x93EC, "南"}, {0x96CA, "面"}, {0x907D, "図"}, {0x54, "T"}};
+    // The drawing window of a main window filling each screen; its canvas
+    // opens twice the fitted size over the whole drawing area.
+    for (const int screenWidth : {1024, 800}) {
+        const int F = screenWidth * 15 - 1780;
+        const int wPx = int(std::lround(shared::Multiple48((F - 300) * 2.0) / 15.0));
+        const int hPx = int(std::lround(shared::Multiple48((F - 300) * 2.0 * 0.7) / 15.0));
+        for (const bool elevation : {false, true}) {
+            SetUp();
+            ZoomScale = 2.0f;
+            platform::Canvas page(wPx, hPx);
+            const shared::CanvasBox& v = shared::OpeningView;
+            page.Scale(v.left, v.top, v.right, v.bottom);
+            page.SetBackColor(platform::RGB(255, 255, 255));
+            page.Cls();
+            page.SetForeColor(platform::RGB(0, 0, 0));
+            // One character per text, 60 units apart.
+            for (size_t i = 0; i < std::size(chars); ++i) {
+                const int x = 1000 + 600 * int(i), y = 3000;
+                if (elevation) {
+                    const shared::FaceElem e{int16_t(x), int16_t(y), 0, int16_t(chars[i].code), 11};
+                    shared::ElmDsp(page, e, ZoomScale);
+                } else {
+                    Symbol(1, {x, y, 0, chars[i].code, 9});
+                    KigoElmDsp(page, int(i) + 1);
+                }
+            }
+            const QImage img = page.image();
+            for (size_t i = 0; i < std::size(chars); ++i) {
+                const double x = 100 + 60 * int(i), y = 300;
+                const QPoint cellMiddle(int(page.ToPxX(x + (chars[i].code < 256 ? 3 : 6.5))), int(page.ToPxY(y - 7)));
+                EXPECT_EQ(inkAround(img, cellMiddle).size(), inkAtTenPoints(QString::fromUtf8(chars[i].text)))
+                    << (elevation ? "elevation" : "plan") << " at " << screenWidth << " px: " << chars[i].text
+                    << ", cell " << page.ToPxX(13) - page.ToPxX(0) << " px wide";
+            }
+        }
+    }
+}
+
+// A dimension figure whose line runs along a wall (105 mm at module 1820,
+// a = 2.6 units either side) keeps its foot two clear pixels above the
+// wall's band at every zoom, upright and turned: under the band the foot of
+// "9100" is lost and it reads "g100".
+TEST_F(PlanDisplay, DimensionFiguresStandClearOfTheWallBand) {
+    for (const double pxPerUnit : {0.52, 0.68, 1.0, 2.0})
+        for (const int d : {0, 10}) {
+            SetUp();
+            cv.Scale(0, 0, 800 / pxPerUnit, 800 / pxPerUnit);
+            Elem(1, {2000, 2000, 4000, 2000, 1, 0, 0});
+            Symbol(1, {3000, 2000, d, 910, 10});
+            platform::Canvas::Recorder rec(cv);
+            KigoElmDsp(cv, 1);
+            const bool upwards = d == 10;
+            int foot = -(1 << 20);
+            for (const auto& call : rec.calls())
+                for (size_t i = 0; i + 1 < call.args.size(); i += 2)
+                    foot = std::max(foot, upwards ? cv.PixelX(call.args[i]) : cv.PixelY(call.args[i + 1]));
+            const double a = PlanHalfWall();
+            const int bandEdge = upwards ? cv.PixelX(300 - a) : cv.PixelY(200 - a);
+            EXPECT_GE(bandEdge - foot, 3) << pxPerUnit << " px per unit, d " << d;
+        }
 }
