@@ -12,6 +12,7 @@
 #include "cg3d/shell/state.h"
 
 #include <array>
+#include <cmath>
 
 namespace cg3d_testing {
 
@@ -83,5 +84,31 @@ struct BuilderFixture : SceneFixture {
         return i;
     }
 };
+
+// Whether the segment a-b crosses a face of the builder (each face fanned
+// into triangles from its first corner).
+inline bool SegmentHitsFace(const cg3d::rm::MeshBuilder& mb, cg3d::rm::Vec3 a, cg3d::rm::Vec3 b) {
+    namespace rm = cg3d::rm;
+    const auto sub = [](rm::Vec3 p, rm::Vec3 q) { return rm::Vec3{p.x - q.x, p.y - q.y, p.z - q.z}; };
+    const auto cross = [](rm::Vec3 p, rm::Vec3 q) {
+        return rm::Vec3{p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
+    };
+    const auto dot = [](rm::Vec3 p, rm::Vec3 q) { return double(p.x) * q.x + double(p.y) * q.y + double(p.z) * q.z; };
+    const rm::Vec3 d = sub(b, a);
+    for (int f = 0; f < mb.GetFaceCount(); ++f) {
+        const rm::Face& face = mb.GetFace(f);
+        const rm::Vec3 v0 = mb.GetVertex(face.GetVertexIndex(0));
+        for (int k = 1; k + 1 < face.GetVertexCount(); ++k) {
+            const rm::Vec3 v1 = mb.GetVertex(face.GetVertexIndex(k)), v2 = mb.GetVertex(face.GetVertexIndex(k + 1));
+            const rm::Vec3 e1 = sub(v1, v0), e2 = sub(v2, v0), p = cross(d, e2);
+            const double det = dot(e1, p);
+            if (std::fabs(det) < 1e-12) continue;
+            const rm::Vec3 s = sub(a, v0), q = cross(s, e1);
+            const double u = dot(s, p) / det, v = dot(d, q) / det, t = dot(e2, q) / det;
+            if (u >= 0 && v >= 0 && u + v <= 1 && t >= 0 && t <= 1) return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace cg3d_testing

@@ -19,31 +19,6 @@ using testing_support::SourceFile;
 
 namespace {
 
-// Whether the segment a-b crosses a face of the builder.
-bool Crosses(const rm::MeshBuilder& mb, rm::Vec3 a, rm::Vec3 b) {
-    const auto sub = [](rm::Vec3 p, rm::Vec3 q) { return rm::Vec3{p.x - q.x, p.y - q.y, p.z - q.z}; };
-    const auto cross = [](rm::Vec3 p, rm::Vec3 q) {
-        return rm::Vec3{p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
-    };
-    const auto dot = [](rm::Vec3 p, rm::Vec3 q) { return double(p.x) * q.x + double(p.y) * q.y + double(p.z) * q.z; };
-    const rm::Vec3 d = sub(b, a);
-    for (int f = 0; f < mb.GetFaceCount(); ++f) {
-        const rm::Face& face = mb.GetFace(f);
-        const rm::Vec3 v0 = mb.GetVertex(face.GetVertexIndex(0));
-        for (int k = 1; k + 1 < face.GetVertexCount(); ++k) {
-            const rm::Vec3 e1 = sub(mb.GetVertex(face.GetVertexIndex(k)), v0);
-            const rm::Vec3 e2 = sub(mb.GetVertex(face.GetVertexIndex(k + 1)), v0);
-            const rm::Vec3 p = cross(d, e2);
-            const double det = dot(e1, p);
-            if (std::fabs(det) < 1e-12) continue;
-            const rm::Vec3 s = sub(a, v0), q = cross(s, e1);
-            const double u = dot(s, p) / det, v = dot(d, q) / det, t = dot(e2, q) / det;
-            if (u >= 0 && v >= 0 && u + v <= 1 && t >= 0 && t <= 1) return true;
-        }
-    }
-    return false;
-}
-
 // tools/projgen/houses/l_gable_wing.txt with the default 3-D settings (the
 // roof as the walls' upper limit, hip-gable walls built).
 struct GableWing : cg3d_testing::SceneFixture {
@@ -75,7 +50,7 @@ struct GableWing : cg3d_testing::SceneFixture {
     bool WallAt(double x, double y, double mm) const {
         const float sx = float(x / 100 - scene.PlanCentre.X), sz = float(-y / 100 - scene.PlanCentre.Z);
         const float h = SceneHeight(mm, model.ModuleSize);
-        return Crosses(*main, {sx, h, sz - 1.5f}, {sx, h, sz + 1.5f});
+        return cg3d_testing::SegmentHitsFace(*main, {sx, h, sz - 1.5f}, {sx, h, sz + 1.5f});
     }
 };
 

@@ -27,31 +27,6 @@ using testing_support::SourceFile;
 
 namespace {
 
-// Whether the segment a-b crosses a face of the builder (each face fanned
-// into triangles from its first corner).
-bool SegmentHitsFace(const rm::MeshBuilder& mb, rm::Vec3 a, rm::Vec3 b) {
-    const auto sub = [](rm::Vec3 p, rm::Vec3 q) { return rm::Vec3{p.x - q.x, p.y - q.y, p.z - q.z}; };
-    const auto cross = [](rm::Vec3 p, rm::Vec3 q) {
-        return rm::Vec3{p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
-    };
-    const auto dot = [](rm::Vec3 p, rm::Vec3 q) { return double(p.x) * q.x + double(p.y) * q.y + double(p.z) * q.z; };
-    const rm::Vec3 d = sub(b, a);
-    for (int f = 0; f < mb.GetFaceCount(); ++f) {
-        const rm::Face& face = mb.GetFace(f);
-        const rm::Vec3 v0 = mb.GetVertex(face.GetVertexIndex(0));
-        for (int k = 1; k + 1 < face.GetVertexCount(); ++k) {
-            const rm::Vec3 v1 = mb.GetVertex(face.GetVertexIndex(k)), v2 = mb.GetVertex(face.GetVertexIndex(k + 1));
-            const rm::Vec3 e1 = sub(v1, v0), e2 = sub(v2, v0), p = cross(d, e2);
-            const double det = dot(e1, p);
-            if (std::fabs(det) < 1e-12) continue;
-            const rm::Vec3 s = sub(a, v0), q = cross(s, e1);
-            const double u = dot(s, p) / det, v = dot(d, q) / det, t = dot(e2, q) / det;
-            if (u >= 0 && v >= 0 && u + v <= 1 && t >= 0 && t <= 1) return true;
-        }
-    }
-    return false;
-}
-
 bool IsOpeningKind(int code) {
     const int kind = code % 100;
     return code != 0 && (code / 100) % 10 != 3 &&
@@ -108,8 +83,8 @@ struct HouseModel : cg3d_testing::SceneFixture {
                 const float nx = float((y2 - y1) / len * across), nz = float((x2 - x1) / len * across);
                 const float cy = SceneHeight(mid, model.ModuleSize);
                 const rm::Vec3 a{cx - nx, cy, cz - nz}, b{cx + nx, cy, cz + nz};
-                EXPECT_FALSE(SegmentHitsFace(*main, a, b)) << "a wall face stands in the opening";
-                EXPECT_TRUE(SegmentHitsFace(*fitting, a, b)) << "no fitting in the opening";
+                EXPECT_FALSE(cg3d_testing::SegmentHitsFace(*main, a, b)) << "a wall face stands in the opening";
+                EXPECT_TRUE(cg3d_testing::SegmentHitsFace(*fitting, a, b)) << "no fitting in the opening";
             }
         }
         return openings;
