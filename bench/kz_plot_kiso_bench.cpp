@@ -2,7 +2,12 @@
 // with corners, T junctions and crossings, five earth-floor slabs with 200
 // hatch lines) plotted by KzPlotKiso, against a buffered write (QFile) of the
 // same bytes line by line. The counter "ratio" is the plot's time over the
-// buffered write's, both in wall time, opening and closing included.
+// buffered write's, both in wall time, opening and closing included. The
+// footing outlines and the split before the hatch are also timed alone on
+// the sheet's elements, the footings' splits and junctions found by place
+// and by trying every pair (as before): "every_pair_ratio" is the sheet's
+// ratio with the latter in place of the former.
+#include "structure/output/foundation/kiso_kernel.h"
 #include "structure/output/foundation/kiso_sinks.h"
 #include "structure/output/kz_plot.h"
 #include "structure/output/kz_sheet.h"
@@ -53,11 +58,13 @@ void Setup(structure::KzPlotContext& ctx) {
 void BM_KzKisoSheet(benchmark::State& state) {
     QTemporaryDir dir;
     structure::InstallKisoHooks();
-    double body = 0, bare = 0;
+    double body = 0, bare = 0, split = 0, everyPair = 0;
     qint64 lines = 0;
     for (auto _ : state) {
         structure::KzPlotContext ctx({3, 2, 2, 1}, dir.path() + "/", QStringLiteral("B"), 1820, 1);
         Setup(ctx);
+        namespace kiso = structure::kiso;
+        const kiso::Elems elems = kiso::ElemsOf(ctx.foundation);
         const QString path = dir.filePath(QStringLiteral("PLOTOUT.GL"));
         body += Seconds([&] {
             ctx.out.Open(path);
@@ -67,11 +74,21 @@ void BM_KzKisoSheet(benchmark::State& state) {
         const QList<QByteArray> text = bench_support::FileLines(path);
         lines = text.size();
         bare += bench_support::BufferedLinesSeconds(text, dir.filePath(QStringLiteral("BARE.GL")));
+        for (bool every : {false, true}) {
+            kiso::Elems e = elems, h = elems;
+            (every ? everyPair : split) += Seconds([&] {
+                kiso::DrawFootingOutlines(e, kiso::PaperPolicy(), [](const kiso::Pt&, const kiso::Pt&) {}, every);
+                kiso::SplitFootingsAtCrossings(h, every);
+            });
+        }
     }
     state.counters["lines"] = double(lines);
     state.counters["body_ms"] = body * 1000 / state.iterations();
     state.counters["bare_ms"] = bare * 1000 / state.iterations();
     state.counters["ratio"] = bare > 0 ? body / bare : 0;
+    state.counters["footings_ms"] = split * 1000 / state.iterations();
+    state.counters["every_pair_footings_ms"] = everyPair * 1000 / state.iterations();
+    state.counters["every_pair_ratio"] = bare > 0 ? (body + everyPair - split) / bare : 0;
 }
 BENCHMARK(BM_KzKisoSheet)->Unit(benchmark::kMillisecond)->Iterations(2);
 

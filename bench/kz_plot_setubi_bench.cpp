@@ -3,9 +3,13 @@
 // 700 equipment symbols, plotted by KzPlotSetubi, against a buffered write
 // (QFile) of the same bytes line by line. The counter "ratio" is the plot's
 // time over the buffered write's, both in wall time, opening and closing
-// included.
+// included. The wall outlines of each floor are also timed alone, the walls
+// of each junction looked up by point and over the whole floor (as before):
+// "every_pair_ratio" is the sheets' ratio with the latter in place of the
+// former.
 #include "structure/output/kz_plot.h"
 #include "structure/output/kz_sheet.h"
+#include "shared/wall_bands/wall_bands.h"
 #include "structure/output/plot_bodies/plot_body.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
@@ -66,7 +70,7 @@ void Setup(structure::KzPlotContext& ctx) {
 
 void BM_KzSetubiFiveFloors(benchmark::State& state) {
     QTemporaryDir dir;
-    double body = 0, bare = 0;
+    double body = 0, bare = 0, outline = 0, everyPair = 0;
     qint64 lines = 0;
     for (auto _ : state) {
         structure::KzPlotContext ctx({3, 2, 2, 1}, dir.path() + "/", QStringLiteral("B"), 1820, 5);
@@ -80,11 +84,23 @@ void BM_KzSetubiFiveFloors(benchmark::State& state) {
         const QList<QByteArray> text = bench_support::FileLines(path);
         lines = text.size();
         bare += bench_support::BufferedLinesSeconds(text, dir.filePath(QStringLiteral("BARE.GL")));
+        const double halfWall = static_cast<float>(96.0 / 1820 * structure::ProjectSettings(8) / 2);
+        for (int f = 1; f <= 5; ++f) {
+            const shared::wall_bands::BandFloor walls = structure::KzBandFloor(f, 1820);
+            for (bool every : {false, true})
+                (every ? everyPair : outline) += Seconds([&] {
+                    shared::wall_bands::OutlineWalls(walls, halfWall, structure::KzWallPolicy(), [](const shared::wall_bands::Seg&) {},
+                                                     every);
+                });
+        }
     }
     state.counters["lines"] = double(lines);
     state.counters["body_ms"] = body * 1000 / state.iterations();
     state.counters["bare_ms"] = bare * 1000 / state.iterations();
     state.counters["ratio"] = bare > 0 ? body / bare : 0;
+    state.counters["outline_ms"] = outline * 1000 / state.iterations();
+    state.counters["every_pair_outline_ms"] = everyPair * 1000 / state.iterations();
+    state.counters["every_pair_ratio"] = bare > 0 ? (body + everyPair - outline) / bare : 0;
 }
 BENCHMARK(BM_KzSetubiFiveFloors)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -156,6 +156,66 @@ void BM_GradientVsPlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_GradientVsPlainLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// The four centre-symmetric styles (circle, ellipse, square, diamond) of a
+// 1000 x 707 picture, against a plain loop that works out the upper-left
+// quarter by the same formula and mirrors it across the middle lines into
+// the rest. Bytes checked equal.
+QImage PlainMirroredGradient(QSize size, QRgb from, QRgb to, int style) {
+    QImage out(size, QImage::Format_RGB32);
+    const int w = size.width(), h = size.height();
+    const double longer = std::max(w, h), sx = w / longer, sy = h / longer;
+    const auto ch = [](int a, int b, double t) { return int(std::lround(a + (b - a) * t)); };
+    for (int y = 0; y < (h + 1) / 2; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const double dv = (y + 0.5) / h - 0.5;
+        for (int x = 0; x < (w + 1) / 2; ++x) {
+            const double du = (x + 0.5) / w - 0.5;
+            double t = 0;
+            switch (style) {
+            case 3000: t = std::hypot(du * sx, dv * sy) / std::hypot(0.5 * sx, 0.5 * sy); break;
+            case 4000: t = std::hypot(du, dv) / 0.5; break;
+            case 5000: t = std::max(std::fabs(du), std::fabs(dv)) / 0.5; break;
+            default: t = (std::fabs(du) + std::fabs(dv)) / 1.0; break;
+            }
+            t = std::clamp(t, 0.0, 1.0);
+            row[x] = qRgb(ch(qRed(from), qRed(to), t), ch(qGreen(from), qGreen(to), t), ch(qBlue(from), qBlue(to), t));
+        }
+        for (int x = (w + 1) / 2; x < w; ++x) row[x] = row[w - 1 - x];
+    }
+    for (int y = (h + 1) / 2; y < h; ++y)
+        std::copy_n(reinterpret_cast<const QRgb*>(out.constScanLine(h - 1 - y)), w, reinterpret_cast<QRgb*>(out.scanLine(y)));
+    return out;
+}
+
+void BM_SymmetricGradientVsMirroredLoop(benchmark::State& state) {
+    const int style = int(state.range(0));
+    const QSize size(1000, 707);
+    const QRgb from = qRgb(20, 90, 200), to = qRgb(250, 240, 180);
+    QImage ours, plain, every;
+    double t = 0, loop = 0, eachPixel = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ours = platform::imaging::GradientFill(size, from, to, style);
+        const auto t1 = Clock::now();
+        plain = PlainMirroredGradient(size, from, to, style);
+        const auto t2 = Clock::now();
+        every = platform::imaging::GradientFill(size, from, to, style, true);
+        const auto t3 = Clock::now();
+        t += Seconds(t0, t1);
+        loop += Seconds(t1, t2);
+        eachPixel += Seconds(t2, t3);
+        benchmark::DoNotOptimize(ours.constBits());
+        benchmark::DoNotOptimize(plain.constBits());
+    }
+    if (ours != plain || ours != every) state.SkipWithError("the mirrored loop fills another picture");
+    state.counters["fill_ms"] = 1000 * t / double(state.iterations());
+    state.counters["plain_ms"] = 1000 * loop / double(state.iterations());
+    state.counters["ratio"] = t / loop;
+    // Every pixel worked out on its own, as the fill did before it mirrored.
+    state.counters["every_pixel_ratio"] = eachPixel / loop;
+}
+BENCHMARK(BM_SymmetricGradientVsMirroredLoop)->Arg(3000)->Arg(4000)->Arg(5000)->Arg(5002)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 // ---- Colour adjustments and effects -------------------------------------------------
 
 // Each adjustment of the colour and image menus on the three layers of a

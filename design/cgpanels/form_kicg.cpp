@@ -42,6 +42,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
+#include <vector>
+
 namespace design {
 
 namespace {
@@ -63,6 +65,8 @@ void Croff() {
 }
 
 const QColor Grey(222, 222, 222), Green(206, 255, 206);
+// Pixels between a kind option's circle and its caption.
+constexpr int KindSpacing = 2;
 const QString ErrorTitle = QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの読み込み");
 
 QWidget* FrameOf(QWidget* w) {
@@ -118,9 +122,15 @@ FormKicg::FormKicg(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     };
     const KindPlace kinds[6] = {{"垂直", 40, 160}, {"水平", 720, 160},  {"3DDXF", 40, 840},
                                 {"柱縦", 40, 1080}, {"柱横", 720, 1080}, {"水平三角", 40, 600}};
+    // Two kinds to a row in a frame 1455 wide: the circle sits closer to its
+    // caption, so that the left caption ends a blank before the right
+    // option's circle and the right one clear of the frame's line. The
+    // first row stops just above the 透明パネル box.
     for (int i = 0; i < 6; ++i) {
         auto& o = Option3[static_cast<size_t>(i)];
-        o = platform::MakeAt<QRadioButton>(Frame1, kinds[i].left, kinds[i].top, i == 5 || i == 2 ? 1300 : 680, 240);
+        o = platform::MakeAt<QRadioButton>(Frame1, kinds[i].left, kinds[i].top, i == 5 || i == 2 ? 1300 : 680,
+                                           kinds[i].top == 160 ? 210 : 240);
+        o->setStyleSheet(QStringLiteral("QRadioButton { spacing: %1px; }").arg(KindSpacing));
         o->setText(QString::fromUtf8(kinds[i].caption));
         Options3->add(i, o);
     }
@@ -221,11 +231,17 @@ void FormKicg::Form_Load() {
     OpenPalette = 4;
     shared::SetBackColor(this, Grey);
     for (QRadioButton* o : Option1) shared::SetBackColor(o, Grey);
-    for (QWidget* w : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2), static_cast<QWidget*>(Frame3),
-                       static_cast<QWidget*>(Check1)})
+    for (QWidget* w : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2), static_cast<QWidget*>(Frame3)})
         shared::SetBackColor(w, Green);
     for (QRadioButton* o : Option2) shared::SetBackColor(o, Green);
-    for (QRadioButton* o : Option3) shared::SetBackColor(o, Green);
+    // The kinds and 透明パネル lie on their frame's own colour and leave it to
+    // show through, so that neither box's fill covers the other's text.
+    std::vector<QWidget*> onFrame{Check1};
+    onFrame.insert(onFrame.end(), Option3.begin(), Option3.end());
+    for (QWidget* o : onFrame) {
+        shared::SetBackColor(o, Green);
+        o->setAutoFillBackground(false);
+    }
     for (QCheckBox* c : Check2) shared::SetBackColor(c, Green);
     if (CrossHairShown) Croff();
     PickState.subCommand = 0;

@@ -365,11 +365,13 @@ void FormFile::Text1_Click() {
     }
 }
 
+// 参照 chooses the folder whole (where a drive list chose only the drive), so
+// the folder list is not dropped down over the grid after it: it would show
+// the chosen folder's subfolders, or only "..", with nothing left to choose.
 void FormFile::Drive1_Change(const QString& folder) {
     base::Trap trap;
     if (!trap.step([&] { Dir1->setPath(folder); })) return;
     Text1->setText(WithSeparator(Dir1->path()));
-    Text1_Click();
 }
 
 void FormFile::Dir1_LostFocus() { Dir1->hide(); }

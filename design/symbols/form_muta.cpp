@@ -16,6 +16,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyledItemDelegate>
 
 #include <optional>
 
@@ -24,6 +25,22 @@ namespace design::symbols {
 namespace {
 using shared::symlib::Lib;
 using shared::symlib::SymbolLibrary;
+
+// An entry's text keeps the blanks that pad its name to eight characters
+// (the text handed back); the list draws and measures it without them, so
+// that a short name takes no more room than it shows.
+class UnpaddedItems : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        qsizetype end = option->text.size();
+        while (end > 0 && option->text.at(end - 1) == QLatin1Char(' ')) --end;
+        option->text.truncate(end);
+    }
+};
 }  // namespace
 
 FormMuTa::FormMuTa(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -31,6 +48,7 @@ FormMuTa::FormMuTa(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
     platform::SizeTwips(this, 4410, 2115);
     Text1 = platform::MakeTextBox(this, 0, 0, 1455, 270);
     List1 = platform::MakeAt<QListWidget>(this, 0, 360, 1455, 1680);
+    List1->setItemDelegate(new UnpaddedItems(List1));
     Picture1 = platform::MakeAt<platform::CanvasView>(this, 1560, 600, 1500, 1500);
     Command1 = platform::MakeButton(this, QStringLiteral("決　　定"), 3120, 840, 1215, 495);
     Command2 = platform::MakeButton(this, QStringLiteral("キャンセル"), 3120, 1560, 1215, 495);

@@ -224,31 +224,44 @@ void Mosaic(Bitmap& b, int size) {
     Need(b);
     if (size < 0) base::Raise(err::BadParameter);
     if (size <= 1) return;
-    const QImage& img = b.image();
-    // Every block with a pixel to store gets its mean; the others lie
-    // outside the region and are not stored.
-    QImage out(img.size(), QImage::Format_RGB32);
+    // Each block reads and writes only its own pixels, so the blocks are
+    // worked out in place, one after the other. A block with no pixel of
+    // the region is left as it is. A 24-bit picture without a region whose
+    // pixels are shared (with the undo copy) is written into new pixels
+    // instead of a copy of the old ones: every pixel gets its block's mean.
     const bool masked = b.hasRgn();
     const Region& region = b.region();
-    for (int by = 0; by < img.height(); by += size)
-        for (int bx = 0; bx < img.width(); bx += size) {
-            const int ex = std::min(bx + size, img.width()), ey = std::min(by + size, img.height());
+    const int w = b.width(), h = b.height();
+    QImage fresh;
+    if (!masked && b.bits() == 24 && b.pixelsShared()) fresh = QImage(b.size(), QImage::Format_RGB32);
+    for (int by = 0; by < h; by += size)
+        for (int bx = 0; bx < w; bx += size) {
+            const int ex = std::min(bx + size, w), ey = std::min(by + size, h);
             long r = 0, g = 0, bl = 0, n = 0;
             // Within a region only its pixels count, so what lies outside
             // (white on a work surface) does not bleed into the blocks.
             for (int y = by; y < ey; ++y) {
-                const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+                const QRgb* row = reinterpret_cast<const QRgb*>(b.image().constScanLine(y));
+                if (!masked) {
+                    for (int x = bx; x < ex; ++x) r += qRed(row[x]), g += qGreen(row[x]), bl += qBlue(row[x]);
+                    n += ex - bx;
+                    continue;
+                }
                 for (int x = bx; x < ex; ++x) {
-                    if (masked && !region.contains(x, y)) continue;
+                    if (!region.contains(x, y)) continue;
                     const QRgb c = row[x];
                     r += qRed(c), g += qGreen(c), bl += qBlue(c), ++n;
                 }
             }
             if (n == 0) continue;
             const QRgb mean = qRgb(int((r + n / 2) / n), int((g + n / 2) / n), int((bl + n / 2) / n));
-            for (int y = by; y < ey; ++y) std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)) + bx, ex - bx, mean);
+            if (fresh.isNull()) {
+                b.storeRect(QRect(bx, by, ex - bx, ey - by), mean);
+                continue;
+            }
+            for (int y = by; y < ey; ++y) std::fill_n(reinterpret_cast<QRgb*>(fresh.scanLine(y)) + bx, ex - bx, mean);
         }
-    Store(b, out);
+    if (!fresh.isNull()) b.storeImage(std::move(fresh), true);
 }
 
 void Sharpen(Bitmap& b, int amount) {

@@ -209,10 +209,10 @@ void Bitmap::setPixel(int x, int y, QRgb c) {
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = StorableColour(c, bits_);
 }
 
-void Bitmap::storeImage(QImage result) {
+void Bitmap::storeImage(QImage result, bool opaque) {
     const int w = width(), h = height();
     if (bits_ == 24 && !hasRgn_ && result.size() == image_.size() && result.format() == QImage::Format_RGB32) {
-        for (int y = 0; y < h; ++y) {
+        for (int y = 0; y < h && !opaque; ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(result.scanLine(y));
             for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
         }
@@ -228,6 +228,23 @@ void Bitmap::storeImage(QImage result) {
             if (fits ? (m && m[x] == 0) : !region_.contains(x, y)) continue;
             row[x] = bits_ == 24 ? Opaque(from[x]) : StorableColour(from[x], bits_);
         }
+    }
+}
+
+void Bitmap::storeRect(const QRect& rect, QRgb c) {
+    const QRect r = rect.intersected(image_.rect());
+    if (r.isEmpty()) return;
+    const QRgb v = bits_ == 24 ? Opaque(c) : StorableColour(c, bits_);
+    const bool fits = maskFits();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        const std::uint8_t* m = fits ? maskRow(y) : nullptr;
+        if (fits && !m) {
+            std::fill_n(row + r.left(), r.width(), v);
+            continue;
+        }
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (fits ? m[x] != 0 : region_.contains(x, y)) row[x] = v;
     }
 }
 

@@ -107,8 +107,15 @@ public:
     void mapPixels(F f);
     // Stores the pixels of `result` (a Format_RGB32 picture of this size) at
     // the depth where the region holds them, or everywhere without a region
-    // (a 24-bit picture without a region then takes `result` as it is).
-    void storeImage(QImage result);
+    // (a 24-bit picture without a region then takes `result` as it is;
+    // `opaque` says its pixels are opaque already, sparing a pass over them).
+    void storeImage(QImage result, bool opaque = false);
+    // True while the pixels are shared with another picture (a copy kept
+    // for undo), so that the first write copies them.
+    bool pixelsShared() const { return !image_.isNull() && !image_.isDetached(); }
+    // Stores c on the pixels of `rect` (cut to the picture) at the depth,
+    // where the region holds them or everywhere without a region.
+    void storeRect(const QRect& rect, QRgb c);
     // Draws on the pixels with a painter that never antialiases. The caller
     // draws in colours of storable(), so the picture keeps to its depth.
     void draw(const std::function<void(QPainter&)>& paint);

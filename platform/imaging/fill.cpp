@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform::imaging {
 
@@ -49,10 +50,74 @@ bool AcrossOnly(int style) {
     }
 }
 bool DownOnly(int style) { return style == 1002 || style == 1006 || style == 5004; }
+// The styles whose t depends only on how far the pixel centre lies from the
+// middle, across and down, whichever side: circle, ellipse, square, diamond.
+bool CentreSymmetric(int style) { return style == 3000 || style == 4000 || style == 5000 || style == 5002; }
+
+// How far a pixel centre lies from the middle, as the formulas work it out.
+double FromMiddle(int i, int n) { return std::fabs((i + 0.5) / n - 0.5); }
+
+// The values of t near which Mix(from, to, t) changes colour: a value of t
+// in a bucket not marked lies more than 1e-9 from every one of them, so a t
+// that differs from it in the last bits gives the same colour.
+class Steps {
+public:
+    Steps(QRgb from, QRgb to) : near_(Buckets + 1, 0) {
+        const int a[3] = {qRed(from), qGreen(from), qBlue(from)}, b[3] = {qRed(to), qGreen(to), qBlue(to)};
+        for (int c = 0; c < 3; ++c) {
+            if (a[c] == b[c]) continue;
+            for (int k = std::min(a[c], b[c]); k < std::max(a[c], b[c]); ++k) {
+                const double t = (k + 0.5 - a[c]) / double(b[c] - a[c]);
+                for (double e : {-1e-9, 1e-9}) near_[Bucket(t + e)] = 1;
+            }
+        }
+    }
+    bool clear(double t) const { return !near_[Bucket(t)]; }
+
+private:
+    static constexpr int Buckets = 1 << 16;
+    static size_t Bucket(double t) { return size_t(std::clamp(t, 0.0, 1.0) * Buckets); }
+    std::vector<unsigned char> near_;
+};
+
+// A centre-symmetric gradation: the left half of each row of the upper half
+// worked out, the rest copied from the pixel mirrored across the middle
+// lines. A pixel whose distance from the middle differs from its mirror's in
+// the last bits is copied only where that cannot change its colour, and
+// worked out on its own otherwise, so the bytes are those of every pixel
+// worked out on its own.
+template <class At>
+void MirroredFill(QImage& out, QRgb from, QRgb to, At at) {
+    const int w = out.width(), h = out.height();
+    const Steps steps(from, to);
+    // Columns (rows) whose distance from the middle equals their mirror's.
+    std::vector<unsigned char> sameX(static_cast<size_t>(w)), sameY(static_cast<size_t>(h));
+    for (int x = 0; x < w; ++x) sameX[size_t(x)] = FromMiddle(x, w) == FromMiddle(w - 1 - x, w);
+    for (int y = 0; y < h; ++y) sameY[size_t(y)] = FromMiddle(y, h) == FromMiddle(h - 1 - y, h);
+    std::vector<double> t(static_cast<size_t>(w));
+    const int half = (w + 1) / 2;
+    for (int y = 0; y <= (h - 1) / 2; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < half; ++x) row[x] = Mix(from, to, t[size_t(x)] = at(x, y));
+        for (int x = half; x < w; ++x) {
+            const size_t m = size_t(w - 1 - x);
+            if (sameX[size_t(x)] || steps.clear(t[m])) row[x] = row[m], t[size_t(x)] = t[m];
+            else row[x] = Mix(from, to, t[size_t(x)] = at(x, y));
+        }
+        const int ym = h - 1 - y;
+        if (ym == y) continue;
+        QRgb* mrow = reinterpret_cast<QRgb*>(out.scanLine(ym));
+        if (sameY[size_t(ym)]) {
+            std::copy_n(row, w, mrow);
+            continue;
+        }
+        for (int x = 0; x < w; ++x) mrow[x] = steps.clear(t[size_t(x)]) ? row[x] : Mix(from, to, at(x, ym));
+    }
+}
 
 }  // namespace
 
-QImage GradientFill(QSize size, QRgb from, QRgb to, int style) {
+QImage GradientFill(QSize size, QRgb from, QRgb to, int style, bool everyPixel) {
     QImage out(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     if (out.isNull()) return out;
     const int w = out.width(), h = out.height();
@@ -73,16 +138,19 @@ QImage GradientFill(QSize size, QRgb from, QRgb to, int style) {
         }
         return out;
     }
+    // t of the pixel (x, y), worked out on its own.
+    const auto at = [&](int x, int y) {
+        const double u = (x + 0.5) / w, v = (y + 0.5) / h;
+        if (style == 3000) return std::hypot((u - 0.5) * sx, (v - 0.5) * sy) / std::hypot(0.5 * sx, 0.5 * sy);
+        return Position(style, u, v);
+    };
+    if (!everyPixel && CentreSymmetric(style)) {
+        MirroredFill(out, from, to, at);
+        return out;
+    }
     for (int y = 0; y < h; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const double v = (y + 0.5) / h;
-        for (int x = 0; x < w; ++x) {
-            const double u = (x + 0.5) / w;
-            double t;
-            if (style == 3000) t = std::hypot((u - 0.5) * sx, (v - 0.5) * sy) / std::hypot(0.5 * sx, 0.5 * sy);
-            else t = Position(style, u, v);
-            row[x] = Mix(from, to, t);
-        }
+        for (int x = 0; x < w; ++x) row[x] = Mix(from, to, at(x, y));
     }
     return out;
 }

@@ -28,8 +28,10 @@ namespace platform::imaging {
 inline constexpr int GradientStyles[18] = {1002, 1000, 1004, 1006, 1008, 1010, 1012, 1014, 2000,
                                            2001, 2002, 2003, 3000, 4000, 5000, 5002, 5004, 5006};
 
-// The gradation picture (Format_RGB32) of a style.
-QImage GradientFill(QSize size, QRgb from, QRgb to, int style);
+// The gradation picture (Format_RGB32) of a style. The centre-symmetric
+// styles (3000, 4000, 5000, 5002) work out one quarter and mirror it;
+// everyPixel works out every pixel on its own, as a check of the former.
+QImage GradientFill(QSize size, QRgb from, QRgb to, int style, bool everyPixel = false);
 // The tile repeated from the top-left corner over the area.
 QImage PatternFill(QSize size, const QImage& tile);
 // `colour` laid at 50 % over `beneath` (per channel the mean, rounded down).

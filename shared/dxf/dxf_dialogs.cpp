@@ -5,6 +5,7 @@
 #include "platform/file_dialog.h"
 #include "platform/modal.h"
 #include "platform/twips.h"
+#include "platform/ui/path_label.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QGuiApplication>
@@ -107,7 +108,12 @@ FormSXsave::FormSXsave(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     setCursor(Qt::ArrowCursor);
     Label2 = new QLabel(QStringLiteral("保存ファイル名"), this);
     platform::PlaceTwips(Label2, 240, 240, 1800, 285);
-    Text1 = new QLineEdit(this);
+    Text1 = new platform::PathLabel(this);
+    Text1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    Text1->setBackgroundRole(QPalette::Base);
+    Text1->setAutoFillBackground(true);
+    Text1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Text1->setIndent(2);
     platform::PlaceTwips(Text1, 240, 540, 5400, 300);
     Text1->installEventFilter(this);
     Command1 = new QPushButton(QStringLiteral("参照"), this);
@@ -139,8 +145,7 @@ bool FormSXsave::eventFilter(QObject* watched, QEvent* event) {
 void FormSXsave::Command1_Click() { SxBrowse(this); }
 void FormSXsave::Text1_Click() { SxBrowse(this); }
 
-// The path typed into the box is not taken over: DxfOutPath changes only
-// through the save dialog.
+// DxfOutPath changes only through the save dialog.
 void FormSXsave::Command2_Click() { accept(); }
 
 void FormSXsave::Command3_Click() {

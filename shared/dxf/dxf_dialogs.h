@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/ui/option_group.h"
+#include "platform/ui/path_label.h"
 
 class QComboBox;
 class QGroupBox;
@@ -51,7 +52,9 @@ class FormSXsave : public QDialog {
 public:
     explicit FormSXsave(QWidget* parent = nullptr);
     QLabel* Label2 = nullptr;
-    QLineEdit* Text1 = nullptr;
+    // The path, in a box: a path longer than the box loses its middle, so
+    // that the file name shows whole. A click in it browses.
+    platform::PathLabel* Text1 = nullptr;
     QPushButton* Command1 = nullptr;  // 参照
     QLabel* Label1 = nullptr;
     QPushButton* Command2 = nullptr;  // 保存する

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 namespace shared::wall_bands {
 
@@ -93,10 +96,18 @@ struct JEntry {
 
 class Outliner {
 public:
-    Outliner(const BandFloor& f, double halfWall, const Policy& p, const LineSink& sink)
-        : f_(f), p_(p), sink_(sink), hwu_(halfWall) {
+    Outliner(const BandFloor& f, double halfWall, const Policy& p, const LineSink& sink, bool everyPair)
+        : f_(f), p_(p), sink_(sink), hwu_(halfWall), everyPair_(everyPair) {
         T_ = base::CInt(halfWall * 20);
         h_ = base::CInt(halfWall * 10);
+        if (everyPair_) return;
+        // The walls by the point they start at and by the one they end at,
+        // each list in table order.
+        for (size_t j = 0; j < f_.walls.size(); ++j) {
+            const Wall& w = f_.walls[j];
+            starts_[Key(w.sx, w.sy)].push_back(j);
+            ends_[Key(w.ex, w.ey)].push_back(j);
+        }
     }
 
     void Run() {
@@ -109,6 +120,11 @@ private:
     const LineSink& sink_;
     double hwu_;
     int16_t T_ = 0, h_ = 0;
+    // everyPair looks for a junction's walls over the whole table, as a
+    // check of the lists by point.
+    bool everyPair_;
+    std::unordered_map<std::uint32_t, std::vector<size_t>> starts_, ends_;
+    static std::uint32_t Key(int16_t x, int16_t y) { return std::uint32_t(std::uint16_t(x)) << 16 | std::uint16_t(y); }
 
     // Rule D: clip and write.
     void Draw(PtI a, PtI b) {
@@ -141,12 +157,22 @@ private:
         const Wall& w = f_.walls[i];
         list.push_back({{w.sx, w.sy}, {w.ex, w.ey}, 0});
         const auto room = [&] { return p_.maxConnections <= 0 || static_cast<int>(list.size()) < p_.maxConnections; };
-        for (size_t j = 0; j < f_.walls.size(); ++j)
-            if (j != i && f_.walls[j].sx == P.x && f_.walls[j].sy == P.y && room())
-                list.push_back({{f_.walls[j].sx, f_.walls[j].sy}, {f_.walls[j].ex, f_.walls[j].ey}, 0});
-        for (size_t j = 0; j < f_.walls.size(); ++j)
-            if (j != i && f_.walls[j].ex == P.x && f_.walls[j].ey == P.y && room())
-                list.push_back({{f_.walls[j].sx, f_.walls[j].sy}, {f_.walls[j].ex, f_.walls[j].ey}, 0});
+        const auto add = [&](size_t j) {
+            list.push_back({{f_.walls[j].sx, f_.walls[j].sy}, {f_.walls[j].ex, f_.walls[j].ey}, 0});
+        };
+        if (everyPair_) {
+            for (size_t j = 0; j < f_.walls.size(); ++j)
+                if (j != i && f_.walls[j].sx == P.x && f_.walls[j].sy == P.y && room()) add(j);
+            for (size_t j = 0; j < f_.walls.size(); ++j)
+                if (j != i && f_.walls[j].ex == P.x && f_.walls[j].ey == P.y && room()) add(j);
+            return list;
+        }
+        for (const auto* at : {&starts_, &ends_}) {
+            const auto it = at->find(Key(P.x, P.y));
+            if (it == at->end()) continue;
+            for (size_t j : it->second)
+                if (j != i && room()) add(j);
+        }
         return list;
     }
 
@@ -294,15 +320,16 @@ private:
 
 }  // namespace
 
-void OutlineWallLines(const BandFloor& floor, double halfWall, const Policy& policy, const LineSink& sink) {
-    Outliner(floor, halfWall, policy, sink).Run();
+void OutlineWallLines(const BandFloor& floor, double halfWall, const Policy& policy, const LineSink& sink,
+                      bool everyPair) {
+    Outliner(floor, halfWall, policy, sink, everyPair).Run();
 }
 
-void OutlineWalls(const BandFloor& floor, double halfWall, const Policy& policy, const SegSink& sink) {
+void OutlineWalls(const BandFloor& floor, double halfWall, const Policy& policy, const SegSink& sink, bool everyPair) {
     const LineSink lines = [&](const PtD& a, const PtD& b) {
         sink(Seg{base::CInt(a.x), base::CInt(a.y), base::CInt(b.x), base::CInt(b.y)});
     };
-    Outliner(floor, halfWall, policy, lines).Run();
+    Outliner(floor, halfWall, policy, lines, everyPair).Run();
 }
 
 // ---- Clipping at the columns ---------------------------------------------------------

@@ -99,16 +99,20 @@ Column ColumnOf(int16_t kind, int16_t x, int16_t y, double hx, double hy);
 
 // The outlines of every wall of the floor. halfWall is HalfWallUnits (half
 // the wall thickness in canvas units). Each finished line goes to `sink`,
-// already clipped at the columns; zero-length walls are skipped.
+// already clipped at the columns; zero-length walls are skipped. The walls
+// meeting at a wall's end are looked up by that point; everyPair looks at
+// every wall, as a check of the former.
 using SegSink = std::function<void(const Seg&)>;
-void OutlineWalls(const BandFloor& floor, double halfWall, const Policy& policy, const SegSink& sink);
+void OutlineWalls(const BandFloor& floor, double halfWall, const Policy& policy, const SegSink& sink,
+                  bool everyPair = false);
 // The same with the lines as points (whole values, but a cap of
 // capUnrounded as computed).
 struct PtD {
     double x = 0, y = 0;
 };
 using LineSink = std::function<void(const PtD&, const PtD&)>;
-void OutlineWallLines(const BandFloor& floor, double halfWall, const Policy& policy, const LineSink& sink);
+void OutlineWallLines(const BandFloor& floor, double halfWall, const Policy& policy, const LineSink& sink,
+                      bool everyPair = false);
 
 // Cuts a segment back at every column (in list order); false when it is
 // deleted (it lay wholly inside a column). Only an end inside a column moves.

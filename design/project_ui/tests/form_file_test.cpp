@@ -175,7 +175,9 @@ TEST_F(FormFileTest, FolderChoiceFillsTheFolderText) {
     EXPECT_TRUE(form.Dir1->isHidden());
     form.Drive1_Change(program.path() + "other");
     EXPECT_EQ(form.Text1->text(), program.path() + "other/");
-    EXPECT_FALSE(form.Dir1->isHidden());  // the list drops down again
+    // The folder was chosen whole by 参照: the list stays up, off the grid.
+    EXPECT_TRUE(form.Dir1->isHidden());
+    form.Text1_Click();
     form.Dir1->setPath(program.path() + "other/sub");
     form.Dir1_MouseUp();
     EXPECT_EQ(form.Text1->text(), program.path() + "other/sub/");

@@ -39,6 +39,7 @@
 #include "shared/ui/testing/drawing_dialogs.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
@@ -194,6 +195,23 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         r.longest.insert(f.List1, {SymbolLine});
         r.longest.insert(f.Text1, {SymbolLine});
     });
+    // The fittings chooser as the fitting palette opens it, on the shipped
+    // library: the interior list of eighty entries (a scroll bar down its
+    // side) and the entrance list, each name padded to eight characters.
+    {
+        ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + QStringLiteral("ZUDUROV.tlk"),
+                                folder.file(QStringLiteral("ZUDUROV.tlk"))));
+        const int16_t mode = EditMode, sub = PickState.subCommand;
+        EditMode = 2;
+        for (int16_t group : {int16_t(1), int16_t(2)}) {
+            PickState.subCommand = group;
+            OpenWith<symbols::FormMuTa>([&](symbols::FormMuTa& f, TextFitRules&) {
+                EXPECT_EQ(f.List1->count(), group == 1 ? 80 : 19);
+            });
+        }
+        EditMode = mode;
+        PickState.subCommand = sub;
+    }
     // The data folder box holds a path of any length; the user scrolls it.
     // The chooser's cells with the longest texts a project index gives them.
     OpenWith<FormFile>([](FormFile& f, TextFitRules& r) {
@@ -235,7 +253,11 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         r.longest.insert(f.Label9, {QStringLiteral("Y=-9999.99～9999.99")});
         r.longest.insert(f.Label10, {QStringLiteral("H=-9999.99～9999.99")});
     });
-    Open<FormKicg>();
+    // The kind frame: its options a blank apart and clear of its lines.
+    OpenWith<FormKicg>([](FormKicg& f, TextFitRules& r) {
+        r.wholeFrames << f.Frame1;
+        r.frameClearance = 1;
+    });
     // Every row of the panel list with the longest values a part can hold:
     // the last part number, the longest kind names, coordinates (tenths of a
     // plan unit, a moved part's as a float of seven digits) and the sizes

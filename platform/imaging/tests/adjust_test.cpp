@@ -114,6 +114,14 @@ TEST(ImagingAdjust, EffectsAndTheirMask) {
     EXPECT_EQ(m.pixel(0, 0), G(25));  // (0 + 40 + 10 + 50) / 4
     EXPECT_EQ(m.pixel(1, 1), G(25));
     EXPECT_EQ(m.pixel(3, 3), G(125));
+    // m shared its pixels with `masked` (written into new ones, `masked`
+    // keeps its own); a picture of its own is written in place: the same.
+    EXPECT_EQ(masked.pixel(1, 1), G(50));
+    Bitmap alone;
+    alone.setImage(masked.image().copy(), 24);
+    ASSERT_FALSE(alone.pixelsShared());
+    Mosaic(alone, 2);
+    EXPECT_EQ(alone.image(), m.image());
     // Inside a region only.
     masked.setRgnRect(QRect(0, 0, 2, 1));
     Mosaic(masked, 2);

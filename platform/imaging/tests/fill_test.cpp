@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace platform::imaging;
 
@@ -83,4 +85,20 @@ TEST(ImagingFill, RowsWorkedOutOnceGiveTheSameBytesAsEveryPixel) {
             EXPECT_EQ(GradientFill(size, from, to, style), expected) << style << " " << size.width();
         }
     }
+}
+
+// The centre-symmetric styles work out one quarter and mirror it: the same
+// bytes as every pixel worked out on its own, on odd and even sizes (where a
+// pixel's distance from the middle and its mirror's differ in the last bits)
+// and with colours whose steps round both ways.
+TEST(ImagingFill, MirroredQuartersGiveTheSameBytesAsEveryPixel) {
+    const std::pair<QRgb, QRgb> colours[] = {{Black, White}, {qRgb(13, 200, 77), qRgb(250, 3, 129)}, {qRgb(20, 90, 200), qRgb(250, 240, 180)}};
+    std::vector<QSize> sizes = {QSize(1, 1), QSize(2, 1), QSize(1, 5), QSize(1000, 7), QSize(3, 707)};
+    for (int w = 2; w <= 64; w += 3)
+        for (int h : {w, w + 1, 2 * w + 3}) sizes.push_back(QSize(w, h));
+    for (int style : {3000, 4000, 5000, 5002})
+        for (const auto& [from, to] : colours)
+            for (const QSize& size : sizes)
+                ASSERT_EQ(GradientFill(size, from, to, style), GradientFill(size, from, to, style, true))
+                    << style << " " << size.width() << "x" << size.height() << " " << std::hex << from << " " << to;
 }

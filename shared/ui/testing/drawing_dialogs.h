@@ -21,6 +21,9 @@ inline void WalkSharedDrawingDialogs(platform::testing::WindowWalker& walker) {
     walker.Open<plot_sender::FormPlsub>();
     walker.OpenWith<FormPrint>([](FormPrint& f, platform::testing::TextFitRules& r) { PrintLongestTexts(f, r); });
     walker.Open<dxf::FormSXFst>();
+    // A proposed path deeper than the box, set here whatever an earlier
+    // conversion left: the file name at its end shows whole.
+    dxf::DxfOutPath = QStringLiteral("/home/sekkei/ﾃﾞｰﾀ/2026年度/山田様邸 新築工事/実施設計図面/DXF出力/ABC123基礎伏図.dxf");
     walker.Open<dxf::FormSXsave>();
     walker.Open<FormMojin>();
     walker.Open<FormSojin>();

@@ -383,4 +383,53 @@ TEST(WallBands, ColumnCutsPassOverFarWallsAsEveryWallGives) {
     EXPECT_GT(failed, 0);
 }
 
+// The walls of a junction looked up by the point give the lines that looking
+// at every wall gives, in the same order: walls on a coarse grid meeting at
+// corners, tees and crossings (more than a junction holds, for the footings'
+// cap on connections), doubled walls, walls of no length, slanting walls,
+// under both policies and both sinks.
+TEST(WallBands, JunctionsByPointAgreeWithEveryWall) {
+    std::uint32_t seed = 777;
+    const auto next = [&](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
+    };
+    Policy capped;
+    capped.maxConnections = 3;
+    capped.singleAngles = true;
+    capped.dedupRounded = true;
+    int joined = 0;
+    for (int round = 0; round < 40; ++round) {
+        BandFloor f;
+        for (int i = 0; i < 60; ++i) {
+            const int16_t x = int16_t(300 * next(0, 5)), y = int16_t(300 * next(0, 5));
+            Wall w{x, y, x, y, int16_t(i + 1)};
+            switch (next(0, 3)) {
+            case 0: w.ex = int16_t(x + 300 * next(-1, 1)); break;
+            case 1: w.ey = int16_t(y + 300 * next(-1, 1)); break;
+            case 2: w.ex = int16_t(x + 300 * next(-1, 1)), w.ey = int16_t(y + 300 * next(-1, 1)); break;
+            default: break;  // none
+            }
+            f.walls.push_back(w);
+        }
+        if (round % 4 == 0) f.columns.push_back({600, 600, 700, 700, 16});
+        for (const Policy* p : {&P, static_cast<const Policy*>(&capped)}) {
+            std::vector<Seg> byPoint, every;
+            OutlineWalls(f, Hwu, *p, [&](const Seg& s) { byPoint.push_back(s); });
+            OutlineWalls(f, Hwu, *p, [&](const Seg& s) { every.push_back(s); }, true);
+            EXPECT_EQ(byPoint, every) << round;
+            std::vector<std::pair<PtD, PtD>> linesByPoint, linesEvery;
+            OutlineWallLines(f, 3, *p, [&](const PtD& a, const PtD& b) { linesByPoint.push_back({a, b}); });
+            OutlineWallLines(f, 3, *p, [&](const PtD& a, const PtD& b) { linesEvery.push_back({a, b}); }, true);
+            ASSERT_EQ(linesByPoint.size(), linesEvery.size()) << round;
+            for (size_t i = 0; i < linesEvery.size(); ++i)
+                EXPECT_TRUE(linesByPoint[i].first.x == linesEvery[i].first.x && linesByPoint[i].first.y == linesEvery[i].first.y &&
+                            linesByPoint[i].second.x == linesEvery[i].second.x && linesByPoint[i].second.y == linesEvery[i].second.y)
+                    << round << " " << i;
+            joined += int(every.size());
+        }
+    }
+    EXPECT_GT(joined, 1000);
+}
+
 }  // namespace shared::wall_bands

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <unordered_map>
 
 namespace structure::kiso {
 
@@ -91,24 +93,128 @@ std::vector<Polygon> BuildSlabPolygons(const Elems& elems) {
     return out;
 }
 
-void SplitFootingsAtCrossings(Elems& e) {
+namespace {
+
+// Footing j against footing k: when k is to be split, the point (rounded)
+// where its first part ends.
+bool SplitPoint(const Elem& A, const Elem& B, Pt& I) {
     constexpr double T = 10;
+    if (!LineMeet(A.x1, A.y1, A.x2, A.y2, B.x1, B.y1, B.x2, B.y2, I)) return false;
+    const bool atEnd = Near(I, B.x1, B.y1, T) || Near(I, B.x2, B.y2, T);
+    if (!atEnd && !(InExtent(I, A.x1, A.y1, A.x2, A.y2, T) && InExtent(I, B.x1, B.y1, B.x2, B.y2, T))) return false;
+    return !(Within(I, B.x2, B.y2, 1) || Within(I, B.x1, B.y1, 1));
+}
+
+// A level footing of 10 or less: its extent is taken along y, where it is a
+// single value, so it meets a line anywhere along its own.
+bool ShortLevel(const Elem& g) { return g.y1 == g.y2 && g.x1 != g.x2 && std::abs(g.x1 - g.x2) <= 10; }
+
+// The footings filed so that footing j asks only those it can split: their
+// boxes (widened by 11, past the tolerance of 10) near its own; those with
+// an end within 10 of its line, by the end's x (y) when it runs upright
+// (level), leaving out the ends on the line itself (the lines meet there, at
+// the end, which is never split); and every short level footing. A footing
+// that neither stands upright nor lies level, or is short and level itself,
+// asks every footing.
+class FootingIndex {
+public:
+    explicit FootingIndex(const Elems& e) {
+        std::vector<shared::geometry::BoxGrid::Box> boxes;
+        for (size_t k = 0; k < e.size(); ++k)
+            if (IsFooting(e[k].kind)) boxes.push_back(BoxOf(e[k], int(k)));
+        boxes_ = shared::geometry::BoxGrid::Over(boxes);
+        for (size_t k = 0; k < e.size(); ++k) fileEnds(e[k], int(k));
+    }
+    // Footing k as it now is (after a split, or added).
+    void File(const Elem& g, int k) {
+        const auto b = BoxOf(g, k);
+        boxes_.Add(b.x0, b.y0, b.x1, b.y1, k);
+        fileEnds(g, k);
+    }
+    // The footings A may split, ascending; false when A asks every footing.
+    bool Candidates(const Elem& A, std::vector<int>& out) const {
+        const bool upright = A.x1 == A.x2 && A.y1 != A.y2, level = A.y1 == A.y2 && A.x1 != A.x2;
+        if (!(upright || level) || ShortLevel(A)) return false;
+        const auto b = BoxOf(A, 0);
+        boxes_.Meeting(b.x0, b.y0, b.x1, b.y1, out);
+        const auto& ends = upright ? endsX_ : endsY_;
+        const int c = upright ? A.x1 : A.y1;
+        for (int v = c - 10; v <= c + 10; ++v) {
+            if (v == c) continue;
+            const auto it = ends.find(v);
+            if (it != ends.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+        }
+        out.insert(out.end(), shortLevel_.begin(), shortLevel_.end());
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return true;
+    }
+
+private:
+    static shared::geometry::BoxGrid::Box BoxOf(const Elem& g, int k) {
+        return {double(std::min(g.x1, g.x2)) - 11, double(std::min(g.y1, g.y2)) - 11, double(std::max(g.x1, g.x2)) + 11,
+                double(std::max(g.y1, g.y2)) + 11, k};
+    }
+    void fileEnds(const Elem& g, int k) {
+        if (!IsFooting(g.kind)) return;
+        endsX_[g.x1].push_back(k), endsX_[g.x2].push_back(k);
+        endsY_[g.y1].push_back(k), endsY_[g.y2].push_back(k);
+        if (ShortLevel(g)) shortLevel_.push_back(k);
+    }
+    shared::geometry::BoxGrid boxes_;
+    std::unordered_map<int, std::vector<int>> endsX_, endsY_;
+    std::vector<int> shortLevel_;
+};
+
+}  // namespace
+
+void SplitFootingsAtCrossings(Elems& e, bool everyPair) {
+    // Splits footing k at I; false when the table is full.
+    const auto split = [&e](size_t k, const Pt& I) {
+        if (e.size() >= MaxElements) return false;
+        const Elem B = e[k];
+        const int16_t px = base::CInt(I.x), py = base::CInt(I.y);
+        e[k].x2 = px;
+        e[k].y2 = py;
+        e.push_back({px, py, B.x2, B.y2, B.kind});
+        return true;
+    };
+    if (everyPair) {
+        for (size_t j = 0; j < e.size(); ++j) {
+            if (!IsFooting(e[j].kind)) continue;
+            for (size_t k = 0; k < e.size(); ++k) {
+                if (k == j || !IsFooting(e[k].kind)) continue;
+                Pt I;
+                if (SplitPoint(e[j], e[k], I) && !split(k, I)) return;
+            }
+        }
+        return;
+    }
+    // The same splits in the same order, each footing trying only those it
+    // can split, then the pieces added while it runs.
+    FootingIndex index(e);
+    std::vector<int> near;
     for (size_t j = 0; j < e.size(); ++j) {
         if (!IsFooting(e[j].kind)) continue;
-        for (size_t k = 0; k < e.size(); ++k) {
-            if (k == j || !IsFooting(e[k].kind)) continue;
-            const Elem A = e[j], B = e[k];
+        const size_t before = e.size();
+        const auto tryOne = [&](size_t k) {
+            if (k == j || !IsFooting(e[k].kind)) return true;
             Pt I;
-            if (!LineMeet(A.x1, A.y1, A.x2, A.y2, B.x1, B.y1, B.x2, B.y2, I)) continue;
-            const bool atEnd = Near(I, B.x1, B.y1, T) || Near(I, B.x2, B.y2, T);
-            if (!atEnd && !(InExtent(I, A.x1, A.y1, A.x2, A.y2, T) && InExtent(I, B.x1, B.y1, B.x2, B.y2, T))) continue;
-            if (Within(I, B.x2, B.y2, 1) || Within(I, B.x1, B.y1, 1)) continue;
-            if (e.size() >= MaxElements) return;
-            const int16_t px = base::CInt(I.x), py = base::CInt(I.y);
-            e[k].x2 = px;
-            e[k].y2 = py;
-            e.push_back({px, py, B.x2, B.y2, B.kind});
+            if (!SplitPoint(e[j], e[k], I)) return true;
+            if (!split(k, I)) return false;
+            index.File(e[k], int(k));
+            index.File(e.back(), int(e.size() - 1));
+            return true;
+        };
+        if (index.Candidates(e[j], near)) {
+            for (int k : near)
+                if (!tryOne(size_t(k))) return;
+        } else {
+            for (size_t k = 0; k < before; ++k)
+                if (!tryOne(k)) return;
         }
+        for (size_t k = before; k < e.size(); ++k)
+            if (!tryOne(k)) return;
     }
 }
 
@@ -144,17 +250,17 @@ wb::Policy FootingBandPolicy(const Policy& policy) {
     return p;
 }
 
-void DrawFootingOutlines(Elems& elems, const Policy& policy, const LineSink& sink) {
+void DrawFootingOutlines(Elems& elems, const Policy& policy, const LineSink& sink, bool everyPair) {
     const std::vector<Polygon> slabs = BuildSlabPolygons(elems);
-    SplitFootingsAtCrossings(elems);
+    SplitFootingsAtCrossings(elems, everyPair);
     wb::BandFloor floor;
     floor.walls = FootingList(elems);
     const wb::Policy bp = FootingBandPolicy(policy);
-    wb::OutlineWallLines(floor, 3, bp, sink);
-    if (slabs.empty()) return wb::OutlineWallLines(floor, 10, bp, sink);
-    wb::OutlineWallLines(floor, 10, bp, [&](const Pt& a, const Pt& b) {
-        ClipLineByPolygons(a, b, slabs, policy.prefilterOutline, sink);
-    });
+    wb::OutlineWallLines(floor, 3, bp, sink, everyPair);
+    if (slabs.empty()) return wb::OutlineWallLines(floor, 10, bp, sink, everyPair);
+    wb::OutlineWallLines(
+        floor, 10, bp, [&](const Pt& a, const Pt& b) { ClipLineByPolygons(a, b, slabs, policy.prefilterOutline, sink); },
+        everyPair);
 }
 
 // ---- Clipping ----------------------------------------------------------------------------

@@ -62,8 +62,10 @@ std::vector<Polygon> BuildSlabPolygons(const Elems& elems);
 
 // Splits footings where they cross or where one stops within 10 of
 // another's line; pieces appended at the end. Splitting stops before the
-// element numbers would pass 16 bits.
-void SplitFootingsAtCrossings(Elems& elems);
+// element numbers would pass 16 bits. Each footing tries only the footings
+// it can split (filed by place); everyPair tries every pair, as a check of
+// the former.
+void SplitFootingsAtCrossings(Elems& elems, bool everyPair = false);
 
 // The footings in table order as walls (zero-length ones left out).
 std::vector<shared::wall_bands::Wall> FootingList(const Elems& elems);
@@ -73,8 +75,9 @@ shared::wall_bands::Policy FootingBandPolicy(const Policy& policy);
 
 // Slab polygons, the split, the footing list and the two outline passes:
 // half width 30 whole, then 100 clipped by the slab polygons. `elems` is
-// the kernel's own copy and keeps the split pieces.
-void DrawFootingOutlines(Elems& elems, const Policy& policy, const LineSink& sink);
+// the kernel's own copy and keeps the split pieces. everyPair splits and
+// joins the footings trying every pair, as a check.
+void DrawFootingOutlines(Elems& elems, const Policy& policy, const LineSink& sink, bool everyPair = false);
 
 // What remains of a-b outside every polygon (polygons of fewer than three
 // vertices take no part).

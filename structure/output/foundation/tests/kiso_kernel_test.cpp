@@ -3,12 +3,15 @@
 // around the footing bands.
 #include "structure/output/foundation/kiso_kernel.h"
 
+#include "base/run_error.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cmath>
+#include <functional>
 
 using namespace structure;
 using kiso::Elem;
@@ -262,4 +265,74 @@ TEST(KisoKernel, ClipByPolygonsNearAgreesWithEveryPolygon) {
             }
         }
     }
+}
+
+// The split with each footing trying only the footings filed near it gives
+// what trying every pair gives, piece for piece in the same order: footings
+// upright, level and slanting on a coarse grid, ends 1 to 12 short of or
+// past another's line (near it and far along it), short level footings,
+// zero-length ones, crossings, and footings of other kinds between them.
+TEST(KisoKernel, SplitNearAgreesWithEveryPair) {
+    std::uint32_t seed = 29;
+    const auto next = [&](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
+    };
+    int split = 0, failed = 0;
+    for (int round = 0; round < 12; ++round) {
+        Elems e;
+        for (int i = 0; i < 40; ++i) {
+            int16_t x1 = int16_t(200 * next(0, 10)), y1 = int16_t(200 * next(0, 10));
+            int16_t x2 = int16_t(200 * next(0, 10)), y2 = int16_t(200 * next(0, 10));
+            switch (i % 6) {
+            case 0: x2 = x1; break;
+            case 1: y2 = y1; break;
+            case 2: x2 = x1, y1 = int16_t(y1 + next(-12, 12)); break;  // an end off a level line
+            case 3: y2 = y1, x1 = int16_t(x1 + next(-12, 12)); break;  // an end off an upright line
+            case 4: y2 = y1, x2 = int16_t(x1 + next(-10, 10)); break;  // short level (or none)
+            default:                                                // slanting, a few
+                if (i % 12 != 5) x2 = x1;
+                break;
+            }
+            e.push_back({x1, y1, x2, y2, int16_t(i % 9 == 8 ? 15 : 1 + i % 2)});
+        }
+        // A split or an outline that overflows 16 bits raises the same
+        // error either way.
+        const auto error = [](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const base::RunError& r) {
+                return r.number();
+            }
+            return 0;
+        };
+        Elems near = e, every = e;
+        const int nearError = error([&] { kiso::SplitFootingsAtCrossings(near); });
+        EXPECT_EQ(nearError, error([&] { kiso::SplitFootingsAtCrossings(every, true); })) << round;
+        failed += nearError != 0;
+        ASSERT_EQ(near.size(), every.size()) << round;
+        for (size_t i = 0; i < near.size(); ++i)
+            EXPECT_EQ((std::array<int, 5>{near[i].x1, near[i].y1, near[i].x2, near[i].y2, near[i].kind}),
+                      (std::array<int, 5>{every[i].x1, every[i].y1, every[i].x2, every[i].y2, every[i].kind}))
+                << round << " " << i;
+        split += int(every.size() - e.size());
+        // The outlines drawn from them, junctions found by point or over
+        // every footing, with a slab over part of the grid (where the split
+        // stayed small: trying every pair of thousands of pieces is slow).
+        if (every.size() > 400) continue;
+        Elems slab = e;
+        for (const Elem& g : {F(100, 100, 1100, 100, 8), F(1100, 100, 1100, 900, 8), F(1100, 900, 100, 900, 8),
+                              F(100, 900, 100, 100, 8)})
+            slab.push_back(g);
+        for (const kiso::Policy& p : {kiso::PaperPolicy(), kiso::DxfPolicy()}) {
+            RawRec byPlace, everyOne;
+            Elems a = slab, b = slab;
+            const int outlineError = error([&] { kiso::DrawFootingOutlines(a, p, byPlace.sink()); });
+            EXPECT_EQ(outlineError, error([&] { kiso::DrawFootingOutlines(b, p, everyOne.sink(), true); })) << round;
+            EXPECT_EQ(byPlace.lines, everyOne.lines) << round;
+            failed += outlineError != 0;
+        }
+    }
+    EXPECT_GT(split, 60);
+    EXPECT_LT(failed, 6);
 }
