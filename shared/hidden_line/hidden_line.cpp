@@ -455,8 +455,12 @@ int Clipper::ScreenPieces(TestOutcome& out) {
             };
             if (!inBox(xc, boxHLo, boxHHi) || !inBox(zc, boxZLo, boxZHi)) continue;
             if ((Near(xc - h1) && Near(zc - z1)) || (Near(xc - h2) && Near(zc - z2))) continue;
+            // The side's own ends are judged along the axis it extends most:
+            // on a steep side a crossing a few units across from a vertex
+            // may lie well along the side, and dropping it as the vertex
+            // leaves the edge to its midpoint alone.
             double ua, ub, sd;
-            if (!Near(ha - hb)) ua = ha - xc, ub = hb - xc, sd = ha - hb;
+            if (!Near(ha - hb) && std::abs(ha - hb) >= std::abs(za - zb)) ua = ha - xc, ub = hb - xc, sd = ha - hb;
             else if (!Near(za - zb)) ua = za - zc, ub = zb - zc, sd = za - zb;
             else continue;
             if (Near(ua) || Near(ub) || ua * sd < 0 || ub * -sd < 0) continue;
@@ -481,6 +485,26 @@ int Clipper::ScreenPieces(TestOutcome& out) {
         if (z1 == z2) return end ? d2 : d1;
         return Keep((d2 - d1) / (z2 - z1) * (z - z1) + d1);
     };
+    // No crossing kept, but one end covered and the other not: the edge met
+    // the outline near a vertex, where its crossing was dropped. Judged by
+    // its midpoint alone it would be kept whole (or lost whole), however
+    // far it reaches over the face; find the change of side along it instead.
+    if (count_ == 0 && !(Near(h1 - h2) && Near(z1 - z2))) {
+        const bool startIn = covered(h1, z1);
+        if (startIn != covered(h2, z2)) {
+            double lo = 0, hi = 1;
+            for (int k = 0; k < 24; ++k) {
+                const double mid = (lo + hi) / 2;
+                (covered(h1 + mid * (h2 - h1), z1 + mid * (z2 - z1)) == startIn ? lo : hi) = mid;
+            }
+            const double t = (lo + hi) / 2;
+            // An end that only touches the outline within the tolerances changes nothing.
+            if ((startIn ? t : 1 - t) * std::hypot(h2 - h1, z2 - z1) > 2 * tol_) {
+                count_ = 1;
+                cross_[1] = {single(h1 + t * (h2 - h1)), single(z1 + t * (z2 - z1))};
+            }
+        }
+    }
     int p = 0;
     if (count_ == 0) {
         if (!covered(Keep((h1 + h2) / 2), Keep((z1 + z2) / 2))) {

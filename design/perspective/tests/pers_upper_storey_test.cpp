@@ -3,7 +3,9 @@
 // its roofs entered as the user enters them (the one-step hip roof over the
 // eaves ranges with the palette's defaults), and the walls, the wall-end
 // edges and the hidden-line picture checked against values worked by hand
-// and the independent depth sampling.
+// and the independent depth sampling; and a two-storey box with a gable roof
+// and a small hip roof over its porch, its pictures checked by the depth
+// sampling.
 #include "design/perspective/pers_insen.h"
 #include "shared/hidden_line/tests/depth_oracle.h"
 
@@ -234,6 +236,89 @@ TEST_F(PersUpperStorey, UpperRoofSeenWhole) {
                 if (m.proj(7, e) % 1000 == 101 && m.proj(1, e) == corner.x && m.proj(4, e) == corner.x)
                     EXPECT_GE(std::min(m.proj(3, e), m.proj(6, e)), corner.z - 10) << "corner line above the eaves";
         }
+}
+
+// tools/projgen/houses/box_porch.txt: a two-storey box of 9.1 x 7.3 m
+// (x 0 .. 4800, y 0 .. 3840 from the plan's corner, the entrance door at
+// x 3360 .. 4320 of the south wall y 3840), its roofs entered as the user
+// enters them: a one-step gable (切妻横分割) over floor 2's eaves range and a
+// one-step hip over the porch in front of the door (x 2880 .. 4800,
+// y 3840 .. 4800), whose north eave lies along the south wall.
+class PersBoxPorch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/box_porch.txt")),
+                                 tp.dataPath());
+        ResetStartState();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("BOXPO1");
+        DrawingKind = 0;
+        ZumenLoad();
+        ModuleSize = ProjectSettings(10);
+        base::SetReporter([&](int n) {
+            errors.push_back(n);
+            return base::TrapAnswer::Leave;
+        });
+        int ox = 32767, oy = 32767;
+        for (int e = 1; e < PlanElementNext(1, 1); ++e) {
+            ox = std::min({ox, int(PlanElementTable(1, 1, e)), int(PlanElementTable(3, 1, e))});
+            oy = std::min({oy, int(PlanElementTable(2, 1, e)), int(PlanElementTable(4, 1, e))});
+        }
+        platform::ScriptedMsgBoxes boxes;
+        EditMode = 4;
+        YaneWkInit();
+        struct Range {
+            int floor, form;
+            RoofPoint a, b;
+        };
+        for (const Range& r : {Range{2, 1, {0, 0}, {4800, 3840}}, Range{1, 0, {2880, 3840}, {4800, 4800}}}) {
+            CurrentFloor = r.floor;
+            LinesAddedFlag = 0;
+            RoofPaletteValues palette = ReadRoofPalette();
+            palette.oneStepKind = r.form;
+            OneStepRoofInput({ox + r.a.x, oy + r.a.y}, {ox + r.b.x, oy + r.b.y}, RoofValues(palette, 9), nullptr);
+            ASSERT_EQ(LinesAddedFlag, 1);
+            YaneSeiri();
+        }
+        CurrentFloor = 1;
+        ASSERT_TRUE(boxes.shown().isEmpty());
+        GaiModel(m);
+        ASSERT_TRUE(m.built);
+        GaiProjectionTables(m);
+        GaiFaceSet(m, m.roofFaceNext);
+        GaiWallPrep(m, ProjectSettings, ModuleSize);
+    }
+    void TearDown() override { base::SetReporter({}); }
+    testing_support::TempProgramFolder tp;
+    std::vector<int> errors;
+    WorkModel m;
+};
+
+// The pictures the porch roof was seen wrong in, checked by the depth
+// oracle: the default view, where the door's head line under the porch
+// showed on the porch roof (it meets the outline of the porch's soffit next
+// to a corner of it on a steep side); a low near view and a near view from
+// turned 15 degrees further round, where a tile line of the porch roof's far slope showed
+// through the near slope by its ridge (it passes by the near slope's eave
+// corner and ends on the ridge). No kept point may have a face in front.
+TEST_F(PersBoxPorch, PorchRoofSeenTrue) {
+    struct View {
+        ViewSliders sliders;
+        const char* golden;
+    };
+    for (const View& v : {View{{45, 50, 50, 50}, "design/perspective/tests/fixtures/insen_box_porch_default.txt"},
+                          View{{45, 50, 5, 10}, "design/perspective/tests/fixtures/insen_box_porch_low.txt"},
+                          View{{60, 50, 20, 10}, "design/perspective/tests/fixtures/insen_box_porch_turned.txt"}}) {
+        SCOPED_TRACE(v.golden);
+        WorkModel work = m;
+        std::string dump;
+        GaiInsen(work, v.sliders, false, nullptr, nullptr, &dump);
+        const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, v.golden, 10);
+        EXPECT_GT(r[0], 1000);
+        EXPECT_EQ(r[1], 0);  // no face in front of a kept point
+        EXPECT_EQ(r[3], 0);  // a face in front of every lost point
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

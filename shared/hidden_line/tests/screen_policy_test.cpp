@@ -163,11 +163,17 @@ TEST(HiddenLineScreen, CrossingsAtAVertexOrAnEndAreDropped) {
         const Policy pol = n.make();
         Scene s(pol);
         Square(s);
-        // Behind the face through its corner (1000, 1000): no crossing there, so the
-        // whole edge is judged by its midpoint, the corner itself: hidden.
+        // Behind the face through its corner (1000, 1000) into it: no crossing
+        // there, but the ends lie on either side, so the edge is cut where it
+        // enters the face and the part outside it is kept (judged by its
+        // midpoint, the corner itself, it was lost whole).
         TestOutcome r = Against(s, {500, 3000, 500, 1500, 3000, 1500, 1});
         EXPECT_EQ(r.result, DepthResult::Clipped);
-        EXPECT_EQ(r.count, 0);
+        ASSERT_EQ(r.count, 1);
+        EXPECT_EQ(s.lines[1].h1, 500);
+        EXPECT_EQ(s.lines[1].z1, 500);
+        EXPECT_NEAR(s.lines[1].h2, 1000, n.tol);
+        EXPECT_NEAR(s.lines[1].z2, 1000, n.tol);
         // Ending 5 inside the left side: the crossing at the end is dropped, the
         // midpoint lies outside, the edge stays whole.
         r = Against(s, {500, 3000, 1500, 1005, 3000, 1500, 1});
@@ -182,6 +188,28 @@ TEST(HiddenLineScreen, CrossingsAtAVertexOrAnEndAreDropped) {
         // midpoint on the outline counts as covered.
         r = Against(s, {1200, 3000, 1000, 1800, 3000, 1000, 1});
         EXPECT_EQ(r.count, 0);
+    }
+}
+
+// A steep side (80 across, 250 down): an edge that meets it 8 across from
+// its lower vertex but 30 up along it crosses it there. Judged along the
+// side's small width that crossing lay "at the vertex" and was dropped, and
+// the edge, whose midpoint lies outside, was kept whole although its end
+// lies well inside the face.
+TEST(HiddenLineScreen, SteepSideCrossingNearAVertexAcross) {
+    for (const Named& n : kPolicies) {
+        SCOPED_TRACE(n.name);
+        const Policy pol = n.make();
+        Scene s(pol);
+        const int p = s.AppendPolygon({{1000, 1000, 1000}, {1080, 1000, 1250}, {1600, 1000, 1250}, {1600, 1000, 1000}}, 0);
+        PolyPlaneSet(s, p);
+        // Level at z 1220, behind the face, from h 600 to h 1300: it meets the
+        // steep side at h 1070.4, 30 above its lower vertex (1080, 1250).
+        TestOutcome r = Against(s, {600, 3000, 1220, 1300, 3000, 1220, 1}, p);
+        EXPECT_EQ(r.result, DepthResult::Clipped);
+        ASSERT_EQ(r.count, 1);
+        EXPECT_EQ(s.lines[1].h1, 600);
+        EXPECT_NEAR(s.lines[1].h2, 1070, 2);
     }
 }
 
