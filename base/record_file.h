@@ -141,6 +141,9 @@ namespace testing_hooks {
 void SetWriteFailure(int errnoValue);
 // Called with the folder's name each time a save syncs a folder (null: none).
 void SetFolderSyncObserver(void (*observer)(const QByteArray& folder));
+// Decides whether a process of the given id runs, in place of asking the
+// system (null: the system is asked). For a process id in use again.
+void SetProcessRuns(bool (*runs)(qint64 pid));
 }  // namespace testing_hooks
 
 }  // namespace base

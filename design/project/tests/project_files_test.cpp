@@ -551,7 +551,7 @@ TEST_F(ProjectFiles, KilledSavesLeaveTheProjectWhole) {
 
 // A project folder received from elsewhere may hold a list of renames that
 // names files outside it: neither opening the project nor saving into it
-// moves any file.
+// moves any file; the list goes.
 TEST_F(ProjectFiles, ARenameListReceivedWithAProjectMovesNothing) {
     const QString home = tp.path() + "home/";
     ASSERT_TRUE(QDir().mkpath(home));
@@ -569,7 +569,7 @@ TEST_F(ProjectFiles, ARenameListReceivedWithAProjectMovesNothing) {
         EXPECT_EQ(ReadAll(home + "precious.txt"), QByteArray("mine")) << by;
         EXPECT_EQ(ReadAll(tp.dataPath() + "payload.txt"), QByteArray("evil")) << by;
         EXPECT_FALSE(QFile::exists(tp.dataPath() + "got.txt")) << by;
-        EXPECT_TRUE(QFile::exists(list)) << by;
+        EXPECT_FALSE(QFile::exists(list)) << by;  // its process gone: removed, never run
     };
     kept("save");
     ResetStartState();
