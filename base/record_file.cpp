@@ -90,28 +90,57 @@ void SetProcessRuns(bool (*runs)(qint64 pid)) { g_processRuns.store(runs); }
 
 // ---- Whole-file reading and atomic writing --------------------------------
 
+namespace {
+
+constexpr int kNotAFile = -1;  // the error of a name that is neither missing nor a regular file
+
+// Opens a regular file for reading. Not blocking, so that a pipe of that
+// name cannot hold the program up: only a regular file is opened. -1 with
+// the errno, EISDIR for a folder or kNotAFile for anything else.
+int OpenRegularFd(const QByteArray& name, struct stat* st, int* error) {
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        *error = errno == ENXIO ? kNotAFile : errno;  // a socket or a device without a driver
+        return -1;
+    }
+    if (::fstat(fd, st) != 0) {
+        *error = errno;
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st->st_mode)) {
+        *error = S_ISDIR(st->st_mode) ? EISDIR : kNotAFile;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+bool OpenRegularFile(QFile& file, const QString& path) {
+    if (path.isEmpty() || path.contains(QChar(0))) return false;
+    struct stat st {};
+    int error = 0;
+    const int fd = OpenRegularFd(QFile::encodeName(path), &st, &error);
+    if (fd < 0) return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 QByteArray ReadFileBytes(const QString& path, bool* exists) {
     if (exists) *exists = false;
     const QByteArray name = EncodedName(path);
-    // Not blocking, so that a pipe of that name cannot hold the program up:
-    // only a regular file is read.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        const int e = errno;
-        if (e == ENOENT || e == ENOTDIR) return {};
-        if (e == ENXIO) Raise(err::PathFileAccess, path);  // a socket or a device without a driver
-        RaiseErrno(e, path);
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int e = errno;
-        ::close(fd);
-        RaiseErrno(e, path);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        if (S_ISDIR(st.st_mode)) RaiseErrno(EISDIR, path);
-        Raise(err::PathFileAccess, path);
+    int error = 0;
+    const int fd = OpenRegularFd(name, &st, &error);
+    if (fd < 0) {
+        if (error == ENOENT || error == ENOTDIR) return {};
+        if (error == kNotAFile) Raise(err::PathFileAccess, path);
+        RaiseErrno(error, path);
     }
     QByteArray data;
     if (st.st_size > 0) data.reserve(static_cast<qsizetype>(st.st_size));

@@ -753,9 +753,10 @@ TEST(RecordFiles, JournalOfAReusedProcessIdInAProcessNamespace) {
     if (::geteuid() != 0) unshare << QStringLiteral("--user") << QStringLiteral("--map-root-user");
     {
         QProcess probe;
-        probe.start(QStringLiteral("unshare"), QStringList(unshare) << QStringLiteral("true"));
+        probe.start(QStringLiteral("unshare"), QStringList(unshare) << QStringLiteral("sh") << QStringLiteral("-c")
+                                                                   << QStringLiteral("echo 100 >/proc/sys/kernel/ns_last_pid"));
         if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-            GTEST_SKIP() << "no private process id namespace here (unshare: "
+            GTEST_SKIP() << "no private process id namespace to hand out a process id again here (unshare: "
                          << probe.readAllStandardError().trimmed().toStdString()
                          << "); JournalOfAReusedProcessIdNeverRunsOverALaterSave covers the sequence";
     }
