@@ -33,6 +33,7 @@ constexpr int kBadRecordNumber = 63;
 
 std::atomic<int> g_injectedWriteErrno{0};
 std::atomic<void (*)(const QByteArray&)> g_folderSyncObserver{nullptr};
+std::atomic<bool (*)(qint64)> g_processRuns{nullptr};
 
 // A file name the operating system can take: not empty, no NUL.
 QByteArray EncodedName(const QString& path) {
@@ -84,32 +85,62 @@ bool WriteAll(int fd, const char* data, qsizetype size, int& error) {
 namespace testing_hooks {
 void SetWriteFailure(int errnoValue) { g_injectedWriteErrno.store(errnoValue); }
 void SetFolderSyncObserver(void (*observer)(const QByteArray& folder)) { g_folderSyncObserver.store(observer); }
+void SetProcessRuns(bool (*runs)(qint64 pid)) { g_processRuns.store(runs); }
 }  // namespace testing_hooks
 
 // ---- Whole-file reading and atomic writing --------------------------------
 
+namespace {
+
+constexpr int kNotAFile = -1;  // the error of a name that is neither missing nor a regular file
+
+// Opens a regular file for reading. Not blocking, so that a pipe of that
+// name cannot hold the program up: only a regular file is opened. -1 with
+// the errno, EISDIR for a folder or kNotAFile for anything else.
+int OpenRegularFd(const QByteArray& name, struct stat* st, int* error) {
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        *error = errno == ENXIO ? kNotAFile : errno;  // a socket or a device without a driver
+        return -1;
+    }
+    if (::fstat(fd, st) != 0) {
+        *error = errno;
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st->st_mode)) {
+        *error = S_ISDIR(st->st_mode) ? EISDIR : kNotAFile;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+bool OpenRegularFile(QFile& file, const QString& path) {
+    if (path.isEmpty() || path.contains(QChar(0))) return false;
+    struct stat st {};
+    int error = 0;
+    const int fd = OpenRegularFd(QFile::encodeName(path), &st, &error);
+    if (fd < 0) return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 QByteArray ReadFileBytes(const QString& path, bool* exists) {
     if (exists) *exists = false;
     const QByteArray name = EncodedName(path);
-    // Not blocking, so that a pipe of that name cannot hold the program up:
-    // only a regular file is read.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        const int e = errno;
-        if (e == ENOENT || e == ENOTDIR) return {};
-        if (e == ENXIO) Raise(err::PathFileAccess, path);  // a socket or a device without a driver
-        RaiseErrno(e, path);
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int e = errno;
-        ::close(fd);
-        RaiseErrno(e, path);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        if (S_ISDIR(st.st_mode)) RaiseErrno(EISDIR, path);
-        Raise(err::PathFileAccess, path);
+    int error = 0;
+    const int fd = OpenRegularFd(name, &st, &error);
+    if (fd < 0) {
+        if (error == ENOENT || error == ENOTDIR) return {};
+        if (error == kNotAFile) Raise(err::PathFileAccess, path);
+        RaiseErrno(error, path);
     }
     QByteArray data;
     if (st.st_size > 0) data.reserve(static_cast<qsizetype>(st.st_size));
@@ -290,10 +321,24 @@ bool ParseTempName(const QByteArray& name, QByteArray* target, qint64* pid) {
 // The list of renames of a batch of several files, kept in each folder the
 // batch writes while the renames run: a save killed among them is finished by
 // the next one that looks into the folder. Named ".tlvsave.<pid>_<n>" (with
-// ".part" while it is being written); lines "<temporary>\t<target>".
+// ".part" while it is being written). Its writer holds a lock on it for the
+// batch's whole life, so that a list is known to be a killed one by its lock,
+// not by a process id that may be in use again. Its text is the line
+// kJournalHeader, then a line a file:
+//   <temporary> TAB <target> TAB <temporary's identity> TAB <target's identity>
+// the names the folder's real path and the file's name, with backslash, tab
+// and line break written as "\\", "\t" and "\n"; an identity (device, inode,
+// size, modification time) is that of the file as the batch left it before
+// its renames, "-" for a target that did not exist. The list is finished only
+// while each of its files is as the batch left it (the temporary not yet
+// renamed and the target the old file, or the target the renamed temporary).
+// Once anything has changed, a later save has replaced the files: the list is
+// stale and goes with its temporaries, unfinished.
 constexpr char kJournalPrefix[] = ".tlvsave.";
+constexpr char kJournalHeader[] = "tlvsave 2\n";
 
 bool ProcessGone(qint64 pid) {
+    if (auto* runs = g_processRuns.load(); runs && pid > 0 && pid != ::getpid()) return !runs(pid);
     return pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
@@ -312,35 +357,151 @@ qint64 JournalPid(const QByteArray& name, bool* part) {
     return ok && pid > 0 ? pid : 0;
 }
 
-QByteArray AbsoluteName(const QByteArray& name) {
-    if (name.startsWith('/')) return name;
-    return QFile::encodeName(QFileInfo(QFile::decodeName(name)).absoluteFilePath());
+QByteArray EscapedName(const QByteArray& name) {
+    QByteArray out;
+    out.reserve(name.size());
+    for (const char c : name) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else out += c;
+    }
+    return out;
 }
 
-// What a journal line may name: a file of the journal's own folder (the same
-// folder by device and inode, however the name spells it); its name within.
-bool NameInFolder(const QByteArray& full, const struct stat& folder, QByteArray* base) {
-    if (!full.startsWith('/') || full.endsWith('/')) return false;
-    *base = full.mid(full.lastIndexOf('/') + 1);
-    if (*base == "." || *base == "..") return false;
-    struct stat st {};
-    if (::stat(FolderOf(full).constData(), &st) != 0) return false;
-    return st.st_dev == folder.st_dev && st.st_ino == folder.st_ino;
+bool UnescapedName(const QByteArray& text, QByteArray* name) {
+    name->clear();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            *name += text[i];
+            continue;
+        }
+        if (++i == text.size()) return false;
+        if (text[i] == '\\') *name += '\\';
+        else if (text[i] == 't') *name += '\t';
+        else if (text[i] == 'n') *name += '\n';
+        else return false;
+    }
+    return true;
 }
 
-// The renames a journal asks for, when it is one a batch of this program
-// could have written for this folder: every temporary and target in the
-// folder itself, each temporary named as that process's temporary of its
-// target, neither a link nor anything but a file. Empty otherwise.
-std::vector<std::pair<QByteArray, QByteArray>> JournalRenames(int dirFd, const struct stat& folder,
-                                                              const QByteArray& journal, qint64 pid) {
-    std::vector<std::pair<QByteArray, QByteArray>> renames;
+// What a file is: the same name holds another file once it is replaced.
+struct Identity {
+    bool present = false;
+    quint64 dev = 0, ino = 0;
+    qint64 size = 0, sec = 0, nsec = 0;
+};
+
+Identity IdentityOf(const struct stat& st) {
+    return {true, static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), static_cast<qint64>(st.st_size),
+            static_cast<qint64>(st.st_mtim.tv_sec), static_cast<qint64>(st.st_mtim.tv_nsec)};
+}
+
+// The identity of a folder's entry, not following a link (absent when there
+// is none; false when it cannot be told).
+bool EntryIdentity(int dirFd, const QByteArray& name, Identity* id) {
     struct stat st {};
-    if (::fstatat(dirFd, journal.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size > (1 << 20))
-        return {};
-    const int fd = ::openat(dirFd, journal.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return {};
+    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        *id = IdentityOf(st);
+        return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+    }
+    *id = {};
+    return errno == ENOENT;
+}
+
+QByteArray IdentityText(const Identity& id) {
+    if (!id.present) return "-";
+    return QByteArray::number(id.dev) + ' ' + QByteArray::number(id.ino) + ' ' + QByteArray::number(id.size) + ' ' +
+           QByteArray::number(id.sec) + ' ' + QByteArray::number(id.nsec);
+}
+
+bool ParseIdentity(const QByteArray& text, Identity* id) {
+    *id = {};
+    if (text == "-") return true;
+    const QList<QByteArray> f = text.split(' ');
+    if (f.size() != 5) return false;
+    bool ok[5] = {};
+    id->dev = f[0].toULongLong(&ok[0]);
+    id->ino = f[1].toULongLong(&ok[1]);
+    id->size = f[2].toLongLong(&ok[2]);
+    id->sec = f[3].toLongLong(&ok[3]);
+    id->nsec = f[4].toLongLong(&ok[4]);
+    id->present = true;
+    return std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; });
+}
+
+bool SameFile(const Identity& a, const Identity& b) {
+    if (a.present != b.present) return false;
+    return !a.present ||
+           (a.dev == b.dev && a.ino == b.ino && a.size == b.size && a.sec == b.sec && a.nsec == b.nsec);
+}
+
+// What a journal line may name: a file of the journal's own folder, spelt as
+// the folder's real path and a plain file name (not through a link to the
+// folder, "/proc/self/cwd" or "/proc/self/fd/<n>"); its name within.
+bool NameInFolder(const QByteArray& full, const QByteArray& realFolder, QByteArray* base) {
+    const QByteArray prefix = realFolder.endsWith('/') ? realFolder : realFolder + '/';
+    if (realFolder.isEmpty() || !full.startsWith(prefix)) return false;
+    *base = full.mid(prefix.size());
+    return !base->isEmpty() && !base->contains('/') && *base != "." && *base != "..";
+}
+
+struct JournalLine {
+    QByteArray temp, target;  // as written (whole names)
+    Identity tempId, targetId;
+};
+
+// The lines of a journal's text; false for one this program did not write
+// in this form (an older form without identities among them).
+bool ParseJournal(const QByteArray& text, std::vector<JournalLine>* lines) {
+    if (!text.startsWith(kJournalHeader) || !text.endsWith('\n')) return false;  // written whole, so never cut short
+    QByteArray body = text.mid(static_cast<qsizetype>(sizeof kJournalHeader) - 1);
+    body.chop(1);
+    if (body.isEmpty()) return false;
+    for (const QByteArray& line : body.split('\n')) {
+        const QList<QByteArray> f = line.split('\t');
+        JournalLine l;
+        if (f.size() != 4 || !UnescapedName(f[0], &l.temp) || !UnescapedName(f[1], &l.target) ||
+            !ParseIdentity(f[2], &l.tempId) || !ParseIdentity(f[3], &l.targetId) || !l.tempId.present)
+            return false;
+        lines->push_back(l);
+    }
+    return true;
+}
+
+// A lock on the whole of an open file, held by the open file itself (not by
+// the process, so that a second open in the same process sees it too).
+int LockWhole(int fd, short type) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 0 : errno;
+}
+
+// Opens a journal of the folder whose writer is gone, locked against other
+// finishers; -1 while its writer runs (or for anything but a file). A
+// journal's writer runs while it holds its lock; where the file system
+// keeps no locks, while its process runs.
+int OpenGoneJournal(int dirFd, const QByteArray& name, qint64 pid) {
+    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    int fd = ::openat(dirFd, name.constData(), O_RDWR | flags);
+    bool writable = fd >= 0;
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::openat(dirFd, name.constData(), O_RDONLY | flags);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    const int e = LockWhole(fd, writable ? F_WRLCK : F_RDLCK);
+    if (e == EAGAIN || e == EACCES || (e != 0 && !ProcessGone(pid))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+QByteArray ReadJournal(int fd) {
     QByteArray list;
     char buffer[8192];
     for (;;) {
@@ -352,55 +513,129 @@ std::vector<std::pair<QByteArray, QByteArray>> JournalRenames(int dirFd, const s
         }
         list.append(buffer, n);
     }
-    ::close(fd);
-    if (!list.endsWith('\n')) return {};  // written whole, so never cut short
-    list.chop(1);
-    for (const QByteArray& line : list.split('\n')) {
-        const QList<QByteArray> names = line.split('\t');
-        if (names.size() != 2) return {};
-        QByteArray temp, target, tempTarget;
-        qint64 tempPid = 0;
-        if (!NameInFolder(names[0], folder, &temp) || !NameInFolder(names[1], folder, &target)) return {};
-        if (!ParseTempName(temp, &tempTarget, &tempPid) || tempTarget != target || tempPid != pid) return {};
-        bool part = false;
-        if (JournalPid(target, &part) != 0 || ParseTempName(target, nullptr, nullptr)) return {};
-        if (::fstatat(dirFd, temp.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT) return {};
-            continue;  // renamed before the kill
-        }
-        if (!S_ISREG(st.st_mode)) return {};
-        if (::fstatat(dirFd, target.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? !S_ISREG(st.st_mode)
-                                                                                 : errno != ENOENT)
-            return {};
-        renames.emplace_back(temp, target);
-    }
-    if (renames.empty()) renames.emplace_back();  // a journal with nothing left to do
-    return renames;
+    return list;
 }
 
-// Finishes the journals of gone processes among `names` (the folder's
-// entries): makes the renames each lists, then removes it. A journal this
-// program could not have written for the folder is left alone.
+// What to do with a journal whose writer is gone.
+enum class JournalFate {
+    Finish,  // every file as the batch left it: the renames it lists are made
+    Stale,   // its files changed since, or its names are not this folder's: it goes with its temporaries
+    Foreign  // not a journal of this form: it goes, with the temporaries of its process
+};
+
+// The renames a journal asks for (Finish), or the temporaries of its own
+// batch that are still in the folder (Stale). Each line must name a
+// temporary of the journal's process for its own file, both in the folder
+// itself; a temporary still there is the batch's own file, and its target
+// the file the batch found; a temporary renamed has left its own file as
+// the target.
+JournalFate JudgeJournal(int dirFd, const QByteArray& realFolder, const QByteArray& text, qint64 pid,
+                         std::vector<std::pair<QByteArray, QByteArray>>* renames, std::vector<QByteArray>* temps) {
+    std::vector<JournalLine> lines;
+    if (!ParseJournal(text, &lines)) return JournalFate::Foreign;
+    JournalFate fate = JournalFate::Finish;
+    for (const JournalLine& l : lines) {
+        QByteArray temp, target, tempTarget;
+        qint64 tempPid = 0;
+        bool part = false;
+        const bool named = NameInFolder(l.temp, realFolder, &temp) && NameInFolder(l.target, realFolder, &target) &&
+                           ParseTempName(temp, &tempTarget, &tempPid) && tempTarget == target && tempPid == pid &&
+                           JournalPid(target, &part) == 0 && !ParseTempName(target, nullptr, nullptr);
+        if (!named) {
+            // A folder moved or a list not of this folder: its own temporaries
+            // are known by their name in this folder and their identity.
+            fate = JournalFate::Stale;
+            temp = l.temp.mid(l.temp.lastIndexOf('/') + 1);
+            if (!ParseTempName(temp, nullptr, &tempPid) || tempPid != pid) continue;
+        }
+        Identity now, targetNow;
+        if (!EntryIdentity(dirFd, temp, &now)) {
+            fate = JournalFate::Stale;
+            continue;
+        }
+        if (now.present) {
+            if (!SameFile(now, l.tempId)) {
+                fate = JournalFate::Stale;  // not the batch's file
+                continue;
+            }
+            temps->push_back(temp);
+            if (named && (!EntryIdentity(dirFd, target, &targetNow) || !SameFile(targetNow, l.targetId)))
+                fate = JournalFate::Stale;
+            if (named) renames->emplace_back(temp, target);
+        } else if (named && (!EntryIdentity(dirFd, target, &targetNow) || !SameFile(targetNow, l.tempId))) {
+            fate = JournalFate::Stale;  // renamed, and replaced since
+        }
+    }
+    return fate;
+}
+
+// The folder's real path, when it is the folder open as dirFd ("" otherwise).
+QByteArray RealFolderOf(const QByteArray& folder, int dirFd) {
+    const QByteArray real = RealFolder(folder);
+    struct stat a {}, b {};
+    if (real.isEmpty() || ::stat(real.constData(), &a) != 0 || ::fstat(dirFd, &b) != 0 || a.st_dev != b.st_dev ||
+        a.st_ino != b.st_ino)
+        return {};
+    return real;
+}
+
+QList<QByteArray> FolderNames(const QByteArray& folder);
+
+// Finishes the journals of gone writers among `names` (the folder's
+// entries): makes the renames each lists while its files are as its batch
+// left them, and removes it, or removes a stale one with its temporaries.
+// A journal of a writer that runs is left alone, and so is a name of a
+// journal that is not a file.
 void FinishJournals(const QByteArray& folder, const QList<QByteArray>& names) {
     int dirFd = -1;
-    struct stat folderStat {};
+    QByteArray realFolder;
     for (const QByteArray& name : names) {
         bool part = false;
         const qint64 pid = JournalPid(name, &part);
-        if (pid == 0 || !ProcessGone(pid)) continue;
+        if (pid == 0) continue;
         if (dirFd < 0) {
             dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (dirFd < 0 || ::fstat(dirFd, &folderStat) != 0) break;
+            if (dirFd < 0) break;
+            realFolder = RealFolderOf(folder, dirFd);
+            if (realFolder.isEmpty()) break;  // cannot tell the folder's own names
         }
-        if (!part) {
-            const auto renames = JournalRenames(dirFd, folderStat, name, pid);
-            if (renames.empty()) continue;
-            for (const auto& [temp, target] : renames)
-                if (!temp.isEmpty()) ::renameat(dirFd, temp.constData(), dirFd, target.constData());
+        const int fd = OpenGoneJournal(dirFd, name, pid);
+        if (fd < 0) continue;
+        const auto removeTempsOfProcess = [&] {
+            for (const QByteArray& n : FolderNames(folder)) {
+                qint64 tempPid = 0;
+                if (ParseTempName(n, nullptr, &tempPid) && tempPid == pid) ::unlinkat(dirFd, n.constData(), 0);
+            }
+        };
+        if (part) {
+            // Never finished; a list still being written holds its lock, but
+            // is locked only once made, so its process decides too.
+            if (ProcessGone(pid)) ::unlinkat(dirFd, name.constData(), 0);
+        } else {
+            std::vector<std::pair<QByteArray, QByteArray>> renames;
+            std::vector<QByteArray> temps;
+            switch (JudgeJournal(dirFd, realFolder, ReadJournal(fd), pid, &renames, &temps)) {
+            case JournalFate::Finish:
+                for (const auto& [temp, target] : renames)
+                    ::renameat(dirFd, temp.constData(), dirFd, target.constData());
+                SyncFolder(dirFd, folder);
+                ::unlinkat(dirFd, name.constData(), 0);
+                break;
+            case JournalFate::Stale:
+                for (const QByteArray& temp : temps) ::unlinkat(dirFd, temp.constData(), 0);
+                ::unlinkat(dirFd, name.constData(), 0);
+                break;
+            case JournalFate::Foreign:
+                // A list of an older form (without identities) or of another
+                // program is never run; it goes once its process is gone.
+                if (!ProcessGone(pid)) break;
+                removeTempsOfProcess();
+                ::unlinkat(dirFd, name.constData(), 0);
+                break;
+            }
             SyncFolder(dirFd, folder);
         }
-        ::unlinkat(dirFd, name.constData(), 0);
-        SyncFolder(dirFd, folder);
+        ::close(fd);
     }
     if (dirFd >= 0) ::close(dirFd);
 }
@@ -499,33 +734,66 @@ void FileBatch::commit() {
     // Several files: the list of renames is put into each folder written
     // before the renames begin (itself written whole, then renamed into place,
     // and the folder synced), so that a kill among them is finished by the
-    // next save or load there.
-    std::vector<QByteArray> journals;
-    const auto dropJournals = [&] {
-        for (const QByteArray& j : journals) ::unlink(j.constData());
-    };
+    // next save or load there. Each list stays open and locked until it is
+    // removed: the lock tells that this batch still runs.
+    struct Journals {
+        std::vector<QByteArray> names;
+        std::vector<int> fds;
+        void drop() {
+            for (const QByteArray& j : names) ::unlink(j.constData());
+            names.clear();
+            release();
+        }
+        void release() {
+            for (const int fd : fds) ::close(fd);
+            fds.clear();
+        }
+        ~Journals() { release(); }
+    } journals;
     if (entries_.size() > 1) {
         static std::atomic<unsigned> counter{0};
         const QByteArray id = QByteArray::number(::getpid()) + '_' + QByteArray::number(counter.fetch_add(1));
         for (const QByteArray& folder : folders) {
             const QByteArray journal = folder + '/' + kJournalPrefix + id;
-            QByteArray list;
             const Entry* first = nullptr;
+            for (const Entry& e : entries_)
+                if (!first && FolderOf(e.target) == folder) first = &e;
+            const QByteArray real = RealFolder(folder);
+            if (real.isEmpty()) {
+                const int e = errno;
+                journals.drop();
+                RaiseErrno(e == 0 ? ENOENT : e, first->path);
+            }
+            const QByteArray prefix = real.endsWith('/') ? real : real + '/';
+            // Each file as the batch leaves it before its renames: the
+            // temporary, and the target it replaces (or its absence).
+            QByteArray list = kJournalHeader;
             for (const Entry& e : entries_) {
                 if (FolderOf(e.target) != folder) continue;
-                if (!first) first = &e;
-                list += AbsoluteName(e.temp) + '\t' + AbsoluteName(e.target) + '\n';
+                struct stat st {};
+                if (::lstat(e.temp.constData(), &st) != 0) {
+                    const int error = errno;
+                    journals.drop();
+                    RaiseErrno(error, e.path);
+                }
+                const Identity tempId = IdentityOf(st);
+                Identity targetId;
+                if (::lstat(e.target.constData(), &st) == 0) targetId = IdentityOf(st);
+                const QByteArray tempName = e.temp.mid(e.temp.lastIndexOf('/') + 1);
+                const QByteArray targetName = e.target.mid(e.target.lastIndexOf('/') + 1);
+                list += EscapedName(prefix + tempName) + '\t' + EscapedName(prefix + targetName) + '\t' +
+                        IdentityText(tempId) + '\t' + IdentityText(targetId) + '\n';
             }
             const QByteArray part = journal + ".part";
             const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             int error = 0;
-            bool ok = fd >= 0 && WriteAll(fd, list.constData(), list.size(), error);
             if (fd < 0) error = errno;
-            if (ok && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-                error = errno;
-                ok = false;
+            if (fd >= 0) {
+                journals.fds.push_back(fd);
+                LockWhole(fd, F_WRLCK);  // where the file system keeps no locks, the process id tells
             }
-            if (fd >= 0 && ::close(fd) != 0 && ok) {
+            bool ok = fd >= 0 && WriteAll(fd, list.constData(), list.size(), error);
+            if (ok && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
                 error = errno;
                 ok = false;
             }
@@ -535,10 +803,10 @@ void FileBatch::commit() {
             }
             if (!ok) {
                 ::unlink(part.constData());
-                dropJournals();
+                journals.drop();
                 RaiseErrno(error, first->path);
             }
-            journals.push_back(journal);
+            journals.names.push_back(journal);
         }
         for (const QByteArray& folder : folders) SyncFolder(folder);
     }
@@ -547,7 +815,7 @@ void FileBatch::commit() {
         const Entry& e = entries_.front();
         if (::rename(e.temp.constData(), e.target.constData()) != 0) {
             const int error = errno;
-            dropJournals();
+            journals.drop();
             RaiseErrno(error, e.path);
         }
         entries_.erase(entries_.begin());
@@ -557,8 +825,8 @@ void FileBatch::commit() {
     int error = 0;
     for (const QByteArray& folder : folders)
         if (const int e = SyncFolder(folder)) error = e;
-    if (!journals.empty()) {
-        dropJournals();
+    if (!journals.names.empty()) {
+        journals.drop();
         for (const QByteArray& folder : folders) SyncFolder(folder);
     }
     for (const QByteArray& folder : folders) RemoveLeftTemps(folder, {});

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QFile;
 class QLockFile;
 
 namespace base {
@@ -107,6 +108,12 @@ void FinishInterruptedSaves(const QString& folder);
 // Reads a whole file; a missing file gives an empty array and `exists` false.
 // Only regular files are read: a folder gives 70, a pipe or device 75.
 QByteArray ReadFileBytes(const QString& path, bool* exists = nullptr);
+// Opens a file for reading when it is a regular file (a link is followed to
+// one), without waiting on a pipe or device of that name: false for a
+// missing file, a folder, a pipe, a device or a socket. A name that a
+// project or the settings give is opened so (or read by ReadFileBytes),
+// never by a plain open that a pipe would hold up for ever.
+bool OpenRegularFile(QFile& file, const QString& path);
 
 // A lock file beside a shared file, held for a read-modify-write. Waits for a
 // bounded time for another holder, trying again every few milliseconds, and
@@ -141,6 +148,9 @@ namespace testing_hooks {
 void SetWriteFailure(int errnoValue);
 // Called with the folder's name each time a save syncs a folder (null: none).
 void SetFolderSyncObserver(void (*observer)(const QByteArray& folder));
+// Decides whether a process of the given id runs, in place of asking the
+// system (null: the system is asked). For a process id in use again.
+void SetProcessRuns(bool (*runs)(qint64 pid));
 }  // namespace testing_hooks
 
 }  // namespace base

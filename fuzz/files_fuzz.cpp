@@ -15,6 +15,7 @@
 #include "cg3d/settings/texture_lists.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
+#include "design/cgpanels/cg_panel_rules.h"
 #include "design/detail/generator/hs_work.h"
 #include "design/project/design_model.h"
 #include "design/project/drawing_files.h"
@@ -23,6 +24,7 @@
 #include "design/state.h"
 #include "design/output/face_plot.h"
 #include "design/output/site_plot.h"
+#include "design/schedules/fitting_list.h"
 #include "platform/imaging/picture_files.h"
 #include "platform/msgbox.h"
 #include "shared/dxf/dxf_work.h"
@@ -358,6 +360,23 @@ void DesignLoad(const QString&, const QByteArray& bytes) {
         }
     }
     Quietly([] { shared::ReadProjectIndex(DataFolder()); });
+}
+
+// The room-area schedule ".S4" as the fitting list's CSV export copies it
+// into the room CSV.
+void RoomAreaSchedule(const QString&, const QByteArray& bytes) {
+    Quietly([&] { design::schedules::RoomAreaCsv(bytes, true); });
+}
+
+// The CG panel's information file of its last 3-D DXF import, over empty
+// values and over values already set.
+void DxfPanelInfo(const QString& path, const QByteArray&) {
+    Quietly([&] { design::ReadDxfInfo(path); });
+    design::DxfInfo start;
+    start.file = QStringLiteral("/start.dxf");
+    start.params = {1, 2, 3, 4, 5, 6, 7};
+    start.faceCount = 9;
+    Quietly([&] { design::ReadDxfInfo(path, start); });
 }
 
 // The 3D program's loader of a project: plan, roof plan and CG parts.

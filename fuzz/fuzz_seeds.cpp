@@ -1,27 +1,34 @@
 // Seeds of the fuzz targets whose files no fixture holds, written by the
 // programs' own writers (scripts/fuzz.sh runs it before fuzzing):
 //
-//   fuzz_seeds <seed folder> <master data folder> <plan ".M1">
+//   fuzz_seeds <seed folder> <master data folder> <plan ".M1"> <house folder>
 //
 // Each target's seeds go to <seed folder>/<target>/. The master data folder
-// holds the converted "ZAISET.K" the take-off choices are built with, and the
-// plan gives them their rooms.
+// holds the converted "ZAISET.K" the take-off choices are built with and the
+// "KSIZE.K" of the roof data generation, and the plan gives the choices their
+// rooms. The house folder holds the descriptions of tools/projgen: each
+// house's roof data is generated as the structural program generates it.
 #include "base/paths.h"
 #include "base/record_file.h"
+#include "base/run_error.h"
 #include "cg3d/settings/cg_settings.h"
+#include "design/cgpanels/cg_panel_rules.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/picture_files.h"
 #include "shared/dxf/dxf_work.h"
 #include "shared/env_settings.h"
 #include "shared/window_place.h"
 #include "structure/master_data/master_files.h"
+#include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/shell/state.h"
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/tables.h"
 #include "structure/takeoff/siyo_seiri.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -159,12 +166,73 @@ void DxfWork() {
     Write(Seed("structural_drawings_fuzz", QStringLiteral("work.txt")), w.bytes());
 }
 
+// The roof data file ".K7" of each generated house, written by the roof data
+// generation from the house's plan and roof plan.
+void RoofData(const QString& programFolder, const QString& masterFolder, const QString& houseFolder) {
+    using namespace structure;
+    const QString data = programFolder + QStringLiteral("DATA3/");
+    Copy(masterFolder + QStringLiteral("/KSIZE.K"), programFolder + QStringLiteral("KSIZE.K"));
+    const QStringList houses = QDir(houseFolder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    if (houses.isEmpty()) Fail(QStringLiteral("no house in ") + houseFolder);
+    QStringList failed;
+    int written = 0;
+    base::SetReporter([&](int e) {
+        failed.append(QString::number(e));
+        return base::TrapAnswer::Leave;
+    });
+    for (const QString& name : houses) {
+        const QString description = houseFolder + u'/' + name;
+        QString code;
+        try {
+            code = projgen::ParseHouse(QString::fromUtf8(base::ReadFileBytes(description))).code;
+            projgen::GenerateProject(description, data);
+        } catch (const base::RunError& e) {
+            Fail(QStringLiteral("cannot generate %1: error %2").arg(name).arg(e.number()));
+        }
+        ResetStartState();
+        InitTables();
+        StructStringTable(1) = data;
+        ProjectCode = code;
+        failed.clear();
+        const QString k7 = data + code + QStringLiteral(".K7");
+        QFile::remove(k7);
+        KozoPlanRead();
+        roof_data::YaneDataGen();
+        // A house the generation stops on gives no seed (its file may be an old one).
+        if (!failed.isEmpty() || !QFile::exists(k7)) {
+            std::fprintf(stderr, "fuzz_seeds: no roof data of %s (errors %s)\n", qPrintable(name),
+                         qPrintable(failed.join(u' ')));
+            QFile::remove(k7);
+            continue;
+        }
+        Copy(k7, Seed("roof_data_fuzz", QFileInfo(name).completeBaseName() + QStringLiteral(".K7")));
+        ++written;
+    }
+    base::SetReporter({});
+    if (written == 0) Fail(QStringLiteral("no roof data from the houses of ") + houseFolder);
+}
+
+// The CG panel's information file of a 3-D DXF import.
+void DxfInfo(const QString& programFolder) {
+    design::DxfInfo info;
+    info.file = programFolder + QStringLiteral("3DDXF/箱.dxf");
+    info.params = {1, 2, -250, 100, 0, 48, 96};
+    info.xMin = -250, info.xMax = 750, info.yMin = 100, info.yMax = 700, info.hMin = 0, info.hMax = 0.5f;
+    info.importSize = {1820, 910, 400};
+    info.modelSize = {1000, 600, 400};
+    info.faceCount = 40000;
+    const QString path = Seed("dxf_info_fuzz", QStringLiteral("DXFInfo.tmp"));
+    QFile::remove(path);
+    design::WriteDxfInfo(path, info);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 4) Fail(QStringLiteral("usage: fuzz_seeds <seed folder> <master data folder> <plan .M1>"));
+    if (argc != 5)
+        Fail(QStringLiteral("usage: fuzz_seeds <seed folder> <master data folder> <plan .M1> <house folder>"));
     g_out = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir dir;
     if (!dir.isValid()) Fail(QStringLiteral("no temporary folder"));
@@ -176,5 +244,7 @@ int main(int argc, char** argv) {
     Pictures();
     DxfWork();
     TakeoffChoices(programFolder, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    RoofData(programFolder, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[4]));
+    DxfInfo(programFolder);
     return 0;
 }

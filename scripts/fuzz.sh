@@ -21,7 +21,7 @@ ALL=(dxf_read_fuzz jwc_read_fuzz jww_read_fuzz
      dxf3d_fuzz symbol_library_fuzz picture_fuzz
      structural_drawings_fuzz roof_data_fuzz structural_load_fuzz takeoff_fuzz
      settings_fuzz texture_settings_fuzz cg_plan_fuzz
-     design_drawings_fuzz design_plan_fuzz design_load_fuzz)
+     design_drawings_fuzz design_plan_fuzz design_load_fuzz room_area_csv_fuzz dxf_info_fuzz)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
 
@@ -61,7 +61,7 @@ rm -rf "$SEEDS"
 mkdir -p "$SEEDS"
 if run cmake --build build-fuzz -j "${FUZZ_JOBS:-3}" --target tlv_data fuzz_seeds >build-fuzz/build-seeds.log 2>&1; then
   grep -v '^#' structure/tests/fixtures/SAMPLE.M1.hex | xxd -r -p >"$SEEDS/SAMPLE.M1"
-  if ! build-fuzz/bin/fuzz_seeds "$SEEDS" build-fuzz/bin "$SEEDS/SAMPLE.M1" >"$SEEDS/log" 2>&1; then
+  if ! build-fuzz/bin/fuzz_seeds "$SEEDS" build-fuzz/bin "$SEEDS/SAMPLE.M1" tools/projgen/houses >"$SEEDS/log" 2>&1; then
     echo "fuzz_seeds: FAILED, the targets run without its seeds (see $SEEDS/log)"
     status_seeds=1
   fi
@@ -97,7 +97,7 @@ seeds_of() {
                     paint/canvas/tests/fixtures/*.bmp $SEEDS/picture_fuzz/* ;;
     structural_drawings_fuzz) echo structure/**/fixtures/*.K?.hex structure/takeoff/tests/fixtures/*.txt \
                                 $SEEDS/structural_drawings_fuzz/* ;;
-    roof_data_fuzz) echo structure/**/fixtures/*.K7.hex ;;
+    roof_data_fuzz) echo structure/**/fixtures/*.K7.hex $SEEDS/roof_data_fuzz/* ;;
     structural_load_fuzz) echo structure/**/fixtures/*.K?.hex structure/**/fixtures/*.M1.hex \
                             $SEEDS/structural_load_fuzz/* ;;
     takeoff_fuzz) echo structure/takeoff/tests/fixtures/*.K?.hex structure/takeoff/tests/fixtures/Work.TXT \
@@ -108,6 +108,8 @@ seeds_of() {
     design_drawings_fuzz) echo design/**/fixtures/*.hex design/**/fixtures/*.M5.txt ;;
     design_plan_fuzz) echo design/**/fixtures/*.M1.hex design/**/fixtures/*.M2.hex structure/tests/fixtures/SAMPLE.M?.hex \
                         design/**/fixtures/**/*.M[12] design/**/fixtures/**/*.CGK ;;
+    room_area_csv_fuzz) echo design/schedules/tests/fixtures/*.S4 ;;
+    dxf_info_fuzz) echo $SEEDS/dxf_info_fuzz/* ;;
     design_load_fuzz) echo design/**/fixtures/**/*.M? design/**/fixtures/**/*.CGK design/**/fixtures/**/*.IDX \
                         design/**/fixtures/*.hex ;;
   esac

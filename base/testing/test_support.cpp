@@ -7,7 +7,14 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
 #include <stdexcept>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -64,6 +71,31 @@ QString SourceFile(const QString& relative) { return SourceDir() + relative; }
 
 QString BuildProgramFolder() {
     return QDir(QCoreApplication::applicationDirPath() + "/../bin").absolutePath() + '/';
+}
+
+int RunGuarded(const std::function<void()>& f, int timeoutMs) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        try {
+            f();
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+        if (std::chrono::steady_clock::now() >= end) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 }  // namespace testing_support

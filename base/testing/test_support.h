@@ -36,5 +36,10 @@ QString SourceDir();
 QString SourceFile(const QString& relative);
 // The build's program folder (ending in '/'): "bin" beside the tests' folder.
 QString BuildProgramFolder();
+// Runs f in a child process of the test, so that a call that would wait for
+// ever (an open of a pipe, a read of a device without end) fails the test
+// instead of holding it up: 0 when f ended without a test failure, 1 with
+// one, -1 when it had not ended after timeoutMs (the child is killed).
+int RunGuarded(const std::function<void()>& f, int timeoutMs = 10000);
 
 }  // namespace testing_support

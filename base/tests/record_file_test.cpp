@@ -6,11 +6,14 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QSysInfo>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <sys/wait.h>
 #include <vector>
 #include <sys/stat.h>
@@ -35,6 +38,41 @@ QByteArray Pattern(int size, int seed) {
 QStringList FolderEntries(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
+
+using Files = std::vector<std::pair<QString, QByteArray>>;
+
+void SaveBatch(const Files& files) {
+    base::FileBatch batch;
+    for (const auto& [path, bytes] : files) batch.stage(path, bytes);
+    batch.commit();
+}
+
+// Runs a batch of (file, contents) in a child process that ends at the
+// batch's folder sync number `sync`: the first comes once its list of
+// renames is in place (a save killed before its renames), the second once
+// its renames are made (killed before it removed the list). The child's
+// process id, or -1.
+int g_dieAtSync = 1;
+pid_t KilledAtSync(const Files& files, int sync = 1) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        g_dieAtSync = sync;
+        base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
+            if (--g_dieAtSync == 0) ::_exit(0);
+        });
+        try {
+            SaveBatch(files);
+        } catch (...) {
+        }
+        ::_exit(1);  // not killed where meant
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return child;
+}
+
+void KilledOnceItsListIsInPlace(const Files& files) { ASSERT_GT(KilledAtSync(files), 0); }
 
 TEST(RecordFile, MissingFileReadsEmptyAndIsNotCreated) {
     TempProgramFolder pf;
@@ -241,19 +279,31 @@ TEST(RecordFiles, BatchReplacesAllOrNothing) {
 }
 
 // A batch killed among its renames is finished by the next look into the
-// folder: the renames it had left are made, its list removed.
+// folder: the renames it had left are made, its list removed. A list of the
+// older form, which tells nothing of the files it found, is never run: it
+// goes with its process's temporaries.
 TEST(RecordFiles, BatchKilledAmongItsRenamesIsFinished) {
     TempProgramFolder pf;
     const QString d = pf.dataPath();
-    WriteAll(d + "AB.M1", "new 1");  // renamed before the kill
+    WriteAll(d + "AB.M1", "old 1");
     WriteAll(d + "AB.M2", "old 2");
-    WriteAll(d + ".AB.M2.tmp2147483000_1", "new 2");
+    const pid_t killed = KilledAtSync({{d + "AB.M1", "new 1"}, {d + "AB.M2", "new 2"}});
+    ASSERT_GT(killed, 0);
+    // The first rename, as the batch made it before the kill.
+    const QStringList temps = FolderEntries(d).filter(".AB.M1.tmp");
+    ASSERT_EQ(temps.size(), 1);
+    ASSERT_EQ(::rename(QFile::encodeName(d + temps[0]).constData(), QFile::encodeName(d + "AB.M1").constData()), 0);
+    base::FinishInterruptedSaves(d);
+    EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("new 1"));
+    EXPECT_EQ(ReadAll(d + "AB.M2"), QByteArray("new 2"));
+    EXPECT_EQ(FolderEntries(d), (QStringList{"AB.M1", "AB.M2"}));
+
+    WriteAll(d + ".AB.M2.tmp2147483000_1", "older 2");
     const QByteArray abs = QFile::encodeName(QFileInfo(d).absoluteFilePath());
     WriteAll(d + ".tlvsave.2147483000_0",
              abs + "/.AB.M1.tmp2147483000_0\t" + abs + "/AB.M1\n" + abs + "/.AB.M2.tmp2147483000_1\t" + abs + "/AB.M2\n");
     WriteAll(d + ".tlvsave.2147483000_1.part", "half a list");
     base::FinishInterruptedSaves(d);
-    EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("new 1"));
     EXPECT_EQ(ReadAll(d + "AB.M2"), QByteArray("new 2"));
     EXPECT_EQ(FolderEntries(d), (QStringList{"AB.M1", "AB.M2"}));
 }
@@ -350,8 +400,9 @@ TEST(RecordFiles, TheFolderIsSyncedAfterTheRenames) {
 // A list of renames found in a folder received from elsewhere moves nothing
 // unless it is one this program could have written for that folder: each
 // line a temporary of the list's own process, for its own file, both in the
-// list's folder and neither a link. Any other is left where it is by the
-// save and by the project's opening, and no file anywhere moves.
+// list's folder and neither a link. Any other is removed, unrun, by the save
+// and by the project's opening once its process is gone, and no file
+// anywhere moves; a list that is a link is left as it is.
 TEST(RecordFiles, ForeignListOfRenamesMovesNothing) {
     TempProgramFolder pf;
     const QString d = pf.dataPath();
@@ -398,7 +449,7 @@ TEST(RecordFiles, ForeignListOfRenamesMovesNothing) {
         EXPECT_EQ(ReadAll(home + "precious.txt"), QByteArray("mine"));
         EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("kept"));
         EXPECT_FALSE(QFileInfo::exists(d + "got.txt"));
-        EXPECT_TRUE(QFileInfo::exists(d + ".tlvsave." + gone + "_0"));  // left, not taken for one of ours
+        EXPECT_FALSE(QFileInfo::exists(d + ".tlvsave." + gone + "_0"));  // its process gone: removed, never run
     };
     for (const Case& c : cases) {
         for (const char* by : {"open", "save"}) {
@@ -433,27 +484,48 @@ TEST(RecordFiles, ForeignListOfRenamesMovesNothing) {
     EXPECT_TRUE(QFileInfo(d + ".tlvsave." + gone + "_0").isSymLink());
 }
 
-// Runs a batch of (file, contents) in a child process that ends at the
-// batch's first folder sync, which comes once its list of renames is in
-// place: a save killed before its renames.
-void KilledOnceItsListIsInPlace(const std::vector<std::pair<QString, QByteArray>>& files) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) { ::_exit(0); });
-        try {
-            base::FileBatch batch;
-            for (const auto& [path, bytes] : files) batch.stage(path, bytes);
-            batch.commit();
-        } catch (...) {
+
+// A batch left running in a child process, stopped once its list of renames
+// is in place; ended by kill().
+class LiveWriter {
+public:
+    explicit LiveWriter(const Files& files) {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            g_signalFd = fds[1];
+            base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
+                const char c = 'x';
+                if (::write(g_signalFd, &c, 1) == 1)
+                    for (;;) ::pause();
+            });
+            try {
+                SaveBatch(files);
+            } catch (...) {
+            }
+            ::_exit(1);
         }
-        ::_exit(1);  // not killed where meant
+        ::close(fds[1]);
+        char c = 0;
+        stopped_ = pid_ > 0 && ::read(fds[0], &c, 1) == 1;
+        ::close(fds[0]);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-}
+    ~LiveWriter() { kill(); }
+    bool stopped() const { return stopped_; }
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    static inline int g_signalFd = -1;
+    pid_t pid_ = -1;
+    bool stopped_ = false;
+};
 
 // A real batch killed once its list is on the disk, before any rename, is
 // finished by the next opening of the project or save into the folder, also
@@ -506,6 +578,202 @@ TEST(RecordFiles, BatchOverTwoFoldersIsFinishedInEach) {
     EXPECT_EQ(ReadAll(b + "AB.M1"), QByteArray("new b"));
     EXPECT_EQ(FolderEntries(a), QStringList{"AB.M1"});
     EXPECT_EQ(FolderEntries(b), QStringList{"AB.M1"});
+}
+
+// The three files of a project as one save, and what they hold.
+Files ProjectSave(const QString& d, const QByteArray& what) {
+    return {{d + "AB.M1", what + " 1"}, {d + "AB.M2", what + " 2"}, {d + "AB.CGK", what + " 3"}};
+}
+void ExpectProject(const QString& d, const QByteArray& what) {
+    EXPECT_EQ(ReadAll(d + "AB.M1"), what + " 1");
+    EXPECT_EQ(ReadAll(d + "AB.M2"), what + " 2");
+    EXPECT_EQ(ReadAll(d + "AB.CGK"), what + " 3");
+}
+
+// The process id that another program has been given again, while it runs.
+qint64 g_reusedPid = 0;
+bool g_reusedPidRuns = false;
+bool ReusedPidRuns(qint64 pid) { return pid == g_reusedPid && g_reusedPidRuns; }
+
+// A save killed once its list of renames is in place, whose process id an
+// unrelated program gets before the next opening: the opening finishes the
+// killed save, and nothing of it comes back over the user's later save once
+// that program ends.
+TEST(RecordFiles, JournalOfAReusedProcessIdNeverRunsOverALaterSave) {
+    TempProgramFolder pf;
+    const QString d = pf.dataPath();
+    SaveBatch(ProjectSave(d, "A"));
+    g_reusedPid = KilledAtSync(ProjectSave(d, "B"));
+    ASSERT_GT(g_reusedPid, 0);
+    g_reusedPidRuns = true;
+    base::testing_hooks::SetProcessRuns(ReusedPidRuns);
+    base::FinishInterruptedSaves(d);
+    ExpectProject(d, "B");  // the killed save is still the user's last one
+    SaveBatch(ProjectSave(d, "C"));
+    g_reusedPidRuns = false;
+    base::FinishInterruptedSaves(d);
+    base::testing_hooks::SetProcessRuns(nullptr);
+    ExpectProject(d, "C");
+    base::WriteFileAtomic(d + "AB.M5", "roof");
+    EXPECT_EQ(FolderEntries(d), (QStringList{"AB.CGK", "AB.M1", "AB.M2", "AB.M5"}));
+}
+
+// A save that finds the list of a live save of the same files in the folder:
+// once that writer is killed, its list never runs over the later save, and
+// it goes with its temporaries.
+TEST(RecordFiles, ListOfALiveSaveNeverRunsOverALaterSaveOnceItsWriterIsKilled) {
+    TempProgramFolder pf;
+    const QString d = pf.dataPath();
+    SaveBatch(ProjectSave(d, "A"));
+    LiveWriter writer(ProjectSave(d, "B"));
+    ASSERT_TRUE(writer.stopped());
+    base::FinishInterruptedSaves(d);  // a live save's list is its own
+    ExpectProject(d, "A");
+    SaveBatch(ProjectSave(d, "C"));
+    ExpectProject(d, "C");
+    writer.kill();
+    base::FinishInterruptedSaves(d);
+    ExpectProject(d, "C");
+    EXPECT_EQ(FolderEntries(d).filter(".tlvsave."), QStringList{});
+    base::WriteFileAtomic(d + "AB.M5", "roof");
+    EXPECT_EQ(FolderEntries(d), (QStringList{"AB.CGK", "AB.M1", "AB.M2", "AB.M5"}));
+}
+
+// A killed save is finished however its folder's path is spelt, a tab and a
+// line break in it included; killed after its renames, its list goes.
+TEST(RecordFiles, KilledSaveIsFinishedInAFolderOfAnyName) {
+    struct Case {
+        const char* folder;
+        int sync;
+    } cases[] = {{"DATA3/", 1}, {"DA\tTA\n3/", 1}, {"da ta\\\t3/", 1}, {"DATA3/", 2}, {"DA\tTA\n3/", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + std::to_string(c.sync));
+        TempProgramFolder pf;
+        const QString d = pf.path() + QString::fromUtf8(c.folder);
+        ASSERT_TRUE(QDir().mkpath(d));
+        SaveBatch(ProjectSave(d, "A"));
+        ASSERT_GT(KilledAtSync(ProjectSave(d, "B"), c.sync), 0);
+        ASSERT_EQ(FolderEntries(d).filter(".tlvsave.").size(), 1);
+        base::FinishInterruptedSaves(d);
+        ExpectProject(d, "B");
+        EXPECT_EQ(FolderEntries(d), (QStringList{"AB.CGK", "AB.M1", "AB.M2"}));
+    }
+}
+
+// A folder moved after a kill: its list names the old place, which is not
+// followed; the list goes with its temporaries once its writer is gone, and
+// the files stay as they were.
+TEST(RecordFiles, ListOfAMovedFolderGoesWithItsTemporaries) {
+    TempProgramFolder pf;
+    const QString d = pf.dataPath(), moved = pf.path() + "MOVED/";
+    SaveBatch(ProjectSave(d, "A"));
+    ASSERT_GT(KilledAtSync(ProjectSave(d, "B")), 0);
+    ASSERT_TRUE(QDir().rename(d, moved));
+    base::FinishInterruptedSaves(moved);
+    ExpectProject(moved, "A");
+    EXPECT_EQ(FolderEntries(moved), (QStringList{"AB.CGK", "AB.M1", "AB.M2"}));
+}
+
+// Lines that reach the folder through the process's own links ("/proc/self/
+// fd/<n>", "/proc/self/cwd") are not the folder's names: nothing moves,
+// whether the list is a foreign one or one of a killed save respelt so.
+TEST(RecordFiles, ListThroughProcessLinksMovesNothing) {
+    TempProgramFolder pf;
+    const QString d = pf.dataPath();
+    const QByteArray gone = "2147483000";
+    char old[PATH_MAX];
+    ASSERT_NE(::getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(::chdir(QFile::encodeName(d).constData()), 0);
+    std::vector<QByteArray> folders{"/proc/self/cwd", "/proc/thread-self/cwd"};
+    for (int n = 0; n < 64; ++n) folders.push_back("/proc/self/fd/" + QByteArray::number(n));
+    WriteAll(d + "AB.M1", "kept");
+    for (const QByteArray& f : folders) {
+        WriteAll(d + ".AB.M1.tmp" + gone + "_0", "evil");
+        WriteAll(d + ".tlvsave." + gone + "_0", f + "/.AB.M1.tmp" + gone + "_0\t" + f + "/AB.M1\n");
+        base::FinishInterruptedSaves(d);
+        ASSERT_EQ(ReadAll(d + "AB.M1"), QByteArray("kept")) << f.constData();
+    }
+    // A killed save's own list, its folder respelt.
+    SaveBatch(ProjectSave(d, "A"));
+    const QByteArray real = QFileInfo(d).canonicalFilePath().toUtf8();
+    for (const QByteArray& f : folders) {
+        QDir(d).removeRecursively();
+        QDir().mkpath(d);
+        ASSERT_EQ(::chdir(QFile::encodeName(d).constData()), 0);
+        SaveBatch(ProjectSave(d, "A"));
+        ASSERT_GT(KilledAtSync(ProjectSave(d, "B")), 0);
+        const QStringList lists = FolderEntries(d).filter(".tlvsave.");
+        ASSERT_EQ(lists.size(), 1);
+        QByteArray text = ReadAll(d + lists[0]);
+        ASSERT_TRUE(text.contains(real + "/AB.M1"));
+        text.replace(real + "/", f + "/");
+        WriteAll(d + lists[0], text);
+        base::FinishInterruptedSaves(d);
+        ExpectProject(d, "A");
+        if (HasFailure()) {
+            ADD_FAILURE() << f.constData();
+            break;
+        }
+    }
+    ASSERT_EQ(::chdir(old), 0);
+}
+
+// The killed writer's process id handed out again for real, in a private
+// process id namespace: the test program is started again as its first
+// process (where the system allows it) and runs the sequence there.
+void ReusedPidSequence(const QString& d) {
+    SaveBatch(ProjectSave(d, "A"));
+    const pid_t killed = KilledAtSync(ProjectSave(d, "B"));
+    ASSERT_GT(killed, 0);
+    {
+        QFile last(QStringLiteral("/proc/sys/kernel/ns_last_pid"));
+        ASSERT_TRUE(last.open(QIODevice::WriteOnly));
+        last.write(QByteArray::number(killed - 1));
+    }
+    const pid_t other = ::fork();
+    if (other == 0) {
+        for (;;) ::pause();
+    }
+    ASSERT_EQ(other, killed) << "the process id was not handed out again";
+    base::FinishInterruptedSaves(d);
+    ExpectProject(d, "B");
+    SaveBatch(ProjectSave(d, "C"));
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    base::FinishInterruptedSaves(d);
+    ExpectProject(d, "C");
+}
+
+TEST(RecordFiles, JournalOfAReusedProcessIdInAProcessNamespace) {
+    if (const QByteArray inner = qgetenv("TLV_PID_NAMESPACE_FOLDER"); !inner.isEmpty()) {
+        ReusedPidSequence(QFile::decodeName(inner));
+        return;
+    }
+    QStringList unshare{QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")};
+    if (::geteuid() != 0) unshare << QStringLiteral("--user") << QStringLiteral("--map-root-user");
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), QStringList(unshare) << QStringLiteral("sh") << QStringLiteral("-c")
+                                                                   << QStringLiteral("echo 100 >/proc/sys/kernel/ns_last_pid"));
+        if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            GTEST_SKIP() << "no private process id namespace to hand out a process id again here (unshare: "
+                         << probe.readAllStandardError().trimmed().toStdString()
+                         << "); JournalOfAReusedProcessIdNeverRunsOverALaterSave covers the sequence";
+    }
+    TempProgramFolder pf;
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TLV_PID_NAMESPACE_FOLDER"), pf.dataPath());
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral("unshare"),
+              QStringList(unshare) << QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()
+                                   << QStringLiteral("--gtest_filter=RecordFiles.JournalOfAReusedProcessIdInAProcessNamespace"));
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QString out = QString::fromLocal8Bit(run.readAll());
+    EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    ExpectProject(pf.dataPath(), "C");
 }
 
 // Files are what they claim: a pipe or device is refused at once, never read

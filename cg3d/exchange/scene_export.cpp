@@ -39,10 +39,10 @@ void CopyReplacing(const QString& from, const QString& to) {
     if (!src.exists()) base::Raise(base::FileErrorFromErrno(ENOENT, from), from);
     const QFileInfo dst(to);
     if (dst.exists() && src.canonicalFilePath() == dst.canonicalFilePath()) return;
-    QFile in(from);
-    errno = 0;
-    if (!in.open(QIODevice::ReadOnly)) base::Raise(base::FileErrorFromErrno(errno ? errno : EACCES, from), from);
-    WriteAtomically(to, in.readAll());
+    bool exists = false;
+    const QByteArray bytes = base::ReadFileBytes(from, &exists);  // a regular file only, never a pipe
+    if (!exists) base::Raise(base::FileErrorFromErrno(ENOENT, from), from);
+    WriteAtomically(to, bytes);
 }
 
 void Pump() { QCoreApplication::processEvents(); }

@@ -40,11 +40,9 @@ CgColorsTable DefaultCgColors() {
 }
 
 int16_t FilExist(const QString& path) {
-    if (path.isEmpty()) return 0;
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) return 0;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
+    // Only a regular file counts, and a pipe of that name never holds it up.
+    QFile f;
+    if (!base::OpenRegularFile(f, path)) return 0;
     f.close();
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "design/detail/detail_input.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
+#include "base/record_file.h"
 #include "base/run_error.h"
 #include "base/sjis.h"
 #include "platform/msgbox.h"
@@ -59,8 +60,8 @@ int RsBuildFrom(const SectionChoices& c, const QString& folder) {
     const int cap = DetailCapacity();
     bool told = false;
     for (int part = 0; part < codes.size(); ++part) {
-        QFile file(folder + codes[part] + QStringLiteral(".R"));
-        if (!file.open(QIODevice::ReadOnly)) continue;
+        QFile file;
+        if (!base::OpenRegularFile(file, folder + codes[part] + QStringLiteral(".R"))) continue;
         const QByteArray data = file.readAll();
         const qsizetype records = data.size() / 256;
         for (qsizetype r = 0; r < records; ++r) {

@@ -193,12 +193,21 @@ void FormHirosu::Command4_Click() {
     try {
         failed = *chosen;
         base::WriteFileAtomic(*chosen, schedules::FittingCsv(rows, UnitMode));
+        // The project's room-area schedule: a regular file only (never a pipe
+        // or device that would hold the export up), read whole.
         const QString schedule = ProjectFilePath(QStringLiteral(".S4"));
-        QFile in(schedule);
-        const bool exists = in.open(QIODevice::ReadOnly);
-        const QByteArray bytes = exists ? in.readAll() : QByteArray();
+        QByteArray rooms;
+        try {
+            bool exists = false;
+            const QByteArray bytes = base::ReadFileBytes(schedule, &exists);
+            rooms = schedules::RoomAreaCsv(bytes, exists);
+        } catch (const base::RunError&) {
+            platform::MsgBox(QStringLiteral("室面積表ファイルを読み込めません。\n") + schedule, platform::MsgButtons::OK,
+                             platform::MsgIcon::Exclamation, 1, QStringLiteral("ＣＳＶファイル出力"));
+            return;
+        }
         failed = base::JoinPath(folder, ProjectCode + QStringLiteral("RM.csv"));
-        base::WriteFileAtomic(failed, schedules::RoomAreaCsv(bytes, exists));
+        base::WriteFileAtomic(failed, rooms);
     } catch (const base::RunError&) {
         // The file that failed keeps its old contents (the write commits whole files only).
         platform::MsgBox(QStringLiteral("ファイルに出力できません。\n") + failed, platform::MsgButtons::OK,

@@ -272,18 +272,7 @@ int ExternalPicture(PictureKind kind, const QString& path, QSize& size, QImage* 
 
 }  // namespace
 
-bool OpenPictureFile(QFile& f, const QString& path) {
-    // Not blocking while it opens, so that a pipe cannot hold the reader up.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
+bool OpenPictureFile(QFile& f, const QString& path) { return base::OpenRegularFile(f, path); }
 
 PictureKind SniffPicture(const QString& path) {
     QFile f;

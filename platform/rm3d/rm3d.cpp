@@ -1,9 +1,12 @@
 #include "platform/rm3d/rm3d.h"
 
+#include "base/record_file.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QImageReader>
 
@@ -647,7 +650,10 @@ TexturePtr Root::LoadTexture(const QString& fileName) {
         }
     }
     if (found.isEmpty()) base::Raise(53, fileName);
-    QImageReader reader(found);
+    // Opened as a regular file only, so that a pipe of that name cannot hold it up.
+    QFile file;
+    if (!base::OpenRegularFile(file, found)) base::Raise(53, fileName);
+    QImageReader reader(&file, QFileInfo(found).suffix().toLower().toLatin1());
     const QImage img = reader.read();
     if (img.isNull() || img.width() < 1 || img.height() < 1) Fail("LoadTexture");
     auto texture = std::make_shared<Texture>(img);

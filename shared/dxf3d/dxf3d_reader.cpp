@@ -1,6 +1,8 @@
 // 3-D DXF import: line source, line numbers, face scan and face walk.
 #include "shared/dxf3d/dxf3d_reader.h"
 
+#include "base/record_file.h"
+
 
 #include <cmath>
 #include <cstdlib>
@@ -67,8 +69,7 @@ double LineNumber(const QByteArray& line) {
 
 bool LineSource::open(const QString& path) {
     close();
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::ReadOnly)) return false;
+    if (!base::OpenRegularFile(file_, path)) return false;  // never held up by a pipe
     bool got = false;
     const QByteArray first = readCrLine(&got);
     if (file_.error() != QFileDevice::NoError) return false;

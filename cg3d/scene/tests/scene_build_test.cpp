@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -11,6 +14,8 @@
 #include "cg3d/scene/scene_build.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
+#include "cg3d/settings/cg_settings.h"
+#include "shared/dxf3d/dxf3d_reader.h"
 #include "platform/msgbox.h"
 #include "base/run_error.h"
 
@@ -108,6 +113,54 @@ TEST_F(SceneFixture, BuildingFramePlacedOrKeptView) {
     const auto [dir, up] = scene.dx->Camera()->GetOrientation(root);
     EXPECT_NEAR(dir.x, 1, 1e-6);
     EXPECT_NEAR(up.y, 1, 1e-6);
+}
+
+// A texture that the project's texture set names may be a pipe or a device
+// (the ground's picture "\\DATA3\\ground.bmp" here): the file check refuses
+// it at once, and the scene is built with the ground's colour instead of
+// waiting on the pipe for ever.
+TEST_F(SceneFixture, TextureThatIsAPipeOrADeviceIsLeftOut) {
+    QDir(pf.path()).mkpath(QStringLiteral("DATA3"));
+    const QString ground = pf.file(QStringLiteral("DATA3/ground.bmp"));
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(ground).constData(), 0644) == 0; }},
+        {"a device", [&] { return QFile::link(QStringLiteral("/dev/zero"), ground); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(ground);
+        ASSERT_TRUE(c.make());
+        const int run = testing_support::RunGuarded([&] {
+            EXPECT_EQ(FilExist(ground), 0);
+            EXPECT_EQ(FilExist(QStringLiteral("/dev/zero")), 0);
+            CgOptions[21] = 1;
+            CgOptions[23] = 0;
+            CgColorTable[6] = {0, 1, 0};
+            TextureTable.use[5] = 1;
+            TextureTable.path[5] = ground;
+            WorkBuilders w;
+            ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+            EXPECT_EQ(UsedTextureList.count, 0);
+            EXPECT_EQ(w.Ground->GetVertexCount(), 4);
+        });
+        EXPECT_EQ(run, 0) << (run < 0 ? "the scene was never built" : "");
+    }
+}
+
+// A 3-D DXF model of a CG part that is a pipe or a device is refused at once.
+TEST(CgDxfModels, ModelThatIsAPipeOrADeviceIsRefused) {
+    TempProgramFolder pf;
+    const QString fifo = pf.file(QStringLiteral("model.dxf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        const int run = testing_support::RunGuarded([&] {
+            EXPECT_EQ(shared::dxf3d::ScanFaces(path).outcome, shared::dxf3d::ScanResult::Outcome::Failed);
+        });
+        EXPECT_EQ(run, 0) << path.toStdString() << (run < 0 ? ": the read never ended" : "");
+    }
 }
 
 TEST_F(SceneFixture, BackgroundIsColourSeven) {

@@ -1,6 +1,7 @@
 // Project files: record layouts, writers, readers, loader, saver and index.
 #include "base/bytes.h"
 #include "base/paths.h"
+#include "base/record_file.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "design/project/design_model.h"
@@ -26,6 +27,8 @@
 #include <memory>
 #include <cstdio>
 #include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace design;
 using testing_support::Hex;
@@ -549,9 +552,63 @@ TEST_F(ProjectFiles, KilledSavesLeaveTheProjectWhole) {
     RecordProperty("kills_that_left_temporaries", sawTemporary);
 }
 
+// Only for the test below: the process id of the killed save, which an
+// unrelated program has been given again while it runs.
+qint64 g_reusedSavePid = 0;
+bool g_reusedSavePidRuns = false;
+
+// The design program's save killed once its list of renames is in place,
+// its process id given to an unrelated program before the next opening: the
+// opening finishes the killed save, and once that program ends nothing of
+// it comes back over the user's later save.
+TEST_F(ProjectFiles, SaveKilledWhileItsProcessIdIsReusedNeverReplacesALaterSave) {
+    const char* exts[] = {".M1", ".M2", ".CGK"};
+    const auto project = [&] {
+        QMap<QString, QByteArray> now;
+        for (const char* e : exts) now[e] = ReadAll(file(e));
+        return now;
+    };
+    QMap<QString, QByteArray> gen[2];
+    for (int g : {1, 0}) {
+        FillLargeProject(g);
+        DrawingKind = 100;
+        ASSERT_TRUE(ZumenSave());
+        gen[g] = project();
+    }
+    ASSERT_NE(gen[0], gen[1]);
+    const pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) { ::_exit(0); });
+        FillLargeProject(1);
+        DrawingKind = 100;
+        ZumenSave();
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(project(), gen[0]);
+    g_reusedSavePid = killed;
+    g_reusedSavePidRuns = true;
+    base::testing_hooks::SetProcessRuns([](qint64 pid) { return pid == g_reusedSavePid && g_reusedSavePidRuns; });
+    DrawingKind = 0;
+    ZumenLoad();
+    EXPECT_EQ(project(), gen[1]);  // the killed save was the user's last
+    FillLargeProject(0);
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    g_reusedSavePidRuns = false;
+    DrawingKind = 0;
+    ZumenLoad();
+    base::testing_hooks::SetProcessRuns(nullptr);
+    EXPECT_EQ(project(), gen[0]);
+    EXPECT_EQ(QDir(tp.dataPath()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList{});
+}
+
 // A project folder received from elsewhere may hold a list of renames that
 // names files outside it: neither opening the project nor saving into it
-// moves any file.
+// moves any file; the list goes.
 TEST_F(ProjectFiles, ARenameListReceivedWithAProjectMovesNothing) {
     const QString home = tp.path() + "home/";
     ASSERT_TRUE(QDir().mkpath(home));
@@ -569,7 +626,7 @@ TEST_F(ProjectFiles, ARenameListReceivedWithAProjectMovesNothing) {
         EXPECT_EQ(ReadAll(home + "precious.txt"), QByteArray("mine")) << by;
         EXPECT_EQ(ReadAll(tp.dataPath() + "payload.txt"), QByteArray("evil")) << by;
         EXPECT_FALSE(QFile::exists(tp.dataPath() + "got.txt")) << by;
-        EXPECT_TRUE(QFile::exists(list)) << by;
+        EXPECT_FALSE(QFile::exists(list)) << by;  // its process gone: removed, never run
     };
     kept("save");
     ResetStartState();

@@ -13,6 +13,7 @@
 #include "platform/text_printer.h"
 #include "shared/tests/pdf_text.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -20,6 +21,15 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <sys/stat.h>
 
 namespace design::schedules {
 namespace {
@@ -255,6 +265,76 @@ TEST_F(FittingListTest, FailedExportIsReportedAndLeavesNoHalfFile) {
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ＣＳＶファイル出力"));
     EXPECT_TRUE(boxes.shown()[0].text.contains(bad));
     EXPECT_FALSE(QFile::exists(Data("ABCRM.csv")));
+}
+
+// Ends the test program, failed, when it is still alive after ten seconds.
+class ExportWatch {
+public:
+    ExportWatch()
+        : thread_([this] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::seconds(10), [this] { return over_; })) {
+                  std::fputs("the export never ended\n", stderr);
+                  std::_Exit(1);
+              }
+          }) {}
+    ~ExportWatch() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            over_ = true;
+        }
+        done_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool over_ = false;
+    std::thread thread_;
+};
+
+// A project whose room-area schedule ".S4" is a pipe, a device or a file
+// that cannot be read as a schedule: the export ends at once with the
+// message that the schedule could not be read (never waiting on the pipe or
+// reading the device without end), the fitting CSV written, the room CSV
+// left alone.
+TEST_F(FittingListTest, ScheduleThatCannotBeReadIsReportedAsSuch) {
+    Add(1, 0, 960, 960, 960, 5, 102, 1100, 1800);
+    const QString schedule = Data("ABC.S4");
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(schedule).constData(), 0644) == 0; }},
+        {"a device", [&] { return QFile::link(QStringLiteral("/dev/zero"), schedule); }},
+        {"a folder", [&] { return QDir().mkpath(schedule); }},
+        {"a line cut short", [&] {
+             testing_support::WriteAll(schedule, "1,\"A\",2,\"\",.25,\"B\"\r\n3,\"C\"\r\n");
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Data("ABCTG.csv"));
+        testing_support::WriteAll(Data("ABCRM.csv"), "old rooms");
+        platform::ScriptedMsgBoxes shown;  // this case's boxes
+        FormHirosu form;  // its loading writes the schedule anew
+        QFile::remove(schedule);
+        ASSERT_TRUE(c.make());
+        // An export that waits on the pipe or reads the device without end
+        // ends the test program, failed, instead of holding it up.
+        ExportWatch watch;
+        dialogs.onShow([](QDialog& d) { d.accept(); });
+        form.Command4_Click();
+        ASSERT_EQ(shown.shown().size(), 1);
+        EXPECT_EQ(shown.shown()[0].title, QStringLiteral("ＣＳＶファイル出力"));
+        EXPECT_EQ(shown.shown()[0].text, QStringLiteral("室面積表ファイルを読み込めません。\n") + schedule);
+        EXPECT_TRUE(QFile::exists(Data("ABCTG.csv")));
+        EXPECT_EQ(testing_support::ReadAll(Data("ABCRM.csv")), QByteArray("old rooms"));
+        QFile::remove(schedule);
+        QDir().rmdir(schedule);
+    }
 }
 
 TEST_F(ScheduleFiles, RoomCsvCopiesTheScheduleAndIsEmptyWithoutIt) {
