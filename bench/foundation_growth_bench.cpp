@@ -81,7 +81,12 @@ void BM_FoundationGenGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_FoundationGenGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_SlabHatchGrowth(benchmark::State& state) {
+// The slab hatch's growth over the houses of each size: `addHatch` adds the
+// hatch lines to the size's footings (kind 1, the ground floor's wall
+// centre lines); the counts of footings, hatch lines and drawn pieces are
+// printed beside the growth.
+template <class AddHatch>
+void SlabHatchGrowthOver(benchmark::State& state, AddHatch addHatch) {
     using namespace structure;
     platform::ScriptedMsgBoxes boxes;
     kiso::Elems elems;
@@ -98,14 +103,7 @@ void BM_SlabHatchGrowth(benchmark::State& state) {
                 elems.push_back({a, b, c, d, 1});
             }
             footings[s] = int(elems.size());
-            // Eight slanting hatch lines 960 long across each footing's middle.
-            for (int k = 0; k < footings[s]; ++k) {
-                const kiso::Elem g = elems[size_t(k)];
-                const int mx = (g.x1 + g.x2) / 2, my = (g.y1 + g.y2) / 2;
-                for (int i = -4; i < 4; ++i)
-                    elems.push_back({int16_t(mx - 480 + 60 * i), int16_t(my - 480), int16_t(mx + 480 + 60 * i),
-                                     int16_t(my + 480), 15});
-            }
+            addHatch(elems);
             hatch[s] = int(elems.size()) - footings[s];
         },
         [&](int s) {
@@ -120,6 +118,20 @@ void BM_SlabHatchGrowth(benchmark::State& state) {
     Count(state, "pieces", pieces);
     bench_support::GrowthCounters(state, t);
 }
+
+void BM_SlabHatchGrowth(benchmark::State& state) {
+    SlabHatchGrowthOver(state, [](structure::kiso::Elems& elems) {
+        // Eight slanting hatch lines 960 long across each footing's middle.
+        const int footings = int(elems.size());
+        for (int k = 0; k < footings; ++k) {
+            const structure::kiso::Elem g = elems[size_t(k)];
+            const int mx = (g.x1 + g.x2) / 2, my = (g.y1 + g.y2) / 2;
+            for (int i = -4; i < 4; ++i)
+                elems.push_back({int16_t(mx - 480 + 60 * i), int16_t(my - 480), int16_t(mx + 480 + 60 * i),
+                                 int16_t(my + 480), 15});
+        }
+    });
+}
 BENCHMARK(BM_SlabHatchGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same footings under one slab over the whole ground floor, hatched by
@@ -128,44 +140,19 @@ BENCHMARK(BM_SlabHatchGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 // each line crosses every footing band on its way, and there are more and
 // longer lines as the house grows.
 void BM_SlabHatchLongLinesGrowth(benchmark::State& state) {
-    using namespace structure;
-    platform::ScriptedMsgBoxes boxes;
-    kiso::Elems elems;
-    int footings[3] = {}, hatch[3] = {}, pieces[3] = {};
-    const auto t = bench_support::GrowthSeconds(
-        state, kReps,
-        [&](int s) {
-            House(s).KozoLoad();
-            elems.clear();
-            int x0 = 32767, y0 = 32767, x1 = -32768, y1 = -32768;
-            for (int e = 1; e < PlanElementCount(1); ++e) {
-                if (PlanElementTable(5, 1, e) % 100 != 1) continue;
-                const int16_t a = PlanElementTable(1, 1, e), b = PlanElementTable(2, 1, e);
-                const int16_t c = PlanElementTable(3, 1, e), d = PlanElementTable(4, 1, e);
-                elems.push_back({a, b, c, d, 1});
-                x0 = std::min({x0, int(a), int(c)}), x1 = std::max({x1, int(a), int(c)});
-                y0 = std::min({y0, int(b), int(d)}), y1 = std::max({y1, int(b), int(d)});
-            }
-            footings[s] = int(elems.size());
-            // Lines x - y = k across the extent, cut to it.
-            for (int k = x0 - y1; k <= x1 - y0; k += 240) {
-                const int ax = std::max(x0, y0 + k), bx = std::min(x1, y1 + k);
-                if (bx - ax < 240) continue;
-                elems.push_back({int16_t(ax), int16_t(ax - k), int16_t(bx), int16_t(bx - k), 15});
-            }
-            hatch[s] = int(elems.size()) - footings[s];
-        },
-        [&](int s) {
-            int n = 0;
-            const double sec = bench_support::Seconds(
-                [&] { kiso::DrawSlabHatch(elems, kiso::PaperPolicy(), [&](const kiso::Pt&, const kiso::Pt&) { ++n; }); });
-            pieces[s] = n;
-            return sec;
-        });
-    Count(state, "footings", footings);
-    Count(state, "hatch", hatch);
-    Count(state, "pieces", pieces);
-    bench_support::GrowthCounters(state, t);
+    SlabHatchGrowthOver(state, [](structure::kiso::Elems& elems) {
+        int x0 = 32767, y0 = 32767, x1 = -32768, y1 = -32768;
+        for (const structure::kiso::Elem& g : elems) {
+            x0 = std::min({x0, int(g.x1), int(g.x2)}), x1 = std::max({x1, int(g.x1), int(g.x2)});
+            y0 = std::min({y0, int(g.y1), int(g.y2)}), y1 = std::max({y1, int(g.y1), int(g.y2)});
+        }
+        // Lines x - y = k across the extent, cut to it.
+        for (int k = x0 - y1; k <= x1 - y0; k += 240) {
+            const int ax = std::max(x0, y0 + k), bx = std::min(x1, y1 + k);
+            if (bx - ax < 240) continue;
+            elems.push_back({int16_t(ax), int16_t(ax - k), int16_t(bx), int16_t(bx - k), 15});
+        }
+    });
 }
 BENCHMARK(BM_SlabHatchLongLinesGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -39,14 +39,23 @@ namespace {
 // 960 = 2774.2. The roofs: one-step hips over the eaves ranges, half a
 // module (480) beyond the walls, pitch 4 寸 (0.4): the eaves line lies
 // 480 x 0.4 = 192 below the storey's top, the roof over the walls at it.
-class PersUpperStorey : public ::testing::Test {
+// A generated house (its plan only), with one-step roofs entered over the
+// given boxes as the roof palette enters them, and the exterior model built
+// up to the wall preparation. A box's corners are taken from the plan's
+// north-west corner, wherever the generator places the plan; `form` -1 keeps
+// the palette's one-step kind.
+struct OneStepRoofBox {
+    int floor, form;
+    RoofPoint a, b;
+};
+
+class GeneratedHouseWithRoofs : public ::testing::Test {
 protected:
-    void SetUp() override {
-        projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/l_upper_wing.txt")),
-                                 tp.dataPath());
+    void Build(const QString& house, const QString& code, std::initializer_list<OneStepRoofBox> roofs) {
+        projgen::GenerateProject(testing_support::SourceFile(house), tp.dataPath());
         ResetStartState();
         FolderList(1) = tp.dataPath();
-        ProjectCode = QStringLiteral("LUPPR1");
+        ProjectCode = code;
         DrawingKind = 0;
         ZumenLoad();
         ModuleSize = ProjectSettings(10);
@@ -54,8 +63,6 @@ protected:
             errors.push_back(n);
             return base::TrapAnswer::Leave;
         });
-        // The plan's corner: the description's coordinates below are taken
-        // from it, wherever the generator places the plan.
         ox = oy = 32767;
         for (int e = 1; e < PlanElementNext(1, 1); ++e) {
             ox = std::min({ox, int(PlanElementTable(1, 1, e)), int(PlanElementTable(3, 1, e))});
@@ -64,16 +71,12 @@ protected:
         platform::ScriptedMsgBoxes boxes;
         EditMode = 4;
         YaneWkInit();
-        struct Range {
-            int floor;
-            RoofPoint a, b;
-        };
-        for (const Range& r : {Range{1, {0, 0}, {5760, 2880}}, Range{1, {0, 2880}, {2880, 5760}},
-                               Range{2, {2880, 0}, {5760, 2880}}}) {
+        for (const OneStepRoofBox& r : roofs) {
             CurrentFloor = r.floor;
             LinesAddedFlag = 0;
-            OneStepRoofInput({ox + r.a.x, oy + r.a.y}, {ox + r.b.x, oy + r.b.y}, RoofValues(ReadRoofPalette(), 9),
-                             nullptr);
+            RoofPaletteValues palette = ReadRoofPalette();
+            if (r.form >= 0) palette.oneStepKind = r.form;
+            OneStepRoofInput({ox + r.a.x, oy + r.a.y}, {ox + r.b.x, oy + r.b.y}, RoofValues(palette, 9), nullptr);
             ASSERT_EQ(LinesAddedFlag, 1);
             YaneSeiri();
         }
@@ -90,6 +93,14 @@ protected:
     std::vector<int> errors;
     WorkModel m;
     int ox = 0, oy = 0;  // the plan's corner
+};
+
+class PersUpperStorey : public GeneratedHouseWithRoofs {
+protected:
+    void SetUp() override {
+        Build(QStringLiteral("tools/projgen/houses/l_upper_wing.txt"), QStringLiteral("LUPPR1"),
+              {{1, -1, {0, 0}, {5760, 2880}}, {1, -1, {0, 2880}, {2880, 5760}}, {2, -1, {2880, 0}, {5760, 2880}}});
+    }
 };
 
 // The wall face from (x1, y1) to (x2, y2), either way round, of floor 1 or 2
@@ -244,54 +255,12 @@ TEST_F(PersUpperStorey, UpperRoofSeenWhole) {
 // enters them: a one-step gable (切妻横分割) over floor 2's eaves range and a
 // one-step hip over the porch in front of the door (x 2880 .. 4800,
 // y 3840 .. 4800), whose north eave lies along the south wall.
-class PersBoxPorch : public ::testing::Test {
+class PersBoxPorch : public GeneratedHouseWithRoofs {
 protected:
     void SetUp() override {
-        projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/box_porch.txt")),
-                                 tp.dataPath());
-        ResetStartState();
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QStringLiteral("BOXPO1");
-        DrawingKind = 0;
-        ZumenLoad();
-        ModuleSize = ProjectSettings(10);
-        base::SetReporter([&](int n) {
-            errors.push_back(n);
-            return base::TrapAnswer::Leave;
-        });
-        int ox = 32767, oy = 32767;
-        for (int e = 1; e < PlanElementNext(1, 1); ++e) {
-            ox = std::min({ox, int(PlanElementTable(1, 1, e)), int(PlanElementTable(3, 1, e))});
-            oy = std::min({oy, int(PlanElementTable(2, 1, e)), int(PlanElementTable(4, 1, e))});
-        }
-        platform::ScriptedMsgBoxes boxes;
-        EditMode = 4;
-        YaneWkInit();
-        struct Range {
-            int floor, form;
-            RoofPoint a, b;
-        };
-        for (const Range& r : {Range{2, 1, {0, 0}, {4800, 3840}}, Range{1, 0, {2880, 3840}, {4800, 4800}}}) {
-            CurrentFloor = r.floor;
-            LinesAddedFlag = 0;
-            RoofPaletteValues palette = ReadRoofPalette();
-            palette.oneStepKind = r.form;
-            OneStepRoofInput({ox + r.a.x, oy + r.a.y}, {ox + r.b.x, oy + r.b.y}, RoofValues(palette, 9), nullptr);
-            ASSERT_EQ(LinesAddedFlag, 1);
-            YaneSeiri();
-        }
-        CurrentFloor = 1;
-        ASSERT_TRUE(boxes.shown().isEmpty());
-        GaiModel(m);
-        ASSERT_TRUE(m.built);
-        GaiProjectionTables(m);
-        GaiFaceSet(m, m.roofFaceNext);
-        GaiWallPrep(m, ProjectSettings, ModuleSize);
+        Build(QStringLiteral("tools/projgen/houses/box_porch.txt"), QStringLiteral("BOXPO1"),
+              {{2, 1, {0, 0}, {4800, 3840}}, {1, 0, {2880, 3840}, {4800, 4800}}});
     }
-    void TearDown() override { base::SetReporter({}); }
-    testing_support::TempProgramFolder tp;
-    std::vector<int> errors;
-    WorkModel m;
 };
 
 // The pictures the porch roof was seen wrong in, checked by the depth
