@@ -35,14 +35,9 @@ namespace {
 
 using pers_test::Blacks;
 
-class InteriorRun : public testing::ShellTest {
+// The program started, and put back after each test.
+class InteriorShell : public testing::ShellTest {
 protected:
-    void SetUp() override {
-        pers_test::LoadTestHouse("../../../interior/tests/fixtures/interior_house.txt");
-        ASSERT_NO_FATAL_FAILURE(pers_test::SaveTestHouse(folder.dataPath(), QStringLiteral("NAI1")));
-        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("NAI1")));
-        FolderList(1) = folder.dataPath();
-    }
     void TearDown() override {
         ClearInputProcs();
         ClearSakuzHooks();
@@ -57,6 +52,16 @@ protected:
         plan->Picture3_MouseDown(1, 0, ex, ey);
         plan->Picture3_MouseMove(0, 0, tx, ty);
         plan->Picture3_MouseDown(1, 0, tx, ty);
+    }
+};
+
+class InteriorRun : public InteriorShell {
+protected:
+    void SetUp() override {
+        pers_test::LoadTestHouse("../../../interior/tests/fixtures/interior_house.txt");
+        ASSERT_NO_FATAL_FAILURE(pers_test::SaveTestHouse(folder.dataPath(), QStringLiteral("NAI1")));
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("NAI1")));
+        FolderList(1) = folder.dataPath();
     }
 };
 
@@ -264,19 +269,13 @@ TEST_F(InteriorRun, FloorChangeEitherWayStartsAnew) {
 // The two-storey box of tools/projgen/houses/box_porch.txt (9.1 x 7.3 m)
 // with its 5.5 x 5.5 m LDK (plan x 0 .. 2880, y 960 .. 3840), as the user
 // opens it.
-class InteriorBoxRun : public testing::ShellTest {
+class InteriorBoxRun : public InteriorShell {
 protected:
     void SetUp() override {
         projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/box_porch.txt")),
                                  folder.dataPath());
         ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("BOXPO1")));
         FolderList(1) = folder.dataPath();
-    }
-    void TearDown() override {
-        ClearInputProcs();
-        ClearSakuzHooks();
-        InteriorWork.Reset();
-        ShellTest::TearDown();
     }
 };
 
