@@ -58,11 +58,10 @@ inline QList<QByteArray> FileLines(const QString& path) {
     return lines;
 }
 
-// The source folder: TLV_SOURCE_DIR, else the one this file was built from.
-inline QString SourceDir() {
-    const QString source = qEnvironmentVariable("TLV_SOURCE_DIR");
-    return source.isEmpty() ? QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/..") : source;
-}
+// The source folder: TLV_SOURCE_DIR, else the one the build noted beside the
+// benchmarks (source_dir.txt), as the tests find it. The compiler cache may
+// hand this file's own path over relative to the build, so it is no guide.
+inline QString SourceDir() { return testing_support::SourceDir(); }
 
 // A house of tools/projgen/houses (`file`) tiled n x n, written as its
 // project into a program folder of its own (the programs' link takes

@@ -117,9 +117,6 @@ void BM_HouseGrowth(benchmark::State& state, const char* fixture, const char* co
     base::SetReporter([](int) { return base::TrapAnswer::Leave; });
     testing_support::TempProgramFolder pf;
     base::SetProgramFolderOverride(pf.path());
-    // The fixture from the source tree this file is in, unless told otherwise.
-    if (qEnvironmentVariableIsEmpty("TLV_SOURCE_DIR"))
-        qputenv("TLV_SOURCE_DIR", QByteArray(__FILE__).chopped(int(sizeof "bench/perspective_bench.cpp") - 1));
     QFile file(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + QLatin1String(fixture)));
     if (!file.open(QIODevice::ReadOnly)) {
         state.SkipWithError("fixture house missing");

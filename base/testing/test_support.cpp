@@ -6,6 +6,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,7 +61,11 @@ QByteArray Hex(const char* text) {
 QString SourceDir() {
     QString dir = qEnvironmentVariable("TLV_SOURCE_DIR");
     if (dir.isEmpty()) {
-        QFile note(QCoreApplication::applicationDirPath() + "/source_dir.txt");
+        // The program's own folder, also before (or without) an application object.
+        const QString self = QCoreApplication::instance()
+                                 ? QCoreApplication::applicationDirPath()
+                                 : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+        QFile note(self + "/source_dir.txt");
         if (note.open(QIODevice::ReadOnly)) dir = QString::fromUtf8(note.readAll()).trimmed();
     }
     if (dir.isEmpty()) throw std::runtime_error("source folder unknown (TLV_SOURCE_DIR)");
