@@ -389,14 +389,23 @@ void BM_AdjustVsPlainLoop(benchmark::State& state) {
     const Adjustment& a = Adjustments()[size_t(state.range(0))];
     state.SetLabel(a.name);
     static const auto source = SmallLayers();
+    // Both sides keep their pictures from one round to the next, as the
+    // program keeps its layers, and each lets go of its own last picture as
+    // it takes the next: the program frees the old undo copy just before the
+    // layer shares its pixels with the new one. Ours shares the source's
+    // pixels, as after the undo copy, and pays for its own pixels on the
+    // first write; the plain loop works on a copy made before its clock.
+    std::array<platform::imaging::Bitmap, 3> layers;
+    std::array<QImage, 3> plainLayers;
     double ours = 0, plain = 0;
     bool same = true;
     for (auto _ : state) {
-        for (const auto& layer : source) {
-            // Ours shares the layer's pixels, as after the undo copy, and
-            // pays for its own copy on the first write.
-            platform::imaging::Bitmap b = layer;
-            QImage img = layer.image().copy();
+        for (size_t k = 0; k < source.size(); ++k) {
+            platform::imaging::Bitmap& b = layers[k];
+            QImage& img = plainLayers[k];
+            img = QImage();
+            img = source[k].image().copy();
+            b = source[k];
             const auto t0 = Clock::now();
             a.ours(b);
             const auto t1 = Clock::now();

@@ -220,20 +220,70 @@ int GetColorCount(const Bitmap& b) {
     return count;
 }
 
+namespace {
+
+// Mosaic of a 24-bit picture without a region whose pixels are shared (with
+// the undo copy): rather than a copy of the old pixels overwritten, each band
+// of `size` rows is summed block by block from the old pixels, row after
+// row, and every new pixel is written once with its block's mean.
+void MosaicIntoNew(Bitmap& b, int size) {
+    const QImage& img = b.image();
+    const int w = img.width(), h = img.height();
+    QImage fresh(img.size(), QImage::Format_RGB32);
+    if (fresh.isNull()) base::Raise(err::NoMemory);
+    const size_t blocks = size_t((w - 1) / size + 1);
+    std::vector<std::uint64_t> sum(3 * blocks);
+    std::vector<QRgb> mean(blocks);
+    for (int by = 0; by < h; by += size) {
+        const int ey = std::min(by + size, h);
+        std::fill(sum.begin(), sum.end(), 0);
+        for (int y = by; y < ey; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            std::uint64_t* s = sum.data();
+            for (int bx = 0; bx < w; bx += size, s += 3) {
+                const int ex = std::min(bx + size, w);
+                std::uint64_t r = 0, g = 0, bl = 0;
+                for (int x = bx; x < ex; ++x) {
+                    const QRgb c = row[x];
+                    r += (c >> 16) & 0xFFu, g += (c >> 8) & 0xFFu, bl += c & 0xFFu;
+                }
+                s[0] += r, s[1] += g, s[2] += bl;
+            }
+        }
+        const std::uint64_t rows = std::uint64_t(ey - by);
+        for (size_t k = 0; k < blocks; ++k) {
+            const int bx = int(k) * size;
+            const std::uint64_t n = rows * std::uint64_t(std::min(bx + size, w) - bx);
+            const std::uint64_t* s = sum.data() + 3 * k;
+            mean[k] = qRgb(int((s[0] + n / 2) / n), int((s[1] + n / 2) / n), int((s[2] + n / 2) / n));
+        }
+        for (int y = by; y < ey; ++y) {
+            QRgb* out = reinterpret_cast<QRgb*>(fresh.scanLine(y));
+            for (size_t k = 0; k < blocks; ++k) {
+                const int bx = int(k) * size;
+                std::fill_n(out + bx, std::min(bx + size, w) - bx, mean[k]);
+            }
+        }
+    }
+    b.storeImage(std::move(fresh), true);
+}
+
+}  // namespace
+
 void Mosaic(Bitmap& b, int size) {
     Need(b);
     if (size < 0) base::Raise(err::BadParameter);
     if (size <= 1) return;
+    const bool masked = b.hasRgn();
+    if (!masked && b.bits() == 24 && b.pixelsShared()) {
+        MosaicIntoNew(b, size);
+        return;
+    }
     // Each block reads and writes only its own pixels, so the blocks are
     // worked out in place, one after the other. A block with no pixel of
-    // the region is left as it is. A 24-bit picture without a region whose
-    // pixels are shared (with the undo copy) is written into new pixels
-    // instead of a copy of the old ones: every pixel gets its block's mean.
-    const bool masked = b.hasRgn();
+    // the region is left as it is.
     const Region& region = b.region();
     const int w = b.width(), h = b.height();
-    QImage fresh;
-    if (!masked && b.bits() == 24 && b.pixelsShared()) fresh = QImage(b.size(), QImage::Format_RGB32);
     for (int by = 0; by < h; by += size)
         for (int bx = 0; bx < w; bx += size) {
             const int ex = std::min(bx + size, w), ey = std::min(by + size, h);
@@ -255,13 +305,8 @@ void Mosaic(Bitmap& b, int size) {
             }
             if (n == 0) continue;
             const QRgb mean = qRgb(int((r + n / 2) / n), int((g + n / 2) / n), int((bl + n / 2) / n));
-            if (fresh.isNull()) {
-                b.storeRect(QRect(bx, by, ex - bx, ey - by), mean);
-                continue;
-            }
-            for (int y = by; y < ey; ++y) std::fill_n(reinterpret_cast<QRgb*>(fresh.scanLine(y)) + bx, ex - bx, mean);
+            b.storeRect(QRect(bx, by, ex - bx, ey - by), mean);
         }
-    if (!fresh.isNull()) b.storeImage(std::move(fresh), true);
 }
 
 void Sharpen(Bitmap& b, int amount) {

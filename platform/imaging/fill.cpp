@@ -80,29 +80,60 @@ private:
     std::vector<unsigned char> near_;
 };
 
+// Mix with the rounding worked out inline: for v >= 0 the whole part plus one
+// where the rest is a half or more is std::lround(v), and v - int(v) is exact.
+class Mixer {
+public:
+    Mixer(QRgb from, QRgb to)
+        : a_{qRed(from), qGreen(from), qBlue(from)},
+          d_{qRed(to) - qRed(from), qGreen(to) - qGreen(from), qBlue(to) - qBlue(from)} {}
+    QRgb operator()(double t) const {
+        t = std::clamp(t, 0.0, 1.0);
+        return qRgb(Round(a_[0] + d_[0] * t), Round(a_[1] + d_[1] * t), Round(a_[2] + d_[2] * t));
+    }
+
+private:
+    static int Round(double v) {
+        const int whole = int(v);
+        return whole + (v - whole >= 0.5);
+    }
+    int a_[3], d_[3];
+};
+
 // A centre-symmetric gradation: the left half of each row of the upper half
 // worked out, the rest copied from the pixel mirrored across the middle
 // lines. A pixel whose distance from the middle differs from its mirror's in
 // the last bits is copied only where that cannot change its colour, and
 // worked out on its own otherwise, so the bytes are those of every pixel
-// worked out on its own.
+// worked out on its own. at(x, y) is t of the pixel (x, y).
 template <class At>
 void MirroredFill(QImage& out, QRgb from, QRgb to, At at) {
     const int w = out.width(), h = out.height();
     const Steps steps(from, to);
+    const Mixer mix(from, to);
     // Columns (rows) whose distance from the middle equals their mirror's.
     std::vector<unsigned char> sameX(static_cast<size_t>(w)), sameY(static_cast<size_t>(h));
     for (int x = 0; x < w; ++x) sameX[size_t(x)] = FromMiddle(x, w) == FromMiddle(w - 1 - x, w);
     for (int y = 0; y < h; ++y) sameY[size_t(y)] = FromMiddle(y, h) == FromMiddle(h - 1 - y, h);
+    // The row's t, and whether a t differing from it in the last bits gives
+    // the same colour.
     std::vector<double> t(static_cast<size_t>(w));
+    std::vector<unsigned char> clear(static_cast<size_t>(w));
     const int half = (w + 1) / 2;
     for (int y = 0; y <= (h - 1) / 2; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < half; ++x) row[x] = Mix(from, to, t[size_t(x)] = at(x, y));
+        for (int x = 0; x < half; ++x) {
+            const double tx = at(x, y);
+            t[size_t(x)] = tx, clear[size_t(x)] = steps.clear(tx), row[x] = mix(tx);
+        }
         for (int x = half; x < w; ++x) {
             const size_t m = size_t(w - 1 - x);
-            if (sameX[size_t(x)] || steps.clear(t[m])) row[x] = row[m], t[size_t(x)] = t[m];
-            else row[x] = Mix(from, to, t[size_t(x)] = at(x, y));
+            if (sameX[size_t(x)] || clear[m]) {
+                row[x] = row[m], t[size_t(x)] = t[m], clear[size_t(x)] = clear[m];
+                continue;
+            }
+            const double tx = at(x, y);
+            t[size_t(x)] = tx, clear[size_t(x)] = steps.clear(tx), row[x] = mix(tx);
         }
         const int ym = h - 1 - y;
         if (ym == y) continue;
@@ -111,7 +142,32 @@ void MirroredFill(QImage& out, QRgb from, QRgb to, At at) {
             std::copy_n(row, w, mrow);
             continue;
         }
-        for (int x = 0; x < w; ++x) mrow[x] = steps.clear(t[size_t(x)]) ? row[x] : Mix(from, to, at(x, ym));
+        for (int x = 0; x < w; ++x) mrow[x] = clear[size_t(x)] ? row[x] : mix(at(x, ym));
+    }
+}
+
+// The centre-symmetric styles by the same formulas as Position, with the
+// distances from the middle of each column and row worked out once.
+void CentreSymmetricFill(QImage& out, QRgb from, QRgb to, int style, double sx, double sy) {
+    const int w = out.width(), h = out.height();
+    std::vector<double> du(static_cast<size_t>(w)), dv(static_cast<size_t>(h));
+    for (int x = 0; x < w; ++x) du[size_t(x)] = (x + 0.5) / w - 0.5;
+    for (int y = 0; y < h; ++y) dv[size_t(y)] = (y + 0.5) / h - 0.5;
+    const double* u = du.data();
+    const double* v = dv.data();
+    switch (style) {
+    case 3000: {
+        const double reach = std::hypot(0.5 * sx, 0.5 * sy);
+        MirroredFill(out, from, to, [=](int x, int y) { return std::hypot(u[x] * sx, v[y] * sy) / reach; });
+        break;
+    }
+    case 4000: MirroredFill(out, from, to, [=](int x, int y) { return std::hypot(u[x], v[y]) / 0.5; }); break;
+    case 5000:
+        MirroredFill(out, from, to, [=](int x, int y) { return std::max(std::fabs(u[x]), std::fabs(v[y])) / 0.5; });
+        break;
+    default:
+        MirroredFill(out, from, to, [=](int x, int y) { return (std::fabs(u[x]) + std::fabs(v[y])) / 1.0; });
+        break;
     }
 }
 
@@ -138,16 +194,16 @@ QImage GradientFill(QSize size, QRgb from, QRgb to, int style, bool everyPixel) 
         }
         return out;
     }
+    if (!everyPixel && CentreSymmetric(style)) {
+        CentreSymmetricFill(out, from, to, style, sx, sy);
+        return out;
+    }
     // t of the pixel (x, y), worked out on its own.
     const auto at = [&](int x, int y) {
         const double u = (x + 0.5) / w, v = (y + 0.5) / h;
         if (style == 3000) return std::hypot((u - 0.5) * sx, (v - 0.5) * sy) / std::hypot(0.5 * sx, 0.5 * sy);
         return Position(style, u, v);
     };
-    if (!everyPixel && CentreSymmetric(style)) {
-        MirroredFill(out, from, to, at);
-        return out;
-    }
     for (int y = 0; y < h; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) row[x] = Mix(from, to, at(x, y));
