@@ -283,12 +283,9 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
             else if (near(a.x2, a.y2, b.x2, b.y2)) which = 4;
             if (which == 0) continue;
             if (!vertical && double(b.y2 - b.y1) / double(b.x2 - b.x1) != slope) continue;
-            switch (which) {
-                case 1: a.x1 = b.x1, a.y1 = b.y1; break;
-                case 2: a.x1 = b.x2, a.y1 = b.y2; break;
-                case 3: a.x2 = b.x2, a.y2 = b.y2; break;
-                default: a.x2 = b.x1, a.y2 = b.y1; break;
-            }
+            // b's end away from the matched one.
+            const bool far1 = which == 1 || which == 4;
+            JoinCollinear(a.x1, a.y1, a.x2, a.y2, which <= 2, far1 ? b.x1 : b.x2, far1 ? b.y1 : b.y2, 30);
             b.kind = 0;
         }
     }

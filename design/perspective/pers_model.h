@@ -74,6 +74,15 @@ void GaiLine(WorkModel& m, double x1, double y1, double z1, double x2, double y2
 void GaiLineH(WorkModel& m, double x1, double y1, double x2, double y2, double z, int edgeClass, int sideCode = 0);
 void GaiMen4(WorkModel& m, const double (&corners)[4][3]);
 
+// Joins a collinear piece whose end meets the first end (first) or the
+// second end of the straight piece (x1, y1)-(x2, y2); (fx, fy) is the
+// piece's other end. A piece that continues the line (its other end lies no
+// more than `slack` inside it) takes that end of the line on to (fx, fy). A
+// fitting drawn on a wall that runs through it overlaps the wall from the
+// shared end: the line then keeps the ends that cover both, so it is never
+// cut short over the fitting.
+void JoinCollinear(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2, bool first, int fx, int fy, double slack);
+
 // Roof faces from the roof-outline records (a working copy: the marks the
 // chaining writes never reach the design's roof plan).
 void GaiYaneMen(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext, int faceCount);

@@ -621,9 +621,9 @@ void GaiKiso(WorkModel& m) {
             if (vi != vj) continue;
             if (!vi && double(t(4, j) - t(2, j)) / (t(3, j) - t(1, j)) != mi) continue;
             if (Near(t(1, i), t(2, i), t(3, j), t(4, j), 45)) {
-                t(1, i) = t(1, j), t(2, i) = t(2, j);
+                JoinCollinear(t(1, i), t(2, i), t(3, i), t(4, i), true, t(1, j), t(2, j), 45);
             } else if (Near(t(3, i), t(4, i), t(1, j), t(2, j), 45)) {
-                t(3, i) = t(3, j), t(4, i) = t(4, j);
+                JoinCollinear(t(1, i), t(2, i), t(3, i), t(4, i), false, t(3, j), t(4, j), 45);
             } else {
                 continue;
             }

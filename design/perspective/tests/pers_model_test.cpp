@@ -171,6 +171,38 @@ TEST(PersAppenders, OrderAndCapacities) {
 
 // ---- View and projection -------------------------------------------------------------------
 
+// Joining a collinear piece into the line (0, 0)-(1000, 0) at one of its
+// ends: a piece that continues the line takes it on to the piece's far end
+// (within the slack inside the line too, as a column's point); a piece
+// overlapping the line from the shared end (a window drawn on a wall that
+// runs through it) leaves the line covering both.
+TEST(PersJoin, CollinearPieceContinuesOrIsCovered) {
+    struct Case {
+        bool first;
+        int fx;          // the piece's far end, on y 0
+        int x1, x2;      // the line after the join
+    };
+    const Case cases[] = {
+        {true, -500, -500, 1000},   // continues the line backwards
+        {false, 1500, 0, 1500},     // continues it forwards
+        {true, 20, 20, 1000},       // a point within the slack of the first end
+        {false, 980, 0, 980},       // and of the second end
+        {true, 600, 0, 1000},       // lies in the line from its first end
+        {false, 400, 0, 1000},      // from its second end
+        {true, 1400, 0, 1400},      // reaches past the second end from the first
+        {false, -300, -300, 1000},  // past the first end from the second
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.fx);
+        int16_t x1 = 0, y1 = 0, x2 = 1000, y2 = 0;
+        JoinCollinear(x1, y1, x2, y2, c.first, c.fx, 0, 30);
+        EXPECT_EQ(x1, c.x1);
+        EXPECT_EQ(x2, c.x2);
+        EXPECT_EQ(y1, 0);
+        EXPECT_EQ(y2, 0);
+    }
+}
+
 TEST(PersView, WorkedExample) {
     const PersView v = GaiView(ViewSliders{45, 50, 50, 50}, 3000, 2000, 5000);
     EXPECT_NEAR(v.tx, 6535.53, 0.01);

@@ -25,7 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace design::pers {
 namespace {
@@ -283,6 +286,101 @@ TEST_F(PersBoxPorch, PorchRoofSeenTrue) {
         std::string dump;
         GaiInsen(work, v.sliders, false, nullptr, nullptr, &dump);
         const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, v.golden, 10);
+        EXPECT_GT(r[0], 1000);
+        EXPECT_EQ(r[1], 0);  // no face in front of a kept point
+        EXPECT_EQ(r[3], 0);  // a face in front of every lost point
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// tools/projgen/houses/l_hand_windows.txt: the L-shaped house with its
+// outline drawn first and four-pane windows placed on the walls afterwards,
+// each window sharing one end with the wall it lies on: A on the north wall
+// (y 0) from x 1440 to the wall's end at 2880, drawn the way the wall runs;
+// B on the south wall under floor 2 (y 2880) from the wall's end at 2880 to
+// x 4320, drawn against the wall. Hip roofs over the wing along x and over
+// floor 2, a gable over the wing along y, entered as the user enters them.
+class PersHandWindows : public GeneratedHouseWithRoofs {
+protected:
+    void SetUp() override {
+        Build(QStringLiteral("tools/projgen/houses/l_hand_windows.txt"), QStringLiteral("LHWIN1"),
+              {{1, -1, {0, 0}, {5760, 2880}}, {1, 2, {0, 2880}, {2880, 5760}}, {2, -1, {2880, 0}, {5760, 2880}}});
+    }
+    // The wall the window lies on (floor 1, its plan ends as drawn) and the
+    // window's span along it.
+    struct Window {
+        const char* name;
+        int x1, y1, x2, y2;  // the wall
+        int from, to;        // the window, in x along the wall
+    };
+    static constexpr Window windows[2] = {{"A", 0, 0, 5760, 0, 1440, 2880}, {"B", 2880, 2880, 5760, 2880, 2880, 4320}};
+    // How much of [from, to] the spans (along one line) cover.
+    static double Covered(std::vector<std::pair<int, int>> spans, int from, int to) {
+        std::sort(spans.begin(), spans.end());
+        double reach = from, sum = 0;
+        for (const auto& [a, b] : spans) {
+            const double f = std::max<double>(a, reach), t = std::min<double>(b, to);
+            if (t > f) sum += t - f;
+            reach = std::max<double>(reach, b);
+        }
+        return sum;
+    }
+};
+
+// The walls stand whole over the windows drawn on them, and the foundation
+// band runs on under them: the floor-1 wall faces along each window's wall
+// cover the window's span, and so do the foundation lines at the foundation
+// top (500 mm: 6150 - 500 / 1820 x 960 = 5886) and at the ground (6150).
+// Joining a window into its wall from their shared end cut the wall short
+// there, which left a hole over the window (wall faces), or the band
+// missing under it (foundation, a window drawn against its wall).
+TEST_F(PersHandWindows, WallsAndFoundationWholeOverTheWindows) {
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        std::vector<std::pair<int, int>> faces, top, ground;
+        for (int f = m.roofFaceNext; f < m.faceNext; ++f)
+            if (m.faceVertices(f) == 4 && m.faces(3, f, 3) == 6150 && m.faces(2, f, 1) == oy + w.y1 &&
+                m.faces(2, f, 2) == oy + w.y1)
+                faces.push_back(std::minmax(m.faces(1, f, 1) - ox, m.faces(1, f, 2) - ox));
+        for (int e = 1; e < m.edgeNext; ++e)
+            if (m.edges(7, e) == 100 && m.edges(2, e) == oy + w.y1 && m.edges(5, e) == oy + w.y1 &&
+                m.edges(3, e) == m.edges(6, e) && (m.edges(3, e) == 5886 || m.edges(3, e) == 6150))
+                (m.edges(3, e) == 5886 ? top : ground).push_back(std::minmax(m.edges(1, e) - ox, m.edges(4, e) - ox));
+        EXPECT_EQ(Covered(faces, w.from, w.to), w.to - w.from) << "wall faces";
+        EXPECT_EQ(Covered(top, w.from, w.to), w.to - w.from) << "foundation top";
+        EXPECT_EQ(Covered(ground, w.from, w.to), w.to - w.from) << "ground line";
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The pictures from behind (表示角 200 and 160, window A) and from the south
+// (340, window B), checked by the depth oracle with each window's wall added
+// as worked by hand from the plan (floor 1's wall from its top under the
+// eaves, 4526, down to the ground): nothing kept may lie behind it, as the
+// far side's foundation and corner lines did, seen through the hole over
+// the window.
+TEST_F(PersHandWindows, NothingSeenThroughTheWallsOverTheWindows) {
+    struct View {
+        ViewSliders sliders;
+        int window;
+        const char* golden;
+    };
+    for (const View& view : {View{{200, 50, 50, 50}, 0, "design/perspective/tests/fixtures/insen_hand_windows_200.txt"},
+                             View{{160, 50, 50, 50}, 0, "design/perspective/tests/fixtures/insen_hand_windows_160.txt"},
+                             View{{340, 50, 50, 50}, 1, "design/perspective/tests/fixtures/insen_hand_windows_340.txt"}}) {
+        SCOPED_TRACE(view.golden);
+        WorkModel work = m;
+        std::string dump;
+        GaiInsen(work, view.sliders, false, nullptr, nullptr, &dump);
+        const PersView v = GaiView(view.sliders, work.centreX, work.centreY, work.extent);
+        const Window& w = windows[view.window];
+        std::string wall = "F 999 4";
+        for (const auto& [x, y, z] : {std::array{w.x1, w.y1, 4526}, std::array{w.x2, w.y2, 4526},
+                                      std::array{w.x2, w.y2, 6150}, std::array{w.x1, w.y1, 6150}}) {
+            const ProjectedPoint p = GaiFaceVertex(v, ox + x, oy + y, z);
+            wall += " " + std::to_string(p.x) + " " + std::to_string(p.depth) + " " + std::to_string(p.z);
+        }
+        const auto r = shared::hidden_line::testing_oracle::CheckDump(dump + wall + " 0 0 0 0\n", view.golden, 10);
         EXPECT_GT(r[0], 1000);
         EXPECT_EQ(r[1], 0);  // no face in front of a kept point
         EXPECT_EQ(r[3], 0);  // a face in front of every lost point
