@@ -298,25 +298,27 @@ TEST_F(PersBoxPorch, PorchRoofSeenTrue) {
 }
 
 // The porch roof seen from below and from the north-east, where lines of it
-// showed that the roof itself hides. The porch roof (x 2880 .. 4800,
-// y 3840 .. 4800) has its eaves at 4496 and its ridge at 4304 from
-// (3360, 4320) to (4320, 4320); its soffits lie 40 under the eaves.
+// showed that the roof itself hides, and lines of its outline were lost. The
+// porch roof (x 2880 .. 4800, y 3840 .. 4800) has its eaves at 4496 and its
+// ridge at 4304 from (3360, 4320) to (4320, 4320); its soffits lie 40 under
+// the eaves.
 // - The low near view from the south-west: the soffits close the porch's
 //   underside (they meet along the hips), so below the south eave's soffit
 //   edge nothing of the roof, its trims or its tile lines is seen; there a
 //   tick of the east board's end and a piece of a tile line of the east hip
 //   showed through the gap the soffits left along the hip.
-// - A near view from the north-east (表示角 250): the eye lies below the
-//   plane of the porch roof's south slope, so the slope is seen from
-//   underneath and its tile lines are hidden by the roof; the ridge, where
-//   that slope meets the north slope seen from above, is the roof's outline
-//   and is seen from the hip's top to the house's corner, behind which it
-//   goes on. A piece of a south-slope tile line lay on the ridge's place and
-//   the ridge was lost.
+// - Near views from the north-east (表示角 250): the eye lies below the plane
+//   of the porch roof's south slope, so the slope is seen from underneath and
+//   its tile lines are hidden by the roof. Its ridge and its south-east hip,
+//   where it meets the slopes seen from above, are the roof's outline: the
+//   ridge is seen from the hip's top to the house's corner, behind which it
+//   goes on, the hip whole. A piece of a south-slope tile line lay on the
+//   ridge's place and the ridge was lost, or the hip was lost and the east
+//   slope's tile lines ended in the air.
 // Both pictures are checked by the depth oracle as well.
 TEST_F(PersBoxPorch, PorchRoofSeenFromBelowAndFromTheNorthEast) {
-    const ViewSliders low{45, 50, 5, 10}, northEast{250, 50, 50, 20};
     {
+        const ViewSliders low{45, 50, 5, 10};
         WorkModel work = m;
         std::string dump;
         GaiInsen(work, low, false, nullptr, nullptr, &dump);
@@ -342,18 +344,23 @@ TEST_F(PersBoxPorch, PorchRoofSeenFromBelowAndFromTheNorthEast) {
         }
         EXPECT_EQ(below, 0);
     }
-    {
+    struct View {
+        ViewSliders sliders;
+        const char* golden;
+    };
+    for (const View& view : {View{{250, 50, 50, 20}, "design/perspective/tests/fixtures/insen_box_porch_north_east.txt"},
+                             View{{250, 70, 49, 19}, "design/perspective/tests/fixtures/insen_box_porch_north_east_near.txt"}}) {
+        SCOPED_TRACE(view.golden);
         WorkModel work = m;
         std::string dump;
-        GaiInsen(work, northEast, false, nullptr, nullptr, &dump);
-        const auto r = shared::hidden_line::testing_oracle::CheckDump(
-            dump, "design/perspective/tests/fixtures/insen_box_porch_north_east.txt", 10);
+        GaiInsen(work, view.sliders, false, nullptr, nullptr, &dump);
+        const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, view.golden, 10);
         EXPECT_GT(r[0], 500);
         EXPECT_EQ(r[1], 0);  // no face in front of a kept point
         EXPECT_EQ(r[3], 0);  // a face in front of every lost point
-        const PersView v = GaiView(northEast, work.centreX, work.centreY, work.extent);
+        const PersView v = GaiView(view.sliders, work.centreX, work.centreY, work.extent);
         // The eye below the south slope's plane (it rises 0.4 to the north
-        // from the eaves at y 4800), above the north slope's.
+        // from the eaves at y 4800).
         const double eyeZ = GroundZ - v.ez, rise = 0.4 * (oy + 4800 - v.ey);
         ASSERT_GT(eyeZ, 4496 - rise);
         // The south slope's tile lines: level in x from its ridge or hips
@@ -370,20 +377,23 @@ TEST_F(PersBoxPorch, PorchRoofSeenFromBelowAndFromTheNorthEast) {
         }
         EXPECT_EQ(tiles, 15);
         // The ridge from the hip's top to where the house's south-east corner
-        // line stands in front of it.
+        // line stands in front of it, and the south-east hip.
         const ProjectedPoint top = GaiFaceVertex(v, ox + 4320, oy + 4320, 4304),
                              west = GaiFaceVertex(v, ox + 3360, oy + 4320, 4304),
-                             corner = GaiFaceVertex(v, ox + 4800, oy + 3840, 4304);
+                             corner = GaiFaceVertex(v, ox + 4800, oy + 3840, 4304),
+                             eaves = GaiFaceVertex(v, ox + 4800, oy + 4800, 4496);
         ASSERT_GT(corner.x, top.x);
         ASSERT_GT(west.x, corner.x);
         const double t = double(corner.x - top.x) / (west.x - top.x);
         ProjectedPoint behind = top;
         behind.x = corner.x;
         behind.z = static_cast<int16_t>(std::lround(top.z + (west.z - top.z) * t));
-        EXPECT_GT(Covered(work, top, behind, 3), 0.95);
+        EXPECT_GT(Covered(work, top, behind, 3), 0.95) << "ridge";
+        EXPECT_GT(Covered(work, top, eaves, 4), 0.95) << "south-east hip";
     }
     EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace
 }  // namespace design::pers
+
