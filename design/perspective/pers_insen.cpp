@@ -394,7 +394,7 @@ ProjectedPoint GaiFaceVertex(const PersView& v, int x, int y, int z) {
 
 void GaiInsen(WorkModel& m, const ViewSliders& sliders, bool hideTiles, platform::Canvas* canvas, base::Trap* trap,
               std::string* dump) {
-    GaiProj(m, sliders, nullptr);
+    GaiProj(m, sliders, nullptr, true);
     if (canvas) {
         canvas->Cls();
         canvas->SetDrawMode(platform::draw_mode::CopyPen);

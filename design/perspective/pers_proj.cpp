@@ -6,9 +6,11 @@
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace design::pers {
 
@@ -53,11 +55,13 @@ PersView GaiView(const ViewSliders& sl, int cx, int cy, int extent) {
 }
 
 namespace {
-// Turns and projects one end; the values go through 16-bit fields as stored.
-std::optional<ProjectedPoint> Project(const PersView& v, int x, int y, int zUp) {
+// Turns and projects one end; the turned values go through 16-bit fields as
+// stored, or (asFaces) stay as they are, as the faces' vertices are projected.
+std::optional<ProjectedPoint> Project(const PersView& v, int x, int y, int zUp, bool asFaces = false) {
     const double u = x * v.c - y * v.s;
-    const int16_t yr = base::I16(x * v.s + y * v.c + v.ty);
-    const int16_t xr = base::I16(u + v.tx);
+    double yr = x * v.s + y * v.c + v.ty;
+    double xr = u + v.tx;
+    if (!asFaces) yr = base::I16(yr), xr = base::I16(xr);
     if (yr <= v.eyr) return std::nullopt;  // at or behind the eye
     const double t = (v.P - v.eyr) / (yr - v.eyr);
     ProjectedPoint p;
@@ -83,7 +87,66 @@ bool GaiTileChk(const int16_t (&f)[7], double eyr, double ez) {
     return true;
 }
 
-void GaiProj(WorkModel& m, const ViewSliders& sl, platform::Canvas* canvas) {
+namespace {
+
+// The roof faces' planes, each with its normal turned upwards (z counts
+// downwards), for telling which side of its roof face the eye sees.
+struct RoofPlane {
+    double a = 0, b = 0, c = 0, d = 0;  // a x + b y + c z = d, c < 0
+    std::vector<std::pair<double, double>> outline;
+};
+
+std::vector<RoofPlane> RoofPlanes(const WorkModel& m) {
+    std::vector<RoofPlane> planes;
+    for (int f = 1; f < m.roofFaceNext && f <= FaceSlots; ++f) {
+        const int n = std::clamp<int>(m.faceVertices(f), 0, FaceVertexSlots);
+        if (n < 3) continue;
+        RoofPlane p;
+        double cx = 0, cy = 0, cz = 0;
+        for (int k = 1; k <= n; ++k) {  // Newell's normal over every vertex
+            const int j = k == n ? 1 : k + 1;
+            const double x1 = m.faces(1, f, k), y1 = m.faces(2, f, k), z1 = m.faces(3, f, k);
+            const double x2 = m.faces(1, f, j), y2 = m.faces(2, f, j), z2 = m.faces(3, f, j);
+            p.a += (y1 - y2) * (z1 + z2);
+            p.b += (z1 - z2) * (x1 + x2);
+            p.c += (x1 - x2) * (y1 + y2);
+            cx += x1, cy += y1, cz += z1;
+            p.outline.push_back({x1, y1});
+        }
+        if (p.c == 0) continue;  // a vertical face carries no tiles
+        if (p.c > 0) p.a = -p.a, p.b = -p.b, p.c = -p.c;
+        p.d = (p.a * cx + p.b * cy + p.c * cz) / n;
+        planes.push_back(std::move(p));
+    }
+    return planes;
+}
+
+bool InOutline(const std::vector<std::pair<double, double>>& o, double x, double y) {
+    bool in = false;
+    for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++)
+        if ((o[i].second > y) != (o[j].second > y) &&
+            x < o[j].first + (y - o[j].second) * (o[i].first - o[j].first) / (o[i].second - o[j].second))
+            in = !in;
+    return in;
+}
+
+// Whether the tile line from (x1, y1, z1) to (x2, y2, z2) lies on a roof face
+// that the eye sees from underneath: the roof hides it then.
+bool TileUnderneath(const std::vector<RoofPlane>& planes, const PersView& v, double x1, double y1, double z1,
+                    double x2, double y2, double z2) {
+    const double x = (x1 + x2) / 2, y = (y1 + y2) / 2, z = (z1 + z2) / 2;
+    const double ez = GroundZ - v.ez;
+    for (const RoofPlane& p : planes) {
+        const double len = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+        if (std::abs(p.a * x + p.b * y + p.c * z - p.d) / len > 2 || !InOutline(p.outline, x, y)) continue;
+        return p.a * v.ex + p.b * v.ey + p.c * ez - p.d < 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+void GaiProj(WorkModel& m, const ViewSliders& sl, platform::Canvas* canvas, bool forHiddenLines) {
     if (canvas) {
         canvas->Cls();
         canvas->SetDrawMode(platform::draw_mode::CopyPen);
@@ -92,18 +155,22 @@ void GaiProj(WorkModel& m, const ViewSliders& sl, platform::Canvas* canvas) {
     const PersView v = GaiView(sl, m.centreX, m.centreY, m.extent);
     if (!m.proj.InBounds(7, EdgeSlots)) m.proj.ReDim(std::array<base::Bounds, 2>{base::Bounds{1, 7}, base::Bounds{1, EdgeSlots}});
     m.projNext = 1;
+    std::vector<RoofPlane> planes;
     for (int i = 1; i < m.edgeNext && i <= EdgeSlots; ++i) {
         const int code = m.edges(7, i);
         if (code == 0) continue;
         const int side = code / 1000;
         if (side == v.back1 || side == v.back2) continue;
-        const auto p1 = Project(v, m.edges(1, i), m.edges(2, i), GroundZ - m.edges(3, i));
-        const auto p2 = Project(v, m.edges(4, i), m.edges(5, i), GroundZ - m.edges(6, i));
+        const auto p1 = Project(v, m.edges(1, i), m.edges(2, i), GroundZ - m.edges(3, i), forHiddenLines);
+        const auto p2 = Project(v, m.edges(4, i), m.edges(5, i), GroundZ - m.edges(6, i), forHiddenLines);
         if (!p1 || !p2) continue;
         const int n = m.projNext;
         if (n > EdgeSlots) break;
         int16_t f[7] = {p1->x, p1->depth, p1->z, p2->x, p2->depth, p2->z, static_cast<int16_t>(code)};
-        if (code == 15 && !GaiTileChk(f, v.eyr, v.ez)) {
+        if (code == 15 && forHiddenLines && planes.empty()) planes = RoofPlanes(m);
+        if (code == 15 && (!GaiTileChk(f, v.eyr, v.ez) ||
+                           (forHiddenLines && TileUnderneath(planes, v, m.edges(1, i), m.edges(2, i), m.edges(3, i),
+                                                             m.edges(4, i), m.edges(5, i), m.edges(6, i))))) {
             f[6] = 0;
             for (int k = 0; k < 7; ++k) m.proj(k + 1, n) = f[k];
             continue;

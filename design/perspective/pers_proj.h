@@ -57,8 +57,11 @@ bool GaiTileChk(const int16_t (&f)[7], double eyr, double ez);
 
 // Projects every model edge into m.proj (m.projNext the next free slot); with
 // a canvas, clears it and draws each kept edge. An edge with an end at or
-// behind the eye's depth is left out.
-void GaiProj(WorkModel& m, const ViewSliders& sliders, platform::Canvas* canvas);
+// behind the eye's depth is left out. forHiddenLines: the projection the
+// hidden-line step tests against the faces: the ends are projected as the
+// faces' vertices are (so that an edge along a face's side lies on it), and
+// the tile lines of a roof face seen from underneath are dropped too.
+void GaiProj(WorkModel& m, const ViewSliders& sliders, platform::Canvas* canvas, bool forHiddenLines = false);
 
 // The projected edges (m.proj 1 .. m.projNext - 1) become DrawingLineList,
 // colour 1, each oriented left to right (top to bottom when vertical); up to

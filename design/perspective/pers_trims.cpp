@@ -174,6 +174,10 @@ void Trim::Fascia() {
     int kind = 0;
     P3 far;
     const bool n1 = Neighbour(p1, kind, far);
+    // Where a hip rises from an end, the soffit of the next eave meets this
+    // one along the hip: the soffit reaches the corner there, so that no gap
+    // is left open between the two.
+    const bool hip1 = n1 && kind == 4;
     if (n1 && kind == 5) {
         q1 = q1 - e, drop = Drop(p1, far), dropTaken = true;
     } else if (n1 && kind == 7) {
@@ -184,6 +188,7 @@ void Trim::Fascia() {
         q1 = q1 + e, drop = Drop(p1, far), dropTaken = true;
     }
     const bool n2 = Neighbour(p2, kind, far);
+    const bool hip2 = n2 && kind == 4;
     bool takeHere = false;
     if (n2 && kind == 5) {
         q2 = q2 + e, takeHere = true;
@@ -198,8 +203,8 @@ void Trim::Fascia() {
     if (!dropTaken) return;
     q1.z -= drop, q2.z -= drop;
     Line(Down(q1, 55), Down(q2, 55));
-    Face(Down(P3{p1.x + ui.x, p1.y + ui.y, p1.z}, 40), Down(P3{p2.x - ui.x, p2.y - ui.y, p2.z}, 40), Down(q2, 40),
-         Down(q1, 40));
+    const P3 c1 = hip1 ? p1 : P3{p1.x + ui.x, p1.y + ui.y, p1.z}, c2 = hip2 ? p2 : P3{p2.x - ui.x, p2.y - ui.y, p2.z};
+    Face(Down(c1, 40), Down(c2, 40), Down(q2, 40), Down(q1, 40));
 }
 
 void Trim::Verge() {

@@ -613,6 +613,21 @@ TestOutcome PolyDepthTest(Scene& scene, int lineNo, int p) {
     if (!(maxH >= poly.minH || maxH >= poly.maxH)) return out;
     if (!(poly.minZ >= minZ || poly.maxZ >= minZ)) return out;
     if (!(maxZ >= poly.minZ || maxZ >= poly.maxZ)) return out;
+    // Screen method: a side of the polygon itself (both ends on two adjacent
+    // vertices, at their depths) is never hidden by it. Seen at a grazing
+    // angle, a vertex rounded to the screen's units can lie well off the
+    // plane taken through the first three, and the side would be judged
+    // behind its own face.
+    if (pol.screenSplit) {
+        const int n = VertCount(scene, p);
+        auto at = [&](int k, int16_t h, int16_t d, int16_t z) {
+            const auto& v = poly.v[(k - 1 + n) % n + 1];
+            return v[0] == h && v[2] == z && std::abs(v[1] - d) <= 1;
+        };
+        for (int k = 1; k <= n && n >= 3; ++k)
+            if ((at(k, L.h1, L.d1, L.z1) && (at(k + 1, L.h2, L.d2, L.z2) || at(k - 1, L.h2, L.d2, L.z2))))
+                return out;
+    }
 
     Clipper clip(scene, lineNo, p);
     clip.boxHLo = minH, clip.boxHHi = maxH, clip.boxZLo = minZ, clip.boxZHi = maxZ;

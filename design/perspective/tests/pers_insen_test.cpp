@@ -435,7 +435,9 @@ TEST_F(PersInsenNewUserHouse, DepthOracleWithTileLines) {
         }
     }
     ASSERT_EQ(roofs.size(), 8u);
-    ASSERT_GT(tiles.size(), 100u);
+    // Those of the roof faces seen from above (84 of them): the tile lines of
+    // a face seen from underneath are not handed to the pass.
+    ASSERT_GT(tiles.size(), 80u);
     for (const auto& t : tiles)
         for (int k = 1; k < 20; ++k) {
             const double x = t[0] + (t[2] - t[0]) * k / 20.0, z = t[1] + (t[3] - t[1]) * k / 20.0;

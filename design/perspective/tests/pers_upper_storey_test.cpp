@@ -107,15 +107,46 @@ protected:
 };
 
 // The wall face from (x1, y1) to (x2, y2), either way round, of floor 1 or 2
-// (told apart by the top: floor 1 ends at 4304, floor 2 at 2774), or 0.
+// (told apart by the top: floor 1 ends at 4304, floor 2 at 2774), or 0. A
+// wall face stands upright: its foot lies under its top (a soffit along the
+// wall, which has the same two corners, does not).
 int WallFace(const WorkModel& m, int x1, int y1, int x2, int y2, int floor) {
     for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
         if ((m.faces(3, f, 1) < 3600 ? 2 : 1) != floor) continue;
+        if (m.faceVertices(f) != 4 || m.faces(1, f, 4) != m.faces(1, f, 1) || m.faces(2, f, 4) != m.faces(2, f, 1))
+            continue;
         const int a[4] = {m.faces(1, f, 1), m.faces(2, f, 1), m.faces(1, f, 2), m.faces(2, f, 2)};
         if ((a[0] == x1 && a[1] == y1 && a[2] == x2 && a[3] == y2) || (a[0] == x2 && a[1] == y2 && a[2] == x1 && a[3] == y1))
             return f;
     }
     return 0;
+}
+
+// How much of the projected segment a-b the kept pieces of `kind` (the
+// projected edges after the hidden-line pass) cover, as a share of its
+// length across the screen.
+double Covered(const WorkModel& m, const ProjectedPoint& a, const ProjectedPoint& b, int kind) {
+    const double dx = b.x - a.x, dz = b.z - a.z, len = std::hypot(dx, dz);
+    std::vector<std::pair<double, double>> spans;
+    for (int e = 1; e < m.projNext; ++e) {
+        if (m.proj(7, e) % 1000 != kind) continue;
+        double t[2];
+        bool on = true;
+        for (int k = 0; k < 2; ++k) {
+            const double x = m.proj(1 + 3 * k, e) - a.x, z = m.proj(3 + 3 * k, e) - a.z;
+            on = on && std::abs(x * dz - z * dx) / len < 6;
+            t[k] = (x * dx + z * dz) / len;
+        }
+        if (on) spans.push_back({std::min(t[0], t[1]), std::max(t[0], t[1])});
+    }
+    std::sort(spans.begin(), spans.end());
+    double reach = 0, sum = 0;
+    for (const auto& [from, to] : spans) {
+        const double f = std::max(from, reach), t = std::min(to, len);
+        if (t > f) sum += t - f;
+        reach = std::max(reach, to);
+    }
+    return sum / len;
 }
 
 // Walls and corner lines worked by hand. The roofs were picked on the wall
@@ -194,31 +225,7 @@ TEST_F(PersUpperStorey, UpperRoofSeenWhole) {
     EXPECT_EQ(r[3], 0);  // a face in front of every lost point
 
     const PersView v = GaiView(sl, m.centreX, m.centreY, m.extent);
-    // How much of the projected segment a-b the kept pieces of `kind`
-    // cover, as a share of its length across the screen.
-    auto covered = [&](const ProjectedPoint& a, const ProjectedPoint& b, int kind) {
-        const double dx = b.x - a.x, dz = b.z - a.z, len = std::hypot(dx, dz);
-        std::vector<std::pair<double, double>> spans;
-        for (int e = 1; e < m.projNext; ++e) {
-            if (m.proj(7, e) % 1000 != kind) continue;
-            double t[2];
-            bool on = true;
-            for (int k = 0; k < 2; ++k) {
-                const double x = m.proj(1 + 3 * k, e) - a.x, z = m.proj(3 + 3 * k, e) - a.z;
-                on = on && std::abs(x * dz - z * dx) / len < 6;
-                t[k] = (x * dx + z * dz) / len;
-            }
-            if (on) spans.push_back({std::min(t[0], t[1]), std::max(t[0], t[1])});
-        }
-        std::sort(spans.begin(), spans.end());
-        double reach = 0, sum = 0;
-        for (const auto& [from, to] : spans) {
-            const double f = std::max(from, reach), t = std::min(to, len);
-            if (t > f) sum += t - f;
-            reach = std::max(reach, to);
-        }
-        return sum / len;
-    };
+    auto covered = [&](const ProjectedPoint& a, const ProjectedPoint& b, int kind) { return Covered(m, a, b, kind); };
     // Floor 2's eaves at 2966 on its walls; its ridge-less hips meet at the
     // apex over (4320, 1440), 1440 x 0.4 = 576 above the eaves.
     struct Eave {
@@ -388,5 +395,103 @@ TEST_F(PersHandWindows, NothingSeenThroughTheWallsOverTheWindows) {
     EXPECT_TRUE(errors.empty());
 }
 
+// The porch roof seen from below and from the north-east, where lines of it
+// showed that the roof itself hides, and lines of its outline were lost. The
+// porch roof (x 2880 .. 4800, y 3840 .. 4800) has its eaves at 4496 and its
+// ridge at 4304 from (3360, 4320) to (4320, 4320); its soffits lie 40 under
+// the eaves.
+// - The low near view from the south-west: the soffits close the porch's
+//   underside (they meet along the hips), so below the south eave's soffit
+//   edge nothing of the roof, its trims or its tile lines is seen; there a
+//   tick of the east board's end and a piece of a tile line of the east hip
+//   showed through the gap the soffits left along the hip.
+// - Near views from the north-east (表示角 250): the eye lies below the plane
+//   of the porch roof's south slope, so the slope is seen from underneath and
+//   its tile lines are hidden by the roof. Its ridge and its south-east hip,
+//   where it meets the slopes seen from above, are the roof's outline: the
+//   ridge is seen from the hip's top to the house's corner, behind which it
+//   goes on, the hip whole. A piece of a south-slope tile line lay on the
+//   ridge's place and the ridge was lost, or the hip was lost and the east
+//   slope's tile lines ended in the air.
+// Both pictures are checked by the depth oracle as well.
+TEST_F(PersBoxPorch, PorchRoofSeenFromBelowAndFromTheNorthEast) {
+    {
+        const ViewSliders low{45, 50, 5, 10};
+        WorkModel work = m;
+        std::string dump;
+        GaiInsen(work, low, false, nullptr, nullptr, &dump);
+        const PersView v = GaiView(low, work.centreX, work.centreY, work.extent);
+        const ProjectedPoint sw = GaiFaceVertex(v, ox + 2880, oy + 4800, 4536),
+                             se = GaiFaceVertex(v, ox + 4800, oy + 4800, 4536);
+        ASSERT_LT(sw.x, se.x);
+        int below = 0;
+        for (int e = 1; e < work.projNext; ++e) {
+            const int kind = work.proj(7, e) % 1000;
+            if (kind != 1 && kind != 15) continue;
+            for (int k = 0; k <= 4; ++k) {
+                const double h = work.proj(1, e) + (work.proj(4, e) - work.proj(1, e)) * k / 4.0;
+                const double z = work.proj(3, e) + (work.proj(6, e) - work.proj(3, e)) * k / 4.0;
+                if (h <= sw.x || h >= se.x) continue;
+                const double edge = sw.z + (se.z - sw.z) * (h - sw.x) / (se.x - sw.x);
+                if (z > edge + 5) {
+                    ++below;
+                    ADD_FAILURE() << "kind " << kind << " at " << h << ", " << z << " below the soffit edge at " << edge;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(below, 0);
+    }
+    struct View {
+        ViewSliders sliders;
+        const char* golden;
+    };
+    for (const View& view : {View{{250, 50, 50, 20}, "design/perspective/tests/fixtures/insen_box_porch_north_east.txt"},
+                             View{{250, 70, 49, 19}, "design/perspective/tests/fixtures/insen_box_porch_north_east_near.txt"}}) {
+        SCOPED_TRACE(view.golden);
+        WorkModel work = m;
+        std::string dump;
+        GaiInsen(work, view.sliders, false, nullptr, nullptr, &dump);
+        const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, view.golden, 10);
+        EXPECT_GT(r[0], 500);
+        EXPECT_EQ(r[1], 0);  // no face in front of a kept point
+        EXPECT_EQ(r[3], 0);  // a face in front of every lost point
+        const PersView v = GaiView(view.sliders, work.centreX, work.centreY, work.extent);
+        // The eye below the south slope's plane (it rises 0.4 to the north
+        // from the eaves at y 4800).
+        const double eyeZ = GroundZ - v.ez, rise = 0.4 * (oy + 4800 - v.ey);
+        ASSERT_GT(eyeZ, 4496 - rise);
+        // The south slope's tile lines: level in x from its ridge or hips
+        // down to the eaves at y 4800.
+        int tiles = 0;
+        for (int e = 1; e < m.edgeNext; ++e) {
+            if (m.edges(7, e) != 15 || m.edges(1, e) != m.edges(4, e) || m.edges(2, e) < oy + 4320 ||
+                m.edges(5, e) < oy + 4320)
+                continue;
+            ++tiles;
+            const ProjectedPoint a = GaiFaceVertex(v, m.edges(1, e), m.edges(2, e), m.edges(3, e));
+            const ProjectedPoint b = GaiFaceVertex(v, m.edges(4, e), m.edges(5, e), m.edges(6, e));
+            EXPECT_LT(Covered(work, a, b, 15), 0.02) << "tile line at x " << m.edges(1, e) - ox;
+        }
+        EXPECT_EQ(tiles, 15);
+        // The ridge from the hip's top to where the house's south-east corner
+        // line stands in front of it, and the south-east hip.
+        const ProjectedPoint top = GaiFaceVertex(v, ox + 4320, oy + 4320, 4304),
+                             west = GaiFaceVertex(v, ox + 3360, oy + 4320, 4304),
+                             corner = GaiFaceVertex(v, ox + 4800, oy + 3840, 4304),
+                             eaves = GaiFaceVertex(v, ox + 4800, oy + 4800, 4496);
+        ASSERT_GT(corner.x, top.x);
+        ASSERT_GT(west.x, corner.x);
+        const double t = double(corner.x - top.x) / (west.x - top.x);
+        ProjectedPoint behind = top;
+        behind.x = corner.x;
+        behind.z = static_cast<int16_t>(std::lround(top.z + (west.z - top.z) * t));
+        EXPECT_GT(Covered(work, top, behind, 3), 0.95) << "ridge";
+        EXPECT_GT(Covered(work, top, eaves, 4), 0.95) << "south-east hip";
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace design::pers
+

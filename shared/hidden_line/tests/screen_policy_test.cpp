@@ -322,5 +322,28 @@ TEST(HiddenLineScreen, PiecesRoundHalfToEven) {
     EXPECT_EQ(base::I16(-2.5), -2);
 }
 
+// A face seen at a grazing angle: its fourth vertex, rounded to the screen's
+// units, lies 200 behind the plane through the first three. Its sides are
+// still its own outline: the side from the fourth vertex back to the first
+// is not hidden by the face, nor is the side between the first two; the
+// same line 50 deeper is an edge behind the face and is hidden.
+TEST(HiddenLineScreen, AFacesOwnSidesAreNotHiddenByIt) {
+    for (const Named& n : kPolicies) {
+        SCOPED_TRACE(n.name);
+        const Policy pol = n.make();
+        Scene s(pol);
+        const int p =
+            s.AppendPolygon({{1000, 1000, 1000}, {2000, 1000, 1000}, {2000, 2000, 1100}, {1000, 2000, 1080}}, 0);
+        PolyPlaneSet(s, p);
+        ASSERT_NEAR((s.polys[p].d - s.polys[p].a * 1000 - s.polys[p].c * 1080) / s.polys[p].b, 1800, 1);
+        EXPECT_EQ(Against(s, {1000, 2000, 1080, 1000, 1000, 1000, 4}, p).result, DepthResult::CannotHide);
+        EXPECT_EQ(Against(s, {1000, 1000, 1000, 1000, 2000, 1080, 4}, p).result, DepthResult::CannotHide);
+        EXPECT_EQ(Against(s, {1000, 1000, 1000, 2000, 1000, 1000, 3}, p).result, DepthResult::CannotHide);
+        const TestOutcome behind = Against(s, {1000, 2050, 1080, 1000, 1050, 1000, 4}, p);
+        EXPECT_EQ(behind.result, DepthResult::Clipped);
+        EXPECT_EQ(behind.count, 0);
+    }
+}
+
 }  // namespace
 }  // namespace shared::hidden_line
