@@ -4,6 +4,13 @@
 #include "structure/output/foundation/kiso_kernel.h"
 
 #include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "platform/msgbox.h"
+#include "structure/foundation/kiso_table.h"
+#include "structure/shell/state.h"
+#include "structure/storage/drawing_files.h"
+#include "structure/storage/tables.h"
+#include "tools/projgen/house_gen.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +240,81 @@ TEST(KisoKernel, HatchBandsNearAgreeWithEveryBand) {
         }
     }
     EXPECT_GT(cut, 30);
+}
+
+// A foundation plan generated from a house (the full house, plain and
+// tiled 2 x 2), split as the sheet splits it, under one slab hatched
+// over the whole plan by long lines: slanting both ways, level and upright,
+// through the footings' junctions and along their bands. Each line crosses
+// many bands, and its pieces find the bands along themselves: the lines
+// come out as trying every band gives them, piece for piece in the same
+// order, on both policies.
+TEST(KisoKernel, LongHatchOverAGeneratedPlanAsEveryBand) {
+    const projgen::House house = projgen::ParseHouse(QString::fromUtf8(
+        testing_support::ReadAll(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")))));
+    for (int n : {1, 2}) {
+        testing_support::TempProgramFolder tp;
+        ResetStartState();
+        InitTables();
+        const projgen::House tiled = projgen::TileHouse(house, n, n);
+        projgen::WriteHouse(tiled, tp.dataPath());
+        StructStringTable(1) = tp.dataPath();
+        ProjectCode = tiled.code;
+        platform::ScriptedMsgBoxes boxes;
+        StructFileRequest = 2;
+        KozoLoad();
+        AllocateTable(StructTable::Foundation);
+        KisoDrawSink = nullptr;
+        KisoGen();
+        Elems e;
+        for (int i = 1; i < FoundationLast(); ++i) {
+            const FoundationRecord5 r = FoundationElement(i);
+            e.push_back({int16_t(r[1]), int16_t(r[2]), int16_t(r[3]), int16_t(r[4]), int16_t(r[5])});
+        }
+        kiso::SplitFootingsAtCrossings(e);
+        int footings = 0, x0 = 32767, y0 = 32767, x1 = -32768, y1 = -32768;
+        for (const Elem& g : e) {
+            if (!kiso::IsFooting(g.kind)) continue;
+            ++footings;
+            x0 = std::min({x0, int(g.x1), int(g.x2)}), x1 = std::max({x1, int(g.x1), int(g.x2)});
+            y0 = std::min({y0, int(g.y1), int(g.y2)}), y1 = std::max({y1, int(g.y1), int(g.y2)});
+        }
+        const std::string what = "tiled " + std::to_string(n);
+        ASSERT_GT(footings, 20 * n * n) << what;
+        const size_t first = e.size();
+        const auto add = [&](int ax, int ay, int bx, int by) {
+            e.push_back({int16_t(ax), int16_t(ay), int16_t(bx), int16_t(by), 15});
+        };
+        // Slanting at 45 degrees both ways, 91 apart (so that some pass
+        // through junctions and ends), from edge to edge of the plan.
+        for (int k = x0 - y1 - 50; k <= x1 - y0 + 50; k += 91) add(x0 - 50, x0 - 50 - k, x1 + 50, x1 + 50 - k);
+        for (int k = x0 + y0 - 50; k <= x1 + y1 + 50; k += 91) add(x0 - 50, k - x0 + 50, x1 + 50, k - x1 - 50);
+        // Gentle and steep slopes, and level and upright lines on and
+        // beside the footings' own lines.
+        for (int k = 0; k < 12; ++k) {
+            const int y = y0 + (y1 - y0) * k / 11, x = x0 + (x1 - x0) * k / 11;
+            add(x0 - 50, y, x1 + 50, y + 300), add(x, y0 - 50, x - 250, y1 + 50);
+            add(x0 - 50, y + k % 3 * 25, x1 + 50, y + k % 3 * 25), add(x + k % 4 * 20, y0 - 50, x + k % 4 * 20, y1 + 50);
+        }
+        // Along footings, within their bands: level and upright ones across
+        // the whole plan, slanting ones beside them.
+        for (size_t i = 0; i < first; ++i) {
+            const Elem g = e[i];
+            if (!kiso::IsFooting(g.kind)) continue;
+            const int off = int(i % 3) * 20;
+            if (g.y1 == g.y2) add(x0 - 50, g.y1 + off, x1 + 50, g.y1 + off);
+            if (g.x1 == g.x2) add(g.x1 - off, y0 - 50, g.x1 - off, y1 + 50);
+            if (i % 7 == 0) add(g.x1 - 40, g.y1 - 40, g.x2 + 40, g.y2 + 40);
+        }
+        const size_t lines = e.size() - first;
+        for (const kiso::Policy& p : {kiso::PaperPolicy(), kiso::DxfPolicy()}) {
+            RawRec near, every;
+            kiso::DrawSlabHatch(e, p, near.sink());
+            kiso::DrawSlabHatch(e, p, every.sink(), true);
+            EXPECT_EQ(near.lines, every.lines) << what;
+            EXPECT_GT(every.lines.size(), 3 * lines) << what;  // cut into many pieces
+        }
+    }
 }
 
 // The clipping with a grid of the polygons against trying every polygon:
