@@ -77,18 +77,26 @@ public:
         return true;
     }
 
+    // Where a segment crosses the box (widened) of an id: the range
+    // [t0, t1] of t in a + t (b - a) (over every box filed under the id).
+    struct Crossing {
+        int id;
+        double t0, t1;
+    };
+
     // The ids whose boxes, widened by w on every side, the segment
-    // (ax, ay)-(bx, by) meets (SegmentSpan), ascending and each once. Only
-    // the cells along the segment are asked, so a long slanting segment
-    // does not ask every box of its extent. False, with none, where a
-    // coordinate is not a number.
-    bool MeetingSegment(double ax, double ay, double bx, double by, double w, std::vector<int>& out) const {
+    // (ax, ay)-(bx, by) meets (SegmentSpan), ascending and each once, with
+    // where it crosses them. Only the cells along the segment are asked, so
+    // a long slanting segment does not ask every box of its extent. False,
+    // with none, where a coordinate is not a number.
+    bool MeetingSegment(double ax, double ay, double bx, double by, double w, std::vector<Crossing>& out) const {
         out.clear();
         if (std::isnan(ax) || std::isnan(ay) || std::isnan(bx) || std::isnan(by) || std::isnan(w)) return false;
         const auto take = [&](int e) {
             const Box& b = boxes_[std::size_t(e)];
             double t0, t1;
-            if (SegmentSpan(ax, ay, bx, by, b.x0 - w, b.y0 - w, b.x1 + w, b.y1 + w, t0, t1)) out.push_back(b.id);
+            if (SegmentSpan(ax, ay, bx, by, b.x0 - w, b.y0 - w, b.x1 + w, b.y1 + w, t0, t1))
+                out.push_back({b.id, t0, t1});
         };
         for (int e : wide_) take(e);
         // The rows of column c: those of the segment's points within w (and
@@ -126,8 +134,19 @@ public:
                 }
             }
         }
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
+        // A box met in several cells, or an id filed more than once: one
+        // crossing each, over all of the id's boxes.
+        std::sort(out.begin(), out.end(), [](const Crossing& p, const Crossing& q) { return p.id < q.id; });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (kept > 0 && out[kept - 1].id == out[i].id) {
+                out[kept - 1].t0 = std::min(out[kept - 1].t0, out[i].t0);
+                out[kept - 1].t1 = std::max(out[kept - 1].t1, out[i].t1);
+            } else {
+                out[kept++] = out[i];
+            }
+        }
+        out.resize(kept);
         return true;
     }
 

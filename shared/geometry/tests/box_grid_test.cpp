@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -65,7 +66,8 @@ TEST(BoxGrid, NamesExactlyTheBoxesMeetingAQueryAscendingAndOnce) {
 }
 
 // A segment query names exactly the boxes (widened by w) the segment
-// crosses, as trying each box's span does: random boxes as above, segments
+// crosses, with the spans of t where it crosses them, as trying each box's
+// span does (an id filed twice: the union of its spans): random boxes as above, segments
 // long and short, slanting, level, upright and of no length, some passing
 // a box's corner within w.
 TEST(BoxGrid, SegmentQueryNamesExactlyTheBoxesItCrosses) {
@@ -97,20 +99,33 @@ TEST(BoxGrid, SegmentQueryNamesExactlyTheBoxesItCrosses) {
             default: break;
             }
             const double w = t % 3 == 0 ? 0 : 2;
-            std::vector<int> want;
+            // Each id with the union of its boxes' spans.
+            std::map<int, std::pair<double, double>> want, wantBack;
             for (const auto& b : boxes) {
                 double t0, t1;
-                if (BoxGrid::SegmentSpan(ax, ay, bx, by, b.x0 - w, b.y0 - w, b.x1 + w, b.y1 + w, t0, t1))
-                    want.push_back(b.id);
+                for (auto* m : {&want, &wantBack}) {
+                    const bool back = m == &wantBack;
+                    if (!BoxGrid::SegmentSpan(back ? bx : ax, back ? by : ay, back ? ax : bx, back ? ay : by, b.x0 - w,
+                                              b.y0 - w, b.x1 + w, b.y1 + w, t0, t1))
+                        continue;
+                    const auto [it, fresh] = m->insert({b.id, {t0, t1}});
+                    if (!fresh) it->second = {std::min(it->second.first, t0), std::max(it->second.second, t1)};
+                }
             }
-            std::sort(want.begin(), want.end());
-            want.erase(std::unique(want.begin(), want.end()), want.end());
             met += int(want.size());
-            std::vector<int> got;
+            std::vector<BoxGrid::Crossing> got;
+            const auto same = [](const std::vector<BoxGrid::Crossing>& g, const std::map<int, std::pair<double, double>>& m) {
+                std::map<int, std::pair<double, double>> seen;
+                for (size_t i = 0; i < g.size(); ++i) {
+                    if (i > 0 && g[i - 1].id >= g[i].id) return false;  // ascending, each once
+                    seen[g[i].id] = {g[i].t0, g[i].t1};
+                }
+                return seen == m;
+            };
             ASSERT_TRUE(fixed.MeetingSegment(ax, ay, bx, by, w, got));
-            EXPECT_EQ(got, want) << "round " << round << " query " << t;
+            EXPECT_TRUE(same(got, want)) << "round " << round << " query " << t;
             ASSERT_TRUE(chosen.MeetingSegment(bx, by, ax, ay, w, got));
-            EXPECT_EQ(got, want) << "round " << round << " query " << t;
+            EXPECT_TRUE(same(got, wantBack)) << "round " << round << " query " << t;
         }
     }
     EXPECT_GT(met, 3000);
@@ -122,7 +137,7 @@ TEST(BoxGrid, SegmentQueryNamesExactlyTheBoxesItCrosses) {
     EXPECT_TRUE(BoxGrid::SegmentSpan(-10, -10, 0, 0, 0, 0, 10, 10, t0, t1));  // touches a corner
     EXPECT_DOUBLE_EQ(t0, 1);
     EXPECT_FALSE(BoxGrid::SegmentSpan(-10, 1, 1, 12, 0, 0, 10, 10, t0, t1));   // passes the corner outside
-    std::vector<int> got;
+    std::vector<BoxGrid::Crossing> got;
     EXPECT_FALSE(BoxGrid(10).MeetingSegment(NAN, 0, 1, 1, 0, got));
 }
 

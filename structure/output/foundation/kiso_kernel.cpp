@@ -366,19 +366,11 @@ constexpr double kAlong = 2;
 // polygons lie along the line.
 class LineBands {
 public:
-    void Reset(const Pt& a, const Pt& b, const std::vector<int>& ids, const std::vector<Polygon>& polygons) {
+    // The polygons the grid found along a-b (their boxes widened by
+    // kAlong), in table order; the vector is taken over.
+    void Reset(const Pt& a, const Pt& b, std::vector<shared::geometry::BoxGrid::Crossing>& crossings) {
         a_ = a, d_ = {b.x - a.x, b.y - a.y};
-        bands_.clear();
-        for (int id : ids) {
-            shared::geometry::BoxGrid::Box q{};
-            bool level;
-            double t0, t1;
-            if (!FiledBox(polygons[size_t(id)], q, level) ||
-                !shared::geometry::BoxGrid::SegmentSpan(a.x, a.y, b.x, b.y, q.x0 - kAlong, q.y0 - kAlong,
-                                                        q.x1 + kAlong, q.y1 + kAlong, t0, t1))
-                continue;
-            bands_.push_back({id, t0, t1});
-        }
+        bands_.swap(crossings);
         if (bands_.size() <= kFew) return;
         buckets_ = bands_.size();
         size_ = 1;
@@ -412,16 +404,24 @@ public:
         file(true);
     }
 
+    // The piece's range of t (it lies on a-b).
+    std::pair<double, double> Span(const Piece& p) const {
+        const double n = d_.x * d_.x + d_.y * d_.y;
+        const double ta = ((p.a.x - a_.x) * d_.x + (p.a.y - a_.y) * d_.y) / n;
+        const double tb = ((p.b.x - a_.x) * d_.x + (p.b.y - a_.y) * d_.y) / n;
+        return {std::min(ta, tb), std::max(ta, tb)};
+    }
+
     // The first polygon after position `after` (-1: from the first) whose
-    // range may meet the piece's (Meets tells for sure); -1 when none.
-    // Positions, not ids: Id() gives the id.
-    int Next(int after, const Piece& piece) const {
+    // range may meet the range u of a piece (Meets tells for sure); -1 when
+    // none. Positions, not ids: Id() gives the id.
+    int Next(int after, std::pair<double, double> u) const {
         if (bands_.size() <= kFew) {
             for (size_t k = size_t(after + 1); k < bands_.size(); ++k)
-                if (Meets(int(k), piece)) return int(k);
+                if (Meets(int(k), u)) return int(k);
             return -1;
         }
-        const auto [u0, u1] = Span(piece);
+        const auto [u0, u1] = u;
         int best = -1;
         const auto first = [&](const std::vector<int>& list, const std::vector<size_t>& at, size_t node) {
             const auto b = list.begin() + std::ptrdiff_t(at[node]), e = list.begin() + std::ptrdiff_t(at[node + 1]);
@@ -438,34 +438,22 @@ public:
         return best;
     }
 
-    // Whether the range of the polygon at position k meets the piece's.
-    bool Meets(int k, const Piece& piece) const {
-        const auto [u0, u1] = Span(piece);
-        return bands_[size_t(k)].t0 <= u1 && u0 <= bands_[size_t(k)].t1;
+    // Whether the range of the polygon at position k meets the range u.
+    bool Meets(int k, std::pair<double, double> u) const {
+        return bands_[size_t(k)].t0 <= u.second && u.first <= bands_[size_t(k)].t1;
     }
     int Id(int k) const { return bands_[size_t(k)].id; }
 
 private:
     // Up to this many, a piece looks through them all.
     static constexpr size_t kFew = 16;
-    struct Band {
-        int id;
-        double t0, t1;
-    };
-    // The piece's range of t (it lies on a-b).
-    std::pair<double, double> Span(const Piece& p) const {
-        const double n = d_.x * d_.x + d_.y * d_.y;
-        const double ta = ((p.a.x - a_.x) * d_.x + (p.a.y - a_.y) * d_.y) / n;
-        const double tb = ((p.b.x - a_.x) * d_.x + (p.b.y - a_.y) * d_.y) / n;
-        return {std::min(ta, tb), std::max(ta, tb)};
-    }
     size_t Bucket(double t) const {
         const double k = std::floor(t * double(buckets_));
         return !(k > 0) ? 0 : k >= double(buckets_) ? buckets_ - 1 : size_t(k);
     }
 
     Pt a_, d_;
-    std::vector<Band> bands_;
+    std::vector<shared::geometry::BoxGrid::Crossing> bands_;
     size_t buckets_ = 1, size_ = 1;
     std::vector<int> here_, sub_, lastSub_;
     std::vector<size_t> hereAt_, subAt_, hereNext_, subNext_;
@@ -497,10 +485,12 @@ void ClipLineByPolygons(const Pt& a, const Pt& b, const std::vector<Polygon>& po
     // piece is short (the first polygon tried then drops it whatever its
     // place). So each piece tries, in table order, only the polygons whose
     // boxes lie along its own stretch of a-b.
-    std::vector<int> close;
-    if (near) near->MeetingSegment(a.x, a.y, b.x, b.y, kAlong, close);
     LineBands along;
-    if (near) along.Reset(a, b, close, polygons);
+    if (near) {
+        std::vector<shared::geometry::BoxGrid::Crossing> close;
+        near->MeetingSegment(a.x, a.y, b.x, b.y, kAlong, close);
+        along.Reset(a, b, close);
+    }
     const auto shortPiece = [](const Piece& l) { return std::fabs(l.a.x - l.b.x) < 15 && std::fabs(l.a.y - l.b.y) < 15; };
     const auto clip = [&](Piece line) {
         if (!near) {
@@ -509,8 +499,10 @@ void ClipLineByPolygons(const Pt& a, const Pt& b, const std::vector<Polygon>& po
             return hand(line);
         }
         size_t from = 0;
-        for (int k = -1; !shortPiece(line) && (k = along.Next(k, line)) >= 0;) {
-            if (!along.Meets(k, line)) continue;
+        for (int k = -1; !shortPiece(line);) {
+            const std::pair<double, double> u = along.Span(line);
+            if ((k = along.Next(k, u)) < 0) break;
+            if (!along.Meets(k, u)) continue;
             const int c = along.Id(k);
             if (!cut(line, polygons[size_t(c)])) return;
             from = size_t(c) + 1;
