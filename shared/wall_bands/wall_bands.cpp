@@ -437,6 +437,7 @@ ColumnIndex ColumnIndex::Of(const std::vector<Column>& columns) {
 }
 
 bool ClipAtColumns(Seg& seg, const std::vector<Column>& columns, const Policy& policy, const ColumnIndex* near) {
+    if (columns.empty()) return true;
     const auto clip = [&](const Column& c) {
         const bool kept = c.kind == 17 ? ClipRound(seg, c, policy.clipTolerance) : ClipRect(seg, c, policy.clipTolerance);
         if (!kept) seg = {};
