@@ -103,9 +103,11 @@ TEST(BoxGrid, SegmentQueryNamesExactlyTheBoxesItCrosses) {
             std::map<int, std::pair<double, double>> want, wantBack;
             for (const auto& b : boxes) {
                 double t0, t1;
+                const bool boxMeets = b.x1 + w >= std::min(ax, bx) && std::max(ax, bx) >= b.x0 - w &&
+                                      b.y1 + w >= std::min(ay, by) && std::max(ay, by) >= b.y0 - w;
                 for (auto* m : {&want, &wantBack}) {
                     const bool back = m == &wantBack;
-                    if (!BoxGrid::SegmentSpan(back ? bx : ax, back ? by : ay, back ? ax : bx, back ? ay : by, b.x0 - w,
+                    if (!boxMeets || !BoxGrid::SegmentSpan(back ? bx : ax, back ? by : ay, back ? ax : bx, back ? ay : by, b.x0 - w,
                                               b.y0 - w, b.x1 + w, b.y1 + w, t0, t1))
                         continue;
                     const auto [it, fresh] = m->insert({b.id, {t0, t1}});
