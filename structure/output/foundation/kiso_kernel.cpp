@@ -444,6 +444,20 @@ public:
     }
     int Id(int k) const { return bands_[size_t(k)].id; }
 
+    // Whether the polygon at position k meets the piece (range u) only
+    // within 14 (in x and in y) of one of its ends, and its box misses the
+    // piece's middle: CutByPolygon then drops every crossing it finds (as
+    // within 15 of an end) and keeps the piece whole (its middle lies
+    // outside), so the piece need not try it. This passes over the polygon
+    // whose edge a piece starts or ends on.
+    bool OnlyAtAnEnd(int k, std::pair<double, double> u) const {
+        const auto& q = bands_[size_t(k)];
+        const double middle = (u.first + u.second) / 2;
+        if (q.t0 <= middle && middle <= q.t1) return false;
+        const double reach = 14 / std::max(std::fabs(d_.x), std::fabs(d_.y));
+        return std::min(u.second, q.t1) - u.first <= reach || u.second - std::max(u.first, q.t0) <= reach;
+    }
+
 private:
     // Up to this many, a piece looks through them all.
     static constexpr size_t kFew = 16;
@@ -502,7 +516,7 @@ void ClipLineByPolygons(const Pt& a, const Pt& b, const std::vector<Polygon>& po
         for (int k = -1; !shortPiece(line);) {
             const std::pair<double, double> u = along.Span(line);
             if ((k = along.Next(k, u)) < 0) break;
-            if (!along.Meets(k, u)) continue;
+            if (!along.Meets(k, u) || along.OnlyAtAnEnd(k, u)) continue;
             const int c = along.Id(k);
             if (!cut(line, polygons[size_t(c)])) return;
             from = size_t(c) + 1;

@@ -347,6 +347,31 @@ TEST(KisoKernel, ClipByPolygonsNearAgreesWithEveryPolygon) {
             }
         }
     }
+    // Lines 15 to 40 long reaching into a square and a slanting
+    // quadrilateral from outside, level, upright and slanting, by 1 to 39:
+    // crossings within 15 of an end are dropped, and the line is kept whole,
+    // cut or dropped by where its middle lies.
+    const std::vector<kiso::Polygon> polys{{{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+                                           {{300, 0}, {400, 30}, {370, 130}, {270, 100}}};
+    const shared::geometry::BoxGrid grid = kiso::PolygonGrid(polys);
+    int kept = 0, dropped = 0;
+    for (int length = 15; length <= 40; ++length)
+        for (int in = 1; in < length; in += 2)
+            for (const auto& [x, y, dx, dy] : std::vector<std::array<double, 4>>{
+                     {0, 50, 1, 0}, {50, 0, 0, 1}, {0, 40, 1, 1}, {100, 60, -1, 1}, {285, 50, 1, 0}, {300, 1, 1, 1}}) {
+                const double k = std::max(std::fabs(dx), std::fabs(dy));
+                const Pt a{x - (length - in) * dx / k, y - (length - in) * dy / k}, b{x + in * dx / k, y + in * dy / k};
+                for (bool prefilter : {false, true}) {
+                    RawRec near, every;
+                    kiso::ClipLineByPolygons(a, b, polys, prefilter, near.sink(), &grid);
+                    kiso::ClipLineByPolygons(a, b, polys, prefilter, every.sink());
+                    EXPECT_EQ(near.lines, every.lines) << length << " " << in << " " << x;
+                    kept += every.lines.size() == 1 && every.lines[0] == std::array<double, 4>{a.x, a.y, b.x, b.y};
+                    dropped += every.lines.empty();
+                }
+            }
+    EXPECT_GT(kept, 50);
+    EXPECT_GT(dropped, 50);
 }
 
 // The split with each footing trying only the footings filed near it gives
