@@ -4,9 +4,9 @@
 // (QFile) of the same bytes line by line. The counter "ratio" is the plot's
 // time over the buffered write's, both in wall time, opening and closing
 // included. The wall outlines of each floor are also timed alone, the walls
-// of each junction looked up by point and over the whole floor (as before):
-// "every_pair_ratio" is the sheets' ratio with the latter in place of the
-// former.
+// of each junction and the columns at each line's end looked up by place
+// and over the whole floor (as before): "every_pair_ratio" is the sheets'
+// ratio with the latter in place of the former.
 #include "structure/output/kz_plot.h"
 #include "structure/output/kz_sheet.h"
 #include "shared/wall_bands/wall_bands.h"

@@ -77,6 +77,102 @@ public:
         return true;
     }
 
+    // Where a segment crosses the box (widened) of an id: the range
+    // [t0, t1] of t in a + t (b - a) (over every box filed under the id).
+    struct Crossing {
+        int id;
+        double t0, t1;
+    };
+
+    // The ids whose boxes, widened by w on every side, the segment
+    // (ax, ay)-(bx, by) meets (they meet its box, and SegmentSpan finds
+    // where), ascending and each once, with
+    // where it crosses them. Only the cells along the segment are asked, so
+    // a long slanting segment does not ask every box of its extent. False,
+    // with none, where a coordinate is not a number.
+    bool MeetingSegment(double ax, double ay, double bx, double by, double w, std::vector<Crossing>& out) const {
+        out.clear();
+        if (std::isnan(ax) || std::isnan(ay) || std::isnan(bx) || std::isnan(by) || std::isnan(w)) return false;
+        const double xlo = std::min(ax, bx), xhi = std::max(ax, bx), ylo = std::min(ay, by), yhi = std::max(ay, by);
+        const auto take = [&](int e) {
+            const Box& b = boxes_[std::size_t(e)];
+            if (b.x1 + w < xlo || xhi < b.x0 - w || b.y1 + w < ylo || yhi < b.y0 - w) return;
+            double t0, t1;
+            if (SegmentSpan(ax, ay, bx, by, b.x0 - w, b.y0 - w, b.x1 + w, b.y1 + w, t0, t1))
+                out.push_back({b.id, t0, t1});
+        };
+        for (int e : wide_) take(e);
+        // The rows of column c: those of the segment's points within w (and
+        // a little more, for rounding) of the column, widened by w.
+        const double slack = 1e-6 * (cell_ + std::fabs(ax) + std::fabs(ay) + std::fabs(bx) + std::fabs(by)) + w;
+        const auto rows = [&](long long c, long long& r0, long long& r1) {
+            const double l = std::max(xlo, c * cell_ - slack), h = std::min(xhi, (c + 1) * cell_ + slack);
+            double lowest = ylo, highest = yhi;
+            if (ax != bx && l <= h) {
+                const double yl = ay + (by - ay) * ((l - ax) / (bx - ax)), yh = ay + (by - ay) * ((h - ax) / (bx - ax));
+                lowest = std::max(lowest, std::min(yl, yh)), highest = std::min(highest, std::max(yl, yh));
+            }
+            r0 = Col(lowest - slack), r1 = Col(highest + slack);
+        };
+        const long long c0 = Col(xlo - slack), c1 = Col(xhi + slack);
+        const long long b0 = Col(ylo - slack), b1 = Col(yhi + slack);
+        if (double(c1 - c0 + 1) * double(b1 - b0 + 1) <= 4) {
+            // A few cells: those of the segment's own box.
+            for (long long c = c0; c <= c1; ++c)
+                for (long long r = b0; r <= b1; ++r) {
+                    const auto it = cells_.find(Key(c, r));
+                    if (it != cells_.end())
+                        for (int e : it->second) take(e);
+                }
+            return Merge(out);
+        }
+        constexpr long long lim = 1LL << 30;
+        double cells = c0 <= -lim || c1 >= lim ? double(cells_.size()) + 1 : 0;  // held at the edge: ask all
+        for (long long c = c0; c <= c1 && cells <= double(cells_.size()); ++c) {
+            long long r0, r1;
+            rows(c, r0, r1);
+            cells += double(r1 - r0 + 1);
+        }
+        if (cells > double(cells_.size())) {
+            for (const auto& [key, list] : cells_)
+                for (int e : list) take(e);
+        } else {
+            for (long long c = c0; c <= c1; ++c) {
+                long long r0, r1;
+                rows(c, r0, r1);
+                for (long long r = r0; r <= r1; ++r) {
+                    const auto it = cells_.find(Key(c, r));
+                    if (it != cells_.end())
+                        for (int e : it->second) take(e);
+                }
+            }
+        }
+        return Merge(out);
+    }
+
+    // The part of the segment (ax, ay)-(bx, by) within the closed box
+    // [x0, x1] x [y0, y1], as the range [t0, t1] of t in a + t (b - a),
+    // 0 <= t <= 1; false when the segment misses the box.
+    static bool SegmentSpan(double ax, double ay, double bx, double by, double x0, double y0, double x1, double y1,
+                            double& t0, double& t1) {
+        t0 = 0, t1 = 1;
+        // Keeps the t where p t <= q.
+        const auto side = [&](double p, double q) {
+            if (p == 0) return q >= 0;
+            const double r = q / p;
+            if (p < 0) {
+                if (r > t1) return false;
+                t0 = std::max(t0, r);
+            } else {
+                if (r < t0) return false;
+                t1 = std::min(t1, r);
+            }
+            return true;
+        };
+        const double dx = bx - ax, dy = by - ay;
+        return side(-dx, ax - x0) && side(dx, x1 - ax) && side(-dy, ay - y0) && side(dy, y1 - ay);
+    }
+
     // The ids whose boxes hold the point (x, y), as Meeting.
     bool Holding(double x, double y, std::vector<int>& out) const { return Meeting(x, y, x, y, out); }
 
@@ -101,6 +197,23 @@ public:
     bool empty() const { return boxes_.empty(); }
 
 private:
+    // A box met in several cells, or an id filed more than once: one
+    // crossing each, ascending, over all of the id's boxes. True.
+    static bool Merge(std::vector<Crossing>& out) {
+        std::sort(out.begin(), out.end(), [](const Crossing& p, const Crossing& q) { return p.id < q.id; });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (kept > 0 && out[kept - 1].id == out[i].id) {
+                out[kept - 1].t0 = std::min(out[kept - 1].t0, out[i].t0);
+                out[kept - 1].t1 = std::max(out[kept - 1].t1, out[i].t1);
+            } else {
+                out[kept++] = out[i];
+            }
+        }
+        out.resize(kept);
+        return true;
+    }
+
     // The cell of a coordinate, held within +-2^30 (never decreasing as the
     // coordinate grows, so a box's cells hold every point of its extent).
     long long Col(double v) const {

@@ -19,6 +19,12 @@ QHash<QPair<QString, int>, GlyphRaster>& Cache() {
     return cache;
 }
 
+// The runs of each raster kept, by character and (bounded) size.
+QHash<QPair<QString, int>, std::vector<GlyphRun>>& RunCache() {
+    static QHash<QPair<QString, int>, std::vector<GlyphRun>> cache;
+    return cache;
+}
+
 GlyphRaster Draw(const QString& ch, int n) {
     GlyphRaster r;
     r.n = n;
@@ -56,7 +62,10 @@ GlyphRaster RasterizeGlyph(const QString& ch, int n, bool cached) {
     return r;
 }
 
-void ClearGlyphCache() { Cache().clear(); }
+void ClearGlyphCache() {
+    Cache().clear();
+    RunCache().clear();
+}
 
 std::vector<GlyphRun> TraceGlyph(const GlyphRaster& c) {
     std::vector<GlyphRun> runs;
@@ -180,7 +189,11 @@ void GlyphPlotRaster(shared::plot::PlotFile& out, const GlyphRaster& raster, con
 }
 
 void GlyphPlot(shared::plot::PlotFile& out, const QString& ch, const GlyphPlace& place) {
-    GlyphPlotRaster(out, RasterizeGlyph(ch, place.n), place);
+    // The runs depend on the raster alone: traced once per character and size.
+    const QPair<QString, int> key(ch, std::clamp(place.n, 1, MaxCell - 1));
+    auto it = RunCache().constFind(key);
+    if (it == RunCache().constEnd()) it = RunCache().insert(key, TraceGlyph(RasterizeGlyph(ch, key.second)));
+    for (const GlyphRun& run : *it) GlyphStroke(out, run, place);
 }
 
 }  // namespace shared::glyph_trace

@@ -35,7 +35,7 @@ struct GlyphRaster {
 // pixel (0, 0). `n` is 15 or 19 (others are bounded to 1..19). Rasters are
 // kept by character and size; `cached` false draws afresh (benchmarks).
 GlyphRaster RasterizeGlyph(const QString& ch, int n, bool cached = true);
-// Forgets the kept rasters.
+// Forgets the kept rasters and the runs traced from them.
 void ClearGlyphCache();
 
 // One traced run from cell (xs, ys) to cell (xe, ye).
@@ -64,7 +64,8 @@ std::array<int16_t, 4> GlyphStrokePoints(const GlyphRun& run, const GlyphPlace& 
 void GlyphStroke(shared::plot::PlotFile& out, const GlyphRun& run, const GlyphPlace& place);
 // Writes every stroke of a traced raster.
 void GlyphPlotRaster(shared::plot::PlotFile& out, const GlyphRaster& raster, const GlyphPlace& place);
-// Traces one character and writes its strokes.
+// Traces one character (once per character and size: the runs are kept
+// beside the rasters) and writes its strokes.
 void GlyphPlot(shared::plot::PlotFile& out, const QString& ch, const GlyphPlace& place);
 
 }  // namespace shared::glyph_trace

@@ -101,6 +101,7 @@ public:
         T_ = base::CInt(halfWall * 20);
         h_ = base::CInt(halfWall * 10);
         if (everyPair_) return;
+        columns_ = ColumnIndex::Of(f_.columns);
         // The walls by the point they start at and by the one they end at,
         // each list in table order.
         for (size_t j = 0; j < f_.walls.size(); ++j) {
@@ -124,12 +125,14 @@ private:
     // check of the lists by point.
     bool everyPair_;
     std::unordered_map<std::uint32_t, std::vector<size_t>> starts_, ends_;
+    // The columns by place (not with everyPair).
+    ColumnIndex columns_;
     static std::uint32_t Key(int16_t x, int16_t y) { return std::uint32_t(std::uint16_t(x)) << 16 | std::uint16_t(y); }
 
     // Rule D: clip and write.
     void Draw(PtI a, PtI b) {
         Seg s{a.x, a.y, b.x, b.y};
-        if (!ClipAtColumns(s, f_.columns, p_)) return;
+        if (!ClipAtColumns(s, f_.columns, p_, everyPair_ ? nullptr : &columns_)) return;
         if (s.x1 == s.x2 && s.y1 == s.y2) return;
         sink_(PtD{double(s.x1), double(s.y1)}, PtD{double(s.x2), double(s.y2)});
     }
@@ -410,14 +413,66 @@ bool ClipRound(Seg& g, const Column& c, int16_t t) {
 
 }  // namespace
 
-bool ClipAtColumns(Seg& seg, const std::vector<Column>& columns, const Policy& policy) {
-    for (const Column& c : columns) {
-        const bool kept = c.kind == 17 ? ClipRound(seg, c, policy.clipTolerance) : ClipRect(seg, c, policy.clipTolerance);
-        if (!kept) {
-            seg = {};
-            return false;
+ColumnIndex ColumnIndex::Of(const std::vector<Column>& columns) {
+    ColumnIndex index;
+    std::vector<shared::geometry::BoxGrid::Box> boxes;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const Column& c = columns[k];
+        if (c.kind != 17) {
+            boxes.push_back({double(std::min(c.x1, c.x2)), double(std::min(c.y1, c.y2)), double(std::max(c.x1, c.x2)),
+                             double(std::max(c.y1, c.y2)), int(k)});
+            continue;
         }
+        // A point inside is less than r + 1/2 from the centre (the distance
+        // rounded is at most r); none is inside a negative radius.
+        const double r = double(c.x2) + 1;
+        boxes.push_back({c.x1 - r, c.y1 - r, c.x1 + r, c.y1 + r, int(k)});
+        if (!index.anyRound) index.cx0 = index.cx1 = c.x1, index.cy0 = index.cy1 = c.y1;
+        index.cx0 = std::min(index.cx0, double(c.x1)), index.cx1 = std::max(index.cx1, double(c.x1));
+        index.cy0 = std::min(index.cy0, double(c.y1)), index.cy1 = std::max(index.cy1, double(c.y1));
+        index.anyRound = true;
     }
+    index.grid = shared::geometry::BoxGrid::Over(boxes);
+    return index;
+}
+
+bool ClipAtColumns(Seg& seg, const std::vector<Column>& columns, const Policy& policy, const ColumnIndex* near) {
+    if (columns.empty()) return true;
+    const auto clip = [&](const Column& c) {
+        const bool kept = c.kind == 17 ? ClipRound(seg, c, policy.clipTolerance) : ClipRect(seg, c, policy.clipTolerance);
+        if (!kept) seg = {};
+        return kept;
+    };
+    size_t from = 0;
+    // A round column measures its distance to each end as a 16-bit whole
+    // number, which stops the run when it is 32768 or more: where an end
+    // may lie that far from a centre, every column is tried as before.
+    const auto farFromACentre = [&](int16_t x, int16_t y) {
+        const double dx = std::max(std::fabs(x - near->cx0), std::fabs(x - near->cx1));
+        const double dy = std::max(std::fabs(y - near->cy0), std::fabs(y - near->cy1));
+        return near->anyRound && dx * dx + dy * dy > 32767.0 * 32767.0;
+    };
+    std::vector<int> ids, more;
+    while (near && !farFromACentre(seg.x1, seg.y1) && !farFromACentre(seg.x2, seg.y2)) {
+        // A column holding neither end leaves the segment as it is.
+        near->grid.Holding(seg.x1, seg.y1, ids);
+        near->grid.Holding(seg.x2, seg.y2, more);
+        ids.insert(ids.end(), more.begin(), more.end());
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        bool moved = false;
+        for (int id : ids) {
+            if (size_t(id) < from) continue;
+            const Seg was = seg;
+            if (!clip(columns[size_t(id)])) return false;
+            from = size_t(id) + 1;
+            moved = seg.x1 != was.x1 || seg.y1 != was.y1 || seg.x2 != was.x2 || seg.y2 != was.y2;
+            if (moved) break;
+        }
+        if (!moved) return true;
+    }
+    for (size_t k = from; k < columns.size(); ++k)
+        if (!clip(columns[k])) return false;
     return true;
 }
 
@@ -486,15 +541,45 @@ bool RectMisses(const Wall& w, int16_t h, int x0, int y0, int x1, int y1) {
 
 }  // namespace
 
+WallIndex WallIndex::Of(const std::vector<Wall>& walls) {
+    WallIndex index;
+    std::vector<shared::geometry::BoxGrid::Box> boxes;
+    for (size_t k = 0; k < walls.size(); ++k) {
+        const Wall& w = walls[k];
+        if (w.element == 0) continue;
+        const int x0 = std::min(w.sx, w.ex), x1 = std::max(w.sx, w.ex), y0 = std::min(w.sy, w.ey), y1 = std::max(w.sy, w.ey);
+        boxes.push_back({double(x0), double(y0), double(x1), double(y1), int(k)});
+        index.byEdge.push_back({std::min({x0 + 32767, y0 + 32767, 32766 - x1, 32766 - y1}), int(k)});
+    }
+    index.grid = shared::geometry::BoxGrid::Over(boxes);
+    std::sort(index.byEdge.begin(), index.byEdge.end());
+    return index;
+}
+
+void WallIndex::Near(int x0, int y0, int x1, int y1, int16_t h, std::vector<int>& out) const {
+    // RectMisses widens a wall's box by m: the same as widening the column's.
+    const int m = 2 * std::abs(int(h)) + 4;
+    grid.Meeting(x0 - m, y0 - m, x1 + m, y1 + m, out);
+    const size_t before = out.size();
+    for (size_t k = 0; k < byEdge.size() && byEdge[k].first < m; ++k) out.push_back(byEdge[k].second);
+    if (out.size() == before) return;
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
 std::vector<Seg> RcRectPieces(const Column& c, const std::vector<Wall>& walls, int16_t h, const Policy& p,
-                              bool everyPair) {
+                              bool everyPair, const WallIndex* near) {
     const int16_t xmin = std::min(c.x1, c.x2), xmax = std::max(c.x1, c.x2);
     const int16_t ymin = std::min(c.y1, c.y2), ymax = std::max(c.y1, c.y2);
     std::vector<Seg> pieces = {{xmin, ymin, xmin, ymax}, {xmin, ymax, xmax, ymax}, {xmax, ymax, xmax, ymin},
                                {xmax, ymin, xmin, ymin}};
     const int16_t t = p.clipTolerance;
     const auto in = [&](int16_t x, int16_t y) { return xmin <= x && x <= xmax && ymin <= y && y <= ymax; };
-    for (const Wall& w : walls) {
+    std::vector<int> close;
+    if (near && !everyPair) near->Near(xmin, ymin, xmax, ymax, h, close);
+    const bool byPlace = near && !everyPair;
+    for (size_t i = 0, count = byPlace ? close.size() : walls.size(); i < count; ++i) {
+        const Wall& w = walls[byPlace ? size_t(close[i]) : i];
         if (w.element == 0) continue;
         if (!everyPair && RectMisses(w, h, xmin, ymin, xmax, ymax)) continue;
         const std::array<Seg, 4> r = WallRect(w, h, p);
@@ -564,13 +649,17 @@ void ArcCut(std::vector<std::pair<double, double>>& arcs, double u, double v) {
 }
 
 std::vector<std::pair<double, double>> RcCircleArcs(int16_t cx, int16_t cy, int16_t r, const std::vector<Wall>& walls,
-                                                    int16_t h, const Policy& p, bool everyPair) {
+                                                    int16_t h, const Policy& p, bool everyPair, const WallIndex* near) {
     std::vector<std::pair<double, double>> arcs = {{0, 2 * p.pi}};
     const int16_t t = p.clipTolerance;
     const double R = r;
     // A corner within the radius lies in the circle's box.
     const int ra = std::abs(int(r)) + 1;
-    for (const Wall& w : walls) {
+    std::vector<int> close;
+    if (near && !everyPair) near->Near(cx - ra, cy - ra, cx + ra, cy + ra, h, close);
+    const bool byPlace = near && !everyPair;
+    for (size_t i = 0, count = byPlace ? close.size() : walls.size(); i < count; ++i) {
+        const Wall& w = walls[byPlace ? size_t(close[i]) : i];
         if (w.element == 0) continue;
         if (!everyPair && RectMisses(w, h, cx - ra, cy - ra, cx + ra, cy + ra)) continue;
         const std::array<Seg, 4> rect = WallRect(w, h, p);

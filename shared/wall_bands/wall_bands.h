@@ -6,6 +6,7 @@
 // open where walls enter them. Everything works in PlanCoord (16-bit tenths
 // of a canvas unit); the caller receives plain segments and arcs and writes
 // them in its own commands (plot file, DXF work file, structural sheet).
+#include "shared/geometry/box_grid.h"
 #include "shared/wall_bands/line_cross.h"
 
 #include <array>
@@ -100,8 +101,9 @@ Column ColumnOf(int16_t kind, int16_t x, int16_t y, double hx, double hy);
 // The outlines of every wall of the floor. halfWall is HalfWallUnits (half
 // the wall thickness in canvas units). Each finished line goes to `sink`,
 // already clipped at the columns; zero-length walls are skipped. The walls
-// meeting at a wall's end are looked up by that point; everyPair looks at
-// every wall, as a check of the former.
+// meeting at a wall's end are looked up by that point, and the columns
+// holding a line's end by place; everyPair looks at every wall and every
+// column, as a check of the former.
 using SegSink = std::function<void(const Seg&)>;
 void OutlineWalls(const BandFloor& floor, double halfWall, const Policy& policy, const SegSink& sink,
                   bool everyPair = false);
@@ -114,9 +116,22 @@ using LineSink = std::function<void(const PtD&, const PtD&)>;
 void OutlineWallLines(const BandFloor& floor, double halfWall, const Policy& policy, const LineSink& sink,
                       bool everyPair = false);
 
+// The columns filed by place for ClipAtColumns: each by the box that holds
+// every point inside it (a rectangle's own, a circle's square widened by 1),
+// and the box of the round columns' centres.
+struct ColumnIndex {
+    static ColumnIndex Of(const std::vector<Column>& columns);
+    shared::geometry::BoxGrid grid;
+    bool anyRound = false;
+    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+};
+
 // Cuts a segment back at every column (in list order); false when it is
-// deleted (it lay wholly inside a column). Only an end inside a column moves.
-bool ClipAtColumns(Seg& seg, const std::vector<Column>& columns, const Policy& policy);
+// deleted (it lay wholly inside a column). Only an end inside a column moves,
+// so with `near` (the index of `columns`) only the columns holding an end
+// are tried, in list order, as trying every column would.
+bool ClipAtColumns(Seg& seg, const std::vector<Column>& columns, const Policy& policy,
+                   const ColumnIndex* near = nullptr);
 
 // ---- The pieces of the outline pass, for tests and the other callers ----
 
@@ -131,16 +146,32 @@ bool SectorTest(double a, double b, double theta, bool wrap, double pi, double s
 
 // ---- Reinforced-concrete columns ----
 
+// The walls of a floor filed by their boxes for the column cuts, so that a
+// column asks only the walls near it; and the walls in order of how near
+// their boxes come to the edges of the 16-bit range.
+struct WallIndex {
+    static WallIndex Of(const std::vector<Wall>& walls);
+    shared::geometry::BoxGrid grid;
+    std::vector<std::pair<int, int>> byEdge;  // (distance to the edge, wall)
+    // The walls (indices, ascending) that may reach a column's box
+    // [x0, x1] x [y0, y1] with half wall h: those whose boxes, widened as
+    // the cuts widen them, meet it, and those so widened that leave the
+    // range.
+    void Near(int x0, int y0, int x1, int y1, int16_t h, std::vector<int>& out) const;
+};
+
 // The outline pieces of a rectangular column (xmin, ymin)-(xmax, ymax) left
 // after cutting out every wall that ends in it; h the half wall thickness.
 // Walls far from the column are passed over before their outline is worked
-// out; everyPair works out every wall's outline, as a check of the former.
+// out (with `near`, the index of `walls`, without being looked at);
+// everyPair works out every wall's outline, as a check of the former.
 std::vector<Seg> RcRectPieces(const Column& rect, const std::vector<Wall>& walls, int16_t h, const Policy& policy,
-                              bool everyPair = false);
+                              bool everyPair = false, const WallIndex* near = nullptr);
 // The arcs (start, end radians, plan axes) of a round column left after the
 // cuts; deleted arcs are (0, 0). Far walls passed over as RcRectPieces.
 std::vector<std::pair<double, double>> RcCircleArcs(int16_t cx, int16_t cy, int16_t r, const std::vector<Wall>& walls,
-                                                    int16_t h, const Policy& policy, bool everyPair = false);
+                                                    int16_t h, const Policy& policy, bool everyPair = false,
+                                                    const WallIndex* near = nullptr);
 
 // The steps of the column cutting.
 double VecAngle(double dx, double dy, double pi);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -62,6 +63,84 @@ TEST(BoxGrid, NamesExactlyTheBoxesMeetingAQueryAscendingAndOnce) {
             }
         }
     }
+}
+
+// A segment query names exactly the boxes (widened by w) the segment
+// crosses, with the spans of t where it crosses them, as trying each box's
+// span does (an id filed twice: the union of its spans): random boxes as above, segments
+// long and short, slanting, level, upright and of no length, some passing
+// a box's corner within w.
+TEST(BoxGrid, SegmentQueryNamesExactlyTheBoxesItCrosses) {
+    std::mt19937 rng(41);
+    std::uniform_int_distribution<int> pos(-3000, 3000), size(0, 400), pick(0, 9), near(-6, 6);
+    int met = 0;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<BoxGrid::Box> boxes;
+        for (int i = 0; i < 300; ++i) {
+            const double x = pos(rng), y = pos(rng);
+            const int kind = pick(rng);
+            const double w = kind == 0 ? 0 : kind == 1 ? 6000 : size(rng), h = kind == 2 ? 0 : size(rng);
+            boxes.push_back({x, y, x + w, y + h, kind == 3 && i > 0 ? i - 1 : i});
+        }
+        BoxGrid fixed(round == 0 ? 64 : 512, round == 1 ? 4 : 64);
+        for (const auto& b : boxes) fixed.Add(b.x0, b.y0, b.x1, b.y1, b.id);
+        const BoxGrid chosen = BoxGrid::Over(boxes);
+        for (int t = 0; t < 400; ++t) {
+            double ax = pos(rng), ay = pos(rng), bx = pos(rng), by = pos(rng);
+            switch (t % 5) {
+            case 0: by = ay; break;
+            case 1: bx = ax; break;
+            case 2: bx = ax + near(rng), by = ay + near(rng); break;
+            case 3: {  // towards a box's corner, passing it within a few units
+                const BoxGrid::Box& b = boxes[size_t(t) % boxes.size()];
+                bx = 2 * b.x1 - ax + near(rng), by = 2 * b.y0 - ay + near(rng);
+                break;
+            }
+            default: break;
+            }
+            const double w = t % 3 == 0 ? 0 : 2;
+            // Each id with the union of its boxes' spans.
+            std::map<int, std::pair<double, double>> want, wantBack;
+            for (const auto& b : boxes) {
+                double t0, t1;
+                const bool boxMeets = b.x1 + w >= std::min(ax, bx) && std::max(ax, bx) >= b.x0 - w &&
+                                      b.y1 + w >= std::min(ay, by) && std::max(ay, by) >= b.y0 - w;
+                for (auto* m : {&want, &wantBack}) {
+                    const bool back = m == &wantBack;
+                    if (!boxMeets || !BoxGrid::SegmentSpan(back ? bx : ax, back ? by : ay, back ? ax : bx, back ? ay : by, b.x0 - w,
+                                              b.y0 - w, b.x1 + w, b.y1 + w, t0, t1))
+                        continue;
+                    const auto [it, fresh] = m->insert({b.id, {t0, t1}});
+                    if (!fresh) it->second = {std::min(it->second.first, t0), std::max(it->second.second, t1)};
+                }
+            }
+            met += int(want.size());
+            std::vector<BoxGrid::Crossing> got;
+            const auto same = [](const std::vector<BoxGrid::Crossing>& g, const std::map<int, std::pair<double, double>>& m) {
+                std::map<int, std::pair<double, double>> seen;
+                for (size_t i = 0; i < g.size(); ++i) {
+                    if (i > 0 && g[i - 1].id >= g[i].id) return false;  // ascending, each once
+                    seen[g[i].id] = {g[i].t0, g[i].t1};
+                }
+                return seen == m;
+            };
+            ASSERT_TRUE(fixed.MeetingSegment(ax, ay, bx, by, w, got));
+            EXPECT_TRUE(same(got, want)) << "round " << round << " query " << t;
+            ASSERT_TRUE(chosen.MeetingSegment(bx, by, ax, ay, w, got));
+            EXPECT_TRUE(same(got, wantBack)) << "round " << round << " query " << t;
+        }
+    }
+    EXPECT_GT(met, 3000);
+    // The span: the part of the segment within the box, ends included.
+    double t0, t1;
+    EXPECT_TRUE(BoxGrid::SegmentSpan(-10, 5, 30, 5, 0, 0, 10, 10, t0, t1));
+    EXPECT_DOUBLE_EQ(t0, 0.25);
+    EXPECT_DOUBLE_EQ(t1, 0.5);
+    EXPECT_TRUE(BoxGrid::SegmentSpan(-10, -10, 0, 0, 0, 0, 10, 10, t0, t1));  // touches a corner
+    EXPECT_DOUBLE_EQ(t0, 1);
+    EXPECT_FALSE(BoxGrid::SegmentSpan(-10, 1, 1, 12, 0, 0, 10, 10, t0, t1));   // passes the corner outside
+    std::vector<BoxGrid::Crossing> got;
+    EXPECT_FALSE(BoxGrid(10).MeetingSegment(NAN, 0, 1, 1, 0, got));
 }
 
 // Edges count as meeting; empty boxes and boxes or queries that are not

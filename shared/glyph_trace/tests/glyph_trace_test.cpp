@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace shared::glyph_trace;
 
 namespace {
@@ -90,6 +92,40 @@ TEST(GlyphTrace, RealCharacterFromTheScreenFont) {
     // The cache gives the same raster as a fresh drawing.
     const GlyphRaster fresh = RasterizeGlyph(QStringLiteral("口"), 15, false);
     EXPECT_EQ(fresh.cells, r.cells);
+}
+
+// A character plotted again (its runs kept) writes what tracing a fresh
+// raster writes: both cell sizes and sizes bounded to 1..19, upright and
+// turned, the kept runs forgotten with the rasters.
+TEST(GlyphTrace, KeptRunsPlotAsAFreshTrace) {
+    testing_support::TempProgramFolder tmp;
+    const auto plot = [&](const char* name, const std::function<void(shared::plot::PlotFile&)>& draw) {
+        shared::plot::PlotFile f({3, 2, 2, 1});
+        f.Open(tmp.file(QString::fromLatin1(name)));
+        draw(f);
+        f.Close();
+        return testing_support::ReadAll(tmp.file(QString::fromLatin1(name)));
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const QString ch : {QStringLiteral("口"), QStringLiteral("梁"), QStringLiteral("A")})
+            for (int n : {15, 19, 0, 40}) {
+                GlyphPlace p;
+                p.bx = 100 + n;
+                p.by = 50;
+                p.n = n;
+                p.d = n % 2 ? 2 : 1;
+                const QByteArray kept = plot("KEPT.GL", [&](shared::plot::PlotFile& f) {
+                    GlyphPlot(f, ch, p);
+                    GlyphPlot(f, ch, p);
+                });
+                const QByteArray fresh = plot("FRESH.GL", [&](shared::plot::PlotFile& f) {
+                    for (int k = 0; k < 2; ++k) GlyphPlotRaster(f, RasterizeGlyph(ch, n, false), p);
+                });
+                if (n == 15 || n == 19) EXPECT_GT(fresh.count("PD"), 4) << n;
+                EXPECT_EQ(kept, fresh) << n;
+            }
+        ClearGlyphCache();
+    }
 }
 
 TEST(GlyphTrace, PlotWritesAMoveAndAStrokePerRun) {

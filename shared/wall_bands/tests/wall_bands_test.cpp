@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 namespace shared::wall_bands {
 namespace {
@@ -310,7 +311,8 @@ TEST(WallBands, FootingPolicyLinesCapsAndConnections) {
 }
 
 // The column cuts pass over walls far from the column before working out
-// their outlines: on walls ending in, crossing, grazing and missing the
+// their outlines, and with the walls filed by place do not look at them at
+// all: on walls ending in, crossing, grazing and missing the
 // columns, thick and thin, plain and single precision, and walls reaching
 // the ends of the 16-bit range (whose outline cannot be worked out), the
 // pieces, the arcs and the failures agree with working out every wall.
@@ -337,17 +339,21 @@ TEST(WallBands, ColumnCutsPassOverFarWallsAsEveryWallGives) {
         {"negative half wall", 600, -40, 0, &P},
         {"by the top of the range", 800, 60, 32400, &P},
         {"by the bottom of the range", 800, 60, -32400, &single},
+        {"far from the top of the range", 3000, 60, 30500, &P},
     };
-    const auto pieces = [&](const Column& c, const std::vector<Wall>& w, int16_t h, const Policy& p, bool all) {
+    // Each with the walls looked up by place too.
+    const auto pieces = [&](const Column& c, const std::vector<Wall>& w, int16_t h, const Policy& p, bool all,
+                            const WallIndex* near = nullptr) {
         try {
-            return std::make_pair(RcRectPieces(c, w, h, p, all), 0);
+            return std::make_pair(RcRectPieces(c, w, h, p, all, near), 0);
         } catch (const base::RunError& e) {
             return std::make_pair(std::vector<Seg>{}, e.number());
         }
     };
-    const auto arcs = [&](const Column& c, const std::vector<Wall>& w, int16_t h, const Policy& p, bool all) {
+    const auto arcs = [&](const Column& c, const std::vector<Wall>& w, int16_t h, const Policy& p, bool all,
+                          const WallIndex* near = nullptr) {
         try {
-            return std::make_pair(RcCircleArcs(c.x1, c.y1, c.x2, w, h, p, all), 0);
+            return std::make_pair(RcCircleArcs(c.x1, c.y1, c.x2, w, h, p, all, near), 0);
         } catch (const base::RunError& e) {
             return std::make_pair(std::vector<std::pair<double, double>>{}, e.number());
         }
@@ -368,12 +374,15 @@ TEST(WallBands, ColumnCutsPassOverFarWallsAsEveryWallGives) {
                 if (i % 7 == 2) w.ex = w.sx;                                                     // upright
                 walls.push_back(w);
             }
+            const WallIndex index = WallIndex::Of(walls);
             const auto fastR = pieces(rect, walls, k.h, *k.policy, false);
             const auto allR = pieces(rect, walls, k.h, *k.policy, true);
             EXPECT_EQ(fastR, allR) << k.what << " round " << round;
+            EXPECT_EQ(pieces(rect, walls, k.h, *k.policy, false, &index), allR) << k.what << " round " << round;
             const auto fastC = arcs(round16, walls, k.h, *k.policy, false);
             const auto allC = arcs(round16, walls, k.h, *k.policy, true);
             EXPECT_EQ(fastC, allC) << k.what << " round " << round;
+            EXPECT_EQ(arcs(round16, walls, k.h, *k.policy, false, &index), allC) << k.what << " round " << round;
             cut += allR.first.size() != 4 || allC.first.size() != 1;
             failed += allR.second != 0 || allC.second != 0;
         }
@@ -381,6 +390,74 @@ TEST(WallBands, ColumnCutsPassOverFarWallsAsEveryWallGives) {
     // The cases do reach cuts and failures, so the comparison means something.
     EXPECT_GT(cut, 40);
     EXPECT_GT(failed, 0);
+}
+
+// The columns filed by place clip a segment as trying every column does:
+// rectangles and circles (negative radii among them) crowded so that they
+// overlap, segments with one end, both ends or neither inside, ends moved
+// from column to column; and plans spread over the whole 16-bit range, where
+// a round column's distance to a far end stops the run (the same error).
+TEST(WallBands, ColumnsByPlaceClipAsEveryColumn) {
+    std::uint32_t seed = 4242;
+    const auto next = [&](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
+    };
+    const auto clip = [](Seg s, const std::vector<Column>& c, const ColumnIndex* near) {
+        try {
+            const bool kept = ClipAtColumns(s, c, P, near);
+            return std::make_tuple(kept, s.x1, s.y1, s.x2, s.y2, 0);
+        } catch (const base::RunError& e) {
+            return std::make_tuple(false, int16_t(0), int16_t(0), int16_t(0), int16_t(0), e.number());
+        }
+    };
+    int moved = 0, deleted = 0, failed = 0;
+    for (int round = 0; round < 60; ++round) {
+        const int spread = round % 6 == 5 ? 32000 : 2000;
+        std::vector<Column> columns;
+        for (int k = 0; k < 25; ++k) {
+            const int cx = next(-spread, spread), cy = next(-spread, spread), r = next(-20, 300);
+            if (k % 3 == 0) columns.push_back({int16_t(cx), int16_t(cy), int16_t(r), 0, 17});
+            else columns.push_back({int16_t(cx - r), int16_t(cy - next(0, 300)), int16_t(cx + next(0, 300)), int16_t(cy + r), 16});
+        }
+        const ColumnIndex index = ColumnIndex::Of(columns);
+        for (int i = 0; i < 80; ++i) {
+            const Column& a = columns[size_t(next(0, 24))];
+            const Column& b = columns[size_t(next(0, 24))];
+            const auto near = [&](const Column& c) { return int16_t(std::clamp(c.x1 + next(-300, 300), -32768, 32767)); };
+            const auto nearY = [&](const Column& c) { return int16_t(std::clamp(c.y1 + next(-300, 300), -32768, 32767)); };
+            const Seg s{near(a), nearY(a), i % 4 == 0 ? near(a) : near(b), i % 4 == 0 ? nearY(a) : nearY(b)};
+            const auto every = clip(s, columns, nullptr);
+            EXPECT_EQ(clip(s, columns, &index), every) << round << " " << i;
+            failed += std::get<5>(every) != 0;
+            deleted += !std::get<0>(every) && std::get<5>(every) == 0;
+            moved += std::get<0>(every) && (std::get<1>(every) != s.x1 || std::get<2>(every) != s.y1 ||
+                                            std::get<3>(every) != s.x2 || std::get<4>(every) != s.y2);
+        }
+    }
+    EXPECT_GT(moved, 200);
+    EXPECT_GT(deleted, 50);
+    EXPECT_GT(failed, 10);
+    // A floor of walls on a grid with columns at the crossings and between
+    // them, outlined with the columns by place and with every column.
+    BandFloor f;
+    for (int r = 0; r <= 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            f.walls.push_back({int16_t(c * 300), int16_t(r * 300), int16_t((c + 1) * 300), int16_t(r * 300), int16_t(f.walls.size() + 1)});
+            f.walls.push_back({int16_t(r * 300), int16_t(c * 300), int16_t(r * 300), int16_t((c + 1) * 300), int16_t(f.walls.size() + 1)});
+        }
+    for (int k = 0; k < 40; ++k) {
+        const int16_t x = int16_t(150 * next(0, 16)), y = int16_t(150 * next(0, 16));
+        f.columns.push_back(k % 2 ? ColumnOf(17, x, y, next(2, 9), 0) : ColumnOf(16, x, y, next(2, 9), next(2, 9)));
+    }
+    const Policy dxf = DxfLike();
+    for (const Policy* p : {&P, &dxf}) {
+        std::vector<Seg> byPlace, every;
+        OutlineWalls(f, Hwu, *p, [&](const Seg& s) { byPlace.push_back(s); });
+        OutlineWalls(f, Hwu, *p, [&](const Seg& s) { every.push_back(s); }, true);
+        EXPECT_EQ(byPlace, every);
+        EXPECT_GT(every.size(), 250u);
+    }
 }
 
 // The walls of a junction looked up by the point give the lines that looking

@@ -332,6 +332,147 @@ bool Examined(const Piece& l, const Polygon& q) {
            Overlaps(ya, yb, std::min(y1, y4) - 30, std::max(y1, y4) + 30);
 }
 
+// A polygon's box as PolygonGrid files it: its extent widened by 2, and
+// for a polygon with a level edge of 9 or less (taken along y, where its
+// range is a single value, so that it meets a line anywhere along its own)
+// every x (`level`). False for no vertex.
+bool FiledBox(const Polygon& q, shared::geometry::BoxGrid::Box& box, bool& level) {
+    if (q.empty()) return false;
+    double x0 = q[0].x, y0 = q[0].y, x1 = x0, y1 = y0;
+    for (const Pt& v : q) x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+    level = false;
+    for (size_t i = 0; i < q.size(); ++i) {
+        const Pt& u = q[i];
+        const Pt& w = q[(i + 1) % q.size()];
+        level = level || (u.y == w.y && std::fabs(u.x - w.x) <= 9);
+    }
+    box = level ? shared::geometry::BoxGrid::Box{-1e9, y0 - 2, 1e9, y1 + 2, 0}
+                : shared::geometry::BoxGrid::Box{x0 - 2, y0 - 2, x1 + 2, y1 + 2, 0};
+    return true;
+}
+
+// How far beyond a filed box a line's pieces are still looked at: what a
+// polygon cuts lies within its box; the margin covers the rounding of the
+// pieces' ends, which lie on the line only within it.
+constexpr double kAlong = 2;
+
+// The polygons near one line a-b, for its pieces to find in table order
+// only those near themselves. Each polygon comes with the range [t0, t1]
+// of a + t (b - a) within its filed box widened by kAlong. With few, a
+// piece looks through them all; with more, the range 0..1 is cut into
+// buckets and a tree over the buckets files each polygon under the nodes
+// that cover its buckets exactly, each node also listing those filed in
+// the nodes below it: Next() then takes O(log^2) steps however many
+// polygons lie along the line.
+class LineBands {
+public:
+    // The polygons the grid found along a-b (their boxes widened by
+    // kAlong), in table order; the vector is taken over.
+    void Reset(const Pt& a, const Pt& b, std::vector<shared::geometry::BoxGrid::Crossing>& crossings) {
+        a_ = a, d_ = {b.x - a.x, b.y - a.y};
+        bands_.swap(crossings);
+        if (bands_.size() <= kFew) return;
+        buckets_ = bands_.size();
+        size_ = 1;
+        while (size_ < buckets_) size_ *= 2;
+        // Two passes over the filing: the lists' lengths, then their entries
+        // (in table order, so that each list stays sorted).
+        hereAt_.assign(2 * size_ + 1, 0), subAt_.assign(2 * size_ + 1, 0);
+        const auto file = [&](bool fill) {
+            hereNext_.assign(hereAt_.begin(), hereAt_.end()), subNext_.assign(subAt_.begin(), subAt_.end());
+            lastSub_.assign(2 * size_, -1);
+            for (size_t k = 0; k < bands_.size(); ++k) {
+                const auto put = [&](size_t node) {
+                    if (fill) here_[hereNext_[node]++] = int(k);
+                    else ++hereAt_[node + 1];
+                    for (size_t up = node; up >= 1 && lastSub_[up] != int(k); up /= 2) {
+                        lastSub_[up] = int(k);
+                        if (fill) sub_[subNext_[up]++] = int(k);
+                        else ++subAt_[up + 1];
+                    }
+                };
+                for (size_t l = Bucket(bands_[k].t0) + size_, r = Bucket(bands_[k].t1) + size_ + 1; l < r;
+                     l /= 2, r /= 2) {
+                    if (l & 1) put(l++);
+                    if (r & 1) put(--r);
+                }
+            }
+        };
+        file(false);
+        for (size_t i = 1; i <= 2 * size_; ++i) hereAt_[i] += hereAt_[i - 1], subAt_[i] += subAt_[i - 1];
+        here_.resize(hereAt_[2 * size_]), sub_.resize(subAt_[2 * size_]);
+        file(true);
+    }
+
+    // The piece's range of t (it lies on a-b).
+    std::pair<double, double> Span(const Piece& p) const {
+        const double n = d_.x * d_.x + d_.y * d_.y;
+        const double ta = ((p.a.x - a_.x) * d_.x + (p.a.y - a_.y) * d_.y) / n;
+        const double tb = ((p.b.x - a_.x) * d_.x + (p.b.y - a_.y) * d_.y) / n;
+        return {std::min(ta, tb), std::max(ta, tb)};
+    }
+
+    // The first polygon after position `after` (-1: from the first) whose
+    // range may meet the range u of a piece (Meets tells for sure); -1 when
+    // none. Positions, not ids: Id() gives the id.
+    int Next(int after, std::pair<double, double> u) const {
+        if (bands_.size() <= kFew) {
+            for (size_t k = size_t(after + 1); k < bands_.size(); ++k)
+                if (Meets(int(k), u)) return int(k);
+            return -1;
+        }
+        const auto [u0, u1] = u;
+        int best = -1;
+        const auto first = [&](const std::vector<int>& list, const std::vector<size_t>& at, size_t node) {
+            const auto b = list.begin() + std::ptrdiff_t(at[node]), e = list.begin() + std::ptrdiff_t(at[node + 1]);
+            const auto it = std::upper_bound(b, e, after);
+            if (it != e && (best < 0 || *it < best)) best = *it;
+        };
+        const size_t lo = Bucket(u0), hi = Bucket(u1);
+        for (size_t node = lo + size_; node >= 1; node /= 2) first(here_, hereAt_, node);
+        for (size_t node = hi + size_; node >= 1; node /= 2) first(here_, hereAt_, node);
+        for (size_t l = lo + size_, r = hi + size_ + 1; l < r; l /= 2, r /= 2) {
+            if (l & 1) first(sub_, subAt_, l++);
+            if (r & 1) first(sub_, subAt_, --r);
+        }
+        return best;
+    }
+
+    // Whether the range of the polygon at position k meets the range u.
+    bool Meets(int k, std::pair<double, double> u) const {
+        return bands_[size_t(k)].t0 <= u.second && u.first <= bands_[size_t(k)].t1;
+    }
+    int Id(int k) const { return bands_[size_t(k)].id; }
+
+    // Whether the polygon at position k meets the piece (range u) only
+    // within 14 (in x and in y) of one of its ends, and its box misses the
+    // piece's middle: CutByPolygon then drops every crossing it finds (as
+    // within 15 of an end) and keeps the piece whole (its middle lies
+    // outside), so the piece need not try it. This passes over the polygon
+    // whose edge a piece starts or ends on.
+    bool OnlyAtAnEnd(int k, std::pair<double, double> u) const {
+        const auto& q = bands_[size_t(k)];
+        const double middle = (u.first + u.second) / 2;
+        if (q.t0 <= middle && middle <= q.t1) return false;
+        const double reach = 14 / std::max(std::fabs(d_.x), std::fabs(d_.y));
+        return std::min(u.second, q.t1) - u.first <= reach || u.second - std::max(u.first, q.t0) <= reach;
+    }
+
+private:
+    // Up to this many, a piece looks through them all.
+    static constexpr size_t kFew = 16;
+    size_t Bucket(double t) const {
+        const double k = std::floor(t * double(buckets_));
+        return !(k > 0) ? 0 : k >= double(buckets_) ? buckets_ - 1 : size_t(k);
+    }
+
+    Pt a_, d_;
+    std::vector<shared::geometry::BoxGrid::Crossing> bands_;
+    size_t buckets_ = 1, size_ = 1;
+    std::vector<int> here_, sub_, lastSub_;
+    std::vector<size_t> hereAt_, subAt_, hereNext_, subNext_;
+};
+
 }  // namespace
 
 void ClipLineByPolygons(const Pt& a, const Pt& b, const std::vector<Polygon>& polygons, bool prefilter,
@@ -353,12 +494,17 @@ void ClipLineByPolygons(const Pt& a, const Pt& b, const std::vector<Polygon>& po
         if (line.a.x == 0 && line.a.y == 0 && line.b.x == 0 && line.b.y == 0) return;
         sink(line.a, line.b);
     };
-    // Every piece lies on a-b, so a polygon whose box misses a-b's leaves a
-    // piece as it is, unless the piece is short: the first polygon tried
-    // then drops it whatever its place.
-    std::vector<int> close;
-    if (near) near->Meeting(std::min(a.x, b.x) - 2, std::min(a.y, b.y) - 2, std::max(a.x, b.x) + 2,
-                            std::max(a.y, b.y) + 2, close);
+    // Every piece lies on a-b, and a polygon cuts a piece only within its
+    // box: one whose box the piece misses leaves it as it is, unless the
+    // piece is short (the first polygon tried then drops it whatever its
+    // place). So each piece tries, in table order, only the polygons whose
+    // boxes lie along its own stretch of a-b.
+    LineBands along;
+    if (near) {
+        std::vector<shared::geometry::BoxGrid::Crossing> close;
+        near->MeetingSegment(a.x, a.y, b.x, b.y, kAlong, close);
+        along.Reset(a, b, close);
+    }
     const auto shortPiece = [](const Piece& l) { return std::fabs(l.a.x - l.b.x) < 15 && std::fabs(l.a.y - l.b.y) < 15; };
     const auto clip = [&](Piece line) {
         if (!near) {
@@ -367,8 +513,11 @@ void ClipLineByPolygons(const Pt& a, const Pt& b, const std::vector<Polygon>& po
             return hand(line);
         }
         size_t from = 0;
-        for (int c : close) {
-            if (shortPiece(line)) break;
+        for (int k = -1; !shortPiece(line);) {
+            const std::pair<double, double> u = along.Span(line);
+            if ((k = along.Next(k, u)) < 0) break;
+            if (!along.Meets(k, u) || along.OnlyAtAnEnd(k, u)) continue;
+            const int c = along.Id(k);
             if (!cut(line, polygons[size_t(c)])) return;
             from = size_t(c) + 1;
         }
@@ -384,27 +533,14 @@ void ClipLineByPolygons(const Pt& a, const Pt& b, const std::vector<Polygon>& po
 shared::geometry::BoxGrid PolygonGrid(const std::vector<Polygon>& polygons) {
     std::vector<shared::geometry::BoxGrid::Box> boxes, levels;
     for (size_t k = 0; k < polygons.size(); ++k) {
-        const Polygon& q = polygons[k];
-        if (q.empty()) continue;
-        double x0 = q[0].x, y0 = q[0].y, x1 = x0, y1 = y0;
-        for (const Pt& v : q) x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
-        // A level edge of 9 or less is taken along y, where its range is a
-        // single value: it meets a line anywhere along its own, so such a
-        // polygon is tried by every line.
-        bool level = false;
-        for (size_t i = 0; i < q.size(); ++i) {
-            const Pt& u = q[i];
-            const Pt& w = q[(i + 1) % q.size()];
-            level = level || (u.y == w.y && std::fabs(u.x - w.x) <= 9);
-        }
-        if (level) {
-            levels.push_back({-1e9, y0 - 2, 1e9, y1 + 2, int(k)});
-            continue;
-        }
-        boxes.push_back({x0 - 2, y0 - 2, x1 + 2, y1 + 2, int(k)});
+        shared::geometry::BoxGrid::Box b;
+        bool level;
+        if (!FiledBox(polygons[k], b, level)) continue;
+        b.id = int(k);
+        (level ? levels : boxes).push_back(b);  // too wide for a cell: kept apart
     }
     shared::geometry::BoxGrid grid = shared::geometry::BoxGrid::Over(boxes);
-    for (const auto& b : levels) grid.Add(b.x0, b.y0, b.x1, b.y1, b.id);  // too wide for a cell: kept apart
+    for (const auto& b : levels) grid.Add(b.x0, b.y0, b.x1, b.y1, b.id);
     return grid;
 }
 

@@ -84,8 +84,8 @@ void DrawFootingOutlines(Elems& elems, const Policy& policy, const LineSink& sin
 void ClipLineByPolygons(const Pt& a, const Pt& b, const std::vector<Polygon>& polygons, bool prefilter,
                         const LineSink& sink, const shared::geometry::BoxGrid* near = nullptr);
 // The polygons' boxes (widened by 2) filed for ClipLineByPolygons: with one,
-// only the polygons whose boxes meet the line's are tried, as far as what is
-// left of it is no shorter than 15 either way.
+// each piece of the line tries only the polygons whose boxes lie along its
+// own stretch of the line, as far as it is no shorter than 15 either way.
 shared::geometry::BoxGrid PolygonGrid(const std::vector<Polygon>& polygons);
 
 struct Piece {
@@ -108,9 +108,9 @@ std::pair<Pt, Pt> OffsetAt(const Pt& l1, const Pt& l2, const Pt& b, double h, in
 // The footing bands: 30 either side of each footing and 30 beyond its ends.
 std::vector<Polygon> FootingBands(const Elems& elems, const Policy& policy);
 
-// Every kind-15 line clipped by the footing bands, the bands near each line
-// looked up in a plan grid; everyPair tries every band, as a check of the
-// former.
+// Every kind-15 line clipped by the footing bands, the bands along each
+// piece of a line looked up in a plan grid; everyPair tries every band, as
+// a check of the former.
 void DrawSlabHatch(const Elems& elems, const Policy& policy, const LineSink& sink, bool everyPair = false);
 
 }  // namespace kiso

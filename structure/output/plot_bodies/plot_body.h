@@ -162,8 +162,11 @@ std::optional<std::array<int, 4>> KzSetubiExtent(int floor, int request, const K
 // The wall pass of the row's floor: outlined walls cut at the RC columns.
 void PlWallPass(KzBody& b, const shared::wall_bands::BandFloor& floor);
 shared::wall_bands::BandFloor KzBandFloor(int floor, int16_t module);
-// One plan element (PlanElementTable of b.floor, element e) by its kind.
-void PlPlanElement(KzBody& b, int e, const shared::wall_bands::BandFloor& walls);
+// One plan element (PlanElementTable of b.floor, element e) by its kind;
+// an RC column asks `near` (the index of walls.walls), when given, for the
+// walls near it.
+void PlPlanElement(KzBody& b, int e, const shared::wall_bands::BandFloor& walls,
+                   const shared::wall_bands::WallIndex* near = nullptr);
 void PlAnnotation(KzBody& b, int e);
 void PlStairOutline(KzBody& b, int e);
 // One equipment element of b.floor by the sheet's kind map.

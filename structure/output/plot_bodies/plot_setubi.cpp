@@ -55,25 +55,25 @@ void PlWallPass(KzBody& b, const wb::BandFloor& floor) {
 
 namespace {
 
-void RcColumnSquare(KzBody& b, int e, const wb::BandFloor& walls) {
+void RcColumnSquare(KzBody& b, int e, const wb::BandFloor& walls, const wb::WallIndex* near) {
     const int f = b.floor;
     const double w = Plan(6, f, e) / static_cast<double>(b.module) * 48;
     const double d = Plan(7, f, e) / static_cast<double>(b.module) * 48;
     const wb::Column c = wb::ColumnOf(16, Plan(1, f, e), Plan(2, f, e), w, d);
     const int16_t h = base::CInt(b.halfWall * 10);
-    for (const wb::Seg& s : wb::RcRectPieces(c, walls.walls, h, KzWallPolicy())) {
+    for (const wb::Seg& s : wb::RcRectPieces(c, walls.walls, h, KzWallPolicy(), false, near)) {
         if (s.x1 == 0 && s.y1 == 0 && s.x2 == 0 && s.y2 == 0) continue;
         b.SegTenths(static_cast<float>(s.x1 - b.RowMinX), static_cast<float>(s.y1 - b.RowMinY),
                     static_cast<float>(s.x2 - b.RowMinX), static_cast<float>(s.y2 - b.RowMinY));
     }
 }
 
-void RcColumnRound(KzBody& b, int e, const wb::BandFloor& walls) {
+void RcColumnRound(KzBody& b, int e, const wb::BandFloor& walls, const wb::WallIndex* near) {
     const int f = b.floor;
     const double a = Plan(6, f, e) / static_cast<double>(b.module) * 48;
     const int16_t cx = Plan(1, f, e), cy = Plan(2, f, e);
     const int16_t h = base::CInt(b.halfWall * 10);
-    const auto arcs = wb::RcCircleArcs(cx, cy, base::CInt(10 * a), walls.walls, h, KzWallPolicy());
+    const auto arcs = wb::RcCircleArcs(cx, cy, base::CInt(10 * a), walls.walls, h, KzWallPolicy(), false, near);
     for (const auto& [a1, a2] : arcs) {
         const int16_t A1 = base::CInt(180 / b.pi * (2 * b.pi - a2) * 10);
         const int16_t A2 = base::CInt(180 / b.pi * (2 * b.pi - a1) * 10);
@@ -89,7 +89,7 @@ void RcColumnRound(KzBody& b, int e, const wb::BandFloor& walls) {
 
 }  // namespace
 
-void PlPlanElement(KzBody& b, int e, const wb::BandFloor& walls) {
+void PlPlanElement(KzBody& b, int e, const wb::BandFloor& walls, const wb::WallIndex* near) {
     const int f = b.floor;
     if (Plan(5, f, e) == 0) return;
     b.ElemX1 = static_cast<float>(Plan(1, f, e) - b.RowMinX);
@@ -114,8 +114,8 @@ void PlPlanElement(KzBody& b, int e, const wb::BandFloor& walls) {
     case 13: return PlHColumnTurned(b);
     case 14: return PlHollowColumn(b);
     case 15: return PlRoundColumn(b);
-    case 16: return RcColumnSquare(b, e, walls);
-    case 17: return RcColumnRound(b, e, walls);
+    case 16: return RcColumnSquare(b, e, walls, near);
+    case 17: return RcColumnRound(b, e, walls, near);
     case 18: return PlBayWall(b);
     default: return;  // 1 walls (the wall pass), 3 plain columns, others
     }
@@ -366,6 +366,7 @@ void KzSetubiDraw(KzBody& b, int request, base::Trap& trap) {
         if (trap.left()) return;
     }
     if (!trap.step([&] { PlWallPass(b, walls); }) && trap.left()) return;
+    const wb::WallIndex near = wb::WallIndex::Of(walls.walls);
     const auto each = [&](int count, const std::function<void(int)>& draw) {
         for (int e = 1; e <= count - 1; ++e) {
             if (!trap.step([&] { draw(e); }) && trap.left()) return false;
@@ -373,7 +374,7 @@ void KzSetubiDraw(KzBody& b, int request, base::Trap& trap) {
         }
         return true;
     };
-    if (!each(Count(PlanElementCount, f), [&](int e) { PlPlanElement(b, e, walls); })) return;
+    if (!each(Count(PlanElementCount, f), [&](int e) { PlPlanElement(b, e, walls, &near); })) return;
     if (!each(Count(SymbolElementCount, f), [&](int e) { PlAnnotation(b, e); })) return;
     if (!each(Count(RoomCount, f), [&](int e) { PlStairOutline(b, e); })) return;
     const int n = f >= 0 && f <= 5 ? b.ctx.equipment.next[f] : 1;

@@ -4,6 +4,13 @@
 #include "structure/output/foundation/kiso_kernel.h"
 
 #include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "platform/msgbox.h"
+#include "structure/foundation/kiso_table.h"
+#include "structure/shell/state.h"
+#include "structure/storage/drawing_files.h"
+#include "structure/storage/tables.h"
+#include "tools/projgen/house_gen.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +242,81 @@ TEST(KisoKernel, HatchBandsNearAgreeWithEveryBand) {
     EXPECT_GT(cut, 30);
 }
 
+// A foundation plan generated from a house (the full house, plain and
+// tiled 2 x 2), split as the sheet splits it, under one slab hatched
+// over the whole plan by long lines: slanting both ways, level and upright,
+// through the footings' junctions and along their bands. Each line crosses
+// many bands, and its pieces find the bands along themselves: the lines
+// come out as trying every band gives them, piece for piece in the same
+// order, on both policies.
+TEST(KisoKernel, LongHatchOverAGeneratedPlanAsEveryBand) {
+    const projgen::House house = projgen::ParseHouse(QString::fromUtf8(
+        testing_support::ReadAll(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")))));
+    for (int n : {1, 2}) {
+        testing_support::TempProgramFolder tp;
+        ResetStartState();
+        InitTables();
+        const projgen::House tiled = projgen::TileHouse(house, n, n);
+        projgen::WriteHouse(tiled, tp.dataPath());
+        StructStringTable(1) = tp.dataPath();
+        ProjectCode = tiled.code;
+        platform::ScriptedMsgBoxes boxes;
+        StructFileRequest = 2;
+        KozoLoad();
+        AllocateTable(StructTable::Foundation);
+        KisoDrawSink = nullptr;
+        KisoGen();
+        Elems e;
+        for (int i = 1; i < FoundationLast(); ++i) {
+            const FoundationRecord5 r = FoundationElement(i);
+            e.push_back({int16_t(r[1]), int16_t(r[2]), int16_t(r[3]), int16_t(r[4]), int16_t(r[5])});
+        }
+        kiso::SplitFootingsAtCrossings(e);
+        int footings = 0, x0 = 32767, y0 = 32767, x1 = -32768, y1 = -32768;
+        for (const Elem& g : e) {
+            if (!kiso::IsFooting(g.kind)) continue;
+            ++footings;
+            x0 = std::min({x0, int(g.x1), int(g.x2)}), x1 = std::max({x1, int(g.x1), int(g.x2)});
+            y0 = std::min({y0, int(g.y1), int(g.y2)}), y1 = std::max({y1, int(g.y1), int(g.y2)});
+        }
+        const std::string what = "tiled " + std::to_string(n);
+        ASSERT_GT(footings, 20 * n * n) << what;
+        const size_t first = e.size();
+        const auto add = [&](int ax, int ay, int bx, int by) {
+            e.push_back({int16_t(ax), int16_t(ay), int16_t(bx), int16_t(by), 15});
+        };
+        // Slanting at 45 degrees both ways, 91 apart (so that some pass
+        // through junctions and ends), from edge to edge of the plan.
+        for (int k = x0 - y1 - 50; k <= x1 - y0 + 50; k += 91) add(x0 - 50, x0 - 50 - k, x1 + 50, x1 + 50 - k);
+        for (int k = x0 + y0 - 50; k <= x1 + y1 + 50; k += 91) add(x0 - 50, k - x0 + 50, x1 + 50, k - x1 - 50);
+        // Gentle and steep slopes, and level and upright lines on and
+        // beside the footings' own lines.
+        for (int k = 0; k < 12; ++k) {
+            const int y = y0 + (y1 - y0) * k / 11, x = x0 + (x1 - x0) * k / 11;
+            add(x0 - 50, y, x1 + 50, y + 300), add(x, y0 - 50, x - 250, y1 + 50);
+            add(x0 - 50, y + k % 3 * 25, x1 + 50, y + k % 3 * 25), add(x + k % 4 * 20, y0 - 50, x + k % 4 * 20, y1 + 50);
+        }
+        // Along footings, within their bands: level and upright ones across
+        // the whole plan, slanting ones beside them.
+        for (size_t i = 0; i < first; ++i) {
+            const Elem g = e[i];
+            if (!kiso::IsFooting(g.kind)) continue;
+            const int off = int(i % 3) * 20;
+            if (g.y1 == g.y2) add(x0 - 50, g.y1 + off, x1 + 50, g.y1 + off);
+            if (g.x1 == g.x2) add(g.x1 - off, y0 - 50, g.x1 - off, y1 + 50);
+            if (i % 7 == 0) add(g.x1 - 40, g.y1 - 40, g.x2 + 40, g.y2 + 40);
+        }
+        const size_t lines = e.size() - first;
+        for (const kiso::Policy& p : {kiso::PaperPolicy(), kiso::DxfPolicy()}) {
+            RawRec near, every;
+            kiso::DrawSlabHatch(e, p, near.sink());
+            kiso::DrawSlabHatch(e, p, every.sink(), true);
+            EXPECT_EQ(near.lines, every.lines) << what;
+            EXPECT_GT(every.lines.size(), 3 * lines) << what;  // cut into many pieces
+        }
+    }
+}
+
 // The clipping with a grid of the polygons against trying every polygon:
 // polygons of two vertices, squares and slanting quadrilaterals (some with
 // a level edge of 9 or less, which meets lines far outside its box), with and
@@ -265,6 +347,31 @@ TEST(KisoKernel, ClipByPolygonsNearAgreesWithEveryPolygon) {
             }
         }
     }
+    // Lines 15 to 40 long reaching into a square and a slanting
+    // quadrilateral from outside, level, upright and slanting, by 1 to 39:
+    // crossings within 15 of an end are dropped, and the line is kept whole,
+    // cut or dropped by where its middle lies.
+    const std::vector<kiso::Polygon> polys{{{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+                                           {{300, 0}, {400, 30}, {370, 130}, {270, 100}}};
+    const shared::geometry::BoxGrid grid = kiso::PolygonGrid(polys);
+    int kept = 0, dropped = 0;
+    for (int length = 15; length <= 40; ++length)
+        for (int in = 1; in < length; in += 2)
+            for (const auto& [x, y, dx, dy] : std::vector<std::array<double, 4>>{
+                     {0, 50, 1, 0}, {50, 0, 0, 1}, {0, 40, 1, 1}, {100, 60, -1, 1}, {285, 50, 1, 0}, {300, 1, 1, 1}}) {
+                const double k = std::max(std::fabs(dx), std::fabs(dy));
+                const Pt a{x - (length - in) * dx / k, y - (length - in) * dy / k}, b{x + in * dx / k, y + in * dy / k};
+                for (bool prefilter : {false, true}) {
+                    RawRec near, every;
+                    kiso::ClipLineByPolygons(a, b, polys, prefilter, near.sink(), &grid);
+                    kiso::ClipLineByPolygons(a, b, polys, prefilter, every.sink());
+                    EXPECT_EQ(near.lines, every.lines) << length << " " << in << " " << x;
+                    kept += every.lines.size() == 1 && every.lines[0] == std::array<double, 4>{a.x, a.y, b.x, b.y};
+                    dropped += every.lines.empty();
+                }
+            }
+    EXPECT_GT(kept, 50);
+    EXPECT_GT(dropped, 50);
 }
 
 // The split with each footing trying only the footings filed near it gives
