@@ -245,8 +245,9 @@ bool Clipper::Inside(double th, double tz) const {
 }
 
 bool Clipper::InsideOver(const Side* sides, int count, double th, double tz) const {
-    std::array<double, 16> ray{};
-    std::array<int, 16> atVertex{};  // the vertex of each ray that stands at T's h, 0 = none
+    // (Slots 1..rays are written before they are read.)
+    std::array<double, 16> ray;
+    std::array<int, 16> atVertex;  // the vertex of each ray that stands at T's h, 0 = none
     int rays = 0;
     for (int k = 0; k < count; ++k) {
         const Side& e = sides[k];
@@ -909,15 +910,14 @@ public:
         dFar_ = std::max(L.d1, L.d2);
         // A polygon switched off (seen edge-on by an earlier line) stays off.
         std::erase_if(always_, [this](int p) { return s_.polys[p].count == 0; });
-        mask_.assign(size_t(words_), 0);
-        if (!depthEnd_.empty()) {
+        if (depthEnd_.empty()) {
+            std::fill(mask_.begin(), mask_.end(), 0);
+        } else {
             // Depth: the first strip whose far end reaches the line's far end (all when none does).
             const size_t t = size_t(std::lower_bound(depthEnd_.begin(), depthEnd_.end(), dFar_) - depthEnd_.begin());
             const uint64_t* depth = t < depthEnd_.size() ? &depthSets_[t * size_t(words_)] : nullptr;
-            const uint64_t* h = h_.Union(hLo_, hHi_, words_);
-            const uint64_t* hb = h_.UnionSecond();
-            const uint64_t* z = z_.Union(zLo_, zHi_, words_);
-            const uint64_t* zb = z_.UnionSecond();
+            const auto [h, hb] = h_.Union(hLo_, hHi_);
+            const auto [z, zb] = z_.Union(zLo_, zHi_);
             for (int w = 0; w < words_; ++w) {
                 uint64_t m = (h[w] | hb[w]) & (z[w] | zb[w]);
                 if (depth) m &= depth[w];
@@ -984,15 +984,14 @@ private:
                     for (int w = 0; w < words; ++w)
                         At(k, t)[w] = At(k - 1, t)[w] | At(k - 1, t + (1 << (k - 1)))[w];
         }
-        // The union over the strips of [a, b]: the two halves' sets (the second by UnionSecond).
-        const uint64_t* Union(int a, int b, int words) {
+        // The union over the strips of [a, b], as the sets of two runs of
+        // 2^k strips that together cover them.
+        std::pair<const uint64_t*, const uint64_t*> Union(int a, int b) {
             const int t0 = Strip(a), t1 = Strip(b);
             int k = 0;
             while ((2 << k) <= t1 - t0 + 1) ++k;
-            second_ = At(k, t1 - (1 << k) + 1);
-            return At(k, t0);
+            return {At(k, t0), At(k, t1 - (1 << k) + 1)};
         }
-        const uint64_t* UnionSecond() const { return second_; }
 
     private:
         int Strip(int x) const { return x <= lo_ ? 0 : std::min((x - lo_) / width_, strips_ - 1); }
@@ -1000,7 +999,6 @@ private:
 
         int lo_ = 0, width_ = 1, strips_ = 1, levels_ = 1, words_ = 1;
         std::vector<uint64_t> table_;
-        const uint64_t* second_ = nullptr;
     };
 
     const Scene& s_;
