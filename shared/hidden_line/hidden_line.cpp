@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -187,7 +188,16 @@ private:
     // of one line.
     void SidesFor(double hLo, double hHi);
     int SidesOf(double hLo, double hHi, Side* out) const;
-    bool InsideOver(const Side* sides, int count, double th, double tz) const;
+    // What the inside test reads at one h: the heights of the vertices
+    // within the tolerance of it and of the rays (slots 1..rays).
+    struct Crossings {
+        std::array<double, 2 * Polygon::kVertexSlots> vertexZ;
+        int vertices = 0;
+        std::array<double, 16> ray;
+        int rays = 0;
+    };
+    void CrossingsAt(const Side* sides, int count, double th, Crossings& c) const;
+    bool InsideBy(const Crossings& c, double tz) const;
     double Keep(double x) const { return pol_.singlePrecision ? double(float(x)) : x; }
     bool Near(double x) const { return std::abs(x) <= tol_; }
     double Snap(double x) const { return Near(x) ? 0 : x; }
@@ -213,6 +223,8 @@ private:
     std::array<Side, Polygon::kVertexSlots> sides_;
     int sideCount_ = 0;
     double sidesLo_ = 1, sidesHi_ = 0;  // the range they were picked for (none yet)
+    mutable Crossings crossings_;       // at crossingsTh_ over sides_
+    mutable double crossingsTh_ = std::numeric_limits<double>::quiet_NaN();
     std::vector<HZ> crossBig_, orderBig_;
     HZ* cross_ = crossSmall_.data();
     HZ* order_ = orderSmall_.data();
@@ -236,50 +248,71 @@ int Clipper::SidesOf(double hLo, double hHi, Side* out) const {
 void Clipper::SidesFor(double hLo, double hHi) {
     sideCount_ = SidesOf(hLo, hHi, sides_.data());
     sidesLo_ = hLo, sidesHi_ = hHi;
+    crossingsTh_ = std::numeric_limits<double>::quiet_NaN();
 }
 
 bool Clipper::Inside(double th, double tz) const {
-    if (sidesLo_ <= th && th <= sidesHi_) return InsideOver(sides_.data(), sideCount_, th, tz);
+    if (sidesLo_ <= th && th <= sidesHi_) {
+        // The points of a vertical line share their h: its crossings are worked out once.
+        if (!(crossingsTh_ == th)) {
+            CrossingsAt(sides_.data(), sideCount_, th, crossings_);
+            crossingsTh_ = th;
+        }
+        return InsideBy(crossings_, tz);
+    }
     std::array<Side, Polygon::kVertexSlots> all;
-    return InsideOver(all.data(), SidesOf(th, th, all.data()), th, tz);
+    Crossings c;
+    CrossingsAt(all.data(), SidesOf(th, th, all.data()), th, c);
+    return InsideBy(c, tz);
 }
 
-bool Clipper::InsideOver(const Side* sides, int count, double th, double tz) const {
-    // (Slots 1..rays are written before they are read.)
-    std::array<double, 16> ray;
-    std::array<int, 16> atVertex;  // the vertex of each ray that stands at T's h, 0 = none
-    int rays = 0;
+// The test reads the sides at the point's h first: a vertex within the
+// tolerance of it in h, or a ray (where a side meets the vertical through
+// it), and then compares their heights with the point's. A point within the
+// tolerance of such a vertex or ray is inside, as is one with an odd number
+// of rays on each side.
+void Clipper::CrossingsAt(const Side* sides, int count, double th, Crossings& c) const {
+    std::array<int, 16> atVertex;  // the vertex of each ray that stands at T's h, 0 = none (slots 1..rays)
+    int& rays = c.rays;
+    rays = 0;
+    c.vertices = 0;
     for (int k = 0; k < count; ++k) {
         const Side& e = sides[k];
         const int i = e.i;
         const double hA = e.hA, zA = e.zA, hB = e.hB, zB = e.zB;
-        if ((Near(hA - th) && Near(zA - tz)) || (Near(hB - th) && Near(zB - tz))) return true;
+        if (Near(hA - th)) c.vertexZ[size_t(c.vertices++)] = zA;
+        if (Near(hB - th)) c.vertexZ[size_t(c.vertices++)] = zB;
         const double p = Snap(hA - th), q = Snap(hB - th);
         if (p * (hA - hB) < 0 || q * (hB - hA) < 0) continue;
-        if (rays + 1 >= int(ray.size())) continue;
+        if (rays + 1 >= int(c.ray.size())) continue;
         // Two edges that meet at a vertex standing at T's h (within the
         // tolerance) are one crossing, met at that vertex: compared by their
         // heights alone, a steep pair would count twice and turn the answer.
         const int vertex = p == 0 ? i : (q == 0 ? (i % n_) + 1 : 0);
         bool shared = false;
         for (int j = 1; j <= rays && vertex != 0; ++j)
-            if (atVertex[j] == vertex) shared = true;
+            if (atVertex[size_t(j)] == vertex) shared = true;
         if (shared) continue;
         ++rays;
-        atVertex[rays] = vertex;
+        atVertex[size_t(rays)] = vertex;
         const double hc = std::clamp(th, std::min(hA, hB), std::max(hA, hB));
-        ray[rays] = Keep(e.slope * (hc - hA) + zA);
+        c.ray[size_t(rays)] = Keep(e.slope * (hc - hA) + zA);
         if (rays > 1)
             for (int j = 1; j < rays; ++j)
-                if (Near(ray[rays] - ray[j])) {
+                if (Near(c.ray[size_t(rays)] - c.ray[size_t(j)])) {
                     --rays;
                     break;
                 }
     }
+}
+
+bool Clipper::InsideBy(const Crossings& c, double tz) const {
+    for (int k = 0; k < c.vertices; ++k)
+        if (Near(c.vertexZ[size_t(k)] - tz)) return true;
     int below = 0, above = 0;
-    for (int j = 1; j <= rays; ++j) {
-        if (Near(tz - ray[j])) return true;
-        if (ray[j] > tz) ++below;
+    for (int j = 1; j <= c.rays; ++j) {
+        if (Near(tz - c.ray[size_t(j)])) return true;
+        if (c.ray[size_t(j)] > tz) ++below;
         else ++above;
     }
     return below % 2 == 1 && above % 2 == 1;
