@@ -405,16 +405,24 @@ int Clipper::ElevationPieces(TestOutcome& out, int& startIn, int& endIn) {
     // near a vertex or a line end: the line would be kept whole although most
     // of it may be covered. Find the change of side along the line instead.
     if (count_ == 0 && startIn != endIn) {
+        const double len = std::hypot(h2 - h1, z2 - z1);
         double lo = 0, hi = 1;
+        bool within = false;  // the change lies within twice the tolerance of the inside end
         for (int k = 0; k < 24; ++k) {
+            // Once even the far end of the stretch left lies that near, so
+            // will the change the search ends at.
+            if ((startIn ? hi : 1 - lo) * len <= 2 * tol_) {
+                within = true;
+                break;
+            }
             const double mid = (lo + hi) / 2;
             if ((Inside(h1 + mid * (h2 - h1), z1 + mid * (z2 - z1)) ? 1 : 0) == startIn) lo = mid;
             else hi = mid;
         }
         const double t = (lo + hi) / 2;
-        const double fromInside = (startIn ? t : 1 - t) * std::hypot(h2 - h1, z2 - z1);
+        const double fromInside = (startIn ? t : 1 - t) * len;
         // A line that only reaches the outline within the tolerance stays whole.
-        if (fromInside > 2 * tol_) CrossAdd(h1 + t * (h2 - h1), z1 + t * (z2 - z1));
+        if (!within && fromInside > 2 * tol_) CrossAdd(h1 + t * (h2 - h1), z1 + t * (z2 - z1));
     }
     auto& pc = out.pieces;
     int p = 0;
@@ -582,14 +590,22 @@ int Clipper::ScreenPieces(TestOutcome& out) {
     if (count_ == 0 && !(Near(h1 - h2) && Near(z1 - z2))) {
         const bool startIn = covered(h1, z1);
         if (startIn != covered(h2, z2)) {
+            const double len = std::hypot(h2 - h1, z2 - z1);
             double lo = 0, hi = 1;
+            bool within = false;  // the change lies within twice the tolerance of the covered end
             for (int k = 0; k < 24; ++k) {
+                // Once even the far end of the stretch left lies that near,
+                // so will the change the search ends at.
+                if ((startIn ? hi : 1 - lo) * len <= 2 * tol_) {
+                    within = true;
+                    break;
+                }
                 const double mid = (lo + hi) / 2;
                 (covered(h1 + mid * (h2 - h1), z1 + mid * (z2 - z1)) == startIn ? lo : hi) = mid;
             }
             const double t = (lo + hi) / 2;
             // An end that only touches the outline within the tolerances changes nothing.
-            if ((startIn ? t : 1 - t) * std::hypot(h2 - h1, z2 - z1) > 2 * tol_) {
+            if (!within && (startIn ? t : 1 - t) * len > 2 * tol_) {
                 count_ = 1;
                 cross_[1] = {single(h1 + t * (h2 - h1)), single(z1 + t * (z2 - z1))};
             }
