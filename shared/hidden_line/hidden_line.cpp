@@ -15,7 +15,6 @@
 #include <limits>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace shared::hidden_line {
 
@@ -168,8 +167,9 @@ public:
 
     void Run(TestOutcome& out);
     // After Run: the line was kept whole, as it is, for want of any crossing
-    // (or of any piece), whatever its depths.
+    // (or of any piece), whatever its depths; or hidden, no piece left.
     bool keptWhole = false;
+    bool hiddenWhole = false;
     bool Inside(double th, double tz) const;
     bool InsideScan(double u, double w, int axis, double slack, bool eitherOdd) const;
 
@@ -668,6 +668,7 @@ void Clipper::Run(TestOutcome& out) {
     if (p == 0) {
         out.count = pol_.screenSplit ? 0 : ((startIn == 0 || endIn == 0) ? 1 : 0);
         keptWhole = out.count == 1;
+        hiddenWhole = out.count == 0;
         return;
     }
     out.count = p;
@@ -756,22 +757,26 @@ Route RouteOf(const Policy& pol, const Line& L, const Polygon& poly) {
 }
 
 // The whole clips (no cut at the plane) that kept a line as it was for want
-// of any crossing with the outline (or of any piece). Whether a clip finds a
-// crossing or a piece reads the line's h and z and the outline's alone, and
-// the line so kept is the line itself, whatever its depths: a line of the
-// same h and z met by a polygon of the same outline (a copy of a house
-// behind or in front of another, as in a row seen along its length, or the
-// same line of a copy further back) would be kept as it is again, and the
-// clip is passed over. (A clip that cuts a piece near an end, which might
-// round back onto the line for one depth and not for another, is not
-// noted.) Outlines are numbered by their vertex count and their vertices'
-// h and z, from the first time a polygon's is asked for (its plane set, its
-// outline closed).
-class Unchanged {
+// of any crossing with the outline (or of any piece), or hid it, no piece
+// left. Whether a clip finds a crossing or a piece reads the line's h and z
+// and the outline's alone, and the line so kept is the line itself,
+// whatever its depths: a line of the same h and z met by a polygon of the
+// same outline (a copy of a house behind or in front of another, as in a
+// row seen along its length, or the same line of a copy further back) would
+// be kept as it is, or hidden, again, and the clip is passed over. (A clip
+// that cuts a piece near an end, which might round back onto the line for
+// one depth and not for another, is not noted.) Outlines are numbered by
+// their vertex count and their vertices' h and z, from the first time a
+// polygon's is asked for (its plane set, its outline closed).
+class Settled {
 public:
-    explicit Unchanged(const Scene& s) : s_(s), outlineOf_(size_t(std::max(s.policy.polyCapacity, 0)) + 1, 0) {}
-    bool Has(const Line& L, int p) { return seen_.count(KeyOf(L, p)) != 0; }
-    void Add(const Line& L, int p) { seen_.insert(KeyOf(L, p)); }
+    enum class Outcome { Unknown, Kept, Hidden };
+    explicit Settled(const Scene& s) : s_(s), outlineOf_(size_t(std::max(s.policy.polyCapacity, 0)) + 1, 0) {}
+    Outcome Find(const Line& L, int p) {
+        const auto it = seen_.find(KeyOf(L, p));
+        return it == seen_.end() ? Outcome::Unknown : it->second;
+    }
+    void Note(const Line& L, int p, Outcome outcome) { seen_.emplace(KeyOf(L, p), outcome); }
 
 private:
     struct Key {
@@ -811,7 +816,7 @@ private:
     const Scene& s_;
     std::vector<int> outlineOf_;
     std::unordered_map<std::u16string, int> ids_;
-    std::unordered_set<Key, KeyHash> seen_;
+    std::unordered_map<Key, Outcome, KeyHash> seen_;
 };
 
 bool SameLine(const Line& a, const Line& b) {
@@ -819,9 +824,9 @@ bool SameLine(const Line& a, const Line& b) {
            a.kind == b.kind;
 }
 
-// PolyDepthTest along a route already found; with `unchanged`, a whole
-// clip that leaves the line as it was is noted.
-TestOutcome DepthTest(Scene& scene, int lineNo, int p, const Route& route, Unchanged* unchanged) {
+// PolyDepthTest along a route already found; with `settled`, a whole clip
+// that keeps the line as it was, or hides it, is noted.
+TestOutcome DepthTest(Scene& scene, int lineNo, int p, const Route& route, Settled* settled) {
     TestOutcome out;
     Line& L = scene.lines.at(lineNo);
     const Policy& pol = scene.policy;
@@ -850,10 +855,11 @@ TestOutcome DepthTest(Scene& scene, int lineNo, int p, const Route& route, Uncha
         return out;
     };
     if (route.path == Path::Whole) {
-        if (!unchanged) return runClip();
+        if (!settled) return runClip();
         const Line before = L;
         runClip();
-        if (clip.keptWhole && out.count == 1 && SameLine(before, L)) unchanged->Add(L, p);
+        if (clip.keptWhole && out.count == 1 && SameLine(before, L)) settled->Note(L, p, Settled::Outcome::Kept);
+        if (clip.hiddenWhole && out.count == 0 && SameLine(before, L)) settled->Note(L, p, Settled::Outcome::Hidden);
         return out;
     }
     const double Dh = double(L.h2) - L.h1, Dd = double(L.d2) - L.d1, Dz = double(L.z2) - L.z1;
@@ -1066,7 +1072,7 @@ private:
 bool HiddenLinePass(Scene& scene, base::Trap* trap, bool everyPair) {
     const Policy& pol = scene.policy;
     ExtentIndex index(scene, everyPair ? 0 : std::min(scene.polyNext - 1, pol.polyCapacity));
-    Unchanged unchanged(scene);
+    Settled settled(scene);
     // Window messages are let through once a frame's time has passed since
     // the last time: the picture still grows visibly and the window stays
     // responsive, without a repaint after every line.
@@ -1082,7 +1088,7 @@ bool HiddenLinePass(Scene& scene, base::Trap* trap, bool everyPair) {
             PolyPlaneSet(scene, p);
             route = RouteOf(pol, scene.lines[lineNo], scene.polys[p]);
         }
-        const TestOutcome r = DepthTest(scene, lineNo, p, route, everyPair ? nullptr : &unchanged);
+        const TestOutcome r = DepthTest(scene, lineNo, p, route, everyPair ? nullptr : &settled);
         if (r.result == DepthResult::CannotHide) return;
         if (r.result == DepthResult::EdgeOn) {
             scene.polys[p].count = 0;
@@ -1122,11 +1128,19 @@ bool HiddenLinePass(Scene& scene, base::Trap* trap, bool everyPair) {
                 if (scene.polys[p].count == 0) continue;
                 if (scene.polys[p].d != kNoPlane) {
                     route = RouteOf(pol, scene.lines[lineNo], scene.polys[p]);
-                    // A polygon that cannot hide the line, or whose outline
-                    // left it as it is, is passed over without a step.
-                    if (!everyPair && (route.path == Path::CannotHide ||
-                                       (route.path == Path::Whole && unchanged.Has(scene.lines[lineNo], p))))
-                        continue;
+                    // A polygon that cannot hide the line is passed over
+                    // without a step, and so is one whose outline settled
+                    // a line of the same h and z, as it did that one.
+                    if (!everyPair && route.path == Path::CannotHide) continue;
+                    if (!everyPair && route.path == Path::Whole) {
+                        const Settled::Outcome o = settled.Find(scene.lines[lineNo], p);
+                        if (o == Settled::Outcome::Kept) continue;
+                        if (o == Settled::Outcome::Hidden) {
+                            scene.lines[lineNo].kind = 0;
+                            hidden = true;
+                            continue;
+                        }
+                    }
                 }
                 if (trap) {
                     if (!trap->step(body) && trap->left()) return false;

@@ -179,9 +179,10 @@ TestOutcome PolyDepthTest(Scene& scene, int lineNo, int p);
 // polygons, but must leave the polygons already there alone.
 // A line whose h and z are those of a line that a polygon of the same
 // outline (vertex count, h and z of each vertex) clipped whole (not cut at
-// its plane) and kept as it was, finding no crossing, is not clipped again:
-// that finding reads only those (copies of a house behind one another in a
-// face, the same line of each copy).
+// its plane) and kept as it was, finding no crossing, or hid, leaving no
+// piece, is not clipped again but kept or hidden: those findings read only
+// those (copies of a house behind one another in a face, the same line of
+// each copy).
 // Each line-polygon test is one step of the trap when one is given (the
 // tests that end at the extents or the depths, and the clips passed over,
 // need none); returns false when the trap was left. everyPair tries every
