@@ -3,15 +3,18 @@
 
 #include "base/numbers.h"
 #include "base/run_error.h"
-#include "shared/geometry/box_grid.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
+#include <string>
+#include <unordered_map>
 
 namespace shared::hidden_line {
 
@@ -149,7 +152,11 @@ class Clipper {
 public:
     Clipper(Scene& scene, int lineNo, int p)
         : s_(scene), pol_(scene.policy), line_(scene.lines[lineNo]), poly_(scene.polys[p]), n_(VertCount(scene, p)),
-          tol_(scene.policy.tolerance), cross_(scene.policy.crossSlots + 1), order_(scene.policy.orderSlots + 1) {}
+          tol_(scene.policy.tolerance) {
+        // The work lists on the stack unless the policy asks for more slots.
+        if (pol_.crossSlots + 1 > kListSlots) crossBig_.resize(size_t(pol_.crossSlots) + 1), cross_ = crossBig_.data();
+        if (pol_.orderSlots + 1 > kListSlots) orderBig_.resize(size_t(pol_.orderSlots) + 1), order_ = orderBig_.data();
+    }
 
     bool pend = false;
     P3 pendStart, pendEnd;
@@ -159,13 +166,38 @@ public:
     double boxHLo = 0, boxHHi = 0, boxZLo = 0, boxZHi = 0;
 
     void Run(TestOutcome& out);
+    // After Run: the line was kept whole, as it is, for want of any crossing
+    // (or of any piece), whatever its depths; or hidden, no piece left.
+    bool keptWhole = false;
+    bool hiddenWhole = false;
     bool Inside(double th, double tz) const;
     bool InsideScan(double u, double w, int axis, double slack, bool eitherOdd) const;
 
 private:
     struct HZ {
-        double h = 0, z = 0;
+        double h, z;
     };
+    // A side of the outline that the inside test reads (not steep), its
+    // slope worked out once.
+    struct Side {
+        int i;  // its first vertex
+        double hA, zA, hB, zB, slope;
+    };
+    // The sides the inside test reads for points whose h lies in [hLo, hHi]
+    // (those reaching that range within the tolerance), kept for the points
+    // of one line.
+    void SidesFor(double hLo, double hHi);
+    int SidesOf(double hLo, double hHi, Side* out) const;
+    // What the inside test reads at one h: the heights of the vertices
+    // within the tolerance of it and of the rays (slots 1..rays).
+    struct Crossings {
+        std::array<double, 2 * Polygon::kVertexSlots> vertexZ;
+        int vertices = 0;
+        std::array<double, 16> ray;
+        int rays = 0;
+    };
+    void CrossingsAt(const Side* sides, int count, double th, Crossings& c) const;
+    bool InsideBy(const Crossings& c, double tz) const;
     double Keep(double x) const { return pol_.singlePrecision ? double(float(x)) : x; }
     bool Near(double x) const { return std::abs(x) <= tol_; }
     double Snap(double x) const { return Near(x) ? 0 : x; }
@@ -186,45 +218,101 @@ private:
     int n_;
     double tol_;
     int count_ = 0;
-    std::vector<HZ> cross_;
-    std::vector<HZ> order_;
+    static constexpr int kListSlots = 32;
+    std::array<HZ, kListSlots> crossSmall_, orderSmall_;
+    std::array<Side, Polygon::kVertexSlots> sides_;
+    int sideCount_ = 0;
+    double sidesLo_ = 1, sidesHi_ = 0;  // the range they were picked for (none yet)
+    mutable Crossings crossings_;       // at crossingsTh_ over sides_
+    mutable double crossingsTh_ = std::numeric_limits<double>::quiet_NaN();
+    std::vector<HZ> crossBig_, orderBig_;
+    HZ* cross_ = crossSmall_.data();
+    HZ* order_ = orderSmall_.data();
 };
 
-bool Clipper::Inside(double th, double tz) const {
-    std::array<double, 16> ray{};
-    std::array<int, 16> atVertex{};  // the vertex of each ray that stands at T's h, 0 = none
-    int rays = 0;
+int Clipper::SidesOf(double hLo, double hHi, Side* out) const {
+    int m = 0;
     for (int i = 1; i <= n_; ++i) {
         const double hA = poly_.v[i][0], zA = poly_.v[i][2];
         const double hB = poly_.v[i + 1][0], zB = poly_.v[i + 1][2];
         if (std::abs(hA - hB) <= tol_) continue;
-        if ((Near(hA - th) && Near(zA - tz)) || (Near(hB - th) && Near(zB - tz))) return true;
+        // A side that stays more than the tolerance (and a unit for the
+        // rounding of the points) beside the range meets no point of it
+        // and has no vertex near one.
+        if (std::min(hA, hB) - tol_ > hHi + 1 || std::max(hA, hB) + tol_ < hLo - 1) continue;
+        out[m++] = {i, hA, zA, hB, zB, (zB - zA) / (hB - hA)};
+    }
+    return m;
+}
+
+void Clipper::SidesFor(double hLo, double hHi) {
+    sideCount_ = SidesOf(hLo, hHi, sides_.data());
+    sidesLo_ = hLo, sidesHi_ = hHi;
+    crossingsTh_ = std::numeric_limits<double>::quiet_NaN();
+}
+
+bool Clipper::Inside(double th, double tz) const {
+    if (sidesLo_ <= th && th <= sidesHi_) {
+        // The points of a vertical line share their h: its crossings are worked out once.
+        if (!(crossingsTh_ == th)) {
+            CrossingsAt(sides_.data(), sideCount_, th, crossings_);
+            crossingsTh_ = th;
+        }
+        return InsideBy(crossings_, tz);
+    }
+    std::array<Side, Polygon::kVertexSlots> all;
+    Crossings c;
+    CrossingsAt(all.data(), SidesOf(th, th, all.data()), th, c);
+    return InsideBy(c, tz);
+}
+
+// The test reads the sides at the point's h first: a vertex within the
+// tolerance of it in h, or a ray (where a side meets the vertical through
+// it), and then compares their heights with the point's. A point within the
+// tolerance of such a vertex or ray is inside, as is one with an odd number
+// of rays on each side.
+void Clipper::CrossingsAt(const Side* sides, int count, double th, Crossings& c) const {
+    std::array<int, 16> atVertex;  // the vertex of each ray that stands at T's h, 0 = none (slots 1..rays)
+    int& rays = c.rays;
+    rays = 0;
+    c.vertices = 0;
+    for (int k = 0; k < count; ++k) {
+        const Side& e = sides[k];
+        const int i = e.i;
+        const double hA = e.hA, zA = e.zA, hB = e.hB, zB = e.zB;
+        if (Near(hA - th)) c.vertexZ[size_t(c.vertices++)] = zA;
+        if (Near(hB - th)) c.vertexZ[size_t(c.vertices++)] = zB;
         const double p = Snap(hA - th), q = Snap(hB - th);
         if (p * (hA - hB) < 0 || q * (hB - hA) < 0) continue;
-        if (rays + 1 >= int(ray.size())) continue;
+        if (rays + 1 >= int(c.ray.size())) continue;
         // Two edges that meet at a vertex standing at T's h (within the
         // tolerance) are one crossing, met at that vertex: compared by their
         // heights alone, a steep pair would count twice and turn the answer.
         const int vertex = p == 0 ? i : (q == 0 ? (i % n_) + 1 : 0);
         bool shared = false;
         for (int j = 1; j <= rays && vertex != 0; ++j)
-            if (atVertex[j] == vertex) shared = true;
+            if (atVertex[size_t(j)] == vertex) shared = true;
         if (shared) continue;
         ++rays;
-        atVertex[rays] = vertex;
+        atVertex[size_t(rays)] = vertex;
         const double hc = std::clamp(th, std::min(hA, hB), std::max(hA, hB));
-        ray[rays] = Keep((zB - zA) / (hB - hA) * (hc - hA) + zA);
+        c.ray[size_t(rays)] = Keep(e.slope * (hc - hA) + zA);
         if (rays > 1)
             for (int j = 1; j < rays; ++j)
-                if (Near(ray[rays] - ray[j])) {
+                if (Near(c.ray[size_t(rays)] - c.ray[size_t(j)])) {
                     --rays;
                     break;
                 }
     }
+}
+
+bool Clipper::InsideBy(const Crossings& c, double tz) const {
+    for (int k = 0; k < c.vertices; ++k)
+        if (Near(c.vertexZ[size_t(k)] - tz)) return true;
     int below = 0, above = 0;
-    for (int j = 1; j <= rays; ++j) {
-        if (Near(tz - ray[j])) return true;
-        if (ray[j] > tz) ++below;
+    for (int j = 1; j <= c.rays; ++j) {
+        if (Near(tz - c.ray[size_t(j)])) return true;
+        if (c.ray[size_t(j)] > tz) ++below;
         else ++above;
     }
     return below % 2 == 1 && above % 2 == 1;
@@ -280,6 +368,7 @@ double Clipper::DepthAt(double h, double z, bool end) const {
 
 int Clipper::ElevationPieces(TestOutcome& out, int& startIn, int& endIn) {
     const double h1 = line_.h1, d1 = line_.d1, z1 = line_.z1, h2 = line_.h2, d2 = line_.d2, z2 = line_.z2;
+    SidesFor(std::min(h1, h2), std::max(h1, h2));  // every point the inside test is asked about lies on the line
     count_ = 0;
     // Crossings of the line with the outline's edges, ends excluded.
     if (!(Near(h1 - h2) && Near(z1 - z2))) {
@@ -316,16 +405,24 @@ int Clipper::ElevationPieces(TestOutcome& out, int& startIn, int& endIn) {
     // near a vertex or a line end: the line would be kept whole although most
     // of it may be covered. Find the change of side along the line instead.
     if (count_ == 0 && startIn != endIn) {
+        const double len = std::hypot(h2 - h1, z2 - z1);
         double lo = 0, hi = 1;
+        bool within = false;  // the change lies within twice the tolerance of the inside end
         for (int k = 0; k < 24; ++k) {
+            // Once even the far end of the stretch left lies that near, so
+            // will the change the search ends at.
+            if ((startIn ? hi : 1 - lo) * len <= 2 * tol_) {
+                within = true;
+                break;
+            }
             const double mid = (lo + hi) / 2;
             if ((Inside(h1 + mid * (h2 - h1), z1 + mid * (z2 - z1)) ? 1 : 0) == startIn) lo = mid;
             else hi = mid;
         }
         const double t = (lo + hi) / 2;
-        const double fromInside = (startIn ? t : 1 - t) * std::hypot(h2 - h1, z2 - z1);
+        const double fromInside = (startIn ? t : 1 - t) * len;
         // A line that only reaches the outline within the tolerance stays whole.
-        if (fromInside > 2 * tol_) CrossAdd(h1 + t * (h2 - h1), z1 + t * (z2 - z1));
+        if (!within && fromInside > 2 * tol_) CrossAdd(h1 + t * (h2 - h1), z1 + t * (z2 - z1));
     }
     auto& pc = out.pieces;
     int p = 0;
@@ -333,6 +430,7 @@ int Clipper::ElevationPieces(TestOutcome& out, int& startIn, int& endIn) {
         if (startIn == 0 || endIn == 0) {
             pc[1] = {h1, d1, z1, h2, d2, z2};
             p = 1;
+            keptWhole = true;
         }
     } else {
         // Order the crossings by their distance from the line's start.
@@ -492,14 +590,22 @@ int Clipper::ScreenPieces(TestOutcome& out) {
     if (count_ == 0 && !(Near(h1 - h2) && Near(z1 - z2))) {
         const bool startIn = covered(h1, z1);
         if (startIn != covered(h2, z2)) {
+            const double len = std::hypot(h2 - h1, z2 - z1);
             double lo = 0, hi = 1;
+            bool within = false;  // the change lies within twice the tolerance of the covered end
             for (int k = 0; k < 24; ++k) {
+                // Once even the far end of the stretch left lies that near,
+                // so will the change the search ends at.
+                if ((startIn ? hi : 1 - lo) * len <= 2 * tol_) {
+                    within = true;
+                    break;
+                }
                 const double mid = (lo + hi) / 2;
                 (covered(h1 + mid * (h2 - h1), z1 + mid * (z2 - z1)) == startIn ? lo : hi) = mid;
             }
             const double t = (lo + hi) / 2;
             // An end that only touches the outline within the tolerances changes nothing.
-            if ((startIn ? t : 1 - t) * std::hypot(h2 - h1, z2 - z1) > 2 * tol_) {
+            if (!within && (startIn ? t : 1 - t) * len > 2 * tol_) {
                 count_ = 1;
                 cross_[1] = {single(h1 + t * (h2 - h1)), single(z1 + t * (z2 - z1))};
             }
@@ -510,6 +616,7 @@ int Clipper::ScreenPieces(TestOutcome& out) {
         if (!covered(Keep((h1 + h2) / 2), Keep((z1 + z2) / 2))) {
             pc[1] = {h1, d1, z1, h2, d2, z2};
             p = 1;
+            keptWhole = true;
         }
         return p;
     }
@@ -560,6 +667,8 @@ void Clipper::Run(TestOutcome& out) {
     }
     if (p == 0) {
         out.count = pol_.screenSplit ? 0 : ((startIn == 0 || endIn == 0) ? 1 : 0);
+        keptWhole = out.count == 1;
+        hiddenWhole = out.count == 0;
         return;
     }
     out.count = p;
@@ -584,62 +693,55 @@ bool OutlineInside(const Scene& scene, int p, double h, double w, int secondAxis
     return c.InsideScan(h, w, secondAxis, slack, eitherOdd);
 }
 
-TestOutcome PolyDepthTest(Scene& scene, int lineNo, int p) {
-    TestOutcome out;
-    Line& L = scene.lines.at(lineNo);
-    const Polygon& poly = scene.polys.at(p);
-    const Policy& pol = scene.policy;
-    const double tol = pol.tolerance;
+namespace {
+
+bool Degenerate(const Policy& pol, const Line& L) {
+    if (pol.degenerateLine < 0) return false;
+    const double g = pol.degenerateLine;
+    return std::abs(double(L.h1) - L.h2) <= g && std::abs(double(L.d1) - L.d2) <= g &&
+           std::abs(double(L.z1) - L.z2) <= g;
+}
+
+// Where the test of a line against a polygon goes before any clip: a
+// degenerate line is hidden at once; a polygon seen edge-on is switched
+// off; a line in front of the polygon's nearest depth, beside its extent or
+// in front of its plane (within the tolerance) cannot be hidden by it; a
+// line behind the plane is clipped whole by the outline; a line that
+// crosses the plane is cut there and its part behind clipped.
+enum class Path { Degenerate, EdgeOn, CannotHide, Whole, Split };
+
+struct Route {
+    Path path = Path::CannotHide;
+    int split = 0;  // which end lies in front of the plane (1 the end, 2 the start)
+};
+
+Route RouteOf(const Policy& pol, const Line& L, const Polygon& poly) {
     using GA = Policy::GapArith;
-    if (pol.degenerateLine >= 0) {
-        const double g = pol.degenerateLine;
-        if (std::abs(double(L.h1) - L.h2) <= g && std::abs(double(L.d1) - L.d2) <= g &&
-            std::abs(double(L.z1) - L.z2) <= g) {
-            out.result = DepthResult::Clipped;
-            out.count = 0;
-            return out;
-        }
-    }
-    out.result = DepthResult::CannotHide;
-    if (std::abs(poly.b) <= (pol.edgeOnTolerance >= 0 ? pol.edgeOnTolerance : tol)) {
-        out.result = DepthResult::EdgeOn;
-        return out;
-    }
-    if (std::abs(double(L.d1) - poly.minD) <= tol && std::abs(double(L.d2) - poly.minD) <= tol) return out;
-    if (L.d1 < poly.minD && L.d2 < poly.minD) return out;
+    const double tol = pol.tolerance;
+    if (Degenerate(pol, L)) return {Path::Degenerate};
+    if (std::abs(poly.b) <= (pol.edgeOnTolerance >= 0 ? pol.edgeOnTolerance : tol)) return {Path::EdgeOn};
+    if (std::abs(double(L.d1) - poly.minD) <= tol && std::abs(double(L.d2) - poly.minD) <= tol) return {};
+    if (L.d1 < poly.minD && L.d2 < poly.minD) return {};
     const int16_t minH = std::min(L.h1, L.h2), maxH = std::max(L.h1, L.h2);
     const int16_t minZ = std::min(L.z1, L.z2), maxZ = std::max(L.z1, L.z2);
-    if (!(poly.minH >= minH || poly.maxH >= minH)) return out;
-    if (!(maxH >= poly.minH || maxH >= poly.maxH)) return out;
-    if (!(poly.minZ >= minZ || poly.maxZ >= minZ)) return out;
-    if (!(maxZ >= poly.minZ || maxZ >= poly.maxZ)) return out;
+    if (!(poly.minH >= minH || poly.maxH >= minH)) return {};
+    if (!(maxH >= poly.minH || maxH >= poly.maxH)) return {};
+    if (!(poly.minZ >= minZ || poly.maxZ >= minZ)) return {};
+    if (!(maxZ >= poly.minZ || maxZ >= poly.maxZ)) return {};
     // Screen method: a side of the polygon itself (both ends on two adjacent
     // vertices, at their depths) is never hidden by it. Seen at a grazing
     // angle, a vertex rounded to the screen's units can lie well off the
     // plane taken through the first three, and the side would be judged
     // behind its own face.
     if (pol.screenSplit) {
-        const int n = VertCount(scene, p);
+        const int n = std::clamp(std::min<int>(poly.count, pol.maxVerts), 0, Polygon::kVertexSlots - 1);
         auto at = [&](int k, int16_t h, int16_t d, int16_t z) {
             const auto& v = poly.v[(k - 1 + n) % n + 1];
             return v[0] == h && v[2] == z && std::abs(v[1] - d) <= 1;
         };
         for (int k = 1; k <= n && n >= 3; ++k)
-            if ((at(k, L.h1, L.d1, L.z1) && (at(k + 1, L.h2, L.d2, L.z2) || at(k - 1, L.h2, L.d2, L.z2))))
-                return out;
+            if (at(k, L.h1, L.d1, L.z1) && (at(k + 1, L.h2, L.d2, L.z2) || at(k - 1, L.h2, L.d2, L.z2))) return {};
     }
-
-    Clipper clip(scene, lineNo, p);
-    clip.boxHLo = minH, clip.boxHHi = maxH, clip.boxZLo = minZ, clip.boxZHi = maxZ;
-    auto runClip = [&] {
-        clip.eqA = double(L.z2) - L.z1;
-        clip.eqB = double(L.h1) - L.h2;
-        clip.eqC = clip.eqA * L.h1 + clip.eqB * L.z1;
-        if (pol.gapArith == GA::Single) clip.eqC = float(float(clip.eqA) * float(L.h1) + float(clip.eqB) * float(L.z1));
-        out.result = DepthResult::Clipped;
-        clip.Run(out);
-        return out;
-    };
     // The gap of each end: the plane's depth at the end's screen place less the end's depth.
     auto gap = [&](double h, double d, double z) {
         switch (pol.gapArith) {
@@ -655,17 +757,124 @@ TestOutcome PolyDepthTest(Scene& scene, int lineNo, int p) {
         return (poly.d - poly.a * h - poly.c * z) / poly.b - d;
     };
     const double gapStart = gap(L.h1, L.d1, L.z1), gapEnd = gap(L.h2, L.d2, L.z2);
-    int split = 0;
     if (std::abs(gapStart) <= tol) {
-        if (std::abs(gapEnd) <= tol) return out;
-        if (gapEnd < 0) return runClip();
+        if (std::abs(gapEnd) <= tol) return {};
+        if (gapEnd < 0) return {Path::Whole};
+        return {};
+    }
+    if (gapStart < -tol) {
+        if (std::abs(gapEnd) <= tol || gapEnd < 0) return {Path::Whole};
+        return {Path::Split, 1};
+    }
+    if (std::abs(gapEnd) <= tol || gapEnd > 0) return {};
+    return {Path::Split, 2};
+}
+
+// The whole clips (no cut at the plane) that kept a line as it was for want
+// of any crossing with the outline (or of any piece), or hid it, no piece
+// left. Whether a clip finds a crossing or a piece reads the line's h and z
+// and the outline's alone, and the line so kept is the line itself,
+// whatever its depths: a line of the same h and z met by a polygon of the
+// same outline (a copy of a house behind or in front of another, as in a
+// row seen along its length, or the same line of a copy further back) would
+// be kept as it is, or hidden, again, and the clip is passed over. (A clip
+// that cuts a piece near an end, which might round back onto the line for
+// one depth and not for another, is not noted.) Outlines are numbered by
+// their vertex count and their vertices' h and z, from the first time a
+// polygon's is asked for (its plane set, its outline closed).
+class Settled {
+public:
+    enum class Outcome { Unknown, Kept, Hidden };
+    explicit Settled(const Scene& s) : s_(s), outlineOf_(size_t(std::max(s.policy.polyCapacity, 0)) + 1, 0) {}
+    Outcome Find(const Line& L, int p) {
+        const auto it = seen_.find(KeyOf(L, p));
+        return it == seen_.end() ? Outcome::Unknown : it->second;
+    }
+    void Note(const Line& L, int p, Outcome outcome) { seen_.emplace(KeyOf(L, p), outcome); }
+
+private:
+    struct Key {
+        uint64_t hz;
+        int outline;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            uint64_t x = k.hz ^ (uint64_t(uint32_t(k.outline)) * 0x9E3779B97F4A7C15ull);
+            x ^= x >> 31;
+            x *= 0xBF58476D1CE4E5B9ull;
+            return size_t(x ^ (x >> 29));
+        }
+    };
+    int OutlineOf(int p) {
+        int& id = outlineOf_[size_t(p)];
+        if (id == 0) {
+            const Polygon& poly = s_.polys[size_t(p)];
+            const int n = VertCount(s_, p);
+            std::u16string key(size_t(2 * n + 3), u'\0');
+            key[0] = char16_t(n);
+            for (int k = 1; k <= n + 1; ++k) {
+                key[size_t(2 * k - 1)] = char16_t(uint16_t(poly.v[size_t(k)][0]));
+                key[size_t(2 * k)] = char16_t(uint16_t(poly.v[size_t(k)][2]));
+            }
+            id = ids_.try_emplace(std::move(key), int(ids_.size()) + 1).first->second;
+        }
+        return id;
+    }
+    Key KeyOf(const Line& L, int p) {
+        const uint64_t hz = uint64_t(uint16_t(L.h1)) | uint64_t(uint16_t(L.z1)) << 16 |
+                            uint64_t(uint16_t(L.h2)) << 32 | uint64_t(uint16_t(L.z2)) << 48;
+        return {hz, OutlineOf(p)};
+    }
+
+    const Scene& s_;
+    std::vector<int> outlineOf_;
+    std::unordered_map<std::u16string, int> ids_;
+    std::unordered_map<Key, Outcome, KeyHash> seen_;
+};
+
+bool SameLine(const Line& a, const Line& b) {
+    return a.h1 == b.h1 && a.d1 == b.d1 && a.z1 == b.z1 && a.h2 == b.h2 && a.d2 == b.d2 && a.z2 == b.z2 &&
+           a.kind == b.kind;
+}
+
+// PolyDepthTest along a route already found; with `settled`, a whole clip
+// that keeps the line as it was, or hides it, is noted.
+TestOutcome DepthTest(Scene& scene, int lineNo, int p, const Route& route, Settled* settled) {
+    TestOutcome out;
+    Line& L = scene.lines.at(lineNo);
+    const Policy& pol = scene.policy;
+    using GA = Policy::GapArith;
+    switch (route.path) {
+        case Path::Degenerate:
+            out.result = DepthResult::Clipped;
+            out.count = 0;
+            return out;
+        case Path::EdgeOn: out.result = DepthResult::EdgeOn; return out;
+        case Path::CannotHide: out.result = DepthResult::CannotHide; return out;
+        case Path::Whole:
+        case Path::Split: break;
+    }
+    const Polygon& poly = scene.polys.at(p);
+    Clipper clip(scene, lineNo, p);
+    clip.boxHLo = std::min(L.h1, L.h2), clip.boxHHi = std::max(L.h1, L.h2);
+    clip.boxZLo = std::min(L.z1, L.z2), clip.boxZHi = std::max(L.z1, L.z2);
+    auto runClip = [&] {
+        clip.eqA = double(L.z2) - L.z1;
+        clip.eqB = double(L.h1) - L.h2;
+        clip.eqC = clip.eqA * L.h1 + clip.eqB * L.z1;
+        if (pol.gapArith == GA::Single) clip.eqC = float(float(clip.eqA) * float(L.h1) + float(clip.eqB) * float(L.z1));
+        out.result = DepthResult::Clipped;
+        clip.Run(out);
         return out;
-    } else if (gapStart < -tol) {
-        if (std::abs(gapEnd) <= tol || gapEnd < 0) return runClip();
-        split = 1;
-    } else {
-        if (std::abs(gapEnd) <= tol || gapEnd > 0) return out;
-        split = 2;
+    };
+    if (route.path == Path::Whole) {
+        if (!settled) return runClip();
+        const Line before = L;
+        runClip();
+        if (clip.keptWhole && out.count == 1 && SameLine(before, L)) settled->Note(L, p, Settled::Outcome::Kept);
+        if (clip.hiddenWhole && out.count == 0 && SameLine(before, L)) settled->Note(L, p, Settled::Outcome::Hidden);
+        return out;
     }
     const double Dh = double(L.h2) - L.h1, Dd = double(L.d2) - L.d1, Dz = double(L.z2) - L.z1;
     P3 cross;
@@ -683,7 +892,7 @@ TestOutcome PolyDepthTest(Scene& scene, int lineNo, int p) {
         cross = {L.h1 + t * Dh, L.d1 + t * Dd, L.z1 + t * Dz};
     }
     clip.pend = true;
-    if (split == 1) {
+    if (route.split == 1) {
         clip.pendStart = cross;
         clip.pendEnd = {double(L.h2), double(L.d2), double(L.z2)};
         L.h2 = base::I16(cross.h);
@@ -699,128 +908,254 @@ TestOutcome PolyDepthTest(Scene& scene, int lineNo, int p) {
     return runClip();
 }
 
+}  // namespace
+
+TestOutcome PolyDepthTest(Scene& scene, int lineNo, int p) {
+    const Line& L = scene.lines.at(lineNo);
+    return DepthTest(scene, lineNo, p, RouteOf(scene.policy, L, scene.polys.at(p)), nullptr);
+}
+
 namespace {
 
 constexpr qint64 kYieldMs = 15;  // least time between two lets-through of window messages
 
-// The polygons of a pass grouped by their h-z extents on a uniform grid, so
-// that a line is tried only on the polygons whose extent its own can meet.
-// A polygon is left out of the grid (and tried on every line, as before)
-// when trying it can do more than reject the line by extent: its plane is
-// still to be worked out, or it is seen edge-on (the first line switches it
-// off). Polygons appended during the pass are tried on every line.
-class ExtentGrid {
+// The polygons of a pass filed by their extents, so that a line is tried
+// only on the polygons whose h-z extent its own can meet and whose nearest
+// depth is not behind both its ends. The h and z ranges of the filed
+// polygons are each cut into strips; a polygon is marked (a bit of a set
+// over the polygon numbers) in every strip its extent spans, and so is each
+// polygon at or in front of each depth strip's far end. The polygons a line
+// may meet are then those marked in some strip of each of its ranges (two
+// unions over runs of strips, held as sparse tables) and in the depth strip
+// of its farther end: a few words of bits, read in polygon order. The set
+// holds every polygon the line meets; the others it holds fail the test's
+// own extent or depth rejection.
+// A polygon is not filed (and is tried on every line, as before) when
+// trying it can do more than reject the line by extent or depth: its plane
+// is still to be worked out, or it is seen edge-on (the first line switches
+// it off). Polygons appended during the pass are tried on every line.
+class ExtentIndex {
 public:
-    ExtentGrid(const Scene& s, int polyEnd) : s_(s), end_(polyEnd) {
+    ExtentIndex(const Scene& s, int polyEnd) : s_(s), end_(std::max(polyEnd, 0)), words_(end_ / 64 + 1) {
         const Policy& pol = s.policy;
         const double edgeOn = pol.edgeOnTolerance >= 0 ? pol.edgeOnTolerance : pol.tolerance;
-        std::vector<shared::geometry::BoxGrid::Box> boxed;
-        for (int p = 1; p <= polyEnd; ++p) {
+        std::vector<int> filed;
+        for (int p = 1; p <= end_; ++p) {
             const Polygon& q = s.polys[p];
             if (q.count == 0) continue;
             if (q.d == kNoPlane || std::abs(q.b) <= edgeOn) {
                 always_.push_back(p);
                 continue;
             }
-            boxed.push_back({double(q.minH), double(q.minZ), double(q.maxH), double(q.maxZ), p});
+            filed.push_back(p);
         }
-        grid_ = shared::geometry::BoxGrid::Over(boxed);
+        mask_.assign(size_t(words_), 0);
+        if (filed.empty()) return;
+        h_.Build(s, filed, words_, [](const Polygon& q) { return std::pair<int, int>(q.minH, q.maxH); });
+        z_.Build(s, filed, words_, [](const Polygon& q) { return std::pair<int, int>(q.minZ, q.maxZ); });
+        // Depth strips: the filed polygons by nearest depth, a strip's set
+        // holding every polygon up to its far end.
+        std::vector<int> byDepth = filed;
+        std::stable_sort(byDepth.begin(), byDepth.end(),
+                         [&s](int a, int b) { return s.polys[a].minD < s.polys[b].minD; });
+        const int strips = std::min<int>(kStrips, int(byDepth.size()));
+        std::vector<uint64_t> upTo(size_t(words_), 0);
+        size_t k = 0;
+        for (int t = 0; t < strips && k < byDepth.size(); ++t) {
+            const size_t last = (byDepth.size() * size_t(t + 1)) / size_t(strips);  // polygons up to here
+            if (last <= k) continue;
+            for (; k < last; ++k) Set(upTo, byDepth[k]);
+            // The run of polygons of the strip's far depth goes in whole.
+            while (k < byDepth.size() && s.polys[byDepth[k]].minD == s.polys[byDepth[k - 1]].minD) Set(upTo, byDepth[k++]);
+            depthEnd_.push_back(s.polys[byDepth[k - 1]].minD);
+            depthSets_.insert(depthSets_.end(), upTo.begin(), upTo.end());
+        }
     }
 
-    // The polygons after `after` (up to the pass's end) that a line whose
-    // extent lies within [hLo, hHi] x [zLo, zHi] may meet, in order.
-    void Query(int hLo, int hHi, int zLo, int zHi, int after, int polyEnd, std::vector<int>& out) {
-        qhLo_ = hLo, qhHi_ = hHi, qzLo_ = zLo, qzHi_ = zHi;
-        grid_.Meeting(hLo, zLo, hHi, zHi, near_);
-        out.clear();
-        for (int p : near_) {
-            const Polygon& q = s_.polys[p];
-            if (p > after && !(q.maxH < hLo || hHi < q.minH || q.maxZ < zLo || zHi < q.minZ)) out.push_back(p);
+    // Takes up a line's extent and depth: the polygons it may meet, until asked again.
+    void Ask(const Line& L) {
+        hLo_ = std::min(L.h1, L.h2), hHi_ = std::max(L.h1, L.h2);
+        zLo_ = std::min(L.z1, L.z2), zHi_ = std::max(L.z1, L.z2);
+        dFar_ = std::max(L.d1, L.d2);
+        // A polygon switched off (seen edge-on by an earlier line) stays off.
+        std::erase_if(always_, [this](int p) { return s_.polys[p].count == 0; });
+        if (depthEnd_.empty()) {
+            std::fill(mask_.begin(), mask_.end(), 0);
+        } else {
+            // Depth: the first strip whose far end reaches the line's far end (all when none does).
+            const size_t t = size_t(std::lower_bound(depthEnd_.begin(), depthEnd_.end(), dFar_) - depthEnd_.begin());
+            const uint64_t* depth = t < depthEnd_.size() ? &depthSets_[t * size_t(words_)] : nullptr;
+            const auto [h, hb] = h_.Union(hLo_, hHi_);
+            const auto [z, zb] = z_.Union(zLo_, zHi_);
+            for (int w = 0; w < words_; ++w) {
+                uint64_t m = (h[w] | hb[w]) & (z[w] | zb[w]);
+                if (depth) m &= depth[w];
+                mask_[size_t(w)] = m;
+            }
         }
-        for (int p : always_)
-            if (p > after) out.push_back(p);
-        for (int p = std::max(after + 1, end_ + 1); p <= polyEnd; ++p) out.push_back(p);
-        std::sort(out.begin(), out.end());
+        for (int p : always_) Set(mask_, p);
     }
-    // Whether a line's extent still lies within the one last asked about.
-    bool Within(int hLo, int hHi, int zLo, int zHi) const {
-        return hLo >= qhLo_ && hHi <= qhHi_ && zLo >= qzLo_ && zHi <= qzHi_;
+
+    // The first polygon from `from` on (up to polyEnd) that the line last
+    // asked about may meet; polyEnd + 1 when none.
+    int Next(int from, int polyEnd) const {
+        from = std::max(from, 1);
+        if (from <= end_) {
+            int w = from / 64;
+            uint64_t bits = mask_[size_t(w)] & (~uint64_t(0) << (from % 64));
+            for (;;) {
+                if (bits) {
+                    const int p = w * 64 + std::countr_zero(bits);
+                    return p <= polyEnd ? p : polyEnd + 1;
+                }
+                if (++w >= words_) break;
+                bits = mask_[size_t(w)];
+            }
+            from = end_ + 1;
+        }
+        return from <= polyEnd ? from : polyEnd + 1;
+    }
+
+    // Whether a line's extent and far depth still lie within those last asked about.
+    bool Within(const Line& L) const {
+        return std::min(L.h1, L.h2) >= hLo_ && std::max(L.h1, L.h2) <= hHi_ && std::min(L.z1, L.z2) >= zLo_ &&
+               std::max(L.z1, L.z2) <= zHi_ && std::max(L.d1, L.d2) <= dFar_;
     }
 
 private:
+    static constexpr int kStrips = 64;
+    static void Set(std::vector<uint64_t>& bits, int p) { bits[size_t(p / 64)] |= uint64_t(1) << (p % 64); }
+
+    // Strips along one axis, with the unions of every run of 2^k strips.
+    class Axis {
+    public:
+        template <class Range>
+        void Build(const Scene& s, const std::vector<int>& filed, int words, Range range) {
+            int lo = 32767, hi = -32768;
+            for (int p : filed) {
+                const auto [a, b] = range(s.polys[p]);
+                lo = std::min(lo, a), hi = std::max(hi, b);
+            }
+            lo_ = lo;
+            width_ = std::max(1, (hi - lo) / kStrips + 1);
+            strips_ = std::min(kStrips, (hi - lo) / width_ + 1);
+            levels_ = 1;
+            while ((1 << levels_) <= strips_) ++levels_;
+            words_ = words;
+            table_.assign(size_t(levels_) * size_t(strips_) * size_t(words), 0);
+            for (int p : filed) {
+                const auto [a, b] = range(s.polys[p]);
+                for (int t = Strip(a); t <= Strip(b); ++t)
+                    table_[(size_t(t)) * size_t(words) + size_t(p / 64)] |= uint64_t(1) << (p % 64);
+            }
+            for (int k = 1; k < levels_; ++k)
+                for (int t = 0; t + (1 << k) <= strips_; ++t)
+                    for (int w = 0; w < words; ++w)
+                        At(k, t)[w] = At(k - 1, t)[w] | At(k - 1, t + (1 << (k - 1)))[w];
+        }
+        // The union over the strips of [a, b], as the sets of two runs of
+        // 2^k strips that together cover them.
+        std::pair<const uint64_t*, const uint64_t*> Union(int a, int b) {
+            const int t0 = Strip(a), t1 = Strip(b);
+            int k = 0;
+            while ((2 << k) <= t1 - t0 + 1) ++k;
+            return {At(k, t0), At(k, t1 - (1 << k) + 1)};
+        }
+
+    private:
+        int Strip(int x) const { return x <= lo_ ? 0 : std::min((x - lo_) / width_, strips_ - 1); }
+        uint64_t* At(int k, int t) { return &table_[(size_t(k) * size_t(strips_) + size_t(t)) * size_t(words_)]; }
+
+        int lo_ = 0, width_ = 1, strips_ = 1, levels_ = 1, words_ = 1;
+        std::vector<uint64_t> table_;
+    };
+
     const Scene& s_;
     int end_;
-    std::vector<int> always_, near_;
-    shared::geometry::BoxGrid grid_;
-    int qhLo_ = 0, qhHi_ = 0, qzLo_ = 0, qzHi_ = 0;
+    int words_;
+    std::vector<int> always_;
+    Axis h_, z_;
+    std::vector<int16_t> depthEnd_;
+    std::vector<uint64_t> depthSets_;  // one set of words_ per depth strip
+    std::vector<uint64_t> mask_;
+    int16_t hLo_ = 0, hHi_ = 0, zLo_ = 0, zHi_ = 0, dFar_ = 0;
 };
 
 }  // namespace
 
-bool HiddenLinePass(Scene& scene, base::Trap* trap) {
+bool HiddenLinePass(Scene& scene, base::Trap* trap, bool everyPair) {
     const Policy& pol = scene.policy;
-    ExtentGrid grid(scene, std::min(scene.polyNext - 1, pol.polyCapacity));
-    std::vector<int> candidates;
-    // A line within degenerateLine in every coordinate is hidden by the first
-    // polygon it meets, whatever its extent.
-    auto degenerate = [&pol](const Line& L) {
-        if (pol.degenerateLine < 0) return false;
-        const double g = pol.degenerateLine;
-        return std::abs(double(L.h1) - L.h2) <= g && std::abs(double(L.d1) - L.d2) <= g &&
-               std::abs(double(L.z1) - L.z2) <= g;
-    };
-    auto ask = [&](const Line& L, int after, int polyEnd) {
-        grid.Query(std::min(L.h1, L.h2), std::max(L.h1, L.h2), std::min(L.z1, L.z2), std::max(L.z1, L.z2), after,
-                   polyEnd, candidates);
-    };
+    ExtentIndex index(scene, everyPair ? 0 : std::min(scene.polyNext - 1, pol.polyCapacity));
+    Settled settled(scene);
     // Window messages are let through once a frame's time has passed since
     // the last time: the picture still grows visibly and the window stays
     // responsive, without a repaint after every line.
     QElapsedTimer sinceYield;
     bool drawnSinceYield = false;
     if (pol.yieldAfterLine) sinceYield.start();
-    int lineNo = 1;
+    int lineNo = 1, p = 0;
+    bool hidden = false;
+    Route route;  // of the line against polygon p, when its plane is set
+    // One line against polygon p (one step of the trap).
+    const std::function<void()> body = [&] {
+        if (scene.polys[p].d == kNoPlane) {
+            PolyPlaneSet(scene, p);
+            route = RouteOf(pol, scene.lines[lineNo], scene.polys[p]);
+        }
+        const TestOutcome r = DepthTest(scene, lineNo, p, route, everyPair ? nullptr : &settled);
+        if (r.result == DepthResult::CannotHide) return;
+        if (r.result == DepthResult::EdgeOn) {
+            scene.polys[p].count = 0;
+            return;
+        }
+        if (r.count < 1) {
+            scene.lines[lineNo].kind = 0;
+            hidden = true;
+            return;
+        }
+        for (int k = 1; k <= r.count - 1; ++k) {
+            if (scene.lineNext > pol.lastAppendLine) break;
+            const Piece& pc = r.pieces[k];
+            if (std::abs(pc.h1 - pc.h2) < pol.minPiece && std::abs(pc.z1 - pc.z2) < pol.minPiece) continue;
+            Line piece{base::I16(pc.h1), base::I16(pc.d1), base::I16(pc.z1),
+                       base::I16(pc.h2), base::I16(pc.d2), base::I16(pc.z2), scene.lines[lineNo].kind};
+            scene.AppendLine(piece);
+        }
+    };
     for (;;) {
         if (lineNo >= 1 && lineNo <= pol.lineCapacity && scene.lines[lineNo].kind != 0) {
             if (pol.beforeLine) pol.beforeLine(scene, lineNo);
             const int polyEnd = std::min(scene.polyNext - 1, pol.polyCapacity);
-            bool hidden = false;
-            ask(scene.lines[lineNo], 0, polyEnd);
-            size_t next = 0;
+            hidden = false;
+            if (!everyPair) index.Ask(scene.lines[lineNo]);
             int from = 1;  // polygons before this one have been passed
             while (!hidden) {
-                int p;
-                if (degenerate(scene.lines[lineNo])) {
+                // A degenerate line is hidden by the first polygon it meets,
+                // whatever its extent.
+                if (everyPair || Degenerate(pol, scene.lines[lineNo])) {
                     for (p = from; p <= polyEnd && scene.polys[p].count == 0; ++p) {}
                 } else {
-                    while (next < candidates.size() && candidates[next] < from) ++next;
-                    p = next < candidates.size() ? candidates[next] : polyEnd + 1;
+                    p = index.Next(from, polyEnd);
                 }
                 if (p > polyEnd) break;
                 from = p + 1;
                 if (scene.polys[p].count == 0) continue;
-                auto body = [&] {
-                    if (scene.polys[p].d == kNoPlane) PolyPlaneSet(scene, p);
-                    const TestOutcome r = PolyDepthTest(scene, lineNo, p);
-                    if (r.result == DepthResult::CannotHide) return;
-                    if (r.result == DepthResult::EdgeOn) {
-                        scene.polys[p].count = 0;
-                        return;
+                if (scene.polys[p].d != kNoPlane) {
+                    route = RouteOf(pol, scene.lines[lineNo], scene.polys[p]);
+                    // A polygon that cannot hide the line is passed over
+                    // without a step, and so is one whose outline settled
+                    // a line of the same h and z, as it did that one.
+                    if (!everyPair && route.path == Path::CannotHide) continue;
+                    if (!everyPair && route.path == Path::Whole) {
+                        const Settled::Outcome o = settled.Find(scene.lines[lineNo], p);
+                        if (o == Settled::Outcome::Kept) continue;
+                        if (o == Settled::Outcome::Hidden) {
+                            scene.lines[lineNo].kind = 0;
+                            hidden = true;
+                            continue;
+                        }
                     }
-                    if (r.count < 1) {
-                        scene.lines[lineNo].kind = 0;
-                        hidden = true;
-                        return;
-                    }
-                    for (int k = 1; k <= r.count - 1; ++k) {
-                        if (scene.lineNext > pol.lastAppendLine) break;
-                        const Piece& pc = r.pieces[k];
-                        if (std::abs(pc.h1 - pc.h2) < pol.minPiece && std::abs(pc.z1 - pc.z2) < pol.minPiece) continue;
-                        Line piece{base::I16(pc.h1), base::I16(pc.d1), base::I16(pc.z1),
-                                   base::I16(pc.h2), base::I16(pc.d2), base::I16(pc.z2), scene.lines[lineNo].kind};
-                        scene.AppendLine(piece);
-                    }
-                };
+                }
                 if (trap) {
                     if (!trap->step(body) && trap->left()) return false;
                 } else {
@@ -829,12 +1164,7 @@ bool HiddenLinePass(Scene& scene, base::Trap* trap) {
                 // A clip leaves the line as its last visible piece; should
                 // that reach beyond the extent asked about, ask again.
                 const Line& L = scene.lines[lineNo];
-                if (!hidden &&
-                    !grid.Within(std::min(L.h1, L.h2), std::max(L.h1, L.h2), std::min(L.z1, L.z2),
-                                 std::max(L.z1, L.z2))) {
-                    ask(L, p, polyEnd);
-                    next = 0;
-                }
+                if (!hidden && !everyPair && !index.Within(L)) index.Ask(L);
             }
             if (!hidden && pol.afterLine) pol.afterLine(scene, lineNo);
             if (!hidden && pol.yieldAfterLine) {

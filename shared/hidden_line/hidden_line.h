@@ -171,14 +171,24 @@ struct TestOutcome {
 TestOutcome PolyDepthTest(Scene& scene, int lineNo, int p);
 
 // The pass over every line (including appended ones) against the polygons in
-// order. The polygons are grouped by extent first, so a line is tried only on
-// those whose extent its own can meet (and on any whose plane is still to be
+// order. The polygons are filed by extent and nearest depth first, so a line
+// is tried only on those whose extent its own can meet and whose nearest
+// depth is not behind both its ends (and on any whose plane is still to be
 // worked out, seen edge-on, or appended during the pass): the outcome is that
 // of trying every polygon. The hooks may change and append lines and append
 // polygons, but must leave the polygons already there alone.
-// Each line-polygon test is one step of the trap when one is given; returns
-// false when the trap was left.
-bool HiddenLinePass(Scene& scene, base::Trap* trap = nullptr);
+// A line whose h and z are those of a line that a polygon of the same
+// outline (vertex count, h and z of each vertex) clipped whole (not cut at
+// its plane) and kept as it was, finding no crossing, or hid, leaving no
+// piece, is not clipped again but kept or hidden: those findings read only
+// those (copies of a house behind one another in a face, the same line of
+// each copy).
+// Each line-polygon test is one step of the trap when one is given (the
+// tests that end at the extents or the depths, and the clips passed over,
+// need none); returns false when the trap was left. everyPair tries every
+// line on every polygon in order, each test a step and each clip worked
+// out, as a check of the former.
+bool HiddenLinePass(Scene& scene, base::Trap* trap = nullptr, bool everyPair = false);
 
 // Height of the polygons above plan points seen from above (h, d).
 struct LookupPolicy {

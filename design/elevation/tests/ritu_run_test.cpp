@@ -22,6 +22,7 @@
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
 #include "shared/hidden_line/tests/visibility_oracle.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -394,6 +395,83 @@ TEST_F(ElevationRun, HouseWithFittingsSavedAndDecoded) {
     EXPECT_TRUE(has(2220 + shift, 5348, 2900 + shift, 5348, 10)) << "window sill";
     EXPECT_TRUE(has(2220 + shift, 4768, 2220 + shift, 5348, 10)) << "window left side";
     CloseConfirmed = 1;
+}
+
+// The faces' hidden-line pass on generated houses whose roofs reach the
+// elevations: the full and the dense house tiled 2 x 2 and the hip-roofed
+// house in a row of four along x and along y, whose faces that look along
+// the row see every copy's roof behind the one in front. The pass (its
+// polygons filed by extent and depth, the clips that leave a line as it was
+// passed over for the same line and outline) must keep, append, mark and
+// hand over the lines that trying every line on every polygon does, to the
+// slot.
+TEST(ElevationFacePass, SameAsEveryPairOnRoofedHouses) {
+    struct Row {
+        const char* file;
+        int across, down;
+    };
+    const Row rows[] = {{"full_house.txt", 2, 2}, {"dense_house.txt", 2, 2}, {"hip_faces.txt", 4, 1}, {"hip_faces.txt", 1, 4}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.file << " " << row.across << " x " << row.down);
+        QFile f(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + QLatin1String(row.file)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const projgen::House house =
+            projgen::TileHouse(projgen::NumberRoofRings(projgen::ParseHouse(QString::fromUtf8(f.readAll()))), row.across,
+                               row.down);
+        testing_support::TempProgramFolder pf;
+        projgen::WriteHouse(house, pf.dataPath());
+        ResetStartState();
+        FolderList(1) = pf.dataPath();
+        ProjectCode = house.code;
+        DrawingKind = 0;
+        ZumenLoad();
+        ModuleSize = ProjectSettings(10);
+        // The first stage as the generator runs it (ridge tiles drawn).
+        const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
+        int failed = 0;
+        base::Trap trap([&failed](int) {
+            ++failed;
+            return base::TrapAnswer::Ignore;
+        });
+        el::StageData data;
+        el::RoofPlanCopy roof = el::CopyRoof();
+        data.plan = el::CopyPlan(floors);
+        data.roof.roofFaceMark = roof.faceNumberNext - 1;
+        std::vector<int16_t> lineFace, lineKind;
+        trap.step([&] { el::RoofFaceChain(roof, data.roof, lineFace, lineKind); });
+        data.roof.roofFaceNext = roof.faceNumberNext;
+        trap.step([&] { el::RoofLineMerge(roof, data.roof, lineFace, lineKind, 0, 0, data.plan.module); });
+        for (int fl = 1; fl <= std::min(floors, 5); ++fl) trap.step([&] { el::ExteriorFilter(data.plan, fl); });
+        for (int fl = 1; fl <= std::min(floors, 5); ++fl) trap.step([&] { el::PorchOutlines(data.plan, fl); });
+        ASSERT_EQ(failed, 0);
+        ASSERT_GT(data.roof.lineNext - 1, 100) << "the roof reaches the faces";
+        int kept = 0;
+        for (int face = 1; face <= 4; ++face) {
+            SCOPED_TRACE(::testing::Message() << "face " << face);
+            std::string text[2], shown[2];
+            int lineNext[2] = {};
+            for (const bool everyPair : {false, true}) {
+                std::string& seen = shown[everyPair];
+                const hl::Policy pol = el::FacePassPolicy([&seen](const hl::Line& l) {
+                    seen += std::to_string(l.h1) + ' ' + std::to_string(l.d1) + ' ' + std::to_string(l.z1) + ' ' +
+                            std::to_string(l.h2) + ' ' + std::to_string(l.d2) + ' ' + std::to_string(l.z2) + ' ' +
+                            std::to_string(l.kind) + '\n';
+                });
+                hl::Scene scene(pol);
+                ASSERT_TRUE(el::FaceSceneBeforePass(data, face, scene, &trap));
+                ASSERT_LT(scene.lineNext, pol.lastAppendLine) << "under the table's end";
+                ASSERT_TRUE(hl::HiddenLinePass(scene, &trap, everyPair));
+                text[everyPair] = hl::SceneText(scene, true, 'K');
+                lineNext[everyPair] = scene.lineNext;
+            }
+            EXPECT_EQ(failed, 0);
+            EXPECT_EQ(lineNext[0], lineNext[1]);
+            EXPECT_TRUE(shown[0] == shown[1]);
+            EXPECT_TRUE(text[0] == text[1]);
+            kept += int(std::count(shown[0].begin(), shown[0].end(), '\n'));
+        }
+        EXPECT_GT(kept, 400);
+    }
 }
 
 }  // namespace

@@ -153,6 +153,13 @@ TEST(HiddenLineClip, InsideTest) {
     AddPoly(s, {{1500, 2200, 500}, {3000, 2200, 500}, {2300, 2200, 1700}});
     EXPECT_TRUE(PolyInside(s, 2, 2293, 1267));
     EXPECT_TRUE(PolyInside(s, 2, 2307, 1267));
+    // Within the tolerance of a vertex whose one side rises steeply (slope
+    // 3: its ray at h 2008 stands at 3024) and whose other side shares that
+    // vertex: inside by the vertex alone (the rays at 3024 and 3162 both lie
+    // below the point); 20 above the vertex, outside.
+    AddPoly(s, {{2000, 2200, 3000}, {2100, 2200, 3300}, {1900, 2200, 3000}});
+    EXPECT_TRUE(PolyInside(s, 3, 2008, 2995));
+    EXPECT_FALSE(PolyInside(s, 3, 2008, 2980));
 }
 
 TEST(HiddenLineClip, SinglePrecisionPieces) {

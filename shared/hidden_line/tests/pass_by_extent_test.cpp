@@ -228,15 +228,21 @@ Run RunPass(Policy pol, const Input& in, Pass pass, bool withHooks, bool withTra
     return run;
 }
 
+// The pass (and its every-pair scan) against the every-pair loop.
 void ExpectSame(const Named& n, const Input& in, bool hooks = false, bool trap = false, bool unplanned = true) {
     const Run ref = RunPass(n.make(), in, EveryPairPass, hooks, trap, unplanned);
-    const Run got = RunPass(n.make(), in, HiddenLinePass, hooks, trap, unplanned);
-    EXPECT_EQ(got.ok, ref.ok);
-    EXPECT_EQ(got.lineNext, ref.lineNext);
-    EXPECT_EQ(got.after, ref.after);
-    EXPECT_TRUE(got.text == ref.text) << "first difference at byte "
-                                      << std::mismatch(got.text.begin(), got.text.end(), ref.text.begin(),
-                                                       ref.text.end()).first - got.text.begin();
+    for (const bool everyPair : {false, true}) {
+        SCOPED_TRACE(everyPair ? "every pair" : "by extent");
+        const Run got = RunPass(
+            n.make(), in, [everyPair](Scene& s, base::Trap* t) { return HiddenLinePass(s, t, everyPair); }, hooks,
+            trap, unplanned);
+        EXPECT_EQ(got.ok, ref.ok);
+        EXPECT_EQ(got.lineNext, ref.lineNext);
+        EXPECT_EQ(got.after, ref.after);
+        EXPECT_TRUE(got.text == ref.text) << "first difference at byte "
+                                          << std::mismatch(got.text.begin(), got.text.end(), ref.text.begin(),
+                                                           ref.text.end()).first - got.text.begin();
+    }
 }
 
 const char* const kDumps[] = {
@@ -296,6 +302,55 @@ TEST(HiddenLinePassByExtent, SameAsEveryPairOnCopiesSideBySide) {
         for (const Named& n : kPolicies) {
             SCOPED_TRACE(testing::Message() << path << " " << n.name);
             ExpectSame(n, wide, true, true);
+        }
+    }
+}
+
+// Copies laid one behind another, moved in depth alone, so that every
+// copy's outlines and lines stand on the screen where the first copy's do
+// (a row of houses seen along its length): a line of a copy further back
+// meets the same outlines again and again, and lines of one copy cross the
+// planes of the next where the copies overlap in depth. The copies go in
+// front to back and back to front, apart and overlapping.
+Input Row(const Input& one, int copies, int step) {
+    Input out;
+    for (int c = 0; c < copies; ++c) {
+        const int dd = c * step;
+        for (const auto& f : one.faces) {
+            std::vector<V> g;
+            for (const V& q : f) g.push_back({q[0], int16_t(q[1] + dd), q[2]});
+            out.faces.push_back(g);
+        }
+        for (const Line& l : one.lines)
+            out.lines.push_back({l.h1, int16_t(l.d1 + dd), l.z1, l.h2, int16_t(l.d2 + dd), l.z2, l.kind});
+    }
+    return out;
+}
+
+TEST(HiddenLinePassByExtent, SameAsEveryPairOnCopiesOneBehindAnother) {
+    auto depths = [](const Input& in) {
+        int lo = 32767, hi = -32768;
+        for (const auto& f : in.faces)
+            for (const V& q : f) lo = std::min<int>(lo, q[1]), hi = std::max<int>(hi, q[1]);
+        for (const Line& l : in.lines) lo = std::min({lo, int(l.d1), int(l.d2)}), hi = std::max({hi, int(l.d1), int(l.d2)});
+        return std::pair<int, int>(lo, hi);
+    };
+    std::vector<std::pair<std::string, Input>> scenes;
+    for (const char* path : kDumps) scenes.emplace_back(path, ReadDump(path));
+    for (unsigned seed = 7; seed <= 8; ++seed) scenes.emplace_back("seed " + std::to_string(seed), Random(seed, 40, 300, seed == 7));
+    for (const auto& [name, one] : scenes) {
+        ASSERT_FALSE(one.faces.empty()) << name;
+        const auto [lo, hi] = depths(one);
+        const int span = hi - lo + 1;
+        for (const int step : {span + 50, span / 3, -(span + 50), -(span / 3)}) {
+            // As many copies (up to four) as stay within the 16-bit depths.
+            int copies = 4;
+            while (copies > 2 && (lo + std::min(0, (copies - 1) * step) < -32000 || hi + std::max(0, (copies - 1) * step) > 32000))
+                --copies;
+            for (const Named& n : kPolicies) {
+                SCOPED_TRACE(testing::Message() << name << " step " << step << " copies " << copies << " " << n.name);
+                ExpectSame(n, Row(one, copies, step), step > 0, step < 0, false);
+            }
         }
     }
 }
