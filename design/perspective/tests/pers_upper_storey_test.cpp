@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,23 @@ protected:
         GaiWallPrep(m, ProjectSettings, ModuleSize);
     }
     void TearDown() override { base::SetReporter({}); }
+    // The hidden-line picture of the view on a copy of the model, checked by
+    // the depth oracle against `golden` with the faces `extra` gives (dump
+    // lines worked out from the view) added: at least `points` points, no
+    // face in front of a kept point and a face in front of every lost one.
+    WorkModel SeenTrue(const ViewSliders& view, const char* golden, int points,
+                       const std::function<std::string(const PersView&)>& extra = {}) {
+        SCOPED_TRACE(golden);
+        WorkModel work = m;
+        std::string dump;
+        GaiInsen(work, view, false, nullptr, nullptr, &dump);
+        if (extra) dump += extra(GaiView(view, work.centreX, work.centreY, work.extent));
+        const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, golden, 10);
+        EXPECT_GT(r[0], points);
+        EXPECT_EQ(r[1], 0);  // no face in front of a kept point
+        EXPECT_EQ(r[3], 0);  // a face in front of every lost point
+        return work;
+    }
     testing_support::TempProgramFolder tp;
     std::vector<int> errors;
     WorkModel m;
@@ -288,14 +306,7 @@ TEST_F(PersBoxPorch, PorchRoofSeenTrue) {
     for (const View& v : {View{{45, 50, 50, 50}, "design/perspective/tests/fixtures/insen_box_porch_default.txt"},
                           View{{45, 50, 5, 10}, "design/perspective/tests/fixtures/insen_box_porch_low.txt"},
                           View{{60, 50, 20, 10}, "design/perspective/tests/fixtures/insen_box_porch_turned.txt"}}) {
-        SCOPED_TRACE(v.golden);
-        WorkModel work = m;
-        std::string dump;
-        GaiInsen(work, v.sliders, false, nullptr, nullptr, &dump);
-        const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, v.golden, 10);
-        EXPECT_GT(r[0], 1000);
-        EXPECT_EQ(r[1], 0);  // no face in front of a kept point
-        EXPECT_EQ(r[3], 0);  // a face in front of every lost point
+        SeenTrue(v.sliders, v.golden, 1000);
     }
     EXPECT_TRUE(errors.empty());
 }
@@ -375,22 +386,16 @@ TEST_F(PersHandWindows, NothingSeenThroughTheWallsOverTheWindows) {
     for (const View& view : {View{{200, 50, 50, 50}, 0, "design/perspective/tests/fixtures/insen_hand_windows_200.txt"},
                              View{{160, 50, 50, 50}, 0, "design/perspective/tests/fixtures/insen_hand_windows_160.txt"},
                              View{{340, 50, 50, 50}, 1, "design/perspective/tests/fixtures/insen_hand_windows_340.txt"}}) {
-        SCOPED_TRACE(view.golden);
-        WorkModel work = m;
-        std::string dump;
-        GaiInsen(work, view.sliders, false, nullptr, nullptr, &dump);
-        const PersView v = GaiView(view.sliders, work.centreX, work.centreY, work.extent);
         const Window& w = windows[view.window];
-        std::string wall = "F 999 4";
-        for (const auto& [x, y, z] : {std::array{w.x1, w.y1, 4526}, std::array{w.x2, w.y2, 4526},
-                                      std::array{w.x2, w.y2, 6150}, std::array{w.x1, w.y1, 6150}}) {
-            const ProjectedPoint p = GaiFaceVertex(v, ox + x, oy + y, z);
-            wall += " " + std::to_string(p.x) + " " + std::to_string(p.depth) + " " + std::to_string(p.z);
-        }
-        const auto r = shared::hidden_line::testing_oracle::CheckDump(dump + wall + " 0 0 0 0\n", view.golden, 10);
-        EXPECT_GT(r[0], 1000);
-        EXPECT_EQ(r[1], 0);  // no face in front of a kept point
-        EXPECT_EQ(r[3], 0);  // a face in front of every lost point
+        SeenTrue(view.sliders, view.golden, 1000, [&](const PersView& v) {
+            std::string wall = "F 999 4";
+            for (const auto& [x, y, z] : {std::array{w.x1, w.y1, 4526}, std::array{w.x2, w.y2, 4526},
+                                          std::array{w.x2, w.y2, 6150}, std::array{w.x1, w.y1, 6150}}) {
+                const ProjectedPoint p = GaiFaceVertex(v, ox + x, oy + y, z);
+                wall += " " + std::to_string(p.x) + " " + std::to_string(p.depth) + " " + std::to_string(p.z);
+            }
+            return wall + " 0 0 0 0\n";
+        });
     }
     EXPECT_TRUE(errors.empty());
 }
@@ -449,13 +454,7 @@ TEST_F(PersBoxPorch, PorchRoofSeenFromBelowAndFromTheNorthEast) {
     for (const View& view : {View{{250, 50, 50, 20}, "design/perspective/tests/fixtures/insen_box_porch_north_east.txt"},
                              View{{250, 70, 49, 19}, "design/perspective/tests/fixtures/insen_box_porch_north_east_near.txt"}}) {
         SCOPED_TRACE(view.golden);
-        WorkModel work = m;
-        std::string dump;
-        GaiInsen(work, view.sliders, false, nullptr, nullptr, &dump);
-        const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, view.golden, 10);
-        EXPECT_GT(r[0], 500);
-        EXPECT_EQ(r[1], 0);  // no face in front of a kept point
-        EXPECT_EQ(r[3], 0);  // a face in front of every lost point
+        const WorkModel work = SeenTrue(view.sliders, view.golden, 500);
         const PersView v = GaiView(view.sliders, work.centreX, work.centreY, work.extent);
         // The eye below the south slope's plane (it rises 0.4 to the north
         // from the eaves at y 4800).

@@ -30,22 +30,37 @@ std::vector<int> Scan(const std::vector<BoxGrid::Box>& boxes, const Q& q) {
     return ids;
 }
 
+// 300 random boxes of all sizes: points, long thin runs, a few over the
+// whole plan, some ids filed twice.
+std::vector<BoxGrid::Box> RandomBoxes(std::mt19937& rng) {
+    std::uniform_int_distribution<int> pos(-3000, 3000), size(0, 400), pick(0, 9);
+    std::vector<BoxGrid::Box> boxes;
+    for (int i = 0; i < 300; ++i) {
+        const double x = pos(rng), y = pos(rng);
+        const int kind = pick(rng);
+        const double w = kind == 0 ? 0 : kind == 1 ? 6000 : size(rng), h = kind == 2 ? 0 : size(rng);
+        boxes.push_back({x, y, x + w, y + h, kind == 3 && i > 0 ? i - 1 : i});
+    }
+    return boxes;
+}
+
+// A grid of a fixed cell and spread for each round (a small cell, a small
+// spread, a large cell) holding the boxes.
+BoxGrid FixedGrid(int round, const std::vector<BoxGrid::Box>& boxes) {
+    BoxGrid fixed(round == 0 ? 64 : 512, round == 1 ? 4 : 64);
+    for (const auto& b : boxes) fixed.Add(b.x0, b.y0, b.x1, b.y1, b.id);
+    return fixed;
+}
+
 // Random boxes of all sizes (points, long thin runs, a few over the whole
 // plan), some ids filed twice, against random ranges and points, for a
 // fixed cell, a small spread and a cell chosen from the boxes.
 TEST(BoxGrid, NamesExactlyTheBoxesMeetingAQueryAscendingAndOnce) {
     std::mt19937 rng(87);
-    std::uniform_int_distribution<int> pos(-3000, 3000), size(0, 400), pick(0, 9);
+    std::uniform_int_distribution<int> pos(-3000, 3000);
     for (int round = 0; round < 3; ++round) {
-        std::vector<BoxGrid::Box> boxes;
-        for (int i = 0; i < 300; ++i) {
-            const double x = pos(rng), y = pos(rng);
-            const int kind = pick(rng);
-            const double w = kind == 0 ? 0 : kind == 1 ? 6000 : size(rng), h = kind == 2 ? 0 : size(rng);
-            boxes.push_back({x, y, x + w, y + h, kind == 3 && i > 0 ? i - 1 : i});
-        }
-        BoxGrid fixed(round == 0 ? 64 : 512, round == 1 ? 4 : 64);
-        for (const auto& b : boxes) fixed.Add(b.x0, b.y0, b.x1, b.y1, b.id);
+        const std::vector<BoxGrid::Box> boxes = RandomBoxes(rng);
+        const BoxGrid fixed = FixedGrid(round, boxes);
         const BoxGrid chosen = BoxGrid::Over(boxes);
         for (int t = 0; t < 400; ++t) {
             const Q q = t % 2 ? Q{double(pos(rng)), double(pos(rng)), double(pos(rng)), double(pos(rng))}
@@ -72,18 +87,11 @@ TEST(BoxGrid, NamesExactlyTheBoxesMeetingAQueryAscendingAndOnce) {
 // a box's corner within w.
 TEST(BoxGrid, SegmentQueryNamesExactlyTheBoxesItCrosses) {
     std::mt19937 rng(41);
-    std::uniform_int_distribution<int> pos(-3000, 3000), size(0, 400), pick(0, 9), near(-6, 6);
+    std::uniform_int_distribution<int> pos(-3000, 3000), near(-6, 6);
     int met = 0;
     for (int round = 0; round < 3; ++round) {
-        std::vector<BoxGrid::Box> boxes;
-        for (int i = 0; i < 300; ++i) {
-            const double x = pos(rng), y = pos(rng);
-            const int kind = pick(rng);
-            const double w = kind == 0 ? 0 : kind == 1 ? 6000 : size(rng), h = kind == 2 ? 0 : size(rng);
-            boxes.push_back({x, y, x + w, y + h, kind == 3 && i > 0 ? i - 1 : i});
-        }
-        BoxGrid fixed(round == 0 ? 64 : 512, round == 1 ? 4 : 64);
-        for (const auto& b : boxes) fixed.Add(b.x0, b.y0, b.x1, b.y1, b.id);
+        const std::vector<BoxGrid::Box> boxes = RandomBoxes(rng);
+        const BoxGrid fixed = FixedGrid(round, boxes);
         const BoxGrid chosen = BoxGrid::Over(boxes);
         for (int t = 0; t < 400; ++t) {
             double ax = pos(rng), ay = pos(rng), bx = pos(rng), by = pos(rng);
