@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "design/perspective/opening_shape.h"
+#include "design/perspective/pers_model.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "shared/geometry/box_grid.h"
@@ -858,13 +859,13 @@ private:
         return c;
     }
 
+    // si takes over sk, which touches it in case c: an end of si moves to
+    // sk's far end where sk continues the line; where sk overlaps it (an
+    // opening drawn on a wall that runs through it, from the wall's end) si
+    // keeps the ends that cover both.
     static void TakeOver(Segment& si, Segment& sk, int c) {
-        switch (c) {
-            case 1: si.x1 = sk.x1; si.y1 = sk.y1; break;
-            case 2: si.x1 = sk.x2; si.y1 = sk.y2; break;
-            case 3: si.x2 = sk.x2; si.y2 = sk.y2; break;
-            default: si.x2 = sk.x1; si.y2 = sk.y1; break;
-        }
+        const bool far1 = c == 1 || c == 4;
+        pers::JoinCollinear(si.x1, si.y1, si.x2, si.y2, c <= 2, far1 ? sk.x1 : sk.x2, far1 ? sk.y1 : sk.y2, 30);
         sk.element = 0;
     }
 

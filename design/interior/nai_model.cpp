@@ -1,6 +1,7 @@
 #include "design/interior/nai_model.h"
 
 #include "design/perspective/opening_shape.h"
+#include "design/perspective/pers_model.h"
 #include "shared/symbol_lib/symbol_lib.h"
 
 #include "base/numbers.h"
@@ -175,12 +176,10 @@ void MergeRoomSegments(std::vector<Seg>& rows) {
             else if (touch(a.x2, a.y2, b.x2, b.y2)) which = 4;
             if (!which) continue;
             if (!vert && static_cast<double>(b.y2 - b.y1) / (b.x2 - b.x1) != s) continue;
-            switch (which) {
-                case 1: a.x1 = b.x1, a.y1 = b.y1; break;
-                case 2: a.x1 = b.x2, a.y1 = b.y2; break;
-                case 3: a.x2 = b.x2, a.y2 = b.y2; break;
-                default: a.x2 = b.x1, a.y2 = b.y1; break;
-            }
+            // b's end away from the touching one; a wall drawn through an
+            // opening that shares its end keeps the ends covering both.
+            const bool far1 = which == 1 || which == 4;
+            pers::JoinCollinear(a.x1, a.y1, a.x2, a.y2, which <= 2, far1 ? b.x1 : b.x2, far1 ? b.y1 : b.y2, 30);
             b.live = false;
         }
     }

@@ -77,20 +77,6 @@ void GaiLine(WorkModel& m, double x1, double y1, double z1, double x2, double y2
     m.edgeNext = e + 1;
 }
 
-void JoinCollinear(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2, bool first, int fx, int fy, double slack) {
-    const double ax = x2 - x1, ay = y2 - y1, len = std::hypot(ax, ay);
-    const double t = len == 0 ? 0 : ((fx - x1) * ax + (fy - y1) * ay) / len;  // along the line from its first end
-    const int16_t x = static_cast<int16_t>(fx), y = static_cast<int16_t>(fy);
-    if (first ? t <= slack : t >= len - slack) {
-        if (first) x1 = x, y1 = y;
-        else x2 = x, y2 = y;
-    } else if (first && t > len) {
-        x2 = x, y2 = y;
-    } else if (!first && t < 0) {
-        x1 = x, y1 = y;
-    }
-}
-
 void GaiLineH(WorkModel& m, double x1, double y1, double x2, double y2, double z, int edgeClass, int sideCode) {
     GaiLine(m, x1, y1, z, x2, y2, z, edgeClass, sideCode);
 }

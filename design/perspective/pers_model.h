@@ -12,6 +12,7 @@
 #include "base/table.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -81,7 +82,22 @@ void GaiMen4(WorkModel& m, const double (&corners)[4][3]);
 // fitting drawn on a wall that runs through it overlaps the wall from the
 // shared end: the line then keeps the ends that cover both, so it is never
 // cut short over the fitting.
-void JoinCollinear(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2, bool first, int fx, int fy, double slack);
+// The ends may be of any integer type (the bird's-eye and interior models
+// keep theirs as int).
+template <class T>
+void JoinCollinear(T& x1, T& y1, T& x2, T& y2, bool first, int fx, int fy, double slack) {
+    const double ax = x2 - x1, ay = y2 - y1, len = std::hypot(ax, ay);
+    const double t = len == 0 ? 0 : ((fx - x1) * ax + (fy - y1) * ay) / len;  // along the line from its first end
+    const T x = static_cast<T>(fx), y = static_cast<T>(fy);
+    if (first ? t <= slack : t >= len - slack) {
+        if (first) x1 = x, y1 = y;
+        else x2 = x, y2 = y;
+    } else if (first && t > len) {
+        x2 = x, y2 = y;
+    } else if (!first && t < 0) {
+        x1 = x, y1 = y;
+    }
+}
 
 // Roof faces from the roof-outline records (a working copy: the marks the
 // chaining writes never reach the design's roof plan).

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -369,6 +371,50 @@ TEST(BirdsEyeModel, SegmentMergeJoinsAt29NotAt30) {
     TyoWork m;
     BuildModel(m, f.Input());
     EXPECT_EQ(m.faceNext - 1, 8);
+}
+
+// A window placed on a wall that runs through it, sharing one of the wall's
+// ends, as hand entry leaves it (the outline first, the windows after): the
+// wall's face still covers the whole wall, window included, whichever way the
+// window is drawn and whichever of the two is listed first, with the indexed
+// join and with the scan of every pair. Joining moved the wall's end to the
+// window's far end, which left the wall face ending where the window starts.
+TEST(BirdsEyeModel, WallFaceWholeOverAWindowSharingItsEnd) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> elements;  // listed in this order
+    };
+    const int window = 2, fitting = 4002;  // a four-pane sliding window, 1800 high, head at 2000
+    const Case cases[] = {
+        {"with the wall, at its end", {{0, 0, 2880, 0, 1}, {1440, 0, 2880, 0, window, fitting, 1800, 2000}}},
+        {"against the wall, at its end", {{2880, 0, 0, 0, 1}, {1440, 0, 2880, 0, window, fitting, 1800, 2000}}},
+        {"with the wall, at its start", {{0, 0, 2880, 0, 1}, {0, 0, 1440, 0, window, fitting, 1800, 2000}}},
+        {"against the wall, at its start", {{0, 0, 2880, 0, 1}, {1440, 0, 0, 0, window, fitting, 1800, 2000}}},
+        {"window listed first", {{1440, 0, 0, 0, window, fitting, 1800, 2000}, {0, 0, 2880, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        for (const bool everyPair : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (everyPair ? ", every pair" : ", indexed"));
+            Floor f;
+            for (const std::vector<int>& e : c.elements) f.Element(e);
+            FloorInput in = f.Input();
+            in.everyPair = everyPair;
+            TyoWork m;
+            m.ResetModel();
+            ASSERT_TRUE(BuildModel(m, in));
+            // The wall faces along y = 0 (from the storey top down to 30
+            // below the floor): together they cover x 0 .. 2880.
+            std::vector<std::pair<int, int>> spans;
+            for (int i = 1; i < m.faceNext; ++i)
+                if (m.faces(i, 3, 1) == 0 && m.faces(i, 3, 2) == 0 && m.faces(i, 2, 3) == 30)
+                    spans.push_back(std::minmax<int>(m.faces(i, 1, 1), m.faces(i, 1, 2)));
+            std::sort(spans.begin(), spans.end());
+            int reach = 0;
+            for (const auto& [a, b] : spans)
+                if (a <= reach) reach = std::max(reach, b);
+            EXPECT_GE(reach, 2880) << ::testing::PrintToString(spans);
+        }
+    }
 }
 
 TEST(BirdsEyeModel, StairTreadsAndFloorLines) {

@@ -161,6 +161,36 @@ TEST(InteriorSegments, MergeAtTwentyNotThirty) {
     EXPECT_EQ(d[0].y2, 900);
 }
 
+// A window placed on a wall that runs through it, sharing one of the wall's
+// ends, as hand entry leaves it: the merged rows still cover the whole wall,
+// whichever way each is drawn and whichever is listed first. The merge moved
+// the wall's end to the window's far end, and the wall face ended where the
+// window starts; a piece that continues the line still lengthens it.
+TEST(InteriorSegments, WallWholeOverAWindowSharingItsEnd) {
+    struct Case {
+        const char* name;
+        std::vector<Seg> rows;
+        int16_t from, to;  // the x the live rows must cover along y = 0
+    };
+    const Case cases[] = {
+        {"with the wall, at its end", {{0, 0, 2880, 0, true}, {1440, 0, 2880, 0, true}}, 0, 2880},
+        {"against the wall, at its end", {{2880, 0, 0, 0, true}, {1440, 0, 2880, 0, true}}, 0, 2880},
+        {"with the wall, at its start", {{0, 0, 2880, 0, true}, {0, 0, 1440, 0, true}}, 0, 2880},
+        {"against the wall, at its start", {{0, 0, 2880, 0, true}, {1440, 0, 0, 0, true}}, 0, 2880},
+        {"window listed first", {{1440, 0, 0, 0, true}, {0, 0, 2880, 0, true}}, 0, 2880},
+        {"continuing pieces", {{0, 0, 1440, 0, true}, {1440, 0, 2880, 0, true}, {0, 0, -960, 0, true}}, -960, 2880},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        MergeRoomSegments(c.rows);
+        std::vector<std::pair<int, int>> spans;
+        for (const Seg& s : c.rows)
+            if (s.live) spans.push_back(std::minmax<int>(s.x1, s.x2));
+        ASSERT_EQ(spans.size(), 1u);
+        EXPECT_EQ(spans[0], (std::pair<int, int>(c.from, c.to)));
+    }
+}
+
 TEST(InteriorFeatures, TreadsAndBattens) {
     int16_t level0[9] = {0, 5000, 14240, -15800, -14240, -15800, -14480, -15000, -14480};
     int16_t level1[9] = {0, 5000, 14000, -15800, -14000, -15800, -14240, -15000, 14240};
