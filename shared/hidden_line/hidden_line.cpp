@@ -201,6 +201,24 @@ private:
     double Keep(double x) const { return pol_.singlePrecision ? double(float(x)) : x; }
     bool Near(double x) const { return std::abs(x) <= tol_; }
     double Snap(double x) const { return Near(x) ? 0 : x; }
+    // Where a line whose ends lie on either side of the outline changes
+    // side (`inside(h, z)`, the start's side `startIn`): t along the line,
+    // found by halving 24 times, or -1 where the change lies within twice
+    // the tolerance of the inside end (the line only touches the outline).
+    // The search stops as soon as even the far end of the stretch left
+    // lies that near, as the change it would end at would too.
+    template <class In>
+    double SideChange(double h1, double z1, double h2, double z2, bool startIn, const In& inside) const {
+        const double len = std::hypot(h2 - h1, z2 - z1);
+        double lo = 0, hi = 1;
+        for (int k = 0; k < 24; ++k) {
+            if ((startIn ? hi : 1 - lo) * len <= 2 * tol_) return -1;
+            const double mid = (lo + hi) / 2;
+            (inside(h1 + mid * (h2 - h1), z1 + mid * (z2 - z1)) == startIn ? lo : hi) = mid;
+        }
+        const double t = (lo + hi) / 2;
+        return (startIn ? t : 1 - t) * len > 2 * tol_ ? t : -1;
+    }
     void CrossAdd(double h, double z) {
         if (count_ + 1 > pol_.crossSlots) return;  // no room: dropped
         ++count_;
@@ -405,24 +423,9 @@ int Clipper::ElevationPieces(TestOutcome& out, int& startIn, int& endIn) {
     // near a vertex or a line end: the line would be kept whole although most
     // of it may be covered. Find the change of side along the line instead.
     if (count_ == 0 && startIn != endIn) {
-        const double len = std::hypot(h2 - h1, z2 - z1);
-        double lo = 0, hi = 1;
-        bool within = false;  // the change lies within twice the tolerance of the inside end
-        for (int k = 0; k < 24; ++k) {
-            // Once even the far end of the stretch left lies that near, so
-            // will the change the search ends at.
-            if ((startIn ? hi : 1 - lo) * len <= 2 * tol_) {
-                within = true;
-                break;
-            }
-            const double mid = (lo + hi) / 2;
-            if ((Inside(h1 + mid * (h2 - h1), z1 + mid * (z2 - z1)) ? 1 : 0) == startIn) lo = mid;
-            else hi = mid;
-        }
-        const double t = (lo + hi) / 2;
-        const double fromInside = (startIn ? t : 1 - t) * len;
+        const double t = SideChange(h1, z1, h2, z2, startIn != 0, [&](double h, double z) { return Inside(h, z); });
         // A line that only reaches the outline within the tolerance stays whole.
-        if (!within && fromInside > 2 * tol_) CrossAdd(h1 + t * (h2 - h1), z1 + t * (z2 - z1));
+        if (t >= 0) CrossAdd(h1 + t * (h2 - h1), z1 + t * (z2 - z1));
     }
     auto& pc = out.pieces;
     int p = 0;
@@ -590,22 +593,9 @@ int Clipper::ScreenPieces(TestOutcome& out) {
     if (count_ == 0 && !(Near(h1 - h2) && Near(z1 - z2))) {
         const bool startIn = covered(h1, z1);
         if (startIn != covered(h2, z2)) {
-            const double len = std::hypot(h2 - h1, z2 - z1);
-            double lo = 0, hi = 1;
-            bool within = false;  // the change lies within twice the tolerance of the covered end
-            for (int k = 0; k < 24; ++k) {
-                // Once even the far end of the stretch left lies that near,
-                // so will the change the search ends at.
-                if ((startIn ? hi : 1 - lo) * len <= 2 * tol_) {
-                    within = true;
-                    break;
-                }
-                const double mid = (lo + hi) / 2;
-                (covered(h1 + mid * (h2 - h1), z1 + mid * (z2 - z1)) == startIn ? lo : hi) = mid;
-            }
-            const double t = (lo + hi) / 2;
+            const double t = SideChange(h1, z1, h2, z2, startIn, covered);
             // An end that only touches the outline within the tolerances changes nothing.
-            if (!within && (startIn ? t : 1 - t) * len > 2 * tol_) {
+            if (t >= 0) {
                 count_ = 1;
                 cross_[1] = {single(h1 + t * (h2 - h1)), single(z1 + t * (z2 - z1))};
             }
