@@ -155,7 +155,8 @@ void GaiProj(WorkModel& m, const ViewSliders& sl, platform::Canvas* canvas, bool
     const PersView v = GaiView(sl, m.centreX, m.centreY, m.extent);
     if (!m.proj.InBounds(7, EdgeSlots)) m.proj.ReDim(std::array<base::Bounds, 2>{base::Bounds{1, 7}, base::Bounds{1, EdgeSlots}});
     m.projNext = 1;
-    std::vector<RoofPlane> planes;
+    std::vector<RoofPlane> planes;  // made at the first tile line the hidden-line step meets
+    bool planesMade = false;
     for (int i = 1; i < m.edgeNext && i <= EdgeSlots; ++i) {
         const int code = m.edges(7, i);
         if (code == 0) continue;
@@ -167,7 +168,7 @@ void GaiProj(WorkModel& m, const ViewSliders& sl, platform::Canvas* canvas, bool
         const int n = m.projNext;
         if (n > EdgeSlots) break;
         int16_t f[7] = {p1->x, p1->depth, p1->z, p2->x, p2->depth, p2->z, static_cast<int16_t>(code)};
-        if (code == 15 && forHiddenLines && planes.empty()) planes = RoofPlanes(m);
+        if (code == 15 && forHiddenLines && !planesMade) planes = RoofPlanes(m), planesMade = true;
         if (code == 15 && (!GaiTileChk(f, v.eyr, v.ez) ||
                            (forHiddenLines && TileUnderneath(planes, v, m.edges(1, i), m.edges(2, i), m.edges(3, i),
                                                              m.edges(4, i), m.edges(5, i), m.edges(6, i))))) {

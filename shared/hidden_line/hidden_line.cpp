@@ -1261,7 +1261,7 @@ Policy ScreenPolicy(double tol, int verts) {
 
 std::string SceneText(const Scene& s, bool faces, char tag) {
     std::string out;
-    char buf[64];
+    char buf[96];  // four planes' numbers of up to 17 characters each
     if (faces)
         for (int p = 1; p < s.polyNext && p <= s.policy.polyCapacity; ++p) {
             const Polygon& q = s.polys[p];
