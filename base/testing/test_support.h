@@ -2,12 +2,23 @@
 // Test support: each case gets its own temporary program folder and data folder.
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 class QTemporaryDir;
 
 namespace testing_support {
+
+// A small repeatable random source for tables of generated cases: the same
+// numbers from the same seed on every machine. r(lo, hi) is in lo..hi.
+struct CaseRandom {
+    std::uint32_t seed;
+    int operator()(int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
+    }
+};
 
 // A temporary program folder (with "DATA3/" inside as the data folder) that is
 // made the program folder for the lifetime of the object.

@@ -522,13 +522,7 @@ TEST(ElevationFilter, PorchAndVerandaOutlines) {
 }
 
 // A small repeatable random source for the index checks below.
-struct Draw {
-    std::uint32_t seed;
-    int operator()(int lo, int hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
-    }
-};
+using Draw = testing_support::CaseRandom;
 
 // The faces' lines listed once give the chains that going over the whole
 // table gives: faces drawn as closed rings in shuffled order and direction,

@@ -229,11 +229,7 @@ TEST(WallPrep, FreeOpeningEndsAreLengthened) {
 // openings' ends and the middles of walls), negative coordinates, kinds with
 // hundreds digits, negative kinds and deleted elements, several floors.
 TEST(WallPrep, LookedUpWallEndsAgreeWithEveryElement) {
-    std::uint32_t seed = 96;
-    const auto next = [&](int lo, int hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
-    };
+    testing_support::CaseRandom next{96u};
     const int kinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 18, 101, 304, -1, -99, 12, 206};
     int moved = 0, kept = 0;
     for (int round = 0; round < 30; ++round) {

@@ -107,7 +107,7 @@ TEST(GlyphTrace, KeptRunsPlotAsAFreshTrace) {
         return testing_support::ReadAll(tmp.file(QString::fromLatin1(name)));
     };
     for (int round = 0; round < 2; ++round) {
-        for (const QString ch : {QStringLiteral("口"), QStringLiteral("梁"), QStringLiteral("A")})
+        for (const QString& ch : {QStringLiteral("口"), QStringLiteral("梁"), QStringLiteral("A")})
             for (int n : {15, 19, 0, 40}) {
                 GlyphPlace p;
                 p.bx = 100 + n;
@@ -121,7 +121,9 @@ TEST(GlyphTrace, KeptRunsPlotAsAFreshTrace) {
                 const QByteArray fresh = plot("FRESH.GL", [&](shared::plot::PlotFile& f) {
                     for (int k = 0; k < 2; ++k) GlyphPlotRaster(f, RasterizeGlyph(ch, n, false), p);
                 });
-                if (n == 15 || n == 19) EXPECT_GT(fresh.count("PD"), 4) << n;
+                if (n == 15 || n == 19) {
+                    EXPECT_GT(fresh.count("PD"), 4) << n;
+                }
                 EXPECT_EQ(kept, fresh) << n;
             }
         ClearGlyphCache();

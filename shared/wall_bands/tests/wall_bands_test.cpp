@@ -4,6 +4,7 @@
 #include "shared/wall_bands/wall_bands.h"
 
 #include "base/run_error.h"
+#include "base/testing/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -317,11 +318,7 @@ TEST(WallBands, FootingPolicyLinesCapsAndConnections) {
 // the ends of the 16-bit range (whose outline cannot be worked out), the
 // pieces, the arcs and the failures agree with working out every wall.
 TEST(WallBands, ColumnCutsPassOverFarWallsAsEveryWallGives) {
-    std::uint32_t seed = 12345;
-    const auto next = [&](int lo, int hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
-    };
+    testing_support::CaseRandom next{12345u};
     Policy single;
     single.single = true;
     struct Case {
@@ -398,11 +395,7 @@ TEST(WallBands, ColumnCutsPassOverFarWallsAsEveryWallGives) {
 // from column to column; and plans spread over the whole 16-bit range, where
 // a round column's distance to a far end stops the run (the same error).
 TEST(WallBands, ColumnsByPlaceClipAsEveryColumn) {
-    std::uint32_t seed = 4242;
-    const auto next = [&](int lo, int hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
-    };
+    testing_support::CaseRandom next{4242u};
     const auto clip = [](Seg s, const std::vector<Column>& c, const ColumnIndex* near) {
         try {
             const bool kept = ClipAtColumns(s, c, P, near);
@@ -466,11 +459,7 @@ TEST(WallBands, ColumnsByPlaceClipAsEveryColumn) {
 // cap on connections), doubled walls, walls of no length, slanting walls,
 // under both policies and both sinks.
 TEST(WallBands, JunctionsByPointAgreeWithEveryWall) {
-    std::uint32_t seed = 777;
-    const auto next = [&](int lo, int hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
-    };
+    testing_support::CaseRandom next{777u};
     Policy capped;
     capped.maxConnections = 3;
     capped.singleAngles = true;

@@ -361,11 +361,7 @@ TEST_F(Foundation, DrawerByKind) {
 // line, lines one unit apart, and points repeated within and just beyond 29;
 // once scattered at random and once as a block tiled over a grid.
 TEST_F(Foundation, IndexedTidyPassAgreesWithEveryElement) {
-    std::uint32_t seed = 11;
-    const auto next = [&](int lo, int hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
-    };
+    testing_support::CaseRandom next{11u};
     const auto table = [] {
         QStringList out;
         for (int i = 1; i <= FoundationLast() - 1; ++i) {

@@ -1,4 +1,5 @@
 // Generation of the foundation plan from floor 1 of the plan tables.
+#include "base/testing/test_support.h"
 #include "platform/msgbox.h"
 #include "structure/drawing_window/pick_state.h"
 #include "structure/foundation/kiso.h"
@@ -137,11 +138,7 @@ TEST_F(FoundationGen, StopsAtTheCapacityWithOneMessage) {
 // ringed with footings, places a little off the module so that stones and
 // points fall just inside and just outside the footings' bands.
 TEST_F(FoundationGen, LookedUpFootingsAgreeWithEveryElement) {
-    std::uint32_t seed = 5;
-    const auto next = [&](int lo, int hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
-    };
+    testing_support::CaseRandom next{5u};
     const int kinds[] = {1, 1, 1, 18, 2, 4, 6, 11, 3, 12, 16, 17, 8, 101, 318};
     const int roomTypes[] = {1, 2, 3, 9, 10, 5, 19, 0};
     const auto table = [] {

@@ -209,11 +209,7 @@ struct RawRec {
 // lines through, along, ending in and stopping short of the bands, short
 // lines and lines cut into short pieces, both policies.
 TEST(KisoKernel, HatchBandsNearAgreeWithEveryBand) {
-    std::uint32_t seed = 3;
-    const auto next = [&](int lo, int hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
-    };
+    testing_support::CaseRandom next{3u};
     int cut = 0;
     for (int round = 0; round < 30; ++round) {
         Elems e;
@@ -322,11 +318,7 @@ TEST(KisoKernel, LongHatchOverAGeneratedPlanAsEveryBand) {
 // a level edge of 9 or less, which meets lines far outside its box), with and
 // without the prefilter; short lines and lines whose pieces come out short.
 TEST(KisoKernel, ClipByPolygonsNearAgreesWithEveryPolygon) {
-    std::uint32_t seed = 17;
-    const auto next = [&](int lo, int hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
-    };
+    testing_support::CaseRandom next{17u};
     for (int round = 0; round < 40; ++round) {
         std::vector<kiso::Polygon> polys;
         for (int k = 0; k < 20; ++k) {
@@ -380,11 +372,7 @@ TEST(KisoKernel, ClipByPolygonsNearAgreesWithEveryPolygon) {
 // past another's line (near it and far along it), short level footings,
 // zero-length ones, crossings, and footings of other kinds between them.
 TEST(KisoKernel, SplitNearAgreesWithEveryPair) {
-    std::uint32_t seed = 29;
-    const auto next = [&](int lo, int hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
-    };
+    testing_support::CaseRandom next{29u};
     int split = 0, failed = 0;
     for (int round = 0; round < 12; ++round) {
         Elems e;
