@@ -224,6 +224,7 @@ private:
                     WriteQuantityList(DenkiQuantities());
                     return;
                 case 19:
+                    if (!saveTotals()) return;
                     StructFileRequest = 600;
                     KozoSave();
                     return;
@@ -245,6 +246,7 @@ private:
                     return;
                 case 19:
                     RemoveDuplicateSymbols(true);
+                    if (!saveTotals()) return;
                     StructFileRequest = 700;
                     KozoSave();
                     return;
@@ -252,6 +254,20 @@ private:
             }
         }
         common(tool, x1, y1, x2, y2, xm, ym);
+    }
+
+    // The kind totals that the drawing file's header carries for the
+    // quantity take-off. A total past 16 bits goes to the error box: ignore
+    // saves without the totals; leave keeps the drawing open, unsaved.
+    bool saveTotals() {
+        DrawingTotals.fill(0);
+        base::Trap trap;
+        const bool counted = trap.step([&] {
+            const EquipmentTotals totals = t_.plumbing ? HaisuiTotals() : DenkiTotals();
+            for (int k = 1; k <= 11; ++k) DrawingTotals[k] = base::I16(totals[k]);
+        });
+        if (!counted) DrawingSaveFailed = true;
+        return counted;
     }
 
     void common(int tool, double x1, double y1, double x2, double y2, int xm, int ym) {
@@ -394,8 +410,8 @@ void RemoveDuplicateSymbols(bool plumbing) {
     }
 }
 
-std::vector<QuantityLine> DenkiQuantities() {
-    std::array<int, 12> total{};
+EquipmentTotals DenkiTotals() {
+    EquipmentTotals total{};
     for (int f = 1; f <= FloorCount(); ++f) {
         const int n = EquipmentCount(f);
         for (int i = 1; i <= n - 1; ++i) {
@@ -403,15 +419,11 @@ std::vector<QuantityLine> DenkiQuantities() {
             if (k >= 1 && k <= 9) total[k] = base::I16(total[k] + 1);
         }
     }
-    const QString unit = QStringLiteral("ケ所");
-    return {{QStringLiteral("分 電 盤"), double(total[9]), unit},   {QStringLiteral("コンセント"), double(total[1]), unit},
-            {QStringLiteral("スイッチ"), double(total[2]), unit},   {QStringLiteral("天井照明"), double(total[3]), unit},
-            {QStringLiteral("壁 照 明"), double(total[4]), unit},   {QStringLiteral("チャイム"), double(total[8]), unit},
-            {QStringLiteral("電　　話"), double(total[6]), unit},   {QStringLiteral("Ｔ　　Ｖ"), double(total[7]), unit}};
+    return total;
 }
 
-std::vector<QuantityLine> HaisuiQuantities() {
-    std::array<int, 12> total{};
+EquipmentTotals HaisuiTotals() {
+    EquipmentTotals total{};
     for (int f = 1; f <= FloorCount(); ++f) {
         const int n = EquipmentCount(f);
         for (int i = 1; i <= n - 1; ++i) {
@@ -424,6 +436,20 @@ std::vector<QuantityLine> HaisuiQuantities() {
                 total[k] = base::I16(total[k] + PipeLengthTenths(r, ModuleSize));
         }
     }
+    return total;
+}
+
+std::vector<QuantityLine> DenkiQuantities() {
+    const EquipmentTotals total = DenkiTotals();
+    const QString unit = QStringLiteral("ケ所");
+    return {{QStringLiteral("分 電 盤"), double(total[9]), unit},   {QStringLiteral("コンセント"), double(total[1]), unit},
+            {QStringLiteral("スイッチ"), double(total[2]), unit},   {QStringLiteral("天井照明"), double(total[3]), unit},
+            {QStringLiteral("壁 照 明"), double(total[4]), unit},   {QStringLiteral("チャイム"), double(total[8]), unit},
+            {QStringLiteral("電　　話"), double(total[6]), unit},   {QStringLiteral("Ｔ　　Ｖ"), double(total[7]), unit}};
+}
+
+std::vector<QuantityLine> HaisuiQuantities() {
+    const EquipmentTotals total = HaisuiTotals();
     auto metres = [](int tenths) { return base::Val(base::Format(tenths / 10.0, QStringLiteral("##0.0"))); };
     const QString spot = QStringLiteral("ケ所"), m = QStringLiteral("ｍ");
     return {{QStringLiteral("給 水 口"), double(total[1]), spot},

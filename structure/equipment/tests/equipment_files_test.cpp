@@ -21,6 +21,7 @@
 #include "structure/shell/mdikform.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
+#include "structure/takeoff/takeoff_run.h"
 #include "shared/tests/hex_fixture.h"
 
 #include <QtCore/QFile>
@@ -202,6 +203,123 @@ TEST_F(EquipmentFiles, PlumbingPlanEnteredSavedAndReopened) {
     boxes.answer(platform::MsgResult::Yes);
     main->Fmenu13_Click();
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// The equipment plans of the house a new user entered (HOUSE1, two floors,
+// module 1820), drawn symbol by symbol, saved through "保存して作図終了" and
+// counted by the quantity take-off, which reads only the saved header.
+class HandEnteredEquipment : public kz_plan_test::SamplePlanTest {
+protected:
+    void SetUp() override { StartOnHandEnteredHouse(InstallEquipmentPlans); }
+    void saveAndEnd() {
+        boxes.answer(platform::MsgResult::OK);
+        main->Fmenu12_Click();
+        ASSERT_EQ(StructDrawState, 99);
+        ASSERT_FALSE(SakuzWindow());
+    }
+    // Slots 1-11 of the header as the take-off finds them (bytes 70 on).
+    std::vector<int> headerTotals(const char* ext) const {
+        const QByteArray file = testing_support::ReadAll(tp.dataPath() + "HOUSE1" + ext);
+        std::vector<int> out;
+        for (int k = 1; k <= 11; ++k) out.push_back(file.size() >= 256 ? qFromLittleEndian<qint16>(file.constData() + 68 + 2 * k) : -1);
+        return out;
+    }
+    // The take-off's electrical and plumbing rows, "kind name quantity unit".
+    static QStringList takeoffRows() {
+        KozoRun run;
+        KozoSetup(run);
+        SetubiCount(run);
+        QStringList out;
+        for (const ListRow& r : ReadListRows(run.rows.lines().bytes()))
+            out << r.kind + u' ' + r.name + u' ' + r.quantity + u' ' + r.unit;
+        return out;
+    }
+};
+
+TEST_F(HandEnteredEquipment, ElectricalSaveCarriesTheSymbolCountsToTheTakeoff) {
+    main->StartKind(5);
+    ASSERT_TRUE(PaletteWindow());
+    SnapPitch = 6;
+    option(1);  // three outlets, each on a wall point and then beside it
+    for (int i = 0; i < 3; ++i) {
+        click(100 + 50 * i, 20);
+        click(100 + 50 * i, 60);
+    }
+    option(2);  // two switches
+    click(300, 20);
+    click(300, 60);
+    option(3);  // a ceiling light
+    click(200, 200);
+    option(0);  // the distribution board
+    click(20, 300);
+    option(8);  // a line: no count
+    click(0, 400);
+    click(96, 400);
+    main->Vmenu_Click(7);  // floor 2: one more outlet
+    ASSERT_EQ(CurrentFloor, 2);
+    option(1);
+    click(120, 20);
+    click(160, 20);
+    saveAndEnd();
+    // 4 outlets, 2 switches, 1 ceiling light, 1 board (kind 9); nothing else.
+    EXPECT_EQ(headerTotals(".K5"), (std::vector<int>{4, 2, 1, 0, 0, 0, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(takeoffRows(), (QStringList{"8 コンセント 4 箇所", "8 スイッチ 2 箇所", "8 天井照明 1 箇所", "8 分電盤 1 箇所"}));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(HandEnteredEquipment, PlumbingSaveCarriesFixturesAndPipeLengthsToTheTakeoff) {
+    main->StartKind(6);
+    ASSERT_TRUE(PaletteWindow());
+    SnapPitch = 6;
+    click(10, 10);  // 給水口 twice on one point: the save keeps one
+    click(10, 10);
+    click(30, 10);  // and a second one
+    PaletteWindow()->Combo1->setListIndex(1);  // 排水口
+    click(50, 10);
+    PaletteWindow()->Combo1->setListIndex(3);  // 汚水桝
+    click(70, 10);
+    option(1);  // 給水管, one module: 960 x 1820 / 96000 = 18.2 -> 18 tenths
+    click(0, 100);
+    click(96, 100);
+    option(2);  // 給湯管, diagonal 720 x 960 tenths = 1200: 22.75 -> 23
+    click(0, 120);
+    click(72, 216);
+    option(3);  // 排水管, three of 232 tenths: 4.398 -> 4 each, 12
+    for (int i = 0; i < 3; ++i) {
+        click(0, 240 + 10 * i);
+        click(23.2, 240 + 10 * i);
+    }
+    main->Vmenu_Click(7);  // 汚水管 on floor 2, two modules: 36.4 -> 36
+    ASSERT_EQ(CurrentFloor, 2);
+    option(4);
+    click(0, 0);
+    click(0, 192);
+    saveAndEnd();
+    EXPECT_EQ(headerTotals(".K6"), (std::vector<int>{2, 1, 0, 1, 0, 18, 23, 12, 36, 0, 0}));
+    EXPECT_EQ(takeoffRows(), (QStringList{"9 給水口 2 箇所", "9 排水口 1 箇所", "9 汚水桝 1 個", "9 給水管（水平距離) 1.8 ｍ",
+                                          "9 給湯管（水平距離） 2.3 ｍ", "9 雑排水管（水平距離） 1.2 ｍ",
+                                          "9 汚水管（水平距離） 3.6 ｍ"}));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(HandEnteredEquipment, PipeTotalPastSixteenBitsKeepsThePlanOpenUnsaved) {
+    main->StartKind(6);
+    ASSERT_TRUE(PaletteWindow());
+    // 90 supply pipes of 20000 tenths, 379 tenths of a metre each: 34110 in all.
+    for (int i = 1; i <= 90; ++i) {
+        const int v[5] = {0, 10 * i, 20000, 10 * i, 6};
+        for (int k = 1; k <= 5; ++k) EquipmentTable(1, k, i) = int16_t(v[k - 1]);
+    }
+    EquipmentCount(1) = 91;
+    boxes.answer(platform::MsgResult::OK);
+    main->Fmenu12_Click();  // the error box is left
+    EXPECT_EQ(errors, QList<int>{6});
+    EXPECT_EQ(StructDrawState, 6);
+    EXPECT_TRUE(SakuzWindow());
+    EXPECT_EQ(EquipmentCount(1), 91);
+    EXPECT_FALSE(QFile::exists(tp.dataPath() + "HOUSE1.K6"));
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
 }
 
 }  // namespace
