@@ -51,9 +51,10 @@ std::array<RoofStock, 5> KoyaStockLoad(const base::RecordFile& spec, const maste
     if (members.recordCount() >= 2) code[1] = members.materialEntry(3), code[2] = members.materialEntry(4);
     if (members.recordCount() >= 6) code[3] = members.materialEntry(17);
     if (members.recordCount() >= 7) code[4] = members.materialEntry(19);
-    // Wood items 1 (record 8) and 12 (record 9), as the sill plan reads them.
+    // The specification's beam (wood item 3, record 8) and upper-floor joists
+    // (wood item 12, record 9), as the take-off's roof count reads them.
     const SpecFile s = SpecFile::FromFile(spec);
-    if (s.records() >= 8 && s.woodCode(1) > 0) code[1] = s.woodCode(1);
+    if (s.records() >= 8 && s.woodCode(3) > 0) code[1] = s.woodCode(3);
     if (s.records() >= 9 && s.woodCode(12) >= 1) code[3] = code[4] = s.woodCode(12);
     std::array<RoofStock, 5> out{};
     int lng = 0, shrt = 0;

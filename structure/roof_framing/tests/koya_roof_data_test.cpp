@@ -7,6 +7,13 @@
 #include "structure/roof_framing/koya_table.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
+#include "structure/drawing_window/pick_state.h"
+#include "structure/drawing_window/tests/sample_plan_fixture.h"
+#include "structure/roof_framing/koya.h"
+#include "structure/storage/spec_file.h"
+#include "structure/takeoff/siyo_seiri.h"
+#include "structure/takeoff/takeoff_run.h"
+#include "structure/takeoff/timber/timber_counts.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -105,13 +112,54 @@ TEST(RoofStockFiles, StockLengthsOfTheFourClasses) {
         return v;
     };
     EXPECT_EQ(load({}, zaiset, zai01), (std::vector<int>{4500, 3500, 6000, 3000, 6000, 3000, 6000, 3000}));
-    // The ".S1" file's beam (wood entry 3) and joists (wood entry 12) override.
-    EXPECT_EQ(load(Words(9, {{8, 36, 10}, {9, 236, 5}}), zaiset, zai01),
+    // The ".S1" file's beam (wood entry 3: record 8, bytes 116-117) and joists
+    // (wood entry 12: record 9, bytes 236-237) override; its sill (wood entry
+    // 1, bytes 36-37 of record 8) is not the beams'.
+    EXPECT_EQ(load(Words(9, {{8, 116, 10}, {9, 236, 5}}), zaiset, zai01),
               (std::vector<int>{6000, 3000, 6000, 3000, 4500, 3500, 4500, 3500}));
+    EXPECT_EQ(load(Words(9, {{8, 36, 10}}), zaiset, zai01),
+              (std::vector<int>{4500, 3500, 6000, 3000, 6000, 3000, 6000, 3000}));
     // Fewer records: the classes they do not hold keep the one before.
     EXPECT_EQ(load({}, Words(2, {{2, 0, 5}}), zai01), (std::vector<int>{4500, 3500, 4500, 3500, 4500, 3500, 4500, 3500}));
     // No material lengths: the defaults.
     EXPECT_EQ(load({}, zaiset, {}), (std::vector<int>{4000, 3000, 4000, 3000, 4000, 3000, 4000, 3000}));
     EXPECT_FALSE(QFile::exists(dir.filePath("A.S1")));
     EXPECT_FALSE(QFile::exists(dir.filePath("ZAI01.K")));
+}
+
+// The house a new user entered, with the shipped master data: once the
+// take-off has written the project's specification, the roof framing plan
+// cuts its beams from the specification's beam stock (wood item 3, 米松 at
+// 4.0 and 3.0 m), the one the take-off's roof count cuts them from, not from
+// the sill's (wood item 1, 桧 at 6.0 and 4.0 m).
+class HandEnteredRoofStock : public kz_plan_test::SamplePlanTest {
+protected:
+    void SetUp() override {
+        for (const char* name : {"ZAISET.K", "ZAI01.K"})
+            ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + QLatin1String(name), tp.file(QLatin1String(name))));
+        StartOnHandEnteredHouse(InstallRoofFramingPlan);
+    }
+};
+
+TEST_F(HandEnteredRoofStock, BeamsCutFromTheSpecificationsBeamStockAsTheTakeoffCutsThem) {
+    PickPointList.y[4] = 2400;  // as the take-off's confirmation leaves the choices
+    SiyoSeiri();
+    const SpecFile spec = SpecFile::Read();
+    ASSERT_EQ(spec.woodCode(1), 15);  // 土台: 桧 一等
+    ASSERT_EQ(spec.woodCode(3), 29);  // 桁: 米松 一等
+    main->StartKind(4);
+    ASSERT_EQ(StructDrawState, 4);
+    ASSERT_GT(RoofFramingCount(1), 1);
+    EXPECT_EQ(RoofStockLengths[1].longMm, 4000);
+    EXPECT_EQ(RoofStockLengths[1].shortMm, 3000);
+    // The take-off's roof count on the same specification.
+    KozoRun run;
+    for (int n = 1; n <= SpecWoodItems; ++n) run.woodCodes[std::size_t(n)] = spec.woodCode(n);
+    MemberMaterialsRead(run);
+    const RoofTally t = KoyaTally(run);
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(RoofStockLengths[std::size_t(k)].longMm, t.longMm[std::size_t(k)]) << k;
+        EXPECT_EQ(RoofStockLengths[std::size_t(k)].shortMm, t.shortMm[std::size_t(k)]) << k;
+    }
+    EXPECT_TRUE(errors.isEmpty());
 }
