@@ -15,6 +15,7 @@
 #include "platform/text_printer.h"
 #include "platform/twips.h"
 #include "platform/ui/controls.h"
+#include "shared/file_names.h"
 #include "shared/print_columns.h"
 #include "shared/ui/grid_widths.h"
 #include "shared/ui/ui_helpers.h"
@@ -31,6 +32,7 @@
 #include "structure/takeoff/takeoff_run.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -64,6 +66,18 @@ QGroupBox* MakeFrame(QWidget* parent, const QString& caption, const QColor& colo
 
 // The text of an area in tenths, "####0.0".
 QString AreaText(int tenths) { return base::Format(tenths / 10.0, QStringLiteral("####0.0")); }
+
+// Whether the project's file `path` holds anything. An empty one (a program
+// that opened a missing file for random access leaves one) holds no drawing
+// and is deleted, so that none stays behind.
+bool HasContent(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QFileInfo info(path);
+    if (!info.isFile()) return false;
+    if (info.size() > 0) return true;
+    if (!info.isSymLink()) QFile::remove(path);
+    return false;
+}
 
 }  // namespace
 
@@ -172,17 +186,16 @@ void ForkYGsu::Form_Load() {
     Combo1[2]->setCurrentIndex(0);
     Text2->setText(QStringLiteral("2400"));
     PickPointList.y[4] = 2400;
-    // 8. The saved drawings (nothing is created or deleted here).
-    const char* exts[8] = {".M1", ".M2", ".K1", ".K2", ".K3", ".K4", ".K5", ".K6"};
+    // 8. The saved drawings.
+    const char* exts[8] = {names::ExtPlan,        names::ExtRoofPlan,    names::ExtStructure1, names::ExtStructure2,
+                           names::ExtStructure3, names::ExtStructure4, names::ExtStructure5, names::ExtStructure6};
     for (int i = 0; i < 8; ++i) {
-        const QString p = StructFilePath(QString::fromLatin1(exts[i]));
-        const bool saved = !p.isEmpty() && QFileInfo(p).isFile() && QFileInfo(p).size() > 0;
+        const bool saved = HasContent(StructFilePath(QString::fromLatin1(exts[i])));
         Label4[i]->setText(saved ? QStringLiteral("○") : QStringLiteral("×"));
         Label4[i]->setStyleSheet(saved ? QStringLiteral("color: rgb(0, 128, 0);") : QStringLiteral("color: rgb(255, 0, 0);"));
     }
     // 9. The previous result.
-    const QString list = FinalListPath();
-    Command3->setEnabled(!list.isEmpty() && QFileInfo(list).isFile() && QFileInfo(list).size() > 0);
+    Command3->setEnabled(HasContent(FinalListPath()));
 }
 
 void ForkYGsu::refocus(QLineEdit* box) {

@@ -14,6 +14,8 @@
 #include "structure/shell/kozo_main.h"
 #include "structure/shell/mdikform.h"
 #include "structure/storage/roof_data_file.h"
+#include "structure/drawing_window/tests/sample_plan_fixture.h"
+#include "structure/roof_framing/koya.h"
 #include "structure/takeoff/takeoff_windows.h"
 #include "structure/takeoff/tests/takeoff_support.h"
 #include "shared/tests/hex_fixture.h"
@@ -183,7 +185,7 @@ TEST_F(TakeoffWindowFiles, AreaAndCeilingChecks) {
 TEST_F(TakeoffWindowFiles, SavedDrawingsAndThePreviousResult) {
     roof(RoofHeader(100, 100, {100, 0, 0, 0}, {100, 0, 0}));
     p.drawing(QStringLiteral(".K1"), Record());
-    testing_support::WriteAll(p.data(QStringLiteral(".K2")), {});  // empty: not saved, and kept
+    testing_support::WriteAll(p.data(QStringLiteral(".K2")), {});  // empty: not saved, and deleted
     testing_support::WriteAll(p.data(QStringLiteral(".S2")), {});
     {
         ForkYGsu d;
@@ -197,8 +199,8 @@ TEST_F(TakeoffWindowFiles, SavedDrawingsAndThePreviousResult) {
         EXPECT_EQ(StructDrawState, 0);
         EXPECT_EQ(PickPointList.y[4], 0.0f);
     }
-    EXPECT_TRUE(QFile::exists(p.data(QStringLiteral(".K2"))));
-    EXPECT_TRUE(QFile::exists(p.data(QStringLiteral(".S2"))));
+    EXPECT_FALSE(QFile::exists(p.data(QStringLiteral(".K2"))));
+    EXPECT_FALSE(QFile::exists(p.data(QStringLiteral(".S2"))));
     EXPECT_FALSE(QFile::exists(p.data(QStringLiteral(".K3"))));
     EXPECT_EQ(testing_support::ReadAll(p.data(QStringLiteral(".K7"))),
               RoofHeader(100, 100, {100, 0, 0, 0}, {100, 0, 0}));
@@ -532,4 +534,52 @@ TEST_F(TakeoffRunFiles, EscapeOnTheConfirmationCancels) {
     EXPECT_TRUE(main->ButtonPanelShown());
     EXPECT_FALSE(QFile::exists(data(".S1")));
     EXPECT_FALSE(QFile::exists(data(".S2")));
+}
+
+// The house a new user entered, with its roof framing plan made and saved:
+// the confirmation of 数量自動集計 finds the plan, the roof plan and the roof
+// framing, and deletes the empty drawing files and the empty final list of
+// the project that programs opening them for random access left behind, and
+// nothing else.
+class HandEnteredTakeoff : public kz_plan_test::SamplePlanTest {
+protected:
+    void SetUp() override {
+        StartOnHandEnteredHouse([] {
+            InstallRoofFramingPlan();
+            InstallTakeoff();
+        });
+    }
+};
+
+TEST_F(HandEnteredTakeoff, ConfirmationDeletesTheProjectsEmptyDrawingFilesAndList) {
+    main->StartKind(4);
+    ASSERT_EQ(StructDrawState, 4);
+    boxes.answer(MsgResult::OK);
+    main->Fmenu12_Click();
+    ASSERT_EQ(StructDrawState, 99);
+    const QString data = tp.dataPath();
+    ASSERT_GT(QFileInfo(data + "HOUSE1.K4").size(), 256);
+    ASSERT_GT(QFileInfo(data + "HOUSE1.K7").size(), 256);
+    for (const char* name : {"HOUSE1.K1", "HOUSE1.K6", "HOUSE1.S2", "OTHER.K1", "HOUSE1.K7.bak"})
+        testing_support::WriteAll(data + name, {});
+    ASSERT_EQ(QFileInfo(data + "HOUSE1.CGK").size(), 0);  // the house's own empty parts file
+    QStringList marks;
+    bool previous = true;
+    dialogs.onShow([&](QDialog& d) {
+        auto& y = static_cast<ForkYGsu&>(d);
+        for (QLabel* l : y.Label4) marks << l->text();
+        previous = y.Command3->isEnabled();
+        y.Command2->click();  // 中　　止
+    });
+    main->Fmenu21_Click();
+    EXPECT_EQ(dialogs.shownTitles(), QStringList({"屋根・外壁面積確認"}));
+    // 平面図, 屋根伏図, 基礎図, 土台伏図, 柱伏図, 小屋伏図, 電気設備図, 給排水設備図.
+    EXPECT_EQ(marks, (QStringList{"○", "○", "×", "×", "×", "○", "×", "×"}));
+    EXPECT_FALSE(previous);
+    for (const char* gone : {"HOUSE1.K1", "HOUSE1.K6", "HOUSE1.S2"}) EXPECT_FALSE(QFile::exists(data + gone)) << gone;
+    for (const char* kept : {"HOUSE1.CGK", "OTHER.K1", "HOUSE1.K7.bak", "HOUSE1.M1", "HOUSE1.M2", "HOUSE1.K4", "HOUSE1.K7"})
+        EXPECT_TRUE(QFile::exists(data + kept)) << kept;
+    EXPECT_FALSE(QFile::exists(data + "HOUSE1.K3"));
+    EXPECT_EQ(StructDrawState, 99);
+    EXPECT_TRUE(errors.isEmpty());
 }
