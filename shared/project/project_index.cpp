@@ -185,6 +185,7 @@ void UpdateProjectIndex(const QString& dataFolder, const QString& code, const In
     const QByteArray key = ProjectKey(code);
     const QByteArray blanks(6, ' ');
     int chosen = -1;
+    bool added = false;
     for (int i = 0; i < slotList.size(); ++i) {
         if (slotList[i].code == key) {
             chosen = i;
@@ -194,15 +195,18 @@ void UpdateProjectIndex(const QString& dataFolder, const QString& code, const In
             slotList[i].inUse = '1';
             slotList[i].code = key;
             chosen = i;
+            added = true;
             break;
         }
     }
     if (chosen < 0) return;
     ProjectIndexEntry& e = slotList[chosen];
     e.setFlag(data.flagPosition, true);
-    e.floorCount = static_cast<uint8_t>(data.floorCount);
-    e.structureCode = static_cast<uint8_t>(data.structureCode);
-    e.module = static_cast<int16_t>(data.module);
+    if (added || !data.keepProjectValues) {
+        e.floorCount = static_cast<uint8_t>(data.floorCount);
+        e.structureCode = static_cast<uint8_t>(data.structureCode);
+        e.module = static_cast<int16_t>(data.module);
+    }
     e.scaleCode = 1;
     e.savedDate = base::DateYYMMDD().toLatin1().left(6);
     const int records = static_cast<int>(slotList.size()) / 6;

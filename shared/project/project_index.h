@@ -80,6 +80,11 @@ struct IndexUpdateData {
     int floorCount = 2;
     int structureCode = 1;
     int module = 1820;
+    // An entry that exists keeps its floor count, structure and module: the
+    // structural program's saves record a drawing, not the project's
+    // settings, which belong to the design program. Only an entry the save
+    // adds takes the values above.
+    bool keepProjectValues = false;
 };
 void UpdateProjectIndex(const QString& dataFolder, const QString& code, const IndexUpdateData& data);
 

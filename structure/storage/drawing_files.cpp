@@ -475,11 +475,15 @@ bool KozoSave() {
         return false;
     if (written) {
         if (!trap.step([&] {
+                // The project's own entry keeps the design program's floor
+                // count, structure and module; an entry the save adds takes
+                // the plan's.
                 shared::IndexUpdateData data;
                 data.flagPosition = kind + 10;
                 data.floorCount = ProjectSettings(9);
                 data.structureCode = ProjectSettings(7);
                 data.module = ModuleSize;
+                data.keepProjectValues = true;
                 shared::UpdateProjectIndex(DataFolder(), ProjectCode, data);
             }))
             return true;
