@@ -82,6 +82,7 @@ protected:
         p.format = sxf ? 3 : 1;
         p.paper = 3;
         p.defaultName = sxf ? QStringLiteral("HOUSE1M.SFC") : QStringLiteral("HOUSE1M.DXF");
+        p.stamp = QDateTime(QDate(2026, 12, 17), QTime(21, 8, 7));
         StdDxfWrite(work, path, p);
         return path;
     }
@@ -176,6 +177,15 @@ TEST_F(PlanDxfNewUserHouse, EveryPostOfBothFloorsIsWritten) {
         }
     }
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// The SXF file of the floors is dated month first, on the 24-hour clock.
+TEST_F(PlanDxfNewUserHouse, TheSfcIsDatedMonthFirst) {
+    const QStringList lines =
+        QString::fromLatin1(testing_support::ReadAll(Write(1, true))).split(QStringLiteral("\r\n"));
+    ASSERT_GT(lines.size(), 6);
+    EXPECT_EQ(lines[4], QStringLiteral("FILE_NAME('HOUSE1M.SFC',"));
+    EXPECT_EQ(lines[5], QStringLiteral("    '12-17-2026T21:08:07',"));
 }
 
 }  // namespace
