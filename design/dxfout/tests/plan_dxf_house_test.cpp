@@ -5,6 +5,7 @@
 #include "design/dxfout/plan/plan_dxf.h"
 
 #include "base/testing/test_support.h"
+#include "design/dxfout/std_convert.h"
 #include "design/dxfout/std_dxf_run.h"
 #include "design/output/output_run.h"
 #include "design/output/output_state.h"
@@ -186,6 +187,55 @@ TEST_F(PlanDxfNewUserHouse, TheSfcIsDatedMonthFirst) {
     ASSERT_GT(lines.size(), 6);
     EXPECT_EQ(lines[4], QStringLiteral("FILE_NAME('HOUSE1M.SFC',"));
     EXPECT_EQ(lines[5], QStringLiteral("    '12-17-2026T21:08:07',"));
+}
+
+// The site plan of the new-user house (a box of 6720 x 4800 tenths, four
+// edge lengths, no diagonal, no north mark) placed at (150, 100) on A3 at
+// 1/100: f = 1820 / 2000 x 4.16667 / 2 = 1.89583485, x0 = 100, y0 = 2500,
+// extent origin (-2080, 870). The boundary's sheet points are taken in double
+// precision (only the relative canvas values are single), the length texts'
+// ends in single precision.
+TEST_F(PlanDxfNewUserHouse, SitePlanValuesAsWorkedByHand) {
+    SheetLayoutTable(17, 1) = 150, SheetLayoutTable(17, 2) = 100;
+    SheetLayoutTable(17, 6) = 1, SheetLayoutTable(17, 7) = 2;
+    ASSERT_EQ(SheetLayoutTable(17, 9), -2080);
+    ASSERT_EQ(SheetLayoutTable(17, 11), 870);
+    const auto site = SiteFileRead(FolderList(1) + QStringLiteral("HOUSE1.M8"));
+    ASSERT_TRUE(site);
+    const SheetPlacement sp = SheetPlacement::Of(17, 3, ModuleSize);
+    shared::dxf::WorkWriter w(sp.sheet);
+    base::Trap trap;
+    SiteConvert(w, *site, sp, trap);
+    const auto r = shared::dxf::ReadWork(w.bytes());
+    ASSERT_EQ(r.size(), 8u + 4u + 1u);
+    // Vertex 2 at canvas (672, 0): X = 100 + 672 f = 1374.0010192, written
+    // 13740.010192 - 19500; vertex 3 at (672, 480): Y = 2500 - 480 f = 1589.999272.
+    const double X2 = -5759.989808, Y3 = 2299.99272;
+    const std::array<double, 4> lines[4] = {
+        {-18500, 11400, X2, 11400}, {X2, 11400, X2, Y3}, {X2, Y3, -18500, Y3}, {-18500, Y3, -18500, 11400}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const shared::dxf::WorkRecord& line = r[2 * i];
+        EXPECT_EQ(line.kind, 1);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(line.v[k], lines[i][k], 1e-7);
+        // The circle at the end vertex, on whole sheet units, radius 70.
+        const shared::dxf::WorkRecord& circle = r[2 * i + 1];
+        EXPECT_EQ(circle.kind, 4);
+        EXPECT_DOUBLE_EQ(circle.v[0], lines[i][2] < -10000 ? -18500 : -5760);
+        EXPECT_DOUBLE_EQ(circle.v[1], lines[i][3] > 10000 ? 11400 : 2300);
+        EXPECT_DOUBLE_EQ(circle.v[2], 70);
+    }
+    // The first edge's length 12740 (12 x 1000 + 740): angle 0, centred on
+    // the midpoint (336, 0) by h = toInt(5 / 2 x 14) = 35 and lifted 5.
+    const shared::dxf::WorkRecord& text = r[8];
+    EXPECT_EQ(text.kind, 6);
+    EXPECT_EQ(text.text, QStringLiteral("12740"));
+    EXPECT_NEAR(text.v[0], -12479.994837659, 1e-6);
+    EXPECT_NEAR(text.v[1], 11450.000928756, 1e-6);
+    EXPECT_DOUBLE_EQ(text.v[2], 0);
+    EXPECT_DOUBLE_EQ(text.v[3], 275);
+    EXPECT_EQ(r.back().kind, 7);
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 }  // namespace
