@@ -170,9 +170,17 @@ namespace {
 struct SitePt {
     float X = 0, Y = 0;
 };
+// A site point on the sheet, kept in single precision (the length texts and
+// the north marks work on these).
 SitePt SiteSheet(const SheetPlacement& sp, int x, int y) {
     const float rx = (x - sp.xmin) / 10.f, ry = (y - sp.ymin) / 10.f;
     return {static_cast<float>(sp.X(rx)), static_cast<float>(sp.Y(ry))};
+}
+// The same point in double precision: only the canvas values relative to the
+// extent origin are single (the boundary and the diagonals).
+PointF SiteSheetExact(const SheetPlacement& sp, int x, int y) {
+    const float rx = (x - sp.xmin) / 10.f, ry = (y - sp.ymin) / 10.f;
+    return {sp.X(rx), sp.Y(ry)};
 }
 
 bool Adjacent(int a, int b, int n) {
@@ -244,8 +252,8 @@ void SiteConvert(shared::dxf::WorkWriter& out, const SitePlotData& site, const S
     const auto vertex = [&](int i) -> const PlotElement& { return site.vertices[i - 1]; };
     const auto step = [&](const std::function<void()>& body) { RenderStep(trap, body); };
     const auto sideLine = [&](const PlotElement& a, const PlotElement& b) {
-        const SitePt p = SiteSheet(sp, a[0], a[1]), q = SiteSheet(sp, b[0], b[1]);
-        out.line(p.X, p.Y, q.X, q.Y);
+        const PointF p = SiteSheetExact(sp, a[0], a[1]), q = SiteSheetExact(sp, b[0], b[1]);
+        out.line(p.x, p.y, q.x, q.y);
     };
     // Boundary, each edge followed by the circle at its end vertex.
     for (int i = 1; i <= n1; ++i)
@@ -253,8 +261,8 @@ void SiteConvert(shared::dxf::WorkWriter& out, const SitePlotData& site, const S
             const PlotElement& b = vertex(i == n1 ? 1 : i + 1);
             out.LineKind = 1;
             sideLine(vertex(i), b);
-            const SitePt q = SiteSheet(sp, b[0], b[1]);
-            out.circle(ToInt(q.X), ToInt(q.Y), 7);
+            const PointF q = SiteSheetExact(sp, b[0], b[1]);
+            out.circle(ToInt(q.x), ToInt(q.y), 7);
         });
     // Diagonals: distinct, non-adjacent vertices of the boundary.
     const auto drawn = [&](const PlotElement& d) {

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "design/project/design_model.h"
+#include "design/shell/mdihform.h"
 #include "design/state.h"
 #include "platform/msgbox.h"
 #include "shared/file_names.h"
@@ -201,7 +202,11 @@ void HaiLoad() {
     trap.step([&] {
         site = ReadSitePlanFile(FolderList(1) + ProjectCode + QString::fromLatin1(names::ExtSitePlan));
     });
-    if (site.exists && site.params[15] >= 1800 && site.params[15] <= 2010) ModuleSize = site.params[15];
+    if (site.exists && site.params[15] >= 1800 && site.params[15] <= 2010) {
+        ModuleSize = site.params[15];
+        // The main window's module read-out shows the module the layout now has.
+        if (MDIHForm* main = MainForm()) main->SetReadout(1, QString::number(ModuleSize));
+    }
     bool fullShown = false;
     trap.step([&] {
         for (const auto& e : LayoutFromSite(site)) {

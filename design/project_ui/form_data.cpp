@@ -1,7 +1,6 @@
 #include "design/project_ui/form_data.h"
 
 #include "base/paths.h"
-#include "base/project_code.h"
 #include "base/record_file.h"
 #include "base/run_error.h"
 #include "design/project_ui/dir_list.h"
@@ -63,30 +62,19 @@ bool SameFolder(const QString& a, const QString& b) {
 
 }  // namespace
 
-bool IsProjectDataFile(const QString& fileName) {
-    if (fileName == QLatin1String(names::ProjectIndexFile)) return true;
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    if (dot <= 0 || dot == fileName.size() - 1) return false;
-    const QString ext = fileName.mid(dot + 1);
-    if (ext.size() > 3) return false;
-    for (QChar c : ext)
-        if (!(c.isDigit() || (c.unicode() < 128 && c.isLetter()))) return false;
-    QString stem = fileName.left(dot);
-    if (base::IsValidProjectCode(stem)) return true;
-    // The CSV exports of the fitting list and the room areas: code + "TG"/"RM".
-    if (ext.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0 &&
-        (stem.endsWith(QLatin1String("TG")) || stem.endsWith(QLatin1String("RM"))))
-        return base::IsValidProjectCode(stem.left(stem.size() - 2));
-    return false;
-}
-
-QStringList ProjectDataFiles(const QString& folder) {
+QStringList BackupFiles(const QString& folder) {
     QDir dir(folder);
     if (!dir.exists()) base::Raise(base::err::PathNotFound, folder);
+    // The lock a save of the project index holds beside it belongs to that
+    // save: copied, it would stand in the other folder as a lock nobody holds.
+    const QString indexLock = QLatin1String(names::ProjectIndexFile) + QStringLiteral(".lck");
     QStringList out;
+    // Regular files only: without QDir::System no pipe, device or socket is
+    // listed, without QDir::Hidden no hidden file (nor a save's temporaries).
     const QFileInfoList all = dir.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo& fi : all)
-        if (!fi.isHidden() && !fi.isSymLink() && IsProjectDataFile(fi.fileName()))
+        if (fi.isFile() && !fi.isHidden() && !fi.isSymLink() && !fi.fileName().isEmpty() &&
+            fi.fileName() != indexLock)
             out << fi.fileName();
     return out;
 }
@@ -230,7 +218,7 @@ void FormData::Command2_Click() {
         return r ? r(number) : base::TrapAnswer::Leave;
     });
     QStringList files;
-    if (!trap.step([&] { files = ProjectDataFiles(source); })) return;
+    if (!trap.step([&] { files = BackupFiles(source); })) return;
     File1->clear();
     File1->addItems(files);
     for (const QString& name : files) {

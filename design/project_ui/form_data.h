@@ -1,6 +1,6 @@
 #pragma once
-// 図面ﾃﾞｰﾀ管理（保存・復元）: copies the project files of the data folder into
-// a backup folder, or those of the backup folder back into the data folder.
+// 図面ﾃﾞｰﾀ管理（保存・復元）: copies every file of the data folder into a
+// backup folder, or every file of the backup folder back into the data folder.
 #include <QtWidgets/QDialog>
 #include <array>
 
@@ -52,13 +52,10 @@ private:
     bool restoring() const;
 };
 
-// A file of the data folder that belongs to the projects: the project index,
-// or a file named by a valid project code (optionally followed by "TG" or
-// "RM") and an extension.
-bool IsProjectDataFile(const QString& fileName);
-
-// The project files of a folder, in name order: plain files only (no
-// folders, no hidden files, no links).
-QStringList ProjectDataFiles(const QString& folder);
+// The files a backup or a restore copies from `folder`, in name order: every
+// regular file of the folder itself (no subfolders, no hidden files, no
+// links, no pipes or devices), except the project index's lock file.
+// Raises 76 when the folder does not exist.
+QStringList BackupFiles(const QString& folder);
 
 }  // namespace design

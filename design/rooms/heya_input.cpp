@@ -229,6 +229,7 @@ int AskStepCount(int proposed) {
 
 void HeyaInput() {
     base::Trap trap;
+    DrawingKind = 2;  // the drawing in hand is the plan's room allocation
     const int tool = PickState.subCommand;
     const int style = PickState.pickStyle;
     Picks p;

@@ -218,7 +218,9 @@ const SxfFlavour& SectionDetailFlavour() {
 }
 
 const SxfFlavour& StandardDrawingFlavour() {
-    static const SxfFlavour f{StandardDrawingFeature, StandardDrawingClosing, QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+    // The standard drawings date their file month first, as the structural
+    // drawings do; the detail drawings keep the year first.
+    static const SxfFlavour f{StandardDrawingFeature, StandardDrawingClosing, QStringLiteral("MM-dd-yyyyTHH:mm:ss"),
                               nullptr, WriteStandardDrawingFeature};
     return f;
 }

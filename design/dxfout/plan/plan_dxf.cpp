@@ -226,16 +226,15 @@ PlanElem ElemOf(int f, int e, const DxfFloorFrame& fr) {
     return el;
 }
 
-// A column of no width or depth, and an element whose ends coincide where its
-// figure needs a direction, have nothing to draw.
-bool Degenerate(const PlanElem& e, int moduleSize) {
+// An element whose ends coincide where its figure needs a direction has
+// nothing to draw. Columns take their place from their first point only: a
+// plain or half column is drawn from the wall thickness (the plan input stores
+// it without a size), and a sized column of no size writes its figure shrunk
+// to a point, as the paper plot draws it.
+bool Degenerate(const PlanElem& e) {
     const int k = e.kind();
     const bool column = k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17);
-    if (column) {
-        if (k == 15 || k == 17) return e.f[6] <= 0;
-        return e.f[6] <= 0 || e.f[7] <= 0;
-    }
-    (void)moduleSize;
+    if (column) return false;
     return e.x1 == e.x2 && e.y1 == e.y2;
 }
 
@@ -272,7 +271,6 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
                                            OutputPlanTable(3, f, e), OutputPlanTable(4, f, e), static_cast<int16_t>(e)});
                 } else if (kind == 16 || kind == 17) {
                     const PlanElem el = ElemOf(f, e, fr);
-                    if (Degenerate(el, ModuleSize)) continue;
                     const ColumnSize z = HasiraSize(el, ModuleSize);
                     bands.columns.push_back(wb::ColumnOf(static_cast<int16_t>(kind), el.f[1], el.f[2], z.hx, z.hy));
                 }
@@ -284,7 +282,7 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
         step([&] {
             if (OutputPlanTable(5, f, e) == 0) return;
             const PlanElem el = ElemOf(f, e, fr);
-            if (Degenerate(el, ModuleSize)) return;
+            if (Degenerate(el)) return;
             const int kind = el.kind();
             if (kind == 16 || kind == 17) {
                 const ColumnSize z = HasiraSize(el, ModuleSize);

@@ -239,15 +239,45 @@ TEST_F(PlanDxf, FilledWallLinesLieBetweenTheEdges) {
     EXPECT_NEAR(y(r[14]), fr.Y(10), 1e-9);
 }
 
-TEST_F(PlanDxf, FaultyElementsAreSkipped) {
-    elem(1, {500, 500, 500, 500, 2, 0, 0, 0});       // an opening of no length
-    elem(1, {500, 500, 0, 10000, 3, 0, 105, 0});     // a column of no width
-    elem(1, {500, 500, 0, 10000, 16, 300, 0, 0});    // an RC column of no depth
-    elem(1, {500, 500, 0, 10000, 17, 0, 0, 0});      // a round RC column of no radius
-    EXPECT_TRUE(body(1).empty());
-    EXPECT_TRUE(body(2).empty());
-    elem(1, {500, 500, 0, 10000, 3, 105, 105, 0});
-    EXPECT_FALSE(body(1).empty());
+// An opening of no length has no direction and writes nothing. A column is
+// placed by its first point alone: the plain and half columns as the plan
+// input stores them (sizes 0) take the wall thickness, and a sized column of
+// size 0 writes its figure shrunk to a point, as the paper plot draws it.
+TEST_F(PlanDxf, OpeningsOfNoLengthAreSkippedColumnsWithoutASizeAreWritten) {
+    elem(1, {500, 500, 500, 500, 2, 0, 0, 0});
+    EXPECT_TRUE(raw(1).empty());
+    EXPECT_TRUE(raw(2).empty());
+    const struct {
+        std::array<int, 8> e;
+        size_t lines, circles;
+    } cases[] = {
+        {{500, 500, 0, 10000, 3, 0, 0, 0}, 6, 0},      // a plain column: square and diagonals
+        {{500, 500, 0, 10000, 303, 0, 0, 0}, 4, 0},    // a bay-window column: the square
+        {{500, 500, 0, 0, 3, 0, 0, 0}, 6, 0},          // no direction stored
+        {{500, 500, 0, 10000, 9, 0, 0, 0}, 4, 0},      // half columns
+        {{500, 500, 0, 10000, 10, 0, 0, 0}, 4, 0},
+        {{500, 500, 0, 10000, 3, 0, 105, 0}, 6, 0},    // a width of 0 beside a depth
+        {{500, 500, 0, 10000, 12, 0, 0, 0}, 12, 0},    // an H-section column of size 0
+        {{500, 500, 0, 10000, 14, 0, 0, 0}, 8, 0},
+        {{500, 500, 0, 10000, 15, 0, 0, 0}, 0, 2},
+        {{500, 500, 0, 10000, 16, 300, 0, 0}, 4, 0},   // an RC column of no depth
+        {{500, 500, 0, 10000, 17, 0, 0, 0}, 0, 1},     // a round RC column of no radius
+    };
+    for (const auto& c : cases)
+        for (const int style : {1, 2}) {
+            ResetDesignModel();
+            ProjectSettings(8) = 105, ProjectSettings(9) = 2, ModuleSize = 1820;
+            elem(1, c.e);
+            size_t lines = 0, circles = 0;
+            for (const WorkRecord& r : raw(style)) (r.kind == 4 ? circles : lines) += 1;
+            EXPECT_EQ(lines, c.lines) << c.e[4] << " style " << style;
+            EXPECT_EQ(circles, c.circles) << c.e[4] << " style " << style;
+        }
+    // In the filled style a plain column is a filled square.
+    ResetDesignModel();
+    ProjectSettings(8) = 105, ProjectSettings(9) = 2, ModuleSize = 1820;
+    elem(1, {500, 500, 0, 10000, 3, 0, 0, 0});
+    EXPECT_EQ(raw(3).size(), 15u);
 }
 
 TEST_F(PlanDxf, ManyWallsAreAllOutlined) {

@@ -206,6 +206,37 @@ TEST_F(LayoutPlanFiles, OpenedFromTheMenuGeneratedSavedAndReopened) {
     EXPECT_EQ(EditMode, 99);
 }
 
+// The new-user house with its site plan drawn at module 1910 (the project's
+// module is 1820): the layout generated from the site plan takes its module,
+// and the main window's module read-out shows it from the start, before any
+// click on the canvas.
+TEST_F(LayoutPlanFiles, TheGeneratedLayoutShowsTheSitePlansModule) {
+    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+    for (const char* name : {"HOUSE1.M1", "HOUSE1.M2", "HOUSE1.M8", "MPLNDAT.IDX"}) {
+        QFile::remove(tp.dataPath() + QLatin1String(name));
+        ASSERT_TRUE(QFile::copy(from + u'/' + QLatin1String(name), tp.dataPath() + QLatin1String(name)));
+    }
+    QFile m8(tp.dataPath() + "HOUSE1.M8");
+    m8.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(m8.open(QIODevice::ReadWrite));
+    QByteArray bytes = m8.readAll();
+    ASSERT_EQ(bytes.size(), 1024);
+    ASSERT_EQ(uint8_t(bytes[30]) | uint8_t(bytes[31]) << 8, 1820);  // header word 15: the module
+    bytes[30] = char(1910 & 0xff), bytes[31] = char(1910 >> 8);
+    m8.seek(0);
+    m8.write(bytes);
+    m8.close();
+    ProjectCode = QStringLiteral("HOUSE1");
+    ModuleSize = 1820;
+    main->RefreshProjectReadouts();
+    ASSERT_EQ(main->Readout(1), QStringLiteral("1820"));
+    Open();
+    EXPECT_GE(FaceNext(1), 5);  // the site's boundary at least
+    EXPECT_EQ(ModuleSize, 1910);
+    EXPECT_EQ(main->Readout(1), QStringLiteral("1910"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(LayoutPlanFiles, PaletteChoosesToolsAndChecksTheSpacing) {
     Open();
     FormHaich* p = HaichPalette();

@@ -3,10 +3,12 @@
 #include "design/project_ui/tests/project_ui_test_support.h"
 
 #include "base/record_file.h"
+#include "base/run_error.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -28,15 +30,24 @@ protected:
         ProjectUiTest::SetUp();
         FolderList(1) = program.dataPath();
         data = program.dataPath();
-        // Two projects and the index, plus what is not project data.
-        files = {{"MPLNDAT.IDX", QByteArray(256, '1')}, {"AB.M1", "plan AB"},
-                 {"AB.CGK", "1,2,3\r\n"},             {"ABTG.csv", "tg"},
-                 {"XY12.M2", QByteArray("\x00\x01\xff", 3)}, {"XY12.K1", "k1"}};
+        // The new-user house as it was entered, a second project, and what
+        // else the user keeps in the folder: all of it is copied.
+        const QString house = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+        for (const QString& name : QDir(house).entryList(QDir::Files)) files[name] = ReadAll(house + u'/' + name);
+        const std::pair<QString, QByteArray> own[] = {
+            {"XY12.M2", QByteArray("\x00\x01\xff", 3)}, {"XY12.K1", "k1"}, {"HOUSE1TG.csv", "tg"},
+            {"notes.txt", "the user's notes"}, {QStringLiteral("見積 2026.xlsx"), QByteArray(3000, 'x')},
+            {"README", ""}};
+        for (const auto& [name, bytes] : own) files[name] = bytes;
         for (auto it = files.cbegin(); it != files.cend(); ++it) WriteAll(data + it.key(), it.value());
-        WriteAll(data + "notes.txt", "not a project file");
+        // Not copied: a hidden file, a subfolder, a link (here one that leads
+        // out of the folder) and the lock file of a save of the index.
         WriteAll(data + ".hidden.M1", "hidden");
         QDir(data).mkpath("sub");
         WriteAll(data + "sub/CD.M1", "in a subfolder");
+        WriteAll(program.path() + "outside.txt", "outside the data folder");
+        QFile::link(program.path() + "outside.txt", data + "link.M1");
+        WriteAll(data + "MPLNDAT.IDX.lck", "");
     }
     QString backup() const { return program.path() + "Backup/"; }
 
@@ -44,17 +55,11 @@ protected:
     QMap<QString, QByteArray> files;
 };
 
-TEST(FormDataNames, ProjectFilesAreTheIndexAndFilesOfValidCodes) {
-    const struct {
-        const char* name;
-        bool project;
-    } cases[] = {{"MPLNDAT.IDX", true}, {"AB.M1", true},     {"ABCDEF.K7", true},
-                 {"ABTG.csv", true},    {"ABCDEFRM.csv", true}, {"AB.SS", true},
-                 {"ab.M1", false},      {"ABCDEFG.M1", false}, {"notes.txt", false},
-                 {"AB", false},         {"AB.", false},        {".M1", false},
-                 {"A-B.M1", false},     {"AB.M1.bak", false},  {"ｱｲ.M1", true}};
-    for (const auto& c : cases)
-        EXPECT_EQ(IsProjectDataFile(QString::fromUtf8(c.name)), c.project) << c.name;
+TEST_F(FormDataTest, EveryRegularFileOfTheFolderIsListed) {
+    QStringList expected = files.keys();
+    expected.sort();
+    EXPECT_EQ(BackupFiles(data), expected);
+    EXPECT_THROW(BackupFiles(program.path() + "none/"), base::RunError);
 }
 
 TEST_F(FormDataTest, FirstOpeningCreatesTheBackupFolderAndShowsBothFolders) {
@@ -87,12 +92,18 @@ TEST_F(FormDataTest, BackupThenRestoreGivesIdenticalFiles) {
     QStringList copied = QDir(backup()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     QStringList expected = files.keys();
     expected.sort();
-    EXPECT_EQ(copied, expected);  // no other file, no hidden file, no subfolder
+    EXPECT_EQ(copied, expected);  // every file, but no hidden file, no subfolder, no link, no lock
+    EXPECT_FALSE(QFileInfo(backup() + "link.M1").exists());
+    EXPECT_FALSE(QDir(backup() + "sub").exists());
 
-    // Spoil the data folder, then restore; a file the backup lacks stays.
-    WriteAll(data + "AB.M1", "changed");
+    // Spoil the data folder, then restore; a file the backup lacks stays, a
+    // file the user added to the backup comes over too.
+    WriteAll(data + "HOUSE1.M1", "changed");
+    WriteAll(data + "notes.txt", "changed");
     QFile::remove(data + "XY12.K1");
     WriteAll(data + "ZZ.M1", "only in the data folder");
+    WriteAll(backup() + "plan.pdf", "added to the backup");
+    files["plan.pdf"] = "added to the backup";
     {
         FormData form;
         form.Option1[1]->click();
@@ -104,6 +115,23 @@ TEST_F(FormDataTest, BackupThenRestoreGivesIdenticalFiles) {
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         EXPECT_EQ(ReadAll(data + it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(ReadAll(data + "ZZ.M1"), QByteArray("only in the data folder"));
+    EXPECT_EQ(ReadAll(program.path() + "outside.txt"), QByteArray("outside the data folder"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A link in the backup folder under a file's name is not written through to
+// a file outside that folder: the copying stops with its message.
+TEST_F(FormDataTest, ALinkOutOfTheBackupFolderIsNotWrittenThrough) {
+    QDir().mkpath(backup());
+    WriteAll(program.path() + "elsewhere.txt", "not the backup's");
+    ASSERT_TRUE(QFile::link(program.path() + "elsewhere.txt", backup() + "notes.txt"));
+    FormData form;
+    boxes.answer(MsgResult::Yes);
+    form.Command2->click();
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("保存先を確認してください。"));
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_EQ(ReadAll(program.path() + "elsewhere.txt"), QByteArray("not the backup's"));
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -163,8 +191,8 @@ TEST_F(FormDataTest, RestoreOntoTheDataFolderItselfIsRefused) {
 
 TEST_F(FormDataTest, ReadOnlyTargetStopsTheCopyingWithItsMessage) {
     QDir().mkpath(backup());
-    WriteAll(backup() + "AB.M1", "old backup");
-    QFile::setPermissions(backup() + "AB.M1", QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    WriteAll(backup() + "HOUSE1.M1", "old backup");
+    QFile::setPermissions(backup() + "HOUSE1.M1", QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     FormData form;
     boxes.answer(MsgResult::Yes);
     form.Command2->click();
@@ -172,9 +200,9 @@ TEST_F(FormDataTest, ReadOnlyTargetStopsTheCopyingWithItsMessage) {
     EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("保存先を確認してください。"));
     EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("書き込み不可"));
     EXPECT_EQ(form.result(), 0);  // the dialog stays open
-    EXPECT_EQ(ReadAll(backup() + "AB.M1"), QByteArray("old backup"));
+    EXPECT_EQ(ReadAll(backup() + "HOUSE1.M1"), QByteArray("old backup"));
     // Files before it in name order were copied, those after it were not.
-    EXPECT_TRUE(QFile::exists(backup() + "AB.CGK"));
+    EXPECT_TRUE(QFile::exists(backup() + "HOUSE1.CGK"));
     EXPECT_FALSE(QFile::exists(backup() + "XY12.K1"));
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -186,7 +214,7 @@ TEST_F(FormDataTest, EmptySourceClosesWithoutCopying) {
     boxes.answer(MsgResult::Yes);
     form.Command2->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(ReadAll(data + "AB.M1"), files.value("AB.M1"));
+    EXPECT_EQ(ReadAll(data + "HOUSE1.M1"), files.value("HOUSE1.M1"));
 }
 
 TEST_F(FormDataTest, CancelClosesWithoutCopying) {

@@ -12,6 +12,7 @@
 #include "design/plan_display/plan_display.h"
 #include "design/project/design_model.h"
 #include "design/project/zumen_save.h"
+#include "design/project/zumen_load.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
 #include "design/testing/picks.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/option_group.h"
 #include "shared/dialog_value.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtWidgets/QComboBox>
@@ -130,6 +133,32 @@ TEST_F(HeyaInputTest, RefusalsStoreNothing) {
     Pick(1, 2, {{700, 100}, {796, 196}});
     EXPECT_EQ(RoomNext(1), 1001);
     EXPECT_EQ(boxes.shown().last().text, QString::fromUtf8(RoomFullMessage));
+}
+
+// Room allocation on the new-user house marks the drawing in hand as its
+// own (DrawingKind 2) at every pick, a refused one included, and stores its
+// room beside the rooms the user made.
+TEST_F(HeyaInputTest, EveryPickMarksTheDrawingKind) {
+    testing_support::TempProgramFolder tp;
+    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("HOUSE1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ASSERT_EQ(DrawingKind, 0);
+    const int rooms = Rooms();
+    ASSERT_GT(rooms, 0);
+    platform::ScriptedMsgBoxes boxes;
+    Pick(1, 2, {{400, 100}, {400.5f, 100.5f}});  // too small: a beep
+    EXPECT_EQ(boxes.beeps(), 1);
+    EXPECT_EQ(DrawingKind, 2);
+    DrawingKind = 0;
+    Pick(1, 2, {{400, 100}, {460, 150}});  // a 洋室 east of the house
+    EXPECT_EQ(Rooms(), rooms + 1);
+    EXPECT_EQ(DrawingKind, 2);
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(HeyaInputTest, NumberingAndDeletion) {

@@ -74,6 +74,7 @@ TEST(SxfBytePaths, WholeFilesThroughBytesAndThroughTexts) {
     SxfFlavour plain;
     plain.feature = ReferenceStandardFeature;
     plain.closing = StandardDrawingClosing;
+    plain.stampFormat = StandardDrawingFlavour().stampFormat;
     for (int variant = 0; variant < 4; ++variant) {
         const std::vector<WorkRecord> records = RandomRecords(100u + unsigned(variant), 2000);
         const SxfParams p = Params(variant);

@@ -63,7 +63,7 @@ TEST(SxfWriter, FeaturesByKind) {
 TEST(SxfWriter, FrameNumbersAndIndependentReader) {
     const QStringList empty = SxfLines({}, A3White(), StandardDrawingFlavour());
     EXPECT_EQ(empty[4], QStringLiteral("FILE_NAME('ABC___M.SFC',"));
-    EXPECT_EQ(empty[5], QStringLiteral("    '2026-03-04T05:06:07',"));
+    EXPECT_EQ(empty[5], QStringLiteral("    '03-04-2026T05:06:07',"));  // mm-dd-yyyy
     EXPECT_EQ(empty[15], QStringLiteral("#10 = pre_defined_colour_feature(\\'black\\')"));
     EXPECT_TRUE(empty.contains(QStringLiteral("#350 = text_font_feature(\\'ＭＳ ゴシック\\')")));
     EXPECT_TRUE(empty.contains(QStringLiteral("#360 = drawing_sheet_feature(\\'sheet\\','3','1','0','0')")));
