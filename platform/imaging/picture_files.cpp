@@ -381,9 +381,16 @@ int LoadCutPicture(PictureKind kind, const QString& path, QImage& out) {
         BmpLayout l;
         if (!ReadBmpLayout(bytes, l) || !SizeAllowed(l.width, l.height)) return err::ReadError;
         qint64 held = 0;
+        if (l.offset >= bytes.size()) {
+            // No row at all: nothing is decoded (nor padded out to a pixel
+            // offset that may lie anywhere).
+            out = QImage(int(l.width), int(l.height), QImage::Format_RGB32);
+            if (out.isNull()) return err::NoMemory;
+            out.fill(MissingPartColour);
+            return 0;
+        }
         if (l.plainRows()) {
             held = std::clamp<qint64>((bytes.size() - l.offset) / l.rowBytes(), 0, l.height);
-            if (bytes.size() < l.offset) held = 0;
             const qint64 whole = l.offset + l.rowBytes() * l.height;
             if (bytes.size() < whole) bytes.resize(qsizetype(whole), '\0');
         } else if (l.runLength()) {

@@ -199,6 +199,48 @@ QByteArray RunLengthBmp(const QString& folder, const QImage& img) {
     return b;
 }
 
+// An uncompressed RGB TIFF of one strip whose directory comes right after
+// the header, before the pixels.
+QByteArray DirectoryFirstTiff(const QImage& img) {
+    QByteArray b("II*\0", 4);
+    auto u16 = [&](int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    auto u32 = [&](quint32 v) { u16(int(v & 0xFFFF)), u16(int(v >> 16)); };
+    const int entries = 9, bitsAt = 8 + 2 + entries * 12 + 4, dataAt = bitsAt + 6;
+    u32(8);
+    u16(entries);
+    auto entry = [&](int tag, int type, quint32 value) {
+        u16(tag), u16(type), u32(1);
+        if (type == 3) u16(int(value)), u16(0);
+        else u32(value);
+    };
+    entry(256, 3, quint32(img.width()));
+    entry(257, 3, quint32(img.height()));
+    u16(258), u16(3), u32(3), u32(quint32(bitsAt));  // 8, 8, 8 bits a sample
+    entry(259, 3, 1);
+    entry(262, 3, 2);
+    entry(273, 4, quint32(dataAt));
+    entry(277, 3, 3);
+    entry(278, 3, quint32(img.height()));
+    entry(279, 4, quint32(img.width() * img.height() * 3));
+    u32(0);
+    u16(8), u16(8), u16(8);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = img.pixel(x, y);
+            b.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+        }
+    return b;
+}
+
+// The TIFF our own writer makes (its directory after the pixels).
+QByteArray TiffFile(const QString& folder, const QImage& img) {
+    const QString path = folder + QStringLiteral("/whole.tif");
+    EXPECT_EQ(SaveTiffPages(path, {&img}, 24), 0);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
 }  // namespace
 
 // A file cut short opens with what it holds and the rest in the one colour of
@@ -217,7 +259,7 @@ TEST(Imaging, CutFilesGiveTheirRowsAndTheRestInOneColour) {
         int heldFrom, heldTo;  // the rows the cut file holds; -1: where the decoder finds the end
         bool refused;
     };
-    const QByteArray bmp24 = Encoded(stripes, "bmp");
+    const QByteArray bmp24 = Encoded(stripes, "bmp"), bmp8 = Encoded(indexed, "bmp");
     const double rows15 = (54 + 15.5 * ((w * 3 + 3) / 4 * 4)) / double(bmp24.size());
     const Case cases[] = {
         // Bottom-up files keep their lowest rows: 15.5 rows of 24 bits hold 15.
@@ -225,7 +267,8 @@ TEST(Imaging, CutFilesGiveTheirRowsAndTheRestInOneColour) {
         {"bmp 24 top-down", TopDownBmp(stripes), rows15, 0, 15, false},
         {"bmp headers only", bmp24, 64.0 / double(bmp24.size()), 0, 0, false},
         {"bmp header cut", bmp24, 40.0 / double(bmp24.size()), 0, 0, true},
-        {"bmp 8", Encoded(indexed, "bmp"), 0.5, -1, -1, false},
+        {"bmp 8", bmp8, 0.5, -1, -1, false},
+        {"bmp 8 palette cut", bmp8, 600.0 / double(bmp8.size()), 0, 0, false},
         {"bmp run-length", RunLengthBmp(dir.path(), stripes), 0.6, -1, -1, false},
         {"jpeg", Encoded(stripes, "jpeg"), 0.6, -1, -1, false},
         {"png", Encoded(stripes, "png"), 0.6, 0, 0, true},
@@ -262,7 +305,8 @@ TEST(Imaging, CutFilesGiveTheirRowsAndTheRestInOneColour) {
         const QImage whole = QImage::fromData(c.whole).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(whole.size(), got.size());
         // Rows held come out as in the whole file, the others all in the one colour.
-        int filled = 0, held = 0;
+        int filled = 0, held = 0, changes = 0;
+        bool wasMissing = false;
         for (int y = 0; y < h; ++y) {
             const QRgb* row = reinterpret_cast<const QRgb*>(got.constScanLine(y));
             const bool missing = std::all_of(row, row + w, [](QRgb p) { return p == MissingPartColour; });
@@ -271,10 +315,14 @@ TEST(Imaging, CutFilesGiveTheirRowsAndTheRestInOneColour) {
             else EXPECT_TRUE(missing || asWhole) << "row " << y;
             filled += missing;
             held += asWhole;
+            changes += y > 0 && missing != wasMissing;
+            wasMissing = missing;
         }
         if (c.heldFrom < 0) {
+            // One block of each: the missing rows above (BMP) or below (JPEG) the rows held.
             EXPECT_GT(filled, 0);
             EXPECT_GT(held, 0);
+            EXPECT_EQ(changes, 1);
         }
         // The same picture through the 24-bit reader.
         QImage as24;
@@ -285,15 +333,22 @@ TEST(Imaging, CutFilesGiveTheirRowsAndTheRestInOneColour) {
         EXPECT_EQ(root.LoadTexture(texture)->image().convertToFormat(QImage::Format_RGB32), got);
         QFile::remove(texture);
     }
-    // A TIFF cut short is refused.
-    const QString tif = dir.filePath(QStringLiteral("whole.tif"));
-    ASSERT_EQ(SaveTiffPages(tif, {&stripes}, 24), 0);
-    QFile t(tif);
-    ASSERT_TRUE(t.open(QIODevice::ReadWrite));
-    const QByteArray tb = t.readAll();
-    t.resize(tb.size() / 2);
-    t.close();
-    QImage got;
-    EXPECT_NE(LoadPicture(tif, 1, got), 0);
-    EXPECT_TRUE(got.isNull());
+    // A TIFF cut inside its pixels (its directory comes first, as many
+    // writers put it) is refused, as is one cut before its directory.
+    for (const QByteArray& whole : {DirectoryFirstTiff(stripes), TiffFile(dir.path(), stripes)}) {
+        const QString tif = dir.filePath(QStringLiteral("cut.tif"));
+        QFile t(tif);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        t.write(whole.left(whole.size() / 2));
+        t.close();
+        QImage got;
+        EXPECT_NE(LoadPicture(tif, 1, got), 0);
+        EXPECT_TRUE(got.isNull());
+        // Whole, it reads.
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        t.write(whole);
+        t.close();
+        ASSERT_EQ(LoadPicture(tif, 1, got), 0);
+        EXPECT_EQ(got, stripes);
+    }
 }
