@@ -12,8 +12,16 @@ namespace platform {
 
 // The chosen file name, or nothing when the user cancelled. `filter` is in the
 // form "DXFファイル (*.dxf)".
-// `title` is the window title ("" keeps the dialog's own).
+// `title` is the window title ("" keeps the dialog's own). Without
+// `askBeforeReplacing` the dialog asks nothing about a file that exists: for
+// a caller that fixes the name (its extension) afterwards and asks about the
+// file it will write with MayReplaceFile.
 std::optional<QString> SaveFileDialog(QWidget* parent, const QString& filter, const QString& initialName,
-                                      const QString& title = {});
+                                      const QString& title = {}, bool askBeforeReplacing = true);
+
+// Asked once a save's name is fixed: true when no file of that name exists or
+// the user answers Yes to replacing it (No is the default). `title` is the
+// box's title.
+bool MayReplaceFile(const QString& path, const QString& title);
 
 }  // namespace platform

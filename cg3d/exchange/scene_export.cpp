@@ -190,13 +190,22 @@ void Form3d::CGsave() {
 
 void Form3d::SeSave() {
     try {
-        const std::optional<QString> name = platform::SaveFileDialog(
-            this, QStringLiteral("BMPファイル (*.bmp)"), FolderList[2] + ProjectCode + QStringLiteral(".bmp"));
-        if (!name) return;
-        QString file = *name;
-        FolderList[2] = base::DirPart(base::NormalizeSeparators(file)) + u'/';
-        if (file.isEmpty()) return;
-        if (file.right(4).compare(QStringLiteral(".bmp"), Qt::CaseInsensitive) != 0) file += QStringLiteral(".bmp");
+        QString file;
+        for (;;) {
+            // The dialog asks nothing about a file that exists: ".bmp" may be
+            // appended to the name afterwards, and the question is about the
+            // file that is written.
+            const std::optional<QString> name =
+                platform::SaveFileDialog(this, QStringLiteral("BMPファイル (*.bmp)"),
+                                         FolderList[2] + ProjectCode + QStringLiteral(".bmp"), {}, false);
+            if (!name) return;
+            file = *name;
+            FolderList[2] = base::DirPart(base::NormalizeSeparators(file)) + u'/';
+            if (file.isEmpty()) return;
+            if (file.right(4).compare(QStringLiteral(".bmp"), Qt::CaseInsensitive) != 0) file += QStringLiteral(".bmp");
+            // No goes back to the dialog.
+            if (platform::MayReplaceFile(file, QStringLiteral("シーンの保存"))) break;
+        }
         repaint();
         Pump();
         if (scene.dx) scene.dx->SaveScene(file);

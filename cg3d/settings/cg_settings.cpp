@@ -39,6 +39,15 @@ CgColorsTable DefaultCgColors() {
             {0.96f, 0.96f, 0.96f},           {0.39f, 0.39f, 0.39f}, {0.9f, 0.6f, 0.0f}};
 }
 
+void CreateEmptyWhenMissing(const QString& path) {
+    if (path.isEmpty()) return;
+    const QFileInfo info(path);
+    // A link that leads nowhere is not followed to make its target.
+    if (info.exists() || info.isSymLink() || !QFileInfo(info.absolutePath()).isDir()) return;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) file.close();
+}
+
 int16_t FilExist(const QString& path) {
     // Only a regular file counts, and a pipe of that name never holds it up.
     QFile f;
@@ -87,6 +96,7 @@ void WriteCgSettingsFile(const QString& path, const CgOptionsTable& options, con
 }
 
 void ReadCgSettingsFile(const QString& path, CgOptionsTable& o, CgColorsTable& c) {
+    CreateEmptyWhenMissing(path);
     base::TextReader r(path);
     if (!r.exists()) return;
     for (int i = 0; i <= 19; ++i) {
@@ -176,6 +186,7 @@ void WriteTextureSetFile(const QString& path, const TextureTableT& table, const 
 }
 
 void ReadTextureSetFile(const QString& path, TextureTableT& t, const QString& programFolder) {
+    CreateEmptyWhenMissing(path);
     base::TextReader r(path);
     if (!r.exists()) return;
     // Each value only while the file has more; the first missing one ends it.
@@ -265,6 +276,7 @@ void TxDefault(TextureTableT& t, const QString& programFolder) {
 }
 
 void LoadStartupTextures(const QString& path, TextureTableT& t, const QString& programFolder) {
+    CreateEmptyWhenMissing(path);
     if (base::FileLength(path) == 0) {
         TxDefault(t, programFolder);
         t.use.fill(1);
@@ -277,6 +289,7 @@ void LoadStartupTextures(const QString& path, TextureTableT& t, const QString& p
 
 void LoadProjectTextures(const QString& defaultPath, const QString& projectPath, TextureTableT& t,
                          const QString& programFolder) {
+    CreateEmptyWhenMissing(defaultPath);
     if (base::FileLength(defaultPath) == 0) t.use.fill(1);
     ReadTextureSetFile(defaultPath, t);
     if (projectPath.isEmpty()) return;

@@ -41,6 +41,12 @@ CgColorsTable DefaultCgColors();
 // a missing file). Never raises, never creates.
 int16_t FilExist(const QString& path);
 
+// What every reader of the settings and texture files below does first: a
+// missing file is created empty (zero length), in a folder that exists; a
+// file that cannot be created is read as missing, without a word (the file's
+// writer reports what stops it). An existing file is left as it is.
+void CreateEmptyWhenMissing(const QString& path);
+
 // ---- The 44-line settings file ----------------------------------------------
 // Lines: options 0-19, colours 0-11 (r,g,b), options 20-26, colour 12,
 // options 27-28, colours 13 and 14.
@@ -48,8 +54,8 @@ QByteArray CgSettingsFileBytes(const CgOptionsTable& options, const CgColorsTabl
 // Writes the file (atomically). Raises RunError on failure.
 void WriteCgSettingsFile(const QString& path, const CgOptionsTable& options, const CgColorsTable& colors);
 // Reads the file over the tables: every value the file supplies replaces the
-// one in the table, the others are kept. A missing file supplies nothing and
-// is not created. A value that is not a number raises 13, an option outside
+// one in the table, the others are kept. A missing file is created empty and
+// supplies nothing. A value that is not a number raises 13, an option outside
 // 16 bits 6, a file cut inside one of colours 0-11 62; the values before the
 // fault are already stored.
 void ReadCgSettingsFile(const QString& path, CgOptionsTable& options, CgColorsTable& colors);
@@ -70,7 +76,7 @@ QByteArray TextureSetFileBytes(const TextureTableT& table, const QString& progra
 // Writes the file; with a program folder given, in the project form.
 void WriteTextureSetFile(const QString& path, const TextureTableT& table,
                          const QString& programFolderForProjectForm = {});
-// Reads the file over the table (missing: nothing, not created). A flag that
+// Reads the file over the table (missing: created empty, supplies nothing). A flag that
 // is not a number raises 13, outside 16 bits 6. With a program folder given
 // (a project's file), paths beginning with '\' are put under it.
 void ReadTextureSetFile(const QString& path, TextureTableT& table, const QString& programFolderForProjectForm = {});
@@ -83,7 +89,7 @@ void TxDefault(TextureTableT& table, const QString& programFolder);
 QString DefaultTextureEntry(int index);
 
 // Read of the default texture file at start-up: an empty or missing file
-// gives TxDefault and all flags 1; afterwards every flag 0-12 whose path is
+// (then created empty) gives TxDefault and all flags 1; afterwards every flag 0-12 whose path is
 // empty becomes 0.
 void LoadStartupTextures(const QString& path, TextureTableT& table, const QString& programFolder);
 // Reads at the opening of a project: the default file (empty or missing: all

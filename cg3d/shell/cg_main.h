@@ -38,7 +38,8 @@ QString HeightsText(int foundation, int floors, const int16_t* eaves /*1..5*/, c
 MDIHForm* CgMain(const QString& commandTail);
 
 // Loads the start-up settings ("Mucgkan.cgs", "Mucgtset.isu", "Mucgset.isu")
-// into the program state. Reports a bad value through the reporter and goes on.
+// into the program state, creating each one that is missing (the first two
+// empty). Reports a bad value through the reporter and goes on.
 void LoadStartupSettings();
 
 // Opens a CG run: view window and navigation panel, plan load, settings

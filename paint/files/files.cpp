@@ -8,6 +8,7 @@
 #include "paint/state.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/picture_files.h"
+#include "platform/file_dialog.h"
 #include "platform/msgbox.h"
 #include "platform/ui/file_dialog.h"
 #include "shared/errdsp.h"
@@ -80,14 +81,7 @@ void Box(const QString& text, const char* title) {
 // dialog cannot ask about the file that will be written: a file of the fixed
 // name is replaced only after the user's Yes here (No, the default, goes
 // back to the dialog).
-bool MayReplace(const QString& name, const char* title) {
-    const QFileInfo file(name);
-    if (!file.exists()) return true;
-    return platform::MsgBox(U("'") + file.fileName() + U("' は既に存在します。\r\n置き換えますか？\r\n保存先: ") +
-                                file.absolutePath(),
-                            platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation, 2, U(title)) ==
-           platform::MsgResult::Yes;
-}
+bool MayReplace(const QString& name, const char* title) { return platform::MayReplaceFile(name, U(title)); }
 
 // Gives the display's pointer back on every way out of a command.
 class KeepPointer {

@@ -2,9 +2,6 @@
 
 #include "platform/imaging/picture_files.h"
 
-#include <QtCore/QFile>
-
-#include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <QtGui/QTransform>
 
@@ -18,15 +15,10 @@ inline QRgb Opaque(QRgb c) { return c | 0xFF000000u; }
 
 bool Load24(const QString& path, QImage& out) {
     out = QImage();
-    {
-        // A pipe or device of that name is refused before the reader opens it.
-        QFile file;
-        if (!OpenPictureFile(file, path)) return false;
-    }
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    QImage img = reader.read();
-    if (img.isNull()) return false;
+    // The one reader of picture files: a pipe or device of that name is
+    // refused, and what a file cut short lacks is filled.
+    QImage img;
+    if (LoadPicture(path, 1, img) != 0) return false;
     out = img.convertToFormat(QImage::Format_RGB888);
     return !out.isNull();
 }

@@ -13,8 +13,10 @@ namespace platform::imaging {
 
 inline constexpr QRgb White = 0xFFFFFFFF;
 
-// Loads a picture file (BMP, PNG, JPEG, TIFF ...) as 24 bits per pixel.
-// False (out left empty) when the file is missing or not a picture.
+// Loads a picture file (BMP, PNG, JPEG, TIFF ...) as 24 bits per pixel,
+// through LoadPicture (a file cut short: the missing part in
+// MissingPartColour). False (out left empty) when the file is missing or not
+// a picture.
 bool Load24(const QString& path, QImage& out);
 
 // Turns a picture clockwise by a multiple of 90 degrees, the angle given in

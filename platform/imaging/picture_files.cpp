@@ -270,6 +270,163 @@ int ExternalPicture(PictureKind kind, const QString& path, QSize& size, QImage* 
     return err::BadFormat;
 }
 
+// ---- Files cut short -------------------------------------------------------------------
+
+// Where a BMP keeps its rows, from its file and information headers (the
+// Windows forms and the 12-byte OS/2 one).
+struct BmpLayout {
+    qint64 offset = 0, width = 0, height = 0, bpp = 0, compression = 0;
+    bool bottomUp = true;  // the last row of the picture is stored first
+    qint64 rowBytes() const { return ((width * bpp + 31) / 32) * 4; }
+    bool plainRows() const {
+        return (compression == 0 || compression == 3 || compression == 6) &&
+               (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32);
+    }
+    bool runLength() const { return (compression == 1 && bpp == 8) || (compression == 2 && bpp == 4); }
+};
+
+bool ReadBmpLayout(const QByteArray& h, BmpLayout& l) {
+    auto u8 = [&](int i) { return quint32(std::uint8_t(h[i])); };
+    auto le16 = [&](int i) { return u8(i) | u8(i + 1) << 8; };
+    auto le32 = [&](int i) { return le16(i) | le16(i + 2) << 16; };
+    if (h.size() < 26) return false;
+    l.offset = le32(10);
+    const quint32 headerSize = le32(14);
+    if (headerSize == 12) {
+        l.width = le16(18);
+        l.height = le16(20);
+        l.bpp = le16(24);
+        l.compression = 0;
+        l.bottomUp = true;
+        return true;
+    }
+    if (headerSize < 40 || h.size() < 34) return false;
+    l.width = std::abs(qint64(qint32(le32(18))));
+    const qint64 height = qint32(le32(22));
+    l.bottomUp = height > 0;
+    l.height = std::abs(height);
+    l.bpp = le16(28);
+    l.compression = le32(30);
+    return true;
+}
+
+// The rows (in the order the file stores them) that a run-length BMP holds
+// whole before its data ends: the row the data ends in counts as missing.
+qint64 RunLengthRowsHeld(const QByteArray& b, const BmpLayout& l) {
+    auto u8 = [&](qint64 i) { return int(std::uint8_t(b[qsizetype(i)])); };
+    const qint64 end = b.size();
+    qint64 pos = l.offset, y = 0;
+    while (y < l.height) {
+        if (pos + 2 > end) return y;
+        const int count = u8(pos), code = u8(pos + 1);
+        pos += 2;
+        if (count > 0) continue;  // a run of one colour
+        if (code == 0) {          // end of a row
+            ++y;
+            continue;
+        }
+        if (code == 1) return l.height;  // end of the picture
+        if (code == 2) {                 // a jump right and down
+            if (pos + 2 > end) return y;
+            y += u8(pos + 1);
+            pos += 2;
+            continue;
+        }
+        // `code` pixels given one by one, padded to a whole word.
+        const qint64 bytes = l.compression == 1 ? code : (code + 1) / 2;
+        pos += bytes + (bytes & 1);
+        if (pos > end) return y;
+    }
+    return l.height;
+}
+
+QImage DecodeBytes(const QByteArray& bytes, const char* format) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return {};
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(false);
+    return reader.read();
+}
+
+void FillRows(QImage& img, int from, int to) {
+    for (int y = std::max(0, from); y < std::min(to, img.height()); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        std::fill(row, row + img.width(), MissingPartColour);
+    }
+}
+
+// A BMP or JPEG that ends early: what the file holds, the rest in
+// MissingPartColour.
+//
+// A BMP decoder reads the rows there are and leaves the others as the memory
+// was; the rows of plain (uncompressed) files are therefore given to it in
+// full, the missing ones as zeros, and the rows the file lacks (the one it
+// ends in too) are filled afterwards. A run-length file is walked to the row
+// its data ends in.
+//
+// A JPEG decoder makes up the blocks after the end of the data; where they
+// begin is found by decoding the file a second time with bytes of no meaning
+// after its end: the first row that comes out different is the first that
+// depends on data the file lacks, and it and every later row are filled.
+int LoadCutPicture(PictureKind kind, const QString& path, QImage& out) {
+    QFile file;
+    if (!OpenPictureFile(file, path)) return err::CannotOpen;
+    if (file.size() > MaxCodedFileBytes) return err::NoMemory;
+    QByteArray bytes = file.readAll();
+    QImage img;
+    int from = 0, to = 0;  // the rows to fill, as the picture runs from the top
+    if (kind == PictureKind::Bmp) {
+        BmpLayout l;
+        if (!ReadBmpLayout(bytes, l) || !SizeAllowed(l.width, l.height)) return err::ReadError;
+        qint64 held = 0;
+        if (l.offset >= bytes.size()) {
+            // No row at all: nothing is decoded (nor padded out to a pixel
+            // offset that may lie anywhere).
+            out = QImage(int(l.width), int(l.height), QImage::Format_RGB32);
+            if (out.isNull()) return err::NoMemory;
+            out.fill(MissingPartColour);
+            return 0;
+        }
+        if (l.plainRows()) {
+            held = std::clamp<qint64>((bytes.size() - l.offset) / l.rowBytes(), 0, l.height);
+            const qint64 whole = l.offset + l.rowBytes() * l.height;
+            if (bytes.size() < whole) bytes.resize(qsizetype(whole), '\0');
+        } else if (l.runLength()) {
+            held = std::clamp<qint64>(RunLengthRowsHeld(bytes, l), 0, l.height);
+        } else {
+            return err::ReadError;
+        }
+        img = DecodeBytes(bytes, "bmp");
+        if (img.isNull()) return err::ReadError;
+        from = l.bottomUp ? 0 : int(held);
+        to = l.bottomUp ? int(l.height - held) : int(l.height);
+    } else {
+        img = DecodeBytes(bytes, "jpeg");
+        if (img.isNull()) return err::ReadError;
+        img = img.convertToFormat(QImage::Format_RGB32);
+        QByteArray longer = bytes;
+        std::uint32_t seed = 12345;
+        for (int i = 0; i < 4096; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            longer.append(char(1 + (seed >> 16) % 254));  // never a marker's 0xFF
+        }
+        const QImage other = DecodeBytes(longer, "jpeg").convertToFormat(QImage::Format_RGB32);
+        from = 0;
+        if (!other.isNull() && other.size() == img.size()) {
+            const qsizetype rowBytes = qsizetype(img.width()) * 4;
+            while (from < img.height() && std::memcmp(img.constScanLine(from), other.constScanLine(from), size_t(rowBytes)) == 0)
+                ++from;
+        }
+        to = img.height();
+    }
+    out = img.convertToFormat(QImage::Format_RGB32);
+    if (out.isNull()) return err::NoMemory;
+    FillRows(out, from, to);
+    return 0;
+}
+
 }  // namespace
 
 bool OpenPictureFile(QFile& f, const QString& path) { return base::OpenRegularFile(f, path); }
@@ -365,7 +522,10 @@ int PictureInfo(const QString& path, int page, QSize& size) {
     if (!OpenPictureFile(file, path)) return err::CannotOpen;
     QImageReader reader(&file, QtFormatOf(kind));
     reader.setDecideFormatFromContent(false);
-    const QSize s = reader.size();
+    QSize s = reader.size();
+    // A BMP stored from the top row down has a negative height, which the
+    // reader passes on.
+    if (kind == PictureKind::Bmp) s.setHeight(std::abs(s.height()));
     if (!s.isValid()) return err::BadFormat;
     if (!SizeAllowed(s.width(), s.height())) return s.isEmpty() ? err::BadSize : err::NoMemory;
     size = s;
@@ -408,6 +568,8 @@ int LoadPicture(const QString& path, int page, QImage& out) {
         return 0;
     }
     if (!QtFormatOf(kind)) return ExternalPicture(kind, path, size, &out);
+    if ((kind == PictureKind::Bmp || kind == PictureKind::Jpeg) && PictureCutShort(path))
+        return LoadCutPicture(kind, path, out);
     QFile file;
     if (!OpenPictureFile(file, path)) return err::CannotOpen;
     QImageReader reader(&file, QtFormatOf(kind));
@@ -428,18 +590,14 @@ bool PictureCutShort(const QString& path) {
     case PictureKind::Bmp: {
         const QByteArray h = f.read(54);
         if (h.size() < 30) return true;
-        auto u8 = [&](int i) { return quint32(std::uint8_t(h[i])); };
-        auto le32 = [&](int i) { return u8(i) | u8(i + 1) << 8 | u8(i + 2) << 16 | u8(i + 3) << 24; };
-        auto le16 = [&](int i) { return u8(i) | u8(i + 1) << 8; };
-        const qint64 declared = le32(2), offset = le32(10);
-        if (le32(14) >= 40 && h.size() >= 34) {
-            const qint64 w = std::abs(qint64(qint32(le32(18)))), ht = std::abs(qint64(qint32(le32(22))));
-            const qint64 bpp = le16(28), compression = le32(30);
-            // Uncompressed rows: each padded to four bytes.
-            if ((compression == 0 || compression == 3) && bpp > 0 && bpp <= 32)
-                return size < offset + ((w * bpp + 31) / 32) * 4 * ht;
+        BmpLayout l;
+        if (ReadBmpLayout(h, l) && l.plainRows()) return size < l.offset + l.rowBytes() * l.height;
+        if (ReadBmpLayout(h, l) && l.runLength() && size <= MaxCodedFileBytes) {
+            f.seek(0);
+            return RunLengthRowsHeld(f.readAll(), l) < l.height;
         }
-        return declared > size;
+        auto u8 = [&](int i) { return quint32(std::uint8_t(h[i])); };
+        return qint64(u8(2) | u8(3) << 8 | u8(4) << 16 | u8(5) << 24) > size;
     }
     case PictureKind::Jpeg: {
         // A whole JPEG ends with its end-of-image marker (some writers add a

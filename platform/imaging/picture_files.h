@@ -63,9 +63,16 @@ int PictureInfo(const QString& path, int page, QSize& size);
 // 0 or an error number (out is then null).
 int LoadPicture(const QString& path, int page, QImage& out);
 
+// The colour of the part of a picture that a file cut short cannot supply.
+// LoadPicture gives every such part this colour, whatever the decoder left
+// there (a BMP decoder leaves memory as it found it), so nothing of another
+// picture ever shows through. PNG and TIFF files cut short are refused.
+inline constexpr QRgb MissingPartColour = 0xFFFFFFFFu;
+
 // True when a BMP, JPEG or PNG file ends before the picture it announces
-// does (a file cut short): the decoders fill the missing part and report
-// nothing, so a reader that cares asks here. Other kinds answer false.
+// does (a file cut short): LoadPicture opens what the file holds and fills
+// the rest with MissingPartColour without a word, so a reader that tells the
+// user asks here. Other kinds answer false.
 bool PictureCutShort(const QString& path);
 
 // ---- Writing --------------------------------------------------------------------

@@ -8,9 +8,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtGui/QImageReader>
 
 #include "base/run_error.h"
+#include "platform/imaging/picture_files.h"
 #include "platform/rm3d/animation.h"
 #include "platform/rm3d/visuals.h"
 
@@ -653,9 +653,11 @@ TexturePtr Root::LoadTexture(const QString& fileName) {
     // Opened as a regular file only, so that a pipe of that name cannot hold it up.
     QFile file;
     if (!base::OpenRegularFile(file, found)) base::Raise(53, fileName);
-    QImageReader reader(&file, QFileInfo(found).suffix().toLower().toLatin1());
-    const QImage img = reader.read();
-    if (img.isNull() || img.width() < 1 || img.height() < 1) Fail("LoadTexture");
+    file.close();
+    // Read as every picture of the suite is read: a file cut short gives the
+    // part it holds, the rest in the one colour of missing parts.
+    QImage img;
+    if (platform::imaging::LoadPicture(found, 1, img) != 0 || img.width() < 1 || img.height() < 1) Fail("LoadTexture");
     auto texture = std::make_shared<Texture>(img);
     texture->setFileName(found);
     return keep(texture);

@@ -138,12 +138,13 @@ TEST_F(SceneExport, NoExportWritesThroughALinkOutOfItsFolder) {
         const char* name;
         std::function<void()> run;
         std::function<void(ScriptedDialogs&)> answer;
+        bool asks = false;  // asks itself before replacing (answered Yes here)
     };
     const Case cases[] = {
         {"a.stl", [&] { view.STLsave(); }, {}},
         {"a.dxf", [&] { view.DXFsave(); }, {}},
         {"a.x", [&] { view.CGsave(); }, [&](ScriptedDialogs& s) { Answer(s, 1); }},
-        {"a.bmp", [&] { view.SeSave(); }, {}},
+        {"a.bmp", [&] { view.SeSave(); }, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,14 +154,16 @@ TEST_F(SceneExport, NoExportWritesThroughALinkOutOfItsFolder) {
         ASSERT_TRUE(QFile::link(victim, link));
         ScriptedDialogs script;
         ScriptedMsgBoxes boxes;
+        if (c.asks) boxes.answer(MsgResult::Yes);
         boxes.answer(MsgResult::Cancel);
         ChooseExisting(script, link);
         if (c.answer) c.answer(script);
         c.run();
         EXPECT_EQ(ReadAll(victim), QByteArray("keep me"));
         EXPECT_TRUE(QFileInfo(link).isSymLink());
-        ASSERT_GE(boxes.shown().size(), 1);
-        EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("書き込みできません"))) << boxes.shown()[0].text.toStdString();
+        const int error = c.asks ? 1 : 0;
+        ASSERT_GE(boxes.shown().size(), error + 1);
+        EXPECT_TRUE(boxes.shown()[error].text.startsWith(QStringLiteral("書き込みできません"))) << boxes.shown()[error].text.toStdString();
         QFile::remove(link);
 
         // Inside its own folder the link's file is replaced, the link kept.
@@ -168,6 +171,7 @@ TEST_F(SceneExport, NoExportWritesThroughALinkOutOfItsFolder) {
         WriteAll(mine, "old");
         ASSERT_TRUE(QFile::link(mine, link));
         ScriptedMsgBoxes quiet;
+        if (c.asks) quiet.answer(MsgResult::Yes);
         quiet.answer(MsgResult::No);
         ChooseExisting(script, link);
         if (c.answer) c.answer(script);
@@ -408,5 +412,58 @@ TEST_F(SceneExport, ViewSaveAddsBmpAndRemembersTheFolder) {
     Choose(script, QString());  // cancel: the folder stays
     view.SeSave();
     EXPECT_EQ(FolderList[2], pf.file(QStringLiteral("pics/")));
+    view.Release();
+}
+
+// The view save asks before it replaces a file, about the file it writes:
+// the name with ".bmp" appended. Yes replaces it; No shows the dialog again
+// and the file stays. The dialog itself asks nothing.
+TEST_F(SceneExport, ViewSaveAsksAboutTheFileItWrites) {
+    view.resize(64, 48);
+    ASSERT_TRUE(view.scene.wrapper().Init(&view));
+    QDir(pf.path()).mkpath(QStringLiteral("pics"));
+    FolderList[2] = pf.file(QStringLiteral("pics/"));
+    const QString existing = pf.file(QStringLiteral("pics/a.bmp"));
+    struct Case {
+        const char* typed;
+        MsgResult answer;
+        bool replaced;
+    };
+    for (const Case& c : {Case{"pics/a", MsgResult::Yes, true}, Case{"pics/a", MsgResult::No, false},
+                          Case{"pics/a.bmp", MsgResult::Yes, true}, Case{"pics/a.bmp", MsgResult::No, false}}) {
+        SCOPED_TRACE(std::string(c.typed) + (c.answer == MsgResult::Yes ? " Yes" : " No"));
+        WriteAll(existing, "old");
+        ScriptedDialogs script;
+        ScriptedMsgBoxes boxes;
+        boxes.answer(c.answer);
+        const QString typed = pf.file(QString::fromLatin1(c.typed));
+        script.onShow([typed](QDialog& d) {
+            auto& fd = dynamic_cast<QFileDialog&>(d);
+            EXPECT_TRUE(fd.testOption(QFileDialog::DontConfirmOverwrite));
+            fd.setOption(QFileDialog::DontConfirmOverwrite, true);  // never a blocking box of its own here
+            fd.selectFile(typed);
+            static_cast<QDialog&>(fd).accept();
+        });
+        view.SeSave();
+        ASSERT_EQ(boxes.shown().size(), 1);
+        const platform::ShownBox& box = boxes.shown()[0];
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("'a.bmp' は既に存在します。\r\n置き換えますか？\r\n保存先: ") +
+                                        pf.file(QStringLiteral("pics"))))
+            << box.text.toStdString();
+        EXPECT_EQ(box.title, QStringLiteral("シーンの保存"));
+        EXPECT_EQ(box.buttons, platform::MsgButtons::YesNo);
+        EXPECT_EQ(box.defaultButton, 2);
+        // After No the dialog came again (cancelled here).
+        EXPECT_EQ(script.shownTitles().size(), c.replaced ? 1 : 2);
+        EXPECT_EQ(ReadAll(existing) != QByteArray("old"), c.replaced);
+        if (c.replaced) EXPECT_EQ(QImage(existing, "BMP").width(), view.scene.dx->Device()->GetWidth());
+    }
+    // A new name: no question.
+    ScriptedDialogs script;
+    ScriptedMsgBoxes boxes;
+    Choose(script, pf.file(QStringLiteral("pics/fresh")));
+    view.SeSave();
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(QFile::exists(pf.file(QStringLiteral("pics/fresh.bmp"))));
     view.Release();
 }

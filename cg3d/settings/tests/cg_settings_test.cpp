@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QFile>
 
 #include "base/sjis.h"
@@ -63,12 +64,19 @@ TEST(CgSettingsFiles, RoundTripKeepsOptionsAndBoxColours) {
 TEST(CgSettingsFiles, ShortAndMissingFilesKeepEarlierValues) {
     TempProgramFolder pf;
     const QString path = pf.file(QStringLiteral("Mucgkan.cgs"));
-    // Missing: nothing changes and nothing is created.
+    // Missing: nothing changes and the file is created empty; in a folder
+    // that does not exist nothing is created and nothing is said.
     CgOptionsTable o = DefaultCgOptions();
     CgColorsTable c = DefaultCgColors();
     ReadCgSettingsFile(path, o, c);
     EXPECT_EQ(o, DefaultCgOptions());
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    const QString nowhere = pf.file(QStringLiteral("none/AB12.CGD"));
+    ReadCgSettingsFile(nowhere, o, c);
+    EXPECT_EQ(o, DefaultCgOptions());
+    EXPECT_FALSE(QFile::exists(nowhere));
+    EXPECT_FALSE(QDir(pf.file(QStringLiteral("none"))).exists());
 
     // Only the first 32 lines (options 0-19, colours 0-11), all zeros.
     QStringList lines;
@@ -188,7 +196,8 @@ TEST(CgTextureFiles, StartupAndProjectReadsOfTheDefaultFile) {
     // Missing or empty at start-up: the defaults and all flags 1.
     TextureTableT t;
     LoadStartupTextures(path, t, pf.path());
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QFileInfo(path).isFile());  // created empty
+    EXPECT_EQ(QFileInfo(path).size(), 0);
     for (int16_t f : t.use) EXPECT_EQ(f, 1);
     EXPECT_EQ(t.path[5], pf.path() + QStringLiteral("CG部品/GL・FL/D614.bmp"));
     EXPECT_EQ(t.path[0], pf.path() + QStringLiteral("CG部品/"));  // missing file: the folder

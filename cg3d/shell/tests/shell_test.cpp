@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QFile>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -194,10 +195,14 @@ TEST_F(ShellFixture, StartWithoutProject) {
         EXPECT_FALSE(a->isVisible());
     EXPECT_TRUE(main->Fmenu1->isEnabled());
     EXPECT_FALSE(main->Label5->isVisible());
-    // The folder file is created with its two default lines; the others are not created.
+    // The folder file is created with its two default lines, the settings and
+    // texture defaults empty.
     EXPECT_EQ(base::FromSjis(ReadAll(pf.file(QStringLiteral("Mucgset.isu")))),
               QStringLiteral("\"%1DATA3/\"\r\n\"%1BMP/\"\r\n").arg(pf.path()));
-    EXPECT_FALSE(QFile::exists(pf.file(QStringLiteral("Mucgkan.cgs"))));
+    for (const char* name : {"Mucgkan.cgs", "Mucgtset.isu"}) {
+        EXPECT_TRUE(QFileInfo(pf.file(QString::fromLatin1(name))).isFile()) << name;
+        EXPECT_EQ(QFileInfo(pf.file(QString::fromLatin1(name))).size(), 0) << name;
+    }
     EXPECT_EQ(FolderList[1], pf.dataPath());
     // The exit asks once.
     boxes.answer(MsgResult::No);
@@ -301,7 +306,11 @@ TEST_F(ShellFixture, RunFromTheMenuAndClose) {
     });
     main->Fmenu3_Click();
     EXPECT_EQ(CgState, 7);
-    EXPECT_FALSE(QFile::exists(pf.dataPath() + QStringLiteral("AB12.CGD")));  // 中止 writes nothing
+    // The opening created the project's settings and textures empty; 中止 wrote nothing into them.
+    for (const char* ext : {".CGD", ".CGT"}) {
+        EXPECT_TRUE(QFileInfo(pf.dataPath() + QStringLiteral("AB12") + QString::fromLatin1(ext)).isFile()) << ext;
+        EXPECT_EQ(QFileInfo(pf.dataPath() + QStringLiteral("AB12") + QString::fromLatin1(ext)).size(), 0) << ext;
+    }
     ASSERT_TRUE(main->view());
     EXPECT_FALSE(main->view()->scene.BuildingFrame);  // nothing built
     EXPECT_FALSE(main->panel()->Frame1->isVisibleTo(main->panel()));

@@ -17,6 +17,9 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace paint {
 namespace {
 
@@ -217,7 +220,7 @@ TEST_F(PaintOpenFiles, OnlyFourPagesMakeADocument) {
 
 // Files cut short open what could be read and say that the file is damaged
 // and what was opened: a paint document that lost pages, a BMP and a JPEG
-// whose decoders fill in the missing rows.
+// whose missing rows are white.
 TEST_F(PaintOpenFiles, FilesCutShortSayTheyAreDamaged) {
     const QString doc = folder.file(QStringLiteral("whole.tif"));
     Py({QStringLiteral("pages"), doc, QStringLiteral("4"), QStringLiteral("200"), QStringLiteral("150")});
@@ -250,6 +253,19 @@ TEST_F(PaintOpenFiles, FilesCutShortSayTheyAreDamaged) {
         EXPECT_TRUE(box.text.contains(QStringLiteral("は壊れています"))) << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(QString::fromUtf8(c.says))) << box.text.toStdString();
         ASSERT_NE(main->ActiveCanvas(), nullptr);
+        if (c.cut.endsWith(QStringLiteral(".bmp"))) {
+            // Half the rows are there (the lower ones: a BMP stores its rows
+            // from the bottom); the others are white, never what the picture
+            // closed before left in memory (its square lay in row 40).
+            const QImage building = main->ActiveCanvas()->LeadS[LayerBuilding].image().convertToFormat(QImage::Format_RGB32);
+            const QImage whole = PillowPage(c.whole, 1);
+            for (int y : {0, 40, 75}) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(building.constScanLine(y));
+                EXPECT_TRUE(std::all_of(row, row + building.width(), [](QRgb p) { return p == White; })) << "row " << y;
+            }
+            for (int y : {76, 100, 149})
+                EXPECT_EQ(std::memcmp(building.constScanLine(y), whole.constScanLine(y), size_t(building.width()) * 4), 0) << "row " << y;
+        }
         PaintDirty = 0;
         ASSERT_TRUE(main->FileClose_Click());
     }
