@@ -325,9 +325,11 @@ void OpeningShape::DrawRegistered(const std::vector<std::array<int, 4>>& el, int
     if (count < 1) return;
     const int w = el[0][2] - el[0][0], hs = el[0][3] - el[0][1];
     if (w == 0 || hs == 0 || elemLen == 0) return;  // no scale for a flat outline
-    const double cx = (el[0][0] + el[0][2]) / 2.0, cy = (el[0][1] + el[0][3]) / 2.0;
+    const bool whole = p_.roundRegisteredCentre;
+    auto centre = [&](double v) { return whole ? double(base::CInt(v)) : v; };
+    const double cx = centre((el[0][0] + el[0][2]) / 2.0), cy = centre((el[0][1] + el[0][3]) / 2.0);
     const double sh = len / w, sv = (ob - ot) / hs;
-    const double mx = (P.x + Q.x) / 2, my = (P.y + Q.y) / 2, mz = (ob + ot) / 2;
+    const double mx = centre((P.x + Q.x) / 2), my = centre((P.y + Q.y) / 2), mz = centre((ob + ot) / 2);
     const double ax = dx * sh / elemLen, ay = dy * sh / elemLen;
     auto shifted = [&](int k, int i) {
         const double c = (i % 2 == 0) ? cx : cy;

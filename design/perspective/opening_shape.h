@@ -35,14 +35,18 @@ struct OpeningParams {
     // (component by component) before it is added.
     bool roundPaneStep = false;
     JoinSlopeRule joinSlope = JoinSlopeRule::Rise;
+    // A registered drawing placed about its centre and the opening's middle
+    // (across and in height) taken to whole units, halves to even.
+    bool roundRegisteredCentre = false;
 };
 
 // The exterior's parameters; the bird's-eye and interior views use their own.
 inline constexpr OpeningParams ExteriorOpeningParams{};
 // The bird's-eye view: whole-unit steps, no accessories of sliding fittings,
-// the slope of a join by the longer axis.
+// the slope of a join by the longer axis, a registered drawing about whole-unit
+// centres.
 inline constexpr OpeningParams BirdsEyeOpeningParams{20,   1,    60,    0.05, true,
-                                                     true, false, true, JoinSlopeRule::DominantAxis};
+                                                     true, false, true, JoinSlopeRule::DominantAxis, true};
 // The interior perspective: as the bird's-eye view (the last slat the first
 // at or below the outer foot - 61), joins within a slope of 0.1 measured over
 // the run's length.

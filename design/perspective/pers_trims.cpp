@@ -102,9 +102,12 @@ struct Trim {
         if (d == 0) return 0;
         return std::abs(base::I16((s.z - n.z) * T / d));
     }
-    // GaiInset: the two plan points moved by T into the roof face.
-    void Inset(P3& q1, P3& q2) const {
+    // GaiInset: the two plan points moved by T into the roof face. reach
+    // (when asked) becomes how far the face reaches in from the line, or T
+    // where the points stay.
+    void Inset(P3& q1, P3& q2, double* reach = nullptr) const {
         q1 = p1, q2 = p2;
+        if (reach) *reach = T;
         // Only the roof's own faces (slots 1 to the roof-face count - 1).
         if (face < 1 || face >= m.roofFaceNext || face >= FaceSlots || !m.faceVertices.InBounds(face)) return;
         const int count = m.faceVertices(face);
@@ -136,6 +139,11 @@ struct Trim {
         const float pi = 3.14159f;
         const float th = GaiAngle(DX, DY) - s * pi / 2;
         const double ox = T * std::cos(th), oy = T * std::sin(th);
+        if (reach && T > 0) {
+            *reach = 0;
+            for (int v = 1; v <= count; ++v)
+                *reach = std::max(*reach, ((vx(v) - p1.x) * ox + (vy(v) - p1.y) * oy) / T);
+        }
         q1.x = base::CInt(p1.x + ox), q1.y = base::CInt(p1.y + oy);
         q2.x = base::CInt(p2.x + ox), q2.y = base::CInt(p2.y + oy);
     }
@@ -165,12 +173,24 @@ void Trim::Fascia() {
     Line(a, Down(a, 40));
     Line(b, Down(b, 40));
     Face(a, b, Down(b, 30), Down(a, 30));
-    const P3 e = OverVec();
+    // The soffit reaches in no deeper than its roof face does: on a roof
+    // narrower than twice the overhang the soffits of two eaves would pass
+    // each other and stand out above the far slope.
     P3 q1, q2;
-    Inset(q1, q2);
+    double reach = T;
+    Inset(q1, q2, &reach);
+    if (reach > 0 && reach < T - 0.5) {
+        T = reach;
+        Inset(q1, q2);
+    }
+    const P3 e = OverVec();
     q1.z = p1.z, q2.z = p2.z;
     double drop = 0;
     bool dropTaken = false;
+    // How each end moves along the line: -1 out beyond it, 0 not, 1 pulled
+    // back; and whether the drop was taken at a pulled-back end.
+    int along1 = 0, along2 = 0;
+    bool dropPulled = false;
     int kind = 0;
     P3 far;
     const bool n1 = Neighbour(p1, kind, far);
@@ -179,30 +199,43 @@ void Trim::Fascia() {
     // is left open between the two.
     const bool hip1 = n1 && kind == 4;
     if (n1 && kind == 5) {
-        q1 = q1 - e, drop = Drop(p1, far), dropTaken = true;
+        q1 = q1 - e, along1 = -1, drop = Drop(p1, far), dropTaken = true;
     } else if (n1 && kind == 7) {
         drop = Drop(p1, far), dropTaken = true;
     } else if ((n1 ? far.z : p1.z + 10) > p1.z) {
-        q1 = q1 - e;
+        q1 = q1 - e, along1 = -1;
     } else {
-        q1 = q1 + e, drop = Drop(p1, far), dropTaken = true;
+        q1 = q1 + e, along1 = 1, drop = Drop(p1, far), dropTaken = dropPulled = true;
     }
     const bool n2 = Neighbour(p2, kind, far);
     const bool hip2 = n2 && kind == 4;
     bool takeHere = false;
     if (n2 && kind == 5) {
-        q2 = q2 + e, takeHere = true;
+        q2 = q2 + e, along2 = -1, takeHere = true;
     } else if (n2 && kind == 7) {
         takeHere = true;
     } else if ((n2 ? far.z : p2.z + 10) > p2.z) {
-        q2 = q2 + e;
+        q2 = q2 + e, along2 = -1;
     } else {
-        q2 = q2 - e, takeHere = true;
+        q2 = q2 - e, along2 = 1, takeHere = true;
     }
-    if (takeHere && !dropTaken) drop = Drop(p2, far), dropTaken = true;
+    if (takeHere && !dropTaken) drop = Drop(p2, far), dropTaken = true, dropPulled = along2 == 1;
     if (!dropTaken) return;
+    // On an eave shorter than the two pull-backs the inset ends would pass
+    // each other and the soffit cross over itself: the pull-backs stop where
+    // they meet (the eave's middle when both ends pull back), and the rise
+    // is taken over the shorter run.
+    const double back = T * ((along1 == 1) + (along2 == 1)), room = Lp + T * ((along1 == -1) + (along2 == -1));
+    if (back > room) {
+        const double k = room / back;
+        if (along1 == 1) q1 = q1 - e + P3{e.x * k, e.y * k, 0};
+        if (along2 == 1) q2 = q2 + e - P3{e.x * k, e.y * k, 0};
+        if (dropPulled) drop = std::abs(base::I16(drop * k));
+    }
     q1.z -= drop, q2.z -= drop;
-    Line(Down(q1, 55), Down(q2, 55));
+    // Inset ends that met leave no soffit line, only the face.
+    if (base::I16(q1.x) != base::I16(q2.x) || base::I16(q1.y) != base::I16(q2.y) || base::I16(q1.z) != base::I16(q2.z))
+        Line(Down(q1, 55), Down(q2, 55));
     const P3 c1 = hip1 ? p1 : P3{p1.x + ui.x, p1.y + ui.y, p1.z}, c2 = hip2 ? p2 : P3{p2.x - ui.x, p2.y - ui.y, p2.z};
     Face(Down(c1, 40), Down(c2, 40), Down(q2, 40), Down(q1, 40));
 }

@@ -3,10 +3,13 @@
 #include "design/birdseye/tyo_proj.h"
 
 #include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
 #include "design/state.h"
 #include "base/testing/test_support.h"
 #include "shared/symbol_lib/symbol_lib.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
 
@@ -682,6 +685,74 @@ TEST(BirdsEyeFittingLibrary, RegisteredFittingShapeFromTheLibrary) {
         for (const Edge& e : Edges(m)) inside += e.yA == 0 && e.yB == 0 && e.xA > 37 && e.xB < 937;
         EXPECT_EQ(inside, 0) << f6;  // no built-in frame, nothing from element 3
     }
+}
+
+// The new-user house's entrance door (fitting set, type 81 "玄関ドア") drawn
+// from the shipped library as the fitting-shape step lays it out: the
+// drawing's centre and the opening's middle (across and in height) taken to
+// whole units, halves to the even neighbour, before the elements are placed
+// about them. Worked here from the library's elements and the door's plan
+// element, independently of the builder.
+TEST(BirdsEyeFittingLibrary, NewUserHouseEntranceDoorAboutTheRoundedMiddle) {
+    testing_support::TempProgramFolder tp;
+    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("HOUSE1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+    CurrentFloor = 1;
+    const auto lib = shared::symlib::SymbolLibrary::FromFile(
+        shared::symlib::Lib::Fittings, testing_support::BuildProgramFolder() + QStringLiteral("ZUDUROV.tlk"));
+    FloorInput in = CurrentFloorInput();
+    in.fittings = &lib;
+    TyoWork m;
+    m.ResetModel();
+    ASSERT_TRUE(BuildModel(m, in));
+    const std::vector<Edge> built = Edges(m);
+    auto half = [](double v) { return static_cast<int>(std::nearbyint(v)); };  // halves to even
+    int doors = 0, lines = 0, halves = 0;
+    for (int e = 1; e < in.planNext; ++e) {
+        const auto f = [&](int k) { return int(PlanElementTable(k, 1, e)); };
+        if (f(5) % 100 != 4 || f(6) % 100 < 80 || f(7) < 0) continue;
+        ++doors;
+        const int g = f(6) % 100;
+        // The opening pulled in at both ends by the wall's half thickness
+        // (whole units along the element), its head and sill.
+        const double dx = f(3) - f(1), dy = f(4) - f(2), len = std::hypot(dx, dy);
+        const double offset = std::floor(96.0 / in.module * ProjectSettings(8) * 10.0) / 1.5;
+        const int ax = half(dx / len * half(offset)), ay = half(dy / len * half(offset));
+        const int osx = f(1) + ax, osy = f(2) + ay, oex = f(3) - ax, oey = f(4) - ay;
+        const int lo = half(std::hypot(oex - osx, oey - osy));
+        const int zh0 = FloorZ - half((std::abs(f(8)) + 30) / double(in.module) * 960.0);
+        const int zs0 = zh0 + half(std::abs(f(7)) / double(in.module) * 960.0);
+        const auto el = lib.elements(g);
+        ASSERT_GT(el.size(), 1u) << g;
+        const int w = el[0][2] - el[0][0], ht = el[0][3] - el[0][1];
+        const int cx = half((el[0][0] + el[0][2]) / 2.0), cy = half((el[0][1] + el[0][3]) / 2.0);
+        const double sx = double(lo) / w, sz = double(zs0 - zh0) / ht;
+        const double ux = sx * dx / len, uy = sx * dy / len;
+        const int mx = half((osx + oex) / 2.0), my = half((osy + oey) / 2.0), mz = half((zs0 + zh0) / 2.0);
+        halves += (osx + oex) % 2 != 0 || (osy + oey) % 2 != 0 || (zs0 + zh0) % 2 != 0;
+        for (size_t k = 1; k < el.size(); ++k) {
+            const int x1 = el[k][0] - cx, y1 = el[k][1] - cy, x2 = el[k][2] - cx, y2 = el[k][3] - cy;
+            if (y2 < el[0][1] - cy) continue;
+            int a[3] = {half(mx + x1 * ux), half(my + x1 * uy), half(mz + y1 * sz) - FloorZ};
+            int b[3] = {half(mx + x2 * ux), half(my + x2 * uy), half(mz + y2 * sz) - FloorZ};
+            if (a[0] > b[0] || (a[0] == b[0] && a[1] > b[1])) std::swap(a, b);
+            const Edge want{a[0], a[2], a[1], b[0], b[2], b[1]};  // stored x, z, y
+            ++lines;
+            EXPECT_NE(std::find(built.begin(), built.end(), want), built.end())
+                << "door " << e << " line " << k << ": " << a[0] << "," << a[1] << "," << a[2] << " - " << b[0] << ","
+                << b[1] << "," << b[2];
+        }
+    }
+    EXPECT_EQ(doors, 1);
+    EXPECT_GT(lines, 5);
+    EXPECT_GT(halves, 0);  // the door's middle lies on a half unit: the rounding matters
 }
 
 }  // namespace

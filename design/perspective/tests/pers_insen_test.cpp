@@ -486,5 +486,40 @@ TEST_F(PersInsenNewUserHouse, DepthOracleWithTileLines) {
     EXPECT_GE(reach, std::max<double>(a.x, b.x) - 3) << "the south eave is broken";
 }
 
+// Seen from behind (表示角 200, the other sliders 50): floor 2's east window,
+// whose fitting was never set (heights 0, a flat symbol at 4241 between its
+// jambs at y 1830 and 2310 on x = 800), stands above the wing's roof. Its
+// jamb lines go on below the symbol down to the wing's eaves along that wall
+// (4496), where the roof in front of the wall takes over; a jamb that stopped
+// at the symbol (the storey's foot, 4304, lies just below it) left a gap
+// about 10 pixels high above the roof. The picture is checked by the depth
+// oracle as well.
+TEST_F(PersInsenNewUserHouse, UpperWindowJambsReachTheWingRoofFromBehind) {
+    const ViewSliders sl{200, 50, 50, 50};
+    std::string dump;
+    GaiInsen(m, sl, false, nullptr, nullptr, &dump);
+    EXPECT_TRUE(errors.empty());
+    const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, "design/perspective/tests/fixtures/insen_new_user_house_200.txt", 10);
+    EXPECT_GT(r[0], 1000);
+    EXPECT_EQ(r[1], 0);  // no face in front of a kept point
+    EXPECT_EQ(r[3], 0);  // a face in front of every lost point
+    const PersView v = GaiView(sl, m.centreX, m.centreY, m.extent);
+    for (const int y : {1830, 2310}) {
+        SCOPED_TRACE(testing::Message() << "jamb at y " << y);
+        const ProjectedPoint symbol = GaiFaceVertex(v, 800, y, 4241), eaves = GaiFaceVertex(v, 800, y, 4496);
+        ASSERT_LT(symbol.z, eaves.z);
+        // The kept wall-end pieces on the jamb's screen line, merged.
+        std::vector<std::pair<int, int>> spans;
+        for (int e = 1; e < m.projNext; ++e)
+            if (m.proj(7, e) % 1000 == 101 && m.proj(1, e) == symbol.x && m.proj(4, e) == symbol.x)
+                spans.push_back(std::minmax(m.proj(3, e), m.proj(6, e)));
+        std::sort(spans.begin(), spans.end());
+        int reach = symbol.z;
+        for (const auto& [from, to] : spans)
+            if (from <= reach + 3) reach = std::max(reach, int(to));
+        EXPECT_GE(reach, eaves.z - 3) << "the jamb stops at " << reach << " above the roof at " << eaves.z;
+    }
+}
+
 }  // namespace
 }  // namespace design::pers

@@ -92,6 +92,23 @@ TEST_F(PersTrims, FasciaBetweenHipsGetsRaisedSoffit) {
     EXPECT_EQ(m.faces(3, 2, 1), 3040);
 }
 
+// A fascia shorter than the two pull-backs (400 under T = 300 at each end):
+// the inset ends stop where they meet, at the line's middle, and rise by the
+// hips' rise over the run they were pulled back (200 x 200 / 300 = 133); they
+// no longer pass each other (a soffit crossing over itself), and no soffit
+// line of no length is left.
+TEST_F(PersTrims, ShortFasciaBetweenHipsPullsBackToItsMiddle) {
+    Rec({0, 0, 3000, 400, 0, 3000, 101});
+    Rec({0, 0, 3000, 300, 300, 2800, 104});
+    Rec({400, 0, 3000, 100, 300, 2800, 104});
+    const WorkModel m = Build();
+    EXPECT_EQ(Edges(m, 1).size(), 3u + 4);  // the three roof lines and the board's four
+    ASSERT_EQ(m.faceNext, 3);
+    const int expected[4][3] = {{0, 0, 3040}, {400, 0, 3040}, {200, 0, 2907}, {200, 0, 2907}};
+    for (int v = 0; v < 4; ++v)
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(m.faces(k + 1, 2, v + 1), expected[v][k]) << v << " " << k;
+}
+
 TEST_F(PersTrims, NeighbourTolerances) {
     struct Case {
         std::array<int, 7> hip;

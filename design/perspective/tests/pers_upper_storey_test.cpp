@@ -491,6 +491,82 @@ TEST_F(PersBoxPorch, PorchRoofSeenFromBelowAndFromTheNorthEast) {
     EXPECT_TRUE(errors.empty());
 }
 
+
+// tools/projgen/houses/north_porch.txt: the two-storey box of box_porch.txt
+// with its entrance door in the north wall, under a one-step hip over the
+// porch three half-modules wide and one deep (x 2400 .. 3840, y -480 .. 0),
+// entered with the palette's defaults: overhang 910 mm (T = 480, as deep as
+// the whole roof), eaves at 4496, pitch 0.4, the ridge at 4400 from
+// (2640, -240) to (3600, -240) where the four hips meet it.
+class PersNorthPorch : public GeneratedHouseWithRoofs {
+protected:
+    void SetUp() override {
+        Build(QStringLiteral("tools/projgen/houses/north_porch.txt"), QStringLiteral("NPORC1"),
+              {{2, 1, {0, 0}, {4800, 3840}}, {1, 0, {2400, -480}, {3840, 0}}});
+    }
+};
+
+// Whether the plan segments a-b and c-d cross each other inside both.
+bool Cross(std::array<int, 2> a, std::array<int, 2> b, std::array<int, 2> c, std::array<int, 2> d) {
+    auto side = [](std::array<int, 2> p, std::array<int, 2> q, std::array<int, 2> r) {
+        const long long v = 1LL * (q[0] - p[0]) * (r[1] - p[1]) - 1LL * (q[1] - p[1]) * (r[0] - p[0]);
+        return v > 0 ? 1 : v < 0 ? -1 : 0;
+    };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
+// The porch roof's soffits on a roof no deeper than its overhang. The two
+// short eaves' soffits were bow-ties (both ends pulled back by T, past each
+// other), and every soffit rose by the hips' rise over T, 192, above the
+// ridge (4400) and the far eave (4496): their lines floated over the roof in
+// the pictures. Now no trim point lies above the roof surface over it
+// (worked by hand: 4496 - 0.4 x the distance to the nearest eave), no
+// soffit crosses over itself, and the pictures the dashes showed in are true
+// to their faces by the depth oracle.
+TEST_F(PersNorthPorch, PorchSoffitsStayUnderTheRoof) {
+    auto roofZ = [](int x, int y) { return 4496 - 0.4 * std::min({x - 2400, 3840 - x, y + 480, -y}); };
+    auto onPorch = [&](int x, int y, int z) {
+        return x - ox >= 2400 && x - ox <= 3840 && y - oy >= -480 && y - oy <= 0 && z > 4300 && z < 4600;
+    };
+    int points = 0;
+    for (int e = 1; e < m.edgeNext; ++e) {
+        if (m.edges(7, e) != 1) continue;
+        for (int k = 0; k < 2; ++k) {
+            const int x = m.edges(1 + 3 * k, e), y = m.edges(2 + 3 * k, e), z = m.edges(3 + 3 * k, e);
+            if (!onPorch(x, y, z)) continue;
+            ++points;
+            EXPECT_GE(z, roofZ(x - ox, y - oy)) << "trim line " << e << " above the roof at " << x - ox << "," << y - oy;
+        }
+    }
+    int soffits = 0;
+    for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
+        if (m.faceVertices(f) != 4 || !onPorch(m.faces(1, f, 1), m.faces(2, f, 1), m.faces(3, f, 1))) continue;
+        // A soffit slopes up from its eave; the boards stand upright.
+        if (m.faces(3, f, 3) >= m.faces(3, f, 1)) continue;
+        std::array<std::array<int, 2>, 4> v;
+        bool under = true;
+        for (int k = 0; k < 4; ++k) {
+            v[k] = {m.faces(1, f, k + 1) - ox, m.faces(2, f, k + 1) - oy};
+            under = under && m.faces(3, f, k + 1) >= roofZ(v[k][0], v[k][1]);
+        }
+        ++soffits;
+        EXPECT_TRUE(under) << "soffit " << f << " above the roof";
+        EXPECT_FALSE(Cross(v[0], v[1], v[2], v[3]) || Cross(v[1], v[2], v[3], v[0])) << "soffit " << f << " crosses itself";
+    }
+    EXPECT_EQ(soffits, 4);
+    EXPECT_GT(points, 20);
+    struct View {
+        ViewSliders sliders;
+        const char* golden;
+    };
+    for (const View& v : {View{{160, 50, 50, 50}, "design/perspective/tests/fixtures/insen_north_porch_160.txt"},
+                          View{{200, 50, 50, 50}, "design/perspective/tests/fixtures/insen_north_porch_200.txt"},
+                          View{{225, 85, 4, 10}, "design/perspective/tests/fixtures/insen_north_porch_225_low.txt"},
+                          View{{250, 50, 50, 50}, "design/perspective/tests/fixtures/insen_north_porch_250.txt"},
+                          View{{250, 50, 50, 20}, "design/perspective/tests/fixtures/insen_north_porch_250_near.txt"}})
+        SeenTrue(v.sliders, v.golden, 1000);
+    EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace design::pers
-
