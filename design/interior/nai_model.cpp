@@ -727,7 +727,8 @@ bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
     // The preview's picture plane from the hits as they stand now.
     const double d = std::hypot((L(v.hitX[1]) + v.hitX[2]) / 2.0 - v.ex, (L(v.hitY[1]) + v.hitY[2]) / 2.0 - v.ey);
     const int16_t g = base::CInt(std::hypot(L(v.hitX[1]) - v.hitX[2], L(v.hitY[1]) - v.hitY[2]) / 2 + d + v.ey);
-    pic = NaiFitPicPlane(2 * (m_.view[7] / 50.0) * (L(g) - v.ey) + v.ey, v.ey, m_.view[7]);
+    pic = NaiFitPicPlane(2 * (m_.view[7] / 50.0) * (L(g) - v.ey) + v.ey, v.ey, m_.view[7],
+                         NaiNearDepth(v.ex, v.ey, v.hitX[1], v.hitY[1], v.hitX[2], v.hitY[2]));
     // Plain walls for the column test.
     plainWalls.clear();
     bayElements.clear();
