@@ -778,6 +778,7 @@ protected:
         NaiBuilder b(r.m, in, nullptr);
         platform::Canvas c;
         r.found = b.Build(c);
+        r.onWall = b.room.eyeOnWall;
         r.v = b.v;
         return r;
     }
@@ -851,6 +852,21 @@ protected:
                 }
         return bad;
     }
+    // Every point of the 240 lattice on the room's sides, corners included,
+    // with the same four directions: the views that find a room.
+    static QStringList SweepSides(int x1, int y1, int x2, int y2) {
+        QStringList bad;
+        std::vector<std::pair<int, int>> eyes;
+        for (int x = x1; x <= x2; x += 240) eyes.push_back({x, y1}), eyes.push_back({x, y2});
+        for (int y = y1 + 240; y < y2; y += 240) eyes.push_back({x1, y}), eyes.push_back({x2, y});
+        for (auto [ex, ey] : eyes)
+            for (auto [dx, dy] : {std::pair{2000, 0}, std::pair{0, 2000}, std::pair{-2000, 0}, std::pair{0, -2000}}) {
+                const Result r = Look(ex, ey, ex + dx, ey + dy);
+                if (r.found || !r.onWall || r.m.edgeNext != 1)
+                    bad << QStringLiteral("(%1,%2)->(%3,%4)").arg(ex).arg(ey).arg(ex + dx).arg(ey + dy);
+            }
+        return bad;
+    }
     testing_support::TempProgramFolder tp_;
 };
 
@@ -858,6 +874,8 @@ TEST_F(InteriorRoomSweep, EveryEyeInsideTheRoomDrawsItsWalls) {
     LoadGenerated("tools/projgen/houses/box_porch.txt", "BOXPO1");
     const QStringList ldk = Sweep(0, 960, 2880, 3840);
     EXPECT_TRUE(ldk.isEmpty()) << ldk.size() << " views: " << ldk.mid(0, 12).join(u"; ").toStdString();
+    const QStringList ldkSides = SweepSides(0, 960, 2880, 3840);
+    EXPECT_TRUE(ldkSides.isEmpty()) << "on the LDK's walls: " << ldkSides.join(u"; ").toStdString();
     LoadNewUserHouse();
     struct Room {
         const char* what;
@@ -866,6 +884,8 @@ TEST_F(InteriorRoomSweep, EveryEyeInsideTheRoomDrawsItsWalls) {
     for (const Room& room : {Room{"洋室", 800, 1350, 2720, 4230}, Room{"玄関, 0.91 m wide", 320, 2790, 800, 4230}}) {
         const QStringList bad = Sweep(room.x1, room.y1, room.x2, room.y2);
         EXPECT_TRUE(bad.isEmpty()) << room.what << ": " << bad.size() << " views: " << bad.mid(0, 12).join(u"; ").toStdString();
+        const QStringList sides = SweepSides(room.x1, room.y1, room.x2, room.y2);
+        EXPECT_TRUE(sides.isEmpty()) << "on the walls of the " << room.what << ": " << sides.join(u"; ").toStdString();
     }
 }
 
