@@ -876,6 +876,13 @@ TEST_F(InteriorRoomSweep, EveryEyeInsideTheRoomDrawsItsWalls) {
     EXPECT_TRUE(ldk.isEmpty()) << ldk.size() << " views: " << ldk.mid(0, 12).join(u"; ").toStdString();
     const QStringList ldkSides = SweepSides(0, 960, 2880, 3840);
     EXPECT_TRUE(ldkSides.isEmpty()) << "on the LDK's walls: " << ldkSides.join(u"; ").toStdString();
+    // A ＷＣ of 0.91 x 1.82 m, written on the lattice of hand entry.
+    LoadGenerated("tools/projgen/houses/wc_hall.txt", "WCHAL1");
+    const int wx = projgen::HandLatticeX, wy = projgen::HandLatticeY;
+    const QStringList wc = Sweep(wx + 1440, wy, wx + 1920, wy + 960);
+    EXPECT_TRUE(wc.isEmpty()) << "ＷＣ: " << wc.join(u"; ").toStdString();
+    const QStringList wcSides = SweepSides(wx + 1440, wy, wx + 1920, wy + 960);
+    EXPECT_TRUE(wcSides.isEmpty()) << "on the walls of the ＷＣ: " << wcSides.join(u"; ").toStdString();
     LoadNewUserHouse();
     struct Room {
         const char* what;
