@@ -131,11 +131,11 @@ void NewEye(base::Trap& trap, const Sliders& s) {
     if (!NaiModel(trap)) {
         // A click snaps to the lattice point at or beyond the mouse, so one
         // just before a wall lands on its line: nothing to show, so say so
-        // and take the eye again.
+        // over the plan and take the eye again.
         platform::SetPointer(platform::Pointer::Default);
+        AskForEye();
         platform::MsgBox(QStringLiteral("視点が壁の上にあります。部屋の内側を指示して下さい。"), platform::MsgButtons::OK,
                          platform::MsgIcon::Exclamation, 1, QStringLiteral("内観パース新規作成"));
-        AskForEye();
         return;
     }
     PickState.subCommand = 0;

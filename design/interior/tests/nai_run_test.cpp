@@ -360,7 +360,10 @@ TEST_F(InteriorNewUserRun, EyeSnappedOntoAWallIsTakenAgain) {
     FormTnew* palette = TnewPalette();
     ASSERT_TRUE(palette);
     const int before = static_cast<int>(boxes.shown().size());
+    int planShown = -1;
+    boxes.onShow([&](const platform::ShownBox&) { planShown = PlanViewShown; });
     Pick(200, 410, 200, 300);
+    EXPECT_EQ(planShown, 1) << "the box stands over the plan";
     ASSERT_EQ(InteriorWork.view[2], 4230) << "the click did not snap onto the wall";
     ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
     EXPECT_EQ(boxes.shown().back().text, QStringLiteral("視点が壁の上にあります。部屋の内側を指示して下さい。"));
