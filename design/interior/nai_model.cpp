@@ -73,12 +73,13 @@ RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas&
     c.SetFillColor(kFill);
     const int sxp = static_cast<int>(std::floor(c.ToPxX(v.ex / 10.0)));
     const int syp = static_cast<int>(std::floor(c.ToPxY(v.ey / 10.0)));
-    const bool filled = c.FloodFill(sxp, syp, kFill);
-    c.SetFillColor(0);
-    c.SetFillStyle(1);
     // A seed on a drawn line fills nothing, and the test points would then
     // find only what happens to touch another line: no room.
-    if (!filled) {
+    const bool onLine = c.PointPx(sxp, syp) == kFill;
+    c.FloodFill(sxp, syp, kFill);
+    c.SetFillColor(0);
+    c.SetFillStyle(1);
+    if (onLine) {
         out.eyeOnWall = true;
         return out;
     }

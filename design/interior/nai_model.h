@@ -52,8 +52,8 @@ struct RoomFound {
     std::vector<RoomWall> walls;  // at most 99
     std::vector<int> symbols;     // at most 500
     std::vector<int> quads;       // at most 100
-    // The fill around the eye did not take: the eye stands on a drawn wall
-    // or opening line (or off the plan), and no room is listed.
+    // The eye stands on a drawn wall or opening line: nothing is filled
+    // around it and no room is listed.
     bool eyeOnWall = false;
 };
 

@@ -874,6 +874,13 @@ TEST_F(InteriorRoomSweep, EveryEyeInsideTheRoomDrawsItsWalls) {
     LoadGenerated("tools/projgen/houses/box_porch.txt", "BOXPO1");
     const QStringList ldk = Sweep(0, 960, 2880, 3840);
     EXPECT_TRUE(ldk.isEmpty()) << ldk.size() << " views: " << ldk.mid(0, 12).join(u"; ").toStdString();
+    // The views a user reported drawing the near frame alone, off the lattice.
+    for (auto [ex, ey, tx, ty] : {std::array{1520, 3270, 1520, 3990}, std::array{910, 3250, 910, 5250}}) {
+        const Result r = Look(ex, ey, tx, ty);
+        ASSERT_TRUE(r.found) << ex << "," << ey;
+        EXPECT_GT(r.m.edgeNext - 1, kFrameSlots + 4) << ex << "," << ey;
+        EXPECT_TRUE(SidesMissing(r, 0, 960, 2880, 3840).empty()) << ex << "," << ey;
+    }
     const QStringList ldkSides = SweepSides(0, 960, 2880, 3840);
     EXPECT_TRUE(ldkSides.isEmpty()) << "on the LDK's walls: " << ldkSides.join(u"; ").toStdString();
     // A ＷＣ of 0.91 x 1.82 m, written on the lattice of hand entry.
@@ -884,6 +891,11 @@ TEST_F(InteriorRoomSweep, EveryEyeInsideTheRoomDrawsItsWalls) {
     const QStringList wcSides = SweepSides(wx + 1440, wy, wx + 1920, wy + 960);
     EXPECT_TRUE(wcSides.isEmpty()) << "on the walls of the ＷＣ: " << wcSides.join(u"; ").toStdString();
     LoadNewUserHouse();
+    {
+        const Result r = Look(2100, 3640, 2100, 5640);  // the 洋室, reported
+        ASSERT_TRUE(r.found);
+        EXPECT_TRUE(SidesMissing(r, 800, 1350, 2720, 4230).empty());
+    }
     struct Room {
         const char* what;
         int x1, y1, x2, y2;
