@@ -149,8 +149,10 @@ void NaiClipper::RayHit(const Segment& s) {
         if (det == 0) continue;
         const double ix = (dx * c2 - rx * c1) / det, iy = (dy * c2 - ry * c1) / det;
         if ((ix - ex) * rx < 0 || (iy - ey) * ry < 0) continue;
-        // A hit counts only on the wall itself, its ends included.
-        const double eps = 1e-6;
+        // A hit counts on the wall itself, its ends included. The ends are
+        // the crossings with the view's edges rounded to whole units, and
+        // the ray crosses a little beyond them: a unit either way is the wall.
+        const double eps = 1;
         if (ix < std::min(s.x1, s.x2) - eps || ix > std::max(s.x1, s.x2) + eps ||
             iy < std::min(s.y1, s.y2) - eps || iy > std::max(s.y1, s.y2) + eps)
             continue;
@@ -165,11 +167,7 @@ void NaiClipper::RayHit(const Segment& s) {
 
 void NaiClipper::RayDefault() {
     const bool both = (hitX[1] != 0 || hitY[1] != 0) && (hitX[2] != 0 || hitY[2] != 0);
-    if (both) {
-        const double l = std::hypot(static_cast<double>(hitX[1]) - hitX[2],
-                                    static_cast<double>(hitY[1]) - hitY[2]);
-        if (base::CLng(l) > 480) return;
-    }
+    if (both) return;
     hitX[1] = base::CInt(ex + 960 * std::cos(a1));
     hitY[1] = base::CInt(ey + 960 * std::sin(a1));
     hitX[2] = base::CInt(ex + 960 * std::cos(a2));
@@ -228,15 +226,26 @@ double NaiPicPlane(int16_t ex, int16_t ey, int16_t c13, int16_t c14, int16_t c15
     const double l = std::sqrt(static_cast<double>(lx) * lx + static_cast<double>(ly) * ly);
     const int16_t g = base::CInt(l / 2 + d + ey);
     const int16_t gd = base::I16(static_cast<long long>(g) - ey);
-    return NaiFitPicPlane(2 * (zoom / 50.0) * gd + ey, ey, zoom);
+    return NaiFitPicPlane(2 * (zoom / 50.0) * gd + ey, ey, zoom, NaiNearDepth(ex, ey, c13, c14, c15, c16));
 }
 
-double NaiFitPicPlane(double p, int16_t ey, int zoom) {
+double NaiNearDepth(int16_t ex, int16_t ey, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    const double n1 = std::hypot(static_cast<double>(x1) - ex, static_cast<double>(y1) - ey);
+    const double n2 = std::hypot(static_cast<double>(x2) - ex, static_cast<double>(y2) - ey);
+    return std::min(n1, n2) * std::cos(50 * kPi / 180);
+}
+
+double NaiFitPicPlane(double p, int16_t ey, int zoom, double nearDepth) {
     // The screen room right of the line of sight, less two canvas units so
     // that the frame's edge is drawn inside the picture's last column.
     constexpr double kRoom = 4320 - 20;
+    // The screen room below the eye at its highest (slider "高", 5050) down
+    // to the picture's bottom row (canvas Y 734, screen z 8840), less two
+    // canvas units, for the floor 1100 below that eye.
+    constexpr double kBelow = (8840 - 20 - 5050) / 1100.0;
     constexpr int kDefaultZoom = 30;
-    const double limit = kRoom / std::tan(50 * kPi / 180) * zoom / kDefaultZoom;
+    const double across = kRoom / std::tan(50 * kPi / 180);
+    const double limit = std::min(across, kBelow * nearDepth) * zoom / kDefaultZoom;
     return p - ey > limit ? ey + limit : p;
 }
 

@@ -58,6 +58,10 @@ struct NaiClipper {
                   bool noDirection) const;
     int WedgeClip(Segment& s) const;
     void RayHit(const Segment& s);
+    // Freezes the hits into the near points. Where an edge ray met no wall
+    // both near points go 960 out along the edge rays; hits of both rays stay
+    // where they are, however close together (a narrow room seen along its
+    // length, a corner), so the near plane never lies beyond a wall in view.
     void RayDefault();
     int ChordClip(Segment& s, int result);
     // The whole gate: wedge, then the step of clipMode, then the short rule.
@@ -74,14 +78,20 @@ void NaiTurn(const NaiClipper& v, int16_t x, int16_t y, int16_t& xo, int16_t& yo
 // (NaiFitPicPlane).
 double NaiPicPlane(int16_t ex, int16_t ey, int16_t c13, int16_t c14, int16_t c15, int16_t c16,
                    int zoom);
+// Depth in the eye frame of the nearer of the two near points, which lie on
+// the edge rays, 50 degrees off the line of sight.
+double NaiNearDepth(int16_t ex, int16_t ey, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Every point of the 100-degree view lands within tan 50 x (P - ey) of the
 // eye's line of sight across the screen, and that line stands at canvas X
 // 536, 432 canvas units (4320 on the screen) from the picture's right edge
-// at 968. The picture plane of a room whose view edges run far, P - ey above
-// 4320 / tan 50 at the default zoom 30, is brought in so that the whole view,
-// its near frame included, stands in the picture at that zoom; other zooms
+// at 968. Nothing of the view lies nearer than the near frame (nearDepth),
+// and its floor line there stands (6150 - eye height) x (P - ey) / nearDepth
+// below the eye on the screen. The picture plane of a room whose view edges
+// run far, or whose near frame comes close to the eye (an eye by a wall), is
+// brought in so that the whole view, its near frame included, stands in the
+// picture at the default zoom 30 with the eye at its highest; other zooms
 // keep their proportion to it. A nearer picture plane is kept.
-double NaiFitPicPlane(double p, int16_t ey, int zoom);
+double NaiFitPicPlane(double p, int16_t ey, int zoom, double nearDepth);
 // Point projection in place; false (nothing changed) for a point at the
 // eye's depth, which cannot be projected.
 bool NaiProject(double p, int16_t ex, int16_t ey, int16_t ez, int16_t& x, int16_t& y,

@@ -73,9 +73,16 @@ RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas&
     c.SetFillColor(kFill);
     const int sxp = static_cast<int>(std::floor(c.ToPxX(v.ex / 10.0)));
     const int syp = static_cast<int>(std::floor(c.ToPxY(v.ey / 10.0)));
+    // A seed on a drawn line fills nothing, and the test points would then
+    // find only what happens to touch another line: no room.
+    const bool onLine = c.PointPx(sxp, syp) == kFill;
     c.FloodFill(sxp, syp, kFill);
     c.SetFillColor(0);
     c.SetFillStyle(1);
+    if (onLine) {
+        out.eyeOnWall = true;
+        return out;
+    }
     // Walls.
     v.clipMode = 1;
     const int16_t d = 80;
@@ -727,7 +734,8 @@ bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
     // The preview's picture plane from the hits as they stand now.
     const double d = std::hypot((L(v.hitX[1]) + v.hitX[2]) / 2.0 - v.ex, (L(v.hitY[1]) + v.hitY[2]) / 2.0 - v.ey);
     const int16_t g = base::CInt(std::hypot(L(v.hitX[1]) - v.hitX[2], L(v.hitY[1]) - v.hitY[2]) / 2 + d + v.ey);
-    pic = NaiFitPicPlane(2 * (m_.view[7] / 50.0) * (L(g) - v.ey) + v.ey, v.ey, m_.view[7]);
+    pic = NaiFitPicPlane(2 * (m_.view[7] / 50.0) * (L(g) - v.ey) + v.ey, v.ey, m_.view[7],
+                         NaiNearDepth(v.ex, v.ey, v.hitX[1], v.hitY[1], v.hitX[2], v.hitY[2]));
     // Plain walls for the column test.
     plainWalls.clear();
     bayElements.clear();

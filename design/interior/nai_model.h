@@ -52,6 +52,9 @@ struct RoomFound {
     std::vector<RoomWall> walls;  // at most 99
     std::vector<int> symbols;     // at most 500
     std::vector<int> quads;       // at most 100
+    // The eye stands on a drawn wall or opening line: nothing is filled
+    // around it and no room is listed.
+    bool eyeOnWall = false;
 };
 
 // The offscreen canvas of the room search: the perspective frame's scale at
@@ -89,7 +92,8 @@ class NaiBuilder {
 public:
     NaiBuilder(NaiWork& m, const tyo::FloorInput& in, platform::Canvas* preview);
     // Runs the whole build; false when no room wall was found (the counts
-    // are then 1 and the projected list empty).
+    // are then 1 and the projected list empty), room.eyeOnWall telling an
+    // eye on a wall line.
     bool Build(platform::Canvas& searchCanvas);
 
     // Parts, open for tests.

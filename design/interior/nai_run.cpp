@@ -23,6 +23,7 @@
 #include "design/state.h"
 #include "platform/busy.h"
 #include "platform/canvas.h"
+#include "platform/msgbox.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QRadioButton>
@@ -74,20 +75,36 @@ void Redraw(base::Trap& trap, const Sliders& s) {
     PickState.pickStyle = 0;
 }
 
-// The model of a new eye and direction (NaiModel).
-void NaiModel(base::Trap& trap) {
+// The model of a new eye and direction (NaiModel); false when the eye stood
+// on a wall line and no room was found around it.
+bool NaiModel(base::Trap& trap) {
     if (PlanViewShown == 1) NaiView();
     FormPSZ* psz = PszWindow();
     platform::Canvas* preview = psz ? &psz->canvas() : nullptr;
     if (preview) preview->Cls();
     if (psz) psz->crossShown = 0;
     const tyo::FloorInput in = tyo::CurrentFloorInput();
+    bool onWall = false;
     trap.step([&] {
         platform::Canvas search;
         interior::NaiBuilder b(InteriorWork, in, preview);
-        b.Build(search);
+        if (!b.Build(search)) onWall = b.room.eyeOnWall;
     });
     DrawingKind = 3;
+    return !onWall;
+}
+
+// The first pick of a new eye again, on the plan, with "視点位置変更" selected.
+void AskForEye() {
+    if (FormTnew* t = TnewPalette()) {
+        t->Option1[0]->setChecked(true);
+        t->Option1_Click(0);
+    }
+    if (PlanViewShown == 0) NaiView();
+    PickState.subCommand = 3;
+    PickState.pickStep = 0;
+    PickState.pickStyle = 1;
+    NaiMsg();
 }
 
 void NewEye(base::Trap& trap, const Sliders& s) {
@@ -111,7 +128,16 @@ void NewEye(base::Trap& trap, const Sliders& s) {
     }
     auto& v = InteriorWork.view;
     v[1] = x1, v[2] = y1, v[3] = s.eyeHeight, v[4] = x2, v[5] = y2, v[7] = static_cast<int16_t>(s.zoom);
-    NaiModel(trap);
+    if (!NaiModel(trap)) {
+        // A click snaps to the lattice point at or beyond the mouse, so one
+        // just before a wall lands on its line: nothing to show, so say so
+        // over the plan and take the eye again.
+        platform::SetPointer(platform::Pointer::Default);
+        AskForEye();
+        platform::MsgBox(QStringLiteral("視点が壁の上にあります。部屋の内側を指示して下さい。"), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation, 1, QStringLiteral("内観パース新規作成"));
+        return;
+    }
     PickState.subCommand = 0;
     Redraw(trap, s);
 }

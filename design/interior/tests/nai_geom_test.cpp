@@ -105,8 +105,8 @@ TEST(NaiClipWedge, ShortSegmentNearEyeAxis) {
 
 TEST(NaiClipRays, HitsAndNearPlane) {
     NaiClipper v = Down();
-    // Edge ray 1 (40 deg) meets a wall 200 below the eye at about 238: ignored.
-    Segment near{0, 1200, 5000, 3000, 1200, 5000};
+    // Edge ray 1 (40 deg) meets a wall 150 below the eye at about 233: ignored.
+    Segment near{0, 1150, 5000, 3000, 1150, 5000};
     v.Clip(near);
     EXPECT_EQ(v.hitDist[1], 30000);
     Segment wall{-3000, 2000, 5000, 5000, 2000, 5000};
@@ -133,19 +133,56 @@ TEST(NaiClipRays, HitsAndNearPlane) {
     EXPECT_EQ(v.Clip(beyond), 3);
 }
 
+// The wall's ends as the wedge clip leaves them are the crossings with the
+// edge rays rounded to whole units; the rays' own crossings lie up to half a
+// unit beyond them and still hit the wall.
+TEST(NaiClipRays, HitsAtTheRoundedEndsOfAClippedWall) {
+    struct Case {
+        int16_t ex, ey, tx, ty;
+        Segment wall;
+    };
+    const Case cases[] = {
+        {1520, 3270, 1520, 3990, {4800, 3840, 5000, 0, 3840, 5000}},    // 570 in front, both ends outside
+        {2100, 3640, 2100, 5640, {2720, 1350, 5000, 2720, 4230, 5000}},  // a side wall, one end inside
+        {910, 3250, 910, 5250, {0, 3840, 5000, 4800, 3840, 5000}},
+    };
+    for (const Case& c : cases) {
+        NaiClipper v;
+        v.WedgeSet(c.ex, c.ey, 5325, c.tx, c.ty);
+        Segment s = c.wall;
+        ASSERT_GE(v.Clip(s), 1);
+        EXPECT_TRUE(v.hitDist[1] < 30000 || v.hitDist[2] < 30000) << c.ex << "," << c.ey;
+        for (int i = 1; i <= 2; ++i) {
+            if (v.hitDist[i] == 30000) continue;
+            // The hit lies on the wall's line, on the edge ray.
+            const double a = i == 1 ? v.a1 : v.a2;
+            EXPECT_NEAR(v.hitX[i], c.ex + v.hitDist[i] * std::cos(a), 1.5) << c.ex << "," << c.ey << " ray " << i;
+            EXPECT_NEAR(v.hitY[i], c.ey + v.hitDist[i] * std::sin(a), 1.5) << c.ex << "," << c.ey << " ray " << i;
+        }
+    }
+}
+
 TEST(NaiClipRays, DefaultNearPoints) {
-    // Hits under 480 apart: the near points go 960 out along the edge rays.
-    NaiClipper v = Down();
-    Segment wall{0, 1300, 5000, 2000, 1300, 5000};  // rays meet it 300 down, about 715 apart
-    v.Clip(wall);
-    v.hitX[2] = v.hitX[1] + 100;  // make them close
-    v.hitY[2] = v.hitY[1];
+    // Hits of both rays stay however close: a room 0.91 m wide seen along
+    // its length, its side walls met 313 out along the rays, 480 apart.
+    NaiClipper v;
+    v.WedgeSet(560, 3030, 5325, 560, 1030);
+    for (Segment wall : {Segment{320, 2790, 5000, 320, 4230, 5000}, Segment{800, 2790, 5000, 800, 4230, 5000}}) v.Clip(wall);
+    ASSERT_EQ(v.hitDist[1], 313);
+    ASSERT_EQ(v.hitDist[2], 313);
     v.RayDefault();
-    EXPECT_EQ(v.hitX[1], std::lround(1000 + 960 * std::cos(v.a1)));
-    EXPECT_EQ(v.hitY[2], std::lround(1000 + 960 * std::sin(v.a2)));
+    EXPECT_EQ(v.hitX[1], 320);
+    EXPECT_EQ(v.hitX[2], 800);
+    EXPECT_EQ(v.hitY[1], 2829);
+    // The near plane then keeps the far wall 240 ahead.
+    v.clipMode = 2;
+    Segment far{320, 2790, 5000, 800, 2790, 5000};
+    EXPECT_EQ(v.Clip(far), 3);
+    // With a ray that met no wall both go 960 out along the edge rays.
     NaiClipper none = Down();
     none.RayDefault();
     EXPECT_EQ(none.hitY[1], std::lround(1000 + 960 * std::sin(none.a1)));
+    EXPECT_EQ(none.hitX[2], std::lround(1000 + 960 * std::cos(none.a2)));
 }
 
 TEST(NaiTurnProject, StraightAheadPlaneAndCanvas) {

@@ -7,11 +7,18 @@
 #include "design/perspective/tests/test_house.h"
 #include "shared/symbol_lib/symbol_lib.h"
 #include "platform/canvas.h"
+#include "design/project/zumen_load.h"
+#include "design/shell/commands.h"
+#include "design/drawing_window/zoom.h"
+#include "tools/projgen/house_gen.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -690,15 +697,15 @@ TEST_F(InteriorFurnitureBuild, BoxesLinesPanelsAndTheNearFrame) {
         int edges, faces;  // besides the four frame edges
     };
     const Case cases[] = {
-        {{1650, 2950, 1800, 3050, 14, 240, 0}, 12, 5},  // a full box
-        {{1650, 2950, 1800, 3050, 14, 70, 70}, 4, 1},   // flat: top outline and face
-        {{1650, 2950, 1800, 2950, 14, 240, 0}, 5, 2},   // no depth
-        {{1720, 2950, 1720, 3050, 14, 240, 0}, 4, 2},   // no width: its line at the bottom too
-        {{1650, 2950, 1800, 3050, 16, 240, 0}, 4, 0},   // a panel
-        {{1650, 2950, 1800, 3050, 13, 70, 0}, 1, 0},    // a line of registered furniture
-        {{1650, 2950, 1800, 3050, 13, 0, 0}, 0, 0},     // no heights: nothing
-        {{1650, 2950, 1800, 3050, 6}, 1, 0},            // a solid plan line on the floor
-        {{1650, 2950, 1800, 3050, 1}, 0, 0},            // a thin line: nothing
+        {{1650, 2550, 1800, 2650, 14, 240, 0}, 12, 5},  // a full box
+        {{1650, 2550, 1800, 2650, 14, 70, 70}, 4, 1},   // flat: top outline and face
+        {{1650, 2550, 1800, 2550, 14, 240, 0}, 5, 2},   // no depth
+        {{1720, 2550, 1720, 2650, 14, 240, 0}, 4, 2},   // no width: its line at the bottom too
+        {{1650, 2550, 1800, 2650, 16, 240, 0}, 4, 0},   // a panel
+        {{1650, 2550, 1800, 2650, 13, 70, 0}, 1, 0},    // a line of registered furniture
+        {{1650, 2550, 1800, 2650, 13, 0, 0}, 0, 0},     // no heights: nothing
+        {{1650, 2550, 1800, 2650, 6}, 1, 0},            // a solid plan line on the floor
+        {{1650, 2550, 1800, 2650, 1}, 0, 0},            // a thin line: nothing
     };
     for (const Case& c : cases) {
         NaiWork bare;
@@ -709,7 +716,7 @@ TEST_F(InteriorFurnitureBuild, BoxesLinesPanelsAndTheNearFrame) {
     // The box's heights: its top at 4998, its foot on the floor; the frame
     // last, from the ceiling to the floor.
     NaiWork bare;
-    const NaiWork m = Model({1650, 2950, 1800, 3050, 14, 240, 0}, &bare);
+    const NaiWork m = Model({1650, 2550, 1800, 2650, 14, 240, 0}, &bare);
     std::set<int> z;
     for (int i = bare.edgeNext - 1 - 4; i < m.edgeNext - 1 - 4; ++i) z.insert(m.edges[i][2]), z.insert(m.edges[i][5]);
     EXPECT_EQ(z, (std::set<int>{4998, 6150}));
@@ -726,6 +733,179 @@ TEST_F(InteriorFurnitureBuild, BoxesLinesPanelsAndTheNearFrame) {
     b.NearFrame();
     EXPECT_EQ(full.edgeNext, kEdgeCapacity + 1);
     EXPECT_EQ(full.edges[kEdgeCapacity - 1][6], 1);
+}
+
+
+// ---- Eye points anywhere in a room ----
+
+// A project as the program loads it: a projgen house, or a copy of the house
+// a new user entered by clicks.
+class InteriorRoomSweep : public ::testing::Test {
+protected:
+    void LoadGenerated(const char* description, const char* code) {
+        projgen::GenerateProject(testing_support::SourceFile(QString::fromLatin1(description)), tp_.dataPath());
+        Open(QString::fromLatin1(code));
+    }
+    void LoadNewUserHouse() {
+        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+        for (const QString& name : QDir(from).entryList(QDir::Files)) {
+            QFile::remove(tp_.dataPath() + name);
+            ASSERT_TRUE(QFile::copy(from + u'/' + name, tp_.dataPath() + name));
+            QFile(tp_.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        Open(QStringLiteral("HOUSE1"));
+    }
+    void Open(const QString& code) {
+        ResetStartState();
+        FolderList(1) = tp_.dataPath();
+        ProjectCode = code;
+        DrawingKind = 0;
+        ZumenLoad();
+        ModuleSize = ProjectSettings(10);
+        ASSERT_GT(PlanElementNext(1, 1), 2);
+    }
+    struct Result {
+        bool found = false, onWall = false;
+        NaiWork m;
+        NaiClipper v;
+    };
+    static Result Look(int ex, int ey, int tx, int ty) {
+        Result r;
+        r.m.view[1] = static_cast<int16_t>(ex), r.m.view[2] = static_cast<int16_t>(ey), r.m.view[3] = 5325;
+        r.m.view[4] = static_cast<int16_t>(tx), r.m.view[5] = static_cast<int16_t>(ty), r.m.view[7] = 30;
+        tyo::FloorInput in = Input();
+        in.module = ModuleSize;
+        NaiBuilder b(r.m, in, nullptr);
+        platform::Canvas c;
+        r.found = b.Build(c);
+        r.onWall = b.room.eyeOnWall;
+        r.v = b.v;
+        return r;
+    }
+    // The room's sides that the view meets (more than a degree inside its
+    // edges) without a floor line of their own among the model's edges, the
+    // near frame's four left out.
+    static std::vector<int> SidesMissing(const Result& r, int x1, int y1, int x2, int y2) {
+        const int corner[5][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+        std::vector<int> missing;
+        const double theta = NaiAngle(r.v.tx - r.v.ex, r.v.ty - r.v.ey);
+        for (int s = 0; s < 4; ++s) {
+            const auto [ax, ay] = std::pair{corner[s][0], corner[s][1]};
+            const auto [bx, by] = std::pair{corner[s + 1][0], corner[s + 1][1]};
+            bool seen = false;
+            for (int k = 0; k <= 100 && !seen; ++k) {
+                const double px = ax + (bx - ax) * k / 100.0, py = ay + (by - ay) * k / 100.0;
+                double off = std::abs(NaiAngle(px - r.v.ex, py - r.v.ey) - theta);
+                off = std::min(off, 2 * kPi - off);
+                seen = off < 49 * kPi / 180;
+            }
+            if (!seen) continue;
+            int16_t tax, tay, tbx, tby;
+            NaiTurn(r.v, static_cast<int16_t>(ax), static_cast<int16_t>(ay), tax, tay);
+            NaiTurn(r.v, static_cast<int16_t>(bx), static_cast<int16_t>(by), tbx, tby);
+            const double len = std::hypot(tbx - tax, tby - tay);
+            auto off = [&](int x, int y) { return std::abs((tbx - tax) * (y - tay) - (tby - tay) * (x - tax)) / len; };
+            bool drawn = false;
+            for (int i = 0; i < r.m.edgeNext - 1 - kFrameSlots && !drawn; ++i) {
+                const Edge& e = r.m.edges[i];
+                drawn = e[2] == 6150 && e[5] == 6150 && std::hypot(e[3] - e[0], e[4] - e[1]) > 5 && off(e[0], e[1]) <= 3 &&
+                        off(e[3], e[4]) <= 3;
+            }
+            if (!drawn) missing.push_back(s + 1);
+        }
+        return missing;
+    }
+    // Every point of the 240 lattice strictly inside the room (x1, y1)-(x2,
+    // y2), looking east, south, west and north: the views that do not show
+    // each side they meet.
+    static QStringList Sweep(int x1, int y1, int x2, int y2) {
+        QStringList bad;
+        for (int ex = x1 + 240; ex < x2; ex += 240)
+            for (int ey = y1 + 240; ey < y2; ey += 240)
+                for (auto [dx, dy] : {std::pair{2000, 0}, std::pair{0, 2000}, std::pair{-2000, 0}, std::pair{0, -2000}}) {
+                    const Result r = Look(ex, ey, ex + dx, ey + dy);
+                    const std::vector<int> missing = r.found ? SidesMissing(r, x1, y1, x2, y2) : std::vector<int>{0};
+                    const QString view = QStringLiteral("(%1,%2)->(%3,%4)").arg(ex).arg(ey).arg(ex + dx).arg(ey + dy);
+                    if (!missing.empty()) {
+                        QString sides;
+                        for (int s : missing) sides += QString::number(s);
+                        bad << view + QStringLiteral(" sides ") + sides;
+                    }
+                    if (!r.found) continue;
+                    // The whole view, near frame included, stands in the
+                    // picture at the default zoom, the eye at either end of its slider.
+                    for (int16_t eye : {int16_t(5050), int16_t(5600)}) {
+                        NaiWork m = r.m;
+                        NaiDraw(m, 30, eye, nullptr);
+                        double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+                        for (const Edge& e : m.screen)
+                            for (int k = 0; k < 2 && e[6] != 0; ++k) {
+                                const double X = NaiCanvasX(e[3 * k], m.view[1]), Y = NaiCanvasY(e[3 * k + 2]);
+                                left = std::min(left, X), right = std::max(right, X);
+                                top = std::min(top, Y), bottom = std::max(bottom, Y);
+                            }
+                        if (left < PictureLimits.left || right > PictureLimits.right - 1 || top < PictureLimits.top ||
+                            bottom > PictureLimits.bottom - 1)
+                            bad << view + QStringLiteral(" eye %1 drawn over (%2,%3)-(%4,%5)")
+                                              .arg(eye).arg(left).arg(top).arg(right).arg(bottom);
+                    }
+                }
+        return bad;
+    }
+    // Every point of the 240 lattice on the room's sides, corners included,
+    // with the same four directions: the views that find a room.
+    static QStringList SweepSides(int x1, int y1, int x2, int y2) {
+        QStringList bad;
+        std::vector<std::pair<int, int>> eyes;
+        for (int x = x1; x <= x2; x += 240) eyes.push_back({x, y1}), eyes.push_back({x, y2});
+        for (int y = y1 + 240; y < y2; y += 240) eyes.push_back({x1, y}), eyes.push_back({x2, y});
+        for (auto [ex, ey] : eyes)
+            for (auto [dx, dy] : {std::pair{2000, 0}, std::pair{0, 2000}, std::pair{-2000, 0}, std::pair{0, -2000}}) {
+                const Result r = Look(ex, ey, ex + dx, ey + dy);
+                if (r.found || !r.onWall || r.m.edgeNext != 1)
+                    bad << QStringLiteral("(%1,%2)->(%3,%4)").arg(ex).arg(ey).arg(ex + dx).arg(ey + dy);
+            }
+        return bad;
+    }
+    testing_support::TempProgramFolder tp_;
+};
+
+TEST_F(InteriorRoomSweep, EveryEyeInsideTheRoomDrawsItsWalls) {
+    LoadGenerated("tools/projgen/houses/box_porch.txt", "BOXPO1");
+    const QStringList ldk = Sweep(0, 960, 2880, 3840);
+    EXPECT_TRUE(ldk.isEmpty()) << ldk.size() << " views: " << ldk.mid(0, 12).join(u"; ").toStdString();
+    // The views a user reported drawing the near frame alone, off the lattice.
+    for (auto [ex, ey, tx, ty] : {std::array{1520, 3270, 1520, 3990}, std::array{910, 3250, 910, 5250}}) {
+        const Result r = Look(ex, ey, tx, ty);
+        ASSERT_TRUE(r.found) << ex << "," << ey;
+        EXPECT_GT(r.m.edgeNext - 1, kFrameSlots + 4) << ex << "," << ey;
+        EXPECT_TRUE(SidesMissing(r, 0, 960, 2880, 3840).empty()) << ex << "," << ey;
+    }
+    const QStringList ldkSides = SweepSides(0, 960, 2880, 3840);
+    EXPECT_TRUE(ldkSides.isEmpty()) << "on the LDK's walls: " << ldkSides.join(u"; ").toStdString();
+    // A ＷＣ of 0.91 x 1.82 m, written on the lattice of hand entry.
+    LoadGenerated("tools/projgen/houses/wc_hall.txt", "WCHAL1");
+    const int wx = projgen::HandLatticeX, wy = projgen::HandLatticeY;
+    const QStringList wc = Sweep(wx + 1440, wy, wx + 1920, wy + 960);
+    EXPECT_TRUE(wc.isEmpty()) << "ＷＣ: " << wc.join(u"; ").toStdString();
+    const QStringList wcSides = SweepSides(wx + 1440, wy, wx + 1920, wy + 960);
+    EXPECT_TRUE(wcSides.isEmpty()) << "on the walls of the ＷＣ: " << wcSides.join(u"; ").toStdString();
+    LoadNewUserHouse();
+    {
+        const Result r = Look(2100, 3640, 2100, 5640);  // the 洋室, reported
+        ASSERT_TRUE(r.found);
+        EXPECT_TRUE(SidesMissing(r, 800, 1350, 2720, 4230).empty());
+    }
+    struct Room {
+        const char* what;
+        int x1, y1, x2, y2;
+    };
+    for (const Room& room : {Room{"洋室", 800, 1350, 2720, 4230}, Room{"玄関, 0.91 m wide", 320, 2790, 800, 4230}}) {
+        const QStringList bad = Sweep(room.x1, room.y1, room.x2, room.y2);
+        EXPECT_TRUE(bad.isEmpty()) << room.what << ": " << bad.size() << " views: " << bad.mid(0, 12).join(u"; ").toStdString();
+        const QStringList sides = SweepSides(room.x1, room.y1, room.x2, room.y2);
+        EXPECT_TRUE(sides.isEmpty()) << "on the walls of the " << room.what << ": " << sides.join(u"; ").toStdString();
+    }
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "platform/canvas.h"
 #include "tools/projgen/house_gen.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtGui/QImage>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
@@ -331,6 +333,56 @@ TEST_F(InteriorBoxRun, TheWholeViewStandsInThePictureAtTheDefaultZoom) {
             EXPECT_LE(bottom, PictureLimits.bottom - 1);
         }
     }
+}
+
+// The house a new user entered by clicks (HOUSE1), opened from a copy, the
+// plan's snap at its default pitch: its walls stand on the lattice.
+class InteriorNewUserRun : public InteriorShell {
+protected:
+    void SetUp() override {
+        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+        for (const QString& name : QDir(from).entryList(QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(from + u'/' + name, folder.dataPath() + name));
+            QFile(folder.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("HOUSE1")));
+        FolderList(1) = folder.dataPath();
+    }
+};
+
+// A click a little before the 洋室's south wall snaps onto the wall's line:
+// no room lies around such an eye. The user is told so and the next two
+// picks are again the eye and the direction, on the plan; an eye inside the
+// room then draws it.
+TEST_F(InteriorNewUserRun, EyeSnappedOntoAWallIsTakenAgain) {
+    main->Fmenu7_Click();
+    ASSERT_EQ(EditMode, 9);
+    FormTnew* palette = TnewPalette();
+    ASSERT_TRUE(palette);
+    const int before = static_cast<int>(boxes.shown().size());
+    int planShown = -1;
+    boxes.onShow([&](const platform::ShownBox&) { planShown = PlanViewShown; });
+    Pick(200, 410, 200, 300);
+    EXPECT_EQ(planShown, 1) << "the box stands over the plan";
+    ASSERT_EQ(InteriorWork.view[2], 4230) << "the click did not snap onto the wall";
+    ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("視点が壁の上にあります。部屋の内側を指示して下さい。"));
+    EXPECT_EQ(boxes.shown().back().buttons, platform::MsgButtons::OK);
+    EXPECT_EQ(InteriorWork.edgeNext, 1);
+    EXPECT_EQ(PickState.subCommand, 3);
+    EXPECT_EQ(PickState.pickStep, 0);
+    EXPECT_EQ(PickState.pickStyle, 1);
+    EXPECT_EQ(PlanViewShown, 1);
+    EXPECT_TRUE(palette->Option1[0]->isChecked());
+    EXPECT_EQ(main->Prompt(), QStringLiteral("◎室内を見る位置を指示して下さい｡"));
+    EXPECT_TRUE(main->isEnabled());
+
+    Pick(200, 380, 200, 300);
+    EXPECT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+    EXPECT_EQ(PickState.subCommand, 1);
+    EXPECT_EQ(PlanViewShown, 0);
+    EXPECT_GT(InteriorWork.edgeNext - 1, interior::kFrameSlots + 10);
+    EXPECT_GT(Blacks(PszWindow()->canvas().image()), 500);
 }
 
 TEST(InteriorHandOver, LinesFromTheProjectedEdges) {
