@@ -17,9 +17,11 @@ bool WallEndAt(const CgModel& m, int floor, float x, float y, bool notLattice);
 // ends count as wall ends.
 
 // A stretch of a wall left open by the openings on it: its two ends in plan
-// units, on the wall's line, in the wall's direction.
+// units, on the wall's line, in the wall's direction, and the elements that
+// open it.
 struct WallGap {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::vector<int> openings;
 };
 // The stretches of wall element `index` of `floor` that openings lie on,
 // from its end 1 to its end 2, overlapping ones joined; none where no

@@ -1,0 +1,133 @@
+// Houses entered as a new user enters them: walls drawn whole through their
+// openings and bay windows, the one-step roof dragged over the wall box.
+// The foundation stops under the openings that reach under the floor, a bay
+// window on a wall drawn through it opens the wall, and the walls under a
+// gable stay under the roof at its corners.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtWidgets/QWidget>
+
+#include "base/testing/test_support.h"
+#include "cg3d/builders/floor_pass.h"
+#include "cg3d/roof/roof_tables.h"
+#include "cg3d/testing/scene_fixtures.h"
+#include "tools/projgen/house_gen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+using namespace cg3d;
+using testing_support::SourceFile;
+
+namespace {
+
+// A house built with the default 3-D settings (walls as panels, up to the
+// roof), the main, fitting and roof builders kept.
+struct HandHouse : cg3d_testing::SceneFixture {
+    rm::MeshBuilderPtr main, fitting, roof;
+
+    void TearDown() override {
+        Passes() = {};
+        SceneFixture::TearDown();
+    }
+    // The hand-entered house (a copy) or a generated one.
+    void Load(const QString& source, const QString& code) {
+        if (source.endsWith(QLatin1String(".txt"))) {
+            projgen::GenerateProject(SourceFile(source), pf.dataPath());
+        } else {
+            const QString from = SourceFile(source);
+            for (const QString& name : QDir(from).entryList(QDir::Files))
+                ASSERT_TRUE(QFile::copy(from + u'/' + name, pf.dataPath() + name));
+        }
+        CgOptions[21] = 0;  // no ground
+        CgOptions[23] = 1;  // colours only
+        CgPlanLoad(model, pf.dataPath(), code, pf.path());
+    }
+    void Build() {
+        InstallHousePasses();
+        InstallRoofPass({});
+        const auto walls = Passes().wallsAndFittings;
+        Passes().wallsAndFittings = [this, walls](SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index) {
+            main = w.Main, fitting = w.Fitting, roof = w.Roof;
+            walls(s, w, m, floor, index);
+        };
+        ASSERT_TRUE(CGbild(scene, &view, model, nullptr, {}));
+        ASSERT_TRUE(main && fitting && roof);
+    }
+    float sx(double px) const { return float(px / 100 - scene.PlanCentre.X); }
+    float sz(double py) const { return float(-py / 100 - scene.PlanCentre.Z); }
+    float sy(double mm) const { return SceneHeight(mm, model.ModuleSize); }
+    // A line straight through the wall of floor-1 element `e` at part `u` of
+    // its length, `mm` over the ground, three half walls long.
+    std::pair<rm::Vec3, rm::Vec3> Across(int e, double u, double mm) const {
+        const auto& t = model.PlanElementTable;
+        const double x1 = t(1, 1, e), y1 = t(2, 1, e), x2 = t(3, 1, e), y2 = t(4, 1, e);
+        const double len = std::hypot(x2 - x1, y2 - y1);
+        const double across = 3 * double(sy(double(model.ProjectSettings[8]) / 2));
+        const float nx = float((y2 - y1) / len * across), nz = float((x2 - x1) / len * across);
+        const float cx = sx(x1 + u * (x2 - x1)), cz = sz(y1 + u * (y2 - y1)), cy = sy(mm);
+        return {{cx - nx, cy, cz - nz}, {cx + nx, cy, cz + nz}};
+    }
+    bool Hits(const rm::MeshBuilderPtr& b, std::pair<rm::Vec3, rm::Vec3> l) const {
+        return cg3d_testing::SegmentHitsFace(*b, l.first, l.second);
+    }
+};
+
+}  // namespace
+
+// The foundation band under the openings of floor 1 drawn on walls that run
+// through them. An opening whose bottom lies under the floor (the entrance
+// door, its head lowered by the entrance step, or stored low) has only its
+// own low box: nothing of the wall's band covers the door's panel between
+// that box and the floor, and the door's panel is there. Every other
+// opening keeps the band under it.
+TEST_F(HandHouse, FoundationBandStopsOnlyUnderOpeningsReachingUnderTheFloor) {
+    const struct {
+        const char* source;
+        const char* code;
+        int sunken, kept;  // openings of floor 1 reaching under the floor, and not
+    } houses[] = {
+        {"design/shell/tests/fixtures/new_user_house", "HOUSE1", 1, 7},
+        {"tools/projgen/houses/hand_gable_bay.txt", "HGBAY1", 1, 2},
+    };
+    for (const auto& h : houses) {
+        SCOPED_TRACE(h.code);
+        model.reset();
+        SetUp();
+        Load(QString::fromUtf8(h.source), QString::fromUtf8(h.code));
+        Build();
+        const auto& t = model.PlanElementTable;
+        const int foundation = model.ProjectSettings[1];
+        int sunken = 0, kept = 0;
+        for (int e = 1; e < model.planNext[1]; ++e) {
+            const int code = t(5, 1, e), kind = code % 100;
+            if ((code / 100) % 10 == 3 || !(kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11))
+                continue;
+            SCOPED_TRACE(testing::Message() << "element " << e);
+            int head = std::abs(int(t(8, 1, e))), height = int(t(7, 1, e));
+            if (head == 0 && height == 0) head = height = 1800;
+            if (height > 1 && t(6, 1, e) % 100 == 44) head -= 450;  // the entrance step over a 500 mm foundation
+            const int depth = std::abs(height) - head;
+            if (depth <= 0) {
+                ++kept;
+                EXPECT_TRUE(Hits(main, Across(e, 0.5, foundation / 2.0))) << "no band under a window";
+                continue;
+            }
+            ++sunken;
+            const double bottom = foundation - depth;  // over the ground
+            EXPECT_TRUE(Hits(main, Across(e, 0.5, bottom / 2))) << "no low box under the door";
+            for (const double u : {0.25, 0.5, 0.75})
+                for (const double mm : {bottom + 20, (bottom + foundation) / 2, foundation - 20.0}) {
+                    SCOPED_TRACE(testing::Message() << "at " << u << " of its length, " << mm << " mm");
+                    EXPECT_FALSE(Hits(main, Across(e, u, mm))) << "the band covers the door";
+                    EXPECT_TRUE(Hits(fitting, Across(e, u, mm))) << "the door does not reach down";
+                }
+        }
+        EXPECT_EQ(sunken, h.sunken);
+        EXPECT_EQ(kept, h.kept);
+    }
+}
+
