@@ -76,9 +76,11 @@ bool WallEndAt(const CgModel& m, int floor, float x, float y, bool notLattice) {
 
 namespace {
 
-// An element that opens a wall drawn through it: an opening.
+// An element that opens a wall drawn through it: an opening, or the waist
+// wall of a bay window, whose group builds what stands above and below it.
 bool OpensWall(int code) {
     const int kind = code % 100;
+    if (code == 318) return true;
     return code != 0 && (code / 100) % 10 != 3 &&
            (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11);
 }

@@ -12,9 +12,10 @@ struct CgModel;
 bool WallEndAt(const CgModel& m, int floor, float x, float y, bool notLattice);
 
 // A plan may hold an opening (kinds 2, 4-7 and 11, bay-window members apart)
-// on a wall element drawn through it. Such a wall is built as if it stopped
-// at the opening: it leaves the opening's stretch open, and the opening's
-// ends count as wall ends.
+// or a bay window's waist wall (318, where the bay window meets the wall) on
+// a wall element drawn through it. Such a wall is built as if it stopped at
+// the opening: it leaves the opening's stretch open, and the opening's ends
+// count as wall ends.
 
 // A stretch of a wall left open by the openings on it: its two ends in plan
 // units, on the wall's line, in the wall's direction, and the elements that

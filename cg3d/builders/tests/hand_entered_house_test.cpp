@@ -131,3 +131,37 @@ TEST_F(HandHouse, FoundationBandStopsOnlyUnderOpeningsReachingUnderTheFloor) {
     }
 }
 
+// The 1820 bay window of tools/projgen/houses/hand_gable_bay.txt, on the wall
+// at y 2880 drawn whole through it: the wall is open from the bay's sill
+// (900 mm over the floor) to its head (1800 mm) along the bay, with the wall
+// under the sill and over the head standing; the sash stands across the
+// bay's front, and the head and sill boards fill the bay.
+TEST_F(HandHouse, BayWindowOnAWallDrawnThroughItOpensTheWall) {
+    Load(QStringLiteral("tools/projgen/houses/hand_gable_bay.txt"), QStringLiteral("HGBAY1"));
+    Build();
+    const auto& t = model.PlanElementTable;
+    int waist = 0, sash = 0;
+    for (int e = 1; e < model.planNext[1]; ++e) {
+        if (t(5, 1, e) == 318) waist = e;
+        if (t(5, 1, e) == 302) sash = e;
+    }
+    ASSERT_TRUE(waist && sash);
+    const double floorMm = model.ProjectSettings[1];
+    for (const double u : {0.1, 0.5, 0.9}) {
+        SCOPED_TRACE(testing::Message() << "at " << u << " of the bay");
+        EXPECT_FALSE(Hits(main, Across(waist, u, floorMm + 1350))) << "the wall stands across the bay";
+        EXPECT_FALSE(Hits(main, Across(waist, u, floorMm + 950))) << "the wall stands across the bay";
+        EXPECT_FALSE(Hits(main, Across(waist, u, floorMm + 1750))) << "the wall stands across the bay";
+        EXPECT_TRUE(Hits(main, Across(waist, u, floorMm + 450))) << "no wall under the bay";
+        EXPECT_TRUE(Hits(main, Across(waist, u, floorMm + 2400))) << "no wall over the bay";
+        EXPECT_TRUE(Hits(fitting, Across(sash, u, floorMm + 1350))) << "no sash across the bay's front";
+    }
+    // Straight down through the middle of the bay, between the wall and the
+    // sash: the head board, then the sill board.
+    const double mx = (t(1, 1, waist) + t(3, 1, waist)) / 2.0;
+    const double my = (t(2, 1, waist) + t(2, 1, sash)) / 2.0;
+    const rm::Vec3 top{sx(mx), sy(floorMm + 2000), sz(my)}, mid{sx(mx), sy(floorMm + 1350), sz(my)},
+        low{sx(mx), sy(floorMm + 700), sz(my)};
+    EXPECT_TRUE(cg3d_testing::SegmentHitsFace(*main, top, mid)) << "no head board";
+    EXPECT_TRUE(cg3d_testing::SegmentHitsFace(*main, mid, low)) << "no sill board";
+}
