@@ -16,8 +16,10 @@
 #include "tools/projgen/house_gen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 using namespace cg3d;
 using testing_support::SourceFile;
@@ -39,8 +41,10 @@ struct HandHouse : cg3d_testing::SceneFixture {
             projgen::GenerateProject(SourceFile(source), pf.dataPath());
         } else {
             const QString from = SourceFile(source);
-            for (const QString& name : QDir(from).entryList(QDir::Files))
+            for (const QString& name : QDir(from).entryList(QDir::Files)) {
+                QFile::remove(pf.dataPath() + name);  // the project index of an earlier house
                 ASSERT_TRUE(QFile::copy(from + u'/' + name, pf.dataPath() + name));
+            }
         }
         CgOptions[21] = 0;  // no ground
         CgOptions[23] = 1;  // colours only
@@ -64,7 +68,11 @@ struct HandHouse : cg3d_testing::SceneFixture {
     // its length, `mm` over the ground, three half walls long.
     std::pair<rm::Vec3, rm::Vec3> Across(int e, double u, double mm) const {
         const auto& t = model.PlanElementTable;
-        const double x1 = t(1, 1, e), y1 = t(2, 1, e), x2 = t(3, 1, e), y2 = t(4, 1, e);
+        return Across({double(t(1, 1, e)), double(t(2, 1, e)), double(t(3, 1, e)), double(t(4, 1, e))}, u, mm);
+    }
+    // The same through the wall from (x1, y1) to (x2, y2), plan units.
+    std::pair<rm::Vec3, rm::Vec3> Across(std::array<double, 4> w, double u, double mm) const {
+        const auto [x1, y1, x2, y2] = w;
         const double len = std::hypot(x2 - x1, y2 - y1);
         const double across = 3 * double(sy(double(model.ProjectSettings[8]) / 2));
         const float nx = float((y2 - y1) / len * across), nz = float((x2 - x1) / len * across);
@@ -164,4 +172,70 @@ TEST_F(HandHouse, BayWindowOnAWallDrawnThroughItOpensTheWall) {
         low{sx(mx), sy(floorMm + 700), sz(my)};
     EXPECT_TRUE(cg3d_testing::SegmentHitsFace(*main, top, mid)) << "no head board";
     EXPECT_TRUE(cg3d_testing::SegmentHitsFace(*main, mid, low)) << "no sill board";
+}
+
+// The walls along the eaves of a roof dragged over the wall box, whose
+// outline lies on them: every corner of the walls' faces within a wall's
+// thickness of them (their ends at the gable corners, beside the verge,
+// included) stays under the roof's edge over the walls (3136 mm over the
+// ground), and the walls reach it. They used to keep the storey top
+// (3500 mm), standing through the eaves and beside the verge boards. The
+// walls of floor 1 under floor 2 keep the storey top, where the roof's
+// outline passes over them too.
+TEST_F(HandHouse, WallsUnderTheRoofOutlineStopAtItsEdgeUpToTheGableCorners) {
+    const struct {
+        const char* source;
+        const char* code;
+        std::vector<std::array<double, 4>> eavesWalls;  // plan units, as written
+        std::vector<std::array<double, 4>> carrying;    // floor-1 walls under floor 2 on the outline
+    } houses[] = {
+        // the gable of the generated house (on the hand lattice), both eaves walls
+        {"tools/projgen/houses/hand_gable_bay.txt", "HGBAY1", {{320, 390, 4160, 390}, {320, 3270, 4160, 3270}}, {}},
+        // the gable wing of the L-shaped house: its eaves walls out to the
+        // gable end at y 5760, from where floor 2 ends
+        {"tools/projgen/houses/l_gable_wing.txt", "LGABL1", {{0, 2880, 0, 5760}, {2880, 2880 + 120, 2880, 5760}},
+         {{2880 + 120, 2880, 5760, 2880}, {5760, 0, 5760, 2880}}},
+        // the hip roof of the one-floor wing of the hand-entered house, out
+        // from the two-floor block, which its roof abuts
+        {"design/shell/tests/fixtures/new_user_house", "HOUSE1", {{800 + 120, 1350, 2720, 1350}, {2720, 1350, 2720, 4230}},
+         {{800, 1350 + 120, 800, 4230 - 120}}},
+    };
+    for (const auto& h : houses) {
+        SCOPED_TRACE(h.code);
+        model.reset();
+        SetUp();
+        Load(QString::fromUtf8(h.source), QString::fromUtf8(h.code));
+        Build();
+        const float T = sy(double(model.ProjectSettings[8]) / 2);
+        const float edge = sy(3136);
+        // The face corners within a wall's thickness of the wall: how many
+        // lie over `limit`, and the highest.
+        const auto corners = [&](const std::array<double, 4>& wl, float limit) {
+            const float ax = sx(wl[0]), az = sz(wl[1]), bx = sx(wl[2]), bz = sz(wl[3]);
+            const float lx = std::min(ax, bx) - 1.5f * T, hx = std::max(ax, bx) + 1.5f * T;
+            const float lz = std::min(az, bz) - 1.5f * T, hz = std::max(az, bz) + 1.5f * T;
+            std::pair<int, float> r{0, -1.0f};
+            for (int f = 0; f < main->GetFaceCount(); ++f) {
+                const rm::Face& face = main->GetFace(f);
+                for (int k = 0; k < face.GetVertexCount(); ++k) {
+                    const rm::Vec3 v = main->GetVertex(face.GetVertexIndex(k));
+                    if (v.x < lx || v.x > hx || v.z < lz || v.z > hz) continue;
+                    r.second = std::max(r.second, v.y);
+                    if (v.y > limit + 0.05f) ++r.first;
+                }
+            }
+            return r;
+        };
+        for (const auto& wl : h.eavesWalls) {
+            SCOPED_TRACE(testing::Message() << "wall (" << wl[0] << ", " << wl[1] << ")-(" << wl[2] << ", " << wl[3] << ")");
+            const auto [over, highest] = corners(wl, edge);
+            EXPECT_EQ(over, 0) << "corners above the roof's edge: highest " << highest << ", edge " << edge;
+            EXPECT_GT(highest, edge - 0.05f) << "the walls stop short of the roof";
+        }
+        for (const auto& wl : h.carrying) {
+            SCOPED_TRACE(testing::Message() << "wall (" << wl[0] << ", " << wl[1] << ")-(" << wl[2] << ", " << wl[3] << ")");
+            for (const double u : {0.1, 0.5, 0.9})
+                EXPECT_TRUE(Hits(main, Across(wl, u, 3480))) << "a wall under floor 2 stops short of it";
+        }
+    }
 }
