@@ -1,9 +1,12 @@
 #include "cg3d/builders/foundation_pass.h"
 
 #include "base/numbers.h"
+#include "cg3d/builders/segments.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace cg3d {
@@ -60,6 +63,45 @@ void WallFoundation(SceneModel& s, WorkBuilders& w, const Element& e, double F, 
     Box(s, w, e, float(F / 10), T / 10);
 }
 
+bool IsOpeningKind(int kind) {
+    return kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11;
+}
+
+// How far (mm) the bottom of the opening `index` lies under the floor, the
+// entrance door's head lowered by the entrance step; 0 or less where it
+// stands on the floor or above it.
+int OpeningDepth(const SceneModel& s, const CgModel& m, int floor, int index) {
+    int F7 = m.PlanElementTable(7, floor, index);
+    const int type = F7 > 1 ? m.PlanElementTable(6, floor, index) % 100 : 0;
+    int head = std::abs(int(m.PlanElementTable(8, floor, index)));
+    if (head == 0 && F7 == 0) head = F7 = 1800;
+    if (type == 44) head -= s.EntranceDrop;
+    return std::abs(F7) - head;
+}
+
+// A wall's band, left out under the openings on it whose bottom lies under
+// the floor: those have the lower foundation of their own (a wall drawn
+// through them stands beside them only, as in the walls pass).
+void WallBand(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, int index, double F, float T) {
+    const auto& t = m.PlanElementTable;
+    const auto piece = [&](double x1, double y1, double x2, double y2) {
+        if (std::hypot(x2 - x1, y2 - y1) < 1) return;  // nothing left beside the opening
+        WallFoundation(s, w, {float(x1) / 10.0f, -(float(y1) / 10.0f), float(x2) / 10.0f, -(float(y2) / 10.0f)}, F,
+                       T);
+    };
+    double x = t(1, floor, index), y = t(2, floor, index);
+    for (const WallGap& g : WallOpenings(m, floor, index)) {
+        const bool sunken = std::any_of(g.openings.begin(), g.openings.end(), [&](int o) {
+            return IsOpeningKind(t(5, floor, o) % 100) && OpeningDepth(s, m, floor, o) > 0;
+        });
+        if (!sunken) continue;
+        piece(x, y, g.x1, g.y1);
+        x = g.x2;
+        y = g.y2;
+    }
+    piece(x, y, t(3, floor, index), t(4, floor, index));
+}
+
 }  // namespace
 
 void Foundation(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index) {
@@ -75,22 +117,20 @@ void Foundation(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index
         if (kind == 18) WallFoundation(s, w, e, F, T);
         return;
     }
-    if (kind == 1 || kind == 18) {
+    if (kind == 1) {
+        WallBand(s, w, m, floor, index, F, T);
+        return;
+    }
+    if (kind == 18) {
         WallFoundation(s, w, e, F, T);
         return;
     }
-    if (!(kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11)) return;
-    int F7 = m.PlanElementTable(7, floor, index);
-    const int type = F7 > 1 ? m.PlanElementTable(6, floor, index) % 100 : 0;
-    int head = std::abs(int(m.PlanElementTable(8, floor, index)));
-    if (head == 0 && F7 == 0) head = F7 = 1800;
-    if (type == 44) head -= s.EntranceDrop;
-    const int opening = std::abs(F7);
-    if (opening <= head) {
+    if (!IsOpeningKind(kind)) return;
+    const int d = OpeningDepth(s, m, floor, index);
+    if (d <= 0) {
         WallFoundation(s, w, e, F, T);
         return;
     }
-    const int d = opening - head;
     if (d > ps[1]) return;
     const double H = d == ps[1] ? k : (double(ps[1]) - d) * k;
     Box(s, w, e, float(H / 10), T / 10);

@@ -76,8 +76,11 @@ bool WallEndAt(const CgModel& m, int floor, float x, float y, bool notLattice) {
 
 namespace {
 
-bool IsOpening(int code) {
+// An element that opens a wall drawn through it: an opening, or the waist
+// wall of a bay window, whose group builds what stands above and below it.
+bool OpensWall(int code) {
     const int kind = code % 100;
+    if (code == 318) return true;
     return code != 0 && (code / 100) % 10 != 3 &&
            (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11);
 }
@@ -93,7 +96,11 @@ struct WallOpeningIndex {
     uint64_t epoch = 0;
     const CgModel* model = nullptr;
     int count = 0;
-    std::unordered_map<int, std::vector<std::pair<double, double>>> stretches;
+    struct Open {
+        double lo, hi;
+        std::vector<int> openings;
+    };
+    std::unordered_map<int, std::vector<Open>> stretches;
     std::unordered_set<uint64_t> cuts;
 };
 std::array<WallOpeningIndex, MaxFloors + 1> WallOpeningIndexes;
@@ -116,12 +123,13 @@ void MakeWallOpeningIndex(WallOpeningIndex& x, const CgModel& m, int floor, int 
     struct Stretch {
         double lo, hi;
         uint64_t loEnd, hiEnd;
+        std::vector<int> openings;
         bool operator<(const Stretch& o) const { return lo < o.lo || (lo == o.lo && hi < o.hi); }
     };
     std::unordered_map<int, std::vector<Stretch>> found;
     std::vector<int> near;
     for (int o = 1; o <= n - 1; ++o) {
-        if (!IsOpening(t(5, floor, o))) continue;
+        if (!OpensWall(t(5, floor, o))) continue;
         const double px = t(1, floor, o), py = t(2, floor, o), qx = t(3, floor, o), qy = t(4, floor, o);
         if (px == qx && py == qy) continue;
         const uint64_t pEnd = PointKey(float(px) / 10.0f, -(float(py) / 10.0f));
@@ -140,7 +148,7 @@ void MakeWallOpeningIndex(WallOpeningIndex& x, const CgModel& m, int floor, int 
             const bool pFirst = tp <= tq;
             const double lo = std::max(0.0, std::min(tp, tq)), hi = std::min(1.0, std::max(tp, tq));
             if ((hi - lo) * len < 1) continue;  // they share no stretch
-            found[e].push_back({lo, hi, pFirst ? pEnd : qEnd, pFirst ? qEnd : pEnd});
+            found[e].push_back({lo, hi, pFirst ? pEnd : qEnd, pFirst ? qEnd : pEnd, {o}});
         }
     }
     for (auto& [e, list] : found) {
@@ -149,6 +157,7 @@ void MakeWallOpeningIndex(WallOpeningIndex& x, const CgModel& m, int floor, int 
         for (const Stretch& s : list) {
             if (!joined.empty() && s.lo <= joined.back().hi) {
                 if (s.hi > joined.back().hi) joined.back().hi = s.hi, joined.back().hiEnd = s.hiEnd;
+                joined.back().openings.push_back(s.openings.front());
             } else {
                 joined.push_back(s);
             }
@@ -159,7 +168,7 @@ void MakeWallOpeningIndex(WallOpeningIndex& x, const CgModel& m, int floor, int 
         const double margin = 0.5 / std::hypot(bx - ax, by - ay);
         auto& out = x.stretches[e];
         for (const Stretch& s : joined) {
-            out.push_back({s.lo, s.hi});
+            out.push_back({s.lo, s.hi, s.openings});
             if (s.lo > margin) x.cuts.insert(s.loEnd);
             if (s.hi < 1 - margin) x.cuts.insert(s.hiEnd);
         }
@@ -200,10 +209,11 @@ std::vector<WallGap> WallOpenings(const CgModel& m, int floor, int index) {
         px = ax == bx ? ax : ax + u * (bx - ax);
         py = ay == by ? ay : ay + u * (by - ay);
     };
-    for (const auto& [lo, hi] : it->second) {
+    for (const auto& s : it->second) {
         WallGap g;
-        at(lo, g.x1, g.y1);
-        at(hi, g.x2, g.y2);
+        at(s.lo, g.x1, g.y1);
+        at(s.hi, g.x2, g.y2);
+        g.openings = s.openings;
         out.push_back(g);
     }
     return out;

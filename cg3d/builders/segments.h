@@ -12,14 +12,17 @@ struct CgModel;
 bool WallEndAt(const CgModel& m, int floor, float x, float y, bool notLattice);
 
 // A plan may hold an opening (kinds 2, 4-7 and 11, bay-window members apart)
-// on a wall element drawn through it. Such a wall is built as if it stopped
-// at the opening: it leaves the opening's stretch open, and the opening's
-// ends count as wall ends.
+// or a bay window's waist wall (318, where the bay window meets the wall) on
+// a wall element drawn through it. Such a wall is built as if it stopped at
+// the opening: it leaves the opening's stretch open, and the opening's ends
+// count as wall ends.
 
 // A stretch of a wall left open by the openings on it: its two ends in plan
-// units, on the wall's line, in the wall's direction.
+// units, on the wall's line, in the wall's direction, and the elements that
+// open it.
 struct WallGap {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::vector<int> openings;
 };
 // The stretches of wall element `index` of `floor` that openings lie on,
 // from its end 1 to its end 2, overlapping ones joined; none where no

@@ -19,15 +19,40 @@ namespace cg3d {
 
 namespace {
 
+// Whether a room of the floor above `floor` holds the point (canvas units, y
+// negated), its outline included (a three-cornered room by its box): a wall
+// there carries the floor above, whatever roof of its own floor passes over.
+bool UnderFloorAbove(const CgModel& m, int floor, float x, float y) {
+    const int above = floor + 1;
+    if (floor < 1 || above > m.floors() || above > MaxFloors) return false;
+    for (int i = 1; i < m.roomNext[size_t(above)]; ++i) {
+        const int type = m.RoomTable(5, above, i);
+        if (type == 0 || std::abs(type) >= 101) continue;
+        float x1 = m.RoomTable(1, above, i) / 10.0f, x2 = m.RoomTable(3, above, i) / 10.0f;
+        float y1 = -(m.RoomTable(2, above, i) / 10.0f), y2 = -(m.RoomTable(4, above, i) / 10.0f);
+        if (m.RoomTable(8, above, i) >= 10000) {
+            const float x3 = m.RoomTable(6, above, i) / 10.0f, y3 = -(m.RoomTable(7, above, i) / 10.0f);
+            x1 = std::min(x1, x3), x2 = std::max(x2, x3), y1 = std::min(y1, y3), y2 = std::max(y2, y3);
+        }
+        if (std::min(x1, x2) <= x && x <= std::max(x1, x2) && std::min(y1, y2) <= y && y <= std::max(y1, y2))
+            return true;
+    }
+    return false;
+}
+
 // The wall of `f` (y already negated) in the pieces the roof line cuts it
 // into (one, or two where it crosses; `secondCut` finds the crossing with
 // YchkLineTo2), each handed to `piece` with the roof heights over its two
 // ends (0 where no roof stands). With `gableCut`, a gable wall standing right
 // under its verge rises to the roof: a wall that no roof line crosses is cut
 // where a ridge ends over it under the verge, and the verge gives the roof
-// height over an end that nothing else gives one.
+// height over an end that nothing else gives one. With `outline`, a wall
+// standing right under the roof's outline stops at it: an end that no line,
+// face or verge gives a height takes the outline's (the eaves over the walls
+// along the eaves of a roof entered over the wall box, and over the walls'
+// ends at its corners).
 template <class Piece>
-void RoofPieces(WallFrame f, bool secondCut, bool gableCut, Piece piece) {
+void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool gableCut, bool outline, Piece piece) {
     const float keptX2 = f.x2, keptY2 = f.y2;
     float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
     int16_t n = secondCut ? YchkLineTo2(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y)
@@ -50,6 +75,15 @@ void RoofPieces(WallFrame f, bool secondCut, bool gableCut, Piece piece) {
             const bool alongX = f.y1 == f.y2;
             if (r1 == 0) r1 = YchkVergeOver(f.x1, f.y1, alongX);
             if (r2 == 0) r2 = YchkVergeOver(f.x2, f.y2, alongX);
+        }
+        if (outline) {
+            // Not where the wall goes on up under the floor above.
+            const auto outlineOver = [&](float x, float y, float xb, float yb) {
+                const double r = YchkOutlineOver(x, y, xb, yb);
+                return r != 0 && UnderFloorAbove(m, floor, xb, yb) ? 0.0 : r;
+            };
+            if (r1 == 0) r1 = outlineOver(f.x1, f.y1, xb1, yb1);
+            if (r2 == 0) r2 = outlineOver(f.x2, f.y2, xb2, yb2);
         }
         piece(static_cast<const WallFrame&>(f), r1, r2);
         if (n != 1) return;
@@ -95,7 +129,7 @@ void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wal
     f.y1 = -f.y1;
     f.y2 = -f.y2;
     double h1 = f.storey;
-    RoofPieces(f, false, true, [&](const WallFrame& f, double r1, double r2) {
+    RoofPieces(m, floor, f, false, true, true, [&](const WallFrame& f, double r1, double r2) {
         double h2 = f.storey;
         WallCeiling = f.storey;
         if (r1 != 0 && r2 != 0) {
@@ -167,7 +201,7 @@ void LintelAndSillWalls(SceneModel& s, WorkBuilders& w, const CgModel& m, int fl
     if (H < storeyMm) {
         const double L = (storeyMm - H) * k;
         double e1 = L;
-        RoofPieces(f, !bayWaist, !bayWaist, [&](const WallFrame& f, double r1, double r2) {
+        RoofPieces(m, floor, f, !bayWaist, !bayWaist, true, [&](const WallFrame& f, double r1, double r2) {
             double e2 = L;
             WallCeiling = L;
             if (r1 != 0 && r2 != 0) {
@@ -275,7 +309,7 @@ void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
     const double D = 1200 * k;
     f.y1 = -f.y1;
     f.y2 = -f.y2;
-    RoofPieces(f, false, false, [&](const WallFrame& f, double r1, double r2) {
+    RoofPieces(m, floor, f, false, false, false, [&](const WallFrame& f, double r1, double r2) {
         double e1 = D, e2 = D;
         // Computed with the factor twice, as kept: it only bounds the lower bar.
         WallCeiling = D * k;
@@ -312,7 +346,7 @@ void CorrectionOuterWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int f
     f.y2 = -f.y2;
     const double Wc = W * k;
     const float B = float((f.base + Wc) / 10);
-    RoofPieces(f, false, false, [&](const WallFrame& f, double H1, double H2) {
+    RoofPieces(m, floor, f, false, false, false, [&](const WallFrame& f, double H1, double H2) {
         double E1 = Wc, E2 = Wc;
         // The factor applies twice here, as the eaves limit of these strips
         // has always been computed.

@@ -598,6 +598,41 @@ double YchkVergeOver(float X, float Y, bool alongX) {
     return R;
 }
 
+double YchkOutlineOver(float X, float Y, float XB, float YB) {
+    const int floor = CurrentFloor();
+    const int faces = RoofFaceCount.at(size_t(floor));
+    if (faces == 0) return 0;
+    const int n = RoofLineCount.at(size_t(floor));
+    for (int i = 1; i <= n; ++i) {
+        if (RoofLineTable(floor, 7, i) != 3) continue;
+        const auto on = [&](float x, float y) {
+            return OnLine(x, y, Ln(floor, 1, i), Ln(floor, 2, i), Ln(floor, 3, i), Ln(floor, 4, i), Ln(floor, 5, i),
+                          Ln(floor, 6, i), true)
+                .on;
+        };
+        if (on(X, Y) && on(XB, YB)) return 0;
+    }
+    double R = 0;
+    for (int i = 1; i <= faces; ++i) {
+        std::array<float, 12> c;
+        for (int f = 0; f < 12; ++f) c[size_t(f)] = float(RoofFaceTable(floor, f + 1, i));
+        // A triangle keeps its fourth corner all zero.
+        const int nv = c[9] == 0 && c[10] == 0 && c[11] == 0 ? 3 : 4;
+        for (int k = 0; k < nv; ++k) {
+            const int j = (k + 1) % nv;
+            const float ax = c[size_t(3 * k)], ay = c[size_t(3 * k + 1)], ah = c[size_t(3 * k + 2)];
+            const float bx = c[size_t(3 * j)], by = c[size_t(3 * j + 1)], bh = c[size_t(3 * j + 2)];
+            LineHit hit;
+            if (X == ax && Y == ay) hit = {true, double(ah)};
+            else if (ax == bx || ay == by) hit = OnLine(X, Y, ax, ay, ah, bx, by, bh, true);
+            if (hit.on && hit.h > 0 && (R == 0 || hit.h < R)) R = hit.h;
+        }
+    }
+    const double foundation = RoofFoundationHeight;
+    if (R > foundation) R -= foundation;
+    return R;
+}
+
 int16_t YchkRidgeEnd(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn) {
     xc = yc = 0;
     const int floor = CurrentFloor();

@@ -93,6 +93,16 @@ int16_t YchkRidgeEnd(float x1, float y1, float x2, float y2, float& xc, float& y
 // or along the plan's y) through the point, ends included, less the
 // foundation as YchkLine takes it off; 0 where no verge passes the point.
 double YchkVergeOver(float X, float Y, bool alongX);
+// The height of the roof's outline over the end (X, Y) of a wall that no
+// roof line or roof face answers for (the faces hold only the points
+// strictly inside them): the lowest height of a roof face's edge through the
+// point (at a corner of the face, or along an edge that runs along x or
+// along the plan's y, ends included), less the foundation as YchkLine takes
+// it off. 0 where no edge passes the point, or where the wall runs along a
+// wall-attached line (class 3) from there, the line holding both the end and
+// the wall's inner point (XB, YB): the roof meets a wall there that goes on
+// up, not this wall's top.
+double YchkOutlineOver(float X, float Y, float XB, float YB);
 
 // --- The face pipeline, without meshes ---
 struct RoofPoint {

@@ -121,6 +121,11 @@ struct ThroughWall : cg3d_testing::BuilderFixture {
         BuilderFixture::SetUp();
         twoStoreys();
         CgOptions[23] = 1;
+        InstallHousePasses();  // the bay-window branch
+    }
+    void TearDown() override {
+        Passes() = {};
+        BuilderFixture::TearDown();
     }
     // The corners of every face of a builder, rounded to 1e-4 scene units and
     // sorted, face by face, then the faces sorted.
@@ -176,6 +181,11 @@ TEST_F(ThroughWall, BuildsAsTheWallThatStopsAtItsOpenings) {
         {"two windows side by side, the second running past the wall's end",
          {{0, 0, 2880, 0, 1}, window, {1920, 0, 3360, 0, 2, 2002, 1100, 2000}},
          {{0, 0, 960, 0, 1}, window, {1920, 0, 3360, 0, 2, 2002, 1100, 2000}}},
+        {"a bay window's waist wall in a wall along x",
+         {{0, 0, 3840, 0, 1}, {960, 0, 1920, 0, 318}, {1920, 0, 1920, -240, 301}, {1920, -240, 960, -240, 302, 2000},
+          {960, 0, 960, -240, 301}},
+         {{0, 0, 960, 0, 1}, {960, 0, 1920, 0, 318}, {1920, 0, 1920, -240, 301}, {1920, -240, 960, -240, 302, 2000},
+          {960, 0, 960, -240, 301}, {1920, 0, 3840, 0, 1}}},
         {"an opening over the whole of a wall between two others",
          {{0, 0, 960, 0, 1}, {960, 0, 1920, 0, 1}, window, {1920, 0, 2880, 0, 1}},
          {{0, 0, 960, 0, 1}, window, {1920, 0, 2880, 0, 1}}},
