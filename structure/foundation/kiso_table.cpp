@@ -305,8 +305,12 @@ void KisoDedup() {
     const int last = FoundationLast() - 1;
     for (int i = 1; i <= last; ++i) {
         if (F(i, 5) != 1) continue;
+        // A slab's outline edge stays even where it lies exactly on a strip
+        // footing (a slab drawn between two walls): the slab's area is traced
+        // along its edges, and one edge gone leaves the outline open.
         for (int j = i + 1; j <= last; ++j)
-            if (F(j, 1) == F(i, 1) && F(j, 2) == F(i, 2) && F(j, 3) == F(i, 3) && F(j, 4) == F(i, 4)) SetKind(j, 0);
+            if (F(j, 5) != 8 && F(j, 1) == F(i, 1) && F(j, 2) == F(i, 2) && F(j, 3) == F(i, 3) && F(j, 4) == F(i, 4))
+                SetKind(j, 0);
     }
     KisoCompact();
 }

@@ -225,9 +225,10 @@ TEST_F(Foundation, TidyPasses) {
     add(0, 0, 960, 0, 2);
     add(0, 0, 960, 0, 1);  // equal to an earlier block footing: stays
     add(0, 0, 960, 0, 16);
+    add(0, 0, 960, 0, 8);  // a slab's edge on the footing: stays with its slab
     add(0, 0, 960, 0, 1);
     KisoDedup();
-    EXPECT_EQ(live(), (QStringList{"0 0 960 0 2", "0 0 960 0 1"}));
+    EXPECT_EQ(live(), (QStringList{"0 0 960 0 2", "0 0 960 0 1", "0 0 960 0 8"}));
     // Compaction: 1, 3, 5 of 5 live slots move to 1..3.
     AllocateTable(StructTable::Foundation);
     for (int i = 1; i <= 5; ++i) add(i, i, i, i, i % 2 ? 9 : 0);
