@@ -4,6 +4,7 @@
 // a one-floor wing), edited, listed, saved and opened again. The expected
 // tables and totals are worked by hand from the plan's floor 1; the saved
 // files are read back by independent readers.
+#include "base/sjis.h"
 #include "base/testing/test_support.h"
 #include "structure/common/quantity_list.h"
 #include "structure/drawing_window/tests/sample_plan_fixture.h"
@@ -193,6 +194,13 @@ TEST_F(NewUserHousePlans, SillGeneratedOverTheFoundationAndSaved) {
     EXPECT_EQ(western[13], "2706 1350 2706 4230 0");
     EXPECT_EQ(western[14], "-160 2800 320 2800 0");
     EXPECT_EQ(western.last(), "-160 4064 320 4064 0");
+    main->Emenu1_Click();
+    EXPECT_EQ(ListedQuantities(), (QStringList{"40.1", "9", "2", "25.2", "7", "0", "2", "1", "0", "0", "23", "1", "0",
+                                               "10", "0", "0"}));
+    const QString work = base::FromSjis(testing_support::ReadAll(QuantityListPath()));
+    EXPECT_TRUE(work.startsWith(QStringLiteral("\"土台合計長  \",40.1,\"ｍ\"\r\n\"土　　台　  4.00ｍ\",9,\"本\"\r\n"
+                                               "\"土　　台　  3.00ｍ\",2,\"本\"\r\n")))
+        << work.toStdString();
     boxes.answer(platform::MsgResult::OK);
     main->Fmenu12_Click();
     ASSERT_EQ(StructDrawState, 99);
