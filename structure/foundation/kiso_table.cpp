@@ -305,8 +305,12 @@ void KisoDedup() {
     const int last = FoundationLast() - 1;
     for (int i = 1; i <= last; ++i) {
         if (F(i, 5) != 1) continue;
+        // A slab's outline edge stays even where it lies exactly on a strip
+        // footing (a slab drawn between two walls): the slab's area is traced
+        // along its edges, and one edge gone leaves the outline open.
         for (int j = i + 1; j <= last; ++j)
-            if (F(j, 1) == F(i, 1) && F(j, 2) == F(i, 2) && F(j, 3) == F(i, 3) && F(j, 4) == F(i, 4)) SetKind(j, 0);
+            if (F(j, 5) != 8 && F(j, 1) == F(i, 1) && F(j, 2) == F(i, 2) && F(j, 3) == F(i, 3) && F(j, 4) == F(i, 4))
+                SetKind(j, 0);
     }
     KisoCompact();
 }
@@ -393,33 +397,46 @@ float KisoSlabArea(int* beeps) {
     float A = 0;
     const int last = FoundationLast() - 1;
     std::vector<char> visited(static_cast<std::size_t>(std::max(last, 1)) + 2, 0);
+    // The first unvisited edge with an end at P, marked visited; its other end.
+    const auto edgeFrom = [&](const std::array<int, 2>& P) -> std::optional<std::array<int, 2>> {
+        for (int j = 1; j <= last; ++j) {
+            if (F(j, 5) != 8 || visited[j]) continue;
+            if (F(j, 3) == P[0] && F(j, 4) == P[1]) {
+                visited[j] = 1;
+                return std::array<int, 2>{F(j, 1), F(j, 2)};
+            }
+            if (F(j, 1) == P[0] && F(j, 2) == P[1]) {
+                visited[j] = 1;
+                return std::array<int, 2>{F(j, 3), F(j, 4)};
+            }
+        }
+        return std::nullopt;
+    };
     for (int i = 1; i <= std::max(1, last); ++i) {
         if (F(i, 5) != 8 || visited[i]) continue;
         visited[i] = 1;
         std::vector<std::array<int, 2>> v{{F(i, 3), F(i, 4)}, {F(i, 1), F(i, 2)}};
         const std::array<int, 2> S = v[0];
-        std::array<int, 2> C = v[1];
-        while (true) {
-            int found = 0;
-            std::array<int, 2> next{};
-            for (int j = 1; j <= last; ++j) {
-                if (F(j, 5) != 8 || visited[j]) continue;
-                if (F(j, 3) == C[0] && F(j, 4) == C[1]) {
-                    found = j, next = {F(j, 1), F(j, 2)};
-                    break;
-                }
-                if (F(j, 1) == C[0] && F(j, 2) == C[1]) {
-                    found = j, next = {F(j, 3), F(j, 4)};
-                    break;
-                }
+        bool open = true;
+        while (const auto next = edgeFrom(v.back())) {
+            if (*next == S) {
+                open = false;
+                break;
             }
-            if (!found) break;
-            visited[found] = 1;
-            C = next;
-            if (C == S) break;
             // A chain longer than the list ends there and is measured as traced.
-            if (static_cast<int>(v.size()) >= kMaxChainVertices) break;
-            v.push_back(C);
+            if (static_cast<int>(v.size()) >= kMaxChainVertices) {
+                open = false;
+                break;
+            }
+            v.push_back(*next);
+        }
+        // An outline with a gap is traced from its first edge both ways, so
+        // that all of it is measured, closed across the gap, whichever of its
+        // edges comes first in the table.
+        while (open && static_cast<int>(v.size()) < kMaxChainVertices) {
+            const auto next = edgeFrom(v.front());
+            if (!next) break;
+            v.insert(v.begin(), *next);
         }
         const int N = static_cast<int>(v.size());
         if (N < 3) {

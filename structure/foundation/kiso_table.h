@@ -52,7 +52,8 @@ bool KisoMerge(float& X1, float& Y1, float& X2, float& Y2, int x1, int y1, int x
 // a footing's line and the points near a point are looked up in indexes;
 // everyPair tries every element instead, as a check of the former.
 void KisoPack(bool everyPair = false);
-// The light tidy pass: elements repeating an earlier strip footing, compaction.
+// The light tidy pass: elements repeating an earlier strip footing (slab
+// outline edges excepted), compaction.
 void KisoDedup();
 // Live elements to the front in their order; FoundationCount the next free index.
 void KisoCompact();

@@ -72,6 +72,7 @@ def slab_area():
             continue
         used[i] = True
         chain, start, cur = [b, a], b, a
+        closed = False
         while True:
             for j, (c, d) in enumerate(edges):
                 if not used[j] and cur in (c, d):
@@ -81,8 +82,18 @@ def slab_area():
             else:
                 break
             if cur == start:
+                closed = True
                 break
             chain.append(cur)
+        # An open outline is followed both ways from its first edge.
+        while not closed:
+            for j, (c, d) in enumerate(edges):
+                if not used[j] and chain[0] in (c, d):
+                    used[j] = True
+                    chain.insert(0, c if d == chain[0] else d)
+                    break
+            else:
+                break
         if len(chain) < 3:
             continue
         s = sum(chain[q][0] * chain[(q + 1) % len(chain)][1] - chain[(q + 1) % len(chain)][0] * chain[q][1]

@@ -225,9 +225,10 @@ TEST_F(Foundation, TidyPasses) {
     add(0, 0, 960, 0, 2);
     add(0, 0, 960, 0, 1);  // equal to an earlier block footing: stays
     add(0, 0, 960, 0, 16);
+    add(0, 0, 960, 0, 8);  // a slab's edge on the footing: stays with its slab
     add(0, 0, 960, 0, 1);
     KisoDedup();
-    EXPECT_EQ(live(), (QStringList{"0 0 960 0 2", "0 0 960 0 1"}));
+    EXPECT_EQ(live(), (QStringList{"0 0 960 0 2", "0 0 960 0 1", "0 0 960 0 8"}));
     // Compaction: 1, 3, 5 of 5 live slots move to 1..3.
     AllocateTable(StructTable::Foundation);
     for (int i = 1; i <= 5; ++i) add(i, i, i, i, i % 2 ? 9 : 0);
@@ -261,6 +262,15 @@ TEST_F(Foundation, SquareSlabAndItsArea) {
     // A nearly closing point is pulled aside: the outline has a gap, the area is still measured as closed.
     const auto v = SlabVertices({{0, 0}, {96, 0}, {96, 96}, {0, 96}, {4, 4}});
     EXPECT_EQ(v.back(), (std::array<int, 2>{0, 40}));
+    // Closed on point 1 after a point near its x: the last edge (30, 960)-(30, 0)
+    // ends beside vertex 1, and the outline, closed across the gap, is
+    // 930 x 960 tenths (1.763125 x 1.82 m), not the triangle traced one way
+    // from the first edge.
+    AllocateTable(StructTable::Foundation);
+    cmd(5, 6, {{0, 0}, {96, 0}, {96, 96}, {3, 96}, {0, 0}}, {0, 0});
+    EXPECT_EQ(live().mid(0, 4), (QStringList{"0 0 960 0 8", "960 0 960 960 8", "30 960 960 960 8", "30 0 30 960 8"}));
+    EXPECT_NEAR(KisoSlabArea(), 1.763125 * 1.82, 1e-5);
+    EXPECT_EQ(KisoSums()[7], 32);
     EXPECT_EQ(SlabVertices({{0, 0}, {4, 50}})[1], (std::array<int, 2>{0, 500}));
     EXPECT_EQ(SlabVertices({{0, 0}, {5, 50}})[1], (std::array<int, 2>{50, 500}));
     // Deleting every slab: No keeps them, Yes removes edges and hatch only.
