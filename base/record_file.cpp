@@ -144,7 +144,16 @@ bool OpenRegularFile(QFile& file, const QString& path) {
     return true;
 }
 
-QByteArray ReadFileBytes(const QString& path, bool* exists) {
+namespace {
+QByteArray ReadFilePrefix(const QString& path, qsizetype limit, bool* exists);
+}  // namespace
+
+QByteArray ReadFileBytes(const QString& path, bool* exists) { return ReadFilePrefix(path, -1, exists); }
+
+namespace {
+
+// The first `limit` bytes of a file (all of it for a negative limit).
+QByteArray ReadFilePrefix(const QString& path, qsizetype limit, bool* exists) {
     if (exists) *exists = false;
     const QByteArray name = EncodedName(path);
     struct stat st {};
@@ -156,13 +165,14 @@ QByteArray ReadFileBytes(const QString& path, bool* exists) {
         RaiseErrno(error, path);
     }
     QByteArray data;
-    if (st.st_size > 0) data.reserve(static_cast<qsizetype>(st.st_size));
+    if (st.st_size > 0) data.reserve(limit >= 0 ? std::min<qsizetype>(limit, st.st_size) : st.st_size);
     char buffer[65536];
-    for (;;) {
+    while (limit < 0 || data.size() < limit) {
         // Read straight into the array when its size is known.
         if (data.capacity() > data.size()) {
             const qsizetype old = data.size();
-            data.resize(data.capacity());
+            data.resize(limit >= 0 ? std::min(data.capacity(), limit) : data.capacity());
+            if (data.size() == old) break;
             const ssize_t n = ::read(fd, data.data() + old, static_cast<size_t>(data.size() - old));
             if (n < 0) {
                 data.resize(old);
@@ -175,7 +185,9 @@ QByteArray ReadFileBytes(const QString& path, bool* exists) {
             if (n == 0) break;
             continue;
         }
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const size_t want = limit >= 0 ? std::min<size_t>(sizeof buffer, static_cast<size_t>(limit - data.size()))
+                                       : sizeof buffer;
+        const ssize_t n = ::read(fd, buffer, want);
         if (n < 0) {
             if (errno == EINTR) continue;
             const int e = errno;
@@ -189,6 +201,8 @@ QByteArray ReadFileBytes(const QString& path, bool* exists) {
     if (exists) *exists = true;
     return data;
 }
+
+}  // namespace
 
 namespace {
 
@@ -942,6 +956,14 @@ void FileBatch::commit() {
 RecordFile::RecordFile(const QString& path, int recordSize)
     : path_(path), recordSize_(recordSize > 0 ? recordSize : RecordSize) {
     image_ = ReadFileBytes(path, &existed_);
+}
+
+RecordFile RecordFile::Head(const QString& path, int records, int recordSize) {
+    RecordFile f;
+    f.path_ = path;
+    f.recordSize_ = recordSize > 0 ? recordSize : RecordSize;
+    f.image_ = ReadFilePrefix(path, static_cast<qsizetype>(std::max(records, 0)) * f.recordSize_, &f.existed_);
+    return f;
 }
 
 int RecordFile::recordCount() const {

@@ -27,6 +27,10 @@ public:
     // Reads the file (error 52 for an unusable name, 70 when it cannot be read,
     // 76 for a missing folder is reported only at commit). Never creates it.
     explicit RecordFile(const QString& path, int recordSize = RecordSize);
+    // Reads only the first `records` records (errors as above), for a writer
+    // that writes everything after them anew and ends the file at its own
+    // last record.
+    static RecordFile Head(const QString& path, int records, int recordSize = RecordSize);
 
     const QString& path() const { return path_; }
     bool existed() const { return existed_; }
