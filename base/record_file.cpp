@@ -301,13 +301,17 @@ QByteArray WriteTemp(const QString& path, const WriteTarget& t, const QByteArray
     int error = 0;
     bool ok = WriteAll(fd, bytes.constData(), bytes.size(), error);
     if (ok && t.hadFile) ::fchmod(fd, t.mode & 07777);  // keep the old file's mode where possible
-    if (ok && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+    // A second handle keeps the file and its lock; closing the first still
+    // reports a write that a network file system failed. The file kept open
+    // is synced when the batch commits (SyncTemp), its writing to the disk
+    // begun now, so that the files of a batch go to the disk side by side;
+    // one that cannot be kept is synced here.
+    const int keep = ok ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    if (ok && keep >= 0) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (ok && keep < 0 && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
         error = errno;
         ok = false;
     }
-    // A second handle keeps the file and its lock; closing the first still
-    // reports a write that a network file system failed.
-    const int keep = ok ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
     if (::close(fd) != 0 && ok) {
         error = errno;
         ok = false;
@@ -319,6 +323,12 @@ QByteArray WriteTemp(const QString& path, const WriteTarget& t, const QByteArray
     }
     *held = keep;
     return temp;
+}
+
+// Makes a staged temporary's bytes durable (0, or the errno of the failure).
+int SyncTemp(int fd) {
+    if (fd < 0 || ::fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS) return 0;
+    return errno;
 }
 
 // Makes the names in a folder durable: a rename or removal in it is on the
@@ -856,6 +866,9 @@ void FileBatch::commit() {
             if (const QByteArray f = FolderOf(e.target); std::find(folders_.begin(), folders_.end(), f) == folders_.end())
                 folders_.push_back(f);
     }
+    if (!renamed_)
+        for (const Entry& e : entries_)
+            if (const int error = SyncTemp(e.fd)) RaiseErrno(error, e.path);
     // Several files: the list of renames is put into each folder written
     // before the renames begin (itself written whole, then renamed into place,
     // and the folder synced), so that a kill among them is finished by the

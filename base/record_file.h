@@ -76,7 +76,8 @@ QString SaveTargetOf(const QString& path);
 // folder they write into; openers may too.
 void RemoveLeftSaveTemps(const QString& path);
 // Several files written as one unit: stage() writes each to a temporary file
-// beside it (raising on failure, the old file untouched); commit() renames them
+// beside it (raising on failure, the old file untouched); commit() syncs them
+// (their writing to the disk begun when staged, side by side), renames them
 // all into place in the order staged, then syncs their folders. A batch that
 // fails before its first rename, or is abandoned, leaves every old file whole:
 // the destructor removes its temporaries. One whose rename fails after the
