@@ -16,6 +16,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -35,6 +36,7 @@ std::atomic<int> g_injectedWriteErrno{0};
 std::atomic<void (*)(const QByteArray&)> g_folderSyncObserver{nullptr};
 std::atomic<bool (*)(qint64)> g_processRuns{nullptr};
 std::atomic<int> g_injectedRenameErrno{0};
+std::atomic<bool> g_unnamedFilesWork{true};  // files made without a name first (OpenUnnamed)
 std::atomic<int> g_renamesBeforeFailure{0};
 
 // The error a test has a batch's next rename fail with (0: none).
@@ -95,6 +97,7 @@ namespace testing_hooks {
 void SetWriteFailure(int errnoValue) { g_injectedWriteErrno.store(errnoValue); }
 void SetFolderSyncObserver(void (*observer)(const QByteArray& folder)) { g_folderSyncObserver.store(observer); }
 void SetProcessRuns(bool (*runs)(qint64 pid)) { g_processRuns.store(runs); }
+void SetUnnamedFiles(bool on) { g_unnamedFilesWork.store(on); }
 void SetRenameFailure(int errnoValue, int nth) {
     g_renamesBeforeFailure.store(std::max(nth, 1));
     g_injectedRenameErrno.store(errnoValue);
@@ -272,6 +275,65 @@ QByteArray TempPrefix(const QByteArray& target) {
 
 int LockWhole(int fd, short type);
 
+// The temporaries and lists of renames of a save appear in their folder
+// already locked and written: each is made without a name, locked, written,
+// and only then linked under its name, so that nobody judging the folder
+// sees one of a live writer unlocked (whatever process that writer runs as).
+// Where the file system cannot make a file without a name, or the process's
+// own links are not there to name it, it is made under its name and locked
+// at once.
+// A new file of the folder without a name, open for writing and locked; -1
+// where none can be made.
+int OpenUnnamed(const QByteArray& folder) {
+    if (!g_unnamedFilesWork.load()) return -1;
+    // 0666 so the umask applies as for a newly created file.
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) LockWhole(fd, F_WRLCK);
+    return fd;
+}
+
+// Gives a file made by OpenUnnamed its name: 0, EEXIST for a name in use,
+// or another errno (the file keeps no name).
+int LinkUnnamed(int fd, const QByteArray& name) {
+    char self[48];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    const int e = errno;
+    if (e == ENOENT && ::access("/proc/self/fd", X_OK) != 0) g_unnamedFilesWork.store(false);
+    return e;
+}
+
+// Makes a new file under the first free name that `next` gives, locked at
+// once; raises for the save of `path` when none can be made. Someone
+// judging the new file may hold a lock on it for an instant: tried again a
+// few times (a file system without locks leaves it unlocked, to be judged
+// by its process).
+template <typename Next>
+int CreateNamed(const QString& path, Next next, QByteArray* name) {
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        *name = next();
+        fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            const int e = errno;
+            Raise(e == ENOENT || e == ENOTDIR ? err::PathNotFound : ErrorFromErrno(e), path);
+        }
+    }
+    if (fd < 0) Raise(err::DeviceIO, path);
+    for (int tries = 0; tries < 50 && LockWhole(fd, F_WRLCK) == EAGAIN; ++tries)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return fd;
+}
+
+// Names an unnamed file by the first free name that `next` gives: 0 or the
+// errno of the failure.
+template <typename Next>
+int NameUnnamed(int fd, Next next, QByteArray* name) {
+    int e = EEXIST;
+    for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) e = LinkUnnamed(fd, *name = next());
+    return e;
+}
+
 // Writes the bytes to a new temporary file beside the target; returns its
 // name, and in `held` the file still open and locked (-1 where it cannot be
 // kept so): the lock tells others that its writer runs, until the batch has
@@ -280,27 +342,26 @@ QByteArray WriteTemp(const QString& path, const WriteTarget& t, const QByteArray
     *held = -1;
     static std::atomic<unsigned> counter{0};
     const QByteArray prefix = TempPrefix(t.target);
+    const auto next = [&] {
+        return prefix + QByteArray::number(::getpid()) + '_' + QByteArray::number(counter.fetch_add(1));
+    };
     QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = prefix + QByteArray::number(::getpid()) + '_' + QByteArray::number(counter.fetch_add(1));
-        // 0666 so the umask applies as for a newly created file.
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            const int e = errno;
-            Raise(e == ENOENT || e == ENOTDIR ? err::PathNotFound : ErrorFromErrno(e), path);
-        }
-    }
-    if (fd < 0) Raise(err::DeviceIO, path);
-    // Locked at once. Someone judging the new file may hold a lock on it for
-    // an instant: tried again a few times (a file system without locks
-    // leaves it unlocked, to be judged by its process).
-    for (int tries = 0; tries < 50 && LockWhole(fd, F_WRLCK) == EAGAIN; ++tries)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    int fd = OpenUnnamed(FolderOf(t.target));
+    bool named = fd < 0;
+    if (named) fd = CreateNamed(path, next, &temp);
 
     int error = 0;
     bool ok = WriteAll(fd, bytes.constData(), bytes.size(), error);
     if (ok && t.hadFile) ::fchmod(fd, t.mode & 07777);  // keep the old file's mode where possible
+    if (ok && !named) {
+        error = NameUnnamed(fd, next, &temp);
+        if (error != 0 && !g_unnamedFilesWork.load()) {
+            ::close(fd);  // no name can be given here: made again the plain way
+            return WriteTemp(path, t, bytes, held);
+        }
+        ok = error == 0;
+        named = ok;
+    }
     // A second handle keeps the file and its lock; closing the first still
     // reports a write that a network file system failed. The file kept open
     // is synced when the batch commits (SyncTemp), its writing to the disk
@@ -317,7 +378,7 @@ QByteArray WriteTemp(const QString& path, const WriteTarget& t, const QByteArray
         ok = false;
     }
     if (!ok) {
-        ::unlink(temp.constData());
+        if (named) ::unlink(temp.constData());
         if (keep >= 0) ::close(keep);
         RaiseErrno(error, path);
     }
@@ -908,29 +969,49 @@ void FileBatch::commit() {
                 list += EscapedName(prefix + tempName) + '\t' + EscapedName(prefix + targetName) + '\t' +
                         IdentityText(tempId) + '\t' + IdentityText(targetId) + '\n';
             }
+            // Made without a name and linked once written whole; else written
+            // as "<list>.part" and renamed. Either way it is locked while
+            // written (where the file system keeps no locks, the process id
+            // tells).
+            QByteArray name = journal;
+            bool unnamed = true;
+            int fd = OpenUnnamed(folder);
             const QByteArray part = journal + ".part";
-            const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0) {
+                unnamed = false;
+                fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                if (fd >= 0)
+                    for (int tries = 0; tries < 50 && LockWhole(fd, F_WRLCK) == EAGAIN; ++tries)
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
             int error = 0;
             if (fd < 0) error = errno;
-            if (fd >= 0) {
-                journalFds_.push_back(fd);
-                LockWhole(fd, F_WRLCK);  // where the file system keeps no locks, the process id tells
-            }
+            if (fd >= 0) journalFds_.push_back(fd);
             bool ok = fd >= 0 && WriteAll(fd, list.constData(), list.size(), error);
             if (ok && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
                 error = errno;
                 ok = false;
             }
-            if (ok && ::rename(part.constData(), journal.constData()) != 0) {
+            if (ok && unnamed) {
+                unsigned n = 0;
+                error = NameUnnamed(fd,
+                                    [&] {
+                                        return n++ == 0 ? journal
+                                                        : folder + '/' + kJournalPrefix + QByteArray::number(::getpid()) +
+                                                              '_' + QByteArray::number(counter.fetch_add(1));
+                                    },
+                                    &name);
+                ok = error == 0;
+            } else if (ok && ::rename(part.constData(), journal.constData()) != 0) {
                 error = errno;
                 ok = false;
             }
             if (!ok) {
-                ::unlink(part.constData());
+                if (!unnamed) ::unlink(part.constData());
                 dropJournals();
                 RaiseErrno(error, first->path);
             }
-            journals_.push_back(journal);
+            journals_.push_back(name);
         }
         for (const QByteArray& folder : folders_) SyncFolder(folder);
     }

@@ -86,8 +86,10 @@ void RemoveLeftSaveTemps(const QString& path);
 // into the folder (FinishInterruptedSaves, the next save there), so the files
 // end all new, never some new and some old. Every commit also removes the
 // temporaries killed writers left in the folders it wrote into, for any file
-// there; the writer of a temporary holds a lock on it until it is renamed, so
-// a live writer's temporaries stay whatever process it runs as.
+// there; the writer of a temporary holds a lock on it until it is renamed
+// (and, where the file system allows, gives it its name only once it is
+// locked and written), so a live writer's temporaries stay whatever process
+// it runs as.
 // A target that is a link is followed only to a file in the link's own folder
 // (otherwise error 70); an existing file that may not be written gives 75.
 class FileBatch {
@@ -178,6 +180,10 @@ void SetProcessRuns(bool (*runs)(qint64 pid));
 // errnoValue, once (0 turns it off). Renames of the lists of renames and of
 // the finishing of a left batch do not count.
 void SetRenameFailure(int errnoValue, int nth = 1);
+// Whether saves make their temporaries and lists of renames without a name
+// first (as where the file system allows it) or under their name (as where
+// it does not).
+void SetUnnamedFiles(bool on);
 }  // namespace testing_hooks
 
 }  // namespace base

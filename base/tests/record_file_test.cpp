@@ -657,27 +657,31 @@ TEST(RecordFiles, RenameFailingAmongTheRenamesLeavesTheBatchToFinish) {
         {"second, abandoned and saved into", 2, "save", "B"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempProgramFolder pf;
-        const QString d = pf.dataPath();
-        SaveBatch(ProjectSave(d, "A"));
-        {
-            base::FileBatch batch;
-            for (const auto& [path, bytes] : ProjectSave(d, "B")) batch.stage(path, bytes);
-            base::testing_hooks::SetRenameFailure(EIO, c.failing);
-            EXPECT_EQ(ErrorOf([&] { batch.commit(); }), base::err::DeviceIO);
-            base::testing_hooks::SetRenameFailure(0);
-            if (std::string(c.then) == "retry") batch.commit();
+        for (const bool unnamed : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (unnamed ? "" : ", made under their names"));
+            base::testing_hooks::SetUnnamedFiles(unnamed);
+            TempProgramFolder pf;
+            const QString d = pf.dataPath();
+            SaveBatch(ProjectSave(d, "A"));
+            {
+                base::FileBatch batch;
+                for (const auto& [path, bytes] : ProjectSave(d, "B")) batch.stage(path, bytes);
+                base::testing_hooks::SetRenameFailure(EIO, c.failing);
+                EXPECT_EQ(ErrorOf([&] { batch.commit(); }), base::err::DeviceIO);
+                base::testing_hooks::SetRenameFailure(0);
+                if (std::string(c.then) == "retry") batch.commit();
+            }
+            if (std::string(c.then) == "open") base::FinishInterruptedSaves(d);
+            QStringList expected{"AB.CGK", "AB.M1", "AB.M2"};
+            if (std::string(c.then) == "save") {
+                base::WriteFileAtomic(d + "AB.M5", "roof");
+                expected.append("AB.M5");
+            }
+            ExpectProject(d, c.expected);
+            EXPECT_EQ(FolderEntries(d), expected);
         }
-        if (std::string(c.then) == "open") base::FinishInterruptedSaves(d);
-        QStringList expected{"AB.CGK", "AB.M1", "AB.M2"};
-        if (std::string(c.then) == "save") {
-            base::WriteFileAtomic(d + "AB.M5", "roof");
-            expected.append("AB.M5");
-        }
-        ExpectProject(d, c.expected);
-        EXPECT_EQ(FolderEntries(d), expected);
     }
+    base::testing_hooks::SetUnnamedFiles(true);
 }
 
 // A writer whose process this one cannot see (another process id
@@ -687,29 +691,34 @@ TEST(RecordFiles, RenameFailingAmongTheRenamesLeavesTheBatchToFinish) {
 // An unlocked temporary is a killed writer's once its process is gone or it
 // is older than a moment, whatever process now has its number.
 TEST(RecordFiles, TemporariesOfALiveWriterAreJudgedByTheirLock) {
-    TempProgramFolder pf;
-    const QString d = pf.dataPath();
-    SaveBatch(ProjectSave(d, "A"));
-    LiveWriter writer(ProjectSave(d, "B"));
-    ASSERT_TRUE(writer.stopped());
-    const QStringList temps = FolderEntries(d).filter(".tmp");
-    ASSERT_EQ(temps.size(), 3);
-    base::testing_hooks::SetProcessRuns([](qint64) { return false; });
-    base::WriteFileAtomic(d + "AB.M5", "roof");
-    base::RemoveLeftSaveTemps(d + "AB.M1");
-    base::testing_hooks::SetProcessRuns(nullptr);
-    for (const QString& t : temps) EXPECT_TRUE(QFileInfo::exists(d + t)) << t.toStdString();
-    writer.kill();
-    base::FinishInterruptedSaves(d);
-    ExpectProject(d, "B");
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "made without a name" : "made under their name");
+        base::testing_hooks::SetUnnamedFiles(unnamed);
+        TempProgramFolder pf;
+        const QString d = pf.dataPath();
+        SaveBatch(ProjectSave(d, "A"));
+        LiveWriter writer(ProjectSave(d, "B"));
+        ASSERT_TRUE(writer.stopped());
+        const QStringList temps = FolderEntries(d).filter(".tmp");
+        ASSERT_EQ(temps.size(), 3);
+        base::testing_hooks::SetProcessRuns([](qint64) { return false; });
+        base::WriteFileAtomic(d + "AB.M5", "roof");
+        base::RemoveLeftSaveTemps(d + "AB.M1");
+        base::testing_hooks::SetProcessRuns(nullptr);
+        for (const QString& t : temps) EXPECT_TRUE(QFileInfo::exists(d + t)) << t.toStdString();
+        writer.kill();
+        base::FinishInterruptedSaves(d);
+        ExpectProject(d, "B");
 
-    // Unlocked: a killed writer's, though process 1 runs, once it is old.
-    WriteAll(d + ".AB.M1.tmp1_7", "left");
-    WriteAll(d + ".AB.M2.tmp1_8", "left a moment ago");
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(d + ".AB.M1.tmp1_7").constData(), times, 0), 0);
-    base::WriteFileAtomic(d + "AB.M5", "roof 2");
-    EXPECT_EQ(FolderEntries(d), (QStringList{".AB.M2.tmp1_8", "AB.CGK", "AB.M1", "AB.M2", "AB.M5"}));
+        // Unlocked: a killed writer's, though process 1 runs, once it is old.
+        WriteAll(d + ".AB.M1.tmp1_7", "left");
+        WriteAll(d + ".AB.M2.tmp1_8", "left a moment ago");
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(d + ".AB.M1.tmp1_7").constData(), times, 0), 0);
+        base::WriteFileAtomic(d + "AB.M5", "roof 2");
+        EXPECT_EQ(FolderEntries(d), (QStringList{".AB.M2.tmp1_8", "AB.CGK", "AB.M1", "AB.M2", "AB.M5"}));
+    }
+    base::testing_hooks::SetUnnamedFiles(true);
 }
 
 // A killed save is finished however its folder's path is spelt, a tab and a
