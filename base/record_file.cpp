@@ -282,10 +282,12 @@ int LockWhole(int fd, short type);
 // Where the file system cannot make a file without a name, or the process's
 // own links are not there to name it, it is made under its name and locked
 // at once.
+
 // A new file of the folder without a name, open for writing and locked; -1
 // where none can be made.
 int OpenUnnamed(const QByteArray& folder) {
-    if (!g_unnamedFilesWork.load()) return -1;
+    static const bool selfLinks = ::access("/proc/self/fd", X_OK) == 0;  // what names such a file
+    if (!selfLinks || !g_unnamedFilesWork.load()) return -1;
     // 0666 so the umask applies as for a newly created file.
     const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd >= 0) LockWhole(fd, F_WRLCK);
@@ -297,10 +299,7 @@ int OpenUnnamed(const QByteArray& folder) {
 int LinkUnnamed(int fd, const QByteArray& name) {
     char self[48];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, self, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) return 0;
-    const int e = errno;
-    if (e == ENOENT && ::access("/proc/self/fd", X_OK) != 0) g_unnamedFilesWork.store(false);
-    return e;
+    return ::linkat(AT_FDCWD, self, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
 // Makes a new file under the first free name that `next` gives, locked at
@@ -355,10 +354,6 @@ QByteArray WriteTemp(const QString& path, const WriteTarget& t, const QByteArray
     if (ok && t.hadFile) ::fchmod(fd, t.mode & 07777);  // keep the old file's mode where possible
     if (ok && !named) {
         error = NameUnnamed(fd, next, &temp);
-        if (error != 0 && !g_unnamedFilesWork.load()) {
-            ::close(fd);  // no name can be given here: made again the plain way
-            return WriteTemp(path, t, bytes, held);
-        }
         ok = error == 0;
         named = ok;
     }
