@@ -858,6 +858,60 @@ TEST(RecordFiles, JournalOfAReusedProcessIdInAProcessNamespace) {
     ExpectProject(pf.dataPath(), "C");
 }
 
+// A writer in another process id namespace saves its project again and
+// again while this one saves another file of the same folder and takes
+// every process id for gone: none of that writer's saves loses a
+// temporary or list of renames to this one. The test program is started
+// again as that writer (where the system allows it).
+TEST(RecordFiles, SavesOfAWriterInAnotherProcessNamespaceAreLeftAlone) {
+    if (const QByteArray inner = qgetenv("TLV_NAMESPACE_WRITER_FOLDER"); !inner.isEmpty()) {
+        const QString d = QFile::decodeName(inner);
+        int failed = 0;
+        for (int round = 0; round < 100; ++round) {
+            try {
+                SaveBatch(ProjectSave(d, round % 2 ? "B" : "A"));
+            } catch (const base::RunError&) {
+                ++failed;
+            }
+        }
+        EXPECT_EQ(failed, 0);
+        return;
+    }
+    QStringList unshare{QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")};
+    if (::geteuid() != 0) unshare << QStringLiteral("--user") << QStringLiteral("--map-root-user");
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), QStringList(unshare) << QStringLiteral("true"));
+        if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            GTEST_SKIP() << "no private process id namespace here (unshare: "
+                         << probe.readAllStandardError().trimmed().toStdString()
+                         << "); TemporariesOfALiveWriterAreJudgedByTheirLock covers the judging";
+    }
+    TempProgramFolder pf;
+    const QString d = pf.dataPath();
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TLV_NAMESPACE_WRITER_FOLDER"), d);
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral("unshare"),
+              QStringList(unshare) << QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()
+                                   << QStringLiteral("--gtest_filter=RecordFiles.SavesOfAWriterInAnotherProcessNamespaceAreLeftAlone"));
+    ASSERT_TRUE(run.waitForStarted(10000));
+    base::testing_hooks::SetProcessRuns([](qint64) { return false; });
+    int saves = 0;
+    while (!run.waitForFinished(0)) {
+        base::WriteFileAtomic(d + "AB.M5", Pattern(4096, saves++));
+        base::RemoveLeftSaveTemps(d + "AB.M1");
+    }
+    base::testing_hooks::SetProcessRuns(nullptr);
+    const QString out = QString::fromLocal8Bit(run.readAll());
+    EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    EXPECT_GT(saves, 20);
+    ExpectProject(d, "B");
+}
+
 // Files are what they claim: a pipe or device is refused at once, never read
 // without end; a link is not followed out of its folder; a file made
 // read-only is not replaced.
