@@ -846,6 +846,34 @@ bool HasInterruptedSaves(const QString& folder) {
     return false;
 }
 
+bool SaveUnderWayFor(const QString& path) {
+    if (path.isEmpty() || path.contains(QChar(0))) return false;
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray folder = FolderOf(target);
+    const QByteArray real = RealFolder(folder);
+    if (real.isEmpty()) return false;
+    const QByteArray named = real + (real.endsWith('/') ? "" : "/") + target.mid(target.lastIndexOf('/') + 1);
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return false;
+    bool underWay = false;
+    for (const QByteArray& name : FolderNames(folder)) {
+        bool part = false;
+        if (underWay || JournalPid(name, &part) == 0 || part) continue;
+        const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) continue;
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        const bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+        std::vector<JournalLine> lines;
+        if (held && ParseJournal(ReadJournal(fd), &lines))
+            for (const JournalLine& l : lines) underWay = underWay || l.target == named;
+        ::close(fd);
+    }
+    ::close(dirFd);
+    return underWay;
+}
+
 QString SaveTargetOf(const QString& path) {
     QByteArray target = EncodedName(path);
     struct stat st {};

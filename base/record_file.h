@@ -129,6 +129,11 @@ void FinishInterruptedSaves(const QString& folder);
 // Whether the folder holds a list of renames, of a running batch or of one
 // left unfinished.
 bool HasInterruptedSaves(const QString& folder);
+// Whether a batch that replaces the file is under way in its folder: one
+// that runs, or one left among its renames that is being finished at this
+// moment. A change of a shared file made under its lock file waits for it,
+// so as not to write over what it puts in place.
+bool SaveUnderWayFor(const QString& path);
 
 // Reads a whole file; a missing file gives an empty array and `exists` false.
 // Only regular files are read: a folder gives 70, a pipe or device 75.

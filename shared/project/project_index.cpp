@@ -7,8 +7,12 @@
 #include "shared/file_names.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+
+#include <chrono>
+#include <thread>
 
 namespace shared {
 
@@ -29,8 +33,19 @@ void Lock(const base::FileLock& lock) {
 
 // Finishes the saves of the folder that were left among their renames, before
 // the index is read for a change (its lock held): a save's index may be
-// one of them, and its entry must not be written over by this change.
-void FinishLeftSaves(const QString& dataFolder) { base::FinishInterruptedSaves(base::NormalizeSeparators(dataFolder)); }
+// one of them, and its entry must not be written over by this change. One
+// that another program is finishing at this moment is waited for (for a
+// bounded time).
+void FinishLeftSaves(const QString& dataFolder) {
+    const QString folder = base::NormalizeSeparators(dataFolder);
+    base::FinishInterruptedSaves(folder);
+    QElapsedTimer waited;
+    waited.start();
+    while (base::SaveUnderWayFor(IndexPath(dataFolder)) && waited.elapsed() < 2000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        base::FinishInterruptedSaves(folder);
+    }
+}
 
 }  // namespace
 

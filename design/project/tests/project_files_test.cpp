@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <memory>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 #include <sys/wait.h>
@@ -760,6 +761,62 @@ TEST_F(ProjectFiles, CutFirstSaveLeavesNoProjectOrAWholeListedOne) {
         EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden),
                   (QStringList{"HOUSE1.CGK", "HOUSE1.M1", "HOUSE1.M2", "MPLNDAT.IDX"}));
     }
+}
+
+// Only for the test below: the pipe through which the stopped save tells
+// that its list of renames is in place.
+int g_stoppedSaveFd = -1;
+
+// A save left among its renames with its index, which another program is
+// finishing at the moment the structural program updates the index (here a
+// save stopped once its list is in place, ended a moment later): the update
+// waits for it and keeps its entry.
+TEST_F(ProjectFiles, IndexUpdateWaitsForASaveOfTheIndexBeingFinished) {
+    const QString d = tp.dataPath();
+    ProjectIndexRecord rec;
+    rec.entries[0].inUse = '1';
+    rec.entries[0].code = ProjectKey(QStringLiteral("AB"));
+    rec.entries[0].setFlag(1, true);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        g_stoppedSaveFd = fds[1];
+        base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
+            const char c = 'x';
+            if (::write(g_stoppedSaveFd, &c, 1) == 1)
+                for (;;) ::pause();
+        });
+        try {
+            base::FileBatch batch;
+            batch.stage(d + "AB.M1", "plan");
+            batch.stage(d + "MPLNDAT.IDX", rec.pack());
+            batch.commit();
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ::close(fds[1]);
+    char c = 0;
+    ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    ::close(fds[0]);
+    std::thread ender([child] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    });
+    IndexUpdateData k;
+    k.flagPosition = 12;
+    UpdateProjectIndex(d, QStringLiteral("AB"), k);
+    ender.join();
+    base::FinishInterruptedSaves(d);
+    const IndexListing listing = ReadProjectIndex(d);
+    ASSERT_EQ(listing.entries.size(), 1);
+    EXPECT_TRUE(listing.entries[0].flag(1));
+    EXPECT_TRUE(listing.entries[0].flag(12));
+    EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("plan"));
 }
 
 // A smaller house saved under the code of a larger one: its plan and roof
