@@ -16,6 +16,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -34,6 +35,16 @@ constexpr int kBadRecordNumber = 63;
 std::atomic<int> g_injectedWriteErrno{0};
 std::atomic<void (*)(const QByteArray&)> g_folderSyncObserver{nullptr};
 std::atomic<bool (*)(qint64)> g_processRuns{nullptr};
+std::atomic<int> g_injectedRenameErrno{0};
+std::atomic<bool> g_unnamedFilesWork{true};  // files made without a name first (OpenUnnamed)
+std::atomic<int> g_renamesBeforeFailure{0};
+
+// The error a test has a batch's next rename fail with (0: none).
+int InjectedRenameError() {
+    if (g_injectedRenameErrno.load() == 0) return 0;
+    if (g_renamesBeforeFailure.fetch_sub(1) > 1) return 0;
+    return g_injectedRenameErrno.exchange(0);
+}
 
 // A file name the operating system can take: not empty, no NUL.
 QByteArray EncodedName(const QString& path) {
@@ -86,6 +97,11 @@ namespace testing_hooks {
 void SetWriteFailure(int errnoValue) { g_injectedWriteErrno.store(errnoValue); }
 void SetFolderSyncObserver(void (*observer)(const QByteArray& folder)) { g_folderSyncObserver.store(observer); }
 void SetProcessRuns(bool (*runs)(qint64 pid)) { g_processRuns.store(runs); }
+void SetUnnamedFiles(bool on) { g_unnamedFilesWork.store(on); }
+void SetRenameFailure(int errnoValue, int nth) {
+    g_renamesBeforeFailure.store(std::max(nth, 1));
+    g_injectedRenameErrno.store(errnoValue);
+}
 }  // namespace testing_hooks
 
 // ---- Whole-file reading and atomic writing --------------------------------
@@ -131,7 +147,16 @@ bool OpenRegularFile(QFile& file, const QString& path) {
     return true;
 }
 
-QByteArray ReadFileBytes(const QString& path, bool* exists) {
+namespace {
+QByteArray ReadFilePrefix(const QString& path, qsizetype limit, bool* exists);
+}  // namespace
+
+QByteArray ReadFileBytes(const QString& path, bool* exists) { return ReadFilePrefix(path, -1, exists); }
+
+namespace {
+
+// The first `limit` bytes of a file (all of it for a negative limit).
+QByteArray ReadFilePrefix(const QString& path, qsizetype limit, bool* exists) {
     if (exists) *exists = false;
     const QByteArray name = EncodedName(path);
     struct stat st {};
@@ -143,13 +168,14 @@ QByteArray ReadFileBytes(const QString& path, bool* exists) {
         RaiseErrno(error, path);
     }
     QByteArray data;
-    if (st.st_size > 0) data.reserve(static_cast<qsizetype>(st.st_size));
+    if (st.st_size > 0) data.reserve(limit >= 0 ? std::min<qsizetype>(limit, st.st_size) : st.st_size);
     char buffer[65536];
-    for (;;) {
+    while (limit < 0 || data.size() < limit) {
         // Read straight into the array when its size is known.
         if (data.capacity() > data.size()) {
             const qsizetype old = data.size();
-            data.resize(data.capacity());
+            data.resize(limit >= 0 ? std::min(data.capacity(), limit) : data.capacity());
+            if (data.size() == old) break;
             const ssize_t n = ::read(fd, data.data() + old, static_cast<size_t>(data.size() - old));
             if (n < 0) {
                 data.resize(old);
@@ -162,7 +188,9 @@ QByteArray ReadFileBytes(const QString& path, bool* exists) {
             if (n == 0) break;
             continue;
         }
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const size_t want = limit >= 0 ? std::min<size_t>(sizeof buffer, static_cast<size_t>(limit - data.size()))
+                                       : sizeof buffer;
+        const ssize_t n = ::read(fd, buffer, want);
         if (n < 0) {
             if (errno == EINTR) continue;
             const int e = errno;
@@ -176,6 +204,8 @@ QByteArray ReadFileBytes(const QString& path, bool* exists) {
     if (exists) *exists = true;
     return data;
 }
+
+}  // namespace
 
 namespace {
 
@@ -243,27 +273,98 @@ QByteArray TempPrefix(const QByteArray& target) {
     return target.left(target.lastIndexOf('/') + 1) + '.' + baseName + ".tmp";
 }
 
-// Writes the bytes to a new temporary file beside the target; returns its name.
-QByteArray WriteTemp(const QString& path, const WriteTarget& t, const QByteArray& bytes) {
-    static std::atomic<unsigned> counter{0};
-    const QByteArray prefix = TempPrefix(t.target);
-    QByteArray temp;
+int LockWhole(int fd, short type);
+
+// The temporaries and lists of renames of a save appear in their folder
+// already locked and written: each is made without a name, locked, written,
+// and only then linked under its name, so that nobody judging the folder
+// sees one of a live writer unlocked (whatever process that writer runs as).
+// Where the file system cannot make a file without a name, or the process's
+// own links are not there to name it, it is made under its name and locked
+// at once.
+
+// A new file of the folder without a name, open for writing and locked; -1
+// where none can be made.
+int OpenUnnamed(const QByteArray& folder) {
+    static const bool selfLinks = ::access("/proc/self/fd", X_OK) == 0;  // what names such a file
+    if (!selfLinks || !g_unnamedFilesWork.load()) return -1;
+    // 0666 so the umask applies as for a newly created file.
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) LockWhole(fd, F_WRLCK);
+    return fd;
+}
+
+// Gives a file made by OpenUnnamed its name: 0, EEXIST for a name in use,
+// or another errno (the file keeps no name).
+int LinkUnnamed(int fd, const QByteArray& name) {
+    char self[48];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, self, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+// Makes a new file under the first free name that `next` gives, locked at
+// once; raises for the save of `path` when none can be made. Someone
+// judging the new file may hold a lock on it for an instant: tried again a
+// few times (a file system without locks leaves it unlocked, to be judged
+// by its process).
+template <typename Next>
+int CreateNamed(const QString& path, Next next, QByteArray* name) {
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = prefix + QByteArray::number(::getpid()) + '_' + QByteArray::number(counter.fetch_add(1));
-        // 0666 so the umask applies as for a newly created file.
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        *name = next();
+        fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             const int e = errno;
             Raise(e == ENOENT || e == ENOTDIR ? err::PathNotFound : ErrorFromErrno(e), path);
         }
     }
     if (fd < 0) Raise(err::DeviceIO, path);
+    for (int tries = 0; tries < 50 && LockWhole(fd, F_WRLCK) == EAGAIN; ++tries)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return fd;
+}
+
+// Names an unnamed file by the first free name that `next` gives: 0 or the
+// errno of the failure.
+template <typename Next>
+int NameUnnamed(int fd, Next next, QByteArray* name) {
+    int e = EEXIST;
+    for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) e = LinkUnnamed(fd, *name = next());
+    return e;
+}
+
+// Writes the bytes to a new temporary file beside the target; returns its
+// name, and in `held` the file still open and locked (-1 where it cannot be
+// kept so): the lock tells others that its writer runs, until the batch has
+// renamed or removed it.
+QByteArray WriteTemp(const QString& path, const WriteTarget& t, const QByteArray& bytes, int* held) {
+    *held = -1;
+    static std::atomic<unsigned> counter{0};
+    const QByteArray prefix = TempPrefix(t.target);
+    const auto next = [&] {
+        return prefix + QByteArray::number(::getpid()) + '_' + QByteArray::number(counter.fetch_add(1));
+    };
+    QByteArray temp;
+    int fd = OpenUnnamed(FolderOf(t.target));
+    bool named = fd < 0;
+    if (named) fd = CreateNamed(path, next, &temp);
 
     int error = 0;
     bool ok = WriteAll(fd, bytes.constData(), bytes.size(), error);
     if (ok && t.hadFile) ::fchmod(fd, t.mode & 07777);  // keep the old file's mode where possible
-    if (ok && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+    if (ok && !named) {
+        error = NameUnnamed(fd, next, &temp);
+        ok = error == 0;
+        named = ok;
+    }
+    // A second handle keeps the file and its lock; closing the first still
+    // reports a write that a network file system failed. The file kept open
+    // is synced when the batch commits (SyncTemp), its writing to the disk
+    // begun now, so that the files of a batch go to the disk side by side;
+    // one that cannot be kept is synced here.
+    const int keep = ok ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    if (ok && keep >= 0) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (ok && keep < 0 && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
         error = errno;
         ok = false;
     }
@@ -272,10 +373,18 @@ QByteArray WriteTemp(const QString& path, const WriteTarget& t, const QByteArray
         ok = false;
     }
     if (!ok) {
-        ::unlink(temp.constData());
+        if (named) ::unlink(temp.constData());
+        if (keep >= 0) ::close(keep);
         RaiseErrno(error, path);
     }
+    *held = keep;
     return temp;
+}
+
+// Makes a staged temporary's bytes durable (0, or the errno of the failure).
+int SyncTemp(int fd) {
+    if (fd < 0 || ::fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS) return 0;
+    return errno;
 }
 
 // Makes the names in a folder durable: a rename or removal in it is on the
@@ -501,6 +610,45 @@ int OpenGoneJournal(int dirFd, const QByteArray& name, qint64 pid) {
     return fd;
 }
 
+// An unlocked temporary younger than this may be in the instant between its
+// making and its lock.
+constexpr qint64 kTempLockMomentMs = 2000;
+
+// Whether a temporary of a save in the folder was left by a writer that is
+// gone (false for a name that is no longer there). Its writer holds a lock on
+// it from its making until it is renamed or removed, so a locked one is a
+// live writer's whatever process it runs as, and an unlocked one is a killed
+// writer's once its process is gone or it is older than a moment. Where the
+// file system keeps no locks (or the name is not a file), its process tells.
+bool TempWriterGone(int dirFd, const QByteArray& name, qint64 pid) {
+    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    int fd = ::openat(dirFd, name.constData(), O_WRONLY | flags);
+    const bool writable = fd >= 0;
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ETXTBSY))
+        fd = ::openat(dirFd, name.constData(), O_RDONLY | flags);
+    if (fd < 0) return errno != ENOENT && ProcessGone(pid);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ProcessGone(pid);
+    }
+    const int e = LockWhole(fd, writable ? F_WRLCK : F_RDLCK);
+    bool gone = false;
+    if (e == EAGAIN || e == EACCES) {
+        gone = false;
+    } else if (e != 0) {
+        gone = ProcessGone(pid);
+    } else {
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const qint64 ageMs = (static_cast<qint64>(now.tv_sec) - st.st_mtim.tv_sec) * 1000 +
+                             (static_cast<qint64>(now.tv_nsec) - st.st_mtim.tv_nsec) / 1000000;
+        gone = ProcessGone(pid) || ageMs >= kTempLockMomentMs;
+    }
+    ::close(fd);
+    return gone;
+}
+
 QByteArray ReadJournal(int fd) {
     QByteArray list;
     char buffer[8192];
@@ -604,7 +752,8 @@ void FinishJournals(const QByteArray& folder, const QList<QByteArray>& names) {
         const auto removeTempsOfProcess = [&] {
             for (const QByteArray& n : FolderNames(folder)) {
                 qint64 tempPid = 0;
-                if (ParseTempName(n, nullptr, &tempPid) && tempPid == pid) ::unlinkat(dirFd, n.constData(), 0);
+                if (ParseTempName(n, nullptr, &tempPid) && tempPid == pid && TempWriterGone(dirFd, n, pid))
+                    ::unlinkat(dirFd, n.constData(), 0);
             }
         };
         if (part) {
@@ -615,12 +764,15 @@ void FinishJournals(const QByteArray& folder, const QList<QByteArray>& names) {
             std::vector<std::pair<QByteArray, QByteArray>> renames;
             std::vector<QByteArray> temps;
             switch (JudgeJournal(dirFd, realFolder, ReadJournal(fd), pid, &renames, &temps)) {
-            case JournalFate::Finish:
+            case JournalFate::Finish: {
+                // A rename that fails leaves the list for a later look to finish.
+                bool all = true;
                 for (const auto& [temp, target] : renames)
-                    ::renameat(dirFd, temp.constData(), dirFd, target.constData());
+                    all = ::renameat(dirFd, temp.constData(), dirFd, target.constData()) == 0 && all;
                 SyncFolder(dirFd, folder);
-                ::unlinkat(dirFd, name.constData(), 0);
+                if (all) ::unlinkat(dirFd, name.constData(), 0);
                 break;
+            }
             case JournalFate::Stale:
                 for (const QByteArray& temp : temps) ::unlinkat(dirFd, temp.constData(), 0);
                 ::unlinkat(dirFd, name.constData(), 0);
@@ -662,14 +814,18 @@ void FinishJournals(const QByteArray& folder) {
 void RemoveLeftTemps(const QByteArray& folder, const QByteArray& target) {
     const QList<QByteArray> names = FolderNames(folder);
     FinishJournals(folder, names);  // temporaries a killed batch still has to rename stay theirs
+    int dirFd = -1;
     for (const QByteArray& name : names) {
         QByteArray of;
         qint64 pid = 0;
         if (!ParseTempName(name, &of, &pid)) continue;
         if (!target.isEmpty() && of != target) continue;
-        if (!ProcessGone(pid)) continue;  // still writing, or ours (removed by their own writer)
-        ::unlink((folder + '/' + name).constData());
+        if (pid == ::getpid()) continue;  // ours: removed or renamed by their own batch
+        if (dirFd < 0) dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd < 0) break;
+        if (TempWriterGone(dirFd, name, pid)) ::unlinkat(dirFd, name.constData(), 0);
     }
+    if (dirFd >= 0) ::close(dirFd);
 }
 
 }  // namespace
@@ -679,6 +835,43 @@ void FinishInterruptedSaves(const QString& folder) {
     QByteArray name = EncodedName(folder);
     while (name.size() > 1 && name.endsWith('/')) name.chop(1);
     FinishJournals(name);
+}
+
+bool HasInterruptedSaves(const QString& folder) {
+    if (folder.isEmpty() || folder.contains(QChar(0))) return false;
+    QByteArray name = QFile::encodeName(folder);
+    while (name.size() > 1 && name.endsWith('/')) name.chop(1);
+    for (const QByteArray& n : FolderNames(name))
+        if (n.startsWith(kJournalPrefix)) return true;
+    return false;
+}
+
+bool SaveUnderWayFor(const QString& path) {
+    if (path.isEmpty() || path.contains(QChar(0))) return false;
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray folder = FolderOf(target);
+    const QByteArray real = RealFolder(folder);
+    if (real.isEmpty()) return false;
+    const QByteArray named = real + (real.endsWith('/') ? "" : "/") + target.mid(target.lastIndexOf('/') + 1);
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return false;
+    bool underWay = false;
+    for (const QByteArray& name : FolderNames(folder)) {
+        bool part = false;
+        if (underWay || JournalPid(name, &part) == 0 || part) continue;
+        const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) continue;
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        const bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+        std::vector<JournalLine> lines;
+        if (held && ParseJournal(ReadJournal(fd), &lines))
+            for (const JournalLine& l : lines) underWay = underWay || l.target == named;
+        ::close(fd);
+    }
+    ::close(dirFd);
+    return underWay;
 }
 
 QString SaveTargetOf(const QString& path) {
@@ -710,50 +903,65 @@ void WriteFileAtomic(const QString& path, const QByteArray& bytes) {
 // ---- FileBatch ----------------------------------------------------------------
 
 FileBatch::~FileBatch() {
-    for (const Entry& e : entries_) ::unlink(e.temp.constData());
+    if (renamed_ && !journals_.empty()) {
+        // Left among its renames: its lists and the temporaries they still
+        // name stay, unlocked now, for the next look into the folder to finish.
+        for (const Entry& e : entries_)
+            if (e.fd >= 0) ::close(e.fd);
+        for (const int fd : journalFds_) ::close(fd);
+        return;
+    }
+    for (const Entry& e : entries_) {
+        ::unlink(e.temp.constData());
+        if (e.fd >= 0) ::close(e.fd);
+    }
+    dropJournals();
+}
+
+void FileBatch::dropJournals() {
+    for (const QByteArray& j : journals_) ::unlink(j.constData());
+    for (const int fd : journalFds_) ::close(fd);
+    journals_.clear();
+    journalFds_.clear();
 }
 
 void FileBatch::stage(const QString& path, const QByteArray& bytes) {
+    if (renamed_) Raise(err::DeviceIO, path);  // its renames have begun: only commit() goes on
     const WriteTarget t = ResolveTarget(path);
     FinishJournals(FolderOf(t.target));
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
         if (it->target == t.target) {  // staged again (a retried step): the new bytes count
             ::unlink(it->temp.constData());
+            if (it->fd >= 0) ::close(it->fd);
             entries_.erase(it);
             break;
         }
-    entries_.push_back(Entry{path, t.target, WriteTemp(path, t, bytes)});
+    Entry e{path, t.target, {}, -1};
+    e.temp = WriteTemp(path, t, bytes, &e.fd);
+    entries_.push_back(e);
 }
 
 void FileBatch::commit() {
     if (entries_.empty()) return;
-    std::vector<QByteArray> folders;  // each folder written, in the order first met
-    for (const Entry& e : entries_)
-        if (const QByteArray f = FolderOf(e.target); std::find(folders.begin(), folders.end(), f) == folders.end())
-            folders.push_back(f);
+    if (!renamed_) {
+        dropJournals();  // of a commit that failed before its first rename
+        folders_.clear();
+        for (const Entry& e : entries_)
+            if (const QByteArray f = FolderOf(e.target); std::find(folders_.begin(), folders_.end(), f) == folders_.end())
+                folders_.push_back(f);
+    }
+    if (!renamed_)
+        for (const Entry& e : entries_)
+            if (const int error = SyncTemp(e.fd)) RaiseErrno(error, e.path);
     // Several files: the list of renames is put into each folder written
     // before the renames begin (itself written whole, then renamed into place,
     // and the folder synced), so that a kill among them is finished by the
     // next save or load there. Each list stays open and locked until it is
     // removed: the lock tells that this batch still runs.
-    struct Journals {
-        std::vector<QByteArray> names;
-        std::vector<int> fds;
-        void drop() {
-            for (const QByteArray& j : names) ::unlink(j.constData());
-            names.clear();
-            release();
-        }
-        void release() {
-            for (const int fd : fds) ::close(fd);
-            fds.clear();
-        }
-        ~Journals() { release(); }
-    } journals;
-    if (entries_.size() > 1) {
+    if (entries_.size() > 1 && journals_.empty()) {
         static std::atomic<unsigned> counter{0};
         const QByteArray id = QByteArray::number(::getpid()) + '_' + QByteArray::number(counter.fetch_add(1));
-        for (const QByteArray& folder : folders) {
+        for (const QByteArray& folder : folders_) {
             const QByteArray journal = folder + '/' + kJournalPrefix + id;
             const Entry* first = nullptr;
             for (const Entry& e : entries_)
@@ -761,7 +969,7 @@ void FileBatch::commit() {
             const QByteArray real = RealFolder(folder);
             if (real.isEmpty()) {
                 const int e = errno;
-                journals.drop();
+                dropJournals();
                 RaiseErrno(e == 0 ? ENOENT : e, first->path);
             }
             const QByteArray prefix = real.endsWith('/') ? real : real + '/';
@@ -773,7 +981,7 @@ void FileBatch::commit() {
                 struct stat st {};
                 if (::lstat(e.temp.constData(), &st) != 0) {
                     const int error = errno;
-                    journals.drop();
+                    dropJournals();
                     RaiseErrno(error, e.path);
                 }
                 const Identity tempId = IdentityOf(st);
@@ -784,52 +992,79 @@ void FileBatch::commit() {
                 list += EscapedName(prefix + tempName) + '\t' + EscapedName(prefix + targetName) + '\t' +
                         IdentityText(tempId) + '\t' + IdentityText(targetId) + '\n';
             }
+            // Made without a name and linked once written whole; else written
+            // as "<list>.part" and renamed. Either way it is locked while
+            // written (where the file system keeps no locks, the process id
+            // tells).
+            QByteArray name = journal;
+            bool unnamed = true;
+            int fd = OpenUnnamed(folder);
             const QByteArray part = journal + ".part";
-            const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0) {
+                unnamed = false;
+                fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                if (fd >= 0)
+                    for (int tries = 0; tries < 50 && LockWhole(fd, F_WRLCK) == EAGAIN; ++tries)
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
             int error = 0;
             if (fd < 0) error = errno;
-            if (fd >= 0) {
-                journals.fds.push_back(fd);
-                LockWhole(fd, F_WRLCK);  // where the file system keeps no locks, the process id tells
-            }
+            if (fd >= 0) journalFds_.push_back(fd);
             bool ok = fd >= 0 && WriteAll(fd, list.constData(), list.size(), error);
             if (ok && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
                 error = errno;
                 ok = false;
             }
-            if (ok && ::rename(part.constData(), journal.constData()) != 0) {
+            if (ok && unnamed) {
+                unsigned n = 0;
+                error = NameUnnamed(fd,
+                                    [&] {
+                                        return n++ == 0 ? journal
+                                                        : folder + '/' + kJournalPrefix + QByteArray::number(::getpid()) +
+                                                              '_' + QByteArray::number(counter.fetch_add(1));
+                                    },
+                                    &name);
+                ok = error == 0;
+            } else if (ok && ::rename(part.constData(), journal.constData()) != 0) {
                 error = errno;
                 ok = false;
             }
             if (!ok) {
-                ::unlink(part.constData());
-                journals.drop();
+                if (!unnamed) ::unlink(part.constData());
+                dropJournals();
                 RaiseErrno(error, first->path);
             }
-            journals.names.push_back(journal);
+            journals_.push_back(name);
         }
-        for (const QByteArray& folder : folders) SyncFolder(folder);
+        for (const QByteArray& folder : folders_) SyncFolder(folder);
     }
     const QString firstPath = entries_.front().path;
     while (!entries_.empty()) {
         const Entry& e = entries_.front();
-        if (::rename(e.temp.constData(), e.target.constData()) != 0) {
-            const int error = errno;
-            journals.drop();
+        int error = InjectedRenameError();
+        if (error == 0 && ::rename(e.temp.constData(), e.target.constData()) != 0) error = errno;
+        if (error != 0) {
+            // Before the first rename every old file stands: the lists go, and
+            // the temporaries wait for a retry or the destructor. After it the
+            // lists stay, so that the batch is finished, never left half made.
+            if (!renamed_) dropJournals();
             RaiseErrno(error, e.path);
         }
+        renamed_ = true;
+        if (e.fd >= 0) ::close(e.fd);
         entries_.erase(entries_.begin());
     }
     // The renames are durable only once their folders are synced; so is the
     // removal of the lists, which must not come back after a power loss.
     int error = 0;
-    for (const QByteArray& folder : folders)
+    for (const QByteArray& folder : folders_)
         if (const int e = SyncFolder(folder)) error = e;
-    if (!journals.names.empty()) {
-        journals.drop();
-        for (const QByteArray& folder : folders) SyncFolder(folder);
+    if (!journals_.empty()) {
+        dropJournals();
+        for (const QByteArray& folder : folders_) SyncFolder(folder);
     }
-    for (const QByteArray& folder : folders) RemoveLeftTemps(folder, {});
+    renamed_ = false;
+    for (const QByteArray& folder : folders_) RemoveLeftTemps(folder, {});
     if (error != 0) RaiseErrno(error, firstPath);
 }
 
@@ -838,6 +1073,14 @@ void FileBatch::commit() {
 RecordFile::RecordFile(const QString& path, int recordSize)
     : path_(path), recordSize_(recordSize > 0 ? recordSize : RecordSize) {
     image_ = ReadFileBytes(path, &existed_);
+}
+
+RecordFile RecordFile::Head(const QString& path, int records, int recordSize) {
+    RecordFile f;
+    f.path_ = path;
+    f.recordSize_ = recordSize > 0 ? recordSize : RecordSize;
+    f.image_ = ReadFilePrefix(path, static_cast<qsizetype>(std::max(records, 0)) * f.recordSize_, &f.existed_);
+    return f;
 }
 
 int RecordFile::recordCount() const {

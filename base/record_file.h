@@ -4,7 +4,8 @@
 // The whole file is read into memory once. A missing file reads as empty; a
 // record past the end reads as zeros. Writes edit the in-memory image; commit()
 // writes a temporary file beside the real one and renames it over it, so a
-// failure leaves the old file whole. The file is never shortened unless asked.
+// failure leaves the old file whole. The file is never shortened unless asked
+// (truncateAfter: a writer whose file ends at its last record says so).
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <cstdint>
@@ -26,6 +27,10 @@ public:
     // Reads the file (error 52 for an unusable name, 70 when it cannot be read,
     // 76 for a missing folder is reported only at commit). Never creates it.
     explicit RecordFile(const QString& path, int recordSize = RecordSize);
+    // Reads only the first `records` records (errors as above), for a writer
+    // that writes everything after them anew and ends the file at its own
+    // last record.
+    static RecordFile Head(const QString& path, int records, int recordSize = RecordSize);
 
     const QString& path() const { return path_; }
     bool existed() const { return existed_; }
@@ -71,11 +76,20 @@ QString SaveTargetOf(const QString& path);
 // folder they write into; openers may too.
 void RemoveLeftSaveTemps(const QString& path);
 // Several files written as one unit: stage() writes each to a temporary file
-// beside it (raising on failure, the old file untouched); commit() renames them
-// all into place in the order staged, then syncs their folders. What is not
-// committed is removed by the destructor, so a failed or abandoned batch
-// leaves every old file whole. Every commit also removes the temporaries
-// killed writers left in the folders it wrote into, for any file there.
+// beside it (raising on failure, the old file untouched); commit() syncs them
+// (their writing to the disk begun when staged, side by side), renames them
+// all into place in the order staged, then syncs their folders. A batch that
+// fails before its first rename, or is abandoned, leaves every old file whole:
+// the destructor removes its temporaries. One whose rename fails after the
+// first keeps its list of renames and the temporaries still to rename: commit()
+// again goes on with them, and an abandoned one is finished by the next look
+// into the folder (FinishInterruptedSaves, the next save there), so the files
+// end all new, never some new and some old. Every commit also removes the
+// temporaries killed writers left in the folders it wrote into, for any file
+// there; the writer of a temporary holds a lock on it until it is renamed
+// (and, where the file system allows, gives it its name only once it is
+// locked and written), so a live writer's temporaries stay whatever process
+// it runs as.
 // A target that is a link is followed only to a file in the link's own folder
 // (otherwise error 70); an existing file that may not be written gives 75.
 class FileBatch {
@@ -92,8 +106,16 @@ private:
     struct Entry {
         QString path;
         QByteArray target, temp;
+        int fd = -1;  // the temporary, open and locked while the batch holds it
     };
     std::vector<Entry> entries_;
+    // Once the renames have begun: the folders written, and the lists of
+    // renames, open and locked while the batch runs.
+    std::vector<QByteArray> folders_;
+    std::vector<QByteArray> journals_;
+    std::vector<int> journalFds_;
+    bool renamed_ = false;  // a rename of this batch has been made
+    void dropJournals();
 };
 
 // Finishes the batches of several files that a killed process left among its
@@ -104,6 +126,14 @@ private:
 // each rename from a temporary of that process to its own file, both in the
 // folder itself and neither a link. Any other is left as it is.
 void FinishInterruptedSaves(const QString& folder);
+// Whether the folder holds a list of renames, of a running batch or of one
+// left unfinished.
+bool HasInterruptedSaves(const QString& folder);
+// Whether a batch that replaces the file is under way in its folder: one
+// that runs, or one left among its renames that is being finished at this
+// moment. A change of a shared file made under its lock file waits for it,
+// so as not to write over what it puts in place.
+bool SaveUnderWayFor(const QString& path);
 
 // Reads a whole file; a missing file gives an empty array and `exists` false.
 // Only regular files are read: a folder gives 70, a pipe or device 75.
@@ -151,6 +181,14 @@ void SetFolderSyncObserver(void (*observer)(const QByteArray& folder));
 // Decides whether a process of the given id runs, in place of asking the
 // system (null: the system is asked). For a process id in use again.
 void SetProcessRuns(bool (*runs)(qint64 pid));
+// The `nth` rename of a batch's files from now (1 the next) fails with
+// errnoValue, once (0 turns it off). Renames of the lists of renames and of
+// the finishing of a left batch do not count.
+void SetRenameFailure(int errnoValue, int nth = 1);
+// Whether saves make their temporaries and lists of renames without a name
+// first (as where the file system allows it) or under their name (as where
+// it does not).
+void SetUnnamedFiles(bool on);
 }  // namespace testing_hooks
 
 }  // namespace base

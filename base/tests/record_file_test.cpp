@@ -639,6 +639,88 @@ TEST(RecordFiles, ListOfALiveSaveNeverRunsOverALaterSaveOnceItsWriterIsKilled) {
     EXPECT_EQ(FolderEntries(d), (QStringList{"AB.CGK", "AB.M1", "AB.M2", "AB.M5"}));
 }
 
+// A rename that fails among a batch's renames never leaves the files mixed.
+// Failing on the first, every old file stands and nothing is left behind;
+// failing on a later one, the batch is finished by a retry, by the next look
+// into the folder once it is abandoned, or by the next save there.
+TEST(RecordFiles, RenameFailingAmongTheRenamesLeavesTheBatchToFinish) {
+    struct Case {
+        const char* what;
+        int failing;  // which rename fails
+        const char* then;
+        QByteArray expected;
+    } cases[] = {
+        {"first, abandoned", 1, "abandon", "A"},
+        {"first, retried", 1, "retry", "B"},
+        {"second, retried", 2, "retry", "B"},
+        {"third, abandoned and opened", 3, "open", "B"},
+        {"second, abandoned and saved into", 2, "save", "B"},
+    };
+    for (const Case& c : cases) {
+        for (const bool unnamed : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (unnamed ? "" : ", made under their names"));
+            base::testing_hooks::SetUnnamedFiles(unnamed);
+            TempProgramFolder pf;
+            const QString d = pf.dataPath();
+            SaveBatch(ProjectSave(d, "A"));
+            {
+                base::FileBatch batch;
+                for (const auto& [path, bytes] : ProjectSave(d, "B")) batch.stage(path, bytes);
+                base::testing_hooks::SetRenameFailure(EIO, c.failing);
+                EXPECT_EQ(ErrorOf([&] { batch.commit(); }), base::err::DeviceIO);
+                base::testing_hooks::SetRenameFailure(0);
+                if (std::string(c.then) == "retry") batch.commit();
+            }
+            if (std::string(c.then) == "open") base::FinishInterruptedSaves(d);
+            QStringList expected{"AB.CGK", "AB.M1", "AB.M2"};
+            if (std::string(c.then) == "save") {
+                base::WriteFileAtomic(d + "AB.M5", "roof");
+                expected.append("AB.M5");
+            }
+            ExpectProject(d, c.expected);
+            EXPECT_EQ(FolderEntries(d), expected);
+        }
+    }
+    base::testing_hooks::SetUnnamedFiles(true);
+}
+
+// A writer whose process this one cannot see (another process id
+// namespace sharing the folder; here a live child said to be gone): its
+// temporaries are known to be live by their lock, so a save of another file
+// into the folder leaves them, and the batch is whole once it is finished.
+// An unlocked temporary is a killed writer's once its process is gone or it
+// is older than a moment, whatever process now has its number.
+TEST(RecordFiles, TemporariesOfALiveWriterAreJudgedByTheirLock) {
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "made without a name" : "made under their name");
+        base::testing_hooks::SetUnnamedFiles(unnamed);
+        TempProgramFolder pf;
+        const QString d = pf.dataPath();
+        SaveBatch(ProjectSave(d, "A"));
+        LiveWriter writer(ProjectSave(d, "B"));
+        ASSERT_TRUE(writer.stopped());
+        const QStringList temps = FolderEntries(d).filter(".tmp");
+        ASSERT_EQ(temps.size(), 3);
+        base::testing_hooks::SetProcessRuns([](qint64) { return false; });
+        base::WriteFileAtomic(d + "AB.M5", "roof");
+        base::RemoveLeftSaveTemps(d + "AB.M1");
+        base::testing_hooks::SetProcessRuns(nullptr);
+        for (const QString& t : temps) EXPECT_TRUE(QFileInfo::exists(d + t)) << t.toStdString();
+        writer.kill();
+        base::FinishInterruptedSaves(d);
+        ExpectProject(d, "B");
+
+        // Unlocked: a killed writer's, though process 1 runs, once it is old.
+        WriteAll(d + ".AB.M1.tmp1_7", "left");
+        WriteAll(d + ".AB.M2.tmp1_8", "left a moment ago");
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(d + ".AB.M1.tmp1_7").constData(), times, 0), 0);
+        base::WriteFileAtomic(d + "AB.M5", "roof 2");
+        EXPECT_EQ(FolderEntries(d), (QStringList{".AB.M2.tmp1_8", "AB.CGK", "AB.M1", "AB.M2", "AB.M5"}));
+    }
+    base::testing_hooks::SetUnnamedFiles(true);
+}
+
 // A killed save is finished however its folder's path is spelt, a tab and a
 // line break in it included; killed after its renames, its list goes.
 TEST(RecordFiles, KilledSaveIsFinishedInAFolderOfAnyName) {
@@ -774,6 +856,60 @@ TEST(RecordFiles, JournalOfAReusedProcessIdInAProcessNamespace) {
     EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
     ExpectProject(pf.dataPath(), "C");
+}
+
+// A writer in another process id namespace saves its project again and
+// again while this one saves another file of the same folder and takes
+// every process id for gone: none of that writer's saves loses a
+// temporary or list of renames to this one. The test program is started
+// again as that writer (where the system allows it).
+TEST(RecordFiles, SavesOfAWriterInAnotherProcessNamespaceAreLeftAlone) {
+    if (const QByteArray inner = qgetenv("TLV_NAMESPACE_WRITER_FOLDER"); !inner.isEmpty()) {
+        const QString d = QFile::decodeName(inner);
+        int failed = 0;
+        for (int round = 0; round < 100; ++round) {
+            try {
+                SaveBatch(ProjectSave(d, round % 2 ? "B" : "A"));
+            } catch (const base::RunError&) {
+                ++failed;
+            }
+        }
+        EXPECT_EQ(failed, 0);
+        return;
+    }
+    QStringList unshare{QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")};
+    if (::geteuid() != 0) unshare << QStringLiteral("--user") << QStringLiteral("--map-root-user");
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), QStringList(unshare) << QStringLiteral("true"));
+        if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            GTEST_SKIP() << "no private process id namespace here (unshare: "
+                         << probe.readAllStandardError().trimmed().toStdString()
+                         << "); TemporariesOfALiveWriterAreJudgedByTheirLock covers the judging";
+    }
+    TempProgramFolder pf;
+    const QString d = pf.dataPath();
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TLV_NAMESPACE_WRITER_FOLDER"), d);
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral("unshare"),
+              QStringList(unshare) << QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()
+                                   << QStringLiteral("--gtest_filter=RecordFiles.SavesOfAWriterInAnotherProcessNamespaceAreLeftAlone"));
+    ASSERT_TRUE(run.waitForStarted(10000));
+    base::testing_hooks::SetProcessRuns([](qint64) { return false; });
+    int saves = 0;
+    while (!run.waitForFinished(0)) {
+        base::WriteFileAtomic(d + "AB.M5", Pattern(4096, saves++));
+        base::RemoveLeftSaveTemps(d + "AB.M1");
+    }
+    base::testing_hooks::SetProcessRuns(nullptr);
+    const QString out = QString::fromLocal8Bit(run.readAll());
+    EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    EXPECT_GT(saves, 20);
+    ExpectProject(d, "B");
 }
 
 // Files are what they claim: a pipe or device is refused at once, never read

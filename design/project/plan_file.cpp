@@ -183,7 +183,8 @@ DrawingExtent PlanFloorExtent(int f) {
 }
 
 void WritePlanFile(const QString& path, int floors, const DrawingExtents& ext, base::FileBatch* batch) {
-    base::RecordFile file(path);
+    // Every record after the header is written anew: only the header's words are kept.
+    base::RecordFile file = base::RecordFile::Head(path, 1);
     if (file.byteSize() < RecordBytes) file.setRecord(1, QByteArray(RecordBytes, '\0'));
     int ends[3][6] = {};
     int r = 2;
@@ -240,12 +241,15 @@ void WritePlanFile(const QString& path, int floors, const DrawingExtents& ext, b
         put(w + 3, e.maxY);
     }
     file.setRecord(1, h);
+    // The file ends with the last room group: records a larger plan left
+    // behind it would carry what the user has deleted.
+    file.truncateAfter(r - 1);
     if (batch) file.commit(*batch);
     else file.commit();
 }
 
 void WriteRoofPlanFile(const QString& path, base::FileBatch* batch) {
-    base::RecordFile file(path);
+    base::RecordFile file = base::RecordFile::Head(path, 1);
     if (file.byteSize() < RecordBytes) {
         QByteArray h(RecordBytes, '\0');
         base::PutI16(h, 0, 1);
@@ -268,6 +272,7 @@ void WriteRoofPlanFile(const QString& path, base::FileBatch* batch) {
     base::PutI16(h, 6, base::CInt(static_cast<double>(PszZoomScale) * 10.0));
     base::PutI16(h, 8, RoofPlanNext(1, 1, 3));
     file.setRecord(1, h);
+    file.truncateAfter(last[2]);  // ends with the roof faces, as the plan file with its rooms
     if (batch) file.commit(*batch);
     else file.commit();
 }

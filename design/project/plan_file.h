@@ -24,10 +24,11 @@ void CgRead(const QString& path);
 
 // Extents of plan floor `floor` (plan and annotation elements).
 DrawingExtent PlanFloorExtent(int floor);
-// Writes the plan file for floors 1..floors with the given per-floor extents.
-// With a batch the file is only staged there, written when the batch commits.
+// Writes the plan file for floors 1..floors with the given per-floor extents;
+// the file ends with its last group (a longer old file is cut there). With a
+// batch the file is only staged there, written when the batch commits.
 void WritePlanFile(const QString& path, int floors, const DrawingExtents& ext, base::FileBatch* batch = nullptr);
-// Writes the roof plan file.
+// Writes the roof plan file; it ends with the roof-face group.
 void WriteRoofPlanFile(const QString& path, base::FileBatch* batch = nullptr);
 // Writes the CG-parts file (replaced whole; empty without parts).
 void WriteCgPartsFile(const QString& path, base::FileBatch* batch = nullptr);

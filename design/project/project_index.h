@@ -18,7 +18,9 @@ using shared::IndexRowCells;
 using shared::IndexRowText;
 using shared::IndexUpdateData;
 using shared::ProjectFileExtensions;
+using shared::ProjectIndexPath;
 using shared::ReadProjectIndex;
+using shared::StageProjectIndexUpdate;
 using shared::StructureName;
 using shared::UpdateProjectIndex;
 }  // namespace design

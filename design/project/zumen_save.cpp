@@ -15,6 +15,8 @@
 
 #include <QtCore/QFileInfo>
 
+#include <optional>
+
 namespace design {
 
 int FlagOfSaveKind(int kind) {
@@ -47,14 +49,16 @@ int FloorCountForIndex(const DrawingExtents& ext) {
     return f;
 }
 
-void IdxUpdate(int kind, const DrawingExtents& ext) {
+IndexUpdateData IndexDataOf(int kind, const DrawingExtents& ext) {
     IndexUpdateData d;
     d.flagPosition = FlagOfSaveKind(kind);
     d.floorCount = FloorCountForIndex(ext);
     d.structureCode = ProjectSettings(7) & 0xFF;
     d.module = ModuleSize;
-    UpdateProjectIndex(FolderList(1), ProjectCode, d);
+    return d;
 }
+
+void IdxUpdate(int kind, const DrawingExtents& ext) { UpdateProjectIndex(FolderList(1), ProjectCode, IndexDataOf(kind, ext)); }
 
 const char* ExtensionOfKind(int kind) {
     switch (kind) {
@@ -105,11 +109,15 @@ bool ZumenSave() {
                 for (int f = 1; f <= floors; ++f) work.extents[f] = PlanFloorExtent(f);
             }))
             return false;
-        // The plan, roof plan and CG parts are one unit: each is written to its
-        // temporary file, and they replace the stored files only when all three
-        // are written; a step that failed (even one ignored) keeps the old ones.
+        // The plan, roof plan, CG parts and the project's index entry are one
+        // unit: each is written to its temporary file, and they replace the
+        // stored files only when all four are written; a step that failed (even
+        // one ignored) keeps the old ones. So a new project is never left with
+        // files the chooser does not list. The index lock is held from the
+        // index's reading until the batch is done (declared before it).
+        std::optional<base::FileLock> indexLock;
         base::FileBatch batch;
-        bool planDone = false, roofDone = false, partsDone = false;
+        bool planDone = false, roofDone = false, partsDone = false, indexDone = false;
         if (!trap.step([&] {
                 WritePlanFile(path(".M1"), floors, work.extents, &batch);
                 planDone = true;
@@ -126,6 +134,16 @@ bool ZumenSave() {
             }))
             return false;
         if (!planDone || !roofDone || !partsDone) return false;
+        // The plan and the roof plan are marked in one update.
+        if (!trap.step([&] {
+                if (!indexLock || !indexLock->locked()) indexLock.emplace(ProjectIndexPath(FolderList(1)));
+                IndexUpdateData d = IndexDataOf(1, work.extents);
+                d.alsoFlagPosition = FlagOfSaveKind(2);
+                StageProjectIndexUpdate(FolderList(1), ProjectCode, d, *indexLock, batch);
+                indexDone = true;
+            }))
+            return false;
+        if (!indexDone) return false;
         if (!trap.step([&] {
                 batch.commit();
                 written = true;
@@ -134,15 +152,7 @@ bool ZumenSave() {
         if (!written) return false;
         // The plan file now holds the furniture a view left in memory.
         DropHeldAnnotations();
-        bool marked = false;
-        if (!trap.step([&] {
-                IdxUpdate(1, work.extents);
-                marked = true;
-            }) ||
-            !marked)
-            return false;
-        kind = 2;
-        break;
+        return true;
     }
     case 2:
         written = true;

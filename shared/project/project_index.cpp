@@ -7,8 +7,12 @@
 #include "shared/file_names.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+
+#include <chrono>
+#include <thread>
 
 namespace shared {
 
@@ -23,14 +27,38 @@ void RequireFolder(const QString& dataFolder) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) base::Raise(base::err::PathNotFound, dataFolder);
 }
 
-void Lock(base::FileLock& lock) {
+void Lock(const base::FileLock& lock) {
     if (!lock.locked()) base::Raise(base::err::PermissionDenied, QStringLiteral("project index is locked"));
+}
+
+// Finishes the saves of the folder that were left among their renames, before
+// the index is read for a change (its lock held): a save's index may be
+// one of them, and its entry must not be written over by this change. One
+// that another program is finishing at this moment is waited for (for a
+// bounded time).
+void FinishLeftSaves(const QString& dataFolder) {
+    const QString folder = base::NormalizeSeparators(dataFolder);
+    base::FinishInterruptedSaves(folder);
+    QElapsedTimer waited;
+    waited.start();
+    while (base::SaveUnderWayFor(IndexPath(dataFolder)) && waited.elapsed() < 2000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        base::FinishInterruptedSaves(folder);
+    }
 }
 
 }  // namespace
 
+QString ProjectIndexPath(const QString& dataFolder) { return IndexPath(dataFolder); }
+
 IndexListing ReadProjectIndex(const QString& dataFolder) {
     IndexListing out;
+    if (base::HasInterruptedSaves(base::NormalizeSeparators(dataFolder))) {
+        // Under the index lock, so that no update of the index reads it while
+        // a left save's index is put in place; a held lock leaves it to its holder.
+        base::FileLock lock(IndexPath(dataFolder), 0);
+        if (lock.locked()) FinishLeftSaves(dataFolder);
+    }
     const QByteArray bytes = base::ReadFileBytes(IndexPath(dataFolder));
     out.recordCount = WholeRecords(bytes);
     for (int r = 0; r < out.recordCount; ++r) {
@@ -96,6 +124,7 @@ bool IdxDel(const QString& dataFolder, const QString& code) {
     if (!base::FileExists(path)) return false;
     base::FileLock lock(path);
     Lock(lock);
+    FinishLeftSaves(dataFolder);
     base::RecordFile file(path);
     const QByteArray key = ProjectKey(code);
     const int n = WholeRecords(file.bytes());
@@ -118,6 +147,7 @@ bool ClearIndexFlags(const QString& dataFolder, const QString& code, int from, i
     if (!base::FileExists(path)) return false;
     base::FileLock lock(path);
     Lock(lock);
+    FinishLeftSaves(dataFolder);
     base::RecordFile file(path);
     const QByteArray key = ProjectKey(code);
     const int n = WholeRecords(file.bytes());
@@ -176,11 +206,10 @@ QList<ProjectIndexEntry> CompactIndexSlots(const QByteArray& fileBytes) {
     return out;
 }
 
-void UpdateProjectIndex(const QString& dataFolder, const QString& code, const IndexUpdateData& data) {
-    const QString path = IndexPath(dataFolder);
-    base::FileLock lock(path);
-    Lock(lock);
-    base::RecordFile file(path);
+namespace {
+
+// The update of a save on the index image; false when no slot was chosen.
+bool ApplyIndexUpdate(base::RecordFile& file, const QString& code, const IndexUpdateData& data) {
     QList<ProjectIndexEntry> slotList = CompactIndexSlots(file.bytes());
     const QByteArray key = ProjectKey(code);
     const QByteArray blanks(6, ' ');
@@ -199,9 +228,10 @@ void UpdateProjectIndex(const QString& dataFolder, const QString& code, const In
             break;
         }
     }
-    if (chosen < 0) return;
+    if (chosen < 0) return false;
     ProjectIndexEntry& e = slotList[chosen];
     e.setFlag(data.flagPosition, true);
+    if (data.alsoFlagPosition != 0) e.setFlag(data.alsoFlagPosition, true);
     if (added || !data.keepProjectValues) {
         e.floorCount = static_cast<uint8_t>(data.floorCount);
         e.structureCode = static_cast<uint8_t>(data.structureCode);
@@ -217,7 +247,26 @@ void UpdateProjectIndex(const QString& dataFolder, const QString& code, const In
         for (int k = 0; k < 6; ++k) rec.entries[k] = slotList[(r - 1) * 6 + k];
         file.setRecord(r, rec.pack());
     }
-    file.commit();
+    return true;
+}
+
+}  // namespace
+
+void UpdateProjectIndex(const QString& dataFolder, const QString& code, const IndexUpdateData& data) {
+    const QString path = IndexPath(dataFolder);
+    base::FileLock lock(path);
+    Lock(lock);
+    FinishLeftSaves(dataFolder);
+    base::RecordFile file(path);
+    if (ApplyIndexUpdate(file, code, data)) file.commit();
+}
+
+void StageProjectIndexUpdate(const QString& dataFolder, const QString& code, const IndexUpdateData& data,
+                             const base::FileLock& lock, base::FileBatch& batch) {
+    Lock(lock);
+    FinishLeftSaves(dataFolder);
+    base::RecordFile file(IndexPath(dataFolder));
+    if (ApplyIndexUpdate(file, code, data)) file.commit(batch);
 }
 
 }  // namespace shared

@@ -11,6 +11,11 @@
 #include <QtCore/QString>
 #include <array>
 
+namespace base {
+class FileBatch;
+class FileLock;
+}  // namespace base
+
 namespace shared {
 
 inline constexpr int IndexPageRows = 12;
@@ -18,7 +23,9 @@ inline constexpr int IndexMarkColumns = 12;
 
 // The entries in use of the index of `dataFolder`, in file order. Entries
 // whose code fails the project-code check are skipped. A missing or empty
-// index gives no entries; nothing is created or deleted.
+// index gives no entries; nothing is created or deleted. A save of the
+// folder left among its renames (its index among its files) is finished
+// first, under the index lock, so that its project is listed.
 struct IndexListing {
     QList<ProjectIndexEntry> entries;
     int recordCount = 0;  // whole records in the file
@@ -85,8 +92,18 @@ struct IndexUpdateData {
     // settings, which belong to the design program. Only an entry the save
     // adds takes the values above.
     bool keepProjectValues = false;
+    int alsoFlagPosition = 0;  // a second flag set by the same update (0: none)
 };
 void UpdateProjectIndex(const QString& dataFolder, const QString& code, const IndexUpdateData& data);
+// The same update as one file of a save's batch, so that the project's files
+// and its entry are replaced together: the updated index is staged in
+// `batch`. The caller holds `lock` (taken on ProjectIndexPath) until the
+// batch has committed or is abandoned. Raises RunError (70 when the lock is
+// not held).
+void StageProjectIndexUpdate(const QString& dataFolder, const QString& code, const IndexUpdateData& data,
+                             const base::FileLock& lock, base::FileBatch& batch);
+// The index file of a data folder.
+QString ProjectIndexPath(const QString& dataFolder);
 
 // The compacted working copy of an index file's bytes (slots in use first,
 // six more when the last record's sixth entry is in use).

@@ -15,8 +15,14 @@ QByteArray Fixed(const QByteArray& in, int width, char pad) {
 
 QByteArray ElementBlockRecord::pack() const {
     QByteArray b(RecordBytes, '\0');
+    // Little-endian words, slot after slot (the plan save packs thousands).
+    char* out = b.data();
     for (int s = 0; s < Slots; ++s)
-        for (int v = 0; v < Values; ++v) base::PutI16(b, 18 * s + 2 * v, slot[s][v]);
+        for (int v = 0; v < Values; ++v) {
+            const auto u = static_cast<uint16_t>(slot[s][v]);
+            out[18 * s + 2 * v] = static_cast<char>(u & 0xFF);
+            out[18 * s + 2 * v + 1] = static_cast<char>(u >> 8);
+        }
     return b;
 }
 

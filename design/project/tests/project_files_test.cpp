@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <memory>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 #include <sys/wait.h>
@@ -678,6 +679,172 @@ TEST_F(ProjectFiles, FourIndexWritersAllLand) {
     found.sort();
     EXPECT_EQ(found, codes);
     EXPECT_FALSE(QFile::exists(tp.dataPath() + "MPLNDAT.IDX.lck"));
+}
+
+// The new-user house, loaded from a copy of its files into the tables.
+void LoadNewUserHouse(const QString& copyTo) {
+    QDir().mkpath(copyTo);
+    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+    for (const char* ext : {".M1", ".M2", ".CGK"})
+        WriteAll(copyTo + "HOUSE1" + ext, ReadAll(from + "/HOUSE1" + ext));
+    FolderList(1) = copyTo;
+    ProjectCode = QStringLiteral("HOUSE1");
+    DrawingKind = 0;
+    ZumenLoad();
+}
+
+// A new project's first save that fails at any of its renames (the plan, the
+// roof plan, the CG parts or the index entry) leaves either no project, or a
+// whole one that the chooser lists once the save is finished: by the listing,
+// or by the structural program's index update, which never writes over the
+// entry. Killed at its index rename, the same.
+TEST_F(ProjectFiles, CutFirstSaveLeavesNoProjectOrAWholeListedOne) {
+    const QString clean = tp.path() + "CLEAN/";
+    LoadNewUserHouse(tp.path() + "HOUSE/");
+    QDir().mkpath(clean);
+    FolderList(1) = clean;
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    const char* exts[] = {".M1", ".M2", ".CGK"};
+    QMap<QString, QByteArray> saved;
+    for (const char* e : exts) saved[e] = ReadAll(clean + "HOUSE1" + e);
+
+    struct Case {
+        int failing;       // the rename that fails: 1 .M1, 2 .M2, 3 .CGK, 4 the index
+        const char* then;  // what looks into the folder next
+        bool killed;       // the saving process dies there instead
+    } cases[] = {{1, "list", false}, {2, "list", false},   {3, "list", false},
+                 {4, "list", false}, {4, "structural", false}, {4, "list", true}, {2, "structural", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.failing) + " " + c.then + (c.killed ? " killed" : ""));
+        const QString d = tp.path() + QStringLiteral("D%1%2%3/").arg(c.failing).arg(c.then).arg(c.killed);
+        QDir().mkpath(d);
+        FolderList(1) = d;
+        errors.clear();
+        if (c.killed) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                base::SetReporter([](int) -> base::TrapAnswer { ::_exit(0); });
+                base::testing_hooks::SetRenameFailure(EIO, c.failing);
+                DrawingKind = 100;
+                ZumenSave();
+                ::_exit(1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not killed at the rename";
+        } else {
+            base::testing_hooks::SetRenameFailure(EIO, c.failing);
+            DrawingKind = 100;
+            EXPECT_FALSE(ZumenSave());
+            base::testing_hooks::SetRenameFailure(0);
+            EXPECT_EQ(errors, QList<int>{base::err::DeviceIO});
+        }
+        if (std::string(c.then) == "structural") {
+            IndexUpdateData k;
+            k.flagPosition = 12;
+            UpdateProjectIndex(d, QStringLiteral("HOUSE1"), k);
+        }
+        const IndexPage page = IdxList(d, 0);
+        if (c.failing == 1 && !c.killed) {
+            EXPECT_EQ(page.countText, "");
+            EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden), QStringList{});
+            continue;
+        }
+        ASSERT_EQ(page.countText, "1");
+        EXPECT_EQ(page.rows[0].code, "HOUSE1");
+        EXPECT_EQ(page.rows[0].marks[0], QStringLiteral("★"));  // 平面図
+        EXPECT_EQ(page.rows[0].marks[1], QStringLiteral("★"));  // 屋根伏
+        EXPECT_EQ(page.rows[0].marks[11], std::string(c.then) == "structural" ? QStringLiteral("★") : QString());
+        for (const char* e : exts) EXPECT_EQ(ReadAll(d + "HOUSE1" + e), saved[e]) << e;
+        EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"HOUSE1.CGK", "HOUSE1.M1", "HOUSE1.M2", "MPLNDAT.IDX"}));
+    }
+}
+
+// Only for the test below: the pipe through which the stopped save tells
+// that its list of renames is in place.
+int g_stoppedSaveFd = -1;
+
+// A save left among its renames with its index, which another program is
+// finishing at the moment the structural program updates the index (here a
+// save stopped once its list is in place, ended a moment later): the update
+// waits for it and keeps its entry.
+TEST_F(ProjectFiles, IndexUpdateWaitsForASaveOfTheIndexBeingFinished) {
+    const QString d = tp.dataPath();
+    ProjectIndexRecord rec;
+    rec.entries[0].inUse = '1';
+    rec.entries[0].code = ProjectKey(QStringLiteral("AB"));
+    rec.entries[0].setFlag(1, true);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        g_stoppedSaveFd = fds[1];
+        base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
+            const char c = 'x';
+            if (::write(g_stoppedSaveFd, &c, 1) == 1)
+                for (;;) ::pause();
+        });
+        try {
+            base::FileBatch batch;
+            batch.stage(d + "AB.M1", "plan");
+            batch.stage(d + "MPLNDAT.IDX", rec.pack());
+            batch.commit();
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ::close(fds[1]);
+    char c = 0;
+    ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    ::close(fds[0]);
+    std::thread ender([child] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    });
+    IndexUpdateData k;
+    k.flagPosition = 12;
+    UpdateProjectIndex(d, QStringLiteral("AB"), k);
+    ender.join();
+    base::FinishInterruptedSaves(d);
+    const IndexListing listing = ReadProjectIndex(d);
+    ASSERT_EQ(listing.entries.size(), 1);
+    EXPECT_TRUE(listing.entries[0].flag(1));
+    EXPECT_TRUE(listing.entries[0].flag(12));
+    EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("plan"));
+}
+
+// A smaller house saved under the code of a larger one: its plan and roof
+// plan files end with their own last records, byte for byte those of the
+// same house saved into an empty folder.
+TEST_F(ProjectFiles, ShorterSaveOverALongerProjectEndsAtItsLastRecord) {
+    const QString fresh = tp.path() + "FRESH/", over = tp.path() + "OVER/";
+    QDir().mkpath(fresh);
+    QDir().mkpath(over);
+    FillLargeProject(0);
+    FolderList(1) = over;
+    ProjectCode = QStringLiteral("HOUSE1");
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    const qint64 largePlan = QFileInfo(over + "HOUSE1.M1").size();
+    for (const QString& folder : {fresh, over}) {
+        LoadNewUserHouse(tp.path() + "HOUSE/");
+        FolderList(1) = folder;
+        DrawingKind = 100;
+        ASSERT_TRUE(ZumenSave());
+    }
+    for (const char* e : {".M1", ".M2", ".CGK"})
+        EXPECT_EQ(ReadAll(over + "HOUSE1" + e), ReadAll(fresh + "HOUSE1" + e)) << e;
+    const QByteArray plan = ReadAll(over + "HOUSE1.M1"), roof = ReadAll(over + "HOUSE1.M2");
+    ASSERT_LT(plan.size(), largePlan);
+    // The header's last record: the room group of the top floor; the roof faces.
+    EXPECT_EQ(plan.size(), 256 * word(plan, 1, 18 + word(plan, 1, 63) - 1));
+    EXPECT_EQ(roof.size(), 256 * word(roof, 1, 2));
 }
 
 TEST_F(ProjectFiles, SaveLoadSaveGivesIdenticalBytes) {
