@@ -147,6 +147,22 @@ TEST_F(TenkHouse, NewUserHouseRoomsOfFloorOne) {
     EXPECT_EQ(middle(Develop(1, 500, 3500), 3), 5600);
 }
 
+// A click finds the room whose own corners hold it. The stair (-160..320)
+// is never picked, and the 浴室 west of it (-1120..-160) ends at its own
+// corner, not at the plan's x = 0 line; the 玄関 begins at 320.
+TEST_F(TenkHouse, ClicksOnTheNewUserHousePickTheRoomUnderThem) {
+    ASSERT_NO_FATAL_FAILURE(LoadNewUserHouse());
+    struct Case {
+        int x, y;
+        int16_t minX;  // of the room picked; 0 = none
+    } cases[] = {{-161, 3500, -1120}, {-160, 3500, -1120}, {-159, 3500, 0}, {-1, 3500, 0},
+                 {319, 3500, 0},     {320, 3500, 320},    {0, 2000, -1120},  {801, 2000, 800}};
+    for (const Case& c : cases) {
+        const auto picked = PickRoom(1, c.x / 10.0, c.y / 10.0);
+        EXPECT_EQ(picked ? picked->room[0] : int16_t(0), c.minX) << c.x << "," << c.y;
+    }
+}
+
 // The 和室 as generated again equals the interior elevation stored with the
 // house (".M4", generated and then edited once: one line added on face 1),
 // except face 3: the stored one was left unmirrored where its x lay at or

@@ -5,7 +5,11 @@
 
 #include "base/testing/test_support.h"
 #include "design/interior_elevation/face_polys.h"
+#include "design/interior_elevation/tenk_new.h"
 #include "design/interior_elevation/tests/sample_room.h"
+#include "design/project/design_model.h"
+#include "design/state.h"
+#include "base/run_error.h"
 #include "shared/hidden_line/tests/visibility_oracle.h"
 
 #include <QtCore/QFile>
@@ -223,15 +227,14 @@ TEST(TenkDoors, TwoLeafPanesShutterSlatsTallDoorAndSlidingLeaf) {
     }
 }
 
-// "ZUDUROV.tlk" with fitting n: frame 0..100 by 0..200 and a line across
-// its middle.
-QByteArray FittingLibrary(int n) {
+// "ZUDUROV.tlk" with fitting n of the given entries (the frame first); by
+// default a frame 0..100 by 0..200 and a line across its middle.
+QByteArray FittingLibrary(int n, std::vector<std::array<int16_t, 4>> entries = {{0, 0, 100, 200}, {0, 100, 100, 100}}) {
     const int first = 5 * (n - 1) + 12;
     QByteArray b((first + 4) * 256, '\0');
-    const int16_t entries[2][4] = {{0, 0, 100, 200}, {0, 100, 100, 100}};
-    for (int i = 0; i < 2; ++i)
+    for (size_t i = 0; i < entries.size(); ++i)
         for (int v = 0; v < 4; ++v) {
-            const int at = (first - 1) * 256 + i * 8 + v * 2;
+            const int at = (first - 1) * 256 + static_cast<int>(i) * 8 + v * 2;
             b[at] = char(entries[i][v] & 0xff);
             b[at + 1] = char((entries[i][v] >> 8) & 0xff);
         }
@@ -271,6 +274,40 @@ TEST(TenkLibraryShapes, AlongTheLineOverItsPartnersAndInsideTheOpening) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].h1, 11200 - 3000 + 28);
     EXPECT_EQ(lines[0].h2, 11200 - 2400 - 28);
+}
+
+// A run left in the vertical fit keeps its four faces in the drawing table.
+// Face 1 reaches z -12649 (a fixed window under a head of 32000 mm: a shift
+// of 10159) and z 24375 (a library line reaching far below its frame of 10):
+// the move overflows.
+TEST(TenkRun, RunLeftInTheVerticalFitKeepsItsFaces) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile lib(dir.filePath(QStringLiteral("ZUDUROV.tlk")));
+    ASSERT_TRUE(lib.open(QIODevice::WriteOnly));
+    lib.write(FittingLibrary(1, {{0, 0, 100, 10}, {50, 0, 50, 4000}}));
+    lib.close();
+    TenkPlan plan = OneElement(RoomPlanSet({{1920, 1920, 3840, 1920, 1, 0, 0, 0, 0},
+                                            {2000, 1920, 2500, 1920, 6, 1, -100, 2000, 0},
+                                            {3000, 1920, 3500, 1920, 6, 0, 1000, 32000, 0}},
+                                           RoomBoxOf(SampleRoomRow())));
+    plan.libFolder = dir.path() + QLatin1Char('/');
+    std::vector<int> errors;
+    base::SetReporter([&](int n) {
+        errors.push_back(n);
+        return base::TrapAnswer::Leave;
+    });
+    DrawingKind = 0;
+    TenkSaku(plan);
+    base::SetReporter({});
+    EXPECT_EQ(errors, std::vector<int>{6});
+    EXPECT_EQ(DrawingKind, 0);
+    const FaceSet set = BuildRoomFaces(plan);
+    EXPECT_EQ(set.topZ[0], -12649);
+    for (int f = 1; f <= 4; ++f) EXPECT_EQ(FaceNext(f), static_cast<int>(set.faces[f - 1].size()) + 1) << f;
+    bool deep = false;
+    for (const FaceElem& e : set.faces[0]) deep = deep || std::max(e[1], e[3]) == 24375;
+    EXPECT_TRUE(deep);
 }
 
 TEST(TenkBayWindows, WallTakesTheHeightsOfATouchingFitting) {
