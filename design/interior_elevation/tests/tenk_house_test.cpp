@@ -250,5 +250,26 @@ TEST_F(TenkHouse, ProjgenLHouseRoomsOnTheAxes) {
     }
 }
 
+// The L-shaped house of tools/projgen whose two rooms (placed at 320, 390)
+// are open to each other: the long room 320..4160 x 390..2310 has no wall
+// along the part of its lower side that it shares with the room below it.
+// Its faces are as wide as its sides, less a wall; the columns of the lower
+// room's far corners stand beyond the ends of the east and west walls and are
+// not on those faces. The south face shows the corner of the L at x 2240.
+TEST_F(TenkHouse, ProjgenLShapedOpenPlan) {
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/l_valley.txt")),
+                             tp.dataPath());
+    ASSERT_NO_FATAL_FAILURE(Load(QStringLiteral("LSHAP1")));
+    const int c = CeilingZ(1820);
+    const FaceSet set = Develop(1, 1000, 1000);
+    const std::vector<int> edges[4] = {{7492, 3708}, {6532, 4668}, {7492, 5628, 5572, 3708}, {6532, 4668}};
+    for (int f = 1; f <= 4; ++f) {
+        SCOPED_TRACE(f);
+        const FaceView v = View(set.faces[f - 1], c);
+        EXPECT_EQ(v.floorX1 - v.floorX2, f % 2 ? 3840 - 56 : 1920 - 56);
+        EXPECT_EQ(v.edges, edges[f - 1]);
+    }
+}
+
 }  // namespace
 }  // namespace design::interior_elevation

@@ -135,17 +135,31 @@ TEST(TenkFaceScan, TriangularRoomSeesItsSideFromTheLeftmostToTheRightmostVertex)
 }
 
 TEST(TenkFaceScan, NinetyNineWallLinesGetPolygons) {
-    // Short walls beyond the room's x range, 100 apart, each a wall line of face 1.
+    // Short walls before the upper wall, each 10 nearer than the last, each a
+    // wall line of face 1.
     for (int count : {99, 100}) {
         std::vector<TenkElemRow> elems;
         for (int k = 0; k < count; ++k)
-            elems.push_back({int16_t(5000 + 200 * k), 1920, int16_t(5100 + 200 * k), 1920, 1, 0, 0, 0, 0});
+            elems.push_back({2000, int16_t(1900 - 10 * k), 2100, int16_t(1900 - 10 * k), 1, 0, 0, 0, 0});
         hl::Scene s(InteriorPolicy());
         Scan(OneElement(elems), 1, s);
         EXPECT_EQ(s.polyNext, 101) << count;  // 99 walls and the floor strip
         EXPECT_EQ(s.polys[1].v[1][2], 2984);   // from the ceiling line
         EXPECT_EQ(s.polys[1].v[3][2], 4230);   // down to the floor line
     }
+}
+
+// An element wholly beyond an end of the face's wall is left out of the face;
+// a column standing on either end belongs.
+TEST(TenkFaceScan, ElementsBeyondTheEndsOfTheWallAreLeftOut) {
+    // Face 1 of the sample room: its upper wall runs from plan x 1920 to 3840.
+    for (auto [x, lines] : {std::pair{1920, 2}, std::pair{1916, 2}, std::pair{1915, 0}, std::pair{3844, 2},
+                            std::pair{3845, 0}}) {
+        hl::Scene s(InteriorPolicy());
+        EXPECT_EQ(Scan(OneElement({{int16_t(x), 1000, 0, 0, 3, 0, 0, 0, 0}}), 1, s).size(), size_t(lines)) << x;
+    }
+    hl::Scene s(InteriorPolicy());
+    EXPECT_EQ(Scan(OneElement({{3840, 1920, 0, 0, 3, 0, 0, 0, 0}}), 1, s).size(), 2u);
 }
 
 TEST(TenkFaceScan, ShapedColumnWidthByFace) {
