@@ -133,6 +133,12 @@ bool Scanner::Belongs(const Ends& e) {
     const long long sx1 = side.h1, sd1 = side.d1, sx2 = side.h2, sd2 = side.d2;
     if (std::llabs(sx2 - sx1) < 1) return true;
     const long long ex1 = e.x1, ed1 = e.d1, ex2 = e.x2, ed2 = e.d2;
+    // An element wholly beyond either end of the face's wall stands outside
+    // the room's view of that wall (a column of a room further along an open
+    // plan, an oblique wall elsewhere on the floor with its end columns); it
+    // would only widen the face. The corner columns and the edge-on side
+    // walls stand on the ends themselves and belong.
+    if (ex2 < sx1 - 4 || ex1 > sx2 + 4) return false;
     const bool overlap = (ex1 <= sx1 + 4 && ex2 > sx1 + 4) || (sx1 + 4 < ex1 && ex1 < sx2 - 4);
     if (!overlap) return true;
     const int mx = base::CInt((ex1 + ex2) / 2.0);

@@ -52,11 +52,15 @@ struct Ends {
     int x1, y1, x2, y2;
 };
 
-// Ends as the tests read them: a second end of 0 is the first; pairs ascending.
+bool IsColumn(int kind) { return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17); }
+
+// Ends as the tests read them, pairs ascending. A column is a point: the plan
+// input stores it with its second end 0. Any other element keeps both ends
+// as stored, one ending on the plan's x = 0 or y = 0 line too: a wall from
+// (0, 2880) to (0, 0) is a wall, not a point at (0, 2880).
 Ends EndsOf(const TenkElemRow& e) {
     int x1 = e[0], y1 = e[1], x2 = e[2], y2 = e[3];
-    if (x2 == 0) x2 = x1;
-    if (y2 == 0) y2 = y1;
+    if (IsColumn(e[4] % 100)) x2 = x1, y2 = y1;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     return {x1, y1, x2, y2};

@@ -63,8 +63,9 @@ void TenkSaku(const TenkPlan& plan, const std::function<void(int, float, float, 
         return;
     }
     trap.step([&] { ApplyVerticalFit(set); });
-    if (trap.left()) return;
+    // Left in the fit: the four faces stay, as far as the fit has moved them.
     StoreFaces(set);
+    if (trap.left()) return;
     elevation::EmptyPlanModel();
     for (int k = 1; k <= 10; ++k) DrawingParams(1, k) = 0;
     DrawingParams(1, 2) = static_cast<int16_t>(plan.module);

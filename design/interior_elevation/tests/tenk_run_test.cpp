@@ -5,7 +5,11 @@
 
 #include "base/testing/test_support.h"
 #include "design/interior_elevation/face_polys.h"
+#include "design/interior_elevation/tenk_new.h"
 #include "design/interior_elevation/tests/sample_room.h"
+#include "design/project/design_model.h"
+#include "design/state.h"
+#include "base/run_error.h"
 #include "shared/hidden_line/tests/visibility_oracle.h"
 
 #include <QtCore/QFile>
@@ -131,17 +135,31 @@ TEST(TenkFaceScan, TriangularRoomSeesItsSideFromTheLeftmostToTheRightmostVertex)
 }
 
 TEST(TenkFaceScan, NinetyNineWallLinesGetPolygons) {
-    // Short walls beyond the room's x range, 100 apart, each a wall line of face 1.
+    // Short walls before the upper wall, each 10 nearer than the last, each a
+    // wall line of face 1.
     for (int count : {99, 100}) {
         std::vector<TenkElemRow> elems;
         for (int k = 0; k < count; ++k)
-            elems.push_back({int16_t(5000 + 200 * k), 1920, int16_t(5100 + 200 * k), 1920, 1, 0, 0, 0, 0});
+            elems.push_back({2000, int16_t(1900 - 10 * k), 2100, int16_t(1900 - 10 * k), 1, 0, 0, 0, 0});
         hl::Scene s(InteriorPolicy());
         Scan(OneElement(elems), 1, s);
         EXPECT_EQ(s.polyNext, 101) << count;  // 99 walls and the floor strip
         EXPECT_EQ(s.polys[1].v[1][2], 2984);   // from the ceiling line
         EXPECT_EQ(s.polys[1].v[3][2], 4230);   // down to the floor line
     }
+}
+
+// An element wholly beyond an end of the face's wall is left out of the face;
+// a column standing on either end belongs.
+TEST(TenkFaceScan, ElementsBeyondTheEndsOfTheWallAreLeftOut) {
+    // Face 1 of the sample room: its upper wall runs from plan x 1920 to 3840.
+    for (auto [x, lines] : {std::pair{1920, 2}, std::pair{1916, 2}, std::pair{1915, 0}, std::pair{3844, 2},
+                            std::pair{3845, 0}}) {
+        hl::Scene s(InteriorPolicy());
+        EXPECT_EQ(Scan(OneElement({{int16_t(x), 1000, 0, 0, 3, 0, 0, 0, 0}}), 1, s).size(), size_t(lines)) << x;
+    }
+    hl::Scene s(InteriorPolicy());
+    EXPECT_EQ(Scan(OneElement({{3840, 1920, 0, 0, 3, 0, 0, 0, 0}}), 1, s).size(), 2u);
 }
 
 TEST(TenkFaceScan, ShapedColumnWidthByFace) {
@@ -223,15 +241,14 @@ TEST(TenkDoors, TwoLeafPanesShutterSlatsTallDoorAndSlidingLeaf) {
     }
 }
 
-// "ZUDUROV.tlk" with fitting n: frame 0..100 by 0..200 and a line across
-// its middle.
-QByteArray FittingLibrary(int n) {
+// "ZUDUROV.tlk" with fitting n of the given entries (the frame first); by
+// default a frame 0..100 by 0..200 and a line across its middle.
+QByteArray FittingLibrary(int n, std::vector<std::array<int16_t, 4>> entries = {{0, 0, 100, 200}, {0, 100, 100, 100}}) {
     const int first = 5 * (n - 1) + 12;
     QByteArray b((first + 4) * 256, '\0');
-    const int16_t entries[2][4] = {{0, 0, 100, 200}, {0, 100, 100, 100}};
-    for (int i = 0; i < 2; ++i)
+    for (size_t i = 0; i < entries.size(); ++i)
         for (int v = 0; v < 4; ++v) {
-            const int at = (first - 1) * 256 + i * 8 + v * 2;
+            const int at = (first - 1) * 256 + static_cast<int>(i) * 8 + v * 2;
             b[at] = char(entries[i][v] & 0xff);
             b[at + 1] = char((entries[i][v] >> 8) & 0xff);
         }
@@ -271,6 +288,40 @@ TEST(TenkLibraryShapes, AlongTheLineOverItsPartnersAndInsideTheOpening) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].h1, 11200 - 3000 + 28);
     EXPECT_EQ(lines[0].h2, 11200 - 2400 - 28);
+}
+
+// A run left in the vertical fit keeps its four faces in the drawing table.
+// Face 1 reaches z -12649 (a fixed window under a head of 32000 mm: a shift
+// of 10159) and z 24375 (a library line reaching far below its frame of 10):
+// the move overflows.
+TEST(TenkRun, RunLeftInTheVerticalFitKeepsItsFaces) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile lib(dir.filePath(QStringLiteral("ZUDUROV.tlk")));
+    ASSERT_TRUE(lib.open(QIODevice::WriteOnly));
+    lib.write(FittingLibrary(1, {{0, 0, 100, 10}, {50, 0, 50, 4000}}));
+    lib.close();
+    TenkPlan plan = OneElement(RoomPlanSet({{1920, 1920, 3840, 1920, 1, 0, 0, 0, 0},
+                                            {2000, 1920, 2500, 1920, 6, 1, -100, 2000, 0},
+                                            {3000, 1920, 3500, 1920, 6, 0, 1000, 32000, 0}},
+                                           RoomBoxOf(SampleRoomRow())));
+    plan.libFolder = dir.path() + QLatin1Char('/');
+    std::vector<int> errors;
+    base::SetReporter([&](int n) {
+        errors.push_back(n);
+        return base::TrapAnswer::Leave;
+    });
+    DrawingKind = 0;
+    TenkSaku(plan);
+    base::SetReporter({});
+    EXPECT_EQ(errors, std::vector<int>{6});
+    EXPECT_EQ(DrawingKind, 0);
+    const FaceSet set = BuildRoomFaces(plan);
+    EXPECT_EQ(set.topZ[0], -12649);
+    for (int f = 1; f <= 4; ++f) EXPECT_EQ(FaceNext(f), static_cast<int>(set.faces[f - 1].size()) + 1) << f;
+    bool deep = false;
+    for (const FaceElem& e : set.faces[0]) deep = deep || std::max(e[1], e[3]) == 24375;
+    EXPECT_TRUE(deep);
 }
 
 TEST(TenkBayWindows, WallTakesTheHeightsOfATouchingFitting) {
