@@ -192,7 +192,8 @@ private:
     LevelRooms levelRooms_;
     shared::geometry::BoxGrid roomGrid_;
     PointCells ends_;
-    std::vector<int> near_, endsNear_;
+    shared::geometry::BoxGrid runs_;  // the floor's square elements, by their extent
+    std::vector<int> near_, endsNear_, runsNear_;
     bool left_ = false;
     int floor_ = 1;
     double topZ_ = 0, baseZ_ = 0, levelZ_ = 0;
@@ -307,6 +308,7 @@ void WallPhase::FileFloor() {
     roomsFiled_ = false;
     roomSpans_.clear();
     roomGrid_ = shared::geometry::BoxGrid();
+    runs_ = shared::geometry::BoxGrid();
     ends_.Clear();
     if (everyPair_) return;
     // A room hides an element only where the element's span meets the
@@ -343,6 +345,15 @@ void WallPhase::FileFloor() {
         ends_.Add(O[3], O[4], int(o));
     }
     ends_.File();
+    // An end meets a square element it lies on within 45 of its line.
+    std::vector<shared::geometry::BoxGrid::Box> runs;
+    for (size_t o = 1; o < elems.size(); ++o) {
+        const auto& O = elems[o];
+        if (O[1] != O[3] && O[2] != O[4]) continue;
+        runs.push_back({double(std::min(O[1], O[3])) - 45, double(std::min(O[2], O[4])) - 45,
+                        double(std::max(O[1], O[3])) + 45, double(std::max(O[2], O[4])) + 45, int(o)});
+    }
+    runs_ = shared::geometry::BoxGrid::Over(runs);
 }
 
 bool WallPhase::HiddenByRoom(int elemNo) {
@@ -393,6 +404,14 @@ void WallPhase::WallEndCheck(int elemNo) {
     const int ax = axis(E);
     const float sl = ax == 3 ? slope(E) : 0.0f;
     auto at = [](int x, int y, int ox, int oy) { return std::abs(x - ox) < 45 && std::abs(y - oy) < 45; };
+    // An end that lies on a square element of its own direction, between
+    // that element's ends: the element runs on through it, as a wall drawn
+    // through its openings does.
+    auto within = [ax](int x, int y, const std::array<int16_t, 10>& O) {
+        if (ax == 1) return O[1] == O[3] && std::abs(x - O[1]) < 45 && std::min(O[2], O[4]) < y && y < std::max(O[2], O[4]);
+        if (ax == 2) return O[2] == O[4] && std::abs(y - O[2]) < 45 && std::min(O[1], O[3]) < x && x < std::max(O[1], O[3]);
+        return false;
+    };
     auto decide = [&](const std::array<int16_t, 10>& O) {
         const int oa = axis(O);
         if (ax != 3) return oa == ax ? 0 : 1;
@@ -409,6 +428,10 @@ void WallPhase::WallEndCheck(int elemNo) {
     } else {
         ends_.Near(E[1] - 45, E[2] - 45, E[1] + 45, E[2] + 45, near);
         ends_.Near(E[3] - 45, E[4] - 45, E[3] + 45, E[4] + 45, near);
+        for (int k : {1, 3}) {
+            runs_.Meeting(E[k], E[k + 1], E[k], E[k + 1], runsNear_);
+            near.insert(near.end(), runsNear_.begin(), runsNear_.end());
+        }
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());
     }
@@ -422,11 +445,20 @@ void WallPhase::WallEndCheck(int elemNo) {
         } else if (k != 18) {
             continue;
         }
+        // An end at one of the other's ends is decided by it (the first end
+        // before the second); an end lying on it runs on.
         if (at(E[1], E[2], O[3], O[4]) || at(E[1], E[2], O[1], O[2])) {
             end1 = decide(O);
+            if (within(E[3], E[4], O)) end2 = 0;
             continue;
         }
-        if (at(E[3], E[4], O[1], O[2]) || at(E[3], E[4], O[3], O[4])) end2 = decide(O);
+        if (at(E[3], E[4], O[1], O[2]) || at(E[3], E[4], O[3], O[4])) {
+            end2 = decide(O);
+            if (within(E[1], E[2], O)) end1 = 0;
+            continue;
+        }
+        if (within(E[1], E[2], O)) end1 = 0;
+        if (within(E[3], E[4], O)) end2 = 0;
     }
     auto endLine = [&](float x, float y) {
         const FacePoint p = TurnPoint(ctx_.face, x, y);
