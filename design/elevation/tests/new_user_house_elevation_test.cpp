@@ -4,8 +4,17 @@
 // floor 2 windows whose fittings were never set. Generated through the menu,
 // saved from the editor and read back by the independent decoder.
 #include "base/testing/test_support.h"
+#include "base/run_error.h"
 #include "design/elevation/ritu.h"
 #include "design/face_editor/face_windows.h"
+#include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/roof/roof_edit.h"
+#include "design/roof/roof_state.h"
+#include "design/roof/roof_tools.h"
+#include "design/roof/yane_input.h"
+#include "platform/msgbox.h"
+#include "tools/projgen/house_gen.h"
 #include "design/face_editor/tests/decode_faces.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/tests/shell_fixture.h"
@@ -112,6 +121,95 @@ TEST_F(NewUserElevation, WallsRunOnThroughTheirOpenings) {
     EXPECT_TRUE(has(1300 + shift, 4873, 2220 + shift, 4873)) << "head";
     EXPECT_TRUE(has(1300 + shift, 5822, 2220 + shift, 5822)) << "sill";
     CloseConfirmed = 1;
+}
+
+// tools/projgen/houses/box_porch.txt, entered as a user enters it: a
+// two-storey box (x 0..4800, y 0..3840 from its corner) whose walls are
+// drawn corner to corner through their openings (floor 1 on the south wall:
+// a window x 480..2400 and the entrance door x 3360..4320; floor 2: a window
+// x 960..1920), with a one-step gable over floor 2 and a one-step hip over
+// the porch entered with the roof palette. Face 1 looks at the south wall:
+// the only upright plain lines of each storey are its two corners (and, on
+// floor 1, their set-backs), 4800 apart; at no jamb does a line run through
+// the storey.
+TEST(ElevationHandEnteredHouse, NoWallEndLineAtTheJambsOfOpeningsOnThroughWalls) {
+    namespace el = design::elevation;
+    testing_support::TempProgramFolder tp;
+    projgen::GenerateProject(testing_support::SourceFile("tools/projgen/houses/box_porch.txt"), tp.dataPath());
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("BOXPO1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+    int ox = 32767, oy = 32767;
+    for (int e = 1; e < PlanElementNext(1, 1); ++e) {
+        ox = std::min({ox, int(PlanElementTable(1, 1, e)), int(PlanElementTable(3, 1, e))});
+        oy = std::min({oy, int(PlanElementTable(2, 1, e)), int(PlanElementTable(4, 1, e))});
+    }
+    {
+        platform::ScriptedMsgBoxes boxes;
+        EditMode = 4;
+        YaneWkInit();
+        struct Box {
+            int floor, form, x1, y1, x2, y2;
+        };
+        for (const Box& r : {Box{2, 1, 0, 0, 4800, 3840}, Box{1, 0, 2880, 3840, 4800, 4800}}) {
+            CurrentFloor = r.floor;
+            LinesAddedFlag = 0;
+            RoofPaletteValues palette = ReadRoofPalette();
+            palette.oneStepKind = r.form;
+            OneStepRoofInput({float(ox + r.x1), float(oy + r.y1)}, {float(ox + r.x2), float(oy + r.y2)},
+                             RoofValues(palette, 9), nullptr);
+            ASSERT_EQ(LinesAddedFlag, 1);
+            YaneSeiri();
+        }
+        CurrentFloor = 1;
+        ASSERT_TRUE(boxes.shown().isEmpty());
+    }
+    // The first stage as the generator runs it, on the plan and roofs entered.
+    int failed = 0;
+    base::Trap trap([&failed](int) {
+        ++failed;
+        return base::TrapAnswer::Ignore;
+    });
+    const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
+    el::StageData data;
+    el::RoofPlanCopy roof = el::CopyRoof();
+    data.plan = el::CopyPlan(floors);
+    data.roof.roofFaceMark = roof.faceNumberNext - 1;
+    std::vector<int16_t> lineFace, lineKind;
+    trap.step([&] { el::RoofFaceChain(roof, data.roof, lineFace, lineKind); });
+    data.roof.roofFaceNext = roof.faceNumberNext;
+    trap.step([&] { el::RoofLineMerge(roof, data.roof, lineFace, lineKind, 0, 0, data.plan.module); });
+    for (int f = 1; f <= std::min(floors, 5); ++f) trap.step([&] { el::ExteriorFilter(data.plan, f); });
+    for (int f = 1; f <= std::min(floors, 5); ++f) trap.step([&] { el::PorchOutlines(data.plan, f); });
+    const el::BuiltFaces built = el::BuildFaces(data, &trap);
+    EXPECT_EQ(failed, 0);
+    // Floor 1 from the floor level (z 5886) up to its eaves (4304), floor 2
+    // from there up to its eaves, 6150 - 6400 / 1820 x 960 = 2774.2.
+    std::vector<std::array<int, 3>> storey1, storey2;
+    const el::FaceOutput& front = built.faces[1];
+    int frames = 0;
+    for (int i = 1; i < front.next; ++i) {
+        const auto& e = front.elements[i];
+        if (e[4] == 10) ++frames;
+        if (e[4] != 1 || e[0] != e[2]) continue;
+        const int top = std::min(e[1], e[3]), bottom = std::max(e[1], e[3]);
+        if (bottom > 5000) storey1.push_back({e[0], top, bottom});
+        else if (top < 4000 && bottom > 3200) storey2.push_back({e[0], top, bottom});
+    }
+    std::sort(storey1.begin(), storey1.end());
+    std::sort(storey2.begin(), storey2.end());
+    ASSERT_EQ(storey1.size(), 4u);
+    ASSERT_EQ(storey2.size(), 2u);
+    const int L = storey1[0][0], R = storey1[3][0];
+    EXPECT_EQ(R - L, 4800);
+    EXPECT_EQ(storey1[1], (std::array<int, 3>{L + 25, 5886, 6150}));
+    EXPECT_EQ(storey1[2], (std::array<int, 3>{R - 25, 5886, 6150}));
+    EXPECT_EQ(storey2[0][0], L);
+    EXPECT_EQ(storey2[1][0], R);
+    EXPECT_GE(frames, 3 * 8) << "the two windows and the door";
 }
 
 }  // namespace
