@@ -160,6 +160,7 @@ private:
     void FittingLines(int elemNo, bool bayPass, int16_t f7, int16_t f8);
     double EdgeToRoof(double h, double d, double z2, int kind);
     void GroundSpanAdd();
+    void WallGroundSpans(int elemNo);
     hl::LookupResult Lookup(double h1, double d1, double h2, double d2, double start, bool two) const;
     // ---- steps ----
     void FileFloor();
@@ -258,6 +259,48 @@ double WallPhase::EdgeToRoof(double h, double d, double z2, int kind) {
 void WallPhase::GroundSpanAdd() {
     if (floor_ != 1 || eh1_ == eh2_ || spans_.size() >= 199) return;
     spans_.push_back({eh1_, ed1_, eh2_, ed2_, base::I16(levelZ_)});
+}
+
+// The ground spans of a wall: the wall less the openings that lie on it
+// (of its direction, within 45 of its line), as the wall pieces between
+// them. A wall drawn through its openings so gives the spans of one cut at
+// them, and each opening adds its own span, or leaves its gap, as it is
+// drawn.
+void WallPhase::WallGroundSpans(int elemNo) {
+    const auto& elems = plan_.elements[floor_];
+    const auto& E = elems[elemNo];
+    const int run = E[1] == E[3] ? 2 : E[2] == E[4] ? 1 : 0;  // the coordinate along the wall
+    if (floor_ != 1 || run == 0) return GroundSpanAdd();
+    const int across = 3 - run;
+    const int lo = std::min(E[run], E[run + 2]), hi = std::max(E[run], E[run + 2]);
+    std::vector<std::pair<int, int>> cut;
+    for (size_t o = 1; o < elems.size(); ++o) {
+        const auto& O = elems[o];
+        const int k = O[5] % 100;
+        if (int(o) == elemNo || O[5] <= 0 || O[5] % 1000 >= 300) continue;
+        if (!(k == 2 || k == 4 || k == 5 || k == 6 || k == 7 || k == 11)) continue;
+        if (O[across] != O[across + 2] || std::abs(O[across] - E[across]) >= 45) continue;
+        const int a = std::max<int>(std::min(O[run], O[run + 2]), lo), b = std::min<int>(std::max(O[run], O[run + 2]), hi);
+        if (a < b) cut.push_back({a, b});
+    }
+    if (cut.empty()) return GroundSpanAdd();
+    std::sort(cut.begin(), cut.end());
+    const int16_t h1 = eh1_, d1 = ed1_, h2 = eh2_, d2 = ed2_;
+    const auto piece = [&](int a, int b) {
+        if (a >= b) return;
+        std::array<int16_t, 10> p = E;
+        p[run] = static_cast<int16_t>(a), p[run + 2] = static_cast<int16_t>(b);
+        const FaceSeg t = PlanSegTurn(ctx_.face, 1, p[1], p[2], p[3], p[4]);
+        eh1_ = t.h1, ed1_ = t.d1, eh2_ = t.h2, ed2_ = t.d2;
+        GroundSpanAdd();
+    };
+    int from = lo;
+    for (const auto& [a, b] : cut) {
+        piece(from, a);
+        from = std::max(from, b);
+    }
+    piece(from, hi);
+    eh1_ = h1, ed1_ = d1, eh2_ = h2, ed2_ = d2;
 }
 
 namespace {
@@ -485,7 +528,7 @@ void WallPhase::ElemProject(int elemNo, bool bayPass, int16_t f7, int16_t f8) {
     if (!bayPass) f7 = E[7], f8 = E[8];
     if (bayPass && !BayFrame(elemNo, f7, f8)) return;
     switch (kind) {
-    case 1: GroundSpanAdd(); break;
+    case 1: WallGroundSpans(elemNo); break;
     case 2: case 4: case 5: case 6: case 7: case 11: FittingLines(elemNo, bayPass, f7, f8); break;
     case 3: {
         const int half = base::CInt(96.0 / plan_.module * 600);

@@ -120,6 +120,34 @@ TEST_F(NewUserElevation, WallsRunOnThroughTheirOpenings) {
     };
     EXPECT_TRUE(has(1300 + shift, 4873, 2220 + shift, 4873)) << "head";
     EXPECT_TRUE(has(1300 + shift, 5822, 2220 + shift, 5822)) << "sill";
+
+    // The floor level line along the foot of the walls. On faces 2 to 4 one
+    // line from corner to corner, each window's span taken into it. On the
+    // front it stays open under the entrance door (x 320..800, kind 4 with
+    // shape 81, 1800 high with its head 1380 above the floor: it reaches
+    // 1800 - 1500 = 300 mm below the floor level): the wall from the left
+    // corner up to the door, and from the door's right end (after its 20
+    // wide stub, x 780..800) to the right corner; nothing crosses the door.
+    for (int f = 1; f <= 4; ++f) {
+        SCOPED_TRACE(f);
+        std::vector<std::array<int, 2>> level;
+        int L = 30000, R = -30000;
+        for (const auto& e : faces[f]) {
+            if (e[4] == 1 && e[0] == e[2] && std::max(e[1], e[3]) == 5886) L = std::min(L, e[0]), R = std::max(R, e[0]);
+            if (e[4] == 1 && e[1] == 5886 && e[3] == 5886) level.push_back({std::min(e[0], e[2]), std::max(e[0], e[2])});
+        }
+        std::sort(level.begin(), level.end());
+        if (f == 1) {
+            const int s = L + 1120;
+            ASSERT_EQ(level.size(), 3u);
+            EXPECT_EQ(level[0], (std::array<int, 2>{-1120 + s, 320 + s}));
+            EXPECT_EQ(level[1], (std::array<int, 2>{780 + s, 800 + s}));
+            EXPECT_EQ(level[2], (std::array<int, 2>{800 + s, 2720 + s}));
+        } else {
+            ASSERT_EQ(level.size(), 1u);
+            EXPECT_EQ(level[0], (std::array<int, 2>{L, R}));
+        }
+    }
     CloseConfirmed = 1;
 }
 
