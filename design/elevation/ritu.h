@@ -35,7 +35,8 @@ hl::Policy FacePassPolicy(const std::function<void(const hl::Line&)>& shown = {}
 bool FaceSceneBeforePass(const StageData& data, int face, hl::Scene& scene, base::Trap* trap);
 
 // The four faces built from the stage data (no windows, no questions);
-// faceTopZ is the highest point of all four faces.
+// topZ is the highest point that the last face built (face 4) emitted, or
+// -2970 when it emitted nothing higher: the faces are aligned by it.
 struct BuiltFaces {
     std::array<FaceOutput, 5> faces;  // 1..4
     int16_t topZ = -2970;

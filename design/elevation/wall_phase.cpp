@@ -160,6 +160,7 @@ private:
     void FittingLines(int elemNo, bool bayPass, int16_t f7, int16_t f8);
     double EdgeToRoof(double h, double d, double z2, int kind);
     void GroundSpanAdd();
+    void WallGroundSpans(int elemNo);
     hl::LookupResult Lookup(double h1, double d1, double h2, double d2, double start, bool two) const;
     // ---- steps ----
     void FileFloor();
@@ -192,7 +193,8 @@ private:
     LevelRooms levelRooms_;
     shared::geometry::BoxGrid roomGrid_;
     PointCells ends_;
-    std::vector<int> near_, endsNear_;
+    shared::geometry::BoxGrid runs_;  // the floor's square elements, by their extent
+    std::vector<int> near_, endsNear_, runsNear_;
     bool left_ = false;
     int floor_ = 1;
     double topZ_ = 0, baseZ_ = 0, levelZ_ = 0;
@@ -259,6 +261,48 @@ void WallPhase::GroundSpanAdd() {
     spans_.push_back({eh1_, ed1_, eh2_, ed2_, base::I16(levelZ_)});
 }
 
+// The ground spans of a wall: the wall less the openings that lie on it
+// (of its direction, within 45 of its line), as the wall pieces between
+// them. A wall drawn through its openings so gives the spans of one cut at
+// them, and each opening adds its own span, or leaves its gap, as it is
+// drawn.
+void WallPhase::WallGroundSpans(int elemNo) {
+    const auto& elems = plan_.elements[floor_];
+    const auto& E = elems[elemNo];
+    const int run = E[1] == E[3] ? 2 : E[2] == E[4] ? 1 : 0;  // the coordinate along the wall
+    if (floor_ != 1 || run == 0) return GroundSpanAdd();
+    const int across = 3 - run;
+    const int lo = std::min(E[run], E[run + 2]), hi = std::max(E[run], E[run + 2]);
+    std::vector<std::pair<int, int>> cut;
+    for (size_t o = 1; o < elems.size(); ++o) {
+        const auto& O = elems[o];
+        const int k = O[5] % 100;
+        if (int(o) == elemNo || O[5] <= 0 || O[5] % 1000 >= 300) continue;
+        if (!(k == 2 || k == 4 || k == 5 || k == 6 || k == 7 || k == 11)) continue;
+        if (O[across] != O[across + 2] || std::abs(O[across] - E[across]) >= 45) continue;
+        const int a = std::max<int>(std::min(O[run], O[run + 2]), lo), b = std::min<int>(std::max(O[run], O[run + 2]), hi);
+        if (a < b) cut.push_back({a, b});
+    }
+    if (cut.empty()) return GroundSpanAdd();
+    std::sort(cut.begin(), cut.end());
+    const int16_t h1 = eh1_, d1 = ed1_, h2 = eh2_, d2 = ed2_;
+    const auto piece = [&](int a, int b) {
+        if (a >= b) return;
+        std::array<int16_t, 10> p = E;
+        p[run] = static_cast<int16_t>(a), p[run + 2] = static_cast<int16_t>(b);
+        const FaceSeg t = PlanSegTurn(ctx_.face, 1, p[1], p[2], p[3], p[4]);
+        eh1_ = t.h1, ed1_ = t.d1, eh2_ = t.h2, ed2_ = t.d2;
+        GroundSpanAdd();
+    };
+    int from = lo;
+    for (const auto& [a, b] : cut) {
+        piece(from, a);
+        from = std::max(from, b);
+    }
+    piece(from, hi);
+    eh1_ = h1, ed1_ = d1, eh2_ = h2, ed2_ = d2;
+}
+
 namespace {
 
 // A room's front edge turned to the face as h1, d1, h2, d2.
@@ -307,6 +351,7 @@ void WallPhase::FileFloor() {
     roomsFiled_ = false;
     roomSpans_.clear();
     roomGrid_ = shared::geometry::BoxGrid();
+    runs_ = shared::geometry::BoxGrid();
     ends_.Clear();
     if (everyPair_) return;
     // A room hides an element only where the element's span meets the
@@ -343,6 +388,15 @@ void WallPhase::FileFloor() {
         ends_.Add(O[3], O[4], int(o));
     }
     ends_.File();
+    // An end meets a square element it lies on within 45 of its line.
+    std::vector<shared::geometry::BoxGrid::Box> runs;
+    for (size_t o = 1; o < elems.size(); ++o) {
+        const auto& O = elems[o];
+        if (O[1] != O[3] && O[2] != O[4]) continue;
+        runs.push_back({double(std::min(O[1], O[3])) - 45, double(std::min(O[2], O[4])) - 45,
+                        double(std::max(O[1], O[3])) + 45, double(std::max(O[2], O[4])) + 45, int(o)});
+    }
+    runs_ = shared::geometry::BoxGrid::Over(runs);
 }
 
 bool WallPhase::HiddenByRoom(int elemNo) {
@@ -393,6 +447,14 @@ void WallPhase::WallEndCheck(int elemNo) {
     const int ax = axis(E);
     const float sl = ax == 3 ? slope(E) : 0.0f;
     auto at = [](int x, int y, int ox, int oy) { return std::abs(x - ox) < 45 && std::abs(y - oy) < 45; };
+    // An end that lies on a square element of its own direction, between
+    // that element's ends: the element runs on through it, as a wall drawn
+    // through its openings does.
+    auto within = [ax](int x, int y, const std::array<int16_t, 10>& O) {
+        if (ax == 1) return O[1] == O[3] && std::abs(x - O[1]) < 45 && std::min(O[2], O[4]) < y && y < std::max(O[2], O[4]);
+        if (ax == 2) return O[2] == O[4] && std::abs(y - O[2]) < 45 && std::min(O[1], O[3]) < x && x < std::max(O[1], O[3]);
+        return false;
+    };
     auto decide = [&](const std::array<int16_t, 10>& O) {
         const int oa = axis(O);
         if (ax != 3) return oa == ax ? 0 : 1;
@@ -409,6 +471,10 @@ void WallPhase::WallEndCheck(int elemNo) {
     } else {
         ends_.Near(E[1] - 45, E[2] - 45, E[1] + 45, E[2] + 45, near);
         ends_.Near(E[3] - 45, E[4] - 45, E[3] + 45, E[4] + 45, near);
+        for (int k : {1, 3}) {
+            runs_.Meeting(E[k], E[k + 1], E[k], E[k + 1], runsNear_);
+            near.insert(near.end(), runsNear_.begin(), runsNear_.end());
+        }
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());
     }
@@ -422,11 +488,20 @@ void WallPhase::WallEndCheck(int elemNo) {
         } else if (k != 18) {
             continue;
         }
+        // An end at one of the other's ends is decided by it (the first end
+        // before the second); an end lying on it runs on.
         if (at(E[1], E[2], O[3], O[4]) || at(E[1], E[2], O[1], O[2])) {
             end1 = decide(O);
+            if (within(E[3], E[4], O)) end2 = 0;
             continue;
         }
-        if (at(E[3], E[4], O[1], O[2]) || at(E[3], E[4], O[3], O[4])) end2 = decide(O);
+        if (at(E[3], E[4], O[1], O[2]) || at(E[3], E[4], O[3], O[4])) {
+            end2 = decide(O);
+            if (within(E[1], E[2], O)) end1 = 0;
+            continue;
+        }
+        if (within(E[1], E[2], O)) end1 = 0;
+        if (within(E[3], E[4], O)) end2 = 0;
     }
     auto endLine = [&](float x, float y) {
         const FacePoint p = TurnPoint(ctx_.face, x, y);
@@ -453,7 +528,7 @@ void WallPhase::ElemProject(int elemNo, bool bayPass, int16_t f7, int16_t f8) {
     if (!bayPass) f7 = E[7], f8 = E[8];
     if (bayPass && !BayFrame(elemNo, f7, f8)) return;
     switch (kind) {
-    case 1: GroundSpanAdd(); break;
+    case 1: WallGroundSpans(elemNo); break;
     case 2: case 4: case 5: case 6: case 7: case 11: FittingLines(elemNo, bayPass, f7, f8); break;
     case 3: {
         const int half = base::CInt(96.0 / plan_.module * 600);

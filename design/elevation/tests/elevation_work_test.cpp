@@ -289,10 +289,17 @@ TEST(ElevationWalls, WallEndsByDirection) {
         {"slopes 1.0 and 1.2", {{0, 1000, 1000, 2000, 2000, 1}, {0, 2000, 2000, 3000, 3200, 1}}, 1},
         {"oblique against square", {{0, 1000, 1000, 2000, 2000, 1}, {0, 2000, 2000, 3000, 2000, 1}}, 1},
         {"hanging wall does not join", {{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 3000, 1000, 8}}, 1},
-        // An opening laid over a wall that runs on through it: its ends touch no
-        // end of another element, so its jambs are wall-end lines through the
-        // storey, its fitting set or not. Between two wall pieces: none.
-        {"opening over a whole wall", {{0, 1000, 1000, 3000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2, 2000, 0, 0}}, 1},
+        // An opening laid over a wall that runs on through it, as the plan
+        // input leaves a wall drawn first and a window put on it: the wall
+        // runs on at its jambs, as between two wall pieces; no line through
+        // the storey at a jamb, its fitting set or not.
+        {"opening over a whole wall", {{0, 1000, 1000, 3000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2, 2000, 0, 0}}, 0},
+        {"set window over a whole wall", {{0, 1000, 1000, 3000, 1000, 1}, {0, 1500, 1000, 2000, 1000, 2, 2002, 1800, 1800}}, 0},
+        {"opening from the wall's end, drawn back",
+         {{0, 1000, 1000, 2500, 1000, 1}, {0, 2500, 1000, 2000, 1000, 2, 2002, 1800, 1800}}, 0},
+        {"opening over a wall across the face, the jamb 40 off its line",
+         {{0, 1000, 1000, 3000, 1000, 1}, {0, 2000, 1040, 2500, 1040, 2, 2002, 1800, 1800}}, 0},
+        {"opening beside a wall, 45 off its line", {{0, 1000, 1000, 3000, 1000, 1}, {0, 2000, 1045, 2500, 1045, 2, 2002, 1800, 1800}}, 1},
         {"opening between wall pieces",
          {{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2, 2000, 0, 0}, {0, 2500, 1000, 3000, 1000, 1}},
          0},
@@ -454,6 +461,28 @@ TEST(ElevationWalls, GroundSpansJoinedAlongTheFront) {
               (std::vector<std::array<int16_t, 2>>{{1000, 4000}}));
     // An opening without a height is not drawn and carries no span.
     EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2}, {0, 2500, 1000, 4000, 1000, 1}})).size(), 2u);
+    // A wall drawn through its opening gives the spans of one cut at it: the
+    // window's span joins the pieces into one line, as above. A lowered
+    // entrance door (shape 81, 1800 high, head 1380: 300 below the floor
+    // level) leaves the line open under it but for its two stubs, 20 wide,
+    // which slant 20 in depth and so stay lines of their own.
+    auto sorted = [&](const PlanCopy& p) {
+        auto v = levelLines(p);
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    EXPECT_EQ(sorted(OneFloor({{0, 1000, 1000, 4000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2, 0, 1100, 2000}})),
+              (std::vector<std::array<int16_t, 2>>{{1000, 4000}}));
+    EXPECT_EQ(sorted(OneFloor({{0, 4000, 1000, 1000, 1000, 1}, {0, 2500, 1000, 2000, 1000, 2, 0, 1100, 2000}})),
+              (std::vector<std::array<int16_t, 2>>{{1000, 4000}}));
+    const std::vector<std::array<int16_t, 2>> door{{1000, 2000}, {2000, 2020}, {2480, 2500}, {2500, 4000}};
+    EXPECT_EQ(sorted(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 4, 81, 1800, 1380},
+                               {0, 2500, 1000, 4000, 1000, 1}})),
+              door);
+    EXPECT_EQ(sorted(OneFloor({{0, 1000, 1000, 4000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 4, 81, 1800, 1380}})), door);
+    EXPECT_EQ(sorted(OneFloor({{0, 1000, 1000, 2500, 1000, 1}, {0, 2000, 1000, 2500, 1000, 4, 81, 1800, 1380},
+                               {0, 2500, 1000, 4000, 1000, 1}})),
+              door);
     // A gap of 30 keeps two lines; 29 joins.
     EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2030, 1000, 4000, 1000, 1}})).size(), 2u);
     EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2029, 1000, 4000, 1000, 1}})).size(), 1u);

@@ -297,6 +297,63 @@ TEST_F(ElevationRun, DeclinedEditingLeavesTheFacesAndIdle) {
     EXPECT_GT(FaceNext(1), 8);
 }
 
+// The vertical alignment of the four faces goes by the last face built
+// (face 4): when its highest point lies above -2970 every face moves down by
+// the same amount, so that that point lies at -2490; when only another face
+// reaches above -2970, nothing moves. The stage data: one plain roof line
+// along y (x 1000, y 1000..2000) at z -3500, seen end-on (and left out) on
+// faces 1 and 3, and an upright screen polygon at x 500 or 1500 that hides
+// the line from face 2 (viewer at the smallest x) or from face 4 (at the
+// largest x).
+TEST_F(ElevationRun, FacesAlignedByTheLastFace) {
+    struct Case {
+        int16_t screenX;
+        int face;       // the face that sees the line
+        int16_t lineZ;  // where it is left
+    } cases[] = {{500, 4, -2490}, {1500, 2, -3500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screenX);
+        el::StageData data;
+        data.ready = true;
+        data.plan.floors = 1;
+        data.plan.module = 1820;
+        data.plan.foundation = 500;
+        data.plan.eaves = {0, 3000, 0, 0, 0, 0};
+        for (auto& e : data.plan.elements) e.assign(1, {});
+        for (auto& r : data.plan.rooms) r.assign(1, {});
+        data.roof.lines[1] = {1000, 1000, -3500, 1000, 2000, -3500, 1};
+        data.roof.lineNext = 2;
+        data.roof.markedLineStart = 2;
+        data.roof.verts[1][1] = {c.screenX, 0, -5000};
+        data.roof.verts[1][2] = {c.screenX, 3000, -5000};
+        data.roof.verts[1][3] = {c.screenX, 3000, 6150};
+        data.roof.verts[1][4] = {c.screenX, 0, 6150};
+        data.roof.count[1] = 4;
+        data.roof.number[1] = 1;
+        data.roof.polyNext = 2;
+        data.roof.roofFaceNext = 2;
+        el::Stage() = data;
+        ProjectSettings(10) = 1820;
+        boxes.answer(platform::MsgResult::No);  // 修正作業へ移りますか？
+        el::RituSaku();
+        ASSERT_EQ(EditMode, 99);
+        for (int f = 1; f <= 4; ++f) {
+            SCOPED_TRACE(f);
+            int lines = 0;
+            for (int i = 1; i < FaceNext(f); ++i) {
+                if (FaceDrawingTable(f, 2, i) >= 0) continue;  // the ground band
+                ++lines;
+                EXPECT_EQ(FaceDrawingTable(f, 2, i), c.lineZ);
+                EXPECT_EQ(FaceDrawingTable(f, 4, i), c.lineZ);
+                EXPECT_EQ(FaceDrawingTable(f, 3, i) - FaceDrawingTable(f, 1, i), 1000);
+            }
+            EXPECT_EQ(lines, f == c.face ? 1 : 0);
+            // The ground band moves with the line, or stays.
+            if (f == c.face) EXPECT_EQ(FaceDrawingTable(f, 2, FaceNext(f) - 7), 6150 + (c.lineZ + 3500));
+        }
+    }
+}
+
 // Every face of the stage data checked against the geometric oracle.
 void OracleFaces() {
     const el::StageData& data = el::Stage();

@@ -1,0 +1,244 @@
+// The elevation of the house a new user entered by clicks (project HOUSE1):
+// walls drawn corner to corner with the windows and doors put on them
+// afterwards, so that a wall runs on through its openings; plain columns;
+// floor 2 windows whose fittings were never set. Generated through the menu,
+// saved from the editor and read back by the independent decoder.
+#include "base/testing/test_support.h"
+#include "base/run_error.h"
+#include "design/elevation/ritu.h"
+#include "design/face_editor/face_windows.h"
+#include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/roof/roof_edit.h"
+#include "design/roof/roof_state.h"
+#include "design/roof/roof_tools.h"
+#include "design/roof/yane_input.h"
+#include "platform/msgbox.h"
+#include "tools/projgen/house_gen.h"
+#include "design/face_editor/tests/decode_faces.h"
+#include "design/shell/mdihform.h"
+#include "design/shell/tests/shell_fixture.h"
+#include "design/state.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
+
+namespace design::testing {
+namespace {
+
+class NewUserElevation : public ShellTest {
+protected:
+    void SetUp() override {
+        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+        for (const QString& name : QDir(from).entryList(QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(from + u'/' + name, folder.dataPath() + name));
+            QFile(folder.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + "ZUDUROV.tlk", folder.file("ZUDUROV.tlk")));
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("HOUSE1")));
+    }
+    void TearDown() override {
+        design::elevation::Stage() = design::elevation::StageData{};
+        ShellTest::TearDown();
+    }
+};
+
+// The four faces as saved. Each shows the house's outer walls: below the
+// eaves of floor 1 (z 6150 - 3500 / 1820 x 960 = 4303.85) the only upright
+// plain lines that reach into the storey are the two corners of the house,
+// from the wall top (or the wing's roof) to the floor level (z 6150 - 500 / 1820 x 960 =
+// 5886.26), and the corner set-backs 25 inside them from the floor level
+// to the ground line. The windows put on walls that run on through them
+// (floor 1: x -640..-160 and 1280..2240 on the front, y 1830..2310 on both
+// sides, x -640..320 at the back) are their fitting frames alone: no wall
+// end line at a jamb runs through the storey and the frame.
+TEST_F(NewUserElevation, WallsRunOnThroughTheirOpenings) {
+    boxes.answer(platform::MsgResult::Yes);  // 新規作成しますか？
+    boxes.answer(platform::MsgResult::Yes);  // のし瓦
+    boxes.answer(platform::MsgResult::Yes);  // 修正作業へ移りますか？
+    main->Fmenu3_Click();
+    ASSERT_TRUE(RituPalette());
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu12_Click();
+    std::map<int, std::vector<std::array<int, 5>>> faces;
+    int face = 0;
+    for (const QString& line : DecodedFaces(folder.dataPath() + QStringLiteral("HOUSE1.M3"))) {
+        const QStringList w = line.split(u' ', Qt::SkipEmptyParts);
+        if (w.size() == 3 && w[0] == QStringLiteral("face")) face = w[1].toInt();
+        if (w.size() == 5 && face > 0)
+            faces[face].push_back({w[0].toInt(), w[1].toInt(), w[2].toInt(), w[3].toInt(), w[4].toInt()});
+    }
+    ASSERT_EQ(faces.size(), 4u);
+    // The plan's outer walls: x -1120..2720, y 1350..4230; across faces 1
+    // and 3 the house is 3840 wide, across faces 2 and 4 2880.
+    const std::array<int, 5> across = {0, 3840, 2880, 3840, 2880};
+    for (int f = 1; f <= 4; ++f) {
+        SCOPED_TRACE(f);
+        std::vector<std::array<int, 3>> corners, setBacks;  // x, upper z, lower z
+        int frames = 0;
+        for (const auto& e : faces[f]) {
+            if (e[4] == 10) ++frames;
+            if (e[4] != 1 || e[0] != e[2]) continue;
+            const int top = std::min(e[1], e[3]), bottom = std::max(e[1], e[3]);
+            if (bottom <= 5000) continue;  // the roofs and what lies above floor 1's sills
+            (bottom == 5886 ? corners : setBacks).push_back({e[0], top, bottom});
+        }
+        std::sort(corners.begin(), corners.end());
+        std::sort(setBacks.begin(), setBacks.end());
+        ASSERT_EQ(corners.size(), 2u);
+        ASSERT_EQ(setBacks.size(), 2u);
+        const int L = corners[0][0], R = corners[1][0];
+        EXPECT_EQ(R - L, across[size_t(f)]);
+        for (const auto& c : corners) {
+            // The wall top, or the underside of the wing's lower roof found above it.
+            EXPECT_GE(c[1], 4304 - 300);
+            EXPECT_LE(c[1], 4304 + 300);
+        }
+        EXPECT_EQ(setBacks[0], (std::array<int, 3>{L + 25, 5886, 6150}));
+        EXPECT_EQ(setBacks[1], (std::array<int, 3>{R - 25, 5886, 6150}));
+        EXPECT_GE(frames, 8) << "a set window's frame";
+    }
+    // The front window x 1280..2240, fitting 1800 high with its head 1800
+    // above the floor: its frame 20 inside the opening, the head at 5886.26 -
+    // round((1800 + 120) / 1820 x 960 = 1012.75) = 4873, the sill
+    // round(1800 / 1820 x 960 = 949.45) = 949 lower, at 5822.
+    int left = 30000;
+    for (const auto& e : faces[1])
+        if (e[4] == 1 && e[0] == e[2] && std::max(e[1], e[3]) == 5886) left = std::min(left, e[0]);
+    const int shift = left + 1120;
+    const auto has = [&](int a, int b, int c, int d) {
+        return std::any_of(faces[1].begin(), faces[1].end(), [&](const std::array<int, 5>& e) {
+            return e[4] == 10 && ((e[0] == a && e[1] == b && e[2] == c && e[3] == d) ||
+                                  (e[0] == c && e[1] == d && e[2] == a && e[3] == b));
+        });
+    };
+    EXPECT_TRUE(has(1300 + shift, 4873, 2220 + shift, 4873)) << "head";
+    EXPECT_TRUE(has(1300 + shift, 5822, 2220 + shift, 5822)) << "sill";
+
+    // The floor level line along the foot of the walls. On faces 2 to 4 one
+    // line from corner to corner, each window's span taken into it. On the
+    // front it stays open under the entrance door (x 320..800, kind 4 with
+    // shape 81, 1800 high with its head 1380 above the floor: it reaches
+    // 1800 - 1500 = 300 mm below the floor level): the wall from the left
+    // corner up to the door, and from the door's right end (after its 20
+    // wide stub, x 780..800) to the right corner; nothing crosses the door.
+    for (int f = 1; f <= 4; ++f) {
+        SCOPED_TRACE(f);
+        std::vector<std::array<int, 2>> level;
+        int L = 30000, R = -30000;
+        for (const auto& e : faces[f]) {
+            if (e[4] == 1 && e[0] == e[2] && std::max(e[1], e[3]) == 5886) L = std::min(L, e[0]), R = std::max(R, e[0]);
+            if (e[4] == 1 && e[1] == 5886 && e[3] == 5886) level.push_back({std::min(e[0], e[2]), std::max(e[0], e[2])});
+        }
+        std::sort(level.begin(), level.end());
+        if (f == 1) {
+            const int s = L + 1120;
+            ASSERT_EQ(level.size(), 3u);
+            EXPECT_EQ(level[0], (std::array<int, 2>{-1120 + s, 320 + s}));
+            EXPECT_EQ(level[1], (std::array<int, 2>{780 + s, 800 + s}));
+            EXPECT_EQ(level[2], (std::array<int, 2>{800 + s, 2720 + s}));
+        } else {
+            ASSERT_EQ(level.size(), 1u);
+            EXPECT_EQ(level[0], (std::array<int, 2>{L, R}));
+        }
+    }
+    CloseConfirmed = 1;
+}
+
+// tools/projgen/houses/box_porch.txt, entered as a user enters it: a
+// two-storey box (x 0..4800, y 0..3840 from its corner) whose walls are
+// drawn corner to corner through their openings (floor 1 on the south wall:
+// a window x 480..2400 and the entrance door x 3360..4320; floor 2: a window
+// x 960..1920), with a one-step gable over floor 2 and a one-step hip over
+// the porch entered with the roof palette. Face 1 looks at the south wall:
+// the only upright plain lines of each storey are its two corners (and, on
+// floor 1, their set-backs), 4800 apart; at no jamb does a line run through
+// the storey.
+TEST(ElevationHandEnteredHouse, NoWallEndLineAtTheJambsOfOpeningsOnThroughWalls) {
+    namespace el = design::elevation;
+    testing_support::TempProgramFolder tp;
+    projgen::GenerateProject(testing_support::SourceFile("tools/projgen/houses/box_porch.txt"), tp.dataPath());
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("BOXPO1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+    int ox = 32767, oy = 32767;
+    for (int e = 1; e < PlanElementNext(1, 1); ++e) {
+        ox = std::min({ox, int(PlanElementTable(1, 1, e)), int(PlanElementTable(3, 1, e))});
+        oy = std::min({oy, int(PlanElementTable(2, 1, e)), int(PlanElementTable(4, 1, e))});
+    }
+    {
+        platform::ScriptedMsgBoxes boxes;
+        EditMode = 4;
+        YaneWkInit();
+        struct Box {
+            int floor, form, x1, y1, x2, y2;
+        };
+        for (const Box& r : {Box{2, 1, 0, 0, 4800, 3840}, Box{1, 0, 2880, 3840, 4800, 4800}}) {
+            CurrentFloor = r.floor;
+            LinesAddedFlag = 0;
+            RoofPaletteValues palette = ReadRoofPalette();
+            palette.oneStepKind = r.form;
+            OneStepRoofInput({float(ox + r.x1), float(oy + r.y1)}, {float(ox + r.x2), float(oy + r.y2)},
+                             RoofValues(palette, 9), nullptr);
+            ASSERT_EQ(LinesAddedFlag, 1);
+            YaneSeiri();
+        }
+        CurrentFloor = 1;
+        ASSERT_TRUE(boxes.shown().isEmpty());
+    }
+    // The first stage as the generator runs it, on the plan and roofs entered.
+    int failed = 0;
+    base::Trap trap([&failed](int) {
+        ++failed;
+        return base::TrapAnswer::Ignore;
+    });
+    const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
+    el::StageData data;
+    el::RoofPlanCopy roof = el::CopyRoof();
+    data.plan = el::CopyPlan(floors);
+    data.roof.roofFaceMark = roof.faceNumberNext - 1;
+    std::vector<int16_t> lineFace, lineKind;
+    trap.step([&] { el::RoofFaceChain(roof, data.roof, lineFace, lineKind); });
+    data.roof.roofFaceNext = roof.faceNumberNext;
+    trap.step([&] { el::RoofLineMerge(roof, data.roof, lineFace, lineKind, 0, 0, data.plan.module); });
+    for (int f = 1; f <= std::min(floors, 5); ++f) trap.step([&] { el::ExteriorFilter(data.plan, f); });
+    for (int f = 1; f <= std::min(floors, 5); ++f) trap.step([&] { el::PorchOutlines(data.plan, f); });
+    const el::BuiltFaces built = el::BuildFaces(data, &trap);
+    EXPECT_EQ(failed, 0);
+    // Floor 1 from the floor level (z 5886) up to its eaves (4304), floor 2
+    // from there up to its eaves, 6150 - 6400 / 1820 x 960 = 2774.2.
+    std::vector<std::array<int, 3>> storey1, storey2;
+    const el::FaceOutput& front = built.faces[1];
+    int frames = 0;
+    for (int i = 1; i < front.next; ++i) {
+        const auto& e = front.elements[i];
+        if (e[4] == 10) ++frames;
+        if (e[4] != 1 || e[0] != e[2]) continue;
+        const int top = std::min(e[1], e[3]), bottom = std::max(e[1], e[3]);
+        if (bottom > 5000) storey1.push_back({e[0], top, bottom});
+        else if (top < 4000 && bottom > 3200) storey2.push_back({e[0], top, bottom});
+    }
+    std::sort(storey1.begin(), storey1.end());
+    std::sort(storey2.begin(), storey2.end());
+    ASSERT_EQ(storey1.size(), 4u);
+    ASSERT_EQ(storey2.size(), 2u);
+    const int L = storey1[0][0], R = storey1[3][0];
+    EXPECT_EQ(R - L, 4800);
+    EXPECT_EQ(storey1[1], (std::array<int, 3>{L + 25, 5886, 6150}));
+    EXPECT_EQ(storey1[2], (std::array<int, 3>{R - 25, 5886, 6150}));
+    EXPECT_EQ(storey2[0][0], L);
+    EXPECT_EQ(storey2[1][0], R);
+    EXPECT_GE(frames, 3 * 8) << "the two windows and the door";
+}
+
+}  // namespace
+}  // namespace design::testing
