@@ -116,6 +116,11 @@ for axis, i in zip('XYZ', range(3)):
         r = re.search(word + r' ' + axis + r'\s*=\s*(-?[\d.]+)', out)
         if not r or abs(float(r.group(1)) - value) > 1e-3:
             fail('admesh %s %s %s, not %f' % (word, axis, r.group(1) if r else '?', value))
+# Each facet's normal agrees with its corner order by the right-hand rule.
+out = subprocess.run(['admesh', '-e', '-v', os.path.join(folder, 'house.stl')], capture_output=True, text=True).stdout
+m = re.search(r'Normals fixed\s*:\s*(\d+)', out)
+if not m or int(m.group(1)) != 0:
+    fail('admesh fixes %s normals' % (m.group(1) if m else 'unknown'))
 print('stl facets %d' % facets)
 
 # ---- 3-D DXF: a 3DFACE on layer "2" for each face of 3 or 4 corners whose
