@@ -3,7 +3,8 @@
 // walls run through their windows, with plain columns as the plan input
 // stores them. Every written value is worked out again from the builder's
 // faces and the files are read back by admesh, ezdxf and assimp
-// (check_house_files.py).
+// (check_house_files.py); the 3-D DXF file read back as a model placed on
+// the plan gives the faces it was written from.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
@@ -18,6 +19,7 @@
 #include "base/paths.h"
 #include "base/testing/test_support.h"
 #include "cg3d/builders/floor_pass.h"
+#include "cg3d/exchange/dxf_model.h"
 #include "cg3d/exchange/export_windows.h"
 #include "cg3d/settings/cg_settings.h"
 #include "cg3d/shell/plan_load.h"
@@ -27,6 +29,11 @@
 #include "platform/msgbox.h"
 #include "shared/errdsp.h"
 #include "tools/projgen/house_gen.h"
+
+#include <array>
+#include <cmath>
+#include <set>
+#include <vector>
 
 using namespace cg3d;
 using testing_support::SourceFile;
@@ -211,4 +218,39 @@ TEST_F(HouseFiles, LShapedHouseWithWallsThroughWindowsAndPlainColumns) {
                                           "636363=250", "B2B2B2=252"});
     ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("stl facets 2510"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 648 duplicates 619 "))) << lines[1].toStdString();
+
+    // The 3-D DXF file placed back as a model drawn in centimetres (scale
+    // 10 mm a unit, no turn, its origin on the plan's origin at height 0):
+    // each written face comes back in both windings on the corners it was
+    // written from, less the plan centre, coloured by the import table.
+    DxfPlacement back;
+    back.k = 960.0 / Model().ModuleSize;
+    back.S = 10 * back.k;
+    rm::MeshBuilder result;
+    const DxfReadStats st = DxfModelRead(view.scene, out + QStringLiteral("house.dxf"), back, result);
+    EXPECT_EQ(st.faces, 648);
+    ASSERT_EQ(result.GetFaceCount(), 2 * 648);
+    using Corners = std::vector<std::array<long, 3>>;
+    const auto corners = [](const rm::MeshBuilder& mb, const rm::Face& f, float dx, float dz) {
+        Corners c;
+        for (int k = 0; k < f.GetVertexCount(); ++k) {
+            const rm::Vec3 v = mb.GetVertex(f.GetVertexIndex(k));
+            c.push_back({std::lround((v.x - dx) * 1000), std::lround(v.y * 1000), std::lround((v.z - dz) * 1000)});
+        }
+        return c;
+    };
+    std::multiset<Corners> built;
+    const rm::MeshBuilder& mb = *view.scene.CombinedBuilder;
+    for (int i = 0; i < mb.GetFaceCount(); ++i) built.insert(corners(mb, mb.GetFace(i), 0, 0));
+    int cream = 0;
+    for (int i = 0; i < result.GetFaceCount(); i += 2) {
+        const rm::Face& f = result.GetFace(i);
+        const Corners c = corners(result, f, -view.scene.PlanCentre.X, -view.scene.PlanCentre.Z);
+        Corners reversed(c.rbegin(), c.rend());
+        EXPECT_EQ(corners(result, result.GetFace(i + 1), -view.scene.PlanCentre.X, -view.scene.PlanCentre.Z), reversed);
+        EXPECT_TRUE(built.count(c)) << "face " << i / 2;
+        if (f.GetColor() == rm::ColorRGB(1, 1, 213 / 255.0f)) ++cream;  // number 51: 255, 255, 213
+    }
+    EXPECT_EQ(cream, 399);
 }
