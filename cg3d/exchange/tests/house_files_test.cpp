@@ -12,6 +12,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtGui/QImage>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QPushButton>
@@ -28,6 +29,7 @@
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "shared/errdsp.h"
+#include "shared/print/form_print.h"
 #include "tools/projgen/house_gen.h"
 
 #include <array>
@@ -196,6 +198,25 @@ TEST_F(HouseFiles, HandEnteredHouse) {
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 1125 duplicates 960 "))) << lines[1].toStdString();
     EXPECT_EQ(lines[2], QStringLiteral("house_t faces 2085 materials 22 textures 16"));
     EXPECT_EQ(lines[3], QStringLiteral("house_b faces 2085 materials 22 textures 16"));
+
+    // The print command hands the print window the rendered house at the
+    // rendering device's size, and leaves no "Work.bmp" behind.
+    platform::ScriptedDialogs script;
+    QImage shown;
+    script.onShow([&](QDialog& d) {
+        auto& w = dynamic_cast<shared::FormPrint&>(d);
+        shown = w.LEAD1->picture;
+        w.Command4->click();
+    });
+    view.SePrint();
+    EXPECT_EQ(script.pending(), 0);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size(), QSize(view.scene.dx->Device()->GetWidth(), view.scene.dx->Device()->GetHeight()));
+    std::set<QRgb> colours;
+    for (int y = 0; y < shown.height(); y += 4)
+        for (int x = 0; x < shown.width(); x += 4) colours.insert(shown.pixel(x, y));
+    EXPECT_GT(colours.size(), 8u) << "the house is drawn on the background";
+    EXPECT_FALSE(QFile::exists(pf.file(QStringLiteral("Work.bmp"))));
 }
 
 // The L-shaped house in colours, with its windows on walls drawn through
