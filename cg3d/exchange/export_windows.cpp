@@ -17,20 +17,21 @@ Formxbld* g_shown = nullptr;
 
 int Px(int twips) { return twips / 15; }
 
-QLabel* Placed(QLabel* label, const QString& text, int l, int t, int w, int h, Qt::Alignment a) {
+// `inset`: the width of a border the window draws round its inside.
+QLabel* Placed(QLabel* label, const QString& text, int l, int t, int w, int h, Qt::Alignment a, int inset = 0) {
     label->setText(text);
-    label->setGeometry(Px(l), Px(t), Px(w), Px(h));
+    label->setGeometry(inset + Px(l), inset + Px(t), Px(w), Px(h));
     label->setAlignment(a | Qt::AlignVCenter);
     return label;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, int l, int t, int w, int h, Qt::Alignment a) {
-    return Placed(new QLabel(parent), text, l, t, w, h, a);
+QLabel* MakeLabel(QWidget* parent, const QString& text, int l, int t, int w, int h, Qt::Alignment a, int inset = 0) {
+    return Placed(new QLabel(parent), text, l, t, w, h, a, inset);
 }
 
 // A file's path: a long one loses its middle, its file name stays whole.
-QLabel* MakePathLabel(QWidget* parent, int l, int t, int w, int h) {
-    return Placed(new platform::PathLabel(parent), QString(), l, t, w, h, Qt::AlignHCenter);
+QLabel* MakePathLabel(QWidget* parent, int l, int t, int w, int h, int inset = 0) {
+    return Placed(new platform::PathLabel(parent), QString(), l, t, w, h, Qt::AlignHCenter, inset);
 }
 
 void Centre(QWidget* w) {
@@ -42,21 +43,25 @@ void Centre(QWidget* w) {
 
 }  // namespace
 
-Formxbld::Formxbld() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+Formxbld::Formxbld() : QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Formxbld"));
-    setFixedSize(Px(4380), Px(1545));
+    // Without a title bar the window draws its own single border.
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    const int b = frameWidth();
+    setFixedSize(Px(4380) + 2 * b, Px(1545) + 2 * b);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(192, 255, 192));
     setPalette(p);
-    Label1 = MakeLabel(this, QStringLiteral("Ｘファイル保存"), 1200, 120, 2055, 375, Qt::AlignHCenter);
+    Label1 = MakeLabel(this, QStringLiteral("Ｘファイル保存"), 1200, 120, 2055, 375, Qt::AlignHCenter, b);
     Label1->setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 12, true));
-    Label2 = MakePathLabel(this, 120, 480, 4095, 375);
-    Label3 = MakeLabel(this, QStringLiteral("ＣＧ保存中"), 0, 720, 4335, 375, Qt::AlignHCenter);
+    Label2 = MakePathLabel(this, 120, 480, 4095, 375, b);
+    Label3 = MakeLabel(this, QStringLiteral("ＣＧ保存中"), 0, 720, 4335, 375, Qt::AlignHCenter, b);
     Label3->setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true));
-    Label5 = MakeLabel(this, QStringLiteral("重複面"), 1440, 1200, 540, 180, Qt::AlignLeft);
+    Label5 = MakeLabel(this, QStringLiteral("重複面"), 1440, 1200, 540, 180, Qt::AlignLeft, b);
     Label5->adjustSize();
-    Label4 = MakeLabel(this, QStringLiteral("0"), 2160, 1200, 615, 255, Qt::AlignRight);
+    Label4 = MakeLabel(this, QStringLiteral("0"), 2160, 1200, 615, 255, Qt::AlignRight, b);
     Centre(this);
     g_shown = this;
 }

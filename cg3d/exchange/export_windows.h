@@ -3,7 +3,7 @@
 // (title, file, status and the duplicate count) and the format question
 // FormXsv of the ".x" export, with its answer XSaveFormat.
 #include <QtWidgets/QDialog>
-#include <QtWidgets/QWidget>
+#include <QtWidgets/QFrame>
 
 class QCheckBox;
 class QLabel;
@@ -15,7 +15,8 @@ namespace cg3d {
 // Only "保　存" accepts the question; every other way out of it sets 0.
 inline float XSaveFormat = 0;
 
-class Formxbld : public QWidget {
+// No title bar, a fixed single border round the inside the labels stand in.
+class Formxbld : public QFrame {
     Q_OBJECT
 public:
     Formxbld();

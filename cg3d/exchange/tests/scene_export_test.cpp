@@ -467,3 +467,21 @@ TEST_F(SceneExport, ViewSaveAsksAboutTheFileItWrites) {
     EXPECT_TRUE(QFile::exists(pf.file(QStringLiteral("pics/fresh.bmp"))));
     view.Release();
 }
+
+// The progress window has no title bar but a single border round its light
+// green inside of 4380 x 1545 twips; the labels stand where they are placed
+// inside it.
+TEST(ExportWindows, ProgressWindowHasASingleBorder) {
+    Formxbld win;
+    const QSize inner(4380 / 15, 1545 / 15);
+    ASSERT_EQ(win.size(), inner + QSize(2, 2));
+    const QImage img = win.grab().toImage();
+    const QColor green(192, 255, 192);
+    for (const QPoint p : {QPoint(0, 0), QPoint(win.width() / 2, 0), QPoint(0, win.height() / 2),
+                           QPoint(win.width() - 1, win.height() / 2), QPoint(win.width() / 3, win.height() - 1)})
+        EXPECT_EQ(img.pixelColor(p), QColor(Qt::black)) << p.x() << "," << p.y();
+    EXPECT_EQ(img.pixelColor(1, 1), green);
+    EXPECT_EQ(img.pixelColor(win.width() - 2, win.height() - 2), green);
+    EXPECT_EQ(win.Label1->geometry(), QRect(1 + 1200 / 15, 1 + 120 / 15, 2055 / 15, 375 / 15));
+    EXPECT_EQ(win.Label4->geometry(), QRect(1 + 2160 / 15, 1 + 1200 / 15, 615 / 15, 255 / 15));
+}
