@@ -1,8 +1,9 @@
 // The fitting list and the room-area schedule of the house a new user entered
 // by clicks (HOUSE1: walls drawn through their openings, fittings set on
-// floor 1, floor-2 windows never set): every line of ".S3", ".S4", "TG.csv"
-// and "RM.csv" against the values worked by hand from its plan, read by
-// Python's csv module, which also tells quoted texts from bare numbers.
+// floor 1, floor-2 windows never set) and of a generated house drawn the same
+// way: every line of ".S3", ".S4", "TG.csv" and "RM.csv" against the values
+// worked by hand from its plan, read by Python's csv module, which also tells
+// quoted texts from bare numbers.
 #include "base/testing/test_support.h"
 #include "design/project/design_model.h"
 #include "design/project/plan_file.h"
@@ -10,6 +11,7 @@
 #include "design/state.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -160,6 +162,32 @@ TEST_F(NewUserHouseSchedules, ListScheduleAndBothCsvFilesHoldTheHandWorkedValues
     EXPECT_EQ(metres[7].toStdString(), R"(1,7,"ドア","外部","玄関ドア",0.91,1.8,1.38,"")");
     EXPECT_EQ(metres[10].toStdString(), R"(2,2,"2枚引違","未定","",0.91,0,0,"")");
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// The L-shaped house whose walls run on through its two four-pane windows
+// (1440 steps = 1.5 modules = 2730 mm wide, set 1800 high, head 2000,
+// screens). Rooms of 3 x 3 modules, 5.46 m square: 29.8116 m² each. Walls
+// at 2.4 m: four sides of 5.46 m, 52.416 m², less 2.73 x 1.8 = 4.914 m² for
+// the room with a window on its wall: 47.502.
+TEST(GeneratedHouseSchedules, WallsRunningThroughTheirWindows) {
+    testing_support::TempProgramFolder folder;
+    platform::ScriptedMsgBoxes boxes;
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/l_hand_windows.txt")),
+                             folder.dataPath());
+    FolderList(1) = folder.dataPath();
+    ProjectCode = QStringLiteral("LHWIN1");
+    PlanRead(folder.dataPath() + "LHWIN1.M1");
+    { FormHirosu form; }
+    EXPECT_EQ(Text(PythonLines(folder.dataPath() + "LHWIN1.S3")),
+              Text(Lines(std::array{R"(1,1,"4枚引違","外部","4枚引違",2730,1800,2000,"網戸 ")",
+                                    R"(1,2,"4枚引違","外部","4枚引違",2730,1800,2000,"網戸 ")"})));
+    EXPECT_EQ(Text(PythonLines(folder.dataPath() + "LHWIN1.S4")),
+              Text(Lines(std::array{
+                  R"(1,"和室床",1,"",29.81,"㎡")", R"(2,"和室天井",1,"",29.81,"㎡")", R"(3,"和室壁",1,"",47.5,"㎡")",
+                  R"(1,"玄関床",1,"",29.81,"㎡")", R"(2,"玄関天井",1,"",29.81,"㎡")", R"(3,"玄関壁",1,"",47.5,"㎡")",
+                  R"(1,"和室床",1,"",29.81,"㎡")", R"(2,"和室天井",1,"",29.81,"㎡")", R"(3,"和室壁",1,"",52.41,"㎡")",
+                  R"(1,"和室床",2,"",29.81,"㎡")", R"(2,"和室天井",2,"",29.81,"㎡")",
+                  R"(3,"和室壁",2,"",52.41,"㎡")"})));
 }
 
 }  // namespace
