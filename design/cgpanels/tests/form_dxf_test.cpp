@@ -110,6 +110,15 @@ TEST_F(CgPanelDxfImport, ConfirmationWritesTheWorkFileLineByLine) {
     EXPECT_EQ(testing_support::ReadAll(folder.file(QStringLiteral("DXFInfo.tmp"))), expected);
     EXPECT_FLOAT_EQ(DxfPanelParams(6), -26.373627f);
     EXPECT_FLOAT_EQ(PickState.y[1], 15.824176f);
+    // The seven previews are Windows bitmaps of their views' sizes in pixels:
+    // 2115, 800 and 850 twips at 15 twips a pixel.
+    const int sizes[7] = {141, 53, 53, 53, 53, 57, 57};
+    for (int i = 0; i < 7; ++i) {
+        const QString path = folder.file(DxfPreviewNames()[static_cast<size_t>(i)]);
+        EXPECT_TRUE(testing_support::ReadAll(path).startsWith("BM")) << path.toStdString();
+        const QImage img(path, "BMP");
+        EXPECT_EQ(img.size(), QSize(sizes[i], sizes[i])) << path.toStdString();
+    }
 }
 
 TEST_F(CgPanelDxfImport, NoFaceMessageAndWriteFailureKeepTheDialog) {
