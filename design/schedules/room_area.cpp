@@ -40,6 +40,15 @@ QString RoomLineName(int type, int code, const QString& part) {
 
 double PlanMetres(double d, int moduleSize) { return (d / 480.0) * (moduleSize / 2000.0); }
 
+double CutDown(double v, int decimals, bool single) {
+    // The decimal number the value stands for: 7 significant digits for a
+    // single, 15 for a double (32.76 held as a single is 32.7599983...).
+    const double shown = QString::number(v, 'g', single ? 7 : 15).toDouble();
+    const double scale = std::pow(10.0, decimals);
+    // The product may fall a hair below the whole number it stands for.
+    return std::floor(shown * scale * (1 + 1e-12)) / scale;
+}
+
 double PorchTotal(int floors, int moduleSize) {
     double total = 0;
     for (int f = 1; f <= floors; ++f)
@@ -47,18 +56,13 @@ double PorchTotal(int floors, int moduleSize) {
             if (RoomTable(5, f, r) != 6) continue;
             const double w = PlanMetres(std::abs(RoomTable(3, f, r) - RoomTable(1, f, r)), moduleSize);
             const double h = PlanMetres(std::abs(RoomTable(4, f, r) - RoomTable(2, f, r)), moduleSize);
-            total += std::floor(w * h * 10) / 10;
+            total += CutDown(w * h, 1, false);
         }
     return total;
 }
 
 void AreaLineWrite(std::vector<RoomAreaLine>& lines, RoomAreaLine line) {
-    if (line.single) {
-        const float a = float(line.area);
-        line.area = std::floor(a * 100.0f) / 100.0f;
-    } else {
-        line.area = std::floor(line.area * 100) / 100;
-    }
+    line.area = line.single ? float(CutDown(float(line.area), 2, true)) : CutDown(line.area, 2, false);
     if (line.area <= 0) return;
     lines.push_back(line);
 }
@@ -110,46 +114,87 @@ ProbePoints WallProbes(int x1, int y1, int x2, int y2) {
     return p;
 }
 
+namespace {
+
+// The part, in coordinate steps, of the element from (x1, y1) to (x2, y2)
+// that lies along the given walls.
+double CoveredLength(int x1, int y1, int x2, int y2, const std::vector<std::array<int, 4>>& walls) {
+    const double len = std::hypot(double(x2 - x1), double(y2 - y1));
+    if (len == 0) return 0;
+    double covered = 0;
+    for (const auto& w : walls) {
+        const double wx = w[2] - w[0], wy = w[3] - w[1];
+        const double wl = std::hypot(wx, wy);
+        if (wl == 0) continue;
+        // Both ends of the element within a step of the wall's line.
+        auto off = [&](int x, int y) { return std::fabs(wx * (y - w[1]) - wy * (x - w[0])) / wl; };
+        if (off(x1, y1) > 1 || off(x2, y2) > 1) continue;
+        // The stretch of the element along the wall, measured from the wall's first end.
+        double a = (wx * (x1 - w[0]) + wy * (y1 - w[1])) / wl;
+        double b = (wx * (x2 - w[0]) + wy * (y2 - w[1])) / wl;
+        if (a > b) std::swap(a, b);
+        covered += std::max(0.0, std::min(b, wl) - std::max(a, 0.0));
+    }
+    return std::min(covered, len);
+}
+
+}  // namespace
+
 double MemberWallArea(int floor, int room, double h, int moduleSize) {
     const int type = RoomTable(5, floor, room);
     const bool takesPart = type != 0 && type != 6 && type != 18 && std::abs(type) <= 100;
+    if (!takesPart) return 0;
     const bool triangle = RoomTable(8, floor, room) >= 10000;
     const int rx1 = RoomTable(1, floor, room), ry1 = RoomTable(2, floor, room);
     const int rx2 = RoomTable(3, floor, room), ry2 = RoomTable(4, floor, room);
     const int rx3 = RoomTable(6, floor, room), ry3 = RoomTable(7, floor, room);
+    const int last = std::min<int>(PlanElementNext(1, floor), PlanElementTable.UBound(3));
+    // Whether element e bounds the room (walls, openings, waist and bay-window walls).
+    auto counted = [&](int e) {
+        const int f5 = PlanElementTable(5, floor, e);
+        if (f5 == 0) return false;
+        const int kind = f5 % 100, hand = (f5 / 100) % 10;
+        if (hand == 3 && kind != 18) return false;
+        if (kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17)) return false;
+        const int x1 = PlanElementTable(1, floor, e), y1 = PlanElementTable(2, floor, e);
+        const int x2 = PlanElementTable(3, floor, e), y2 = PlanElementTable(4, floor, e);
+        if (triangle) {
+            const ProbePoints p = WallProbes(x1, y1, x2, y2);
+            return TrianglePointTest(rx1, ry1, rx2, ry2, rx3, ry3, p.x1, p.y1) &&
+                   TrianglePointTest(rx1, ry1, rx2, ry2, rx3, ry3, p.x2, p.y2);
+        }
+        auto inside = [&](int x, int y) { return rx1 <= x && x <= rx2 && ry1 <= y && y <= ry2; };
+        return inside(x1, y1) && inside(x2, y2);
+    };
+    // The counted walls: an opening, waist wall or bay-window wall drawn on a
+    // wall that runs through it adds only the part of its length that no such
+    // wall holds already.
+    std::vector<std::array<int, 4>> walls;
+    for (int e = 1; e <= last; ++e)
+        if (PlanElementTable(5, floor, e) % 100 == 1 && counted(e))
+            walls.push_back({PlanElementTable(1, floor, e), PlanElementTable(2, floor, e),
+                             PlanElementTable(3, floor, e), PlanElementTable(4, floor, e)});
     // 32 bits: the counted lengths of a large room pass 32767 steps.
     long total = 0;
     double openings = 0;
-    const int last = std::min<int>(PlanElementNext(1, floor), PlanElementTable.UBound(3));
     for (int e = 1; e <= last; ++e) {
+        if (!counted(e)) continue;
         const int f5 = PlanElementTable(5, floor, e);
-        if (f5 == 0) continue;
         const int kind = f5 % 100, hand = (f5 / 100) % 10;
-        if (hand == 3 && kind != 18) continue;
-        if (kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17)) continue;
-        if (!takesPart) continue;
         const int x1 = PlanElementTable(1, floor, e), y1 = PlanElementTable(2, floor, e);
         const int x2 = PlanElementTable(3, floor, e), y2 = PlanElementTable(4, floor, e);
-        bool counted;
-        if (triangle) {
-            const ProbePoints p = WallProbes(x1, y1, x2, y2);
-            counted = TrianglePointTest(rx1, ry1, rx2, ry2, rx3, ry3, p.x1, p.y1) &&
-                      TrianglePointTest(rx1, ry1, rx2, ry2, rx3, ry3, p.x2, p.y2);
-        } else {
-            auto inside = [&](int x, int y) { return rx1 <= x && x <= rx2 && ry1 <= y && y <= ry2; };
-            counted = inside(x1, y1) && inside(x2, y2);
-        }
-        if (!counted) continue;
         const double dx = x1 - x2, dy = y1 - y2;
         const int length = int(std::nearbyint(std::sqrt(dx * dx + dy * dy)));
-        total += length;
         const double l = PlanMetres(length, moduleSize);
         const int f7 = PlanElementTable(7, floor, e);
+        if (kind == 1) {
+            total += length;
+            continue;
+        }
+        total += std::max(0, length - int(std::nearbyint(CoveredLength(x1, y1, x2, y2, walls))));
         if (kind == 18 && hand == 0) openings += (h - 1.0) * l;
         else if (kind == 8) openings += (h - 0.6) * l;
-        else if (kind == 1 || kind == 18) continue;
-        else if (f7 == 0) openings += f5 % 10 == 5 ? 1.8 * l / 2 : 1.8 * l;
-        else openings += l * std::abs(f7) / 1000.0;
+        else if (kind != 18) openings += f7 == 0 ? (f5 % 10 == 5 ? 1.8 * l / 2 : 1.8 * l) : l * std::abs(f7) / 1000.0;
     }
     return PlanMetres(double(total), moduleSize) * h - openings;
 }
@@ -216,7 +261,7 @@ std::array<int, 4> RoomAttrArea(AreaPassState& st, int floor, int r, double& are
             a == 0 && b == 0 ? 0 : PlanMetres(std::fabs(a * x3 + b * y3 + c) / std::sqrt(a * a + b * b), st.moduleSize);
         area = height * base / 2;
     }
-    area = std::floor(area * 100) / 100;
+    area = CutDown(area, 2, false);
     return attrs;
 }
 

@@ -23,6 +23,9 @@ struct RoomAreaLine {
 QString RoomLineName(int type, int code, const QString& part);
 // Metres of a plan coordinate difference at the module.
 double PlanMetres(double d, int moduleSize);
+// v rounded down to `decimals` places, as the decimal number it stands for
+// in single (7 digits) or double precision (15 digits): 32.76 stays 32.76.
+double CutDown(double v, int decimals, bool single);
 // The porch total of every floor (each porch rounded down to 0.1 m²).
 double PorchTotal(int floors, int moduleSize);
 // Appends the line when its area cut to 0.01 is above 0.
@@ -38,7 +41,10 @@ struct ProbePoints {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 ProbePoints WallProbes(int x1, int y1, int x2, int y2);
-// The net wall area in m² of room `room` of `floor` at ceiling height h metres.
+// The net wall area in m² of room `room` of `floor` at ceiling height h metres:
+// the length of the walls and openings that bound it times h, less the
+// openings; an opening (or a waist or bay-window wall) on a wall that runs
+// through it adds no length of its own.
 double MemberWallArea(int floor, int room, double h, int moduleSize);
 
 // The schedule lines of the plan in memory (the rooms are left in HeyaSort order).

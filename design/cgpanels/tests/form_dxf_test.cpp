@@ -12,6 +12,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include "platform/modal.h"
 #include <QtGui/QImage>
@@ -91,6 +92,33 @@ TEST_F(CgPanelDxfImport, ReadSizeConfirmAndReopen) {
     again.Command2_Click();
     EXPECT_EQ(testing_support::ReadAll(folder.file(QStringLiteral("DXFInfo.tmp"))), info);
     EXPECT_EQ(DxfPanelFile, cube());
+}
+
+// The work file of a confirmation, every line worked by hand: the cube of
+// 1000 x 600 x 400 (X -250 to 750, Y 100 to 700, H 0 to 400, six faces)
+// imported at X 500, so Y 300 and H 200, turned "0度": scale 300 / 600 = .5,
+// picked point 1 = (-500, 300) x 96 / 1820 = (-26.37363, 15.82418).
+TEST_F(CgPanelDxfImport, ConfirmationWritesTheWorkFileLineByLine) {
+    FormDXF d;
+    d.DxfLoad(cube());
+    type(d, 0, QStringLiteral("500"));
+    ASSERT_TRUE(d.Command3_Click(0));
+    const QByteArray expected = cube().toLatin1() +
+                                "\r\n 0 \r\n .5 \r\n-250 \r\n 100 \r\n 0 \r\n-26.37363 \r\n 15.82418 \r\n"
+                                "-250 \r\n 750 \r\n 100 \r\n 700 \r\n 0 \r\n 400 \r\n"
+                                " 500 \r\n 300 \r\n 200 \r\n 1000 \r\n 600 \r\n 400 \r\n 6 \r\n";
+    EXPECT_EQ(testing_support::ReadAll(folder.file(QStringLiteral("DXFInfo.tmp"))), expected);
+    EXPECT_FLOAT_EQ(DxfPanelParams(6), -26.373627f);
+    EXPECT_FLOAT_EQ(PickState.y[1], 15.824176f);
+    // The seven previews are Windows bitmaps of their views' sizes in pixels:
+    // 2115, 800 and 850 twips at 15 twips a pixel.
+    const int sizes[7] = {141, 53, 53, 53, 53, 57, 57};
+    for (int i = 0; i < 7; ++i) {
+        const QString path = folder.file(DxfPreviewNames()[static_cast<size_t>(i)]);
+        EXPECT_TRUE(testing_support::ReadAll(path).startsWith("BM")) << path.toStdString();
+        const QImage img(path, "BMP");
+        EXPECT_EQ(img.size(), QSize(sizes[i], sizes[i])) << path.toStdString();
+    }
 }
 
 TEST_F(CgPanelDxfImport, NoFaceMessageAndWriteFailureKeepTheDialog) {
@@ -175,6 +203,21 @@ TEST(CgPanelDxfLibrary, ShippedModelsLoadWithTheirPictures) {
         const shared::dxf3d::ScanResult r = shared::dxf3d::ScanFaces(dir + QString::fromUtf8(name));
         EXPECT_EQ(r.outcome, shared::dxf3d::ScanResult::Outcome::Faces) << name;
         EXPECT_GE(r.faceCount, 10);
+        // The count and extents as ezdxf reads the model's 3DFACE entities.
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import ezdxf, sys\n"
+                                "faces = ezdxf.readfile(sys.argv[1]).modelspace().query('3DFACE')\n"
+                                "pts = [v for f in faces for v in f.wcs_vertices()]\n"
+                                "print(len(faces), *('%g %g' % (min(p[i] for p in pts), max(p[i] for p in pts)) for i in range(3)))\n"),
+                 dir + QString::fromUtf8(name)});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        const QString mine = QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+                                 .arg(r.faceCount)
+                                 .arg(r.x.min).arg(r.x.max).arg(r.y.min).arg(r.y.max).arg(r.h.min).arg(r.h.max);
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).toStdString(), mine.toStdString()) << name;
     }
     EXPECT_EQ(DxfCompanionPath(dir + QStringLiteral("門柱.dxf")), dir + QStringLiteral("門柱.bmp"));
     EXPECT_TRUE(DxfCompanionPath(dir + QStringLiteral("門柱.Dxf")).isEmpty());

@@ -17,7 +17,9 @@ The rules, as the schedule states them:
 - Wall line: the elements that bound the room (both ends inside the stored
   rectangle; for a triangle, both probe points 50 beside the midpoint inside
   it), columns and bay-window fittings left out (the bay-window wall itself
-  counted), their total length times 2.4 m, less the openings: bay-window
+  counted), their total length times 2.4 m, less the openings: an element
+  other than a wall adds only the part of its length that no counted wall
+  of the room runs along (walls are drawn through their openings); bay-window
   wall (H - 1.0) L, waist or hanging wall (H - 0.6) L, an opening of unset
   height 1.8 L (half for a single sliding door), else its height times L.
 - Areas rounded down to 0.01 m^2; a line of area 0 or less is not written.
@@ -28,7 +30,8 @@ import math
 import struct
 import sys
 
-from shapely.geometry import Point, Polygon
+from shapely.geometry import LineString, Point, Polygon
+from shapely.ops import unary_union
 
 NAMES = ["押入", "和室", "洋室", "台所", "玄関", "ポーチ", "広縁", "洗面所", "浴室", "ＷＣ", "床の間",
          "階段室", "廊下", "仏間", "吹抜", "板の間", "店舗", "ベランダ", "出窓", "事務所", "その他"]
@@ -89,7 +92,7 @@ def inside_triangle(room, p):
 
 def wall_area(room, elements, module):
     x1, y1, x2, y2, t, x3, y3, code, _ = room
-    total, openings = 0, 0.0
+    counted = []
     for e in elements:
         ex1, ey1, ex2, ey2, f5, _, f7 = e[:7]
         kind, hand = f5 % 100, (f5 // 100) % 10
@@ -114,8 +117,18 @@ def wall_area(room, elements, module):
             ok = all(x1 <= x <= x2 and y1 <= y <= y2 for x, y in ((ex1, ey1), (ex2, ey2)))
             if not ok:
                 continue
+        counted.append(e)
+    walls = unary_union([LineString([(e[0], e[1]), (e[2], e[3])]) for e in counted if e[4] % 100 == 1])
+    total, openings = 0, 0.0
+    for e in counted:
+        ex1, ey1, ex2, ey2, f5, _, f7 = e[:7]
+        kind, hand = f5 % 100, (f5 // 100) % 10
         n = round(math.hypot(ex1 - ex2, ey1 - ey2))
-        total += n
+        if kind == 1:
+            total += n
+        else:
+            line = LineString([(ex1, ey1), (ex2, ey2)])
+            total += max(0, n - round(line.intersection(walls.buffer(1, cap_style=2)).length))
         L = metres(n, module)
         if kind == 18 and hand == 0:
             openings += (H - 1.0) * L
@@ -131,7 +144,7 @@ def wall_area(room, elements, module):
 
 
 def expected_lines(module, floors, elements, rooms):
-    lines = {}
+    lines = {}  # (kind, name, floor) -> areas: unnumbered rooms of one type share a name
     for f in range(1, floors + 1):
         groups = []  # [first room, members]
         done = set()
@@ -166,11 +179,11 @@ def expected_lines(module, floors, elements, rooms):
                 area += down(Polygon([(metres(x, module), metres(y, module)) for x, y in pts]).area)
                 walls += wall_area(m, elements.get(f, []), module)
             if not (t == 15 or (t == 12 and f == 2)):
-                lines[(1, name + "床", f)] = down(area)
+                lines.setdefault((1, name + "床", f), []).append(down(area))
             if not (f == 1 and t in (15, 12)):
-                lines[(2, name + "天井", f)] = down(area)
-            lines[(3, name + "壁", f)] = down(walls)
-    return {k: v for k, v in lines.items() if v > 0}
+                lines.setdefault((2, name + "天井", f), []).append(down(area))
+            lines.setdefault((3, name + "壁", f), []).append(down(walls))
+    return {k: sorted(a for a in v if a > 0) for k, v in lines.items() if any(a > 0 for a in v)}
 
 
 def main(m1, s4):
@@ -181,20 +194,20 @@ def main(m1, s4):
         for row in csv.reader(fh):
             if row[1] == "ポーチ土間":
                 continue
-            got[(int(row[0]), row[1], int(row[2]))] = float(row[4])
+            got.setdefault((int(row[0]), row[1], int(row[2])), []).append(float(row[4]))
     ok = True
     for key, area in expected.items():
         if key not in got:
             print("missing", *key, area)
             ok = False
-        elif abs(got[key] - area) > 0.01 + 1e-9:
+        elif len(got[key]) != len(area) or any(abs(g - a) > 0.01 + 1e-9 for g, a in zip(sorted(got[key]), area)):
             print("differs", *key, got[key], area)
             ok = False
     for key in got:
         if key not in expected:
             print("unexpected", *key, got[key])
             ok = False
-    counts = [sum(1 for k in expected if k[0] == kind) for kind in (1, 2, 3)]
+    counts = [sum(len(v) for k, v in expected.items() if k[0] == kind) for kind in (1, 2, 3)]
     print("lines floor=%d ceiling=%d wall=%d" % tuple(counts))
     return 0 if ok else 1
 

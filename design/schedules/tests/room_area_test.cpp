@@ -84,6 +84,27 @@ TEST_F(RoomAreaTest, PorchesMakeOneLineOnFloorOne) {
     EXPECT_EQ(ScheduleFile(cut), QByteArray("1,\"x\",1,\"\",7.99,\"\x87\x75\"\r\n"));
 }
 
+// Areas are cut to 0.01 as the decimal numbers they stand for: 39.312 - 6.552
+// held as a single is 32.7599983, still 32.76; 0.57 as a double is 0.5699999...
+TEST_F(RoomAreaTest, AreasCutDownAsTheirDecimals) {
+    struct Case {
+        double area;
+        bool single;
+        const char* written;  // "" for no line
+    } cases[] = {{39.312 - 6.552, true, "32.76"}, {0.57, false, "0.57"}, {7.999, true, "7.99"},
+                 {4.13, true, "4.13"},            {0.009, true, ""},     {1.6562, false, "1.65"},
+                 {-0.5, true, ""},                {24.024, true, "24.02"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        std::vector<RoomAreaLine> lines;
+        AreaLineWrite(lines, {3, "x", 1, c.area, c.single});
+        const QByteArray text = ScheduleFile(lines);
+        EXPECT_EQ(text, *c.written ? "3,\"x\",1,\"\"," + QByteArray(c.written) + ",\"\x87\x75\"\r\n" : QByteArray());
+    }
+    EXPECT_DOUBLE_EQ(CutDown(0.3 * 3, 1, false), 0.9);  // 0.8999999999999999
+    EXPECT_DOUBLE_EQ(CutDown(3.2688, 1, false), 3.2);
+}
+
 TEST_F(RoomAreaTest, FloorAndCeilingRules) {
     Room(1, 0, 0, 1920, 960, 2, 11);                  // 和室 A1: 6.62
     Room(1, 0, 0, 960, 0, 1, 10000, 0, 960);          // triangle closet 1.65
@@ -151,11 +172,26 @@ TEST_F(RoomAreaTest, WallAreas) {
     };
     walls();
     EXPECT_NEAR(MemberWallArea(1, 1, 2.4, 1820), 17.472, 1e-9);
-    Element(1, 0, 0, 480, 0, 2);  // sliding door, height not set
-    EXPECT_NEAR(MemberWallArea(1, 1, 2.4, 1820), 18.018, 1e-9);
+    // A sliding door of unset height, 0.91 m wide, on the wall that runs
+    // through it: 17.472 less 0.91 x 1.8 = 15.834, its width counted once.
+    Element(1, 0, 0, 480, 0, 2);
+    EXPECT_NEAR(MemberWallArea(1, 1, 2.4, 1820), 15.834, 1e-9);
     Element(1, 480, 480, 1400, 480, 1);  // past the corner: not counted
     Element(1, 500, 500, 500, 600, 3);   // a column: never counted
-    EXPECT_NEAR(MemberWallArea(1, 1, 2.4, 1820), 18.018, 1e-9);
+    EXPECT_NEAR(MemberWallArea(1, 1, 2.4, 1820), 15.834, 1e-9);
+    // The same door, and a waist wall (2.4 - 0.6 = 1.8 m open) in its place,
+    // on the wall that runs through it, where the wall stops at it, and where
+    // the wall leaves a gap of 240 steps beside it.
+    for (int f5 : {2, 8})
+        for (int wallFrom : {0, 480, 720}) {
+            SCOPED_TRACE(testing::Message() << f5 << " " << wallFrom);
+            PlanElementNext(1, 1) = 1;
+            walls();
+            PlanElementTable(1, 1, 1) = int16_t(wallFrom);
+            Element(1, 0, 0, 480, 0, f5);
+            const double gap = wallFrom == 720 ? 240 / 480.0 * 0.91 * 2.4 : 0;
+            EXPECT_NEAR(MemberWallArea(1, 1, 2.4, 1820), 15.834 - gap, 1e-9);
+        }
 
     struct Case {
         int f5, f7;
