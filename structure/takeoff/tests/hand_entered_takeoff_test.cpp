@@ -75,8 +75,17 @@ TEST_F(HandEnteredHouseTakeoff, SpecificationAndStructuralRowsWorkedByHand) {
     click(200, 200);
     option(0);
     click(20, 300);
+    option(4);  // a wall light, a chime, two telephones, three televisions
+    click(400, 20);
+    click(400, 60);
+    option(5);
+    click(400, 200);
+    option(6);
+    for (int x : {450, 500}) click(x, 200);
+    option(7);
+    for (int x : {450, 500, 550}) click(x, 300);
     ASSERT_NO_FATAL_FAILURE(saveAndEnd());
-    main->StartKind(6);  // two supply and one drain point, a soil trap, a supply and a drain pipe
+    main->StartKind(6);  // supply, drain and trap points, one pipe of each kind
     SnapPitch = 6;
     click(10, 10);
     click(30, 10);
@@ -84,12 +93,21 @@ TEST_F(HandEnteredHouseTakeoff, SpecificationAndStructuralRowsWorkedByHand) {
     click(50, 10);
     PaletteWindow()->Combo1->setListIndex(3);
     click(70, 10);
+    PaletteWindow()->Combo1->setListIndex(2);  // two grey-water traps
+    click(90, 10);
+    click(110, 10);
     option(1);
     click(0, 100);
     click(96, 100);
+    option(2);  // hot water, 720 x 960 tenths: 22.75 -> 23
+    click(0, 120);
+    click(72, 216);
     option(3);
     click(0, 240);
     click(23.2, 240);
+    option(4);  // soil, two modules: 36.4 -> 36
+    click(200, 300);
+    click(200, 492);
     ASSERT_NO_FATAL_FAILURE(saveAndEnd());
     const QString data = tp.dataPath();
 
@@ -146,12 +164,16 @@ TEST_F(HandEnteredHouseTakeoff, SpecificationAndStructuralRowsWorkedByHand) {
         "0,\"内部足場\",\"\",\"\",63.99,\"㎡\"", "0,\"防蟻処理\",\"\",\"\",63.99,\"㎡\"", "0,\"大工手間\",\"\",\"\",63.99,\"㎡\"",
         "0,\"釘・金物・接着剤費\",\"\",\"\",63.99,\"㎡\"", "6,\"布基礎\",\"\",\"\",40,\"ｍ\"", "6,\"束石\",\"\",\"\",21,\"個\"",
         "6,\"整地\",\"\",\"\",44.1,\"㎡\"",
-        // Electrical header slots 3, 2, 1, 0, 0, 0, 0, 0, 1; plumbing 2, 1, 0, 1, 0, 18, 0, 4.
+        // Electrical header slots 3, 2, 1, 1, 0, 2, 3, 1, 1 (telephones and
+        // televisions as conduits, slot 5 never); plumbing 2, 1, 2, 1, 0, 18,
+        // 23, 4, 36 (pipes in tenths of a metre).
         "8,\"コンセント\",\"\",\"\",3,\"箇所\"", "8,\"スイッチ\",\"\",\"\",2,\"箇所\"", "8,\"天井照明\",\"\",\"\",1,\"箇所\"",
-        "8,\"分電盤\",\"\",\"\",1,\"箇所\"", "9,\"給水口\",\"\",\"\",2,\"箇所\"", "9,\"排水口\",\"\",\"\",1,\"箇所\"",
-        "9,\"汚水桝\",\"\",\"\",1,\"個\"", "9,\"給水管（水平距離)\",\"\",\"\",1.8,\"ｍ\"",
-        "9,\"雑排水管（水平距離）\",\"\",\"\",.4,\"ｍ\""};
-    EXPECT_EQ(structural, site);
+        "8,\"壁照明\",\"\",\"\",1,\"箇所\"", "8,\"電話配管\",\"\",\"\",2,\"箇所\"", "8,\"ＴＶ配管\",\"\",\"\",3,\"箇所\"",
+        "8,\"チャイム\",\"\",\"\",1,\"箇所\"", "8,\"分電盤\",\"\",\"\",1,\"箇所\"", "9,\"給水口\",\"\",\"\",2,\"箇所\"",
+        "9,\"排水口\",\"\",\"\",1,\"箇所\"", "9,\"雑排桝\",\"\",\"\",2,\"個\"", "9,\"汚水桝\",\"\",\"\",1,\"個\"",
+        "9,\"給水管（水平距離)\",\"\",\"\",1.8,\"ｍ\"", "9,\"給湯管（水平距離）\",\"\",\"\",2.3,\"ｍ\"",
+        "9,\"雑排水管（水平距離）\",\"\",\"\",.4,\"ｍ\"", "9,\"汚水管（水平距離）\",\"\",\"\",3.6,\"ｍ\""};
+    EXPECT_EQ(structural.join(u'\n').toStdString(), site.join(u'\n').toStdString());
     // Wood: the sill header (long/short pieces x 10) 70/10 sills, 0/70
     // sleepers, 10/10 floor posts, first-floor joists 210/20 western and
     // 0/90 Japanese, cut by the sill plan to 桧's 6 and 4 m (joists 杉 4 and 3
@@ -172,7 +194,7 @@ TEST_F(HandEnteredHouseTakeoff, SpecificationAndStructuralRowsWorkedByHand) {
         "7,\"和根太（１階）:杉     \",\"一等   \",\" 45× 45× 3\",9,\"本\"",
         "7,\"洋根太（上階）:米松    \",\"一等   \",\" 45×105× 3\",26,\"本\""};
     const QStringList wood7 = lines.filter(QRegularExpression("^7,"));
-    EXPECT_EQ(wood7.mid(0, timber.size()), timber);
+    EXPECT_EQ(wood7.mid(0, timber.size()).join(u'\n').toStdString(), timber.join(u'\n').toStdString());
     EXPECT_FALSE(QFile::exists(data + "HOUSE1.SS"));
 }
 
