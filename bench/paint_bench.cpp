@@ -165,7 +165,9 @@ BENCHMARK(BM_GradientVsPlainLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 // quarter by the same formula (its constant worked out once), rounds each
 // channel inline (the whole part, plus one from a half up: std::lround of a
 // value that is not negative) and mirrors the quarter across the middle
-// lines into the rest. Bytes checked equal.
+// lines into the rest. Bytes checked equal. Both sides are timed in the
+// thread's processor time, so that other work on the machine does not tip
+// the ratio.
 QImage PlainMirroredGradient(QSize size, QRgb from, QRgb to, int style) {
     QImage out(size, QImage::Format_RGB32);
     const int w = size.width(), h = size.height();
@@ -205,16 +207,16 @@ void BM_SymmetricGradientVsMirroredLoop(benchmark::State& state) {
     QImage ours, plain, every;
     double t = 0, loop = 0, eachPixel = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const auto t0 = bench_support::ThreadClock::now();
         ours = platform::imaging::GradientFill(size, from, to, style);
-        const auto t1 = Clock::now();
+        const auto t1 = bench_support::ThreadClock::now();
         plain = PlainMirroredGradient(size, from, to, style);
-        const auto t2 = Clock::now();
+        const auto t2 = bench_support::ThreadClock::now();
         every = platform::imaging::GradientFill(size, from, to, style, true);
-        const auto t3 = Clock::now();
-        t += Seconds(t0, t1);
-        loop += Seconds(t1, t2);
-        eachPixel += Seconds(t2, t3);
+        const auto t3 = bench_support::ThreadClock::now();
+        t += bench_support::ThreadSeconds(t0, t1);
+        loop += bench_support::ThreadSeconds(t1, t2);
+        eachPixel += bench_support::ThreadSeconds(t2, t3);
         benchmark::DoNotOptimize(ours.constBits());
         benchmark::DoNotOptimize(plain.constBits());
     }

@@ -121,27 +121,32 @@ void MirroredFill(QImage& out, QRgb from, QRgb to, At at) {
     const int half = (w + 1) / 2;
     for (int y = 0; y <= (h - 1) / 2; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const int ym = h - 1 - y;
+        const bool everyColumn = ym != y && !sameY[size_t(ym)];
         for (int x = 0; x < half; ++x) {
             const double tx = at(x, y);
-            clear[size_t(x)] = steps.clear(tx), row[x] = mix(tx);
+            row[x] = mix(tx);
+            clear[size_t(x)] = steps.clear(tx);
         }
+        // Almost every pixel is copied: one test of both flags together
+        // keeps the branch predictable where the columns' own pattern is not.
         for (int x = half; x < w; ++x) {
             const size_t m = size_t(w - 1 - x);
-            if (sameX[size_t(x)] || clear[m]) {
-                row[x] = row[m], clear[size_t(x)] = clear[m];
+            if (sameX[size_t(x)] | clear[m]) {
+                row[x] = row[m];
+                clear[size_t(x)] = clear[m];
                 continue;
             }
             const double tx = at(x, y);
-            clear[size_t(x)] = steps.clear(tx), row[x] = mix(tx);
+            row[x] = mix(tx);
+            clear[size_t(x)] = steps.clear(tx);
         }
-        const int ym = h - 1 - y;
         if (ym == y) continue;
         QRgb* mrow = reinterpret_cast<QRgb*>(out.scanLine(ym));
-        if (sameY[size_t(ym)]) {
-            std::copy_n(row, w, mrow);
-            continue;
-        }
-        for (int x = 0; x < w; ++x) mrow[x] = clear[size_t(x)] ? row[x] : mix(at(x, ym));
+        std::copy_n(row, w, mrow);
+        if (!everyColumn) continue;
+        for (int x = 0; x < w; ++x)
+            if (!clear[size_t(x)]) mrow[x] = mix(at(x, ym));
     }
 }
 
