@@ -1,5 +1,5 @@
 #pragma once
-// What the benchmarks share: the clock they time with, the generated houses
+// What the benchmarks share: the clocks they time with, the generated houses
 // the growth benchmarks tile, and the main that runs them under a Qt
 // application of the kind they need.
 #include "base/testing/test_support.h"
@@ -14,6 +14,8 @@
 #include <QtCore/QList>
 #include <QtCore/QtGlobal>
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <array>
 #include <chrono>
@@ -32,6 +34,35 @@ double Seconds(F&& f) {
     const auto t0 = Clock::now();
     f();
     return Seconds(t0, Clock::now());
+}
+
+// The processor time of the calling thread, as a clock. The growth
+// benchmarks time their steps with it: the work runs on one thread, and on a
+// machine shared with other work the time on the wall clock would measure
+// that work too (a busy machine would read as a superlinear step).
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ThreadClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() noexcept {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(rep(t.tv_sec) * 1'000'000'000 + t.tv_nsec));
+    }
+};
+
+inline double ThreadSeconds(ThreadClock::time_point a, ThreadClock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// Processor seconds of this thread that `f()` takes.
+template <class F>
+double ThreadSeconds(F&& f) {
+    const auto t0 = ThreadClock::now();
+    f();
+    return ThreadSeconds(t0, ThreadClock::now());
 }
 
 // The plain baseline of a plot or text file: `lines` written one by one (each
@@ -88,8 +119,8 @@ struct TiledHouse {
 
 // Growth on houses of 1, 4 and 16 times the work (s = 0, 1, 2): every
 // iteration calls `load(s)` once for each size, then `run(s)` reps[s] times,
-// each returning the seconds it timed. Gives each size's seconds a run,
-// summed over the iterations.
+// each returning the processor seconds it timed (ThreadSeconds). Gives each
+// size's seconds a run, summed over the iterations.
 template <class Load, class Run>
 std::array<double, 3> GrowthSeconds(benchmark::State& state, const int (&reps)[3], Load&& load, Run&& run) {
     std::array<double, 3> t{0, 0, 0};
@@ -102,8 +133,8 @@ std::array<double, 3> GrowthSeconds(benchmark::State& state, const int (&reps)[3
 }
 
 // The growth counters of those seconds: "ms_16x" the biggest size's run in
-// milliseconds, "growth4" 4x over 1x, "growth" 16x over 4x (linear work
-// stays near 4, n log n near 5).
+// processor milliseconds, "growth4" 4x over 1x, "growth" 16x over 4x (linear
+// work stays near 4, n log n near 5).
 inline void GrowthCounters(benchmark::State& state, const std::array<double, 3>& t) {
     state.counters["ms_16x"] = 1000 * t[2] / double(state.iterations());
     state.counters["growth4"] = t[1] / t[0];

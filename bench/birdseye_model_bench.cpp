@@ -2,7 +2,7 @@
 // generated house (tools/projgen/houses/full_house.txt) tiled 1 x 1, 2 x 2 and
 // 4 x 4, each loaded as the program loads a project. Each size is built
 // `kBuilds` times per iteration. The counters "growth" (16x over 4x) and
-// "growth4" (4x over 1x) are time ratios: linear work stays near 4, n log n
+// "growth4" (4x over 1x) are processor-time ratios: linear work stays near 4, n log n
 // near 5. "walls_*", "edges_*" and "faces_*" say how much each build made
 // (the largest house fills the model's fixed edge and face rows).
 #include "base/paths.h"
@@ -28,7 +28,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kBuilds = 20;
 
 // The generated house tiled `side` x `side`, loaded as the program loads a project.
@@ -46,9 +45,9 @@ void BM_BirdsEyeModelGrowth(benchmark::State& state) {
             LoadTiled(pf, 1 << k);
             const tyo::FloorInput in = tyo::CurrentFloorInput();
             tyo::TyoWork m;
-            const auto t0 = Clock::now();
-            for (int r = 0; r < kBuilds; ++r) tyo::BuildModel(m, in);
-            t[k] += std::chrono::duration<double>(Clock::now() - t0).count();
+            t[k] += bench_support::ThreadSeconds([&] {
+                for (int r = 0; r < kBuilds; ++r) tyo::BuildModel(m, in);
+            });
             elements[k] = in.planNext - 1;
             edges[k] = m.edgeNext - 1;
             faces[k] = m.faceNext - 1;

@@ -2,7 +2,7 @@
 // finds the wall it lies on or the nearest wall beside it) on the
 // three-floor house of tools/projgen tiled 1 x 1, 2 x 2 and 4 x 4, loaded by
 // KozoLoad, with a mark on the middle of every wall and one beside it. The
-// counters "growth" (16x over 4x) and "growth4" (4x over 1x) are time
+// counters "growth" (16x over 4x) and "growth4" (4x over 1x) are processor-time
 // ratios: linear work stays near 4, n log n near 5.
 #include "bench/bench_support.h"
 #include "platform/msgbox.h"
@@ -56,7 +56,7 @@ void BM_BraceScanGrowth(benchmark::State& state) {
             marks = PutMarks(houses[s]->tiled);
         },
         [&](int s) {
-            return bench_support::Seconds([&] {
+            return bench_support::ThreadSeconds([&] {
                 const structure::BraceTally tally = structure::BraceScan(houses[s]->tiled.floors);
                 benchmark::DoNotOptimize(tally.sideLong);
             });

@@ -32,7 +32,7 @@
 // "capped" counts the faces whose scene or output reached its table's end
 // (a growth over such a size is left out).
 // The counters
-// "growth" (16x over 4x) and "growth4" (4x over 1x) are time ratios: linear
+// "growth" (16x over 4x) and "growth4" (4x over 1x) are processor-time ratios: linear
 // work stays near 4, n log n near 5.
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
@@ -109,7 +109,7 @@ void BM_WallPrepGrowth(benchmark::State& state) {
             bench_support::LoadTiledDesignHouse(pf, 1 << s);
             elements[s] = Elements();
         },
-        [&](int) { return bench_support::Seconds([] { design::StdWallPrep(); }); });
+        [&](int) { return bench_support::ThreadSeconds([] { design::StdWallPrep(); }); });
     Count(state, "elements", elements);
     bench_support::GrowthCounters(state, t);
 }
@@ -142,7 +142,7 @@ void BM_PlanPlotGrowth(benchmark::State& state) {
         },
         [&](int s) {
             size = s;
-            const double sec = bench_support::Seconds([&] {
+            const double sec = bench_support::ThreadSeconds([&] {
                 shared::plot::PlotFile f(PlotCommandSet);
                 f.Open(plot);
                 plan::PlotStdBody(f);
@@ -187,7 +187,7 @@ void BM_ElevationFirstStageGrowth(benchmark::State& state) {
             el::RoofPlanCopy r = roof;
             el::PlanCopy p = plan;
             el::RoofWork w;
-            const double sec = bench_support::Seconds([&] {
+            const double sec = bench_support::ThreadSeconds([&] {
                 std::vector<int16_t> lineFace, lineKind;
                 el::RoofFaceChain(r, w, lineFace, lineKind);
                 el::RoofLineMerge(r, w, lineFace, lineKind, 0, 0, p.module);
@@ -256,7 +256,7 @@ void BM_ElevationFacesGrowth(benchmark::State& state) {
         [&](int s) {
             size = s;
             el::BuiltFaces built;
-            const double sec = bench_support::Seconds([&] {
+            const double sec = bench_support::ThreadSeconds([&] {
                 base::Trap trap(skip);
                 built = el::BuildFaces(data, &trap, {});
             });
@@ -291,18 +291,6 @@ const PassHouse kPassHouses[4] = {
     {"hip_faces.txt", {1, 4, 0}, {1, 1, 0}, 2},
     {"hip_faces.txt", {1, 1, 0}, {1, 4, 0}, 2},
 };
-
-// The processor time of this thread that `f()` takes: the pass runs on one
-// thread, and on a machine shared with other work its time on the clock
-// would measure that work too.
-template <class F>
-double ThreadSeconds(F&& f) {
-    timespec a{}, b{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-    f();
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-    return double(b.tv_sec - a.tv_sec) + double(b.tv_nsec - a.tv_nsec) * 1e-9;
-}
 
 void BM_ElevationPassGrowth(benchmark::State& state) {
     testing_support::TempProgramFolder pf;
@@ -342,7 +330,7 @@ void BM_ElevationPassGrowth(benchmark::State& state) {
                 for (int f = 1; f <= 4; ++f) {
                     hl::Scene& scene = scenes[size_t(f - 1)];
                     base::Trap trap(skip);
-                    const double sec = ThreadSeconds([&] { hl::HiddenLinePass(scene, &trap); });
+                    const double sec = bench_support::ThreadSeconds([&] { hl::HiddenLinePass(scene, &trap); });
                     face[s][f] += sec / reps[s];
                     t[size_t(s)] += sec / reps[s];
                     for (int i = 1; i < scene.lineNext; ++i) kept[s] += scene.lines[size_t(i)].kind != 0;
@@ -418,7 +406,7 @@ void BM_ElevationWallScanGrowth(benchmark::State& state) {
         [&](int s) {
             size = s;
             std::vector<hl::Scene> scenes = loaded;
-            const double sec = bench_support::Seconds([&] {
+            const double sec = bench_support::ThreadSeconds([&] {
                 for (int face = 0; face < 4; ++face) {
                     base::Trap trap(skip);
                     el::FaceWallScan(scenes[size_t(face)], ctxs[size_t(face)], data.plan, &trap, everyPair);

@@ -148,7 +148,7 @@ const std::unique_ptr<bench_support::TiledHouse>* Houses() {
 // one finish entry a room as the take-off's ".S1" builder writes them. Each
 // size's stage is run `reps` times (fewer for the bigger ones) and timed per
 // run. The counters "growth" (16x over 4x) and "growth4" (4x over 1x) are
-// time ratios: linear work stays near 4, n log n near 5.
+// processor-time ratios: linear work stays near 4, n log n near 5.
 void BM_FinishRoomsGrowth(benchmark::State& state) {
     const auto* houses = Houses();
     platform::ScriptedMsgBoxes boxes;
@@ -169,7 +169,7 @@ void BM_FinishRoomsGrowth(benchmark::State& state) {
             structure::RoomSpecTable table = loaded;
             structure::FinishTotals totals;
             structure::TakeoffRowWriter writer;
-            const double seconds = bench_support::Seconds([&] {
+            const double seconds = bench_support::ThreadSeconds([&] {
                 for (int f = 1; f <= floors; ++f) structure::RoomStage(f, table, names, 1820, totals, writer);
             });
             benchmark::DoNotOptimize(writer.rowCount());
@@ -194,7 +194,7 @@ void BM_FinishSidesGrowth(benchmark::State& state) {
             auto tallies = std::make_unique<structure::OpeningTallies>();
             structure::FinishesRun run;
             run.floors = houses[s]->tiled.floors;
-            const double seconds = bench_support::Seconds([&] {
+            const double seconds = bench_support::ThreadSeconds([&] {
                 structure::OpeningSurvey(run.floors, *tallies);
                 structure::FinishesStages().Studs(run);
             });

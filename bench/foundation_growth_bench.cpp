@@ -7,7 +7,7 @@
 // points on footings cleared, the tidy pass); BM_SlabHatchGrowth cuts slab
 // hatch lines (eight slanting ones 960 long across each footing) around the
 // bands of footings under every ground-floor wall (DrawSlabHatch). The
-// counters "growth" (16x over 4x) and "growth4" (4x over 1x) are time
+// counters "growth" (16x over 4x) and "growth4" (4x over 1x) are processor-time
 // ratios: linear work stays near 4, n log n near 5. "elements_16x" must stay
 // under the foundation table's 999 for the generation's growth to mean
 // anything ("full" counts the sizes that filled it).
@@ -64,7 +64,7 @@ void BM_FoundationGenGrowth(benchmark::State& state) {
         [&](int s) {
             AllocateTable(StructTable::Foundation);
             KisoDrawSink = nullptr;
-            const double sec = bench_support::Seconds([&] {
+            const double sec = bench_support::ThreadSeconds([&] {
                 try {
                     KisoGen();
                 } catch (const FoundationFull&) {
@@ -108,7 +108,7 @@ void SlabHatchGrowthOver(benchmark::State& state, AddHatch addHatch) {
         },
         [&](int s) {
             int n = 0;
-            const double sec = bench_support::Seconds(
+            const double sec = bench_support::ThreadSeconds(
                 [&] { kiso::DrawSlabHatch(elems, kiso::PaperPolicy(), [&](const kiso::Pt&, const kiso::Pt&) { ++n; }); });
             pieces[s] = n;
             return sec;

@@ -18,7 +18,7 @@
 // generated house (tools/projgen/houses/full_house.txt) tiled 1 x 1, 2 x 2 and
 // 4 x 4. The exterior's step projects the model and runs the pass; the
 // bird's-eye view's step projects the faces and runs the pass. The counters
-// "growth" (16x over 4x) and "growth4" (4x over 1x) are time ratios: linear
+// "growth" (16x over 4x) and "growth4" (4x over 1x) are processor-time ratios: linear
 // work stays near 4, n log n near 5; "model_growth" is the same for the
 // view's model build, which is not part of the step. A size that fills the
 // view's edge or face pool does not grow its work with the house, so a ratio
@@ -208,10 +208,12 @@ void LoadTiled(const testing_support::TempProgramFolder& pf, int side) { bench_s
 struct Sizes {
     double step = 0, model = 0;
     int edges = 0, faces = 0;
-    // One run of a size: model build from t0 to t1, the view's step to t2.
-    void add(Clock::time_point t0, Clock::time_point t1, Clock::time_point t2, int edgeNext, int faceNext) {
-        model += Seconds(t0, t1);
-        step += Seconds(t1, t2);
+    // One run of a size in processor time: model build from t0 to t1, the
+    // view's step to t2.
+    using Time = bench_support::ThreadClock::time_point;
+    void add(Time t0, Time t1, Time t2, int edgeNext, int faceNext) {
+        model += bench_support::ThreadSeconds(t0, t1);
+        step += bench_support::ThreadSeconds(t1, t2);
         edges = edgeNext - 1;
         faces = faceNext - 1;
     }
@@ -256,12 +258,12 @@ void BM_ExteriorGrowth(benchmark::State& state) {
         for (int k = 0; k < 3; ++k) {
             LoadTiled(pf, 1 << k);
             design::pers::WorkModel m;
-            const auto t0 = Clock::now();
+            const auto t0 = bench_support::ThreadClock::now();
             design::pers::GaiModel(m);
             design::pers::GaiProjectionTables(m);
             design::pers::GaiFaceSet(m, m.roofFaceNext);
             design::pers::GaiWallPrep(m, design::ProjectSettings, design::ModuleSize > 0 ? design::ModuleSize : 1820);
-            const auto t1 = Clock::now();
+            const auto t1 = bench_support::ThreadClock::now();
             canvas.Cls();
             base::Trap trap;
             try {
@@ -270,7 +272,7 @@ void BM_ExteriorGrowth(benchmark::State& state) {
                 state.SkipWithError("the picture leaves the 16-bit range");
                 return;
             }
-            const auto t2 = Clock::now();
+            const auto t2 = bench_support::ThreadClock::now();
             t[k].add(t0, t1, t2, m.edgeNext, m.faceNext);
         }
     }
@@ -290,14 +292,14 @@ void BM_BirdsEyeGrowth(benchmark::State& state) {
         for (int k = 0; k < 3; ++k) {
             LoadTiled(pf, 1 << k);
             tyo::TyoWork m;
-            const auto t0 = Clock::now();
+            const auto t0 = bench_support::ThreadClock::now();
             tyo::BuildModel(m, tyo::CurrentFloorInput());
             const tyo::View view = tyo::MakeView(50, 75, m.eyeX, m.eyeY);
-            const auto t1 = Clock::now();
+            const auto t1 = bench_support::ThreadClock::now();
             canvas.Cls();
             tyo::ProjectionPass(m, view, nullptr);
             tyo::HiddenLinePass(m, view, &canvas);
-            const auto t2 = Clock::now();
+            const auto t2 = bench_support::ThreadClock::now();
             t[k].add(t0, t1, t2, m.edgeNext, m.faceNext);
         }
     }

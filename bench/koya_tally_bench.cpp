@@ -2,6 +2,7 @@
 // of their floor, log beams, braces and joists cut to stock) on five floors
 // of 3000 members, against reading the same ".K4" file (KoyaK4Read).
 #include "base/bytes.h"
+#include "bench/bench_support.h"
 #include "base/testing/test_support.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
@@ -79,7 +80,7 @@ BENCHMARK(BM_KoyaK4Read)->Unit(benchmark::kMillisecond);
 
 // Growth: five floors of n, 4n and 16n members (n = 187) laid on a square
 // grid that grows both ways, the table filled directly. The counters
-// "growth" (16n over 4n) and "growth_4n" (4n over n) are time ratios: linear
+// "growth" (16n over 4n) and "growth_4n" (4n over n) are processor-time ratios: linear
 // work stays near 4, n log n near 5.
 void FillGrid(int members) {
     AllocateTable(StructTable::RoofFraming);
@@ -104,9 +105,8 @@ void BM_KoyaTallyGrowth(benchmark::State& state) {
             FillGrid(187 << (2 * s));
             KozoRun run;
             run.floors = 5;
-            const auto t0 = std::chrono::steady_clock::now();
-            const RoofTally tally = KoyaTally(run);
-            t[s] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            RoofTally tally;
+            t[s] += bench_support::ThreadSeconds([&] { tally = KoyaTally(run); });
             benchmark::DoNotOptimize(tally.slot[32][3]);
         }
     }

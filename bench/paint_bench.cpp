@@ -9,6 +9,8 @@
 #include "paint/canvas/layers.h"
 #include "paint/canvas/region_rules.h"
 #include "paint/import/import_rules.h"
+#include "paint/import/mqpcad.h"
+#include "paint/state.h"
 #include "platform/imaging/adjust.h"
 #include "platform/imaging/fill.h"
 #include "platform/canvas.h"
@@ -25,6 +27,8 @@
 #include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 
 #include <algorithm>
 #include <array>
@@ -158,13 +162,22 @@ BENCHMARK(BM_GradientVsPlainLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
 // The four centre-symmetric styles (circle, ellipse, square, diamond) of a
 // 1000 x 707 picture, against a plain loop that works out the upper-left
-// quarter by the same formula and mirrors it across the middle lines into
-// the rest. Bytes checked equal.
+// quarter by the same formula (its constant worked out once), rounds each
+// channel inline (the whole part, plus one from a half up: std::lround of a
+// value that is not negative) and mirrors the quarter across the middle
+// lines into the rest. Bytes checked equal. Both sides are timed in the
+// thread's processor time, so that other work on the machine does not tip
+// the ratio.
 QImage PlainMirroredGradient(QSize size, QRgb from, QRgb to, int style) {
     QImage out(size, QImage::Format_RGB32);
     const int w = size.width(), h = size.height();
     const double longer = std::max(w, h), sx = w / longer, sy = h / longer;
-    const auto ch = [](int a, int b, double t) { return int(std::lround(a + (b - a) * t)); };
+    const double reach = std::hypot(0.5 * sx, 0.5 * sy);
+    const auto ch = [](int a, int b, double t) {
+        const double v = a + (b - a) * t;
+        const int whole = int(v);
+        return whole + (v - whole >= 0.5);
+    };
     for (int y = 0; y < (h + 1) / 2; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         const double dv = (y + 0.5) / h - 0.5;
@@ -172,7 +185,7 @@ QImage PlainMirroredGradient(QSize size, QRgb from, QRgb to, int style) {
             const double du = (x + 0.5) / w - 0.5;
             double t = 0;
             switch (style) {
-            case 3000: t = std::hypot(du * sx, dv * sy) / std::hypot(0.5 * sx, 0.5 * sy); break;
+            case 3000: t = std::hypot(du * sx, dv * sy) / reach; break;
             case 4000: t = std::hypot(du, dv) / 0.5; break;
             case 5000: t = std::max(std::fabs(du), std::fabs(dv)) / 0.5; break;
             default: t = (std::fabs(du) + std::fabs(dv)) / 1.0; break;
@@ -194,16 +207,16 @@ void BM_SymmetricGradientVsMirroredLoop(benchmark::State& state) {
     QImage ours, plain, every;
     double t = 0, loop = 0, eachPixel = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const auto t0 = bench_support::ThreadClock::now();
         ours = platform::imaging::GradientFill(size, from, to, style);
-        const auto t1 = Clock::now();
+        const auto t1 = bench_support::ThreadClock::now();
         plain = PlainMirroredGradient(size, from, to, style);
-        const auto t2 = Clock::now();
+        const auto t2 = bench_support::ThreadClock::now();
         every = platform::imaging::GradientFill(size, from, to, style, true);
-        const auto t3 = Clock::now();
-        t += Seconds(t0, t1);
-        loop += Seconds(t1, t2);
-        eachPixel += Seconds(t2, t3);
+        const auto t3 = bench_support::ThreadClock::now();
+        t += bench_support::ThreadSeconds(t0, t1);
+        loop += bench_support::ThreadSeconds(t1, t2);
+        eachPixel += bench_support::ThreadSeconds(t2, t3);
         benchmark::DoNotOptimize(ours.constBits());
         benchmark::DoNotOptimize(plain.constBits());
     }
@@ -425,8 +438,8 @@ BENCHMARK(BM_AdjustVsPlainLoop)->DenseRange(0, 11)->Unit(benchmark::kMillisecond
 
 // ---- DXF import -------------------------------------------------------------------
 
-// 100 000 LINEs on the extents 0,0 - 1000,707.
-QString DxfFile(const QTemporaryDir& dir) {
+// `lines` LINEs on the extents 0,0 - 1000,707.
+QString DxfFile(const QTemporaryDir& dir, int lines) {
     const QString path = dir.filePath(QStringLiteral("lines.dxf"));
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return {};
@@ -434,7 +447,7 @@ QString DxfFile(const QTemporaryDir& dir) {
                       "10\r\n1000\r\n20\r\n707\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n";
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> x(0, 1000), y(0, 707);
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < lines; ++i) {
         text += "0\r\nLINE\r\n8\r\n0\r\n";
         for (const char* code : {"10", "20", "30", "11", "21", "31"}) {
             const char c = code[0] == '3' ? 'z' : code[1];
@@ -447,20 +460,6 @@ QString DxfFile(const QTemporaryDir& dir) {
     return path;
 }
 
-// The import window's work as a reader sees it: the surface, the count and
-// one event pump per element.
-struct PumpingTarget : paint::ImportTarget {
-    platform::Canvas canvas{1414, 1000};
-    std::int32_t shown = 0;
-    platform::Canvas& Surface() override { return canvas; }
-    void ShowPath(const QString&) override {}
-    void ShowCount(std::int32_t n) override {
-        shown = n;
-        QCoreApplication::processEvents();
-    }
-    bool CancelRequested() override { return false; }
-};
-
 #ifdef TLV_HAVE_DXFLIB
 struct LineCounter : DL_CreationAdapter {
     long lines = 0;
@@ -468,24 +467,41 @@ struct LineCounter : DL_CreationAdapter {
 };
 #endif
 
+// The drawing import as the user waits for it: the import window shown as
+// the program shows it, the reader drawing on its surface, the window
+// showing the count and the picture and pumping events as it does in the
+// program (on the offscreen platform, or on a display with
+// QT_QPA_PLATFORM=xcb), until it shows where the read ended; against dxflib
+// reading the same file. The argument is the count of lines.
 void BM_DxfImportVsDxflib(benchmark::State& state) {
+    const int lines = int(state.range(0));
     QTemporaryDir dir;
-    const QString path = DxfFile(dir);
+    const QString path = DxfFile(dir, lines);
     double ours = 0, theirs = 0;
     for (auto _ : state) {
-        PumpingTarget target;
+        paint::MqpCad cad;
+        cad.Form_Load();
+        cad.Picture1->setSurfaceSize(1414, 1000);
+        cad.setWindowModality(Qt::ApplicationModal);
+        cad.show();
+        cad.PlaceSurface();
+        QCoreApplication::processEvents();
+        paint::ImportCancel = 0;
+        paint::DxfImportFile = path;
         auto t0 = Clock::now();
-        const paint::ReadOutcome r = paint::ReadDxf(path, target);
+        const paint::ReadOutcome r = paint::CadRead(0, cad);
         auto t1 = Clock::now();
-        if (r != paint::ReadOutcome::Completed || target.shown != 100000) state.SkipWithError("import incomplete");
+        if (r != paint::ReadOutcome::Completed || cad.Label1->text() != QString::number(lines))
+            state.SkipWithError("import incomplete");
         ours += Seconds(t0, t1);
+        cad.hide();
 #ifdef TLV_HAVE_DXFLIB
         LineCounter counter;
         DL_Dxf dxf;
         t0 = Clock::now();
         dxf.in(path.toStdString(), &counter);
         t1 = Clock::now();
-        if (counter.lines != 100000) state.SkipWithError("dxflib count");
+        if (counter.lines != lines) state.SkipWithError("dxflib count");
         theirs += Seconds(t0, t1);
 #endif
     }
@@ -493,7 +509,7 @@ void BM_DxfImportVsDxflib(benchmark::State& state) {
     state.counters["dxflib_parse_ms"] = 1000 * theirs / double(state.iterations());
     if (theirs > 0) state.counters["ratio"] = ours / theirs;
 }
-BENCHMARK(BM_DxfImportVsDxflib)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DxfImportVsDxflib)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The plain selection: a scan-line flood over the non-white pixels from the
 // click, each run of open pixels above or below a filled run one seed,
@@ -578,4 +594,4 @@ BENCHMARK(BM_AutoSelectVsPlainFill)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench_support::RunBenchmarks<QGuiApplication>(argc, argv); }
+int main(int argc, char** argv) { return bench_support::RunBenchmarks<QApplication>(argc, argv); }

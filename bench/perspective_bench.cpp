@@ -15,6 +15,7 @@
 #include <string>
 
 #include "base/paths.h"
+#include "bench/bench_support.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "design/perspective/pers_insen.h"
@@ -74,7 +75,7 @@ BENCHMARK(BM_ModelBuild)->Unit(benchmark::kMillisecond);
 
 // Growth: the model build on roofs of n, 4n and 16n records (3, 12 and 48
 // faces; the outline table holds 500 records). The counters "growth" (16n
-// over 4n) and "growth_4n" (4n over n) are time ratios: linear work stays
+// over 4n) and "growth_4n" (4n over n) are processor-time ratios: linear work stays
 // near 4, n log n near 5.
 void BM_ModelBuildGrowth(benchmark::State& state) {
     base::SetReporter([](int) { return base::TrapAnswer::Leave; });
@@ -83,9 +84,9 @@ void BM_ModelBuildGrowth(benchmark::State& state) {
     for (auto _ : state) {
         for (int s = 0; s < 3; ++s) {
             FillRoof(3 << (2 * s));
-            const auto t0 = std::chrono::steady_clock::now();
-            for (int k = 0; k < 4; ++k) design::pers::GaiModel(m);
-            t[s] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            t[s] += bench_support::ThreadSeconds([&] {
+                for (int k = 0; k < 4; ++k) design::pers::GaiModel(m);
+            });
             benchmark::DoNotOptimize(m.edgeNext);
         }
     }
@@ -105,14 +106,14 @@ BENCHMARK(BM_ModelBuildGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
 // which the face walk closes and the walls are fitted under). The
 // projection itself (one pass over the edges, BM_ProjectAndDraw) is left
 // out: the eye stands at most 250 modules from the centre, inside a 4 x 4
-// house, whose ends then leave the 16-bit range. "growth" is time(16x) /
+// house, whose ends then leave the 16-bit range. "growth" is processor time(16x) /
 // time(4x), "growth4" time(4x) / time(1x), each for the whole run and, with
 // the suffix "_model", for the model build alone. A size whose model fills
 // the builder's edge or face slots does not grow its work with the house,
 // so a ratio over such a size is left out ("capped_4x", "capped_16x" say
 // which).
 void BM_HouseGrowth(benchmark::State& state, const char* fixture, const char* code) {
-    using Clock = std::chrono::steady_clock;
+    using Clock = bench_support::ThreadClock;
     const auto since = [](Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); };
     base::SetReporter([](int) { return base::TrapAnswer::Leave; });
     testing_support::TempProgramFolder pf;

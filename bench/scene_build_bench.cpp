@@ -6,7 +6,7 @@
 //
 // Growth: the same build, and one frame of the built scene, on houses of 1,
 // 4 and 16 copies of the fixture house side by side (projgen::TileHouse).
-// The counters "growth" (16 copies over 4) and "growth4" (4 over 1) are time
+// The counters "growth" (16 copies over 4) and "growth4" (4 over 1) are processor-time
 // ratios: linear work stays near 4, n log n near 5.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "base/record_file.h"
+#include "bench/bench_support.h"
 #include "base/paths.h"
 #include "base/testing/test_support.h"
 #include "cg3d/builders/floor_pass.h"
@@ -125,9 +126,9 @@ void BM_SceneBuildGrowth(benchmark::State& state) {
     for (auto _ : state) {
         for (int s = 0; s < 3; ++s) {
             SceneModel scene;
-            const auto t0 = Clock::now();
+            const auto t0 = bench_support::ThreadClock::now();
             if (!BuildOnce(*houses[s], scene, view)) state.SkipWithError("build failed");
-            t[s] += Seconds(t0, Clock::now());
+            t[s] += bench_support::ThreadSeconds(t0, bench_support::ThreadClock::now());
             faces[s] = scene.CombinedBuilder ? scene.CombinedBuilder->GetFaceCount() : 0;
         }
     }
@@ -155,9 +156,7 @@ void BM_FrameGrowth(benchmark::State& state) {
     double t[3] = {0, 0, 0};
     for (auto _ : state) {
         for (int s = 0; s < 3; ++s) {
-            const auto t0 = Clock::now();
-            scenes[s].wrapper().Render(0);
-            t[s] += Seconds(t0, Clock::now());
+            t[s] += bench_support::ThreadSeconds([&] { scenes[s].wrapper().Render(0); });
         }
     }
     SetCounters(state, t, faces);

@@ -1,5 +1,6 @@
 // DodaiPack (merge and cut) on a full sill table, against a plain
 // compaction of the same table.
+#include "bench/bench_support.h"
 #include "structure/sill/dodai_table.h"
 #include "structure/storage/tables.h"
 
@@ -67,7 +68,7 @@ BENCHMARK(BM_DodaiPackEveryPair)->Unit(benchmark::kMillisecond);
 // grows both ways, lengthwise and crosswise sills, most touching their
 // neighbour in line, every seventh with a gap. The table holds at most 999
 // elements, so 16n stays below it with the pieces the cut adds. The counters
-// "growth" (16n over 4n) and "growth_4n" (4n over n) are time ratios:
+// "growth" (16n over 4n) and "growth_4n" (4n over n) are processor-time ratios:
 // linear work stays near 4, n log n near 5.
 void FillGrid(int sills) {
     AllocateTable(StructTable::SillFraming);
@@ -87,9 +88,7 @@ void Growth(benchmark::State& state, bool everyPair) {
     for (auto _ : state) {
         for (int s = 0; s < 3; ++s) {
             FillGrid(60 << (2 * s));
-            const auto t0 = std::chrono::steady_clock::now();
-            DodaiPack({4000, 3000}, 1820, everyPair);
-            t[s] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            t[s] += bench_support::ThreadSeconds([&] { DodaiPack({4000, 3000}, 1820, everyPair); });
             benchmark::DoNotOptimize(SillFramingCount);
         }
     }

@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -264,7 +265,10 @@ void FillRows(Raster& r, int y0, int y1, Span&& span, const PixelSet* exclude, i
         uint32_t* row = r.bits + static_cast<size_t>(y) * r.stride;
         if (!exclude || exclude->keys.empty()) {
             if (mode == draw_mode::CopyPen) {
-                std::fill(row + xa, row + xb + 1, pen);
+                // The C library's wide-character fill stores 32-bit words many
+                // at a time; a plain loop here stores them one by one.
+                static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+                std::wmemset(reinterpret_cast<wchar_t*>(row + xa), static_cast<wchar_t>(pen), size_t(xb - xa + 1));
             } else {
                 for (int x = xa; x <= xb; ++x) row[x] = Rop2(mode, pen, row[x]);
             }
@@ -468,6 +472,22 @@ void Canvas::Box(double x1, double y1, double x2, double y2, Color c) {
     curY_ = y2;
     const int64_t ax = PixelX(x1), ay = PixelY(y1), bx = PixelX(x2), by = PixelY(y2);
     Raster r(pixels());
+    if (drawStyle_ == draw_style::Solid && drawWidth_ == 1 && drawMode_ == draw_mode::CopyPen &&
+        fillStyle_ != fill_style::Solid) {
+        // A plain outline copied in the pen's colour: a corner written twice
+        // is the same as written once, so the four sides go straight into the
+        // scanlines, as Line's fast path draws them.
+        const uint32_t p = pen(c);
+        uint32_t* bits = r.bits;
+        const size_t stride = static_cast<size_t>(r.stride);
+        const int64_t pts[5][2] = {{ax, ay}, {bx, ay}, {bx, by}, {ax, by}, {ax, ay}};
+        for (int i = 0; i < 4; ++i)
+            WalkLine(pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1], 0, 0, r.w - 1, r.h - 1,
+                     [&](int x, int y, int64_t) { bits[y * stride + x] = p; });
+        lastEndPx_ = lastEndPy_ = INT32_MIN;
+        notify();
+        return;
+    }
     PixelSet outline(r.w, r.h);
     if (drawStyle_ != draw_style::Transparent) {
         const Pattern* pattern = drawWidth_ == 1 ? StylePattern(drawStyle_) : nullptr;
@@ -793,8 +813,23 @@ bool Canvas::FloodFill(int px, int py, Color border) {
     int minX = px, maxX = px, minY = py, maxY = py;
     auto rowOf = [&](int y) { return seenBits + static_cast<size_t>(y) * rowWords; };
     auto pixRow = [&](int y) { return r.bits + static_cast<size_t>(y) * r.stride; };
+    // Every pixel filled so far holds the fill colour, so the bitmap is read
+    // only for a pixel of that colour.
     auto open = [&](const uint32_t* pix, const uint64_t* seen, int x) {
-        return pix[x] != stop && !((seen[x >> 6] >> (x & 63)) & 1);
+        const uint32_t v = pix[x];
+        return v != stop && (v != fill || !((seen[x >> 6] >> (x & 63)) & 1));
+    };
+    // Marks the pixels xa .. xb of a row as filled, a word at a time.
+    auto mark = [](uint64_t* seen, int xa, int xb) {
+        const int wa = xa >> 6, wb = xb >> 6;
+        const uint64_t first = ~uint64_t(0) << (xa & 63), last = ~uint64_t(0) >> (63 - (xb & 63));
+        if (wa == wb) {
+            seen[wa] |= first & last;
+            return;
+        }
+        seen[wa] |= first;
+        for (int w = wa + 1; w < wb; ++w) seen[w] = ~uint64_t(0);
+        seen[wb] |= last;
     };
     std::vector<std::pair<int, int>> stack;
     stack.emplace_back(px, py);
@@ -807,8 +842,8 @@ bool Canvas::FloodFill(int px, int py, Color border) {
         int xa = x, xb = x;
         while (xa > 0 && open(pix, row, xa - 1)) --xa;
         while (xb < W - 1 && open(pix, row, xb + 1)) ++xb;
-        for (int i = xa; i <= xb; ++i) row[i >> 6] |= uint64_t(1) << (i & 63);
-        std::fill(pix + xa, pix + xb + 1, fill);
+        mark(row, xa, xb);
+        std::wmemset(reinterpret_cast<wchar_t*>(pix + xa), static_cast<wchar_t>(fill), size_t(xb - xa + 1));
         minX = std::min(minX, xa);
         maxX = std::max(maxX, xb);
         minY = std::min(minY, y);

@@ -62,8 +62,11 @@ public:
     virtual ~ImportTarget() = default;
     virtual platform::Canvas& Surface() = 0;
     virtual void ShowPath(const QString& path) = 0;
-    // Shows the count of drawn elements and lets pending events run once.
+    // Takes the count of drawn elements, shows it (a window may show it and
+    // the picture only now and then) and lets pending events run once.
     virtual void ShowCount(std::int32_t count) = 0;
+    // The reader is done: the last count and the picture as they stand are shown.
+    virtual void ShowEnd() {}
     // True once the user has asked to stop.
     virtual bool CancelRequested() = 0;
 };

@@ -110,12 +110,23 @@ platform::Canvas& MqpCad::Surface() { return Picture1->canvas(); }
 
 void MqpCad::ShowPath(const QString& path) { Label3->setText(path); }
 
-void MqpCad::ShowCount(std::int32_t count) {
-    Label1->setText(QString::number(count));
+void MqpCad::ShowNow() {
+    Label1->setText(QString::number(count_));
     Picture1->update();
+    shown_.start();
+}
+
+void MqpCad::ShowCount(std::int32_t count) {
+    count_ = count;
+    if (!shown_.isValid() || shown_.elapsed() >= ShowEveryMs) ShowNow();
     // The window is application-modal while it reads: only 読込中止 takes input.
     QCoreApplication::processEvents();
     if (CountHook()) CountHook()(*this, count);
+}
+
+void MqpCad::ShowEnd() {
+    ShowNow();
+    QCoreApplication::processEvents();
 }
 
 bool MqpCad::CancelRequested() { return ImportCancel == 1; }
@@ -125,9 +136,11 @@ void MqpCad::closeEvent(QCloseEvent* e) { e->ignore(); }
 QString ImportWorkFile() { return QDir(base::ProgramFolder()).filePath(QStringLiteral("WORK.BMP")); }
 
 ReadOutcome CadRead(int kind, ImportTarget& target) {
-    if (kind == 0) return ReadDxf(DxfImportFile, target);
-    if (IsJwcFile(JwImportFile)) return ReadJwc(JwImportFile, target);
-    return ReadJww(JwImportFile, target);
+    const ReadOutcome outcome = kind == 0                   ? ReadDxf(DxfImportFile, target)
+                                : IsJwcFile(JwImportFile) ? ReadJwc(JwImportFile, target)
+                                                          : ReadJww(JwImportFile, target);
+    target.ShowEnd();
+    return outcome;
 }
 
 }  // namespace paint

@@ -5,6 +5,7 @@
 // three readers. The command itself is MDIPForm::FileAdd2_Click.
 #include "paint/import/import_rules.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -53,8 +54,13 @@ public:
     // ImportTarget
     platform::Canvas& Surface() override;
     void ShowPath(const QString& path) override;
+    // The count and the picture are shown at most every ShowEveryMs
+    // milliseconds (a repaint per element would take longer than the read);
+    // pending events run after every element, so 読込中止 answers at once.
     void ShowCount(std::int32_t count) override;
+    void ShowEnd() override;
     bool CancelRequested() override;
+    static constexpr int ShowEveryMs = 50;
 
     QWidget* Picture2 = nullptr;  // bar
     QLabel* Label3 = nullptr;     // path
@@ -66,18 +72,25 @@ public:
     // Set while a reader runs: the window cannot be closed then.
     bool Reading = false;
 
-    // Tests: called after each shown count, with the count.
+    // Tests: called after each element's count was taken and the events
+    // pumped, with the count.
     static std::function<void(MqpCad&, std::int32_t)>& CountHook();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    // The count and the picture on the screen, and when they were shown.
+    void ShowNow();
+    std::int32_t count_ = 0;
+    QElapsedTimer shown_;
 };
 
 // The path of the work file "WORK.BMP" in the program folder.
 QString ImportWorkFile();
 
 // Calls the reader for the kind (0 DXF; else by the extension of
-// JwImportFile) on the window's surface.
+// JwImportFile) on the window's surface, then shows where it ended.
 ReadOutcome CadRead(int kind, ImportTarget& target);
 
 // The message of a drawing that could not be read to its end.

@@ -115,34 +115,38 @@ void MirroredFill(QImage& out, QRgb from, QRgb to, At at) {
     std::vector<unsigned char> sameX(static_cast<size_t>(w)), sameY(static_cast<size_t>(h));
     for (int x = 0; x < w; ++x) sameX[size_t(x)] = FromMiddle(x, w) == FromMiddle(w - 1 - x, w);
     for (int y = 0; y < h; ++y) sameY[size_t(y)] = FromMiddle(y, h) == FromMiddle(h - 1 - y, h);
-    // The row's t, and whether a t differing from it in the last bits gives
-    // the same colour.
-    std::vector<double> t(static_cast<size_t>(w));
+    // Whether a t differing from the row's in the last bits gives the same
+    // colour.
     std::vector<unsigned char> clear(static_cast<size_t>(w));
     const int half = (w + 1) / 2;
     for (int y = 0; y <= (h - 1) / 2; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const int ym = h - 1 - y;
+        const bool everyColumn = ym != y && !sameY[size_t(ym)];
         for (int x = 0; x < half; ++x) {
             const double tx = at(x, y);
-            t[size_t(x)] = tx, clear[size_t(x)] = steps.clear(tx), row[x] = mix(tx);
+            row[x] = mix(tx);
+            clear[size_t(x)] = steps.clear(tx);
         }
+        // Almost every pixel is copied: one test of both flags together
+        // keeps the branch predictable where the columns' own pattern is not.
         for (int x = half; x < w; ++x) {
             const size_t m = size_t(w - 1 - x);
-            if (sameX[size_t(x)] || clear[m]) {
-                row[x] = row[m], t[size_t(x)] = t[m], clear[size_t(x)] = clear[m];
+            if (sameX[size_t(x)] | clear[m]) {
+                row[x] = row[m];
+                clear[size_t(x)] = clear[m];
                 continue;
             }
             const double tx = at(x, y);
-            t[size_t(x)] = tx, clear[size_t(x)] = steps.clear(tx), row[x] = mix(tx);
+            row[x] = mix(tx);
+            clear[size_t(x)] = steps.clear(tx);
         }
-        const int ym = h - 1 - y;
         if (ym == y) continue;
         QRgb* mrow = reinterpret_cast<QRgb*>(out.scanLine(ym));
-        if (sameY[size_t(ym)]) {
-            std::copy_n(row, w, mrow);
-            continue;
-        }
-        for (int x = 0; x < w; ++x) mrow[x] = clear[size_t(x)] ? row[x] : mix(at(x, ym));
+        std::copy_n(row, w, mrow);
+        if (!everyColumn) continue;
+        for (int x = 0; x < w; ++x)
+            if (!clear[size_t(x)]) mrow[x] = mix(at(x, ym));
     }
 }
 

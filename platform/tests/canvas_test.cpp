@@ -120,6 +120,47 @@ TEST(CanvasLines, WidthAndFilledBox) {
     EXPECT_EQ(c.PointPx(10, 12), QBColor(2));
 }
 
+// A plain box outline (solid, one pixel, copy, no fill) drawn straight into
+// the scanlines: the pixels of the outline as a set (not-xor on white writes
+// the pen's colour once per pixel of the set), and those of QPainter's
+// one-pixel rectangle, for boxes inside, across the edges, far outside,
+// flat and reversed, on a canvas that already holds a drawing.
+TEST(CanvasLines, PlainBoxOutlineIsTheOutlineSet) {
+    struct Case {
+        double x1, y1, x2, y2;
+    };
+    const Case cases[] = {{5, 6, 40, 30},  {40, 30, 5, 6},   {-10, 8, 20, 70},   {30, -1e9, 1e9, 20},
+                          {7, 7, 7, 25},   {3, 12, 50, 12},  {9, 9, 9, 9},       {-1e12, -1e12, 1e12, 1e12},
+                          {60, 50, 61, 51}, {-20, -20, -5, 30}, {70, 10, 90, 20}};
+    for (const Case& k : cases) {
+        Canvas copy(64, 56), set(64, 56);
+        set.SetDrawMode(platform::draw_mode::NotXorPen);
+        copy.Box(k.x1, k.y1, k.x2, k.y2, QBColor(4));
+        set.Box(k.x1, k.y1, k.x2, k.y2, QBColor(4));
+        ASSERT_EQ(copy.image(), set.image()) << k.x1 << "," << k.y1 << " " << k.x2 << "," << k.y2;
+        if (std::fabs(k.x1) > 1e3 || std::fabs(k.y1) > 1e3) continue;
+        QImage painted(64, 56, QImage::Format_RGB32);
+        painted.fill(Qt::white);
+        {
+            QPainter p(&painted);
+            p.setPen(QColor(128, 0, 0));
+            const int l = int(std::min(k.x1, k.x2)), t = int(std::min(k.y1, k.y2));
+            p.drawRect(l, t, int(std::max(k.x1, k.x2)) - l, int(std::max(k.y1, k.y2)) - t);
+            if (k.x1 == k.x2 || k.y1 == k.y2) p.drawLine(int(k.x1), int(k.y1), int(k.x2), int(k.y2));
+        }
+        EXPECT_EQ(copy.image().convertToFormat(QImage::Format_RGB32), painted)
+            << k.x1 << "," << k.y1 << " " << k.x2 << "," << k.y2;
+    }
+    // Over a drawing: only the outline changes.
+    Canvas over(40, 40);
+    over.BoxF(0, 0, 39, 39, QBColor(2));
+    over.Box(10, 10, 30, 20, QBColor(0));
+    EXPECT_EQ(over.PointPx(10, 15), QBColor(0));
+    EXPECT_EQ(over.PointPx(30, 20), QBColor(0));
+    EXPECT_EQ(over.PointPx(20, 15), QBColor(2));
+    EXPECT_EQ(Marked(over, QBColor(2)).size(), size_t(2 * 21 + 2 * 9));
+}
+
 TEST(CanvasModes, NotXorAndInvertTwiceRestore) {
     auto figures = [](Canvas& c) {
         c.Line(3, 4, 90, 61, QBColor(12));
@@ -277,6 +318,53 @@ TEST(CanvasFill, ClosedBoxFillsWithoutLeaking) {
     d.SetFillColor(QBColor(1));
     d.FloodFill(10, 10, QBColor(8));
     EXPECT_EQ(d.PointPx(28, 28), QBColor(1));
+}
+
+// The fill against a plain 4-connected search that stops only at the border
+// colour: random borders, patches already of the fill colour inside the
+// region (the fill runs through them), rows wider than a 64-pixel word, and
+// fills one after another on the same canvas.
+TEST(CanvasFill, MatchesAPlainSearchThroughPatchesOfTheFillColour) {
+    std::mt19937 rng(3);
+    for (int round = 0; round < 12; ++round) {
+        const int W = 150 + round * 7, H = 90;
+        Canvas c(W, H);
+        std::uniform_int_distribution<int> x(0, W - 1), y(0, H - 1);
+        for (int i = 0; i < 14; ++i) c.Line(x(rng), y(rng), x(rng), y(rng), QBColor(8));
+        for (int i = 0; i < 30; ++i) {
+            const int a = x(rng), b = y(rng);
+            c.BoxF(a, b, a + x(rng) % 9 + 1, b + y(rng) % 5, QBColor(14));
+        }
+        c.SetFillStyle(platform::fill_style::Solid);
+        c.SetFillColor(QBColor(14));
+        for (int fill = 0; fill < 3; ++fill) {
+            const int sx = x(rng), sy = y(rng);
+            const auto rgb = [](Color v) { return qRgb(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); };
+            const QRgb stop = rgb(QBColor(8)), paint = rgb(fill == 1 ? QBColor(3) : QBColor(14));
+            QImage expected = c.image().convertToFormat(QImage::Format_RGB32);
+            const bool onBorder = expected.pixel(sx, sy) == stop;
+            if (!onBorder) {
+                std::vector<unsigned char> seen(size_t(W) * H, 0);
+                std::vector<std::pair<int, int>> todo{{sx, sy}};
+                seen[size_t(sy) * W + sx] = 1;
+                while (!todo.empty()) {
+                    const auto [px, py] = todo.back();
+                    todo.pop_back();
+                    expected.setPixel(px, py, paint);
+                    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                        const int nx = px + dx, ny = py + dy;
+                        if (nx < 0 || ny < 0 || nx >= W || ny >= H || seen[size_t(ny) * W + nx]) continue;
+                        if (expected.pixel(nx, ny) == stop) continue;
+                        seen[size_t(ny) * W + nx] = 1;
+                        todo.emplace_back(nx, ny);
+                    }
+                }
+            }
+            EXPECT_EQ(c.FloodFill(sx, sy, QBColor(8)), !onBorder);
+            ASSERT_EQ(c.image().convertToFormat(QImage::Format_RGB32), expected) << "round " << round << " fill " << fill;
+            c.SetFillColor(fill == 0 ? QBColor(3) : QBColor(14));
+        }
+    }
 }
 
 TEST(CanvasPixels, PointOffTheSurfaceAndCopies) {

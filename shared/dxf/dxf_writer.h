@@ -9,6 +9,7 @@
 #include <QtCore/QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -35,6 +36,17 @@ public:
     // A number inside a line: blank or minus, the general form of 15 digits
     // and, with `trailingBlank`, a blank.
     DxfSink& general(double v, bool trailingBlank = true);
+    // A whole number inside a line, as general(v) writes it: blank or minus,
+    // the decimal digits, a blank; written in place.
+    DxfSink& whole(int v) {
+        char* p = room(12);
+        p[0] = v < 0 ? '-' : ' ';
+        const unsigned magnitude = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+        char* end = std::to_chars(p + 1, p + 11, magnitude).ptr;
+        *end++ = ' ';
+        size_ += end - p;
+        return *this;
+    }
     void reserve(qsizetype bytes) {
         if (bytes > capacity_) grow(bytes - size_);
     }
@@ -42,6 +54,8 @@ public:
     // Drops what was written after the first `size` bytes.
     void truncate(qsizetype size) { size_ = std::min(size_, size); }
     QByteArray bytes() const { return QByteArray(data_.get(), size_); }
+    // The bytes in place, valid until the next change.
+    const char* data() const { return data_.get(); }
     // The lines as texts.
     QStringList lines() const;
 

@@ -132,20 +132,23 @@ void PlotFile::Close() {
 }
 
 void PlotFile::flushBuffer() {
-    if (buffer_->size() == 0) return;
-    const QByteArray bytes = buffer_->bytes();
-    buffer_->truncate(0);
+    const qsizetype size = buffer_->size();
+    if (size == 0) return;
+    // Written from the buffer in place: no copy of the gathered lines.
     errno = 0;
-    if (file_->write(bytes) != bytes.size())
-        base::Raise(base::FileErrorFromErrno(errno ? errno : EIO, path_), path_);
+    const bool written = file_->write(buffer_->data(), size) == size;
+    buffer_->truncate(0);
+    if (!written) base::Raise(base::FileErrorFromErrno(errno ? errno : EIO, path_), path_);
 }
 
 qsizetype PlotFile::begin() { return buffer_->size(); }
 
 void PlotFile::put(const char* ascii, qsizetype size) { buffer_->part(ascii, size); }
 
-// Numbers in the print form: a blank or minus, the digits, a blank.
-void PlotFile::put(int value) { buffer_->general(static_cast<double>(value)); }
+// Numbers in the print form: a blank or minus, the digits, a blank. A whole
+// number (at most ten digits, which the 15-digit form writes as they are)
+// does without the floating-point formatter.
+void PlotFile::put(int value) { buffer_->whole(value); }
 void PlotFile::put(double value) { buffer_->general(value); }
 
 void PlotFile::end(qsizetype start) {

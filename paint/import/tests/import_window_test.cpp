@@ -3,12 +3,18 @@
 #include "paint/canvas/tests/paint_fixture.h"
 #include "paint/files/files.h"
 #include "paint/import/mqpcad.h"
+#include "platform/canvas.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/ui/file_dialog.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QSet>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QScreen>
 
 namespace paint {
 namespace {
@@ -17,6 +23,16 @@ using testing::PaintTest;
 
 QString Fixture(const char* name) {
     return testing_support::SourceFile(QStringLiteral("paint/import/tests/fixtures/") + QString::fromUtf8(name));
+}
+
+// A DXF of `n` lines across the extents 0,0 - 100,70, one every 10 up from the bottom
+// (wrapping), each running to the right side at its own height.
+QByteArray Lines(int n) {
+    QByteArray dxf = "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$EXTMIN\r\n10\r\n0\r\n20\r\n0\r\n9\r\n$EXTMAX\r\n10\r\n"
+                     "100\r\n20\r\n70\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+    for (int i = 0; i < n; ++i)
+        dxf += "0\r\nLINE\r\n10\r\n0\r\n20\r\n" + QByteArray::number(i * 10 % 71) + "\r\n11\r\n100\r\n";
+    return dxf + "0\r\nENDSEC\r\n0\r\nEOF\r\n";
 }
 
 class DrawingImport : public PaintTest {
@@ -127,17 +143,15 @@ TEST_F(DrawingImport, StopQuestionNoGoesOnYesStops) {
     MqpSaku* c = NewCanvas(300, 200);
     ASSERT_NE(c, nullptr);
     const QImage before = c->LeadS[LayerBuilding].image();
-    QByteArray dxf = "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$EXTMIN\r\n10\r\n0\r\n20\r\n0\r\n9\r\n$EXTMAX\r\n10\r\n"
-                     "100\r\n20\r\n70\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n";
-    for (int i = 0; i < 6; ++i) dxf += "0\r\nLINE\r\n10\r\n0\r\n20\r\n" + QByteArray::number(i * 10) + "\r\n11\r\n100\r\n";
-    dxf += "0\r\nENDSEC\r\n0\r\nEOF\r\n";
-    dialogs.onShow(Choose(Place(QStringLiteral("six.dxf"), dxf)));
+    dialogs.onShow(Choose(Place(QStringLiteral("six.dxf"), Lines(6))));
     int last = 0;
     QString shownPath;
     MqpCad::CountHook() = [&](MqpCad& cad, std::int32_t n) {
         last = n;
         shownPath = cad.Label3->text();
-        EXPECT_EQ(cad.Label1->text(), QString::number(n));
+        // The first count shows at once, later ones now and then.
+        const int shown = cad.Label1->text().toInt();
+        EXPECT_TRUE(n == 1 ? shown == 1 : shown >= 1 && shown <= n) << n << " " << shown;
         EXPECT_TRUE(cad.isVisible());
         EXPECT_EQ(cad.windowModality(), Qt::ApplicationModal);
         if (n == 1) boxes.answer(platform::MsgResult::No);
@@ -157,6 +171,49 @@ TEST_F(DrawingImport, StopQuestionNoGoesOnYesStops) {
     EXPECT_EQ(c->LeadS[LayerBuilding].image(), before);  // unchanged
     EXPECT_TRUE(QFile::exists(ImportWorkFile()));       // left for the next import
     EXPECT_TRUE(main->ResDat->isEnabled());
+}
+
+// While it reads, the window shows the count and the picture at most every
+// 50 ms, and events run after every element; when the read ends, it shows the
+// last count and the whole picture, as read, on the screen.
+TEST_F(DrawingImport, CountAndPictureShownNowAndThenAndAsTheReadEnds) {
+    ASSERT_NE(NewCanvas(300, 200), nullptr);
+    DxfImportFile = Place(QStringLiteral("many.dxf"), Lines(300));
+    MqpCad cad(main.get());
+    cad.Form_Load();
+    cad.Picture1->setSurfaceSize(400, 283);
+    cad.show();
+    cad.PlaceSurface();
+    QCoreApplication::processEvents();
+    QStringList labels;
+    int posted = 0, ran = 0;
+    MqpCad::CountHook() = [&](MqpCad& c, std::int32_t n) {
+        labels << c.Label1->text();
+        // A posted event runs before the next element is read.
+        EXPECT_EQ(ran, posted) << n;
+        ++posted;
+        QTimer::singleShot(0, &c, [&] { ++ran; });
+        if (n == 2 || n == 4) QThread::msleep(MqpCad::ShowEveryMs + 10);
+    };
+    EXPECT_EQ(CadRead(0, cad), ReadOutcome::Completed);
+    ASSERT_EQ(labels.size(), 300);
+    EXPECT_EQ(labels[0], QStringLiteral("1"));
+    EXPECT_EQ(labels[2], QStringLiteral("3"));  // the first after a pause of 50 ms
+    EXPECT_EQ(labels[4], QStringLiteral("5"));
+    EXPECT_LT(QSet<QString>(labels.begin(), labels.end()).size(), 100);
+    // The end: the last count, and on the screen the surface as drawn (below
+    // the bar, which covers its top row).
+    EXPECT_EQ(cad.Label1->text(), QStringLiteral("300"));
+    const QImage screen = cad.screen()->grabWindow(cad.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect shown = QRect(cad.Picture1->pos(), cad.Picture1->size()) & QRect(0, cad.Picture2->height(), 10000, 10000);
+    ASSERT_EQ(shown.width(), 400);
+    ASSERT_GT(shown.height(), 250);
+    const QImage drawn = cad.Picture1->canvas().image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(screen.copy(shown), drawn.copy(shown.translated(-cad.Picture1->pos())));
+    QImage white(drawn.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    EXPECT_NE(drawn, white);
+    cad.hide();
 }
 
 TEST_F(DrawingImport, UnreadableEndImportsThePartAndSaysSo) {
