@@ -134,10 +134,13 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
         (main.get()->*command)();
         QCoreApplication::processEvents();
         main->setWindowState(Qt::WindowNoState);
-        main->resize(800, 600);
-        QCoreApplication::processEvents();
-        Walk(main.get(), mainRules);
-        wholeInMain();
+        // Also less a window manager's title bar (30 pixels).
+        for (const int height : {600, 570}) {
+            main->resize(800, height);
+            QCoreApplication::processEvents();
+            Walk(main.get(), mainRules);
+            wholeInMain();
+        }
     }
     main->Fmenu23_Click();
     QCoreApplication::processEvents();
@@ -147,8 +150,7 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     QCoreApplication::processEvents();
     auto* kicg = qobject_cast<FormKicg*>(FindWindow(QStringLiteral("FormKicg")));
     ASSERT_TRUE(kicg && kicg->isVisible());
-    // On the 800 x 600 screen also with a window manager's title bar (30
-    // pixels) taken from the frame's height.
+    // Again also less the title bar.
     for (const QSize screen : {QSize(800, 600), QSize(800, 570), QSize(1024, 768), QSize(1024, 738)}) {
         main->resize(screen);
         QCoreApplication::processEvents();
