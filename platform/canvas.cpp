@@ -561,6 +561,13 @@ Color Canvas::PointPx(int px, int py) const {
     return FromQRgb(row[px]);
 }
 
+void Canvas::PutPx(int px, int py, Color c) {
+    if (px < 0 || py < 0 || px >= image_.width() || py >= image_.height()) return;
+    QImage& img = pixels();
+    reinterpret_cast<uint32_t*>(img.scanLine(py))[px] = ToQRgb(c & 0xFFFFFF);
+    notify();
+}
+
 Color Canvas::Point(double x, double y) const { return PointPx(PixelX(x), PixelY(y)); }
 
 namespace {

@@ -162,6 +162,10 @@ public:
     // Colour of the pixel under (x, y); -1 when it lies off the surface.
     Color Point(double x, double y) const;
     Color PointPx(int px, int py) const;
+    // Sets one pixel to c as it is, in no draw mode and unrecorded: for a
+    // figure that puts back pixels its own drawing changed. Nothing off the
+    // surface.
+    void PutPx(int px, int py, Color c);
     // Circle of radius r (horizontal units); with FillStyle solid its inside
     // is FillColor first. aspect = height / width of the
     // ellipse: below 1 r is the horizontal radius, above 1 the vertical one.

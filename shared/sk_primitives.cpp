@@ -9,6 +9,7 @@
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
 
 #include <algorithm>
 #include <memory>
@@ -100,6 +101,9 @@ struct InkPlace {
     QString text;
     double middleFromLeft = 0;
     double middleFromTop = 0;
+    // The pixels the character inks, from the pixel it is printed at (empty
+    // for a blank).
+    QRect inkPx;
 };
 
 // Worked out once per font and character, and kept: a plan redraw prints
@@ -130,13 +134,33 @@ const InkPlace& InkPlaceOf(const QString& name, double points, bool bold, int16_
     const QRectF ink = QFontMetricsF(qfont).tightBoundingRect(place.text);
     place.middleFromTop = ink.isEmpty() ? lines.height() / 2.0 : lines.ascent() + ink.center().y();
     place.middleFromLeft = ink.isEmpty() ? lines.horizontalAdvance(place.text) / 2.0 : ink.center().x();
+    // Its ink as a canvas prints it, pixel for pixel.
+    const int pad = 4 + static_cast<int>(std::ceil(points * 2));
+    platform::Canvas scratch(pad * 3 + lines.horizontalAdvance(place.text), pad * 3 + lines.height());
+    scratch.SetBackColor(platform::RGB(255, 255, 255));
+    scratch.Cls();
+    scratch.SetForeColor(platform::RGB(0, 0, 0));
+    scratch.SetFontName(name);
+    scratch.SetFontSize(points);
+    scratch.SetFontBold(bold);
+    scratch.SetCurrentX(pad);
+    scratch.SetCurrentY(pad);
+    scratch.Print(place.text);
+    const QImage& img = scratch.image();
+    for (int py = 0; py < img.height(); ++py) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(py));
+        for (int px = 0; px < img.width(); ++px)
+            if ((row[px] & 0xFFFFFFu) != 0xFFFFFFu) place.inkPx |= QRect(px - pad, py - pad, 1, 1);
+    }
     return font->places.emplace(code, std::move(place)).first->second;
 }
 
 // Steps 3-6 of a character once x and y are whole canvas units. The cell is
 // drawn first and the character after it, so that where a character at the
 // zoom's size is larger than its cell on the screen, the cell's line runs
-// behind its ink, not across it.
+// behind its ink, not across it; and there the line leaves out its pixels
+// over the character and a pixel around it: a line that touches the ink
+// joins it ("U" under its cell's top reads "0", "-" between its sides "⊤").
 void MojiCell(platform::Canvas& cv, int16_t& x, int16_t y, int i, int code,
               const MojiView& view) {
     const int16_t asSigned = static_cast<int16_t>(static_cast<uint16_t>(code & 0xFFFF));
@@ -144,8 +168,11 @@ void MojiCell(platform::Canvas& cv, int16_t& x, int16_t y, int i, int code,
     x = base::I16(static_cast<long long>(x) + static_cast<long long>(view.step) * i);
     const int h = view.cellHeight;
     const double right = single ? static_cast<double>(base::CInt(x + view.cellWidth / 2.0)) : x + view.cellWidth;
-    if (view.drawCell) cv.Box(x, y - h, right, y, platform::QBColor(5));
-    if (view.zoomScale <= view.printAbove) return;
+    const bool print = view.zoomScale > view.printAbove;
+    if (!print) {
+        if (view.drawCell) cv.Box(x, y - h, right, y, platform::QBColor(5));
+        return;
+    }
     if (view.zoomScale == 2.0f && view.pointsAt2 > 0)
         cv.SetFontSize(view.pointsAt2);
     else if (view.zoomScale == 1.0f && view.pointsAt1 > 0)
@@ -156,8 +183,26 @@ void MojiCell(platform::Canvas& cv, int16_t& x, int16_t y, int i, int code,
     // where it is larger.
     const InkPlace& place = InkPlaceOf(cv.FontName(), cv.FontSize(), cv.FontBold(), asSigned);
     const double pxPerUnitX = std::fabs(cv.ToPxX(1) - cv.ToPxX(0)), pxPerUnitY = std::fabs(cv.ToPxY(1) - cv.ToPxY(0));
-    cv.SetCurrentX((x + right) / 2.0 - (pxPerUnitX > 0 ? place.middleFromLeft / pxPerUnitX : 0));
-    cv.SetCurrentY(y - h / 2.0 - (pxPerUnitY > 0 ? place.middleFromTop / pxPerUnitY : 0));
+    const double textX = (x + right) / 2.0 - (pxPerUnitX > 0 ? place.middleFromLeft / pxPerUnitX : 0);
+    const double textY = y - h / 2.0 - (pxPerUnitY > 0 ? place.middleFromTop / pxPerUnitY : 0);
+    if (view.drawCell) {
+        // The pixels of the cell's lines the character keeps clear, as they were.
+        const QRect clear = place.inkPx.isEmpty()
+                                ? QRect()
+                                : place.inkPx.translated(cv.PixelX(textX), cv.PixelY(textY)).adjusted(-1, -1, 1, 1);
+        const QRect cell = QRect(QPoint(cv.PixelX(x), cv.PixelY(y - h)), QPoint(cv.PixelX(right), cv.PixelY(y))).normalized();
+        std::vector<std::pair<QPoint, platform::Color>> kept;
+        const QRect near = clear & cell;
+        for (int py = near.top(); py <= near.bottom(); ++py)
+            for (int px = near.left(); px <= near.right(); ++px)
+                if (px == cell.left() || px == cell.right() || py == cell.top() || py == cell.bottom())
+                    kept.emplace_back(QPoint(px, py), cv.PointPx(px, py));
+        cv.Box(x, y - h, right, y, platform::QBColor(5));
+        for (const auto& [p, c] : kept)
+            if (c != -1) cv.PutPx(p.x(), p.y(), c);
+    }
+    cv.SetCurrentX(textX);
+    cv.SetCurrentY(textY);
     cv.Print(place.text);
 }
 

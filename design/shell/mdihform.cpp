@@ -184,13 +184,58 @@ void MDIHForm::buildControls() {
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(mdiArea_, 1);
 
-    // Prompt strip
+    // Prompt strip, at the foot of the frame over the area's bottom rows
+    // (placePromptStrip).
     const shared::PromptStrip strip = shared::BuildPromptStrip(central, 6390, 7200, 2400);
     Picture1 = strip.strip;
     Label4 = strip.caption;
     Msg = strip.msg;
     Label3 = strip.maker;
-    layout->addWidget(Picture1);
+    Picture1->setAutoFillBackground(true);
+    central->installEventFilter(this);
+    mdiArea_->installEventFilter(this);
+}
+
+// The prompt strip lies along the foot of the frame, over the bottom rows of
+// the area of the palettes and drawing windows. A palette at the area's left
+// edge that reaches down into those rows (the CG panel palette, taller than
+// the area left above the strip on an 800 x 600 screen) keeps them: the strip
+// then starts at the palette's right edge, so that no control of the palette
+// lies under it. The drawing window, the frame's height less 1590 twips,
+// always ends above it.
+void MDIHForm::placePromptStrip() {
+    QWidget* central = centralWidget();
+    if (!central || !Picture1 || !mdiArea_) return;
+    const int h = Picture1->height();
+    const int top = central->height() - h;
+    const QWidget* viewport = mdiArea_->viewport();
+    int left = 0;
+    for (const QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+        if (!sub->isVisible() || sub->x() > 0) continue;
+        const QRect r(sub->mapTo(central, QPoint(0, 0)), sub->size());
+        if (r.bottom() >= top && r.right() + 1 < viewport->width()) left = std::max(left, r.right() + 1);
+    }
+    Picture1->setGeometry(left, top, std::max(1, central->width() - left), h);
+    Picture1->raise();
+}
+
+bool MDIHForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ChildAdded:
+        case QEvent::ChildRemoved:
+        case QEvent::LayoutRequest:
+            if (watched == centralWidget() || watched == mdiArea_ || qobject_cast<QMdiSubWindow*>(watched))
+                QMetaObject::invokeMethod(this, [this] { placePromptStrip(); }, Qt::QueuedConnection);
+            if (event->type() == QEvent::Resize) placePromptStrip();
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MDIHForm::buildMenus() {
@@ -397,6 +442,8 @@ QMdiSubWindow* MDIHForm::AddChild(QWidget* window) {
         sub = mdiArea_->addSubWindow(window);
     }
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The prompt strip makes way for a palette that reaches down beside it.
+    sub->installEventFilter(this);
     // No toolkit logo in the window's corner (or in the menu bar once it is
     // maximised): the program's windows carry no icon.
     QPixmap blank(16, 16);

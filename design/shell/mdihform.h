@@ -177,9 +177,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
+    void placePromptStrip();
     void buildMenus();
     void planModeCommand(int target);
     void outputCommand(int mode);

@@ -16,6 +16,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace paint {
@@ -83,15 +84,22 @@ void CanvasView::paintEvent(QPaintEvent*) {
                           double(box.width()) * v.dstWidth / pic.width(),
                           double(box.height()) * v.dstHeight / pic.height());
         };
+        // A text's frame runs around its glyphs, not over their edge pixels
+        // (on the top row an "A" would lose its apex and read as an "8").
+        const bool text = PaintTool == 5;
         if (canvas_->FloatShown && !canvas_->Float.isNull()) {
             const QRectF r(canvas_->FloatRect.left() / tw, canvas_->FloatRect.top() / tw,
                            canvas_->FloatRect.width() / tw, canvas_->FloatRect.height() / tw);
             f.drawImage(r, FloatImage(canvas_->Float));
-            if (canvas_->Float.hasRgn())
-                f.drawImage(r, OutlineImage(canvas_->Float.region(), QRect(QPoint(0, 0), canvas_->Float.size())));
+            if (canvas_->Float.hasRgn()) {
+                const double px = r.width() / std::max(1, canvas_->Float.width());
+                const double py = r.height() / std::max(1, canvas_->Float.height());
+                f.drawImage(text ? r.adjusted(-px, -py, px, py) : r,
+                            OutlineImage(canvas_->Float.region(), QRect(QPoint(0, 0), canvas_->Float.size()), text));
+            }
         } else if (canvas_->RgnFrameType == 2 && canvas_->Lead1.hasRgn()) {
             const QRect box = canvas_->Lead1.rgnBounds();
-            f.drawImage(shown(box), OutlineImage(canvas_->Lead1.region(), box));
+            f.drawImage(shown(text ? box.adjusted(-1, -1, 1, 1) : box), OutlineImage(canvas_->Lead1.region(), box, text));
         }
     }
     // The screen-only figures invert what lies under them.

@@ -133,7 +133,8 @@ QRectF PushBack(const QRectF& picture, const QRectF& display) {
     return r;
 }
 
-QImage OutlineImage(const platform::imaging::Region& region, QRect box) {
+QImage OutlineImage(const platform::imaging::Region& region, QRect box, bool around) {
+    if (around) box.adjust(-1, -1, 1, 1);
     QImage img(box.size(), QImage::Format_ARGB32);
     img.fill(0);
     for (int y = 0; y < box.height(); ++y) {
@@ -141,9 +142,16 @@ QImage OutlineImage(const platform::imaging::Region& region, QRect box) {
         const int by = box.top() + y;
         for (int x = 0; x < box.width(); ++x) {
             const int bx = box.left() + x;
-            if (!region.contains(bx, by)) continue;
-            const bool edge = !region.contains(bx - 1, by) || !region.contains(bx + 1, by) ||
-                              !region.contains(bx, by - 1) || !region.contains(bx, by + 1);
+            bool edge = false;
+            if (around) {
+                if (region.contains(bx, by)) continue;
+                for (int dy = -1; dy <= 1 && !edge; ++dy)
+                    for (int dx = -1; dx <= 1 && !edge; ++dx) edge = region.contains(bx + dx, by + dy);
+            } else {
+                if (!region.contains(bx, by)) continue;
+                edge = !region.contains(bx - 1, by) || !region.contains(bx + 1, by) || !region.contains(bx, by - 1) ||
+                       !region.contains(bx, by + 1);
+            }
             if (edge) row[x] = ((bx + by) / 3) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
         }
     }

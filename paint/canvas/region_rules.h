@@ -42,7 +42,11 @@ QRectF PushBack(const QRectF& picture, const QRectF& display);
 // The outline of a region over its bounding box `box` (pixels of the
 // region with a 4-neighbour outside it), as an image of the box's size:
 // outline pixels alternate black and white, the rest is transparent.
-QImage OutlineImage(const platform::imaging::Region& region, QRect box);
+// With `around` the outline runs just outside the region instead (pixels
+// outside it with one of their eight neighbours in it), over the box grown
+// by a pixel on each side, and the image has that grown box's size: the
+// frame of a placed text, which keeps off every pixel of its glyphs.
+QImage OutlineImage(const platform::imaging::Region& region, QRect box, bool around = false);
 // The same picture with its white pixels transparent (how the floating
 // picture is shown over the layers), limited to its region when it has one.
 QImage FloatImage(const platform::imaging::Bitmap& piece);

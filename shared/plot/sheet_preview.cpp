@@ -4,6 +4,11 @@
 
 namespace shared::plot {
 
+namespace {
+// Pixels from a frame's corner to its name's top-left: the line, then one clear pixel.
+constexpr int NameInset = 2;
+}  // namespace
+
 void DrawSheetPreview(platform::Canvas& c, const std::vector<SheetFrame>& frames) {
     c.Cls();
     c.SetDrawMode(platform::draw_mode::CopyPen);
@@ -12,8 +17,11 @@ void DrawSheetPreview(platform::Canvas& c, const std::vector<SheetFrame>& frames
         c.Box(f.x, f.y, f.x + f.w, f.y + f.h, platform::QBColor(0));
         c.SetFontSize(9);
         c.SetFontName(QStringLiteral("ＭＳ ゴシック"));
-        c.SetCurrentX(f.x);
-        c.SetCurrentY(f.y);
+        // The name stands inside its frame, a clear pixel from the top and
+        // left lines: printed on them, its top row and first column merge
+        // into the lines and "平面1F" loses the top of its strokes.
+        c.SetCurrentX(c.FromPxX(c.PixelX(f.x) + NameInset));
+        c.SetCurrentY(c.FromPxY(c.PixelY(f.y) + NameInset));
         c.SetForeColor(platform::QBColor(0));
         c.Print(f.name);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The sheet preview of the layout windows: on a canvas scaled (130, 60)-(550,
 // 355) (an A3 sheet in millimetres), every placed drawing as a blue frame with
-// its name at the top-left corner, and the dotted guide grid over them.
+// its name inside its top-left corner, and the dotted guide grid over them.
 // The design's standard drawings and the structural drawings draw through it.
 #include <QtCore/QString>
 #include <cstdint>

@@ -280,6 +280,63 @@ TEST(SkPrimitives, MojiDspKeepsTheZoomsSizeOverItsCell) {
             }
 }
 
+// A typed text of single-byte characters ("UB-1616") at the scales a plan
+// opens at and zoomed: each character's cell stands where it stands
+// unzoomed, but its lines keep a clear pixel around the ink and never cross
+// the character; away from the character they are all there.
+TEST(SkPrimitives, MojiDspCellsKeepOffTheirCharacters) {
+    const QByteArray text = "UB-1616";
+    const platform::Color cellColour = QBColor(5);
+    int shownAnywhere = 0;
+    for (const double pxPerUnit : {0.55, 0.75, 1.0, 1.6})
+        for (const float zoom : {1.0f, 2.0f}) {
+            Canvas c(400, 400);
+            BlackOnWhite(c, pxPerUnit);
+            for (int i = 0; i < text.size(); ++i) {
+                int16_t x = 1000, y = 2000;
+                shared::MojiDsp(c, x, y, i, text[i], 0, shared::MojiView{zoom, true});
+            }
+            const QImage img = c.image();
+            const auto isInk = [&](int px, int py) {
+                return px >= 0 && py >= 0 && px < img.width() && py < img.height() && img.pixel(px, py) == qRgb(0, 0, 0);
+            };
+            const QRgb cell = 0xFF000000u | QRgb(((cellColour & 0xFF) << 16) | (cellColour & 0xFF00) | ((cellColour >> 16) & 0xFF));
+            // Each character's cell as it is drawn unzoomed (15 units on per
+            // character, half of 13 wide, halves to even, and 14 high) and
+            // its ink, black inside its step.
+            std::vector<QRect> boxes, keepOff;
+            for (int i = 0; i < text.size(); ++i) {
+                const int left = 100 + 15 * i, right = int(std::nearbyint(left + 6.5));
+                boxes.emplace_back(QPoint(c.PixelX(left), c.PixelY(186)), QPoint(c.PixelX(right), c.PixelY(200)));
+                QRect ink;
+                for (int py = boxes.back().top() - 20; py <= boxes.back().bottom() + 20; ++py)
+                    for (int px = c.PixelX(left - 4); px < c.PixelX(left + 11); ++px)
+                        if (isInk(px, py)) ink |= QRect(px, py, 1, 1);
+                ASSERT_FALSE(ink.isEmpty()) << pxPerUnit << " " << zoom << " " << i;
+                keepOff.push_back(ink.adjusted(-1, -1, 1, 1));
+            }
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const QString where =
+                    QStringLiteral("%1 px per unit, zoom %2, '%3'").arg(pxPerUnit).arg(zoom).arg(QChar(text[int(i)]));
+                const QRect& box = boxes[i];
+                int missing = 0;
+                for (int py = box.top(); py <= box.bottom(); ++py)
+                    for (int px = box.left(); px <= box.right(); ++px) {
+                        if (px != box.left() && px != box.right() && py != box.top() && py != box.bottom()) continue;
+                        const bool line = img.pixel(px, py) == cell;
+                        if (keepOff[i].contains(px, py)) {
+                            EXPECT_FALSE(line) << where.toStdString() << ": cell line at " << px << "," << py;
+                        } else if (std::none_of(keepOff.begin(), keepOff.end(), [&](const QRect& k) { return k.contains(px, py); })) {
+                            missing += !line;
+                            shownAnywhere += line;
+                        }
+                    }
+                EXPECT_EQ(missing, 0) << where.toStdString();
+            }
+        }
+    EXPECT_GT(shownAnywhere, 0);
+}
+
 // Where the cell holds the zoom's size, the framed character is printed
 // exactly as the unframed one (bitmap rendering), at that size.
 TEST(SkPrimitives, MojiDspKeepsTheZoomsSizeWhereTheCellHoldsIt) {

@@ -97,11 +97,15 @@ void MDIKForm::buildControls() {
     // A code of six capitals and the drawing names of every floor whole.
     Label2[0] = shared::ReadoutLabel(Picture2, 45, 1110);
     Label2[0]->setAlignment(Qt::AlignCenter);
-    Label2[5] = shared::ReadoutLabel(Picture2, 1185, 1395);
+    // The drawing name starts with its own blank, so it takes no indent of
+    // the box's; the room saved and some of the pitch caption's stay after
+    // the longest name, so that its end shows ("給排水設備" has no 図 to cut).
+    Label2[5] = shared::ReadoutLabel(Picture2, 1185, 1455);
     Label2[5]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label2[5]->setIndent(0);
     // The read-outs fit the window's design width of 9315 twips: six digits
     // in each of X, Y and T, with a gap between each "mm" and the next letter.
-    Label1[0] = shared::CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 2580, 450);
+    Label1[0] = shared::CaptionLabel(Picture2, QStringLiteral("ﾋﾟｯﾁ"), 2640, 390);
     Combo1 = shared::PitchCombo(Picture2, 3030, 840);
     Label1[1] = shared::CaptionLabel(Picture2, QStringLiteral("ﾓｼﾞｭｰﾙ"), 3885, 570);
     Label2[1] = shared::ReadoutLabel(Picture2, 4470, 540);

@@ -97,26 +97,23 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
     main->resize(800, 600);
     QCoreApplication::processEvents();
     Walk(main.get(), mainRules);
-    // Each plan palette as its command opens it, beside the plan at the
-    // default size (an 800 x 600 screen), then on a 1024 x 768 screen.
-    for (void (MDIHForm::*command)() : {&MDIHForm::Fmenu21_Click, &MDIHForm::Fmenu20_Click, &MDIHForm::Fmenu22_Click,
-                                        &MDIHForm::Fmenu23_Click, &MDIHForm::Fmenu24_Click}) {
-        (main.get()->*command)();
-        QCoreApplication::processEvents();
-        main->setWindowState(Qt::WindowNoState);
-        main->resize(800, 600);
-        QCoreApplication::processEvents();
-        Walk(main.get(), mainRules);
-        // The palette and the drawing window stand whole in the main window:
-        // no control of theirs lies under the status line or needs a scroll
-        // of the main window (which would hide the top of both).
+    // The palette and the drawing window stand whole in the main window:
+    // no control of theirs lies under the status line or needs a scroll
+    // of the main window (which would hide the top of both).
+    const auto wholeInMain = [&] {
         const QWidget* area = main->MdiArea()->viewport();
+        const QRect strip(area->mapFrom(main.get(), main->Picture1->mapTo(main.get(), QPoint(0, 0))), main->Picture1->size());
         for (const QMdiSubWindow* sub : main->MdiArea()->subWindowList()) {
             if (!sub->isVisible()) continue;
             for (const QWidget* c : sub->widget()->findChildren<QWidget*>()) {
                 if (!c->isVisibleTo(sub) || c->isWindow()) continue;
                 const QRect r(c->mapTo(area, QPoint(0, 0)), c->size());
-                if (!area->rect().contains(r))
+                if (r.intersects(strip))
+                    clipped.append({QStringLiteral("%1 > %2").arg(sub->widget()->metaObject()->className(),
+                                                                  c->metaObject()->className()),
+                                    QStringLiteral("(under the prompt strip at %1,%2)").arg(r.x()).arg(r.y()),
+                                    r.size(), area->size()});
+                else if (!area->rect().contains(r))
                     clipped.append({QStringLiteral("%1 > %2").arg(sub->widget()->metaObject()->className(),
                                                                   c->metaObject()->className()),
                                     QStringLiteral("(outside the main window's %1x%2 at %3,%4)")
@@ -127,6 +124,38 @@ TEST_F(LegibleTexts, EveryWindowShowsItsTextsWhole) {
                                     r.size(), area->size()});
             }
         }
+    };
+    // Each plan palette as its command opens it, beside the plan at the
+    // default size (an 800 x 600 screen), then on a 1024 x 768 screen; last
+    // the CG panel palette, which the annotation palette's "CG記号" shows in
+    // its place.
+    for (void (MDIHForm::*command)() : {&MDIHForm::Fmenu21_Click, &MDIHForm::Fmenu20_Click, &MDIHForm::Fmenu22_Click,
+                                        &MDIHForm::Fmenu23_Click, &MDIHForm::Fmenu24_Click}) {
+        (main.get()->*command)();
+        QCoreApplication::processEvents();
+        main->setWindowState(Qt::WindowNoState);
+        // Also less a window manager's title bar (30 pixels).
+        for (const int height : {600, 570}) {
+            main->resize(800, height);
+            QCoreApplication::processEvents();
+            Walk(main.get(), mainRules);
+            wholeInMain();
+        }
+    }
+    main->Fmenu23_Click();
+    QCoreApplication::processEvents();
+    auto* kigo = qobject_cast<FormKigo*>(FindWindow(QStringLiteral("FormKigo")));
+    ASSERT_TRUE(kigo);
+    kigo->Command1_Click();
+    QCoreApplication::processEvents();
+    auto* kicg = qobject_cast<FormKicg*>(FindWindow(QStringLiteral("FormKicg")));
+    ASSERT_TRUE(kicg && kicg->isVisible());
+    // Again also less the title bar.
+    for (const QSize screen : {QSize(800, 600), QSize(800, 570), QSize(1024, 768), QSize(1024, 738)}) {
+        main->resize(screen);
+        QCoreApplication::processEvents();
+        Walk(main.get(), mainRules);
+        wholeInMain();
     }
     main->resize(1024, 768);
     Walk(main.get(), mainRules);

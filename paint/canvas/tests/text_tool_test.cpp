@@ -2,6 +2,7 @@
 // laying down through the region pop-up.
 #include "paint/canvas/tests/paint_fixture.h"
 #include "paint/canvas/text_dialog.h"
+#include "platform/twips.h"
 #include "platform/ui/option_group.h"
 
 #include <QtWidgets/QSpinBox>
@@ -135,4 +136,57 @@ TEST_F(PaintTextTool, DraggedTextLeavesNothingWhereItWasPlaced) {
     PaintDirty = 0;
     ASSERT_TRUE(main->FileClose_Click());
   }
+}
+
+// The placed text shows every pixel of its glyphs on the screen until it is
+// laid: its frame runs around them, also where the text stands at the
+// picture's top-left corner, and while it is dragged. On a picture larger
+// than the view and on one smaller, in the main window on both screens.
+TEST_F(PaintTextTool, PlacedTextShowsEveryGlyphPixel) {
+    for (const QSize screen : {QSize(800, 600), QSize(1024, 768)}) {
+        for (const QSize picture : {QSize(1000, 707), QSize(320, 240)}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2 picture %3x%4")
+                             .arg(screen.width())
+                             .arg(screen.height())
+                             .arg(picture.width())
+                             .arg(picture.height())
+                             .toStdString());
+            main->resize(screen);
+            MqpSaku* c = NewCanvas(picture.width(), picture.height());
+            ASSERT_NE(c, nullptr);
+            LastTextSettings = TextSettings{};
+            Answer("ABC");
+            main->Option1Group->setValue(0, true);
+            main->Option1Group->setValue(4, true);
+            ASSERT_TRUE(c->Lead1.hasRgn());
+            const QRect box = c->Lead1.rgnBounds();
+            // Where the screen shows a picture pixel (the view at 100 %).
+            const auto screenPixel = [&](const QImage& shot, QPoint p) {
+                const QPointF t = c->BitmapToDisplayTwips(QPointF(p) + QPointF(0.5, 0.5));
+                return shot.pixel(int(t.x() / platform::TwipsPerPixel), int(t.y() / platform::TwipsPerPixel)) | 0xFF000000u;
+            };
+            QList<QPoint> glyphs;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    if (c->Lead1.pixel(x, y) == 0xFF0000FFu) glyphs << QPoint(x, y);
+            ASSERT_GT(glyphs.size(), 20);
+            const auto hidden = [&](QPoint shift) {
+                const QImage shot = c->Display->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                int lost = 0;
+                for (const QPoint p : glyphs) lost += screenPixel(shot, p + shift) != 0xFF0000FFu;
+                return lost;
+            };
+            EXPECT_EQ(hidden(QPoint(0, 0)), 0) << "placed";
+            // Lifted and dragged ten pixels down and right, not yet dropped.
+            const QPointF from = c->BitmapToDisplayTwips(QPointF(3.5, 3.5)),
+                          to = c->BitmapToDisplayTwips(QPointF(13.5, 13.5));
+            c->Lead1_MouseDown(1, 0, float(from.x()), float(from.y()));
+            ASSERT_TRUE(c->FloatDrag);
+            c->Lead1_MouseMove(1, 0, float(to.x()), float(to.y()));
+            EXPECT_EQ(hidden(QPoint(10, 10)), 0) << "dragged";
+            c->Lead1_MouseUp(1, 0, float(to.x()), float(to.y()));
+            PaintDirty = 0;
+            ASSERT_TRUE(main->FileClose_Click());
+        }
+    }
 }

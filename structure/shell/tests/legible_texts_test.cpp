@@ -31,6 +31,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtGui/QImage>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
@@ -128,6 +130,31 @@ TEST_F(StructLegibleTexts, EveryWindowShowsItsTextsWhole) {
                                                QStringLiteral(" 5階 給排水設備")});
     main->show();
     Walk(main.get(), mainRules);
+    // The drawing name's box keeps a blank's room after each name: a name
+    // that runs up to the box's line reads as cut there (the plumbing plan's
+    // "給排水設備", which has no 図, read as if its 図 were cut off).
+    {
+        QLabel* box = main->Label2[5];
+        const QString shown = box->text();
+        const auto rendered = [box](const QString& text) {
+            box->setText(text);
+            QImage img(box->size(), QImage::Format_RGB32);
+            img.fill(box->palette().color(box->backgroundRole()));
+            box->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            return img;
+        };
+        const QImage empty = rendered(QString());
+        const int blank = box->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        for (const QString& name : mainRules.longest.value(box)) {
+            const QImage img = rendered(name);
+            int inkRight = -1;
+            for (int x = 0; x < img.width(); ++x)
+                for (int y = 0; y < img.height(); ++y)
+                    if (std::abs(qGray(img.pixel(x, y)) - qGray(empty.pixel(x, y))) > 64) inkRight = x;
+            EXPECT_GE(box->contentsRect().right() - inkRight, blank) << name.toStdString();
+        }
+        box->setText(shown);
+    }
     // Each drawing palette beside the plan, at the main window's default
     // size (9315 x 6390 twips), then on a 1024 x 768 screen.
     for (PaletteKind k : {PaletteKind::Kiso, PaletteKind::Dodai, PaletteKind::Hasir, PaletteKind::Koya,
