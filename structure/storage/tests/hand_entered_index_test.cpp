@@ -35,16 +35,17 @@ namespace {
 // a record): floor count byte 7, structure byte 8, module bytes 9-10, the
 // date bytes 13-18 and the 23 drawing flags bytes 19-41.
 struct RawEntry {
-    int floors = -1, structure = -1, module = -1;
+    int floors = -1, structure = -1, module = -1, further = -1;
     QByteArray date, flags;
 };
-RawEntry House1Entry(const QString& index) {
+RawEntry House1Entry(const QString& index, const QByteArray& code = "HOUSE1") {
     const QByteArray idx = testing_support::ReadAll(index);
     for (int r = 0; r + 256 <= idx.size(); r += 256)
         for (int k = 0; k < 6; ++k) {
             const QByteArray e = idx.mid(r + 42 * k, 42);
-            if (e.left(7) != "1HOUSE1") continue;
-            return {uint8_t(e[7]), uint8_t(e[8]), uint8_t(e[9]) | uint8_t(e[10]) << 8, e.mid(13, 6), e.mid(19, 23)};
+            if (e.left(7) != "1" + code.leftJustified(6, ' ')) continue;
+            return {uint8_t(e[7]),     uint8_t(e[8]),   uint8_t(e[9]) | uint8_t(e[10]) << 8,
+                    uint8_t(e[11]) | uint8_t(e[12]) << 8, e.mid(13, 6), e.mid(19, 23)};
         }
     return {};
 }
@@ -100,9 +101,10 @@ TEST(StructuralDrawingFiles, EachDrawingOfAUsersHouseIsWrittenAsTheFileRulesSayA
         const char* source;  // a projgen description, or the hand-entered house's folder
         const char* code;
         int withElements;  // kinds 1..6 whose drawing is built from the plan
+        int indexFloors;   // the floor count of its index entry, which the saves keep
     } houses[] = {
-        {"design/shell/tests/fixtures/new_user_house", "HOUSE1", 4},
-        {"tools/projgen/houses/hand_gable_bay.txt", "HGBAY1", 3},  // no columns in its plan
+        {"design/shell/tests/fixtures/new_user_house", "HOUSE1", 4, 2},  // the plan's setting says 3
+        {"tools/projgen/houses/hand_gable_bay.txt", "HGBAY1", 3, 1},     // no columns in its plan
     };
     for (const House& house : houses) {
         SCOPED_TRACE(house.code);
@@ -187,6 +189,14 @@ TEST(StructuralDrawingFiles, EachDrawingOfAUsersHouseIsWrittenAsTheFileRulesSayA
             EXPECT_EQ(testing_support::ReadAll(file), first);
         }
         EXPECT_EQ(built, house.withElements);
+        // The project's entry (added by the first save when the design
+        // program left none) records the six drawings and today's date.
+        const RawEntry entry = House1Entry(tp.dataPath() + "MPLNDAT.IDX", house.code);
+        EXPECT_EQ(entry.flags.mid(11, 6), QByteArray(6, '1'));
+        EXPECT_EQ(entry.floors, house.indexFloors);
+        EXPECT_EQ(entry.further, 1);
+        EXPECT_EQ(entry.module, 1820);
+        EXPECT_EQ(entry.date, QDate::currentDate().toString(QStringLiteral("yyMMdd")).toLatin1());
         EXPECT_TRUE(errors.isEmpty()) << errors.size();
         PaletteClose();
         SakuzClose();
