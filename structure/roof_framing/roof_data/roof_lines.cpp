@@ -62,6 +62,10 @@ int EdgeCovered(const RoofDataRun& run, int f, Candidate& c, std::vector<FaceEdg
                 if (dxP == 0) continue;
                 if (std::abs(dzQ / dxQ - dzP / dxP) >= 0.1) continue;
                 if (levelQ && levelP && std::abs(q1.z - p1.z) > 20) continue;
+                // Sloped edges of one slope cover each other only at one
+                // height, as those along y do: a hip of an upper floor's roof
+                // straight above a hip of the roof below is an edge of its own.
+                if (!(levelQ && levelP) && std::abs(q1.z + dzQ / dxQ * (p1.x - q1.x) - p1.z) > 20) continue;
                 related = true;
             }
             if (!related) continue;

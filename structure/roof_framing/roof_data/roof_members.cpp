@@ -106,6 +106,14 @@ void RoofAreas(RoofDataRun& run) {
             }
             pts[size_t(k)] = {(xk - x1) / 480 * run.module / 2000, (y1 - yk) / 480 * run.module / 2000};
         }
+        // A sloped face's plan area grows to its sloped area by the face
+        // plane's own slope. A line from vertex 1 to a vertex of another
+        // height rises only as steeply as the plane when it runs straight up
+        // the slope; from the eaves corner of a hip face it runs up the hip,
+        // which is flatter, and the face would come out short. A face within
+        // 20 of vertex 1's height everywhere stays flat.
+        const double a = run.planeA[size_t(n)], b = run.planeB[size_t(n)], c = run.planeC[size_t(n)];
+        if (sloped && c != 0) slope = std::sqrt(a * a + b * b + c * c) / std::abs(c);
         double area = 0;
         for (int i = 1; i <= m; ++i)
             area += (pts[size_t(i)].x + pts[size_t(i + 1)].x) * (pts[size_t(i + 1)].y - pts[size_t(i)].y) / 2 * slope;

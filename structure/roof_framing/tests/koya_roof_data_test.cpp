@@ -17,6 +17,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
@@ -161,5 +162,27 @@ TEST_F(HandEnteredRoofStock, BeamsCutFromTheSpecificationsBeamStockAsTheTakeoffC
         EXPECT_EQ(RoofStockLengths[std::size_t(k)].longMm, t.longMm[std::size_t(k)]) << k;
         EXPECT_EQ(RoofStockLengths[std::size_t(k)].shortMm, t.shortMm[std::size_t(k)]) << k;
     }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// The roof data file of the same house, read by an independent reader: two
+// hip roofs of 4 in 10 over 3640 × 5460 mm (the east wing) and 4550 × 6370 mm
+// (the west block) have a sloped area of (19.8744 + 28.9835) m² × √1.16 =
+// 52.6 m², not the plan area times the rise along a hip; the ground floor's
+// outline is the rectangle of 3840 × 2880 units, 2548 cm round; every purlin
+// and rafter end lies on its face.
+TEST_F(HandEnteredRoofStock, RoofDataOfHipRoofsEnteredByClicks) {
+    main->StartKind(4);
+    ASSERT_EQ(StructDrawState, 4);
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/check_k7.py")),
+              tp.dataPath() + "HOUSE1.K7", tp.dataPath() + "HOUSE1.M2",
+              QString::number((3640 * 5460 + 4550 * 6370) / 1e6, 'f', 6), QStringLiteral("0.4"), QStringLiteral("2548")});
+    ASSERT_TRUE(py.waitForFinished(20000));
+    const QString out = QString::fromUtf8(py.readAllStandardOutput() + py.readAllStandardError());
+    EXPECT_EQ(py.exitCode(), 0) << out.toStdString();
+    // 7 eaves and 1 wall-side outline edges, 8 hips, 2 ridges with their beams.
+    EXPECT_TRUE(out.startsWith(QStringLiteral("1:7 3:2 4:8 6:1 11:4 12:2 "))) << out.toStdString();
     EXPECT_TRUE(errors.isEmpty());
 }

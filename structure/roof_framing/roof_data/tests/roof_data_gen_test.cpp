@@ -211,6 +211,41 @@ TEST_F(RoofDataGenFiles, DesignProjectWithNumberedFaces) {
     EXPECT_GT(d.header.roofAreaTenths(), 0);
 }
 
+// A one-floor L of 6 x 3 and 3 x 3 modules, a hip roof over the long arm and
+// a gable over the short one, with a second floor over the east half of the
+// long arm under a pyramid roof (tools/projgen/houses/l_gable_wing.txt), all
+// rising 4 in 10 from the walls: two of the pyramid's hips lie in plan over
+// hips of the roof below, 2900 mm higher, and are its own all the same. The
+// independent reader checks the sloped area, (10920 x 5460 + 2 x 5460 x 5460)
+// mm² x √1.16 = 128.4 m², the perimeter of 24 modules (4368 cm) and every
+// purlin and rafter end against its face.
+TEST_F(RoofDataGenFiles, UpperRoofOverTheRoofBelow) {
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/l_gable_wing.txt")),
+                             tp.dataPath());
+    ProjectCode = QStringLiteral("LGABL1");
+    KozoPlanRead();
+    YaneDataGen();
+    EXPECT_TRUE(errors.isEmpty());
+    const RoofData d = ReadRoofData(tp.dataPath() + "LGABL1.K7");
+    int count[3][15] = {};
+    for (const RoofDataElement& e : d.elements()) ++count[std::clamp(e.floor(), 0, 2)][e.kind()];
+    EXPECT_EQ(count[1][4], 4);
+    EXPECT_EQ(count[2][4], 4);
+    EXPECT_EQ(count[1][1], 6);
+    EXPECT_EQ(count[2][1], 4);
+    EXPECT_EQ(d.header.roofAreaTenths(), 1284);
+    EXPECT_EQ(d.header.groundWallLengthCm(), 4368);
+    EXPECT_EQ(d.header.openingWidthCount(4), 3);  // three windows of one module: (960 + 48) \ 240
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/check_k7.py")),
+              tp.dataPath() + "LGABL1.K7", tp.dataPath() + "LGABL1.M2",
+              QString::number((10920.0 * 5460 + 2 * 5460.0 * 5460) / 1e6, 'f', 6), QStringLiteral("0.4"),
+              QStringLiteral("4368")});
+    ASSERT_TRUE(py.waitForFinished(20000));
+    EXPECT_EQ(py.exitCode(), 0) << (py.readAllStandardOutput() + py.readAllStandardError()).toStdString();
+}
+
 // The faces found: none without a roof plan, or with roof lines that no
 // face number holds together; the hip roof's four otherwise.
 TEST_F(RoofDataGenFiles, FacesFoundAreCounted) {

@@ -322,3 +322,28 @@ TEST_F(RoofDataStages, JoistsUnderUpperRooms) {
     FramingFromRooms(run);
     EXPECT_EQ(Members(1).size(), 4 + 2);
 }
+
+TEST_F(RoofDataStages, OutlineKeepsAHipAboveAHipOfTheRoofBelow) {
+    // Two pyramid-like faces, one above the other in plan: each sloped edge
+    // (a hip of kind 4 running across x) of the upper face lies over the
+    // lower face's hip at 1500 units of height above it; both are kept. A
+    // copy of the lower face at its own heights still gives nothing.
+    auto face = [](int g, int z0, int z1) {
+        return std::vector<Line>{{0, 0, z0, 1440, 0, z0, g, 1, 1},
+                                 {1440, 0, z0, 720, 720, z1, g, 4, 1},
+                                 {720, 720, z1, 0, 0, z0, g, 4, 1}};
+    };
+    auto hips = [&](const std::vector<std::vector<Line>>& faces) {
+        std::vector<Line> lines;
+        for (const auto& f : faces) lines.insert(lines.end(), f.begin(), f.end());
+        RoofDataRun r;
+        Outline(r, lines, int(faces.size()));
+        QStringList out;
+        for (int i = 1; i <= r.rowLast; ++i)
+            if (r.rows(7, i) == 4) out << QString("%1 %2 %3 %4").arg(r.rows(1, i)).arg(r.rows(3, i)).arg(r.rows(4, i)).arg(r.rows(6, i));
+        return out;
+    };
+    EXPECT_EQ(hips({face(1, 5000, 4500), face(2, 3500, 3000)}),
+              (QStringList{"0 5000 720 4500", "720 4500 1440 5000", "0 3500 720 3000", "720 3000 1440 3500"}));
+    EXPECT_EQ(hips({face(1, 5000, 4500), face(2, 5000, 4500)}), (QStringList{"0 5000 720 4500", "720 4500 1440 5000"}));
+}
