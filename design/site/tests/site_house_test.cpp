@@ -13,11 +13,16 @@
 #include "design/site/site_state.h"
 #include "design/site/site_tools.h"
 #include "design/state.h"
+#include "platform/modal.h"
 #include "platform/msgbox.h"
+#include "shared/entry_dialogs.h"
 #include "tools/projgen/house_gen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -222,6 +227,123 @@ TEST(GeneratedHouseSite, WcHallOutlineSaveAndLayout) {
     EXPECT_EQ((Element{FaceDrawingTable(1, 1, 5), FaceDrawingTable(1, 2, 5), FaceDrawingTable(1, 3, 5),
                        FaceDrawingTable(1, 4, 5), FaceDrawingTable(1, 5, 5)}),
               (Element{320, 2310, 2240, 2310, 1}));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// The same house with a site entered as a user enters it: a triangle of
+// 7280, 9100 and 5460 mm (4, 5 and 3 modules, a right angle between the
+// first and the last side) clicked at canvas (0, 0), (384, 0), (0, 288) and
+// closed, each proposed length taken as it stands; a north mark at 90
+// degrees clicked at (900, 150); the building imported. The solver keeps the
+// right triangle and centres its box, 3840 x 2880 tenths, on (5360, 3510):
+// x 3440 .. 7280, y 2070 .. 4950. Its area 3840 x 2880 / 2 tenths² at
+// 1.82 / 960 m a tenth is 19.8744 m², stored as 19 and 87. The north mark
+// about (9000, 1500): first end (9000, 1945), head (9000, 1045), so the
+// drawing extent is the boundary box widened to the mark's box and its
+// 300 margin: x 3440 .. 9300, y 745 .. 4950. The layout drawn from the saved
+// file: three boundary lines, the four lines of the arrow and the outline.
+TEST(GeneratedHouseSite, WcHallSiteEnteredSavedAndLaidOut) {
+    ResetStartState();
+    ResetDesignModel();
+    testing_support::TempProgramFolder folder;
+    platform::ScriptedMsgBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/wc_hall.txt")),
+                             folder.dataPath());
+    FolderList(1) = folder.dataPath();
+    ProjectCode = QStringLiteral("WCHAL1");
+    Open();
+    QStringList proposals;
+    const auto take = [&](const char* value) {
+        dialogs.onShow([&proposals, value](QDialog& d) {
+            auto& e = dynamic_cast<shared::FormSuin&>(d);
+            proposals << e.Text1->text();
+            if (value) e.Text1->setText(QString::fromUtf8(value));
+            e.Command1->click();
+        });
+    };
+    for (int k = 0; k < 3; ++k) take(nullptr);
+    PickState.subCommand = 0;
+    PickState.pickStyle = 6;
+    const float pts[4][2] = {{0, 0}, {384, 0}, {0, 288}, {0, 0}};
+    for (int i = 1; i <= 4; ++i) {
+        PickState.x[i] = pts[i - 1][0];
+        PickState.y[i] = pts[i - 1][1];
+    }
+    PickState.pickStep = 4;
+    SikiClick();
+    EXPECT_EQ(proposals, QStringList({"7280", "9100", "5460"}));
+    ASSERT_EQ(Site.SiteStatus(2), 3);
+    ASSERT_EQ(Site.SiteStatus(4), 1);
+    std::vector<std::array<int, 2>> corners;
+    for (int k = 1; k <= 4; ++k) corners.push_back({Site.SiteVertexTable(1, k), Site.SiteVertexTable(2, k)});
+    // Clicked clockwise on the screen, the order the boundary keeps; record 4
+    // repeats vertex 1.
+    const std::vector<std::array<int, 2>> solved{{3440, 2070}, {7280, 2070}, {3440, 4950}, {3440, 2070}};
+    EXPECT_EQ(corners, solved);
+    EXPECT_EQ(SiteAreaText(Site.SiteValues(3)), QStringLiteral("19.87"));
+
+    take("90");
+    PickState.subCommand = 10;
+    PickState.pickStyle = 0;
+    PickState.pickStep = 0;
+    CursorPos = {900, 150};
+    SikiClick();
+    ASSERT_EQ(Site.SiteStatus(12), 1);
+    Import();
+    ASSERT_EQ(Site.SiteStatus(15), 7);
+
+    const QString path = folder.dataPath() + "WCHAL1.M8";
+    SaveTo(path);
+    const SitePlanData d = ReadSitePlanFile(path);
+    ASSERT_TRUE(d.exists);
+    const std::array<int16_t, 16> header{3440, 7280, 2070, 4950, 19, 87, 0, 0, 0, 13, 20, 3440, 9300, 745, 4950, 1820};
+    EXPECT_EQ(d.params, header);
+    ASSERT_EQ(d.records.size(), 1);
+    const auto& e = d.records[0].entry;
+    EXPECT_EQ(e[3], (std::array<int16_t, 5>{9000, 1945, 9000, 1045, 2}));
+    for (int k = 4; k < 7; ++k) EXPECT_EQ(e[size_t(k)][4], 3);
+    EXPECT_EQ((std::array<int, 3>{e[4][0] * 1000 + e[4][1], e[5][0] * 1000 + e[5][1], e[6][0] * 1000 + e[6][1]}),
+              (std::array<int, 3>{7280, 9100, 5460}));
+    EXPECT_EQ(e[7], (std::array<int16_t, 5>{320, 390, 1760, 390, 5}));
+    EXPECT_EQ(e[13][4], 5);
+    EXPECT_EQ(e[14][4], 0);
+
+    ASSERT_TRUE(QFile::exists("/usr/bin/python3")) << "python3 is missing (scripts/setup.sh installs it)";
+    QProcess proc;
+    proc.start("/usr/bin/python3", {testing_support::SourceFile("design/site/tests/decode_site_plan.py"), path});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    ASSERT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().constData();
+    const QStringList lines = QString::fromUtf8(proc.readAllStandardOutput()).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[1], "kinds 1 1 1 2 3 3 3 5 5 5 5 5 5 5");
+    EXPECT_EQ(lines[3], "area 19.8744");
+
+    ResetDesignModel();
+    ShapeFaceTable(4, 1500);
+    ShapeFaceNext(4);
+    FolderList(1) = folder.dataPath();
+    ProjectCode = QStringLiteral("WCHAL1");
+    HaiLoad();
+    ASSERT_EQ(FaceNext(1), 15);
+    std::vector<Element> got;
+    for (int i = 1; i < FaceNext(1); ++i)
+        got.push_back({FaceDrawingTable(1, 1, i), FaceDrawingTable(1, 2, i), FaceDrawingTable(1, 3, i),
+                       FaceDrawingTable(1, 4, i), FaceDrawingTable(1, 5, i)});
+    // The arrow: tail to head; the cross bar through the midpoints of the
+    // chords at 15 degrees either side (8887.5 and 9112.5 go to the even
+    // 8888 and 9112); the barb from the head to the quarter points.
+    const std::vector<Element> arrow{{9000, 1045, 9000, 1945, 1},
+                                     {8888, 1465, 9112, 1465, 1},
+                                     {8944, 1255, 9000, 1045, 1},
+                                     {8944, 1255, 9056, 1255, 1}};
+    EXPECT_EQ(std::vector<Element>(got.begin() + 3, got.begin() + 7), arrow);
+    EXPECT_EQ(got[7], (Element{320, 390, 1760, 390, 1}));
+    EXPECT_EQ(got[11], (Element{320, 2310, 2240, 2310, 1}));
+    // The boundary: side 2 from (7280, 2070) to (3440, 4950) stored west end first.
+    const std::vector<Element> boundary{
+        {3440, 2070, 7280, 2070, 1}, {3440, 4950, 7280, 2070, 1}, {3440, 2070, 3440, 4950, 1}};
+    EXPECT_EQ(std::vector<Element>(got.begin(), got.begin() + 3), boundary);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
