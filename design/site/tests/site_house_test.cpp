@@ -234,8 +234,8 @@ TEST(GeneratedHouseSite, WcHallOutlineSaveAndLayout) {
 // 7280, 9100 and 5460 mm (4, 5 and 3 modules, a right angle between the
 // first and the last side) clicked at canvas (0, 0), (384, 0), (0, 288) and
 // closed, each proposed length taken as it stands; a north mark at 90
-// degrees clicked at (900, 150); the building imported. The solver keeps the
-// right triangle and centres its box, 3840 x 2880 tenths, on (5360, 3510):
+// degrees clicked at (900, 150); the building imported, turned and moved.
+// The solver keeps the right triangle and centres its box, 3840 x 2880 tenths, on (5360, 3510):
 // x 3440 .. 7280, y 2070 .. 4950. Its area 3840 x 2880 / 2 tenths² at
 // 1.82 / 960 m a tenth is 19.8744 m², stored as 19 and 87. The north mark
 // about (9000, 1500): first end (9000, 1945), head (9000, 1045), so the
@@ -292,6 +292,22 @@ TEST(GeneratedHouseSite, WcHallSiteEnteredSavedAndLaidOut) {
     ASSERT_EQ(Site.SiteStatus(12), 1);
     Import();
     ASSERT_EQ(Site.SiteStatus(15), 7);
+    // Turned 90 degrees clockwise about its centre (1280, 1350), then moved
+    // 3640 mm (1920 tenths) right and down: (x, y) goes to (4550 - y, x + 1990).
+    take("90");
+    PickState.subCommand = 7;
+    SikiClick();
+    take("3640");
+    take("3640");
+    PickState.subCommand = 8;
+    SikiClick();
+    const std::vector<Row> placed{{4160, 2310, 4160, 3750, 1, 0}, {4160, 3750, 4160, 4230, 1, 0},
+                                  {4160, 4230, 3200, 4230, 1, 0}, {3200, 4230, 2240, 4230, 1, 0},
+                                  {2240, 4230, 2240, 2310, 1, 0}, {2240, 2310, 3200, 2310, 1, 0},
+                                  {3200, 2310, 4160, 2310, 1, 0}};
+    EXPECT_EQ(OutlineRows(), placed);
+    EXPECT_EQ(Site.SiteValues(6), 3200.0f);
+    EXPECT_EQ(Site.SiteValues(7), 3270.0f);
 
     const QString path = folder.dataPath() + "WCHAL1.M8";
     SaveTo(path);
@@ -305,7 +321,11 @@ TEST(GeneratedHouseSite, WcHallSiteEnteredSavedAndLaidOut) {
     for (int k = 4; k < 7; ++k) EXPECT_EQ(e[size_t(k)][4], 3);
     EXPECT_EQ((std::array<int, 3>{e[4][0] * 1000 + e[4][1], e[5][0] * 1000 + e[5][1], e[6][0] * 1000 + e[6][1]}),
               (std::array<int, 3>{7280, 9100, 5460}));
-    EXPECT_EQ(e[7], (std::array<int16_t, 5>{320, 390, 1760, 390, 5}));
+    for (int k = 0; k < 7; ++k) {
+        const Row& r = placed[size_t(k)];
+        EXPECT_EQ(e[size_t(k) + 7], (std::array<int16_t, 5>{int16_t(r[0]), int16_t(r[1]), int16_t(r[2]),
+                                                             int16_t(r[3]), 5}));
+    }
     EXPECT_EQ(e[13][4], 5);
     EXPECT_EQ(e[14][4], 0);
 
@@ -338,8 +358,9 @@ TEST(GeneratedHouseSite, WcHallSiteEnteredSavedAndLaidOut) {
                                      {8944, 1255, 9000, 1045, 1},
                                      {8944, 1255, 9056, 1255, 1}};
     EXPECT_EQ(std::vector<Element>(got.begin() + 3, got.begin() + 7), arrow);
-    EXPECT_EQ(got[7], (Element{320, 390, 1760, 390, 1}));
-    EXPECT_EQ(got[11], (Element{320, 2310, 2240, 2310, 1}));
+    EXPECT_EQ(got[7], (Element{4160, 2310, 4160, 3750, 1}));
+    EXPECT_EQ(got[9], (Element{3200, 4230, 4160, 4230, 1}));
+    EXPECT_EQ(got[11], (Element{2240, 2310, 2240, 4230, 1}));
     // The boundary: side 2 from (7280, 2070) to (3440, 4950) stored west end first.
     const std::vector<Element> boundary{
         {3440, 2070, 7280, 2070, 1}, {3440, 4950, 7280, 2070, 1}, {3440, 2070, 3440, 4950, 1}};
