@@ -368,5 +368,39 @@ TEST(GeneratedHouseSite, WcHallSiteEnteredSavedAndLaidOut) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// The generated one-floor trial house of 6 x 3 modules (placed at (320, 390))
+// with a bay window on its north wall and every opening kind: the outline
+// holds its outer walls, the two bay-window walls across the bay's opening
+// (kind 18), and the openings on the outer walls (hinged door, sliding
+// windows, fixed window, single sliding door, shutter, folding door), each
+// on its own line in plan order. The bay's side walls, its window and fixed
+// window (entered with the bay-window tools) give none; the inner walls and
+// doors, the waist wall and hanging wall inside and every column, all with
+// rooms on both sides or touching a room, give none either.
+TEST(GeneratedHouseSite, BayWindowHouseOutline) {
+    ResetStartState();
+    ResetDesignModel();
+    testing_support::TempProgramFolder folder;
+    platform::ScriptedMsgBoxes boxes;
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/bay_window.txt")),
+                             folder.dataPath());
+    FolderList(1) = folder.dataPath();
+    ProjectCode = QStringLiteral("BAY1");
+    Open();
+    Import();
+    // Plan (x, y) at (x + 320, y + 390).
+    const std::vector<Row> outline{
+        {320, 390, 1280, 390, 1, 0},    {1280, 390, 2240, 390, 1, 0},   {2240, 390, 3200, 390, 1, 0},
+        {3200, 390, 5120, 390, 1, 0},   {5120, 390, 6080, 390, 1, 0},   {320, 390, 320, 1350, 1, 0},
+        {320, 2310, 320, 1350, 1, 0},   {320, 2310, 320, 3270, 1, 0},   {320, 3270, 1280, 3270, 1, 0},
+        {3200, 3270, 1280, 3270, 1, 0}, {4160, 3270, 3200, 3270, 1, 0}, {5120, 3270, 4160, 3270, 1, 0},
+        {6080, 3270, 5120, 3270, 1, 0}, {6080, 390, 6080, 1350, 1, 0},  {6080, 1350, 6080, 2310, 1, 0},
+        {6080, 2310, 6080, 3270, 1, 0}};
+    EXPECT_EQ(OutlineRows(), outline);
+    EXPECT_EQ(Site.SiteValues(6), 3200.0f);
+    EXPECT_EQ(Site.SiteValues(7), 1830.0f);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 }  // namespace
 }  // namespace design
