@@ -16,7 +16,8 @@ five words (x1, y1, x2, y2, kind); kind 1 is a solid line, 2 a dotted line,
 Prints how many of the site's sides are solid lines joining consecutive
 vertices (the last closing at the first), the radii of the circles found at
 the columns' centres against the columns' radii, and how many roof lines are
-dotted lines with the same ends.
+dotted lines with the same ends, and how many of the building's plan lines
+(kind 5) are solid lines with the same ends.
 """
 import struct
 import sys
@@ -50,6 +51,7 @@ def main(site_path, layout_path):
     vertices = [(v[0], v[1]) for v in rows if v[4] == 1]
     columns = [v for v in rows if v[4] == 6]
     roofs = [v for v in rows if v[4] == 7]
+    walls = [v for v in rows if v[4] == 5]
 
     header = struct.unpack_from("<5h", layout, 0)
     if header[0] != 1:
@@ -69,7 +71,9 @@ def main(site_path, layout_path):
     dotted = sum(1 for r in roofs if any(same_line(r, e, 2) for e in elements))
     print("sides %d of %d" % (sides, len(vertices)))
     print("circles %s of %s" % (" ".join(map(str, found)), " ".join(str(c[2]) for c in columns)))
+    solid = sum(1 for w in walls if any(same_line(w, e, 1) for e in elements))
     print("dotted %d of %d" % (dotted, len(roofs)))
+    print("solid %d of %d" % (solid, len(walls)))
 
 
 if __name__ == "__main__":

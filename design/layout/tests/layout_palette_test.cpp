@@ -28,6 +28,7 @@
 #include "shared/file_names.h"
 #include "shared/tests/hex_fixture.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtWidgets/QLineEdit>
@@ -433,8 +434,44 @@ TEST_F(LayoutPlanFiles, SiteWithTheHouseGivesTheStoredLayoutFile) {
         ASSERT_TRUE(proc.waitForFinished(30000));
         EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().constData();
         const QStringList lines = QString::fromUtf8(proc.readAllStandardOutput()).trimmed().split('\n');
-        EXPECT_EQ(lines, (QStringList{"sides 4 of 4", "circles 40 of 40", "dotted 2 of 2"}));
+        EXPECT_EQ(lines, (QStringList{"sides 4 of 4", "circles 40 of 40", "dotted 2 of 2", "solid 4 of 4"}));
     }
+}
+
+// The house a new user entered, its site plan as generated and edited once:
+// 配置図作成 draws the layout from it (4 boundary sides, the 16 plan lines of
+// floor 1 solid, the 28 roof lines dotted) with the site's module, and
+// 保存して作図終了 stores the 48 lines in face 1: two records after the
+// header, the module 1820 in header word 7.
+TEST_F(LayoutPlanFiles, TheNewUserHousesLayoutDrawnAndStored) {
+    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+        QFile::remove(tp.dataPath() + name);
+        ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
+        QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    ProjectCode = QStringLiteral("HOUSE1");
+    ModuleSize = 1910;
+    Open();
+    EXPECT_EQ(main->Readout(1), QStringLiteral("1820"));
+    ASSERT_EQ(FaceNext(1), 49);
+    boxes.answer(MsgResult::Yes);
+    main->Fmenu12_Click();
+    EXPECT_TRUE(errors.isEmpty());
+    const QString m8 = tp.dataPath() + "HOUSE1.M8", m9 = tp.dataPath() + "HOUSE1.M9";
+    const QByteArray written = testing_support::ReadAll(m9);
+    ASSERT_GE(written.size(), 3 * 256);
+    const auto word = [&](int w) { return int(int16_t(uint8_t(written[2 * w]) | (uint8_t(written[2 * w + 1]) << 8))); };
+    EXPECT_EQ(word(0), 1);
+    EXPECT_EQ(word(1), 3);  // face 1 ends at record 3
+    EXPECT_EQ(word(7), 1820);
+    ASSERT_TRUE(QFile::exists("/usr/bin/python3")) << "python3 is missing (scripts/setup.sh installs it)";
+    QProcess proc;
+    proc.start("/usr/bin/python3", {testing_support::SourceFile("design/layout/tests/decode_layout.py"), m8, m9});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().constData();
+    const QStringList lines = QString::fromUtf8(proc.readAllStandardOutput()).trimmed().split('\n');
+    EXPECT_EQ(lines, (QStringList{"sides 4 of 4", "circles  of ", "dotted 28 of 28", "solid 16 of 16"}));
 }
 
 TEST_F(LayoutPlanFiles, TextIsStoredCharacterByCharacterSkippingBlanks) {
