@@ -192,12 +192,16 @@ TEST_F(HouseFiles, HandEnteredHouse) {
                                           "636363=250", "2E2E2E=250", "CC9900=42", "DFE0C5=57", "E59900=57",
                                           "CCFF99=61", "33FFFF=121", "FF9966=32", "FFCC33=42", "FAF5C7=51"});
     ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
-    // 2037 quadrilaterals and 48 triangles; each wall, floor and roof face
-    // is built in both windings, so the DXF keeps one of each pair.
-    EXPECT_EQ(lines[0], QStringLiteral("stl facets 4122"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 1125 duplicates 960 "))) << lines[1].toStdString();
-    EXPECT_EQ(lines[2], QStringLiteral("house_t faces 2085 materials 22 textures 16"));
-    EXPECT_EQ(lines[3], QStringLiteral("house_b faces 2085 materials 22 textures 16"));
+    // 2031 quadrilaterals and 48 triangles; each wall, floor and roof face
+    // is built in both windings, so the DXF keeps one of each pair. The
+    // entrance door (head 1380 mm, 1800 mm high) fills the whole wall from
+    // (320, 4230) to (800, 4230) and reaches under the floor, so that wall
+    // has no foundation band of its own: six faces fewer, five of them
+    // fewer in the DXF, which writes a face lying on another one once.
+    EXPECT_EQ(lines[0], QStringLiteral("stl facets 4110"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 1120 duplicates 959 "))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("house_t faces 2079 materials 22 textures 16"));
+    EXPECT_EQ(lines[3], QStringLiteral("house_b faces 2079 materials 22 textures 16"));
 
     // The print command hands the print window the rendered house at the
     // rendering device's size, and leaves no "Work.bmp" behind.
