@@ -123,7 +123,8 @@ CgColor ColumnColor(const QString& text) {
     if (text.isEmpty()) return {0.8f, 0.6f, 0.0f};
     bool ok = false;
     const double c = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(c) || std::fabs(c) > 2147483647.0) base::Raise(13, text);
+    if (!ok || !std::isfinite(c)) base::Raise(13, text);
+    base::CLng(c);  // the colour is taken apart as a 32-bit whole number: overflow beyond it
     const long long red = base::Mod(c, 256);
     const long long green = base::IDiv(double(base::Mod(c, 65536)), 256);
     const long long blue = base::IDiv(double(base::Mod(c, 16777216)), 65536);

@@ -316,8 +316,8 @@ void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
         if (r1 != 0 && r2 != 0) {
             if (RoofHeightsChangeEnds(f.x1, f.y1, f.x2, f.y2)) std::swap(r1, r2);
             E = 1800;
-            if (r1 < E) E = base::I16(int(r1));
-            if (r2 < E) E = base::I16(int(r2));
+            if (r1 < E) E = base::I16(r1);
+            if (r2 < E) E = base::I16(r2);
             e1 = (r1 - E - offset) * k;
             e2 = (r2 - E - offset) * k;
             if (CgOptions[15] == 0) {

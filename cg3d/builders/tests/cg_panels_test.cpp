@@ -9,6 +9,7 @@
 #include "cg3d/testing/scene_fixtures.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace cg3d;
@@ -130,12 +131,17 @@ TEST_F(CgPanelFixture, ColumnColours) {
     eq(ColumnColor(QStringLiteral("16777215")), 1, 1, 1);
     eq(ColumnColor({}), 0.8f, 0.6f, 0.0f);
     eq(ColumnColor(QStringLiteral("255")), 1, 0, 0);
-    try {
-        ColumnColor(QStringLiteral("abc"));
-        FAIL();
-    } catch (const base::RunError& e) {
-        EXPECT_EQ(e.number(), 13);
+    // Text that is no number is a type mismatch; a number beyond the 32-bit
+    // range that the colour is taken apart in overflows.
+    for (const auto& [text, number] : {std::pair{"abc", 13}, {"3000000000", 6}, {"-2147483649", 6}}) {
+        try {
+            ColumnColor(QString::fromLatin1(text));
+            ADD_FAILURE() << text;
+        } catch (const base::RunError& e) {
+            EXPECT_EQ(e.number(), number) << text;
+        }
     }
+    eq(ColumnColor(QStringLiteral("2147483647")), 1, 1, 1);
 }
 
 TEST_F(CgPanelFixture, SeeThroughRepeatsAndProgress) {

@@ -7,6 +7,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QWidget>
 
 #include "base/testing/test_support.h"
@@ -38,7 +39,7 @@ struct HandHouse : cg3d_testing::SceneFixture {
     // The hand-entered house (a copy) or a generated one.
     void Load(const QString& source, const QString& code) {
         if (source.endsWith(QLatin1String(".txt"))) {
-            projgen::GenerateProject(SourceFile(source), pf.dataPath());
+            projgen::GenerateProject(QDir::isAbsolutePath(source) ? source : SourceFile(source), pf.dataPath());
         } else {
             const QString from = SourceFile(source);
             for (const QString& name : QDir(from).entryList(QDir::Files)) {
@@ -238,4 +239,114 @@ TEST_F(HandHouse, WallsUnderTheRoofOutlineStopAtItsEdgeUpToTheGableCorners) {
                 EXPECT_TRUE(Hits(main, Across(wl, u, 3480))) << "a wall under floor 2 stops short of it";
         }
     }
+}
+
+// Plain columns as the plan input stores them (kind 3, sizes 0): with the
+// walls shown as panels a column that a plain wall ends on is left to the
+// wall and only a free column stands; with pillars shown each one is a
+// square box a little thinner than the wall, from the ground on floor 1 and
+// from the floor above, up to the storey top or the roof over it. The
+// hand-entered house has its twelve posts of floor 1 and six of floor 2 all
+// at wall ends; the L-shaped house gets one at the end of its north walls
+// and one free in the room under the hip.
+TEST_F(HandHouse, PlainColumnsStandOnlyWhereNoWallEndsOnThem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString lhouse = dir.filePath(QStringLiteral("l_gable_columns.txt"));
+    {
+        QFile in(SourceFile(QStringLiteral("tools/projgen/houses/l_gable_wing.txt")));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray text = in.readAll();
+        const QByteArray after = "wall 0 2880 2880 2880\n";
+        ASSERT_GT(text.indexOf(after), 0);
+        text.replace(after, after + "plan 5760 0 0 0 3 0 0 0 0\nplan 2400 1680 0 0 3 0 0 0 0\n");
+        QFile out(lhouse);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
+    struct Column {
+        int floor, x, y;
+        bool free;       // no plain wall ends on it
+        double topMm;    // top over the storey's base with pillars shown and
+                         // parts up to the roof (0: the storey top)
+    };
+    const double k = 96.0 / 1820;
+    // Floor 2 of the hand-entered house: every post stands on the outer wall
+    // of the upper block, under the hip 5618 mm over the foundation top,
+    // 2618 mm over the floor and below the storey top.
+    std::vector<Column> hand;
+    for (auto [x, y] : {std::pair{-1120, 1350}, {2720, 1350}, {2720, 4230}, {-1120, 4230}, {800, 1350}, {-1120, 2790},
+                        {-160, 2790}, {-160, 4230}, {320, 2790}, {320, 4230}, {800, 2790}, {800, 4230}})
+        hand.push_back({1, x, y, false, 0});
+    for (auto [x, y] : {std::pair{-1120, 1350}, {800, 1350}, {800, 4230}, {-1120, 4230}, {-1120, 2790}, {800, 2790}})
+        hand.push_back({2, x, y, false, 2618});
+    // The free column of the L-shaped house lies under the hip's face toward
+    // y 2880, 240 units off its ridge (4228 mm over the ground at y 1440),
+    // the face falling 1092 mm over 1440 units: 4046 mm over the ground,
+    // 3546 mm over the foundation top, above the storey top of 3000 mm.
+    const std::vector<Column> lcols = {{1, 5760, 0, false, 0}, {1, 2400, 1680, true, 3546}};
+    const struct {
+        QString source, code;
+        std::vector<Column> columns;
+        int foundation, storey1, storey2;
+    } houses[] = {
+        {QStringLiteral("design/shell/tests/fixtures/new_user_house"), QStringLiteral("HOUSE1"), hand, 500, 3000, 2800},
+        {lhouse, QStringLiteral("LGABL1"), lcols, 500, 3000, 2900},
+    };
+    for (const auto& h : houses)
+        for (const int pillars : {0, 1})
+            for (const int upToRoof : {0, 1}) {
+                SCOPED_TRACE(h.code.toStdString() + (pillars ? " pillars shown" : " walls shown") +
+                             (upToRoof ? " up to the roof" : " up to the eaves"));
+                model.reset();
+                SetUp();
+                Load(h.source, h.code);
+                CgOptions[13] = pillars ? 0 : 1;
+                CgOptions[15] = upToRoof;
+                struct Built { int floor, x, y, faces; float lo[3], hi[3]; };
+                std::vector<Built> built;
+                InstallHousePasses();
+                InstallRoofPass({});
+                const auto walls = Passes().wallsAndFittings;
+                Passes().wallsAndFittings = [&built, walls](SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int e) {
+                    const int faces = w.Main->GetFaceCount(), vertices = w.Main->GetVertexCount();
+                    walls(s, w, m, floor, e);
+                    const auto& t = m.PlanElementTable;
+                    if (t(5, floor, e) != 3) return;
+                    Built b{floor, t(1, floor, e), t(2, floor, e), w.Main->GetFaceCount() - faces, {1e9f, 1e9f, 1e9f},
+                            {-1e9f, -1e9f, -1e9f}};
+                    for (int v = vertices; v < w.Main->GetVertexCount(); ++v) {
+                        const rm::Vec3 p = w.Main->GetVertex(v);
+                        const float c[3] = {p.x, p.y, p.z};
+                        for (int i = 0; i < 3; ++i) b.lo[i] = std::min(b.lo[i], c[i]), b.hi[i] = std::max(b.hi[i], c[i]);
+                    }
+                    built.push_back(b);
+                };
+                ASSERT_TRUE(CGbild(scene, &view, model, nullptr, {}));
+                ASSERT_EQ(built.size(), h.columns.size());
+                const float half = float(105.0 / 2 * k / 10 - 0.05);
+                for (const Column& c : h.columns) {
+                    SCOPED_TRACE(testing::Message() << "floor " << c.floor << " (" << c.x << ", " << c.y << ")");
+                    const auto b = std::find_if(built.begin(), built.end(), [&](const Built& b) {
+                        return b.floor == c.floor && b.x == c.x && b.y == c.y;
+                    });
+                    ASSERT_NE(b, built.end());
+                    if (!pillars && !c.free) {
+                        EXPECT_EQ(b->faces, 0);
+                        continue;
+                    }
+                    ASSERT_EQ(b->faces, 6);
+                    const double base = c.floor == 1 ? 0.0 : (h.foundation + h.storey1) * k / 10;
+                    const double storey = (c.floor == 1 ? h.storey1 : h.storey2);
+                    double top = storey;
+                    if (c.topMm != 0) top = upToRoof ? c.topMm : std::min(c.topMm, storey);
+                    if (c.floor == 1) top += h.foundation;
+                    EXPECT_NEAR(b->lo[0], sx(c.x) - half, 1e-4);
+                    EXPECT_NEAR(b->hi[0], sx(c.x) + half, 1e-4);
+                    EXPECT_NEAR(b->lo[2], sz(c.y) - half, 1e-4);
+                    EXPECT_NEAR(b->hi[2], sz(c.y) + half, 1e-4);
+                    EXPECT_NEAR(b->lo[1], base, 1e-4);
+                    EXPECT_NEAR(b->hi[1], base + top * k / 10, 1e-4);
+                }
+            }
 }

@@ -165,6 +165,31 @@ TEST_F(WallFixture, HangingWallBelowTheStoreyTop) {
     }
 }
 
+// The lower edge of a hanging wall under a roof lower than 1800 mm is the
+// roof height at the lower end taken as whole millimetres, rounded as any
+// height stored in a 16-bit value: a face rising 3 mm over 50 canvas units
+// stands 1600.6 mm over the foundation top at the wall's left end, and the
+// edge lies at 1601 mm, not at 1600.
+TEST_F(WallFixture, HangingWallLowerEdgeUnderALowRoofIsRounded) {
+    RoofFoundationHeight = 500;
+    RoofFaceCount[1] = 2;
+    const int16_t a = 1600 + 500, b = 2400 + 500;
+    const int16_t f1[12] = {10, 10, a, 10, 110, a, 60, 110, int16_t(a + 3), 60, 10, int16_t(a + 3)};
+    const int16_t f2[12] = {60, 10, b, 60, 110, b, 110, 110, b, 110, 10, b};
+    for (int f = 1; f <= 12; ++f) {
+        RoofFaceTable(1, f, 1) = f1[f - 1];
+        RoofFaceTable(1, f, 2) = f2[f - 1];
+    }
+    CgOptions[13] = 1;
+    CgOptions[15] = 1;
+    const double k = 96.0 / 1820 / 10;
+    const int hanging = addElement(1, {200, -500, 1000, -500, 8, 0, 0, 0});
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    WallsAndFittings(scene, w, model, 1, hanging);
+    EXPECT_NEAR(w.Main->GetVertex(4).y, (500 + 1601) * k, 1e-4);
+    RoofFoundationHeight = 1;
+}
+
 TEST_F(WallFixture, FoundationUnderWallsAndLoweredOpenings) {
     CgOptions[13] = 1;
     model.ProjectSettings[1] = 400;

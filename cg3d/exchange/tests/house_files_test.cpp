@@ -194,8 +194,10 @@ TEST_F(HouseFiles, HandEnteredHouse) {
     ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
     // 2031 quadrilaterals and 48 triangles; each wall, floor and roof face
     // is built in both windings, so the DXF keeps one of each pair. The
-    // foundation band stops beside the lowered entrance door, which covers
-    // its whole wall, so that wall has no band box (six faces).
+    // entrance door (head 1380 mm, 1800 mm high) fills the whole wall from
+    // (320, 4230) to (800, 4230) and reaches under the floor, so that wall
+    // has no foundation band of its own: six faces fewer, five of them
+    // fewer in the DXF, which writes a face lying on another one once.
     EXPECT_EQ(lines[0], QStringLiteral("stl facets 4110"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 1120 duplicates 959 "))) << lines[1].toStdString();
     EXPECT_EQ(lines[2], QStringLiteral("house_t faces 2079 materials 22 textures 16"));
