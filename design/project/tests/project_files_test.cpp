@@ -3,6 +3,7 @@
 #include "base/paths.h"
 #include "base/record_file.h"
 #include "base/run_error.h"
+#include "base/sjis.h"
 #include "base/testing/test_support.h"
 #include "design/project/design_model.h"
 #include "design/project/drawing_files.h"
@@ -1019,7 +1020,8 @@ TEST_F(ProjectFiles, GeneratedHousesSavedWithTheWallEditFlag) {
     struct Case {
         const char *house, *code, *expect;
     } cases[] = {{"l_hand_windows", "LHWIN1", "ok 0 0"}, {"full_house", "FULL01", "ok 4 0"},
-                 {"three_floor", "FULL03", "ok 7 0"}, {"dense_house", "DENS01", "ok 4 0"}};
+                 {"three_floor", "FULL03", "ok 7 0"}, {"dense_house", "DENS01", "ok 4 0"},
+                 {"bay_house", "BAY001", "ok 0 0"}, {"two_storey", "TEST01", "ok 2 0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.house);
         const QString d = tp.path() + c.house + "/";
@@ -1027,6 +1029,8 @@ TEST_F(ProjectFiles, GeneratedHousesSavedWithTheWallEditFlag) {
         projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/%1.txt").arg(c.house)), d);
         const QString plan = d + c.code + ".M1";
         WriteAll(d + "before", ReadAll(plan));
+        for (const char* e : {".M2", ".CGK"})
+            if (QFile::exists(d + c.code + e)) WriteAll(d + "gen" + e, ReadAll(d + c.code + e));
         ResetStartState();
         ShapePlanTables();
         FolderList(1) = d;
@@ -1040,7 +1044,28 @@ TEST_F(ProjectFiles, GeneratedHousesSavedWithTheWallEditFlag) {
         QProcess proc;
         proc.start(py, {testing_support::SourceFile("design/project/tests/plan_split.py"), d + "before", plan});
         ASSERT_TRUE(proc.waitForFinished(60000));
-        EXPECT_EQ(proc.readAllStandardOutput().trimmed(), QByteArray(c.expect));
+        EXPECT_EQ(proc.readAllStandardOutput().trimmed(), QByteArray(c.expect)) << proc.readAllStandardError().constData();
+        // The roof plan and the CG parts (their names under the program
+        // folder read in whole and written back from the "\" again) as generated.
+        for (const char* e : {".M2", ".CGK"}) {
+            const QByteArray generated = ReadAll(d + "gen" + e);
+            if (std::string(e) == ".M2") {
+                // The generator leaves header words 0 and 3 at 0; the save writes 1 and the scale.
+                if (!generated.isEmpty()) EXPECT_EQ(ReadAll(d + c.code + e).mid(256), generated.mid(256));
+                continue;
+            }
+            // Read back, a part whose code holds no size (field 10 = 0) gets
+            // the size 25 unless it is a model (7), so it is written as 25 x 10 + kind.
+            QStringList want = base::FromSjis(generated).split(QStringLiteral("\r\n"));
+            for (QString& line : want) {
+                QStringList items = line.split(QLatin1Char(','));
+                if (items.size() < 2) continue;
+                const int code = items[1].toInt();
+                if (code % 10 != 7 && code / 10 == 0) items[1] = QString::number(250 + code % 10);
+                line = items.join(QLatin1Char(','));
+            }
+            EXPECT_EQ(base::FromSjis(ReadAll(d + c.code + e)).toStdString(), want.join(QStringLiteral("\r\n")).toStdString());
+        }
     }
     EXPECT_TRUE(errors.isEmpty());
 }
