@@ -938,14 +938,22 @@ TEST_F(ProjectFiles, NewUserHouseDrawingsSaveAsTheyWereRead) {
     DrawingKind = 0;
     ZumenLoad();
     ASSERT_EQ(ProjectSettings(9), 3);  // the plan save raised the two floors the user chose
-    // The plan saved again: the same three files; the header keeps the three
-    // floors, the index the two floors that hold content.
+    const QString py = QStandardPaths::findExecutable("python3");
+    if (py.isEmpty()) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
+    // The plan saved again, walls split as after the user's input: the same
+    // three files (the save that stored them split the walls already); the
+    // header keeps the three floors, the index the two floors that hold content.
+    DrawingParams(1, 15) = 1;
     DrawingKind = 100;
     ASSERT_TRUE(ZumenSave());
     for (const char* e : {".M1", ".M2", ".CGK"}) EXPECT_EQ(ReadAll(d + "HOUSE1" + e), ReadAll(from + "HOUSE1" + e)) << e;
     EXPECT_EQ(word(ReadAll(d + "HOUSE1.M1"), 1, 63), 3);
-    const QString py = QStandardPaths::findExecutable("python3");
-    if (py.isEmpty()) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
+    {
+        QProcess proc;
+        proc.start(py, {testing_support::SourceFile("design/project/tests/plan_split.py"), from + "HOUSE1.M1", d + "HOUSE1.M1"});
+        ASSERT_TRUE(proc.waitForFinished(60000));
+        EXPECT_EQ(proc.readAllStandardOutput().trimmed(), QByteArray("ok 0 0")) << proc.readAllStandardError().constData();
+    }
     struct Case {
         int loadKind, saveKind;
         const char *ext, *mode, *expect;
