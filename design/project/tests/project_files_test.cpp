@@ -3,6 +3,7 @@
 #include "base/paths.h"
 #include "base/record_file.h"
 #include "base/run_error.h"
+#include "base/sjis.h"
 #include "base/testing/test_support.h"
 #include "design/project/design_model.h"
 #include "design/project/drawing_files.h"
@@ -14,8 +15,10 @@
 #include "design/project/zumen_save.h"
 #include "design/state.h"
 #include "platform/msgbox.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -918,6 +921,161 @@ TEST_F(ProjectFiles, SaveLoadSaveGivesIdenticalBytes) {
     QStringList got;
     for (const auto& l : out) got << QString::fromUtf8(l).trimmed();
     EXPECT_EQ(got, expect);
+}
+
+// Each generated drawing of the new-user house, read back and saved again
+// unchanged, is rewritten byte for byte; an outside reader works the header
+// out from the records, and the index entry gets the drawing's flag, the
+// floor count 2 (the highest face with content, 4, is above the three floors
+// the plan save keeps) and today's date, the rest of the entry as it was.
+TEST_F(ProjectFiles, NewUserHouseDrawingsSaveAsTheyWereRead) {
+    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house/"));
+    const QString d = tp.path() + "HOUSE/";
+    QDir().mkpath(d);
+    for (const QString& n : QDir(from).entryList(QDir::Files)) WriteAll(d + n, ReadAll(from + n));
+    FolderList(1) = d;
+    ProjectCode = QStringLiteral("HOUSE1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ASSERT_EQ(ProjectSettings(9), 3);  // the plan save raised the two floors the user chose
+    const QString py = QStandardPaths::findExecutable("python3");
+    if (py.isEmpty()) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
+    // The plan saved again, walls split as after the user's input: the same
+    // three files (the save that stored them split the walls already); the
+    // header keeps the three floors, the index the two floors that hold content.
+    DrawingParams(1, 15) = 1;
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    for (const char* e : {".M1", ".M2", ".CGK"}) EXPECT_EQ(ReadAll(d + "HOUSE1" + e), ReadAll(from + "HOUSE1" + e)) << e;
+    EXPECT_EQ(word(ReadAll(d + "HOUSE1.M1"), 1, 63), 3);
+    {
+        QProcess proc;
+        proc.start(py, {testing_support::SourceFile("design/project/tests/plan_split.py"), from + "HOUSE1.M1", d + "HOUSE1.M1"});
+        ASSERT_TRUE(proc.waitForFinished(60000));
+        EXPECT_EQ(proc.readAllStandardOutput().trimmed(), QByteArray("ok 0 0")) << proc.readAllStandardError().constData();
+    }
+    struct Case {
+        int loadKind, saveKind;
+        const char *ext, *mode, *expect;
+        int flag;
+    } cases[] = {{2, 300, ".M3", "faces", "ok 229 133 193 227", 3},
+                 {3, 900, ".M4", "faces", "ok 27 7 11 26", 4},
+                 {6, 408, ".M5", "lines", "ok 198", 5}};
+    const auto before = ReadProjectIndex(d);
+    ASSERT_EQ(before.entries.size(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        const QByteArray old = ReadAll(d + "HOUSE1" + c.ext);
+        platform::ScriptedMsgBoxes boxes;
+        boxes.answer(platform::MsgResult::No);  // keep the stored drawing
+        DrawingKind = static_cast<int16_t>(c.loadKind);
+        ZumenLoad();
+        DrawingKind = static_cast<int16_t>(c.saveKind);
+        ASSERT_TRUE(ZumenSave());
+        const QByteArray now = ReadAll(d + "HOUSE1" + c.ext);
+        EXPECT_EQ(now.size(), old.size());
+        for (int r = 0; r < std::min(now.size(), old.size()) / 256; ++r)
+            EXPECT_EQ(now.mid(256 * r, 256), old.mid(256 * r, 256)) << "record " << r + 1;
+        QProcess proc;
+        QStringList args{testing_support::SourceFile("design/project/tests/check_drawing.py"), QString::fromLatin1(c.mode),
+                         d + "HOUSE1" + c.ext};
+        if (std::string(c.mode) == "faces") args << "4";
+        proc.start(py, args);
+        ASSERT_TRUE(proc.waitForFinished(30000));
+        EXPECT_EQ(proc.exitCode(), 0);
+        EXPECT_EQ(proc.readAllStandardOutput().trimmed(), QByteArray(c.expect));
+        const auto idx = ReadProjectIndex(d);
+        ASSERT_EQ(idx.entries.size(), 1);
+        const auto& e = idx.entries[0];
+        EXPECT_TRUE(e.flag(c.flag));
+        EXPECT_EQ(e.floorCount, 2);
+        EXPECT_EQ(e.structureCode, 1);
+        EXPECT_EQ(e.module, 1820);
+        EXPECT_EQ(e.scaleCode, 1);
+        EXPECT_EQ(e.savedDate, QDate::currentDate().toString(QStringLiteral("yyMMdd")).toLatin1());
+        EXPECT_EQ(e.drawingFlags, before.entries[0].drawingFlags);  // flags 1-5 and 8 were set already
+    }
+    // The site plan as the site module hands it over: its lines and header.
+    const SitePlanData site = ReadSitePlanFile(from + "HOUSE1.M8");
+    ShapeLineList(LineListCapacity);
+    int n = 0;
+    for (const LineBlockRecord& rec : site.records)
+        for (const auto& v : rec.entry) {
+            ++n;
+            for (int k = 0; k < 5; ++k) DrawingLineList(k + 1, n) = v[k];
+        }
+    DrawingLineNext = static_cast<int16_t>(52 + 1);
+    for (int w = 0; w < 16; ++w) SiteSaveHeader[w] = site.params[w];
+    DrawingKind = 700;
+    ASSERT_TRUE(ZumenSave());
+    EXPECT_EQ(ReadAll(d + "HOUSE1.M8"), ReadAll(from + "HOUSE1.M8"));
+    QProcess proc;
+    proc.start(py, {testing_support::SourceFile("design/project/tests/check_drawing.py"), "site", d + "HOUSE1.M8"});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    EXPECT_EQ(proc.readAllStandardOutput().trimmed(), QByteArray("ok 52"));
+    EXPECT_EQ(ReadProjectIndex(d).entries[0].floorCount, 2);
+    EXPECT_EQ(PlanElementNext(1, 1), 1);  // the plan counters are emptied
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// Generated houses in the shape a user enters them (walls drawn on through
+// their openings, plain columns as the plan input stores them), read and
+// saved with the wall-edit flag set: an outside reader removes the doubled
+// columns and splits the walls itself and finds the same plan elements.
+TEST_F(ProjectFiles, GeneratedHousesSavedWithTheWallEditFlag) {
+    const QString py = QStandardPaths::findExecutable("python3");
+    if (py.isEmpty()) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
+    struct Case {
+        const char *house, *code, *expect;
+    } cases[] = {{"l_hand_windows", "LHWIN1", "ok 0 0"}, {"full_house", "FULL01", "ok 4 0"},
+                 {"three_floor", "FULL03", "ok 7 0"}, {"dense_house", "DENS01", "ok 4 0"},
+                 {"bay_house", "BAY001", "ok 0 0"}, {"two_storey", "TEST01", "ok 2 0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.house);
+        const QString d = tp.path() + c.house + "/";
+        QDir().mkpath(d);
+        projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/%1.txt").arg(c.house)), d);
+        const QString plan = d + c.code + ".M1";
+        WriteAll(d + "before", ReadAll(plan));
+        for (const char* e : {".M2", ".CGK"})
+            if (QFile::exists(d + c.code + e)) WriteAll(d + "gen" + e, ReadAll(d + c.code + e));
+        ResetStartState();
+        ShapePlanTables();
+        FolderList(1) = d;
+        ProjectCode = QString::fromLatin1(c.code);
+        DrawingKind = 0;
+        ZumenLoad();
+        DrawingParams(1, 15) = 1;
+        DrawingKind = 100;
+        ASSERT_TRUE(ZumenSave());
+        EXPECT_EQ(DrawingParams(1, 15), 0);
+        QProcess proc;
+        proc.start(py, {testing_support::SourceFile("design/project/tests/plan_split.py"), d + "before", plan});
+        ASSERT_TRUE(proc.waitForFinished(60000));
+        EXPECT_EQ(proc.readAllStandardOutput().trimmed(), QByteArray(c.expect)) << proc.readAllStandardError().constData();
+        // The roof plan and the CG parts (their names under the program
+        // folder read in whole and written back from the "\" again) as generated.
+        for (const char* e : {".M2", ".CGK"}) {
+            const QByteArray generated = ReadAll(d + "gen" + e);
+            if (std::string(e) == ".M2") {
+                // The generator leaves header words 0 and 3 at 0; the save writes 1 and the scale.
+                if (!generated.isEmpty()) EXPECT_EQ(ReadAll(d + c.code + e).mid(256), generated.mid(256));
+                continue;
+            }
+            // Read back, a part whose code holds no size (field 10 = 0) gets
+            // the size 25 unless it is a model (7), so it is written as 25 x 10 + kind.
+            QStringList want = base::FromSjis(generated).split(QStringLiteral("\r\n"));
+            for (QString& line : want) {
+                QStringList items = line.split(QLatin1Char(','));
+                if (items.size() < 2) continue;
+                const int code = items[1].toInt();
+                if (code % 10 != 7 && code / 10 == 0) items[1] = QString::number(250 + code % 10);
+                line = items.join(QLatin1Char(','));
+            }
+            EXPECT_EQ(base::FromSjis(ReadAll(d + c.code + e)).toStdString(), want.join(QStringLiteral("\r\n")).toStdString());
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(ProjectFiles, BadFilesLoadSafelyAndStayUntouched) {
