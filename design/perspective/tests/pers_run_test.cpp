@@ -799,5 +799,57 @@ TEST_F(PersRun, NewUserHouseStoredPerspectiveEditedAndSaved) {
     EXPECT_EQ(gotLines, want);
 }
 
+
+// The face cut on the new-user house's stored perspective, the box (100, 350)
+// to (250, 500) picked from its lower right corner: the saved drawing against
+// the cut worked by hand on the stored lines by an outside script.
+TEST_F(PersRun, NewUserHouseStoredPerspectiveFaceCut) {
+    testing_support::TempProgramFolder tp;
+    CopyNewUserHouse(tp);
+    const QString stored = tp.dataPath() + "HOUSE1.M5";
+    ASSERT_TRUE(QFile::copy(stored, tp.file("before.M5")));
+    QByteArray before;
+    ASSERT_TRUE(RunChecker("design/perspective/tests/decode_lines.py", stored, &before));
+    {
+        QFile f(tp.file("before.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    platform::ScriptedMsgBoxes boxes;
+    MDIHForm main;
+    main.resize(1000, 760);
+    main.show();
+    Install();
+    main.SetProjectEntriesEnabled(true);
+    boxes.answer(platform::MsgResult::No);
+    main.Fmenu5_Click();
+    ASSERT_EQ(EditMode, 10);
+    FormPsaku* p = PsakuPalette();
+    ASSERT_NE(p, nullptr);
+    main.SetSnapPitchBox(6);  // ﾌﾘｰ
+    p->SelectOption(3);
+    Click(250, 500);
+    Click(100, 350);
+    boxes.answer(platform::MsgResult::Yes);
+    main.Fmenu12_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(errors.empty());
+    QByteArray after;
+    ASSERT_TRUE(RunChecker("design/perspective/tests/decode_lines.py", stored, &after));
+    EXPECT_NE(after, before);
+    {
+        QFile f(tp.file("after.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(after);
+    }
+    if (!QFile::exists("/usr/bin/python3")) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
+    QProcess proc;
+    proc.start("/usr/bin/python3", {testing_support::SourceFile("design/perspective/tests/check_face_cut.py"),
+                                    tp.file("before.txt"), tp.file("after.txt"), "1000", "3500", "2500", "5000"});
+    ASSERT_TRUE(proc.waitForFinished(60000));
+    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardOutput().constData()
+                                  << proc.readAllStandardError().constData();
+}
+
 }  // namespace
 }  // namespace design
