@@ -588,3 +588,268 @@ TEST_F(PersRun, PictureInABmpFolderWithABlankAndAnExistingOneKept) {
 
 }  // namespace
 }  // namespace design
+
+#include "design/perspective/pers_insen.h"
+#include "design/perspective/pers_proj.h"
+#include "tools/projgen/house_gen.h"
+
+#include <QtCore/QTextStream>
+
+namespace design {
+namespace {
+
+// Copies the new-user house (a project entered by clicks, with its exterior
+// perspective generated and edited once) into the data folder, writable.
+void CopyNewUserHouse(testing_support::TempProgramFolder& tp) {
+    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
+        QFile(tp.dataPath() + name).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("HOUSE1");
+}
+
+// Runs an outside checker script on `file`; its standard output, or a failure.
+::testing::AssertionResult RunChecker(const char* script, const QString& file, QByteArray* out = nullptr) {
+    if (!QFile::exists("/usr/bin/python3"))
+        return ::testing::AssertionFailure() << "python3 is missing (scripts/setup.sh installs it)";
+    QProcess proc;
+    proc.start("/usr/bin/python3", {testing_support::SourceFile(script), file});
+    if (!proc.waitForFinished(60000)) return ::testing::AssertionFailure() << script << " did not finish";
+    const QByteArray got = proc.readAllStandardOutput();
+    if (out) *out = got;
+    if (proc.exitCode() != 0)
+        return ::testing::AssertionFailure() << got.constData() << proc.readAllStandardError().constData();
+    return ::testing::AssertionSuccess();
+}
+
+// The first projection and the hand-over of the house loaded in the tables,
+// at each view, against the projection worked by hand by an outside script
+// (eye on the circle, turn, picture plane, vertical offset, back sides, tile
+// check, the hand-over's length test, shift and orientation).
+void CheckFirstProjections(testing_support::TempProgramFolder& tp, std::initializer_list<pers::ViewSliders> views) {
+    ModuleSize = ProjectSettings(10);
+    pers::WorkModel m;
+    pers::GaiModel(m);
+    ASSERT_TRUE(m.built);
+    pers::GaiProjectionTables(m);
+    pers::GaiFaceSet(m, m.roofFaceNext);
+    pers::GaiWallPrep(m, ProjectSettings, ModuleSize);
+    for (const pers::ViewSliders& sl : views) {
+        pers::GaiProj(m, sl, nullptr);
+        pers::GaiToEdit(m);
+        QFile f(tp.file("projection.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QTextStream t(&f);
+        t << "V " << sl.angle << ' ' << sl.zoom << ' ' << sl.height << ' ' << sl.distance << ' ' << m.centreX << ' '
+          << m.centreY << ' ' << m.extent << '\n';
+        for (int i = 1; i < m.edgeNext; ++i) {
+            t << 'E';
+            for (int k = 1; k <= 7; ++k) t << ' ' << m.edges(k, i);
+            t << '\n';
+        }
+        for (int i = 1; i < m.projNext; ++i) {
+            t << 'P';
+            for (int k = 1; k <= 7; ++k) t << ' ' << m.proj(k, i);
+            t << '\n';
+        }
+        for (int i = 1; i < DrawingLineNext; ++i) {
+            t << 'L';
+            for (int k = 1; k <= 5; ++k) t << ' ' << DrawingLineList(k, i);
+            t << '\n';
+        }
+        t.flush();
+        f.close();
+        QByteArray counts;
+        EXPECT_TRUE(RunChecker("design/perspective/tests/check_projection.py", f.fileName(), &counts))
+            << sl.angle << '/' << sl.zoom << '/' << sl.height << '/' << sl.distance;
+        EXPECT_GT(counts.split(' ').value(0).trimmed().toInt(), 20) << sl.angle;
+    }
+}
+
+const std::initializer_list<pers::ViewSliders> kViews = {
+    {45, 50, 50, 50}, {200, 20, 80, 10}, {300, 90, 5, 100}, {90, 1, 1, 1}, {270, 100, 100, 100}};
+
+// The new-user house: centre and extent from its walls (x -1120 .. 2720,
+// y 1350 .. 4230), the view at 45/50/50/50 and one corner worked by hand,
+// then every edge at five views by the outside script.
+TEST_F(PersRun, NewUserHouseProjectedAndHandedOverAsWorkedByHand) {
+    testing_support::TempProgramFolder tp;
+    CopyNewUserHouse(tp);
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+    pers::WorkModel m;
+    pers::GaiModel(m);
+    ASSERT_TRUE(m.built);
+    EXPECT_EQ(m.centreX, 800);
+    EXPECT_EQ(m.centreY, 2790);
+    EXPECT_EQ(m.extent, 3840);
+    // R = 20000 at (45 + 90) degrees: the eye at (-13342.1, 16932.2); turned,
+    // it stands at (800, 2790 - 20000); P = -17210 + (-20000 x 60 x 12.83 x
+    // 480 / 3840 / 100) = -36455; t0 = -19245 / 20000 = -0.96225 and the
+    // offset 1000 - (-4000 x t0 + 5000) = -7849.
+    const pers::PersView v = pers::GaiView({45, 50, 50, 50}, m.centreX, m.centreY, m.extent);
+    EXPECT_NEAR(v.ex, -13342.107, 0.01);
+    EXPECT_NEAR(v.ey, 16932.164, 0.01);
+    EXPECT_NEAR(v.exr, 800, 0.1);
+    EXPECT_NEAR(v.eyr, -17210, 0.01);
+    EXPECT_NEAR(v.P, -36455, 0.01);
+    EXPECT_EQ(v.offset, -7849);
+    // The south-west corner on the ground, (-1120, 4230, 6150): turned to
+    // (1139, 414), t = -19245 / 17624 = -1.09198: x 430, depth 4649, z
+    // 5000 - 5000 x t - 7849 = 2611, drawn by the editor at y 6611.
+    const auto p = pers::ProjectPoint(v, -1120, 4230, 6150);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(*p, (pers::ProjectedPoint{430, 4649, 2611}));
+    CheckFirstProjections(tp, kViews);
+    EXPECT_TRUE(errors.empty());
+}
+
+// Generated houses entered as a user enters them (walls drawn through their
+// openings, one-step roofs dragged over the walls), at five views.
+TEST_F(PersRun, HandEnteredHousesProjectedAndHandedOverAsWorkedByHand) {
+    for (const auto& [house, code] : {std::pair{"hand_gable_bay.txt", "HGBAY1"}, std::pair{"full_house.txt", "FULL01"}}) {
+        SCOPED_TRACE(house);
+        testing_support::TempProgramFolder tp;
+        projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + house),
+                                 tp.dataPath());
+        ResetStartState();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QString::fromUtf8(code);
+        DrawingKind = 0;
+        ZumenLoad();
+        CheckFirstProjections(tp, kViews);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The new-user house's stored exterior perspective opened for editing (the
+// loader's question answered No), saved unchanged: the same file byte for
+// byte. Then its one hand-drawn line (4880, 5670)-(8240, 5670) deleted by a
+// point click on it, and the drawing moved by (10, -20) canvas units: the
+// saved file, read by an independent decoder, holds the other 197 lines moved
+// by (100, -200) tenths and the extent of those lines in its header.
+TEST_F(PersRun, NewUserHouseStoredPerspectiveEditedAndSaved) {
+    testing_support::TempProgramFolder tp;
+    CopyNewUserHouse(tp);
+    const QString stored = tp.dataPath() + "HOUSE1.M5";
+    const QByteArray original = testing_support::ReadAll(stored);
+    QByteArray before;
+    ASSERT_TRUE(RunChecker("design/perspective/tests/decode_lines.py", stored, &before));
+    platform::ScriptedMsgBoxes boxes;
+    MDIHForm main;
+    main.resize(1000, 760);
+    main.show();
+    Install();
+    main.SetProjectEntriesEnabled(true);
+    boxes.answer(platform::MsgResult::No);
+    main.Fmenu5_Click();
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(EditMode, 10);
+    EXPECT_EQ(DrawingKind, 4);
+    EXPECT_EQ(DrawingLineNext, 199);
+    boxes.answer(platform::MsgResult::Yes);
+    main.Fmenu12_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(testing_support::ReadAll(stored), original);
+
+    boxes.answer(platform::MsgResult::No);
+    main.Fmenu5_Click();
+    ASSERT_EQ(EditMode, 10);
+    FormPsaku* p = PsakuPalette();
+    ASSERT_NE(p, nullptr);
+    main.SetSnapPitchBox(6);  // ﾌﾘｰ
+    p->SelectOption(1);
+    Click(650, 567);
+    EXPECT_EQ(DrawingLineList(5, 198), 0);
+    p->SelectOption(5);
+    Click(300, 400);
+    Click(310, 380);
+    boxes.answer(platform::MsgResult::Yes);
+    main.Fmenu12_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(errors.empty());
+
+    QByteArray after;
+    ASSERT_TRUE(RunChecker("design/perspective/tests/decode_lines.py", stored, &after));
+    QList<QByteArray> want;
+    int minX = 30000, maxX = -30000, minY = 30000, maxY = -30000;
+    for (const QByteArray& line : before.split('\n').mid(1)) {
+        const QList<QByteArray> v = line.split(' ');
+        if (v.size() != 5 || v[0] == "4880") continue;
+        const int x1 = v[0].toInt() + 100, y1 = v[1].toInt() - 200, x2 = v[2].toInt() + 100, y2 = v[3].toInt() - 200;
+        minX = std::min({minX, x1, x2}), maxX = std::max({maxX, x1, x2});
+        minY = std::min({minY, y1, y2}), maxY = std::max({maxY, y1, y2});
+        want.append(QByteArray::number(x1) + ' ' + QByteArray::number(y1) + ' ' + QByteArray::number(x2) + ' ' +
+                    QByteArray::number(y2) + " 1");
+    }
+    ASSERT_EQ(want.size(), 197);
+    // Hand values: the lines reach from x -1858 to 3048 and y 2511 to 6611.
+    EXPECT_EQ(minX, -1758);
+    EXPECT_EQ(maxX, 3148);
+    EXPECT_EQ(minY, 2311);
+    EXPECT_EQ(maxY, 6411);
+    const QList<QByteArray> got = after.split('\n');
+    EXPECT_EQ(got.value(0), QByteArray("blocks 8 extent -1758 3148 2311 6411"));
+    QList<QByteArray> gotLines = got.mid(1);
+    gotLines.removeAll(QByteArray());
+    EXPECT_EQ(gotLines, want);
+}
+
+
+// The face cut on the new-user house's stored perspective, the box (100, 350)
+// to (250, 500) picked from its lower right corner: the saved drawing against
+// the cut worked by hand on the stored lines by an outside script.
+TEST_F(PersRun, NewUserHouseStoredPerspectiveFaceCut) {
+    testing_support::TempProgramFolder tp;
+    CopyNewUserHouse(tp);
+    const QString stored = tp.dataPath() + "HOUSE1.M5";
+    ASSERT_TRUE(QFile::copy(stored, tp.file("before.M5")));
+    QByteArray before;
+    ASSERT_TRUE(RunChecker("design/perspective/tests/decode_lines.py", stored, &before));
+    {
+        QFile f(tp.file("before.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    platform::ScriptedMsgBoxes boxes;
+    MDIHForm main;
+    main.resize(1000, 760);
+    main.show();
+    Install();
+    main.SetProjectEntriesEnabled(true);
+    boxes.answer(platform::MsgResult::No);
+    main.Fmenu5_Click();
+    ASSERT_EQ(EditMode, 10);
+    FormPsaku* p = PsakuPalette();
+    ASSERT_NE(p, nullptr);
+    main.SetSnapPitchBox(6);  // ﾌﾘｰ
+    p->SelectOption(3);
+    Click(250, 500);
+    Click(100, 350);
+    boxes.answer(platform::MsgResult::Yes);
+    main.Fmenu12_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(errors.empty());
+    QByteArray after;
+    ASSERT_TRUE(RunChecker("design/perspective/tests/decode_lines.py", stored, &after));
+    EXPECT_NE(after, before);
+    {
+        QFile f(tp.file("after.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(after);
+    }
+    if (!QFile::exists("/usr/bin/python3")) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
+    QProcess proc;
+    proc.start("/usr/bin/python3", {testing_support::SourceFile("design/perspective/tests/check_face_cut.py"),
+                                    tp.file("before.txt"), tp.file("after.txt"), "1000", "3500", "2500", "5000"});
+    ASSERT_TRUE(proc.waitForFinished(60000));
+    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardOutput().constData()
+                                  << proc.readAllStandardError().constData();
+}
+
+}  // namespace
+}  // namespace design
