@@ -229,6 +229,7 @@ TEST_F(DrawingImport, CancelledDialogChangesNothing) {
 // Every line, arc and circle ezdxf finds in the file is black in the layer
 // where that map puts it, and nothing else is (the texts draw nothing). The
 // document saved from it holds the layer as its page 2 (tiffinfo, Pillow).
+// The 3D program's DXF of the house holds faces only and leaves the layer.
 TEST_F(DrawingImport, TheDesignProgramsPlanDxfLandsWhereEzdxfPutsIt) {
     MqpSaku* c = NewCanvas(1000, 700);
     ASSERT_NE(c, nullptr);
@@ -338,6 +339,15 @@ TEST_F(DrawingImport, TheDesignProgramsPlanDxfLandsWhereEzdxfPutsIt) {
     ASSERT_TRUE(pil.waitForFinished(60000));
     ASSERT_EQ(pil.exitCode(), 0) << pil.readAllStandardError().toStdString();
     EXPECT_EQ(QImage(png).convertToFormat(QImage::Format_RGB32), b.image().convertToFormat(QImage::Format_RGB32));
+
+    // The 3D program's DXF of the same house: 1120 faces (3DFACE) and no
+    // line, circle or arc: the layer keeps the plan, and the box says why.
+    const QImage plan = b.image();
+    dialogs.onShow(Choose(Place(QStringLiteral("HOUSE13D.dxf"), testing_support::ReadAll(Fixture("house1_3d.dxf")))));
+    main->FileAdd2_Click(0);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(ImportNothingText));
+    EXPECT_EQ(b.image(), plan);
 }
 
 }  // namespace
