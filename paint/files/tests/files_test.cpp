@@ -535,6 +535,100 @@ TEST_F(PaintSaveFiles, DocumentRoundTripsThroughAnIndependentReader) {
     EXPECT_EQ(main->StatFileName->text(), doc);
 }
 
+// The design program's hand-off of the new-user house: its exterior
+// perspective (1000 x 707) and its elevations (659 x 461, rows of 1977
+// bytes, not a multiple of four), as the BMP the drawing window writes
+// (kept as PNG here, written back as that BMP by Pillow). Each opens as the
+// building layer; with a stroke on the background and on the foreground it
+// is saved as the document, four pages of the picture's size whose pages
+// Pillow reads back as the composite and the three layers, and in each
+// general format, which Pillow (PICT: ImageMagick) reads back as the
+// composite.
+TEST_F(PaintSaveFiles, TheDesignProgramsPicturesOfTheHouseOpenAndSaveInEveryFormat) {
+    struct Drawing { const char* fixture; const char* name; QSize size; const char* kbyt; } drawings[] = {
+        {"house1_perspective.png", "HOUSE1RP", QSize(1000, 707), "8484 Kbyt"},
+        {"house1_elevation.png", "HOUSE1RE", QSize(659, 461), "3645.588 Kbyt"},
+    };
+    for (const Drawing& d : drawings) {
+        SCOPED_TRACE(d.name);
+        const qsizetype seen = boxes.shown().size();
+        const QString dir = folder.file(QString::fromLatin1(d.name));
+        QDir().mkpath(dir);
+        const QString bmp = dir + u'/' + QString::fromLatin1(d.name) + QStringLiteral(".bmp");
+        RunTool(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys\nfrom PIL import Image\nImage.open(sys.argv[1]).convert('RGB').save(sys.argv[2], 'BMP')\n"),
+                 testing_support::SourceFile(QStringLiteral("paint/files/tests/fixtures/") + QString::fromLatin1(d.fixture)),
+                 bmp});
+        main->FilLOAD2(bmp);
+        MqpSaku* c = main->ActiveCanvas();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(boxes.shown().size(), seen);
+        const QImage picture = PillowPage(bmp, 1);
+        ASSERT_EQ(picture.size(), d.size);
+        EXPECT_TRUE(SamePixels(c->LeadS[LayerBuilding].image(), picture));
+        EXPECT_EQ(main->StatWidthHeight->text(),
+                  QString::number(d.size.width()) + u'x' + QString::number(d.size.height()));
+        EXPECT_EQ(main->StatSize->text(), QString::fromLatin1(d.kbyt));
+        const int w = d.size.width(), h = d.size.height();
+        for (int x = 0; x < w; ++x) c->LeadS[LayerBackground].setPixel(x, h - 3, qRgb(0, 128, 255));
+        for (int y = 0; y < h; ++y) c->LeadS[LayerForeground].setPixel(w / 3, y, qRgb(255, 0, 128));
+
+        dialogs.onShow(Choose(bmp));
+        main->FileSave_Click();
+        const QString doc = dir + u'/' + QString::fromLatin1(d.name) + QStringLiteral(".tlp");
+        ASSERT_TRUE(QFile::exists(doc));
+        EXPECT_EQ(boxes.shown().size(), seen);
+        EXPECT_EQ(PaintDirty, 0);
+        const QString info = RunTool(QStringLiteral("/usr/bin/tiffinfo"), {doc});
+        EXPECT_EQ(info.count(QStringLiteral("TIFF Directory at offset")), 4);
+        EXPECT_EQ(info.count(QStringLiteral("Image Width: ") + QString::number(w) + QStringLiteral(" Image Length: ") +
+                             QString::number(h)),
+                  4);
+        c->GoSei();
+        const QImage composite = c->LEAD5.image();
+        c->LEAD5.free();
+        EXPECT_FALSE(SamePixels(composite, picture));
+        EXPECT_TRUE(SamePixels(PillowPage(doc, 1), composite));
+        EXPECT_TRUE(SamePixels(PillowPage(doc, 2), c->LeadS[LayerBuilding].image()));
+        EXPECT_TRUE(SamePixels(PillowPage(doc, 3), c->LeadS[LayerBackground].image()));
+        EXPECT_TRUE(SamePixels(PillowPage(doc, 4), c->LeadS[LayerForeground].image()));
+
+        // Rows of the general save's type list: BMP, PCX, TGA, JPEG, TIFF, PICT, PSD.
+        const QString base = dir + QStringLiteral("/g.bmp");
+        struct Case { int row; const char* ext; } cases[] = {{0, ".bmp"}, {1, ".pcx"}, {2, ".tga"}, {3, ".jpg"},
+                                                            {4, ".tif"}, {5, ".pic"}, {6, ".psd"}};
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.ext);
+            dialogs.onShow(Choose(base, 1, k.row));
+            main->FillSave2_Click();
+            const QString out = dir + QStringLiteral("/g") + QString::fromLatin1(k.ext);
+            ASSERT_TRUE(QFile::exists(out));
+            QImage back;
+            if (k.row == 5) {
+                const QString png = out + QStringLiteral(".png");
+                RunTool(QStringLiteral("/usr/bin/convert-im6.q16"), {QStringLiteral("PICT:") + out, png});
+                back = QImage(png);
+            } else {
+                back = PillowPage(out, 1);
+            }
+            ASSERT_EQ(back.size(), d.size);
+            if (k.row != 3) {
+                EXPECT_TRUE(SamePixels(back, composite));
+                continue;
+            }
+            qint64 diff = 0;  // JPEG: close on average
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    diff += std::abs(qGray(back.pixel(x, y)) - qGray(composite.pixel(x, y)));
+            EXPECT_LT(diff / (w * h), 4);
+        }
+        EXPECT_EQ(PaintDirty, 0);
+        EXPECT_EQ(c->windowTitle(), doc);
+        ASSERT_TRUE(main->FileClose_Click());
+    }
+}
+
 TEST_F(PaintSaveFiles, AFailedPageLeavesTheOldFileAndTheDocumentUnsaved) {
     MqpSaku* c = NewCanvas(40, 30, 2);  // 24 bits
     ASSERT_NE(c, nullptr);
