@@ -4,6 +4,7 @@
 // checked with tiffinfo.
 #include "paint/canvas/tests/paint_fixture.h"
 #include "paint/files/files.h"
+#include "paint/palette/palette.h"
 #include "platform/imaging/imaging.h"
 #include "platform/imaging/picture_files.h"
 #include "platform/ui/file_dialog.h"
@@ -882,6 +883,38 @@ TEST_F(PaintBackgroundImport, PictureCoversTheLayerUnderTheEarlierDrawing) {
 
     main->ResDat->trigger();  // 元へ戻す
     EXPECT_TRUE(SamePixels(c->LeadS[LayerBackground].image(), before));
+}
+
+// A selection with a lifted piece on it when the picture comes in: the
+// selection and the piece are dropped as a cancelled selection drops them,
+// and the box 保護領域 is cleared and disabled with them.
+TEST_F(PaintBackgroundImport, ASelectionAndItsFloatingPieceAreDropped) {
+    MqpSaku* c = NewCanvas(120, 80, 2);
+    ASSERT_NE(c, nullptr);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x) c->Lead1.setPixel(x, y, qRgb(0, 0, 255));
+    c->Lead1.setRgnRect(QRect(10, 10, 20, 20));
+    c->MakeFloat();
+    c->FloatShown = true;  // lifted and shown, as the selection tool leaves it
+    c->FloatOnWork = true;
+    ASSERT_FALSE(c->Float.isNull());
+    main->Palette->Check2->setEnabled(true);
+    main->Palette->Check2->setChecked(true);
+    QImage pic(60, 40, QImage::Format_RGB32);
+    pic.fill(qRgb(0, 160, 0));
+    const QString file = folder.file(QStringLiteral("back.bmp"));
+    ASSERT_TRUE(pic.save(file, "BMP"));
+    dialogs.onShow([&](QDialog& d) { dynamic_cast<platform::PictureFileDialog&>(d).chooseAndAccept(file); });
+    main->FileAdd1_Click();
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(c->LeadS[LayerBackground].pixel(60, 40), qRgb(0, 160, 0));
+    EXPECT_FALSE(c->Lead1.hasRgn());
+    EXPECT_FALSE(c->FloatShown);
+    EXPECT_TRUE(c->Float.isNull());
+    EXPECT_FALSE(c->FloatOnWork);
+    EXPECT_FALSE(main->Palette->Check2->isChecked());
+    EXPECT_FALSE(main->Palette->Check2->isEnabled());
+    EXPECT_EQ(PlaceState, 0);
 }
 
 TEST_F(PaintBackgroundImport, CancelChangesNothingButTheTool) {
