@@ -537,18 +537,20 @@ TEST_F(PaintSaveFiles, DocumentRoundTripsThroughAnIndependentReader) {
 }
 
 // The design program's hand-off of the new-user house: its exterior
-// perspective (1000 x 707) and its elevations (659 x 461, rows of 1977
-// bytes, not a multiple of four), as the BMP the drawing window writes
-// (kept as PNG here, written back as that BMP by Pillow). Each opens as the
-// building layer; with a stroke on the background and on the foreground it
+// perspective (1000 x 707), its elevations, the 和室's interior elevation and
+// the site plan (659 x 461, rows of 1977 bytes, not a multiple of four), as
+// the BMP the drawing windows write (kept as PNG here, written back as that
+// BMP by Pillow). Each opens as the building layer; with a stroke on the background and on the foreground it
 // is saved as the document, four pages of the picture's size whose pages
-// Pillow reads back as the composite and the three layers, and in each
-// general format, which Pillow (PICT: ImageMagick) reads back as the
-// composite.
+// Pillow reads back as the composite and the three layers, and (the first
+// two) in each general format, which Pillow (PICT: ImageMagick) reads back
+// as the composite.
 TEST_F(PaintSaveFiles, TheDesignProgramsPicturesOfTheHouseOpenAndSaveInEveryFormat) {
-    struct Drawing { const char* fixture; const char* name; QSize size; const char* kbyt; } drawings[] = {
-        {"house1_perspective.png", "HOUSE1RP", QSize(1000, 707), "8484 Kbyt"},
-        {"house1_elevation.png", "HOUSE1RE", QSize(659, 461), "3645.588 Kbyt"},
+    struct Drawing { const char* fixture; const char* name; QSize size; const char* kbyt; bool formats; } drawings[] = {
+        {"house1_perspective.png", "HOUSE1RP", QSize(1000, 707), "8484 Kbyt", true},
+        {"house1_elevation.png", "HOUSE1RE", QSize(659, 461), "3645.588 Kbyt", true},
+        {"house1_interior.png", "HOUSE1RN", QSize(659, 461), "3645.588 Kbyt", false},
+        {"house1_site.png", "HOUSE1RS", QSize(659, 461), "3645.588 Kbyt", false},
     };
     for (const Drawing& d : drawings) {
         SCOPED_TRACE(d.name);
@@ -595,6 +597,10 @@ TEST_F(PaintSaveFiles, TheDesignProgramsPicturesOfTheHouseOpenAndSaveInEveryForm
         EXPECT_TRUE(SamePixels(PillowPage(doc, 3), c->LeadS[LayerBackground].image()));
         EXPECT_TRUE(SamePixels(PillowPage(doc, 4), c->LeadS[LayerForeground].image()));
 
+        if (!d.formats) {
+            ASSERT_TRUE(main->FileClose_Click());
+            continue;
+        }
         // Rows of the general save's type list: BMP, PCX, TGA, JPEG, TIFF, PICT, PSD.
         const QString base = dir + QStringLiteral("/g.bmp");
         struct Case { int row; const char* ext; } cases[] = {{0, ".bmp"}, {1, ".pcx"}, {2, ".tga"}, {3, ".jpg"},
