@@ -393,8 +393,10 @@ void MDIPForm::FileAdd1_Click() {
         if (choice.cancelled) base::Raise(img::err::Cancelled);
         BackgroundFile = choice.path;
         BackgroundFolder = DirPart(choice.path);
+        // A selection goes with whatever floats on it; nothing is left
+        // being placed either.
         if (c->Lead1.hasRgn()) {
-            c->Lead1.freeRgn();
+            c->CancelRegion();
             PlaceState = 0;
         }
         if (Check1[LayerBackground]->checkState() != Qt::Checked) {

@@ -4,6 +4,7 @@
 // checked with tiffinfo.
 #include "paint/canvas/tests/paint_fixture.h"
 #include "paint/files/files.h"
+#include "paint/palette/palette.h"
 #include "platform/imaging/imaging.h"
 #include "platform/imaging/picture_files.h"
 #include "platform/ui/file_dialog.h"
@@ -535,6 +536,106 @@ TEST_F(PaintSaveFiles, DocumentRoundTripsThroughAnIndependentReader) {
     EXPECT_EQ(main->StatFileName->text(), doc);
 }
 
+// The design program's hand-off of the new-user house: its exterior
+// perspective (1000 x 707), its elevations, the 和室's interior elevation and
+// the site plan (659 x 461, rows of 1977 bytes, not a multiple of four), as
+// the BMP the drawing windows write (kept as PNG here, written back as that
+// BMP by Pillow). Each opens as the building layer; with a stroke on the background and on the foreground it
+// is saved as the document, four pages of the picture's size whose pages
+// Pillow reads back as the composite and the three layers, and (the first
+// two) in each general format, which Pillow (PICT: ImageMagick) reads back
+// as the composite.
+TEST_F(PaintSaveFiles, TheDesignProgramsPicturesOfTheHouseOpenAndSaveInEveryFormat) {
+    struct Drawing { const char* fixture; const char* name; QSize size; const char* kbyt; bool formats; } drawings[] = {
+        {"house1_perspective.png", "HOUSE1RP", QSize(1000, 707), "8484 Kbyt", true},
+        {"house1_elevation.png", "HOUSE1RE", QSize(659, 461), "3645.588 Kbyt", true},
+        {"house1_interior.png", "HOUSE1RN", QSize(659, 461), "3645.588 Kbyt", false},
+        {"house1_site.png", "HOUSE1RS", QSize(659, 461), "3645.588 Kbyt", false},
+    };
+    for (const Drawing& d : drawings) {
+        SCOPED_TRACE(d.name);
+        const qsizetype seen = boxes.shown().size();
+        const QString dir = folder.file(QString::fromLatin1(d.name));
+        QDir().mkpath(dir);
+        const QString bmp = dir + u'/' + QString::fromLatin1(d.name) + QStringLiteral(".bmp");
+        RunTool(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys\nfrom PIL import Image\nImage.open(sys.argv[1]).convert('RGB').save(sys.argv[2], 'BMP')\n"),
+                 testing_support::SourceFile(QStringLiteral("paint/files/tests/fixtures/") + QString::fromLatin1(d.fixture)),
+                 bmp});
+        main->FilLOAD2(bmp);
+        MqpSaku* c = main->ActiveCanvas();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(boxes.shown().size(), seen);
+        const QImage picture = PillowPage(bmp, 1);
+        ASSERT_EQ(picture.size(), d.size);
+        EXPECT_TRUE(SamePixels(c->LeadS[LayerBuilding].image(), picture));
+        EXPECT_EQ(main->StatWidthHeight->text(),
+                  QString::number(d.size.width()) + u'x' + QString::number(d.size.height()));
+        EXPECT_EQ(main->StatSize->text(), QString::fromLatin1(d.kbyt));
+        const int w = d.size.width(), h = d.size.height();
+        for (int x = 0; x < w; ++x) c->LeadS[LayerBackground].setPixel(x, h - 3, qRgb(0, 128, 255));
+        for (int y = 0; y < h; ++y) c->LeadS[LayerForeground].setPixel(w / 3, y, qRgb(255, 0, 128));
+
+        dialogs.onShow(Choose(bmp));
+        main->FileSave_Click();
+        const QString doc = dir + u'/' + QString::fromLatin1(d.name) + QStringLiteral(".tlp");
+        ASSERT_TRUE(QFile::exists(doc));
+        EXPECT_EQ(boxes.shown().size(), seen);
+        EXPECT_EQ(PaintDirty, 0);
+        const QString info = RunTool(QStringLiteral("/usr/bin/tiffinfo"), {doc});
+        EXPECT_EQ(info.count(QStringLiteral("TIFF Directory at offset")), 4);
+        EXPECT_EQ(info.count(QStringLiteral("Image Width: ") + QString::number(w) + QStringLiteral(" Image Length: ") +
+                             QString::number(h)),
+                  4);
+        c->GoSei();
+        const QImage composite = c->LEAD5.image();
+        c->LEAD5.free();
+        EXPECT_FALSE(SamePixels(composite, picture));
+        EXPECT_TRUE(SamePixels(PillowPage(doc, 1), composite));
+        EXPECT_TRUE(SamePixels(PillowPage(doc, 2), c->LeadS[LayerBuilding].image()));
+        EXPECT_TRUE(SamePixels(PillowPage(doc, 3), c->LeadS[LayerBackground].image()));
+        EXPECT_TRUE(SamePixels(PillowPage(doc, 4), c->LeadS[LayerForeground].image()));
+
+        if (!d.formats) {
+            ASSERT_TRUE(main->FileClose_Click());
+            continue;
+        }
+        // Rows of the general save's type list: BMP, PCX, TGA, JPEG, TIFF, PICT, PSD.
+        const QString base = dir + QStringLiteral("/g.bmp");
+        struct Case { int row; const char* ext; } cases[] = {{0, ".bmp"}, {1, ".pcx"}, {2, ".tga"}, {3, ".jpg"},
+                                                            {4, ".tif"}, {5, ".pic"}, {6, ".psd"}};
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.ext);
+            dialogs.onShow(Choose(base, 1, k.row));
+            main->FillSave2_Click();
+            const QString out = dir + QStringLiteral("/g") + QString::fromLatin1(k.ext);
+            ASSERT_TRUE(QFile::exists(out));
+            QImage back;
+            if (k.row == 5) {
+                const QString png = out + QStringLiteral(".png");
+                RunTool(QStringLiteral("/usr/bin/convert-im6.q16"), {QStringLiteral("PICT:") + out, png});
+                back = QImage(png);
+            } else {
+                back = PillowPage(out, 1);
+            }
+            ASSERT_EQ(back.size(), d.size);
+            if (k.row != 3) {
+                EXPECT_TRUE(SamePixels(back, composite));
+                continue;
+            }
+            qint64 diff = 0;  // JPEG: close on average
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    diff += std::abs(qGray(back.pixel(x, y)) - qGray(composite.pixel(x, y)));
+            EXPECT_LT(diff / (w * h), 4);
+        }
+        EXPECT_EQ(PaintDirty, 0);
+        EXPECT_EQ(c->windowTitle(), doc);
+        ASSERT_TRUE(main->FileClose_Click());
+    }
+}
+
 TEST_F(PaintSaveFiles, AFailedPageLeavesTheOldFileAndTheDocumentUnsaved) {
     MqpSaku* c = NewCanvas(40, 30, 2);  // 24 bits
     ASSERT_NE(c, nullptr);
@@ -788,6 +889,38 @@ TEST_F(PaintBackgroundImport, PictureCoversTheLayerUnderTheEarlierDrawing) {
 
     main->ResDat->trigger();  // 元へ戻す
     EXPECT_TRUE(SamePixels(c->LeadS[LayerBackground].image(), before));
+}
+
+// A selection with a lifted piece on it when the picture comes in: the
+// selection and the piece are dropped as a cancelled selection drops them,
+// and the box 保護領域 is cleared and disabled with them.
+TEST_F(PaintBackgroundImport, ASelectionAndItsFloatingPieceAreDropped) {
+    MqpSaku* c = NewCanvas(120, 80, 2);
+    ASSERT_NE(c, nullptr);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x) c->Lead1.setPixel(x, y, qRgb(0, 0, 255));
+    c->Lead1.setRgnRect(QRect(10, 10, 20, 20));
+    c->MakeFloat();
+    c->FloatShown = true;  // lifted and shown, as the selection tool leaves it
+    c->FloatOnWork = true;
+    ASSERT_FALSE(c->Float.isNull());
+    main->Palette->Check2->setEnabled(true);
+    main->Palette->Check2->setChecked(true);
+    QImage pic(60, 40, QImage::Format_RGB32);
+    pic.fill(qRgb(0, 160, 0));
+    const QString file = folder.file(QStringLiteral("back.bmp"));
+    ASSERT_TRUE(pic.save(file, "BMP"));
+    dialogs.onShow([&](QDialog& d) { dynamic_cast<platform::PictureFileDialog&>(d).chooseAndAccept(file); });
+    main->FileAdd1_Click();
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(c->LeadS[LayerBackground].pixel(60, 40), qRgb(0, 160, 0));
+    EXPECT_FALSE(c->Lead1.hasRgn());
+    EXPECT_FALSE(c->FloatShown);
+    EXPECT_TRUE(c->Float.isNull());
+    EXPECT_FALSE(c->FloatOnWork);
+    EXPECT_FALSE(main->Palette->Check2->isChecked());
+    EXPECT_FALSE(main->Palette->Check2->isEnabled());
+    EXPECT_EQ(PlaceState, 0);
 }
 
 TEST_F(PaintBackgroundImport, CancelChangesNothingButTheTool) {

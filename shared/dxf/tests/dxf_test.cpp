@@ -67,6 +67,9 @@ TEST(DxfWriter, EveryGoldenReadsTheSameInEveryLoader) {
         {"structure/output/foundation/tests/fixtures/kiso_a3.dxf", {"基", "礎", "図"}},
         {"structure/output/dxf/tests/fixtures/equip_a3.dxf", {"電", "灯", "水"}},
         {"structure/output/dxf/tests/fixtures/sample_a3.dxf", {}},
+        {"paint/import/tests/fixtures/house1_plan.dxf",
+         {"和", "室", "洋", "室", "浴", "室", "玄", "関", "南", "側", "道", "路", "洋", "室", "洋", "室"}},
+        {"paint/import/tests/fixtures/lhwin1_plan.dxf", {}},
     };
     const QStringList ltypes = {
         "ltype CONTINUOUS 実線 (Solid line)",
