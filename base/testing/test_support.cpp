@@ -74,6 +74,18 @@ QString SourceDir() {
 
 QString SourceFile(const QString& relative) { return SourceDir() + relative; }
 
+bool CopyNewUserHouse(const QString& dataFolder) {
+    const QString from = SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+    const QStringList names = QDir(from).entryList(QDir::Files);
+    if (names.isEmpty()) return false;
+    for (const QString& name : names) {
+        QFile::remove(dataFolder + name);
+        if (!QFile::copy(from + u'/' + name, dataFolder + name)) return false;
+        QFile(dataFolder + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return true;
+}
+
 QString BuildProgramFolder() {
     return QDir(QCoreApplication::applicationDirPath() + "/../bin").absolutePath() + '/';
 }

@@ -45,6 +45,11 @@ QByteArray Hex(const char* text);
 QString SourceDir();
 // A file of the source tree, by its path relative to the tree's root.
 QString SourceFile(const QString& relative);
+// Copies the house a new user entered by clicks (HOUSE1 with its index and
+// drawings, design/shell/tests/fixtures/new_user_house) into `dataFolder`,
+// each file writable and replacing a file of the same name; false when a
+// file could not be copied.
+bool CopyNewUserHouse(const QString& dataFolder);
 // The build's program folder (ending in '/'): "bin" beside the tests' folder.
 QString BuildProgramFolder();
 // Runs f in a child process of the test, so that a call that would wait for

@@ -96,9 +96,7 @@ struct HouseModel : cg3d_testing::SceneFixture {
 // The hand-entered house (design/shell/tests/fixtures/new_user_house): every
 // opening was placed on a wall drawn through it.
 TEST_F(HouseModel, EveryOpeningOfTheHandEnteredHouseIsAHoleWithItsFitting) {
-    const QString from = SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(from + u'/' + name, pf.dataPath() + name));
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(pf.dataPath()));
     Build(QStringLiteral("HOUSE1"));
     // 8 openings on floor 1 (sliding windows, an entrance door over the whole
     // of a wall element, an interior door, an unset opening), 3 unset

@@ -163,9 +163,7 @@ protected:
 };
 
 void CopyHouse1(const QString& dataFolder) {
-    const QString from = SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(from + u'/' + name, dataFolder + name));
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(dataFolder));
 }
 
 }  // namespace

@@ -89,9 +89,7 @@ TEST(ProjgenFiles, WrittenHousesLieOnTheLatticeOfHandEntry) {
     }
     // The module points of the hand-entered house: its first wall.
     TempProgramFolder pf;
-    const QString from = SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(from + u'/' + name, pf.dataPath() + name));
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(pf.dataPath()));
     CgModel hand;
     CgPlanLoad(hand, pf.dataPath(), QStringLiteral("HOUSE1"), QStringLiteral("/app/"));
     const int hx = hand.PlanElementTable(1, 1, 1), hy = hand.PlanElementTable(2, 1, 1);

@@ -695,9 +695,7 @@ TEST(BirdsEyeFittingLibrary, RegisteredFittingShapeFromTheLibrary) {
 // element, independently of the builder.
 TEST(BirdsEyeFittingLibrary, NewUserHouseEntranceDoorAboutTheRoundedMiddle) {
     testing_support::TempProgramFolder tp;
-    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
     ResetStartState();
     FolderList(1) = tp.dataPath();
     ProjectCode = QStringLiteral("HOUSE1");

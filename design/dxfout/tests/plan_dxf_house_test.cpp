@@ -34,11 +34,7 @@ struct Post {
 class PlanDxfNewUserHouse : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-        for (const QString& name : QDir(from).entryList(QDir::Files)) {
-            ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
-            QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
+        ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
         ResetStartState();
         ResetDesignModel();
         FolderList(1) = tp.dataPath();

@@ -747,12 +747,7 @@ protected:
         Open(QString::fromLatin1(code));
     }
     void LoadNewUserHouse() {
-        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-        for (const QString& name : QDir(from).entryList(QDir::Files)) {
-            QFile::remove(tp_.dataPath() + name);
-            ASSERT_TRUE(QFile::copy(from + u'/' + name, tp_.dataPath() + name));
-            QFile(tp_.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
+        ASSERT_TRUE(testing_support::CopyNewUserHouse(tp_.dataPath()));
         Open(QStringLiteral("HOUSE1"));
     }
     void Open(const QString& code) {

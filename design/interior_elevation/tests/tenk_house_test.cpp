@@ -35,11 +35,7 @@ protected:
         ASSERT_GT(PlanElementNext(1, 1), 1);
     }
     void LoadNewUserHouse() {
-        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-        for (const QString& name : QDir(from).entryList(QDir::Files)) {
-            ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
-            QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
+        ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
         ASSERT_NO_FATAL_FAILURE(Load(QStringLiteral("HOUSE1")));
     }
     // The room pick of the plan point (x, y) of `floor` (tenths), as a click there.

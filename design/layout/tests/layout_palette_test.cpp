@@ -444,12 +444,7 @@ TEST_F(LayoutPlanFiles, SiteWithTheHouseGivesTheStoredLayoutFile) {
 // 保存して作図終了 stores the 48 lines in face 1: two records after the
 // header, the module 1820 in header word 7.
 TEST_F(LayoutPlanFiles, TheNewUserHousesLayoutDrawnAndStored) {
-    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-    for (const QString& name : QDir(from).entryList(QDir::Files)) {
-        QFile::remove(tp.dataPath() + name);
-        ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
-        QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
     ProjectCode = QStringLiteral("HOUSE1");
     ModuleSize = 1910;
     Open();

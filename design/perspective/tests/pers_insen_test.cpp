@@ -286,9 +286,7 @@ TEST(PersInsenFull, DepthOracleFromTwoSides) {
 class PersInsenNewUserHouse : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-        for (const QString& name : QDir(from).entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
+        ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
         ResetStartState();
         FolderList(1) = tp.dataPath();
         ProjectCode = QStringLiteral("HOUSE1");

@@ -601,11 +601,7 @@ namespace {
 // Copies the new-user house (a project entered by clicks, with its exterior
 // perspective generated and edited once) into the data folder, writable.
 void CopyNewUserHouse(testing_support::TempProgramFolder& tp) {
-    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-    for (const QString& name : QDir(from).entryList(QDir::Files)) {
-        ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
-        QFile(tp.dataPath() + name).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
     ResetStartState();
     FolderList(1) = tp.dataPath();
     ProjectCode = QStringLiteral("HOUSE1");

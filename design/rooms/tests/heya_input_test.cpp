@@ -140,9 +140,7 @@ TEST_F(HeyaInputTest, RefusalsStoreNothing) {
 // room beside the rooms the user made.
 TEST_F(HeyaInputTest, EveryPickMarksTheDrawingKind) {
     testing_support::TempProgramFolder tp;
-    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
     FolderList(1) = tp.dataPath();
     ProjectCode = QStringLiteral("HOUSE1");
     DrawingKind = 0;

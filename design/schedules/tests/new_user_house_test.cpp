@@ -50,9 +50,7 @@ QStringList PythonLines(const QString& path) {
 class NewUserHouseSchedules : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-        for (const QString& name : QDir(from).entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(from + u'/' + name, folder.dataPath() + name));
+        ASSERT_TRUE(testing_support::CopyNewUserHouse(folder.dataPath()));
         ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + "ZUDUROV.tlk", folder.file("ZUDUROV.tlk")));
         FolderList(1) = folder.dataPath();
         ProjectCode = QStringLiteral("HOUSE1");

@@ -31,11 +31,7 @@ namespace {
 class NewUserHouse : public ShellTest {
 protected:
     void SetUp() override {
-        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-        for (const QString& name : QDir(from).entryList(QDir::Files)) {
-            ASSERT_TRUE(QFile::copy(from + u'/' + name, folder.dataPath() + name));
-            QFile(folder.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
+        ASSERT_TRUE(testing_support::CopyNewUserHouse(folder.dataPath()));
         for (const char* lib : {"ZUDUROV.tlk", "ZEDARER.tlk"})
             QFile::copy(testing_support::BuildProgramFolder() + lib, folder.file(QString::fromLatin1(lib)));
         ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("HOUSE1")));

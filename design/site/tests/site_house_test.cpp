@@ -69,13 +69,8 @@ protected:
     void SetUp() override {
         ResetStartState();
         ResetDesignModel();
-        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-        const QStringList names = QDir(from).entryList(QDir::Files);
-        ASSERT_TRUE(names.contains(QStringLiteral("HOUSE1.M8")));
-        for (const QString& name : names) {
-            ASSERT_TRUE(QFile::copy(from + u'/' + name, folder.dataPath() + name));
-            QFile(folder.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
+        ASSERT_TRUE(testing_support::CopyNewUserHouse(folder.dataPath()));
+        ASSERT_TRUE(QFile::exists(folder.dataPath() + "HOUSE1.M8"));
         FolderList(1) = folder.dataPath();
         ProjectCode = QStringLiteral("HOUSE1");
         original = Bytes(folder.dataPath() + "HOUSE1.M8");

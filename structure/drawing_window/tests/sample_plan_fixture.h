@@ -53,11 +53,7 @@ protected:
             errors.append(n);
             return base::TrapAnswer::Leave;
         });
-        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-        for (const QString& name : QDir(from).entryList(QDir::Files)) {
-            ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
-            QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
+        ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
         main.reset(structure::KozoMain({tp.dataPath() + "HOUSE1"}));
         ASSERT_TRUE(main);
         structure::InstallDrawingWindow();
