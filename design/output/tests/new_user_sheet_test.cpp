@@ -133,6 +133,13 @@ TEST_F(NewUserSheet, A1SheetAtOneHundredth) {
         if (lines[i].contains(QStringLiteral("SP")) && !lines[i].startsWith(QStringLiteral("LB")))
             EXPECT_TRUE(lines[i] == QStringLiteral("SP1;") || i == lines.size() - 1) << i << qPrintable(lines[i]);
 
+    // The site plan's length figures and area: a lot of 12740 by 9100 mm,
+    // 12.74 x 9.10 = 115.934, shown as 115.93 with its scale.
+    const QChar etx(3);
+    for (const QString& label : {QStringLiteral("LB 12740 "), QStringLiteral("LB 9100 "), QStringLiteral("LB 1/100"),
+                                 QStringLiteral("LB  115.93 ")})
+        EXPECT_TRUE(lines.contains(label + etx)) << qPrintable(label);
+
     // Every plain column of floors 1 and 2 (kind 3, centred on its start point,
     // fields 6 and 7 zero as the
     // as the plan input stores them) stands as a cross at its place on the sheet:
