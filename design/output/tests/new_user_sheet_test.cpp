@@ -1,0 +1,182 @@
+// The new-user house's drawings placed on one A1 sheet at 1/100 and plotted
+// through the real renderers: the file parses in hp2xx, and its frame, pen,
+// sizes and a few coordinates agree with the values worked by hand.
+#include "base/testing/test_support.h"
+#include "design/output/form_plot.h"
+#include "design/output/install.h"
+#include "design/output/output_run.h"
+#include "design/output/output_state.h"
+#include "design/project/design_model.h"
+#include "design/shell/mdihform.h"
+#include "design/shell/shell_hooks.h"
+#include "design/shell/sys_start.h"
+#include "design/state.h"
+#include "platform/msgbox.h"
+#include "platform/process.h"
+#include "shared/env_settings.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QImage>
+#include <QtWidgets/QComboBox>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace design {
+namespace {
+
+class NewUserSheet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStartState();
+        ShapePlanTables();
+        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+        for (const QString& name : QDir(from).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(from + u'/' + name, tmp.dataPath() + name));
+        FolderList(1) = tmp.dataPath();
+        ProjectCode = QStringLiteral("HOUSE1");
+        platform::SetStartHook([](const QString&, const QStringList&) { return true; });
+        testing_support::WriteAll(tmp.file(QStringLiteral("Qplot")), "#!/bin/sh\n");
+        QFile::setPermissions(tmp.file(QStringLiteral("Qplot")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        shared::EnvSettings env;
+        env[4] = QStringLiteral("LPT1");
+        env[5] = QStringLiteral("HP-GL");
+        env[6] = QStringLiteral("左下端");
+        env[7] = QStringLiteral("0.1");
+        env[8] = QStringLiteral("A1");
+        shared::WriteEnvSettings(env);
+        RegisterOutput();
+        EditMode = 90;
+        form = qobject_cast<FormPlot*>(LoadWindow(QStringLiteral("FormPlot")));
+        ASSERT_NE(form, nullptr);
+    }
+    void TearDown() override {
+        PlotFamilies() = {};
+        platform::SetStartHook({});
+        ClearWindows();
+        Hooks() = ShellHooks{};
+        SheetLayoutTable.clear();
+    }
+    void place(int slot, double x, double y) {  // orientation as drawn, 1/100
+        form->Combo1[0]->setCurrentIndex(0);
+        form->Combo1[1]->setCurrentIndex(1);
+        form->Combo2->setCurrentIndex(slot - 1);
+        form->Combo2_Click();
+        form->Picture3_MouseMove(0, 0, x, y);
+        form->Picture3_MouseDown(1, 0, x, y);
+    }
+    testing_support::TempProgramFolder tmp;
+    FormPlot* form = nullptr;
+};
+
+// Slots placed by a click on the preview; the click is the frame's bottom-left corner.
+struct Placement {
+    int slot;
+    double x, y;
+};
+const Placement Placed[] = {{1, 175, 120}, {2, 260, 120}, {6, 340, 110},  {7, 400, 110},
+                            {8, 450, 110}, {9, 510, 110}, {10, 200, 200}, {11, 280, 200},
+                            {12, 320, 200}, {13, 360, 200}, {14, 460, 200}, {17, 220, 290}};
+
+QStringList Lines(const QByteArray& bytes) {
+    QString text = QString::fromLatin1(bytes);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+    text.chop(2);
+    return text.split(QStringLiteral("\r\n"));
+}
+
+// The diagonals of a column's cross: a pen-up to one corner followed by a
+// draw through the opposite corner; the centres of all such crosses.
+QList<QPoint> CrossCentres(const QStringList& lines) {
+    static const QRegularExpression draw(QStringLiteral(R"(^PD\s*(-?\d+) , (-?\d+) ,\s*(-?\d+) , (-?\d+) ;$)"));
+    QList<QPoint> centres;
+    for (const QString& l : lines) {
+        const QRegularExpressionMatch m = draw.match(l);
+        if (!m.hasMatch()) continue;
+        const int x1 = m.captured(1).toInt(), y1 = m.captured(2).toInt();
+        const int x2 = m.captured(3).toInt(), y2 = m.captured(4).toInt();
+        if (x1 != x2 && std::abs(x2 - x1) == std::abs(y2 - y1)) centres << QPoint((x1 + x2) / 2, (y1 + y2) / 2);
+    }
+    return centres;
+}
+
+TEST_F(NewUserSheet, A1SheetAtOneHundredth) {
+    Hooks().StdOutInit();
+    // Frame sizes at 1/100, worked from the stored extents (module 1820):
+    // plan 1F 3840 x 4320 -> 72.8, 81.9 mm; plan 2F 1920 x 2880 -> 36.4, 54.6;
+    // perspective 10098 x 4100 / 48 -> 210.4, 85.4; site 6720 x (5520) / 48 -> 140, 115.
+    const int sizes[][3] = {{1, 73, 82}, {2, 36, 55}, {14, 210, 85}, {17, 140, 115}};
+    for (const auto& z : sizes) {
+        EXPECT_EQ(SheetLayoutTable(z[0], 4), z[1]) << z[0];
+        EXPECT_EQ(SheetLayoutTable(z[0], 5), z[2]) << z[0];
+    }
+    platform::ScriptedMsgBoxes boxes;
+    for (const Placement& p : Placed) {
+        place(p.slot, p.x, p.y);
+        ASSERT_EQ(SheetLayoutTable(p.slot, 6), 1) << p.slot;
+    }
+    boxes.answer(platform::MsgResult::Yes);
+    form->Command1_Click();
+    ASSERT_EQ(boxes.shown().size(), 1) << qPrintable(boxes.shown().last().text);
+
+    const QString gl = tmp.file(QStringLiteral("PLOTOUT.GL"));
+    const QStringList lines = Lines(testing_support::ReadAll(gl));
+    ASSERT_GT(lines.size(), 6);
+    EXPECT_EQ(lines.mid(0, 5), (QStringList{"DF;", "IP0,0,32480,22640;", "SC0,8120,0,5660;", "PA;", "SP1;"}));
+    EXPECT_EQ(lines.last(), QStringLiteral("PU0,0;SP0;PG;"));
+    // One pen: every selection is pen 1, and pen 0 only in the end line.
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(QStringLiteral("SP")) && !lines[i].startsWith(QStringLiteral("LB")))
+            EXPECT_TRUE(lines[i] == QStringLiteral("SP1;") || i == lines.size() - 1) << i << qPrintable(lines[i]);
+
+    // The site plan's length figures and area: a lot of 12740 by 9100 mm,
+    // 12.74 x 9.10 = 115.934, shown as 115.93 with its scale.
+    const QChar etx(3);
+    for (const QString& label : {QStringLiteral("LB 12740 "), QStringLiteral("LB 9100 "), QStringLiteral("LB 1/100"),
+                                 QStringLiteral("LB  115.93 ")})
+        EXPECT_TRUE(lines.contains(label + etx)) << qPrintable(label);
+
+    // Every plain column of floors 1 and 2 (kind 3, centred on its start point,
+    // fields 6 and 7 zero as the
+    // as the plan input stores them) stands as a cross at its place on the sheet:
+    // X = (x - x0) / 10 * k + xoff, Y = yoff - (y - y0) / 10 * k, with
+    // k = 1820 / 2000 * 4.16667 / 2 and the offsets of the placement point.
+    const QList<QPoint> crosses = CrossCentres(lines);
+    const double k = 1820 / 2000.0 * 4.16667 * 1 / 2;
+    for (int f = 1; f <= 2; ++f) {
+        const double xoff = std::nearbyint((SheetLayoutTable(f, 1) - 136) / 0.4994 * 10);
+        const double yoff = std::nearbyint((355 - 6 - SheetLayoutTable(f, 2)) / 0.4994 * 10);
+        int columns = 0;
+        for (int e = 1; e < PlanElementNext(1, f); ++e) {
+            if (PlanElementTable(5, f, e) % 100 != 3) continue;
+            ++columns;
+            EXPECT_EQ(PlanElementTable(6, f, e), 0);
+            EXPECT_EQ(PlanElementTable(7, f, e), 0);
+            const double cx = PlanElementTable(1, f, e), cy = PlanElementTable(2, f, e);  // the centre
+            const QPoint at(int(std::lround((cx - SheetLayoutTable(f, 9)) / 10 * k + xoff)),
+                            int(std::lround(yoff - (cy - SheetLayoutTable(f, 11)) / 10 * k)));
+            bool found = false;
+            for (const QPoint& c : crosses) found |= (c - at).manhattanLength() <= 2;
+            EXPECT_TRUE(found) << "floor " << f << " column " << e << " at " << at.x() << "," << at.y();
+        }
+        EXPECT_GT(columns, 3) << f;
+    }
+
+    // hp2xx reads the whole file and draws the sheet.
+    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) FAIL() << "hp2xx is missing (scripts/setup.sh installs it)";
+    const QString png = tmp.file(QStringLiteral("sheet.png"));
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/hp2xx"), {"-m", "png", "-d", "50", "-f", png, gl});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_FALSE(p.readAllStandardError().contains("rror")) << "hp2xx complained";
+    const QImage img(png);
+    ASSERT_FALSE(img.isNull());
+}
+
+}  // namespace
+}  // namespace design
