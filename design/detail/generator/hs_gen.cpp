@@ -119,18 +119,28 @@ bool HsGenerator::run(base::Trap& trap) {
 // ---- Walls -------------------------------------------------------------------------------
 
 void HsGenerator::wallOne(int i) {
-    const int f = floor_;
-    const int f5 = plan_.e(5, f, i);
+    const int f5 = plan_.e(5, floor_, i);
     if (Kind(f5) != 1 || f5 / 100 == 3) return;
-    int x1 = plan_.e(1, f, i), y1 = plan_.e(2, f, i);
-    const int x2 = plan_.e(3, f, i), y2 = plan_.e(4, f, i);
+    // A wall drawn through its openings is drawn as the stretches beside
+    // them, each as a wall of its own: no faces or studs across an opening.
+    bool first = true;
+    for (const WallPiece& p : WallPieces(plan_, floor_, i)) {
+        wallPiece(i, p.x1, p.y1, p.x2, p.y2, first);
+        first = false;
+    }
+}
+
+void HsGenerator::wallPiece(int i, int x1, int y1, int x2, int y2, bool classes) {
+    const int f = floor_;
     Direction d;
     if (!ElemDirection(x1, y1, x2, y2, d)) return;  // a zero-length wall is skipped
     const float t = k_.t;
     const PlanPoint pl = LocalPoint(x1, y1, d, d.len / 2.0f, -t), pr = LocalPoint(x1, y1, d, d.len / 2.0f, t);
     const int left = roomClassAt(pl.x, pl.y), right = roomClassAt(pr.x, pr.y);
-    plan_.e(6, f, i) = static_cast<int16_t>(left);
-    plan_.e(7, f, i) = static_cast<int16_t>(right);
+    if (classes) {
+        plan_.e(6, f, i) = static_cast<int16_t>(left);
+        plan_.e(7, f, i) = static_cast<int16_t>(right);
+    }
     const auto i16 = [](int v) { return static_cast<int16_t>(v); };
     if (left == 1) faces_.push_back({i16(x1), i16(y1), i16(x2), i16(y2), 1});
     if (right == 1) faces_.push_back({i16(x2), i16(y2), i16(x1), i16(y1), 1});

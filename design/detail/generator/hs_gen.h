@@ -99,6 +99,9 @@ public:
     void setFloor(int floor) { floor_ = floor; }
 
 private:
+    // One stretch of wall i (the whole wall, or one beside its openings);
+    // `classes` writes the room classes into the wall's fields 6 and 7.
+    void wallPiece(int i, int x1, int y1, int x2, int y2, bool classes);
     void tatami(int x1, int y1, int x2, int y2);
     void cross(int x1, int y1, int x2, int y2, float d);
     int endCode(int join, int left, int right, bool first, int x1, int y1, int x2, int y2) const;

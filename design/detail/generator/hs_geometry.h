@@ -5,6 +5,7 @@
 #include "base/table.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace design::plan_detail {
 
@@ -69,5 +70,18 @@ PlanPoint LocalPoint(int ox, int oy, const Direction& d, float u, float v);
 int RoomClassAt(const HsPlan& plan, int floor, int px, int py);
 // The class of a room type (0 for none).
 int ClassOfRoomType(int type);
+
+// A wall as the user draws it may run on through the openings on it. The
+// stretches of wall element i of a floor that lie beside the openings (kinds
+// 2, 4 to 7 and 11, bay-window members apart) and waist walls (18) on it,
+// each as its two points in PlanCoord, from the wall's first point towards
+// its second; the whole wall when nothing lies on it, none when the openings
+// cover it. An element lies on the wall when both its ends are within a
+// canvas unit of the wall's line and it shares a stretch with the wall.
+struct WallPiece {
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const WallPiece&) const = default;
+};
+std::vector<WallPiece> WallPieces(const HsPlan& plan, int floor, int i);
 
 }  // namespace design::plan_detail

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace design::plan_detail::testing {
 namespace {
@@ -66,6 +67,44 @@ TEST(PlanDetailGeometry, RoomClassAtPoints) {
                  {5500, 500, 0},  {8500, 960, 3},  {10100, 100, 2}, {10900, 900, 0},
                  {10000, 0, 2},   {10960, 0, 2},   {10000, 960, 2}};  // triangle corners lie in the room
     for (const Case& c : cases) EXPECT_EQ(RoomClassAt(b.p, 1, c.x, c.y), c.cls) << c.x << "," << c.y;
+}
+
+// A wall drawn through its openings is drawn as the stretches beside them.
+TEST(PlanDetailGeometry, WallPiecesBesideTheOpeningsOnIt) {
+    struct Other {
+        int x1, y1, x2, y2, f5;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Other> others;
+        std::vector<WallPiece> want;
+    } cases[] = {
+        {"nothing on it", {}, {{0, 0, 1920, 0}}},
+        {"a window in the middle, drawn right to left", {{1440, 0, 480, 0, 2}}, {{0, 0, 480, 0}, {1440, 0, 1920, 0}}},
+        {"a window sharing the wall's end", {{1920, 0, 1440, 0, 2}}, {{0, 0, 1440, 0}}},
+        {"two windows side by side", {{480, 0, 960, 0, 2}, {960, 0, 1440, 0, 6}}, {{0, 0, 480, 0}, {1440, 0, 1920, 0}}},
+        {"overlapping door and shutter", {{480, 0, 1200, 0, 4}, {960, 0, 1440, 0, 7}}, {{0, 0, 480, 0}, {1440, 0, 1920, 0}}},
+        {"a waist wall on it", {{480, 0, 960, 0, 18}}, {{0, 0, 480, 0}, {960, 0, 1920, 0}}},
+        {"a window a tenth off the line", {{480, 1, 960, 1, 2}}, {{0, 0, 480, 0}, {960, 0, 1920, 0}}},
+        {"a window beside the wall", {{480, 96, 960, 96, 2}}, {{0, 0, 1920, 0}}},
+        {"a window on the line beyond the wall", {{1920, 0, 2400, 0, 2}}, {{0, 0, 1920, 0}}},
+        {"a window across the wall", {{480, -480, 480, 480, 2}}, {{0, 0, 1920, 0}}},
+        {"a window covering the wall", {{0, 0, 1920, 0, 2}}, {}},
+        {"a hanging wall, a column, a wall", {{480, 0, 960, 0, 8}, {960, 0, 0, 0, 3}, {480, 0, 960, 0, 1}},
+         {{0, 0, 1920, 0}}},
+        {"a bay-window fitting", {{480, 0, 960, 0, 302}}, {{0, 0, 1920, 0}}},
+    };
+    for (const Case& c : cases) {
+        PlanBuilder b;
+        const int w = b.elem(1, 0, 0, 1920, 0, 1);
+        for (const Other& o : c.others) b.elem(1, o.x1, o.y1, o.x2, o.y2, o.f5);
+        EXPECT_EQ(WallPieces(b.p, 1, w), c.want) << c.what;
+    }
+    // A slanted wall: the stretches end on its line, at the opening's ends.
+    PlanBuilder b;
+    const int w = b.elem(1, 0, 0, 960, 960, 1);
+    b.elem(1, 480, 480, 240, 240, 2);
+    EXPECT_EQ(WallPieces(b.p, 1, w), (std::vector<WallPiece>{{0, 0, 240, 240}, {480, 480, 960, 960}}));
 }
 
 TEST(PlanDetailPreview, LayoutOfTheFiveBoxes) {

@@ -1,0 +1,68 @@
+// The plan detail of the house a new user entered by clicks (HOUSE1: walls
+// drawn through their openings, plain columns stored without a size, floor-2
+// windows never set): generated, saved, and every column square, wall band
+// and opening checked by an independent decoder against values worked by hand.
+#include "design/detail/generator/form_hsnew.h"
+#include "design/detail/generator/plan_detail_new.h"
+#include "design/detail/generator/tests/plan_detail_run.h"
+
+#include "base/testing/test_support.h"
+#include "design/shell/tests/shell_fixture.h"
+#include "design/state.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+namespace design::testing {
+namespace {
+
+class PlanDetailNewUser : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+        for (const QString& name : QDir(from).entryList(QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(from + u'/' + name, folder.dataPath() + name));
+            QFile(folder.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("HOUSE1")));
+    }
+    void TearDown() override {
+        CloseConfirmed = 1;
+        ShellTest::TearDown();
+    }
+};
+
+TEST_F(PlanDetailNewUser, ColumnsWallsAndOpeningsAsWorkedByHand) {
+    boxes.answer(platform::MsgResult::No);  // "記号取り込みしますか？"
+    main->Fmenu111_Click();
+    ASSERT_EQ(EditMode, 20);
+    ASSERT_FALSE(plan_detail::CreationWindow());
+    // t = 105 x 48 / 1820 = 2.769 canvas units, 27.69 tenths; 45 mm = 23.74.
+    // Floor 2, north wall (-1120, 1350)-(800, 1350) drawn through the window
+    // (-640, 1350)-(320, 1350): its faces at 1350 -+ 27.69 stop at the
+    // window, its one stud on each stretch at 24 units from the stretch's
+    // start; the plain column at (-1120, 1350) is the square -+ 27.69.
+    const QString list = Listing();
+    for (const char* line : {"2 -1120 1378 -640 1378 1", "2 -1120 1322 -640 1322 1", "2 320 1378 800 1378 1",
+                             "2 320 1322 800 1322 1", "2 -892 1322 -892 1378 1", "2 548 1322 548 1378 1",
+                             "2 -1148 1322 -1092 1378 6", "2 -1148 1322 -1092 1378 1", "2 -1148 1378 -1092 1322 1",
+                             // the window's posts, 27.69 to 51.43 in from its ends
+                             "2 -612 1322 -589 1322 1", "2 269 1378 292 1378 1"})
+        EXPECT_TRUE(list.contains(QString::fromLatin1(line) + u'\n')) << line;
+    for (const char* line : {"2 -1120 1378 800 1378 1", "2 -412 1322 -412 1378 1"})
+        EXPECT_FALSE(list.contains(QString::fromLatin1(line) + u'\n')) << line;
+
+    boxes.answer(platform::MsgResult::Yes);  // "保存確認"
+    main->Fmenu12_Click();
+    EXPECT_EQ(EditMode, 99);
+    const QString out = RunDecoder(QStringLiteral("check_plan_detail_new_user.py"),
+                                   folder.dataPath() + QStringLiteral("HOUSE1.M1"),
+                                   folder.dataPath() + QStringLiteral("HOUSE1.HS"));
+    EXPECT_EQ(out, QStringLiteral("floor 1: 13 columns, 8 openings with posts, 17 walls\n"
+                                  "floor 2: 6 columns, 3 openings with posts, 7 walls\n"
+                                  "floor 3: 0 columns, 0 openings with posts, 0 walls\n"));
+}
+
+}  // namespace
+}  // namespace design::testing
