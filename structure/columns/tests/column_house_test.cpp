@@ -12,7 +12,9 @@
 #include "structure/drawing_window/tests/sample_plan_fixture.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
+#include "tools/projgen/house_gen.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <gtest/gtest.h>
 
@@ -39,6 +41,27 @@ protected:
         PickCursor.y = y / 10.0f;
         StructToolCode.code = static_cast<int16_t>(tool);
         HasiraCmd();
+    }
+};
+
+// tools/projgen's full house "FULL01" with the shipped master data.
+class ColumnFullHouse : public ColumnHouse {
+protected:
+    void SetUp() override {
+        Hooks() = StructHooks{};
+        base::SetReporter([this](int n) {
+            errors.append(n);
+            return base::TrapAnswer::Leave;
+        });
+        for (const char* name : {"KSIZE.K", "ZAISET.K", "ZAI01.K"})
+            ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + QLatin1String(name),
+                                    tp.file(QLatin1String(name))));
+        projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")),
+                                 tp.dataPath());
+        main.reset(KozoMain({tp.dataPath() + "FULL01"}));
+        ASSERT_TRUE(main);
+        InstallDrawingWindow();
+        InstallColumnPlan();
     }
 };
 
@@ -119,5 +142,53 @@ TEST_F(ColumnHouse, GeneratedEditedListedAndSaved) {
     QString theirs = QString::fromUtf8(py.readAllStandardOutput());
     theirs.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     EXPECT_EQ(list, theirs);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// Floor 1 of FULL01: the plain columns at (960, 960) and (1920, 0) stand on
+// no edge of its 和室, 床間, 広縁 or 仏間 and at no end of a marked opening:
+// 一等柱; the half columns (vertical at (2880, 2880), horizontal at
+// (3360, 2880)) give kinds 8 and 7; the H-section, hollow, round and
+// concrete columns give none. Floor 2 has no columns. The classes are the
+// master data's: "ZAISET.K" record 1 byte 84 holds 29, species class 3.
+TEST_F(ColumnFullHouse, GeneratedListedSavedAndReopened) {
+    main->StartKind(3);
+    ASSERT_EQ(StructDrawState, 3);
+    ASSERT_EQ(ProjectSettings(9), 2);
+    EXPECT_EQ(Records(1), (QStringList{"960 960 2 3 1", "1920 0 2 3 1", "2880 2880 8 3 1", "3360 2880 7 3 1"}));
+    EXPECT_EQ(ColumnCount(2), 1);
+
+    // A through column with no column above is refused; (960, 960) becomes a
+    // 4 m column.
+    CurrentFloor = 1;
+    Command(9, 1920, 960);
+    Command(11, 960, 960);
+    EXPECT_EQ(Records(1), (QStringList{"960 960 202 3 1", "1920 0 2 3 1", "2880 2880 8 3 1", "3360 2880 7 3 1"}));
+    EXPECT_EQ(ColumnCount(2), 1);
+
+    StructToolCode.code = 18;
+    HasiraCmd();
+    const QString list = base::FromSjis(testing_support::ReadAll(QuantityListPath()));
+    EXPECT_EQ(list, QStringLiteral("\"1階 米松　　　 ３ｍ柱  3.5寸 一 等 柱\",1,\"本\"\r\n"
+                                   "\"1階 米松　　　 ３ｍ柱 半　柱 一等並柱\",2,\"本\"\r\n"
+                                   "\"1階 米松　　　 ４ｍ柱  3.5寸 一 等 柱\",1,\"本\"\r\n"))
+        << list.toStdString();
+
+    boxes.answer(platform::MsgResult::OK);
+    main->Fmenu12_Click();
+    ASSERT_EQ(StructDrawState, 99);
+    const QString k3 = tp.dataPath() + "FULL01.K3";
+    EXPECT_EQ(Words(k3, 0, 7), (std::vector<int16_t>{2, 3, 0, 0, 0, 10, 1820}));
+    EXPECT_EQ(Words(k3, 10, 4), (std::vector<int16_t>{960, 3360, 0, 2880}));
+    EXPECT_EQ(Words(k3, 15, 4), (std::vector<int16_t>{0, 0, 0, 0}));
+    EXPECT_EQ(Words(k3, 128, 20), (std::vector<int16_t>{960, 960, 202, 3, 1, 1920, 0, 2, 3, 1, 2880, 2880, 8, 3, 1,
+                                                         3360, 2880, 7, 3, 1}));
+
+    // Opened again as stored, the same records.
+    boxes.answer(platform::MsgResult::No);  // 新規作成しますか？
+    main->StartKind(3);
+    ASSERT_EQ(StructDrawState, 3);
+    EXPECT_EQ(Records(1), (QStringList{"960 960 202 3 1", "1920 0 2 3 1", "2880 2880 8 3 1", "3360 2880 7 3 1"}));
+    EXPECT_EQ(ColumnCount(2), 1);
     EXPECT_TRUE(errors.isEmpty());
 }
