@@ -348,8 +348,13 @@ int HasiraDeletePoint(int f, int X, int Y) {
         if (std::abs(x - X) > 20 || std::abs(y - Y) > 20) continue;
         ++beeps;
         if (k / 100 == 1) {
+            // The partner is the first column at the point: a text character
+            // anchored there or a deleted record before it would take the
+            // clearing and leave the partner a through column whose pair is
+            // gone (never listed on floor 2).
             const int pf = PartnerFloor(f);
-            if (const int p = FindAt(pf, x, y, [](int) { return true; })) Col(pf, 3, p) = base::I16(Col(pf, 3, p) % 100);
+            if (const int p = FindAt(pf, x, y, [](int kind) { return kind != 0 && kind != 13; }))
+                Col(pf, 3, p) = base::I16(Col(pf, 3, p) % 100);
         }
         Col(f, 3, r) = 0;
         ++beeps;

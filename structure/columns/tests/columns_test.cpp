@@ -306,6 +306,36 @@ TEST_F(ColumnInput, ThroughColumnPairing) {
     EXPECT_EQ(kind(3, 1), 1);
 }
 
+// Deleting a through column by point clears the mark of its partner, also
+// where a text character anchored at the point or a deleted record at the
+// point comes before the partner on the partner floor; else the partner stays
+// a through column on floor 2, which the list never counts.
+TEST_F(ColumnInput, ThroughPartnerFoundPastTextAndDeletedRecords) {
+    struct Case {
+        const char* name;
+        int before;  // kind of the record before the partner at the point
+    };
+    for (const Case c : {Case{"text", 13}, Case{"deleted", 0}, Case{"none", -1}}) {
+        AllocateTable(StructTable::Column);
+        if (c.before >= 0) {
+            ColumnTable(2, 1, 1) = 960, ColumnTable(2, 2, 1) = 960, ColumnTable(2, 3, 1) = static_cast<int16_t>(c.before);
+            ColumnCount(2) = 2;
+        }
+        const int p = ColumnCount(2);
+        ColumnTable(2, 1, p) = 960, ColumnTable(2, 2, p) = 960, ColumnTable(2, 3, p) = 3;
+        ColumnTable(2, 4, p) = 1, ColumnTable(2, 5, p) = 1;
+        ColumnCount(2) = static_cast<int16_t>(p + 1);
+        ASSERT_EQ(HasiraPlace(1, 9, 960, 960, d).stored, 1) << c.name;
+        EXPECT_EQ(kind(2, p), 103) << c.name;
+        EXPECT_EQ(HasiraDeletePoint(1, 960, 960), 2) << c.name;
+        EXPECT_EQ(kind(2, p), 3) << c.name;
+        if (c.before >= 0) EXPECT_EQ(kind(2, 1), c.before) << c.name;
+        QStringList items;
+        for (const QuantityLine& l : HasiraList({})) items << l.item;
+        EXPECT_EQ(items, QStringList{QStringLiteral("2階  ３ｍ柱  3.5寸 一方無地")}) << c.name;
+    }
+}
+
 TEST_F(ColumnInput, TextDeletionAndLimit) {
     const std::vector<int> t = HasiraText(1, QStringLiteral("A B"), 100, 500);
     ASSERT_EQ(t.size(), 2u);
