@@ -373,6 +373,29 @@ TEST(StudCounts, PiecesAndClasses) {
     EXPECT_EQ(StudCounts(1, sides), (std::array<int, 4>{0, 16, 0, 3}));
 }
 
+TEST(StudCounts, WallsThroughTheirOpeningsCountAsWallsBetweenThem) {
+    // A 3600 wall with a door (600-1800, 2000 high) and a window (2400-3000,
+    // 1100 high) on it: the wall beside them is 600, 600 and 600 long, 1 stud
+    // each; the door 1200 -> 4 studs x 1000 / 3000 -> 1, the window 600 -> 1
+    // stud x 1900 / 3000 -> 1.
+    for (const bool through : {true, false}) {
+        SCOPED_TRACE(through ? "wall through the openings" : "walls between the openings");
+        Project p;
+        if (through) {
+            Element(1, 0, 0, 3600, 0, 1);
+        } else {
+            Element(1, 0, 0, 600, 0, 1);
+            Element(1, 1800, 0, 2400, 0, 1);
+            Element(1, 3000, 0, 3600, 0, 1);
+        }
+        Element(1, 600, 0, 1800, 0, 4, 2000);
+        Element(1, 3000, 0, 2400, 0, 2, 1100);
+        Element(1, 0, 960, 3600, 960, 1);  // a wall with nothing on it: 14
+        auto sides = [](int, float, float, float, float) { return std::pair<int, int>{3, 3}; };
+        EXPECT_EQ(StudCounts(1, sides), (std::array<int, 4>{0, 3 + 1 + 1 + 14, 0, 0}));
+    }
+}
+
 TEST(InteriorTrims, SticksAndCornicePieces) {
     for (auto [m, sticks] : std::vector<std::pair<double, double>>{{10.2, 3}, {8.1, 2}, {11.9, 2}, {8, 2}, {0, 0}})
         EXPECT_EQ(FourMetreSticks(m), sticks) << m;
