@@ -37,6 +37,25 @@ bool Borders(const RoomShape& r, int ex1, int ey1, int ex2, int ey2) {
 
 bool IsColumn(int k) { return k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17); }
 
+// A wall with no opening in it: kind 1, or a bay window's own wall (18 with a
+// hundreds digit).
+bool IsPlainWall(int K) { return K % 100 == 1 || (K % 100 == 18 && (K / 100) % 10 != 0); }
+
+// The length, in whole units, that segment a shares with segment b when both
+// lie on one line; 0 when they do not.
+long OverlapOnLine(const WallPiece& a, const WallPiece& b) {
+    const long long ax = a.x2 - a.x1, ay = a.y2 - a.y1;
+    const long long len2 = ax * ax + ay * ay;
+    if (len2 == 0) return 0;
+    auto cross = [&](int px, int py) { return ax * (py - a.y1) - ay * (px - a.x1); };
+    if (cross(b.x1, b.y1) != 0 || cross(b.x2, b.y2) != 0) return 0;
+    auto along = [&](int px, int py) { return double(ax * (px - a.x1) + ay * (py - a.y1)) / double(len2); };
+    const double t1 = along(b.x1, b.y1), t2 = along(b.x2, b.y2);
+    const double lo = std::max(0.0, std::min(t1, t2)), hi = std::min(1.0, std::max(t1, t2));
+    if (hi <= lo) return 0;
+    return base::CLng((hi - lo) * std::sqrt(double(len2)));
+}
+
 }  // namespace
 
 // ---- room-finish specification ----------------------------------------------------
@@ -252,8 +271,11 @@ void MeasureRoom(RoomMember& m, int floor, int moduleSize, FinishTotals& t, cons
     if (m.select.sel[1] == 0) return;
     long P = 0, Dw = 0;
     double A = 0;
+    thread_local std::vector<const WallPiece*> bordering;
+    bordering.clear();
     auto add = [&](const WallPiece& w) {
         if (!Borders(r, w.x1, w.y1, w.x2, w.y2)) return;
+        bordering.push_back(&w);
         const int K = w.word, k = K % 100, hundreds = (K / 100) % 10;
         const double dx = w.x2 - w.x1, dy = w.y2 - w.y1;
         const long L = base::CLng(std::sqrt(dx * dx + dy * dy));
@@ -291,6 +313,16 @@ void MeasureRoom(RoomMember& m, int floor, int moduleSize, FinishTotals& t, cons
         else
             grid->Meeting({r.x1, r.y1, r.x2, r.y2}, near);
         for (int i : near) add(pieces[size_t(i)]);
+    }
+    // A wall drawn through its openings already measures their widths: the
+    // part of an opening that lies on a bordering wall is not walked twice.
+    for (const WallPiece* o : bordering) {
+        if (IsPlainWall(o->word)) continue;
+        long covered = 0;
+        for (const WallPiece* w : bordering)
+            if (IsPlainWall(w->word)) covered += OverlapOnLine(*o, *w);
+        const double dx = o->x2 - o->x1, dy = o->y2 - o->y1;
+        P -= std::min<long>(covered, base::CLng(std::sqrt(dx * dx + dy * dy)));
     }
     m.area[2] = float(metres(P) * H - A);
     m.on[2] = true;

@@ -148,23 +148,35 @@ TEST(RoomFinishSelect, OwnRecordOfATriangleAndDefaultsByType) {
 // ---- measures ---------------------------------------------------------------------------
 
 TEST(RoomMeasure, OpeningsDeductFromTheWalls) {
-    Project p;
-    p.room(1, 0, 0, 1920, 1920, 3, 0);
-    WallsRound(1, 0, 0, 1920, 1920);
-    Element(1, 0, 0, 960, 0, 2, 1100);        // window: 1.82 x 1.1 = 2.002
-    Element(1, 1920, 0, 1920, 960, 2, 1800);  // 3.276 and a door
-    Element(1, 0, 960, 0, 1920, 5);           // single sliding door, no height: half of 1.82 x 1.8
-    Element(1, 960, 1920, 1920, 1920, 8);     // hanging wall: (2.4 - 0.6) x 1.82
-    Element(1, 1920, 960, 2500, 960, 1);      // runs past the room: ignored
-    FinishTotals t;
-    RoomMember m = Member(1, 1, {1, 1, 1});
-    RoomMeasure(m, 1, 1820, t);
-    // P = 4 x 1920 + 4 x 960 = 11520 units (12 modules) = 21.84 m; x 2.4 = 52.416.
-    const double A = 2.002 + 3.276 + 1.82 * 1.8 / 2 + 1.8 * 1.82;
-    EXPECT_NEAR(m.area[2], 52.416 - A, 1e-4);
-    EXPECT_EQ(m.on, (std::array<bool, 3>{true, true, true}));
-    EXPECT_NEAR(t.cornice, 21.84, 1e-9);
-    EXPECT_NEAR(t.skirting, 21.84 - 1.82 - 1.82, 1e-9);  // the door and the sliding door
+    // The same room entered two ways: walls drawn through their openings, and
+    // walls that stop at them. Both walk the room's sides once.
+    for (const bool through : {true, false}) {
+        SCOPED_TRACE(through ? "walls through the openings" : "walls between the openings");
+        Project p;
+        p.room(1, 0, 0, 1920, 1920, 3, 0);
+        if (through) {
+            WallsRound(1, 0, 0, 1920, 1920);
+        } else {
+            Element(1, 960, 0, 1920, 0, 1);
+            Element(1, 1920, 960, 1920, 1920, 1);
+            Element(1, 960, 1920, 0, 1920, 1);
+            Element(1, 0, 960, 0, 0, 1);
+        }
+        Element(1, 0, 0, 960, 0, 2, 1100);        // window: 1.82 x 1.1 = 2.002
+        Element(1, 1920, 0, 1920, 960, 2, 1800);  // 3.276 and a door
+        Element(1, 0, 960, 0, 1920, 5);           // single sliding door, no height: half of 1.82 x 1.8
+        Element(1, 960, 1920, 1920, 1920, 8);     // hanging wall: (2.4 - 0.6) x 1.82
+        Element(1, 1920, 960, 2500, 960, 1);      // runs past the room: ignored
+        FinishTotals t;
+        RoomMember m = Member(1, 1, {1, 1, 1});
+        RoomMeasure(m, 1, 1820, t);
+        // P = 4 x 1920 = 7680 units (8 modules) = 14.56 m; x 2.4 = 34.944.
+        const double A = 2.002 + 3.276 + 1.82 * 1.8 / 2 + 1.8 * 1.82;
+        EXPECT_NEAR(m.area[2], 34.944 - A, 1e-4);
+        EXPECT_EQ(m.on, (std::array<bool, 3>{true, true, true}));
+        EXPECT_NEAR(t.cornice, 14.56, 1e-9);
+        EXPECT_NEAR(t.skirting, 14.56 - 1.82 - 1.82, 1e-9);  // the door and the sliding door
+    }
 }
 
 TEST(RoomMeasure, RowsByTypeAndFloor) {
@@ -359,6 +371,29 @@ TEST(StudCounts, PiecesAndClasses) {
     };
     EXPECT_EQ(StudCounts(2, sides), (std::array<int, 4>{0, 7 + 9, 7, 3}));
     EXPECT_EQ(StudCounts(1, sides), (std::array<int, 4>{0, 16, 0, 3}));
+}
+
+TEST(StudCounts, WallsThroughTheirOpeningsCountAsWallsBetweenThem) {
+    // A 3600 wall with a door (600-1800, 2000 high) and a window (2400-3000,
+    // 1100 high) on it: the wall beside them is 600, 600 and 600 long, 1 stud
+    // each; the door 1200 -> 4 studs x 1000 / 3000 -> 1, the window 600 -> 1
+    // stud x 1900 / 3000 -> 1.
+    for (const bool through : {true, false}) {
+        SCOPED_TRACE(through ? "wall through the openings" : "walls between the openings");
+        Project p;
+        if (through) {
+            Element(1, 0, 0, 3600, 0, 1);
+        } else {
+            Element(1, 0, 0, 600, 0, 1);
+            Element(1, 1800, 0, 2400, 0, 1);
+            Element(1, 3000, 0, 3600, 0, 1);
+        }
+        Element(1, 600, 0, 1800, 0, 4, 2000);
+        Element(1, 3000, 0, 2400, 0, 2, 1100);
+        Element(1, 0, 960, 3600, 960, 1);  // a wall with nothing on it: 14
+        auto sides = [](int, float, float, float, float) { return std::pair<int, int>{3, 3}; };
+        EXPECT_EQ(StudCounts(1, sides), (std::array<int, 4>{0, 3 + 1 + 1 + 14, 0, 0}));
+    }
 }
 
 TEST(InteriorTrims, SticksAndCornicePieces) {
