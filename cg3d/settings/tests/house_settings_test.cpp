@@ -182,4 +182,30 @@ TEST_F(HouseSettings, NewUserHouseWritesAndReadsBack) {
     EXPECT_TRUE(shownPillars);
     EXPECT_EQ(TextureTable.path, wroteTextures.path);
     EXPECT_EQ(TextureTable.use, wroteTextures.use);
+
+    // Short project files: what they hold, then the defaults' values.
+    const auto rewrite = [](const QString& path, QStringList lines, int keep) {
+        lines = lines.mid(0, keep);
+        testing_support::WriteAll(path, base::ToSjis(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    };
+    QStringList kan = CrLfLines(pf.file(QStringLiteral("Mucgkan.cgs")));
+    kan[40] = QStringLiteral("1");  // option 27 in the defaults only
+    rewrite(pf.file(QStringLiteral("Mucgkan.cgs")), kan, 44);
+    QStringList cgd = CrLfLines(pf.dataPath() + QStringLiteral("HOUSE1.CGD"));
+    cgd[0] = QStringLiteral("0");
+    rewrite(pf.dataPath() + QStringLiteral("HOUSE1.CGD"), cgd, 32);
+    QStringList shortCgt = cgt;
+    shortCgt[1] = QStringLiteral("\"\\else.bmp\"");
+    shortCgt[28] = QStringLiteral("0");  // flag 15
+    rewrite(pf.dataPath() + QStringLiteral("HOUSE1.CGT"), shortCgt, 29);
+    dialogs.onShow(settings);
+    main->CGget();
+    EXPECT_EQ(shows, 3);
+    EXPECT_EQ(CgOptions[0], 0);
+    EXPECT_EQ(CgOptions[27], 1);
+    EXPECT_EQ(CgOptions[15], 0);
+    EXPECT_EQ(TextureTable.path[0], pf.path() + QStringLiteral("else.bmp"));
+    EXPECT_EQ(TextureTable.use[15], 0);
+    EXPECT_EQ(TextureTable.use[16], 1);
+    EXPECT_EQ(TextureTable.path[19], pf.path() + QStringLiteral("CG部品/内部建具/07\uFF54両開1.bmp"));
 }
