@@ -11,6 +11,7 @@
 #include <QtCore/QFileInfo>
 
 #include <cmath>
+#include <limits>
 
 namespace cg3d {
 
@@ -70,7 +71,12 @@ double NumberValue(const QString& text) {
 }
 
 int16_t IntValue(const QString& text) { return base::I16(NumberValue(text)); }
-float RealValue(const QString& text) { return static_cast<float>(NumberValue(text)); }
+// A real that does not fit a single is an overflow (6), not an infinite colour.
+float RealValue(const QString& text) {
+    const double v = NumberValue(text);
+    if (std::fabs(v) > double(std::numeric_limits<float>::max())) base::Raise(6, text.trimmed());
+    return static_cast<float>(v);
+}
 
 void WriteColor(base::TextWriter& w, const CgColor& c) { w.writeLine({c.r, c.g, c.b}); }
 
@@ -291,7 +297,9 @@ void LoadProjectTextures(const QString& defaultPath, const QString& projectPath,
                          const QString& programFolder) {
     CreateEmptyWhenMissing(defaultPath);
     if (base::FileLength(defaultPath) == 0) t.use.fill(1);
-    ReadTextureSetFile(defaultPath, t);
+    // After the opening's reads every path beginning with '\' lies under the
+    // program folder, a default file's as well as a project file's.
+    ReadTextureSetFile(defaultPath, t, programFolder);
     if (projectPath.isEmpty()) return;
     ReadTextureSetFile(projectPath, t, programFolder);
 }

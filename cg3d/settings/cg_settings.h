@@ -56,7 +56,7 @@ void WriteCgSettingsFile(const QString& path, const CgOptionsTable& options, con
 // Reads the file over the tables: every value the file supplies replaces the
 // one in the table, the others are kept. A missing file is created empty and
 // supplies nothing. A value that is not a number raises 13, an option outside
-// 16 bits 6, a file cut inside one of colours 0-11 62; the values before the
+// 16 bits or a colour beyond a single 6, a file cut inside one of colours 0-11 62; the values before the
 // fault are already stored.
 void ReadCgSettingsFile(const QString& path, CgOptionsTable& options, CgColorsTable& colors);
 
@@ -93,8 +93,8 @@ QString DefaultTextureEntry(int index);
 // empty becomes 0.
 void LoadStartupTextures(const QString& path, TextureTableT& table, const QString& programFolder);
 // Reads at the opening of a project: the default file (empty or missing: all
-// flags 1), then, when `projectPath` is not empty, the project's file, whose
-// paths beginning with '\' are put under the program folder.
+// flags 1), then, when `projectPath` is not empty, the project's file; the
+// paths of either file that begin with '\' are put under the program folder.
 void LoadProjectTextures(const QString& defaultPath, const QString& projectPath, TextureTableT& table,
                          const QString& programFolder);
 

@@ -4,6 +4,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QFile>
 
+#include <cmath>
+
 #include "base/sjis.h"
 #include "base/testing/test_support.h"
 #include "cg3d/settings/cg_settings.h"
@@ -262,4 +264,36 @@ TEST(CgSettingsFiles, FilExist) {
     EXPECT_EQ(FilExist(pf.file(QStringLiteral("b.bmp"))), 0);
     EXPECT_EQ(FilExist(pf.path()), 0);
     EXPECT_EQ(FilExist(QString()), 0);
+}
+
+TEST(CgSettingsFiles, ARealBeyondASingleIsAnOverflow) {
+    TempProgramFolder pf;
+    const QString path = pf.file(QStringLiteral("A.CGD"));
+    struct Case {
+        const char* colour0;
+        int error;
+    } cases[] = {{"1E40,0,0", 6}, {"0,-1E39,0", 6}, {"0,0,3.4E38", 0}, {"1,0,x", 13}};
+    for (const Case& k : cases) {
+        QStringList lines(20, QStringLiteral("1"));
+        lines << QString::fromLatin1(k.colour0);
+        WriteLines(path, lines);
+        CgOptionsTable o{};
+        CgColorsTable c{};
+        EXPECT_EQ(ErrorOf([&] { ReadCgSettingsFile(path, o, c); }), k.error) << k.colour0;
+        EXPECT_TRUE(std::isfinite(c[0].r) && std::isfinite(c[0].g) && std::isfinite(c[0].b)) << k.colour0;
+    }
+}
+
+TEST(CgTextureFiles, ABackslashPathOfTheDefaultFileLiesUnderTheProgramFolderOnOpening) {
+    TempProgramFolder pf;
+    const QString defaults = pf.file(QStringLiteral("Mucgtset.isu"));
+    const QString project = pf.dataPath() + QStringLiteral("AB12.CGT");
+    WriteLines(defaults, {QStringLiteral("1"), QStringLiteral("\"\\CG部品\\外壁\\a.bmp\""), QStringLiteral("1"),
+                          QStringLiteral("\"/else/b.bmp\"")});
+    for (const QString& projectPath : {project, QString()}) {
+        TextureTableT t;
+        LoadProjectTextures(defaults, projectPath, t, pf.path());  // the project file: created empty
+        EXPECT_EQ(t.path[0], pf.path() + QStringLiteral("CG部品/外壁/a.bmp"));
+        EXPECT_EQ(t.path[1], QStringLiteral("/else/b.bmp"));
+    }
 }
