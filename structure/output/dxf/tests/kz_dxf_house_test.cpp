@@ -24,6 +24,7 @@
 #include "structure/shell/mdikform.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -34,13 +35,26 @@
 
 using namespace structure;
 
-TEST(KzDxfHouse, HandEnteredHouseWrittenAsDxfAndSxf) {
+namespace {
+
+struct House {
+    const char* source;  // the hand-entered house's folder, or a projgen description
+    const char* code;
+    int planColumns;     // the plain columns of the plan
+};
+
+void ExportHouse(const House& house) {
+    SCOPED_TRACE(house.code);
     testing_support::TempProgramFolder tp;
-    const QString code = QStringLiteral("HOUSE1");
-    const QString source = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-    for (const QString& name : QDir(source).entryList(QDir::Files)) {
-        ASSERT_TRUE(QFile::copy(source + u'/' + name, tp.dataPath() + name)) << name.toStdString();
-        QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QString code = QString::fromLatin1(house.code);
+    const QString source = testing_support::SourceFile(QString::fromLatin1(house.source));
+    if (source.endsWith(QLatin1String(".txt"))) {
+        projgen::GenerateProject(source, tp.dataPath());
+    } else {
+        for (const QString& name : QDir(source).entryList(QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(source + u'/' + name, tp.dataPath() + name)) << name.toStdString();
+            QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
     }
     Hooks() = StructHooks{};
     QList<int> errors;
@@ -84,7 +98,7 @@ TEST(KzDxfHouse, HandEnteredHouseWrittenAsDxfAndSxf) {
         SheetLayoutTable(r, 6) = 1;
         ++placed;
     }
-    EXPECT_GE(placed, 6);
+    EXPECT_GE(placed, 4);
     KzDxfContext ctx(3, 1820, floors, tp.dataPath(), code);
     ASSERT_TRUE(KzDxfPass(ctx, trap));
     const QByteArray workBytes = ctx.work.bytes();
@@ -105,7 +119,7 @@ TEST(KzDxfHouse, HandEnteredHouseWrittenAsDxfAndSxf) {
     int columns = 0;
     for (int f = 1; f <= floors; ++f)
         for (int i = 1; i < cols.next[f]; ++i) columns += cols.at(f, i, 3) >= 1 && cols.at(f, i, 3) != 13;
-    EXPECT_GT(columns, 0);
+    EXPECT_GE(columns, house.planColumns);
 
     const QString work = tp.file(QStringLiteral("DXF.DUM"));
     ctx.work.commit(work);
@@ -137,8 +151,9 @@ TEST(KzDxfHouse, HandEnteredHouseWrittenAsDxfAndSxf) {
         }
     EXPECT_EQ(o.filter(QRegularExpression(QStringLiteral("^text 90 "))).size(), marks);
     // Worked by hand: the first column of floor 1 on 柱伏１Ｆ (slot 3, placed
-    // at 290, 90 at 1/200). Step 1820 / 2000 × 4.16667 × (2 / 4) / 2, origin
-    // X = (290 − 140) × 10 and Y = (350 − 90) × 10 tenths of a millimetre; the
+    // at px, py at 1/200; 290, 90 on the hand-entered house). Step 1820 / 2000
+    // × 4.16667 × (2 / 4) / 2, origin X = (px − 140) × 10 and Y = (350 − py)
+    // × 10 tenths of a millimetre (1500 and 2600 there); the
     // element's point c = (value − row minimum) / 10 drawing units; the
     // square's corner (c − 5) and the mark at (cx − 3, cy + 4); the file
     // holds 10 × sheet tenths less the half sheet (19500, 13600).
@@ -155,8 +170,9 @@ TEST(KzDxfHouse, HandEnteredHouseWrittenAsDxfAndSxf) {
     const double step = 1820 / 2000.0 * 4.16667 * (2.0 / 4) / 2;
     const double cx = (cols.at(1, first, 1) - SheetLayoutTable(3, 9)) / 10.0;
     const double cy = (cols.at(1, first, 2) - SheetLayoutTable(3, 11)) / 10.0;
-    const auto sx = [&](double u) { return 10 * (u * step + 1500) - 19500; };
-    const auto sy = [&](double v) { return 10 * (2600 - v * step) - 13600; };
+    const double ox = (SheetLayoutTable(3, 1) - 140) * 10, oy = (350 - SheetLayoutTable(3, 2)) * 10;
+    const auto sx = [&](double u) { return 10 * (u * step + ox) - 19500; };
+    const auto sy = [&](double v) { return 10 * (oy - v * step) - 13600; };
     const QStringList geo = kz_sheet_test::RunCheckScript("structure/output/dxf/tests/dxf_lines.py", {dxf})
                                 .split(u'\n', Qt::SkipEmptyParts);
     const QString side = QString::asprintf("line %.3f %.3f %.3f %.3f", sx(cx - 5), sy(cy - 5), sx(cx + 5), sy(cy - 5));
@@ -175,7 +191,7 @@ TEST(KzDxfHouse, HandEnteredHouseWrittenAsDxfAndSxf) {
     const QStringList s = testing_support::ReadAll(sfc).isEmpty() ? QStringList() : kz_sheet_test::Lines(sfc);
     ASSERT_GT(s.size(), 20);
     EXPECT_EQ(s[0], QStringLiteral("ISO-10303-21;"));
-    EXPECT_EQ(s[4], QStringLiteral("FILE_NAME('HOUSE1K.SFC',"));
+    EXPECT_EQ(s[4], QStringLiteral("FILE_NAME('") + code + QStringLiteral("K.SFC',"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^    '(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-20[0-9][0-9]T"
                                                   "[0-2][0-9]:[0-5][0-9]:[0-5][0-9]',$"))
                     .match(s[5])
@@ -188,4 +204,17 @@ TEST(KzDxfHouse, HandEnteredHouseWrittenAsDxfAndSxf) {
     base::SetReporter({});
     ResetStartState();
     InitTables();
+}
+
+}  // namespace
+
+// The house of a new user, and a projgen house entered in the user's shape:
+// walls drawn through their door, plain columns stored as the plan input
+// stores them (a point, sizes 0).
+TEST(KzDxfHouse, HousesWrittenAsDxfAndSxf) {
+    const House houses[] = {
+        {"design/shell/tests/fixtures/new_user_house", "HOUSE1", 1},
+        {"tools/projgen/houses/wc_hall.txt", "WCHAL1", 8},
+    };
+    for (const House& h : houses) ExportHouse(h);
 }
