@@ -199,6 +199,16 @@ void ExportHouse(const House& house) {
         << s[5].toStdString();
     EXPECT_EQ(s.last(), QStringLiteral("END-ISO-10303-21;"));
     EXPECT_EQ(s[s.size() - 2], QStringLiteral("ENDSEC;"));
+    // One feature per drawn record less the repeats, numbered from 360 after
+    // the 35 definitions, then the nine closing features.
+    int drawn = 0;
+    for (const auto& r : shared::dxf::ReadWork(workBytes, true)) drawn += r.kind >= 1 && r.kind <= 8;
+    const QStringList features = s.filter(QRegularExpression(QStringLiteral("^#[0-9]+ = ")));
+    ASSERT_EQ(features.size(), 35 + drawn + 9);
+    EXPECT_TRUE(features[35].startsWith(QStringLiteral("#360 = "))) << features[35].toStdString();
+    EXPECT_TRUE(features[35 + drawn].startsWith(QStringLiteral("#%1 = drawing_sheet_feature(\\'sheet\\','3',")
+                                                    .arg(360 + 10 * drawn)))
+        << features[35 + drawn].toStdString();
     // The features' texts in Shift_JIS.
     EXPECT_TRUE(testing_support::ReadAll(sfc).contains(base::ToSjis(QStringLiteral("縮尺１／２００，３０度"))));
     base::SetReporter({});
