@@ -4,6 +4,8 @@
 // hp2xx reads every plot; the symbols are found at their hand-worked places.
 #include "base/testing/test_support.h"
 #include "platform/msgbox.h"
+#include "structure/foundation/kiso_table.h"
+#include "structure/output/foundation/kiso_sinks.h"
 #include "structure/output/kz_plot.h"
 #include "structure/output/kz_sheet.h"
 #include "structure/output/plot_bodies/plot_body.h"
@@ -11,9 +13,13 @@
 #include "structure/shell/state.h"
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/tables.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -139,6 +145,92 @@ TEST(HousePlot, FoundationElectricalAndPlumbingOfTheHandEnteredHouse) {
         const int circles = int(l.filter(QStringLiteral("PD;AA")).size());
         const int least = sheet.slot == 1 ? 1 : sheet.slot < 18 ? 4 : 2;
         EXPECT_GE(circles, least);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    base::SetReporter({});
+}
+
+// The full house of the project generator, entered as a user enters it
+// (walls drawn through their openings, plain columns as the plan stores
+// them): its foundation generated from the plan and saved, then plotted. An
+// independent reader checks that every footing line lies on the boundary of
+// the footing bands at 30 or 100 element units and covers it (bases hidden
+// under the slabs), and that no hatch piece lies in a band; hp2xx reads the
+// sheet.
+TEST(HousePlot, GeneratedHouseFoundationOutlinesAndHatch) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    InstallPlotBodies();
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")),
+                             tp.dataPath());
+    StructStringTable(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("FULL01");
+    ModuleSize = 1820;
+    ProjectSettings(9) = 2;
+    QList<int> errors;
+    base::SetReporter([&](int n) {
+        errors << n;
+        return base::TrapAnswer::Leave;
+    });
+    {
+        platform::ScriptedMsgBoxes boxes;
+        boxes.answer(platform::MsgResult::Yes);  // 新規作成しますか？
+        StructFileRequest = 2;
+        KozoLoad();
+        AllocateTable(StructTable::Foundation);
+        KisoDrawSink = nullptr;
+        KisoGen();
+        StructFileRequest = 200;
+        ASSERT_TRUE(KozoSave());
+    }
+    base::Trap trap;
+    ASSERT_TRUE(KzScanDrawings(tp.dataPath(), ProjectCode, 1820, trap));
+    ASSERT_EQ(SheetLayoutTable(1, 8), 1);
+    const QString gl = tp.file(QStringLiteral("PLOTOUT.GL"));
+    kz_sheet_test::PlotSlotAlone(1, tp.dataPath(), ProjectCode, gl, trap);
+    kz_sheet_test::ExpectHp2xxRenders(gl, tp.file(QStringLiteral("kiso.png")));
+    // The footing pass and the hatching each alone, as placed above.
+    shared::plot::PlotSettings settings;
+    settings.paper = 3;
+    settings.commandSet = 2;
+    const auto alone = [&](const QString& name, void (*hook)(KzBody&), QJsonObject& spec) {
+        KzPlotContext ctx(settings, tp.dataPath(), ProjectCode, 1820, 2);
+        const QString path = tp.file(name);
+        ctx.out.Open(path);
+        ctx.foundation = KzKisoLoad(ctx.filePath(QStringLiteral(".K1")), ctx.module);
+        KzBody b(ctx, true);
+        b.RowState(1);
+        hook(b);
+        ctx.out.Close();
+        QJsonArray footings, slabs, hatch;
+        for (int i = 1; i < ctx.foundation.next[0]; ++i) {
+            const int16_t kind = ctx.foundation.at(0, i, 5);
+            const QJsonArray e{ctx.foundation.at(0, i, 1), ctx.foundation.at(0, i, 2), ctx.foundation.at(0, i, 3),
+                               ctx.foundation.at(0, i, 4)};
+            if (kind == 1 || kind == 2) footings.append(e);
+            if (kind == 8) slabs.append(e);
+            if (kind == 15) hatch.append(e);
+        }
+        spec = {{"step", b.RowStep},     {"ox", b.RowOriginX}, {"oy", b.RowOriginY}, {"minx", b.RowMinX},
+                {"miny", b.RowMinY},     {"footings", footings}, {"slabs", slabs},   {"hatch", hatch}};
+        return path;
+    };
+    QJsonObject spec;
+    const QString foot = alone(QStringLiteral("FOOT.GL"), [](KzBody& b) { PlKisoFootings(b); }, spec);
+    ASSERT_GT(spec["footings"].toArray().size(), 10);
+    const QString json = tp.file(QStringLiteral("kiso.json"));
+    testing_support::WriteAll(json, QJsonDocument(spec).toJson());
+    const QString check = QStringLiteral("structure/output/foundation/tests/check_kiso.py");
+    const QString o = kz_sheet_test::RunCheckScript(check.toLatin1().constData(), {QStringLiteral("outlines"), foot, json});
+    EXPECT_TRUE(o.startsWith(QLatin1String("ok"))) << o.toStdString();
+    // The bay's oblique footing meets the outer wall's at 45 degrees: the
+    // outer face and base lines of both run on to their crossings.
+    EXPECT_TRUE(o.endsWith(QLatin1String(" 4 mitres, 0 overshoots"))) << o.toStdString();
+    if (!spec["hatch"].toArray().isEmpty()) {
+        const QString hatch = alone(QStringLiteral("HATCH.GL"), [](KzBody& b) { PlKisoHatch(b); }, spec);
+        const QString h = kz_sheet_test::RunCheckScript(check.toLatin1().constData(), {QStringLiteral("hatch"), hatch, json});
+        EXPECT_TRUE(h.startsWith(QLatin1String("ok"))) << h.toStdString();
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.size();
     base::SetReporter({});
