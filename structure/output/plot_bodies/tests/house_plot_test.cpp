@@ -20,8 +20,10 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -90,6 +92,8 @@ TEST(HousePlot, FoundationElectricalAndPlumbingOfTheHandEnteredHouse) {
         elec.push_back({f, {960, 960, 0, 0, 3}});
         elec.push_back({f, {480, 960, 0, 4, 4}});
         elec.push_back({f, {200, 200, 400, 260, 9}});
+        elec.push_back({f, {480, 1440, 0, 182, 17}});            // the figure 1820, level
+        elec.push_back({f, {960, 1440, 0, int16_t(-32096), 16}});  // あ (0x82A0)
         plumb.push_back({f, {480, 480, 0, 0, 1}});
         plumb.push_back({f, {960, 480, 0, 0, 2}});
         plumb.push_back({f, {480, 480, 1440, 480, 6}});
@@ -125,7 +129,10 @@ TEST(HousePlot, FoundationElectricalAndPlumbingOfTheHandEnteredHouse) {
         // outlet (side 2), switch, ceiling light, wall light (side 4), board; both floors alike
         {13, {"PU 425 , 3041 ;", "PD 410 , 3051 , 410 , 3032 ;", "PD 410 , 3045 , 421 , 3045 ;",
               "PD 509 , 3045 , 507 , 3047 ;", "PD 491 , 2954 , 518 , 2954 ;", "PD 427 , 2964 , 427 , 2937 ;",
-              "PD 351 , 3089 , 370 , 3100 ;", "PD 370 , 3100 , 370 , 3089 ;"}},
+              "PD 351 , 3089 , 370 , 3100 ;", "PD 370 , 3100 , 370 , 3089 ;",
+              // the figure at (48, 144): size, anchor half of 4 characters of
+              // 30 back (X 415 - 60) and 5 up, the label, the reset
+              "SI .16 , .16 ;", "ES0;", "PU 355 , 2864 ;", "LB 1820 ^"}},
         {14, {}},
         // tap, drain, supply pipe (chain), drain pipe (two lines 0.2 units either side)
         {18, {"PU 420 , 3091 ;", "PD 404 , 3100 , 410 , 3094 ;", "PU 514 , 3091 ;", "PD 497 , 3087 , 509 , 3098 ;",
@@ -141,6 +148,25 @@ TEST(HousePlot, FoundationElectricalAndPlumbingOfTheHandEnteredHouse) {
         kz_sheet_test::ExpectHp2xxRenders(gl, tp.file(QStringLiteral("slot%1.png").arg(sheet.slot)));
         const QStringList l = kz_sheet_test::Lines(gl);
         for (const QString& want : sheet.lines) EXPECT_TRUE(l.contains(want)) << want.toStdString();
+        if (sheet.slot == 13) {
+            // あ at (96, 144): strokes in its 3 by 3 cell from (97, 143), that
+            // is x 507-537, y 2861-2891 on the sheet.
+            const QRegularExpression pd(QStringLiteral("^PD (\\d+) , (\\d+) , (\\d+) , (\\d+) ;$"));
+            // Its strokes follow the figure's label and end with a direction reset.
+            int strokes = 0;
+            for (qsizetype i = l.indexOf(QStringLiteral("LB 1820 ^")) + 2; i < l.size() && l[i] != "DI;"; ++i) {
+                const auto m = pd.match(l[i]);
+                if (!m.hasMatch()) continue;
+                const int x1 = m.captured(1).toInt(), y1 = m.captured(2).toInt();
+                const int x2 = m.captured(3).toInt(), y2 = m.captured(4).toInt();
+                EXPECT_GE(std::min(x1, x2), 507) << l[i].toStdString();
+                EXPECT_LE(std::max(x1, x2), 537) << l[i].toStdString();
+                EXPECT_GE(std::min(y1, y2), 2861) << l[i].toStdString();
+                EXPECT_LE(std::max(y1, y2), 2891) << l[i].toStdString();
+                ++strokes;
+            }
+            EXPECT_GT(strokes, 10);
+        }
         // The anchor bolt; every symbol circle of the floor: 4 electrical, 2 plumbing.
         const int circles = int(l.filter(QStringLiteral("PD;AA")).size());
         const int least = sheet.slot == 1 ? 1 : sheet.slot < 18 ? 4 : 2;
