@@ -170,6 +170,21 @@ TEST_F(KzPlotBodyFiles, FloorLoopStopsAtTheFloorCountAndReleasesTheDrawing) {
     EXPECT_EQ(CountPrefix(Written(), "PD"), 1);
 }
 
+// Five floors, each placed: every floor's element is drawn, on its own row.
+TEST_F(KzPlotBodyFiles, FiveFloorsEachPlotted) {
+    for (int request : {9, 10}) {
+        KzPlotContext& c = Open();
+        ProjectSettings(9) = 5;
+        for (int f = 1; f <= 5; ++f) {
+            Place((request == 9 ? 12 : 17) + f);
+            AddEquip(f, {int16_t(100 * f), 100, 0, 0, 1});
+        }
+        KzPlotSetubi(c, request);
+        EXPECT_EQ(CurrentFloor, 5);
+        EXPECT_EQ(CountPrefix(Written(), "PD;AA"), 5) << request;
+    }
+}
+
 TEST_F(KzPlotBodyFiles, StairsRowsAbove100AreOneJoinedOutline) {
     KzPlotContext& c = Open();
     Place(13);
