@@ -141,14 +141,18 @@ void KzBody::PlLtSolid() {
     if (extent) return;
     ctx.out.GlLtSolid();
 }
+// The foundation body's HP-GL line types carry no pattern length (chain) or
+// a pattern of 20 (dotted); the equipment body's are the shared ones.
 void KzBody::PlLtDot() {
     if (dxf) return void(dxf->LineKind = 2);
     if (extent) return;
+    if (kiso && ctx.out.settings().hpgl()) return ctx.out.Text(QStringLiteral("LT2,20;"));
     ctx.out.GlLtDot();
 }
 void KzBody::PlLtChain() {
     if (dxf) return void(dxf->LineKind = 3);
     if (extent) return;
+    if (kiso && ctx.out.settings().hpgl()) return ctx.out.Text(QStringLiteral("LT4;"));
     ctx.out.GlLtChain();
 }
 

@@ -5,7 +5,9 @@
       every pen-down segment of the footing pass lies on the boundary of the
       union of the footing rectangles at 30 or at 100 element units (ends
       extended), within one plotter unit; together they cover the 30 boundary
-      and the 100 boundary outside the slabs; no base segment inside a slab.
+      and the 100 boundary outside the slabs; no base segment inside a slab;
+      outer side lines of footings meeting at less than a right angle may
+      run on to their crossing (counted as mitres).
   check_kiso.py hatch HATCH.GL spec.json
       no hatch piece inside a footing band, and the pieces cover the hatch
       lines outside the bands.
@@ -66,10 +68,35 @@ def outlines(gl, spec_path):
                 if i != j and 1 <= o.distance(end) <= 10:
                     zones.append(o.interpolate(o.project(end)).buffer(30 * 2 ** 0.5 + 10 + tol))
     zone = unary_union(zones) if zones else Polygon()
-    overshoots = 0
+    # Two footings meeting at an end at less than a right angle: their outer
+    # side lines run on to where they cross, w / sin(angle / 2) from the
+    # meeting point, past the ends of both bands; the bands' ends there are
+    # not drawn. Such lines are counted as mitres, not failed.
+    import math
+    mitres_at = []
+    ends = [(f.coords[0], f.coords[-1]) for f in fl]
+    for i in range(len(fl)):
+        for j in range(i + 1, len(fl)):
+            for p in ends[i]:
+                for q in ends[j]:
+                    if p != q:
+                        continue
+                    u = [a - b for a, b in zip(ends[i][1] if p == ends[i][0] else ends[i][0], p)]
+                    v = [a - b for a, b in zip(ends[j][1] if q == ends[j][0] else ends[j][0], q)]
+                    nu, nv = math.hypot(*u), math.hypot(*v)
+                    if nu == 0 or nv == 0:
+                        continue
+                    ang = math.acos(max(-1, min(1, (u[0] * v[0] + u[1] * v[1]) / (nu * nv))))
+                    if 0 < ang < math.pi / 2 - 1e-9:
+                        mitres_at.append(Point(p).buffer(100 / math.sin(ang / 2) + tol))
+    mitre = unary_union(mitres_at) if mitres_at else Polygon()
+    overshoots = mitres = 0
     for g in segs:
         on30, on100 = b30.contains(g), b100.contains(g)
         if not (on30 or on100):
+            if mitre.contains(g.difference(b30)) or mitre.contains(g.difference(b100)):
+                mitres += 1
+                continue
             if zone.contains(g.difference(b30)) or zone.contains(g.difference(b100)):
                 overshoots += 1
                 continue
@@ -79,12 +106,12 @@ def outlines(gl, spec_path):
             if any(p.contains(mid) for p in inner):
                 return 'base inside a slab: %s' % list(g.coords)
     drawn = unary_union([g.buffer(tol) for g in segs])
-    miss30 = u30.boundary.difference(drawn).length
+    miss30 = u30.boundary.difference(mitre).difference(drawn).length
     hidden = unary_union(slabs) if slabs else Polygon()
-    miss100 = u100.boundary.difference(hidden.buffer(tol)).difference(drawn).length
+    miss100 = u100.boundary.difference(mitre).difference(hidden.buffer(tol)).difference(drawn).length
     if miss30 > 1 or miss100 > 1:
         return 'uncovered boundary: %.1f at 30, %.1f at 100' % (miss30, miss100)
-    return 'ok %d segments, %d slabs, %d overshoots' % (len(segs), len(slabs), overshoots)
+    return 'ok %d segments, %d slabs, %d mitres, %d overshoots' % (len(segs), len(slabs), mitres, overshoots)
 
 
 def hatch(gl, spec_path):

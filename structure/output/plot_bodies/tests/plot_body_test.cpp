@@ -170,6 +170,21 @@ TEST_F(KzPlotBodyFiles, FloorLoopStopsAtTheFloorCountAndReleasesTheDrawing) {
     EXPECT_EQ(CountPrefix(Written(), "PD"), 1);
 }
 
+// Five floors, each placed: every floor's element is drawn, on its own row.
+TEST_F(KzPlotBodyFiles, FiveFloorsEachPlotted) {
+    for (int request : {9, 10}) {
+        KzPlotContext& c = Open();
+        ProjectSettings(9) = 5;
+        for (int f = 1; f <= 5; ++f) {
+            Place((request == 9 ? 12 : 17) + f);
+            AddEquip(f, {int16_t(100 * f), 100, 0, 0, 1});
+        }
+        KzPlotSetubi(c, request);
+        EXPECT_EQ(CurrentFloor, 5);
+        EXPECT_EQ(CountPrefix(Written(), "PD;AA"), 5) << request;
+    }
+}
+
 TEST_F(KzPlotBodyFiles, StairsRowsAbove100AreOneJoinedOutline) {
     KzPlotContext& c = Open();
     Place(13);
@@ -496,6 +511,7 @@ TEST_F(KzPlotBodyFiles, FoundationSkipsFootingKindsAndHatchesOnce) {
     add({500, 500, 500, 500, 4});
     add({500, 500, 500, 500, 5});
     add({0, 0, 1000, 0, 10});
+    add({0, 0, 1000, 0, 11});
     KzPlotKiso(c);
     EXPECT_EQ(hatchings, 1);
     EXPECT_EQ(boxes, 2);
@@ -504,7 +520,32 @@ TEST_F(KzPlotBodyFiles, FoundationSkipsFootingKindsAndHatchesOnce) {
     const QStringList l = Written();
     EXPECT_EQ(l, QStringList({"PU 188 ,-200 ;", "PD 188 ,-200 , 212 ,-200 ;", "PU 200 ,-188 ;",
                               "PD 200 ,-188 , 200 ,-212 ;", "PU 200 ,-200 ;", "PU 208 ,-200 ;",
-                              "PD;AA 200 ,-200 , 360 ;", "LT2,0.2;", "PU 0 , 0 ;", "PD 0 , 0 , 400 , 0 ;", "LT;"}));
+                              "PD;AA 200 ,-200 , 360 ;", "LT2,20;", "PU 0 , 0 ;", "PD 0 , 0 , 400 , 0 ;", "LT;",
+                              "LT4;", "PU 0 , 0 ;", "PD 0 , 0 , 400 , 0 ;", "LT;"}));
+}
+
+// The foundation sheet's broken and chain lines have their own HP-GL line
+// types (the equipment sheets' carry pattern lengths); GP-GL is shared.
+TEST_F(KzPlotBodyFiles, FoundationLineTypesOfItsOwn) {
+    struct Case {
+        int commandSet, kind;
+        QStringList lines;
+    } cases[] = {
+        {2, 10, {"LT2,20;", "PU 0 , 0 ;", "PD 0 , 0 , 400 , 0 ;", "LT;"}},
+        {2, 11, {"LT4;", "PU 0 , 0 ;", "PD 0 , 0 , 400 , 0 ;", "LT;"}},
+        {1, 10, {"B20", "L3", "M 0 , 0 ^", "D 0 , 0 , 400 , 0 ^", "B100", "L0"}},
+        {1, 11, {"L6", "M 0 , 0 ^", "D 0 , 0 , 400 , 0 ^", "B100", "L0"}},
+    };
+    for (const Case& k : cases) {
+        KzPlotContext& c = Open(k.commandSet);
+        Place(1);
+        auto& el = c.foundation.put(0, 1);
+        const int16_t v[5] = {0, 0, 1000, 0, int16_t(k.kind)};
+        for (int i = 0; i < 5; ++i) el[i + 1] = v[i];
+        c.foundation.next[0] = 2;
+        KzPlotKiso(c);
+        EXPECT_EQ(Written(), k.lines) << k.commandSet << " " << k.kind;
+    }
 }
 
 // One wall ending where the next starts, turning from -x to +y: the angles

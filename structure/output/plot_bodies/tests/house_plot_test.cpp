@@ -1,0 +1,263 @@
+// The paper run on the house a new user entered by hand: its foundation
+// drawing and the electrical and plumbing drawings of its floors, each saved
+// through the structural storage and plotted alone on an A3 sheet at 1/100.
+// hp2xx reads every plot; the symbols are found at their hand-worked places.
+#include "base/testing/test_support.h"
+#include "platform/msgbox.h"
+#include "structure/foundation/kiso_table.h"
+#include "structure/output/foundation/kiso_sinks.h"
+#include "structure/output/kz_plot.h"
+#include "structure/output/kz_sheet.h"
+#include "structure/output/plot_bodies/plot_body.h"
+#include "structure/output/tests/sheet_test_support.h"
+#include "structure/shell/state.h"
+#include "structure/storage/drawing_files.h"
+#include "structure/storage/tables.h"
+#include "tools/projgen/house_gen.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+using namespace structure;
+
+namespace {
+
+using El = std::array<int16_t, 5>;
+
+// Opens the drawing `open` as new, fills it with `els` per floor and saves it.
+void SaveNew(int open, int save, const std::vector<std::pair<int, El>>& els) {
+    platform::ScriptedMsgBoxes boxes;
+    boxes.answer(platform::MsgResult::Yes);  // 新規作成しますか？
+    StructFileRequest = int16_t(open);
+    KozoLoad();
+    for (const auto& [floor, el] : els) {
+        if (open == 2) {
+            const int e = int(FoundationCount);
+            for (int v = 0; v < 5; ++v) FoundationTable(v + 1, e) = el[v];
+            FoundationCount = float(e + 1);
+        } else {
+            const int e = EquipmentCount(floor);
+            for (int v = 0; v < 5; ++v) EquipmentTable(floor, v + 1, e) = el[v];
+            EquipmentCount(floor) = int16_t(e + 1);
+        }
+    }
+    StructFileRequest = int16_t(save * 100);
+    ASSERT_TRUE(KozoSave()) << save;
+}
+
+}  // namespace
+
+TEST(HousePlot, FoundationElectricalAndPlumbingOfTheHandEnteredHouse) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    InstallPlotBodies();
+    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house/"));
+    for (const QString& f : QDir(from).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(from + f, tp.dataPath() + f)) << f.toStdString();
+    StructStringTable(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("HOUSE1");
+    ModuleSize = 1820;
+    ProjectSettings(9) = 2;
+    QList<int> errors;
+    base::SetReporter([&](int n) {
+        errors << n;
+        return base::TrapAnswer::Leave;
+    });
+    // Foundation: a footing square of 960 (one module each way is 960 tenths)
+    // with a post stone, an anchor bolt, an independent footing and a vent.
+    SaveNew(2, 2,
+            {{1, {0, 0, 1920, 0, 1}},
+             {1, {1920, 0, 1920, 1920, 1}},
+             {1, {0, 1920, 1920, 1920, 2}},
+             {1, {0, 0, 0, 1920, 1}},
+             {1, {960, 960, 960, 960, 4}},
+             {1, {480, 0, 480, 0, 5}},
+             {1, {960, 480, 960, 480, 3}},
+             {1, {1920, 956, 1920, 964, 6}}});
+    // Electrical on floors 1 and 2: outlet, switch, ceiling light, wall light, board.
+    std::vector<std::pair<int, El>> elec, plumb;
+    for (int f : {1, 2}) {
+        elec.push_back({f, {480, 480, 0, 2, 1}});
+        elec.push_back({f, {960, 480, 0, 0, 2}});
+        elec.push_back({f, {960, 960, 0, 0, 3}});
+        elec.push_back({f, {480, 960, 0, 4, 4}});
+        elec.push_back({f, {200, 200, 400, 260, 9}});
+        elec.push_back({f, {480, 1440, 0, 182, 17}});            // the figure 1820, level
+        elec.push_back({f, {960, 1440, 0, int16_t(-32096), 16}});  // あ (0x82A0)
+        plumb.push_back({f, {480, 480, 0, 0, 1}});
+        plumb.push_back({f, {960, 480, 0, 0, 2}});
+        plumb.push_back({f, {480, 480, 1440, 480, 6}});
+        plumb.push_back({f, {960, 480, 960, 1440, 8}});
+    }
+    SaveNew(7, 6, elec);
+    SaveNew(8, 7, plumb);
+    base::Trap trap;
+    ASSERT_TRUE(KzScanDrawings(tp.dataPath(), ProjectCode, 1820, trap));
+    // Hand-worked: at 1/100 with module 1820 a drawing unit (a tenth of the
+    // element unit) is 1820 / 96 / 100 mm = 1.8958 sheet units of 0.1 mm; the
+    // foundation's origin (0, 0) lands at (100, 3100), y running down the sheet.
+    const QStringList foundation = {
+        // footing faces 3 units either side of the centre line, mitred corners
+        "PD 106 , 3094 , 458 , 3094 ;", "PD 94 , 3106 , 470 , 3106 ;",
+        // footing bases at 10 units
+        "PD 119 , 3081 , 445 , 3081 ;", "PD 81 , 3119 , 483 , 3119 ;",
+        // post stone at (96, 96): arms of 3 units
+        "PD 276 , 2918 , 288 , 2918 ;", "PD 282 , 2924 , 282 , 2912 ;",
+        // anchor bolt at (48, 0): radius 2 units
+        "PU 195 , 3100 ;", "PD;AA 191 , 3100 , 360 ;",
+        // independent footing at (96, 48): squares 2 and 5 units out
+        "PD 278 , 3013 , 286 , 3013 ;", "PD 273 , 3018 , 291 , 3018 ;",
+        // vent on the vertical footing at x 192, y 95.6-96.4: 2 by 4 units out,
+        // diagonals of the box about its first point
+        "PD 460 , 2926 , 468 , 2926 ;", "PD 468 , 2926 , 468 , 2910 ;", "PD 460 , 2926 , 468 , 2911 ;",
+        "PD 460 , 2911 , 468 , 2926 ;"};
+    struct Sheet {
+        int slot;
+        QStringList lines;
+    } sheets[] = {
+        {1, foundation},
+        // outlet (side 2), switch, ceiling light, wall light (side 4), board; both floors alike
+        {13, {"PU 425 , 3041 ;", "PD 410 , 3051 , 410 , 3032 ;", "PD 410 , 3045 , 421 , 3045 ;",
+              "PD 509 , 3045 , 507 , 3047 ;", "PD 491 , 2954 , 518 , 2954 ;", "PD 427 , 2964 , 427 , 2937 ;",
+              "PD 351 , 3089 , 370 , 3100 ;", "PD 370 , 3100 , 370 , 3089 ;",
+              // the figure at (48, 144): size, anchor half of 4 characters of
+              // 30 back (X 415 - 60) and 5 up, the label, the reset
+              "SI .16 , .16 ;", "ES0;", "PU 355 , 2864 ;", "LB 1820 ^"}},
+        {14, {}},
+        // tap, drain, supply pipe (chain), drain pipe (two lines 0.2 units either side)
+        {18, {"PU 420 , 3091 ;", "PD 404 , 3100 , 410 , 3094 ;", "PU 514 , 3091 ;", "PD 497 , 3087 , 509 , 3098 ;",
+              "LT4,0.8;", "PD 414 , 3091 , 596 , 3091 ;", "PD 504 , 3091 , 504 , 2909 ;",
+              "PD 505 , 3090 , 505 , 2908 ;"}},
+        {19, {}},
+    };
+    for (const Sheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.slot);
+        ASSERT_EQ(SheetLayoutTable(sheet.slot, 8), 1);
+        const QString gl = tp.file(QStringLiteral("PLOTOUT.GL"));
+        kz_sheet_test::PlotSlotAlone(sheet.slot, tp.dataPath(), ProjectCode, gl, trap);
+        kz_sheet_test::ExpectHp2xxRenders(gl, tp.file(QStringLiteral("slot%1.png").arg(sheet.slot)));
+        const QStringList l = kz_sheet_test::Lines(gl);
+        for (const QString& want : sheet.lines) EXPECT_TRUE(l.contains(want)) << want.toStdString();
+        if (sheet.slot == 13) {
+            // あ at (96, 144): strokes in its 3 by 3 cell from (97, 143), that
+            // is x 507-537, y 2861-2891 on the sheet.
+            const QRegularExpression pd(QStringLiteral("^PD (\\d+) , (\\d+) , (\\d+) , (\\d+) ;$"));
+            // Its strokes follow the figure's label and end with a direction reset.
+            int strokes = 0;
+            for (qsizetype i = l.indexOf(QStringLiteral("LB 1820 ^")) + 2; i < l.size() && l[i] != "DI;"; ++i) {
+                const auto m = pd.match(l[i]);
+                if (!m.hasMatch()) continue;
+                const int x1 = m.captured(1).toInt(), y1 = m.captured(2).toInt();
+                const int x2 = m.captured(3).toInt(), y2 = m.captured(4).toInt();
+                EXPECT_GE(std::min(x1, x2), 507) << l[i].toStdString();
+                EXPECT_LE(std::max(x1, x2), 537) << l[i].toStdString();
+                EXPECT_GE(std::min(y1, y2), 2861) << l[i].toStdString();
+                EXPECT_LE(std::max(y1, y2), 2891) << l[i].toStdString();
+                ++strokes;
+            }
+            EXPECT_GT(strokes, 10);
+        }
+        // The anchor bolt; every symbol circle of the floor: 4 electrical, 2 plumbing.
+        const int circles = int(l.filter(QStringLiteral("PD;AA")).size());
+        const int least = sheet.slot == 1 ? 1 : sheet.slot < 18 ? 4 : 2;
+        EXPECT_GE(circles, least);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    base::SetReporter({});
+}
+
+// The full house of the project generator, entered as a user enters it
+// (walls drawn through their openings, plain columns as the plan stores
+// them): its foundation generated from the plan and saved, then plotted. An
+// independent reader checks that every footing line lies on the boundary of
+// the footing bands at 30 or 100 element units and covers it (bases hidden
+// under the slabs), and that no hatch piece lies in a band; hp2xx reads the
+// sheet.
+TEST(HousePlot, GeneratedHouseFoundationOutlinesAndHatch) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    InstallPlotBodies();
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")),
+                             tp.dataPath());
+    StructStringTable(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("FULL01");
+    ModuleSize = 1820;
+    ProjectSettings(9) = 2;
+    QList<int> errors;
+    base::SetReporter([&](int n) {
+        errors << n;
+        return base::TrapAnswer::Leave;
+    });
+    {
+        platform::ScriptedMsgBoxes boxes;
+        boxes.answer(platform::MsgResult::Yes);  // 新規作成しますか？
+        StructFileRequest = 2;
+        KozoLoad();
+        AllocateTable(StructTable::Foundation);
+        KisoDrawSink = nullptr;
+        KisoGen();
+        StructFileRequest = 200;
+        ASSERT_TRUE(KozoSave());
+    }
+    base::Trap trap;
+    ASSERT_TRUE(KzScanDrawings(tp.dataPath(), ProjectCode, 1820, trap));
+    ASSERT_EQ(SheetLayoutTable(1, 8), 1);
+    const QString gl = tp.file(QStringLiteral("PLOTOUT.GL"));
+    kz_sheet_test::PlotSlotAlone(1, tp.dataPath(), ProjectCode, gl, trap);
+    kz_sheet_test::ExpectHp2xxRenders(gl, tp.file(QStringLiteral("kiso.png")));
+    // The footing pass and the hatching each alone, as placed above.
+    shared::plot::PlotSettings settings;
+    settings.paper = 3;
+    settings.commandSet = 2;
+    const auto alone = [&](const QString& name, void (*hook)(KzBody&), QJsonObject& spec) {
+        KzPlotContext ctx(settings, tp.dataPath(), ProjectCode, 1820, 2);
+        const QString path = tp.file(name);
+        ctx.out.Open(path);
+        ctx.foundation = KzKisoLoad(ctx.filePath(QStringLiteral(".K1")), ctx.module);
+        KzBody b(ctx, true);
+        b.RowState(1);
+        hook(b);
+        ctx.out.Close();
+        QJsonArray footings, slabs, hatch;
+        for (int i = 1; i < ctx.foundation.next[0]; ++i) {
+            const int16_t kind = ctx.foundation.at(0, i, 5);
+            const QJsonArray e{ctx.foundation.at(0, i, 1), ctx.foundation.at(0, i, 2), ctx.foundation.at(0, i, 3),
+                               ctx.foundation.at(0, i, 4)};
+            if (kind == 1 || kind == 2) footings.append(e);
+            if (kind == 8) slabs.append(e);
+            if (kind == 15) hatch.append(e);
+        }
+        spec = {{"step", b.RowStep},     {"ox", b.RowOriginX}, {"oy", b.RowOriginY}, {"minx", b.RowMinX},
+                {"miny", b.RowMinY},     {"footings", footings}, {"slabs", slabs},   {"hatch", hatch}};
+        return path;
+    };
+    QJsonObject spec;
+    const QString foot = alone(QStringLiteral("FOOT.GL"), [](KzBody& b) { PlKisoFootings(b); }, spec);
+    ASSERT_GT(spec["footings"].toArray().size(), 10);
+    const QString json = tp.file(QStringLiteral("kiso.json"));
+    testing_support::WriteAll(json, QJsonDocument(spec).toJson());
+    const QString check = QStringLiteral("structure/output/foundation/tests/check_kiso.py");
+    const QString o = kz_sheet_test::RunCheckScript(check.toLatin1().constData(), {QStringLiteral("outlines"), foot, json});
+    EXPECT_TRUE(o.startsWith(QLatin1String("ok"))) << o.toStdString();
+    // The bay's oblique footing meets the outer wall's at 45 degrees: the
+    // outer face and base lines of both run on to their crossings.
+    EXPECT_TRUE(o.endsWith(QLatin1String(" 4 mitres, 0 overshoots"))) << o.toStdString();
+    if (!spec["hatch"].toArray().isEmpty()) {
+        const QString hatch = alone(QStringLiteral("HATCH.GL"), [](KzBody& b) { PlKisoHatch(b); }, spec);
+        const QString h = kz_sheet_test::RunCheckScript(check.toLatin1().constData(), {QStringLiteral("hatch"), hatch, json});
+        EXPECT_TRUE(h.startsWith(QLatin1String("ok"))) << h.toStdString();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    base::SetReporter({});
+}
