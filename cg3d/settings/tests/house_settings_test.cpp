@@ -72,9 +72,7 @@ struct HouseSettings : ::testing::Test {
 // dialog's 設定登録, checked line by line against the files worked by hand,
 // and read back by the next opening of the project.
 TEST_F(HouseSettings, NewUserHouseWritesAndReadsBack) {
-    const QString from = SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(from + u'/' + name, pf.dataPath() + name));
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(pf.dataPath()));
     // Two default bitmaps present, the rest missing.
     QDir().mkpath(pf.path() + QStringLiteral("CG部品/外壁"));
     QDir().mkpath(pf.path() + QStringLiteral("CG部品/内部建具"));

@@ -34,9 +34,7 @@ protected:
     void SetUp() override {
         ResetStartState();
         ShapePlanTables();
-        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-        for (const QString& name : QDir(from).entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(from + u'/' + name, tmp.dataPath() + name));
+        ASSERT_TRUE(testing_support::CopyNewUserHouse(tmp.dataPath()));
         FolderList(1) = tmp.dataPath();
         ProjectCode = QStringLiteral("HOUSE1");
         platform::SetStartHook([](const QString&, const QStringList&) { return true; });

@@ -20,11 +20,7 @@ class PlanDetailNewUser : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
-        for (const QString& name : QDir(from).entryList(QDir::Files)) {
-            ASSERT_TRUE(QFile::copy(from + u'/' + name, folder.dataPath() + name));
-            QFile(folder.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
+        ASSERT_TRUE(testing_support::CopyNewUserHouse(folder.dataPath()));
         ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("HOUSE1")));
     }
     void TearDown() override {
