@@ -38,12 +38,15 @@ void Lock(const base::FileLock& lock) {
 // bounded time).
 void FinishLeftSaves(const QString& dataFolder) {
     const QString folder = base::NormalizeSeparators(dataFolder);
-    base::FinishInterruptedSaves(folder);
     QElapsedTimer waited;
     waited.start();
-    while (base::SaveUnderWayFor(IndexPath(dataFolder)) && waited.elapsed() < 2000) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (;;) {
+        // Asked before finishing: a save that stops being under way between
+        // the two is finished by this round, never left for after the read.
+        const bool underWay = base::SaveUnderWayFor(IndexPath(dataFolder));
         base::FinishInterruptedSaves(folder);
+        if (!underWay || waited.elapsed() >= 2000) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 
