@@ -134,6 +134,7 @@ void LoadCgParts(CgModel& m, const QString& path, const QString& programFolder) 
     m.cgPartCount.fill(0);
     m.CgPartTable.Erase();
     m.CgPartNames.Erase();
+    if (path.isEmpty()) return;
     base::TextReader r(path);
     if (!r.exists()) return;
     QString folder = base::WithTrailingSlash(programFolder);
@@ -174,17 +175,13 @@ void CgPlanLoad(CgModel& m, const QString& dataFolder, const QString& projectCod
     if (dataFolder.isEmpty() || !folder.exists() || !folder.isDir()) base::Raise(base::err::PathNotFound, dataFolder);
     QString code = projectCode;
     while (code.endsWith(QLatin1Char(' '))) code.chop(1);
+    // No project: no bare extension is read, but every table is reset as
+    // for missing files (empty floors, areas 0, no roof, no CG parts).
     const QString stem = code.isEmpty() ? QString() : base::WithTrailingSlash(dataFolder) + code;
-    if (stem.isEmpty()) {
-        // No project: every floor reads as empty; no bare extension is read.
-        for (int f = 1; f <= MaxFloors; ++f) m.planNext[f] = m.symbolNext[f] = m.roomNext[f] = 1;
-        m.cgPartCount.fill(0);
-        m.roofCounters = {1, 1, 1};
-        return;
-    }
-    LoadPlan(m, stem + QString::fromLatin1(names::ExtPlan));
-    LoadRoofPlan(m, stem + QString::fromLatin1(names::ExtRoofPlan));
-    LoadCgParts(m, stem + QString::fromLatin1(names::ExtCgParts), programFolder);
+    const auto file = [&](const char* ext) { return stem.isEmpty() ? QString() : stem + QString::fromLatin1(ext); };
+    LoadPlan(m, file(names::ExtPlan));
+    LoadRoofPlan(m, file(names::ExtRoofPlan));
+    LoadCgParts(m, file(names::ExtCgParts), programFolder);
 }
 
 bool CgPlanLoad() {

@@ -156,3 +156,79 @@ TEST(CgPlanLoadReader, CgPartLines) {
     EXPECT_EQ(m.cgPartCount[2], 1);
     EXPECT_EQ(m.CgPartNames(2, 1), QStringLiteral("\\CG部品\\外壁\\a.bmp"));  // kind 5 keeps its name
 }
+
+// The house a new user entered: every element, outline and setting as read
+// record by record from its files.
+TEST(CgPlanLoadReader, NewUserHouseLoadsEveryRecord) {
+    TempProgramFolder pf;
+    testing_support::CopyNewUserHouse(pf.dataPath());
+    CgModel m;
+    CgPlanLoad(m, pf.dataPath(), QStringLiteral("HOUSE1"), QStringLiteral("/app/"));
+    EXPECT_EQ(m.floors(), 3);  // as the header stores it; floor 3 holds nothing
+    EXPECT_EQ(m.ModuleSize, 1820);
+    const int settings[] = {500, 3000, 5800, 9000, 12000, 15000, 1, 105, 3, 1820, 0};
+    for (int k = 1; k <= 11; ++k) EXPECT_EQ(m.ProjectSettings[k], settings[k - 1]) << k;
+    struct Next {
+        int floor, plan, symbols, rooms;
+    } next[] = {{1, 39, 25, 19}, {2, 17, 5, 3}, {3, 1, 1, 1}, {4, 1, 1, 1}};
+    for (const Next& n : next) {
+        EXPECT_EQ(m.planNext[n.floor], n.plan) << n.floor;
+        EXPECT_EQ(m.symbolNext[n.floor], n.symbols) << n.floor;
+        EXPECT_EQ(m.roomNext[n.floor], n.rooms) << n.floor;
+        EXPECT_EQ(m.FloorAreaTable[n.floor], 0.0f);
+    }
+    auto words = [](auto get, int count) {
+        std::vector<int> v;
+        for (int k = 1; k <= count; ++k) v.push_back(get(k));
+        return v;
+    };
+    struct Row {
+        int table, floor, index;
+        std::vector<int> w;
+    } rows[] = {
+        {1, 1, 1, {-1120, 1350, 800, 1350, 1, 0, 0, 0, 0}},
+        {1, 1, 20, {1760, 4230, 0, 0, 3, 0, 0, 0, 0}},
+        {1, 1, 26, {800, 3270, 800, 3750, 4, 1, -1800, -1800, 0}},
+        {1, 1, 38, {1760, 4230, 2720, 4230, 1, 0, 0, 0, 0}},
+        {1, 2, 16, {-1120, 2790, -1120, 4230, 1, 0, 0, 0, 0}},
+        {2, 1, 19, {-1120, 870, 20, 0, 7284, 0, 0, 0}},
+        {2, 1, 24, {800, 870, 20, 728, 10, 0, 0, 0}},
+        {2, 2, 4, {-310, 3584, 1, -28998, 9, 0, 0, 0}},
+        {3, 1, 18, {284, 12898, -9876, -12898, 9876, 12787, -10284, 12787}},
+        {3, 2, 2, {-1120, 2790, 800, 4230, 3, 0, 0, 0}},
+    };
+    for (const Row& r : rows) {
+        const auto got = r.table == 1   ? words([&](int k) { return int(m.PlanElementTable(k, r.floor, r.index)); }, 9)
+                         : r.table == 2 ? words([&](int k) { return int(m.SymbolElementTable(k, r.floor, r.index)); }, 8)
+                                        : words([&](int k) { return int(m.RoomTable(k, r.floor, r.index)); }, 8);
+        EXPECT_EQ(got, r.w) << r.table << "/" << r.floor << "/" << r.index;
+    }
+    EXPECT_EQ(m.roofCounters, (std::array<int16_t, 3>{29, 169, 9}));
+    EXPECT_EQ(words([&](int k) { return int(m.RoofOutline(k, 1)); }, 10),
+              (std::vector<int>{800, 1350, 4496, 2720, 1350, 4496, 101, 9101, 3500, 0}));
+    EXPECT_EQ(words([&](int k) { return int(m.RoofOutline(k, 28)); }, 10),
+              (std::vector<int>{-160, 2310, 2539, -160, 3270, 2539, 803, 9102, 6300, 0}));
+    EXPECT_EQ(m.RoofOutline(7, 29), 0);
+    EXPECT_GT(m.RoofLines(7, 168), 0);
+    EXPECT_EQ(m.RoofLines(7, 169), 0);
+    for (int f = 1; f <= 5; ++f) EXPECT_EQ(m.cgPartCount[f], 0);  // the ".CGK" is empty
+}
+
+// Without a project code no file is read, and nothing of an earlier
+// project stays: floors empty, areas 0, no roof outline, no CG part.
+TEST(CgPlanLoadReader, BlankCodeLeavesNoEarlierProject) {
+    for (const char* code : {"", "   "}) {
+        TempProgramFolder pf;
+        testing_support::CopyNewUserHouse(pf.dataPath());
+        CgModel m;
+        CgPlanLoad(m, pf.dataPath(), QStringLiteral("HOUSE1"), QStringLiteral("/app/"));
+        m.FloorAreaTable[2] = 12.5f;
+        m.CgPartTable(1, 1, 1) = 3.0f;
+        CgPlanLoad(m, pf.dataPath(), QString::fromLatin1(code), QStringLiteral("/app/"));
+        EXPECT_EQ(m.planNext[1], 1) << '"' << code << '"';
+        EXPECT_EQ(m.FloorAreaTable[2], 0.0f) << '"' << code << '"';
+        EXPECT_EQ(m.roofCounters, (std::array<int16_t, 3>{1, 1, 1})) << '"' << code << '"';
+        EXPECT_EQ(m.RoofOutline(7, 1), 0) << '"' << code << '"';
+        EXPECT_EQ(m.CgPartTable(1, 1, 1), 0.0f) << '"' << code << '"';
+    }
+}
