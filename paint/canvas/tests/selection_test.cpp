@@ -429,6 +429,20 @@ TEST_F(Selection, CopyTakesOnlyTheRegionAndPasteFloatsAtTheViewCorner) {
     EXPECT_FALSE(main->ImageEdge->isEnabled());
 }
 
+TEST_F(Selection, APasteLeavesTheRegionToolAndDropsItsOpenPolygon) {
+    MqpSaku* c = Canvas();
+    Shape(3);
+    for (QPointF v : {QPointF(150, 150), QPointF(600, 150)}) Vertex(c, float(v.x()), float(v.y()));
+    ASSERT_EQ(c->PolygonSize, 2);
+    QImage picture(10, 10, QImage::Format_RGB32);
+    picture.fill(Red);
+    QGuiApplication::clipboard()->setImage(picture);
+    main->EditPaste->trigger();
+    EXPECT_EQ(PaintTool, 4);
+    EXPECT_EQ(c->PolygonSize, 0);
+    EXPECT_TRUE(c->Polygon.empty());
+}
+
 TEST_F(Selection, APastedPieceMovesWithItsRegionAndIsPushedBack) {
     MqpSaku* c = Canvas();
     QImage picture(10, 10, QImage::Format_RGB32);
