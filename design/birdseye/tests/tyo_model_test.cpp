@@ -1,9 +1,11 @@
 // The bird's-eye model, its projection and hand-over, by tables of cases.
+#include "design/birdseye/tyo_hidden.h"
 #include "design/birdseye/tyo_model.h"
 #include "design/birdseye/tyo_proj.h"
 
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
+#include "design/project/zumen_save.h"
 #include "design/state.h"
 #include "base/testing/test_support.h"
 #include "shared/symbol_lib/symbol_lib.h"
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <set>
 #include <string>
 #include <tuple>
@@ -751,6 +755,117 @@ TEST(BirdsEyeFittingLibrary, NewUserHouseEntranceDoorAboutTheRoundedMiddle) {
     EXPECT_EQ(doors, 1);
     EXPECT_GT(lines, 5);
     EXPECT_GT(halves, 0);  // the door's middle lies on a half unit: the rounding matters
+}
+
+}  // namespace
+}  // namespace design::tyo
+
+namespace design::tyo {
+namespace {
+
+// The new-user house projected from the default sliders (zoom 50, eye height
+// 75) and eye point (3200, 3200), its hidden lines removed and the lines
+// handed over: each projected point worked from the model edge by the
+// central projection, each handed-over line from the visible edges by the
+// filter and the end order of the hand-over.
+TEST(BirdsEyeNewUserHouse, ProjectedPointsAndHandedOverLines) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
+    const auto lib = shared::symlib::SymbolLibrary::FromFile(
+        shared::symlib::Lib::Fittings, testing_support::BuildProgramFolder() + QStringLiteral("ZUDUROV.tlk"));
+    for (int floor : {1, 2}) {
+        ResetStartState();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("HOUSE1");
+        DrawingKind = 0;
+        ZumenLoad();
+        ModuleSize = ProjectSettings(10);
+        CurrentFloor = floor;
+        FloorInput in = CurrentFloorInput();
+        in.fittings = &lib;
+        TyoWork m;
+        m.ResetModel();
+        ASSERT_TRUE(BuildModel(m, in)) << floor;
+        ASSERT_GT(m.edgeNext, 10) << floor;
+        const View v = MakeView(50, 75, 3200, 3200);
+        ASSERT_EQ(v.h, -1236);
+        ASSERT_DOUBLE_EQ(v.p, 250.56);
+        ProjectionPass(m, v, nullptr);
+        const int model = m.edgeNext - 1;
+        ASSERT_GE(m.lineNext - 1, model) << floor;
+        auto round = [](double d) { return static_cast<int>(std::nearbyint(d)); };
+        int onFloor = 0;
+        for (int i = 1; i <= model; ++i) {
+            for (int end = 0; end < 2; ++end) {
+                const int x = m.edges(1 + 3 * end, i), z = m.edges(2 + 3 * end, i) + 5000, y = m.edges(3 + 3 * end, i);
+                const double t = (10 * 250.56 + 1236) / (z + 1236);
+                EXPECT_EQ(m.proj(1 + 3 * end, i), round((x - 3200) * t + 3200)) << floor << " edge " << i;
+                EXPECT_EQ(m.proj(3 + 3 * end, i), round((y - 3200) * t + 3200)) << floor << " edge " << i;
+                EXPECT_EQ(m.proj(2 + 3 * end, i), round((z - 250.56) * t - 1236)) << floor << " edge " << i;
+                if (z == 5000) {
+                    ++onFloor;  // a floor point: 0.6 of its distance from the eye point
+                    EXPECT_EQ(m.proj(1 + 3 * end, i), round((x - 3200) * 0.6 + 3200)) << floor << " edge " << i;
+                }
+            }
+            EXPECT_EQ(m.proj(7, i), m.edges(7, i)) << floor << " edge " << i;
+        }
+        EXPECT_GT(onFloor, 4) << floor;
+
+        HiddenLinePass(m, v, nullptr);
+        struct L {
+            int x1, y1, x2, y2;
+        };
+        std::vector<L> want;
+        int hidden = 0;
+        for (int i = 1; i < m.lineNext; ++i) {
+            if (m.proj(7, i) == 0) {
+                ++hidden;
+                continue;
+            }
+            L l{m.proj(1, i), m.proj(3, i), m.proj(4, i), m.proj(6, i)};
+            if (std::abs(l.x1 - l.x2) < 5 && std::abs(l.y1 - l.y2) < 5) continue;
+            if (l.x2 < l.x1 || (l.x1 == l.x2 && l.y2 < l.y1)) l = {l.x2, l.y2, l.x1, l.y1};
+            want.push_back(l);
+        }
+        EXPECT_GT(hidden, 0) << floor;
+        ASSERT_EQ(TyoToEdit(m), static_cast<int>(want.size())) << floor;
+        EXPECT_EQ(DrawingLineNext, static_cast<int>(want.size()) + 1);
+        EXPECT_EQ(DrawingKind, 5);
+        for (size_t n = 0; n < want.size(); ++n) {
+            const int i = static_cast<int>(n) + 1;
+            const L& l = want[n];
+            EXPECT_EQ((std::array<int, 5>{DrawingLineList(1, i), DrawingLineList(2, i), DrawingLineList(3, i),
+                                          DrawingLineList(4, i), DrawingLineList(5, i)}),
+                      (std::array<int, 5>{l.x1, l.y1, l.x2, l.y2, 1}))
+                << floor << " line " << i;
+        }
+
+        // Saved as the bird's-eye drawing (".M6") and read back by an
+        // independent decoder: the lines in order, the extent over their ends.
+        DrawingKind = 505;
+        ASSERT_TRUE(ZumenSave()) << floor;
+        if (!QFile::exists("/usr/bin/python3")) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
+        QProcess proc;
+        proc.start("/usr/bin/python3", {testing_support::SourceFile("design/perspective/tests/decode_lines.py"),
+                                        tp.dataPath() + "HOUSE1.M6"});
+        ASSERT_TRUE(proc.waitForFinished(30000));
+        ASSERT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().constData();
+        const QStringList got = QString::fromUtf8(proc.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(got.size(), static_cast<int>(want.size()) + 1) << floor;
+        int minX = 32767, maxX = -32768, minY = 32767, maxY = -32768;
+        for (size_t n = 0; n < want.size(); ++n) {
+            const L& l = want[n];
+            EXPECT_EQ(got[static_cast<int>(n) + 1],
+                      QStringLiteral("%1 %2 %3 %4 1").arg(l.x1).arg(l.y1).arg(l.x2).arg(l.y2))
+                << floor << " line " << n + 1;
+            minX = std::min({minX, l.x1, l.x2});
+            maxX = std::max({maxX, l.x1, l.x2});
+            minY = std::min({minY, l.y1, l.y2});
+            maxY = std::max({maxY, l.y1, l.y2});
+        }
+        EXPECT_TRUE(got[0].endsWith(QStringLiteral(" extent %1 %2 %3 %4").arg(minX).arg(maxX).arg(minY).arg(maxY)))
+            << got[0].toStdString();
+    }
 }
 
 }  // namespace
