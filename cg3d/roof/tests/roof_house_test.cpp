@@ -121,3 +121,50 @@ TEST_F(RoofHouse, HipGableLShapeAndTwoFloors) {
         EXPECT_EQ(RoofPieceAdded, 1) << c.file;
     }
 }
+
+// The hand-entered house: hip roofs over the east wing (floor 1, eaves at
+// stored height 4496 = 3136 mm, hips up to 4112 = 3864 mm, eaves depth 910 mm
+// = 48 canvas units) and the west block (floor 2, 3019 = 5936 mm up to 2539 =
+// 6846 mm). Values worked by hand from the roof plan: canvas x = stored / 10,
+// y = -stored / 10, mm = 1820 / 960 x (6150 - stored).
+TEST_F(RoofHouse, HandEnteredHouseRoofTablesAndSoffits) {
+    CgOptions[28] = 1;
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(pf.dataPath()));
+    CgPlanLoad(model, pf.dataPath(), QStringLiteral("HOUSE1"), pf.path());
+    InstallRoofPass({});
+    ASSERT_TRUE(CGbild(scene, &view, model, nullptr, {}));
+    EXPECT_EQ(RoofPieceAdded, 1);
+    // Floor 1: 11 lines of kinds 3 to 7 (the west edge against the block is
+    // kind 6, class 3) and 4 seams; the four faces in 8 pieces; six distinct
+    // stored edges.
+    EXPECT_EQ(RoofLineCount[1], 15);
+    EXPECT_EQ(RoofFaceCount[1], 8);
+    EXPECT_EQ(RoofEdgeStoreCount[1], 6);
+    EXPECT_EQ(RoofFaceCount[2], 8);
+    const auto row = [](auto& table, int floor, int fields, int i) {
+        std::vector<int> v;
+        for (int f = 1; f <= fields; ++f) v.push_back(int(std::lround(double(table(floor, f, i)))));
+        return v;
+    };
+    struct Row {
+        int floor, index;
+        std::vector<int> values;
+    };
+    // The south triangle: lowest point (the hip foot on the ridge end) first,
+    // then clockwise.
+    const Row faces[] = {{1, 1, {176, -231, 3864, 80, -135, 3136, 272, -135, 3136, 0, 0, 0}},
+                         {1, 4, {176, -327, 3864, 80, -327, 3136, 80, -231, 3136, 176, -231, 3864}},
+                         {2, 1, {-16, -231, 6846, -136, -111, 5936, 104, -111, 5936, 0, 0, 0}}};
+    for (const Row& r : faces) EXPECT_EQ(row(RoofFaceTable, r.floor, 12, r.index), r.values) << r.floor << r.index;
+    const Row lines[] = {{1, 8, {80, -135, 3136, 80, -423, 3136, 3}},     // the wall-side line
+                         {1, 12, {80, -327, 3136, 176, -327, 3864, 1}}};  // the first seam
+    for (const Row& r : lines) EXPECT_EQ(row(RoofLineTable, r.floor, 7, r.index), r.values) << r.floor << r.index;
+    // Soffits: each hip from an eaves corner pulled back into the 48-unit
+    // square, its height scaled by 48 / 96 (floor 1) and 48 / 120 (floor 2).
+    EXPECT_EQ(EavesLineCount[1], 3);
+    EXPECT_EQ(EavesLineCount[2], 4);
+    const Row eaves[] = {{1, 1, {80, -135, 272, -135, 3136, 910, 128, -183, 224, -183, 3500, 3500}},
+                         {2, 1, {-136, -111, 104, -111, 5936, 910, -88, -159, 56, -159, 6300, 6300}}};
+    for (const Row& r : eaves) EXPECT_EQ(row(EavesLineTable, r.floor, 12, r.index), r.values) << r.floor << r.index;
+    CgOptions[28] = 0;
+}
