@@ -13,7 +13,11 @@
 #include "structure/drawing_window/view_menu.h"
 #include "shared/plan_draw/tests/call_text.h"
 #include "shared/view/zoom_box.h"
+#include "platform/modal.h"
+#include "shared/entry_dialogs.h"
+#include "structure/drawing_window/entry.h"
 #include "structure/drawing_window/fork_sakuz.h"
+#include "structure/shell/mdikform.h"
 #include "structure/drawing_window/k_primitives.h"
 #include "structure/drawing_window/palettes.h"
 #include "structure/drawing_window/pick_state.h"
@@ -26,6 +30,7 @@
 #include <QtCore/QFileInfo>
 #include <QtGui/QImage>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -474,4 +479,41 @@ TEST_F(StructWindow, PaletteLoadOptionsAndUnload) {
     p->Combo2->setListIndex(2);
     EXPECT_EQ(StructToolCode.code, 8);
     PaletteClose();
+}
+
+// The text and dimension entries: the window takes input while the main
+// window waits, and hands back exactly what OK found in the box.
+TEST(StructEntry, TextAndDimensionEntries) {
+    testing_support::TempProgramFolder tp;
+    MDIKForm main;
+    struct Case {
+        bool dimension;
+        const char* typed;
+        bool ok;
+        const char* result;
+    } cases[] = {{false, " 壁 A ", true, " 壁 A "}, {false, "柱", false, ""}, {false, "", true, ""},
+                 {true, "910", true, "910"},       {true, "12345", true, "12345"}, {true, "45", false, ""}};
+    for (const Case& c : cases) {
+        platform::ScriptedDialogs dialogs;
+        bool mainEnabled = true, entryEnabled = false;
+        QWidget *focused = nullptr, *okButton = nullptr;
+        dialogs.onShow([&](QDialog& d) {
+            mainEnabled = main.isEnabled();
+            entryEnabled = d.isEnabled();
+            auto& e = dynamic_cast<shared::EntryDialog&>(d);
+            e.Text1->setText(QString::fromUtf8(c.typed));
+            focused = d.focusWidget();
+            okButton = e.Command1;
+            (c.ok ? e.Command1 : e.Command2)->click();
+        });
+        EntryText.clear();
+        c.dimension ? SojinInK() : MojinInK();
+        EXPECT_EQ(EntryText, QString::fromUtf8(c.result)) << c.typed;
+        EXPECT_FALSE(mainEnabled) << c.typed;
+        EXPECT_TRUE(entryEnabled) << c.typed;
+        EXPECT_TRUE(main.isEnabled()) << c.typed;
+        if (c.dimension && QString::fromUtf8(c.typed).size() == 5) {
+            EXPECT_EQ(focused, okButton) << c.typed;
+        }
+    }
 }
