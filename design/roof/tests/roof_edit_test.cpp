@@ -26,6 +26,7 @@
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "shared/file_names.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -647,6 +648,133 @@ TEST_F(RoofEditTest, OneStepHipRoofOverTheSmallHouseSaved) {
     EXPECT_EQ(kinds[2], (std::map<int, int>{{1, 1}, {3, 1}, {4, 2}}));
     EXPECT_EQ(kinds[3], (std::map<int, int>{{1, 1}, {4, 2}}));
     EXPECT_EQ(kinds[4], (std::map<int, int>{{1, 1}, {4, 2}}));
+}
+
+
+// ---- one-step hip roofs over the hand-entered house, against its own roofs ---------------------------
+
+QStringList RoofLinesOf(const QString& file) {
+    QProcess proc;
+    proc.start("/usr/bin/python3", {testing_support::SourceFile("design/roof/tests/decode_roof_plan.py"), file});
+    if (!proc.waitForFinished(30000) || proc.exitCode() != 0) return {QStringLiteral("decode failed")};
+    QStringList lines;
+    for (const QByteArray& l : proc.readAllStandardOutput().split('\n'))
+        if (!l.startsWith('T') && !l.trimmed().isEmpty()) lines << QString::fromUtf8(l.trimmed());
+    return lines;
+}
+
+// The house's two hip roofs were entered by hand, the one-floor wing on floor
+// 1, then the two-floor block on floor 2; the same ranges through the
+// one-step tool write the same roof lines: face numbers, kinds, heights.
+TEST_F(RoofEditTest, OneStepHipRoofsOverTheNewUserHouse) {
+    if (!QFile::exists("/usr/bin/python3")) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
+    testing_support::TempProgramFolder tp;
+    const QString data = tp.dataPath();
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(data));
+    const QStringList handEntered = RoofLinesOf(data + "HOUSE1.M2");
+    ASSERT_GT(handEntered.size(), 20);
+    FolderList(1) = data;
+    ProjectCode = QStringLiteral("HOUSE1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ASSERT_EQ(ModuleSize, 1820);
+    EditMode = 4;
+    ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+    RoofPlanNext(1, 1, 3) = 1;
+    YaneWkInit();
+    platform::ScriptedMsgBoxes boxes;
+    CurrentFloor = 1;
+    Pick(9, 2, {{80, 135}, {272, 423}});
+    CurrentFloor = 2;
+    Pick(9, 2, {{-136, 111}, {104, 447}});
+    DrawingKind = 100;
+    ZumenSave();
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(RoofLinesOf(data + "HOUSE1.M2").join('\n').toStdString(), handEntered.join('\n').toStdString());
+}
+
+
+// tools/projgen/houses/box_porch.txt (plan corner at 0, 0; walls x 0 .. 4800,
+// y 0 .. 3840): a gable split along x over floor 2 with half a module of
+// overhang, then a hip over the porch in front of the entrance (x 2880 ..
+// 4800, y 3840 .. 4800), its north eave on the south wall. Worked by hand:
+// module 1820, eaves width 910 mm, pitch 4 sun; the eaves at the height code
+// of the storey's eaves height plus the foundation, lowered by 910 x 0.4 mm
+// (192 codes); the rise 0.4 of the run in plan. Records as unordered segments.
+// The porch's north eave stays an eave: the generated walls are lines without
+// thickness, so the tidy-up's test points 78 to either side of it find no wall.
+TEST_F(RoofEditTest, OneStepGableAndPorchHipOverTheBoxHouse) {
+    if (!QFile::exists("/usr/bin/python3")) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
+    testing_support::TempProgramFolder tp;
+    const QString data = tp.dataPath();
+    projgen::GenerateProject(testing_support::SourceFile("tools/projgen/houses/box_porch.txt"), data);
+    FolderList(1) = data;
+    ProjectCode = QStringLiteral("BOXPO1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ASSERT_EQ(ModuleSize, 1820);
+    EditMode = 4;
+    YaneWkInit();
+    platform::ScriptedMsgBoxes boxes;
+    CurrentFloor = 2;
+    RoofPaletteValues p = ReadRoofPalette();
+    p.oneStepKind = 1;
+    OneStepRoofInput({-480, -480}, {5280, 4320}, RoofValues(p, 9), nullptr);
+    YaneSeiri();
+    CurrentFloor = 1;
+    Pick(9, 2, {{288, 384}, {480, 480}});
+    DrawingKind = 100;
+    ZumenSave();
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    const int e2 = RoofHeightCode(5900 + 500, 1820) + 192, r2 = e2 - 960;  // gable: run 2400
+    const int e1 = RoofHeightCode(3000 + 500, 1820) + 192, r1 = e1 - 192;  // porch: run 480
+    ASSERT_EQ(e1, 4496);
+    struct Rec {
+        int x1, y1, z1, x2, y2, z2, face, kind;
+    };
+    const Rec want[] = {
+        {-480, -480, e2, 5280, -480, e2, 1, 1}, {5280, -480, e2, 5280, 1920, r2, 1, 2},
+        {-480, 1920, r2, 5280, 1920, r2, 1, 3}, {-480, -480, e2, -480, 1920, r2, 1, 2},
+        {-480, 1920, r2, 5280, 1920, r2, 2, 3}, {5280, 1920, r2, 5280, 4320, e2, 2, 2},
+        {-480, 4320, e2, 5280, 4320, e2, 2, 1}, {-480, 1920, r2, -480, 4320, e2, 2, 2},
+        {2880, 3840, e1, 4800, 3840, e1, 3, 1}, {4320, 4320, r1, 4800, 3840, e1, 3, 4},
+        {3360, 4320, r1, 4320, 4320, r1, 3, 3}, {2880, 3840, e1, 3360, 4320, r1, 3, 4},
+        {3360, 4320, r1, 4320, 4320, r1, 4, 3}, {4320, 4320, r1, 4800, 4800, e1, 4, 4},
+        {2880, 4800, e1, 4800, 4800, e1, 4, 1}, {2880, 4800, e1, 3360, 4320, r1, 4, 4},
+        {2880, 3840, e1, 3360, 4320, r1, 5, 4}, {2880, 4800, e1, 3360, 4320, r1, 5, 4},
+        {2880, 3840, e1, 2880, 4800, e1, 5, 1}, {4320, 4320, r1, 4800, 3840, e1, 6, 4},
+        {4800, 3840, e1, 4800, 4800, e1, 6, 1}, {4320, 4320, r1, 4800, 4800, e1, 6, 4},
+    };
+    auto key = [](int x1, int y1, int z1, int x2, int y2, int z2, int floor, int mm, int face, int kind) {
+        if (std::make_pair(x1, y1) > std::make_pair(x2, y2)) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+            std::swap(z1, z2);
+        }
+        return QStringLiteral("%1 %2 %3 %4 %5 %6 floor %7 eaves %8 face %9 kind %10")
+            .arg(x1).arg(y1).arg(z1).arg(x2).arg(y2).arg(z2).arg(floor).arg(mm).arg(face).arg(kind);
+    };
+    QStringList expected;
+    for (const Rec& r : want) {
+        const bool porch = r.face >= 3;
+        expected << key(r.x1, r.y1, r.z1, r.x2, r.y2, r.z2, porch ? 1 : 2, porch ? 3500 : 6400, r.face, r.kind);
+    }
+    QStringList got;
+    int next = 0;
+    for (const QString& l : RoofLinesOf(data + "BOXPO1.M2")) {
+        const QStringList w = l.split(' ');
+        if (w[0] == "next") next = w[1].toInt();
+        if (w[0] != "L") continue;
+        auto v = [&](int k) { return w[k].toInt(); };
+        EXPECT_EQ(v(8) / 10, 910) << l.toStdString();
+        got << key(v(1), v(2), v(3), v(4), v(5), v(6), v(8) % 10, v(9), v(7) / 100, v(7) % 100);
+    }
+    EXPECT_EQ(next, 7);
+    expected.sort();
+    got.sort();
+    EXPECT_EQ(got.join('\n').toStdString(), expected.join('\n').toStdString());
 }
 
 }  // namespace
