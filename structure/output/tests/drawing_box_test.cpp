@@ -10,6 +10,7 @@
 // used to reach to the plan's origin from the unused second point of every
 // strut (25 mm and 21 mm taller than the plot on the hand-entered house).
 #include "base/testing/test_support.h"
+#include "structure/tests/house_support.h"
 #include "platform/msgbox.h"
 #include "structure/output/kz_plot.h"
 #include "structure/output/kz_sheet.h"
@@ -47,15 +48,7 @@ struct House {
 };
 
 void WriteHouse(const House& house, const QString& dataPath) {
-    const QString source = testing_support::SourceFile(QString::fromUtf8(house.source));
-    if (source.endsWith(QLatin1String(".txt"))) {
-        projgen::GenerateProject(source, dataPath);
-        return;
-    }
-    for (const QString& name : QDir(source).entryList(QDir::Files)) {
-        ASSERT_TRUE(QFile::copy(source + u'/' + name, dataPath + name)) << name.toStdString();
-        QFile(dataPath + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
+    structure::testing::WriteTestHouse(QString::fromUtf8(house.source), dataPath);
 }
 
 }  // namespace
@@ -82,12 +75,7 @@ TEST(DrawingBoxes, EveryKindsBoxIsWhatItsPlotDraws) {
         platform::ScriptedMsgBoxes boxes;
         std::unique_ptr<MDIKForm> main(KozoMain({tp.dataPath() + QString::fromUtf8(house.code)}));
         ASSERT_TRUE(main);
-        InstallDrawingWindow();
-        InstallFoundationPlan();
-        InstallSillPlan();
-        InstallColumnPlan();
-        InstallRoofFramingPlan();
-        InstallEquipmentPlans();
+        structure::testing::InstallStructuralPlans();
         // Every drawing generated on opening and saved as it stands.
         for (int kind = 1; kind <= 6; ++kind) {
             main->StartKind(kind);

@@ -5,6 +5,7 @@
 // and the six drawing files each save writes on that house and on a
 // generated one, read by an independent reader.
 #include "base/testing/test_support.h"
+#include "structure/tests/house_support.h"
 #include "platform/msgbox.h"
 #include "structure/drawing_window/tests/sample_plan_fixture.h"
 #include "structure/columns/hasira.h"
@@ -109,15 +110,7 @@ TEST(StructuralDrawingFiles, EachDrawingOfAUsersHouseIsWrittenAsTheFileRulesSayA
     for (const House& house : houses) {
         SCOPED_TRACE(house.code);
         testing_support::TempProgramFolder tp;
-        const QString source = testing_support::SourceFile(QString::fromUtf8(house.source));
-        if (source.endsWith(QLatin1String(".txt"))) {
-            projgen::GenerateProject(source, tp.dataPath());
-        } else {
-            for (const QString& name : QDir(source).entryList(QDir::Files)) {
-                ASSERT_TRUE(QFile::copy(source + u'/' + name, tp.dataPath() + name));
-                QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(structure::testing::WriteTestHouse(QString::fromUtf8(house.source), tp.dataPath()));
         Hooks() = StructHooks{};
         QList<int> errors;
         base::SetReporter([&](int n) {
@@ -127,12 +120,7 @@ TEST(StructuralDrawingFiles, EachDrawingOfAUsersHouseIsWrittenAsTheFileRulesSayA
         platform::ScriptedMsgBoxes boxes;
         std::unique_ptr<MDIKForm> main(KozoMain({tp.dataPath() + QString::fromUtf8(house.code)}));
         ASSERT_TRUE(main);
-        InstallDrawingWindow();
-        InstallFoundationPlan();
-        InstallSillPlan();
-        InstallColumnPlan();
-        InstallRoofFramingPlan();
-        InstallEquipmentPlans();
+        structure::testing::InstallStructuralPlans();
         const char* exts[] = {"K1", "K2", "K3", "K4", "K5", "K6"};
         int built = 0;
         for (int kind = 1; kind <= 6; ++kind) {

@@ -6,6 +6,7 @@
 #include "base/run_error.h"
 #include "base/sjis.h"
 #include "base/testing/test_support.h"
+#include "structure/tests/house_support.h"
 #include "platform/msgbox.h"
 #include "structure/drawing_window/install.h"
 #include "structure/equipment/plans.h"
@@ -47,15 +48,7 @@ void ExportHouse(const House& house) {
     SCOPED_TRACE(house.code);
     testing_support::TempProgramFolder tp;
     const QString code = QString::fromLatin1(house.code);
-    const QString source = testing_support::SourceFile(QString::fromLatin1(house.source));
-    if (source.endsWith(QLatin1String(".txt"))) {
-        projgen::GenerateProject(source, tp.dataPath());
-    } else {
-        for (const QString& name : QDir(source).entryList(QDir::Files)) {
-            ASSERT_TRUE(QFile::copy(source + u'/' + name, tp.dataPath() + name)) << name.toStdString();
-            QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(structure::testing::WriteTestHouse(QString::fromUtf8(house.source), tp.dataPath()));
     Hooks() = StructHooks{};
     QList<int> errors;
     base::SetReporter([&](int n) {
@@ -66,12 +59,7 @@ void ExportHouse(const House& house) {
         platform::ScriptedMsgBoxes boxes;
         std::unique_ptr<MDIKForm> main(KozoMain({tp.dataPath() + code}));
         ASSERT_TRUE(main);
-        InstallDrawingWindow();
-        InstallFoundationPlan();
-        InstallSillPlan();
-        InstallColumnPlan();
-        InstallRoofFramingPlan();
-        InstallEquipmentPlans();
+        structure::testing::InstallStructuralPlans();
         for (int kind = 1; kind <= 6; ++kind) {
             main->StartKind(kind);
             ASSERT_EQ(StructDrawState, kind);
