@@ -3,11 +3,14 @@
 // and the drawing window and the plans of the six drawing kinds installed as
 // the program installs them.
 #include "base/testing/test_support.h"
+#include "platform/msgbox.h"
 #include "structure/columns/hasira.h"
 #include "structure/drawing_window/install.h"
 #include "structure/equipment/plans.h"
 #include "structure/foundation/kiso.h"
 #include "structure/roof_framing/koya.h"
+#include "structure/shell/mdikform.h"
+#include "structure/shell/state.h"
 #include "structure/sill/dodai.h"
 #include "tools/projgen/house_gen.h"
 
@@ -42,6 +45,19 @@ inline void InstallStructuralPlans() {
     InstallColumnPlan();
     InstallRoofFramingPlan();
     InstallEquipmentPlans();
+}
+
+// Each of the six drawings opened from the main window, generated from the
+// plan, and saved as it stands with 保存して作図終了. Call under
+// ASSERT_NO_FATAL_FAILURE.
+inline void SaveEveryDrawingAsGenerated(MDIKForm& main, platform::ScriptedMsgBoxes& boxes) {
+    for (int kind = 1; kind <= 6; ++kind) {
+        main.StartKind(kind);
+        ASSERT_EQ(StructDrawState, kind);
+        boxes.answer(platform::MsgResult::OK);  // 保存して作図を終了します。
+        main.Fmenu12_Click();
+        ASSERT_EQ(StructDrawState, 99) << kind;
+    }
 }
 
 }  // namespace structure::testing

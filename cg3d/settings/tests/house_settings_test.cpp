@@ -12,6 +12,7 @@
 #include "base/run_error.h"
 #include "base/sjis.h"
 #include "base/testing/test_support.h"
+#include "cg3d/settings/tests/cg_settings_reader.h"
 #include "cg3d/settings/cg_settings.h"
 #include "cg3d/settings/form3ddef.h"
 #include "cg3d/settings/form_txset.h"
@@ -29,19 +30,6 @@ using testing_support::SourceFile;
 using testing_support::TempProgramFolder;
 
 namespace {
-
-// The independent reader's view of a written file: key=value per value.
-std::map<QString, QString> PyRead(const char* kind, const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {SourceFile(QStringLiteral("cg3d/settings/tests/read_cg_settings.py")), QString::fromLatin1(kind), path});
-    p.waitForFinished(20000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    std::map<QString, QString> out;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
-        out[line.section(u'=', 0, 0)] = line.section(u'=', 1);
-    return out;
-}
 
 QStringList CrLfLines(const QString& path) {
     const QByteArray bytes = ReadAll(path);
@@ -132,7 +120,7 @@ TEST_F(HouseSettings, NewUserHouseWritesAndReadsBack) {
         EXPECT_EQ(lines[40], QStringLiteral("0"));
         EXPECT_EQ(lines[41], QStringLiteral("0"));
         for (const QString& l : lines) EXPECT_FALSE(l.contains(u' ') || l.contains(u'"')) << l.toStdString();
-        const auto py = PyRead("cgd", path);
+        const auto py = cg3d::testing::ReadCgSettingsIndependently("cgd", path);
         for (int i = 0; i < CgColorCount; ++i) EXPECT_EQ(py.at(QStringLiteral("c%1").arg(i)), boxesHand[i]) << i;
         for (int i = 0; i < CgOptionCount; ++i) EXPECT_EQ(py.at(QStringLiteral("o%1").arg(i)), QString::number(o[i])) << i;
     }
@@ -154,7 +142,7 @@ TEST_F(HouseSettings, NewUserHouseWritesAndReadsBack) {
     EXPECT_EQ(cgt[190], QStringLiteral("\"\\CG部品\\\""));
     // Shift_JIS on disk: the ｔ of entry 19 is 0x82 0x94.
     EXPECT_TRUE(ReadAll(pf.dataPath() + QStringLiteral("HOUSE1.CGT")).contains(QByteArray("07\x82\x94", 4)));
-    const auto py = PyRead("cgt", pf.dataPath() + QStringLiteral("HOUSE1.CGT"));
+    const auto py = cg3d::testing::ReadCgSettingsIndependently("cgt", pf.dataPath() + QStringLiteral("HOUSE1.CGT"));
     ASSERT_EQ(py.size(), size_t(TexturePathCount + TextureFlagCount));
     EXPECT_EQ(py.at(QStringLiteral("p19")), QStringLiteral("\\CG部品\\内部建具\\07\uFF54両開1.bmp"));
 

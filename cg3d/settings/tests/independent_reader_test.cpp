@@ -3,6 +3,7 @@
 #include <QtCore/QProcess>
 
 #include "base/testing/test_support.h"
+#include "cg3d/settings/tests/cg_settings_reader.h"
 #include "cg3d/settings/cg_settings.h"
 
 #include <map>
@@ -10,24 +11,6 @@
 using namespace cg3d;
 using testing_support::SourceFile;
 using testing_support::TempProgramFolder;
-
-namespace {
-
-std::map<QString, QString> RunReader(const char* kind, const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {SourceFile(QStringLiteral("cg3d/settings/tests/read_cg_settings.py")), QString::fromLatin1(kind), path});
-    p.waitForFinished(20000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    std::map<QString, QString> out;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        out[line.left(eq)] = line.mid(eq + 1);
-    }
-    return out;
-}
-
-}  // namespace
 
 TEST(CgSettingsIndependentReader, PythonAgreesWithTheReaderOfCgdAndCgt) {
     TempProgramFolder pf;
@@ -41,7 +24,7 @@ TEST(CgSettingsIndependentReader, PythonAgreesWithTheReaderOfCgdAndCgt) {
     CgOptionsTable ro{};
     CgColorsTable rc{};
     ReadCgSettingsFile(cgd, ro, rc);
-    const auto py = RunReader("cgd", cgd);
+    const auto py = cg3d::testing::ReadCgSettingsIndependently("cgd", cgd);
     ASSERT_EQ(py.size(), size_t(CgOptionCount + CgColorCount));
     for (int i = 0; i < CgOptionCount; ++i) EXPECT_EQ(py.at(QStringLiteral("o%1").arg(i)), QString::number(ro[i])) << i;
     for (int i = 0; i < CgColorCount; ++i) {
@@ -58,7 +41,7 @@ TEST(CgSettingsIndependentReader, PythonAgreesWithTheReaderOfCgdAndCgt) {
     for (int i = 0; i < TextureFlagCount; ++i) t.use[i] = int16_t(i % 3 == 0);
     const QString cgt = pf.dataPath() + QStringLiteral("AB12.CGT");
     WriteTextureSetFile(cgt, t, pf.path());
-    const auto pt = RunReader("cgt", cgt);
+    const auto pt = cg3d::testing::ReadCgSettingsIndependently("cgt", cgt);
     ASSERT_EQ(pt.size(), size_t(TexturePathCount + TextureFlagCount));
     TextureTableT back;
     ReadTextureSetFile(cgt, back, pf.path());

@@ -77,13 +77,7 @@ TEST(DrawingBoxes, EveryKindsBoxIsWhatItsPlotDraws) {
         ASSERT_TRUE(main);
         structure::testing::InstallStructuralPlans();
         // Every drawing generated on opening and saved as it stands.
-        for (int kind = 1; kind <= 6; ++kind) {
-            main->StartKind(kind);
-            ASSERT_EQ(StructDrawState, kind);
-            boxes.answer(platform::MsgResult::OK);  // 保存して作図を終了します。
-            main->Fmenu12_Click();
-            ASSERT_EQ(StructDrawState, 99) << kind;
-        }
+        ASSERT_NO_FATAL_FAILURE(structure::testing::SaveEveryDrawingAsGenerated(*main, boxes));
         main.reset();
         Hooks() = StructHooks{};
         InstallPlotBodies();

@@ -60,13 +60,7 @@ void ExportHouse(const House& house) {
         std::unique_ptr<MDIKForm> main(KozoMain({tp.dataPath() + code}));
         ASSERT_TRUE(main);
         structure::testing::InstallStructuralPlans();
-        for (int kind = 1; kind <= 6; ++kind) {
-            main->StartKind(kind);
-            ASSERT_EQ(StructDrawState, kind);
-            boxes.answer(platform::MsgResult::OK);  // 保存して作図を終了します。
-            main->Fmenu12_Click();
-            ASSERT_EQ(StructDrawState, 99) << kind;
-        }
+        ASSERT_NO_FATAL_FAILURE(structure::testing::SaveEveryDrawingAsGenerated(*main, boxes));
     }
     Hooks() = StructHooks{};
     InstallOutput();

@@ -9,6 +9,7 @@
 #include "structure/output/kz_plot.h"
 #include "structure/output/kz_sheet.h"
 #include "structure/output/plot_bodies/plot_body.h"
+#include "structure/output/foundation/tests/foundation_pass_alone.h"
 #include "structure/output/tests/sheet_test_support.h"
 #include "structure/shell/state.h"
 #include "structure/storage/drawing_files.h"
@@ -221,26 +222,8 @@ TEST(HousePlot, GeneratedHouseFoundationOutlinesAndHatch) {
     settings.paper = 3;
     settings.commandSet = 2;
     const auto alone = [&](const QString& name, void (*hook)(KzBody&), QJsonObject& spec) {
-        KzPlotContext ctx(settings, tp.dataPath(), ProjectCode, 1820, 2);
-        const QString path = tp.file(name);
-        ctx.out.Open(path);
-        ctx.foundation = KzKisoLoad(ctx.filePath(QStringLiteral(".K1")), ctx.module);
-        KzBody b(ctx, true);
-        b.RowState(1);
-        hook(b);
-        ctx.out.Close();
-        QJsonArray footings, slabs, hatch;
-        for (int i = 1; i < ctx.foundation.next[0]; ++i) {
-            const int16_t kind = ctx.foundation.at(0, i, 5);
-            const QJsonArray e{ctx.foundation.at(0, i, 1), ctx.foundation.at(0, i, 2), ctx.foundation.at(0, i, 3),
-                               ctx.foundation.at(0, i, 4)};
-            if (kind == 1 || kind == 2) footings.append(e);
-            if (kind == 8) slabs.append(e);
-            if (kind == 15) hatch.append(e);
-        }
-        spec = {{"step", b.RowStep},     {"ox", b.RowOriginX}, {"oy", b.RowOriginY}, {"minx", b.RowMinX},
-                {"miny", b.RowMinY},     {"footings", footings}, {"slabs", slabs},   {"hatch", hatch}};
-        return path;
+        return kz_sheet_test::PlotFoundationPassAlone(settings, tp.dataPath(), ProjectCode, 2, tp.file(name), hook,
+                                                      &spec);
     };
     QJsonObject spec;
     const QString foot = alone(QStringLiteral("FOOT.GL"), [](KzBody& b) { PlKisoFootings(b); }, spec);
