@@ -208,17 +208,9 @@ BENCHMARK(BM_ElevationFirstStageGrowth)->Unit(benchmark::kMillisecond)->Iteratio
 // faces take it; returns the house's element count.
 int FirstStage(el::StageData& data, const base::Reporter& skip) {
     const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
-    el::RoofPlanCopy roof = el::CopyRoof();
     data = el::StageData{};
-    data.plan = el::CopyPlan(floors);
-    data.roof.roofFaceMark = roof.faceNumberNext - 1;
     base::Trap trap(skip);
-    std::vector<int16_t> lineFace, lineKind;
-    trap.step([&] { el::RoofFaceChain(roof, data.roof, lineFace, lineKind); });
-    data.roof.roofFaceNext = roof.faceNumberNext;
-    trap.step([&] { el::RoofLineMerge(roof, data.roof, lineFace, lineKind, 0, 0, data.plan.module); });
-    for (int f = 1; f <= std::min(floors, 5); ++f) trap.step([&] { el::ExteriorFilter(data.plan, f); });
-    for (int f = 1; f <= std::min(floors, 5); ++f) trap.step([&] { el::PorchOutlines(data.plan, f); });
+    el::StageFromDesign(data, floors, trap);
     data.ready = true;
     return Elements();
 }

@@ -74,6 +74,38 @@ PlanCopy CopyPlan(int floors) {
     return p;
 }
 
+// The first stage's work on the loaded design: the plan and roof plan
+// copied, the roof faces chained and their lines merged (with data.nosiFlag),
+// the exterior walls and porch outlines of each floor. False when a step was
+// left.
+bool StageFromDesign(StageData& data, int floors, base::Trap& trap) {
+    RoofPlanCopy roof;
+    if (!trap.step([&] {
+            roof = CopyRoof();
+            data.plan = CopyPlan(floors);
+        }))
+        return false;
+    int level = 1;
+    for (int n = 1; n < roof.faceNext; ++n) {
+        if (roof.faces[n][7] != 0 && roof.faces[n][3] == roof.faces[n][6]) ++level;
+        if (level > 10) {
+            data.roofLevelMany = 1;
+            break;
+        }
+    }
+    data.roof.roofFaceMark = roof.faceNumberNext - 1;
+    std::vector<int16_t> lineFace, lineKind;
+    if (!trap.step([&] { RoofFaceChain(roof, data.roof, lineFace, lineKind); })) return false;
+    data.roof.roofFaceNext = roof.faceNumberNext;
+    if (!trap.step([&] { RoofLineMerge(roof, data.roof, lineFace, lineKind, data.nosiFlag, data.roofLevelMany, data.plan.module); })) return false;
+    for (int f = 1; f <= std::min(floors, 5); ++f)
+        if (!trap.step([&] { ExteriorFilter(data.plan, f); })) return false;
+    for (int f = 1; f <= std::min(floors, 5); ++f)
+        if (!trap.step([&] { PorchOutlines(data.plan, f); })) return false;
+    data.ready = true;
+    return true;
+}
+
 void RituNew() {
     StageData& data = Stage();
     data = StageData{};
@@ -111,30 +143,7 @@ void RituNew() {
                                      QStringLiteral("立面図新規作成の屋根確認")) == platform::MsgResult::Yes
                         ? 0
                         : 1;
-    RoofPlanCopy roof;
-    if (!trap.step([&] {
-            roof = CopyRoof();
-            data.plan = CopyPlan(floors);
-        }))
-        return;
-    int level = 1;
-    for (int n = 1; n < roof.faceNext; ++n) {
-        if (roof.faces[n][7] != 0 && roof.faces[n][3] == roof.faces[n][6]) ++level;
-        if (level > 10) {
-            data.roofLevelMany = 1;
-            break;
-        }
-    }
-    data.roof.roofFaceMark = roof.faceNumberNext - 1;
-    std::vector<int16_t> lineFace, lineKind;
-    if (!trap.step([&] { RoofFaceChain(roof, data.roof, lineFace, lineKind); })) return;
-    data.roof.roofFaceNext = roof.faceNumberNext;
-    if (!trap.step([&] { RoofLineMerge(roof, data.roof, lineFace, lineKind, data.nosiFlag, data.roofLevelMany, data.plan.module); })) return;
-    for (int f = 1; f <= std::min(floors, 5); ++f)
-        if (!trap.step([&] { ExteriorFilter(data.plan, f); })) return;
-    for (int f = 1; f <= std::min(floors, 5); ++f)
-        if (!trap.step([&] { PorchOutlines(data.plan, f); })) return;
-    data.ready = true;
+    if (!StageFromDesign(data, floors, trap)) return;
     DrawingKind = 1;
 }
 

@@ -22,6 +22,12 @@ StageData& Stage();
 RoofPlanCopy CopyRoof();
 PlanCopy CopyPlan(int floors);
 
+// The first stage's work on the loaded design, after the questions: the
+// plan and roof plan copied into `data`, roof faces chained and roof lines
+// merged (ridge tiles by data.nosiFlag), exterior walls and porch outlines of
+// each floor; data.ready when done. False when a step was left.
+bool StageFromDesign(StageData& data, int floors, base::Trap& trap);
+
 void RituNew();
 void RituSaku();
 

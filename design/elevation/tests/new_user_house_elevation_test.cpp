@@ -199,15 +199,7 @@ TEST(ElevationHandEnteredHouse, NoWallEndLineAtTheJambsOfOpeningsOnThroughWalls)
     });
     const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
     el::StageData data;
-    el::RoofPlanCopy roof = el::CopyRoof();
-    data.plan = el::CopyPlan(floors);
-    data.roof.roofFaceMark = roof.faceNumberNext - 1;
-    std::vector<int16_t> lineFace, lineKind;
-    trap.step([&] { el::RoofFaceChain(roof, data.roof, lineFace, lineKind); });
-    data.roof.roofFaceNext = roof.faceNumberNext;
-    trap.step([&] { el::RoofLineMerge(roof, data.roof, lineFace, lineKind, 0, 0, data.plan.module); });
-    for (int f = 1; f <= std::min(floors, 5); ++f) trap.step([&] { el::ExteriorFilter(data.plan, f); });
-    for (int f = 1; f <= std::min(floors, 5); ++f) trap.step([&] { el::PorchOutlines(data.plan, f); });
+    el::StageFromDesign(data, floors, trap);
     const el::BuiltFaces built = el::BuildFaces(data, &trap);
     EXPECT_EQ(failed, 0);
     // Floor 1 from the floor level (z 5886) up to its eaves (4304), floor 2

@@ -491,15 +491,7 @@ TEST(ElevationFacePass, SameAsEveryPairOnRoofedHouses) {
             return base::TrapAnswer::Ignore;
         });
         el::StageData data;
-        el::RoofPlanCopy roof = el::CopyRoof();
-        data.plan = el::CopyPlan(floors);
-        data.roof.roofFaceMark = roof.faceNumberNext - 1;
-        std::vector<int16_t> lineFace, lineKind;
-        trap.step([&] { el::RoofFaceChain(roof, data.roof, lineFace, lineKind); });
-        data.roof.roofFaceNext = roof.faceNumberNext;
-        trap.step([&] { el::RoofLineMerge(roof, data.roof, lineFace, lineKind, 0, 0, data.plan.module); });
-        for (int fl = 1; fl <= std::min(floors, 5); ++fl) trap.step([&] { el::ExteriorFilter(data.plan, fl); });
-        for (int fl = 1; fl <= std::min(floors, 5); ++fl) trap.step([&] { el::PorchOutlines(data.plan, fl); });
+        el::StageFromDesign(data, floors, trap);
         ASSERT_EQ(failed, 0);
         ASSERT_GT(data.roof.lineNext - 1, 100) << "the roof reaches the faces";
         int kept = 0;
