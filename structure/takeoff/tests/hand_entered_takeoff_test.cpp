@@ -208,6 +208,43 @@ TEST_F(HandEnteredHouseTakeoff, SpecificationAndStructuralRowsWorkedByHand) {
         "7,\"洋根太（上階）:米松    \",\"一等   \",\" 45×105× 3\",26,\"本\""};
     const QStringList wood7 = lines.filter(QRegularExpression("^7,"));
     EXPECT_EQ(wood7.mid(0, timber.size()).join(u'\n').toStdString(), timber.join(u'\n').toStdString());
+
+    // The roof and exterior rows, worked from the user's roof plan: the
+    // one-floor wing's hip roof over 3.64 x 5.46 m with no overhang, its
+    // west face against the upper floor's wall, and the upper block's hip
+    // over 4.55 x 6.37 m, both at 4/10 (slope factor 1.077): 21.41 + 31.22
+    // = 52.6 m2. Ridges 2 x 1.82 m; hips 4 x 3.344 + 4 x 2.675 = 24.07 m.
+    // Eaves in plan 3.64 + 3.64 + 5.46 + 2 x 4.55 + 2 x 6.37 = 34.58 m, cut
+    // one by one (3.64 -> one 4 m; 5.46 + 0.2 -> two 3 m; 4.55 + 0.2 -> 4 m
+    // and 1 m; 6.37 + 0.2 -> 4 m and 3 m), the two 1 m re-cut into one 2 m;
+    // the abutment 5.46 m -> two 3 m. The soffit takes the overhang the
+    // roof lines store (910 mm): 34.58 x 0.91 = 31.47. Perimeter 25.48 m
+    // -> 25.4 x 0.5 m skirting; apron 25.4 - 3. No insulation chosen.
+    const QStringList roof = {
+        "7,\"棟木:米松    \",\"一等   \",\"105×180× 4\",1,\"本\"",
+        "7,\"隅木:米松    \",\"一等   \",\"105×105× 4\",4,\"本\"",
+        "7,\"隅木:米松    \",\"一等   \",\"105×105× 3\",4,\"本\"",
+        "7,\"屋根面積\",\"\",\"\",52.6,\"㎡\"",
+        "7,\"隅棟\",\"\",\"\",24,\"ｍ\"",
+        "7,\"棟瓦\",\"\",\"\",3.6,\"ｍ\"",
+        "7,\"鼻隠し:杉     \",\"上小節  \",\" 24×180× 4\",6,\"本\"",
+        "7,\"鼻隠し:杉     \",\"上小節  \",\" 24×180× 3\",4,\"本\"",
+        "7,\"鼻隠し:杉     \",\"上小節  \",\" 24×180× 2\",1,\"本\"",
+        "7,\"広小舞:杉     \",\"上小節  \",\" 21× 90× 4\",6,\"本\"",
+        "7,\"広小舞:杉     \",\"上小節  \",\" 21× 90× 3\",4,\"本\"",
+        "7,\"広小舞:杉     \",\"上小節  \",\" 21× 90× 2\",1,\"本\"",
+        "7,\"雨切ぬき:杉     \",\"一等   \",\" 15× 90× 3\",2,\"本\"",
+        "7,\"壁のし瓦\",\"\",\"\",5.4,\"ｍ\"",
+        "7,\"水切板金\",\"\",\"\",5.4,\"ｍ\"",
+        "7,\"軒天\",\"\",\"\",31.46,\"㎡\"",
+        "7,\"軒樋\",\"\",\"\",34.5,\"ｍ\"",
+        "7,\"基礎巾木\",\"\",\"\",12.7,\"㎡\"",
+        "7,\"犬走り\",\"\",\"\",22.4,\"ｍ\""};
+    const QStringList roofRows = wood7.filter(QRegularExpression(
+        "^7,\"(棟木|隅木|屋根面積|隅棟|棟瓦|谷板金|鼻隠し|破風板|広小舞|昇り淀|雨切ぬき|壁のし瓦|水切板金|軒天|軒樋|基礎巾木|犬走り)"));
+    EXPECT_EQ(roofRows.join(u'\n').toStdString(), roof.join(u'\n').toStdString());
+    EXPECT_TRUE(wood7.contains("7,\"リシン吹付\",\"\",\"\",63.99,\"㎡\"")) << wood7.join(u'\n').toStdString();
+    EXPECT_TRUE(wood7.filter("断熱材").isEmpty());
     EXPECT_FALSE(QFile::exists(data + "HOUSE1.SS"));
 }
 
