@@ -32,7 +32,9 @@
 #include <QtCore/QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace structure;
 
@@ -162,6 +164,58 @@ void ExportHouse(const House& house) {
     const QString mark = QString::asprintf("text %.3f %.3f ", sx(cx - 3), sy(cy + 4)) +
                          KzColumnMark(cols.at(1, first, 3) % 100);
     EXPECT_TRUE(geo.contains(mark)) << mark.toStdString();
+
+    // The same transform on the sill sheet (slot 2) and the roof framing
+    // sheet of floor 1 (slot 8): the first sill of the saved ".K2" is a
+    // rectangle 3 units either side of it and 3 units past its ends (its
+    // first side from P1 - 3u - 3n to P2 + 3u - 3n, u along it, n its
+    // normal); the first beam of the saved ".K4" is two lines 3 units either
+    // side (the first from P1 - 3n to P2 - 3n); the first column of floor 1
+    // lies under both as a 6 x 6 square without its mark.
+    const auto lineAt = [&](int slot, double ax, double ay, double bx, double by) {
+        const double ox = (SheetLayoutTable(slot, 1) - 140) * 10, oy = (350 - SheetLayoutTable(slot, 2)) * 10;
+        const auto X = [&](double u) { return 10 * (u * step + ox) - 19500; };
+        const auto Y = [&](double v) { return 10 * (oy - v * step) - 13600; };
+        return QString::asprintf("line %.3f %.3f %.3f %.3f", X(ax), Y(ay), X(bx), Y(by));
+    };
+    // The first member of `kind` in a table as P1, P2 (drawing units from
+    // the row's origin), u and n.
+    struct Member {
+        double p1x, p1y, p2x, p2y, ux, uy, nx, ny;
+    };
+    const auto firstMember = [&](const KzElements& t, int floor, int slot, int kind) -> std::optional<Member> {
+        for (int e = 1; e < t.next[floor]; ++e) {
+            if (t.at(floor, e, 5) != kind) continue;
+            const double x1 = t.at(floor, e, 1) - SheetLayoutTable(slot, 9), y1 = t.at(floor, e, 2) - SheetLayoutTable(slot, 11);
+            const double x2 = t.at(floor, e, 3) - SheetLayoutTable(slot, 9), y2 = t.at(floor, e, 4) - SheetLayoutTable(slot, 11);
+            const double L = std::hypot(x2 - x1, y2 - y1);
+            if (L < 10) continue;
+            return Member{x1 / 10, y1 / 10, x2 / 10, y2 / 10, (x2 - x1) / L, (y2 - y1) / L, -(y2 - y1) / L, (x2 - x1) / L};
+        }
+        return std::nullopt;
+    };
+    const double c1x = (cols.at(1, first, 1) - SheetLayoutTable(2, 9)) / 10.0;
+    const double c1y = (cols.at(1, first, 2) - SheetLayoutTable(2, 11)) / 10.0;
+    ASSERT_EQ(SheetLayoutTable(2, 6), 1);
+    const KzElements sill = KzSillLoad(tp.dataPath() + code + QStringLiteral(".K2"), module);
+    const std::optional<Member> s1 = firstMember(sill, 0, 2, 1);
+    ASSERT_TRUE(s1);
+    const QString sillSide = lineAt(2, s1->p1x - 3 * s1->ux - 3 * s1->nx, s1->p1y - 3 * s1->uy - 3 * s1->ny,
+                                    s1->p2x + 3 * s1->ux - 3 * s1->nx, s1->p2y + 3 * s1->uy - 3 * s1->ny);
+    EXPECT_TRUE(geo.contains(sillSide)) << sillSide.toStdString();
+    const QString under = lineAt(2, c1x - 3, c1y - 3, c1x + 3, c1y - 3);
+    EXPECT_TRUE(geo.contains(under)) << under.toStdString();
+    ASSERT_EQ(SheetLayoutTable(8, 6), 1);
+    const KzElements roof = KzRoofLoad(tp.dataPath() + code + QStringLiteral(".K4"), floors, module);
+    const std::optional<Member> b1 = firstMember(roof, 1, 8, 1);
+    ASSERT_TRUE(b1);
+    const QString beamSide =
+        lineAt(8, b1->p1x - 3 * b1->nx, b1->p1y - 3 * b1->ny, b1->p2x - 3 * b1->nx, b1->p2y - 3 * b1->ny);
+    EXPECT_TRUE(geo.contains(beamSide)) << beamSide.toStdString();
+    const double r1x = (cols.at(1, first, 1) - SheetLayoutTable(8, 9)) / 10.0;
+    const double r1y = (cols.at(1, first, 2) - SheetLayoutTable(8, 11)) / 10.0;
+    const QString underRoof = lineAt(8, r1x - 3, r1y - 3, r1x + 3, r1y - 3);
+    EXPECT_TRUE(geo.contains(underRoof)) << underRoof.toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.size();
 
     // SXF of the same work file.
