@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 using namespace structure;
@@ -167,6 +168,42 @@ TEST(HousePlot, FoundationElectricalAndPlumbingOfTheHandEnteredHouse) {
                 ++strokes;
             }
             EXPECT_GT(strokes, 10);
+
+            // The floor plan's walls under it as bands of the 105 mm wall
+            // (28 tenths either side of the centre line), worked by hand at
+            // the north-west corner of floor 1: the west block's north wall
+            // (-1120, 1350)-(800, 1350) meets the west wall in an L and runs
+            // on at (800, 1350) into the wing's wall, with a wall going south
+            // there. Its outer side runs from the corner (-1148, 1322) flush
+            // to (800, 1322); its inner side from (-1092, 1378) to the T's
+            // wall face at (772, 1378). The west wall's sides run from the
+            // same corner points to the T at (-1120, 2790): outer flush to
+            // (-1148, 2790), inner to (-1092, 2762). A point (x, y) of the
+            // plan lies at 100 + r((x - minX) / 10 x F), 3100 - r((y - minY)
+            // / 10 x F) with F = 1820 / 2000 x 4.16667 / 2.
+            const double F = 1820 / 2000.0 * 4.16667 / 2;
+            const int minX = SheetLayoutTable(13, 9), minY = SheetLayoutTable(13, 11);
+            const auto stroke = [&](int xa, int ya, int xb, int yb) {
+                const auto X = [&](int x) { return 100 + int(std::nearbyint((x - minX) / 10.0 * F)); };
+                const auto Y = [&](int y) { return 3100 - int(std::nearbyint((y - minY) / 10.0 * F)); };
+                return QStringLiteral("PD %1 , %2 , %3 , %4 ;").arg(X(xa)).arg(Y(ya)).arg(X(xb)).arg(Y(yb));
+            };
+            for (const QString& want : {stroke(-1092, 1378, 772, 1378), stroke(-1148, 1322, 800, 1322),
+                                        stroke(-1148, 1322, -1148, 2790), stroke(-1092, 1378, -1092, 2762)})
+                EXPECT_TRUE(l.contains(want)) << want.toStdString();
+            // The two single hinged doors swing a quarter circle about the
+            // leaf's inner corner, 1.2 h + 1 along the door from its first
+            // point and h across (h = 2.769 units, 27.69 tenths): the door
+            // (800, 3270)-(800, 3750) (side digit 0) about (827.69, 3313.23),
+            // the entrance door (320, 4230)-(800, 4230) (side digit 1) about
+            // (363.23, 4257.69).
+            const auto arc = [&](double x, double y) {
+                return QStringLiteral("PD;AA %1 , %2 , 90 ;")
+                    .arg(100 + int(std::nearbyint((x - minX) / 10 * F)))
+                    .arg(3100 - int(std::nearbyint((y - minY) / 10 * F)));
+            };
+            for (const QString& want : {arc(827.69, 3313.23), arc(363.23, 4257.69)})
+                EXPECT_TRUE(l.contains(want)) << want.toStdString();
         }
         // The anchor bolt; every symbol circle of the floor: 4 electrical, 2 plumbing.
         const int circles = int(l.filter(QStringLiteral("PD;AA")).size());
