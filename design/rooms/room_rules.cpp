@@ -601,6 +601,9 @@ DeletionPlan PlanHeyaDel(int floor, int xa, int ya, int xb, int yb, const BoxCle
         if (policy.cutOut && std::abs(r[4]) < 100) continue;
         if (!policy.cutOut && std::abs(r[4]) <= 100) {
             del = in(r[0], r[1]) && in(r[2], r[3]);
+            // A triangle goes only with its third vertex inside too: judged by
+            // its first two vertices alone, a room reaching out of the box
+            // would be deleted although the user boxed only part of it.
             if (r[7] >= 10000) del = del && in(r[5], r[6]);
         } else {
             auto c = [&](int k) { return std::abs(static_cast<int>(r[k])) - 10000; };

@@ -159,6 +159,29 @@ TEST_F(HeyaInputTest, EveryPickMarksTheDrawingKind) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// The rows after the stairwell in the hand-entered house's floor 1 are the
+// treads of its straight stair, not rooms: the stairs command writes exactly
+// these rows for the user's three picks and the thirteen steps chosen in the
+// step-count dialog, each tread coded with its step number in the signs.
+TEST_F(HeyaInputTest, HandEnteredStairRowsAreItsTreads) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("HOUSE1");
+    ZumenLoad();
+    ASSERT_EQ(Rooms(), 18);
+    ASSERT_EQ(Row(5), (RoomRow{-160, 2790, 320, 4230, 12, 0, 0, 0}));
+    const StairsPlan plan = PlanStairs({-160, 4230}, {320, 4230}, {320, 2790}, 0, 1,
+                                       StairsInsetOf(ProjectSettings(8), ModuleSize), [](int) { return 13; });
+    ASSERT_EQ(plan.rows.size(), 14u);
+    for (int i = 5; i <= 18; ++i) EXPECT_EQ(Row(i), plan.rows[i - 5]) << "row " << i;
+    EXPECT_EQ(Row(6), (RoomRow{284, 14230, -9876, -14230, -9876, -14119, -10284, 14119}));
+    for (int i = 6; i <= 18; ++i) {
+        EXPECT_GT(std::abs(Row(i)[4]), 100) << "row " << i;
+        EXPECT_EQ(TreadStep(Row(i)), i - 5) << "row " << i;
+    }
+}
+
 TEST_F(HeyaInputTest, NumberingAndDeletion) {
     platform::ScriptedMsgBoxes boxes;
     HeyaValues.labelOn = false;
