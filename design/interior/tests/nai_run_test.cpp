@@ -381,6 +381,41 @@ TEST_F(InteriorNewUserRun, EyeSnappedOntoAWallIsTakenAgain) {
     EXPECT_GT(Blacks(PszWindow()->canvas().image()), 500);
 }
 
+// An eye south of the house looking away from it: the fill runs round the
+// whole plan and no wall lies in the view. Rather than an empty picture the
+// user is told so over the plan and picks the eye again; looking back at the
+// house from there draws its outer walls.
+TEST_F(InteriorNewUserRun, EyeOutsideLookingAwayIsTakenAgain) {
+    main->Fmenu7_Click();
+    ASSERT_EQ(EditMode, 9);
+    FormTnew* palette = TnewPalette();
+    ASSERT_TRUE(palette);
+    const int before = static_cast<int>(boxes.shown().size());
+    int planShown = -1;
+    boxes.onShow([&](const platform::ShownBox&) { planShown = PlanViewShown; });
+    Pick(150, 500, 150, 620);
+    ASSERT_GT(InteriorWork.view[2], 4230) << "the eye is not south of the house";
+    ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("見る方向に部屋の壁がありません。部屋の内側を指示して下さい。"));
+    EXPECT_EQ(boxes.shown().back().buttons, platform::MsgButtons::OK);
+    EXPECT_EQ(planShown, 1) << "the box stands over the plan";
+    EXPECT_EQ(InteriorWork.edgeNext, 1);
+    EXPECT_EQ(PickState.subCommand, 3);
+    EXPECT_EQ(PickState.pickStep, 0);
+    EXPECT_EQ(PickState.pickStyle, 1);
+    EXPECT_EQ(PlanViewShown, 1);
+    EXPECT_TRUE(palette->Option1[0]->isChecked());
+    EXPECT_EQ(main->Prompt(), QStringLiteral("◎室内を見る位置を指示して下さい｡"));
+    EXPECT_TRUE(main->isEnabled());
+
+    Pick(150, 500, 150, 300);
+    EXPECT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+    EXPECT_EQ(PickState.subCommand, 1);
+    EXPECT_EQ(PlanViewShown, 0);
+    EXPECT_GT(InteriorWork.edgeNext - 1, interior::kFrameSlots + 4);
+    EXPECT_GT(Blacks(PszWindow()->canvas().image()), 200);
+}
+
 TEST(InteriorHandOver, LinesFromTheProjectedEdges) {
     interior::NaiWork m;
     m.view[1] = 1000;
