@@ -551,6 +551,7 @@ void NaiBuilder::WallEndEdges(int elem, int16_t x1, int16_t y1, int16_t x2, int1
     const int own = orient(x1, y1, x2, y2);
     const double ownSlope = own == 3 ? slope(x1, y1, x2, y2) : 0;
     int startFlag = 1, endFlag = 1;
+    bool startTouched = false, endTouched = false, startOnWall = false, endOnWall = false;
     for (const RoomWall& w : room.walls) {
         const int j = w.elem;
         if (j == 0 || j == elem || F(5, j) == 0) continue;
@@ -568,17 +569,21 @@ void NaiBuilder::WallEndEdges(int elem, int16_t x1, int16_t y1, int16_t x2, int1
             return std::abs(ownSlope - slope(jx1, jy1, jx2, jy2)) < 0.05 ? 0 : 1;
         };
         if (touch(x1, y1, jx2, jy2) || touch(x1, y1, jx1, jy1)) {
-            startFlag = rule();
+            startFlag = rule(), startTouched = true;
         } else if (touch(x2, y2, jx1, jy1) || touch(x2, y2, jx2, jy2)) {
-            endFlag = rule();
-        } else if (rule() == 0) {
-            // An opening entered on a wall that runs on through it has its
-            // ends on the wall's line between the wall's ends: the wall
-            // continues the opening there, so neither jamb is a wall end.
-            if (onSpan(x1, y1, jx1, jy1, jx2, jy2)) startFlag = 0;
-            if (onSpan(x2, y2, jx1, jy1, jx2, jy2)) endFlag = 0;
+            endFlag = rule(), endTouched = true;
+        }
+        if (rule() == 0) {
+            startOnWall = startOnWall || onSpan(x1, y1, jx1, jy1, jx2, jy2);
+            endOnWall = endOnWall || onSpan(x2, y2, jx1, jy1, jx2, jy2);
         }
     }
+    // An opening entered on a wall that runs on through it has its ends on
+    // the wall's line between the wall's ends and touches no end there: the
+    // wall continues the opening, so neither jamb is a wall end. Where an
+    // end touches another element's end, that element decides as above.
+    if (!startTouched && startOnWall) startFlag = 0;
+    if (!endTouched && endOnWall) endFlag = 0;
     if (startFlag) AddEdge(x1, y1, ceilingZ, x1, y1, floorZ);
     if (endFlag) AddEdge(x2, y2, ceilingZ, x2, y2, floorZ);
 }
