@@ -540,9 +540,18 @@ void NaiBuilder::WallEndEdges(int elem, int16_t x1, int16_t y1, int16_t x2, int1
     auto orient = [](int ax, int ay, int bx, int by) { return ax == bx ? 1 : ay == by ? 2 : 3; };
     auto slope = [](int ax, int ay, int bx, int by) { return static_cast<double>(by - ay) / (bx - ax); };
     auto touch = [](int ax, int ay, int bx, int by) { return std::abs(ax - bx) < 40 && std::abs(ay - by) < 40; };
+    // A point within the touch distance of the segment J1-J2 between its ends.
+    auto onSpan = [](int px, int py, int ax, int ay, int bx, int by) {
+        const double ux = bx - ax, uy = by - ay, l2 = ux * ux + uy * uy;
+        if (l2 == 0) return false;
+        const double t = ((px - ax) * ux + (py - ay) * uy) / l2;
+        if (t < 0 || t > 1) return false;
+        return std::abs(px - (ax + t * ux)) < 40 && std::abs(py - (ay + t * uy)) < 40;
+    };
     const int own = orient(x1, y1, x2, y2);
     const double ownSlope = own == 3 ? slope(x1, y1, x2, y2) : 0;
     int startFlag = 1, endFlag = 1;
+    bool startTouched = false, endTouched = false, startOnWall = false, endOnWall = false;
     for (const RoomWall& w : room.walls) {
         const int j = w.elem;
         if (j == 0 || j == elem || F(5, j) == 0) continue;
@@ -559,9 +568,22 @@ void NaiBuilder::WallEndEdges(int elem, int16_t x1, int16_t y1, int16_t x2, int1
             if (jo != 3) return 1;
             return std::abs(ownSlope - slope(jx1, jy1, jx2, jy2)) < 0.05 ? 0 : 1;
         };
-        if (touch(x1, y1, jx2, jy2) || touch(x1, y1, jx1, jy1)) startFlag = rule();
-        else if (touch(x2, y2, jx1, jy1) || touch(x2, y2, jx2, jy2)) endFlag = rule();
+        if (touch(x1, y1, jx2, jy2) || touch(x1, y1, jx1, jy1)) {
+            startFlag = rule(), startTouched = true;
+        } else if (touch(x2, y2, jx1, jy1) || touch(x2, y2, jx2, jy2)) {
+            endFlag = rule(), endTouched = true;
+        }
+        if (rule() == 0) {
+            startOnWall = startOnWall || onSpan(x1, y1, jx1, jy1, jx2, jy2);
+            endOnWall = endOnWall || onSpan(x2, y2, jx1, jy1, jx2, jy2);
+        }
     }
+    // An opening entered on a wall that runs on through it has its ends on
+    // the wall's line between the wall's ends and touches no end there: the
+    // wall continues the opening, so neither jamb is a wall end. Where an
+    // end touches another element's end, that element decides as above.
+    if (!startTouched && startOnWall) startFlag = 0;
+    if (!endTouched && endOnWall) endFlag = 0;
     if (startFlag) AddEdge(x1, y1, ceilingZ, x1, y1, floorZ);
     if (endFlag) AddEdge(x2, y2, ceilingZ, x2, y2, floorZ);
 }

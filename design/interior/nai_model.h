@@ -101,6 +101,9 @@ public:
     void AddEdge(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2);
     void AddFace(const int16_t (&v)[4][3]);
     void ModelElement(int elem, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    // The floor-to-ceiling lines at the ends of a wall or opening that no
+    // room element continues straight (at its ends, or, for an opening on a
+    // wall drawn through it, along the wall between its ends).
     void WallEndEdges(int elem, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     // OpeningHeights: head and foot z of a fitting from fields 7 and 8 (mm).
     static void OpeningHeights(int f7, int f8, int module, int16_t& headZ, int16_t& footZ);

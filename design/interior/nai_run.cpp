@@ -75,23 +75,27 @@ void Redraw(base::Trap& trap, const Sliders& s) {
     PickState.pickStyle = 0;
 }
 
-// The model of a new eye and direction (NaiModel); false when the eye stood
-// on a wall line and no room was found around it.
-bool NaiModel(base::Trap& trap) {
+// Why a new eye and direction gave nothing to draw.
+enum class NoRoom { None, EyeOnWall, NoWallInView };
+
+// The model of a new eye and direction (NaiModel). No room wall found means
+// either an eye standing on a wall line (nothing filled around it) or no
+// wall in the view at all: an eye outside the house looking away from it.
+NoRoom NaiModel(base::Trap& trap) {
     if (PlanViewShown == 1) NaiView();
     FormPSZ* psz = PszWindow();
     platform::Canvas* preview = psz ? &psz->canvas() : nullptr;
     if (preview) preview->Cls();
     if (psz) psz->crossShown = 0;
     const tyo::FloorInput in = tyo::CurrentFloorInput();
-    bool onWall = false;
+    NoRoom why = NoRoom::None;
     trap.step([&] {
         platform::Canvas search;
         interior::NaiBuilder b(InteriorWork, in, preview);
-        if (!b.Build(search)) onWall = b.room.eyeOnWall;
+        if (!b.Build(search)) why = b.room.eyeOnWall ? NoRoom::EyeOnWall : NoRoom::NoWallInView;
     });
     DrawingKind = 3;
-    return !onWall;
+    return why;
 }
 
 // The first pick of a new eye again, on the plan, with "視点位置変更" selected.
@@ -128,14 +132,18 @@ void NewEye(base::Trap& trap, const Sliders& s) {
     }
     auto& v = InteriorWork.view;
     v[1] = x1, v[2] = y1, v[3] = s.eyeHeight, v[4] = x2, v[5] = y2, v[7] = static_cast<int16_t>(s.zoom);
-    if (!NaiModel(trap)) {
-        // A click snaps to the lattice point at or beyond the mouse, so one
-        // just before a wall lands on its line: nothing to show, so say so
-        // over the plan and take the eye again.
+    if (const NoRoom why = NaiModel(trap); why != NoRoom::None) {
+        // Nothing to show: a click snaps to the lattice point at or beyond
+        // the mouse, so one just before a wall lands on its line; an eye
+        // outside the house looking away has no wall in view. Say which over
+        // the plan and take the eye again, rather than an empty picture.
         platform::SetPointer(platform::Pointer::Default);
         AskForEye();
-        platform::MsgBox(QStringLiteral("視点が壁の上にあります。部屋の内側を指示して下さい。"), platform::MsgButtons::OK,
-                         platform::MsgIcon::Exclamation, 1, QStringLiteral("内観パース新規作成"));
+        platform::MsgBox(why == NoRoom::EyeOnWall
+                             ? QStringLiteral("視点が壁の上にあります。部屋の内側を指示して下さい。")
+                             : QStringLiteral("見る方向に部屋の壁がありません。部屋の内側を指示して下さい。"),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
+                         QStringLiteral("内観パース新規作成"));
         return;
     }
     PickState.subCommand = 0;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -263,6 +264,64 @@ TEST_F(InteriorModel, WallEndEdgesOfObliqueWalls) {
         const int before = m.edgeNext;
         b.WallEndEdges(e - 2, 1200, 2200, 2200, 3200);
         EXPECT_EQ(m.edgeNext - before, edges) << "slope " << (y2 - 3000 + 1000) / 1000.0;
+    }
+}
+
+// Openings entered on a wall that runs on through them: a jamb on the wall's
+// line is no wall end and gets no floor-to-ceiling line; an end that meets
+// another element's end is still decided by that element (a cross wall at a
+// jamb keeps its line there).
+TEST_F(InteriorModel, WallEndEdgesOfOpeningsOnAWallRunningThroughThem) {
+    struct Case {
+        const char* what;
+        std::vector<std::array<int16_t, 5>> others;  // x1 y1 x2 y2 kind, in slot order before the opening
+        std::array<int16_t, 4> opening;
+        std::vector<std::array<int16_t, 2>> lines;  // plan points of the full-height lines wanted
+    };
+    const Case cases[] = {
+        {"window in the middle", {{1000, 2600, 2400, 2600, 1}}, {1400, 2600, 1900, 2600}, {}},
+        {"door from the wall's end", {{1000, 2600, 2400, 2600, 1}}, {1000, 2600, 1500, 2600}, {}},
+        {"jamb at a cross wall",
+         {{1000, 2600, 2400, 2600, 1}, {1900, 2600, 1900, 2000, 1}},
+         {1400, 2600, 1900, 2600},
+         {{1900, 2600}}},
+        {"window in an oblique wall", {{1000, 2000, 2400, 3400, 1}}, {1300, 2300, 1800, 2800}, {}},
+        {"window in a wall of another slope", {{1000, 2000, 2400, 3200, 1}}, {1300, 2300, 1800, 2800},
+         {{1300, 2300}, {1800, 2800}}},
+        {"opening standing alone", {}, {1400, 2600, 1900, 2600}, {{1400, 2600}, {1900, 2600}}},
+    };
+    for (const Case& c : cases) {
+        pers_test::LoadTestHouse(kHouse);
+        int e = PlanElementNext(1, 1);
+        std::vector<RoomWall> walls;
+        auto add = [&](const std::array<int16_t, 4>& p, int16_t kind) {
+            for (int k = 0; k < 4; ++k) PlanElementTable(k + 1, 1, e) = p[k];
+            PlanElementTable(5, 1, e) = kind;
+            walls.push_back({e, p[0], p[1], p[2], p[3]});
+            return e++;
+        };
+        for (const auto& o : c.others) add({o[0], o[1], o[2], o[3]}, o[4]);
+        const int opening = add(c.opening, 6);
+        PlanElementTable(7, 1, opening) = 1200;
+        PlanElementNext(1, 1) = static_cast<int16_t>(e);
+        NaiWork m;
+        m.view[1] = 1700, m.view[2] = 4500, m.view[3] = 5325, m.view[4] = 1700, m.view[5] = 2000, m.view[7] = 30;
+        in_ = Input();
+        NaiBuilder b(m, in_, nullptr);
+        b.Setup();
+        b.ceilingZ = 4832;
+        b.room.walls = walls;
+        b.WallEndEdges(opening, c.opening[0], c.opening[1], c.opening[2], c.opening[3]);
+        std::vector<std::array<int16_t, 2>> got;
+        for (int i = 0; i < m.edgeNext - 1; ++i) {
+            int16_t x = 0, y = 0;
+            for (const auto& p : {std::array<int16_t, 2>{c.opening[0], c.opening[1]}, std::array<int16_t, 2>{c.opening[2], c.opening[3]}}) {
+                NaiTurn(b.v, p[0], p[1], x, y);
+                if (m.edges[i][0] == x && m.edges[i][1] == y) got.push_back(p);
+            }
+        }
+        EXPECT_EQ(got, c.lines) << c.what;
+        EXPECT_EQ(m.edgeNext - 1, static_cast<int>(c.lines.size())) << c.what;
     }
 }
 

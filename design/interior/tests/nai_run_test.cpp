@@ -32,6 +32,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSlider>
 
+#include <set>
+
 namespace design {
 namespace {
 
@@ -379,6 +381,86 @@ TEST_F(InteriorNewUserRun, EyeSnappedOntoAWallIsTakenAgain) {
     EXPECT_EQ(PlanViewShown, 0);
     EXPECT_GT(InteriorWork.edgeNext - 1, interior::kFrameSlots + 10);
     EXPECT_GT(Blacks(PszWindow()->canvas().image()), 500);
+}
+
+// An eye south of the house looking away from it: the fill runs round the
+// whole plan and no wall lies in the view. Rather than an empty picture the
+// user is told so over the plan and picks the eye again; looking back at the
+// house from there draws its outer walls.
+TEST_F(InteriorNewUserRun, EyeOutsideLookingAwayIsTakenAgain) {
+    main->Fmenu7_Click();
+    ASSERT_EQ(EditMode, 9);
+    FormTnew* palette = TnewPalette();
+    ASSERT_TRUE(palette);
+    const int before = static_cast<int>(boxes.shown().size());
+    int planShown = -1;
+    boxes.onShow([&](const platform::ShownBox&) { planShown = PlanViewShown; });
+    Pick(150, 500, 150, 620);
+    ASSERT_GT(InteriorWork.view[2], 4230) << "the eye is not south of the house";
+    ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("見る方向に部屋の壁がありません。部屋の内側を指示して下さい。"));
+    EXPECT_EQ(boxes.shown().back().buttons, platform::MsgButtons::OK);
+    EXPECT_EQ(planShown, 1) << "the box stands over the plan";
+    EXPECT_EQ(InteriorWork.edgeNext, 1);
+    EXPECT_EQ(PickState.subCommand, 3);
+    EXPECT_EQ(PickState.pickStep, 0);
+    EXPECT_EQ(PickState.pickStyle, 1);
+    EXPECT_EQ(PlanViewShown, 1);
+    EXPECT_TRUE(palette->Option1[0]->isChecked());
+    EXPECT_EQ(main->Prompt(), QStringLiteral("◎室内を見る位置を指示して下さい｡"));
+    EXPECT_TRUE(main->isEnabled());
+
+    Pick(150, 500, 150, 300);
+    EXPECT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+    EXPECT_EQ(PickState.subCommand, 1);
+    EXPECT_EQ(PlanViewShown, 0);
+    EXPECT_GT(InteriorWork.edgeNext - 1, interior::kFrameSlots + 4);
+    EXPECT_GT(Blacks(PszWindow()->canvas().image()), 200);
+}
+
+// The windows of the hand-entered house stand on walls drawn on through
+// them. A wall end shows as a line from the ceiling to the floor; the jambs
+// of such a window are no wall ends, so the model holds no such line there,
+// while the room's corners keep theirs. Each view turns the plan so that the
+// jambs land at the x' given (worked by hand from the turn about the eye).
+TEST_F(InteriorNewUserRun, WindowOnAWallRunningThroughItHasNoFullHeightJambLines) {
+    main->Fmenu7_Click();
+    ASSERT_EQ(EditMode, 9);
+    struct View {
+        const char* room;
+        int16_t ex, ey, tx, ty;
+        std::set<int> corners, jambs;  // x' of full-height lines wanted / not wanted
+    };
+    const View views[] = {
+        // North wall of the 和室 (y 1350) with its window from x -640 to 320;
+        // looking north x' = x.
+        {"和室", -160, 2300, -160, 1800, {-1120, 800}, {-640, 320}},
+        // East wall of the 洋室 (x 2720) with its window from y 1830 to 2310;
+        // looking east x' = y - 1030.
+        {"洋室", 1760, 2790, 2720, 2790, {}, {800, 1280}},
+    };
+    for (const View& v : views) {
+        interior::NaiWork m;
+        m.view[1] = v.ex, m.view[2] = v.ey, m.view[3] = 5325, m.view[4] = v.tx, m.view[5] = v.ty, m.view[7] = 30;
+        const tyo::FloorInput in = tyo::CurrentFloorInput();
+        platform::Canvas c;
+        interior::NaiBuilder b(m, in, nullptr);
+        ASSERT_TRUE(b.Build(c)) << v.room;
+        ASSERT_EQ(b.ceilingZ, 4832);
+        std::set<int> full, fitting;
+        for (int i = 0; i < m.edgeNext - 1; ++i) {
+            const interior::Edge& e = m.edges[i];
+            if (e[0] != e[3] || e[1] != e[4]) continue;
+            if (std::minmax(e[2], e[5]) == std::minmax<int16_t>(b.ceilingZ, b.floorZ)) full.insert(e[0]);
+            else fitting.insert(e[0]);
+        }
+        for (int x : v.corners) EXPECT_TRUE(full.count(x)) << v.room << ": no corner line at " << x;
+        for (int x : v.jambs) {
+            EXPECT_FALSE(full.count(x)) << v.room << ": a wall-end line at the jamb " << x;
+            // The window's frame stands 37 (the wall step) inside each jamb.
+            EXPECT_TRUE(fitting.count(x < *v.jambs.rbegin() ? x + 37 : x - 37)) << v.room << ": no frame near " << x;
+        }
+    }
 }
 
 TEST(InteriorHandOver, LinesFromTheProjectedEdges) {
