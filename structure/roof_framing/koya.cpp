@@ -203,6 +203,7 @@ int BeamHeightEntry(int index) {
         SojinInK(QStringLiteral("桁高さ寸法｡(30～999)"), true);
         const double v = EntryText.isEmpty() ? 0 : base::Val(EntryText);
         if (v >= 30 && v <= 999) return base::CInt(v);
+        platform::Beep();  // refused; the entry opens again with its own beep
     }
 }
 
