@@ -7,6 +7,7 @@
 #include "structure/drawing_window/tests/sample_plan_fixture.h"
 #include "structure/shell/state.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
@@ -38,6 +39,9 @@ TEST_F(SpeciesPageOnHouse, FloorsCanBeChangedOnThePageAndSavingWaitsForTheColumn
     ASSERT_TRUE(PaletteWindow()->Command1);
     ExitConfirmed = 1;
     PaletteWindow()->Command1->click();  // 材種設定
+    // The column page's window goes as the event loop runs on.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     ASSERT_TRUE(SpeciesPage());
     EXPECT_EQ(StructPalette, 5);
     EXPECT_EQ(StructToolCode.code, 21);
