@@ -5,7 +5,9 @@
 // roofs. The rafter rows of the roof data file, the wall support between
 // floors and a beam sized on the generated framing are worked by hand.
 #include "base/testing/test_support.h"
+#include "platform/canvas.h"
 #include "platform/ui/code_combo.h"
+#include "shared/plan_draw/tests/call_text.h"
 #include "structure/drawing_window/pick_state.h"
 #include "structure/drawing_window/tests/sample_plan_fixture.h"
 #include "structure/roof_framing/koya.h"
@@ -176,6 +178,36 @@ TEST_F(RoofFramingOnHouse, ABeamSizedOverTheRoomsEdgesReplacesThemAll) {
         const QStringList w = line.split(' ');
         if (w.size() == 8 && w[0] == "1" && w[1] == "800" && w[3] == "800") atX800 << line;
     }
-    EXPECT_EQ(atX800, (QStringList{"1 800 1350 800 4230 9 0 0", "1 800 1350 800 4230 1 3 0"}));
+    EXPECT_EQ(atX800.join(" / ").toStdString(), "1 800 1350 800 4230 9 0 0 / 1 800 1350 800 4230 1 3 0");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// Sizing the middle (1280 .. 2240) of the north beam of the wing's room once
+// it carries "210" (code 5) over 800 .. 2720: the sized beam keeps 800 ..
+// 1280, its part past the stretch, 2240 .. 2720 with code 5, is stored as a
+// new member and drawn at once (a light-blue band, colour 9, with its label),
+// then the stretch itself with "150".
+TEST_F(RoofFramingOnHouse, APieceSplitOffBySizingIsDrawnAsItIsStored) {
+    ASSERT_NO_FATAL_FAILURE(openHandEntered());
+    option(7);  // 桁寸法
+    PaletteWindow()->Combo1->setCurrentIndex(4);
+    click(80, 135);
+    click(272, 135);
+    PaletteWindow()->Combo1->setCurrentIndex(2);
+    platform::Canvas::Recorder rec(SakuzWindow()->canvas());
+    click(128, 135);
+    click(224, 135);
+    QStringList bands;
+    for (const QString& call : plan_draw_testing::CallTexts(rec.calls()))
+        if (call.startsWith("Box(")) bands << call;
+    EXPECT_EQ(bands.join(" / ").toStdString(), "Box(224,133,272,137) c9 / Box(128,133,224,137) c9");
+    QStringList beams;
+    for (int i = 1; i < RoofFramingCount(1); ++i)
+        if (RoofFramingTable(1, 5, i) == 1 && RoofFramingTable(1, 2, i) == 1350 && RoofFramingTable(1, 4, i) == 1350)
+            beams << QStringLiteral("%1-%2 %3")
+                         .arg(RoofFramingTable(1, 1, i))
+                         .arg(RoofFramingTable(1, 3, i))
+                         .arg(RoofFramingTable(1, 6, i));
+    EXPECT_EQ(beams.join(" / ").toStdString(), "-1120-800 0 / -1120-800 0 / 800-1280 5 / 2240-2720 5 / 1280-2240 3");
     EXPECT_TRUE(errors.isEmpty());
 }
