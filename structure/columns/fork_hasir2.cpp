@@ -73,10 +73,14 @@ ForkHasir2::~ForkHasir2() {
 }
 
 void ForkHasir2::Form_Load() {
+    ExitConfirmed = 0;
     StructPalette = 5;
     if (MDIKForm* main = MainForm()) {
         main->ZMset0();
         for (QAction* a : {main->Emenu1, main->Emenu4}) a->setEnabled(true);
+        // The plan, the other floors' columns and the floor moves stay at
+        // hand: the settings apply to the columns of the floor shown.
+        for (int v : {1, 2, 4, 7, 8}) main->VmenuN[size_t(v)]->setEnabled(true);
         // Saving and leaving wait for the column page.
         for (QAction* a : {main->Fmenu12, main->Fmenu13}) a->setEnabled(false);
     }

@@ -140,7 +140,8 @@ void Dispatch() {
     case 8: Store({0, ax, ay, bx, by, tool + 3, 0, 0}, true); break;
     case 9: {
         if (!KoyaSizingSpan(ax, ay, bx, by)) return;
-        const SizingScan s = KoyaSizingCut(CurrentFloor, ax, ay, bx, by);
+        // A piece split off goes through the store and is drawn as it is stored.
+        const SizingScan s = KoyaSizingCut(CurrentFloor, ax, ay, bx, by, [](int n) { DrawNew(CurrentFloor, n); });
         if (s.full) {
             KoyaCapacityMessage();
             throw FloorFull{};
@@ -203,6 +204,7 @@ int BeamHeightEntry(int index) {
         SojinInK(QStringLiteral("桁高さ寸法｡(30～999)"), true);
         const double v = EntryText.isEmpty() ? 0 : base::Val(EntryText);
         if (v >= 30 && v <= 999) return base::CInt(v);
+        platform::Beep();  // refused; the entry opens again with its own beep
     }
 }
 

@@ -36,7 +36,7 @@ bool KoyaOnMember(int s1x, int s1y, int s2x, int s2y, int px, int py) {
 
 bool KoyaSizingSpan(int ax, int ay, int bx, int by) { return bx - ax > 80 || by - ay > 80; }
 
-SizingScan KoyaSizingCut(int floor, int ax, int ay, int bx, int by) {
+SizingScan KoyaSizingCut(int floor, int ax, int ay, int bx, int by, const std::function<void(int)>& stored) {
     SizingScan out;
     const Segment c{ax, ay, bx, by};
     for (int m = 1;; ++m) {
@@ -48,10 +48,14 @@ SizingScan KoyaSizingCut(int floor, int ax, int ay, int bx, int by) {
                 F(floor, 1, m) = base::I16(o.m.x1), F(floor, 2, m) = base::I16(o.m.y1);
                 F(floor, 3, m) = base::I16(o.m.x2), F(floor, 4, m) = base::I16(o.m.y2);
             }
-            if (o.code == 2 && !KoyaStoreOrdered(floor, {0, o.second.x1, o.second.y1, o.second.x2, o.second.y2,
-                                                         koya_kind::Beam, F(floor, 6, m), 0})) {
-                out.full = true;
-                return out;
+            if (o.code == 2) {
+                const int n = KoyaStoreOrdered(floor, {0, o.second.x1, o.second.y1, o.second.x2, o.second.y2,
+                                                       koya_kind::Beam, F(floor, 6, m), 0});
+                if (!n) {
+                    out.full = true;
+                    return out;
+                }
+                if (stored) stored(n);
             }
         } else if (kind == koya_kind::LogBeam || kind == koya_kind::ReceivingBeam) {
             const int x1 = F(floor, 1, m), y1 = F(floor, 2, m), x2 = F(floor, 3, m), y2 = F(floor, 4, m);

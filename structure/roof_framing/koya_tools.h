@@ -7,6 +7,7 @@
 
 #include <QtCore/QString>
 
+#include <functional>
 #include <vector>
 
 namespace structure {
@@ -22,12 +23,13 @@ bool KoyaOnMember(int s1x, int s1y, int s2x, int s2y, int px, int py);
 bool KoyaSizingSpan(int ax, int ay, int bx, int by);
 // Cuts the stretch A-B out of every beam on the line of floor f. Stops at the
 // first log or receiving beam holding both points and returns its index in
-// `target`. `full` tells that a split piece found the floor full.
+// `target`. `full` tells that a split piece found the floor full. Each split
+// piece is handed to `stored` (its member index) as soon as it is stored.
 struct SizingScan {
     int target = 0;
     bool full = false;
 };
-SizingScan KoyaSizingCut(int floor, int ax, int ay, int bx, int by);
+SizingScan KoyaSizingCut(int floor, int ax, int ay, int bx, int by, const std::function<void(int)>& stored = {});
 
 // The joist step in plan units of a spacing in mm: round(48 / module × s × 20).
 int KoyaJoistStep(int spacingMm, int moduleSize);

@@ -132,5 +132,6 @@ TEST(RoofFramingPlan, TypedBeamHeightAskedUntilInRange) {
         });
     EXPECT_EQ(BeamHeightEntry(10), 999);
     EXPECT_EQ(dialogs.pending(), 0);
-    EXPECT_EQ(boxes.beeps(), 3);
+    // One beep as each entry opens, one more for each refused value.
+    EXPECT_EQ(boxes.beeps(), 5);
 }
