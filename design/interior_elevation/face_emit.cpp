@@ -17,7 +17,7 @@ int FaceShift(int xMin, int xMax) {
 }
 
 FaceEmitResult FaceEmit(const std::vector<FaceSegment>& segments, int ceilingZ, int halfWall, int& topZ,
-                        const std::function<void(float, float, float, float)>& preview) {
+                        const std::function<void(float, float, float, float)>& preview, const FaceSide* side) {
     FaceEmitResult r;
     std::vector<FaceElem>& el = r.elems;
     int xMin = 30000, xMax = -30000;
@@ -39,6 +39,12 @@ FaceEmitResult FaceEmit(const std::vector<FaceSegment>& segments, int ceilingZ, 
     if (r.framed) {
         xMin = S(static_cast<long long>(xMin) + 2LL * halfWall);
         xMax = S(static_cast<long long>(xMax) - 2LL * halfWall);
+        // Narrowed past itself, the extent would frame the face backwards and
+        // cut every element away: the room side gives the wall's inner faces.
+        if (xMin > xMax && side && static_cast<long long>(side->x2) - side->x1 > 2LL * halfWall) {
+            xMin = S(static_cast<long long>(side->x1) + halfWall);
+            xMax = S(static_cast<long long>(side->x2) - halfWall);
+        }
         bool leftFound = false, rightFound = false;
         for (size_t k = 0; k < el.size();) {
             FaceElem& e = el[k];

@@ -33,9 +33,19 @@ struct FaceEmitResult {
 // precision, rounded half to even.
 int FaceShift(int xMin, int xMax);
 
+// The room side of the face in the face frame (x of its two ends, x1 <= x2).
+struct FaceSide {
+    int x1 = 0, x2 = 0;
+};
+
 // topZ is lowered to the highest point written. preview (optional) gets each
-// mirrored element before the move, in canvas units.
+// mirrored element before the move, in canvas units. side (optional) is the
+// room side the face shows: where the wall edges on the floor and ceiling
+// lines span less than two wall thicknesses (a side of openings only, with a
+// column at one corner and none at the other), the face is cut to the side
+// less half a wall at each end instead, as a walled side is.
 FaceEmitResult FaceEmit(const std::vector<FaceSegment>& segments, int ceilingZ, int halfWall, int& topZ,
-                        const std::function<void(float, float, float, float)>& preview = {});
+                        const std::function<void(float, float, float, float)>& preview = {},
+                        const FaceSide* side = nullptr);
 
 }  // namespace design::interior_elevation

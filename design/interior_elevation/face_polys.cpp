@@ -16,6 +16,7 @@ const hl::Policy& InteriorPolicy() {
         p.lastAppendLine = 1499;
         p.polyCapacity = 400;
         p.admitByEnd = false;
+        p.admitByNearerEnd = true;
         p.singlePrecision = true;
         return p;
     }();

@@ -19,6 +19,31 @@ namespace design::interior_elevation {
 
 namespace hl = shared::hidden_line;
 
+elevation::FaceSeg RoomSide(int face, const TenkRoomRow& R) {
+    elevation::FaceSeg side;
+    if (R[7] >= 1000) {
+        // A triangular room: the side from the leftmost to the rightmost vertex.
+        const elevation::FaceSeg ab = FaceTurn(face, 0, R[0], R[1], R[2], R[3]);
+        const elevation::FaceSeg c = FaceTurn(face, 0, R[5], R[6], R[5], R[6]);
+        int lx = ab.h1, ld = ab.d1, rx = ab.h2, rd = ab.d2;
+        if (!(ab.h1 < ab.h2)) lx = ab.h2, ld = ab.d2;
+        if (!(ab.h1 <= ab.h2)) rx = ab.h1, rd = ab.d1;
+        if (c.h1 < lx) lx = c.h1, ld = c.d1;
+        if (c.h1 > rx) rx = c.h1, rd = c.d1;
+        side = {base::I16(lx), base::I16(ld), base::I16(rx), base::I16(rd)};
+    } else {
+        int16_t x1 = R[0], y1 = R[1], x2 = R[2], y2 = R[3];
+        switch (face) {
+            case 1: y2 = y1; break;
+            case 2: x1 = x2; break;
+            case 3: y1 = y2; break;
+            default: x2 = x1; break;
+        }
+        side = FaceTurn(face, 0, x1, y1, x2, y2);
+    }
+    return side;
+}
+
 namespace {
 
 int16_t S(long long v) { return base::I16(v); }
@@ -109,27 +134,7 @@ bool Scanner::Belongs(const Ends& e) {
     const TenkRoomRow& R = plan_.room;
     const int type = R[4];
     if (type == 0 || type == 6 || type == 18 || std::abs(type) > 100) return true;
-    elevation::FaceSeg side;
-    if (R[7] >= 1000) {
-        // A triangular room: the side from the leftmost to the rightmost vertex.
-        const elevation::FaceSeg ab = FaceTurn(face_, 0, R[0], R[1], R[2], R[3]);
-        const elevation::FaceSeg c = FaceTurn(face_, 0, R[5], R[6], R[5], R[6]);
-        int lx = ab.h1, ld = ab.d1, rx = ab.h2, rd = ab.d2;
-        if (!(ab.h1 < ab.h2)) lx = ab.h2, ld = ab.d2;
-        if (!(ab.h1 <= ab.h2)) rx = ab.h1, rd = ab.d1;
-        if (c.h1 < lx) lx = c.h1, ld = c.d1;
-        if (c.h1 > rx) rx = c.h1, rd = c.d1;
-        side = {S(lx), S(ld), S(rx), S(rd)};
-    } else {
-        int16_t x1 = R[0], y1 = R[1], x2 = R[2], y2 = R[3];
-        switch (face_) {
-            case 1: y2 = y1; break;
-            case 2: x1 = x2; break;
-            case 3: y1 = y2; break;
-            default: x2 = x1; break;
-        }
-        side = FaceTurn(face_, 0, x1, y1, x2, y2);
-    }
+    const elevation::FaceSeg side = RoomSide(face_, R);
     const long long sx1 = side.h1, sd1 = side.d1, sx2 = side.h2, sd2 = side.d2;
     if (std::llabs(sx2 - sx1) < 1) return true;
     const long long ex1 = e.x1, ed1 = e.d1, ex2 = e.x2, ed2 = e.d2;
@@ -534,7 +539,9 @@ FaceSet BuildRoomFaces(const TenkPlan& plan, base::Trap* trap,
             auto draw = [&](float x1, float y1, float x2, float y2) {
                 if (preview) preview(face, x1, y1, x2, y2);
             };
-            set.faces[face - 1] = FaceEmit(SceneSegments(scene), ceilingZ, plan.halfWall, top, draw).elems;
+            const elevation::FaceSeg wall = RoomSide(face, plan.room);
+            const FaceSide side{wall.h1, wall.h2};
+            set.faces[face - 1] = FaceEmit(SceneSegments(scene), ceilingZ, plan.halfWall, top, draw, &side).elems;
         };
         if (trap) {
             if (!trap->step(emitFace) && trap->left()) {

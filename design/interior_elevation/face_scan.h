@@ -54,6 +54,11 @@ struct SegmentEmitter {
     int DepthAt(int x, int given) const;
 };
 
+// The room side that is the wall of `face` in the face frame (h1 <= h2): the
+// side through the room's corner of that face, or for a triangular room the
+// line from its leftmost to its rightmost vertex.
+elevation::FaceSeg RoomSide(int face, const TenkRoomRow& room);
+
 // The face's segments and polygons into scene (a fresh scene of
 // InteriorPolicy). Each element is one step of the trap when one is given;
 // false when the trap was left.

@@ -442,6 +442,8 @@ int Clipper::ElevationPieces(TestOutcome& out, int& startIn, int& endIn) {
         const int nSlots = std::min(count_, pol_.orderSlots);
         for (int k = 1; k <= nSlots; ++k) order_[k] = {kEmptySlot, kEmptySlot};
         const int admitFlag = pol_.admitByEnd ? endIn : startIn;
+        const int firstFlag = pol_.admitByNearerEnd ? startIn : admitFlag;
+        const int lastFlag = pol_.admitByNearerEnd ? endIn : admitFlag;
         for (int k = 1; k <= count_; ++k) {
             int r = 1, u = 0;
             for (int j = 1; j <= count_; ++j) {
@@ -449,7 +451,7 @@ int Clipper::ElevationPieces(TestOutcome& out, int& startIn, int& endIn) {
                 if (dist(j) < dist(k)) ++r;
                 if (Near(dist(j) - dist(k))) ++u;
             }
-            bool take = u == 0 || ((r == 1 || r == count_ - u) && admitFlag != 1);
+            bool take = u == 0 || (r == 1 && firstFlag != 1) || (r != 1 && r == count_ - u && lastFlag != 1);
             if (take && r <= nSlots) order_[r] = {Keep(cross_[k].h), Keep(cross_[k].z)};
         }
         int m = 0;

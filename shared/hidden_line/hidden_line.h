@@ -62,6 +62,9 @@ struct Policy {
     // Which end's inside flag admits a group of coinciding crossings at the
     // start or the end of the order: the line's end (true) or its start.
     bool admitByEnd = true;
+    // Each group by the end it lies at instead: the group nearest the start
+    // by the start's flag, the group nearest the end by the end's.
+    bool admitByNearerEnd = false;
     // Ordered crossings, pieces and ray heights held in single precision.
     bool singlePrecision = false;
     // Called once per line before its polygons are tested (may change the

@@ -84,6 +84,32 @@ TEST(TenkFaceEmit, ShortSegmentsTopAndCapacity) {
     EXPECT_EQ(r.elems.size(), static_cast<size_t>(kFaceElements));  // 1495 + 5 of the frame
 }
 
+// The room side is taken only where the wall edges on the floor and ceiling
+// lines, narrowed by a wall at each end, would pass each other (a column at
+// one corner alone): the face then runs from the side's ends less half a
+// wall. Edges that frame a face keep it, whatever the side.
+TEST(TenkFaceEmit, RoomSideOnlyWhereTheEdgesNarrowPastEachOther) {
+    const FaceSide side{2972, 7028};
+    struct Case {
+        std::vector<FaceSegment> segs;
+        int xMin, xMax;
+    } cases[] = {
+        {{Seg(2944, kCeil, 2944, kFloorZ), Seg(7056, kCeil, 7056, kFloorZ)}, 3000, 7000},
+        {{Seg(4944, kCeil, 4944, kFloorZ), Seg(5056, kCeil, 5056, kFloorZ)}, 5000, 5000},  // narrowed to a point
+        {{Seg(2944, kCeil, 2944, kFloorZ), Seg(3000, kCeil, 3000, kFloorZ), Seg(4000, 3500, 4600, 3500, 10)}, 3000,
+         7000},
+    };
+    for (const Case& c : cases) {
+        int top = -2970;
+        const auto r = FaceEmit(c.segs, kCeil, 28, top, {}, &side);
+        EXPECT_EQ(r.xMin, c.xMin);
+        EXPECT_EQ(r.xMax, c.xMax);
+    }
+    int top = -2970;
+    const auto r = FaceEmit(cases[2].segs, kCeil, 28, top, {}, &side);
+    EXPECT_TRUE(std::find(r.elems.begin(), r.elems.end(), FaceElem{6600, 3500, 6000, 3500, 10}) != r.elems.end());
+}
+
 TEST(TenkFaceEmit, FaceWithoutFloorOrCeilingLinesIsCentredOnItsElements) {
     int top = -2970;
     const auto r = FaceEmit({Seg(1000, 100, 2000, 200)}, kCeil, 28, top);

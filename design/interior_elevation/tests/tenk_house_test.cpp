@@ -246,6 +246,43 @@ TEST_F(TenkHouse, ProjgenLHouseRoomsOnTheAxes) {
     }
 }
 
+// Room sides made of openings only, with a column at one corner and none at
+// the other: the face spans the room side less half a wall at each end, as a
+// walled side does, and keeps its openings. The full house's room 1920..2880
+// x 0..960 has a three-pane window across its north side (head 2000 mm: z
+// 3175) and a column only at (1920, 0): face 1 runs 8348..9252 (11200 - x),
+// centred 5148..6052, and the window fills it. The bay-window house's middle
+// room (3200..5120 x 390..3270 as placed) has three unset doors on its east
+// side and a column only at its north end: face 2 (7500 - y) runs
+// 4258..7082, centred 4188..7012, with no opening lines.
+TEST_F(TenkHouse, ProjgenSidesOfOpeningsOnly) {
+    const int c = CeilingZ(1820);
+    {
+        projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")),
+                                 tp.dataPath());
+        ASSERT_NO_FATAL_FAILURE(Load(QStringLiteral("FULL01")));
+        const FaceView v = View(Develop(1, 2400, 480).faces[0], c);
+        EXPECT_EQ(v.floorX1, 6052);
+        EXPECT_EQ(v.floorX2, 5148);
+        EXPECT_EQ(v.edges, (std::vector<int>{6052, 5148}));
+        EXPECT_EQ(v.openX1, 5148);
+        EXPECT_EQ(v.openX2, 6052);
+        EXPECT_EQ(v.openTop, 3175);
+    }
+    {
+        projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/bay_window.txt")),
+                                 tp.dataPath());
+        ASSERT_NO_FATAL_FAILURE(Load(QStringLiteral("BAY1")));
+        const FaceSet set = Develop(1, 4000, 1500);
+        const FaceView v = View(set.faces[1], c);
+        EXPECT_EQ(v.floorX1, 7012);
+        EXPECT_EQ(v.floorX2, 4188);
+        EXPECT_EQ(v.edges, (std::vector<int>{7012, 4188}));
+        EXPECT_EQ(v.openX1, 0);
+        EXPECT_EQ(set.faces[1].size(), 7u);
+    }
+}
+
 // The L-shaped house of tools/projgen whose two rooms (placed at 320, 390)
 // are open to each other: the long room 320..4160 x 390..2310 has no wall
 // along the part of its lower side that it shares with the room below it.

@@ -58,6 +58,26 @@ TEST(TenkFaceHide, PiecesCutOffAreTestedAgainstTheLaterPolygons) {
     EXPECT_EQ(visible[1][1], 1000);
 }
 
+// Coinciding crossings at the far end of a segment count once only when the
+// segment's far end lies outside the outline, those at its near end when its
+// near end does. The segment runs along z 100 from x 0 (outside) to 200, over
+// the top of a polygon whose outline has two sides on that line (50 .. 150 ..
+// 250): the corners at 150 (twice, one from each side) and 50 lie inside it.
+// The far end 200 lies on the outline, so the pair at 150 is dropped and the
+// segment shows from 0 to the corner at 50.
+TEST(TenkFaceHide, CoincidingCrossingsAtTheFarEndTakeTheFarEndsSide) {
+    hl::Scene s(InteriorPolicy());
+    s.AppendLine({0, 100, 100, 200, 100, 100, 1});
+    ASSERT_EQ(PolyAdd(s, {150, 50, 300}, {250, 50, 100}, {150, 50, 100}, {50, 50, 100}), 1);
+    ASSERT_TRUE(FaceHide(s));
+    std::vector<std::array<int, 2>> visible;
+    for (int i = 1; i < s.lineNext; ++i)
+        if (s.lines[i].kind != 0) visible.push_back({s.lines[i].h1, s.lines[i].h2});
+    ASSERT_EQ(visible.size(), 1u);
+    EXPECT_EQ(visible[0][0], 0);
+    EXPECT_EQ(visible[0][1], 50);
+}
+
 TEST(TenkWallTops, JoinAt29NotAt30AndCeilingTops) {
     for (int gap : {29, 30}) {
         std::vector<elevation::WallTopRow> rows = {{1000, 500, 2000, 500, 1, 0, 0},

@@ -484,6 +484,87 @@ TEST_F(PersInsenNewUserHouse, DepthOracleWithTileLines) {
     EXPECT_GE(reach, std::max<double>(a.x, b.x) - 3) << "the south eave is broken";
 }
 
+// The model of the new-user house against values worked by hand from its
+// plan and roof plan (module 1820, foundation 500 mm: floor 1 at 6150 - 500 x
+// 960 / 1820 = 5886; walls 105 mm: half 28).
+// - The wing's south window, drawn from x 2240 to 1280 on y 4230 (fitting
+//   2002: two panes; 1800 mm high under a head of 1800 mm): top 5886 - 1920
+//   x 960 / 1820 = 4873.3, bottom 4873.3 + 1800 x 960 / 1820 = 5822.7, 28 in
+//   from its ends (1308 .. 2212); its frame twice (the opening's, then the
+//   sash's own), the sash lines 20 in from 4893 to 5788 and the meeting lines
+//   at the middle (1760, 1740). The rooms lie north of it: side code 1.
+// - The block's north eave (-1360 .. 1040 on y 1110 at 3019) between the
+//   hips rising to (-160, 2310, 2539); the roof records give an overhang of
+//   910 mm (9102): 480 units. The board lines 10 in from its ends at 3029
+//   and 3049, its end lines from 3019 to 3059; the soffit line set in 480 to
+//   y 1590, pulled back 480 at both ends (-880 .. 560), raised by the hips'
+//   rise over 480 (480 x 480 / 1200 = 192) and 55 under that: 3019 - 192 +
+//   55 = 2882.
+// - The foundation: the floor-1 outline's spans joined into one top line
+//   (5886) and one ground line (6150) a side; the window's span stays apart.
+TEST_F(PersInsenNewUserHouse, ModelWindowEaveAndFoundationAsWorkedByHand) {
+    using E = std::array<int16_t, 7>;
+    const auto count = [&](const E& want) {
+        int n = 0;
+        for (int e = 1; e < m.edgeNext; ++e) {
+            bool same = true;
+            for (int k = 0; k < 7; ++k) same = same && m.edges(k + 1, e) == want[k];
+            n += same;
+        }
+        return n;
+    };
+    struct Want {
+        E edge;
+        int times;
+    };
+    const Want wants[] = {
+        // The window.
+        {{1308, 4230, 4873, 2212, 4230, 4873, 1010}, 2},
+        {{1308, 4230, 4873, 1308, 4230, 5823, 1010}, 2},
+        {{1308, 4230, 5823, 2212, 4230, 5823, 1010}, 2},
+        {{2212, 4230, 4873, 2212, 4230, 5823, 1010}, 2},
+        {{2192, 4230, 4893, 2192, 4230, 5788, 1010}, 1},
+        {{1328, 4230, 4893, 1328, 4230, 5788, 1010}, 1},
+        {{1760, 4230, 5823, 1760, 4230, 4873, 1010}, 1},
+        {{1740, 4230, 5788, 1740, 4230, 4893, 1010}, 1},
+        {{1328, 4230, 4893, 1740, 4230, 4893, 1010}, 1},
+        {{1760, 4230, 4893, 2192, 4230, 4893, 1010}, 1},
+        {{1760, 4230, 5788, 2192, 4230, 5788, 1010}, 1},
+        {{1328, 4230, 5788, 1740, 4230, 5788, 1010}, 1},
+        // The north eave.
+        {{-1360, 1110, 3019, 1040, 1110, 3019, 1}, 1},
+        {{-1350, 1110, 3029, 1030, 1110, 3029, 1}, 1},
+        {{-1350, 1110, 3049, 1030, 1110, 3049, 1}, 1},
+        {{-1350, 1110, 3019, -1350, 1110, 3059, 1}, 1},
+        {{1030, 1110, 3019, 1030, 1110, 3059, 1}, 1},
+        {{-880, 1590, 2882, 560, 1590, 2882, 1}, 1},
+        // The foundation.
+        {{-1120, 1350, 5886, 2720, 1350, 5886, 100}, 1},
+        {{-1120, 1350, 6150, 2720, 1350, 6150, 100}, 1},
+        {{-1120, 4230, 5886, 2720, 4230, 5886, 100}, 1},
+        {{-1120, 4230, 6150, 2720, 4230, 6150, 100}, 1},
+        {{-1120, 1350, 5886, -1120, 4230, 5886, 100}, 1},
+        {{2720, 1350, 6150, 2720, 4230, 6150, 100}, 1},
+        {{1280, 4230, 5886, 2240, 4230, 5886, 100}, 1},
+    };
+    for (const Want& w : wants) {
+        SCOPED_TRACE(::testing::PrintToString(w.edge));
+        EXPECT_EQ(count(w.edge), w.times);
+    }
+    int windowEdges = 0, foundation = 0;
+    for (int e = 1; e < m.edgeNext; ++e) {
+        windowEdges += m.edges(7, e) % 1000 == 10 && m.edges(2, e) == 4230 && m.edges(5, e) == 4230 &&
+                       m.edges(1, e) >= 1280 && m.edges(4, e) <= 2240;
+        foundation += m.edges(7, e) == 100 && m.edges(3, e) == m.edges(6, e) &&
+                      (m.edges(3, e) == 5886 || m.edges(3, e) == 6150);
+    }
+    EXPECT_EQ(windowEdges, 16);
+    // Four sides and the spans of the five windows in floor 1's outer walls,
+    // each twice; the entrance door's stubs are joined into the south side.
+    EXPECT_EQ(foundation, 18);
+    EXPECT_TRUE(errors.empty());
+}
+
 // Seen from behind (表示角 200, the other sliders 50): floor 2's east window,
 // whose fitting was never set (heights 0, a flat symbol at 4241 between its
 // jambs at y 1830 and 2310 on x = 800), stands above the wing's roof. Its
