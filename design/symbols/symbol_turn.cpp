@@ -44,7 +44,7 @@ void OrderRow(Row& r) {
 
 bool IsColumnKind(int kindWord) {
     const int k = kindWord % 100;
-    return k == 3 || k == 9 || k == 10;
+    return k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17);
 }
 
 int FlipHand(int p) {

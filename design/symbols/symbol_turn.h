@@ -15,8 +15,11 @@ namespace design::symbols {
 using Row = shared::symlib::Element;
 using Rows = std::vector<Row>;
 
-// Kinds 3, 9 and 10 (columns and half columns): values 3 and 4 are column
-// data, not a point.
+// The columns, which stand on their first point alone: kinds 3, 9 and 10,
+// whose values 3 and 4 are column data, and kinds 12 to 17 (steel, round and
+// concrete columns), whose second point is (0, 0) as plan input stores it.
+// Their second point is neither turned, re-based nor ordered, and a placed
+// one stores none.
 bool IsColumnKind(int kindWord);
 // Flips the end and side digits of a door parameter (kinds 4, 5 and 11).
 int FlipHand(int parameter);

@@ -3,6 +3,8 @@
 // windows whose fittings were never set), with every drawing generated from
 // it once. Each generator runs here on a copy of it, as the user ran it.
 #include "base/testing/test_support.h"
+#include "design/drawing_window/form_sakuz.h"
+#include "design/drawing_window/zoom.h"
 #include "design/face_editor/face_windows.h"
 #include "design/perspective/form_psz.h"
 #include "design/perspective/pers_model.h"
@@ -171,6 +173,102 @@ TEST_F(NewUserHouse, SiteAreaShownWithTheStoredSite) {
     main->Fmenu13_Click();
     EXPECT_EQ(EditMode, 99);
     EXPECT_TRUE(main->StartPanelShown());
+}
+
+// Saving the plan without an edit writes back the plan and the roof plan as
+// they were stored, whether it stays open ("上書き保存する", which reads the
+// files back into the tables) or ends ("保存して作図終了").
+TEST_F(NewUserHouse, SavingTheUneditedPlanWritesItBackAsStored) {
+    const auto bytes = [this](const char* ext) {
+        return testing_support::ReadAll(folder.dataPath() + QStringLiteral("HOUSE1") + QString::fromLatin1(ext));
+    };
+    const QByteArray m1 = bytes(".M1"), m2 = bytes(".M2"), cgk = bytes(".CGK");
+    ASSERT_FALSE(m1.isEmpty());
+    ASSERT_FALSE(m2.isEmpty());
+    main->Fmenu24_Click();  // roof plan
+    ASSERT_EQ(EditMode, 4);
+    CurrentFloor = 2;
+    const auto tables = [] {
+        QByteArray t;
+        const auto add = [&t](const auto& a) {
+            t += QByteArray(reinterpret_cast<const char*>(a.data()), static_cast<qsizetype>(a.size() * sizeof(*a.data())));
+        };
+        add(PlanElementTable);
+        add(SymbolElementTable);
+        add(RoomTable);
+        add(PlanElementNext);
+        add(SymbolElementNext);
+        add(RoomNext);
+        add(RoofPlanData.lines);
+        add(RoofPlanData.faces);
+        add(RoofPlanNext);
+        return t;
+    };
+    const QByteArray before = tables();
+    // The files go, so that what is read afterwards is what the save wrote.
+    const auto removeStored = [this] {
+        for (const char* ext : {".M1", ".M2"})
+            ASSERT_TRUE(QFile::remove(folder.dataPath() + QStringLiteral("HOUSE1") + QString::fromLatin1(ext)));
+    };
+    ASSERT_NO_FATAL_FAILURE(removeStored());
+    boxes.answer(platform::MsgResult::Yes);  // 上書き保存しますか？
+    main->Fmenu17_Click();
+    EXPECT_EQ(EditMode, 4);
+    EXPECT_EQ(CurrentFloor, 2);
+    EXPECT_EQ(bytes(".M1"), m1);
+    EXPECT_EQ(bytes(".M2"), m2);
+    EXPECT_EQ(bytes(".CGK"), cgk);
+    EXPECT_EQ(tables(), before);
+
+    ASSERT_NO_FATAL_FAILURE(removeStored());
+    boxes.answer(platform::MsgResult::Yes);  // 平面図保存確認
+    main->Fmenu12_Click();
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_TRUE(main->StartPanelShown());
+    EXPECT_EQ(bytes(".M1"), m1);
+    EXPECT_EQ(bytes(".M2"), m2);
+}
+
+// "作図画面BMP編集" on the plan of the house: a Windows bitmap of 24 bits, rows
+// stored from the bottom and padded to four bytes, of the fitted canvas's
+// size, with the plan's black ink in it.
+TEST_F(NewUserHouse, ScreenBitmapOfThePlanIsAPlainBitmapOfTheFittedCanvas) {
+    main->Fmenu21_Click();  // plan input
+    ASSERT_EQ(EditMode, 0);
+    FormSakuz* sakuz = SakuzWindow();
+    ASSERT_TRUE(sakuz);
+    const int wantW = platform::Px(FittedCanvasWidthTw(sakuz->WindowWidthTw()));
+    const int wantH = platform::Px(FittedCanvasHeightTw(sakuz->WindowWidthTw()));
+    boxes.answer(platform::MsgResult::Yes);  // ＢＭＰファィルを編集しますか。
+    main->Emenu4_Click();
+    const QByteArray b = testing_support::ReadAll(folder.dataPath() + QStringLiteral("無題.bmp"));
+    ASSERT_GE(b.size(), 54);
+    const auto u16 = [&b](int at) { return int(uchar(b[at])) | int(uchar(b[at + 1])) << 8; };
+    const auto u32 = [&](int at) { return int(unsigned(u16(at)) | unsigned(u16(at + 2)) << 16); };
+    EXPECT_EQ(b.left(2), QByteArray("BM"));
+    EXPECT_EQ(u32(2), b.size());
+    const int offset = u32(10), w = u32(18), h = u32(22);
+    EXPECT_GE(u32(14), 40);  // the information header
+    EXPECT_EQ(w, wantW);
+    EXPECT_EQ(h, wantH);     // positive: the bottom row first
+    EXPECT_EQ(u16(26), 1);   // planes
+    EXPECT_EQ(u16(28), 24);  // bits per pixel
+    EXPECT_EQ(u32(30), 0);   // no compression
+    const int stride = (w * 3 + 3) / 4 * 4;
+    ASSERT_EQ(b.size(), offset + stride * h);
+    // The rows read by hand agree with an outside reader, and show the plan.
+    const QImage read(folder.dataPath() + QStringLiteral("無題.bmp"));
+    ASSERT_EQ(read.size(), QSize(w, h));
+    int black = 0, differ = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const char* p = b.constData() + offset + (h - 1 - y) * stride + x * 3;
+            const QRgb c = qRgb(uchar(p[2]), uchar(p[1]), uchar(p[0]));
+            differ += (read.pixel(x, y) & 0xffffff) != (c & 0xffffff);
+            black += c == qRgb(0, 0, 0);
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(black, 500);
 }
 
 }  // namespace

@@ -139,6 +139,36 @@ TEST_F(SymbolLibraryChooser, PlanChooserListsPreviewsAndHandsBack) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// The shipped entrance symbol: the preview "as stored" shows its round column
+// and its round concrete column where they stand, and so do the turned ones.
+TEST_F(SymbolLibraryChooser, PlanPreviewsKeepRoundColumnsInPlace) {
+    ASSERT_NO_FATAL_FAILURE(writeShipped(Lib::PlanSymbols));
+    EditMode = 0;
+    FormMuKi form;
+    form.Form_Load();
+    ASSERT_GE(form.List1->count(), 5);
+    ASSERT_TRUE(form.List1->item(4)->text().startsWith(QStringLiteral("05玄関")));
+    std::array<std::unique_ptr<platform::Canvas::Recorder>, 4> rec;
+    for (int i = 0; i < 4; ++i) rec[i] = std::make_unique<platform::Canvas::Recorder>(form.box(i));
+    form.List1->setCurrentRow(4);
+    form.List1_Click();
+    // Frame 192 x 144; the columns at (24, 24) and (168, 24) as stored, turned
+    // by (x, y) -> (y, 192 - x) each quarter turn.
+    const std::array<std::array<double, 4>, 4> centres{{{24, 24, 168, 24},
+                                                         {24, 168, 24, 24},
+                                                         {168, 120, 24, 120},
+                                                         {120, 24, 120, 168}}};
+    for (int box = 0; box < 4; ++box) {
+        SCOPED_TRACE(box);
+        const auto circles = Of(rec[box]->calls(), "Circle");
+        ASSERT_EQ(circles.size(), 3u);  // the round column's two circles, the filled one
+        EXPECT_EQ(circles[0].args[0], centres[box][0]);
+        EXPECT_EQ(circles[0].args[1], centres[box][1]);
+        EXPECT_EQ(circles[2].args[0], centres[box][2]);
+        EXPECT_EQ(circles[2].args[1], centres[box][3]);
+    }
+}
+
 TEST_F(SymbolLibraryChooser, ChoosingAgainWhileTool39StaysPreparesAgain) {
     platform::ScriptedMsgBoxes boxes;
     platform::ScriptedDialogs dialogs;

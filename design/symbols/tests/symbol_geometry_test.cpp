@@ -216,5 +216,43 @@ TEST(SymbolTurn, PlacedElements) {
     EXPECT_TRUE(PlacedElements(Rows{R6(0, 0, 480, 240, 1)}, {0, 0}, 1, true).empty());
 }
 
+// Round, steel and concrete columns (kinds 12-17) stand on their first point
+// alone, their second point (0, 0) as plan input stores it: a turn moves them
+// with the symbol, never onto that unused point, and a placed one stores no
+// second point.
+TEST(SymbolTurn, OnePointColumnsTurnWithTheSymbol) {
+    struct Case {
+        int degrees;
+        std::array<int, 6> columns;  // first points of the kinds 15, 17 and 12 below
+    };
+    // Frame 192 x 144 units; (x, y) turns to (y, 1920 - x), (1920 - x, 1440 - y)
+    // and (1440 - y, x) at 90, 180 and 270.
+    const Case cases[] = {
+        {0, {240, 240, 1680, 240, 1680, 1200}},
+        {90, {240, 1680, 240, 240, 1200, 240}},
+        {180, {1680, 1200, 240, 1200, 240, 240}},
+        {270, {1200, 240, 1200, 1680, 240, 1680}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        Rows rows{R6(0, 0, 1920, 1440, 1), R6(240, 240, 0, 0, 15, 120), R6(1680, 240, 0, 0, 17, 150),
+                  R6(1680, 1200, 0, 0, 12, 100)};
+        RebasePlanRows(rows);
+        TurnPlanRows(rows, c.degrees);
+        EXPECT_EQ((std::array<int, 6>{rows[1][0], rows[1][1], rows[2][0], rows[2][1], rows[3][0], rows[3][1]}),
+                  c.columns);
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(rows[i][2], 0);
+            EXPECT_EQ(rows[i][3], 0);
+        }
+        EXPECT_EQ(rows[1][5], 120);
+        const auto placed = PlacedElements(rows, {1000, 2000}, 5, true);
+        ASSERT_EQ(placed.size(), 3u);
+        EXPECT_EQ((std::array<int, 6>{placed[0].f[0], placed[0].f[1], placed[0].f[2], placed[0].f[3],
+                                      placed[0].f[4], placed[0].f[5]}),
+                  (std::array<int, 6>{1000 + c.columns[0], 2000 + c.columns[1], 0, 0, 15, 120}));
+    }
+}
+
 }  // namespace
 }  // namespace design::symbols
