@@ -7,6 +7,7 @@
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
 #include "design/state.h"
+#include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "shared/symbol_lib/symbol_lib.h"
 
@@ -866,6 +867,82 @@ TEST(BirdsEyeNewUserHouse, ProjectedPointsAndHandedOverLines) {
         EXPECT_TRUE(got[0].endsWith(QStringLiteral(" extent %1 %2 %3 %4").arg(minX).arg(maxX).arg(minY).arg(maxY)))
             << got[0].toStdString();
     }
+}
+
+}  // namespace
+}  // namespace design::tyo
+
+namespace design::tyo {
+namespace {
+
+// A run-time error in the build goes to the error reporter element by
+// element: the new-user house on floor 1 with one more wall whose end face
+// would lie past the 16-bit range (x 32760 + the wall offset 36.67). Ignored,
+// the build skips that wall's outline and its wall face and goes on: the
+// house keeps every other edge and face, its 13 stair treads and its 5 floor
+// lines, and the build counts as made. Left, the build ends there and
+// DrawingKind keeps the 0 of the reload.
+TEST(BirdsEyeModelErrors, AnIgnoredErrorSkipsOneWallALeftOneEndsTheBuild) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
+    auto load = [&](bool withFarWall) {
+        ResetStartState();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("HOUSE1");
+        DrawingKind = 0;
+        ZumenLoad();
+        ModuleSize = ProjectSettings(10);
+        CurrentFloor = 1;
+        if (!withFarWall) return;
+        const int e = PlanElementNext(1, 1);
+        const int far[5] = {32700, 1350, 32760, 1350, 1};
+        for (int k = 0; k < 5; ++k) PlanElementTable(k + 1, 1, e) = int16_t(far[k]);
+        PlanElementNext(1, 1) = int16_t(e + 1);
+    };
+    load(false);
+    TyoModel();
+    ASSERT_EQ(DrawingKind, 3);
+    const std::vector<Edge> plain = Edges(BirdsEye);
+    const int plainFaces = BirdsEye.faceNext - 1;
+    ASSERT_GT(plain.size(), 100u);
+
+    for (const base::TrapAnswer answer : {base::TrapAnswer::Ignore, base::TrapAnswer::Leave}) {
+        load(true);
+        std::vector<int> errors;
+        base::SetReporter([&](int n) {
+            errors.push_back(n);
+            return answer;
+        });
+        TyoModel();
+        base::SetReporter({});
+        const std::vector<Edge> built = Edges(BirdsEye);
+        if (answer == base::TrapAnswer::Ignore) {
+            // The far wall's outline fails at its end face, its wall face at
+            // the same x; everything of the house is there as without it.
+            EXPECT_EQ(errors, (std::vector<int>{6, 6}));
+            EXPECT_EQ(DrawingKind, 3);
+            std::vector<Edge> house;
+            for (const Edge& e : built)
+                if (e.xA < 32000) house.push_back(e);
+            EXPECT_EQ(house, plain);
+            EXPECT_EQ(BirdsEye.faceNext - 1, plainFaces);
+            int treads = 0;
+            for (const Edge& e : built) treads += e.zA == e.zB && e.zA < 0 && e.zA > -1300 && e.zA % 96 == 0;
+            EXPECT_EQ(treads, 13 * 4);  // the top outlines, 96 a step
+            const Edge tatami[5] = {{-1092, 0, 1839, 772, 0, 1839},
+                                    {-626, 0, 2301, 306, 0, 2301},
+                                    {-160, 0, 1378, -160, 0, 1839},
+                                    {-626, 0, 1839, -626, 0, 2762},
+                                    {306, 0, 1839, 306, 0, 2762}};
+            for (const Edge& t : tatami)
+                EXPECT_NE(std::find(built.begin(), built.end(), t), built.end()) << t.xA << "," << t.yA;
+        } else {
+            EXPECT_EQ(errors, (std::vector<int>{6}));
+            EXPECT_EQ(DrawingKind, 0);
+            EXPECT_LT(built.size(), plain.size());
+        }
+    }
+    BirdsEye.Release();
 }
 
 }  // namespace
