@@ -947,3 +947,76 @@ TEST(BirdsEyeModelErrors, AnIgnoredErrorSkipsOneWallALeftOneEndsTheBuild) {
 
 }  // namespace
 }  // namespace design::tyo
+
+namespace design::tyo {
+namespace {
+
+// Floor 1 of the new-user house (module 1820, walls 105 mm: offset 36.67,
+// half-width 36.5 from the first joint; storey 3000 mm: top -1582), worked
+// by hand from the plan as it was entered: the L-joint and the T-joint of the
+// north wall, the wall above the sliding window on it (head 1800 + 30 mm:
+// -965), the hinged door on the wall at x 800 drawn from fitting 1 of the
+// library because its height is entered as -1800, the entrance door's head
+// at 1380 + 30 mm, and the lowest and highest of the 13 stair treads.
+TEST(BirdsEyeNewUserHouse, FloorOneModelWorkedByHand) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("HOUSE1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+    CurrentFloor = 1;
+    const auto lib = shared::symlib::SymbolLibrary::FromFile(
+        shared::symlib::Lib::Fittings, testing_support::BuildProgramFolder() + QStringLiteral("ZUDUROV.tlk"));
+    FloorInput in = CurrentFloorInput();
+    in.fittings = &lib;
+    TyoWork m;
+    ASSERT_TRUE(BuildModel(m, in));
+    const std::vector<Edge> built = Edges(m);
+    const Edge want[] = {
+        // North wall (-1120,1350)-(800,1350): its L-joint corners, the
+        // inner corner of the T-joint at (800,1350), the outer side running
+        // on to the joint, at the top.
+        {-1084, -1582, 1386, -1084, 0, 1386},
+        {-1156, -1582, 1314, -1156, 0, 1314},
+        {764, -1582, 1386, 764, 0, 1386},
+        {-1084, -1582, 1386, 764, -1582, 1386},
+        {-1156, -1582, 1314, 800, -1582, 1314},
+        // Hinged door (800,3270)-(800,3750), fitting 1: opening 3307-3713
+        // (Lo 406), head 5185, sill 6134, middle (800, 3510) at 5660 (5659.5
+        // to even); reference rectangle (0,10)-(900,2010) about (450,1010).
+        {800, -917, 3352, 800, -917, 3668},
+        {800, -917, 3352, 800, -63, 3352},
+        {800, -495, 3623, 800, -495, 3650},
+        // Its wall pieces: a sill line, since the entered height -1800 is below 1750.
+        {764, -16, 3307, 764, -16, 3713},
+        // Entrance door (320,4230)-(800,4230): the wall above its head.
+        {357, -744, 4194, 763, -744, 4194},
+        // Treads 1 and 13: 96 a step, the lower outline 30 below.
+        {-124, -96, 4230, 284, -96, 4230},
+        {-124, -66, 4230, 284, -66, 4230},
+        {-124, -1248, 2898, 284, -1248, 2898},
+        {-124, -1248, 2787, -124, -1248, 2898},
+    };
+    for (const Edge& e : want)
+        EXPECT_NE(std::find(built.begin(), built.end(), e), built.end())
+            << e.xA << "," << e.yA << "," << e.zA << " - " << e.xB << "," << e.yB << "," << e.zB;
+    // No column of the floor stands free of a wall end: no box.
+    for (const Edge& e : built) EXPECT_FALSE(e.xA == 763 && e.yA == 1313) << "a column box at (800,1350)";
+    // The face of the wall above the sliding window (-640,1350)-(320,1350),
+    // on its north side, from the top down to the head.
+    const std::array<int, 12> face{-640, 1314, -1582, 320, 1314, -1582, 320, 1314, -965, -640, 1314, -965};
+    bool found = false;
+    for (int f = 1; f < m.faceNext && !found; ++f) {
+        std::array<int, 12> got{};
+        for (int k = 0; k < 4; ++k)
+            got[3 * k] = m.faces(f, 1, k + 1), got[3 * k + 1] = m.faces(f, 3, k + 1), got[3 * k + 2] = m.faces(f, 2, k + 1);
+        found = got == face;
+    }
+    EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace design::tyo
