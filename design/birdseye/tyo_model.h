@@ -145,7 +145,9 @@ FloorInput CurrentFloorInput();
 // Builds the model of the floor into m. False when the floor lacks the data
 // a model needs (the counts are then empty). With a trap, a run-time error is
 // reported for the wall, element, wall face, tread or line in hand: ignored,
-// the build goes on with the next one; left, the build ends (trap->left()).
+// the build goes on with the next one; retried, that one is built again from
+// its start (what it stored before the error stays); left, the build ends
+// (trap->left()).
 bool BuildModel(TyoWork& m, const FloorInput& in, base::Trap* trap = nullptr);
 
 // The parts of the build, for tests: the stair treads and the floor lines.
