@@ -591,7 +591,11 @@ private:
             if (!OnWallEnd(p1)) ColumnBox(p1, offset_, Round(offset_));
         } else if (kind >= 12 && kind <= 17) {
             const double hx = static_cast<double>(f6) / in_.module * 480.0;
-            const int hy = Round(static_cast<double>(f7) / in_.module * 480.0);
+            // A round column (15, 17) is entered with its diameter alone, as
+            // the plan draws it: without a second size it is as deep as wide,
+            // not a plate.
+            const int depth = (kind == 15 || kind == 17) && f7 == 0 ? f6 : f7;
+            const int hy = Round(static_cast<double>(depth) / in_.module * 480.0);
             ColumnBox(p1, hx, hy);
         } else if (kind == 19) {
             const int zl = 6050;

@@ -311,6 +311,13 @@ TEST(BirdsEyeModel, ColumnBoxes) {
     const Case cases[] = {
         {{1000, 2000, 1000, 2000, 3}, 963, 1037, 1963, 2037},
         {{1000, 2000, 1000, 2000, 12, 300, 150}, 921, 1079, 1960, 2040},  // hx 79.12, hy 40
+        // Round columns as the plan input stores them, the diameter in field
+        // 6 and field 7 zero: as deep as wide (120 mm: 31.65 and 32; 240 mm:
+        // 63.30 and 63), not a plate along x.
+        {{1000, 2000, 0, 0, 15, 120, 0}, 968, 1032, 1968, 2032},
+        {{1000, 2000, 0, 0, 17, 240, 0}, 937, 1063, 1937, 2063},
+        // A round column given a second size keeps it.
+        {{1000, 2000, 0, 0, 15, 120, 60}, 968, 1032, 1984, 2016},
     };
     for (const Case& c : cases) {
         Floor f;
