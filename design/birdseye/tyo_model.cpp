@@ -53,6 +53,15 @@ private:
     shared::geometry::BoxGrid grid_{128};
 };
 
+// One step of the build: under a trap, an error is reported for it alone.
+template <class Body>
+void Step(base::Trap* trap, Body&& body) {
+    if (trap)
+        trap->step(body);
+    else
+        body();
+}
+
 // A slope for the exact comparisons of the wall ends; a zero divisor is a
 // run-time error of the build.
 double Slope(int dy, int dx) {
@@ -276,11 +285,13 @@ namespace {
 
 class Builder {
 public:
-    Builder(TyoWork& m, const FloorInput& in) : m_(m), in_(in) {}
+    Builder(TyoWork& m, const FloorInput& in, base::Trap* trap) : m_(m), in_(in), trap_(trap) {}
 
     void PlanElementPass() {
-        CollectWalls();
-        IndexPlan();
+        Step(trap_, [&] {
+            CollectWalls();
+            IndexPlan();
+        });
         WallOutlinePass();
         ElementLoop();
         MarkedElementPass();
@@ -431,81 +442,87 @@ private:
 
     void WallOutlinePass() {
         double slope = 0;
-        for (int w = 0; w < static_cast<int>(walls_.size()); ++w) {
-            const Pt s = walls_[w].s, e = walls_[w].e;
-            const int dx = base::I16(static_cast<long long>(e.x) - s.x);
-            const int dy = base::I16(static_cast<long long>(e.y) - s.y);
-            const double len = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-            const double ox = dx / len * offset_, oy = dy / len * offset_;
-            const int lineKind = dx == 0 ? 1 : 2;
-            if (lineKind == 2) slope = static_cast<double>(dy) / dx;
-            // The two corners at the end `at` of the wall: those of the joint
-            // with the walls meeting there, else of an end face pushed out
-            // by the offset (backwards at the start, forwards at the end).
-            const auto wallEnd = [&](const Pt& at, double outX, double outY, Pt& p1, Pt& p2) {
-                const std::vector<Wall> rows = Joined(at, w);
-                if (rows.size() >= 2) {
-                    const JointResult j = JointCorners(at, rows.data(), static_cast<int>(rows.size()), width_);
-                    cap_ = width_ / 2.0;
-                    for (int k = 0; k < j.cornerCount; ++k) {
-                        if (k == 0) p1 = j.corners[0];
-                        else p2 = j.corners[1];
-                        CornerEdge(j.corners[k]);
-                    }
-                    if (j.cornerCount != 2) {
-                        const PointPair ab = OffsetPointPair(s, e, at, cap_);
-                        if (j.cornerCount == 0) {
-                            p1 = ab.a;
-                            p2 = ab.b;
-                        } else {
-                            p2 = OtherSide(p1, ab, lineKind, slope);
-                        }
-                    }
-                } else {
-                    const Pt p{Round(at.x + outX), Round(at.y + outY)};
-                    const PointPair ab = OffsetPointPair(s, e, p, cap_);
-                    WallEndFace(at, ab.a, ab.b, lineKind, slope);
-                    p1 = ab.a;
-                    p2 = ab.b;
+        for (int w = 0; w < static_cast<int>(walls_.size()); ++w) Step(trap_, [&] { WallOutline(w, slope); });
+    }
+
+    // The outline of wall w; the slope of the last wall that had one carries
+    // over to a wall parallel to the y axis.
+    void WallOutline(int w, double& slope) {
+        const Pt s = walls_[w].s, e = walls_[w].e;
+        const int dx = base::I16(static_cast<long long>(e.x) - s.x);
+        const int dy = base::I16(static_cast<long long>(e.y) - s.y);
+        const double len = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+        const double ox = dx / len * offset_, oy = dy / len * offset_;
+        const int lineKind = dx == 0 ? 1 : 2;
+        if (lineKind == 2) slope = static_cast<double>(dy) / dx;
+        // The two corners at the end `at` of the wall: those of the joint
+        // with the walls meeting there, else of an end face pushed out
+        // by the offset (backwards at the start, forwards at the end).
+        const auto wallEnd = [&](const Pt& at, double outX, double outY, Pt& p1, Pt& p2) {
+            const std::vector<Wall> rows = Joined(at, w);
+            if (rows.size() >= 2) {
+                const JointResult j = JointCorners(at, rows.data(), static_cast<int>(rows.size()), width_);
+                cap_ = width_ / 2.0;
+                for (int k = 0; k < j.cornerCount; ++k) {
+                    if (k == 0) p1 = j.corners[0];
+                    else p2 = j.corners[1];
+                    CornerEdge(j.corners[k]);
                 }
-            };
-            Pt c1, c2, d1, d2;
-            wallEnd(s, -ox, -oy, c1, c2);
-            wallEnd(e, ox, oy, d1, d2);
-            // Sides.
-            for (const Pt a : {c1, c2}) {
-                Pt b;
-                if (lineKind == 1) {
-                    b = a.x == d1.x ? d1 : a.x == d2.x ? d2 : d1;
-                } else {
-                    const double t1 = std::abs(slope - Slope(d1.y - a.y, d1.x - a.x));
-                    const double t2 = std::abs(slope - Slope(d2.y - a.y, d2.x - a.x));
-                    b = t1 < t2 ? d1 : d2;
+                if (j.cornerCount != 2) {
+                    const PointPair ab = OffsetPointPair(s, e, at, cap_);
+                    if (j.cornerCount == 0) {
+                        p1 = ab.a;
+                        p2 = ab.b;
+                    } else {
+                        p2 = OtherSide(p1, ab, lineKind, slope);
+                    }
                 }
-                LevelEdgePair(a, b);
+            } else {
+                const Pt p{Round(at.x + outX), Round(at.y + outY)};
+                const PointPair ab = OffsetPointPair(s, e, p, cap_);
+                WallEndFace(at, ab.a, ab.b, lineKind, slope);
+                p1 = ab.a;
+                p2 = ab.b;
             }
+        };
+        Pt c1, c2, d1, d2;
+        wallEnd(s, -ox, -oy, c1, c2);
+        wallEnd(e, ox, oy, d1, d2);
+        // Sides.
+        for (const Pt a : {c1, c2}) {
+            Pt b;
+            if (lineKind == 1) {
+                b = a.x == d1.x ? d1 : a.x == d2.x ? d2 : d1;
+            } else {
+                const double t1 = std::abs(slope - Slope(d1.y - a.y, d1.x - a.x));
+                const double t2 = std::abs(slope - Slope(d2.y - a.y, d2.x - a.x));
+                b = t1 < t2 ? d1 : d2;
+            }
+            LevelEdgePair(a, b);
         }
     }
 
     void ElementLoop() {
-        for (int e = 1; e <= in_.planNext - 1; ++e) {
-            const int f5 = Field(5, e);
-            if (f5 < 1) continue;
-            Pt p1{Field(1, e), Field(2, e)}, p2{Field(3, e), Field(4, e)};
-            const int kind = f5 % 100;
-            if ((kind >= 12 && kind <= 17) || kind == 3 || kind == 9 || kind == 10) p2 = p1;
-            // Elements with heights of their own wait for the marked-element pass.
-            if ((f5 / 100) % 10 == 3) {
-                if (marked_.size() < 99) marked_.push_back(e);
-                continue;
-            }
-            if (kind < 18 && kind != 8 && segments_.size() < 499) {
-                const bool slidingOverlay = kind == 2 && Field(6, e) / 10000 >= 1;
-                if (!(p1 == p2) && !slidingOverlay) segments_.push_back({p1.x, p1.y, p2.x, p2.y, e});
-            }
-            if (kind == 1) continue;
-            ElementEdges(p1, p2, kind, Field(6, e), Field(7, e), e);
+        for (int e = 1; e <= in_.planNext - 1; ++e) Step(trap_, [&] { ElementOfLoop(e); });
+    }
+
+    void ElementOfLoop(int e) {
+        const int f5 = Field(5, e);
+        if (f5 < 1) return;
+        Pt p1{Field(1, e), Field(2, e)}, p2{Field(3, e), Field(4, e)};
+        const int kind = f5 % 100;
+        if ((kind >= 12 && kind <= 17) || kind == 3 || kind == 9 || kind == 10) p2 = p1;
+        // Elements with heights of their own wait for the marked-element pass.
+        if ((f5 / 100) % 10 == 3) {
+            if (marked_.size() < 99) marked_.push_back(e);
+            return;
         }
+        if (kind < 18 && kind != 8 && segments_.size() < 499) {
+            const bool slidingOverlay = kind == 2 && Field(6, e) / 10000 >= 1;
+            if (!(p1 == p2) && !slidingOverlay) segments_.push_back({p1.x, p1.y, p2.x, p2.y, e});
+        }
+        if (kind == 1) return;
+        ElementEdges(p1, p2, kind, Field(6, e), Field(7, e), e);
     }
 
     bool OnWallEnd(Pt q) const {
@@ -520,34 +537,37 @@ private:
     void MarkedElementPass() {
         markedPass_ = true;
         auto near = [](Pt a, Pt b) { return std::abs(a.x - b.x) < 40 && std::abs(a.y - b.y) < 40; };
-        for (const int i : marked_) {
-            if (i == 0 || Field(5, i) % 100 == 18) continue;
-            int f7 = Field(7, i), f8 = Field(8, i);
-            if (f7 == 0 || f8 == 0) {
-                Pt ps{Field(1, i), Field(2, i)}, pe{Field(3, i), Field(4, i)};
-                bool found = false;
-                for (const int k : marked_) {
-                    if (k == 0 || k == i || (Field(5, k) / 100) % 10 != 3) continue;
-                    const Pt ks{Field(1, k), Field(2, k)}, ke{Field(3, k), Field(4, k)};
-                    if (near(ps, ke)) ps = ks;
-                    else if (near(ps, ks)) pe = ke;
-                    else if (near(pe, ke)) ps = ks;
-                    else if (near(pe, ks)) pe = ke;
-                    else continue;
-                    f7 = Field(7, k), f8 = Field(8, k);
-                    if (f7 != 0 && f8 != 0) {
-                        found = true;
-                        break;
-                    }
-                }
-                // Without heights and without a donor the element is left out.
-                if (!found) continue;
-                Complete(i, f7, f8);
-            }
-            const int kind = Field(5, i) % 100;
-            ElementEdges({Field(1, i), Field(2, i)}, {Field(3, i), Field(4, i)}, kind, Field(6, i), f7, i);
-        }
+        for (const int i : marked_) Step(trap_, [&] { MarkedElement(i, near); });
         markedPass_ = false;
+    }
+
+    template <class Near>
+    void MarkedElement(int i, const Near& near) {
+        if (i == 0 || Field(5, i) % 100 == 18) return;
+        int f7 = Field(7, i), f8 = Field(8, i);
+        if (f7 == 0 || f8 == 0) {
+            Pt ps{Field(1, i), Field(2, i)}, pe{Field(3, i), Field(4, i)};
+            bool found = false;
+            for (const int k : marked_) {
+                if (k == 0 || k == i || (Field(5, k) / 100) % 10 != 3) continue;
+                const Pt ks{Field(1, k), Field(2, k)}, ke{Field(3, k), Field(4, k)};
+                if (near(ps, ke)) ps = ks;
+                else if (near(ps, ks)) pe = ke;
+                else if (near(pe, ke)) ps = ks;
+                else if (near(pe, ks)) pe = ke;
+                else continue;
+                f7 = Field(7, k), f8 = Field(8, k);
+                if (f7 != 0 && f8 != 0) {
+                    found = true;
+                    break;
+                }
+            }
+            // Without heights and without a donor the element is left out.
+            if (!found) return;
+            Complete(i, f7, f8);
+        }
+        const int kind = Field(5, i) % 100;
+        ElementEdges({Field(1, i), Field(2, i)}, {Field(3, i), Field(4, i)}, kind, Field(6, i), f7, i);
     }
 
     // The marked branch of ElementEdges: the element stands between its own
@@ -571,7 +591,11 @@ private:
             if (!OnWallEnd(p1)) ColumnBox(p1, offset_, Round(offset_));
         } else if (kind >= 12 && kind <= 17) {
             const double hx = static_cast<double>(f6) / in_.module * 480.0;
-            const int hy = Round(static_cast<double>(f7) / in_.module * 480.0);
+            // A round column (15, 17) is entered with its diameter alone, as
+            // the plan draws it: without a second size it is as deep as wide,
+            // not a plate.
+            const int depth = (kind == 15 || kind == 17) && f7 == 0 ? f6 : f7;
+            const int hy = Round(static_cast<double>(depth) / in_.module * 480.0);
             ColumnBox(p1, hx, hy);
         } else if (kind == 19) {
             const int zl = 6050;
@@ -926,32 +950,35 @@ private:
     }
 
     void FaceSegments() {
-        for (Segment& s : segments_) {
-            if (s.element == 0 || (s.x1 == s.x2 && s.y1 == s.y2)) continue;
-            if (s.x2 < s.x1) {
-                std::swap(s.x1, s.x2);
-                std::swap(s.y1, s.y2);
-            }
-            const double dx = s.x2 - s.x1, dy = s.y2 - s.y1, len = std::sqrt(dx * dx + dy * dy);
-            const double ex = dx / len * offset_, ey = dy / len * offset_;
-            const FaceVertex v[4] = {{s.x1 - ex, s.y1 - ey, top_},
-                                     {s.x2 + ex, s.y2 + ey, top_},
-                                     {double(Round(s.x2 + ex)), double(Round(s.y2 + ey)), FloorZ + 30},
-                                     {double(Round(s.x1 - ex)), double(Round(s.y1 - ey)), FloorZ + 30}};
-            AddModelFace(m_, v);
-            const Pt S{s.x1, s.y1}, E{s.x2, s.y2};
-            const Pt p1{Round(s.x1 - ex), Round(s.y1 - ey)}, p2{Round(s.x2 + ex), Round(s.y2 + ey)};
-            const PointPair a = OffsetPointPair(S, E, p1, cap_), b = OffsetPointPair(S, E, p2, cap_);
-            const FaceVertex cap[4] = {{double(a.a.x), double(a.a.y), top_},
-                                       {double(b.a.x), double(b.a.y), top_},
-                                       {double(b.b.x), double(b.b.y), top_},
-                                       {double(a.b.x), double(a.b.y), top_}};
-            AddModelFace(m_, cap);
+        for (Segment& s : segments_) Step(trap_, [&] { SegmentFaces(s); });
+    }
+
+    void SegmentFaces(Segment& s) {
+        if (s.element == 0 || (s.x1 == s.x2 && s.y1 == s.y2)) return;
+        if (s.x2 < s.x1) {
+            std::swap(s.x1, s.x2);
+            std::swap(s.y1, s.y2);
         }
+        const double dx = s.x2 - s.x1, dy = s.y2 - s.y1, len = std::sqrt(dx * dx + dy * dy);
+        const double ex = dx / len * offset_, ey = dy / len * offset_;
+        const FaceVertex v[4] = {{s.x1 - ex, s.y1 - ey, top_},
+                                 {s.x2 + ex, s.y2 + ey, top_},
+                                 {double(Round(s.x2 + ex)), double(Round(s.y2 + ey)), FloorZ + 30},
+                                 {double(Round(s.x1 - ex)), double(Round(s.y1 - ey)), FloorZ + 30}};
+        AddModelFace(m_, v);
+        const Pt S{s.x1, s.y1}, E{s.x2, s.y2};
+        const Pt p1{Round(s.x1 - ex), Round(s.y1 - ey)}, p2{Round(s.x2 + ex), Round(s.y2 + ey)};
+        const PointPair a = OffsetPointPair(S, E, p1, cap_), b = OffsetPointPair(S, E, p2, cap_);
+        const FaceVertex cap[4] = {{double(a.a.x), double(a.a.y), top_},
+                                   {double(b.a.x), double(b.a.y), top_},
+                                   {double(b.b.x), double(b.b.y), top_},
+                                   {double(a.b.x), double(a.b.y), top_}};
+        AddModelFace(m_, cap);
     }
 
     TyoWork& m_;
     const FloorInput& in_;
+    base::Trap* trap_ = nullptr;
     std::vector<Wall> walls_;
     std::vector<Pt> corners_;
     // The indexes: corners_ as keys, wall numbers by start and by end point,
@@ -977,11 +1004,12 @@ private:
 
 }  // namespace
 
-void StairTreadPass(TyoWork& m, const FloorInput& in) {
+void StairTreadPass(TyoWork& m, const FloorInput& in, base::Trap* trap) {
     if (!in.rooms) return;
     auto f = [&](int k, int i) { return static_cast<int>((*in.rooms)(k, in.floor, i)); };
     for (int i = 1;; ++i) {
-        if (std::abs(f(5, i)) > 100) {
+        Step(trap, [&] {
+            if (std::abs(f(5, i)) <= 100) return;
             auto c = [&](int k) { return std::abs(f(k, i)) - 10000; };
             const Pt p[4] = {{f(1, i), c(2)}, {c(3), c(4)}, {c(5), c(6)}, {c(7), c(8)}};
             int n = 0;
@@ -1000,27 +1028,29 @@ void StairTreadPass(TyoWork& m, const FloorInput& in) {
                     z = base::I16(static_cast<long long>(z) + 30);
                 }
             }
-        }
+        });
         if (i >= in.roomNext - 1) break;
     }
 }
 
-void FloorLinePass(TyoWork& m, const FloorInput& in) {
+void FloorLinePass(TyoWork& m, const FloorInput& in, base::Trap* trap) {
     if (!in.symbols) return;
     for (int j = 1; j <= in.symbolNext - 1; ++j) {
         auto f = [&](int k) { return static_cast<int>((*in.symbols)(k, in.floor, j)); };
-        if (f(5) == 6) AddLevelEdge(m, f(1), f(2), f(3), f(4), FloorZ);
+        Step(trap, [&] {
+            if (f(5) == 6) AddLevelEdge(m, f(1), f(2), f(3), f(4), FloorZ);
+        });
     }
 }
 
-bool BuildModel(TyoWork& m, const FloorInput& in) {
+bool BuildModel(TyoWork& m, const FloorInput& in, base::Trap* trap) {
     m.ResetModel();
     m.edgeNext = 1;
     m.faceNext = 1;
     if (!(in.roomNextFloor1 >= 1 && in.planNext >= 2)) return false;
-    Builder(m, in).PlanElementPass();
-    StairTreadPass(m, in);
-    FloorLinePass(m, in);
+    Builder(m, in, trap).PlanElementPass();
+    StairTreadPass(m, in, trap);
+    FloorLinePass(m, in, trap);
     return true;
 }
 
@@ -1054,7 +1084,9 @@ void TyoModel() {
         DrawingKind = 0;
         return;
     }
-    trap.step([&] { BuildModel(BirdsEye, in); });
+    BuildModel(BirdsEye, in, &trap);
+    // A build the error reporter ended is not a made model.
+    if (trap.left()) return;
     DrawingKind = 3;
 }
 

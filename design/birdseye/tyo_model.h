@@ -11,6 +11,9 @@
 // 5000 in the picture before projection.
 #include "base/table.h"
 
+namespace base {
+class Trap;
+}
 namespace shared::symlib {
 class SymbolLibrary;
 }
@@ -140,12 +143,16 @@ struct FloorInput {
 FloorInput CurrentFloorInput();
 
 // Builds the model of the floor into m. False when the floor lacks the data
-// a model needs (the counts are then empty).
-bool BuildModel(TyoWork& m, const FloorInput& in);
+// a model needs (the counts are then empty). With a trap, a run-time error is
+// reported for the wall, element, wall face, tread or line in hand: ignored,
+// the build goes on with the next one; retried, that one is built again from
+// its start (what it stored before the error stays); left, the build ends
+// (trap->left()).
+bool BuildModel(TyoWork& m, const FloorInput& in, base::Trap* trap = nullptr);
 
 // The parts of the build, for tests: the stair treads and the floor lines.
-void StairTreadPass(TyoWork& m, const FloorInput& in);
-void FloorLinePass(TyoWork& m, const FloorInput& in);
+void StairTreadPass(TyoWork& m, const FloorInput& in, base::Trap* trap = nullptr);
+void FloorLinePass(TyoWork& m, const FloorInput& in, base::Trap* trap = nullptr);
 
 // TyoModel: builds the model of CurrentFloor from the design model into
 // BirdsEye; a refused build says so and leaves DrawingKind 0, else 3.

@@ -7,6 +7,7 @@
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
 #include "design/state.h"
+#include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "shared/symbol_lib/symbol_lib.h"
 
@@ -310,6 +311,13 @@ TEST(BirdsEyeModel, ColumnBoxes) {
     const Case cases[] = {
         {{1000, 2000, 1000, 2000, 3}, 963, 1037, 1963, 2037},
         {{1000, 2000, 1000, 2000, 12, 300, 150}, 921, 1079, 1960, 2040},  // hx 79.12, hy 40
+        // Round columns as the plan input stores them, the diameter in field
+        // 6 and field 7 zero: as deep as wide (120 mm: 31.65 and 32; 240 mm:
+        // 63.30 and 63), not a plate along x.
+        {{1000, 2000, 0, 0, 15, 120, 0}, 968, 1032, 1968, 2032},
+        {{1000, 2000, 0, 0, 17, 240, 0}, 937, 1063, 1937, 2063},
+        // A round column given a second size keeps it.
+        {{1000, 2000, 0, 0, 15, 120, 60}, 968, 1032, 1984, 2016},
     };
     for (const Case& c : cases) {
         Floor f;
@@ -866,6 +874,155 @@ TEST(BirdsEyeNewUserHouse, ProjectedPointsAndHandedOverLines) {
         EXPECT_TRUE(got[0].endsWith(QStringLiteral(" extent %1 %2 %3 %4").arg(minX).arg(maxX).arg(minY).arg(maxY)))
             << got[0].toStdString();
     }
+}
+
+}  // namespace
+}  // namespace design::tyo
+
+namespace design::tyo {
+namespace {
+
+// A run-time error in the build goes to the error reporter element by
+// element: the new-user house on floor 1 with one more wall whose end face
+// would lie past the 16-bit range (x 32760 + the wall offset 36.67). Ignored,
+// the build skips that wall's outline and its wall face and goes on: the
+// house keeps every other edge and face, its 13 stair treads and its 5 floor
+// lines, and the build counts as made. Left, the build ends there and
+// DrawingKind keeps the 0 of the reload.
+TEST(BirdsEyeModelErrors, AnIgnoredErrorSkipsOneWallALeftOneEndsTheBuild) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
+    auto load = [&](bool withFarWall) {
+        ResetStartState();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("HOUSE1");
+        DrawingKind = 0;
+        ZumenLoad();
+        ModuleSize = ProjectSettings(10);
+        CurrentFloor = 1;
+        if (!withFarWall) return;
+        const int e = PlanElementNext(1, 1);
+        const int far[5] = {32700, 1350, 32760, 1350, 1};
+        for (int k = 0; k < 5; ++k) PlanElementTable(k + 1, 1, e) = int16_t(far[k]);
+        PlanElementNext(1, 1) = int16_t(e + 1);
+    };
+    load(false);
+    TyoModel();
+    ASSERT_EQ(DrawingKind, 3);
+    const std::vector<Edge> plain = Edges(BirdsEye);
+    const int plainFaces = BirdsEye.faceNext - 1;
+    ASSERT_GT(plain.size(), 100u);
+
+    for (const base::TrapAnswer answer : {base::TrapAnswer::Ignore, base::TrapAnswer::Leave}) {
+        load(true);
+        std::vector<int> errors;
+        base::SetReporter([&](int n) {
+            errors.push_back(n);
+            return answer;
+        });
+        TyoModel();
+        base::SetReporter({});
+        const std::vector<Edge> built = Edges(BirdsEye);
+        if (answer == base::TrapAnswer::Ignore) {
+            // The far wall's outline fails at its end face, its wall face at
+            // the same x; everything of the house is there as without it.
+            EXPECT_EQ(errors, (std::vector<int>{6, 6}));
+            EXPECT_EQ(DrawingKind, 3);
+            std::vector<Edge> house;
+            for (const Edge& e : built)
+                if (e.xA < 32000) house.push_back(e);
+            EXPECT_EQ(house, plain);
+            EXPECT_EQ(BirdsEye.faceNext - 1, plainFaces);
+            int treads = 0;
+            for (const Edge& e : built) treads += e.zA == e.zB && e.zA < 0 && e.zA > -1300 && e.zA % 96 == 0;
+            EXPECT_EQ(treads, 13 * 4);  // the top outlines, 96 a step
+            const Edge tatami[5] = {{-1092, 0, 1839, 772, 0, 1839},
+                                    {-626, 0, 2301, 306, 0, 2301},
+                                    {-160, 0, 1378, -160, 0, 1839},
+                                    {-626, 0, 1839, -626, 0, 2762},
+                                    {306, 0, 1839, 306, 0, 2762}};
+            for (const Edge& t : tatami)
+                EXPECT_NE(std::find(built.begin(), built.end(), t), built.end()) << t.xA << "," << t.yA;
+        } else {
+            EXPECT_EQ(errors, (std::vector<int>{6}));
+            EXPECT_EQ(DrawingKind, 0);
+            EXPECT_LT(built.size(), plain.size());
+        }
+    }
+    BirdsEye.Release();
+}
+
+}  // namespace
+}  // namespace design::tyo
+
+namespace design::tyo {
+namespace {
+
+// Floor 1 of the new-user house (module 1820, walls 105 mm: offset 36.67,
+// half-width 36.5 from the first joint; storey 3000 mm: top -1582), worked
+// by hand from the plan as it was entered: the L-joint and the T-joint of the
+// north wall, the wall above the sliding window on it (head 1800 + 30 mm:
+// -965), the hinged door on the wall at x 800 drawn from fitting 1 of the
+// library because its height is entered as -1800, the entrance door's head
+// at 1380 + 30 mm, and the lowest and highest of the 13 stair treads.
+TEST(BirdsEyeNewUserHouse, FloorOneModelWorkedByHand) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("HOUSE1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+    CurrentFloor = 1;
+    const auto lib = shared::symlib::SymbolLibrary::FromFile(
+        shared::symlib::Lib::Fittings, testing_support::BuildProgramFolder() + QStringLiteral("ZUDUROV.tlk"));
+    FloorInput in = CurrentFloorInput();
+    in.fittings = &lib;
+    TyoWork m;
+    ASSERT_TRUE(BuildModel(m, in));
+    const std::vector<Edge> built = Edges(m);
+    const Edge want[] = {
+        // North wall (-1120,1350)-(800,1350): its L-joint corners, the
+        // inner corner of the T-joint at (800,1350), the outer side running
+        // on to the joint, at the top.
+        {-1084, -1582, 1386, -1084, 0, 1386},
+        {-1156, -1582, 1314, -1156, 0, 1314},
+        {764, -1582, 1386, 764, 0, 1386},
+        {-1084, -1582, 1386, 764, -1582, 1386},
+        {-1156, -1582, 1314, 800, -1582, 1314},
+        // Hinged door (800,3270)-(800,3750), fitting 1: opening 3307-3713
+        // (Lo 406), head 5185, sill 6134, middle (800, 3510) at 5660 (5659.5
+        // to even); reference rectangle (0,10)-(900,2010) about (450,1010).
+        {800, -917, 3352, 800, -917, 3668},
+        {800, -917, 3352, 800, -63, 3352},
+        {800, -495, 3623, 800, -495, 3650},
+        // Its wall pieces: a sill line, since the entered height -1800 is below 1750.
+        {764, -16, 3307, 764, -16, 3713},
+        // Entrance door (320,4230)-(800,4230): the wall above its head.
+        {357, -744, 4194, 763, -744, 4194},
+        // Treads 1 and 13: 96 a step, the lower outline 30 below.
+        {-124, -96, 4230, 284, -96, 4230},
+        {-124, -66, 4230, 284, -66, 4230},
+        {-124, -1248, 2898, 284, -1248, 2898},
+        {-124, -1248, 2787, -124, -1248, 2898},
+    };
+    for (const Edge& e : want)
+        EXPECT_NE(std::find(built.begin(), built.end(), e), built.end())
+            << e.xA << "," << e.yA << "," << e.zA << " - " << e.xB << "," << e.yB << "," << e.zB;
+    // No column of the floor stands free of a wall end: no box.
+    for (const Edge& e : built) EXPECT_FALSE(e.xA == 763 && e.yA == 1313) << "a column box at (800,1350)";
+    // The face of the wall above the sliding window (-640,1350)-(320,1350),
+    // on its north side, from the top down to the head.
+    const std::array<int, 12> face{-640, 1314, -1582, 320, 1314, -1582, 320, 1314, -965, -640, 1314, -965};
+    bool found = false;
+    for (int f = 1; f < m.faceNext && !found; ++f) {
+        std::array<int, 12> got{};
+        for (int k = 0; k < 4; ++k)
+            got[3 * k] = m.faces(f, 1, k + 1), got[3 * k + 1] = m.faces(f, 3, k + 1), got[3 * k + 2] = m.faces(f, 2, k + 1);
+        found = got == face;
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace
