@@ -37,6 +37,17 @@ QString Columns(const char* format, const QString& file, const QString& plan, co
     return QString::fromUtf8(py.readAllStandardOutput()).trimmed();
 }
 
+// The header, tables and texts of a detail DXF file, read by ezdxf.
+QString DxfCheck(const QString& file, const char* family, int hw, int hh) {
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("design/output/detail/tests/check_detail_dxf.py")), file,
+              QString::fromLatin1(family), QString::number(hw), QString::number(hh)});
+    EXPECT_TRUE(py.waitForFinished(30000));
+    EXPECT_EQ(py.exitCode(), 0) << file.toStdString() << ": " << py.readAllStandardError().toStdString();
+    return QString::fromUtf8(py.readAllStandardOutput()).trimmed();
+}
+
 class DetailNewUser : public ShellTest {
 protected:
     void SetUp() override {
@@ -65,7 +76,8 @@ TEST_F(DetailNewUser, EveryPlainColumnOnPaperInDxfAndInSxf) {
 
     struct Case {
         int floor, columns, lines;  // lines: the solid lines and rectangle sides of the saved floor
-    } cases[] = {{1, 13, 725}, {2, 6, 255}};
+        int arcs;
+    } cases[] = {{1, 13, 725, 2}, {2, 6, 255, 0}};
     for (const Case& c : cases) {
         FillDetailSheet(PlanDetailFamily(), hs, 1820);
         SheetLayoutTable(c.floor, 6) = 1;  // placed at 1/50 (the sheet's default)
@@ -94,6 +106,10 @@ TEST_F(DetailNewUser, EveryPlainColumnOnPaperInDxfAndInSxf) {
             const QString out = folder.file(format == 1 ? QStringLiteral("HOUSE1_H.DXF") : QStringLiteral("HOUSE1_H.SFC"));
             StdDxfWrite(folder.file(QStringLiteral("DXF.DUM")), out, p);
             EXPECT_EQ(Columns(format == 1 ? "dxf" : "sfc", out, m1, hs, c.floor).toStdString(), want);
+            // The swing of the hinged door and of the entrance door are the floor's only arcs.
+            if (format == 1)
+                EXPECT_EQ(DxfCheck(out, "plan", 19500, 13600).toStdString(),
+                          QStringLiteral("lines %1 texts 0 circles 0 arcs %2").arg(c.lines).arg(c.arcs).toStdString());
         }
     }
 }
