@@ -7,7 +7,9 @@ section detail; no "121"), the two text styles, an empty BLOCKS section; then
 that every TEXT on layer "90" in the style MONOTXT is fitted between its
 insertion point and a point 100 units per character to the right or upward.
 
-Usage: check_detail_dxf.py FILE plan|section HW HH
+Usage: check_detail_dxf.py FILE plan|section HW HH [X1 Y1 X2 Y2 [HEIGHT]]
+With X1 .. Y2, a LINE from (X1, Y1) to (X2, Y2) must be among the lines
+(within 0.5 at each end); with HEIGHT, every TEXT has that height.
 Prints "lines <n> texts <n> circles <n> arcs <n>", or the first fault and
 exits 1.
 """
@@ -87,6 +89,15 @@ for t in texts:
     want(f"text {t.dxf.text!r} at ({x}, {y})", got, ("90", .727272, 0, 5, end))
     if len(faults) > 5:
         break
+if len(sys.argv) >= 9:
+    a = [float(v) for v in sys.argv[5:9]]
+    near = lambda p, x, y: abs(p.x - x) <= .5 and abs(p.y - y) <= .5
+    if not any(near(e.dxf.start, a[0], a[1]) and near(e.dxf.end, a[2], a[3]) for e in msp.query("LINE")):
+        faults.append(f"no line from ({a[0]}, {a[1]}) to ({a[2]}, {a[3]})")
+if len(sys.argv) >= 10:
+    heights = sorted({round(t.dxf.height, 6) for t in texts})
+    want("text heights", heights, [float(sys.argv[9])] if texts else [])
+
 if faults:
     print("\n".join(faults[:8]), file=sys.stderr)
     sys.exit(1)
