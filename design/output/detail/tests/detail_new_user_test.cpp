@@ -23,6 +23,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+
+#include <array>
+#include <cmath>
 #include <QtWidgets/QPushButton>
 
 namespace design::testing {
@@ -157,6 +160,21 @@ TEST_F(DetailNewUser, SectionDetailBuiltSavedAndConverted) {
         }
     }
     ASSERT_EQ(line.size(), 4);
+
+    // On paper the same line from the same placement, in plot units of 0.1 mm
+    // from the plotting area's lower left, each end rounded: a move and a draw.
+    PlotCommandSet = {3, 2, 2, 1};
+    ASSERT_TRUE(DetailPlotBody(SectionDetailFamily()));
+    const QString gl = folder.file(QStringLiteral("PLOTOUT.GL"));
+    EXPECT_FALSE(Hp2xxImage(gl, folder.file(QStringLiteral("section.png"))).isNull());
+    {
+        std::array<int, 4> end{};
+        for (int q = 0; q < 4; ++q)
+            end[q] = static_cast<int>(std::nearbyint((line[q].toDouble() + (q % 2 ? 13600 : 19500)) / 10));
+        const QString pen = QStringLiteral("PU %1 , %2 ;\r\nPD %1 , %2 , %3 , %4 ;\r\n")
+                                .arg(end[0]).arg(end[1]).arg(end[2]).arg(end[3]);
+        EXPECT_TRUE(QString::fromLatin1(testing_support::ReadAll(gl)).contains(pen)) << pen.toStdString();
+    }
 
     shared::dxf::WorkWriter w(shared::dxf::PaperSheet(3));
     ASSERT_TRUE(DetailConvertAll(SectionDetailFamily(), w, rs, 3, 1820));
