@@ -659,13 +659,15 @@ QStringList RoofLinesOf(const QString& file) {
     if (!proc.waitForFinished(30000) || proc.exitCode() != 0) return {QStringLiteral("decode failed")};
     QStringList lines;
     for (const QByteArray& l : proc.readAllStandardOutput().split('\n'))
-        if (!l.startsWith('T') && !l.trimmed().isEmpty()) lines << QString::fromUtf8(l.trimmed());
+        if (!l.trimmed().isEmpty()) lines << QString::fromUtf8(l.trimmed());
     return lines;
 }
 
 // The house's two hip roofs were entered by hand, the one-floor wing on floor
 // 1, then the two-floor block on floor 2; the same ranges through the
-// one-step tool write the same roof lines: face numbers, kinds, heights.
+// one-step tool write the same roof lines (face numbers, kinds, heights, the
+// palette's eaves width of 910 mm though the ranges lie 455 mm outside the
+// walls) and the same tile lines.
 TEST_F(RoofEditTest, OneStepHipRoofsOverTheNewUserHouse) {
     if (!QFile::exists("/usr/bin/python3")) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
     testing_support::TempProgramFolder tp;

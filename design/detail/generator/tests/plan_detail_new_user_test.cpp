@@ -5,6 +5,10 @@
 #include "design/detail/generator/form_hsnew.h"
 #include "design/detail/generator/plan_detail_new.h"
 #include "design/detail/generator/tests/plan_detail_run.h"
+#include "design/detail/generator/hs_gen.h"
+#include "design/detail/generator/hs_work.h"
+#include "design/project/zumen_load.h"
+#include "base/run_error.h"
 
 #include "base/testing/test_support.h"
 #include "design/shell/tests/shell_fixture.h"
@@ -58,6 +62,56 @@ TEST_F(PlanDetailNewUser, ColumnsWallsAndOpeningsAsWorkedByHand) {
     EXPECT_EQ(out, QStringLiteral("floor 1: 13 columns, 8 openings with posts, 17 walls\n"
                                   "floor 2: 6 columns, 3 openings with posts, 7 walls\n"
                                   "floor 3: 0 columns, 0 openings with posts, 0 walls\n"));
+}
+
+// The house's plan as the user entered it, and the same plan with every wall
+// drawn through openings stored instead as the stretches beside them (the
+// first stretch in the wall's own slot, the others appended): the generator
+// gives both the same detail lines, so every opening detail (sliding, hinged,
+// entrance, the floor-2 windows never set) and every wall stretch is drawn as
+// on walls that stop at their openings.
+TEST_F(PlanDetailNewUser, WallsThroughTheirOpeningsDetailAsWallsSplitAtThem) {
+    DrawingKind = 0;
+    ZumenLoad();
+    const plan_detail::HsPlan entered = plan_detail::CopyDesignPlan();
+    plan_detail::HsPlan split = entered;
+    int splitWalls = 0;
+    for (int f = 1; f <= split.floors; ++f) {
+        const int n = entered.elemCount(f);
+        for (int i = 1; i < n; ++i) {
+            const int f5 = entered.e(5, f, i);
+            if (f5 % 100 != 1 || f5 / 100 == 3) continue;
+            const auto pieces = plan_detail::WallPieces(entered, f, i);
+            if (pieces.size() < 2) continue;
+            ++splitWalls;
+            for (size_t p = 0; p < pieces.size(); ++p) {
+                int slot = i;
+                if (p > 0) {
+                    slot = split.elemCount(f);
+                    split.elemNext(1, f) = static_cast<int16_t>(slot + 1);
+                    for (int k = 5; k <= 9; ++k) split.e(k, f, slot) = entered.e(k, f, i);
+                }
+                split.e(1, f, slot) = pieces[p].x1;
+                split.e(2, f, slot) = pieces[p].y1;
+                split.e(3, f, slot) = pieces[p].x2;
+                split.e(4, f, slot) = pieces[p].y2;
+            }
+        }
+    }
+    ASSERT_GE(splitWalls, 8);  // the outer walls of both floors and the floor-1 partitions with doors
+
+    const auto lines = [](const plan_detail::HsPlan& plan) {
+        plan_detail::HsWorkFiles files;
+        plan_detail::HsGenerator gen(plan, files);
+        base::Trap trap;
+        EXPECT_TRUE(gen.run(trap));
+        QStringList out = QString::fromLatin1(files.hxs().bytes()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        out.sort();
+        return out;
+    };
+    const QStringList a = lines(entered), b = lines(split);
+    EXPECT_GT(a.size(), 900);
+    EXPECT_EQ(a.join(u'\n').toStdString(), b.join(u'\n').toStdString());
 }
 
 }  // namespace

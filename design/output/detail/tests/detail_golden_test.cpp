@@ -89,9 +89,10 @@ std::vector<Elem> Section() {
     };
 }
 
-QStringList Python(const char* script, const QString& path) {
+QStringList Python(const char* script, const QString& path, const QStringList& more = {}) {
     QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"), {testing_support::SourceFile(QString::fromLatin1(script)), path});
+    py.start(QStringLiteral("/usr/bin/python3"),
+             QStringList{testing_support::SourceFile(QString::fromLatin1(script)), path} + more);
     EXPECT_TRUE(py.waitForFinished(30000));
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
@@ -291,6 +292,9 @@ TEST_F(DetailGolden, PlanDetailDxfAndSfc) {
     EXPECT_TRUE(out.contains(QStringLiteral("count ARC 1 1")));
     EXPECT_TRUE(out.contains(QStringLiteral("count TEXT 90 %1").arg(2 + 1 + 2 * 2)));
     EXPECT_TRUE(out.contains(QStringLiteral("text 90 平")));
+    const QStringList tables = Python("design/output/detail/tests/check_detail_dxf.py", dxf,
+                                      {QStringLiteral("plan"), QStringLiteral("19500"), QStringLiteral("13600")});
+    EXPECT_EQ(tables.join(u'|').toStdString(), "lines 409 texts 7 circles 1 arcs 1");
 
     const QString sfc = tmp.file(QStringLiteral("AB12__H.SFC"));
     convert(PlanDetailFamily(), 2, sfc);
@@ -317,6 +321,11 @@ TEST_F(DetailGolden, SectionDetailDxfAndSfc) {
     ASSERT_TRUE(s.contains(QStringLiteral("ok"))) << s.join(u'\n').toStdString();
     const QString text = base::FromSjis(ReadAll(sfc));
     EXPECT_TRUE(text.contains(QStringLiteral("FILE_NAME('AB12__R.SFC',")));
+    // The header, the tables with layer "120" in colour 7, the fitted texts.
+    const QStringList tables = Python("design/output/detail/tests/check_detail_dxf.py", dxf,
+                                      {QStringLiteral("section"), QStringLiteral("19500"), QStringLiteral("13600")});
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_TRUE(tables[0].startsWith(QStringLiteral("lines "))) << tables[0].toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("'2.500000','2.500000'")));
 }
 
