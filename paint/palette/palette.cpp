@@ -274,15 +274,15 @@ void ToolPalette::cancelOnCanvas(bool redisplay) {
     if (redisplay) c->DspRst();
 }
 
+void ToolPalette::dropOpenPolygon() {
+    if (MqpSaku* c = main_->ActiveCanvas()) c->DropOpenPolygon();
+}
+
 void ToolPalette::Option1_Click(int index) {
     const int n = index + 1, old = PaintTool;
     if (n != old) {
         // Leaving 範囲選択 drops an unfinished polygon.
-        if (old == 1)
-            if (MqpSaku* c = main_->ActiveCanvas()) {
-                c->PolygonSize = 0;
-                c->Polygon.clear();
-            }
+        if (old == 1) dropOpenPolygon();
         if (old == 3 || old == 4 || old == 5) {
             // The hatching frame, the floating part or text and the selection go.
             PlaceState = 0;
@@ -323,8 +323,12 @@ void ToolPalette::Combo1_Click() {
     RegionShape = std::int16_t(shape);
 }
 
+// The boxes below make their tool current before selecting its button, so
+// nothing floating is cancelled; an unfinished polygon of 範囲選択 is still
+// dropped, as every way of leaving the region tool does.
 void ToolPalette::Combo2_Click() {
     if (PaintTool != 2) {
+        if (PaintTool == 1) dropOpenPolygon();
         PaintTool = 2;
         Option1Group->setValue(1, true);
         if (PlaceState > 0) PlaceState = 0;
@@ -334,6 +338,7 @@ void ToolPalette::Combo2_Click() {
 void ToolPalette::Image1_Click(int index) {
     for (int k = 0; k < 5; ++k) setBorder(Image1[size_t(k)], k == index);
     if (PaintTool != 2) {
+        if (PaintTool == 1) dropOpenPolygon();
         PaintTool = 2;
         Option1Group->setValue(1, true);
     }
@@ -342,6 +347,7 @@ void ToolPalette::Image1_Click(int index) {
 void ToolPalette::Image2_Click(int index) {
     for (int k = 0; k < 3; ++k) setBorder(Image2[size_t(k)], k == index);
     if (PaintTool != 6) {
+        if (PaintTool == 1) dropOpenPolygon();
         PaintTool = 6;
         Option1Group->setValue(5, true);
     }

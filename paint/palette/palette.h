@@ -109,6 +109,7 @@ private:
     void setBorder(QLabel* image, bool on);
     void recolourHatchSamples();
     void cancelOnCanvas(bool redisplay);
+    void dropOpenPolygon();
     MDIPForm* main_;
     std::array<QRgb, 5> colours_{};
 };
