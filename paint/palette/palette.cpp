@@ -305,7 +305,7 @@ void ToolPalette::Option1_Click(int index) {
             if (PlaceState == 0)
                 if (MqpSaku* c = main_->ActiveCanvas()) c->BuhinFl();
         } else if (n == 8) {
-            cancelOnCanvas(false);
+            if (MqpSaku* c = main_->ActiveCanvas(); c && c->Lead1.hasRgn()) cancelOnCanvas(false);
         }
     }
     Command1->setEnabled(PaintTool == 1);
@@ -319,7 +319,9 @@ void ToolPalette::Combo1_Click() {
     }
     const int shape = Combo1->currentIndex() + 1;
     if (shape == RegionShape) return;
-    if (!Check2->isChecked()) cancelOnCanvas(true);
+    // Only a selection is cancelled: without one the work surface and the
+    // 保護領域 box stay as they are.
+    if (MqpSaku* c = main_->ActiveCanvas(); c && c->Lead1.hasRgn() && !Check2->isChecked()) cancelOnCanvas(true);
     RegionShape = std::int16_t(shape);
 }
 
