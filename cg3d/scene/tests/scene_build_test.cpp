@@ -300,6 +300,26 @@ TEST_F(SceneFixture, SlopedBoxAdjustsAndSwapsHeights) {
     EXPECT_FLOAT_EQ(scene.WorkMeshBuilder->GetVertex(2).y, 4.1f);
 }
 
+// The plan is reloaded inside the set-up, under its caption "初期設定中",
+// once the wrapper and viewport stand, with the plan load told it is a build.
+TEST_F(SceneFixture, PlanIsReloadedUnderTheSetUpCaption) {
+    QStringList captions, seenAtReload;
+    int modeAtReload = -1, reloads = 0;
+    BuildProgress progress;
+    progress.caption = [&](const QString& t) { captions << t; };
+    const auto reload = [&] {
+        ++reloads;
+        seenAtReload = captions;
+        modeAtReload = PlanLoadMode;
+        EXPECT_TRUE(scene.dx && scene.dx->Initialized());
+    };
+    ASSERT_TRUE(CGbild(scene, &view, model, reload, progress));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(seenAtReload, QStringList{QStringLiteral("初期設定中")});
+    EXPECT_EQ(modeAtReload, 2);
+    EXPECT_EQ(PlanLoadMode, 0);
+}
+
 TEST_F(SceneFixture, PassCaptionsAndOneStepPerEntry) {
     model.ProjectSettings[9] = 2;
     addRoom(1, {0, 0, 960, 960, 5, 0, 0, 1});
