@@ -298,7 +298,9 @@ void ProgressOver(const BuildProgress& progress, const QString& caption, int n,
     QCoreApplication::processEvents();
     for (int i = 1; i <= n - 1; ++i) {
         if (progress.count) progress.count(QString::number(i) + QLatin1Char('/') + QString::number(n - 1));
+        // A pass of one entry leaves the bounds of the pass before it.
         if (n > 2 && progress.bar) progress.bar(1, float(n - 1), float(i));
+        else if (progress.position) progress.position(float(i));
         QCoreApplication::processEvents();
         build(i);
     }

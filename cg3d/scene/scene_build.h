@@ -86,6 +86,8 @@ struct BuildProgress {
     std::function<void(const QString&)> caption;
     std::function<void(const QString&)> count;
     std::function<void(float min, float max, float value)> bar;
+    // The bar's position alone, within the bounds it has.
+    std::function<void(float value)> position;
 };
 
 // Everything a build leaves in the view window.

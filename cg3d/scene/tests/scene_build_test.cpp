@@ -355,6 +355,24 @@ TEST_F(SceneFixture, PlanIsReloadedUnderTheSetUpCaption) {
     EXPECT_EQ(PlanLoadMode, 0);
 }
 
+// The bar: a pass of two or more entries sets its bounds and steps through
+// them; a pass of one entry keeps the bounds before it and moves to 1.
+TEST_F(SceneFixture, ProgressBarOfPassesOfOneAndMoreEntries) {
+    addRoom(1, {0, 0, 960, 960, 5, 0, 0, 1});
+    addRoom(1, {960, 0, 1920, 960, 5, 0, 0, 1});
+    model.planNext[1] = 2;  // one plan element on floor 1
+    QStringList bar;
+    BuildProgress progress;
+    progress.bar = [&](float mn, float mx, float v) { bar << QStringLiteral("%1..%2 at %3").arg(mn).arg(mx).arg(v); };
+    progress.position = [&](float v) { bar << QStringLiteral("at %1").arg(v); };
+    Passes() = {};
+    ASSERT_TRUE(CGbild(scene, &view, model, {}, progress));
+    // Floors of floor 1 (two rooms), then the foundation (one element), then
+    // the walls of floor 1 (one element).
+    EXPECT_EQ(bar, (QStringList{QStringLiteral("1..2 at 1"), QStringLiteral("1..2 at 1"), QStringLiteral("1..2 at 2"),
+                                QStringLiteral("at 1"), QStringLiteral("at 1")}));
+}
+
 TEST_F(SceneFixture, PassCaptionsAndOneStepPerEntry) {
     model.ProjectSettings[9] = 2;
     addRoom(1, {0, 0, 960, 960, 5, 0, 0, 1});
