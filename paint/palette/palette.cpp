@@ -85,13 +85,15 @@ int SampleBits() {
 
 }  // namespace
 
-QImage HatchSampleImage(int kind, QRgb colour, int s) {
+QImage HatchSampleImage(int kind, QRgb colour, int s, int spacing) {
     QImage img(s, s, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setPen(QColor::fromRgb(colour));
-    const int step = s / 5;
-    for (int i = 1; i <= 4; ++i) {
+    // Four lines a direction, or lines every `spacing` pixels across the sample.
+    const int step = spacing > 0 ? spacing : std::max(1, s / 5);
+    const int lines = spacing > 0 ? (s - 1) / step : 4;
+    for (int i = 1; i <= lines; ++i) {
         const int t = i * step;
         switch (kind) {
         case 0: p.drawLine(0, t, s, t); break;
@@ -104,7 +106,7 @@ QImage HatchSampleImage(int kind, QRgb colour, int s) {
         default: break;
         }
     }
-    for (int i = -4; i <= 8; ++i) {
+    for (int i = -(lines + 1); i <= 2 * (lines + 1); ++i) {
         const int t = i * step;
         if (kind == 4 || kind == 6) p.drawLine(t, 0, t + s, s);
         if (kind == 5 || kind == 6) p.drawLine(t, s, t + s, 0);
