@@ -202,7 +202,8 @@ void Sankaku2(SceneModel& s, float X1, float X2, float X3, float Y1, float Y2, f
     Slab(s, {rm::Vec3{X1, t1, Y1}, {X2, t1, Y2}, {X3, t2, Y3}, {X1, h1, Y1}, {X2, h1, Y2}, {X3, h2, Y3}});
 }
 
-bool SceneSetUp(SceneModel& s, WorkBuilders& w, QWidget* view, CgModel& m, const BuildProgress& progress) {
+bool SceneSetUp(SceneModel& s, WorkBuilders& w, QWidget* view, CgModel& m, const BuildProgress& progress,
+                const std::function<void()>& reload) {
     if (progress.caption) progress.caption(QStringLiteral("初期設定中"));
     QCoreApplication::processEvents();
     Dx7D3drmSupport& dx = s.wrapper();
@@ -210,6 +211,10 @@ bool SceneSetUp(SceneModel& s, WorkBuilders& w, QWidget* view, CgModel& m, const
     dx.Viewport()->SetField(2.0f);
     dx.Viewport()->SetFront(2.0f);
     dx.Viewport()->SetBack(500.0f);
+    // The stored project, under the caption of the set-up: everything below reads it.
+    PlanLoadMode = 2;
+    if (reload) reload();
+    PlanLoadMode = 0;
     s.ShownFoundationHeight = m.ProjectSettings[1];
     if (m.ProjectSettings[1] < 1) m.ProjectSettings[1] = 1;
     s.UnitsPerMetre = UnitsPerMetreOf(m.ModuleSize);
@@ -293,7 +298,9 @@ void ProgressOver(const BuildProgress& progress, const QString& caption, int n,
     QCoreApplication::processEvents();
     for (int i = 1; i <= n - 1; ++i) {
         if (progress.count) progress.count(QString::number(i) + QLatin1Char('/') + QString::number(n - 1));
+        // A pass of one entry leaves the bounds of the pass before it.
         if (n > 2 && progress.bar) progress.bar(1, float(n - 1), float(i));
+        else if (progress.position) progress.position(float(i));
         QCoreApplication::processEvents();
         build(i);
     }
@@ -306,11 +313,7 @@ bool CGbild(SceneModel& s, QWidget* view, CgModel& m, const std::function<void()
     s.texturesLeftOut.clear();
     base::Trap trap;
     bool ready = false;
-    // The plan is reloaded first, so the set-up sees the stored project.
-    PlanLoadMode = 2;
-    if (reload) reload();
-    PlanLoadMode = 0;
-    if (!trap.step([&] { ready = SceneSetUp(s, w, view, m, progress); }) || !ready) return false;
+    if (!trap.step([&] { ready = SceneSetUp(s, w, view, m, progress, reload); }) || !ready) return false;
     const ScenePasses& passes = Passes();
     const int floors = m.floors();
     // Every entry is a step of its own: a failure is reported and, when the

@@ -86,6 +86,8 @@ struct BuildProgress {
     std::function<void(const QString&)> caption;
     std::function<void(const QString&)> count;
     std::function<void(float min, float max, float value)> bar;
+    // The bar's position alone, within the bounds it has.
+    std::function<void(float value)> position;
 };
 
 // Everything a build leaves in the view window.
@@ -142,9 +144,12 @@ std::array<float, 8> WallFootprint(float X1, float X2, float Y1, float Y2, float
 // 4-7 round its bottom in the same turn, then its normals.
 void BoxFaces(Dx7D3drmSupport& dx, rm::MeshBuilder& mb);
 
-// The set-up of a build. Returns false when the wrapper could not be made on
-// the view window (nothing is built then).
-bool SceneSetUp(SceneModel& scene, WorkBuilders& work, QWidget* view, CgModel& model, const BuildProgress& progress);
+// The set-up of a build: caption, wrapper and viewport, then the plan
+// reloaded through `reload` (when given), lights, units, centre, ground and
+// the working builders. Returns false when the wrapper could not be made on
+// the view window (nothing is reloaded or built then).
+bool SceneSetUp(SceneModel& scene, WorkBuilders& work, QWidget* view, CgModel& model, const BuildProgress& progress,
+                const std::function<void()>& reload = {});
 // The completion: combined builder, building frame placed at (0, -20, 50 x
 // root 2) or at the kept view, one render, MotionState 0.
 void SceneComplete(SceneModel& scene, WorkBuilders& work);

@@ -46,6 +46,7 @@ BuildProgress FormBild::progress() {
         ProgressBar->setRange(int(std::lround(mn)), int(std::lround(mx)));
         ProgressBar->setValue(int(std::lround(v)));
     };
+    p.position = [this](float v) { ProgressBar->setValue(int(std::lround(v))); };
     return p;
 }
 

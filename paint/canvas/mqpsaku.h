@@ -189,6 +189,10 @@ public:
     // right of and below its click), at most 255 from the mouse.
     std::int16_t PolygonSize = 0;
     std::vector<QPointF> Polygon;
+    // Leaving the region tool (by its button, a box that implies another tool
+    // or a paste) drops an unfinished polygon: its vertices, and the edges and
+    // rubber band it left on the screen. A finished region stays.
+    void DropOpenPolygon();
     bool LayerVisible(int layer) const { return layerVisible_[size_t(layer)]; }
 
     // Scroll bar changes.

@@ -289,6 +289,18 @@ void MqpSaku::PolygonVertex(float x, float y) {
     EnableProtectBox();
 }
 
+void MqpSaku::DropOpenPolygon() {
+    if (PolygonSize == 0 && Polygon.empty()) return;
+    PolygonSize = 0;
+    Polygon.clear();
+    // The edges and the band are screen-only figures on the overlay; nothing
+    // else is drawn there while the region tool is current.
+    if (!overlay_.isNull()) {
+        overlay_ = QImage();
+        if (Display) Display->update();
+    }
+}
+
 void MqpSaku::PolygonRight(float, float) {
     if (PolygonSize > 1) {
         Polygon.resize(size_t(PolygonSize));

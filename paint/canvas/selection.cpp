@@ -131,10 +131,7 @@ bool MqpSaku::CrRest() {
     // The parts tool takes the piece over for placement; PlaceState 2 keeps it
     // from starting a part choice of its own. Leaving 範囲選択 drops an
     // unfinished polygon, as the palette's tool change does.
-    if (PaintTool == 1) {
-        PolygonSize = 0;
-        Polygon.clear();
-    }
+    if (PaintTool == 1) DropOpenPolygon();
     PaintTool = 4;
     if (MDIPForm* main = MainForm(); main && main->Option1Group) main->Option1Group->setValue(3, true);
     DspRst();

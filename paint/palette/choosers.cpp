@@ -182,7 +182,7 @@ MqpHach::MqpHach(ToolPalette* palette, QWidget* parent) : QDialog(parent), palet
     for (int k = 0; k < 7; ++k) {
         Picture1[size_t(k)] = platform::MakeAt<QLabel>(this, 60 + (k % 4) * 960, 60 + (k / 4) * 930, 855, 855);
         Picture1[size_t(k)]->setFrameShape(QFrame::Box);
-        Picture1[size_t(k)]->setPixmap(QPixmap::fromImage(HatchSampleImage(k, 0xFF000000u, platform::Px(855))));
+        Picture1[size_t(k)]->setPixmap(QPixmap::fromImage(HatchSampleImage(k, 0xFF000000u, platform::Px(855), platform::Px(120))));
         Picture1[size_t(k)]->installEventFilter(this);
     }
     Command1 = platform::MakeButton(this, U("ｷｬﾝｾﾙ"), 2940, 1440, 960, 360);

@@ -85,13 +85,15 @@ int SampleBits() {
 
 }  // namespace
 
-QImage HatchSampleImage(int kind, QRgb colour, int s) {
+QImage HatchSampleImage(int kind, QRgb colour, int s, int spacing) {
     QImage img(s, s, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setPen(QColor::fromRgb(colour));
-    const int step = s / 5;
-    for (int i = 1; i <= 4; ++i) {
+    // Four lines a direction, or lines every `spacing` pixels across the sample.
+    const int step = spacing > 0 ? spacing : std::max(1, s / 5);
+    const int lines = spacing > 0 ? (s - 1) / step : 4;
+    for (int i = 1; i <= lines; ++i) {
         const int t = i * step;
         switch (kind) {
         case 0: p.drawLine(0, t, s, t); break;
@@ -104,7 +106,7 @@ QImage HatchSampleImage(int kind, QRgb colour, int s) {
         default: break;
         }
     }
-    for (int i = -4; i <= 8; ++i) {
+    for (int i = -(lines + 1); i <= 2 * (lines + 1); ++i) {
         const int t = i * step;
         if (kind == 4 || kind == 6) p.drawLine(t, 0, t + s, s);
         if (kind == 5 || kind == 6) p.drawLine(t, s, t + s, 0);
@@ -274,15 +276,15 @@ void ToolPalette::cancelOnCanvas(bool redisplay) {
     if (redisplay) c->DspRst();
 }
 
+void ToolPalette::dropOpenPolygon() {
+    if (MqpSaku* c = main_->ActiveCanvas()) c->DropOpenPolygon();
+}
+
 void ToolPalette::Option1_Click(int index) {
     const int n = index + 1, old = PaintTool;
     if (n != old) {
         // Leaving 範囲選択 drops an unfinished polygon.
-        if (old == 1)
-            if (MqpSaku* c = main_->ActiveCanvas()) {
-                c->PolygonSize = 0;
-                c->Polygon.clear();
-            }
+        if (old == 1) dropOpenPolygon();
         if (old == 3 || old == 4 || old == 5) {
             // The hatching frame, the floating part or text and the selection go.
             PlaceState = 0;
@@ -305,7 +307,7 @@ void ToolPalette::Option1_Click(int index) {
             if (PlaceState == 0)
                 if (MqpSaku* c = main_->ActiveCanvas()) c->BuhinFl();
         } else if (n == 8) {
-            cancelOnCanvas(false);
+            if (MqpSaku* c = main_->ActiveCanvas(); c && c->Lead1.hasRgn()) cancelOnCanvas(false);
         }
     }
     Command1->setEnabled(PaintTool == 1);
@@ -319,12 +321,18 @@ void ToolPalette::Combo1_Click() {
     }
     const int shape = Combo1->currentIndex() + 1;
     if (shape == RegionShape) return;
-    if (!Check2->isChecked()) cancelOnCanvas(true);
+    // Only a selection is cancelled: without one the work surface and the
+    // 保護領域 box stay as they are.
+    if (MqpSaku* c = main_->ActiveCanvas(); c && c->Lead1.hasRgn() && !Check2->isChecked()) cancelOnCanvas(true);
     RegionShape = std::int16_t(shape);
 }
 
+// The boxes below make their tool current before selecting its button, so
+// nothing floating is cancelled; an unfinished polygon of 範囲選択 is still
+// dropped, as every way of leaving the region tool does.
 void ToolPalette::Combo2_Click() {
     if (PaintTool != 2) {
+        if (PaintTool == 1) dropOpenPolygon();
         PaintTool = 2;
         Option1Group->setValue(1, true);
         if (PlaceState > 0) PlaceState = 0;
@@ -334,6 +342,7 @@ void ToolPalette::Combo2_Click() {
 void ToolPalette::Image1_Click(int index) {
     for (int k = 0; k < 5; ++k) setBorder(Image1[size_t(k)], k == index);
     if (PaintTool != 2) {
+        if (PaintTool == 1) dropOpenPolygon();
         PaintTool = 2;
         Option1Group->setValue(1, true);
     }
@@ -342,6 +351,7 @@ void ToolPalette::Image1_Click(int index) {
 void ToolPalette::Image2_Click(int index) {
     for (int k = 0; k < 3; ++k) setBorder(Image2[size_t(k)], k == index);
     if (PaintTool != 6) {
+        if (PaintTool == 1) dropOpenPolygon();
         PaintTool = 6;
         Option1Group->setValue(5, true);
     }

@@ -36,8 +36,10 @@ inline constexpr QRgb StartPickColour = 0xFF70CB79;     // 112, 203, 121
 inline constexpr QRgb BehindBoxColour = 0xFFCECEFF;     // 206, 206, 255: 背面着色, fill frame
 inline constexpr QRgb FrameBoxColour = 0xFFCEFFCE;      // 206, 255, 206: 枠, tool frames
 
-// The hatch sample of a kind (0..6) in a colour, a square of `size` pixels.
-QImage HatchSampleImage(int kind, QRgb colour, int size);
+// The hatch sample of a kind (0..6) in a colour, a square of `size` pixels:
+// four lines a direction (the palette's samples), or with `spacing` above 0
+// lines every `spacing` pixels (the hatch chooser's).
+QImage HatchSampleImage(int kind, QRgb colour, int size, int spacing = 0);
 
 // The picture of a colouring over an area as the samples show it: the
 // translucent kinds half over white; at the program's depth.
@@ -109,6 +111,7 @@ private:
     void setBorder(QLabel* image, bool on);
     void recolourHatchSamples();
     void cancelOnCanvas(bool redisplay);
+    void dropOpenPolygon();
     MDIPForm* main_;
     std::array<QRgb, 5> colours_{};
 };

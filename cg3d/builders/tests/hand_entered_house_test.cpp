@@ -30,7 +30,7 @@ namespace {
 // A house built with the default 3-D settings (walls as panels, up to the
 // roof), the main, fitting and roof builders kept.
 struct HandHouse : cg3d_testing::SceneFixture {
-    rm::MeshBuilderPtr main, fitting, roof;
+    rm::MeshBuilderPtr main, fitting, roof, ground, seeThrough;
 
     void TearDown() override {
         Passes() = {};
@@ -56,7 +56,7 @@ struct HandHouse : cg3d_testing::SceneFixture {
         InstallRoofPass({});
         const auto walls = Passes().wallsAndFittings;
         Passes().wallsAndFittings = [this, walls](SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index) {
-            main = w.Main, fitting = w.Fitting, roof = w.Roof;
+            main = w.Main, fitting = w.Fitting, roof = w.Roof, ground = w.Ground, seeThrough = w.SeeThroughPanel;
             walls(s, w, m, floor, index);
         };
         ASSERT_TRUE(CGbild(scene, &view, model, nullptr, {}));
@@ -349,4 +349,59 @@ TEST_F(HandHouse, PlainColumnsStandOnlyWhereNoWallEndsOnThem) {
                     EXPECT_NEAR(b->hi[1], base + top * k / 10, 1e-4);
                 }
             }
+}
+
+// The scene around the model: the centre of floor 1's rooms (stair steps
+// left out), the ground five units beyond them, the combined builder of the
+// exports holding exactly the main, ground, roof and fitting faces, and the
+// model's frame at its place. Centres worked by hand from the rooms as
+// entered: the hand-entered house spans plan x -1120 to 2720 and y 1350 to
+// 4230 on floor 1; the generated gable house x 0 to 3840, y 0 to 2880,
+// written moved onto the drawing's lattice by (320, 390).
+TEST_F(HandHouse, SceneIsCentredOnTheGroundFloorsRoomsAndCombinesFourBuilders) {
+    struct Case {
+        const char* source;
+        const char* code;
+        float centreX, centreZ, groundX, groundZ;
+    } cases[] = {
+        {"design/shell/tests/fixtures/new_user_house", "HOUSE1", 8.0f, -27.9f, 24.2f, 19.4f},
+        {"tools/projgen/houses/hand_gable_bay.txt", "HGBAY1", 22.4f, -18.3f, 24.2f, 19.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Load(QString::fromUtf8(c.source), QString::fromUtf8(c.code));
+        CgOptions[21] = 1;  // the ground, in its colour
+        Build();
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_NEAR(scene.PlanCentre.X, c.centreX, 1e-4);
+        EXPECT_NEAR(scene.PlanCentre.Z, c.centreZ, 1e-4);
+
+        ASSERT_TRUE(ground);
+        ASSERT_EQ(ground->GetFaceCount(), 1);
+        const rm::Vec3 corners[4] = {{-c.groundX, 0, -c.groundZ}, {-c.groundX, 0, c.groundZ},
+                                     {c.groundX, 0, c.groundZ}, {c.groundX, 0, -c.groundZ}};
+        ASSERT_EQ(ground->GetVertexCount(), 4);
+        for (int i = 0; i < 4; ++i) {
+            const rm::Vec3 v = ground->GetVertex(i);
+            EXPECT_NEAR(v.x, corners[i].x, 1e-4) << i;
+            EXPECT_NEAR(v.y, 0.0f, 1e-6) << i;
+            EXPECT_NEAR(v.z, corners[i].z, 1e-4) << i;
+        }
+
+        ASSERT_TRUE(scene.CombinedBuilder);
+        EXPECT_GT(main->GetFaceCount(), 0);
+        EXPECT_GT(roof->GetFaceCount(), 0);
+        EXPECT_EQ(scene.CombinedBuilder->GetFaceCount(), main->GetFaceCount() + ground->GetFaceCount() +
+                                                             roof->GetFaceCount() + fitting->GetFaceCount());
+        EXPECT_EQ(scene.CombinedBuilder->GetVertexCount(), main->GetVertexCount() + ground->GetVertexCount() +
+                                                               roof->GetVertexCount() + fitting->GetVertexCount());
+        ASSERT_TRUE(scene.BuildingFrame);
+        const rm::Vec3 at = scene.BuildingFrame->GetPosition(nullptr);
+        EXPECT_NEAR(at.x, 0.0f, 1e-6);
+        EXPECT_NEAR(at.y, -20.0f, 1e-6);
+        EXPECT_NEAR(at.z, 70.7107f, 1e-4);
+        EXPECT_EQ(MotionState, 0);
+        Passes() = {};
+        main = fitting = roof = ground = seeThrough = nullptr;
+    }
 }

@@ -89,6 +89,41 @@ TEST_F(SceneFixture, CentreAndGroundFollowRoomsWithTriangleCorner) {
     EXPECT_EQ(w2.Ground->GetFaceCount(), 0);
 }
 
+// A ground picture repeats every metre: each corner takes (x, 1 - z) over
+// the scene units of a metre, 9600 / 1820 on the 1820 module. One room of
+// 960 x 960 gives the centre (4.8, -4.8) and the corners at -9.8 and 9.8.
+TEST_F(SceneFixture, GroundPictureRepeatsEveryMetre) {
+    model.ModuleSize = 1820;
+    addRoom(1, {0, 0, 960, 960, 5, 0, 0, 1});
+    CgOptions[21] = 1;
+    CgOptions[23] = 0;
+    TextureTable.use[5] = 1;
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 20, 30));
+    TextureTable.path[5] = pf.file(QStringLiteral("ground.bmp"));
+    ASSERT_TRUE(picture.save(TextureTable.path[5]));
+    WorkBuilders w;
+    ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+    ASSERT_EQ(w.Ground->GetFaceCount(), 1);
+    EXPECT_TRUE(w.Ground->GetFace(0).GetTexture());
+    const float m = float(9600.0 / 1820.0);
+    const float corners[4][2] = {{-9.8f, -9.8f}, {-9.8f, 9.8f}, {9.8f, 9.8f}, {9.8f, -9.8f}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(w.Ground->GetVertex(i).x, corners[i][0], 1e-5);
+        EXPECT_NEAR(w.Ground->GetVertex(i).z, corners[i][1], 1e-5);
+        const auto uv = w.Ground->GetTextureCoordinates(i);
+        EXPECT_NEAR(uv[0], corners[i][0] / m, 1e-5);
+        EXPECT_NEAR(uv[1], 1 - corners[i][1] / m, 1e-5);
+    }
+    // With every texture switched off it takes its colour instead.
+    CgOptions[23] = 1;
+    WorkBuilders w2;
+    ASSERT_TRUE(SceneSetUp(scene, w2, &view, model, {}));
+    EXPECT_FALSE(w2.Ground->GetFace(0).GetTexture());
+    EXPECT_EQ(w2.Ground->GetFace(0).GetColor(), rm::ColorRGB(0.8f, 0.6f, 0.0f));
+}
+
 TEST_F(SceneFixture, BuildingFramePlacedOrKeptView) {
     WorkBuilders w;
     ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
@@ -298,6 +333,44 @@ TEST_F(SceneFixture, SlopedBoxAdjustsAndSwapsHeights) {
     Sankaku2(scene, 0, 1, 0, 0, 0, 1, 3, 4);
     EXPECT_EQ(scene.WorkMeshBuilder->GetFaceCount(), 10);  // five two-sided faces
     EXPECT_FLOAT_EQ(scene.WorkMeshBuilder->GetVertex(2).y, 4.1f);
+}
+
+// The plan is reloaded inside the set-up, under its caption "初期設定中",
+// once the wrapper and viewport stand, with the plan load told it is a build.
+TEST_F(SceneFixture, PlanIsReloadedUnderTheSetUpCaption) {
+    QStringList captions, seenAtReload;
+    int modeAtReload = -1, reloads = 0;
+    BuildProgress progress;
+    progress.caption = [&](const QString& t) { captions << t; };
+    const auto reload = [&] {
+        ++reloads;
+        seenAtReload = captions;
+        modeAtReload = PlanLoadMode;
+        EXPECT_TRUE(scene.dx && scene.dx->Initialized());
+    };
+    ASSERT_TRUE(CGbild(scene, &view, model, reload, progress));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(seenAtReload, QStringList{QStringLiteral("初期設定中")});
+    EXPECT_EQ(modeAtReload, 2);
+    EXPECT_EQ(PlanLoadMode, 0);
+}
+
+// The bar: a pass of two or more entries sets its bounds and steps through
+// them; a pass of one entry keeps the bounds before it and moves to 1.
+TEST_F(SceneFixture, ProgressBarOfPassesOfOneAndMoreEntries) {
+    addRoom(1, {0, 0, 960, 960, 5, 0, 0, 1});
+    addRoom(1, {960, 0, 1920, 960, 5, 0, 0, 1});
+    model.planNext[1] = 2;  // one plan element on floor 1
+    QStringList bar;
+    BuildProgress progress;
+    progress.bar = [&](float mn, float mx, float v) { bar << QStringLiteral("%1..%2 at %3").arg(mn).arg(mx).arg(v); };
+    progress.position = [&](float v) { bar << QStringLiteral("at %1").arg(v); };
+    Passes() = {};
+    ASSERT_TRUE(CGbild(scene, &view, model, {}, progress));
+    // Floors of floor 1 (two rooms), then the foundation (one element), then
+    // the walls of floor 1 (one element).
+    EXPECT_EQ(bar, (QStringList{QStringLiteral("1..2 at 1"), QStringLiteral("1..2 at 1"), QStringLiteral("1..2 at 2"),
+                                QStringLiteral("at 1"), QStringLiteral("at 1")}));
 }
 
 TEST_F(SceneFixture, PassCaptionsAndOneStepPerEntry) {

@@ -8,6 +8,9 @@
 
 #include "platform/ui/file_dialog.h"
 
+#include <functional>
+#include <vector>
+
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtGui/QAction>
@@ -441,6 +444,55 @@ TEST_F(Selection, APasteLeavesTheRegionToolAndDropsItsOpenPolygon) {
     EXPECT_EQ(PaintTool, 4);
     EXPECT_EQ(c->PolygonSize, 0);
     EXPECT_TRUE(c->Polygon.empty());
+}
+
+// Every way of leaving the region tool drops the polygon being built, also
+// the palette's boxes that imply another tool: its vertices and the edges on
+// the screen go, so coming back starts a new polygon.
+TEST_F(Selection, LeavingTheRegionToolByAnyControlDropsItsOpenPolygon) {
+    struct Way {
+        const char* name;
+        std::function<void(ToolPalette&)> leave;
+        int tool;
+    };
+    const std::vector<Way> ways = {
+        {"tool button 装飾線", [this](ToolPalette&) { main->Option1Group->setValue(1, true); }, 2},
+        {"line kind box", [](ToolPalette& p) { p.Combo2->setCurrentIndex(1), p.Combo2_Click(); }, 2},
+        {"line width image", [](ToolPalette& p) { p.Image1_Click(2); }, 2},
+        {"eraser size image", [](ToolPalette& p) { p.Image2_Click(0); }, 6},
+    };
+    MqpSaku* c = Canvas();
+    main->Palette->Combo1->setCurrentIndex(2);  // 多角形
+    main->Palette->Combo1_Click();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        main->Option1Group->setValue(0, true);
+        ASSERT_EQ(PaintTool, 1);
+        c->DspRst();
+        Vertex(c, 150, 150);
+        c->Lead1_MouseMove(0, 0, 600, 150);  // the band shows the first edge
+        Vertex(c, 600, 150);
+        c->Lead1_MouseMove(0, 0, 600, 450);  // and runs on to the mouse
+        ASSERT_EQ(c->PolygonSize, 2);
+        ASSERT_NE(c->ShownPixel(QPoint(20, 10)), White);
+        ASSERT_NE(c->ShownPixel(QPoint(40, 20)), White);
+        ASSERT_FALSE(c->Overlay().isNull());
+
+        way.leave(*main->Palette);
+        EXPECT_EQ(PaintTool, way.tool);
+        EXPECT_EQ(c->PolygonSize, 0);
+        EXPECT_TRUE(c->Polygon.empty());
+        // No edge nor band left on the screen.
+        EXPECT_EQ(c->ShownPixel(QPoint(20, 10)), White);
+        EXPECT_EQ(c->ShownPixel(QPoint(40, 20)), White);
+
+        // Back on 範囲選択 the next click is the first vertex of a new polygon.
+        main->Option1Group->setValue(0, true);
+        Vertex(c, 900, 900);
+        EXPECT_EQ(c->PolygonSize, 1);
+        c->Lead1_MouseDown(2, 0, 900, 900);
+        EXPECT_FALSE(c->Lead1.hasRgn());
+    }
 }
 
 TEST_F(Selection, APastedPieceMovesWithItsRegionAndIsPushedBack) {

@@ -3,8 +3,10 @@
 #include "paint/palette/choosers.h"
 #include "paint/palette/palette.h"
 #include "platform/imaging/fill.h"
+#include "platform/twips.h"
 
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 using namespace paint;
@@ -99,6 +101,23 @@ TEST_F(Choosers, PatternPreviewWithoutPictureIsPlainAndSamplesFollowTheColours) 
     const QImage& s = g.Samples[1];  // style 1000, left to right
     EXPECT_GT(qBlue(s.pixel(0, s.height() / 2)), 200);
     EXPECT_GT(qRed(s.pixel(s.width() - 1, s.height() / 2)), 200);
+}
+
+// The chooser's samples (855 twips) draw their lines every 120 twips; the
+// palette's (615 twips) draw four a direction.
+TEST_F(Choosers, HatchSamplesSpaceTheirLines) {
+    const auto rowsWithInk = [](const QImage& img) {
+        int rows = 0;
+        for (int y = 0; y < img.height(); ++y)
+            if ((img.pixel(img.width() / 2, y) & 0xFFFFFFu) != 0xFFFFFFu) ++rows;
+        return rows;
+    };
+    MqpHach h(main->Palette, main.get());
+    const QImage horizontal = h.Picture1[0]->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(horizontal.width(), platform::Px(855));
+    EXPECT_EQ(rowsWithInk(horizontal), (platform::Px(855) - 1) / platform::Px(120));
+    const QImage palette = main->Palette->Picture2[0]->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(rowsWithInk(palette), 4);
 }
 
 TEST_F(Choosers, HatchChooserSetsTheKindAndCancelKeepsIt) {

@@ -3,6 +3,8 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/option_group.h"
 
+#include <functional>
+
 #include <QtCore/QFile>
 #include <QtGui/QAction>
 #include <QtWidgets/QColorDialog>
@@ -145,6 +147,40 @@ TEST_F(PaintPalette, ToolButtonsAndTheBoxesThatImplyATool) {
     const int beeps = boxes.beeps();
     p.Command1_Click();
     EXPECT_EQ(boxes.beeps(), beeps + 1);
+}
+
+// 範囲拡大 and another shape cancel a selection only when there is one:
+// without a region what lies on the work surface (a piece dropped before a
+// new marking) and the enabled 保護領域 box stay.
+TEST_F(PaintPalette, ZoomToolAndShapeBoxCancelOnlyAnExistingSelection) {
+    MqpSaku* c = NewCanvas(40, 30);
+    ToolPalette& p = *main->Palette;
+    const QRgb Red = 0xFFFF0000u;
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } ways[] = {
+        {"範囲拡大", [this] { main->Option1Group->setValue(7, true); }},
+        {"another shape", [&p] { p.Combo1->setCurrentIndex((p.Combo1->currentIndex() + 1) % 2), p.Combo1_Click(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        main->Option1Group->setValue(0, true);
+        ASSERT_EQ(PaintTool, 1);
+        c->Lead1.freeRgn();
+        c->Lead1.setPixel(5, 5, Red);
+        p.Check2->setEnabled(true);
+        way.act();
+        EXPECT_EQ(c->Lead1.pixel(5, 5) | 0xFF000000u, Red);
+        EXPECT_TRUE(p.Check2->isEnabled());
+        // With a selection both cancel it.
+        main->Option1Group->setValue(0, true);
+        c->Lead1.setRgnRect(QRect(1, 1, 10, 10));
+        way.act();
+        EXPECT_FALSE(c->Lead1.hasRgn());
+        EXPECT_EQ(c->Lead1.pixel(5, 5) | 0xFF000000u, 0xFFFFFFFFu);
+        EXPECT_FALSE(p.Check2->isEnabled());
+    }
 }
 
 TEST_F(PaintPalette, LayerBoxAndBrightness) {
