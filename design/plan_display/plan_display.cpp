@@ -1,6 +1,7 @@
 #include "design/plan_display/plan_display.h"
 
 #include <cmath>
+#include <vector>
 
 #include "base/numbers.h"
 #include "base/run_error.h"
@@ -46,18 +47,54 @@ int PlanCount(int floor) { return PlanElementNext(1, floor) - 1; }
 int SymbolCount(int floor) { return SymbolElementNext(1, floor) - 1; }
 int RoomCount(int floor) { return RoomNext(floor) - 1; }
 
+// The openings of a floor, at which its walls are cut.
+std::vector<shared::PlanSeg> FloorOpenings(int floor) {
+    std::vector<shared::PlanSeg> out;
+    for (int i = 1; i <= PlanCount(floor); ++i) {
+        if (PlanElementTable(5, floor, i) == 0 || !shared::IsOpeningKind(PlanElementTable(5, floor, i) % 100)) continue;
+        out.push_back({PlanElementTable(1, floor, i), PlanElementTable(2, floor, i), PlanElementTable(3, floor, i),
+                       PlanElementTable(4, floor, i)});
+    }
+    return out;
+}
+
+// The pieces of the wall with fields f that the openings leave.
+std::vector<shared::PlanSeg> WallPiecesOf(const std::array<int16_t, 10>& f,
+                                          const std::vector<shared::PlanSeg>& openings) {
+    return shared::WallPieces({f[1], f[2], f[3], f[4]}, openings, 10 * PlanHalfWall());
+}
+
+// One element of the current floor; a wall is drawn between the openings
+// that sit in it, piece by piece.
+void ElementDsp(platform::Canvas& cv, int element, const std::vector<shared::PlanSeg>& openings) {
+    auto f = PlanFields(CurrentFloor, element);
+    const double a = PlanHalfWall();
+    if (f[5] % 100 != 1) {
+        shared::PlanElementDraw(cv, f, a, ModuleSize, DesignProfile(), ElemPts);
+        return;
+    }
+    const std::array<int16_t, 10> stored = f;
+    for (const shared::PlanSeg& p : WallPiecesOf(stored, openings)) {
+        f[1] = p.x1, f[2] = p.y1, f[3] = p.x2, f[4] = p.y2;
+        shared::PlanElementDraw(cv, f, a, ModuleSize, DesignProfile(), ElemPts);
+    }
+    LoadElemPts(stored);
+}
+
 void Rooms(platform::Canvas& cv) {
     for (int i = 1; i <= RoomCount(CurrentFloor); ++i) HeyaDsp(cv, i);
 }
 void PlanElements(platform::Canvas& cv) {
-    for (int i = 1; i <= PlanCount(CurrentFloor); ++i) HeiElmDsp(cv, i);
+    const std::vector<shared::PlanSeg> openings = FloorOpenings(CurrentFloor);
+    for (int i = 1; i <= PlanCount(CurrentFloor); ++i) ElementDsp(cv, i, openings);
 }
 void Annotations(platform::Canvas& cv) {
     for (int i = 1; i <= SymbolCount(CurrentFloor); ++i) KigoElmDsp(cv, i);
 }
 
 // The drawers of the fitting and roof views, by kind.
-void ViewElement(platform::Canvas& cv, int i, bool roofView, int& number) {
+void ViewElement(platform::Canvas& cv, int i, bool roofView, int& number,
+                 const std::vector<shared::PlanSeg>& openings) {
     const auto f = PlanFields(CurrentFloor, i);
     LoadElemPts(f);
     const int kind = f[5] % 100;
@@ -68,7 +105,12 @@ void ViewElement(platform::Canvas& cv, int i, bool roofView, int& number) {
     const shared::PlanDrawProfile profile = DesignProfile();
     const shared::ElemPoints stored = ElemPts;
     switch (kind) {
-        case 1: case 18: shared::WallDsp(cv, x1, y1, x2, y2, a, 1, profile); break;
+        case 1:
+            for (const shared::PlanSeg& p : WallPiecesOf(f, openings))
+                shared::WallDsp(cv, base::CInt(p.x1 / 10.0), base::CInt(p.y1 / 10.0), base::CInt(p.x2 / 10.0),
+                                base::CInt(p.y2 / 10.0), a, 1, profile);
+            break;
+        case 18: shared::WallDsp(cv, x1, y1, x2, y2, a, 1, profile); break;
         case 2: shared::HikiDsp(cv, x1, y1, x2, y2, f6, f7, a, c, profile); break;
         case 3: shared::HasiraDsp(cv, x1, y1, x2, y2, a, roofView ? 9 : 6, 6, profile); break;
         case 4: shared::DoorDsp(cv, ElemPts, f6, a, c, c); break;
@@ -166,10 +208,7 @@ QString PlanFloorLabel() { return FloorLabel(CurrentFloor, FloorAreaTable(Curren
 
 // ---- one element ----------------------------------------------------------------------
 
-void HeiElmDsp(platform::Canvas& cv, int element) {
-    const auto f = PlanFields(CurrentFloor, element);
-    shared::PlanElementDraw(cv, f, PlanHalfWall(), ModuleSize, DesignProfile(), ElemPts);
-}
+void HeiElmDsp(platform::Canvas& cv, int element) { ElementDsp(cv, element, FloorOpenings(CurrentFloor)); }
 
 void KigoElmDsp(platform::Canvas& cv, int element) {
     cv.SetDrawMode(platform::draw_mode::CopyPen);
@@ -284,7 +323,8 @@ void PlanDspKigo(platform::Canvas& cv) {
 void PlanDspTategu(platform::Canvas& cv) {
     Rooms(cv);
     int number = 1;
-    for (int i = 1; i <= PlanCount(CurrentFloor); ++i) ViewElement(cv, i, false, number);
+    const std::vector<shared::PlanSeg> openings = FloorOpenings(CurrentFloor);
+    for (int i = 1; i <= PlanCount(CurrentFloor); ++i) ViewElement(cv, i, false, number, openings);
     const int floor = CurrentFloor;
     for (int i = 1; i <= SymbolCount(floor); ++i) {
         if (SymbolElementTable(5, floor, i) != 6) continue;
@@ -298,7 +338,8 @@ void PlanDspYane(platform::Canvas& cv) {
     Rooms(cv);
     FloorAboveFootprint(cv);
     int number = 1;
-    for (int i = 1; i <= PlanCount(CurrentFloor); ++i) ViewElement(cv, i, true, number);
+    const std::vector<shared::PlanSeg> openings = FloorOpenings(CurrentFloor);
+    for (int i = 1; i <= PlanCount(CurrentFloor); ++i) ViewElement(cv, i, true, number, openings);
     auto& faces = RoofPlanData.faces;
     for (int i = 1; i <= RoofPlanNext(1, 1, 2) - 1; ++i) {
         if (faces(1, 7, i) == 0 || faces(1, 8, i) != CurrentFloor) continue;
@@ -312,22 +353,31 @@ void FloorOverDsp(platform::Canvas& cv) {
     cv.SetDrawMode(platform::draw_mode::CopyPen);
     const double a = PlanHalfWall();
     const shared::PlanDrawProfile profile = DesignProfile();
+    const std::vector<shared::PlanSeg> openings = FloorOpenings(CurrentFloor);
     for (int i = 1; i <= PlanCount(CurrentFloor); ++i) {
         const auto f = PlanFields(CurrentFloor, i);
         LoadElemPts(f);
-        const int x1 = ElemPts.x1, y1 = ElemPts.y1, x2 = ElemPts.x2, y2 = ElemPts.y2;
+        int x1 = ElemPts.x1, y1 = ElemPts.y1, x2 = ElemPts.x2, y2 = ElemPts.y2;
         switch (f[5] % 100) {
             case 1: case 8: case 18: {
-                shared::WallDsp(cv, x1, y1, x2, y2, a, 9, profile);
-                if (x1 == x2 || y1 == y2) {
-                    shared::SkBox(cv, (x1 - a) * 10, (y1 - a) * 10, (x2 + a) * 10, (y2 + a) * 10, 9);
-                } else {
-                    const double dx = x2 - x1, dy = y2 - y1, L = std::sqrt(dx * dx + dy * dy);
-                    const double vx = -dy / L * a, vy = dx / L * a;
-                    shared::SkLine(cv, (x1 - vx) * 10, (y1 - vy) * 10, (x2 - vx) * 10, (y2 - vy) * 10, 9);
-                    shared::SkLineTo(cv, (x2 + vx) * 10, (y2 + vy) * 10, 9);
-                    shared::SkLineTo(cv, (x1 + vx) * 10, (y1 + vy) * 10, 9);
-                    shared::SkLineTo(cv, (x1 - vx) * 10, (y1 - vy) * 10, 9);
+                // A wall is drawn between the openings that sit in it.
+                const std::vector<shared::PlanSeg> pieces =
+                    f[5] % 100 == 1 ? WallPiecesOf(f, openings)
+                                    : std::vector<shared::PlanSeg>{{f[1], f[2], f[3], f[4]}};
+                for (const shared::PlanSeg& p : pieces) {
+                    x1 = base::CInt(p.x1 / 10.0), y1 = base::CInt(p.y1 / 10.0);
+                    x2 = base::CInt(p.x2 / 10.0), y2 = base::CInt(p.y2 / 10.0);
+                    shared::WallDsp(cv, x1, y1, x2, y2, a, 9, profile);
+                    if (x1 == x2 || y1 == y2) {
+                        shared::SkBox(cv, (x1 - a) * 10, (y1 - a) * 10, (x2 + a) * 10, (y2 + a) * 10, 9);
+                    } else {
+                        const double dx = x2 - x1, dy = y2 - y1, L = std::sqrt(dx * dx + dy * dy);
+                        const double vx = -dy / L * a, vy = dx / L * a;
+                        shared::SkLine(cv, (x1 - vx) * 10, (y1 - vy) * 10, (x2 - vx) * 10, (y2 - vy) * 10, 9);
+                        shared::SkLineTo(cv, (x2 + vx) * 10, (y2 + vy) * 10, 9);
+                        shared::SkLineTo(cv, (x1 + vx) * 10, (y1 + vy) * 10, 9);
+                        shared::SkLineTo(cv, (x1 - vx) * 10, (y1 - vy) * 10, 9);
+                    }
                 }
                 break;
             }

@@ -1,6 +1,8 @@
 #include "shared/plan_draw/plan_draw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/numbers.h"
 #include "base/run_error.h"
@@ -93,6 +95,45 @@ double HalfWallThickness(int moduleSize, int wallMm) {
 
 bool IsOpeningKind(int kind) {
     return kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11;
+}
+
+std::vector<PlanSeg> WallPieces(const PlanSeg& w, const std::vector<PlanSeg>& openings, double band) {
+    const double dx = w.x2 - w.x1, dy = w.y2 - w.y1;
+    const double L = std::sqrt(dx * dx + dy * dy);
+    if (L == 0) return {w};
+    const double ux = dx / L, uy = dy / L;
+    // Along and across the wall from its first end.
+    const auto along = [&](int x, int y) { return (x - w.x1) * ux + (y - w.y1) * uy; };
+    const auto across = [&](int x, int y) { return std::fabs((y - w.y1) * ux - (x - w.x1) * uy); };
+    std::vector<std::pair<double, double>> cuts;
+    for (const PlanSeg& o : openings) {
+        if (o.x1 == o.x2 && o.y1 == o.y2) continue;
+        if (!(across(o.x1, o.y1) < band && across(o.x2, o.y2) < band)) continue;
+        double t1 = along(o.x1, o.y1), t2 = along(o.x2, o.y2);
+        if (t1 > t2) std::swap(t1, t2);
+        t1 = std::max(t1, 0.0);
+        t2 = std::min(t2, L);
+        if (t1 < t2) cuts.emplace_back(t1, t2);
+    }
+    if (cuts.empty()) return {w};
+    std::sort(cuts.begin(), cuts.end());
+    const auto at = [&](double t) {
+        return std::pair<int16_t, int16_t>{base::CInt(w.x1 + t * ux), base::CInt(w.y1 + t * uy)};
+    };
+    std::vector<PlanSeg> pieces;
+    const auto add = [&](double from, double to) {
+        if (!(from < to)) return;
+        const auto [ax, ay] = from == 0 ? std::pair<int16_t, int16_t>{w.x1, w.y1} : at(from);
+        const auto [bx, by] = to == L ? std::pair<int16_t, int16_t>{w.x2, w.y2} : at(to);
+        if (ax != bx || ay != by) pieces.push_back({ax, ay, bx, by});
+    };
+    double from = 0;
+    for (const auto& [t1, t2] : cuts) {
+        add(from, t1);
+        from = std::max(from, t2);
+    }
+    add(from, L);
+    return pieces;
 }
 
 // ---- walls and columns -------------------------------------------------------

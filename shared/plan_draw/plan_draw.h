@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 class Canvas;
@@ -85,6 +86,24 @@ void OridoDsp(platform::Canvas& cv, int x1, int y1, int x2, int y2, int f6, int 
 
 // Kind of an opening: 2, 4, 5, 6, 7 and 11.
 bool IsOpeningKind(int kind);
+
+// A segment of the plan in PlanCoord (tenths of a canvas unit).
+struct PlanSeg {
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const PlanSeg&) const = default;
+};
+
+// The pieces of a wall left between the openings that sit in it. A user
+// draws a wall through from corner to corner and then places the doors and
+// windows on it; the wall is drawn only between them, as if it had been
+// entered piece by piece, so that its faces, finish lines and studs do not
+// run across a doorway. An opening sits in the wall when both its ends lie
+// less than `band` (half the wall thickness, PlanCoord) from the wall's line
+// and it covers some of the wall's length; its ends, taken along the wall,
+// cut the wall there. The pieces keep the wall's direction and run in it;
+// every cut end is rounded half to even. A wall that no opening covers is
+// one piece, the wall itself; a wall covered end to end has no pieces.
+std::vector<PlanSeg> WallPieces(const PlanSeg& wall, const std::vector<PlanSeg>& openings, double band);
 
 // One plan element by its kind. fields[1..9] are the stored fields (index 0
 // unused); pts receives fields 1-4 / 10 rounded half to even. Kinds outside

@@ -198,6 +198,23 @@ void WallPlot(const PlanElem& e, const PlanGeom& g, PlanOps& ops) {
     }
 }
 
+std::vector<shared::PlanSeg> WallPiecesOf(const PlanElem& e, const PlanGeom& g) {
+    return shared::WallPieces({e.f[1], e.f[2], e.f[3], e.f[4]}, g.openings, 10 * g.t);
+}
+
+// A wall as its pieces between the openings that sit in it, each drawn as a
+// wall of its own (its 和室 side found from its own midpoint).
+void WallPiecesPlot(const PlanElem& e, const PlanGeom& g, PlanOps& ops) {
+    if (g.openings.empty()) return WallPlot(e, g, ops);
+    const float x0 = e.f[1] - e.x1, y0 = e.f[2] - e.y1;  // the drawing's corner
+    for (const shared::PlanSeg& p : WallPiecesOf(e, g)) {
+        PlanElem piece = e;
+        piece.f[1] = p.x1, piece.f[2] = p.y1, piece.f[3] = p.x2, piece.f[4] = p.y2;
+        piece.x1 = p.x1 - x0, piece.y1 = p.y1 - y0, piece.x2 = p.x2 - x0, piece.y2 = p.y2 - y0;
+        WallPlot(piece, g, ops);
+    }
+}
+
 void BayWallPlot(const PlanElem& e, const PlanGeom& g, PlanOps& ops) {
     const Frame fr = OpenFrame(e);
     FrameRect(ops, fr, BaseOf(e.x1, e.y1), g.t, fr.L - g.t, -g.t, g.t);
@@ -523,7 +540,7 @@ void MaruHasPlot(const PlanElem& e, const PlanGeom& g, PlanOps& ops) {
 
 void ElementOps(const PlanElem& e, const PlanGeom& g, PlanOps& ops) {
     switch (e.kind()) {
-    case 1: return WallPlot(e, g, ops);
+    case 1: return WallPiecesPlot(e, g, ops);
     case 2: return HikiPlot(e, g, ops);
     case 3: return HasiraPlot(e, g, ops);
     case 4: return DoorPlot(e, g, ops);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "shared/plan_draw/plan_draw.h"
+
 namespace design::plan {
 
 inline constexpr double Pi = 3.14159;  // the constant of the plot runs
@@ -61,6 +63,9 @@ struct PlanGeom {
     int16_t scaleChoice = 1;   // 1..4 for 1/50 .. 1/200
     int moduleSize = 1820;
     std::vector<RoomRec> rooms;  // the floor's rooms in use (for the 和室 side)
+    // The floor's openings (absolute PlanCoord): a wall is drawn only
+    // between the openings that sit in it.
+    std::vector<shared::PlanSeg> openings;
     // The figures of the DXF/SXF conversion rather than the paper's: studs at
     // every scale, the shutter as one dotted line, the second leaf of a
     // double door from the unrounded midpoint, the box of a sloping sliding
@@ -108,6 +113,9 @@ WashitsuFlags WashitsuSide(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const
 // meets the side AB at or beyond p.
 bool RoomTriHit(const RoomRec& r, int16_t px, int16_t py);
 void WallPlot(const PlanElem& e, const PlanGeom& g, PlanOps& ops);
+// The pieces of wall e (absolute PlanCoord) between the openings of g that
+// sit in it; every wall outline and wall drawing of a floor is made of them.
+std::vector<shared::PlanSeg> WallPiecesOf(const PlanElem& e, const PlanGeom& g);
 void BayWallPlot(const PlanElem& e, const PlanGeom& g, PlanOps& ops);
 
 // ---- Openings ----

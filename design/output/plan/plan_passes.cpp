@@ -191,8 +191,11 @@ void WallOutlinePass(shared::plot::PlotFile&, PlanPlotter& plot, const PlanGeom&
         for (int e = 1; e <= n; ++e) {
             const int kind = OutputPlanTable(5, f, e) % 100;
             if (kind == 1) {
-                b.walls.push_back({OutputPlanTable(1, f, e), OutputPlanTable(2, f, e), OutputPlanTable(3, f, e),
-                                   OutputPlanTable(4, f, e), static_cast<int16_t>(e)});
+                // A wall is outlined piece by piece between the openings that sit in it.
+                PlanElem el;
+                for (int k = 1; k <= 9; ++k) el.f[k] = OutputPlanTable(k, f, e);
+                for (const shared::PlanSeg& p : WallPiecesOf(el, g))
+                    b.walls.push_back({p.x1, p.y1, p.x2, p.y2, static_cast<int16_t>(e)});
             } else if (kind == 16 || kind == 17) {
                 PlanElem el;
                 for (int k = 1; k <= 9; ++k) el.f[k] = OutputPlanTable(k, f, e);

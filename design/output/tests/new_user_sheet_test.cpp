@@ -164,6 +164,36 @@ TEST_F(NewUserSheet, A1SheetAtOneHundredth) {
         EXPECT_GT(columns, 3) << f;
     }
 
+    // The walls of floor 1 were drawn through from corner to corner and the
+    // windows and doors placed on them; on paper a wall stops at each opening.
+    // The sliding window (-640, 1350)-(320, 1350) in the wall (-1120, 1350)-
+    // (800, 1350): no line of the wall band (faces at 2.769 canvas units
+    // either side, finish lines 1.2 inside them) runs on past both of its ends,
+    // and none of the wall's stud marks (6 plotter units across the wall)
+    // stands in it. The window's own lines stay within its ends.
+    {
+        static const QRegularExpression draw(QStringLiteral(R"(^PD\s*(-?\d+) , (-?\d+) ,\s*(-?\d+) , (-?\d+) ;$)"));
+        const double xoff = std::nearbyint((SheetLayoutTable(1, 1) - 136) / 0.4994 * 10);
+        const double yoff = std::nearbyint((355 - 6 - SheetLayoutTable(1, 2)) / 0.4994 * 10);
+        const auto X = [&](double x) { return (x - SheetLayoutTable(1, 9)) / 10 * k + xoff; };
+        const double Y = yoff - (1350 - SheetLayoutTable(1, 11)) / 10 * k;
+        const double band = 2.769 * k + 1;
+        const double wx1 = X(-640), wx2 = X(320);
+        int windowLines = 0;
+        for (const QString& l : lines) {
+            const QRegularExpressionMatch m = draw.match(l);
+            if (!m.hasMatch()) continue;
+            const int x1 = m.captured(1).toInt(), y1 = m.captured(2).toInt();
+            const int x2 = m.captured(3).toInt(), y2 = m.captured(4).toInt();
+            if (std::abs(y1 - Y) > band || std::abs(y2 - Y) > band) continue;
+            if (y1 == y2 && std::min(x1, x2) > wx1 && std::max(x1, x2) < wx2) ++windowLines;
+            EXPECT_FALSE(y1 == y2 && std::min(x1, x2) < wx1 - 3 && std::max(x1, x2) > wx2 + 3) << qPrintable(l);
+            const int across = std::abs(y2 - y1);
+            EXPECT_FALSE(x1 == x2 && x1 > wx1 + 3 && x1 < wx2 - 3 && across >= 5 && across <= 8) << qPrintable(l);
+        }
+        EXPECT_GE(windowLines, 6);  // two panels and two face lines
+    }
+
     // hp2xx reads the whole file and draws the sheet.
     if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) FAIL() << "hp2xx is missing (scripts/setup.sh installs it)";
     const QString png = tmp.file(QStringLiteral("sheet.png"));

@@ -4,6 +4,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QFont>
 #include <QtGui/QImage>
@@ -21,6 +22,7 @@
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
 #include "shared/face_draw/face_draw.h"
+#include "shared/plan_draw/plan_draw.h"
 #include "shared/plan_draw/tests/call_text.h"
 #include "shared/view/zoom_box.h"
 
@@ -624,7 +626,9 @@ TEST_F(PlanDisplay, TwoFloorProjectRedrawsInEveryPlanMode) {
             EXPECT_EQ(cv.DrawMode(), platform::draw_mode::CopyPen);
             EXPECT_EQ(cv.DrawStyle(), platform::draw_style::Solid);
             // Walls are black in the standard views and dark blue in the fitting and roof views.
-            const QString wall = QString(mode == 3 ? "BoxF" : "Box") + QStringLiteral("(17,%1,113,%2) ").arg(100 * floor + 497).arg(100 * floor + 503);
+            // The wall (200, y)-(1100, y) is drawn up to the sliding door that
+            // begins at 400 on its line.
+            const QString wall = QString(mode == 3 ? "BoxF" : "Box") + QStringLiteral("(17,%1,43,%2) ").arg(100 * floor + 497).arg(100 * floor + 503);
             EXPECT_TRUE(calls.contains(wall + QString(mode == 2 || mode == 4 ? "c1" : "c0"))) << floor << " " << mode;
         }
     }
@@ -633,6 +637,7 @@ TEST_F(PlanDisplay, TwoFloorProjectRedrawsInEveryPlanMode) {
 
     // The exact figures of each floor and mode, as reviewed in the fixture.
     const QString fixture = testing_support::SourceFile("design/plan_display/tests/fixtures/two_floor_redraw.txt");
+    if (qEnvironmentVariableIsSet("TLV_UPDATE_GOLDEN")) testing_support::WriteAll(fixture, (figures.join(u'\n') + u'\n').toUtf8());
     const QStringList expected =
         QString::fromUtf8(testing_support::ReadAll(fixture)).split(u'\n', Qt::SkipEmptyParts);
     const qsizetype n = std::min(figures.size(), expected.size());
@@ -765,4 +770,57 @@ TEST_F(PlanDisplay, DimensionFiguresStandClearOfTheWallBand) {
             const int bandEdge = upwards ? cv.PixelX(300 - a) : cv.PixelY(200 - a);
             EXPECT_GE(bandEdge - foot, 3) << pxPerUnit << " px per unit, d " << d;
         }
+}
+
+// The new-user house as entered: its walls run through the sliding doors,
+// the hinged door and the windows placed on them. In every plan mode no wall
+// outline crosses an opening; the walls stop at the opening's ends and reach
+// half a thickness into it, where the opening's own lines begin.
+TEST_F(PlanDisplay, WallsOfTheNewUserHouseStopAtTheirOpenings) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString data = dir.path() + QStringLiteral("/");
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(data));
+    FolderList(1) = data;
+    ProjectCode = QStringLiteral("HOUSE1");
+    DrawingKind = 0;
+    ZumenLoad();
+    static const QRegularExpression box(QStringLiteral(R"(^BoxF?\((-?[\d.]+),(-?[\d.]+),(-?[\d.]+),(-?[\d.]+)\) c[01]$)"));
+    for (int floor = 1; floor <= 2; ++floor) {
+        int openings = 0;
+        for (int mode : {0, 2, 3}) {
+            CurrentFloor = int16_t(floor);
+            EditMode = int16_t(mode);
+            const QStringList calls = Record([&] { PlanReDsp(cv); });
+            int walls = 0;
+            for (const QString& c : calls) walls += box.match(c).hasMatch();
+            EXPECT_GT(walls, 4) << floor << " " << mode;
+            for (int i = 1; i < PlanElementNext(1, floor); ++i) {
+                if (!shared::IsOpeningKind(PlanElementTable(5, floor, i) % 100)) continue;
+                if (mode == 0) ++openings;
+                // The middle of the opening, in canvas units.
+                const double x1 = PlanElementTable(1, floor, i) / 10.0, y1 = PlanElementTable(2, floor, i) / 10.0;
+                const double x2 = PlanElementTable(3, floor, i) / 10.0, y2 = PlanElementTable(4, floor, i) / 10.0;
+                const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+                for (const QString& c : calls) {
+                    const QRegularExpressionMatch m = box.match(c);
+                    if (!m.hasMatch()) continue;
+                    const double bx1 = std::min(m.captured(1).toDouble(), m.captured(3).toDouble());
+                    const double bx2 = std::max(m.captured(1).toDouble(), m.captured(3).toDouble());
+                    const double by1 = std::min(m.captured(2).toDouble(), m.captured(4).toDouble());
+                    const double by2 = std::max(m.captured(2).toDouble(), m.captured(4).toDouble());
+                    EXPECT_FALSE(bx1 < mx && mx < bx2 && by1 < my && my < by2)
+                        << "floor " << floor << " mode " << mode << ": " << c.toStdString() << " crosses opening " << i;
+                }
+            }
+        }
+        EXPECT_GE(openings, 3) << floor;
+    }
+    // The sliding window of floor 1 at (-640, 1350)-(320, 1350) in the wall
+    // (-1120, 1350)-(800, 1350): the wall is the two boxes either side of it.
+    CurrentFloor = 1;
+    EditMode = 0;
+    const QStringList calls = Record([&] { PlanReDsp(cv); });
+    EXPECT_TRUE(calls.contains(QStringLiteral("Box(-115,132,-61,138) c0")));
+    EXPECT_TRUE(calls.contains(QStringLiteral("Box(29,132,83,138) c0")));
 }

@@ -216,3 +216,42 @@ TEST(PlanDraw, RoundConcreteColumnIsFilledOnTheSurface) {
     EXPECT_EQ(cv.Point(120, 100), platform::QBColor(15));
     EXPECT_EQ(cv.FillStyle(), platform::fill_style::Transparent);
 }
+
+// A wall drawn through from corner to corner keeps only the pieces between
+// the openings that sit in it (PlanCoord, half wall 26).
+TEST(PlanDraw, WallPiecesBetweenOpenings) {
+    using shared::PlanSeg;
+    struct Case {
+        const char* name;
+        PlanSeg wall;
+        std::vector<PlanSeg> openings;
+        std::vector<PlanSeg> pieces;
+    };
+    const PlanSeg wall{0, 0, 3840, 0};
+    const std::vector<Case> cases = {
+        {"no opening", wall, {}, {wall}},
+        {"a door in the middle", wall, {{960, 0, 1920, 0}},
+         {{0, 0, 960, 0}, {1920, 0, 3840, 0}}},
+        {"an opening entered right to left", wall, {{1920, 0, 960, 0}},
+         {{0, 0, 960, 0}, {1920, 0, 3840, 0}}},
+        {"two openings, one at the wall's end", wall, {{2880, 0, 3840, 0}, {960, 0, 1920, 0}},
+         {{0, 0, 960, 0}, {1920, 0, 2880, 0}}},
+        {"overlapping openings cut once", wall, {{960, 0, 1920, 0}, {1440, 0, 2400, 0}},
+         {{0, 0, 960, 0}, {2400, 0, 3840, 0}}},
+        {"an opening running past the wall's end", {0, 0, 1760, 0}, {{1280, 0, 2240, 0}},
+         {{0, 0, 1280, 0}}},
+        {"a wall stored right to left keeps its direction", {3840, 0, 0, 0}, {{960, 0, 1920, 0}},
+         {{3840, 0, 1920, 0}, {960, 0, 0, 0}}},
+        {"within the wall's band", wall, {{960, 20, 1920, -20}},
+         {{0, 0, 960, 0}, {1920, 0, 3840, 0}}},
+        {"an inner shoji beside the wall", wall, {{960, 40, 1920, 40}}, {wall}},
+        {"an opening across the wall", wall, {{960, -500, 960, 500}}, {wall}},
+        {"an opening on the wall's line beyond it", wall, {{4000, 0, 4800, 0}}, {wall}},
+        {"an opening of no length", wall, {{960, 0, 960, 0}}, {wall}},
+        {"an opening covering the whole wall", {960, 0, 1920, 0}, {{960, 0, 1920, 0}}, {}},
+        {"a vertical wall", {0, 0, 0, 2880}, {{0, 960, 0, 1920}}, {{0, 0, 0, 960}, {0, 1920, 0, 2880}}},
+        {"a slanting wall, cut ends rounded", {0, 0, 3000, 4000}, {{600, 800, 1501, 2001}},
+         {{0, 0, 600, 800}, {1501, 2001, 3000, 4000}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shared::WallPieces(c.wall, c.openings, 26), c.pieces) << c.name;
+}

@@ -141,11 +141,25 @@ TEST_F(PlanOnPaper, GoldenFileHp2xxAndPlanDisplayAgree) {
     const double a = shared::HalfWallThickness(1820, 105);
     shared::PlanDrawProfile profile;
     profile.fillAxisWalls = true;
+    // The display draws a wall between the openings that sit in it.
+    std::vector<shared::PlanSeg> openings;
+    for (const auto& e : House())
+        if (shared::IsOpeningKind(e[4])) openings.push_back({int16_t(e[0]), int16_t(e[1]), int16_t(e[2]), int16_t(e[3])});
+    const auto pieces = [&](const std::array<int, 8>& e) {
+        return shared::WallPieces({int16_t(e[0]), int16_t(e[1]), int16_t(e[2]), int16_t(e[3])}, openings, 10 * a);
+    };
     for (const auto& e : House()) {
         std::array<int16_t, 10> f{};
         for (int k = 0; k < 8; ++k) f[k + 1] = int16_t(e[k]);
         shared::ElemPoints pts;
-        shared::PlanElementDraw(c, f, a, 1820, profile, pts);
+        if (e[4] != 1) {
+            shared::PlanElementDraw(c, f, a, 1820, profile, pts);
+            continue;
+        }
+        for (const shared::PlanSeg& p : pieces(e)) {
+            f[1] = p.x1, f[2] = p.y1, f[3] = p.x2, f[4] = p.y2;
+            shared::PlanElementDraw(c, f, a, 1820, profile, pts);
+        }
     }
     const QImage& drawn = c.image();
     const auto toPx = [&](double cx, double cy) {
@@ -182,14 +196,15 @@ TEST_F(PlanOnPaper, GoldenFileHp2xxAndPlanDisplayAgree) {
         }
     EXPECT_GT(plotted, 2000);
     EXPECT_EQ(missing, 0) << missing << " of " << plotted;
-    // Every wall of the display is met by plotted ink along its length.
+    // Every wall piece of the display is met by plotted ink along its length.
     for (const auto& e : House()) {
         if (e[4] != 1) continue;
-        for (int i = 1; i < 10; ++i) {
-            const double cx = (e[0] + (e[2] - e[0]) * i / 10.0) / 10, cy = (e[1] + (e[3] - e[1]) * i / 10.0) / 10;
-            const auto [px, py] = toPx(cx, cy);
-            EXPECT_TRUE(Near(px, py, 4, [&](int u, int v) { return Dark(img, u, v); })) << cx << "," << cy;
-        }
+        for (const shared::PlanSeg& p : pieces(e))
+            for (int i = 1; i < 10; ++i) {
+                const double cx = (p.x1 + (p.x2 - p.x1) * i / 10.0) / 10, cy = (p.y1 + (p.y2 - p.y1) * i / 10.0) / 10;
+                const auto [px, py] = toPx(cx, cy);
+                EXPECT_TRUE(Near(px, py, 4, [&](int u, int v) { return Dark(img, u, v); })) << cx << "," << cy;
+            }
     }
 }
 

@@ -260,6 +260,41 @@ TEST_F(PlanPassBody, OutlinedWallsAndColumnsOpenToEachOther) {
     EXPECT_EQ(l.size() - body().size(), 4 * 2);
 }
 
+// A wall drawn through a window, as the plan input stores it, is outlined
+// as the two pieces either side of the window, each capped half a thickness
+// into it, in every wall style: no wall line runs across the window.
+TEST_F(PlanPassBody, OutlinedWallsStopAtTheirOpenings) {
+    elem({0, 0, 3840, 0, 1, 0, 0, 0});
+    elem({960, 0, 1920, 0, 6, 0, 0, 0});
+    static const QRegularExpression number(QStringLiteral(R"(-?[\d.]+)"));
+    PlotCommandSet = Hp;
+    const PlanXform xf = StdPlanXform(1, Hp.paper, 1820);
+    const double left = 96 * xf.k + xf.xoff, right = 192 * xf.k + xf.xoff;  // the window's ends
+    for (int16_t style : {1, 2, 3}) {
+        PlanType = style;
+        const QStringList l = body();
+        int across = 0, strokes = 0;
+        for (const QString& line : l) {
+            if (!line.startsWith(QStringLiteral("PD"))) continue;
+            // The x values of a line or of a filled polygon's corners.
+            QList<double> xs;
+            int i = 0;
+            for (auto it = number.globalMatch(line); it.hasNext(); ++i) {
+                const double v = it.next().captured().toDouble();
+                if (i % 2 == 0) xs << v;
+            }
+            if (xs.size() < 2) continue;
+            ++strokes;
+            across += *std::min_element(xs.begin(), xs.end()) < left - 1 && *std::max_element(xs.begin(), xs.end()) > right + 1;
+        }
+        EXPECT_EQ(across, 0) << style;
+        EXPECT_GT(strokes, 0) << style;
+    }
+    // 白抜: two caps and two sides for each piece, the window's two faces and centre line.
+    PlanType = 2;
+    EXPECT_EQ(body().size(), 2 * 4 * 2 + 3 * 2 + 1);
+}
+
 TEST_F(PlanPassBody, EveryWallOfAFloorIsOutlined) {
     // More walls than a 500-wall list held: the last ones are drawn too.
     PlanType = 2;
