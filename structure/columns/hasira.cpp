@@ -288,11 +288,13 @@ void HasiraMarkReDsp() {
 }
 
 void HasiraReDsp() {
+    // The drawing-name box names the floor shown, in the mark view of the
+    // species page too (its floor moves come through here).
+    if (MDIKForm* main = MainForm())
+        main->Label2[5]->setText(QStringLiteral(" ") + QString::number(CurrentFloor) + QStringLiteral("階 柱伏図"));
     const int tool = StructToolCode.code;
     if (SpeciesPageTool(tool) || (tool == 88 && SpeciesPageTool(PickSave.tool.code))) return HasiraMarkReDsp();
     ForkSakuz* w = SakuzWindow();
-    if (MDIKForm* main = MainForm())
-        main->Label2[5]->setText(QStringLiteral(" ") + QString::number(CurrentFloor) + QStringLiteral("階 柱伏図"));
     if (!w) return;
     w->canvas().SetDrawMode(platform::draw_mode::CopyPen);
     const int16_t kept = StructToolCode.step;

@@ -11,6 +11,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -199,6 +200,28 @@ TEST_F(FormPRsetTest, UntickedCheckBoxWritesLineSixteenAsOne) {
     form.Check1[1]->setChecked(false);
     form.Command1->click();
     EXPECT_EQ(base::ReadAllValues(settingsFile()).value(15), "1");
+}
+
+// The stored file read by an outside reader: one quoted Shift_JIS value a
+// line, CR LF, the Japanese choices and the flags where the readers expect them.
+TEST_F(FormPRsetTest, StoredFileReadsBackInTheJapaneseCodePage) {
+    FormPRset form;
+    choose(form.Combo1[0], "COM2");
+    choose(form.Combo1[1], "HP-GL");
+    choose(form.Combo1[2], "左下端");
+    choose(form.Combo2[2], "偶数");
+    choose(form.Combo2[4], "ﾊｰﾄﾞｳｪｱ");
+    form.Text4->setText("1910");
+    form.Check1[1]->setChecked(false);
+    form.Command1->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    QProcess py;
+    py.start("/usr/bin/python3", {testing_support::SourceFile("design/project_ui/tests/read_settings.py"), settingsFile()});
+    ASSERT_TRUE(py.waitForFinished(20000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(py.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, (QStringList{program.path() + "DATA3/", program.path() + "DXF/", program.path() + "BMP/", "COM2",
+                                  "HP-GL", "左下端", "0.1", "A3", "9600", "8", "偶数", "1", "ﾊｰﾄﾞｳｪｱ", "1910", "1", "1"}));
 }
 
 TEST_F(FormPRsetTest, ClosingHandsTheSettingsToAnOpenLayoutWindow) {

@@ -9,6 +9,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
@@ -51,10 +52,14 @@ TEST_F(SpeciesPageOnHouse, FloorsCanBeChangedOnThePageAndSavingWaitsForTheColumn
     EXPECT_TRUE(main->Emenu1->isEnabled());
     EXPECT_FALSE(main->Fmenu12->isEnabled());
     EXPECT_FALSE(main->Fmenu13->isEnabled());
+    // The drawing-name box names the floor the marks are shown for.
+    EXPECT_EQ(main->Label2[5]->text(), QStringLiteral(" 1階 柱伏図"));
     main->VmenuN[7]->trigger();
     EXPECT_EQ(CurrentFloor, 2);
+    EXPECT_EQ(main->Label2[5]->text(), QStringLiteral(" 2階 柱伏図"));
     main->VmenuN[8]->trigger();
     EXPECT_EQ(CurrentFloor, 1);
+    EXPECT_EQ(main->Label2[5]->text(), QStringLiteral(" 1階 柱伏図"));
     SpeciesPage()->Command1->click();  // 戻　　る
     EXPECT_FALSE(SpeciesPage());
     EXPECT_EQ(StructPalette, 4);
