@@ -27,6 +27,7 @@
 #include "platform/ui/option_group.h"
 #include "shared/entry_dialogs.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtGui/QAction>
 #include <QtWidgets/QLineEdit>
@@ -335,6 +336,144 @@ TEST_F(FaceEditorInstall, SymbolChosenInTheChooser) {
     EXPECT_EQ(PickState.subCommand, 18);
     click(100, 100);
     EXPECT_EQ(FaceNext(1), 3);
+}
+
+}  // namespace
+}  // namespace design::testing
+
+namespace design::testing {
+namespace {
+
+// The new-user house's stored elevations edited through the palette and the
+// drawing window's clicks with the shipped symbol library; the saved file,
+// read by the independent decoder, holds the stored elements as they were
+// and after them the new ones worked out by hand.
+class NewUserHouseFaceEdit : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(testing_support::CopyNewUserHouse(folder.dataPath()));
+        ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + QStringLiteral("ZEDARER.tlk"),
+                                folder.file(QStringLiteral("ZEDARER.tlk"))));
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("HOUSE1")));
+        SnapPitch = 7;  // picks as clicked, no snap
+    }
+    void TearDown() override {
+        ClearInputProcs();
+        ClearSakuzHooks();
+        SnapPitch = 1;
+        ShellTest::TearDown();
+    }
+    static void click(double x, double y) { ClickSakuz(x, y); }
+};
+
+TEST_F(NewUserHouseFaceEdit, RectangleArcAndSymbolAtTheNextFaceAreSavedAsWorkedByHand) {
+    const QString path = folder.dataPath() + QStringLiteral("HOUSE1.M3");
+    const QStringList stored = Decoded(path);
+    ASSERT_EQ(stored.value(0), QStringLiteral("params 1 1820"));
+    boxes.answer(platform::MsgResult::No);  // "新規作成しますか？": edit the stored one
+    main->Fmenu3_Click();
+    FormRitu* p = RituPalette();
+    ASSERT_TRUE(p);
+    ASSERT_EQ(CurrentFloor, 1);
+
+    // Rectangle, corners given lower right first; picks are tenths rounded
+    // half to even (120.25 -> 1202, 250.75 -> 2508).
+    p->Options2->setValue(3, true);
+    EXPECT_EQ(PickState.subCommand, 3);
+    EXPECT_EQ(PickState.pickStyle, 2);
+    click(120.25, 250.75), click(60.5, 180);
+    // Arc through three points on a circle about (2500, 1500) of radius 500:
+    // the left end, the top and a point at 135 degrees. The chord slopes, so
+    // its ends are turned by whole degrees: centre (2493, 1491), radius 492,
+    // from pi/2 (the top) on to 3.16 (the left end).
+    p->Options2->setValue(5, true);
+    EXPECT_EQ(PickState.subCommand, 5);
+    EXPECT_EQ(PickState.pickStyle, 3);
+    click(200, 150), click(250, 100), click(214.6, 114.6);
+    // A level chord given right end first: the half circle above it.
+    click(300, 100), click(200, 100), click(250, 50);
+
+    // "次面へ移動", then symbol 1 of the shipped library ("窓": a frame of
+    // 1200 x 1000 from (0, 10), a box and a dotted middle line) by a click at
+    // (400.5, 350): width 120 and height 100 canvas units, offset (4005, 2500).
+    main->Vmenu4_Click();
+    ASSERT_EQ(CurrentFloor, 2);
+    p->Label3->setText(QStringLiteral("01窓"));
+    p->Options1->setValue(11, true);
+    EXPECT_EQ(PickState.subCommand, 18);
+    EXPECT_EQ(PickState.x[2], 120.0f);
+    EXPECT_EQ(PickState.y[1], 100.0f);
+    boxes.answer(platform::MsgResult::Yes);
+    click(400.5, 350);
+    EXPECT_EQ(boxes.shown().last().text, QStringLiteral("選択した登録記号を入れますか？"));
+
+    boxes.answer(platform::MsgResult::Yes);  // "保存確認"
+    main->Fmenu12_Click();
+    EXPECT_EQ(EditMode, 99);
+
+    // The stored elements, then the new ones of faces 1 and 2.
+    const QStringList added1{
+        QStringLiteral("605 1800 1202 1800 1"), QStringLiteral("1202 1800 1202 2508 1"),
+        QStringLiteral("605 2508 1202 2508 1"), QStringLiteral("605 1800 605 2508 1"),
+        QStringLiteral("2493 1491 492 1571 4165"), QStringLiteral("2500 1000 500 0 4145")};
+    const QStringList added2{
+        QStringLiteral("4105 2600 5105 2600 1"), QStringLiteral("4105 2600 4105 3400 1"),
+        QStringLiteral("5105 2600 5105 3400 1"), QStringLiteral("4105 3400 5105 3400 1"),
+        QStringLiteral("4605 2600 4605 3400 2")};
+    QStringList expected;
+    int face = 0;
+    for (const QString& line : stored) {
+        if (line.startsWith(QStringLiteral("face "))) {
+            // The previous face's new elements go before the next face's header.
+            if (face == 1) expected += added1;
+            if (face == 2) expected += added2;
+            ++face;
+            const QStringList w = line.split(u' ');
+            const int n = w[2].toInt() + (face == 1 ? added1.size() : face == 2 ? added2.size() : 0);
+            expected << QStringLiteral("face %1 %2").arg(face).arg(n);
+            continue;
+        }
+        expected << line;
+    }
+    EXPECT_EQ(Decoded(path), expected);
+}
+
+
+// The interior elevation of the 和室: a circle whose radius the drawing
+// window's rubber band takes from the second click (the larger of its two
+// distances from the centre), and a dash-dot line given right end first, on
+// face 3 (C面).
+TEST_F(NewUserHouseFaceEdit, InteriorCircleAndLineOnTheThirdFace) {
+    const QString path = folder.dataPath() + QStringLiteral("HOUSE1.M4");
+    const QStringList stored = Decoded(path);
+    boxes.answer(platform::MsgResult::No);
+    main->Fmenu4_Click();
+    FormRitu* p = RituPalette();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(DrawingKind, 9);
+    main->Vmenu4_Click();
+    main->Vmenu4_Click();
+    ASSERT_EQ(CurrentFloor, 3);
+    p->Options2->setValue(4, true);
+    click(300, 200), click(312.5, 205);
+    p->Options2->setValue(2, true);
+    click(350, 120), click(250, 80);
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu12_Click();
+    const QStringList added{QStringLiteral("3000 2000 125 0 7284"), QStringLiteral("2500 800 3500 1200 3")};
+    QStringList expected;
+    int face = 0;
+    for (const QString& line : stored) {
+        if (line.startsWith(QStringLiteral("face "))) {
+            if (face == 3) expected += added;
+            ++face;
+            expected << QStringLiteral("face %1 %2").arg(face).arg(line.split(u' ')[2].toInt() + (face == 3 ? 2 : 0));
+            continue;
+        }
+        expected << line;
+    }
+    EXPECT_EQ(Decoded(path), expected);
 }
 
 }  // namespace

@@ -113,11 +113,14 @@ TEST_F(RituClickTest, Arcs) {
     Pick(5, 3, {{0, 0}, {10, 0}, {5, 5}});
     EXPECT_EQ(All(), (Elems{{50, 0, 50, 0, 4145}, {50, 0, 50, 3142, 1005}}));
     // Refusals beep and add nothing: a third point on a level chord's line,
-    // and one behind the start of a sloping chord.
+    // and one behind the start of a sloping chord, also straight beside the
+    // start (its direction is 180 degrees, not 0: taken as 0 it would give
+    // an arc through its mirror image across the start).
     Pick(5, 3, {{0, 0}, {10, 0}, {15, 0}});
     Pick(5, 3, {{0, 0}, {10, 10}, {-3, -4}});
+    Pick(5, 3, {{0, 0}, {10, -10}, {-5, 0}});
     EXPECT_EQ(FaceNext(1), 3);
-    EXPECT_EQ(boxes.beeps(), 2);
+    EXPECT_EQ(boxes.beeps(), 3);
 }
 
 TEST_F(RituClickTest, Hatching) {
