@@ -208,6 +208,16 @@ TEST_F(HandEnteredHouseTakeoff, SpecificationAndStructuralRowsWorkedByHand) {
         "7,\"洋根太（上階）:米松    \",\"一等   \",\" 45×105× 3\",26,\"本\""};
     const QStringList wood7 = lines.filter(QRegularExpression("^7,"));
     EXPECT_EQ(wood7.mid(0, timber.size()).join(u'\n').toStdString(), timber.join(u'\n').toStdString());
+    // The exterior wall rows from the roof data's net wall area: every wall
+    // stretch measured once up to the eaves or the roof face over it, the
+    // walls drawn through their openings included (119.43 m² gross, worked
+    // in the roof data's own tests), less the 14 m² of openings; no separate
+    // wall parts, no eaves underside (item 6 is 1) and no insulation.
+    EXPECT_EQ(lines.filter(QRegularExpression("^7,\"外壁")).join(u'\n').toStdString(),
+              QStringList({"7,\"外壁面積\",\"\",\"\",105.4,\"㎡\"", "7,\"外壁材\",\"\",\"\",105.4,\"㎡\""})
+                  .join(u'\n')
+                  .toStdString());
+    EXPECT_TRUE(lines.filter(QStringLiteral("断熱材")).isEmpty());
     EXPECT_FALSE(QFile::exists(data + "HOUSE1.SS"));
 }
 
