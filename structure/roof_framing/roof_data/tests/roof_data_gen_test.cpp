@@ -307,15 +307,6 @@ TEST_F(RoofDataGenFiles, FacesFoundAreCounted) {
     EXPECT_EQ(RoofFacesFound, 0);
 }
 
-// The building's perimeter in the header (the take-off's 基礎巾木 and 犬走り
-// are reckoned from it) on the house a new user entered by hand: floor 1 is
-// a box of 4 x 3 modules (plan x -1120 .. 2720, y 1350 .. 4230), so its
-// outline is 14 modules, 14 x 182 cm = 2548 cm (25.5 m). Its windows and
-// doors were placed on walls drawn through them, so floor 1's wall lines lie
-// over each other at the openings and leave out two half modules of the
-// south wall; they used to be summed one by one (2912 cm, 29.1 m). Beside
-// it, lines that overlap, repeat or continue each other along one straight
-// line count where they lie once.
 // The net exterior wall area (header word 10, tenths of a m²) of the house a
 // new user entered by hand, its windows and doors placed on walls drawn
 // through them, measured from the floor levels (module 1820: base 5886,
@@ -355,6 +346,14 @@ TEST(RoofDataWallArea, HandEnteredHouseMeasuresEveryWallOnce) {
     EXPECT_EQ(base::GetI16(k7, 20), 1054);
 }
 
+// The building's perimeter in the header (the take-off's 基礎巾木 and 犬走り
+// are reckoned from it) on the house a new user entered by hand: floor 1 is
+// a box of 4 x 3 modules (plan x -1120 .. 2720, y 1350 .. 4230), so its
+// outline is 14 modules, 14 x 182 cm = 2548 cm (25.5 m), though its windows
+// and doors were placed on walls drawn through them (summed one by one, the
+// wall lines once came to 2912 cm, 29.1 m). Beside it, lines that overlap,
+// repeat or continue each other along one straight line count where they lie
+// once.
 TEST(RoofDataPerimeter, TheOutlineCountsOnce) {
     testing_support::TempProgramFolder tp;
     ResetStartState();
