@@ -339,7 +339,17 @@ void OutlineWalls(const BandFloor& floor, double halfWall, const Policy& policy,
 
 namespace {
 
-bool ClipRect(Seg& g, const Column& c, int16_t t) {
+// A point of the segment's line lies on the segment: within t of either end
+// or between them, along x when the ends lie more than t apart in x, else
+// along y.
+bool WithinEnds(double px, double py, const Seg& s, int16_t t) {
+    const bool onX = std::abs(int(s.x2) - s.x1) > t;
+    const double v = onX ? px : py, a = onX ? s.x1 : s.y1, b = onX ? s.x2 : s.y2;
+    if (std::fabs(a - v) <= t || std::fabs(b - v) <= t) return true;
+    return v >= std::min(a, b) && v <= std::max(a, b);
+}
+
+bool ClipRect(Seg& g, const Column& c, int16_t t, bool endsWithin) {
     int16_t x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
@@ -353,14 +363,16 @@ bool ClipRect(Seg& g, const Column& c, int16_t t) {
         Cross r;
         LineCross({g.x1, g.y1, g.x2, g.y2}, e, t, r);
         if (r.state != 0) continue;
+        if (endsWithin && !(WithinEnds(r.cx, r.cy, g, t) && WithinEnds(r.cx, r.cy, {e.x1, e.y1, e.x2, e.y2}, t)))
+            continue;
         const bool segY = std::abs(int(g.x2) - g.x1) <= t;
         const double sv = segY ? r.cy : r.cx;
         const double s1 = segY ? g.y1 : g.x1, s2 = segY ? g.y2 : g.x2;
-        if (sv < std::min(s1, s2) || sv > std::max(s1, s2)) continue;
         const bool edgeY = std::abs(int(e.x2) - e.x1) <= t;
         const double ev = edgeY ? r.cy : r.cx;
         const double e1 = edgeY ? e.y1 : e.x1, e2 = edgeY ? e.y2 : e.x2;
-        if (!(ev > std::min(e1, e2) && ev < std::max(e1, e2))) continue;
+        if (!endsWithin && (sv < std::min(s1, s2) || sv > std::max(s1, s2))) continue;
+        if (!endsWithin && !(ev > std::min(e1, e2) && ev < std::max(e1, e2))) continue;
         if (is && (std::fabs(r.cx - g.x1) > t || std::fabs(r.cy - g.y1) > t)) {
             g.x1 = base::CInt(r.cx), g.y1 = base::CInt(r.cy);
             is = false;
@@ -390,7 +402,7 @@ std::pair<PtD, PtD> CirclePoints(const Seg& g, double cx, double cy, double r, i
     return {{xa, g.y1 + (xa - g.x1) * m}, {xb, g.y1 + (xb - g.x1) * m}};
 }
 
-bool ClipRound(Seg& g, const Column& c, int16_t t) {
+bool ClipRound(Seg& g, const Column& c, int16_t t, bool endsWithin) {
     const double r = c.x2;
     const auto in = [&](int16_t x, int16_t y) { return base::CInt(Dist(x, y, c.x1, c.y1)) <= r; };
     const bool is = in(g.x1, g.y1), ie = in(g.x2, g.y2);
@@ -399,6 +411,7 @@ bool ClipRound(Seg& g, const Column& c, int16_t t) {
     const auto [a, b] = CirclePoints(g, c.x1, c.y1, r, t);
     const bool onY = std::abs(int(g.x2) - g.x1) <= t;
     const auto within = [&](const PtD& p) {
+        if (endsWithin) return WithinEnds(p.x, p.y, g, t);
         const double v = onY ? p.y : p.x, s1 = onY ? g.y1 : g.x1, s2 = onY ? g.y2 : g.x2;
         return v > std::min(s1, s2) && v < std::max(s1, s2);
     };
@@ -439,7 +452,8 @@ ColumnIndex ColumnIndex::Of(const std::vector<Column>& columns) {
 bool ClipAtColumns(Seg& seg, const std::vector<Column>& columns, const Policy& policy, const ColumnIndex* near) {
     if (columns.empty()) return true;
     const auto clip = [&](const Column& c) {
-        const bool kept = c.kind == 17 ? ClipRound(seg, c, policy.clipTolerance) : ClipRect(seg, c, policy.clipTolerance);
+        const bool kept = c.kind == 17 ? ClipRound(seg, c, policy.clipTolerance, policy.rcEndsWithin)
+                                       : ClipRect(seg, c, policy.clipTolerance, policy.rcEndsWithin);
         if (!kept) seg = {};
         return kept;
     };
@@ -599,10 +613,12 @@ std::vector<Seg> RcRectPieces(const Column& c, const std::vector<Wall>& walls, i
                 LineCross({pc.x1, pc.y1, pc.x2, pc.y2}, {e.x1, e.y1, e.x2, e.y2}, t, x);
                 if (x.state != 0) continue;
                 const PtD I{x.cx, x.cy};
-                if (OnPiece(I, pc, t) && OnEdge(I, e, t)) {
+                const bool on = p.rcEndsWithin ? WithinEnds(I.x, I.y, pc, t) && WithinEnds(I.x, I.y, e, t)
+                                               : OnPiece(I, pc, t) && OnEdge(I, e, t);
+                if (on) {
                     (ei == 1 ? hit1 : hit2) = Round(I);
                     (ei == 1 ? has1 : has2) = true;
-                } else if (ei == 1) {
+                } else if (ei == 1 && !p.rcEndsWithin) {
                     stop = true;
                 }
             }
@@ -622,12 +638,28 @@ std::vector<Seg> RcRectPieces(const Column& c, const std::vector<Wall>& walls, i
     return pieces;
 }
 
-void ArcCut(std::vector<std::pair<double, double>>& arcs, double u, double v) {
+void ArcCut(std::vector<std::pair<double, double>>& arcs, double u, double v, bool endsWithin) {
     if (u == v) return;
     const size_t n = arcs.size();
     for (size_t k = 0; k < n; ++k) {
         auto [s, e] = arcs[k];
         if (s == 0 && e == 0) continue;
+        if (endsWithin) {
+            // Bounds included; an arc left empty draws nothing and is dropped.
+            const bool uIn = s <= u && u <= e, vIn = s <= v && v <= e;
+            if (uIn && vIn) {
+                arcs[k] = {s, u};
+                if (v < e) arcs.push_back({v, e});
+            } else if (uIn) {
+                arcs[k] = {s, u};
+            } else if (vIn) {
+                arcs[k] = {v, e};
+            } else if (u <= s && e <= v) {
+                arcs[k] = {0, 0};
+            }
+            if (arcs[k].first == arcs[k].second) arcs[k] = {0, 0};
+            continue;
+        }
         const bool uIn = s < u && u < e, vIn = s < v && v < e;
         if (uIn && vIn) {
             arcs[k] = {s, u};
@@ -667,8 +699,9 @@ std::vector<std::pair<double, double>> RcCircleArcs(int16_t cx, int16_t cy, int1
         const auto hitOf = [&](const Seg& e, PtI& hit) {
             if (R < Dist(cx, cy, e.x1, e.y1) && R < Dist(cx, cy, e.x2, e.y2)) return false;
             const auto [a, b] = CirclePoints(e, cx, cy, R, t);
-            if (OnEdge(a, e, t)) hit = Round(a);
-            else if (OnEdge(b, e, t)) hit = Round(b);
+            const auto on = [&](const PtD& q) { return p.rcEndsWithin ? WithinEnds(q.x, q.y, e, t) : OnEdge(q, e, t); };
+            if (on(a)) hit = Round(a);
+            else if (on(b)) hit = Round(b);
             else return false;
             return true;
         };
@@ -684,10 +717,10 @@ std::vector<std::pair<double, double>> RcCircleArcs(int16_t cx, int16_t cy, int1
         const double fx = fs >= fe ? w.sx : w.ex, fy = fs >= fe ? w.sy : w.ey;
         const double dir = VecAngle(fx - cx, fy - cy, p.pi);
         if (a1 <= dir && dir <= a2) {
-            ArcCut(arcs, a1, a2);
+            ArcCut(arcs, a1, a2, p.rcEndsWithin);
         } else {
-            ArcCut(arcs, 0, a1);
-            ArcCut(arcs, a2, 2 * p.pi);
+            ArcCut(arcs, 0, a1, p.rcEndsWithin);
+            ArcCut(arcs, a2, 2 * p.pi, p.rcEndsWithin);
         }
     }
     return arcs;

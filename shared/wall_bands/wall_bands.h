@@ -67,6 +67,15 @@ struct Policy {
     bool pairSkipVertical = false;
     // A free end's cap handed on between the unrounded offset points.
     bool capUnrounded = false;
+    // The reinforced-concrete column cuts of the structural sheets: a
+    // crossing lies on a segment when it lies within the tolerance of either
+    // of its ends or between them (bounds included), each long side of a
+    // wall's band cuts a column edge on its own, and a gap that reaches the
+    // end of an arc takes the arc away. Otherwise a crossing lies on a
+    // column edge or band side only strictly between its ends, a long side
+    // that meets an edge's line off the edge ends the cut of that edge, and
+    // an arc whose end a gap just reaches stays.
+    bool rcEndsWithin = false;
     // Rounds a working value as the caller keeps it.
     double keep(double v) const { return single ? static_cast<double>(static_cast<float>(v)) : v; }
 };
@@ -180,7 +189,7 @@ std::pair<PtD, PtD> OffsetPts(PtD a, PtD b, double d, int16_t tol);
 // The outline of a wall lengthened by h at both ends: edge 1 the first cap,
 // 2 a long side, 3 the second cap, 4 the other long side.
 std::array<Seg, 4> WallRect(const Wall& w, int16_t h, const Policy& policy);
-// Removes [u, v] from the arc list.
-void ArcCut(std::vector<std::pair<double, double>>& arcs, double u, double v);
+// Removes [u, v] from the arc list (endsWithin: as Policy::rcEndsWithin says).
+void ArcCut(std::vector<std::pair<double, double>>& arcs, double u, double v, bool endsWithin = false);
 
 }  // namespace shared::wall_bands

@@ -442,6 +442,7 @@ shared::wall_bands::Policy KzWallPolicy() {
     p.sideSlope = 1e-9;  // C1 on A's side when the slopes are equal
     p.maxJoints = 8;
     p.pairTolerance = 0.015;
+    p.rcEndsWithin = true;
     return p;
 }
 

@@ -69,9 +69,6 @@ struct RoofDataRun {
     double hangingWallLength = 0;  // cm; never added to
     double wallFaceArea = 0;       // cm²
     double groundWallLength = 0;   // cm
-    // Floor 1's outer wall and opening segments as the wall lines are built
-    // from them (x1, y1, x2, y2): the building's outline.
-    std::vector<std::array<double, 4>> groundSegments;
 
     // ---- totals
     double roofArea = 0;     // m²
@@ -107,7 +104,9 @@ void FloorLevels(RoofDataRun& run);
 void FacePolygons(RoofDataRun& run);
 // Interior plan elements (columns, the interior mark, walls with rooms on both sides).
 void MarkInterior(RoofDataRun& run);
-// Exterior wall lines per floor, the opening area and the width classes.
+// Exterior wall lines per floor, the opening area and the width classes. The
+// outer wall and opening segments on one straight line that meet or overlap
+// make one line, so every stretch of outer wall lies in one line once.
 void ExteriorWalls(RoofDataRun& run);
 // Wall support between floors (WallContinues), runs cut where matched in part.
 void WallSupport(RoofDataRun& run);

@@ -83,6 +83,34 @@ struct Segment {
 
 bool Near(PointD p, PointD q, double tol) { return std::abs(p.x - q.x) <= tol && std::abs(p.y - q.y) <= tol; }
 
+// Takes segment a-b, lying on the line start-end, into that line when the two
+// meet end to end or overlap (within the joining tolerance): the line then
+// covers both, each of its ends the farther of its own and the segment's end
+// on that side (a segment end no more than the tolerance beyond leaves the
+// line's end as it is). A wall drawn through its opening thus takes the
+// opening in where it lies on the wall, and an opening laid on a wall reaches
+// out to the wall's ends, so that every stretch of wall is in one line once.
+// False (the line unchanged) when they lie apart.
+bool TakeIn(PointD& start, PointD& end, PointD a, PointD b) {
+    constexpr double tol = 15;
+    const double dx = end.x - start.x, dy = end.y - start.y, len = std::hypot(dx, dy);
+    if (len == 0) {
+        // A line of no length has no direction: the segment's own ends decide.
+        if (Near(a, start, tol)) start = b;
+        else if (Near(b, start, tol)) start = a;
+        else return false;
+        return true;
+    }
+    const auto along = [&](PointD p) { return ((p.x - start.x) * dx + (p.y - start.y) * dy) / len; };
+    const double pa = along(a), pb = along(b);
+    const bool meets = Near(a, start, tol) || Near(a, end, tol) || Near(b, start, tol) || Near(b, end, tol);
+    if (!meets && (std::max(pa, pb) < 0 || std::min(pa, pb) > len)) return false;
+    const PointD lo = pa < pb ? a : b, hi = pa < pb ? b : a;
+    if (std::min(pa, pb) < -tol) start = lo;
+    if (std::max(pa, pb) > len + tol) end = hi;
+    return true;
+}
+
 }  // namespace
 
 // ---- interior elements --------------------------------------------------------------------
@@ -118,11 +146,6 @@ void ExteriorWalls(RoofDataRun& run) {
             }
         }
         const int n = int(seg.size());  // segments 1..n-1
-        if (f == 1) {
-            run.groundSegments.clear();
-            for (int s = 1; s <= n - 1; ++s)
-                run.groundSegments.push_back({seg[size_t(s)].a.x, seg[size_t(s)].a.y, seg[size_t(s)].b.x, seg[size_t(s)].b.y});
-        }
         auto codeOf = [&](int s) { return int(PlanElementTable(5, f, std::abs(seg[size_t(s)].ref))); };
         auto markDuplicates = [&](int r) {
             const Segment& sr = seg[size_t(r)];
@@ -138,7 +161,11 @@ void ExteriorWalls(RoofDataRun& run) {
             PointD start = seg[size_t(s)].a, end = seg[size_t(s)].b;
             const int c = codeOf(s);
             if (s == 1) markDuplicates(1);
-            if (c != 8 && c != 18) {
+            // Passes over the floor's segments until the line stops growing,
+            // so that a segment passed over before the line reached it is
+            // taken in all the same.
+            for (bool grew = c != 8 && c != 18; grew;) {
+                grew = false;
                 for (int t = 1; t <= n - 1; ++t) {
                     const Segment& st = seg[size_t(t)];
                     if (st.ref < 1 || t == s) continue;
@@ -146,13 +173,10 @@ void ExteriorWalls(RoofDataRun& run) {
                     if (ct == 0 || ct == 8 || ct == 18) continue;
                     const geom::LineMeet lm = geom::LineMeetTest(start, end, st.a, st.b, 3);
                     if (std::abs(lm.det) > 15 || std::abs(lm.numX) > 15 || std::abs(lm.numY) > 15) continue;
-                    if (Near(st.a, start, 15)) start = st.b;
-                    else if (Near(st.a, end, 15)) end = st.b;
-                    else if (Near(st.b, start, 15)) start = st.a;
-                    else if (Near(st.b, end, 15)) end = st.a;
-                    else continue;
+                    if (!TakeIn(start, end, st.a, st.b)) continue;
                     seg[size_t(t)].ref = 0;
                     markDuplicates(t);
+                    grew = true;
                 }
             }
             const int line = run.floorWallNext[size_t(f)];
@@ -396,17 +420,10 @@ void WallArea(RoofDataRun& run) {
             w.next = i + 1;
             if (f == 1) ground.push_back({double(w.t(1, i)), double(w.t(2, i)), double(w.t(3, i)), double(w.t(4, i))});
         }
-        // The building's perimeter. Where openings were placed on walls drawn
-        // through them, floor 1's wall lines lie over each other (an opening
-        // and its wall, a wall and a door of the same ends), and a line that
-        // took in an opening running back along it ends short: summed line
-        // by line they are neither the outline nor once. The outer wall and
-        // opening segments they were built from, with the lines, cover the
-        // outline: each stretch of it counts once.
-        if (f == 1) {
-            ground.insert(ground.end(), run.groundSegments.begin(), run.groundSegments.end());
-            run.groundWallLength = CoveredLength(ground) * run.module / 9600.0;
-        }
+        // The building's perimeter: lines that continue or repeat each other
+        // along one straight line (pieces cut between floors, a bay-window
+        // wall on a wall) count where they lie once.
+        if (f == 1) run.groundWallLength = CoveredLength(ground) * run.module / 9600.0;
         if (f > run.planFloorCount) continue;
         const double B = std::min(6150, run.floorLevel[size_t(f)] + run.levelOffset);
         const double E = std::min(6150, run.floorLevel[size_t(f + 1)] + run.levelOffset);

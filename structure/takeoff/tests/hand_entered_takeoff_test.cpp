@@ -245,6 +245,37 @@ TEST_F(HandEnteredHouseTakeoff, SpecificationAndStructuralRowsWorkedByHand) {
     EXPECT_EQ(roofRows.join(u'\n').toStdString(), roof.join(u'\n').toStdString());
     EXPECT_TRUE(wood7.contains("7,\"リシン吹付\",\"\",\"\",63.99,\"㎡\"")) << wood7.join(u'\n').toStdString();
     EXPECT_TRUE(wood7.filter("断熱材").isEmpty());
+    // The exterior wall rows from the roof data's net wall area: every wall
+    // stretch measured once up to the eaves or the roof face over it, the
+    // walls drawn through their openings included (119.43 m² gross, worked
+    // in the roof data's own tests), less the 14 m² of openings; no separate
+    // wall parts, no eaves underside (item 6 is 1) and no insulation.
+    EXPECT_EQ(lines.filter(QRegularExpression("^7,\"外壁")).join(u'\n').toStdString(),
+              QStringList({"7,\"外壁面積\",\"\",\"\",105.4,\"㎡\"", "7,\"外壁材\",\"\",\"\",105.4,\"㎡\""})
+                  .join(u'\n')
+                  .toStdString());
+    EXPECT_TRUE(lines.filter(QStringLiteral("断熱材")).isEmpty());
+    // The opening trims (kind 5) from the openings as the user set them:
+    // plain openings (no fitting) 91 cm in class 1 twice (the bath door and
+    // floor 2's east window), 91 cm in class 2 once (the 和室's door to the
+    // 洋室), 182 cm in class 1 twice (floor 2's north and south windows);
+    // fitted ones (one stool each, 1800 mm high) 182 cm in classes 2 and 5
+    // and 91 cm twice in each. 91 cm pieces take a 100 cm stick each, 182 cm
+    // pieces a 200 cm stick each: per head-jamb class and per stool class
+    // the 200 cm sticks first, then the 100 cm ones; the sills all classes
+    // together. Casings for the class-5 openings: 182 + 2 x 91 cm across and
+    // three jambs of 360 cm (2 x 1800 mm), each a 400 cm stick. Sections from
+    // the shipped members with item 13 at 1: 鴨居 and 窓台 height x width, 敷居
+    // too; the casing width x height.
+    const QStringList trims = {
+        "5,\"鴨居:桧     \",\"上小節  \",\" 40×105× 2\",2,\"本\"", "5,\"鴨居:桧     \",\"上小節  \",\" 40×105× 1\",2,\"本\"",
+        "5,\"鴨居:桧     \",\"上小節  \",\" 40×105× 1\",1,\"本\"", "5,\"窓台:杉     \",\"一等   \",\" 30×105× 2\",1,\"本\"",
+        "5,\"窓台:杉     \",\"一等   \",\" 30×105× 1\",2,\"本\"", "5,\"窓台:杉     \",\"一等   \",\" 30×105× 2\",1,\"本\"",
+        "5,\"窓台:杉     \",\"一等   \",\" 30×105× 1\",2,\"本\"", "5,\"敷居:桧     \",\"上小節  \",\" 45×105× 2\",2,\"本\"",
+        "5,\"敷居:桧     \",\"上小節  \",\" 45×105× 1\",3,\"本\"", "5,\"窓額縁:集成材   \",\"一等   \",\" 21×120× 4\",3,\"本\"",
+        "5,\"窓額縁:集成材   \",\"一等   \",\" 21×120× 2\",1,\"本\"", "5,\"窓額縁:集成材   \",\"一等   \",\" 21×120× 1\",2,\"本\""};
+    EXPECT_EQ(lines.filter(QRegularExpression("^5,\"(鴨居|窓台|敷居|吊束|窓額縁)")).join(u'\n').toStdString(),
+              trims.join(u'\n').toStdString());
     EXPECT_FALSE(QFile::exists(data + "HOUSE1.SS"));
 }
 

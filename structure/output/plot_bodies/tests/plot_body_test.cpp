@@ -471,6 +471,41 @@ TEST(KzPlotGeometry, WallLinesCutAtColumns) {
     EXPECT_EQ(cut.size(), 3u);
 }
 
+// The reinforced-concrete columns of the equipment sheets take a crossing
+// at the very end of a column edge or band side as on it (within the
+// tolerance), try each long side of a wall's band on its own, and open a
+// round outline wherever two walls' bands reach.
+TEST(KzPlotGeometry, ReinforcedConcreteColumnsMeetTheWallsAtTheirEnds) {
+    // A wall outline line entering the column 0..300 square through its
+    // corner stops on the corner.
+    wb::Seg line{-500, -500, 150, 150};
+    EXPECT_TRUE(wb::ClipAtColumns(line, {wb::Column{0, 0, 300, 300, 16}}, KzWallPolicy(), nullptr));
+    EXPECT_EQ(line, (wb::Seg{-500, -500, 0, 0}));
+
+    // A wall at 45 degrees from (-600, 900) ending at (150, 150), half a
+    // wall 50 across: its band's long sides lie on x + y = 370 (corners
+    // (-600, 970) and (220, 150)) and x + y = 230 ((150, 80) and (-670,
+    // 900)). The west edge is cut by the second side only, at (0, 230), and
+    // keeps its longer part; the north edge by the first only, at (70, 300).
+    const std::vector<wb::Seg> pieces =
+        wb::RcRectPieces(wb::Column{0, 0, 300, 300, 16}, {wb::Wall{-600, 900, 150, 150, 1}}, 50, KzWallPolicy());
+    EXPECT_EQ(pieces, (std::vector<wb::Seg>{{0, 0, 0, 230}, {70, 300, 300, 300}, {300, 300, 300, 0}, {300, 0, 0, 0}}));
+
+    // A round column of radius 300 at the origin, a wall from the direction
+    // -15 degrees listed first and one from 0 degrees: half a wall 50 opens
+    // asin(50 / 300) = 9.59 degrees either side of each, so the outline that
+    // is left runs from 9.59 to 335.41 degrees (0.167 to 5.854), and nothing
+    // of the stretch 354.59 .. 360 that both bands cover.
+    const auto arcs = wb::RcCircleArcs(0, 0, 300, {wb::Wall{966, -259, 0, 0, 1}, wb::Wall{1000, 0, 0, 0, 2}}, 50,
+                                       KzWallPolicy());
+    std::vector<std::pair<double, double>> drawn;
+    for (const auto& a : arcs)
+        if (a.first != a.second) drawn.push_back(a);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_NEAR(drawn[0].first, std::asin(50.0 / 300), 0.005);
+    EXPECT_NEAR(drawn[0].second, 2 * 3.14159 - (15 + 9.594) * 3.14159 / 180, 0.005);
+}
+
 TEST_F(KzPlotBodyFiles, RoundColumnOpensWhereTheWallEnters) {
     KzPlotContext& c = Open(1);
     Place(13);

@@ -3,6 +3,7 @@
 // reader (check_k7.py): the roof area against the plan area × √(1 + pitch²),
 // the ground wall length against the perimeter, and every purlin and rafter
 // end against its face's plane.
+#include "base/bytes.h"
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
@@ -18,10 +19,12 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace structure;
 using namespace structure::roof_data;
@@ -246,6 +249,49 @@ TEST_F(RoofDataGenFiles, UpperRoofOverTheRoofBelow) {
     EXPECT_EQ(py.exitCode(), 0) << (py.readAllStandardOutput() + py.readAllStandardError()).toStdString();
 }
 
+// The net exterior wall area (header word 10, tenths of a m²) of the L-shaped
+// house of tools/projgen/houses/l_hand_windows.txt, its two windows placed on
+// walls that run on through them, then with the north wall stopping at its
+// window, then with both walls stopping at theirs: the same walls each time.
+// No roof: every wall stands from its floor's base to its eaves level (module
+// 1820, foundation 500, eaves 3000 and 5900 mm: heights 5886 - 4304 = 1582
+// and 4304 - 2774 = 1530 height units). Floor 1's outline is 24 modules
+// (23040 units), floor 2's 12 (11520 units), so the gross area is (23040 x
+// 1582 + 11520 x 1530) x (1820 / 9600)² = 1943550.7 cm² = 194.36 m²; less
+// the windows, 2 x 2.73 x 1.8 m² taken to whole m² as they are added (5, then
+// 10): 184.36 m², word 1844. (Before, the north window was measured again
+// over its wall and the south wall only up to its window's far end; in the
+// file as written the two errors happen to cancel.)
+TEST_F(RoofDataGenFiles, WallsDrawnThroughTheirWindowsMeasureAsWallsStoppingAtThem) {
+    const QString house = testing_support::SourceFile(QStringLiteral("tools/projgen/houses/l_hand_windows.txt"));
+    QString text = QString::fromUtf8(testing_support::ReadAll(house));
+    const std::pair<const char*, const char*> stops[] = {{"", ""},
+                                                         {"wall 0 0 2880 0\n", "wall 0 0 1440 0\n"},
+                                                         {"wall 5760 2880 2880 2880\n", "wall 5760 2880 4320 2880\n"}};
+    for (int v = 0; v < 3; ++v) {
+        const auto [from, to] = stops[v];
+        const QString code = QStringLiteral("LHWIN%1").arg(v + 1);
+        SCOPED_TRACE(code.toStdString());
+        if (*from) {
+            const qsizetype at = text.indexOf(QLatin1String(from));  // floor 1's
+            ASSERT_GE(at, 0) << from;
+            text.replace(at, qsizetype(strlen(from)), QLatin1String(to));
+        }
+        text.replace(QRegularExpression("code LHWIN\\d"), "code " + code);
+        const QString description = tp.dataPath() + code + ".txt";
+        testing_support::WriteAll(description, text.toUtf8());
+        projgen::GenerateProject(description, tp.dataPath());
+        ProjectCode = code;
+        KozoPlanRead();
+        YaneDataGen();
+        EXPECT_TRUE(errors.isEmpty());
+        const QByteArray k7 = testing_support::ReadAll(tp.dataPath() + code + ".K7");
+        ASSERT_GE(k7.size(), 256);
+        EXPECT_EQ(base::GetI16(k7, 20), 1844);
+        EXPECT_EQ(base::GetI16(k7, 24), 24 * 182);  // the perimeter in cm
+    }
+}
+
 // The faces found: none without a roof plan, or with roof lines that no
 // face number holds together; the hip roof's four otherwise.
 TEST_F(RoofDataGenFiles, FacesFoundAreCounted) {
@@ -261,15 +307,53 @@ TEST_F(RoofDataGenFiles, FacesFoundAreCounted) {
     EXPECT_EQ(RoofFacesFound, 0);
 }
 
+// The net exterior wall area (header word 10, tenths of a m²) of the house a
+// new user entered by hand, its windows and doors placed on walls drawn
+// through them, measured from the floor levels (module 1820: base 5886,
+// floor-1 eaves 4304, floor-2 eaves 2827) and the roof faces over the walls.
+// Floor 1, the two-storey block's west, north and south walls, 7 modules
+// (6720 units), stand to the floor-1 eaves, 1582 units (2.999 m); the wing's
+// north, east and south walls, 6720 units, to the wing roof's eaves on them
+// at 4496, 1390 units (2.635 m); floor 2's 10 modules (9600 units) stand from
+// 4304 to the hip roof over them, 240 units in from its eaves at 3019 and
+// falling 2 in 5: 2923, 1381 units (2.618 m). Gross (6720 x 1582 + 6720 x
+// 1390 + 9600 x 1381) x (1820 / 9600)² = 1194327.2 cm² = 119.43 m²; less the
+// openings as the program sums them, 14 m² (floor 2's windows have no height
+// set): 105.43 m², word 1054. Each opening used to be measured again as a
+// wall line over its wall, and the south wall of the block only under two
+// of its openings: 127.3 m².
+TEST(RoofDataWallArea, HandEnteredHouseMeasuresEveryWallOnce) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    AllocatePlanTables();
+    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house/"));
+    for (const char* ext : {".M1", ".M2"})
+        ASSERT_TRUE(QFile::copy(from + "HOUSE1" + ext, tp.dataPath() + "HOUSE1" + ext));
+    StructStringTable(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("HOUSE1");
+    QList<int> errors;
+    base::SetReporter([&](int n) {
+        errors.append(n);
+        return base::TrapAnswer::Leave;
+    });
+    KozoPlanRead();
+    YaneDataGen();
+    base::SetReporter({});
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    const QByteArray k7 = testing_support::ReadAll(tp.dataPath() + "HOUSE1.K7");
+    ASSERT_GE(k7.size(), 256);
+    EXPECT_EQ(base::GetI16(k7, 20), 1054);
+}
+
 // The building's perimeter in the header (the take-off's 基礎巾木 and 犬走り
 // are reckoned from it) on the house a new user entered by hand: floor 1 is
 // a box of 4 x 3 modules (plan x -1120 .. 2720, y 1350 .. 4230), so its
-// outline is 14 modules, 14 x 182 cm = 2548 cm (25.5 m). Its windows and
-// doors were placed on walls drawn through them, so floor 1's wall lines lie
-// over each other at the openings and leave out two half modules of the
-// south wall; they used to be summed one by one (2912 cm, 29.1 m). Beside
-// it, lines that overlap, repeat or continue each other along one straight
-// line count where they lie once.
+// outline is 14 modules, 14 x 182 cm = 2548 cm (25.5 m), though its windows
+// and doors were placed on walls drawn through them (summed one by one, the
+// wall lines once came to 2912 cm, 29.1 m). Beside it, lines that overlap,
+// repeat or continue each other along one straight line count where they lie
+// once.
 TEST(RoofDataPerimeter, TheOutlineCountsOnce) {
     testing_support::TempProgramFolder tp;
     ResetStartState();

@@ -149,6 +149,43 @@ TEST_F(RoofDataWalls, ExteriorWallLinesJoinOnOneLine) {
     EXPECT_EQ(run.openingWidthCounts[2], 1);
 }
 
+// Openings placed on walls drawn through them, walls entered in pieces or
+// twice: every stretch of the outer wall lies in one line, once. (Joined only
+// end to end, an opening on its wall stood as a line of its own, a wall that
+// took in an opening sharing its end ran back to the opening's far end, and a
+// wall entered twice in opposite directions shrank to nothing.)
+TEST_F(RoofDataWalls, ExteriorWallLinesTakeInTheOpeningsOnTheirWalls) {
+    const struct {
+        const char* name;
+        std::vector<std::vector<int>> elements;
+        QStringList lines;
+    } cases[] = {
+        {"a window inside its wall", {{0, 0, 1920, 0, 1}, {480, 0, 960, 0, 6, 0, 1800}}, {"0 0 1920 0 1"}},
+        {"the window entered first", {{960, 0, 480, 0, 6, 0, 1800}, {0, 0, 1920, 0, 1}}, {"1920 0 0 0 6"}},
+        {"a wall in three pieces, a door at an end of the first and over the whole third",
+         {{-1120, 4230, -160, 4230, 1},
+          {-160, 4230, -640, 4230, 2, 0, 1800},
+          {-160, 4230, 320, 4230, 1},
+          {320, 4230, 800, 4230, 4, 0, 1800},
+          {320, 4230, 800, 4230, 1}},
+         {"-1120 4230 800 4230 1"}},
+        {"a window over the joint of two pieces, reached after the line grew",
+         {{0, 0, 480, 0, 1}, {720, 0, 1440, 0, 1}, {480, 0, 960, 0, 6, 0, 1800}},
+         {"0 0 1440 0 1"}},
+        {"a wall entered twice, the second time backwards",
+         {{0, 0, 0, 960, 1}, {0, 960, 1920, 960, 1}, {1920, 960, 0, 960, 1}},
+         {"0 0 0 960 1", "0 960 1920 960 1"}},
+        {"apart on one line: two lines", {{0, 0, 480, 0, 1}, {960, 0, 1440, 0, 1}}, {"0 0 480 0 1", "960 0 1440 0 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AllocatePlanTables();
+        for (const auto& e : c.elements) AddElement(1, e);
+        ExteriorWalls(run);
+        EXPECT_EQ(WallLines(1).join(" | ").toStdString(), c.lines.join(" | ").toStdString());
+    }
+}
+
 TEST_F(RoofDataWalls, WallSupportBetweenFloors) {
     run.planFloorCount = 2;
     // Equal runs: both floors supported on the facing sides, nothing appended.
