@@ -523,7 +523,11 @@ struct Builder {
             W(2, m) = y;
         }
         f.m = m;
-        // 2. Three corners at least, and a closed outline.
+        // 2. Three corners at least, and a closed outline. An outline whose
+        // closing click was dropped (its last corner lies within 80 of the
+        // first) encloses no face: its heights and tile lines would be those
+        // of a shape the designer did not draw, so nothing is stored and the
+        // next click starts the outline afresh.
         if (m < 4) return RoofBuildOutcome::TooFew;
         if (!closed) {
             platform::Beep();
@@ -647,6 +651,9 @@ RoofBuildResult YaneMenSaku(RoofScratch& s, const RoofFaceInput& in) {
     std::copy(std::begin(s.next), std::end(s.next), std::begin(work.next));
     Builder b{work, in, {}};
     RoofBuildResult result;
+    // A face that runs out of room is dropped whole: the roof lines stored
+    // before the overflow would otherwise keep a face number that the next
+    // face built takes again.
     try {
         result.outcome = b.Build();
     } catch (const Full&) {

@@ -409,6 +409,55 @@ TEST_F(RoofBuilderTest, TileLinesAlongTheEaves) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(tiles[i][1], -120 * i) << i;
 }
 
+// Eaves on a vertical edge and on a slanting one. Every corner's height is
+// the eaves level less its distance from the eaves line times the pitch, so
+// tile lines along the eaves keep one height and those across it climb.
+TEST_F(RoofBuilderTest, TileLinesOfVerticalAndSlantingEaves) {
+    using Tile = std::array<int, 7>;
+    auto rise = [](int d) { return 4000 - d * 2 / 5; };
+    // Eaves on the right side: lines across it are the rows y = 0 ... 480, the
+    // outer two on the verges; lines along it stand at x = 840 ... 120, none
+    // on the eaves (the face lies on its negative side).
+    Build(Square, {96, 24}, 0, 0.4f, 0);
+    std::vector<Tile> want;
+    for (int y = 0; y <= 480; y += 120) want.push_back({0, y, rise(960), 960, y, 4000, 1});
+    EXPECT_EQ(Tiles(), want);
+    SetUp();
+    Build(Square, {96, 24}, 0, 0.4f, 1);
+    want.clear();
+    for (int x = 840; x >= 120; x -= 120) want.push_back({x, 0, rise(960 - x), x, 480, rise(960 - x), 1});
+    EXPECT_EQ(Tiles(), want);
+    // Eaves on the left side, run upwards: the face lies on the positive side,
+    // so the first line lies on the eaves itself.
+    SetUp();
+    Build(Square, {0, 24}, 0, 0.4f, 1);
+    EXPECT_EQ(LastRoofFace().faceSide, 1.0f);
+    want.clear();
+    for (int x = 0; x <= 840; x += 120) want.push_back({x, 0, rise(x), x, 480, rise(x), 1});
+    EXPECT_EQ(Tiles(), want);
+
+    // A right triangle with its eaves on the slope (0, 0)-(960, 480): the far
+    // corner (0, 480) stands 429 from the eaves line; both other edges leave
+    // the eaves over the face and are hips.
+    SetUp();
+    const Outline triangle{{0, 0}, {96, 48}, {0, 48}, {0, 0}};
+    Build(triangle, {48, 24}, 0, 0.4f, 1);
+    EXPECT_EQ(Kinds(), (std::vector<int>{1, 4, 4}));
+    EXPECT_EQ(Lines()[1], (Line{0, 480, 3828, 960, 480, 4000, 104, 6001, 3500}));
+    // Along the eaves: offsets 120 and 240 (429 - 120 is the last room), each
+    // at one height.
+    EXPECT_EQ(Tiles(), (std::vector<Tile>{{0, 134, rise(120), 692, 480, rise(120), 1},
+                                          {0, 268, rise(240), 423, 480, rise(240), 1}}));
+    // Across the eaves: the line through the first corner only touches the face
+    // there and is not stored; eight lines climb from the eaves to the far sides.
+    SetUp();
+    Build(triangle, {48, 24}, 0, 0.4f, 0);
+    const auto across = Tiles();
+    ASSERT_EQ(across.size(), 8u);
+    EXPECT_EQ(across[0], (Tile{0, 267, 3904, 107, 54, 4000, 1}));
+    for (const Tile& t : across) EXPECT_EQ(t[5], 4000) << t[3] << "," << t[4];
+}
+
 TEST_F(RoofBuilderTest, TileLineClipping) {
     // A notch whose tip the line y = 240 only touches: three crossings, the tip dropped.
     Build({{0, 0}, {96, 0}, {96, 48}, {48, 48}, {24, 24}, {0, 48}, {0, 0}}, {48, 0}, 0, 0.4f, 1);
