@@ -3,6 +3,7 @@
 // hand-over.
 #include "design/interior/nai_model.h"
 
+#include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "design/perspective/tests/test_house.h"
 #include "shared/symbol_lib/symbol_lib.h"
@@ -10,6 +11,7 @@
 #include "design/project/zumen_load.h"
 #include "design/shell/commands.h"
 #include "design/drawing_window/zoom.h"
+#include "design/testing/plan_input_column.h"
 #include "tools/projgen/house_gen.h"
 
 #include <QtCore/QDir>
@@ -960,6 +962,38 @@ TEST_F(InteriorRoomSweep, EveryEyeInsideTheRoomDrawsItsWalls) {
         const QStringList sides = SweepSides(room.x1, room.y1, room.x2, room.y2);
         EXPECT_TRUE(sides.isEmpty()) << "on the walls of the " << room.what << ": " << sides.join(u"; ").toStdString();
     }
+}
+
+// A round column entered through plan input in the 洋室 of the new-user house
+// keeps its diameter alone (field 7 = 0). The sized-column handler stands it
+// as deep as it is wide: 120 mm with module 1820 is a half size of 32 both
+// ways, so its two faces cross along the diagonals of a square instead of
+// lying on one line.
+TEST_F(InteriorRoomSweep, RoundColumnEnteredThroughPlanInputIsAsDeepAsWide) {
+    LoadNewUserHouse();
+    CurrentFloor = 1;
+    base::SetReporter([](int) { return base::TrapAnswer::Leave; });
+    const int e = design::testing::EnterRoundColumn(17, 176, 240, 120);
+    base::SetReporter({});
+    ASSERT_GT(e, 0);
+    ASSERT_EQ(PlanElementTable(7, 1, e), 0);
+    NaiWork m;
+    m.view[1] = 1760, m.view[2] = 3800, m.view[3] = 5325, m.view[4] = 1760, m.view[5] = 1800, m.view[7] = 30;
+    tyo::FloorInput in = Input();
+    NaiBuilder b(m, in, nullptr);
+    platform::Canvas c;
+    ASSERT_TRUE(b.Build(c));
+    const int faces = m.faceNext, edges = m.edgeNext;
+    b.ModelElement(e, 1760, 2400, 1760, 2400);
+    ASSERT_EQ(m.faceNext - faces, 2);
+    EXPECT_EQ(m.edgeNext - edges, 12);
+    std::set<std::array<int, 2>> corners;
+    for (int f = faces - 1; f < m.faceNext - 1; ++f) {
+        const auto& v = m.faces[f].v;
+        EXPECT_NE(v[0][1], v[1][1]) << "a face along a diagonal";
+        for (int i = 0; i < 4; ++i) corners.insert({v[i][0] - 1760, v[i][1] - 2400});
+    }
+    EXPECT_EQ(corners, (std::set<std::array<int, 2>>{{-32, -32}, {-32, 32}, {32, -32}, {32, 32}}));
 }
 
 }  // namespace
