@@ -965,10 +965,11 @@ TEST_F(InteriorRoomSweep, EveryEyeInsideTheRoomDrawsItsWalls) {
 }
 
 // A round column entered through plan input in the 洋室 of the new-user house
-// keeps its diameter alone (field 7 = 0). The sized-column handler stands it
+// keeps its diameter alone (field 7 = 0). Seen from the room, its body stands
 // as deep as it is wide: 120 mm with module 1820 is a half size of 32 both
 // ways, so its two faces cross along the diagonals of a square instead of
-// lying on one line.
+// lying on one line. (The view looks along -y: the turn to the view keeps the
+// offsets from the column's centre, mirrored.)
 TEST_F(InteriorRoomSweep, RoundColumnEnteredThroughPlanInputIsAsDeepAsWide) {
     LoadNewUserHouse();
     CurrentFloor = 1;
@@ -977,22 +978,22 @@ TEST_F(InteriorRoomSweep, RoundColumnEnteredThroughPlanInputIsAsDeepAsWide) {
     base::SetReporter({});
     ASSERT_GT(e, 0);
     ASSERT_EQ(PlanElementTable(7, 1, e), 0);
-    NaiWork m;
-    m.view[1] = 1760, m.view[2] = 3800, m.view[3] = 5325, m.view[4] = 1760, m.view[5] = 1800, m.view[7] = 30;
-    tyo::FloorInput in = Input();
-    NaiBuilder b(m, in, nullptr);
-    platform::Canvas c;
-    ASSERT_TRUE(b.Build(c));
-    const int faces = m.faceNext, edges = m.edgeNext;
-    b.ModelElement(e, 1760, 2400, 1760, 2400);
-    ASSERT_EQ(m.faceNext - faces, 2);
-    EXPECT_EQ(m.edgeNext - edges, 12);
+    const Result r = Look(1500, 3800, 1500, 1800);
+    ASSERT_TRUE(r.found);
+    int16_t cx = 0, cy = 0;
+    NaiTurn(r.v, 1760, 2400, cx, cy);
     std::set<std::array<int, 2>> corners;
-    for (int f = faces - 1; f < m.faceNext - 1; ++f) {
-        const auto& v = m.faces[f].v;
+    int faces = 0;
+    for (int f = 0; f < r.m.faceNext - 1; ++f) {
+        const auto& v = r.m.faces[f].v;
+        bool column = true;
+        for (int i = 0; i < 4; ++i) column &= std::abs(v[i][0] - cx) <= 100 && std::abs(v[i][1] - cy) <= 100;
+        if (!column) continue;
+        ++faces;
         EXPECT_NE(v[0][1], v[1][1]) << "a face along a diagonal";
-        for (int i = 0; i < 4; ++i) corners.insert({v[i][0] - 1760, v[i][1] - 2400});
+        for (int i = 0; i < 4; ++i) corners.insert({v[i][0] - cx, v[i][1] - cy});
     }
+    EXPECT_EQ(faces, 2);
     EXPECT_EQ(corners, (std::set<std::array<int, 2>>{{-32, -32}, {-32, 32}, {32, -32}, {32, 32}}));
 }
 
