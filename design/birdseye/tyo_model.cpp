@@ -7,6 +7,7 @@
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "shared/geometry/box_grid.h"
+#include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
 #include "platform/msgbox.h"
 
@@ -591,10 +592,7 @@ private:
             if (!OnWallEnd(p1)) ColumnBox(p1, offset_, Round(offset_));
         } else if (kind >= 12 && kind <= 17) {
             const double hx = static_cast<double>(f6) / in_.module * 480.0;
-            // A round column (15, 17) is entered with its diameter alone, as
-            // the plan draws it: without a second size it is as deep as wide,
-            // not a plate.
-            const int depth = (kind == 15 || kind == 17) && f7 == 0 ? f6 : f7;
+            const int depth = shared::SizedColumnDepth(kind, f6, f7);
             const int hy = Round(static_cast<double>(depth) / in_.module * 480.0);
             ColumnBox(p1, hx, hy);
         } else if (kind == 19) {

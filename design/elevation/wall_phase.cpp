@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "shared/geometry/box_grid.h"
+#include "shared/project/column_size.h"
 
 #include <algorithm>
 #include <array>
@@ -543,7 +544,8 @@ void WallPhase::ElemProject(int elemNo, bool bayPass, int16_t f7, int16_t f8) {
                     {sh1 + 20, double(ed1_), topZ_ + 450});
         break;
     case 12: case 13: case 14: case 15: case 16: case 17: {
-        const int a = base::CInt(double(E[6]) / plan_.module * 480), b = base::CInt(double(E[7]) / plan_.module * 480);
+        const int depth = shared::SizedColumnDepth(kind, E[6], E[7]);
+        const int a = base::CInt(double(E[6]) / plan_.module * 480), b = base::CInt(double(depth) / plan_.module * 480);
         const bool across = ctx_.face == 1 || ctx_.face == 3;
         const int halfH = across ? a : b, halfD = across ? b : a;
         eh1_ = base::I16(int(eh1_) - halfH);

@@ -2,6 +2,7 @@
 
 #include "design/perspective/opening_shape.h"
 #include "design/perspective/pers_model.h"
+#include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
 
 #include "base/numbers.h"
@@ -415,7 +416,8 @@ void NaiBuilder::Dispatch(int elem, int kind, int16_t x1, int16_t y1, int16_t x2
         default:
             if (kind >= 12 && kind <= 17) {
                 const int16_t hx = base::CInt(F(6, elem) / static_cast<double>(in_.module) * 480);
-                const int16_t hy = base::CInt(F(7, elem) / static_cast<double>(in_.module) * 480);
+                const int depth = shared::SizedColumnDepth(kind, F(6, elem), F(7, elem));
+                const int16_t hy = base::CInt(depth / static_cast<double>(in_.module) * 480);
                 ColumnBody(x1, y1, hx, hy);
             }
             if (kind == 2 || (kind >= 4 && kind <= 7) || kind == 11) Opening(elem, kind, x1, y1, x2, y2);

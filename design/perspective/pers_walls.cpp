@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "design/project/design_model.h"
 #include "shared/geometry/box_grid.h"
+#include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
 #include "design/state.h"
 
@@ -461,7 +462,8 @@ void WallPass::Elem(const ElemIn& in) {
         break;
     }
     case 12: case 13: case 14: case 15: case 16: case 17: {
-        const double cw = base::I16(in.f6 * 480.0 / w.module), cd = base::I16(in.f7 * 480.0 / w.module);
+        const int depth = shared::SizedColumnDepth(kind, in.f6, in.f7);
+        const double cw = base::I16(in.f6 * 480.0 / w.module), cd = base::I16(depth * 480.0 / w.module);
         ColBox(in, cw, cd);
         if (f == 1) {
             const double x = in.x1, y = in.y1, z = GroundZ;

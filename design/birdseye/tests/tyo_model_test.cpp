@@ -7,6 +7,7 @@
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
 #include "design/state.h"
+#include "design/testing/plan_input_column.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "shared/symbol_lib/symbol_lib.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <tuple>
@@ -1023,6 +1025,35 @@ TEST(BirdsEyeNewUserHouse, FloorOneModelWorkedByHand) {
         found = got == face;
     }
     EXPECT_TRUE(found);
+}
+
+// A round column entered through plan input in the 洋室 of the new-user house
+// keeps its diameter alone (field 7 = 0); its box stands as deep as it is
+// wide (120 mm: half size 32 both ways), its upright edges at the corners of
+// a square.
+TEST(BirdsEyeNewUserHouse, RoundColumnEnteredThroughPlanInputIsAsDeepAsWide) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("HOUSE1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+    CurrentFloor = 1;
+    base::SetReporter([](int) { return base::TrapAnswer::Leave; });
+    const int e = design::testing::EnterRoundColumn(17, 176, 240, 120);
+    base::SetReporter({});
+    ASSERT_GT(e, 0);
+    ASSERT_EQ(PlanElementTable(7, 1, e), 0);
+    TyoWork m;
+    m.ResetModel();
+    ASSERT_TRUE(BuildModel(m, CurrentFloorInput()));
+    std::set<std::array<int, 2>> corners;
+    for (const Edge& g : Edges(m))
+        if (g.xA == g.xB && g.yA == g.yB && g.zA != g.zB && std::abs(g.xA - 1760) <= 100 && std::abs(g.yA - 2400) <= 100)
+            corners.insert({g.xA - 1760, g.yA - 2400});
+    EXPECT_EQ(corners, (std::set<std::array<int, 2>>{{-32, -32}, {-32, 32}, {32, -32}, {32, 32}}));
 }
 
 }  // namespace

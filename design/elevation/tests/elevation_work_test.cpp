@@ -4,13 +4,21 @@
 
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
+#include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/state.h"
+#include "design/testing/plan_input_column.h"
 #include "tools/projgen/house_gen.h"
 
 #include <QtCore/QFile>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
 #include <cstdint>
 
 namespace design::elevation {
@@ -1050,6 +1058,73 @@ TEST(ElevationWalls, FiledRoomsAndEndsAgreeOnATiledHouse) {
     int hidden = 0;
     ScanBothWays(p, 0, hidden);
     EXPECT_GT(hidden, 0);
+}
+
+// The plan of the design tables as the generator copies it.
+PlanCopy FromTables(int floors) {
+    PlanCopy p;
+    p.floors = floors;
+    p.module = ModuleSize;
+    p.foundation = ProjectSettings(1);
+    for (int f = 1; f <= 5; ++f) p.eaves[f] = ProjectSettings(f + 1);
+    for (int f = 1; f <= floors; ++f) {
+        p.elements[f].assign(PlanElementNext(1, f), {});
+        for (int e = 1; e < PlanElementNext(1, f); ++e)
+            for (int k = 1; k <= 9; ++k) p.elements[f][e][k] = PlanElementTable(k, f, e);
+        p.rooms[f].assign(RoomNext(f), {});
+        for (int r = 1; r < RoomNext(f); ++r)
+            for (int k = 1; k <= 8; ++k) p.rooms[f][r][k] = RoomTable(k, f, r);
+        ExteriorFilter(p, f);
+    }
+    return p;
+}
+
+// The upright edge lines (kind 101) of a face's wall phase, sorted.
+std::vector<std::array<int, 5>> UprightEdges(const PlanCopy& p, int face) {
+    hl::Policy pol = ElevationPolicy();
+    hl::Scene s(pol);
+    FaceContext ctx;
+    ctx.face = face;
+    FaceWallScan(s, ctx, p);
+    std::vector<std::array<int, 5>> out;
+    for (int i = 1; i < s.lineNext; ++i) {
+        const hl::Line& L = s.lines[i];
+        if (L.kind == 101 && L.h1 == L.h2) out.push_back({L.h1, L.d1, L.z1, L.d2, L.z2});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A round column entered through plan input off the front corner of the
+// new-user house keeps its diameter alone (field 7 = 0). It stands as wide on the side faces
+// as on the front and back: 120 mm with module 1820 is a half size of 32, so
+// its two upright edges lie 64 apart on every face, not on one line on faces
+// 2 and 4.
+TEST(ElevationWalls, RoundColumnEnteredThroughPlanInputIsAsWideOnEveryFace) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("HOUSE1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+    CurrentFloor = 1;
+    base::SetReporter([](int) { return base::TrapAnswer::Leave; });
+    const PlanCopy without = FromTables(2);
+    const int e = design::testing::EnterRoundColumn(17, 320, 471, 120);
+    ASSERT_GT(e, 0);
+    ASSERT_EQ(PlanElementTable(7, 1, e), 0);
+    const PlanCopy with = FromTables(2);
+    for (int face = 1; face <= 4; ++face) {
+        SCOPED_TRACE(face);
+        const auto a = UprightEdges(without, face), b = UprightEdges(with, face);
+        std::vector<std::array<int, 5>> added;
+        std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(added));
+        ASSERT_EQ(added.size(), 2u);
+        EXPECT_EQ(std::abs(added[1][0] - added[0][0]), 64);
+    }
+    base::SetReporter({});
 }
 
 }  // namespace

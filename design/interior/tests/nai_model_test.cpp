@@ -3,6 +3,7 @@
 // hand-over.
 #include "design/interior/nai_model.h"
 
+#include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "design/perspective/tests/test_house.h"
 #include "shared/symbol_lib/symbol_lib.h"
@@ -10,6 +11,7 @@
 #include "design/project/zumen_load.h"
 #include "design/shell/commands.h"
 #include "design/drawing_window/zoom.h"
+#include "design/testing/plan_input_column.h"
 #include "tools/projgen/house_gen.h"
 
 #include <QtCore/QDir>
@@ -960,6 +962,39 @@ TEST_F(InteriorRoomSweep, EveryEyeInsideTheRoomDrawsItsWalls) {
         const QStringList sides = SweepSides(room.x1, room.y1, room.x2, room.y2);
         EXPECT_TRUE(sides.isEmpty()) << "on the walls of the " << room.what << ": " << sides.join(u"; ").toStdString();
     }
+}
+
+// A round column entered through plan input in the 洋室 of the new-user house
+// keeps its diameter alone (field 7 = 0). Seen from the room, its body stands
+// as deep as it is wide: 120 mm with module 1820 is a half size of 32 both
+// ways, so its two faces cross along the diagonals of a square instead of
+// lying on one line. (The view looks along -y: the turn to the view keeps the
+// offsets from the column's centre, mirrored.)
+TEST_F(InteriorRoomSweep, RoundColumnEnteredThroughPlanInputIsAsDeepAsWide) {
+    LoadNewUserHouse();
+    CurrentFloor = 1;
+    base::SetReporter([](int) { return base::TrapAnswer::Leave; });
+    const int e = design::testing::EnterRoundColumn(17, 176, 240, 120);
+    base::SetReporter({});
+    ASSERT_GT(e, 0);
+    ASSERT_EQ(PlanElementTable(7, 1, e), 0);
+    const Result r = Look(1500, 3800, 1500, 1800);
+    ASSERT_TRUE(r.found);
+    int16_t cx = 0, cy = 0;
+    NaiTurn(r.v, 1760, 2400, cx, cy);
+    std::set<std::array<int, 2>> corners;
+    int faces = 0;
+    for (int f = 0; f < r.m.faceNext - 1; ++f) {
+        const auto& v = r.m.faces[f].v;
+        bool column = true;
+        for (int i = 0; i < 4; ++i) column &= std::abs(v[i][0] - cx) <= 100 && std::abs(v[i][1] - cy) <= 100;
+        if (!column) continue;
+        ++faces;
+        EXPECT_NE(v[0][1], v[1][1]) << "a face along a diagonal";
+        for (int i = 0; i < 4; ++i) corners.insert({v[i][0] - cx, v[i][1] - cy});
+    }
+    EXPECT_EQ(faces, 2);
+    EXPECT_EQ(corners, (std::set<std::array<int, 2>>{{-32, -32}, {-32, 32}, {32, -32}, {32, 32}}));
 }
 
 }  // namespace

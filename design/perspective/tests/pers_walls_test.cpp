@@ -7,6 +7,8 @@
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/testing/plan_input_column.h"
 #include "design/state.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,10 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTextStream>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <vector>
 
 namespace design::pers {
 namespace {
@@ -324,6 +329,66 @@ TEST(PersFullHouse, ModelCheckedByAnIndependentScript) {
     EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardOutput().constData();
     const QByteArray summary = proc.readAllStandardOutput();
     EXPECT_TRUE(summary.contains("opening edges")) << summary.constData();
+}
+
+
+// Round columns entered through plan input beside the new-user house: plan
+// input keeps the diameter alone (field 7 = 0), and the model stands each one
+// as deep as it is wide. 120 mm with module 1820: half size 31.65, 32; 240 mm:
+// 63.30, 63. Its four corner edges and its base rectangle on floor 1 make a
+// square, not a plate along x.
+TEST(PersRoundColumn, EnteredThroughPlanInputStandsAsDeepAsWide) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("HOUSE1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+    CurrentFloor = 1;
+    std::vector<int> errors;
+    base::SetReporter([&](int n) {
+        errors.push_back(n);
+        return base::TrapAnswer::Leave;
+    });
+    struct Case {
+        int tool, diameter;
+        float x, y;  // canvas units
+    };
+    const Case cases[] = {{17, 120, 176, 495}, {19, 240, -50, 520}};
+    const int halves[] = {32, 63};
+    for (const Case& c : cases) {
+        const int e = design::testing::EnterRoundColumn(c.tool, c.x, c.y, c.diameter);
+        ASSERT_GT(e, 0) << c.tool;
+        ASSERT_EQ(PlanElementTable(6, 1, e), c.diameter);
+        ASSERT_EQ(PlanElementTable(7, 1, e), 0);
+    }
+    WorkModel m;
+    GaiModel(m);
+    base::SetReporter({});
+    ASSERT_TRUE(m.built);
+    EXPECT_TRUE(errors.empty());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const int x = static_cast<int>(cases[i].x * 10), y = static_cast<int>(cases[i].y * 10), h = halves[i];
+        SCOPED_TRACE(cases[i].tool);
+        std::vector<std::array<int, 2>> corners;
+        int base = 0;
+        for (int k = 1; k < m.edgeNext; ++k) {
+            const int x1 = m.edges(1, k), y1 = m.edges(2, k), z1 = m.edges(3, k);
+            const int x2 = m.edges(4, k), y2 = m.edges(5, k), z2 = m.edges(6, k), cls = m.edges(7, k) % 1000;
+            const bool near = std::abs(x1 - x) <= h && std::abs(y1 - y) <= h && std::abs(x2 - x) <= h &&
+                              std::abs(y2 - y) <= h;
+            if (!near) continue;
+            // (The wall-end pass gives the column's centre point its own upright.)
+            const bool centre = x1 == x && y1 == y;
+            if (cls == 101 && x1 == x2 && y1 == y2 && z1 != z2 && !centre) corners.push_back({x1 - x, y1 - y});
+            if (cls == 15 && z1 == z2 && (x1 != x2 || y1 != y2)) ++base;
+        }
+        std::sort(corners.begin(), corners.end());
+        EXPECT_EQ(corners, (std::vector<std::array<int, 2>>{{-h, -h}, {-h, h}, {h, -h}, {h, h}}));
+        EXPECT_EQ(base, 4);
+    }
 }
 
 }  // namespace
