@@ -8,6 +8,7 @@
 #include "design/project/zumen_save.h"
 #include "design/state.h"
 #include "design/testing/plan_input_column.h"
+#include "design/testing/open_project.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "shared/symbol_lib/symbol_lib.h"
@@ -710,13 +711,7 @@ TEST(BirdsEyeFittingLibrary, RegisteredFittingShapeFromTheLibrary) {
 TEST(BirdsEyeFittingLibrary, NewUserHouseEntranceDoorAboutTheRoundedMiddle) {
     testing_support::TempProgramFolder tp;
     ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
-    ResetStartState();
-    FolderList(1) = tp.dataPath();
-    ProjectCode = QStringLiteral("HOUSE1");
-    DrawingKind = 0;
-    ZumenLoad();
-    ModuleSize = ProjectSettings(10);
-    CurrentFloor = 1;
+    design::testing::OpenProject(tp.dataPath());
     const auto lib = shared::symlib::SymbolLibrary::FromFile(
         shared::symlib::Lib::Fittings, testing_support::BuildProgramFolder() + QStringLiteral("ZUDUROV.tlk"));
     FloorInput in = CurrentFloorInput();
@@ -895,13 +890,7 @@ TEST(BirdsEyeModelErrors, AnIgnoredErrorSkipsOneWallALeftOneEndsTheBuild) {
     testing_support::TempProgramFolder tp;
     ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
     auto load = [&](bool withFarWall) {
-        ResetStartState();
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QStringLiteral("HOUSE1");
-        DrawingKind = 0;
-        ZumenLoad();
-        ModuleSize = ProjectSettings(10);
-        CurrentFloor = 1;
+        design::testing::OpenProject(tp.dataPath());
         if (!withFarWall) return;
         const int e = PlanElementNext(1, 1);
         const int far[5] = {32700, 1350, 32760, 1350, 1};
@@ -970,13 +959,7 @@ namespace {
 TEST(BirdsEyeNewUserHouse, FloorOneModelWorkedByHand) {
     testing_support::TempProgramFolder tp;
     ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
-    ResetStartState();
-    FolderList(1) = tp.dataPath();
-    ProjectCode = QStringLiteral("HOUSE1");
-    DrawingKind = 0;
-    ZumenLoad();
-    ModuleSize = ProjectSettings(10);
-    CurrentFloor = 1;
+    design::testing::OpenProject(tp.dataPath());
     const auto lib = shared::symlib::SymbolLibrary::FromFile(
         shared::symlib::Lib::Fittings, testing_support::BuildProgramFolder() + QStringLiteral("ZUDUROV.tlk"));
     FloorInput in = CurrentFloorInput();
@@ -1034,13 +1017,7 @@ TEST(BirdsEyeNewUserHouse, FloorOneModelWorkedByHand) {
 TEST(BirdsEyeNewUserHouse, RoundColumnEnteredThroughPlanInputIsAsDeepAsWide) {
     testing_support::TempProgramFolder tp;
     ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
-    ResetStartState();
-    FolderList(1) = tp.dataPath();
-    ProjectCode = QStringLiteral("HOUSE1");
-    DrawingKind = 0;
-    ZumenLoad();
-    ModuleSize = ProjectSettings(10);
-    CurrentFloor = 1;
+    design::testing::OpenProject(tp.dataPath());
     base::SetReporter([](int) { return base::TrapAnswer::Leave; });
     const int e = design::testing::EnterRoundColumn(17, 176, 240, 120);
     base::SetReporter({});

@@ -8,6 +8,7 @@
 #include "design/project/zumen_load.h"
 #include "design/state.h"
 #include "design/testing/plan_input_column.h"
+#include "design/testing/open_project.h"
 #include "tools/projgen/house_gen.h"
 
 #include <QtCore/QFile>
@@ -1103,13 +1104,7 @@ std::vector<std::array<int, 5>> UprightEdges(const PlanCopy& p, int face) {
 TEST(ElevationWalls, RoundColumnEnteredThroughPlanInputIsAsWideOnEveryFace) {
     testing_support::TempProgramFolder tp;
     ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
-    ResetStartState();
-    FolderList(1) = tp.dataPath();
-    ProjectCode = QStringLiteral("HOUSE1");
-    DrawingKind = 0;
-    ZumenLoad();
-    ModuleSize = ProjectSettings(10);
-    CurrentFloor = 1;
+    design::testing::OpenProject(tp.dataPath());
     base::SetReporter([](int) { return base::TrapAnswer::Leave; });
     const PlanCopy without = FromTables(2);
     const int e = design::testing::EnterRoundColumn(17, 320, 471, 120);

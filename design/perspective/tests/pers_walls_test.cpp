@@ -10,6 +10,7 @@
 #include "design/project/zumen_load.h"
 #include "design/testing/plan_input_column.h"
 #include "design/state.h"
+#include "design/testing/open_project.h"
 
 #include <gtest/gtest.h>
 
@@ -340,13 +341,7 @@ TEST(PersFullHouse, ModelCheckedByAnIndependentScript) {
 TEST(PersRoundColumn, EnteredThroughPlanInputStandsAsDeepAsWide) {
     testing_support::TempProgramFolder tp;
     ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
-    ResetStartState();
-    FolderList(1) = tp.dataPath();
-    ProjectCode = QStringLiteral("HOUSE1");
-    DrawingKind = 0;
-    ZumenLoad();
-    ModuleSize = ProjectSettings(10);
-    CurrentFloor = 1;
+    design::testing::OpenProject(tp.dataPath());
     std::vector<int> errors;
     base::SetReporter([&](int n) {
         errors.push_back(n);
