@@ -42,7 +42,8 @@ void MqpSaku::PapDsp() {
     const ColouringSettings& s = colouring_;
     // The pattern picture was loaded by the caller before anything changed.
     DatBack();
-    const double zoom = View.zoom;
+    // Coloured in the fit mode, the view comes back in the normal mode at the zoom it had before.
+    const double zoom = View.sizeMode == 3 ? View.normalZoom : View.zoom;
     const int left = View.dstLeft, top = View.dstTop;
     View.sizeMode = 0;
 
