@@ -42,7 +42,8 @@ void MqpSaku::PapDsp() {
     const ColouringSettings& s = colouring_;
     // The pattern picture was loaded by the caller before anything changed.
     DatBack();
-    const double zoom = View.zoom;
+    // Coloured in the fit mode, the view comes back in the normal mode at the zoom it had before.
+    const double zoom = View.sizeMode == 3 ? View.normalZoom : View.zoom;
     const int left = View.dstLeft, top = View.dstTop;
     View.sizeMode = 0;
 
@@ -68,12 +69,12 @@ void MqpSaku::PapDsp() {
     const std::vector<std::uint8_t> kept = layerHadRgn ? layer.rgnMask() : std::vector<std::uint8_t>{};
     layer.freeRgn();
     Combine288(layer, box, piece, QPoint(0, 0));
-    if (ColorBehind == 1) {
+    if (BackPaint == 1) {
         // The drawing as it was comes back on top of the colouring.
         Bitmap drawing = before;
         drawing.setRgnColor(0xFFFFFFFFu, platform::imaging::rgn::Complement);
         if (drawing.hasRgn()) Combine288(layer, drawing.rgnBounds(), drawing, drawing.rgnBounds().topLeft());
-        ColorBehind = 0;
+        BackPaint = 0;
     }
     if (layerHadRgn) layer.setRgnMask(kept);
     // The view back in normal size at the zoom and place it had.

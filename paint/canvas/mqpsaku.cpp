@@ -227,7 +227,7 @@ std::int16_t MqpSaku::InitTheForm(const QString& title, const QString& loadFilen
             frame->resize(frame->width() - width() + picture.width(), frame->height() - height() + picture.height());
     }
     ZoomPercent = 100;
-    View.zoom = 100.0;
+    View.zoom = View.normalZoom = 100.0;
     setWindowTitle(title);
     Form_Activate();
     if (MDIPForm* main = MainForm()) main->MenuItemsEnable(true);
@@ -359,6 +359,8 @@ void MqpSaku::ViewSnap() {
 
 void MqpSaku::ViewNormal() {
     if (FrameOf(this)->isMinimized()) return;
+    // Leaving the fit mode: the zoom the picture had before it.
+    if (View.sizeMode == 3) View.zoom = View.normalZoom;
     View.sizeMode = 0;
     View.dstLeft = View.dstTop = 0;
     ScrInit();
@@ -368,6 +370,7 @@ void MqpSaku::ViewNormal() {
 }
 
 void MqpSaku::ViewFit() {
+    if (View.sizeMode != 3) View.normalZoom = View.zoom;
     View.sizeMode = 3;
     const Bitmap& master = LeadS[LayerBackground];
     const QSize client = ClientSize();

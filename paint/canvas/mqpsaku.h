@@ -36,7 +36,8 @@ class CanvasView;
 // View settings shared by the three layers and the display.
 struct CanvasViewSettings {
     int sizeMode = 0;      // 0 normal, 3 fit
-    double zoom = 100.0;   // PaintZoomFactor, percent
+    double zoom = 100.0;   // PaintZoomFactor, percent (in fit mode the fitted scale)
+    double normalZoom = 100.0;  // the zoom of the normal mode, kept while the fit mode shows the whole picture
     int dstLeft = 0;       // display origin in pixels (0 or negative when scrolled)
     int dstTop = 0;
     int dstWidth = 0;      // the picture's size on the screen
@@ -156,7 +157,7 @@ public:
 
     // ---- Colouring (colouring.cpp) -----------------------------------------------
     // ShapDsp takes the main window's colouring settings and runs PapDsp: the
-    // current layer inside the region filled (undo copy first; ColorBehind 1
+    // current layer inside the region filled (undo copy first; BackPaint 1
     // keeps the layer's non-white pixels on top and is cleared), the view
     // back in normal size at its zoom and place, redrawn. The work surface
     // and the region are left as they were. Nothing without a region.

@@ -131,7 +131,7 @@ void MDIPForm::ColorResolution_Click() {
             c->LeadB = std::move(undo);
             c->Lead1 = std::move(work);
             PaintBits = bits;
-            c->View.zoom = 100.0;
+            c->View.zoom = c->View.normalZoom = 100.0;
             c->ViewNormal();
             ViewReady = 1;
         }

@@ -127,7 +127,7 @@ void MDIPForm::ImageResize_Click() {
             return;
         }
         c->ResizePicture(w, h, flag);
-        c->View.zoom = 100.0;
+        c->View.zoom = c->View.normalZoom = 100.0;
         c->ViewNormal();
     } catch (const base::RunError& e) {
         MOUSEDEFAULT();

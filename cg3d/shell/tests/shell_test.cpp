@@ -383,6 +383,63 @@ TEST_F(ShellFixture, ChooserPagesAndSelects) {
     EXPECT_TRUE(main->Fmenu3->isEnabled());
 }
 
+// The house a new user entered, listed as the design program stored its
+// index: one entry, two floors, module 1820, saved 26/12/17 with the plan,
+// the roof plan and further drawings.
+TEST_F(ShellFixture, ChooserListsTheEnteredHouseAndKeepsTheFolderUntilChosen) {
+    start(QString());
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(pf.dataPath()));
+    const QString dataBefore = FolderList[1];
+    ChooserRow = 3;
+    ChooserPageStart = 12;
+    {
+        FormFile dlg(main.get());
+        EXPECT_EQ(ChooserPageStart, 0);  // opening shows the first page
+        EXPECT_EQ(dlg.Label18->text(), QStringLiteral("1"));
+        const QStringList row0 = {dlg.Label20[0]->text(), dlg.Label2[0]->text().trimmed(), dlg.Label3[0]->text(),
+                                  dlg.Label5[0]->text(),  dlg.Label6[0]->text(),
+                                  dlg.Label7[0]->text(),  dlg.Label8[0]->text(),  dlg.Label9[0]->text()};
+        EXPECT_EQ(row0, (QStringList{"1", "HOUSE1", "2", "1820mm", "2026/12/17", "★", "★", "★"}));
+        EXPECT_TRUE(dlg.Label2[1]->text().isEmpty());
+        EXPECT_EQ(dlg.Label6[1]->text(), QStringLiteral("/  /"));
+        // Browsing to a folder without an index lists nothing; 中止 keeps the data folder.
+        const QString empty = pf.path() + QStringLiteral("EMPTY/");
+        QDir().mkpath(empty);
+        dlg.Text1->setText(empty);
+        EXPECT_TRUE(dlg.Label18->text().isEmpty());
+        EXPECT_TRUE(dlg.Label2[0]->text().isEmpty());
+        EXPECT_EQ(FolderList[1], dataBefore);
+        dlg.Label2_Click(0);
+        dlg.Command1_Click();
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ファイル選択"));
+        dlg.Command5_Click();
+        EXPECT_EQ(FolderList[1], dataBefore);
+        EXPECT_TRUE(ProjectCode.isEmpty());
+        EXPECT_TRUE(main->Fmenu3->isEnabled());
+    }
+    // A damaged index (cut inside its first record) lists nothing and is left as it was.
+    const QString damaged = pf.path() + QStringLiteral("DAMAGED/");
+    QDir().mkpath(damaged);
+    const QByteArray index = ReadAll(pf.dataPath() + QStringLiteral("MPLNDAT.IDX"));
+    WriteAll(damaged + QStringLiteral("MPLNDAT.IDX"), index.left(100));
+    {
+        FormFile dlg(main.get());
+        dlg.Text1->setText(damaged);
+        EXPECT_TRUE(dlg.Label2[0]->text().isEmpty());
+        EXPECT_EQ(ReadAll(damaged + QStringLiteral("MPLNDAT.IDX")), index.left(100));
+        // Back to the house: 選択 takes it.
+        dlg.Text1->setText(pf.dataPath());
+        dlg.Label2_Click(0);
+        dlg.Command1_Click();
+    }
+    EXPECT_EQ(FolderList[1], pf.dataPath());
+    EXPECT_EQ(ProjectCode, QStringLiteral("HOUSE1"));
+    EXPECT_EQ(Model().ModuleSize, 1820);
+    EXPECT_EQ(main->Label2[0]->text(), QStringLiteral("HOUSE1"));
+    EXPECT_EQ(ChooserRow, 0);
+}
+
 TEST_F(ShellFixture, FolderSettingsDialog) {
     start(QString());
     // Start-up wrote the file; make it empty as on a first start.

@@ -38,8 +38,10 @@ TEST_F(Colouring, SolidFillsExactlyTheRegionOfTheCurrentLayer) {
     const QImage back = Layer(c, 0).image(), fore = Layer(c, 2).image();
     c->SetRegionMask(RectMask(c->Lead1.size(), QPoint(10, 20), QPoint(49, 39)), 1);
     const QImage work = c->Lead1.image();
-    c->View.sizeMode = 3;
+    // Zoomed to 150 %, then shown whole: the colouring brings back the 150 %.
     c->View.zoom = 150;
+    c->ViewFit();
+    ASSERT_NE(c->View.zoom, 150.0);
     FillKind = 0;
     Run();
     for (int y = 0; y < 80; ++y)
@@ -76,7 +78,7 @@ TEST_F(Colouring, TranslucentAndBehindKeepTheLines) {
     Run();
     EXPECT_EQ(Layer(c).pixel(40, 30), Black);
     EXPECT_EQ(Layer(c).pixel(40, 20), Red);
-    EXPECT_EQ(ColorBehind, 0);
+    EXPECT_EQ(BackPaint, 0);
 }
 
 TEST_F(Colouring, PatternAndGradation) {

@@ -150,6 +150,10 @@ TEST_F(PaintCanvas, ViewModesTickTheMenuAndSnapDoesNothingMaximised) {
     EXPECT_TRUE(main->ViewNormal->isChecked());
     EXPECT_FALSE(main->ViewFit->isChecked());
     EXPECT_EQ(ViewReady, 1);
+    // The fit mode leaves the zoom alone: back in the normal mode the picture is at 100 % again.
+    EXPECT_EQ(c->View.zoom, 100.0);
+    EXPECT_EQ(c->View.dstWidth, 2000);
+    EXPECT_EQ(main->StatZoom->text(), QStringLiteral("100%"));
 
     // A size mode that is neither ticks neither.
     c->View.sizeMode = 1;
