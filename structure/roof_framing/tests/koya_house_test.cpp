@@ -89,8 +89,8 @@ TEST_F(RoofFramingOnHouse, RaftersOfTheWingsFaceStandAtThePitchFromTheEaves) {
 // of floor 1 is covered at its east end by the north wall of floor 2: it is
 // cut to that piece, supported above, and its west part 0 .. 2880 follows as
 // a new run, unsupported. The east wall of the gable wing has no wall above,
-// and its midpoint (2880, 4320) lies outside floor 2's room. The window of
-// floor 2 lies wholly on floor 1's east wall.
+// and its midpoint (2880, 4320) lies outside floor 2's room. Floor 2's east
+// wall, its window taken in, lies wholly on floor 1's east wall.
 TEST_F(RoofFramingOnHouse, WallSupportOfTheLShapedHouseWorkedByHand) {
     Hooks() = StructHooks{};
     projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/l_gable_wing.txt")),
@@ -114,8 +114,9 @@ TEST_F(RoofFramingOnHouse, WallSupportOfTheLShapedHouseWorkedByHand) {
         {1, 0, 0, 2880, 0, 1, 0, 0},         // its west part, appended
         {1, 5760, 0, 5760, 2880, 1, 0, 1},   // the east wall under floor 2's
         {1, 2880, 2880, 2880, 5760, 1, 0, 0},
-        {1, 960, 0, 1920, 0, 2, 0, 0},       // the window on the west part
-        {2, 5760, 960, 5760, 1920, 2, 1, 0}, // floor 2's window over floor 1's east wall
+        // The windows lie on walls drawn through them: each is taken into
+        // its wall's line and is no run of its own.
+        {2, 5760, 0, 5760, 2880, 1, 1, 0},   // floor 2's east wall over floor 1's
         {2, 2880, 0, 5760, 0, 1, 1, 0},
     };
     for (const auto& c : cases) {
@@ -130,7 +131,7 @@ TEST_F(RoofFramingOnHouse, WallSupportOfTheLShapedHouseWorkedByHand) {
         }
         EXPECT_EQ(found, 1) << c.floor << ' ' << c.x1 << ' ' << c.y1 << ' ' << c.x2 << ' ' << c.y2;
     }
-    EXPECT_EQ(run.floorWallNext[1], 10);  // eight runs and the appended piece
+    EXPECT_EQ(run.floorWallNext[1], 8);  // six runs and the appended piece
     EXPECT_TRUE(errors.isEmpty());
 }
 
