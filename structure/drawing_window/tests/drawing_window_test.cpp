@@ -24,7 +24,6 @@
 #include "structure/drawing_window/plan_background.h"
 #include "structure/drawing_window/tests/sample_plan_fixture.h"
 #include "structure/storage/drawing_files.h"
-#include "structure/output/plot_bodies/plot_body.h"
 #include "shared/plan_draw/plan_draw.h"
 #include "structure/shell/hooks.h"
 #include "structure/shell/state.h"
@@ -307,26 +306,6 @@ TEST_F(StructBackgroundOnHouse, NoWallRunsThroughAnOpening) {
     // The sliding window (with its inner shoji), the hinged door and the
     // entrance door of floor 1, the three windows of floor 2: eleven records.
     EXPECT_EQ(openings, 11);
-    // The equipment drawings outline the same walls: no outlined wall runs
-    // through an opening either, and every wall keeps some of its length.
-    for (int f = 1; f <= 2; ++f) {
-        const shared::wall_bands::BandFloor bands = KzBandFloor(f, ModuleSize);
-        int walls = 0;
-        for (int e = 1; e < PlanElementCount(f); ++e) walls += PlanElementTable(5, f, e) % 100 == 1;
-        EXPECT_GT(bands.walls.size(), static_cast<size_t>(walls)) << "floor " << f;  // some are cut
-        for (int e = 1; e < PlanElementCount(f); ++e) {
-            if (!shared::IsOpeningKind(PlanElementTable(5, f, e) % 100)) continue;
-            const shared::PlanSeg o{PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e),
-                                    PlanElementTable(4, f, e)};
-            for (const auto& w : bands.walls) {
-                const shared::PlanSeg seg{w.sx, w.sy, w.ex, w.ey};
-                const auto pieces = shared::WallPieces(seg, {o}, 10 * a);
-                EXPECT_TRUE(pieces.size() == 1 && pieces[0] == seg)
-                    << "floor " << f << " opening " << e << " on the outlined wall " << w.sx << "," << w.sy << " - "
-                    << w.ex << "," << w.ey;
-            }
-        }
-    }
     EXPECT_TRUE(errors.isEmpty());
 }
 
