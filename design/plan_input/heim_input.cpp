@@ -23,6 +23,8 @@
 
 #include <QtWidgets/QLineEdit>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace design {
@@ -88,13 +90,68 @@ int HeiElmStore(Run& r) {
     return 0;
 }
 
-// Stores the run's element and draws it.
+// The walls of `floor` that the opening o sits in: those it cuts.
+std::vector<int> WallsUnder(int floor, const shared::PlanSeg& o) {
+    std::vector<int> walls;
+    const double band = 10 * PlanHalfWall();
+    for (int e = 1; e <= PlanElementNext(1, floor) - 1; ++e) {
+        if (PlanElementTable(5, floor, e) % 100 != 1) continue;
+        const shared::PlanSeg w{PlanElementTable(1, floor, e), PlanElementTable(2, floor, e),
+                                PlanElementTable(3, floor, e), PlanElementTable(4, floor, e)};
+        const std::vector<shared::PlanSeg> pieces = shared::WallPieces(w, {o}, band);
+        if (pieces.size() != 1 || !(pieces[0] == w)) walls.push_back(e);
+    }
+    return walls;
+}
+
+// A wall is drawn between the openings that sit in it: once an opening has
+// been stored in it or deleted from it, the wall is wiped where the opening
+// lies and drawn again.
+void RedrawWallsUnder(platform::Canvas& cv, int floor, const shared::PlanSeg& o) {
+    const double a = PlanHalfWall();
+    for (const int e : WallsUnder(floor, o)) {
+        const int16_t x1 = PlanElementTable(1, floor, e), y1 = PlanElementTable(2, floor, e);
+        const int16_t x2 = PlanElementTable(3, floor, e), y2 = PlanElementTable(4, floor, e);
+        // The opening's ends taken onto the wall's line, within the wall.
+        const double dx = x2 - x1, dy = y2 - y1, L = std::sqrt(dx * dx + dy * dy);
+        const auto along = [&](int x, int y) { return std::clamp(((x - x1) * dx + (y - y1) * dy) / L, 0.0, L); };
+        const auto at = [&](double t, double d, int16_t v) { return base::CInt((v + t * d / L) / 10.0); };
+        const double t1 = along(o.x1, o.y1), t2 = along(o.x2, o.y2);
+        cv.SetDrawMode(platform::draw_mode::CopyPen);
+        shared::WallDsp(cv, at(t1, dx, x1), at(t1, dy, y1), at(t2, dx, x1), at(t2, dy, y1), a, 15);
+        HeiElmDsp(cv, e);
+        // What stands on the wall (the columns and the other openings on it,
+        // the walls meeting it) is drawn again over it, as a redraw of the
+        // whole plan draws it.
+        const auto onWall = [&](int x, int y) {
+            const double t = along(x, y) / L;
+            return std::hypot(x - (x1 + t * dx), y - (y1 + t * dy)) <= 20 * a + 10;
+        };
+        for (int k = 1; k <= PlanElementNext(1, floor) - 1; ++k) {
+            const int kind = PlanElementTable(5, floor, k) % 100;
+            if (k == e || PlanElementTable(5, floor, k) == 0) continue;
+            const int px = PlanElementTable(1, floor, k), py = PlanElementTable(2, floor, k);
+            if (onWall(px, py) ||
+                (!IsPointKind(kind) && onWall(PlanElementTable(3, floor, k), PlanElementTable(4, floor, k))))
+                HeiElmDsp(cv, k);
+        }
+    }
+}
+
+// Stores the run's element and draws it; an opening has the walls it sits
+// in drawn again first.
 void StoreAndDraw(Run& r) {
     int n = 0;
     r.step([&] { n = HeiElmStore(r); });
     if (n > 0)
         r.step([&] {
-            if (platform::Canvas* cv = PlanCanvas()) HeiElmDsp(*cv, n);
+            platform::Canvas* cv = PlanCanvas();
+            if (!cv) return;
+            if (shared::IsOpeningKind(r.kind))
+                RedrawWallsUnder(*cv, CurrentFloor,
+                                 {PlanElementTable(1, CurrentFloor, n), PlanElementTable(2, CurrentFloor, n),
+                                  PlanElementTable(3, CurrentFloor, n), PlanElementTable(4, CurrentFloor, n)});
+            HeiElmDsp(*cv, n);
         });
 }
 
@@ -290,17 +347,26 @@ void EraseElement(platform::Canvas& cv, int floor, int e) {
 
 void Delete(Run& r) {
     const int floor = CurrentFloor;
+    std::vector<shared::PlanSeg> openings;  // the deleted openings
     auto erase = [&](int e) {
         // A drawer that fails leaves the element to be deleted all the same.
         r.trap.step([&] {
             if (platform::Canvas* cv = PlanCanvas()) EraseElement(*cv, floor, e);
         });
+        if (shared::IsOpeningKind(PlanElementTable(5, floor, e) % 100))
+            openings.push_back({PlanElementTable(1, floor, e), PlanElementTable(2, floor, e),
+                                PlanElementTable(3, floor, e), PlanElementTable(4, floor, e)});
         platform::Beep();
     };
     r.step([&] {
         if (r.tool == 40) DeleteAtPoint(floor, r.p.x1, r.p.y1, erase);
         else DeleteInBox(floor, r.p.x1, r.p.y1, r.p.x2, r.p.y2, erase);
     });
+    // The walls the deleted openings sat in run through again.
+    for (const shared::PlanSeg& o : openings)
+        r.trap.step([&] {
+            if (platform::Canvas* cv = PlanCanvas()) RedrawWallsUnder(*cv, floor, o);
+        });
 }
 
 }  // namespace

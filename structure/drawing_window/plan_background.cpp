@@ -9,12 +9,27 @@
 #include "structure/storage/tables.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace structure {
 
 namespace {
 int Counter(const base::Table<int16_t, 1>& counter, int floor) {
     return counter.InBounds(floor) ? counter(floor) : 1;
+}
+
+// The openings of floor f, at which its walls are cut.
+std::vector<shared::PlanSeg> FloorOpenings(int f) {
+    std::vector<shared::PlanSeg> out;
+    if (!PlanElementTable.InBounds(1, f, 1)) return out;
+    const int n = Counter(PlanElementCount, f);
+    for (int i = 1; i <= n - 1 && PlanElementTable.InBounds(5, f, i); ++i) {
+        const int16_t k = PlanElementTable(5, f, i);
+        if (k == 0 || !shared::IsOpeningKind(k % 100)) continue;
+        out.push_back({PlanElementTable(1, f, i), PlanElementTable(2, f, i), PlanElementTable(3, f, i),
+                       PlanElementTable(4, f, i)});
+    }
+    return out;
 }
 }  // namespace
 
@@ -56,7 +71,17 @@ void PlanBgElmK(platform::Canvas& cv) {
             CirSymK(cv, x, y, fields[6], ModuleSize, 8);
         return;
     }
-    shared::PlanElementDraw(cv, fields, a, ModuleSize, profile, pts);
+    if (kind != 1) {
+        shared::PlanElementDraw(cv, fields, a, ModuleSize, profile, pts);
+        return;
+    }
+    // A wall drawn through from corner to corner is drawn only between the
+    // doors and windows placed on it.
+    const shared::PlanSeg wall{fields[1], fields[2], fields[3], fields[4]};
+    for (const shared::PlanSeg& p : shared::WallPieces(wall, FloorOpenings(f), 10 * a)) {
+        fields[1] = p.x1, fields[2] = p.y1, fields[3] = p.x2, fields[4] = p.y2;
+        shared::PlanElementDraw(cv, fields, a, ModuleSize, profile, pts);
+    }
 }
 
 void PlanBgArcK(platform::Canvas& cv) {

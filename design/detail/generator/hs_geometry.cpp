@@ -5,6 +5,7 @@
 #include <utility>
 #include "design/project/design_model.h"
 #include "design/state.h"
+#include "shared/plan_draw/plan_draw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,43 +180,20 @@ int RoomClassAt(const HsPlan& plan, int floor, int px, int py) {
 }
 
 std::vector<WallPiece> WallPieces(const HsPlan& plan, int floor, int i) {
-    const auto i16 = [](double v) { return static_cast<int16_t>(base::CInt(v)); };
-    const int ax = plan.e(1, floor, i), ay = plan.e(2, floor, i), bx = plan.e(3, floor, i), by = plan.e(4, floor, i);
-    const double dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
-    if (len == 0) return {{i16(ax), i16(ay), i16(bx), i16(by)}};
-    // The stretches the openings take, in tenths along the wall from P1.
-    std::vector<std::pair<double, double>> cut;
+    const shared::PlanSeg wall{plan.e(1, floor, i), plan.e(2, floor, i), plan.e(3, floor, i), plan.e(4, floor, i)};
+    // The detail cuts a wall at its openings (not at the fittings of a bay
+    // window, which stand on its waist walls) and at the waist walls on it.
+    std::vector<shared::PlanSeg> openings;
     for (int j = 1; j < plan.elemCount(floor); ++j) {
         const int f5 = plan.e(5, floor, j), k = f5 % 100;
         const bool opening = (k == 2 || (k >= 4 && k <= 7) || k == 11) && f5 / 100 != 3;
         if (j == i || !(opening || k == 18)) continue;
-        double u[2], off[2];
-        for (int e = 0; e < 2; ++e) {
-            const double px = plan.e(1 + 2 * e, floor, j) - ax, py = plan.e(2 + 2 * e, floor, j) - ay;
-            u[e] = (px * dx + py * dy) / len;
-            off[e] = std::abs(px * dy - py * dx) / len;
-        }
-        const double lo = std::max(0.0, std::min(u[0], u[1])), hi = std::min(len, std::max(u[0], u[1]));
-        if (off[0] <= 10 && off[1] <= 10 && hi - lo > 0.5) cut.emplace_back(lo, hi);
+        openings.push_back({plan.e(1, floor, j), plan.e(2, floor, j), plan.e(3, floor, j), plan.e(4, floor, j)});
     }
-    std::sort(cut.begin(), cut.end());
+    // Those whose ends lie within 10 tenths of the wall's line, 10 included.
     std::vector<WallPiece> pieces;
-    const auto at = [&](double u) {
-        if (u <= 0) return std::pair<int16_t, int16_t>(i16(ax), i16(ay));
-        if (u >= len) return std::pair<int16_t, int16_t>(i16(bx), i16(by));
-        return std::pair<int16_t, int16_t>(i16(ax + dx * u / len), i16(ay + dy * u / len));
-    };
-    const auto add = [&](double from, double to) {
-        if (to - from <= 0.5) return;
-        const auto a = at(from), b = at(to);
-        pieces.push_back({a.first, a.second, b.first, b.second});
-    };
-    double from = 0;
-    for (const auto& [lo, hi] : cut) {
-        add(from, lo);
-        from = std::max(from, hi);
-    }
-    add(from, len);
+    for (const shared::PlanSeg& p : shared::WallPieces(wall, openings, std::nextafter(10.0, 11.0)))
+        pieces.push_back({p.x1, p.y1, p.x2, p.y2});
     return pieces;
 }
 

@@ -6,6 +6,7 @@
 #include "design/dxfout/std_dxf_run.h"
 #include "design/output/face_plot.h"
 #include "design/output/output_state.h"
+#include "design/output/plan/plan_plot.h"
 #include "design/output/sheet_layout.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
@@ -257,6 +258,7 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
     step([&] { g.rooms = FloorRooms(f); });
     int n = 0;
     step([&] { n = PlanElementNext(1, f) - 1; });
+    step([&] { g.openings = FloorOpenings(OutputPlanTable, f, n); });
     const wb::Policy policy = DxfBandPolicy();
     wb::BandFloor bands;
     const auto tenths = [&](const wb::Seg& s) {
@@ -267,8 +269,9 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
             for (int e = 1; e <= n; ++e) {
                 const int kind = OutputPlanTable(5, f, e) % 100;
                 if (kind == 1) {
-                    bands.walls.push_back({OutputPlanTable(1, f, e), OutputPlanTable(2, f, e),
-                                           OutputPlanTable(3, f, e), OutputPlanTable(4, f, e), static_cast<int16_t>(e)});
+                    // A wall is outlined piece by piece between the openings that sit in it.
+                    for (const shared::PlanSeg& p : WallPiecesOf(ElemOf(f, e, fr), g))
+                        bands.walls.push_back({p.x1, p.y1, p.x2, p.y2, static_cast<int16_t>(e)});
                 } else if (kind == 16 || kind == 17) {
                     const PlanElem el = ElemOf(f, e, fr);
                     const ColumnSize z = HasiraSize(el, ModuleSize);

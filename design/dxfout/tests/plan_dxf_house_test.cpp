@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -172,6 +173,67 @@ TEST_F(PlanDxfNewUserHouse, EveryPostOfBothFloorsIsWritten) {
                 }
             EXPECT_EQ(matched, 19);
         }
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// The walls of the new-user house were drawn from corner to corner and the
+// doors and windows placed on them afterwards. In every wall style no wall
+// line of the DXF runs across an opening: a line lying in the wall's band
+// that reaches past both ends of an opening would be the wall drawn through it.
+TEST_F(PlanDxfNewUserHouse, NoWallLineCrossesAnOpening) {
+    struct Opening {
+        int f;
+        double ax, ay, bx, by;  // sheet ends, DXF units
+    };
+    std::vector<Opening> openings;
+    double band = 0;  // half the wall thickness on the sheet, DXF units
+    for (int f = 1; f <= 2; ++f) {
+        const DxfFloorFrame ff = DxfFloorFrameOf(f, 3, ModuleSize, ProjectSettings(8));
+        band = 10 * ff.h * ff.f;
+        const auto X = [&](int x) { return 10 * ff.X((x - ff.xmin) / 10.0) - 19500; };
+        const auto Y = [&](int y) { return 10 * ff.Y((y - ff.ymin) / 10.0) - 13600; };
+        for (int e = 1; e < PlanElementNext(1, f); ++e) {
+            const int kind = OutputPlanTable(5, f, e) % 100;
+            if (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11)
+                openings.push_back({f, X(OutputPlanTable(1, f, e)), Y(OutputPlanTable(2, f, e)),
+                                    X(OutputPlanTable(3, f, e)), Y(OutputPlanTable(4, f, e))});
+        }
+    }
+    // Floor 1 has the sliding window (with its inner shoji), the hinged door
+    // and the entrance door, floor 2 its three windows.
+    const auto on = [&](int f) { return std::count_if(openings.begin(), openings.end(), [&](const Opening& o) { return o.f == f; }); };
+    ASSERT_GE(on(1), 3);
+    ASSERT_EQ(on(2), 3);
+    for (const int style : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        QProcess py;
+        py.start(QStringLiteral("/usr/bin/python3"),
+                 {testing_support::SourceFile(QStringLiteral("design/dxfout/tests/list_lines.py")), Write(style, false)});
+        ASSERT_TRUE(py.waitForFinished(60000));
+        ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+        const QStringList lines = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_GT(lines.size(), 100);
+        int near = 0;
+        for (const Opening& o : openings) {
+            const double L = std::hypot(o.bx - o.ax, o.by - o.ay);
+            ASSERT_GT(L, 0);
+            const double ux = (o.bx - o.ax) / L, uy = (o.by - o.ay) / L;
+            const auto along = [&](double x, double y) { return (x - o.ax) * ux + (y - o.ay) * uy; };
+            const auto off = [&](double x, double y) { return std::fabs(-(x - o.ax) * uy + (y - o.ay) * ux); };
+            for (const QString& l : lines) {
+                const QStringList v = l.split(u' ');
+                const double x1 = v[3].toDouble(), y1 = v[4].toDouble(), x2 = v[5].toDouble(), y2 = v[6].toDouble();
+                if (off(x1, y1) > band * 1.05 || off(x2, y2) > band * 1.05) continue;
+                const double s1 = along(x1, y1), s2 = along(x2, y2);
+                if (std::max(s1, s2) < 0 || std::min(s1, s2) > L) continue;
+                ++near;
+                EXPECT_FALSE(std::min(s1, s2) < -band / 2 && std::max(s1, s2) > L + band / 2)
+                    << "floor " << o.f << " opening " << o.ax << "," << o.ay << " - " << o.bx << "," << o.by
+                    << " crossed by " << l.toStdString();
+            }
+        }
+        EXPECT_GT(near, 6 * 2);  // the openings' own figures are there
     }
     EXPECT_TRUE(errors.isEmpty());
 }

@@ -316,6 +316,56 @@ TEST_F(HeimInputTest, DeletedTurnedColumnErasesOnlyItsOwnPixels) {
     ClearWindows();
 }
 
+// A wall drawn from corner to corner is drawn only between the windows
+// placed on it. Storing a window on it, or deleting one from it, leaves the
+// window on the screen as a full redraw of the plan draws it: the wall's
+// faces stop at the window at once, and run through again once it is gone;
+// the column beside the window and the neighbouring window keep their looks.
+TEST_F(HeimInputTest, WallRedrawnAtTheWindowsStoredOnItAndDeleted) {
+    platform::ScriptedMsgBoxes boxes;
+    RegisterWindow(QStringLiteral("FormSakuz"), [] { return new FormSakuz; });
+    auto* form = qobject_cast<FormSakuz*>(LoadWindow(QStringLiteral("FormSakuz")));
+    ASSERT_NE(form, nullptr);
+    form->resize(platform::Px(9900), platform::Px(7500));
+    form->SetStripSizesTw(300, 300);
+    ZoomFit(*form);
+    form->DspInit();
+    platform::Canvas& cv = form->canvas();
+    cv.Cls();
+    // What a full redraw of the floor shows.
+    const auto redrawn = [&] {
+        const QImage shown = cv.image().copy();
+        cv.Cls();
+        PlanDspStd(cv);
+        const QImage full = cv.image().copy();  // and the canvas left as the redraw has it
+        int differ = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                if (shown.pixel(x, y) != full.pixel(x, y) && ++differ <= 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " shown " << std::hex << shown.pixel(x, y)
+                                  << " redrawn " << full.pixel(x, y) << std::dec;
+        return differ;
+    };
+    Pick(3, 1, {{0, 96}, {384, 96}});   // the wall
+    Pick(11, 0, {{96, 96}});            // a column at the window's end
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(redrawn(), 0);
+    Pick(32, 1, {{96, 96}, {192, 96}});   // a fixed window on the wall
+    ASSERT_EQ(Get(1, 3), (std::array<int, 7>{960, 960, 1920, 960, 6, 0, 0}));
+    EXPECT_EQ(redrawn(), 0) << "window stored";
+    Pick(32, 1, {{192, 96}, {288, 96}});  // and one beside it
+    ASSERT_EQ(Count(), 4);
+    EXPECT_EQ(redrawn(), 0) << "second window stored";
+    Pick(41, 2, {{90, 80}, {200, 110}});  // the first window and the column deleted
+    ASSERT_EQ(PlanElementTable(5, 1, 3), 0);
+    ASSERT_EQ(PlanElementTable(5, 1, 4), 6);
+    EXPECT_EQ(redrawn(), 0) << "window deleted";
+    EXPECT_TRUE(errors.isEmpty());
+    CloseConfirmed = 1;
+    UnloadWindow(QStringLiteral("FormSakuz"));
+    ClearWindows();
+}
+
 TEST(HeimPrompt, ByToolAndStep) {
     struct Case { int tool, step; const char* text; };
     const Case cases[] = {

@@ -22,12 +22,16 @@
 #include "structure/drawing_window/palettes.h"
 #include "structure/drawing_window/pick_state.h"
 #include "structure/drawing_window/plan_background.h"
+#include "structure/drawing_window/tests/sample_plan_fixture.h"
+#include "structure/storage/drawing_files.h"
+#include "shared/plan_draw/plan_draw.h"
 #include "structure/shell/hooks.h"
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -36,6 +40,7 @@
 #include <cmath>
 
 #include <memory>
+#include <vector>
 
 using namespace structure;
 using plan_draw_testing::CallTexts;
@@ -239,6 +244,69 @@ TEST_F(StructBackground, RoomsWallsAndAnnotations) {
     sym(3, {0, 0, 100, 0, 1});
     sym(4, {0, 0, 100, 0, 15});
     EXPECT_EQ(Draw(), (QStringList{"Circle(10,10,2.1) c8", "Line(0,0,10,0) c8"}));
+}
+
+// The walls of the hand-entered house were drawn from corner to corner and
+// its doors and windows placed on them; the background draws each wall only
+// between them. A figure line lying in a wall's band and reaching past both
+// ends of an opening would be the wall drawn through the opening.
+class StructBackgroundOnHouse : public kz_plan_test::SamplePlanTest {
+protected:
+    void SetUp() override { StartOnHandEnteredHouse([] {}); }
+};
+
+TEST_F(StructBackgroundOnHouse, NoWallRunsThroughAnOpening) {
+    KozoPlanRead();
+    const double a = shared::HalfWallThickness(ModuleSize, ProjectSettings(8));
+    static const QRegularExpression figure(QStringLiteral(R"(^(Line|LineTo|Box)\(([-\d.,]+)\))"));
+    int openings = 0;
+    for (int f = 1; f <= 2; ++f) {
+        CurrentFloor = static_cast<int16_t>(f);
+        // The figure lines of the floor's background, a box by its four sides.
+        std::vector<std::array<double, 4>> lines;
+        double cx = 0, cy = 0;  // the pen
+        for (const QString& call : Record([](platform::Canvas& cv) { PlanDspStdK(cv); })) {
+            const QRegularExpressionMatch m = figure.match(call);
+            if (!m.hasMatch()) continue;
+            std::vector<double> v;
+            for (const QString& n : m.captured(2).split(u',')) v.push_back(n.toDouble());
+            if (m.captured(1) == QStringLiteral("LineTo") && v.size() == 2) {
+                lines.push_back({cx, cy, v[0], v[1]});
+                cx = v[0], cy = v[1];
+            } else if (m.captured(1) == QStringLiteral("Line") && v.size() == 4) {
+                lines.push_back({v[0], v[1], v[2], v[3]});
+                cx = v[2], cy = v[3];
+            } else if (v.size() == 4) {
+                const double x1 = v[0], y1 = v[1], x2 = v[2], y2 = v[3];
+                lines.push_back({x1, y1, x2, y1}), lines.push_back({x2, y1, x2, y2});
+                lines.push_back({x2, y2, x1, y2}), lines.push_back({x1, y2, x1, y1});
+            }
+        }
+        for (int e = 1; e < PlanElementCount(f); ++e) {
+            if (!shared::IsOpeningKind(PlanElementTable(5, f, e) % 100)) continue;
+            ++openings;
+            const double ax = PlanElementTable(1, f, e) / 10.0, ay = PlanElementTable(2, f, e) / 10.0;
+            const double bx = PlanElementTable(3, f, e) / 10.0, by = PlanElementTable(4, f, e) / 10.0;
+            const double L = std::hypot(bx - ax, by - ay);
+            ASSERT_GT(L, 0);
+            const double ux = (bx - ax) / L, uy = (by - ay) / L;
+            int near = 0;
+            for (const auto& [x1, y1, x2, y2] : lines) {
+                const auto off = [&](double x, double y) { return std::fabs(-(x - ax) * uy + (y - ay) * ux); };
+                if (off(x1, y1) > a * 1.05 || off(x2, y2) > a * 1.05) continue;
+                const double s1 = (x1 - ax) * ux + (y1 - ay) * uy, s2 = (x2 - ax) * ux + (y2 - ay) * uy;
+                if (std::max(s1, s2) < 0 || std::min(s1, s2) > L) continue;
+                ++near;
+                EXPECT_FALSE(std::min(s1, s2) < -a / 2 && std::max(s1, s2) > L + a / 2)
+                    << "floor " << f << " opening " << e << " crossed by " << x1 << "," << y1 << " - " << x2 << "," << y2;
+            }
+            EXPECT_GT(near, 0) << "floor " << f << " opening " << e;  // its own figure is there
+        }
+    }
+    // The sliding window (with its inner shoji), the hinged door and the
+    // entrance door of floor 1, the three windows of floor 2: eleven records.
+    EXPECT_EQ(openings, 11);
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 // ---- The window ----

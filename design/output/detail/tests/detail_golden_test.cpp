@@ -23,6 +23,7 @@
 #include "design/output/tests/layout_window.h"
 #include "design/project/design_model.h"
 #include "design/project/drawing_files.h"
+#include "design/project_ui/form_prset.h"
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
@@ -482,6 +483,29 @@ TEST_F(SectionRunWindow, PlacedOrNot) {
     const QByteArray dxf = ReadAll(tmp.path() + QStringLiteral("OUT/AB12__R.DXF"));
     EXPECT_TRUE(dxf.contains("  0\r\nTEXT\r\n  8\r\n90\r\n"));
     EXPECT_TRUE(dxf.endsWith("  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
+}
+
+// Closing the settings dialog on the section detail's layout window takes
+// the settings again and keeps the sheet: the drawing stays where it was
+// placed and is still not offered for placing.
+TEST_F(SectionRunWindow, ClosingTheSettingsKeepsThePlacement) {
+    Hooks().RsOutInit();
+    form->Combo2->setCurrentIndex(0);
+    LayoutFrame.up = 80;
+    CursorPos = {201.5f, 250.f};
+    LayoutStep = 1;
+    CallOutputRun();
+    ASSERT_EQ(SheetLayoutTable(1, 6), 1);
+    ASSERT_EQ(form->Combo2->itemText(0), QString());
+    {
+        FormPRset settings;
+        settings.Command2->click();  // 取消 closes it
+    }
+    EXPECT_EQ(SheetLayoutTable(1, 1), 202);
+    EXPECT_EQ(SheetLayoutTable(1, 2), 170);
+    EXPECT_EQ(SheetLayoutTable(1, 6), 1);
+    EXPECT_EQ(form->Combo2->itemText(0), QString());
+    EXPECT_TRUE(form->isEnabled());
 }
 
 }  // namespace
