@@ -92,10 +92,10 @@ protected:
 // (800, 1350) ends and the wall to (2720, 4230) starts: 10 hx = 79.12, the
 // square (2641, 1271)-(2799, 1429). The walls cut in the order they are
 // stored: first the one to (2720, 4230), whose long sides, lengthened and
-// widened by h, run at x 2692 and 2748 from y 1322: the top side opens
-// between them, its right part appended as piece 5. Then the one from
-// (800, 1350), with its long sides at y 1322 and 1378 up to x 2748: the left
-// side opens between them, its upper part appended as piece 6.
+// widened by h, run at x 2692 and 2748 from y 1322: the side at y 1429
+// opens between them, its part from x 2748 appended as piece 5. Then the one
+// from (800, 1350), with its long sides at y 1322 and 1378 up to x 2748: the
+// side at x 2641 opens between them, its part from y 1378 appended as piece 6.
 TEST_F(RcColumnSheet, SquareColumnOpensToBothWallsOfItsCorner) {
     const int e = EnterRcRect(272, 135, 300, 300);
     ASSERT_GT(e, 0);
