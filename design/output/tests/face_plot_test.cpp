@@ -355,5 +355,69 @@ TEST_F(PerspPlotFiles, TurnsAndBoundsTheHeaderCount) {
     EXPECT_TRUE(QFile::exists(path()));
 }
 
+// The new-user house's exterior perspective as the perspective editor saved
+// it, placed on an A3 sheet: every line of mark 1, in file order, lands where
+// the stored values put it, read here straight from the file's bytes. The
+// header gives 8 line records and the extents x -1858..8240, y from 2511
+// (fields 9 to 11 of the slot, as the preparation sets them): W = 1010.
+TEST_F(PerspPlotFiles, NewUserHouseExteriorLineByLine) {
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(tmp.dataPath()));
+    const QString m5 = tmp.dataPath() + QStringLiteral("/HOUSE1.M5");
+    const QByteArray bytes = testing_support::ReadAll(m5);
+    ASSERT_EQ(bytes.size() % 256, 0);
+    const auto word = [&](int record, int w) {  // both from 1
+        const int at = (record - 1) * 256 + 2 * (w - 1);
+        return int16_t(uint8_t(bytes[at]) | (uint8_t(bytes[at + 1]) << 8));
+    };
+    const int records = word(1, 1);
+    ASSERT_EQ(records, 8);
+    const int16_t x0 = word(1, 6), y0 = word(1, 8);
+    SheetLayoutTable(14, 1) = 150, SheetLayoutTable(14, 2) = 80, SheetLayoutTable(14, 6) = 1;
+    SheetLayoutTable(14, 9) = x0, SheetLayoutTable(14, 10) = word(1, 7), SheetLayoutTable(14, 11) = y0;
+    const int W = 1010;
+    struct Case {
+        int16_t o, s;
+    };
+    for (const Case c : {Case{1, 2}, Case{2, 1}, Case{1, 4}}) {
+        SheetLayoutTable(14, 3) = c.o, SheetLayoutTable(14, 7) = c.s;
+        const double k = 2.0 / c.s * 4.16667 / 2;
+        QStringList want;
+        int drawn = 0, taken = 0;
+        for (int r = 2; r <= records + 1; ++r)
+            for (int e = 0; e < 25; ++e) {
+                const auto v = [&](int j) { return word(r, 5 * e + j); };
+                if (v(5) <= 0) continue;
+                ++taken;
+                if (v(5) != 1) continue;
+                ++drawn;
+                float x1 = float(v(1) - x0) / 10, y1 = float(v(2) - y0) / 10;
+                float x2 = float(v(3) - x0) / 10, y2 = float(v(4) - y0) / 10;
+                if (c.o == 2) {
+                    std::swap(x1, y1), std::swap(x2, y2);
+                    y1 = W - y1, y2 = W - y2;
+                }
+                // The corner (field 1 - 140, 355 - 5 - field 2) x 10 on A3.
+                const int X1 = int(std::nearbyint(x1 * k)) + 100, Y1 = 2700 - int(std::nearbyint(y1 * k));
+                const int X2 = int(std::nearbyint(x2 * k)) + 100, Y2 = 2700 - int(std::nearbyint(y2 * k));
+                // Numbers as the writer prints them: a blank before one not negative.
+                const auto n = [](int v) { return (v < 0 ? QString() : QStringLiteral(" ")) + QString::number(v); };
+                want << QStringLiteral("PU%1 ,%2 ;").arg(n(X1), n(Y1))
+                     << QStringLiteral("PD%1 ,%2 ,%3 ,%4 ;").arg(n(X1), n(Y1), n(X2), n(Y2));
+            }
+        ASSERT_GT(drawn, 100);
+        EXPECT_EQ(LineListRead(m5), taken + 1);
+        want << QStringLiteral("PU0,0;");
+        const QStringList got = PlotLines(Hp, [&](PlotFile& f) { PerspPlot(f, 14, m5); });
+        EXPECT_EQ(got.size(), want.size()) << c.o << " " << c.s;
+        for (int i = 0; i < std::min(got.size(), want.size()); ++i)
+            if (got[i] != want[i]) {
+                ADD_FAILURE() << c.o << " " << c.s << " line " << i << ": " << qPrintable(got[i]) << " want "
+                              << qPrintable(want[i]);
+                break;
+            }
+    }
+    EXPECT_EQ(testing_support::ReadAll(m5), bytes);  // read, never written
+}
+
 }  // namespace
 }  // namespace design
