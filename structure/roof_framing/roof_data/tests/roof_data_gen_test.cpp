@@ -307,6 +307,33 @@ TEST_F(RoofDataGenFiles, FacesFoundAreCounted) {
     EXPECT_EQ(RoofFacesFound, 0);
 }
 
+namespace {
+
+// The hand-entered house's plan and roof plan copied into `dataFolder` and
+// its roof data generated as the structural program does; the error numbers
+// reported on the way (each answered "leave").
+QList<int> GenerateHandEnteredRoofData(const QString& dataFolder) {
+    ResetStartState();
+    InitTables();
+    AllocatePlanTables();
+    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house/"));
+    for (const char* ext : {".M1", ".M2"})
+        EXPECT_TRUE(QFile::copy(from + "HOUSE1" + ext, dataFolder + "HOUSE1" + ext)) << ext;
+    StructStringTable(1) = dataFolder;
+    ProjectCode = QStringLiteral("HOUSE1");
+    QList<int> errors;
+    base::SetReporter([&](int n) {
+        errors.append(n);
+        return base::TrapAnswer::Leave;
+    });
+    KozoPlanRead();
+    YaneDataGen();
+    base::SetReporter({});
+    return errors;
+}
+
+}  // namespace
+
 // The net exterior wall area (header word 10, tenths of a m²) of the house a
 // new user entered by hand, its windows and doors placed on walls drawn
 // through them, measured from the floor levels (module 1820: base 5886,
@@ -324,22 +351,7 @@ TEST_F(RoofDataGenFiles, FacesFoundAreCounted) {
 // of its openings: 127.3 m².
 TEST(RoofDataWallArea, HandEnteredHouseMeasuresEveryWallOnce) {
     testing_support::TempProgramFolder tp;
-    ResetStartState();
-    InitTables();
-    AllocatePlanTables();
-    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house/"));
-    for (const char* ext : {".M1", ".M2"})
-        ASSERT_TRUE(QFile::copy(from + "HOUSE1" + ext, tp.dataPath() + "HOUSE1" + ext));
-    StructStringTable(1) = tp.dataPath();
-    ProjectCode = QStringLiteral("HOUSE1");
-    QList<int> errors;
-    base::SetReporter([&](int n) {
-        errors.append(n);
-        return base::TrapAnswer::Leave;
-    });
-    KozoPlanRead();
-    YaneDataGen();
-    base::SetReporter({});
+    const QList<int> errors = GenerateHandEnteredRoofData(tp.dataPath());
     EXPECT_TRUE(errors.isEmpty()) << errors.size();
     const QByteArray k7 = testing_support::ReadAll(tp.dataPath() + "HOUSE1.K7");
     ASSERT_GE(k7.size(), 256);
@@ -356,26 +368,11 @@ TEST(RoofDataWallArea, HandEnteredHouseMeasuresEveryWallOnce) {
 // once.
 TEST(RoofDataPerimeter, TheOutlineCountsOnce) {
     testing_support::TempProgramFolder tp;
-    ResetStartState();
-    InitTables();
-    AllocatePlanTables();
-    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house/"));
-    for (const char* ext : {".M1", ".M2"})
-        ASSERT_TRUE(QFile::copy(from + "HOUSE1" + ext, tp.dataPath() + "HOUSE1" + ext));
-    StructStringTable(1) = tp.dataPath();
-    ProjectCode = QStringLiteral("HOUSE1");
-    QList<int> errors;
-    base::SetReporter([&](int n) {
-        errors.append(n);
-        return base::TrapAnswer::Leave;
-    });
-    KozoPlanRead();
+    const QList<int> errors = GenerateHandEnteredRoofData(tp.dataPath());
     ASSERT_EQ(ModuleSize, 1820);
-    YaneDataGen();
     EXPECT_TRUE(errors.isEmpty()) << errors.size();
     const RoofData d = ReadRoofData(tp.dataPath() + "HOUSE1.K7");
     EXPECT_EQ(d.header.groundWallLengthCm(), 14 * 182);
-    base::SetReporter({});
 
     // Lines in plan units: x1, y1, x2, y2, and the length they cover.
     const struct {
