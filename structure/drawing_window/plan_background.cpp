@@ -17,9 +17,9 @@ namespace {
 int Counter(const base::Table<int16_t, 1>& counter, int floor) {
     return counter.InBounds(floor) ? counter(floor) : 1;
 }
+}  // namespace
 
-// The openings of floor f, at which its walls are cut.
-std::vector<shared::PlanSeg> FloorOpenings(int f) {
+std::vector<shared::PlanSeg> PlanFloorOpenings(int f) {
     std::vector<shared::PlanSeg> out;
     if (!PlanElementTable.InBounds(1, f, 1)) return out;
     const int n = Counter(PlanElementCount, f);
@@ -31,7 +31,6 @@ std::vector<shared::PlanSeg> FloorOpenings(int f) {
     }
     return out;
 }
-}  // namespace
 
 void PlanBgLineK(platform::Canvas& cv) {
     cv.SetDrawMode(platform::draw_mode::CopyPen);
@@ -78,7 +77,7 @@ void PlanBgElmK(platform::Canvas& cv) {
     // A wall drawn through from corner to corner is drawn only between the
     // doors and windows placed on it.
     const shared::PlanSeg wall{fields[1], fields[2], fields[3], fields[4]};
-    for (const shared::PlanSeg& p : shared::WallPieces(wall, FloorOpenings(f), 10 * a)) {
+    for (const shared::PlanSeg& p : shared::WallPieces(wall, PlanFloorOpenings(f), 10 * a)) {
         fields[1] = p.x1, fields[2] = p.y1, fields[3] = p.x2, fields[4] = p.y2;
         shared::PlanElementDraw(cv, fields, a, ModuleSize, profile, pts);
     }

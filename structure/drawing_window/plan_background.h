@@ -2,6 +2,10 @@
 // The design's floor plan as the background of the structural drawings: the
 // outline records of the room table, every plan element in black and grey,
 // and the grey annotation lines, boxes and circles.
+#include "shared/plan_draw/plan_draw.h"
+
+#include <vector>
+
 namespace platform {
 class Canvas;
 }
@@ -17,5 +21,10 @@ void PlanDspStdK(platform::Canvas& cv);
 void PlanBgLineK(platform::Canvas& cv);
 void PlanBgElmK(platform::Canvas& cv);
 void PlanBgArcK(platform::Canvas& cv);
+
+// The doors and windows of floor f, each as its two ends. A wall drawn
+// through from corner to corner is drawn only between those placed on it,
+// here and on the equipment sheets alike.
+std::vector<shared::PlanSeg> PlanFloorOpenings(int f);
 
 }  // namespace structure

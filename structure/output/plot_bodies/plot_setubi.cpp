@@ -3,6 +3,8 @@
 // then the equipment elements.
 #include "base/numbers.h"
 #include "base/run_error.h"
+#include "shared/plan_draw/plan_draw.h"
+#include "structure/drawing_window/plan_background.h"
 #include "structure/output/kz_sheet.h"
 #include "structure/output/plot_bodies/plot_body.h"
 #include "structure/shell/state.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace structure {
 
@@ -31,11 +34,16 @@ int Count(const base::Table<int16_t, 1>& counts, int floor) {
 wb::BandFloor KzBandFloor(int floor, int16_t module) {
     wb::BandFloor f;
     const int n = Count(PlanElementCount, floor) - 1;
+    // A wall drawn through from corner to corner is outlined only between
+    // the doors and windows placed on it, as on the plan background.
+    const std::vector<shared::PlanSeg> openings = PlanFloorOpenings(floor);
+    const double band = module > 0 ? 10 * shared::HalfWallThickness(module, ProjectSettings(8)) : 0;
     for (int e = 1; e <= n; ++e) {
         const int kind = Plan(5, floor, e) % 100;
         if (kind == 1) {
-            f.walls.push_back({Plan(1, floor, e), Plan(2, floor, e), Plan(3, floor, e), Plan(4, floor, e),
-                               static_cast<int16_t>(e)});
+            const shared::PlanSeg wall{Plan(1, floor, e), Plan(2, floor, e), Plan(3, floor, e), Plan(4, floor, e)};
+            for (const shared::PlanSeg& p : shared::WallPieces(wall, openings, band))
+                f.walls.push_back({p.x1, p.y1, p.x2, p.y2, static_cast<int16_t>(e)});
         } else if (kind == 16 || kind == 17) {
             const double w = Plan(6, floor, e) / static_cast<double>(module) * 48;
             const double d = Plan(7, floor, e) / static_cast<double>(module) * 48;

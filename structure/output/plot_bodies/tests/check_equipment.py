@@ -10,6 +10,10 @@
       the wall outlines of FILE (a file holding only them) lie on the
       boundary of the union of the wall bands minus the reinforced-concrete
       columns, and cover that boundary (python3-shapely).
+  check_equipment.py openings FILE JSON
+      no wall outline of FILE (a file holding only them) runs across one of
+      the doors and windows of JSON: past the free end's cap, half a wall on
+      from the opening's end, the opening's band holds no line.
 """
 import json
 import re
@@ -112,11 +116,7 @@ def check_same(hp, gp):
     print("ok %d" % len(a))
 
 
-def check_walls(path, spec_path):
-    from shapely.geometry import LineString, Point, box
-    from shapely.ops import unary_union
-
-    s = json.load(open(spec_path))
+def placer(s):
     step, ox, oy = s["step"], s["ox"], s["oy"]
     minx, miny, w10, portrait = s["minx"], s["miny"], s["w10"], s["orient"] == 2
 
@@ -125,6 +125,45 @@ def check_walls(path, spec_path):
         if portrait:
             x, y = y, w10 - x
         return ox + x * step, oy - y * step
+
+    return place
+
+
+def check_openings(path, spec_path):
+    from shapely.geometry import LineString
+
+    s = json.load(open(spec_path))
+    place = placer(s)
+    hw = s["half"] / 10.0 * s["step"]
+    tol = 1.6
+    drawn = []
+    for line in read_lines(path):
+        kind, v = parse(line, HP)
+        if kind == "pd":
+            drawn.append(LineString([(v[0], v[1]), (v[2], v[3])]))
+    if not drawn:
+        raise SystemExit("no wall line")
+    for x1, y1, x2, y2 in s["openings"]:
+        a, b = place(x1, y1), place(x2, y2)
+        span = LineString([a, b])
+        cut = hw + tol
+        if span.length <= 2 * cut:
+            continue
+        inner = LineString([span.interpolate(cut).coords[0], span.interpolate(span.length - cut).coords[0]])
+        zone = inner.buffer(hw + tol, cap_style=2)
+        for seg in drawn:
+            if seg.intersects(zone):
+                raise SystemExit("wall line %r runs across the opening %r" % (list(seg.coords), [x1, y1, x2, y2]))
+    print("ok %d" % len(s["openings"]))
+
+
+def check_walls(path, spec_path):
+    from shapely.geometry import LineString, Point, box
+    from shapely.ops import unary_union
+
+    s = json.load(open(spec_path))
+    step = s["step"]
+    place = placer(s)
 
     hw = s["half"] / 10.0 * step
     bands = []
@@ -172,6 +211,10 @@ def main():
         check_same(sys.argv[2], sys.argv[3])
     elif mode == "walls":
         check_walls(sys.argv[2], sys.argv[3])
+    elif mode == "openings":
+        check_openings(sys.argv[2], sys.argv[3])
+    else:
+        raise SystemExit("unknown mode %s" % mode)
     return 0
 
 

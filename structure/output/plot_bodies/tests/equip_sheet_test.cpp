@@ -1,7 +1,8 @@
 // The electrical and plumbing sheets of a hand-made project through the
 // layout window's paper run: the golden "PLOTOUT.GL" (landscape 電設１Ｆ and
 // portrait 給排１Ｆ on A3), its command table and points, the same sheet in
-// GP-GL, hp2xx, and the wall outlines against the bands' union (shapely).
+// GP-GL, hp2xx, and the wall outlines against the bands' union and the
+// openings (shapely).
 #include "base/testing/test_support.h"
 #include "platform/msgbox.h"
 #include "shared/env_settings.h"
@@ -124,11 +125,24 @@ TEST_F(EquipSheetFiles, WallOutlinesLieOnAndCoverTheBandsBoundary) {
         for (const auto& c : floor.columns) cols.append(QJsonArray{c.x1, c.y1, c.x2, c.y2, c.kind});
         spec["walls"] = walls;
         spec["columns"] = cols;
+        QJsonArray openings;  // the doors and windows, which cut the walls
+        for (int e = 1; e < PlanElementCount(1); ++e)
+            if (const int k = PlanElementTable(5, 1, e) % 100;
+                k == 2 || k == 4 || k == 5 || k == 6 || k == 7 || k == 11)
+                openings.append(QJsonArray{PlanElementTable(1, 1, e), PlanElementTable(2, 1, e),
+                                           PlanElementTable(3, 1, e), PlanElementTable(4, 1, e)});
+        spec["openings"] = openings;
         const QString json = tp.file(QStringLiteral("walls%1.json").arg(orient));
         testing_support::WriteAll(json, QJsonDocument(spec).toJson());
-        EXPECT_EQ(floor.walls.size(), 14u);
+        // 14 walls; the seven that hold a door or window (kinds 6 and 4 on
+        // the south walls, 7 on the east, 2 and 11 on the north, 4 and 5 on
+        // the north-south inner walls) are outlined as two pieces each, and
+        // the waist wall and the bay-window wall cut nothing: 21 pieces.
+        EXPECT_EQ(floor.walls.size(), 21u);
         EXPECT_EQ(floor.columns.size(), 2u);
         const QString out = Python({"walls", path, json});
         EXPECT_TRUE(out.startsWith("ok")) << orient << ": " << out.toStdString();
+        const QString across = Python({"openings", path, json});
+        EXPECT_TRUE(across.startsWith("ok 7")) << orient << ": " << across.toStdString();
     }
 }

@@ -171,16 +171,23 @@ TEST(HousePlot, FoundationElectricalAndPlumbingOfTheHandEnteredHouse) {
 
             // The floor plan's walls under it as bands of the 105 mm wall
             // (28 tenths either side of the centre line), worked by hand at
-            // the north-west corner of floor 1: the west block's north wall
+            // the north-west corner of floor 1. The west block's north wall
             // (-1120, 1350)-(800, 1350) meets the west wall in an L and runs
             // on at (800, 1350) into the wing's wall, with a wall going south
-            // there. Its outer side runs from the corner (-1148, 1322) flush
-            // to (800, 1322); its inner side from (-1092, 1378) to the T's
-            // wall face at (772, 1378). The west wall's sides run from the
-            // same corner points to the T at (-1120, 2790): outer flush to
-            // (-1148, 2790), inner to (-1092, 2762). A point (x, y) of the
-            // plan lies at 100 + r((x - minX) / 10 x F), 3100 - r((y - minY)
-            // / 10 x F) with F = 1820 / 2000 x 4.16667 / 2.
+            // there; the window (-640, 1350)-(320, 1350) sits in it, so it is
+            // outlined as two pieces whose ends at the window are free ends,
+            // capped 28 tenths on into the window (at x -612 and 292). The
+            // first piece's outer side runs from the corner (-1148, 1322) to
+            // its cap, its inner side from (-1092, 1378); the second's outer
+            // side from its cap flush to (800, 1322), its inner side to the
+            // T's wall face at (772, 1378). The west wall (-1120, 1350)-
+            // (-1120, 2790) holds the window (-1120, 2310)-(-1120, 1830): its
+            // first piece runs from the same corner points to the cap at y
+            // 1858, its second from the cap at y 2282 to the T at (-1120,
+            // 2790), outer flush to (-1148, 2790), inner to (-1092, 2762).
+            // Caps are drawn from the outer side to the inner. A point (x, y)
+            // of the plan lies at 100 + r((x - minX) / 10 x F), 3100 - r((y -
+            // minY) / 10 x F) with F = 1820 / 2000 x 4.16667 / 2.
             const double F = 1820 / 2000.0 * 4.16667 / 2;
             const int minX = SheetLayoutTable(13, 9), minY = SheetLayoutTable(13, 11);
             const auto stroke = [&](int xa, int ya, int xb, int yb) {
@@ -188,9 +195,42 @@ TEST(HousePlot, FoundationElectricalAndPlumbingOfTheHandEnteredHouse) {
                 const auto Y = [&](int y) { return 3100 - int(std::nearbyint((y - minY) / 10.0 * F)); };
                 return QStringLiteral("PD %1 , %2 , %3 , %4 ;").arg(X(xa)).arg(Y(ya)).arg(X(xb)).arg(Y(yb));
             };
-            for (const QString& want : {stroke(-1092, 1378, 772, 1378), stroke(-1148, 1322, 800, 1322),
-                                        stroke(-1148, 1322, -1148, 2790), stroke(-1092, 1378, -1092, 2762)})
+            for (const QString& want :
+                 {// the north wall's pieces: sides and caps
+                  stroke(-1092, 1378, -612, 1378), stroke(-1148, 1322, -612, 1322), stroke(-612, 1322, -612, 1378),
+                  stroke(292, 1322, 292, 1378), stroke(292, 1322, 800, 1322), stroke(292, 1378, 772, 1378),
+                  // the west wall's pieces
+                  stroke(-1148, 1322, -1148, 1858), stroke(-1092, 1378, -1092, 1858),
+                  stroke(-1148, 1858, -1092, 1858), stroke(-1148, 2282, -1092, 2282),
+                  stroke(-1148, 2282, -1148, 2790), stroke(-1092, 2282, -1092, 2762)})
                 EXPECT_TRUE(l.contains(want)) << want.toStdString();
+            // No wall outline runs across a door or window: the walls drawn
+            // through from corner to corner stop at the openings placed on
+            // them. The sheet's wall pass alone, read as HP-GL strokes.
+            {
+                KzPlotContext ctx(PlotCommandSet, tp.dataPath(), ProjectCode, ModuleSize, 1);
+                const QString walls = tp.file(QStringLiteral("WALLS.GL"));
+                ctx.out.Open(walls);
+                KzBody b(ctx, false);
+                b.RowState(13);
+                PlWallPass(b, KzBandFloor(1, ModuleSize));
+                ctx.out.Close();
+                QJsonArray openings;
+                for (int e = 1; e < PlanElementCount(1); ++e)
+                    if (const int k = PlanElementTable(5, 1, e) % 100; k == 2 || k == 4 || k == 5 || k == 6 ||
+                                                                        k == 7 || k == 11)
+                        openings.append(QJsonArray{PlanElementTable(1, 1, e), PlanElementTable(2, 1, e),
+                                                   PlanElementTable(3, 1, e), PlanElementTable(4, 1, e)});
+                EXPECT_EQ(openings.size(), 8);  // six windows, the hinged door and the entrance door
+                const QJsonObject spec{{"step", b.RowStep},   {"ox", b.RowOriginX},     {"oy", b.RowOriginY},
+                                       {"minx", b.RowMinX},   {"miny", b.RowMinY},      {"w10", b.RowWidth10},
+                                       {"orient", 1},         {"half", b.halfWall * 10}, {"openings", openings}};
+                const QString json = tp.file(QStringLiteral("openings.json"));
+                testing_support::WriteAll(json, QJsonDocument(spec).toJson());
+                const QString out = kz_sheet_test::RunCheckScript(
+                    "structure/output/plot_bodies/tests/check_equipment.py", {"openings", walls, json});
+                EXPECT_TRUE(out.startsWith("ok 8")) << out.toStdString();
+            }
             // The two single hinged doors swing a quarter circle about the
             // leaf's inner corner, 1.2 h + 1 along the door from its first
             // point and h across (h = 2.769 units, 27.69 tenths): the door
