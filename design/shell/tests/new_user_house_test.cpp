@@ -17,6 +17,7 @@
 #include "design/testing/sakuz_click.h"
 #include "platform/canvas.h"
 #include "platform/twips.h"
+#include "shared/plan_draw/tests/call_text.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -269,6 +270,45 @@ TEST_F(NewUserHouse, ScreenBitmapOfThePlanIsAPlainBitmapOfTheFittedCanvas) {
         }
     EXPECT_EQ(differ, 0);
     EXPECT_GT(black, 500);
+// The plan of floor 1 as plan input draws it: each room a light-grey band of
+// half a wall (105 mm at module 1820: 3 units) on either side of its edges
+// around its colour, and the straight stair's 13 treads (rooms 6 to 18, their
+// coordinates stored plus 10000 and signed by step) outlined in black over
+// the stair's colour. The treads' west ends lie at x -12.4, a coordinate
+// stored as -9876: a stored value below 10000 in magnitude is a negative
+// coordinate.
+TEST_F(NewUserHouse, PlanInputDrawsTheRoomsAndTheStairTreadsAsStored) {
+    main->Fmenu21_Click();
+    ASSERT_EQ(EditMode, 0);
+    FormSakuz* form = SakuzWindow();
+    ASSERT_TRUE(form);
+    QStringList calls;
+    {
+        platform::Canvas::Recorder rec(form->canvas());
+        Hooks().PlanReDsp();
+        calls = plan_draw_testing::CallTexts(rec.calls());
+    }
+    // 和室 (-1120, 1350)-(800, 2790) and the stair (-160, 2790)-(320, 4230).
+    const qsizetype washitsu = calls.indexOf(QStringLiteral("BoxF(-115,132,83,282) c7"));
+    ASSERT_GE(washitsu, 0);
+    EXPECT_EQ(calls.value(washitsu + 1), QStringLiteral("BoxF(-109,138,77,276) #99ffcc"));
+    const qsizetype stair = calls.indexOf(QStringLiteral("BoxF(-13,282,29,420) #ceffce"));
+    ASSERT_GE(stair, 0);
+    EXPECT_EQ(calls.value(stair - 1), QStringLiteral("BoxF(-19,276,35,426) c7"));
+    // Tread k runs from y 423 - 11.1 (k - 1) to 11.1 further north: its far
+    // corners keep their tenths, the others are whole units.
+    QStringList treads;
+    for (qsizetype i = stair + 1; i + 3 < calls.size(); ++i)
+        if (calls[i].startsWith(QStringLiteral("Line(28,")) && calls[i].endsWith(QStringLiteral(" c0")))
+            treads << calls.mid(i, 4).join(QStringLiteral("; "));
+    ASSERT_EQ(treads.size(), 13);
+    EXPECT_EQ(treads.first(), QStringLiteral("Line(28,423,-12,423) c0; LineTo(-12,423,-12.4,412) c0; "
+                                             "LineTo(-12.4,412,28,411.9) c0; LineTo(28,411.9,28,423) c0"));
+    EXPECT_EQ(treads.last(), QStringLiteral("Line(28,290,-12,290) c0; LineTo(-12,290,-12.4,279) c0; "
+                                            "LineTo(-12.4,279,28,278.7) c0; LineTo(28,278.7,28,290) c0"));
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_EQ(EditMode, 99);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/twips.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
@@ -22,6 +23,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
+
+#include <functional>
 
 namespace design::testing {
 namespace {
@@ -163,6 +166,47 @@ TEST_F(ShellTest, MissingDataFolderIsMadeAgainAtStart) {
         main.reset();
     }
     EXPECT_FALSE(QFileInfo::exists(folder.path() + "NOTMOUNTED"));
+}
+
+// A settings file that cannot be read as one is reported, or read for what
+// it holds, and the program still comes up idle with its project and
+// settings entries on: a folder in its place cannot be opened (70, at the
+// read for the placement flag and again for the data folder; both keep their
+// presets), bytes that are no text give a data folder that cannot be made
+// (76), and a quote never closed ends at its line's end.
+TEST_F(ShellTest, DamagedSettingsFileStillStartsTheProgram) {
+    const QString env = folder.file("Muprset.isu");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        QList<int> errors;
+        QString dataFolder;  // "*": whatever the bytes name
+    } cases[] = {
+        {"folder", [&] { QDir().mkpath(env); }, {70, 70}, ""},
+        {"binary", [&] { WriteAll(env, QByteArray("\x00\xff\x81\x22\x0d\x00\xfe\x0a\x00", 9).repeated(40)); },
+         {76}, "*"},
+        {"open quote", [&] { WriteAll(env, "\"" + folder.dataPath().toUtf8() + "\r\n\"0\r\n"); }, {},
+         folder.dataPath()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(env).removeRecursively();
+        QFile::remove(env);
+        c.make();
+        errors.clear();
+        Start();
+        ASSERT_TRUE(main);
+        EXPECT_EQ(errors, c.errors);
+        if (c.dataFolder != "*") EXPECT_EQ(FolderList(1), c.dataFolder);
+        EXPECT_EQ(WindowPlaceOff, 0);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(EditMode, 99);
+        EXPECT_TRUE(main->Fmenu1->isEnabled());
+        EXPECT_TRUE(main->Smenu1->isEnabled());
+        EXPECT_FALSE(main->Fmenu12->isEnabled());
+        main.reset();
+    }
+    QDir(env).removeRecursively();
 }
 
 TEST_F(ShellTest, DrawingStateThenIdleState) {
