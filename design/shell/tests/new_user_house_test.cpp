@@ -270,6 +270,8 @@ TEST_F(NewUserHouse, ScreenBitmapOfThePlanIsAPlainBitmapOfTheFittedCanvas) {
         }
     EXPECT_EQ(differ, 0);
     EXPECT_GT(black, 500);
+}
+
 // The plan of floor 1 as plan input draws it: each room a light-grey band of
 // half a wall (105 mm at module 1820: 3 units) on either side of its edges
 // around its colour, and the straight stair's 13 treads (rooms 6 to 18, their
