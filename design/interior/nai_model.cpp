@@ -7,6 +7,7 @@
 
 #include "base/numbers.h"
 #include "platform/canvas.h"
+#include "shared/plan_draw/plan_draw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,15 +57,40 @@ void Midpoint(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t& mx, int16
 
 }  // namespace
 
+std::vector<std::array<int16_t, 4>> WallPiecesBesideBays(const tyo::FloorInput& in, int n, bool& cut) {
+    cut = false;
+    const auto& P = *in.plan;
+    const int fl = in.floor;
+    if (!P.InBounds(5, fl, n) || P(5, fl, n) % 1000 != 1) return {};
+    const shared::PlanSeg wall{P(1, fl, n), P(2, fl, n), P(3, fl, n), P(4, fl, n)};
+    std::vector<shared::PlanSeg> bays;
+    for (int k = 1; k <= in.planNext && P.InBounds(5, fl, k); ++k)
+        if (k != n && P(5, fl, k) > 0 && P(5, fl, k) % 100 == 18)
+            bays.push_back({P(1, fl, k), P(2, fl, k), P(3, fl, k), P(4, fl, k)});
+    if (bays.empty()) return {};
+    // Within the touch distance of the bay-window pass of the wall's line.
+    const std::vector<shared::PlanSeg> pieces = shared::WallPieces(wall, bays, 40);
+    if (pieces.size() == 1 && pieces[0] == wall) return {};
+    cut = true;
+    std::vector<std::array<int16_t, 4>> out;
+    for (const shared::PlanSeg& p : pieces) out.push_back({p.x1, p.y1, p.x2, p.y2});
+    return out;
+}
+
 RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas& c) {
     RoomFound out;
     const auto& P = *in.plan;
     const int fl = in.floor;
     auto ok = [&](int n) { return P.InBounds(5, fl, n); };
-    // Draw the plan in the fill colour.
+    // Draw the plan in the fill colour; a wall drawn through a bay window's
+    // opening leaves the opening open, so that the fill reaches the bay.
     for (int n = 1; n <= in.planNext && ok(n); ++n) {
         const int kind = P(5, fl, n) % 100;
-        if (kind == 1 || kind == 2 || (kind >= 4 && kind <= 7) || kind == 11)
+        bool cut = false;
+        const auto pieces = WallPiecesBesideBays(in, n, cut);
+        if (cut) {
+            for (const auto& p : pieces) c.Line(p[0] / 10.0, p[1] / 10.0, p[2] / 10.0, p[3] / 10.0, kFill);
+        } else if (kind == 1 || kind == 2 || (kind >= 4 && kind <= 7) || kind == 11)
             c.Line(P(1, fl, n) / 10.0, P(2, fl, n) / 10.0, P(3, fl, n) / 10.0, P(4, fl, n) / 10.0, kFill);
         else if (IsColumn(kind))
             c.Line(P(1, fl, n) / 10.0, P(2, fl, n) / 10.0, P(1, fl, n) / 10.0, P(2, fl, n) / 10.0, kFill);
@@ -84,13 +110,11 @@ RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas&
         out.eyeOnWall = true;
         return out;
     }
-    // Walls.
+    // Walls; a wall cut by a bay window is tested and listed piece by piece.
     v.clipMode = 1;
     const int16_t d = 80;
-    for (int n = 1; n <= in.planNext && ok(n); ++n) {
-        if (P(5, fl, n) == 0) continue;
-        const int kind = P(5, fl, n) % 100;
-        int16_t x1 = P(1, fl, n), y1 = P(2, fl, n), x2 = P(3, fl, n), y2 = P(4, fl, n);
+    auto test = [&](int n, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool piece) {
+        const int16_t px1 = x1, py1 = y1, px2 = x2, py2 = y2;
         double ax, ay, bx, by;
         if (IsColumn(kind)) {
             x2 = x1, y2 = y1;
@@ -108,10 +132,21 @@ RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas&
                 by = base::CInt(my - h), bx = base::CInt(k * (by - my) + mx);
             }
         }
-        if (!FillTest(c, ax, ay) && !FillTest(c, bx, by)) continue;
+        if (!FillTest(c, ax, ay) && !FillTest(c, bx, by)) return;
         Segment s{x1, y1, 5000, x2, y2, 5000};
-        if (v.Clip(s) == 0 || out.walls.size() >= 99) continue;
-        out.walls.push_back({n, s.x1, s.y1, s.x2, s.y2});
+        if (v.Clip(s) == 0 || out.walls.size() >= 99) return;
+        out.walls.push_back({n, s.x1, s.y1, s.x2, s.y2, piece, px1, py1, px2, py2});
+    };
+    for (int n = 1; n <= in.planNext && ok(n); ++n) {
+        if (P(5, fl, n) == 0) continue;
+        const int kind = P(5, fl, n) % 100;
+        bool cut = false;
+        const auto pieces = WallPiecesBesideBays(in, n, cut);
+        if (cut) {
+            for (const auto& p : pieces) test(n, kind, p[0], p[1], p[2], p[3], true);
+            continue;
+        }
+        test(n, kind, P(1, fl, n), P(2, fl, n), P(3, fl, n), P(4, fl, n), false);
     }
     // Annotation lines and furniture.
     v.clipMode = 2;
@@ -509,6 +544,7 @@ void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2,
             const int e = w.elem;
             if (e == 0 || e == elem || F(5, e) < 1) continue;
             int16_t qx1 = F(1, e), qy1 = F(2, e), qx2 = F(3, e), qy2 = F(4, e);
+            if (w.piece) qx1 = w.px1, qy1 = w.py1, qx2 = w.px2, qy2 = w.py2;
             if (IsColumn(F(5, e) % 100)) qx2 = qx1, qy2 = qy1;
             if ((std::abs(x1 - qx2) < 30 && std::abs(y1 - qy2) < 30) ||
                 (std::abs(x2 - qx1) < 30 && std::abs(y2 - qy1) < 30)) {
@@ -563,7 +599,8 @@ void NaiBuilder::WallEndEdges(int elem, int16_t x1, int16_t y1, int16_t x2, int1
         } else if (jk == 3 || jk == 8 || jk == 9 || jk == 10 || jk >= 12) {
             continue;
         }
-        const int jx1 = F(1, j), jy1 = F(2, j), jx2 = F(3, j), jy2 = F(4, j);
+        int jx1 = F(1, j), jy1 = F(2, j), jx2 = F(3, j), jy2 = F(4, j);
+        if (w.piece) jx1 = w.px1, jy1 = w.py1, jx2 = w.px2, jy2 = w.py2;
         const int jo = orient(jx1, jy1, jx2, jy2);
         auto rule = [&] {
             if (own != 3) return jo == own ? 0 : 1;
@@ -765,13 +802,16 @@ bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
     bayElements.clear();
     for (const RoomWall& w : room.walls)
         if (w.elem != 0 && F(5, w.elem) % 1000 == 1 && plainWalls.size() < 200)
-            plainWalls.push_back({F(1, w.elem), F(2, w.elem), F(3, w.elem), F(4, w.elem)});
+            plainWalls.push_back(w.piece ? std::array<int16_t, 4>{w.px1, w.py1, w.px2, w.py2}
+                                         : std::array<int16_t, 4>{F(1, w.elem), F(2, w.elem), F(3, w.elem), F(4, w.elem)});
     // The room pass.
     std::vector<Seg> segs;
     for (const RoomWall& w : room.walls) {
         const int e = w.elem;
         if (e == 0 || F(5, e) < 1) continue;
         int16_t x1 = F(1, e), y1 = F(2, e), x2 = F(3, e), y2 = F(4, e);
+        // A piece of a wall cut by a bay window is modelled as a wall of its own.
+        if (w.piece) x1 = w.px1, y1 = w.py1, x2 = w.px2, y2 = w.py2;
         const int kind = F(5, e) % 100;
         if (IsColumn(kind)) x2 = x1, y2 = y1;
         if ((F(5, e) / 100) % 10 == 3) {

@@ -47,6 +47,11 @@ struct NaiWork {
 struct RoomWall {
     int elem = 0;
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // clipped to the view
+    // A wall drawn on through a bay window's opening is listed as the pieces
+    // beside the opening, each with its plan ends here; the others stand
+    // whole, with the element's own ends.
+    bool piece = false;
+    int16_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;
 };
 struct RoomFound {
     std::vector<RoomWall> walls;  // at most 99
@@ -62,6 +67,11 @@ struct RoomFound {
 void PrepareSearchCanvas(platform::Canvas& c, const tyo::FloorInput& in);
 // Draws the plan, fills around the eye and lists the room's elements.
 RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas& c);
+// The pieces of plain wall n left beside the bay-window walls (kind 18) that
+// lie on its line: a wall drawn through a bay window's opening stops at it,
+// as if it had been entered in pieces. Empty when no bay window sits on the
+// wall (the wall stands whole) or when one covers it end to end.
+std::vector<std::array<int16_t, 4>> WallPiecesBesideBays(const tyo::FloorInput& in, int n, bool& cut);
 
 // Room heights: WallStep and CeilingZ of the floor.
 int16_t NaiWallStep(const tyo::FloorInput& in);

@@ -997,5 +997,66 @@ TEST_F(InteriorRoomSweep, RoundColumnEnteredThroughPlanInputIsAsDeepAsWide) {
     EXPECT_EQ(corners, (std::set<std::array<int, 2>>{{-32, -32}, {-32, 32}, {32, -32}, {32, 32}}));
 }
 
+// A bay window whose wall the user drew through its opening is modelled as
+// on the plan where the wall stops at the opening: the room reaches into the
+// bay, the bay is drawn between its heights and the wall runs only beside it.
+// The sash of the bay gets its fitting (900 mm, head 1800 mm) in both houses.
+TEST_F(InteriorRoomSweep, BayWindowOnAWallDrawnThroughItIsModelledAsOnASplitWall) {
+    struct Model {
+        std::multiset<std::array<int, 6>> edges;
+        std::multiset<std::array<int, 12>> faces;
+        std::set<std::array<int, 6>> handEdges;  // the hand-worked edges found
+    };
+    // Plan ends and z of bay-window edges, worked by hand: head z = 6150 -
+    // (1800 + 30) / 1820 x 960 = 5185, foot z = 5185 + 900 / 1820 x 960 =
+    // 5660; the outline runs 30 above the head and 50 below the foot.
+    const std::array<int, 6> hand[] = {
+        {1280, 3270, 5155, 2240, 3270, 5155},  // along the bay's wall on the main wall's line
+        {1280, 3270, 5710, 2240, 3270, 5710},
+        {2240, 3270, 5155, 2240, 3510, 5155},  // a side wall
+        {1280, 3270, 5710, 1280, 3510, 5710},  // the other side wall
+        {1280, 3510, 5710, 2240, 3510, 5710},  // the sash across the front
+        {1280, 3510, 5155, 1280, 3510, 5710},  // a front corner
+    };
+    auto build = [&](const char* file, const char* code) {
+        LoadGenerated(file, code);
+        int sash = 0;
+        for (int n = 1; n < PlanElementNext(1, 1); ++n)
+            if (PlanElementTable(5, 1, n) == 302) sash = n;
+        EXPECT_GT(sash, 0) << code;
+        PlanElementTable(7, 1, sash) = 900, PlanElementTable(8, 1, sash) = 1800;
+        const Result r = Look(1760, 1800, 1760, 3800);
+        EXPECT_TRUE(r.found) << code;
+        Model out;
+        for (int i = 0; i < r.m.edgeNext - 1; ++i) {
+            const Edge& e = r.m.edges[i];
+            out.edges.insert({e[0], e[1], e[2], e[3], e[4], e[5]});
+        }
+        for (int f = 0; f < r.m.faceNext - 1; ++f) {
+            std::array<int, 12> v{};
+            for (int k = 0; k < 12; ++k) v[k] = r.m.faces[f].v[k / 3][k % 3];
+            out.faces.insert(v);
+        }
+        for (const auto& h : hand) {
+            int16_t ax, ay, bx, by;
+            NaiTurn(r.v, int16_t(h[0]), int16_t(h[1]), ax, ay);
+            NaiTurn(r.v, int16_t(h[3]), int16_t(h[4]), bx, by);
+            for (const auto& e : out.edges)
+                if ((e == std::array<int, 6>{ax, ay, h[2], bx, by, h[5]}) ||
+                    (e == std::array<int, 6>{bx, by, h[5], ax, ay, h[2]}))
+                    out.handEdges.insert(h);
+        }
+        return out;
+    };
+    const Model through = build("tools/projgen/houses/hand_gable_bay.txt", "HGBAY1");
+    const Model split = build("tools/projgen/houses/hand_gable_bay_split.txt", "HGBAY2");
+    for (const auto& h : hand) {
+        EXPECT_EQ(split.handEdges.count(h), 1u) << "split wall: " << h[0] << "," << h[1] << "," << h[2];
+        EXPECT_EQ(through.handEdges.count(h), 1u) << "wall drawn through: " << h[0] << "," << h[1] << "," << h[2];
+    }
+    EXPECT_EQ(through.edges, split.edges);
+    EXPECT_EQ(through.faces, split.faces);
+}
+
 }  // namespace
 }  // namespace design::interior
