@@ -346,6 +346,18 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("HOUSE1")));
         FolderList(1) = folder.dataPath();
     }
+    // After a refused eye: nothing was modelled, and the next two picks are
+    // again the eye and the direction, on the plan, with the eye's prompt.
+    void ExpectEyeTakenAgain(const FormTnew* palette) {
+        EXPECT_EQ(InteriorWork.edgeNext, 1);
+        EXPECT_EQ(PickState.subCommand, 3);
+        EXPECT_EQ(PickState.pickStep, 0);
+        EXPECT_EQ(PickState.pickStyle, 1);
+        EXPECT_EQ(PlanViewShown, 1);
+        EXPECT_TRUE(palette->Option1[0]->isChecked());
+        EXPECT_EQ(main->Prompt(), QStringLiteral("◎室内を見る位置を指示して下さい｡"));
+        EXPECT_TRUE(main->isEnabled());
+    }
 };
 
 // A click a little before the 洋室's south wall snaps onto the wall's line:
@@ -366,14 +378,7 @@ TEST_F(InteriorNewUserRun, EyeSnappedOntoAWallIsTakenAgain) {
     ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
     EXPECT_EQ(boxes.shown().back().text, QStringLiteral("視点が壁の上にあります。部屋の内側を指示して下さい。"));
     EXPECT_EQ(boxes.shown().back().buttons, platform::MsgButtons::OK);
-    EXPECT_EQ(InteriorWork.edgeNext, 1);
-    EXPECT_EQ(PickState.subCommand, 3);
-    EXPECT_EQ(PickState.pickStep, 0);
-    EXPECT_EQ(PickState.pickStyle, 1);
-    EXPECT_EQ(PlanViewShown, 1);
-    EXPECT_TRUE(palette->Option1[0]->isChecked());
-    EXPECT_EQ(main->Prompt(), QStringLiteral("◎室内を見る位置を指示して下さい｡"));
-    EXPECT_TRUE(main->isEnabled());
+    ExpectEyeTakenAgain(palette);
 
     Pick(200, 380, 200, 300);
     EXPECT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
@@ -401,14 +406,7 @@ TEST_F(InteriorNewUserRun, EyeOutsideLookingAwayIsTakenAgain) {
     EXPECT_EQ(boxes.shown().back().text, QStringLiteral("見る方向に部屋の壁がありません。部屋の内側を指示して下さい。"));
     EXPECT_EQ(boxes.shown().back().buttons, platform::MsgButtons::OK);
     EXPECT_EQ(planShown, 1) << "the box stands over the plan";
-    EXPECT_EQ(InteriorWork.edgeNext, 1);
-    EXPECT_EQ(PickState.subCommand, 3);
-    EXPECT_EQ(PickState.pickStep, 0);
-    EXPECT_EQ(PickState.pickStyle, 1);
-    EXPECT_EQ(PlanViewShown, 1);
-    EXPECT_TRUE(palette->Option1[0]->isChecked());
-    EXPECT_EQ(main->Prompt(), QStringLiteral("◎室内を見る位置を指示して下さい｡"));
-    EXPECT_TRUE(main->isEnabled());
+    ExpectEyeTakenAgain(palette);
 
     Pick(150, 500, 150, 300);
     EXPECT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
