@@ -37,6 +37,14 @@ struct HandHouse : cg3d_testing::SceneFixture {
         SceneFixture::TearDown();
     }
     // The hand-entered house (a copy) or a generated one.
+    // A fresh scene with the house of `source` loaded as `code`, for tests
+    // that go through several houses.
+    void Reopen(const QString& source, const QString& code) {
+        model.reset();
+        SetUp();
+        Load(source, code);
+    }
+
     void Load(const QString& source, const QString& code) {
         if (source.endsWith(QLatin1String(".txt"))) {
             projgen::GenerateProject(QDir::isAbsolutePath(source) ? source : SourceFile(source), pf.dataPath());
@@ -104,9 +112,7 @@ TEST_F(HandHouse, FoundationBandStopsOnlyUnderOpeningsReachingUnderTheFloor) {
     };
     for (const auto& h : houses) {
         SCOPED_TRACE(h.code);
-        model.reset();
-        SetUp();
-        Load(QString::fromUtf8(h.source), QString::fromUtf8(h.code));
+        Reopen(QString::fromUtf8(h.source), QString::fromUtf8(h.code));
         Build();
         const auto& t = model.PlanElementTable;
         const int foundation = model.ProjectSettings[1];
@@ -203,9 +209,7 @@ TEST_F(HandHouse, WallsUnderTheRoofOutlineStopAtItsEdgeUpToTheGableCorners) {
     };
     for (const auto& h : houses) {
         SCOPED_TRACE(h.code);
-        model.reset();
-        SetUp();
-        Load(QString::fromUtf8(h.source), QString::fromUtf8(h.code));
+        Reopen(QString::fromUtf8(h.source), QString::fromUtf8(h.code));
         Build();
         const float T = sy(double(model.ProjectSettings[8]) / 2);
         const float edge = sy(3136);
@@ -298,9 +302,7 @@ TEST_F(HandHouse, PlainColumnsStandOnlyWhereNoWallEndsOnThem) {
             for (const int upToRoof : {0, 1}) {
                 SCOPED_TRACE(h.code.toStdString() + (pillars ? " pillars shown" : " walls shown") +
                              (upToRoof ? " up to the roof" : " up to the eaves"));
-                model.reset();
-                SetUp();
-                Load(h.source, h.code);
+                Reopen(h.source, h.code);
                 CgOptions[13] = pillars ? 0 : 1;
                 CgOptions[15] = upToRoof;
                 struct Built { int floor, x, y, faces; float lo[3], hi[3]; };

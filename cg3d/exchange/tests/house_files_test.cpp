@@ -152,6 +152,14 @@ protected:
         return out.split(u'\n', Qt::SkipEmptyParts);
     }
 
+    // The built model dumped and exported in every format into `folder`,
+    // then read back by the checker.
+    QStringList ExportAndCheck(const QString& folder, const QStringList& colours) {
+        Dump(folder);
+        ExportAll(folder);
+        return Check(folder, colours);
+    }
+
     QString Out(const char* name) {
         const QString f = pf.path() + QString::fromLatin1(name) + u'/';
         QDir().mkpath(f);
@@ -184,11 +192,10 @@ TEST_F(HouseFiles, HandEnteredHouse) {
     CopyHouse1(pf.dataPath());
     Build(QStringLiteral("HOUSE1"), true);
     const QString out = Out("house1");
-    Dump(out);
-    ExportAll(out);
-    const QStringList lines = Check(out, {"FFFFFF=7", "F0F0E0=123", "F1F1E0=123", "B2B2B2=252", "5E5E5E=250",
-                                          "636363=250", "2E2E2E=250", "CC9900=42", "DFE0C5=57", "E59900=57",
-                                          "CCFF99=61", "33FFFF=121", "FF9966=32", "FFCC33=42", "FAF5C7=51"});
+    const QStringList lines =
+        ExportAndCheck(out, {"FFFFFF=7", "F0F0E0=123", "F1F1E0=123", "B2B2B2=252", "5E5E5E=250", "636363=250",
+                             "2E2E2E=250", "CC9900=42", "DFE0C5=57", "E59900=57", "CCFF99=61", "33FFFF=121",
+                             "FF9966=32", "FFCC33=42", "FAF5C7=51"});
     ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
     // 2031 quadrilaterals and 48 triangles; each wall, floor and roof face
     // is built in both windings, so the DXF keeps one of each pair. The
@@ -234,11 +241,9 @@ TEST_F(HouseFiles, LShapedHouseWithWallsThroughWindowsAndPlainColumns) {
     projgen::WriteHouse(projgen::ParseHouse(text), pf.dataPath());
     Build(QStringLiteral("LGABL1"), false);
     const QString out = Out("lgable");
-    Dump(out);
-    ExportAll(out);
-    const QStringList lines = Check(out, {"FAF5C7=51", "CC9900=42", "E59900=57", "DFE0C5=57", "CCFF99=61",
-                                          "33FFFF=121", "FF9966=32", "FFCC33=42", "2E2E2E=250", "5E5E5E=250",
-                                          "636363=250", "B2B2B2=252"});
+    const QStringList lines =
+        ExportAndCheck(out, {"FAF5C7=51", "CC9900=42", "E59900=57", "DFE0C5=57", "CCFF99=61", "33FFFF=121",
+                             "FF9966=32", "FFCC33=42", "2E2E2E=250", "5E5E5E=250", "636363=250", "B2B2B2=252"});
     ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("stl facets 2510"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 648 duplicates 619 "))) << lines[1].toStdString();
