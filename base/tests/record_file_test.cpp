@@ -800,6 +800,25 @@ TEST(RecordFiles, ListThroughProcessLinksMovesNothing) {
     ASSERT_EQ(::chdir(old), 0);
 }
 
+// The arguments of `unshare` that give a private process id namespace, as
+// an ordinary user where the system allows it.
+QStringList UnshareArgs() {
+    QStringList args{QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")};
+    if (::geteuid() != 0) args << QStringLiteral("--user") << QStringLiteral("--map-root-user");
+    return args;
+}
+
+// Starts this test program again as the first process of a private process
+// id namespace, running only `test`, with `folder` in the variable `var`.
+void StartInNamespace(QProcess& run, const char* var, const QString& folder, const char* test) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(var), folder);
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral("unshare"), UnshareArgs() << QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()
+                                                       << QStringLiteral("--gtest_filter=") + QString::fromLatin1(test));
+}
+
 // The killed writer's process id handed out again for real, in a private
 // process id namespace: the test program is started again as its first
 // process (where the system allows it) and runs the sequence there.
@@ -831,12 +850,10 @@ TEST(RecordFiles, JournalOfAReusedProcessIdInAProcessNamespace) {
         ReusedPidSequence(QFile::decodeName(inner));
         return;
     }
-    QStringList unshare{QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")};
-    if (::geteuid() != 0) unshare << QStringLiteral("--user") << QStringLiteral("--map-root-user");
     {
         QProcess probe;
-        probe.start(QStringLiteral("unshare"), QStringList(unshare) << QStringLiteral("sh") << QStringLiteral("-c")
-                                                                   << QStringLiteral("echo 100 >/proc/sys/kernel/ns_last_pid"));
+        probe.start(QStringLiteral("unshare"), UnshareArgs() << QStringLiteral("sh") << QStringLiteral("-c")
+                                                             << QStringLiteral("echo 100 >/proc/sys/kernel/ns_last_pid"));
         if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
             GTEST_SKIP() << "no private process id namespace to hand out a process id again here (unshare: "
                          << probe.readAllStandardError().trimmed().toStdString()
@@ -844,13 +861,8 @@ TEST(RecordFiles, JournalOfAReusedProcessIdInAProcessNamespace) {
     }
     TempProgramFolder pf;
     QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TLV_PID_NAMESPACE_FOLDER"), pf.dataPath());
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QStringLiteral("unshare"),
-              QStringList(unshare) << QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()
-                                   << QStringLiteral("--gtest_filter=RecordFiles.JournalOfAReusedProcessIdInAProcessNamespace"));
+    StartInNamespace(run, "TLV_PID_NAMESPACE_FOLDER", pf.dataPath(),
+                     "RecordFiles.JournalOfAReusedProcessIdInAProcessNamespace");
     ASSERT_TRUE(run.waitForFinished(30000));
     const QString out = QString::fromLocal8Bit(run.readAll());
     EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
@@ -877,11 +889,9 @@ TEST(RecordFiles, SavesOfAWriterInAnotherProcessNamespaceAreLeftAlone) {
         EXPECT_EQ(failed, 0);
         return;
     }
-    QStringList unshare{QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")};
-    if (::geteuid() != 0) unshare << QStringLiteral("--user") << QStringLiteral("--map-root-user");
     {
         QProcess probe;
-        probe.start(QStringLiteral("unshare"), QStringList(unshare) << QStringLiteral("true"));
+        probe.start(QStringLiteral("unshare"), UnshareArgs() << QStringLiteral("true"));
         if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
             GTEST_SKIP() << "no private process id namespace here (unshare: "
                          << probe.readAllStandardError().trimmed().toStdString()
@@ -890,13 +900,8 @@ TEST(RecordFiles, SavesOfAWriterInAnotherProcessNamespaceAreLeftAlone) {
     TempProgramFolder pf;
     const QString d = pf.dataPath();
     QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TLV_NAMESPACE_WRITER_FOLDER"), d);
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QStringLiteral("unshare"),
-              QStringList(unshare) << QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()
-                                   << QStringLiteral("--gtest_filter=RecordFiles.SavesOfAWriterInAnotherProcessNamespaceAreLeftAlone"));
+    StartInNamespace(run, "TLV_NAMESPACE_WRITER_FOLDER", d,
+                     "RecordFiles.SavesOfAWriterInAnotherProcessNamespaceAreLeftAlone");
     ASSERT_TRUE(run.waitForStarted(10000));
     base::testing_hooks::SetProcessRuns([](qint64) { return false; });
     int saves = 0;
