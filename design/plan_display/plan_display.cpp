@@ -49,13 +49,7 @@ int RoomCount(int floor) { return RoomNext(floor) - 1; }
 
 // The openings of a floor, at which its walls are cut.
 std::vector<shared::PlanSeg> FloorOpenings(int floor) {
-    std::vector<shared::PlanSeg> out;
-    for (int i = 1; i <= PlanCount(floor); ++i) {
-        if (PlanElementTable(5, floor, i) == 0 || !shared::IsOpeningKind(PlanElementTable(5, floor, i) % 100)) continue;
-        out.push_back({PlanElementTable(1, floor, i), PlanElementTable(2, floor, i), PlanElementTable(3, floor, i),
-                       PlanElementTable(4, floor, i)});
-    }
-    return out;
+    return shared::FloorOpenings(PlanElementTable, floor, PlanCount(floor));
 }
 
 // The pieces of the wall with fields f that the openings leave.

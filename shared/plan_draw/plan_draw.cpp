@@ -97,6 +97,16 @@ bool IsOpeningKind(int kind) {
     return kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11;
 }
 
+std::vector<PlanSeg> FloorOpenings(const base::Table<int16_t, 3>& table, int f, int count) {
+    std::vector<PlanSeg> out;
+    for (int e = 1; e <= count && table.InBounds(5, f, e); ++e) {
+        const int16_t k = table(5, f, e);
+        if (k == 0 || !IsOpeningKind(k % 100)) continue;
+        out.push_back({table(1, f, e), table(2, f, e), table(3, f, e), table(4, f, e)});
+    }
+    return out;
+}
+
 std::vector<PlanSeg> WallPieces(const PlanSeg& w, const std::vector<PlanSeg>& openings, double band) {
     const double dx = w.x2 - w.x1, dy = w.y2 - w.y1;
     const double L = std::sqrt(dx * dx + dy * dy);

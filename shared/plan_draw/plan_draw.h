@@ -12,6 +12,8 @@
 // program's plan background; PlanDrawProfile carries the differences.
 #pragma once
 
+#include "base/table.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -104,6 +106,11 @@ struct PlanSeg {
 // every cut end is rounded half to even. A wall that no opening covers is
 // one piece, the wall itself; a wall covered end to end has no pieces.
 std::vector<PlanSeg> WallPieces(const PlanSeg& wall, const std::vector<PlanSeg>& openings, double band);
+
+// The openings (kinds 2, 4, 5, 6, 7, 11) among elements 1..count of floor
+// f of a plan table, each as its two ends: the cuts of the floor's walls.
+// Elements beyond the table's bounds are not read.
+std::vector<PlanSeg> FloorOpenings(const base::Table<int16_t, 3>& table, int f, int count);
 
 // One plan element by its kind. fields[1..9] are the stored fields (index 0
 // unused); pts receives fields 1-4 / 10 rounded half to even. Kinds outside

@@ -20,16 +20,7 @@ int Counter(const base::Table<int16_t, 1>& counter, int floor) {
 }  // namespace
 
 std::vector<shared::PlanSeg> PlanFloorOpenings(int f) {
-    std::vector<shared::PlanSeg> out;
-    if (!PlanElementTable.InBounds(1, f, 1)) return out;
-    const int n = Counter(PlanElementCount, f);
-    for (int i = 1; i <= n - 1 && PlanElementTable.InBounds(5, f, i); ++i) {
-        const int16_t k = PlanElementTable(5, f, i);
-        if (k == 0 || !shared::IsOpeningKind(k % 100)) continue;
-        out.push_back({PlanElementTable(1, f, i), PlanElementTable(2, f, i), PlanElementTable(3, f, i),
-                       PlanElementTable(4, f, i)});
-    }
-    return out;
+    return shared::FloorOpenings(PlanElementTable, f, Counter(PlanElementCount, f) - 1);
 }
 
 void PlanBgLineK(platform::Canvas& cv) {

@@ -258,7 +258,7 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
     step([&] { g.rooms = FloorRooms(f); });
     int n = 0;
     step([&] { n = PlanElementNext(1, f) - 1; });
-    step([&] { g.openings = FloorOpenings(OutputPlanTable, f, n); });
+    step([&] { g.openings = shared::FloorOpenings(OutputPlanTable, f, n); });
     const wb::Policy policy = DxfBandPolicy();
     wb::BandFloor bands;
     const auto tenths = [&](const wb::Seg& s) {

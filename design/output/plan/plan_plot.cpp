@@ -193,15 +193,6 @@ std::vector<RoomRec> FloorRooms(int f) {
 
 }  // namespace
 
-std::vector<shared::PlanSeg> FloorOpenings(const base::Table<int16_t, 3>& table, int f, int count) {
-    std::vector<shared::PlanSeg> out;
-    for (int e = 1; e <= count; ++e) {
-        if (table(5, f, e) == 0 || !shared::IsOpeningKind(table(5, f, e) % 100)) continue;
-        out.push_back({table(1, f, e), table(2, f, e), table(3, f, e), table(4, f, e)});
-    }
-    return out;
-}
-
 namespace {
 
 void FloorPass(shared::plot::PlotFile& out, int f, int16_t wallStyle, int16_t roofOption, double halfWall,
@@ -221,7 +212,7 @@ void FloorPass(shared::plot::PlotFile& out, int f, int16_t wallStyle, int16_t ro
     g.scaleChoice = xf.s;
     g.moduleSize = ModuleSize;
     step([&] { g.rooms = FloorRooms(f); });
-    step([&] { g.openings = FloorOpenings(OutputPlanTable, f, PlanElementNext(1, f) - 1); });
+    step([&] { g.openings = shared::FloorOpenings(OutputPlanTable, f, PlanElementNext(1, f) - 1); });
     const PlanPassHooks& hooks = PlanPasses();
     const auto pass = [&](const PlanPassHooks::Pass& p) {
         if (p) p(out, plot, g, f, trap);

@@ -86,10 +86,6 @@ PlanPassHooks& PlanPasses();
 inline int16_t WallStyleOf(int16_t planType) { return static_cast<int16_t>(planType % 10); }
 inline int16_t RoofOptionOf(int16_t planType) { return static_cast<int16_t>(planType / 10); }
 
-// The openings (kinds 2, 4, 5, 6, 7, 11) among elements 1..count of floor f
-// of a plan table, in absolute PlanCoord: the cuts of the floor's walls.
-std::vector<shared::PlanSeg> FloorOpenings(const base::Table<int16_t, 3>& table, int f, int count);
-
 // Writes every placed floor plan (slots 1 .. floor count) into `out`: each
 // element is one step of the run's trap.
 void PlotStdBody(shared::plot::PlotFile& out);
