@@ -109,9 +109,8 @@ std::vector<MarkElem> TextElems(int x, int y, const QString& text) {
     std::vector<MarkElem> out;
     if (!TextFits(text)) return out;
     for (QChar ch : text) {
-        // A blank, half- or full-width, stores nothing and leaves the pen where it is.
-        if (ch == u' ' || ch == u'\u3000') continue;
-        out.push_back({S16(x), S16(y), 0, base::SjisCode(QString(ch)), 9});
+        // A blank stores nothing but takes its place, so a typed gap stays.
+        if (ch != u' ' && ch != u'\u3000') out.push_back({S16(x), S16(y), 0, base::SjisCode(QString(ch)), 9});
         x = S16(static_cast<long long>(x) + KigoTextPitch);
     }
     return out;

@@ -8,6 +8,7 @@
 #include "design/state.h"
 #include "design/symbols/symbol_opener.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/option_group.h"
 
 namespace design {
 
@@ -19,7 +20,9 @@ void RegisterFittingInput() {
         if (FormTategu* p = TateguPalette()) p->Label5_Click(index);
     });
     // The chooser writes the internal fitting's label for sub-command 1 and
-    // the entrance door's otherwise; the category options stay as they are.
+    // the entrance door's otherwise; on closing with a choice it switches the
+    // matching category option on (内部建具 or 玄関戸・勝手口), which runs the
+    // palette's own option handler when the option was not on already.
     symbols::SymbolOpener opener;
     opener.result = [] {
         FormTategu* p = TateguPalette();
@@ -30,6 +33,9 @@ void RegisterFittingInput() {
             p->Label5[PickState.subCommand == 1 ? 0 : 1]->setText(text);
             TateguValues.labels[PickState.subCommand == 1 ? 0 : 1] = text;
         }
+    };
+    opener.switchOn = [] {
+        if (FormTategu* p = TateguPalette()) p->Options1->setValue(PickState.subCommand == 1 ? 1 : 2, true);
     };
     symbols::SetSymbolOpener(2, std::move(opener));
 }

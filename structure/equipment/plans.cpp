@@ -224,6 +224,9 @@ private:
                     WriteQuantityList(DenkiQuantities());
                     return;
                 case 19:
+                    // The same symbol twice on one point is one symbol, as the
+                    // quantity list counts it.
+                    RemoveDuplicateSymbols(false);
                     if (!saveTotals()) return;
                     StructFileRequest = 600;
                     KozoSave();

@@ -146,7 +146,7 @@ TEST_F(AnnotationInputInstall, EveryKindEnteredSavedAndDecoded) {
         "line 1 3000,2159 3300,2159",
         "line 1 3000,2212 3300,2212",
         "char 4000,3000 0 窓",
-        "char 4150,3000 0 A",  // the blank leaves no gap
+        "char 4300,3000 0 A",
         "circle 480,4000 20",
         "circle 1440,4000 20",
         "line 4 480,4000 1440,4000",

@@ -148,8 +148,7 @@ TEST_F(KigoInputTest, TextsAndDimensionsThroughTheirDialogs) {
     answer(QStringLiteral("ＡＢ Ｃ"), true);
     Pick(10, 0, {{100, 200}});
     ASSERT_EQ(Elems(), 3);
-    // The blank leaves no gap: the third character follows at 1000 + 2 x 150.
-    EXPECT_EQ(Elem(3), (MarkElem{1300, 2000, 0, base::SjisCode(QStringLiteral("Ｃ")), 9}));
+    EXPECT_EQ(Elem(3), (MarkElem{1450, 2000, 0, base::SjisCode(QStringLiteral("Ｃ")), 9}));
     // Cancelled, or holding a character without a code: nothing is stored.
     answer(QStringLiteral("窓"), false);
     Pick(10, 0, {{100, 200}});

@@ -84,24 +84,21 @@ TEST(KigoRules, Hatching) {
     EXPECT_EQ(error, 6);
 }
 
-// The pen moves 150 for every stored character; a blank stores nothing and
-// leaves no gap.
-TEST(KigoRules, TextAdvancesThePenForEveryStoredCharacter) {
+TEST(KigoRules, TextAdvancesThePenForEveryCharacterAndBlank) {
     const QString text = QStringLiteral("ＡＢ Ｃ");
     const auto elems = TextElems(1000, 2000, text);
     ASSERT_EQ(elems.size(), 3u);
-    const int xs[3] = {1000, 1150, 1300};
+    const int xs[3] = {1000, 1150, 1450};
     const QString chars = QStringLiteral("ＡＢＣ");
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(elems[k], (MarkElem{int16_t(xs[k]), 2000, 0, base::SjisCode(chars.mid(k, 1)), 9}));
         EXPECT_LT(elems[k][3], 0);  // double-byte codes are negative
     }
-    // Single-byte characters take the same pitch; the full-width blank none.
-    const auto ascii = TextElems(0, 0, QStringLiteral("a\u3000b c"));
-    ASSERT_EQ(ascii.size(), 3u);
+    // Single-byte characters and the full-width blank take the same pitch.
+    const auto ascii = TextElems(0, 0, QStringLiteral("a\u3000b"));
+    ASSERT_EQ(ascii.size(), 2u);
     EXPECT_EQ(ascii[0][3], 'a');
-    EXPECT_EQ(ascii[1][0], 150);
-    EXPECT_EQ(ascii[2][0], 300);
+    EXPECT_EQ(ascii[1][0], 300);
     // A character without a code page 932 code refuses the whole text.
     EXPECT_FALSE(TextFits(QStringLiteral("窓é")));
     EXPECT_TRUE(TextElems(0, 0, QStringLiteral("窓é")).empty());

@@ -202,8 +202,34 @@ TEST_F(FittingInstall, PaletteBoxesAndExclusions) {
     for (int k : {1, 3, 4, 6}) EXPECT_FALSE(palette->Check1[k]->isEnabled()) << k;
     EXPECT_TRUE(palette->Check1[2]->isEnabled());
 
+    // A choice made through a label switches its category option on, so the
+    // palette and the next click agree: 外部建具 on, the 内部建具 label, 決定.
+    Press(palette->Option1[0]);
+    ASSERT_TRUE(palette->Option1[0]->isChecked());
+    dialogs.onShow([](QDialog& d) {
+        auto& chooser = static_cast<symbols::FormMuTa&>(d);
+        chooser.Text1->setText(QStringLiteral("02引違い戸"));
+        chooser.Command1->click();
+    });
+    palette->Label5_Click(0);
+    EXPECT_EQ(palette->Label5[0]->text(), "02引違い戸");
+    EXPECT_TRUE(palette->Option1[1]->isChecked());
+    EXPECT_FALSE(palette->Option1[0]->isChecked());
+    EXPECT_EQ(PickState.subCommand, 1);
+    // 外部建具 is a change again, and takes the palette back to external fittings.
+    Press(palette->Option1[0]);
+    EXPECT_TRUE(palette->Option1[0]->isChecked());
+    EXPECT_EQ(PickState.subCommand, 0);
+    // Cancel with an earlier choice in the label switches its option on again.
+    dialogs.onShow([](QDialog& d) { static_cast<symbols::FormMuTa&>(d).Command2->click(); });
+    palette->Label5_Click(0);
+    EXPECT_EQ(palette->Label5[0]->text(), "02引違い戸");
+    EXPECT_TRUE(palette->Option1[1]->isChecked());
+    EXPECT_EQ(PickState.subCommand, 1);
+    Press(palette->Option1[0]);
+
     // Label5(1) during a zoom: the pick is restored first, then sub-command 2;
-    // the option stays on 外部建具.
+    // cancelled with an empty label, the option stays on 外部建具.
     PickStateSaved = PickRecord{};
     PickStateSaved.x[3] = 42;
     PickState.subCommand = 88;

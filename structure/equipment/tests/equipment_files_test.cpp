@@ -245,6 +245,8 @@ TEST_F(HandEnteredEquipment, ElectricalSaveCarriesTheSymbolCountsToTheTakeoff) {
         click(100 + 50 * i, 20);
         click(100 + 50 * i, 60);
     }
+    click(100, 20);  // the first outlet placed again on its point: the save keeps one
+    click(100, 60);
     option(2);  // two switches
     click(300, 20);
     click(300, 60);
