@@ -326,9 +326,8 @@ int FaceSide(int face, Vec a, Vec b, Vec n) {
     return side > 1 ? 1 : side < -1 ? -1 : 0;
 }
 
-// The heights (mm above ground) of the roof faces over a point, each face's
-// plane taken through three of its line ends; faces other than `own` whose
-// outline holds the point.
+// The plane of a roof face (heights in mm above ground), taken through three
+// of its line ends; not valid for a face upright in plan or of no area.
 struct FacePlane {
     int face = 0;
     bool valid = false;
@@ -388,7 +387,7 @@ bool RoofedAtLevel(const std::vector<FacePlane>& planes, int own, Vec b, double 
     for (const FacePlane& p : planes) {
         if (!p.valid || p.face == own) continue;
         const double z = p.z0 + p.a * (b.x - p.x0) + p.b * (b.y - p.y0);
-        if (std::abs(z - h) > tolerance || RoofStoreyOf(R(z)) != n) continue;
+        if (std::abs(z - h) > tolerance || RoofStoreyOf(static_cast<int>(std::lround(z))) != n) continue;
         if (InsideFace(p.face, b) == 1) return true;
     }
     return false;
@@ -400,7 +399,7 @@ bool RoofedAtLevel(const std::vector<FacePlane>& planes, int own, Vec b, double 
 // one the roof stands on, and does not count).
 bool StoreyBeyond(int n, Vec s, Vec u, Vec beyond) {
     const Vec b{s.x + 78 * beyond.x, s.y + 78 * beyond.y};
-    const int bx = R(b.x), by = R(b.y);
+    const int bx = static_cast<int>(std::lround(b.x)), by = static_cast<int>(std::lround(b.y));
     if (RoomTable.size() != 0 && RoomNext.InBounds(n) && RoomTable.InBounds(8, n, 1)) {
         const int lastRoom = std::min<int>(RoomNext(n) - 1, RoomTable.UBound(3));
         for (int i = 1; i <= lastRoom; ++i) {
