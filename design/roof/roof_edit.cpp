@@ -10,6 +10,7 @@
 #include "shared/sk_primitives.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -278,30 +279,137 @@ int RoofStoreyOf(int h) {
     return 0;
 }
 
-bool YaneKabeChk(int record, int kind) {
+namespace {
+
+struct Vec {
+    double x = 0, y = 0;
+};
+
+// Whether p lies inside the outline of roof face `face`, its lines taken as
+// unordered segments: 1 inside, 0 outside, -1 when the lines close no
+// outline around p (crossings of rays towards +x and -x, even-odd, disagree).
+int InsideFace(int face, Vec p) {
     auto& l = Lines();
-    const int X1 = l(1, 1, record), Y1 = l(1, 2, record), Z1 = l(1, 3, record);
-    const int X2 = l(1, 4, record), Y2 = l(1, 5, record), Z2 = l(1, 6, record);
-    const int h1 = R(ModuleSize / 960.0 * S(6150LL - Z1));
-    const int h2 = R(ModuleSize / 960.0 * S(6150LL - Z2));
-    const int xm = R(S(static_cast<long long>(X1) + X2) / 2.0);
-    const int ym = R(S(static_cast<long long>(Y1) + Y2) / 2.0);
-    const int h = (kind == 2 || kind == 7) ? R(S(static_cast<long long>(h1) + h2) / 2.0 + 4) : h1;
-    const int n = RoofStoreyOf(h);
-    if (n == 0) return false;
-    double p1x, p1y;
-    int p2x, p2y;
-    if (std::abs(S(static_cast<long long>(X1) - X2)) < 10) {
-        p1x = xm - 78, p1y = ym, p2x = xm + 78, p2y = ym;
-    } else if (std::abs(S(static_cast<long long>(Y1) - Y2)) < 10) {
-        p1x = xm, p1y = ym + 78, p2x = xm, p2y = ym - 78;
-    } else {
-        const double m = static_cast<double>(S(static_cast<long long>(Y2) - Y1)) / S(static_cast<long long>(X2) - X1);
-        const double d = std::sqrt(78.0 * 78.0 / (m * m + 1));
-        p1x = xm - m * d;
-        p1y = ym + d;
-        p2y = R(ym - d);
-        p2x = R(xm - m * (p2y - ym));
+    bool right = false, left = false;
+    for (int j = 1; j <= LastRecord(1); ++j) {
+        const int f7 = l(1, 7, j);
+        if (f7 == 0 || f7 / 100 != face) continue;
+        const double ax = l(1, 1, j), ay = l(1, 2, j), bx = l(1, 4, j), by = l(1, 5, j);
+        if ((ay > p.y) == (by > p.y)) continue;
+        if (p.x < ax + (p.y - ay) * (bx - ax) / (by - ay)) right = !right;
+        else left = !left;
+    }
+    return right != left ? -1 : right ? 1 : 0;
+}
+
+// The side of the line a-b (unit normal n to its left) on which its face
+// lies: +1 left, -1 right, 0 when the outline does not tell (a face of one
+// line, or lines that close no outline).
+int FaceSide(int face, Vec a, Vec b, Vec n) {
+    const Vec m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    const int left = InsideFace(face, {m.x + 20 * n.x, m.y + 20 * n.y});
+    const int right = InsideFace(face, {m.x - 20 * n.x, m.y - 20 * n.y});
+    if (left >= 0 && right >= 0 && left != right) return left == 1 ? 1 : -1;
+    // Not closed: the side of the mean of the face's line ends.
+    auto& l = Lines();
+    double sx = 0, sy = 0;
+    int count = 0;
+    for (int j = 1; j <= LastRecord(1); ++j) {
+        const int f7 = l(1, 7, j);
+        if (f7 == 0 || f7 / 100 != face) continue;
+        sx += l(1, 1, j) + l(1, 4, j);
+        sy += l(1, 2, j) + l(1, 5, j);
+        count += 2;
+    }
+    if (count == 0) return 0;
+    const double side = (sx / count - m.x) * n.x + (sy / count - m.y) * n.y;
+    return side > 1 ? 1 : side < -1 ? -1 : 0;
+}
+
+// The plane of a roof face (heights in mm above ground), taken through three
+// of its line ends; not valid for a face upright in plan or of no area.
+struct FacePlane {
+    int face = 0;
+    bool valid = false;
+    double x0 = 0, y0 = 0, z0 = 0, a = 0, b = 0;  // z = z0 + a (x - x0) + b (y - y0)
+};
+
+double HeightMm(int code) { return ModuleSize / 960.0 * (6150.0 - code); }
+
+std::vector<FacePlane> FacePlanes() {
+    auto& l = Lines();
+    std::vector<std::vector<std::array<double, 3>>> ends;
+    for (int j = 1; j <= LastRecord(1); ++j) {
+        const int f7 = l(1, 7, j);
+        if (f7 <= 0) continue;
+        const size_t f = size_t(f7 / 100);
+        if (ends.size() <= f) ends.resize(f + 1);
+        ends[f].push_back({double(l(1, 1, j)), double(l(1, 2, j)), HeightMm(l(1, 3, j))});
+        ends[f].push_back({double(l(1, 4, j)), double(l(1, 5, j)), HeightMm(l(1, 6, j))});
+    }
+    std::vector<FacePlane> planes(ends.size());
+    for (size_t f = 0; f < ends.size(); ++f) {
+        FacePlane& p = planes[f];
+        p.face = int(f);
+        const auto& e = ends[f];
+        if (e.size() < 4) continue;
+        // The end farthest from the first, then the one spanning the largest triangle.
+        const auto& p0 = e[0];
+        size_t i1 = 0, i2 = 0;
+        double far = 0, area = 0;
+        for (size_t k = 1; k < e.size(); ++k) {
+            const double d = std::hypot(e[k][0] - p0[0], e[k][1] - p0[1]);
+            if (d > far) far = d, i1 = k;
+        }
+        const double ux = e[i1][0] - p0[0], uy = e[i1][1] - p0[1];
+        for (size_t k = 1; k < e.size(); ++k) {
+            const double c = std::abs(ux * (e[k][1] - p0[1]) - uy * (e[k][0] - p0[0]));
+            if (c > area) area = c, i2 = k;
+        }
+        if (far < 1 || area < far) continue;  // upright or no area
+        const double vx = e[i2][0] - p0[0], vy = e[i2][1] - p0[1];
+        const double dz1 = e[i1][2] - p0[2], dz2 = e[i2][2] - p0[2];
+        const double det = ux * vy - uy * vx;
+        p.a = (dz1 * vy - dz2 * uy) / det;
+        p.b = (ux * dz2 - vx * dz1) / det;
+        p.x0 = p0[0], p.y0 = p0[1], p.z0 = p0[2];
+        p.valid = true;
+    }
+    return planes;
+}
+
+// Whether a roof face other than `own` lies over b at about the height h (mm),
+// within the rise of 78 units at 45 degrees, in the band of storey n. The
+// space beyond the line is then roofed at the line's own level: two roofs of
+// the storey meet there, no wall.
+bool RoofedAtLevel(const std::vector<FacePlane>& planes, int own, Vec b, double h, int n) {
+    const double tolerance = 78 * ModuleSize / 960.0;
+    for (const FacePlane& p : planes) {
+        if (!p.valid || p.face == own) continue;
+        const double z = p.z0 + p.a * (b.x - p.x0) + p.b * (b.y - p.y0);
+        if (std::abs(z - h) > tolerance || RoofStoreyOf(static_cast<int>(std::lround(z))) != n) continue;
+        if (InsideFace(p.face, b) == 1) return true;
+    }
+    return false;
+}
+
+// What storey n holds at the point b, 78 units beyond the station s of a
+// line running along u: a room, an element holding b, or a wall-like element
+// running along the line between it and b (a wall on the line itself is the
+// one the roof stands on, and does not count).
+bool StoreyBeyond(int n, Vec s, Vec u, Vec beyond) {
+    const Vec b{s.x + 78 * beyond.x, s.y + 78 * beyond.y};
+    const int bx = static_cast<int>(std::lround(b.x)), by = static_cast<int>(std::lround(b.y));
+    if (RoomTable.size() != 0 && RoomNext.InBounds(n) && RoomTable.InBounds(8, n, 1)) {
+        const int lastRoom = std::min<int>(RoomNext(n) - 1, RoomTable.UBound(3));
+        for (int i = 1; i <= lastRoom; ++i) {
+            RoomRow r{};
+            for (int k = 0; k < 8; ++k) r[size_t(k)] = RoomTable(k + 1, n, i);
+            if (r[4] == 0 || std::abs(r[4]) > 100) continue;
+            const bool in = r[7] >= 10000 ? SankakuChk(r, bx, by) == 1
+                                          : (r[0] <= bx && bx <= r[2] && r[1] <= by && by <= r[3]);
+            if (in) return true;
+        }
     }
     if (PlanElementTable.size() == 0 || !PlanElementNext.InBounds(1, n)) return false;
     const int last = std::min<int>(PlanElementNext(1, n) - 1, PlanElementTable.UBound(3));
@@ -310,14 +418,67 @@ bool YaneKabeChk(int record, int kind) {
         if (f5 == 0 || f5 == 6 || f5 == 18 || f5 < -100 || f5 > 100) continue;
         const int f1 = PlanElementTable(1, n, i), f2 = PlanElementTable(2, n, i);
         const int f3 = PlanElementTable(3, n, i), f4 = PlanElementTable(4, n, i);
-        if (PlanElementTable(8, n, i) < 10000) {
-            if (f1 <= p1x && p1x <= f3 && f2 <= p1y && p1y <= f4) return true;
-            if (f1 <= p2x && p2x <= f3 && f2 <= p2y && p2y <= f4) return true;
-        } else {
-            const RoofPoint a{f1, f2}, b{f3, f4}, c{PlanElementTable(6, n, i), PlanElementTable(7, n, i)};
-            if (NanameKabeChk(a, b, c, {R(p1x), R(p1y)})) return true;
-            if (NanameKabeChk(a, b, c, {p2x, p2y})) return true;
+        if (PlanElementTable(8, n, i) >= 10000) {
+            const RoofPoint a{f1, f2}, c3{f3, f4}, c{PlanElementTable(6, n, i), PlanElementTable(7, n, i)};
+            if (NanameKabeChk(a, c3, c, {bx, by})) return true;
+            continue;
         }
+        if (f1 <= b.x && b.x <= f3 && f2 <= b.y && b.y <= f4) return true;
+        // An element running along the line, beyond it and no further than b.
+        const double ex = f3 - f1, ey = f4 - f2, len = std::hypot(ex, ey);
+        if (len < 1 || std::abs(ex * u.y - ey * u.x) > 0.02 * len) continue;
+        const double d = (f1 - s.x) * beyond.x + (f2 - s.y) * beyond.y;
+        if (d < 1 || d > 78) continue;
+        const double t = ((s.x - f1) * ex + (s.y - f2) * ey) / (len * len);
+        if (t >= 0 && t <= 1) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A roof line runs along a wall where the storey at its height rises on the
+// side away from the face the line bounds: a room of the storey there, or a
+// wall standing beyond the line, not roofed at the line's own level by
+// another face (where two roofs of the storey meet). The wall under an eave
+// stands on the line and the rooms under the roof lie on the face's side, so
+// neither makes an eave a wall junction. The line is judged at stations along its whole
+// length; a line with any station where nothing rises stays what it is (an
+// eave that passes a wall for part of its length keeps its gutter).
+bool YaneKabeChk(int record, int kind) {
+    auto& l = Lines();
+    const int X1 = l(1, 1, record), Y1 = l(1, 2, record), Z1 = l(1, 3, record);
+    const int X2 = l(1, 4, record), Y2 = l(1, 5, record), Z2 = l(1, 6, record);
+    const int h1 = R(ModuleSize / 960.0 * S(6150LL - Z1));
+    const int h2 = R(ModuleSize / 960.0 * S(6150LL - Z2));
+    const int h = (kind == 2 || kind == 7) ? R(S(static_cast<long long>(h1) + h2) / 2.0 + 4) : h1;
+    const int n = RoofStoreyOf(h);
+    if (n == 0) return false;
+    const Vec a{double(X1), double(Y1)}, b{double(X2), double(Y2)};
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    if (len < 1) return false;
+    const Vec u{(b.x - a.x) / len, (b.y - a.y) / len};
+    const Vec left{-u.y, u.x};
+    const int faceSide = FaceSide(l(1, 7, record) / 100, a, b, left);
+    // Beyond the line: the side away from the face; both sides when the face
+    // does not tell.
+    std::vector<Vec> sides;
+    if (faceSide <= 0) sides.push_back(left);
+    if (faceSide >= 0) sides.push_back({-left.x, -left.y});
+    const int stations = std::clamp(static_cast<int>(std::ceil(len / 48)), 3, 64);
+    std::vector<FacePlane> planes;
+    for (const Vec& beyond : sides) {
+        bool all = true;
+        for (int k = 0; k < stations && all; ++k) {
+            const double t = (k + 0.5) / stations;
+            const Vec s{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+            all = StoreyBeyond(n, s, u, beyond);
+            if (!all) break;
+            if (planes.empty()) planes = FacePlanes();
+            all = !RoofedAtLevel(planes, l(1, 7, record) / 100, {s.x + 78 * beyond.x, s.y + 78 * beyond.y},
+                                 h1 + t * (h2 - h1), n);
+        }
+        if (all) return true;
     }
     return false;
 }
@@ -393,6 +554,9 @@ void YaneSeiri() {
             case 2:
             case 7: SetRoofLineKind(i, YaneKabeChk(i, k) ? 7 : 2); break;
             case 3:
+            case 6:
+                // A level wall line is judged again like a ridge, so a stored
+                // junction whose wall is gone returns to what its ends give.
                 if (YaneKabeChk(i, 3)) SetRoofLineKind(i, 6);
                 else YaneKindJudge(i, 3);
                 break;

@@ -77,7 +77,9 @@ void YaneTsume();
 bool NanameKabeChk(RoofPoint a, RoofPoint b, RoofPoint c, RoofPoint t);
 // The storey whose band holds the height h (mm above ground), 0 when none.
 int RoofStoreyOf(int h);
-// Whether the roof line `record` runs along a wall of the storey at its height.
+// Whether the roof line `record` runs along a wall of the storey at its
+// height: whether that storey rises beyond it, away from its face, along its
+// whole length (a room or a wall there, not roofed at the line's level).
 bool YaneKabeChk(int record, int kind);
 
 struct RoofLineEnds {

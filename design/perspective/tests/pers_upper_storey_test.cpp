@@ -407,9 +407,10 @@ TEST_F(PersHandWindows, NothingSeenThroughTheWallsOverTheWindows) {
 // the eaves.
 // - The low near view from the south-west: the soffits close the porch's
 //   underside (they meet along the hips), so below the south eave's soffit
-//   edge nothing of the roof, its trims or its tile lines is seen; there a
-//   tick of the east board's end and a piece of a tile line of the east hip
-//   showed through the gap the soffits left along the hip.
+//   edge nothing of the roof, its trims or its tile lines is seen but the
+//   east board's end at the house's corner, where the roof meets the wall;
+//   there a tick of the east board's end and a piece of a tile line of the
+//   east hip showed through the gap the soffits left along the hip.
 // - Near views from the north-east (表示角 250): the eye lies below the plane
 //   of the porch roof's south slope, so the slope is seen from underneath and
 //   its tile lines are hidden by the roof. Its ridge and its south-east hip,
@@ -429,10 +430,18 @@ TEST_F(PersBoxPorch, PorchRoofSeenFromBelowAndFromTheNorthEast) {
         const ProjectedPoint sw = GaiFaceVertex(v, ox + 2880, oy + 4800, 4536),
                              se = GaiFaceVertex(v, ox + 4800, oy + 4800, 4536);
         ASSERT_LT(sw.x, se.x);
+        // The porch roof's north line lies on the house's south wall, with the
+        // house rising beyond it: a wall junction, where the roof stops. The
+        // east eave's board ends there, at the house's corner, in sight under
+        // the south soffit (the depth oracle finds nothing in front of it).
+        const ProjectedPoint corner = GaiFaceVertex(v, ox + 4800, oy + 3840, 4496);
+        const auto atCorner = [&](int h, int z) { return std::hypot(h - corner.x, z - corner.z) < 20; };
         int below = 0;
         for (int e = 1; e < work.projNext; ++e) {
             const int kind = work.proj(7, e) % 1000;
             if (kind != 1 && kind != 15) continue;
+            if (kind == 1 && (atCorner(work.proj(1, e), work.proj(3, e)) || atCorner(work.proj(4, e), work.proj(6, e))))
+                continue;
             for (int k = 0; k <= 4; ++k) {
                 const double h = work.proj(1, e) + (work.proj(4, e) - work.proj(1, e)) * k / 4.0;
                 const double z = work.proj(3, e) + (work.proj(6, e) - work.proj(3, e)) * k / 4.0;
@@ -553,7 +562,10 @@ TEST_F(PersNorthPorch, PorchSoffitsStayUnderTheRoof) {
         EXPECT_TRUE(under) << "soffit " << f << " above the roof";
         EXPECT_FALSE(Cross(v[0], v[1], v[2], v[3]) || Cross(v[1], v[2], v[3], v[0])) << "soffit " << f << " crosses itself";
     }
-    EXPECT_EQ(soffits, 4);
+    // The porch's south line lies on the house's north wall with the house
+    // rising beyond it: a wall junction, which has no soffit; its three
+    // eaves have one each.
+    EXPECT_EQ(soffits, 3);
     EXPECT_GT(points, 20);
     struct View {
         ViewSliders sliders;

@@ -28,6 +28,7 @@
 #include "shared/file_names.h"
 #include "tools/projgen/house_gen.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 
@@ -356,7 +357,7 @@ TEST_F(RoofEditTest, WallTestAndThePass) {
     LinesAddedFlag = 1;
     YaneSeiri();
     EXPECT_EQ(LinesAddedFlag, 0);
-    // A wall box of floor 2 whose edge holds the test point 78 left of the gable.
+    // A wall of floor 2 running 78 left of the gable, beyond it from its face.
     const int16_t wall[9] = {-78, 0, -78, 1000, 1, 0, 0, 0, 0};
     for (int k = 0; k < 9; ++k) PlanElementTable(k + 1, 2, 1) = wall[k];
     PlanElementNext(1, 2) = 2;
@@ -371,27 +372,110 @@ TEST_F(RoofEditTest, WallTestAndThePass) {
     EXPECT_EQ(Face(gable), 1);
     EXPECT_EQ(RoofPlanData.lines(1, 7, deleted), 0);
     EXPECT_EQ(Kind(away), 2);
-    EXPECT_EQ(Kind(wallLine), 6);
+    // A level wall line with nothing beyond it is judged again: its ends
+    // rise to the face, so it is an eave.
+    EXPECT_EQ(Kind(wallLine), 1);
+    EXPECT_EQ(Face(wallLine), 1);
     EXPECT_EQ(Kind(low), 1);
-    // The wall gone: the 7 returns to 2, the 6 stays.
+    // The wall gone: the 7 returns to 2.
     PlanElementTable(5, 2, 1) = 0;
     YaneSeiri();
     EXPECT_EQ(Kind(gable), 2);
-    EXPECT_EQ(Kind(wallLine), 6);
     // A level line in floor 1's band low above the foundation finds its wall
-    // (the band starts at the foundation top).
+    // (the band starts at the foundation top); a face of one line is looked
+    // at on both sides.
     const int16_t wall1[9] = {0, 2078, 900, 2078, 1, 0, 0, 0, 0};
     for (int k = 0; k < 9; ++k) PlanElementTable(k + 1, 1, 1) = wall1[k];
     PlanElementNext(1, 1) = 2;
     YaneSeiri();
     EXPECT_EQ(Kind(low), 6);
-    // A triangle element holding the test point.
+    // A triangle element holding every point 78 beside a slanting gable.
     const int slant = Line(3000, 3000, Code(4000), 3400, 3300, Code(5000), 2, 3);
-    const int16_t tri[9] = {3000, 3200, 3400, 3200, 1, 3200, 2900, 10000, 0};
+    const int16_t tri[9] = {2900, 3000, 2900, 3500, 1, 3600, 3500, 10000, 0};
     for (int k = 0; k < 9; ++k) PlanElementTable(k + 1, 2, 2) = tri[k];
     PlanElementNext(1, 2) = 3;
     YaneSeiri();
     EXPECT_EQ(Kind(slant), 7);
+    // Holding only the points beside the line's middle is not enough.
+    const int16_t small[9] = {3150, 3100, 3250, 3200, 1, 3150, 3250, 10000, 0};
+    for (int k = 0; k < 9; ++k) PlanElementTable(k + 1, 2, 2) = small[k];
+    YaneSeiri();
+    EXPECT_EQ(Kind(slant), 2);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A level line is a wall junction only where the storey at its height rises
+// beyond it, away from the face it bounds, along the whole line.
+TEST_F(RoofEditTest, WallJunctionOnlyWhereTheStoreyRisesBeyondTheLine) {
+    ProjectSettings(1) = 500;
+    ProjectSettings(2) = 3000;
+    ProjectSettings(3) = 6000;
+    ProjectSettings(9) = 2;
+    struct Box {
+        int floor, x1, y1, x2, y2;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Box> walls, rooms;
+        int start, expected;
+        int roofBeyond = 0;  // the height (mm) of a face beyond the line rising from it, 0 none
+    };
+    // The line y 0, x 0 .. 1000 of a face lying on y 0 .. 1000; beyond is y < 0.
+    const Case cases[] = {
+        {"nothing", {}, {}, 1, 1},
+        {"the wall under it", {{2, 0, 0, 1000, 0}}, {}, 1, 1},
+        {"a wall drawn against it", {{2, 1000, 0, 0, 0}}, {}, 1, 1},
+        {"a wall 40 beyond", {{2, 0, -40, 1000, -40}}, {}, 1, 6},
+        {"a wall 78 beyond", {{2, -200, -78, 1200, -78}}, {}, 1, 6},
+        {"a wall 90 beyond", {{2, 0, -90, 1000, -90}}, {}, 1, 1},
+        {"a wall 40 inside", {{2, 0, 40, 1000, 40}}, {}, 1, 1},
+        {"a room beyond", {}, {{2, 0, -1000, 1000, 0}}, 1, 6},
+        {"a room beyond over a wall on the line", {{2, 0, 0, 1000, 0}}, {{2, -500, -900, 1500, 0}}, 1, 6},
+        {"the room under the roof", {}, {{2, 0, 0, 1000, 1000}}, 1, 1},
+        {"a room beyond half the line", {}, {{2, 0, -1000, 500, 0}}, 1, 1},
+        {"a room of the storey below", {}, {{1, 0, -1000, 1000, 0}}, 1, 1},
+        {"a partition meeting its middle", {{2, 500, 0, 500, 1000}}, {}, 1, 1},
+        {"a wall leaving its middle", {{2, 500, 0, 500, -1000}}, {}, 1, 1},
+        {"a stored 6 with nothing beyond", {{2, 500, 0, 500, 1000}}, {}, 6, 1},
+        {"a stored 6 with a room beyond", {}, {{2, 0, -1000, 1000, 0}}, 6, 6},
+        {"a ridge with a room beyond", {}, {{2, 0, -1000, 1000, 0}}, 3, 6},
+        // Two roofs of the storey meeting along the line: roofed beyond at its level.
+        {"another roof's eave beyond", {}, {{2, 0, -1000, 1000, 0}}, 1, 1, 4000},
+        {"a higher roof over the room beyond", {}, {{2, 0, -1000, 1000, 0}}, 1, 6, 5500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyPlanTables();
+        ShapePlanTables();
+        ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+        for (const Box& w : c.walls) {
+            const int i = PlanElementNext(1, w.floor);
+            const int16_t v[5] = {int16_t(w.x1), int16_t(w.y1), int16_t(w.x2), int16_t(w.y2), 1};
+            for (int k = 0; k < 5; ++k) PlanElementTable(k + 1, w.floor, i) = v[k];
+            PlanElementNext(1, w.floor) = int16_t(i + 1);
+        }
+        for (const Box& r : c.rooms) {
+            const int i = RoomNext(r.floor);
+            const int16_t v[8] = {int16_t(r.x1), int16_t(r.y1), int16_t(r.x2), int16_t(r.y2), 3, 0, 0, 11};
+            for (int k = 0; k < 8; ++k) RoomTable(k + 1, r.floor, i) = v[k];
+            RoomNext(r.floor) = int16_t(i + 1);
+        }
+        const int eave = Code(4000), top = Code(4500);
+        const int line = Line(0, 0, eave, 1000, 0, eave, c.start, 1, 2);
+        Line(1000, 0, eave, 1000, 1000, top, 2, 1, 2);
+        Line(1000, 1000, top, 0, 1000, top, 3, 1, 2);
+        Line(0, 1000, top, 0, 0, eave, 2, 1, 2);
+        if (c.roofBeyond) {
+            const int low = Code(c.roofBeyond), high = Code(c.roofBeyond + 500);
+            Line(0, 0, low, 1000, 0, low, 1, 2, 2);
+            Line(1000, 0, low, 1000, -1000, high, 2, 2, 2);
+            Line(1000, -1000, high, 0, -1000, high, 3, 2, 2);
+            Line(0, -1000, high, 0, 0, low, 2, 2, 2);
+        }
+        YaneSeiri();
+        EXPECT_EQ(Kind(line), c.expected);
+        EXPECT_EQ(Face(line), 1);
+    }
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -704,8 +788,9 @@ TEST_F(RoofEditTest, OneStepHipRoofsOverTheNewUserHouse) {
 // module 1820, eaves width 910 mm, pitch 4 sun; the eaves at the height code
 // of the storey's eaves height plus the foundation, lowered by 910 x 0.4 mm
 // (192 codes); the rise 0.4 of the run in plan. Records as unordered segments.
-// The porch's north eave stays an eave: the generated walls are lines without
-// thickness, so the tidy-up's test points 78 to either side of it find no wall.
+// The porch's north face rises from the house's south wall: floor 1's room
+// beyond that line rises over it, so the tidy-up makes it a wall junction
+// (壁付) along its whole length.
 TEST_F(RoofEditTest, OneStepGableAndPorchHipOverTheBoxHouse) {
     if (!QFile::exists("/usr/bin/python3")) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
     testing_support::TempProgramFolder tp;
@@ -741,7 +826,7 @@ TEST_F(RoofEditTest, OneStepGableAndPorchHipOverTheBoxHouse) {
         {-480, 1920, r2, 5280, 1920, r2, 1, 3}, {-480, -480, e2, -480, 1920, r2, 1, 2},
         {-480, 1920, r2, 5280, 1920, r2, 2, 3}, {5280, 1920, r2, 5280, 4320, e2, 2, 2},
         {-480, 4320, e2, 5280, 4320, e2, 2, 1}, {-480, 1920, r2, -480, 4320, e2, 2, 2},
-        {2880, 3840, e1, 4800, 3840, e1, 3, 1}, {4320, 4320, r1, 4800, 3840, e1, 3, 4},
+        {2880, 3840, e1, 4800, 3840, e1, 3, 6}, {4320, 4320, r1, 4800, 3840, e1, 3, 4},
         {3360, 4320, r1, 4320, 4320, r1, 3, 3}, {2880, 3840, e1, 3360, 4320, r1, 3, 4},
         {3360, 4320, r1, 4320, 4320, r1, 4, 3}, {4320, 4320, r1, 4800, 4800, e1, 4, 4},
         {2880, 4800, e1, 4800, 4800, e1, 4, 1}, {2880, 4800, e1, 3360, 4320, r1, 4, 4},
@@ -777,6 +862,163 @@ TEST_F(RoofEditTest, OneStepGableAndPorchHipOverTheBoxHouse) {
     expected.sort();
     got.sort();
     EXPECT_EQ(got.join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
+}  // namespace
+}  // namespace design
+
+// ---- eaves against the walls of the plan ---------------------------------------------------------------
+
+namespace design {
+namespace {
+
+// A project of the test folder loaded for roof input.
+void LoadForRoofs(const QString& data, const QString& code) {
+    FolderList(1) = data;
+    ProjectCode = code;
+    DrawingKind = 0;
+    ZumenLoad();
+    EditMode = 4;
+    YaneWkInit();
+}
+
+// A roof line as "x1 y1 x2 y2" with its ends in ascending order.
+QString LineKey(int x1, int y1, int x2, int y2) {
+    if (std::make_pair(x1, y1) > std::make_pair(x2, y2)) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    return QStringLiteral("%1 %2 %3 %4").arg(x1).arg(y1).arg(x2).arg(y2);
+}
+
+// The kinds of the live roof lines of a face at that place ("x1 y1 x2 y2" -> kinds).
+std::map<QString, std::vector<int>> KindsByPlace() {
+    std::map<QString, std::vector<int>> out;
+    const auto& l = RoofPlanData.lines;
+    for (int r = 1; r < RoofPlanNext(1, 1, 1); ++r) {
+        if (l(1, 7, r) == 0) continue;
+        out[LineKey(l(1, 1, r), l(1, 2, r), l(1, 4, r), l(1, 5, r))].push_back(l(1, 7, r) % 100);
+    }
+    return out;
+}
+
+struct OneStep {
+    int floor, form, x1, y1, x2, y2;
+};
+
+// One-step roofs entered as the palette enters them, the tidy-up after each.
+void EnterOneStepRoofs(std::initializer_list<OneStep> roofs) {
+    platform::ScriptedMsgBoxes boxes;
+    for (const OneStep& r : roofs) {
+        CurrentFloor = r.floor;
+        LinesAddedFlag = 0;
+        RoofPaletteValues p = ReadRoofPalette();
+        p.oneStepKind = r.form;
+        OneStepRoofInput({r.x1, r.y1}, {r.x2, r.y2}, RoofValues(p, 9), nullptr);
+        ASSERT_EQ(LinesAddedFlag, 1);
+        YaneSeiri();
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+using Places = std::map<QString, std::vector<int>>;
+
+std::string Show(const Places& places) {
+    std::string out;
+    for (const auto& [place, kinds] : places) {
+        out += place.toStdString() + ":";
+        for (int k : kinds) out += " " + std::to_string(k);
+        out += "\n";
+    }
+    return out;
+}
+
+// An eave over the outer walls of a storey stays an eave though a wall of the
+// storey meets it in its middle: the wall under it stands on the line, the
+// rooms and the partition lie on the roof's side, and beyond it is open air.
+// A roof line with the storey rising beyond it is a wall junction.
+TEST_F(RoofEditTest, EavesOverTheWallsAreEavesWherePartitionsMeetThem) {
+    testing_support::TempProgramFolder tp;
+    const QString data = tp.dataPath();
+    projgen::GenerateProject(testing_support::SourceFile("tools/projgen/houses/split_box.txt"), data);
+    projgen::GenerateProject(testing_support::SourceFile("tools/projgen/houses/box_porch.txt"), data);
+    struct Case {
+        const char* house;
+        std::vector<OneStep> roofs;
+        Places want;  // the kinds of the lines at these places
+    };
+    const Case cases[] = {
+        // 切妻横分割 over the outer walls: the partition x 960 meets both eaves
+        // at their middle.
+        {"SPLIT1", {{1, 1, 0, 0, 1920, 1920}}, {{"0 0 1920 0", {1}}, {"0 1920 1920 1920", {1}}}},
+        // The same gable over the eaves range, half a module out.
+        {"SPLIT1", {{1, 1, -480, -480, 2400, 2400}}, {{"-480 -480 2400 -480", {1}}, {"-480 2400 2400 2400", {1}}}},
+        // The box house's gable over floor 2's walls (floor 2's wall x 2400
+        // meets both eaves) and the hip over the porch, whose north eave
+        // lies on the south wall with floor 1's rooms rising beyond it.
+        {"BOXPO1",
+         {{2, 1, 0, 0, 4800, 3840}, {1, 0, 2880, 3840, 4800, 4800}},
+         {{"0 0 4800 0", {1}},
+          {"0 3840 4800 3840", {1}},
+          {"2880 3840 4800 3840", {6}},
+          {"2880 4800 4800 4800", {1}},
+          {"2880 3840 2880 4800", {1}},
+          {"4800 3840 4800 4800", {1}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.house);
+        LoadForRoofs(data, QString::fromLatin1(c.house));
+        ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+        RoofPlanNext(1, 1, 3) = 1;
+        ASSERT_GT(PlanElementNext(1, 1), 5);
+        for (const OneStep& r : c.roofs) EnterOneStepRoofs({r});
+        const Places got = KindsByPlace();
+        for (const auto& [place, kinds] : c.want) {
+            ASSERT_TRUE(got.count(place)) << place.toStdString();
+            EXPECT_EQ(got.at(place), kinds) << place.toStdString();
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+}  // namespace
+}  // namespace design
+
+namespace design {
+namespace {
+
+// The L-shaped house as stored by the tidy-up of its time: the west eave of
+// the floor-1 hip and both side eaves of the floor-2 hip were made wall
+// junctions by partitions meeting them at their middle. The pass of the next
+// roof pick judges stored wall lines again: the three come out eaves, the
+// gable's north verge under floor 2's south wall (floor 2's room beyond it
+// along its whole length) a rising wall line, and the other half of that
+// verge, past floor 2's corner for most of its length, stays a verge.
+TEST_F(RoofEditTest, StoredWallLinesOfTheLShapedHouseJudgedAgain) {
+    testing_support::TempProgramFolder tp;
+    const QString data = tp.dataPath();
+    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/l_shaped_house"));
+    const QStringList names = QDir(from).entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) ASSERT_TRUE(QFile::copy(from + u'/' + name, data + name));
+    LoadForRoofs(data, QStringLiteral("HOUSE2"));
+    ASSERT_EQ(RoofPlanNext(1, 1, 1), 37);
+    const auto before = KindsByPlace();
+    const Places stored = {{"-1840 870 -1840 3750", {6, 6}},  // floor-2 hip west, floor-1 hip west
+                           {"80 870 80 3750", {6}},
+                           {"-1840 3750 -400 3750", {2}},
+                           {"-400 3750 1040 3750", {2}}};
+    for (const auto& [place, kinds] : stored) EXPECT_EQ(before.at(place), kinds) << place.toStdString();
+    YaneSeiri();
+    Places want = before;
+    want["-1840 870 -1840 3750"] = {1, 1};
+    want["80 870 80 3750"] = {1};
+    want["-1840 3750 -400 3750"] = {7};
+    EXPECT_EQ(Show(KindsByPlace()), Show(want));
+    // Settled: the next pass changes nothing.
+    YaneSeiri();
+    EXPECT_EQ(Show(KindsByPlace()), Show(want));
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 }  // namespace
