@@ -10,10 +10,13 @@
 #include "structure/drawing_window/tests/sample_plan_fixture.h"
 #include "structure/foundation/kiso.h"
 #include "structure/foundation/kiso_table.h"
+#include "structure/shell/hooks.h"
+#include "structure/shell/kozo_main.h"
 #include "structure/shell/state.h"
 #include "structure/sill/dodai.h"
 #include "structure/storage/tables.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -223,5 +226,59 @@ TEST_F(NewUserHousePlans, SillGeneratedOverTheFoundationAndSaved) {
     const QString out = RunReader("structure/sill/tests/check_k2.py", {k2, QStringLiteral("4000")}, &rc);
     EXPECT_EQ(rc, 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("1 391 391"))) << out.toStdString();
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+namespace {
+
+// The L-shaped house entered by hand (project "HOUSE2", design/shell/tests/
+// fixtures/l_shaped_house): every outer wall drawn whole from corner to
+// corner, its doors and windows placed on it afterwards.
+class LShapedHousePlans : public kz_plan_test::SamplePlanTest {
+protected:
+    void SetUp() override {
+        structure::Hooks() = structure::StructHooks{};
+        base::SetReporter([this](int n) {
+            errors.append(n);
+            return base::TrapAnswer::Leave;
+        });
+        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/l_shaped_house"));
+        const QStringList names = QDir(from).entryList(QDir::Files);
+        ASSERT_FALSE(names.isEmpty());
+        for (const QString& name : names) {
+            ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name)) << name.toStdString();
+            QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        main.reset(structure::KozoMain({tp.dataPath() + QStringLiteral("HOUSE2")}));
+        ASSERT_TRUE(main);
+        structure::InstallDrawingWindow();
+        InstallFoundationPlan();
+    }
+    void TearDown() override {
+        SamplePlanTest::TearDown();
+        KisoDrawSink = nullptr;
+    }
+};
+
+}  // namespace
+
+// Its floor-level doorways on walls drawn through them: the sliding doors
+// (80, 1350)-(80, 2310) and (2000, 2790)-(2960, 2790), 960 each, the hinged
+// door (-1360, 3750)-(-880, 3750), the single sliding doors (80, 2790)-(560,
+// 2790) and (560, 4710)-(1040, 4710) and the entrance door (1040, 3750)-
+// (1040, 4230), 480 each: 3840 tenths, 8 half modules, 7.28 m less than the
+// walls give drawn whole (72.8 m): 65.5 m. The WC's and the bath's ring
+// footings still run under their doors; the bay window's sash on the east
+// wall (a bay part) leaves the wall's footing whole under it.
+TEST_F(LShapedHousePlans, FoundationOpenUnderTheDoorways) {
+    main->StartKind(1);
+    ASSERT_TRUE(SakuzWindow());
+    const QStringList strips = FoundationRows().filter(QRegularExpression(" 1$"));
+    for (const char* row : {"80 870 80 1350 1", "80 2310 80 2790 1", "560 2790 2000 2790 1", "-1840 3750 -1360 3750 1",
+                            "-880 3750 80 3750 1", "1040 4230 1040 6630 1", "80 4710 560 4710 1",
+                            "2960 870 2960 3750 1"})
+        EXPECT_TRUE(strips.contains(QString::fromLatin1(row))) << row << "\n" << strips.join(u'\n').toStdString();
+    main->Emenu1_Click();
+    EXPECT_EQ(ListedQuantities().value(0), QStringLiteral("65.5"));
     EXPECT_TRUE(errors.isEmpty());
 }
