@@ -177,7 +177,16 @@ void NaiClipper::RayDefault() {
 int NaiClipper::ChordClip(Segment& s, int result) {
     if (!nearBuilt) {
         RayDefault();
-        plane[3] = PlaneFrom(Point3{hitX[1], hitY[1], ez}, Point3{hitX[2], hitY[2], ez});
+        // The near plane stands square to the line of sight, close to the eye
+        // (and never beyond the nearer near point), so that a column or a
+        // piece of furniture standing in the room in front of the far walls
+        // is kept; the near points themselves still frame the picture.
+        const double depth = std::min(NaiNearDepth(ex, ey, hitX[1], hitY[1], hitX[2], hitY[2]),
+                                      static_cast<double>(kNaiNearClipDepth));
+        const double r = depth / std::cos(50 * kPi / 180);
+        const Point3 n1{base::CInt(ex + r * std::cos(a1)), base::CInt(ey + r * std::sin(a1)), ez};
+        const Point3 n2{base::CInt(ex + r * std::cos(a2)), base::CInt(ey + r * std::sin(a2)), ez};
+        plane[3] = PlaneFrom(n1, n2);
         nearBuilt = true;
     }
     const Point3 eye{ex, ey, ez}, p1{s.x1, s.y1, s.z1}, p2{s.x2, s.y2, s.z2};

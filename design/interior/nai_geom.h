@@ -35,6 +35,11 @@ struct Segment {
     int16_t x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
 };
 
+// Depth from the eye, along the line of sight, of the near plane that cuts
+// the model: a quarter module (455 mm with the 1820 module), the distance
+// within which an edge ray's wall hit does not count either.
+constexpr int kNaiNearClipDepth = 240;
+
 // The view of one build: eye, wedge, side planes, near plane and the nearest
 // wall hits of the two edge rays.
 struct NaiClipper {
@@ -63,6 +68,8 @@ struct NaiClipper {
     // where they are, however close together (a narrow room seen along its
     // length, a corner), so the near plane never lies beyond a wall in view.
     void RayDefault();
+    // The near-plane step: what lies wholly between the eye and the near
+    // plane is dropped, an edge crossing it keeps its far part.
     int ChordClip(Segment& s, int result);
     // The whole gate: wedge, then the step of clipMode, then the short rule.
     int Clip(Segment& s);

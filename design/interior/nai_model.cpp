@@ -6,6 +6,7 @@
 #include "shared/symbol_lib/symbol_lib.h"
 
 #include "base/numbers.h"
+#include "base/run_error.h"
 #include "platform/canvas.h"
 #include "shared/plan_draw/plan_draw.h"
 
@@ -133,7 +134,10 @@ RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas&
             }
         }
         if (!FillTest(c, ax, ay) && !FillTest(c, bx, by)) return;
-        Segment s{x1, y1, 5000, x2, y2, 5000};
+        // A column is tested as the upright line it stands as, floor to
+        // ceiling high: as a point it would fall to the rule against short
+        // lines at the eye whenever it stands straight ahead of it.
+        Segment s{x1, y1, 5000, x2, y2, static_cast<int16_t>(IsColumn(kind) ? 6150 : 5000)};
         if (v.Clip(s) == 0 || out.walls.size() >= 99) return;
         out.walls.push_back({n, s.x1, s.y1, s.x2, s.y2, piece, px1, py1, px2, py2});
     };
@@ -270,8 +274,10 @@ void NaiBuilder::StoreEdge(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16
         // An end at the eye's depth cannot be drawn: the line is left out.
         if (e[k][1] == ey) return;
         const double t = (pic - ey) / (L(e[k][1]) - ey);
-        X[k] = base::CInt((L(e[k][0]) - ex) * t + ex);
-        Z[k] = base::CInt((L(e[k][2]) - ez) * t + ez);
+        X[k] = std::nearbyint((L(e[k][0]) - ex) * t + ex);
+        Z[k] = std::nearbyint((L(e[k][2]) - ez) * t + ez);
+        // An end so near the eye that it lands past the screen: left out.
+        if (std::fabs(X[k]) > 32767 || std::fabs(Z[k]) > 32767) return;
     }
     preview_->Line(NaiCanvasX(static_cast<int16_t>(X[0]), ex), NaiCanvasY(static_cast<int16_t>(Z[0])),
                    NaiCanvasX(static_cast<int16_t>(X[1]), ex), NaiCanvasY(static_cast<int16_t>(Z[1])),
@@ -854,10 +860,15 @@ void NaiDraw(NaiWork& m, int zoom, int16_t eyeHeight, platform::Canvas* canvas) 
     for (int i = 0; i < m.edgeNext - 1 && i < static_cast<int>(m.edges.size()); ++i) {
         Edge e = m.edges[i];
         if (e[6] == 0) continue;
-        // An end at the eye's depth cannot be projected: the line is skipped.
-        if (!NaiProject(p, ex, ey, eyeHeight, e[0], e[1], e[2]) ||
-            !NaiProject(p, ex, ey, eyeHeight, e[3], e[4], e[5]))
+        // An end at the eye's depth cannot be projected, nor one so near the
+        // eye that it lands past the screen's 16-bit range: the line is skipped.
+        try {
+            if (!NaiProject(p, ex, ey, eyeHeight, e[0], e[1], e[2]) ||
+                !NaiProject(p, ex, ey, eyeHeight, e[3], e[4], e[5]))
+                continue;
+        } catch (const base::RunError&) {
             continue;
+        }
         m.screen[i] = e;
         if (canvas)
             canvas->Line(NaiCanvasX(e[0], ex), NaiCanvasY(e[2]), NaiCanvasX(e[3], ex), NaiCanvasY(e[5]),

@@ -7,6 +7,7 @@
 #include "design/interior_elevation/corner_edges.h"
 #include "design/interior_elevation/face_polys.h"
 #include "design/interior_elevation/openings.h"
+#include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
 #include "shared/tategu_shape/tategu_shape.h"
 
@@ -189,8 +190,10 @@ void Scanner::ElmFace(int row, bool bayPass, int16_t f7, int16_t f8) {
             Poly(opX1_ + hw_, em_.wallY1, ceilingZ_, opX2_ - hw_, em_.wallY2, ceilingZ_, ceilingZ_ + 450);
             break;
         case 12: case 13: case 14: case 15: case 16: case 17: {
-            // Fields 6 and 7 are the sizes along the plan's x and y.
-            int halfW = base::CInt(E[6] / double(plan_.module) * 480.0);
+            // Fields 6 and 7 are the sizes along the plan's x and y; a round
+            // column stored with its diameter alone is as deep as it is wide.
+            const int depth = shared::SizedColumnDepth(kind, E[5], E[6]);
+            int halfW = base::CInt(depth / double(plan_.module) * 480.0);
             int halfD = base::CInt(E[5] / double(plan_.module) * 480.0);
             if (face_ == 1 || face_ == 3) std::swap(halfW, halfD);
             em_.wallX1 = S(static_cast<long long>(em_.wallX1) - halfW);

@@ -3,6 +3,8 @@
 #include "structure/foundation/kiso_table.h"
 #include "structure/storage/tables.h"
 #include "shared/geometry/box_grid.h"
+#include "shared/plan_draw/plan_draw.h"
+#include "structure/shell/state.h"
 
 #include <algorithm>
 
@@ -42,8 +44,38 @@ void Defer(std::vector<Opening>& list, int i) {
     list.push_back(o);
 }
 
+// Whether opening i (kinds 2, 4, 5, 6, 11) leaves its middle without a
+// footing of its own: a floor-level doorway (end pieces or nothing) or an
+// entrance door (nothing). A window gets a footing along its whole length.
+bool OpenUnderneath(int i) {
+    const int f6 = Plan(6, i), f7 = Plan(7, i);
+    return f7 % 1000 <= 1 || f6 % 100 >= 80;
+}
+
+// The floor-level doorways of floor 1, each as its two ends: a wall drawn
+// through them from corner to corner gets its footing only beside them, as
+// if it had been entered in pieces; each doorway then gets what it gets of
+// its own. A fixed window is never walked through, and parts of bay windows
+// are not doorways: the wall's footing runs on under them.
+std::vector<shared::PlanSeg> Doorways(int n) {
+    std::vector<shared::PlanSeg> out;
+    for (int i = 1; i <= n - 1; ++i) {
+        const int f5 = Plan(5, i);
+        const int kind = f5 % 100;
+        if (f5 == 0 || (f5 % 1000) / 100 == 3) continue;
+        if (kind != 2 && kind != 4 && kind != 5 && kind != 11) continue;
+        if (!OpenUnderneath(i)) continue;
+        out.push_back({base::I16(Plan(1, i)), base::I16(Plan(2, i)), base::I16(Plan(3, i)), base::I16(Plan(4, i))});
+    }
+    return out;
+}
+
 void PlanElements(std::vector<Opening>& deferred) {
     const int n = PlanElementCount.InBounds(1) ? PlanElementCount(1) : 1;
+    const std::vector<shared::PlanSeg> doorways = Doorways(n);
+    // An opening sits in a wall when both its ends lie within half the wall's
+    // thickness of the wall's line.
+    const double band = ModuleSize > 0 ? 10 * shared::HalfWallThickness(ModuleSize, ProjectSettings(8)) : 0;
     for (int i = 1; i <= n - 1; ++i) {
         const int f5 = Plan(5, i);
         if (f5 == 0) continue;
@@ -53,6 +85,11 @@ void PlanElements(std::vector<Opening>& deferred) {
         const int x1 = Plan(1, i), y1 = Plan(2, i), x2 = Plan(3, i), y2 = Plan(4, i);
         switch (kind) {
             case 1:
+                for (const shared::PlanSeg& p : shared::WallPieces({base::I16(x1), base::I16(y1), base::I16(x2),
+                                                                     base::I16(y2)},
+                                                                    doorways, band))
+                    KisoAdd(p.x1, p.y1, p.x2, p.y2, 1);
+                break;
             case 18: KisoAdd(x1, y1, x2, y2, 1); break;
             case 2:
             case 4:

@@ -121,16 +121,34 @@ TEST(NaiClipRays, HitsAndNearPlane) {
     EXPECT_EQ(w.hitDist[1], 30000);
     EXPECT_EQ(w.hitDist[2], 30000);
 
-    // Mode 2: the near plane runs through the hits at y = 2000.
+    // Mode 2: the near points stay the hits at y = 2000, but the near plane
+    // stands square to the line of sight 240 in front of the eye, at y = 1240:
+    // what stands in the room between the eye and the walls (a column, a
+    // piece of furniture) is kept.
     v.clipMode = 2;
-    Segment inFront{900, 1500, 5000, 1100, 1500, 5000};
+    Segment inFront{900, 1100, 5000, 1100, 1100, 5000};
     EXPECT_EQ(v.Clip(inFront), 0);
-    Segment crossing{1000, 1500, 5000, 1000, 3000, 4000};
+    Segment crossing{1000, 1100, 5000, 1000, 3000, 4000};
     EXPECT_EQ(v.Clip(crossing), 1);
-    EXPECT_EQ(crossing.y1, 2000);
+    EXPECT_EQ(crossing.y1, 1240);
     EXPECT_EQ(crossing.y2, 3000);
+    Segment beforeTheWalls{900, 1500, 5000, 1100, 1500, 5000};
+    EXPECT_EQ(v.Clip(beforeTheWalls), 3);
     Segment beyond{900, 2500, 5000, 1100, 2500, 5000};
     EXPECT_EQ(v.Clip(beyond), 3);
+    EXPECT_EQ(v.hitY[1], 2000);
+    EXPECT_EQ(v.hitY[2], 2000);
+
+    // An eye between walls 250 to each side: the edge rays meet them 326 out,
+    // 210 ahead, and the near plane comes in to them.
+    NaiClipper n = Down();
+    Segment left{750, 0, 5000, 750, 4000, 5000}, right{1250, 0, 5000, 1250, 4000, 5000};
+    n.Clip(left);
+    n.Clip(right);
+    n.clipMode = 2;
+    Segment justBefore{950, 1200, 5000, 1050, 1200, 5000}, justBeyond{950, 1220, 5000, 1050, 1220, 5000};
+    EXPECT_EQ(n.Clip(justBefore), 0);
+    EXPECT_EQ(n.Clip(justBeyond), 3);
 }
 
 // The wall's ends as the wedge clip leaves them are the crossings with the

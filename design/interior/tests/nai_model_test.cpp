@@ -385,6 +385,30 @@ TEST(InteriorDraw, EdgesAtTheEyeDepthAreSkipped) {
     EXPECT_TRUE(none.screen.empty());
 }
 
+// An edge a quarter module in front of the eye, as the near plane keeps it:
+// drawn at the default zoom; at the highest zoom with the eye at its highest
+// its foot lands past the screen's 16-bit range and it is skipped, not an
+// overflow error.
+TEST(InteriorDraw, EdgesThatLandPastTheScreenAreSkipped) {
+    for (auto [zoom, drawn] : {std::pair{30, true}, std::pair{60, false}}) {
+        NaiWork m;
+        m.view[1] = 1000, m.view[2] = 1000;
+        m.view[13] = 0, m.view[14] = 4000, m.view[15] = 2000, m.view[16] = 4000;
+        m.edges = {Edge{1100, 1240, 4900, 1100, 1240, 6150, 1}, Edge{900, 3000, 6150, 1100, 3000, 6150, 1}};
+        m.edgeNext = 3;
+        int errors = 0;
+        base::SetReporter([&errors](int) {
+            ++errors;
+            return base::TrapAnswer::Leave;
+        });
+        NaiDraw(m, zoom, 5050, nullptr);
+        base::SetReporter({});
+        EXPECT_EQ(errors, 0) << zoom;
+        EXPECT_EQ(m.screen[0][6] != 0, drawn) << zoom;
+        EXPECT_NE(m.screen[1][6], 0) << zoom;
+    }
+}
+
 // ---- Openings ----
 
 class InteriorOpenings : public InteriorModel {
@@ -995,6 +1019,71 @@ TEST_F(InteriorRoomSweep, RoundColumnEnteredThroughPlanInputIsAsDeepAsWide) {
     }
     EXPECT_EQ(faces, 2);
     EXPECT_EQ(corners, (std::set<std::array<int, 2>>{{-32, -32}, {-32, 32}, {32, -32}, {32, 32}}));
+}
+
+// A round column standing free in the 洋室 of the new-user house, the eye
+// 910 mm from it: looking across the room, with the column on the line of
+// sight and beside it, its four corner lines stand whole from the ceiling to
+// the floor, in front of the line along which the view's edges meet the side
+// walls, and they project into the picture.
+TEST_F(InteriorRoomSweep, FreeColumnNearTheEyeIsDrawn) {
+    LoadNewUserHouse();
+    CurrentFloor = 1;
+    base::SetReporter([](int) { return base::TrapAnswer::Leave; });
+    const int e = design::testing::EnterRoundColumn(17, 176, 240, 300);
+    base::SetReporter({});
+    ASSERT_GT(e, 0);
+    ASSERT_EQ(PlanElementTable(7, 1, e), 0);
+    struct View {
+        int ex, ey, tx, ty;
+    } views[] = {
+        {1760, 2880, 1760, 880},   // 480 south of it, looking north
+        {1760, 2880, 1260, 880},   // the same eye, the column off the line of sight
+        {1280, 2400, 3280, 2400},  // 480 west of it, looking east
+    };
+    for (const View& w : views) {
+        const std::string at = std::to_string(w.ex) + "," + std::to_string(w.ey) + " -> " + std::to_string(w.tx) +
+                               "," + std::to_string(w.ty);
+        Result r = Look(w.ex, w.ey, w.tx, w.ty);
+        ASSERT_TRUE(r.found) << at;
+        // The column's centre in the eye frame; its half size, 300 mm, is 79,
+        // so its corners stand 79 x sqrt 2 from the centre in any turn.
+        int16_t cx = 0, cy = 0;
+        NaiTurn(r.v, 1760, 2400, cx, cy);
+        int upright = 0;
+        for (int i = 0; i < r.m.edgeNext - 1 - kFrameSlots; ++i) {
+            const Edge& g = r.m.edges[i];
+            if (g[0] == g[3] && g[1] == g[4] && std::abs(std::hypot(g[0] - cx, g[1] - cy) - 79 * std::sqrt(2.0)) <= 2 &&
+                std::min(g[2], g[5]) < 5000 && std::max(g[2], g[5]) == 6150)
+                ++upright;
+        }
+        EXPECT_EQ(upright, 4) << at;
+        NaiDraw(r.m, 30, 5325, nullptr);
+        int projected = 0;
+        for (const Edge& g : r.m.screen) projected += g[6] != 0;
+        EXPECT_GT(projected, 20) << at;
+        // Built at the highest zoom with the preview drawn, and drawn with
+        // the eye at its highest: the column's foot lands past the screen
+        // and is left out, without an error.
+        int errors = 0;
+        base::SetReporter([&errors](int) {
+            ++errors;
+            return base::TrapAnswer::Leave;
+        });
+        NaiWork m;
+        m.view[1] = int16_t(w.ex), m.view[2] = int16_t(w.ey), m.view[3] = 5050;
+        m.view[4] = int16_t(w.tx), m.view[5] = int16_t(w.ty), m.view[7] = 60;
+        tyo::FloorInput in = Input();
+        in.module = ModuleSize;
+        platform::Canvas preview(1296, 864);
+        preview.Scale(-328, -129, 968, 735);
+        NaiBuilder b(m, in, &preview);
+        platform::Canvas search;
+        EXPECT_NO_THROW(EXPECT_TRUE(b.Build(search))) << at;
+        EXPECT_NO_THROW(NaiDraw(m, 60, 5050, nullptr)) << at;
+        base::SetReporter({});
+        EXPECT_EQ(errors, 0) << at;
+    }
 }
 
 // A bay window whose wall the user drew through its opening is modelled as

@@ -162,17 +162,33 @@ TEST(TenkFaceScan, ElementsBeyondTheEndsOfTheWallAreLeftOut) {
     EXPECT_EQ(Scan(OneElement({{3840, 1920, 0, 0, 3, 0, 0, 0, 0}}), 1, s).size(), 2u);
 }
 
+// Width of a shaped column on each face: field 6 along the plan's x (faces
+// 1 and 3), field 7 along y (faces 2 and 4); a round column stored with its
+// diameter alone (field 7 = 0) is as wide on every face.
 TEST(TenkFaceScan, ShapedColumnWidthByFace) {
-    // 300 mm along the plan's x, 600 along y, at the upper right corner.
-    const TenkPlan plan = OneElement({{3840, 1920, 0, 0, 13, 300, 600, 0, 0}});
-    for (auto [face, width] : {std::pair{1, 158}, std::pair{2, 316}}) {
+    struct Case {
+        int kind, f6, f7, face, width;
+    } cases[] = {
+        // 300 mm along the plan's x, 600 along y: 2 x 79 and 2 x 158.
+        {13, 300, 600, 1, 158}, {13, 300, 600, 2, 316}, {13, 300, 600, 3, 158}, {13, 300, 600, 4, 316},
+        // ○型柱 and RC○柱 of 300 mm.
+        {15, 300, 0, 1, 158}, {15, 300, 0, 2, 158}, {15, 300, 0, 3, 158}, {15, 300, 0, 4, 158},
+        {17, 300, 0, 2, 158}, {17, 300, 0, 4, 158},
+        // A round column given a second size keeps it.
+        {15, 300, 600, 2, 316},
+    };
+    for (const Case& c : cases) {
+        // At the upper right corner of the sample room, on every face's wall.
+        const TenkPlan plan =
+            OneElement({{3840, 1920, 0, 0, int16_t(c.kind), int16_t(c.f6), int16_t(c.f7), 0, 0}});
         hl::Scene s(InteriorPolicy());
-        const auto lines = Scan(plan, face, s);
-        ASSERT_EQ(lines.size(), 2u) << face;
-        EXPECT_EQ(lines[1].h1 - lines[0].h1, width) << face;
-        EXPECT_EQ(lines[0].z1, 2984);
-        EXPECT_EQ(lines[0].z2, 4230);
-        EXPECT_EQ(s.polys[1].v[2][0] - s.polys[1].v[1][0], width) << face;
+        const auto lines = Scan(plan, c.face, s);
+        const std::string at = "kind " + std::to_string(c.kind) + " face " + std::to_string(c.face);
+        ASSERT_EQ(lines.size(), 2u) << at;
+        EXPECT_EQ(std::abs(lines[1].h1 - lines[0].h1), c.width) << at;
+        EXPECT_EQ(lines[0].z1, 2984) << at;
+        EXPECT_EQ(lines[0].z2, 4230) << at;
+        EXPECT_EQ(std::abs(s.polys[1].v[2][0] - s.polys[1].v[1][0]), c.width) << at;
     }
 }
 

@@ -84,6 +84,49 @@ TEST_F(FoundationGen, WallsColumnsAndOpenings) {
     }
 }
 
+// A wall drawn through from corner to corner with a door placed on it gets
+// the footings of the same wall entered in pieces beside the door: open
+// under a floor-level doorway and an entrance door, whole under a window
+// (whose own footing merges into it), a fixed window and a bay window's sash.
+TEST_F(FoundationGen, WallDrawnThroughADoorwayStopsAtIt) {
+    ProjectSettings(8) = 105;
+    struct Case {
+        const char* what;
+        std::array<int, 7> opening;
+        QStringList out;
+    } cases[] = {
+        {"unset sliding door", {960, 0, 1920, 0, 2, 2000, 0}, {"0 0 960 0 1", "1920 0 2880 0 1"}},
+        {"internal door", {960, 0, 1920, 0, 4, 1, -1800}, {"0 0 960 0 1", "1920 0 2880 0 1"}},
+        {"entrance door", {960, 0, 1920, 0, 4, 1081, 1800}, {"0 0 960 0 1", "1920 0 2880 0 1"}},
+        {"folding door", {960, 0, 1920, 0, 11, 0, 0}, {"0 0 960 0 1", "1920 0 2880 0 1"}},
+        {"window", {960, 0, 1920, 0, 2, 2002, 1800}, {"0 0 2880 0 1"}},
+        {"deferred window", {960, 0, 1920, 0, 2, 12002, 1800}, {"0 0 2880 0 1"}},
+        {"fixed window", {960, 0, 1920, 0, 6, 0, 0}, {"0 0 2880 0 1"}},
+        {"bay window sash", {960, 0, 1920, 0, 302, 2000, 0}, {"0 0 2880 0 1"}},
+        // A door 1440 long gets its end pieces, which meet the wall's pieces.
+        {"wide door", {480, 0, 1920, 0, 4, 1, -1800}, {"0 0 960 0 1", "1440 0 2880 0 1"}},
+        // Off the wall's line by more than half its thickness: not in it.
+        {"door beside the wall", {960, 60, 1920, 60, 4, 1, -1800}, {"0 0 2880 0 1"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        ProjectSettings(8) = 105;
+        element({0, 0, 2880, 0, 1, 0, 0});
+        element(c.opening);
+        EXPECT_EQ(gen(), c.out) << c.what;
+        // The same wall entered in pieces beside the opening.
+        if (c.opening[1] != 0) continue;
+        SetUp();
+        ProjectSettings(8) = 105;
+        element({0, 0, c.opening[0], 0, 1, 0, 0});
+        element(c.opening);
+        element({c.opening[2], 0, 2880, 0, 1, 0, 0});
+        const QStringList split = gen();
+        if (std::string(c.what) != "fixed window" && std::string(c.what) != "bay window sash")
+            EXPECT_EQ(split, c.out) << c.what;
+    }
+}
+
 TEST_F(FoundationGen, DeferredSlidingDoors) {
     element({1000, 1010, 1980, 1010, 1, 0, 0});
     element({2990, 990, 4000, 990, 1, 0, 0});

@@ -170,12 +170,13 @@ TEST_F(HandEnteredHouseTakeoff, SpecificationAndStructuralRowsWorkedByHand) {
                   .join(u'\n')
                   .toStdString());
     // A = 44.123 + 19.87 + 0 (floors 1-3) = 63.993, cut to 63.99; floor 1
-    // cut to tenths 44.1. Foundation header: footing 400, post stones 210.
+    // cut to tenths 44.1. Foundation header: footing 373 (the walls' footings
+    // open under the three doorways), post stones 210.
     const QStringList site = {
         "0,\"残土処理\",\"\",\"\",44.1,\"㎡\"", "0,\"仮設電気\",\"\",\"\",1,\"式\"", "0,\"仮設水道\",\"\",\"\",1,\"式\"",
         "0,\"養生\",\"\",\"\",63.99,\"㎡\"", "0,\"美装\",\"\",\"\",63.99,\"㎡\"", "0,\"現場清掃費\",\"\",\"\",63.99,\"㎡\"",
         "0,\"内部足場\",\"\",\"\",63.99,\"㎡\"", "0,\"防蟻処理\",\"\",\"\",63.99,\"㎡\"", "0,\"大工手間\",\"\",\"\",63.99,\"㎡\"",
-        "0,\"釘・金物・接着剤費\",\"\",\"\",63.99,\"㎡\"", "6,\"布基礎\",\"\",\"\",40,\"ｍ\"", "6,\"束石\",\"\",\"\",21,\"個\"",
+        "0,\"釘・金物・接着剤費\",\"\",\"\",63.99,\"㎡\"", "6,\"布基礎\",\"\",\"\",37.3,\"ｍ\"", "6,\"束石\",\"\",\"\",21,\"個\"",
         "6,\"整地\",\"\",\"\",44.1,\"㎡\"",
         // Electrical header slots 3, 2, 1, 1, 0, 2, 3, 1, 1 (telephones and
         // televisions as conduits, slot 5 never); plumbing 2, 1, 2, 1, 0, 18,
@@ -187,7 +188,8 @@ TEST_F(HandEnteredHouseTakeoff, SpecificationAndStructuralRowsWorkedByHand) {
         "9,\"給水管（水平距離)\",\"\",\"\",1.8,\"ｍ\"", "9,\"給湯管（水平距離）\",\"\",\"\",2.3,\"ｍ\"",
         "9,\"雑排水管（水平距離）\",\"\",\"\",.4,\"ｍ\"", "9,\"汚水管（水平距離）\",\"\",\"\",3.6,\"ｍ\""};
     EXPECT_EQ(structural.join(u'\n').toStdString(), site.join(u'\n').toStdString());
-    // Wood: the sill header (long/short pieces x 10) 70/10 sills, 0/70
+    // Wood: the sill header (long/short pieces x 10) 60/20 sills (the south
+    // wall's sill stopping at the entrance door), 0/70
     // sleepers, 10/10 floor posts, first-floor joists 210/20 western and
     // 0/90 Japanese, cut by the sill plan to 桧's 6 and 4 m (joists 杉 4 and 3
     // m); 21 post stones: 28 m of ties in 4 m stock, 7. Columns of the saved
@@ -195,7 +197,7 @@ TEST_F(HandEnteredHouseTakeoff, SpecificationAndStructuralRowsWorkedByHand) {
     // class 3 (米松). Beams without depth: 69.16 m counted once per stretch,
     // 69 x 1.2 / 4 = 20.7, 21; upper western joists 26 short pieces.
     const QStringList timber = {
-        "7,\"土台:桧     \",\"一等   \",\"105×105× 6\",7,\"本\"", "7,\"土台:桧     \",\"一等   \",\"105×105× 4\",1,\"本\"",
+        "7,\"土台:桧     \",\"一等   \",\"105×105× 6\",6,\"本\"", "7,\"土台:桧     \",\"一等   \",\"105×105× 4\",2,\"本\"",
         "7,\"大引:桧     \",\"一等   \",\" 90× 90× 4\",7,\"本\"", "7,\"床束:桧     \",\"一等   \",\" 90× 90× 6\",1,\"本\"",
         "7,\"床束:桧     \",\"一等   \",\" 90× 90× 4\",1,\"本\"", "7,\"根がらみ:桧     \",\"一等   \",\" 12× 90× 4\",7,\"本\"",
         "7,\"1階 ３ｍ柱3.5寸:米松 \",\"一等\",\"105×105× 3\",11,\"本\"",
