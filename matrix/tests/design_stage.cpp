@@ -305,42 +305,57 @@ void PlanDxf(const House& h, HouseRun& run) {
         }
     }
 
-    // The same sheet plotted in HP-GL: every pen point inside the plot area
-    // the file's scaling (SC) declares.
+    // The sheet plotted in HP-GL: every pen point inside the plot area the
+    // file's scaling (SC) declares; the floors placed as above, then with
+    // their boxes near the sheet's top edge, side by side.
     Finding& frame = run.at(kPlotInFrame, "plan plot");
     const shared::plot::PlotSettings settings{3, 2, 2, 1};
     PlotCommandSet = settings;
     const QString gl = dir.filePath(QStringLiteral("PLOTOUT.GL"));
-    {
-        shared::plot::PlotFile out(settings);
-        out.Open(gl);
-        out.Header();
-        plan::PlotStdBody(out);
-        out.GlPlotEnd();
-        out.Close();
-    }
-    static const QRegularExpression number(QStringLiteral("-?\\d+"));
-    int x1 = 0, x2 = -1, y1 = 0, y2 = -1, outside = 0;
-    std::string first;
-    for (const QByteArray& raw : testing_support::ReadAll(gl).split('\n')) {
-        const QString line = QString::fromLatin1(raw).trimmed();
-        std::vector<int> v;
-        for (auto it = number.globalMatch(line); it.hasNext();) v.push_back(it.next().captured(0).toInt());
-        if (line.startsWith(QLatin1String("SC")) && v.size() == 4) {
-            x1 = v[0], x2 = v[1], y1 = v[2], y2 = v[3];
-            continue;
+    const auto plotted = [&](const char* placing) {
+        {
+            shared::plot::PlotFile out(settings);
+            out.Open(gl);
+            out.Header();
+            plan::PlotStdBody(out);
+            out.GlPlotEnd();
+            out.Close();
         }
-        if (!line.startsWith(QLatin1String("PU")) && !line.startsWith(QLatin1String("PD"))) continue;
-        for (size_t i = 0; i + 1 < v.size(); i += 2) {
-            ++frame.checked;
-            if (v[i] < x1 || v[i] > x2 || v[i + 1] < y1 || v[i + 1] > y2) {
-                if (outside++ == 0) first = line.toStdString();
+        static const QRegularExpression number(QStringLiteral("-?\\d+"));
+        int x1 = 0, x2 = -1, y1 = 0, y2 = -1, outside = 0;
+        std::string first;
+        for (const QByteArray& raw : testing_support::ReadAll(gl).split('\n')) {
+            const QString line = QString::fromLatin1(raw).trimmed();
+            std::vector<int> v;
+            for (auto it = number.globalMatch(line); it.hasNext();) v.push_back(it.next().captured(0).toInt());
+            if (line.startsWith(QLatin1String("SC")) && v.size() == 4) {
+                x1 = v[0], x2 = v[1], y1 = v[2], y2 = v[3];
+                continue;
+            }
+            if (!line.startsWith(QLatin1String("PU")) && !line.startsWith(QLatin1String("PD"))) continue;
+            for (size_t i = 0; i + 1 < v.size(); i += 2) {
+                ++frame.checked;
+                if (v[i] < x1 || v[i] > x2 || v[i + 1] < y1 || v[i + 1] > y2) {
+                    if (outside++ == 0) first = line.toStdString();
+                }
             }
         }
+        if (x2 < x1) frame.breaks.push_back(std::string(placing) + ": no plot area (SC) in the file");
+        if (outside > 0)
+            frame.breaks.push_back(std::string(placing) + ": " + std::to_string(outside) +
+                                   " pen points outside the plot area, the first in " + first);
+    };
+    plotted("placed in the middle");
+    // On the A3 layout the plot area's left edge lies at x 140 and its top
+    // at y 82 (the plan's transform puts the box's top-left corner there):
+    // boxes a unit inside that corner, side by side.
+    int left = 141;
+    for (int f = 1; f <= floors; ++f) {
+        SheetLayoutTable(f, 1) = static_cast<int16_t>(left);
+        SheetLayoutTable(f, 2) = 83;
+        left += SheetLayoutTable(f, 4) + 20;
     }
-    if (x2 < x1) frame.breaks.push_back("no plot area (SC) in the file");
-    if (outside > 0)
-        frame.breaks.push_back(std::to_string(outside) + " pen points outside the plot area, the first in " + first);
+    plotted("placed at the plot area's top left corner");
 
     SheetLayoutTable.clear();
     PlotCommandSet = {};

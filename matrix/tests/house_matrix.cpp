@@ -79,6 +79,16 @@ static const KnownFault kKnownFaults[] = {
     {"setback_porch", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
     {"HOUSE1", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
     {"HOUSE2", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
+    // A plan plotted past its frame: its box at the plot area's top left
+    // corner, the drawing (walls, dimensions, texts) crosses the area's edge.
+    {"through_gable4_walls", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
+    {"through_gable4_eaves", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
+    {"through_hip5_walls", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
+    {"through_hip5_eaves", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
+    {"split_gable5_walls", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
+    {"split_hip4_eaves", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
+    {"HOUSE1", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
+    {"HOUSE2", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
     // New faults the matrix found.
     {"through_gable4_walls", kOpeningsOpen, "interior elevations",
      "new: the lowered entrance door (field 6 1044) shows no opening on its room's face"},
