@@ -427,6 +427,59 @@ void InteriorElevations(HouseRun& run) {
     }
 }
 
+// The columns the exterior perspective shows (off every wall line and
+// outside every room): each is drawn (an upright edge at its side), and
+// where a roof covers it, no upright edge of it rises above that roof.
+void FreeColumns(const pers::WorkModel& m, HouseRun& run) {
+    Finding& shown = run.at(kColumnsShown, "exterior perspective");
+    Finding& over = run.at(kRoofOverWalls, "exterior perspective");
+    const int floors = std::min<int>(ProjectSettings(9), 5);
+    for (int f = 1; f <= floors; ++f) {
+        std::vector<Seg> wallSegs;
+        for (int e = 1; e < PlanElementNext(1, f); ++e)
+            if (IsWall(PlanElementTable(5, f, e)))
+                wallSegs.push_back({PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)});
+        for (int e = 1; e < PlanElementNext(1, f); ++e) {
+            const int kind = PlanElementTable(5, f, e) % 100;
+            if (kind != 3 && kind != 15 && kind != 17) continue;
+            const int x = PlanElementTable(1, f, e), y = PlanElementTable(2, f, e);
+            bool inWall = false;
+            for (const Seg& w : wallSegs)
+                inWall = inWall || (w.y1 == w.y2 && std::abs(y - w.y1) <= 30 && x >= std::min(w.x1, w.x2) - 30 && x <= std::max(w.x1, w.x2) + 30) ||
+                         (w.x1 == w.x2 && std::abs(x - w.x1) <= 30 && y >= std::min(w.y1, w.y2) - 30 && y <= std::max(w.y1, w.y2) + 30);
+            if (inWall) continue;
+            bool indoors = false;  // inside a room: hidden by the walls from outside
+            for (int r = 1; r < RoomNext(f); ++r) {
+                if (std::abs(int(RoomTable(5, f, r))) > 100) continue;
+                indoors = indoors || (x > std::min(RoomTable(1, f, r), RoomTable(3, f, r)) && x < std::max(RoomTable(1, f, r), RoomTable(3, f, r)) &&
+                                      y > std::min(RoomTable(2, f, r), RoomTable(4, f, r)) && y < std::max(RoomTable(2, f, r), RoomTable(4, f, r)));
+            }
+            if (indoors) continue;
+            ++shown.checked;
+            const int half = std::max(28, int(std::abs(PlanElementTable(6, f, e)) * 960.0 / ModuleSize / 2)) + 40;
+            int top = 32767;
+            for (int k = 1; k < m.edgeNext; ++k) {
+                if (m.edges(1, k) != m.edges(4, k) || m.edges(2, k) != m.edges(5, k)) continue;
+                if (std::abs(m.edges(1, k) - x) > half || std::abs(m.edges(2, k) - y) > half) continue;
+                top = std::min({top, int(m.edges(3, k)), int(m.edges(6, k))});
+            }
+            std::ostringstream where;
+            where << "floor " << f << " element " << e << " kind " << PlanElementTable(5, f, e) << " at (" << x << ',' << y << ')';
+            if (top == 32767) {
+                shown.breaks.push_back(where.str() + ": no column drawn");
+                continue;
+            }
+            const pers::FaceHit hit = pers::GaiFaceHit(m, 1, x, y, x, y, -1000, -1000);
+            if (hit.hits1 == 0) continue;
+            ++over.checked;
+            if (top < hit.z1 - 20) {
+                where << ": drawn up to z " << top << ", the roof over it at z " << hit.z1;
+                over.breaks.push_back(where.str());
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void RunDesign(const House& h, HouseRun& run) {
@@ -471,6 +524,7 @@ void RunDesign(const House& h, HouseRun& run) {
         pers::GaiProjectionTables(m);
         pers::GaiFaceSet(m, m.roofFaceNext);
         pers::GaiWallPrep(m, ProjectSettings, ModuleSize);
+        FreeColumns(m, run);
         std::vector<std::string> dumps;
         for (const View& v : kViews) {
             pers::WorkModel work = m;
