@@ -18,7 +18,11 @@
 #include "design/output/plan/plan_plot.h"
 #include "design/output/sheet_layout.h"
 #include "shared/plot/plot_file.h"
+#include "design/interior/nai_geom.h"
+#include "design/interior/nai_hidden.h"
+#include "design/interior/nai_model.h"
 #include "design/interior_elevation/face_scan.h"
+#include "platform/canvas.h"
 #include "design/perspective/pers_insen.h"
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
@@ -146,10 +150,10 @@ struct View {
 const View kViews[] = {{"45", {45, 50, 50, 50}},   {"135", {135, 50, 50, 50}},    {"225", {225, 50, 50, 50}},
                        {"315", {315, 50, 50, 50}}, {"low 45", {45, 50, 5, 10}}, {"high 225", {225, 50, 95, 50}}};
 
-// The depth oracle (shared/hidden_line/tests/depth_oracle.py) over each dump,
-// the runs side by side: {kept, kept_bad, lost, lost_bad} per dump, all -1
-// when the script did not run.
-std::vector<std::array<int, 4>> OracleCounts(const std::vector<std::string>& dumps) {
+// The depth oracle (shared/hidden_line/tests/depth_oracle.py) over each dump
+// with its tolerance, the runs side by side: {kept, kept_bad, lost,
+// lost_bad} per dump, all -1 when the script did not run.
+std::vector<std::array<int, 4>> OracleCounts(const std::vector<std::string>& dumps, const std::vector<int>& tolerances) {
     QTemporaryDir dir;
     std::vector<std::unique_ptr<QProcess>> runs;
     for (size_t i = 0; i < dumps.size(); ++i) {
@@ -158,7 +162,7 @@ std::vector<std::array<int, 4>> OracleCounts(const std::vector<std::string>& dum
         auto p = std::make_unique<QProcess>();
         p->start(QStringLiteral("/usr/bin/python3"),
                  {testing_support::SourceFile(QStringLiteral("shared/hidden_line/tests/depth_oracle.py")), path,
-                  QStringLiteral("10")});
+                  QString::number(tolerances[i])});
         runs.push_back(std::move(p));
     }
     std::vector<std::array<int, 4>> out;
@@ -560,12 +564,54 @@ void RunDesign(const House& h, HouseRun& run) {
             dumps.push_back(std::move(dump));
             names.push_back("bird's-eye floor " + std::to_string(f));
         }
+        // The interior perspective swept round inside every rectangular
+        // room: looking along +x, +y, -x and -y at the default sliders.
+        const int zoom = interior::NaiZoom(50);
+        const int16_t eye = interior::NaiEyeHeight(50);
+        for (int f = 1; f <= floors; ++f) {
+            if (!RoomNext.InBounds(f)) break;
+            CurrentFloor = static_cast<int16_t>(f);
+            for (int r = 1; r < RoomNext(f); ++r) {
+                const int x1 = RoomTable(1, f, r), y1 = RoomTable(2, f, r), x2 = RoomTable(3, f, r), y2 = RoomTable(4, f, r);
+                if (std::abs(int(RoomTable(5, f, r))) > 100 || x1 >= x2 || y1 >= y2 || RoomTable(6, f, r) != 0) continue;
+                // A third of the way across, off the lattice lines (a free
+                // column may stand in the room's middle).
+                const int16_t ex = int16_t(x1 + (x2 - x1) / 3 + 7), ey = int16_t(y1 + (y2 - y1) / 3 + 5);
+                const int look[4][2] = {{1000, 0}, {0, 1000}, {-1000, 0}, {0, -1000}};
+                for (int d = 0; d < 4; ++d) {
+                    interior::NaiWork w;
+                    w.view[1] = ex, w.view[2] = ey, w.view[3] = eye;
+                    w.view[4] = int16_t(ex + look[d][0]), w.view[5] = int16_t(ey + look[d][1]);
+                    w.view[7] = static_cast<int16_t>(zoom);
+                    const tyo::FloorInput in = tyo::CurrentFloorInput();
+                    platform::Canvas search;
+                    interior::NaiBuilder b(w, in, nullptr);
+                    const char* dir[4] = {"+x", "+y", "-x", "-y"};
+                    const std::string view = "interior perspective floor " + std::to_string(f) + " room " +
+                                             std::to_string(r) + " looking " + dir[d];
+                    if (!b.Build(search)) {
+                        run.at(kHiddenTrue, "interior perspective").breaks.push_back(view + ": no room wall found");
+                        continue;
+                    }
+                    interior::NaiDraw(w, zoom, eye, nullptr);
+                    std::string dump;
+                    interior::NaiHidden(w, zoom, eye, nullptr, &dump);
+                    dumps.push_back(std::move(dump));
+                    names.push_back(view);
+                }
+            }
+        }
         CurrentFloor = 1;
-        const auto counts = OracleCounts(dumps);
+        // The interior perspective's pass is checked within 20, as its own tests do.
+        std::vector<int> tolerances;
+        for (const std::string& n : names) tolerances.push_back(n.rfind("interior", 0) == 0 ? 20 : 10);
+        const auto counts = OracleCounts(dumps, tolerances);
         for (size_t i = 0; i < counts.size(); ++i) {
             const auto& c = counts[i];
             const std::string view = names[i];
-            Finding& hidden = run.at(kHiddenTrue, i < std::size(kViews) ? "exterior perspective" : "bird's-eye");
+            Finding& hidden = run.at(kHiddenTrue, i < std::size(kViews)                      ? "exterior perspective"
+                                                  : names[i].rfind("bird", 0) == 0 ? "bird's-eye"
+                                                                                   : "interior perspective");
             if (c[0] < 0) {
                 hidden.breaks.push_back(view + ": the depth oracle did not run (python3 missing?)");
                 continue;
