@@ -1,0 +1,631 @@
+// The design program's generators on a house of the matrix: the project
+// loaded, its one-step roofs entered as the roof palette enters them and the
+// plan saved with them (the other programs read the saved files); then the
+// roof lines judged, and the exterior perspective's hidden-line pass from
+// every side and a low and a high eye checked by the depth oracle.
+#include "matrix/tests/house_matrix.h"
+
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "design/birdseye/tyo_hidden.h"
+#include "design/birdseye/tyo_model.h"
+#include "design/birdseye/tyo_proj.h"
+#include "design/dxfout/plan/plan_dxf.h"
+#include "design/dxfout/std_convert.h"
+#include "design/dxfout/std_dxf_run.h"
+#include "design/output/output_run.h"
+#include "design/output/output_state.h"
+#include "design/output/plan/plan_plot.h"
+#include "design/output/sheet_layout.h"
+#include "shared/plot/plot_file.h"
+#include "design/interior/nai_geom.h"
+#include "design/interior/nai_hidden.h"
+#include "design/interior/nai_model.h"
+#include "design/interior_elevation/face_scan.h"
+#include "platform/canvas.h"
+#include "design/perspective/pers_insen.h"
+#include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/project/zumen_save.h"
+#include "design/roof/roof_edit.h"
+#include "design/roof/roof_geometry.h"
+#include "design/roof/roof_state.h"
+#include "design/roof/roof_tools.h"
+#include "design/roof/yane_input.h"
+#include "design/state.h"
+#include "platform/msgbox.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QDateTime>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+namespace matrix {
+
+using namespace design;
+
+namespace {
+
+void Load(const QString& data, const char* code) {
+    ResetStartState();
+    FolderList(1) = data;
+    ProjectCode = QString::fromLatin1(code);
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+}
+
+// The north-west corner of the walls of floor 1 (columns keep (0, 0) as
+// their second point, so only walls are taken).
+std::pair<int, int> WallCorner() {
+    int ox = 32767, oy = 32767;
+    for (int e = 1; e < PlanElementNext(1, 1); ++e) {
+        if (PlanElementTable(5, 1, e) % 100 != 1) continue;
+        ox = std::min({ox, int(PlanElementTable(1, 1, e)), int(PlanElementTable(3, 1, e))});
+        oy = std::min({oy, int(PlanElementTable(2, 1, e)), int(PlanElementTable(4, 1, e))});
+    }
+    return {ox, oy};
+}
+
+std::string Where(int r) {
+    std::ostringstream s;
+    s << "roof line " << r << " (" << RoofPlanData.lines(1, 1, r) << ',' << RoofPlanData.lines(1, 2, r) << ")-("
+      << RoofPlanData.lines(1, 4, r) << ',' << RoofPlanData.lines(1, 5, r) << ") floor "
+      << RoofPlanData.lines(1, 8, r) % 10 << " kind " << RoofPlanData.lines(1, 7, r) % 100;
+    return s.str();
+}
+
+// Whether a room of a floor above `floor` lies along the level line
+// (x1, y1)-(x2, y2) on the side away from the point (cx, cy) of the roof face
+// the line bounds (overlapping the line by more than 24 plan units): the
+// storey rises there beyond the roof.
+bool RoomBeyond(int floor, int x1, int y1, int x2, int y2, double cx, double cy) {
+    for (int f = floor + 1; f <= 5; ++f) {
+        if (!RoomNext.InBounds(f)) break;
+        for (int r = 1; r < RoomNext(f); ++r) {
+            if (std::abs(int(RoomTable(5, f, r))) > 100) continue;  // a stair tread
+            const int a1 = std::min(RoomTable(1, f, r), RoomTable(3, f, r)), a2 = std::max(RoomTable(1, f, r), RoomTable(3, f, r));
+            const int b1 = std::min(RoomTable(2, f, r), RoomTable(4, f, r)), b2 = std::max(RoomTable(2, f, r), RoomTable(4, f, r));
+            if (y1 == y2) {
+                const int lo = std::max(std::min(x1, x2), a1), hi = std::min(std::max(x1, x2), a2);
+                if (hi - lo <= 24) continue;
+                if (cy < y1 ? (b1 <= y1 + 12 && b2 > y1 + 24) : (b2 >= y1 - 12 && b1 < y1 - 24)) return true;
+            } else if (x1 == x2) {
+                const int lo = std::max(std::min(y1, y2), b1), hi = std::min(std::max(y1, y2), b2);
+                if (hi - lo <= 24) continue;
+                if (cx < x1 ? (a1 <= x1 + 12 && a2 > x1 + 24) : (a2 >= x1 - 12 && a1 < x1 - 24)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Every level roof line at its face's lowest height (an eave, or an eave
+// judged a wall junction): kind 1 unless a room of a storey above lies
+// along it on the side away from its face (a storey rises beyond the roof
+// there), then 6 or 7.
+void JudgeEaves(Finding& f) {
+    const auto& L = RoofPlanData.lines;
+    const int n = RoofPlanNext(1, 1, 1);
+    struct FaceSum {
+        int lowest = -32768;
+        double x = 0, y = 0;
+        int points = 0;
+    };
+    std::map<std::pair<int, int>, FaceSum> faces;  // (floor, face)
+    for (int r = 1; r < n; ++r) {
+        if (L(1, 7, r) == 0) continue;
+        FaceSum& s = faces[{L(1, 8, r) % 10, L(1, 7, r) / 100}];
+        s.lowest = std::max({s.lowest, int(L(1, 3, r)), int(L(1, 6, r))});
+        s.x += L(1, 1, r) + L(1, 4, r);
+        s.y += L(1, 2, r) + L(1, 5, r);
+        s.points += 2;
+    }
+    for (int r = 1; r < n; ++r) {
+        const int kind = L(1, 7, r) % 100, face = L(1, 7, r) / 100, floor = L(1, 8, r) % 10;
+        if (L(1, 7, r) == 0 || face == 0 || L(1, 3, r) != L(1, 6, r)) continue;
+        const FaceSum& s = faces[{floor, face}];
+        if (L(1, 3, r) != s.lowest) continue;
+        if (kind != 1 && kind != 6 && kind != 7) continue;  // a level ridge at the eaves height is no eave
+        ++f.checked;
+        const bool rises = RoomBeyond(floor, L(1, 1, r), L(1, 2, r), L(1, 4, r), L(1, 5, r), s.x / s.points, s.y / s.points);
+        if (rises && kind == 1) f.breaks.push_back(Where(r) + ": an eave where the storey rises beyond it");
+        if (!rises && kind != 1) f.breaks.push_back(Where(r) + ": nothing rises beyond it, yet not an eave");
+    }
+}
+
+// The views: from the four sides at the default sliders, a low near eye and
+// a high one.
+struct View {
+    const char* name;
+    pers::ViewSliders s;
+};
+const View kViews[] = {{"45", {45, 50, 50, 50}},   {"135", {135, 50, 50, 50}},    {"225", {225, 50, 50, 50}},
+                       {"315", {315, 50, 50, 50}}, {"low 45", {45, 50, 5, 10}}, {"high 225", {225, 50, 95, 50}}};
+
+// The depth oracle (shared/hidden_line/tests/depth_oracle.py) over each dump
+// with its tolerance, the runs side by side: {kept, kept_bad, lost,
+// lost_bad} per dump, all -1 when the script did not run.
+std::vector<std::array<int, 4>> OracleCounts(const std::vector<std::string>& dumps, const std::vector<int>& tolerances) {
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        const QString path = dir.filePath(QStringLiteral("dump%1.txt").arg(i));
+        testing_support::WriteAll(path, QByteArray::fromStdString(dumps[i]));
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral("/usr/bin/python3"),
+                 {testing_support::SourceFile(QStringLiteral("shared/hidden_line/tests/depth_oracle.py")), path,
+                  QString::number(tolerances[i])});
+        runs.push_back(std::move(p));
+    }
+    std::vector<std::array<int, 4>> out;
+    for (auto& p : runs) {
+        std::array<int, 4> r{-1, -1, -1, -1};
+        if (p->waitForFinished(300000)) {
+            const QStringList parts = QString::fromUtf8(p->readAllStandardOutput()).trimmed().split(u' ');
+            if (parts.size() == 4)
+                for (int i = 0; i < 4; ++i) r[size_t(i)] = parts[i].section(u'=', 1).toInt();
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+// The floor plans through the DXF run as the layout window prepares them
+// (floors 1 and 2 side by side on A3 at 1/100), in the three wall styles,
+// read back by ezdxf: no wall line runs across an opening (a line in the
+// wall's band reaching past both its ends), and every plain and half column
+// is a post of the wall thickness where the plan has it.
+void PlanDxf(const House& h, HouseRun& run) {
+    Finding& gaps = run.at(kOpeningsOpen, "plan DXF");
+    Finding& posts = run.at(kColumnsShown, "plan DXF");
+    ResetStartState();
+    ResetDesignModel();
+    FolderList(1) = run.data;
+    ProjectCode = QString::fromLatin1(h.code);
+    ModuleSize = 1820;
+    PlotCommandSet = {};
+    PlotCommandSet.paper = 3;
+    DrawingKind = 0;
+    ZumenLoad();
+    StdWallPrep();
+    base::Trap trap;
+    if (!FillSheetTable(FolderList(1), ProjectCode, ModuleSize, trap)) {
+        gaps.breaks.push_back("the sheet table was not filled");
+        return;
+    }
+    const int floors = std::min<int>(ProjectSettings(9), 2);
+    for (int f = 1; f <= floors; ++f) {
+        SheetLayoutTable(f, 1) = f == 1 ? 150 : 330;
+        SheetLayoutTable(f, 2) = 100;
+        SheetLayoutTable(f, 6) = 1;
+        SheetLayoutTable(f, 7) = 2;
+    }
+    struct Opening {
+        int f, e;
+        double ax, ay, bx, by;
+    };
+    struct Post {
+        int f, e, kind;
+        double x, y;
+    };
+    std::vector<Opening> openings;
+    std::vector<Post> columns;
+    double band = 0, side = 0;
+    for (int f = 1; f <= floors; ++f) {
+        const plan::DxfFloorFrame ff = plan::DxfFloorFrameOf(f, 3, ModuleSize, ProjectSettings(8));
+        band = 10 * ff.h * ff.f;
+        side = 10 * 2 * ff.h * ff.f;
+        const auto X = [&](double x) { return 10 * ff.X((x - ff.xmin) / 10.0) - 19500; };
+        const auto Y = [&](double y) { return 10 * ff.Y((y - ff.ymin) / 10.0) - 13600; };
+        std::vector<Seg> wallSegs;
+        for (int e = 1; e < PlanElementNext(1, f); ++e)
+            if (IsWall(OutputPlanTable(5, f, e)))
+                wallSegs.push_back({OutputPlanTable(1, f, e), OutputPlanTable(2, f, e), OutputPlanTable(3, f, e), OutputPlanTable(4, f, e)});
+        for (int e = 1; e < PlanElementNext(1, f); ++e) {
+            const int code = OutputPlanTable(5, f, e), kind = code % 100;
+            if (OpensAWall(code, {OutputPlanTable(1, f, e), OutputPlanTable(2, f, e), OutputPlanTable(3, f, e), OutputPlanTable(4, f, e)}, wallSegs))
+                openings.push_back({f, e, X(OutputPlanTable(1, f, e)), Y(OutputPlanTable(2, f, e)),
+                                    X(OutputPlanTable(3, f, e)), Y(OutputPlanTable(4, f, e))});
+            if (kind == 3 || kind == 9 || kind == 10) {
+                const auto whole = [&](double v) { return kind != 3 ? std::nearbyint(v / 10) * 10 : v; };
+                columns.push_back({f, e, kind, 10 * ff.X(whole(OutputPlanTable(1, f, e) - ff.xmin) / 10.0) - 19500,
+                                   10 * ff.Y(whole(OutputPlanTable(2, f, e) - ff.ymin) / 10.0) - 13600});
+            }
+        }
+    }
+    QTemporaryDir dir;
+    const auto write = [&](int style) {
+        shared::dxf::WorkWriter w(shared::dxf::PaperSheet(3));
+        plan::StdDxfBody(w, style, 0);
+        const QString work = dir.filePath(QStringLiteral("DXF.DUM")), path = dir.filePath(QStringLiteral("PLAN%1.DXF").arg(style));
+        w.commit(work);
+        StdOutputParams p;
+        p.format = 1;
+        p.paper = 3;
+        p.defaultName = QStringLiteral("PLAN.DXF");
+        p.stamp = QDateTime(QDate(2026, 12, 17), QTime(21, 8, 7));
+        StdDxfWrite(work, path, p);
+        return path;
+    };
+    const auto python = [](const char* script, const QStringList& args) {
+        QProcess py;
+        py.start(QStringLiteral("/usr/bin/python3"), QStringList{testing_support::SourceFile(QString::fromLatin1(script))} + args);
+        py.waitForFinished(60000);
+        return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    };
+    for (const int style : {1, 2, 3}) {
+        const QString path = write(style);
+        const QStringList lines = python("design/dxfout/tests/list_lines.py", {path});
+        if (lines.isEmpty()) {
+            gaps.breaks.push_back("style " + std::to_string(style) + ": ezdxf read no line");
+            continue;
+        }
+        for (const Opening& o : openings) {
+            ++gaps.checked;
+            const double L = std::hypot(o.bx - o.ax, o.by - o.ay);
+            if (L == 0) continue;
+            const double ux = (o.bx - o.ax) / L, uy = (o.by - o.ay) / L;
+            const auto along = [&](double x, double y) { return (x - o.ax) * ux + (y - o.ay) * uy; };
+            const auto off = [&](double x, double y) { return std::fabs(-(x - o.ax) * uy + (y - o.ay) * ux); };
+            for (const QString& l : lines) {
+                const QStringList v = l.split(u' ');
+                if (v.size() < 7 || v[1] == QLatin1String("120")) continue;  // annotation lines
+                const double x1 = v[3].toDouble(), y1 = v[4].toDouble(), x2 = v[5].toDouble(), y2 = v[6].toDouble();
+                if (off(x1, y1) > band * 1.05 || off(x2, y2) > band * 1.05) continue;
+                const double s1 = along(x1, y1), s2 = along(x2, y2);
+                if (std::min(s1, s2) < -band / 2 && std::max(s1, s2) > L + band / 2) {
+                    std::ostringstream s;
+                    s << "style " << style << ": floor " << o.f << " element " << o.e << " kind "
+                      << OutputPlanTable(5, o.f, o.e) << " (" << OutputPlanTable(1, o.f, o.e) << ','
+                      << OutputPlanTable(2, o.f, o.e) << ")-(" << OutputPlanTable(3, o.f, o.e) << ','
+                      << OutputPlanTable(4, o.f, o.e) << ") crossed by " << l.toStdString();
+                    gaps.breaks.push_back(s.str());
+                    break;
+                }
+            }
+        }
+        if (style == 2) continue;
+        const QStringList found = python("design/dxfout/tests/find_posts.py", {path, QString::number(side, 'g', 12)});
+        for (const Post& c : columns) {
+            ++posts.checked;
+            const QString want = c.kind == 9 ? QStringLiteral("half-v") : c.kind == 10 ? QStringLiteral("half-h")
+                                 : style == 3 ? QStringLiteral("square") : QStringLiteral("plain");
+            bool hit = false;
+            for (const QString& l : found) {
+                const QStringList q = l.split(u' ');
+                hit = hit || (q.size() == 3 && q[0] == want && std::fabs(q[1].toDouble() - c.x) < side / 10 &&
+                              std::fabs(q[2].toDouble() - c.y) < side / 10);
+            }
+            if (!hit) posts.breaks.push_back("style " + std::to_string(style) + ": floor " + std::to_string(c.f) +
+                                             " element " + std::to_string(c.e) + ": no post");
+        }
+    }
+
+    // The sheet plotted in HP-GL: every pen point inside the plot area the
+    // file's scaling (SC) declares; the floors placed as above, then with
+    // their boxes near the sheet's top edge, side by side.
+    Finding& frame = run.at(kPlotInFrame, "plan plot");
+    const shared::plot::PlotSettings settings{3, 2, 2, 1};
+    PlotCommandSet = settings;
+    const QString gl = dir.filePath(QStringLiteral("PLOTOUT.GL"));
+    const auto plotted = [&](const char* placing) {
+        {
+            shared::plot::PlotFile out(settings);
+            out.Open(gl);
+            out.Header();
+            plan::PlotStdBody(out);
+            out.GlPlotEnd();
+            out.Close();
+        }
+        static const QRegularExpression number(QStringLiteral("-?\\d+"));
+        int x1 = 0, x2 = -1, y1 = 0, y2 = -1, outside = 0;
+        std::string first;
+        for (const QByteArray& raw : testing_support::ReadAll(gl).split('\n')) {
+            const QString line = QString::fromLatin1(raw).trimmed();
+            std::vector<int> v;
+            for (auto it = number.globalMatch(line); it.hasNext();) v.push_back(it.next().captured(0).toInt());
+            if (line.startsWith(QLatin1String("SC")) && v.size() == 4) {
+                x1 = v[0], x2 = v[1], y1 = v[2], y2 = v[3];
+                continue;
+            }
+            if (!line.startsWith(QLatin1String("PU")) && !line.startsWith(QLatin1String("PD"))) continue;
+            for (size_t i = 0; i + 1 < v.size(); i += 2) {
+                ++frame.checked;
+                if (v[i] < x1 || v[i] > x2 || v[i + 1] < y1 || v[i + 1] > y2) {
+                    if (outside++ == 0) first = line.toStdString();
+                }
+            }
+        }
+        if (x2 < x1) frame.breaks.push_back(std::string(placing) + ": no plot area (SC) in the file");
+        if (outside > 0)
+            frame.breaks.push_back(std::string(placing) + ": " + std::to_string(outside) +
+                                   " pen points outside the plot area, the first in " + first);
+    };
+    plotted("placed in the middle");
+    // On the A3 layout the plot area's left edge lies at x 140 and its top
+    // at y 82 (the plan's transform puts the box's top-left corner there):
+    // boxes a unit inside that corner, side by side.
+    int left = 141;
+    for (int f = 1; f <= floors; ++f) {
+        SheetLayoutTable(f, 1) = static_cast<int16_t>(left);
+        SheetLayoutTable(f, 2) = 83;
+        left += SheetLayoutTable(f, 4) + 20;
+    }
+    plotted("placed at the plot area's top left corner");
+
+    SheetLayoutTable.clear();
+    PlotCommandSet = {};
+    ResetDesignModel();
+}
+
+// The interior elevations of every rectangular room: each window and door
+// on a side of the room (heights set) shows its opening lines on the side's
+// face around where it stands. A face is seen from inside the room, its x
+// growing to the viewer's right end, centred on 5600: a point d plan units
+// from the side's right-hand end lies at 5600 + L / 2 - d.
+void InteriorElevations(HouseRun& run) {
+    namespace ie = interior_elevation;
+    Finding& gaps = run.at(kOpeningsOpen, "interior elevations");
+    const int floors = std::min<int>(ProjectSettings(9), 5);
+    for (int f = 1; f <= floors; ++f) {
+        if (!RoomNext.InBounds(f)) break;
+        for (int r = 1; r < RoomNext(f); ++r) {
+            const int x1 = RoomTable(1, f, r), y1 = RoomTable(2, f, r), x2 = RoomTable(3, f, r), y2 = RoomTable(4, f, r);
+            if (std::abs(int(RoomTable(5, f, r))) > 100 || x1 >= x2 || y1 >= y2 || RoomTable(6, f, r) != 0) continue;
+            const auto picked = ie::PickRoom(f, (x1 + x2) / 20.0, (y1 + y2) / 20.0);
+            if (!picked) continue;
+            ie::TenkPlan plan;
+            plan.room = picked->room;
+            plan.elems = picked->elems;
+            plan.module = ProjectSettings(10);
+            plan.halfWall = ie::HalfWall(ProjectSettings(8), plan.module);
+            plan.libFolder = run.programFolder;
+            const ie::FaceSet set = ie::BuildRoomFaces(plan);
+            std::vector<Seg> wallSegs;
+            for (int e = 1; e < PlanElementNext(1, f); ++e)
+                if (IsWall(PlanElementTable(5, f, e)))
+                    wallSegs.push_back({PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)});
+            for (int e = 1; e < PlanElementNext(1, f); ++e) {
+                const int code = PlanElementTable(5, f, e);
+                if (!OpensAWall(code, {PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)}, wallSegs))
+                    continue;
+                if (PlanElementTable(7, f, e) == 0 && PlanElementTable(8, f, e) == 0) continue;  // never set: drawn nowhere
+                const int a1 = PlanElementTable(1, f, e), b1 = PlanElementTable(2, f, e);
+                const int a2 = PlanElementTable(3, f, e), b2 = PlanElementTable(4, f, e);
+                const int mx = (a1 + a2) / 2, my = (b1 + b2) / 2, half = (std::abs(a2 - a1) + std::abs(b2 - b1)) / 2;
+                int face = 0, d = 0, L = 0;
+                if (b1 == b2 && b1 == y1 && mx > x1 && mx < x2) face = 1, d = x2 - mx, L = x2 - x1;
+                if (a1 == a2 && a1 == x2 && my > y1 && my < y2) face = 2, d = y2 - my, L = y2 - y1;
+                if (b1 == b2 && b1 == y2 && mx > x1 && mx < x2) face = 3, d = mx - x1, L = x2 - x1;
+                if (a1 == a2 && a1 == x1 && my > y1 && my < y2) face = 4, d = my - y1, L = y2 - y1;
+                if (face == 0 || size_t(face) > set.faces.size()) continue;
+                ++gaps.checked;
+                const int X = 5600 + L / 2 - d;
+                bool left = false, right = false;
+                for (const auto& s : set.faces[size_t(face - 1)]) {
+                    if (s[4] != ie::kSegOpening) continue;
+                    for (const int x : {int(s[0]), int(s[2])}) {
+                        left = left || (x <= X && x >= X - half - 60);
+                        right = right || (x >= X && x <= X + half + 60);
+                    }
+                }
+                if (!left || !right) {
+                    std::ostringstream s;
+                    s << "floor " << f << " room " << r << " face " << face << ": element " << e << " kind " << code
+                      << " (" << a1 << ',' << b1 << ")-(" << a2 << ',' << b2 << ") shows no opening about x " << X
+                      << "; opening lines at x";
+                    for (const auto& g : set.faces[size_t(face - 1)])
+                        if (g[4] == ie::kSegOpening) s << ' ' << g[0] << '/' << g[2];
+                    gaps.breaks.push_back(s.str());
+                }
+            }
+        }
+    }
+}
+
+// The columns the exterior perspective shows (off every wall line and
+// outside every room): each is drawn (an upright edge at its side), and
+// where a roof covers it, no upright edge of it rises above that roof.
+void FreeColumns(const pers::WorkModel& m, HouseRun& run) {
+    Finding& shown = run.at(kColumnsShown, "exterior perspective");
+    Finding& over = run.at(kRoofOverWalls, "exterior perspective");
+    const int floors = std::min<int>(ProjectSettings(9), 5);
+    for (int f = 1; f <= floors; ++f) {
+        std::vector<Seg> wallSegs;
+        for (int e = 1; e < PlanElementNext(1, f); ++e)
+            if (IsWall(PlanElementTable(5, f, e)))
+                wallSegs.push_back({PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)});
+        for (int e = 1; e < PlanElementNext(1, f); ++e) {
+            const int kind = PlanElementTable(5, f, e) % 100;
+            if (kind != 3 && kind != 15 && kind != 17) continue;
+            const int x = PlanElementTable(1, f, e), y = PlanElementTable(2, f, e);
+            bool inWall = false;
+            for (const Seg& w : wallSegs)
+                inWall = inWall || (w.y1 == w.y2 && std::abs(y - w.y1) <= 30 && x >= std::min(w.x1, w.x2) - 30 && x <= std::max(w.x1, w.x2) + 30) ||
+                         (w.x1 == w.x2 && std::abs(x - w.x1) <= 30 && y >= std::min(w.y1, w.y2) - 30 && y <= std::max(w.y1, w.y2) + 30);
+            if (inWall) continue;
+            bool indoors = false;  // inside a room: hidden by the walls from outside
+            for (int r = 1; r < RoomNext(f); ++r) {
+                if (std::abs(int(RoomTable(5, f, r))) > 100) continue;
+                indoors = indoors || (x > std::min(RoomTable(1, f, r), RoomTable(3, f, r)) && x < std::max(RoomTable(1, f, r), RoomTable(3, f, r)) &&
+                                      y > std::min(RoomTable(2, f, r), RoomTable(4, f, r)) && y < std::max(RoomTable(2, f, r), RoomTable(4, f, r)));
+            }
+            if (indoors) continue;
+            ++shown.checked;
+            const int half = std::max(28, int(std::abs(PlanElementTable(6, f, e)) * 960.0 / ModuleSize / 2)) + 40;
+            int top = 32767;
+            for (int k = 1; k < m.edgeNext; ++k) {
+                if (m.edges(1, k) != m.edges(4, k) || m.edges(2, k) != m.edges(5, k)) continue;
+                if (std::abs(m.edges(1, k) - x) > half || std::abs(m.edges(2, k) - y) > half) continue;
+                top = std::min({top, int(m.edges(3, k)), int(m.edges(6, k))});
+            }
+            std::ostringstream where;
+            where << "floor " << f << " element " << e << " kind " << PlanElementTable(5, f, e) << " at (" << x << ',' << y << ')';
+            if (top == 32767) {
+                shown.breaks.push_back(where.str() + ": no column drawn");
+                continue;
+            }
+            const pers::FaceHit hit = pers::GaiFaceHit(m, 1, x, y, x, y, -1000, -1000);
+            if (hit.hits1 == 0) continue;
+            ++over.checked;
+            if (top < hit.z1 - 20) {
+                where << ": drawn up to z " << top << ", the roof over it at z " << hit.z1;
+                over.breaks.push_back(where.str());
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void RunDesign(const House& h, HouseRun& run) {
+    std::vector<int> errors;
+    base::SetReporter([&](int n) {
+        errors.push_back(n);
+        return base::TrapAnswer::Leave;
+    });
+    Load(run.data, h.code);
+    if (!h.roofs.empty()) {
+        const auto [ox, oy] = WallCorner();
+        platform::ScriptedMsgBoxes boxes;
+        EditMode = 4;
+        YaneWkInit();
+        for (const RoofBox& r : h.roofs) {
+            CurrentFloor = static_cast<int16_t>(r.floor);
+            LinesAddedFlag = 0;
+            RoofPaletteValues palette = ReadRoofPalette();
+            palette.oneStepKind = r.form;
+            palette.pitch = QString::number(r.pitch) + QStringLiteral(".0");
+            OneStepRoofInput({ox + r.ax, oy + r.ay}, {ox + r.bx, oy + r.by},
+                             RoofValues(palette, 9), nullptr);
+            EXPECT_EQ(LinesAddedFlag, 1) << h.name << ": no roof entered";
+            YaneSeiri();
+        }
+        EXPECT_TRUE(boxes.shown().isEmpty()) << h.name;
+        CurrentFloor = 1;
+        EditMode = 99;
+        DrawingKind = 100;
+        EXPECT_TRUE(ZumenSave()) << h.name << ": the plan with its roofs not saved";
+        Load(run.data, h.code);  // as stored
+    }
+
+    JudgeEaves(run.at(kEavesKind, "roof plan"));
+
+    // The exterior perspective with 隠線消去, tile lines kept.
+    pers::WorkModel m;
+    pers::GaiModel(m);
+    if (!m.built) {
+        run.at(kHiddenTrue, "exterior perspective").breaks.push_back("no model built");
+    } else {
+        pers::GaiProjectionTables(m);
+        pers::GaiFaceSet(m, m.roofFaceNext);
+        pers::GaiWallPrep(m, ProjectSettings, ModuleSize);
+        FreeColumns(m, run);
+        std::vector<std::string> dumps;
+        for (const View& v : kViews) {
+            pers::WorkModel work = m;
+            std::string dump;
+            pers::GaiInsen(work, v.s, false, nullptr, nullptr, &dump);
+            dumps.push_back(std::move(dump));
+        }
+        // The bird's-eye view of every floor, the eye over the floor's middle.
+        std::vector<std::string> names;
+        for (const View& v : kViews) names.push_back(v.name);
+        const int floors = std::min<int>(ProjectSettings(9), 5);
+        for (int f = 1; f <= floors; ++f) {
+            if (PlanElementNext(1, f) <= 1) continue;
+            int x1 = 32767, y1 = 32767, x2 = -32768, y2 = -32768;
+            for (int e = 1; e < PlanElementNext(1, f); ++e) {
+                if (PlanElementTable(5, f, e) % 100 != 1) continue;
+                x1 = std::min({x1, int(PlanElementTable(1, f, e)), int(PlanElementTable(3, f, e))});
+                x2 = std::max({x2, int(PlanElementTable(1, f, e)), int(PlanElementTable(3, f, e))});
+                y1 = std::min({y1, int(PlanElementTable(2, f, e)), int(PlanElementTable(4, f, e))});
+                y2 = std::max({y2, int(PlanElementTable(2, f, e)), int(PlanElementTable(4, f, e))});
+            }
+            if (x1 > x2) continue;
+            CurrentFloor = static_cast<int16_t>(f);
+            tyo::TyoWork b;
+            if (!tyo::BuildModel(b, tyo::CurrentFloorInput())) {
+                run.at(kHiddenTrue, "bird's-eye").breaks.push_back("floor " + std::to_string(f) + ": no model built");
+                continue;
+            }
+            const tyo::View v = tyo::MakeView(50, 50, int16_t((x1 + x2) / 2), int16_t((y1 + y2) / 2));
+            tyo::ProjectionPass(b, v, nullptr);
+            std::string dump;
+            tyo::HiddenLinePass(b, v, nullptr, nullptr, &dump);
+            dumps.push_back(std::move(dump));
+            names.push_back("bird's-eye floor " + std::to_string(f));
+        }
+        // The interior perspective swept round inside every rectangular
+        // room: looking along +x, +y, -x and -y at the default sliders.
+        const int zoom = interior::NaiZoom(50);
+        const int16_t eye = interior::NaiEyeHeight(50);
+        for (int f = 1; f <= floors; ++f) {
+            if (!RoomNext.InBounds(f)) break;
+            CurrentFloor = static_cast<int16_t>(f);
+            for (int r = 1; r < RoomNext(f); ++r) {
+                const int x1 = RoomTable(1, f, r), y1 = RoomTable(2, f, r), x2 = RoomTable(3, f, r), y2 = RoomTable(4, f, r);
+                if (std::abs(int(RoomTable(5, f, r))) > 100 || x1 >= x2 || y1 >= y2 || RoomTable(6, f, r) != 0) continue;
+                // A third of the way across, off the lattice lines (a free
+                // column may stand in the room's middle).
+                const int16_t ex = int16_t(x1 + (x2 - x1) / 3 + 7), ey = int16_t(y1 + (y2 - y1) / 3 + 5);
+                const int look[4][2] = {{1000, 0}, {0, 1000}, {-1000, 0}, {0, -1000}};
+                for (int d = 0; d < 4; ++d) {
+                    interior::NaiWork w;
+                    w.view[1] = ex, w.view[2] = ey, w.view[3] = eye;
+                    w.view[4] = int16_t(ex + look[d][0]), w.view[5] = int16_t(ey + look[d][1]);
+                    w.view[7] = static_cast<int16_t>(zoom);
+                    const tyo::FloorInput in = tyo::CurrentFloorInput();
+                    platform::Canvas search;
+                    interior::NaiBuilder b(w, in, nullptr);
+                    const char* dir[4] = {"+x", "+y", "-x", "-y"};
+                    const std::string view = "interior perspective floor " + std::to_string(f) + " room " +
+                                             std::to_string(r) + " looking " + dir[d];
+                    if (!b.Build(search)) {
+                        run.at(kHiddenTrue, "interior perspective").breaks.push_back(view + ": no room wall found");
+                        continue;
+                    }
+                    interior::NaiDraw(w, zoom, eye, nullptr);
+                    std::string dump;
+                    interior::NaiHidden(w, zoom, eye, nullptr, &dump);
+                    dumps.push_back(std::move(dump));
+                    names.push_back(view);
+                }
+            }
+        }
+        CurrentFloor = 1;
+        // The interior perspective's pass is checked within 20, as its own tests do.
+        std::vector<int> tolerances;
+        for (const std::string& n : names) tolerances.push_back(n.rfind("interior", 0) == 0 ? 20 : 10);
+        const auto counts = OracleCounts(dumps, tolerances);
+        for (size_t i = 0; i < counts.size(); ++i) {
+            const auto& c = counts[i];
+            const std::string view = names[i];
+            Finding& hidden = run.at(kHiddenTrue, i < std::size(kViews)                      ? "exterior perspective"
+                                                  : names[i].rfind("bird", 0) == 0 ? "bird's-eye"
+                                                                                   : "interior perspective");
+            if (c[0] < 0) {
+                hidden.breaks.push_back(view + ": the depth oracle did not run (python3 missing?)");
+                continue;
+            }
+            hidden.checked += c[0] + c[2];
+            if (c[1] > 0) hidden.breaks.push_back(view + ": " + std::to_string(c[1]) + " kept points behind a face");
+            if (c[3] > 0) hidden.breaks.push_back(view + ": " + std::to_string(c[3]) + " lost points with no face in front");
+        }
+    }
+    InteriorElevations(run);
+    PlanDxf(h, run);
+    if (!errors.empty()) run.at(kHiddenTrue, "design errors").breaks.push_back(
+        "run-time errors reported: " + std::to_string(errors.front()));
+    base::SetReporter({});
+}
+
+}  // namespace matrix

@@ -1,0 +1,191 @@
+#include "matrix/tests/house_matrix.h"
+
+#include "base/testing/test_support.h"
+#include "tools/projgen/house_gen.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace matrix {
+
+// Half a module is 480 plan units. "walls" boxes lie on the outer walls'
+// centre lines, "eaves" boxes half a module beyond them (the eaves outline).
+const std::vector<House>& Houses() {
+    static const std::vector<House> houses = {
+        {"through_gable4_walls", "tools/projgen/houses/matrix_through.txt", "MXTHR1",
+         {{1, 1, 0, 0, 3840, 2880, 4}},
+         "walls drawn through their openings, gable 4 over the wall box, a partition at both eaves' middles, "
+         "lowered entrance door, bay as a sash alone, plain posts (fields 6/7 zero) in walls and free"},
+        {"through_gable4_eaves", "tools/projgen/houses/matrix_through.txt", "MXTHR1",
+         {{1, 1, -480, -480, 4320, 3360, 4}},
+         "the same, gable 4 over the eaves outline"},
+        {"through_hip5_walls", "tools/projgen/houses/matrix_through.txt", "MXTHR1",
+         {{1, 0, 0, 0, 3840, 2880, 5}},
+         "the same, hip 5 over the wall box"},
+        {"through_hip5_eaves", "tools/projgen/houses/matrix_through.txt", "MXTHR1",
+         {{1, 0, -480, -480, 4320, 3360, 5}},
+         "the same, hip 5 over the eaves outline"},
+        {"split_gable5_walls", "tools/projgen/houses/matrix_split.txt", "MXSPL1",
+         {{1, 1, 0, 0, 3840, 2880, 5}},
+         "walls split at their openings, gable 5 over the wall box, no wall at an eave's middle, bay as a group, "
+         "round steel column free, round RC column in a wall (diameter alone)"},
+        {"split_hip4_eaves", "tools/projgen/houses/matrix_split.txt", "MXSPL1",
+         {{1, 0, -480, -480, 4320, 3360, 4}},
+         "the same, hip 4 over the eaves outline"},
+        {"setback_porch", "tools/projgen/houses/matrix_setback.txt", "MXSET1",
+         {{2, 0, -480, -480, 5280, 3360, 5}, {1, 0, 0, 2880, 4800, 3840, 4}, {1, 0, 2880, 3840, 4800, 4800, 4}},
+         "two storeys, floor 2 set back a module from the south, walls drawn through, hip 5 over floor 2's eaves "
+         "outline, hip 4 over floor 1's strip (its north eave under floor 2's wall), a porch hip on a free post "
+         "under its eave corner, a free round RC column"},
+        {"HOUSE1", "design/shell/tests/fixtures/new_user_house", "HOUSE1", {},
+         "hand-entered: walls drawn through, plain posts, lowered entrance door, roofs dragged over the walls"},
+        {"HOUSE2", "design/shell/tests/fixtures/l_shaped_house", "HOUSE2", {},
+         "hand-entered: L, floor 2 over a wing, hip and gable dragged over the walls, bay as a sash alone"},
+    };
+    return houses;
+}
+
+// The known faults: cells that break today. Each entry is expected to
+// break; when its mend lands, its test fails ("holds now") until the entry
+// is taken out. Entries marked "new:" are faults the matrix found that no
+// mend under way covers.
+static const KnownFault kKnownFaults[] = {
+    // Eaves judged as wall junctions by the roof tidy-up.
+    {"through_gable4_walls", kEavesKind, "roof plan", "a partition meets both eaves at their middles: both stored 6"},
+    {"through_hip5_walls", kEavesKind, "roof plan", "a partition meets two eaves at their middles: both stored 6"},
+    {"HOUSE2", kEavesKind, "roof plan", "eaves stored 6 by the old tidy-up (floor-1 hip west, floor-2 hip west and east)"},
+    {"setback_porch", kEavesKind, "roof plan",
+     "floor 1's eave under floor 2's set-back wall stored 1: the tidy-up looks at walls of its own storey only"},
+    // What follows in 3-D: every wall under a 6 line kept at the storey top.
+    {"through_gable4_walls", kRoofOverWalls, "3D model", "the wall under an eave stored 6 kept at the storey top"},
+    {"through_hip5_walls", kRoofOverWalls, "3D model", "the walls under eaves stored 6 kept at the storey top"},
+    {"HOUSE2", kRoofOverWalls, "3D model", "floor 2's walls under the eaves stored 6 kept at the storey top"},
+    // A bay sash entered alone on a wall drawn through it.
+    {"through_gable4_walls", kOpeningsOpen, "3D model", "bay sash alone: wall kept closed, no sash"},
+    {"through_gable4_eaves", kOpeningsOpen, "3D model", "bay sash alone: wall kept closed, no sash"},
+    {"through_hip5_walls", kOpeningsOpen, "3D model", "bay sash alone: wall kept closed, no sash"},
+    {"through_hip5_eaves", kOpeningsOpen, "3D model", "bay sash alone: wall kept closed, no sash"},
+    {"HOUSE2", kOpeningsOpen, "3D model", "bay sash alone (LDK): wall kept closed, no sash"},
+    // Footings across doorways on walls drawn through them.
+    {"through_gable4_walls", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
+    {"through_gable4_eaves", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
+    {"through_hip5_walls", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
+    {"through_hip5_eaves", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
+    {"setback_porch", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
+    {"HOUSE1", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
+    {"HOUSE2", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
+    // A plan plotted past its frame: its box at the plot area's top left
+    // corner, the drawing (walls, dimensions, texts) crosses the area's edge.
+    {"through_gable4_walls", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
+    {"through_gable4_eaves", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
+    {"through_hip5_walls", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
+    {"through_hip5_eaves", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
+    {"split_gable5_walls", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
+    {"split_hip4_eaves", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
+    {"HOUSE1", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
+    {"HOUSE2", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
+    // New faults the matrix found.
+    {"through_gable4_walls", kOpeningsOpen, "interior elevations",
+     "new: the lowered entrance door (field 6 1044) shows no opening on its room's face"},
+    {"through_gable4_eaves", kOpeningsOpen, "interior elevations",
+     "new: the lowered entrance door (field 6 1044) shows no opening on its room's face"},
+    {"through_hip5_walls", kOpeningsOpen, "interior elevations",
+     "new: the lowered entrance door (field 6 1044) shows no opening on its room's face"},
+    {"through_hip5_eaves", kOpeningsOpen, "interior elevations",
+     "new: the lowered entrance door (field 6 1044) shows no opening on its room's face"},
+    {"split_gable5_walls", kRoofOverWalls, "3D model",
+     "new: an RC round column in an outer wall under a roof over the wall box is built to the storey top, through the roof"},
+    {"setback_porch", kRoofOverWalls, "3D model",
+     "new: floor 1's wall corner stands through the porch roof whose eave lies along that wall"},
+};
+
+const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator) {
+    for (const KnownFault& k : kKnownFaults)
+        if (k.house && std::strcmp(k.house, house) == 0 && std::strcmp(k.invariant, invariant) == 0 &&
+            generator == k.generator)
+            return &k;
+    return nullptr;
+}
+
+bool OpensAWall(int code, Seg s, const std::vector<Seg>& walls) {
+    const int kind = code % 100;
+    if (code == 0 || !(kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11)) return false;
+    if ((code / 100) % 10 != 3) return true;
+    for (const Seg& w : walls) {
+        if (w.y1 == w.y2 && s.y1 == w.y1 && s.y2 == w.y1 && std::min(s.x1, s.x2) >= std::min(w.x1, w.x2) &&
+            std::max(s.x1, s.x2) <= std::max(w.x1, w.x2))
+            return true;
+        if (w.x1 == w.x2 && s.x1 == w.x1 && s.x2 == w.x1 && std::min(s.y1, s.y2) >= std::min(w.y1, w.y2) &&
+            std::max(s.y1, s.y2) <= std::max(w.y1, w.y2))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+struct Matrix {
+    testing_support::TempProgramFolder tp;
+    std::vector<std::unique_ptr<HouseRun>> runs;
+
+    Matrix() {
+        // The shipped master data and symbol libraries beside the houses.
+        const QString bin = testing_support::BuildProgramFolder();
+        for (const QString& name : QDir(bin).entryList({QStringLiteral("*.K"), QStringLiteral("*.tlk")}, QDir::Files))
+            QFile::copy(bin + name, tp.file(name));
+        for (const House& h : Houses()) {
+            auto run = std::make_unique<HouseRun>();
+            run->programFolder = tp.path();
+            run->data = tp.path() + QString::fromLatin1(h.name) + u'/';
+            QDir().mkpath(run->data);
+            const QString source = testing_support::SourceFile(QString::fromLatin1(h.source));
+            if (source.endsWith(QLatin1String(".txt"))) {
+                projgen::GenerateProject(source, run->data);
+            } else {
+                for (const QString& name : QDir(source).entryList(QDir::Files)) {
+                    if (name.endsWith(QLatin1String(".md"))) continue;
+                    QFile::copy(source + u'/' + name, run->data + name);
+                    QFile(run->data + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+                }
+            }
+            runs.push_back(std::move(run));
+        }
+    }
+};
+
+Matrix& TheMatrix() {
+    static Matrix m;
+    return m;
+}
+
+}  // namespace
+
+const std::map<std::string, Finding>& Findings(int house, const char* invariant) {
+    Matrix& m = TheMatrix();
+    HouseRun& run = *m.runs[size_t(house)];
+    const House& h = Houses()[size_t(house)];
+    // The design program enters the roofs and saves them: it runs first.
+    if (!run.design) {
+        run.design = true;
+        RunDesign(h, run);
+    }
+    const std::string inv = invariant;
+    const bool needs3d = inv == kRoofOverWalls || inv == kOpeningsOpen || inv == kColumnsShown;
+    const bool needsStructure = inv == kColumnsShown || inv == kFootingsOpen || inv == kTakeoffCounts;
+    if (needs3d && !run.cg3d) {
+        run.cg3d = true;
+        RunCg3d(h, run);
+    }
+    if (needsStructure && !run.structure) {
+        run.structure = true;
+        RunStructure(h, run);
+    }
+    return run.findings[inv];
+}
+
+}  // namespace matrix

@@ -1,0 +1,95 @@
+#pragma once
+// The house matrix: the shapes users enter as a table of houses, each house
+// generated once into its own data folder and run through every generator
+// the first time an invariant asks for it; each generator's outputs are
+// checked against the invariants that hold for any house and kept as
+// findings (what was checked, what broke), shared by the invariant tests.
+#include <QtCore/QString>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace matrix {
+
+// A one-step roof entered as the roof palette enters it: a box dragged from
+// a to b (plan units from the plan's north-west wall corner) on `floor`,
+// form 0 寄せ棟, 1 切妻横分割, 2 切妻縦分割, pitch in 寸.
+struct RoofBox {
+    int floor, form;
+    int ax, ay, bx, by;
+    int pitch;
+};
+
+// A row of the matrix: a generated house (tools/projgen/houses/<file>) or a
+// hand-entered project (a folder of the source tree), the roofs entered over
+// it, and what it holds.
+struct House {
+    const char* name;    // the row's name in test output and in the fault table
+    const char* source;  // a description ".txt" or a project folder
+    const char* code;    // the project code
+    std::vector<RoofBox> roofs;
+    const char* shape;   // the shape in a few words
+};
+
+const std::vector<House>& Houses();
+
+// What one generator showed of one invariant on one house: how many things
+// it checked, and the breaks it found (each a line saying what and where).
+struct Finding {
+    int checked = 0;
+    std::vector<std::string> breaks;
+};
+
+// The invariants.
+inline constexpr const char* kRoofOverWalls = "no wall above its roof";
+inline constexpr const char* kOpeningsOpen = "every opening a gap and a hole";
+inline constexpr const char* kColumnsShown = "every column shown";
+inline constexpr const char* kHiddenTrue = "no line hidden without a face";
+inline constexpr const char* kEavesKind = "eaves kind 1 unless a wall rises";
+inline constexpr const char* kPlotInFrame = "every plotted point in its frame";
+inline constexpr const char* kFootingsOpen = "footings open under doorways";
+inline constexpr const char* kTakeoffCounts = "take-off rows equal the drawings";
+
+// The findings of every generator of a house for an invariant, by generator
+// name; the house is generated and its generators run on the first call.
+const std::map<std::string, Finding>& Findings(int house, const char* invariant);
+
+// A cell known to fail because of a fault being mended elsewhere: the
+// invariant test expects it to break (and fails once it holds, so that the
+// entry is taken out).
+struct KnownFault {
+    const char* house;
+    const char* invariant;
+    const char* generator;
+    const char* fault;
+};
+const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator);
+
+// A plan segment (plan units).
+struct Seg {
+    int x1, y1, x2, y2;
+};
+// Whether a plan element is an opening the walls must open for: a window or
+// door, or a bay fitting lying on a wall's line (a bay sash entered alone on
+// the wall, which no bay group collects).
+bool OpensAWall(int code, Seg s, const std::vector<Seg>& walls);
+// Whether a plan element code is a wall (not a bay wall).
+inline bool IsWall(int code) { return code % 100 == 1 && (code / 100) % 10 != 3; }
+
+// ---- the stages (one per program), each filling the findings of a house ----
+
+struct HouseRun;
+void RunDesign(const House& h, HouseRun& run);
+void RunCg3d(const House& h, HouseRun& run);
+void RunStructure(const House& h, HouseRun& run);
+
+struct HouseRun {
+    QString programFolder;  // the shared program folder
+    QString data;           // this house's data folder (with '/')
+    bool design = false, cg3d = false, structure = false;
+    std::map<std::string, std::map<std::string, Finding>> findings;  // invariant -> generator -> finding
+    Finding& at(const char* invariant, const char* generator) { return findings[invariant][generator]; }
+};
+
+}  // namespace matrix

@@ -1,0 +1,75 @@
+// The invariants that hold for any house, each one test over the houses of
+// the matrix (house_matrix.cpp): every generator that shows what the
+// invariant speaks of is checked on every house. A cell listed in the known
+// faults is expected to break until its mend lands.
+#include "matrix/tests/house_matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace matrix {
+namespace {
+
+class HouseMatrix : public ::testing::TestWithParam<int> {
+protected:
+    // Every generator's finding of the invariant on this house: no break,
+    // or a break where a known fault says so; and something checked by one
+    // of them at least.
+    void Holds(const char* invariant) {
+        const House& h = Houses()[size_t(GetParam())];
+        const auto& findings = Findings(GetParam(), invariant);
+        ASSERT_FALSE(findings.empty()) << "no generator checked " << invariant;
+        int checked = 0;
+        for (const auto& [generator, f] : findings) {
+            SCOPED_TRACE(generator);
+            checked += f.checked;
+            std::ostringstream breaks;
+            for (const std::string& b : f.breaks) breaks << "\n  " << b;
+            if (const KnownFault* k = KnownFaultOf(h.name, invariant, generator)) {
+                EXPECT_FALSE(f.breaks.empty()) << h.name << " / " << invariant << " / " << generator
+                                               << " holds now: take its entry (" << k->fault
+                                               << ") out of the known faults";
+            } else {
+                EXPECT_TRUE(f.breaks.empty()) << h.name << " / " << invariant << " / " << generator << breaks.str();
+            }
+        }
+        EXPECT_GT(checked, 0) << h.name << " / " << invariant << ": nothing checked";
+    }
+};
+
+std::string RowName(const ::testing::TestParamInfo<int>& info) { return Houses()[size_t(info.param)].name; }
+
+// The roof plan: a level line at its face's eaves height is an eave (1)
+// unless a wall of a storey above runs along it (6 or 7).
+TEST_P(HouseMatrix, EavesKindOneUnlessAWallRises) { Holds(kEavesKind); }
+
+// The exterior perspective with 隠線消去, tile lines kept, from 45, 135, 225
+// and 315 degrees and a low and a high eye: the depth oracle finds no kept
+// point behind a face and a face in front of every lost one.
+TEST_P(HouseMatrix, NoLineHiddenWithoutAFaceInFront) { Holds(kHiddenTrue); }
+
+// The 3-D model: no corner of a wall or a column above a roof face between
+// its floor and it.
+TEST_P(HouseMatrix, NoWallAboveTheRoofOverIt) { Holds(kRoofOverWalls); }
+
+// Every window and door a hole in the 3-D model's walls with its fitting in it.
+TEST_P(HouseMatrix, EveryOpeningAGapAndAHole) { Holds(kOpeningsOpen); }
+
+// Every column of the plan built in 3-D and, for the kinds the column plan
+// shows, generated on the column plan.
+TEST_P(HouseMatrix, EveryColumnShown) { Holds(kColumnsShown); }
+
+// No strip footing across a doorway at floor level.
+TEST_P(HouseMatrix, FootingsOpenUnderDoorways) { Holds(kFootingsOpen); }
+
+// The floor plans plotted on A3 at 1/100: every pen point inside the plot area.
+TEST_P(HouseMatrix, EveryPlottedPointInsideItsFrame) { Holds(kPlotInFrame); }
+
+// The lists equal the drawings they list.
+TEST_P(HouseMatrix, ListedRowsEqualTheDrawings) { Holds(kTakeoffCounts); }
+
+INSTANTIATE_TEST_SUITE_P(Houses, HouseMatrix, ::testing::Range(0, int(Houses().size())), RowName);
+
+}  // namespace
+}  // namespace matrix

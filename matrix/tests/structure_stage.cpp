@@ -1,0 +1,162 @@
+// The structural program's plans of a house of the matrix, generated from
+// the saved project as the main window generates them: the foundation plan
+// (footings open under the doorways at floor level, its list of post stones
+// equal to the plan's) and the column plan (a column at every plain and
+// half column of the plan, its list equal to the plan's count).
+#include "matrix/tests/house_matrix.h"
+
+#include "base/run_error.h"
+#include "base/sjis.h"
+#include "base/testing/test_support.h"
+#include "platform/modal.h"
+#include "platform/msgbox.h"
+#include "structure/columns/hasira.h"
+#include "structure/common/quantity_list.h"
+#include "structure/drawing_window/fork_sakuz.h"
+#include "structure/drawing_window/install.h"
+#include "structure/drawing_window/palettes.h"
+#include "structure/equipment/plans.h"
+#include "structure/foundation/kiso.h"
+#include "structure/foundation/kiso_table.h"
+#include "structure/roof_framing/koya.h"
+#include "structure/shell/hooks.h"
+#include "structure/shell/kozo_main.h"
+#include "structure/shell/mdikform.h"
+#include "structure/shell/state.h"
+#include "structure/sill/dodai.h"
+#include "structure/storage/tables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+namespace matrix {
+
+using namespace structure;
+
+namespace {
+
+std::string At(int floor, int e) {
+    std::ostringstream s;
+    s << "floor " << floor << " element " << e << " kind " << PlanElementTable(5, floor, e) << " ("
+      << PlanElementTable(1, floor, e) << ',' << PlanElementTable(2, floor, e) << ")-(" << PlanElementTable(3, floor, e)
+      << ',' << PlanElementTable(4, floor, e) << ')';
+    return s.str();
+}
+
+// The quantities of the list file, one a line.
+QStringList Listed() {
+    QStringList out;
+    for (const QByteArray& line : testing_support::ReadAll(QuantityListPath()).split('\n'))
+        if (!line.trimmed().isEmpty()) out << base::FromSjis(line);
+    return out;
+}
+
+// Whether the point lies on a strip footing, inside it by more than 10 units.
+bool OnFooting(int x, int y) {
+    for (int i = 1; i < FoundationLast(); ++i) {
+        if (FoundationTable(5, i) != 1) continue;
+        const int x1 = FoundationTable(1, i), y1 = FoundationTable(2, i), x2 = FoundationTable(3, i), y2 = FoundationTable(4, i);
+        if (y1 == y2 && std::abs(y - y1) <= 10 && x > std::min(x1, x2) + 10 && x < std::max(x1, x2) - 10) return true;
+        if (x1 == x2 && std::abs(x - x1) <= 10 && y > std::min(y1, y2) + 10 && y < std::max(y1, y2) - 10) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RunStructure(const House& h, HouseRun& run) {
+    QList<int> errors;
+    Hooks() = StructHooks{};
+    base::SetReporter([&](int n) {
+        errors.append(n);
+        return base::TrapAnswer::Leave;
+    });
+    platform::ScriptedMsgBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<MDIKForm> main(KozoMain({run.data + QString::fromLatin1(h.code)}));
+    Finding& footings = run.at(kFootingsOpen, "foundation plan");
+    if (!main) {
+        footings.breaks.push_back("the structural program did not start");
+        base::SetReporter({});
+        return;
+    }
+    InstallDrawingWindow();
+    InstallFoundationPlan();
+    InstallSillPlan();
+    InstallColumnPlan();
+    InstallRoofFramingPlan();
+    InstallEquipmentPlans();
+    const auto saveAndEnd = [&] {
+        boxes.answer(platform::MsgResult::OK);
+        main->Fmenu12_Click();
+    };
+
+    // The foundation plan: no strip footing across a doorway at floor level
+    // on floor 1 (hinged, single sliding and folding doors whose sill is the
+    // floor).
+    main->StartKind(1);
+    if (StructDrawState != 1) footings.breaks.push_back("the foundation plan did not open");
+    for (int e = 1; e < PlanElementCount(1); ++e) {
+        const int code = PlanElementTable(5, 1, e), kind = code % 100;
+        if ((code / 100) % 10 == 3 || (kind != 4 && kind != 5 && kind != 11)) continue;
+        if (std::abs(PlanElementTable(8, 1, e)) - std::abs(PlanElementTable(7, 1, e)) > 0) continue;  // a sill above the floor
+        ++footings.checked;
+        const int mx = (PlanElementTable(1, 1, e) + PlanElementTable(3, 1, e)) / 2;
+        const int my = (PlanElementTable(2, 1, e) + PlanElementTable(4, 1, e)) / 2;
+        if (OnFooting(mx, my)) footings.breaks.push_back(At(1, e) + ": a strip footing runs across the doorway");
+    }
+    // Its list: the post stones listed are the post stones drawn.
+    Finding& stones = run.at(kTakeoffCounts, "foundation list");
+    int drawnStones = 0;
+    for (int i = 1; i < FoundationLast(); ++i) drawnStones += FoundationTable(5, i) == 4;
+    main->Emenu1_Click();
+    const QStringList foundationList = Listed();
+    ++stones.checked;
+    if (foundationList.size() < 7 || foundationList[6].section(u',', 1, 1).toInt() != drawnStones)
+        stones.breaks.push_back("post stones listed " + foundationList.value(6).toStdString() + ", drawn " +
+                                std::to_string(drawnStones));
+    saveAndEnd();
+
+    // The column plan: a present column at every plain or half column of the
+    // plan; its list counts every present column.
+    Finding& plan = run.at(kColumnsShown, "column plan");
+    Finding& list = run.at(kTakeoffCounts, "column list");
+    main->StartKind(3);
+    if (StructDrawState != 3) plan.breaks.push_back("the column plan did not open");
+    int present = 0;
+    for (int f = 1; f <= std::min<int>(ProjectSettings(9), MaxFloors); ++f) {
+        if (!PlanElementCount.InBounds(f) || !ColumnCount.InBounds(f)) break;
+        for (int r = 1; r < ColumnCount(f); ++r) present += ColumnTable(f, 3, r) > 0;
+        for (int e = 1; e < PlanElementCount(f); ++e) {
+            const int kind = PlanElementTable(5, f, e) % 100;
+            if (kind != 3 && kind != 9 && kind != 10) continue;
+            ++plan.checked;
+            bool found = false;
+            for (int r = 1; r < ColumnCount(f); ++r)
+                found = found || (ColumnTable(f, 1, r) == PlanElementTable(1, f, e) &&
+                                  ColumnTable(f, 2, r) == PlanElementTable(2, f, e) && ColumnTable(f, 3, r) > 0);
+            if (!found) plan.breaks.push_back(At(f, e) + ": no column on the column plan");
+        }
+    }
+    StructToolCode.code = 18;  // the list
+    HasiraCmd();
+    int listed = 0;
+    for (const QString& row : Listed()) listed += row.section(u',', 1, 1).toInt();
+    ++list.checked;
+    if (listed != present)
+        list.breaks.push_back("columns listed " + std::to_string(listed) + ", present " + std::to_string(present));
+    saveAndEnd();
+
+    if (!errors.isEmpty()) footings.breaks.push_back("run-time error reported: " + std::to_string(errors.front()));
+    PaletteClose();
+    SakuzClose();
+    main.reset();
+    Hooks() = StructHooks{};
+    base::SetReporter({});
+}
+
+}  // namespace matrix
