@@ -367,6 +367,15 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
         if (z - bottom <= 30) z = RoofFoot(roof.s, x, y, bottom);
         if (z - bottom > 30) m.edges(6, e) = base::I16(z);
     }
+    // The corners of the columns that no roof face covers (looked at before
+    // any edge is fitted).
+    std::vector<char> uncovered(size_t(std::max(1, m.edgeNext)), 0);
+    for (const auto& c : m.columnCorners) {
+        if (c.edge < 1 || c.edge >= m.edgeNext || c.edge > EdgeSlots) continue;
+        const int z1 = m.edges(3, c.edge);
+        uncovered[size_t(c.edge)] =
+            FaceHitIn(roof.s, 1, m.edges(1, c.edge), m.edges(2, c.edge), 0, 0, z1, 0, z1, RoofReach).hits1 == 0;
+    }
     for (int e = 1; e < m.edgeNext && e <= EdgeSlots; ++e) {
         if (m.edges(7, e) % 1000 != 101) continue;
         const int z1 = m.edges(3, e);
@@ -375,6 +384,41 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
         // A corner line the storey above goes on with stays joined to it.
         if (h.z1 + 25 - z1 > 30 && Continued(m, e)) continue;
         m.edges(3, e) = base::I16(h.z1 + 25);
+    }
+    // A column's corner that no roof face covers stops where its corners
+    // under the roof stop (the lowest of them), or, with none under it,
+    // under the roof over the column's centre: a post standing under an
+    // eave's corner ends under the eave instead of rising through it to the
+    // storey's top.
+    const auto& cols = m.columnCorners;
+    for (size_t i = 0; i < cols.size();) {
+        size_t j = i;
+        while (j < cols.size() && cols[j].x == cols[i].x && cols[j].y == cols[i].y) ++j;
+        bool any = false, covered = false;
+        int lowest = 0;
+        for (size_t k = i; k < j; ++k) {
+            const int e = cols[k].edge;
+            if (e < 1 || e >= m.edgeNext || e > EdgeSlots) continue;
+            if (uncovered[size_t(e)]) {
+                any = true;
+            } else if (!covered || m.edges(3, e) > lowest) {
+                covered = true;
+                lowest = m.edges(3, e);
+            }
+        }
+        for (size_t k = i; k < j && any; ++k) {
+            const int e = cols[k].edge;
+            if (e < 1 || e >= m.edgeNext || e > EdgeSlots || !uncovered[size_t(e)]) continue;
+            const int z1 = m.edges(3, e);
+            if (covered) {
+                if (lowest > z1) m.edges(3, e) = static_cast<int16_t>(lowest);
+                continue;
+            }
+            const FaceHit h = FaceHitIn(roof.s, 1, cols[k].x, cols[k].y, 0, 0, z1, 0, z1, RoofReach);
+            if (h.hits1 == 0 || std::abs(h.z1 - z1) > RoofReach) continue;
+            m.edges(3, e) = base::I16(h.z1 + 25);
+        }
+        i = j;
     }
 }
 
