@@ -201,6 +201,7 @@ private:
     shared::geometry::BoxGrid runs_;  // the floor's square elements, by their extent
     std::vector<int> near_, endsNear_, runsNear_;
     bool left_ = false;
+    bool wallKind_ = false;  // the element tried by HiddenByRoom is a plain wall
     int floor_ = 1;
     double topZ_ = 0, baseZ_ = 0, levelZ_ = 0;
     int16_t lineZ_ = 0;
@@ -347,6 +348,10 @@ bool WallPhase::RoomSpanHides(const std::array<int, 4>& r) const {
     const int w1 = eh1_, w2 = eh2_;
     const bool overlap = w1 > r1 + tol ? w1 < r2 - tol : w2 > r1 + tol;
     if (!overlap) return false;
+    // A wall reaching out beside the room on both sides (an outer wall drawn
+    // on through a bay window, a room drawn over the bay) is not hidden by
+    // it: it shows beside the room.
+    if (wallKind_ && std::min(w1, w2) < std::min(r1, r2) - tol && std::max(w1, w2) > std::max(r1, r2) + tol) return false;
     const int mh = base::CInt((w1 + w2) / 2.0), md = base::CInt((ed1_ + ed2_) / 2.0);
     const double rd = double(rd2 - rd1) / (r2 - r1) * (mh - r1) + rd1;
     if (std::abs(md - rd) <= tol) return false;
@@ -406,7 +411,12 @@ void WallPhase::FileFloor() {
 }
 
 bool WallPhase::HiddenByRoom(int elemNo) {
-    (void)elemNo;
+    // A bay window's waist wall is the bay's foot on the wall line: a room
+    // drawn over the bay stands in front of it, yet the bay does not reach
+    // the ground and the house's foot runs on under it.
+    const auto& E = plan_.elements[floor_][size_t(elemNo)];
+    if (E[5] % 100 == 18 && (E[5] / 100) % 10 == 3) return false;
+    wallKind_ = E[5] == 1;
     if (roomsFiled_) {
         const int tol = kRoomTol;
         const int lo = std::min(eh1_, eh2_) - tol - 1, hi = std::max(eh1_, eh2_) + tol + 1;

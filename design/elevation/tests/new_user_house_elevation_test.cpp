@@ -320,5 +320,49 @@ TEST(ElevationHandEnteredHouse, PorchPostStopsUnderTheEaveCornerAboveIt) {
     }
 }
 
+// tools/projgen/houses/bay_group_east.txt and bay_group_east_split.txt: a
+// one-storey box (x 0..3840, y 0..2880) with a bay window built as a group
+// on its east wall (its waist wall on the wall's line from y 960 to 1920,
+// side walls and a sash 455 mm out at x 4080) and a room drawn over the bay,
+// the east wall drawn on through the bay or in two pieces beside it; a
+// one-step gable over the wall box. The bay does not reach the ground: on
+// every face the floor level line (z 5886) runs whole from corner to corner
+// of the house, 3840 across the front and back and 2880 across the sides,
+// under the bay too; and on the east face (4) no line stands at the bay's
+// ends (y 960 and 1920) from the wall's top down to the ground.
+TEST(ElevationHandEnteredHouse, FloorLevelLineRunsOnUnderABayBuiltAsAGroup) {
+    for (const auto& [house, code] : {std::pair{"bay_group_east.txt", "BAYEA1"}, std::pair{"bay_group_east_split.txt", "BAYEA2"}}) {
+        SCOPED_TRACE(house);
+        int ox = 0, oy = 0;
+        const design::elevation::BuiltFaces built =
+            FacesWithRoofs(QStringLiteral("tools/projgen/houses/") + house, QString::fromUtf8(code),
+                           {{1, 1, 0, 0, 3840, 2880}}, ox, oy);
+        const int across[5] = {0, 3840, 2880, 3840, 2880};
+        for (int f = 1; f <= 4; ++f) {
+            SCOPED_TRACE(f);
+            const design::elevation::FaceOutput& face = built.faces[f];
+            std::vector<std::array<int, 2>> level;
+            std::vector<int> toGround;  // h of the upright plain lines from above the floor level to the ground
+            int L = 30000, R = -30000;
+            for (int i = 1; i < face.next; ++i) {
+                const auto& e = face.elements[i];
+                if (e[4] != 1) continue;
+                // The set-backs of the corners, 25 inside them, from the floor level to the ground.
+                if (e[0] == e[2] && std::min(e[1], e[3]) == 5886 && std::max(e[1], e[3]) == 6150)
+                    L = std::min(L, e[0] - 25), R = std::max(R, e[0] + 25);
+                if (e[0] == e[2] && std::min(e[1], e[3]) < 5000 && std::max(e[1], e[3]) == 6150) toGround.push_back(e[0]);
+                if (e[1] == 5886 && e[3] == 5886) level.push_back({std::min(e[0], e[2]), std::max(e[0], e[2])});
+            }
+            EXPECT_EQ(R - L, across[f]);
+            std::sort(level.begin(), level.end());
+            int reach = L;
+            for (const auto& [a, b] : level)
+                if (a <= reach + 1) reach = std::max(reach, b);
+            EXPECT_GE(reach, R) << "the floor level line stops at " << reach - L;
+            for (const int h : toGround) ADD_FAILURE() << "a line from the wall's top to the ground at " << h - L;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace design::testing
