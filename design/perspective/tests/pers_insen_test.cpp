@@ -640,6 +640,44 @@ TEST(PersHandEnteredHouses, NoWallEndLinesAtJambsOnWallsDrawnThroughTheirOpening
     }
 }
 
+// The L-shaped house entered by hand (design/shell/tests/fixtures/
+// l_shaped_house, project HOUSE2) seen at the default sliders with the tile
+// lines shown: the depth oracle finds no kept point with a face in front
+// and no lost point without one.
+TEST(PersHandEnteredHouses, LShapedHouseSeenTrueAtTheDefaultView) {
+    testing_support::TempProgramFolder tp;
+    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/l_shaped_house"));
+    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
+        QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("HOUSE2");
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+    std::vector<int> errors;
+    base::SetReporter([&](int n) {
+        errors.push_back(n);
+        return base::TrapAnswer::Leave;
+    });
+    WorkModel m;
+    GaiModel(m);
+    ASSERT_TRUE(m.built);
+    GaiProjectionTables(m);
+    GaiFaceSet(m, m.roofFaceNext);
+    GaiWallPrep(m, ProjectSettings, ModuleSize);
+    std::string dump;
+    GaiInsen(m, ViewSliders{45, 50, 50, 50}, false, nullptr, nullptr, &dump);
+    base::SetReporter({});
+    EXPECT_TRUE(errors.empty());
+    const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, "design/perspective/tests/fixtures/insen_l_shaped_house_45.txt", 10);
+    EXPECT_GT(r[0], 1000);
+    EXPECT_EQ(r[1], 0);  // no face in front of a kept point
+    EXPECT_EQ(r[3], 0);  // a face in front of every lost point
+}
+
 // Seen from behind (表示角 200, the other sliders 50): floor 2's east window,
 // whose fitting was never set (heights 0, a flat symbol at 4241 between its
 // jambs at y 1830 and 2310 on x = 800), stands above the wing's roof on a

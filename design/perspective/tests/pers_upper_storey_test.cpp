@@ -697,3 +697,40 @@ TEST_F(PersPorchPost, PostUnderTheEaveCornerStopsUnderTheEave) {
 
 }  // namespace
 }  // namespace design::pers
+
+namespace design::pers {
+namespace {
+
+// The gable walls of box_porch.txt's floor 2 (x 0 and x 4800, y 0 .. 3840)
+// under the one-step gable over the wall box, its ridge along x at y 1920:
+// each wall face reaches up under the roof at the ridge (a corner 30 under
+// the roof there, well above the eaves ends) instead of stopping at its
+// ends' height, which left the gable's triangle open and the roof's far
+// lines seen through it. Its other corners stay as they were: the two tops
+// at the eaves ends and the two feet.
+TEST_F(PersBoxPorch, GableWallsReachUpUnderTheRidge) {
+    for (const int x : {ox, ox + 4800}) {
+        SCOPED_TRACE(x - ox);
+        int face = 0;
+        for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
+            const int n = m.faceVertices(f);
+            if (n < 4 || m.faces(1, f, 1) != x || m.faces(1, f, n) != x || m.faces(3, f, 1) > 3600) continue;
+            bool all = true;
+            for (int k = 1; k <= n; ++k) all = all && m.faces(1, f, k) == x;
+            if (all) face = f;
+        }
+        ASSERT_NE(face, 0);
+        ASSERT_EQ(m.faceVertices(face), 5);
+        const int eaves = m.faces(3, face, 1);
+        EXPECT_EQ(m.faces(2, face, 2), oy + 1920);
+        EXPECT_EQ(m.faces(3, face, 3), eaves);
+        EXPECT_LT(m.faces(3, face, 2), eaves - 300) << "the corner under the ridge";
+        // The roof over the ridge point, 30 above the corner.
+        const FaceHit h = GaiFaceHit(m, 1, x, oy + 1920, 0, 0, eaves, eaves);
+        ASSERT_GT(h.hits1, 0);
+        EXPECT_NEAR(m.faces(3, face, 2), h.z1 + 30, 1);
+    }
+}
+
+}  // namespace
+}  // namespace design::pers
