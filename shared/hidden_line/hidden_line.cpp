@@ -1305,6 +1305,7 @@ Policy BirdsEyePolicy() {
     p.planeArith = Policy::PlaneArith::SingleFactored;
     p.gapArith = Policy::GapArith::Single;
     p.singlePrecision = true;
+    p.screenRounding = true;
     p.yieldAfterLine = true;
     return p;
 }
