@@ -298,6 +298,16 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
         };
         l.top1 = top(h.hits1, h.z1);
         l.top2 = top(h.hits2, h.z2);
+        // A column's diagonal (its corners) with an end that no roof covers
+        // takes the roof over its middle, the column's centre, at that end,
+        // as the column's corner lines do.
+        const int k = std::abs(l.kind) % 100;
+        if ((k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17)) && (h.hits1 == 0 || h.hits2 == 0)) {
+            const int16_t mx = base::I16((l.x1 + l.x2) / 2.0), my = base::I16((l.y1 + l.y2) / 2.0);
+            const FaceHit c = FaceHitIn(roof, 1, mx, my, 0, 0, zt, 0, zt, RoofReach);
+            if (h.hits1 == 0) l.top1 = top(c.hits1, c.z1);
+            if (h.hits2 == 0) l.top2 = top(c.hits1, c.z1);
+        }
     }
     // Collinear pieces at one height joined.
     auto level = [](const WallLine& l) { return std::abs(l.top1 - l.top2) <= 30; };

@@ -688,6 +688,19 @@ TEST_F(PersPorchPost, PostUnderTheEaveCornerStopsUnderTheEave) {
         EXPECT_EQ(t, tops[0]);
         EXPECT_NEAR(t, eave + 25, 15);
     }
+    // The post's two diagonal faces (what hides the lines behind it) stop
+    // there too: no corner of them above the eave.
+    int faces = 0;
+    for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
+        bool post = m.faceVertices(f) == 4;
+        for (int k = 1; k <= m.faceVertices(f) && post; ++k)
+            post = std::abs(m.faces(1, f, k) - cx) <= 28 && std::abs(m.faces(2, f, k) - cy) <= 28;
+        // (Not the post's own point, a face without breadth.)
+        if (!post || (m.faces(1, f, 1) == m.faces(1, f, 2) && m.faces(2, f, 1) == m.faces(2, f, 2))) continue;
+        ++faces;
+        for (int k = 1; k <= 4; ++k) EXPECT_GE(m.faces(3, f, k), eave - 15) << "face " << f << " corner " << k;
+    }
+    EXPECT_EQ(faces, 2);
     // Seen from the south-east and from the south-west, checked by the
     // depth oracle.
     SeenTrue({45, 50, 50, 50}, "design/perspective/tests/fixtures/insen_porch_post_45.txt", 1000);
