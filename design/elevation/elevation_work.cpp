@@ -344,16 +344,28 @@ void ExteriorFilter(PlanCopy& plan, int floor, bool everyPair) {
             if (s1 || s2) E[5] = 0;
             continue;
         }
-        const double mx = (double(x1) + x2) / 2, my = (double(y1) + y2) / 2;
-        if (std::abs(x1 - x2) < 30) {
-            near.Probe(mx - 50, my, mx + 50, my, s1, s2);
-        } else if (std::abs(y1 - y2) < 30) {
-            near.Probe(mx, my + 50, mx, my - 50, s1, s2);
-        } else {
-            const double s = (double(y2) - y1) / (double(x2) - x1), d = std::sqrt(2500.0 / (1 + s * s));
-            near.Probe(mx - s * d, my + d, mx + s * d, my - d, s1, s2);
-        }
-        if (s1 && s2) E[5] = 0;
+        // A bay window's waist wall stands on the wall line where the bay
+        // meets the house: a room drawn over the bay lies beyond it, yet it
+        // is the house's outside there (the bay does not reach the ground).
+        if (kind == 18 && (E[5] / 100) % 10 == 3) continue;
+        // Both sides of the element at a point a fraction t along it.
+        const auto inside = [&](double t) {
+            const double mx = x1 + (double(x2) - x1) * t, my = y1 + (double(y2) - y1) * t;
+            bool a = false, b = false;
+            if (std::abs(x1 - x2) < 30) {
+                near.Probe(mx - 50, my, mx + 50, my, a, b);
+            } else if (std::abs(y1 - y2) < 30) {
+                near.Probe(mx, my + 50, mx, my - 50, a, b);
+            } else {
+                const double s = (double(y2) - y1) / (double(x2) - x1), d = std::sqrt(2500.0 / (1 + s * s));
+                near.Probe(mx - s * d, my + d, mx + s * d, my - d, a, b);
+            }
+            return a && b;
+        };
+        // Inside at its middle; a wall also at its quarters, so that an
+        // outer wall drawn on through a bay window, with a room drawn over
+        // the bay in front of its middle, stays.
+        if (inside(0.5) && (kind != 1 || (inside(0.25) && inside(0.75)))) E[5] = 0;
     }
 }
 

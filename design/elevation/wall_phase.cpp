@@ -159,7 +159,11 @@ private:
     void LineAdd(double h1, double z1, double h2, double z2, double d1, double d2, int kind, bool normalise = true,
                  bool depthsFinal = false);
     void FittingLines(int elemNo, bool bayPass, int16_t f7, int16_t f8);
-    double EdgeToRoof(double h, double d, double z2, int kind);
+    // A vertical line at (h, d) from the roof underside over it (or the
+    // storey's top) down to z2. Where no roof lies over (h, d) the roof over
+    // `centre` (h, d) is taken, when given: a column's edge beside an
+    // eave's corner stops under the eave its centre stands under.
+    double EdgeToRoof(double h, double d, double z2, int kind, const double* centre = nullptr);
     void GroundSpanAdd();
     void WallGroundSpans(int elemNo);
     hl::LookupResult Lookup(double h1, double d1, double h2, double d2, double start, bool two) const;
@@ -197,6 +201,7 @@ private:
     shared::geometry::BoxGrid runs_;  // the floor's square elements, by their extent
     std::vector<int> near_, endsNear_, runsNear_;
     bool left_ = false;
+    bool wallKind_ = false;  // the element tried by HiddenByRoom is a plain wall
     int floor_ = 1;
     double topZ_ = 0, baseZ_ = 0, levelZ_ = 0;
     int16_t lineZ_ = 0;
@@ -247,10 +252,11 @@ void WallPhase::LineAdd(double h1, double z1, double h2, double z2, double d1, d
                    base::I16(z2), static_cast<int16_t>(kind)});
 }
 
-double WallPhase::EdgeToRoof(double h, double d, double z2, int kind) {
+double WallPhase::EdgeToRoof(double h, double d, double z2, int kind, const double* centre) {
     const int16_t hh = base::I16(h), dd = base::I16(d);
     if (!marks_.Take(hh, dd)) return topZ_;
-    const hl::LookupResult r = Lookup(hh, dd, 0, 0, -6000, false);
+    hl::LookupResult r = Lookup(hh, dd, 0, 0, -6000, false);
+    if (r.hits1 == 0 && centre) r = Lookup(base::I16(centre[0]), base::I16(centre[1]), 0, 0, -6000, false);
     double z1 = topZ_;
     if (r.hits1 > 0 && std::abs(r.z1 - topZ_) <= 1200) z1 = r.z1;
     LineAdd(h, z1, h, z2, d, d, kind, false);
@@ -342,6 +348,10 @@ bool WallPhase::RoomSpanHides(const std::array<int, 4>& r) const {
     const int w1 = eh1_, w2 = eh2_;
     const bool overlap = w1 > r1 + tol ? w1 < r2 - tol : w2 > r1 + tol;
     if (!overlap) return false;
+    // A wall reaching out beside the room on both sides (an outer wall drawn
+    // on through a bay window, a room drawn over the bay) is not hidden by
+    // it: it shows beside the room.
+    if (wallKind_ && std::min(w1, w2) < std::min(r1, r2) - tol && std::max(w1, w2) > std::max(r1, r2) + tol) return false;
     const int mh = base::CInt((w1 + w2) / 2.0), md = base::CInt((ed1_ + ed2_) / 2.0);
     const double rd = double(rd2 - rd1) / (r2 - r1) * (mh - r1) + rd1;
     if (std::abs(md - rd) <= tol) return false;
@@ -401,7 +411,12 @@ void WallPhase::FileFloor() {
 }
 
 bool WallPhase::HiddenByRoom(int elemNo) {
-    (void)elemNo;
+    // A bay window's waist wall is the bay's foot on the wall line: a room
+    // drawn over the bay stands in front of it, yet the bay does not reach
+    // the ground and the house's foot runs on under it.
+    const auto& E = plan_.elements[floor_][size_t(elemNo)];
+    if (E[5] % 100 == 18 && (E[5] / 100) % 10 == 3) return false;
+    wallKind_ = E[5] == 1;
     if (roomsFiled_) {
         const int tol = kRoomTol;
         const int lo = std::min(eh1_, eh2_) - tol - 1, hi = std::max(eh1_, eh2_) + tol + 1;
@@ -513,10 +528,10 @@ void WallPhase::WallEndCheck(int elemNo) {
 }
 
 void WallPhase::ColumnDraw(int halfH, int halfD) {
-    (void)halfD;
     const double sh1 = eh1_, sh2 = eh2_;
-    const double t1 = base::CInt(EdgeToRoof(sh1 - halfH, ed1_, baseZ_, 101));
-    const double t2 = base::CInt(EdgeToRoof(sh2 + halfH, ed2_, baseZ_, 101));
+    const double centre[2] = {(sh1 + sh2) / 2, double(ed1_) + halfD};
+    const double t1 = base::CInt(EdgeToRoof(sh1 - halfH, ed1_, baseZ_, 101, centre));
+    const double t2 = base::CInt(EdgeToRoof(sh2 + halfH, ed2_, baseZ_, 101, centre));
     const double t = std::max(t1, t2);
     WallPolyAdd({sh1 - halfH, double(ed1_), t}, {sh2 + halfH, double(ed2_), t}, {sh2 + halfH, double(ed2_), baseZ_},
                 {sh1 - halfH, double(ed1_), double(base::CInt(baseZ_))});

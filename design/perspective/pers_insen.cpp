@@ -236,6 +236,43 @@ double RoofFoot(const hl::Scene& roof, double x, double y, double zb) {
     return h.z1 + 30;
 }
 
+// The corners of a gable on the wall line l between its ends (tops z1 and
+// z2): where the outline of a roof face crosses the wall's line between its
+// ends and the roof over that point lies above the straight top from z1 to
+// z2 by more than 30, the point 30 under the roof there, in order along the
+// wall. A gable wall so reaches up under its roof instead of leaving the
+// triangle over its eaves open, with whatever lies behind it seen through.
+std::vector<std::array<int16_t, 3>> GableTops(const hl::Scene& roof, const WallLine& l, int z1, int z2) {
+    std::vector<std::pair<double, std::array<int16_t, 3>>> found;
+    const double wx = l.x2 - l.x1, wy = l.y2 - l.y1, wl = std::hypot(wx, wy);
+    if (wl < 60) return {};
+    for (int p = 1; p < roof.polyNext; ++p) {
+        const hl::Polygon& q = roof.polys[size_t(p)];
+        const int n = std::min<int>(q.count, hl::Polygon::kVertexSlots - 1);
+        for (int k = 1; k <= n; ++k) {
+            const auto& a = q.v[size_t(k)];
+            const auto& b = q.v[size_t(k % n + 1)];
+            const double ex = b[0] - a[0], ey = b[1] - a[1];
+            const double den = wx * ey - wy * ex;
+            if (std::abs(den) < 1e-9) continue;
+            const double t = ((a[0] - l.x1) * ey - (a[1] - l.y1) * ex) / den;
+            const double u = ((a[0] - l.x1) * wy - (a[1] - l.y1) * wx) / den;
+            if (t * wl < 30 || (1 - t) * wl < 30 || u < 0 || u > 1) continue;
+            const int16_t px = base::I16(l.x1 + wx * t), py = base::I16(l.y1 + wy * t);
+            const FaceHit h = FaceHitIn(roof, 1, px, py, 0, 0, z1, 0);
+            const double straight = z1 + (z2 - z1) * t;
+            if (h.hits1 == 0 || h.z1 + 30 >= straight - 30) continue;
+            found.push_back({t, {px, py, base::I16(h.z1 + 30)}});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::array<int16_t, 3>> out;
+    for (const auto& [t, p] : found)
+        if (out.empty() || std::abs(out.back()[0] - p[0]) + std::abs(out.back()[1] - p[1]) > 2) out.push_back(p);
+    if (out.size() > FaceVertexSlots - 4) out.resize(FaceVertexSlots - 4);
+    return out;
+}
+
 void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, int floor,
                  const base::Table<int16_t, 1>& ps, int module, const std::vector<WallLine>& below) {
     const double M = module > 0 ? module : 1820;
@@ -261,6 +298,16 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
         };
         l.top1 = top(h.hits1, h.z1);
         l.top2 = top(h.hits2, h.z2);
+        // A column's diagonal (its corners) with an end that no roof covers
+        // takes the roof over its middle, the column's centre, at that end,
+        // as the column's corner lines do.
+        const int k = std::abs(l.kind) % 100;
+        if ((k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17)) && (h.hits1 == 0 || h.hits2 == 0)) {
+            const int16_t mx = base::I16((l.x1 + l.x2) / 2.0), my = base::I16((l.y1 + l.y2) / 2.0);
+            const FaceHit c = FaceHitIn(roof, 1, mx, my, 0, 0, zt, 0, zt, RoofReach);
+            if (h.hits1 == 0) l.top1 = top(c.hits1, c.z1);
+            if (h.hits2 == 0) l.top2 = top(c.hits1, c.z1);
+        }
     }
     // Collinear pieces at one height joined.
     auto level = [](const WallLine& l) { return std::abs(l.top1 - l.top2) <= 30; };
@@ -308,10 +355,14 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
             return z - bottom > 30 ? base::I16(z) : bottom;
         };
         const int16_t b1 = foot(l.x1, l.y1, l.x2, l.y2), b2 = foot(l.x2, l.y2, l.x1, l.y1);
-        const int16_t v[4][3] = {{l.x1, l.y1, z1}, {l.x2, l.y2, z2}, {l.x2, l.y2, b2}, {l.x1, l.y1, b1}};
-        for (int i = 0; i < 4; ++i)
-            for (int k = 0; k < 3; ++k) m.faces(k + 1, f, i + 1) = v[i][k];
-        m.faceVertices(f) = 4;
+        std::vector<std::array<int16_t, 3>> v{{l.x1, l.y1, z1}};
+        for (const auto& p : GableTops(roof, l, z1, z2)) v.push_back(p);
+        v.push_back({l.x2, l.y2, z2});
+        v.push_back({l.x2, l.y2, b2});
+        v.push_back({l.x1, l.y1, b1});
+        for (size_t i = 0; i < v.size(); ++i)
+            for (int k = 0; k < 3; ++k) m.faces(k + 1, f, int(i) + 1) = v[i][k];
+        m.faceVertices(f) = static_cast<int16_t>(v.size());
         m.faceNext = f + 1;
     }
 }
@@ -367,6 +418,15 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
         if (z - bottom <= 30) z = RoofFoot(roof.s, x, y, bottom);
         if (z - bottom > 30) m.edges(6, e) = base::I16(z);
     }
+    // The corners of the columns that no roof face covers (looked at before
+    // any edge is fitted).
+    std::vector<char> uncovered(size_t(std::max(1, m.edgeNext)), 0);
+    for (const auto& c : m.columnCorners) {
+        if (c.edge < 1 || c.edge >= m.edgeNext || c.edge > EdgeSlots) continue;
+        const int z1 = m.edges(3, c.edge);
+        uncovered[size_t(c.edge)] =
+            FaceHitIn(roof.s, 1, m.edges(1, c.edge), m.edges(2, c.edge), 0, 0, z1, 0, z1, RoofReach).hits1 == 0;
+    }
     for (int e = 1; e < m.edgeNext && e <= EdgeSlots; ++e) {
         if (m.edges(7, e) % 1000 != 101) continue;
         const int z1 = m.edges(3, e);
@@ -375,6 +435,41 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
         // A corner line the storey above goes on with stays joined to it.
         if (h.z1 + 25 - z1 > 30 && Continued(m, e)) continue;
         m.edges(3, e) = base::I16(h.z1 + 25);
+    }
+    // A column's corner that no roof face covers stops where its corners
+    // under the roof stop (the lowest of them), or, with none under it,
+    // under the roof over the column's centre: a post standing under an
+    // eave's corner ends under the eave instead of rising through it to the
+    // storey's top.
+    const auto& cols = m.columnCorners;
+    for (size_t i = 0; i < cols.size();) {
+        size_t j = i;
+        while (j < cols.size() && cols[j].x == cols[i].x && cols[j].y == cols[i].y) ++j;
+        bool any = false, covered = false;
+        int lowest = 0;
+        for (size_t k = i; k < j; ++k) {
+            const int e = cols[k].edge;
+            if (e < 1 || e >= m.edgeNext || e > EdgeSlots) continue;
+            if (uncovered[size_t(e)]) {
+                any = true;
+            } else if (!covered || m.edges(3, e) > lowest) {
+                covered = true;
+                lowest = m.edges(3, e);
+            }
+        }
+        for (size_t k = i; k < j && any; ++k) {
+            const int e = cols[k].edge;
+            if (e < 1 || e >= m.edgeNext || e > EdgeSlots || !uncovered[size_t(e)]) continue;
+            const int z1 = m.edges(3, e);
+            if (covered) {
+                if (lowest > z1) m.edges(3, e) = static_cast<int16_t>(lowest);
+                continue;
+            }
+            const FaceHit h = FaceHitIn(roof.s, 1, cols[k].x, cols[k].y, 0, 0, z1, 0, z1, RoofReach);
+            if (h.hits1 == 0 || std::abs(h.z1 - z1) > RoofReach) continue;
+            m.edges(3, e) = base::I16(h.z1 + 25);
+        }
+        i = j;
     }
 }
 

@@ -41,6 +41,14 @@ struct WorkModel {
     // Floor-1 spans for the foundation pass: x1 y1 x2 y2 floor level.
     base::Table<int16_t, 2> foundation;
     int foundationNext = 1;
+    // The corner edges of the columns with the plan point of the column's
+    // centre: a corner that no roof face covers is fitted under the roof
+    // over the centre (a post standing under an eave's corner).
+    struct ColumnCorner {
+        int edge;
+        int16_t x, y;
+    };
+    std::vector<ColumnCorner> columnCorners;
     // Counters, centre and extent (the cells 1-6 of the drawing's parameters).
     int edgeNext = 1;      // next free edge
     int faceNext = 1;      // next free face

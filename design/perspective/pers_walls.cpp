@@ -280,6 +280,8 @@ struct WallPass {
     // The floor's elements by their two ends (cells of 64; a neighbour lies
     // within 42), when the wall ends are not searched over every element.
     std::unique_ptr<PlanGrid> ends;
+    // The floor's square elements by their extent widened by 42, with `ends`.
+    std::unique_ptr<PlanGrid> runs;
     std::vector<int> nearEnds;
 
     void Line(double x1, double y1, double z1, double x2, double y2, double z2, int cls) {
@@ -324,13 +326,18 @@ void WallPass::WallEnd(const ElemIn& in) {
     const float slope = c == 3 ? static_cast<float>((in.y2 - in.y1) / (in.x2 - in.x1)) : 0.0f;
     const int n = w.Next(f);
     // In element order, as the scan of every element: only those with an end
-    // near one of this element's ends count.
+    // near one of this element's ends, or with one of its ends on their
+    // line, count.
     std::vector<int>& order = nearEnds;
     if (ends) {
         ends->Meeting(in.x1 - 42, in.y1 - 42, in.x1 + 42, in.y1 + 42, order);
         std::vector<int> more;
         ends->Meeting(in.x2 - 42, in.y2 - 42, in.x2 + 42, in.y2 + 42, more);
         order.insert(order.end(), more.begin(), more.end());
+        for (const auto& [px, py] : {std::pair{in.x1, in.y1}, std::pair{in.x2, in.y2}}) {
+            runs->Meeting(px, py, px, py, more);
+            order.insert(order.end(), more.begin(), more.end());
+        }
         std::sort(order.begin(), order.end());
         order.erase(std::unique(order.begin(), order.end()), order.end());
     } else {
@@ -355,11 +362,29 @@ void WallPass::WallEnd(const ElemIn& in) {
             const float sj = static_cast<float>((j2y - j1y) / (j2x - j1x));
             return !(std::abs(sj - slope) < 0.05f);
         };
+        // A point on the other element's line, strictly between its ends,
+        // when both are square and run the same way: the other runs on
+        // through it there, as a wall drawn through its openings does.
+        auto within = [&](double px, double py) {
+            if (c != cj) return false;
+            if (c == 1) return std::abs(px - j1x) < 42 && std::min(j1y, j2y) < py && py < std::max(j1y, j2y);
+            if (c == 2) return std::abs(py - j1y) < 42 && std::min(j1x, j2x) < px && px < std::max(j1x, j2x);
+            return false;
+        };
+        // An end at one of the other's ends is decided by it (the first end
+        // before the second); an end lying on it runs on.
         if (Near(j2x, j2y, in.x1, in.y1, 42) || Near(j1x, j1y, in.x1, in.y1, 42)) {
             need1 = decide();
+            if (within(in.x2, in.y2)) need2 = false;
             continue;
         }
-        if (Near(j1x, j1y, in.x2, in.y2, 40) || Near(j2x, j2y, in.x2, in.y2, 40)) need2 = decide();
+        if (Near(j1x, j1y, in.x2, in.y2, 40) || Near(j2x, j2y, in.x2, in.y2, 40)) {
+            need2 = decide();
+            if (within(in.x1, in.y1)) need1 = false;
+            continue;
+        }
+        if (within(in.x1, in.y1)) need1 = false;
+        if (within(in.x2, in.y2)) need2 = false;
     }
     const int kept = side;
     side = 0;
@@ -371,7 +396,11 @@ void WallPass::WallEnd(const ElemIn& in) {
 void WallPass::ColBox(const ElemIn& in, double cw, double cd) {
     const double x = in.x1, y = in.y1;
     const double corners[4][2] = {{x - cw, y - cd}, {x - cw, y + cd}, {x + cw, y + cd}, {x + cw, y - cd}};
-    for (const auto& c : corners) Line(c[0], c[1], lv.top, c[0], c[1], lv.wallBottom, 101);
+    for (const auto& c : corners) {
+        const int e = m.edgeNext;
+        Line(c[0], c[1], lv.top, c[0], c[1], lv.wallBottom, 101);
+        if (m.edgeNext > e) m.columnCorners.push_back({e, base::I16(x), base::I16(y)});
+    }
     KabeAdd(base::I16(x - cw), base::I16(y - cd), base::I16(x + cw), base::I16(y + cd), in.e);
     KabeAdd(base::I16(x - cw), base::I16(y + cd), base::I16(x + cw), base::I16(y - cd), in.e);
 }
@@ -564,6 +593,13 @@ PlanExtents GaiKabe(WorkModel& m, PlanWork& w, bool everyPair) {
             for (int j = 1; j < count; ++j) {
                 p.ends->Add(w.F(1, f, j), w.F(2, f, j), w.F(1, f, j), w.F(2, f, j), j);
                 p.ends->Add(w.F(3, f, j), w.F(4, f, j), w.F(3, f, j), w.F(4, f, j), j);
+            }
+            p.runs = std::make_unique<PlanGrid>(480);
+            for (int j = 1; j < count; ++j) {
+                const int x1 = w.F(1, f, j), y1 = w.F(2, f, j), x2 = w.F(3, f, j), y2 = w.F(4, f, j);
+                if (x1 != x2 && y1 != y2) continue;
+                p.runs->Add(std::min(x1, x2) - 42, std::min(y1, y2) - 42, std::max(x1, x2) + 42,
+                            std::max(y1, y2) + 42, j);
             }
         }
         for (int e = 1; e <= std::max(1, count - 1); ++e) {

@@ -749,16 +749,20 @@ Route RouteOf(const Policy& pol, const Line& L, const Polygon& poly) {
         return (poly.d - poly.a * h - poly.c * z) / poly.b - d;
     };
     const double gapStart = gap(L.h1, L.d1, L.z1), gapEnd = gap(L.h2, L.d2, L.z2);
-    if (std::abs(gapStart) <= tol) {
-        if (std::abs(gapEnd) <= tol) return {};
+    // With screenRounding, an end within the tolerance plus a screen unit's
+    // depth on the plane (see Policy) counts as on it.
+    const double onPlane =
+        pol.screenRounding && poly.b != 0 ? tol + (std::abs(poly.a) + std::abs(poly.c)) / std::abs(poly.b) : tol;
+    if (std::abs(gapStart) <= onPlane) {
+        if (std::abs(gapEnd) <= onPlane) return {};
         if (gapEnd < 0) return {Path::Whole};
         return {};
     }
-    if (gapStart < -tol) {
-        if (std::abs(gapEnd) <= tol || gapEnd < 0) return {Path::Whole};
+    if (gapStart < -onPlane) {
+        if (std::abs(gapEnd) <= onPlane || gapEnd < 0) return {Path::Whole};
         return {Path::Split, 1};
     }
-    if (std::abs(gapEnd) <= tol || gapEnd > 0) return {};
+    if (std::abs(gapEnd) <= onPlane || gapEnd > 0) return {};
     return {Path::Split, 2};
 }
 
@@ -1291,6 +1295,7 @@ Policy ExteriorPolicy() {
     Policy p = ScreenPolicy(10, 20);
     p.planeArith = Policy::PlaneArith::SingleEachTerm;
     p.gapArith = Policy::GapArith::QuotientsToSingle;
+    p.screenRounding = true;
     p.yieldAfterLine = true;
     return p;
 }
@@ -1300,6 +1305,7 @@ Policy BirdsEyePolicy() {
     p.planeArith = Policy::PlaneArith::SingleFactored;
     p.gapArith = Policy::GapArith::Single;
     p.singlePrecision = true;
+    p.screenRounding = true;
     p.yieldAfterLine = true;
     return p;
 }

@@ -102,6 +102,14 @@ struct Policy {
     // The screen method of cutting (see above) in place of the alternation
     // of crossings and the walk along the line.
     bool screenSplit = false;
+    // The ends of a line and the polygon's corners are held to whole screen
+    // units, so a point on the plane lies off it by up to a unit across the
+    // screen; on a polygon seen at a grazing angle (b small beside a and c)
+    // that is many units of depth: (|a| + |c|) / |b| for a unit each way.
+    // When set, an end within the tolerance plus that depth of the plane
+    // counts as on it, so a line on its own face (a tile line, a roof edge)
+    // is never judged behind that face.
+    bool screenRounding = false;
     // Screen method: slack of the point-in-outline test (within it of a
     // vertex or of a crossing counts as inside; both crossing counts odd).
     double insideSlack = 3;

@@ -228,5 +228,141 @@ TEST(ElevationHandEnteredHouse, NoWallEndLineAtTheJambsOfOpeningsOnThroughWalls)
     EXPECT_GE(frames, 3 * 8) << "the two windows and the door";
 }
 
+// A generated house with one-step roofs entered over the given boxes (from
+// the plan's corner) as the roof palette enters them, and the elevation's
+// faces built by the first stage as the generator runs it.
+struct RoofBox {
+    int floor, form, x1, y1, x2, y2;
+};
+design::elevation::BuiltFaces FacesWithRoofs(const QString& house, const QString& code,
+                                             std::initializer_list<RoofBox> roofs, int& ox, int& oy) {
+    namespace el = design::elevation;
+    testing_support::TempProgramFolder tp;
+    projgen::GenerateProject(testing_support::SourceFile(house), tp.dataPath());
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = code;
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+    ox = oy = 32767;
+    for (int e = 1; e < PlanElementNext(1, 1); ++e) {
+        ox = std::min({ox, int(PlanElementTable(1, 1, e)), int(PlanElementTable(3, 1, e))});
+        oy = std::min({oy, int(PlanElementTable(2, 1, e)), int(PlanElementTable(4, 1, e))});
+    }
+    {
+        platform::ScriptedMsgBoxes boxes;
+        EditMode = 4;
+        YaneWkInit();
+        for (const RoofBox& r : roofs) {
+            CurrentFloor = r.floor;
+            LinesAddedFlag = 0;
+            RoofPaletteValues palette = ReadRoofPalette();
+            palette.oneStepKind = r.form;
+            OneStepRoofInput({float(ox + r.x1), float(oy + r.y1)}, {float(ox + r.x2), float(oy + r.y2)},
+                             RoofValues(palette, 9), nullptr);
+            EXPECT_EQ(LinesAddedFlag, 1);
+            YaneSeiri();
+        }
+        CurrentFloor = 1;
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+    int failed = 0;
+    base::Trap trap([&failed](int) {
+        ++failed;
+        return base::TrapAnswer::Ignore;
+    });
+    const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
+    el::StageData data;
+    el::StageFromDesign(data, floors, trap);
+    el::BuiltFaces built = el::BuildFaces(data, &trap);
+    EXPECT_EQ(failed, 0);
+    return built;
+}
+
+// tools/projgen/houses/porch_post.txt: box_porch.txt's box with a plain post
+// standing free at the porch's outer corner (2880, 4800), under the eave
+// corner of the one-step hip dragged over the porch from the south wall's
+// corner to the post. On face 1 (the south face, the post in front) the
+// post's two edges stand from the ground (6150) up to the underside of the
+// porch roof over the post's centre: both at one height, well under floor
+// 1's top (4304, where the edge beside the roof's outline was left), and at
+// most 25 units from the eave's own line there (the porch roof's lowest
+// level line on the face).
+TEST(ElevationHandEnteredHouse, PorchPostStopsUnderTheEaveCornerAboveIt) {
+    int ox = 0, oy = 0;
+    const design::elevation::BuiltFaces built =
+        FacesWithRoofs(QStringLiteral("tools/projgen/houses/porch_post.txt"), QStringLiteral("PPOST1"),
+                       {{2, 1, 0, 0, 4800, 3840}, {1, 0, 2880, 3840, 4800, 4800}}, ox, oy);
+    const design::elevation::FaceOutput& front = built.faces[1];
+    // The house's corner x 0: its set-back line stands 25 inside it from the
+    // floor level (5886) down to the ground.
+    int L = 30000;
+    for (int i = 1; i < front.next; ++i) {
+        const auto& e = front.elements[i];
+        if (e[4] == 1 && e[0] == e[2] && std::max(e[1], e[3]) == 6150 && std::min(e[1], e[3]) == 5886)
+            L = std::min(L, e[0] - 25);
+    }
+    const int post = L + 2880;
+    std::vector<std::array<int, 3>> edges;  // h, top, bottom
+    for (int i = 1; i < front.next; ++i) {
+        const auto& e = front.elements[i];
+        if (e[4] != 1 || e[0] != e[2] || std::abs(e[0] - post) != 32 || std::max(e[1], e[3]) != 6150) continue;
+        edges.push_back({e[0], std::min(e[1], e[3]), std::max(e[1], e[3])});
+    }
+    std::sort(edges.begin(), edges.end());
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_EQ(edges[0][1], edges[1][1]);
+    for (const auto& e : edges) {
+        SCOPED_TRACE(e[0] - post);
+        EXPECT_EQ(e[2], 6150);
+        EXPECT_GT(e[1], 4304 + 100) << "the post rises above the eave";
+    }
+}
+
+// tools/projgen/houses/bay_group_east.txt and bay_group_east_split.txt: a
+// one-storey box (x 0..3840, y 0..2880) with a bay window built as a group
+// on its east wall (its waist wall on the wall's line from y 960 to 1920,
+// side walls and a sash 455 mm out at x 4080) and a room drawn over the bay,
+// the east wall drawn on through the bay or in two pieces beside it; a
+// one-step gable over the wall box. The bay does not reach the ground: on
+// every face the floor level line (z 5886) runs whole from corner to corner
+// of the house, 3840 across the front and back and 2880 across the sides,
+// under the bay too; and on the east face (4) no line stands at the bay's
+// ends (y 960 and 1920) from the wall's top down to the ground.
+TEST(ElevationHandEnteredHouse, FloorLevelLineRunsOnUnderABayBuiltAsAGroup) {
+    for (const auto& [house, code] : {std::pair{"bay_group_east.txt", "BAYEA1"}, std::pair{"bay_group_east_split.txt", "BAYEA2"}}) {
+        SCOPED_TRACE(house);
+        int ox = 0, oy = 0;
+        const design::elevation::BuiltFaces built =
+            FacesWithRoofs(QStringLiteral("tools/projgen/houses/") + house, QString::fromUtf8(code),
+                           {{1, 1, 0, 0, 3840, 2880}}, ox, oy);
+        const int across[5] = {0, 3840, 2880, 3840, 2880};
+        for (int f = 1; f <= 4; ++f) {
+            SCOPED_TRACE(f);
+            const design::elevation::FaceOutput& face = built.faces[f];
+            std::vector<std::array<int, 2>> level;
+            std::vector<int> toGround;  // h of the upright plain lines from above the floor level to the ground
+            int L = 30000, R = -30000;
+            for (int i = 1; i < face.next; ++i) {
+                const auto& e = face.elements[i];
+                if (e[4] != 1) continue;
+                // The set-backs of the corners, 25 inside them, from the floor level to the ground.
+                if (e[0] == e[2] && std::min(e[1], e[3]) == 5886 && std::max(e[1], e[3]) == 6150)
+                    L = std::min(L, e[0] - 25), R = std::max(R, e[0] + 25);
+                if (e[0] == e[2] && std::min(e[1], e[3]) < 5000 && std::max(e[1], e[3]) == 6150) toGround.push_back(e[0]);
+                if (e[1] == 5886 && e[3] == 5886) level.push_back({std::min(e[0], e[2]), std::max(e[0], e[2])});
+            }
+            EXPECT_EQ(R - L, across[f]);
+            std::sort(level.begin(), level.end());
+            int reach = L;
+            for (const auto& [a, b] : level)
+                if (a <= reach + 1) reach = std::max(reach, b);
+            EXPECT_GE(reach, R) << "the floor level line stops at " << reach - L;
+            for (const int h : toGround) ADD_FAILURE() << "a line from the wall's top to the ground at " << h - L;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace design::testing

@@ -335,8 +335,9 @@ protected:
 // south walls end at the wing's eave corners and slope down to the wing's
 // eaves (4496 + 30); floor 2's walls standing on them reach down to them.
 // Floor 2's east wall stands on no wall of floor 1: it reaches down to the
-// wing's roof under it (4496 + 30), and so do its corner lines and the jamb
-// lines of its window, from the storey's foot 4304.
+// wing's roof under it (4496 + 30), and so do its corner lines, from the
+// storey's foot 4304. The wall runs on through its window: no line at the
+// window's jambs.
 TEST_F(PersInsenNewUserHouse, WallTopsFromTheRoofNearEachStoreyTop) {
     EXPECT_EQ(m.roofFaceNext, 9);
     struct Case {
@@ -370,13 +371,14 @@ TEST_F(PersInsenNewUserHouse, WallTopsFromTheRoofNearEachStoreyTop) {
     EXPECT_EQ(EdgeTop(800, 1350, 4526), 2948);
     EXPECT_EQ(EdgeTop(800, 4230, 4526), 2948);
     EXPECT_EQ(EdgeTop(2720, 4230, 6150), 4521);
-    int east = 0;
+    std::vector<int> east;
     for (int e = 1; e < m.edgeNext; ++e) {
         if (m.edges(7, e) % 1000 != 101 || m.edges(1, e) != 800 || m.edges(3, e) != 2948) continue;
-        ++east;
+        east.push_back(m.edges(2, e));
         EXPECT_EQ(m.edges(6, e), 4526) << "floor 2's line at y " << m.edges(2, e) << " stops short of the wing's roof";
     }
-    EXPECT_GE(east, 4);  // two corners and the window's two jambs
+    std::sort(east.begin(), east.end());
+    EXPECT_EQ(east, (std::vector<int>{1350, 1350, 4230, 4230}));  // the two corners; none at the window's jambs
     EXPECT_TRUE(errors.empty());
 }
 
@@ -565,15 +567,125 @@ TEST_F(PersInsenNewUserHouse, ModelWindowEaveAndFoundationAsWorkedByHand) {
     EXPECT_TRUE(errors.empty());
 }
 
+// The two hand-entered houses (design/shell/tests/fixtures): every outer
+// wall drawn whole from corner to corner and the windows and doors put on
+// it afterwards. The wall runs on at each jamb of an opening that lies on
+// it, as between two wall pieces: the model has no wall-end edge (class 101)
+// standing at a jamb of such an opening, on any floor. (With a jamb line
+// made through the storey at each, the new-user house had 23 of them and the
+// L-shaped house 24.) The houses' outer corners keep theirs.
+TEST(PersHandEnteredHouses, NoWallEndLinesAtJambsOnWallsDrawnThroughTheirOpenings) {
+    struct House {
+        const char* folder;
+        const char* code;
+        int corners;  // outer corners of floor 1 (each has its line)
+    };
+    for (const House& h : {House{"new_user_house", "HOUSE1", 6}, House{"l_shaped_house", "HOUSE2", 6}}) {
+        SCOPED_TRACE(h.code);
+        testing_support::TempProgramFolder tp;
+        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/") + h.folder);
+        for (const QString& name : QDir(from).entryList(QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
+            QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        ResetStartState();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QString::fromUtf8(h.code);
+        DrawingKind = 0;
+        ZumenLoad();
+        ModuleSize = ProjectSettings(10);
+        WorkModel m;
+        GaiModel(m);
+        ASSERT_TRUE(m.built);
+        // The jambs: ends of openings lying on a wall of their own direction
+        // strictly between the wall's ends.
+        std::vector<std::array<int, 3>> jambs;  // floor, x, y
+        int openings = 0;
+        for (int f = 1; f <= ProjectSettings(9); ++f) {
+            const int n = PlanElementNext(1, f);
+            for (int e = 1; e < n; ++e) {
+                const int k = PlanElementTable(5, f, e) % 100;
+                if (PlanElementTable(5, f, e) % 1000 >= 300 || !(k == 2 || (k >= 4 && k <= 7) || k == 11)) continue;
+                const int x1 = PlanElementTable(1, f, e), y1 = PlanElementTable(2, f, e);
+                const int x2 = PlanElementTable(3, f, e), y2 = PlanElementTable(4, f, e);
+                bool onWall = false;
+                for (int j = 1; j < n && !onWall; ++j) {
+                    if (PlanElementTable(5, f, j) != 1) continue;
+                    const int a1 = PlanElementTable(1, f, j), b1 = PlanElementTable(2, f, j);
+                    const int a2 = PlanElementTable(3, f, j), b2 = PlanElementTable(4, f, j);
+                    if (y1 == y2 && b1 == b2 && b1 == y1)
+                        onWall = std::min(a1, a2) < std::min(x1, x2) && std::max(x1, x2) < std::max(a1, a2);
+                    if (x1 == x2 && a1 == a2 && a1 == x1)
+                        onWall = std::min(b1, b2) < std::min(y1, y2) && std::max(y1, y2) < std::max(b1, b2);
+                }
+                if (!onWall) continue;
+                ++openings;
+                jambs.push_back({f, x1, y1});
+                jambs.push_back({f, x2, y2});
+            }
+        }
+        EXPECT_GE(openings, 8);
+        int atJambs = 0, corners = 0;
+        for (int e = 1; e < m.edgeNext; ++e) {
+            if (m.edges(7, e) % 1000 != 101) continue;
+            for (const auto& j : jambs)
+                if (m.edges(1, e) == j[1] && m.edges(2, e) == j[2]) {
+                    ++atJambs;
+                    ADD_FAILURE() << "a wall-end line at the jamb (" << j[1] << ", " << j[2] << ") of floor " << j[0];
+                }
+            corners += m.edges(6, e) == GroundZ;
+        }
+        EXPECT_EQ(atJambs, 0);
+        EXPECT_GE(corners, h.corners);
+    }
+}
+
+// The L-shaped house entered by hand (design/shell/tests/fixtures/
+// l_shaped_house, project HOUSE2) seen at the default sliders with the tile
+// lines shown: the depth oracle finds no kept point with a face in front
+// and no lost point without one.
+TEST(PersHandEnteredHouses, LShapedHouseSeenTrueAtTheDefaultView) {
+    testing_support::TempProgramFolder tp;
+    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/l_shaped_house"));
+    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
+        QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("HOUSE2");
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+    std::vector<int> errors;
+    base::SetReporter([&](int n) {
+        errors.push_back(n);
+        return base::TrapAnswer::Leave;
+    });
+    WorkModel m;
+    GaiModel(m);
+    ASSERT_TRUE(m.built);
+    GaiProjectionTables(m);
+    GaiFaceSet(m, m.roofFaceNext);
+    GaiWallPrep(m, ProjectSettings, ModuleSize);
+    std::string dump;
+    GaiInsen(m, ViewSliders{45, 50, 50, 50}, false, nullptr, nullptr, &dump);
+    base::SetReporter({});
+    EXPECT_TRUE(errors.empty());
+    const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, "design/perspective/tests/fixtures/insen_l_shaped_house_45.txt", 10);
+    EXPECT_GT(r[0], 1000);
+    EXPECT_EQ(r[1], 0);  // no face in front of a kept point
+    EXPECT_EQ(r[3], 0);  // a face in front of every lost point
+}
+
 // Seen from behind (表示角 200, the other sliders 50): floor 2's east window,
 // whose fitting was never set (heights 0, a flat symbol at 4241 between its
-// jambs at y 1830 and 2310 on x = 800), stands above the wing's roof. Its
-// jamb lines go on below the symbol down to the wing's eaves along that wall
-// (4496), where the roof in front of the wall takes over; a jamb that stopped
-// at the symbol (the storey's foot, 4304, lies just below it) left a gap
-// about 10 pixels high above the roof. The picture is checked by the depth
-// oracle as well.
-TEST_F(PersInsenNewUserHouse, UpperWindowJambsReachTheWingRoofFromBehind) {
+// jambs at y 1830 and 2310 on x = 800), stands above the wing's roof on a
+// wall drawn on through it. The wall runs on at its jambs: no wall-end line
+// stands on a jamb's screen line, from the storey's top down to the wing's
+// eaves along that wall (4496). The picture is checked by the depth oracle
+// as well.
+TEST_F(PersInsenNewUserHouse, UpperWindowOnAWallDrawnThroughItHasNoJambLinesFromBehind) {
     const ViewSliders sl{200, 50, 50, 50};
     std::string dump;
     GaiInsen(m, sl, false, nullptr, nullptr, &dump);
@@ -592,11 +704,9 @@ TEST_F(PersInsenNewUserHouse, UpperWindowJambsReachTheWingRoofFromBehind) {
         for (int e = 1; e < m.projNext; ++e)
             if (m.proj(7, e) % 1000 == 101 && m.proj(1, e) == symbol.x && m.proj(4, e) == symbol.x)
                 spans.push_back(std::minmax(m.proj(3, e), m.proj(6, e)));
-        std::sort(spans.begin(), spans.end());
-        int reach = symbol.z;
+        const ProjectedPoint top = GaiFaceVertex(v, 800, y, 2948);
         for (const auto& [from, to] : spans)
-            if (from <= reach + 3) reach = std::max(reach, int(to));
-        EXPECT_GE(reach, eaves.z - 3) << "the jamb stops at " << reach << " above the roof at " << eaves.z;
+            EXPECT_TRUE(to < top.z - 3 || from > eaves.z + 3) << "a jamb line from " << from << " to " << to;
     }
 }
 

@@ -9,6 +9,8 @@
 #include "design/perspective/pers_insen.h"
 #include "shared/hidden_line/tests/depth_oracle.h"
 
+#include "base/numbers.h"
+
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "design/project/design_model.h"
@@ -51,6 +53,7 @@ namespace {
 struct OneStepRoofBox {
     int floor, form;
     RoofPoint a, b;
+    const char* pitch = nullptr;  // 勾配 in 寸; the palette's when not given
 };
 
 class GeneratedHouseWithRoofs : public ::testing::Test {
@@ -80,6 +83,7 @@ protected:
             LinesAddedFlag = 0;
             RoofPaletteValues palette = ReadRoofPalette();
             if (r.form >= 0) palette.oneStepKind = r.form;
+            if (r.pitch) palette.pitch = QString::fromUtf8(r.pitch);
             OneStepRoofInput({ox + r.a.x, oy + r.a.y}, {ox + r.b.x, oy + r.b.y}, RoofValues(palette, 9), nullptr);
             ASSERT_EQ(LinesAddedFlag, 1);
             YaneSeiri();
@@ -578,6 +582,179 @@ TEST_F(PersNorthPorch, PorchSoffitsStayUnderTheRoof) {
                           View{{250, 50, 50, 20}, "design/perspective/tests/fixtures/insen_north_porch_250_near.txt"}})
         SeenTrue(v.sliders, v.golden, 1000);
     EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+}  // namespace design::pers
+
+namespace design::pers {
+namespace {
+
+// tools/projgen/houses/hip_over_eaves.txt: a two-storey box of 10 x 9
+// half-modules (x 0 .. 4800, y 0 .. 4320), under a one-step hip (寄せ棟)
+// on floor 2 dragged over the eaves outline, a half module beyond the walls
+// on every side ((-480, -480) - (5280, 4800)), pitch 5 寸, eaves 6000 mm
+// over the foundation: so the roof has its 910 mm overhang beyond the eaves
+// outline too, and its soffit and fascia faces.
+class PersHipOverEaves : public GeneratedHouseWithRoofs {
+protected:
+    void SetUp() override {
+        Build(QStringLiteral("tools/projgen/houses/hip_over_eaves.txt"), QStringLiteral("HIPEV1"),
+              {{2, 0, {-480, -480}, {5280, 4800}, "5"}});
+    }
+};
+
+// Seen at the default sliders (表示角 45, the others 50) and from the other
+// quarters, with the tile lines shown: the depth oracle finds no kept point
+// with a face in front and no lost point without one, a tile line on its own
+// roof face included (its own face cannot hide it). And the south face's
+// tile lines (the face nearest the eye at 45) are kept as the wireframe
+// has them: every tile line handed to the pass keeps a piece.
+TEST_F(PersHipOverEaves, TileLinesOfEveryFaceSeenAfterHiddenLineRemoval) {
+    struct View {
+        ViewSliders sliders;
+        const char* golden;
+    };
+    for (const View& v : {View{{45, 50, 50, 50}, "design/perspective/tests/fixtures/insen_hip_over_eaves_45.txt"},
+                          View{{135, 50, 50, 50}, "design/perspective/tests/fixtures/insen_hip_over_eaves_135.txt"},
+                          View{{225, 50, 50, 50}, "design/perspective/tests/fixtures/insen_hip_over_eaves_225.txt"},
+                          View{{315, 50, 50, 50}, "design/perspective/tests/fixtures/insen_hip_over_eaves_315.txt"}}) {
+        SCOPED_TRACE(v.golden);
+        WorkModel work = SeenTrue(v.sliders, v.golden, 1000);
+        // The tile lines of the roof faces seen from above, before and after.
+        std::vector<std::array<int16_t, 6>> handed, kept;
+        for (int e = 1; e < work.projNext; ++e)
+            if (work.proj(7, e) % 1000 == 15)
+                kept.push_back({work.proj(1, e), work.proj(2, e), work.proj(3, e), work.proj(4, e), work.proj(5, e),
+                                work.proj(6, e)});
+        WorkModel wire = m;
+        GaiProj(wire, v.sliders, nullptr, true);
+        for (int e = 1; e < wire.projNext; ++e)
+            if (wire.proj(7, e) % 1000 == 15)
+                handed.push_back({wire.proj(1, e), wire.proj(2, e), wire.proj(3, e), wire.proj(4, e),
+                                  wire.proj(5, e), wire.proj(6, e)});
+        ASSERT_GT(handed.size(), 40u);
+        if (v.sliders.angle != 45) continue;
+        // At 45 nothing stands in front of the south and east faces.
+        int lost = 0;
+        for (const auto& t : handed) {
+            const bool any = std::any_of(kept.begin(), kept.end(), [&](const auto& k) {
+                auto on = [&](int h, int z) {
+                    const double dx = t[3] - t[0], dz = t[5] - t[2];
+                    return std::abs((h - t[0]) * dz - (z - t[2]) * dx) / std::hypot(dx, dz) < 3 &&
+                           std::min(t[0], t[3]) - 3 <= h && h <= std::max(t[0], t[3]) + 3;
+                };
+                return on(k[0], k[2]) && on(k[3], k[5]);
+            });
+            lost += !any;
+        }
+        EXPECT_LE(lost, 0) << "tile lines lost of " << handed.size();
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+}  // namespace design::pers
+
+namespace design::pers {
+namespace {
+
+// tools/projgen/houses/porch_post.txt: box_porch.txt's box with a plain
+// post standing free at the porch's outer corner (2880, 4800), its roofs
+// entered as the user enters them: a one-step gable over floor 2 and a
+// one-step hip over the porch dragged from the south wall's corner (4800,
+// 3840) to the post, so the post stands under the hip's eave corner.
+class PersPorchPost : public GeneratedHouseWithRoofs {
+protected:
+    void SetUp() override {
+        Build(QStringLiteral("tools/projgen/houses/porch_post.txt"), QStringLiteral("PPOST1"),
+              {{2, 1, {0, 0}, {4800, 3840}}, {1, 0, {2880, 3840}, {4800, 4800}}});
+    }
+};
+
+// The post's four corner lines (half a 105 mm wall apart: 28 units each
+// way) stop under the porch roof's eave corner above the post's centre,
+// 25 under the roof there, as a corner line under a roof does: not at floor
+// 1's top (4304), above the eaves, where the three corners outside the
+// roof's outline were left.
+TEST_F(PersPorchPost, PostUnderTheEaveCornerStopsUnderTheEave) {
+    const int cx = ox + 2880, cy = oy + 4800;
+    // The roof over the post's centre: its lowest face there.
+    double eave = -1;
+    for (int f = 1; f < m.roofFaceNext; ++f)
+        for (int k = 1; k <= m.faceVertices(f); ++k)
+            if (m.faces(1, f, k) == cx && m.faces(2, f, k) == cy) eave = std::max<double>(eave, m.faces(3, f, k));
+    ASSERT_GT(eave, 4304 + 100) << "the porch roof's eave corner lies well under floor 1's top";
+    std::vector<int> tops;
+    for (int e = 1; e < m.edgeNext; ++e) {
+        if (m.edges(7, e) % 1000 != 101) continue;
+        const int x = m.edges(1, e), y = m.edges(2, e);
+        if (std::abs(x - cx) != 28 || std::abs(y - cy) != 28) continue;
+        tops.push_back(m.edges(3, e));
+        EXPECT_EQ(m.edges(6, e), GroundZ);
+    }
+    ASSERT_EQ(tops.size(), 4u);
+    // One height, the roof plane's over the centre + 25 (the plane through
+    // the face's rounded corners passes within a few units of its vertex).
+    for (const int t : tops) {
+        EXPECT_EQ(t, tops[0]);
+        EXPECT_NEAR(t, eave + 25, 15);
+    }
+    // The post's two diagonal faces (what hides the lines behind it) stop
+    // there too: no corner of them above the eave.
+    int faces = 0;
+    for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
+        bool post = m.faceVertices(f) == 4;
+        for (int k = 1; k <= m.faceVertices(f) && post; ++k)
+            post = std::abs(m.faces(1, f, k) - cx) <= 28 && std::abs(m.faces(2, f, k) - cy) <= 28;
+        // (Not the post's own point, a face without breadth.)
+        if (!post || (m.faces(1, f, 1) == m.faces(1, f, 2) && m.faces(2, f, 1) == m.faces(2, f, 2))) continue;
+        ++faces;
+        for (int k = 1; k <= 4; ++k) EXPECT_GE(m.faces(3, f, k), eave - 15) << "face " << f << " corner " << k;
+    }
+    EXPECT_EQ(faces, 2);
+    // Seen from the south-east and from the south-west, checked by the
+    // depth oracle.
+    SeenTrue({45, 50, 50, 50}, "design/perspective/tests/fixtures/insen_porch_post_45.txt", 1000);
+    SeenTrue({315, 50, 50, 50}, "design/perspective/tests/fixtures/insen_porch_post_315.txt", 1000);
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+}  // namespace design::pers
+
+namespace design::pers {
+namespace {
+
+// The gable walls of box_porch.txt's floor 2 (x 0 and x 4800, y 0 .. 3840)
+// under the one-step gable over the wall box, its ridge along x at y 1920:
+// each wall face reaches up under the roof at the ridge (a corner 30 under
+// the roof there, well above the eaves ends) instead of stopping at its
+// ends' height, which left the gable's triangle open and the roof's far
+// lines seen through it. Its other corners stay as they were: the two tops
+// at the eaves ends and the two feet.
+TEST_F(PersBoxPorch, GableWallsReachUpUnderTheRidge) {
+    for (const int x : {ox, ox + 4800}) {
+        SCOPED_TRACE(x - ox);
+        int face = 0;
+        for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
+            const int n = m.faceVertices(f);
+            if (n < 4 || m.faces(1, f, 1) != x || m.faces(1, f, n) != x || m.faces(3, f, 1) > 3600) continue;
+            bool all = true;
+            for (int k = 1; k <= n; ++k) all = all && m.faces(1, f, k) == x;
+            if (all) face = f;
+        }
+        ASSERT_NE(face, 0);
+        ASSERT_EQ(m.faceVertices(face), 5);
+        const int eaves = m.faces(3, face, 1);
+        EXPECT_EQ(m.faces(2, face, 2), oy + 1920);
+        EXPECT_EQ(m.faces(3, face, 3), eaves);
+        EXPECT_LT(m.faces(3, face, 2), eaves - 300) << "the corner under the ridge";
+        // The roof over the ridge point, 30 above the corner.
+        const FaceHit h = GaiFaceHit(m, 1, x, oy + 1920, 0, 0, eaves, eaves);
+        ASSERT_GT(h.hits1, 0);
+        EXPECT_NEAR(m.faces(3, face, 2), h.z1 + 30, 1);
+    }
 }
 
 }  // namespace

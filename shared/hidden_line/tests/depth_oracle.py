@@ -7,7 +7,10 @@ d the depth (larger is farther), z down the screen. Points of kept pieces
 must have no face in front of them; points of input edges that no kept piece
 covers must have one. Points within the margins of a face's outline, of the
 face's plane or of a line's end are skipped: the pass decides those within
-its tolerances. The planes are worked out here from all the vertices
+its tolerances; but a face an input edge lies on (both its ends and its
+middle on the face's plane, its middle over the face) cannot hide that
+edge, so it is not counted near a lost point of it: a tile line lost from
+its own roof face, with no other face in front of it, is found. The planes are worked out here from all the vertices
 (Newell), not read from the dump.
 
 Usage: depth_oracle.py DUMP TOLERANCE
@@ -73,13 +76,33 @@ def main():
             (edges if p[0] == 'E' else kept).append(tuple(float(x) for x in p[1:7]))
     margin = 2 * tol + 3
 
-    def front(h, d, z, slack, planeMargin):
+    def depth_at(face, h, z):
+        a, b, c, dd, outline = face
+        return (dd - a * h - c * z) / b
+
+    def own_faces(e):
+        """The faces the edge e lies on."""
+        h1, d1, z1, h2, d2, z2 = e
+        hm, dm, zm = (h1 + h2) / 2, (d1 + d2) / 2, (z1 + z2) / 2
+        own = set()
+        for i, face in enumerate(faces):
+            if all(abs(depth_at(face, h, z) - d) <= tol for h, d, z in ((h1, d1, z1), (h2, d2, z2), (hm, dm, zm))):
+                outline = face[4]
+                n = len(outline)
+                if inside(hm, zm, outline) or any(
+                        seg_dist(hm, zm, *outline[j], *outline[(j + 1) % n]) <= margin for j in range(n)):
+                    own.add(i)
+        return own
+
+    def front(h, d, z, slack, planeMargin, skip=()):
         """'front' when a face lies in front of the point by more than slack
         (away from its outline); else 'near' when a face might hide it within
         the tolerances: in front of it at its outline, or within planeMargin
         of its depth over it; else None."""
         near = False
-        for a, b, c, dd, outline in faces:
+        for i, (a, b, c, dd, outline) in enumerate(faces):
+            if i in skip:
+                continue
             n = len(outline)
             df = (dd - a * h - c * z) / b
             if df >= d + planeMargin:
@@ -107,6 +130,7 @@ def main():
         if abs(h1 - h2) <= 10 and abs(d1 - d2) <= 10 and abs(z1 - z2) <= 10:
             continue
         length = math.hypot(h2 - h1, z2 - z1)
+        own = None
         for k in range(1, 10):
             t = k / 10
             h, d, z = h1 + t * (h2 - h1), d1 + t * (d2 - d1), z1 + t * (z2 - z1)
@@ -114,7 +138,9 @@ def main():
                 continue
             if any(seg_dist(h, z, q[0], q[2], q[3], q[5]) <= tol + 2 for q in kept):
                 continue
-            r = front(h, d, z, tol, 2 * tol)
+            if own is None:
+                own = own_faces((h1, d1, z1, h2, d2, z2))
+            r = front(h, d, z, tol, 2 * tol, own)
             if r == 'near':
                 continue
             lost_n += 1

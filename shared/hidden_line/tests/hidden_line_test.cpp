@@ -130,6 +130,45 @@ TEST(HiddenLineClip, PlaneSplitJoinsTheFrontPart) {
     EXPECT_EQ(s.lines[1].d2, 500);
 }
 
+// A roof face of an exterior perspective (and of a bird's-eye view) seen from a low eye at a grazing
+// angle (its b small beside a and c: a unit across the screen is about 17
+// units of depth) and tile lines lying on it, their ends rounded to the
+// screen's units as the projection leaves them. Its own face cannot hide a
+// tile line: the exterior's test takes an end within the tolerance plus a
+// screen unit's depth of the plane as on it. (Judged by depth alone, 10
+// units, the second line, 10.2 behind the plane at one end, was hidden
+// whole.) A line well behind the face, within its outline, stays hidden.
+TEST(HiddenLineClip, LineOnItsOwnFaceAtAGrazingAngle) {
+    for (const Policy& pol : {ExteriorPolicy(), BirdsEyePolicy()}) {
+        SCOPED_TRACE(pol.maxVerts);
+        Scene s(pol);
+        AddPoly(s, {{3581, 4098, -1018}, {939, 1773, -1588}, {2077, 501, -1169}, {4703, 3284, -638}});
+        ASSERT_LT(std::abs(s.polys[1].b) * 10, std::abs(s.polys[1].a) + std::abs(s.polys[1].c));
+        struct Case {
+            Line line;
+            bool kept;
+        };
+        const Case cases[] = {
+            {{2400, 3059, -1272, 3542, 2054, -873, 15}, true},
+            {{2465, 3116, -1258, 3606, 2122, -860, 15}, true},
+            {{2529, 3172, -1244, 3670, 2189, -847, 15}, true},
+            {{2465, 3316, -1258, 3606, 2322, -860, 15}, false},  // 200 behind
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.line.h1);
+            s.lineNext = 1;
+            s.AppendLine(c.line);
+            const TestOutcome r = PolyDepthTest(s, 1, 1);
+            if (c.kept) {
+                EXPECT_EQ(r.result, DepthResult::CannotHide);
+            } else {
+                EXPECT_EQ(r.result, DepthResult::Clipped);
+                EXPECT_EQ(r.count, 0);
+            }
+        }
+    }
+}
+
 TEST(HiddenLineClip, EdgeOnAndNearer) {
     Policy pol;
     Scene s(pol);
