@@ -192,7 +192,7 @@ BuiltFaces BuildFaces(const StageData& data, base::Trap* trap,
         if (!step([&] { EmitFace(scene, built.faces[face], top, kind100Z, &band); })) return built;
         if (preview)
             for (const auto& b : band) preview(face, b[0] / 10.0, b[1] / 10.0, b[2] / 10.0, b[3] / 10.0);
-        built.topZ = top;
+        built.topZ = std::min(built.topZ, top);
     }
     return built;
 }
@@ -212,9 +212,8 @@ void RituSaku() {
     ShapeFaceNext(4);
     BuiltFaces built = BuildFaces(data, &trap, preview);
     if (trap.left()) return;
-    // The faces, moved down together when the highest point of the last face
-    // lies above -2970: that point then lies at -2490. The faces show one
-    // house from four sides, so their highest points differ little.
+    // The faces, moved down together when the highest point of any face lies
+    // above -2970: that point then lies at -2490.
     const int16_t shift = built.topZ < -2970 ? base::I16(-2490 - int(built.topZ)) : int16_t(0);
     for (int face = 1; face <= 4; ++face) {
         const FaceOutput& out = built.faces[face];

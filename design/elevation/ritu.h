@@ -41,8 +41,8 @@ hl::Policy FacePassPolicy(const std::function<void(const hl::Line&)>& shown = {}
 bool FaceSceneBeforePass(const StageData& data, int face, hl::Scene& scene, base::Trap* trap);
 
 // The four faces built from the stage data (no windows, no questions);
-// topZ is the highest point that the last face built (face 4) emitted, or
-// -2970 when it emitted nothing higher: the faces are aligned by it.
+// topZ is the highest point that any of the four faces emitted, or -2970
+// when none emitted anything higher: the faces are aligned by it.
 struct BuiltFaces {
     std::array<FaceOutput, 5> faces;  // 1..4
     int16_t topZ = -2970;

@@ -25,16 +25,16 @@ void RegisterOutput() {
     f.perspective = [](shared::plot::PlotFile& out, int slot, const QString& path) { PerspPlot(out, slot, path); };
     f.site = [](shared::plot::PlotFile& out, const QString& path) { SikiPlot(out, path); };
     // Closing the settings dialog while the layout window is open reloads the
-    // settings and prepares the sheet of the family anew; the section detail
-    // keeps its sheet (its placement stays) and takes the settings alone.
+    // settings and prepares the sheet of the family anew, the section detail's
+    // too: the settings button warned that the placement is dropped.
     FormPRset::SetLayoutSettingsHook([](int mode) {
         FormPlot* form = PlotWindow();
         if (!form) return;
         if (MDIHForm* main = MainForm()) main->setEnabled(true);
         form->setEnabled(true);
         form->Prset();
-        if (mode >= 94) return;
-        const ShellHooks::Proc& prepare = mode <= 91 ? Hooks().StdOutInit : Hooks().HsOutInit;
+        const ShellHooks::Proc& prepare = mode <= 91 ? Hooks().StdOutInit : mode <= 93 ? Hooks().HsOutInit
+                                                                                        : Hooks().RsOutInit;
         if (prepare) prepare();
     });
 }

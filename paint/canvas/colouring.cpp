@@ -69,12 +69,12 @@ void MqpSaku::PapDsp() {
     const std::vector<std::uint8_t> kept = layerHadRgn ? layer.rgnMask() : std::vector<std::uint8_t>{};
     layer.freeRgn();
     Combine288(layer, box, piece, QPoint(0, 0));
-    if (BackPaint == 1) {
+    if (ColorBehind == 1) {
         // The drawing as it was comes back on top of the colouring.
         Bitmap drawing = before;
         drawing.setRgnColor(0xFFFFFFFFu, platform::imaging::rgn::Complement);
         if (drawing.hasRgn()) Combine288(layer, drawing.rgnBounds(), drawing, drawing.rgnBounds().topLeft());
-        BackPaint = 0;
+        ColorBehind = 0;
     }
     if (layerHadRgn) layer.setRgnMask(kept);
     // The view back in normal size at the zoom and place it had.

@@ -157,7 +157,7 @@ public:
 
     // ---- Colouring (colouring.cpp) -----------------------------------------------
     // ShapDsp takes the main window's colouring settings and runs PapDsp: the
-    // current layer inside the region filled (undo copy first; BackPaint 1
+    // current layer inside the region filled (undo copy first; ColorBehind 1
     // keeps the layer's non-white pixels on top and is cleared), the view
     // back in normal size at its zoom and place, redrawn. The work surface
     // and the region are left as they were. Nothing without a region.

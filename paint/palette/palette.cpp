@@ -414,14 +414,14 @@ void ToolPalette::Command1_Click() {
         }
     }
     main_->MOUSEWAIT();
-    BackPaint = Check4->isChecked() ? 1 : 0;
+    ColorBehind = Check4->isChecked() ? 1 : 0;
     // The work surface and its place are kept and given back after the run.
     const platform::imaging::Bitmap work = c->Lead1;
     const int left = c->View.dstLeft, top = c->View.dstTop;
     try {
         c->ShapDsp(settings);
     } catch (const base::RunError& e) {
-        BackPaint = 0;
+        ColorBehind = 0;
         c->Lead1 = work;
         main_->MOUSEDEFAULT();
         platform::MsgBox(Str("ｴﾗｰ: '") + QString::number(e.number()) + Str("' - ") + MDIPForm::DecodeError(e.number()) + u'.',

@@ -287,7 +287,7 @@ void MDIPForm::buildPalette() {
 
 void MDIPForm::MDIForm_Load() {
     setWindowTitle(MainCaption(VersionMajor, VersionMinor));
-    BackPaint = 0;
+    ColorBehind = 0;
     ClearStatus();
     PaintBusy = 0;
     for (QMenu* m : {MainEdit, MainView, MainImage, MainColor}) m->menuAction()->setEnabled(false);

@@ -297,20 +297,21 @@ TEST_F(ElevationRun, DeclinedEditingLeavesTheFacesAndIdle) {
     EXPECT_GT(FaceNext(1), 8);
 }
 
-// The vertical alignment of the four faces goes by the last face built
-// (face 4): when its highest point lies above -2970 every face moves down by
-// the same amount, so that that point lies at -2490; when only another face
-// reaches above -2970, nothing moves. The stage data: one plain roof line
+// The vertical alignment of the four faces goes by the highest point of all
+// four: when it lies above -2970 every face moves down by the same amount, so
+// that that point lies at -2490, whichever face reaches it (face 4 alone
+// would leave a house whose highest point only face 2 sees standing above
+// the others' frame). The stage data: one plain roof line
 // along y (x 1000, y 1000..2000) at z -3500, seen end-on (and left out) on
 // faces 1 and 3, and an upright screen polygon at x 500 or 1500 that hides
 // the line from face 2 (viewer at the smallest x) or from face 4 (at the
 // largest x).
-TEST_F(ElevationRun, FacesAlignedByTheLastFace) {
+TEST_F(ElevationRun, FacesAlignedByTheHighestPointOfAllFour) {
     struct Case {
         int16_t screenX;
         int face;       // the face that sees the line
         int16_t lineZ;  // where it is left
-    } cases[] = {{500, 4, -2490}, {1500, 2, -3500}};
+    } cases[] = {{500, 4, -2490}, {1500, 2, -2490}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screenX);
         el::StageData data;

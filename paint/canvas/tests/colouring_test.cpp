@@ -78,7 +78,7 @@ TEST_F(Colouring, TranslucentAndBehindKeepTheLines) {
     Run();
     EXPECT_EQ(Layer(c).pixel(40, 30), Black);
     EXPECT_EQ(Layer(c).pixel(40, 20), Red);
-    EXPECT_EQ(BackPaint, 0);
+    EXPECT_EQ(ColorBehind, 0);
 }
 
 TEST_F(Colouring, PatternAndGradation) {

@@ -26,7 +26,7 @@
 namespace paint::testing {
 
 inline void ResetPaintState() {
-    PaintBusy = PaintTool = PaintDirty = PaintBits = BackPaint = ViewReady = PlaceState = 0;
+    PaintBusy = PaintTool = PaintDirty = PaintBits = ColorBehind = ViewReady = PlaceState = 0;
     PaintLayer = 1;
     RegionShape = 1;
     HatchKind = 3;

@@ -141,18 +141,16 @@ void KzBody::PlLtSolid() {
     if (extent) return;
     ctx.out.GlLtSolid();
 }
-// The foundation body's HP-GL line types carry no pattern length (chain) or
-// a pattern of 20 (dotted); the equipment body's are the shared ones.
+// Both bodies take the shared line types: the foundation sheet's own HP-GL
+// "LT2,20;" stretched its dots over a fifth of the sheet.
 void KzBody::PlLtDot() {
     if (dxf) return void(dxf->LineKind = 2);
     if (extent) return;
-    if (kiso && ctx.out.settings().hpgl()) return ctx.out.Text(QStringLiteral("LT2,20;"));
     ctx.out.GlLtDot();
 }
 void KzBody::PlLtChain() {
     if (dxf) return void(dxf->LineKind = 3);
     if (extent) return;
-    if (kiso && ctx.out.settings().hpgl()) return ctx.out.Text(QStringLiteral("LT4;"));
     ctx.out.GlLtChain();
 }
 

@@ -486,25 +486,28 @@ TEST_F(SectionRunWindow, PlacedOrNot) {
 }
 
 // Closing the settings dialog on the section detail's layout window takes
-// the settings again and keeps the sheet: the drawing stays where it was
-// placed and is still not offered for placing.
-TEST_F(SectionRunWindow, ClosingTheSettingsKeepsThePlacement) {
+// the settings again and prepares the sheet anew, as for every other family
+// (the settings button warned "配置した内容は無効になります。"): the drawing
+// is no longer placed, its row is back at the preparation's values and it is
+// offered for placing again.
+TEST_F(SectionRunWindow, ClosingTheSettingsPreparesTheSheetAnew) {
     Hooks().RsOutInit();
     form->Combo2->setCurrentIndex(0);
     LayoutFrame.up = 80;
     CursorPos = {201.5f, 250.f};
     LayoutStep = 1;
     CallOutputRun();
+    ASSERT_EQ(SheetLayoutTable(1, 1), 202);
     ASSERT_EQ(SheetLayoutTable(1, 6), 1);
     ASSERT_EQ(form->Combo2->itemText(0), QString());
     {
         FormPRset settings;
         settings.Command2->click();  // 取消 closes it
     }
-    EXPECT_EQ(SheetLayoutTable(1, 1), 202);
-    EXPECT_EQ(SheetLayoutTable(1, 2), 170);
-    EXPECT_EQ(SheetLayoutTable(1, 6), 1);
-    EXPECT_EQ(form->Combo2->itemText(0), QString());
+    EXPECT_EQ(SheetLayoutTable(1, 1), 150);
+    EXPECT_EQ(SheetLayoutTable(1, 2), 80);
+    EXPECT_EQ(SheetLayoutTable(1, 6), 0);
+    EXPECT_EQ(form->Combo2->itemText(0), QStringLiteral("矩計詳細"));
     EXPECT_TRUE(form->isEnabled());
 }
 

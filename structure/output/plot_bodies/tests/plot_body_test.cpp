@@ -555,19 +555,20 @@ TEST_F(KzPlotBodyFiles, FoundationSkipsFootingKindsAndHatchesOnce) {
     const QStringList l = Written();
     EXPECT_EQ(l, QStringList({"PU 188 ,-200 ;", "PD 188 ,-200 , 212 ,-200 ;", "PU 200 ,-188 ;",
                               "PD 200 ,-188 , 200 ,-212 ;", "PU 200 ,-200 ;", "PU 208 ,-200 ;",
-                              "PD;AA 200 ,-200 , 360 ;", "LT2,20;", "PU 0 , 0 ;", "PD 0 , 0 , 400 , 0 ;", "LT;",
-                              "LT4;", "PU 0 , 0 ;", "PD 0 , 0 , 400 , 0 ;", "LT;"}));
+                              "PD;AA 200 ,-200 , 360 ;", "LT2,0.2;", "PU 0 , 0 ;", "PD 0 , 0 , 400 , 0 ;", "LT;",
+                              "LT4,0.8;", "PU 0 , 0 ;", "PD 0 , 0 , 400 , 0 ;", "LT;"}));
 }
 
-// The foundation sheet's broken and chain lines have their own HP-GL line
-// types (the equipment sheets' carry pattern lengths); GP-GL is shared.
-TEST_F(KzPlotBodyFiles, FoundationLineTypesOfItsOwn) {
+// The foundation sheet's broken and chain lines take the equipment sheets'
+// line types, whose pattern lengths are short enough to show on the sheet
+// ("LT2,20;" would stretch one dot pattern over a fifth of its diagonal).
+TEST_F(KzPlotBodyFiles, FoundationLineTypesAreTheEquipmentSheets) {
     struct Case {
         int commandSet, kind;
         QStringList lines;
     } cases[] = {
-        {2, 10, {"LT2,20;", "PU 0 , 0 ;", "PD 0 , 0 , 400 , 0 ;", "LT;"}},
-        {2, 11, {"LT4;", "PU 0 , 0 ;", "PD 0 , 0 , 400 , 0 ;", "LT;"}},
+        {2, 10, {"LT2,0.2;", "PU 0 , 0 ;", "PD 0 , 0 , 400 , 0 ;", "LT;"}},
+        {2, 11, {"LT4,0.8;", "PU 0 , 0 ;", "PD 0 , 0 , 400 , 0 ;", "LT;"}},
         {1, 10, {"B20", "L3", "M 0 , 0 ^", "D 0 , 0 , 400 , 0 ^", "B100", "L0"}},
         {1, 11, {"L6", "M 0 , 0 ^", "D 0 , 0 , 400 , 0 ^", "B100", "L0"}},
     };
