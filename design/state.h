@@ -98,7 +98,7 @@ inline int16_t OpenCanvas = 0;
 // of the next panel (set from the program folder by ResetStartState).
 inline QString CgWallTexture;
 inline QString CgClearTexture;
-inline QString CgTextureFile;
+inline QString CgPanelTexture;
 // The four heights of the panel being entered, mm from the ground.
 inline base::Table<int16_t, 1> CgPanelHeights = detail::Table1<int16_t>(1, 4);
 // The 3-D DXF model last confirmed for placing, and its values: (1) turn

@@ -335,7 +335,7 @@ CgPartRow CgPartRowOf(const CgPanelPaletteValues& v, const CgPoints& pts, float 
         row.name = base::Str(v.colour);
     } else {
         row.f[9] = static_cast<float>(sizeBox);
-        row.name = CgTextureFile;
+        row.name = CgPanelTexture;
     }
     return row;
 }

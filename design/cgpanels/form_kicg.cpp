@@ -266,7 +266,7 @@ void FormKicg::Form_Load() {
         Text1[5]->setText(QStringLiteral("1"));
         Text1[6]->setText(QStringLiteral("90"));
     }
-    CgTextureFile = CgWallTexture;
+    CgPanelTexture = CgWallTexture;
     shared::SetBackColor(Picture2, QColor(204, 153, 0));
     loading_ = false;
     applyKind(CgVertical);
@@ -308,7 +308,7 @@ bool FormKicg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormKicg::KigoInitd() {
-    if (!CgTextureFile.isEmpty()) loadThumbnail(CgTextureFile);
+    if (!CgPanelTexture.isEmpty()) loadThumbnail(CgPanelTexture);
 }
 
 bool FormKicg::loadThumbnail(const QString& path) {
@@ -417,8 +417,8 @@ void FormKicg::applyKind(int k) {
     Label8->setText(k == CgDxfModel ? QStringLiteral("下端") : column ? QStringLiteral("L 1") : QStringLiteral("Ｌ１"));
     Label3->setText(k == CgHorizontal ? QStringLiteral("厚み") : k == CgTriangle ? QString() : QStringLiteral("幅"));
     Label10->setText(k == CgDxfModel ? QStringLiteral("DXF") : column ? QStringLiteral("色") : QStringLiteral("画像"));
-    if (panel) CgTextureFile = clear && k != CgTriangle ? CgClearTexture : CgWallTexture;
-    if (column) CgTextureFile = CgWallTexture;
+    if (panel) CgPanelTexture = clear && k != CgTriangle ? CgClearTexture : CgWallTexture;
+    if (column) CgPanelTexture = CgWallTexture;
 }
 
 void FormKicg::Option3_Click(int index) {
@@ -471,7 +471,7 @@ void FormKicg::Check1_Click() {
     const bool clear = Check1->isChecked();
     Text1[5]->setVisible(clear);
     Text1[4]->setVisible(!clear);
-    CgTextureFile = clear ? CgClearTexture : CgWallTexture;
+    CgPanelTexture = clear ? CgClearTexture : CgWallTexture;
     syncValues();
     KigoInitd();
 }
@@ -513,8 +513,8 @@ bool FormKicg::Text1_LostFocus(int index) {
 void FormKicg::LEAD1_Click() {
     platform::FileRequest req;
     req.title = QStringLiteral("テクスチャ画像選択");
-    req.preset = CgTextureFile;
-    req.folder = QFileInfo(CgTextureFile).absolutePath();
+    req.preset = CgPanelTexture;
+    req.folder = QFileInfo(CgPanelTexture).absolutePath();
     req.filter = QStringLiteral("Windows BMP(*.bmp)|*.bmp|");
     const platform::FileChoice c = platform::OpenPictureFile(this, req);
     if (c.cancelled || c.path.isEmpty()) return;
@@ -526,7 +526,7 @@ void FormKicg::LEAD1_Click() {
     }
     // A picture that cannot be loaded is not taken: its message stays.
     if (!loadThumbnail(c.path)) return;
-    CgTextureFile = c.path;
+    CgPanelTexture = c.path;
     if (Check1->isChecked()) CgClearTexture = c.path;
     else CgWallTexture = c.path;
 }

@@ -2,7 +2,7 @@
 // FormKicg: the CG panel palette of annotation input. It stands in for
 // FormKigo at the left of the main window ("CG記号" / "図面記号") and keeps
 // the values of the next CG part: the kind, the width or thickness, the
-// column size and colour, the texture (CgTextureFile), the heights
+// column size and colour, the texture (CgPanelTexture), the heights
 // (CgPanelHeights) and the 3-D DXF model (DxfPanelFile, DxfPanelParams). The
 // symbol input reads them through CgPanelPalette when a part is placed.
 #include <QtWidgets/QWidget>

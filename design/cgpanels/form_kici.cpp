@@ -278,7 +278,7 @@ Formkicisy::Formkicisy(int partNumber, QWidget* parent) : QDialog(parent), part(
         PicLoad(LEAD1, name.left(std::max<qsizetype>(0, name.size() - 4)) + QStringLiteral(".bmp"),
                 code == 1 ? 27000 : code == 2 ? 18000 : code == 3 ? 9000 : 0);
     } else if (kind >= 1 && kind <= 8) {
-        CgTextureFile = name;
+        CgPanelTexture = name;
         PicLoad(LEAD1, name, 0);
     }
     Label2->setText(CgKindName(kind));
@@ -287,7 +287,7 @@ Formkicisy::Formkicisy(int partNumber, QWidget* parent) : QDialog(parent), part(
 void Formkicisy::Command1_Click() {
     std::array<QString, 5> boxes;
     for (int i = 0; i < 5; ++i) boxes[static_cast<size_t>(i)] = Text1[static_cast<size_t>(i)]->text();
-    QString file = CgTextureFile;
+    QString file = CgPanelTexture;
     if (kind == 5 || kind == 6) {
         const QColor c = Picture2->palette().color(QPalette::Window);
         file = CgColourText(c.red() + c.green() * 256 + c.blue() * 65536);
@@ -323,8 +323,8 @@ void Formkicisy::LEAD1_Click() {
     }
     platform::FileRequest req;
     req.title = QStringLiteral("テクスチャ画像選択");
-    req.preset = CgTextureFile;
-    req.folder = QFileInfo(CgTextureFile).absolutePath();
+    req.preset = CgPanelTexture;
+    req.folder = QFileInfo(CgPanelTexture).absolutePath();
     req.filter = QStringLiteral("Windows BMP(*.bmp)|*.bmp|");
     const platform::FileChoice c = platform::OpenPictureFile(this, req);
     if (c.cancelled || c.path.isEmpty()) return;
@@ -334,7 +334,7 @@ void Formkicisy::LEAD1_Click() {
         return;
     }
     // A picture that cannot be loaded is not taken: its message stays.
-    if (PicLoad(LEAD1, c.path, 0, false)) CgTextureFile = c.path;
+    if (PicLoad(LEAD1, c.path, 0, false)) CgPanelTexture = c.path;
 }
 
 void Formkicisy::Picture2_Click() {

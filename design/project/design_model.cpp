@@ -110,7 +110,7 @@ void ResetStartState() {
     OpenCanvas = 0;
     CgWallTexture = ProgramFolder() + QString::fromUtf8(CgWallTextureName);
     CgClearTexture = ProgramFolder() + QString::fromUtf8(CgClearTextureName);
-    CgTextureFile = CgWallTexture;
+    CgPanelTexture = CgWallTexture;
     CgPanelHeights = detail::Table1<int16_t>(1, 4);
     DxfPanelFile.clear();
     DxfPanelParams = detail::Table1<float>(1, 7);

@@ -319,7 +319,7 @@ TEST_F(KigoEditTest, CgPanelPointsByKind) {
 
 TEST_F(KigoEditTest, CgPartRowsByKind) {
     CgPanelHeights(1) = 2500, CgPanelHeights(2) = 2600, CgPanelHeights(3) = 0, CgPanelHeights(4) = 0;
-    CgTextureFile = QStringLiteral("/p/tex.bmp");
+    CgPanelTexture = QStringLiteral("/p/tex.bmp");
     CgPanelPaletteValues v;
     const CgPoints pts{0, 0, 960, 0, 379};
     struct Case {
@@ -371,7 +371,7 @@ TEST_F(KigoEditTest, CgPartsStoreUpToPart2999) {
     EXPECT_EQ(CgPartCount(1), 2999);
     EXPECT_EQ(CgPartTable(9, 1, 2999), 1);
     EXPECT_EQ(CgPartTable(3, 1, 2999), 1000);
-    EXPECT_EQ(CgPartNames(1, 2999), CgTextureFile);
+    EXPECT_EQ(CgPartNames(1, 2999), CgPanelTexture);
     EXPECT_TRUE(boxes.shown().isEmpty());
     Pick(17, 1, {{0, 0}, {100, 0}});
     EXPECT_EQ(CgPartCount(1), 2999);

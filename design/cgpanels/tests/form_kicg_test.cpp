@@ -159,13 +159,13 @@ TEST_F(CgPanelPaletteUse, AVerticalPanelIsPlaced) {
 TEST_F(CgPanelPaletteUse, APictureThatFailsToLoadIsNotTaken) {
     const QString bad = folder.file(QStringLiteral("bad.bmp"));
     testing_support::WriteAll(bad, "not a picture");
-    const QString before = CgTextureFile;
+    const QString before = CgPanelTexture;
     platform::ScriptedDialogs scripted;
     scripted.onShow([&](QDialog& d) { dynamic_cast<platform::PictureFileDialog&>(d).chooseAndAccept(bad); });
     p->LEAD1_Click();
     ASSERT_FALSE(boxes.shown().isEmpty());
     EXPECT_EQ(boxes.shown().last().title, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの読み込み"));
-    EXPECT_EQ(CgTextureFile, before);
+    EXPECT_EQ(CgPanelTexture, before);
 }
 
 TEST_F(CgPanelPaletteUse, ListChangesMovesAndDeletes) {
