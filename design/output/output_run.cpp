@@ -181,6 +181,7 @@ void PaperRun(const PaperRunFamily& family) {
         if (slot < 1) return;  // nothing chosen
         trap.step([&] {
             PlaceSlot(slot, px, py, LayoutFrame.up, o, s);
+            KeepInPlotArea(slot, PlotCommandSet.paper);
             form->Croff();
             LayoutStep = 0;
             LayoutFrame.follows = false;
