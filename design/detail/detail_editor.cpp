@@ -4,7 +4,9 @@
 #include "base/run_error.h"
 #include "design/detail/detail_display.h"
 #include "design/detail/detail_palette.h"
+#include "design/drawing_window/form_sakuz.h"
 #include "design/drawing_window/sakuz_state.h"
+#include "design/drawing_window/zoom.h"
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
 #include "design/shell/mdihform.h"
@@ -67,6 +69,10 @@ void DetOpen() {
     base::Trap trap;
     if (!trap.step([] {
             if (Hooks().SakuzOpen) Hooks().SakuzOpen();
+            // The section stands taller than the plan's opening view shows
+            // (its roof was cut off at the top): it opens at its whole view.
+            if (EditMode == 21)
+                if (FormSakuz* form = SakuzWindow()) ZoomFit(*form);
         }))
         return;
     if (!trap.step([] { ShowEditorPalette(QStringLiteral("FormHSsk")); })) return;

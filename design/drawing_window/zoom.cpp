@@ -81,7 +81,10 @@ void ScaleSet(FormSakuz& form) {
         const int w = Multiple48((F - 300) * 2.0);
         const int h = Multiple48((F - 300) * 2.0 * 0.7);
         form.SetCanvasSizeTw(w, h);
-        form.SetCanvasTopTw(-h / 4.0);
+        // Where the scroll bars' middle puts it: below the button strip, so
+        // that the strip hides no more of the top than of the bottom (a text
+        // at the top of a plan showed only its lower half on a small screen).
+        form.SetCanvasTopTw(250 - h / 4.0);
         form.SetCanvasLeftTw(-w / 4.0);
     });
     trap.step([&] { form.SetScrollBars(0, 100, 50, 100); });

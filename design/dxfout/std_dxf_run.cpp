@@ -13,6 +13,7 @@
 #include "platform/busy.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
+#include "shared/dxf/dxf_dialogs.h"
 #include "shared/dxf/dxf_writer.h"
 #include "shared/file_names.h"
 #include "shared/sxf/sxf_writer.h"
@@ -118,10 +119,7 @@ void ConvertRun(FormPlot* form, const DxfRunFamily& family) {
     Prompt(QString());
     if (main) main->setEnabled(true);
     form->setEnabled(true);
-    if (platform::MsgBox(QStringLiteral("保存したファイルを開きますか？"), platform::MsgButtons::YesNo,
-                         platform::MsgIcon::Question, 1,
-                         QStringLiteral("ファイルを開く")) == platform::MsgResult::Yes)
-        platform::OpenDocument(savePath);
+    shared::dxf::OfferToOpen(savePath);
 }
 
 }  // namespace

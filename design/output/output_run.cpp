@@ -181,6 +181,7 @@ void PaperRun(const PaperRunFamily& family) {
         if (slot < 1) return;  // nothing chosen
         trap.step([&] {
             PlaceSlot(slot, px, py, LayoutFrame.up, o, s);
+            KeepInPlotArea(slot, PlotCommandSet.paper);
             form->Croff();
             LayoutStep = 0;
             LayoutFrame.follows = false;
@@ -206,8 +207,7 @@ void PaperRun(const PaperRunFamily& family) {
         platform::MsgResult::Yes)
         return;
     MDIHForm* main = MainForm();
-    // After an error the prompt line gets back what it showed before the run;
-    // a run that ends well keeps the plotting notice.
+    // After an error the prompt line gets back what it showed before the run.
     const QString promptBefore = main ? main->Prompt() : QString();
     base::ReportWatch errors;
     if (main) main->SetPrompt(QStringLiteral("※※※ 　 作　　図　　中　　※※※"));
@@ -228,7 +228,10 @@ void PaperRun(const PaperRunFamily& family) {
             QFile::remove(base::ProgramFolder() + QString::fromLatin1(names::PlotterCommandFile));
         }
     }
+    // The plot is out: the prompt line shows the layout's prompt again (none
+    // while the start step stays); after an error what it showed before.
     if (errors.reported() && main) main->SetPrompt(promptBefore);
+    else HaichiMsg();
     if (main) main->setEnabled(true);
     form->setEnabled(true);
 }

@@ -1,5 +1,10 @@
 #include "design/output/sheet_layout.h"
 
+#include "shared/plot/plot_file.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "base/numbers.h"
 #include "base/paths.h"
 #include "base/record_file.h"
@@ -182,6 +187,30 @@ void PlaceSlot(int slot, float px, float py, float h, int o, int s) {
     SheetLayoutTable(slot, 1) = base::CInt(px);
     SheetLayoutTable(slot, 2) = base::CInt(static_cast<float>(py - h));
     SheetLayoutTable(slot, 6) = 1;
+}
+
+bool KeepInPlotArea(int slot, int paper) {
+    const int s = SheetLayoutTable(slot, 7);
+    if (s == 0) return false;
+    const double factor = PaperFactor(paper);
+    const double mult = SheetFamily.standard() ? 2.0 / s : 100.0 / ScaleDenominator(s);
+    double w = base::CInt(SheetLayoutTable(slot, 4) * factor * mult);
+    double h = base::CInt(SheetLayoutTable(slot, 5) * factor * mult);
+    if (SheetLayoutTable(slot, 3) == 2) std::swap(w, h);
+    const int a = paper == 3 ? 10 : 6, b = paper == 3 ? 5 : 6;
+    const shared::plot::PlotArea area = shared::plot::PlotAreaOf(paper);
+    const double left = 130 + a, bottom = 355 - b;
+    const double right = left + area.width / 10.0 * factor, top = bottom - area.height / 10.0 * factor;
+    const double cell = 3 * factor;
+    const auto keep = [](int16_t at, double size, double lo, double hi) {
+        if (size > hi - lo) return at;  // larger than the area: left where it was put
+        return base::I16(std::clamp<long long>(at, static_cast<long long>(std::ceil(lo)),
+                                                static_cast<long long>(std::floor(hi - size))));
+    };
+    SheetLayoutTable(slot, 1) = keep(SheetLayoutTable(slot, 1), w, left + cell, right - cell);
+    SheetLayoutTable(slot, 2) = keep(SheetLayoutTable(slot, 2), h, top + cell, bottom - cell);
+    const double x = SheetLayoutTable(slot, 1), y = SheetLayoutTable(slot, 2);
+    return x >= left && x + w <= right && y >= top && y + h <= bottom;
 }
 
 int RemoveAt(float px, float py, int paper) {

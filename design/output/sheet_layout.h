@@ -59,6 +59,12 @@ void PlaceSlot(int slot, float px, float py, float h, int o, int s);
 // Removes every placed slot whose frame contains (px, py), edges included;
 // returns how many were removed.
 int RemoveAt(float px, float py, int paper);
+// The plotter reaches only its plot area, which on the sheet preview begins
+// at the paper's margins from the sheet's lower-left corner: a placed frame
+// that would pass an edge of it, or come nearer than one character cell
+// (3 mm on paper, what a drawing's texts and wall faces stand past its
+// frame), is moved in, where it fits. True when it lies inside.
+bool KeepInPlotArea(int slot, int paper);
 // The plot point (0.1 mm, y up) of a preview point, by paper and its margins.
 struct PlotPoint {
     int16_t x = 0, y = 0;

@@ -39,6 +39,14 @@ void Call(const ShellHooks::Proc& p) {
     if (p) p();
 }
 
+// The face editors keep the face (1-4) in the floor word while they are
+// open; once they close the word names a floor again, floor 1 as after the
+// start, and the face label goes from the read-out.
+void LeaveFaceEditor(MDIHForm& main) {
+    CurrentFloor = 1;
+    main.SetReadout(5, QString());
+}
+
 // Starts a program of the program folder with the project; errors end the
 // command silently.
 void StartWithProject(const QString& program) {
@@ -192,6 +200,7 @@ void MDIHForm::Fmenu12_Click() {
         if (!Hooks().ZumenSave()) return failed();
         Unload("FormRitu");
         Unload("FormSakuz");
+        LeaveFaceEditor(*this);
     } else if (mode == 10) {
         if (!Hooks().ZumenSave()) return failed();
         Unload("FormPsaku");
@@ -273,9 +282,11 @@ void MDIHForm::Fmenu13_Click() {
     } else if (mode == 5) {
         Unload("FormRitu");
         Unload("FormSakuz");
+        LeaveFaceEditor(*this);
     } else if (mode == 6) {
         Unload(Fmenu12->isEnabled() ? "FormRitu" : "FormTenk");
         Unload("FormSakuz");
+        LeaveFaceEditor(*this);
     } else if (mode == 7) {
         PickState.subCommand = 4;
         Hooks().GaiPers();

@@ -412,6 +412,8 @@ QString MDIHForm::Readout(int index) const {
 void MDIHForm::RefreshProjectReadouts() {
     Label2[0]->setText(ProjectCode);
     Label2[1]->setText(QString::number(ModuleSize));
+    // The X, Y and T read-outs measured the drawing of the project before.
+    for (int i = 2; i <= 4; ++i) Label2[i]->clear();
 }
 
 void MDIHForm::RefreshProjectLabel() {

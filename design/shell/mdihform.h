@@ -49,7 +49,8 @@ public:
     bool StartPanelShown() const;
     void SetReadout(int index, const QString& text);  // Label2(index), 0..5
     QString Readout(int index) const;
-    // Label2(0) = ProjectCode, Label2(1) = ModuleSize.
+    // Label2(0) = ProjectCode, Label2(1) = ModuleSize; the X, Y and T
+    // read-outs emptied.
     void RefreshProjectReadouts();
     // Label5: "ファイル名：" & ProjectCode, or the first-use hint when no code.
     void RefreshProjectLabel();

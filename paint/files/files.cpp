@@ -177,9 +177,20 @@ QString RaisedMessage(int number, const QString& description) {
 QString SaveRaisedMessage(int number, const QString& path) {
     const QString own = img::DecodeError(number);
     if (!own.isEmpty()) return RaisedMessage(number, own);
+    // The number with its own text whole on the first line (a box of one
+    // long line broke it inside a word), the file on a line of its own.
     QString why = shared::ErrorText(number);
     while (why.endsWith(u'。') || why.endsWith(u'｡')) why.chop(1);
-    return RaisedMessage(number, U("ﾌｧｲﾙ '") + path + U("' に書き込めません（") + why + U("）"));
+    return RaisedMessage(number, why) + U("\r\n保存先: ") + path;
+}
+
+// The file the open canvas stands for: the picture or document it was opened
+// from, or the document it was last saved as (its caption); none for a new
+// canvas. Both saves propose it, in its folder; a new canvas gets no name, in
+// the folder of the last file opened or saved.
+FileProposal SaveProposal(const QString& caption, const QString& folder) {
+    if (caption.isEmpty() || caption == QStringLiteral("無題")) return {folder, QString()};
+    return {DirPart(caption), caption};
 }
 
 // ---- 開く -----------------------------------------------------------------------------
@@ -289,8 +300,9 @@ void MDIPForm::FileSave_Click() {
     for (;;) {
         platform::FileRequest request;
         request.title = U("標準形式ﾌｧｲﾙの保存");
-        request.folder = PictureFolder;
-        request.preset = PictureFile;
+        const FileProposal proposal = SaveProposal(c->windowTitle(), PictureFolder);
+        request.folder = proposal.folder;
+        request.preset = proposal.name;
         request.filter = U(DocumentFilter);
         const platform::FileChoice choice = platform::SavePictureFile(this, request);
         if (choice.cancelled) return;
@@ -340,8 +352,9 @@ void MDIPForm::FillSave2_Click() {
     for (;;) {
         platform::FileRequest request;
         request.title = U("ﾌｧｲﾙの保存");
-        request.folder = PictureFolder;
-        request.preset = PictureFile;
+        const FileProposal proposal = SaveProposal(c->windowTitle(), PictureFolder);
+        request.folder = proposal.folder;
+        request.preset = proposal.name;
         choice = platform::SavePictureFile(this, request, GeneralSaveFormats());
         if (choice.cancelled) return;
         FileDialogs.generalName = choice.path;

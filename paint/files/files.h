@@ -58,6 +58,15 @@ QString OpenFilterText();
 // whole path; trimmed.
 QString DirPart(const QString& path);
 
+// What both saves propose: the folder and name of the file the canvas stands
+// for (its caption: the file opened, or the document saved last), or no name
+// in `folder` for a new canvas.
+struct FileProposal {
+    QString folder;
+    QString name;
+};
+FileProposal SaveProposal(const QString& caption, const QString& folder);
+
 // The document save's name: true when the dialog must be shown again (empty,
 // or ending in ":", "\" or "/").
 bool DocumentNameRefused(const QString& name);

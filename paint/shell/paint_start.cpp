@@ -66,6 +66,12 @@ std::unique_ptr<MDIPForm> PaintStart(const QStringList& arguments) {
     WaitSplash(clock, started, SplashHoldMs);  // handles no window events
     logo->hide();
     logo.reset();
+    // Started from another program (the design program's ドルセル起動), the
+    // main window comes to the front once the splash is gone instead of
+    // staying behind the window the user clicked in.
+    main->raise();
+    main->activateWindow();
+    PumpPaintEvents();
 
     if (!PaintLaunchArg.isEmpty()) main->FilLOAD2(PaintLaunchArg);
     return main;

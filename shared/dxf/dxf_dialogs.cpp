@@ -4,6 +4,8 @@
 
 #include "platform/file_dialog.h"
 #include "platform/modal.h"
+#include "platform/msgbox.h"
+#include "platform/process.h"
 #include "platform/twips.h"
 #include "platform/ui/path_label.h"
 
@@ -178,6 +180,20 @@ QString AskDxfSavePath(const QString& proposed, QWidget* parent) {
     FormSXsave dialog(parent);
     platform::ShowModal(dialog);
     return DxfOutPath;
+}
+
+void OfferToOpen(const QString& path) {
+    const QString title = QStringLiteral("ファイルを開く");
+    if (platform::MsgBox(QStringLiteral("保存したファイルを開きますか？"), platform::MsgButtons::YesNo,
+                         platform::MsgIcon::Question, 1, title) != platform::MsgResult::Yes)
+        return;
+    if (platform::OpenDocument(path)) return;
+    // The desktop has no program for the file (or none could be started):
+    // the file is written all the same.
+    platform::MsgBox(QStringLiteral("ファイルを開けません。\nこのファイルを開くプログラムが見つかりません。\n"
+                                    "ファイルは保存されています。\n\n") +
+                         path,
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, title);
 }
 
 }  // namespace shared::dxf

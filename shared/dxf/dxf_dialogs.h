@@ -87,4 +87,9 @@ QString DxfProposedPath(const QString& folder, const QString& fileName);
 int16_t AskDxfFormat(QWidget* parent);
 QString AskDxfSavePath(const QString& proposed, QWidget* parent);
 
+// The question after the file is written, "保存したファイルを開きますか？";
+// Yes opens the file with the program the desktop has for it, and says so
+// when no program could be found to open it.
+void OfferToOpen(const QString& path);
+
 }  // namespace shared::dxf

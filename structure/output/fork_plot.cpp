@@ -424,8 +424,7 @@ void KzPlotRun() {
                          platform::MsgIcon::None, 1, QStringLiteral("作図開始確認")) != platform::MsgResult::Yes)
         return;
     MDIKForm* main = MainForm();
-    // After an error the prompt line gets back what it showed before the run;
-    // a run that ends well keeps the plotting notice.
+    // After an error the prompt line gets back what it showed before the run.
     const QString promptBefore = main ? main->Prompt() : QString();
     base::ReportWatch errors;
     if (main) main->SetPrompt(QStringLiteral("※※※ 　 作　　図　　中　　※※※"));
@@ -441,7 +440,10 @@ void KzPlotRun() {
     // Only a written file is sent; a run left after an error still gives
     // both windows and the pointer back.
     if (written) form->Prout();
+    // The plot is out: the prompt line shows the layout's prompt again (none
+    // while the start step stays); after an error what it showed before.
     if (errors.reported() && main) main->SetPrompt(promptBefore);
+    else HaichiMsg();
     platform::SetPointer(pointer);
     if (main) main->setEnabled(true);
     form->setEnabled(true);

@@ -23,11 +23,13 @@
 #include "design/symbols/form_muhs.h"
 #include "design/testing/entry_answer.h"
 #include "design/testing/sakuz_click.h"
+#include "platform/canvas.h"
 #include "platform/ui/code_combo.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/option_group.h"
 #include "shared/entry_dialogs.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -134,6 +136,44 @@ protected:
         EXPECT_EQ(Live(sheets), before);
     }
 };
+
+// A new section detail with every part shipped (its roof included), on an
+// 800 x 600 screen, opens with the whole section in view: the roof's top is not under the window's top
+// edge (it was cut off until 全体), nor its foot under the bottom edge.
+TEST_F(DetailEditor, NewSectionDetailOpensWithTheWholeSectionInView) {
+    QDir().mkpath(folder.file(QStringLiteral("RSTBL")));
+    const QString parts = testing_support::BuildProgramFolder() + QStringLiteral("RSTBL/");
+    for (const QString& f : QDir(parts).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(parts + f, folder.file(QStringLiteral("RSTBL/") + f)));
+    // The main window as on an 800 x 600 screen; a 3寸 roof.
+    main->show();
+    main->setWindowState(Qt::WindowNoState);
+    main->resize(800, 600);
+    QCoreApplication::processEvents();
+    dialogs.onShow([](QDialog& d) {
+        auto& f = dynamic_cast<FormRSnew&>(d);
+        f.Combo3->setCurrentIndex(1);
+        f.Command1->click();
+    });
+    main->Fmenu112_Click();
+    ASSERT_EQ(EditMode, 21);
+    FormSakuz* form = SakuzWindow();
+    ASSERT_TRUE(form);
+    // The part of the canvas the window shows, in the drawing's units.
+    const platform::Canvas& c = form->canvas();
+    const double perTw = c.ScaleHeight() / form->CanvasHeightTw();
+    const double shownTop = c.ScaleTop() + (0 - form->CanvasTopTw()) * perTw;
+    const double shownBottom = c.ScaleTop() + (form->WindowHeightTw() - form->CanvasTopTw()) * perTw;
+    double top = 1e9, bottom = -1e9;
+    for (int i = 1; i < FaceNext(1); ++i) {
+        if (FaceDrawingTable(1, 5, i) == 0) continue;
+        top = std::min(top, FaceDrawingTable(1, 2, i) / 10.0);
+        bottom = std::max(bottom, FaceDrawingTable(1, 2, i) / 10.0);
+    }
+    ASSERT_LT(top, -70) << "the roof above the floor line";
+    EXPECT_GE(top, shownTop);
+    EXPECT_LE(bottom, shownBottom);
+}
 
 TEST_F(DetailEditor, NewSectionDetailBuiltEditedAndSaved) {
     copyParts({QStringLiteral("Y000"), QStringLiteral("F2000"), QStringLiteral("F1000")});

@@ -127,14 +127,15 @@ TEST_F(BmpSakuTest, ScreenPictureOfTheFittedView) {
     EXPECT_EQ(written.height(), 448);
     // The part under the window at the same unit size, its corner on the
     // fitted grid: x = -976 + 4800 / 19200 * 2592 = -328 -> -352,
-    // y = -489 + 3360 / 13440 * 1824 = -33 -> -57.
+    // y = -489 + (3360 - 250) / 13440 * 1824 = -66.9 -> -105 (the opening
+    // view's canvas stands below the 250-twip button strip).
     ASSERT_EQ(views.size(), 2);
-    EXPECT_EQ(views[0], (QList<double>{-352, -57, 1296, 912}));
+    EXPECT_EQ(views[0], (QList<double>{-352, -105, 1296, 912}));
     // Then the view as it was, redrawn.
     EXPECT_EQ(views[1], (QList<double>{-976, -489, 2592, 1824}));
     EXPECT_EQ(form->CanvasWidthTw(), 19200);
     EXPECT_EQ(form->CanvasLeftTw(), -4800);
-    EXPECT_EQ(form->CanvasTopTw(), -3360);
+    EXPECT_EQ(form->CanvasTopTw(), 250 - 3360);
 }
 
 TEST_F(BmpSakuTest, NoLeavesEverythingAsItWas) {

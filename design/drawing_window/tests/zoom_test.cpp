@@ -89,6 +89,15 @@ TEST_F(SakuzTest, OpeningFittedAndZoomedViews) {
     EXPECT_EQ(form->canvas().ScaleLeft(), -976);
     EXPECT_EQ(form->canvas().ScaleTop(), -489);
     EXPECT_TRUE(form->isEnabled());
+    // The opening view is where the scroll bars' middle puts the canvas,
+    // below the button strip (it stood 250 twips higher, under the strip).
+    EXPECT_EQ(form->CanvasTopTw(), 250 - 13440 / 4);
+    EXPECT_EQ(form->CanvasLeftTw(), -19200 / 4);
+    const double top = form->CanvasTopTw(), left = form->CanvasLeftTw();
+    form->VScroll1_Change();
+    form->HScroll1_Change();
+    EXPECT_EQ(form->CanvasTopTw(), top);
+    EXPECT_EQ(form->CanvasLeftTw(), left);
 
     ZoomFit(*form);
     EXPECT_EQ(ZoomScale, 0.0f);

@@ -94,7 +94,7 @@ protected:
         opened.clear();
         platform::SetStartHook([this](const QString& path, const QStringList&) {
             opened << path;
-            return true;
+            return launcherFound;
         });
     }
     void TearDown() override {
@@ -157,6 +157,7 @@ protected:
     }
 
     TempProgramFolder tmp;
+    bool launcherFound = true;  // false: the desktop has no program for the file
     QStringList opened;
 };
 
@@ -329,6 +330,42 @@ TEST_F(StdDxfRunWindow, NothingPlacedGivesTheFixedPartsAndOpens) {
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ファイルを開く"));
     EXPECT_EQ(opened, QStringList{out});
     EXPECT_FALSE(QFile::exists(tmp.file(QStringLiteral("DXF.DUM"))));
+}
+
+// はい to the open question where the desktop has no program for the file
+// (nothing could be started): the user is told, the file stays written.
+// Before, nothing happened and nothing was said.
+TEST_F(StdDxfRunWindow, NoProgramToOpenTheFileIsSaid) {
+    LayoutStep = 3;
+    launcherFound = false;
+    const QString out = tmp.path() + QStringLiteral("OUT/ABC___M.DXF");
+    struct Case {
+        platform::MsgResult answer;
+        int boxes;
+    } cases[] = {{platform::MsgResult::No, 1}, {platform::MsgResult::Yes, 2}};
+    for (const Case& c : cases) {
+        opened.clear();
+        platform::ScriptedDialogs s;
+        script(s, 0, true);
+        platform::ScriptedMsgBoxes boxes;
+        boxes.answer(c.answer);
+        CallOutputRun();
+        ASSERT_TRUE(QFile::exists(out));
+        ASSERT_EQ(boxes.shown().size(), c.boxes);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("保存したファイルを開きますか？"));
+        if (c.boxes < 2) {
+            EXPECT_TRUE(opened.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(opened, QStringList{out});
+        const platform::ShownBox& said = boxes.shown()[1];
+        EXPECT_EQ(said.title, QStringLiteral("ファイルを開く"));
+        EXPECT_EQ(said.buttons, platform::MsgButtons::OK);
+        EXPECT_EQ(said.icon, platform::MsgIcon::Exclamation);
+        EXPECT_TRUE(said.text.contains(QStringLiteral("このファイルを開くプログラムが見つかりません。")))
+            << qPrintable(said.text);
+        EXPECT_TRUE(said.text.endsWith(out)) << qPrintable(said.text);
+    }
 }
 
 TEST_F(StdDxfRunWindow, SxfRunOnTheWhiteBackground) {

@@ -206,5 +206,112 @@ TEST_F(NewUserSheet, A1SheetAtOneHundredth) {
     ASSERT_FALSE(img.isNull());
 }
 
+// The L-shaped house (project HOUSE2) on an A3 sheet at 1/100.
+class LShapedSheet : public NewUserSheet {
+protected:
+    void SetUp() override {
+        ResetStartState();
+        ShapePlanTables();
+        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/l_shaped_house"));
+        for (const QString& name : QDir(from).entryList(QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(from + u'/' + name, tmp.dataPath() + name));
+            QFile(tmp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        FolderList(1) = tmp.dataPath();
+        ProjectCode = QStringLiteral("HOUSE2");
+        platform::SetStartHook([](const QString&, const QStringList&) { return true; });
+        testing_support::WriteAll(tmp.file(QStringLiteral("Qplot")), "#!/bin/sh\n");
+        QFile::setPermissions(tmp.file(QStringLiteral("Qplot")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        shared::EnvSettings env;
+        env[4] = QStringLiteral("LPT1");
+        env[5] = QStringLiteral("HP-GL");
+        env[6] = QStringLiteral("左下端");
+        env[7] = QStringLiteral("0.1");
+        env[8] = QStringLiteral("A3");
+        shared::WriteEnvSettings(env);
+        RegisterOutput();
+        EditMode = 90;
+        form = qobject_cast<FormPlot*>(LoadWindow(QStringLiteral("FormPlot")));
+        ASSERT_NE(form, nullptr);
+    }
+};
+
+// The pen points of a plot file, in the order written, each with the number
+// of the floor pass it belongs to (floor passes end with "SP1;"; 0 before the
+// first). The header and the closing line are not counted.
+struct PenPoint {
+    int pass;
+    QPoint at;
+};
+QList<PenPoint> PenPoints(const QStringList& lines) {
+    static const QRegularExpression number(QStringLiteral("-?\\d+"));
+    QList<PenPoint> points;
+    int pass = 0;
+    for (int i = 5; i < lines.size() - 1; ++i) {
+        if (lines[i] == QStringLiteral("SP1;")) ++pass;
+        for (const QString& command : lines[i].split(u';')) {
+            const QString c = command.trimmed();
+            if (!(c.startsWith(QStringLiteral("PU")) || c.startsWith(QStringLiteral("PD")) ||
+                  c.startsWith(QStringLiteral("AA"))))
+                continue;
+            QList<int> v;
+            for (auto m = number.globalMatch(c); m.hasNext();) v << m.next().captured().toInt();
+            const int pairs = c.startsWith(QStringLiteral("AA")) ? std::min<int>(1, v.size() / 2) : v.size() / 2;
+            for (int k = 0; k < pairs; ++k) points << PenPoint{pass, QPoint(v[2 * k], v[2 * k + 1])};
+        }
+    }
+    return points;
+}
+
+// Both floors placed with their frames a few millimetres below the top of
+// the A3 sheet on the preview, the elevation near its bottom: the frames are
+// kept inside the plotter's area (which leaves a 22 mm strip at the top of the
+// sheet and 14 mm at the right), so every pen point lies inside the plot area
+// ("SC0,3960,0,2680") and each floor's points inside its frame on paper,
+// give or take one character cell (3 mm) for the texts and wall faces that
+// stand past the stored extents. Before, 431 points of floor 1 lay above
+// the plot area.
+TEST_F(LShapedSheet, FramesNearTheSheetsEdgesArePlottedInsideThePlotArea) {
+    Hooks().StdOutInit();
+    platform::ScriptedMsgBoxes boxes;
+    place(1, 150, 68 + SheetLayoutTable(1, 5));
+    place(2, 300, 68 + SheetLayoutTable(2, 5));
+    place(6, 540 - SheetLayoutTable(6, 4), 350);
+    for (int slot : {1, 2, 6}) ASSERT_EQ(SheetLayoutTable(slot, 6), 1) << slot;
+    // Moved in on the preview: below the strip the plotter cannot reach.
+    EXPECT_GE(SheetLayoutTable(1, 2), 350 - 268 + 3);
+    EXPECT_GE(SheetLayoutTable(2, 2), 350 - 268 + 3);
+    EXPECT_LE(SheetLayoutTable(6, 1) + SheetLayoutTable(6, 4), 140 + 396 - 3);
+    boxes.answer(platform::MsgResult::Yes);
+    form->Command1_Click();
+    ASSERT_EQ(boxes.shown().size(), 1) << qPrintable(boxes.shown().last().text);
+    const QStringList lines = Lines(testing_support::ReadAll(tmp.file(QStringLiteral("PLOTOUT.GL"))));
+    ASSERT_EQ(lines.at(2), QStringLiteral("SC0,3960,0,2680;"));
+    const QList<PenPoint> points = PenPoints(lines);
+    ASSERT_GT(points.size(), 1000);
+    // Frames on paper (0.1 mm, y up) from the placement, at 1/100.
+    const auto frame = [](int slot) {
+        const int x0 = (SheetLayoutTable(slot, 1) - 140) * 10, y0 = (350 - SheetLayoutTable(slot, 2)) * 10;
+        return QRect(QPoint(x0, y0 - SheetLayoutTable(slot, 5) * 10), QPoint(x0 + SheetLayoutTable(slot, 4) * 10, y0));
+    };
+    int outsideArea = 0, outsideFrame = 0;
+    for (const PenPoint& p : points) {
+        if (p.at.x() < 0 || p.at.x() > 3960 || p.at.y() < 0 || p.at.y() > 2680) ++outsideArea;
+        if (p.pass == 0 && !frame(1).adjusted(-30, -30, 30, 30).contains(p.at)) ++outsideFrame;
+        if (p.pass == 1 && !frame(2).adjusted(-30, -30, 30, 30).contains(p.at)) ++outsideFrame;
+        if (p.pass >= 2 && !frame(6).adjusted(-30, -30, 30, 30).contains(p.at)) ++outsideFrame;
+    }
+    EXPECT_EQ(outsideArea, 0);
+    EXPECT_EQ(outsideFrame, 0);
+    // hp2xx reads the file whole.
+    if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) FAIL() << "hp2xx is missing (scripts/setup.sh installs it)";
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/hp2xx"), {"-m", "png", "-d", "50", "-f", tmp.file(QStringLiteral("sheet.png")),
+                                               tmp.file(QStringLiteral("PLOTOUT.GL"))});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0);
+    if (qEnvironmentVariableIsSet("TLV_KEEP")) QFile::copy(tmp.file(QStringLiteral("sheet.png")), QStringLiteral("/tmp/wui_sheet.png"));
+}
+
 }  // namespace
 }  // namespace design

@@ -225,7 +225,9 @@ TEST(LayoutWindowFirstRun, APlotOnAFreshProgramFolderEndsWithoutAnErrorBox) {
     EXPECT_TRUE(ReadAll(tmp.file("PLOTOUT.GL")).startsWith("DF;\r\nIP-7920,-5360,7920,5360;\r\n"));
     EXPECT_EQ(base::FromSjis(ReadAll(tmp.file("PLOTOUT.TXT"))),
               QStringLiteral("LPT1\r\nﾌﾟﾘﾝﾀ\r\n") + tmp.file("BMP/ABCBM.BMP") + QStringLiteral("\r\nA3\r\n"));
-    EXPECT_EQ(main->Prompt(), QStringLiteral("※※※ 　 作　　図　　中　　※※※"));
+    // The plot is out: no notice of it stays in the prompt line (the start
+    // step has no prompt of its own).
+    EXPECT_EQ(main->Prompt(), QString());
     PlotFamilies() = {};
     platform::SetStartHook({});
     ClearWindows();

@@ -121,6 +121,66 @@ TEST_F(NewUserHouse, InteriorElevationOfTheWashitsuHasFourFramedFaces) {
     }
 }
 
+// The face editors keep the face in the floor word: after the elevation
+// edited through its four faces and saved, and the interior elevation of the
+// 和室 likewise, the floor word names floor 1 again and the face label is
+// gone, so that the bird's-eye view builds floor 1 of the house (it refused
+// the house, on "floor 4", with "必要な図面がまだ入っていません") and the
+// exterior perspective shows no face label.
+TEST_F(NewUserHouse, BirdsEyeAfterTheFaceEditorsBuildsFloorOne) {
+    const auto editThroughFourFacesAndSave = [&] {
+        for (int k = 0; k < 3; ++k) main->Vmenu4_Click();
+        ASSERT_EQ(CurrentFloor, 4);
+        boxes.answer(platform::MsgResult::Yes);  // 保存確認
+        main->Fmenu12_Click();
+        ASSERT_EQ(EditMode, 99);
+        EXPECT_EQ(CurrentFloor, 1);
+        EXPECT_EQ(main->Readout(5), QString());
+    };
+    const auto birdsEyeBuildsFloorOne = [&] {
+        const int before = int(boxes.shown().size());
+        main->Fmenu6_Click();  // no bird's-eye view stored: nothing asked
+        ASSERT_EQ(EditMode, 8);
+        for (const QString& t : Texts(before)) EXPECT_FALSE(t.startsWith(QStringLiteral("必要な図面"))) << qPrintable(t);
+        EXPECT_EQ(DrawingKind, 3);
+        EXPECT_TRUE(main->Readout(5).contains(QStringLiteral(" 1階 "))) << qPrintable(main->Readout(5));
+        boxes.answer(platform::MsgResult::Yes);
+        main->Fmenu13_Click();
+        ASSERT_EQ(EditMode, 99);
+    };
+    {
+        SCOPED_TRACE("elevation");
+        boxes.answer(platform::MsgResult::Yes);  // 新規作成しますか？
+        boxes.answer(platform::MsgResult::Yes);  // のし瓦
+        boxes.answer(platform::MsgResult::Yes);  // 修正作業へ移りますか？
+        main->Fmenu3_Click();
+        ASSERT_EQ(EditMode, 5);
+        ASSERT_NO_FATAL_FAILURE(editThroughFourFacesAndSave());
+        ASSERT_NO_FATAL_FAILURE(birdsEyeBuildsFloorOne());
+    }
+    {
+        SCOPED_TRACE("interior elevation");
+        ASSERT_EQ(boxes.pending(), 0);
+        boxes.answer(platform::MsgResult::Yes);  // 新規作成しますか？
+        main->Fmenu4_Click();
+        ASSERT_EQ(EditMode, 6);
+        boxes.answer(platform::MsgResult::Yes);  // 修正作業へ移りますか？
+        ASSERT_NO_FATAL_FAILURE(ClickSakuz(-16, 207));
+        ASSERT_EQ(EditMode, 6);
+        ASSERT_EQ(main->Readout(5), QStringLiteral("B面"));
+        ASSERT_NO_FATAL_FAILURE(editThroughFourFacesAndSave());
+        // The exterior perspective shows no face label of the editor before.
+        boxes.answer(platform::MsgResult::Yes);  // 新規作成しますか？
+        main->Fmenu5_Click();
+        ASSERT_EQ(EditMode, 7);
+        EXPECT_FALSE(main->Readout(5).contains(QStringLiteral("面"))) << qPrintable(main->Readout(5));
+        boxes.answer(platform::MsgResult::Yes);
+        main->Fmenu13_Click();
+        ASSERT_EQ(EditMode, 99);
+        ASSERT_NO_FATAL_FAILURE(birdsEyeBuildsFloorOne());
+    }
+}
+
 // The first picture of the exterior perspective stands whole in its window.
 TEST_F(NewUserHouse, ExteriorPerspectiveFitsTheWindow) {
     boxes.answer(platform::MsgResult::Yes);  // 新規作成しますか？

@@ -201,6 +201,32 @@ TEST_F(CommandsTest, ProjectAndToolWindows) {
         if (dynamic_cast<FormPRset*>(w)) delete w;
 }
 
+// Another project chosen with ファイル名設定: the X, Y and T read-outs of the
+// drawing worked on before are emptied with the code and the module (they
+// showed the last house's 16077 / 14844 in the new project's editor).
+TEST_F(CommandsTest, ChoosingAProjectEmptiesTheMeasuredReadouts) {
+    const QString data = folder.dataPath();
+    IndexUpdateData saved;
+    saved.flagPosition = 1;
+    saved.floorCount = 2;
+    saved.module = 1910;
+    UpdateProjectIndex(data, QStringLiteral("AB12"), saved);
+    FolderList(1) = data;
+    main->SetReadout(2, QStringLiteral("16077"));
+    main->SetReadout(3, QStringLiteral("14844"));
+    main->SetReadout(4, QStringLiteral("910"));
+    dialogs.onShow([](QDialog& d) {
+        auto& chooser = dynamic_cast<FormFile&>(d);
+        chooser.Label2_Click(0);
+        chooser.Command1->click();
+    });
+    main->Fmenu1_Click();
+    ASSERT_EQ(ProjectCode, "AB12");
+    EXPECT_EQ(main->Readout(0), QStringLiteral("AB12"));
+    EXPECT_EQ(main->Readout(1), QStringLiteral("1910"));
+    for (int i = 2; i <= 4; ++i) EXPECT_EQ(main->Readout(i), QString()) << i;
+}
+
 // ファイル名設定 → 新規作成 → 基本設定 → 中止: the main window is left as it
 // shows itself. With a project open before, that project stays open and its
 // commands on; with none, none is shown and the commands stay off. Either

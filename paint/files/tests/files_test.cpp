@@ -14,6 +14,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtGui/QImage>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 
 #include <tiffio.h>
@@ -636,6 +637,58 @@ TEST_F(PaintSaveFiles, TheDesignProgramsPicturesOfTheHouseOpenAndSaveInEveryForm
     }
 }
 
+// Both saves propose the document that is open: a picture opened and closed
+// before is not proposed for a new canvas (no name, in the folder used last),
+// and after the new canvas was saved as "t1.tlp" elsewhere, both propose
+// that file in its folder (the general save proposed the closed picture's
+// name and folder).
+TEST_F(PaintSaveFiles, BothSavesProposeTheOpenDocument) {
+    QDir(folder.path()).mkpath(QStringLiteral("pictures"));
+    QDir(folder.path()).mkpath(QStringLiteral("documents"));
+    const QString pictures = folder.file(QStringLiteral("pictures"));
+    const QString documents = folder.file(QStringLiteral("documents"));
+    const QString bmp = pictures + QStringLiteral("/topdowncut.bmp");
+    Py({QStringLiteral("make"), QStringLiteral("bmp"), bmp, QStringLiteral("40"), QStringLiteral("30")});
+    main->FilLOAD2(bmp);
+    ASSERT_NE(main->ActiveCanvas(), nullptr);
+    PaintDirty = 0;  // closed without the unsaved-changes question
+    ASSERT_TRUE(main->FileClose_Click());
+    ASSERT_NE(NewCanvas(40, 30, 2), nullptr);
+
+    struct Seen {
+        QString folder, name;
+    };
+    const auto proposed = [&](bool document) {
+        Seen seen;
+        dialogs.onShow([&](QDialog& d) {
+            auto& f = dynamic_cast<platform::PictureFileDialog&>(d);
+            seen.folder = QDir::cleanPath(f.directory().absolutePath());
+            if (auto* edit = f.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) seen.name = edit->text();
+            f.reject();
+        });
+        if (document) main->FileSave_Click();
+        else main->FillSave2_Click();
+        return seen;
+    };
+    for (bool document : {false, true}) {
+        SCOPED_TRACE(document ? "new canvas, document save" : "new canvas, general save");
+        const Seen seen = proposed(document);
+        EXPECT_EQ(seen.folder, QDir::cleanPath(pictures));
+        EXPECT_EQ(seen.name, QString());
+    }
+    const QString t1 = documents + QStringLiteral("/t1.tlp");
+    dialogs.onShow(Choose(t1));
+    main->FileSave_Click();
+    ASSERT_TRUE(QFile::exists(t1));
+    for (bool document : {false, true}) {
+        SCOPED_TRACE(document ? "saved as t1.tlp, document save" : "saved as t1.tlp, general save");
+        const Seen seen = proposed(document);
+        EXPECT_EQ(seen.folder, QDir::cleanPath(documents));
+        EXPECT_EQ(seen.name, QStringLiteral("t1.tlp"));
+    }
+    EXPECT_EQ(PictureFile, bmp);  // the saves do not change the picture last opened
+}
+
 TEST_F(PaintSaveFiles, AFailedPageLeavesTheOldFileAndTheDocumentUnsaved) {
     MqpSaku* c = NewCanvas(40, 30, 2);  // 24 bits
     ASSERT_NE(c, nullptr);
@@ -950,7 +1003,9 @@ TEST_F(PaintBackgroundImport, CancelChangesNothingButTheTool) {
 // A save into a folder that may not be written (/sys refuses even the
 // superuser): the document keeps its name, and the box says in Japanese that
 // the file could not be written there (it used to say only "ｴﾗｰ: '70' - path."
-// and retitle the document with the name that was never written).
+// and retitle the document with the name that was never written): the
+// number with its text whole on one line, the file on the next (one long
+// line broke inside "できません").
 TEST_F(PaintSaveFiles, AFolderThatMayNotBeWrittenKeepsTheDocumentsName) {
     MqpSaku* c = NewCanvas(40, 30, 2);
     ASSERT_NE(c, nullptr);
@@ -975,8 +1030,7 @@ TEST_F(PaintSaveFiles, AFolderThatMayNotBeWrittenKeepsTheDocumentsName) {
         ASSERT_EQ(boxes.shown().size(), before + 1) << k.path;
         const auto& box = boxes.shown().last();
         EXPECT_EQ(box.title, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの保存"));
-        EXPECT_EQ(box.text, QStringLiteral("ｴﾗｰ: '70' - ﾌｧｲﾙ '") + QString::fromUtf8(k.written) +
-                                QStringLiteral("' に書き込めません（書き込みできません）."))
+        EXPECT_EQ(box.text, QStringLiteral("ｴﾗｰ: '70' - 書き込みできません.\r\n保存先: ") + QString::fromUtf8(k.written))
             << box.text.toStdString();
         EXPECT_EQ(c->windowTitle(), doc) << k.path;
         EXPECT_EQ(main->StatFileName->text(), doc) << k.path;

@@ -119,6 +119,29 @@ TEST(PaintStartUp, StartShowsTheMainWindowAndHandsTheCommandTailOnAfterTheSplash
     paint::testing::ResetPaintState();
 }
 
+// Started from the design program, whose window was in front: once the
+// splash has gone the paint window is the active one, in front (it stayed
+// behind the design window).
+TEST(PaintStartUp, TheMainWindowComesToTheFrontAfterTheSplash) {
+    paint::testing::ResetPaintState();
+    testing_support::TempProgramFolder folder;
+    StartClock saved = SplashClock();
+    qint64 now = 0;
+    SplashClock() = {[&] { return now; }, [&](qint64 ms) { now += ms; }};
+    QWidget designWindow;
+    designWindow.resize(640, 480);
+    designWindow.show();
+    designWindow.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &designWindow);
+    std::unique_ptr<MDIPForm> main = PaintStart({QStringLiteral("TlvPaint")});
+    SplashClock() = saved;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), main.get());
+    main.reset();
+    paint::testing::ResetPaintState();
+}
+
 using PaintShell = PaintTest;
 
 TEST_F(PaintShell, MenuStatesOfTheThreeProgramStates) {

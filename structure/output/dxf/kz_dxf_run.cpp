@@ -35,8 +35,11 @@ void ConvertRun(ForkPlot* form) {
         QString work;
         platform::Pointer pointer = platform::CurrentPointer();
         ~EndRun() {
-            // Whatever way the run ends: no work file left, the pointer back.
+            // Whatever way the run ends: no work file left, the pointer back
+            // and no notice of the run left in the prompt line.
             QFile::remove(work);
+            HaichiMsg();
+            PromptCache.clear();
             platform::SetPointer(pointer);
             platform::Beep();
         }
@@ -62,10 +65,9 @@ void ConvertRun(ForkPlot* form) {
     p.defaultName = name;
     // A failed write is never followed by the question: the file is not written.
     if (!trap.step([&] { KzDxfWrite(workPath, savePath, p); })) return;
-    if (platform::MsgBox(QStringLiteral("保存したファイルを開きますか？"), platform::MsgButtons::YesNo,
-                         platform::MsgIcon::Question, 1,
-                         QStringLiteral("ファイルを開く")) == platform::MsgResult::Yes)
-        platform::OpenDocument(savePath);
+    HaichiMsg();
+    PromptCache.clear();
+    shared::dxf::OfferToOpen(savePath);
 }
 
 }  // namespace

@@ -364,7 +364,9 @@ TEST(LayoutWindowFirstRun, APlotOnAFreshProgramFolderGoesToThePresetPlotter) {
     // Sent: both files are gone.
     EXPECT_FALSE(QFile::exists(tp.file("PLOTOUT.GL")));
     EXPECT_FALSE(QFile::exists(tp.file("PLOTOUT.TXT")));
-    EXPECT_EQ(main->Prompt(), QStringLiteral("※※※ 　 作　　図　　中　　※※※"));
+    // The plot is out: no notice of it stays in the prompt line (the start
+    // step has no prompt of its own).
+    EXPECT_EQ(main->Prompt(), QString());
 
     // The column file now claims more records than the table holds: the error
     // is reported with its text, and the prompt line is what it was.

@@ -16,6 +16,7 @@
 #include "structure/output/dxf/kz_dxf_run.h"
 #include "structure/output/dxf/kz_dxf_sheets.h"
 #include "structure/output/fork_plot.h"
+#include "structure/shell/mdikform.h"
 #include "structure/output/install.h"
 #include "structure/output/kz_plot.h"
 #include "structure/output/kz_sheet.h"
@@ -73,7 +74,7 @@ protected:
         opened.clear();
         platform::SetStartHook([this](const QString& path, const QStringList&) {
             opened << path;
-            return true;
+            return launcherFound;
         });
     }
     void TearDown() override {
@@ -135,6 +136,7 @@ protected:
     testing_support::TempProgramFolder tp;
     QList<int> errors;
     ForkPlot* form = nullptr;
+    bool launcherFound = true;  // false: the desktop has no program for the file
     QStringList opened, dialogs;
     QList<platform::ShownBox> shownBoxes;
 };
@@ -184,6 +186,37 @@ TEST_F(KzDxfRunFiles, PlacingRemovingAndCancelling) {
     EXPECT_EQ(QDir(tp.path() + QStringLiteral("OUT")).entryList(QDir::Files), QStringList());
     EXPECT_FALSE(platform::IsBusy());
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// はい to the open question where the desktop has no program for the file:
+// the user is told, the file stays written (before: nothing, silently).
+// The prompt line keeps no notice of the conversion, neither while the
+// question is asked nor after it ("※ DXFファイル書き込み中 ※" stayed).
+TEST_F(KzDxfRunFiles, NoProgramToOpenTheFileIsSaid) {
+    MDIKForm main;
+    placeSample();
+    launcherFound = false;
+    QStringList prompts;
+    {
+        platform::ScriptedDialogs s;
+        Script(s, 0, true);
+        platform::ScriptedMsgBoxes boxes;
+        boxes.answer(MsgResult::Yes);
+        boxes.onShow([&](const platform::ShownBox&) { prompts << main.Prompt(); });
+        form->Command1_Click();
+        shownBoxes = boxes.shown();
+    }
+    EXPECT_EQ(prompts, (QStringList{QString(), QString()}));
+    EXPECT_EQ(main.Prompt(), QString());
+    ASSERT_TRUE(QFile::exists(out("SAMPLEK.DXF")));
+    EXPECT_EQ(opened, QStringList{out("SAMPLEK.DXF")});
+    ASSERT_EQ(shownBoxes.size(), 2);
+    EXPECT_EQ(shownBoxes[0].text, QStringLiteral("保存したファイルを開きますか？"));
+    EXPECT_EQ(shownBoxes[1].title, QStringLiteral("ファイルを開く"));
+    EXPECT_EQ(shownBoxes[1].icon, platform::MsgIcon::Exclamation);
+    EXPECT_TRUE(shownBoxes[1].text.contains(QStringLiteral("このファイルを開くプログラムが見つかりません。")))
+        << qPrintable(shownBoxes[1].text);
+    EXPECT_TRUE(shownBoxes[1].text.endsWith(out("SAMPLEK.DXF"))) << qPrintable(shownBoxes[1].text);
 }
 
 TEST_F(KzDxfRunFiles, SampleSheetGoldenDxfReadByEzdxf) {
