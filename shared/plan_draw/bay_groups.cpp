@@ -1,6 +1,7 @@
 #include "shared/plan_draw/bay_groups.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace shared {
 
@@ -64,6 +65,24 @@ std::vector<bool> LoneBayFittings(int count, const PlanFieldFn& field) {
     std::vector<bool> lone = BayGroupMembers(count, field);
     for (size_t e = 0; e < lone.size(); ++e) lone[e] = e > 0 && !lone[e] && IsBayFitting(field(5, int(e)));
     return lone;
+}
+
+std::vector<bool> IsolatedBayFittings(int count, const PlanFieldFn& field, int near) {
+    std::vector<bool> alone = LoneBayFittings(count, field);
+    const auto close = [&](int ax, int ay, int bx, int by) { return std::abs(ax - bx) < near && std::abs(ay - by) < near; };
+    for (int e = 1; e < int(alone.size()); ++e) {
+        if (!alone[size_t(e)]) continue;
+        const int ends[2][2] = {{field(1, e), field(2, e)}, {field(3, e), field(4, e)}};
+        for (int o = 1; o <= count && alone[size_t(e)]; ++o) {
+            const int code = field(5, o);
+            if (o == e || code == 0 || (code / 100) % 10 != 3) continue;
+            const int other[2][2] = {{field(1, o), field(2, o)}, {field(3, o), field(4, o)}};
+            for (const auto& p : ends)
+                for (const auto& q : other)
+                    if (close(p[0], p[1], q[0], q[1])) alone[size_t(e)] = false;
+        }
+    }
+    return alone;
 }
 
 }  // namespace shared

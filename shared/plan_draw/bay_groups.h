@@ -28,4 +28,12 @@ std::vector<bool> BayGroupMembers(int count, const PlanFieldFn& field);
 // For elements 0..count: the bay fittings that no group collects.
 std::vector<bool> LoneBayFittings(int count, const PlanFieldFn& field);
 
+// For elements 0..count: the bay fittings that no group collects and whose
+// ends lie off every other bay-window element's ends (`near` plan units or
+// more apart on either axis): a bay sash standing alone, with nothing of a
+// bay window joined to it. The drawings that gather a bay window's side
+// walls and sashes by their touching ends, waist wall or not, draw only
+// these as ordinary openings.
+std::vector<bool> IsolatedBayFittings(int count, const PlanFieldFn& field, int near = 40);
+
 }  // namespace shared

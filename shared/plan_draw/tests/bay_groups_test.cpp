@@ -71,3 +71,29 @@ TEST(BayGroups, WhatTheGroupsCollect) {
     EXPECT_FALSE(lone[0]);
     EXPECT_TRUE(shared::LoneBayFittings(0, f.field()) == std::vector<bool>{false});
 }
+
+// The bay sashes standing alone: gathered by no waist wall's group and
+// joined to no other bay-window element; a sash between bay side walls with
+// no waist wall is not alone, nor one whose end lies within 40 units of a bay
+// element's end.
+TEST(BayGroups, IsolatedSashes) {
+    Floor f;
+    const int wallSash = f.add({0, 0, 960, 0, 302, 2101, 1800, 1800});
+    const int side1 = f.add({2000, 0, 2000, -240, 301});
+    const int front = f.add({2000, -240, 2720, -240, 302, 0, 1100, 2000});
+    const int side2 = f.add({2720, -240, 2720, 0, 301});
+    const int nearSash = f.add({4000, 0, 4960, 0, 306});
+    const int nearWall = f.add({4990, 30, 4990, -300, 301});
+    const int grouped = f.add({6000, 0, 6960, 0, 318});
+    const int groupSash = f.add({6960, 0, 6960, -480, 302});
+    const int plain = f.add({8000, 0, 8960, 0, 2});
+    const std::vector<bool> isolated = shared::IsolatedBayFittings(f.count(), f.field());
+    const std::vector<bool> lone = shared::LoneBayFittings(f.count(), f.field());
+    for (const auto& [e, alone, loneToo] : std::vector<std::tuple<int, bool, bool>>{
+             {wallSash, true, true}, {side1, false, false}, {front, false, true}, {side2, false, false},
+             {nearSash, false, true}, {nearWall, false, false}, {grouped, false, false}, {groupSash, false, false},
+             {plain, false, false}}) {
+        EXPECT_EQ(isolated[size_t(e)], alone) << "element " << e;
+        EXPECT_EQ(lone[size_t(e)], loneToo) << "element " << e;
+    }
+}
