@@ -6,6 +6,7 @@
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace cg3d {
@@ -199,6 +200,53 @@ void BayWindowBoards(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor
     };
     board(Lh + 0.1, Lh - 0.1, 0.369f, 0.369f, 0.369f);
     board(Ls, Ls + 0.2, 0.8f, 0.6f, 0.0f);
+}
+
+namespace {
+
+bool IsBayFitting(int code) {
+    const int kind = code % 100;
+    return (code / 100) % 10 == 3 && (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11);
+}
+
+// The elements of a floor that the groups of its bay-window waist walls
+// collect, gathered once in a lookup scope.
+struct BayMembers {
+    uint64_t epoch = 0;
+    const CgModel* model = nullptr;
+    int count = 0;
+    std::unordered_set<int> members;
+};
+std::array<BayMembers, MaxFloors + 1> BayMemberIndexes;
+
+void CollectBayMembers(const CgModel& m, int floor, std::unordered_set<int>& out) {
+    out.clear();
+    const int n = m.planNext[size_t(floor)];
+    for (int e = 1; e <= n - 1; ++e) {
+        if (m.PlanElementTable(5, floor, e) != 318) continue;
+        const BayWindowGroup g = CollectBayWindow(m, floor, e);
+        for (int p = 1; p <= g.m; ++p) out.insert(g.members[size_t(p)]);
+    }
+}
+
+}  // namespace
+
+bool LoneBayFitting(const CgModel& m, int floor, int index) {
+    if (floor < 1 || floor > MaxFloors || !IsBayFitting(m.PlanElementTable(5, floor, index))) return false;
+    const int n = m.planNext[size_t(floor)];
+    if (LookupEpoch() != 0) {
+        BayMembers& x = BayMemberIndexes[size_t(floor)];
+        if (x.epoch != LookupEpoch() || x.model != &m || x.count != n) {
+            x.epoch = LookupEpoch();
+            x.model = &m;
+            x.count = n;
+            CollectBayMembers(m, floor, x.members);
+        }
+        return x.members.count(index) == 0;
+    }
+    std::unordered_set<int> members;
+    CollectBayMembers(m, floor, members);
+    return members.count(index) == 0;
 }
 
 void BayWindow(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, int index) {

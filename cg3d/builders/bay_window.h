@@ -37,6 +37,12 @@ void BayWindowBoards(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor
 // The outline points that remain after the cut by a far waist wall.
 int BayOutlineCut(BayWindowGroup& g, int N);
 
+// Whether element `index` of `floor` is a bay-window fitting (hundreds digit
+// 3 with kind 2, 4, 5, 6, 7 or 11) that the group of no bay-window waist wall
+// of the floor collects: a bay sash placed alone, with no waist wall and side
+// walls around it. Such a fitting is built as an ordinary opening of its kind.
+bool LoneBayFitting(const CgModel& m, int floor, int index);
+
 // The branch of the walls pass for a bay-window waist wall (field 5 = 318).
 void BayWindow(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, int index);
 

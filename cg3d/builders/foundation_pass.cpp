@@ -1,6 +1,7 @@
 #include "cg3d/builders/foundation_pass.h"
 
 #include "base/numbers.h"
+#include "cg3d/builders/bay_window.h"
 #include "cg3d/builders/segments.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
@@ -108,7 +109,8 @@ void Foundation(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index
     const double k = 96.0 / double(m.ModuleSize);
     const auto& ps = m.ProjectSettings;
     const int code = m.PlanElementTable(5, floor, index);
-    const int hundreds = (code / 100) % 10, kind = code % 100;
+    // A bay-window fitting that no group collects stands as an opening of its kind.
+    const int hundreds = LoneBayFitting(m, floor, index) ? 0 : (code / 100) % 10, kind = code % 100;
     const double F = double(ps[1]) * k;
     const float T = static_cast<float>(double(ps[8]) / 2 * k);
     const Element e{m.PlanElementTable(1, floor, index) / 10.0f, -m.PlanElementTable(2, floor, index) / 10.0f,

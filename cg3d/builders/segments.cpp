@@ -1,5 +1,7 @@
 #include "cg3d/builders/segments.h"
 
+#include "cg3d/builders/bay_window.h"
+
 #include "cg3d/shell/plan_load.h"
 
 #include "cg3d/scene/scene_build.h"
@@ -76,13 +78,14 @@ bool WallEndAt(const CgModel& m, int floor, float x, float y, bool notLattice) {
 
 namespace {
 
-// An element that opens a wall drawn through it: an opening, or the waist
-// wall of a bay window, whose group builds what stands above and below it.
-bool OpensWall(int code) {
-    const int kind = code % 100;
+// An element that opens a wall drawn through it: an opening, the waist wall
+// of a bay window, whose group builds what stands above and below it, or a
+// bay-window fitting that no group collects, built as an opening of its kind.
+bool OpensWall(const CgModel& m, int floor, int index) {
+    const int code = m.PlanElementTable(5, floor, index), kind = code % 100;
     if (code == 318) return true;
-    return code != 0 && (code / 100) % 10 != 3 &&
-           (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11);
+    if (code == 0 || !(kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11)) return false;
+    return (code / 100) % 10 != 3 || LoneBayFitting(m, floor, index);
 }
 
 // How far (plan units) an opening's end may lie off a wall's line and still
@@ -129,7 +132,7 @@ void MakeWallOpeningIndex(WallOpeningIndex& x, const CgModel& m, int floor, int 
     std::unordered_map<int, std::vector<Stretch>> found;
     std::vector<int> near;
     for (int o = 1; o <= n - 1; ++o) {
-        if (!OpensWall(t(5, floor, o))) continue;
+        if (!OpensWall(m, floor, o)) continue;
         const double px = t(1, floor, o), py = t(2, floor, o), qx = t(3, floor, o), qy = t(4, floor, o);
         if (px == qx && py == qy) continue;
         const uint64_t pEnd = PointKey(float(px) / 10.0f, -(float(py) / 10.0f));

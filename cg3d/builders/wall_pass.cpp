@@ -1,5 +1,6 @@
 #include "cg3d/builders/wall_pass.h"
 
+#include "cg3d/builders/bay_window.h"
 #include "cg3d/builders/fittings.h"
 #include "cg3d/builders/pillars.h"
 #include "cg3d/builders/segments.h"
@@ -447,7 +448,9 @@ ElementBranch BranchOf(int hundreds, int kind) {
 
 void WallsAndFittings(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index) {
     const int code = m.PlanElementTable(5, floor, index);
-    const ElementBranch branch = BranchOf((code / 100) % 10, code % 100);
+    // A bay-window fitting that no group collects is an opening of its kind.
+    const int hundreds = LoneBayFitting(m, floor, index) ? 0 : (code / 100) % 10;
+    const ElementBranch branch = BranchOf(hundreds, code % 100);
     if (branch) branch(s, w, m, floor, index, WallFrameOf(m, floor, index));
 }
 

@@ -12,6 +12,7 @@
 #include "design/state.h"
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
+#include "shared/plan_draw/bay_groups.h"
 
 #include <QtWidgets/QMdiSubWindow>
 
@@ -66,6 +67,12 @@ PlanCopy CopyPlan(int floors) {
         p.elements[f].assign(ne + 1, {});
         for (int e = 1; e <= ne; ++e)
             for (int k = 1; k <= 9; ++k) p.elements[f][e][k] = PlanElementTable(k, f, e);
+        // A bay sash standing alone, with nothing of a bay window joined to it,
+        // is an opening of its kind.
+        const std::vector<bool> lone =
+            shared::IsolatedBayFittings(ne, [&](int k, int e) { return int(p.elements[f][e][k]); });
+        for (int e = 1; e <= ne; ++e)
+            if (lone[size_t(e)]) p.elements[f][e][5] = int16_t(p.elements[f][e][5] % 100);
         const int nr = std::clamp(int(RoomNext(f)) - 1, 0, roomHi);
         p.rooms[f].assign(nr + 1, {});
         for (int r = 1; r <= nr; ++r)

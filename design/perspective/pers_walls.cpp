@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "design/project/design_model.h"
 #include "shared/geometry/box_grid.h"
+#include "shared/plan_draw/bay_groups.h"
 #include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
 #include "design/state.h"
@@ -53,6 +54,14 @@ PlanWork CopyPlan() {
     w.side.ReDim(std::array<B, 2>{B{1, 5}, B{1, std::max(1, elems)}});
     w.floors = GaiFloorCount(ProjectSettings);
     w.module = Setting(ProjectSettings, 10) > 0 ? Setting(ProjectSettings, 10) : 1820;
+    // A bay sash standing alone, with nothing of a bay window joined to it,
+    // is an opening of its kind.
+    for (int f = 1; f <= 5; ++f) {
+        const int n = w.Next(f) - 1;
+        const std::vector<bool> lone = shared::IsolatedBayFittings(n, [&](int k, int e) { return w.F(k, f, e); });
+        for (int e = 1; e <= n; ++e)
+            if (lone[size_t(e)]) w.plan(5, f, e) = int16_t(w.F(5, f, e) % 100);
+    }
     return w;
 }
 

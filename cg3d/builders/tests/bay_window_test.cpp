@@ -4,6 +4,8 @@
 #include "cg3d/testing/scene_fixtures.h"
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 using namespace cg3d;
 
@@ -247,4 +249,37 @@ TEST(BayWindowOutline, CutByTheFarWaistWall) {
     h.tx1 = 50;
     EXPECT_EQ(BayOutlineCut(h, 3), 2);
     EXPECT_EQ(h.outline[2], (std::array<float, 2>{-50, 50}));
+}
+
+// A bay fitting stands alone when the group of no bay-window waist wall of
+// its floor collects it: placed on a wall with no waist wall, on side walls
+// with no waist wall, or past the ten members a group holds. Fittings of a
+// group, bay walls and columns, and ordinary elements are never alone.
+TEST_F(BayWindowFixture, LoneBayFittingsAreThoseNoWaistWallCollects) {
+    const int start = closed();
+    const int sideWall = start + 1, frontPane = start + 2, sideSash = start + 3;
+    const int wallAlone = add({4000, 0, 4000, 1820, 1});
+    const int sashAlone = add({4000, 455, 4000, 1365, 302, 2101, 1800, 1800});
+    const int doorAlone = add({0, 3000, 910, 3000, 304});
+    // Side walls and a front sash with no waist wall.
+    const int openWall = add({6000, 0, 6000, -455, 301});
+    const int openSash = add({6000, -455, 7820, -455, 302});
+    const int column = add({7000, 2000, 0, 0, 303});
+    const int plain = add({0, 5000, 910, 5000, 2, 2002});
+    const int otherFloor = add({1820, -910, 1820, 0, 302}, 2);  // the closed group is on floor 1
+    for (const auto& [e, floor, lone] : std::vector<std::tuple<int, int, bool>>{
+             {start, 1, false}, {sideWall, 1, false}, {frontPane, 1, false}, {sideSash, 1, false},
+             {wallAlone, 1, false}, {sashAlone, 1, true}, {doorAlone, 1, true}, {openWall, 1, false},
+             {openSash, 1, true}, {column, 1, false}, {plain, 1, false}, {otherFloor, 2, true}}) {
+        EXPECT_EQ(LoneBayFitting(model, floor, e), lone) << "element " << e << " of floor " << floor;
+        const LookupScope scope;  // the same answers from the floor's index
+        EXPECT_EQ(LoneBayFitting(model, floor, e), lone) << "element " << e << " of floor " << floor << ", indexed";
+    }
+    // A chain of twelve sashes from one waist wall: the group holds ten, the
+    // last two stand alone.
+    const int longStart = add({10000, 0, 10000, -100, 318});
+    std::vector<int> chain;
+    for (int i = 0; i < 12; ++i) chain.push_back(add({int16_t(10000 + 100 * i), -100, int16_t(10100 + 100 * i), -100, 302}));
+    ASSERT_TRUE(CollectBayWindow(model, 1, longStart).cut);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(LoneBayFitting(model, 1, chain[size_t(i)]), i >= 10) << "sash " << i;
 }

@@ -7,11 +7,13 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QWidget>
 
 #include "base/testing/test_support.h"
 #include "cg3d/builders/floor_pass.h"
+#include "cg3d/exchange/scene_files.h"
 #include "cg3d/roof/roof_tables.h"
 #include "cg3d/testing/scene_fixtures.h"
 #include "tools/projgen/house_gen.h"
@@ -179,6 +181,106 @@ TEST_F(HandHouse, BayWindowOnAWallDrawnThroughItOpensTheWall) {
         low{sx(mx), sy(floorMm + 700), sz(my)};
     EXPECT_TRUE(cg3d_testing::SegmentHitsFace(*main, top, mid)) << "no head board";
     EXPECT_TRUE(cg3d_testing::SegmentHitsFace(*main, mid, low)) << "no sill board";
+}
+
+// A bay sash (出窓２枚戸, kind 302) placed alone on a wall drawn through it,
+// with no bay waist wall and no bay side walls: in
+// hand_gable_bay_alone.txt from x 960 to 1920 on the wall at y 2880, in the
+// l-shaped house's LDK from y 1350 to 2310 on the east wall at x 2960; both
+// 1800 mm high with their heads at 1800 mm. Nothing gathers the sash into a
+// bay window, so it is a sliding window of its kind: the wall is open from
+// the floor to the head and stands over it, and the sash stands in the
+// opening. The house is built exactly as with the sash stored as an
+// ordinary sliding window (kind 2).
+TEST_F(HandHouse, BaySashAloneOnAWallIsBuiltAsASlidingWindow) {
+    const struct {
+        const char* source;
+        const char* code;
+        std::array<double, 4> sash;  // plan units
+    } houses[] = {
+        {"tools/projgen/houses/hand_gable_bay_alone.txt", "HGBAYA", {1280, 3270, 2240, 3270}},
+        {"design/shell/tests/fixtures/l_shaped_house", "HOUSE2", {2960, 1350, 2960, 2310}},
+    };
+    // Every vertex of the walls and the fittings, in the order built.
+    const auto built = [this] {
+        std::vector<std::array<float, 3>> out;
+        for (const auto* b : {&main, &fitting})
+            for (int i = 0; i < (*b)->GetVertexCount(); ++i) {
+                const rm::Vec3 v = (*b)->GetVertex(i);
+                out.push_back({v.x, v.y, v.z});
+            }
+        return out;
+    };
+    for (const auto& h : houses) {
+        SCOPED_TRACE(h.code);
+        Reopen(QString::fromUtf8(h.source), QString::fromUtf8(h.code));
+        auto& t = model.PlanElementTable;
+        int sash = 0;
+        for (int e = 1; e < model.planNext[1]; ++e)
+            if (t(5, 1, e) == 302) sash = e;
+        ASSERT_NE(sash, 0);
+        // Generated houses lie on the hand lattice, moved by (320, 390).
+        const std::array<double, 4> at{double(t(1, 1, sash)), double(t(2, 1, sash)), double(t(3, 1, sash)),
+                                       double(t(4, 1, sash))};
+        EXPECT_EQ(at, h.sash);
+        Build();
+        const double floorMm = model.ProjectSettings[1];
+        for (const double u : {0.1, 0.5, 0.9}) {
+            SCOPED_TRACE(testing::Message() << "at " << u << " of the sash");
+            for (const double mm : {100.0, 900.0, 1700.0})
+                EXPECT_FALSE(Hits(main, Across(at, u, floorMm + mm))) << "the wall stands across the sash at " << mm;
+            EXPECT_TRUE(Hits(main, Across(at, u, floorMm + 2200))) << "no wall over the sash";
+            EXPECT_TRUE(Hits(fitting, Across(at, u, floorMm + 900))) << "no sash in the opening";
+        }
+        // The 3-D DXF as an outside reader sees it: over the sash, between
+        // its bottom and head, no face of the wall's two skins; within the
+        // wall's thickness, the sash's faces; over the head, the wall's skins.
+        const QString dxf = pf.file(QStringLiteral("house.dxf"));
+        {
+            QFile f(dxf);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(Dxf3DText(scene.CombinedBuilder.get(), model.ModuleSize));
+        }
+        const double cm = model.ModuleSize / 96.0, half = model.ProjectSettings[8] / 20.0;
+        const bool alongX = at[1] == at[3];
+        const double line = alongX ? (-at[1] / 100 - scene.PlanCentre.Z) * cm : (at[0] / 100 - scene.PlanCentre.X) * cm;
+        const double e1 = alongX ? (at[0] / 100 - scene.PlanCentre.X) * cm : (-at[1] / 100 - scene.PlanCentre.Z) * cm;
+        const double e2 = alongX ? (at[2] / 100 - scene.PlanCentre.X) * cm : (-at[3] / 100 - scene.PlanCentre.Z) * cm;
+        const double a0 = std::min(e1, e2) + half, a1 = std::max(e1, e2) - half;
+        QStringList args{SourceFile(QStringLiteral("cg3d/builders/tests/wall_hole_check.py")), dxf};
+        for (const auto& [z0, z1] : {std::pair{floorMm + 100, floorMm + 1700}, std::pair{floorMm + 1850, floorMm + 2400}})
+            for (const double side : {-half, half})
+                args << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                            .arg(alongX ? QStringLiteral("y") : QStringLiteral("x"))
+                            .arg(line + side)
+                            .arg(a0)
+                            .arg(a1)
+                            .arg(z0 / 10)
+                            .arg(z1 / 10);
+        args << QStringLiteral("half %1").arg(half);
+        QProcess reader;
+        reader.start(QStringLiteral("/usr/bin/python3"), args);
+        ASSERT_TRUE(reader.waitForFinished(60000));
+        ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+        const QStringList counts = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(counts.size(), 4);
+        for (int q = 0; q < 4; ++q) {
+            SCOPED_TRACE(testing::Message() << (q < 2 ? "beside the sash" : "over its head") << ", side " << q % 2);
+            const QStringList v = counts[q].split(u' ');
+            ASSERT_EQ(v.size(), 2);
+            if (q < 2) {
+                EXPECT_EQ(v[0].toInt(), 0) << "the wall's skin covers the sash";
+                EXPECT_GT(v[1].toInt(), 0) << "no sash in the wall";
+            } else {
+                EXPECT_GT(v[0].toInt(), 0) << "no wall over the head";
+            }
+        }
+
+        const auto asBay = built();
+        t(5, 1, sash) = 2;
+        Build();
+        EXPECT_TRUE(asBay == built()) << "the lone bay sash is not built as a sliding window";
+    }
 }
 
 // The walls along the eaves of a roof dragged over the wall box, whose

@@ -407,6 +407,46 @@ void BayFloor(std::vector<std::array<int16_t, 8>>& elems, int floor, const BayUn
     }
 }
 
+std::vector<bool> BayChainMembers(std::vector<std::array<int16_t, 8>> elems) {
+    std::vector<bool> member(elems.size(), false), used(elems.size(), false);
+    for (size_t i = 0; i < elems.size(); ++i) {
+        if (Mod100(elems[i][4]) != 18) continue;
+        const bool drawn = !GrowBayChain(elems, i).empty();
+        // The chain used every entry it took (field 5 set to 0).
+        for (size_t j = 0; j < elems.size(); ++j) {
+            if (used[j] || Mod100(elems[j][4]) != 0) continue;
+            used[j] = true;
+            member[j] = drawn;
+        }
+    }
+    return member;
+}
+
+void SettleLoneBayFittings(HsPlan& plan) {
+    for (int f = 1; f <= plan.floors; ++f) {
+        // The floor's bay-window elements as the pass-through hands them on.
+        std::vector<std::array<int16_t, 8>> elems;
+        std::vector<int> index;
+        const int n = plan.elemCount(f);
+        for (int i = 1; i < n; ++i) {
+            const int f5 = plan.e(5, f, i);
+            if (f5 / 100 != 3 || f5 % 100 == 3 || static_cast<int>(elems.size()) >= BayElementCapacity) continue;
+            std::array<int16_t, 8> v{};
+            for (int k = 0; k < 8; ++k) v[static_cast<size_t>(k)] = plan.e(k + 1, f, i);
+            elems.push_back(v);
+            index.push_back(i);
+        }
+        const std::vector<bool> member = BayChainMembers(elems);
+        std::vector<bool> collected(static_cast<size_t>(std::max(n, 1)), false);
+        for (size_t j = 0; j < index.size(); ++j) collected[static_cast<size_t>(index[j])] = member[j];
+        for (int i = 1; i < n; ++i) {
+            const int f5 = plan.e(5, f, i), k = f5 % 100;
+            if (f5 / 100 != 3 || collected[static_cast<size_t>(i)]) continue;
+            if (k == 2 || k == 4 || k == 5 || k == 6 || k == 7 || k == 11) plan.e(5, f, i) = static_cast<int16_t>(k);
+        }
+    }
+}
+
 void HsBayDetailAll(HsBayTable& bays, int floors, int moduleSize, int wallThickness, const HsStoreFn& store) {
     const BayUnits u = MakeBayUnits(moduleSize, wallThickness);
     const int nf = std::clamp(floors, 0, static_cast<int>(bays.size()));

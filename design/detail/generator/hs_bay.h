@@ -5,6 +5,7 @@
 // mitred at the corners and drawn as a 70 mm band with the fitting of every
 // opening. Plain functions of the handed-over elements; every line goes
 // through the assembly's store.
+#include "design/detail/generator/hs_geometry.h"
 #include "design/detail/generator/plan_detail_new.h"
 
 #include <array>
@@ -50,6 +51,15 @@ void DrawBayChain(BayChain& chain, int floor, const BayUnits& u, const HsStoreFn
 // units, unrounded).
 void BayFitting(float px, float py, float qx, float qy, int kind, int f6, int hand, int floor, const BayUnits& u,
                 const HsStoreFn& store);
+
+// Which entries of a floor's bay-window elements (in their order) the chains
+// that BayFloor grows from the waist walls collect into a drawn bay window.
+std::vector<bool> BayChainMembers(std::vector<std::array<int16_t, 8>> elems);
+// A bay-window fitting (kind 2, 4, 5, 6, 7 or 11 with the bay-window mark)
+// that no chain of its floor collects is a sash placed alone on a wall, with
+// no waist wall and side walls around it: it loses the mark in `plan` and is
+// detailed as an ordinary opening of its kind, its wall cut at it.
+void SettleLoneBayFittings(HsPlan& plan);
 
 // Every floor 1 to `floors` (the assembly's hook).
 void HsBayDetailAll(HsBayTable& bays, int floors, int moduleSize, int wallThickness, const HsStoreFn& store);

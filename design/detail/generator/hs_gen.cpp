@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/run_error.h"
+#include "design/detail/generator/hs_bay.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -17,7 +18,9 @@ bool IsColumnKind(int k) { return k == 3 || k == 9 || k == 10 || (k >= 12 && k <
 }  // namespace
 
 HsGenerator::HsGenerator(HsPlan plan, HsWorkFiles& out)
-    : plan_(std::move(plan)), out_(out), k_(MakeConstants(plan_.moduleSize, plan_.wallThickness)) {}
+    : plan_(std::move(plan)), out_(out), k_(MakeConstants(plan_.moduleSize, plan_.wallThickness)) {
+    SettleLoneBayFittings(plan_);
+}
 
 // ---- Drawing entries ---------------------------------------------------------------------
 

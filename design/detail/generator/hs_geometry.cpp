@@ -182,7 +182,8 @@ int RoomClassAt(const HsPlan& plan, int floor, int px, int py) {
 std::vector<WallPiece> WallPieces(const HsPlan& plan, int floor, int i) {
     const shared::PlanSeg wall{plan.e(1, floor, i), plan.e(2, floor, i), plan.e(3, floor, i), plan.e(4, floor, i)};
     // The detail cuts a wall at its openings (not at the fittings of a bay
-    // window, which stand on its waist walls) and at the waist walls on it.
+    // window, which stand on its waist walls: a bay sash placed alone has
+    // lost its mark with the generator's copy) and at the waist walls on it.
     std::vector<shared::PlanSeg> openings;
     for (int j = 1; j < plan.elemCount(floor); ++j) {
         const int f5 = plan.e(5, floor, j), k = f5 % 100;

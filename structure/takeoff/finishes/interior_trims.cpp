@@ -1,6 +1,7 @@
 #include "structure/takeoff/finishes/interior_trims.h"
 
 #include "base/numbers.h"
+#include "shared/plan_draw/bay_groups.h"
 #include "structure/storage/tables.h"
 #include "structure/takeoff/geometry/box_grid.h"
 
@@ -69,12 +70,15 @@ std::array<int, 4> StudCounts(int floors, const SideTypesOf& sides) {
     for (int floor = 1; floor <= floors; ++floor) {
         std::vector<Piece> pieces;
         const int elements = PlanElementCount(floor) - 1;
+        // A bay fitting no bay window gathers is an opening of its kind.
+        const std::vector<bool> lone =
+            shared::LoneBayFittings(elements, [&](int field, int e) { return int(PlanElementTable(field, floor, e)); });
         for (int e = 1; e <= elements; ++e) {
             auto f = [&](int field) { return int(PlanElementTable(field, floor, e)); };
             const int K = f(5);
             if (K == 0) continue;
             const int k = K % 100;
-            if ((K / 100) % 10 == 3 && k != 18) continue;
+            if ((K / 100) % 10 == 3 && k != 18 && !lone[size_t(e)]) continue;
             if (k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17)) continue;
             pieces.push_back({f(1), f(2), f(3), f(4), K, f(7)});
         }

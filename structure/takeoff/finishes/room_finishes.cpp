@@ -1,6 +1,7 @@
 #include "structure/takeoff/finishes/room_finishes.h"
 
 #include "base/numbers.h"
+#include "shared/plan_draw/bay_groups.h"
 #include "structure/storage/tables.h"
 #include "structure/takeoff/geometry/box_grid.h"
 #include "structure/takeoff/takeoff_rows.h"
@@ -209,12 +210,15 @@ private:
 std::vector<WallPiece> WallPieces(int floor) {
     std::vector<WallPiece> pieces;
     const int elements = PlanElementCount(floor) - 1;
+    // A bay fitting no bay window gathers is an opening of its kind.
+    const std::vector<bool> lone =
+        shared::LoneBayFittings(elements, [&](int field, int e) { return int(PlanElementTable(field, floor, e)); });
     for (int e = 1; e <= elements; ++e) {
         auto f = [&](int field) { return int(PlanElementTable(field, floor, e)); };
         const int K = f(5);
         if (K == 0) continue;
         const int k = K % 100, hundreds = (K / 100) % 10;
-        if (hundreds == 3 && k != 18) continue;
+        if (hundreds == 3 && k != 18 && !lone[size_t(e)]) continue;
         if (IsColumn(k)) continue;
         pieces.push_back({f(1), f(2), f(3), f(4), K, f(7)});
     }

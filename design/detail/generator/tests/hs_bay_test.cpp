@@ -3,6 +3,7 @@
 #include "design/detail/generator/hs_bay.h"
 
 #include "base/numbers.h"
+#include "design/detail/generator/tests/hs_plan_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,41 @@ struct Bay : ::testing::Test {
                 E(1920, -480, 1920, 0, 301), E(1920, 0, 2400, 0, 318)};
     }
 };
+
+// The entries that the chains grown from the waist walls collect: the
+// members of a drawn bay, never a sash alone on a wall or on side walls with
+// no waist wall, nor what a waist wall with no member touches.
+TEST_F(Bay, ChainMembersAreTheEntriesOfDrawnBays) {
+    Elems e = UBay();
+    e.push_back(E(4000, 0, 4960, 0, 302, 2101));     // a sash alone
+    e.push_back(E(6000, 0, 6000, -480, 301));        // side wall, no waist wall
+    e.push_back(E(6000, -480, 6960, -480, 302));     // and its sash
+    e.push_back(E(8000, 0, 8960, 0, 318));           // a waist wall alone
+    e.push_back(E(9000, 0, 9960, 0, 306));           // a pane beside it, not touching
+    const std::vector<bool> want{true, true, true, true, true, false, false, false, false, false};
+    EXPECT_EQ(BayChainMembers(e), want);
+    EXPECT_EQ(e[2][4], 302);  // the floor's entries are left as they were
+}
+
+// A bay fitting no chain collects loses its bay-window mark in the
+// generator's copy of the plan; the members of a bay, bay walls and columns
+// keep it.
+TEST_F(Bay, LoneBayFittingsLoseTheirMark) {
+    PlanBuilder b(2);
+    const std::vector<std::pair<int, std::array<int16_t, 8>>> put{
+        {1, E(0, 0, -480, 0, 318)}, {1, E(0, 0, 0, -480, 301)}, {1, E(0, -480, 1920, -480, 302, 5)},
+        {1, E(1920, -480, 1920, 0, 301)}, {1, E(1920, 0, 2400, 0, 318)},
+        {1, E(4000, 0, 4960, 0, 302, 2101)}, {1, E(5000, 0, 5480, 0, 304, 10000)}, {1, E(5000, 500, 5000, 980, 311)},
+        {1, E(6000, 0, 6000, -480, 301)}, {1, E(6000, 0, 0, 0, 303)}, {1, E(7000, 0, 7960, 0, 2, 2002)},
+        {2, E(0, 0, 960, 0, 306)}};
+    for (const auto& [f, v] : put) b.elem(f, v[0], v[1], v[2], v[3], v[4], v[5]);
+    HsPlan& plan = b.p;
+    SettleLoneBayFittings(plan);
+    std::vector<int> codes;
+    for (int f = 1; f <= 2; ++f)
+        for (int i = 1; i < plan.elemCount(f); ++i) codes.push_back(plan.e(5, f, i));
+    EXPECT_EQ(codes, (std::vector<int>{318, 301, 302, 301, 318, 2, 4, 11, 301, 303, 2, 6}));
+}
 
 TEST_F(Bay, AWaistWallAloneDrawsNothing) {
     Elems e{E(0, 0, 960, 0, 318), E(1, 0, 1, -480, 301)};  // the wall misses the end by one unit

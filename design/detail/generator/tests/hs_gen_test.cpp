@@ -215,13 +215,19 @@ TEST_F(HsGenTest, WaistWallsColumnsAndSkippedKinds) {
     b.elem(1, 0, 0, 960, 0, 1);
     const int waist = b.elem(1, 960, 0, 1920, 0, 18);
     const int bay = b.elem(1, 1920, 0, 2880, 0, 318);
-    const int skipped = b.elem(1, 0, 0, 0, 960, 302);
+    // A sash of the bay window grown from that waist wall is drawn with
+    // the bay window; a bay sash that no bay window gathers is a sliding
+    // window of its own.
+    const int skipped = b.elem(1, 1920, 0, 1920, -480, 302);
     const int col = b.elem(1, 480, 480, 0, 0, 3, 0, 0, 0, 9);
+    const int lone = b.elem(1, 0, 0, 0, 960, 302, 2000);
     auto& h = capture(18);
     capture(2);
     capture(3);
     for (int i = 1; i < b.p.elemNext(1, 1); ++i) gen().elementOne(i);
-    ASSERT_EQ(h.size(), 3u);  // waist wall, bay-window waist wall, column
+    ASSERT_EQ(h.size(), 4u);  // waist wall, bay-window waist wall, column, the lone sash
+    EXPECT_EQ(h[3].index, lone);
+    EXPECT_EQ(h[3].fields[0], 2);
     EXPECT_EQ((std::array<int, 4>{gen().plan().e(1, 1, waist), gen().plan().e(3, 1, waist), 960, 1920}),
               (std::array<int, 4>{1920, 960, 960, 1920}));  // table points exchanged, hand-over not
     EXPECT_EQ((std::array<int, 2>{h[0].x1, h[0].end1}), (std::array<int, 2>{984, 1}));  // walls at both ends: posts

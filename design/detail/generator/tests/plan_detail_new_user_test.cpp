@@ -17,6 +17,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
 namespace design::testing {
 namespace {
 
@@ -112,6 +117,84 @@ TEST_F(PlanDetailNewUser, WallsThroughTheirOpeningsDetailAsWallsSplitAtThem) {
     const QStringList a = lines(entered), b = lines(split);
     EXPECT_GT(a.size(), 900);
     EXPECT_EQ(a.join(u'\n').toStdString(), b.join(u'\n').toStdString());
+}
+
+// The l-shaped house (HOUSE2) as its user entered it: the LDK's bay window
+// is one 出窓２枚戸 sash (kind 302) placed on the east wall at x 2960 from
+// y 1350 to 2310, the wall drawn whole through it, with no bay waist wall
+// and no bay side walls. No bay window gathers the sash, so it is detailed
+// as the sliding window it is: the wall's faces (2960 -+ 27.69) stop at its
+// ends, the sash is drawn between them, and the whole detail is the same as
+// with the sash stored as an ordinary sliding window (kind 2).
+class PlanDetailLShaped : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/l_shaped_house"));
+        for (const QString& name : QDir(from).entryList(QDir::Files)) {
+            QFile::remove(folder.dataPath() + name);
+            ASSERT_TRUE(QFile::copy(from + u'/' + name, folder.dataPath() + name));
+            QFile(folder.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("HOUSE2")));
+    }
+    void TearDown() override {
+        CloseConfirmed = 1;
+        ShellTest::TearDown();
+    }
+};
+
+TEST_F(PlanDetailLShaped, ABaySashAloneOnAWallIsDetailedAsASlidingWindow) {
+    DrawingKind = 0;
+    ZumenLoad();
+    const plan_detail::HsPlan entered = plan_detail::CopyDesignPlan();
+    int sash = 0;
+    for (int i = 1; i < entered.elemCount(1); ++i)
+        if (entered.e(5, 1, i) == 302) sash = i;
+    ASSERT_NE(sash, 0);
+    ASSERT_EQ(entered.e(1, 1, sash), 2960);
+    ASSERT_EQ(entered.e(2, 1, sash), 1350);
+    ASSERT_EQ(entered.e(4, 1, sash), 2310);
+    plan_detail::HsPlan plain = entered;
+    plain.e(5, 1, sash) = 2;
+
+    // The detail lines (floor, x1, y1, x2, y2, kind) of a plan, sorted.
+    const auto lines = [](const plan_detail::HsPlan& plan) {
+        plan_detail::HsWorkFiles files;
+        plan_detail::HsGenerator gen(plan, files);
+        base::Trap trap;
+        EXPECT_TRUE(gen.run(trap));
+        std::vector<std::array<int, 6>> out;
+        for (const QString& line : QString::fromLatin1(files.hxs().bytes()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            const QStringList v = line.split(u',');
+            if (v.size() != 6) continue;
+            std::array<int, 6> r{};
+            for (int k = 0; k < 6; ++k) r[size_t(k)] = v[k].trimmed().toInt();
+            out.push_back(r);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto a = lines(entered);
+    EXPECT_GT(a.size(), 900u);
+    EXPECT_TRUE(a == lines(plain)) << "the bay sash alone is not detailed as a sliding window";
+    // Floor 1 along the east wall: no face line of the wall (x 2932 or 2988)
+    // runs past the sash's middle (y 1830), and the sash's frame and panels
+    // run along the wall between its ends.
+    int across = 0, inside = 0;
+    for (const auto& [f, x1, y1, x2, y2, kind] : a) {
+        if (f != 1 || kind >= 1000) continue;
+        const bool onLine = std::abs(x1 - 2960) <= 56 && std::abs(x2 - 2960) <= 56;
+        if (onLine && x1 == x2 && (x1 == 2932 || x1 == 2988) && std::min(y1, y2) < 1830 && std::max(y1, y2) > 1830)
+            ++across;
+        // The frame and panels of the sash: long lines along the wall,
+        // between its ends, off the wall's faces.
+        if (onLine && x1 == x2 && x1 != 2932 && x1 != 2988 && std::min(y1, y2) >= 1350 && std::max(y1, y2) <= 2310 &&
+            std::abs(y2 - y1) >= 300)
+            ++inside;
+    }
+    EXPECT_EQ(across, 0) << "the wall's faces run through the sash";
+    EXPECT_GE(inside, 4) << "the sash is not drawn";
 }
 
 }  // namespace

@@ -179,6 +179,30 @@ TEST(RoomMeasure, OpeningsDeductFromTheWalls) {
     }
 }
 
+// A bay sash (出窓２枚戸, 302) placed alone on a wall drawn through it, with
+// no bay waist wall gathering it into a bay window, is a sliding window: it
+// is deducted from the room's walls, and its studs counted, as the same
+// window stored as an ordinary one (kind 2).
+TEST(RoomMeasure, ABaySashAloneDeductsAsAWindowOfItsKind) {
+    for (const int code : {302, 2}) {
+        SCOPED_TRACE(code);
+        Project p;
+        p.room(1, 0, 0, 1920, 1920, 3, 0);
+        WallsRound(1, 0, 0, 1920, 1920);
+        Element(1, 480, 0, 1440, 0, code, 1800);  // 1.82 x 1.8 = 3.276
+        FinishTotals t;
+        RoomMember m = Member(1, 1, {1, 1, 1});
+        RoomMeasure(m, 1, 1820, t);
+        // P = 7680 units = 14.56 m; x 2.4 = 34.944.
+        EXPECT_NEAR(m.area[2], 34.944 - 3.276, 1e-4);
+        EXPECT_NEAR(t.skirting, 14.56 - 1.82, 1e-9);  // a window down to 1800 is a doorway
+        // The wall at y 0 beside the sash: 480 and 480 long, 1 stud each; the
+        // sash's 960: 3 studs x 1200 / 3000 -> 1; the other walls 7 each.
+        auto sides = [](int, float, float, float, float) { return std::pair<int, int>{3, 3}; };
+        EXPECT_EQ(StudCounts(1, sides), (std::array<int, 4>{0, 1 + 1 + 1 + 3 * 7, 0, 0}));
+    }
+}
+
 TEST(RoomMeasure, RowsByTypeAndFloor) {
     Project p;
     p.room(1, 0, 0, 960, 960, 15, 0);  // 吹抜
