@@ -156,13 +156,14 @@ TEST(ProjectIndexLock, ChangesGoOnWhateverHoldsTheLockFilesName) {
              EXPECT_EQ(Listed(d), (QStringList{"AB", "CD"}));
          }},
     };
-    for (const auto& [what, make] : names)
-        for (const auto& [change, run] : changes) {
-            SCOPED_TRACE(std::string(what) + ", " + change);
+    for (const auto& name : names)
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(name.first) + ", " + change.first);
             TempProgramFolder pf;
             const QString d = pf.dataPath();
             MakeProjects(d);
-            ASSERT_TRUE(make(QFile::encodeName(d + "MPLNDAT.IDX.lck")));
+            ASSERT_TRUE(name.second(QFile::encodeName(d + "MPLNDAT.IDX.lck")));
+            const auto& run = change.second;
             const int result = testing_support::RunGuarded([&] { run(d); }, 5000);
             EXPECT_EQ(result, 0) << (result < 0 ? "hung" : "failed");
         }
