@@ -8,7 +8,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QList>
-#include <QtCore/QLockFile>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QSysInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +25,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +40,7 @@ std::atomic<bool (*)(qint64)> g_processRuns{nullptr};
 std::atomic<int> g_injectedRenameErrno{0};
 std::atomic<bool> g_unnamedFilesWork{true};  // files made without a name first (OpenUnnamed)
 std::atomic<int> g_renamesBeforeFailure{0};
+std::atomic<int> g_injectedLinkErrno{0};
 
 // The error a test has a batch's next rename fail with (0: none).
 int InjectedRenameError() {
@@ -98,6 +101,7 @@ void SetWriteFailure(int errnoValue) { g_injectedWriteErrno.store(errnoValue); }
 void SetFolderSyncObserver(void (*observer)(const QByteArray& folder)) { g_folderSyncObserver.store(observer); }
 void SetProcessRuns(bool (*runs)(qint64 pid)) { g_processRuns.store(runs); }
 void SetUnnamedFiles(bool on) { g_unnamedFilesWork.store(on); }
+void SetLinkFailure(int errnoValue) { g_injectedLinkErrno.store(errnoValue); }
 void SetRenameFailure(int errnoValue, int nth) {
     g_renamesBeforeFailure.store(std::max(nth, 1));
     g_injectedRenameErrno.store(errnoValue);
@@ -297,6 +301,7 @@ int OpenUnnamed(const QByteArray& folder) {
 // Gives a file made by OpenUnnamed its name: 0, EEXIST for a name in use,
 // or another errno (the file keeps no name).
 int LinkUnnamed(int fd, const QByteArray& name) {
+    if (const int injected = g_injectedLinkErrno.load()) return injected;
     char self[48];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     return ::linkat(AT_FDCWD, self, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
@@ -350,12 +355,20 @@ QByteArray WriteTemp(const QString& path, const WriteTarget& t, const QByteArray
     if (named) fd = CreateNamed(path, next, &temp);
 
     int error = 0;
-    bool ok = WriteAll(fd, bytes.constData(), bytes.size(), error);
-    if (ok && t.hadFile) ::fchmod(fd, t.mode & 07777);  // keep the old file's mode where possible
+    const auto fill = [&](int f) {
+        const bool written = WriteAll(f, bytes.constData(), bytes.size(), error);
+        if (written && t.hadFile) ::fchmod(f, t.mode & 07777);  // keep the old file's mode where possible
+        return written;
+    };
+    bool ok = fill(fd);
     if (ok && !named) {
-        error = NameUnnamed(fd, next, &temp);
-        ok = error == 0;
-        named = ok;
+        if (NameUnnamed(fd, next, &temp) != 0) {
+            // The file system would not name it: made again under its name.
+            ::close(fd);
+            fd = CreateNamed(path, next, &temp);
+            ok = fill(fd);
+        }
+        named = true;
     }
     // A second handle keeps the file and its lock; closing the first still
     // reports a write that a network file system failed. The file kept open
@@ -435,6 +448,7 @@ bool ParseTempName(const QByteArray& name, QByteArray* target, qint64* pid) {
 // not by a process id that may be in use again. Its text is the line
 // kJournalHeader, then a line a file:
 //   <temporary> TAB <target> TAB <temporary's identity> TAB <target's identity>
+// or, for a file the batch removes, <target> TAB <target's identity>;
 // the names the folder's real path and the file's name, with backslash, tab
 // and line break written as "\\", "\t" and "\n"; an identity (device, inode,
 // size, modification time) is that of the file as the batch left it before
@@ -556,7 +570,7 @@ bool NameInFolder(const QByteArray& full, const QByteArray& realFolder, QByteArr
 }
 
 struct JournalLine {
-    QByteArray temp, target;  // as written (whole names)
+    QByteArray temp, target;  // as written (whole names); temp empty for a removal
     Identity tempId, targetId;
 };
 
@@ -570,6 +584,13 @@ bool ParseJournal(const QByteArray& text, std::vector<JournalLine>* lines) {
     for (const QByteArray& line : body.split('\n')) {
         const QList<QByteArray> f = line.split('\t');
         JournalLine l;
+        if (f.size() == 2) {  // a removal of a file that was there
+            if (!UnescapedName(f[0], &l.target) || l.target.isEmpty() || !ParseIdentity(f[1], &l.targetId) ||
+                !l.targetId.present)
+                return false;
+            lines->push_back(l);
+            continue;
+        }
         if (f.size() != 4 || !UnescapedName(f[0], &l.temp) || !UnescapedName(f[1], &l.target) ||
             !ParseIdentity(f[2], &l.tempId) || !ParseIdentity(f[3], &l.targetId) || !l.tempId.present)
             return false;
@@ -678,12 +699,26 @@ enum class JournalFate {
 // the file the batch found; a temporary renamed has left its own file as
 // the target.
 JournalFate JudgeJournal(int dirFd, const QByteArray& realFolder, const QByteArray& text, qint64 pid,
-                         std::vector<std::pair<QByteArray, QByteArray>>* renames, std::vector<QByteArray>* temps) {
+                         std::vector<std::pair<QByteArray, QByteArray>>* renames, std::vector<QByteArray>* temps,
+                         std::vector<QByteArray>* removals) {
     std::vector<JournalLine> lines;
     if (!ParseJournal(text, &lines)) return JournalFate::Foreign;
     JournalFate fate = JournalFate::Finish;
     for (const JournalLine& l : lines) {
         QByteArray temp, target, tempTarget;
+        if (l.temp.isEmpty()) {
+            // A removal: of the file the batch found, while it is still that
+            // file (once gone, it is done).
+            bool part = false;
+            Identity now;
+            if (!NameInFolder(l.target, realFolder, &target) || JournalPid(target, &part) != 0 ||
+                ParseTempName(target, nullptr, nullptr) || !EntryIdentity(dirFd, target, &now) ||
+                (now.present && !SameFile(now, l.targetId)))
+                fate = JournalFate::Stale;
+            else if (now.present)
+                removals->push_back(target);
+            continue;
+        }
         qint64 tempPid = 0;
         bool part = false;
         const bool named = NameInFolder(l.temp, realFolder, &temp) && NameInFolder(l.target, realFolder, &target) &&
@@ -762,13 +797,15 @@ void FinishJournals(const QByteArray& folder, const QList<QByteArray>& names) {
             if (ProcessGone(pid)) ::unlinkat(dirFd, name.constData(), 0);
         } else {
             std::vector<std::pair<QByteArray, QByteArray>> renames;
-            std::vector<QByteArray> temps;
-            switch (JudgeJournal(dirFd, realFolder, ReadJournal(fd), pid, &renames, &temps)) {
+            std::vector<QByteArray> temps, removals;
+            switch (JudgeJournal(dirFd, realFolder, ReadJournal(fd), pid, &renames, &temps, &removals)) {
             case JournalFate::Finish: {
                 // A rename that fails leaves the list for a later look to finish.
                 bool all = true;
                 for (const auto& [temp, target] : renames)
                     all = ::renameat(dirFd, temp.constData(), dirFd, target.constData()) == 0 && all;
+                for (const QByteArray& target : removals)
+                    all = (::unlinkat(dirFd, target.constData(), 0) == 0 || errno == ENOENT) && all;
                 SyncFolder(dirFd, folder);
                 if (all) ::unlinkat(dirFd, name.constData(), 0);
                 break;
@@ -811,18 +848,48 @@ void FinishJournals(const QByteArray& folder) {
 // temporary files killed writes left behind: those of a process that is
 // gone, of `target` only or (target empty) of any file of the folder.
 // Temporaries of a live writer stay.
+// The temporaries that the folder's lists of renames name: a list that is
+// there owns them, whether its writer runs, another program is finishing it
+// at this moment or a rename of it failed. They go only with their list
+// (finished or found stale), never on their own.
+std::vector<QByteArray> TempsOfLists(int dirFd) {
+    std::vector<QByteArray> temps;
+    DIR* dir = ::fdopendir(::dup(dirFd));
+    if (!dir) return temps;
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(kJournalPrefix)) continue;
+        const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat st {};
+        std::vector<JournalLine> lines;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ParseJournal(ReadJournal(fd), &lines))
+            for (const JournalLine& l : lines)
+                if (!l.temp.isEmpty()) temps.push_back(l.temp.mid(l.temp.lastIndexOf('/') + 1));
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return temps;
+}
+
 void RemoveLeftTemps(const QByteArray& folder, const QByteArray& target) {
     const QList<QByteArray> names = FolderNames(folder);
     FinishJournals(folder, names);  // temporaries a killed batch still has to rename stay theirs
     int dirFd = -1;
+    std::vector<QByteArray> listed;  // named by a list still there (read once the lists are judged)
     for (const QByteArray& name : names) {
         QByteArray of;
         qint64 pid = 0;
         if (!ParseTempName(name, &of, &pid)) continue;
         if (!target.isEmpty() && of != target) continue;
         if (pid == ::getpid()) continue;  // ours: removed or renamed by their own batch
-        if (dirFd < 0) dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd < 0) break;
+        if (dirFd < 0) {
+            dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dirFd < 0) break;
+            listed = TempsOfLists(dirFd);
+        }
+        if (std::find(listed.begin(), listed.end(), name) != listed.end()) continue;
         if (TempWriterGone(dirFd, name, pid)) ::unlinkat(dirFd, name.constData(), 0);
     }
     if (dirFd >= 0) ::close(dirFd);
@@ -912,7 +979,7 @@ FileBatch::~FileBatch() {
         return;
     }
     for (const Entry& e : entries_) {
-        ::unlink(e.temp.constData());
+        if (!e.temp.isEmpty()) ::unlink(e.temp.constData());
         if (e.fd >= 0) ::close(e.fd);
     }
     dropJournals();
@@ -931,7 +998,7 @@ void FileBatch::stage(const QString& path, const QByteArray& bytes) {
     FinishJournals(FolderOf(t.target));
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
         if (it->target == t.target) {  // staged again (a retried step): the new bytes count
-            ::unlink(it->temp.constData());
+            if (!it->temp.isEmpty()) ::unlink(it->temp.constData());
             if (it->fd >= 0) ::close(it->fd);
             entries_.erase(it);
             break;
@@ -939,6 +1006,17 @@ void FileBatch::stage(const QString& path, const QByteArray& bytes) {
     Entry e{path, t.target, {}, -1};
     e.temp = WriteTemp(path, t, bytes, &e.fd);
     entries_.push_back(e);
+}
+
+void FileBatch::remove(const QString& path) {
+    if (renamed_) Raise(err::DeviceIO, path);
+    const QByteArray target = EncodedName(path);
+    struct stat st {};
+    if (::lstat(target.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    FinishJournals(FolderOf(target));
+    for (const Entry& e : entries_)
+        if (e.target == target) return;
+    entries_.push_back(Entry{path, target, {}, -1});
 }
 
 void FileBatch::commit() {
@@ -979,6 +1057,12 @@ void FileBatch::commit() {
             for (const Entry& e : entries_) {
                 if (FolderOf(e.target) != folder) continue;
                 struct stat st {};
+                if (e.temp.isEmpty()) {
+                    if (::lstat(e.target.constData(), &st) == 0)
+                        list += EscapedName(prefix + e.target.mid(e.target.lastIndexOf('/') + 1)) + '\t' +
+                                IdentityText(IdentityOf(st)) + '\n';
+                    continue;
+                }
                 if (::lstat(e.temp.constData(), &st) != 0) {
                     const int error = errno;
                     dropJournals();
@@ -992,45 +1076,49 @@ void FileBatch::commit() {
                 list += EscapedName(prefix + tempName) + '\t' + EscapedName(prefix + targetName) + '\t' +
                         IdentityText(tempId) + '\t' + IdentityText(targetId) + '\n';
             }
-            // Made without a name and linked once written whole; else written
-            // as "<list>.part" and renamed. Either way it is locked while
-            // written (where the file system keeps no locks, the process id
-            // tells).
-            QByteArray name = journal;
-            bool unnamed = true;
-            int fd = OpenUnnamed(folder);
+            // Made without a name and linked once written whole; else (or
+            // where the link is refused) written as "<list>.part" and
+            // renamed. Either way it is locked while written (where the file
+            // system keeps no locks, the process id tells).
             const QByteArray part = journal + ".part";
-            if (fd < 0) {
-                unnamed = false;
-                fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-                if (fd >= 0)
+            QByteArray name = journal;
+            // Writes the list into fd and names it: 0 or the errno.
+            const auto writeList = [&](int fd, bool unnamed) {
+                int error = 0;
+                if (!WriteAll(fd, list.constData(), list.size(), error)) return error;
+                if (::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) return errno;
+                if (!unnamed) return ::rename(part.constData(), journal.constData()) == 0 ? 0 : errno;
+                unsigned n = 0;
+                return NameUnnamed(fd,
+                                   [&] {
+                                       return n++ == 0 ? journal
+                                                       : folder + '/' + kJournalPrefix + QByteArray::number(::getpid()) +
+                                                             '_' + QByteArray::number(counter.fetch_add(1));
+                                   },
+                                   &name);
+            };
+            int error = ENOENT;
+            if (const int fd = OpenUnnamed(folder); fd >= 0) {
+                journalFds_.push_back(fd);
+                error = writeList(fd, true);
+                if (error != 0) {
+                    ::close(fd);
+                    journalFds_.pop_back();
+                }
+            }
+            if (error != 0) {
+                name = journal;
+                const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                error = fd < 0 ? errno : 0;
+                if (fd >= 0) {
                     for (int tries = 0; tries < 50 && LockWhole(fd, F_WRLCK) == EAGAIN; ++tries)
                         std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    journalFds_.push_back(fd);
+                    error = writeList(fd, false);
+                    if (error != 0) ::unlink(part.constData());
+                }
             }
-            int error = 0;
-            if (fd < 0) error = errno;
-            if (fd >= 0) journalFds_.push_back(fd);
-            bool ok = fd >= 0 && WriteAll(fd, list.constData(), list.size(), error);
-            if (ok && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-                error = errno;
-                ok = false;
-            }
-            if (ok && unnamed) {
-                unsigned n = 0;
-                error = NameUnnamed(fd,
-                                    [&] {
-                                        return n++ == 0 ? journal
-                                                        : folder + '/' + kJournalPrefix + QByteArray::number(::getpid()) +
-                                                              '_' + QByteArray::number(counter.fetch_add(1));
-                                    },
-                                    &name);
-                ok = error == 0;
-            } else if (ok && ::rename(part.constData(), journal.constData()) != 0) {
-                error = errno;
-                ok = false;
-            }
-            if (!ok) {
-                if (!unnamed) ::unlink(part.constData());
+            if (error != 0) {
                 dropJournals();
                 RaiseErrno(error, first->path);
             }
@@ -1041,8 +1129,13 @@ void FileBatch::commit() {
     const QString firstPath = entries_.front().path;
     while (!entries_.empty()) {
         const Entry& e = entries_.front();
-        int error = InjectedRenameError();
-        if (error == 0 && ::rename(e.temp.constData(), e.target.constData()) != 0) error = errno;
+        int error = 0;
+        if (e.temp.isEmpty()) {
+            if (::unlink(e.target.constData()) != 0 && errno != ENOENT) error = errno;
+        } else {
+            error = InjectedRenameError();
+            if (error == 0 && ::rename(e.temp.constData(), e.target.constData()) != 0) error = errno;
+        }
         if (error != 0) {
             // Before the first rename every old file stands: the lists go, and
             // the temporaries wait for a retry or the destructor. After it the
@@ -1149,9 +1242,116 @@ void RecordFile::commit(FileBatch& batch) { batch.stage(path_, image_); }
 
 // ---- FileLock ---------------------------------------------------------------
 
+namespace {
+
+// What a lock file says of its holder.
+QByteArray LockFileContents() {
+    return QByteArray::number(::getpid()) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n' +
+           QSysInfo::machineHostName().toUtf8() + '\n';
+}
+
+// Makes the lock file anew, held (flock) and written: its descriptor, or -1
+// with the errno (EEXIST while the name is taken).
+int MakeLockFile(const QByteArray& name) {
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
+    if (fd < 0) return -1;
+    ::flock(fd, LOCK_EX | LOCK_NB);  // a file just made: nobody else holds it
+    const QByteArray text = LockFileContents();
+    int error = 0;
+    if (!WriteAll(fd, text.constData(), text.size(), error)) {
+        ::unlink(name.constData());
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+enum class LockName {
+    Free,      // the name is free now (or was just freed): make the lock again at once
+    Held,      // a live holder's, or one that cannot be judged yet: wait
+    Unusable,  // held by something that is no lock file and cannot be removed
+};
+
+// Judges what holds a lock file's name, without waiting on anything: a
+// regular file is a lock, live while its holder flocks it, or while it
+// names a process of this machine that runs (and is younger than the stale
+// limit, and not left empty); a stale one is removed. Anything else was
+// never made by a holder and is removed too, where the folder lets it.
+LockName JudgeLockName(const QByteArray& name) {
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) return errno == ENOENT ? LockName::Free : LockName::Unusable;
+    if (!S_ISREG(st.st_mode)) {
+        // Removed under a flock on the folder, looked at again under it: two
+        // judges at once never remove a lock one of them made meanwhile.
+        const int dirFd = ::open(FolderOf(name).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0 && ::flock(dirFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(dirFd);
+            return LockName::Held;
+        }
+        LockName result = LockName::Free;
+        if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            const int r = S_ISDIR(st.st_mode) ? ::rmdir(name.constData()) : ::unlink(name.constData());
+            if (r != 0 && errno != ENOENT) result = LockName::Unusable;
+        }
+        if (dirFd >= 0) ::close(dirFd);
+        return result;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ELOOP) return LockName::Free;  // gone, or replaced by a link: judged again
+        return LockName::Held;  // one this user cannot read: its holder's to remove
+    }
+    struct stat held {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_dev != st.st_dev || held.st_ino != st.st_ino) {
+        ::close(fd);
+        return LockName::Free;  // replaced meanwhile: judged again
+    }
+    // Its holder flocks it for as long as it holds the lock; holding the
+    // flock here also keeps a second judge from removing the same file.
+    const int flocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    if (flocked == EWOULDBLOCK) {
+        ::close(fd);
+        return LockName::Held;
+    }
+    char buffer[512];
+    ssize_t n = 0;
+    do n = ::pread(fd, buffer, sizeof buffer, 0);
+    while (n < 0 && errno == EINTR);
+    const QList<QByteArray> lines = QByteArray(buffer, std::max<ssize_t>(n, 0)).split('\n');
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 ageMs = (static_cast<qint64>(now.tv_sec) - held.st_mtim.tv_sec) * 1000 +
+                         (static_cast<qint64>(now.tv_nsec) - held.st_mtim.tv_nsec) / 1000000;
+    bool stale = ageMs >= FileLock::StaleLimitMs;
+    if (held.st_size == 0) {
+        // Its maker was killed between making it and writing its owner into
+        // it; after a moment it cannot be a live one.
+        stale = stale || ageMs >= FileLock::EmptyLockLimitMs;
+    } else if (lines.size() >= 3) {
+        bool ok = false;
+        const qint64 pid = lines[0].toLongLong(&ok);
+        const QByteArray host = lines[2];
+        if (ok && pid > 0 && (host.isEmpty() || host == QSysInfo::machineHostName().toUtf8()))
+            stale = stale || (pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    }
+    LockName result = LockName::Held;
+    if (stale) {
+        // Removed only while the name still holds the file judged.
+        struct stat again {};
+        if (::lstat(name.constData(), &again) == 0 && again.st_dev == held.st_dev && again.st_ino == held.st_ino)
+            ::unlink(name.constData());
+        result = LockName::Free;
+    }
+    ::close(fd);
+    return result;
+}
+
+}  // namespace
+
 FileLock::FileLock(const QString& path, int timeoutMs) : lockPath_(path + QStringLiteral(".lck")) {
-    lock_ = std::make_unique<QLockFile>(lockPath_);
-    lock_->setStaleLockTime(StaleLimitMs);
+    if (lockPath_.contains(QChar(0))) return;
+    const QByteArray name = QFile::encodeName(lockPath_);
     // Short, slightly random pauses between tries, so that several waiting
     // writers each get their turn within the wait (a doubling pause would let
     // a late comer in ahead of one that has waited for seconds).
@@ -1159,30 +1359,39 @@ FileLock::FileLock(const QString& path, int timeoutMs) : lockPath_(path + QStrin
                             static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
     QElapsedTimer waited;
     waited.start();
-    const QByteArray name = QFile::encodeName(lockPath_);
-    for (;;) {
-        // QLockFile takes over a stale lock by itself: one whose holder is
-        // gone or that is older than the limit.
-        if (lock_->tryLock(0)) {
+    for (int freed = 0;;) {
+        fd_ = MakeLockFile(name);
+        if (fd_ >= 0) {
             locked_ = true;
             return;
         }
-        if (lock_->error() != QLockFile::LockFailedError) return;  // cannot be made here at all
-        // A lock file left empty: its maker was killed between making it and
-        // writing its owner into it. After a moment it cannot be a live one.
-        struct stat st {};
-        if (::stat(name.constData(), &st) == 0 && st.st_size == 0 &&
-            QDateTime::currentMSecsSinceEpoch() -
-                    (static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000) >=
-                EmptyLockLimitMs)
-            lock_->removeStaleLockFile();
+        if (errno != EEXIST) return;  // cannot be made here at all
+        switch (JudgeLockName(name)) {
+        case LockName::Free:
+            // Made again at once; a name freed again and again by others is
+            // waited on as a held one.
+            if (++freed < 100) continue;
+            break;
+        case LockName::Held:
+            break;
+        case LockName::Unusable:
+            notAFile_ = true;
+            return;
+        }
         if (waited.elapsed() >= timeoutMs) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(2 + jitter() % 10));
     }
 }
 
 FileLock::~FileLock() {
-    if (locked_ && lock_) lock_->unlock();
+    if (!locked_ || fd_ < 0) return;
+    // Removed only while the name still holds this lock's own file.
+    const QByteArray name = QFile::encodeName(lockPath_);
+    struct stat mine {}, named {};
+    if (::fstat(fd_, &mine) == 0 && ::lstat(name.constData(), &named) == 0 && mine.st_dev == named.st_dev &&
+        mine.st_ino == named.st_ino)
+        ::unlink(name.constData());
+    ::close(fd_);
 }
 
 }  // namespace base

@@ -13,7 +13,6 @@
 #include <vector>
 
 class QFile;
-class QLockFile;
 
 namespace base {
 
@@ -99,13 +98,18 @@ public:
     FileBatch(const FileBatch&) = delete;
     FileBatch& operator=(const FileBatch&) = delete;
     void stage(const QString& path, const QByteArray& bytes);
+    // Removes the file as part of the batch, after the renames staged before
+    // it (in the order staged): a batch killed after its first change is
+    // finished with the removal too. Only a regular file of the path's own
+    // folder is removed (not a link); a missing one is nothing to do.
+    void remove(const QString& path);
     void commit();
     bool empty() const { return entries_.empty(); }
 
 private:
     struct Entry {
         QString path;
-        QByteArray target, temp;
+        QByteArray target, temp;  // temp empty: a removal of the target
         int fd = -1;  // the temporary, open and locked while the batch holds it
     };
     std::vector<Entry> entries_;
@@ -149,6 +153,17 @@ bool OpenRegularFile(QFile& file, const QString& path);
 // bounded time for another holder, trying again every few milliseconds, and
 // takes over a lock whose holder is gone, one older than the stale limit and
 // one left empty. Released by the destructor.
+//
+// The holder makes the lock file anew (never opening one that is there),
+// writes its process id, program and machine into it and holds an advisory
+// lock (flock) on it while it holds the lock: a lock file so held is a live
+// holder's, whatever its age or process id says. Nothing of that name is
+// ever opened in a way that could wait: an existing lock file is judged
+// through a non-blocking open, and a name held by anything but a regular
+// file (a pipe, a device, a socket, a link, an empty folder) is no lock: it
+// is removed and the lock made in its place. One that cannot be removed
+// (a folder with files in it, a name the folder's rights protect) is
+// reported at once: locked() false and notAFile() true.
 class FileLock {
 public:
     explicit FileLock(const QString& path, int timeoutMs = 5000);
@@ -156,10 +171,13 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool locked() const { return locked_; }
+    // The lock file's name is held by something that is not a lock file and
+    // could not be replaced.
+    bool notAFile() const { return notAFile_; }
 
     const QString& lockPath() const { return lockPath_; }
 
-    // A lock older than this is taken over.
+    // A lock older than this is taken over (unless its holder holds it).
     static constexpr int StaleLimitMs = 30000;
     // A lock file still empty after this long was left by a writer killed
     // while making it, and is taken over.
@@ -168,7 +186,8 @@ public:
 private:
     QString lockPath_;
     bool locked_ = false;
-    std::unique_ptr<QLockFile> lock_;
+    bool notAFile_ = false;
+    int fd_ = -1;  // the lock file, open and flocked while held
 };
 
 // Test-only fault injection for the atomic writer.
@@ -189,6 +208,9 @@ void SetRenameFailure(int errnoValue, int nth = 1);
 // first (as where the file system allows it) or under their name (as where
 // it does not).
 void SetUnnamedFiles(bool on);
+// While errnoValue is not 0, every naming of a file made without a name
+// fails with that errno (as where the file system refuses the link).
+void SetLinkFailure(int errnoValue);
 }  // namespace testing_hooks
 
 }  // namespace base

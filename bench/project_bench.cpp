@@ -1,6 +1,7 @@
 // Saving and loading a plan filled to capacity on all five floors, against the
 // same files with the same bytes written durably (temporary file, fdatasync,
 // rename) and read back. The counter "ratio" is project / baseline in wall time.
+#include "base/record_file.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "design/project/design_model.h"
@@ -93,6 +94,53 @@ void BM_PlanSaveLoad(benchmark::State& state) {
     state.counters["ratio"] = plain > 0 ? ours / plain : 0;  // project / baseline, wall time
 }
 BENCHMARK(BM_PlanSaveLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The record-file layer alone: the plan save's four files, bytes made once,
+// written as the save writes them (one batch under the index lock, with its
+// list of renames) and read back, against the same plain durable writes.
+// What BM_PlanSaveLoad costs beyond this is the plan's own conversion
+// between its tables and its records.
+void BM_PlanBatchAlone(benchmark::State& state) {
+    testing_support::TempProgramFolder tp;
+    design::ResetStartState();
+    design::FolderList(1) = tp.dataPath();
+    design::ProjectCode = QStringLiteral("BENCH");
+    FillPlan();
+    design::DrawingKind = 100;
+    design::ZumenSave();
+    const QDir data(tp.dataPath());
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (const QFileInfo& fi : data.entryInfoList(QDir::Files))
+        if (!fi.fileName().endsWith(".lck")) files.emplace_back(fi.filePath(), testing_support::ReadAll(fi.filePath()));
+    const QString index = tp.dataPath() + "MPLNDAT.IDX";
+    auto batch = [&] {
+        base::FileLock lock(index);
+        base::FileBatch b;
+        for (const auto& [path, content] : files) b.stage(path, content);
+        b.commit();
+        for (const auto& [path, content] : files) benchmark::DoNotOptimize(base::ReadFileBytes(path));
+    };
+    auto baseline = [&] {
+        for (const auto& [path, content] : files) bench_support::DurableWrite(path + ".plain", content);
+        for (const auto& [path, content] : files) benchmark::DoNotOptimize(bench_support::ReadFresh(path + ".plain"));
+    };
+    batch();
+    baseline();
+    double ours = 0, plain = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        batch();
+        const auto t1 = Clock::now();
+        baseline();
+        const auto t2 = Clock::now();
+        ours += Seconds(t0, t1);
+        plain += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    state.counters["files"] = double(files.size());
+    state.counters["ratio"] = plain > 0 ? ours / plain : 0;  // batch / baseline, wall time
+}
+BENCHMARK(BM_PlanBatchAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

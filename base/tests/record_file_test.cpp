@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <sys/wait.h>
 #include <vector>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <ctime>
 #include <fcntl.h>
@@ -306,6 +308,49 @@ TEST(RecordFiles, BatchKilledAmongItsRenamesIsFinished) {
     base::FinishInterruptedSaves(d);
     EXPECT_EQ(ReadAll(d + "AB.M2"), QByteArray("new 2"));
     EXPECT_EQ(FolderEntries(d), (QStringList{"AB.M1", "AB.M2"}));
+}
+
+// A batch killed among its renames, while another program is finishing it
+// (it holds the list's lock): the temporaries the list still names are the
+// list's, and neither a save of another file of the folder nor an opener
+// clearing a file's temporaries takes them. Once the finisher lets go, the
+// next look finishes the batch whole.
+TEST(RecordFiles, TemporariesOfAListBeingFinishedStayWithIt) {
+    TempProgramFolder pf;
+    const QString d = pf.dataPath();
+    WriteAll(d + "AB.M1", "old 1");
+    WriteAll(d + "AB.M2", "old 2");
+    WriteAll(d + "AB.CGK", "old 3");
+    ASSERT_GT(KilledAtSync({{d + "AB.M1", "new 1"}, {d + "AB.M2", "new 2"}, {d + "AB.CGK", "new 3"}}), 0);
+    const QStringList temps = FolderEntries(d).filter(".tmp");
+    ASSERT_EQ(temps.size(), 3);
+    const QStringList first = FolderEntries(d).filter(".AB.M1.tmp");
+    ASSERT_EQ(first.size(), 1);  // the first rename, as the batch made it before the kill
+    ASSERT_EQ(::rename(QFile::encodeName(d + first[0]).constData(), QFile::encodeName(d + "AB.M1").constData()), 0);
+    const QStringList lists = FolderEntries(d).filter(".tlvsave.");
+    ASSERT_EQ(lists.size(), 1);
+    // The finisher holds the list as a finishing program does.
+    const int finisher = ::open(QFile::encodeName(d + lists[0]).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(finisher, 0);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(finisher, F_OFD_SETLK, &fl), 0);
+
+    base::WriteFileAtomic(d + "OTHER.M1", "another project");
+    base::RemoveLeftSaveTemps(d + "AB.M2");
+    base::RemoveLeftSaveTemps(d + "AB.CGK");
+    QStringList waiting = temps;
+    waiting.removeOne(first[0]);
+    for (const QString& t : waiting) EXPECT_TRUE(QFile::exists(d + t)) << t.toStdString();
+    EXPECT_TRUE(QFile::exists(d + lists[0]));
+
+    ::close(finisher);
+    base::FinishInterruptedSaves(d);
+    EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("new 1"));
+    EXPECT_EQ(ReadAll(d + "AB.M2"), QByteArray("new 2"));
+    EXPECT_EQ(ReadAll(d + "AB.CGK"), QByteArray("new 3"));
+    EXPECT_EQ(FolderEntries(d), (QStringList{"AB.CGK", "AB.M1", "AB.M2", "OTHER.M1"}));
 }
 
 // Temporaries of a killed writer go with the next save into the folder,
@@ -977,6 +1022,129 @@ TEST(FileLock, EmptyLockLeftByAKilledMakerIsTakenOver) {
     const struct timespec old[2] = {{::time(nullptr) - 5, 0}, {::time(nullptr) - 5, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(index + ".lck").constData(), old, 0), 0);
     base::FileLock taken(index, 200);
+    EXPECT_TRUE(taken.locked());
+}
+
+// Where a file made without a name cannot be given one (the link refused),
+// the save makes its files under their names instead: a single file, a
+// batch with its list of renames, and a batch killed once its list is in
+// place, finished by the next look.
+TEST(RecordFiles, RefusedLinkFallsBackToNamedTemporaries) {
+    for (const int refused : {EPERM, ENOENT, EOPNOTSUPP}) {
+        SCOPED_TRACE(refused);
+        TempProgramFolder pf;
+        const QString d = pf.dataPath();
+        WriteAll(d + "AB.M1", "old 1");
+        base::testing_hooks::SetLinkFailure(refused);
+        EXPECT_EQ(ErrorOf([&] { base::WriteFileAtomic(d + "AB.M1", "one"); }), 0);
+        EXPECT_EQ(ErrorOf([&] { SaveBatch({{d + "AB.M1", "new 1"}, {d + "AB.M2", "new 2"}}); }), 0);
+        EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("new 1"));
+        EXPECT_EQ(ReadAll(d + "AB.M2"), QByteArray("new 2"));
+        EXPECT_EQ(FolderEntries(d), (QStringList{"AB.M1", "AB.M2"}));
+        ASSERT_GT(KilledAtSync({{d + "AB.M1", "killed 1"}, {d + "AB.M2", "killed 2"}}), 0);
+        base::testing_hooks::SetLinkFailure(0);
+        base::FinishInterruptedSaves(d);
+        EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("killed 1"));
+        EXPECT_EQ(ReadAll(d + "AB.M2"), QByteArray("killed 2"));
+        EXPECT_EQ(FolderEntries(d), (QStringList{"AB.M1", "AB.M2"}));
+    }
+}
+
+// Whatever holds a lock file's name, taking the lock never waits on it: a
+// name held by anything but a lock file (a pipe, a device behind a link, a
+// dangling link, an empty folder, a socket) is no lock, and is replaced; one
+// that cannot be replaced (a folder with files in it) is reported at once.
+// Each try runs in a child with a time limit, so a hang fails the case.
+TEST(FileLock, NameHeldByAnythingButALockFileNeverHoldsTheLockUp) {
+    struct Case {
+        const char* what;
+        std::function<bool(const QByteArray& lck, const QString& outside)> make;
+        bool replaced;
+    };
+    const std::vector<Case> cases = {
+        {"pipe", [](const QByteArray& l, const QString&) { return ::mkfifo(l.constData(), 0644) == 0; }, true},
+        {"link to a pipe",
+         [](const QByteArray& l, const QString& outside) {
+             const QByteArray fifo = QFile::encodeName(outside + "fifo");
+             return ::mkfifo(fifo.constData(), 0644) == 0 && ::symlink(fifo.constData(), l.constData()) == 0;
+         },
+         true},
+        {"link to /dev/zero", [](const QByteArray& l, const QString&) { return ::symlink("/dev/zero", l.constData()) == 0; },
+         true},
+        {"link to /dev/tty", [](const QByteArray& l, const QString&) { return ::symlink("/dev/tty", l.constData()) == 0; },
+         true},
+        {"dangling link",
+         [](const QByteArray& l, const QString&) { return ::symlink("no-such-file", l.constData()) == 0; }, true},
+        {"link to a file outside",
+         [](const QByteArray& l, const QString& outside) {
+             WriteAll(outside + "kept.txt", "kept");
+             return ::symlink(QFile::encodeName(outside + "kept.txt").constData(), l.constData()) == 0;
+         },
+         true},
+        {"empty folder", [](const QByteArray& l, const QString&) { return ::mkdir(l.constData(), 0755) == 0; }, true},
+        {"socket",
+         [](const QByteArray& l, const QString&) { return ::mknod(l.constData(), S_IFSOCK | 0644, 0) == 0; }, true},
+        {"folder with a file in it",
+         [](const QByteArray& l, const QString&) {
+             return ::mkdir(l.constData(), 0755) == 0 && QFile(QFile::decodeName(l) + "/x").open(QIODevice::WriteOnly);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempProgramFolder pf;
+        const QString index = pf.dataPath() + "MPLNDAT.IDX";
+        const QByteArray lck = QFile::encodeName(index + ".lck");
+        ASSERT_TRUE(c.make(lck, pf.path()));
+        // A wait far longer than the child's time limit: a lock that waits
+        // out its time instead of reporting fails the case as a hang does.
+        const int result = testing_support::RunGuarded(
+            [&] {
+                base::FileLock lock(index, 60000);
+                EXPECT_EQ(lock.locked(), c.replaced);
+                EXPECT_EQ(lock.notAFile(), !c.replaced);
+                struct stat st {};
+                if (c.replaced) {
+                    ASSERT_EQ(::lstat(lck.constData(), &st), 0);
+                    EXPECT_TRUE(S_ISREG(st.st_mode));  // a lock file of its own
+                    base::FileLock second(index, 20);
+                    EXPECT_FALSE(second.locked());
+                }
+            },
+            5000);
+        EXPECT_EQ(result, 0) << (result < 0 ? "hung" : "failed");
+        struct stat st {};
+        if (c.replaced) {
+            EXPECT_NE(::lstat(lck.constData(), &st), 0);  // released
+        } else {
+            ASSERT_EQ(::lstat(lck.constData(), &st), 0);
+            EXPECT_TRUE(S_ISDIR(st.st_mode));  // left as it was
+            EXPECT_TRUE(QFile::exists(index + ".lck/x"));
+        }
+        if (QFile::exists(pf.path() + "kept.txt")) EXPECT_EQ(ReadAll(pf.path() + "kept.txt"), QByteArray("kept"));
+    }
+}
+
+// A lock file whose holder holds it is respected whatever it says: an old
+// one, or one naming a process that is gone (a holder in another process
+// namespace looks so); once its holder lets go it is taken over.
+TEST(FileLock, LockHeldByItsHolderIsNeverTakenOver) {
+    TempProgramFolder pf;
+    const QString index = pf.dataPath() + "MPLNDAT.IDX";
+    const QByteArray lck = QFile::encodeName(index + ".lck");
+    WriteAll(index + ".lck", "999999999\nTlvWINSX\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    const struct timespec old[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, lck.constData(), old, 0), 0);
+    const int holder = ::open(lck.constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    {
+        base::FileLock second(index, 50);
+        EXPECT_FALSE(second.locked());
+        EXPECT_FALSE(second.notAFile());
+    }
+    ::close(holder);
+    base::FileLock taken(index, 50);
     EXPECT_TRUE(taken.locked());
 }
 

@@ -165,14 +165,16 @@ void CgRead(const QString& path) {
 
 DrawingExtent PlanFloorExtent(int f) {
     ExtentBuilder b;
-    for (int i = 1; i <= LastIndex(PlanElementNext(1, f), PlanElementTable.UBound(3)); ++i) {
+    const int plans = LastIndex(PlanElementNext(1, f), PlanElementTable.UBound(3));
+    for (int i = 1; i <= plans; ++i) {
         const int16_t* e = &PlanElementTable(1, f, i);  // fields 1-9 side by side
         const int kind = PlanKind(e[4]);
         if (kind < 1 || kind > 18) continue;
         b.add(e[0], e[1]);
         if (!PointOnlyPlanKind(kind)) b.add(e[2], e[3]);
     }
-    for (int i = 1; i <= LastIndex(SymbolElementNext(1, f), SymbolElementTable.UBound(3)); ++i) {
+    const int symbols = LastIndex(SymbolElementNext(1, f), SymbolElementTable.UBound(3));
+    for (int i = 1; i <= symbols; ++i) {
         const int16_t* e = &SymbolElementTable(1, f, i);
         const int kind = e[4];
         if (kind < 1 || kind > 16) continue;

@@ -13,6 +13,7 @@
 #include "platform/ui/path_label.h"
 #include "platform/ui/option_group.h"
 #include "shared/file_names.h"
+#include "shared/project/project_index.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -24,6 +25,7 @@
 #include <QtWidgets/QRadioButton>
 
 #include <memory>
+#include <optional>
 
 namespace design {
 
@@ -217,6 +219,20 @@ void FormData::Command2_Click() {
         const base::Reporter& r = base::CurrentReporter();
         return r ? r(number) : base::TrapAnswer::Leave;
     });
+    // The source's saves left half-way are finished first, and no save
+    // changes a project there while it is copied: its index lock is held
+    // through the copying (a folder nobody can write into has no save to
+    // finish, and is copied as it is).
+    std::optional<base::FileLock> sourceLock;
+    if (!trap.step([&] {
+            sourceLock.reset();
+            if (!QFileInfo(source).isWritable()) return;
+            sourceLock.emplace(shared::ProjectIndexPath(source));
+            if (!sourceLock->locked() && !sourceLock->notAFile())
+                base::Raise(base::err::PathFileAccess, sourceLock->lockPath());
+            shared::FinishProjectSaves(source, *sourceLock);
+        }))
+        return;
     QStringList files;
     if (!trap.step([&] { files = BackupFiles(source); })) return;
     File1->clear();

@@ -12,6 +12,7 @@
 #include <QtCore/QFileInfo>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace shared {
@@ -28,6 +29,9 @@ void RequireFolder(const QString& dataFolder) {
 }
 
 void Lock(const base::FileLock& lock) {
+    // A lock file's name held by something else that could not be replaced
+    // (a folder with files in it) is named, for the user to remove.
+    if (lock.notAFile()) base::Raise(base::err::PermissionDenied, lock.lockPath());
     if (!lock.locked()) base::Raise(base::err::PermissionDenied, QStringLiteral("project index is locked"));
 }
 
@@ -53,6 +57,11 @@ void FinishLeftSaves(const QString& dataFolder) {
 }  // namespace
 
 QString ProjectIndexPath(const QString& dataFolder) { return IndexPath(dataFolder); }
+
+void FinishProjectSaves(const QString& dataFolder, const base::FileLock& lock) {
+    Lock(lock);
+    FinishLeftSaves(dataFolder);
+}
 
 IndexListing ReadProjectIndex(const QString& dataFolder) {
     IndexListing out;
@@ -122,13 +131,11 @@ IndexPage IdxList(const QString& dataFolder, int pageStart) {
     return page;
 }
 
-bool IdxDel(const QString& dataFolder, const QString& code) {
-    const QString path = IndexPath(dataFolder);
-    if (!base::FileExists(path)) return false;
-    base::FileLock lock(path);
-    Lock(lock);
-    FinishLeftSaves(dataFolder);
-    base::RecordFile file(path);
+namespace {
+
+// Frees the first entry in use of `code` in the index image; false when
+// there is none.
+bool FreeEntry(base::RecordFile& file, const QString& code) {
     const QByteArray key = ProjectKey(code);
     const int n = WholeRecords(file.bytes());
     for (int r = 1; r <= n; ++r) {
@@ -138,11 +145,24 @@ bool IdxDel(const QString& dataFolder, const QString& code) {
             e = ProjectIndexEntry::Free();
             e.savedDate = QByteArray(6, ' ');
             file.setRecord(r, rec.pack());
-            file.commit();
             return true;
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool IdxDel(const QString& dataFolder, const QString& code) {
+    const QString path = IndexPath(dataFolder);
+    if (!base::FileExists(path)) return false;
+    base::FileLock lock(path);
+    Lock(lock);
+    FinishLeftSaves(dataFolder);
+    base::RecordFile file(path);
+    if (!FreeEntry(file, code)) return false;
+    file.commit();
+    return true;
 }
 
 bool ClearIndexFlags(const QString& dataFolder, const QString& code, int from, int to) {
@@ -179,14 +199,28 @@ QList<QString> ProjectFileExtensions() {
 
 bool DeleteProjectFiles(const QString& dataFolder, const QString& code) {
     if (!base::IsValidProjectCode(code) || dataFolder.isEmpty()) return false;
-    IdxDel(dataFolder, code);
+    // The freed entry and the removals are one batch, made under the index
+    // lock: a delete cut at any moment leaves the project listed and whole,
+    // or (its list of changes finished by the next look into the folder)
+    // gone, never files that no entry lists.
+    const QString path = IndexPath(dataFolder);
+    std::optional<base::FileLock> lock;
+    base::FileBatch batch;
+    if (base::FileExists(path)) {
+        lock.emplace(path);
+        Lock(*lock);
+        FinishLeftSaves(dataFolder);
+        base::RecordFile file(path);
+        if (FreeEntry(file, code)) file.commit(batch);
+    }
     const QDir folder(base::NormalizeSeparators(dataFolder));
     for (const QString& ext : ProjectFileExtensions()) {
-        const QString path = folder.filePath(code + ext);
-        QFileInfo info(path);
+        const QString file = folder.filePath(code + ext);
+        QFileInfo info(file);
         if (info.exists() && info.isFile() && !info.isSymLink() && info.absolutePath() == folder.absolutePath())
-            QFile::remove(path);
+            batch.remove(file);
     }
+    batch.commit();
     return true;
 }
 

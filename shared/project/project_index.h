@@ -72,9 +72,12 @@ bool IdxDel(const QString& dataFolder, const QString& code);
 // index stays missing. Raises RunError on a file error.
 bool ClearIndexFlags(const QString& dataFolder, const QString& code, int from, int to);
 
-// The batch delete of a project: frees its index entry, then deletes its
+// The batch delete of a project: frees its index entry and deletes its
 // files (extensions .M0-.M9, .CGK, .CGD, .CGT, .HS, .RS, .K0-.K9, .S0-.S9)
-// in `dataFolder`. Refused (false, nothing touched) for an invalid code.
+// in `dataFolder`, as one batch under the index lock, so that a delete cut
+// at any moment leaves the project listed and whole, or gone. Refused
+// (false, nothing touched) for an invalid code; raises RunError on a file
+// error.
 bool DeleteProjectFiles(const QString& dataFolder, const QString& code);
 // The extensions the batch delete removes, in order.
 QList<QString> ProjectFileExtensions();
@@ -102,6 +105,12 @@ void UpdateProjectIndex(const QString& dataFolder, const QString& code, const In
 // not held).
 void StageProjectIndexUpdate(const QString& dataFolder, const QString& code, const IndexUpdateData& data,
                              const base::FileLock& lock, base::FileBatch& batch);
+// Finishes the saves of the data folder that were left among their renames,
+// under the index lock the caller holds (taken on ProjectIndexPath), waiting
+// a bounded time for one that another program is finishing: while the lock
+// is held after this, every project of the folder is whole, as a copy of the
+// folder needs it. Raises RunError (70 when the lock is not held).
+void FinishProjectSaves(const QString& dataFolder, const base::FileLock& lock);
 // The index file of a data folder.
 QString ProjectIndexPath(const QString& dataFolder);
 

@@ -14,6 +14,8 @@
 #include <QtWidgets/QRadioButton>
 
 #include <chrono>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <future>
 #include <thread>
 
@@ -116,6 +118,62 @@ TEST_F(FormDataTest, BackupThenRestoreGivesIdenticalFiles) {
         EXPECT_EQ(ReadAll(data + it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(ReadAll(data + "ZZ.M1"), QByteArray("only in the data folder"));
     EXPECT_EQ(ReadAll(program.path() + "outside.txt"), QByteArray("outside the data folder"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+int g_dieAtSync = 0;
+
+// A save of three files of `folder` killed among its renames: its list of
+// renames in place and its first file renamed, the other two not yet.
+void SaveKilledAmongItsRenames(const QString& folder, const QStringList& names, const QByteArray& tag) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        g_dieAtSync = 1;
+        base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
+            if (--g_dieAtSync == 0) ::_exit(0);
+        });
+        try {
+            base::FileBatch batch;
+            for (const QString& n : names) batch.stage(folder + n, tag + n.toLatin1());
+            batch.commit();
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QStringList first = QDir(folder).entryList({"." + names[0] + ".tmp*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(::rename(QFile::encodeName(folder + first[0]).constData(), QFile::encodeName(folder + names[0]).constData()), 0);
+}
+
+// A save of the source folder left half-way is finished before the copying,
+// for a backup and for a restore: the copy holds the project whole (all its
+// files of that save), never its first file new and the others old.
+TEST_F(FormDataTest, SaveLeftHalfWayIsFinishedBeforeTheFolderIsCopied) {
+    const QStringList saved = {"HOUSE1.M1", "HOUSE1.M2", "HOUSE1.CGK"};
+    for (const bool restore : {false, true}) {
+        SCOPED_TRACE(restore ? "restore" : "backup");
+        QDir().mkpath(backup());
+        const QString source = restore ? backup() : data;
+        const QString target = restore ? data : backup();
+        for (auto it = files.cbegin(); it != files.cend(); ++it) WriteAll(source + it.key(), it.value());
+        const QByteArray tag = restore ? "restored " : "backed up ";
+        ASSERT_NO_FATAL_FAILURE(SaveKilledAmongItsRenames(source, saved, tag));
+        ASSERT_EQ(ReadAll(source + "HOUSE1.M2"), files["HOUSE1.M2"]);  // left half-way
+        FormData form;
+        if (restore) form.Option1[1]->click();
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        for (const QString& n : saved) {
+            EXPECT_EQ(ReadAll(target + n), tag + n.toLatin1()) << n.toStdString();
+            EXPECT_EQ(ReadAll(source + n), tag + n.toLatin1()) << n.toStdString();
+        }
+        EXPECT_TRUE(QDir(source).entryList({".tlvsave.*", ".*.tmp*"}, QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(QDir(target).entryList({".tlvsave.*"}, QDir::Files | QDir::Hidden).isEmpty());
+    }
     EXPECT_TRUE(errors.isEmpty());
 }
 

@@ -1,0 +1,172 @@
+#include "shared/project/project_index.h"
+
+#include "base/record_file.h"
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using testing_support::ReadAll;
+using testing_support::TempProgramFolder;
+using testing_support::WriteAll;
+
+namespace {
+
+QStringList Listed(const QString& dataFolder) {
+    QStringList codes;
+    for (const shared::ProjectIndexEntry& e : shared::ReadProjectIndex(dataFolder).entries) codes << e.codeText();
+    return codes;
+}
+
+QStringList FolderEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Two projects in a data folder, each listed with four files.
+const QStringList kFiles = {".M1", ".M2", ".CGK", ".S1"};
+
+void MakeProjects(const QString& d) {
+    for (const QString code : {"AB", "CD"}) {
+        shared::IndexUpdateData data;
+        shared::UpdateProjectIndex(d, code, data);
+        for (const QString& ext : kFiles) WriteAll(d + code + ext, (code + ext).toLatin1());
+    }
+}
+
+int g_killAtSync = 0;
+
+// Deletes AB in a child process that ends at the delete's folder sync number
+// `sync`; false when the delete ended before it.
+bool DeleteKilledAtSync(const QString& d, int sync) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        g_killAtSync = sync;
+        base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
+            if (--g_killAtSync == 0) ::_exit(0);
+        });
+        try {
+            shared::DeleteProjectFiles(d, QStringLiteral("AB"));
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// What a look into the folder finds after a cut delete: the project listed
+// with all its files as they were, or neither; the other project untouched.
+void ExpectListedAndWholeOrGone(const QString& d) {
+    const QStringList listed = Listed(d);
+    EXPECT_TRUE(listed.contains("CD"));
+    const bool kept = listed.contains("AB");
+    for (const QString& ext : kFiles) {
+        EXPECT_EQ(QFile::exists(d + "AB" + ext), kept) << ext.toStdString() << (kept ? " lost" : " left unlisted");
+        if (kept) EXPECT_EQ(ReadAll(d + "AB" + ext), ("AB" + ext).toLatin1());
+        EXPECT_EQ(ReadAll(d + "CD" + ext), ("CD" + ext).toLatin1());
+    }
+    for (const QString& name : FolderEntries(d))
+        EXPECT_TRUE(name == "MPLNDAT.IDX" || name == "MPLNDAT.IDX.lck" || name.startsWith("CD."))
+            << name.toStdString() << " left";
+}
+
+// A project delete cut at each point where its changes reach the disk, and
+// between its index update and its removals, leaves the project listed and
+// whole, or gone, once the folder is looked into again.
+TEST(ProjectDelete, CutAtAnyMomentLeavesTheProjectListedAndWholeOrGone) {
+    int sync = 1;
+    for (; sync < 20; ++sync) {
+        SCOPED_TRACE(sync);
+        TempProgramFolder pf;
+        const QString d = pf.dataPath();
+        MakeProjects(d);
+        if (!DeleteKilledAtSync(d, sync)) break;
+        ExpectListedAndWholeOrGone(d);
+        EXPECT_FALSE(Listed(d).contains("AB"));  // each cut came after the delete was decided
+    }
+    EXPECT_GE(sync, 2);
+    {
+        SCOPED_TRACE("killed after its index update, before its removals");
+        TempProgramFolder pf;
+        const QString d = pf.dataPath();
+        MakeProjects(d);
+        const QByteArray before = ReadAll(d + "MPLNDAT.IDX");
+        ASSERT_TRUE(DeleteKilledAtSync(d, 1));
+        // The index's rename, as the batch makes it first.
+        const QStringList temps = FolderEntries(d).filter(".MPLNDAT.IDX.tmp");
+        ASSERT_EQ(temps.size(), 1);
+        ASSERT_EQ(::rename(QFile::encodeName(d + temps[0]).constData(), QFile::encodeName(d + "MPLNDAT.IDX").constData()),
+                  0);
+        ASSERT_NE(ReadAll(d + "MPLNDAT.IDX"), before);
+        ExpectListedAndWholeOrGone(d);
+        EXPECT_FALSE(Listed(d).contains("AB"));
+    }
+    {
+        SCOPED_TRACE("whole");
+        TempProgramFolder pf;
+        const QString d = pf.dataPath();
+        MakeProjects(d);
+        WriteAll(d + "AB.SS", "not a project file");
+        ASSERT_TRUE(shared::DeleteProjectFiles(d, QStringLiteral("AB")));
+        EXPECT_EQ(Listed(d), QStringList{"CD"});
+        EXPECT_EQ(FolderEntries(d), (QStringList{"AB.SS", "CD.CGK", "CD.M1", "CD.M2", "CD.S1", "MPLNDAT.IDX"}));
+    }
+}
+
+// Every change of the index takes its lock without waiting on whatever holds
+// the lock file's name: a pipe, a link to a device, a dangling link or a
+// folder. Each runs in a child with a time limit, so a hang fails the case.
+TEST(ProjectIndexLock, ChangesGoOnWhateverHoldsTheLockFilesName) {
+    const std::vector<std::pair<const char*, std::function<bool(const QByteArray&)>>> names = {
+        {"pipe", [](const QByteArray& l) { return ::mkfifo(l.constData(), 0644) == 0; }},
+        {"link to /dev/zero", [](const QByteArray& l) { return ::symlink("/dev/zero", l.constData()) == 0; }},
+        {"dangling link", [](const QByteArray& l) { return ::symlink("gone", l.constData()) == 0; }},
+        {"folder", [](const QByteArray& l) { return ::mkdir(l.constData(), 0755) == 0; }},
+    };
+    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> changes = {
+        {"update",
+         [](const QString& d) {
+             shared::IndexUpdateData data;
+             data.flagPosition = 3;
+             shared::UpdateProjectIndex(d, "AB", data);
+             EXPECT_TRUE(shared::ReadProjectIndex(d).entries[0].flag(3));
+         }},
+        {"clear flags",
+         [](const QString& d) {
+             EXPECT_TRUE(shared::ClearIndexFlags(d, "AB", 1, 23));
+             EXPECT_FALSE(shared::ReadProjectIndex(d).entries[0].flag(1));
+         }},
+        {"free", [](const QString& d) { EXPECT_TRUE(shared::IdxDel(d, "AB")); }},
+        {"delete",
+         [](const QString& d) {
+             EXPECT_TRUE(shared::DeleteProjectFiles(d, "AB"));
+             EXPECT_FALSE(QFile::exists(d + "AB.M1"));
+             EXPECT_EQ(Listed(d), QStringList{"CD"});
+         }},
+        {"listing with a save left",
+         [](const QString& d) {
+             WriteAll(d + ".tlvsave.2147483000_0", "not a list");
+             EXPECT_EQ(Listed(d), (QStringList{"AB", "CD"}));
+         }},
+    };
+    for (const auto& name : names)
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(name.first) + ", " + change.first);
+            TempProgramFolder pf;
+            const QString d = pf.dataPath();
+            MakeProjects(d);
+            ASSERT_TRUE(name.second(QFile::encodeName(d + "MPLNDAT.IDX.lck")));
+            const auto& run = change.second;
+            const int result = testing_support::RunGuarded([&] { run(d); }, 5000);
+            EXPECT_EQ(result, 0) << (result < 0 ? "hung" : "failed");
+        }
+}
+
+}  // namespace
