@@ -779,6 +779,102 @@ int LoadPicture(const QString& path, int page, QImage& out) {
     return 0;
 }
 
+int StoredPictureForm(const QString& path, int& bits, QList<QRgb>& palette) {
+    bits = 24;
+    palette.clear();
+    if (const int n = OpenProblem(path)) return n;
+    QFile f;
+    if (!OpenPictureFile(f, path)) return err::CannotOpen;
+    const QByteArray h = f.read(64 * 1024);
+    auto u8 = [&](qint64 i) { return i < h.size() ? int(std::uint8_t(h[qsizetype(i)])) : 0; };
+    auto le16 = [&](qint64 i) { return u8(i) | u8(i + 1) << 8; };
+    auto le32 = [&](qint64 i) { return qint64(quint32(le16(i)) | quint32(le16(i + 2)) << 16); };
+    auto greys = [&](int b) {
+        const int n = 1 << b;
+        for (int i = 0; i < n; ++i) palette.append(qRgb(i * 255 / (n - 1), i * 255 / (n - 1), i * 255 / (n - 1)));
+    };
+    switch (SniffPicture(path)) {
+    case PictureKind::Bmp: {
+        BmpLayout l;
+        if (!ReadBmpLayout(h, l)) return err::BadFormat;
+        bits = int(l.bpp);
+        if (bits > 8 || bits < 1) return 0;
+        const qint64 headerSize = le32(14);
+        const bool core = headerSize == 12;
+        qint64 count = core ? 0 : le32(46);
+        if (count <= 0 || count > (1 << bits)) count = 1 << bits;
+        const int entry = core ? 3 : 4;
+        for (qint64 i = 0; i < count; ++i) {
+            const qint64 at = 14 + headerSize + i * entry;
+            if (at + 3 > std::min<qint64>(h.size(), l.offset)) break;
+            palette.append(qRgb(u8(at + 2), u8(at + 1), u8(at)));
+        }
+        return 0;
+    }
+    case PictureKind::Png: {
+        // IHDR: bit depth at 24, colour type at 25; the table in PLTE.
+        const int depth = u8(24), type = u8(25);
+        const int channels = type == 2 ? 3 : type == 4 ? 2 : type == 6 ? 4 : 1;
+        bits = depth * channels;
+        if (type == 0 && depth <= 8) greys(depth);
+        if (type == 3) {
+            for (qint64 at = 8; at + 8 <= h.size();) {
+                const qint64 length = (qint64(u8(at)) << 24) | (u8(at + 1) << 16) | (u8(at + 2) << 8) | u8(at + 3);
+                if (h.mid(qsizetype(at + 4), 4) == "PLTE") {
+                    for (qint64 i = 0; i + 2 < length && at + 8 + i + 2 < h.size(); i += 3)
+                        palette.append(qRgb(u8(at + 8 + i), u8(at + 9 + i), u8(at + 10 + i)));
+                    break;
+                }
+                if (h.mid(qsizetype(at + 4), 4) == "IDAT") break;
+                at += 12 + length;
+            }
+        }
+        return 0;
+    }
+    case PictureKind::Gif: {
+        const int flags = u8(10);
+        bits = (flags & 7) + 1;
+        if (flags & 0x80)
+            for (int i = 0; i < (2 << (flags & 7)); ++i) palette.append(qRgb(u8(13 + 3 * i), u8(14 + 3 * i), u8(15 + 3 * i)));
+        return 0;
+    }
+    case PictureKind::Jpeg: {
+        // The number of components of the first frame header.
+        for (qint64 at = 2; at + 9 < h.size();) {
+            if (u8(at) != 0xFF) return 0;
+            const int m = u8(at + 1);
+            if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+                if (u8(at + 9) == 1) {
+                    bits = 8;
+                    greys(8);
+                }
+                return 0;
+            }
+            at += 2 + ((u8(at + 2) << 8) | u8(at + 3));
+        }
+        return 0;
+    }
+    case PictureKind::Tiff: {
+        TiffPtr tif = OpenTiff(path, "r");
+        if (!tif) return err::BadFormat;
+        uint16_t bps = 8, spp = 1;
+        TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bps);
+        TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
+        bits = int(bps) * int(spp);
+        uint16_t photometric = 0;
+        if (bits <= 8 && TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric)) {
+            uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
+            if (photometric == PHOTOMETRIC_PALETTE && TIFFGetField(tif.get(), TIFFTAG_COLORMAP, &r, &g, &b))
+                for (int i = 0; i < (1 << bits); ++i) palette.append(qRgb(r[i] >> 8, g[i] >> 8, b[i] >> 8));
+            else if (photometric == PHOTOMETRIC_MINISBLACK)
+                greys(bits);
+        }
+        return 0;
+    }
+    default: return 0;
+    }
+}
+
 bool PictureCutShort(const QString& path) {
     QFile f;
     if (!OpenPictureFile(f, path)) return false;

@@ -14,6 +14,7 @@
 
 #include <QtCore/QSize>
 #include <QtCore/QString>
+#include <QtCore/QList>
 #include <QtGui/QImage>
 
 class QFile;
@@ -62,6 +63,13 @@ int PictureInfo(const QString& path, int page, QSize& size);
 // Page `page` (1 first) of a file as 24-bit RGB (Format_RGB32, opaque);
 // 0 or an error number (out is then null).
 int LoadPicture(const QString& path, int page, QImage& out);
+
+// How page 1 of a file stores its pixels: `bits` per pixel (1, 2, 4, 8, 16,
+// 24 or 32; 24 where the file does not say, as for the formats read through
+// outside converters) and, for a picture of 8 bits or fewer, its colour
+// table (a grey ramp for a grey picture; empty when unknown). 0 or an error
+// number.
+int StoredPictureForm(const QString& path, int& bits, QList<QRgb>& palette);
 
 // The colour of every pixel a file does not give: the part a file cut short
 // cannot supply, and the pixels a whole run-length BMP leaves out (its
