@@ -59,7 +59,10 @@ QString StructEnvValue(int line, const QString& stored) {
     case env::DxfFolder:
     case env::BmpFolder: {
         const QString normal = base::NormalizeSeparators(stored);
-        if (normal.isEmpty() || !base::IsAbsolutePath(normal)) return FolderDefault(line);
+        // Not a folder of this system: empty, relative, or a shared folder
+        // ("\\server\share\").
+        if (normal.isEmpty() || !base::IsAbsolutePath(normal) || normal.startsWith(QLatin1String("//")))
+            return FolderDefault(line);
         return base::WithTrailingSlash(normal);
     }
     case env::Port: {

@@ -458,6 +458,9 @@ TEST(StructEnvValues, DialogsOwnDefaultsAndChecks) {
         {env::DataFolder, "", folder.path() + "SAMPLE/"},
         {env::DataFolder, "DATA", folder.path() + "SAMPLE/"},
         {env::DataFolder, "/data", "/data/"},
+        // A shared-folder path is no folder of this system.
+        {env::DataFolder, "\\\\server\\share\\", folder.path() + "SAMPLE/"},
+        {env::BmpFolder, "//server/share/", folder.path() + "BMP/"},
         {env::DxfFolder, "", folder.path() + "DXF/"},
         {env::BmpFolder, "", folder.path() + "BMP/"},
         // A line the file lacks shows this program's own preset, as an unknown one does.
