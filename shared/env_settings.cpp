@@ -142,6 +142,9 @@ QString EnvDefault(int line) {
 QString RepairFolder(const QString& stored, int line) {
     const QString normal = base::NormalizeSeparators(stored);
     if (normal.isEmpty() || !base::IsAbsolutePath(normal)) return EnvDefault(line);
+    // A network share ("\\server\share\") names no folder of this system:
+    // the default folder, as for a drive letter.
+    if (normal.startsWith(QLatin1String("//"))) return EnvDefault(line);
     // A stored "\FOLDER\" meant under the program folder keeps that meaning.
     return base::WithTrailingSlash(base::ResolveStoredPath(normal));
 }

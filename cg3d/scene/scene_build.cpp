@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/paths.h"
 #include "base/run_error.h"
+#include "cg3d/settings/cg_settings.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 
@@ -74,7 +75,8 @@ QString TextureFileOf(const QString& name) {
 }
 
 bool TextureFileAllowed(const QString& file) {
-    return base::IsInsideFolder(file, base::ProgramFolder()) || base::IsInsideFolder(file, DataFolder());
+    return base::IsInsideFolder(file, base::ProgramFolder()) || base::IsInsideFolder(file, DataFolder()) ||
+           ChosenTextureFile(file, base::ProgramFolder());
 }
 
 int txchk(SceneModel& s, const QString& incoming) {
@@ -82,7 +84,8 @@ int txchk(SceneModel& s, const QString& incoming) {
     for (int i = 0; i < list.count; ++i)
         if (list.names[size_t(i)] == incoming) return i;
     // A picture is read from the program and data folders only, whatever
-    // the project data names: any other is left out and reported.
+    // the project data names, or where the user chose it on this machine in
+    // the texture dialog: any other is left out and reported.
     const QString file = TextureFileOf(incoming);
     if (!file.isEmpty() && !TextureFileAllowed(file)) {
         if (!s.texturesLeftOut.contains(incoming)) s.texturesLeftOut.push_back(incoming);

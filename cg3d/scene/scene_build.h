@@ -122,13 +122,15 @@ struct WorkBuilders {
 // texture slots are taken: the caller then gives the piece its colour. A
 // file that cannot be loaded raises (its name stays in the list, its slot
 // empty). A name whose file lies outside the program and data folders (after
-// "..", links and absolute forms are resolved) is neither loaded nor listed:
+// "..", links and absolute forms are resolved) is neither loaded nor listed,
+// unless the user chose that file in the texture dialog (TextureFileAllowed):
 // it is added to scene.texturesLeftOut and -1 returned.
 int txchk(SceneModel& scene, const QString& incoming);
 // The file a texture name loads from: the name itself when it is a file,
 // else the name under the program folder; empty when neither exists.
 QString TextureFileOf(const QString& name);
-// True when the file lies inside the program folder or the data folder.
+// True when the file lies inside the program folder or the data folder, or
+// is a texture the user chose on this machine (ChosenTextureFile).
 bool TextureFileAllowed(const QString& file);
 
 // Box and slab builders into scene.WorkMeshBuilder (single-precision

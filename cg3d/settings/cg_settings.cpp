@@ -222,6 +222,22 @@ void ReadTextureSetFile(const QString& path, TextureTableT& t, const QString& pr
     for (int i = 152; i <= 172; ++i) entry(i);
 }
 
+bool ChosenTextureFile(const QString& file, const QString& programFolder) {
+    const QString target = QFileInfo(file).canonicalFilePath();
+    if (target.isEmpty() || programFolder.isEmpty()) return false;
+    const QString own = base::WithTrailingSlash(programFolder) + QString::fromUtf8(names::CgDefaultTexturesFile);
+    if (!QFileInfo(own).isFile()) return false;
+    TextureTableT chosen;
+    try {
+        ReadTextureSetFile(own, chosen, programFolder);
+    } catch (const base::RunError&) {
+        // A damaged file: the paths read before the fault still count.
+    }
+    for (const QString& p : chosen.path)
+        if (!p.isEmpty() && QFileInfo(p).canonicalFilePath() == target) return true;
+    return false;
+}
+
 QString DefaultTextureEntry(int index) {
     static const char* const kInterior[] = {
         "01フラッシュ右", "02フラッシュ左", "03クラシックD1", "04クラシックD2", "05クラシックD3",

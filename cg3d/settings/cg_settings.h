@@ -81,6 +81,14 @@ void WriteTextureSetFile(const QString& path, const TextureTableT& table,
 // (a project's file), paths beginning with '\' are put under it.
 void ReadTextureSetFile(const QString& path, TextureTableT& table, const QString& programFolderForProjectForm = {});
 
+// True when `file` is a texture the user chose on this machine: a path of
+// the program folder's own texture file "Mucgtset.isu" (which only the
+// texture dialog's 設定登録 writes) names it, compared as files (links and
+// ".." resolved). Such a picture is used wherever it lies; names that come
+// with a project (its ".CGT", its CG parts) are no such choice. Reads the
+// file without creating it; a file that cannot be read names nothing.
+bool ChosenTextureFile(const QString& file, const QString& programFolder);
+
 // The 173 default paths: program folder + "CG部品" + the entry's own path;
 // an entry whose file is missing becomes program folder + "CG部品/". The
 // use flags are not touched.

@@ -44,10 +44,17 @@ QImage WhiteTexture(int w, int h) {
 }
 
 // The picture as the texture of size `size`: stretched when its size
-// differs, then at 8 bits with the fixed palette.
-QImage TextureFrom(const QImage& picture, const QSize& size) {
-    const QImage fitted = picture.size() == size ? picture : im::StretchNearest(picture, size);
-    return im::ReduceTo8Bit(fitted);
+// differs; reduced to 8 bits with the fixed palette only when its file does
+// not store it at 8 bits, else with its own palette (so a picture of the
+// texture's size and 8 bits is copied unchanged).
+QImage TextureFrom(const QImage& picture, int bits, const QList<QRgb>& palette, const QSize& size) {
+    return im::TextureFromPicture(picture, bits, palette, size);
+}
+
+// The texture itself stretched: it keeps its palette.
+QImage TextureStretched(const QImage& texture, const QSize& size) {
+    if (texture.format() != QImage::Format_Indexed8) return im::ReduceTo8Bit(im::StretchNearest(texture, size));
+    return im::TextureFromPicture(texture, 8, texture.colorTable(), size);
 }
 
 }  // namespace
@@ -164,7 +171,7 @@ void FormTsaku::Combo2_Click(int i) {
     TexHeight = int16_t(size.height());
     TexWidth = int16_t(size.width());
     // Always rebuilt from the picture as loaded (earlier turns are undone).
-    texture = source.isNull() ? TextureFrom(texture.convertToFormat(QImage::Format_RGB32), size) : TextureFrom(source, size);
+    texture = source.isNull() ? TextureStretched(texture, size) : TextureFrom(source, sourceBits, sourcePalette, size);
     showTexture(true);
 }
 
@@ -182,8 +189,9 @@ bool FormTsaku::importPicture(const QString& path) {
         return false;
     }
     source = loaded;
+    if (im::StoredPictureForm(path, sourceBits, sourcePalette) != 0) sourceBits = 24, sourcePalette.clear();
     // The texture size now in force, quarter turns included.
-    texture = TextureFrom(source, texture.size());
+    texture = TextureFrom(source, sourceBits, sourcePalette, texture.size());
     showTexture(false);
     return true;
 }
@@ -204,7 +212,8 @@ void FormTsaku::turn(int quarters) {
     // The preview exchanges its width and height and its top and left, which
     // keeps it centred in the square preview area.
     const QPoint at = LEADT->pos();
-    texture = im::ReduceTo8Bit(im::QuarterTurn(texture, quarters));
+    texture = im::QuarterTurn(texture, quarters);
+    if (texture.format() != QImage::Format_Indexed8) texture = im::ReduceTo8Bit(texture);
     LEADT->setPixmap(QPixmap::fromImage(texture));
     LEADT->resize(texture.size());
     LEADT->move(at.y(), at.x());

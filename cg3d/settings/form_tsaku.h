@@ -46,6 +46,8 @@ public:
     int16_t TexHeight = 256, TexWidth = 256;
     QImage texture;  // always Format_Indexed8 with the fixed palette
     QImage source;   // the picture as loaded (null when none)
+    int sourceBits = 24;          // bits a pixel its file stores
+    QList<QRgb> sourcePalette;    // its file's colour table (8 bits or fewer)
 
     void Form_Load();
     void Combo1_Click();

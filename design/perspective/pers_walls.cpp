@@ -584,6 +584,9 @@ PlanExtents GaiKabe(WorkModel& m) {
 
 PlanExtents GaiKabe(WorkModel& m, PlanWork& w, bool everyPair) {
     PlanExtents ext;
+    // An impossible floor count is built as three floors and stays repaired.
+    if (ProjectSettings.InBounds(9) && GaiFloorCount(ProjectSettings) != ProjectSettings(9))
+        ProjectSettings(9) = static_cast<int16_t>(GaiFloorCount(ProjectSettings));
     m.wallLines.ReDim(std::array<B, 3>{B{1, 8}, B{1, 5}, B{1, WallLineSlots}});
     m.wallLineCount.ReDim(std::array<B, 1>{B{1, 5}});
     for (int f = 1; f <= 5; ++f) m.wallLineCount(f) = 1;

@@ -38,27 +38,26 @@ struct SaveWork {
     std::array<int16_t, 11> recordEnd{};
 };
 
-int FloorCountForIndex(const DrawingExtents& ext) {
-    int f = 1;
-    for (int k = 5; k >= 2; --k)
-        if (ext[k].nonDegenerate()) {
-            f = k;
-            break;
-        }
-    if (f > ProjectSettings(9) || f < 2) f = 2;
-    return f;
-}
-
-IndexUpdateData IndexDataOf(int kind, const DrawingExtents& ext) {
+// The project's floor count in its index entry is the one chosen in the
+// basic settings, never one derived from a drawing's content: the choosers
+// list it and the basic settings propose it. A drawing's save keeps the
+// entry's count. The plan save writes the count it found before raising a
+// count below 3 to 3; a 3 there may be such a raise from an earlier save (the
+// plan header keeps the raised count), so it is written only into an entry
+// the save adds, and an entry that exists keeps its count.
+IndexUpdateData IndexDataOf(int kind, int floorsBeforeRaise) {
     IndexUpdateData d;
     d.flagPosition = FlagOfSaveKind(kind);
-    d.floorCount = FloorCountForIndex(ext);
+    const int floors = floorsBeforeRaise;
+    const bool chosen = floors >= 1 && floors <= MaxFloors;
+    d.floorCount = chosen ? floors : 3;
+    d.keepFloorCount = kind != 1 || !chosen || floors == 3;
     d.structureCode = ProjectSettings(7) & 0xFF;
     d.module = ModuleSize;
     return d;
 }
 
-void IdxUpdate(int kind, const DrawingExtents& ext) { UpdateProjectIndex(FolderList(1), ProjectCode, IndexDataOf(kind, ext)); }
+void IdxUpdate(int kind) { UpdateProjectIndex(FolderList(1), ProjectCode, IndexDataOf(kind, ProjectSettings(9))); }
 
 const char* ExtensionOfKind(int kind) {
     switch (kind) {
@@ -97,7 +96,7 @@ bool ZumenSave() {
     bool written = false;
     switch (kind) {
     case 1: {
-        int floors = 0;
+        int floors = 0, floorsBeforeRaise = ProjectSettings(9);
         if (!trap.step([&] {
                 HeyaSort();
                 if (ProjectSettings(9) < 3) ProjectSettings(9) = 3;
@@ -137,7 +136,7 @@ bool ZumenSave() {
         // The plan and the roof plan are marked in one update.
         if (!trap.step([&] {
                 if (!indexLock || !indexLock->locked()) indexLock.emplace(ProjectIndexPath(FolderList(1)));
-                IndexUpdateData d = IndexDataOf(1, work.extents);
+                IndexUpdateData d = IndexDataOf(1, floorsBeforeRaise);
                 d.alsoFlagPosition = FlagOfSaveKind(2);
                 StageProjectIndexUpdate(FolderList(1), ProjectCode, d, *indexLock, batch);
                 indexDone = true;
@@ -193,7 +192,7 @@ bool ZumenSave() {
     if (!written) return false;  // a failed write is never marked nor released
     bool marked = false;
     if (!trap.step([&] {
-            IdxUpdate(kind, work.extents);
+            IdxUpdate(kind);
             marked = true;
         }) ||
         !marked)

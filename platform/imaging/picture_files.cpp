@@ -23,6 +23,7 @@
 #include <Magick++.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -340,6 +341,172 @@ qint64 RunLengthRowsHeld(const QByteArray& b, const BmpLayout& l) {
     return l.height;
 }
 
+// A run-length BMP decoded here rather than by Qt: the format lets a file
+// leave pixels out (the picture ended early, a jump, a row ended short), and
+// those, like the row a file cut short ends in, are MissingPartColour; no
+// pixel is left as the memory was. Runs past the right edge are dropped, as
+// is anything below the last row. Palette entries the file does not have are
+// black.
+int DecodeRunLengthBmp(const QByteArray& b, const BmpLayout& l, QImage& out) {
+    if (!l.runLength() || !SizeAllowed(l.width, l.height)) return err::ReadError;
+    auto u8 = [&](qint64 i) { return int(std::uint8_t(b[qsizetype(i)])); };
+    auto le32 = [&](qint64 i) { return quint32(u8(i)) | quint32(u8(i + 1)) << 8 | quint32(u8(i + 2)) << 16 | quint32(u8(i + 3)) << 24; };
+    const qint64 end = b.size();
+    if (end < 54) return err::ReadError;
+    const qint64 headerSize = le32(14);
+    const int most = 1 << l.bpp;
+    qint64 colours = le32(46);
+    if (colours <= 0 || colours > most) colours = most;
+    std::array<QRgb, 256> palette;
+    palette.fill(qRgb(0, 0, 0));
+    const qint64 table = 14 + headerSize;
+    for (qint64 i = 0; i < colours; ++i) {
+        const qint64 at = table + i * 4;
+        if (at + 3 > std::min(end, l.offset)) break;
+        palette[size_t(i)] = qRgb(u8(at + 2), u8(at + 1), u8(at));
+    }
+    QImage img(int(l.width), int(l.height), QImage::Format_RGB32);
+    if (img.isNull()) return err::NoMemory;
+    img.fill(MissingPartColour);
+    const qint64 w = l.width, h = l.height;
+    qint64 pos = l.offset, x = 0, y = 0;  // y counts rows as the file stores them
+    auto put = [&](int index) {
+        if (x < w && y < h) {
+            const int row = int(l.bottomUp ? h - 1 - y : y);
+            reinterpret_cast<QRgb*>(img.scanLine(row))[x] = palette[size_t(index)];
+        }
+        ++x;
+    };
+    auto cut = [&] {
+        // The row the data ends in counts as missing, as the cut-file test
+        // (RunLengthRowsHeld) has it.
+        if (y < h) {
+            const int row = int(l.bottomUp ? h - 1 - y : y);
+            QRgb* p = reinterpret_cast<QRgb*>(img.scanLine(row));
+            std::fill(p, p + w, MissingPartColour);
+        }
+    };
+    const bool rle8 = l.compression == 1;
+    while (y < h) {
+        if (pos + 2 > end) {
+            cut();
+            break;
+        }
+        const int count = u8(pos), code = u8(pos + 1);
+        pos += 2;
+        if (count > 0) {  // a run: one index (RLE8) or two taken in turn (RLE4)
+            for (int i = 0; i < count; ++i) put(rle8 ? code : (i & 1) ? code & 0x0F : code >> 4);
+            continue;
+        }
+        if (code == 0) {  // end of a row
+            ++y;
+            x = 0;
+            continue;
+        }
+        if (code == 1) break;  // end of the picture
+        if (code == 2) {       // a jump right and down
+            if (pos + 2 > end) {
+                cut();
+                break;
+            }
+            x += u8(pos);
+            y += u8(pos + 1);
+            pos += 2;
+            continue;
+        }
+        // `code` indexes given one by one, padded to a whole word.
+        const qint64 bytes = rle8 ? code : (code + 1) / 2;
+        if (pos + bytes + (bytes & 1) > end) {
+            cut();
+            break;
+        }
+        for (int i = 0; i < code; ++i) {
+            const int v = rle8 ? u8(pos + i) : u8(pos + i / 2);
+            put(rle8 ? v : (i & 1) ? v & 0x0F : v >> 4);
+        }
+        pos += bytes + (bytes & 1);
+    }
+    out = std::move(img);
+    return 0;
+}
+
+// Where a GIF's data ends against its blocks.
+enum class GifEnd { Whole, CutAfterFirstImage, CutInFirstImage };
+
+GifEnd GifDataEnd(const QByteArray& b) {
+    auto u8 = [&](qint64 i) { return int(std::uint8_t(b[qsizetype(i)])); };
+    const qint64 end = b.size();
+    if (end < 13) return GifEnd::CutInFirstImage;
+    qint64 pos = 13;
+    if (u8(10) & 0x80) pos += 3LL * (2LL << (u8(10) & 7));
+    bool image = false;  // a whole image seen
+    const GifEnd cut = GifEnd::CutInFirstImage;
+    auto subBlocks = [&]() {  // false when the data ends inside them
+        while (pos < end) {
+            const int n = u8(pos);
+            pos += 1 + n;
+            if (n == 0) return pos <= end;
+        }
+        return false;
+    };
+    while (pos < end) {
+        const int block = u8(pos++);
+        if (block == 0x3B) return GifEnd::Whole;  // the trailer
+        if (block == 0x21) {                      // an extension: its label, then sub-blocks
+            ++pos;
+            if (!subBlocks()) return image ? GifEnd::CutAfterFirstImage : cut;
+            continue;
+        }
+        if (block != 0x2C) return image ? GifEnd::CutAfterFirstImage : cut;  // not a GIF block: damaged
+        if (pos + 9 > end) return image ? GifEnd::CutAfterFirstImage : cut;
+        const int flags = u8(pos + 8);
+        pos += 9;
+        if (flags & 0x80) pos += 3LL * (2LL << (flags & 7));
+        ++pos;  // the code size
+        if (pos > end || !subBlocks()) return image ? GifEnd::CutAfterFirstImage : cut;
+        image = true;
+    }
+    // Ended at a block's edge without the trailer: whole when an image was read.
+    return image ? GifEnd::Whole : cut;
+}
+
+// True when a JPEG's markers, walked from the start, reach the end-of-image
+// marker: the bytes FF D9 inside a segment (a thumbnail's own end) do not count.
+bool JpegReachesEnd(const QByteArray& b) {
+    auto u8 = [&](qint64 i) { return int(std::uint8_t(b[qsizetype(i)])); };
+    const qint64 end = b.size();
+    qint64 pos = 2;
+    while (pos < end) {
+        while (pos < end && u8(pos) != 0xFF) ++pos;  // bytes of no meaning between segments
+        while (pos < end && u8(pos) == 0xFF) ++pos;
+        if (pos >= end) return false;
+        const int m = u8(pos++);
+        if (m == 0xD9) return true;
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) continue;  // markers without a segment
+        if (pos + 2 > end) return false;
+        pos += (u8(pos) << 8) | u8(pos + 1);
+        if (pos > end) return false;
+        if (m != 0xDA) continue;
+        // Entropy-coded data after a scan's header: up to the next marker
+        // that is not a stuffed byte or a restart.
+        for (;;) {
+            while (pos < end && u8(pos) != 0xFF) ++pos;
+            if (pos + 1 >= end) return false;
+            const int next = u8(pos + 1);
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
+                pos += 2;
+                continue;
+            }
+            if (next == 0xFF) {
+                ++pos;
+                continue;
+            }
+            break;
+        }
+    }
+    return false;
+}
+
 QImage DecodeBytes(const QByteArray& bytes, const char* format) {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -394,7 +561,7 @@ int LoadCutPicture(PictureKind kind, const QString& path, QImage& out) {
             const qint64 whole = l.offset + l.rowBytes() * l.height;
             if (bytes.size() < whole) bytes.resize(qsizetype(whole), '\0');
         } else if (l.runLength()) {
-            held = std::clamp<qint64>(RunLengthRowsHeld(bytes, l), 0, l.height);
+            return DecodeRunLengthBmp(bytes, l, out);
         } else {
             return err::ReadError;
         }
@@ -402,6 +569,21 @@ int LoadCutPicture(PictureKind kind, const QString& path, QImage& out) {
         if (img.isNull()) return err::ReadError;
         from = l.bottomUp ? 0 : int(held);
         to = l.bottomUp ? int(l.height - held) : int(l.height);
+    } else if (kind == PictureKind::Gif) {
+        // The GIF decoder starts from a cleared picture: what the file did
+        // not give is still clear (transparent pixels are too, and show in
+        // the same colour).
+        img = DecodeBytes(bytes, "gif");
+        if (img.isNull()) return err::ReadError;
+        if (img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32)
+            img = img.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < img.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                if (row[x] == 0) row[x] = MissingPartColour;
+        }
+        out = img.convertToFormat(QImage::Format_RGB32);
+        return out.isNull() ? err::NoMemory : 0;
     } else {
         img = DecodeBytes(bytes, "jpeg");
         if (img.isNull()) return err::ReadError;
@@ -570,6 +752,21 @@ int LoadPicture(const QString& path, int page, QImage& out) {
     if (!QtFormatOf(kind)) return ExternalPicture(kind, path, size, &out);
     if ((kind == PictureKind::Bmp || kind == PictureKind::Jpeg) && PictureCutShort(path))
         return LoadCutPicture(kind, path, out);
+    if (kind == PictureKind::Bmp) {
+        // A whole run-length file may still leave pixels out.
+        QFile f;
+        if (!OpenPictureFile(f, path)) return err::CannotOpen;
+        if (f.size() > MaxCodedFileBytes) return err::NoMemory;
+        const QByteArray bytes = f.readAll();
+        BmpLayout l;
+        if (ReadBmpLayout(bytes, l) && l.runLength()) return DecodeRunLengthBmp(bytes, l, out);
+    }
+    if (kind == PictureKind::Gif) {
+        QFile f;
+        if (!OpenPictureFile(f, path)) return err::CannotOpen;
+        if (f.size() > MaxCodedFileBytes) return err::NoMemory;
+        if (GifDataEnd(f.readAll()) == GifEnd::CutInFirstImage) return LoadCutPicture(kind, path, out);
+    }
     QFile file;
     if (!OpenPictureFile(file, path)) return err::CannotOpen;
     QImageReader reader(&file, QtFormatOf(kind));
@@ -580,6 +777,102 @@ int LoadPicture(const QString& path, int page, QImage& out) {
     out = img.convertToFormat(QImage::Format_RGB32);
     if (out.isNull()) return err::NoMemory;
     return 0;
+}
+
+int StoredPictureForm(const QString& path, int& bits, QList<QRgb>& palette) {
+    bits = 24;
+    palette.clear();
+    if (const int n = OpenProblem(path)) return n;
+    QFile f;
+    if (!OpenPictureFile(f, path)) return err::CannotOpen;
+    const QByteArray h = f.read(64 * 1024);
+    auto u8 = [&](qint64 i) { return i < h.size() ? int(std::uint8_t(h[qsizetype(i)])) : 0; };
+    auto le16 = [&](qint64 i) { return u8(i) | u8(i + 1) << 8; };
+    auto le32 = [&](qint64 i) { return qint64(quint32(le16(i)) | quint32(le16(i + 2)) << 16); };
+    auto greys = [&](int b) {
+        const int n = 1 << b;
+        for (int i = 0; i < n; ++i) palette.append(qRgb(i * 255 / (n - 1), i * 255 / (n - 1), i * 255 / (n - 1)));
+    };
+    switch (SniffPicture(path)) {
+    case PictureKind::Bmp: {
+        BmpLayout l;
+        if (!ReadBmpLayout(h, l)) return err::BadFormat;
+        bits = int(l.bpp);
+        if (bits > 8 || bits < 1) return 0;
+        const qint64 headerSize = le32(14);
+        const bool core = headerSize == 12;
+        qint64 count = core ? 0 : le32(46);
+        if (count <= 0 || count > (1 << bits)) count = 1 << bits;
+        const int entry = core ? 3 : 4;
+        for (qint64 i = 0; i < count; ++i) {
+            const qint64 at = 14 + headerSize + i * entry;
+            if (at + 3 > std::min<qint64>(h.size(), l.offset)) break;
+            palette.append(qRgb(u8(at + 2), u8(at + 1), u8(at)));
+        }
+        return 0;
+    }
+    case PictureKind::Png: {
+        // IHDR: bit depth at 24, colour type at 25; the table in PLTE.
+        const int depth = u8(24), type = u8(25);
+        const int channels = type == 2 ? 3 : type == 4 ? 2 : type == 6 ? 4 : 1;
+        bits = depth * channels;
+        if (type == 0 && depth <= 8) greys(depth);
+        if (type == 3) {
+            for (qint64 at = 8; at + 8 <= h.size();) {
+                const qint64 length = (qint64(u8(at)) << 24) | (u8(at + 1) << 16) | (u8(at + 2) << 8) | u8(at + 3);
+                if (h.mid(qsizetype(at + 4), 4) == "PLTE") {
+                    for (qint64 i = 0; i + 2 < length && at + 8 + i + 2 < h.size(); i += 3)
+                        palette.append(qRgb(u8(at + 8 + i), u8(at + 9 + i), u8(at + 10 + i)));
+                    break;
+                }
+                if (h.mid(qsizetype(at + 4), 4) == "IDAT") break;
+                at += 12 + length;
+            }
+        }
+        return 0;
+    }
+    case PictureKind::Gif: {
+        const int flags = u8(10);
+        bits = (flags & 7) + 1;
+        if (flags & 0x80)
+            for (int i = 0; i < (2 << (flags & 7)); ++i) palette.append(qRgb(u8(13 + 3 * i), u8(14 + 3 * i), u8(15 + 3 * i)));
+        return 0;
+    }
+    case PictureKind::Jpeg: {
+        // The number of components of the first frame header.
+        for (qint64 at = 2; at + 9 < h.size();) {
+            if (u8(at) != 0xFF) return 0;
+            const int m = u8(at + 1);
+            if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+                if (u8(at + 9) == 1) {
+                    bits = 8;
+                    greys(8);
+                }
+                return 0;
+            }
+            at += 2 + ((u8(at + 2) << 8) | u8(at + 3));
+        }
+        return 0;
+    }
+    case PictureKind::Tiff: {
+        TiffPtr tif = OpenTiff(path, "r");
+        if (!tif) return err::BadFormat;
+        uint16_t bps = 8, spp = 1;
+        TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bps);
+        TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
+        bits = int(bps) * int(spp);
+        uint16_t photometric = 0;
+        if (bits <= 8 && TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric)) {
+            uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
+            if (photometric == PHOTOMETRIC_PALETTE && TIFFGetField(tif.get(), TIFFTAG_COLORMAP, &r, &g, &b))
+                for (int i = 0; i < (1 << bits); ++i) palette.append(qRgb(r[i] >> 8, g[i] >> 8, b[i] >> 8));
+            else if (photometric == PHOTOMETRIC_MINISBLACK)
+                greys(bits);
+        }
+        return 0;
+    }
+    default: return 0;
+    }
 }
 
 bool PictureCutShort(const QString& path) {
@@ -599,12 +892,14 @@ bool PictureCutShort(const QString& path) {
         auto u8 = [&](int i) { return quint32(std::uint8_t(h[i])); };
         return qint64(u8(2) | u8(3) << 8 | u8(4) << 16 | u8(5) << 24) > size;
     }
-    case PictureKind::Jpeg: {
-        // A whole JPEG ends with its end-of-image marker (some writers add a
-        // few bytes after it).
-        f.seek(std::max<qint64>(0, size - 4096));
-        return !f.read(4096).contains(QByteArray("\xFF\xD9", 2));
-    }
+    case PictureKind::Jpeg:
+        // A whole JPEG's markers lead to its end-of-image marker (some
+        // writers add a few bytes after it).
+        if (size > MaxCodedFileBytes) return false;
+        return !JpegReachesEnd(f.readAll());
+    case PictureKind::Gif:
+        if (size > MaxCodedFileBytes) return false;
+        return GifDataEnd(f.readAll()) != GifEnd::Whole;
     case PictureKind::Png: {
         f.seek(std::max<qint64>(0, size - 4096));
         return !f.read(4096).contains("IEND");

@@ -14,6 +14,7 @@
 
 #include <QtCore/QSize>
 #include <QtCore/QString>
+#include <QtCore/QList>
 #include <QtGui/QImage>
 
 class QFile;
@@ -63,16 +64,28 @@ int PictureInfo(const QString& path, int page, QSize& size);
 // 0 or an error number (out is then null).
 int LoadPicture(const QString& path, int page, QImage& out);
 
-// The colour of the part of a picture that a file cut short cannot supply.
-// LoadPicture gives every such part this colour, whatever the decoder left
-// there (a BMP decoder leaves memory as it found it), so nothing of another
-// picture ever shows through. PNG and TIFF files cut short are refused.
+// How page 1 of a file stores its pixels: `bits` per pixel (1, 2, 4, 8, 16,
+// 24 or 32; 24 where the file does not say, as for the formats read through
+// outside converters) and, for a picture of 8 bits or fewer, its colour
+// table (a grey ramp for a grey picture; empty when unknown). 0 or an error
+// number.
+int StoredPictureForm(const QString& path, int& bits, QList<QRgb>& palette);
+
+// The colour of every pixel a file does not give: the part a file cut short
+// cannot supply, and the pixels a whole run-length BMP leaves out (its
+// picture ended early, a jump, a row ended short). LoadPicture gives every
+// such pixel this colour, whatever the decoder left there (a BMP decoder
+// leaves memory as it found it), so nothing of another picture ever shows
+// through. A GIF cut inside its first picture shows its transparent pixels
+// in this colour too. PNG and TIFF files cut short are refused.
 inline constexpr QRgb MissingPartColour = 0xFFFFFFFFu;
 
-// True when a BMP, JPEG or PNG file ends before the picture it announces
-// does (a file cut short): LoadPicture opens what the file holds and fills
-// the rest with MissingPartColour without a word, so a reader that tells the
-// user asks here. Other kinds answer false.
+// True when a BMP, JPEG, PNG or GIF file ends before the picture it
+// announces does (a file cut short; for a JPEG, its markers walked from the
+// start do not reach its end marker, whatever end marker an earlier segment
+// such as a thumbnail holds): LoadPicture opens what the file holds and
+// fills the rest with MissingPartColour without a word, so a reader that
+// tells the user asks here. Other kinds answer false.
 bool PictureCutShort(const QString& path);
 
 // ---- Writing --------------------------------------------------------------------

@@ -45,24 +45,40 @@ QImage StretchNearest(const QImage& picture, const QSize& size) {
     return out;
 }
 
-QImage QuarterTurn(const QImage& picture, int quarters) {
-    if (picture.isNull()) return {};
-    const QImage src = AsRgb32(picture);
-    const int q = ((quarters % 4) + 4) % 4;
-    if (q == 0) return src;
+namespace {
+
+template <typename Pixel>
+void TurnPixels(const QImage& src, QImage& turned, int q) {
     const int w = src.width(), h = src.height();
-    // The turned picture, whole.
-    const bool swap = q != 2;
-    QImage turned(swap ? h : w, swap ? w : h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        const auto* in = reinterpret_cast<const Pixel*>(src.constScanLine(y));
         for (int x = 0; x < w; ++x) {
             int tx = x, ty = y;
             if (q == 1) tx = h - 1 - y, ty = x;            // clockwise
             else if (q == 2) tx = w - 1 - x, ty = h - 1 - y;
             else tx = y, ty = w - 1 - x;                    // counter-clockwise
-            reinterpret_cast<QRgb*>(turned.scanLine(ty))[tx] = in[x];
+            reinterpret_cast<Pixel*>(turned.scanLine(ty))[tx] = in[x];
         }
+    }
+}
+
+}  // namespace
+
+QImage QuarterTurn(const QImage& picture, int quarters) {
+    if (picture.isNull()) return {};
+    const bool indexed = picture.format() == QImage::Format_Indexed8;
+    const QImage src = indexed ? picture : AsRgb32(picture);
+    const int q = ((quarters % 4) + 4) % 4;
+    if (q == 0) return src;
+    const int w = src.width(), h = src.height();
+    // The turned picture, whole.
+    const bool swap = q != 2;
+    QImage turned(swap ? h : w, swap ? w : h, src.format());
+    if (indexed) {
+        turned.setColorTable(src.colorTable());
+        TurnPixels<uchar>(src, turned, q);
+    } else {
+        TurnPixels<QRgb>(src, turned, q);
     }
     return turned;
 }
@@ -108,11 +124,35 @@ QImage ReduceTo8Bit(const QImage& picture) {
     return out;
 }
 
+QImage TextureFromPicture(const QImage& picture, int bits, const QList<QRgb>& palette, const QSize& size) {
+    if (picture.isNull() || size.isEmpty()) return {};
+    const QImage fitted = picture.size() == size ? AsRgb32(picture) : StretchNearest(picture, size);
+    if (bits != 8 || palette.isEmpty() || palette.size() > 256) return ReduceTo8Bit(fitted);
+    // The picture's own palette: each pixel takes the first entry of its colour.
+    QHash<QRgb, int> index;
+    for (int i = palette.size() - 1; i >= 0; --i) index.insert(palette[i] | 0xFF000000u, i);
+    QImage out(fitted.size(), QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (QRgb c : palette) table.append(c | 0xFF000000u);
+    while (table.size() < 256) table.append(qRgb(0, 0, 0));
+    out.setColorTable(table);
+    for (int y = 0; y < fitted.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(fitted.constScanLine(y));
+        uchar* row = out.scanLine(y);
+        for (int x = 0; x < fitted.width(); ++x) {
+            const auto it = index.constFind(in[x] | 0xFF000000u);
+            if (it == index.constEnd()) return ReduceTo8Bit(fitted);
+            row[x] = uchar(*it);
+        }
+    }
+    return out;
+}
+
 QByteArray Bmp8Bytes(const QImage& picture) {
-    const QImage img = (picture.format() == QImage::Format_Indexed8 && picture.colorCount() == 256 &&
-                        picture.colorTable() == QList<QRgb>(Palette8().begin(), Palette8().end()))
-                           ? picture
-                           : ReduceTo8Bit(picture);
+    const QImage img = picture.format() == QImage::Format_Indexed8 && picture.colorCount() <= 256 ? picture
+                                                                                                    : ReduceTo8Bit(picture);
+    QList<QRgb> table = img.colorTable();
+    while (table.size() < 256) table.append(qRgb(0, 0, 0));
     const int w = img.width(), h = img.height();
     const int stride = (w + 3) & ~3;
     const int offset = 14 + 40 + 256 * 4;
@@ -133,12 +173,11 @@ QByteArray Bmp8Bytes(const QImage& picture) {
     Put32(b, 42, 2835);
     Put32(b, 46, 256);
     Put32(b, 50, 0);
-    const auto& pal = Palette8();
     for (int i = 0; i < 256; ++i) {
         const int at = 54 + i * 4;
-        b[at] = char(qBlue(pal[i]));
-        b[at + 1] = char(qGreen(pal[i]));
-        b[at + 2] = char(qRed(pal[i]));
+        b[at] = char(qBlue(table[i]));
+        b[at + 1] = char(qGreen(table[i]));
+        b[at + 2] = char(qRed(table[i]));
     }
     for (int y = 0; y < h; ++y) {
         const uchar* row = img.constScanLine(h - 1 - y);

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QSize>
 #include <QtGui/QImage>
 
@@ -17,7 +19,8 @@ QImage StretchNearest(const QImage& picture, const QSize& size);
 
 // The picture turned by `quarters` quarter turns clockwise (negative:
 // counter-clockwise), whole: an odd number of turns exchanges width and
-// height, nothing is cut off. Four turns give the picture back.
+// height, nothing is cut off. Four turns give the picture back. An indexed
+// picture stays indexed with its own table; any other comes back as RGB32.
 QImage QuarterTurn(const QImage& picture, int quarters);
 
 // The palette index of the nearest colour of the fixed 8-bit palette.
@@ -28,9 +31,19 @@ int NearestIndex8(int r, int g, int b);
 // colours in its table. Pure white stays pure white.
 QImage ReduceTo8Bit(const QImage& picture);
 
-// The bytes of an uncompressed 8-bit BMP of an indexed picture (converted to
-// the fixed palette first when it is not one): 14-byte file header, 40-byte
-// information header, 256 palette entries, rows bottom-up padded to 4 bytes.
+// The texture of `size` made from a picture whose file stores `bits` bits a
+// pixel with the colour table `palette`: stretched (StretchNearest) when its
+// size differs. A picture of 8 bits keeps its own palette and the colours of
+// its pixels (one of the texture's size is copied unchanged); any other is
+// reduced to the fixed palette (ReduceTo8Bit), as is a picture of 8 bits
+// that has a pixel outside its table (a file cut short). Format_Indexed8
+// with a table of 256 colours (a shorter palette is padded with black).
+QImage TextureFromPicture(const QImage& picture, int bits, const QList<QRgb>& palette, const QSize& size);
+
+// The bytes of an uncompressed 8-bit BMP: an indexed picture with its own
+// colour table (padded to 256 entries with black), any other converted to
+// the fixed palette first: 14-byte file header, 40-byte information header,
+// 256 palette entries, rows bottom-up padded to 4 bytes.
 QByteArray Bmp8Bytes(const QImage& picture);
 
 // Writes Bmp8Bytes atomically. Raises base::RunError on failure.

@@ -270,7 +270,7 @@ bool ApplyIndexUpdate(base::RecordFile& file, const QString& code, const IndexUp
     e.setFlag(data.flagPosition, true);
     if (data.alsoFlagPosition != 0) e.setFlag(data.alsoFlagPosition, true);
     if (added || !data.keepProjectValues) {
-        e.floorCount = static_cast<uint8_t>(data.floorCount);
+        if (added || !data.keepFloorCount) e.floorCount = static_cast<uint8_t>(data.floorCount);
         e.structureCode = static_cast<uint8_t>(data.structureCode);
         e.module = static_cast<int16_t>(data.module);
     }

@@ -95,6 +95,9 @@ struct IndexUpdateData {
     // settings, which belong to the design program. Only an entry the save
     // adds takes the values above.
     bool keepProjectValues = false;
+    // An entry that exists keeps its floor count alone (the design program's
+    // drawing saves); an entry the save adds takes floorCount.
+    bool keepFloorCount = false;
     int alsoFlagPosition = 0;  // a second flag set by the same update (0: none)
 };
 void UpdateProjectIndex(const QString& dataFolder, const QString& code, const IndexUpdateData& data);

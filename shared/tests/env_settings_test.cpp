@@ -130,6 +130,11 @@ TEST(EnvSettings, FolderRepair) {
         {env::DataFolder, "/srv/plans/", "/srv/plans/"},
         {env::DxfFolder, "\\srv\\out\\", "/srv/out/"},          // stored backslashes are accepted
         {env::BmpFolder, "\\MINE\\", pf.path() + "MINE/"},      // relative to the program folder
+        // A network share means nothing here either, in any spelling.
+        {env::DataFolder, "\\\\server\\share\\", pf.path() + "DATA3/"},
+        {env::DxfFolder, "\\\\server\\share", pf.path() + "DXF/"},
+        {env::BmpFolder, "//server/share/", pf.path() + "BMP/"},
+        {env::DataFolder, "\\/server/share/", pf.path() + "DATA3/"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RepairEnvValue(c.line, c.stored), c.shown) << c.stored.toStdString();

@@ -59,7 +59,10 @@ QString StructEnvValue(int line, const QString& stored) {
     case env::DxfFolder:
     case env::BmpFolder: {
         const QString normal = base::NormalizeSeparators(stored);
-        if (normal.isEmpty() || !base::IsAbsolutePath(normal)) return FolderDefault(line);
+        // Not a folder of this system: empty, relative, or a shared folder
+        // ("\\server\share\").
+        if (normal.isEmpty() || !base::IsAbsolutePath(normal) || normal.startsWith(QLatin1String("//")))
+            return FolderDefault(line);
         return base::WithTrailingSlash(normal);
     }
     case env::Port: {
@@ -112,6 +115,8 @@ ForkPRset::ForkPRset(QWidget* parent) : QDialog(parent) {
         if (chosen.isEmpty()) return;
         base::Trap trap;
         trap.step([&] { Dir1->setPath(chosen); });
+        // The chosen folder is the selected option's folder at once.
+        if (QLineEdit* box = folderBox(Options->selected())) box->setText(shared::WithSeparator(chosen));
     });
     Dir1 = new shared::DirList(Frame2);
     platform::PlaceTwips(Dir1, 1680, 1260, 1980, 1020);
@@ -186,6 +191,9 @@ void ForkPRset::Form_Load() {
                                     .indexOf(StructEnvValue(env::BaudRate + i, loaded_[env::BaudRate + i])));
     Text4->setText(StructEnvValue(env::Module, loaded_[env::Module]));
     Options->setValue(1, true);
+    // The folder list starts at the current data folder (the project's), the
+    // box keeps the stored value: a click in the list takes the folder.
+    if (!StructStringTable(1).isEmpty()) shared::ShowFolderQuietly(*Dir1, StructStringTable(1));
 }
 
 QLineEdit* ForkPRset::folderBox(int option) const {

@@ -12,12 +12,15 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 #include "base/paths.h"
 #include "base/testing/test_support.h"
 #include "cg3d/exchange/export_windows.h"
 #include "cg3d/settings/cg_settings.h"
+#include "cg3d/settings/form_txset.h"
+#include "cg3d/scene/scene_build.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 #include "cg3d/view/form3d.h"
@@ -376,6 +379,49 @@ TEST_F(SceneExport, XFileCopiesOnlyTexturesLoadedFromInsideTheFolders) {
     EXPECT_EQ(QDir(pf.file(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("a.x"), QStringLiteral("wall.bmp")}));
     EXPECT_EQ(ReadAll(pf.file(QStringLiteral("out/wall.bmp"))), ReadAll(pf.file(QStringLiteral("wall.bmp"))));
+}
+
+// A picture outside the program and data folders that the user chose in the
+// texture dialog and stored with 設定登録 is the user's choice: the build
+// loads it and the ".x" export copies it. The same kind of name coming from a
+// project's texture set is still left out.
+TEST_F(SceneExport, TexturesTheUserChoseOutsideTheFoldersAreUsedAndExported) {
+    view.resize(64, 48);
+    ASSERT_TRUE(view.scene.wrapper().Init(&view));
+    QTemporaryDir mine, received;
+    ASSERT_TRUE(mine.isValid() && received.isValid());
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    const QString chosen = mine.filePath(QStringLiteral("brick.bmp"));
+    const QString named = received.filePath(QStringLiteral("other.bmp"));
+    ASSERT_TRUE(img.save(chosen, "BMP") && img.save(named, "BMP"));
+    {
+        FormTXset dialog;
+        dialog.Text1[0]->setText(chosen);
+        dialog.Command2_Click();  // 設定登録
+    }
+    ASSERT_TRUE(QFileInfo::exists(pf.file(QStringLiteral("Mucgtset.isu"))));
+    // The project's own set names the other picture.
+    TextureTableT project;
+    project.path[1] = named;
+    WriteTextureSetFile(pf.file(QStringLiteral("AB12.CGT")), project, pf.path());
+    TextureTableT read;
+    ReadTextureSetFile(pf.file(QStringLiteral("AB12.CGT")), read, pf.path());
+    int slot = -2;
+    EXPECT_EQ(testing_support::ErrorOf([&] { slot = txchk(view.scene, TextureTable.path[0]); }), 0);
+    ASSERT_EQ(slot, 0);
+    EXPECT_TRUE(view.scene.LoadedTextures[0]);
+    EXPECT_EQ(txchk(view.scene, read.path[1]), -1);
+    EXPECT_EQ(view.scene.texturesLeftOut, (QStringList{named}));
+
+    QDir(pf.path()).mkpath(QStringLiteral("out"));
+    ScriptedDialogs script;
+    ScriptedMsgBoxes boxes;
+    Choose(script, pf.file(QStringLiteral("out/a.x")));
+    Answer(script, 1);
+    view.CGsave();
+    EXPECT_EQ(QDir(pf.file(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("a.x"), QStringLiteral("brick.bmp")}));
 }
 
 TEST_F(SceneExport, MissingViewerEndsTheViewerStepSilently) {

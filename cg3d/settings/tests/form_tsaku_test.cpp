@@ -162,6 +162,57 @@ TEST_F(ToolFixture, ImportStretchesReducesAndTurnsBack) {
     EXPECT_EQ(t.texture, reduced);
 }
 
+// A picture stored at 8 bits keeps its own palette: at the texture's size it
+// is copied unchanged, a stretch takes the nearest pixels in their own
+// colours, a quarter turn keeps them, and BMP保存 writes them with that
+// palette. Only a picture of another depth is reduced to the fixed palette.
+TEST_F(ToolFixture, AnEightBitPictureKeepsItsOwnPalette) {
+    QImage own(256, 256, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (int i = 0; i < 200; ++i) table.append(qRgb((i * 41 + 3) % 256, (i * 97 + 11) % 256, (i * 13 + 101) % 256));
+    own.setColorTable(table);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) own.setPixel(x, y, uint((x * 7 + y * 13 + (x * y) / 64) % 200));
+    const QImage ownRgb = own.convertToFormat(QImage::Format_RGB32);
+    const QString path = picture("own.bmp", own);
+    ASSERT_EQ(QImage(path).format(), QImage::Format_Indexed8) << "not an 8-bit file";
+    FormTsaku t;
+    ASSERT_TRUE(t.importPicture(path));
+    ASSERT_EQ(t.texture.format(), QImage::Format_Indexed8);
+    int changed = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) changed += t.texture.pixel(x, y) != ownRgb.pixel(x, y);
+    EXPECT_EQ(changed, 0) << "of 65536 pixels";
+    // 128 x 128: each texture pixel is the picture's pixel under its centre.
+    chooseSize(t, 0, 2);
+    ASSERT_EQ(t.texture.size(), QSize(128, 128));
+    changed = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) changed += t.texture.pixel(x, y) != ownRgb.pixel(2 * x + 1, 2 * y + 1);
+    EXPECT_EQ(changed, 0) << "of 16384 pixels";
+    // A quarter turn clockwise: the top-left pixel goes to the top right.
+    t.Command6_Click();
+    ASSERT_EQ(t.texture.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(t.texture.pixel(127, 0), ownRgb.pixel(1, 1));
+    EXPECT_EQ(t.texture.pixel(0, 127), ownRgb.pixel(255, 255));
+    // Saved with its own palette.
+    const QString target = pf.file("own-out.bmp");
+    dialogs.onShow([&](QDialog& d) { dynamic_cast<platform::PictureFileDialog&>(d).chooseAndAccept(target); });
+    t.Command2_Click();
+    const QImage back(target);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), t.texture.convertToFormat(QImage::Format_RGB32));
+    // The same picture at 24 bits is reduced to the fixed palette.
+    ASSERT_TRUE(t.importPicture(picture("own24.png", ownRgb, "PNG")));
+    chooseSize(t, 0, 3);
+    changed = 0;
+    for (int y = 0; y < t.texture.height(); ++y)
+        for (int x = 0; x < t.texture.width(); ++x)
+            changed += t.texture.pixel(x, y) != ownRgb.pixel(x, y);
+    EXPECT_GT(changed, 60000);
+}
+
 TEST_F(ToolFixture, LoadErrorKeepsTheTexture) {
     FormTsaku t;
     const QString bad = pf.file("notes.jpg");

@@ -83,6 +83,22 @@ TEST_F(PersModelTest, HipRoofFacesEdgesTilesAndWallPass) {
     EXPECT_EQ(ProjectSettings(9), 1);
 }
 
+// A floor count of 0 or 6 in the settings is built as three floors and
+// left as 3 in the settings.
+TEST_F(PersModelTest, ImpossibleFloorCountIsBuiltAsThreeAndLeftRepaired) {
+    for (int n : {0, 6, -1}) {
+        SCOPED_TRACE(n);
+        pers_test::LoadTestHouse();
+        ProjectSettings(9) = static_cast<int16_t>(n);
+        WorkModel m;
+        GaiModel(m);
+        EXPECT_TRUE(errors.empty());
+        ASSERT_TRUE(m.built);
+        EXPECT_EQ(ProjectSettings(9), 3);
+        EXPECT_EQ(m.wallLineCount(1), 5);
+    }
+}
+
 TEST_F(PersModelTest, DuplicateRecordsSameDirectionOnceSwappedTwice) {
     ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
     auto rec = [](int r, std::array<int16_t, 9> v) {

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <csignal>
 #include <cstdio>
@@ -185,6 +186,98 @@ TEST_F(ProjectFiles, TwoFloorProjectIsSavedWithThreeAndAreasAreSplit) {
     EXPECT_EQ(idx.recordCount, 1);
 }
 
+// The index entry's floor count is the project's, as chosen in the basic
+// settings: a one-storey house is listed with 1 after its plan saves, and a
+// three-storey house keeps 3 through the saves of drawings without floors.
+TEST_F(ProjectFiles, IndexEntryHoldsTheProjectsFloorCountThroughEverySave) {
+    auto entryFloors = [&] {
+        const auto idx = ReadProjectIndex(tp.dataPath());
+        for (const auto& e : idx.entries)
+            if (e.codeText() == ProjectCode) return int(e.floorCount);
+        return -1;
+    };
+    auto house = [&](int floors) {
+        for (int f = 1; f <= floors; ++f) {
+            addPlan(f, {0, 0, 5000, 0, 1});
+            addPlan(f, {5000, 0, 5000, 4000, 1});
+            addPlan(f, {5000, 4000, 0, 4000, 1});
+            addPlan(f, {0, 4000, 0, 0, 1});
+        }
+    };
+    // One storey: the plan save raises the count in memory, the entry keeps 1.
+    ProjectSettings(9) = 1;
+    house(1);
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    EXPECT_EQ(ProjectSettings(9), 3);
+    EXPECT_EQ(entryFloors(), 1);
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    EXPECT_EQ(entryFloors(), 1) << "a second plan save";
+    ShapeLineList(LineListCapacity);
+    DrawingLineList(5, 1) = 1;
+    DrawingLineNext = 2;
+    DrawingKind = 408;
+    ASSERT_TRUE(ZumenSave());
+    EXPECT_EQ(entryFloors(), 1) << "an exterior perspective";
+
+    // Three storeys, then the drawings without floors.
+    ProjectCode = QStringLiteral("CD");
+    ShapePlanTables();
+    ProjectSettings(9) = 3;
+    house(3);
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    EXPECT_EQ(entryFloors(), 3);
+    struct Save {
+        const char* name;
+        int kind;
+        std::function<void()> prepare;
+    } saves[] = {
+        {"exterior perspective", 408,
+         [] {
+             ShapeLineList(LineListCapacity);
+             for (int i = 1; i <= 3; ++i)
+                 for (int k = 1; k <= 5; ++k) DrawingLineList(k, i) = static_cast<int16_t>(k == 5 ? 1 : i * 100 * k);
+             DrawingLineNext = 4;
+         }},
+        {"site plan", 700,
+         [] {
+             ShapeLineList(LineListCapacity);
+             DrawingLineList(5, 1) = 1;
+             DrawingLineNext = 2;
+             SiteSaveHeader = {};
+         }},
+        {"section detail", 1200,
+         [this] {
+             ShapeFaceTable(4, 1500);
+             ShapeFaceNext(4);
+             addFace(1, 20);
+         }},
+        {"elevation of four faces", 300,
+         [this] {
+             ShapeFaceTable(4, 1500);
+             ShapeFaceNext(4);
+             for (int f = 1; f <= 4; ++f) addFace(f, 10);
+         }},
+    };
+    for (const Save& s : saves) {
+        SCOPED_TRACE(s.name);
+        s.prepare();
+        DrawingKind = static_cast<int16_t>(s.kind);
+        ASSERT_TRUE(ZumenSave());
+        EXPECT_EQ(entryFloors(), 3);
+    }
+    // A count changed in the basic settings is written by the next plan save.
+    for (int chosen : {2, 5}) {
+        ProjectSettings(9) = static_cast<int16_t>(chosen);
+        DrawingKind = 100;
+        ASSERT_TRUE(ZumenSave());
+        EXPECT_EQ(entryFloors(), chosen);
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(ProjectFiles, PlanLoadTakesLiveElementsPackedAndConvertsJis) {
     ProjectSettings(9) = 3;
     addPlan(1, {0, 0, 100, 0, 1});     // wall
@@ -262,7 +355,9 @@ TEST_F(ProjectFiles, ElevationFacesGiveHeaderEnds) {
     const auto idx = ReadProjectIndex(tp.dataPath());
     ASSERT_EQ(idx.entries.size(), 1);
     EXPECT_TRUE(idx.entries[0].flag(3));
-    EXPECT_EQ(idx.entries[0].floorCount, 2);  // face 4 has content but 4 > 3 floors
+    // The entry the save adds takes the project's floor count, not one
+    // derived from the faces' content.
+    EXPECT_EQ(idx.entries[0].floorCount, ProjectSettings(9));
     // Loading it back asks, and No keeps the stored drawing.
     platform::ScriptedMsgBoxes boxes;
     boxes.answer(platform::MsgResult::No);

@@ -5,6 +5,7 @@
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "platform/modal.h"
+#include <QtWidgets/QFileDialog>
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/single_instance.h"
@@ -458,6 +459,9 @@ TEST(StructEnvValues, DialogsOwnDefaultsAndChecks) {
         {env::DataFolder, "", folder.path() + "SAMPLE/"},
         {env::DataFolder, "DATA", folder.path() + "SAMPLE/"},
         {env::DataFolder, "/data", "/data/"},
+        // A shared-folder path is no folder of this system.
+        {env::DataFolder, "\\\\server\\share\\", folder.path() + "SAMPLE/"},
+        {env::BmpFolder, "//server/share/", folder.path() + "BMP/"},
         {env::DxfFolder, "", folder.path() + "DXF/"},
         {env::BmpFolder, "", folder.path() + "BMP/"},
         // A line the file lacks shows this program's own preset, as an unknown one does.
@@ -537,6 +541,41 @@ TEST_F(StructShell, SettingsDialogOnAnEmptyFileShowsItsOwnPresets) {
     const shared::EnvSettings s = shared::ReadEnvSettings();
     for (int line = shared::env::Port; line <= shared::env::Module; ++line)
         EXPECT_EQ(s[line], presets[line - shared::env::Port]) << line;
+}
+
+// Started on a project in a folder of its own with a fresh settings file:
+// the data folder box shows the stored value (the program's own default),
+// the folder list the project's folder; a folder chosen through 参照 shows in
+// the box of the selected option at once.
+TEST_F(StructShell, SettingsDialogFolderListStartsAtTheProjectAndReferenceFillsTheBox) {
+    const QString projects = folder.path() + "PROJECTS/";
+    ASSERT_TRUE(QDir().mkpath(projects + "KEEP"));
+    start({projects + "ABC"});
+    WriteAll(folder.file("Muprset.isu"), QByteArray());
+    ForkPRset dialog(main.get());
+    EXPECT_EQ(dialog.Text1->text(), folder.path() + "SAMPLE/");
+    EXPECT_EQ(QFileInfo(dialog.Dir1->path()).canonicalFilePath(), QFileInfo(projects).canonicalFilePath());
+    // A click in the folder list takes the project's folder.
+    dialog.Dir1_MouseUp();
+    EXPECT_EQ(QFileInfo(dialog.Text1->text()).canonicalFilePath(), QFileInfo(projects).canonicalFilePath());
+    EXPECT_TRUE(dialog.Text1->text().endsWith(u'/'));
+    // 参照 -> a folder -> 選択, for the data folder and for the BMP folder.
+    for (int option : {1, 3}) {
+        SCOPED_TRACE(option);
+        dialog.Options->setValue(option, true);
+        const QString chosen = option == 1 ? projects + "KEEP" : folder.path() + "PROJECTS";
+        platform::ScriptedDialogs script;
+        script.onShow([&](QDialog& d) {
+            static_cast<QFileDialog&>(d).selectFile(chosen);
+            d.accept();
+        });
+        dialog.Drive1->click();
+        QLineEdit* box = option == 1 ? dialog.Text1 : dialog.Text3;
+        EXPECT_EQ(QFileInfo(box->text()).canonicalFilePath(), QFileInfo(chosen).canonicalFilePath());
+        EXPECT_TRUE(box->text().endsWith(u'/'));
+        EXPECT_EQ(QFileInfo(dialog.Dir1->path()).canonicalFilePath(), QFileInfo(chosen).canonicalFilePath());
+    }
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(StructShell, SettingsFromTheMenuCanBeUsedWhileTheMainWindowWaits) {

@@ -1,0 +1,254 @@
+// Reading whole pictures that leave pixels out, and telling pictures cut
+// short from whole ones.
+#include <gtest/gtest.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImageWriter>
+
+#include "platform/imaging/imaging.h"
+#include "platform/imaging/picture_files.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+using namespace platform::imaging;
+
+namespace {
+
+constexpr int W = 40, H = 30;
+constexpr QRgb Red = 0xFFFF0000, Green = 0xFF00FF00, Blue = 0xFF0000FF, Grey = 0xFF808080;
+
+// A bottom-up BMP of W x H with a four-colour palette (red, green, blue,
+// grey) and the given run-length data (1: 8 bits, 2: 4 bits a pixel).
+QByteArray RunLengthFile(int compression, const QByteArray& data) {
+    QByteArray b;
+    auto u16 = [&](int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    auto u32 = [&](quint32 v) { u16(int(v & 0xFFFF)), u16(int(v >> 16)); };
+    const int offset = 14 + 40 + 4 * 4;
+    b.append("BM");
+    u32(quint32(offset + data.size()));
+    u32(0);
+    u32(offset);
+    u32(40), u32(W), u32(H);
+    u16(1), u16(compression == 1 ? 8 : 4);
+    u32(quint32(compression)), u32(quint32(data.size())), u32(2835), u32(2835), u32(4), u32(0);
+    for (QRgb c : {Red, Green, Blue, Grey}) b.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append(char(0));
+    return b + data;
+}
+
+QByteArray Bytes(std::initializer_list<int> v) {
+    QByteArray b;
+    for (int x : v) b.append(char(x));
+    return b;
+}
+
+// Pixels a file gives: on the row `fileRow` as the file counts them (0 the
+// bottom one), from x for n pixels, in the colours given in turn.
+struct Span {
+    int fileRow, x, n;
+    std::vector<QRgb> colours;
+};
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A picture of W x H read and let go: its memory is what the decoder of the
+// next picture is likely given.
+void OpenAnotherPicture(const QString& folder) {
+    QImage other(W, H, QImage::Format_RGB32);
+    other.fill(qRgb(1, 2, 3));
+    QImage other8(W, H, QImage::Format_Indexed8);
+    other8.setColorTable({qRgb(1, 2, 3), qRgb(4, 5, 6)});
+    other8.fill(1);
+    const QString path = folder + QStringLiteral("/other.bmp");
+    other8.save(path, "bmp");
+    QImage read;
+    EXPECT_EQ(LoadPicture(path, 1, read), 0);
+}
+
+// A picture through ImageMagick, the reader outside this program.
+QImage MagickRead(const QString& path) {
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    EXPECT_FALSE(convert.isEmpty()) << "ImageMagick's convert is needed";
+    QProcess p;
+    // ImageMagick reads a picture that ends early and says so (exit code 1).
+    p.start(convert, {path, QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("ppm:-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    QImage img;
+    img.loadFromData(p.readAllStandardOutput(), "PPM");
+    return img.convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray Converted(const QString& folder, const QImage& img, const QStringList& options, const QString& to) {
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    EXPECT_FALSE(convert.isEmpty()) << "ImageMagick's convert is needed";
+    const QString in = folder + QStringLiteral("/in.png"), out = folder + QStringLiteral("/out");
+    EXPECT_TRUE(img.save(in, "png"));
+    QProcess p;
+    p.start(convert, QStringList{in} + options + QStringList{to + out});
+    EXPECT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0);
+    QFile f(out);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+QImage Stripes(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, (y / 4) % 3 == 0 ? Red : (y / 4) % 3 == 1 ? Blue : Green);
+    return img;
+}
+
+}  // namespace
+
+// A whole run-length BMP may end its picture early, jump over pixels or end
+// a row short: every pixel it does not give is MissingPartColour, whatever
+// the picture opened before left in memory, and the pixels it gives are those
+// an outside reader finds. Such a file is whole, not cut short.
+TEST(PictureReadFiles, RunLengthPixelsLeftOutAreTheMissingColour) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        int compression;
+        QByteArray data;
+        std::vector<Span> given;
+    };
+    QByteArray shortRows8, shortRows4;
+    std::vector<Span> shortGiven8, shortGiven4;
+    for (int y = 0; y < H; ++y) {
+        shortRows8 += Bytes({10, y % 3, 0, 0});
+        shortGiven8.push_back({y, 0, 10, {y % 3 == 0 ? Red : y % 3 == 1 ? Green : Blue}});
+        // 4 bits: 7 pixels of green and blue in turn, then the row ends.
+        shortRows4 += Bytes({7, 0x12, 0, 0});
+        shortGiven4.push_back({y, 0, 7, {Green, Blue}});
+    }
+    shortRows8 += Bytes({0, 1});
+    shortRows4 += Bytes({0, 1});
+    const Case cases[] = {
+        {"8 bits, the picture ends after one run", 1, Bytes({W, 0, 0, 1}), {{0, 0, W, {Red}}}},
+        {"8 bits, jumps", 1,
+         Bytes({5, 1, 0, 2, 10, 2, 3, 2, 0, 0, W, 0, 0, 0, 0, 2, 0, 20, 4, 3, 0, 1}),
+         {{0, 0, 5, {Green}}, {2, 15, 3, {Blue}}, {3, 0, W, {Red}}, {24, 0, 4, {Grey}}}},
+        {"8 bits, rows ended short", 1, shortRows8, shortGiven8},
+        {"8 bits, pixels given one by one", 1, Bytes({0, 5, 3, 2, 1, 0, 3, 0, 0, 1}),
+         {{0, 0, 5, {Grey, Blue, Green, Red, Grey}}}},
+        {"4 bits, the picture ends after one run", 2, Bytes({7, 0x12, 0, 1}), {{0, 0, 7, {Green, Blue}}}},
+        {"4 bits, pixels given one by one and a jump", 2, Bytes({0, 3, 0x30, 0x10, 0, 2, 4, 5, 2, 0x33, 0, 1}),
+         {{0, 0, 3, {Grey, Red, Green}}, {5, 7, 2, {Grey}}}},
+        {"4 bits, rows ended short", 2, shortRows4, shortGiven4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QStringLiteral("rle.bmp"));
+        Write(file, RunLengthFile(c.compression, c.data));
+        QImage expected(W, H, QImage::Format_RGB32);
+        expected.fill(MissingPartColour);
+        for (const Span& s : c.given)
+            for (int i = 0; i < s.n; ++i) expected.setPixel(s.x + i, H - 1 - s.fileRow, s.colours[size_t(i) % s.colours.size()]);
+        OpenAnotherPicture(dir.path());
+        QImage got;
+        ASSERT_EQ(LoadPicture(file, 1, got), 0);
+        ASSERT_EQ(got.format(), QImage::Format_RGB32);
+        ASSERT_EQ(got.size(), QSize(W, H));
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            wrong += std::memcmp(got.constScanLine(y), expected.constScanLine(y), size_t(W) * 4) != 0;
+        EXPECT_EQ(wrong, 0) << "rows not as the file gives them";
+        EXPECT_FALSE(PictureCutShort(file));
+        // The pixels given are those ImageMagick reads.
+        const QImage outside = MagickRead(file);
+        ASSERT_EQ(outside.size(), got.size());
+        for (const Span& s : c.given)
+            for (int i = 0; i < s.n; ++i) {
+                const int x = s.x + i, y = H - 1 - s.fileRow;
+                EXPECT_EQ(got.pixel(x, y), outside.pixel(x, y)) << x << "," << y;
+            }
+        // Every reader built on it gives the same picture.
+        QImage as24;
+        ASSERT_TRUE(Load24(file, as24));
+        EXPECT_EQ(as24.convertToFormat(QImage::Format_RGB32), got);
+    }
+}
+
+// A GIF cut short is cut short, so the user is told, and opens with what it
+// holds and the rest in the missing colour, whatever the picture opened
+// before left in memory. The whole file is not cut short.
+TEST(PictureReadFiles, CutGifsAreToldAndOpenWithTheRestMissing) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture"));
+
+    // GIF, every length from just after its colour table to one byte short.
+    QImage checks(W, H, QImage::Format_RGB32);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) checks.setPixel(x, y, std::array{Red, Green, Blue, Grey}[size_t((x * 7 + y * 3 + x * y) % 4)]);
+    const QByteArray gif = Converted(dir.path(), checks, {QStringLiteral("-colors"), QStringLiteral("4")},
+                                     QStringLiteral("GIF:"));
+    ASSERT_TRUE(gif.startsWith("GIF8"));
+    Write(file, gif);
+    EXPECT_FALSE(PictureCutShort(file));
+    const QImage whole = MagickRead(file);
+    ASSERT_EQ(whole.size(), QSize(W, H));
+    int cutsRead = 0, cutsWithMissing = 0;
+    for (qsizetype keep = 13 + 12; keep < gif.size() - 1; keep += 3) {
+        SCOPED_TRACE(keep);
+        Write(file, gif.left(keep));
+        EXPECT_TRUE(PictureCutShort(file));
+        OpenAnotherPicture(dir.path());
+        QImage got;
+        if (LoadPicture(file, 1, got) != 0) continue;
+        ++cutsRead;
+        ASSERT_EQ(got.size(), QSize(W, H));
+        // What the file holds comes first, as in the whole file; the rest is missing.
+        bool missingSeen = false;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const QRgb p = got.pixel(x, y);
+                if (p == MissingPartColour) missingSeen = true;
+                else ASSERT_TRUE(!missingSeen && p == whole.pixel(x, y)) << x << "," << y;
+            }
+        cutsWithMissing += missingSeen;
+    }
+    EXPECT_GT(cutsRead, 5);
+    EXPECT_GT(cutsWithMissing, 5);
+
+}
+
+// A JPEG cut after an earlier segment that holds an end-of-image marker of
+// its own (a thumbnail) is cut short; the whole file is not.
+TEST(PictureReadFiles, JpegsCutAfterAThumbnailAreCutShort) {
+    QTemporaryDir dir;
+    const QImage stripes = Stripes(W, H);
+    const QString file = dir.filePath(QStringLiteral("picture"));
+    // A thumbnail in an application segment before the picture.
+    QByteArray thumb, main;
+    {
+        QBuffer b(&thumb);
+        b.open(QIODevice::WriteOnly);
+        QImageWriter(&b, "jpeg").write(stripes.scaled(8, 6));
+    }
+    {
+        QBuffer b(&main);
+        b.open(QIODevice::WriteOnly);
+        QImageWriter(&b, "jpeg").write(stripes);
+    }
+    const QByteArray app = QByteArray("Exif\0\0", 6) + thumb;
+    QByteArray jpeg = main.left(2) + Bytes({0xFF, 0xE1, int((app.size() + 2) >> 8), int((app.size() + 2) & 0xFF)}) + app +
+                      main.mid(2);
+    Write(file, jpeg);
+    EXPECT_FALSE(PictureCutShort(file));
+    ASSERT_EQ(MagickRead(file).size(), QSize(W, H)) << "the made file is not a whole JPEG";
+    const qsizetype pictureStart = 2 + 4 + app.size();
+    for (qsizetype keep : {pictureStart + 4, pictureStart + (main.size() - 2) / 2, jpeg.size() - 2}) {
+        SCOPED_TRACE(keep);
+        Write(file, jpeg.left(keep));
+        EXPECT_TRUE(PictureCutShort(file));
+    }
+}
