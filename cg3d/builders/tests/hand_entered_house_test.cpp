@@ -245,6 +245,69 @@ TEST_F(HandHouse, WallsUnderTheRoofOutlineStopAtItsEdgeUpToTheGableCorners) {
     }
 }
 
+// Columns in the outer walls of a house under a gable entered over the wall
+// box (the house of tools/projgen/houses/matrix_split.txt, pitch 5: eaves
+// 3136 mm over the ground on the walls at y 0 and 2880, the ridge 1365 mm
+// higher): a round reinforced-concrete column 450 across on the north wall
+// (kind 17, its diameter alone) and a square one 450 x 450 on the south wall
+// (kind 16) stand half out beyond the roof's edge. Like the walls, they stop
+// under the roof's edge over the wall; they used to rise to the storey top
+// (3500 mm), the round one because the first corner of its square lies out
+// beyond the roof, the square one at its two corners out there.
+TEST_F(HandHouse, ColumnsInTheWallsUnderTheRoofOutlineStopUnderTheRoof) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile in(SourceFile(QStringLiteral("tools/projgen/houses/matrix_split.txt")));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    text += "plan 2640 2880 0 0 16 450 450 0 0\n"
+            "face 1\n"
+            "roof 0 0 3136 3840 0 3136 1 600\n"
+            "roof 3840 0 3136 3840 1440 4501 2\n"
+            "roof 3840 1440 4501 0 1440 4501 3\n"
+            "roof 0 1440 4501 0 0 3136 2\n"
+            "face 2\n"
+            "roof 0 1440 4501 3840 1440 4501 3\n"
+            "roof 3840 1440 4501 3840 2880 3136 2\n"
+            "roof 3840 2880 3136 0 2880 3136 1 600\n"
+            "roof 0 2880 3136 0 1440 4501 2\n";
+    const QString source = dir.filePath(QStringLiteral("split_gable5.txt"));
+    QFile out(source);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    Reopen(source, QStringLiteral("MXSPL1"));
+    Build();
+    const float radius = float(225.0 * 960 / 1820 / 100);  // 450 mm across, in scene units
+    const struct {
+        double x, y;  // plan units, as placed
+        float inward;  // the scene z direction into the house
+        const char* what;
+    } columns[] = {{2160 + 320, 0 + 390, -1, "round, north wall"}, {2640 + 320, 2880 + 390, 1, "square, south wall"}};
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.what);
+        const float cx = sx(c.x), cz = sz(c.y);
+        int over = 0;
+        float column = -1;
+        for (int f = 0; f < main->GetFaceCount(); ++f) {
+            const rm::Face& face = main->GetFace(f);
+            for (int k = 0; k < face.GetVertexCount(); ++k) {
+                const rm::Vec3 v = main->GetVertex(face.GetVertexIndex(k));
+                if (std::abs(v.x - cx) > radius + 0.01f || std::abs(v.z - cz) > radius + 0.01f) continue;
+                // The roof over the point: the eave's height over the wall's
+                // line and beyond it, rising 5 in 10 into the house.
+                const double inside = std::max(0.0, double((v.z - cz) * c.inward)) * 100 * 1820 / 960;
+                const float roof = sy(3136 + 0.5 * inside);
+                if (v.y > roof + 0.05f) ++over;
+                // the column's own outline, out beyond the wall's faces
+                if (std::abs(v.z - cz) > radius * 0.9f) column = std::max(column, v.y);
+            }
+        }
+        EXPECT_EQ(over, 0) << "corners of the column above the roof";
+        EXPECT_GT(column, sy(2900)) << "the column stops short";
+    }
+}
+
 // Plain columns as the plan input stores them (kind 3, sizes 0): with the
 // walls shown as panels a column that a plain wall ends on is left to the
 // wall and only a free column stands; with pillars shown each one is a
