@@ -29,6 +29,25 @@ std::array<std::array<float, 2>, 4> Corners(float X1, float Y1, float TAT, float
     return {{{X1 - YAT, Y1 + TAT}, {X1 + YAT, Y1 + TAT}, {X1 + YAT, Y1 - TAT}, {X1 - YAT, Y1 - TAT}}};
 }
 
+// The lowest roof (canvas units above the base of `floor`) over the four
+// probe corners and the centre of a pillar; 0 where none of them has a roof.
+// The centre on the roof's outline (a pillar in a wall under the edge of a
+// roof entered over the wall box) takes the outline's height there.
+double LowestRoofOver(const CgModel& m, int floor, float X1, float Y1, const std::array<std::array<float, 2>, 4>& p,
+                      const PillarRoofQuery& roof) {
+    double lowest = 0;
+    const auto take = [&](double r) {
+        if (r <= 0) return;
+        const double h = RoofToStorey(m, floor, r);
+        if (lowest == 0 || h < lowest) lowest = h;
+    };
+    for (const auto& c : p) take(roof(c[0], c[1]));
+    double centre = roof(X1, Y1);
+    if (centre <= 0) centre = YchkOutlineOver(X1, Y1, X1, Y1);
+    take(centre);
+    return lowest;
+}
+
 }  // namespace
 
 double PillarRoofAt(float x, float y) {
@@ -43,10 +62,18 @@ void Hasira(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, floa
     rm::MeshBuilderPtr cap = dx.CreateMeshBuilder();
     const auto p = Corners(X1, Y1, TAT, YAT);
     std::array<double, 4> H{};
+    std::array<bool, 4> covered{};
     for (size_t i = 0; i < 4; ++i) {
         H[i] = h2;
         const double r = roof(p[i][0], p[i][1]);
-        if (r > 0) H[i] = RoofToStorey(m, floor, r);
+        if (r > 0) H[i] = RoofToStorey(m, floor, r), covered[i] = true;
+    }
+    // A corner out beyond the roof's edge (a pillar in a wall under the
+    // roof's outline, a post at an eave) stops under the roof that covers
+    // the rest of the pillar, not at the storey top above it.
+    const double under = LowestRoofOver(m, floor, X1, Y1, p, roof);
+    for (size_t i = 0; i < 4; ++i) {
+        if (!covered[i] && under > 0) H[i] = under;
         if (CgOptions[15] == 0 && H[i] > h2) H[i] = h2;
     }
     rm::MeshBuilder& mb = *s.WorkMeshBuilder;
@@ -72,17 +99,11 @@ void HasiraO(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, flo
     s.WorkMeshBuilder = dx.CreateMeshBuilder();
     rm::MeshBuilderPtr cap = dx.CreateMeshBuilder();
     const auto p = Corners(X1, Y1, TAT, YAT);
-    // The first corner decides: without a roof over it the later corners can
-    // never go below 0 and the pillar takes the storey height.
-    double H = 0;
-    double r = roof(p[0][0], p[0][1]);
-    if (r > 0) H = RoofToStorey(m, floor, r);
-    for (size_t i = 1; i < 4; ++i) {
-        r = roof(p[i][0], p[i][1]);
-        if (r > 0 && RoofToStorey(m, floor, r) < H) H = RoofToStorey(m, floor, r);
-    }
+    // The lowest roof over the pillar, whichever of its probe points has one:
+    // a pillar half out beyond the roof's edge stops under the roof too.
+    double H = LowestRoofOver(m, floor, X1, Y1, p, roof);
     if (CgOptions[15] == 0 && H > h2) H = h2;
-    if (H == 0) H = h2;
+    if (H <= 0) H = h2;
     rm::MeshBuilder& mb = *s.WorkMeshBuilder;
     dx.Cylinder(mb, 24, TAT / 10, TAT / 10, float(H / 10));
     const CgColor c = CgColorTable[3];

@@ -17,13 +17,15 @@ using PillarRoofQuery = std::function<double(float x, float y)>;
 // The build's own roof query (the point is both the line and the plane point).
 double PillarRoofAt(float x, float y);
 
-// A four-sided pillar whose top follows the roof corner by corner. (X1, Y1)
+// A four-sided pillar whose top follows the roof corner by corner, a corner
+// beyond the roof's edge taking the lowest roof over the pillar. (X1, Y1)
 // centre, TAT half-size along y, YAT along x, h1 the floor's base and h2 the
 // storey height, all canvas units; hflg != 0 takes colour entry 4, else 3.
 void Hasira(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, float TAT, float YAT, float h1, float h2,
             int16_t hflg, const PillarRoofQuery& roof = PillarRoofAt);
 // A 24-sided round pillar of radius TAT, one height: the lowest roof over the
-// four corners of its square, or the storey height.
+// four corners of its square and its centre, or the storey height where none
+// of them has a roof.
 void HasiraO(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, float TAT, float YAT, float h1, float h2,
              const PillarRoofQuery& roof = PillarRoofAt);
 

@@ -667,6 +667,23 @@ int16_t YchkRidgeEnd(float x1, float y1, float x2, float y2, float& xc, float& y
             F = 1, xc = x1, yc = ly1;
         }
     }
+    // A wall abutment (class 3) square to the wall that ends on it strictly
+    // between its ends: the roof meets the storey above there, and the wall
+    // runs on from under the roof into the storey above (a set-back upper
+    // floor over a wall drawn through). The wall is cut there, so that its
+    // piece under the roof follows the roof and the other keeps the top.
+    for (int r = 1; F == 0 && r <= last; ++r) {
+        const int i = row(r);
+        if (RoofLineTable(floor, 7, i) != 3) continue;
+        const float lx1 = Ln(floor, 1, i), ly1 = Ln(floor, 2, i), lx2 = Ln(floor, 4, i), ly2 = Ln(floor, 5, i);
+        if (y1 == y2 && lx1 == lx2 && ly1 != ly2 && (ly1 == y1 || ly2 == y1) &&
+            ((x1 < lx1 && lx1 < x2) || (x2 < lx1 && lx1 < x1))) {
+            F = 1, xc = lx1, yc = y1;
+        } else if (x1 == x2 && ly1 == ly2 && lx1 != lx2 && (lx1 == x1 || lx2 == x1) &&
+                   ((y1 < ly1 && ly1 < y2) || (y2 < ly1 && ly1 < y1))) {
+            F = 1, xc = x1, yc = ly1;
+        }
+    }
     if (F == 0) {
         xc = yc = 0;
         return 0;

@@ -85,7 +85,10 @@ int16_t YchkLineTo2(float x1, float y1, float x2, float y2, float& xc, float& yc
 // where a verge (class 4) runs along the wall's line. Answers as YchkLineTo
 // with the ridge's end as the crossing (the last such ridge in table order
 // decides); YchkLineTo itself finds no crossing there, the ridge not passing
-// the wall. Slanted walls and lines: none.
+// the wall. Where no such ridge is found, a wall abutment (class 3) square
+// to the wall that ends on it strictly between its ends answers the same
+// way (the first in table order): the wall runs on from under the roof into
+// the storey above. Slanted walls and lines: none.
 int16_t YchkRidgeEnd(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn);
 // The height of the roof over a point of such a gable wall, where neither a
 // roof line nor a roof face answers (the faces hold only the points strictly

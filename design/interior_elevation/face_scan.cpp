@@ -82,6 +82,7 @@ private:
     bool BayFrame(int row, int16_t f7, int16_t f8);
     void ColumnBody(int half);
     void OpenFace(int row, int16_t f7, int16_t f8);
+    bool SidePieceOfShape(int row) const;
     void OneLeafDoor(int x1, int x2, int z1, int z2, int fitHeight);
     void TwoLeafDoor(int x1, int x2, int z1, int z2);
     void Shutter(int x1, int x2, int z1, int z2);
@@ -268,7 +269,7 @@ void Scanner::OpenFace(int row, int16_t f7, int16_t f8) {
     open_ = OpenBoxZ(f7, f8, plan_.module);
     em_.kind = kSegOpening;
     if (std::abs(opX2_ - opX1_) < 30 || std::abs(open_.sillZ - open_.headZ) < 30) return;
-    if (code == 44) return;
+    if (code == 44 && SidePieceOfShape(row)) return;
     opX1_ += hw_;
     opX2_ -= hw_;
     opWidth_ = std::abs(opX2_ - opX1_);
@@ -300,6 +301,30 @@ void Scanner::OpenFace(int row, int16_t f7, int16_t f8) {
         case 7: Shutter(opX1_, opX2_, z1, z2); break;
         default: break;
     }
+}
+
+// Whether the opening `row` (type code 44) is a side piece that a library
+// shape laid along the wall line takes in: a neighbour of code 80 or more
+// whose line is widened over it. The same code also marks the entrance door
+// standing on the lowered entrance floor; with no such neighbour it is an
+// opening of its own and is drawn by its kind.
+bool Scanner::SidePieceOfShape(int row) const {
+    const size_t n = plan_.elems.size();
+    std::vector<std::array<int16_t, 10>> elems(n + 1), without;
+    for (size_t i = 0; i < n; ++i)
+        for (int k = 0; k < 9; ++k) elems[i + 1][k + 1] = plan_.elems[i][k];
+    without = elems;
+    without[size_t(row)][6] = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const TenkElemRow& L = plan_.elems[i];
+        const int kind = L[4] % 100;
+        const bool opening = kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11;
+        if (int(i) + 1 == row || L[4] <= 0 || !opening || L[5] % 100 < 80 || L[6] < 0) continue;
+        const std::array<int, 4> own{L[0], L[1], L[2], L[3]};
+        if (elevation::DoorSpanExtend(own, elems, int(i) + 1) != elevation::DoorSpanExtend(own, without, int(i) + 1))
+            return true;
+    }
+    return false;
 }
 
 void Scanner::OneLeafDoor(int x1, int x2, int z1, int z2, int fitHeight) {

@@ -347,6 +347,151 @@ TEST_F(HandHouse, WallsUnderTheRoofOutlineStopAtItsEdgeUpToTheGableCorners) {
     }
 }
 
+// Columns in the outer walls of a house under a gable entered over the wall
+// box (the house of tools/projgen/houses/matrix_split.txt, pitch 5: eaves
+// 3136 mm over the ground on the walls at y 0 and 2880, the ridge 1365 mm
+// higher): a round reinforced-concrete column 450 across on the north wall
+// (kind 17, its diameter alone) and a square one 450 x 450 on the south wall
+// (kind 16) stand half out beyond the roof's edge. Like the walls, they stop
+// under the roof's edge over the wall; they used to rise to the storey top
+// (3500 mm), the round one because the first corner of its square lies out
+// beyond the roof, the square one at its two corners out there.
+TEST_F(HandHouse, ColumnsInTheWallsUnderTheRoofOutlineStopUnderTheRoof) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile in(SourceFile(QStringLiteral("tools/projgen/houses/matrix_split.txt")));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    text += "plan 2640 2880 0 0 16 450 450 0 0\n"
+            "face 1\n"
+            "roof 0 0 3136 3840 0 3136 1 600\n"
+            "roof 3840 0 3136 3840 1440 4501 2\n"
+            "roof 3840 1440 4501 0 1440 4501 3\n"
+            "roof 0 1440 4501 0 0 3136 2\n"
+            "face 2\n"
+            "roof 0 1440 4501 3840 1440 4501 3\n"
+            "roof 3840 1440 4501 3840 2880 3136 2\n"
+            "roof 3840 2880 3136 0 2880 3136 1 600\n"
+            "roof 0 2880 3136 0 1440 4501 2\n";
+    const QString source = dir.filePath(QStringLiteral("split_gable5.txt"));
+    QFile out(source);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    Reopen(source, QStringLiteral("MXSPL1"));
+    Build();
+    const float radius = float(225.0 * 960 / 1820 / 100);  // 450 mm across, in scene units
+    const struct {
+        double x, y;  // plan units, as placed
+        float inward;  // the scene z direction into the house
+        const char* what;
+    } columns[] = {{2160 + 320, 0 + 390, -1, "round, north wall"}, {2640 + 320, 2880 + 390, 1, "square, south wall"}};
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.what);
+        const float cx = sx(c.x), cz = sz(c.y);
+        int over = 0;
+        float column = -1;
+        for (int f = 0; f < main->GetFaceCount(); ++f) {
+            const rm::Face& face = main->GetFace(f);
+            for (int k = 0; k < face.GetVertexCount(); ++k) {
+                const rm::Vec3 v = main->GetVertex(face.GetVertexIndex(k));
+                if (std::abs(v.x - cx) > radius + 0.01f || std::abs(v.z - cz) > radius + 0.01f) continue;
+                // The roof over the point: the eave's height over the wall's
+                // line and beyond it, rising 5 in 10 into the house.
+                const double inside = std::max(0.0, double((v.z - cz) * c.inward)) * 100 * 1820 / 960;
+                const float roof = sy(3136 + 0.5 * inside);
+                if (v.y > roof + 0.05f) ++over;
+                // the column's own outline, out beyond the wall's faces
+                if (std::abs(v.z - cz) > radius * 0.9f) column = std::max(column, v.y);
+            }
+        }
+        EXPECT_EQ(over, 0) << "corners of the column above the roof";
+        EXPECT_GT(column, sy(2900)) << "the column stops short";
+    }
+}
+
+// Floor 2 set back a module from the south (tools/projgen/houses/
+// matrix_setback.txt): floor 1's east and west walls run whole from under
+// floor 2 to the south wall, and the hip over floor 1's strip south of
+// floor 2 (pitch 4: eaves 3136 mm, ridge 3500 mm) abuts floor 2's south wall
+// along y 2880; a porch hip meets its south eave at y 3840. The walls are
+// cut where the abutment line ends on them: south of it they follow the
+// roof, their ends at the south-east and south-west corners under the roof's
+// edge; they used to keep the storey top (3500 mm) over their whole length,
+// through both hips. North of it, under floor 2, they keep the storey top.
+TEST_F(HandHouse, WallsRunningFromUnderTheFloorAboveIntoARoofFollowTheRoof) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile in(SourceFile(QStringLiteral("tools/projgen/houses/matrix_setback.txt")));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    const QByteArray roofs =
+        "face 1\n"
+        "roof 0 2880 3136 4800 2880 3136 6\n"
+        "roof 4800 2880 3136 4320 3360 3500 4\n"
+        "roof 4320 3360 3500 480 3360 3500 3\n"
+        "roof 480 3360 3500 0 2880 3136 4\n"
+        "face 2\n"
+        "roof 0 3840 3136 4800 3840 3136 1 600\n"
+        "roof 4800 3840 3136 4320 3360 3500 4\n"
+        "roof 4320 3360 3500 480 3360 3500 3\n"
+        "roof 480 3360 3500 0 3840 3136 4\n"
+        "face 3\n"
+        "roof 4800 2880 3136 4800 3840 3136 1 600\n"
+        "roof 4800 3840 3136 4320 3360 3500 4\n"
+        "roof 4320 3360 3500 4800 2880 3136 4\n"
+        "face 4\n"
+        "roof 0 3840 3136 0 2880 3136 1 600\n"
+        "roof 0 2880 3136 480 3360 3500 4\n"
+        "roof 480 3360 3500 0 3840 3136 4\n"
+        "face 5\n"
+        "roof 2880 3840 3136 4800 3840 3136 1 600\n"
+        "roof 4800 3840 3136 4320 4320 3500 4\n"
+        "roof 4320 4320 3500 3360 4320 3500 3\n"
+        "roof 3360 4320 3500 2880 3840 3136 4\n"
+        "face 6\n"
+        "roof 2880 4800 3136 4800 4800 3136 1 600\n"
+        "roof 4800 4800 3136 4320 4320 3500 4\n"
+        "roof 4320 4320 3500 3360 4320 3500 3\n"
+        "roof 3360 4320 3500 2880 4800 3136 4\n";
+    const int at = text.indexOf("\nfloor 2");
+    ASSERT_GT(at, 0);
+    text.insert(at + 1, roofs);
+    const QString source = dir.filePath(QStringLiteral("setback_porch.txt"));
+    QFile out(source);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    Reopen(source, QStringLiteral("MXSET1"));
+    Build();
+    const float T = sy(double(model.ProjectSettings[8]) / 2);
+    const float edge = sy(3136), ridge = sy(3500);
+    for (const double x : {0.0 + 320, 4800.0 + 320}) {
+        SCOPED_TRACE(testing::Message() << "wall at plan x " << x);
+        // Every corner of the walls' faces around the wall south of the
+        // abutment line lies under the roof over it: the eave's height at
+        // the wall's line, the hip rising 4 in 10 into the strip.
+        const float lx = sx(x) - 1.5f * T, hx = sx(x) + 1.5f * T;
+        const float north = sz(2880 + 390) - 1.5f * T;  // scene z falls southward
+        int over = 0;
+        float highest = -1;
+        for (int f = 0; f < main->GetFaceCount(); ++f) {
+            const rm::Face& face = main->GetFace(f);
+            for (int k = 0; k < face.GetVertexCount(); ++k) {
+                const rm::Vec3 v = main->GetVertex(face.GetVertexIndex(k));
+                if (v.x < lx || v.x > hx || v.z > north || v.z < sz(3840 + 390) - 1.5f * T) continue;
+                highest = std::max(highest, v.y);
+                if (v.y > ridge - 0.05f && v.y > edge + 0.05f) ++over;
+            }
+        }
+        EXPECT_EQ(over, 0) << "corners at the storey top south of floor 2: highest " << highest;
+        EXPECT_LE(highest, edge + 0.05f);
+        EXPECT_GT(highest, edge - 0.05f) << "the wall stops short of the roof";
+        // Under floor 2 the wall carries it.
+        EXPECT_TRUE(Hits(main, Across({x, 390, x, 3840 + 390}, 0.3, 3480)));
+    }
+}
+
 // Plain columns as the plan input stores them (kind 3, sizes 0): with the
 // walls shown as panels a column that a plain wall ends on is left to the
 // wall and only a free column stands; with pillars shown each one is a

@@ -73,8 +73,10 @@ TEST_F(PillarFixture, SquarePillarCornersFollowTheRoof) {
         double left, right;          // expected corner heights above the base, mm
     };
     const Case cases[] = {
-        {0, 2000, 0, 2000, 3000},     // a lower roof over two corners only
-        {1, 2000, 0, 2000, 3000},
+        // a lower roof over two corners only: the two beyond its edge stop
+        // under it too, not at the storey top through it
+        {0, 2000, 0, 2000, 2000},
+        {1, 2000, 0, 2000, 2000},
         {0, 4000, 4000, 3000, 3000},  // above the eaves: held at the storey top
         {1, 4000, 3500, 4000, 3500},  // unless vertical parts may rise to the roof
     };
@@ -96,20 +98,24 @@ TEST_F(PillarFixture, SquarePillarCornersFollowTheRoof) {
 TEST_F(PillarFixture, RoundPillarTakesTheLowestRoofOrTheStoreyHeight) {
     CgOptions[15] = 1;
     struct Case {
-        double roof[4];  // mm over P0..P3
+        double roof[5];  // mm over P0..P3 and the centre
         double height;   // mm
     };
     const Case cases[] = {
-        {{0, 0, 0, 0}, 3000},
-        {{0, 2000, 2000, 2000}, 3000},  // no roof over the first corner: storey height
-        {{3000, 2500, 2800, 2600}, 2500},
-        {{4000, 4200, 0, 4100}, 4000},
+        {{0, 0, 0, 0, 0}, 3000},
+        // no roof over the first corner: the roof over the others still
+        // holds the pillar under it (it used to rise to the storey top)
+        {{0, 2000, 2000, 2000, 2000}, 2000},
+        {{3000, 2500, 2800, 2600, 2700}, 2500},
+        {{4000, 4200, 0, 4100, 4150}, 4000},
+        // the centre on the roof's edge, the corners beyond it bare but two
+        {{0, 0, 2600, 2600, 2500}, 2500},
     };
     for (const Case& c : cases) {
         int probe = 0;
         HasiraO(scene, model, 1, 100, -50, 3, 3, h1, h2, [&](float, float) { return c.roof[probe++]; });
         SCOPED_TRACE(c.height);
-        EXPECT_EQ(probe, 4);
+        EXPECT_EQ(probe, 5);
         EXPECT_NEAR(lowest(), h1 / 10, 1e-4);
         EXPECT_NEAR(highest(), (h1 + c.height * k) / 10 + 0.01, 1e-4);  // cap disc centred on the top
         EXPECT_EQ(work().GetFace(0).GetColor(), Entry(3));

@@ -283,6 +283,26 @@ TEST_F(TenkHouse, ProjgenSidesOfOpeningsOnly) {
     }
 }
 
+// The entrance of a house whose walls are drawn through their openings: the
+// lowered entrance door (type code 44, 2000 mm under a head of 2000 mm) on
+// the north wall of the 玄関 (plan x 2880..3360 of the description, placed
+// at 320, 390) shows on the 玄関's north face as the same door with an
+// ordinary code does; it used to leave the face without an opening.
+TEST_F(TenkHouse, LoweredEntranceDoorShowsOnItsRoomsFace) {
+    const int c = CeilingZ(1820);
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/matrix_through.txt")),
+                             tp.dataPath());
+    ASSERT_NO_FATAL_FAILURE(Load(QStringLiteral("MXTHR1")));
+    const FaceView v = View(Develop(1, 2880 + 320, 1440 + 390).faces[0], c);
+    // The 玄関's north side (1920 long) spans 4668..6532 from its west end
+    // (4640 less the half walls); the door 960..1440 along it, its frame a
+    // half wall inside its ends; head at 2000 mm: z 4230 - 1055.
+    EXPECT_EQ(v.floorX2, 4668);
+    EXPECT_EQ(v.openX1, 4640 + 960 + 28);
+    EXPECT_EQ(v.openX2, 4640 + 1440 - 28);
+    EXPECT_EQ(v.openTop, 4230 - 1055);
+}
+
 // The L-shaped house of tools/projgen whose two rooms (placed at 320, 390)
 // are open to each other: the long room 320..4160 x 390..2310 has no wall
 // along the part of its lower side that it shares with the room below it.

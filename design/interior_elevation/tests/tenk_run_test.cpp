@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
+#include <tuple>
 
 namespace design::interior_elevation {
 namespace {
@@ -279,14 +281,16 @@ TEST(TenkLibraryShapes, AlongTheLineOverItsPartnersAndInsideTheOpening) {
     lib.write(FittingLibrary(81));
     lib.close();
     // Fitting 81 at plan x 2400..3000 on the upper wall; a partner of number
-    // 44 follows it 39 away (taken) or 40 away (not taken).
-    for (auto [gap, from] : {std::pair{39, 7860}, std::pair{40, 8220}}) {
+    // 44 follows it 39 away (taken: it draws nothing by itself) or 40 away
+    // (not taken: an opening of its own, drawn by its kind, here a fixed
+    // window's two frames).
+    for (auto [gap, from, count] : {std::tuple{39, 7860, 1u}, std::tuple{40, 8220, 9u}}) {
         TenkPlan plan = OneElement({{2400, 1920, 3000, 1920, 4, 81, 1800, 2000, 0},
                                     {int16_t(3000 + gap), 1920, 3360, 1920, 6, 9044, 1800, 2000, 0}});
         plan.libFolder = dir.path() + QLatin1Char('/');
         hl::Scene s(InteriorPolicy());
         const auto lines = Scan(plan, 1, s);
-        ASSERT_EQ(lines.size(), 1u) << gap;  // the partner draws nothing by itself
+        ASSERT_EQ(lines.size(), count) << gap;
         EXPECT_EQ(lines[0].h1, from) << gap;
         EXPECT_EQ(lines[0].h2, 8780) << gap;
         EXPECT_EQ(lines[0].z1, 3650) << gap;  // the middle of 3175 .. 4124, half to even
@@ -304,6 +308,37 @@ TEST(TenkLibraryShapes, AlongTheLineOverItsPartnersAndInsideTheOpening) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].h1, 11200 - 3000 + 28);
     EXPECT_EQ(lines[0].h2, 11200 - 2400 - 28);
+}
+
+// Type code 44 also marks the entrance door that stands on the lowered floor
+// of the entrance: with no library-shaped neighbour to take it in, it is an
+// opening of its own and draws exactly as the same fitting with an ordinary
+// code (a one-leaf door, a two-leaf door, a sliding door). It used to draw
+// nothing, leaving the entrance wall of the 玄関 blank.
+TEST(TenkOpenings, EntranceDoorOfCode44WithoutAShapeBesideItIsDrawnByItsKind) {
+    const struct {
+        int16_t kind, code44, plain;
+        size_t atLeast;
+    } cases[] = {
+        {4, 1044, 3, 8},        // one leaf: frame and leaf
+        {4, 21044, 20003, 16},  // two leaves with glazing bars
+        {2, 44, 3, 20},         // a two-panel sliding door
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " code " << c.code44);
+        const auto lines = [&](int16_t code) {
+            TenkPlan plan = OneElement({{1920, 1920, 3840, 1920, 1, 0, 0, 0, 0},
+                                        {2400, 1920, 3360, 1920, c.kind, code, 2000, 2000, 0}});
+            hl::Scene s(InteriorPolicy());
+            std::vector<std::array<int, 7>> out;
+            for (const hl::Line& l : Scan(plan, 1, s))
+                if (l.kind == kSegOpening) out.push_back({l.h1, l.d1, l.z1, l.h2, l.d2, l.z2, l.kind});
+            return out;
+        };
+        const auto lowered = lines(c.code44), plain = lines(c.plain);
+        EXPECT_GE(plain.size(), c.atLeast);
+        EXPECT_EQ(lowered, plain);
+    }
 }
 
 // A run left in the vertical fit keeps its four faces in the drawing table.
