@@ -655,6 +655,24 @@ private:
         AddModelEdge(m_, Round(x1), Round(y1), Round(z1), Round(x2), Round(y2), Round(z2));
     }
 
+    // A type-44 element taken in by the registered entrance fitting beside
+    // it; otherwise (the lowered entrance door) an opening drawn by its kind.
+    bool SidePiece(int el) const {
+        return pers::TakenInByRegisteredFitting(
+            el, in_.planNext - 1,
+            [&](int k, pers::JoinPart& part) {
+                part = {double(Field(1, k)), double(Field(2, k)), double(Field(3, k)), double(Field(4, k)),
+                        Field(6, k)};
+                return true;
+            },
+            [&](int k) {
+                const int kind = Field(5, k) % 100;
+                return (kind == 2 || (kind >= 4 && kind <= 7) || kind == 11) && Field(6, k) % 100 >= 80 &&
+                       Field(7, k) >= 0;
+            },
+            pers::BirdsEyeOpeningParams);
+    }
+
     // OpeningShape: one opening of kind 2, 4-7 or 11 from S to E.
     void Opening(Pt s, Pt e, int kind, int el) {
         const int f6 = Field(6, el);
@@ -665,7 +683,7 @@ private:
         zh0_ = FloorZ - Round((std::abs(f8) + 30) / m * 960.0);
         zs0_ = zh0_ + Round(std::abs(f7) / m * 960.0);
         const int g = f6 % 100;
-        if (g == pers::JoinedPartType) return;
+        if (g == pers::JoinedPartType && (Field(7, el) < 0 || SidePiece(el))) return;
         Pt p1 = s, p2 = e;
         // An opening of no length has no direction: no shape.
         if (p1 == p2) return;

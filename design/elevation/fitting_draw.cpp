@@ -56,6 +56,7 @@ private:
     void TobukuroDraw();
     void TateguShape();
     bool EntranceDoor();  // true: go on with the ground span
+    bool SidePieceOfShape() const;
 
     const FittingInput& in_;
     FittingOutput out_;
@@ -220,6 +221,27 @@ bool Fitter::EntranceDoor() {
     return true;
 }
 
+// Whether this opening (type code 44) is a side piece that a registered
+// fitting (number 80 or more) on the same wall line spreads its shape over.
+// The same code marks the entrance door standing on the lowered entrance
+// floor: with no such neighbour widened over it, it is an opening of its own.
+// Without the floor's elements nothing can take it in.
+bool Fitter::SidePieceOfShape() const {
+    if (!in_.elements || in_.elemRef < 1 || in_.elemRef >= int(in_.elements->size())) return false;
+    const auto& elems = *in_.elements;
+    auto without = elems;
+    without[size_t(in_.elemRef)][6] = 0;
+    for (int i = 1; i < int(elems.size()); ++i) {
+        const auto& P = elems[size_t(i)];
+        const int kind = P[5] % 100;
+        const bool opening = kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11;
+        if (i == in_.elemRef || P[5] <= 0 || !opening || P[6] % 100 < 80 || P[7] < 0) continue;
+        const std::array<int, 4> own{P[1], P[2], P[3], P[4]};
+        if (DoorSpanExtend(own, elems, i) != DoorSpanExtend(own, without, i)) return true;
+    }
+    return false;
+}
+
 FittingOutput Fitter::Run() {
     out_.h1 = in_.h1, out_.d1 = in_.d1, out_.h2 = in_.h2, out_.d2 = in_.d2;
     spanH_ = std::abs(int(in_.h2) - int(in_.h1));
@@ -234,7 +256,7 @@ FittingOutput Fitter::Run() {
     int ownF7 = in_.f7;
     if (in_.elements && in_.elemRef >= 1 && in_.elemRef < int(in_.elements->size()))
         ownF7 = (*in_.elements)[in_.elemRef][7];
-    if (ownF7 > 0 && fitNo_ == 44) return out_;
+    if (ownF7 > 0 && fitNo_ == 44 && SidePieceOfShape()) return out_;
     L += 20, R -= 20;
     W = std::abs(R - L);
     if (in_.f7 < 0) {

@@ -320,6 +320,19 @@ int JoinPartnerParts(double& x1, double& y1, double& x2, double& y2, int count,
     return mirror;
 }
 
+bool TakenInByRegisteredFitting(int self, int count, const std::function<bool(int, JoinPart&)>& part,
+                                const std::function<bool(int)>& entrance, const OpeningParams& params) {
+    for (int k = 1; k <= count; ++k) {
+        JoinPart d;
+        if (k == self || !entrance(k) || !part(k, d)) continue;
+        double x1 = d.x1, y1 = d.y1, x2 = d.x2, y2 = d.y2;
+        JoinPartnerParts(x1, y1, x2, y2, count, [&](int j, JoinPart& out) { return j == self && part(j, out); },
+                         params);
+        if (x1 != d.x1 || y1 != d.y1 || x2 != d.x2 || y2 != d.y2) return true;
+    }
+    return false;
+}
+
 void OpeningShape::DrawRegistered(const std::vector<std::array<int, 4>>& el, int mirror) {
     const int count = static_cast<int>(el.size());
     if (count < 1) return;

@@ -129,6 +129,13 @@ struct JoinPart {
 // part joined, 0 without one.
 int JoinPartnerParts(double& x1, double& y1, double& x2, double& y2, int count,
                      const std::function<bool(int, JoinPart&)>& part, const OpeningParams& params);
+// Whether the type-44 element `self` is a part that the registered fitting
+// of an entrance opening beside it (entrance(k) true: an opening of number
+// 80 or more with a positive height) takes in by the join above. The same
+// type marks the entrance door on the lowered entrance floor: with no such
+// neighbour it is an opening of its own, drawn by its kind.
+bool TakenInByRegisteredFitting(int self, int count, const std::function<bool(int, JoinPart&)>& part,
+                                const std::function<bool(int)>& entrance, const OpeningParams& params);
 bool IsShutterBoxType(int t);
 bool IsStormShutterType(int t);
 bool IsGrilleType(int t);

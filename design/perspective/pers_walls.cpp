@@ -318,6 +318,7 @@ struct WallPass {
     std::unique_ptr<shared::symlib::SymbolLibrary> fittingLib;
     void RegFitting(OpeningShape& os, int n, int mirror);
     int TgJoin(ElemIn& in) const;
+    bool SidePiece(const ElemIn& in) const;
 
     void WallEnd(const ElemIn& in);
     void Elem(const ElemIn& in);
@@ -438,12 +439,30 @@ int WallPass::TgJoin(ElemIn& in) const {
         ExteriorOpeningParams);
 }
 
+// A type-44 element taken in by the registered entrance fitting beside it;
+// otherwise (the lowered entrance door) an opening drawn by its kind.
+bool WallPass::SidePiece(const ElemIn& in) const {
+    return TakenInByRegisteredFitting(
+        in.e, w.Next(f) - 1,
+        [&](int j, JoinPart& part) {
+            part = {double(w.F(1, f, j)), double(w.F(2, f, j)), double(w.F(3, f, j)), double(w.F(4, f, j)),
+                    w.F(6, f, j)};
+            return true;
+        },
+        [&](int j) {
+            const int kind = w.F(5, f, j) % 100;
+            return (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11) &&
+                   w.F(6, f, j) % 100 >= 80 && w.F(7, f, j) >= 0;
+        },
+        ExteriorOpeningParams);
+}
+
 void WallPass::Tategu(const ElemIn& in) {
     OpeningShape os([this](double x1, double y1, double z1, double x2, double y2, double z2) {
         Line(x1, y1, z1, x2, y2, z2, 10);
     });
     os.OpenHgt(in.f6, in.f7, in.f8, lv.floorLevel, w.module);
-    if (os.type == JoinedPartType) return;
+    if (os.type == JoinedPartType && (in.f7 < 0 || SidePiece(in))) return;
     os.Place(in.x1, in.y1, in.x2, in.y2, H);
     if (in.f7 < 0) {
         RegFitting(os, os.type, 0);

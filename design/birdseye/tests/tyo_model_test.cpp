@@ -568,8 +568,31 @@ TEST(BirdsEyeOpenings, EntranceDoorMergesPartsWithin39) {
         // The wall above the door starts over the part when merged.
         EXPECT_EQ(CountEdges(m, {437, -1582, -36, 1923 + gap, -1582, -36}), merged ? 1 : 0) << gap;
         EXPECT_EQ(CountEdges(m, {997 + gap, -1582, -36, 1923 + gap, -1582, -36}), merged ? 0 : 1) << gap;
-        // The part never draws a wall piece of its own.
-        EXPECT_EQ(CountEdges(m, {437, -1582, -36, 923, -1582, -36}), 0) << gap;
+        // The part taken in draws no wall piece of its own; one 40 off is
+        // not taken in and stands as an opening of its own.
+        EXPECT_EQ(CountEdges(m, {437, -1582, -36, 923, -1582, -36}), merged ? 0 : 1) << gap;
+    }
+}
+
+// Type 44 also marks the entrance door standing on the lowered entrance
+// floor: with no registered entrance fitting beside it, it is built as the
+// same door with an ordinary code (one leaf, two leaves, a sliding door). It
+// used to leave the wall with neither opening nor fitting.
+TEST(BirdsEyeOpenings, LoweredEntranceDoorWithoutARegisteredFittingBesideItIsBuiltByItsKind) {
+    const struct {
+        int kind, code44, plain;
+    } cases[] = {{4, 1044, 1003}, {4, 21044, 20003}, {2, 44, 3}};
+    const TyoWork bare = Build(JointFloor());
+    for (const auto& c : cases) {
+        const auto build = [&](int code) {
+            Floor f = JointFloor();
+            f.Element({0, 0, 960, 0, c.kind, code, 2000, 2000});
+            return Build(f);
+        };
+        const TyoWork lowered = build(c.code44), plain = build(c.plain);
+        EXPECT_GT(plain.edgeNext, bare.edgeNext) << c.code44;
+        EXPECT_EQ(Edges(lowered), Edges(plain)) << c.code44;
+        EXPECT_EQ(lowered.faceNext, plain.faceNext) << c.code44;
     }
 }
 

@@ -62,7 +62,7 @@ TEST(ElevationFittings, PatternsByKindAndAccessory) {
         {"door with heights 0", Opening(4, 0, 0, 0), 0},
         {"fixed window", Opening(6, 0, 1100, 2000), 8},
         {"folding door", Opening(11, 0, 2000, 2000), 8},
-        {"44 with a height", Opening(2, 44, 1100, 2000), 0},
+        {"44 with a height, no shape beside it", Opening(2, 44, 1100, 2000), 4 + 16},
         {"too low", Opening(2, 0, 50, 2000), 0},
     };
     for (const Case& c : cases) {
@@ -90,7 +90,47 @@ TEST(ElevationFittings, PatternsByKindAndAccessory) {
     // Every opening drawn on floor 1 carries its ground span.
     ASSERT_EQ(sc.spans.size(), 1u);
     EXPECT_EQ(sc.spans[0], (std::array<int16_t, 4>{1000, 500, 2920, 500}));
-    EXPECT_TRUE(FittingDraw(Opening(2, 44, 1100, 2000)).spans.empty());
+    EXPECT_EQ(FittingDraw(Opening(2, 44, 1100, 2000)).spans.size(), 1u);
+}
+
+// Type code 44 also marks the entrance door standing on the lowered entrance
+// floor. With no registered fitting beside it to take it in, it is drawn
+// exactly as the same fitting with an ordinary code: a one-leaf door, a
+// two-leaf door, a sliding door, each with its ground span on floor 1. It used
+// to draw nothing, leaving the entrance blank on the elevation.
+TEST(ElevationFittings, LoweredEntranceDoorWithoutAShapeBesideItIsDrawnByItsKind) {
+    const struct {
+        int kind, code44, plain;
+        size_t lines;
+    } cases[] = {
+        {4, 1044, 1003, 8},     // one leaf: frame and leaf
+        {4, 21044, 20003, 12},  // two leaves
+        {2, 44, 3, 20},         // a two-panel sliding door
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " code " << c.code44);
+        auto draw = [&](int code) {
+            // The door alone on its wall line; an ordinary window further on.
+            std::vector<std::array<int16_t, 10>> elems(1);
+            elems.push_back({0, 1000, 1000, 2920, 1000, int16_t(c.kind), int16_t(code), 2000, 2000});
+            elems.push_back({0, 2960, 1000, 3800, 1000, 2, 3, 1100, 2000});
+            FittingInput in = Opening(c.kind, code, 2000, 2000);
+            in.elements = &elems;
+            in.elemRef = 1;
+            return FittingDraw(in);
+        };
+        const FittingOutput lowered = draw(c.code44), plain = draw(c.plain);
+        ASSERT_EQ(plain.lines.size(), c.lines);
+        ASSERT_EQ(lowered.lines.size(), plain.lines.size());
+        for (size_t i = 0; i < plain.lines.size(); ++i) {
+            EXPECT_EQ(lowered.lines[i].h1, plain.lines[i].h1) << i;
+            EXPECT_EQ(lowered.lines[i].z1, plain.lines[i].z1) << i;
+            EXPECT_EQ(lowered.lines[i].h2, plain.lines[i].h2) << i;
+            EXPECT_EQ(lowered.lines[i].z2, plain.lines[i].z2) << i;
+        }
+        EXPECT_EQ(lowered.spans, plain.spans);
+        ASSERT_EQ(lowered.spans.size(), 1u);
+    }
 }
 
 TEST(ElevationFittings, SingleSlidingDoorHalvesAndStormShutterSides) {
@@ -167,6 +207,19 @@ TEST(ElevationShapeLibrary, EntranceDoorOverItsSidePiecesAndRegisteredShapes) {
     EXPECT_EQ(st.spans[0], (std::array<int16_t, 4>{500, 10000, 520, 10020}));
     EXPECT_EQ(st.spans[1], (std::array<int16_t, 4>{2480, 9980, 2500, 10000}));
     EXPECT_EQ(st.h1, 2480);
+    // The side pieces themselves draw nothing: the door's shape covers them.
+    // A piece 40 away is not taken in and is drawn as its own opening.
+    for (auto [gap, drawn] : {std::pair{0, false}, std::pair{39, false}, std::pair{40, true}}) {
+        auto moved = elems;
+        moved[3][1] = int16_t(2000 + gap);
+        FittingInput side = Opening(2, 44, 2000, 2000);
+        side.h1 = int16_t(2000 + gap), side.h2 = 2500, side.d1 = side.d2 = 1000;
+        side.elements = &moved;
+        side.elemRef = 3;
+        side.libFolder = dir.path() + "/";
+        EXPECT_EQ(!FittingDraw(side).lines.empty(), drawn) << gap;
+        EXPECT_EQ(!FittingDraw(side).spans.empty(), drawn) << gap;
+    }
     // Number 44 with a negative height: drawn from the library (fitting 44 is
     // absent here, so nothing) and not refused.
     FittingInput neg = Opening(2, 44, -1100, 2000);

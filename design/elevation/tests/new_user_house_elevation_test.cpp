@@ -365,4 +365,66 @@ TEST(ElevationHandEnteredHouse, FloorLevelLineRunsOnUnderABayBuiltAsAGroup) {
 }
 
 }  // namespace
+
+// The matrix house with its walls drawn through their openings: its entrance
+// door on the wall at y 0 is lowered (type code 44, no registered fitting
+// beside it). Every face comes out as for the same door with an ordinary code
+// (3): on the face that looks at it, the door's frame and leaf and its ground
+// span. The lowered door used to leave a blank stretch of wall.
+TEST(ElevationHandEnteredHouse, LoweredEntranceDoorDrawnAsTheSameDoorWithAnotherCode) {
+    namespace el = design::elevation;
+    QString text;
+    {
+        QFile f(testing_support::SourceFile("tools/projgen/houses/matrix_through.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        text = QString::fromUtf8(f.readAll());
+    }
+    const QString door = QStringLiteral("plan 2880 0 3360 0 4 1044 2000 2000 0");
+    ASSERT_TRUE(text.contains(door));
+    const auto build = [&](const QString& body, int& doorLines) {
+        testing_support::TempProgramFolder tp;
+        QFile src(tp.file("house.txt"));
+        EXPECT_TRUE(src.open(QIODevice::WriteOnly));
+        src.write(body.toUtf8());
+        src.close();
+        projgen::GenerateProject(tp.file("house.txt"), tp.dataPath());
+        ResetStartState();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QStringLiteral("MXTHR1");
+        DrawingKind = 0;
+        ZumenLoad();
+        ModuleSize = ProjectSettings(10);
+        int failed = 0;
+        base::Trap trap([&failed](int) {
+            ++failed;
+            return base::TrapAnswer::Ignore;
+        });
+        el::StageData data;
+        el::StageFromDesign(data, 1, trap);
+        const el::BuiltFaces built = el::BuildFaces(data, &trap);
+        EXPECT_EQ(failed, 0);
+        std::vector<std::vector<std::array<int16_t, 5>>> faces;
+        for (const el::FaceOutput& f : built.faces)
+            faces.emplace_back(f.elements.begin() + 1, f.elements.begin() + std::max(1, f.next));
+        // Face 3 looks at the wall at y 0 from the north: the door (480
+        // long) is its first fitting from the left, the window (960) beyond.
+        doorLines = 0;
+        int left = 32767;
+        for (const auto& e : faces[3])
+            if (e[4] == 10) left = std::min({left, int(e[0]), int(e[2])});
+        for (const auto& e : faces[3])
+            if (e[4] == 10 && std::max(e[0], e[2]) <= left + 480) ++doorLines;
+        return faces;
+    };
+    int loweredLines = 0, plainLines = 0;
+    const auto lowered = build(text, loweredLines);
+    QString plainText = text;
+    plainText.replace(door, QStringLiteral("plan 2880 0 3360 0 4 3 2000 2000 0"));
+    const auto plain = build(plainText, plainLines);
+    EXPECT_GE(plainLines, 8) << "frame and leaf";
+    EXPECT_EQ(loweredLines, plainLines);
+    ASSERT_EQ(lowered.size(), plain.size());
+    for (size_t f = 0; f < plain.size(); ++f) EXPECT_EQ(lowered[f], plain[f]) << "face " << f;
+}
+
 }  // namespace design::testing

@@ -181,6 +181,40 @@ TEST_F(PersWalls, RegisteredEntranceDoorJoinedWithItsPartsAndMirrored) {
     }
 }
 
+// Type 44 also marks the entrance door standing on the lowered entrance
+// floor: with no registered entrance fitting beside it to take it in, the
+// model is that of the same door with an ordinary code (a one-leaf door, two
+// leaves, a sliding door). It used to build no fitting at all.
+TEST_F(PersWalls, LoweredEntranceDoorWithoutARegisteredFittingBesideItIsBuiltByItsKind) {
+    const struct {
+        int kind, code44, plain;
+    } cases[] = {{4, 1044, 1003}, {4, 21044, 20003}, {2, 44, 3}};
+    const auto all = [](const WorkModel& m) {
+        std::vector<std::array<int, 7>> out;
+        for (int e = 1; e < m.edgeNext; ++e)
+            out.push_back({m.edges(1, e), m.edges(2, e), m.edges(3, e), m.edges(4, e), m.edges(5, e), m.edges(6, e),
+                           m.edges(7, e)});
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " code " << c.code44);
+        std::vector<std::array<int, 7>> built[2];
+        size_t fitting[2] = {0, 0};
+        for (int i : {0, 1}) {
+            pers_test::LoadTestHouse();
+            Add(1, {2000, 2000, 2500, 2000, c.kind, i == 0 ? c.code44 : c.plain, 2000, 2000});
+            WorkModel m;
+            GaiModel(m);
+            ASSERT_TRUE(m.built);
+            built[i] = all(m);
+            fitting[i] = EdgesOf(m, 3010).size();
+        }
+        EXPECT_GT(fitting[1], 4u);
+        EXPECT_EQ(fitting[0], fitting[1]);
+        EXPECT_EQ(built[0], built[1]);
+    }
+}
+
 TEST_F(PersWalls, MissingFittingLibraryIsNotCreatedAndDrawsNothing) {
     testing_support::TempProgramFolder tp;
     Add(1, {2000, 2000, 2500, 2000, 4, 81, 2200, 2000});

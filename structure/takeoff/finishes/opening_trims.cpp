@@ -30,6 +30,36 @@ bool Either(int a, int b, std::initializer_list<int> set) {
     return in(a) || in(b);
 }
 
+bool OpeningKind(int kind) { return kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11; }
+
+// Whether element `e` of floor `f` (type code 44) is a side piece that a
+// registered fitting (number 80 or more, an opening on the same wall line)
+// spreads over: one of its ends lies within 40 units of the piece's far end.
+// The same code marks the entrance door standing on the lowered entrance
+// floor; with no such neighbour it is an opening of its own, counted by its
+// kind as the same door with another code is.
+bool SidePieceOfShape(int f, int e, int count) {
+    auto F = [&](int k, int i) { return int(PlanElementTable(k, f, i)); };
+    const auto lineClass = [](int x1, int y1, int x2, int y2, double& slope) {
+        if (x1 == x2) return 1;
+        if (y1 == y2) return 2;
+        slope = std::abs(x2 - x1) > std::abs(y2 - y1) ? double(float(y2 - y1) / float(std::abs(x2 - x1)))
+                                                      : double(float(x2 - x1) / float(std::abs(y2 - y1)));
+        return 3;
+    };
+    const auto near = [](int ax, int ay, int bx, int by) { return std::abs(ax - bx) < 40 && std::abs(ay - by) < 40; };
+    double ps = 0;
+    const int pc = lineClass(F(1, e), F(2, e), F(3, e), F(4, e), ps);
+    for (int i = 1; i <= count; ++i) {
+        if (i == e || F(5, i) <= 0 || !OpeningKind(F(5, i) % 100) || F(6, i) % 100 < 80 || F(7, i) < 0) continue;
+        double ds = 0;
+        if (lineClass(F(1, i), F(2, i), F(3, i), F(4, i), ds) != pc) continue;
+        if (pc == 3 && !(std::abs(ds - ps) < 0.05)) continue;
+        if (near(F(1, i), F(2, i), F(3, e), F(4, e)) || near(F(3, i), F(4, i), F(1, e), F(2, e))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int OpeningWidthCm(double length, bool fitted, int moduleSize) {
@@ -61,7 +91,7 @@ void OpeningSurvey(int floors, OpeningTallies& t) {
             auto field = [&](int k) { return int(PlanElementTable(k, f, e)); };
             const int kind = field(5) % 100;
             if (field(9) == 999 || !(kind == 2 || kind == 4 || kind == 5 || kind == 6)) continue;
-            if (field(6) % 100 == 44) continue;
+            if (field(6) % 100 == 44 && SidePieceOfShape(f, e, count)) continue;
             const double dx = field(3) - field(1), dy = field(4) - field(2);
             const double length = std::sqrt(dx * dx + dy * dy);
             const bool fitted = field(6) % 100 > 1 && field(7) >= 0;

@@ -82,7 +82,6 @@ TEST(OpeningSurvey, LeftOutOpenings) {
     Element(1, {960, 0, 960, 480, 4, 0, 0, 0, 999});       // marker 999
     Element(1, {960, 0, 960, 480, 7, 0, 0, 0, 0});         // shutter
     Element(1, {960, 0, 960, 480, 11, 0, 0, 0, 0});        // folding door
-    Element(1, {960, 0, 960, 480, 4, 44, 2000, 0, 0});     // type 44
     Element(1, {960, 0, 960, 480, 2, 10003, 1800, 0, 0});  // fitted sliding variant
     Element(1, {960, 0, 960, 480, 6, 3, 0, 0, 0});         // fitted without height
     EXPECT_EQ(Total(*Survey()), 0);
@@ -112,6 +111,61 @@ TEST(OpeningSurvey, PlainOpeningsByClassAndWideCount) {
     EXPECT_EQ(t->plain[190][5], 1);
     EXPECT_EQ(t->wide[2], 1);
     EXPECT_EQ(t->wide[1] + t->wide[3] + t->wide[5], 0);
+}
+
+// Type code 44: a side piece that a registered entrance door (number 80 or
+// more) beside it on the wall line spreads over is not surveyed; the same
+// code on an entrance door standing on the lowered entrance floor, with no
+// such door beside it, is surveyed as the same door with another code. The
+// lowered door used to be left out of the trims.
+TEST(OpeningSurvey, LoweredEntranceDoorCountedSidePiecesNot) {
+    const auto tallies = [](std::initializer_list<std::array<int, 9>> elems) {
+        Project p;
+        Rooms(p);
+        for (const auto& e : elems) Element(1, e);
+        return Survey();
+    };
+    const auto same = [](const OpeningTallies& a, const OpeningTallies& b) {
+        for (int w = 0; w <= 600; ++w) {
+            if (a.casing[std::size_t(w)] != b.casing[std::size_t(w)]) return false;
+            for (int c = 1; c <= 5; ++c)
+                if (a.plain[std::size_t(w)][std::size_t(c)] != b.plain[std::size_t(w)][std::size_t(c)] ||
+                    a.fitted[std::size_t(w)][std::size_t(c)] != b.fitted[std::size_t(w)][std::size_t(c)])
+                    return false;
+        }
+        for (int c = 1; c <= 10; ++c)
+            if (a.wide[std::size_t(c)] != b.wide[std::size_t(c)]) return false;
+        return true;
+    };
+    const struct {
+        int kind, code44, plain, height;
+    } doors[] = {{4, 1044, 1003, 2000}, {4, 21044, 20003, 1600}, {2, 44, 3, 2000}, {5, 1044, 1003, 2000}};
+    for (const auto& d : doors) {
+        SCOPED_TRACE(::testing::Message() << "kind " << d.kind << " code " << d.code44);
+        const auto lowered = tallies({{960, 0, 1920, 0, d.kind, d.code44, d.height, 2000, 0}});
+        const auto plain = tallies({{960, 0, 1920, 0, d.kind, d.plain, d.height, 2000, 0}});
+        EXPECT_GT(Total(*plain), 0);
+        EXPECT_TRUE(same(*lowered, *plain));
+    }
+    // Side pieces on either end of a registered door (39 units off still
+    // touches), on a sloping line too: only the door is counted. A piece 40
+    // off, or across the line, stands on its own and is counted.
+    const auto door = tallies({{960, 0, 1440, 0, 4, 1081, 2000, 2000, 0}});
+    EXPECT_GT(Total(*door), 0);
+    EXPECT_TRUE(same(*tallies({{960, 0, 1440, 0, 4, 1081, 2000, 2000, 0},
+                               {1440, 0, 1920, 0, 2, 44, 2000, 2000, 0},
+                               {521, 0, 999, 0, 6, 44, 2000, 2000, 0}}),
+                     *door));
+    const auto slope = tallies({{960, 0, 1440, 480, 4, 1081, 2000, 2000, 0}});
+    EXPECT_TRUE(same(*tallies({{960, 0, 1440, 480, 4, 1081, 2000, 2000, 0},
+                               {1440, 480, 1920, 960, 6, 44, 2000, 2000, 0}}),
+                     *slope));
+    EXPECT_FALSE(same(*tallies({{960, 0, 1440, 0, 4, 1081, 2000, 2000, 0},
+                                {1480, 0, 1920, 0, 6, 44, 2000, 2000, 0}}),
+                      *door));
+    EXPECT_FALSE(same(*tallies({{960, 0, 1440, 0, 4, 1081, 2000, 2000, 0},
+                                {1440, 0, 1440, 480, 6, 44, 2000, 2000, 0}}),
+                      *door));
 }
 
 TEST(OpeningSurvey, FittedOpeningsPiecesAndCasings) {
