@@ -3,6 +3,7 @@
 #include "structure/foundation/kiso_table.h"
 #include "structure/storage/tables.h"
 #include "shared/geometry/box_grid.h"
+#include "shared/plan_draw/bay_groups.h"
 
 #include <algorithm>
 
@@ -44,12 +45,15 @@ void Defer(std::vector<Opening>& list, int i) {
 
 void PlanElements(std::vector<Opening>& deferred) {
     const int n = PlanElementCount.InBounds(1) ? PlanElementCount(1) : 1;
+    // A bay fitting that no bay window gathers is an opening of its kind: a
+    // window stands on the strip footing as any window of its kind does.
+    const std::vector<bool> lone = shared::LoneBayFittings(std::max(0, n - 1), [](int k, int e) { return Plan(k, e); });
     for (int i = 1; i <= n - 1; ++i) {
         const int f5 = Plan(5, i);
         if (f5 == 0) continue;
         const int kind = f5 % 100;
         const int hundreds = (f5 % 1000) / 100;
-        if (hundreds == 3 && kind != 18) continue;
+        if (hundreds == 3 && kind != 18 && !lone[size_t(i)]) continue;
         const int x1 = Plan(1, i), y1 = Plan(2, i), x2 = Plan(3, i), y2 = Plan(4, i);
         switch (kind) {
             case 1:
