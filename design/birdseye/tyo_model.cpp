@@ -7,6 +7,7 @@
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "shared/geometry/box_grid.h"
+#include "shared/plan_draw/bay_groups.h"
 #include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
 #include "platform/msgbox.h"
@@ -286,7 +287,11 @@ namespace {
 
 class Builder {
 public:
-    Builder(TyoWork& m, const FloorInput& in, base::Trap* trap) : m_(m), in_(in), trap_(trap) {}
+    Builder(TyoWork& m, const FloorInput& in, base::Trap* trap) : m_(m), in_(in), trap_(trap) {
+        const int n = in_.planNext - 1;
+        if (in_.plan && n >= 1 && in_.plan->InBounds(5, in_.floor, n))
+            isolatedBay_ = shared::IsolatedBayFittings(n, [&](int k, int e) { return int((*in_.plan)(k, in_.floor, e)); });
+    }
 
     void PlanElementPass() {
         Step(trap_, [&] {
@@ -312,7 +317,11 @@ private:
                 return k == 7 ? c.field7 : c.field8;
             }
         }
-        return (*in_.plan)(k, in_.floor, e);
+        const int v = (*in_.plan)(k, in_.floor, e);
+        // A bay sash standing alone, with nothing of a bay window joined to
+        // it, is modelled as an opening of its kind.
+        if (k == 5 && e >= 0 && e < static_cast<int>(isolatedBay_.size()) && isolatedBay_[size_t(e)]) return v % 100;
+        return v;
     }
 
     // The first completed heights of element e are the ones it reads.
@@ -1008,6 +1017,7 @@ private:
     mutable std::vector<int> near_;
     std::vector<Segment> segments_;
     std::vector<int> marked_;  // MarkedElementList, at most 99
+    std::vector<bool> isolatedBay_;  // bay sashes read as their kind
     bool markedPass_ = false;  // MarkedPassFlag
     double offset_ = 0, cap_ = 0;
     int width_ = 0;

@@ -2,6 +2,7 @@
 
 #include "design/perspective/opening_shape.h"
 #include "design/perspective/pers_model.h"
+#include "shared/plan_draw/bay_groups.h"
 #include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
 
@@ -233,7 +234,11 @@ void MergeRoomSegments(std::vector<Seg>& rows) {
 }
 
 NaiBuilder::NaiBuilder(NaiWork& m, const tyo::FloorInput& in, platform::Canvas* preview)
-    : m_(m), in_(in), preview_(preview) {}
+    : m_(m), in_(in), preview_(preview) {
+    const int n = in_.planNext - 1;
+    if (in_.plan && n >= 1 && in_.plan->InBounds(5, in_.floor, n))
+        isolatedBay_ = shared::IsolatedBayFittings(n, [&](int k, int e) { return int((*in_.plan)(k, in_.floor, e)); });
+}
 
 void NaiBuilder::Setup() {
     v.WedgeSet(m_.view[1], m_.view[2], m_.view[3], m_.view[4], m_.view[5]);
@@ -316,7 +321,12 @@ int16_t NaiBuilder::F(int field, int elem) const {
     if (field == 7 || field == 8)
         for (const tyo::CompletedHeights& c : m_.completed)
             if (c.element == elem) return base::I16(field == 7 ? c.field7 : c.field8);
-    return (*in_.plan)(field, in_.floor, elem);
+    const int16_t v = (*in_.plan)(field, in_.floor, elem);
+    // A bay sash standing alone, with nothing of a bay window joined to it,
+    // is modelled as an opening of its kind.
+    if (field == 5 && elem >= 0 && elem < static_cast<int>(isolatedBay_.size()) && isolatedBay_[size_t(elem)])
+        return base::I16(v % 100);
+    return v;
 }
 
 void NormalStep(int dx, int dy, int16_t wallStep, int16_t& nx, int16_t& ny) {

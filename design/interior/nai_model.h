@@ -142,6 +142,7 @@ private:
     void BayOutline(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     void BayWall(int elem, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t head, int16_t foot);
     bool bayPass_ = false;  // BayPassFlag
+    std::vector<bool> isolatedBay_;  // bay sashes read as their kind
     void ColumnBody(int16_t x, int16_t y, int16_t hx, int16_t hy);
     void Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     // Turns, orders, stores and previews one edge already clipped.

@@ -7,6 +7,7 @@
 #include "design/interior_elevation/corner_edges.h"
 #include "design/interior_elevation/face_polys.h"
 #include "design/interior_elevation/openings.h"
+#include "shared/plan_draw/bay_groups.h"
 #include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
 #include "shared/tategu_shape/tategu_shape.h"
@@ -52,10 +53,21 @@ int16_t S(long long v) { return base::I16(v); }
 bool IsColumn(int kind) { return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17); }
 bool IsBay(const TenkElemRow& e) { return (e[4] / 100) % 10 == 3; }
 
+// The plan with each bay sash standing alone, nothing of a bay window joined
+// to it, read as an opening of its kind.
+TenkPlan IsolatedBaysAsKinds(TenkPlan p) {
+    const int n = static_cast<int>(p.elems.size());
+    const std::vector<bool> lone =
+        shared::IsolatedBayFittings(n, [&](int k, int e) { return int(p.elems[static_cast<size_t>(e - 1)][static_cast<size_t>(k - 1)]); });
+    for (int e = 1; e <= n; ++e)
+        if (lone[static_cast<size_t>(e)]) p.elems[static_cast<size_t>(e - 1)][4] = S(p.elems[static_cast<size_t>(e - 1)][4] % 100);
+    return p;
+}
+
 class Scanner {
 public:
     Scanner(int face, const TenkPlan& plan, hl::Scene& scene, base::Trap* trap)
-        : face_(face), plan_(plan), s_(scene), trap_(trap), hw_(plan.halfWall), ceilingZ_(CeilingZ(plan.module)),
+        : face_(face), plan_(IsolatedBaysAsKinds(plan)), s_(scene), trap_(trap), hw_(plan.halfWall), ceilingZ_(CeilingZ(plan.module)),
           em_{scene} {}
 
     bool Run();
@@ -95,7 +107,7 @@ private:
     const TenkElemRow& Row(int row) const { return plan_.elems[static_cast<size_t>(row - 1)]; }
 
     int face_;
-    const TenkPlan& plan_;
+    const TenkPlan plan_;
     hl::Scene& s_;
     base::Trap* trap_;
     bool left_ = false;

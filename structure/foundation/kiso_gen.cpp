@@ -3,6 +3,7 @@
 #include "structure/foundation/kiso_table.h"
 #include "structure/storage/tables.h"
 #include "shared/geometry/box_grid.h"
+#include "shared/plan_draw/bay_groups.h"
 #include "shared/plan_draw/plan_draw.h"
 #include "structure/shell/state.h"
 
@@ -56,13 +57,14 @@ bool OpenUnderneath(int i) {
 // through them from corner to corner gets its footing only beside them, as
 // if it had been entered in pieces; each doorway then gets what it gets of
 // its own. A fixed window is never walked through, and parts of bay windows
-// are not doorways: the wall's footing runs on under them.
-std::vector<shared::PlanSeg> Doorways(int n) {
+// are not doorways (a bay fitting no bay window gathers counts as its kind):
+// the wall's footing runs on under them.
+std::vector<shared::PlanSeg> Doorways(int n, const std::vector<bool>& lone) {
     std::vector<shared::PlanSeg> out;
     for (int i = 1; i <= n - 1; ++i) {
         const int f5 = Plan(5, i);
         const int kind = f5 % 100;
-        if (f5 == 0 || (f5 % 1000) / 100 == 3) continue;
+        if (f5 == 0 || ((f5 % 1000) / 100 == 3 && !lone[size_t(i)])) continue;
         if (kind != 2 && kind != 4 && kind != 5 && kind != 11) continue;
         if (!OpenUnderneath(i)) continue;
         out.push_back({base::I16(Plan(1, i)), base::I16(Plan(2, i)), base::I16(Plan(3, i)), base::I16(Plan(4, i))});
@@ -72,7 +74,10 @@ std::vector<shared::PlanSeg> Doorways(int n) {
 
 void PlanElements(std::vector<Opening>& deferred) {
     const int n = PlanElementCount.InBounds(1) ? PlanElementCount(1) : 1;
-    const std::vector<shared::PlanSeg> doorways = Doorways(n);
+    // A bay fitting that no bay window gathers is an opening of its kind: a
+    // window stands on the strip footing as any window of its kind does.
+    const std::vector<bool> lone = shared::LoneBayFittings(std::max(0, n - 1), [](int k, int e) { return Plan(k, e); });
+    const std::vector<shared::PlanSeg> doorways = Doorways(n, lone);
     // An opening sits in a wall when both its ends lie within half the wall's
     // thickness of the wall's line.
     const double band = ModuleSize > 0 ? 10 * shared::HalfWallThickness(ModuleSize, ProjectSettings(8)) : 0;
@@ -81,7 +86,7 @@ void PlanElements(std::vector<Opening>& deferred) {
         if (f5 == 0) continue;
         const int kind = f5 % 100;
         const int hundreds = (f5 % 1000) / 100;
-        if (hundreds == 3 && kind != 18) continue;
+        if (hundreds == 3 && kind != 18 && !lone[size_t(i)]) continue;
         const int x1 = Plan(1, i), y1 = Plan(2, i), x2 = Plan(3, i), y2 = Plan(4, i);
         switch (kind) {
             case 1:

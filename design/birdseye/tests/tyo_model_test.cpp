@@ -682,14 +682,21 @@ TEST(BirdsEyeMarked, DonorSearchInListOrderAndKinds) {
         const TyoWork m = Build(f);
         EXPECT_EQ(m.edgeNext - bare.edgeNext, c.edges) << c.what;
     }
-    // A marked window: its box and its frame, but no wall pieces and no
-    // closing face.
+    // A marked window joined to a bay side wall: its box and its frame, but
+    // no wall pieces and no closing face.
     Floor f = JointFloor();
     f.Element({0, 0, 960, 0, 306, 0, 400, 2000});
+    f.Element({960, 0, 960, 240, 301, 0, 400, 2000});
     const TyoWork m = Build(f);
     EXPECT_EQ(m.faceNext, bare.faceNext);
     EXPECT_GT(m.edgeNext - bare.edgeNext, 4);
     EXPECT_EQ(CountEdges(m, {37, -1582, -36, 923, -1582, -36}), 0);
+    // A marked window standing alone, nothing of a bay window joined to it,
+    // is the window of its kind.
+    Floor alone = JointFloor(), plain = JointFloor();
+    alone.Element({0, 0, 960, 0, 306, 0, 400, 2000});
+    plain.Element({0, 0, 960, 0, 6, 0, 400, 2000});
+    EXPECT_EQ(Edges(Build(alone)), Edges(Build(plain)));
 }
 
 TEST(BirdsEyeFittingLibrary, RegisteredFittingShapeFromTheLibrary) {

@@ -253,3 +253,47 @@ TEST_F(FoundationGen, DeferredDoorSnapsOnFromWhereItWasMoved) {
     }
     EXPECT_EQ(run(false), run(true));
 }
+
+// A bay sash (出窓２枚戸, kind 302) placed alone, no bay waist wall gathering
+// it, stands on the strip footing as the sliding window of its kind does: on
+// a wall split at it, or at a corner, the footing runs on under it (it used
+// to stop at the sash's ends). The sash of a bay window (its waist wall on
+// the wall line, side walls, the sash out from the wall) gives nothing.
+TEST_F(FoundationGen, ABaySashAloneStandsOnTheFootingAsItsKind) {
+    const struct {
+        const char* what;
+        std::vector<std::array<int, 7>> walls;
+        std::array<int, 4> sash;
+        QStringList footings;
+    } cases[] = {
+        {"a wall split at it",
+         {{0, 2880, 960, 2880, 1, 0, 0}, {1920, 2880, 3840, 2880, 1, 0, 0}},
+         {960, 2880, 1920, 2880},
+         {"0 2880 3840 2880 1"}},
+        {"at a corner",
+         {{0, 2880, 2880, 2880, 1, 0, 0}, {3840, 0, 3840, 2880, 1, 0, 0}},
+         {2880, 2880, 3840, 2880},
+         {"0 2880 3840 2880 1", "3840 0 3840 2880 1"}},
+        {"a wall drawn through it",
+         {{0, 2880, 3840, 2880, 1, 0, 0}},
+         {960, 2880, 1920, 2880},
+         {"0 2880 3840 2880 1"}},
+        {"a bay window",
+         {{0, 2880, 960, 2880, 1, 0, 0}, {1920, 2880, 3840, 2880, 1, 0, 0}, {960, 2880, 1920, 2880, 318, 0, 0},
+          {1920, 2880, 1920, 3120, 301, 0, 0}, {960, 3120, 960, 2880, 301, 0, 0}},
+         {1920, 3120, 960, 3120},
+         {"0 2880 3840 2880 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int code : {302, 2}) {
+            AllocatePlanTables();
+            AllocateTable(StructTable::Foundation);
+            for (const auto& w : c.walls) element(w);
+            element({c.sash[0], c.sash[1], c.sash[2], c.sash[3], code, 2101, 1800});
+            const QStringList got = gen();
+            if (code == 302 || std::string(c.what) != "a bay window")
+                EXPECT_EQ(got.join(" | ").toStdString(), c.footings.join(" | ").toStdString()) << code;
+        }
+    }
+}

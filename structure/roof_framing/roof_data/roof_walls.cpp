@@ -3,6 +3,7 @@
 // floors, and the exterior wall area under the roof faces.
 #include "base/numbers.h"
 #include "base/run_error.h"
+#include "shared/plan_draw/bay_groups.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/storage/tables.h"
 
@@ -21,6 +22,18 @@ using geom::PointD;
 int LastFloor(const RoofDataRun& run) { return std::clamp(run.floors(), 1, MaxFloors); }
 
 bool IsColumnKind(int kind) { return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17); }
+
+// The plan element codes of floor f (1..count-1); a bay fitting that no bay
+// window gathers reads as an opening of its kind.
+std::vector<int> FloorCodes(int f) {
+    const int n = std::max(0, int(PlanElementCount(f)) - 1);
+    std::vector<int> codes(size_t(n) + 1, 0);
+    for (int i = 1; i <= n; ++i) codes[size_t(i)] = PlanElementTable(5, f, i);
+    const std::vector<bool> lone = shared::LoneBayFittings(n, [&](int k, int e) { return int(PlanElementTable(k, f, e)); });
+    for (int i = 1; i <= n; ++i)
+        if (lone[size_t(i)]) codes[size_t(i)] %= 100;
+    return codes;
+}
 
 // Rooms that count as inside: not empty, not a porch or balcony, no stair drawing.
 bool CountingRoom(int t) { return t != 0 && t != 6 && t != 18 && std::abs(t) <= 100; }
@@ -59,8 +72,8 @@ bool BothSidesInside(int f, int i) {
     return false;
 }
 
-void OpeningStep(RoofDataRun& run, int f, int i) {
-    const int c = PlanElementTable(5, f, i), kind = c % 100, h = (c / 100) % 10;
+void OpeningStep(RoofDataRun& run, int f, int i, int c) {
+    const int kind = c % 100, h = (c / 100) % 10;
     if (kind != 2 && kind != 4 && kind != 5 && kind != 6 && kind != 7) return;
     const int v7 = PlanElementTable(7, f, i), v8 = PlanElementTable(8, f, i), v9 = PlanElementTable(9, f, i);
     if (!(v7 > 0 || v8 > 0)) return;
@@ -116,13 +129,15 @@ bool TakeIn(PointD& start, PointD& end, PointD a, PointD b) {
 // ---- interior elements --------------------------------------------------------------------
 
 void MarkInterior(RoofDataRun& run) {
-    for (int f = 1; f <= LastFloor(run); ++f)
+    for (int f = 1; f <= LastFloor(run); ++f) {
+        const std::vector<int> codes = FloorCodes(f);
         for (int i = 1; i <= PlanElementCount(f) - 1; ++i) {
-            const int c = PlanElementTable(5, f, i);
+            const int c = codes[size_t(i)];
             if (c == 0) continue;
             const int kind = c % 100, h = (c / 100) % 10;
             if ((h == 3 && kind != 18) || BothSidesInside(f, i)) run.interiorFlag(f, i) = 1;
         }
+    }
 }
 
 // ---- exterior wall lines ------------------------------------------------------------------
@@ -132,13 +147,14 @@ void ExteriorWalls(RoofDataRun& run) {
     run.hangingWallLength = 0;
     for (int f = 1; f <= LastFloor(run); ++f) {
         std::vector<Segment> seg(1);  // segment 0 unused
+        const std::vector<int> codes = FloorCodes(f);
         for (int i = 1; i <= PlanElementCount(f) - 1; ++i) {
-            const int c = PlanElementTable(5, f, i), kind = c % 100, h = (c / 100) % 10;
+            const int c = codes[size_t(i)], kind = c % 100, h = (c / 100) % 10;
             const bool interior = run.interiorFlag(f, i) == 1;
             if (interior && h == 3) {
-                OpeningStep(run, f, i);
+                OpeningStep(run, f, i, c);
             } else if (!interior && c >= 1 && !IsColumnKind(kind) && kind != 11 && kind != 19 && kind != 20) {
-                OpeningStep(run, f, i);
+                OpeningStep(run, f, i, c);
                 if (kind != 8 && kind <= 18 && int(seg.size()) < MaxWallLines)
                     seg.push_back({{double(PlanElementTable(1, f, i)), double(PlanElementTable(2, f, i))},
                                    {double(PlanElementTable(3, f, i)), double(PlanElementTable(4, f, i))},
@@ -146,7 +162,7 @@ void ExteriorWalls(RoofDataRun& run) {
             }
         }
         const int n = int(seg.size());  // segments 1..n-1
-        auto codeOf = [&](int s) { return int(PlanElementTable(5, f, std::abs(seg[size_t(s)].ref))); };
+        auto codeOf = [&](int s) { return codes[size_t(std::abs(seg[size_t(s)].ref))]; };
         auto markDuplicates = [&](int r) {
             const Segment& sr = seg[size_t(r)];
             for (int e = 1; e <= n - 1; ++e) {

@@ -391,3 +391,52 @@ TEST(RoofDataPerimeter, TheOutlineCountsOnce) {
     };
     for (const auto& c : cases) EXPECT_NEAR(CoveredLength(c.lines), c.covered, 1e-9) << c.covered;
 }
+
+// A bay sash (出窓２枚戸, kind 302) placed alone on an outer wall drawn
+// through it, no bay waist wall gathering it: the roof data written for the
+// house (tools/projgen/houses/hand_gable_bay_alone.txt, and the LDK of the
+// l-shaped house entered by hand) is byte for byte that of the same house
+// with the sash stored as an ordinary sliding window (kind 2).
+TEST(RoofDataBaySash, ABaySashAloneGivesTheDataOfASlidingWindow) {
+    const struct {
+        const char* source;
+        const char* code;
+    } houses[] = {{"tools/projgen/houses/hand_gable_bay_alone.txt", "HGBAYA"},
+                  {"design/shell/tests/fixtures/l_shaped_house/", "HOUSE2"}};
+    for (const auto& h : houses) {
+        SCOPED_TRACE(h.code);
+        testing_support::TempProgramFolder tp;
+        ResetStartState();
+        InitTables();
+        AllocatePlanTables();
+        const QString src = testing_support::SourceFile(QString::fromLatin1(h.source));
+        if (src.endsWith(QStringLiteral(".txt"))) {
+            projgen::GenerateProject(src, tp.dataPath());
+        } else {
+            for (const char* ext : {".M1", ".M2"})
+                ASSERT_TRUE(QFile::copy(src + h.code + ext, tp.dataPath() + h.code + ext)) << ext;
+        }
+        StructStringTable(1) = tp.dataPath();
+        ProjectCode = QString::fromLatin1(h.code);
+        QList<int> errors;
+        base::SetReporter([&](int n) {
+            errors.append(n);
+            return base::TrapAnswer::Leave;
+        });
+        KozoPlanRead();
+        int sash = 0;
+        for (int i = 1; i < PlanElementCount(1); ++i)
+            if (PlanElementTable(5, 1, i) == 302) sash = i;
+        ASSERT_NE(sash, 0);
+        const QString k7 = tp.dataPath() + h.code + ".K7";
+        YaneDataGen();
+        const QByteArray entered = testing_support::ReadAll(k7);
+        PlanElementTable(5, 1, sash) = 2;
+        YaneDataGen();
+        const QByteArray plain = testing_support::ReadAll(k7);
+        base::SetReporter({});
+        EXPECT_TRUE(errors.isEmpty()) << errors.size();
+        ASSERT_GE(entered.size(), 256);
+        EXPECT_TRUE(entered == plain) << "the roof data differs from a sliding window's";
+    }
+}

@@ -121,17 +121,50 @@ TEST_F(RoofDataWalls, OpeningAreaAndWidthClasses) {
     for (int i = 0; i < 3; ++i) AddElement(1, {0, i * 1000, 480, i * 1000, 6, 0, 440});
     ExteriorWalls(r);
     EXPECT_EQ(r.openingArea, 0);
-    // Interior openings (digit 3) add their area but never a class.
+    // Openings of a bay window (digit 3, gathered by the bay's waist wall)
+    // add their area but never a class.
     RoofDataRun in;
     in.module = 1820;
     in.settings[9] = 1;
     AllocatePlanTables();
+    AddElement(1, {0, -480, 0, 0, 318});
     AddElement(1, {0, 0, 2112, 0, 306, 0, 1000});
     MarkInterior(in);
     ExteriorWalls(in);
     EXPECT_EQ(in.openingArea, 4);
     EXPECT_EQ(in.openingWidthCounts[9], 0);
-    EXPECT_TRUE(WallLines(1).isEmpty());
+    std::swap(run, in);
+    EXPECT_EQ(WallLines(1), QStringList{"0 -480 0 0 318"});
+    std::swap(run, in);
+}
+
+// A bay sash (出窓２枚戸, kind 302) placed alone on an outer wall drawn
+// through it, no bay waist wall gathering it, is the sliding window of its
+// kind: the same wall lines, opening area and width class as with the sash
+// stored as kind 2 (it was taken as an interior opening: area only).
+TEST_F(RoofDataWalls, ABaySashAloneIsAnOpeningOfItsKind) {
+    auto walls = [&](int code) {
+        RoofDataRun r;
+        r.module = 1820;
+        r.settings[9] = 1;
+        AllocatePlanTables();
+        AddRoom(1, 0, 0, 3840, 2880, 3);
+        for (const std::vector<int>& w : std::vector<std::vector<int>>{
+                 {0, 0, 3840, 0, 1}, {3840, 0, 3840, 2880, 1}, {0, 2880, 3840, 2880, 1}, {0, 0, 0, 2880, 1}})
+            AddElement(1, w);
+        AddElement(1, {960, 2880, 1920, 2880, code, 2101, 1800, 1800});
+        MarkInterior(r);
+        ExteriorWalls(r);
+        std::swap(run, r);
+        QStringList out = WallLines(1);
+        std::swap(run, r);
+        out << QStringLiteral("area %1").arg(r.openingArea);
+        for (int k = 1; k <= 9; ++k) out << QString::number(r.openingWidthCounts[size_t(k)]);
+        return out.join(" | ").toStdString();
+    };
+    const std::string plain = walls(2);
+    EXPECT_NE(plain.find("0 2880 3840 2880 1"), std::string::npos) << plain;
+    EXPECT_EQ(walls(302), plain);
 }
 
 TEST_F(RoofDataWalls, ExteriorWallLinesJoinOnOneLine) {
