@@ -43,7 +43,8 @@ std::string At(int floor, int e) {
     std::ostringstream s;
     s << "floor " << floor << " element " << e << " kind " << PlanElementTable(5, floor, e) << " ("
       << PlanElementTable(1, floor, e) << ',' << PlanElementTable(2, floor, e) << ")-(" << PlanElementTable(3, floor, e)
-      << ',' << PlanElementTable(4, floor, e) << ')';
+      << ',' << PlanElementTable(4, floor, e) << ") fields 6-8 " << PlanElementTable(6, floor, e) << ' '
+      << PlanElementTable(7, floor, e) << ' ' << PlanElementTable(8, floor, e);
     return s.str();
 }
 
