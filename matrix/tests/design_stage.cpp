@@ -11,6 +11,7 @@
 #include "design/birdseye/tyo_model.h"
 #include "design/birdseye/tyo_proj.h"
 #include "design/dxfout/plan/plan_dxf.h"
+#include "design/elevation/ritu.h"
 #include "design/dxfout/std_convert.h"
 #include "design/dxfout/std_dxf_run.h"
 #include "design/output/output_run.h"
@@ -484,6 +485,144 @@ void FreeColumns(const pers::WorkModel& m, HouseRun& run) {
     }
 }
 
+// The elevations' four faces as the generator builds them from the loaded
+// plan and roofs. Each fitting's frame (its kind-10 lines, gathered where
+// they touch) is an opening: no plain upright line at either of its jambs
+// runs on past both its head and its sill (a wall end drawn through the
+// opening), unless a wall across the face ends there (the house's corner). The floor level line (z of the foundation height) runs
+// unbroken from the face's left corner to its right one, except under a
+// door whose frame reaches down to it (a lowered entrance door breaks it)
+// and behind a post standing in front of it.
+void Elevations(HouseRun& run) {
+    namespace el = design::elevation;
+    Finding& jambs = run.at(kOpeningsOpen, "elevations");
+    Finding& level = run.at(kFoundationLine, "elevations");
+    base::Trap trap([](int) { return base::TrapAnswer::Ignore; });
+    const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
+    el::StageData data;
+    if (!el::StageFromDesign(data, floors, trap)) {
+        jambs.breaks.push_back("the first stage was left");
+        return;
+    }
+    const el::BuiltFaces built = el::BuildFaces(data, &trap);
+    const int floorZ = int(std::lround(6150 - double(ProjectSettings(1)) / ProjectSettings(10) * 960));
+    for (int face = 1; face <= 4; ++face) {
+        const el::FaceOutput& out = built.faces[size_t(face)];
+        struct Box {
+            int x1, z1, x2, z2;
+        };
+        std::vector<Box> frames;
+        for (int i = 1; i < out.next; ++i) {
+            const auto& e = out.elements[size_t(i)];
+            if (e[4] != 10) continue;
+            Box b{std::min(e[0], e[2]), std::min(e[1], e[3]), std::max(e[0], e[2]), std::max(e[1], e[3])};
+            // Gather every frame it touches into it.
+            for (bool merged = true; merged;) {
+                merged = false;
+                for (size_t k = 0; k < frames.size(); ++k) {
+                    const Box& o = frames[k];
+                    if (o.x1 > b.x2 + 2 || o.x2 < b.x1 - 2 || o.z1 > b.z2 + 2 || o.z2 < b.z1 - 2) continue;
+                    b = {std::min(b.x1, o.x1), std::min(b.z1, o.z1), std::max(b.x2, o.x2), std::max(b.z2, o.z2)};
+                    frames.erase(frames.begin() + long(k));
+                    merged = true;
+                    break;
+                }
+            }
+            frames.push_back(b);
+        }
+        // The plan's openings on walls facing this face and the walls
+        // across it (their ends are the face's corners), along the face's
+        // axis: faces 1 and 4 run with the plan's x and y, faces 2 and 3
+        // against them. The face's offset is the one most openings agree on.
+        const bool alongX = face == 1 || face == 3;
+        const int sense = face == 1 || face == 4 ? 1 : -1;
+        std::vector<std::pair<int, int>> planOpenings;
+        std::vector<int> across;
+        for (int f = 1; f <= std::min(floors, 5); ++f) {
+            if (!PlanElementNext.InBounds(1, f)) break;
+            std::vector<Seg> wallSegs;
+            for (int e = 1; e < PlanElementNext(1, f); ++e)
+                if (IsWall(PlanElementTable(5, f, e)))
+                    wallSegs.push_back({PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)});
+            for (const Seg& w : wallSegs)
+                if (alongX ? w.x1 == w.x2 : w.y1 == w.y2) across.push_back(alongX ? w.x1 : w.y1);
+            for (int e = 1; e < PlanElementNext(1, f); ++e) {
+                const Seg o{PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)};
+                if (!OpensAWall(PlanElementTable(5, f, e), o, wallSegs) || (alongX ? o.y1 != o.y2 : o.x1 != o.x2)) continue;
+                const int a = alongX ? o.x1 : o.y1, b = alongX ? o.x2 : o.y2;
+                planOpenings.push_back({std::min(a, b), std::max(a, b)});
+            }
+        }
+        std::map<int, int> votes;
+        for (const Box& b : frames)
+            for (const auto& [a, z] : planOpenings)
+                if (std::abs((b.x2 - b.x1 + 40) - (z - a)) <= 2) ++votes[b.x1 - 20 - (sense > 0 ? a : -z)];
+        int offset = 0, most = 0;
+        for (const auto& [c, n] : votes)
+            if (n > most) offset = c, most = n;
+        const auto atCorner = [&](int x) {
+            if (most == 0) return false;
+            for (const int p : across)
+                if (std::abs(sense * p + offset - x) <= 40) return true;
+            return false;
+        };
+        for (const Box& b : frames) {
+            if (b.x2 - b.x1 < 40 || b.z2 - b.z1 < 40) continue;  // a mark, not an opening
+            ++jambs.checked;
+            for (int i = 1; i < out.next; ++i) {
+                const auto& e = out.elements[size_t(i)];
+                if (e[4] != 1 || e[0] != e[2]) continue;
+                const int top = std::min(e[1], e[3]), bottom = std::max(e[1], e[3]);
+                const bool atJamb = (std::abs(e[0] - b.x1) <= 40 || std::abs(e[0] - b.x2) <= 40) && !atCorner(e[0]);
+                if (atJamb && top < b.z1 - 60 && bottom > b.z2 + 60) {
+                    std::ostringstream s;
+                    s << "face " << face << ": the opening x " << b.x1 << ".." << b.x2 << " z " << b.z1 << ".." << b.z2
+                      << " has a wall line at x " << e[0] << " from z " << top << " to " << bottom;
+                    jambs.breaks.push_back(s.str());
+                    break;
+                }
+            }
+        }
+        // The floor level line: the plain level lines at its z, merged.
+        std::vector<std::pair<int, int>> spans;
+        for (int i = 1; i < out.next; ++i) {
+            const auto& e = out.elements[size_t(i)];
+            if (e[4] == 1 && e[1] == e[3] && std::abs(e[1] - floorZ) <= 1 && e[0] != e[2])
+                spans.push_back({std::min(e[0], e[2]), std::max(e[0], e[2])});
+        }
+        if (spans.empty()) continue;
+        ++level.checked;
+        std::sort(spans.begin(), spans.end());
+        int reach = spans.front().second;
+        for (const auto& [a, b] : spans) {
+            if (a > reach + 2) {
+                // A door reaching the floor level across the gap, or a post
+                // standing in front of the line (upright lines down past it
+                // at both ends of the gap).
+                bool under = false;
+                for (const Box& f : frames) under = under || (f.z2 >= floorZ - 5 && f.x1 < a && f.x2 > reach);
+                const auto upright = [&](int x) {
+                    for (int i = 1; i < out.next; ++i) {
+                        const auto& e = out.elements[size_t(i)];
+                        if (e[4] == 1 && e[0] == e[2] && std::abs(e[0] - x) <= 2 && std::min(e[1], e[3]) < floorZ &&
+                            std::max(e[1], e[3]) > floorZ)
+                            return true;
+                    }
+                    return false;
+                };
+                under = under || (upright(reach) && upright(a));
+                if (!under) {
+                    std::ostringstream s;
+                    s << "face " << face << ": the floor level line (z " << floorZ << ") broken from x " << reach
+                      << " to " << a;
+                    level.breaks.push_back(s.str());
+                }
+            }
+            reach = std::max(reach, b);
+        }
+    }
+}
+
 }  // namespace
 
 void RunDesign(const House& h, HouseRun& run) {
@@ -622,6 +761,7 @@ void RunDesign(const House& h, HouseRun& run) {
         }
     }
     InteriorElevations(run);
+    Elevations(run);
     PlanDxf(h, run);
     if (!errors.empty()) run.at(kHiddenTrue, "design errors").breaks.push_back(
         "run-time errors reported: " + std::to_string(errors.front()));

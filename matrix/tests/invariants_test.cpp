@@ -63,6 +63,10 @@ TEST_P(HouseMatrix, EveryColumnShown) { Holds(kColumnsShown); }
 // No strip footing across a doorway at floor level.
 TEST_P(HouseMatrix, FootingsOpenUnderDoorways) { Holds(kFootingsOpen); }
 
+// The elevations: the floor level line along the foot of the walls runs
+// from corner to corner, open only under a door that reaches below it.
+TEST_P(HouseMatrix, FoundationLineUnbrokenButUnderLoweredDoors) { Holds(kFoundationLine); }
+
 // The floor plans plotted on A3 at 1/100: every pen point inside the plot area.
 TEST_P(HouseMatrix, EveryPlottedPointInsideItsFrame) { Holds(kPlotInFrame); }
 
