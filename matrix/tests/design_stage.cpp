@@ -243,15 +243,16 @@ void PlanDxf(const House& h, HouseRun& run) {
         }
     }
     QTemporaryDir dir;
-    const auto write = [&](int style) {
+    const auto write = [&](int style, bool sxf) {
         shared::dxf::WorkWriter w(shared::dxf::PaperSheet(3));
         plan::StdDxfBody(w, style, 0);
-        const QString work = dir.filePath(QStringLiteral("DXF.DUM")), path = dir.filePath(QStringLiteral("PLAN%1.DXF").arg(style));
+        const QString work = dir.filePath(QStringLiteral("DXF.DUM"));
+        const QString path = dir.filePath(QStringLiteral("PLAN%1.%2").arg(style).arg(sxf ? QStringLiteral("SFC") : QStringLiteral("DXF")));
         w.commit(work);
         StdOutputParams p;
-        p.format = 1;
+        p.format = sxf ? 3 : 1;
         p.paper = 3;
-        p.defaultName = QStringLiteral("PLAN.DXF");
+        p.defaultName = sxf ? QStringLiteral("PLAN.SFC") : QStringLiteral("PLAN.DXF");
         p.stamp = QDateTime(QDate(2026, 12, 17), QTime(21, 8, 7));
         StdDxfWrite(work, path, p);
         return path;
@@ -262,15 +263,11 @@ void PlanDxf(const House& h, HouseRun& run) {
         py.waitForFinished(60000);
         return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     };
-    for (const int style : {1, 2, 3}) {
-        const QString path = write(style);
-        const QStringList lines = python("design/dxfout/tests/list_lines.py", {path});
-        if (lines.isEmpty()) {
-            gaps.breaks.push_back("style " + std::to_string(style) + ": ezdxf read no line");
-            continue;
-        }
+    // No drawing line (annotation lines left out) in an opening's band
+    // reaching past both its ends.
+    const auto crossings = [&](const QStringList& lines, int style, Finding& found) {
         for (const Opening& o : openings) {
-            ++gaps.checked;
+            ++found.checked;
             const double L = std::hypot(o.bx - o.ax, o.by - o.ay);
             if (L == 0) continue;
             const double ux = (o.bx - o.ax) / L, uy = (o.by - o.ay) / L;
@@ -279,6 +276,9 @@ void PlanDxf(const House& h, HouseRun& run) {
             for (const QString& l : lines) {
                 const QStringList v = l.split(u' ');
                 if (v.size() < 7 || v[1] == QLatin1String("120")) continue;  // annotation lines
+                // The SXF puts solid drawing lines on layer 1, annotation,
+                // dotted and chain lines on layer 2.
+                if (v[1].startsWith(u'L') && v[1] != QLatin1String("L1")) continue;
                 const double x1 = v[3].toDouble(), y1 = v[4].toDouble(), x2 = v[5].toDouble(), y2 = v[6].toDouble();
                 if (off(x1, y1) > band * 1.05 || off(x2, y2) > band * 1.05) continue;
                 const double s1 = along(x1, y1), s2 = along(x2, y2);
@@ -288,11 +288,25 @@ void PlanDxf(const House& h, HouseRun& run) {
                       << OutputPlanTable(5, o.f, o.e) << " (" << OutputPlanTable(1, o.f, o.e) << ','
                       << OutputPlanTable(2, o.f, o.e) << ")-(" << OutputPlanTable(3, o.f, o.e) << ','
                       << OutputPlanTable(4, o.f, o.e) << ") crossed by " << l.toStdString();
-                    gaps.breaks.push_back(s.str());
+                    found.breaks.push_back(s.str());
                     break;
                 }
             }
         }
+    };
+    Finding& sxfGaps = run.at(kOpeningsOpen, "plan SXF");
+    for (const int style : {1, 2, 3}) {
+        const QString path = write(style, false);
+        const QStringList lines = python("design/dxfout/tests/list_lines.py", {path});
+        if (lines.isEmpty()) {
+            gaps.breaks.push_back("style " + std::to_string(style) + ": ezdxf read no line");
+            continue;
+        }
+        crossings(lines, style, gaps);
+        // The same drawing as SXF, read by its own reader.
+        const QStringList sfc = python("matrix/tests/list_sfc_lines.py", {write(style, true), QStringLiteral("19500"), QStringLiteral("13600")});
+        if (sfc.isEmpty()) sxfGaps.breaks.push_back("style " + std::to_string(style) + ": no line read from the SXF file");
+        crossings(sfc, style, sxfGaps);
         if (style == 2) continue;
         const QStringList found = python("design/dxfout/tests/find_posts.py", {path, QString::number(side, 'g', 12)});
         for (const Post& c : columns) {
