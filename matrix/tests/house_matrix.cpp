@@ -65,6 +65,16 @@ static const KnownFault kKnownFaults[] = {
     {"through_hip5_walls", kOpeningsOpen, "3D model", "bay sash alone: wall kept closed, no sash"},
     {"through_hip5_eaves", kOpeningsOpen, "3D model", "bay sash alone: wall kept closed, no sash"},
     {"HOUSE2", kOpeningsOpen, "3D model", "bay sash alone (LDK): wall kept closed, no sash"},
+    {"through_gable4_walls", kOpeningsOpen, "STL export", "bay sash alone: the exported wall closed over it"},
+    {"through_gable4_walls", kOpeningsOpen, ".x export", "bay sash alone: the exported wall closed over it"},
+    {"through_gable4_eaves", kOpeningsOpen, "STL export", "bay sash alone: the exported wall closed over it"},
+    {"through_gable4_eaves", kOpeningsOpen, ".x export", "bay sash alone: the exported wall closed over it"},
+    {"through_hip5_walls", kOpeningsOpen, "STL export", "bay sash alone: the exported wall closed over it"},
+    {"through_hip5_walls", kOpeningsOpen, ".x export", "bay sash alone: the exported wall closed over it"},
+    {"through_hip5_eaves", kOpeningsOpen, "STL export", "bay sash alone: the exported wall closed over it"},
+    {"through_hip5_eaves", kOpeningsOpen, ".x export", "bay sash alone: the exported wall closed over it"},
+    {"HOUSE2", kOpeningsOpen, "STL export", "bay sash alone: the exported wall closed over it"},
+    {"HOUSE2", kOpeningsOpen, ".x export", "bay sash alone: the exported wall closed over it"},
     // The doors of the WC and the bath: their rooms' footings still run
     // under them (the footing mend keeps them; whether a wet room's doorway
     // is to stay closed is still to be judged).

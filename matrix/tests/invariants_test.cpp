@@ -53,7 +53,10 @@ TEST_P(HouseMatrix, NoLineHiddenWithoutAFaceInFront) { Holds(kHiddenTrue); }
 // its floor and it.
 TEST_P(HouseMatrix, NoWallAboveTheRoofOverIt) { Holds(kRoofOverWalls); }
 
-// Every window and door a hole in the 3-D model's walls with its fitting in it.
+// Every window and door a gap in every wall drawing and a hole in 3-D: the
+// plan DXF and SXF, the interior elevations and the elevations (no wall line
+// through it), the 3-D model (its fitting in it) and its STL and ".x"
+// exports read back by admesh and assimp.
 TEST_P(HouseMatrix, EveryOpeningAGapAndAHole) { Holds(kOpeningsOpen); }
 
 // Every column of the plan built in 3-D and, for the kinds the column plan
