@@ -73,7 +73,9 @@ TEST_P(HouseMatrix, FoundationLineUnbrokenButUnderLoweredDoors) { Holds(kFoundat
 // The floor plans plotted on A3 at 1/100: every pen point inside the plot area.
 TEST_P(HouseMatrix, EveryPlottedPointInsideItsFrame) { Holds(kPlotInFrame); }
 
-// The lists equal the drawings they list.
+// The lists equal the drawings they list: the foundation and column plans'
+// lists, and the take-off's footing length and post stones against the
+// foundation plan's strip footings and stones.
 TEST_P(HouseMatrix, ListedRowsEqualTheDrawings) { Holds(kTakeoffCounts); }
 
 INSTANTIATE_TEST_SUITE_P(Houses, HouseMatrix, ::testing::Range(0, int(Houses().size())), RowName);

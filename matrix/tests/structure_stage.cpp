@@ -24,13 +24,17 @@
 #include "structure/shell/mdikform.h"
 #include "structure/shell/state.h"
 #include "structure/sill/dodai.h"
+#include "structure/takeoff/takeoff_windows.h"
 #include "structure/storage/tables.h"
 
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace matrix {
@@ -91,6 +95,7 @@ void RunStructure(const House& h, HouseRun& run) {
     InstallColumnPlan();
     InstallRoofFramingPlan();
     InstallEquipmentPlans();
+    InstallTakeoff();
     const auto saveAndEnd = [&] {
         boxes.answer(platform::MsgResult::OK);
         main->Fmenu12_Click();
@@ -113,7 +118,13 @@ void RunStructure(const House& h, HouseRun& run) {
     // Its list: the post stones listed are the post stones drawn.
     Finding& stones = run.at(kTakeoffCounts, "foundation list");
     int drawnStones = 0;
-    for (int i = 1; i < FoundationLast(); ++i) drawnStones += FoundationTable(5, i) == 4;
+    double drawnFooting = 0;  // metres
+    for (int i = 1; i < FoundationLast(); ++i) {
+        drawnStones += FoundationTable(5, i) == 4;
+        if (FoundationTable(5, i) == 1)
+            drawnFooting += std::hypot(FoundationTable(3, i) - FoundationTable(1, i), FoundationTable(4, i) - FoundationTable(2, i)) *
+                            ModuleSize / 960.0 / 1000.0;
+    }
     main->Emenu1_Click();
     const QStringList foundationList = Listed();
     ++stones.checked;
@@ -151,6 +162,42 @@ void RunStructure(const House& h, HouseRun& run) {
     if (listed != present)
         list.breaks.push_back("columns listed " + std::to_string(listed) + ", present " + std::to_string(present));
     saveAndEnd();
+
+    // The take-off after the sill and roof framing plans are generated and
+    // saved too: its footing length and post stones are the foundation
+    // plan's, its columns the column plan's.
+    for (const int kind : {2, 4}) {
+        main->StartKind(kind);
+        saveAndEnd();
+    }
+    Finding& takeoff = run.at(kTakeoffCounts, "take-off");
+    dialogs.onShow([](QDialog& d) { static_cast<ForkYGsu&>(d).Command1->click(); });  // the defaults
+    dialogs.onShow([](QDialog& d) { d.reject(); });
+    main->Fmenu21_Click();
+    const QStringList rows = base::FromSjis(testing_support::ReadAll(run.data + QString::fromLatin1(h.code) + QStringLiteral(".S2")))
+                                 .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const auto row = [&](const QString& name) -> std::optional<double> {
+        for (const QString& r : rows) {
+            const QStringList f = r.split(u',');
+            if (f.size() >= 5 && f[0] == QLatin1String("6") && f[1] == u'"' + name + u'"') return f[4].toDouble();
+        }
+        return std::nullopt;
+    };
+    if (rows.isEmpty()) {
+        takeoff.breaks.push_back("no take-off list written");
+    } else {
+        ++takeoff.checked;
+        const double listed = row(QStringLiteral("布基礎")).value_or(0);
+        if (std::fabs(listed - drawnFooting) > 0.1 + 1e-9) {
+            std::ostringstream s;
+            s << "布基礎 listed " << listed << " m, the foundation plan's strip footings " << drawnFooting << " m";
+            takeoff.breaks.push_back(s.str());
+        }
+        ++takeoff.checked;
+        const double stonesListed = row(QStringLiteral("束石")).value_or(0);
+        if (int(std::lround(stonesListed)) != drawnStones)
+            takeoff.breaks.push_back("束石 listed " + std::to_string(stonesListed) + ", drawn " + std::to_string(drawnStones));
+    }
 
     if (!errors.isEmpty()) footings.breaks.push_back("run-time error reported: " + std::to_string(errors.front()));
     PaletteClose();
