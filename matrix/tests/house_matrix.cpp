@@ -92,6 +92,8 @@ static const KnownFault kKnownFaults[] = {
     // New faults the matrix found.
     {"split_gable5_walls", kRoofOverWalls, "3D model",
      "new: an RC round column in an outer wall under a roof over the wall box is built to the storey top, through the roof"},
+    {"setback_porch", kPlotInFrame, "structural sheets",
+     "new: the sill plan plots the free porch post 1.4 m south of the walls, outside the drawing's box"},
     {"setback_porch", kRoofOverWalls, "3D model",
      "new: floor 1's wall corner stands through the porch roof whose eave lies along that wall"},
 };
@@ -168,7 +170,7 @@ const std::map<std::string, Finding>& Findings(int house, const char* invariant)
     }
     const std::string inv = invariant;
     const bool needs3d = inv == kRoofOverWalls || inv == kOpeningsOpen || inv == kColumnsShown;
-    const bool needsStructure = inv == kColumnsShown || inv == kFootingsOpen || inv == kTakeoffCounts;
+    const bool needsStructure = inv == kColumnsShown || inv == kFootingsOpen || inv == kTakeoffCounts || inv == kPlotInFrame;
     if (needs3d && !run.cg3d) {
         run.cg3d = true;
         RunCg3d(h, run);

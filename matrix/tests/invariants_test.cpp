@@ -70,7 +70,8 @@ TEST_P(HouseMatrix, FootingsOpenUnderDoorways) { Holds(kFootingsOpen); }
 // from corner to corner, open only under a door that reaches below it.
 TEST_P(HouseMatrix, FoundationLineUnbrokenButUnderLoweredDoors) { Holds(kFoundationLine); }
 
-// The floor plans plotted on A3 at 1/100: every pen point inside the plot area.
+// The floor plans plotted on A3 at 1/100: every pen point inside the plot
+// area; each structural drawing plotted alone: inside its box on the sheet.
 TEST_P(HouseMatrix, EveryPlottedPointInsideItsFrame) { Holds(kPlotInFrame); }
 
 // The lists equal the drawings they list: the foundation and column plans'

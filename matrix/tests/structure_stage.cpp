@@ -18,6 +18,9 @@
 #include "structure/equipment/plans.h"
 #include "structure/foundation/kiso.h"
 #include "structure/foundation/kiso_table.h"
+#include "structure/output/kz_plot.h"
+#include "structure/output/kz_sheet.h"
+#include "structure/output/plot_bodies/plot_body.h"
 #include "structure/roof_framing/koya.h"
 #include "structure/shell/hooks.h"
 #include "structure/shell/kozo_main.h"
@@ -27,6 +30,7 @@
 #include "structure/takeoff/takeoff_windows.h"
 #include "structure/storage/tables.h"
 
+#include <QtCore/QProcess>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
@@ -203,6 +207,60 @@ void RunStructure(const House& h, HouseRun& run) {
     PaletteClose();
     SakuzClose();
     main.reset();
+    Hooks() = StructHooks{};
+
+    // The structural sheets: each saved drawing placed alone on A3 at 1/100
+    // (its box's top left 150 mm in and 40 mm down) and plotted in HP-GL;
+    // what the plot draws (read by the plot files' own extent reader) lies
+    // inside the drawing's box, but for the 2.5 mm a band or a column's
+    // square stands out of it.
+    Finding& sheets = run.at(kPlotInFrame, "structural sheets");
+    InstallPlotBodies();
+    base::Trap trap;
+    if (!KzScanDrawings(run.data, QString::fromLatin1(h.code), 1820, trap)) {
+        sheets.breaks.push_back("the saved drawings were not scanned");
+    } else {
+        const QString gl = run.data + QStringLiteral("PLOTOUT.GL");
+        for (int slot = 1; slot <= KzSlots; ++slot) {
+            if (SheetLayoutTable(slot, 8) != 1) continue;
+            for (int r = 1; r <= KzSlots; ++r) SheetLayoutTable(r, 6) = 0;
+            SheetLayoutTable(slot, 1) = 150;
+            SheetLayoutTable(slot, 2) = 40;
+            SheetLayoutTable(slot, 3) = 1;
+            SheetLayoutTable(slot, 7) = 2;  // 1/100
+            SheetLayoutTable(slot, 6) = 1;
+            shared::plot::PlotSettings ps;
+            ps.paper = 3;
+            ps.commandSet = 2;
+            KzPlotContext ctx(ps, run.data, QString::fromLatin1(h.code), 1820, 2);
+            const std::string name = KzSlotName(slot).toStdString();
+            if (!KzPlotPass(ctx, gl, trap)) {
+                sheets.breaks.push_back(name + ": not plotted");
+                continue;
+            }
+            // A3's sheet starts 140 mm in and 5 mm down.
+            const KzFrame frame = KzPlacedFrame(slot, 3);
+            const int x0 = (150 - 140) * 10, y0 = (355 - 5 - 40) * 10, x1 = x0 + frame.w * 10, y1 = y0 - frame.h * 10;
+            QProcess py;
+            py.start(QStringLiteral("/usr/bin/python3"),
+                     {testing_support::SourceFile(QStringLiteral("structure/output/tests/plot_extents.py")), gl});
+            py.waitForFinished(60000);
+            const QStringList v = QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u' ');
+            if (v.size() != 5) {
+                sheets.breaks.push_back(name + ": the plot's extent not read");
+                continue;
+            }
+            sheets.checked += v[4].toInt();
+            const double minX = v[0].toDouble(), maxX = v[1].toDouble(), minY = v[2].toDouble(), maxY = v[3].toDouble();
+            const double mm = 25;
+            if (minX < x0 - mm || maxX > x1 + mm || minY < y1 - mm || maxY > y0 + mm) {
+                std::ostringstream o;
+                o << name << ": plotted x " << minX << ".." << maxX << " y " << minY << ".." << maxY << ", its box x " << x0
+                  << ".." << x1 << " y " << y1 << ".." << y0;
+                sheets.breaks.push_back(o.str());
+            }
+        }
+    }
     Hooks() = StructHooks{};
     base::SetReporter({});
 }
