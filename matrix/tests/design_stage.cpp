@@ -10,6 +10,8 @@
 #include "design/birdseye/tyo_hidden.h"
 #include "design/birdseye/tyo_model.h"
 #include "design/birdseye/tyo_proj.h"
+#include "design/detail/generator/hs_gen.h"
+#include "design/detail/generator/hs_kinds.h"
 #include "design/dxfout/plan/plan_dxf.h"
 #include "design/elevation/ritu.h"
 #include "design/dxfout/std_convert.h"
@@ -637,6 +639,60 @@ void Elevations(HouseRun& run) {
     }
 }
 
+// The plan detail generated from the loaded plan: no solid line within the
+// wall's faces and finishes (60 plan units either side of its line) runs
+// past both ends of an opening by more than 30 (a wall face drawn through
+// the opening).
+void PlanDetail(HouseRun& run) {
+    namespace pd = design::plan_detail;
+    Finding& gaps = run.at(kOpeningsOpen, "plan detail");
+    pd::InstallHsKindRoutines();
+    struct L {
+        int f, x1, y1, x2, y2;
+    };
+    std::vector<L> lines;
+    pd::HsWorkFiles out;
+    pd::HsGenerator g(pd::CopyDesignPlan(), out);
+    g.preview = [&](int f, int kind, int16_t a, int16_t b, int16_t c, int16_t d) {
+        if (kind == 1) lines.push_back({f, a, b, c, d});
+    };
+    base::Trap trap([](int) { return base::TrapAnswer::Ignore; });
+    if (!g.run(trap)) {
+        gaps.breaks.push_back("the plan detail was left");
+        return;
+    }
+    const int floors = std::min<int>(ProjectSettings(9), 5);
+    for (int f = 1; f <= floors; ++f) {
+        std::vector<Seg> wallSegs;
+        for (int e = 1; e < PlanElementNext(1, f); ++e)
+            if (IsWall(PlanElementTable(5, f, e)))
+                wallSegs.push_back({PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)});
+        for (int e = 1; e < PlanElementNext(1, f); ++e) {
+            const Seg o{PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)};
+            if (!OpensAWall(PlanElementTable(5, f, e), o, wallSegs)) continue;
+            const double len = std::hypot(o.x2 - o.x1, o.y2 - o.y1);
+            if (len == 0) continue;
+            ++gaps.checked;
+            const double ux = (o.x2 - o.x1) / len, uy = (o.y2 - o.y1) / len;
+            for (const L& l : lines) {
+                if (l.f != f) continue;
+                const auto along = [&](double x, double y) { return (x - o.x1) * ux + (y - o.y1) * uy; };
+                const auto off = [&](double x, double y) { return std::fabs(-(x - o.x1) * uy + (y - o.y1) * ux); };
+                if (off(l.x1, l.y1) > 60 || off(l.x2, l.y2) > 60) continue;
+                const double s1 = along(l.x1, l.y1), s2 = along(l.x2, l.y2);
+                if (std::min(s1, s2) < -30 && std::max(s1, s2) > len + 30) {
+                    std::ostringstream s;
+                    s << "floor " << f << " element " << e << " kind " << PlanElementTable(5, f, e) << " (" << o.x1 << ','
+                      << o.y1 << ")-(" << o.x2 << ',' << o.y2 << ") crossed by (" << l.x1 << ',' << l.y1 << ")-(" << l.x2
+                      << ',' << l.y2 << ')';
+                    gaps.breaks.push_back(s.str());
+                    break;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void RunDesign(const House& h, HouseRun& run) {
@@ -776,6 +832,8 @@ void RunDesign(const House& h, HouseRun& run) {
     }
     InteriorElevations(run);
     Elevations(run);
+    Load(run.data, h.code);  // the plan as stored again
+    PlanDetail(run);
     PlanDxf(h, run);
     if (!errors.empty()) run.at(kHiddenTrue, "design errors").breaks.push_back(
         "run-time errors reported: " + std::to_string(errors.front()));
