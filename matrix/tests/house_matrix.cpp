@@ -52,8 +52,7 @@ const std::vector<House>& Houses() {
 
 // The known faults: cells that break today. Each entry is expected to
 // break; when its mend lands, its test fails ("holds now") until the entry
-// is taken out. Entries marked "new:" are faults the matrix found that no
-// mend under way covers.
+// is taken out. Entries marked "new:" are faults the matrix itself found.
 static const KnownFault kKnownFaults[] = {
     // Eaves stored as wall junctions by the old tidy-up in a stored project.
     {"HOUSE2", kEavesKind, "roof plan", "eaves stored 6 by the old tidy-up (floor-1 hip west, floor-2 hip west and east)"},
