@@ -513,6 +513,7 @@ void Elevations(HouseRun& run) {
     namespace el = design::elevation;
     Finding& jambs = run.at(kOpeningsOpen, "elevations");
     Finding& level = run.at(kFoundationLine, "elevations");
+    Finding& posts = run.at(kRoofOverWalls, "elevations");
     base::Trap trap([](int) { return base::TrapAnswer::Ignore; });
     const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
     el::StageData data;
@@ -596,6 +597,48 @@ void Elevations(HouseRun& run) {
                       << " has a wall line at x " << e[0] << " from z " << top << " to " << bottom;
                     jambs.breaks.push_back(s.str());
                     break;
+                }
+            }
+        }
+        // Free plain posts (off every wall line, outside every room) under a
+        // level line drawn across them (a roof's eave in front): no upright
+        // line of the post rises past that line.
+        if (most > 0) {
+            for (int f = 1; f <= std::min(floors, 5); ++f) {
+                if (!PlanElementNext.InBounds(1, f)) break;
+                for (int e = 1; e < PlanElementNext(1, f); ++e) {
+                    if (PlanElementTable(5, f, e) % 100 != 3) continue;
+                    const int x = PlanElementTable(1, f, e), y = PlanElementTable(2, f, e);
+                    bool inside = false;
+                    for (int r = 1; r < RoomNext(f); ++r)
+                        inside = inside || (x >= std::min(RoomTable(1, f, r), RoomTable(3, f, r)) - 30 &&
+                                            x <= std::max(RoomTable(1, f, r), RoomTable(3, f, r)) + 30 &&
+                                            y >= std::min(RoomTable(2, f, r), RoomTable(4, f, r)) - 30 &&
+                                            y <= std::max(RoomTable(2, f, r), RoomTable(4, f, r)) + 30);
+                    if (inside) continue;
+                    const int px = sense * (alongX ? x : y) + offset;
+                    int top = 32767, bottom = -32768;
+                    for (int i = 1; i < out.next; ++i) {
+                        const auto& l = out.elements[size_t(i)];
+                        // The post's own uprights reach down to the floor level.
+                        if (l[4] != 1 || l[0] != l[2] || std::abs(l[0] - px) > 40 || std::max(l[1], l[3]) < floorZ - 5) continue;
+                        top = std::min({top, int(l[1]), int(l[3])});
+                        bottom = std::max({bottom, int(l[1]), int(l[3])});
+                    }
+                    if (top > bottom) continue;
+                    for (int i = 1; i < out.next; ++i) {
+                        const auto& l = out.elements[size_t(i)];
+                        if (l[4] != 1 || l[1] != l[3] || std::min(l[0], l[2]) > px - 40 || std::max(l[0], l[2]) < px + 40)
+                            continue;
+                        if (l[1] <= top + 20 || l[1] >= bottom - 20) continue;
+                        ++posts.checked;
+                        std::ostringstream o;
+                        o << "face " << face << ": the free post at (" << x << ',' << y << ") drawn up to z " << top
+                          << ", past the line at z " << l[1] << " drawn across it";
+                        posts.breaks.push_back(o.str());
+                        break;
+                    }
+                    ++posts.checked;
                 }
             }
         }
