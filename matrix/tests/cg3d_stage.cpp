@@ -5,6 +5,8 @@
 #include "matrix/tests/house_matrix.h"
 
 #include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "cg3d/exchange/scene_files.h"
 #include "cg3d/builders/floor_pass.h"
 #include "cg3d/roof/roof_tables.h"
 #include "cg3d/scene/scene_build.h"
@@ -12,11 +14,14 @@
 #include "cg3d/shell/state.h"
 #include "cg3d/testing/scene_fixtures.h"
 
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 
 namespace matrix {
@@ -141,6 +146,11 @@ void RunCg3d(const House& h, HouseRun& run) {
     const auto sceneZ = [&](double y) { return float(-y / 100 - scene.PlanCentre.Z); };
     const auto floorMm = [&](int floor) { return floor <= 1 ? double(ps[1]) : double(ps[1]) + double(ps[size_t(floor)]); };
 
+    struct Through {
+        int floor, e;
+        rm::Vec3 a, b;
+    };
+    std::vector<Through> throughOpenings;
     // Openings: a short line straight through the wall at the opening's
     // middle meets no face of the walls and meets the fitting.
     const double across = 3 * double(SceneHeight(double(ps[8]) / 2, module));
@@ -161,6 +171,7 @@ void RunCg3d(const House& h, HouseRun& run) {
             const float nx = float((y2 - y1) / len * across), nz = float((x2 - x1) / len * across);
             const float cy = SceneHeight(mid, module);
             const rm::Vec3 a{cx - nx, cy, cz - nz}, b{cx + nx, cy, cz + nz};
+            throughOpenings.push_back({floor, e, a, b});
             // Faces of the opening's own call (a leaf built with the walls'
             // builder) are its fitting; any other face of the walls' builder
             // in it is a wall.
@@ -174,6 +185,80 @@ void RunCg3d(const House& h, HouseRun& run) {
             if (!others.empty()) holes.breaks.push_back(At(floor, e, model) + ": a wall face stands in it, built by element(s)" + others);
             if (!ownFace && !cg3d_testing::SegmentHitsFace(*fitting, a, b))
                 holes.breaks.push_back(At(floor, e, model) + ": no fitting in it");
+        }
+    }
+
+    // The model's exports as the user saves them (STL and ".x" of the
+    // combined builder), read back by admesh and assimp: the same lines
+    // through the openings cross no triangle but the fitting's (each corner
+    // a corner of the fittings' builder or of the opening's own faces).
+    {
+        Finding& stl = run.at(kOpeningsOpen, "STL export");
+        Finding& xf = run.at(kOpeningsOpen, ".x export");
+        QTemporaryDir dir;
+        const QString stlPath = dir.filePath(QStringLiteral("house.stl")), xPath = dir.filePath(QStringLiteral("house.x"));
+        const QString segPath = dir.filePath(QStringLiteral("segments.txt"));
+        if (!scene.CombinedBuilder) {
+            stl.breaks.push_back("no combined model to export");
+        } else {
+            testing_support::WriteAll(stlPath, StlText(scene.CombinedBuilder.get(), module));
+            scene.CombinedBuilder->Save(xPath, rm::XFormat::Text, 63);
+            QByteArray segs;
+            for (size_t i = 0; i < throughOpenings.size(); ++i) {
+                const Through& o = throughOpenings[i];
+                segs += QByteArray::number(qulonglong(i));
+                for (const float v : {o.a.x, o.a.y, o.a.z, o.b.x, o.b.y, o.b.z}) segs += ' ' + QByteArray::number(v, 'g', 9);
+                segs += '\n';
+            }
+            testing_support::WriteAll(segPath, segs);
+            QProcess py;
+            py.start(QStringLiteral("/usr/bin/python3"),
+                     {testing_support::SourceFile(QStringLiteral("matrix/tests/export_hits.py")), stlPath, xPath,
+                      QString::number(module), segPath});
+            py.waitForFinished(300000);
+            const QStringList out = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            // The corners an opening's crossing may meet.
+            std::vector<rm::Vec3> fit;
+            for (int i = 0; i < fitting->GetVertexCount(); ++i) fit.push_back(fitting->GetVertex(i));
+            const auto ownCorner = [&](const Through& o, double x, double y, double z) {
+                const auto near = [&](rm::Vec3 v) { return std::fabs(v.x - x) < 0.02 && std::fabs(v.y - y) < 0.02 && std::fabs(v.z - z) < 0.02; };
+                for (const rm::Vec3& v : fit)
+                    if (near(v)) return true;
+                for (const Built& b : built) {
+                    if (b.floor != o.floor || b.index != o.e) continue;
+                    for (int f = b.from; f < b.to; ++f) {
+                        const auto& face = b.builder->GetFace(f);
+                        for (int k = 0; k < face.GetVertexCount(); ++k)
+                            if (near(b.builder->GetVertex(face.GetVertexIndex(k)))) return true;
+                    }
+                }
+                return false;
+            };
+            int read = 0;
+            std::set<std::pair<std::string, size_t>> reported;
+            for (const QString& line : out) {
+                const QStringList w = line.split(u' ');
+                if (w.value(0) == QLatin1String("error")) {
+                    stl.breaks.push_back(line.toStdString());
+                    continue;
+                }
+                if (w.value(0) == QLatin1String("triangles")) {
+                    read += w.value(2).toInt() > 0;
+                    continue;
+                }
+                if (w.size() != 12 || w[0] != QLatin1String("hit")) continue;
+                const size_t i = w[2].toULongLong();
+                if (i >= throughOpenings.size()) continue;
+                const Through& o = throughOpenings[i];
+                bool own = true;
+                for (int c = 0; c < 3; ++c) own = own && ownCorner(o, w[3 + 3 * c].toDouble(), w[4 + 3 * c].toDouble(), w[5 + 3 * c].toDouble());
+                if (own || !reported.insert({w[1].toStdString(), i}).second) continue;
+                (w[1] == QLatin1String("stl") ? stl : xf)
+                    .breaks.push_back(At(o.floor, o.e, model) + ": a triangle not of its fitting stands in it");
+            }
+            if (read < 2) stl.breaks.push_back("the exports were not read: " + out.join(u'|').toStdString());
+            stl.checked += int(throughOpenings.size());
+            xf.checked += int(throughOpenings.size());
         }
     }
 

@@ -10,7 +10,10 @@
 #include "design/birdseye/tyo_hidden.h"
 #include "design/birdseye/tyo_model.h"
 #include "design/birdseye/tyo_proj.h"
+#include "design/detail/generator/hs_gen.h"
+#include "design/detail/generator/hs_kinds.h"
 #include "design/dxfout/plan/plan_dxf.h"
+#include "design/elevation/ritu.h"
 #include "design/dxfout/std_convert.h"
 #include "design/dxfout/std_dxf_run.h"
 #include "design/output/output_run.h"
@@ -242,15 +245,16 @@ void PlanDxf(const House& h, HouseRun& run) {
         }
     }
     QTemporaryDir dir;
-    const auto write = [&](int style) {
+    const auto write = [&](int style, bool sxf) {
         shared::dxf::WorkWriter w(shared::dxf::PaperSheet(3));
         plan::StdDxfBody(w, style, 0);
-        const QString work = dir.filePath(QStringLiteral("DXF.DUM")), path = dir.filePath(QStringLiteral("PLAN%1.DXF").arg(style));
+        const QString work = dir.filePath(QStringLiteral("DXF.DUM"));
+        const QString path = dir.filePath(QStringLiteral("PLAN%1.%2").arg(style).arg(sxf ? QStringLiteral("SFC") : QStringLiteral("DXF")));
         w.commit(work);
         StdOutputParams p;
-        p.format = 1;
+        p.format = sxf ? 3 : 1;
         p.paper = 3;
-        p.defaultName = QStringLiteral("PLAN.DXF");
+        p.defaultName = sxf ? QStringLiteral("PLAN.SFC") : QStringLiteral("PLAN.DXF");
         p.stamp = QDateTime(QDate(2026, 12, 17), QTime(21, 8, 7));
         StdDxfWrite(work, path, p);
         return path;
@@ -261,15 +265,11 @@ void PlanDxf(const House& h, HouseRun& run) {
         py.waitForFinished(60000);
         return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     };
-    for (const int style : {1, 2, 3}) {
-        const QString path = write(style);
-        const QStringList lines = python("design/dxfout/tests/list_lines.py", {path});
-        if (lines.isEmpty()) {
-            gaps.breaks.push_back("style " + std::to_string(style) + ": ezdxf read no line");
-            continue;
-        }
+    // No drawing line (annotation lines left out) in an opening's band
+    // reaching past both its ends.
+    const auto crossings = [&](const QStringList& lines, int style, Finding& found) {
         for (const Opening& o : openings) {
-            ++gaps.checked;
+            ++found.checked;
             const double L = std::hypot(o.bx - o.ax, o.by - o.ay);
             if (L == 0) continue;
             const double ux = (o.bx - o.ax) / L, uy = (o.by - o.ay) / L;
@@ -278,6 +278,9 @@ void PlanDxf(const House& h, HouseRun& run) {
             for (const QString& l : lines) {
                 const QStringList v = l.split(u' ');
                 if (v.size() < 7 || v[1] == QLatin1String("120")) continue;  // annotation lines
+                // The SXF puts solid drawing lines on layer 1, annotation,
+                // dotted and chain lines on layer 2.
+                if (v[1].startsWith(u'L') && v[1] != QLatin1String("L1")) continue;
                 const double x1 = v[3].toDouble(), y1 = v[4].toDouble(), x2 = v[5].toDouble(), y2 = v[6].toDouble();
                 if (off(x1, y1) > band * 1.05 || off(x2, y2) > band * 1.05) continue;
                 const double s1 = along(x1, y1), s2 = along(x2, y2);
@@ -287,11 +290,25 @@ void PlanDxf(const House& h, HouseRun& run) {
                       << OutputPlanTable(5, o.f, o.e) << " (" << OutputPlanTable(1, o.f, o.e) << ','
                       << OutputPlanTable(2, o.f, o.e) << ")-(" << OutputPlanTable(3, o.f, o.e) << ','
                       << OutputPlanTable(4, o.f, o.e) << ") crossed by " << l.toStdString();
-                    gaps.breaks.push_back(s.str());
+                    found.breaks.push_back(s.str());
                     break;
                 }
             }
         }
+    };
+    Finding& sxfGaps = run.at(kOpeningsOpen, "plan SXF");
+    for (const int style : {1, 2, 3}) {
+        const QString path = write(style, false);
+        const QStringList lines = python("design/dxfout/tests/list_lines.py", {path});
+        if (lines.isEmpty()) {
+            gaps.breaks.push_back("style " + std::to_string(style) + ": ezdxf read no line");
+            continue;
+        }
+        crossings(lines, style, gaps);
+        // The same drawing as SXF, read by its own reader.
+        const QStringList sfc = python("matrix/tests/list_sfc_lines.py", {write(style, true), QStringLiteral("19500"), QStringLiteral("13600")});
+        if (sfc.isEmpty()) sxfGaps.breaks.push_back("style " + std::to_string(style) + ": no line read from the SXF file");
+        crossings(sfc, style, sxfGaps);
         if (style == 2) continue;
         const QStringList found = python("design/dxfout/tests/find_posts.py", {path, QString::number(side, 'g', 12)});
         for (const Post& c : columns) {
@@ -484,6 +501,241 @@ void FreeColumns(const pers::WorkModel& m, HouseRun& run) {
     }
 }
 
+// The elevations' four faces as the generator builds them from the loaded
+// plan and roofs. Each fitting's frame (its kind-10 lines, gathered where
+// they touch) is an opening: no plain upright line at either of its jambs
+// runs on past both its head and its sill (a wall end drawn through the
+// opening), unless a wall across the face ends there (the house's corner). The floor level line (z of the foundation height) runs
+// unbroken from the face's left corner to its right one, except under a
+// door whose frame reaches down to it (a lowered entrance door breaks it)
+// and behind a post standing in front of it.
+void Elevations(HouseRun& run) {
+    namespace el = design::elevation;
+    Finding& jambs = run.at(kOpeningsOpen, "elevations");
+    Finding& level = run.at(kFoundationLine, "elevations");
+    Finding& posts = run.at(kRoofOverWalls, "elevations");
+    base::Trap trap([](int) { return base::TrapAnswer::Ignore; });
+    const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
+    el::StageData data;
+    if (!el::StageFromDesign(data, floors, trap)) {
+        jambs.breaks.push_back("the first stage was left");
+        return;
+    }
+    const el::BuiltFaces built = el::BuildFaces(data, &trap);
+    const int floorZ = int(std::lround(6150 - double(ProjectSettings(1)) / ProjectSettings(10) * 960));
+    for (int face = 1; face <= 4; ++face) {
+        const el::FaceOutput& out = built.faces[size_t(face)];
+        struct Box {
+            int x1, z1, x2, z2;
+        };
+        std::vector<Box> frames;
+        for (int i = 1; i < out.next; ++i) {
+            const auto& e = out.elements[size_t(i)];
+            if (e[4] != 10) continue;
+            Box b{std::min(e[0], e[2]), std::min(e[1], e[3]), std::max(e[0], e[2]), std::max(e[1], e[3])};
+            // Gather every frame it touches into it.
+            for (bool merged = true; merged;) {
+                merged = false;
+                for (size_t k = 0; k < frames.size(); ++k) {
+                    const Box& o = frames[k];
+                    if (o.x1 > b.x2 + 2 || o.x2 < b.x1 - 2 || o.z1 > b.z2 + 2 || o.z2 < b.z1 - 2) continue;
+                    b = {std::min(b.x1, o.x1), std::min(b.z1, o.z1), std::max(b.x2, o.x2), std::max(b.z2, o.z2)};
+                    frames.erase(frames.begin() + long(k));
+                    merged = true;
+                    break;
+                }
+            }
+            frames.push_back(b);
+        }
+        // The plan's openings on walls facing this face and the walls
+        // across it (their ends are the face's corners), along the face's
+        // axis: faces 1 and 4 run with the plan's x and y, faces 2 and 3
+        // against them. The face's offset is the one most openings agree on.
+        const bool alongX = face == 1 || face == 3;
+        const int sense = face == 1 || face == 4 ? 1 : -1;
+        std::vector<std::pair<int, int>> planOpenings;
+        std::vector<int> across;
+        for (int f = 1; f <= std::min(floors, 5); ++f) {
+            if (!PlanElementNext.InBounds(1, f)) break;
+            std::vector<Seg> wallSegs;
+            for (int e = 1; e < PlanElementNext(1, f); ++e)
+                if (IsWall(PlanElementTable(5, f, e)))
+                    wallSegs.push_back({PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)});
+            for (const Seg& w : wallSegs)
+                if (alongX ? w.x1 == w.x2 : w.y1 == w.y2) across.push_back(alongX ? w.x1 : w.y1);
+            for (int e = 1; e < PlanElementNext(1, f); ++e) {
+                const Seg o{PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)};
+                if (!OpensAWall(PlanElementTable(5, f, e), o, wallSegs) || (alongX ? o.y1 != o.y2 : o.x1 != o.x2)) continue;
+                const int a = alongX ? o.x1 : o.y1, b = alongX ? o.x2 : o.y2;
+                planOpenings.push_back({std::min(a, b), std::max(a, b)});
+            }
+        }
+        std::map<int, int> votes;
+        for (const Box& b : frames)
+            for (const auto& [a, z] : planOpenings)
+                if (std::abs((b.x2 - b.x1 + 40) - (z - a)) <= 2) ++votes[b.x1 - 20 - (sense > 0 ? a : -z)];
+        int offset = 0, most = 0;
+        for (const auto& [c, n] : votes)
+            if (n > most) offset = c, most = n;
+        const auto atCorner = [&](int x) {
+            if (most == 0) return false;
+            for (const int p : across)
+                if (std::abs(sense * p + offset - x) <= 40) return true;
+            return false;
+        };
+        for (const Box& b : frames) {
+            if (b.x2 - b.x1 < 40 || b.z2 - b.z1 < 40) continue;  // a mark, not an opening
+            ++jambs.checked;
+            for (int i = 1; i < out.next; ++i) {
+                const auto& e = out.elements[size_t(i)];
+                if (e[4] != 1 || e[0] != e[2]) continue;
+                const int top = std::min(e[1], e[3]), bottom = std::max(e[1], e[3]);
+                const bool atJamb = (std::abs(e[0] - b.x1) <= 40 || std::abs(e[0] - b.x2) <= 40) && !atCorner(e[0]);
+                if (atJamb && top < b.z1 - 60 && bottom > b.z2 + 60) {
+                    std::ostringstream s;
+                    s << "face " << face << ": the opening x " << b.x1 << ".." << b.x2 << " z " << b.z1 << ".." << b.z2
+                      << " has a wall line at x " << e[0] << " from z " << top << " to " << bottom;
+                    jambs.breaks.push_back(s.str());
+                    break;
+                }
+            }
+        }
+        // Free plain posts (off every wall line, outside every room) under a
+        // level line drawn across them (a roof's eave in front): no upright
+        // line of the post rises past that line.
+        if (most > 0) {
+            for (int f = 1; f <= std::min(floors, 5); ++f) {
+                if (!PlanElementNext.InBounds(1, f)) break;
+                for (int e = 1; e < PlanElementNext(1, f); ++e) {
+                    if (PlanElementTable(5, f, e) % 100 != 3) continue;
+                    const int x = PlanElementTable(1, f, e), y = PlanElementTable(2, f, e);
+                    bool inside = false;
+                    for (int r = 1; r < RoomNext(f); ++r)
+                        inside = inside || (x >= std::min(RoomTable(1, f, r), RoomTable(3, f, r)) - 30 &&
+                                            x <= std::max(RoomTable(1, f, r), RoomTable(3, f, r)) + 30 &&
+                                            y >= std::min(RoomTable(2, f, r), RoomTable(4, f, r)) - 30 &&
+                                            y <= std::max(RoomTable(2, f, r), RoomTable(4, f, r)) + 30);
+                    if (inside) continue;
+                    const int px = sense * (alongX ? x : y) + offset;
+                    int top = 32767, bottom = -32768;
+                    for (int i = 1; i < out.next; ++i) {
+                        const auto& l = out.elements[size_t(i)];
+                        // The post's own uprights reach down to the floor level.
+                        if (l[4] != 1 || l[0] != l[2] || std::abs(l[0] - px) > 40 || std::max(l[1], l[3]) < floorZ - 5) continue;
+                        top = std::min({top, int(l[1]), int(l[3])});
+                        bottom = std::max({bottom, int(l[1]), int(l[3])});
+                    }
+                    if (top > bottom) continue;
+                    for (int i = 1; i < out.next; ++i) {
+                        const auto& l = out.elements[size_t(i)];
+                        if (l[4] != 1 || l[1] != l[3] || std::min(l[0], l[2]) > px - 40 || std::max(l[0], l[2]) < px + 40)
+                            continue;
+                        if (l[1] <= top + 20 || l[1] >= bottom - 20) continue;
+                        ++posts.checked;
+                        std::ostringstream o;
+                        o << "face " << face << ": the free post at (" << x << ',' << y << ") drawn up to z " << top
+                          << ", past the line at z " << l[1] << " drawn across it";
+                        posts.breaks.push_back(o.str());
+                        break;
+                    }
+                    ++posts.checked;
+                }
+            }
+        }
+        // The floor level line: the plain level lines at its z, merged.
+        std::vector<std::pair<int, int>> spans;
+        for (int i = 1; i < out.next; ++i) {
+            const auto& e = out.elements[size_t(i)];
+            if (e[4] == 1 && e[1] == e[3] && std::abs(e[1] - floorZ) <= 1 && e[0] != e[2])
+                spans.push_back({std::min(e[0], e[2]), std::max(e[0], e[2])});
+        }
+        if (spans.empty()) continue;
+        ++level.checked;
+        std::sort(spans.begin(), spans.end());
+        int reach = spans.front().second;
+        for (const auto& [a, b] : spans) {
+            if (a > reach + 2) {
+                // A door reaching the floor level across the gap, or a post
+                // standing in front of the line (upright lines down past it
+                // at both ends of the gap).
+                bool under = false;
+                for (const Box& f : frames) under = under || (f.z2 >= floorZ - 5 && f.x1 < a && f.x2 > reach);
+                const auto upright = [&](int x) {
+                    for (int i = 1; i < out.next; ++i) {
+                        const auto& e = out.elements[size_t(i)];
+                        if (e[4] == 1 && e[0] == e[2] && std::abs(e[0] - x) <= 2 && std::min(e[1], e[3]) < floorZ &&
+                            std::max(e[1], e[3]) > floorZ)
+                            return true;
+                    }
+                    return false;
+                };
+                under = under || (upright(reach) && upright(a));
+                if (!under) {
+                    std::ostringstream s;
+                    s << "face " << face << ": the floor level line (z " << floorZ << ") broken from x " << reach
+                      << " to " << a;
+                    level.breaks.push_back(s.str());
+                }
+            }
+            reach = std::max(reach, b);
+        }
+    }
+}
+
+// The plan detail generated from the loaded plan: no solid line within the
+// wall's faces and finishes (60 plan units either side of its line) runs
+// past both ends of an opening by more than 30 (a wall face drawn through
+// the opening).
+void PlanDetail(HouseRun& run) {
+    namespace pd = design::plan_detail;
+    Finding& gaps = run.at(kOpeningsOpen, "plan detail");
+    pd::InstallHsKindRoutines();
+    struct L {
+        int f, x1, y1, x2, y2;
+    };
+    std::vector<L> lines;
+    pd::HsWorkFiles out;
+    pd::HsGenerator g(pd::CopyDesignPlan(), out);
+    g.preview = [&](int f, int kind, int16_t a, int16_t b, int16_t c, int16_t d) {
+        if (kind == 1) lines.push_back({f, a, b, c, d});
+    };
+    base::Trap trap([](int) { return base::TrapAnswer::Ignore; });
+    if (!g.run(trap)) {
+        gaps.breaks.push_back("the plan detail was left");
+        return;
+    }
+    const int floors = std::min<int>(ProjectSettings(9), 5);
+    for (int f = 1; f <= floors; ++f) {
+        std::vector<Seg> wallSegs;
+        for (int e = 1; e < PlanElementNext(1, f); ++e)
+            if (IsWall(PlanElementTable(5, f, e)))
+                wallSegs.push_back({PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)});
+        for (int e = 1; e < PlanElementNext(1, f); ++e) {
+            const Seg o{PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)};
+            if (!OpensAWall(PlanElementTable(5, f, e), o, wallSegs)) continue;
+            const double len = std::hypot(o.x2 - o.x1, o.y2 - o.y1);
+            if (len == 0) continue;
+            ++gaps.checked;
+            const double ux = (o.x2 - o.x1) / len, uy = (o.y2 - o.y1) / len;
+            for (const L& l : lines) {
+                if (l.f != f) continue;
+                const auto along = [&](double x, double y) { return (x - o.x1) * ux + (y - o.y1) * uy; };
+                const auto off = [&](double x, double y) { return std::fabs(-(x - o.x1) * uy + (y - o.y1) * ux); };
+                if (off(l.x1, l.y1) > 60 || off(l.x2, l.y2) > 60) continue;
+                const double s1 = along(l.x1, l.y1), s2 = along(l.x2, l.y2);
+                if (std::min(s1, s2) < -30 && std::max(s1, s2) > len + 30) {
+                    std::ostringstream s;
+                    s << "floor " << f << " element " << e << " kind " << PlanElementTable(5, f, e) << " (" << o.x1 << ','
+                      << o.y1 << ")-(" << o.x2 << ',' << o.y2 << ") crossed by (" << l.x1 << ',' << l.y1 << ")-(" << l.x2
+                      << ',' << l.y2 << ')';
+                    gaps.breaks.push_back(s.str());
+                    break;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void RunDesign(const House& h, HouseRun& run) {
@@ -622,6 +874,9 @@ void RunDesign(const House& h, HouseRun& run) {
         }
     }
     InteriorElevations(run);
+    Elevations(run);
+    Load(run.data, h.code);  // the plan as stored again
+    PlanDetail(run);
     PlanDxf(h, run);
     if (!errors.empty()) run.at(kHiddenTrue, "design errors").breaks.push_back(
         "run-time errors reported: " + std::to_string(errors.front()));

@@ -52,18 +52,11 @@ const std::vector<House>& Houses() {
 
 // The known faults: cells that break today. Each entry is expected to
 // break; when its mend lands, its test fails ("holds now") until the entry
-// is taken out. Entries marked "new:" are faults the matrix found that no
-// mend under way covers.
+// is taken out. Entries marked "new:" are faults the matrix itself found.
 static const KnownFault kKnownFaults[] = {
-    // Eaves judged as wall junctions by the roof tidy-up.
-    {"through_gable4_walls", kEavesKind, "roof plan", "a partition meets both eaves at their middles: both stored 6"},
-    {"through_hip5_walls", kEavesKind, "roof plan", "a partition meets two eaves at their middles: both stored 6"},
+    // Eaves stored as wall junctions by the old tidy-up in a stored project.
     {"HOUSE2", kEavesKind, "roof plan", "eaves stored 6 by the old tidy-up (floor-1 hip west, floor-2 hip west and east)"},
-    {"setback_porch", kEavesKind, "roof plan",
-     "floor 1's eave under floor 2's set-back wall stored 1: the tidy-up looks at walls of its own storey only"},
     // What follows in 3-D: every wall under a 6 line kept at the storey top.
-    {"through_gable4_walls", kRoofOverWalls, "3D model", "the wall under an eave stored 6 kept at the storey top"},
-    {"through_hip5_walls", kRoofOverWalls, "3D model", "the walls under eaves stored 6 kept at the storey top"},
     {"HOUSE2", kRoofOverWalls, "3D model", "floor 2's walls under the eaves stored 6 kept at the storey top"},
     // A bay sash entered alone on a wall drawn through it.
     {"through_gable4_walls", kOpeningsOpen, "3D model", "bay sash alone: wall kept closed, no sash"},
@@ -71,14 +64,25 @@ static const KnownFault kKnownFaults[] = {
     {"through_hip5_walls", kOpeningsOpen, "3D model", "bay sash alone: wall kept closed, no sash"},
     {"through_hip5_eaves", kOpeningsOpen, "3D model", "bay sash alone: wall kept closed, no sash"},
     {"HOUSE2", kOpeningsOpen, "3D model", "bay sash alone (LDK): wall kept closed, no sash"},
-    // Footings across doorways on walls drawn through them.
-    {"through_gable4_walls", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
-    {"through_gable4_eaves", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
-    {"through_hip5_walls", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
-    {"through_hip5_eaves", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
-    {"setback_porch", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
-    {"HOUSE1", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
-    {"HOUSE2", kFootingsOpen, "foundation plan", "footing across the doorways of walls drawn through"},
+    {"through_gable4_walls", kOpeningsOpen, "plan detail", "bay sash alone: the wall drawn straight through it"},
+    {"through_gable4_eaves", kOpeningsOpen, "plan detail", "bay sash alone: the wall drawn straight through it"},
+    {"through_hip5_walls", kOpeningsOpen, "plan detail", "bay sash alone: the wall drawn straight through it"},
+    {"through_hip5_eaves", kOpeningsOpen, "plan detail", "bay sash alone: the wall drawn straight through it"},
+    {"HOUSE2", kOpeningsOpen, "plan detail", "bay sash alone: the wall drawn straight through it"},
+    {"through_gable4_walls", kOpeningsOpen, "STL export", "bay sash alone: the exported wall closed over it"},
+    {"through_gable4_walls", kOpeningsOpen, ".x export", "bay sash alone: the exported wall closed over it"},
+    {"through_gable4_eaves", kOpeningsOpen, "STL export", "bay sash alone: the exported wall closed over it"},
+    {"through_gable4_eaves", kOpeningsOpen, ".x export", "bay sash alone: the exported wall closed over it"},
+    {"through_hip5_walls", kOpeningsOpen, "STL export", "bay sash alone: the exported wall closed over it"},
+    {"through_hip5_walls", kOpeningsOpen, ".x export", "bay sash alone: the exported wall closed over it"},
+    {"through_hip5_eaves", kOpeningsOpen, "STL export", "bay sash alone: the exported wall closed over it"},
+    {"through_hip5_eaves", kOpeningsOpen, ".x export", "bay sash alone: the exported wall closed over it"},
+    {"HOUSE2", kOpeningsOpen, "STL export", "bay sash alone: the exported wall closed over it"},
+    {"HOUSE2", kOpeningsOpen, ".x export", "bay sash alone: the exported wall closed over it"},
+    // The doors of the WC and the bath: their rooms' footings still run
+    // under them (the footing mend keeps them; whether a wet room's doorway
+    // is to stay closed is still to be judged).
+    {"HOUSE2", kFootingsOpen, "foundation plan", "the WC's and the bath's doors: their rooms' footings run under them"},
     // A plan plotted past its frame: its box at the plot area's top left
     // corner, the drawing (walls, dimensions, texts) crosses the area's edge.
     {"through_gable4_walls", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
@@ -90,16 +94,10 @@ static const KnownFault kKnownFaults[] = {
     {"HOUSE1", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
     {"HOUSE2", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
     // New faults the matrix found.
-    {"through_gable4_walls", kOpeningsOpen, "interior elevations",
-     "new: the lowered entrance door (field 6 1044) shows no opening on its room's face"},
-    {"through_gable4_eaves", kOpeningsOpen, "interior elevations",
-     "new: the lowered entrance door (field 6 1044) shows no opening on its room's face"},
-    {"through_hip5_walls", kOpeningsOpen, "interior elevations",
-     "new: the lowered entrance door (field 6 1044) shows no opening on its room's face"},
-    {"through_hip5_eaves", kOpeningsOpen, "interior elevations",
-     "new: the lowered entrance door (field 6 1044) shows no opening on its room's face"},
     {"split_gable5_walls", kRoofOverWalls, "3D model",
      "new: an RC round column in an outer wall under a roof over the wall box is built to the storey top, through the roof"},
+    {"setback_porch", kPlotInFrame, "structural sheets",
+     "new: the sill plan plots the free porch post 1.4 m south of the walls, outside the drawing's box"},
     {"setback_porch", kRoofOverWalls, "3D model",
      "new: floor 1's wall corner stands through the porch roof whose eave lies along that wall"},
 };
@@ -176,7 +174,7 @@ const std::map<std::string, Finding>& Findings(int house, const char* invariant)
     }
     const std::string inv = invariant;
     const bool needs3d = inv == kRoofOverWalls || inv == kOpeningsOpen || inv == kColumnsShown;
-    const bool needsStructure = inv == kColumnsShown || inv == kFootingsOpen || inv == kTakeoffCounts;
+    const bool needsStructure = inv == kColumnsShown || inv == kFootingsOpen || inv == kTakeoffCounts || inv == kPlotInFrame;
     if (needs3d && !run.cg3d) {
         run.cg3d = true;
         RunCg3d(h, run);

@@ -49,6 +49,7 @@ inline constexpr const char* kHiddenTrue = "no line hidden without a face";
 inline constexpr const char* kEavesKind = "eaves kind 1 unless a wall rises";
 inline constexpr const char* kPlotInFrame = "every plotted point in its frame";
 inline constexpr const char* kFootingsOpen = "footings open under doorways";
+inline constexpr const char* kFoundationLine = "foundation line unbroken but under lowered doors";
 inline constexpr const char* kTakeoffCounts = "take-off rows equal the drawings";
 
 // The findings of every generator of a house for an invariant, by generator

@@ -53,7 +53,10 @@ TEST_P(HouseMatrix, NoLineHiddenWithoutAFaceInFront) { Holds(kHiddenTrue); }
 // its floor and it.
 TEST_P(HouseMatrix, NoWallAboveTheRoofOverIt) { Holds(kRoofOverWalls); }
 
-// Every window and door a hole in the 3-D model's walls with its fitting in it.
+// Every window and door a gap in every wall drawing and a hole in 3-D: the
+// plan DXF and SXF, the interior elevations and the elevations (no wall line
+// through it), the 3-D model (its fitting in it) and its STL and ".x"
+// exports read back by admesh and assimp.
 TEST_P(HouseMatrix, EveryOpeningAGapAndAHole) { Holds(kOpeningsOpen); }
 
 // Every column of the plan built in 3-D and, for the kinds the column plan
@@ -63,10 +66,17 @@ TEST_P(HouseMatrix, EveryColumnShown) { Holds(kColumnsShown); }
 // No strip footing across a doorway at floor level.
 TEST_P(HouseMatrix, FootingsOpenUnderDoorways) { Holds(kFootingsOpen); }
 
-// The floor plans plotted on A3 at 1/100: every pen point inside the plot area.
+// The elevations: the floor level line along the foot of the walls runs
+// from corner to corner, open only under a door that reaches below it.
+TEST_P(HouseMatrix, FoundationLineUnbrokenButUnderLoweredDoors) { Holds(kFoundationLine); }
+
+// The floor plans plotted on A3 at 1/100: every pen point inside the plot
+// area; each structural drawing plotted alone: inside its box on the sheet.
 TEST_P(HouseMatrix, EveryPlottedPointInsideItsFrame) { Holds(kPlotInFrame); }
 
-// The lists equal the drawings they list.
+// The lists equal the drawings they list: the foundation and column plans'
+// lists, and the take-off's footing length and post stones against the
+// foundation plan's strip footings and stones.
 TEST_P(HouseMatrix, ListedRowsEqualTheDrawings) { Holds(kTakeoffCounts); }
 
 INSTANTIATE_TEST_SUITE_P(Houses, HouseMatrix, ::testing::Range(0, int(Houses().size())), RowName);

@@ -18,19 +18,27 @@
 #include "structure/equipment/plans.h"
 #include "structure/foundation/kiso.h"
 #include "structure/foundation/kiso_table.h"
+#include "structure/output/kz_plot.h"
+#include "structure/output/kz_sheet.h"
+#include "structure/output/plot_bodies/plot_body.h"
 #include "structure/roof_framing/koya.h"
 #include "structure/shell/hooks.h"
 #include "structure/shell/kozo_main.h"
 #include "structure/shell/mdikform.h"
 #include "structure/shell/state.h"
 #include "structure/sill/dodai.h"
+#include "structure/takeoff/takeoff_windows.h"
 #include "structure/storage/tables.h"
 
+#include <QtCore/QProcess>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace matrix {
@@ -43,7 +51,8 @@ std::string At(int floor, int e) {
     std::ostringstream s;
     s << "floor " << floor << " element " << e << " kind " << PlanElementTable(5, floor, e) << " ("
       << PlanElementTable(1, floor, e) << ',' << PlanElementTable(2, floor, e) << ")-(" << PlanElementTable(3, floor, e)
-      << ',' << PlanElementTable(4, floor, e) << ')';
+      << ',' << PlanElementTable(4, floor, e) << ") fields 6-8 " << PlanElementTable(6, floor, e) << ' '
+      << PlanElementTable(7, floor, e) << ' ' << PlanElementTable(8, floor, e);
     return s.str();
 }
 
@@ -90,6 +99,7 @@ void RunStructure(const House& h, HouseRun& run) {
     InstallColumnPlan();
     InstallRoofFramingPlan();
     InstallEquipmentPlans();
+    InstallTakeoff();
     const auto saveAndEnd = [&] {
         boxes.answer(platform::MsgResult::OK);
         main->Fmenu12_Click();
@@ -112,7 +122,13 @@ void RunStructure(const House& h, HouseRun& run) {
     // Its list: the post stones listed are the post stones drawn.
     Finding& stones = run.at(kTakeoffCounts, "foundation list");
     int drawnStones = 0;
-    for (int i = 1; i < FoundationLast(); ++i) drawnStones += FoundationTable(5, i) == 4;
+    double drawnFooting = 0;  // metres
+    for (int i = 1; i < FoundationLast(); ++i) {
+        drawnStones += FoundationTable(5, i) == 4;
+        if (FoundationTable(5, i) == 1)
+            drawnFooting += std::hypot(FoundationTable(3, i) - FoundationTable(1, i), FoundationTable(4, i) - FoundationTable(2, i)) *
+                            ModuleSize / 960.0 / 1000.0;
+    }
     main->Emenu1_Click();
     const QStringList foundationList = Listed();
     ++stones.checked;
@@ -151,10 +167,100 @@ void RunStructure(const House& h, HouseRun& run) {
         list.breaks.push_back("columns listed " + std::to_string(listed) + ", present " + std::to_string(present));
     saveAndEnd();
 
+    // The take-off after the sill and roof framing plans are generated and
+    // saved too: its footing length and post stones are the foundation
+    // plan's, its columns the column plan's.
+    for (const int kind : {2, 4}) {
+        main->StartKind(kind);
+        saveAndEnd();
+    }
+    Finding& takeoff = run.at(kTakeoffCounts, "take-off");
+    dialogs.onShow([](QDialog& d) { static_cast<ForkYGsu&>(d).Command1->click(); });  // the defaults
+    dialogs.onShow([](QDialog& d) { d.reject(); });
+    main->Fmenu21_Click();
+    const QStringList rows = base::FromSjis(testing_support::ReadAll(run.data + QString::fromLatin1(h.code) + QStringLiteral(".S2")))
+                                 .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const auto row = [&](const QString& name) -> std::optional<double> {
+        for (const QString& r : rows) {
+            const QStringList f = r.split(u',');
+            if (f.size() >= 5 && f[0] == QLatin1String("6") && f[1] == u'"' + name + u'"') return f[4].toDouble();
+        }
+        return std::nullopt;
+    };
+    if (rows.isEmpty()) {
+        takeoff.breaks.push_back("no take-off list written");
+    } else {
+        ++takeoff.checked;
+        const double listed = row(QStringLiteral("布基礎")).value_or(0);
+        if (std::fabs(listed - drawnFooting) > 0.1 + 1e-9) {
+            std::ostringstream s;
+            s << "布基礎 listed " << listed << " m, the foundation plan's strip footings " << drawnFooting << " m";
+            takeoff.breaks.push_back(s.str());
+        }
+        ++takeoff.checked;
+        const double stonesListed = row(QStringLiteral("束石")).value_or(0);
+        if (int(std::lround(stonesListed)) != drawnStones)
+            takeoff.breaks.push_back("束石 listed " + std::to_string(stonesListed) + ", drawn " + std::to_string(drawnStones));
+    }
+
     if (!errors.isEmpty()) footings.breaks.push_back("run-time error reported: " + std::to_string(errors.front()));
     PaletteClose();
     SakuzClose();
     main.reset();
+    Hooks() = StructHooks{};
+
+    // The structural sheets: each saved drawing placed alone on A3 at 1/100
+    // (its box's top left 150 mm in and 40 mm down) and plotted in HP-GL;
+    // what the plot draws (read by the plot files' own extent reader) lies
+    // inside the drawing's box, but for the 2.5 mm a band or a column's
+    // square stands out of it.
+    Finding& sheets = run.at(kPlotInFrame, "structural sheets");
+    InstallPlotBodies();
+    base::Trap trap;
+    if (!KzScanDrawings(run.data, QString::fromLatin1(h.code), 1820, trap)) {
+        sheets.breaks.push_back("the saved drawings were not scanned");
+    } else {
+        const QString gl = run.data + QStringLiteral("PLOTOUT.GL");
+        for (int slot = 1; slot <= KzSlots; ++slot) {
+            if (SheetLayoutTable(slot, 8) != 1) continue;
+            for (int r = 1; r <= KzSlots; ++r) SheetLayoutTable(r, 6) = 0;
+            SheetLayoutTable(slot, 1) = 150;
+            SheetLayoutTable(slot, 2) = 40;
+            SheetLayoutTable(slot, 3) = 1;
+            SheetLayoutTable(slot, 7) = 2;  // 1/100
+            SheetLayoutTable(slot, 6) = 1;
+            shared::plot::PlotSettings ps;
+            ps.paper = 3;
+            ps.commandSet = 2;
+            KzPlotContext ctx(ps, run.data, QString::fromLatin1(h.code), 1820, 2);
+            const std::string name = KzSlotName(slot).toStdString();
+            if (!KzPlotPass(ctx, gl, trap)) {
+                sheets.breaks.push_back(name + ": not plotted");
+                continue;
+            }
+            // A3's sheet starts 140 mm in and 5 mm down.
+            const KzFrame frame = KzPlacedFrame(slot, 3);
+            const int x0 = (150 - 140) * 10, y0 = (355 - 5 - 40) * 10, x1 = x0 + frame.w * 10, y1 = y0 - frame.h * 10;
+            QProcess py;
+            py.start(QStringLiteral("/usr/bin/python3"),
+                     {testing_support::SourceFile(QStringLiteral("structure/output/tests/plot_extents.py")), gl});
+            py.waitForFinished(60000);
+            const QStringList v = QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u' ');
+            if (v.size() != 5) {
+                sheets.breaks.push_back(name + ": the plot's extent not read");
+                continue;
+            }
+            sheets.checked += v[4].toInt();
+            const double minX = v[0].toDouble(), maxX = v[1].toDouble(), minY = v[2].toDouble(), maxY = v[3].toDouble();
+            const double mm = 25;
+            if (minX < x0 - mm || maxX > x1 + mm || minY < y1 - mm || maxY > y0 + mm) {
+                std::ostringstream o;
+                o << name << ": plotted x " << minX << ".." << maxX << " y " << minY << ".." << maxY << ", its box x " << x0
+                  << ".." << x1 << " y " << y1 << ".." << y0;
+                sheets.breaks.push_back(o.str());
+            }
+        }
+    }
     Hooks() = StructHooks{};
     base::SetReporter({});
 }
