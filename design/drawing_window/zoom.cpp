@@ -134,7 +134,10 @@ void ZoomWin(FormSakuz& form) {
     });
     trap.step([&] {
         form.SetScrollBars(0, 100, 50, 100);
-        form.SetCanvasTopTw(-(form.CanvasHeightTw() / 200) * 50);
+        // Where the scroll bars' middle puts it, below the button strip, as
+        // the opening view (the strip hid the top of the zoomed part, and the
+        // first scroll moved the view by the strip's height).
+        form.SetCanvasTopTw(250 - (form.CanvasHeightTw() / 200) * 50);
         form.SetCanvasLeftTw(-(form.CanvasWidthTw() / 200) * 50);
     });
     trap.step([&] { form.canvas().Scale(zoom.box.left, zoom.box.top, zoom.box.right, zoom.box.bottom); });

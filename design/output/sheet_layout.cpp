@@ -197,20 +197,11 @@ bool KeepInPlotArea(int slot, int paper) {
     double w = base::CInt(SheetLayoutTable(slot, 4) * factor * mult);
     double h = base::CInt(SheetLayoutTable(slot, 5) * factor * mult);
     if (SheetLayoutTable(slot, 3) == 2) std::swap(w, h);
-    const int a = paper == 3 ? 10 : 6, b = paper == 3 ? 5 : 6;
-    const shared::plot::PlotArea area = shared::plot::PlotAreaOf(paper);
-    const double left = 130 + a, bottom = 355 - b;
-    const double right = left + area.width / 10.0 * factor, top = bottom - area.height / 10.0 * factor;
-    const double cell = 3 * factor;
-    const auto keep = [](int16_t at, double size, double lo, double hi) {
-        if (size > hi - lo) return at;  // larger than the area: left where it was put
-        return base::I16(std::clamp<long long>(at, static_cast<long long>(std::ceil(lo)),
-                                                static_cast<long long>(std::floor(hi - size))));
-    };
-    SheetLayoutTable(slot, 1) = keep(SheetLayoutTable(slot, 1), w, left + cell, right - cell);
-    SheetLayoutTable(slot, 2) = keep(SheetLayoutTable(slot, 2), h, top + cell, bottom - cell);
-    const double x = SheetLayoutTable(slot, 1), y = SheetLayoutTable(slot, 2);
-    return x >= left && x + w <= right && y >= top && y + h <= bottom;
+    const shared::plot::FrameInArea kept =
+        shared::plot::KeepFrameInPlotArea(SheetLayoutTable(slot, 1), SheetLayoutTable(slot, 2), w, h, paper, factor, 3);
+    SheetLayoutTable(slot, 1) = kept.x;
+    SheetLayoutTable(slot, 2) = kept.y;
+    return kept.inside;
 }
 
 int RemoveAt(float px, float py, int paper) {

@@ -10,6 +10,7 @@
 #include "design/shell/shell_hooks.h"
 #include "design/shell/shell_state.h"
 #include "design/state.h"
+#include "platform/busy.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
@@ -162,6 +163,16 @@ void MDIHForm::Fmenu1_Click() {
 
 // ---- Save and end ------------------------------------------------------------------
 
+namespace {
+// The plan save may wait several seconds for the project index: the window
+// shows the busy pointer meanwhile (clicks and keys wait), and the pointer
+// before it comes back however the save ends.
+bool SaveUnderBusyPointer() {
+    platform::BusyPointer busy;
+    return Hooks().ZumenSave();
+}
+}  // namespace
+
 void MDIHForm::Fmenu12_Click() {
     const QString name = SaveDrawingName(EditMode, DrawingKind);
     if (name.isEmpty()) return;
@@ -193,16 +204,16 @@ void MDIHForm::Fmenu12_Click() {
     DrawingKind = static_cast<int16_t>(SaveKind(mode, DrawingKind));
     if (mode >= 0 && mode <= 4) {
         Fmenu17->setVisible(false);
-        if (!Hooks().ZumenSave()) return failed();
+        if (!SaveUnderBusyPointer()) return failed();
         ClosePlanPalette(mode);
         Unload("FormSakuz");
     } else if (mode == 5 || mode == 6) {
-        if (!Hooks().ZumenSave()) return failed();
+        if (!SaveUnderBusyPointer()) return failed();
         Unload("FormRitu");
         Unload("FormSakuz");
         LeaveFaceEditor(*this);
     } else if (mode == 10) {
-        if (!Hooks().ZumenSave()) return failed();
+        if (!SaveUnderBusyPointer()) return failed();
         Unload("FormPsaku");
         Unload("FormPSZ");
     } else if (mode == 11) {
@@ -210,15 +221,15 @@ void MDIHForm::Fmenu12_Click() {
         PickState.subCommand = 16;
         Call(Hooks().SikiClick);
         DrawingKind = 700;
-        if (!Hooks().ZumenSave()) return failed();
+        if (!SaveUnderBusyPointer()) return failed();
         Unload("FormSikic");
         Unload("FormSakuz");
     } else if (mode == 12) {
-        if (!Hooks().ZumenSave()) return failed();
+        if (!SaveUnderBusyPointer()) return failed();
         Unload("FormHaich");
         Unload("FormSakuz");
     } else if (mode == 20 || mode == 21) {
-        if (!Hooks().ZumenSave()) return failed();
+        if (!SaveUnderBusyPointer()) return failed();
         Unload("FormHSsk");
         Unload("FormSakuz");
     }
@@ -324,7 +335,7 @@ bool MDIHForm::IntermediateSave() {
     DrawingKind = 100;
     // After a failed save the tables are what the user entered: they are
     // neither emptied nor replaced by the stored (older) drawing.
-    if (!Hooks().ZumenSave()) {
+    if (!SaveUnderBusyPointer()) {
         DrawingKind = 0;
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include <QtCore/QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -46,6 +47,25 @@ PlotArea PlotAreaOf(int paper) {
     case 3: return {3960, 2680};
     default: return {2680, 1870};
     }
+}
+
+FrameInArea KeepFrameInPlotArea(int16_t x, int16_t y, double w, double h, int paper, double factor,
+                                double margin) {
+    const int a = paper == 3 ? 10 : 6, b = paper == 3 ? 5 : 6;
+    const PlotArea area = PlotAreaOf(paper);
+    const double left = 130 + a, bottom = 355 - b;
+    const double right = left + area.width / 10.0 * factor, top = bottom - area.height / 10.0 * factor;
+    const double cell = margin * factor;
+    const auto keep = [](int16_t at, double size, double lo, double hi) {
+        if (size > hi - lo) return at;  // larger than the area: left where it was put
+        return base::I16(std::clamp<long long>(at, static_cast<long long>(std::ceil(lo)),
+                                                static_cast<long long>(std::floor(hi - size))));
+    };
+    FrameInArea kept;
+    kept.x = keep(x, w, left + cell, right - cell);
+    kept.y = keep(y, h, top + cell, bottom - cell);
+    kept.inside = kept.x >= left && kept.x + w <= right && kept.y >= top && kept.y + h <= bottom;
+    return kept;
 }
 
 QString LineText(const std::vector<PlotItem>& items) {

@@ -44,6 +44,21 @@ struct PlotArea {
 };
 PlotArea PlotAreaOf(int paper);
 
+// The plotter reaches only its plot area, which on a layout's sheet preview
+// (130, 60)-(550, 355), y down, begins at the paper's margins from the
+// sheet's lower-left corner (A3: 10 and 5 units, else 6 and 6). A frame of
+// w x h preview units placed with its top-left at (x, y) that would pass an
+// edge of the area, or come nearer than `margin` mm on paper (what the
+// drawing's texts and faces stand past its frame), is moved in where it
+// fits; a frame larger than the area stays where it was put on that axis.
+// `factor` is the paper's preview units per millimetre.
+struct FrameInArea {
+    int16_t x = 0, y = 0;
+    bool inside = false;  // the frame lies inside the plot area
+};
+FrameInArea KeepFrameInPlotArea(int16_t x, int16_t y, double w, double h, int paper, double factor,
+                                double margin);
+
 // One item of a line.
 struct Zone {};  // to the start of the next 14-column print zone
 using PlotItem = std::variant<QString, const char*, int, float, double, Zone>;

@@ -399,7 +399,11 @@ void KzLayoutClick() {
     base::Trap trap;
     if (LayoutStep() == 1) {
         if (slot < 1) return;
-        if (!trap.step([&] { KzPlaceSlot(slot, PickCursor.x, PickCursor.y, PickPointList.y[1], o, s); })) return;
+        if (!trap.step([&] {
+                KzPlaceSlot(slot, PickCursor.x, PickCursor.y, PickPointList.y[1], o, s);
+                KzKeepInPlotArea(slot, PlotCommandSet.paper, ModuleSize);
+            }))
+            return;
         form->Croff();
         LayoutStep() = 0;
         StructToolCode.inputType = 0;

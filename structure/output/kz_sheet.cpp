@@ -3,7 +3,9 @@
 #include "base/numbers.h"
 #include "base/paths.h"
 #include "base/record_file.h"
+#include "shared/plot/plot_file.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace structure {
@@ -129,6 +131,21 @@ void KzPlaceSlot(int slot, float px, float py, float h, int o, int s) {
     SheetLayoutTable(slot, 1) = base::CInt(px);
     SheetLayoutTable(slot, 2) = base::CInt(static_cast<float>(py - h));
     SheetLayoutTable(slot, 6) = 1;
+}
+
+bool KzKeepInPlotArea(int slot, int paper, int moduleSize) {
+    const int s = SheetLayoutTable(slot, 7);
+    if (s < 1 || s > 4) return false;
+    const KzFrame f = KzPlacedFrame(slot, paper);
+    // Millimetres on paper of one drawing unit at the slot's scale (as the
+    // plot's slot transform gives it).
+    const double unit = moduleSize / 2000.0 * 4.16667 * (2.0 / s) / 2 / 10;
+    const double margin = std::max(3.0, 12 * unit);
+    const shared::plot::FrameInArea kept = shared::plot::KeepFrameInPlotArea(
+        SheetLayoutTable(slot, 1), SheetLayoutTable(slot, 2), f.w, f.h, paper, KzPaperFactor(paper), margin);
+    SheetLayoutTable(slot, 1) = kept.x;
+    SheetLayoutTable(slot, 2) = kept.y;
+    return kept.inside;
 }
 
 QList<int> KzRemoveAt(float px, float py, int paper) {

@@ -69,6 +69,13 @@ KzFrame KzPlacedFrame(int slot, int paper);
 // height h: top-left corner (px, py - h) to the nearest whole unit,
 // orientation o, scale s, placed.
 void KzPlaceSlot(int slot, float px, float py, float h, int o, int s);
+// A placed frame that would pass the plotter's area on `paper`, or come
+// nearer to its edges than what its drawing stands past it, is moved in
+// where it fits (the sheet preview shows the whole sheet, the plotter
+// reaches less). That is a character cell (3 mm), or at a large scale the
+// joint and base marks, which reach 10 drawing units past the members at the
+// frame's edge (12 are kept). True when the frame lies inside the area.
+bool KzKeepInPlotArea(int slot, int paper, int moduleSize);
 // Removing (LayoutStep 2): every placed slot whose frame holds (px, py),
 // edges included; returns the slots removed, in slot order.
 QList<int> KzRemoveAt(float px, float py, int paper);

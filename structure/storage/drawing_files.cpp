@@ -5,6 +5,7 @@
 #include "base/project_code.h"
 #include "base/record_file.h"
 #include "base/run_error.h"
+#include "platform/busy.h"
 #include "platform/msgbox.h"
 #include "shared/file_names.h"
 #include "shared/project/plan_walk.h"
@@ -399,6 +400,9 @@ bool KozoSave() {
     DrawingSaveFailed = false;
     const KindFile* k = KindOfSave(kind);
     if (!k) return false;
+    // The index update may wait seconds for its lock: the busy pointer shows
+    // meanwhile and the one before comes back on every way out.
+    platform::BusyPointer busy;
     // Every way out before the file is written counts as a failed save.
     struct Outcome {
         bool written = false;

@@ -130,7 +130,13 @@ TEST_F(SakuzTest, OpeningFittedAndZoomedViews) {
     EXPECT_EQ(form->CanvasWidthTw(), 19200);
     EXPECT_EQ(form->CanvasHeightTw(), 13440);
     EXPECT_EQ(form->CanvasLeftTw(), -4800);
-    EXPECT_EQ(form->CanvasTopTw(), -3360);
+    // Like the opening view: where the scroll bars' middle puts it, below the
+    // button strip (it stood 250 twips higher, its top under the strip).
+    EXPECT_EQ(form->CanvasTopTw(), 250 - 3360);
+    form->VScroll1_Change();
+    form->HScroll1_Change();
+    EXPECT_EQ(form->CanvasTopTw(), 250 - 3360);
+    EXPECT_EQ(form->CanvasLeftTw(), -4800);
     EXPECT_DOUBLE_EQ(form->canvas().ScaleLeft(), a - 96);
     EXPECT_DOUBLE_EQ(form->canvas().ScaleTop(), b - 48);
     EXPECT_DOUBLE_EQ(form->canvas().ScaleWidth(), 288);

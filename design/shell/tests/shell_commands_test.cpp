@@ -19,6 +19,7 @@
 #include "design/shell/shell_state.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "platform/busy.h"
 #include "platform/ui/code_combo.h"
 #include "shared/errdsp.h"
 
@@ -524,6 +525,35 @@ TEST_F(PlanModesTest, FailedSavesKeepThePlanOpenWithWhatWasEntered) {
     base::SetReporter({});
     ASSERT_EQ(PlanElementNext(1, 1), 2);
     EXPECT_EQ(PlanElementTable(3, 1, 1), 1820);
+}
+
+// The plan save may wait seconds for the project index: every save command
+// shows the busy pointer while it runs and puts the earlier pointer back
+// after it, whether the save wrote its files or failed.
+TEST_F(PlanModesTest, SavesShowTheBusyPointerAndRestoreItAfterwards) {
+    QList<platform::Pointer> during;
+    Hooks().ZumenSave = [&] {
+        during << platform::CurrentPointer();
+        DrawingKind = static_cast<int16_t>(DrawingKind % 100);
+        return saveSucceeds;
+    };
+    MakeProgram("Tlw3DHS");
+    main->Fmenu20_Click();
+    ASSERT_EQ(EditMode, 1);
+    for (const bool succeeds : {false, true}) {
+        SCOPED_TRACE(succeeds ? "written" : "failed");
+        saveSucceeds = succeeds;
+        during.clear();
+        platform::SetPointer(platform::Pointer::Default);
+        boxes.answer(platform::MsgResult::Yes);  // 上書き保存しますか？
+        main->Fmenu17_Click();
+        main->Fmenu15_Click();  // the 3D program after its save
+        boxes.answer(platform::MsgResult::Yes);  // 保存確認
+        main->Fmenu12_Click();
+        EXPECT_EQ(during, QList<platform::Pointer>(3, platform::Pointer::Hourglass));
+        EXPECT_EQ(platform::CurrentPointer(), platform::Pointer::Default);
+        EXPECT_EQ(EditMode, succeeds ? 99 : 1);
+    }
 }
 
 TEST_F(PlanModesTest, SaveKindsByMode) {

@@ -239,6 +239,84 @@ TEST_F(LayoutWindow, SampleSheetGoldenFileHp2xxAndCommandTable) {
     kz_sheet_test::ExpectHp2xxRenders(gl, tp.file("sheet.png"));
 }
 
+// Drawings placed against the sheet's edges on the preview (the top, the
+// left, the lower right corner): the preview shows the whole A3 sheet while
+// the plotter reaches only "SC0,3960,0,2680" from the margins, so each frame
+// is moved in to a character cell (at 1/50 the 12 drawing units its joint
+// marks stand past it) inside that area and every pen point of
+// the plot lies in it, by our reading of the file and by hp2xx's coordinate
+// range (plotter units of 0.025 mm: 15840 x 10720). Before, the drawings
+// were plotted past the top and left of the area.
+TEST_F(LayoutWindow, FramesAgainstTheSheetsEdgesArePlottedInsideThePlotArea) {
+    platform::ScriptedMsgBoxes boxes;
+    choose(2, 1);  // 土台伏図 1/50, its top 2 units below the sheet's top
+    form->Picture3_MouseDown(1, 0, 200, 62 + PickPointList.y[1]);
+    choose(3, 2);  // 柱伏１Ｆ 1/100 against the sheet's left edge
+    form->Picture3_MouseDown(1, 0, 131, 300);
+    choose(8, 2, 1);  // 小屋１Ｆ 1/100 縦方向 in the lower right corner
+    form->Picture3_MouseDown(1, 0, 549 - PickPointList.x[2], 354);
+    for (int r : {2, 3, 8}) ASSERT_EQ(SheetLayoutTable(r, 6), 1) << r;
+    // On the preview: inside the area (140..536, 82..350) at least a cell (3) from its edges.
+    for (int r : {2, 3, 8}) {
+        SCOPED_TRACE(r);
+        const KzFrame f = KzPlacedFrame(r, 3);
+        EXPECT_GE(SheetLayoutTable(r, 1), 143);
+        EXPECT_LE(SheetLayoutTable(r, 1) + f.w, 533);
+        EXPECT_GE(SheetLayoutTable(r, 2), 85);
+        EXPECT_LE(SheetLayoutTable(r, 2) + f.h, 347);
+    }
+    EXPECT_EQ(SheetLayoutTable(2, 1), 200);  // moved only where it passed
+    EXPECT_EQ(SheetLayoutTable(3, 2), 300 - KzPlacedFrame(3, 3).h);
+    boxes.answer(MsgResult::Yes);
+    form->Command1_Click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    const QString gl = tp.file("PLOTOUT.GL");
+    const QStringList lines = kz_sheet_test::Lines(gl);
+    ASSERT_GT(lines.size(), 5);
+    ASSERT_EQ(lines.at(2), QStringLiteral("SC0,3960,0,2680;"));
+    static const QRegularExpression number(QStringLiteral("-?\\d+"));
+    int points = 0, outside = 0;
+    QPoint lo(99999, 99999), hi(-99999, -99999);
+    for (const QString& line : lines) {
+        for (const QString& command : line.split(u';')) {
+            const QString c = command.trimmed();
+            const bool arc = c.startsWith(QStringLiteral("AA"));
+            if (!(c.startsWith(QStringLiteral("PU")) || c.startsWith(QStringLiteral("PD")) || arc)) continue;
+            QList<int> v;
+            for (auto m = number.globalMatch(c); m.hasNext();) v << m.next().captured().toInt();
+            const int pairs = arc ? std::min<int>(1, int(v.size() / 2)) : int(v.size() / 2);
+            for (int k = 0; k < pairs; ++k) {
+                const QPoint p(v[2 * k], v[2 * k + 1]);
+                ++points;
+                lo = QPoint(std::min(lo.x(), p.x()), std::min(lo.y(), p.y()));
+                hi = QPoint(std::max(hi.x(), p.x()), std::max(hi.y(), p.y()));
+                if (p.x() < 0 || p.x() > 3960 || p.y() < 0 || p.y() > 2680) ++outside;
+            }
+        }
+    }
+    EXPECT_GT(points, 100);
+    EXPECT_EQ(outside, 0) << "pen points from (" << lo.x() << ", " << lo.y() << ") to (" << hi.x() << ", " << hi.y()
+                          << ")";
+    // hp2xx reads the file and gives the range of what it drew.
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) << "hp2xx is missing (scripts/setup.sh installs it)";
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("/usr/bin/hp2xx"), {"-m", "png", "-d", "50", "-f", tp.file("edges.png"), gl});
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString said = QString::fromLatin1(p.readAll());
+    const QRegularExpressionMatch range =
+        QRegularExpression(QStringLiteral("Coordinate range: \\((-?\\d+), (-?\\d+)\\) \\.\\.\\. \\((-?\\d+), (-?\\d+)\\)"))
+            .match(said);
+    ASSERT_TRUE(range.hasMatch()) << said.right(400).toStdString();
+    EXPECT_GE(range.captured(1).toInt(), 0);
+    EXPECT_GE(range.captured(2).toInt(), 0);
+    EXPECT_LE(range.captured(3).toInt(), 15840);
+    EXPECT_LE(range.captured(4).toInt(), 10720);
+    if (qEnvironmentVariableIsSet("TLV_KEEP")) { QFile::remove("/tmp/kz_edges.png"); QFile::remove("/tmp/kz_edges.gl"); QFile::copy(tp.file("edges.png"), QStringLiteral("/tmp/kz_edges.png")); QFile::copy(gl, QStringLiteral("/tmp/kz_edges.gl")); }
+}
+
 TEST_F(LayoutWindow, ARunLeftAfterAnErrorGivesTheWindowBackAndSendsNothing) {
     platform::ScriptedMsgBoxes boxes;
     choose(3, 2);

@@ -5,6 +5,7 @@
 #include "base/record_file.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
+#include "platform/busy.h"
 #include "platform/msgbox.h"
 #include "shared/project/project_index.h"
 #include "structure/shell/state.h"
@@ -386,6 +387,37 @@ TEST_F(StructFiles, AFailedWriteNeverSetsTheIndexFlag) {
     EXPECT_EQ(errors, QList<int>{base::err::DiskFull});
     EXPECT_FALSE(QFile::exists(file(".K1")));
     EXPECT_FALSE(QFile::exists(tp.dataPath() + "MPLNDAT.IDX"));
+}
+
+// A save may wait seconds for the index lock: the busy pointer shows while
+// it writes (seen at each folder sync, and when a failed write is reported)
+// and the pointer before it is back after it, written or failed.
+QList<platform::Pointer> g_pointersAtSync;
+TEST_F(StructFiles, TheBusyPointerShowsWhileSavingAndIsRestoredAfter) {
+    g_pointersAtSync.clear();
+    base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) { g_pointersAtSync << platform::CurrentPointer(); });
+    AllocateTable(StructTable::Foundation);
+    platform::SetPointer(platform::Pointer::ArrowHourglass);  // what the window showed before
+    save(200);
+    base::testing_hooks::SetFolderSyncObserver(nullptr);
+    EXPECT_TRUE(QFile::exists(file(".K1")));
+    ASSERT_FALSE(g_pointersAtSync.isEmpty());
+    for (platform::Pointer p : g_pointersAtSync) EXPECT_EQ(p, platform::Pointer::Hourglass);
+    EXPECT_EQ(platform::CurrentPointer(), platform::Pointer::ArrowHourglass);
+
+    platform::SetPointer(platform::Pointer::Default);
+    QList<platform::Pointer> atReport;
+    base::SetReporter([&](int n) {
+        errors.append(n);
+        atReport << platform::CurrentPointer();
+        return base::TrapAnswer::Ignore;
+    });
+    base::testing_hooks::SetWriteFailure(ENOSPC);
+    save(200);
+    base::testing_hooks::SetWriteFailure(0);
+    EXPECT_EQ(errors, QList<int>{base::err::DiskFull});
+    EXPECT_EQ(atReport, QList<platform::Pointer>{platform::Pointer::Hourglass});
+    EXPECT_EQ(platform::CurrentPointer(), platform::Pointer::Default);
 }
 
 TEST_F(StructFiles, AnInvalidCodeReachesNoPath) {
