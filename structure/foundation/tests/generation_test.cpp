@@ -102,7 +102,8 @@ TEST_F(FoundationGen, WallDrawnThroughADoorwayStopsAtIt) {
         {"window", {960, 0, 1920, 0, 2, 2002, 1800}, {"0 0 2880 0 1"}},
         {"deferred window", {960, 0, 1920, 0, 2, 12002, 1800}, {"0 0 2880 0 1"}},
         {"fixed window", {960, 0, 1920, 0, 6, 0, 0}, {"0 0 2880 0 1"}},
-        {"bay window sash", {960, 0, 1920, 0, 302, 2000, 0}, {"0 0 2880 0 1"}},
+        // A bay window's sash alone is the window of its kind.
+        {"bay window sash", {960, 0, 1920, 0, 302, 2101, 1800}, {"0 0 2880 0 1"}},
         // A door 1440 long gets its end pieces, which meet the wall's pieces.
         {"wide door", {480, 0, 1920, 0, 4, 1, -1800}, {"0 0 960 0 1", "1440 0 2880 0 1"}},
         // Off the wall's line by more than half its thickness: not in it.
