@@ -342,6 +342,9 @@ void PlanDxf(const House& h, HouseRun& run) {
             out.GlPlotEnd();
             out.Close();
         }
+        if (const char* keep = std::getenv("MATRIX_KEEP_DUMPS"))  // the plot kept beside the dumps
+            QFile::copy(gl, QString::fromLocal8Bit(keep) + u'/' + QString::fromLatin1(h.name) + u'_' +
+                                QString::fromLatin1(placing).left(9).replace(u' ', u'_') + QStringLiteral(".GL"));
         static const QRegularExpression number(QStringLiteral("-?\\d+"));
         int x1 = 0, x2 = -1, y1 = 0, y2 = -1, outside = 0;
         std::string first;
@@ -369,12 +372,14 @@ void PlanDxf(const House& h, HouseRun& run) {
     plotted("placed in the middle");
     // On the A3 layout the plot area's left edge lies at x 140 and its top
     // at y 82 (the plan's transform puts the box's top-left corner there):
-    // boxes a unit inside that corner, side by side.
+    // boxes dropped a unit inside that corner, side by side, each kept in the
+    // plotter's area by the layout's placement rule as a click there keeps it.
     int left = 141;
     for (int f = 1; f <= floors; ++f) {
         SheetLayoutTable(f, 1) = static_cast<int16_t>(left);
         SheetLayoutTable(f, 2) = 83;
-        left += SheetLayoutTable(f, 4) + 20;
+        KeepInPlotArea(f, settings.paper);
+        left = SheetLayoutTable(f, 1) + SheetLayoutTable(f, 4) + 20;
     }
     plotted("placed at the plot area's top left corner");
 
@@ -857,6 +862,13 @@ void RunDesign(const House& h, HouseRun& run) {
         // The interior perspective's pass is checked within 20, as its own tests do.
         std::vector<int> tolerances;
         for (const std::string& n : names) tolerances.push_back(n.rfind("interior", 0) == 0 ? 20 : 10);
+        // MATRIX_KEEP_DUMPS set to a folder: each view's dump kept there
+        // (<house>_<view>.txt) for depth_oracle.py to be run on by hand.
+        if (const char* keep = std::getenv("MATRIX_KEEP_DUMPS"))
+            for (size_t i = 0; i < dumps.size(); ++i)
+                testing_support::WriteAll(QString::fromLocal8Bit(keep) + u'/' + QString::fromLatin1(h.name) + u'_' +
+                                              QString::number(i) + QStringLiteral(".txt"),
+                                          QByteArray::fromStdString(dumps[i]));
         const auto counts = OracleCounts(dumps, tolerances);
         for (size_t i = 0; i < counts.size(); ++i) {
             const auto& c = counts[i];

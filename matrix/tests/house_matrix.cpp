@@ -54,52 +54,31 @@ const std::vector<House>& Houses() {
 // break; when its mend lands, its test fails ("holds now") until the entry
 // is taken out. Entries marked "new:" are faults the matrix itself found.
 static const KnownFault kKnownFaults[] = {
-    // Eaves stored as wall junctions by the old tidy-up in a stored project.
+    // Eaves stored as wall junctions by the old tidy-up in a stored project:
+    // the tidy-up judges stored wall lines again the next time it runs (a
+    // roof entered or edited and saved); the project as stored keeps them.
     {"HOUSE2", kEavesKind, "roof plan", "eaves stored 6 by the old tidy-up (floor-1 hip west, floor-2 hip west and east)"},
     // What follows in 3-D: every wall under a 6 line kept at the storey top.
     {"HOUSE2", kRoofOverWalls, "3D model", "floor 2's walls under the eaves stored 6 kept at the storey top"},
-    // A bay sash entered alone on a wall drawn through it.
-    {"through_gable4_walls", kOpeningsOpen, "3D model", "bay sash alone: wall kept closed, no sash"},
-    {"through_gable4_eaves", kOpeningsOpen, "3D model", "bay sash alone: wall kept closed, no sash"},
-    {"through_hip5_walls", kOpeningsOpen, "3D model", "bay sash alone: wall kept closed, no sash"},
-    {"through_hip5_eaves", kOpeningsOpen, "3D model", "bay sash alone: wall kept closed, no sash"},
-    {"HOUSE2", kOpeningsOpen, "3D model", "bay sash alone (LDK): wall kept closed, no sash"},
-    {"through_gable4_walls", kOpeningsOpen, "plan detail", "bay sash alone: the wall drawn straight through it"},
-    {"through_gable4_eaves", kOpeningsOpen, "plan detail", "bay sash alone: the wall drawn straight through it"},
-    {"through_hip5_walls", kOpeningsOpen, "plan detail", "bay sash alone: the wall drawn straight through it"},
-    {"through_hip5_eaves", kOpeningsOpen, "plan detail", "bay sash alone: the wall drawn straight through it"},
-    {"HOUSE2", kOpeningsOpen, "plan detail", "bay sash alone: the wall drawn straight through it"},
-    {"through_gable4_walls", kOpeningsOpen, "STL export", "bay sash alone: the exported wall closed over it"},
-    {"through_gable4_walls", kOpeningsOpen, ".x export", "bay sash alone: the exported wall closed over it"},
-    {"through_gable4_eaves", kOpeningsOpen, "STL export", "bay sash alone: the exported wall closed over it"},
-    {"through_gable4_eaves", kOpeningsOpen, ".x export", "bay sash alone: the exported wall closed over it"},
-    {"through_hip5_walls", kOpeningsOpen, "STL export", "bay sash alone: the exported wall closed over it"},
-    {"through_hip5_walls", kOpeningsOpen, ".x export", "bay sash alone: the exported wall closed over it"},
-    {"through_hip5_eaves", kOpeningsOpen, "STL export", "bay sash alone: the exported wall closed over it"},
-    {"through_hip5_eaves", kOpeningsOpen, ".x export", "bay sash alone: the exported wall closed over it"},
-    {"HOUSE2", kOpeningsOpen, "STL export", "bay sash alone: the exported wall closed over it"},
-    {"HOUSE2", kOpeningsOpen, ".x export", "bay sash alone: the exported wall closed over it"},
-    // The doors of the WC and the bath: their rooms' footings still run
-    // under them (the footing mend keeps them; whether a wet room's doorway
-    // is to stay closed is still to be judged).
-    {"HOUSE2", kFootingsOpen, "foundation plan", "the WC's and the bath's doors: their rooms' footings run under them"},
-    // A plan plotted past its frame: its box at the plot area's top left
-    // corner, the drawing (walls, dimensions, texts) crosses the area's edge.
-    {"through_gable4_walls", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
-    {"through_gable4_eaves", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
-    {"through_hip5_walls", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
-    {"through_hip5_eaves", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
-    {"split_gable5_walls", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
-    {"split_hip4_eaves", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
-    {"HOUSE1", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
-    {"HOUSE2", kPlotInFrame, "plan plot", "plot past its frame at the plot area's edge"},
     // New faults the matrix found.
-    {"split_gable5_walls", kRoofOverWalls, "3D model",
-     "new: an RC round column in an outer wall under a roof over the wall box is built to the storey top, through the roof"},
+    // A plan dropped at the plot area's top left corner is kept a character
+    // cell inside by the layout's placement rule; its box stops at the
+    // walls, and the leaf of an entrance door opening outward on the north
+    // wall is drawn up to 9 mm beyond it, past the plot area's top.
+    {"through_gable4_walls", kPlotInFrame, "plan plot",
+     "new: kept in the area by the layout's rule, the plan still plots the entrance door's leaf, swung 0.9 m out past the north wall's box, above the area"},
+    {"through_gable4_eaves", kPlotInFrame, "plan plot",
+     "new: kept in the area by the layout's rule, the plan still plots the entrance door's leaf, swung 0.9 m out past the north wall's box, above the area"},
+    {"through_hip5_walls", kPlotInFrame, "plan plot",
+     "new: kept in the area by the layout's rule, the plan still plots the entrance door's leaf, swung 0.9 m out past the north wall's box, above the area"},
+    {"through_hip5_eaves", kPlotInFrame, "plan plot",
+     "new: kept in the area by the layout's rule, the plan still plots the entrance door's leaf, swung 0.9 m out past the north wall's box, above the area"},
+    {"split_gable5_walls", kPlotInFrame, "plan plot",
+     "new: kept in the area by the layout's rule, the plan still plots the entrance door's leaf, swung 0.9 m out past the north wall's box, above the area"},
+    {"split_hip4_eaves", kPlotInFrame, "plan plot",
+     "new: kept in the area by the layout's rule, the plan still plots the entrance door's leaf, swung 0.9 m out past the north wall's box, above the area"},
     {"setback_porch", kPlotInFrame, "structural sheets",
      "new: the sill plan plots the free porch post 1.4 m south of the walls, outside the drawing's box"},
-    {"setback_porch", kRoofOverWalls, "3D model",
-     "new: floor 1's wall corner stands through the porch roof whose eave lies along that wall"},
 };
 
 const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
 #include <sstream>
 
 namespace matrix {
@@ -27,6 +29,9 @@ protected:
             std::ostringstream breaks;
             for (const std::string& b : f.breaks) breaks << "\n  " << b;
             if (const KnownFault* k = KnownFaultOf(h.name, invariant, generator)) {
+                // MATRIX_SHOW_KNOWN set: what a known fault's cell breaks, to
+                // judge whether the entry still says what breaks.
+                if (std::getenv("MATRIX_SHOW_KNOWN")) std::cout << "KNOWN " << h.name << " / " << generator << breaks.str() << "\n";
                 EXPECT_FALSE(f.breaks.empty()) << h.name << " / " << invariant << " / " << generator
                                                << " holds now: take its entry (" << k->fault
                                                << ") out of the known faults";

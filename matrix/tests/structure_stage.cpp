@@ -75,6 +75,23 @@ bool OnFooting(int x, int y) {
     return false;
 }
 
+// Whether the point lies on a side of a bath room's or a WC's rectangle on
+// floor 1: the foundation generation rings those wet rooms with a strip
+// footing on all four sides, under their doors too.
+bool OnAWetRoomsRing(int x, int y) {
+    const int n = RoomCount.InBounds(1) ? RoomCount(1) : 1;
+    for (int r = 1; r < n; ++r) {
+        const int type = RoomTable(5, 1, r);
+        if ((type != 9 && type != 10) || RoomTable(8, 1, r) >= 1000) continue;
+        const int x1 = std::min(RoomTable(1, 1, r), RoomTable(3, 1, r)), x2 = std::max(RoomTable(1, 1, r), RoomTable(3, 1, r));
+        const int y1 = std::min(RoomTable(2, 1, r), RoomTable(4, 1, r)), y2 = std::max(RoomTable(2, 1, r), RoomTable(4, 1, r));
+        const bool alongX = (std::abs(y - y1) <= 10 || std::abs(y - y2) <= 10) && x >= x1 - 10 && x <= x2 + 10;
+        const bool alongY = (std::abs(x - x1) <= 10 || std::abs(x - x2) <= 10) && y >= y1 - 10 && y <= y2 + 10;
+        if (alongX || alongY) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void RunStructure(const House& h, HouseRun& run) {
@@ -107,16 +124,18 @@ void RunStructure(const House& h, HouseRun& run) {
 
     // The foundation plan: no strip footing across a doorway at floor level
     // on floor 1 (hinged, single sliding and folding doors whose sill is the
-    // floor).
+    // floor). A door on a side of a bath room or a WC is not a doorway the
+    // footings open under: those rooms' ring of footings runs under it.
     main->StartKind(1);
     if (StructDrawState != 1) footings.breaks.push_back("the foundation plan did not open");
     for (int e = 1; e < PlanElementCount(1); ++e) {
         const int code = PlanElementTable(5, 1, e), kind = code % 100;
         if ((code / 100) % 10 == 3 || (kind != 4 && kind != 5 && kind != 11)) continue;
         if (std::abs(PlanElementTable(8, 1, e)) - std::abs(PlanElementTable(7, 1, e)) > 0) continue;  // a sill above the floor
-        ++footings.checked;
         const int mx = (PlanElementTable(1, 1, e) + PlanElementTable(3, 1, e)) / 2;
         const int my = (PlanElementTable(2, 1, e) + PlanElementTable(4, 1, e)) / 2;
+        if (OnAWetRoomsRing(mx, my)) continue;
+        ++footings.checked;
         if (OnFooting(mx, my)) footings.breaks.push_back(At(1, e) + ": a strip footing runs across the doorway");
     }
     // Its list: the post stones listed are the post stones drawn.

@@ -750,9 +750,22 @@ Route RouteOf(const Policy& pol, const Line& L, const Polygon& poly) {
     };
     const double gapStart = gap(L.h1, L.d1, L.z1), gapEnd = gap(L.h2, L.d2, L.z2);
     // With screenRounding, an end within the tolerance plus a screen unit's
-    // depth on the plane (see Policy) counts as on it.
-    const double onPlane =
-        pol.screenRounding && poly.b != 0 ? tol + (std::abs(poly.a) + std::abs(poly.c)) / std::abs(poly.b) : tol;
+    // depth on the plane (see Policy) counts as on it; and plus the depth by
+    // which the polygon's own vertices, rounded to the screen's units, lie
+    // off the plane taken through the first three of them (a roof face or a
+    // gable seen in perspective at a grazing angle), so a line on the face
+    // near its far corner is not judged behind it.
+    double onPlane = tol;
+    if (pol.screenRounding && poly.b != 0) {
+        onPlane += (std::abs(poly.a) + std::abs(poly.c)) / std::abs(poly.b);
+        const int n = std::clamp(std::min<int>(poly.count, pol.maxVerts), 0, Polygon::kVertexSlots - 1);
+        double warp = 0;
+        for (int k = 1; k <= n; ++k) {
+            const auto& v = poly.v[size_t(k)];
+            warp = std::max(warp, std::abs((poly.d - poly.a * v[0] - poly.c * v[2]) / poly.b - v[1]));
+        }
+        onPlane += warp;
+    }
     if (std::abs(gapStart) <= onPlane) {
         if (std::abs(gapEnd) <= onPlane) return {};
         if (gapEnd < 0) return {Path::Whole};

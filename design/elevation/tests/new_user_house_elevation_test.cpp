@@ -375,7 +375,7 @@ TEST(ElevationHandEnteredHouse, LoweredEntranceDoorDrawnAsTheSameDoorWithAnother
     namespace el = design::elevation;
     QString text;
     {
-        QFile f(testing_support::SourceFile("tools/projgen/houses/matrix_through.txt"));
+        QFile f(testing_support::SourceFile("tools/projgen/houses/through_side_piece.txt"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         text = QString::fromUtf8(f.readAll());
     }

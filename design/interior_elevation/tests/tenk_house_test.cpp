@@ -290,7 +290,7 @@ TEST_F(TenkHouse, ProjgenSidesOfOpeningsOnly) {
 // ordinary code does; it used to leave the face without an opening.
 TEST_F(TenkHouse, LoweredEntranceDoorShowsOnItsRoomsFace) {
     const int c = CeilingZ(1820);
-    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/matrix_through.txt")),
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/through_side_piece.txt")),
                              tp.dataPath());
     ASSERT_NO_FATAL_FAILURE(Load(QStringLiteral("MXTHR1")));
     const FaceView v = View(Develop(1, 2880 + 320, 1440 + 390).faces[0], c);

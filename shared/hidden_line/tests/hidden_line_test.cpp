@@ -169,6 +169,41 @@ TEST(HiddenLineClip, LineOnItsOwnFaceAtAGrazingAngle) {
     }
 }
 
+// A hip face over the eaves outline seen from a low eye: its fourth corner,
+// rounded to the screen's units, lies 21.7 units of depth off the plane the
+// pass takes through the first three. Tile lines lying on the face end on
+// its eave near that corner; judged by the plane alone their far ends lay
+// 17 units behind it, past the tolerance and a screen unit's depth, and the
+// face hid the lines it carries. The face's own warp counts as on it; a line
+// well behind the face stays hidden.
+TEST(HiddenLineClip, LineOnItsOwnWarpedFaceNearItsFourthCorner) {
+    const Policy pol = ExteriorPolicy();
+    Scene s(pol);
+    AddPoly(s, {{2479, 3971, -321}, {1825, 3403, -398}, {1739, 540, 117}, {5024, 3971, 399}});
+    struct Case {
+        Line line;
+        bool kept;
+    };
+    const Case cases[] = {
+        {{2240, 3763, -349, 3651, 2537, 282, 15}, true},
+        {{2479, 3971, -321, 3887, 2784, 302, 15}, true},
+        {{2797, 3971, -231, 4040, 2944, 315, 15}, true},
+        {{2240, 3963, -349, 3651, 2737, 282, 15}, false},  // 200 behind
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.h1);
+        s.lineNext = 1;
+        s.AppendLine(c.line);
+        const TestOutcome r = PolyDepthTest(s, 1, 1);
+        if (c.kept) {
+            EXPECT_EQ(r.result, DepthResult::CannotHide);
+        } else {
+            EXPECT_EQ(r.result, DepthResult::Clipped);
+            EXPECT_EQ(r.count, 0);
+        }
+    }
+}
+
 TEST(HiddenLineClip, EdgeOnAndNearer) {
     Policy pol;
     Scene s(pol);
