@@ -475,8 +475,58 @@ TEST_F(InteriorOpenings, HeightsDefaultsAndWallLinesPastTheOpening) {
     const auto lv = Levels(Model(4, 0, 0, 0));
     EXPECT_GE(lv.at(5175), 1);
     EXPECT_GE(lv.at(6118), 1);
-    // A part of shape 44 adds nothing at all.
-    EXPECT_EQ(Model(4, 44, 2000, 1818).edgeNext, 1);
+}
+
+// Type 44 marks both the side piece that the registered entrance fitting
+// beside it takes in and the entrance door standing on the lowered entrance
+// floor. The side piece adds nothing by itself; the door, with no such
+// fitting beside it, is the same model as the same door with an ordinary
+// code (a one-leaf door, two leaves, a sliding door). It used to be left out
+// of the room, a bare hole in the entrance wall.
+TEST_F(InteriorOpenings, EntranceDoorOfType44IsBuiltByItsKindUnlessARegisteredFittingTakesItIn) {
+    const auto flat = [](const NaiWork& m) {
+        std::vector<int> out;
+        for (int i = 0; i < m.edgeNext - 1; ++i) out.insert(out.end(), m.edges[i].begin(), m.edges[i].end());
+        out.push_back(-1);
+        for (int i = 0; i < m.faceNext - 1; ++i)
+            for (const auto& v : m.faces[i].v) out.insert(out.end(), v, v + 3);
+        return out;
+    };
+    const struct {
+        int kind, code44, plain;
+    } kinds[] = {{4, 1044, 1003}, {4, 21044, 20003}, {2, 44, 3}};
+    // The piece 1200..1600 on the line y 2600; the entrance door of shape 81
+    // after it `gap` away (none: alone). A fitting of shape 81 takes in a
+    // piece up to 39 away; registered fittings (fields 7 and 8 negative) and
+    // doors of other shapes take in nothing.
+    const struct {
+        const char* what;
+        int gap, doorCode, doorF7, doorF8;
+        bool takenIn;
+    } beside[] = {{"alone", -1, 0, 0, 0, false},
+                  {"touching an entrance door", 0, 81, 2000, 2000, true},
+                  {"39 from an entrance door", 39, 81, 2000, 2000, true},
+                  {"40 from an entrance door", 40, 81, 2000, 2000, false},
+                  {"beside a door of shape 3", 0, 3, 2000, 2000, false},
+                  {"beside a registered entrance fitting", 0, 81, -2000, -2000, false}};
+    for (const auto& k : kinds) {
+        for (const auto& b : beside) {
+            SCOPED_TRACE(::testing::Message() << "code " << k.code44 << ", " << b.what);
+            NaiWork built[2];
+            for (int i : {0, 1}) {
+                std::vector<std::vector<int>> rows = {{1200, 2600, 1600, 2600, k.kind, i == 0 ? k.code44 : k.plain, 2000, 2000}};
+                if (b.gap >= 0) rows.push_back({1600 + b.gap, 2600, 1900, 2600, 4, b.doorCode, b.doorF7, b.doorF8});
+                built[i] = Elements({Add(rows)[0]}, nullptr);  // the piece alone is modelled
+            }
+            EXPECT_GT(built[1].edgeNext, 9);
+            if (b.takenIn) {
+                EXPECT_EQ(built[0].edgeNext, 1);
+                EXPECT_EQ(built[0].faceNext, 1);
+            } else {
+                EXPECT_EQ(flat(built[0]), flat(built[1]));
+            }
+        }
+    }
 }
 
 TEST_F(InteriorOpenings, ShutterSlatsAndGlazedDoorRows) {
