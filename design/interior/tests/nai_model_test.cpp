@@ -2,6 +2,8 @@
 // heights, wall merging, element handlers, treads, battens and the
 // hand-over.
 #include "design/interior/nai_model.h"
+#include "design/interior/nai_hidden.h"
+#include "shared/hidden_line/tests/depth_oracle.h"
 
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
@@ -1195,6 +1197,38 @@ TEST_F(InteriorRoomSweep, BayWindowOnAWallDrawnThroughItIsModelledAsOnASplitWall
     }
     EXPECT_EQ(through.edges, split.edges);
     EXPECT_EQ(through.faces, split.faces);
+}
+
+// Two views of the full house from near a room's corner, the eye at the foot
+// of its slider, with the stair's treads in sight: edges of the treads lie
+// on the treads' own faces, but with their ends held to whole screen units
+// they stood a little more than the tolerance behind those faces' planes,
+// were judged hidden by their own face and lost in part, nothing in front
+// of them. The dumps match their reviewed golden texts; the independent
+// depth oracle (which lets no face hide a line lying on it) finds no kept
+// point behind a face and no lost point with none in front.
+TEST_F(InteriorRoomSweep, LinesOnTheirOwnFaceAreKeptWhenTheFaceIsSeenSteeply) {
+    LoadGenerated("tools/projgen/houses/full_house.txt", "FULL01");
+    const struct {
+        int ex, ey, tx, ty;
+        const char* golden;
+    } views[] = {{360, 120, 2360, 420, "design/interior/tests/fixtures/hidden_full_house_east.txt"},
+                 {1080, 360, 780, 2360, "design/interior/tests/fixtures/hidden_full_house_south.txt"}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.golden);
+        const Result r = Look(v.ex, v.ey, v.tx, v.ty);
+        ASSERT_TRUE(r.found);
+        NaiWork m = r.m;
+        NaiDraw(m, 30, 5050, nullptr);
+        std::string dump;
+        NaiHidden(m, 30, 5050, nullptr, &dump);
+        const auto c = shared::hidden_line::testing_oracle::CheckDump(dump, v.golden, 20);
+        ASSERT_GE(c[0], 0) << "the depth oracle (python3) did not run";
+        EXPECT_GT(c[0], 1000);  // kept samples
+        EXPECT_EQ(c[1], 0);     // none of them behind a face
+        EXPECT_GT(c[2], 50);    // hidden samples
+        EXPECT_EQ(c[3], 0);     // none of them with no face in front
+    }
 }
 
 }  // namespace
