@@ -43,6 +43,7 @@ void NaiHidden(NaiWork& m, int zoom, int16_t eyeHeight, platform::Canvas* canvas
     }
     const int16_t ex = m.view[1];
     hl::Policy pol = hl::InteriorPolicy();
+    pol.screenRounding = true;
     pol.afterLine = [canvas, ex](hl::Scene& s, int i) {
         const hl::Line& l = s.lines[i];
         if (canvas)

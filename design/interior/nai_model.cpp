@@ -477,6 +477,24 @@ void NaiBuilder::Dispatch(int elem, int kind, int16_t x1, int16_t y1, int16_t x2
     }
 }
 
+// Whether the type-44 element `elem` is a part that an entrance opening of
+// shape 80 or more beside it widens its fitting over (as Opening does).
+bool NaiBuilder::SidePiece(int elem) const {
+    return pers::TakenInByRegisteredFitting(
+        elem, in_.planNext - 1,
+        [&](int k, pers::JoinPart& part) {
+            part = {double(F(1, k)), double(F(2, k)), double(F(3, k)), double(F(4, k)), F(6, k)};
+            return true;
+        },
+        [&](int k) {
+            const int kind = F(5, k) % 100;
+            const bool opening = kind == 2 || (kind >= 4 && kind <= 7) || kind == 11;
+            const bool sized = F(1, k) != F(3, k) || F(2, k) != F(4, k);
+            return opening && sized && F(6, k) % 100 >= 80 && !(F(7, k) < 0 && F(8, k) < 0);
+        },
+        pers::InteriorOpeningParams);
+}
+
 void NaiBuilder::OpeningHeights(int f7, int f8, int module, int16_t& headZ, int16_t& footZ) {
     const double m = module;
     headZ = base::I16(6150 - base::CInt((std::abs(f8) + 30) / m * 960));
@@ -491,7 +509,10 @@ void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2,
     int16_t head = 0, foot = 0;
     OpeningHeights(f7, f8, in_.module, head, foot);
     const int shape = f6 % 100;
-    if (shape == pers::JoinedPartType) return;
+    // A side piece taken in by the registered entrance fitting beside it is
+    // drawn by that fitting; otherwise (the entrance door on the lowered
+    // entrance floor) type 44 is an opening of its own, built by its kind.
+    if (shape == pers::JoinedPartType && ((F(7, elem) < 0 && F(8, elem) < 0) || SidePiece(elem))) return;
     const double dx = L(x2) - x1, dy = L(y2) - y1, len = std::sqrt(dx * dx + dy * dy);
     // An opening of no length has no direction: no fitting for it.
     if (len > 0 && !(f7 < 0 && f8 < 0) && shape < 80) {

@@ -145,6 +145,7 @@ private:
     std::vector<bool> isolatedBay_;  // bay sashes read as their kind
     void ColumnBody(int16_t x, int16_t y, int16_t hx, int16_t hy);
     void Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    bool SidePiece(int elem) const;
     // Turns, orders, stores and previews one edge already clipped.
     void StoreEdge(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2);
     void FurnitureBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t zA, int16_t zB);

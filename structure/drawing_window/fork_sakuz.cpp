@@ -137,7 +137,9 @@ void ForkSakuz::ScaleSet() {
             const int w = shared::Multiple48((F - 300) * 2.0);
             const int h = shared::Multiple48((F - 300) * 2.0 * 0.7);
             SetCanvasSizeTw(w, h);
-            SetCanvasTopTw(-h / 4.0);
+            // Where the scroll bars' middle puts it: below the button strip,
+            // so that the strip hides no more of the top than of the bottom.
+            SetCanvasTopTw(250 - h / 4.0);
             SetCanvasLeftTw(-w / 4.0);
         }))
         return;
@@ -182,7 +184,10 @@ void ForkSakuz::ViewChgK() {
         return;
     if (!trap.step([&] {
             SetScrollBars(0, 100, 50, 100);
-            SetCanvasTopTw(-(CanvasHeightTw() / 200) * VScroll1->value());
+            // Where the scroll bars' middle puts it, below the button strip,
+            // as the opening view (the strip hid the top of the zoomed part,
+            // and the first scroll moved the view by the strip's height).
+            SetCanvasTopTw(250 - (CanvasHeightTw() / 200) * VScroll1->value());
             SetCanvasLeftTw(-(CanvasWidthTw() / 200) * HScroll1->value());
         }))
         return;

@@ -2,6 +2,8 @@
 // heights, wall merging, element handlers, treads, battens and the
 // hand-over.
 #include "design/interior/nai_model.h"
+#include "design/interior/nai_hidden.h"
+#include "shared/hidden_line/tests/depth_oracle.h"
 
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
@@ -475,8 +477,58 @@ TEST_F(InteriorOpenings, HeightsDefaultsAndWallLinesPastTheOpening) {
     const auto lv = Levels(Model(4, 0, 0, 0));
     EXPECT_GE(lv.at(5175), 1);
     EXPECT_GE(lv.at(6118), 1);
-    // A part of shape 44 adds nothing at all.
-    EXPECT_EQ(Model(4, 44, 2000, 1818).edgeNext, 1);
+}
+
+// Type 44 marks both the side piece that the registered entrance fitting
+// beside it takes in and the entrance door standing on the lowered entrance
+// floor. The side piece adds nothing by itself; the door, with no such
+// fitting beside it, is the same model as the same door with an ordinary
+// code (a one-leaf door, two leaves, a sliding door). It used to be left out
+// of the room, a bare hole in the entrance wall.
+TEST_F(InteriorOpenings, EntranceDoorOfType44IsBuiltByItsKindUnlessARegisteredFittingTakesItIn) {
+    const auto flat = [](const NaiWork& m) {
+        std::vector<int> out;
+        for (int i = 0; i < m.edgeNext - 1; ++i) out.insert(out.end(), m.edges[i].begin(), m.edges[i].end());
+        out.push_back(-1);
+        for (int i = 0; i < m.faceNext - 1; ++i)
+            for (const auto& v : m.faces[i].v) out.insert(out.end(), v, v + 3);
+        return out;
+    };
+    const struct {
+        int kind, code44, plain;
+    } kinds[] = {{4, 1044, 1003}, {4, 21044, 20003}, {2, 44, 3}};
+    // The piece 1200..1600 on the line y 2600; the entrance door of shape 81
+    // after it `gap` away (none: alone). A fitting of shape 81 takes in a
+    // piece up to 39 away; registered fittings (fields 7 and 8 negative) and
+    // doors of other shapes take in nothing.
+    const struct {
+        const char* what;
+        int gap, doorCode, doorF7, doorF8;
+        bool takenIn;
+    } beside[] = {{"alone", -1, 0, 0, 0, false},
+                  {"touching an entrance door", 0, 81, 2000, 2000, true},
+                  {"39 from an entrance door", 39, 81, 2000, 2000, true},
+                  {"40 from an entrance door", 40, 81, 2000, 2000, false},
+                  {"beside a door of shape 3", 0, 3, 2000, 2000, false},
+                  {"beside a registered entrance fitting", 0, 81, -2000, -2000, false}};
+    for (const auto& k : kinds) {
+        for (const auto& b : beside) {
+            SCOPED_TRACE(::testing::Message() << "code " << k.code44 << ", " << b.what);
+            NaiWork built[2];
+            for (int i : {0, 1}) {
+                std::vector<std::vector<int>> rows = {{1200, 2600, 1600, 2600, k.kind, i == 0 ? k.code44 : k.plain, 2000, 2000}};
+                if (b.gap >= 0) rows.push_back({1600 + b.gap, 2600, 1900, 2600, 4, b.doorCode, b.doorF7, b.doorF8});
+                built[i] = Elements({Add(rows)[0]}, nullptr);  // the piece alone is modelled
+            }
+            EXPECT_GT(built[1].edgeNext, 9);
+            if (b.takenIn) {
+                EXPECT_EQ(built[0].edgeNext, 1);
+                EXPECT_EQ(built[0].faceNext, 1);
+            } else {
+                EXPECT_EQ(flat(built[0]), flat(built[1]));
+            }
+        }
+    }
 }
 
 TEST_F(InteriorOpenings, ShutterSlatsAndGlazedDoorRows) {
@@ -1145,6 +1197,38 @@ TEST_F(InteriorRoomSweep, BayWindowOnAWallDrawnThroughItIsModelledAsOnASplitWall
     }
     EXPECT_EQ(through.edges, split.edges);
     EXPECT_EQ(through.faces, split.faces);
+}
+
+// Two views of the full house from near a room's corner, the eye at the foot
+// of its slider, with the stair's treads in sight: edges of the treads lie
+// on the treads' own faces, but with their ends held to whole screen units
+// they stood a little more than the tolerance behind those faces' planes,
+// were judged hidden by their own face and lost in part, nothing in front
+// of them. The dumps match their reviewed golden texts; the independent
+// depth oracle (which lets no face hide a line lying on it) finds no kept
+// point behind a face and no lost point with none in front.
+TEST_F(InteriorRoomSweep, LinesOnTheirOwnFaceAreKeptWhenTheFaceIsSeenSteeply) {
+    LoadGenerated("tools/projgen/houses/full_house.txt", "FULL01");
+    const struct {
+        int ex, ey, tx, ty;
+        const char* golden;
+    } views[] = {{360, 120, 2360, 420, "design/interior/tests/fixtures/hidden_full_house_east.txt"},
+                 {1080, 360, 780, 2360, "design/interior/tests/fixtures/hidden_full_house_south.txt"}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.golden);
+        const Result r = Look(v.ex, v.ey, v.tx, v.ty);
+        ASSERT_TRUE(r.found);
+        NaiWork m = r.m;
+        NaiDraw(m, 30, 5050, nullptr);
+        std::string dump;
+        NaiHidden(m, 30, 5050, nullptr, &dump);
+        const auto c = shared::hidden_line::testing_oracle::CheckDump(dump, v.golden, 20);
+        ASSERT_GE(c[0], 0) << "the depth oracle (python3) did not run";
+        EXPECT_GT(c[0], 1000);  // kept samples
+        EXPECT_EQ(c[1], 0);     // none of them behind a face
+        EXPECT_GT(c[2], 50);    // hidden samples
+        EXPECT_EQ(c[3], 0);     // none of them with no face in front
+    }
 }
 
 }  // namespace

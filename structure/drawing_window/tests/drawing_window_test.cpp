@@ -380,6 +380,52 @@ TEST_F(StructWindow, OpeningViewAndPicking) {
     EXPECT_EQ(form->canvas().image(), before);
 }
 
+// The canvas of a scrolling view stands where the scroll bars' middle puts
+// it, below the 250-twip button strip: the strip hides no more of the top
+// than of the bottom, and the first scroll does not move the view by the
+// strip's height. It stood 250 twips higher, its top under the strip.
+TEST_F(StructWindow, OpeningAndZoomedViewsStandBelowTheButtonStrip) {
+    const auto scrolled = [&] {
+        const double top = form->CanvasTopTw(), left = form->CanvasLeftTw();
+        form->VScroll1_Change();
+        form->HScroll1_Change();
+        EXPECT_NEAR(form->CanvasTopTw(), top, 1e-9);
+        EXPECT_NEAR(form->CanvasLeftTw(), left, 1e-9);
+    };
+    // A window 800 pixels (12000 twips) wide opens on a canvas of
+    // 2 x 11700 -> 23376 by 0.7 x 2 x 11700 -> 16368 twips (48-twip steps),
+    // a quarter of each out to the left and above the scroll area.
+    EXPECT_EQ(form->CanvasWidthTw(), 23376);
+    EXPECT_EQ(form->CanvasHeightTw(), 16368);
+    EXPECT_EQ(form->CanvasLeftTw(), -23376 / 4);
+    EXPECT_EQ(form->CanvasTopTw(), 250 - 16368 / 4);
+    scrolled();
+    // A zoom window from the opening view keeps the canvas and its place.
+    form->Command2_Click();
+    click(-496, -249);
+    click(-16, -9);
+    ASSERT_EQ(ZoomScale, 2.0f);
+    EXPECT_EQ(form->CanvasHeightTw(), 16368);
+    EXPECT_EQ(form->CanvasTopTw(), 250 - 16368 / 4);
+    scrolled();
+    // From the whole view (11664 by 8160, at the window's corner under the
+    // strip as specified) the zoom doubles the canvas: 23328 by 16320.
+    form->Command1_Click();
+    ASSERT_EQ(ZoomScale, 0.0f);
+    EXPECT_EQ(form->CanvasHeightTw(), 8160);
+    EXPECT_EQ(form->CanvasTopTw(), 0);
+    form->Command2_Click();
+    click(-496, -249);
+    click(-16, -9);
+    ASSERT_EQ(ZoomScale, 2.0f);
+    EXPECT_EQ(form->CanvasWidthTw(), 23328);
+    EXPECT_EQ(form->CanvasHeightTw(), 16320);
+    // (The bars' step of 16320 / 200 = 81.6 twips is not a whole number.)
+    EXPECT_NEAR(form->CanvasLeftTw(), -23328 / 4, 1e-9);
+    EXPECT_NEAR(form->CanvasTopTw(), 250 - 16320 / 4, 1e-9);
+    scrolled();
+}
+
 TEST_F(StructWindow, ZoomWindowGivesTheInputBack) {
     StructToolCode = {1, 1, 0};
     click(0, 0);
