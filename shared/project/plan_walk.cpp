@@ -46,11 +46,4 @@ const char* PlanFileBytes(const base::RecordFile& file) {
     return file.bytes().constData();
 }
 
-bool TakesPlanElement(const PlanSlot& v) {
-    const int kind = PlanElementKind(v[4]);
-    if (kind <= 0) return false;
-    const bool twoPoint = kind < 3 || (kind >= 4 && kind <= 8) || kind == 11 || kind == 18;
-    return !(twoPoint && v[0] == v[2] && v[1] == v[3]);
-}
-
 }  // namespace shared

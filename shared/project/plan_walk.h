@@ -79,6 +79,11 @@ void WalkPlanBlocks(const base::RecordFile& file, const PlanFileHeader& header, 
 inline int PlanElementKind(int value5) { return value5 % 100; }
 // Whether a plan element (table 1) is taken into the plan table: its kind is
 // above 0, and a wall or opening (kinds 1, 2, 4-8, 11, 18) has two distinct points.
-bool TakesPlanElement(const PlanSlot& slot);
+inline bool TakesPlanElement(const PlanSlot& v) {
+    const int kind = PlanElementKind(v[4]);
+    if (kind <= 0) return false;
+    const bool twoPoint = kind < 3 || (kind >= 4 && kind <= 8) || kind == 11 || kind == 18;
+    return !(twoPoint && v[0] == v[2] && v[1] == v[3]);
+}
 
 }  // namespace shared
