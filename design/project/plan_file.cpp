@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 namespace design {
 
@@ -23,21 +25,53 @@ int WholeRecords(const base::RecordFile& f) { return static_cast<int>(f.byteSize
 bool PointOnlyPlanKind(int kind) { return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17); }
 bool PointOnlySymbolKind(int kind) { return kind == 8 || kind == 9 || kind == 10 || kind == 15 || kind == 16; }
 
+// Rows 1..last of one floor of a plan table (fields 1..9 side by side, one
+// row after another at a fixed stride). The table's bounds are checked once,
+// for row 1 and row 2; the caller keeps every row it asks for within 1..last,
+// and last within the table's bounds.
+struct FloorRows {
+    int16_t* first = nullptr;
+    std::ptrdiff_t stride = 0;
+    int last = 0;
+    int16_t* at(int i) const { return first + static_cast<std::ptrdiff_t>(i - 1) * stride; }
+};
+
+template <typename Table>
+FloorRows RowsOf(Table& table, int f, int last) {
+    FloorRows rows;
+    if (last < 1) return rows;
+    rows.first = &table(1, f, 1);
+    rows.stride = last >= 2 ? &table(1, f, 2) - rows.first : 0;
+    rows.last = last;
+    return rows;
+}
+
 // Writes one group of 14-slot records from `first`; returns its last record number.
+// copy(i, slot) fills the nine values of element i; the record's bytes are
+// those ElementBlockRecord::pack gives (empty slots and the last four bytes 0).
 template <typename Stored, typename Copy>
 int WriteGroup(base::RecordFile& file, int first, int count, Stored stored, Copy copy) {
-    ElementBlockRecord rec;
+    static_assert(RecordBytes == 18 * ElementBlockRecord::Slots + 4);
+    char buf[RecordBytes] = {};
+    const QByteArray record = QByteArray::fromRawData(buf, RecordBytes);  // no copy: buf is written in place
     int slot = 0, r = first;
     for (int i = 1; i <= count; ++i) {
         if (!stored(i)) continue;
-        copy(i, rec.slot[slot]);
+        shared::PlanSlot v{};
+        copy(i, v);
+        char* out = buf + 18 * slot;
+        for (int k = 0; k < ElementBlockRecord::Values; ++k) {
+            const auto u = static_cast<uint16_t>(v[k]);
+            out[2 * k] = static_cast<char>(u & 0xFF);
+            out[2 * k + 1] = static_cast<char>(u >> 8);
+        }
         if (++slot == ElementBlockRecord::Slots) {
-            file.setRecord(r++, rec.pack());
-            rec.clear();
+            file.setRecord(r++, record);
+            std::fill(std::begin(buf), std::end(buf), '\0');
             slot = 0;
         }
     }
-    file.setRecord(r, rec.pack());
+    file.setRecord(r, record);
     return r;
 }
 
@@ -60,24 +94,50 @@ void PlanRead(const QString& path) {
     for (int k = 1; k <= 11; ++k) ProjectSettings(k) = h.setting(k);
     ProjectSettings(10) = ModuleSize;
     ShapePlanTables();
-    shared::WalkPlanBlocks(file, h, ProjectSettings(9), [](int t, int f, const shared::PlanSlot& v) {
+    // Each table's floor is looked up once: its counter and its rows.
+    struct Floor {
+        int f = 0;
+        int16_t* next = nullptr;
+        FloorRows rows;
+        bool shaped = false;
+    };
+    Floor at[3];
+    const auto floorOf = [&at](int t, int f, auto nextOf) -> Floor& {
+        Floor& c = at[t - 1];
+        if (c.f != f) c = Floor{f, &nextOf(f), {}, false};
+        return c;
+    };
+    // Row i (at most the capacity) of floor c; the table's bound is checked
+    // as for any element beyond the rows it was shaped with.
+    const auto row = [](Floor& c, auto& table, int capacity, int i) -> int16_t* {
+        if (!c.shaped) {
+            c.rows = RowsOf(table, c.f, std::min(capacity, table.UBound(3)));
+            c.shaped = true;
+        }
+        return i >= 1 && i <= c.rows.last ? c.rows.at(i) : &table(1, c.f, i);
+    };
+    shared::WalkPlanBlocks(file, h, ProjectSettings(9), [&](int t, int f, const shared::PlanSlot& v) {
         if (t == 1) {
             if (!shared::TakesPlanElement(v)) return;
-            const int i = PlanElementNext(1, f);
+            Floor& c = floorOf(1, f, [](int g) -> int16_t& { return PlanElementNext(1, g); });
+            const int i = *c.next;
             if (i > PlanElementCapacity) return;  // no room: dropped
-            std::copy_n(v.begin(), 9, &PlanElementTable(1, f, i));  // fields 1-9 side by side
-            PlanElementNext(1, f) = static_cast<int16_t>(i + 1);
+            std::copy_n(v.begin(), 9, row(c, PlanElementTable, PlanElementCapacity, i));  // fields 1-9 side by side
+            *c.next = static_cast<int16_t>(i + 1);
         } else if (t == 2) {
-            const int i = SymbolElementNext(1, f);
+            Floor& c = floorOf(2, f, [](int g) -> int16_t& { return SymbolElementNext(1, g); });
+            const int i = *c.next;
             if (i > SymbolElementCapacity) return;
-            std::copy_n(v.begin(), 8, &SymbolElementTable(1, f, i));
-            if (v[4] == 9) base::JisToSjis(SymbolElementTable(4, f, i));
-            SymbolElementNext(1, f) = static_cast<int16_t>(i + 1);
+            int16_t* e = row(c, SymbolElementTable, SymbolElementCapacity, i);
+            std::copy_n(v.begin(), 8, e);
+            if (v[4] == 9) base::JisToSjis(e[3]);
+            *c.next = static_cast<int16_t>(i + 1);
         } else {
-            const int i = RoomNext(f);
+            Floor& c = floorOf(3, f, [](int g) -> int16_t& { return RoomNext(g); });
+            const int i = *c.next;
             if (i > RoomCapacity) return;
-            std::copy_n(v.begin(), 8, &RoomTable(1, f, i));
-            RoomNext(f) = static_cast<int16_t>(i + 1);
+            std::copy_n(v.begin(), 8, row(c, RoomTable, RoomCapacity, i));
+            *c.next = static_cast<int16_t>(i + 1);
         }
     });
 }
@@ -164,24 +224,41 @@ void CgRead(const QString& path) {
 }
 
 DrawingExtent PlanFloorExtent(int f) {
-    ExtentBuilder b;
-    const int plans = LastIndex(PlanElementNext(1, f), PlanElementTable.UBound(3));
-    for (int i = 1; i <= plans; ++i) {
-        const int16_t* e = &PlanElementTable(1, f, i);  // fields 1-9 side by side
+    // The bounds of ExtentBuilder, kept in registers.
+    int minX = 30000, maxX = -30000, minY = 30000, maxY = -30000;
+    const auto add = [&](int x, int y) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    };
+    const FloorRows plans = RowsOf(PlanElementTable, f, LastIndex(PlanElementNext(1, f), PlanElementTable.UBound(3)));
+    for (int i = 1; i <= plans.last; ++i) {
+        const int16_t* e = plans.at(i);  // fields 1-9 side by side
         const int kind = PlanKind(e[4]);
         if (kind < 1 || kind > 18) continue;
-        b.add(e[0], e[1]);
-        if (!PointOnlyPlanKind(kind)) b.add(e[2], e[3]);
+        add(e[0], e[1]);
+        if (!PointOnlyPlanKind(kind)) add(e[2], e[3]);
     }
-    const int symbols = LastIndex(SymbolElementNext(1, f), SymbolElementTable.UBound(3));
-    for (int i = 1; i <= symbols; ++i) {
-        const int16_t* e = &SymbolElementTable(1, f, i);
+    const FloorRows symbols =
+        RowsOf(SymbolElementTable, f, LastIndex(SymbolElementNext(1, f), SymbolElementTable.UBound(3)));
+    for (int i = 1; i <= symbols.last; ++i) {
+        const int16_t* e = symbols.at(i);
         const int kind = e[4];
         if (kind < 1 || kind > 16) continue;
-        b.add(e[0], e[1]);
-        if (!PointOnlySymbolKind(kind)) b.add(e[2], e[3]);
+        add(e[0], e[1]);
+        if (!PointOnlySymbolKind(kind)) add(e[2], e[3]);
     }
-    return b.result();
+    DrawingExtent e;
+    if (minX != 30000 && maxX != -30000) {
+        e.minX = static_cast<int16_t>(minX);
+        e.maxX = static_cast<int16_t>(maxX);
+    }
+    if (minY != 30000 && maxY != -30000) {
+        e.minY = static_cast<int16_t>(minY);
+        e.maxY = static_cast<int16_t>(maxY);
+    }
+    return e;
 }
 
 void WritePlanFile(const QString& path, int floors, const DrawingExtents& ext, base::FileBatch* batch) {
@@ -194,24 +271,26 @@ void WritePlanFile(const QString& path, int floors, const DrawingExtents& ext, b
         for (int f = 1; f <= floors; ++f) {
             int last;
             if (t == 0) {
+                const FloorRows rows =
+                    RowsOf(PlanElementTable, f, LastIndex(PlanElementNext(1, f), PlanElementTable.UBound(3)));
                 last = WriteGroup(
-                    file, r, LastIndex(PlanElementNext(1, f), PlanElementTable.UBound(3)),
-                    [&](int i) { return IsLivePlanElement(PlanElementTable(5, f, i)); },
-                    [&](int i, auto& s) { std::copy_n(&PlanElementTable(1, f, i), 9, s.begin()); });
+                    file, r, rows.last, [&](int i) { return IsLivePlanElement(rows.at(i)[4]); },
+                    [&](int i, auto& s) { std::copy_n(rows.at(i), 9, s.begin()); });
             } else if (t == 1) {
+                const FloorRows rows =
+                    RowsOf(SymbolElementTable, f, LastIndex(SymbolElementNext(1, f), SymbolElementTable.UBound(3)));
                 last = WriteGroup(
-                    file, r, LastIndex(SymbolElementNext(1, f), SymbolElementTable.UBound(3)),
-                    [&](int i) { return IsLiveSymbolElement(SymbolElementTable(5, f, i)); },
+                    file, r, rows.last, [&](int i) { return IsLiveSymbolElement(rows.at(i)[4]); },
                     [&](int i, auto& s) {
-                        std::copy_n(&SymbolElementTable(1, f, i), 8, s.begin());
+                        std::copy_n(rows.at(i), 8, s.begin());
                         s[8] = 0;
                     });
             } else {
+                const FloorRows rows = RowsOf(RoomTable, f, LastIndex(RoomNext(f), RoomTable.UBound(3)));
                 last = WriteGroup(
-                    file, r, LastIndex(RoomNext(f), RoomTable.UBound(3)),
-                    [&](int i) { return IsLiveRoom(RoomTable(5, f, i)); },
+                    file, r, rows.last, [&](int i) { return IsLiveRoom(rows.at(i)[4]); },
                     [&](int i, auto& s) {
-                        std::copy_n(&RoomTable(1, f, i), 8, s.begin());
+                        std::copy_n(rows.at(i), 8, s.begin());
                         s[8] = 0;
                     });
             }

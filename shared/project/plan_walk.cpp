@@ -41,40 +41,9 @@ bool ReadPlanHeader(const base::RecordFile& file, PlanFileHeader& header) {
     return true;
 }
 
-void WalkPlanBlocks(const base::RecordFile& file, const PlanFileHeader& header, int floors,
-                    const std::function<void(int, int, const PlanSlot&)>& visit) {
-    const int n = PlanFileRecords(file);
-    const char* image = file.bytes().constData();
-    int p = 1;
-    for (int t = 1; t <= 3; ++t) {
-        for (int f = 1; f <= floors; ++f) {
-            const int last = header.blockEnd(t, f);
-            int r = 1;
-            while (true) {
-                if (n < p + r || last == 0) break;
-                // Read in place: the record is a whole one of the file (n counts whole records).
-                const char* rec = image + static_cast<qsizetype>(p + r - 1) * base::RecordFile::RecordSize;
-                for (int s = 0; s < 14; ++s) {
-                    const auto* slot = reinterpret_cast<const uint8_t*>(rec + 18 * s);
-                    if (slot[8] == 0 && slot[9] == 0) continue;  // field 5 of 0: an empty slot
-                    PlanSlot v;
-                    for (int k = 0; k < 9; ++k)
-                        v[k] = static_cast<int16_t>(static_cast<uint16_t>(slot[2 * k] | (slot[2 * k + 1] << 8)));
-                    visit(t, f, v);
-                }
-                if (r >= last - p) break;
-                ++r;
-            }
-            p += r;
-        }
-    }
-}
-
-bool TakesPlanElement(const PlanSlot& v) {
-    const int kind = PlanElementKind(v[4]);
-    if (kind <= 0) return false;
-    const bool twoPoint = kind < 3 || (kind >= 4 && kind <= 8) || kind == 11 || kind == 18;
-    return !(twoPoint && v[0] == v[2] && v[1] == v[3]);
+const char* PlanFileBytes(const base::RecordFile& file) {
+    static_assert(base::RecordFile::RecordSize == 256);
+    return file.bytes().constData();
 }
 
 }  // namespace shared
