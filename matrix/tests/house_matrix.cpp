@@ -77,8 +77,6 @@ static const KnownFault kKnownFaults[] = {
      "new: kept in the area by the layout's rule, the plan still plots the entrance door's leaf, swung 0.9 m out past the north wall's box, above the area"},
     {"split_hip4_eaves", kPlotInFrame, "plan plot",
      "new: kept in the area by the layout's rule, the plan still plots the entrance door's leaf, swung 0.9 m out past the north wall's box, above the area"},
-    {"setback_porch", kPlotInFrame, "structural sheets",
-     "new: the sill plan plots the free porch post 1.4 m south of the walls, outside the drawing's box"},
 };
 
 const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator) {

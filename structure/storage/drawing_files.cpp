@@ -243,6 +243,63 @@ StructTable TableOf(int saveKind) {
     }
 }
 
+// The sill sheet is plotted over the saved columns of floor 1 (a free post
+// away from the sills too): its box is the sills' extent taking in those
+// columns as the sheet draws them. A drawing without sills keeps 0; a column
+// file the plot cannot read plots no columns and adds nothing.
+Extent SillSheetExtent(Extent e) {
+    if (e.minX == 0 && e.maxX == 0 && e.minY == 0 && e.maxY == 0) return e;
+    KzElements columns;
+    try {
+        int16_t module = ModuleSize;
+        columns = KzColLoad(StructFilePath(QString::fromLatin1(names::ExtStructure3)), 1, module);
+    } catch (const base::RunError&) {
+        return e;
+    }
+    for (int r = 1; r <= columns.next[1] - 1; ++r) {
+        const int plotted = columns.at(1, r, 3);
+        if (plotted <= 0 || plotted == 13) continue;
+        const int x = columns.at(1, r, 1), y = columns.at(1, r, 2);
+        e.minX = static_cast<int16_t>(std::min<int>(e.minX, x));
+        e.maxX = static_cast<int16_t>(std::max<int>(e.maxX, x));
+        e.minY = static_cast<int16_t>(std::min<int>(e.minY, y));
+        e.maxY = static_cast<int16_t>(std::max<int>(e.maxY, y));
+    }
+    return e;
+}
+
+// After the column plan is saved, a stored sill drawing's box follows the
+// columns now saved: its extent words alone are rewritten, from its own
+// elements and the new columns; nothing else of the file changes.
+void RefreshStoredSillExtent() {
+    const QString path = StructFilePath(QString::fromLatin1(names::ExtStructure2));
+    const base::RecordFile file = OpenStored(path);
+    const int n = WholeRecords(file);
+    if (n < 2) return;
+    const KindFile& k = *KindOfSave(3);
+    std::vector<Element> els;
+    const int r0 = base::GetI16(file.record(1), 0);
+    for (int r = 1; r <= r0 && r + 1 <= n; ++r) {
+        const QByteArray rec = file.record(r + 1);
+        for (int e = 1; e <= k.elements; ++e) {
+            const int o = 2 * (e - 1) * k.values;
+            if (base::GetI16(rec, o + 2 * (k.presentValue - 1)) <= 0) continue;
+            Element el{};
+            for (int v = 1; v <= k.values; ++v) el[v - 1] = base::GetI16(rec, o + 2 * (v - 1));
+            els.push_back(el);
+        }
+    }
+    const Extent e = SillSheetExtent(ExtentOf(3, els));
+    QByteArray bytes = file.bytes();
+    const int16_t words[4] = {e.minX, e.maxX, e.minY, e.maxY};
+    bool changed = false;
+    for (int i = 0; i < 4; ++i) {
+        changed = changed || base::GetI16(bytes, 2 * (6 + i)) != words[i];
+        base::PutI16(bytes, 2 * (6 + i), words[i]);
+    }
+    if (changed) base::WriteFileAtomic(path, bytes);
+}
+
 }  // namespace
 
 const KindFile* KindOfSave(int saveKind) {
@@ -468,6 +525,9 @@ bool KozoSave() {
             }))
             return false;
     }
+    if (kind == 3) {
+        if (!trap.step([&] { ext[1] = SillSheetExtent(ext[1]); })) return false;
+    }
     // The file is written whole and atomically; only a written file is recorded.
     bool& written = outcome.written;
     if (!trap.step([&] {
@@ -477,6 +537,14 @@ bool KozoSave() {
             written = true;
         }))
         return false;
+    if (written && kind == 4) {
+        // A sill drawing that cannot be read or written keeps its box; the
+        // columns are saved all the same.
+        try {
+            RefreshStoredSillExtent();
+        } catch (const base::RunError&) {
+        }
+    }
     if (written) {
         if (!trap.step([&] {
                 // The project's own entry keeps the design program's floor
