@@ -74,8 +74,10 @@ QString SourceDir() {
 
 QString SourceFile(const QString& relative) { return SourceDir() + relative; }
 
-bool CopyNewUserHouse(const QString& dataFolder) {
-    const QString from = SourceFile(QStringLiteral("design/shell/tests/fixtures/new_user_house"));
+namespace {
+
+bool CopyHandEnteredHouse(const QString& fixture, const QString& dataFolder) {
+    const QString from = SourceFile(fixture);
     const QStringList names = QDir(from).entryList(QDir::Files);
     if (names.isEmpty()) return false;
     for (const QString& name : names) {
@@ -84,6 +86,16 @@ bool CopyNewUserHouse(const QString& dataFolder) {
         QFile(dataFolder + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     return true;
+}
+
+}  // namespace
+
+bool CopyNewUserHouse(const QString& dataFolder) {
+    return CopyHandEnteredHouse(QStringLiteral("design/shell/tests/fixtures/new_user_house"), dataFolder);
+}
+
+bool CopyLShapedHouse(const QString& dataFolder) {
+    return CopyHandEnteredHouse(QStringLiteral("design/shell/tests/fixtures/l_shaped_house"), dataFolder);
 }
 
 QString BuildProgramFolder() {

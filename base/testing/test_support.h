@@ -50,6 +50,8 @@ QString SourceFile(const QString& relative);
 // each file writable and replacing a file of the same name; false when a
 // file could not be copied.
 bool CopyNewUserHouse(const QString& dataFolder);
+// The same for the L-shaped house entered by hand (project HOUSE2).
+bool CopyLShapedHouse(const QString& dataFolder);
 // The build's program folder (ending in '/'): "bin" beside the tests' folder.
 QString BuildProgramFolder();
 // Runs f in a child process of the test, so that a call that would wait for

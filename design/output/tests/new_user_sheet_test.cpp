@@ -212,11 +212,7 @@ protected:
     void SetUp() override {
         ResetStartState();
         ShapePlanTables();
-        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/l_shaped_house"));
-        for (const QString& name : QDir(from).entryList(QDir::Files)) {
-            ASSERT_TRUE(QFile::copy(from + u'/' + name, tmp.dataPath() + name));
-            QFile(tmp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
+        ASSERT_TRUE(testing_support::CopyLShapedHouse(tmp.dataPath()));
         FolderList(1) = tmp.dataPath();
         ProjectCode = QStringLiteral("HOUSE2");
         platform::SetStartHook([](const QString&, const QStringList&) { return true; });

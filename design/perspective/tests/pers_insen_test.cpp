@@ -646,11 +646,7 @@ TEST(PersHandEnteredHouses, NoWallEndLinesAtJambsOnWallsDrawnThroughTheirOpening
 // and no lost point without one.
 TEST(PersHandEnteredHouses, LShapedHouseSeenTrueAtTheDefaultView) {
     testing_support::TempProgramFolder tp;
-    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/l_shaped_house"));
-    for (const QString& name : QDir(from).entryList(QDir::Files)) {
-        ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
-        QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
+    ASSERT_TRUE(testing_support::CopyLShapedHouse(tp.dataPath()));
     ResetStartState();
     FolderList(1) = tp.dataPath();
     ProjectCode = QStringLiteral("HOUSE2");

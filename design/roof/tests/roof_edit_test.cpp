@@ -997,10 +997,7 @@ namespace {
 TEST_F(RoofEditTest, StoredWallLinesOfTheLShapedHouseJudgedAgain) {
     testing_support::TempProgramFolder tp;
     const QString data = tp.dataPath();
-    const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/l_shaped_house"));
-    const QStringList names = QDir(from).entryList(QDir::Files);
-    ASSERT_FALSE(names.isEmpty());
-    for (const QString& name : names) ASSERT_TRUE(QFile::copy(from + u'/' + name, data + name));
+    ASSERT_TRUE(testing_support::CopyLShapedHouse(data));
     LoadForRoofs(data, QStringLiteral("HOUSE2"));
     ASSERT_EQ(RoofPlanNext(1, 1, 1), 37);
     const auto before = KindsByPlace();

@@ -242,13 +242,7 @@ protected:
             errors.append(n);
             return base::TrapAnswer::Leave;
         });
-        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/l_shaped_house"));
-        const QStringList names = QDir(from).entryList(QDir::Files);
-        ASSERT_FALSE(names.isEmpty());
-        for (const QString& name : names) {
-            ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name)) << name.toStdString();
-            QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
+        ASSERT_TRUE(testing_support::CopyLShapedHouse(tp.dataPath()));
         main.reset(structure::KozoMain({tp.dataPath() + QStringLiteral("HOUSE2")}));
         ASSERT_TRUE(main);
         structure::InstallDrawingWindow();

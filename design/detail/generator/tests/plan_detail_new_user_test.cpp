@@ -130,12 +130,7 @@ class PlanDetailLShaped : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        const QString from = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/l_shaped_house"));
-        for (const QString& name : QDir(from).entryList(QDir::Files)) {
-            QFile::remove(folder.dataPath() + name);
-            ASSERT_TRUE(QFile::copy(from + u'/' + name, folder.dataPath() + name));
-            QFile(folder.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
+        ASSERT_TRUE(testing_support::CopyLShapedHouse(folder.dataPath()));
         ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("HOUSE2")));
     }
     void TearDown() override {
