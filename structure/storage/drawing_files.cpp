@@ -300,6 +300,58 @@ void RefreshStoredSillExtent() {
     if (changed) base::WriteFileAtomic(path, bytes);
 }
 
+// The roof framing sheet is plotted over the columns of its floor: a floor
+// with framing takes them into its box; a floor without keeps 0.
+Extent RoofSheetExtent(Extent e, const std::vector<Element>& columns) {
+    if (e.minX == 0 && e.maxX == 0 && e.minY == 0 && e.maxY == 0) return e;
+    for (const Element& c : columns) {
+        if (c[2] == 0) continue;
+        e.minX = static_cast<int16_t>(std::min<int>(e.minX, c[0]));
+        e.maxX = static_cast<int16_t>(std::max<int>(e.maxX, c[0]));
+        e.minY = static_cast<int16_t>(std::min<int>(e.minY, c[1]));
+        e.maxY = static_cast<int16_t>(std::max<int>(e.maxY, c[1]));
+    }
+    return e;
+}
+
+// After the column plan is saved, a stored roof framing drawing's boxes follow
+// the columns now saved: each floor's extent words alone are rewritten, from
+// its own elements and that floor's new columns; nothing else changes.
+void RefreshStoredRoofExtents() {
+    const QString path = StructFilePath(QString::fromLatin1(names::ExtStructure4));
+    const base::RecordFile file = OpenStored(path);
+    const int n = WholeRecords(file);
+    if (n < 2) return;
+    const KindFile& k = *KindOfSave(5);
+    const KindFile& col = *KindOfSave(4);
+    QByteArray bytes = file.bytes();
+    bool changed = false;
+    int prev = 1;  // the floors' blocks follow one another, each ending at its header word
+    for (int f = 1; f <= Floors(); ++f) {
+        const int last = base::GetI16(bytes, 2 * (f - 1));
+        std::vector<Element> els;
+        for (int r = prev + 1; r <= std::min(last, n); ++r) {
+            const QByteArray rec = file.record(r);
+            for (int e = 1; e <= k.elements; ++e) {
+                const int o = 2 * (e - 1) * k.values;
+                if (base::GetI16(rec, o + 2 * (k.presentValue - 1)) <= 0) continue;
+                Element el{};
+                for (int v = 1; v <= k.values; ++v) el[v - 1] = base::GetI16(rec, o + 2 * (v - 1));
+                els.push_back(el);
+            }
+        }
+        prev = std::max(prev, last);
+        const Extent e = RoofSheetExtent(ExtentOf(5, els), PresentElements(col, f));
+        const int16_t words[4] = {e.minX, e.maxX, e.minY, e.maxY};
+        const int b = 7 * f + 7;
+        for (int i = 0; i < 4; ++i) {
+            changed = changed || base::GetI16(bytes, 2 * (b + i)) != words[i];
+            base::PutI16(bytes, 2 * (b + i), words[i]);
+        }
+    }
+    if (changed) base::WriteFileAtomic(path, bytes);
+}
+
 }  // namespace
 
 const KindFile* KindOfSave(int saveKind) {
@@ -510,17 +562,11 @@ bool KozoSave() {
         if (!trap.step([&] {
                 for (int f = 1; f <= Floors(); ++f) {
                     if (ColumnCount.empty() || f > ColumnCount.UBound(1)) continue;
-                    Extent& e = ext[f];
-                    if (e.minX == 0 && e.maxX == 0 && e.minY == 0 && e.maxY == 0) continue;  // no framing here
+                    std::vector<Element> columns;
                     const int last = std::min<int>(ColumnCount(f) - 1, ColumnTable.UBound(3));
-                    for (int r = 1; r <= last; ++r) {
-                        if (ColumnTable(f, 3, r) == 0) continue;
-                        const int x = ColumnTable(f, 1, r), y = ColumnTable(f, 2, r);
-                        e.minX = static_cast<int16_t>(std::min<int>(e.minX, x));
-                        e.maxX = static_cast<int16_t>(std::max<int>(e.maxX, x));
-                        e.minY = static_cast<int16_t>(std::min<int>(e.minY, y));
-                        e.maxY = static_cast<int16_t>(std::max<int>(e.maxY, y));
-                    }
+                    for (int r = 1; r <= last; ++r)
+                        columns.push_back(Element{ColumnTable(f, 1, r), ColumnTable(f, 2, r), ColumnTable(f, 3, r)});
+                    ext[f] = RoofSheetExtent(ext[f], columns);
                 }
             }))
             return false;
@@ -542,6 +588,11 @@ bool KozoSave() {
         // columns are saved all the same.
         try {
             RefreshStoredSillExtent();
+        } catch (const base::RunError&) {
+        }
+        // Likewise the roof framing drawing's boxes, plotted over each floor's columns.
+        try {
+            RefreshStoredRoofExtents();
         } catch (const base::RunError&) {
         }
     }
