@@ -387,6 +387,15 @@ TEST_P(OutwardDoorSheetTurned, TheLeafOfADoorOpeningOutwardIsPlottedInsideThePlo
         // leaf (0.9 m, 9 mm at 1/100) and one character cell.
         if (o == 1) EXPECT_LE(SheetLayoutTable(1, 2), 82 + 3 + 10);
         else EXPECT_LE(SheetLayoutTable(1, 1), 140 + 3 + 10);
+        // hp2xx reads the file whole.
+        if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) FAIL() << "hp2xx is missing (scripts/setup.sh installs it)";
+        const QString png = tmp.file(QStringLiteral("sheet.png"));
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/hp2xx"), {"-m", "png", "-d", "50", "-f", png, tmp.file(QStringLiteral("PLOTOUT.GL"))});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitCode(), 0);
+        if (qEnvironmentVariableIsSet("TLV_KEEP"))
+            QFile::copy(png, QStringLiteral("/tmp/leaf_sheet_%1.png").arg(o));
     }
 }
 INSTANTIATE_TEST_SUITE_P(Orientations, OutwardDoorSheetTurned, ::testing::Values(1, 2),
