@@ -8,6 +8,8 @@
 #include "base/numbers.h"
 #include "base/paths.h"
 #include "base/record_file.h"
+#include "design/output/plan/plan_plot.h"
+#include "design/state.h"
 #include "shared/plot_sender/plot_sender.h"
 
 #include <cmath>
@@ -197,10 +199,27 @@ bool KeepInPlotArea(int slot, int paper) {
     double w = base::CInt(SheetLayoutTable(slot, 4) * factor * mult);
     double h = base::CInt(SheetLayoutTable(slot, 5) * factor * mult);
     if (SheetLayoutTable(slot, 3) == 2) std::swap(w, h);
-    const shared::plot::FrameInArea kept =
-        shared::plot::KeepFrameInPlotArea(SheetLayoutTable(slot, 1), SheetLayoutTable(slot, 2), w, h, paper, factor, 3);
-    SheetLayoutTable(slot, 1) = kept.x;
-    SheetLayoutTable(slot, 2) = kept.y;
+    // A floor plan draws its openings from the stored box, which stops at the
+    // walls: a door leaf swung out beyond a wall lies past it. What lies past
+    // is kept inside the area with the frame (preview units, whole units out).
+    double left = 0, right = 0, top = 0, bottom = 0;
+    if (SheetFamily.standard() && slot >= 1 && slot <= 5) {
+        const plan::PlanReach r = plan::OpeningReach(slot, ModuleSize);
+        const double k = ModuleSize / 2000.0 * 4.16667 * (2.0 / s) / 2 * factor / 10;
+        const auto out = [k](double v) { return std::ceil(v * k); };
+        if (SheetLayoutTable(slot, 3) == 2) {
+            // Turned: the stored top comes to the left, the right to the top.
+            left = out(r.top), right = out(r.bottom), top = out(r.right), bottom = out(r.left);
+        } else {
+            left = out(r.left), right = out(r.right), top = out(r.top), bottom = out(r.bottom);
+        }
+    }
+    const shared::plot::FrameInArea kept = shared::plot::KeepFrameInPlotArea(
+        base::I16(static_cast<long long>(SheetLayoutTable(slot, 1) - left)),
+        base::I16(static_cast<long long>(SheetLayoutTable(slot, 2) - top)), w + left + right, h + top + bottom, paper,
+        factor, 3);
+    SheetLayoutTable(slot, 1) = base::I16(static_cast<long long>(kept.x + left));
+    SheetLayoutTable(slot, 2) = base::I16(static_cast<long long>(kept.y + top));
     return kept.inside;
 }
 

@@ -60,23 +60,6 @@ static const KnownFault kKnownFaults[] = {
     {"HOUSE2", kEavesKind, "roof plan", "eaves stored 6 by the old tidy-up (floor-1 hip west, floor-2 hip west and east)"},
     // What follows in 3-D: every wall under a 6 line kept at the storey top.
     {"HOUSE2", kRoofOverWalls, "3D model", "floor 2's walls under the eaves stored 6 kept at the storey top"},
-    // New faults the matrix found.
-    // A plan dropped at the plot area's top left corner is kept a character
-    // cell inside by the layout's placement rule; its box stops at the
-    // walls, and the leaf of an entrance door opening outward on the north
-    // wall is drawn up to 9 mm beyond it, past the plot area's top.
-    {"through_gable4_walls", kPlotInFrame, "plan plot",
-     "new: kept in the area by the layout's rule, the plan still plots the entrance door's leaf, swung 0.9 m out past the north wall's box, above the area"},
-    {"through_gable4_eaves", kPlotInFrame, "plan plot",
-     "new: kept in the area by the layout's rule, the plan still plots the entrance door's leaf, swung 0.9 m out past the north wall's box, above the area"},
-    {"through_hip5_walls", kPlotInFrame, "plan plot",
-     "new: kept in the area by the layout's rule, the plan still plots the entrance door's leaf, swung 0.9 m out past the north wall's box, above the area"},
-    {"through_hip5_eaves", kPlotInFrame, "plan plot",
-     "new: kept in the area by the layout's rule, the plan still plots the entrance door's leaf, swung 0.9 m out past the north wall's box, above the area"},
-    {"split_gable5_walls", kPlotInFrame, "plan plot",
-     "new: kept in the area by the layout's rule, the plan still plots the entrance door's leaf, swung 0.9 m out past the north wall's box, above the area"},
-    {"split_hip4_eaves", kPlotInFrame, "plan plot",
-     "new: kept in the area by the layout's rule, the plan still plots the entrance door's leaf, swung 0.9 m out past the north wall's box, above the area"},
 };
 
 const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator) {

@@ -10,6 +10,7 @@
 #include "design/project/design_model.h"
 #include "design/state.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace design::plan {
@@ -244,6 +245,63 @@ void FloorPass(shared::plot::PlotFile& out, int f, int16_t wallStyle, int16_t ro
 }
 
 }  // namespace
+
+PlanReach OpeningReach(int f, int moduleSize) {
+    PlanReach reach;
+    const int16_t x0 = SheetLayoutTable(f, 9), y0 = SheetLayoutTable(f, 11);
+    const double width = (double(SheetLayoutTable(f, 10)) - x0) / 10, height = (double(SheetLayoutTable(f, 12)) - y0) / 10;
+    const auto take = [&](double x, double y) {
+        reach.left = std::max(reach.left, -x);
+        reach.right = std::max(reach.right, x - width);
+        reach.top = std::max(reach.top, -y);
+        reach.bottom = std::max(reach.bottom, y - height);
+    };
+    PlanGeom g;
+    try {
+        g.t = HalfWallUnits(moduleSize, ProjectSettings(8));
+        g.wallStyle = WallStyleOf(PlanType);
+        g.scaleChoice = SheetLayoutTable(f, 7);
+        g.moduleSize = moduleSize;
+        g.rooms = FloorRooms(f);
+        g.openings = shared::FloorOpenings(OutputPlanTable, f, PlanElementNext(1, f) - 1);
+    } catch (const base::RunError&) {
+        return reach;
+    }
+    const int n = PlanElementNext(1, f);
+    for (int e = 1; e <= n - 1; ++e) {
+        const int kind = OutputPlanTable(5, f, e) % 100;
+        if (!(kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11)) continue;
+        PlanElem el;
+        for (int k = 1; k <= 9; ++k) el.f[k] = OutputPlanTable(k, f, e);
+        el.x1 = static_cast<float>(el.f[1] - x0);
+        el.y1 = static_cast<float>(el.f[2] - y0);
+        el.x2 = static_cast<float>(el.f[3] - x0);
+        el.y2 = static_cast<float>(el.f[4] - y0);
+        PlanOps ops;
+        try {
+            ElementOps(el, g, ops);
+        } catch (const base::RunError&) {
+            continue;  // the plot skips such an element too
+        }
+        for (const PlanOp& op : ops) {
+            if (op.kind == OpKind::LineType) continue;
+            if (op.kind != OpKind::Arc) {
+                for (const PtF& p : op.pts) take(p.x, p.y);
+                continue;
+            }
+            // Counter-clockwise on paper, y down here; every degree of the sweep.
+            const int a1 = op.a1;
+            int a2 = op.a2;
+            if (a2 < a1) a2 += 3600;
+            for (int a = a1;; a = std::min(a + 10, a2)) {
+                const double th = a / 10.0 * Pi / 180;
+                take(op.pts[0].x + op.r * std::cos(th), op.pts[0].y - op.r * std::sin(th));
+                if (a >= a2) break;
+            }
+        }
+    }
+    return reach;
+}
 
 void PlotStdBody(shared::plot::PlotFile& out) {
     base::Trap trap;

@@ -86,6 +86,16 @@ PlanPassHooks& PlanPasses();
 inline int16_t WallStyleOf(int16_t planType) { return static_cast<int16_t>(planType % 10); }
 inline int16_t RoofOptionOf(int16_t planType) { return static_cast<int16_t>(planType / 10); }
 
+// How far floor `floor`'s openings are drawn past the drawing's box (the
+// stored extents of SheetLayoutTable fields 9..12), in canvas units on each
+// side of the drawing as stored (not turned): the leaf of a hinged door that
+// opens outward beyond its wall reaches its width past the wall. Nothing
+// (all 0) for a floor whose openings stay inside the box.
+struct PlanReach {
+    double left = 0, right = 0, top = 0, bottom = 0;
+};
+PlanReach OpeningReach(int floor, int moduleSize);
+
 // Writes every placed floor plan (slots 1 .. floor count) into `out`: each
 // element is one step of the run's trap.
 void PlotStdBody(shared::plot::PlotFile& out);

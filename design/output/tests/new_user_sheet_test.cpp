@@ -7,6 +7,8 @@
 #include "design/output/output_run.h"
 #include "design/output/output_state.h"
 #include "design/project/design_model.h"
+#include "design/project/zumen_load.h"
+#include "design/project/zumen_save.h"
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/shell/sys_start.h"
@@ -14,6 +16,7 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "shared/env_settings.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -308,6 +311,95 @@ TEST_F(LShapedSheet, FramesNearTheSheetsEdgesArePlottedInsideThePlotArea) {
     EXPECT_EQ(p.exitCode(), 0);
     if (qEnvironmentVariableIsSet("TLV_KEEP")) QFile::copy(tmp.file(QStringLiteral("sheet.png")), QStringLiteral("/tmp/wui_sheet.png"));
 }
+
+}  // namespace
+}  // namespace design
+
+namespace design {
+namespace {
+
+// A generated one-storey house whose entrance door on the north wall opens
+// outward: its leaf is drawn up to 0.9 m past the wall, which is the top of
+// the drawing's stored box. Dropped at the plot area's top-left corner on an
+// A3 sheet at 1/100, as drawn and turned, the floor is kept in the plotter's
+// area with its leaf: every pen point lies inside "SC0,3960,0,2680". Before,
+// the box alone was kept inside and the leaf was plotted above the area
+// (turned: left of it).
+class OutwardDoorSheet : public NewUserSheet {
+protected:
+    void SetUp() override {
+        NewUserSheet::SetUp();
+        QFile f(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/matrix_through.txt")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const projgen::House house = projgen::ParseHouse(QString::fromUtf8(f.readAll()));
+        projgen::WriteHouse(house, tmp.dataPath());
+        ProjectCode = house.code;
+        // Saved once, as the user saves a plan: the header gets its box.
+        DrawingKind = 0;
+        ZumenLoad();
+        ModuleSize = ProjectSettings(10);
+        DrawingKind = 100;
+        ASSERT_TRUE(ZumenSave());
+        shared::EnvSettings env = shared::ReadEnvSettings();
+        env[8] = QStringLiteral("A3");
+        shared::WriteEnvSettings(env);
+        ClearWindows();
+        RegisterOutput();
+        form = qobject_cast<FormPlot*>(LoadWindow(QStringLiteral("FormPlot")));
+        ASSERT_NE(form, nullptr);
+    }
+};
+
+class OutwardDoorSheetTurned : public OutwardDoorSheet, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OutwardDoorSheetTurned, TheLeafOfADoorOpeningOutwardIsPlottedInsideThePlotArea) {
+    const int o = GetParam();
+    {
+        Hooks().StdOutInit();
+        ASSERT_EQ(SheetLayoutTable(1, 8), 1);
+        const int h = o == 1 ? SheetLayoutTable(1, 5) : SheetLayoutTable(1, 4);
+        // One unit inside the plot area's top-left corner (140, 82).
+        form->Combo1[0]->setCurrentIndex(o - 1);
+        form->Combo1[1]->setCurrentIndex(1);
+        form->Combo2->setCurrentIndex(0);
+        form->Combo2_Click();
+        form->Picture3_MouseMove(0, 0, 141, 83 + h);
+        form->Picture3_MouseDown(1, 0, 141, 83 + h);
+        ASSERT_EQ(SheetLayoutTable(1, 6), 1);
+        ASSERT_EQ(SheetLayoutTable(1, 3), o);
+        platform::ScriptedMsgBoxes boxes;
+        boxes.answer(platform::MsgResult::Yes);
+        form->Command1_Click();
+        const QStringList lines = Lines(testing_support::ReadAll(tmp.file(QStringLiteral("PLOTOUT.GL"))));
+        ASSERT_EQ(lines.at(2), QStringLiteral("SC0,3960,0,2680;"));
+        const QList<PenPoint> points = PenPoints(lines);
+        ASSERT_GT(points.size(), 50);
+        // The frame on paper (0.1 mm, y up) from the placement.
+        const int x0 = (SheetLayoutTable(1, 1) - 140) * 10, y0 = (350 - SheetLayoutTable(1, 2)) * 10;
+        int outsideArea = 0, pastTheBox = 0;
+        for (const PenPoint& p : points) {
+            if (p.at.x() < 0 || p.at.x() > 3960 || p.at.y() < 0 || p.at.y() > 2680) ++outsideArea;
+            if (o == 1 ? p.at.y() > y0 + 60 : p.at.x() < x0 - 60) ++pastTheBox;
+        }
+        EXPECT_GT(pastTheBox, 0) << "the leaf is drawn past the wall's box";
+        EXPECT_EQ(outsideArea, 0);
+        // The box itself is still as near the corner as the leaf allows: the
+        // leaf (0.9 m, 9 mm at 1/100) and one character cell.
+        if (o == 1) EXPECT_LE(SheetLayoutTable(1, 2), 82 + 3 + 10);
+        else EXPECT_LE(SheetLayoutTable(1, 1), 140 + 3 + 10);
+        // hp2xx reads the file whole.
+        if (!QFile::exists(QStringLiteral("/usr/bin/hp2xx"))) FAIL() << "hp2xx is missing (scripts/setup.sh installs it)";
+        const QString png = tmp.file(QStringLiteral("sheet.png"));
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/hp2xx"), {"-m", "png", "-d", "50", "-f", png, tmp.file(QStringLiteral("PLOTOUT.GL"))});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitCode(), 0);
+        if (qEnvironmentVariableIsSet("TLV_KEEP"))
+            QFile::copy(png, QStringLiteral("/tmp/leaf_sheet_%1.png").arg(o));
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Orientations, OutwardDoorSheetTurned, ::testing::Values(1, 2),
+                         [](const auto& info) { return info.param == 1 ? "AsDrawn" : "Turned"; });
 
 }  // namespace
 }  // namespace design
