@@ -5,6 +5,7 @@
 // window built as a group stays a bay window.
 #include "design/interior_elevation/face_scan.h"
 #include "design/interior_elevation/room_pick.h"
+#include "design/interior_elevation/tests/develop_room.h"
 
 #include "base/testing/test_support.h"
 #include "design/project/design_model.h"
@@ -22,18 +23,7 @@ namespace design::interior_elevation {
 namespace {
 
 // The four faces of the room under plan point (x, y) of floor 1.
-FaceSet Develop(int x, int y) {
-    const auto picked = PickRoom(1, x / 10.0, y / 10.0);
-    EXPECT_TRUE(picked);
-    if (!picked) return {};
-    TenkPlan plan;
-    plan.room = picked->room;
-    plan.elems = picked->elems;
-    plan.module = ProjectSettings(10);
-    plan.halfWall = HalfWall(ProjectSettings(8), plan.module);
-    plan.libFolder = testing_support::BuildProgramFolder();
-    return BuildRoomFaces(plan);
-}
+FaceSet Develop(int x, int y) { return testing::DevelopRoomAt(1, x, y); }
 
 // The faces with the plan as entered, and with its bay-marked elements of
 // floor 1 stored as their kinds (field 5 mod 100).

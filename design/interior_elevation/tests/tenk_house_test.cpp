@@ -5,6 +5,7 @@
 // plan's x = 0 and y = 0 lines. Every face is checked against values worked
 // out by hand from the plan, and the 和室 against its stored ".M4".
 #include "design/interior_elevation/face_scan.h"
+#include "design/interior_elevation/tests/develop_room.h"
 
 #include "base/testing/test_support.h"
 #include "design/project/design_model.h"
@@ -39,18 +40,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Load(QStringLiteral("HOUSE1")));
     }
     // The room pick of the plan point (x, y) of `floor` (tenths), as a click there.
-    FaceSet Develop(int floor, int x, int y) {
-        const auto picked = PickRoom(floor, x / 10.0, y / 10.0);
-        EXPECT_TRUE(picked);
-        if (!picked) return {};
-        TenkPlan plan;
-        plan.room = picked->room;
-        plan.elems = picked->elems;
-        plan.module = ProjectSettings(10);
-        plan.halfWall = HalfWall(ProjectSettings(8), plan.module);
-        plan.libFolder = testing_support::BuildProgramFolder();
-        return BuildRoomFaces(plan);
-    }
+    FaceSet Develop(int floor, int x, int y) { return testing::DevelopRoomAt(floor, x, y); }
     testing_support::TempProgramFolder tp;
 };
 

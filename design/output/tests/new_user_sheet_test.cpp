@@ -34,12 +34,17 @@ namespace {
 
 class NewUserSheet : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Open(QStringLiteral("HOUSE1"), QStringLiteral("A1")); }
+    // A hand-entered house copied into the data folder (HOUSE1 the new-user
+    // house, HOUSE2 the L-shaped one) and the plot window opened for HP-GL
+    // on the given paper, the plot program standing by.
+    void Open(const QString& code, const QString& paper) {
         ResetStartState();
         ShapePlanTables();
-        ASSERT_TRUE(testing_support::CopyNewUserHouse(tmp.dataPath()));
+        ASSERT_TRUE(code == QStringLiteral("HOUSE2") ? testing_support::CopyLShapedHouse(tmp.dataPath())
+                                                     : testing_support::CopyNewUserHouse(tmp.dataPath()));
         FolderList(1) = tmp.dataPath();
-        ProjectCode = QStringLiteral("HOUSE1");
+        ProjectCode = code;
         platform::SetStartHook([](const QString&, const QStringList&) { return true; });
         testing_support::WriteAll(tmp.file(QStringLiteral("Qplot")), "#!/bin/sh\n");
         QFile::setPermissions(tmp.file(QStringLiteral("Qplot")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -48,7 +53,7 @@ protected:
         env[5] = QStringLiteral("HP-GL");
         env[6] = QStringLiteral("左下端");
         env[7] = QStringLiteral("0.1");
-        env[8] = QStringLiteral("A1");
+        env[8] = paper;
         shared::WriteEnvSettings(env);
         RegisterOutput();
         EditMode = 90;
@@ -212,27 +217,7 @@ TEST_F(NewUserSheet, A1SheetAtOneHundredth) {
 // The L-shaped house (project HOUSE2) on an A3 sheet at 1/100.
 class LShapedSheet : public NewUserSheet {
 protected:
-    void SetUp() override {
-        ResetStartState();
-        ShapePlanTables();
-        ASSERT_TRUE(testing_support::CopyLShapedHouse(tmp.dataPath()));
-        FolderList(1) = tmp.dataPath();
-        ProjectCode = QStringLiteral("HOUSE2");
-        platform::SetStartHook([](const QString&, const QStringList&) { return true; });
-        testing_support::WriteAll(tmp.file(QStringLiteral("Qplot")), "#!/bin/sh\n");
-        QFile::setPermissions(tmp.file(QStringLiteral("Qplot")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        shared::EnvSettings env;
-        env[4] = QStringLiteral("LPT1");
-        env[5] = QStringLiteral("HP-GL");
-        env[6] = QStringLiteral("左下端");
-        env[7] = QStringLiteral("0.1");
-        env[8] = QStringLiteral("A3");
-        shared::WriteEnvSettings(env);
-        RegisterOutput();
-        EditMode = 90;
-        form = qobject_cast<FormPlot*>(LoadWindow(QStringLiteral("FormPlot")));
-        ASSERT_NE(form, nullptr);
-    }
+    void SetUp() override { Open(QStringLiteral("HOUSE2"), QStringLiteral("A3")); }
 };
 
 // The pen points of a plot file, in the order written, each with the number
