@@ -147,87 +147,6 @@ TEST_F(NewUserElevation, WallsRunOnThroughTheirOpenings) {
     CloseConfirmed = 1;
 }
 
-// tools/projgen/houses/box_porch.txt, entered as a user enters it: a
-// two-storey box (x 0..4800, y 0..3840 from its corner) whose walls are
-// drawn corner to corner through their openings (floor 1 on the south wall:
-// a window x 480..2400 and the entrance door x 3360..4320; floor 2: a window
-// x 960..1920), with a one-step gable over floor 2 and a one-step hip over
-// the porch entered with the roof palette. Face 1 looks at the south wall:
-// the only upright plain lines of each storey are its two corners (and, on
-// floor 1, their set-backs), 4800 apart; at no jamb does a line run through
-// the storey.
-TEST(ElevationHandEnteredHouse, NoWallEndLineAtTheJambsOfOpeningsOnThroughWalls) {
-    namespace el = design::elevation;
-    testing_support::TempProgramFolder tp;
-    projgen::GenerateProject(testing_support::SourceFile("tools/projgen/houses/box_porch.txt"), tp.dataPath());
-    ResetStartState();
-    FolderList(1) = tp.dataPath();
-    ProjectCode = QStringLiteral("BOXPO1");
-    DrawingKind = 0;
-    ZumenLoad();
-    ModuleSize = ProjectSettings(10);
-    int ox = 32767, oy = 32767;
-    for (int e = 1; e < PlanElementNext(1, 1); ++e) {
-        ox = std::min({ox, int(PlanElementTable(1, 1, e)), int(PlanElementTable(3, 1, e))});
-        oy = std::min({oy, int(PlanElementTable(2, 1, e)), int(PlanElementTable(4, 1, e))});
-    }
-    {
-        platform::ScriptedMsgBoxes boxes;
-        EditMode = 4;
-        YaneWkInit();
-        struct Box {
-            int floor, form, x1, y1, x2, y2;
-        };
-        for (const Box& r : {Box{2, 1, 0, 0, 4800, 3840}, Box{1, 0, 2880, 3840, 4800, 4800}}) {
-            CurrentFloor = r.floor;
-            LinesAddedFlag = 0;
-            RoofPaletteValues palette = ReadRoofPalette();
-            palette.oneStepKind = r.form;
-            OneStepRoofInput({float(ox + r.x1), float(oy + r.y1)}, {float(ox + r.x2), float(oy + r.y2)},
-                             RoofValues(palette, 9), nullptr);
-            ASSERT_EQ(LinesAddedFlag, 1);
-            YaneSeiri();
-        }
-        CurrentFloor = 1;
-        ASSERT_TRUE(boxes.shown().isEmpty());
-    }
-    // The first stage as the generator runs it, on the plan and roofs entered.
-    int failed = 0;
-    base::Trap trap([&failed](int) {
-        ++failed;
-        return base::TrapAnswer::Ignore;
-    });
-    const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
-    el::StageData data;
-    el::StageFromDesign(data, floors, trap);
-    const el::BuiltFaces built = el::BuildFaces(data, &trap);
-    EXPECT_EQ(failed, 0);
-    // Floor 1 from the floor level (z 5886) up to its eaves (4304), floor 2
-    // from there up to its eaves, 6150 - 6400 / 1820 x 960 = 2774.2.
-    std::vector<std::array<int, 3>> storey1, storey2;
-    const el::FaceOutput& front = built.faces[1];
-    int frames = 0;
-    for (int i = 1; i < front.next; ++i) {
-        const auto& e = front.elements[i];
-        if (e[4] == 10) ++frames;
-        if (e[4] != 1 || e[0] != e[2]) continue;
-        const int top = std::min(e[1], e[3]), bottom = std::max(e[1], e[3]);
-        if (bottom > 5000) storey1.push_back({e[0], top, bottom});
-        else if (top < 4000 && bottom > 3200) storey2.push_back({e[0], top, bottom});
-    }
-    std::sort(storey1.begin(), storey1.end());
-    std::sort(storey2.begin(), storey2.end());
-    ASSERT_EQ(storey1.size(), 4u);
-    ASSERT_EQ(storey2.size(), 2u);
-    const int L = storey1[0][0], R = storey1[3][0];
-    EXPECT_EQ(R - L, 4800);
-    EXPECT_EQ(storey1[1], (std::array<int, 3>{L + 25, 5886, 6150}));
-    EXPECT_EQ(storey1[2], (std::array<int, 3>{R - 25, 5886, 6150}));
-    EXPECT_EQ(storey2[0][0], L);
-    EXPECT_EQ(storey2[1][0], R);
-    EXPECT_GE(frames, 3 * 8) << "the two windows and the door";
-}
-
 // A generated house with one-step roofs entered over the given boxes (from
 // the plan's corner) as the roof palette enters them, and the elevation's
 // faces built by the first stage as the generator runs it.
@@ -279,6 +198,47 @@ design::elevation::BuiltFaces FacesWithRoofs(const QString& house, const QString
     EXPECT_EQ(failed, 0);
     return built;
 }
+
+// tools/projgen/houses/box_porch.txt, entered as a user enters it: a
+// two-storey box (x 0..4800, y 0..3840 from its corner) whose walls are
+// drawn corner to corner through their openings (floor 1 on the south wall:
+// a window x 480..2400 and the entrance door x 3360..4320; floor 2: a window
+// x 960..1920), with a one-step gable over floor 2 and a one-step hip over
+// the porch entered with the roof palette. Face 1 looks at the south wall:
+// the only upright plain lines of each storey are its two corners (and, on
+// floor 1, their set-backs), 4800 apart; at no jamb does a line run through
+// the storey.
+TEST(ElevationHandEnteredHouse, NoWallEndLineAtTheJambsOfOpeningsOnThroughWalls) {
+    namespace el = design::elevation;
+    int ox = 0, oy = 0;
+    const el::BuiltFaces built = FacesWithRoofs("tools/projgen/houses/box_porch.txt", QStringLiteral("BOXPO1"),
+                                                {{2, 1, 0, 0, 4800, 3840}, {1, 0, 2880, 3840, 4800, 4800}}, ox, oy);
+    // Floor 1 from the floor level (z 5886) up to its eaves (4304), floor 2
+    // from there up to its eaves, 6150 - 6400 / 1820 x 960 = 2774.2.
+    std::vector<std::array<int, 3>> storey1, storey2;
+    const el::FaceOutput& front = built.faces[1];
+    int frames = 0;
+    for (int i = 1; i < front.next; ++i) {
+        const auto& e = front.elements[i];
+        if (e[4] == 10) ++frames;
+        if (e[4] != 1 || e[0] != e[2]) continue;
+        const int top = std::min(e[1], e[3]), bottom = std::max(e[1], e[3]);
+        if (bottom > 5000) storey1.push_back({e[0], top, bottom});
+        else if (top < 4000 && bottom > 3200) storey2.push_back({e[0], top, bottom});
+    }
+    std::sort(storey1.begin(), storey1.end());
+    std::sort(storey2.begin(), storey2.end());
+    ASSERT_EQ(storey1.size(), 4u);
+    ASSERT_EQ(storey2.size(), 2u);
+    const int L = storey1[0][0], R = storey1[3][0];
+    EXPECT_EQ(R - L, 4800);
+    EXPECT_EQ(storey1[1], (std::array<int, 3>{L + 25, 5886, 6150}));
+    EXPECT_EQ(storey1[2], (std::array<int, 3>{R - 25, 5886, 6150}));
+    EXPECT_EQ(storey2[0][0], L);
+    EXPECT_EQ(storey2[1][0], R);
+    EXPECT_GE(frames, 3 * 8) << "the two windows and the door";
+}
+
 
 // tools/projgen/houses/porch_post.txt: box_porch.txt's box with a plain post
 // standing free at the porch's outer corner (2880, 4800), under the eave
