@@ -270,6 +270,77 @@ bool NaiProject(double p, int16_t ex, int16_t ey, int16_t ez, int16_t& x, int16_
     return true;
 }
 
+namespace {
+// The picture's edges on the screen, ten canvas units out: canvas X -328 and
+// 968 are x' - ex = -8640 and 4320 (NaiCanvasX), canvas Y -129 and 735 are
+// z' = 210 and 8850 (NaiCanvasY).
+constexpr double kPicLeft = -8640 - 100, kPicRight = 4320 + 100;
+constexpr double kPicTop = 210 - 100, kPicBottom = 8850 + 100;
+// The projected depth y' = ey + P / 5 - P^2 / (5 w) of a point w in front of
+// the eye is kept this far inside the 16-bit range.
+constexpr double kDepthRoom = 32767 - 1000;
+
+// The box's sides as planes f(q) >= 0 of the eye frame, all but the near one
+// through the eye.
+std::array<double, 5> Sides(const NaiPictureClip& c, const NaiPoint& q) {
+    const double P = c.p - c.ey, u = q[0] - c.ex, w = q[1] - c.ey, h = q[2] - c.ez;
+    return {w - c.nearDepth, kPicRight * w - P * u, P * u - kPicLeft * w, (kPicBottom - c.ez) * w - P * h,
+            P * h - (kPicTop - c.ez) * w};
+}
+
+NaiPoint Between(const NaiPoint& a, const NaiPoint& b, double t) {
+    return {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t};
+}
+}  // namespace
+
+NaiPictureClip::NaiPictureClip(double pic, int16_t eyeX, int16_t eyeY, int16_t eyeZ, double minDepth)
+    : p(pic), ex(eyeX), ey(eyeY), ez(eyeZ) {
+    const double P = std::max(1.0, p - ey);
+    // ey + P / 5 - P^2 / (5 w) >= -kDepthRoom.
+    const double room = std::max(1.0, kDepthRoom + ey + P / 5);
+    nearDepth = std::max({1.0, minDepth, P * P / (5 * room)});
+}
+
+bool NaiPictureClip::Segment(NaiPoint& a, NaiPoint& b) const {
+    double t0 = 0, t1 = 1;
+    const auto fa = Sides(*this, a), fb = Sides(*this, b);
+    for (int k = 0; k < 5; ++k) {
+        if (fa[k] < 0 && fb[k] < 0) return false;
+        if (fa[k] >= 0 && fb[k] >= 0) continue;
+        const double t = fa[k] / (fa[k] - fb[k]);
+        if (fa[k] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+    const NaiPoint a0 = a, b0 = b;
+    a = Between(a0, b0, t0), b = Between(a0, b0, t1);
+    return true;
+}
+
+std::vector<NaiPoint> NaiPictureClip::Polygon(std::vector<NaiPoint> poly) const {
+    for (int k = 0; k < 5 && !poly.empty(); ++k) {
+        std::vector<NaiPoint> out;
+        const size_t n = poly.size();
+        for (size_t i = 0; i < n; ++i) {
+            const NaiPoint& a = poly[i];
+            const NaiPoint& b = poly[(i + 1) % n];
+            const double fa = Sides(*this, a)[k], fb = Sides(*this, b)[k];
+            if (fa >= 0) out.push_back(a);
+            if ((fa >= 0) != (fb >= 0)) out.push_back(Between(a, b, fa / (fa - fb)));
+        }
+        poly = std::move(out);
+    }
+    if (poly.size() < 3) poly.clear();
+    return poly;
+}
+
+void NaiPictureClip::Project(const NaiPoint& q, int16_t& x, int16_t& y, int16_t& z) const {
+    const double t = (p - ey) / (q[1] - ey);
+    x = base::CInt((q[0] - ex) * t + ex);
+    y = base::CInt((q[1] - p) / 5 * t + ey);
+    z = base::CInt((q[2] - ez) * t + ez);
+}
+
 double NaiCanvasX(int16_t xs, int16_t ex) {
     return base::I16(static_cast<long long>(xs) + 5360 - ex) / 10.0;
 }

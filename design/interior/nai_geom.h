@@ -4,7 +4,9 @@
 // the near plane, the turn into the eye frame and the point projection.
 // Plain functions on a work structure of their own, so each rule can be
 // called and tested alone.
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace design::interior {
 
@@ -103,6 +105,28 @@ double NaiFitPicPlane(double p, int16_t ey, int zoom, double nearDepth);
 // eye's depth, which cannot be projected.
 bool NaiProject(double p, int16_t ex, int16_t ey, int16_t ez, int16_t& x, int16_t& y,
                 int16_t& z);
+// A point of the eye frame (x across, y the depth axis, z down) in double,
+// as clipping leaves it between whole units.
+using NaiPoint = std::array<double, 3>;
+// The screen box that the perspective's picture (canvas X -328 to 968, Y -129
+// to 735) shows, ten canvas units wider on every side, and the nearest depth
+// whose projected depth the 16-bit screen can still hold. What projects
+// outside the box is cut at its edges, never skipped: an edge running from the
+// picture past its frame (a column or a piece of furniture close to the eye at
+// a high zoom) is drawn to the frame.
+struct NaiPictureClip {
+    double p = 0;                      // depth of the picture plane (NaiPicPlane)
+    double ex = 0, ey = 0, ez = 0;     // eye, ez its height on the screen's z
+    double nearDepth = 1;              // depth from the eye below which nothing stays
+    NaiPictureClip(double p, int16_t ex, int16_t ey, int16_t ez, double nearDepth = 0);
+    // Cuts the segment a-b to the box; false when nothing of it is left.
+    bool Segment(NaiPoint& a, NaiPoint& b) const;
+    // Cuts a polygon to the box (its corners in order); empty when nothing is left.
+    std::vector<NaiPoint> Polygon(std::vector<NaiPoint> poly) const;
+    // The screen point of an eye-frame point inside the box, rounded as
+    // NaiProject rounds.
+    void Project(const NaiPoint& q, int16_t& x, int16_t& y, int16_t& z) const;
+};
 // Canvas X of a screen x' (the 16-bit sum x' + 5360 - ex, over 10).
 double NaiCanvasX(int16_t xs, int16_t ex);
 inline double NaiCanvasY(int16_t zs) { return zs / 10.0 - 150; }

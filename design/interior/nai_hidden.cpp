@@ -15,20 +15,43 @@ std::vector<ScreenFace> NaiProjectFaces(const NaiWork& m, int zoom, int16_t eyeH
     std::vector<ScreenFace> out;
     const int16_t ex = m.view[1], ey = m.view[2];
     const double p = NaiPicPlane(ex, ey, m.view[13], m.view[14], m.view[15], m.view[16], zoom);
+    // The faces stop at the near plane, as the edges do (the builder cuts
+    // every edge there), and at the picture's sides.
+    const double nearDepth = std::min(NaiNearDepth(ex, ey, m.view[13], m.view[14], m.view[15], m.view[16]),
+                                      static_cast<double>(kNaiNearClipDepth));
+    const NaiPictureClip clip(p, ex, ey, eyeHeight, nearDepth);
     const int last = std::min<int>(m.faceNext - 1, static_cast<int>(m.faces.size()));
     for (int f = 0; f < last; ++f) {
+        std::vector<NaiPoint> whole;
+        for (const auto& c : m.faces[f].v) whole.push_back({double(c[0]), double(c[1]), double(c[2])});
+        const std::vector<NaiPoint> poly = clip.Polygon(whole);
         ScreenFace sf;
-        sf.n = 4;
-        for (int k = 0; k < 4 && sf.n; ++k) {
-            int16_t x = m.faces[f].v[k][0], y = m.faces[f].v[k][1], z = m.faces[f].v[k][2];
-            if (y == ey) y = base::I16(static_cast<long long>(ey) + 1);  // at the eye's depth: one unit in front
-            try {
-                NaiProject(p, ex, ey, eyeHeight, x, y, z);
-            } catch (const base::RunError&) {
-                sf.n = 0;
-                break;
+        for (const NaiPoint& q : poly) {
+            if (sf.n == 12) break;
+            clip.Project(q, sf.v[sf.n][0], sf.v[sf.n][1], sf.v[sf.n][2]);
+            ++sf.n;
+        }
+        // The pass takes a face's plane from its first three corners: a cut
+        // face starts at the corner whose triangle with the next two is the
+        // largest, not at a cut point a hair from the corner before it.
+        if (poly != whole && sf.n > 3) {
+            int best = 0;
+            double most = -1;
+            for (int k = 0; k < sf.n; ++k) {
+                const int16_t* a = sf.v[k];
+                const int16_t* b = sf.v[(k + 1) % sf.n];
+                const int16_t* c = sf.v[(k + 2) % sf.n];
+                const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+                const double w[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+                const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+                const double area = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+                if (area > most) most = area, best = k;
             }
-            sf.v[k][0] = x, sf.v[k][1] = y, sf.v[k][2] = z;
+            ScreenFace turned;
+            turned.n = sf.n;
+            for (int k = 0; k < sf.n; ++k)
+                for (int j = 0; j < 3; ++j) turned.v[k][j] = sf.v[(k + best) % sf.n][j];
+            sf = turned;
         }
         out.push_back(sf);
     }
@@ -44,6 +67,7 @@ void NaiHidden(NaiWork& m, int zoom, int16_t eyeHeight, platform::Canvas* canvas
     const int16_t ex = m.view[1];
     hl::Policy pol = hl::InteriorPolicy();
     pol.screenRounding = true;
+    pol.maxVerts = 12;  // faces cut by the picture's sides and the near plane
     pol.afterLine = [canvas, ex](hl::Scene& s, int i) {
         const hl::Line& l = s.lines[i];
         if (canvas)

@@ -11,9 +11,12 @@ namespace design::interior {
 // plane NaiDraw uses for this zoom. A vertex at the eye's depth is taken one
 // unit in front of the eye; a face whose projection leaves the 16-bit range
 // takes no part (count 0).
+// A face on the screen: the part of a model face that stands in the picture
+// beyond the near plane (a quad cut by the picture's sides has up to nine
+// corners; none when nothing of it is left).
 struct ScreenFace {
     int n = 0;
-    int16_t v[4][3] = {};
+    int16_t v[12][3] = {};
 };
 std::vector<ScreenFace> NaiProjectFaces(const NaiWork& m, int zoom, int16_t eyeHeight);
 

@@ -297,6 +297,18 @@ void NaiBuilder::AddFace(const int16_t (&vv)[4][3]) {
     ++m_.faceNext;
 }
 
+void NaiBuilder::NearCut(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t zA, int16_t zB) {
+    if (!v.nearBuilt || m_.edgeNext > kEdgeCapacity - kFrameSlots) return;
+    const Plane& n = v.plane[3];
+    auto side = [&n](double x, double y, double z) { return n.a * x + n.b * y + n.c * z - n.d; };
+    const double fa = side(x1, y1, zA), fb = side(x2, y2, zA);
+    if ((fa > 0) == (fb > 0) || fa == 0 || fb == 0) return;
+    const double t = fa / (fa - fb);
+    const int16_t x = base::CInt(x1 + (L(x2) - x1) * t), y = base::CInt(y1 + (L(y2) - y1) * t);
+    if (!v.InWedge(x, y)) return;
+    StoreEdge(x, y, zA, x, y, zB);
+}
+
 void NaiBuilder::ColumnBody(int16_t x, int16_t y, int16_t hx, int16_t hy) {
     const int16_t xl = base::I16(L(x) - hx), xr = base::I16(L(x) + hx);
     const int16_t yt = base::I16(L(y) - hy), yb = base::I16(L(y) + hy);
@@ -311,6 +323,10 @@ void NaiBuilder::ColumnBody(int16_t x, int16_t y, int16_t hx, int16_t hy) {
         AddEdge(xl, yb, z, xr, yb, z);
         AddEdge(xl, yt, z, xl, yb, z);
     }
+    NearCut(xl, yt, xr, yt, c, f);
+    NearCut(xr, yt, xr, yb, c, f);
+    NearCut(xr, yb, xl, yb, c, f);
+    NearCut(xl, yb, xl, yt, c, f);
     const int16_t d1[4][3] = {{xl, yt, c}, {xr, yb, c}, {xr, yb, f}, {xl, yt, f}};
     AddFace(d1);
     const int16_t d2[4][3] = {{xl, yb, c}, {xr, yt, c}, {xr, yt, f}, {xl, yb, f}};
@@ -764,6 +780,12 @@ void NaiBuilder::Furniture() {
 }
 
 void NaiBuilder::FurnitureBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t zA, int16_t zB) {
+    if (zA != zB) {
+        NearCut(x1, y1, x2, y1, zA, zB);
+        NearCut(x2, y1, x2, y2, zA, zB);
+        NearCut(x2, y2, x1, y2, zA, zB);
+        NearCut(x1, y2, x1, y1, zA, zB);
+    }
     if (x1 != x2) {
         AddEdge(x1, y1, zA, x2, y1, zA);
         if (y1 != y2) {
@@ -888,18 +910,18 @@ void NaiDraw(NaiWork& m, int zoom, int16_t eyeHeight, platform::Canvas* canvas) 
     const int16_t ex = m.view[1], ey = m.view[2];
     const double p = NaiPicPlane(ex, ey, m.view[13], m.view[14], m.view[15], m.view[16], zoom);
     m.screen.assign(m.edges.size(), Edge{});
+    const NaiPictureClip clip(p, ex, ey, eyeHeight);
     for (int i = 0; i < m.edgeNext - 1 && i < static_cast<int>(m.edges.size()); ++i) {
         Edge e = m.edges[i];
         if (e[6] == 0) continue;
-        // An end at the eye's depth cannot be projected, nor one so near the
-        // eye that it lands past the screen's 16-bit range: the line is skipped.
-        try {
-            if (!NaiProject(p, ex, ey, eyeHeight, e[0], e[1], e[2]) ||
-                !NaiProject(p, ex, ey, eyeHeight, e[3], e[4], e[5]))
-                continue;
-        } catch (const base::RunError&) {
-            continue;
-        }
+        // An end at the eye's depth cannot be projected: the line is skipped.
+        // What runs past the picture (close to the eye, at a high zoom) is
+        // drawn to the picture's frame.
+        if (e[1] == ey || e[4] == ey) continue;
+        NaiPoint a{double(e[0]), double(e[1]), double(e[2])}, b{double(e[3]), double(e[4]), double(e[5])};
+        if (!clip.Segment(a, b)) continue;
+        clip.Project(a, e[0], e[1], e[2]);
+        clip.Project(b, e[3], e[4], e[5]);
         m.screen[i] = e;
         if (canvas)
             canvas->Line(NaiCanvasX(e[0], ex), NaiCanvasY(e[2]), NaiCanvasX(e[3], ex), NaiCanvasY(e[5]),

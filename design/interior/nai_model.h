@@ -148,6 +148,10 @@ private:
     bool SidePiece(int elem) const;
     // Turns, orders, stores and previews one edge already clipped.
     void StoreEdge(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2);
+    // Where the plan side (x1, y1)-(x2, y2) of a column or a piece of
+    // furniture crosses the near plane inside the view, the upright line of
+    // the cut from zA to zB: a body the near plane cuts keeps its outline.
+    void NearCut(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t zA, int16_t zB);
     void FurnitureBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t zA, int16_t zB);
     NaiWork& m_;
     const tyo::FloorInput& in_;

@@ -387,17 +387,21 @@ TEST(InteriorDraw, EdgesAtTheEyeDepthAreSkipped) {
     EXPECT_TRUE(none.screen.empty());
 }
 
-// An edge a quarter module in front of the eye, as the near plane keeps it:
-// drawn at the default zoom; at the highest zoom with the eye at its highest
-// its foot lands past the screen's 16-bit range and it is skipped, not an
-// overflow error.
-TEST(InteriorDraw, EdgesThatLandPastTheScreenAreSkipped) {
-    for (auto [zoom, drawn] : {std::pair{30, true}, std::pair{60, false}}) {
+// Upright edges in front of the eye running down to the floor, past the
+// picture's bottom: each is drawn to the picture's frame (ten canvas units
+// out), its top end where it always projected, without an overflow error,
+// at the default and the highest zoom; what lies wholly outside the picture
+// is left out. One a quarter module in front of the
+// eye lies nearer than the screen's 16-bit depth holds at the highest zoom:
+// it is left out there, still without an error.
+TEST(InteriorDraw, EdgesThatLandPastThePictureAreDrawnToItsFrame) {
+    for (int zoom : {30, 60}) {
         NaiWork m;
         m.view[1] = 1000, m.view[2] = 1000;
         m.view[13] = 0, m.view[14] = 4000, m.view[15] = 2000, m.view[16] = 4000;
-        m.edges = {Edge{1100, 1240, 4900, 1100, 1240, 6150, 1}, Edge{900, 3000, 6150, 1100, 3000, 6150, 1}};
-        m.edgeNext = 3;
+        m.edges = {Edge{1100, 1320, 4900, 1100, 1320, 6150, 1}, Edge{900, 3000, 6150, 1100, 3000, 6150, 1},
+                   Edge{1100, 1240, 4900, 1100, 1240, 6150, 1}};
+        m.edgeNext = 4;
         int errors = 0;
         base::SetReporter([&errors](int) {
             ++errors;
@@ -406,8 +410,20 @@ TEST(InteriorDraw, EdgesThatLandPastTheScreenAreSkipped) {
         NaiDraw(m, zoom, 5050, nullptr);
         base::SetReporter({});
         EXPECT_EQ(errors, 0) << zoom;
-        EXPECT_EQ(m.screen[0][6] != 0, drawn) << zoom;
-        EXPECT_NE(m.screen[1][6], 0) << zoom;
+        ASSERT_NE(m.screen[0][6], 0) << zoom;
+        // A floor line farther off stands in the picture at the default
+        // zoom and wholly below it at the highest: left out there.
+        EXPECT_EQ(m.screen[1][6] != 0, zoom == 30) << zoom;
+        EXPECT_EQ(m.screen[2][6] != 0, zoom == 30) << zoom;
+        for (int i : {0, 2}) {
+            if (m.screen[i][6] == 0) continue;
+            Edge top = m.edges[i];
+            const double p = NaiPicPlane(1000, 1000, 0, 4000, 2000, 4000, zoom);
+            ASSERT_TRUE(NaiProject(p, 1000, 1000, 5050, top[0], top[1], top[2]));
+            EXPECT_EQ(m.screen[i][0], top[0]) << zoom;
+            EXPECT_EQ(m.screen[i][2], top[2]) << zoom;
+            EXPECT_NEAR(NaiCanvasY(m.screen[i][5]), PictureLimits.bottom + 10, 1) << zoom << " cut at the frame";
+        }
     }
 }
 
@@ -1115,8 +1131,8 @@ TEST_F(InteriorRoomSweep, FreeColumnNearTheEyeIsDrawn) {
         for (const Edge& g : r.m.screen) projected += g[6] != 0;
         EXPECT_GT(projected, 20) << at;
         // Built at the highest zoom with the preview drawn, and drawn with
-        // the eye at its highest: the column's foot lands past the screen
-        // and is left out, without an error.
+        // the eye at its highest: the column's foot lands past the picture
+        // and is drawn to its frame, without an error.
         int errors = 0;
         base::SetReporter([&errors](int) {
             ++errors;
@@ -1136,6 +1152,51 @@ TEST_F(InteriorRoomSweep, FreeColumnNearTheEyeIsDrawn) {
         base::SetReporter({});
         EXPECT_EQ(errors, 0) << at;
     }
+}
+
+// A round column 300 mm across standing free in the 洋室 of the new-user
+// house, its centre half a metre (263 plan units) in front of the eye, on the
+// line of sight: the near plane cuts its front away. After the hidden-line
+// pass the column still stands in the picture with upright lines of its own
+// on both sides of the line of sight (where the near plane cuts it and its
+// far corners), and it hides the far wall behind it, at every zoom and eye
+// height: its faces are cut where its edges are, not dropped or kept whole.
+TEST_F(InteriorRoomSweep, FreeColumnCutByTheNearPlaneKeepsItsOutlineAfterHiddenLines) {
+    LoadNewUserHouse();
+    CurrentFloor = 1;
+    base::SetReporter([](int) { return base::TrapAnswer::Leave; });
+    const int e = design::testing::EnterRoundColumn(17, 176, 240, 300);
+    base::SetReporter({});
+    ASSERT_GT(e, 0);
+    const Result r = Look(1760, 2663, 1760, 400);
+    ASSERT_TRUE(r.found);
+    for (int zoom : {30, 60})
+        for (int16_t eye : {int16_t(5050), int16_t(5325), int16_t(5600)}) {
+            SCOPED_TRACE(::testing::Message() << "zoom " << zoom << ", eye " << eye);
+            NaiWork m = r.m;
+            int errors = 0;
+            base::SetReporter([&errors](int) {
+                ++errors;
+                return base::TrapAnswer::Leave;
+            });
+            NaiDraw(m, zoom, eye, nullptr);
+            NaiHidden(m, zoom, eye, nullptr, nullptr);
+            base::SetReporter({});
+            EXPECT_EQ(errors, 0);
+            const int ex = m.view[1];
+            int left = 0, right = 0, across = 0;
+            for (const Edge& g : m.screen) {
+                if (g[6] == 0) continue;
+                // The column's upright lines, within its width around the line of sight.
+                if (g[0] == g[3] && std::abs(g[2] - g[5]) > 400 && std::abs(g[0] - ex) < 2400)
+                    (g[0] < ex ? left : right) += 1;
+                // A level line of the far wall running on behind the column.
+                if (g[2] == g[5] && std::min(g[0], g[3]) < ex - 50 && std::max(g[0], g[3]) > ex + 50) ++across;
+            }
+            EXPECT_GE(left, 1);
+            EXPECT_GE(right, 1);
+            EXPECT_EQ(across, 0);
+        }
 }
 
 // A bay window whose wall the user drew through its opening is modelled as
