@@ -313,6 +313,21 @@ TEST_F(FormDataTest, ACopyCutAtAnyMomentLeavesEveryProjectWholeOldOrNew) {
     EXPECT_GE(sync, 6);
     // Copied whole: every file as the source has it, the index too.
     for (const QString& name : QDir(from).entryList(QDir::Files)) EXPECT_EQ(ReadAll(to + name), ReadAll(from + name)) << name.toStdString();
+
+    // Ended among a project's renames: its list of renames in place and its
+    // first file renamed, the others and the index entry not yet.
+    SCOPED_TRACE("ended among the first project's renames");
+    QDir(from).removeRecursively();
+    QDir(to).removeRecursively();
+    ASSERT_NO_FATAL_FAILURE(MakeVersions(to, "old ", 1, {"AB", "CD"}));
+    ASSERT_NO_FATAL_FAILURE(MakeVersions(from, "new ", 2, {"AB", "CD", "EF"}));
+    ASSERT_EQ(CopyKilledAtSync(from, to, 1), 0);
+    const QStringList first = QDir(to).entryList({".AB.CGK.tmp*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(::rename(QFile::encodeName(to + first[0]).constData(), QFile::encodeName(to + "AB.CGK").constData()), 0);
+    ASSERT_EQ(ReadAll(to + "AB.M1"), QByteArray("old AB.M1"));
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryProjectWholeOldOrNew(to));
+    EXPECT_EQ(ReadAll(to + "AB.M1"), QByteArray("new AB.M1"));
 }
 
 // A plan save of a project into the data folder while a restore copies that
