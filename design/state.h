@@ -51,6 +51,11 @@ inline QString ProjectCode;
 inline base::Table<int16_t, 1> ProjectSettings = detail::StartProjectSettings();
 // Planning module in mm.
 inline int16_t ModuleSize = 1820;
+// The open project's own floor count (1..5), as its index entry lists it or
+// as chosen in the basic settings; 0 when not known. The plan file keeps a
+// count raised to 3, so after a load ProjectSettings(9) may not be it; an
+// index entry a save adds takes this one.
+inline int16_t ProjectFloorCount = 0;
 // 0 = the main window's placement is restored at start and saved at exit.
 inline int16_t WindowPlaceOff = 0;
 

@@ -188,6 +188,10 @@ bool FormTsaku::importPicture(const QString& path) {
                          platform::MsgButtons::OK, platform::MsgIcon::None, 1, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの読み込み"));
         return false;
     }
+    // A picture cut short was opened with what it holds: the user is told.
+    if (im::PictureCutShort(path))
+        platform::MsgBox(im::CutPictureMessage(path), platform::MsgButtons::OK, platform::MsgIcon::None, 1,
+                         QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの読み込み"));
     source = loaded;
     if (im::StoredPictureForm(path, sourceBits, sourcePalette) != 0) sourceBits = 24, sourcePalette.clear();
     // The texture size now in force, quarter turns included.

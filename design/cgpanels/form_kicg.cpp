@@ -526,6 +526,10 @@ void FormKicg::LEAD1_Click() {
     }
     // A picture that cannot be loaded is not taken: its message stays.
     if (!loadThumbnail(c.path)) return;
+    // A picture cut short was opened with what it holds: the user is told.
+    if (platform::imaging::PictureCutShort(c.path))
+        platform::MsgBox(platform::imaging::CutPictureMessage(c.path), platform::MsgButtons::OK, platform::MsgIcon::None, 1,
+                         ErrorTitle);
     CgPanelTexture = c.path;
     if (Check1->isChecked()) CgClearTexture = c.path;
     else CgWallTexture = c.path;

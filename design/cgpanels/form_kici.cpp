@@ -334,7 +334,12 @@ void Formkicisy::LEAD1_Click() {
         return;
     }
     // A picture that cannot be loaded is not taken: its message stays.
-    if (PicLoad(LEAD1, c.path, 0, false)) CgPanelTexture = c.path;
+    if (!PicLoad(LEAD1, c.path, 0, false)) return;
+    // A picture cut short was opened with what it holds: the user is told.
+    if (platform::imaging::PictureCutShort(c.path))
+        platform::MsgBox(platform::imaging::CutPictureMessage(c.path), platform::MsgButtons::OK, platform::MsgIcon::None, 1,
+                         ErrorTitle);
+    CgPanelTexture = c.path;
 }
 
 void Formkicisy::Picture2_Click() {

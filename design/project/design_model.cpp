@@ -96,6 +96,7 @@ void ResetStartState() {
     ProjectCode.clear();
     ProjectSettings = detail::StartProjectSettings();
     ModuleSize = 1820;
+    ProjectFloorCount = 0;
     WindowPlaceOff = 0;
     EditMode = 99;
     DrawingKind = 0;

@@ -45,13 +45,20 @@ struct SaveWork {
 // count below 3 to 3; a 3 there may be such a raise from an earlier save (the
 // plan header keeps the raised count), so it is written only into an entry
 // the save adds, and an entry that exists keeps its count.
+// Where that 3 may be a raise, the project's own count (ProjectFloorCount,
+// from its entry or the basic settings) is written when it is known.
 IndexUpdateData IndexDataOf(int kind, int floorsBeforeRaise) {
     IndexUpdateData d;
     d.flagPosition = FlagOfSaveKind(kind);
     const int floors = floorsBeforeRaise;
     const bool chosen = floors >= 1 && floors <= MaxFloors;
+    const bool ownKnown = ProjectFloorCount >= 1 && ProjectFloorCount <= MaxFloors;
     d.floorCount = chosen ? floors : 3;
     d.keepFloorCount = kind != 1 || !chosen || floors == 3;
+    if (ownKnown && (!chosen || floors == 3)) {
+        d.floorCount = ProjectFloorCount;
+        d.keepFloorCount = kind != 1;
+    }
     d.structureCode = ProjectSettings(7) & 0xFF;
     d.module = ModuleSize;
     return d;

@@ -1,6 +1,7 @@
 #include "design/project_ui/form_data.h"
 
 #include "base/paths.h"
+#include "base/project_code.h"
 #include "base/record_file.h"
 #include "base/run_error.h"
 #include "design/project_ui/dir_list.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/option_group.h"
 #include "shared/file_names.h"
 #include "shared/project/project_index.h"
+#include "shared/project/records.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -24,7 +26,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
-#include <memory>
+#include <QtCore/QHash>
+
+#include <functional>
 #include <optional>
 
 namespace design {
@@ -36,23 +40,140 @@ namespace {
 const QColor FormColor(192, 192, 255);
 const QString Caption = QStringLiteral("図面ﾃﾞｰﾀ管理（保存・復元）");
 
-// Copies one file byte for byte, replacing a file of that name. A target that
-// exists and may not be written is refused with error 70.
-void CopyOneFile(const QString& from, const QString& to) {
-    QFileInfo target(to);
-    if (target.exists() && !(QFile::permissions(to) & QFileDevice::WriteOwner))
+std::function<void(const QString&)> g_beforeCopy;
+
+// A file of the target that exists and may not be written is refused with
+// error 70, before anything of its unit is written.
+void RequireWritable(const QString& to) {
+    if (QFileInfo(to).exists() && !(QFile::permissions(to) & QFileDevice::WriteOwner))
         base::Raise(base::err::PermissionDenied, to);
-    // The project index is copied under its lock, as every update of it is
-    // made, so that a save of another program does not write between.
-    std::unique_ptr<base::FileLock> lock;
-    if (target.fileName() == QLatin1String(names::ProjectIndexFile)) {
-        lock = std::make_unique<base::FileLock>(to);
-        if (!lock->locked()) base::Raise(base::err::PermissionDenied, QStringLiteral("project index is locked"));
-    }
+}
+
+QByteArray SourceBytes(const QString& from) {
     bool exists = false;
     const QByteArray bytes = base::ReadFileBytes(from, &exists);
     if (!exists) base::Raise(base::err::FileNotFound, from);
-    base::WriteFileAtomic(to, bytes);
+    return bytes;
+}
+
+// The project a file of the data folder belongs to: its name without the
+// extension, when the extension is one of a project's files and the rest a
+// project code; empty for any other file.
+QString ProjectOfFile(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0) return {};
+    const QString code = name.left(dot);
+    if (!shared::ProjectFileExtensions().contains(name.mid(dot)) || !base::IsValidProjectCode(code)) return {};
+    return code;
+}
+
+// The files copied together: a project's files, or a file of no project.
+struct CopyUnit {
+    QString code;  // empty for a file of no project
+    QStringList names;
+};
+
+// The units of the copy in the order of their first file; the project index
+// is not among them (it is copied last).
+QList<CopyUnit> CopyUnits(const QStringList& files) {
+    QList<CopyUnit> units;
+    QHash<QString, qsizetype> unitOf;
+    for (const QString& name : files) {
+        if (name.isEmpty() || name == QLatin1String(names::ProjectIndexFile)) continue;
+        const QString code = ProjectOfFile(name);
+        if (code.isEmpty()) {
+            units.append({QString(), {name}});
+            continue;
+        }
+        const auto at = unitOf.constFind(code);
+        if (at != unitOf.cend()) {
+            units[*at].names << name;
+            continue;
+        }
+        unitOf.insert(code, units.size());
+        units.append({code, {name}});
+    }
+    return units;
+}
+
+// The first entry in use of `key` in an index file's bytes.
+std::optional<shared::ProjectIndexEntry> EntryOf(const QByteArray& index, const QByteArray& key) {
+    const qsizetype records = index.size() / shared::RecordBytes;
+    for (qsizetype r = 0; r < records; ++r)
+        for (int e = 0; e < 6; ++e) {
+            const auto entry = shared::ProjectIndexEntry::unpack(index, int(r * shared::RecordBytes + e * shared::ProjectIndexEntry::Bytes));
+            if (entry.isInUse() && entry.code == key) return entry;
+        }
+    return std::nullopt;
+}
+
+// Gives the target's index the source's entry of a project, in place of the
+// target's own (in a free slot, or a record added, when it has none); a
+// project the source does not list loses its entry. False when nothing changes.
+bool PutIndexEntry(base::RecordFile& index, const QByteArray& key, const std::optional<shared::ProjectIndexEntry>& entry) {
+    const int records = int(index.bytes().size() / shared::RecordBytes);
+    for (int r = 1; r <= records; ++r) {
+        shared::ProjectIndexRecord rec = shared::ProjectIndexRecord::unpack(index.record(r));
+        for (auto& e : rec.entries) {
+            if (!e.isInUse() || e.code != key) continue;
+            if (entry) {
+                e = *entry;
+            } else {
+                e = shared::ProjectIndexEntry::Free();
+                e.savedDate = QByteArray(6, ' ');
+            }
+            index.setRecord(r, rec.pack());
+            return true;
+        }
+    }
+    if (!entry) return false;
+    for (int r = 1; r <= records; ++r) {
+        shared::ProjectIndexRecord rec = shared::ProjectIndexRecord::unpack(index.record(r));
+        for (auto& e : rec.entries) {
+            if (e.isInUse()) continue;
+            e = *entry;
+            index.setRecord(r, rec.pack());
+            return true;
+        }
+    }
+    shared::ProjectIndexRecord rec;
+    rec.entries[0] = *entry;
+    index.setRecord(records + 1, rec.pack());
+    return true;
+}
+
+// A project's files and its entry in the target's index, replaced as one
+// batch: a copy cut at any moment leaves the project as it was or as the
+// source has it (a batch cut among its renames is finished by the next look
+// into the folder). A file of no project is written alone.
+void CopyOne(const QString& source, const QString& target, const CopyUnit& unit, const QByteArray* sourceIndex) {
+    if (unit.code.isEmpty()) {
+        const QString& name = unit.names.first();
+        RequireWritable(target + name);
+        if (g_beforeCopy) g_beforeCopy(name);
+        base::WriteFileAtomic(target + name, SourceBytes(source + name));
+        return;
+    }
+    const QString indexPath = shared::ProjectIndexPath(target);
+    for (const QString& name : unit.names) RequireWritable(target + name);
+    if (sourceIndex) RequireWritable(indexPath);
+    base::FileBatch batch;
+    for (const QString& name : unit.names) {
+        if (g_beforeCopy) g_beforeCopy(name);
+        batch.stage(target + name, SourceBytes(source + name));
+    }
+    if (sourceIndex) {
+        const QByteArray key = shared::ProjectKey(unit.code);
+        base::RecordFile index(indexPath);
+        if (PutIndexEntry(index, key, EntryOf(*sourceIndex, key))) index.commit(batch);
+    }
+    batch.commit();
+}
+
+// The real form of a folder, for the order the two locks are taken in.
+QString RealFolder(const QString& folder) {
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    return real.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : real;
 }
 
 bool SameFolder(const QString& a, const QString& b) {
@@ -208,42 +329,97 @@ void FormData::Command2_Click() {
                          QStringLiteral("保存・復元　開始確認")) != platform::MsgResult::Yes)
         return;
 
-    // Error 70 stops the copying with its own message; every other error goes
-    // to the program's reporter (retry the file, go on with the next, leave).
-    base::Trap trap([](int number) {
+    // Error 70 stops the copying with its own message (naming the lock file
+    // when a folder's lock name is held by something that is no lock);
+    // every other error goes to the program's reporter (retry the project or
+    // file, go on with the next, leave).
+    CopyLockProblem problem;
+    base::Trap trap([&](int number) {
         if (number == base::err::PermissionDenied) {
-            platform::MsgBox(QStringLiteral("保存先を確認してください。"), platform::MsgButtons::OK,
-                             platform::MsgIcon::None, 1, QStringLiteral("書き込み不可"));
+            const QString text =
+                problem.lockPath.isEmpty()
+                    ? QStringLiteral("保存先を確認してください。")
+                    : (SameFolder(problem.folder, data) ? QStringLiteral("図面データ保存場所") : QStringLiteral("バックアップ保存場所")) +
+                          QStringLiteral("（") + problem.folder + QStringLiteral("）を確認してください。\n") +
+                          problem.lockPath + QStringLiteral(" がロックファイルではありません。");
+            problem = {};
+            platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::None, 1, QStringLiteral("書き込み不可"));
             return base::TrapAnswer::Leave;
         }
         const base::Reporter& r = base::CurrentReporter();
         return r ? r(number) : base::TrapAnswer::Leave;
     });
-    // The source's saves left half-way are finished first, and no save
-    // changes a project there while it is copied: its index lock is held
-    // through the copying (a folder nobody can write into has no save to
-    // finish, and is copied as it is).
-    std::optional<base::FileLock> sourceLock;
-    if (!trap.step([&] {
-            sourceLock.reset();
-            if (!QFileInfo(source).isWritable()) return;
-            sourceLock.emplace(shared::ProjectIndexPath(source));
-            if (!sourceLock->locked() && !sourceLock->notAFile())
-                base::Raise(base::err::PathFileAccess, sourceLock->lockPath());
-            shared::FinishProjectSaves(source, *sourceLock);
-        }))
-        return;
     QStringList files;
-    if (!trap.step([&] { files = BackupFiles(source); })) return;
+    const bool copied = CopyDataFolder(source, target, trap, &files, &problem);
     File1->clear();
     File1->addItems(files);
-    for (const QString& name : files) {
-        if (name.isEmpty()) continue;
-        trap.step([&] { CopyOneFile(source + name, target + name); });
-        if (trap.left()) return;
-    }
-    done(QDialog::Accepted);
+    if (copied) done(QDialog::Accepted);
 }
+
+bool CopyDataFolder(const QString& source, const QString& target, base::Trap& trap, QStringList* listed,
+                    CopyLockProblem* problem) {
+    // Both folders' index locks are held through the copying, taken in the
+    // order of the folders' real paths (so that two copies between the same
+    // folders never wait on each other): no save changes a project in
+    // either folder meanwhile. The saves left half-way in them are finished
+    // first. A source folder nobody can write into has no save to finish,
+    // and is copied as it is.
+    std::optional<base::FileLock> sourceLock, targetLock;
+    trap.step([&] {
+        sourceLock.reset();
+        targetLock.reset();
+        if (problem) *problem = {};
+        if (!QFileInfo(target).isDir()) base::Raise(base::err::PathNotFound, target);
+        if (!QFileInfo(target).isWritable()) base::Raise(base::err::PermissionDenied, target);
+        const bool sourceHeld = QFileInfo(source).isWritable();
+        const bool sourceFirst = RealFolder(source) < RealFolder(target);
+        const auto take = [&](const QString& folder, std::optional<base::FileLock>& lock) {
+            lock.emplace(shared::ProjectIndexPath(folder));
+            if (lock->locked()) return;
+            if (lock->notAFile()) {
+                if (problem) *problem = {folder, lock->lockPath()};
+                base::Raise(base::err::PermissionDenied, lock->lockPath());
+            }
+            base::Raise(base::err::PathFileAccess, lock->lockPath());
+        };
+        if (sourceHeld && sourceFirst) take(source, sourceLock);
+        take(target, targetLock);
+        if (sourceHeld && !sourceFirst) take(source, sourceLock);
+        if (sourceLock) shared::FinishProjectSaves(source, *sourceLock);
+        shared::FinishProjectSaves(target, *targetLock);
+    });
+    // Never copied without the locks (an error answered with ignore too).
+    if (trap.left() || !targetLock || !targetLock->locked() || (sourceLock && !sourceLock->locked())) return false;
+
+    QStringList files;
+    if (!trap.step([&] { files = BackupFiles(source); }) || trap.lastStepFailed()) return false;
+    if (listed) *listed = files;
+    // The index is read once: each project's batch takes the project's entry
+    // from it, and it is copied whole after the projects.
+    const QString indexName = QLatin1String(names::ProjectIndexFile);
+    std::optional<QByteArray> sourceIndex;
+    if (files.contains(indexName)) {
+        trap.step([&] { sourceIndex = SourceBytes(source + indexName); });
+        if (trap.left()) return false;
+    }
+    for (const CopyUnit& unit : CopyUnits(files)) {
+        trap.step([&] { CopyOne(source, target, unit, sourceIndex ? &*sourceIndex : nullptr); });
+        if (trap.left()) return false;
+    }
+    if (sourceIndex) {
+        trap.step([&] {
+            RequireWritable(target + indexName);
+            if (g_beforeCopy) g_beforeCopy(indexName);
+            base::WriteFileAtomic(target + indexName, *sourceIndex);
+        });
+        if (trap.left()) return false;
+    }
+    return true;
+}
+
+namespace testing_hooks {
+void SetBeforeCopy(std::function<void(const QString& name)> observer) { g_beforeCopy = std::move(observer); }
+}  // namespace testing_hooks
 
 void FormData::Command3_Click() { done(QDialog::Rejected); }
 

@@ -2,7 +2,9 @@
 // 図面ﾃﾞｰﾀ管理（保存・復元）: copies every file of the data folder into a
 // backup folder, or every file of the backup folder back into the data folder.
 #include <QtWidgets/QDialog>
+#include <QtCore/QStringList>
 #include <array>
+#include <functional>
 
 class QLabel;
 class QListWidget;
@@ -15,6 +17,9 @@ class OptionGroup;
 namespace shared {
 class DirList;
 }  // namespace shared
+namespace base {
+class Trap;
+}  // namespace base
 
 namespace design {
 
@@ -57,5 +62,32 @@ private:
 // links, no pipes or devices), except the project index's lock file.
 // Raises 76 when the folder does not exist.
 QStringList BackupFiles(const QString& folder);
+
+// A folder's lock name held by something that is no lock file (a folder
+// with files in it), which the copy could not take: the folder and the name.
+struct CopyLockProblem {
+    QString folder;
+    QString lockPath;
+};
+
+// Copies the files BackupFiles lists of `source` into `target` (both ending
+// in '/'), replacing files of the same names, each step under `trap`. Both
+// folders' index locks are held throughout, and the saves either left
+// half-way are finished first. Each project's files (the extensions of a
+// project's files after a project code) and its entry in the target's index
+// are replaced as one batch, so a copy cut at any moment, or stopped by an
+// error, leaves every project of the target as it was or as the source has
+// it, listed as that version lists it; the index itself is copied last, a
+// file of no project alone. Error 70 for a target that may not be written
+// (and, with `problem` filled in, for a lock name so held), 75 naming the
+// lock file of a lock another holds past the wait. True when every file was
+// copied; `listed` receives the source's files.
+bool CopyDataFolder(const QString& source, const QString& target, base::Trap& trap, QStringList* listed = nullptr,
+                    CopyLockProblem* problem = nullptr);
+
+namespace testing_hooks {
+// Called with each file's name just before it is read for the copy (null: none).
+void SetBeforeCopy(std::function<void(const QString& name)> observer);
+}  // namespace testing_hooks
 
 }  // namespace design

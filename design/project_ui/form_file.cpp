@@ -267,6 +267,10 @@ void FormFile::Command1_Click() {
     ProjectCode = code;
     const QString module = Label5[selectedRow_]->text();
     ModuleSize = base::CInt(base::Val(module.left(module.size() - 2)));
+    // The project's own floor count, as its entry lists it (the plan keeps
+    // a count raised to 3).
+    const int floors = base::CInt(base::Val(Label3[selectedRow_]->text()));
+    ProjectFloorCount = static_cast<int16_t>(floors >= 1 && floors <= 5 ? floors : 0);
     DrawingKind = 0;
     PickState.pickStep = 0;
     CurrentFloor = 1;

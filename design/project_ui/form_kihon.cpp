@@ -207,6 +207,7 @@ void FormKihon::Form_Load() {
     trap.step([&] {
         if (ProjectSettings(9) < 1 || ProjectSettings(9) > 5) ProjectSettings(9) = 3;
         Combo1->setCurrentIndex(ProjectSettings(9) - 1);
+        shownFloors_ = ProjectSettings(9);
     });
     trap.step([&] {
         if (ProjectSettings(1) < -5000 || ProjectSettings(1) > 5000) ProjectSettings(1) = 500;
@@ -336,6 +337,12 @@ void FormKihon::Command1_Click() {
         Text1->setFocus();
         return;
     }
+    // The project's own floor count: the one chosen here for a new project
+    // or when changed; an open project shown with the count its plan keeps
+    // (raised to 3 by its saves) keeps the count it has.
+    const int floors = Combo1->currentIndex() + 1;
+    if (ProjectCode.isEmpty() || floors != shownFloors_ || ProjectFloorCount < 1 || ProjectFloorCount > 5)
+        ProjectFloorCount = static_cast<int16_t>(floors);
     FolderList(1) = folder;
     ProjectCode = code;
     MDIHForm* main = MainForm();

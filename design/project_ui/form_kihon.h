@@ -82,6 +82,7 @@ private:
     platform::FocusValidator* valid3_ = nullptr;
     platform::FocusValidator* valid4_ = nullptr;
     std::array<platform::FocusValidator*, 5> valid5_{};
+    int shownFloors_ = 0;  // the floor count the list showed at opening
 };
 
 }  // namespace design

@@ -162,8 +162,7 @@ QString DamagedFileMessage(const QString& path, int pages) {
     if (pages > 0)
         return U("標準形式ﾌｧｲﾙ '") + path + U("' は壊れています（4 ページのうち ") + QString::number(pages) +
                U(" ページしかありません）。\r\n読めた 1 ページ目の画像を建物面に開きました。");
-    return U("ﾌｧｲﾙ '") + path + U("' は壊れています（ﾌｧｲﾙが途中で切れています）。\r\n") +
-           U("読めた部分だけを開きました。欠けた部分は塗りつぶされています。");
+    return img::CutPictureMessage(path);
 }
 
 QString SaveFailMessage(int number) {

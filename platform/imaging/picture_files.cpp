@@ -341,6 +341,30 @@ qint64 RunLengthRowsHeld(const QByteArray& b, const BmpLayout& l) {
     return l.height;
 }
 
+// Whether a BMP file of `fileSize` bytes can hold the picture its header
+// declares, judged before anything of that size is made. A picture of up to
+// BmpFreePixels pixels is never refused on this ground (a small file cut
+// short still opens with its rows). Beyond it, a file of plain rows must hold
+// at least 1/BmpPlainShare of the bytes its rows take, and a run-length file
+// may declare at most BmpRunLengthPixelsPerByte pixels a byte of the file: its
+// longest run gives 255 pixels for two bytes (127.5 a byte), and the cap
+// leaves four times that for rows ended early, jumps and an early end of the
+// picture, which give pixels without bytes. Anything else (a header of a
+// kind this reader does not judge) is left to the decoder.
+inline constexpr qint64 BmpFreePixels = 1024 * 1024;
+inline constexpr qint64 BmpPlainShare = 16;
+inline constexpr qint64 BmpRunLengthPixelsPerByte = 512;
+
+bool BmpFileHoldsItsPicture(const QByteArray& header, qint64 fileSize) {
+    BmpLayout l;
+    if (!ReadBmpLayout(header, l)) return true;
+    const qint64 pixels = l.width * l.height;
+    if (pixels <= BmpFreePixels) return true;
+    if (l.runLength()) return pixels <= BmpRunLengthPixelsPerByte * fileSize;
+    if (l.plainRows()) return l.offset + l.rowBytes() * l.height <= BmpPlainShare * fileSize;
+    return true;
+}
+
 // A run-length BMP decoded here rather than by Qt: the format lets a file
 // leave pixels out (the picture ended early, a jump, a row ended short), and
 // those, like the row a file cut short ends in, are MissingPartColour; no
@@ -686,7 +710,7 @@ int PictureInfo(const QString& path, int page, QSize& size) {
     // The size a BMP or PNG header claims, checked before any decoder sees it.
     {
         QFile f;
-        const QByteArray h = OpenPictureFile(f, path) ? f.read(32) : QByteArray();
+        const QByteArray h = OpenPictureFile(f, path) ? f.read(34) : QByteArray();
         auto u8 = [&](int i) { return qint64(std::uint8_t(h[i])); };
         auto le32 = [&](int i) { return qint32(quint32(u8(i) | u8(i + 1) << 8 | u8(i + 2) << 16 | u8(i + 3) << 24)); };
         auto be32 = [&](int i) { return qint64(u8(i) << 24 | u8(i + 1) << 16 | u8(i + 2) << 8 | u8(i + 3)); };
@@ -699,6 +723,7 @@ int PictureInfo(const QString& path, int page, QSize& size) {
             hgt = be32(20);
         }
         if (w >= 0 && !SizeAllowed(w, hgt)) return w == 0 || hgt == 0 ? err::BadSize : err::NoMemory;
+        if (kind == PictureKind::Bmp && !BmpFileHoldsItsPicture(h, f.size())) return err::ReadError;
     }
     QFile file;
     if (!OpenPictureFile(file, path)) return err::CannotOpen;
@@ -873,6 +898,11 @@ int StoredPictureForm(const QString& path, int& bits, QList<QRgb>& palette) {
     }
     default: return 0;
     }
+}
+
+QString CutPictureMessage(const QString& path) {
+    return QStringLiteral("ﾌｧｲﾙ '") + path + QStringLiteral("' は壊れています（ﾌｧｲﾙが途中で切れています）。\r\n") +
+           QStringLiteral("読めた部分だけを開きました。欠けた部分は塗りつぶされています。");
 }
 
 bool PictureCutShort(const QString& path) {

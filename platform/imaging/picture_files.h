@@ -87,6 +87,9 @@ inline constexpr QRgb MissingPartColour = 0xFFFFFFFFu;
 // fills the rest with MissingPartColour without a word, so a reader that
 // tells the user asks here. Other kinds answer false.
 bool PictureCutShort(const QString& path);
+// What every program says of a picture the user opened that PictureCutShort
+// finds cut short: its name, and that only what it held was opened.
+QString CutPictureMessage(const QString& path);
 
 // ---- Writing --------------------------------------------------------------------
 // Format codes of the general save and of the document.

@@ -11,6 +11,7 @@
 #include "cg3d/shell/cg_main.h"
 #include "cg3d/shell/mdihform.h"
 #include "cg3d/shell/state.h"
+#include "platform/imaging/picture_files.h"
 #include "platform/imaging/texture_bitmap.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -225,6 +226,23 @@ TEST_F(ToolFixture, LoadErrorKeepsTheTexture) {
     EXPECT_TRUE(boxes.shown()[0].text.endsWith(QStringLiteral(".")));
     EXPECT_EQ(t.texture, before);
     EXPECT_EQ(TexturePicturePath, bad);
+}
+
+// A picture cut short opens as a texture with what it holds, and the user
+// is told in the words of the paint program; a whole one without a word.
+TEST_F(ToolFixture, APictureCutShortIsToldWhenImported) {
+    FormTsaku t;
+    const QString whole = picture("wall.bmp", Gradient(64, 48));
+    const QByteArray bytes = testing_support::ReadAll(whole);
+    const QString cut = pf.file("cut.bmp");
+    testing_support::WriteAll(cut, bytes.left(bytes.size() / 2));
+    ASSERT_TRUE(t.importPicture(whole));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_TRUE(t.importPicture(cut));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, platform::imaging::CutPictureMessage(cut));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("途中で切れています")));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの読み込み"));
 }
 
 TEST_F(ToolFixture, SaveWritesAnEightBitBmpUnderTheProposedName) {

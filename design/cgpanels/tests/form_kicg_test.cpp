@@ -10,9 +10,11 @@
 #include "design/project/plan_file.h"
 #include "design/program.h"
 #include "platform/modal.h"
+#include "platform/imaging/picture_files.h"
 #include "platform/ui/file_dialog.h"
 
 #include <QtCore/QFile>
+#include <functional>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
@@ -166,6 +168,43 @@ TEST_F(CgPanelPaletteUse, APictureThatFailsToLoadIsNotTaken) {
     ASSERT_FALSE(boxes.shown().isEmpty());
     EXPECT_EQ(boxes.shown().last().title, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの読み込み"));
     EXPECT_EQ(CgPanelTexture, before);
+}
+
+// A picture cut short that the user chooses, for the palette and for a
+// part's change dialog, opens with what it holds and the user is told, in
+// the words of the paint program; a whole one opens without a word.
+TEST_F(CgPanelPaletteUse, APictureCutShortIsToldWhenChosen) {
+    QImage pic(40, 30, QImage::Format_RGB32);
+    pic.fill(0xFF2040A0);
+    const QString whole = folder.dataPath() + "whole.bmp", cut = folder.dataPath() + "cut.bmp";
+    ASSERT_TRUE(pic.save(whole, "BMP"));
+    const QByteArray bytes = testing_support::ReadAll(whole);
+    testing_support::WriteAll(cut, bytes.left(bytes.size() * 3 / 5));
+    SnapPitch = 7;
+    click(48, 48);
+    click(240, 48);  // a vertical panel: part 1
+    ASSERT_EQ(CgPartCount(CurrentFloor), 1);
+    // The boxes shown while the picture is chosen.
+    const auto chosenIn = [&](const std::function<void()>& click, const QString& chosen) {
+        platform::ScriptedDialogs scripted;
+        scripted.onShow([&](QDialog& d) { dynamic_cast<platform::PictureFileDialog&>(d).chooseAndAccept(chosen); });
+        const qsizetype before = boxes.shown().size();
+        click();
+        return boxes.shown().mid(before);
+    };
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "palette" : "change dialog");
+        Formkicisy change(1);
+        const std::function<void()> click = [&] { k == 0 ? p->LEAD1_Click() : change.LEAD1_Click(); };
+        EXPECT_TRUE(chosenIn(click, whole).isEmpty());
+        EXPECT_EQ(CgPanelTexture, whole);
+        const auto shown = chosenIn(click, cut);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text, platform::imaging::CutPictureMessage(cut));
+        EXPECT_TRUE(shown[0].text.contains(QStringLiteral("途中で切れています")));
+        EXPECT_EQ(shown[0].title, QStringLiteral("ｴﾗｰ: ﾌｧｲﾙの読み込み"));
+        EXPECT_EQ(CgPanelTexture, cut);
+    }
 }
 
 TEST_F(CgPanelPaletteUse, ListChangesMovesAndDeletes) {

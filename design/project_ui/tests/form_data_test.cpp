@@ -4,6 +4,7 @@
 
 #include "base/record_file.h"
 #include "base/run_error.h"
+#include "shared/project/project_index.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 #include <future>
 #include <thread>
+#include <QtCore/QSet>
 
 using namespace design;
 using platform::MsgResult;
@@ -226,6 +228,232 @@ TEST_F(FormDataTest, RestoreTakesTheIndexLock) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
+int g_killAtSyncOfCopy = 0;
+
+// A copy of `from` into `to` in a child process that ends at the copy's
+// folder sync number `sync`: 0 when it was ended there, 1 when the copy
+// ended before it, 2 when it failed.
+int CopyKilledAtSync(const QString& from, const QString& to, int sync) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        g_killAtSyncOfCopy = sync;
+        base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
+            if (--g_killAtSyncOfCopy == 0) ::_exit(0);
+        });
+        base::Trap trap([](int) { return base::TrapAnswer::Leave; });
+        bool copied = false;
+        try {
+            copied = CopyDataFolder(from, to, trap);
+        } catch (...) {
+        }
+        ::_exit(copied ? 1 : 2);
+    }
+    int status = 0;
+    if (child <= 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Two projects in both folders (the target's old, the source's new, each
+// version listed with its own floor count), a third only in the source, and
+// a file of no project.
+void MakeVersions(const QString& folder, const QByteArray& version, int floors, const QStringList& codes) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& code : codes) {
+        shared::IndexUpdateData d;
+        d.floorCount = floors;
+        shared::UpdateProjectIndex(folder, code, d);
+        for (const char* ext : {".M1", ".M2", ".CGK"}) WriteAll(folder + code + ext, version + code.toLatin1() + ext);
+    }
+    WriteAll(folder + "notes.txt", version + "notes");
+}
+
+// What the next look into the target finds: each project listed with all its
+// files of one version and that version's entry, or (one the target did not
+// have) neither listed nor any file of it there.
+void ExpectEveryProjectWholeOldOrNew(const QString& to) {
+    QMap<QString, int> floorsListed;
+    for (const shared::ProjectIndexEntry& e : shared::ReadProjectIndex(to).entries) floorsListed[e.codeText()] = e.floorCount;
+    for (const QString code : {"AB", "CD", "EF"}) {
+        SCOPED_TRACE(code.toStdString());
+        QSet<QByteArray> versions;
+        for (const char* ext : {".M1", ".M2", ".CGK"}) {
+            const QByteArray bytes = QFile::exists(to + code + ext) ? ReadAll(to + code + ext) : QByteArray("none ");
+            versions.insert(bytes.left(bytes.indexOf(' ') + 1));
+        }
+        ASSERT_EQ(versions.size(), 1) << "a project mixed of two versions";
+        const QByteArray version = *versions.begin();
+        if (version == "none ") {
+            EXPECT_EQ(code, "EF");
+            EXPECT_FALSE(floorsListed.contains(code)) << "listed without its files";
+        } else {
+            ASSERT_TRUE(floorsListed.contains(code)) << "files left unlisted";
+            EXPECT_EQ(floorsListed[code], version == "old " ? 1 : 2) << "an entry of the other version";
+        }
+    }
+}
+
+// A backup or a restore ended at each point where its changes reach the
+// disk leaves every project of the target whole, as it was or as the source
+// has it, and listed as that version lists it.
+TEST_F(FormDataTest, ACopyCutAtAnyMomentLeavesEveryProjectWholeOldOrNew) {
+    const QString from = program.path() + "from/", to = program.path() + "to/";
+    int sync = 1, result = 0;
+    for (; sync < 80; ++sync) {
+        SCOPED_TRACE(sync);
+        QDir(from).removeRecursively();
+        QDir(to).removeRecursively();
+        ASSERT_NO_FATAL_FAILURE(MakeVersions(to, "old ", 1, {"AB", "CD"}));
+        ASSERT_NO_FATAL_FAILURE(MakeVersions(from, "new ", 2, {"AB", "CD", "EF"}));
+        result = CopyKilledAtSync(from, to, sync);
+        ASSERT_TRUE(result == 0 || result == 1) << result;
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryProjectWholeOldOrNew(to));
+        if (result == 1) break;
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_GE(sync, 6);
+    // Copied whole: every file as the source has it, the index too.
+    for (const QString& name : QDir(from).entryList(QDir::Files)) EXPECT_EQ(ReadAll(to + name), ReadAll(from + name)) << name.toStdString();
+
+    // Ended among a project's renames: its list of renames in place and its
+    // first file renamed, the others and the index entry not yet.
+    SCOPED_TRACE("ended among the first project's renames");
+    QDir(from).removeRecursively();
+    QDir(to).removeRecursively();
+    ASSERT_NO_FATAL_FAILURE(MakeVersions(to, "old ", 1, {"AB", "CD"}));
+    ASSERT_NO_FATAL_FAILURE(MakeVersions(from, "new ", 2, {"AB", "CD", "EF"}));
+    ASSERT_EQ(CopyKilledAtSync(from, to, 1), 0);
+    const QStringList first = QDir(to).entryList({".AB.CGK.tmp*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(::rename(QFile::encodeName(to + first[0]).constData(), QFile::encodeName(to + "AB.CGK").constData()), 0);
+    ASSERT_EQ(ReadAll(to + "AB.M1"), QByteArray("old AB.M1"));
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryProjectWholeOldOrNew(to));
+    EXPECT_EQ(ReadAll(to + "AB.M1"), QByteArray("new AB.M1"));
+}
+
+// A plan save of a project into the data folder while a restore copies that
+// project (held just before its second file) waits for the restore, then
+// saves: the project ends whole, as the save wrote it, and both succeed.
+TEST_F(FormDataTest, APlanSaveDuringARestoreWaitsAndLeavesTheProjectWhole) {
+    QFile::remove(data + "MPLNDAT.IDX.lck");
+    {
+        FormData form;
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+    }
+    std::thread saver;
+    std::promise<bool> saved;
+    std::future<bool> savedDone = saved.get_future();
+    bool savedInTheStall = false;
+    testing_hooks::SetBeforeCopy([&](const QString& name) {
+        if (name != "HOUSE1.M2" || saver.joinable()) return;
+        saver = std::thread([&] {
+            try {
+                // The plan save's unit: plan, roof plan and the index entry.
+                base::FileLock lock(shared::ProjectIndexPath(data));
+                base::FileBatch batch;
+                batch.stage(data + "HOUSE1.M1", "saved M1");
+                batch.stage(data + "HOUSE1.M2", "saved M2");
+                shared::IndexUpdateData d;
+                shared::StageProjectIndexUpdate(data, "HOUSE1", d, lock, batch);
+                batch.commit();
+                saved.set_value(true);
+            } catch (...) {
+                saved.set_value(false);
+            }
+        });
+        // The restore stands still here until the save is done, or for long
+        // enough that a save able to go on would have done so.
+        savedInTheStall = savedDone.wait_for(std::chrono::milliseconds(1500)) == std::future_status::ready;
+    });
+    {
+        FormData form;
+        form.Option1[1]->click();
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    testing_hooks::SetBeforeCopy(nullptr);
+    ASSERT_TRUE(saver.joinable());
+    saver.join();
+    EXPECT_TRUE(savedDone.get());
+    EXPECT_FALSE(savedInTheStall) << "the save went on while the restore held the project";
+    const QByteArray m1 = ReadAll(data + "HOUSE1.M1"), m2 = ReadAll(data + "HOUSE1.M2");
+    EXPECT_TRUE((m1 == "saved M1" && m2 == "saved M2") || (m1 == files["HOUSE1.M1"] && m2 == files["HOUSE1.M2"]))
+        << "a project mixed of the save and the backup";
+    EXPECT_EQ(m1, QByteArray("saved M1"));
+    QStringList listed;
+    for (const auto& e : shared::ReadProjectIndex(data).entries) listed << e.codeText();
+    EXPECT_TRUE(listed.contains("HOUSE1"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// With the data folder's index lock held elsewhere past the wait, a restore
+// copies nothing: it stops at once with the error naming the lock.
+TEST_F(FormDataTest, ARestoreWithTheDataFoldersLockHeldElsewhereCopiesNothing) {
+    QFile::remove(data + "MPLNDAT.IDX.lck");
+    {
+        FormData form;
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+    }
+    for (auto it = files.cbegin(); it != files.cend(); ++it) WriteAll(data + it.key(), "changed since");
+    std::promise<void> held, release;
+    std::thread holder([&] {
+        base::FileLock lock(shared::ProjectIndexPath(data));
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    {
+        FormData form;
+        form.Option1[1]->click();
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+        EXPECT_EQ(form.result(), 0);
+    }
+    release.set_value();
+    holder.join();
+    EXPECT_EQ(errors, QList<int>{base::err::PathFileAccess});
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        EXPECT_EQ(ReadAll(data + it.key()), QByteArray("changed since")) << it.key().toStdString();
+}
+
+// A folder under a folder's lock name stops the copy with a message naming
+// that folder and the name, for the backup folder in a restore and the data
+// folder in a backup; nothing is copied.
+TEST_F(FormDataTest, ALockNameTakenByAFolderIsNamedWithItsFolder) {
+    QFile::remove(data + "MPLNDAT.IDX.lck");
+    for (const bool restore : {true, false}) {
+        SCOPED_TRACE(restore ? "restore" : "backup");
+        QDir(backup()).removeRecursively();
+        QDir().mkpath(backup());
+        for (auto it = files.cbegin(); it != files.cend(); ++it) WriteAll(backup() + it.key(), "in the backup");
+        const QString source = restore ? backup() : data;
+        const QString target = restore ? data : backup();
+        const QByteArray before = ReadAll(target + "HOUSE1.M1");
+        ASSERT_TRUE(QDir().mkpath(source + "MPLNDAT.IDX.lck/inside"));
+        WriteAll(source + "MPLNDAT.IDX.lck/inside/file", "kept");
+        FormData form;
+        if (restore) form.Option1[1]->click();
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+        EXPECT_EQ(form.result(), 0);
+        ASSERT_GE(boxes.shown().size(), 2);
+        const QString text = boxes.shown().last().text;
+        EXPECT_TRUE(text.startsWith(restore ? QStringLiteral("バックアップ保存場所") : QStringLiteral("図面データ保存場所")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(source)) << text.toStdString();
+        EXPECT_TRUE(text.contains(source + "MPLNDAT.IDX.lck")) << text.toStdString();
+        EXPECT_EQ(boxes.shown().last().title, QStringLiteral("書き込み不可"));
+        EXPECT_EQ(ReadAll(target + "HOUSE1.M1"), before);
+        EXPECT_EQ(ReadAll(source + "MPLNDAT.IDX.lck/inside/file"), QByteArray("kept"));
+        QDir(source + "MPLNDAT.IDX.lck").removeRecursively();
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(FormDataTest, AnsweringNoCopiesNothingAndStays) {
     FormData form;
     boxes.answer(MsgResult::No);
@@ -249,6 +477,7 @@ TEST_F(FormDataTest, RestoreOntoTheDataFolderItselfIsRefused) {
 
 TEST_F(FormDataTest, ReadOnlyTargetStopsTheCopyingWithItsMessage) {
     QDir().mkpath(backup());
+    WriteAll(data + "AA1.M1", "a project before it");
     WriteAll(backup() + "HOUSE1.M1", "old backup");
     QFile::setPermissions(backup() + "HOUSE1.M1", QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     FormData form;
@@ -259,8 +488,11 @@ TEST_F(FormDataTest, ReadOnlyTargetStopsTheCopyingWithItsMessage) {
     EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("書き込み不可"));
     EXPECT_EQ(form.result(), 0);  // the dialog stays open
     EXPECT_EQ(ReadAll(backup() + "HOUSE1.M1"), QByteArray("old backup"));
-    // Files before it in name order were copied, those after it were not.
-    EXPECT_TRUE(QFile::exists(backup() + "HOUSE1.CGK"));
+    // Projects before it in name order were copied, those after it were
+    // not, and its own project is left as it was: none of its files is new.
+    EXPECT_EQ(ReadAll(backup() + "AA1.M1"), QByteArray("a project before it"));
+    EXPECT_FALSE(QFile::exists(backup() + "HOUSE1.CGK"));
+    EXPECT_FALSE(QFile::exists(backup() + "HOUSE1.M2"));
     EXPECT_FALSE(QFile::exists(backup() + "XY12.K1"));
     EXPECT_TRUE(errors.isEmpty());
 }

@@ -1,9 +1,13 @@
+#include "design/project/design_model.h"
 #include "design/project/project_index.h"
+#include "design/project/zumen_load.h"
+#include "design/project/zumen_save.h"
 #include "design/project_ui/dir_list.h"
 #include "design/project_ui/form_file.h"
 #include "design/project_ui/form_kihon.h"
 #include "design/project_ui/tests/project_ui_test_support.h"
 #include "platform/modal.h"
+#include "platform/ui/code_combo.h"
 #include "platform/ui/controls.h"
 
 #include <QtCore/QDir>
@@ -83,6 +87,70 @@ TEST_F(FormFileTest, ProjectCreatedWithBasicSettingsIsListedAndChosen) {
     EXPECT_EQ(FolderList(1), data);
     EXPECT_EQ(CurrentFloor, 1);
     EXPECT_EQ(DrawingKind, 0);
+}
+
+// A two-storey project opened from the list (its plan keeps the count
+// raised to 3) and saved under a new code, by its plan or first by a
+// drawing, is listed with its own two floors, as is the old code.
+TEST_F(FormFileTest, AProjectOpenedAndSavedUnderANewCodeIsListedWithItsOwnFloorCount) {
+    const auto listedFloors = [&](const QString& code) {
+        for (const auto& e : ReadProjectIndex(data).entries)
+            if (e.codeText() == code) return int(e.floorCount);
+        return -1;
+    };
+    struct Case {
+        const char* what;
+        int kind;
+        const char* code;
+        const char* renamed;
+    };
+    for (const Case& c : {Case{"plan save", 100, "TWOA", "NEWA"}, Case{"exterior perspective", 408, "TWOB", "NEWB"}}) {
+        SCOPED_TRACE(c.what);
+        design::ResetStartState();
+        FolderList(1) = data;
+        {
+            FormKihon kihon;
+            kihon.Text1->setText(c.code);
+            kihon.Combo1->setCurrentIndex(1);
+            kihon.Combo1_LostFocus();
+            kihon.Command1_Click();
+            ASSERT_EQ(ProjectCode, c.code);
+        }
+        ShapePlanTables();
+        DrawingKind = 100;
+        ASSERT_TRUE(ZumenSave());
+        ASSERT_EQ(listedFloors(c.code), 2);
+
+        design::ResetStartState();
+        FolderList(1) = data;
+        {
+            FormFile form;
+            const int row = int(codes(form).indexOf(QString::fromLatin1(c.code).leftJustified(6)));
+            ASSERT_GE(row, 0);
+            form.Label2[size_t(row)]->Click();
+            form.Command1->click();
+            ASSERT_EQ(ProjectCode, c.code);
+        }
+        DrawingKind = 0;
+        ZumenLoad();
+        EXPECT_EQ(ProjectSettings(9), 3);  // as the plan keeps it
+        {
+            FormKihon kihon;
+            kihon.Text1->setText(c.renamed);
+            kihon.Command1_Click();
+            ASSERT_EQ(ProjectCode, c.renamed);
+        }
+        if (c.kind == 408) {
+            ShapeLineList(LineListCapacity);
+            DrawingLineList(5, 1) = 1;
+            DrawingLineNext = 2;
+        }
+        DrawingKind = static_cast<int16_t>(c.kind);
+        ASSERT_TRUE(ZumenSave());
+        EXPECT_EQ(listedFloors(c.renamed), 2);
+        EXPECT_EQ(listedFloors(c.code), 2);
+    }
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(FormFileTest, RowSelectionColoursTheCodeAndCells) {

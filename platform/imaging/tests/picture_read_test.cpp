@@ -252,3 +252,108 @@ TEST(PictureReadFiles, JpegsCutAfterAThumbnailAreCutShort) {
         EXPECT_TRUE(PictureCutShort(file));
     }
 }
+
+namespace {
+
+// A BMP header of any size and kind followed by `data` (a palette of
+// `colours` entries, all grey, when bpp is 8 or fewer).
+QByteArray BmpOf(qint32 w, qint32 h, int bpp, int compression, const QByteArray& data) {
+    QByteArray b;
+    auto u16 = [&](int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    auto u32 = [&](quint32 v) { u16(int(v & 0xFFFF)), u16(int(v >> 16)); };
+    const int colours = bpp <= 8 ? 1 << bpp : 0;
+    const int offset = 14 + 40 + 4 * colours;
+    b.append("BM");
+    u32(quint32(offset + data.size()));
+    u32(0);
+    u32(quint32(offset));
+    u32(40), u32(quint32(w)), u32(quint32(h));
+    u16(1), u16(bpp);
+    u32(quint32(compression)), u32(quint32(data.size())), u32(2835), u32(2835), u32(quint32(colours)), u32(0);
+    for (int i = 0; i < colours; ++i) b.append(char(0x80)).append(char(0x80)).append(char(0x80)).append(char(0));
+    return b + data;
+}
+
+// The most memory the process has held (kB), since the last reset.
+qint64 PeakKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+bool ResetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+}  // namespace
+
+// A BMP whose file cannot hold the picture it declares is refused before a
+// picture of that size is made (or its file padded out to it): a run-length
+// file may declare at most 512 pixels a byte, a file of plain rows must hold
+// a sixteenth of them, beyond a million pixels. Pictures that hold what they
+// declare (and small files cut short) still open.
+TEST(PictureReadFiles, BmpsThatCannotHoldWhatTheyDeclareAreRefusedBeforeAllocating) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture.bmp"));
+    QByteArray rleRuns;  // 1 KB of runs, then the end of the picture
+    for (int i = 0; i < 500; ++i) rleRuns += Bytes({255, 1});
+    rleRuns += Bytes({0, 1});
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } refused[] = {
+        {"1 KB run-length file of 8192 x 8192", BmpOf(8192, 8192, 8, 1, rleRuns)},
+        {"84-byte plain file of 8192 x 8192", BmpOf(8192, 8192, 24, 0, QByteArray(30, '\x11'))},
+        {"top-down plain file cut to a 17th", BmpOf(2048, -2048, 24, 0, QByteArray(2048 * 2048 * 3 / 17, '\x22'))},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        Write(file, c.bytes);
+        ASSERT_TRUE(ResetPeak());
+        const qint64 before = PeakKb();
+        QImage got;
+        EXPECT_NE(LoadPicture(file, 1, got), 0);
+        EXPECT_TRUE(got.isNull());
+        EXPECT_LT(PeakKb() - before, 16 * 1024) << "kB held while refusing";
+        QSize size;
+        EXPECT_NE(PictureInfo(file, 1, size), 0);
+    }
+
+    // Held whole: a run-length picture of one colour (runs of 255), a
+    // 1-bit plain one; and a plain file holding half its rows, and a small
+    // one holding none, open as cut.
+    QByteArray runs;
+    for (int y = 0; y < 1024; ++y) {
+        for (int x = 0; x < 8; ++x) runs += Bytes({255, 1});
+        runs += Bytes({8, 1, 0, 0});
+    }
+    runs += Bytes({0, 1});
+    const QByteArray oneBit = BmpOf(4096, 2048, 1, 0, QByteArray(4096 / 8 * 2048, '\xFF'));
+    const struct Opened {
+        const char* name;
+        QByteArray bytes;
+        QSize size;
+        bool cut;
+    } opened[] = {
+        {"run-length of one colour", BmpOf(2048, 1024, 8, 1, runs), {2048, 1024}, false},
+        {"1-bit plain", oneBit, {4096, 2048}, false},
+        {"plain, half its rows", BmpOf(1500, 1000, 24, 0, QByteArray(4500 * 500, '\x33')), {1500, 1000}, true},
+        {"small plain, no rows", BmpOf(1000, 1000, 24, 0, QByteArray()), {1000, 1000}, true},
+    };
+    for (const Opened& c : opened) {
+        SCOPED_TRACE(c.name);
+        Write(file, c.bytes);
+        QImage got;
+        ASSERT_EQ(LoadPicture(file, 1, got), 0);
+        EXPECT_EQ(got.size(), c.size);
+        EXPECT_EQ(PictureCutShort(file), c.cut);
+        if (!c.cut) {
+            EXPECT_EQ(got, QImage::fromData(c.bytes).convertToFormat(QImage::Format_RGB32));
+        } else {
+            EXPECT_EQ(got.pixel(0, 0), MissingPartColour);
+            EXPECT_EQ(got.pixel(0, c.size.height() - 1), c.bytes.size() > 100 ? qRgb(0x33, 0x33, 0x33) : MissingPartColour);
+        }
+    }
+}
