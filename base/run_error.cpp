@@ -27,6 +27,14 @@ RunError::RunError(int number, QString detail)
 
 void Raise(int number, const QString& detail) { throw RunError(number, detail); }
 
+namespace {
+thread_local QString g_namedFile;
+}  // namespace
+
+void RaiseNamingFile(int number, const QString& file) { throw RunError(number, file).naming(file); }
+
+QString FileNamedByFailure() { return g_namedFile; }
+
 int ErrorFromErrno(int errnoValue) {
     switch (errnoValue) {
     case ENOENT:
@@ -82,18 +90,24 @@ bool Trap::step(const std::function<void()>& body) {
     lastStepFailed_ = false;
     for (;;) {
         int number = 0;
+        QString named;
         try {
             body();
             lastStepFailed_ = false;
             return true;
         } catch (const RunError& e) {
             number = e.number();
+            named = e.namedFile();
         } catch (const std::bad_alloc&) {
             number = err::OutOfMemory;
         }
         lastError_ = number;
         lastStepFailed_ = true;
         const Reporter reporter = reporter_ ? reporter_ : CurrentReporter();  // a copy: it may register another
+        struct Naming {
+            explicit Naming(const QString& file) { g_namedFile = file; }
+            ~Naming() { g_namedFile.clear(); }
+        } naming(named);
         const TrapAnswer answer = reporter ? reporter(number) : TrapAnswer::Leave;
         if (answer == TrapAnswer::Retry) continue;
         if (answer == TrapAnswer::Ignore) return true;
