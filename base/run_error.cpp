@@ -1,5 +1,7 @@
 #include "base/run_error.h"
 
+#include "base/named_failure.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <cerrno>
@@ -31,7 +33,7 @@ namespace {
 thread_local QString g_namedFile;
 }  // namespace
 
-void RaiseNamingFile(int number, const QString& file) { throw RunError(number, file).naming(file); }
+void RaiseNamingFile(int number, const QString& file) { throw FileNamingError(number, file); }
 
 QString FileNamedByFailure() { return g_namedFile; }
 
@@ -97,7 +99,7 @@ bool Trap::step(const std::function<void()>& body) {
             return true;
         } catch (const RunError& e) {
             number = e.number();
-            named = e.namedFile();
+            if (const auto* naming = dynamic_cast<const FileNamingError*>(&e)) named = naming->namedFile();
         } catch (const std::bad_alloc&) {
             number = err::OutOfMemory;
         }

@@ -42,28 +42,15 @@ public:
     explicit RunError(int number, QString detail = {});
     int number() const noexcept { return number_; }
     const QString& detail() const noexcept { return detail_; }
-    // The file the user is shown with the message (one to look at or remove).
-    const QString& namedFile() const noexcept { return namedFile_; }
-    RunError& naming(const QString& file) {
-        namedFile_ = file;
-        return *this;
-    }
     const char* what() const noexcept override { return what_.c_str(); }
 
 private:
     int number_;
     QString detail_;
-    QString namedFile_;
     std::string what_;
 };
 
 [[noreturn]] void Raise(int number, const QString& detail = {});
-// Raises the number with the file named to the user in its message: a lock
-// file that is held or that cannot be replaced, for the user to see what to
-// remove.
-[[noreturn]] void RaiseNamingFile(int number, const QString& file);
-// While a trap reports a failure raised so, the file it names (else empty).
-QString FileNamedByFailure();
 
 // Maps an errno value of a failed file operation onto the classic numbers:
 // ENOENT 53, ENOTDIR 76, EACCES/EPERM/EROFS 70, ENOSPC/EDQUOT 61, EIO 57,

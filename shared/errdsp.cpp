@@ -1,5 +1,6 @@
 #include "shared/errdsp.h"
 
+#include "base/named_failure.h"
 #include "base/numbers.h"
 #include "platform/busy.h"
 #include "platform/msgbox.h"

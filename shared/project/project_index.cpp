@@ -1,5 +1,6 @@
 #include "shared/project/project_index.h"
 
+#include "base/named_failure.h"
 #include "base/paths.h"
 #include "base/project_code.h"
 #include "base/record_file.h"

@@ -1,3 +1,4 @@
+#include "base/named_failure.h"
 #include "base/run_error.h"
 #include "platform/busy.h"
 #include "platform/msgbox.h"
