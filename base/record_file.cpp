@@ -1,15 +1,13 @@
 #include "base/record_file.h"
 
 #include "base/bytes.h"
+#include "base/file_internal.h"
 #include "base/run_error.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QList>
-#include <QtCore/QCoreApplication>
-#include <QtCore/QSysInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -20,12 +18,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <thread>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,6 +91,12 @@ bool WriteAll(int fd, const char* data, qsizetype size, int& error) {
 }
 
 }  // namespace
+
+namespace internal {
+bool WriteAllOf(int fd, const char* data, qsizetype size, int& error) { return WriteAll(fd, data, size, error); }
+bool UnnamedFilesAllowed() { return g_unnamedFilesWork.load(); }
+int InjectedLinkError() { return g_injectedLinkErrno.load(); }
+}  // namespace internal
 
 namespace testing_hooks {
 void SetWriteFailure(int errnoValue) { g_injectedWriteErrno.store(errnoValue); }
@@ -1239,159 +1241,5 @@ void RecordFile::commit() {
 }
 
 void RecordFile::commit(FileBatch& batch) { batch.stage(path_, image_); }
-
-// ---- FileLock ---------------------------------------------------------------
-
-namespace {
-
-// What a lock file says of its holder.
-QByteArray LockFileContents() {
-    return QByteArray::number(::getpid()) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n' +
-           QSysInfo::machineHostName().toUtf8() + '\n';
-}
-
-// Makes the lock file anew, held (flock) and written: its descriptor, or -1
-// with the errno (EEXIST while the name is taken).
-int MakeLockFile(const QByteArray& name) {
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
-    if (fd < 0) return -1;
-    ::flock(fd, LOCK_EX | LOCK_NB);  // a file just made: nobody else holds it
-    const QByteArray text = LockFileContents();
-    int error = 0;
-    if (!WriteAll(fd, text.constData(), text.size(), error)) {
-        ::unlink(name.constData());
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
-}
-
-enum class LockName {
-    Free,      // the name is free now (or was just freed): make the lock again at once
-    Held,      // a live holder's, or one that cannot be judged yet: wait
-    Unusable,  // held by something that is no lock file and cannot be removed
-};
-
-// Judges what holds a lock file's name, without waiting on anything: a
-// regular file is a lock, live while its holder flocks it, or while it
-// names a process of this machine that runs (and is younger than the stale
-// limit, and not left empty); a stale one is removed. Anything else was
-// never made by a holder and is removed too, where the folder lets it.
-LockName JudgeLockName(const QByteArray& name) {
-    struct stat st {};
-    if (::lstat(name.constData(), &st) != 0) return errno == ENOENT ? LockName::Free : LockName::Unusable;
-    if (!S_ISREG(st.st_mode)) {
-        // Removed under a flock on the folder, looked at again under it: two
-        // judges at once never remove a lock one of them made meanwhile.
-        const int dirFd = ::open(FolderOf(name).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0 && ::flock(dirFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            ::close(dirFd);
-            return LockName::Held;
-        }
-        LockName result = LockName::Free;
-        if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            const int r = S_ISDIR(st.st_mode) ? ::rmdir(name.constData()) : ::unlink(name.constData());
-            if (r != 0 && errno != ENOENT) result = LockName::Unusable;
-        }
-        if (dirFd >= 0) ::close(dirFd);
-        return result;
-    }
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ELOOP) return LockName::Free;  // gone, or replaced by a link: judged again
-        return LockName::Held;  // one this user cannot read: its holder's to remove
-    }
-    struct stat held {};
-    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_dev != st.st_dev || held.st_ino != st.st_ino) {
-        ::close(fd);
-        return LockName::Free;  // replaced meanwhile: judged again
-    }
-    // Its holder flocks it for as long as it holds the lock; holding the
-    // flock here also keeps a second judge from removing the same file.
-    const int flocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
-    if (flocked == EWOULDBLOCK) {
-        ::close(fd);
-        return LockName::Held;
-    }
-    char buffer[512];
-    ssize_t n = 0;
-    do n = ::pread(fd, buffer, sizeof buffer, 0);
-    while (n < 0 && errno == EINTR);
-    const QList<QByteArray> lines = QByteArray(buffer, std::max<ssize_t>(n, 0)).split('\n');
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const qint64 ageMs = (static_cast<qint64>(now.tv_sec) - held.st_mtim.tv_sec) * 1000 +
-                         (static_cast<qint64>(now.tv_nsec) - held.st_mtim.tv_nsec) / 1000000;
-    bool stale = ageMs >= FileLock::StaleLimitMs;
-    if (held.st_size == 0) {
-        // Its maker was killed between making it and writing its owner into
-        // it; after a moment it cannot be a live one.
-        stale = stale || ageMs >= FileLock::EmptyLockLimitMs;
-    } else if (lines.size() >= 3) {
-        bool ok = false;
-        const qint64 pid = lines[0].toLongLong(&ok);
-        const QByteArray host = lines[2];
-        if (ok && pid > 0 && (host.isEmpty() || host == QSysInfo::machineHostName().toUtf8()))
-            stale = stale || (pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
-    }
-    LockName result = LockName::Held;
-    if (stale) {
-        // Removed only while the name still holds the file judged.
-        struct stat again {};
-        if (::lstat(name.constData(), &again) == 0 && again.st_dev == held.st_dev && again.st_ino == held.st_ino)
-            ::unlink(name.constData());
-        result = LockName::Free;
-    }
-    ::close(fd);
-    return result;
-}
-
-}  // namespace
-
-FileLock::FileLock(const QString& path, int timeoutMs) : lockPath_(path + QStringLiteral(".lck")) {
-    if (lockPath_.contains(QChar(0))) return;
-    const QByteArray name = QFile::encodeName(lockPath_);
-    // Short, slightly random pauses between tries, so that several waiting
-    // writers each get their turn within the wait (a doubling pause would let
-    // a late comer in ahead of one that has waited for seconds).
-    std::minstd_rand jitter(static_cast<unsigned>(::getpid()) ^
-                            static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
-    QElapsedTimer waited;
-    waited.start();
-    for (int freed = 0;;) {
-        fd_ = MakeLockFile(name);
-        if (fd_ >= 0) {
-            locked_ = true;
-            return;
-        }
-        if (errno != EEXIST) return;  // cannot be made here at all
-        switch (JudgeLockName(name)) {
-        case LockName::Free:
-            // Made again at once; a name freed again and again by others is
-            // waited on as a held one.
-            if (++freed < 100) continue;
-            break;
-        case LockName::Held:
-            break;
-        case LockName::Unusable:
-            notAFile_ = true;
-            return;
-        }
-        if (waited.elapsed() >= timeoutMs) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2 + jitter() % 10));
-    }
-}
-
-FileLock::~FileLock() {
-    if (!locked_ || fd_ < 0) return;
-    // Removed only while the name still holds this lock's own file.
-    const QByteArray name = QFile::encodeName(lockPath_);
-    struct stat mine {}, named {};
-    if (::fstat(fd_, &mine) == 0 && ::lstat(name.constData(), &named) == 0 && mine.st_dev == named.st_dev &&
-        mine.st_ino == named.st_ino)
-        ::unlink(name.constData());
-    ::close(fd_);
-}
 
 }  // namespace base

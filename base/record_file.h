@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/file_lock.h"  // FileLock, for the callers that lock what they write
+
 class QFile;
 
 namespace base {
@@ -149,47 +151,6 @@ QByteArray ReadFileBytes(const QString& path, bool* exists = nullptr);
 // never by a plain open that a pipe would hold up for ever.
 bool OpenRegularFile(QFile& file, const QString& path);
 
-// A lock file beside a shared file, held for a read-modify-write. Waits for a
-// bounded time for another holder, trying again every few milliseconds, and
-// takes over a lock whose holder is gone, one older than the stale limit and
-// one left empty. Released by the destructor.
-//
-// The holder makes the lock file anew (never opening one that is there),
-// writes its process id, program and machine into it and holds an advisory
-// lock (flock) on it while it holds the lock: a lock file so held is a live
-// holder's, whatever its age or process id says. Nothing of that name is
-// ever opened in a way that could wait: an existing lock file is judged
-// through a non-blocking open, and a name held by anything but a regular
-// file (a pipe, a device, a socket, a link, an empty folder) is no lock: it
-// is removed and the lock made in its place. One that cannot be removed
-// (a folder with files in it, a name the folder's rights protect) is
-// reported at once: locked() false and notAFile() true.
-class FileLock {
-public:
-    explicit FileLock(const QString& path, int timeoutMs = 5000);
-    ~FileLock();
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    bool locked() const { return locked_; }
-    // The lock file's name is held by something that is not a lock file and
-    // could not be replaced.
-    bool notAFile() const { return notAFile_; }
-
-    const QString& lockPath() const { return lockPath_; }
-
-    // A lock older than this is taken over (unless its holder holds it).
-    static constexpr int StaleLimitMs = 30000;
-    // A lock file still empty after this long was left by a writer killed
-    // while making it, and is taken over.
-    static constexpr int EmptyLockLimitMs = 500;
-
-private:
-    QString lockPath_;
-    bool locked_ = false;
-    bool notAFile_ = false;
-    int fd_ = -1;  // the lock file, open and flocked while held
-};
-
 // Test-only fault injection for the atomic writer.
 namespace testing_hooks {
 // While errnoValue is not 0, every atomic write fails with that errno after
@@ -208,8 +169,9 @@ void SetRenameFailure(int errnoValue, int nth = 1);
 // first (as where the file system allows it) or under their name (as where
 // it does not).
 void SetUnnamedFiles(bool on);
-// While errnoValue is not 0, every naming of a file made without a name
-// fails with that errno (as where the file system refuses the link).
+// While errnoValue is not 0, every naming of a file made without a name (or
+// of a lock file made under a name of its own) fails with that errno (as
+// where the file system refuses the link).
 void SetLinkFailure(int errnoValue);
 }  // namespace testing_hooks
 

@@ -1,5 +1,7 @@
 #include "base/run_error.h"
 
+#include "base/named_failure.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <cerrno>
@@ -26,6 +28,14 @@ RunError::RunError(int number, QString detail)
     : number_(number), detail_(std::move(detail)), what_(Describe(number_, detail_)) {}
 
 void Raise(int number, const QString& detail) { throw RunError(number, detail); }
+
+namespace {
+thread_local QString g_namedFile;
+}  // namespace
+
+void RaiseNamingFile(int number, const QString& file) { throw FileNamingError(number, file); }
+
+QString FileNamedByFailure() { return g_namedFile; }
 
 int ErrorFromErrno(int errnoValue) {
     switch (errnoValue) {
@@ -82,18 +92,24 @@ bool Trap::step(const std::function<void()>& body) {
     lastStepFailed_ = false;
     for (;;) {
         int number = 0;
+        QString named;
         try {
             body();
             lastStepFailed_ = false;
             return true;
         } catch (const RunError& e) {
             number = e.number();
+            if (const auto* naming = dynamic_cast<const FileNamingError*>(&e)) named = naming->namedFile();
         } catch (const std::bad_alloc&) {
             number = err::OutOfMemory;
         }
         lastError_ = number;
         lastStepFailed_ = true;
         const Reporter reporter = reporter_ ? reporter_ : CurrentReporter();  // a copy: it may register another
+        struct Naming {
+            explicit Naming(const QString& file) { g_namedFile = file; }
+            ~Naming() { g_namedFile.clear(); }
+        } naming(named);
         const TrapAnswer answer = reporter ? reporter(number) : TrapAnswer::Leave;
         if (answer == TrapAnswer::Retry) continue;
         if (answer == TrapAnswer::Ignore) return true;

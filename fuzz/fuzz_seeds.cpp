@@ -34,6 +34,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -56,6 +57,11 @@ void Write(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         Fail(QStringLiteral("cannot write ") + path);
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void Copy(const QString& from, const QString& to) {
@@ -130,6 +136,154 @@ void Pictures() {
         QFile::remove(path);
         if (SaveDocument(path, order, bits) != 0) Fail(QStringLiteral("cannot save ") + path);
     }
+}
+
+// Run-length BMPs (8 and 4 bits a pixel) as other programs write them, each
+// leaving pixels to the reader: a picture ended early, a jump over pixels,
+// a row ended short, and a whole one in absolute runs.
+QByteArray RunLengthBmp(int bits, int width, int height, const QByteArray& runs) {
+    const int colours = bits == 8 ? 256 : 16;
+    const auto le = [](QByteArray& b, quint32 v, int n) {
+        for (int i = 0; i < n; ++i) b += char((v >> (8 * i)) & 0xff);
+    };
+    QByteArray b = "BM";
+    const quint32 offset = 14 + 40 + colours * 4;
+    le(b, offset + runs.size(), 4);
+    le(b, 0, 4);
+    le(b, offset, 4);
+    le(b, 40, 4);
+    le(b, width, 4);
+    le(b, height, 4);
+    le(b, 1, 2);
+    le(b, bits, 2);
+    le(b, bits == 8 ? 1 : 2, 4);  // the run-length compression of its size
+    le(b, runs.size(), 4);
+    le(b, 2835, 4);
+    le(b, 2835, 4);
+    le(b, colours, 4);
+    le(b, 0, 4);
+    for (int i = 0; i < colours; ++i) le(b, (i * 37 % 256) << 16 | (i * 91 % 256) << 8 | (i * 53 % 256), 4);
+    return b + runs;
+}
+
+void RunLengthPictures() {
+    struct Kind {
+        const char* name;
+        int bits;
+        QByteArray runs;
+    };
+    const Kind kinds[] = {
+        {"rle8_early_end.bmp", 8, QByteArray::fromHex("0801" "0000" "0302" "0001")},
+        {"rle8_jump.bmp", 8, QByteArray::fromHex("0403" "00020201" "0205" "0000" "0806" "0000" "0807" "0001")},
+        {"rle8_short_rows.bmp", 8, QByteArray::fromHex("0209" "0000" "080a" "0000" "010b" "0000" "080c" "0001")},
+        {"rle8_absolute.bmp", 8, QByteArray::fromHex("0008" "0102030405060708" "0000" "0004" "09" "0a" "0b" "0c" "0404" "0000" "0811" "0000" "0812" "0001")},
+        {"rle4_early_end.bmp", 4, QByteArray::fromHex("0812" "0000" "0334" "0001")},
+        {"rle4_jump_absolute.bmp", 4, QByteArray::fromHex("0004" "1234" "00020101" "0256" "0000" "0878" "0000" "089a" "0001")},
+    };
+    for (const Kind& k : kinds) Write(Seed("picture_fuzz", QLatin1String(k.name)), RunLengthBmp(k.bits, 8, 4, k.runs));
+}
+
+// Lists of renames a batch left in its folder when a rename after its first
+// failed: a plan and a roof plan replaced and a file removed, or a removal
+// alone. Spelt for save_list_fuzz: "{D}" for the folder's real path,
+// "{I:<name>}" for each identity, the writer a gone one.
+void SaveLists() {
+    struct Variant {
+        const char* name;
+        QStringList staged;
+        QStringList removed;
+        int failingRename;
+    };
+    const Variant variants[] = {
+        {"plan_roof_removal.lst", {"FUZZ.M1", "FUZZ.M2"}, {"FUZZ.CGK"}, 2},
+        {"removal_between.lst", {"FUZZ.M1", "FUZZ.M2"}, {"FUZZ.S1", "FUZZ.K1"}, 2},
+        {"index_last.lst", {"FUZZ.M1", "FUZZ.M2", "FUZZ.CGK", "MPLNDAT.IDX"}, {}, 3},
+    };
+    for (const Variant& v : variants) {
+        QTemporaryDir dir;
+        if (!dir.isValid()) Fail(QStringLiteral("no temporary folder"));
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath() + u'/';
+        for (const QStringList& names : {v.staged, v.removed})
+            for (const QString& n : names) Write(folder + n, "old " + n.toLatin1());
+        QByteArray list;
+        {
+            base::FileBatch batch;
+            for (const QString& n : v.staged) batch.stage(folder + n, "new " + n.toLatin1());
+            for (const QString& n : v.removed) batch.remove(folder + n);
+            base::testing_hooks::SetRenameFailure(EIO, v.failingRename);
+            try {
+                batch.commit();
+            } catch (const base::RunError&) {
+            }
+            base::testing_hooks::SetRenameFailure(0);
+            for (const QFileInfo& f : QDir(folder).entryInfoList({QStringLiteral(".tlvsave.*")}, QDir::Files | QDir::Hidden))
+                list = ReadAll(f.filePath());
+        }
+        if (list.isEmpty()) Fail(QStringLiteral("no list of renames left for ") + QLatin1String(v.name));
+        const QByteArray real = QFile::encodeName(folder.chopped(1));
+        const QByteArray mine = "tmp" + QByteArray::number(QCoreApplication::applicationPid()) + '_';
+        QList<QByteArray> lines = list.split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            QList<QByteArray> f = lines[i].split('\t');
+            if (f.size() != 2 && f.size() != 4) continue;
+            const int names = f.size() / 2;
+            for (int k = 0; k < names; ++k) {
+                f[k].replace(real, "{D}");
+                f[k].replace(mine, "tmp2147483000_");
+                f[names + k] = "{I:" + f[k].mid(f[k].lastIndexOf('/') + 1) + '}';
+            }
+            lines[i] = f.join('\t');
+        }
+        Write(Seed("save_list_fuzz", QLatin1String(v.name)), lines.join('\n'));
+    }
+}
+
+// What may hold a lock file's name, for lock_name_fuzz: a lock file as the lock writes it, held or not, dated
+// ahead, behind or now, with its rights taken away; and each thing that is
+// no lock file.
+void LockNames() {
+    QTemporaryDir dir;
+    if (!dir.isValid()) Fail(QStringLiteral("no temporary folder"));
+    QByteArray made;
+    {
+        base::FileLock lock(dir.filePath(QStringLiteral("MPLNDAT.IDX")), 0);
+        if (!lock.locked()) Fail(QStringLiteral("no lock file made"));
+        made = ReadAll(lock.lockPath());
+    }
+    const auto seed = [](int kind, int flags, qint32 shift, const QByteArray& content) {
+        QByteArray b;
+        b += char(kind);
+        b += char(flags);
+        b += QByteArray(reinterpret_cast<const char*>(&shift), 4);
+        return b + content;
+    };
+    struct Case {
+        const char* name;
+        int kind, flags;
+        qint32 shift;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"free", 0, 0, 0, {}},
+        {"left_lock", 1, 0, 0, made},
+        {"held_lock", 1, 1, 0, made},
+        {"lock_dated_ahead", 1, 4, 7200, made},
+        {"held_lock_dated_ahead", 1, 5, 86400, made},
+        {"lock_dated_behind", 1, 4, -120, made},
+        {"empty_lock", 1, 0, 0, {}},
+        {"empty_lock_dated_ahead", 1, 4, 3600, {}},
+        {"other_machine", 1, 4, 600, "4242\nTlvWINSX\nother-pc\n"},
+        {"unreadable_lock", 1, 2, 0, made},
+        {"pipe", 2, 0, 0, {}},
+        {"link_outside", 3, 0, 0, {}},
+        {"link_to_dev_zero", 4, 0, 0, {}},
+        {"dangling_link", 5, 0, 0, {}},
+        {"empty_folder", 6, 0, 0, {}},
+        {"folder_with_a_file", 7, 0, 0, "x"},
+        {"socket", 8, 0, 0, {}},
+    };
+    for (const Case& c : cases)
+        Write(Seed("lock_name_fuzz", QLatin1String(c.name)), seed(c.kind, c.flags, c.shift, c.content));
 }
 
 // The take-off choices ".S1" of the plan, built as the take-off run builds it.
@@ -246,5 +400,8 @@ int main(int argc, char** argv) {
     TakeoffChoices(programFolder, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     RoofData(programFolder, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[4]));
     DxfInfo(programFolder);
+    RunLengthPictures();
+    SaveLists();
+    LockNames();
     return 0;
 }

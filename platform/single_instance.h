@@ -3,13 +3,18 @@
 #include <QtCore/QString>
 #include <memory>
 
-class QLockFile;
+namespace base {
+class FileLock;
+}
 
 namespace platform {
 
-// The lock lives in the system's temporary folder, or in the folder this
+// The lock is the index lock's kind of lock file (base::FileLock), kept in a
+// folder only the user may write: the user's runtime folder, else a folder
+// of the user's own in the system's temporary folder, or the folder this
 // environment variable names (the test suites set one of their own; programs
-// they start inherit it).
+// they start inherit it). Nothing another user can put in a shared folder
+// keeps a program from starting.
 inline constexpr char LockFolderVariable[] = "TLV_INSTANCE_LOCK_DIR";
 
 class SingleInstance {
@@ -18,10 +23,15 @@ public:
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
+    // True only while another copy that runs holds the lock. A lock that
+    // cannot be taken for any other reason (no folder of the user's own, a
+    // name held by something that is no lock) lets this copy run.
     bool alreadyRunning() const { return alreadyRunning_; }
+    // The lock file (empty where no folder of the user's own was found).
+    QString lockPath() const;
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<base::FileLock> lock_;
     bool alreadyRunning_ = false;
 };
 

@@ -21,7 +21,8 @@ ALL=(dxf_read_fuzz jwc_read_fuzz jww_read_fuzz
      dxf3d_fuzz symbol_library_fuzz picture_fuzz
      structural_drawings_fuzz roof_data_fuzz structural_load_fuzz takeoff_fuzz
      settings_fuzz texture_settings_fuzz cg_plan_fuzz
-     design_drawings_fuzz design_plan_fuzz design_load_fuzz room_area_csv_fuzz dxf_info_fuzz)
+     design_drawings_fuzz design_plan_fuzz design_load_fuzz room_area_csv_fuzz dxf_info_fuzz
+     save_list_fuzz lock_name_fuzz)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
 
@@ -110,6 +111,8 @@ seeds_of() {
                         design/**/fixtures/**/*.M[12] design/**/fixtures/**/*.CGK ;;
     room_area_csv_fuzz) echo design/schedules/tests/fixtures/*.S4 ;;
     dxf_info_fuzz) echo $SEEDS/dxf_info_fuzz/* ;;
+    save_list_fuzz) echo $SEEDS/save_list_fuzz/* ;;
+    lock_name_fuzz) echo $SEEDS/lock_name_fuzz/* ;;
     design_load_fuzz) echo design/**/fixtures/**/*.M? design/**/fixtures/**/*.CGK design/**/fixtures/**/*.IDX \
                         design/**/fixtures/*.hex ;;
   esac

@@ -1,9 +1,11 @@
 #include "shared/errdsp.h"
 
+#include "base/named_failure.h"
 #include "base/numbers.h"
 #include "platform/busy.h"
 #include "platform/msgbox.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QString>
 #include <initializer_list>
 
@@ -84,6 +86,11 @@ int16_t Report(int n, const ErrDspVariant& v = {}) {
                                : QString::fromUtf8(row.message)) +
                        QStringLiteral("\r\n");
         if (row.appendNumber) text += QStringLiteral("エラーコード = ") + base::Str(double(n));
+        // A lock file that keeps the change from being made is named, so
+        // that the user can see what to remove.
+        if (const QString file = base::FileNamedByFailure(); !file.isEmpty())
+            text += (row.appendNumber ? QStringLiteral("\r\n") : QString()) + QStringLiteral("ファイル: ") +
+                    QDir::toNativeSeparators(file);
         const MsgResult r = platform::MsgBox(text, row.buttons, row.icon, row.defaultButton,
                                              QStringLiteral("エラー確認"));
         answer = r == MsgResult::Retry ? 1 : r == MsgResult::Ignore ? 2 : 0;

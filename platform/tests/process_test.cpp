@@ -12,6 +12,12 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <sys/stat.h>
+#include <csignal>
+#include <vector>
+#include <functional>
 
 using namespace platform;
 
@@ -162,4 +168,128 @@ TEST(SingleInstance, SecondInstanceSeesTheFirst) {
     }
     SingleInstance again(name);
     EXPECT_FALSE(again.alreadyRunning());
+}
+
+// Sets an environment variable for the scope (unset again when it was).
+struct EnvSet {
+    EnvSet(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        if (value.isNull()) qunsetenv(name);
+        else qputenv(name, value);
+    }
+    ~EnvSet() {
+        if (had_) qputenv(name_, old_);
+        else qunsetenv(name_);
+    }
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// Whatever a name in the shared temporary folder or in the lock's own folder
+// holds (a pipe, a link to a device, a folder with a file in it, a left lock
+// file), a program starts: no wait, no spin, and no silent end while no other
+// copy runs. Each start runs in a child with a time limit, so a hang fails.
+TEST(SingleInstance, NothingPutInAFolderKeepsTheProgramFromStarting) {
+    const QString name = "tlv-start-" + QString::number(QCoreApplication::applicationPid());
+    const QString uid = QString::number(::getuid());
+    struct Case {
+        const char* what;
+        std::function<bool(const QString& path)> make;
+        bool replaced;  // in the lock's own folder, replaced by the lock (else left, and the copy unguarded)
+    };
+    const std::vector<Case> cases = {
+        {"pipe", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0666) == 0; }, true},
+        {"link to /dev/zero",
+         [](const QString& p) { return ::symlink("/dev/zero", QFile::encodeName(p).constData()) == 0; }, true},
+        {"folder with a file",
+         [](const QString& p) { return QDir().mkpath(p) && QFile(p + "/x").open(QIODevice::WriteOnly); }, false},
+        {"left lock file",
+         [](const QString& p) {
+             testing_support::WriteAll(p, "999999999\nx\nhost\n");
+             return true;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir shared, runtime;
+        ASSERT_TRUE(shared.isValid() && runtime.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);  // as /tmp
+        // The names a lock of a shared folder would take, and the lock's own name.
+        ASSERT_TRUE(c.make(shared.filePath(name + "-" + uid + ".lock")));
+        ASSERT_TRUE(c.make(shared.filePath("tlv-" + uid)));
+        ASSERT_TRUE(c.make(runtime.filePath(name + "-" + uid + ".lck")));
+        const int result = testing_support::RunGuarded(
+            [&] {
+                const EnvSet tests(LockFolderVariable, QByteArray());
+                const EnvSet tmp("TMPDIR", QFile::encodeName(shared.path()));
+                for (const QByteArray& rt : {QFile::encodeName(runtime.path()), QByteArray()}) {
+                    const EnvSet xdg("XDG_RUNTIME_DIR", rt);
+                    SingleInstance first(name);
+                    EXPECT_FALSE(first.alreadyRunning());
+                    if (!rt.isNull()) {
+                        // In the user's runtime folder, and a second copy sees the first.
+                        EXPECT_TRUE(first.lockPath().startsWith(runtime.path() + "/"));
+                        SingleInstance second(name);
+                        EXPECT_EQ(second.alreadyRunning(), c.replaced);
+                    }
+                }
+            },
+            5000);
+        EXPECT_EQ(result, 0) << (result < 0 ? "hung" : "failed");
+    }
+}
+
+// A runtime folder others may write is not used; the program still starts
+// and a second copy still sees the first (in a folder of the user's own).
+TEST(SingleInstance, RuntimeFolderOthersMayWriteIsNotUsed) {
+    const QString name = "tlv-open-" + QString::number(QCoreApplication::applicationPid());
+    QTemporaryDir shared, runtime;
+    ASSERT_TRUE(shared.isValid() && runtime.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0777), 0);
+    const EnvSet tests(LockFolderVariable, QByteArray());
+    const EnvSet tmp("TMPDIR", QFile::encodeName(shared.path()));
+    const EnvSet xdg("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    {
+        SingleInstance first(name);
+        EXPECT_FALSE(first.alreadyRunning());
+        EXPECT_TRUE(first.lockPath().startsWith(shared.path() + "/tlv-"));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(first.lockPath()).path()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        SingleInstance second(name);
+        EXPECT_TRUE(second.alreadyRunning());
+    }
+    // A folder of that name others may write is not used either: the copy
+    // runs without the lock rather than not at all.
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.filePath("tlv-" + QString::number(::getuid()))).constData(), 0777), 0);
+    SingleInstance unguarded(name);
+    EXPECT_FALSE(unguarded.alreadyRunning());
+    EXPECT_TRUE(unguarded.lockPath().isEmpty());
+}
+
+// A copy that runs in another process holds the lock until it ends.
+TEST(SingleInstance, CopyRunningInAnotherProcessIsSeenUntilItEnds) {
+    const QString name = "tlv-other-" + QString::number(QCoreApplication::applicationPid());
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SingleInstance held(name);
+        const char c = held.alreadyRunning() ? 'n' : 'y';
+        (void)!::write(ready[1], &c, 1);
+        char x;
+        (void)!::read(done[0], &x, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    EXPECT_TRUE(SingleInstance(name).alreadyRunning());
+    ::kill(child, SIGKILL);  // ends without letting go of anything itself
+    ::waitpid(child, nullptr, 0);
+    EXPECT_FALSE(SingleInstance(name).alreadyRunning());
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
 }

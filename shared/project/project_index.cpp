@@ -1,5 +1,6 @@
 #include "shared/project/project_index.h"
 
+#include "base/named_failure.h"
 #include "base/paths.h"
 #include "base/project_code.h"
 #include "base/record_file.h"
@@ -29,10 +30,10 @@ void RequireFolder(const QString& dataFolder) {
 }
 
 void Lock(const base::FileLock& lock) {
-    // A lock file's name held by something else that could not be replaced
-    // (a folder with files in it) is named, for the user to remove.
-    if (lock.notAFile()) base::Raise(base::err::PermissionDenied, lock.lockPath());
-    if (!lock.locked()) base::Raise(base::err::PermissionDenied, QStringLiteral("project index is locked"));
+    // The lock file is named in the message, held or refused (a name held
+    // by something that could not be replaced: a folder with files in it),
+    // so that the user can see what keeps the change from being made.
+    if (!lock.locked()) base::RaiseNamingFile(base::err::PermissionDenied, lock.lockPath());
 }
 
 // Finishes the saves of the folder that were left among their renames, before

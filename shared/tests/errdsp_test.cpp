@@ -1,3 +1,4 @@
+#include "base/named_failure.h"
 #include "base/run_error.h"
 #include "platform/busy.h"
 #include "platform/msgbox.h"
@@ -198,4 +199,25 @@ TEST_F(ErrDspTest, StructuralReporterUsesTheSameTableAndShowsError9) {
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Stop);
     EXPECT_EQ(platform::CurrentPointer(), platform::Pointer::ArrowHourglass);
     EXPECT_EQ(enabled, before + 1);
+}
+
+// A failure raised with a file to name (a lock file that is held or cannot be
+// replaced) shows the file under the row's text, in both reporters; the
+// next failure without one shows the row alone.
+TEST_F(ErrDspTest, FailureNamingAFileShowsTheFile) {
+    platform::ScriptedMsgBoxes boxes;
+    for (int i = 0; i < 4; ++i) boxes.answer(MsgResult::Cancel);
+    base::Trap trap(shared::ErrDspReporter());
+    trap.step([] { base::RaiseNamingFile(base::err::PermissionDenied, "/data/DATA3/MPLNDAT.IDX.lck"); });
+    base::Trap trap2(shared::ErrDspReporter());
+    trap2.step([] { base::RaiseNamingFile(base::err::PathNotFound, "/data/DATA3/MPLNDAT.IDX.lck"); });
+    base::Trap trap3(shared::ErrDspReporter());
+    trap3.step([] { base::Raise(base::err::PermissionDenied, "/data/DATA3/MPLNDAT.IDX.lck"); });
+    ASSERT_EQ(boxes.shown().size(), 3);
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("書き込みできません｡") + kNl + QStringLiteral("ファイル: /data/DATA3/MPLNDAT.IDX.lck"));
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("指定されたパスが存在しないか、不正です。") + kNl + kCode + " 76" + kNl +
+                                         QStringLiteral("ファイル: /data/DATA3/MPLNDAT.IDX.lck"));
+    EXPECT_EQ(boxes.shown()[2].text, QStringLiteral("書き込みできません｡") + kNl);
+    EXPECT_TRUE(base::FileNamedByFailure().isEmpty());
 }

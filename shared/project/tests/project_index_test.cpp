@@ -3,11 +3,16 @@
 #include "base/record_file.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
+#include "platform/msgbox.h"
+#include "shared/errdsp.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -167,6 +172,49 @@ TEST(ProjectIndexLock, ChangesGoOnWhateverHoldsTheLockFilesName) {
             const int result = testing_support::RunGuarded([&] { run(d); }, 5000);
             EXPECT_EQ(result, 0) << (result < 0 ? "hung" : "failed");
         }
+}
+
+// A lock file nobody holds, dated ahead of the clock (written by a machine
+// whose clock runs ahead), never blocks the index: every change goes on.
+// A lock that is held, or whose name cannot be freed, is reported with the
+// lock file named, so the user can see what to remove.
+TEST(ProjectIndexLock, FutureDatedLockGoesAndAHeldOneIsNamed) {
+    TempProgramFolder pf;
+    const QString d = pf.dataPath();
+    MakeProjects(d);
+    const QString lck = d + "MPLNDAT.IDX.lck";
+    const auto dateAhead = [&] {
+        WriteAll(lck, "4242\nTlvWINSX\nother-pc\n");
+        const struct timespec ahead[2] = {{::time(nullptr) + 7200, 0}, {::time(nullptr) + 7200, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lck).constData(), ahead, 0), 0);
+    };
+    dateAhead();
+    EXPECT_EQ(testing_support::ErrorOf([&] { shared::UpdateProjectIndex(d, "EF", {}); }), 0);
+    dateAhead();
+    EXPECT_EQ(testing_support::ErrorOf([&] { EXPECT_TRUE(shared::ClearIndexFlags(d, "AB", 1, 23)); }), 0);
+    dateAhead();
+    EXPECT_EQ(testing_support::ErrorOf([&] { EXPECT_TRUE(shared::DeleteProjectFiles(d, "CD")); }), 0);
+    EXPECT_EQ(Listed(d), (QStringList{"AB", "EF"}));
+    EXPECT_FALSE(QFile::exists(lck));
+
+    const auto reported = [&] {
+        platform::ScriptedMsgBoxes boxes;
+        boxes.answer(platform::MsgResult::Cancel);
+        base::Trap trap(shared::ErrDspReporter());
+        EXPECT_FALSE(trap.step([&] { shared::UpdateProjectIndex(d, "GH", {}); }));
+        EXPECT_EQ(trap.lastError(), base::err::PermissionDenied);
+        return boxes.shown().isEmpty() ? QString() : boxes.shown().first().text;
+    };
+    const QString named = QStringLiteral("ファイル: ") + QDir::toNativeSeparators(lck);
+    {
+        base::FileLock holder(d + "MPLNDAT.IDX");  // another save holds it
+        ASSERT_TRUE(holder.locked());
+        EXPECT_EQ(reported(), QStringLiteral("書き込みできません｡\r\n") + named);
+    }
+    ASSERT_TRUE(QDir(d).mkpath("MPLNDAT.IDX.lck/kept"));  // a name that cannot be freed
+    EXPECT_EQ(reported(), QStringLiteral("書き込みできません｡\r\n") + named);
+    EXPECT_TRUE(QFileInfo(lck + "/kept").isDir());
+    EXPECT_EQ(Listed(d), (QStringList{"AB", "EF"}));
 }
 
 }  // namespace
