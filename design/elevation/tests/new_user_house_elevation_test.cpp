@@ -328,7 +328,7 @@ TEST(ElevationHandEnteredHouse, FloorLevelLineRunsOnUnderABayBuiltAsAGroup) {
 // one-storey box (x 0..3840, y 0..2880) whose south-east corner is cut at 45
 // degrees by a wall from (2880, 2880) to (3840, 1920), with a window on the
 // cut from (3120, 2640) to (3600, 2160); the cut drawn whole through the
-// window, or in two pieces beside it; a one-step hip over the box. Every
+// window, or in two pieces beside it; a gable over the box. Every
 // face comes out line for line as for the split cut (counted from the
 // house's left corner): no line at the window's jambs from the wall's top
 // down to the ground on the south and east faces that see the cut, and the
@@ -341,7 +341,7 @@ TEST(ElevationHandEnteredHouse, ObliqueWallDrawnThroughItsWindowAsTheSplitOne) {
         int ox = 0, oy = 0;
         const design::elevation::BuiltFaces built = FacesWithRoofs(QStringLiteral("tools/projgen/houses/") + house,
                                                                    QString::fromLatin1(v == 0 ? "OBLQ01" : "OBLQ02"),
-                                                                   {{1, 0, 0, 0, 3840, 2880}}, ox, oy);
+                                                                   {}, ox, oy);
         for (int f = 1; f <= 4; ++f) {
             const design::elevation::FaceOutput& face = built.faces[f];
             int L = 30000;
