@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "shared/geometry/box_grid.h"
+#include "shared/geometry/on_segment.h"
 #include "shared/project/column_size.h"
 
 #include <algorithm>
@@ -166,6 +167,7 @@ private:
     double EdgeToRoof(double h, double d, double z2, int kind, const double* centre = nullptr);
     void GroundSpanAdd();
     void WallGroundSpans(int elemNo);
+    void ObliqueGroundSpans(int elemNo);
     hl::LookupResult Lookup(double h1, double d1, double h2, double d2, double start, bool two) const;
     // ---- steps ----
     void FileFloor();
@@ -277,7 +279,8 @@ void WallPhase::WallGroundSpans(int elemNo) {
     const auto& elems = plan_.elements[floor_];
     const auto& E = elems[elemNo];
     const int run = E[1] == E[3] ? 2 : E[2] == E[4] ? 1 : 0;  // the coordinate along the wall
-    if (floor_ != 1 || run == 0) return GroundSpanAdd();
+    if (floor_ != 1) return GroundSpanAdd();
+    if (run == 0) return ObliqueGroundSpans(elemNo);
     const int across = 3 - run;
     const int lo = std::min(E[run], E[run + 2]), hi = std::max(E[run], E[run + 2]);
     std::vector<std::pair<int, int>> cut;
@@ -307,6 +310,55 @@ void WallPhase::WallGroundSpans(int elemNo) {
         from = std::max(from, b);
     }
     piece(from, hi);
+    eh1_ = h1, ed1_ = d1, eh2_ = h2, ed2_ = d2;
+}
+
+// The same for a wall of no plan axis: the openings of its direction with
+// both ends within 45 of its line cut it, measured along it from its first
+// end, and the pieces run from its first end to its second.
+void WallPhase::ObliqueGroundSpans(int elemNo) {
+    const auto& elems = plan_.elements[floor_];
+    const auto& E = elems[elemNo];
+    const double dx = E[3] - E[1], dy = E[4] - E[2];
+    const double len = std::hypot(dx, dy);
+    if (len <= 0) return GroundSpanAdd();
+    const auto along = [&](int x, int y) { return ((x - E[1]) * dx + (y - E[2]) * dy) / len; };
+    const auto off = [&](int x, int y) { return std::abs((x - E[1]) * dy - (y - E[2]) * dx) / len; };
+    std::vector<std::pair<double, double>> cut;
+    for (size_t o = 1; o < elems.size(); ++o) {
+        const auto& O = elems[o];
+        const int k = O[5] % 100;
+        if (int(o) == elemNo || O[5] <= 0 || O[5] % 1000 >= 300) continue;
+        if (!(k == 2 || k == 4 || k == 5 || k == 6 || k == 7 || k == 11)) continue;
+        if (!shared::geometry::SameWay(E[1], E[2], E[3], E[4], O[1], O[2], O[3], O[4])) continue;
+        if (off(O[1], O[2]) >= 45 || off(O[3], O[4]) >= 45) continue;
+        const double s1 = along(O[1], O[2]), s2 = along(O[3], O[4]);
+        const double a = std::max(std::min(s1, s2), 0.0), b = std::min(std::max(s1, s2), len);
+        if (a < b) cut.push_back({a, b});
+    }
+    if (cut.empty()) return GroundSpanAdd();
+    std::sort(cut.begin(), cut.end());
+    const int16_t h1 = eh1_, d1 = ed1_, h2 = eh2_, d2 = ed2_;
+    const auto point = [&](double t, int16_t& x, int16_t& y) {
+        x = base::I16(base::CInt(E[1] + dx * t / len));
+        y = base::I16(base::CInt(E[2] + dy * t / len));
+    };
+    const auto piece = [&](double a, double b) {
+        if (a >= b) return;
+        int16_t x1, y1, x2, y2;
+        point(a, x1, y1);
+        point(b, x2, y2);
+        if (x1 == x2 && y1 == y2) return;
+        const FaceSeg t = PlanSegTurn(ctx_.face, 1, x1, y1, x2, y2);
+        eh1_ = t.h1, ed1_ = t.d1, eh2_ = t.h2, ed2_ = t.d2;
+        GroundSpanAdd();
+    };
+    double from = 0;
+    for (const auto& [a, b] : cut) {
+        piece(from, a);
+        from = std::max(from, b);
+    }
+    piece(from, len);
     eh1_ = h1, ed1_ = d1, eh2_ = h2, ed2_ = d2;
 }
 
@@ -399,11 +451,12 @@ void WallPhase::FileFloor() {
         ends_.Add(O[3], O[4], int(o));
     }
     ends_.File();
-    // An end meets a square element it lies on within 45 of its line.
+    // An end meets an element it lies on within 45 of its line, of any
+    // direction: by the element's extent widened by 45.
     std::vector<shared::geometry::BoxGrid::Box> runs;
     for (size_t o = 1; o < elems.size(); ++o) {
         const auto& O = elems[o];
-        if (O[1] != O[3] && O[2] != O[4]) continue;
+        if (O[1] == O[3] && O[2] == O[4]) continue;
         runs.push_back({double(std::min(O[1], O[3])) - 45, double(std::min(O[2], O[4])) - 45,
                         double(std::max(O[1], O[3])) + 45, double(std::max(O[2], O[4])) + 45, int(o)});
     }
@@ -463,13 +516,11 @@ void WallPhase::WallEndCheck(int elemNo) {
     const int ax = axis(E);
     const float sl = ax == 3 ? slope(E) : 0.0f;
     auto at = [](int x, int y, int ox, int oy) { return std::abs(x - ox) < 45 && std::abs(y - oy) < 45; };
-    // An end that lies on a square element of its own direction, between
-    // that element's ends: the element runs on through it, as a wall drawn
-    // through its openings does.
-    auto within = [ax](int x, int y, const std::array<int16_t, 10>& O) {
-        if (ax == 1) return O[1] == O[3] && std::abs(x - O[1]) < 45 && std::min(O[2], O[4]) < y && y < std::max(O[2], O[4]);
-        if (ax == 2) return O[2] == O[4] && std::abs(y - O[2]) < 45 && std::min(O[1], O[3]) < x && x < std::max(O[1], O[3]);
-        return false;
+    // An end that lies on an element of its own direction (any direction),
+    // within 45 of its line and strictly between its ends: the element runs
+    // on through it, as a wall drawn through its openings does.
+    auto within = [&E](int x, int y, const std::array<int16_t, 10>& O) {
+        return shared::geometry::RunsOnThrough(x, y, E[1], E[2], E[3], E[4], O[1], O[2], O[3], O[4], 45);
     };
     auto decide = [&](const std::array<int16_t, 10>& O) {
         const int oa = axis(O);

@@ -5,6 +5,7 @@
 #include "shared/plan_draw/bay_groups.h"
 #include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
+#include "shared/geometry/on_segment.h"
 
 #include "base/numbers.h"
 #include "base/run_error.h"
@@ -631,13 +632,10 @@ void NaiBuilder::WallEndEdges(int elem, int16_t x1, int16_t y1, int16_t x2, int1
     auto orient = [](int ax, int ay, int bx, int by) { return ax == bx ? 1 : ay == by ? 2 : 3; };
     auto slope = [](int ax, int ay, int bx, int by) { return static_cast<double>(by - ay) / (bx - ax); };
     auto touch = [](int ax, int ay, int bx, int by) { return std::abs(ax - bx) < 40 && std::abs(ay - by) < 40; };
-    // A point within the touch distance of the segment J1-J2 between its ends.
+    // A point within the touch distance of the segment J1-J2's line,
+    // strictly between its ends (an end at one of its ends touches it).
     auto onSpan = [](int px, int py, int ax, int ay, int bx, int by) {
-        const double ux = bx - ax, uy = by - ay, l2 = ux * ux + uy * uy;
-        if (l2 == 0) return false;
-        const double t = ((px - ax) * ux + (py - ay) * uy) / l2;
-        if (t < 0 || t > 1) return false;
-        return std::abs(px - (ax + t * ux)) < 40 && std::abs(py - (ay + t * uy)) < 40;
+        return shared::geometry::StrictlyOnSegment(px, py, ax, ay, bx, by, 40);
     };
     const int own = orient(x1, y1, x2, y2);
     const double ownSlope = own == 3 ? slope(x1, y1, x2, y2) : 0;

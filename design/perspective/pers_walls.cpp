@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "design/project/design_model.h"
 #include "shared/geometry/box_grid.h"
+#include "shared/geometry/on_segment.h"
 #include "shared/plan_draw/bay_groups.h"
 #include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
@@ -289,7 +290,7 @@ struct WallPass {
     // The floor's elements by their two ends (cells of 64; a neighbour lies
     // within 42), when the wall ends are not searched over every element.
     std::unique_ptr<PlanGrid> ends;
-    // The floor's square elements by their extent widened by 42, with `ends`.
+    // The floor's elements of some length by their extent widened by 42, with `ends`.
     std::unique_ptr<PlanGrid> runs;
     std::vector<int> nearEnds;
 
@@ -372,14 +373,11 @@ void WallPass::WallEnd(const ElemIn& in) {
             const float sj = static_cast<float>((j2y - j1y) / (j2x - j1x));
             return !(std::abs(sj - slope) < 0.05f);
         };
-        // A point on the other element's line, strictly between its ends,
-        // when both are square and run the same way: the other runs on
-        // through it there, as a wall drawn through its openings does.
+        // A point within 42 of the other element's line, strictly between
+        // its ends, when both run the same way (any direction): the other
+        // runs on through it there, as a wall drawn through its openings does.
         auto within = [&](double px, double py) {
-            if (c != cj) return false;
-            if (c == 1) return std::abs(px - j1x) < 42 && std::min(j1y, j2y) < py && py < std::max(j1y, j2y);
-            if (c == 2) return std::abs(py - j1y) < 42 && std::min(j1x, j2x) < px && px < std::max(j1x, j2x);
-            return false;
+            return shared::geometry::RunsOnThrough(px, py, in.x1, in.y1, in.x2, in.y2, j1x, j1y, j2x, j2y, 42);
         };
         // An end at one of the other's ends is decided by it (the first end
         // before the second); an end lying on it runs on.
@@ -628,7 +626,7 @@ PlanExtents GaiKabe(WorkModel& m, PlanWork& w, bool everyPair) {
             p.runs = std::make_unique<PlanGrid>(480);
             for (int j = 1; j < count; ++j) {
                 const int x1 = w.F(1, f, j), y1 = w.F(2, f, j), x2 = w.F(3, f, j), y2 = w.F(4, f, j);
-                if (x1 != x2 && y1 != y2) continue;
+                if (x1 == x2 && y1 == y2) continue;
                 p.runs->Add(std::min(x1, x2) - 42, std::min(y1, y2) - 42, std::max(x1, x2) + 42,
                             std::max(y1, y2) + 42, j);
             }

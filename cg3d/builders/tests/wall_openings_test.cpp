@@ -112,6 +112,15 @@ TEST_F(HouseModel, EveryOpeningOfTheLShapedHouseIsAHoleWithItsFitting) {
     EXPECT_EQ(ExpectEveryOpeningIsAHole(), 3);
 }
 
+// tools/projgen/houses/oblique_corner.txt: a corner cut at 45 degrees by a
+// wall drawn whole through the window on it, a window on the south wall and
+// a door in the partition, each on a wall drawn through it.
+TEST_F(HouseModel, EveryOpeningOfTheObliqueCornerHouseIsAHoleWithItsFitting) {
+    projgen::GenerateProject(SourceFile(QStringLiteral("tools/projgen/houses/oblique_corner.txt")), pf.dataPath());
+    Build(QStringLiteral("OBLQ01"));
+    EXPECT_EQ(ExpectEveryOpeningIsAHole(), 3);
+}
+
 namespace {
 
 struct ThroughWall : cg3d_testing::BuilderFixture {

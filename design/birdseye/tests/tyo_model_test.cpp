@@ -12,6 +12,7 @@
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "shared/symbol_lib/symbol_lib.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -1061,6 +1062,30 @@ TEST(BirdsEyeNewUserHouse, RoundColumnEnteredThroughPlanInputIsAsDeepAsWide) {
         if (g.xA == g.xB && g.yA == g.yB && g.zA != g.zB && std::abs(g.xA - 1760) <= 100 && std::abs(g.yA - 2400) <= 100)
             corners.insert({g.xA - 1760, g.yA - 2400});
     EXPECT_EQ(corners, (std::set<std::array<int, 2>>{{-32, -32}, {-32, 32}, {32, -32}, {32, 32}}));
+}
+
+
+// tools/projgen/houses/oblique_corner.txt and oblique_corner_split.txt: the
+// corner cut at 45 degrees with a window on the cut, the cut drawn whole
+// through the window or in two pieces beside it. The bird's-eye of floor 1
+// stands the same full-height corners for both: none at the window's jambs.
+TEST(BirdsEyeObliqueWall, DrawnThroughItsWindowHasNoCornersAtItsJambs) {
+    std::set<std::pair<int, int>> corners[2];
+    for (int v = 0; v < 2; ++v) {
+        testing_support::TempProgramFolder tp;
+        const QString file = v == 0 ? QStringLiteral("oblique_corner.txt") : QStringLiteral("oblique_corner_split.txt");
+        projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + file), tp.dataPath());
+        design::testing::OpenProject(tp.dataPath(), v == 0 ? QStringLiteral("OBLQ01") : QStringLiteral("OBLQ02"));
+        const auto lib = shared::symlib::SymbolLibrary::FromFile(
+            shared::symlib::Lib::Fittings, testing_support::BuildProgramFolder() + QStringLiteral("ZUDUROV.tlk"));
+        FloorInput in = CurrentFloorInput();
+        in.fittings = &lib;
+        TyoWork m;
+        ASSERT_TRUE(BuildModel(m, in));
+        corners[v] = FullVerticals(m);
+    }
+    EXPECT_EQ(corners[0].size(), 15u);
+    EXPECT_EQ(corners[0], corners[1]);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
 #include "design/state.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -294,6 +295,96 @@ TEST_F(PlanDxfNewUserHouse, SitePlanValuesAsWorkedByHand) {
     EXPECT_DOUBLE_EQ(text.v[3], 275);
     EXPECT_EQ(r.back().kind, 7);
     EXPECT_TRUE(errors.isEmpty());
+}
+
+}  // namespace
+}  // namespace design::plan
+
+namespace design::plan {
+namespace {
+
+// The floor-1 plan of a house description written as DXF in `style` at 1/100
+// on an A3 sheet, as the layout window prepares it, and its LINE entities as
+// ezdxf reads them back, sorted.
+QStringList ObliqueHouseLines(const QByteArray& text, const QString& code, int style) {
+    testing_support::TempProgramFolder tp;
+    testing_support::WriteAll(tp.file(QStringLiteral("house.txt")), text);
+    projgen::GenerateProject(tp.file(QStringLiteral("house.txt")), tp.dataPath());
+    ResetStartState();
+    ResetDesignModel();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = code;
+    ModuleSize = 1820;
+    PlotCommandSet = {};
+    PlotCommandSet.paper = 3;
+    QList<int> errors;
+    base::SetReporter([&errors](int n) {
+        errors.append(n);
+        return base::TrapAnswer::Leave;
+    });
+    DrawingKind = 0;
+    ZumenLoad();
+    StdWallPrep();
+    base::Trap trap;
+    EXPECT_TRUE(FillSheetTable(FolderList(1), ProjectCode, ModuleSize, trap));
+    SheetLayoutTable(1, 1) = 200;
+    SheetLayoutTable(1, 2) = 100;
+    SheetLayoutTable(1, 6) = 1;
+    SheetLayoutTable(1, 7) = 2;
+    shared::dxf::WorkWriter w(shared::dxf::PaperSheet(3));
+    StdDxfBody(w, style, 0);
+    const QString work = tp.file(QStringLiteral("DXF.DUM")), path = tp.file(code + QStringLiteral("M.DXF"));
+    w.commit(work);
+    StdOutputParams p;
+    p.format = 1;
+    p.paper = 3;
+    p.defaultName = code + QStringLiteral("M.DXF");
+    p.stamp = QDateTime(QDate(2026, 12, 17), QTime(21, 8, 7));
+    StdDxfWrite(work, path, p);
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("design/dxfout/tests/list_lines.py")), path});
+    EXPECT_TRUE(py.waitForFinished(60000));
+    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    QStringList lines = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    lines.sort();
+    base::SetReporter({});
+    SheetLayoutTable.clear();
+    PlotCommandSet = {};
+    ResetDesignModel();
+    EXPECT_TRUE(errors.isEmpty());
+    return lines;
+}
+
+// tools/projgen/houses/oblique_corner.txt: the corner cut at 45 degrees by
+// a wall drawn whole through the window on it. The window's ends meet no wall
+// end, so the output's wall pre-pass lengthens it by half a wall (25) at each
+// end, 18 in x and in y along the cut: to (3102, 2658) - (3618, 2142). In
+// every wall style the plan DXF holds the lines of oblique_corner_split.txt
+// with the cut split at those points instead (where the window's ends meet
+// the wall pieces' and stay): the cut's wall lines stop at the window, and
+// nothing closes them across it.
+TEST(PlanDxfObliqueWall, DrawnThroughItsWindowAsTheWallSplitAtIt) {
+    const QByteArray through =
+        testing_support::ReadAll(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/oblique_corner.txt")));
+    QByteArray split = testing_support::ReadAll(
+        testing_support::SourceFile(QStringLiteral("tools/projgen/houses/oblique_corner_split.txt")));
+    for (const auto& [from, to] : {std::pair{"wall 3840 1920 3600 2160", "wall 3840 1920 3618 2142"},
+                                   std::pair{"wall 3120 2640 2880 2880", "wall 3102 2658 2880 2880"},
+                                   std::pair{"plan 3120 2640 3600 2160", "plan 3102 2658 3618 2142"}}) {
+        ASSERT_TRUE(split.contains(from)) << from;
+        split.replace(from, to);
+    }
+    for (const int style : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        const QStringList a = ObliqueHouseLines(through, QStringLiteral("OBLQ01"), style);
+        const QStringList b = ObliqueHouseLines(split, QStringLiteral("OBLQ02"), style);
+        ASSERT_GT(a.size(), 20);
+        for (const QString& l : a)
+            if (!b.contains(l)) ADD_FAILURE() << "drawn through only: " << l.toStdString();
+        for (const QString& l : b)
+            if (!a.contains(l)) ADD_FAILURE() << "split only: " << l.toStdString();
+    }
 }
 
 }  // namespace

@@ -324,6 +324,57 @@ TEST(ElevationHandEnteredHouse, FloorLevelLineRunsOnUnderABayBuiltAsAGroup) {
     }
 }
 
+// tools/projgen/houses/oblique_corner.txt and oblique_corner_split.txt: a
+// one-storey box (x 0..3840, y 0..2880) whose south-east corner is cut at 45
+// degrees by a wall from (2880, 2880) to (3840, 1920), with a window on the
+// cut from (3120, 2640) to (3600, 2160); the cut drawn whole through the
+// window, or in two pieces beside it; a gable over the box. Every
+// face comes out line for line as for the split cut (counted from the
+// house's left corner): no line at the window's jambs from the wall's top
+// down to the ground on the south and east faces that see the cut, and the
+// floor-level line drawn once under it.
+TEST(ElevationHandEnteredHouse, ObliqueWallDrawnThroughItsWindowAsTheSplitOne) {
+    std::vector<std::array<int, 5>> lines[2][5];
+    for (int v = 0; v < 2; ++v) {
+        const char* house = v == 0 ? "oblique_corner.txt" : "oblique_corner_split.txt";
+        SCOPED_TRACE(house);
+        int ox = 0, oy = 0;
+        const design::elevation::BuiltFaces built = FacesWithRoofs(QStringLiteral("tools/projgen/houses/") + house,
+                                                                   QString::fromLatin1(v == 0 ? "OBLQ01" : "OBLQ02"),
+                                                                   {}, ox, oy);
+        for (int f = 1; f <= 4; ++f) {
+            const design::elevation::FaceOutput& face = built.faces[f];
+            int L = 30000;
+            for (int i = 1; i < face.next; ++i) {
+                const auto& e = face.elements[i];
+                if (e[4] == 1 && e[0] == e[2] && std::min(e[1], e[3]) == 5886 && std::max(e[1], e[3]) == 6150)
+                    L = std::min(L, e[0] - 25);
+            }
+            ASSERT_LT(L, 30000);
+            for (int i = 1; i < face.next; ++i) {
+                const auto& e = face.elements[i];
+                lines[v][f].push_back({e[0] - L, e[1], e[2] - L, e[3], e[4]});
+            }
+            std::sort(lines[v][f].begin(), lines[v][f].end());
+        }
+    }
+    // The jambs across the south face (1) and the east face (4).
+    const int jambs[5][2] = {{}, {3120, 3600}, {-1, -1}, {-1, -1}, {240, 720}};
+    for (int f = 1; f <= 4; ++f) {
+        SCOPED_TRACE(f);
+        for (const auto& e : lines[0][f])
+            if (!std::binary_search(lines[1][f].begin(), lines[1][f].end(), e))
+                ADD_FAILURE() << "drawn through only: " << e[0] << "," << e[1] << " - " << e[2] << "," << e[3] << " kind " << e[4];
+        for (const auto& e : lines[1][f])
+            if (!std::binary_search(lines[0][f].begin(), lines[0][f].end(), e))
+                ADD_FAILURE() << "split only: " << e[0] << "," << e[1] << " - " << e[2] << "," << e[3] << " kind " << e[4];
+        for (const auto& e : lines[0][f])
+            for (const int h : jambs[f])
+                if (e[4] == 1 && e[0] == h && e[2] == h && std::max(e[1], e[3]) == 6150)
+                    ADD_FAILURE() << "a line down to the ground at the jamb " << h;
+    }
+}
+
 }  // namespace
 
 // The matrix house with its walls drawn through their openings: its entrance

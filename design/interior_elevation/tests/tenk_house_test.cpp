@@ -314,5 +314,27 @@ TEST_F(TenkHouse, ProjgenLShapedOpenPlan) {
     }
 }
 
+
+// tools/projgen/houses/oblique_corner.txt: the triangular room behind the
+// corner cut at 45 degrees (placed at 320, 390), the cut drawn whole through
+// the window on it. Faces 2 and 3 see the cut and its window; each stands
+// between its two end edges with no other edge from the ceiling line to the
+// floor: none at the window's jambs.
+TEST_F(TenkHouse, ObliqueWallDrawnThroughItsWindowHasNoEdgesAtItsJambs) {
+    const int c = CeilingZ(1820);
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/oblique_corner.txt")),
+                             tp.dataPath());
+    ASSERT_NO_FATAL_FAILURE(Load(QStringLiteral("OBLQ01")));
+    const FaceSet set = Develop(1, 3100 + 320, 2100 + 390);
+    for (int f = 1; f <= 4; ++f) {
+        const FaceView v = View(set.faces[size_t(f - 1)], c);
+        SCOPED_TRACE(f);
+        EXPECT_EQ(v.edges, (std::vector<int>{6052, 5148}));
+        EXPECT_EQ(v.floorX1, 6052);
+        EXPECT_EQ(v.floorX2, 5148);
+        if (f == 2 || f == 3) EXPECT_EQ(v.openTop, 3175) << "the window on the cut";
+    }
+}
+
 }  // namespace
 }  // namespace design::interior_elevation

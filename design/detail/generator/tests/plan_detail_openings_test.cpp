@@ -15,6 +15,8 @@
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
 
+#include "tools/projgen/house_gen.h"
+
 #include <QtCore/QProcess>
 
 namespace design::testing {
@@ -158,6 +160,50 @@ TEST_F(PlanDetailOpenings, BayLinesPastTheFloorsCapacityAreToldOnce) {
                                                  "超えた分の線は作図されません。")}));
     EXPECT_EQ(FaceNext(2), 5001);
     EXPECT_EQ(EditMode, 20);
+}
+
+}  // namespace
+}  // namespace design::testing
+
+namespace design::testing {
+namespace {
+
+class PlanDetailObliqueWall : public ShellTest {
+protected:
+    void TearDown() override {
+        CloseConfirmed = 1;
+        ShellTest::TearDown();
+    }
+    // The detail table of a new plan detail of the generated house `file`,
+    // its lines sorted.
+    QStringList Detail(const QString& file, const QString& code) {
+        projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + file),
+                                 folder.dataPath());
+        EXPECT_NO_FATAL_FAILURE(StartWithProject(code));
+        boxes.answer(platform::MsgResult::No);  // "記号取り込みしますか？"
+        main->Fmenu111_Click();
+        EXPECT_EQ(EditMode, 20);
+        QStringList lines = Listing().split(u'\n', Qt::SkipEmptyParts);
+        lines.sort();
+        CloseConfirmed = 1;
+        main.reset();
+        return lines;
+    }
+};
+
+// tools/projgen/houses/oblique_corner.txt and oblique_corner_split.txt: the
+// corner cut at 45 degrees with a window on the cut, the cut drawn whole
+// through the window or in two pieces beside it. The new plan detail holds
+// the same records for both: the cut drawn as its stretches beside the
+// window, no faces or studs across it.
+TEST_F(PlanDetailObliqueWall, DrawnThroughItsWindowAsTheSplitOne) {
+    const QStringList through = Detail(QStringLiteral("oblique_corner.txt"), QStringLiteral("OBLQ01"));
+    const QStringList split = Detail(QStringLiteral("oblique_corner_split.txt"), QStringLiteral("OBLQ02"));
+    ASSERT_GT(through.size(), 50);
+    for (const QString& l : through)
+        if (!split.contains(l)) ADD_FAILURE() << "drawn through only: " << l.toStdString();
+    for (const QString& l : split)
+        if (!through.contains(l)) ADD_FAILURE() << "split only: " << l.toStdString();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/tables.h"
 #include "structure/output/tests/sheet_test_support.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -145,4 +146,42 @@ TEST_F(EquipSheetFiles, WallOutlinesLieOnAndCoverTheBandsBoundary) {
         const QString across = Python({"openings", path, json});
         EXPECT_TRUE(across.startsWith("ok 7")) << orient << ": " << across.toStdString();
     }
+}
+
+// tools/projgen/houses/oblique_corner.txt and oblique_corner_split.txt: the
+// corner cut at 45 degrees with a window on the cut, the cut drawn whole
+// through the window or in two pieces beside it. The floor plan under the
+// equipment sheets outlines the same wall bands for both: the cut's band
+// capped at the window's jambs, nothing across the window.
+TEST(EquipSheetObliqueWall, DrawnThroughItsWindowAsTheSplitOne) {
+    std::vector<std::array<int, 4>> lines[2];
+    for (int v = 0; v < 2; ++v) {
+        const QString file = v == 0 ? QStringLiteral("oblique_corner.txt") : QStringLiteral("oblique_corner_split.txt");
+        const projgen::House house = projgen::ParseHouse(QString::fromUtf8(
+            testing_support::ReadAll(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + file))));
+        testing_support::TempProgramFolder tp;
+        ResetStartState();
+        InitTables();
+        projgen::WriteHouse(house, tp.dataPath());
+        StructStringTable(1) = tp.dataPath();
+        ProjectCode = house.code;
+        platform::ScriptedMsgBoxes boxes;
+        StructFileRequest = 2;
+        KozoLoad();
+        ASSERT_GT(PlanElementCount(1), 8);
+        const shared::wall_bands::BandFloor floor = KzBandFloor(1, int16_t(house.module));
+        // The cut, the south wall and the partition each in two pieces beside
+        // the window or door on it; the other walls whole.
+        EXPECT_EQ(floor.walls.size(), 9u);
+        shared::wall_bands::OutlineWalls(floor, static_cast<float>(96.0 / house.module * ProjectSettings(8) / 2),
+                                         KzWallPolicy(), [&](const shared::wall_bands::Seg& s) {
+                                             std::array<int, 4> l{s.x1, s.y1, s.x2, s.y2};
+                                             if (std::make_pair(l[2], l[3]) < std::make_pair(l[0], l[1]))
+                                                 l = {l[2], l[3], l[0], l[1]};
+                                             lines[v].push_back(l);
+                                         });
+        std::sort(lines[v].begin(), lines[v].end());
+    }
+    EXPECT_GT(lines[0].size(), 16u);
+    EXPECT_EQ(lines[0], lines[1]);
 }

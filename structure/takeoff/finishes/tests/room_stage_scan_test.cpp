@@ -241,3 +241,55 @@ TEST(RoomStageScan, TiledHousesAsTheWalkOverEveryPiece) {
         }
     }
 }
+
+// tools/projgen/houses/oblique_corner.txt and oblique_corner_split.txt: a
+// corner cut at 45 degrees with a window on the cut, the cut drawn whole
+// through the window or in two pieces beside it. The rooms' rows (the
+// triangular room's wall area less the window, 4.76 square metres) and the
+// trim totals are those of the split cut, but for the split pieces' lengths
+// being rounded each (a plan unit of the room's girth, 0.0019 m): the
+// window's width is not walked twice on the wall drawn through it.
+TEST(RoomStageScan, ObliqueWallDrawnThroughItsWindowAsTheSplitOne) {
+    QList<QByteArray> lines[2];
+    std::vector<double> totals[2];
+    for (int v = 0; v < 2; ++v) {
+        const QString file = v == 0 ? QStringLiteral("oblique_corner.txt") : QStringLiteral("oblique_corner_split.txt");
+        const projgen::House house = projgen::ParseHouse(QString::fromUtf8(
+            testing_support::ReadAll(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + file))));
+        testing_support::TempProgramFolder tp;
+        ResetStartState();
+        InitTables();
+        projgen::WriteHouse(house, tp.dataPath());
+        StructStringTable(1) = tp.dataPath();
+        ProjectCode = house.code;
+        platform::ScriptedMsgBoxes boxes;
+        StructFileRequest = 2;
+        KozoLoad();
+        ASSERT_GT(PlanElementCount(1), 8);
+        RoomSpecTable table;
+        for (int i = 1; i < RoomCount(1); ++i) {
+            const RoomShape r = RoomOf(1, i);
+            table.entry[1].push_back(RoomSpecSlot{r.x1, r.y1, r.x2, r.y2, r.type, 1, 1, 1, 2400, r.code,
+                                                  r.triangle() ? r.x3 : int16_t(0), r.triangle() ? r.y3 : int16_t(0)});
+        }
+        table.count[1] = int16_t(table.entry[1].size());
+        FinishTotals t;
+        TakeoffRowWriter w;
+        RoomStage(1, table, Names(), house.module, t, w);
+        lines[v] = w.lines().bytes().trimmed().split('\n');
+        totals[v] = Totals(t);
+    }
+    ASSERT_EQ(lines[0].size(), 9) << "floor, ceiling and walls of three rooms";
+    ASSERT_EQ(lines[1].size(), 9);
+    // name, spec, size, quantity, unit: the quantities within a hundredth.
+    for (int i = 0; i < 9; ++i) {
+        const QList<QByteArray> a = lines[0][i].split(','), b = lines[1][i].split(',');
+        ASSERT_EQ(a.size(), 6);
+        ASSERT_EQ(b.size(), 6);
+        for (int k : {0, 1, 2, 3, 5}) EXPECT_EQ(a[k], b[k]) << "row " << i;
+        EXPECT_NEAR(a[4].toDouble(), b[4].toDouble(), 0.0101) << "row " << i;
+    }
+    EXPECT_EQ(lines[0][8].split(',')[4], "4.76");
+    ASSERT_EQ(totals[0].size(), totals[1].size());
+    for (size_t k = 0; k < totals[0].size(); ++k) EXPECT_NEAR(totals[0][k], totals[1][k], 0.002) << "total " << k;
+}
