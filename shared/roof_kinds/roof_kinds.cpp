@@ -269,6 +269,10 @@ bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int
     const int n = RoofStoreyAt(plan, h);
     if (n == 0) return false;
     const int floors = Floors(plan);
+    // The storeys above the line: those above the storey of its lowest
+    // point (a verge of a lower roof rises into the storey above).
+    const int low = RoofStoreyAt(plan, std::min(h1, h2));
+    const int above = (low == 0 ? n : std::min(low, n)) + 1;
     const Vec a{double(X1), double(Y1)}, b{double(X2), double(Y2)};
     const double len = std::hypot(b.x - a.x, b.y - a.y);
     if (len < 1) return false;
@@ -297,7 +301,7 @@ bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int
             const bool freeEnd = std::min(t, 1 - t) * len <= overhang;
             const Vec s{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
             bool here = false;
-            for (int m = n + 1; m <= floors && !here; ++m) here = StoreyAboveRises(plan, m, s, u, beyond);
+            for (int m = above; m <= floors && !here; ++m) here = StoreyAboveRises(plan, m, s, u, beyond);
             if (!here && StoreyBeyond(plan, n, s, u, beyond)) {
                 if (!planesMade) planes = FacePlanes(lines, plan), planesMade = true;
                 here = !RoofedAtLevel(lines, plan, planes, face, {s.x + 78 * beyond.x, s.y + 78 * beyond.y},
