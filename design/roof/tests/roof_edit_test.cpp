@@ -1027,3 +1027,39 @@ TEST_F(RoofEditTest, StoredWallLinesOfTheLShapedHouseJudgedAgain) {
 
 }  // namespace
 }  // namespace design
+
+namespace design {
+namespace {
+
+// A lean-to made with 軒基準 against a higher wall: the four corners of the
+// annex's eaves outline, then its eave. Its high edge runs along floor 2's
+// east wall, floor 2's room beyond it, and on past the wall by the overhang
+// (910 mm, 480 units) at both ends: a wall line, not a ridge, so no ridge cap
+// is drawn on it and the take-off counts flashing there, not ridge tiles. Its
+// eave stays an eave, its ends verges.
+TEST_F(RoofEditTest, LeanToByItsEaveAgainstAHigherWallMeetsTheWall) {
+    testing_support::TempProgramFolder tp;
+    const QString data = tp.dataPath();
+    projgen::GenerateProject(testing_support::SourceFile("design/roof/tests/fixtures/lean_to_house.txt"), data);
+    LoadForRoofs(data, QStringLiteral("LEANT1"));
+    ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+    RoofPlanNext(1, 1, 3) = 1;
+    CurrentFloor = 1;
+    platform::ScriptedMsgBoxes boxes;
+    Pick(3, 6, {{480, -48}, {624, -48}, {624, 432}, {480, 432}, {480, -48}});
+    ASSERT_EQ(PickState.pickStyle, 7);
+    CursorPos.x = 624;
+    CursorPos.y = 192;
+    YaneInput();
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    const Places got = KindsByPlace();
+    const Places want = {{"4800 -480 4800 4320", {6}},
+                         {"6240 -480 6240 4320", {1}},
+                         {"4800 -480 6240 -480", {2}},
+                         {"4800 4320 6240 4320", {2}}};
+    EXPECT_EQ(Show(got), Show(want));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+}  // namespace
+}  // namespace design
