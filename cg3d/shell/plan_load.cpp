@@ -10,6 +10,7 @@
 #include "shared/file_names.h"
 #include "shared/project/plan_walk.h"
 #include "shared/project/records.h"
+#include "shared/roof_kinds/roof_kinds.h"
 
 #include <QtCore/QFileInfo>
 
@@ -130,6 +131,23 @@ void LoadRoofPlan(CgModel& m, const QString& path) {
     }
 }
 
+// The roof lines' kinds judged against the plan as the design program's
+// tidy-up judges them, so that a roof plan saved by an older tidy-up is
+// built as a pick would have stored it.
+void JudgeRoofKinds(CgModel& m) {
+    const int last = std::min<int>(m.roofCounters[0] - 1, m.RoofOutline.UBound(2));
+    std::vector<shared::RoofLineFields> lines =
+        shared::RoofLinesOf(last, [&m](int f, int r) { return m.RoofOutline(f, r); });
+    const auto count = [](const std::array<int16_t, 6>& c) {
+        return [&c](int f) { return f >= 1 && f < int(c.size()) ? int(c[size_t(f)]) : 1; };
+    };
+    const shared::RoofKindPlan plan = shared::RoofKindPlanOf(
+        m.ModuleSize, [&m](int k) { return int(m.ProjectSettings[size_t(k)]); }, m.PlanElementTable,
+        count(m.planNext), m.RoomTable, count(m.roomNext));
+    if (!shared::JudgeStoredRoofLineKinds(lines, plan)) return;
+    for (int r = 1; r <= last; ++r) m.RoofOutline(7, r) = lines[size_t(r - 1)][6];
+}
+
 void LoadCgParts(CgModel& m, const QString& path, const QString& programFolder) {
     m.cgPartCount.fill(0);
     m.CgPartTable.Erase();
@@ -181,6 +199,7 @@ void CgPlanLoad(CgModel& m, const QString& dataFolder, const QString& projectCod
     const auto file = [&](const char* ext) { return stem.isEmpty() ? QString() : stem + QString::fromLatin1(ext); };
     LoadPlan(m, file(names::ExtPlan));
     LoadRoofPlan(m, file(names::ExtRoofPlan));
+    JudgeRoofKinds(m);
     LoadCgParts(m, file(names::ExtCgParts), programFolder);
 }
 

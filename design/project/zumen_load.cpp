@@ -7,6 +7,7 @@
 #include "design/project/design_model.h"
 #include "design/project/drawing_files.h"
 #include "design/project/plan_file.h"
+#include "design/roof/roof_edit.h"
 #include "design/state.h"
 #include "platform/msgbox.h"
 
@@ -95,7 +96,11 @@ void ZumenLoad() {
     switch (DrawingKind) {
     case 0:
         if (!trap.step([&] { ReadPlan(path(".M1")); })) return;
-        if (!trap.step([&] { YaneRead(path(".M2")); })) return;
+        if (!trap.step([&] {
+                YaneRead(path(".M2"));
+                JudgeStoredRoofKinds();
+            }))
+            return;
         CgRead(path(".CGK"));
         break;
     case 2:

@@ -95,6 +95,11 @@ EndNeighbours YaneEndFind(const RoofLineEnds& ends, int face, int record);
 void YaneKindJudge(int record, int kind);
 // The pass over every roof line after additions; clears LinesAddedFlag.
 void YaneSeiri();
+// The same judging for a roof plan just read from its file, so that a
+// project saved by an older tidy-up shows the kinds a pick would give them
+// (the pass flags are left alone; a plan the pass cannot judge keeps its
+// stored kinds).
+void JudgeStoredRoofKinds();
 
 // ---- one-step roofs ------------------------------------------------------------------------------
 

@@ -587,7 +587,7 @@ TEST_F(PlanDisplay, TwoFloorProjectRedrawsInEveryPlanMode) {
             Symbol(floor, {1000, y + 2000, kind == 9 ? 0 : (kind == 10 ? 15 : 2000), kind == 9 ? 0x8250 : y + 2000, kind});
         Part(floor, {0, 0, 1000, 0, 0, 0, 0, 0, 1, 105});
     }
-    RoofLine({1000, 1000, 0, 2000, 1000, 0, 3, 1});
+    RoofLine({1000, 1000, 0, 2000, 1000, 0, 1, 1});
     RoofFace({1000, 1000, 0, 2000, 1000, 0, 1, 1});
     ProjectSettings(9) = 2;
     DrawingKind = 100;

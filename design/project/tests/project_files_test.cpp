@@ -1117,6 +1117,27 @@ TEST_F(ProjectFiles, NewUserHouseDrawingsSaveAsTheyWereRead) {
 // their openings, plain columns as the plan input stores them), read and
 // saved with the wall-edit flag set: an outside reader removes the doubled
 // columns and splits the walls itself and finds the same plan elements.
+// A roof plan file with each roof line's kind taken out of its field 7
+// (the face number kept): the roof-line block runs from record 2 to the
+// record in header word 1.
+QByteArray WithoutRoofLineKinds(QByteArray m2) {
+    if (m2.size() < 512) return m2;
+    const auto word = [&m2](int at) {
+        return int16_t(uint16_t(uint8_t(m2[at]) | (uint8_t(m2[at + 1]) << 8)));
+    };
+    const int last = std::min<int>(word(2), int(m2.size() / 256));
+    for (int r = 2; r <= last; ++r)
+        for (int s = 0; s < 14; ++s) {
+            const int at = (r - 1) * 256 + 18 * s + 12;
+            const int16_t f7 = word(at);
+            if (f7 <= 0) continue;
+            const int16_t face = int16_t(f7 / 100 * 100);
+            m2[at] = char(face & 0xff);
+            m2[at + 1] = char((face >> 8) & 0xff);
+        }
+    return m2;
+}
+
 TEST_F(ProjectFiles, GeneratedHousesSavedWithTheWallEditFlag) {
     const QString py = QStandardPaths::findExecutable("python3");
     if (py.isEmpty()) FAIL() << "python3 is missing (scripts/setup.sh installs it)";
@@ -1154,7 +1175,11 @@ TEST_F(ProjectFiles, GeneratedHousesSavedWithTheWallEditFlag) {
             const QByteArray generated = ReadAll(d + "gen" + e);
             if (std::string(e) == ".M2") {
                 // The generator leaves header words 0 and 3 at 0; the save writes 1 and the scale.
-                if (!generated.isEmpty()) EXPECT_EQ(ReadAll(d + c.code + e).mid(256), generated.mid(256));
+                // The roof lines' kinds are judged against the plan when
+                // the project is opened, so only their faces are compared.
+                if (!generated.isEmpty())
+                    EXPECT_EQ(WithoutRoofLineKinds(ReadAll(d + c.code + e)).mid(256),
+                              WithoutRoofLineKinds(generated).mid(256));
                 continue;
             }
             // Read back, a part whose code holds no size (field 10 = 0) gets

@@ -14,6 +14,7 @@
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/sakuz_hooks.h"
 #include "design/project/design_model.h"
+#include "design/project/plan_file.h"
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
 #include "design/shell/commands.h"
@@ -989,32 +990,74 @@ namespace {
 
 // The L-shaped house as stored by the tidy-up of its time: the west eave of
 // the floor-1 hip and both side eaves of the floor-2 hip were made wall
-// junctions by partitions meeting them at their middle. The pass of the next
-// roof pick judges stored wall lines again: the three come out eaves, the
-// gable's north verge under floor 2's south wall (floor 2's room beyond it
-// along its whole length) a rising wall line, and the other half of that
-// verge, past floor 2's corner for most of its length, stays a verge.
+// junctions by partitions meeting them at their middle. Opened, its kinds
+// are judged as a pick judges them: the floor-2 hip's side eaves come out
+// eaves; the floor-1 hip's west eave, under floor 2's west wall along its
+// whole length, stays a wall line (the roof meets the wall that carries
+// floor 2); the gable's north verge under floor 2's south wall (floor 2's
+// room beyond it along its whole length) becomes a rising wall line, and the
+// other half of that verge, past floor 2's corner for most of its length,
+// stays a verge. The next pick changes nothing.
 TEST_F(RoofEditTest, StoredWallLinesOfTheLShapedHouseJudgedAgain) {
     testing_support::TempProgramFolder tp;
     const QString data = tp.dataPath();
     ASSERT_TRUE(testing_support::CopyLShapedHouse(data));
     LoadForRoofs(data, QStringLiteral("HOUSE2"));
     ASSERT_EQ(RoofPlanNext(1, 1, 1), 37);
-    const auto before = KindsByPlace();
-    const Places stored = {{"-1840 870 -1840 3750", {6, 6}},  // floor-2 hip west, floor-1 hip west
-                           {"80 870 80 3750", {6}},
-                           {"-1840 3750 -400 3750", {2}},
-                           {"-400 3750 1040 3750", {2}}};
-    for (const auto& [place, kinds] : stored) EXPECT_EQ(before.at(place), kinds) << place.toStdString();
-    YaneSeiri();
-    Places want = before;
-    want["-1840 870 -1840 3750"] = {1, 1};
+    const auto judged = KindsByPlace();
+    // The kinds as the file holds them.
+    YaneRead(data + "HOUSE2.M2");
+    const auto stored = KindsByPlace();
+    const Places old = {{"-1840 870 -1840 3750", {6, 6}},  // floor-2 hip west, floor-1 hip west
+                        {"80 870 80 3750", {6}},
+                        {"-1840 3750 -400 3750", {2}},
+                        {"-400 3750 1040 3750", {2}}};
+    for (const auto& [place, kinds] : old) EXPECT_EQ(stored.at(place), kinds) << place.toStdString();
+    Places want = stored;
+    want["-1840 870 -1840 3750"] = {1, 6};
     want["80 870 80 3750"] = {1};
     want["-1840 3750 -400 3750"] = {7};
-    EXPECT_EQ(Show(KindsByPlace()), Show(want));
-    // Settled: the next pass changes nothing.
+    EXPECT_EQ(Show(judged), Show(want));
+    // A pick judges the same.
+    LoadForRoofs(data, QStringLiteral("HOUSE2"));
     YaneSeiri();
     EXPECT_EQ(Show(KindsByPlace()), Show(want));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+}  // namespace
+}  // namespace design
+
+namespace design {
+namespace {
+
+// A lean-to made with 軒基準 against a higher wall: the four corners of the
+// annex's eaves outline, then its eave. Its high edge runs along floor 2's
+// east wall, floor 2's room beyond it, and on past the wall by the overhang
+// (910 mm, 480 units) at both ends: a wall line, not a ridge, so no ridge cap
+// is drawn on it and the take-off counts flashing there, not ridge tiles. Its
+// eave stays an eave, its ends verges.
+TEST_F(RoofEditTest, LeanToByItsEaveAgainstAHigherWallMeetsTheWall) {
+    testing_support::TempProgramFolder tp;
+    const QString data = tp.dataPath();
+    projgen::GenerateProject(testing_support::SourceFile("design/roof/tests/fixtures/lean_to_house.txt"), data);
+    LoadForRoofs(data, QStringLiteral("LEANT1"));
+    ShapeRoofTables(RoofLineCapacity, RoofFaceCapacity);
+    RoofPlanNext(1, 1, 3) = 1;
+    CurrentFloor = 1;
+    platform::ScriptedMsgBoxes boxes;
+    Pick(3, 6, {{480, -48}, {624, -48}, {624, 432}, {480, 432}, {480, -48}});
+    ASSERT_EQ(PickState.pickStyle, 7);
+    CursorPos.x = 624;
+    CursorPos.y = 192;
+    YaneInput();
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    const Places got = KindsByPlace();
+    const Places want = {{"4800 -480 4800 4320", {6}},
+                         {"6240 -480 6240 4320", {1}},
+                         {"4800 -480 6240 -480", {2}},
+                         {"4800 4320 6240 4320", {2}}};
+    EXPECT_EQ(Show(got), Show(want));
     EXPECT_TRUE(errors.isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "shared/file_names.h"
+#include "shared/roof_kinds/roof_kinds.h"
 #include "structure/master_data/master_files.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/shell/state.h"
@@ -77,6 +78,22 @@ void ReadRoofPlan(RoofDataRun& run, const base::RecordFile& roofPlan) {
         if (r >= last - b) break;
     }
     run.roofLineNext = count + 1;
+}
+
+void JudgeRoofKinds(RoofDataRun& run) {
+    int last = 0;
+    for (int r = 1; r <= MaxRoofLines; ++r)
+        if (run.roofLines(7, r) != 0) last = r;
+    std::vector<shared::RoofLineFields> lines =
+        shared::RoofLinesOf(last, [&run](int f, int r) { return run.roofLines(f, r); });
+    const auto count = [](const base::Table<int16_t, 1>& c) {
+        return [&c](int f) { return c.InBounds(f) ? int(c(f)) : 1; };
+    };
+    const shared::RoofKindPlan plan = shared::RoofKindPlanOf(
+        run.module, [&run](int k) { return run.settings[size_t(k)]; }, PlanElementTable, count(PlanElementCount),
+        RoomTable, count(RoomCount));
+    if (!shared::JudgeStoredRoofLineKinds(lines, plan)) return;
+    for (int r = 1; r <= last; ++r) run.roofLines(7, r) = lines[size_t(r - 1)][6];
 }
 
 void FloorLevels(RoofDataRun& run) {
@@ -260,6 +277,7 @@ void YaneDataGen() {
     auto projectFile = [&](const char* ext) { return StructFilePath(QString::fromLatin1(ext)); };
     trap.step([&] { ReadPitchSizes(run, base::RecordFile(master::PitchFootingPath())); });
     trap.step([&] { ReadRoofPlan(run, base::RecordFile(projectFile(names::ExtRoofPlan))); });
+    trap.step([&] { JudgeRoofKinds(run); });
     trap.step([&] { FloorLevels(run); });
     RoofFacesFound = 0;
     trap.step([&] { FacePolygons(run); });

@@ -98,6 +98,10 @@ void ReadPitchSizes(RoofDataRun& run, const base::RecordFile& ksize);
 // from header word 5 (at least 1). A plan of fewer than two records reads
 // as no roof and is left alone.
 void ReadRoofPlan(RoofDataRun& run, const base::RecordFile& roofPlan);
+// The roof lines' kinds judged against the plan tables, as the design
+// program's tidy-up judges them, so that a roof plan saved by an older
+// tidy-up is framed as a pick would have stored it.
+void JudgeRoofKinds(RoofDataRun& run);
 // PlanFloorCount, LevelOffset and FloorLevel from the plan tables and settings.
 void FloorLevels(RoofDataRun& run);
 // Roof-face polygons: each face's lines joined end to end from its first line.

@@ -234,7 +234,10 @@ TEST_F(RoofDataGenFiles, UpperRoofOverTheRoofBelow) {
     for (const RoofDataElement& e : d.elements()) ++count[std::clamp(e.floor(), 0, 2)][e.kind()];
     EXPECT_EQ(count[1][4], 4);
     EXPECT_EQ(count[2][4], 4);
-    EXPECT_EQ(count[1][1], 6);
+    // The lower hip's east eave lies under floor 2's east wall along its
+    // whole length: the roof meets the wall that carries floor 2 there.
+    EXPECT_EQ(count[1][1], 5);
+    EXPECT_EQ(count[1][6], 1);
     EXPECT_EQ(count[2][1], 4);
     EXPECT_EQ(d.header.roofAreaTenths(), 1284);
     EXPECT_EQ(d.header.groundWallLengthCm(), 4368);

@@ -1,0 +1,474 @@
+#include "shared/roof_kinds/roof_kinds.h"
+
+#include "base/numbers.h"
+#include "base/run_error.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace shared {
+
+namespace {
+
+int R(double v) { return base::CInt(v); }
+// A sum or difference of stored values, in 16 bits.
+int16_t S(long long v) { return base::I16(v); }
+
+int Floors(const RoofKindPlan& p) { return std::clamp(p.settings[9], 0, RoofKindPlan::Floors); }
+
+double HeightMm(const RoofKindPlan& p, int code) { return p.module / 960.0 * (6150.0 - code); }
+
+// The height band of storey n (mm above ground): its floor, its eaves.
+int StoreyLow(const RoofKindPlan& p, int n) {
+    // Floor 1's band starts at the foundation top.
+    return n == 1 ? p.settings[1] : S(static_cast<long long>(p.settings[1]) + p.settings[size_t(n)]);
+}
+int StoreyHigh(const RoofKindPlan& p, int n) { return S(static_cast<long long>(p.settings[1]) + p.settings[size_t(n + 1)]); }
+
+struct Vec {
+    double x = 0, y = 0;
+};
+
+int LastLine(const std::vector<RoofLineFields>& l) { return static_cast<int>(l.size()); }
+const RoofLineFields& Line(const std::vector<RoofLineFields>& l, int r) { return l[size_t(r - 1)]; }
+
+// Whether p lies inside the outline of roof face `face`, its lines taken as
+// unordered segments: 1 inside, 0 outside, -1 when the lines close no
+// outline around p (crossings of rays towards +x and -x, even-odd, disagree).
+int InsideFace(const std::vector<RoofLineFields>& lines, int face, Vec p) {
+    bool right = false, left = false;
+    for (const RoofLineFields& v : lines) {
+        if (v[6] == 0 || v[6] / 100 != face) continue;
+        const double ax = v[0], ay = v[1], bx = v[3], by = v[4];
+        if ((ay > p.y) == (by > p.y)) continue;
+        if (p.x < ax + (p.y - ay) * (bx - ax) / (by - ay)) right = !right;
+        else left = !left;
+    }
+    return right != left ? -1 : right ? 1 : 0;
+}
+
+// The side of the line a-b (unit normal n to its left) on which its face
+// lies: +1 left, -1 right, 0 when the outline does not tell (a face of one
+// line, or lines that close no outline).
+int FaceSide(const std::vector<RoofLineFields>& lines, int face, Vec a, Vec b, Vec n) {
+    const Vec m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    const int left = InsideFace(lines, face, {m.x + 20 * n.x, m.y + 20 * n.y});
+    const int right = InsideFace(lines, face, {m.x - 20 * n.x, m.y - 20 * n.y});
+    if (left >= 0 && right >= 0 && left != right) return left == 1 ? 1 : -1;
+    // Not closed: the side of the mean of the face's line ends.
+    double sx = 0, sy = 0;
+    int count = 0;
+    for (const RoofLineFields& v : lines) {
+        if (v[6] == 0 || v[6] / 100 != face) continue;
+        sx += v[0] + v[3];
+        sy += v[1] + v[4];
+        count += 2;
+    }
+    if (count == 0) return 0;
+    const double side = (sx / count - m.x) * n.x + (sy / count - m.y) * n.y;
+    return side > 1 ? 1 : side < -1 ? -1 : 0;
+}
+
+// The plane of a roof face (heights in mm above ground), taken through three
+// of its line ends; not valid for a face upright in plan or of no area.
+struct FacePlane {
+    int face = 0;
+    bool valid = false;
+    double x0 = 0, y0 = 0, z0 = 0, a = 0, b = 0;  // z = z0 + a (x - x0) + b (y - y0)
+};
+
+std::vector<FacePlane> FacePlanes(const std::vector<RoofLineFields>& lines, const RoofKindPlan& plan) {
+    std::vector<std::vector<std::array<double, 3>>> ends;
+    for (const RoofLineFields& v : lines) {
+        if (v[6] <= 0) continue;
+        const size_t f = size_t(v[6] / 100);
+        if (ends.size() <= f) ends.resize(f + 1);
+        ends[f].push_back({double(v[0]), double(v[1]), HeightMm(plan, v[2])});
+        ends[f].push_back({double(v[3]), double(v[4]), HeightMm(plan, v[5])});
+    }
+    std::vector<FacePlane> planes(ends.size());
+    for (size_t f = 0; f < ends.size(); ++f) {
+        FacePlane& p = planes[f];
+        p.face = int(f);
+        const auto& e = ends[f];
+        if (e.size() < 4) continue;
+        // The end farthest from the first, then the one spanning the largest triangle.
+        const auto& p0 = e[0];
+        size_t i1 = 0, i2 = 0;
+        double far = 0, area = 0;
+        for (size_t k = 1; k < e.size(); ++k) {
+            const double d = std::hypot(e[k][0] - p0[0], e[k][1] - p0[1]);
+            if (d > far) far = d, i1 = k;
+        }
+        const double ux = e[i1][0] - p0[0], uy = e[i1][1] - p0[1];
+        for (size_t k = 1; k < e.size(); ++k) {
+            const double c = std::abs(ux * (e[k][1] - p0[1]) - uy * (e[k][0] - p0[0]));
+            if (c > area) area = c, i2 = k;
+        }
+        if (far < 1 || area < far) continue;  // upright or no area
+        const double vx = e[i2][0] - p0[0], vy = e[i2][1] - p0[1];
+        const double dz1 = e[i1][2] - p0[2], dz2 = e[i2][2] - p0[2];
+        const double det = ux * vy - uy * vx;
+        p.a = (dz1 * vy - dz2 * uy) / det;
+        p.b = (ux * dz2 - vx * dz1) / det;
+        p.x0 = p0[0], p.y0 = p0[1], p.z0 = p0[2];
+        p.valid = true;
+    }
+    return planes;
+}
+
+// Whether a roof face other than `own` lies over b at about the height h (mm),
+// within the rise of 78 units at 45 degrees, in the band of storey n. The
+// space beyond the line is then roofed at the line's own level: two roofs of
+// the storey meet there, no wall.
+bool RoofedAtLevel(const std::vector<RoofLineFields>& lines, const RoofKindPlan& plan,
+                   const std::vector<FacePlane>& planes, int own, Vec b, double h, int n) {
+    const double tolerance = 78 * plan.module / 960.0;
+    for (const FacePlane& p : planes) {
+        if (!p.valid || p.face == own) continue;
+        const double z = p.z0 + p.a * (b.x - p.x0) + p.b * (b.y - p.y0);
+        if (std::abs(z - h) > tolerance || RoofStoreyAt(plan, static_cast<int>(std::lround(z))) != n) continue;
+        if (InsideFace(lines, p.face, b) == 1) return true;
+    }
+    return false;
+}
+
+bool RoomHolds(const std::array<int16_t, 8>& r, int bx, int by) {
+    if (r[4] == 0 || std::abs(r[4]) > 100) return false;
+    if (r[7] >= 10000) return InPlanTriangle(r[0], r[1], r[2], r[3], r[5], r[6], bx, by, true);
+    return r[0] <= bx && bx <= r[2] && r[1] <= by && by <= r[3];
+}
+
+// The offset of an element from the station s, measured towards `beyond`,
+// when it runs along the line (direction u) past the station; false else.
+bool AlongTheLine(const std::array<int16_t, 9>& e, Vec s, Vec u, Vec beyond, double& d) {
+    const double ex = e[2] - e[0], ey = e[3] - e[1], len = std::hypot(ex, ey);
+    if (len < 1 || std::abs(ex * u.y - ey * u.x) > 0.02 * len) return false;
+    const double t = ((s.x - e[0]) * ex + (s.y - e[1]) * ey) / (len * len);
+    if (t < 0 || t > 1) return false;
+    d = (e[0] - s.x) * beyond.x + (e[1] - s.y) * beyond.y;
+    return true;
+}
+
+// What storey n holds at the point b, 78 units beyond the station s of a
+// line running along u: a room, an element holding b, or a wall-like element
+// running along the line between it and b (a wall of the storey on the line
+// itself is the one the roof stands on, and does not count).
+bool StoreyBeyond(const RoofKindPlan& plan, int n, Vec s, Vec u, Vec beyond) {
+    const Vec b{s.x + 78 * beyond.x, s.y + 78 * beyond.y};
+    const int bx = static_cast<int>(std::lround(b.x)), by = static_cast<int>(std::lround(b.y));
+    for (const auto& r : plan.rooms[size_t(n)])
+        if (RoomHolds(r, bx, by)) return true;
+    for (const auto& e : plan.elements[size_t(n)]) {
+        const int f5 = e[4];
+        if (f5 == 0 || f5 == 6 || f5 == 18 || f5 < -100 || f5 > 100) continue;
+        if (e[7] >= 10000) {
+            if (InPlanTriangle(e[0], e[1], e[2], e[3], e[5], e[6], bx, by, false)) return true;
+            continue;
+        }
+        if (e[0] <= b.x && b.x <= e[2] && e[1] <= b.y && b.y <= e[3]) return true;
+        // An element running along the line, beyond it and no further than b.
+        double d = 0;
+        if (AlongTheLine(e, s, u, beyond, d) && d >= 1 && d <= 78) return true;
+    }
+    return false;
+}
+
+// Whether a storey above the line's storey rises there: one of its walls (or
+// any element of a wall: a door, a window) stands on the line, within 40
+// units of it on the face's side or up to 78 beyond, or a room or element of
+// it holds the point 78 beyond. The roof then meets the walls that carry
+// that storey, whatever the line's own storey holds.
+bool StoreyAboveRises(const RoofKindPlan& plan, int m, Vec s, Vec u, Vec beyond) {
+    const Vec b{s.x + 78 * beyond.x, s.y + 78 * beyond.y};
+    const int bx = static_cast<int>(std::lround(b.x)), by = static_cast<int>(std::lround(b.y));
+    for (const auto& r : plan.rooms[size_t(m)])
+        if (RoomHolds(r, bx, by)) return true;
+    for (const auto& e : plan.elements[size_t(m)]) {
+        if (e[4] == 0) continue;
+        if (e[7] >= 10000) {
+            if (std::abs(e[4]) <= 100 && InPlanTriangle(e[0], e[1], e[2], e[3], e[5], e[6], bx, by, false))
+                return true;
+            continue;
+        }
+        double d = 0;
+        if (AlongTheLine(e, s, u, beyond, d) && d >= -40 && d <= 78) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+RoofKindPlan RoofKindPlanOf(int module, const std::function<int(int)>& setting,
+                            const base::Table<int16_t, 3>& elements, const std::function<int(int)>& elementNext,
+                            const base::Table<int16_t, 3>& rooms, const std::function<int(int)>& roomNext) {
+    RoofKindPlan p;
+    p.module = module;
+    for (int k = 1; k <= 15; ++k) p.settings[size_t(k)] = setting(k);
+    for (int f = 1; f <= RoofKindPlan::Floors; ++f) {
+        if (elements.size() != 0 && elements.InBounds(9, f, elements.UBound(3))) {
+            const int last = std::min(elementNext(f) - 1, elements.UBound(3));
+            for (int i = std::max(1, elements.LBound(3)); i <= last; ++i) {
+                std::array<int16_t, 9> v{};
+                for (int k = 0; k < 9; ++k) v[size_t(k)] = elements(k + 1, f, i);
+                if (v[4] != 0) p.elements[size_t(f)].push_back(v);
+            }
+        }
+        if (rooms.size() != 0 && rooms.InBounds(8, f, rooms.UBound(3))) {
+            const int last = std::min(roomNext(f) - 1, rooms.UBound(3));
+            for (int i = std::max(1, rooms.LBound(3)); i <= last; ++i) {
+                std::array<int16_t, 8> v{};
+                for (int k = 0; k < 8; ++k) v[size_t(k)] = rooms(k + 1, f, i);
+                if (v[4] != 0) p.rooms[size_t(f)].push_back(v);
+            }
+        }
+    }
+    return p;
+}
+
+int RoofStoreyAt(const RoofKindPlan& plan, int h) {
+    const int floors = Floors(plan);
+    for (int n = 1; n <= floors; ++n)
+        if (StoreyLow(plan, n) <= h && h <= StoreyHigh(plan, n)) return n;
+    return 0;
+}
+
+bool InPlanTriangle(double x1, double y1, double x2, double y2, double x3, double y3, double x, double y,
+                    bool roundCrossing) {
+    if (x == x3 && y == y3) return false;
+    const double a1 = y2 - y1, b1 = x1 - x2, c1 = (y2 - y1) * x1 - (x2 - x1) * y1;
+    const double a2 = y3 - y, b2 = x - x3, c2 = (y3 - y) * x - (x3 - x) * y;
+    const double d = a1 * b2 - b1 * a2;
+    if (d == 0) return false;
+    const double ix = (c1 * b2 - c2 * b1) / d, iy = (a1 * c2 - c1 * a2) / d;
+    const double rx = roundCrossing ? base::Round(ix) : ix, ry = roundCrossing ? base::Round(iy) : iy;
+    if (!(std::min(x3, rx) <= x && x <= std::max(x3, rx) && std::min(y3, ry) <= y && y <= std::max(y3, ry)))
+        return false;
+    return std::min(x1, x2) <= ix && ix <= std::max(x1, x2) && std::min(y1, y2) <= iy && iy <= std::max(y1, y2);
+}
+
+// A roof line runs along a wall where the plan rises on the side away from
+// the face the line bounds: a room of the storey at its height there, or a
+// wall standing beyond the line, not roofed at the line's own level by
+// another face (where two roofs of the storey meet); or a storey above whose
+// wall stands on the line or which rises beyond it. The wall under an eave
+// stands on the line and the rooms under the roof lie on the face's side, so
+// neither makes an eave a wall junction. The line is judged at stations
+// along its whole length; a line with any station where nothing rises stays
+// what it is (an eave that passes a wall for part of its length keeps its
+// gutter), its ends as far as its face's overhang (field 8's eaves) apart, where a
+// line drawn over the eaves outline runs past the wall it meets (a quarter
+// of the line at most at either end).
+bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int kind, const RoofKindPlan& plan) {
+    const RoofLineFields& l = Line(lines, record);
+    const int X1 = l[0], Y1 = l[1], Z1 = l[2], X2 = l[3], Y2 = l[4], Z2 = l[5];
+    const int h1 = R(plan.module / 960.0 * S(6150LL - Z1));
+    const int h2 = R(plan.module / 960.0 * S(6150LL - Z2));
+    const int h = (kind == 2 || kind == 7) ? R(S(static_cast<long long>(h1) + h2) / 2.0 + 4) : h1;
+    const int n = RoofStoreyAt(plan, h);
+    if (n == 0) return false;
+    const int floors = Floors(plan);
+    // The storeys above the line: those above the storey of its lowest
+    // point (a verge of a lower roof rises into the storey above).
+    const int low = RoofStoreyAt(plan, std::min(h1, h2));
+    const int above = (low == 0 ? n : std::min(low, n)) + 1;
+    const Vec a{double(X1), double(Y1)}, b{double(X2), double(Y2)};
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    if (len < 1) return false;
+    const Vec u{(b.x - a.x) / len, (b.y - a.y) / len};
+    const Vec left{-u.y, u.x};
+    const int face = l[6] / 100;
+    const int faceSide = FaceSide(lines, face, a, b, left);
+    // Beyond the line: the side away from the face; both sides when the face
+    // does not tell.
+    std::vector<Vec> sides;
+    if (faceSide <= 0) sides.push_back(left);
+    if (faceSide >= 0) sides.push_back({-left.x, -left.y});
+    const int stations = std::clamp(static_cast<int>(std::ceil(len / 48)), 3, 64);
+    // A line drawn over the eaves outline runs on past the walls at its ends
+    // by its overhang: those free ends do not keep it from the wall.
+    int eaves = 0;
+    for (const RoofLineFields& v : lines)
+        if (v[6] > 0 && v[6] / 100 == l[6] / 100) eaves = std::max(eaves, v[7] / 10);
+    const double overhang = std::min(eaves * 960.0 / plan.module + 48, len / 4);
+    std::vector<FacePlane> planes;
+    bool planesMade = false;
+    for (const Vec& beyond : sides) {
+        bool all = true, any = false;
+        for (int k = 0; k < stations && all; ++k) {
+            const double t = (k + 0.5) / stations;
+            const bool freeEnd = std::min(t, 1 - t) * len <= overhang;
+            const Vec s{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+            bool here = false;
+            for (int m = above; m <= floors && !here; ++m) here = StoreyAboveRises(plan, m, s, u, beyond);
+            if (!here && StoreyBeyond(plan, n, s, u, beyond)) {
+                if (!planesMade) planes = FacePlanes(lines, plan), planesMade = true;
+                here = !RoofedAtLevel(lines, plan, planes, face, {s.x + 78 * beyond.x, s.y + 78 * beyond.y},
+                                      h1 + t * (h2 - h1), n);
+            }
+            any = any || here;
+            all = here || freeEnd;
+        }
+        if (all && any) return true;
+    }
+    return false;
+}
+
+RoofEndNeighbours RoofLineEndNeighbours(const std::vector<RoofLineFields>& lines, const std::array<int, 6>& e,
+                                        int face, int record) {
+    RoofEndNeighbours out;
+    auto meets = [](int x, int y, int z, int x2, int y2, int z2) {
+        return std::abs(S(static_cast<long long>(x) - x2)) < 10 && std::abs(S(static_cast<long long>(y) - y2)) < 10 &&
+               std::abs(S(static_cast<long long>(z) - z2)) < 10;
+    };
+    for (int j = 1; j <= LastLine(lines); ++j) {
+        const RoofLineFields& v = Line(lines, j);
+        const int f7 = v[6];
+        if (j == record || f7 == 0 || f7 / 100 != face) continue;
+        const int kind = f7 % 100;
+        if (meets(e[0], e[1], e[2], v[0], v[1], v[2])) out.record1 = j, out.touch1 = 1, out.far1 = v[5], out.kind1 = kind;
+        if (meets(e[0], e[1], e[2], v[3], v[4], v[5])) out.record1 = j, out.touch1 = 2, out.far1 = v[2], out.kind1 = kind;
+        if (meets(e[3], e[4], e[5], v[0], v[1], v[2])) out.far2 = v[5], out.kind2 = kind;
+        if (meets(e[3], e[4], e[5], v[3], v[4], v[5])) out.far2 = v[2], out.kind2 = kind;
+    }
+    return out;
+}
+
+namespace {
+
+void SetKind(std::vector<RoofLineFields>& lines, int record, int kind) {
+    int16_t& f7 = lines[size_t(record - 1)][6];
+    f7 = base::I16(kind + 100LL * (f7 / 100));
+}
+
+std::array<int, 6> EndsOf(const RoofLineFields& v) { return {v[0], v[1], v[2], v[3], v[4], v[5]}; }
+
+double PlanLength(double x1, double y1, double x2, double y2) {
+    return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+}
+
+}  // namespace
+
+void JudgeRoofLineShape(std::vector<RoofLineFields>& lines, int record, int kind) {
+    const RoofLineFields& v = Line(lines, record);
+    const int face = v[6] / 100;
+    if (kind == 3) {
+        const std::array<int, 6> e = EndsOf(v);
+        const RoofEndNeighbours nb = RoofLineEndNeighbours(lines, e, face, record);
+        const bool down1 = nb.touch1 != 0 && nb.far1 > e[2];
+        const bool down2 = nb.kind2 != 0 && nb.far2 > e[5];
+        const bool ridge = (down1 && down2) || (down1 && nb.kind1 != 2) || (down2 && nb.kind2 != 2);
+        SetKind(lines, record, ridge ? 3 : 1);
+        return;
+    }
+    if (kind != 4 && kind != 5) return;
+    std::array<int, 6> e = EndsOf(v);
+    if (e[2] < e[5]) {
+        std::swap(e[0], e[3]);
+        std::swap(e[1], e[4]);
+        std::swap(e[2], e[5]);
+    }
+    const RoofEndNeighbours nb = RoofLineEndNeighbours(lines, e, face, record);
+    if (nb.touch1 == 0) return;
+    const RoofLineFields& L = Line(lines, nb.record1);
+    const int lbx = nb.touch1 == 1 ? L[3] : L[0];
+    const int lby = nb.touch1 == 1 ? L[4] : L[1];
+    const int d1 = R(PlanLength(e[0], e[1], e[3], e[4]));
+    const int d2 = R(PlanLength(L[0], L[1], L[3], L[4]));
+    const int d3 = R(std::sqrt(double(d1) * d1 + double(d2) * d2));
+    const int d4 = R(PlanLength(e[3], e[4], lbx, lby));
+    SetKind(lines, record, (d4 > d3 && nb.kind1 == 1) ? 5 : 4);
+}
+
+namespace {
+
+// Whether the level line `record` is the foot of a hip-gable wall: at each of
+// its ends a sloped line starts and rises along it in plan
+// (the gable above the hip face's top edge). The wall there stands on the
+// roof, not on the plan, so no wall test finds it; a 壁付 given to it by hand
+// stays.
+bool HipGableFoot(const std::vector<RoofLineFields>& lines, int record) {
+    const RoofLineFields& v = Line(lines, record);
+    const double ax = v[0], ay = v[1], bx = v[3], by = v[4];
+    const double len = std::hypot(bx - ax, by - ay);
+    if (len < 1 || v[2] != v[5]) return false;
+    const auto onLine = [&](double x, double y) {
+        const double t = ((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / (len * len);
+        if (t < 0 || t > 1) return false;
+        return std::abs((x - ax) * (by - ay) - (y - ay) * (bx - ax)) / len < 10;
+    };
+    const auto rises = [&](int x, int y, int z) {
+        for (int j = 1; j <= LastLine(lines); ++j) {
+            const RoofLineFields& w = Line(lines, j);
+            const int k = w[6] % 100;
+            if (j == record || w[6] <= 0 || (k != 2 && k != 7)) continue;
+            for (int e = 0; e < 2; ++e) {
+                const int16_t* near = e == 0 ? &w[0] : &w[3];
+                const int16_t* far = e == 0 ? &w[3] : &w[0];
+                if (std::abs(near[0] - x) < 10 && std::abs(near[1] - y) < 10 && std::abs(near[2] - z) < 10 &&
+                    far[2] < near[2] && onLine(far[0], far[1]))
+                    return true;
+            }
+        }
+        return false;
+    };
+    return rises(v[0], v[1], v[2]) && rises(v[3], v[4], v[5]);
+}
+
+}  // namespace
+
+namespace {
+
+// The pass; `shapes` false leaves ridges, hips and valleys that no wall test
+// changes as they are (the reading of a stored plan: no older tidy-up judged
+// them otherwise, and a kind set by hand there stays until the next pick).
+void JudgeKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan, bool shapes) {
+    for (int i = 1; i <= LastLine(lines); ++i) {
+        const int k = Line(lines, i)[6] % 100;
+        switch (k) {
+            case 1: SetKind(lines, i, RoofLineAlongWall(lines, i, 1, plan) ? 6 : 1); break;
+            case 2:
+            case 7: SetKind(lines, i, RoofLineAlongWall(lines, i, k, plan) ? 7 : 2); break;
+            case 3:
+            case 6:
+                // A level wall line is judged again like a ridge, so a stored
+                // junction whose wall is gone returns to what its ends give.
+                if (RoofLineAlongWall(lines, i, 3, plan) || (k == 6 && HipGableFoot(lines, i))) SetKind(lines, i, 6);
+                else if (shapes || k == 6) JudgeRoofLineShape(lines, i, 3);
+                break;
+            case 4:
+            case 5:
+                if (shapes) JudgeRoofLineShape(lines, i, k);
+                break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace
+
+void JudgeRoofLineKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan) { JudgeKinds(lines, plan, true); }
+
+bool JudgeStoredRoofLineKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan) {
+    std::vector<RoofLineFields> judged = lines;
+    try {
+        JudgeKinds(judged, plan, false);
+    } catch (const base::RunError&) {
+        return false;  // values no pick could have stored: the kinds stay as read
+    }
+    bool changed = false;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (judged[i][6] != lines[i][6]) changed = true;
+    lines = std::move(judged);
+    return changed;
+}
+
+std::vector<RoofLineFields> RoofLinesOf(int last, const std::function<int16_t(int, int)>& at) {
+    std::vector<RoofLineFields> out(size_t(std::max(0, last)));
+    for (int r = 1; r <= last; ++r)
+        for (int f = 1; f <= 9; ++f) out[size_t(r - 1)][size_t(f - 1)] = at(f, r);
+    return out;
+}
+
+}  // namespace shared

@@ -1,0 +1,170 @@
+// The judging of roof-line kinds against the plan, as every program reads it.
+#include "shared/roof_kinds/roof_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace shared {
+namespace {
+
+int16_t Code(int mm) { return int16_t(std::lround(6150.0 - mm * 960.0 / 1820)); }
+
+// A two-storey plan: foundation 500, eaves 3000 and 6000 above it.
+RoofKindPlan Plan() {
+    RoofKindPlan p;
+    p.settings[1] = 500;
+    p.settings[2] = 3000;
+    p.settings[3] = 6000;
+    p.settings[9] = 2;
+    return p;
+}
+
+void Wall(RoofKindPlan& p, int floor, int x1, int y1, int x2, int y2) {
+    p.elements[size_t(floor)].push_back({int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), 1, 0, 0, 0, 0});
+}
+void Room(RoofKindPlan& p, int floor, int x1, int y1, int x2, int y2) {
+    p.rooms[size_t(floor)].push_back({int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), 3, 0, 0, 11});
+}
+
+struct Lines {
+    std::vector<RoofLineFields> v;
+    int add(int x1, int y1, int h1, int x2, int y2, int h2, int kind, int face, int eaves = 0) {
+        v.push_back({int16_t(x1), int16_t(y1), Code(h1), int16_t(x2), int16_t(y2), Code(h2),
+                     int16_t(kind + 100 * face), int16_t(1 + 10 * eaves), 0});
+        return int(v.size());
+    }
+    // A face on y 0 .. 1000 from x a to b: the line y 0 at `edge` mm, the
+    // far side y 1000 at `far` mm, joined by verges.
+    int face(int a, int b, int edge, int far, int kind, int eaves = 0) {
+        const int line = add(a, 0, edge, b, 0, edge, kind, 1, eaves);
+        add(b, 0, edge, b, 1000, far, 2, 1, eaves);
+        add(a, 1000, far, b, 1000, far, edge < far ? 3 : 1, 1, eaves);
+        add(a, 0, edge, a, 1000, far, 2, 1, eaves);
+        return line;
+    }
+    int kind(int r) const { return v[size_t(r - 1)][6] % 100; }
+};
+
+// Level lines of a face lying south of them (y 0 .. 1000), beyond them the
+// north (y < 0): a storey above rising there, or standing on the line, makes
+// the line a wall junction, judged along its whole length.
+TEST(RoofKinds, StoreysAboveTheLineMakeItAWallLine) {
+    struct Box {
+        int floor, x1, y1, x2, y2;
+    };
+    struct Case {
+        const char* what;
+        int a, b, edge, far, start;
+        std::vector<Box> walls, rooms;
+        int expected;
+        int eaves = 0;
+    };
+    const Case cases[] = {
+        // A floor-1 roof dragged over a wing, its eave under the floor-2 block's wall.
+        {"floor 2's wall on a floor-1 eave", 0, 1000, 3500, 4000, 1, {{2, 0, 0, 1000, 0}}, {}, 6},
+        {"floor 2's wall drawn the other way", 0, 1000, 3500, 4000, 1, {{2, 1000, 0, 0, 0}}, {}, 6},
+        {"floor 2's wall in pieces", 0, 1000, 3500, 4000, 1, {{2, 0, 0, 600, 0}, {2, 600, 0, 1000, 0}}, {}, 6},
+        {"floor 2's wall 30 inside the face", 0, 1000, 3500, 4000, 1, {{2, 0, 30, 1000, 30}}, {}, 6},
+        {"floor 2's wall 100 inside the face", 0, 1000, 3500, 4000, 1, {{2, 0, 100, 1000, 100}}, {}, 1},
+        {"floor 2's wall over half the eave", 0, 1000, 3500, 4000, 1, {{2, 0, 0, 500, 0}}, {}, 1},
+        {"floor 2's wall across the eave", 0, 1000, 3500, 4000, 1, {{2, 500, -500, 500, 500}}, {}, 1},
+        {"floor 1's own wall under its eave", 0, 1000, 3500, 4000, 1, {{1, 0, 0, 1000, 0}}, {}, 1},
+        {"floor 2's wall under floor 2's eave", 0, 1000, 6500, 7000, 1, {{2, 0, 0, 1000, 0}}, {}, 1},
+        {"a stored wall line under floor 2's wall", 0, 1000, 3500, 4000, 6, {{2, 0, 0, 1000, 0}}, {}, 6},
+        // A lean-to made by its corners and its eave against the storey above:
+        // its high edge, at floor 1's height, the face falling away from it.
+        {"a lean-to's edge, floor 2 beyond", 0, 1000, 3400, 2900, 3, {}, {{2, 0, -1000, 1000, 0}}, 6},
+        {"a lean-to's edge, floor 2's wall on it", 0, 1000, 3400, 2900, 3, {{2, 0, 0, 1000, 0}}, {}, 6},
+        {"a lean-to's edge, nothing beyond", 0, 1000, 3400, 2900, 3, {}, {}, 3},
+        // Drawn over the eaves outline, it runs on past the storey above by
+        // its overhang (910 mm, 480 units) at both ends.
+        {"a lean-to's edge past the storey by its overhang", -480, 1480, 3400, 2900, 3, {},
+         {{2, 0, -1000, 1000, 0}}, 6, 910},
+        {"a lean-to's edge past the storey by more", -480, 2480, 3400, 2900, 3, {}, {{2, 0, -1000, 1000, 0}}, 3, 910},
+        {"an eave past a storey beyond by its overhang", -480, 1480, 3500, 4000, 1, {{2, 0, 0, 1000, 0}}, {}, 6, 910},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoofKindPlan p = Plan();
+        for (const Box& w : c.walls) Wall(p, w.floor, w.x1, w.y1, w.x2, w.y2);
+        for (const Box& r : c.rooms) Room(p, r.floor, r.x1, r.y1, r.x2, r.y2);
+        Lines l;
+        const int line = l.face(c.a, c.b, c.edge, c.far, c.start, c.eaves);
+        JudgeRoofLineKinds(l.v, p);
+        EXPECT_EQ(l.kind(line), c.expected);
+        EXPECT_EQ(l.v[size_t(line - 1)][6] / 100, 1);
+    }
+}
+
+// A verge of a floor-1 gable whose mean height lies in floor 2's band, with
+// floor 2's wall standing on it: a rising wall line; beyond floor 2's corner
+// for half its length it stays a verge.
+TEST(RoofKinds, VergesUnderTheStoreyAboveAreRisingWallLines) {
+    for (const auto& [end, expected] : {std::pair{1000, 7}, std::pair{500, 2}}) {
+        RoofKindPlan p = Plan();
+        Wall(p, 2, 0, 0, 0, end);
+        Lines l;
+        const int verge = l.add(0, 0, 3500, 0, 1000, 4500, 2, 1);
+        l.add(0, 1000, 4500, 1000, 1000, 4500, 3, 1);
+        l.add(1000, 1000, 4500, 1000, 0, 3500, 2, 1);
+        l.add(0, 0, 3500, 1000, 0, 3500, 1, 1);
+        JudgeRoofLineKinds(l.v, p);
+        EXPECT_EQ(l.kind(verge), expected) << end;
+    }
+}
+
+// The foot of a hip-gable wall: the hip face's level top edge with the
+// gable's verges rising from its ends along it. A wall line given it by hand
+// stays one; a level wall line without them is judged like a ridge.
+TEST(RoofKinds, AHipGableWallLineStays) {
+    for (const bool gable : {true, false}) {
+        Lines l;
+        const int foot = l.add(1000, 200, 4000, 1000, 800, 4000, 6, 1);
+        l.add(1500, 0, 3500, 1000, 200, 4000, 4, 1);
+        l.add(1000, 800, 4000, 1500, 1000, 3500, 4, 1);
+        l.add(1500, 0, 3500, 1500, 1000, 3500, 1, 1);
+        if (gable) {
+            l.add(1000, 200, 4000, 1000, 500, 4600, 2, 2);
+            l.add(1000, 500, 4600, 1000, 800, 4000, 2, 3);
+        }
+        JudgeRoofLineKinds(l.v, Plan());
+        EXPECT_EQ(l.kind(foot), gable ? 6 : 3) << gable;
+    }
+}
+
+// Reading a stored plan runs the wall tests only: a lone ridge, a hip and a
+// valley keep their kinds (the pass of a pick judges them by their ends), a
+// stored wall line with nothing beyond is judged like a ridge. A plan the
+// pass cannot handle keeps every kind.
+TEST(RoofKinds, AStoredPlanIsJudgedAgainstItsWalls) {
+    Lines l;
+    const int ridge = l.add(0, 0, 5000, 1000, 0, 5000, 3, 1);
+    const int hip = l.add(0, 2000, 5000, 500, 2500, 5500, 4, 2);
+    const int valley = l.add(0, 3000, 5000, 500, 3500, 5500, 5, 3);
+    const int wall = l.add(0, 4000, 3500, 1000, 4000, 3500, 6, 4);
+    std::vector<RoofLineFields> stored = l.v;
+    EXPECT_TRUE(JudgeStoredRoofLineKinds(stored, Plan()));
+    EXPECT_EQ(stored[size_t(ridge - 1)][6], 103);
+    EXPECT_EQ(stored[size_t(hip - 1)][6], 204);
+    EXPECT_EQ(stored[size_t(valley - 1)][6], 305);
+    EXPECT_EQ(stored[size_t(wall - 1)][6], 401);
+    std::vector<RoofLineFields> picked = l.v;
+    JudgeRoofLineKinds(picked, Plan());
+    EXPECT_EQ(picked[size_t(ridge - 1)][6], 101);
+    // Settled: nothing changes the second time.
+    EXPECT_FALSE(JudgeStoredRoofLineKinds(stored, Plan()));
+    // Coordinates no pick could store overflow the pass's 16-bit sums.
+    Lines bad;
+    bad.add(-32000, 0, 3500, 32000, 0, 3500, 6, 1);
+    std::vector<RoofLineFields> kept = bad.v;
+    kept[0][2] = kept[0][5] = -32000;
+    const std::vector<RoofLineFields> before = kept;
+    EXPECT_FALSE(JudgeStoredRoofLineKinds(kept, Plan()));
+    EXPECT_EQ(kept, before);
+}
+
+}  // namespace
+}  // namespace shared

@@ -1,0 +1,90 @@
+// Roof data from a roof plan saved by an older tidy-up: the kinds are judged
+// against the plan as the design program's tidy-up judges them, so the roof
+// is framed and measured as the roof a pick stores.
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "structure/roof_framing/roof_data/roof_data_gen.h"
+#include "structure/shell/state.h"
+#include "structure/storage/drawing_files.h"
+#include "structure/storage/roof_data_file.h"
+#include "structure/storage/tables.h"
+#include "structure/takeoff/roof_exterior/yane_syukei.h"
+#include "tools/projgen/house_gen.h"
+
+#include <QtCore/QFile>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace structure;
+using namespace structure::roof_data;
+
+namespace {
+
+class StoredRoofKinds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStartState();
+        InitTables();
+        StructStringTable(1) = tp.dataPath();
+        base::SetReporter([this](int n) {
+            errors.push_back(n);
+            return base::TrapAnswer::Leave;
+        });
+    }
+    void TearDown() override { base::SetReporter({}); }
+    RoofData Generate(const QString& house, const QString& code) {
+        projgen::GenerateProject(testing_support::SourceFile(house), tp.dataPath());
+        ProjectCode = code;
+        KozoPlanRead();
+        const QByteArray roofPlan = testing_support::ReadAll(tp.dataPath() + code + ".M2");
+        YaneDataGen();
+        EXPECT_TRUE(errors.empty());
+        // The roof plan is only read: its stored kinds stay as they are.
+        EXPECT_EQ(testing_support::ReadAll(tp.dataPath() + code + ".M2"), roofPlan);
+        return ReadRoofData(tp.dataPath() + code + ".K7");
+    }
+
+    testing_support::TempProgramFolder tp;
+    std::vector<int> errors;
+};
+
+}  // namespace
+
+// The two-storey box under a gable whose south eave an older tidy-up stored
+// as a wall line (the bedroom partition met it at its middle). Worked by
+// hand: each face is 9100 mm long; with no pitch master the rafters stand
+// 300 mm apart from the west verge, 30 spaces (9000 mm) and 31 rafters a
+// face, 62 in all; both eaves are eaves (two
+// outline rows of kind 1 on floor 2, none of kind 6), so the take-off orders
+// gutters along both (18.2 m) and no flashing.
+TEST_F(StoredRoofKinds, AnEaveStoredAsAWallLineIsFramedAsAnEave) {
+    const RoofData d = Generate(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/old_kinds_box.txt"),
+                                QStringLiteral("OLDKB1"));
+    std::map<int, int> kinds;
+    int north = 0, south = 0;
+    for (const RoofDataElement& e : d.elements()) {
+        if (e.floor() != 2) continue;
+        ++kinds[e.kind()];
+        if (e.kind() != roof_kind::Rafter) continue;
+        const int y = std::min(e(2), e(5));
+        (y < 1920 ? north : south) += 1;
+    }
+    EXPECT_EQ(kinds[roof_kind::Eaves], 2);
+    EXPECT_EQ(kinds[roof_kind::WallAbutment], 0);
+    EXPECT_EQ(kinds[roof_kind::Verge], 4);
+    EXPECT_EQ(north, 31);
+    EXPECT_EQ(south, 31);
+    EXPECT_EQ(kinds[roof_kind::Rafter], 62);
+    // The take-off's eaves and abutment lengths: 2 x 910 cm of gutter, no
+    // flashing.
+    YaneInputs in;
+    in.moduleSize = 1820;
+    in.elements = d.elements();
+    YaneRun run(in);
+    RoofEdgeRows(run);
+    AbutmentRows(run);
+    EXPECT_NEAR(run.eavesTotal, 2 * 910, 1);
+    EXPECT_EQ(run.abutmentTotal, 0);
+}
