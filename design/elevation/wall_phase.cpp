@@ -6,6 +6,7 @@
 
 #include "base/numbers.h"
 #include "base/run_error.h"
+#include "design/perspective/pers_model.h"
 #include "shared/geometry/box_grid.h"
 #include "shared/project/column_size.h"
 
@@ -723,12 +724,11 @@ void WallPhase::GroundSpanMerge() {
             else if (touch(a[2], a[3], b[2], b[3])) c = 4;
             if (c == 0) continue;
             if (cls == 2 && double(b[3] - b[1]) / (b[2] - b[0]) != s) continue;
-            switch (c) {
-            case 1: a[0] = b[0], a[1] = b[1]; break;
-            case 2: a[0] = b[2], a[1] = b[3]; break;
-            case 3: a[2] = b[2], a[3] = b[3]; break;
-            default: a[2] = b[0], a[3] = b[1]; break;
-            }
+            // An end of a moves on to b's far end where b continues the
+            // line; a span lying over a from the shared end (a wall piece
+            // entered along a bay window's waist wall) leaves a whole.
+            const bool far1 = c == 1 || c == 4;
+            pers::JoinCollinear(a[0], a[1], a[2], a[3], c <= 2, far1 ? b[0] : b[2], far1 ? b[1] : b[3], 30);
             b[4] = 0;
         }
     }
