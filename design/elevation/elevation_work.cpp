@@ -308,6 +308,13 @@ private:
 
 }  // namespace
 
+bool InIndoorRoom(const PlanCopy& plan, int floor, double x, double y) {
+    const auto& rooms = plan.rooms[floor];
+    for (size_t r = 1; r < rooms.size(); ++r)
+        if (IndoorRoom(rooms[r][5]) && InRoom(rooms[r], x, y)) return true;
+    return false;
+}
+
 void ExteriorFilter(PlanCopy& plan, int floor, bool everyPair) {
     auto& elems = plan.elements[floor];
     // The indoor rooms' boxes (a triangle's over its three corners); the

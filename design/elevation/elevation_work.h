@@ -103,6 +103,10 @@ struct PlanCopy {
 // are those filed near them, looked up once; everyPair tries every room, as a
 // check of the former.
 void ExteriorFilter(PlanCopy& plan, int floor, bool everyPair = false);
+
+// Whether the plan point (x, y) lies in an indoor room of the floor (not a
+// porch or balcony), boundary included.
+bool InIndoorRoom(const PlanCopy& plan, int floor, double x, double y);
 // Appends the outline edges of porches (kind 19) and verandas (18) of one
 // floor as elements, while the floor's next free index is at most 1500 /
 // floors; bay-window rooms are taken out (type 0).

@@ -6,8 +6,10 @@
 
 #include "base/numbers.h"
 #include "base/run_error.h"
+#include "design/perspective/pers_model.h"
 #include "shared/geometry/box_grid.h"
 #include "shared/geometry/on_segment.h"
+#include "shared/plan_draw/wall_junctions.h"
 #include "shared/project/column_size.h"
 
 #include <algorithm>
@@ -200,7 +202,7 @@ private:
     LevelRooms levelRooms_;
     shared::geometry::BoxGrid roomGrid_;
     PointCells ends_;
-    shared::geometry::BoxGrid runs_;  // the floor's square elements, by their extent
+    shared::geometry::BoxGrid runs_;  // the floor's elements, by their extent
     std::vector<int> near_, endsNear_, runsNear_;
     bool left_ = false;
     bool wallKind_ = false;  // the element tried by HiddenByRoom is a plain wall
@@ -451,12 +453,11 @@ void WallPhase::FileFloor() {
         ends_.Add(O[3], O[4], int(o));
     }
     ends_.File();
-    // An end meets an element it lies on within 45 of its line, of any
-    // direction: by the element's extent widened by 45.
+    // An end meets a square element it lies on within 45 of its line; an
+    // oblique one may pass an end too (an outer wall a partition meets).
     std::vector<shared::geometry::BoxGrid::Box> runs;
     for (size_t o = 1; o < elems.size(); ++o) {
         const auto& O = elems[o];
-        if (O[1] == O[3] && O[2] == O[4]) continue;
         runs.push_back({double(std::min(O[1], O[3])) - 45, double(std::min(O[2], O[4])) - 45,
                         double(std::max(O[1], O[3])) + 45, double(std::max(O[2], O[4])) + 45, int(o)});
     }
@@ -570,6 +571,15 @@ void WallPhase::WallEndCheck(int elemNo) {
         if (within(E[1], E[2], O)) end1 = 0;
         if (within(E[3], E[4], O)) end2 = 0;
     }
+    // An end meeting an outer wall from inside the house (a partition
+    // beside a stair well, a door on it) stands behind the wall's face.
+    std::vector<int> meet{elemNo};
+    for (const int o : near)
+        if (o != elemNo) meet.push_back(o);
+    const auto field = [&](int k, int o) { return int(elems[size_t(o)][size_t(k)]); };
+    const auto indoor = [&](double x, double y) { return InIndoorRoom(plan_, floor_, x, y); };
+    if (end1 == 1 && shared::EndInsideOuterWall(E[1], E[2], E[3], E[4], meet, field, indoor)) end1 = 0;
+    if (end2 == 1 && shared::EndInsideOuterWall(E[3], E[4], E[1], E[2], meet, field, indoor)) end2 = 0;
     auto endLine = [&](float x, float y) {
         const FacePoint p = TurnPoint(ctx_.face, x, y);
         EdgeToRoof(p.h, p.d, baseZ_, 101);
@@ -774,12 +784,11 @@ void WallPhase::GroundSpanMerge() {
             else if (touch(a[2], a[3], b[2], b[3])) c = 4;
             if (c == 0) continue;
             if (cls == 2 && double(b[3] - b[1]) / (b[2] - b[0]) != s) continue;
-            switch (c) {
-            case 1: a[0] = b[0], a[1] = b[1]; break;
-            case 2: a[0] = b[2], a[1] = b[3]; break;
-            case 3: a[2] = b[2], a[3] = b[3]; break;
-            default: a[2] = b[0], a[3] = b[1]; break;
-            }
+            // An end of a moves on to b's far end where b continues the
+            // line; a span lying over a from the shared end (a wall piece
+            // entered along a bay window's waist wall) leaves a whole.
+            const bool far1 = c == 1 || c == 4;
+            pers::JoinCollinear(a[0], a[1], a[2], a[3], c <= 2, far1 ? b[0] : b[2], far1 ? b[1] : b[3], 30);
             b[4] = 0;
         }
     }

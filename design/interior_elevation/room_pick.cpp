@@ -106,6 +106,22 @@ bool SideTest(TenkElemRow& e, int side, const RoomBox& b) {
     return false;
 }
 
+bool IsBayWaistWall(const TenkElemRow& e) { return KindOf(e) == 18 && (e[4] / 100) % 10 == 3; }
+
+// Whether a bay window's waist wall runs along the straight element o across
+// the point (mx, my): o is open there, over the bay.
+bool BayAlong(const std::vector<TenkElemRow>& elems, const Ends& o, int mx, int my) {
+    const bool upright = o.x1 == o.x2, level = o.y1 == o.y2;
+    if (upright == level) return false;
+    for (const auto& e : elems) {
+        if (!IsBayWaistWall(e)) continue;
+        const Ends w = EndsOf(e);
+        if (upright && w.x1 == w.x2 && std::abs(w.x1 - o.x1) < 45 && w.y1 <= my && my <= w.y2) return true;
+        if (level && w.y1 == w.y2 && std::abs(w.y1 - o.y1) < 45 && w.x1 <= mx && mx <= w.x2) return true;
+    }
+    return false;
+}
+
 bool Hidden(const std::vector<TenkElemRow>& elems, size_t i, int side, const RoomBox& b) {
     const Ends n = EndsOf(elems[i]);
     const int mx = base::CInt((n.x1 + n.x2) / 2.0);
@@ -115,6 +131,10 @@ bool Hidden(const std::vector<TenkElemRow>& elems, size_t i, int side, const Roo
         const int kind = KindOf(elems[j]);
         if (kind == 0 || kind == 8 || kind == 18) continue;
         const Ends o = EndsOf(elems[j]);
+        // A wall drawn along a bay window's waist wall, or on through it, is
+        // open over the bay: the bay's sash and side walls beyond it show
+        // from the room, as they do where the wall stops at the bay.
+        if (kind == 1 && BayAlong(elems, o, mx, my)) continue;
         const double ox = (o.x1 + o.x2) / 2.0, oy = (o.y1 + o.y2) / 2.0;
         bool hit = false;
         switch (side) {
@@ -153,6 +173,29 @@ std::vector<TenkElemRow> RoomPlanSet(std::vector<TenkElemRow> elems, const RoomB
         }
         if (!first) kept.push_back({w[0], w[1], 0, 0, 3, 0, 0, 0, 0});
         if (!second && !(w[0] == w[2] && w[1] == w[3])) kept.push_back({w[2], w[3], 0, 0, 3, 0, 0, 0, 0});
+    }
+    // A wall drawn on through a bay window is open over the bay as the wall
+    // entered in pieces beside it is: each end of the bay's waist wall that
+    // lies inside the wall gets the column a piece's end would have.
+    const size_t m = kept.size();
+    for (size_t k = 0; k < m; ++k) {
+        const TenkElemRow bay = kept[k];
+        if (!IsBayWaistWall(bay)) continue;
+        const Ends w = EndsOf(bay);
+        const bool upright = w.x1 == w.x2;
+        if (upright == (w.y1 == w.y2)) continue;
+        for (const std::array<int16_t, 2> end : {std::array<int16_t, 2>{bay[0], bay[1]}, std::array<int16_t, 2>{bay[2], bay[3]}}) {
+            const int along = upright ? end[1] : end[0];
+            bool through = false, column = false;
+            for (const auto& e : kept) {
+                if (KindOf(e) == 3 && e[0] == end[0] && e[1] == end[1]) column = true;
+                if (KindOf(e) != 1 || (e[4] / 100) % 10 == 3) continue;
+                const Ends o = EndsOf(e);
+                if (upright && o.x1 == o.x2 && std::abs(o.x1 - w.x1) < 45 && o.y1 < along && along < o.y2) through = true;
+                if (!upright && o.y1 == o.y2 && std::abs(o.y1 - w.y1) < 45 && o.x1 < along && along < o.x2) through = true;
+            }
+            if (through && !column) kept.push_back({end[0], end[1], 0, 0, 3, 0, 0, 0, 0});
+        }
     }
     return kept;
 }

@@ -9,6 +9,7 @@
 #include "shared/geometry/box_grid.h"
 #include "shared/geometry/on_segment.h"
 #include "shared/plan_draw/bay_groups.h"
+#include "shared/plan_draw/wall_junctions.h"
 #include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
 #include "design/state.h"
@@ -290,7 +291,7 @@ struct WallPass {
     // The floor's elements by their two ends (cells of 64; a neighbour lies
     // within 42), when the wall ends are not searched over every element.
     std::unique_ptr<PlanGrid> ends;
-    // The floor's elements of some length by their extent widened by 42, with `ends`.
+    // The floor's elements by their extent widened by 42, with `ends`.
     std::unique_ptr<PlanGrid> runs;
     std::vector<int> nearEnds;
 
@@ -394,6 +395,19 @@ void WallPass::WallEnd(const ElemIn& in) {
         if (within(in.x1, in.y1)) need1 = false;
         if (within(in.x2, in.y2)) need2 = false;
     }
+    // An end meeting an outer wall from inside the house (a partition
+    // beside a stair well, a door on it) stands behind the wall's face.
+    const auto field = [&](int k, int j) { return int(w.F(k, f, j)); };
+    const auto indoor = [&](double px, double py) {
+        bool a = false, b = false;
+        HeyaHit(w, f, float(px), float(py), float(px), float(py), a, b);
+        return a;
+    };
+    std::vector<int> near{in.e};
+    for (const int j : order)
+        if (j != in.e && j >= 1 && j < n) near.push_back(j);
+    if (need1 && shared::EndInsideOuterWall(in.x1, in.y1, in.x2, in.y2, near, field, indoor)) need1 = false;
+    if (need2 && shared::EndInsideOuterWall(in.x2, in.y2, in.x1, in.y1, near, field, indoor)) need2 = false;
     const int kept = side;
     side = 0;
     if (need1) Line(in.x1, in.y1, lv.top, in.x1, in.y1, lv.wallBottom, 101);
@@ -626,7 +640,6 @@ PlanExtents GaiKabe(WorkModel& m, PlanWork& w, bool everyPair) {
             p.runs = std::make_unique<PlanGrid>(480);
             for (int j = 1; j < count; ++j) {
                 const int x1 = w.F(1, f, j), y1 = w.F(2, f, j), x2 = w.F(3, f, j), y2 = w.F(4, f, j);
-                if (x1 == x2 && y1 == y2) continue;
                 p.runs->Add(std::min(x1, x2) - 42, std::min(y1, y2) - 42, std::max(x1, x2) + 42,
                             std::max(y1, y2) + 42, j);
             }

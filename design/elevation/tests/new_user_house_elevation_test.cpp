@@ -280,18 +280,21 @@ TEST(ElevationHandEnteredHouse, PorchPostStopsUnderTheEaveCornerAboveIt) {
     }
 }
 
-// tools/projgen/houses/bay_group_east.txt and bay_group_east_split.txt: a
-// one-storey box (x 0..3840, y 0..2880) with a bay window built as a group
-// on its east wall (its waist wall on the wall's line from y 960 to 1920,
-// side walls and a sash 455 mm out at x 4080) and a room drawn over the bay,
-// the east wall drawn on through the bay or in two pieces beside it; a
-// one-step gable over the wall box. The bay does not reach the ground: on
+// tools/projgen/houses/bay_group_east.txt, bay_group_east_split.txt and
+// bay_group_east_pieces.txt: a one-storey box (x 0..3840, y 0..2880) with a
+// bay window built as a group on its east wall (its waist wall on the wall's
+// line from y 960 to 1920, side walls and a sash 455 mm out at x 4080), the
+// east wall drawn on through the bay or in two pieces beside it, each with a
+// room drawn over the bay, or split at the bay's ends into three pieces, one
+// lying along the waist wall, without one; a one-step gable over the wall
+// box. The bay does not reach the ground: on
 // every face the floor level line (z 5886) runs whole from corner to corner
 // of the house, 3840 across the front and back and 2880 across the sides,
 // under the bay too; and on the east face (4) no line stands at the bay's
 // ends (y 960 and 1920) from the wall's top down to the ground.
 TEST(ElevationHandEnteredHouse, FloorLevelLineRunsOnUnderABayBuiltAsAGroup) {
-    for (const auto& [house, code] : {std::pair{"bay_group_east.txt", "BAYEA1"}, std::pair{"bay_group_east_split.txt", "BAYEA2"}}) {
+    for (const auto& [house, code] : {std::pair{"bay_group_east.txt", "BAYEA1"}, std::pair{"bay_group_east_split.txt", "BAYEA2"},
+                                      std::pair{"bay_group_east_pieces.txt", "BAYEA3"}}) {
         SCOPED_TRACE(house);
         int ox = 0, oy = 0;
         const design::elevation::BuiltFaces built =
