@@ -1,5 +1,6 @@
 #include "design/project_ui/form_data.h"
 
+#include "base/named_failure.h"
 #include "base/paths.h"
 #include "base/project_code.h"
 #include "base/record_file.h"
@@ -378,9 +379,9 @@ bool CopyDataFolder(const QString& source, const QString& target, base::Trap& tr
             if (lock->locked()) return;
             if (lock->notAFile()) {
                 if (problem) *problem = {folder, lock->lockPath()};
-                base::Raise(base::err::PermissionDenied, lock->lockPath());
+                base::RaiseNamingFile(base::err::PermissionDenied, lock->lockPath());
             }
-            base::Raise(base::err::PathFileAccess, lock->lockPath());
+            base::RaiseNamingFile(base::err::PathFileAccess, lock->lockPath());
         };
         if (sourceHeld && sourceFirst) take(source, sourceLock);
         take(target, targetLock);

@@ -1,5 +1,7 @@
 #include "design/project_ui/dir_list.h"
 #include "design/project_ui/form_data.h"
+
+#include "base/named_failure.h"
 #include "design/project_ui/tests/project_ui_test_support.h"
 
 #include "base/record_file.h"
@@ -389,7 +391,7 @@ TEST_F(FormDataTest, APlanSaveDuringARestoreWaitsAndLeavesTheProjectWhole) {
 }
 
 // With the data folder's index lock held elsewhere past the wait, a restore
-// copies nothing: it stops at once with the error naming the lock.
+// copies nothing: it stops with the error, which names the lock file.
 TEST_F(FormDataTest, ARestoreWithTheDataFoldersLockHeldElsewhereCopiesNothing) {
     QFile::remove(data + "MPLNDAT.IDX.lck");
     {
@@ -406,6 +408,12 @@ TEST_F(FormDataTest, ARestoreWithTheDataFoldersLockHeldElsewhereCopiesNothing) {
         release.get_future().wait();
     });
     held.get_future().wait();
+    QString named;
+    base::SetReporter([&](int n) {
+        errors.append(n);
+        named = base::FileNamedByFailure();
+        return base::TrapAnswer::Leave;
+    });
     {
         FormData form;
         form.Option1[1]->click();
@@ -416,6 +424,7 @@ TEST_F(FormDataTest, ARestoreWithTheDataFoldersLockHeldElsewhereCopiesNothing) {
     release.set_value();
     holder.join();
     EXPECT_EQ(errors, QList<int>{base::err::PathFileAccess});
+    EXPECT_EQ(named, data + "MPLNDAT.IDX.lck") << "the error names the lock file";
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         EXPECT_EQ(ReadAll(data + it.key()), QByteArray("changed since")) << it.key().toStdString();
 }
