@@ -20,10 +20,14 @@ namespace cg3d {
 
 namespace {
 
-// Whether a room of the floor above `floor` holds the point (canvas units, y
-// negated), its outline included (a three-cornered room by its box): a wall
-// there carries the floor above, whatever roof of its own floor passes over.
-bool UnderFloorAbove(const CgModel& m, int floor, float x, float y) {
+// Whether the floor above `floor` stands over the point (canvas units, y
+// negated) of a wall running from (x, y) there: a room of the floor above
+// holds it, its outline included (a three-cornered room by its box), or a
+// wall or an opening of the floor above runs along the wall through it (a
+// stair well or a hall entered without a room). A wall there carries the
+// floor above up to its floor, whatever roof of its own floor passes beside
+// or over it.
+bool UnderFloorAbove(const CgModel& m, int floor, float x, float y, float xb, float yb) {
     const int above = floor + 1;
     if (floor < 1 || above > m.floors() || above > MaxFloors) return false;
     for (int i = 1; i < m.roomNext[size_t(above)]; ++i) {
@@ -35,8 +39,28 @@ bool UnderFloorAbove(const CgModel& m, int floor, float x, float y) {
             const float x3 = m.RoomTable(6, above, i) / 10.0f, y3 = -(m.RoomTable(7, above, i) / 10.0f);
             x1 = std::min(x1, x3), x2 = std::max(x2, x3), y1 = std::min(y1, y3), y2 = std::max(y2, y3);
         }
-        if (std::min(x1, x2) <= x && x <= std::max(x1, x2) && std::min(y1, y2) <= y && y <= std::max(y1, y2))
+        if (std::min(x1, x2) <= xb && xb <= std::max(x1, x2) && std::min(y1, y2) <= yb && yb <= std::max(y1, y2))
             return true;
+    }
+    const double dx = double(xb) - x, dy = double(yb) - y, len = std::hypot(dx, dy);
+    if (len == 0) return false;
+    const auto& t = m.PlanElementTable;
+    for (int e = 1; e < m.planNext[size_t(above)]; ++e) {
+        const int code = t(5, above, e);
+        if (code == 0 || (code / 100) % 10 == 3) continue;  // bay-window members stand out beyond the wall
+        const int kind = code % 100;
+        if (kind != 1 && kind != 2 && kind != 4 && kind != 5 && kind != 6 && kind != 7 && kind != 8 && kind != 11)
+            continue;
+        const double ax = t(1, above, e) / 10.0, ay = -(t(2, above, e) / 10.0);
+        const double bx = t(3, above, e) / 10.0, by = -(t(4, above, e) / 10.0);
+        const double ex = bx - ax, ey = by - ay, el = std::hypot(ex, ey);
+        if (el == 0) continue;
+        // Along the wall (the same direction), through the point, ends included.
+        if (std::abs(ex * dy - ey * dx) > 1e-3 * el * len) continue;
+        const double px = double(xb) - ax, py = double(yb) - ay;
+        if (std::abs(ex * py - ey * px) > 0.5 * el) continue;
+        const double along = (ex * px + ey * py) / el;
+        if (along >= -0.5 && along <= el + 0.5) return true;
     }
     return false;
 }
@@ -51,9 +75,13 @@ bool UnderFloorAbove(const CgModel& m, int floor, float x, float y) {
 // standing right under the roof's outline stops at it: an end that no line,
 // face or verge gives a height takes the outline's (the eaves over the walls
 // along the eaves of a roof entered over the wall box, and over the walls'
-// ends at its corners).
+// ends at its corners). With `carrying`, an end that the floor above stands
+// over has no roof over it: a roof of the floor met there (an eave, a verge
+// or a face's edge along the wall, under the upper storey) lies beside the
+// wall's top, not over it, and the wall keeps the storey top.
 template <class Piece>
-void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool gableCut, bool outline, Piece piece) {
+void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool gableCut, bool outline, bool carrying,
+                Piece piece) {
     const float keptX2 = f.x2, keptY2 = f.y2;
     float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
     int16_t n = secondCut ? YchkLineTo2(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y)
@@ -78,13 +106,12 @@ void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool g
             if (r2 == 0) r2 = YchkVergeOver(f.x2, f.y2, alongX);
         }
         if (outline) {
-            // Not where the wall goes on up under the floor above.
-            const auto outlineOver = [&](float x, float y, float xb, float yb) {
-                const double r = YchkOutlineOver(x, y, xb, yb);
-                return r != 0 && UnderFloorAbove(m, floor, xb, yb) ? 0.0 : r;
-            };
-            if (r1 == 0) r1 = outlineOver(f.x1, f.y1, xb1, yb1);
-            if (r2 == 0) r2 = outlineOver(f.x2, f.y2, xb2, yb2);
+            if (r1 == 0) r1 = YchkOutlineOver(f.x1, f.y1, xb1, yb1);
+            if (r2 == 0) r2 = YchkOutlineOver(f.x2, f.y2, xb2, yb2);
+        }
+        if (carrying) {
+            if (r1 != 0 && UnderFloorAbove(m, floor, f.x1, f.y1, xb1, yb1)) r1 = 0;
+            if (r2 != 0 && UnderFloorAbove(m, floor, f.x2, f.y2, xb2, yb2)) r2 = 0;
         }
         piece(static_cast<const WallFrame&>(f), r1, r2);
         if (n != 1) return;
@@ -130,7 +157,7 @@ void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wal
     f.y1 = -f.y1;
     f.y2 = -f.y2;
     double h1 = f.storey;
-    RoofPieces(m, floor, f, false, true, true, [&](const WallFrame& f, double r1, double r2) {
+    RoofPieces(m, floor, f, false, true, true, true, [&](const WallFrame& f, double r1, double r2) {
         double h2 = f.storey;
         WallCeiling = f.storey;
         if (r1 != 0 && r2 != 0) {
@@ -202,7 +229,7 @@ void LintelAndSillWalls(SceneModel& s, WorkBuilders& w, const CgModel& m, int fl
     if (H < storeyMm) {
         const double L = (storeyMm - H) * k;
         double e1 = L;
-        RoofPieces(m, floor, f, !bayWaist, !bayWaist, true, [&](const WallFrame& f, double r1, double r2) {
+        RoofPieces(m, floor, f, !bayWaist, !bayWaist, true, true, [&](const WallFrame& f, double r1, double r2) {
             double e2 = L;
             WallCeiling = L;
             if (r1 != 0 && r2 != 0) {
@@ -310,7 +337,7 @@ void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
     const double D = 1200 * k;
     f.y1 = -f.y1;
     f.y2 = -f.y2;
-    RoofPieces(m, floor, f, false, false, false, [&](const WallFrame& f, double r1, double r2) {
+    RoofPieces(m, floor, f, false, false, false, true, [&](const WallFrame& f, double r1, double r2) {
         double e1 = D, e2 = D;
         // Computed with the factor twice, as kept: it only bounds the lower bar.
         WallCeiling = D * k;
@@ -347,7 +374,7 @@ void CorrectionOuterWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int f
     f.y2 = -f.y2;
     const double Wc = W * k;
     const float B = float((f.base + Wc) / 10);
-    RoofPieces(m, floor, f, false, false, false, [&](const WallFrame& f, double H1, double H2) {
+    RoofPieces(m, floor, f, false, false, false, false, [&](const WallFrame& f, double H1, double H2) {
         double E1 = Wc, E2 = Wc;
         // The factor applies twice here, as the eaves limit of these strips
         // has always been computed.
