@@ -9,6 +9,7 @@
 #include "cg3d/roof/roof_tables.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
+#include "shared/geometry/upper_storey.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,49 +21,20 @@ namespace cg3d {
 
 namespace {
 
-// Whether the floor above `floor` stands over the point (canvas units, y
-// negated) of a wall running from (x, y) there: a room of the floor above
-// holds it, its outline included (a three-cornered room by its box), or a
-// wall or an opening of the floor above runs along the wall through it (a
-// stair well or a hall entered without a room). A wall there carries the
-// floor above up to its floor, whatever roof of its own floor passes beside
-// or over it.
-bool UnderFloorAbove(const CgModel& m, int floor, float x, float y, float xb, float yb) {
+// The storey above `floor` as the walls of `floor` stand under it: its
+// rooms and its wall lines, in plan units (empty on the top floor).
+shared::geometry::UpperStorey UpperStoreyOf(const CgModel& m, int floor) {
+    shared::geometry::UpperStorey up;
     const int above = floor + 1;
-    if (floor < 1 || above > m.floors() || above > MaxFloors) return false;
-    for (int i = 1; i < m.roomNext[size_t(above)]; ++i) {
-        const int type = m.RoomTable(5, above, i);
-        if (type == 0 || std::abs(type) >= 101) continue;
-        float x1 = m.RoomTable(1, above, i) / 10.0f, x2 = m.RoomTable(3, above, i) / 10.0f;
-        float y1 = -(m.RoomTable(2, above, i) / 10.0f), y2 = -(m.RoomTable(4, above, i) / 10.0f);
-        if (m.RoomTable(8, above, i) >= 10000) {
-            const float x3 = m.RoomTable(6, above, i) / 10.0f, y3 = -(m.RoomTable(7, above, i) / 10.0f);
-            x1 = std::min(x1, x3), x2 = std::max(x2, x3), y1 = std::min(y1, y3), y2 = std::max(y2, y3);
-        }
-        if (std::min(x1, x2) <= xb && xb <= std::max(x1, x2) && std::min(y1, y2) <= yb && yb <= std::max(y1, y2))
-            return true;
-    }
-    const double dx = double(xb) - x, dy = double(yb) - y, len = std::hypot(dx, dy);
-    if (len == 0) return false;
+    if (floor < 1 || above > m.floors() || above > MaxFloors) return up;
+    const auto& r = m.RoomTable;
+    for (int i = 1; i < m.roomNext[size_t(above)]; ++i)
+        up.AddRoom(r(1, above, i), r(2, above, i), r(3, above, i), r(4, above, i), r(5, above, i), r(6, above, i),
+                   r(7, above, i), r(8, above, i));
     const auto& t = m.PlanElementTable;
-    for (int e = 1; e < m.planNext[size_t(above)]; ++e) {
-        const int code = t(5, above, e);
-        if (code == 0 || (code / 100) % 10 == 3) continue;  // bay-window members stand out beyond the wall
-        const int kind = code % 100;
-        if (kind != 1 && kind != 2 && kind != 4 && kind != 5 && kind != 6 && kind != 7 && kind != 8 && kind != 11)
-            continue;
-        const double ax = t(1, above, e) / 10.0, ay = -(t(2, above, e) / 10.0);
-        const double bx = t(3, above, e) / 10.0, by = -(t(4, above, e) / 10.0);
-        const double ex = bx - ax, ey = by - ay, el = std::hypot(ex, ey);
-        if (el == 0) continue;
-        // Along the wall (the same direction), through the point, ends included.
-        if (std::abs(ex * dy - ey * dx) > 1e-3 * el * len) continue;
-        const double px = double(xb) - ax, py = double(yb) - ay;
-        if (std::abs(ex * py - ey * px) > 0.5 * el) continue;
-        const double along = (ex * px + ey * py) / el;
-        if (along >= -0.5 && along <= el + 0.5) return true;
-    }
-    return false;
+    for (int e = 1; e < m.planNext[size_t(above)]; ++e)
+        up.AddElement(t(1, above, e), t(2, above, e), t(3, above, e), t(4, above, e), t(5, above, e));
+    return up;
 }
 
 // The wall of `f` (y already negated) in the pieces the roof line cuts it
@@ -75,13 +47,10 @@ bool UnderFloorAbove(const CgModel& m, int floor, float x, float y, float xb, fl
 // standing right under the roof's outline stops at it: an end that no line,
 // face or verge gives a height takes the outline's (the eaves over the walls
 // along the eaves of a roof entered over the wall box, and over the walls'
-// ends at its corners). With `carrying`, an end that the floor above stands
-// over has no roof over it: a roof of the floor met there (an eave, a verge
-// or a face's edge along the wall, under the upper storey) lies beside the
-// wall's top, not over it, and the wall keeps the storey top.
+// ends at its corners).
 template <class Piece>
-void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool gableCut, bool outline, bool carrying,
-                Piece piece) {
+void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, bool gableCut, bool outline,
+                     Piece piece) {
     const float keptX2 = f.x2, keptY2 = f.y2;
     float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
     int16_t n = secondCut ? YchkLineTo2(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y)
@@ -109,10 +78,6 @@ void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool g
             if (r1 == 0) r1 = YchkOutlineOver(f.x1, f.y1, xb1, yb1);
             if (r2 == 0) r2 = YchkOutlineOver(f.x2, f.y2, xb2, yb2);
         }
-        if (carrying) {
-            if (r1 != 0 && UnderFloorAbove(m, floor, f.x1, f.y1, xb1, yb1)) r1 = 0;
-            if (r2 != 0 && UnderFloorAbove(m, floor, f.x2, f.y2, xb2, yb2)) r2 = 0;
-        }
         piece(static_cast<const WallFrame&>(f), r1, r2);
         if (n != 1) return;
         f.x1 = p2x;
@@ -121,6 +86,44 @@ void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool g
         f.y2 = keptY2;
         n = 0;
     }
+}
+
+// RoofPiecesUnder with `carrying`: the stretches of the wall that the storey
+// above stands over are pieces of their own, handed on marked carried with
+// no roof over their ends; the others are cut to the roof as before.
+template <class Piece>
+void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool gableCut, bool outline, bool carrying,
+                Piece piece) {
+    if (carrying) {
+        const shared::geometry::UpperStorey up = UpperStoreyOf(m, floor);
+        const auto spans = up.empty() ? std::vector<std::pair<double, double>>{}
+                                      : up.Over(double(f.x1) * 10, -double(f.y1) * 10, double(f.x2) * 10,
+                                                -double(f.y2) * 10);
+        if (!spans.empty()) {
+            const float x1 = f.x1, y1 = f.y1, dx = f.x2 - f.x1, dy = f.y2 - f.y1;
+            const auto sub = [&](double a, double b, bool over) {
+                if (b - a <= 1e-9) return;
+                WallFrame g = f;
+                if (a > 0) g.x1 = float(x1 + dx * a), g.y1 = float(y1 + dy * a);
+                if (b < 1) g.x2 = float(x1 + dx * b), g.y2 = float(y1 + dy * b);
+                if (over) {
+                    g.carried = true;
+                    piece(static_cast<const WallFrame&>(g), 0.0, 0.0);
+                } else {
+                    RoofPiecesUnder(m, floor, g, secondCut, gableCut, outline, piece);
+                }
+            };
+            double t = 0;
+            for (const auto& [a, b] : spans) {
+                sub(t, a, false);
+                sub(a, b, true);
+                t = b;
+            }
+            sub(t, 1, false);
+            return;
+        }
+    }
+    RoofPiecesUnder(m, floor, f, secondCut, gableCut, outline, piece);
 }
 
 }  // namespace
@@ -158,6 +161,7 @@ void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wal
     f.y2 = -f.y2;
     double h1 = f.storey;
     RoofPieces(m, floor, f, false, true, true, true, [&](const WallFrame& f, double r1, double r2) {
+        if (f.carried) h1 = f.storey;
         double h2 = f.storey;
         WallCeiling = f.storey;
         if (r1 != 0 && r2 != 0) {
@@ -230,6 +234,7 @@ void LintelAndSillWalls(SceneModel& s, WorkBuilders& w, const CgModel& m, int fl
         const double L = (storeyMm - H) * k;
         double e1 = L;
         RoofPieces(m, floor, f, !bayWaist, !bayWaist, true, true, [&](const WallFrame& f, double r1, double r2) {
+            if (f.carried) e1 = L;
             double e2 = L;
             WallCeiling = L;
             if (r1 != 0 && r2 != 0) {

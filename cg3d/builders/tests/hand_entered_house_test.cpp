@@ -581,6 +581,67 @@ TEST_F(HandHouse, WallsUnderTheFloorAboveCloseUpToItWhateverTheRoofLineBesideThe
     }
 }
 
+// tools/projgen/houses/l_upper_wing.txt with floor 1's hip dragged over the
+// whole first wing's wall box (eaves 3136 mm over the ground on its four
+// walls, under floor 2 too): its north wall runs whole from x 0, out under
+// the hip, to x 5760, under floor 2 from x 2880. No roof line crosses it or
+// ends on it. West of floor 2 it stops under the hip's eave; under floor 2
+// it stands up to floor 2's floor (3500 mm), as the east wall there does.
+// It used to stop at the eave over its whole length, leaving a slot under
+// floor 2; judged by its two ends alone, it would rise to the storey top
+// through the hip west of floor 2.
+TEST_F(HandHouse, AWallRunningOutFromUnderTheFloorAboveIsClosedUpToItOnlyUnderIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile in(SourceFile(QStringLiteral("tools/projgen/houses/l_upper_wing.txt")));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    const QByteArray roofs =
+        "face 1\n"
+        "roof 0 0 3136 5760 0 3136 1\n"
+        "roof 5760 0 3136 4320 1440 4228 4\n"
+        "roof 4320 1440 4228 1440 1440 4228 3\n"
+        "roof 1440 1440 4228 0 0 3136 4\n"
+        "face 2\n"
+        "roof 0 2880 3136 5760 2880 3136 1\n"
+        "roof 5760 2880 3136 4320 1440 4228 4\n"
+        "roof 4320 1440 4228 1440 1440 4228 3\n"
+        "roof 1440 1440 4228 0 2880 3136 4\n"
+        "face 3\n"
+        "roof 5760 0 3136 5760 2880 3136 1\n"
+        "roof 5760 2880 3136 4320 1440 4228 4\n"
+        "roof 4320 1440 4228 5760 0 3136 4\n"
+        "face 4\n"
+        "roof 0 2880 3136 0 0 3136 1\n"
+        "roof 0 0 3136 1440 1440 4228 4\n"
+        "roof 1440 1440 4228 0 2880 3136 4\n";
+    const int at = text.indexOf("\nfloor 2");
+    ASSERT_GT(at, 0);
+    text.insert(at + 1, roofs);
+    const QString source = dir.filePath(QStringLiteral("upper_wing_hip.txt"));
+    QFile out(source);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    Reopen(source, QStringLiteral("LUPPR1"));
+    ASSERT_EQ(model.PlanElementTable(1, 1, 1), 0);
+    ASSERT_EQ(model.PlanElementTable(3, 1, 1), 5760);
+    Build();
+    // West of floor 2 the north wall stands up to the eave and not above it.
+    const std::array<double, 4> west{0, 0, 2880, 0};
+    for (const double u : {0.1, 0.5, 0.9}) {
+        EXPECT_TRUE(Hits(main, Across(west, u, 3050))) << "the north wall stops short of the hip at " << u;
+        EXPECT_FALSE(Hits(main, Across(west, u, 3300))) << "the north wall rises through the hip at " << u;
+    }
+    // Under floor 2 the north and east walls stand up to it.
+    for (const std::array<double, 4> wl : {std::array<double, 4>{2880, 0, 5760, 0}, {5760, 0, 5760, 2880}})
+        for (const double u : {0.1, 0.5, 0.9})
+            for (const double mm : {3200.0, 3480.0})
+                EXPECT_TRUE(Hits(main, Across(wl, u, mm)))
+                    << "no wall under floor 2 at " << u << " of (" << wl[0] << ", " << wl[1] << ")-(" << wl[2] << ", "
+                    << wl[3] << "), " << mm << " mm up";
+}
+
 // Plain columns as the plan input stores them (kind 3, sizes 0): with the
 // walls shown as panels a column that a plain wall ends on is left to the
 // wall and only a free column stands; with pillars shown each one is a
