@@ -74,8 +74,13 @@ public:
         if (len == 0) return spans;
         const double slack = Tolerance / len;
         for (const Area& a : areas_) {
+            // Within the tolerance of the outline across the wall, but the
+            // stretch along it as far as the outline reaches.
             double t0 = 0, t1 = 1;
-            if (Clip(a, ax, ay, dx, dy, t0, t1)) spans.push_back({t0, t1});
+            if (!Clip(a, ax, ay, dx, dy, t0, t1)) continue;
+            if (t0 > 0) t0 += slack;
+            if (t1 < 1) t1 -= slack;
+            if (t0 < t1) spans.push_back({t0, t1});
         }
         for (const auto& w : walls_) {
             const double ex = w[2] - w[0], ey = w[3] - w[1], el = std::hypot(ex, ey);
@@ -84,7 +89,7 @@ public:
             double s0 = ((w[0] - ax) * dx + (w[1] - ay) * dy) / (len * len);
             double s1 = ((w[2] - ax) * dx + (w[3] - ay) * dy) / (len * len);
             if (s0 > s1) std::swap(s0, s1);
-            s0 = std::max(0.0, s0 - slack), s1 = std::min(1.0, s1 + slack);
+            s0 = std::max(0.0, s0), s1 = std::min(1.0, s1);
             if (s0 < s1) spans.push_back({s0, s1});
         }
         std::sort(spans.begin(), spans.end());
@@ -99,6 +104,7 @@ public:
             if (s.first <= slack) s.first = 0;
             if (s.second >= 1 - slack) s.second = 1;
         }
+        std::erase_if(out, [](const auto& s) { return s.first >= s.second; });
         return out;
     }
 

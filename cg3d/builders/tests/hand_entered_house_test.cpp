@@ -522,24 +522,11 @@ TEST_F(HandHouse, WallsUnderTheFloorAboveCloseUpToItWhateverTheRoofLineBesideThe
         model.reset();
         SetUp();
         ASSERT_TRUE(h.copy(pf.dataPath()));
-        if (h.kind != 0) {
-            // The record of floor 1 along the wall, found by its ends, given the kind.
-            const QString m2 = pf.dataPath() + QString::fromLatin1(h.code) + QStringLiteral(".M2");
-            QByteArray bytes = testing_support::ReadAll(m2);
-            QByteArray ends;
-            for (const int16_t v : h.on) ends.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
-            int found = 0;
-            for (int at = bytes.indexOf(ends); at >= 0; at = bytes.indexOf(ends, at + 1)) {
-                if ((at % 256) % 18 != 0 || at < 256) continue;
-                const int floorWord = uint8_t(bytes[at + 14]) | (uint8_t(bytes[at + 15]) << 8);
-                if (floorWord % 10 != 1) continue;
-                bytes[at + 12] = char(h.kind & 0xFF);
-                bytes[at + 13] = char((h.kind >> 8) & 0xFF);
-                ++found;
-            }
-            ASSERT_EQ(found, 1);
-            testing_support::WriteAll(m2, bytes);
-        }
+        // The record of floor 1 along the wall, found by its ends, given the kind.
+        if (h.kind != 0)
+            ASSERT_EQ(testing_support::SetRoofRecordKind(
+                          pf.dataPath() + QString::fromLatin1(h.code) + QStringLiteral(".M2"), 1, h.on, h.kind),
+                      1);
         CgOptions[21] = 0;
         CgOptions[23] = 1;
         CgPlanLoad(model, pf.dataPath(), QString::fromLatin1(h.code), pf.path());
