@@ -163,8 +163,10 @@ private:
     // A vertical line at (h, d) from the roof underside over it (or the
     // storey's top) down to z2. Where no roof lies over (h, d) the roof over
     // `centre` (h, d) is taken, when given: a column's edge beside an
-    // eave's corner stops under the eave its centre stands under.
-    double EdgeToRoof(double h, double d, double z2, int kind, const double* centre = nullptr);
+    // eave's corner stops under the eave its centre stands under. With
+    // `carried` (the storey above stands over the point) it rises to the
+    // storey's top, whatever roof of the storey lies beside it.
+    double EdgeToRoof(double h, double d, double z2, int kind, const double* centre = nullptr, bool carried = false);
     void GroundSpanAdd();
     void WallGroundSpans(int elemNo);
     hl::LookupResult Lookup(double h1, double d1, double h2, double d2, double start, bool two) const;
@@ -257,9 +259,13 @@ void WallPhase::LineAdd(double h1, double z1, double h2, double z2, double d1, d
                    base::I16(z2), static_cast<int16_t>(kind)});
 }
 
-double WallPhase::EdgeToRoof(double h, double d, double z2, int kind, const double* centre) {
+double WallPhase::EdgeToRoof(double h, double d, double z2, int kind, const double* centre, bool carried) {
     const int16_t hh = base::I16(h), dd = base::I16(d);
     if (!marks_.Take(hh, dd)) return topZ_;
+    if (carried) {
+        LineAdd(h, topZ_, h, z2, d, d, kind, false);
+        return topZ_;
+    }
     hl::LookupResult r = Lookup(hh, dd, 0, 0, -6000, false);
     if (r.hits1 == 0 && centre) r = Lookup(base::I16(centre[0]), base::I16(centre[1]), 0, 0, -6000, false);
     double z1 = topZ_;
@@ -526,7 +532,7 @@ void WallPhase::WallEndCheck(int elemNo) {
     }
     auto endLine = [&](float x, float y) {
         const FacePoint p = TurnPoint(ctx_.face, x, y);
-        EdgeToRoof(p.h, p.d, baseZ_, 101);
+        EdgeToRoof(p.h, p.d, baseZ_, 101, nullptr, upper_.Holds(x, y));
     };
     if (end1 == 1) endLine(E[1], E[2]);
     if (end2 == 1) endLine(E[3], E[4]);

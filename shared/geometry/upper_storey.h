@@ -108,6 +108,23 @@ public:
         return out;
     }
 
+    // Whether the storey above stands over the plan point: a room holds it,
+    // its outline included, or a wall runs through it, its ends included.
+    bool Holds(double x, double y) const {
+        for (const Area& a : areas_) {
+            double t0 = 0, t1 = 1;
+            if (Clip(a, x, y, 0, 0, t0, t1)) return true;
+        }
+        for (const auto& w : walls_) {
+            const double ex = w[2] - w[0], ey = w[3] - w[1], el = std::hypot(ex, ey);
+            const double px = x - w[0], py = y - w[1];
+            if (std::abs(ex * py - ey * px) > Tolerance * el) continue;
+            const double s = (ex * px + ey * py) / el;
+            if (s >= -Tolerance && s <= el + Tolerance) return true;
+        }
+        return false;
+    }
+
     // Whether the storey above stands over the whole wall.
     bool OverAll(double ax, double ay, double bx, double by) const {
         const auto s = Over(ax, ay, bx, by);

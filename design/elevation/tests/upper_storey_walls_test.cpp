@@ -4,7 +4,9 @@
 // floor 2, along which floor 1's hip has its west edge, as stored and judged
 // again an eave (face 2). The wall planes hide what stands behind them up to
 // floor 2's foot: they used to stop at the verge or the eave, and the hip's
-// lines behind the wall showed through between the eave and floor 2.
+// lines behind the wall showed through between the eave and floor 2. The
+// house's corner line at the wall's end under floor 2's corner runs up to
+// floor 2's foot, where floor 2's goes on: it used to stop at the eave.
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "design/elevation/ritu.h"
@@ -52,12 +54,13 @@ TEST(ElevationUpperStorey, WallPlanesUnderTheStoreyAboveHideUpToItsFoot) {
         int kind;
         std::array<int16_t, 6> on;
         int face, d, h0, h1;  // the wall plane's depth and its span on the face
+        int corner;           // the span's end at the house's corner
     } cases[] = {
         {"wing-house, as stored", testing_support::CopyWingHouse, "HOUSE4", 0, {}, 4, 16000 - 2240, 7500 - 3270,
-         7500 - 870},
-        {"L-shaped, as stored", testing_support::CopyLShapedHouse, "HOUSE2", 0, {}, 2, -1840 + 4500, 870, 3750},
+         7500 - 870, 7500 - 870},
+        {"L-shaped, as stored", testing_support::CopyLShapedHouse, "HOUSE2", 0, {}, 2, -1840 + 4500, 870, 3750, 870},
         {"L-shaped, judged again", testing_support::CopyLShapedHouse, "HOUSE2", 701,
-         {-1840, 870, 4496, -1840, 3750, 4496}, 2, -1840 + 4500, 870, 3750},
+         {-1840, 870, 4496, -1840, 3750, 4496}, 2, -1840 + 4500, 870, 3750, 870},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,6 +105,16 @@ TEST(ElevationUpperStorey, WallPlanesUnderTheStoreyAboveHideUpToItsFoot) {
             }
         EXPECT_EQ(open, 0) << "the wall plane is open, first at h " << first[0] << ", z " << first[1] << " (floor 2 at "
                            << top << ")";
+        // The corner line of floor 1 (the upright line there reaching down
+        // to floor 1's level): from floor 2's foot.
+        const double level = el::HeightZ(ProjectSettings(1), ModuleSize);
+        double upper = 1e9;
+        for (int i = 1; i < scene.lineNext; ++i) {
+            const hl::Line& l = scene.lines[size_t(i)];
+            if (l.kind != 101 || l.h1 != c.corner || l.h2 != c.corner || l.d1 != c.d || l.d2 != c.d) continue;
+            if (std::max(l.z1, l.z2) >= level - 1) upper = std::min<double>(upper, std::min(l.z1, l.z2));
+        }
+        EXPECT_LE(upper, top + 1) << "floor 1's corner line stops short of floor 2, at " << upper;
     }
 }
 

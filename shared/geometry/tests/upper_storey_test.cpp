@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,15 @@ TEST(UpperStorey, TheStretchesOfAWallThatTheStoreyAboveStandsOver) {
             EXPECT_NEAR(got[i].second, c.spans[i].second, slack);
         }
         EXPECT_EQ(up.OverAll(c.ax, c.ay, c.bx, c.by), (c.spans == Spans{{0.0, 1.0}}));
+    }
+    // Points: in a room or on its outline, on a wall's line between its
+    // ends, or neither.
+    for (const auto& [x, y, holds] : {std::tuple{1440.0, 1440.0, true}, {0.0, 0.0, true}, {2880.0, 2880.0, true},
+                                      {3500.0, 100.0, true}, {4000.0, 1000.0, false}, {0.0, 3360.0, true},
+                                      {1440.0, 3100.0, false}, {0.0, 3400.0, false}, {-240.0, 5500.0, false},
+                                      {480.0, 4500.0, false}}) {
+        SCOPED_TRACE(testing::Message() << "point " << x << ", " << y);
+        EXPECT_EQ(up.Holds(x, y), holds);
     }
     EXPECT_TRUE(UpperStorey().empty());
     EXPECT_TRUE(UpperStorey().Over(0, 0, 0, 2880).empty());
