@@ -14,6 +14,7 @@
 #include <csignal>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,6 +101,24 @@ bool CopyLShapedHouse(const QString& dataFolder) {
 
 bool CopyWingHouse(const QString& dataFolder) {
     return CopyHandEnteredHouse(QStringLiteral("design/shell/tests/fixtures/wing_house"), dataFolder);
+}
+
+int SetRoofRecordKind(const QString& path, int floor, const std::array<int16_t, 6>& ends, int kind) {
+    QByteArray bytes = ReadAll(path);
+    QByteArray key;
+    for (const int16_t v : ends) key.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+    // Records of 256 bytes hold 14 elements of 9 words; record 1 is the header.
+    std::vector<int> found;
+    for (int at = bytes.indexOf(key); at >= 0; at = bytes.indexOf(key, at + 1)) {
+        if (at < 256 || (at % 256) % 18 != 0 || (at % 256) / 18 >= 14 || at + 16 > bytes.size()) continue;
+        const int floorWord = int16_t(uint8_t(bytes[at + 14]) | (uint8_t(bytes[at + 15]) << 8));
+        if (floorWord % 10 == floor) found.push_back(at);
+    }
+    if (found.size() != 1) return int(found.size());
+    bytes[found[0] + 12] = char(kind & 0xFF);
+    bytes[found[0] + 13] = char((kind >> 8) & 0xFF);
+    WriteAll(path, bytes);
+    return 1;
 }
 
 QString BuildProgramFolder() {

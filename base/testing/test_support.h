@@ -2,6 +2,7 @@
 // Test support: each case gets its own temporary program folder and data folder.
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,6 +56,11 @@ bool CopyLShapedHouse(const QString& dataFolder);
 // The same for the two-storey house with a one-storey wing entered by hand
 // (project HOUSE4, design/shell/tests/fixtures/wing_house).
 bool CopyWingHouse(const QString& dataFolder);
+// Gives the roof-plan record of `floor` whose first six words (x1 y1 h1 x2
+// y2 h2, as stored) are `ends` the kind word `kind` in the ".M2" file at
+// `path`, as a roof input that judges that line again would store it; the
+// number of records changed (the file is left alone unless exactly one).
+int SetRoofRecordKind(const QString& path, int floor, const std::array<int16_t, 6>& ends, int kind);
 // The build's program folder (ending in '/'): "bin" beside the tests' folder.
 QString BuildProgramFolder();
 // Runs f in a child process of the test, so that a call that would wait for

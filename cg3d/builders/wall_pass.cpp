@@ -9,6 +9,7 @@
 #include "cg3d/roof/roof_tables.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
+#include "shared/geometry/upper_storey.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,25 +21,20 @@ namespace cg3d {
 
 namespace {
 
-// Whether a room of the floor above `floor` holds the point (canvas units, y
-// negated), its outline included (a three-cornered room by its box): a wall
-// there carries the floor above, whatever roof of its own floor passes over.
-bool UnderFloorAbove(const CgModel& m, int floor, float x, float y) {
+// The storey above `floor` as the walls of `floor` stand under it: its
+// rooms and its wall lines, in plan units (empty on the top floor).
+shared::geometry::UpperStorey UpperStoreyOf(const CgModel& m, int floor) {
+    shared::geometry::UpperStorey up;
     const int above = floor + 1;
-    if (floor < 1 || above > m.floors() || above > MaxFloors) return false;
-    for (int i = 1; i < m.roomNext[size_t(above)]; ++i) {
-        const int type = m.RoomTable(5, above, i);
-        if (type == 0 || std::abs(type) >= 101) continue;
-        float x1 = m.RoomTable(1, above, i) / 10.0f, x2 = m.RoomTable(3, above, i) / 10.0f;
-        float y1 = -(m.RoomTable(2, above, i) / 10.0f), y2 = -(m.RoomTable(4, above, i) / 10.0f);
-        if (m.RoomTable(8, above, i) >= 10000) {
-            const float x3 = m.RoomTable(6, above, i) / 10.0f, y3 = -(m.RoomTable(7, above, i) / 10.0f);
-            x1 = std::min(x1, x3), x2 = std::max(x2, x3), y1 = std::min(y1, y3), y2 = std::max(y2, y3);
-        }
-        if (std::min(x1, x2) <= x && x <= std::max(x1, x2) && std::min(y1, y2) <= y && y <= std::max(y1, y2))
-            return true;
-    }
-    return false;
+    if (floor < 1 || above > m.floors() || above > MaxFloors) return up;
+    const auto& r = m.RoomTable;
+    for (int i = 1; i < m.roomNext[size_t(above)]; ++i)
+        up.AddRoom(r(1, above, i), r(2, above, i), r(3, above, i), r(4, above, i), r(5, above, i), r(6, above, i),
+                   r(7, above, i), r(8, above, i));
+    const auto& t = m.PlanElementTable;
+    for (int e = 1; e < m.planNext[size_t(above)]; ++e)
+        up.AddElement(t(1, above, e), t(2, above, e), t(3, above, e), t(4, above, e), t(5, above, e));
+    return up;
 }
 
 // The wall of `f` (y already negated) in the pieces the roof line cuts it
@@ -53,7 +49,8 @@ bool UnderFloorAbove(const CgModel& m, int floor, float x, float y) {
 // along the eaves of a roof entered over the wall box, and over the walls'
 // ends at its corners).
 template <class Piece>
-void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool gableCut, bool outline, Piece piece) {
+void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, bool gableCut, bool outline,
+                     Piece piece) {
     const float keptX2 = f.x2, keptY2 = f.y2;
     float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
     int16_t n = secondCut ? YchkLineTo2(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y)
@@ -78,13 +75,8 @@ void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool g
             if (r2 == 0) r2 = YchkVergeOver(f.x2, f.y2, alongX);
         }
         if (outline) {
-            // Not where the wall goes on up under the floor above.
-            const auto outlineOver = [&](float x, float y, float xb, float yb) {
-                const double r = YchkOutlineOver(x, y, xb, yb);
-                return r != 0 && UnderFloorAbove(m, floor, xb, yb) ? 0.0 : r;
-            };
-            if (r1 == 0) r1 = outlineOver(f.x1, f.y1, xb1, yb1);
-            if (r2 == 0) r2 = outlineOver(f.x2, f.y2, xb2, yb2);
+            if (r1 == 0) r1 = YchkOutlineOver(f.x1, f.y1, xb1, yb1);
+            if (r2 == 0) r2 = YchkOutlineOver(f.x2, f.y2, xb2, yb2);
         }
         piece(static_cast<const WallFrame&>(f), r1, r2);
         if (n != 1) return;
@@ -94,6 +86,44 @@ void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool g
         f.y2 = keptY2;
         n = 0;
     }
+}
+
+// RoofPiecesUnder with `carrying`: the stretches of the wall that the storey
+// above stands over are pieces of their own, handed on marked carried with
+// no roof over their ends; the others are cut to the roof as before.
+template <class Piece>
+void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool gableCut, bool outline, bool carrying,
+                Piece piece) {
+    if (carrying) {
+        const shared::geometry::UpperStorey up = UpperStoreyOf(m, floor);
+        const auto spans = up.empty() ? std::vector<std::pair<double, double>>{}
+                                      : up.Over(double(f.x1) * 10, -double(f.y1) * 10, double(f.x2) * 10,
+                                                -double(f.y2) * 10);
+        if (!spans.empty()) {
+            const float x1 = f.x1, y1 = f.y1, dx = f.x2 - f.x1, dy = f.y2 - f.y1;
+            const auto sub = [&](double a, double b, bool over) {
+                if (b - a <= 1e-9) return;
+                WallFrame g = f;
+                if (a > 0) g.x1 = float(x1 + dx * a), g.y1 = float(y1 + dy * a);
+                if (b < 1) g.x2 = float(x1 + dx * b), g.y2 = float(y1 + dy * b);
+                if (over) {
+                    g.carried = true;
+                    piece(static_cast<const WallFrame&>(g), 0.0, 0.0);
+                } else {
+                    RoofPiecesUnder(m, floor, g, secondCut, gableCut, outline, piece);
+                }
+            };
+            double t = 0;
+            for (const auto& [a, b] : spans) {
+                sub(t, a, false);
+                sub(a, b, true);
+                t = b;
+            }
+            sub(t, 1, false);
+            return;
+        }
+    }
+    RoofPiecesUnder(m, floor, f, secondCut, gableCut, outline, piece);
 }
 
 }  // namespace
@@ -130,7 +160,8 @@ void WallPieces(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wal
     f.y1 = -f.y1;
     f.y2 = -f.y2;
     double h1 = f.storey;
-    RoofPieces(m, floor, f, false, true, true, [&](const WallFrame& f, double r1, double r2) {
+    RoofPieces(m, floor, f, false, true, true, true, [&](const WallFrame& f, double r1, double r2) {
+        if (f.carried) h1 = f.storey;
         double h2 = f.storey;
         WallCeiling = f.storey;
         if (r1 != 0 && r2 != 0) {
@@ -202,7 +233,8 @@ void LintelAndSillWalls(SceneModel& s, WorkBuilders& w, const CgModel& m, int fl
     if (H < storeyMm) {
         const double L = (storeyMm - H) * k;
         double e1 = L;
-        RoofPieces(m, floor, f, !bayWaist, !bayWaist, true, [&](const WallFrame& f, double r1, double r2) {
+        RoofPieces(m, floor, f, !bayWaist, !bayWaist, true, true, [&](const WallFrame& f, double r1, double r2) {
+            if (f.carried) e1 = L;
             double e2 = L;
             WallCeiling = L;
             if (r1 != 0 && r2 != 0) {
@@ -310,7 +342,7 @@ void HangingWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
     const double D = 1200 * k;
     f.y1 = -f.y1;
     f.y2 = -f.y2;
-    RoofPieces(m, floor, f, false, false, false, [&](const WallFrame& f, double r1, double r2) {
+    RoofPieces(m, floor, f, false, false, false, true, [&](const WallFrame& f, double r1, double r2) {
         double e1 = D, e2 = D;
         // Computed with the factor twice, as kept: it only bounds the lower bar.
         WallCeiling = D * k;
@@ -347,7 +379,7 @@ void CorrectionOuterWall(SceneModel& s, WorkBuilders& w, const CgModel& m, int f
     f.y2 = -f.y2;
     const double Wc = W * k;
     const float B = float((f.base + Wc) / 10);
-    RoofPieces(m, floor, f, false, false, false, [&](const WallFrame& f, double H1, double H2) {
+    RoofPieces(m, floor, f, false, false, false, false, [&](const WallFrame& f, double H1, double H2) {
         double E1 = Wc, E2 = Wc;
         // The factor applies twice here, as the eaves limit of these strips
         // has always been computed.

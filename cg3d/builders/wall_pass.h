@@ -13,6 +13,8 @@ struct WallFrame {
     float S = 0;        // reduced half thickness T - 0.5
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int16_t F6 = 0, F7 = 0, F8 = 0;
+    // A piece that the storey above stands over: it keeps the storey top.
+    bool carried = false;
 };
 WallFrame WallFrameOf(const CgModel& m, int floor, int index);
 

@@ -178,6 +178,9 @@ private:
 // (ends and tops within 30) are joined into the earlier row.
 struct WallTopRow {
     int16_t h1 = 0, d1 = 0, h2 = 0, d2 = 0, elem = 0, top1 = 0, top2 = 0;
+    // A stretch of a wall that the storey above stands over: no roof of its
+    // own storey lies over its top.
+    bool carried = false;
 };
 void WallTopsMerge(std::vector<WallTopRow>& walls, double topZ, const std::function<int(int16_t elem)>& elemCode,
                    const std::function<hl::LookupResult(const WallTopRow&)>& lookup);

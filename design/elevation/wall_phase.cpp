@@ -10,6 +10,7 @@
 #include "shared/geometry/box_grid.h"
 #include "shared/geometry/on_segment.h"
 #include "shared/plan_draw/wall_junctions.h"
+#include "shared/geometry/upper_storey.h"
 #include "shared/project/column_size.h"
 
 #include <algorithm>
@@ -165,8 +166,10 @@ private:
     // A vertical line at (h, d) from the roof underside over it (or the
     // storey's top) down to z2. Where no roof lies over (h, d) the roof over
     // `centre` (h, d) is taken, when given: a column's edge beside an
-    // eave's corner stops under the eave its centre stands under.
-    double EdgeToRoof(double h, double d, double z2, int kind, const double* centre = nullptr);
+    // eave's corner stops under the eave its centre stands under. With
+    // `carried` (the storey above stands over the point) it rises to the
+    // storey's top, whatever roof of the storey lies beside it.
+    double EdgeToRoof(double h, double d, double z2, int kind, const double* centre = nullptr, bool carried = false);
     void GroundSpanAdd();
     void WallGroundSpans(int elemNo);
     void ObliqueGroundSpans(int elemNo);
@@ -181,6 +184,9 @@ private:
     bool BayFrame(int elemNo, int16_t f7, int16_t f8);
     void BayPartPass();
     void ColumnDraw(int halfH, int halfD);
+    // The wall row of element e (its span turned already), in the stretches
+    // that the storey above stands over and the others.
+    void WallRowAdd(int e, int kind, bool bay);
     void WallTopPass();
     void GroundSpanMerge();
     bool Step(const std::function<void()>& body);
@@ -212,6 +218,7 @@ private:
     int16_t eh1_ = 0, ed1_ = 0, eh2_ = 0, ed2_ = 0;
     using WallEntry = WallTopRow;
     std::vector<WallEntry> walls_;  // at most 99
+    shared::geometry::UpperStorey upper_;  // the floor's storey above
     EdgeOnceList marks_;
     std::vector<std::array<int16_t, 5>> spans_;  // at most 199
 };
@@ -256,9 +263,13 @@ void WallPhase::LineAdd(double h1, double z1, double h2, double z2, double d1, d
                    base::I16(z2), static_cast<int16_t>(kind)});
 }
 
-double WallPhase::EdgeToRoof(double h, double d, double z2, int kind, const double* centre) {
+double WallPhase::EdgeToRoof(double h, double d, double z2, int kind, const double* centre, bool carried) {
     const int16_t hh = base::I16(h), dd = base::I16(d);
     if (!marks_.Take(hh, dd)) return topZ_;
+    if (carried) {
+        LineAdd(h, topZ_, h, z2, d, d, kind, false);
+        return topZ_;
+    }
     hl::LookupResult r = Lookup(hh, dd, 0, 0, -6000, false);
     if (r.hits1 == 0 && centre) r = Lookup(base::I16(centre[0]), base::I16(centre[1]), 0, 0, -6000, false);
     double z1 = topZ_;
@@ -582,7 +593,7 @@ void WallPhase::WallEndCheck(int elemNo) {
     if (end2 == 1 && shared::EndInsideOuterWall(E[3], E[4], E[1], E[2], meet, field, indoor)) end2 = 0;
     auto endLine = [&](float x, float y) {
         const FacePoint p = TurnPoint(ctx_.face, x, y);
-        EdgeToRoof(p.h, p.d, baseZ_, 101);
+        EdgeToRoof(p.h, p.d, baseZ_, 101, nullptr, upper_.Holds(x, y));
     };
     if (end1 == 1) endLine(E[1], E[2]);
     if (end2 == 1) endLine(E[3], E[4]);
@@ -750,11 +761,42 @@ void WallPhase::FittingLines(int elemNo, bool bayPass, int16_t f7, int16_t f8) {
     eh1_ = out.h1, ed1_ = out.d1, eh2_ = out.h2, ed2_ = out.d2;
 }
 
+void WallPhase::WallRowAdd(int e, int kind, bool bay) {
+    const auto& E = plan_.elements[floor_][e];
+    const auto spans = bay || upper_.empty() ? std::vector<std::pair<double, double>>{}
+                                             : upper_.Over(E[1], E[2], E[3], E[4]);
+    if (spans.empty()) {
+        walls_.push_back({eh1_, ed1_, eh2_, ed2_, static_cast<int16_t>(e), 0, 0});
+        return;
+    }
+    const auto stretch = [&](double a, double b, bool carried) {
+        if (b - a <= 1e-9 || walls_.size() >= 99) return;
+        const auto at = [&](double t, int i) { return base::I16(base::CInt(E[i] + (E[i + 2] - E[i]) * t)); };
+        const FaceSeg t = PlanSegTurn(ctx_.face, kind, at(a, 1), at(a, 2), at(b, 1), at(b, 2));
+        if (t.h1 == t.h2) return;
+        WallTopRow row{t.h1, t.d1, t.h2, t.d2, static_cast<int16_t>(e), 0, 0};
+        row.carried = carried;
+        walls_.push_back(row);
+    };
+    double from = 0;
+    for (const auto& [a, b] : spans) {
+        stretch(from, a, false);
+        stretch(a, b, true);
+        from = b;
+    }
+    stretch(from, 1, false);
+}
+
 void WallPhase::WallTopPass() {
     const auto& elems = plan_.elements[floor_];
+    // A wall under the storey above keeps the storey's top: a roof of its
+    // own storey found at it lies beside its top (an eave or a verge along
+    // the wall under the upper storey), not over it.
     WallTopsMerge(
         walls_, topZ_, [&](int16_t elem) { return elems[elem][5]; },
-        [&](const WallTopRow& w) { return Lookup(w.h1, w.d1, w.h2, w.d2, -1000, true); });
+        [&](const WallTopRow& w) {
+            return w.carried ? hl::LookupResult{} : Lookup(w.h1, w.d1, w.h2, w.d2, -1000, true);
+        });
     for (const WallTopRow& w : walls_) {
         if (w.elem == 0) continue;
         double t1 = w.top1, t2 = w.top2;
@@ -812,6 +854,11 @@ void WallPhase::Run() {
         levelZ_ = floor_ == 1 ? HeightZ(plan_.foundation, mod) : baseZ_;
         walls_.clear();
         marks_.clear();
+        upper_ = {};
+        if (floor_ < floors && floor_ + 1 < int(plan_.rooms.size())) {
+            for (const auto& R : plan_.rooms[floor_ + 1]) upper_.AddRoom(R[1], R[2], R[3], R[4], R[5], R[6], R[7], R[8]);
+            for (const auto& U : plan_.elements[floor_ + 1]) upper_.AddElement(U[1], U[2], U[3], U[4], U[5]);
+        }
         FileFloor();
         lineZ_ = base::CInt(levelZ_);
         const auto& elems = plan_.elements[floor_];
@@ -826,7 +873,7 @@ void WallPhase::Run() {
                 if (HiddenByRoom(int(e))) return;
                 const bool bay = (E[5] / 100) % 10 == 3;
                 if (kind != 8 && kind <= 18 && (bay || (eh1_ != eh2_ && kind != 18)) && walls_.size() < 99)
-                    walls_.push_back({eh1_, ed1_, eh2_, ed2_, static_cast<int16_t>(e), 0, 0});
+                    WallRowAdd(int(e), kind, bay);
                 ElemRoute(int(e));
             };
             if (!Step(body)) return;

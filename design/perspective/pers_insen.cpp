@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "platform/canvas.h"
+#include "shared/geometry/upper_storey.h"
 #include "shared/hidden_line/hidden_line.h"
 
 #include <algorithm>
@@ -280,8 +281,49 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
     const double zt = GroundZ - topSum / M * 960;
     const double zb = floor == 1 ? GroundZ
                                  : GroundZ - base::I16(static_cast<long long>(Setting(ps, floor)) + Setting(ps, 1)) / M * 960;
+    // The stretches of the walls that the storey above stands on (its walls
+    // along them) are lines of their own, which keep the storey's top: a
+    // roof of this storey found at them (an eave or a verge along the wall
+    // under the upper storey) lies beside their top, not over it.
+    std::vector<bool> carried(w.size(), false);
+    if (floor < GaiFloorCount(ps)) {
+        shared::geometry::UpperStorey upper;
+        for (const WallLine& u : FloorLines(m, floor + 1))
+            if (u.kind != 0 && (std::abs(u.kind) / 100) % 10 != 3) upper.AddWall(u.x1, u.y1, u.x2, u.y2);
+        std::vector<WallLine> split;
+        std::vector<bool> over;
+        for (const WallLine& l : w) {
+            const auto spans = l.kind == 0 || upper.empty() ? std::vector<std::pair<double, double>>{}
+                                                            : upper.Over(l.x1, l.y1, l.x2, l.y2);
+            if (spans.empty()) {
+                split.push_back(l);
+                over.push_back(false);
+                continue;
+            }
+            const auto stretch = [&](double a, double b, bool carries) {
+                if (b - a <= 1e-9) return;
+                WallLine p = l;
+                const auto at = [&](int16_t u, int16_t v, double t) { return base::I16(base::CInt(u + (v - u) * t)); };
+                if (a > 0) p.x1 = at(l.x1, l.x2, a), p.y1 = at(l.y1, l.y2, a);
+                if (b < 1) p.x2 = at(l.x1, l.x2, b), p.y2 = at(l.y1, l.y2, b);
+                if (p.x1 == p.x2 && p.y1 == p.y2) return;
+                split.push_back(p);
+                over.push_back(carries);
+            };
+            double from = 0;
+            for (const auto& [a, b] : spans) {
+                stretch(from, a, false);
+                stretch(a, b, true);
+                from = b;
+            }
+            stretch(from, 1, false);
+        }
+        w = std::move(split);
+        carried = std::move(over);
+    }
     // Heights.
-    for (WallLine& l : w) {
+    for (size_t i = 0; i < w.size(); ++i) {
+        WallLine& l = w[i];
         if (l.kind == 0) continue;
         if ((std::abs(l.kind) / 100) % 10 == 3 && std::abs(l.kind) % 100 != 18) {
             l.kind = 0;
@@ -291,6 +333,10 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
         // reaches the wall's end (a one-storey wing's against an upper
         // storey) would otherwise be taken as the lowest and, too far below,
         // leave the wall standing through its own roof.
+        if (carried[i]) {
+            l.top1 = l.top2 = base::I16(zt);
+            continue;
+        }
         const FaceHit h = FaceHitIn(roof, 2, l.x1, l.y1, l.x2, l.y2, zt, zb, zt, RoofReach);
         auto top = [&](int hits, double r) {
             if (hits == 0 || std::abs(zt - r) > RoofReach) return base::I16(zt);
@@ -350,8 +396,10 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
         // Where no wall carries it, an upper wall reaches down to a lower
         // roof under its end: no gap between the storey's foot and that roof.
         auto foot = [&](double x, double y, double ox, double oy) {
-            double z = FootOn(below, x, y, ox, oy, bottom);
-            if (floor > 1 && z - bottom <= 30) z = RoofFoot(roof, x, y, bottom);
+            constexpr double none = -1e9;
+            const double carrier = FootOn(below, x, y, ox, oy, none);
+            double z = std::max(carrier, double(bottom));
+            if (floor > 1 && carrier == none) z = RoofFoot(roof, x, y, bottom);
             return z - bottom > 30 ? base::I16(z) : bottom;
         };
         const int16_t b1 = foot(l.x1, l.y1, l.x2, l.y2), b2 = foot(l.x2, l.y2, l.x1, l.y1);

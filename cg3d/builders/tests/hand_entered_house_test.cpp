@@ -492,6 +492,143 @@ TEST_F(HandHouse, WallsRunningFromUnderTheFloorAboveIntoARoofFollowTheRoof) {
     }
 }
 
+// The walls of floor 1 that floor 2 stands over, where a roof line of floor 1
+// runs along them: they close up to floor 2's floor (3500 mm over the
+// ground), whatever kind the roof line holds. The L-shaped house's floor-1
+// hip, dragged over the whole wing, has its west edge on the west wall under
+// floor 2; as stored the edge is wall-attached, judged again an eave, and
+// the wall piece between the hall's walls (plan y 2310 to 2790, where floor 2
+// has a stair hall and no room) was lowered to the eave, leaving a slot from
+// 3136 mm up. The wing-house's wing gable has its west verge on the main
+// block's east wall north of the wing (y 2790 to 3270): the wall was cut
+// down to the verge, open above it. Both skins of each wall, read back from
+// the 3-D DXF, cover the wall from the floor up to floor 2's floor.
+TEST_F(HandHouse, WallsUnderTheFloorAboveCloseUpToItWhateverTheRoofLineBesideThem) {
+    const struct {
+        const char* what;
+        bool (*copy)(const QString&);
+        const char* code;
+        int kind;                   // the kind the floor-1 roof record on the wall is given, or 0
+        std::array<int16_t, 6> on;  // that record's ends (x y h x y h, as stored)
+        std::array<double, 4> wall;  // plan units
+    } houses[] = {
+        {"L-shaped, as stored", testing_support::CopyLShapedHouse, "HOUSE2", 0, {}, {-1840, 2310, -1840, 2790}},
+        {"L-shaped, judged again", testing_support::CopyLShapedHouse, "HOUSE2", 701,
+         {-1840, 870, 4496, -1840, 3750, 4496}, {-1840, 2310, -1840, 2790}},
+        {"wing-house, as stored", testing_support::CopyWingHouse, "HOUSE4", 0, {}, {2240, 2790, 2240, 3270}},
+    };
+    for (const auto& h : houses) {
+        SCOPED_TRACE(h.what);
+        model.reset();
+        SetUp();
+        ASSERT_TRUE(h.copy(pf.dataPath()));
+        // The record of floor 1 along the wall, found by its ends, given the kind.
+        if (h.kind != 0)
+            ASSERT_EQ(testing_support::SetRoofRecordKind(
+                          pf.dataPath() + QString::fromLatin1(h.code) + QStringLiteral(".M2"), 1, h.on, h.kind),
+                      1);
+        CgOptions[21] = 0;
+        CgOptions[23] = 1;
+        CgPlanLoad(model, pf.dataPath(), QString::fromLatin1(h.code), pf.path());
+        Build();
+        for (const double u : {0.1, 0.5, 0.9})
+            for (const double mm : {3200.0, 3450.0})
+                EXPECT_TRUE(Hits(main, Across(h.wall, u, mm))) << "no wall at " << u << " of it, " << mm << " mm up";
+
+        const QString dxf = pf.file(QStringLiteral("house.dxf"));
+        testing_support::WriteAll(dxf, Dxf3DText(scene.CombinedBuilder.get(), model.ModuleSize));
+        const double cm = model.ModuleSize / 96.0, half = model.ProjectSettings[8] / 20.0;
+        const auto& at = h.wall;
+        const bool alongX = at[1] == at[3];
+        const double line = alongX ? (-at[1] / 100 - scene.PlanCentre.Z) * cm : (at[0] / 100 - scene.PlanCentre.X) * cm;
+        const double e1 = alongX ? (at[0] / 100 - scene.PlanCentre.X) * cm : (-at[1] / 100 - scene.PlanCentre.Z) * cm;
+        const double e2 = alongX ? (at[2] / 100 - scene.PlanCentre.X) * cm : (-at[3] / 100 - scene.PlanCentre.Z) * cm;
+        const double a0 = std::min(e1, e2) + half, a1 = std::max(e1, e2) - half;
+        const double bottom = (model.ProjectSettings[1] + 100) / 10.0;
+        const double top = (model.ProjectSettings[1] + model.ProjectSettings[2] - 5) / 10.0;
+        QStringList args{SourceFile(QStringLiteral("cg3d/builders/tests/wall_cover_check.py")), dxf};
+        for (const double side : {-half, half})
+            args << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                        .arg(alongX ? QStringLiteral("y") : QStringLiteral("x"))
+                        .arg(line + side)
+                        .arg(a0)
+                        .arg(a1)
+                        .arg(bottom)
+                        .arg(top);
+        QProcess reader;
+        reader.start(QStringLiteral("/usr/bin/python3"), args);
+        ASSERT_TRUE(reader.waitForFinished(60000));
+        ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+        const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2);
+        for (int side = 0; side < 2; ++side)
+            EXPECT_TRUE(lines[side].startsWith(QStringLiteral("0 ")))
+                << "skin " << side << " open: uncovered samples, the first (along, height cm): "
+                << lines[side].toStdString();
+    }
+}
+
+// tools/projgen/houses/l_upper_wing.txt with floor 1's hip dragged over the
+// whole first wing's wall box (eaves 3136 mm over the ground on its four
+// walls, under floor 2 too): its north wall runs whole from x 0, out under
+// the hip, to x 5760, under floor 2 from x 2880. No roof line crosses it or
+// ends on it. West of floor 2 it stops under the hip's eave; under floor 2
+// it stands up to floor 2's floor (3500 mm), as the east wall there does.
+// It used to stop at the eave over its whole length, leaving a slot under
+// floor 2; judged by its two ends alone, it would rise to the storey top
+// through the hip west of floor 2.
+TEST_F(HandHouse, AWallRunningOutFromUnderTheFloorAboveIsClosedUpToItOnlyUnderIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile in(SourceFile(QStringLiteral("tools/projgen/houses/l_upper_wing.txt")));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    const QByteArray roofs =
+        "face 1\n"
+        "roof 0 0 3136 5760 0 3136 1\n"
+        "roof 5760 0 3136 4320 1440 4228 4\n"
+        "roof 4320 1440 4228 1440 1440 4228 3\n"
+        "roof 1440 1440 4228 0 0 3136 4\n"
+        "face 2\n"
+        "roof 0 2880 3136 5760 2880 3136 1\n"
+        "roof 5760 2880 3136 4320 1440 4228 4\n"
+        "roof 4320 1440 4228 1440 1440 4228 3\n"
+        "roof 1440 1440 4228 0 2880 3136 4\n"
+        "face 3\n"
+        "roof 5760 0 3136 5760 2880 3136 1\n"
+        "roof 5760 2880 3136 4320 1440 4228 4\n"
+        "roof 4320 1440 4228 5760 0 3136 4\n"
+        "face 4\n"
+        "roof 0 2880 3136 0 0 3136 1\n"
+        "roof 0 0 3136 1440 1440 4228 4\n"
+        "roof 1440 1440 4228 0 2880 3136 4\n";
+    const int at = text.indexOf("\nfloor 2");
+    ASSERT_GT(at, 0);
+    text.insert(at + 1, roofs);
+    const QString source = dir.filePath(QStringLiteral("upper_wing_hip.txt"));
+    QFile out(source);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    Reopen(source, QStringLiteral("LUPPR1"));
+    ASSERT_EQ(model.PlanElementTable(1, 1, 1), 0);
+    ASSERT_EQ(model.PlanElementTable(3, 1, 1), 5760);
+    Build();
+    // West of floor 2 the north wall stands up to the eave and not above it.
+    const std::array<double, 4> west{0, 0, 2880, 0};
+    for (const double u : {0.1, 0.5, 0.9}) {
+        EXPECT_TRUE(Hits(main, Across(west, u, 3050))) << "the north wall stops short of the hip at " << u;
+        EXPECT_FALSE(Hits(main, Across(west, u, 3300))) << "the north wall rises through the hip at " << u;
+    }
+    // Under floor 2 the north and east walls stand up to it.
+    for (const std::array<double, 4> wl : {std::array<double, 4>{2880, 0, 5760, 0}, {5760, 0, 5760, 2880}})
+        for (const double u : {0.1, 0.5, 0.9})
+            for (const double mm : {3200.0, 3480.0})
+                EXPECT_TRUE(Hits(main, Across(wl, u, mm)))
+                    << "no wall under floor 2 at " << u << " of (" << wl[0] << ", " << wl[1] << ")-(" << wl[2] << ", "
+                    << wl[3] << "), " << mm << " mm up";
+}
+
 // Plain columns as the plan input stores them (kind 3, sizes 0): with the
 // walls shown as panels a column that a plain wall ends on is left to the
 // wall and only a free column stands; with pillars shown each one is a

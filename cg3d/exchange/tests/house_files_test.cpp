@@ -230,7 +230,8 @@ TEST_F(HouseFiles, HandEnteredHouse) {
 
 // The L-shaped house in colours, with its windows on walls drawn through
 // them and two plain columns (fields 6 and 7 zero) added as the plan input
-// stores them: a free one and one at a wall end.
+// stores them: a free one and one at a wall end. The wall under floor 2
+// that floor 1's hip line crosses is one piece up to floor 2, not two.
 TEST_F(HouseFiles, LShapedHouseWithWallsThroughWindowsAndPlainColumns) {
     QFile f(SourceFile(QStringLiteral("tools/projgen/houses/l_gable_wing.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -245,8 +246,8 @@ TEST_F(HouseFiles, LShapedHouseWithWallsThroughWindowsAndPlainColumns) {
         ExportAndCheck(out, {"FAF5C7=51", "CC9900=42", "E59900=57", "DFE0C5=57", "CCFF99=61", "33FFFF=121",
                              "FF9966=32", "FFCC33=42", "2E2E2E=250", "5E5E5E=250", "636363=250", "B2B2B2=252"});
     ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("stl facets 2510"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 648 duplicates 619 "))) << lines[1].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("stl facets 2458"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 633 duplicates 608 "))) << lines[1].toStdString();
 
     // The 3-D DXF file placed back as a model drawn in centimetres (scale
     // 10 mm a unit, no turn, its origin on the plan's origin at height 0):
@@ -257,8 +258,8 @@ TEST_F(HouseFiles, LShapedHouseWithWallsThroughWindowsAndPlainColumns) {
     back.S = 10 * back.k;
     rm::MeshBuilder result;
     const DxfReadStats st = DxfModelRead(view.scene, out + QStringLiteral("house.dxf"), back, result);
-    EXPECT_EQ(st.faces, 648);
-    ASSERT_EQ(result.GetFaceCount(), 2 * 648);
+    EXPECT_EQ(st.faces, 633);
+    ASSERT_EQ(result.GetFaceCount(), 2 * 633);
     using Corners = std::vector<std::array<long, 3>>;
     const auto corners = [](const rm::MeshBuilder& mb, const rm::Face& f, float dx, float dz) {
         Corners c;
@@ -280,5 +281,5 @@ TEST_F(HouseFiles, LShapedHouseWithWallsThroughWindowsAndPlainColumns) {
         EXPECT_TRUE(built.count(c)) << "face " << i / 2;
         if (f.GetColor() == rm::ColorRGB(1, 1, 213 / 255.0f)) ++cream;  // number 51: 255, 255, 213
     }
-    EXPECT_EQ(cream, 399);
+    EXPECT_EQ(cream, 385);
 }

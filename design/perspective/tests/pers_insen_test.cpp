@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 
@@ -332,9 +333,10 @@ protected:
 // than a module below floor 2's top: floor 2's walls take the block's roof
 // over them, 3019 - 240 x 0.4 = 2923, and stand 30 under it (2953), east
 // wall included; its corner edges 25 under it. The block's floor-1 north and
-// south walls end at the wing's eave corners and slope down to the wing's
-// eaves (4496 + 30); floor 2's walls standing on them reach down to them.
-// Floor 2's east wall stands on no wall of floor 1: it reaches down to the
+// south walls end at the wing's eave corners, but floor 2 stands on them:
+// they keep the storey's top (4304) up to those corners, and floor 2's
+// walls stand on them from its foot. They used to slope down to the wing's eaves (4496 + 30), floor 2's
+// walls reaching down to them. Floor 2's east wall stands on no wall of floor 1: it reaches down to the
 // wing's roof under it (4496 + 30), and so do its corner lines, from the
 // storey's foot 4304. The wall runs on through its window: no line at the
 // window's jambs.
@@ -344,13 +346,11 @@ TEST_F(PersInsenNewUserHouse, WallTopsFromTheRoofNearEachStoreyTop) {
         int x1, y1, x2, y2, bottom, top1, top2, foot1, foot2;
     };
     const Case cases[] = {
-        {-1120, 1350, 800, 1350, 4304, 2953, 2953, 4304, 4526},  // floor 2, north, on the sloping floor-1 wall
-        {-1120, 4230, 800, 4230, 4304, 2953, 2953, 4304, 4526},  // floor 2, south
+        {-1120, 1350, 800, 1350, 4304, 2953, 2953, 4304, 4304},  // floor 2, north, on the floor-1 wall
+        {-1120, 4230, 800, 4230, 4304, 2953, 2953, 4304, 4304},  // floor 2, south
         {800, 1350, 800, 4230, 4526, 2953, 2953, 4526, 4526},    // floor 2, east, down to the wing's roof
         {-1120, 1350, -1120, 4230, 4304, 2953, 2953, 4304, 4304},  // floor 2, west
-        {-1120, 1350, 800, 1350, 6150, 4304, 4526, 6150, 6150},  // floor 1, north, to the wing's eave corner
-        {-1120, 4230, 320, 4230, 6150, 4304, 4304, 6150, 6150},  // floor 1, south, under floor 2
-        {320, 4230, 800, 4230, 6150, 4304, 4526, 6150, 6150},    // floor 1, south, to the wing's eave corner
+        {-1120, 1350, 800, 1350, 6150, 4304, 4304, 6150, 6150},  // floor 1, north, under floor 2 to the wing's eave corner
         {800, 4230, 2720, 4230, 6150, 4526, 4526, 6150, 6150},   // the wing, south: under its eaves
         {2720, 1350, 2720, 4230, 6150, 4526, 4526, 6150, 6150},  // the wing, east
     };
@@ -364,6 +364,25 @@ TEST_F(PersInsenNewUserHouse, WallTopsFromTheRoofNearEachStoreyTop) {
         EXPECT_EQ(m.faces(3, f, forward ? 4 : 3), c.foot1);
         EXPECT_EQ(m.faces(3, f, forward ? 3 : 4), c.foot2);
     }
+    // Floor 1's south wall under floor 2, in the faces its pieces are joined
+    // into: every one at the storey's top, together from x -1120 to 800.
+    std::vector<std::pair<int, int>> south;
+    for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
+        if (m.faceVertices(f) != 4 || m.faces(2, f, 1) != 4230 || m.faces(2, f, 2) != 4230 || m.faces(3, f, 3) != 6150)
+            continue;
+        const int a = std::min(m.faces(1, f, 1), m.faces(1, f, 2)), b = std::max(m.faces(1, f, 1), m.faces(1, f, 2));
+        if (b <= -1120 || a >= 800) continue;
+        EXPECT_EQ(m.faces(3, f, 1), 4304) << a << ".." << b;
+        EXPECT_EQ(m.faces(3, f, 2), 4304) << a << ".." << b;
+        south.push_back({a, b});
+    }
+    std::sort(south.begin(), south.end());
+    int reach = -1120;
+    for (const auto& [a, b] : south) {
+        EXPECT_LE(a, reach) << "floor 1's south wall open from " << reach;
+        reach = std::max(reach, b);
+    }
+    EXPECT_EQ(reach, 800);
     // The wall-end edges: 25 under the block's roof, on the wing roof's
     // outline too.
     EXPECT_EQ(EdgeTop(-1120, 1350, 4304), 2948);
@@ -672,6 +691,82 @@ TEST(PersHandEnteredHouses, LShapedHouseSeenTrueAtTheDefaultView) {
     EXPECT_GT(r[0], 1000);
     EXPECT_EQ(r[1], 0);  // no face in front of a kept point
     EXPECT_EQ(r[3], 0);  // a face in front of every lost point
+}
+
+// The wall faces of the houses entered by hand along a wall under floor 2
+// where a roof of floor 1 lies along it: the wing-house's main block east
+// wall (x 2240, y 870 to 3270), with the wing gable's verge on it north of
+// the wing, and the L-shaped house's west wall (x -1840, y 870 to 3750) with
+// floor 1's hip's west edge on it, as stored and judged again an eave. The
+// faces in the wall's plane close it from floor 1's top down to the eave
+// (4304 to 4600): floor 1's wall used to slope down to the verge, under
+// floor 2's wall standing level on it, leaving a triangle open behind the
+// porch up to 0.49 m high.
+TEST(PersHandEnteredHouses, WallsUnderFloorTwoCloseUpToItWhateverTheRoofBeside) {
+    const struct {
+        const char* what;
+        bool (*copy)(const QString&);
+        const char* code;
+        int kind;
+        std::array<int16_t, 6> on;
+        int x, y1, y2;
+    } cases[] = {
+        {"wing-house, as stored", testing_support::CopyWingHouse, "HOUSE4", 0, {}, 2240, 870, 3270},
+        {"L-shaped, as stored", testing_support::CopyLShapedHouse, "HOUSE2", 0, {}, -1840, 870, 3750},
+        {"L-shaped, judged again", testing_support::CopyLShapedHouse, "HOUSE2", 701,
+         {-1840, 870, 4496, -1840, 3750, 4496}, -1840, 870, 3750},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempProgramFolder tp;
+        ASSERT_TRUE(c.copy(tp.dataPath()));
+        if (c.kind != 0)
+            ASSERT_EQ(testing_support::SetRoofRecordKind(tp.dataPath() + QString::fromLatin1(c.code) + QStringLiteral(".M2"),
+                                                         1, c.on, c.kind),
+                      1);
+        ResetStartState();
+        FolderList(1) = tp.dataPath();
+        ProjectCode = QString::fromLatin1(c.code);
+        DrawingKind = 0;
+        ZumenLoad();
+        ModuleSize = ProjectSettings(10);
+        std::vector<int> errors;
+        base::SetReporter([&](int n) {
+            errors.push_back(n);
+            return base::TrapAnswer::Leave;
+        });
+        WorkModel m;
+        GaiModel(m);
+        ASSERT_TRUE(m.built);
+        GaiProjectionTables(m);
+        GaiFaceSet(m, m.roofFaceNext);
+        GaiWallPrep(m, ProjectSettings, ModuleSize);
+        base::SetReporter({});
+        EXPECT_TRUE(errors.empty());
+        // (y, z) inside a face lying in the wall's plane, its edges included.
+        const auto covered = [&](double y, double z) {
+            for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
+                const int n = m.faceVertices(f);
+                bool inPlane = n >= 3;
+                for (int k = 1; k <= n && inPlane; ++k) inPlane = m.faces(1, f, k) == c.x;
+                if (!inPlane) continue;
+                bool in = false;
+                for (int k = 1; k <= n; ++k) {
+                    const double ay = m.faces(2, f, k), az = m.faces(3, f, k);
+                    const double by = m.faces(2, f, k % n + 1), bz = m.faces(3, f, k % n + 1);
+                    if ((az > z) != (bz > z) && y < ay + (z - az) * (by - ay) / (bz - az)) in = !in;
+                }
+                if (in) return true;
+            }
+            return false;
+        };
+        int open = 0;
+        std::pair<double, double> first;
+        for (double y = c.y1 + 60; y <= c.y2 - 60; y += 30)
+            for (double z = 4304 + 3; z <= 4600; z += 15)
+                if (!covered(y, z) && open++ == 0) first = {y, z};
+        EXPECT_EQ(open, 0) << "the wall is open, first at y " << first.first << ", z " << first.second;
+    }
 }
 
 // Seen from behind (表示角 200, the other sliders 50): floor 2's east window,

@@ -177,23 +177,27 @@ double Covered(const WorkModel& m, const ProjectedPoint& a, const ProjectedPoint
 // the outline of the first wing's roof too (at its eaves, 4496, more than a
 // module below floor 2's top): floor 2's walls must still stand 30 under
 // their own roof, not at the storey's top 192 above their eaves. Floor 2's
-// north, east and south walls stand on floor 1's walls and reach down to
-// their tops (4526); its west wall, on no wall of floor 1, reaches down to
-// the wing's eaves under its ends (4496 + 30), and so do its corner lines
-// there, where no corner line of floor 1 goes on from them.
+// north, east and south walls stand on floor 1's walls, which keep the
+// storey's top (4304) under them: the first wing's roof runs on under floor
+// 2, but it lies beside those walls' top, not over it. Floor 1's north wall
+// is so two faces, under the wing's eaves west of floor 2 and up to floor 2
+// under it. Floor 2's west wall, on no wall of floor 1, reaches down to the
+// wing's eaves under its ends (4496 + 30), and so do its corner lines there,
+// where no corner line of floor 1 goes on from them.
 TEST_F(PersUpperStorey, WallsUnderTheirOwnRoof) {
     ASSERT_EQ(m.roofFaceNext, 13);
     struct Case {
         int x1, y1, x2, y2, floor, top1, top2, foot1, foot2;
     };
     const Case cases[] = {
-        {2880, 0, 5760, 0, 2, 2996, 2996, 4526, 4526},        // floor 2, north
-        {5760, 0, 5760, 2880, 2, 2996, 2996, 4526, 4526},     // floor 2, east
-        {5760, 2880, 2880, 2880, 2, 2996, 2996, 4526, 4526},  // floor 2, south
+        {2880, 0, 5760, 0, 2, 2996, 2996, 4304, 4304},        // floor 2, north
+        {5760, 0, 5760, 2880, 2, 2996, 2996, 4304, 4304},     // floor 2, east
+        {5760, 2880, 2880, 2880, 2, 2996, 2996, 4304, 4304},  // floor 2, south
         {2880, 2880, 2880, 0, 2, 2996, 2996, 4526, 4526},     // floor 2, west, down to the wing's eaves
-        {0, 0, 5760, 0, 1, 4526, 4526, 6150, 6150},           // floor 1, the first wing's north
-        {5760, 0, 5760, 2880, 1, 4526, 4526, 6150, 6150},     // its east, under floor 2
-        {5760, 2880, 2880, 2880, 1, 4526, 4526, 6150, 6150},  // its south, under floor 2
+        {0, 0, 2880, 0, 1, 4526, 4526, 6150, 6150},           // floor 1, the first wing's north
+        {2880, 0, 5760, 0, 1, 4304, 4304, 6150, 6150},        // the same wall under floor 2
+        {5760, 0, 5760, 2880, 1, 4304, 4304, 6150, 6150},     // its east, under floor 2
+        {5760, 2880, 2880, 2880, 1, 4304, 4304, 6150, 6150},  // its south, under floor 2
         {2880, 2880, 2880, 5760, 1, 4526, 4526, 6150, 6150},  // the second wing's east
         {0, 5760, 0, 0, 1, 4526, 4526, 6150, 6150},           // the west of both wings
     };

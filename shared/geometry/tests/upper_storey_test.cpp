@@ -1,0 +1,84 @@
+#include "shared/geometry/upper_storey.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using shared::geometry::UpperStorey;
+using Spans = std::vector<std::pair<double, double>>;
+
+// An upper storey of two rooms, x 0..2880 by y 0..2880 and a triangle cut
+// across the corner beyond it (2880, 0), (4320, 0), (2880, 1440), with a
+// stair hall x 0..2880, y 2880..3360 entered without a room but walled along
+// x 0 and x 2880 (a window on the latter); a porch room and a bay window's room, which carry nothing,
+// and the bay window's wall; a 吹抜 over floor 1, which counts.
+UpperStorey Storey() {
+    UpperStorey up;
+    up.AddRoom(0, 0, 2880, 2880, 3, 0, 0, 0);
+    up.AddRoom(2880, 0, 4320, 0, 3, 2880, 1440, 10000);
+    up.AddElement(0, 2880, 0, 3360, 1);
+    up.AddElement(2880, 2880, 2880, 3360, 2);
+    up.AddRoom(0, 4000, 960, 4960, 6, 0, 0, 0);   // ポーチ
+    up.AddRoom(0, 5000, 960, 5960, 19, 0, 0, 0);  // 出窓
+    up.AddElement(-240, 5000, -240, 5960, 301);   // the bay's wall
+    up.AddRoom(0, 6000, 960, 6960, 15, 0, 0, 0);  // 吹抜
+    up.AddRoom(0, 7000, 960, 7960, 0, 0, 0, 0);   // an empty row
+    return up;
+}
+
+TEST(UpperStorey, TheStretchesOfAWallThatTheStoreyAboveStandsOver) {
+    const UpperStorey up = Storey();
+    const struct {
+        const char* what;
+        double ax, ay, bx, by;
+        Spans spans;
+    } cases[] = {
+        {"along a room's edge", 0, 0, 0, 2880, {{0, 1}}},
+        {"under a room", 960, 0, 960, 2880, {{0, 1}}},
+        {"on, through the hall's wall, to its end", 0, 0, 0, 3360, {{0, 1}}},
+        {"along a window of the storey above", 2880, 2880, 2880, 3360, {{0, 1}}},
+        {"on out beyond the storey above", 0, 0, 0, 4800, {{0, 0.7}}},
+        {"from outside under it and out again", -960, 1440, 4800, 1440, {{1.0 / 6, 2.0 / 3}}},
+        {"along the triangle's slanted edge", 4320, 0, 2880, 1440, {{0, 1}}},
+        {"beside the triangle, outside it", 4320, 960, 4320, 1440, {}},
+        {"square off the room's edge, outside", 1440, 2880, 1440, 3840, {}},
+        {"under the stair hall, walled only at its sides", 1440, 2880, 1440, 3360, {}},
+        {"a wall's width off the hall's wall", 60, 2880, 60, 3360, {}},
+        {"under a porch", 480, 4000, 480, 4960, {}},
+        {"under a bay window, along its wall", -240, 5000, -240, 5960, {}},
+        {"under a 吹抜", 480, 6000, 480, 6960, {{0, 1}}},
+        {"under an empty row", 480, 7000, 480, 7960, {}},
+        {"a point", 100, 100, 100, 100, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Spans got = up.Over(c.ax, c.ay, c.bx, c.by);
+        ASSERT_EQ(got.size(), c.spans.size());
+        // Within the tolerance of the outlines along the wall (more at a
+        // sharp corner, grown by it).
+        const double slack = 2 * UpperStorey::Tolerance / std::hypot(c.bx - c.ax, c.by - c.ay) + 1e-9;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].first, c.spans[i].first, slack);
+            EXPECT_NEAR(got[i].second, c.spans[i].second, slack);
+        }
+        EXPECT_EQ(up.OverAll(c.ax, c.ay, c.bx, c.by), (c.spans == Spans{{0.0, 1.0}}));
+    }
+    // Points: in a room or on its outline, on a wall's line between its
+    // ends, or neither.
+    for (const auto& [x, y, holds] : {std::tuple{1440.0, 1440.0, true}, {0.0, 0.0, true}, {2880.0, 2880.0, true},
+                                      {3500.0, 100.0, true}, {4000.0, 1000.0, false}, {0.0, 3360.0, true},
+                                      {1440.0, 3100.0, false}, {0.0, 3400.0, false}, {-240.0, 5500.0, false},
+                                      {480.0, 4500.0, false}}) {
+        SCOPED_TRACE(testing::Message() << "point " << x << ", " << y);
+        EXPECT_EQ(up.Holds(x, y), holds);
+    }
+    EXPECT_TRUE(UpperStorey().empty());
+    EXPECT_TRUE(UpperStorey().Over(0, 0, 0, 2880).empty());
+}
+
+}  // namespace
