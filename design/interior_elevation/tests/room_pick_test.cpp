@@ -54,6 +54,33 @@ TEST(TenkRoomSearch, Cases) {
     EXPECT_EQ(b.maxY, 3000);
 }
 
+// A box cut by an oblique wall into two triangular rooms (the second with
+// its third vertex below the first's): a click picks the triangle it lies
+// in, edges included, whichever comes first in the table; the second one
+// used to be out of reach, every click in the box picking the first. A
+// triangle whose third vertex lies west of the plan's origin holds the
+// clicks there too.
+TEST(TenkRoomSearch, ATriangleHoldsTheClicksInsideIt) {
+    const std::vector<TenkRoomRow> rooms = {
+        {4800, 1920, 5760, 1920, 3, 5760, 2880, 10001},   // upper right half
+        {4800, 1920, 5760, 2880, 22, 4800, 2880, 10002},  // lower left half
+        {0, 0, 960, 0, 3, -960, 960, 10000},              // reaching west of x = 0
+    };
+    struct Case {
+        int x, y;
+        std::optional<int> row;
+    } cases[] = {
+        {5600, 2000, 0}, {4900, 2800, 1}, {5000, 2700, 1}, {5700, 2100, 0},
+        {5280, 2400, 0},  // on the oblique wall: both hold it, the first wins
+        {4800, 2800, 1},  // on the second's edge
+        {-300, 500, 2},   {300, 100, 2}, {-300, 100, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindRoom(rooms, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y)), c.row)
+            << c.x << "," << c.y;
+    EXPECT_EQ(RoomBoxOf(rooms[2]).minX, -960);
+}
+
 TenkElemRow Wall(int x1, int y1, int x2, int y2, int kind = 1) {
     return {static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
             static_cast<int16_t>(y2), static_cast<int16_t>(kind), 0, 0, 0, 0};
