@@ -116,10 +116,22 @@ bool SideTest(TenkElemRow& e, int side, const RoomBox& b) {
     return false;
 }
 
+// The middle of [lo, hi] over the part that lies within [from, to]; of the
+// whole when none of it does.
+int MiddleWithin(int lo, int hi, int from, int to) {
+    if (hi >= from && lo <= to) lo = std::max(lo, from), hi = std::min(hi, to);
+    return base::CInt((lo + hi) / 2.0);
+}
+
 bool Hidden(const std::vector<TenkElemRow>& elems, size_t i, int side, const RoomBox& b) {
     const Ends n = EndsOf(elems[i]);
-    const int mx = base::CInt((n.x1 + n.x2) / 2.0);
-    const int my = base::CInt((n.y1 + n.y2) / 2.0);
+    // The middle along the side is taken over the part of the element that
+    // runs along the room: a wall drawn through beyond the room's wall, whose
+    // own middle lies past the room's end, is hidden by that wall as a short
+    // one is, and does not stand in front of the room's wall on its face.
+    const bool along = side == 1 || side == 3;
+    const int mx = along ? MiddleWithin(n.x1, n.x2, b.minX, b.maxX) : base::CInt((n.x1 + n.x2) / 2.0);
+    const int my = along ? base::CInt((n.y1 + n.y2) / 2.0) : MiddleWithin(n.y1, n.y2, b.minY, b.maxY);
     for (size_t j = 0; j < elems.size(); ++j) {
         if (j == i) continue;
         const int kind = KindOf(elems[j]);

@@ -141,6 +141,37 @@ TEST(TenkCulling, OcclusionByNearerWallsButNeverByHangingOrWaistWalls) {
     }
 }
 
+// A wall drawn through beyond the room's own wall, running on far past the
+// room's end so that its own middle lies beside the room, is hidden by the
+// room's wall like a short one: its middle is taken over the part that runs
+// along the room. It used to be kept and stand in front of the room's wall
+// on its face (cut back to the room's end by a later side), hiding the wall
+// and its door. Where the room's side is open over that middle, the wall
+// beyond stays, seen through the opening.
+TEST(TenkCulling, AWallDrawnThroughBeyondTheRoomsWallIsHiddenByIt) {
+    const RoomBox b{1000, 2000, 1000, 3000};
+    const struct {
+        TenkElemRow own, far;
+        bool farKept;
+    } cases[] = {
+        {Wall(1000, 3000, 2000, 3000), Wall(-4000, 4000, 2000, 4000), false},  // side 3, middle at -1000
+        {Wall(1000, 1000, 2000, 1000), Wall(1000, 500, 9000, 500), false},     // side 1, middle at 5000
+        {Wall(2000, 1000, 2000, 3000), Wall(2500, 2000, 2500, 9000), false},   // side 2
+        {Wall(1000, 1000, 1000, 3000), Wall(500, -6000, 500, 1500), false},    // side 4
+        {Wall(1000, 3000, 1400, 3000), Wall(-4000, 4000, 2000, 4000), true},   // open over the room's middle
+    };
+    for (const auto& c : cases) {
+        const auto out = RoomPlanSet({c.own, c.far}, b);
+        EXPECT_TRUE(Has(out, c.own));
+        // Any wall left on the far wall's line, whole or cut back.
+        const bool across = c.far[1] == c.far[3];
+        bool kept = false;
+        for (const auto& r : out)
+            kept = kept || (r[4] == 1 && (across ? r[1] == c.far[1] && r[3] == c.far[3] : r[0] == c.far[0] && r[2] == c.far[2]));
+        EXPECT_EQ(kept, c.farKept) << c.far[0] << "," << c.far[1] << " " << c.far[2] << "," << c.far[3];
+    }
+}
+
 TEST(TenkCulling, BayWindowWallsGetNoColumns) {
     const RoomBox b{1000, 2000, 1000, 3000};
     const auto out = RoomPlanSet({Wall(1200, 1000, 1800, 1000, 301)}, b);
