@@ -25,14 +25,20 @@ elevation::FaceSeg RoomSide(int face, const TenkRoomRow& R) {
     elevation::FaceSeg side;
     if (R[7] >= 1000) {
         // A triangular room: the side from the leftmost to the rightmost vertex.
+        // Where two vertices share the leftmost (or rightmost) x, the side the
+        // face sees edge-on stands there and the nearer of the two ends the
+        // face's wall: the room lies behind that wall, as behind a box room's,
+        // and a leg of a right-angled triangle is the wall of its own face
+        // instead of the long side seen from inside behind the legs.
         const elevation::FaceSeg ab = FaceTurn(face, 0, R[0], R[1], R[2], R[3]);
         const elevation::FaceSeg c = FaceTurn(face, 0, R[5], R[6], R[5], R[6]);
-        int lx = ab.h1, ld = ab.d1, rx = ab.h2, rd = ab.d2;
-        if (!(ab.h1 < ab.h2)) lx = ab.h2, ld = ab.d2;
-        if (!(ab.h1 <= ab.h2)) rx = ab.h1, rd = ab.d1;
-        if (c.h1 < lx) lx = c.h1, ld = c.d1;
-        if (c.h1 > rx) rx = c.h1, rd = c.d1;
-        side = {base::I16(lx), base::I16(ld), base::I16(rx), base::I16(rd)};
+        const std::array<std::pair<int, int>, 3> v{{{ab.h1, ab.d1}, {ab.h2, ab.d2}, {c.h1, c.d1}}};
+        std::pair<int, int> l = v[0], r = v[0];
+        for (const auto& p : v) {
+            if (p.first < l.first || (p.first == l.first && p.second < l.second)) l = p;
+            if (p.first > r.first || (p.first == r.first && p.second < r.second)) r = p;
+        }
+        side = {base::I16(l.first), base::I16(l.second), base::I16(r.first), base::I16(r.second)};
     } else {
         int16_t x1 = R[0], y1 = R[1], x2 = R[2], y2 = R[3];
         switch (face) {
