@@ -25,14 +25,20 @@ elevation::FaceSeg RoomSide(int face, const TenkRoomRow& R) {
     elevation::FaceSeg side;
     if (R[7] >= 1000) {
         // A triangular room: the side from the leftmost to the rightmost vertex.
+        // Where two vertices share the leftmost (or rightmost) x, the side the
+        // face sees edge-on stands there and the nearer of the two ends the
+        // face's wall: the room lies behind that wall, as behind a box room's,
+        // and a leg of a right-angled triangle is the wall of its own face
+        // instead of the long side seen from inside behind the legs.
         const elevation::FaceSeg ab = FaceTurn(face, 0, R[0], R[1], R[2], R[3]);
         const elevation::FaceSeg c = FaceTurn(face, 0, R[5], R[6], R[5], R[6]);
-        int lx = ab.h1, ld = ab.d1, rx = ab.h2, rd = ab.d2;
-        if (!(ab.h1 < ab.h2)) lx = ab.h2, ld = ab.d2;
-        if (!(ab.h1 <= ab.h2)) rx = ab.h1, rd = ab.d1;
-        if (c.h1 < lx) lx = c.h1, ld = c.d1;
-        if (c.h1 > rx) rx = c.h1, rd = c.d1;
-        side = {base::I16(lx), base::I16(ld), base::I16(rx), base::I16(rd)};
+        const std::array<std::pair<int, int>, 3> v{{{ab.h1, ab.d1}, {ab.h2, ab.d2}, {c.h1, c.d1}}};
+        std::pair<int, int> l = v[0], r = v[0];
+        for (const auto& p : v) {
+            if (p.first < l.first || (p.first == l.first && p.second < l.second)) l = p;
+            if (p.first > r.first || (p.first == r.first && p.second < r.second)) r = p;
+        }
+        side = {base::I16(l.first), base::I16(l.second), base::I16(r.first), base::I16(r.second)};
     } else {
         int16_t x1 = R[0], y1 = R[1], x2 = R[2], y2 = R[3];
         switch (face) {
@@ -98,8 +104,8 @@ private:
     void OneLeafDoor(int x1, int x2, int z1, int z2, int fitHeight);
     void TwoLeafDoor(int x1, int x2, int z1, int z2);
     void Shutter(int x1, int x2, int z1, int z2);
-    void LibShape(int row);
-    void LibShapeOnLine(int row);
+    bool LibShape(int row);
+    bool LibShapeOnLine(int row);
     void BayPass();
     void WallTops();
     bool Step(const std::function<void()>& body);
@@ -285,8 +291,14 @@ void Scanner::OpenFace(int row, int16_t f7, int16_t f8) {
     opX1_ += hw_;
     opX2_ -= hw_;
     opWidth_ = std::abs(opX2_ - opX1_);
-    if (f7 < 0) return LibShape(row);
-    if (code >= 80) return LibShapeOnLine(row);
+    // A fitting whose number the library holds no lines for (a name
+    // registered without a drawing) is drawn as its kind, so that the door
+    // still shows where it stands.
+    if (f7 < 0) {
+        if (LibShape(row)) return;
+    } else if (code >= 80) {
+        if (LibShapeOnLine(row)) return;
+    }
     const int z1 = open_.headZ, z2 = open_.sillZ;
     switch (kind) {
         case 2:
@@ -383,11 +395,12 @@ void Scanner::Shutter(int x1, int x2, int z1, int z2) {
     }
 }
 
-void Scanner::LibShape(int row) {
+// False when the library gave no line to draw.
+bool Scanner::LibShape(int row) {
     const int n = Row(row)[5] % 100;
-    if (n < 1 || n > 99) return;
+    if (n < 1 || n > 99) return false;
     // A wall line of no length gives no direction to lay the shape along.
-    if (wallLength_ == 0) return;
+    if (wallLength_ == 0) return false;
     const shared::symlib::SymbolLibrary lib(shared::symlib::Lib::Fittings, plan_.libFolder);
     shared::tategu::ShapeFrame f;
     f.h1 = em_.wallX1, f.d1 = em_.wallY1, f.h2 = em_.wallX2, f.d2 = em_.wallY2;
@@ -395,12 +408,14 @@ void Scanner::LibShape(int row) {
     f.topZ = open_.headZ, f.botZ = open_.sillZ;
     f.spanH = wallDx_, f.spanD = wallDy_, f.len = wallLength_;
     em_.kind = kSegOpening;
-    for (const auto& l : shared::tategu::FitShape(shared::tategu::ShapeEntries(lib, n), f))
+    const auto lines = shared::tategu::FitShape(shared::tategu::ShapeEntries(lib, n), f);
+    for (const auto& l : lines)
         Store(base::CInt(l.h1), base::CInt(l.d1), base::CInt(l.z1), base::CInt(l.h2), base::CInt(l.d2),
               base::CInt(l.z2));
+    return !lines.empty();
 }
 
-void Scanner::LibShapeOnLine(int row) {
+bool Scanner::LibShapeOnLine(int row) {
     const TenkElemRow& E = Row(row);
     // The floor's elements as the partner search reads them (fields 1..9 at 1..9).
     std::vector<std::array<int16_t, 10>> elems(plan_.elems.size() + 1);
@@ -418,7 +433,7 @@ void Scanner::LibShapeOnLine(int row) {
     }
     em_.wallX1 = x1 + 20, em_.wallY1 = y1, em_.wallX2 = x2 - 20, em_.wallY2 = y2;
     opWidth_ = std::abs(em_.wallX2 - em_.wallX1);
-    LibShape(row);
+    return LibShape(row);
 }
 
 // ---- after the scan ----

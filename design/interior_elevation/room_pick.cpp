@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "design/project/design_model.h"
+#include "design/rooms/room_rules.h"
 
 #include <algorithm>
 
@@ -21,11 +22,15 @@ RoomBox RoomBoxOf(const TenkRoomRow& r) {
     b.maxX = std::max<int>(r[0], r[2]);
     b.minY = std::min<int>(r[1], r[3]);
     b.maxY = std::max<int>(r[1], r[3]);
-    if (r[5] > 0) {
+    // A triangle (code 1000 or more) is widened by its third vertex wherever
+    // it lies, west or north of the plan's origin too; a box row's fields 6
+    // and 7 count only when positive.
+    const bool triangle = r[7] >= 1000;
+    if (r[5] > 0 || triangle) {
         b.minX = std::min<int>(b.minX, r[5]);
         b.maxX = std::max<int>(b.maxX, r[5]);
     }
-    if (r[6] > 0) {
+    if (r[6] > 0 || triangle) {
         b.minY = std::min<int>(b.minY, r[6]);
         b.maxY = std::max<int>(b.maxY, r[6]);
     }
@@ -41,7 +46,12 @@ std::optional<int> FindRoom(const std::vector<TenkRoomRow>& rooms, int16_t px, i
         const int type = rooms[i][4];
         if (type < 1 || type > 22 || type == 6 || type == 12 || type == 18 || type == 19) continue;
         const RoomBox b = RoomBoxOf(rooms[i]);
-        if (b.minX <= px && px <= b.maxX && b.minY <= py && py <= b.maxY) return i;
+        if (!(b.minX <= px && px <= b.maxX && b.minY <= py && py <= b.maxY)) continue;
+        // A triangle holds only the clicks inside it, edges included: the two
+        // triangles of a box cut by an oblique wall share the box, and each is
+        // picked by a click in its own half.
+        if (rooms[i][7] >= 1000 && SankakuChk(rooms[i], px, py) != 1) continue;
+        return i;
     }
     return std::nullopt;
 }
@@ -122,10 +132,22 @@ bool BayAlong(const std::vector<TenkElemRow>& elems, const Ends& o, int mx, int 
     return false;
 }
 
+// The middle of [lo, hi] over the part that lies within [from, to]; of the
+// whole when none of it does.
+int MiddleWithin(int lo, int hi, int from, int to) {
+    if (hi >= from && lo <= to) lo = std::max(lo, from), hi = std::min(hi, to);
+    return base::CInt((lo + hi) / 2.0);
+}
+
 bool Hidden(const std::vector<TenkElemRow>& elems, size_t i, int side, const RoomBox& b) {
     const Ends n = EndsOf(elems[i]);
-    const int mx = base::CInt((n.x1 + n.x2) / 2.0);
-    const int my = base::CInt((n.y1 + n.y2) / 2.0);
+    // The middle along the side is taken over the part of the element that
+    // runs along the room: a wall drawn through beyond the room's wall, whose
+    // own middle lies past the room's end, is hidden by that wall as a short
+    // one is, and does not stand in front of the room's wall on its face.
+    const bool along = side == 1 || side == 3;
+    const int mx = along ? MiddleWithin(n.x1, n.x2, b.minX, b.maxX) : base::CInt((n.x1 + n.x2) / 2.0);
+    const int my = along ? base::CInt((n.y1 + n.y2) / 2.0) : MiddleWithin(n.y1, n.y2, b.minY, b.maxY);
     for (size_t j = 0; j < elems.size(); ++j) {
         if (j == i) continue;
         const int kind = KindOf(elems[j]);

@@ -27,14 +27,16 @@ int16_t CeilingZ(int moduleMm);
 struct RoomBox {
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
 };
-// Box of a room row; a triangle's third vertex (field 6 > 0) widens it.
+// Box of a room row; a triangle's third vertex widens it (that of a row
+// below code 1000 only where it is positive).
 RoomBox RoomBoxOf(const TenkRoomRow& r);
 
 // Click point in canvas units -> plan point, half to even.
 std::array<int16_t, 2> PickPoint(double x, double y);
 
 // Room search: the first row (0-based index into rooms) whose type is 1..22
-// and not 6, 12, 18 or 19 and whose box holds p, boundary included.
+// and not 6, 12, 18 or 19 and whose box holds p, boundary included; a
+// triangle (code 1000 or more) only when p lies inside it or on its edges.
 std::optional<int> FindRoom(const std::vector<TenkRoomRow>& rooms, int16_t px, int16_t py);
 
 // Culls a copy of the floor's elements to those that bound the room with box

@@ -54,6 +54,33 @@ TEST(TenkRoomSearch, Cases) {
     EXPECT_EQ(b.maxY, 3000);
 }
 
+// A box cut by an oblique wall into two triangular rooms (the second with
+// its third vertex below the first's): a click picks the triangle it lies
+// in, edges included, whichever comes first in the table; the second one
+// used to be out of reach, every click in the box picking the first. A
+// triangle whose third vertex lies west of the plan's origin holds the
+// clicks there too.
+TEST(TenkRoomSearch, ATriangleHoldsTheClicksInsideIt) {
+    const std::vector<TenkRoomRow> rooms = {
+        {4800, 1920, 5760, 1920, 3, 5760, 2880, 10001},   // upper right half
+        {4800, 1920, 5760, 2880, 22, 4800, 2880, 10002},  // lower left half
+        {0, 0, 960, 0, 3, -960, 960, 10000},              // reaching west of x = 0
+    };
+    struct Case {
+        int x, y;
+        std::optional<int> row;
+    } cases[] = {
+        {5600, 2000, 0}, {4900, 2800, 1}, {5000, 2700, 1}, {5700, 2100, 0},
+        {5280, 2400, 0},  // on the oblique wall: both hold it, the first wins
+        {4800, 2800, 1},  // on the second's edge
+        {-300, 500, 2},   {300, 100, 2}, {-300, 100, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindRoom(rooms, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y)), c.row)
+            << c.x << "," << c.y;
+    EXPECT_EQ(RoomBoxOf(rooms[2]).minX, -960);
+}
+
 TenkElemRow Wall(int x1, int y1, int x2, int y2, int kind = 1) {
     return {static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
             static_cast<int16_t>(y2), static_cast<int16_t>(kind), 0, 0, 0, 0};
@@ -111,6 +138,37 @@ TEST(TenkCulling, OcclusionByNearerWallsButNeverByHangingOrWaistWalls) {
         const auto out = RoomPlanSet(elems, b);
         EXPECT_EQ(Has(out, Wall(1000, 500, 2000, 500)), c.farKept) << c.kind;
         EXPECT_TRUE(Has(out, elems[0])) << c.kind;
+    }
+}
+
+// A wall drawn through beyond the room's own wall, running on far past the
+// room's end so that its own middle lies beside the room, is hidden by the
+// room's wall like a short one: its middle is taken over the part that runs
+// along the room. It used to be kept and stand in front of the room's wall
+// on its face (cut back to the room's end by a later side), hiding the wall
+// and its door. Where the room's side is open over that middle, the wall
+// beyond stays, seen through the opening.
+TEST(TenkCulling, AWallDrawnThroughBeyondTheRoomsWallIsHiddenByIt) {
+    const RoomBox b{1000, 2000, 1000, 3000};
+    const struct {
+        TenkElemRow own, far;
+        bool farKept;
+    } cases[] = {
+        {Wall(1000, 3000, 2000, 3000), Wall(-4000, 4000, 2000, 4000), false},  // side 3, middle at -1000
+        {Wall(1000, 1000, 2000, 1000), Wall(1000, 500, 9000, 500), false},     // side 1, middle at 5000
+        {Wall(2000, 1000, 2000, 3000), Wall(2500, 2000, 2500, 9000), false},   // side 2
+        {Wall(1000, 1000, 1000, 3000), Wall(500, -6000, 500, 1500), false},    // side 4
+        {Wall(1000, 3000, 1400, 3000), Wall(-4000, 4000, 2000, 4000), true},   // open over the room's middle
+    };
+    for (const auto& c : cases) {
+        const auto out = RoomPlanSet({c.own, c.far}, b);
+        EXPECT_TRUE(Has(out, c.own));
+        // Any wall left on the far wall's line, whole or cut back.
+        const bool across = c.far[1] == c.far[3];
+        bool kept = false;
+        for (const auto& r : out)
+            kept = kept || (r[4] == 1 && (across ? r[1] == c.far[1] && r[3] == c.far[3] : r[0] == c.far[0] && r[2] == c.far[2]));
+        EXPECT_EQ(kept, c.farKept) << c.far[0] << "," << c.far[1] << " " << c.far[2] << "," << c.far[3];
     }
 }
 

@@ -341,6 +341,47 @@ TEST(TenkOpenings, EntranceDoorOfCode44WithoutAShapeBesideItIsDrawnByItsKind) {
     }
 }
 
+// A door whose fitting number the library holds no drawing for (a name
+// registered without lines, an entrance door number past the last drawn
+// one) is drawn by its kind, exactly as the same door without a library
+// shape; it used to leave its wall blank. A number the library draws keeps
+// its shape.
+TEST(TenkOpenings, FittingWithoutALibraryDrawingIsDrawnByItsKind) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile lib(dir.filePath(QStringLiteral("ZUDUROV.tlk")));
+    ASSERT_TRUE(lib.open(QIODevice::WriteOnly));
+    lib.write(FittingLibrary(1));
+    lib.close();
+    const auto lines = [&](int16_t kind, int16_t code, int16_t height) {
+        TenkPlan plan = OneElement({{1920, 1920, 3840, 1920, 1, 0, 0, 0, 0},
+                                    {2400, 1920, 3360, 1920, kind, code, height, 2000, 0}});
+        plan.libFolder = dir.path() + QLatin1Char('/');
+        hl::Scene s(InteriorPolicy());
+        std::vector<std::array<int, 7>> out;
+        for (const hl::Line& l : Scan(plan, 1, s))
+            if (l.kind == kSegOpening) out.push_back({l.h1, l.d1, l.z1, l.h2, l.d2, l.z2, l.kind});
+        return out;
+    };
+    const struct {
+        int16_t kind, code, height, plainCode;
+        size_t atLeast;
+    } cases[] = {
+        {4, 5, -2000, 5, 8},      // an interior fitting of number 5: one leaf
+        {5, 7, -2000, 7, 8},      // a single sliding door
+        {2, 3005, -1800, 3005, 20},  // three panels
+        {4, 85, 2000, 5, 8},      // an entrance door of number 85
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " code " << c.code);
+        const auto plain = lines(c.kind, c.plainCode, std::abs(c.height));
+        EXPECT_GE(plain.size(), c.atLeast);
+        EXPECT_EQ(lines(c.kind, c.code, c.height), plain);
+    }
+    // Fitting 1 has lines: its shape, one line.
+    EXPECT_EQ(lines(4, 1, -2000).size(), 1u);
+}
+
 // A run left in the vertical fit keeps its four faces in the drawing table.
 // Face 1 reaches z -12649 (a fixed window under a head of 32000 mm: a shift
 // of 10159) and z 24375 (a library line reaching far below its frame of 10):
