@@ -98,6 +98,10 @@ bool CopyLShapedHouse(const QString& dataFolder) {
     return CopyHandEnteredHouse(QStringLiteral("design/shell/tests/fixtures/l_shaped_house"), dataFolder);
 }
 
+bool CopyWingHouse(const QString& dataFolder) {
+    return CopyHandEnteredHouse(QStringLiteral("design/shell/tests/fixtures/wing_house"), dataFolder);
+}
+
 QString BuildProgramFolder() {
     return QDir(QCoreApplication::applicationDirPath() + "/../bin").absolutePath() + '/';
 }

@@ -52,6 +52,9 @@ QString SourceFile(const QString& relative);
 bool CopyNewUserHouse(const QString& dataFolder);
 // The same for the L-shaped house entered by hand (project HOUSE2).
 bool CopyLShapedHouse(const QString& dataFolder);
+// The same for the two-storey house with a one-storey wing entered by hand
+// (project HOUSE4, design/shell/tests/fixtures/wing_house).
+bool CopyWingHouse(const QString& dataFolder);
 // The build's program folder (ending in '/'): "bin" beside the tests' folder.
 QString BuildProgramFolder();
 // Runs f in a child process of the test, so that a call that would wait for

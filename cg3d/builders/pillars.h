@@ -17,8 +17,15 @@ using PillarRoofQuery = std::function<double(float x, float y)>;
 // The build's own roof query (the point is both the line and the plane point).
 double PillarRoofAt(float x, float y);
 
-// A four-sided pillar whose top follows the roof corner by corner, a corner
-// beyond the roof's edge taking the lowest roof over the pillar. (X1, Y1)
+// The height over its floor's base (canvas units) at which a pillar of half
+// sizes hx along x and hy along y stands: one flat top under the lowest roof
+// over its four corners and its centre, or `storey` where none of them has
+// a roof (not above `storey` unless the walls go up to the roof). With
+// `outlineAtCentre` a centre on the roof's outline takes the outline's
+// height there. `covered` tells whether any of them had a roof.
+double PillarTop(const CgModel& m, int floor, float X1, float Y1, float hx, float hy, double storey,
+                 const PillarRoofQuery& roof = PillarRoofAt, bool* covered = nullptr, bool outlineAtCentre = true);
+// A four-sided pillar, flat on top at its PillarTop. (X1, Y1)
 // centre, TAT half-size along y, YAT along x, h1 the floor's base and h2 the
 // storey height, all canvas units; hflg != 0 takes colour entry 4, else 3.
 void Hasira(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, float TAT, float YAT, float h1, float h2,

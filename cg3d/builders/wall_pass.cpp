@@ -257,15 +257,15 @@ void PlainColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, Wa
     if (CgOptions[13] == 1 && CgOptions[14] == 0) {
         if (WallEndAt(m, floor, f.x1, f.y1, true)) return;  // a wall ends on it
     }
-    float z = 0;
-    const double r = YchkLine(f.x1, f.y1, z, f.x1, f.y1);
-    double h = f.storey;
-    if (r != 0) {
-        WallCeiling = f.storey;
-        const double offset = floor <= 1 ? 0.0 : double(m.ProjectSettings[size_t(floor)]);
-        h = (r - offset) * k;
-        if (CgOptions[15] == 0) h = std::min(h, WallCeiling);
-    }
+    // A free post: one flat top under the lowest roof over its corners and
+    // centre (a post on an eave line or at an eave's corner stops under the
+    // roof that covers any part of it). A post a wall ends on stands as the
+    // wall's line does, by the roof over its centre: half of it under a
+    // lower roof that abuts the wall does not bring it under that roof.
+    const float probe = WallEndAt(m, floor, f.x1, f.y1, false) ? 0.0f : f.T - 0.5f;
+    bool covered = false;
+    const double h = PillarTop(m, floor, f.x1, f.y1, probe, probe, f.storey, PillarRoofAt, &covered, false);
+    if (covered) WallCeiling = f.storey;
     const float side = f.T / 10 - 0.05f;
     float centre = 0;
     if (floor <= 1) {

@@ -66,7 +66,7 @@ TEST_F(PillarFixture, SquarePillarWithoutRoofStandsTheStoreyHighWithItsCap) {
     EXPECT_EQ(work().GetFace(0).GetColor(), Entry(4));
 }
 
-TEST_F(PillarFixture, SquarePillarCornersFollowTheRoof) {
+TEST_F(PillarFixture, SquarePillarStandsUnderTheLowestRoofOverItsCorners) {
     struct Case {
         int option15;
         double roofLeft, roofRight;  // mm over P0/P3 (x below the centre) and P1/P2
@@ -78,7 +78,9 @@ TEST_F(PillarFixture, SquarePillarCornersFollowTheRoof) {
         {0, 2000, 0, 2000, 2000},
         {1, 2000, 0, 2000, 2000},
         {0, 4000, 4000, 3000, 3000},  // above the eaves: held at the storey top
-        {1, 4000, 3500, 4000, 3500},  // unless vertical parts may rise to the roof
+        // unless vertical parts may rise to the roof: one flat top under the
+        // lower of the two roofs, no corner above the roof over another
+        {1, 4000, 3500, 3500, 3500},
     };
     for (const Case& c : cases) {
         CgOptions[15] = int16_t(c.option15);
@@ -130,10 +132,9 @@ TEST_F(PillarFixture, UpperFloorRoofIsMeasuredFromItsBase) {
     const float base2 = float(3500 * k), storey2 = float(3000 * k);
     Hasira(scene, model, 2, 100, -50, 4, 2, base2, storey2, 0, [](float, float) { return 6500.0; });
     EXPECT_NEAR(work().GetVertex(0).y, (base2 + 3500 * k) / 10, 1e-4);
-    // A roof exactly at the floor: the square corner sits on the base, the
-    // round pillar takes it as no roof.
+    // A roof exactly at the floor is no roof over either pillar.
     Hasira(scene, model, 2, 100, -50, 4, 2, base2, storey2, 0, [](float x, float) { return x < 100 ? 3000.0 : 0.0; });
-    EXPECT_NEAR(work().GetVertex(0).y, base2 / 10, 1e-5);
+    EXPECT_NEAR(work().GetVertex(0).y, (base2 + storey2) / 10, 1e-5);
     EXPECT_NEAR(work().GetVertex(1).y, (base2 + storey2) / 10, 1e-5);
     HasiraO(scene, model, 2, 100, -50, 3, 3, base2, storey2, [](float, float) { return 3000.0; });
     EXPECT_NEAR(highest(), (base2 + storey2) / 10 + 0.01, 1e-4);
