@@ -3,12 +3,14 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "platform/canvas.h"
+#include "shared/geometry/post_top.h"
 #include "shared/hidden_line/hidden_line.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace design::pers {
 
@@ -298,15 +300,28 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
         };
         l.top1 = top(h.hits1, h.z1);
         l.top2 = top(h.hits2, h.z2);
-        // A column's diagonal (its corners) with an end that no roof covers
-        // takes the roof over its middle, the column's centre, at that end,
-        // as the column's corner lines do.
+        // A column's diagonal (its corners) stands as the column's corner
+        // lines do: one flat top under the lowest roof over any of the
+        // column's corners or its centre.
         const int k = std::abs(l.kind) % 100;
-        if ((k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17)) && (h.hits1 == 0 || h.hits2 == 0)) {
-            const int16_t mx = base::I16((l.x1 + l.x2) / 2.0), my = base::I16((l.y1 + l.y2) / 2.0);
-            const FaceHit c = FaceHitIn(roof, 1, mx, my, 0, 0, zt, 0, zt, RoofReach);
-            if (h.hits1 == 0) l.top1 = top(c.hits1, c.z1);
-            if (h.hits2 == 0) l.top2 = top(c.hits1, c.z1);
+        if (k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17)) {
+            const double cx = (l.x1 + l.x2) / 2.0, cy = (l.y1 + l.y2) / 2.0;
+            // A post a wall ends on stands as the wall's line does, by the
+            // roof over its centre.
+            const bool wallEnd = std::any_of(w.begin(), w.end(), [&](const WallLine& u) {
+                if (std::abs(u.kind) % 100 != 1 || (std::abs(u.kind) / 100) % 10 == 3) return false;
+                return (std::abs(u.x1 - cx) <= 2 && std::abs(u.y1 - cy) <= 2) ||
+                       (std::abs(u.x2 - cx) <= 2 && std::abs(u.y2 - cy) <= 2);
+            });
+            const double hx = wallEnd ? 0 : std::abs(l.x2 - l.x1) / 2.0, hy = wallEnd ? 0 : std::abs(l.y2 - l.y1) / 2.0;
+            const auto probes = shared::geometry::PostProbes(cx, cy, hx, hy);
+            const double up = shared::geometry::PostTop(probes, GroundZ - zt, [&](double x, double y) {
+                const FaceHit c = FaceHitIn(roof, 1, base::I16(x), base::I16(y), 0, 0, zt, 0, zt, RoofReach);
+                std::optional<double> r;
+                if (c.hits1 > 0 && std::abs(zt - c.z1) <= RoofReach) r = GroundZ - (c.z1 + 30);
+                return r;
+            });
+            l.top1 = l.top2 = base::I16(GroundZ - up);
         }
     }
     // Collinear pieces at one height joined.
@@ -418,15 +433,10 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
         if (z - bottom <= 30) z = RoofFoot(roof.s, x, y, bottom);
         if (z - bottom > 30) m.edges(6, e) = base::I16(z);
     }
-    // The corners of the columns that no roof face covers (looked at before
-    // any edge is fitted).
-    std::vector<char> uncovered(size_t(std::max(1, m.edgeNext)), 0);
-    for (const auto& c : m.columnCorners) {
-        if (c.edge < 1 || c.edge >= m.edgeNext || c.edge > EdgeSlots) continue;
-        const int z1 = m.edges(3, c.edge);
-        uncovered[size_t(c.edge)] =
-            FaceHitIn(roof.s, 1, m.edges(1, c.edge), m.edges(2, c.edge), 0, 0, z1, 0, z1, RoofReach).hits1 == 0;
-    }
+    // The tops of the columns' corner lines before any edge is fitted.
+    std::vector<int16_t> columnTop;
+    for (const auto& c : m.columnCorners)
+        columnTop.push_back(c.edge >= 1 && c.edge < m.edgeNext && c.edge <= EdgeSlots ? m.edges(3, c.edge) : 0);
     for (int e = 1; e < m.edgeNext && e <= EdgeSlots; ++e) {
         if (m.edges(7, e) % 1000 != 101) continue;
         const int z1 = m.edges(3, e);
@@ -436,38 +446,48 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
         if (h.z1 + 25 - z1 > 30 && Continued(m, e)) continue;
         m.edges(3, e) = base::I16(h.z1 + 25);
     }
-    // A column's corner that no roof face covers stops where its corners
-    // under the roof stop (the lowest of them), or, with none under it,
-    // under the roof over the column's centre: a post standing under an
+    // A column's corner lines stop at one height: under the lowest roof over
+    // any of its corners or its centre (a post on an eave line or under an
     // eave's corner ends under the eave instead of rising through it to the
-    // storey's top.
+    // storey's top), or at the storey's top where none of them has a roof.
     const auto& cols = m.columnCorners;
     for (size_t i = 0; i < cols.size();) {
         size_t j = i;
         while (j < cols.size() && cols[j].x == cols[i].x && cols[j].y == cols[i].y) ++j;
-        bool any = false, covered = false;
-        int lowest = 0;
+        double hx = 0, hy = 0, storey = 0;
+        bool any = false;
         for (size_t k = i; k < j; ++k) {
             const int e = cols[k].edge;
             if (e < 1 || e >= m.edgeNext || e > EdgeSlots) continue;
-            if (uncovered[size_t(e)]) {
-                any = true;
-            } else if (!covered || m.edges(3, e) > lowest) {
-                covered = true;
-                lowest = m.edges(3, e);
-            }
+            // A post a wall ends on stands as the wall's line does, by the
+            // roof over its centre.
+            if (cols[k].wallEnd) continue;
+            hx = std::max(hx, std::abs(double(m.edges(1, e)) - cols[k].x));
+            hy = std::max(hy, std::abs(double(m.edges(2, e)) - cols[k].y));
         }
-        for (size_t k = i; k < j && any; ++k) {
+        for (size_t k = i; k < j; ++k) {
             const int e = cols[k].edge;
-            if (e < 1 || e >= m.edgeNext || e > EdgeSlots || !uncovered[size_t(e)]) continue;
-            const int z1 = m.edges(3, e);
-            if (covered) {
-                if (lowest > z1) m.edges(3, e) = static_cast<int16_t>(lowest);
-                continue;
+            if (e < 1 || e >= m.edgeNext || e > EdgeSlots) continue;
+            storey = columnTop[k];
+            any = true;
+        }
+        if (any) {
+            const double zt = storey;
+            const double up = shared::geometry::PostTop(
+                shared::geometry::PostProbes(cols[i].x, cols[i].y, hx, hy), GroundZ - zt, [&](double x, double y) {
+                    const FaceHit h = FaceHitIn(roof.s, 1, base::I16(x), base::I16(y), 0, 0, zt, 0, zt, RoofReach);
+                    std::optional<double> r;
+                    if (h.hits1 > 0 && std::abs(h.z1 - zt) <= RoofReach) r = GroundZ - (h.z1 + 25);
+                    return r;
+                });
+            const int16_t z = base::I16(GroundZ - up);
+            for (size_t k = i; k < j; ++k) {
+                const int e = cols[k].edge;
+                if (e < 1 || e >= m.edgeNext || e > EdgeSlots) continue;
+                // A corner line the storey above goes on with stays joined to it.
+                if (z - columnTop[k] > 30 && Continued(m, e)) continue;
+                m.edges(3, e) = z;
             }
-            const FaceHit h = FaceHitIn(roof.s, 1, cols[k].x, cols[k].y, 0, 0, z1, 0, z1, RoofReach);
-            if (h.hits1 == 0 || std::abs(h.z1 - z1) > RoofReach) continue;
-            m.edges(3, e) = base::I16(h.z1 + 25);
         }
         i = j;
     }

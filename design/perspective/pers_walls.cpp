@@ -406,10 +406,16 @@ void WallPass::WallEnd(const ElemIn& in) {
 void WallPass::ColBox(const ElemIn& in, double cw, double cd) {
     const double x = in.x1, y = in.y1;
     const double corners[4][2] = {{x - cw, y - cd}, {x - cw, y + cd}, {x + cw, y + cd}, {x + cw, y - cd}};
+    // A plain wall of the floor ending on the column.
+    bool wallEnd = false;
+    for (int j = 1; j < w.Next(f) && !wallEnd; ++j) {
+        if (w.F(5, f, j) % 100 != 1 || (w.F(5, f, j) / 100) % 10 == 3) continue;
+        wallEnd = Near(w.F(1, f, j), w.F(2, f, j), x, y, 2) || Near(w.F(3, f, j), w.F(4, f, j), x, y, 2);
+    }
     for (const auto& c : corners) {
         const int e = m.edgeNext;
         Line(c[0], c[1], lv.top, c[0], c[1], lv.wallBottom, 101);
-        if (m.edgeNext > e) m.columnCorners.push_back({e, base::I16(x), base::I16(y)});
+        if (m.edgeNext > e) m.columnCorners.push_back({e, base::I16(x), base::I16(y), wallEnd});
     }
     KabeAdd(base::I16(x - cw), base::I16(y - cd), base::I16(x + cw), base::I16(y + cd), in.e);
     KabeAdd(base::I16(x - cw), base::I16(y + cd), base::I16(x + cw), base::I16(y - cd), in.e);

@@ -708,3 +708,79 @@ TEST_F(PersInsenNewUserHouse, UpperWindowOnAWallDrawnThroughItHasNoJambLinesFrom
 
 }  // namespace
 }  // namespace design::pers
+
+namespace design::pers {
+namespace {
+
+// The wing-house (design/shell/tests/fixtures/wing_house, project HOUSE4):
+// its plain porch post at (11, 4) in its README's 910 mm units, plan
+// (2720, 2790), stands on the wing's north eave line under the corner of the
+// floor-2 hip's outline: its south corners under the wing roof, its
+// north-west one under the hip alone, high above. No corner line of the
+// post and no corner of its faces stands above the lowest roof over any of
+// its corners (z grows downward: no top smaller than that roof's z); the
+// north-west line used to rise to floor 1's top (4304), about 0.5 m into
+// the wing roof. Seen from 225 close up, the depth oracle finds the
+// picture sound.
+TEST(PersHandEnteredHouses, WingHousePorchPostStaysUnderTheWingRoof) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(testing_support::CopyWingHouse(tp.dataPath()));
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("HOUSE4");
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+    std::vector<int> errors;
+    base::SetReporter([&](int n) {
+        errors.push_back(n);
+        return base::TrapAnswer::Leave;
+    });
+    WorkModel m;
+    GaiModel(m);
+    ASSERT_TRUE(m.built);
+    GaiProjectionTables(m);
+    GaiFaceSet(m, m.roofFaceNext);
+    GaiWallPrep(m, ProjectSettings, ModuleSize);
+    const int cx = 2720, cy = 2790;
+    // The lowest roof over each corner of the post; the limit is the lowest
+    // of them (the largest z).
+    double limit = -1e9;
+    for (const int dx : {-28, 28})
+        for (const int dy : {-28, 28}) {
+            const FaceHit h = GaiFaceHit(m, 1, cx + dx, cy + dy, 0, 0, 0, 0);
+            if (h.hits1 > 0) limit = std::max(limit, h.z1);
+        }
+    ASSERT_GT(limit, 4304 + 100) << "the wing roof lies well under floor 1's top there";
+    int lines = 0;
+    for (int e = 1; e < m.edgeNext; ++e) {
+        if (m.edges(7, e) % 1000 != 101) continue;
+        const int dx = std::abs(m.edges(1, e) - cx), dy = std::abs(m.edges(2, e) - cy);
+        if (dx < 25 || dx > 30 || dy < 25 || dy > 30) continue;
+        ++lines;
+        EXPECT_GE(m.edges(3, e), limit) << "corner line at (" << m.edges(1, e) << ", " << m.edges(2, e) << ")";
+        EXPECT_LE(m.edges(3, e), limit + 60) << "the post stops short of the roof";
+    }
+    EXPECT_EQ(lines, 4);
+    int faces = 0;
+    for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
+        bool post = m.faceVertices(f) == 4;
+        for (int k = 1; k <= m.faceVertices(f) && post; ++k)
+            post = std::abs(m.faces(1, f, k) - cx) <= 30 && std::abs(m.faces(2, f, k) - cy) <= 30;
+        if (!post || (m.faces(1, f, 1) == m.faces(1, f, 2) && m.faces(2, f, 1) == m.faces(2, f, 2))) continue;
+        ++faces;
+        for (int k = 1; k <= 4; ++k) EXPECT_GE(m.faces(3, f, k), limit) << "face " << f << " corner " << k;
+    }
+    EXPECT_EQ(faces, 2);
+    std::string dump;
+    GaiInsen(m, ViewSliders{225, 85, 4, 10}, false, nullptr, nullptr, &dump);
+    base::SetReporter({});
+    EXPECT_TRUE(errors.empty());
+    const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, "design/perspective/tests/fixtures/insen_wing_house_225.txt", 10);
+    EXPECT_GT(r[0], 1000);
+    EXPECT_EQ(r[1], 0);  // no face in front of a kept point
+    EXPECT_EQ(r[3], 0);  // a face in front of every lost point
+}
+
+}  // namespace
+}  // namespace design::pers
