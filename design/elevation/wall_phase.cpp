@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "shared/geometry/box_grid.h"
+#include "shared/geometry/post_top.h"
 #include "shared/project/column_size.h"
 
 #include <algorithm>
@@ -160,10 +161,8 @@ private:
                  bool depthsFinal = false);
     void FittingLines(int elemNo, bool bayPass, int16_t f7, int16_t f8);
     // A vertical line at (h, d) from the roof underside over it (or the
-    // storey's top) down to z2. Where no roof lies over (h, d) the roof over
-    // `centre` (h, d) is taken, when given: a column's edge beside an
-    // eave's corner stops under the eave its centre stands under.
-    double EdgeToRoof(double h, double d, double z2, int kind, const double* centre = nullptr);
+    // storey's top) down to z2.
+    double EdgeToRoof(double h, double d, double z2, int kind);
     void GroundSpanAdd();
     void WallGroundSpans(int elemNo);
     hl::LookupResult Lookup(double h1, double d1, double h2, double d2, double start, bool two) const;
@@ -176,7 +175,14 @@ private:
     void ElemProject(int elemNo, bool bayPass = false, int16_t f7 = 0, int16_t f8 = 0);
     bool BayFrame(int elemNo, int16_t f7, int16_t f8);
     void BayPartPass();
-    void ColumnDraw(int halfH, int halfD);
+    // A column's two edges and its face, the span its centre (kinds 12-17:
+    // its front face's centre, halfD in front of the centre), depthHalf
+    // its half depth.
+    void ColumnDraw(int halfH, int halfD, int depthHalf, bool wallEnd);
+    // The z (growing downward) of a column's flat top under the lowest roof
+    // within reach of the storey's top over its corners and centre.
+    double ColumnTop(double h, double d, double halfH, double halfD) const;
+    bool WallEndsAt(int16_t x, int16_t y) const;
     void WallTopPass();
     void GroundSpanMerge();
     bool Step(const std::function<void()>& body);
@@ -252,11 +258,10 @@ void WallPhase::LineAdd(double h1, double z1, double h2, double z2, double d1, d
                    base::I16(z2), static_cast<int16_t>(kind)});
 }
 
-double WallPhase::EdgeToRoof(double h, double d, double z2, int kind, const double* centre) {
+double WallPhase::EdgeToRoof(double h, double d, double z2, int kind) {
     const int16_t hh = base::I16(h), dd = base::I16(d);
     if (!marks_.Take(hh, dd)) return topZ_;
-    hl::LookupResult r = Lookup(hh, dd, 0, 0, -6000, false);
-    if (r.hits1 == 0 && centre) r = Lookup(base::I16(centre[0]), base::I16(centre[1]), 0, 0, -6000, false);
+    const hl::LookupResult r = Lookup(hh, dd, 0, 0, -6000, false);
     double z1 = topZ_;
     if (r.hits1 > 0 && std::abs(r.z1 - topZ_) <= 1200) z1 = r.z1;
     LineAdd(h, z1, h, z2, d, d, kind, false);
@@ -527,12 +532,40 @@ void WallPhase::WallEndCheck(int elemNo) {
     if (end2 == 1) endLine(E[3], E[4]);
 }
 
-void WallPhase::ColumnDraw(int halfH, int halfD) {
+double WallPhase::ColumnTop(double h, double d, double halfH, double halfD) const {
+    hl::LookupPolicy lp;
+    lp.firstPoly = 1;
+    lp.lastPoly = ctx_.roofPolyTo;
+    lp.referenceZ = topZ_;
+    lp.lowestSurface = true;
+    lp.lowestWithin = 1200;
+    // Heights grow upward for the rule; z grows downward here.
+    const double up = shared::geometry::PostTop(
+        shared::geometry::PostProbes(h, d, halfH, halfD), -topZ_, [&](double x, double y) -> std::optional<double> {
+            const hl::LookupResult r = hl::HeightLookup(s_, lp, base::I16(x), base::I16(y), 0, 0, -30000, 0, false);
+            if (r.hits1 == 0 || std::abs(r.z1 - topZ_) > 1200) return std::nullopt;
+            return -r.z1;
+        });
+    return -up;
+}
+
+bool WallPhase::WallEndsAt(int16_t x, int16_t y) const {
+    for (const auto& O : plan_.elements[floor_]) {
+        if (O[5] <= 0 || O[5] % 100 != 1 || (O[5] / 100) % 10 == 3) continue;
+        if ((O[1] == x && O[2] == y) || (O[3] == x && O[4] == y)) return true;
+    }
+    return false;
+}
+
+void WallPhase::ColumnDraw(int halfH, int halfD, int depthHalf, bool wallEnd) {
     const double sh1 = eh1_, sh2 = eh2_;
-    const double centre[2] = {(sh1 + sh2) / 2, double(ed1_) + halfD};
-    const double t1 = base::CInt(EdgeToRoof(sh1 - halfH, ed1_, baseZ_, 101, centre));
-    const double t2 = base::CInt(EdgeToRoof(sh2 + halfH, ed2_, baseZ_, 101, centre));
-    const double t = std::max(t1, t2);
+    // One flat top under the lowest roof over the column's four corners and
+    // its centre (over its centre alone where a wall ends on it, as the
+    // wall's line stands): both edges and the face stop there.
+    const double t = base::CInt(ColumnTop((sh1 + sh2) / 2, double(ed1_) + halfD, wallEnd ? 0 : halfH + (sh2 - sh1) / 2,
+                                          wallEnd ? 0 : depthHalf));
+    for (const double h : {sh1 - halfH, sh2 + halfH})
+        if (marks_.Take(base::I16(h), ed1_)) LineAdd(h, t, h, baseZ_, ed1_, ed1_, 101, false);
     WallPolyAdd({sh1 - halfH, double(ed1_), t}, {sh2 + halfH, double(ed2_), t}, {sh2 + halfH, double(ed2_), baseZ_},
                 {sh1 - halfH, double(ed1_), double(base::CInt(baseZ_))});
 }
@@ -549,7 +582,7 @@ void WallPhase::ElemProject(int elemNo, bool bayPass, int16_t f7, int16_t f8) {
     case 3: {
         const int half = base::CInt(96.0 / plan_.module * 600);
         // Columns are turned as their centre; the span is the centre point.
-        ColumnDraw(half, 0);
+        ColumnDraw(half, 0, half, WallEndsAt(E[1], E[2]));
         break;
     }
     case 8:
@@ -570,7 +603,7 @@ void WallPhase::ElemProject(int elemNo, bool bayPass, int16_t f7, int16_t f8) {
         // The span is now the column's front face; its edges stand at its ends.
         const double c = (double(eh1_) + eh2_) / 2;
         eh1_ = eh2_ = base::I16(c);
-        ColumnDraw(halfH, halfD);
+        ColumnDraw(halfH, halfD, halfD, WallEndsAt(E[1], E[2]));
         break;
     }
     case 18: {
