@@ -1,5 +1,6 @@
 #include "cg3d/builders/pillars.h"
 
+#include "cg3d/builders/segments.h"
 #include "cg3d/builders/wall_pass.h"
 #include "cg3d/roof/roof_tables.h"
 #include "cg3d/scene/scene_build.h"
@@ -56,14 +57,14 @@ double PillarTop(const CgModel& m, int floor, float X1, float Y1, float hx, floa
 }
 
 void Hasira(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, float TAT, float YAT, float h1, float h2,
-            int16_t hflg, const PillarRoofQuery& roof) {
+            int16_t hflg, const PillarRoofQuery& roof, bool wallEnd) {
     Dx7D3drmSupport& dx = s.wrapper();
     s.WorkMeshBuilder = dx.CreateMeshBuilder();
     rm::MeshBuilderPtr cap = dx.CreateMeshBuilder();
     const std::array<std::array<float, 2>, 4> p{
         {{X1 - YAT, Y1 + TAT}, {X1 + YAT, Y1 + TAT}, {X1 + YAT, Y1 - TAT}, {X1 - YAT, Y1 - TAT}}};
     // One flat top under the lowest roof over any corner or the centre.
-    const double top = PillarTop(m, floor, X1, Y1, YAT, TAT, h2, roof);
+    const double top = PillarTop(m, floor, X1, Y1, wallEnd ? 0 : YAT, wallEnd ? 0 : TAT, h2, roof);
     const std::array<double, 4> H{top, top, top, top};
     rm::MeshBuilder& mb = *s.WorkMeshBuilder;
     for (size_t i = 0; i < 4; ++i)
@@ -83,13 +84,13 @@ void Hasira(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, floa
 }
 
 void HasiraO(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, float TAT, float YAT, float h1, float h2,
-             const PillarRoofQuery& roof) {
+             const PillarRoofQuery& roof, bool wallEnd) {
     Dx7D3drmSupport& dx = s.wrapper();
     s.WorkMeshBuilder = dx.CreateMeshBuilder();
     rm::MeshBuilderPtr cap = dx.CreateMeshBuilder();
     // The lowest roof over the pillar, whichever of its probe points has one:
     // a pillar half out beyond the roof's edge stops under the roof too.
-    const double H = PillarTop(m, floor, X1, Y1, YAT, TAT, h2, roof);
+    const double H = PillarTop(m, floor, X1, Y1, wallEnd ? 0 : YAT, wallEnd ? 0 : TAT, h2, roof);
     rm::MeshBuilder& mb = *s.WorkMeshBuilder;
     dx.Cylinder(mb, 24, TAT / 10, TAT / 10, float(H / 10));
     const CgColor c = CgColorTable[3];
@@ -107,15 +108,17 @@ void PillarColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, i
     f.y1 = -f.y1;
     const float B = float(f.base), S = float(f.storey);
     const double half = 48.0 / double(m.ModuleSize);  // mm -> half size in canvas units
+    // A pillar a wall ends on stands as the wall's line does.
+    const bool wallEnd = WallEndAt(m, floor, f.x1, f.y1, false);
     if (kind == 9) {
-        Hasira(s, m, floor, f.x1, f.y1, f.T - 0.5f, f.T / 2, B, S, 1, roof);
+        Hasira(s, m, floor, f.x1, f.y1, f.T - 0.5f, f.T / 2, B, S, 1, roof, wallEnd);
     } else if (kind == 10) {
-        Hasira(s, m, floor, f.x1, f.y1, f.T / 2, f.T - 0.5f, B, S, 1, roof);
+        Hasira(s, m, floor, f.x1, f.y1, f.T / 2, f.T - 0.5f, B, S, 1, roof, wallEnd);
     } else if (kind == 14 || kind == 16) {
-        Hasira(s, m, floor, f.x1, f.y1, float(f.F7 * half), float(f.F6 * half), B, S, 0, roof);
+        Hasira(s, m, floor, f.x1, f.y1, float(f.F7 * half), float(f.F6 * half), B, S, 0, roof, wallEnd);
     } else if (kind == 15 || kind == 17) {
         const float radius = float(f.F6 * half);
-        HasiraO(s, m, floor, f.x1, f.y1, radius, radius, B, S, roof);
+        HasiraO(s, m, floor, f.x1, f.y1, radius, radius, B, S, roof, wallEnd);
     } else {
         return;
     }

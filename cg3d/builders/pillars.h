@@ -25,16 +25,18 @@ double PillarRoofAt(float x, float y);
 // height there. `covered` tells whether any of them had a roof.
 double PillarTop(const CgModel& m, int floor, float X1, float Y1, float hx, float hy, double storey,
                  const PillarRoofQuery& roof = PillarRoofAt, bool* covered = nullptr, bool outlineAtCentre = true);
-// A four-sided pillar, flat on top at its PillarTop. (X1, Y1)
+// A four-sided pillar, flat on top at its PillarTop (with `wallEnd`, a
+// pillar a wall ends on, the roof over its centre alone decides, as for the
+// wall's line). (X1, Y1)
 // centre, TAT half-size along y, YAT along x, h1 the floor's base and h2 the
 // storey height, all canvas units; hflg != 0 takes colour entry 4, else 3.
 void Hasira(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, float TAT, float YAT, float h1, float h2,
-            int16_t hflg, const PillarRoofQuery& roof = PillarRoofAt);
+            int16_t hflg, const PillarRoofQuery& roof = PillarRoofAt, bool wallEnd = false);
 // A 24-sided round pillar of radius TAT, one height: the lowest roof over the
 // four corners of its square and its centre, or the storey height where none
 // of them has a roof.
 void HasiraO(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, float TAT, float YAT, float h1, float h2,
-             const PillarRoofQuery& roof = PillarRoofAt);
+             const PillarRoofQuery& roof = PillarRoofAt, bool wallEnd = false);
 
 // The column branch of the walls pass for kinds 9, 10, 14, 15, 16 and 17
 // (12 and 13 build nothing); the pillar goes into the work builders' Main.

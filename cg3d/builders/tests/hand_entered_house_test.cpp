@@ -747,37 +747,12 @@ TEST_F(HandHousePosts, WingHousePorchPostsStayUnderTheWingRoof) {
 }
 
 // A table of free posts, square (plain, 105), round (Ø150) and square RC
-// (300), in the house of matrix_setback.txt with its roofs: on the porch
-// hip's south eave line, under its eave corners, in the middle of its
-// south face, and under floor 1's hip where it abuts floor 2 (its north
+// (300), in design/shell/tests/fixtures/free_posts_under_roofs.txt: on the
+// porch hip's south eave line, under its eave corners, in the middle of its
+// south face, and under floor 1's hip where it abuts floor 2 (their north
 // corners under floor 2, no roof of floor 1 over them).
 TEST_F(HandHousePosts, FreePostsStayUnderEveryRoofOverTheirCorners) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QFile in(SourceFile(QStringLiteral("tools/projgen/houses/matrix_setback.txt")));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    QByteArray text = in.readAll();
-    const QByteArray posts =
-        "plan 3120 4800 0 0 3 0 0 0 0\n"
-        "plan 3600 4800 0 0 15 150 0 0 0\n"
-        "plan 4080 4800 0 0 16 300 300 0 0\n"
-        "plan 2880 4800 0 0 3 0 0 0 0\n"
-        "plan 4800 4800 0 0 16 300 300 0 0\n"
-        "plan 3840 4580 0 0 3 0 0 0 0\n"
-        "plan 3600 4600 0 0 15 150 0 0 0\n"
-        "plan 4080 4620 0 0 16 300 300 0 0\n"
-        "plan 1440 2880 0 0 3 0 0 0 0\n"
-        "plan 2640 2880 0 0 15 150 0 0 0\n"
-        "plan 2160 2880 0 0 16 300 300 0 0\n";
-    const int at = text.indexOf("\nfloor 2");
-    ASSERT_GT(at, 0);
-    text.insert(at + 1, posts + kSetbackPorchRoofs);
-    const QString source = dir.filePath(QStringLiteral("setback_posts.txt"));
-    QFile out(source);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
-    Reopen(source, QStringLiteral("MXSET1"));
+    Reopen(QStringLiteral("design/shell/tests/fixtures/free_posts_under_roofs.txt"), QStringLiteral("PSTBL1"));
     Build();
     // Plan units are placed 320 east and 390 south of the text's.
     const double ox = 320, oy = 390, plain = 27, round = 150.0 * 960 / 1820 / 2, rc = 300.0 * 960 / 1820 / 2;
