@@ -371,7 +371,11 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
         };
         const int16_t b1 = foot(l.x1, l.y1, l.x2, l.y2), b2 = foot(l.x2, l.y2, l.x1, l.y1);
         std::vector<std::array<int16_t, 3>> v{{l.x1, l.y1, z1}};
-        for (const auto& p : GableTops(roof, l, z1, z2)) v.push_back(p);
+        // A column's diagonal keeps its flat top: no corner under a roof
+        // edge crossing it.
+        const int lk = std::abs(l.kind) % 100;
+        if (!(lk == 3 || lk == 9 || lk == 10 || (lk >= 12 && lk <= 17)))
+            for (const auto& p : GableTops(roof, l, z1, z2)) v.push_back(p);
         v.push_back({l.x2, l.y2, z2});
         v.push_back({l.x2, l.y2, b2});
         v.push_back({l.x1, l.y1, b1});

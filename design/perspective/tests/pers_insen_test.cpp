@@ -8,6 +8,7 @@
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
 #include "design/state.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -712,66 +713,92 @@ TEST_F(PersInsenNewUserHouse, UpperWindowOnAWallDrawnThroughItHasNoJambLinesFrom
 namespace design::pers {
 namespace {
 
-// The wing-house (design/shell/tests/fixtures/wing_house, project HOUSE4):
-// its plain porch post at (11, 4) in its README's 910 mm units, plan
-// (2720, 2790), stands on the wing's north eave line under the corner of the
-// floor-2 hip's outline: its south corners under the wing roof, its
-// north-west one under the hip alone, high above. No corner line of the
-// post and no corner of its faces stands above the lowest roof over any of
-// its corners (z grows downward: no top smaller than that roof's z); the
-// north-west line used to rise to floor 1's top (4304), about 0.5 m into
-// the wing roof. Seen from 225 close up, the depth oracle finds the
-// picture sound.
-TEST(PersHandEnteredHouses, WingHousePorchPostStaysUnderTheWingRoof) {
-    testing_support::TempProgramFolder tp;
-    ASSERT_TRUE(testing_support::CopyWingHouse(tp.dataPath()));
+// The model of the project `code` in `data`, walls prepared, as the
+// hidden-line step takes it.
+WorkModel PreparedModel(const QString& data, const QString& code, std::vector<int>& errors) {
     ResetStartState();
-    FolderList(1) = tp.dataPath();
-    ProjectCode = QStringLiteral("HOUSE4");
+    FolderList(1) = data;
+    ProjectCode = code;
     DrawingKind = 0;
     ZumenLoad();
     ModuleSize = ProjectSettings(10);
-    std::vector<int> errors;
     base::SetReporter([&](int n) {
         errors.push_back(n);
         return base::TrapAnswer::Leave;
     });
     WorkModel m;
     GaiModel(m);
-    ASSERT_TRUE(m.built);
+    EXPECT_TRUE(m.built);
     GaiProjectionTables(m);
     GaiFaceSet(m, m.roofFaceNext);
     GaiWallPrep(m, ProjectSettings, ModuleSize);
-    const int cx = 2720, cy = 2790;
-    // The lowest roof over each corner of the post; the limit is the lowest
-    // of them (the largest z).
+    return m;
+}
+
+// The post standing free at plan (cx, cy), half size `half`: no corner line
+// of it and no corner of its two diagonal faces stands above the lowest roof
+// over any of its corners (z grows downward: no top smaller than that
+// roof's z), and its lines reach up to within 60 of it; with no roof over
+// any corner, they stand to `storeyTop`.
+void ExpectPostUnderRoofs(const WorkModel& m, int cx, int cy, int half, int storeyTop) {
     double limit = -1e9;
-    for (const int dx : {-28, 28})
-        for (const int dy : {-28, 28}) {
+    for (const int dx : {-half, half})
+        for (const int dy : {-half, half}) {
             const FaceHit h = GaiFaceHit(m, 1, cx + dx, cy + dy, 0, 0, 0, 0);
             if (h.hits1 > 0) limit = std::max(limit, h.z1);
         }
-    ASSERT_GT(limit, 4304 + 100) << "the wing roof lies well under floor 1's top there";
+    const bool roofed = limit > storeyTop - 960;
     int lines = 0;
     for (int e = 1; e < m.edgeNext; ++e) {
         if (m.edges(7, e) % 1000 != 101) continue;
         const int dx = std::abs(m.edges(1, e) - cx), dy = std::abs(m.edges(2, e) - cy);
-        if (dx < 25 || dx > 30 || dy < 25 || dy > 30) continue;
+        if (std::abs(dx - half) > 2 || std::abs(dy - half) > 2) continue;
         ++lines;
-        EXPECT_GE(m.edges(3, e), limit) << "corner line at (" << m.edges(1, e) << ", " << m.edges(2, e) << ")";
+        SCOPED_TRACE(testing::Message() << "corner line at (" << m.edges(1, e) << ", " << m.edges(2, e) << ")");
+        if (!roofed) {
+            EXPECT_EQ(m.edges(3, e), storeyTop);
+            continue;
+        }
+        EXPECT_GE(m.edges(3, e), limit) << "the post rises into the roof";
         EXPECT_LE(m.edges(3, e), limit + 60) << "the post stops short of the roof";
     }
     EXPECT_EQ(lines, 4);
     int faces = 0;
     for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
-        bool post = m.faceVertices(f) == 4;
+        bool post = m.faceVertices(f) >= 4;
         for (int k = 1; k <= m.faceVertices(f) && post; ++k)
-            post = std::abs(m.faces(1, f, k) - cx) <= 30 && std::abs(m.faces(2, f, k) - cy) <= 30;
+            post = std::abs(m.faces(1, f, k) - cx) <= half + 2 && std::abs(m.faces(2, f, k) - cy) <= half + 2;
         if (!post || (m.faces(1, f, 1) == m.faces(1, f, 2) && m.faces(2, f, 1) == m.faces(2, f, 2))) continue;
         ++faces;
-        for (int k = 1; k <= 4; ++k) EXPECT_GE(m.faces(3, f, k), limit) << "face " << f << " corner " << k;
+        for (int k = 1; k <= m.faceVertices(f) && roofed; ++k) EXPECT_GE(m.faces(3, f, k), limit) << "face " << f << " corner " << k;
     }
     EXPECT_EQ(faces, 2);
+}
+
+// The wing-house (design/shell/tests/fixtures/wing_house, project HOUSE4):
+// its plain porch post at (11, 4) in its README's 910 mm units, plan
+// (2720, 2790), stands on the wing's north eave line under the corner of the
+// floor-2 hip's outline: its south corners under the wing roof, its
+// north-west one under the hip alone, high above. The post stays under the
+// wing roof; its north-west line used to rise to floor 1's top (4304),
+// about 0.5 m into the wing roof. The round post at (11, 2), under nothing
+// but the hip high above, stands to floor 1's top, its hiding faces flat
+// there (they used to rise to a point under the hip's edge, 1.3 m over the
+// storey's top). Seen from 225 close up, the depth
+// oracle finds the picture sound.
+TEST(PersHandEnteredHouses, WingHousePorchPostStaysUnderTheWingRoof) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(testing_support::CopyWingHouse(tp.dataPath()));
+    std::vector<int> errors;
+    WorkModel m = PreparedModel(tp.dataPath(), QStringLiteral("HOUSE4"), errors);
+    {
+        SCOPED_TRACE("plain post");
+        ExpectPostUnderRoofs(m, 2720, 2790, 28, 4304);
+    }
+    {
+        SCOPED_TRACE("round post");
+        ExpectPostUnderRoofs(m, 2720, 1830, 40, 4304);
+    }
     std::string dump;
     GaiInsen(m, ViewSliders{225, 85, 4, 10}, false, nullptr, nullptr, &dump);
     base::SetReporter({});
@@ -780,6 +807,46 @@ TEST(PersHandEnteredHouses, WingHousePorchPostStaysUnderTheWingRoof) {
     EXPECT_GT(r[0], 1000);
     EXPECT_EQ(r[1], 0);  // no face in front of a kept point
     EXPECT_EQ(r[3], 0);  // a face in front of every lost point
+}
+
+// The table of free posts of design/shell/tests/fixtures/
+// free_posts_under_roofs.txt, plain (half 28), round Ø150 (40) and RC 300
+// (79), that the exterior perspective builds: on the porch hip's south eave
+// line, under its eave corners and in the middle of its south face (those
+// on the line where floor 1's hip abuts floor 2 stand inside the house's
+// rooms and are not part of the outside view; the wing-house's post stands
+// under a lower roof against a higher one).
+TEST(PersHandEnteredHouses, FreePostsStayUnderEveryRoofOverTheirCorners) {
+    testing_support::TempProgramFolder tp;
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/free_posts_under_roofs.txt")),
+                             tp.dataPath());
+    std::vector<int> errors;
+    const WorkModel m = PreparedModel(tp.dataPath(), QStringLiteral("PSTBL1"), errors);
+    base::SetReporter({});
+    EXPECT_TRUE(errors.empty());
+    int ox = 32767, oy = 32767;  // the house's north-west corner: the walls' ends
+    for (int e = 1; e < PlanElementNext(1, 1); ++e) {
+        if (PlanElementTable(5, 1, e) % 100 != 1) continue;
+        ox = std::min({ox, int(PlanElementTable(1, 1, e)), int(PlanElementTable(3, 1, e))});
+        oy = std::min({oy, int(PlanElementTable(2, 1, e)), int(PlanElementTable(4, 1, e))});
+    }
+    const struct {
+        int x, y, half;
+        const char* what;
+    } table[] = {
+        {3120, 4800, 28, "plain, on the porch's eave line"},
+        {3600, 4800, 40, "round, on the porch's eave line"},
+        {4080, 4800, 79, "RC, on the porch's eave line"},
+        {2880, 4800, 28, "plain, under the porch's eave corner"},
+        {4800, 4800, 79, "RC, under the porch's eave corner"},
+        {3840, 4580, 28, "plain, in the middle of the porch's south face"},
+        {3600, 4600, 40, "round, in the middle of the porch's south face"},
+        {4080, 4620, 79, "RC, in the middle of the porch's south face"},
+    };
+    for (const auto& p : table) {
+        SCOPED_TRACE(p.what);
+        ExpectPostUnderRoofs(m, ox + p.x, oy + p.y, p.half, 4304);
+    }
 }
 
 }  // namespace
