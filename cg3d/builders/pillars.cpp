@@ -33,12 +33,14 @@ double PillarRoofAt(float x, float y) {
     return YchkLine(x, y, k, x, y);
 }
 
-double PillarTop(const CgModel& m, int floor, float X1, float Y1, float hx, float hy, double storey,
-                 const PillarRoofQuery& roof, bool* covered, bool outlineAtCentre) {
-    namespace geo = shared::geometry;
-    bool any = false;
-    const auto probes = geo::PostProbes(X1, Y1, hx, hy);
-    double H = geo::PostTop(probes, storey, [&](double x, double y) -> std::optional<double> {
+namespace {
+
+// The roof over a plan point as the post rule takes it: canvas units above
+// the base of `floor`, none where no roof lies over it or it lies at or
+// under the floor, not above `storey` unless the walls go up to the roof.
+shared::geometry::RoofOverPoint StoreyRoof(const CgModel& m, int floor, float X1, float Y1, double storey,
+                                           const PillarRoofQuery& roof, bool outlineAtCentre, bool* any) {
+    return [&m, floor, X1, Y1, storey, &roof, outlineAtCentre, any](double x, double y) -> std::optional<double> {
         double r = roof(float(x), float(y));
         // The centre on the roof's outline (a pillar in a wall under the
         // edge of a roof entered over the wall box) takes the outline's
@@ -46,12 +48,35 @@ double PillarTop(const CgModel& m, int floor, float X1, float Y1, float hx, floa
         if (r <= 0 && outlineAtCentre && x == X1 && y == Y1) r = YchkOutlineOver(X1, Y1, X1, Y1);
         if (r <= 0) return std::nullopt;
         // A roof at or under the floor is no roof over the post.
-        const double h = RoofToStorey(m, floor, r);
+        double h = RoofToStorey(m, floor, r);
         if (h <= 0) return std::nullopt;
-        any = true;
+        if (any) *any = true;
+        if (CgOptions[15] == 0 && h > storey) h = storey;
         return h;
-    });
-    if (CgOptions[15] == 0 && H > storey) H = storey;
+    };
+}
+
+}  // namespace
+
+double PillarTop(const CgModel& m, int floor, float X1, float Y1, float hx, float hy, double storey,
+                 const PillarRoofQuery& roof, bool* covered, bool outlineAtCentre) {
+    namespace geo = shared::geometry;
+    bool any = false;
+    const double H = geo::PostTop(geo::PostProbes(X1, Y1, hx, hy), storey,
+                                  StoreyRoof(m, floor, X1, Y1, storey, roof, outlineAtCentre, &any));
+    if (covered) *covered = any;
+    return H;
+}
+
+std::array<double, 4> PillarCornerTops(const CgModel& m, int floor, float X1, float Y1, float hx, float hy,
+                                       double storey, const PillarRoofQuery& roof, bool* covered,
+                                       bool outlineAtCentre) {
+    namespace geo = shared::geometry;
+    bool any = false;
+    // Three millimetres of the roof's own rounding.
+    const double slack = 3 * 96.0 / double(m.ModuleSize);
+    const auto H = geo::PostCornerTops(geo::PostProbes(X1, Y1, hx, hy), storey,
+                                       StoreyRoof(m, floor, X1, Y1, storey, roof, outlineAtCentre, &any), slack);
     if (covered) *covered = any;
     return H;
 }
@@ -63,9 +88,10 @@ void Hasira(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, floa
     rm::MeshBuilderPtr cap = dx.CreateMeshBuilder();
     const std::array<std::array<float, 2>, 4> p{
         {{X1 - YAT, Y1 + TAT}, {X1 + YAT, Y1 + TAT}, {X1 + YAT, Y1 - TAT}, {X1 - YAT, Y1 - TAT}}};
-    // One flat top under the lowest roof over any corner or the centre.
-    const double top = PillarTop(m, floor, X1, Y1, wallEnd ? 0 : YAT, wallEnd ? 0 : TAT, h2, roof);
-    const std::array<double, 4> H{top, top, top, top};
+    // Each corner under the roof over it (see PostCornerTops).
+    const auto tops = PillarCornerTops(m, floor, X1, Y1, wallEnd ? 0 : YAT, wallEnd ? 0 : TAT, h2, roof);
+    std::array<double, 4> H{};
+    for (size_t i = 0; i < 4; ++i) H[i] = tops[size_t(shared::geometry::PostCornerAt(p[i][0] - X1, p[i][1] - Y1))];
     rm::MeshBuilder& mb = *s.WorkMeshBuilder;
     for (size_t i = 0; i < 4; ++i)
         mb.AddVertex(p[i][0] / 10 - s.PlanCentre.X, float((double(h1) + H[i]) / 10), p[i][1] / 10 - s.PlanCentre.Z);

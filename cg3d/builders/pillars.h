@@ -1,6 +1,7 @@
 #pragma once
 // Square and round pillars (half, hollow square, reinforced-concrete and
 // round columns): placed, coloured and capped in scene.WorkMeshBuilder.
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -18,16 +19,22 @@ using PillarRoofQuery = std::function<double(float x, float y)>;
 double PillarRoofAt(float x, float y);
 
 // The height over its floor's base (canvas units) at which a pillar of half
-// sizes hx along x and hy along y stands: one flat top under the lowest roof
+// sizes hx along x and hy along y stands flat on top: under the lowest roof
 // over its four corners and its centre, or `storey` where none of them has
 // a roof (not above `storey` unless the walls go up to the roof). With
 // `outlineAtCentre` a centre on the roof's outline takes the outline's
 // height there. `covered` tells whether any of them had a roof.
 double PillarTop(const CgModel& m, int floor, float X1, float Y1, float hx, float hy, double storey,
                  const PillarRoofQuery& roof = PillarRoofAt, bool* covered = nullptr, bool outlineAtCentre = true);
-// A four-sided pillar, flat on top at its PillarTop (with `wallEnd`, a
-// pillar a wall ends on, the roof over its centre alone decides, as for the
-// wall's line). (X1, Y1)
+// The same for a square pillar whose top follows the roof: the heights of
+// its corners in shared::geometry::PostProbes' order, each under the roof
+// over it (shared::geometry::PostCornerTops).
+std::array<double, 4> PillarCornerTops(const CgModel& m, int floor, float X1, float Y1, float hx, float hy,
+                                       double storey, const PillarRoofQuery& roof = PillarRoofAt,
+                                       bool* covered = nullptr, bool outlineAtCentre = true);
+// A four-sided pillar, each corner of its top under the roof over it (with
+// `wallEnd`, a pillar a wall ends on, the roof over its centre alone
+// decides, as for the wall's line: one flat top). (X1, Y1)
 // centre, TAT half-size along y, YAT along x, h1 the floor's base and h2 the
 // storey height, all canvas units; hflg != 0 takes colour entry 4, else 3.
 void Hasira(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, float TAT, float YAT, float h1, float h2,

@@ -22,6 +22,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <vector>
 
 using namespace cg3d;
@@ -540,9 +542,9 @@ TEST_F(HandHouse, PlainColumnsStandOnlyWhereNoWallEndsOnThem) {
     // y 2880, 240 units off its ridge (4228 mm over the ground at y 1440),
     // the face falling 1092 mm over 1440 units: 4046 mm over the ground,
     // 3546 mm over the foundation top at its centre, above the storey top
-    // of 3000 mm. Its top is flat, under the roof over its lower side, 22.69
-    // units (half the box, 2.269 canvas units) further down the face.
-    const std::vector<Column> lcols = {{1, 5760, 0, false, 0}, {1, 2400, 1680, true, 3546 - 1092.0 / 1440 * 22.69}};
+    // of 3000 mm. Its top follows the face: its higher side stands 22.69
+    // units (half the box, 2.269 canvas units) further up the face.
+    const std::vector<Column> lcols = {{1, 5760, 0, false, 0}, {1, 2400, 1680, true, 3546 + 1092.0 / 1440 * 22.69}};
     const struct {
         QString source, code;
         std::vector<Column> columns;
@@ -690,45 +692,86 @@ std::vector<float> HeightsOver(const rm::MeshBuilder& mb, float x, float z) {
 
 }  // namespace
 
-// Free posts under roofs, checked against the roof the model builds: the
-// top surface of the lowest roof over each of a post's four corners (the
-// roof's slab has a top and an under face) bounds every vertex of the post,
-// and the post reaches up to within a slab of it. A post whose corners have
-// no roof stands to the storey top.
+// Free posts under roofs, checked against the roof the model builds (the
+// roof's slab has a top and an under face; the top surface of the lowest
+// roof over a point is what a post must not rise out of):
+// - nowhere across a post does its top rise above the top surface of the
+//   roof over that point (a square post's top taken between its corners
+//   along either diagonal, a round post's flat);
+// - a post flagged `meets` stands in the middle of one face: each of its
+//   corners reaches up to the under face over it, no gap left (within
+//   three millimetres);
+// - a post none of whose corners has a roof stands to the storey top.
 struct HandHousePosts : HandHouse {
     struct Post {
         double x, y;    // plan units
         double half;    // half size in plan units (a round post's radius)
         const char* what;
+        bool round = false;
+        bool meets = false;
     };
+    // The top surface and the under face of the lowest roof over (x, z).
+    std::optional<std::pair<float, float>> RoofOver(float x, float z) const {
+        const std::vector<float> h = HeightsOver(*roof, x, z);
+        if (h.empty()) return std::nullopt;
+        return std::pair{h.size() >= 2 ? h[1] : h[0], h[0]};
+    }
     void Check(const Post& p, float storeyTop) {
         SCOPED_TRACE(p.what);
-        const float cx = sx(p.x), cz = sz(p.y), r = float(p.half / 100);
-        float limit = 1e9f, under = 1e9f;
-        bool any = false;
-        for (const float dx : {-r, r})
-            for (const float dz : {-r, r}) {
-                const std::vector<float> h = HeightsOver(*roof, cx + dx, cz + dz);
-                if (h.empty()) continue;
-                any = true;
-                limit = std::min(limit, h.size() >= 2 ? h[1] : h[0]);
-                under = std::min(under, h[0]);
-            }
-        float top = -1;
+        const float cx = sx(p.x), cz = sz(p.y), reach = float(p.half / 100);
+        // The post's top over each corner of its plan square (0 (-, -),
+        // 1 (+, -), 2 (+, +), 3 (-, +) in scene x and z), its highest, and
+        // the half size of the square it stands on.
+        std::array<float, 4> corner{-1, -1, -1, -1};
+        float top = -1, r = 0;
         int vertices = 0;
         for (int k = 0; k < main->GetVertexCount(); ++k) {
             const rm::Vec3 v = main->GetVertex(k);
-            if (std::abs(v.x - cx) > r + 0.01f || std::abs(v.z - cz) > r + 0.01f) continue;
+            if (std::abs(v.x - cx) > reach + 0.01f || std::abs(v.z - cz) > reach + 0.01f) continue;
             ++vertices;
             top = std::max(top, v.y);
+            r = std::max({r, std::abs(v.x - cx), std::abs(v.z - cz)});
+            const int c = v.z < cz ? (v.x < cx ? 0 : 1) : (v.x < cx ? 3 : 2);
+            corner[size_t(c)] = std::max(corner[size_t(c)], v.y);
         }
         ASSERT_GE(vertices, 8) << "no post there";
-        if (!any || limit > storeyTop + 0.05f) {
+        if (p.round) corner.fill(top);
+        for (const float h : corner) ASSERT_GT(h, 0) << "a corner of the post not found";
+        // Held at the storey top unless vertical parts may rise to the roof.
+        const bool upToRoof = CgOptions[15] != 0;
+        bool any = false;
+        for (const float dx : {-r, r})
+            for (const float dz : {-r, r}) {
+                const auto roofOver = RoofOver(cx + dx, cz + dz);
+                if (roofOver && (upToRoof || roofOver->second < storeyTop)) any = true;
+            }
+        if (!any) {
             EXPECT_NEAR(top, storeyTop, 0.05f) << "a post with no roof over it";
             return;
         }
-        EXPECT_LE(top, limit + 0.03f) << "the post rises out of the roof";
-        EXPECT_GE(top, under - 0.9f) << "the post stops short of the roof";
+        constexpr int n = 8;
+        for (int a = 0; a <= n; ++a)
+            for (int b = 0; b <= n; ++b) {
+                const float u = float(a) / n, v = float(b) / n;
+                const auto roofOver = RoofOver(cx - r + 2 * r * u, cz - r + 2 * r * v);
+                if (!roofOver) continue;
+                const auto& H = corner;
+                const float along02 = u >= v ? H[0] + u * (H[1] - H[0]) + v * (H[2] - H[1])
+                                             : H[0] + v * (H[3] - H[0]) + u * (H[2] - H[3]);
+                const float along13 = u + v <= 1 ? H[0] + u * (H[1] - H[0]) + v * (H[3] - H[0])
+                                                 : H[2] + (1 - u) * (H[3] - H[2]) + (1 - v) * (H[1] - H[2]);
+                EXPECT_LE(std::max(along02, along13), roofOver->first + 0.01f)
+                    << "the post rises out of the roof at (" << u << ", " << v << ") of its square";
+            }
+        if (!p.meets) return;
+        for (int c = 0; c < 4; ++c) {
+            const float dx = c == 1 || c == 2 ? r : -r, dz = c >= 2 ? r : -r;
+            const auto roofOver = RoofOver(cx + dx, cz + dz);
+            ASSERT_TRUE(roofOver) << "corner " << c << " has no roof over it";
+            const float bound = upToRoof ? roofOver->second : std::min(roofOver->second, storeyTop);
+            // Three millimetres: the roof's own rounding.
+            EXPECT_GE(corner[size_t(c)], bound - 0.016f) << "a gap under the roof over corner " << c;
+        }
     }
 };
 
@@ -743,31 +786,41 @@ TEST_F(HandHousePosts, WingHousePorchPostsStayUnderTheWingRoof) {
     Build();
     const float storeyTop = sy(3000 + 500);
     Check({-2560 + 11 * 480, 870 + 4 * 480, 27, "plain post on the wing's eave line"}, storeyTop);
-    Check({-2560 + 11 * 480, 870 + 2 * 480, 150.0 * 960 / 1820 / 2, "round post under the hip far above"}, storeyTop);
+    Check({-2560 + 11 * 480, 870 + 2 * 480, 150.0 * 960 / 1820 / 2, "round post under the hip far above", true},
+          storeyTop);
 }
 
 // A table of free posts, square (plain, 105), round (Ø150) and square RC
 // (300), in design/shell/tests/fixtures/free_posts_under_roofs.txt: on the
 // porch hip's south eave line, under its eave corners, in the middle of its
 // south face, and under floor 1's hip where it abuts floor 2 (their north
-// corners under floor 2, no roof of floor 1 over them).
+// corners under floor 2, no roof of floor 1 over them). The square ones in
+// the middle of the face meet it all round, their tops sloping with it (a
+// flat top left a gap of up to the post's width times the pitch under it).
 TEST_F(HandHousePosts, FreePostsStayUnderEveryRoofOverTheirCorners) {
-    Reopen(QStringLiteral("design/shell/tests/fixtures/free_posts_under_roofs.txt"), QStringLiteral("PSTBL1"));
-    Build();
     // Plan units are placed 320 east and 390 south of the text's.
     const double ox = 320, oy = 390, plain = 27, round = 150.0 * 960 / 1820 / 2, rc = 300.0 * 960 / 1820 / 2;
     const Post table[] = {
         {3120, 4800, plain, "plain, on the porch's eave line"},
-        {3600, 4800, round, "round, on the porch's eave line"},
+        {3600, 4800, round, "round, on the porch's eave line", true},
         {4080, 4800, rc, "RC, on the porch's eave line"},
         {2880, 4800, plain, "plain, under the porch's eave corner"},
         {4800, 4800, rc, "RC, under the porch's eave corner"},
-        {3840, 4580, plain, "plain, in the middle of the porch's south face"},
-        {3600, 4600, round, "round, in the middle of the porch's south face"},
-        {4080, 4620, rc, "RC, in the middle of the porch's south face"},
+        {3840, 4580, plain, "plain, in the middle of the porch's south face", false, true},
+        {3600, 4600, round, "round, in the middle of the porch's south face", true},
+        {4080, 4620, rc, "RC, in the middle of the porch's south face", false, true},
         {1440, 2880, plain, "plain, under the lower hip against floor 2"},
-        {2640, 2880, round, "round, under the lower hip against floor 2"},
+        {2640, 2880, round, "round, under the lower hip against floor 2", true},
         {2160, 2880, rc, "RC, under the lower hip against floor 2"},
     };
-    for (const Post& p : table) Check({p.x + ox, p.y + oy, p.half, p.what}, sy(3000 + 500));
+    for (const int upToRoof : {0, 1}) {
+        SCOPED_TRACE(upToRoof ? "up to the roof" : "up to the eaves");
+        Reopen(QStringLiteral("design/shell/tests/fixtures/free_posts_under_roofs.txt"), QStringLiteral("PSTBL1"));
+        CgOptions[15] = int16_t(upToRoof);
+        Build();
+        for (Post p : table) {
+            p.x += ox, p.y += oy;
+            Check(p, sy(3000 + 500));
+        }
+    }
 }
