@@ -7,6 +7,7 @@
 #include "shared/hidden_line/hidden_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -25,6 +26,9 @@ using B = base::Bounds;
 // How far from a storey's top a roof surface may lie and still cap its walls
 // (one module in model units).
 constexpr double RoofReach = 960;
+// How far a sloping column top may seem to cross a roof through the model's
+// whole units (about six millimetres).
+constexpr double ColumnSlack = 3;
 
 const hl::Policy& Exterior() {
     static const hl::Policy p = hl::ExteriorPolicy();
@@ -301,8 +305,8 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
         l.top1 = top(h.hits1, h.z1);
         l.top2 = top(h.hits2, h.z2);
         // A column's diagonal (its corners) stands as the column's corner
-        // lines do: one flat top under the lowest roof over any of the
-        // column's corners or its centre.
+        // lines do: each end under the roof over that corner (see
+        // GaiWallPrep), a round column's at one height.
         const int k = std::abs(l.kind) % 100;
         if (k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17)) {
             const double cx = (l.x1 + l.x2) / 2.0, cy = (l.y1 + l.y2) / 2.0;
@@ -315,13 +319,17 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
             });
             const double hx = wallEnd ? 0 : std::abs(l.x2 - l.x1) / 2.0, hy = wallEnd ? 0 : std::abs(l.y2 - l.y1) / 2.0;
             const auto probes = shared::geometry::PostProbes(cx, cy, hx, hy);
-            const double up = shared::geometry::PostTop(probes, GroundZ - zt, [&](double x, double y) {
+            const shared::geometry::RoofOverPoint over = [&](double x, double y) {
                 const FaceHit c = FaceHitIn(roof, 1, base::I16(x), base::I16(y), 0, 0, zt, 0, zt, RoofReach);
                 std::optional<double> r;
                 if (c.hits1 > 0 && std::abs(zt - c.z1) <= RoofReach) r = GroundZ - (c.z1 + 30);
                 return r;
-            });
-            l.top1 = l.top2 = base::I16(GroundZ - up);
+            };
+            std::array<double, 4> up;
+            if (k == 15 || k == 17) up.fill(shared::geometry::PostTop(probes, GroundZ - zt, over));
+            else up = shared::geometry::PostCornerTops(probes, GroundZ - zt, over, ColumnSlack);
+            l.top1 = base::I16(GroundZ - up[size_t(shared::geometry::PostCornerAt(l.x1 - cx, l.y1 - cy))]);
+            l.top2 = base::I16(GroundZ - up[size_t(shared::geometry::PostCornerAt(l.x2 - cx, l.y2 - cy))]);
         }
     }
     // Collinear pieces at one height joined.
@@ -371,8 +379,8 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
         };
         const int16_t b1 = foot(l.x1, l.y1, l.x2, l.y2), b2 = foot(l.x2, l.y2, l.x1, l.y1);
         std::vector<std::array<int16_t, 3>> v{{l.x1, l.y1, z1}};
-        // A column's diagonal keeps its flat top: no corner under a roof
-        // edge crossing it.
+        // A column's diagonal keeps the top its corners give it: no corner
+        // under a roof edge crossing it.
         const int lk = std::abs(l.kind) % 100;
         if (!(lk == 3 || lk == 9 || lk == 10 || (lk >= 12 && lk <= 17)))
             for (const auto& p : GableTops(roof, l, z1, z2)) v.push_back(p);
@@ -450,10 +458,12 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
         if (h.z1 + 25 - z1 > 30 && Continued(m, e)) continue;
         m.edges(3, e) = base::I16(h.z1 + 25);
     }
-    // A column's corner lines stop at one height: under the lowest roof over
-    // any of its corners or its centre (a post on an eave line or under an
-    // eave's corner ends under the eave instead of rising through it to the
-    // storey's top), or at the storey's top where none of them has a roof.
+    // A column's corner lines stop under the roof over each corner (a post
+    // in the middle of a sloping face meets it all round); a corner with no
+    // roof over it (a post on an eave line or under an eave's corner) ends
+    // under the roof over the rest of the column instead of rising through
+    // it to the storey's top; the storey's top where none of them has a
+    // roof. A round column stops at one height, under the lowest of them.
     const auto& cols = m.columnCorners;
     for (size_t i = 0; i < cols.size();) {
         size_t j = i;
@@ -477,17 +487,21 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
         }
         if (any) {
             const double zt = storey;
-            const double up = shared::geometry::PostTop(
-                shared::geometry::PostProbes(cols[i].x, cols[i].y, hx, hy), GroundZ - zt, [&](double x, double y) {
-                    const FaceHit h = FaceHitIn(roof.s, 1, base::I16(x), base::I16(y), 0, 0, zt, 0, zt, RoofReach);
-                    std::optional<double> r;
-                    if (h.hits1 > 0 && std::abs(h.z1 - zt) <= RoofReach) r = GroundZ - (h.z1 + 25);
-                    return r;
-                });
-            const int16_t z = base::I16(GroundZ - up);
+            const auto probes = shared::geometry::PostProbes(cols[i].x, cols[i].y, hx, hy);
+            const shared::geometry::RoofOverPoint over = [&](double x, double y) {
+                const FaceHit h = FaceHitIn(roof.s, 1, base::I16(x), base::I16(y), 0, 0, zt, 0, zt, RoofReach);
+                std::optional<double> r;
+                if (h.hits1 > 0 && std::abs(h.z1 - zt) <= RoofReach) r = GroundZ - (h.z1 + 25);
+                return r;
+            };
+            std::array<double, 4> up;
+            if (cols[i].round) up.fill(shared::geometry::PostTop(probes, GroundZ - zt, over));
+            else up = shared::geometry::PostCornerTops(probes, GroundZ - zt, over, ColumnSlack);
             for (size_t k = i; k < j; ++k) {
                 const int e = cols[k].edge;
                 if (e < 1 || e >= m.edgeNext || e > EdgeSlots) continue;
+                const int c = shared::geometry::PostCornerAt(m.edges(1, e) - cols[i].x, m.edges(2, e) - cols[i].y);
+                const int16_t z = base::I16(GroundZ - up[size_t(c)]);
                 // A corner line the storey above goes on with stays joined to it.
                 if (z - columnTop[k] > 30 && Continued(m, e)) continue;
                 m.edges(3, e) = z;

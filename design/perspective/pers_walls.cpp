@@ -323,7 +323,7 @@ struct WallPass {
     void WallEnd(const ElemIn& in);
     void Elem(const ElemIn& in);
     void Tategu(const ElemIn& in);
-    void ColBox(const ElemIn& in, double cw, double cd);
+    void ColBox(const ElemIn& in, double cw, double cd, bool round = false);
     void Demado();
 };
 
@@ -403,7 +403,7 @@ void WallPass::WallEnd(const ElemIn& in) {
     side = kept;
 }
 
-void WallPass::ColBox(const ElemIn& in, double cw, double cd) {
+void WallPass::ColBox(const ElemIn& in, double cw, double cd, bool round) {
     const double x = in.x1, y = in.y1;
     const double corners[4][2] = {{x - cw, y - cd}, {x - cw, y + cd}, {x + cw, y + cd}, {x + cw, y - cd}};
     // A plain wall of the floor ending on the column.
@@ -415,7 +415,7 @@ void WallPass::ColBox(const ElemIn& in, double cw, double cd) {
     for (const auto& c : corners) {
         const int e = m.edgeNext;
         Line(c[0], c[1], lv.top, c[0], c[1], lv.wallBottom, 101);
-        if (m.edgeNext > e) m.columnCorners.push_back({e, base::I16(x), base::I16(y), wallEnd});
+        if (m.edgeNext > e) m.columnCorners.push_back({e, base::I16(x), base::I16(y), wallEnd, round});
     }
     KabeAdd(base::I16(x - cw), base::I16(y - cd), base::I16(x + cw), base::I16(y + cd), in.e);
     KabeAdd(base::I16(x - cw), base::I16(y + cd), base::I16(x + cw), base::I16(y - cd), in.e);
@@ -527,7 +527,7 @@ void WallPass::Elem(const ElemIn& in) {
     case 12: case 13: case 14: case 15: case 16: case 17: {
         const int depth = shared::SizedColumnDepth(kind, in.f6, in.f7);
         const double cw = base::I16(in.f6 * 480.0 / w.module), cd = base::I16(depth * 480.0 / w.module);
-        ColBox(in, cw, cd);
+        ColBox(in, cw, cd, kind == 15 || kind == 17);
         if (f == 1) {
             const double x = in.x1, y = in.y1, z = GroundZ;
             LineH(x - cw, y - cd, x + cw, y - cd, z, 15);

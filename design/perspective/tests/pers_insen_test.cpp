@@ -4,6 +4,7 @@
 #include "design/perspective/tests/test_house.h"
 #include "shared/hidden_line/tests/depth_oracle.h"
 
+#include "base/numbers.h"
 #include "base/run_error.h"
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <sstream>
 
 
@@ -735,32 +738,50 @@ WorkModel PreparedModel(const QString& data, const QString& code, std::vector<in
     return m;
 }
 
-// The post standing free at plan (cx, cy), half size `half`: no corner line
-// of it and no corner of its two diagonal faces stands above the lowest roof
-// over any of its corners (z grows downward: no top smaller than that
-// roof's z), and its lines reach up to within 60 of it; with no roof over
-// any corner, they stand to `storeyTop`.
-void ExpectPostUnderRoofs(const WorkModel& m, int cx, int cy, int half, int storeyTop) {
+// The post standing free at plan (cx, cy), half size `half` (z grows
+// downward; a roof counts within a module of `storeyTop`):
+// - no corner line rises above the roof over its corner, and one with no
+//   roof over it no higher than the lowest roof over the other corners;
+// - no point of the top edges of its two diagonal faces rises above the roof
+//   over that point (a sloping top crossing a roof's edge would);
+// - its lines reach up to within 60 of the lowest roof over its corners;
+//   with `meets` (a post in the middle of a sloping face) each corner line
+//   reaches up to within 35 of the roof over its own corner, no gap left;
+// - with no roof over any corner, they stand to `storeyTop`.
+void ExpectPostUnderRoofs(const WorkModel& m, int cx, int cy, int half, int storeyTop, bool meets = false) {
+    const auto roofAt = [&](double x, double y) -> std::optional<double> {
+        const FaceHit h = GaiFaceHit(m, 1, base::I16(x), base::I16(y), 0, 0, 0, 0);
+        if (h.hits1 > 0 && h.z1 > storeyTop - 960) return h.z1;
+        return std::nullopt;
+    };
     double limit = -1e9;
+    std::map<std::pair<int, int>, std::optional<double>> corner;
     for (const int dx : {-half, half})
         for (const int dy : {-half, half}) {
-            const FaceHit h = GaiFaceHit(m, 1, cx + dx, cy + dy, 0, 0, 0, 0);
-            if (h.hits1 > 0) limit = std::max(limit, h.z1);
+            const auto r = roofAt(cx + dx, cy + dy);
+            corner[{dx < 0 ? -1 : 1, dy < 0 ? -1 : 1}] = r;
+            if (r) limit = std::max(limit, *r);
         }
-    const bool roofed = limit > storeyTop - 960;
+    const bool roofed = limit > -1e9;
     int lines = 0;
     for (int e = 1; e < m.edgeNext; ++e) {
         if (m.edges(7, e) % 1000 != 101) continue;
-        const int dx = std::abs(m.edges(1, e) - cx), dy = std::abs(m.edges(2, e) - cy);
-        if (std::abs(dx - half) > 2 || std::abs(dy - half) > 2) continue;
+        const int dx = m.edges(1, e) - cx, dy = m.edges(2, e) - cy;
+        if (std::abs(std::abs(dx) - half) > 2 || std::abs(std::abs(dy) - half) > 2) continue;
         ++lines;
         SCOPED_TRACE(testing::Message() << "corner line at (" << m.edges(1, e) << ", " << m.edges(2, e) << ")");
         if (!roofed) {
             EXPECT_EQ(m.edges(3, e), storeyTop);
             continue;
         }
-        EXPECT_GE(m.edges(3, e), limit) << "the post rises into the roof";
+        const std::optional<double> own = corner[{dx < 0 ? -1 : 1, dy < 0 ? -1 : 1}];
+        if (own) EXPECT_GE(m.edges(3, e), *own) << "the post rises into the roof over its corner";
+        else EXPECT_GE(m.edges(3, e), limit) << "a bare corner above the roof beside it";
         EXPECT_LE(m.edges(3, e), limit + 60) << "the post stops short of the roof";
+        if (meets) {
+            ASSERT_TRUE(own) << "no roof over the corner";
+            EXPECT_LE(m.edges(3, e), *own + 35) << "a gap under the roof over the corner";
+        }
     }
     EXPECT_EQ(lines, 4);
     int faces = 0;
@@ -770,7 +791,16 @@ void ExpectPostUnderRoofs(const WorkModel& m, int cx, int cy, int half, int stor
             post = std::abs(m.faces(1, f, k) - cx) <= half + 2 && std::abs(m.faces(2, f, k) - cy) <= half + 2;
         if (!post || (m.faces(1, f, 1) == m.faces(1, f, 2) && m.faces(2, f, 1) == m.faces(2, f, 2))) continue;
         ++faces;
-        for (int k = 1; k <= m.faceVertices(f) && roofed; ++k) EXPECT_GE(m.faces(3, f, k), limit) << "face " << f << " corner " << k;
+        if (!roofed) continue;
+        // The top edge, from the face's first corner to its second.
+        for (int i = 0; i <= 8; ++i) {
+            const double t = i / 8.0;
+            const double x = m.faces(1, f, 1) + t * (m.faces(1, f, 2) - m.faces(1, f, 1));
+            const double y = m.faces(2, f, 1) + t * (m.faces(2, f, 2) - m.faces(2, f, 1));
+            const double z = m.faces(3, f, 1) + t * (m.faces(3, f, 2) - m.faces(3, f, 1));
+            const auto r = roofAt(x, y);
+            if (r) EXPECT_GE(z, *r - 3) << "face " << f << " rises into the roof at " << t << " of its top";
+        }
     }
     EXPECT_EQ(faces, 2);
 }
@@ -812,7 +842,8 @@ TEST(PersHandEnteredHouses, WingHousePorchPostStaysUnderTheWingRoof) {
 // The table of free posts of design/shell/tests/fixtures/
 // free_posts_under_roofs.txt, plain (half 28), round Ø150 (40) and RC 300
 // (79), that the exterior perspective builds: on the porch hip's south eave
-// line, under its eave corners and in the middle of its south face (those
+// line, under its eave corners and in the middle of its south face, the
+// square ones there meeting the face at every corner (those
 // on the line where floor 1's hip abuts floor 2 stand inside the house's
 // rooms and are not part of the outside view; the wing-house's post stands
 // under a lower roof against a higher one).
@@ -833,19 +864,20 @@ TEST(PersHandEnteredHouses, FreePostsStayUnderEveryRoofOverTheirCorners) {
     const struct {
         int x, y, half;
         const char* what;
+        bool meets = false;
     } table[] = {
         {3120, 4800, 28, "plain, on the porch's eave line"},
         {3600, 4800, 40, "round, on the porch's eave line"},
         {4080, 4800, 79, "RC, on the porch's eave line"},
         {2880, 4800, 28, "plain, under the porch's eave corner"},
         {4800, 4800, 79, "RC, under the porch's eave corner"},
-        {3840, 4580, 28, "plain, in the middle of the porch's south face"},
+        {3840, 4580, 28, "plain, in the middle of the porch's south face", true},
         {3600, 4600, 40, "round, in the middle of the porch's south face"},
-        {4080, 4620, 79, "RC, in the middle of the porch's south face"},
+        {4080, 4620, 79, "RC, in the middle of the porch's south face", true},
     };
     for (const auto& p : table) {
         SCOPED_TRACE(p.what);
-        ExpectPostUnderRoofs(m, ox + p.x, oy + p.y, p.half, 4304);
+        ExpectPostUnderRoofs(m, ox + p.x, oy + p.y, p.half, 4304, p.meets);
     }
 }
 
