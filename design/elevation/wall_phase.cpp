@@ -20,6 +20,10 @@ namespace design::elevation {
 
 namespace {
 
+// How far a sloping column top may seem to cross a roof through the
+// drawing's whole units.
+constexpr double ColumnSlack = 3;
+
 struct Q3 {
     double h = 0, d = 0, z = 0;
 };
@@ -178,10 +182,11 @@ private:
     // A column's two edges and its face, the span its centre (kinds 12-17:
     // its front face's centre, halfD in front of the centre), depthHalf
     // its half depth.
-    void ColumnDraw(int halfH, int halfD, int depthHalf, bool wallEnd);
-    // The z (growing downward) of a column's flat top under the lowest roof
-    // within reach of the storey's top over its corners and centre.
-    double ColumnTop(double h, double d, double halfH, double halfD) const;
+    void ColumnDraw(int halfH, int halfD, int depthHalf, bool wallEnd, bool round = false);
+    // The z (growing downward) of the top of a column's front corners, left
+    // then right, under the roofs within reach of the storey's top
+    // (shared::geometry::PostCornerTops; a round column's one flat top).
+    std::array<double, 2> ColumnTop(double h, double d, double halfH, double halfD, bool round) const;
     bool WallEndsAt(int16_t x, int16_t y) const;
     void WallTopPass();
     void GroundSpanMerge();
@@ -532,7 +537,7 @@ void WallPhase::WallEndCheck(int elemNo) {
     if (end2 == 1) endLine(E[3], E[4]);
 }
 
-double WallPhase::ColumnTop(double h, double d, double halfH, double halfD) const {
+std::array<double, 2> WallPhase::ColumnTop(double h, double d, double halfH, double halfD, bool round) const {
     hl::LookupPolicy lp;
     lp.firstPoly = 1;
     lp.lastPoly = ctx_.roofPolyTo;
@@ -540,13 +545,19 @@ double WallPhase::ColumnTop(double h, double d, double halfH, double halfD) cons
     lp.lowestSurface = true;
     lp.lowestWithin = 1200;
     // Heights grow upward for the rule; z grows downward here.
-    const double up = shared::geometry::PostTop(
-        shared::geometry::PostProbes(h, d, halfH, halfD), -topZ_, [&](double x, double y) -> std::optional<double> {
-            const hl::LookupResult r = hl::HeightLookup(s_, lp, base::I16(x), base::I16(y), 0, 0, -30000, 0, false);
-            if (r.hits1 == 0 || std::abs(r.z1 - topZ_) > 1200) return std::nullopt;
-            return -r.z1;
-        });
-    return -up;
+    const auto probes = shared::geometry::PostProbes(h, d, halfH, halfD);
+    const shared::geometry::RoofOverPoint over = [&](double x, double y) -> std::optional<double> {
+        const hl::LookupResult r = hl::HeightLookup(s_, lp, base::I16(x), base::I16(y), 0, 0, -30000, 0, false);
+        if (r.hits1 == 0 || std::abs(r.z1 - topZ_) > 1200) return std::nullopt;
+        return -r.z1;
+    };
+    if (round) {
+        const double up = shared::geometry::PostTop(probes, -topZ_, over);
+        return {-up, -up};
+    }
+    // The front corners (the smaller depth), left then right.
+    const auto up = shared::geometry::PostCornerTops(probes, -topZ_, over, ColumnSlack);
+    return {-up[0], -up[1]};
 }
 
 bool WallPhase::WallEndsAt(int16_t x, int16_t y) const {
@@ -557,16 +568,17 @@ bool WallPhase::WallEndsAt(int16_t x, int16_t y) const {
     return false;
 }
 
-void WallPhase::ColumnDraw(int halfH, int halfD, int depthHalf, bool wallEnd) {
+void WallPhase::ColumnDraw(int halfH, int halfD, int depthHalf, bool wallEnd, bool round) {
     const double sh1 = eh1_, sh2 = eh2_;
-    // One flat top under the lowest roof over the column's four corners and
-    // its centre (over its centre alone where a wall ends on it, as the
-    // wall's line stands): both edges and the face stop there.
-    const double t = base::CInt(ColumnTop((sh1 + sh2) / 2, double(ed1_) + halfD, wallEnd ? 0 : halfH + (sh2 - sh1) / 2,
-                                          wallEnd ? 0 : depthHalf));
-    for (const double h : {sh1 - halfH, sh2 + halfH})
-        if (marks_.Take(base::I16(h), ed1_)) LineAdd(h, t, h, baseZ_, ed1_, ed1_, 101, false);
-    WallPolyAdd({sh1 - halfH, double(ed1_), t}, {sh2 + halfH, double(ed2_), t}, {sh2 + halfH, double(ed2_), baseZ_},
+    // Each edge under the roof over its front corner, the face between them
+    // (see PostCornerTops; over its centre alone where a wall ends on it,
+    // as the wall's line stands; a round column at one height).
+    const auto top = ColumnTop((sh1 + sh2) / 2, double(ed1_) + halfD, wallEnd ? 0 : halfH + (sh2 - sh1) / 2,
+                               wallEnd ? 0 : depthHalf, round);
+    const double t1 = base::CInt(top[0]), t2 = base::CInt(top[1]);
+    if (marks_.Take(base::I16(sh1 - halfH), ed1_)) LineAdd(sh1 - halfH, t1, sh1 - halfH, baseZ_, ed1_, ed1_, 101, false);
+    if (marks_.Take(base::I16(sh2 + halfH), ed1_)) LineAdd(sh2 + halfH, t2, sh2 + halfH, baseZ_, ed1_, ed1_, 101, false);
+    WallPolyAdd({sh1 - halfH, double(ed1_), t1}, {sh2 + halfH, double(ed2_), t2}, {sh2 + halfH, double(ed2_), baseZ_},
                 {sh1 - halfH, double(ed1_), double(base::CInt(baseZ_))});
 }
 
@@ -603,7 +615,7 @@ void WallPhase::ElemProject(int elemNo, bool bayPass, int16_t f7, int16_t f8) {
         // The span is now the column's front face; its edges stand at its ends.
         const double c = (double(eh1_) + eh2_) / 2;
         eh1_ = eh2_ = base::I16(c);
-        ColumnDraw(halfH, halfD, halfD, WallEndsAt(E[1], E[2]));
+        ColumnDraw(halfH, halfD, halfD, WallEndsAt(E[1], E[2]), kind == 15 || kind == 17);
         break;
     }
     case 18: {

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <map>
 #include <vector>
@@ -395,7 +396,7 @@ namespace {
 // The faces of a hand-entered house (a copy of the fixture folder under
 // design/shell/tests/fixtures) as the elevation builds them from the stored
 // plan and roof plan.
-design::elevation::BuiltFaces StoredHouseFaces(bool (*copy)(const QString&), const QString& code) {
+design::elevation::BuiltFaces StoredHouseFaces(const std::function<bool(const QString&)>& copy, const QString& code) {
     namespace el = design::elevation;
     testing_support::TempProgramFolder tp;
     EXPECT_TRUE(copy(tp.dataPath()));
@@ -451,6 +452,42 @@ TEST(ElevationHandEnteredHouse, WingHousePorchPostStaysUnderTheWingRoof) {
         }
     }
     EXPECT_EQ(found, 1);
+}
+
+// The free posts of design/shell/tests/fixtures/free_posts_under_roofs.txt
+// seen from the side (face 2, where the plain post does not stand in front
+// of the others), where the porch hip's south face slopes across the picture, rising 192 units over 480 (364 mm over a
+// module): the RC post (300, edges 158 apart) in the middle of that face
+// meets it at both its front corners, its two edges standing from the
+// ground to heights 63 apart (a flat top, under the face's lower side, left
+// a gap under its higher side); the round post beside it keeps one flat top.
+TEST(ElevationHandEnteredHouse, SquarePostInTheMiddleOfASlopingFaceMeetsIt) {
+    const design::elevation::BuiltFaces built = StoredHouseFaces(
+        [](const QString& data) {
+            projgen::GenerateProject(
+                testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/free_posts_under_roofs.txt")), data);
+            return true;
+        },
+        QStringLiteral("PSTBL1"));
+    {
+        const auto& face = built.faces[2];
+        std::map<int, int> tops;  // h -> top of the upright plain lines from the ground
+        for (int i = 1; i < face.next; ++i) {
+            const auto& e = face.elements[i];
+            if (e[4] != 1 || e[0] != e[2] || std::max(e[1], e[3]) != 6150) continue;
+            const int top = std::min(e[1], e[3]);
+            auto [at, fresh] = tops.emplace(e[0], top);
+            if (!fresh) at->second = std::min(at->second, top);
+        }
+        int sloped = 0, round = 0;
+        for (const auto& [h, top] : tops) {
+            for (const int w : {157, 158, 159})
+                if (tops.count(h + w) && std::abs(std::abs(tops[h + w] - top) - 63) <= 3) ++sloped;
+            if (tops.count(h + 80) && tops[h + 80] == top && top > 4400 && top < 4496) ++round;
+        }
+        EXPECT_EQ(sloped, 1) << "the RC post's top does not follow the face";
+        EXPECT_EQ(round, 1) << "the round post's top is not flat under the face";
+    }
 }
 
 }  // namespace
