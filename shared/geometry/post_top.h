@@ -1,7 +1,7 @@
 #pragma once
 // How high a post stands under the roofs over it, as every view that builds
-// posts (the 3-D model, the elevations, the exterior perspective and the
-// bird's-eye) takes it.
+// posts under roofs (the 3-D model, the elevations, the exterior
+// perspective) takes it.
 //
 // A square post's top follows the roof corner by corner: each corner stops
 // under the lowest roof over that corner, so that a post in the middle of a
