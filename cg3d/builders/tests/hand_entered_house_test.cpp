@@ -698,6 +698,7 @@ std::vector<float> HeightsOver(const rm::MeshBuilder& mb, float x, float z) {
 // - nowhere across a post does its top rise above the top surface of the
 //   roof over that point (a square post's top taken between its corners
 //   along either diagonal, a round post's flat);
+// - it reaches up to within a slab of the lowest roof over its corners;
 // - a post flagged `meets` stands in the middle of one face: each of its
 //   corners reaches up to the under face over it, no gap left (within
 //   three millimetres);
@@ -737,18 +738,22 @@ struct HandHousePosts : HandHouse {
         ASSERT_GE(vertices, 8) << "no post there";
         if (p.round) corner.fill(top);
         for (const float h : corner) ASSERT_GT(h, 0) << "a corner of the post not found";
-        // Held at the storey top unless vertical parts may rise to the roof.
-        const bool upToRoof = CgOptions[15] != 0;
+        // A roof above the storey top (held there, or a roof of the storey
+        // above) is none to reach up to.
         bool any = false;
+        float under = 1e9f;
         for (const float dx : {-r, r})
             for (const float dz : {-r, r}) {
                 const auto roofOver = RoofOver(cx + dx, cz + dz);
-                if (roofOver && (upToRoof || roofOver->second < storeyTop)) any = true;
+                if (!roofOver || roofOver->second > storeyTop + 0.05f) continue;
+                any = true;
+                under = std::min(under, roofOver->second);
             }
         if (!any) {
             EXPECT_NEAR(top, storeyTop, 0.05f) << "a post with no roof over it";
             return;
         }
+        EXPECT_GE(top, under - 0.9f) << "the post stops short of the roof";
         constexpr int n = 8;
         for (int a = 0; a <= n; ++a)
             for (int b = 0; b <= n; ++b) {
@@ -768,9 +773,8 @@ struct HandHousePosts : HandHouse {
             const float dx = c == 1 || c == 2 ? r : -r, dz = c >= 2 ? r : -r;
             const auto roofOver = RoofOver(cx + dx, cz + dz);
             ASSERT_TRUE(roofOver) << "corner " << c << " has no roof over it";
-            const float bound = upToRoof ? roofOver->second : std::min(roofOver->second, storeyTop);
             // Three millimetres: the roof's own rounding.
-            EXPECT_GE(corner[size_t(c)], bound - 0.016f) << "a gap under the roof over corner " << c;
+            EXPECT_GE(corner[size_t(c)], roofOver->second - 0.016f) << "a gap under the roof over corner " << c;
         }
     }
 };
