@@ -1,11 +1,13 @@
 #include "cg3d/builders/pillars.h"
 
+#include "cg3d/builders/segments.h"
 #include "cg3d/builders/wall_pass.h"
 #include "cg3d/roof/roof_tables.h"
 #include "cg3d/scene/scene_build.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 #include "cg3d/viewer/dx7d3drm_support.h"
+#include "shared/geometry/post_top.h"
 
 #include <array>
 
@@ -24,30 +26,6 @@ double RoofToStorey(const CgModel& m, int floor, double r) {
     return (r - double(m.ProjectSettings[size_t(floor)])) * k;
 }
 
-// The four probe corners P0..P3 of the footprint (plan frame).
-std::array<std::array<float, 2>, 4> Corners(float X1, float Y1, float TAT, float YAT) {
-    return {{{X1 - YAT, Y1 + TAT}, {X1 + YAT, Y1 + TAT}, {X1 + YAT, Y1 - TAT}, {X1 - YAT, Y1 - TAT}}};
-}
-
-// The lowest roof (canvas units above the base of `floor`) over the four
-// probe corners and the centre of a pillar; 0 where none of them has a roof.
-// The centre on the roof's outline (a pillar in a wall under the edge of a
-// roof entered over the wall box) takes the outline's height there.
-double LowestRoofOver(const CgModel& m, int floor, float X1, float Y1, const std::array<std::array<float, 2>, 4>& p,
-                      const PillarRoofQuery& roof) {
-    double lowest = 0;
-    const auto take = [&](double r) {
-        if (r <= 0) return;
-        const double h = RoofToStorey(m, floor, r);
-        if (lowest == 0 || h < lowest) lowest = h;
-    };
-    for (const auto& c : p) take(roof(c[0], c[1]));
-    double centre = roof(X1, Y1);
-    if (centre <= 0) centre = YchkOutlineOver(X1, Y1, X1, Y1);
-    take(centre);
-    return lowest;
-}
-
 }  // namespace
 
 double PillarRoofAt(float x, float y) {
@@ -55,27 +33,65 @@ double PillarRoofAt(float x, float y) {
     return YchkLine(x, y, k, x, y);
 }
 
+namespace {
+
+// The roof over a plan point as the post rule takes it: canvas units above
+// the base of `floor`, none where no roof lies over it or it lies at or
+// under the floor, not above `storey` unless the walls go up to the roof.
+shared::geometry::RoofOverPoint StoreyRoof(const CgModel& m, int floor, float X1, float Y1, double storey,
+                                           const PillarRoofQuery& roof, bool outlineAtCentre, bool* any) {
+    return [&m, floor, X1, Y1, storey, &roof, outlineAtCentre, any](double x, double y) -> std::optional<double> {
+        double r = roof(float(x), float(y));
+        // The centre on the roof's outline (a pillar in a wall under the
+        // edge of a roof entered over the wall box) takes the outline's
+        // height there.
+        if (r <= 0 && outlineAtCentre && x == X1 && y == Y1) r = YchkOutlineOver(X1, Y1, X1, Y1);
+        if (r <= 0) return std::nullopt;
+        // A roof at or under the floor is no roof over the post.
+        double h = RoofToStorey(m, floor, r);
+        if (h <= 0) return std::nullopt;
+        if (any) *any = true;
+        if (CgOptions[15] == 0 && h > storey) h = storey;
+        return h;
+    };
+}
+
+}  // namespace
+
+double PillarTop(const CgModel& m, int floor, float X1, float Y1, float hx, float hy, double storey,
+                 const PillarRoofQuery& roof, bool* covered, bool outlineAtCentre) {
+    namespace geo = shared::geometry;
+    bool any = false;
+    const double H = geo::PostTop(geo::PostProbes(X1, Y1, hx, hy), storey,
+                                  StoreyRoof(m, floor, X1, Y1, storey, roof, outlineAtCentre, &any));
+    if (covered) *covered = any;
+    return H;
+}
+
+std::array<double, 4> PillarCornerTops(const CgModel& m, int floor, float X1, float Y1, float hx, float hy,
+                                       double storey, const PillarRoofQuery& roof, bool* covered,
+                                       bool outlineAtCentre) {
+    namespace geo = shared::geometry;
+    bool any = false;
+    // Three millimetres of the roof's own rounding.
+    const double slack = 3 * 96.0 / double(m.ModuleSize);
+    const auto H = geo::PostCornerTops(geo::PostProbes(X1, Y1, hx, hy), storey,
+                                       StoreyRoof(m, floor, X1, Y1, storey, roof, outlineAtCentre, &any), slack);
+    if (covered) *covered = any;
+    return H;
+}
+
 void Hasira(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, float TAT, float YAT, float h1, float h2,
-            int16_t hflg, const PillarRoofQuery& roof) {
+            int16_t hflg, const PillarRoofQuery& roof, bool wallEnd) {
     Dx7D3drmSupport& dx = s.wrapper();
     s.WorkMeshBuilder = dx.CreateMeshBuilder();
     rm::MeshBuilderPtr cap = dx.CreateMeshBuilder();
-    const auto p = Corners(X1, Y1, TAT, YAT);
+    const std::array<std::array<float, 2>, 4> p{
+        {{X1 - YAT, Y1 + TAT}, {X1 + YAT, Y1 + TAT}, {X1 + YAT, Y1 - TAT}, {X1 - YAT, Y1 - TAT}}};
+    // Each corner under the roof over it (see PostCornerTops).
+    const auto tops = PillarCornerTops(m, floor, X1, Y1, wallEnd ? 0 : YAT, wallEnd ? 0 : TAT, h2, roof);
     std::array<double, 4> H{};
-    std::array<bool, 4> covered{};
-    for (size_t i = 0; i < 4; ++i) {
-        H[i] = h2;
-        const double r = roof(p[i][0], p[i][1]);
-        if (r > 0) H[i] = RoofToStorey(m, floor, r), covered[i] = true;
-    }
-    // A corner out beyond the roof's edge (a pillar in a wall under the
-    // roof's outline, a post at an eave) stops under the roof that covers
-    // the rest of the pillar, not at the storey top above it.
-    const double under = LowestRoofOver(m, floor, X1, Y1, p, roof);
-    for (size_t i = 0; i < 4; ++i) {
-        if (!covered[i] && under > 0) H[i] = under;
-        if (CgOptions[15] == 0 && H[i] > h2) H[i] = h2;
-    }
+    for (size_t i = 0; i < 4; ++i) H[i] = tops[size_t(shared::geometry::PostCornerAt(p[i][0] - X1, p[i][1] - Y1))];
     rm::MeshBuilder& mb = *s.WorkMeshBuilder;
     for (size_t i = 0; i < 4; ++i)
         mb.AddVertex(p[i][0] / 10 - s.PlanCentre.X, float((double(h1) + H[i]) / 10), p[i][1] / 10 - s.PlanCentre.Z);
@@ -94,16 +110,13 @@ void Hasira(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, floa
 }
 
 void HasiraO(SceneModel& s, const CgModel& m, int floor, float X1, float Y1, float TAT, float YAT, float h1, float h2,
-             const PillarRoofQuery& roof) {
+             const PillarRoofQuery& roof, bool wallEnd) {
     Dx7D3drmSupport& dx = s.wrapper();
     s.WorkMeshBuilder = dx.CreateMeshBuilder();
     rm::MeshBuilderPtr cap = dx.CreateMeshBuilder();
-    const auto p = Corners(X1, Y1, TAT, YAT);
     // The lowest roof over the pillar, whichever of its probe points has one:
     // a pillar half out beyond the roof's edge stops under the roof too.
-    double H = LowestRoofOver(m, floor, X1, Y1, p, roof);
-    if (CgOptions[15] == 0 && H > h2) H = h2;
-    if (H <= 0) H = h2;
+    const double H = PillarTop(m, floor, X1, Y1, wallEnd ? 0 : YAT, wallEnd ? 0 : TAT, h2, roof);
     rm::MeshBuilder& mb = *s.WorkMeshBuilder;
     dx.Cylinder(mb, 24, TAT / 10, TAT / 10, float(H / 10));
     const CgColor c = CgColorTable[3];
@@ -121,15 +134,17 @@ void PillarColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, i
     f.y1 = -f.y1;
     const float B = float(f.base), S = float(f.storey);
     const double half = 48.0 / double(m.ModuleSize);  // mm -> half size in canvas units
+    // A pillar a wall ends on stands as the wall's line does.
+    const bool wallEnd = WallEndAt(m, floor, f.x1, f.y1, false);
     if (kind == 9) {
-        Hasira(s, m, floor, f.x1, f.y1, f.T - 0.5f, f.T / 2, B, S, 1, roof);
+        Hasira(s, m, floor, f.x1, f.y1, f.T - 0.5f, f.T / 2, B, S, 1, roof, wallEnd);
     } else if (kind == 10) {
-        Hasira(s, m, floor, f.x1, f.y1, f.T / 2, f.T - 0.5f, B, S, 1, roof);
+        Hasira(s, m, floor, f.x1, f.y1, f.T / 2, f.T - 0.5f, B, S, 1, roof, wallEnd);
     } else if (kind == 14 || kind == 16) {
-        Hasira(s, m, floor, f.x1, f.y1, float(f.F7 * half), float(f.F6 * half), B, S, 0, roof);
+        Hasira(s, m, floor, f.x1, f.y1, float(f.F7 * half), float(f.F6 * half), B, S, 0, roof, wallEnd);
     } else if (kind == 15 || kind == 17) {
         const float radius = float(f.F6 * half);
-        HasiraO(s, m, floor, f.x1, f.y1, radius, radius, B, S, roof);
+        HasiraO(s, m, floor, f.x1, f.y1, radius, radius, B, S, roof, wallEnd);
     } else {
         return;
     }

@@ -10,8 +10,12 @@
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 #include "shared/geometry/upper_storey.h"
+#include "cg3d/scene/scene_build.h"
+#include "cg3d/viewer/dx7d3drm_support.h"
+#include "shared/geometry/post_top.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -284,32 +288,57 @@ OpeningValues OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor
 }
 
 void PlainColumn(SceneModel& s, WorkBuilders& w, const CgModel& m, int floor, WallFrame f) {
-    const double k = 96.0 / double(m.ModuleSize);
     f.y1 = -f.y1;
     if (CgOptions[13] == 1 && CgOptions[14] == 0) {
         if (WallEndAt(m, floor, f.x1, f.y1, true)) return;  // a wall ends on it
     }
-    float z = 0;
-    const double r = YchkLine(f.x1, f.y1, z, f.x1, f.y1);
-    double h = f.storey;
-    if (r != 0) {
-        WallCeiling = f.storey;
-        const double offset = floor <= 1 ? 0.0 : double(m.ProjectSettings[size_t(floor)]);
-        h = (r - offset) * k;
-        if (CgOptions[15] == 0) h = std::min(h, WallCeiling);
-    }
+    // A free post: each corner of its top under the roof over it, a corner
+    // with no roof over it (a post on an eave line or at an eave's corner)
+    // no higher than the roof over the rest of it. A post a wall ends on
+    // stands as the wall's line does, by the roof over its centre: half of
+    // it under a lower roof that abuts the wall does not bring it under that
+    // roof.
+    const float probe = WallEndAt(m, floor, f.x1, f.y1, false) ? 0.0f : f.T - 0.5f;
+    bool covered = false;
+    const auto tops = PillarCornerTops(m, floor, f.x1, f.y1, probe, probe, f.storey, PillarRoofAt, &covered, false);
+    if (covered) WallCeiling = f.storey;
     const float side = f.T / 10 - 0.05f;
-    float centre = 0;
-    if (floor <= 1) {
-        Sikaku(s, f.x1 / 10, f.x1 / 10, f.y1 / 10, f.y1 / 10, float((f.base + h) / 10), side);
-        centre = float((f.base + h) / 20);
-    } else {
-        Sikaku(s, f.x1 / 10, f.x1 / 10, f.y1 / 10, f.y1 / 10, float(h / 10), side);
-        centre = float(f.base / 10 + h / 20);
-    }
+    const double bottom = floor <= 1 ? 0.0 : double(f.base);
     const CgColor c = CgColorTable[4];
-    s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
-    s.WorkMeshBuilder->Translate(f.x1 / 10 - s.PlanCentre.X, centre, f.y1 / 10 - s.PlanCentre.Z);
+    if (tops[0] == tops[1] && tops[1] == tops[2] && tops[2] == tops[3]) {
+        const double h = tops[0];
+        float centre = 0;
+        if (floor <= 1) {
+            Sikaku(s, f.x1 / 10, f.x1 / 10, f.y1 / 10, f.y1 / 10, float((f.base + h) / 10), side);
+            centre = float((f.base + h) / 20);
+        } else {
+            Sikaku(s, f.x1 / 10, f.x1 / 10, f.y1 / 10, f.y1 / 10, float(h / 10), side);
+            centre = float(f.base / 10 + h / 20);
+        }
+        s.WorkMeshBuilder->SetColorRGB(c.r, c.g, c.b);
+        s.WorkMeshBuilder->Translate(f.x1 / 10 - s.PlanCentre.X, centre, f.y1 / 10 - s.PlanCentre.Z);
+    } else {
+        // A top sloping with the roof: the box Sikaku builds, each top
+        // corner at its own height.
+        Dx7D3drmSupport& dx = s.wrapper();
+        s.WorkMeshBuilder = dx.CreateMeshBuilder();
+        rm::MeshBuilder& mb = *s.WorkMeshBuilder;
+        const auto p = WallFootprint(f.x1 / 10, f.x1 / 10, f.y1 / 10, f.y1 / 10, side);
+        for (size_t i = 0; i < 4; ++i) {
+            const float x = p[2 * i], z = p[2 * i + 1];
+            const double h = f.base + tops[size_t(shared::geometry::PostCornerAt(x, z))];
+            mb.AddVertex(f.x1 / 10 + x - s.PlanCentre.X, float(h / 10), f.y1 / 10 + z - s.PlanCentre.Z);
+            mb.AddVertex(f.x1 / 10 + x - s.PlanCentre.X, float(bottom / 10), f.y1 / 10 + z - s.PlanCentre.Z);
+        }
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            dx.AddFace(mb, {2 * i, 2 * i + 1, 2 * j + 1, 2 * j});
+        }
+        dx.AddFace(mb, {0, 2, 4, 6});
+        dx.AddFace(mb, {7, 5, 3, 1});
+        mb.GenerateNormals(0, rm::kNormalsPrecompact | rm::kNormalsUseCreaseAngle);
+        mb.SetColorRGB(c.r, c.g, c.b);
+    }
     w.Main->AddMeshBuilder(*s.WorkMeshBuilder, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "shared/geometry/on_segment.h"
 #include "shared/plan_draw/wall_junctions.h"
 #include "shared/geometry/upper_storey.h"
+#include "shared/geometry/post_top.h"
 #include "shared/project/column_size.h"
 
 #include <algorithm>
@@ -22,6 +23,10 @@
 namespace design::elevation {
 
 namespace {
+
+// How far a sloping column top may seem to cross a roof through the
+// drawing's whole units.
+constexpr double ColumnSlack = 3;
 
 struct Q3 {
     double h = 0, d = 0, z = 0;
@@ -164,12 +169,10 @@ private:
                  bool depthsFinal = false);
     void FittingLines(int elemNo, bool bayPass, int16_t f7, int16_t f8);
     // A vertical line at (h, d) from the roof underside over it (or the
-    // storey's top) down to z2. Where no roof lies over (h, d) the roof over
-    // `centre` (h, d) is taken, when given: a column's edge beside an
-    // eave's corner stops under the eave its centre stands under. With
-    // `carried` (the storey above stands over the point) it rises to the
-    // storey's top, whatever roof of the storey lies beside it.
-    double EdgeToRoof(double h, double d, double z2, int kind, const double* centre = nullptr, bool carried = false);
+    // storey's top) down to z2. With `carried` (the storey above stands
+    // over the point) it rises to the storey's top, whatever roof of the
+    // storey lies beside it.
+    double EdgeToRoof(double h, double d, double z2, int kind, bool carried = false);
     void GroundSpanAdd();
     void WallGroundSpans(int elemNo);
     void ObliqueGroundSpans(int elemNo);
@@ -183,7 +186,15 @@ private:
     void ElemProject(int elemNo, bool bayPass = false, int16_t f7 = 0, int16_t f8 = 0);
     bool BayFrame(int elemNo, int16_t f7, int16_t f8);
     void BayPartPass();
-    void ColumnDraw(int halfH, int halfD);
+    // A column's two edges and its face, the span its centre (kinds 12-17:
+    // its front face's centre, halfD in front of the centre), depthHalf
+    // its half depth.
+    void ColumnDraw(int halfH, int halfD, int depthHalf, bool wallEnd, bool round = false);
+    // The z (growing downward) of the top of a column's front corners, left
+    // then right, under the roofs within reach of the storey's top
+    // (shared::geometry::PostCornerTops; a round column's one flat top).
+    std::array<double, 2> ColumnTop(double h, double d, double halfH, double halfD, bool round) const;
+    bool WallEndsAt(int16_t x, int16_t y) const;
     // The wall row of element e (its span turned already), in the stretches
     // that the storey above stands over and the others.
     void WallRowAdd(int e, int kind, bool bay);
@@ -263,15 +274,14 @@ void WallPhase::LineAdd(double h1, double z1, double h2, double z2, double d1, d
                    base::I16(z2), static_cast<int16_t>(kind)});
 }
 
-double WallPhase::EdgeToRoof(double h, double d, double z2, int kind, const double* centre, bool carried) {
+double WallPhase::EdgeToRoof(double h, double d, double z2, int kind, bool carried) {
     const int16_t hh = base::I16(h), dd = base::I16(d);
     if (!marks_.Take(hh, dd)) return topZ_;
     if (carried) {
         LineAdd(h, topZ_, h, z2, d, d, kind, false);
         return topZ_;
     }
-    hl::LookupResult r = Lookup(hh, dd, 0, 0, -6000, false);
-    if (r.hits1 == 0 && centre) r = Lookup(base::I16(centre[0]), base::I16(centre[1]), 0, 0, -6000, false);
+    const hl::LookupResult r = Lookup(hh, dd, 0, 0, -6000, false);
     double z1 = topZ_;
     if (r.hits1 > 0 && std::abs(r.z1 - topZ_) <= 1200) z1 = r.z1;
     LineAdd(h, z1, h, z2, d, d, kind, false);
@@ -593,19 +603,54 @@ void WallPhase::WallEndCheck(int elemNo) {
     if (end2 == 1 && shared::EndInsideOuterWall(E[3], E[4], E[1], E[2], meet, field, indoor)) end2 = 0;
     auto endLine = [&](float x, float y) {
         const FacePoint p = TurnPoint(ctx_.face, x, y);
-        EdgeToRoof(p.h, p.d, baseZ_, 101, nullptr, upper_.Holds(x, y));
+        EdgeToRoof(p.h, p.d, baseZ_, 101, upper_.Holds(x, y));
     };
     if (end1 == 1) endLine(E[1], E[2]);
     if (end2 == 1) endLine(E[3], E[4]);
 }
 
-void WallPhase::ColumnDraw(int halfH, int halfD) {
+std::array<double, 2> WallPhase::ColumnTop(double h, double d, double halfH, double halfD, bool round) const {
+    hl::LookupPolicy lp;
+    lp.firstPoly = 1;
+    lp.lastPoly = ctx_.roofPolyTo;
+    lp.referenceZ = topZ_;
+    lp.lowestSurface = true;
+    lp.lowestWithin = 1200;
+    // Heights grow upward for the rule; z grows downward here.
+    const auto probes = shared::geometry::PostProbes(h, d, halfH, halfD);
+    const shared::geometry::RoofOverPoint over = [&](double x, double y) -> std::optional<double> {
+        const hl::LookupResult r = hl::HeightLookup(s_, lp, base::I16(x), base::I16(y), 0, 0, -30000, 0, false);
+        if (r.hits1 == 0 || std::abs(r.z1 - topZ_) > 1200) return std::nullopt;
+        return -r.z1;
+    };
+    if (round) {
+        const double up = shared::geometry::PostTop(probes, -topZ_, over);
+        return {-up, -up};
+    }
+    // The front corners (the smaller depth), left then right.
+    const auto up = shared::geometry::PostCornerTops(probes, -topZ_, over, ColumnSlack);
+    return {-up[0], -up[1]};
+}
+
+bool WallPhase::WallEndsAt(int16_t x, int16_t y) const {
+    for (const auto& O : plan_.elements[floor_]) {
+        if (O[5] <= 0 || O[5] % 100 != 1 || (O[5] / 100) % 10 == 3) continue;
+        if ((O[1] == x && O[2] == y) || (O[3] == x && O[4] == y)) return true;
+    }
+    return false;
+}
+
+void WallPhase::ColumnDraw(int halfH, int halfD, int depthHalf, bool wallEnd, bool round) {
     const double sh1 = eh1_, sh2 = eh2_;
-    const double centre[2] = {(sh1 + sh2) / 2, double(ed1_) + halfD};
-    const double t1 = base::CInt(EdgeToRoof(sh1 - halfH, ed1_, baseZ_, 101, centre));
-    const double t2 = base::CInt(EdgeToRoof(sh2 + halfH, ed2_, baseZ_, 101, centre));
-    const double t = std::max(t1, t2);
-    WallPolyAdd({sh1 - halfH, double(ed1_), t}, {sh2 + halfH, double(ed2_), t}, {sh2 + halfH, double(ed2_), baseZ_},
+    // Each edge under the roof over its front corner, the face between them
+    // (see PostCornerTops; over its centre alone where a wall ends on it,
+    // as the wall's line stands; a round column at one height).
+    const auto top = ColumnTop((sh1 + sh2) / 2, double(ed1_) + halfD, wallEnd ? 0 : halfH + (sh2 - sh1) / 2,
+                               wallEnd ? 0 : depthHalf, round);
+    const double t1 = base::CInt(top[0]), t2 = base::CInt(top[1]);
+    if (marks_.Take(base::I16(sh1 - halfH), ed1_)) LineAdd(sh1 - halfH, t1, sh1 - halfH, baseZ_, ed1_, ed1_, 101, false);
+    if (marks_.Take(base::I16(sh2 + halfH), ed1_)) LineAdd(sh2 + halfH, t2, sh2 + halfH, baseZ_, ed1_, ed1_, 101, false);
+    WallPolyAdd({sh1 - halfH, double(ed1_), t1}, {sh2 + halfH, double(ed2_), t2}, {sh2 + halfH, double(ed2_), baseZ_},
                 {sh1 - halfH, double(ed1_), double(base::CInt(baseZ_))});
 }
 
@@ -621,7 +666,7 @@ void WallPhase::ElemProject(int elemNo, bool bayPass, int16_t f7, int16_t f8) {
     case 3: {
         const int half = base::CInt(96.0 / plan_.module * 600);
         // Columns are turned as their centre; the span is the centre point.
-        ColumnDraw(half, 0);
+        ColumnDraw(half, 0, half, WallEndsAt(E[1], E[2]));
         break;
     }
     case 8:
@@ -642,7 +687,7 @@ void WallPhase::ElemProject(int elemNo, bool bayPass, int16_t f7, int16_t f8) {
         // The span is now the column's front face; its edges stand at its ends.
         const double c = (double(eh1_) + eh2_) / 2;
         eh1_ = eh2_ = base::I16(c);
-        ColumnDraw(halfH, halfD);
+        ColumnDraw(halfH, halfD, halfD, WallEndsAt(E[1], E[2]), kind == 15 || kind == 17);
         break;
     }
     case 18: {

@@ -4,12 +4,15 @@
 #include "base/run_error.h"
 #include "platform/canvas.h"
 #include "shared/geometry/upper_storey.h"
+#include "shared/geometry/post_top.h"
 #include "shared/hidden_line/hidden_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace design::pers {
 
@@ -24,6 +27,9 @@ using B = base::Bounds;
 // How far from a storey's top a roof surface may lie and still cap its walls
 // (one module in model units).
 constexpr double RoofReach = 960;
+// How far a sloping column top may seem to cross a roof through the model's
+// whole units (about six millimetres).
+constexpr double ColumnSlack = 3;
 
 const hl::Policy& Exterior() {
     static const hl::Policy p = hl::ExteriorPolicy();
@@ -344,15 +350,32 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
         };
         l.top1 = top(h.hits1, h.z1);
         l.top2 = top(h.hits2, h.z2);
-        // A column's diagonal (its corners) with an end that no roof covers
-        // takes the roof over its middle, the column's centre, at that end,
-        // as the column's corner lines do.
+        // A column's diagonal (its corners) stands as the column's corner
+        // lines do: each end under the roof over that corner (see
+        // GaiWallPrep), a round column's at one height.
         const int k = std::abs(l.kind) % 100;
-        if ((k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17)) && (h.hits1 == 0 || h.hits2 == 0)) {
-            const int16_t mx = base::I16((l.x1 + l.x2) / 2.0), my = base::I16((l.y1 + l.y2) / 2.0);
-            const FaceHit c = FaceHitIn(roof, 1, mx, my, 0, 0, zt, 0, zt, RoofReach);
-            if (h.hits1 == 0) l.top1 = top(c.hits1, c.z1);
-            if (h.hits2 == 0) l.top2 = top(c.hits1, c.z1);
+        if (k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17)) {
+            const double cx = (l.x1 + l.x2) / 2.0, cy = (l.y1 + l.y2) / 2.0;
+            // A post a wall ends on stands as the wall's line does, by the
+            // roof over its centre.
+            const bool wallEnd = std::any_of(w.begin(), w.end(), [&](const WallLine& u) {
+                if (std::abs(u.kind) % 100 != 1 || (std::abs(u.kind) / 100) % 10 == 3) return false;
+                return (std::abs(u.x1 - cx) <= 2 && std::abs(u.y1 - cy) <= 2) ||
+                       (std::abs(u.x2 - cx) <= 2 && std::abs(u.y2 - cy) <= 2);
+            });
+            const double hx = wallEnd ? 0 : std::abs(l.x2 - l.x1) / 2.0, hy = wallEnd ? 0 : std::abs(l.y2 - l.y1) / 2.0;
+            const auto probes = shared::geometry::PostProbes(cx, cy, hx, hy);
+            const shared::geometry::RoofOverPoint over = [&](double x, double y) {
+                const FaceHit c = FaceHitIn(roof, 1, base::I16(x), base::I16(y), 0, 0, zt, 0, zt, RoofReach);
+                std::optional<double> r;
+                if (c.hits1 > 0 && std::abs(zt - c.z1) <= RoofReach) r = GroundZ - (c.z1 + 30);
+                return r;
+            };
+            std::array<double, 4> up;
+            if (k == 15 || k == 17) up.fill(shared::geometry::PostTop(probes, GroundZ - zt, over));
+            else up = shared::geometry::PostCornerTops(probes, GroundZ - zt, over, ColumnSlack);
+            l.top1 = base::I16(GroundZ - up[size_t(shared::geometry::PostCornerAt(l.x1 - cx, l.y1 - cy))]);
+            l.top2 = base::I16(GroundZ - up[size_t(shared::geometry::PostCornerAt(l.x2 - cx, l.y2 - cy))]);
         }
     }
     // Collinear pieces at one height joined.
@@ -404,7 +427,11 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
         };
         const int16_t b1 = foot(l.x1, l.y1, l.x2, l.y2), b2 = foot(l.x2, l.y2, l.x1, l.y1);
         std::vector<std::array<int16_t, 3>> v{{l.x1, l.y1, z1}};
-        for (const auto& p : GableTops(roof, l, z1, z2)) v.push_back(p);
+        // A column's diagonal keeps the top its corners give it: no corner
+        // under a roof edge crossing it.
+        const int lk = std::abs(l.kind) % 100;
+        if (!(lk == 3 || lk == 9 || lk == 10 || (lk >= 12 && lk <= 17)))
+            for (const auto& p : GableTops(roof, l, z1, z2)) v.push_back(p);
         v.push_back({l.x2, l.y2, z2});
         v.push_back({l.x2, l.y2, b2});
         v.push_back({l.x1, l.y1, b1});
@@ -466,15 +493,10 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
         if (z - bottom <= 30) z = RoofFoot(roof.s, x, y, bottom);
         if (z - bottom > 30) m.edges(6, e) = base::I16(z);
     }
-    // The corners of the columns that no roof face covers (looked at before
-    // any edge is fitted).
-    std::vector<char> uncovered(size_t(std::max(1, m.edgeNext)), 0);
-    for (const auto& c : m.columnCorners) {
-        if (c.edge < 1 || c.edge >= m.edgeNext || c.edge > EdgeSlots) continue;
-        const int z1 = m.edges(3, c.edge);
-        uncovered[size_t(c.edge)] =
-            FaceHitIn(roof.s, 1, m.edges(1, c.edge), m.edges(2, c.edge), 0, 0, z1, 0, z1, RoofReach).hits1 == 0;
-    }
+    // The tops of the columns' corner lines before any edge is fitted.
+    std::vector<int16_t> columnTop;
+    for (const auto& c : m.columnCorners)
+        columnTop.push_back(c.edge >= 1 && c.edge < m.edgeNext && c.edge <= EdgeSlots ? m.edges(3, c.edge) : 0);
     for (int e = 1; e < m.edgeNext && e <= EdgeSlots; ++e) {
         if (m.edges(7, e) % 1000 != 101) continue;
         const int z1 = m.edges(3, e);
@@ -484,38 +506,54 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
         if (h.z1 + 25 - z1 > 30 && Continued(m, e)) continue;
         m.edges(3, e) = base::I16(h.z1 + 25);
     }
-    // A column's corner that no roof face covers stops where its corners
-    // under the roof stop (the lowest of them), or, with none under it,
-    // under the roof over the column's centre: a post standing under an
-    // eave's corner ends under the eave instead of rising through it to the
-    // storey's top.
+    // A column's corner lines stop under the roof over each corner (a post
+    // in the middle of a sloping face meets it all round); a corner with no
+    // roof over it (a post on an eave line or under an eave's corner) ends
+    // under the roof over the rest of the column instead of rising through
+    // it to the storey's top; the storey's top where none of them has a
+    // roof. A round column stops at one height, under the lowest of them.
     const auto& cols = m.columnCorners;
     for (size_t i = 0; i < cols.size();) {
         size_t j = i;
         while (j < cols.size() && cols[j].x == cols[i].x && cols[j].y == cols[i].y) ++j;
-        bool any = false, covered = false;
-        int lowest = 0;
+        double hx = 0, hy = 0, storey = 0;
+        bool any = false;
         for (size_t k = i; k < j; ++k) {
             const int e = cols[k].edge;
             if (e < 1 || e >= m.edgeNext || e > EdgeSlots) continue;
-            if (uncovered[size_t(e)]) {
-                any = true;
-            } else if (!covered || m.edges(3, e) > lowest) {
-                covered = true;
-                lowest = m.edges(3, e);
-            }
+            // A post a wall ends on stands as the wall's line does, by the
+            // roof over its centre.
+            if (cols[k].wallEnd) continue;
+            hx = std::max(hx, std::abs(double(m.edges(1, e)) - cols[k].x));
+            hy = std::max(hy, std::abs(double(m.edges(2, e)) - cols[k].y));
         }
-        for (size_t k = i; k < j && any; ++k) {
+        for (size_t k = i; k < j; ++k) {
             const int e = cols[k].edge;
-            if (e < 1 || e >= m.edgeNext || e > EdgeSlots || !uncovered[size_t(e)]) continue;
-            const int z1 = m.edges(3, e);
-            if (covered) {
-                if (lowest > z1) m.edges(3, e) = static_cast<int16_t>(lowest);
-                continue;
+            if (e < 1 || e >= m.edgeNext || e > EdgeSlots) continue;
+            storey = columnTop[k];
+            any = true;
+        }
+        if (any) {
+            const double zt = storey;
+            const auto probes = shared::geometry::PostProbes(cols[i].x, cols[i].y, hx, hy);
+            const shared::geometry::RoofOverPoint over = [&](double x, double y) {
+                const FaceHit h = FaceHitIn(roof.s, 1, base::I16(x), base::I16(y), 0, 0, zt, 0, zt, RoofReach);
+                std::optional<double> r;
+                if (h.hits1 > 0 && std::abs(h.z1 - zt) <= RoofReach) r = GroundZ - (h.z1 + 25);
+                return r;
+            };
+            std::array<double, 4> up;
+            if (cols[i].round) up.fill(shared::geometry::PostTop(probes, GroundZ - zt, over));
+            else up = shared::geometry::PostCornerTops(probes, GroundZ - zt, over, ColumnSlack);
+            for (size_t k = i; k < j; ++k) {
+                const int e = cols[k].edge;
+                if (e < 1 || e >= m.edgeNext || e > EdgeSlots) continue;
+                const int c = shared::geometry::PostCornerAt(m.edges(1, e) - cols[i].x, m.edges(2, e) - cols[i].y);
+                const int16_t z = base::I16(GroundZ - up[size_t(c)]);
+                // A corner line the storey above goes on with stays joined to it.
+                if (z - columnTop[k] > 30 && Continued(m, e)) continue;
+                m.edges(3, e) = z;
             }
-            const FaceHit h = FaceHitIn(roof.s, 1, cols[k].x, cols[k].y, 0, 0, z1, 0, z1, RoofReach);
-            if (h.hits1 == 0 || std::abs(h.z1 - z1) > RoofReach) continue;
-            m.edges(3, e) = base::I16(h.z1 + 25);
         }
         i = j;
     }

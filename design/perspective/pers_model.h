@@ -42,11 +42,15 @@ struct WorkModel {
     base::Table<int16_t, 2> foundation;
     int foundationNext = 1;
     // The corner edges of the columns with the plan point of the column's
-    // centre: a corner that no roof face covers is fitted under the roof
-    // over the centre (a post standing under an eave's corner).
+    // centre, whether a wall ends there and whether the column is round: the
+    // corner lines of a column stop under the roof over each corner, a
+    // round one's at one height, under the lowest roof over its corners and
+    // centre (over its centre alone for a post a wall ends on).
     struct ColumnCorner {
         int edge;
         int16_t x, y;
+        bool wallEnd = false;
+        bool round = false;
     };
     std::vector<ColumnCorner> columnCorners;
     // Counters, centre and extent (the cells 1-6 of the drawing's parameters).

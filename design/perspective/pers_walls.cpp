@@ -325,7 +325,7 @@ struct WallPass {
     void WallEnd(const ElemIn& in);
     void Elem(const ElemIn& in);
     void Tategu(const ElemIn& in);
-    void ColBox(const ElemIn& in, double cw, double cd);
+    void ColBox(const ElemIn& in, double cw, double cd, bool round = false);
     void Demado();
 };
 
@@ -415,13 +415,19 @@ void WallPass::WallEnd(const ElemIn& in) {
     side = kept;
 }
 
-void WallPass::ColBox(const ElemIn& in, double cw, double cd) {
+void WallPass::ColBox(const ElemIn& in, double cw, double cd, bool round) {
     const double x = in.x1, y = in.y1;
     const double corners[4][2] = {{x - cw, y - cd}, {x - cw, y + cd}, {x + cw, y + cd}, {x + cw, y - cd}};
+    // A plain wall of the floor ending on the column.
+    bool wallEnd = false;
+    for (int j = 1; j < w.Next(f) && !wallEnd; ++j) {
+        if (w.F(5, f, j) % 100 != 1 || (w.F(5, f, j) / 100) % 10 == 3) continue;
+        wallEnd = Near(w.F(1, f, j), w.F(2, f, j), x, y, 2) || Near(w.F(3, f, j), w.F(4, f, j), x, y, 2);
+    }
     for (const auto& c : corners) {
         const int e = m.edgeNext;
         Line(c[0], c[1], lv.top, c[0], c[1], lv.wallBottom, 101);
-        if (m.edgeNext > e) m.columnCorners.push_back({e, base::I16(x), base::I16(y)});
+        if (m.edgeNext > e) m.columnCorners.push_back({e, base::I16(x), base::I16(y), wallEnd, round});
     }
     KabeAdd(base::I16(x - cw), base::I16(y - cd), base::I16(x + cw), base::I16(y + cd), in.e);
     KabeAdd(base::I16(x - cw), base::I16(y + cd), base::I16(x + cw), base::I16(y - cd), in.e);
@@ -533,7 +539,7 @@ void WallPass::Elem(const ElemIn& in) {
     case 12: case 13: case 14: case 15: case 16: case 17: {
         const int depth = shared::SizedColumnDepth(kind, in.f6, in.f7);
         const double cw = base::I16(in.f6 * 480.0 / w.module), cd = base::I16(depth * 480.0 / w.module);
-        ColBox(in, cw, cd);
+        ColBox(in, cw, cd, kind == 15 || kind == 17);
         if (f == 1) {
             const double x = in.x1, y = in.y1, z = GroundZ;
             LineH(x - cw, y - cd, x + cw, y - cd, z, 15);

@@ -22,6 +22,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <vector>
 
 using namespace cg3d;
@@ -410,6 +412,39 @@ TEST_F(HandHouse, ColumnsInTheWallsUnderTheRoofOutlineStopUnderTheRoof) {
     }
 }
 
+// The roofs of matrix_setback.txt as a user enters them: a hip over floor
+// 1's strip south of floor 2, abutting floor 2's south wall along y 2880
+// (eaves 3136 mm, ridge 3500 mm), and a porch hip meeting its south eave.
+const char* const kSetbackPorchRoofs =
+    "face 1\n"
+    "roof 0 2880 3136 4800 2880 3136 6\n"
+    "roof 4800 2880 3136 4320 3360 3500 4\n"
+    "roof 4320 3360 3500 480 3360 3500 3\n"
+    "roof 480 3360 3500 0 2880 3136 4\n"
+    "face 2\n"
+    "roof 0 3840 3136 4800 3840 3136 1 600\n"
+    "roof 4800 3840 3136 4320 3360 3500 4\n"
+    "roof 4320 3360 3500 480 3360 3500 3\n"
+    "roof 480 3360 3500 0 3840 3136 4\n"
+    "face 3\n"
+    "roof 4800 2880 3136 4800 3840 3136 1 600\n"
+    "roof 4800 3840 3136 4320 3360 3500 4\n"
+    "roof 4320 3360 3500 4800 2880 3136 4\n"
+    "face 4\n"
+    "roof 0 3840 3136 0 2880 3136 1 600\n"
+    "roof 0 2880 3136 480 3360 3500 4\n"
+    "roof 480 3360 3500 0 3840 3136 4\n"
+    "face 5\n"
+    "roof 2880 3840 3136 4800 3840 3136 1 600\n"
+    "roof 4800 3840 3136 4320 4320 3500 4\n"
+    "roof 4320 4320 3500 3360 4320 3500 3\n"
+    "roof 3360 4320 3500 2880 3840 3136 4\n"
+    "face 6\n"
+    "roof 2880 4800 3136 4800 4800 3136 1 600\n"
+    "roof 4800 4800 3136 4320 4320 3500 4\n"
+    "roof 4320 4320 3500 3360 4320 3500 3\n"
+    "roof 3360 4320 3500 2880 4800 3136 4\n";
+
 // Floor 2 set back a module from the south (tools/projgen/houses/
 // matrix_setback.txt): floor 1's east and west walls run whole from under
 // floor 2 to the south wall, and the hip over floor 1's strip south of
@@ -425,35 +460,7 @@ TEST_F(HandHouse, WallsRunningFromUnderTheFloorAboveIntoARoofFollowTheRoof) {
     QFile in(SourceFile(QStringLiteral("tools/projgen/houses/matrix_setback.txt")));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QByteArray text = in.readAll();
-    const QByteArray roofs =
-        "face 1\n"
-        "roof 0 2880 3136 4800 2880 3136 6\n"
-        "roof 4800 2880 3136 4320 3360 3500 4\n"
-        "roof 4320 3360 3500 480 3360 3500 3\n"
-        "roof 480 3360 3500 0 2880 3136 4\n"
-        "face 2\n"
-        "roof 0 3840 3136 4800 3840 3136 1 600\n"
-        "roof 4800 3840 3136 4320 3360 3500 4\n"
-        "roof 4320 3360 3500 480 3360 3500 3\n"
-        "roof 480 3360 3500 0 3840 3136 4\n"
-        "face 3\n"
-        "roof 4800 2880 3136 4800 3840 3136 1 600\n"
-        "roof 4800 3840 3136 4320 3360 3500 4\n"
-        "roof 4320 3360 3500 4800 2880 3136 4\n"
-        "face 4\n"
-        "roof 0 3840 3136 0 2880 3136 1 600\n"
-        "roof 0 2880 3136 480 3360 3500 4\n"
-        "roof 480 3360 3500 0 3840 3136 4\n"
-        "face 5\n"
-        "roof 2880 3840 3136 4800 3840 3136 1 600\n"
-        "roof 4800 3840 3136 4320 4320 3500 4\n"
-        "roof 4320 4320 3500 3360 4320 3500 3\n"
-        "roof 3360 4320 3500 2880 3840 3136 4\n"
-        "face 6\n"
-        "roof 2880 4800 3136 4800 4800 3136 1 600\n"
-        "roof 4800 4800 3136 4320 4320 3500 4\n"
-        "roof 4320 4320 3500 3360 4320 3500 3\n"
-        "roof 3360 4320 3500 2880 4800 3136 4\n";
+    const QByteArray roofs = kSetbackPorchRoofs;
     const int at = text.indexOf("\nfloor 2");
     ASSERT_GT(at, 0);
     text.insert(at + 1, roofs);
@@ -671,8 +678,10 @@ TEST_F(HandHouse, PlainColumnsStandOnlyWhereNoWallEndsOnThem) {
     // The free column of the L-shaped house lies under the hip's face toward
     // y 2880, 240 units off its ridge (4228 mm over the ground at y 1440),
     // the face falling 1092 mm over 1440 units: 4046 mm over the ground,
-    // 3546 mm over the foundation top, above the storey top of 3000 mm.
-    const std::vector<Column> lcols = {{1, 5760, 0, false, 0}, {1, 2400, 1680, true, 3546}};
+    // 3546 mm over the foundation top at its centre, above the storey top
+    // of 3000 mm. Its top follows the face: its higher side stands 22.69
+    // units (half the box, 2.269 canvas units) further up the face.
+    const std::vector<Column> lcols = {{1, 5760, 0, false, 0}, {1, 2400, 1680, true, 3546 + 1092.0 / 1440 * 22.69}};
     const struct {
         QString source, code;
         std::vector<Column> columns;
@@ -789,5 +798,170 @@ TEST_F(HandHouse, SceneIsCentredOnTheGroundFloorsRoomsAndCombinesFourBuilders) {
         EXPECT_EQ(MotionState, 0);
         Passes() = {};
         main = fitting = roof = ground = seeThrough = nullptr;
+    }
+}
+
+
+namespace {
+
+// The heights at which a vertical line at scene (x, z) crosses the faces of
+// `mb` (those not standing on edge), lowest first, each height once.
+std::vector<float> HeightsOver(const rm::MeshBuilder& mb, float x, float z) {
+    std::vector<float> out;
+    for (int f = 0; f < mb.GetFaceCount(); ++f) {
+        const rm::Face& face = mb.GetFace(f);
+        const rm::Vec3 v0 = mb.GetVertex(face.GetVertexIndex(0));
+        for (int k = 1; k + 1 < face.GetVertexCount(); ++k) {
+            const rm::Vec3 v1 = mb.GetVertex(face.GetVertexIndex(k)), v2 = mb.GetVertex(face.GetVertexIndex(k + 1));
+            const double ax = v1.x - v0.x, az = v1.z - v0.z, bx = v2.x - v0.x, bz = v2.z - v0.z;
+            const double det = ax * bz - az * bx;
+            if (std::fabs(det) < 1e-9) continue;
+            const double px = x - v0.x, pz = z - v0.z;
+            const double u = (px * bz - pz * bx) / det, v = (ax * pz - az * px) / det;
+            if (u < -1e-6 || v < -1e-6 || u + v > 1 + 1e-6) continue;
+            out.push_back(float(v0.y + u * (v1.y - v0.y) + v * (v2.y - v0.y)));
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end(), [](float a, float b) { return std::abs(a - b) < 1e-3f; }), out.end());
+    return out;
+}
+
+}  // namespace
+
+// Free posts under roofs, checked against the roof the model builds (the
+// roof's slab has a top and an under face; the top surface of the lowest
+// roof over a point is what a post must not rise out of):
+// - nowhere across a post does its top rise above the top surface of the
+//   roof over that point (a square post's top taken between its corners
+//   along either diagonal, a round post's flat);
+// - it reaches up to within a slab of the lowest roof over its corners;
+// - a post flagged `meets` stands in the middle of one face: each of its
+//   corners reaches up to the under face over it, no gap left (within
+//   three millimetres);
+// - a post none of whose corners has a roof stands to the storey top.
+struct HandHousePosts : HandHouse {
+    struct Post {
+        double x, y;    // plan units
+        double half;    // half size in plan units (a round post's radius)
+        const char* what;
+        bool round = false;
+        bool meets = false;
+    };
+    // The top surface and the under face of the lowest roof over (x, z).
+    std::optional<std::pair<float, float>> RoofOver(float x, float z) const {
+        const std::vector<float> h = HeightsOver(*roof, x, z);
+        if (h.empty()) return std::nullopt;
+        return std::pair{h.size() >= 2 ? h[1] : h[0], h[0]};
+    }
+    void Check(const Post& p, float storeyTop) {
+        SCOPED_TRACE(p.what);
+        const float cx = sx(p.x), cz = sz(p.y), reach = float(p.half / 100);
+        // The post's top over each corner of its plan square (0 (-, -),
+        // 1 (+, -), 2 (+, +), 3 (-, +) in scene x and z), its highest, and
+        // the half size of the square it stands on.
+        std::array<float, 4> corner{-1, -1, -1, -1};
+        float top = -1, r = 0;
+        int vertices = 0;
+        for (int k = 0; k < main->GetVertexCount(); ++k) {
+            const rm::Vec3 v = main->GetVertex(k);
+            if (std::abs(v.x - cx) > reach + 0.01f || std::abs(v.z - cz) > reach + 0.01f) continue;
+            ++vertices;
+            top = std::max(top, v.y);
+            r = std::max({r, std::abs(v.x - cx), std::abs(v.z - cz)});
+            const int c = v.z < cz ? (v.x < cx ? 0 : 1) : (v.x < cx ? 3 : 2);
+            corner[size_t(c)] = std::max(corner[size_t(c)], v.y);
+        }
+        ASSERT_GE(vertices, 8) << "no post there";
+        if (p.round) corner.fill(top);
+        for (const float h : corner) ASSERT_GT(h, 0) << "a corner of the post not found";
+        // A roof above the storey top (held there, or a roof of the storey
+        // above) is none to reach up to.
+        bool any = false;
+        float under = 1e9f;
+        for (const float dx : {-r, r})
+            for (const float dz : {-r, r}) {
+                const auto roofOver = RoofOver(cx + dx, cz + dz);
+                if (!roofOver || roofOver->second > storeyTop + 0.05f) continue;
+                any = true;
+                under = std::min(under, roofOver->second);
+            }
+        if (!any) {
+            EXPECT_NEAR(top, storeyTop, 0.05f) << "a post with no roof over it";
+            return;
+        }
+        EXPECT_GE(top, under - 0.9f) << "the post stops short of the roof";
+        constexpr int n = 8;
+        for (int a = 0; a <= n; ++a)
+            for (int b = 0; b <= n; ++b) {
+                const float u = float(a) / n, v = float(b) / n;
+                const auto roofOver = RoofOver(cx - r + 2 * r * u, cz - r + 2 * r * v);
+                if (!roofOver) continue;
+                const auto& H = corner;
+                const float along02 = u >= v ? H[0] + u * (H[1] - H[0]) + v * (H[2] - H[1])
+                                             : H[0] + v * (H[3] - H[0]) + u * (H[2] - H[3]);
+                const float along13 = u + v <= 1 ? H[0] + u * (H[1] - H[0]) + v * (H[3] - H[0])
+                                                 : H[2] + (1 - u) * (H[3] - H[2]) + (1 - v) * (H[1] - H[2]);
+                EXPECT_LE(std::max(along02, along13), roofOver->first + 0.01f)
+                    << "the post rises out of the roof at (" << u << ", " << v << ") of its square";
+            }
+        if (!p.meets) return;
+        for (int c = 0; c < 4; ++c) {
+            const float dx = c == 1 || c == 2 ? r : -r, dz = c >= 2 ? r : -r;
+            const auto roofOver = RoofOver(cx + dx, cz + dz);
+            ASSERT_TRUE(roofOver) << "corner " << c << " has no roof over it";
+            // Three millimetres: the roof's own rounding.
+            EXPECT_GE(corner[size_t(c)], roofOver->second - 0.016f) << "a gap under the roof over corner " << c;
+        }
+    }
+};
+
+// The wing-house's porch posts: the plain one at (11, 4) in its README's
+// units stands on the wing's north eave line under the corner of the floor-2
+// hip's outline (its south corners under the wing roof, its north-west one
+// under the hip only); it used to rise to the storey top, about 0.28 m out
+// of the wing roof. The round one at (11, 2) has no roof but the hip high
+// above.
+TEST_F(HandHousePosts, WingHousePorchPostsStayUnderTheWingRoof) {
+    Reopen(QStringLiteral("design/shell/tests/fixtures/wing_house"), QStringLiteral("HOUSE4"));
+    Build();
+    const float storeyTop = sy(3000 + 500);
+    Check({-2560 + 11 * 480, 870 + 4 * 480, 27, "plain post on the wing's eave line"}, storeyTop);
+    Check({-2560 + 11 * 480, 870 + 2 * 480, 150.0 * 960 / 1820 / 2, "round post under the hip far above", true},
+          storeyTop);
+}
+
+// A table of free posts, square (plain, 105), round (Ø150) and square RC
+// (300), in design/shell/tests/fixtures/free_posts_under_roofs.txt: on the
+// porch hip's south eave line, under its eave corners, in the middle of its
+// south face, and under floor 1's hip where it abuts floor 2 (their north
+// corners under floor 2, no roof of floor 1 over them). The square ones in
+// the middle of the face meet it all round, their tops sloping with it (a
+// flat top left a gap of up to the post's width times the pitch under it).
+TEST_F(HandHousePosts, FreePostsStayUnderEveryRoofOverTheirCorners) {
+    // Plan units are placed 320 east and 390 south of the text's.
+    const double ox = 320, oy = 390, plain = 27, round = 150.0 * 960 / 1820 / 2, rc = 300.0 * 960 / 1820 / 2;
+    const Post table[] = {
+        {3120, 4800, plain, "plain, on the porch's eave line"},
+        {3600, 4800, round, "round, on the porch's eave line", true},
+        {4080, 4800, rc, "RC, on the porch's eave line"},
+        {2880, 4800, plain, "plain, under the porch's eave corner"},
+        {4800, 4800, rc, "RC, under the porch's eave corner"},
+        {3840, 4580, plain, "plain, in the middle of the porch's south face", false, true},
+        {3600, 4600, round, "round, in the middle of the porch's south face", true},
+        {4080, 4620, rc, "RC, in the middle of the porch's south face", false, true},
+        {1440, 2880, plain, "plain, under the lower hip against floor 2"},
+        {2640, 2880, round, "round, under the lower hip against floor 2", true},
+        {2160, 2880, rc, "RC, under the lower hip against floor 2"},
+    };
+    for (const int upToRoof : {0, 1}) {
+        SCOPED_TRACE(upToRoof ? "up to the roof" : "up to the eaves");
+        Reopen(QStringLiteral("design/shell/tests/fixtures/free_posts_under_roofs.txt"), QStringLiteral("PSTBL1"));
+        CgOptions[15] = int16_t(upToRoof);
+        Build();
+        for (Post p : table) {
+            p.x += ox, p.y += oy;
+            Check(p, sy(3000 + 500));
+        }
     }
 }

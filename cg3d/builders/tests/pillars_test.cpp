@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace cg3d;
 
@@ -66,32 +67,49 @@ TEST_F(PillarFixture, SquarePillarWithoutRoofStandsTheStoreyHighWithItsCap) {
     EXPECT_EQ(work().GetFace(0).GetColor(), Entry(4));
 }
 
-TEST_F(PillarFixture, SquarePillarCornersFollowTheRoof) {
+TEST_F(PillarFixture, SquarePillarCornersStandUnderTheRoofOverEach) {
+    // The pillar at (100, -50), half sizes 2 along x and 4 along y: P0 at
+    // (98, -46), P1 (102, -46), P2 (102, -54), P3 (98, -54).
+    using Roof = std::function<double(float, float)>;
+    const auto step = [](double left, double right) -> Roof {
+        return [=](float x, float) { return x < 100 ? left : right; };
+    };
     struct Case {
+        const char* what;
         int option15;
-        double roofLeft, roofRight;  // mm over P0/P3 (x below the centre) and P1/P2
-        double left, right;          // expected corner heights above the base, mm
+        Roof roof;            // mm over the plan point
+        double corner[4];     // expected corner heights above the base, mm
     };
     const Case cases[] = {
-        // a lower roof over two corners only: the two beyond its edge stop
-        // under it too, not at the storey top through it
-        {0, 2000, 0, 2000, 2000},
-        {1, 2000, 0, 2000, 2000},
-        {0, 4000, 4000, 3000, 3000},  // above the eaves: held at the storey top
-        {1, 4000, 3500, 4000, 3500},  // unless vertical parts may rise to the roof
+        {"a lower roof over two corners only: the two beyond its edge stop under it too, not at the storey top "
+         "through it",
+         0, step(2000, 0), {2000, 2000, 2000, 2000}},
+        {"the same with vertical parts up to the roof", 1, step(2000, 0), {2000, 2000, 2000, 2000}},
+        {"above the eaves: held at the storey top", 0, step(4000, 4000), {3000, 3000, 3000, 3000}},
+        {"a roof edge through the pillar, a higher roof beyond it: one flat top under the lower, no corner "
+         "rising out of it",
+         1, step(4000, 3500), {3500, 3500, 3500, 3500}},
+        {"in the middle of a face sloping along x: each corner under the face over it",
+         0, [](float x, float) { return 2500 + 100 * (x - 100.0); }, {2300, 2700, 2700, 2300}},
+        {"in the middle of a face sloping both ways", 0,
+         [](float x, float y) { return 2500 + 50 * (x - 100.0) + 25 * (y + 50.0); }, {2500, 2700, 2500, 2300}},
+        {"the face rising above the storey top over one side: that side held there", 0,
+         [](float x, float) { return 2800 + 200 * (x - 100.0); }, {2400, 3000, 3000, 2400}},
+        {"under a hip line", 0,
+         [](float x, float y) { return std::min(2500 + 100 * (x - 100.0), 2500 + 50 * (-50.0 - y)); },
+         {2300, 2300, 2700, 2300}},
+        {"under a valley: one flat top under the valley", 0,
+         [](float x, float) { return 2500 + 100 * std::abs(x - 100.0); }, {2500, 2500, 2500, 2500}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         CgOptions[15] = int16_t(c.option15);
-        Hasira(scene, model, 1, 100, -50, 4, 2, h1, h2, 0,
-               [&](float x, float) { return x < 100 ? c.roofLeft : c.roofRight; });
-        const double left = (h1 + c.left * k) / 10, right = (h1 + c.right * k) / 10;
-        SCOPED_TRACE(c.option15);
-        EXPECT_NEAR(work().GetVertex(0).y, left, 1e-4);
-        EXPECT_NEAR(work().GetVertex(3).y, left, 1e-4);
-        EXPECT_NEAR(work().GetVertex(1).y, right, 1e-4);
-        EXPECT_NEAR(work().GetVertex(2).y, right, 1e-4);
-        EXPECT_NEAR(work().GetVertex(8).y, left + 0.02, 1e-4);  // the cap follows the slope
-        EXPECT_NEAR(work().GetVertex(9).y, right + 0.02, 1e-4);
+        Hasira(scene, model, 1, 100, -50, 4, 2, h1, h2, 0, c.roof);
+        for (int i = 0; i < 4; ++i) {
+            const double y = (h1 + c.corner[i] * k) / 10;
+            EXPECT_NEAR(work().GetVertex(i).y, y, 1e-4) << "P" << i;
+            EXPECT_NEAR(work().GetVertex(i + 8).y, y + 0.02, 1e-4) << "the cap follows the top at P" << i;
+        }
     }
 }
 
@@ -130,10 +148,9 @@ TEST_F(PillarFixture, UpperFloorRoofIsMeasuredFromItsBase) {
     const float base2 = float(3500 * k), storey2 = float(3000 * k);
     Hasira(scene, model, 2, 100, -50, 4, 2, base2, storey2, 0, [](float, float) { return 6500.0; });
     EXPECT_NEAR(work().GetVertex(0).y, (base2 + 3500 * k) / 10, 1e-4);
-    // A roof exactly at the floor: the square corner sits on the base, the
-    // round pillar takes it as no roof.
+    // A roof exactly at the floor is no roof over either pillar.
     Hasira(scene, model, 2, 100, -50, 4, 2, base2, storey2, 0, [](float x, float) { return x < 100 ? 3000.0 : 0.0; });
-    EXPECT_NEAR(work().GetVertex(0).y, base2 / 10, 1e-5);
+    EXPECT_NEAR(work().GetVertex(0).y, (base2 + storey2) / 10, 1e-5);
     EXPECT_NEAR(work().GetVertex(1).y, (base2 + storey2) / 10, 1e-5);
     HasiraO(scene, model, 2, 100, -50, 3, 3, base2, storey2, [](float, float) { return 3000.0; });
     EXPECT_NEAR(highest(), (base2 + storey2) / 10 + 0.01, 1e-4);

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <map>
 #include <vector>
@@ -441,4 +442,107 @@ TEST(ElevationHandEnteredHouse, LoweredEntranceDoorDrawnAsTheSameDoorWithAnother
     for (size_t f = 0; f < plain.size(); ++f) EXPECT_EQ(lowered[f], plain[f]) << "face " << f;
 }
 
+}  // namespace design::testing
+
+namespace design::testing {
+namespace {
+
+// The faces of a hand-entered house (a copy of the fixture folder under
+// design/shell/tests/fixtures) as the elevation builds them from the stored
+// plan and roof plan.
+design::elevation::BuiltFaces StoredHouseFaces(const std::function<bool(const QString&)>& copy, const QString& code) {
+    namespace el = design::elevation;
+    testing_support::TempProgramFolder tp;
+    EXPECT_TRUE(copy(tp.dataPath()));
+    ResetStartState();
+    FolderList(1) = tp.dataPath();
+    ProjectCode = code;
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+    int failed = 0;
+    base::Trap trap([&failed](int) {
+        ++failed;
+        return base::TrapAnswer::Ignore;
+    });
+    el::StageData data;
+    el::StageFromDesign(data, ProjectSettings(9) == 0 ? 3 : ProjectSettings(9), trap);
+    el::BuiltFaces built = el::BuildFaces(data, &trap);
+    EXPECT_EQ(failed, 0);
+    return built;
+}
+
+// The wing-house (design/shell/tests/fixtures/wing_house) seen from the east
+// (face 4): its plain porch post at (11, 4) in its README's 910 mm units
+// stands on the wing's north eave line under the corner of the floor-2
+// hip's outline, the round post at (11, 2) 960 units north of it (further
+// right on this face) under nothing but the hip high above. The plain
+// post's two edges (64 apart) stand from the ground under the wing's eave,
+// 2545 mm over the floor (z 6150 - 3045 / 1820 x 960 = 4543.8), its south
+// edge no longer through the wing roof to floor 1's top (4304); the round
+// post's (80 apart) rise to floor 1's top.
+TEST(ElevationHandEnteredHouse, WingHousePorchPostStaysUnderTheWingRoof) {
+    const design::elevation::BuiltFaces built = StoredHouseFaces(&testing_support::CopyWingHouse, QStringLiteral("HOUSE4"));
+    const design::elevation::FaceOutput& east = built.faces[4];
+    std::map<int, int> tops;  // h -> top of the upright plain lines from the ground
+    for (int i = 1; i < east.next; ++i) {
+        const auto& e = east.elements[i];
+        if (e[4] != 1 || e[0] != e[2] || std::max(e[1], e[3]) != 6150) continue;
+        const int top = std::min(e[1], e[3]);
+        auto [at, fresh] = tops.emplace(e[0], top);
+        if (!fresh) at->second = std::min(at->second, top);
+    }
+    int found = 0;
+    for (const auto& [h, top] : tops) {
+        // The round post's pair, and the plain post's 960 to its left.
+        if (!tops.count(h + 80) || !tops.count(h + 40 - 960 - 32) || !tops.count(h + 40 - 960 + 32)) continue;
+        ++found;
+        EXPECT_EQ(top, 4304);
+        EXPECT_EQ(tops[h + 80], 4304);
+        for (const int edge : {h + 40 - 960 - 32, h + 40 - 960 + 32}) {
+            SCOPED_TRACE(edge);
+            EXPECT_GE(tops[edge], 4544 - 2) << "the post rises into the wing roof";
+            EXPECT_LE(tops[edge], 4544 + 80) << "the post stops short of the wing roof";
+        }
+    }
+    EXPECT_EQ(found, 1);
+}
+
+// The free posts of design/shell/tests/fixtures/free_posts_under_roofs.txt
+// seen from the side (face 2, where the plain post does not stand in front
+// of the others), where the porch hip's south face slopes across the picture, rising 192 units over 480 (364 mm over a
+// module): the RC post (300, edges 158 apart) in the middle of that face
+// meets it at both its front corners, its two edges standing from the
+// ground to heights 63 apart (a flat top, under the face's lower side, left
+// a gap under its higher side); the round post beside it keeps one flat top.
+TEST(ElevationHandEnteredHouse, SquarePostInTheMiddleOfASlopingFaceMeetsIt) {
+    const design::elevation::BuiltFaces built = StoredHouseFaces(
+        [](const QString& data) {
+            projgen::GenerateProject(
+                testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/free_posts_under_roofs.txt")), data);
+            return true;
+        },
+        QStringLiteral("PSTBL1"));
+    {
+        const auto& face = built.faces[2];
+        std::map<int, int> tops;  // h -> top of the upright plain lines from the ground
+        for (int i = 1; i < face.next; ++i) {
+            const auto& e = face.elements[i];
+            if (e[4] != 1 || e[0] != e[2] || std::max(e[1], e[3]) != 6150) continue;
+            const int top = std::min(e[1], e[3]);
+            auto [at, fresh] = tops.emplace(e[0], top);
+            if (!fresh) at->second = std::min(at->second, top);
+        }
+        int sloped = 0, round = 0;
+        for (const auto& [h, top] : tops) {
+            for (const int w : {157, 158, 159})
+                if (tops.count(h + w) && std::abs(std::abs(tops[h + w] - top) - 63) <= 3) ++sloped;
+            if (tops.count(h + 80) && tops[h + 80] == top && top > 4400 && top < 4496) ++round;
+        }
+        EXPECT_EQ(sloped, 1) << "the RC post's top does not follow the face";
+        EXPECT_EQ(round, 1) << "the round post's top is not flat under the face";
+    }
+}
+
+}  // namespace
 }  // namespace design::testing

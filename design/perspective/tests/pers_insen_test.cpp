@@ -4,10 +4,12 @@
 #include "design/perspective/tests/test_house.h"
 #include "shared/hidden_line/tests/depth_oracle.h"
 
+#include "base/numbers.h"
 #include "base/run_error.h"
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
 #include "design/state.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <sstream>
 
 
@@ -798,6 +802,177 @@ TEST_F(PersInsenNewUserHouse, UpperWindowOnAWallDrawnThroughItHasNoJambLinesFrom
         const ProjectedPoint top = GaiFaceVertex(v, 800, y, 2948);
         for (const auto& [from, to] : spans)
             EXPECT_TRUE(to < top.z - 3 || from > eaves.z + 3) << "a jamb line from " << from << " to " << to;
+    }
+}
+
+}  // namespace
+}  // namespace design::pers
+
+namespace design::pers {
+namespace {
+
+// The model of the project `code` in `data`, walls prepared, as the
+// hidden-line step takes it.
+WorkModel PreparedModel(const QString& data, const QString& code, std::vector<int>& errors) {
+    ResetStartState();
+    FolderList(1) = data;
+    ProjectCode = code;
+    DrawingKind = 0;
+    ZumenLoad();
+    ModuleSize = ProjectSettings(10);
+    base::SetReporter([&](int n) {
+        errors.push_back(n);
+        return base::TrapAnswer::Leave;
+    });
+    WorkModel m;
+    GaiModel(m);
+    EXPECT_TRUE(m.built);
+    GaiProjectionTables(m);
+    GaiFaceSet(m, m.roofFaceNext);
+    GaiWallPrep(m, ProjectSettings, ModuleSize);
+    return m;
+}
+
+// The post standing free at plan (cx, cy), half size `half` (z grows
+// downward; a roof counts within a module of `storeyTop`):
+// - no corner line rises above the roof over its corner, and one with no
+//   roof over it no higher than the lowest roof over the other corners;
+// - no point of the top edges of its two diagonal faces rises above the roof
+//   over that point (a sloping top crossing a roof's edge would);
+// - its lines reach up to within 60 of the lowest roof over its corners;
+//   with `meets` (a post in the middle of a sloping face) each corner line
+//   reaches up to within 35 of the roof over its own corner, no gap left;
+// - with no roof over any corner, they stand to `storeyTop`.
+void ExpectPostUnderRoofs(const WorkModel& m, int cx, int cy, int half, int storeyTop, bool meets = false) {
+    const auto roofAt = [&](double x, double y) -> std::optional<double> {
+        const FaceHit h = GaiFaceHit(m, 1, base::I16(x), base::I16(y), 0, 0, 0, 0);
+        if (h.hits1 > 0 && h.z1 > storeyTop - 960) return h.z1;
+        return std::nullopt;
+    };
+    double limit = -1e9;
+    std::map<std::pair<int, int>, std::optional<double>> corner;
+    for (const int dx : {-half, half})
+        for (const int dy : {-half, half}) {
+            const auto r = roofAt(cx + dx, cy + dy);
+            corner[{dx < 0 ? -1 : 1, dy < 0 ? -1 : 1}] = r;
+            if (r) limit = std::max(limit, *r);
+        }
+    const bool roofed = limit > -1e9;
+    int lines = 0;
+    for (int e = 1; e < m.edgeNext; ++e) {
+        if (m.edges(7, e) % 1000 != 101) continue;
+        const int dx = m.edges(1, e) - cx, dy = m.edges(2, e) - cy;
+        if (std::abs(std::abs(dx) - half) > 2 || std::abs(std::abs(dy) - half) > 2) continue;
+        ++lines;
+        SCOPED_TRACE(testing::Message() << "corner line at (" << m.edges(1, e) << ", " << m.edges(2, e) << ")");
+        if (!roofed) {
+            EXPECT_EQ(m.edges(3, e), storeyTop);
+            continue;
+        }
+        const std::optional<double> own = corner[{dx < 0 ? -1 : 1, dy < 0 ? -1 : 1}];
+        if (own) EXPECT_GE(m.edges(3, e), *own) << "the post rises into the roof over its corner";
+        else EXPECT_GE(m.edges(3, e), limit) << "a bare corner above the roof beside it";
+        EXPECT_LE(m.edges(3, e), limit + 60) << "the post stops short of the roof";
+        if (meets) {
+            ASSERT_TRUE(own) << "no roof over the corner";
+            EXPECT_LE(m.edges(3, e), *own + 35) << "a gap under the roof over the corner";
+        }
+    }
+    EXPECT_EQ(lines, 4);
+    int faces = 0;
+    for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
+        bool post = m.faceVertices(f) >= 4;
+        for (int k = 1; k <= m.faceVertices(f) && post; ++k)
+            post = std::abs(m.faces(1, f, k) - cx) <= half + 2 && std::abs(m.faces(2, f, k) - cy) <= half + 2;
+        if (!post || (m.faces(1, f, 1) == m.faces(1, f, 2) && m.faces(2, f, 1) == m.faces(2, f, 2))) continue;
+        ++faces;
+        if (!roofed) continue;
+        // The top edge, from the face's first corner to its second.
+        for (int i = 0; i <= 8; ++i) {
+            const double t = i / 8.0;
+            const double x = m.faces(1, f, 1) + t * (m.faces(1, f, 2) - m.faces(1, f, 1));
+            const double y = m.faces(2, f, 1) + t * (m.faces(2, f, 2) - m.faces(2, f, 1));
+            const double z = m.faces(3, f, 1) + t * (m.faces(3, f, 2) - m.faces(3, f, 1));
+            const auto r = roofAt(x, y);
+            if (r) EXPECT_GE(z, *r - 3) << "face " << f << " rises into the roof at " << t << " of its top";
+        }
+    }
+    EXPECT_EQ(faces, 2);
+}
+
+// The wing-house (design/shell/tests/fixtures/wing_house, project HOUSE4):
+// its plain porch post at (11, 4) in its README's 910 mm units, plan
+// (2720, 2790), stands on the wing's north eave line under the corner of the
+// floor-2 hip's outline: its south corners under the wing roof, its
+// north-west one under the hip alone, high above. The post stays under the
+// wing roof; its north-west line used to rise to floor 1's top (4304),
+// about 0.5 m into the wing roof. The round post at (11, 2), under nothing
+// but the hip high above, stands to floor 1's top, its hiding faces flat
+// there (they used to rise to a point under the hip's edge, 1.3 m over the
+// storey's top). Seen from 225 close up, the depth
+// oracle finds the picture sound.
+TEST(PersHandEnteredHouses, WingHousePorchPostStaysUnderTheWingRoof) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(testing_support::CopyWingHouse(tp.dataPath()));
+    std::vector<int> errors;
+    WorkModel m = PreparedModel(tp.dataPath(), QStringLiteral("HOUSE4"), errors);
+    {
+        SCOPED_TRACE("plain post");
+        ExpectPostUnderRoofs(m, 2720, 2790, 28, 4304);
+    }
+    {
+        SCOPED_TRACE("round post");
+        ExpectPostUnderRoofs(m, 2720, 1830, 40, 4304);
+    }
+    std::string dump;
+    GaiInsen(m, ViewSliders{225, 85, 4, 10}, false, nullptr, nullptr, &dump);
+    base::SetReporter({});
+    EXPECT_TRUE(errors.empty());
+    const auto r = shared::hidden_line::testing_oracle::CheckDump(dump, "design/perspective/tests/fixtures/insen_wing_house_225.txt", 10);
+    EXPECT_GT(r[0], 1000);
+    EXPECT_EQ(r[1], 0);  // no face in front of a kept point
+    EXPECT_EQ(r[3], 0);  // a face in front of every lost point
+}
+
+// The table of free posts of design/shell/tests/fixtures/
+// free_posts_under_roofs.txt, plain (half 28), round Ø150 (40) and RC 300
+// (79), that the exterior perspective builds: on the porch hip's south eave
+// line, under its eave corners and in the middle of its south face, the
+// square ones there meeting the face at every corner (those
+// on the line where floor 1's hip abuts floor 2 stand inside the house's
+// rooms and are not part of the outside view; the wing-house's post stands
+// under a lower roof against a higher one).
+TEST(PersHandEnteredHouses, FreePostsStayUnderEveryRoofOverTheirCorners) {
+    testing_support::TempProgramFolder tp;
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/free_posts_under_roofs.txt")),
+                             tp.dataPath());
+    std::vector<int> errors;
+    const WorkModel m = PreparedModel(tp.dataPath(), QStringLiteral("PSTBL1"), errors);
+    base::SetReporter({});
+    EXPECT_TRUE(errors.empty());
+    int ox = 32767, oy = 32767;  // the house's north-west corner: the walls' ends
+    for (int e = 1; e < PlanElementNext(1, 1); ++e) {
+        if (PlanElementTable(5, 1, e) % 100 != 1) continue;
+        ox = std::min({ox, int(PlanElementTable(1, 1, e)), int(PlanElementTable(3, 1, e))});
+        oy = std::min({oy, int(PlanElementTable(2, 1, e)), int(PlanElementTable(4, 1, e))});
+    }
+    const struct {
+        int x, y, half;
+        const char* what;
+        bool meets = false;
+    } table[] = {
+        {3120, 4800, 28, "plain, on the porch's eave line"},
+        {3600, 4800, 40, "round, on the porch's eave line"},
+        {4080, 4800, 79, "RC, on the porch's eave line"},
+        {2880, 4800, 28, "plain, under the porch's eave corner"},
+        {4800, 4800, 79, "RC, under the porch's eave corner"},
+        {3840, 4580, 28, "plain, in the middle of the porch's south face", true},
+        {3600, 4600, 40, "round, in the middle of the porch's south face"},
+        {4080, 4620, 79, "RC, in the middle of the porch's south face", true},
+    };
+    for (const auto& p : table) {
+        SCOPED_TRACE(p.what);
+        ExpectPostUnderRoofs(m, ox + p.x, oy + p.y, p.half, 4304, p.meets);
     }
 }
 
