@@ -69,9 +69,10 @@ struct SheetBox {
 
 // Places the scanned drawing of `slot` alone on an A3 sheet, its box's top
 // left 150 mm in and 40 mm down, at 1/100, and plots the sheet in HP-GL into
-// `gl`; the box where it was placed.
+// `gl` as the layout window does for a project of `floors` floors; the box
+// where it was placed.
 inline SheetBox PlotSlotAlone(int slot, const QString& dataPath, const QString& code, const QString& gl,
-                              base::Trap& trap) {
+                              base::Trap& trap, int floors = 2) {
     using namespace structure;
     for (int r = 1; r <= KzSlots; ++r) SheetLayoutTable(r, 6) = 0;
     SheetLayoutTable(slot, 1) = 150;
@@ -82,7 +83,7 @@ inline SheetBox PlotSlotAlone(int slot, const QString& dataPath, const QString& 
     shared::plot::PlotSettings s;
     s.paper = 3;
     s.commandSet = 2;
-    KzPlotContext ctx(s, dataPath, code, 1820, 2);
+    KzPlotContext ctx(s, dataPath, code, 1820, floors);
     EXPECT_TRUE(KzPlotPass(ctx, gl, trap));
     // A3's sheet starts 140 mm in and 5 mm down.
     const KzFrame frame = KzPlacedFrame(slot, 3);

@@ -12,6 +12,7 @@
 #include "structure/output/kz_plot.h"
 #include "structure/output/kz_sheet.h"
 #include "structure/output/plot_bodies/plot_body.h"
+#include "structure/output/tests/sheet_test_support.h"
 #include "structure/roof_framing/koya.h"
 #include "structure/shell/hooks.h"
 #include "structure/shell/kozo_main.h"
@@ -21,7 +22,6 @@
 #include "tools/projgen/house_gen.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,22 +68,8 @@ TEST(ThreeStoreySheets, EveryFloorsColumnAndRoofFramingSheetDraws) {
     for (int slot : {3, 4, 5, 8, 9, 10}) {
         SCOPED_TRACE(KzSlotName(slot).toStdString());
         ASSERT_EQ(SheetLayoutTable(slot, 8), 1) << "listed";
-        for (int r = 1; r <= KzSlots; ++r) SheetLayoutTable(r, 6) = 0;
-        SheetLayoutTable(slot, 1) = 150;
-        SheetLayoutTable(slot, 2) = 40;
-        SheetLayoutTable(slot, 3) = 1;
-        SheetLayoutTable(slot, 7) = 2;  // 1/100
-        SheetLayoutTable(slot, 6) = 1;
-        shared::plot::PlotSettings ps;
-        ps.paper = 3;
-        ps.commandSet = 2;
-        KzPlotContext ctx(ps, tp.dataPath(), "FULL3P", 1820, std::clamp<int>(ProjectSettings(9), 1, 5));
-        ASSERT_TRUE(KzPlotPass(ctx, gl, trap));
-        QProcess py;
-        py.start(QStringLiteral("/usr/bin/python3"),
-                 {testing_support::SourceFile(QStringLiteral("structure/output/tests/plot_extents.py")), gl});
-        ASSERT_TRUE(py.waitForFinished(60000));
-        const QStringList v = QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u' ');
+        kz_sheet_test::PlotSlotAlone(slot, tp.dataPath(), "FULL3P", gl, trap, std::clamp<int>(ProjectSettings(9), 1, 5));
+        const QStringList v = kz_sheet_test::RunCheckScript("structure/output/tests/plot_extents.py", {gl}).split(u' ');
         ASSERT_EQ(v.size(), 5) << v.join(u' ').toStdString();
         EXPECT_GT(v[4].toInt(), 20) << "pen points drawn";
     }
