@@ -2,21 +2,27 @@
 
 #include "base/testing/test_support.h"
 #include "tools/projgen/house_gen.h"
+#include "tools/projgen/random_house.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 
 namespace matrix {
 
 // Half a module is 480 plan units. "walls" boxes lie on the outer walls'
 // centre lines, "eaves" boxes half a module beyond them (the eaves outline).
-const std::vector<House>& Houses() {
-    static const std::vector<House> houses = {
+namespace {
+
+// The fixed rows.
+std::vector<House> FixedHouses() {
+    return {
         {"through_gable4_walls", "tools/projgen/houses/matrix_through.txt", "MXTHR1",
          {{1, 1, 0, 0, 3840, 2880, 4}},
          "walls drawn through their openings, gable 4 over the wall box, a partition at both eaves' middles, "
@@ -46,7 +52,56 @@ const std::vector<House>& Houses() {
          "hand-entered: walls drawn through, plain posts, lowered entrance door, roofs dragged over the walls"},
         {"HOUSE2", "design/shell/tests/fixtures/l_shaped_house", "HOUSE2", {},
          "hand-entered: L, floor 2 over a wing, hip and gable dragged over the walls, bay as a sash alone"},
+        {"HOUSE2_judged", "design/shell/tests/fixtures/l_shaped_house", "HOUSE2", {},
+         "the same, its roof plan judged again (a roof line picked and saved)", true},
+        {"HOUSE4", "matrix/tests/fixtures/wing_house", "HOUSE4", {},
+         "hand-entered: two storeys over an L, a one-storey wing with its gable against the main block's wall, "
+         "roofs dragged over the eaves outline, a bay group on a wall drawn through it, porch posts round and plain, "
+         "one on the wing's eave line, a lowered entrance door"},
+        {"HOUSE4_judged", "matrix/tests/fixtures/wing_house", "HOUSE4", {},
+         "the same, its roof plan judged again", true},
     };
+}
+
+// The random houses the matrix runs by default: a fixed set that fits the
+// test command's few minutes.
+constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+
+}  // namespace
+
+std::vector<long> MatrixSeeds(bool* fromEnvironment) {
+    std::vector<long> seeds;
+    const char* env = std::getenv("MATRIX_SEEDS");
+    if (fromEnvironment) *fromEnvironment = env && *env;
+    if (!env || !*env) return {std::begin(kFixedSeeds), std::end(kFixedSeeds)};
+    for (const QString& part : QString::fromLatin1(env).split(u',', Qt::SkipEmptyParts)) {
+        const QStringList range = part.trimmed().split(u'-');
+        const long a = range.value(0).toLong(), b = range.size() > 1 ? range[1].toLong() : a;
+        for (long x = a; x <= b; ++x) seeds.push_back(x);
+    }
+    return seeds;
+}
+
+const std::vector<House>& Houses() {
+    static const std::vector<House> houses = [] {
+        bool chosen = false;
+        const std::vector<long> seeds = MatrixSeeds(&chosen);
+        std::vector<House> out = chosen ? std::vector<House>{} : FixedHouses();
+        // The random rows' names, codes and shapes live as long as the table.
+        static std::deque<std::string> text;
+        for (const long seed : seeds) {
+            const projgen::RandomHouse r = projgen::MakeRandomHouse(uint32_t(seed));
+            House h{};
+            h.name = text.emplace_back("seed_" + std::to_string(seed)).c_str();
+            h.source = "";
+            h.code = text.emplace_back(r.code.toStdString()).c_str();
+            for (const projgen::RandomRoof& b : r.roofs) h.roofs.push_back({b.floor, b.form, b.ax, b.ay, b.bx, b.by, b.pitch, b.eave});
+            h.shape = text.emplace_back(r.shape.toStdString()).c_str();
+            h.seed = seed;
+            out.push_back(h);
+        }
+        return out;
+    }();
     return houses;
 }
 
@@ -101,6 +156,12 @@ struct Matrix {
             run->programFolder = tp.path();
             run->data = tp.path() + QString::fromLatin1(h.name) + u'/';
             QDir().mkpath(run->data);
+            if (h.seed >= 0) {
+                const projgen::RandomHouse r = projgen::MakeRandomHouse(uint32_t(h.seed));
+                projgen::WriteHouse(projgen::ParseHouse(r.description), run->data);
+                runs.push_back(std::move(run));
+                continue;
+            }
             const QString source = testing_support::SourceFile(QString::fromLatin1(h.source));
             if (source.endsWith(QLatin1String(".txt"))) {
                 projgen::GenerateProject(source, run->data);
@@ -133,8 +194,9 @@ const std::map<std::string, Finding>& Findings(int house, const char* invariant)
         RunDesign(h, run);
     }
     const std::string inv = invariant;
-    const bool needs3d = inv == kRoofOverWalls || inv == kOpeningsOpen || inv == kColumnsShown;
-    const bool needsStructure = inv == kColumnsShown || inv == kFootingsOpen || inv == kTakeoffCounts || inv == kPlotInFrame;
+    const bool needs3d = inv == kRoofOverWalls || inv == kOpeningsOpen || inv == kColumnsShown || inv == kWallsClosed;
+    const bool needsStructure = inv == kColumnsShown || inv == kFootingsOpen || inv == kTakeoffCounts ||
+                                inv == kPlotInFrame || inv == kSheetsDrawn;
     if (needs3d && !run.cg3d) {
         run.cg3d = true;
         RunCg3d(h, run);
