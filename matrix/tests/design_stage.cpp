@@ -705,7 +705,8 @@ void Elevations(HouseRun& run) {
             for (int i = 1; i < out.next; ++i) {
                 const auto& l = out.elements[size_t(i)];
                 if (l[4] != 1 || l[1] != l[3] || std::min(l[0], l[2]) > p.lo + 40 || std::max(l[0], l[2]) < p.hi - 40) continue;
-                if (l[1] <= top + 20 || l[1] >= bottom - 20) continue;
+                // Lines at and under the floor level pass behind the post.
+                if (l[1] <= top + 20 || l[1] >= bottom - 20 || l[1] >= floorZ - 20) continue;
                 std::ostringstream o;
                 o << "face " << face << ": the free post at (" << p.x << ',' << p.y << ") drawn up to z " << top
                   << ", past the line at z " << l[1] << " drawn across it";
