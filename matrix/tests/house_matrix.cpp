@@ -65,7 +65,11 @@ std::vector<House> FixedHouses() {
 
 // The random houses the matrix runs by default: a fixed set that fits the
 // test command's few minutes.
-constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+// Seeds 13 (a recessed ベランダ, a 吹抜), 26 (three storeys, a cut corner
+// on walls split at their openings), 42 (a lean-to by 軒基準 on three
+// storeys) and 49 (a ベランダ over lean-tos) fill in the shapes the first
+// ones lack.
+constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 26, 42, 49};
 
 }  // namespace
 
@@ -122,8 +126,6 @@ static const KnownFault kKnownFaults[] = {
     // line; three storeys: floor 3's sheets); "new:" the matrix found it.
     {"HOUSE4", kEavesKind, "roof plan", "kinds: the wing gable's west verge kept 2 against the main block's wall as the old tidy-up stored it"},
     {"seed_3", kEavesKind, "roof plan", "kinds, new: an eave judged 6 where no storey rises beyond it (a lower roof's edge against the same storey's wall)"},
-    {"seed_11", kEavesKind, "roof plan", "kinds, new: an eave judged 6 where no storey rises beyond it (a lower roof's edge against the same storey's wall)"},
-    {"seed_11", kHiddenTrue, "exterior perspective", "new: points lost with no face in front after hidden-line removal"},
     {"HOUSE2_judged", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"HOUSE4", kRoofOverWalls, "3D model", "posts: a free post under a roof's eave line or corner rises through the roof"},
     {"HOUSE4", kRoofOverWalls, "exterior perspective", "posts: a free post under a roof's eave line or corner rises through the roof"},
@@ -133,7 +135,6 @@ static const KnownFault kKnownFaults[] = {
     {"seed_2", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_3", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_8", kRoofOverWalls, "3D model", "posts: a free post under a roof's eave line or corner rises through the roof"},
-    {"seed_9", kRoofOverWalls, "3D model", "posts: a free post under a roof's eave line or corner rises through the roof"},
     {"seed_12", kRoofOverWalls, "3D model", "posts: a free post under a roof's eave line or corner rises through the roof"},
     {"seed_12", kRoofOverWalls, "elevations", "posts: a free post under a roof's eave line or corner rises through the roof"},
     {"HOUSE4", kOpeningsOpen, "STL export", "new: the export holds a triangle not of the fitting in a window the 3-D model keeps open"},
@@ -156,12 +157,6 @@ static const KnownFault kKnownFaults[] = {
     {"seed_8", kOpeningsOpen, "STL export", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
     {"seed_8", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
     {"seed_8", kOpeningsOpen, "plan detail", "new: the plan detail draws a wall face through a door or window next to a wall junction"},
-    {"seed_9", kOpeningsOpen, "plan detail", "new: the plan detail draws a wall face through a door or window next to a wall junction"},
-    {"seed_10", kOpeningsOpen, ".x export", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
-    {"seed_10", kOpeningsOpen, "3D model", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
-    {"seed_10", kOpeningsOpen, "STL export", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
-    {"seed_10", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
-    {"seed_11", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
     {"seed_12", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
     {"HOUSE4", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
     {"HOUSE4_judged", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
@@ -171,16 +166,34 @@ static const KnownFault kKnownFaults[] = {
     {"HOUSE4", kWallsClosed, "3D model", "walls3d: the main block's east wall cut down to the wing gable's verge, open up to floor 2 above it"},
     {"seed_1", kWallsClosed, "3D model", "walls3d: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
     {"seed_5", kWallsClosed, "3D model", "walls3d: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
-    {"seed_11", kWallsClosed, "3D model", "walls3d: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
     {"setback_porch", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (a house entered without posts)"},
     {"seed_1", kSheetsDrawn, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing"},
     {"seed_2", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (a house entered without posts)"},
     {"seed_3", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (a house entered without posts)"},
     {"seed_4", kSheetsDrawn, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing"},
     {"seed_6", kSheetsDrawn, "structural sheets", "new: floor 1's column plan not saved as a sheet (no post entered on it); three storeys: floor 3's roof framing plots nothing"},
-    {"seed_11", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (a house entered without posts)"},
     {"seed_12", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (a house entered without posts)"},
 
+    {"seed_13", kRoofOverWalls, "3D model", "posts: a free post under a roof's eave line or corner rises through the roof"},
+    {"seed_26", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
+    {"seed_49", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
+    {"seed_26", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
+    {"seed_42", kOpeningsOpen, ".x export", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_42", kOpeningsOpen, "3D model", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_42", kOpeningsOpen, "STL export", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_42", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
+    {"seed_49", kOpeningsOpen, ".x export", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_49", kOpeningsOpen, "3D model", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_49", kOpeningsOpen, "STL export", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_49", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
+    {"seed_42", kFootingsOpen, "foundation plan", "new: a strip footing across a floor-level door in a floor-1 partition"},
+    {"seed_49", kFootingsOpen, "foundation plan", "new: a strip footing across a floor-level door in a floor-1 partition"},
+    {"seed_26", kPlotInFrame, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing (no extent read)"},
+    {"seed_42", kPlotInFrame, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing (no extent read)"},
+    {"seed_26", kWallsClosed, "3D model", "walls3d: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
+    {"seed_13", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (a house entered without posts)"},
+    {"seed_26", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (no post entered on it); three storeys: floor 3's sheets plot nothing"},
+    {"seed_42", kSheetsDrawn, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing"},
 };
 
 const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator) {
