@@ -435,11 +435,19 @@ void RunCg3d(const House& h, HouseRun& run) {
         const float mm100 = SceneHeight(100, module) - SceneHeight(0, module);
         const float step = SceneHeight(300, module) - SceneHeight(0, module);
         for (int floor = 1; floor <= std::min(model.floors(), 5); ++floor) {
-            std::vector<Seg> openings;
+            // The openings with the heights they take out of the wall (mm
+            // over the floor; a bay's whole wall height).
+            struct Hole {
+                Seg s;
+                double sill, head;
+            };
+            std::vector<Hole> openings;
             for (int e = 1; e < model.planNext[size_t(floor)]; ++e) {
                 const int code = t(5, floor, e), kind = code % 100;
-                if (code != 0 && (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11 || kind == 18))
-                    openings.push_back({t(1, floor, e), t(2, floor, e), t(3, floor, e), t(4, floor, e)});
+                if (code == 0 || !(kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11 || kind == 18)) continue;
+                int head = std::abs(int(t(8, floor, e))), height = std::abs(int(t(7, floor, e)));
+                if (kind == 18 || (code / 100) % 10 == 3 || (head == 0 && height == 0)) head = 100000, height = 200000;
+                openings.push_back({{t(1, floor, e), t(2, floor, e), t(3, floor, e), t(4, floor, e)}, double(head - height), double(head)});
             }
             for (int e = 1; e < model.planNext[size_t(floor)]; ++e) {
                 if (!IsWall(t(5, floor, e))) continue;
@@ -453,15 +461,17 @@ void RunCg3d(const House& h, HouseRun& run) {
                 std::string gap;
                 for (double d = 120; d <= len - 120 && gap.empty(); d += 240) {
                     const double px = x1 + ux * d, py = y1 + uy * d;
-                    bool inOpening = false;
-                    for (const Seg& o : openings) {
+                    // The heights the openings at the station leave open.
+                    std::vector<std::pair<float, float>> open;
+                    for (const Hole& h : openings) {
+                        const Seg& o = h.s;
                         const double ol = std::hypot(o.x2 - o.x1, o.y2 - o.y1);
                         if (ol == 0) continue;
                         const double off = std::fabs(-(px - o.x1) * (o.y2 - o.y1) / ol + (py - o.y1) * (o.x2 - o.x1) / ol);
                         const double s = ((px - o.x1) * (o.x2 - o.x1) + (py - o.y1) * (o.y2 - o.y1)) / ol;
-                        inOpening = inOpening || (off <= 40 && s >= -60 && s <= ol + 60);
+                        if (off <= 40 && s >= -60 && s <= ol + 60)
+                            open.push_back({SceneHeight(floorMm(floor) + h.sill - 100, module), SceneHeight(floorMm(floor) + h.head + 100, module)});
                     }
-                    if (inOpening) continue;
                     const float cx = sceneX(px), cz = sceneZ(py);
                     const float base = SceneHeight(floorMm(floor), module);
                     float top = 0;
@@ -475,6 +485,9 @@ void RunCg3d(const House& h, HouseRun& run) {
                     }
                     const float nx = float(uy * across), nz = float(ux * across);
                     for (float y = base + mm100; y <= top - mm100 + 1e-4f; y += step) {
+                        bool inOpening = false;
+                        for (const auto& [lo, hi] : open) inOpening = inOpening || (y >= std::min(lo, hi) && y <= std::max(lo, hi));
+                        if (inOpening) continue;
                         ++closed.checked;
                         if (!cg3d_testing::SegmentHitsFace(*main, {cx - nx, y, cz - nz}, {cx + nx, y, cz + nz})) {
                             std::ostringstream o;
