@@ -19,6 +19,7 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -77,9 +78,8 @@ std::string BuiltBy(const rm::MeshBuilder& mb, rm::Vec3 a, rm::Vec3 b, const std
 
 // Whether a plan point lies within a room of the floor above `floor` (or
 // within a wall's thickness of one): a wall there carries that storey.
-bool UnderUpperRoom(const CgModel& m, int floor, double x, double y) {
+bool UnderUpperRoom(const CgModel& m, int floor, double x, double y, double pad = 60) {
     if (floor + 1 > std::min(m.floors(), 5)) return false;
-    const double pad = 60;
     for (int r = 1; r < m.roomNext[size_t(floor + 1)]; ++r) {
         if (std::abs(int(m.RoomTable(5, floor + 1, r))) > 100) continue;
         const double a1 = std::min(m.RoomTable(1, floor + 1, r), m.RoomTable(3, floor + 1, r));
@@ -87,6 +87,62 @@ bool UnderUpperRoom(const CgModel& m, int floor, double x, double y) {
         const double b1 = std::min(m.RoomTable(2, floor + 1, r), m.RoomTable(4, floor + 1, r));
         const double b2 = std::max(m.RoomTable(2, floor + 1, r), m.RoomTable(4, floor + 1, r));
         if (x >= a1 - pad && x <= a2 + pad && y >= b1 - pad && y <= b2 + pad) return true;
+    }
+    return false;
+}
+
+// The roof's faces as triangles, to find the heights where a vertical line
+// meets them.
+struct Triangles {
+    std::vector<std::array<rm::Vec3, 3>> t;
+    explicit Triangles(const rm::MeshBuilder* b) {
+        if (!b) return;
+        const rm::MeshBuilder& mb = *b;
+        for (int f = 0; f < mb.GetFaceCount(); ++f) {
+            const auto& face = mb.GetFace(f);
+            for (int k = 1; k + 1 < face.GetVertexCount(); ++k)
+                t.push_back({mb.GetVertex(face.GetVertexIndex(0)), mb.GetVertex(face.GetVertexIndex(k)),
+                             mb.GetVertex(face.GetVertexIndex(k + 1))});
+        }
+    }
+    // The heights (ascending, each once) where the vertical line at (x, z)
+    // meets a face.
+    std::vector<float> HeightsAt(float x, float z) const {
+        std::vector<float> out;
+        for (const auto& tr : t) {
+            const double ax = tr[0].x, az = tr[0].z, bx = tr[1].x, bz = tr[1].z, cx = tr[2].x, cz = tr[2].z;
+            const double det = (bz - cz) * (ax - cx) + (cx - bx) * (az - cz);
+            if (std::fabs(det) < 1e-9) continue;  // an upright face
+            const double l1 = ((bz - cz) * (x - cx) + (cx - bx) * (z - cz)) / det;
+            const double l2 = ((cz - az) * (x - cx) + (ax - cx) * (z - cz)) / det;
+            const double l3 = 1 - l1 - l2;
+            if (l1 < -1e-6 || l2 < -1e-6 || l3 < -1e-6) continue;
+            out.push_back(float(l1 * tr[0].y + l2 * tr[1].y + l3 * tr[2].y));
+        }
+        std::sort(out.begin(), out.end());
+        std::vector<float> once;
+        for (const float y : out)
+            if (once.empty() || y - once.back() > 1e-3f) once.push_back(y);
+        return once;
+    }
+};
+
+// Whether a plan point lies inside an indoor room of the floor (a box or a
+// triangle; outdoor rooms, ポーチ and ベランダ, and stair treads left out).
+bool Indoors(const CgModel& m, int floor, double x, double y) {
+    for (int r = 1; r < m.roomNext[size_t(floor)]; ++r) {
+        const int type = m.RoomTable(5, floor, r);
+        if (std::abs(type) > 100 || type == 6 || type == 18) continue;
+        const double x1 = m.RoomTable(1, floor, r), y1 = m.RoomTable(2, floor, r);
+        const double x2 = m.RoomTable(3, floor, r), y2 = m.RoomTable(4, floor, r);
+        if (m.RoomTable(8, floor, r) >= 10000) {
+            const double x3 = m.RoomTable(6, floor, r), y3 = m.RoomTable(7, floor, r);
+            const auto side = [&](double ax, double ay, double bx, double by) { return (bx - ax) * (y - ay) - (by - ay) * (x - ax); };
+            const double d1 = side(x1, y1, x2, y2), d2 = side(x2, y2, x3, y3), d3 = side(x3, y3, x1, y1);
+            if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0)) return true;
+            continue;
+        }
+        if (x >= std::min(x1, x2) && x <= std::max(x1, x2) && y >= std::min(y1, y2) && y <= std::max(y1, y2)) return true;
     }
     return false;
 }
@@ -299,36 +355,156 @@ void RunCg3d(const House& h, HouseRun& run) {
         }
     }
 
-    // Walls and columns: no corner of theirs stands higher than a roof face
-    // between their floor and that corner (a vertical line from 50 mm over
-    // the floor to 50 mm under the corner meets no roof face).
-    if (roof && roof->GetFaceCount() > 0) {
-        const float tol = SceneHeight(50, module) - SceneHeight(0, module);
-        for (const Built& b : built) {
-            if (b.builder.get() != main.get()) continue;
-            const int kind = t(5, b.floor, b.index) % 100;
-            if (kind != 1 && !IsColumn(t(5, b.floor, b.index))) continue;
-            const float base = SceneHeight(floorMm(b.floor), module);
-            bool broke = false;
-            for (int f = b.from; f < b.to && !broke; ++f) {
-                const auto& face = b.builder->GetFace(f);
-                for (int k = 0; k < face.GetVertexCount() && !broke; ++k) {
-                    const rm::Vec3 v = b.builder->GetVertex(face.GetVertexIndex(k));
-                    if (v.y - tol <= base + tol) continue;
-                    if (UnderUpperRoom(model, b.floor, (v.x + scene.PlanCentre.X) * 100, -(v.z + scene.PlanCentre.Z) * 100))
-                        continue;  // carries the storey above
-                    ++over.checked;
-                    if (cg3d_testing::SegmentHitsFace(*roof, {v.x, base + tol, v.z}, {v.x, v.y - tol, v.z})) {
-                        std::ostringstream s;
-                        s << At(b.floor, b.index, model) << ": a corner at (" << std::lround((v.x + scene.PlanCentre.X) * 100)
-                          << ',' << std::lround(-(v.z + scene.PlanCentre.Z) * 100) << ") height " << v.y << " above the roof";
-                        over.breaks.push_back(s.str());
-                        broke = true;
-                    }
+    // Walls and columns: no corner of theirs stands above the top surface
+    // of a roof over it between their floor and it (a vertical line from
+    // 50 mm over the floor to 50 mm under the corner passes a roof's
+    // underside and its top, or its one surface by more than a roof's
+    // thickness). A column's corners are each taken at the column's top, so
+    // a roof over any corner of it counts.
+    const Triangles roofs(roof.get());
+    const float tol = SceneHeight(50, module) - SceneHeight(0, module);
+    const float thick = SceneHeight(300, module) - SceneHeight(0, module);
+    if (roofs.t.empty()) over.notApplicable = "no roof";
+    const auto above = [&](float x, float z, float base, float y) {
+        int hits = 0;
+        float first = 0;
+        for (const float h : roofs.HeightsAt(x, z))
+            if (h > base + tol && h < y - tol) first = hits++ == 0 ? h : first;
+        return hits >= 2 || (hits == 1 && y - first > thick);
+    };
+    for (const Built& b : built) {
+        if (roofs.t.empty() || b.builder.get() != main.get()) continue;
+        const int kind = t(5, b.floor, b.index) % 100;
+        const bool column = IsColumn(t(5, b.floor, b.index));
+        if (kind != 1 && !column) continue;
+        const float base = SceneHeight(floorMm(b.floor), module);
+        float top = -1e9f;
+        for (int f = b.from; f < b.to; ++f) {
+            const auto& face = b.builder->GetFace(f);
+            for (int k = 0; k < face.GetVertexCount(); ++k) top = std::max(top, b.builder->GetVertex(face.GetVertexIndex(k)).y);
+        }
+        bool broke = false;
+        for (int f = b.from; f < b.to && !broke; ++f) {
+            const auto& face = b.builder->GetFace(f);
+            for (int k = 0; k < face.GetVertexCount() && !broke; ++k) {
+                const rm::Vec3 v = b.builder->GetVertex(face.GetVertexIndex(k));
+                const float y = column ? top : v.y;
+                if (y - tol <= base + tol) continue;
+                if (UnderUpperRoom(model, b.floor, (v.x + scene.PlanCentre.X) * 100, -(v.z + scene.PlanCentre.Z) * 100))
+                    continue;  // carries the storey above
+                ++over.checked;
+                // A wall's corner is taken on both faces of the wall: a lower
+                // roof against the wall reaches into it from one side only.
+                bool out = false;
+                if (column) {
+                    out = above(v.x, v.z, base, y);
+                } else {
+                    const double wx = t(3, b.floor, b.index) - t(1, b.floor, b.index), wy = t(4, b.floor, b.index) - t(2, b.floor, b.index);
+                    const double wl = std::hypot(wx, wy);
+                    const float off = float((double(ps[8]) / 2 * 960 / module + 20) / 100);
+                    const float nx = wl > 0 ? float(wy / wl) * off : 0, nz = wl > 0 ? float(wx / wl) * off : 0;
+                    // Taken a little inside the wall's length too: its end
+                    // face lies along the wall it meets.
+                    const float cx = sceneX((t(1, b.floor, b.index) + t(3, b.floor, b.index)) / 2.0);
+                    const float cz = sceneZ((t(2, b.floor, b.index) + t(4, b.floor, b.index)) / 2.0);
+                    const float ax = nz, az = -nx;  // along the wall, in scene terms
+                    const float sense = (cx - v.x) * ax + (cz - v.z) * az > 0 ? 1.0f : -1.0f;
+                    const float px = v.x + sense * ax, pz = v.z + sense * az;
+                    out = above(px + nx, pz + nz, base, y) && above(px - nx, pz - nz, base, y);
+                }
+                if (out) {
+                    std::ostringstream s;
+                    s << At(b.floor, b.index, model) << ": a corner at (" << std::lround((v.x + scene.PlanCentre.X) * 100)
+                      << ',' << std::lround(-(v.z + scene.PlanCentre.Z) * 100) << ") height " << y << " above the roof";
+                    over.breaks.push_back(s.str());
+                    broke = true;
                 }
             }
         }
     }
+
+    // Outer walls closed: at stations a quarter module apart along every
+    // outer wall (an indoor room on one side only), off its ends and its
+    // openings, a short line straight through the wall meets a face of the
+    // walls' builder at every height from 100 mm over its floor to 100 mm
+    // under the floor above (where a room of the storey above stands over
+    // it) or the lowest roof face over it. A station with neither over it is
+    // left.
+    {
+        Finding& closed = run.at(kWallsClosed, "3D model");
+        const float mm100 = SceneHeight(100, module) - SceneHeight(0, module);
+        const float step = SceneHeight(300, module) - SceneHeight(0, module);
+        for (int floor = 1; floor <= std::min(model.floors(), 5); ++floor) {
+            // The openings with the heights they take out of the wall (mm
+            // over the floor; a bay's whole wall height).
+            struct Hole {
+                Seg s;
+                double sill, head;
+            };
+            std::vector<Hole> openings;
+            for (int e = 1; e < model.planNext[size_t(floor)]; ++e) {
+                const int code = t(5, floor, e), kind = code % 100;
+                if (code == 0 || !(kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11 || kind == 18)) continue;
+                int head = std::abs(int(t(8, floor, e))), height = std::abs(int(t(7, floor, e)));
+                if (kind == 18 || (code / 100) % 10 == 3 || (head == 0 && height == 0)) head = 100000, height = 200000;
+                openings.push_back({{t(1, floor, e), t(2, floor, e), t(3, floor, e), t(4, floor, e)}, double(head - height), double(head)});
+            }
+            for (int e = 1; e < model.planNext[size_t(floor)]; ++e) {
+                if (!IsWall(t(5, floor, e))) continue;
+                const double x1 = t(1, floor, e), y1 = t(2, floor, e), x2 = t(3, floor, e), y2 = t(4, floor, e);
+                const double len = std::hypot(x2 - x1, y2 - y1);
+                if (len < 120) continue;
+                const double ux = (x2 - x1) / len, uy = (y2 - y1) / len;
+                const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+                const bool a = Indoors(model, floor, mx - uy * 60, my + ux * 60), b = Indoors(model, floor, mx + uy * 60, my - ux * 60);
+                if (a == b) continue;  // a partition, or a wall with no room
+                std::string gap;
+                for (double d = 120; d <= len - 120 && gap.empty(); d += 240) {
+                    const double px = x1 + ux * d, py = y1 + uy * d;
+                    // The heights the openings at the station leave open.
+                    std::vector<std::pair<float, float>> open;
+                    for (const Hole& h : openings) {
+                        const Seg& o = h.s;
+                        const double ol = std::hypot(o.x2 - o.x1, o.y2 - o.y1);
+                        if (ol == 0) continue;
+                        const double off = std::fabs(-(px - o.x1) * (o.y2 - o.y1) / ol + (py - o.y1) * (o.x2 - o.x1) / ol);
+                        const double s = ((px - o.x1) * (o.x2 - o.x1) + (py - o.y1) * (o.y2 - o.y1)) / ol;
+                        if (off <= 40 && s >= -60 && s <= ol + 60)
+                            open.push_back({SceneHeight(floorMm(floor) + h.sill - 100, module), SceneHeight(floorMm(floor) + h.head + 100, module)});
+                    }
+                    const float cx = sceneX(px), cz = sceneZ(py);
+                    const float base = SceneHeight(floorMm(floor), module);
+                    float top = 0;
+                    if (UnderUpperRoom(model, floor, px, py, 10)) {
+                        top = SceneHeight(floorMm(floor + 1), module);
+                    } else {
+                        bool found = false;
+                        for (const float h : roofs.HeightsAt(cx, cz))
+                            if (h > base + mm100 && !found) top = h, found = true;
+                        if (!found) continue;
+                    }
+                    const float nx = float(uy * across), nz = float(ux * across);
+                    for (float y = base + mm100; y <= top - mm100 + 1e-4f; y += step) {
+                        bool inOpening = false;
+                        for (const auto& [lo, hi] : open) inOpening = inOpening || (y >= std::min(lo, hi) && y <= std::max(lo, hi));
+                        if (inOpening) continue;
+                        ++closed.checked;
+                        if (!cg3d_testing::SegmentHitsFace(*main, {cx - nx, y, cz - nz}, {cx + nx, y, cz + nz})) {
+                            std::ostringstream o;
+                            o << At(floor, e, model) << ": open at (" << std::lround(px) << ',' << std::lround(py)
+                              << ") height " << y << " (its floor " << base << ", closed up to " << top << ')';
+                            gap = o.str();
+                            break;
+                        }
+                    }
+                }
+                if (!gap.empty()) closed.breaks.push_back(gap);
+            }
+        }
+    }
+    for (const char* g : {"3D model", "STL export", ".x export"}) run.noneIn(kOpeningsOpen, g, "no opening");
+    run.noneIn(kColumnsShown, "3D model", "no column off the walls");
+    run.noneIn(kWallsClosed, "3D model", "no outer wall under a roof or a storey");
     if (!errors.empty()) holes.breaks.push_back("run-time error reported: " + std::to_string(errors.front()));
     base::SetReporter({});
     ResetProgramState();

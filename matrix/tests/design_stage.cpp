@@ -36,6 +36,8 @@
 #include "design/roof/roof_tools.h"
 #include "design/roof/yane_input.h"
 #include "design/state.h"
+#include "design/shell/shell_state.h"
+#include "design/testing/picks.h"
 #include "platform/msgbox.h"
 
 #include <QtCore/QFile>
@@ -70,7 +72,7 @@ void Load(const QString& data, const char* code) {
 std::pair<int, int> WallCorner() {
     int ox = 32767, oy = 32767;
     for (int e = 1; e < PlanElementNext(1, 1); ++e) {
-        if (PlanElementTable(5, 1, e) % 100 != 1) continue;
+        if (!IsWall(PlanElementTable(5, 1, e))) continue;  // bay walls stand out of the walls
         ox = std::min({ox, int(PlanElementTable(1, 1, e)), int(PlanElementTable(3, 1, e))});
         oy = std::min({oy, int(PlanElementTable(2, 1, e)), int(PlanElementTable(4, 1, e))});
     }
@@ -85,11 +87,12 @@ std::string Where(int r) {
     return s.str();
 }
 
-// Whether a room of a floor above `floor` lies along the level line
-// (x1, y1)-(x2, y2) on the side away from the point (cx, cy) of the roof face
-// the line bounds (overlapping the line by more than 24 plan units): the
-// storey rises there beyond the roof.
-bool RoomBeyond(int floor, int x1, int y1, int x2, int y2, double cx, double cy) {
+// How much of the axis-parallel roof line (x1, y1)-(x2, y2) has a room of a
+// floor above `floor` along it on the side away from the point (cx, cy) of
+// the roof face the line bounds (plan units): where a storey rises beyond
+// the roof.
+double RisesAlong(int floor, int x1, int y1, int x2, int y2, double cx, double cy) {
+    std::vector<std::pair<int, int>> spans;
     for (int f = floor + 1; f <= 5; ++f) {
         if (!RoomNext.InBounds(f)) break;
         for (int r = 1; r < RoomNext(f); ++r) {
@@ -99,21 +102,32 @@ bool RoomBeyond(int floor, int x1, int y1, int x2, int y2, double cx, double cy)
             if (y1 == y2) {
                 const int lo = std::max(std::min(x1, x2), a1), hi = std::min(std::max(x1, x2), a2);
                 if (hi - lo <= 24) continue;
-                if (cy < y1 ? (b1 <= y1 + 12 && b2 > y1 + 24) : (b2 >= y1 - 12 && b1 < y1 - 24)) return true;
+                if (cy < y1 ? (b1 <= y1 + 12 && b2 > y1 + 24) : (b2 >= y1 - 12 && b1 < y1 - 24)) spans.push_back({lo, hi});
             } else if (x1 == x2) {
                 const int lo = std::max(std::min(y1, y2), b1), hi = std::min(std::max(y1, y2), b2);
                 if (hi - lo <= 24) continue;
-                if (cx < x1 ? (a1 <= x1 + 12 && a2 > x1 + 24) : (a2 >= x1 - 12 && a1 < x1 - 24)) return true;
+                if (cx < x1 ? (a1 <= x1 + 12 && a2 > x1 + 24) : (a2 >= x1 - 12 && a1 < x1 - 24)) spans.push_back({lo, hi});
             }
         }
     }
-    return false;
+    std::sort(spans.begin(), spans.end());
+    double covered = 0;
+    int reach = -32768;
+    for (const auto& [lo, hi] : spans) {
+        if (hi <= reach) continue;
+        covered += hi - std::max(lo, reach);
+        reach = hi;
+    }
+    return covered;
 }
 
-// Every level roof line at its face's lowest height (an eave, or an eave
-// judged a wall junction): kind 1 unless a room of a storey above lies
-// along it on the side away from its face (a storey rises beyond the roof
-// there), then 6 or 7.
+// The eaves and the verges: every level roof line at its face's lowest
+// height (an eave, or an eave judged a wall junction) is kind 1 where
+// nothing rises beyond it and 6 or 7 where a storey rises beyond it along
+// its whole length; every sloping verge (2, or 7 judged against a wall) the
+// same, 2 or 7. A line a storey rises beyond for part of its length keeps
+// its one kind either way (the walls beside it are held by the 3-D
+// model's closed walls).
 void JudgeEaves(Finding& f) {
     const auto& L = RoofPlanData.lines;
     const int n = RoofPlanNext(1, 1, 1);
@@ -131,16 +145,30 @@ void JudgeEaves(Finding& f) {
         s.y += L(1, 2, r) + L(1, 5, r);
         s.points += 2;
     }
+    if (faces.empty()) f.notApplicable = "no roof";
     for (int r = 1; r < n; ++r) {
         const int kind = L(1, 7, r) % 100, face = L(1, 7, r) / 100, floor = L(1, 8, r) % 10;
-        if (L(1, 7, r) == 0 || face == 0 || L(1, 3, r) != L(1, 6, r)) continue;
+        if (L(1, 7, r) == 0 || face == 0) continue;
         const FaceSum& s = faces[{floor, face}];
-        if (L(1, 3, r) != s.lowest) continue;
-        if (kind != 1 && kind != 6 && kind != 7) continue;  // a level ridge at the eaves height is no eave
+        const bool level = L(1, 3, r) == L(1, 6, r);
+        const int x1 = L(1, 1, r), y1 = L(1, 2, r), x2 = L(1, 4, r), y2 = L(1, 5, r);
+        if (x1 != x2 && y1 != y2) continue;  // oblique in plan: not judged here
+        bool eave = false;
+        if (level) {
+            if (L(1, 3, r) != s.lowest) continue;
+            if (kind != 1 && kind != 6 && kind != 7) continue;  // a level ridge at the eaves height is no eave
+            eave = true;
+        } else if (kind != 2 && kind != 7) {
+            continue;
+        }
         ++f.checked;
-        const bool rises = RoomBeyond(floor, L(1, 1, r), L(1, 2, r), L(1, 4, r), L(1, 5, r), s.x / s.points, s.y / s.points);
-        if (rises && kind == 1) f.breaks.push_back(Where(r) + ": an eave where the storey rises beyond it");
-        if (!rises && kind != 1) f.breaks.push_back(Where(r) + ": nothing rises beyond it, yet not an eave");
+        const double len = std::hypot(x2 - x1, y2 - y1);
+        const double rises = RisesAlong(floor, x1, y1, x2, y2, s.x / s.points, s.y / s.points);
+        const bool whole = rises >= len - 48, none = rises <= 24;
+        if (eave && whole && kind == 1) f.breaks.push_back(Where(r) + ": an eave where the storey rises beyond it");
+        if (eave && none && kind != 1) f.breaks.push_back(Where(r) + ": nothing rises beyond it, yet not an eave");
+        if (!eave && whole && kind == 2) f.breaks.push_back(Where(r) + ": a verge where the storey rises beyond it");
+        if (!eave && none && kind == 7) f.breaks.push_back(Where(r) + ": nothing rises beyond it, yet not a verge");
     }
 }
 
@@ -204,184 +232,191 @@ void PlanDxf(const House& h, HouseRun& run) {
         gaps.breaks.push_back("the sheet table was not filled");
         return;
     }
-    const int floors = std::min<int>(ProjectSettings(9), 2);
-    for (int f = 1; f <= floors; ++f) {
-        SheetLayoutTable(f, 1) = f == 1 ? 150 : 330;
-        SheetLayoutTable(f, 2) = 100;
-        SheetLayoutTable(f, 6) = 1;
-        SheetLayoutTable(f, 7) = 2;
-    }
-    struct Opening {
-        int f, e;
-        double ax, ay, bx, by;
-    };
-    struct Post {
-        int f, e, kind;
-        double x, y;
-    };
-    std::vector<Opening> openings;
-    std::vector<Post> columns;
-    double band = 0, side = 0;
-    for (int f = 1; f <= floors; ++f) {
-        const plan::DxfFloorFrame ff = plan::DxfFloorFrameOf(f, 3, ModuleSize, ProjectSettings(8));
-        band = 10 * ff.h * ff.f;
-        side = 10 * 2 * ff.h * ff.f;
-        const auto X = [&](double x) { return 10 * ff.X((x - ff.xmin) / 10.0) - 19500; };
-        const auto Y = [&](double y) { return 10 * ff.Y((y - ff.ymin) / 10.0) - 13600; };
-        std::vector<Seg> wallSegs;
-        for (int e = 1; e < PlanElementNext(1, f); ++e)
-            if (IsWall(OutputPlanTable(5, f, e)))
-                wallSegs.push_back({OutputPlanTable(1, f, e), OutputPlanTable(2, f, e), OutputPlanTable(3, f, e), OutputPlanTable(4, f, e)});
-        for (int e = 1; e < PlanElementNext(1, f); ++e) {
-            const int code = OutputPlanTable(5, f, e), kind = code % 100;
-            if (OpensAWall(code, {OutputPlanTable(1, f, e), OutputPlanTable(2, f, e), OutputPlanTable(3, f, e), OutputPlanTable(4, f, e)}, wallSegs))
-                openings.push_back({f, e, X(OutputPlanTable(1, f, e)), Y(OutputPlanTable(2, f, e)),
-                                    X(OutputPlanTable(3, f, e)), Y(OutputPlanTable(4, f, e))});
-            if (kind == 3 || kind == 9 || kind == 10) {
-                const auto whole = [&](double v) { return kind != 3 ? std::nearbyint(v / 10) * 10 : v; };
-                columns.push_back({f, e, kind, 10 * ff.X(whole(OutputPlanTable(1, f, e) - ff.xmin) / 10.0) - 19500,
-                                   10 * ff.Y(whole(OutputPlanTable(2, f, e) - ff.ymin) / 10.0) - 13600});
-            }
+    // Every floor: two at a time side by side on the sheet.
+    int total = 0;  // the floors the plan has
+    for (int f = 1; f <= std::min<int>(ProjectSettings(9), 5); ++f)
+        if (PlanElementNext.InBounds(1, f) && PlanElementNext(1, f) > 1) total = f;
+    for (int first = 1; first <= total; first += 2) {
+    const int floors = std::min(first + 1, total);
+    for (int g = 1; g <= 5; ++g) SheetLayoutTable(g, 6) = 0;
+        for (int f = first; f <= floors; ++f) {
+            SheetLayoutTable(f, 1) = f == first ? 150 : 330;
+            SheetLayoutTable(f, 2) = 100;
+            SheetLayoutTable(f, 6) = 1;
+            SheetLayoutTable(f, 7) = 2;
         }
-    }
-    QTemporaryDir dir;
-    const auto write = [&](int style, bool sxf) {
-        shared::dxf::WorkWriter w(shared::dxf::PaperSheet(3));
-        plan::StdDxfBody(w, style, 0);
-        const QString work = dir.filePath(QStringLiteral("DXF.DUM"));
-        const QString path = dir.filePath(QStringLiteral("PLAN%1.%2").arg(style).arg(sxf ? QStringLiteral("SFC") : QStringLiteral("DXF")));
-        w.commit(work);
-        StdOutputParams p;
-        p.format = sxf ? 3 : 1;
-        p.paper = 3;
-        p.defaultName = sxf ? QStringLiteral("PLAN.SFC") : QStringLiteral("PLAN.DXF");
-        p.stamp = QDateTime(QDate(2026, 12, 17), QTime(21, 8, 7));
-        StdDxfWrite(work, path, p);
-        return path;
-    };
-    const auto python = [](const char* script, const QStringList& args) {
-        QProcess py;
-        py.start(QStringLiteral("/usr/bin/python3"), QStringList{testing_support::SourceFile(QString::fromLatin1(script))} + args);
-        py.waitForFinished(60000);
-        return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    };
-    // No drawing line (annotation lines left out) in an opening's band
-    // reaching past both its ends.
-    const auto crossings = [&](const QStringList& lines, int style, Finding& found) {
-        for (const Opening& o : openings) {
-            ++found.checked;
-            const double L = std::hypot(o.bx - o.ax, o.by - o.ay);
-            if (L == 0) continue;
-            const double ux = (o.bx - o.ax) / L, uy = (o.by - o.ay) / L;
-            const auto along = [&](double x, double y) { return (x - o.ax) * ux + (y - o.ay) * uy; };
-            const auto off = [&](double x, double y) { return std::fabs(-(x - o.ax) * uy + (y - o.ay) * ux); };
-            for (const QString& l : lines) {
-                const QStringList v = l.split(u' ');
-                if (v.size() < 7 || v[1] == QLatin1String("120")) continue;  // annotation lines
-                // The SXF puts solid drawing lines on layer 1, annotation,
-                // dotted and chain lines on layer 2.
-                if (v[1].startsWith(u'L') && v[1] != QLatin1String("L1")) continue;
-                const double x1 = v[3].toDouble(), y1 = v[4].toDouble(), x2 = v[5].toDouble(), y2 = v[6].toDouble();
-                if (off(x1, y1) > band * 1.05 || off(x2, y2) > band * 1.05) continue;
-                const double s1 = along(x1, y1), s2 = along(x2, y2);
-                if (std::min(s1, s2) < -band / 2 && std::max(s1, s2) > L + band / 2) {
-                    std::ostringstream s;
-                    s << "style " << style << ": floor " << o.f << " element " << o.e << " kind "
-                      << OutputPlanTable(5, o.f, o.e) << " (" << OutputPlanTable(1, o.f, o.e) << ','
-                      << OutputPlanTable(2, o.f, o.e) << ")-(" << OutputPlanTable(3, o.f, o.e) << ','
-                      << OutputPlanTable(4, o.f, o.e) << ") crossed by " << l.toStdString();
-                    found.breaks.push_back(s.str());
-                    break;
+        struct Opening {
+            int f, e;
+            double ax, ay, bx, by;
+        };
+        struct Post {
+            int f, e, kind;
+            double x, y;
+        };
+        std::vector<Opening> openings;
+        std::vector<Post> columns;
+        double band = 0, side = 0;
+        for (int f = first; f <= floors; ++f) {
+            const plan::DxfFloorFrame ff = plan::DxfFloorFrameOf(f, 3, ModuleSize, ProjectSettings(8));
+            band = 10 * ff.h * ff.f;
+            side = 10 * 2 * ff.h * ff.f;
+            const auto X = [&](double x) { return 10 * ff.X((x - ff.xmin) / 10.0) - 19500; };
+            const auto Y = [&](double y) { return 10 * ff.Y((y - ff.ymin) / 10.0) - 13600; };
+            std::vector<Seg> wallSegs;
+            for (int e = 1; e < PlanElementNext(1, f); ++e)
+                if (IsWall(OutputPlanTable(5, f, e)))
+                    wallSegs.push_back({OutputPlanTable(1, f, e), OutputPlanTable(2, f, e), OutputPlanTable(3, f, e), OutputPlanTable(4, f, e)});
+            for (int e = 1; e < PlanElementNext(1, f); ++e) {
+                const int code = OutputPlanTable(5, f, e), kind = code % 100;
+                if (OpensAWall(code, {OutputPlanTable(1, f, e), OutputPlanTable(2, f, e), OutputPlanTable(3, f, e), OutputPlanTable(4, f, e)}, wallSegs))
+                    openings.push_back({f, e, X(OutputPlanTable(1, f, e)), Y(OutputPlanTable(2, f, e)),
+                                        X(OutputPlanTable(3, f, e)), Y(OutputPlanTable(4, f, e))});
+                if (kind == 3 || kind == 9 || kind == 10) {
+                    const auto whole = [&](double v) { return kind != 3 ? std::nearbyint(v / 10) * 10 : v; };
+                    columns.push_back({f, e, kind, 10 * ff.X(whole(OutputPlanTable(1, f, e) - ff.xmin) / 10.0) - 19500,
+                                       10 * ff.Y(whole(OutputPlanTable(2, f, e) - ff.ymin) / 10.0) - 13600});
                 }
             }
         }
-    };
-    Finding& sxfGaps = run.at(kOpeningsOpen, "plan SXF");
-    for (const int style : {1, 2, 3}) {
-        const QString path = write(style, false);
-        const QStringList lines = python("design/dxfout/tests/list_lines.py", {path});
-        if (lines.isEmpty()) {
-            gaps.breaks.push_back("style " + std::to_string(style) + ": ezdxf read no line");
-            continue;
-        }
-        crossings(lines, style, gaps);
-        // The same drawing as SXF, read by its own reader.
-        const QStringList sfc = python("matrix/tests/list_sfc_lines.py", {write(style, true), QStringLiteral("19500"), QStringLiteral("13600")});
-        if (sfc.isEmpty()) sxfGaps.breaks.push_back("style " + std::to_string(style) + ": no line read from the SXF file");
-        crossings(sfc, style, sxfGaps);
-        if (style == 2) continue;
-        const QStringList found = python("design/dxfout/tests/find_posts.py", {path, QString::number(side, 'g', 12)});
-        for (const Post& c : columns) {
-            ++posts.checked;
-            const QString want = c.kind == 9 ? QStringLiteral("half-v") : c.kind == 10 ? QStringLiteral("half-h")
-                                 : style == 3 ? QStringLiteral("square") : QStringLiteral("plain");
-            bool hit = false;
-            for (const QString& l : found) {
-                const QStringList q = l.split(u' ');
-                hit = hit || (q.size() == 3 && q[0] == want && std::fabs(q[1].toDouble() - c.x) < side / 10 &&
-                              std::fabs(q[2].toDouble() - c.y) < side / 10);
+        QTemporaryDir dir;
+        const auto write = [&](int style, bool sxf) {
+            shared::dxf::WorkWriter w(shared::dxf::PaperSheet(3));
+            plan::StdDxfBody(w, style, 0);
+            const QString work = dir.filePath(QStringLiteral("DXF.DUM"));
+            const QString path = dir.filePath(QStringLiteral("PLAN%1.%2").arg(style).arg(sxf ? QStringLiteral("SFC") : QStringLiteral("DXF")));
+            w.commit(work);
+            StdOutputParams p;
+            p.format = sxf ? 3 : 1;
+            p.paper = 3;
+            p.defaultName = sxf ? QStringLiteral("PLAN.SFC") : QStringLiteral("PLAN.DXF");
+            p.stamp = QDateTime(QDate(2026, 12, 17), QTime(21, 8, 7));
+            StdDxfWrite(work, path, p);
+            return path;
+        };
+        const auto python = [](const char* script, const QStringList& args) {
+            QProcess py;
+            py.start(QStringLiteral("/usr/bin/python3"), QStringList{testing_support::SourceFile(QString::fromLatin1(script))} + args);
+            py.waitForFinished(60000);
+            return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        };
+        // No drawing line (annotation lines left out) in an opening's band
+        // reaching past both its ends.
+        const auto crossings = [&](const QStringList& lines, int style, Finding& found) {
+            for (const Opening& o : openings) {
+                ++found.checked;
+                const double L = std::hypot(o.bx - o.ax, o.by - o.ay);
+                if (L == 0) continue;
+                const double ux = (o.bx - o.ax) / L, uy = (o.by - o.ay) / L;
+                const auto along = [&](double x, double y) { return (x - o.ax) * ux + (y - o.ay) * uy; };
+                const auto off = [&](double x, double y) { return std::fabs(-(x - o.ax) * uy + (y - o.ay) * ux); };
+                for (const QString& l : lines) {
+                    const QStringList v = l.split(u' ');
+                    if (v.size() < 7 || v[1] == QLatin1String("120")) continue;  // annotation lines
+                    // The SXF puts solid drawing lines on layer 1, annotation,
+                    // dotted and chain lines on layer 2.
+                    if (v[1].startsWith(u'L') && v[1] != QLatin1String("L1")) continue;
+                    const double x1 = v[3].toDouble(), y1 = v[4].toDouble(), x2 = v[5].toDouble(), y2 = v[6].toDouble();
+                    if (off(x1, y1) > band * 1.05 || off(x2, y2) > band * 1.05) continue;
+                    const double s1 = along(x1, y1), s2 = along(x2, y2);
+                    if (std::min(s1, s2) < -band / 2 && std::max(s1, s2) > L + band / 2) {
+                        std::ostringstream s;
+                        s << "style " << style << ": floor " << o.f << " element " << o.e << " kind "
+                          << OutputPlanTable(5, o.f, o.e) << " (" << OutputPlanTable(1, o.f, o.e) << ','
+                          << OutputPlanTable(2, o.f, o.e) << ")-(" << OutputPlanTable(3, o.f, o.e) << ','
+                          << OutputPlanTable(4, o.f, o.e) << ") crossed by " << l.toStdString();
+                        found.breaks.push_back(s.str());
+                        break;
+                    }
+                }
             }
-            if (!hit) posts.breaks.push_back("style " + std::to_string(style) + ": floor " + std::to_string(c.f) +
-                                             " element " + std::to_string(c.e) + ": no post");
-        }
-    }
-
-    // The sheet plotted in HP-GL: every pen point inside the plot area the
-    // file's scaling (SC) declares; the floors placed as above, then with
-    // their boxes near the sheet's top edge, side by side.
-    Finding& frame = run.at(kPlotInFrame, "plan plot");
-    const shared::plot::PlotSettings settings{3, 2, 2, 1};
-    PlotCommandSet = settings;
-    const QString gl = dir.filePath(QStringLiteral("PLOTOUT.GL"));
-    const auto plotted = [&](const char* placing) {
-        {
-            shared::plot::PlotFile out(settings);
-            out.Open(gl);
-            out.Header();
-            plan::PlotStdBody(out);
-            out.GlPlotEnd();
-            out.Close();
-        }
-        if (const char* keep = std::getenv("MATRIX_KEEP_DUMPS"))  // the plot kept beside the dumps
-            QFile::copy(gl, QString::fromLocal8Bit(keep) + u'/' + QString::fromLatin1(h.name) + u'_' +
-                                QString::fromLatin1(placing).left(9).replace(u' ', u'_') + QStringLiteral(".GL"));
-        static const QRegularExpression number(QStringLiteral("-?\\d+"));
-        int x1 = 0, x2 = -1, y1 = 0, y2 = -1, outside = 0;
-        std::string first;
-        for (const QByteArray& raw : testing_support::ReadAll(gl).split('\n')) {
-            const QString line = QString::fromLatin1(raw).trimmed();
-            std::vector<int> v;
-            for (auto it = number.globalMatch(line); it.hasNext();) v.push_back(it.next().captured(0).toInt());
-            if (line.startsWith(QLatin1String("SC")) && v.size() == 4) {
-                x1 = v[0], x2 = v[1], y1 = v[2], y2 = v[3];
+        };
+        Finding& sxfGaps = run.at(kOpeningsOpen, "plan SXF");
+        for (const int style : {1, 2, 3}) {
+            const QString path = write(style, false);
+            const QStringList lines = python("design/dxfout/tests/list_lines.py", {path});
+            if (lines.isEmpty()) {
+                gaps.breaks.push_back("style " + std::to_string(style) + ": ezdxf read no line");
                 continue;
             }
-            if (!line.startsWith(QLatin1String("PU")) && !line.startsWith(QLatin1String("PD"))) continue;
-            for (size_t i = 0; i + 1 < v.size(); i += 2) {
-                ++frame.checked;
-                if (v[i] < x1 || v[i] > x2 || v[i + 1] < y1 || v[i + 1] > y2) {
-                    if (outside++ == 0) first = line.toStdString();
+            crossings(lines, style, gaps);
+            // The same drawing as SXF, read by its own reader.
+            const QStringList sfc = python("matrix/tests/list_sfc_lines.py", {write(style, true), QStringLiteral("19500"), QStringLiteral("13600")});
+            if (sfc.isEmpty()) sxfGaps.breaks.push_back("style " + std::to_string(style) + ": no line read from the SXF file");
+            crossings(sfc, style, sxfGaps);
+            if (style == 2) continue;
+            const QStringList found = python("design/dxfout/tests/find_posts.py", {path, QString::number(side, 'g', 12)});
+            for (const Post& c : columns) {
+                ++posts.checked;
+                const QString want = c.kind == 9 ? QStringLiteral("half-v") : c.kind == 10 ? QStringLiteral("half-h")
+                                     : style == 3 ? QStringLiteral("square") : QStringLiteral("plain");
+                bool hit = false;
+                for (const QString& l : found) {
+                    const QStringList q = l.split(u' ');
+                    hit = hit || (q.size() == 3 && q[0] == want && std::fabs(q[1].toDouble() - c.x) < side / 10 &&
+                                  std::fabs(q[2].toDouble() - c.y) < side / 10);
                 }
+                if (!hit) posts.breaks.push_back("style " + std::to_string(style) + ": floor " + std::to_string(c.f) +
+                                                 " element " + std::to_string(c.e) + ": no post");
             }
         }
-        if (x2 < x1) frame.breaks.push_back(std::string(placing) + ": no plot area (SC) in the file");
-        if (outside > 0)
-            frame.breaks.push_back(std::string(placing) + ": " + std::to_string(outside) +
-                                   " pen points outside the plot area, the first in " + first);
-    };
-    plotted("placed in the middle");
-    // On the A3 layout the plot area's left edge lies at x 140 and its top
-    // at y 82 (the plan's transform puts the box's top-left corner there):
-    // boxes dropped a unit inside that corner, side by side, each kept in the
-    // plotter's area by the layout's placement rule as a click there keeps it.
-    int left = 141;
-    for (int f = 1; f <= floors; ++f) {
-        SheetLayoutTable(f, 1) = static_cast<int16_t>(left);
-        SheetLayoutTable(f, 2) = 83;
-        KeepInPlotArea(f, settings.paper);
-        left = SheetLayoutTable(f, 1) + SheetLayoutTable(f, 4) + 20;
+
+        // The sheet plotted in HP-GL: every pen point inside the plot area the
+        // file's scaling (SC) declares; the floors placed as above, then with
+        // their boxes near the sheet's top edge, side by side.
+        Finding& frame = run.at(kPlotInFrame, "plan plot");
+        const shared::plot::PlotSettings settings{3, 2, 2, 1};
+        PlotCommandSet = settings;
+        const QString gl = dir.filePath(QStringLiteral("PLOTOUT.GL"));
+        const auto plotted = [&](const char* placing) {
+            {
+                shared::plot::PlotFile out(settings);
+                out.Open(gl);
+                out.Header();
+                plan::PlotStdBody(out);
+                out.GlPlotEnd();
+                out.Close();
+            }
+            if (const char* keep = std::getenv("MATRIX_KEEP_DUMPS"))  // the plot kept beside the dumps
+                QFile::copy(gl, QString::fromLocal8Bit(keep) + u'/' + QString::fromLatin1(h.name) + u'_' +
+                                    QString::fromLatin1(placing).left(40).replace(u' ', u'_') + QStringLiteral(".GL"));
+            static const QRegularExpression number(QStringLiteral("-?\\d+"));
+            int x1 = 0, x2 = -1, y1 = 0, y2 = -1, outside = 0;
+            std::string first;
+            for (const QByteArray& raw : testing_support::ReadAll(gl).split('\n')) {
+                const QString line = QString::fromLatin1(raw).trimmed();
+                std::vector<int> v;
+                for (auto it = number.globalMatch(line); it.hasNext();) v.push_back(it.next().captured(0).toInt());
+                if (line.startsWith(QLatin1String("SC")) && v.size() == 4) {
+                    x1 = v[0], x2 = v[1], y1 = v[2], y2 = v[3];
+                    continue;
+                }
+                if (!line.startsWith(QLatin1String("PU")) && !line.startsWith(QLatin1String("PD"))) continue;
+                for (size_t i = 0; i + 1 < v.size(); i += 2) {
+                    ++frame.checked;
+                    if (v[i] < x1 || v[i] > x2 || v[i + 1] < y1 || v[i + 1] > y2) {
+                        if (outside++ == 0) first = line.toStdString();
+                    }
+                }
+            }
+            if (x2 < x1) frame.breaks.push_back(std::string(placing) + ": no plot area (SC) in the file");
+            if (outside > 0)
+                frame.breaks.push_back(std::string(placing) + ": " + std::to_string(outside) +
+                                       " pen points outside the plot area, the first in " + first);
+        };
+        plotted(("floors " + std::to_string(first) + "-" + std::to_string(floors) + " placed in the middle").c_str());
+        // On the A3 layout the plot area's left edge lies at x 140 and its top
+        // at y 82 (the plan's transform puts the box's top-left corner there):
+        // boxes dropped a unit inside that corner, side by side, each kept in the
+        // plotter's area by the layout's placement rule as a click there keeps it.
+        int left = 141;
+        for (int f = first; f <= floors; ++f) {
+            SheetLayoutTable(f, 1) = static_cast<int16_t>(left);
+            SheetLayoutTable(f, 2) = 83;
+            KeepInPlotArea(f, settings.paper);
+            left = SheetLayoutTable(f, 1) + SheetLayoutTable(f, 4) + 20;
+        }
+        plotted(("floors " + std::to_string(first) + "-" + std::to_string(floors) + " placed at the plot area's top left corner").c_str());
     }
-    plotted("placed at the plot area's top left corner");
 
     SheetLayoutTable.clear();
     PlotCommandSet = {};
@@ -396,14 +431,21 @@ void PlanDxf(const House& h, HouseRun& run) {
 void InteriorElevations(HouseRun& run) {
     namespace ie = interior_elevation;
     Finding& gaps = run.at(kOpeningsOpen, "interior elevations");
+    struct Na {
+        Finding& f;
+        ~Na() {
+            if (f.checked == 0) f.notApplicable = "no opening with its heights set on a side of a box room";
+        }
+    } na{gaps};
     const int floors = std::min<int>(ProjectSettings(9), 5);
     for (int f = 1; f <= floors; ++f) {
         if (!RoomNext.InBounds(f)) break;
         for (int r = 1; r < RoomNext(f); ++r) {
             const int x1 = RoomTable(1, f, r), y1 = RoomTable(2, f, r), x2 = RoomTable(3, f, r), y2 = RoomTable(4, f, r);
             if (std::abs(int(RoomTable(5, f, r))) > 100 || x1 >= x2 || y1 >= y2 || RoomTable(6, f, r) != 0) continue;
+            if (RoomTable(5, f, r) == 6 || RoomTable(5, f, r) == 18) continue;  // ポーチ, ベランダ: outdoors
             const auto picked = ie::PickRoom(f, (x1 + x2) / 20.0, (y1 + y2) / 20.0);
-            if (!picked) continue;
+            if (!picked) continue;  // a region the pick takes for another room's
             ie::TenkPlan plan;
             plan.room = picked->room;
             plan.elems = picked->elems;
@@ -459,6 +501,8 @@ void InteriorElevations(HouseRun& run) {
 void FreeColumns(const pers::WorkModel& m, HouseRun& run) {
     Finding& shown = run.at(kColumnsShown, "exterior perspective");
     Finding& over = run.at(kRoofOverWalls, "exterior perspective");
+    shown.notApplicable = "no free column outdoors";
+    over.notApplicable = "no free column outdoors under a roof";
     const int floors = std::min<int>(ProjectSettings(9), 5);
     for (int f = 1; f <= floors; ++f) {
         std::vector<Seg> wallSegs;
@@ -467,7 +511,7 @@ void FreeColumns(const pers::WorkModel& m, HouseRun& run) {
                 wallSegs.push_back({PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)});
         for (int e = 1; e < PlanElementNext(1, f); ++e) {
             const int kind = PlanElementTable(5, f, e) % 100;
-            if (kind != 3 && kind != 15 && kind != 17) continue;
+            if (kind != 3 && kind != 15 && kind != 16 && kind != 17) continue;
             const int x = PlanElementTable(1, f, e), y = PlanElementTable(2, f, e);
             bool inWall = false;
             for (const Seg& w : wallSegs)
@@ -476,12 +520,14 @@ void FreeColumns(const pers::WorkModel& m, HouseRun& run) {
             if (inWall) continue;
             bool indoors = false;  // inside a room: hidden by the walls from outside
             for (int r = 1; r < RoomNext(f); ++r) {
-                if (std::abs(int(RoomTable(5, f, r))) > 100) continue;
+                const int type = RoomTable(5, f, r);
+                if (std::abs(type) > 100 || type == 6 || type == 18) continue;  // treads, ポーチ, ベランダ
                 indoors = indoors || (x > std::min(RoomTable(1, f, r), RoomTable(3, f, r)) && x < std::max(RoomTable(1, f, r), RoomTable(3, f, r)) &&
                                       y > std::min(RoomTable(2, f, r), RoomTable(4, f, r)) && y < std::max(RoomTable(2, f, r), RoomTable(4, f, r)));
             }
             if (indoors) continue;
             ++shown.checked;
+            shown.notApplicable.clear();
             const int half = std::max(28, int(std::abs(PlanElementTable(6, f, e)) * 960.0 / ModuleSize / 2)) + 40;
             int top = 32767;
             for (int k = 1; k < m.edgeNext; ++k) {
@@ -498,6 +544,7 @@ void FreeColumns(const pers::WorkModel& m, HouseRun& run) {
             const pers::FaceHit hit = pers::GaiFaceHit(m, 1, x, y, x, y, -1000, -1000);
             if (hit.hits1 == 0) continue;
             ++over.checked;
+            over.notApplicable.clear();
             if (top < hit.z1 - 20) {
                 where << ": drawn up to z " << top << ", the roof over it at z " << hit.z1;
                 over.breaks.push_back(where.str());
@@ -527,6 +574,7 @@ void Elevations(HouseRun& run) {
         return;
     }
     const el::BuiltFaces built = el::BuildFaces(data, &trap);
+    bool anyFreePost = false, anyFrame = false;
     const int floorZ = int(std::lround(6150 - double(ProjectSettings(1)) / ProjectSettings(10) * 960));
     for (int face = 1; face <= 4; ++face) {
         const el::FaceOutput& out = built.faces[size_t(face)];
@@ -588,14 +636,50 @@ void Elevations(HouseRun& run) {
                 if (std::abs(sense * p + offset - x) <= 40) return true;
             return false;
         };
+        // The free posts (off every wall line, outside every indoor room) of
+        // every kind, where the face draws them: x from .. to.
+        struct FreePost {
+            int f, x, y, lo, hi;
+        };
+        std::vector<FreePost> freePosts;
+        for (int f = 1; f <= std::min(floors, 5) && most > 0; ++f) {
+            if (!PlanElementNext.InBounds(1, f)) break;
+            for (int e = 1; e < PlanElementNext(1, f); ++e) {
+                const int kind = PlanElementTable(5, f, e) % 100;
+                if (kind != 3 && kind != 15 && kind != 16 && kind != 17) continue;
+                const int x = PlanElementTable(1, f, e), y = PlanElementTable(2, f, e);
+                bool inside = false;
+                for (int r = 1; r < RoomNext(f); ++r) {
+                    const int type = RoomTable(5, f, r);
+                    if (std::abs(type) > 100 || type == 6 || type == 18) continue;  // treads, ポーチ, ベランダ
+                    inside = inside || (x >= std::min(RoomTable(1, f, r), RoomTable(3, f, r)) - 30 &&
+                                        x <= std::max(RoomTable(1, f, r), RoomTable(3, f, r)) + 30 &&
+                                        y >= std::min(RoomTable(2, f, r), RoomTable(4, f, r)) - 30 &&
+                                        y <= std::max(RoomTable(2, f, r), RoomTable(4, f, r)) + 30);
+                }
+                if (inside) continue;
+                const int half = int(std::max(std::abs(int(PlanElementTable(6, f, e))), 120) * 960.0 / 1820 / 2);
+                const int px = sense * (alongX ? x : y) + offset;
+                freePosts.push_back({f, x, y, px - half - 40, px + half + 40});
+            }
+        }
+        anyFreePost = anyFreePost || !freePosts.empty();
+        const auto inFrontOfIt = [&](int x) {
+            for (const FreePost& p : freePosts)
+                if (x >= p.lo && x <= p.hi) return true;
+            return false;
+        };
         for (const Box& b : frames) {
             if (b.x2 - b.x1 < 40 || b.z2 - b.z1 < 40) continue;  // a mark, not an opening
+            anyFrame = true;
             ++jambs.checked;
             for (int i = 1; i < out.next; ++i) {
                 const auto& e = out.elements[size_t(i)];
                 if (e[4] != 1 || e[0] != e[2]) continue;
                 const int top = std::min(e[1], e[3]), bottom = std::max(e[1], e[3]);
-                const bool atJamb = (std::abs(e[0] - b.x1) <= 40 || std::abs(e[0] - b.x2) <= 40) && !atCorner(e[0]);
+                // A post standing in front of the opening draws its own uprights.
+                const bool atJamb = (std::abs(e[0] - b.x1) <= 40 || std::abs(e[0] - b.x2) <= 40) && !atCorner(e[0]) &&
+                                    !inFrontOfIt(e[0]);
                 if (atJamb && top < b.z1 - 60 && bottom > b.z2 + 60) {
                     std::ostringstream s;
                     s << "face " << face << ": the opening x " << b.x1 << ".." << b.x2 << " z " << b.z1 << ".." << b.z2
@@ -605,46 +689,29 @@ void Elevations(HouseRun& run) {
                 }
             }
         }
-        // Free plain posts (off every wall line, outside every room) under a
-        // level line drawn across them (a roof's eave in front): no upright
-        // line of the post rises past that line.
-        if (most > 0) {
-            for (int f = 1; f <= std::min(floors, 5); ++f) {
-                if (!PlanElementNext.InBounds(1, f)) break;
-                for (int e = 1; e < PlanElementNext(1, f); ++e) {
-                    if (PlanElementTable(5, f, e) % 100 != 3) continue;
-                    const int x = PlanElementTable(1, f, e), y = PlanElementTable(2, f, e);
-                    bool inside = false;
-                    for (int r = 1; r < RoomNext(f); ++r)
-                        inside = inside || (x >= std::min(RoomTable(1, f, r), RoomTable(3, f, r)) - 30 &&
-                                            x <= std::max(RoomTable(1, f, r), RoomTable(3, f, r)) + 30 &&
-                                            y >= std::min(RoomTable(2, f, r), RoomTable(4, f, r)) - 30 &&
-                                            y <= std::max(RoomTable(2, f, r), RoomTable(4, f, r)) + 30);
-                    if (inside) continue;
-                    const int px = sense * (alongX ? x : y) + offset;
-                    int top = 32767, bottom = -32768;
-                    for (int i = 1; i < out.next; ++i) {
-                        const auto& l = out.elements[size_t(i)];
-                        // The post's own uprights reach down to the floor level.
-                        if (l[4] != 1 || l[0] != l[2] || std::abs(l[0] - px) > 40 || std::max(l[1], l[3]) < floorZ - 5) continue;
-                        top = std::min({top, int(l[1]), int(l[3])});
-                        bottom = std::max({bottom, int(l[1]), int(l[3])});
-                    }
-                    if (top > bottom) continue;
-                    for (int i = 1; i < out.next; ++i) {
-                        const auto& l = out.elements[size_t(i)];
-                        if (l[4] != 1 || l[1] != l[3] || std::min(l[0], l[2]) > px - 40 || std::max(l[0], l[2]) < px + 40)
-                            continue;
-                        if (l[1] <= top + 20 || l[1] >= bottom - 20) continue;
-                        ++posts.checked;
-                        std::ostringstream o;
-                        o << "face " << face << ": the free post at (" << x << ',' << y << ") drawn up to z " << top
-                          << ", past the line at z " << l[1] << " drawn across it";
-                        posts.breaks.push_back(o.str());
-                        break;
-                    }
-                    ++posts.checked;
-                }
+        // The free posts under a level line drawn across them (a roof's
+        // eave in front): no upright line of the post rises past that line.
+        for (const FreePost& p : freePosts) {
+            int top = 32767, bottom = -32768;
+            for (int i = 1; i < out.next; ++i) {
+                const auto& l = out.elements[size_t(i)];
+                // The post's own uprights reach down to the floor level.
+                if (l[4] != 1 || l[0] != l[2] || l[0] < p.lo || l[0] > p.hi || std::max(l[1], l[3]) < floorZ - 5) continue;
+                top = std::min({top, int(l[1]), int(l[3])});
+                bottom = std::max({bottom, int(l[1]), int(l[3])});
+            }
+            if (top > bottom) continue;
+            ++posts.checked;
+            for (int i = 1; i < out.next; ++i) {
+                const auto& l = out.elements[size_t(i)];
+                if (l[4] != 1 || l[1] != l[3] || std::min(l[0], l[2]) > p.lo + 40 || std::max(l[0], l[2]) < p.hi - 40) continue;
+                // Lines at and under the floor level pass behind the post.
+                if (l[1] <= top + 20 || l[1] >= bottom - 20 || l[1] >= floorZ - 20) continue;
+                std::ostringstream o;
+                o << "face " << face << ": the free post at (" << p.x << ',' << p.y << ") drawn up to z " << top
+                  << ", past the line at z " << l[1] << " drawn across it";
+                posts.breaks.push_back(o.str());
+                break;
             }
         }
         // The floor level line: the plain level lines at its z, merged.
@@ -657,6 +724,26 @@ void Elevations(HouseRun& run) {
         if (spans.empty()) continue;
         ++level.checked;
         std::sort(spans.begin(), spans.end());
+        // From corner to corner: the outermost uprights ending on the floor
+        // level (the house's corners).
+        {
+            int lo = 32767, hi = -32768;
+            for (int i = 1; i < out.next; ++i) {
+                const auto& e = out.elements[size_t(i)];
+                // A wall's corner stops on the floor level; a free post's
+                // uprights run on down to the ground.
+                if (e[4] == 1 && e[0] == e[2] && std::min(e[1], e[3]) < floorZ - 20 && std::abs(std::max(e[1], e[3]) - floorZ) <= 2)
+                    lo = std::min(lo, int(e[0])), hi = std::max(hi, int(e[0]));
+            }
+            int last = -32768;
+            for (const auto& sp : spans) last = std::max(last, sp.second);
+            if (lo < hi && (spans.front().first > lo + 40 || last < hi - 40)) {
+                std::ostringstream s;
+                s << "face " << face << ": the floor level line (z " << floorZ << ") runs x " << spans.front().first << ".." << last
+                  << ", the corners at x " << lo << " and " << hi;
+                level.breaks.push_back(s.str());
+            }
+        }
         int reach = spans.front().second;
         for (const auto& [a, b] : spans) {
             if (a > reach + 2) {
@@ -685,6 +772,8 @@ void Elevations(HouseRun& run) {
             reach = std::max(reach, b);
         }
     }
+    if (!anyFreePost) posts.notApplicable = "no free post outdoors";
+    if (!anyFrame) jambs.notApplicable = "no fitting on any face";
 }
 
 // The plan detail generated from the loaded plan: no solid line within the
@@ -750,7 +839,7 @@ void RunDesign(const House& h, HouseRun& run) {
         return base::TrapAnswer::Leave;
     });
     Load(run.data, h.code);
-    if (!h.roofs.empty()) {
+    if (!h.roofs.empty() || h.judgedAgain) {
         const auto [ox, oy] = WallCorner();
         platform::ScriptedMsgBoxes boxes;
         EditMode = 4;
@@ -758,14 +847,33 @@ void RunDesign(const House& h, HouseRun& run) {
         for (const RoofBox& r : h.roofs) {
             CurrentFloor = static_cast<int16_t>(r.floor);
             LinesAddedFlag = 0;
-            RoofPaletteValues palette = ReadRoofPalette();
-            palette.oneStepKind = r.form;
-            palette.pitch = QString::number(r.pitch) + QStringLiteral(".0");
-            OneStepRoofInput({ox + r.ax, oy + r.ay}, {ox + r.bx, oy + r.by},
-                             RoofValues(palette, 9), nullptr);
-            EXPECT_EQ(LinesAddedFlag, 1) << h.name << ": no roof entered";
+            const int before = RoofPlanNext(1, 1, 1);
+            if (r.form == 3) {
+                // 軒基準: the four corners and back to the first (canvas
+                // units), then a pick on the eave side's middle.
+                const float x1 = float(ox + r.ax) / 10, y1 = float(oy + r.ay) / 10;
+                const float x2 = float(ox + r.bx) / 10, y2 = float(oy + r.by) / 10;
+                PickState.pickStep = static_cast<int16_t>(
+                    design::testing::SetPicks(3, 6, {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}}));
+                YaneInput();
+                const float mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+                const float ref[4][2] = {{mx, y1}, {x2, my}, {mx, y2}, {x1, my}};
+                CursorPos.x = ref[r.eave & 3][0];
+                CursorPos.y = ref[r.eave & 3][1];
+                YaneInput();
+                EXPECT_GT(RoofPlanNext(1, 1, 1), before) << h.name << ": no lean-to entered";
+            } else {
+                RoofPaletteValues palette = ReadRoofPalette();
+                palette.oneStepKind = r.form;
+                palette.pitch = QString::number(r.pitch) + QStringLiteral(".0");
+                OneStepRoofInput({ox + r.ax, oy + r.ay}, {ox + r.bx, oy + r.by},
+                                 RoofValues(palette, 9), nullptr);
+                EXPECT_EQ(LinesAddedFlag, 1) << h.name << ": no roof entered";
+            }
             YaneSeiri();
         }
+        // Judged again: the tidy-up a stored roof line runs, over the lines as stored.
+        if (h.roofs.empty()) YaneSeiri();
         EXPECT_TRUE(boxes.shown().isEmpty()) << h.name;
         CurrentFloor = 1;
         EditMode = 99;
@@ -831,6 +939,7 @@ void RunDesign(const House& h, HouseRun& run) {
             for (int r = 1; r < RoomNext(f); ++r) {
                 const int x1 = RoomTable(1, f, r), y1 = RoomTable(2, f, r), x2 = RoomTable(3, f, r), y2 = RoomTable(4, f, r);
                 if (std::abs(int(RoomTable(5, f, r))) > 100 || x1 >= x2 || y1 >= y2 || RoomTable(6, f, r) != 0) continue;
+                if (RoomTable(5, f, r) == 6 || RoomTable(5, f, r) == 18) continue;  // ポーチ, ベランダ: outdoors
                 // A third of the way across, off the lattice lines (a free
                 // column may stand in the room's middle).
                 const int16_t ex = int16_t(x1 + (x2 - x1) / 3 + 7), ey = int16_t(y1 + (y2 - y1) / 3 + 5);
@@ -890,6 +999,8 @@ void RunDesign(const House& h, HouseRun& run) {
     Load(run.data, h.code);  // the plan as stored again
     PlanDetail(run);
     PlanDxf(h, run);
+    for (const char* g : {"plan DXF", "plan SXF", "plan detail"}) run.noneIn(kOpeningsOpen, g, "no opening");
+    run.noneIn(kColumnsShown, "plan DXF", "no plain or half column");
     if (!errors.empty()) run.at(kHiddenTrue, "design errors").breaks.push_back(
         "run-time errors reported: " + std::to_string(errors.front()));
     base::SetReporter({});

@@ -2,21 +2,27 @@
 
 #include "base/testing/test_support.h"
 #include "tools/projgen/house_gen.h"
+#include "tools/projgen/random_house.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 
 namespace matrix {
 
 // Half a module is 480 plan units. "walls" boxes lie on the outer walls'
 // centre lines, "eaves" boxes half a module beyond them (the eaves outline).
-const std::vector<House>& Houses() {
-    static const std::vector<House> houses = {
+namespace {
+
+// The fixed rows.
+std::vector<House> FixedHouses() {
+    return {
         {"through_gable4_walls", "tools/projgen/houses/matrix_through.txt", "MXTHR1",
          {{1, 1, 0, 0, 3840, 2880, 4}},
          "walls drawn through their openings, gable 4 over the wall box, a partition at both eaves' middles, "
@@ -46,7 +52,60 @@ const std::vector<House>& Houses() {
          "hand-entered: walls drawn through, plain posts, lowered entrance door, roofs dragged over the walls"},
         {"HOUSE2", "design/shell/tests/fixtures/l_shaped_house", "HOUSE2", {},
          "hand-entered: L, floor 2 over a wing, hip and gable dragged over the walls, bay as a sash alone"},
+        {"HOUSE2_judged", "design/shell/tests/fixtures/l_shaped_house", "HOUSE2", {},
+         "the same, its roof plan judged again (a roof line picked and saved)", true},
+        {"HOUSE4", "matrix/tests/fixtures/wing_house", "HOUSE4", {},
+         "hand-entered: two storeys over an L, a one-storey wing with its gable against the main block's wall, "
+         "roofs dragged over the eaves outline, a bay group on a wall drawn through it, porch posts round and plain, "
+         "one on the wing's eave line, a lowered entrance door"},
+        {"HOUSE4_judged", "matrix/tests/fixtures/wing_house", "HOUSE4", {},
+         "the same, its roof plan judged again", true},
     };
+}
+
+// The random houses the matrix runs by default: a fixed set that fits the
+// test command's few minutes.
+// Seeds 13 (a recessed ベランダ, a 吹抜), 26 (three storeys, a cut corner
+// on walls split at their openings), 42 (a lean-to by 軒基準 on three
+// storeys) and 49 (a ベランダ over lean-tos) fill in the shapes the first
+// ones lack.
+constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 26, 42, 49};
+
+}  // namespace
+
+std::vector<long> MatrixSeeds(bool* fromEnvironment) {
+    std::vector<long> seeds;
+    const char* env = std::getenv("MATRIX_SEEDS");
+    if (fromEnvironment) *fromEnvironment = env && *env;
+    if (!env || !*env) return {std::begin(kFixedSeeds), std::end(kFixedSeeds)};
+    for (const QString& part : QString::fromLatin1(env).split(u',', Qt::SkipEmptyParts)) {
+        const QStringList range = part.trimmed().split(u'-');
+        const long a = range.value(0).toLong(), b = range.size() > 1 ? range[1].toLong() : a;
+        for (long x = a; x <= b; ++x) seeds.push_back(x);
+    }
+    return seeds;
+}
+
+const std::vector<House>& Houses() {
+    static const std::vector<House> houses = [] {
+        bool chosen = false;
+        const std::vector<long> seeds = MatrixSeeds(&chosen);
+        std::vector<House> out = chosen ? std::vector<House>{} : FixedHouses();
+        // The random rows' names, codes and shapes live as long as the table.
+        static std::deque<std::string> text;
+        for (const long seed : seeds) {
+            const projgen::RandomHouse r = projgen::MakeRandomHouse(uint32_t(seed));
+            House h{};
+            h.name = text.emplace_back("seed_" + std::to_string(seed)).c_str();
+            h.source = "";
+            h.code = text.emplace_back(r.code.toStdString()).c_str();
+            for (const projgen::RandomRoof& b : r.roofs) h.roofs.push_back({b.floor, b.form, b.ax, b.ay, b.bx, b.by, b.pitch, b.eave});
+            h.shape = text.emplace_back(r.shape.toStdString()).c_str();
+            h.seed = seed;
+            out.push_back(h);
+        }
+        return out;
+    }();
     return houses;
 }
 
@@ -60,6 +119,81 @@ static const KnownFault kKnownFaults[] = {
     {"HOUSE2", kEavesKind, "roof plan", "eaves stored 6 by the old tidy-up (floor-1 hip west, floor-2 hip west and east)"},
     // What follows in 3-D: every wall under a 6 line kept at the storey top.
     {"HOUSE2", kRoofOverWalls, "3D model", "floor 2's walls under the eaves stored 6 kept at the storey top"},
+    // The cells the new rows and the random houses break today, each with
+    // the fault it shows; those whose fault is being mended elsewhere named
+    // by it (kinds: eaves and verges judged; walls3d: walls closed in 3-D;
+    // posts: posts under roofs; oblique: jamb lines; bay: the bay's floor
+    // line; three storeys: floor 3's sheets); "new:" the matrix found it.
+    {"HOUSE4", kEavesKind, "roof plan", "kinds: the wing gable's west verge kept 2 against the main block's wall as the old tidy-up stored it"},
+    {"seed_3", kEavesKind, "roof plan", "kinds, new: an eave judged 6 where no storey rises beyond it (a lower roof's edge against the same storey's wall)"},
+    {"HOUSE2_judged", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
+    {"HOUSE4", kRoofOverWalls, "3D model", "posts: a free post under a roof's eave line or corner rises through the roof"},
+    {"HOUSE4", kRoofOverWalls, "exterior perspective", "posts: a free post under a roof's eave line or corner rises through the roof"},
+    {"HOUSE4_judged", kRoofOverWalls, "3D model", "posts: a free post under a roof's eave line or corner rises through the roof"},
+    {"HOUSE4_judged", kRoofOverWalls, "exterior perspective", "posts: a free post under a roof's eave line or corner rises through the roof"},
+    {"seed_1", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
+    {"seed_2", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
+    {"seed_3", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
+    {"seed_8", kRoofOverWalls, "3D model", "posts: a free post under a roof's eave line or corner rises through the roof"},
+    {"seed_12", kRoofOverWalls, "3D model", "posts: a free post under a roof's eave line or corner rises through the roof"},
+    {"seed_12", kRoofOverWalls, "elevations", "posts: a free post under a roof's eave line or corner rises through the roof"},
+    {"HOUSE4", kOpeningsOpen, "STL export", "new: the export holds a triangle not of the fitting in a window the 3-D model keeps open"},
+    {"HOUSE4", kOpeningsOpen, "plan detail", "new: the plan detail draws a wall face through a door or window next to a wall junction"},
+    {"HOUSE4_judged", kOpeningsOpen, "STL export", "new: the export holds a triangle not of the fitting in a window the 3-D model keeps open"},
+    {"HOUSE4_judged", kOpeningsOpen, "plan detail", "new: the plan detail draws a wall face through a door or window next to a wall junction"},
+    {"seed_1", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
+    {"seed_1", kOpeningsOpen, "plan detail", "new: the plan detail draws a wall face through a door or window next to a wall junction"},
+    {"seed_2", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
+    {"seed_4", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
+    {"seed_5", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
+    {"seed_6", kOpeningsOpen, ".x export", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_6", kOpeningsOpen, "3D model", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_6", kOpeningsOpen, "STL export", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_6", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
+    {"seed_6", kOpeningsOpen, "plan detail", "new: the plan detail draws a wall face through a door or window next to a wall junction"},
+    {"seed_7", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
+    {"seed_8", kOpeningsOpen, ".x export", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_8", kOpeningsOpen, "3D model", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_8", kOpeningsOpen, "STL export", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_8", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
+    {"seed_8", kOpeningsOpen, "plan detail", "new: the plan detail draws a wall face through a door or window next to a wall junction"},
+    {"seed_12", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
+    {"HOUSE4", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
+    {"HOUSE4_judged", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
+    {"seed_1", kPlotInFrame, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing (no extent read)"},
+    {"seed_4", kPlotInFrame, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing (no extent read)"},
+    {"seed_6", kPlotInFrame, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing (no extent read)"},
+    {"HOUSE4", kWallsClosed, "3D model", "walls3d: the main block's east wall cut down to the wing gable's verge, open up to floor 2 above it"},
+    {"seed_1", kWallsClosed, "3D model", "walls3d: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
+    {"seed_5", kWallsClosed, "3D model", "walls3d: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
+    {"setback_porch", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (a house entered without posts)"},
+    {"seed_1", kSheetsDrawn, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing"},
+    {"seed_2", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (a house entered without posts)"},
+    {"seed_3", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (a house entered without posts)"},
+    {"seed_4", kSheetsDrawn, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing"},
+    {"seed_6", kSheetsDrawn, "structural sheets", "new: floor 1's column plan not saved as a sheet (no post entered on it); three storeys: floor 3's roof framing plots nothing"},
+    {"seed_12", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (a house entered without posts)"},
+
+    {"seed_13", kRoofOverWalls, "3D model", "posts: a free post under a roof's eave line or corner rises through the roof"},
+    {"seed_26", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
+    {"seed_49", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
+    {"seed_26", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
+    {"seed_42", kOpeningsOpen, ".x export", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_42", kOpeningsOpen, "3D model", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_42", kOpeningsOpen, "STL export", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_42", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
+    {"seed_49", kOpeningsOpen, ".x export", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_49", kOpeningsOpen, "3D model", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_49", kOpeningsOpen, "STL export", "walls3d, new: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_49", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
+    {"seed_42", kFootingsOpen, "foundation plan", "new: a strip footing across a floor-level door in a floor-1 partition"},
+    {"seed_49", kFootingsOpen, "foundation plan", "new: a strip footing across a floor-level door in a floor-1 partition"},
+    {"seed_26", kPlotInFrame, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing (no extent read)"},
+    {"seed_42", kPlotInFrame, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing (no extent read)"},
+    {"seed_26", kWallsClosed, "3D model", "walls3d: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
+    {"seed_13", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (a house entered without posts)"},
+    {"seed_26", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (no post entered on it); three storeys: floor 3's sheets plot nothing"},
+    {"seed_42", kSheetsDrawn, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing"},
 };
 
 const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator) {
@@ -101,6 +235,12 @@ struct Matrix {
             run->programFolder = tp.path();
             run->data = tp.path() + QString::fromLatin1(h.name) + u'/';
             QDir().mkpath(run->data);
+            if (h.seed >= 0) {
+                const projgen::RandomHouse r = projgen::MakeRandomHouse(uint32_t(h.seed));
+                projgen::WriteHouse(projgen::ParseHouse(r.description), run->data);
+                runs.push_back(std::move(run));
+                continue;
+            }
             const QString source = testing_support::SourceFile(QString::fromLatin1(h.source));
             if (source.endsWith(QLatin1String(".txt"))) {
                 projgen::GenerateProject(source, run->data);
@@ -133,8 +273,9 @@ const std::map<std::string, Finding>& Findings(int house, const char* invariant)
         RunDesign(h, run);
     }
     const std::string inv = invariant;
-    const bool needs3d = inv == kRoofOverWalls || inv == kOpeningsOpen || inv == kColumnsShown;
-    const bool needsStructure = inv == kColumnsShown || inv == kFootingsOpen || inv == kTakeoffCounts || inv == kPlotInFrame;
+    const bool needs3d = inv == kRoofOverWalls || inv == kOpeningsOpen || inv == kColumnsShown || inv == kWallsClosed;
+    const bool needsStructure = inv == kColumnsShown || inv == kFootingsOpen || inv == kTakeoffCounts ||
+                                inv == kPlotInFrame || inv == kSheetsDrawn;
     if (needs3d && !run.cg3d) {
         run.cg3d = true;
         RunCg3d(h, run);

@@ -14,11 +14,14 @@ namespace matrix {
 
 // A one-step roof entered as the roof palette enters it: a box dragged from
 // a to b (plan units from the plan's north-west wall corner) on `floor`,
-// form 0 寄せ棟, 1 切妻横分割, 2 切妻縦分割, pitch in 寸.
+// form 0 寄せ棟, 1 切妻横分割, 2 切妻縦分割, pitch in 寸; form 3 a lean-to
+// entered by 軒基準: the box's four corners picked, then the middle of its
+// eave side (0 north, 1 east, 2 south, 3 west) at the palette's defaults.
 struct RoofBox {
     int floor, form;
     int ax, ay, bx, by;
     int pitch;
+    int eave = 0;
 };
 
 // A row of the matrix: a generated house (tools/projgen/houses/<file>) or a
@@ -30,7 +33,19 @@ struct House {
     const char* code;    // the project code
     std::vector<RoofBox> roofs;
     const char* shape;   // the shape in a few words
+    // The roof plan judged again before the programs read it, as a roof
+    // line picked and saved judges it (the roof plan's tidy-up run over the
+    // stored lines, then the plan saved).
+    bool judgedAgain = false;
+    // A random house (tools/projgen/random_house.h) of this seed, written in
+    // place of `source`.
+    long seed = -1;
 };
+
+// The seeds of the random houses the matrix runs: MATRIX_SEEDS ("1-40",
+// "3,17,29" or both mixed) runs those alone, without the fixed rows;
+// unset, the fixed seeds beside the fixed rows.
+std::vector<long> MatrixSeeds(bool* fromEnvironment = nullptr);
 
 const std::vector<House>& Houses();
 
@@ -39,6 +54,10 @@ const std::vector<House>& Houses();
 struct Finding {
     int checked = 0;
     std::vector<std::string> breaks;
+    // Why the generator does not apply to this house (nothing of what it
+    // checks is there); empty when it applies, and then it must check
+    // something.
+    std::string notApplicable;
 };
 
 // The invariants.
@@ -51,6 +70,8 @@ inline constexpr const char* kPlotInFrame = "every plotted point in its frame";
 inline constexpr const char* kFootingsOpen = "footings open under doorways";
 inline constexpr const char* kFoundationLine = "foundation line unbroken but under lowered doors";
 inline constexpr const char* kTakeoffCounts = "take-off rows equal the drawings";
+inline constexpr const char* kWallsClosed = "every wall closed up to its roof or the floor above";
+inline constexpr const char* kSheetsDrawn = "every sheet of every floor draws something";
 
 // The findings of every generator of a house for an invariant, by generator
 // name; the house is generated and its generators run on the first call.
@@ -91,6 +112,12 @@ struct HouseRun {
     bool design = false, cg3d = false, structure = false;
     std::map<std::string, std::map<std::string, Finding>> findings;  // invariant -> generator -> finding
     Finding& at(const char* invariant, const char* generator) { return findings[invariant][generator]; }
+    // For a generator whose checks count the plan's own things (its
+    // openings, its columns): nothing checked means the house has none.
+    void noneIn(const char* invariant, const char* generator, const char* reason) {
+        Finding& f = at(invariant, generator);
+        if (f.checked == 0 && f.breaks.empty()) f.notApplicable = reason;
+    }
 };
 
 }  // namespace matrix

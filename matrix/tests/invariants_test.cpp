@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace matrix {
 namespace {
@@ -16,8 +18,8 @@ namespace {
 class HouseMatrix : public ::testing::TestWithParam<int> {
 protected:
     // Every generator's finding of the invariant on this house: no break,
-    // or a break where a known fault says so; and something checked by one
-    // of them at least.
+    // or a break where a known fault says so. A generator that applies (no
+    // reason given why it does not) and checked nothing breaks too.
     void Holds(const char* invariant) {
         const House& h = Houses()[size_t(GetParam())];
         const auto& findings = Findings(GetParam(), invariant);
@@ -26,20 +28,28 @@ protected:
         for (const auto& [generator, f] : findings) {
             SCOPED_TRACE(generator);
             checked += f.checked;
+            std::vector<std::string> found = f.breaks;
+            if (f.checked == 0 && found.empty() && f.notApplicable.empty()) found.push_back("it applies, yet checked nothing");
             std::ostringstream breaks;
-            for (const std::string& b : f.breaks) breaks << "\n  " << b;
+            for (const std::string& b : found) breaks << "\n  " << b;
+            if (std::getenv("MATRIX_SHOW_CELLS"))
+                std::cout << "CELL " << h.name << " | " << invariant << " | " << generator << " | "
+                          << (found.empty() ? (f.checked > 0 ? "held (" + std::to_string(f.checked) + ")" : "n/a: " + f.notApplicable)
+                                            : std::string(KnownFaultOf(h.name, invariant, generator) ? "KNOWN " : "BROKE ") +
+                                                  std::to_string(found.size()) + ": " + found.front())
+                          << "\n";
             if (const KnownFault* k = KnownFaultOf(h.name, invariant, generator)) {
                 // MATRIX_SHOW_KNOWN set: what a known fault's cell breaks, to
                 // judge whether the entry still says what breaks.
                 if (std::getenv("MATRIX_SHOW_KNOWN")) std::cout << "KNOWN " << h.name << " / " << generator << breaks.str() << "\n";
-                EXPECT_FALSE(f.breaks.empty()) << h.name << " / " << invariant << " / " << generator
+                EXPECT_FALSE(found.empty()) << h.name << " / " << invariant << " / " << generator
                                                << " holds now: take its entry (" << k->fault
                                                << ") out of the known faults";
             } else {
-                EXPECT_TRUE(f.breaks.empty()) << h.name << " / " << invariant << " / " << generator << breaks.str();
+                EXPECT_TRUE(found.empty()) << h.name << " / " << invariant << " / " << generator << breaks.str();
             }
         }
-        EXPECT_GT(checked, 0) << h.name << " / " << invariant << ": nothing checked";
+        (void)checked;
     }
 };
 
@@ -83,6 +93,14 @@ TEST_P(HouseMatrix, EveryPlottedPointInsideItsFrame) { Holds(kPlotInFrame); }
 // lists, and the take-off's footing length and post stones against the
 // foundation plan's strip footings and stones.
 TEST_P(HouseMatrix, ListedRowsEqualTheDrawings) { Holds(kTakeoffCounts); }
+
+// The 3-D model: every outer wall's plane closed from its floor up to the
+// roof over it or the floor above, but for its openings.
+TEST_P(HouseMatrix, EveryWallClosedUpToItsRoofOrTheFloorAbove) { Holds(kWallsClosed); }
+
+// The structural program's sheets of every floor the house has: each plots
+// something.
+TEST_P(HouseMatrix, EverySheetOfEveryFloorDrawsSomething) { Holds(kSheetsDrawn); }
 
 INSTANTIATE_TEST_SUITE_P(Houses, HouseMatrix, ::testing::Range(0, int(Houses().size())), RowName);
 

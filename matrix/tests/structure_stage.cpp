@@ -117,6 +117,7 @@ void RunStructure(const House& h, HouseRun& run) {
     InstallRoofFramingPlan();
     InstallEquipmentPlans();
     InstallTakeoff();
+    int floors = 0;  // the floors the plan has
     const auto saveAndEnd = [&] {
         boxes.answer(platform::MsgResult::OK);
         main->Fmenu12_Click();
@@ -128,6 +129,8 @@ void RunStructure(const House& h, HouseRun& run) {
     // footings open under: those rooms' ring of footings runs under it.
     main->StartKind(1);
     if (StructDrawState != 1) footings.breaks.push_back("the foundation plan did not open");
+    for (int f = 1; f <= std::min<int>(ProjectSettings(9), MaxFloors); ++f)
+        if (PlanElementCount.InBounds(f) && PlanElementCount(f) > 1) floors = f;
     for (int e = 1; e < PlanElementCount(1); ++e) {
         const int code = PlanElementTable(5, 1, e), kind = code % 100;
         if ((code / 100) % 10 == 3 || (kind != 4 && kind != 5 && kind != 11)) continue;
@@ -222,6 +225,8 @@ void RunStructure(const House& h, HouseRun& run) {
             takeoff.breaks.push_back("束石 listed " + std::to_string(stonesListed) + ", drawn " + std::to_string(drawnStones));
     }
 
+    run.noneIn(kFootingsOpen, "foundation plan", "no floor-level door on floor 1");
+    run.noneIn(kColumnsShown, "column plan", "no plain or half column");
     if (!errors.isEmpty()) footings.breaks.push_back("run-time error reported: " + std::to_string(errors.front()));
     PaletteClose();
     SakuzClose();
@@ -234,11 +239,18 @@ void RunStructure(const House& h, HouseRun& run) {
     // inside the drawing's box, but for the 2.5 mm a band or a column's
     // square stands out of it.
     Finding& sheets = run.at(kPlotInFrame, "structural sheets");
+    Finding& drawn = run.at(kSheetsDrawn, "structural sheets");
     InstallPlotBodies();
     base::Trap trap;
     if (!KzScanDrawings(run.data, QString::fromLatin1(h.code), 1820, trap)) {
         sheets.breaks.push_back("the saved drawings were not scanned");
     } else {
+        // The foundation and sill plans and every floor's column plan and
+        // roof framing are saved: each is a sheet to place.
+        std::vector<int> wanted{1, 2};
+        for (int f = 1; f <= std::min<int>(floors, 5); ++f) wanted.insert(wanted.end(), {2 + f, 7 + f});
+        for (const int slot : wanted)
+            if (SheetLayoutTable(slot, 8) != 1) drawn.breaks.push_back(KzSlotName(slot).toStdString() + ": not among the sheets");
         const QString gl = run.data + QStringLiteral("PLOTOUT.GL");
         for (int slot = 1; slot <= KzSlots; ++slot) {
             if (SheetLayoutTable(slot, 8) != 1) continue;
@@ -267,9 +279,17 @@ void RunStructure(const House& h, HouseRun& run) {
             const QStringList v = QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u' ');
             if (v.size() != 5) {
                 sheets.breaks.push_back(name + ": the plot's extent not read");
+                if (std::find(wanted.begin(), wanted.end(), slot) != wanted.end()) {
+                    ++drawn.checked;
+                    drawn.breaks.push_back(name + ": plots nothing (no extent)");
+                }
                 continue;
             }
             sheets.checked += v[4].toInt();
+            if (std::find(wanted.begin(), wanted.end(), slot) != wanted.end()) {
+                ++drawn.checked;
+                if (v[4].toInt() == 0) drawn.breaks.push_back(name + ": plots nothing");
+            }
             const double minX = v[0].toDouble(), maxX = v[1].toDouble(), minY = v[2].toDouble(), maxY = v[3].toDouble();
             const double mm = 25;
             if (minX < x0 - mm || maxX > x1 + mm || minY < y1 - mm || maxY > y0 + mm) {

@@ -260,7 +260,7 @@ void MoveRoom(std::array<int16_t, 9>& r, int dx, int dy) {
     Move(r[1], dy);
     Move(r[2], dx);
     Move(r[3], dy);
-    if (r[7] != 0) {  // the third corner of a triangle
+    if (r[7] >= 10000) {  // a triangle (its room code marked): its third corner
         Move(r[5], dx);
         Move(r[6], dy);
     }

@@ -1,0 +1,563 @@
+#include "tools/projgen/random_house.h"
+
+#include <QtCore/QStringList>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <random>
+#include <set>
+#include <tuple>
+
+namespace projgen {
+
+namespace {
+
+constexpr int M = 960;  // a module in plan units
+
+struct Rect {
+    int x1, y1, x2, y2;  // modules
+    int w() const { return x2 - x1; }
+    int d() const { return y2 - y1; }
+    bool has(int x, int y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
+};
+
+struct Room {
+    Rect r;
+    int type;
+};
+
+// A cut corner: the cell (x, y) of the floor's grid halved by a wall at 45
+// degrees; corner 0 north-west, 1 north-east, 2 south-east, 3 south-west
+// (the half cut away).
+struct Cut {
+    bool on = false;
+    int x = 0, y = 0, corner = 0;
+};
+
+struct Floor {
+    std::vector<Room> rooms;
+    std::vector<Room> outdoor;  // ポーチ, ベランダ
+    Cut cut;
+    Rect box{};                 // the block that carries the storey above / its roof
+};
+
+class Gen {
+public:
+    explicit Gen(uint32_t seed) : rng(seed) {}
+    std::mt19937 rng;
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    bool chance(int percent) { return pick(0, 99) < percent; }
+};
+
+// A unit edge of the grid: horizontal at y between x and x+1, or vertical at
+// x between y and y+1.
+struct Edge {
+    bool horizontal;
+    int line, at;  // y (or x) of the line, x (or y) of the unit
+    int kind;      // 1 outer, 2 partition
+    int outward;   // outer: +1 the outside lies at the greater coordinate, -1 the smaller
+};
+
+struct Run {
+    bool horizontal;
+    int line, a, b;  // modules along
+    int kind, outward;
+};
+
+QString Words(std::initializer_list<int> v) {
+    QStringList s;
+    for (int x : v) s << QString::number(x);
+    return s.join(u' ');
+}
+
+}  // namespace
+
+RandomHouse MakeRandomHouse(uint32_t seed) {
+    Gen g(seed);
+    RandomHouse out;
+    out.code = QStringLiteral("R%1").arg(seed % 100000, 5, 10, QLatin1Char('0'));
+    QStringList shape;
+    const int storeys = g.chance(30) ? 1 : g.chance(65) ? 2 : 3;
+    const bool through = g.chance(50);
+    shape << QStringLiteral("%1 storey(s)").arg(storeys) << (through ? "walls drawn through" : "walls split at openings");
+
+    std::array<Floor, 4> fl;
+    // Floor 1: the main block and perhaps a wing to the east or south.
+    const Rect main{0, 0, g.pick(4, 7), g.pick(3, 5)};
+    Rect wing{0, 0, 0, 0};
+    int wingSide = -1;  // 1 east, 2 south
+    if (g.chance(55)) {
+        wingSide = g.chance(50) ? 1 : 2;
+        const int ww = g.pick(2, 3), wd = g.pick(2, 3);
+        if (wingSide == 1) {
+            const int span = std::min(wd, main.d());
+            const int offsets[3] = {0, main.d() - span, std::min(1, main.d() - span)};
+            const int oy = offsets[g.pick(0, 2)];
+            wing = {main.x2, oy, main.x2 + ww, oy + span};
+        } else {
+            const int span = std::min(ww, main.w());
+            const int offsets[3] = {0, main.w() - span, std::min(1, main.w() - span)};
+            const int ox = offsets[g.pick(0, 2)];
+            wing = {ox, main.y2, ox + span, main.y2 + wd};
+        }
+        shape << (wingSide == 1 ? "a wing to the east" : "a wing to the south");
+    }
+    const int types1[4] = {3, 2, 4, 16};
+    // The main block's rooms: split across its longer side.
+    {
+        std::vector<int> cuts{main.x1};
+        if (main.w() >= 4) cuts.push_back(main.x1 + g.pick(2, main.w() - 2));
+        cuts.push_back(main.x2);
+        for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+            const Rect col{cuts[i], main.y1, cuts[i + 1], main.y2};
+            if (col.d() >= 4 && g.chance(60)) {
+                const int y = main.y1 + g.pick(2, col.d() - 2);
+                fl[1].rooms.push_back({{col.x1, col.y1, col.x2, y}, types1[g.pick(0, 3)]});
+                fl[1].rooms.push_back({{col.x1, y, col.x2, col.y2}, types1[g.pick(0, 3)]});
+            } else {
+                fl[1].rooms.push_back({col, types1[g.pick(0, 3)]});
+            }
+        }
+    }
+    if (wingSide > 0) fl[1].rooms.push_back({wing, g.chance(50) ? 2 : 3});
+    fl[1].box = main;
+
+    // Upper storeys: set back from the block below, a module a side.
+    for (int f = 2; f <= storeys; ++f) {
+        const Rect below = fl[f - 1].box;
+        Rect r = below;
+        for (int k = 0; k < 6; ++k) {
+            r = below;
+            if (g.chance(40)) r.x1 += 1;
+            if (g.chance(40)) r.x2 -= 1;
+            if (g.chance(40)) r.y1 += 1;
+            if (g.chance(40)) r.y2 -= 1;
+            if (r.w() >= 3 && r.d() >= 2) break;
+            r = below;
+        }
+        fl[size_t(f)].box = r;
+        if (r.x1 != below.x1 || r.x2 != below.x2 || r.y1 != below.y1 || r.y2 != below.y2)
+            shape << QStringLiteral("floor %1 set back").arg(f);
+        std::vector<int> cuts{r.x1};
+        if (r.w() >= 4) cuts.push_back(r.x1 + g.pick(2, r.w() - 2));
+        cuts.push_back(r.x2);
+        for (size_t i = 0; i + 1 < cuts.size(); ++i) fl[size_t(f)].rooms.push_back({{cuts[i], r.y1, cuts[i + 1], r.y2}, 3});
+    }
+    // The corner cut: a corner of the main block no wing touches and no
+    // storey above covers, in a room two modules each way at least.
+    if (g.chance(45)) {
+        const int corner = g.pick(0, 3);
+        const int cx = corner == 0 || corner == 3 ? main.x1 : main.x2 - 1;
+        const int cy = corner <= 1 ? main.y1 : main.y2 - 1;
+        bool free = true;
+        if (wingSide == 1 && (corner == 1 || corner == 2) && (wing.has(cx + 1, cy))) free = false;
+        if (wingSide == 2 && (corner == 2 || corner == 3) && (wing.has(cx, cy + 1))) free = false;
+        if (storeys >= 2 && fl[2].box.has(cx, cy)) free = false;
+        for (Room& room : fl[1].rooms) {
+            if (!free || !room.r.has(cx, cy) || room.r.w() < 2 || room.r.d() < 2) continue;
+            fl[1].cut = {true, cx, cy, corner};
+            shape << "a corner cut at 45 degrees with a triangular room";
+            break;
+        }
+    }
+    // A recessed balcony at an end of floor 2, a module deep.
+    if (storeys >= 2 && fl[2].rooms.size() >= 2 && g.chance(40)) {
+        Room& end = g.chance(50) ? fl[2].rooms.front() : fl[2].rooms.back();
+        if (end.r.d() >= 3) {
+            const bool north = g.chance(50);
+            Rect b = end.r;
+            if (north) b.y2 = b.y1 + 1, end.r.y1 += 1;
+            else b.y1 = b.y2 - 1, end.r.y2 -= 1;
+            fl[2].outdoor.push_back({b, 18});
+            shape << "a recessed ベランダ";
+        }
+    }
+    if (storeys >= 2 && g.chance(30)) {
+        fl[2].rooms.front().type = 15;
+        shape << "a 吹抜";
+    }
+
+    // The grid of each floor: room index per cell, -1 outside.
+    const int gw = 12, gh = 10;
+    auto label = [&](int f, int x, int y) -> int {
+        if (x < 0 || y < 0 || x >= gw || y >= gh) return -1;
+        const auto& rooms = fl[size_t(f)].rooms;
+        for (size_t i = 0; i < rooms.size(); ++i)
+            if (rooms[i].r.has(x, y)) return int(i);
+        return -1;
+    };
+    auto isCut = [&](int f, int x, int y) { return fl[size_t(f)].cut.on && fl[size_t(f)].cut.x == x && fl[size_t(f)].cut.y == y; };
+
+    // Walls: the unit edges between inside and outside and between rooms,
+    // merged into runs along their lines.
+    std::array<std::vector<Run>, 4> runs;
+    for (int f = 1; f <= storeys; ++f) {
+        std::vector<Edge> edges;
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool horizontal = pass == 0;
+            for (int line = 0; line <= (horizontal ? gh : gw); ++line)
+                for (int at = 0; at < (horizontal ? gw : gh); ++at) {
+                    const int ax = horizontal ? at : line - 1, ay = horizontal ? line - 1 : at;
+                    const int bx = horizontal ? at : line, by = horizontal ? line : at;
+                    const int a = label(f, ax, ay), b = label(f, bx, by);
+                    if (a == b) continue;
+                    if (a >= 0 && b >= 0) {
+                        edges.push_back({horizontal, line, at, 2, 0});
+                    } else if ((a >= 0 && isCut(f, ax, ay)) || (b >= 0 && isCut(f, bx, by))) {
+                        continue;  // the cut cell's outer sides: the oblique wall closes it
+                    } else {
+                        edges.push_back({horizontal, line, at, 1, a >= 0 ? 1 : -1});
+                    }
+                }
+        }
+        std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) {
+            return std::tie(p.horizontal, p.line, p.kind, p.outward, p.at) < std::tie(q.horizontal, q.line, q.kind, q.outward, q.at);
+        });
+        for (const Edge& e : edges) {
+            auto& rs = runs[size_t(f)];
+            if (!rs.empty()) {
+                Run& r = rs.back();
+                if (r.horizontal == e.horizontal && r.line == e.line && r.kind == e.kind && r.outward == e.outward && r.b == e.at) {
+                    r.b = e.at + 1;
+                    continue;
+                }
+            }
+            rs.push_back({e.horizontal, e.line, e.at, e.at + 1, e.kind, e.outward});
+        }
+    }
+
+    QStringList d;
+    d << QStringLiteral("# A random house, seed %1").arg(seed);
+    d << QStringLiteral("code ") + out.code << QStringLiteral("module 1820")
+      << QStringLiteral("floors %1").arg(storeys) << QStringLiteral("foundation 500");
+    {
+        QString eaves = QStringLiteral("eaves");
+        for (int f = 1; f <= storeys; ++f) eaves += QStringLiteral(" %1").arg(3000 * f);
+        d << eaves;
+    }
+    int roomCode = 0;
+    const bool cornerPosts = g.chance(50);
+    bool bayGroupDone = false, baySashDone = false;
+    struct Entrance {
+        bool on = false;
+        Run run{};
+        int s = 0;  // plan units along
+    } entrance;
+    std::array<std::set<std::pair<int, int>>, 4> wallPoints;  // plan points on walls, per floor (the posts avoid them)
+    for (int f = 1; f <= storeys; ++f) {
+        Floor& F = fl[size_t(f)];
+        d << QStringLiteral("floor %1").arg(f);
+        double cells = 0;
+        for (const Room& r : F.rooms) cells += r.r.w() * r.r.d();
+        if (F.cut.on) cells -= 0.5;
+        d << QStringLiteral("area %1 %2").arg(f).arg(cells * 1.82 * 1.82, 0, 'f', 2);
+        // Rooms; the cut corner's room as two boxes and a triangle.
+        for (const Room& r : F.rooms) {
+            ++roomCode;
+            const int code = 10 * (1 + (roomCode - 1) / 9) + 1 + (roomCode - 1) % 9;
+            const Cut& c = F.cut;
+            if (c.on && r.r.has(c.x, c.y)) {
+                const int X0 = c.x * M, Y0 = c.y * M, X1 = X0 + M, Y1 = Y0 + M;
+                // The room less the corner cell as two boxes.
+                Rect a = r.r, b = r.r;
+                if (c.corner == 0 || c.corner == 3) a.x1 = c.x + 1, b.x2 = c.x + 1;
+                else a.x2 = c.x, b.x1 = c.x;
+                if (c.corner <= 1) b.y1 = c.y + 1;
+                else b.y2 = c.y;
+                for (const Rect& q : {a, b})
+                    if (q.w() > 0 && q.d() > 0)
+                        d << QStringLiteral("room ") + Words({q.x1 * M, q.y1 * M, q.x2 * M, q.y2 * M, r.type, 0, 0, code});
+                std::array<int, 6> t{};
+                switch (c.corner) {
+                    case 0: t = {X1, Y0, X1, Y1, X0, Y1}; break;
+                    case 1: t = {X0, Y0, X0, Y1, X1, Y1}; break;
+                    case 2: t = {X0, Y0, X1, Y0, X0, Y1}; break;
+                    default: t = {X0, Y0, X1, Y0, X1, Y1}; break;
+                }
+                d << QStringLiteral("room ") + Words({t[0], t[1], t[2], t[3], r.type, t[4], t[5], 10000 + code});
+            } else {
+                d << QStringLiteral("room ") + Words({r.r.x1 * M, r.r.y1 * M, r.r.x2 * M, r.r.y2 * M, r.type, 0, 0, code});
+            }
+        }
+        for (const Room& r : F.outdoor) {
+            ++roomCode;
+            d << QStringLiteral("room ") + Words({r.r.x1 * M, r.r.y1 * M, r.r.x2 * M, r.r.y2 * M, r.type, 0, 0,
+                                                   10 * (1 + (roomCode - 1) / 9) + 1 + (roomCode - 1) % 9});
+        }
+
+        // The entrance on floor 1: a door on an outer run of the main block
+        // two modules long at least, whose outside is clear for a porch.
+        if (f == 1) {
+            std::vector<Run> candidates;
+            for (const Run& r : runs[1]) {
+                if (r.kind != 1 || r.b - r.a < 2) continue;
+                bool clear = true;
+                for (int u = r.a; u < r.b; ++u) {
+                    const int ox = r.horizontal ? u : (r.outward > 0 ? r.line : r.line - 1);
+                    const int oy = r.horizontal ? (r.outward > 0 ? r.line : r.line - 1) : u;
+                    clear = clear && label(1, ox, oy) < 0 && ox >= 0 && oy >= 0;
+                }
+                if (clear) candidates.push_back(r);
+            }
+            if (!candidates.empty() && g.chance(75)) {
+                entrance.on = true;
+                entrance.run = candidates[size_t(g.pick(0, int(candidates.size()) - 1))];
+                const int u = g.pick(entrance.run.a, entrance.run.b - 1);
+                entrance.s = u * M + 240;
+                // The porch: the door's module, or two, a module deep.
+                const int p1 = u, p2 = std::min(entrance.run.b, u + (g.chance(50) ? 2 : 1));
+                Rect p;
+                if (entrance.run.horizontal) {
+                    const int y = entrance.run.outward > 0 ? entrance.run.line : entrance.run.line - 1;
+                    p = {p1, y, p2, y + 1};
+                } else {
+                    const int x = entrance.run.outward > 0 ? entrance.run.line : entrance.run.line - 1;
+                    p = {x, p1, x + 1, p2};
+                }
+                F.outdoor.push_back({p, 6});
+                ++roomCode;
+                d << QStringLiteral("room ") + Words({p.x1 * M, p.y1 * M, p.x2 * M, p.y2 * M, 6, 0, 0,
+                                                       10 * (1 + (roomCode - 1) / 9) + 1 + (roomCode - 1) % 9});
+                shape << "a porch";
+            }
+        }
+
+        // Walls and their openings.
+        for (const Run& r : runs[size_t(f)]) {
+            const int A = r.a * M, B = r.b * M, L = r.line * M;
+            const auto pt = [&](int s) { return r.horizontal ? std::pair<int, int>{s, L} : std::pair<int, int>{L, s}; };
+            struct Opening {
+                int s, e;
+                QString tail;  // kind and the words after the ends
+                bool bayGroup = false;
+            };
+            std::vector<Opening> openings;
+            const auto freeSpan = [&](int s, int e) {
+                for (const Opening& o : openings)
+                    if (s < o.e + 240 && e > o.s - 240) return false;
+                return s >= A + 240 && e <= B - 240;
+            };
+            if (r.kind == 1) {
+                if (f == 1 && entrance.on && r.horizontal == entrance.run.horizontal && r.line == entrance.run.line &&
+                    r.a == entrance.run.a) {
+                    const bool lowered = g.chance(60);
+                    openings.push_back({entrance.s, entrance.s + 480,
+                                        lowered ? QStringLiteral("4 81 2000 1550 0") : QStringLiteral("4 44 2000 2000 0")});
+                    if (lowered) shape << "a lowered entrance door";
+                }
+                // A bay on a run two modules long at least.
+                if (r.b - r.a >= 2 && (!bayGroupDone || !baySashDone) && g.chance(35)) {
+                    const int s = (r.a + g.pick(0, r.b - r.a - 2)) * M + 480;
+                    if (freeSpan(s, s + M)) {
+                        const bool group = !bayGroupDone && (baySashDone || g.chance(50));
+                        openings.push_back({s, s + M, group ? QString() : QStringLiteral("302 2101 1800 1800 0"), group});
+                        (group ? bayGroupDone : baySashDone) = true;
+                        shape << (group ? QStringLiteral("a bay group on floor %1") : QStringLiteral("a bay sash alone on floor %1")).arg(f);
+                    }
+                }
+                // Windows.
+                for (int k = 0; k < 2; ++k) {
+                    if (r.b - r.a < 2 && k > 0) break;
+                    const int width = r.b - r.a >= 2 ? M : 480;
+                    const int s = A + 240 + 240 * g.pick(0, std::max(0, (B - A - width - 480) / 240));
+                    if (!freeSpan(s, s + width) || !g.chance(65)) continue;
+                    openings.push_back({s, s + width, g.chance(30) ? QStringLiteral("2 2002 1800 1800 0")
+                                                                   : QStringLiteral("2 2002 1100 2000 0")});
+                }
+                // A door to the balcony.
+                for (const Room& b : F.outdoor) {
+                    if (b.type != 18) continue;
+                    const bool faces = r.horizontal ? (r.line == b.r.y1 || r.line == b.r.y2) && r.a < b.r.x2 && r.b > b.r.x1
+                                                    : (r.line == b.r.x1 || r.line == b.r.x2) && r.a < b.r.y2 && r.b > b.r.y1;
+                    if (!faces) continue;
+                    const int lo = std::max(A, (r.horizontal ? b.r.x1 : b.r.y1) * M);
+                    const int s = lo + 240;
+                    if (freeSpan(s, s + 480)) openings.push_back({s, s + 480, QStringLiteral("2 2002 1800 1800 0")});
+                }
+            } else if (g.chance(80)) {
+                // A door in the partition, clear of its ends.
+                const int s = A + 240 * g.pick(1, (B - A - 480) / 240 - 1);
+                openings.push_back({s, s + 480, QStringLiteral("4 3 2000 2000 0")});
+            }
+            std::sort(openings.begin(), openings.end(), [](const Opening& p, const Opening& q) { return p.s < q.s; });
+            const auto wall = [&](int s, int e) {
+                if (e <= s) return;
+                const auto [x1, y1] = pt(s);
+                const auto [x2, y2] = pt(e);
+                d << QStringLiteral("wall ") + Words({x1, y1, x2, y2});
+            };
+            if (through) wall(A, B);
+            int at = A;
+            for (const Opening& o : openings) {
+                if (!through) wall(at, o.s);
+                const auto [x1, y1] = pt(o.s);
+                const auto [x2, y2] = pt(o.e);
+                if (o.bayGroup) {
+                    // 出窓腰壁 on the wall's line, the side walls out a quarter
+                    // module and the sash on the outer line, heights set.
+                    const int out = 240 * (r.outward);
+                    const int ox = r.horizontal ? 0 : out, oy = r.horizontal ? out : 0;
+                    d << QStringLiteral("plan ") + Words({x1, y1, x2, y2, 318, 0, 0, 0, 0});
+                    d << QStringLiteral("plan ") + Words({x2, y2, x2 + ox, y2 + oy, 301, 0, 0, 0, 0});
+                    d << QStringLiteral("plan ") + Words({x2 + ox, y2 + oy, x1 + ox, y1 + oy, 302, 2000, 1100, 1800, 0});
+                    d << QStringLiteral("plan ") + Words({x1, y1, x1 + ox, y1 + oy, 301, 0, 0, 0, 0});
+                } else {
+                    d << QStringLiteral("plan ") + Words({x1, y1, x2, y2}) + u' ' + o.tail;
+                }
+                at = o.e;
+            }
+            if (!through) wall(at, B);
+            wallPoints[size_t(f)].insert(pt(A));
+            wallPoints[size_t(f)].insert(pt(B));
+            for (int s = A; s <= B; s += 480) wallPoints[size_t(f)].insert(pt(s));
+        }
+        // The oblique wall of the cut corner, a window on it or not.
+        if (F.cut.on) {
+            const Cut& c = F.cut;
+            const int X0 = c.x * M, Y0 = c.y * M, X1 = X0 + M, Y1 = Y0 + M;
+            std::array<int, 4> w{};
+            switch (c.corner) {
+                case 0: w = {X1, Y0, X0, Y1}; break;
+                case 1: w = {X0, Y0, X1, Y1}; break;
+                case 2: w = {X1, Y0, X0, Y1}; break;
+                default: w = {X0, Y0, X1, Y1}; break;
+            }
+            const auto along = [&](int q) {
+                return std::pair<int, int>{w[0] + (w[2] - w[0]) * q / 4, w[1] + (w[3] - w[1]) * q / 4};
+            };
+            if (g.chance(70)) {
+                const auto [p1x, p1y] = along(1);
+                const auto [p2x, p2y] = along(3);
+                if (through) d << QStringLiteral("wall ") + Words({w[0], w[1], w[2], w[3]});
+                else d << QStringLiteral("wall ") + Words({w[0], w[1], p1x, p1y});
+                d << QStringLiteral("plan ") + Words({p1x, p1y, p2x, p2y, 2, 2002, 1100, 2000, 0});
+                if (!through) d << QStringLiteral("wall ") + Words({p2x, p2y, w[2], w[3]});
+                shape << "a window on the oblique wall";
+            } else {
+                d << QStringLiteral("wall ") + Words({w[0], w[1], w[2], w[3]});
+            }
+        }
+        // Plain posts at the outer corners.
+        if (cornerPosts) {
+            std::set<std::pair<int, int>> corners;
+            for (const Run& r : runs[size_t(f)])
+                if (r.kind == 1)
+                    for (const int s : {r.a, r.b}) corners.insert(r.horizontal ? std::pair<int, int>{s * M, r.line * M} : std::pair<int, int>{r.line * M, s * M});
+            for (const auto& [x, y] : corners) d << QStringLiteral("plan ") + Words({x, y, 0, 0, 3, 0, 0, 0, 0});
+        }
+        // Free posts of every kind: one in the biggest room, those of the porch.
+        const auto post = [&](int x, int y) {
+            switch (g.pick(0, 3)) {
+                case 0: d << QStringLiteral("plan ") + Words({x, y, 0, 0, 3, 0, 0, 0, 0}); return "plain";
+                case 1: d << QStringLiteral("plan ") + Words({x, y, 0, 0, 15, 300, 0, 0, 0}); return "round";
+                case 2: d << QStringLiteral("plan ") + Words({x, y, 0, 0, 16, 300, 300, 0, 0}); return "RC";
+                default: d << QStringLiteral("plan ") + Words({x, y, 0, 0, 17, 450, 0, 0, 0}); return "round RC";
+            }
+        };
+        if (g.chance(40)) {
+            const Room* big = nullptr;
+            for (const Room& r : F.rooms)
+                if (r.r.w() >= 3 && r.r.d() >= 3 && (!big || r.r.w() * r.r.d() > big->r.w() * big->r.d())) big = &r;
+            if (big && !(F.cut.on && big->r.has(F.cut.x, F.cut.y))) {
+                const int x = (big->r.x1 + g.pick(1, big->r.w() - 1)) * M, y = (big->r.y1 + g.pick(1, big->r.d() - 1)) * M;
+                if (!wallPoints[size_t(f)].count({x, y})) shape << QStringLiteral("a free %1 post in a room").arg(post(x, y));
+            }
+        }
+        for (const Room& p : F.outdoor) {
+            if (p.type != 6) continue;
+            // The porch's outer corners, and its middle when two modules wide.
+            std::vector<std::pair<int, int>> at;
+            const Run& er = entrance.run;
+            if (er.horizontal) {
+                const int y = (er.outward > 0 ? p.r.y2 : p.r.y1) * M;
+                for (int x = p.r.x1; x <= p.r.x2; ++x) at.push_back({x * M, y});
+            } else {
+                const int x = (er.outward > 0 ? p.r.x2 : p.r.x1) * M;
+                for (int y = p.r.y1; y <= p.r.y2; ++y) at.push_back({x, y * M});
+            }
+            for (const auto& [x, y] : at)
+                if (!wallPoints[size_t(f)].count({x, y})) shape << QStringLiteral("a %1 porch post").arg(post(x, y));
+        }
+    }
+    out.description = d.join(u'\n') + u'\n';
+
+    // Roofs. The top storey's block under a hip or a gable, over its walls
+    // or over the eaves outline; each lower storey's parts the storey above
+    // leaves: a hip over the whole block (under the storey above), or strips
+    // along the setbacks (hips or lean-tos entered by 軒基準) against the
+    // higher walls; the wing under a gable against the main block; the
+    // porch under a hip.
+    const auto box = [](const Rect& r, int grow) { return std::array<int, 4>{r.x1 * M - grow, r.y1 * M - grow, r.x2 * M + grow, r.y2 * M + grow}; };
+    const int pitch = g.pick(3, 6);
+    const bool overEaves = g.chance(50);
+    shape << (overEaves ? "roofs over the eaves outline" : "roofs over the walls");
+    const int grow = overEaves ? 480 : 0;
+    {
+        const Rect top = fl[size_t(storeys)].box;
+        const int form = g.chance(40) ? 0 : (top.w() >= top.d() ? 1 : 2);
+        const auto b = box(top, grow);
+        out.roofs.push_back({storeys, form, b[0], b[1], b[2], b[3], pitch});
+        shape << (form == 0 ? "a hip on top" : "a gable on top");
+    }
+    for (int f = storeys - 1; f >= 1; --f) {
+        const Rect lo = fl[size_t(f)].box, hi = fl[size_t(f + 1)].box;
+        const bool setback = lo.x1 != hi.x1 || lo.x2 != hi.x2 || lo.y1 != hi.y1 || lo.y2 != hi.y2;
+        if (!setback) continue;
+        if (g.chance(25)) {
+            const auto b = box(lo, grow);
+            out.roofs.push_back({f, 0, b[0], b[1], b[2], b[3], 4});
+            shape << QStringLiteral("a floor-%1 hip under the storey above").arg(f);
+            continue;
+        }
+        const bool leanTo = g.chance(40);
+        // North and south strips the block's whole width, east and west between them.
+        struct Strip {
+            Rect r;
+            int eave;  // 0 N, 1 E, 2 S, 3 W
+        };
+        std::vector<Strip> strips;
+        if (hi.y1 > lo.y1) strips.push_back({{lo.x1, lo.y1, lo.x2, hi.y1}, 0});
+        if (hi.y2 < lo.y2) strips.push_back({{lo.x1, hi.y2, lo.x2, lo.y2}, 2});
+        if (hi.x1 > lo.x1) strips.push_back({{lo.x1, hi.y1, hi.x1, hi.y2}, 3});
+        if (hi.x2 < lo.x2) strips.push_back({{hi.x2, hi.y1, lo.x2, hi.y2}, 1});
+        for (const Strip& s : strips) {
+            std::array<int, 4> b = box(s.r, 0);
+            // The eaves outline beyond the block's outer sides only.
+            if (s.r.x1 == lo.x1) b[0] -= grow;
+            if (s.r.y1 == lo.y1) b[1] -= grow;
+            if (s.r.x2 == lo.x2) b[2] += grow;
+            if (s.r.y2 == lo.y2) b[3] += grow;
+            out.roofs.push_back({f, leanTo ? 3 : 0, b[0], b[1], b[2], b[3], 4, s.eave});
+        }
+        shape << (leanTo ? QStringLiteral("floor-%1 lean-tos by 軒基準 against the storey above") : QStringLiteral("floor-%1 hips against the storey above")).arg(f);
+    }
+    if (wingSide > 0) {
+        std::array<int, 4> b = box(wing, grow);
+        if (wingSide == 1) b[0] = wing.x1 * M;
+        else b[1] = wing.y1 * M;
+        // The ridge away from the main block.
+        out.roofs.push_back({1, wingSide == 1 ? 1 : 2, b[0], b[1], b[2], b[3], pitch});
+        shape << "a gable over the wing against the main block";
+    }
+    for (const Room& p : fl[1].outdoor) {
+        if (p.type != 6) continue;
+        std::array<int, 4> b = box(p.r, 0);
+        const Run& er = entrance.run;
+        if (er.horizontal) {
+            if (er.outward > 0) b[3] += grow / 2;
+            else b[1] -= grow / 2;
+            b[0] -= grow / 2, b[2] += grow / 2;
+        } else {
+            if (er.outward > 0) b[2] += grow / 2;
+            else b[0] -= grow / 2;
+            b[1] -= grow / 2, b[3] += grow / 2;
+        }
+        out.roofs.push_back({1, 0, b[0], b[1], b[2], b[3], 3});
+        shape << "a porch hip";
+    }
+    out.shape = shape.join(QStringLiteral(", "));
+    return out;
+}
+
+}  // namespace projgen

@@ -1,0 +1,38 @@
+#pragma once
+// Plausible houses drawn from a seed, in the shapes users enter: a main block
+// with a wing or a setback, a corner cut at 45 degrees with a triangular
+// room, one to three storeys, walls drawn whole through their openings or
+// split at them, bays as a group or a sash alone, free posts in rooms and
+// under porch eaves, porches, a recessed balcony, a 吹抜, a lowered entrance
+// door. The house comes as a description (house_gen.h's format) and the
+// roofs to enter over it, as the roof palette enters them.
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace projgen {
+
+// A roof entered over the house: form 0 寄せ棟, 1 切妻横分割, 2 切妻縦分割
+// (one-step boxes dragged from a to b), 3 a lean-to entered by 軒基準 (the
+// box's four corners, then its eave side: 0 north, 1 east, 2 south,
+// 3 west). Plan units from the north-west corner of floor 1's walls; pitch
+// in 寸.
+struct RandomRoof {
+    int floor, form;
+    int ax, ay, bx, by;
+    int pitch;
+    int eave = 0;
+};
+
+struct RandomHouse {
+    QString code;         // the project code
+    QString description;  // the house in house_gen.h's format, placed on the hand-entry lattice
+    std::vector<RandomRoof> roofs;
+    QString shape;        // what the house holds, in a few words
+};
+
+// The house of a seed; the same seed gives the same house.
+RandomHouse MakeRandomHouse(uint32_t seed);
+
+}  // namespace projgen
