@@ -44,12 +44,16 @@ namespace {
 
 // The house with its roofs entered as a user enters them: the hip over floor
 // 2's walls from the roof palette's one-step input, then on floor 1 the
-// face pick (tool 3, style 6) round the annex's four corners (canvas units,
-// a tenth of the plan's) and the click on its eave at x 6720; then the
-// exterior model built up to the wall preparation.
+// face pick (tool 3, style 6) round the lean-to's four corners (canvas
+// units, a tenth of the plan's) and the click on its eave; then the exterior
+// model built up to the wall preparation. The lean-to's corners are the
+// annex's wall corners, its eave on the annex's east wall (x 6720), or, with
+// `overhang`, 910 mm (480) out on the three free sides: its high edge runs on
+// past floor 2's corners and it lies 192 higher (its high edge at 3536).
 class LeanToAnnex : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Build(false); }
+    void Build(bool overhang) {
         projgen::GenerateProject(testing_support::SourceFile("tools/projgen/houses/lean_to_annex.txt"), tp.dataPath());
         ResetStartState();
         FolderList(1) = tp.dataPath();
@@ -71,21 +75,58 @@ protected:
         ASSERT_EQ(LinesAddedFlag, 1);
         YaneSeiri();
         CurrentFloor = 1;
-        const float cx = ox / 10.f, cy = oy / 10.f;
-        PickState.pickStep = static_cast<int16_t>(testing::SetPicks(
-            3, 6, {{cx + 480, cy}, {cx + 672, cy}, {cx + 672, cy + 384}, {cx + 480, cy + 384}, {cx + 480, cy}}));
+        const float cx = ox / 10.f, cy = oy / 10.f, out = overhang ? 48 : 0;
+        const float west = cx + 480, east = cx + 672 + out, north = cy - out, south = cy + 384 + out;
+        PickState.pickStep = static_cast<int16_t>(
+            testing::SetPicks(3, 6, {{west, north}, {east, north}, {east, south}, {west, south}, {west, north}}));
         YaneInput();
         EXPECT_EQ(PickState.pickStyle, 7);
-        CursorPos.x = cx + 672;
+        CursorPos.x = east;
         CursorPos.y = cy + 192;
         YaneInput();
         YaneSeiri();
         EXPECT_TRUE(boxes.shown().isEmpty());
+        m = WorkModel{};
         GaiModel(m);
         ASSERT_TRUE(m.built);
         GaiProjectionTables(m);
         GaiFaceSet(m, m.roofFaceNext);
         GaiWallPrep(m, ProjectSettings, ModuleSize);
+    }
+    // Floor 2's corner lines: the west ones from the hip (3019 + 25) down to
+    // floor 1's top (4304), the east ones at the ends of the high edge from
+    // the hip down to the lean-to at `leanTo`; and floor 2's wall faces level
+    // under the hip (3019 + 30) from end to end.
+    void CheckUpperStorey(int leanTo) const {
+        const int x0 = projgen::HandLatticeX, y0 = projgen::HandLatticeY;
+        struct Corner {
+            int x, y, top, bottom;
+        };
+        for (const Corner& c : {Corner{0, 0, 3044, 4304}, Corner{0, 3840, 3044, 4304}, Corner{4800, 0, 3044, leanTo},
+                                Corner{4800, 3840, 3044, leanTo}}) {
+            SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+            int found = 0;
+            for (int e = 1; e < m.edgeNext; ++e) {
+                if (m.edges(7, e) % 1000 != 101 || m.edges(1, e) != x0 + c.x || m.edges(2, e) != y0 + c.y) continue;
+                const int top = std::min(m.edges(3, e), m.edges(6, e)), bottom = std::max(m.edges(3, e), m.edges(6, e));
+                if (bottom <= 3100) continue;  // not floor 2's
+                if (top > 4200) continue;      // floor 1's
+                ++found;
+                EXPECT_NEAR(top, c.top, 2);
+                EXPECT_NEAR(bottom, c.bottom, 2);
+            }
+            EXPECT_GE(found, 1);
+        }
+        int walls = 0;
+        for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
+            if (m.faceVertices(f) != 4) continue;
+            const int top1 = m.faces(3, f, 1), top2 = m.faces(3, f, 2);
+            if (top1 > 3400 || top2 > 3400 || m.faces(3, f, 3) < 4000) continue;  // floor 2's storey
+            ++walls;
+            EXPECT_NEAR(top1, 3049, 2) << "wall face " << f;
+            EXPECT_NEAR(top2, 3049, 2) << "wall face " << f;
+        }
+        EXPECT_EQ(walls, 4);
     }
     void TearDown() override { base::SetReporter({}); }
     testing_support::TempProgramFolder tp;
@@ -94,39 +135,7 @@ protected:
 };
 
 TEST_F(LeanToAnnex, PerspectiveCornersStandOnTheLeanToUnderTheirOwnRoof) {
-    const int x0 = projgen::HandLatticeX, y0 = projgen::HandLatticeY;
-    // Floor 2's four corners: the west ones from the hip (3019 + 25) down to
-    // floor 1's top (4304), the east ones at the ends of the high edge from
-    // the hip down to the lean-to.
-    struct Corner {
-        int x, y, top, bottom;
-    };
-    for (const Corner& c : {Corner{0, 0, 3044, 4304}, Corner{0, 3840, 3044, 4304}, Corner{4800, 0, 3044, 3728},
-                            Corner{4800, 3840, 3044, 3728}}) {
-        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
-        int found = 0;
-        for (int e = 1; e < m.edgeNext; ++e) {
-            if (m.edges(7, e) % 1000 != 101 || m.edges(1, e) != x0 + c.x || m.edges(2, e) != y0 + c.y) continue;
-            const int top = std::min(m.edges(3, e), m.edges(6, e)), bottom = std::max(m.edges(3, e), m.edges(6, e));
-            if (bottom <= 3100) continue;  // not floor 2's
-            if (top > 4200) continue;      // floor 1's
-            ++found;
-            EXPECT_NEAR(top, c.top, 2);
-            EXPECT_NEAR(bottom, c.bottom, 2);
-        }
-        EXPECT_GE(found, 1);
-    }
-    // Floor 2's wall faces level under the hip (3019 + 30) from end to end.
-    int walls = 0;
-    for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
-        if (m.faceVertices(f) != 4) continue;
-        const int top1 = m.faces(3, f, 1), top2 = m.faces(3, f, 2);
-        if (top1 > 3400 || top2 > 3400 || m.faces(3, f, 3) < 4000) continue;  // floor 2's storey
-        ++walls;
-        EXPECT_NEAR(top1, 3049, 2) << "wall face " << f;
-        EXPECT_NEAR(top2, 3049, 2) << "wall face " << f;
-    }
-    EXPECT_EQ(walls, 4);
+    CheckUpperStorey(3728);
     // The pictures at the corner views and one along the lean-to, true to
     // their faces by the depth oracle.
     struct View {
@@ -153,6 +162,14 @@ TEST_F(LeanToAnnex, PerspectiveCornersStandOnTheLeanToUnderTheirOwnRoof) {
             canvas.image().save(QStringLiteral("%1/lean_to_%2.png").arg(QString::fromUtf8(out)).arg(v.sliders.angle));
         }
     }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The same with the lean-to's corners 910 mm out: its high edge runs on past
+// floor 2's corners, which stand on it all the same.
+TEST_F(LeanToAnnex, PerspectiveCornersStandOnALeanToRunOnPastThem) {
+    ASSERT_NO_FATAL_FAILURE(Build(true));
+    CheckUpperStorey(3536);
     EXPECT_TRUE(errors.empty());
 }
 
