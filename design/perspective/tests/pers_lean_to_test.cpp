@@ -53,8 +53,19 @@ namespace {
 class LeanToAnnex : public ::testing::Test {
 protected:
     void SetUp() override { Build(false); }
-    void Build(bool overhang) {
-        projgen::GenerateProject(testing_support::SourceFile("tools/projgen/houses/lean_to_annex.txt"), tp.dataPath());
+    // split: floor 1's south and north walls stored in two pieces each,
+    // meeting under floor 2's corners, as a plan save splits a wall where
+    // another meets it.
+    void Build(bool overhang, bool split = false) {
+        QByteArray text =
+            testing_support::ReadAll(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/lean_to_annex.txt")));
+        if (split) {
+            text.replace("wall 0 0 6720 0\n", "wall 0 0 4800 0\nwall 4800 0 6720 0\n");
+            text.replace("wall 6720 3840 0 3840\n", "wall 6720 3840 4800 3840\nwall 4800 3840 0 3840\n");
+        }
+        const QString source = tp.file(QStringLiteral("house.txt"));
+        testing_support::WriteAll(source, text);
+        projgen::GenerateProject(source, tp.dataPath());
         ResetStartState();
         FolderList(1) = tp.dataPath();
         ProjectCode = QStringLiteral("LEANT2");
@@ -173,10 +184,19 @@ TEST_F(LeanToAnnex, PerspectiveCornersStandOnALeanToRunOnPastThem) {
     EXPECT_TRUE(errors.empty());
 }
 
+// The same with floor 1's south and north walls stored in two pieces each,
+// meeting under floor 2's corners.
+TEST_F(LeanToAnnex, PerspectiveCornersStandOnTheLeanToOverWallsSplitUnderThem) {
+    ASSERT_NO_FATAL_FAILURE(Build(false, true));
+    CheckUpperStorey(3728);
+    EXPECT_TRUE(errors.empty());
+}
+
 // The elevations: the south face (1) and the north face (3) draw floor 2's
 // corner at the lean-to's end from floor 2's roof (3019) down to the lean-to
 // (3728), not on down the wall to floor 1's top (4304), where floor 2's wall
 // and the annex's go on flush; its other corner goes down to floor 1's top.
+// The same with floor 1's south and north walls in two pieces each.
 // Upright lines of floor 2's storey: from its roof down past 3100.
 TEST_F(LeanToAnnex, ElevationCornersStopOnTheLeanTo) {
     namespace el = design::elevation;
@@ -185,38 +205,46 @@ TEST_F(LeanToAnnex, ElevationCornersStopOnTheLeanTo) {
         ++failed;
         return base::TrapAnswer::Ignore;
     });
-    el::StageData data;
-    ASSERT_TRUE(el::StageFromDesign(data, 2, trap));
-    const el::BuiltFaces built = el::BuildFaces(data, &trap);
-    EXPECT_EQ(failed, 0);
-    for (const int f : {1, 3}) {
-        SCOPED_TRACE(f);
-        const el::FaceOutput& face = built.faces[f];
-        std::vector<std::pair<int, int>> corners;  // h, bottom
-        for (int i = 1; i < face.next; ++i) {
-            const auto& e = face.elements[i];
-            if (e[4] != 1 || e[0] != e[2]) continue;
-            const int top = std::min(e[1], e[3]), bottom = std::max(e[1], e[3]);
-            if (top < 3100 && bottom > 3100) corners.push_back({e[0], bottom});
-        }
-        std::sort(corners.begin(), corners.end());
-        ASSERT_EQ(corners.size(), 2u);
-        EXPECT_EQ(std::abs(corners[1].first - corners[0].first), 4800);
-        // South: the lean-to's end on the right (east), north on the left.
-        const auto& atLeanTo = f == 1 ? corners[1] : corners[0];
-        const auto& far = f == 1 ? corners[0] : corners[1];
-        EXPECT_NEAR(atLeanTo.second, 3728, 2);
-        EXPECT_NEAR(far.second, 4304, 2);
-        if (const char* out = std::getenv("LEANTO_PICTURES")) {
-            QImage img(1000, 500, QImage::Format_RGB32);
-            img.fill(Qt::white);
-            QPainter paint(&img);
+    for (const bool split : {false, true}) {
+        SCOPED_TRACE(split ? "floor 1's walls split" : "floor 1's walls whole");
+        if (split) ASSERT_NO_FATAL_FAILURE(Build(false, true));
+        el::StageData data;
+        ASSERT_TRUE(el::StageFromDesign(data, 2, trap));
+        const el::BuiltFaces built = el::BuildFaces(data, &trap);
+        EXPECT_EQ(failed, 0);
+        for (const int f : {1, 3}) {
+            SCOPED_TRACE(f);
+            const el::FaceOutput& face = built.faces[f];
+            std::vector<std::pair<int, int>> corners;  // h, bottom
             for (int i = 1; i < face.next; ++i) {
                 const auto& e = face.elements[i];
-                paint.drawLine(QPointF((e[0] - 1500) / 9.0, (e[1] - 1800) / 9.0), QPointF((e[2] - 1500) / 9.0, (e[3] - 1800) / 9.0));
+                if (e[4] != 1 || e[0] != e[2]) continue;
+                const int top = std::min(e[1], e[3]), bottom = std::max(e[1], e[3]);
+                if (top < 3100 && bottom > 3100) corners.push_back({e[0], bottom});
             }
-            paint.end();
-            img.save(QStringLiteral("%1/elevation_%2.png").arg(QString::fromUtf8(out)).arg(f));
+            std::sort(corners.begin(), corners.end());
+            ASSERT_EQ(corners.size(), 2u);
+            EXPECT_EQ(std::abs(corners[1].first - corners[0].first), 4800);
+            // South: the lean-to's end on the right (east), north on the left.
+            const auto& atLeanTo = f == 1 ? corners[1] : corners[0];
+            const auto& far = f == 1 ? corners[0] : corners[1];
+            EXPECT_NEAR(atLeanTo.second, 3728, 2);
+            EXPECT_NEAR(far.second, 4304, 2);
+            if (const char* out = std::getenv("LEANTO_PICTURES")) {
+                QImage img(1000, 500, QImage::Format_RGB32);
+                img.fill(Qt::white);
+                QPainter paint(&img);
+                for (int i = 1; i < face.next; ++i) {
+                    const auto& e = face.elements[i];
+                    paint.drawLine(QPointF((e[0] - 1500) / 9.0, (e[1] - 1800) / 9.0),
+                                   QPointF((e[2] - 1500) / 9.0, (e[3] - 1800) / 9.0));
+                }
+                paint.end();
+                img.save(QStringLiteral("%1/elevation_%2%3.png")
+                             .arg(QString::fromUtf8(out))
+                             .arg(f)
+                             .arg(split ? "_split" : ""));
+            }
         }
     }
 }
