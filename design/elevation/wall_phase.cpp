@@ -9,6 +9,7 @@
 #include "design/perspective/pers_model.h"
 #include "shared/geometry/box_grid.h"
 #include "shared/geometry/on_segment.h"
+#include "shared/hidden_line/roof_run_up.h"
 #include "shared/plan_draw/wall_junctions.h"
 #include "shared/geometry/upper_storey.h"
 #include "shared/geometry/post_top.h"
@@ -171,8 +172,13 @@ private:
     // A vertical line at (h, d) from the roof underside over it (or the
     // storey's top) down to z2. With `carried` (the storey above stands
     // over the point) it rises to the storey's top, whatever roof of the
-    // storey lies beside it.
-    double EdgeToRoof(double h, double d, double z2, int kind, bool carried = false);
+    // storey lies beside it. With `onRunUp` it stops higher, on a lower roof
+    // run up to (h, d) from one side (its highest point there) between the
+    // roof over it and z2.
+    double EdgeToRoof(double h, double d, double z2, int kind, bool carried = false, bool onRunUp = false);
+    // Whether a wall of the storey below (or an opening in one) runs on
+    // through the plan point, in one piece or in pieces meeting there.
+    bool BelowRunsThrough(double x, double y) const;
     void GroundSpanAdd();
     void WallGroundSpans(int elemNo);
     void ObliqueGroundSpans(int elemNo);
@@ -274,7 +280,7 @@ void WallPhase::LineAdd(double h1, double z1, double h2, double z2, double d1, d
                    base::I16(z2), static_cast<int16_t>(kind)});
 }
 
-double WallPhase::EdgeToRoof(double h, double d, double z2, int kind, bool carried) {
+double WallPhase::EdgeToRoof(double h, double d, double z2, int kind, bool carried, bool onRunUp) {
     const int16_t hh = base::I16(h), dd = base::I16(d);
     if (!marks_.Take(hh, dd)) return topZ_;
     if (carried) {
@@ -284,8 +290,23 @@ double WallPhase::EdgeToRoof(double h, double d, double z2, int kind, bool carri
     const hl::LookupResult r = Lookup(hh, dd, 0, 0, -6000, false);
     double z1 = topZ_;
     if (r.hits1 > 0 && std::abs(r.z1 - topZ_) <= 1200) z1 = r.z1;
+    if (onRunUp) {
+        int hits = 0;
+        z2 = hl::RunUpRoofBetween(hl::RoofsOverPoint(s_, 1, ctx_.roofPolyTo, hh, dd, z2, 0, hits), z1, z2, z2);
+    }
     LineAdd(h, z1, h, z2, d, d, kind, false);
     return z1;
+}
+
+bool WallPhase::BelowRunsThrough(double x, double y) const {
+    if (floor_ <= 1 || size_t(floor_ - 1) >= plan_.elements.size()) return false;
+    std::vector<std::array<double, 4>> segs;
+    for (const auto& O : plan_.elements[size_t(floor_ - 1)]) {
+        const int k = O[5] % 100;
+        if (O[5] > 0 && O[5] % 1000 < 300 && (k == 1 || k == 2 || k == 4 || k == 5 || k == 6 || k == 7 || k == 11))
+            segs.push_back({double(O[1]), double(O[2]), double(O[3]), double(O[4])});
+    }
+    return hl::LineRunsOnThrough(x, y, segs, 45);
 }
 
 void WallPhase::GroundSpanAdd() {
@@ -601,9 +622,12 @@ void WallPhase::WallEndCheck(int elemNo) {
     const auto indoor = [&](double x, double y) { return InIndoorRoom(plan_, floor_, x, y); };
     if (end1 == 1 && shared::EndInsideOuterWall(E[1], E[2], E[3], E[4], meet, field, indoor)) end1 = 0;
     if (end2 == 1 && shared::EndInsideOuterWall(E[3], E[4], E[1], E[2], meet, field, indoor)) end2 = 0;
+    // A corner of an upper storey over a wall of the storey below that runs
+    // on through it stops on a lower roof run up to it (a lean-to's high
+    // edge ending there): under that roof the walls go on flush.
     auto endLine = [&](float x, float y) {
         const FacePoint p = TurnPoint(ctx_.face, x, y);
-        EdgeToRoof(p.h, p.d, baseZ_, 101, upper_.Holds(x, y));
+        EdgeToRoof(p.h, p.d, baseZ_, 101, upper_.Holds(x, y), BelowRunsThrough(x, y));
     };
     if (end1 == 1) endLine(E[1], E[2]);
     if (end2 == 1) endLine(E[3], E[4]);

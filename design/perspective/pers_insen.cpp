@@ -6,6 +6,7 @@
 #include "shared/geometry/upper_storey.h"
 #include "shared/geometry/post_top.h"
 #include "shared/hidden_line/hidden_line.h"
+#include "shared/hidden_line/roof_run_up.h"
 
 #include <algorithm>
 #include <array>
@@ -136,6 +137,13 @@ struct RoofFaces {
 FaceHit FaceHitIn(const hl::Scene& s, int mode, int x1, int y1, int x2, int y2, double vertical1, double vertical2,
                   double level = 0, double within = 0);
 
+// The roof over a wall's top at (x, y), as FaceHitIn (mode 1) with the
+// surfaces within `within` of the storey's top `level`; but a roof that
+// rises only up to the point (its highest there: a lower roof run up against
+// the wall, such as a lean-to along an upper storey) does not count where
+// another of them lies higher: the wall goes on up past it to that one.
+FaceHit WallTopHit(const hl::Scene& s, int x, int y, double level, double within);
+
 // below: the floor below's lines as this leaves them (none for floor 1).
 void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, int floor,
                  const base::Table<int16_t, 1>& ps, int module, const std::vector<WallLine>& below = {});
@@ -231,6 +239,27 @@ FaceHit FaceHitIn(const hl::Scene& s, int mode, int x1, int y1, int x2, int y2, 
         h.hits2 = r.hits2;
     }
     return h;
+}
+
+FaceHit WallTopHit(const hl::Scene& s, int x, int y, double level, double within) {
+    FaceHit h;
+    const auto roofs = hl::RoofsOverPoint(s, 1, s.polyNext - 1, x, y, level, within, h.hits1);
+    h.z1 = hl::CappingRoof(roofs, h.z1);
+    return h;
+}
+
+// Whether a wall of `below` (walls and the openings in them) runs on
+// through the plan point, in one piece or in pieces meeting there: under a
+// corner of the storey above, it goes on flush with one of that corner's
+// walls.
+bool RunsThrough(const std::vector<WallLine>& below, double x, double y) {
+    std::vector<std::array<double, 4>> segs;
+    for (const WallLine& u : below) {
+        const int k = std::abs(u.kind) % 100;
+        if (u.kind != 0 && (k == 1 || k == 2 || k == 4 || k == 5 || k == 6 || k == 7 || k == 11))
+            segs.push_back({double(u.x1), double(u.y1), double(u.x2), double(u.y2)});
+    }
+    return hl::LineRunsOnThrough(x, y, segs, 30);
 }
 
 // A lower roof under the plan point, below the storey's foot zb and within a
@@ -343,7 +372,14 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
             l.top1 = l.top2 = base::I16(zt);
             continue;
         }
-        const FaceHit h = FaceHitIn(roof, 2, l.x1, l.y1, l.x2, l.y2, zt, zb, zt, RoofReach);
+        FaceHit h = FaceHitIn(roof, 2, l.x1, l.y1, l.x2, l.y2, zt, zb, zt, RoofReach);
+        // A wall (not a column's diagonal) takes the roof that caps it, not a
+        // lower roof run up against it.
+        const int kind = std::abs(l.kind) % 100;
+        if (!(kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17))) {
+            const FaceHit a = WallTopHit(roof, l.x1, l.y1, zt, RoofReach), b = WallTopHit(roof, l.x2, l.y2, zt, RoofReach);
+            h.z1 = a.z1, h.hits1 = a.hits1, h.z2 = b.z1, h.hits2 = b.hits1;
+        }
         auto top = [&](int hits, double r) {
             if (hits == 0 || std::abs(zt - r) > RoofReach) return base::I16(zt);
             return base::I16(r + 30);
@@ -489,6 +525,19 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
                       m.edges(2, k) == m.edges(2, e) && std::abs(m.edges(3, k) - bottom) <= 1 && m.edges(6, k) > bottom;
         if (carried) continue;
         const double x = m.edges(1, e), y = m.edges(2, e);
+        // A lower roof run up to the corner above the storey's foot, with a
+        // wall of the storey below running on through the corner under it
+        // (a lean-to's high edge ending at the corner, over the wall that
+        // goes on flush below it): the corner line stops on the roof.
+        if (RunsThrough(tops[f - 1], x, y)) {
+            int hits = 0;
+            const auto roofs = hl::RoofsOverPoint(roof.s, 1, roof.s.polyNext - 1, x, y, bottom, 0, hits);
+            const double up = hl::RunUpRoofBetween(roofs, m.edges(3, e), bottom, bottom);
+            if (up < bottom) {
+                m.edges(6, e) = base::I16(up);
+                continue;
+            }
+        }
         double z = FootAt(tops[f - 1], x, y, bottom);
         if (z - bottom <= 30) z = RoofFoot(roof.s, x, y, bottom);
         if (z - bottom > 30) m.edges(6, e) = base::I16(z);
@@ -500,7 +549,7 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
     for (int e = 1; e < m.edgeNext && e <= EdgeSlots; ++e) {
         if (m.edges(7, e) % 1000 != 101) continue;
         const int z1 = m.edges(3, e);
-        const FaceHit h = FaceHitIn(roof.s, 1, m.edges(1, e), m.edges(2, e), 0, 0, z1, 0, z1, RoofReach);
+        const FaceHit h = WallTopHit(roof.s, m.edges(1, e), m.edges(2, e), z1, RoofReach);
         if (h.hits1 == 0 || std::abs(h.z1 - z1) > RoofReach) continue;
         // A corner line the storey above goes on with stays joined to it.
         if (h.z1 + 25 - z1 > 30 && Continued(m, e)) continue;
