@@ -728,9 +728,11 @@ private:
         }
         // A fitting whose number the library holds no drawing for is built
         // by its kind, an entrance door over the side pieces it took in, so
-        // that the opening still shows its fitting.
+        // that the opening still shows its fitting; the number of one asked
+        // for by a negative height names a library fitting, not an
+        // accessory, so it gets none.
         if (!drawn) {
-            shape.field6 = f6, shape.type = g, shape.hgt = std::abs(f7);
+            shape.field6 = f6, shape.type = f7 < 0 ? 0 : g, shape.hgt = std::abs(f7);
             shape.top = zh, shape.bot = zs;
             shape.DrawBuiltIn(kind);
             zh = Round(shape.top), zs = Round(shape.bot);

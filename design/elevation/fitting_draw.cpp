@@ -298,9 +298,13 @@ FittingOutput Fitter::Run() {
     L += 20, R -= 20;
     W = std::abs(R - L);
     // A fitting whose number the library holds no drawing for is drawn as
-    // its kind, so that the opening still shows its fitting.
+    // its kind, so that the opening still shows its fitting; its number
+    // names a library fitting, not an accessory, so it gets none.
     if (in_.f7 < 0) {
-        if (!TateguShape()) KindDraw();
+        if (!TateguShape()) {
+            fitNo_ = 0;
+            KindDraw();
+        }
     } else if (fitNo_ >= 80) {
         if (!EntranceDoor()) return out_;
     } else {

@@ -539,11 +539,12 @@ void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2,
     if (shape == pers::JoinedPartType && ((F(7, elem) < 0 && F(8, elem) < 0) || SidePiece(elem))) return;
     const double dx = L(x2) - x1, dy = L(y2) - y1, len = std::sqrt(dx * dx + dy * dy);
     // A fitting whose number the library holds no drawing for is built by
-    // its kind (an entrance door over the side pieces it takes in), so that
-    // the opening still shows its fitting.
+    // its kind (an entrance door over the side pieces it takes in, a fitting
+    // asked for by negative heights with no accessory), so that the opening
+    // still shows its fitting.
     const bool registered = f7 < 0 && f8 < 0;
     // An opening of no length has no direction: no fitting for it.
-    const auto builtIn = [&] {
+    const auto builtIn = [&](int type) {
         if (len == 0) return;
         pers::OpeningShape fit(
             [&](double ax, double ay, double az, double bx, double by, double bz) {
@@ -555,12 +556,12 @@ void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2,
         fit.P = {double(L(x1) + sx), double(L(y1) + sy)};
         fit.Q = {double(L(x2) - sx), double(L(y2) - sy)};
         fit.len = base::CInt(std::hypot(fit.Q.x - fit.P.x, fit.Q.y - fit.P.y));
-        fit.field6 = f6, fit.type = shape, fit.hgt = std::abs(f7);
+        fit.field6 = f6, fit.type = type, fit.hgt = std::abs(f7);
         fit.top = head, fit.bot = foot;
         fit.DrawBuiltIn(kind);
         if (kind == 5) f7 = 1750;
     };
-    if (!registered && shape < 80) builtIn();
+    if (!registered && shape < 80) builtIn(shape);
     // FittingShape: a registered shape drawn into the opening between A and
     // B; false when the library, holding shapes, gave no line for it.
     auto fittingShape = [&](double ax, double ay, double bx, double by, int mirror) {
@@ -584,7 +585,7 @@ void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2,
     };
     if (registered) {
         if (!fittingShape(double(L(x1) + sx), double(L(y1) + sy), double(L(x2) - sx), double(L(y2) - sy), 0))
-            builtIn();
+            builtIn(0);  // its number names a library fitting, not an accessory
     } else if (shape >= 80 && len > 0) {
         // PartnerShape: the opening widened over the parts of shape 44 on its
         // line, the shape drawn over all of them (mirrored as the part asks).
@@ -599,7 +600,7 @@ void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2,
             pers::InteriorOpeningParams);
         x1 = int16_t(jx1), y1 = int16_t(jy1), x2 = int16_t(jx2), y2 = int16_t(jy2);
         if (!fittingShape(double(L(x1) + sx), double(L(y1) + sy), double(L(x2) - sx), double(L(y2) - sy), mirror))
-            builtIn();
+            builtIn(shape);
     }
     // In the bay-window pass an opening adds its fitting only.
     if (bayPass_) return;

@@ -486,9 +486,13 @@ void WallPass::Tategu(const ElemIn& in) {
     if (os.type == JoinedPartType && (in.f7 < 0 || SidePiece(in))) return;
     os.Place(in.x1, in.y1, in.x2, in.y2, H);
     // A fitting whose number the library holds no drawing for is built by
-    // its kind, so that the opening still shows its fitting.
+    // its kind, so that the opening still shows its fitting; its number
+    // names a library fitting, not an accessory, so it gets none.
     if (in.f7 < 0) {
-        if (!RegFitting(os, os.type, 0)) os.DrawBuiltIn(in.f5 % 100);
+        if (!RegFitting(os, os.type, 0)) {
+            os.type = 0;
+            os.DrawBuiltIn(in.f5 % 100);
+        }
     } else if (os.type >= 80) {
         // One registered drawing over the opening and its joined parts (the
         // door built by its kind over them when the library holds no

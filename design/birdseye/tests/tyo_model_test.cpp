@@ -748,7 +748,7 @@ TEST(BirdsEyeFittingLibrary, RegisteredFittingShapeFromTheLibrary) {
         return out;
     };
     for (int f6 : {100, 5}) {
-        const TyoWork plain = build(f6, 2002, 2000);
+        const TyoWork plain = build(f6 / 100 * 100, 2002, 2000);
         EXPECT_GE(inside(plain), 4) << f6;  // the inner frame
         EXPECT_EQ(fitting(build(f6, -2002, -2000)), fitting(plain)) << f6;
     }
@@ -782,10 +782,10 @@ TEST(BirdsEyeFittingLibrary, FittingWithoutALibraryDrawingIsBuiltByItsKind) {
     const struct {
         int kind, code, height, plainCode, plainHeight;
     } cases[] = {
-        {4, 5, -2000, 5, 2000},         // one leaf
-        {4, 20005, -2000, 20005, 2000},  // two leaves
-        {5, 7, -2000, 7, 2000},         // a single sliding door
-        {2, 3005, -1800, 3005, 1800},   // three panels
+        {4, 5, -2000, 0, 2000},         // one leaf
+        {4, 20005, -2000, 20000, 2000},  // two leaves
+        {5, 7, -2000, 0, 2000},         // a single sliding door
+        {2, 3005, -1800, 3000, 1800},   // three panels
         {4, 85, 2000, 3, 2000},         // an entrance door of number 85
         {2, 2099, 1800, 2003, 1800},    // a back door of number 99
     };

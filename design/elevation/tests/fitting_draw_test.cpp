@@ -262,12 +262,12 @@ TEST(ElevationShapeLibrary, FittingWithoutALibraryDrawingIsDrawnByItsKind) {
         int kind, f6, f7, plainF6, plainF7;
         size_t atLeast;
     } cases[] = {
-        {4, 5, -2000, 5, 2000, 8},         // an interior fitting of number 5: one leaf
-        {4, 20005, -2000, 20005, 2000, 12},  // two leaves
-        {5, 7, -2000, 7, 2000, 8},         // a single sliding door
-        {2, 3005, -1800, 3005, 1800, 20},  // three panels
+        {4, 5, -2000, 0, 2000, 8},         // an interior fitting of number 5: one leaf
+        {4, 20005, -2000, 20000, 2000, 12},  // two leaves
+        {5, 7, -2000, 0, 2000, 8},         // a single sliding door
+        {2, 3005, -1800, 3000, 1800, 20},  // three panels, no storm-shutter box
         {4, 85, 2000, 3, 2000, 8},         // an entrance door of number 85
-        {4, 85, -2000, 3, 2000, 8},
+        {4, 85, -2000, 0, 2000, 8},
         {2, 2099, 1800, 2003, 1800, 20},   // a back door of number 99
     };
     for (const auto& c : cases) {

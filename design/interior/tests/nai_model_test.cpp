@@ -622,10 +622,10 @@ TEST_F(InteriorFittingLibrary, FittingWithoutALibraryDrawingIsBuiltByItsKind) {
     const struct {
         int kind, code, height, plainCode, plainHeight;
     } cases[] = {
-        {4, 5, -1700, 5, 1700},         // one leaf
-        {4, 20005, -1700, 20005, 1700},  // two leaves
-        {5, 7, -1700, 7, 1700},         // a single sliding door
-        {2, 3005, -1700, 3005, 1700},   // three panels
+        {4, 5, -1700, 0, 1700},         // one leaf
+        {4, 20005, -1700, 20000, 1700},  // two leaves
+        {5, 7, -1700, 0, 1700},         // a single sliding door
+        {2, 3005, -1700, 3000, 1700},   // three panels
         {4, 85, 2000, 3, 2000},         // an entrance door of number 85
         {2, 2099, 1800, 2003, 1800},    // a back door of number 99
     };

@@ -241,10 +241,10 @@ TEST_F(PersWalls, FittingWithoutALibraryDrawingIsBuiltByItsKind) {
     const struct {
         int kind, code, height, plainCode, plainHeight;
     } cases[] = {
-        {4, 5, -2000, 5, 2000},         // one leaf
-        {4, 20005, -2000, 20005, 2000},  // two leaves
-        {5, 7, -2000, 7, 2000},         // a single sliding door
-        {2, 3005, -1800, 3005, 1800},   // three panels, with their storm-shutter box
+        {4, 5, -2000, 0, 2000},         // one leaf
+        {4, 20005, -2000, 20000, 2000},  // two leaves
+        {5, 7, -2000, 0, 2000},         // a single sliding door
+        {2, 3005, -1800, 3000, 1800},   // three panels, no storm-shutter box
         {4, 85, 2000, 3, 2000},         // an entrance door of number 85
         {2, 2099, 1800, 2003, 1800},    // a back door of number 99
     };
