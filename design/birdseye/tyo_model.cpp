@@ -10,6 +10,7 @@
 #include "shared/plan_draw/bay_groups.h"
 #include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
+#include "shared/tategu_shape/tategu_shape.h"
 #include "platform/msgbox.h"
 
 #include <algorithm>
@@ -705,36 +706,33 @@ private:
         const pers::PlanPt os = pers::PlanPt{double(p1.x), double(p1.y)} + a;
         const pers::PlanPt oe = pers::PlanPt{double(p2.x), double(p2.y)} - a;
         int zh = zh0_, zs = zs0_;
+        pers::OpeningShape shape(
+            [&](double x1, double y1, double z1, double x2, double y2, double z2) { Edge(x1, y1, z1, x2, y2, z2); },
+            pers::BirdsEyeOpeningParams);
+        shape.dx = d.dx, shape.dy = d.dy, shape.elemLen = d.len;
+        shape.P = os, shape.Q = oe;
+        shape.len = Round(std::hypot(oe.x - os.x, oe.y - os.y));
+        bool drawn = false;
         if (f7 < 0 || entrance) {
             // FittingShape: the registered drawing stretched over the opening.
-            pers::OpeningShape shape(
-                [&](double x1, double y1, double z1, double x2, double y2, double z2) {
-                    Edge(x1, y1, z1, x2, y2, z2);
-                },
-                pers::BirdsEyeOpeningParams);
-            shape.dx = d.dx, shape.dy = d.dy, shape.elemLen = d.len;
-            shape.P = os, shape.Q = oe;
-            shape.len = Round(std::hypot(oe.x - os.x, oe.y - os.y));
             shape.ot = zh0_, shape.ob = zs0_;
-            if (g >= 1 && g <= 99) {
-                const shared::symlib::SymbolLibrary& lib = Fittings();
-                if (lib.recordCount() > 4) {
-                    std::vector<std::array<int, 4>> el;
-                    for (const auto& x : lib.elements(g)) el.push_back({x[0], x[1], x[2], x[3]});
-                    shape.DrawRegistered(el, mirror_);
-                }
+            const shared::symlib::SymbolLibrary& lib = Fittings();
+            if (!shared::tategu::HoldsShapes(lib)) {
+                drawn = true;  // a library without shapes draws nothing
+            } else if (g >= 1 && g <= 99) {
+                std::vector<std::array<int, 4>> el;
+                for (const auto& x : lib.elements(g)) el.push_back({x[0], x[1], x[2], x[3]});
+                drawn = shape.DrawRegistered(el, mirror_);
             }
             mirror_ = 0;
-        } else {
-            pers::OpeningShape shape(
-                [&](double x1, double y1, double z1, double x2, double y2, double z2) {
-                    Edge(x1, y1, z1, x2, y2, z2);
-                },
-                pers::BirdsEyeOpeningParams);
-            shape.dx = d.dx, shape.dy = d.dy, shape.elemLen = d.len;
-            shape.P = os, shape.Q = oe;
-            shape.len = Round(std::hypot(oe.x - os.x, oe.y - os.y));
-            shape.field6 = f6, shape.type = g, shape.hgt = std::abs(f7);
+        }
+        // A fitting whose number the library holds no drawing for is built
+        // by its kind, an entrance door over the side pieces it took in, so
+        // that the opening still shows its fitting; the number of one asked
+        // for by a negative height names a library fitting, not an
+        // accessory, so it gets none.
+        if (!drawn) {
+            shape.field6 = f6, shape.type = f7 < 0 ? 0 : g, shape.hgt = std::abs(f7);
             shape.top = zh, shape.bot = zs;
             shape.DrawBuiltIn(kind);
             zh = Round(shape.top), zs = Round(shape.bot);

@@ -54,9 +54,10 @@ private:
     void DoubleDoorDraw();
     void ShutterSlats();
     void TobukuroDraw();
-    void TateguShape();
+    bool TateguShape();   // false: to be drawn by its kind
     bool EntranceDoor();  // true: go on with the ground span
     bool SidePieceOfShape() const;
+    void KindDraw();
 
     const FittingInput& in_;
     FittingOutput out_;
@@ -179,22 +180,28 @@ void Fitter::TobukuroDraw() {
     }
 }
 
-void Fitter::TateguShape() {
-    const int n = in_.f6 % 100;
-    if (n < 1 || n > 99) return;
+bool Fitter::TateguShape() {
     const shared::symlib::SymbolLibrary lib(shared::symlib::Lib::Fittings, in_.libFolder);
+    if (!shared::tategu::HoldsShapes(lib)) return true;
+    const int n = in_.f6 % 100;
+    if (n < 1 || n > 99) return false;
     shared::tategu::ShapeFrame f;
     f.h1 = out_.h1, f.d1 = out_.d1, f.h2 = out_.h2, f.d2 = out_.d2;
     f.width = W;
     f.topZ = open_.top, f.botZ = open_.bot;
     f.spanH = spanH_, f.spanD = spanD_, f.len = len_;
-    for (const auto& l : shared::tategu::FitShape(shared::tategu::ShapeEntries(lib, n), f))
-        out_.lines.push_back({l.h1, l.z1, l.h2, l.z2, l.d1, l.d2, true});
+    const auto lines = shared::tategu::FitShape(shared::tategu::ShapeEntries(lib, n), f);
+    for (const auto& l : lines) out_.lines.push_back({l.h1, l.z1, l.h2, l.z2, l.d1, l.d2, true});
+    return !lines.empty();
 }
 
+// An entrance door: the library's drawing spread over the door and its side
+// pieces, or, when the library holds no drawing for it, the door drawn as its
+// kind over the same span; the ground under it.
 bool Fitter::EntranceDoor() {
+    const bool listed = in_.elements && in_.elemRef >= 1 && in_.elemRef < int(in_.elements->size());
     std::array<int, 4> span{0, 0, 0, 0};
-    if (in_.elements && in_.elemRef >= 1 && in_.elemRef < int(in_.elements->size())) {
+    if (listed) {
         const auto& E = (*in_.elements)[in_.elemRef];
         span = {E[1], E[2], E[3], E[4]};
         span = DoorSpanExtend(span, *in_.elements, in_.elemRef);
@@ -209,7 +216,13 @@ bool Fitter::EntranceDoor() {
     }
     if (out_.h1 == out_.h2 && out_.d1 > out_.d2) std::swap(out_.d1, out_.d2);
     W = std::abs(int(out_.h2) - int(out_.h1));
-    TateguShape();
+    if (!TateguShape()) {
+        // Without the floor's elements the door keeps its own ends.
+        if (!listed) out_.h1 = in_.h1, out_.d1 = in_.d1, out_.h2 = in_.h2, out_.d2 = in_.d2;
+        L = out_.h1 + 20, R = out_.h2 - 20;
+        W = std::abs(R - L);
+        KindDraw();
+    }
     if (in_.floor != 1) return false;
     if (fitHeight_ > fitHead_) {
         const int16_t h1 = out_.h1, d1 = out_.d1, h2 = out_.h2, d2 = out_.d2;
@@ -242,6 +255,31 @@ bool Fitter::SidePieceOfShape() const {
     return false;
 }
 
+void Fitter::KindDraw() {
+    switch (in_.kind) {
+    case 2: SlideWinDraw(); break;
+    case 4:
+        if (in_.f6 / 10000 <= 1) DoorDraw();
+        else DoubleDoorDraw();
+        break;
+    case 5: {
+        int s = in_.f6 / 10000;
+        if (in_.face == 3 || in_.face == 4) s = 1 - s;
+        if (s == 0) L = L + (R - L) / 2;
+        else R = R - (R - L) / 2;
+        DoorDraw();
+        break;
+    }
+    case 6: case 7: case 11:
+        FitRect();
+        Inset(20);
+        FitRect();
+        if (in_.kind == 7) ShutterSlats();
+        break;
+    default: break;
+    }
+}
+
 FittingOutput Fitter::Run() {
     out_.h1 = in_.h1, out_.d1 = in_.d1, out_.h2 = in_.h2, out_.d2 = in_.d2;
     spanH_ = std::abs(int(in_.h2) - int(in_.h1));
@@ -259,33 +297,18 @@ FittingOutput Fitter::Run() {
     if (ownF7 > 0 && fitNo_ == 44 && SidePieceOfShape()) return out_;
     L += 20, R -= 20;
     W = std::abs(R - L);
+    // A fitting whose number the library holds no drawing for is drawn as
+    // its kind, so that the opening still shows its fitting; its number
+    // names a library fitting, not an accessory, so it gets none.
     if (in_.f7 < 0) {
-        TateguShape();
+        if (!TateguShape()) {
+            fitNo_ = 0;
+            KindDraw();
+        }
     } else if (fitNo_ >= 80) {
         if (!EntranceDoor()) return out_;
     } else {
-        switch (in_.kind) {
-        case 2: SlideWinDraw(); break;
-        case 4:
-            if (in_.f6 / 10000 <= 1) DoorDraw();
-            else DoubleDoorDraw();
-            break;
-        case 5: {
-            int s = in_.f6 / 10000;
-            if (in_.face == 3 || in_.face == 4) s = 1 - s;
-            if (s == 0) L = L + (R - L) / 2;
-            else R = R - (R - L) / 2;
-            DoorDraw();
-            break;
-        }
-        case 6: case 7: case 11:
-            FitRect();
-            Inset(20);
-            FitRect();
-            if (in_.kind == 7) ShutterSlats();
-            break;
-        default: break;
-        }
+        KindDraw();
     }
     if (in_.floor == 1 && !in_.bayPass) out_.spans.push_back({out_.h1, out_.d1, out_.h2, out_.d2});
     return out_;

@@ -5,6 +5,7 @@
 #include "shared/plan_draw/bay_groups.h"
 #include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
+#include "shared/tategu_shape/tategu_shape.h"
 #include "shared/geometry/on_segment.h"
 
 #include "base/numbers.h"
@@ -512,6 +513,12 @@ bool NaiBuilder::SidePiece(int elem) const {
         pers::InteriorOpeningParams);
 }
 
+const shared::symlib::SymbolLibrary& NaiBuilder::Fittings() const {
+    if (in_.fittings) return *in_.fittings;
+    if (!ownFittings_) ownFittings_ = std::make_shared<const shared::symlib::SymbolLibrary>(shared::symlib::Lib::Fittings);
+    return *ownFittings_;
+}
+
 void NaiBuilder::OpeningHeights(int f7, int f8, int module, int16_t& headZ, int16_t& footZ) {
     const double m = module;
     headZ = base::I16(6150 - base::CInt((std::abs(f8) + 30) / m * 960));
@@ -531,8 +538,14 @@ void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2,
     // entrance floor) type 44 is an opening of its own, built by its kind.
     if (shape == pers::JoinedPartType && ((F(7, elem) < 0 && F(8, elem) < 0) || SidePiece(elem))) return;
     const double dx = L(x2) - x1, dy = L(y2) - y1, len = std::sqrt(dx * dx + dy * dy);
+    // A fitting whose number the library holds no drawing for is built by
+    // its kind (an entrance door over the side pieces it takes in, a fitting
+    // asked for by negative heights with no accessory), so that the opening
+    // still shows its fitting.
+    const bool registered = f7 < 0 && f8 < 0;
     // An opening of no length has no direction: no fitting for it.
-    if (len > 0 && !(f7 < 0 && f8 < 0) && shape < 80) {
+    const auto builtIn = [&](int type) {
+        if (len == 0) return;
         pers::OpeningShape fit(
             [&](double ax, double ay, double az, double bx, double by, double bz) {
                 AddEdge(base::I16(base::CInt(ax)), base::I16(base::CInt(ay)), base::I16(base::CInt(az)),
@@ -543,21 +556,18 @@ void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2,
         fit.P = {double(L(x1) + sx), double(L(y1) + sy)};
         fit.Q = {double(L(x2) - sx), double(L(y2) - sy)};
         fit.len = base::CInt(std::hypot(fit.Q.x - fit.P.x, fit.Q.y - fit.P.y));
-        fit.field6 = f6, fit.type = shape, fit.hgt = std::abs(f7);
+        fit.field6 = f6, fit.type = type, fit.hgt = std::abs(f7);
         fit.top = head, fit.bot = foot;
         fit.DrawBuiltIn(kind);
         if (kind == 5) f7 = 1750;
-    }
-    // FittingShape: a registered shape drawn into the opening between A and B.
+    };
+    if (!registered && shape < 80) builtIn(shape);
+    // FittingShape: a registered shape drawn into the opening between A and
+    // B; false when the library, holding shapes, gave no line for it.
     auto fittingShape = [&](double ax, double ay, double bx, double by, int mirror) {
-        if (len == 0 || shape < 1 || shape > 99) return;
-        std::unique_ptr<shared::symlib::SymbolLibrary> own;
-        const shared::symlib::SymbolLibrary* lib = in_.fittings;
-        if (!lib) {
-            own = std::make_unique<shared::symlib::SymbolLibrary>(shared::symlib::Lib::Fittings);
-            lib = own.get();
-        }
-        if (lib->recordCount() < 5) return;
+        const shared::symlib::SymbolLibrary* lib = &Fittings();
+        if (!shared::tategu::HoldsShapes(*lib)) return true;
+        if (len == 0 || shape < 1 || shape > 99) return false;
         pers::OpeningShape fit(
             [&](double px, double py, double pz, double qx, double qy, double qz) {
                 AddEdge(base::I16(base::CInt(px)), base::I16(base::CInt(py)), base::I16(base::CInt(pz)),
@@ -571,10 +581,11 @@ void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2,
         fit.ot = head, fit.ob = foot;
         std::vector<std::array<int, 4>> el;
         for (const auto& x : lib->elements(shape)) el.push_back({x[0], x[1], x[2], x[3]});
-        fit.DrawRegistered(el, mirror);
+        return fit.DrawRegistered(el, mirror);
     };
-    if (f7 < 0 && f8 < 0) {
-        fittingShape(double(L(x1) + sx), double(L(y1) + sy), double(L(x2) - sx), double(L(y2) - sy), 0);
+    if (registered) {
+        if (!fittingShape(double(L(x1) + sx), double(L(y1) + sy), double(L(x2) - sx), double(L(y2) - sy), 0))
+            builtIn(0);  // its number names a library fitting, not an accessory
     } else if (shape >= 80 && len > 0) {
         // PartnerShape: the opening widened over the parts of shape 44 on its
         // line, the shape drawn over all of them (mirrored as the part asks).
@@ -588,7 +599,8 @@ void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2,
             },
             pers::InteriorOpeningParams);
         x1 = int16_t(jx1), y1 = int16_t(jy1), x2 = int16_t(jx2), y2 = int16_t(jy2);
-        fittingShape(double(L(x1) + sx), double(L(y1) + sy), double(L(x2) - sx), double(L(y2) - sy), mirror);
+        if (!fittingShape(double(L(x1) + sx), double(L(y1) + sy), double(L(x2) - sx), double(L(y2) - sy), mirror))
+            builtIn(shape);
     }
     // In the bay-window pass an opening adds its fitting only.
     if (bayPass_) return;

@@ -7,6 +7,7 @@
 #include "design/interior/nai_geom.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -146,6 +147,9 @@ private:
     void ColumnBody(int16_t x, int16_t y, int16_t hx, int16_t hy);
     void Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     bool SidePiece(int elem) const;
+    // The fitting library: the one handed in, else the program folder's, read once.
+    const shared::symlib::SymbolLibrary& Fittings() const;
+    mutable std::shared_ptr<const shared::symlib::SymbolLibrary> ownFittings_;
     // Turns, orders, stores and previews one edge already clipped.
     void StoreEdge(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2);
     // Where the plan side (x1, y1)-(x2, y2) of a column or a piece of

@@ -333,11 +333,11 @@ bool TakenInByRegisteredFitting(int self, int count, const std::function<bool(in
     return false;
 }
 
-void OpeningShape::DrawRegistered(const std::vector<std::array<int, 4>>& el, int mirror) {
+bool OpeningShape::DrawRegistered(const std::vector<std::array<int, 4>>& el, int mirror) {
     const int count = static_cast<int>(el.size());
-    if (count < 1) return;
+    if (count < 1) return false;
     const int w = el[0][2] - el[0][0], hs = el[0][3] - el[0][1];
-    if (w == 0 || hs == 0 || elemLen == 0) return;  // no scale for a flat outline
+    if (w == 0 || hs == 0 || elemLen == 0) return false;  // no scale for a flat outline
     const bool whole = p_.roundRegisteredCentre;
     auto centre = [&](double v) { return whole ? double(base::CInt(v)) : v; };
     const double cx = centre((el[0][0] + el[0][2]) / 2.0), cy = centre((el[0][1] + el[0][3]) / 2.0);
@@ -351,11 +351,14 @@ void OpeningShape::DrawRegistered(const std::vector<std::array<int, 4>>& el, int
         return v;
     };
     const int outlineY1 = shifted(0, 1);
+    bool drawn = false;
     for (int k = 1; k < count; ++k) {
         const int x1 = shifted(k, 0), y1 = shifted(k, 1), x2 = shifted(k, 2), y2 = shifted(k, 3);
         if (y2 < outlineY1) continue;
         sink_(mx + ax * x1, my + ay * x1, mz + sv * y1, mx + ax * x2, my + ay * x2, mz + sv * y2);
+        drawn = true;
     }
+    return drawn;
 }
 
 }  // namespace design::pers

@@ -75,8 +75,9 @@ public:
     void DrawBuiltIn(int kind);
     // A registered drawing (elements x1 y1 x2 y2, element 1 the outline)
     // stretched over P-Q and OT-OB; mirrored left for right when mirror is 1.
-    // An outline of zero width or height draws nothing.
-    void DrawRegistered(const std::vector<std::array<int, 4>>& elements, int mirror);
+    // An outline of zero width or height draws nothing. False when no line
+    // was drawn: the caller then draws the opening by its kind.
+    bool DrawRegistered(const std::vector<std::array<int, 4>>& elements, int mirror);
 
     // The working values (model units).
     int type = 0, field6 = 0;

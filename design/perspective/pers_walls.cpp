@@ -12,6 +12,7 @@
 #include "shared/plan_draw/wall_junctions.h"
 #include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
+#include "shared/tategu_shape/tategu_shape.h"
 #include "design/state.h"
 
 #include <algorithm>
@@ -318,7 +319,8 @@ struct WallPass {
 
     // The fitting-shape library, read once (read only) when a registered fitting needs it.
     std::unique_ptr<shared::symlib::SymbolLibrary> fittingLib;
-    void RegFitting(OpeningShape& os, int n, int mirror);
+    const shared::symlib::SymbolLibrary& FittingLib();
+    bool RegFitting(OpeningShape& os, int n, int mirror);
     int TgJoin(ElemIn& in) const;
     bool SidePiece(const ElemIn& in) const;
 
@@ -433,14 +435,21 @@ void WallPass::ColBox(const ElemIn& in, double cw, double cd, bool round) {
     KabeAdd(base::I16(x - cw), base::I16(y + cd), base::I16(x + cw), base::I16(y - cd), in.e);
 }
 
-void WallPass::RegFitting(OpeningShape& os, int n, int mirror) {
-    if (n < 1) return;
+const shared::symlib::SymbolLibrary& WallPass::FittingLib() {
     if (!fittingLib) fittingLib = std::make_unique<shared::symlib::SymbolLibrary>(shared::symlib::Lib::Fittings);
-    if (fittingLib->recordCount() < 5) return;
-    const auto elements = fittingLib->elements(n);
+    return *fittingLib;
+}
+
+// False when the library, holding shapes, gave no line for fitting n: the
+// opening is then built by its kind.
+bool WallPass::RegFitting(OpeningShape& os, int n, int mirror) {
+    const shared::symlib::SymbolLibrary& lib = FittingLib();
+    if (!shared::tategu::HoldsShapes(lib)) return true;
+    if (n < 1) return false;
+    const auto elements = lib.elements(n);
     std::vector<std::array<int, 4>> el;
     for (const auto& e : elements) el.push_back({e[0], e[1], e[2], e[3]});
-    os.DrawRegistered(el, mirror);
+    return os.DrawRegistered(el, mirror);
 }
 
 // GaiTgJoin: the opening's ends moved over the touching type-44 parts on its
@@ -482,15 +491,22 @@ void WallPass::Tategu(const ElemIn& in) {
     os.OpenHgt(in.f6, in.f7, in.f8, lv.floorLevel, w.module);
     if (os.type == JoinedPartType && (in.f7 < 0 || SidePiece(in))) return;
     os.Place(in.x1, in.y1, in.x2, in.y2, H);
+    // A fitting whose number the library holds no drawing for is built by
+    // its kind, so that the opening still shows its fitting; its number
+    // names a library fitting, not an accessory, so it gets none.
     if (in.f7 < 0) {
-        RegFitting(os, os.type, 0);
+        if (!RegFitting(os, os.type, 0)) {
+            os.type = 0;
+            os.DrawBuiltIn(in.f5 % 100);
+        }
     } else if (os.type >= 80) {
-        // One registered drawing over the opening and its joined parts, then
-        // the foundation under it (GaiDoorFoot).
+        // One registered drawing over the opening and its joined parts (the
+        // door built by its kind over them when the library holds no
+        // drawing), then the foundation under it (GaiDoorFoot).
         ElemIn joined = in;
         const int mirror = TgJoin(joined);
         os.Place(joined.x1, joined.y1, joined.x2, joined.y2, H);
-        RegFitting(os, os.type, mirror);
+        if (!RegFitting(os, os.type, mirror)) os.DrawBuiltIn(in.f5 % 100);
         if (f == 1) {
             const PlanPt h = os.Along(H);
             if (os.inh < os.hgt) {

@@ -7,8 +7,12 @@
 namespace shared::tategu {
 
 std::vector<symlib::Element> ShapeEntries(const symlib::SymbolLibrary& lib, int n) {
-    if (n < 1 || n > 99 || lib.recordCount() < 5) return {};
+    if (n < 1 || n > 99 || !HoldsShapes(lib)) return {};
     return lib.elements(n);
+}
+
+bool HoldsShapes(const symlib::SymbolLibrary& lib) {
+    return lib.recordCount() >= 5;
 }
 
 std::vector<ShapeLine> FitShape(const std::vector<symlib::Element>& entries, const ShapeFrame& f) {

@@ -27,6 +27,13 @@ struct ShapeLine {
 // reads as empty; a missing library is never created.
 std::vector<symlib::Element> ShapeEntries(const symlib::SymbolLibrary& lib, int n);
 
+// Whether the library holds fitting shapes at all (5 whole records or more).
+// Where it does, a fitting it gives no line for (a name registered without a
+// drawing, a number past the last drawn one, no number) is drawn by its kind,
+// as a fitting that asks for no library shape, so that its opening never
+// stands blank; a library without shapes draws nothing.
+bool HoldsShapes(const symlib::SymbolLibrary& lib);
+
 // The shape's lines fitted into the frame, in entry order (the frame itself is
 // not drawn; an entry ending above the frame's top is skipped). Each line runs
 // from its smaller h; on equal h from its smaller z. A frame of zero width or

@@ -12,6 +12,7 @@
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "shared/symbol_lib/symbol_lib.h"
+#include "shared/tategu_shape/tategu_shape.h"
 #include "tools/projgen/house_gen.h"
 
 #include <QtCore/QDir>
@@ -716,21 +717,98 @@ TEST(BirdsEyeFittingLibrary, RegisteredFittingShapeFromTheLibrary) {
     put(first, 2, {100, 50, 100, 450});
     put(first, 3, {120, 10, 140, 20});  // above the rectangle's top
     const auto lib = shared::symlib::SymbolLibrary::FromBytes(shared::symlib::Lib::Fittings, bytes);
-    for (auto [f6, lines] : std::vector<std::pair<int, int>>{{12, 1}, {100, 0}}) {
+    const auto build = [&](int f6, int f7, int f8) {
         Floor f = JointFloor();
-        // Lo 900 between the head 5079 and the sill 6135.
-        f.Element({0, 0, 974, 0, 6, f6, -2002, -2000});
+        f.Element({0, 0, 974, 0, 6, f6, f7, f8});
         FloorInput in = f.Input();
         in.fittings = &lib;
         TyoWork m;
         m.ResetModel();
-        ASSERT_TRUE(BuildModel(m, in));
-        // The left side lands at mx - 450 = 37 from the head to the sill.
-        EXPECT_EQ(CountEdges(m, {37, 5079 - FloorZ, 0, 37, 6135 - FloorZ, 0}), lines) << f6;
-        int inside = 0;
-        for (const Edge& e : Edges(m)) inside += e.yA == 0 && e.yB == 0 && e.xA > 37 && e.xB < 937;
-        EXPECT_EQ(inside, 0) << f6;  // no built-in frame, nothing from element 3
+        EXPECT_TRUE(BuildModel(m, in));
+        return m;
+    };
+    // Lo 900 between the head 5079 and the sill 6135.
+    const auto inside = [](const TyoWork& m) {
+        int n = 0;
+        for (const Edge& e : Edges(m)) n += e.yA == 0 && e.yB == 0 && e.xA > 37 && e.xB < 937;
+        return n;
+    };
+    const TyoWork m = build(12, -2002, -2000);
+    // The left side lands at mx - 450 = 37 from the head to the sill.
+    EXPECT_EQ(CountEdges(m, {37, 5079 - FloorZ, 0, 37, 6135 - FloorZ, 0}), 1);
+    EXPECT_EQ(inside(m), 0);  // no built-in frame, nothing from element 3
+    // A fitting the library gives no line for (no number; number 5, which
+    // holds nothing here) is built by its kind: the fitting's lines in the
+    // wall's middle plane are those of the same fixed window asking for no
+    // library shape. It used to leave the opening blank.
+    const auto fitting = [](const TyoWork& m) {
+        std::vector<Edge> out;
+        for (const Edge& e : Edges(m))
+            if (e.yA == 0 && e.yB == 0) out.push_back(e);
+        return out;
+    };
+    for (int f6 : {100, 5}) {
+        const TyoWork plain = build(f6 / 100 * 100, 2002, 2000);
+        EXPECT_GE(inside(plain), 4) << f6;  // the inner frame
+        EXPECT_EQ(fitting(build(f6, -2002, -2000)), fitting(plain)) << f6;
     }
+}
+
+// With the shipped library, a fitting whose number it names but holds no
+// lines for (interior fittings 5 and 7, entrance door 85, back door 99) is
+// built by its kind, edge for edge as the same opening with an ordinary code;
+// it used to leave the opening blank. An entrance door without a drawing is
+// built over the side pieces it takes in, as its drawing would have been.
+TEST(BirdsEyeFittingLibrary, FittingWithoutALibraryDrawingIsBuiltByItsKind) {
+    const auto lib = shared::symlib::SymbolLibrary::FromFile(
+        shared::symlib::Lib::Fittings, testing_support::BuildProgramFolder() + QStringLiteral("ZUDUROV.tlk"));
+    ASSERT_TRUE(shared::tategu::HoldsShapes(lib));
+    const auto build = [&](const std::vector<std::vector<int>>& elems) {
+        Floor f = JointFloor();
+        for (const auto& v : elems) f.Element(v);
+        FloorInput in = f.Input();
+        in.fittings = &lib;
+        TyoWork m;
+        m.ResetModel();
+        EXPECT_TRUE(BuildModel(m, in));
+        return m;
+    };
+    const auto fitting = [](const TyoWork& m) {  // the lines in the wall's middle plane
+        std::vector<Edge> out;
+        for (const Edge& e : Edges(m))
+            if (e.yA == 0 && e.yB == 0) out.push_back(e);
+        return out;
+    };
+    const struct {
+        int kind, code, height, plainCode, plainHeight;
+    } cases[] = {
+        {4, 5, -2000, 0, 2000},         // one leaf
+        {4, 20005, -2000, 20000, 2000},  // two leaves
+        {5, 7, -2000, 0, 2000},         // a single sliding door
+        {2, 3005, -1800, 3000, 1800},   // three panels
+        {4, 85, 2000, 3, 2000},         // an entrance door of number 85
+        {2, 2099, 1800, 2003, 1800},    // a back door of number 99
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " code " << c.code << " height " << c.height);
+        const TyoWork plain = build({{0, 0, 960, 0, c.kind, c.plainCode, c.plainHeight, 2000}});
+        const TyoWork m = build({{0, 0, 960, 0, c.kind, c.code, c.height, 2000}});
+        EXPECT_GT(fitting(plain).size(), 4u);
+        EXPECT_EQ(fitting(m), fitting(plain));
+        if (c.height > 0) EXPECT_EQ(Edges(m), Edges(plain));
+    }
+    // Door 85 between two type-44 parts: one door of its kind from 0 to 1920,
+    // as an ordinary door there; the parts build nothing themselves.
+    const TyoWork joined = build({{0, 0, 480, 0, 4, 44, 2000, 2000},
+                                  {480, 0, 1440, 0, 4, 85, 2000, 2000},
+                                  {1440, 0, 1920, 0, 4, 44, 2000, 2000}});
+    const TyoWork wide = build({{0, 0, 1920, 0, 4, 3, 2000, 2000}});
+    EXPECT_GT(fitting(wide).size(), 4u);
+    EXPECT_EQ(fitting(joined), fitting(wide));
+    // Fitting 1 is drawn: its drawing, not the door's frames.
+    const TyoWork one = build({{0, 0, 960, 0, 4, 1, -2000, -2000}});
+    EXPECT_FALSE(fitting(one).empty());
+    EXPECT_NE(fitting(one), fitting(build({{0, 0, 960, 0, 4, 1, 2000, 2000}})));
 }
 
 // The new-user house's entrance door (fitting set, type 81 "玄関ドア") drawn

@@ -1,6 +1,7 @@
 #include "design/elevation/fitting_draw.h"
 
 #include "base/numbers.h"
+#include "base/testing/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -220,11 +221,11 @@ TEST(ElevationShapeLibrary, EntranceDoorOverItsSidePiecesAndRegisteredShapes) {
         EXPECT_EQ(!FittingDraw(side).lines.empty(), drawn) << gap;
         EXPECT_EQ(!FittingDraw(side).spans.empty(), drawn) << gap;
     }
-    // Number 44 with a negative height: drawn from the library (fitting 44 is
-    // absent here, so nothing) and not refused.
+    // Number 44 with a negative height: asked of the library and not refused;
+    // fitting 44 is absent here, so it is drawn as its kind (a sliding window).
     FittingInput neg = Opening(2, 44, -1100, 2000);
     neg.libFolder = dir.path() + "/";
-    EXPECT_TRUE(FittingDraw(neg).lines.empty());
+    EXPECT_GE(FittingDraw(neg).lines.size(), 20u);
     EXPECT_EQ(FittingDraw(neg).spans.size(), 1u);
     // A missing library: nothing, and it is not created.
     QTemporaryDir empty;
@@ -232,6 +233,83 @@ TEST(ElevationShapeLibrary, EntranceDoorOverItsSidePiecesAndRegisteredShapes) {
     in.f7 = 2000;
     EXPECT_TRUE(FittingDraw(in).lines.empty());
     EXPECT_FALSE(QFile::exists(empty.path() + "/ZUDUROV.tlk"));
+}
+
+// A fitting whose number the shipped library names but holds no lines for
+// (interior fittings 5 and 7, entrance door 85) is drawn as its kind, line
+// for line as the same opening with an ordinary code; it used to leave the
+// opening blank. An entrance door without a drawing is drawn as its kind
+// over the side pieces it takes in, which draw nothing themselves, as its
+// shape would have been. A number the library draws keeps its shape.
+TEST(ElevationShapeLibrary, FittingWithoutALibraryDrawingIsDrawnByItsKind) {
+    const QString lib = testing_support::BuildProgramFolder();
+    ASSERT_TRUE(QFile::exists(lib + "ZUDUROV.tlk"));
+    const auto draw = [&](FittingInput in) {
+        in.libFolder = lib;
+        return FittingDraw(in);
+    };
+    const auto same = [](const FittingOutput& a, const FittingOutput& b) {
+        if (a.lines.size() != b.lines.size() || a.spans != b.spans) return false;
+        for (size_t i = 0; i < a.lines.size(); ++i) {
+            const FitLine &p = a.lines[i], &q = b.lines[i];
+            if (p.h1 != q.h1 || p.z1 != q.z1 || p.h2 != q.h2 || p.z2 != q.z2 || p.d1 != q.d1 || p.d2 != q.d2 ||
+                p.shape != q.shape)
+                return false;
+        }
+        return true;
+    };
+    const struct {
+        int kind, f6, f7, plainF6, plainF7;
+        size_t atLeast;
+    } cases[] = {
+        {4, 5, -2000, 0, 2000, 8},         // an interior fitting of number 5: one leaf
+        {4, 20005, -2000, 20000, 2000, 12},  // two leaves
+        {5, 7, -2000, 0, 2000, 8},         // a single sliding door
+        {2, 3005, -1800, 3000, 1800, 20},  // three panels, no storm-shutter box
+        {4, 85, 2000, 3, 2000, 8},         // an entrance door of number 85
+        {4, 85, -2000, 0, 2000, 8},
+        {2, 2099, 1800, 2003, 1800, 20},   // a back door of number 99
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " code " << c.f6 << " height " << c.f7);
+        for (int face : {1, 3}) {
+            const FittingOutput plain = draw(Opening(c.kind, c.plainF6, c.plainF7, 2000, face));
+            EXPECT_GE(plain.lines.size(), c.atLeast);
+            EXPECT_TRUE(same(draw(Opening(c.kind, c.f6, c.f7, 2000, face)), plain)) << face;
+        }
+    }
+    // Door 85 at 1000..2000 between side pieces of number 44: one door of its
+    // kind over 500..2500, as an ordinary door of number 3 there; the pieces
+    // draw nothing. Door 81 has a drawing: its shape.
+    std::vector<std::array<int16_t, 10>> elems(1);
+    elems.push_back({0, 500, 1000, 1000, 1000, 6, 44, 2000, 2000});
+    elems.push_back({0, 1000, 1000, 2000, 1000, 4, 85, 2000, 2000});
+    elems.push_back({0, 2000, 1000, 2500, 1000, 6, 44, 2200, 2000});
+    const auto at = [&](const std::vector<std::array<int16_t, 10>>& list, int e) {
+        const auto& E = list[size_t(e)];
+        FittingInput in = Opening(E[5], E[6], E[7], E[8]);
+        in.h1 = E[1], in.h2 = E[3], in.d1 = in.d2 = 10000;  // face 1: depth 11000 - y
+        in.elements = &list;
+        in.elemRef = e;
+        return draw(in);
+    };
+    FittingInput wide = Opening(4, 3, 2000, 2000);
+    wide.h1 = 500, wide.h2 = 2500, wide.d1 = wide.d2 = 10000;
+    const FittingOutput plain = draw(wide);
+    EXPECT_GE(plain.lines.size(), 8u);
+    EXPECT_TRUE(same(at(elems, 2), plain));
+    EXPECT_TRUE(at(elems, 1).lines.empty());
+    EXPECT_TRUE(at(elems, 3).lines.empty());
+    auto drawn = elems;
+    drawn[2][6] = 81;
+    const FittingOutput shaped = at(drawn, 2);
+    ASSERT_FALSE(shaped.lines.empty());
+    for (const auto& l : shaped.lines) EXPECT_TRUE(l.shape);
+    EXPECT_EQ(shaped.spans, plain.spans);
+    // Fitting 1 is drawn: its shape's lines, none of the door's.
+    const FittingOutput one = draw(Opening(4, 1, -2000, 2000));
+    ASSERT_FALSE(one.lines.empty());
+    for (const auto& l : one.lines) EXPECT_TRUE(l.shape);
 }
 
 }  // namespace

@@ -602,6 +602,53 @@ TEST_F(InteriorFittingLibrary, RegisteredShapeThreeReadsRecords22To26) {
     EXPECT_EQ(Levels(m).count(head), 0u);
 }
 
+// With the shipped library, a fitting whose number it names but holds no
+// lines for (interior fittings 5 and 7, entrance door 85, back door 99) is
+// built by its kind, as the same opening with an ordinary code; it used to
+// leave the opening with its wall lines only. An entrance door without a
+// drawing is built over the side pieces it takes in, as its drawing would
+// have been. Fitting 1 keeps its drawing.
+TEST_F(InteriorFittingLibrary, FittingWithoutALibraryDrawingIsBuiltByItsKind) {
+    const auto lib = shared::symlib::SymbolLibrary::FromFile(
+        shared::symlib::Lib::Fittings, testing_support::BuildProgramFolder() + QStringLiteral("ZUDUROV.tlk"));
+    const auto flat = [](const NaiWork& m) {
+        std::vector<int> out;
+        for (int i = 0; i < m.edgeNext - 1; ++i) out.insert(out.end(), m.edges[i].begin(), m.edges[i].end());
+        out.push_back(-1);
+        for (int i = 0; i < m.faceNext - 1; ++i)
+            for (const auto& v : m.faces[i].v) out.insert(out.end(), v, v + 3);
+        return out;
+    };
+    const struct {
+        int kind, code, height, plainCode, plainHeight;
+    } cases[] = {
+        {4, 5, -1700, 0, 1700},         // one leaf
+        {4, 20005, -1700, 20000, 1700},  // two leaves
+        {5, 7, -1700, 0, 1700},         // a single sliding door
+        {2, 3005, -1700, 3000, 1700},   // three panels
+        {4, 85, 2000, 3, 2000},         // an entrance door of number 85
+        {2, 2099, 1800, 2003, 1800},    // a back door of number 99
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " code " << c.code << " height " << c.height);
+        const NaiWork plain = Model(c.kind, c.plainCode, c.plainHeight, c.plainHeight > 0 ? 2000 : -2000, &lib);
+        const NaiWork m = Model(c.kind, c.code, c.height, c.height > 0 ? 2000 : -2000, &lib);
+        const NaiWork walls = Model(1, 0, 0, 0, &lib);
+        EXPECT_GT(plain.edgeNext, walls.edgeNext + 4);
+        EXPECT_EQ(flat(m), flat(plain));
+    }
+    // Door 85 between two type-44 parts: one door of its kind from 1200 to
+    // 1900, as an ordinary door there; the parts build nothing themselves.
+    const NaiWork joined = Elements(Add({{1200, 2600, 1400, 2600, 4, 44, 2000, 2000},
+                                         {1400, 2600, 1700, 2600, 4, 85, 2000, 2000},
+                                         {1700, 2600, 1900, 2600, 4, 44, 2000, 2000}}),
+                                    &lib);
+    const NaiWork wide = Model(4, 3, 2000, 2000, &lib);
+    EXPECT_EQ(flat(joined), flat(wide));
+    // Fitting 1 is drawn: not the door's frames.
+    EXPECT_NE(flat(Model(4, 1, -1700, -2000, &lib)), flat(Model(4, 1, 1700, 2000, &lib)));
+}
+
 // ---- Bay windows and registered shapes over partners ----
 
 class InteriorBay : public InteriorOpenings {

@@ -215,6 +215,62 @@ TEST_F(PersWalls, LoweredEntranceDoorWithoutARegisteredFittingBesideItIsBuiltByI
     }
 }
 
+// A fitting whose number the shipped library names but holds no lines for
+// (interior fittings 5 and 7, entrance door 85, back door 99) is built by its
+// kind, edge for edge as the same opening with an ordinary code; it used to
+// leave the opening blank. An entrance door without a drawing is built over
+// the side pieces it takes in, as its drawing would have been.
+TEST_F(PersWalls, FittingWithoutALibraryDrawingIsBuiltByItsKind) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + "ZUDUROV.tlk", tp.file("ZUDUROV.tlk")));
+    const auto all = [](const WorkModel& m) {
+        std::vector<std::array<int, 7>> out;
+        for (int e = 1; e < m.edgeNext; ++e)
+            out.push_back({m.edges(1, e), m.edges(2, e), m.edges(3, e), m.edges(4, e), m.edges(5, e), m.edges(6, e),
+                           m.edges(7, e)});
+        return out;
+    };
+    const auto build = [](const std::vector<std::array<int, 8>>& elems) {
+        pers_test::LoadTestHouse();
+        for (const auto& v : elems) Add(1, v);
+        WorkModel m;
+        GaiModel(m);
+        EXPECT_TRUE(m.built);
+        return m;
+    };
+    const struct {
+        int kind, code, height, plainCode, plainHeight;
+    } cases[] = {
+        {4, 5, -2000, 0, 2000},         // one leaf
+        {4, 20005, -2000, 20000, 2000},  // two leaves
+        {5, 7, -2000, 0, 2000},         // a single sliding door
+        {2, 3005, -1800, 3000, 1800},   // three panels, no storm-shutter box
+        {4, 85, 2000, 3, 2000},         // an entrance door of number 85
+        {2, 2099, 1800, 2003, 1800},    // a back door of number 99
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " code " << c.code << " height " << c.height);
+        const WorkModel plain = build({{2000, 2000, 2500, 2000, c.kind, c.plainCode, c.plainHeight, 2000}});
+        const WorkModel m = build({{2000, 2000, 2500, 2000, c.kind, c.code, c.height, 2000}});
+        EXPECT_GT(EdgesOf(plain, 3010).size(), 4u);
+        EXPECT_EQ(EdgesOf(m, 3010), EdgesOf(plain, 3010));
+        EXPECT_EQ(all(m), all(plain));
+    }
+    // Door 85 between two type-44 parts: one door of its kind from 1500 to
+    // 3000, as an ordinary door there; the parts build nothing themselves.
+    const WorkModel joined = build({{1500, 2000, 2000, 2000, 4, 44, 2000, 2000},
+                                    {2000, 2000, 2500, 2000, 4, 85, 2000, 2000},
+                                    {2500, 2000, 3000, 2000, 4, 44, 2000, 2000}});
+    const WorkModel wide = build({{1500, 2000, 3000, 2000, 4, 3, 2000, 2000}});
+    EXPECT_GT(EdgesOf(wide, 3010).size(), 4u);
+    EXPECT_EQ(EdgesOf(joined, 3010), EdgesOf(wide, 3010));
+    // Fitting 1 is drawn: its drawing, not the door's frames.
+    const WorkModel one = build({{2000, 2000, 2500, 2000, 4, 1, -2000, 2000}});
+    const WorkModel door = build({{2000, 2000, 2500, 2000, 4, 1, 2000, 2000}});
+    EXPECT_FALSE(EdgesOf(one, 3010).empty());
+    EXPECT_NE(EdgesOf(one, 3010), EdgesOf(door, 3010));
+}
+
 TEST_F(PersWalls, MissingFittingLibraryIsNotCreatedAndDrawsNothing) {
     testing_support::TempProgramFolder tp;
     Add(1, {2000, 2000, 2500, 2000, 4, 81, 2200, 2000});
