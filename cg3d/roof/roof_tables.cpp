@@ -137,6 +137,10 @@ private:
 
 }  // namespace
 
+// How near (plan units) a column must stand to a slanted opening's line to
+// stand in it: the plan's points are whole units.
+constexpr double kOnPlanLine = 0.5;
+
 void RoofPlanCleanUp(CgModel& m) {
     const int floors = std::clamp<int>(m.floors(), 1, MaxFloors);
     auto& t = m.PlanElementTable;
@@ -177,18 +181,20 @@ void RoofPlanCleanUp(CgModel& m) {
             }
         }
     }
-    // A column standing strictly inside an opening along a plan axis is
-    // removed. The openings do not change in this loop: they are looked up
-    // by their line.
+    // A column standing strictly inside an opening, of any direction, is
+    // removed. The openings do not change in this loop: those along a plan
+    // axis are looked up by their line, the slanted ones one by one.
     for (int floor = 1; floor <= floors; ++floor) {
         BuildFloor = static_cast<int16_t>(floor);
         const int last = m.planNext[size_t(floor)] - 1;
         OpeningLines alongY, alongX;  // openings on x = const, on y = const
+        std::vector<std::array<int, 4>> slanted;
         for (int j = 1; j <= last; ++j) {
             if (!isOpening(floor, j)) continue;
             const int jx1 = t(1, floor, j), jy1 = t(2, floor, j), jx2 = t(3, floor, j), jy2 = t(4, floor, j);
             if (jx1 == jx2) alongY.add(jx1, jy1, jy2);
             else if (jy1 == jy2) alongX.add(jy1, jx1, jx2);
+            else slanted.push_back({jx1, jy1, jx2, jy2});
         }
         alongY.finish();
         alongX.finish();
@@ -196,7 +202,12 @@ void RoofPlanCleanUp(CgModel& m) {
             BuildIndex = static_cast<int16_t>(c);
             if (t(5, floor, c) == 0 || t(5, floor, c) % 100 != 3) continue;
             const int xc = t(1, floor, c), yc = t(2, floor, c);
-            if (alongY.inside(xc, yc) || alongX.inside(yc, xc)) t(5, floor, c) = 0;
+            bool inside = alongY.inside(xc, yc) || alongX.inside(yc, xc);
+            for (size_t k = 0; k < slanted.size() && !inside; ++k) {
+                const auto& o = slanted[k];
+                inside = shared::geometry::StrictlyOnSegment(xc, yc, o[0], o[1], o[2], o[3], kOnPlanLine);
+            }
+            if (inside) t(5, floor, c) = 0;
         }
     }
 }

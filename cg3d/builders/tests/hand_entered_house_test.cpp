@@ -870,3 +870,36 @@ TEST_F(HandHouse, ObliqueWallsStandUpToTheRoofAndTheFloorOverThem) {
         }
     }
 }
+// A plain column entered in the middle of the window on the corner-cut
+// house's cut wall (drawn whole, the window placed on it afterwards) is left
+// out, as a column inside a window on a wall along a plan axis is: nothing
+// of the main builder stands in the window. It used to stand there as a
+// free post, the rule finding columns in openings along the plan axes only.
+TEST_F(HandHouse, AColumnInsideAWindowOnASlantedWallIsLeftOut) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile in(SourceFile(QStringLiteral("tools/projgen/houses/oblique_corner.txt")));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    const int at = text.indexOf("\nface 1");
+    ASSERT_GT(at, 0);
+    text.insert(at + 1, "plan 3360 2400 0 0 3 0 0 0 0\nplan 960 2880 0 0 3 0 0 0 0\nplan 1440 2880 0 0 3 0 0 0 0\n");
+    const QString source = dir.filePath(QStringLiteral("oblique_corner_post.txt"));
+    QFile out(source);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    Reopen(source, QStringLiteral("OBLQ01"));
+    Build();
+    // The cut's window, and the south wall's window from x 960 to 1920
+    // (a column inside it is left out there too).
+    const std::array<double, 4> cut{3120 + 320, 2640 + 390, 3600 + 320, 2160 + 390};
+    const std::array<double, 4> south{960 + 320, 2880 + 390, 1920 + 320, 2880 + 390};
+    for (const double mm : {1700.0, 2300.0}) {
+        EXPECT_FALSE(Hits(main, Across(cut, 0.5, mm))) << "a post in the cut's window, " << mm << " mm up";
+        EXPECT_FALSE(Hits(main, Across(south, 0.5, mm))) << "a post in the south window, " << mm << " mm up";
+    }
+    // Beside the windows the walls stand.
+    EXPECT_TRUE(Hits(main, Across({2880 + 320, 2880 + 390, 3840 + 320, 1920 + 390}, 0.1, 1500)));
+    EXPECT_TRUE(Hits(main, Across({0 + 320, 2880 + 390, 2880 + 320, 2880 + 390}, 0.1, 1500)));
+}
