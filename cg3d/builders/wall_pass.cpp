@@ -64,6 +64,13 @@ void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, b
         f.x2 = p1x;
         f.y2 = p1y;
     }
+    // The heights are taken a unit before and after the cut. A wall along a
+    // plan axis is built a half thickness past its ends, over the two units
+    // between its pieces; a slanted one is built to its ends only, so its
+    // pieces are built on to the cut itself.
+    const bool slanted = f.x1 != keptX2 && f.y1 != keptY2;
+    const float cutX = (p1x + p2x) / 2, cutY = (p1y + p2y) / 2;
+    bool second = false;
     for (;;) {
         float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
         Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
@@ -71,24 +78,33 @@ void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, b
         double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
         z = 0;
         double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
-        if (gableCut && (f.x1 == f.x2 || f.y1 == f.y2)) {
-            // Right under a verge no face holds the wall's points: each end
-            // with no roof found takes the verge's height over it.
-            const bool alongX = f.y1 == f.y2;
-            if (r1 == 0) r1 = YchkVergeOver(f.x1, f.y1, alongX);
-            if (r2 == 0) r2 = YchkVergeOver(f.x2, f.y2, alongX);
+        if (gableCut) {
+            // Right under a verge along the wall, whichever way the wall
+            // runs, each end stops under it: where no face holds the end (a
+            // wall along a plan axis), and where a face met a little inside
+            // answers higher (a slanted wall, its face's edge on the wall).
+            const auto underVerge = [&](double r, float x, float y) {
+                const double v = YchkVergeOver(x, y, f.x1, f.y1, f.x2, f.y2);
+                return v > 0 && (r == 0 || v < r) ? v : r;
+            };
+            r1 = underVerge(r1, f.x1, f.y1);
+            r2 = underVerge(r2, f.x2, f.y2);
         }
         if (outline) {
             if (r1 == 0) r1 = YchkOutlineOver(f.x1, f.y1, xb1, yb1);
             if (r2 == 0) r2 = YchkOutlineOver(f.x2, f.y2, xb2, yb2);
         }
-        piece(static_cast<const WallFrame&>(f), r1, r2);
+        WallFrame built = f;
+        if (slanted && n == 1) built.x2 = cutX, built.y2 = cutY;
+        if (slanted && second) built.x1 = cutX, built.y1 = cutY;
+        piece(static_cast<const WallFrame&>(built), r1, r2);
         if (n != 1) return;
         f.x1 = p2x;
         f.y1 = p2y;
         f.x2 = keptX2;
         f.y2 = keptY2;
         n = 0;
+        second = true;
     }
 }
 

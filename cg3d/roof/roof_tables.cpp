@@ -2,10 +2,12 @@
 
 #include "base/numbers.h"
 #include "shared/geometry/box_grid.h"
+#include "shared/geometry/on_segment.h"
 #include "cg3d/scene/scene_build.h"
 #include "cg3d/shell/plan_load.h"
 
 #include <algorithm>
+#include <utility>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -135,6 +137,10 @@ private:
 
 }  // namespace
 
+// How near (plan units) a column must stand to a slanted opening's line to
+// stand in it: the plan's points are whole units.
+constexpr double kOnPlanLine = 0.5;
+
 void RoofPlanCleanUp(CgModel& m) {
     const int floors = std::clamp<int>(m.floors(), 1, MaxFloors);
     auto& t = m.PlanElementTable;
@@ -175,18 +181,20 @@ void RoofPlanCleanUp(CgModel& m) {
             }
         }
     }
-    // A column standing strictly inside an opening along a plan axis is
-    // removed. The openings do not change in this loop: they are looked up
-    // by their line.
+    // A column standing strictly inside an opening, of any direction, is
+    // removed. The openings do not change in this loop: those along a plan
+    // axis are looked up by their line, the slanted ones one by one.
     for (int floor = 1; floor <= floors; ++floor) {
         BuildFloor = static_cast<int16_t>(floor);
         const int last = m.planNext[size_t(floor)] - 1;
         OpeningLines alongY, alongX;  // openings on x = const, on y = const
+        std::vector<std::array<int, 4>> slanted;
         for (int j = 1; j <= last; ++j) {
             if (!isOpening(floor, j)) continue;
             const int jx1 = t(1, floor, j), jy1 = t(2, floor, j), jx2 = t(3, floor, j), jy2 = t(4, floor, j);
             if (jx1 == jx2) alongY.add(jx1, jy1, jy2);
             else if (jy1 == jy2) alongX.add(jy1, jx1, jx2);
+            else slanted.push_back({jx1, jy1, jx2, jy2});
         }
         alongY.finish();
         alongX.finish();
@@ -194,7 +202,12 @@ void RoofPlanCleanUp(CgModel& m) {
             BuildIndex = static_cast<int16_t>(c);
             if (t(5, floor, c) == 0 || t(5, floor, c) % 100 != 3) continue;
             const int xc = t(1, floor, c), yc = t(2, floor, c);
-            if (alongY.inside(xc, yc) || alongX.inside(yc, xc)) t(5, floor, c) = 0;
+            bool inside = alongY.inside(xc, yc) || alongX.inside(yc, xc);
+            for (size_t k = 0; k < slanted.size() && !inside; ++k) {
+                const auto& o = slanted[k];
+                inside = shared::geometry::StrictlyOnSegment(xc, yc, o[0], o[1], o[2], o[3], kOnPlanLine);
+            }
+            if (inside) t(5, floor, c) = 0;
         }
     }
 }
@@ -242,6 +255,57 @@ LineHit OnLine(float X, float Y, float x1, float y1, float h1, float x2, float y
 }
 
 int CurrentFloor() { return BuildFloor; }
+
+// How near (table units) a point must lie to a line of any direction to be
+// on it: the plan's points round to whole units, a wall's cut points lie a
+// unit from the crossing along the wall.
+constexpr double kOnLine = 0.5;
+
+// Whether the directions of the segments a and b stand square to each other,
+// in either sense, within the angle SameWay allows.
+bool Square(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2, float by2) {
+    const double ux = double(ax2) - ax1, uy = double(ay2) - ay1, vx = double(bx2) - bx1, vy = double(by2) - by1;
+    const double u2 = ux * ux + uy * uy, v2 = vx * vx + vy * vy;
+    if (u2 <= 0 || v2 <= 0) return false;
+    const double dot = ux * vx + uy * vy;
+    const double s = shared::geometry::kSameWaySine;
+    return dot * dot <= s * s * u2 * v2;
+}
+
+// The point-on-line test of OnLine, ends included, for a line of any
+// direction: a line along a plan axis is judged by OnLine exactly; any other
+// within kOnLine of it, its height taken along the line.
+LineHit OnAnyLine(float X, float Y, float x1, float y1, float h1, float x2, float y2, float h2) {
+    if (x1 == x2 || y1 == y2) return OnLine(X, Y, x1, y1, h1, x2, y2, h2, true);
+    LineHit r;
+    double t = 0;
+    if (X == x1 && Y == y1) t = 0;
+    else if (X == x2 && Y == y2) t = 1;
+    else if (shared::geometry::StrictlyOnSegment(X, Y, x1, y1, x2, y2, kOnLine)) {
+        const double dx = double(x2) - x1, dy = double(y2) - y1;
+        t = ((double(X) - x1) * dx + (double(Y) - y1) * dy) / (dx * dx + dy * dy);
+    } else {
+        return r;
+    }
+    r.on = true;
+    r.h = h1 == h2 ? double(h1) : double(float(h1 + (h2 - h1) * t));
+    return r;
+}
+
+// The point of the wall (x1, y1)-(x2, y2) nearest (X, Y): along a plan axis
+// the wall's own coordinate across it, so that the point lies exactly on it.
+void OntoWall(float x1, float y1, float x2, float y2, float X, float Y, float& xc, float& yc) {
+    if (y1 == y2) {
+        xc = X, yc = y1;
+    } else if (x1 == x2) {
+        xc = x1, yc = Y;
+    } else {
+        const double dx = double(x2) - x1, dy = double(y2) - y1;
+        const double t = ((double(X) - x1) * dx + (double(Y) - y1) * dy) / (dx * dx + dy * dy);
+        xc = float(x1 + t * dx), yc = float(y1 + t * dy);
+    }
+}
+
 
 float Ln(int floor, int field, int i) { return float(RoofLineTable(floor, field, i)); }
 
@@ -490,10 +554,13 @@ void CutPoints(float x1, float y1, float x2, float y2, float& xc, float& yc, flo
         if (y1 < y2) yn = yc + 1, yc = yc - 1;
         else yn = yc - 1, yc = yc + 1;
     } else {
-        if (x1 < x2) xn = xc + 1, xc = xc - 1;
-        else xn = xc - 1, xc = xc + 1;
-        if (y1 < y2) yn = yc + 1, yc = yc - 1;
-        else yn = yc - 1, yc = yc + 1;
+        // A unit along the wall's longer coordinate, and the other as far as
+        // the wall's direction takes it, so that both points lie on the wall
+        // (at 45 degrees a unit in each).
+        const float dx = x2 - x1, dy = y2 - y1, big = std::max(std::fabs(dx), std::fabs(dy));
+        const float sx = dx / big, sy = dy / big;
+        xn = xc + sx, yn = yc + sy;
+        xc = xc - sx, yc = yc - sy;
     }
 }
 
@@ -582,15 +649,23 @@ int16_t YchkLineTo2(float x1, float y1, float x2, float y2, float& xc, float& yc
 }
 
 double YchkVergeOver(float X, float Y, bool alongX) {
+    return alongX ? YchkVergeOver(X, Y, 0, Y, 1, Y) : YchkVergeOver(X, Y, X, 0, X, 1);
+}
+
+double YchkVergeOver(float X, float Y, float x1, float y1, float x2, float y2) {
     const int floor = CurrentFloor();
     const int n = RoofLineCount.at(size_t(floor));
     if (n < 2) return 0;
+    const bool alongX = y1 == y2, alongY = x1 == x2;
     double R = 0;
     for (int i = 1; i <= n; ++i) {
         if (RoofLineTable(floor, 7, i) != 4) continue;
         const float lx1 = Ln(floor, 1, i), ly1 = Ln(floor, 2, i), lx2 = Ln(floor, 4, i), ly2 = Ln(floor, 5, i);
-        if (alongX ? ly1 != ly2 : lx1 != lx2) continue;
-        const LineHit hit = OnLine(X, Y, lx1, ly1, Ln(floor, 3, i), lx2, ly2, Ln(floor, 6, i), true);
+        // Along an axis the verge runs exactly along it; otherwise the way
+        // the wall runs.
+        if (alongX ? ly1 != ly2 : alongY ? lx1 != lx2 : !shared::geometry::SameWay(x1, y1, x2, y2, lx1, ly1, lx2, ly2))
+            continue;
+        const LineHit hit = OnAnyLine(X, Y, lx1, ly1, Ln(floor, 3, i), lx2, ly2, Ln(floor, 6, i));
         if (hit.on && hit.h > 0 && (R == 0 || hit.h < R)) R = hit.h;
     }
     const double foundation = RoofFoundationHeight;
@@ -606,8 +681,8 @@ double YchkOutlineOver(float X, float Y, float XB, float YB) {
     for (int i = 1; i <= n; ++i) {
         if (RoofLineTable(floor, 7, i) != 3) continue;
         const auto on = [&](float x, float y) {
-            return OnLine(x, y, Ln(floor, 1, i), Ln(floor, 2, i), Ln(floor, 3, i), Ln(floor, 4, i), Ln(floor, 5, i),
-                          Ln(floor, 6, i), true)
+            return OnAnyLine(x, y, Ln(floor, 1, i), Ln(floor, 2, i), Ln(floor, 3, i), Ln(floor, 4, i), Ln(floor, 5, i),
+                             Ln(floor, 6, i))
                 .on;
         };
         if (on(X, Y) && on(XB, YB)) return 0;
@@ -624,7 +699,7 @@ double YchkOutlineOver(float X, float Y, float XB, float YB) {
             const float bx = c[size_t(3 * j)], by = c[size_t(3 * j + 1)], bh = c[size_t(3 * j + 2)];
             LineHit hit;
             if (X == ax && Y == ay) hit = {true, double(ah)};
-            else if (ax == bx || ay == by) hit = OnLine(X, Y, ax, ay, ah, bx, by, bh, true);
+            else hit = OnAnyLine(X, Y, ax, ay, ah, bx, by, bh);
             if (hit.on && hit.h > 0 && (R == 0 || hit.h < R)) R = hit.h;
         }
     }
@@ -637,7 +712,7 @@ int16_t YchkRidgeEnd(float x1, float y1, float x2, float y2, float& xc, float& y
     xc = yc = 0;
     const int floor = CurrentFloor();
     const int n = RoofLineCount.at(size_t(floor));
-    if (n < 2 || (x1 != x2 && y1 != y2)) return 0;
+    if (n < 2 || (x1 == x2 && y1 == y2)) return 0;
     const RoofIndex* index = RoofIndexOf(floor);
     std::vector<int> rows;
     if (index) index->grid[CutLines].Meeting(x1, y1, x2, y2, rows);
@@ -649,8 +724,23 @@ int16_t YchkRidgeEnd(float x1, float y1, float x2, float y2, float& xc, float& y
             const int i = row(r);
             if (RoofLineTable(floor, 7, i) != 4) continue;
             const float lx1 = Ln(floor, 1, i), ly1 = Ln(floor, 2, i), lx2 = Ln(floor, 4, i), ly2 = Ln(floor, 5, i);
-            if (y1 == y2 && ly1 == y1 && ly2 == y1 && std::min(lx1, lx2) <= X && X <= std::max(lx1, lx2)) return true;
-            if (x1 == x2 && lx1 == x1 && lx2 == x1 && std::min(ly1, ly2) <= Y && Y <= std::max(ly1, ly2)) return true;
+            if (!shared::geometry::SameWay(x1, y1, x2, y2, lx1, ly1, lx2, ly2)) continue;
+            if (OnAnyLine(X, Y, lx1, ly1, 0, lx2, ly2, 0).on) return true;
+        }
+        return false;
+    };
+    // The end of the line row i that lies on the wall strictly between its
+    // ends, the line standing square to the wall: the point of the wall there.
+    const auto endOnWall = [&](int i, float& px, float& py) {
+        const float lx1 = Ln(floor, 1, i), ly1 = Ln(floor, 2, i), lx2 = Ln(floor, 4, i), ly2 = Ln(floor, 5, i);
+        if (!Square(x1, y1, x2, y2, lx1, ly1, lx2, ly2)) return false;
+        for (const auto& [ex, ey] : {std::pair{lx1, ly1}, std::pair{lx2, ly2}}) {
+            const bool on = y1 == y2   ? ey == y1 && std::min(x1, x2) < ex && ex < std::max(x1, x2)
+                            : x1 == x2 ? ex == x1 && std::min(y1, y2) < ey && ey < std::max(y1, y2)
+                                       : shared::geometry::StrictlyOnSegment(ex, ey, x1, y1, x2, y2, kOnLine);
+            if (!on) continue;
+            OntoWall(x1, y1, x2, y2, ex, ey, px, py);
+            return true;
         }
         return false;
     };
@@ -658,14 +748,8 @@ int16_t YchkRidgeEnd(float x1, float y1, float x2, float y2, float& xc, float& y
     for (int r = 1; r <= last; ++r) {
         const int i = row(r);
         if (RoofLineTable(floor, 7, i) != 2) continue;
-        const float lx1 = Ln(floor, 1, i), ly1 = Ln(floor, 2, i), lx2 = Ln(floor, 4, i), ly2 = Ln(floor, 5, i);
-        if (y1 == y2 && lx1 == lx2 && ly1 != ly2 && (ly1 == y1 || ly2 == y1) &&
-            ((x1 < lx1 && lx1 < x2) || (x2 < lx1 && lx1 < x1)) && vergeOver(lx1, y1)) {
-            F = 1, xc = lx1, yc = y1;
-        } else if (x1 == x2 && ly1 == ly2 && lx1 != lx2 && (lx1 == x1 || lx2 == x1) &&
-                   ((y1 < ly1 && ly1 < y2) || (y2 < ly1 && ly1 < y1)) && vergeOver(x1, ly1)) {
-            F = 1, xc = x1, yc = ly1;
-        }
+        float px = 0, py = 0;
+        if (endOnWall(i, px, py) && vergeOver(px, py)) F = 1, xc = px, yc = py;
     }
     // A wall abutment (class 3) square to the wall that ends on it strictly
     // between its ends: the roof meets the storey above there, and the wall
@@ -675,14 +759,8 @@ int16_t YchkRidgeEnd(float x1, float y1, float x2, float y2, float& xc, float& y
     for (int r = 1; F == 0 && r <= last; ++r) {
         const int i = row(r);
         if (RoofLineTable(floor, 7, i) != 3) continue;
-        const float lx1 = Ln(floor, 1, i), ly1 = Ln(floor, 2, i), lx2 = Ln(floor, 4, i), ly2 = Ln(floor, 5, i);
-        if (y1 == y2 && lx1 == lx2 && ly1 != ly2 && (ly1 == y1 || ly2 == y1) &&
-            ((x1 < lx1 && lx1 < x2) || (x2 < lx1 && lx1 < x1))) {
-            F = 1, xc = lx1, yc = y1;
-        } else if (x1 == x2 && ly1 == ly2 && lx1 != lx2 && (lx1 == x1 || lx2 == x1) &&
-                   ((y1 < ly1 && ly1 < y2) || (y2 < ly1 && ly1 < y1))) {
-            F = 1, xc = x1, yc = ly1;
-        }
+        float px = 0, py = 0;
+        if (endOnWall(i, px, py)) F = 1, xc = px, yc = py;
     }
     if (F == 0) {
         xc = yc = 0;

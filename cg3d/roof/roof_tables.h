@@ -81,14 +81,16 @@ double YchkMen2(float X, float Y, float H);
 int16_t YchkLineTo(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn);
 int16_t YchkLineTo2(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn);
 // A gable wall standing right under its verge: a ridge (class 2) square to
-// a wall along a plan axis that ends on the wall strictly between its ends,
-// where a verge (class 4) runs along the wall's line. Answers as YchkLineTo
-// with the ridge's end as the crossing (the last such ridge in table order
-// decides); YchkLineTo itself finds no crossing there, the ridge not passing
-// the wall. Where no such ridge is found, a wall abutment (class 3) square
-// to the wall that ends on it strictly between its ends answers the same
-// way (the first in table order): the wall runs on from under the roof into
-// the storey above. Slanted walls and lines: none.
+// the wall, of any direction, that ends on the wall strictly between its
+// ends, where a verge (class 4) runs along the wall's line. Answers as
+// YchkLineTo with the point of the wall at the ridge's end as the crossing
+// (the last such ridge in table order decides); YchkLineTo itself finds no
+// crossing there, the ridge not passing the wall. Where no such ridge is
+// found, a wall abutment (class 3) square to the wall that ends on it
+// strictly between its ends answers the same way (the first in table
+// order): the wall runs on from under the roof into the storey above. A
+// wall along a plan axis is judged exactly; any other within half a unit of
+// its line, square and along within about three degrees.
 int16_t YchkRidgeEnd(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn);
 // The height of the roof over a point of such a gable wall, where neither a
 // roof line nor a roof face answers (the faces hold only the points strictly
@@ -96,15 +98,18 @@ int16_t YchkRidgeEnd(float x1, float y1, float x2, float y2, float& xc, float& y
 // or along the plan's y) through the point, ends included, less the
 // foundation as YchkLine takes it off; 0 where no verge passes the point.
 double YchkVergeOver(float X, float Y, bool alongX);
+// The same for a point of the wall (x1, y1)-(x2, y2) of any direction: the
+// verges running the way the wall runs (along a plan axis, exactly along it).
+double YchkVergeOver(float X, float Y, float x1, float y1, float x2, float y2);
 // The height of the roof's outline over the end (X, Y) of a wall that no
 // roof line or roof face answers for (the faces hold only the points
 // strictly inside them): the lowest height of a roof face's edge through the
-// point (at a corner of the face, or along an edge that runs along x or
-// along the plan's y, ends included), less the foundation as YchkLine takes
-// it off. 0 where no edge passes the point, or where the wall runs along a
-// wall-attached line (class 3) from there, the line holding both the end and
-// the wall's inner point (XB, YB): the roof meets a wall there that goes on
-// up, not this wall's top.
+// point (at a corner of the face, or along an edge of any direction, ends
+// included), less the foundation as YchkLine takes it off. 0 where no edge
+// passes the point, or where the wall runs along a wall-attached line
+// (class 3) from there, the line holding both the end and the wall's inner
+// point (XB, YB): the roof meets a wall there that goes on up, not this
+// wall's top.
 double YchkOutlineOver(float X, float Y, float XB, float YB);
 
 // --- The face pipeline, without meshes ---

@@ -965,3 +965,115 @@ TEST_F(HandHousePosts, FreePostsStayUnderEveryRoofOverTheirCorners) {
         }
     }
 }
+
+// Walls at 45 degrees judged as square ones are, read back from the 3-D DXF
+// (both skins of each wall). The pavilion set at 45 degrees has a gable over
+// its wall box, the ridge square to its north-east and south-west walls and
+// ending on their middles under the verges: those gable walls rise under the
+// verges to the ridge and not above them. They used to stop at the eaves
+// over their whole length, open under the gable, the ridge's end found only
+// on a wall along a plan axis. The corner-cut house with floor 2 set back
+// has its cut wall run from under floor 2 out under the lean-to south of
+// it: up to floor 2's floor under it, under the lean-to's sloping verge
+// beyond it.
+TEST_F(HandHouse, ObliqueWallsStandUpToTheRoofAndTheFloorOverThem) {
+    struct Band {
+        double a0, a1;  // along the wall, parts of its length from its first end
+        double z0, z1;  // mm over the ground
+        bool covered;   // every sample covered, or none
+    };
+    const struct {
+        const char* source;
+        const char* code;
+        int element;  // the wall of floor 1
+        std::vector<Band> bands;
+    } houses[] = {
+        // Verge 3136 mm at the wall's ends, 3679 mm over its middle.
+        {"tools/projgen/houses/oblique_gable.txt", "OBLGAB", 1,
+         {{0.05, 0.95, 600, 3100, true}, {0.35, 0.65, 3150, 3480, true}, {0.2, 0.8, 3200, 3300, true},
+          {0.02, 0.15, 3320, 3400, false}, {0.45, 0.55, 3720, 3800, false}}},
+        {"tools/projgen/houses/oblique_gable.txt", "OBLGAB", 3,
+         {{0.05, 0.95, 600, 3100, true}, {0.35, 0.65, 3150, 3480, true}, {0.85, 0.98, 3320, 3400, false}}},
+        // Under floor 2 (3500 mm) to the middle, then the verge from 3400 mm
+        // down to 3136 mm.
+        {"tools/projgen/houses/oblique_setback.txt", "OBLSET", 3,
+         {{0.05, 0.45, 600, 3450, true}, {0.55, 0.95, 600, 3100, true}, {0.6, 0.95, 3380, 3450, false}}},
+    };
+    for (const auto& h : houses) {
+        SCOPED_TRACE(testing::Message() << h.code << " element " << h.element);
+        Reopen(QString::fromUtf8(h.source), QString::fromUtf8(h.code));
+        Build();
+        const QString dxf = pf.file(QStringLiteral("house.dxf"));
+        testing_support::WriteAll(dxf, Dxf3DText(scene.CombinedBuilder.get(), model.ModuleSize));
+        const auto& t = model.PlanElementTable;
+        const int e = h.element;
+        const double cm = model.ModuleSize / 96.0, half = model.ProjectSettings[8] / 20.0;
+        const double ax = (t(1, 1, e) / 100.0 - scene.PlanCentre.X) * cm, ay = (-t(2, 1, e) / 100.0 - scene.PlanCentre.Z) * cm;
+        const double bx = (t(3, 1, e) / 100.0 - scene.PlanCentre.X) * cm, by = (-t(4, 1, e) / 100.0 - scene.PlanCentre.Z) * cm;
+        const double len = std::hypot(bx - ax, by - ay), nx = (by - ay) / len, ny = -(bx - ax) / len;
+        ASSERT_GT(std::abs(bx - ax), 100);
+        ASSERT_GT(std::abs(by - ay), 100);
+        QStringList args{SourceFile(QStringLiteral("cg3d/builders/tests/wall_cover_check.py")), dxf};
+        for (const Band& b : h.bands)
+            for (const double side : {-half, half})
+                args << QStringLiteral("line %1 %2 %3 %4 %5 %6 %7 %8")
+                            .arg(ax + side * nx)
+                            .arg(ay + side * ny)
+                            .arg(bx + side * nx)
+                            .arg(by + side * ny)
+                            .arg(b.a0 * len)
+                            .arg(b.a1 * len)
+                            .arg(b.z0 / 10)
+                            .arg(b.z1 / 10);
+        QProcess reader;
+        reader.start(QStringLiteral("/usr/bin/python3"), args);
+        ASSERT_TRUE(reader.waitForFinished(60000));
+        ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+        const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), int(2 * h.bands.size()));
+        for (int q = 0; q < lines.size(); ++q) {
+            const Band& b = h.bands[size_t(q / 2)];
+            const QStringList w = lines[q].split(u' ');
+            ASSERT_EQ(w.size(), 4);
+            const int missing = w[0].toInt(), samples = w[3].toInt();
+            EXPECT_EQ(missing, b.covered ? 0 : samples)
+                << "skin " << q % 2 << ", " << b.a0 << " to " << b.a1 << " of the wall, " << b.z0 << " to " << b.z1
+                << " mm: " << (b.covered ? "open" : "covered") << " (" << missing << " of " << samples
+                << " samples uncovered, the first along, cm up: " << w[1].toStdString() << " " << w[2].toStdString()
+                << ")";
+        }
+    }
+}
+// A plain column entered in the middle of the window on the corner-cut
+// house's cut wall (drawn whole, the window placed on it afterwards) is left
+// out, as a column inside a window on a wall along a plan axis is: nothing
+// of the main builder stands in the window. It used to stand there as a
+// free post, the rule finding columns in openings along the plan axes only.
+TEST_F(HandHouse, AColumnInsideAWindowOnASlantedWallIsLeftOut) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile in(SourceFile(QStringLiteral("tools/projgen/houses/oblique_corner.txt")));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    const int at = text.indexOf("\nface 1");
+    ASSERT_GT(at, 0);
+    text.insert(at + 1, "plan 3360 2400 0 0 3 0 0 0 0\nplan 960 2880 0 0 3 0 0 0 0\nplan 1440 2880 0 0 3 0 0 0 0\n");
+    const QString source = dir.filePath(QStringLiteral("oblique_corner_post.txt"));
+    QFile out(source);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    Reopen(source, QStringLiteral("OBLQ01"));
+    Build();
+    // The cut's window, and the south wall's window from x 960 to 1920
+    // (a column inside it is left out there too).
+    const std::array<double, 4> cut{3120 + 320, 2640 + 390, 3600 + 320, 2160 + 390};
+    const std::array<double, 4> south{960 + 320, 2880 + 390, 1920 + 320, 2880 + 390};
+    for (const double mm : {1700.0, 2300.0}) {
+        EXPECT_FALSE(Hits(main, Across(cut, 0.5, mm))) << "a post in the cut's window, " << mm << " mm up";
+        EXPECT_FALSE(Hits(main, Across(south, 0.5, mm))) << "a post in the south window, " << mm << " mm up";
+    }
+    // Beside the windows the walls stand.
+    EXPECT_TRUE(Hits(main, Across({2880 + 320, 2880 + 390, 3840 + 320, 1920 + 390}, 0.1, 1500)));
+    EXPECT_TRUE(Hits(main, Across({0 + 320, 2880 + 390, 2880 + 320, 2880 + 390}, 0.1, 1500)));
+}

@@ -356,6 +356,12 @@ void PlanCleanUpEveryPair(CgModel& m) {
                     if ((jy1 < yc && yc < jy2) || (jy2 < yc && yc < jy1)) t(5, floor, c) = 0;
                 } else if (jy1 == yc && jy2 == jy1) {
                     if ((jx1 < xc && xc < jx2) || (jx2 < xc && xc < jx1)) t(5, floor, c) = 0;
+                } else if (jx1 != jx2 && jy1 != jy2) {
+                    // A slanted opening: the column on its line, strictly between its ends.
+                    const long cross = long(xc - jx1) * (jy2 - jy1) - long(yc - jy1) * (jx2 - jx1);
+                    const long along = long(xc - jx1) * (jx2 - jx1) + long(yc - jy1) * (jy2 - jy1);
+                    const long len2 = long(jx2 - jx1) * (jx2 - jx1) + long(jy2 - jy1) * (jy2 - jy1);
+                    if (cross == 0 && 0 < along && along < len2) t(5, floor, c) = 0;
                 }
             }
         }

@@ -5,8 +5,12 @@
 # cover the rectangle (a0, a1) along the wall by (z0, z1) in height: the
 # rectangle is sampled on a grid of about 2 units, and each sample must lie
 # inside some face (its corners projected on the plane).
+# A query "line ax ay bx by a0 a1 z0 z1 [tol]" names a wall of any direction
+# instead: the vertical plane through (ax, ay)-(bx, by), faces within `tol`
+# of it (0.3 unless given), measured along it from (ax, ay).
 # Prints "uncovered samples a z" a line per query: the count of samples no
-# face covers, then the first of them (or "- -").
+# face covers, then the first of them (or "- -"), then the count of samples.
+import math
 import sys
 import ezdxf
 
@@ -42,11 +46,23 @@ for e in doc.modelspace():
         pts = pts[:3]
     faces.append(pts)
 for q in sys.argv[2:]:
-    axis, value, a0, a1, z0, z1 = q.split()
-    value, a0, a1, z0, z1 = (float(v) for v in (value, a0, a1, z0, z1))
-    across = 0 if axis == "x" else 1
-    along = 1 - across
-    plane = [[(p[along], p[2]) for p in f] for f in faces if all(abs(p[across] - value) <= 0.05 for p in f)]
+    words = q.split()
+    if words[0] == "line":
+        ax, ay, bx, by, a0, a1, z0, z1 = (float(v) for v in words[1:9])
+        tol = float(words[9]) if len(words) > 9 else 0.3
+        length = math.hypot(bx - ax, by - ay)
+        ux, uy = (bx - ax) / length, (by - ay) / length
+        plane = []
+        for f in faces:
+            q2 = [((p[0] - ax) * ux + (p[1] - ay) * uy, (p[0] - ax) * uy - (p[1] - ay) * ux, p[2]) for p in f]
+            if all(abs(v[1]) <= tol for v in q2):
+                plane.append([(v[0], v[2]) for v in q2])
+    else:
+        axis, value, a0, a1, z0, z1 = words
+        value, a0, a1, z0, z1 = (float(v) for v in (value, a0, a1, z0, z1))
+        across = 0 if axis == "x" else 1
+        along = 1 - across
+        plane = [[(p[along], p[2]) for p in f] for f in faces if all(abs(p[across] - value) <= 0.05 for p in f)]
     na = max(1, int(round((a1 - a0) / STEP)))
     nz = max(1, int(round((z1 - z0) / STEP)))
     missing = 0
@@ -59,4 +75,4 @@ for q in sys.argv[2:]:
                 missing += 1
                 if first is None:
                     first = (a, z)
-    print(missing, "%.1f %.1f" % first if first else "- -")
+    print(missing, "%.1f %.1f" % first if first else "- -", (na + 1) * (nz + 1))

@@ -422,6 +422,55 @@ TEST(RoofQueries, RidgeEndingOverAGableWall) {
     EXPECT_DOUBLE_EQ(YchkVergeOver(10, 20, false), 3499);
 }
 
+// The same on walls of other directions: the ridge's end on a gable wall at
+// 45 degrees under its verges, and a wall abutment square to a wall at
+// another angle, the cut points a unit along the wall's longer coordinate
+// on either side, both on the wall's line.
+TEST(RoofQueries, RidgeEndingOverASlantedWall) {
+    float xc, yc, xn, yn;
+    RoofFoundationHeight = 1;
+    // Wall (0, 0)-(200, 200); ridge (100, 100)-(50, 150) square to it; verges along it.
+    const std::array<int16_t, 7> ridge{100, 100, 4800, 50, 150, 4800, 2};
+    const std::array<int16_t, 7> verge1{0, 0, 3000, 100, 100, 4800, 4}, verge2{100, 100, 4800, 200, 200, 3000, 4};
+    Lines({ridge, verge1, verge2});
+    ASSERT_EQ(YchkRidgeEnd(0, 0, 200, 200, xc, yc, xn, yn), 1);
+    EXPECT_EQ(xc, 99);
+    EXPECT_EQ(yc, 99);
+    EXPECT_EQ(xn, 101);
+    EXPECT_EQ(yn, 101);
+    ASSERT_EQ(YchkRidgeEnd(200, 200, 0, 0, xc, yc, xn, yn), 1);
+    EXPECT_EQ(xc, 101);
+    EXPECT_EQ(xn, 99);
+    // Heights along the verges, ends included; none off them or across them.
+    EXPECT_DOUBLE_EQ(YchkVergeOver(50, 50, 0, 0, 200, 200), 3899);
+    EXPECT_DOUBLE_EQ(YchkVergeOver(0, 0, 0, 0, 200, 200), 2999);
+    EXPECT_DOUBLE_EQ(YchkVergeOver(50, 52, 0, 0, 200, 200), 0);
+    EXPECT_DOUBLE_EQ(YchkVergeOver(50, 50, 0, 100, 100, 0), 0);
+    // A wall ending at the ridge's foot, one beside it: none.
+    EXPECT_EQ(YchkRidgeEnd(0, 0, 100, 100, xc, yc, xn, yn), 0);
+    EXPECT_EQ(YchkRidgeEnd(0, 10, 200, 210, xc, yc, xn, yn), 0);
+    // Without the verges: none; a hip meeting the wall at 45 degrees: none.
+    Lines({ridge, {500, 500, 0, 600, 500, 0, 1}});
+    EXPECT_EQ(YchkRidgeEnd(0, 0, 200, 200, xc, yc, xn, yn), 0);
+    Lines({{100, 100, 4800, 100, 180, 4800, 2}, verge1, verge2});
+    EXPECT_EQ(YchkRidgeEnd(0, 0, 200, 200, xc, yc, xn, yn), 0);
+    // A wall abutment (100, 50)-(60, 130) square to the wall (0, 0)-(300, 150).
+    Lines({{100, 50, 4000, 60, 130, 4000, 3}, {500, 500, 0, 600, 500, 0, 1}});
+    ASSERT_EQ(YchkRidgeEnd(0, 0, 300, 150, xc, yc, xn, yn), 1);
+    EXPECT_FLOAT_EQ(xc, 99);
+    EXPECT_FLOAT_EQ(yc, 49.5f);
+    EXPECT_FLOAT_EQ(xn, 101);
+    EXPECT_FLOAT_EQ(yn, 50.5f);
+    // The roof's outline over a wall's end on a face's slanted edge, as on
+    // an edge along an axis: the edge's height there.
+    Lines({{500, 500, 0, 600, 500, 0, 1}, {500, 600, 0, 600, 600, 0, 1}});
+    Faces({{0, 0, 3000, 200, 200, 3400, 200, 0, 4000, 0, 0, 0}});
+    EXPECT_DOUBLE_EQ(YchkOutlineOver(100, 100, 94, 94), 3199);
+    EXPECT_DOUBLE_EQ(YchkOutlineOver(200, 100, 200, 94), 3699);
+    EXPECT_DOUBLE_EQ(YchkOutlineOver(100, 103, 94, 97), 0);
+    Faces({});
+}
+
 // ------------------------------------------------------------------ meshes
 
 namespace {
