@@ -453,10 +453,55 @@ namespace {
 // between them is built as a wall of its own, as if the wall had been drawn
 // to stop at the openings (the openings' branches build what lies above and
 // below them).
-void WallBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index, const WallFrame& f) {
-    const std::vector<WallGap> gaps = WallOpenings(m, floor, index);
-    if (gaps.empty()) return WallPieces(s, w, m, floor, f);
+// Whether element `e` of `floor` is built as an opening in its wall.
+bool BuiltAsOpening(const CgModel& m, int floor, int e) {
+    const int code = m.PlanElementTable(5, floor, e);
+    const int kind = code % 100;
+    if (code <= 0 || !(kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11)) return false;
+    return (code / 100) % 10 != 3 || LoneBayFitting(m, floor, e);
+}
+
+// A wall of the storey that ends on another wall inside one of its openings
+// (a partition meeting an outer wall across a window): its end is drawn back
+// to that wall's face, as if the opening were wall. A wall's box reaches half
+// a wall beyond its line's end, so left as it is it would stand through the
+// whole depth of the opening. Ends in plan units; `T` is half the wall's
+// thickness (canvas units).
+void EndsOutOfOpenings(const CgModel& m, int floor, int index, double T, double& x1, double& y1, double& x2,
+                       double& y2) {
     const auto& t = m.PlanElementTable;
+    const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
+    if (len == 0) return;
+    const double ux = dx / len, uy = dy / len;
+    const bool square = dx == 0 || dy == 0;  // only a square wall's box reaches beyond its ends
+    const double half = T * 10;
+    double pull1 = 0, pull2 = 0;
+    for (int e = 1; e < m.planNext[size_t(floor)]; ++e) {
+        if (e == index || !BuiltAsOpening(m, floor, e)) continue;
+        const double ox = t(1, floor, e), oy = t(2, floor, e), ex = t(3, floor, e) - ox, ey = t(4, floor, e) - oy;
+        const double ol = std::hypot(ex, ey);
+        if (ol == 0) continue;
+        const double sine = std::abs(ux * ey - uy * ex) / ol;
+        if (sine < 0.1) continue;  // along the opening, not meeting it
+        const double pull = (square ? half : 0) + half / sine;
+        const auto inside = [&](double px, double py) {
+            const double across = std::abs((px - ox) * ey - (py - oy) * ex) / ol;
+            const double along = ((px - ox) * ex + (py - oy) * ey) / ol;
+            return across <= 10 && along > 1 && along < ol - 1;
+        };
+        if (inside(x1, y1)) pull1 = std::max(pull1, pull);
+        if (inside(x2, y2)) pull2 = std::max(pull2, pull);
+    }
+    if (pull1 + pull2 >= len) return;  // nothing would be left of it
+    x1 += ux * pull1, y1 += uy * pull1;
+    x2 -= ux * pull2, y2 -= uy * pull2;
+}
+
+void WallBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index, const WallFrame& f) {
+    const auto& t = m.PlanElementTable;
+    double x1 = t(1, floor, index), y1 = t(2, floor, index), x2 = t(3, floor, index), y2 = t(4, floor, index);
+    EndsOutOfOpenings(m, floor, index, f.T, x1, y1, x2, y2);
+    const std::vector<WallGap> gaps = WallOpenings(m, floor, index);
     const auto piece = [&](double x1, double y1, double x2, double y2) {
         if (std::hypot(x2 - x1, y2 - y1) < 1) return;  // nothing left between two openings
         WallFrame p = f;
@@ -466,13 +511,18 @@ void WallBranch(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index
         p.y2 = float(y2) / 10.0f;
         WallPieces(s, w, m, floor, p);
     };
-    double x = t(1, floor, index), y = t(2, floor, index);
+    if (gaps.empty()) {
+        WallFrame p = f;
+        p.x1 = float(x1) / 10.0f, p.y1 = float(y1) / 10.0f, p.x2 = float(x2) / 10.0f, p.y2 = float(y2) / 10.0f;
+        return WallPieces(s, w, m, floor, p);
+    }
+    double x = x1, y = y1;
     for (const WallGap& g : gaps) {
         piece(x, y, g.x1, g.y1);
         x = g.x2;
         y = g.y2;
     }
-    piece(x, y, t(3, floor, index), t(4, floor, index));
+    piece(x, y, x2, y2);
 }
 
 // Sliding doors, single sliding doors and the leaf fittings: the walls above

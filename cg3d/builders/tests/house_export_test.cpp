@@ -141,3 +141,126 @@ TEST_F(HouseExport, XFileReadByAssimp) {
     ASSERT_TRUE(mt.hasMatch()) << info.toStdString();
     EXPECT_EQ(mt.captured(1).toInt(), triangles);
 }
+
+namespace {
+
+// A house of two storeys whose partitions each end on an outer wall in the
+// middle of a window: on floor 1 a partition running north meets the south
+// wall's window (its first end), on floor 2 one running east meets the east
+// wall's window (its second end).
+const char* const kPartitionAtWindow = R"(code WJ0001
+place 0 0
+module 1820
+floors 2
+foundation 500
+eaves 3000 6000
+area 1 26.5
+area 2 26.5
+floor 1
+room 0 0 1920 3840 3
+room 1920 0 3840 3840 3
+wall 0 0 3840 0
+plan 1440 0 2400 0 2 2002 1100 2000 0
+wall 3840 0 3840 3840
+wall 3840 3840 0 3840
+wall 0 3840 0 0
+wall 1920 0 1920 3840
+floor 2
+room 0 0 3840 1920 3
+room 0 1920 3840 3840 3
+wall 0 0 3840 0
+wall 3840 0 3840 3840
+plan 3840 1440 3840 2400 2 2002 1100 2000 0
+wall 3840 3840 0 3840
+wall 0 3840 0 0
+wall 0 1920 3840 1920
+)";
+
+struct PartitionAtWindow : cg3d_testing::SceneFixture {};
+
+}  // namespace
+
+// A partition meeting an outer wall inside a window stops at the wall's
+// inner face: nothing of it stands in the window's depth, in the 3-D DXF
+// (read by ezdxf) or the STL file (read by admesh), while the partition still
+// stands in the room and the wall beside the window stays closed.
+TEST_F(PartitionAtWindow, StopsAtTheWallsFaceInTheExports) {
+    CgOptions[21] = 0;
+    CgOptions[23] = 1;
+    const QString text = pf.file(QStringLiteral("house.txt"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kPartitionAtWindow);
+    }
+    projgen::GenerateProject(text, pf.dataPath());
+    CgPlanLoad(model, pf.dataPath(), QStringLiteral("WJ0001"), pf.path());
+    InstallHousePasses();
+    InstallRoofPass({});
+    ASSERT_TRUE(CGbild(scene, &view, model, nullptr, {}));
+    const CgModel& m = model;
+    const double k = m.ModuleSize / 96.0;
+    const auto dx = [&](double px) { return (px / 100 - scene.PlanCentre.X) * k; };
+    const auto dy = [&](double py) { return (-py / 100 - scene.PlanCentre.Z) * k; };
+    // Half the wall's thickness in plan units; heights in DXF units (mm / 10).
+    const double T = m.ProjectSettings[8] / 2.0 * 960 / m.ModuleSize;
+    const double foundation = m.ProjectSettings[1];
+    const double mid1 = (foundation + 1450) / 10, mid2 = (foundation + m.ProjectSettings[2] + 1450) / 10;
+    // Each window: the point on the wall's line where the partition ends,
+    // the wall's direction and the inward normal (plan units).
+    struct Case {
+        const char* name;
+        double px, py, ax, ay, nx, ny, z;
+    };
+    const Case cases[] = {
+        {"floor 1, south wall", 1920, 0, 1, 0, 0, 1, mid1},
+        {"floor 2, east wall", 3840, 1920, 0, 1, -1, 0, mid2},
+    };
+    QStringList segs;
+    // A segment along the wall at `off` from its line, `reach` either side of the point.
+    const auto along = [&](const Case& c, double off, double reach) {
+        const double x = c.px + c.nx * off, y = c.py + c.ny * off;
+        segs << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                    .arg(dx(x - c.ax * reach), 0, 'f', 4)
+                    .arg(dy(y - c.ay * reach), 0, 'f', 4)
+                    .arg(c.z, 0, 'f', 4)
+                    .arg(dx(x + c.ax * reach), 0, 'f', 4)
+                    .arg(dy(y + c.ay * reach), 0, 'f', 4)
+                    .arg(c.z, 0, 'f', 4);
+    };
+    for (const Case& c : cases) {
+        along(c, -0.85 * T, 1.5 * T);  // the window's outer half, before the leaves
+        along(c, 0.85 * T, 1.5 * T);   // its inner half
+        along(c, 4 * T, 1.5 * T);      // the room: across the partition
+    }
+    // Across the south wall beside floor 1's window: the wall is there.
+    segs << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                .arg(dx(720), 0, 'f', 4)
+                .arg(dy(-2 * T), 0, 'f', 4)
+                .arg(mid1, 0, 'f', 4)
+                .arg(dx(720), 0, 'f', 4)
+                .arg(dy(2 * T), 0, 'f', 4)
+                .arg(mid1, 0, 'f', 4);
+    const QString dxf = pf.file(QStringLiteral("house.dxf")), stl = pf.file(QStringLiteral("house.stl"));
+    testing_support::WriteAll(dxf, Dxf3DText(scene.CombinedBuilder.get(), m.ModuleSize));
+    testing_support::WriteAll(stl, StlText(scene.CombinedBuilder.get(), m.ModuleSize));
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            QStringList{SourceFile(QStringLiteral("cg3d/builders/tests/segment_hits.py")), dxf, stl} + segs);
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), segs.size());
+    const auto hits = [&](int i, int file) { return lines[i].split(u' ')[2 * file + 1].toInt(); };
+    for (int file = 0; file < 2; ++file) {
+        SCOPED_TRACE(file == 0 ? "DXF" : "STL");
+        for (int c = 0; c < 2; ++c) {
+            SCOPED_TRACE(cases[c].name);
+            EXPECT_EQ(hits(3 * c, file), 0) << "a face in the window's outer half";
+            EXPECT_EQ(hits(3 * c + 1, file), 0) << "a face in the window's inner half";
+            EXPECT_GE(hits(3 * c + 2, file), 2) << "the partition is missing in the room";
+        }
+        EXPECT_GE(hits(6, file), 2) << "the wall beside the window is missing";
+    }
+    Passes() = {};
+}
