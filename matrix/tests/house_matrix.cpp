@@ -201,12 +201,13 @@ namespace {
 struct Matrix {
     testing_support::TempProgramFolder tp;
     std::vector<std::unique_ptr<HouseRun>> runs;
+    bool libraries = false;  // the fittings' symbol library is there
 
     Matrix() {
         // The shipped master data and symbol libraries beside the houses.
         const QString bin = testing_support::BuildProgramFolder();
         for (const QString& name : QDir(bin).entryList({QStringLiteral("*.K"), QStringLiteral("*.tlk")}, QDir::Files))
-            QFile::copy(bin + name, tp.file(name));
+            libraries = (QFile::copy(bin + name, tp.file(name)) && name == QLatin1String("MUHDAT.tlk")) || libraries;
         for (const House& h : Houses()) {
             auto run = std::make_unique<HouseRun>();
             run->programFolder = tp.path();
@@ -242,6 +243,12 @@ Matrix& TheMatrix() {
 
 const std::map<std::string, Finding>& Findings(int house, const char* invariant) {
     Matrix& m = TheMatrix();
+    if (!m.libraries) {
+        // Without the fittings' drawings every view draws its doors and
+        // windows otherwise: no cell is judged.
+        static std::map<std::string, Finding> none{{"program folder", {0, {"no symbol library (MUHDAT.tlk) in the program folder: build tlv_data"}, {}}}};
+        return none;
+    }
     HouseRun& run = *m.runs[size_t(house)];
     const House& h = Houses()[size_t(house)];
     // The design program enters the roofs and saves them: it runs first.
