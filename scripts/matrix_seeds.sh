@@ -31,3 +31,4 @@ for s in "${list[@]}"; do
   fi
 done
 echo "${#list[@]} seeds run, $clean clean"
+[ "$clean" = "${#list[@]}" ]

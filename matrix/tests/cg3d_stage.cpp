@@ -91,6 +91,26 @@ bool UnderUpperRoom(const CgModel& m, int floor, double x, double y, double pad 
     return false;
 }
 
+// Whether a wall of the storey above (or a door or window in it) stands on
+// the plan point, within 40 units of its line: that storey's walls stand on
+// the wall under them there, whatever roof of the lower storey runs along it.
+bool UnderUpperWall(const CgModel& m, int floor, double x, double y) {
+    if (floor + 1 > std::min(m.floors(), 5)) return false;
+    const auto& t = m.PlanElementTable;
+    for (int e = 1; e < m.planNext[size_t(floor + 1)]; ++e) {
+        const int code = t(5, floor + 1, e), kind = code % 100;
+        if (code == 0 || (code / 100) % 10 == 3 || !(kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11))
+            continue;
+        const double x1 = t(1, floor + 1, e), y1 = t(2, floor + 1, e), x2 = t(3, floor + 1, e), y2 = t(4, floor + 1, e);
+        const double len = std::hypot(x2 - x1, y2 - y1);
+        if (len == 0) continue;
+        const double along = ((x - x1) * (x2 - x1) + (y - y1) * (y2 - y1)) / len;
+        const double off = std::fabs((x - x1) * (y2 - y1) - (y - y1) * (x2 - x1)) / len;
+        if (off <= 40 && along >= 0 && along <= len) return true;
+    }
+    return false;
+}
+
 // The roof's faces as triangles, to find the heights where a vertical line
 // meets them.
 struct Triangles {
@@ -475,7 +495,7 @@ void RunCg3d(const House& h, HouseRun& run) {
                     const float cx = sceneX(px), cz = sceneZ(py);
                     const float base = SceneHeight(floorMm(floor), module);
                     float top = 0;
-                    if (UnderUpperRoom(model, floor, px, py, 10)) {
+                    if (UnderUpperRoom(model, floor, px, py, 10) || UnderUpperWall(model, floor, px, py)) {
                         top = SceneHeight(floorMm(floor + 1), module);
                     } else {
                         bool found = false;

@@ -120,80 +120,57 @@ static const KnownFault kKnownFaults[] = {
     // What follows in 3-D: every wall under a 6 line kept at the storey top.
     {"HOUSE2", kRoofOverWalls, "3D model", "floor 2's walls under the eaves stored 6 kept at the storey top"},
     // The cells the new rows and the random houses break today, each with
-    // the fault it shows; those whose fault is being mended elsewhere named
-    // by it (kinds: eaves and verges judged; walls3d: walls closed in 3-D;
-    // posts: posts under roofs; oblique: jamb lines; bay: the bay's floor
-    // line; three storeys: floor 3's sheets); "new:" the matrix found it.
-    {"HOUSE4", kEavesKind, "roof plan", "kinds: the wing gable's west verge kept 2 against the main block's wall as the old tidy-up stored it"},
+    // the fault it shows, named by the mend it waits for (kinds: eaves and
+    // verges judged; wallraise: a wall face raised across an upper window;
+    // plandetail: the plan detail's wall face through an opening; footing:
+    // a footing across a partition's door; hiddenpers: the perspectives'
+    // hidden-line losses; bay: the bay's floor line; jambs: jamb lines on
+    // straight walls); "left:" a case the mend of its kind (walls closed in
+    // 3-D, posts under roofs) did not reach; "new:" the matrix found it.
+    {"seed_2", kHiddenTrue, "exterior perspective", "hiddenpers, new: from 135 degrees two points of kept lines lost with no face in front of them"},
     {"seed_3", kEavesKind, "roof plan", "kinds, new: an eave judged 6 where no storey rises beyond it (a lower roof's edge against the same storey's wall)"},
-    {"HOUSE2_judged", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
-    {"HOUSE4", kRoofOverWalls, "3D model", "posts: a free post under a roof's eave line or corner rises through the roof"},
-    {"HOUSE4", kRoofOverWalls, "exterior perspective", "posts: a free post under a roof's eave line or corner rises through the roof"},
-    {"HOUSE4_judged", kRoofOverWalls, "3D model", "posts: a free post under a roof's eave line or corner rises through the roof"},
-    {"HOUSE4_judged", kRoofOverWalls, "exterior perspective", "posts: a free post under a roof's eave line or corner rises through the roof"},
-    {"seed_1", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
-    {"seed_2", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
-    {"seed_3", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
-    {"seed_8", kRoofOverWalls, "3D model", "posts: a free post under a roof's eave line or corner rises through the roof"},
-    {"seed_12", kRoofOverWalls, "3D model", "posts: a free post under a roof's eave line or corner rises through the roof"},
-    {"seed_12", kRoofOverWalls, "elevations", "posts: a free post under a roof's eave line or corner rises through the roof"},
-    {"HOUSE4", kOpeningsOpen, "STL export", "check: the line through the window reaches a wall's thickness into the room and grazes the edge of a stair step standing in front of the window"},
-    {"HOUSE4", kOpeningsOpen, "plan detail", "new: the plan detail draws a wall face through a door or window next to a wall junction"},
-    {"HOUSE4_judged", kOpeningsOpen, "STL export", "check: the line through the window reaches a wall's thickness into the room and grazes the edge of a stair step standing in front of the window"},
-    {"HOUSE4_judged", kOpeningsOpen, "plan detail", "new: the plan detail draws a wall face through a door or window next to a wall junction"},
-    {"seed_1", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
-    {"seed_1", kOpeningsOpen, "plan detail", "new: the plan detail draws a wall face through a door or window next to a wall junction"},
-    {"seed_2", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
-    {"seed_4", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
-    {"seed_5", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
-    {"seed_6", kOpeningsOpen, ".x export", "check: the line through the window reaches a wall's thickness into the room and meets the end of the partition that meets the wall in the window's middle, at the wall's inner face"},
-    {"seed_6", kOpeningsOpen, "3D model", "check: the line through the window reaches a wall's thickness into the room and meets the end of the partition that meets the wall in the window's middle, at the wall's inner face"},
-    {"seed_6", kOpeningsOpen, "STL export", "check: the line through the window reaches a wall's thickness into the room and meets the end of the partition that meets the wall in the window's middle, at the wall's inner face"},
-    {"seed_6", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
-    {"seed_6", kOpeningsOpen, "plan detail", "new: the plan detail draws a wall face through a door or window next to a wall junction"},
-    {"seed_7", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
-    {"seed_8", kOpeningsOpen, ".x export", "check: the line through the window reaches a wall's thickness into the room and meets the end of the partition that meets the wall in the window's middle, at the wall's inner face"},
-    {"seed_8", kOpeningsOpen, "3D model", "check: the line through the window reaches a wall's thickness into the room and meets the end of the partition that meets the wall in the window's middle, at the wall's inner face"},
-    {"seed_8", kOpeningsOpen, "STL export", "check: the line through the window reaches a wall's thickness into the room and meets the end of the partition that meets the wall in the window's middle, at the wall's inner face"},
-    {"seed_8", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
-    {"seed_8", kOpeningsOpen, "plan detail", "new: the plan detail draws a wall face through a door or window next to a wall junction"},
-    {"seed_12", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
+    {"HOUSE2_judged", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
+    {"seed_1", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
+    {"seed_2", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
+    {"seed_12", kRoofOverWalls, "elevations", "posts, left: a free post under a roof's eave line or corner rises through the roof"},
+    {"HOUSE4", kOpeningsOpen, "STL export", "new: the export holds a triangle not of the fitting in a window the 3-D model keeps open"},
+    {"HOUSE4", kOpeningsOpen, "plan detail", "plandetail: the plan detail draws a wall face through a door or window next to a wall junction"},
+    {"HOUSE4_judged", kOpeningsOpen, "STL export", "new: the export holds a triangle not of the fitting in a window the 3-D model keeps open"},
+    {"HOUSE4_judged", kOpeningsOpen, "plan detail", "plandetail: the plan detail draws a wall face through a door or window next to a wall junction"},
+    {"seed_1", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
+    {"seed_1", kOpeningsOpen, "plan detail", "plandetail: the plan detail draws a wall face through a door or window next to a wall junction"},
+    {"seed_2", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
+    {"seed_4", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
+    {"seed_5", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
+    {"seed_6", kOpeningsOpen, ".x export", "wallraise: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_6", kOpeningsOpen, "3D model", "wallraise: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_6", kOpeningsOpen, "STL export", "wallraise: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_6", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
+    {"seed_6", kOpeningsOpen, "plan detail", "plandetail: the plan detail draws a wall face through a door or window next to a wall junction"},
+    {"seed_7", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
+    {"seed_8", kOpeningsOpen, ".x export", "wallraise: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_8", kOpeningsOpen, "3D model", "wallraise: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_8", kOpeningsOpen, "STL export", "wallraise: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_8", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
+    {"seed_8", kOpeningsOpen, "plan detail", "plandetail: the plan detail draws a wall face through a door or window next to a wall junction"},
     {"HOUSE4", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
     {"HOUSE4_judged", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
-    {"seed_1", kPlotInFrame, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing (no extent read)"},
-    {"seed_4", kPlotInFrame, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing (no extent read)"},
-    {"seed_6", kPlotInFrame, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing (no extent read)"},
-    {"HOUSE4", kWallsClosed, "3D model", "walls3d: the main block's east wall cut down to the wing gable's verge, open up to floor 2 above it"},
-    {"seed_1", kWallsClosed, "3D model", "walls3d: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
-    {"seed_5", kWallsClosed, "3D model", "walls3d: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
-    {"setback_porch", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (a house entered without posts)"},
-    {"seed_1", kSheetsDrawn, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing"},
-    {"seed_2", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (a house entered without posts)"},
-    {"seed_3", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (a house entered without posts)"},
-    {"seed_4", kSheetsDrawn, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing"},
-    {"seed_6", kSheetsDrawn, "structural sheets", "new: floor 1's column plan not saved as a sheet (no post entered on it); three storeys: floor 3's roof framing plots nothing"},
-    {"seed_12", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (a house entered without posts)"},
-
-    {"seed_13", kRoofOverWalls, "3D model", "posts: a free post under a roof's eave line or corner rises through the roof"},
-    {"seed_26", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
-    {"seed_49", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
-    {"seed_26", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
-    {"seed_42", kOpeningsOpen, ".x export", "check: the line through the window reaches a wall's thickness into the room and meets the end of the partition that meets the wall in the window's middle, at the wall's inner face"},
-    {"seed_42", kOpeningsOpen, "3D model", "check: the line through the window reaches a wall's thickness into the room and meets the end of the partition that meets the wall in the window's middle, at the wall's inner face"},
-    {"seed_42", kOpeningsOpen, "STL export", "check: the line through the window reaches a wall's thickness into the room and meets the end of the partition that meets the wall in the window's middle, at the wall's inner face"},
-    {"seed_42", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
-    {"seed_49", kOpeningsOpen, ".x export", "check: the line through the window reaches a wall's thickness into the room and meets the end of the partition that meets the wall in the window's middle, at the wall's inner face"},
-    {"seed_49", kOpeningsOpen, "3D model", "check: the line through the window reaches a wall's thickness into the room and meets the end of the partition that meets the wall in the window's middle, at the wall's inner face"},
-    {"seed_49", kOpeningsOpen, "STL export", "check: the line through the window reaches a wall's thickness into the room and meets the end of the partition that meets the wall in the window's middle, at the wall's inner face"},
-    {"seed_49", kOpeningsOpen, "elevations", "oblique: a wall-end line drawn at an opening's jamb from the eave to the floor level"},
-    {"seed_42", kFootingsOpen, "foundation plan", "new: a strip footing across a floor-level door in a floor-1 partition"},
-    {"seed_49", kFootingsOpen, "foundation plan", "new: a strip footing across a floor-level door in a floor-1 partition"},
-    {"seed_26", kPlotInFrame, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing (no extent read)"},
-    {"seed_42", kPlotInFrame, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing (no extent read)"},
-    {"seed_26", kWallsClosed, "3D model", "walls3d: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
-    {"seed_13", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (a house entered without posts)"},
-    {"seed_26", kSheetsDrawn, "structural sheets", "new: a floor's column plan not saved as a sheet (no post entered on it); three storeys: floor 3's sheets plot nothing"},
-    {"seed_42", kSheetsDrawn, "structural sheets", "three storeys: floor 3's column plan and roof framing plot nothing"},
+    {"seed_5", kWallsClosed, "3D model", "walls3d, left: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
+    {"seed_26", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
+    {"seed_26", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
+    {"seed_42", kOpeningsOpen, ".x export", "wallraise: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_42", kOpeningsOpen, "3D model", "wallraise: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_42", kOpeningsOpen, "STL export", "wallraise: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_42", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
+    {"seed_49", kOpeningsOpen, ".x export", "wallraise: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_49", kOpeningsOpen, "3D model", "wallraise: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_49", kOpeningsOpen, "STL export", "wallraise: a wall face built across an upper storey's window (a wall raised into it)"},
+    {"seed_49", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
+    {"seed_42", kFootingsOpen, "foundation plan", "footing: a strip footing across a floor-level door in a floor-1 partition"},
+    {"seed_49", kFootingsOpen, "foundation plan", "footing: a strip footing across a floor-level door in a floor-1 partition"},
+    {"seed_4", kWallsClosed, "3D model", "new: floor 2's outer walls under its hips entered over the eaves outline stop 110-400 mm under the roof face over them (the east wall past floor 3, the north wall beside it)"},
+    {"seed_12", kWallsClosed, "3D model", "new: the wing gable's east end wall, beside the porch hip against it, open 240-540 mm under the verge's roof face past the porch"},
+    {"seed_26", kWallsClosed, "3D model", "walls3d, left: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
 };
 
 const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator) {
@@ -224,12 +201,13 @@ namespace {
 struct Matrix {
     testing_support::TempProgramFolder tp;
     std::vector<std::unique_ptr<HouseRun>> runs;
+    bool libraries = false;  // the fittings' symbol library is there
 
     Matrix() {
         // The shipped master data and symbol libraries beside the houses.
         const QString bin = testing_support::BuildProgramFolder();
         for (const QString& name : QDir(bin).entryList({QStringLiteral("*.K"), QStringLiteral("*.tlk")}, QDir::Files))
-            QFile::copy(bin + name, tp.file(name));
+            libraries = (QFile::copy(bin + name, tp.file(name)) && name == QLatin1String("MUHDAT.tlk")) || libraries;
         for (const House& h : Houses()) {
             auto run = std::make_unique<HouseRun>();
             run->programFolder = tp.path();
@@ -265,6 +243,12 @@ Matrix& TheMatrix() {
 
 const std::map<std::string, Finding>& Findings(int house, const char* invariant) {
     Matrix& m = TheMatrix();
+    if (!m.libraries) {
+        // Without the fittings' drawings every view draws its doors and
+        // windows otherwise: no cell is judged.
+        static std::map<std::string, Finding> none{{"program folder", {0, {"no symbol library (MUHDAT.tlk) in the program folder: build tlv_data"}, {}}}};
+        return none;
+    }
     HouseRun& run = *m.runs[size_t(house)];
     const House& h = Houses()[size_t(house)];
     // The design program enters the roofs and saves them: it runs first.

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cmath>
 #include <memory>
@@ -118,6 +119,7 @@ void RunStructure(const House& h, HouseRun& run) {
     InstallEquipmentPlans();
     InstallTakeoff();
     int floors = 0;  // the floors the plan has
+    int plottedFloors = 2;  // the floors the plot reads, the project's own count as the program plots it
     const auto saveAndEnd = [&] {
         boxes.answer(platform::MsgResult::OK);
         main->Fmenu12_Click();
@@ -131,6 +133,7 @@ void RunStructure(const House& h, HouseRun& run) {
     if (StructDrawState != 1) footings.breaks.push_back("the foundation plan did not open");
     for (int f = 1; f <= std::min<int>(ProjectSettings(9), MaxFloors); ++f)
         if (PlanElementCount.InBounds(f) && PlanElementCount(f) > 1) floors = f;
+    plottedFloors = std::clamp<int>(ProjectSettings(9), 1, 5);
     for (int e = 1; e < PlanElementCount(1); ++e) {
         const int code = PlanElementTable(5, 1, e), kind = code % 100;
         if ((code / 100) % 10 == 3 || (kind != 4 && kind != 5 && kind != 11)) continue;
@@ -166,12 +169,21 @@ void RunStructure(const House& h, HouseRun& run) {
     main->StartKind(3);
     if (StructDrawState != 3) plan.breaks.push_back("the column plan did not open");
     int present = 0;
+    // Per floor the box the plan's plain and half columns span (min x, max
+    // x, min y, max y).
+    std::array<std::array<int, 4>, 6> postBox;
+    postBox.fill({32767, -32768, 32767, -32768});
     for (int f = 1; f <= std::min<int>(ProjectSettings(9), MaxFloors); ++f) {
         if (!PlanElementCount.InBounds(f) || !ColumnCount.InBounds(f)) break;
         for (int r = 1; r < ColumnCount(f); ++r) present += ColumnTable(f, 3, r) > 0;
         for (int e = 1; e < PlanElementCount(f); ++e) {
             const int kind = PlanElementTable(5, f, e) % 100;
             if (kind != 3 && kind != 9 && kind != 10) continue;
+            if (f < int(postBox.size())) {
+                auto& b = postBox[size_t(f)];
+                const int x = PlanElementTable(1, f, e), y = PlanElementTable(2, f, e);
+                b = {std::min(b[0], x), std::max(b[1], x), std::min(b[2], y), std::max(b[3], y)};
+            }
             ++plan.checked;
             bool found = false;
             for (int r = 1; r < ColumnCount(f); ++r)
@@ -246,9 +258,19 @@ void RunStructure(const House& h, HouseRun& run) {
         sheets.breaks.push_back("the saved drawings were not scanned");
     } else {
         // The foundation and sill plans and every floor's column plan and
-        // roof framing are saved: each is a sheet to place.
+        // roof framing are saved: each is a sheet to place. The column plan
+        // is generated from the plan's own plain and half columns alone, and
+        // the sheet scan takes a drawing only when its box has a width and a
+        // depth: a floor entered without such columns, or with a single one
+        // (a porch post) or all of them in one line, has no column sheet, so
+        // none is asked of it.
         std::vector<int> wanted{1, 2};
-        for (int f = 1; f <= std::min<int>(floors, 5); ++f) wanted.insert(wanted.end(), {2 + f, 7 + f});
+        for (int f = 1; f <= std::min<int>(floors, 5); ++f) {
+            const auto& b = postBox[size_t(f)];
+            if (b[0] <= b[1] && KzFrameSize(b[1] - b[0], 1820) != 0 && KzFrameSize(b[3] - b[2], 1820) != 0)
+                wanted.push_back(2 + f);
+            wanted.push_back(7 + f);
+        }
         for (const int slot : wanted)
             if (SheetLayoutTable(slot, 8) != 1) drawn.breaks.push_back(KzSlotName(slot).toStdString() + ": not among the sheets");
         const QString gl = run.data + QStringLiteral("PLOTOUT.GL");
@@ -263,7 +285,7 @@ void RunStructure(const House& h, HouseRun& run) {
             shared::plot::PlotSettings ps;
             ps.paper = 3;
             ps.commandSet = 2;
-            KzPlotContext ctx(ps, run.data, QString::fromLatin1(h.code), 1820, 2);
+            KzPlotContext ctx(ps, run.data, QString::fromLatin1(h.code), 1820, plottedFloors);
             const std::string name = KzSlotName(slot).toStdString();
             if (!KzPlotPass(ctx, gl, trap)) {
                 sheets.breaks.push_back(name + ": not plotted");
