@@ -124,8 +124,6 @@ static const KnownFault kKnownFaults[] = {
     // by it (kinds: eaves and verges judged; walls3d: walls closed in 3-D;
     // posts: posts under roofs; oblique: jamb lines; bay: the bay's floor
     // line; three storeys: floor 3's sheets); "new:" the matrix found it.
-    {"HOUSE4", kEavesKind, "roof plan", "kinds: the wing gable's west verge kept 2 against the main block's wall as the old tidy-up stored it"},
-    {"seed_3", kEavesKind, "roof plan", "kinds, new: an eave judged 6 where no storey rises beyond it (a lower roof's edge against the same storey's wall)"},
     {"HOUSE2_judged", kRoofOverWalls, "3D model", "walls3d: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"HOUSE4", kRoofOverWalls, "3D model", "posts: a free post under a roof's eave line or corner rises through the roof"},
     {"HOUSE4", kRoofOverWalls, "exterior perspective", "posts: a free post under a roof's eave line or corner rises through the roof"},
