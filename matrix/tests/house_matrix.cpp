@@ -116,7 +116,6 @@ static const KnownFault kKnownFaults[] = {
     // Eaves stored as wall junctions by the old tidy-up in a stored project:
     // the tidy-up judges stored wall lines again the next time it runs (a
     // roof entered or edited and saved); the project as stored keeps them.
-    {"HOUSE2", kEavesKind, "roof plan", "eaves stored 6 by the old tidy-up (floor-1 hip west, floor-2 hip west and east)"},
     // What follows in 3-D: every wall under a 6 line kept at the storey top.
     {"HOUSE2", kRoofOverWalls, "3D model", "floor 2's walls under the eaves stored 6 kept at the storey top"},
     // The cells the new rows and the random houses break today, each with
