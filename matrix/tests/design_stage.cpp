@@ -87,29 +87,18 @@ std::string Where(int r) {
     return s.str();
 }
 
-// How much of the axis-parallel roof line (x1, y1)-(x2, y2) has a room of a
-// floor above `floor` along it on the side away from the point (cx, cy) of
-// the roof face the line bounds (plan units): where a storey rises beyond
-// the roof.
-double RisesAlong(int floor, int x1, int y1, int x2, int y2, double cx, double cy) {
-    std::vector<std::pair<int, int>> spans;
-    for (int f = floor + 1; f <= 5; ++f) {
-        if (!RoomNext.InBounds(f)) break;
-        for (int r = 1; r < RoomNext(f); ++r) {
-            if (std::abs(int(RoomTable(5, f, r))) > 100) continue;  // a stair tread
-            const int a1 = std::min(RoomTable(1, f, r), RoomTable(3, f, r)), a2 = std::max(RoomTable(1, f, r), RoomTable(3, f, r));
-            const int b1 = std::min(RoomTable(2, f, r), RoomTable(4, f, r)), b2 = std::max(RoomTable(2, f, r), RoomTable(4, f, r));
-            if (y1 == y2) {
-                const int lo = std::max(std::min(x1, x2), a1), hi = std::min(std::max(x1, x2), a2);
-                if (hi - lo <= 24) continue;
-                if (cy < y1 ? (b1 <= y1 + 12 && b2 > y1 + 24) : (b2 >= y1 - 12 && b1 < y1 - 24)) spans.push_back({lo, hi});
-            } else if (x1 == x2) {
-                const int lo = std::max(std::min(y1, y2), b1), hi = std::min(std::max(y1, y2), b2);
-                if (hi - lo <= 24) continue;
-                if (cx < x1 ? (a1 <= x1 + 12 && a2 > x1 + 24) : (a2 >= x1 - 12 && a1 < x1 - 24)) spans.push_back({lo, hi});
-            }
-        }
-    }
+// What rises along the axis-parallel roof line (x1, y1)-(x2, y2) of `floor`
+// on the side away from the point (cx, cy) of the roof face the line bounds
+// (plan units): `above`, how much of it has a room of a floor above beyond
+// it or a wall or opening of a floor above standing on it (from 40 units on
+// the face's side to 78 beyond: the storey above rises from the line);
+// `own`, how much has a room of the line's own floor beyond it, where a
+// higher roof of the storey may rise over a wall.
+struct Rises {
+    double above = 0, own = 0;
+};
+
+double Covered(std::vector<std::pair<int, int>> spans) {
     std::sort(spans.begin(), spans.end());
     double covered = 0;
     int reach = -32768;
@@ -121,12 +110,96 @@ double RisesAlong(int floor, int x1, int y1, int x2, int y2, double cx, double c
     return covered;
 }
 
+Rises RisesAlong(int floor, int x1, int y1, int x2, int y2, double cx, double cy) {
+    std::vector<std::pair<int, int>> above, own;
+    const bool across = y1 == y2;  // the line runs along x
+    const int at = across ? y1 : x1, from = across ? std::min(x1, x2) : std::min(y1, y2),
+              to = across ? std::max(x1, x2) : std::max(y1, y2);
+    const int away = (across ? cy < y1 : cx < x1) ? 1 : -1;  // beyond the line: towards +away
+    for (int f = floor; f <= 5; ++f) {
+        if (!RoomNext.InBounds(f)) break;
+        for (int r = 1; r < RoomNext(f); ++r) {
+            if (RoomTable(5, f, r) == 0 || std::abs(int(RoomTable(5, f, r))) > 100) continue;  // a stair tread
+            if (RoomTable(8, f, r) >= 10000) continue;  // a triangle: the boxes beside it tell
+            const int a1 = std::min(RoomTable(1, f, r), RoomTable(3, f, r)), a2 = std::max(RoomTable(1, f, r), RoomTable(3, f, r));
+            const int b1 = std::min(RoomTable(2, f, r), RoomTable(4, f, r)), b2 = std::max(RoomTable(2, f, r), RoomTable(4, f, r));
+            const int lo = std::max(from, across ? a1 : b1), hi = std::min(to, across ? a2 : b2);
+            const int n1 = across ? b1 : a1, n2 = across ? b2 : a2;
+            if (hi - lo <= 24) continue;
+            if (away > 0 ? (n1 <= at + 12 && n2 > at + 24) : (n2 >= at - 12 && n1 < at - 24))
+                (f == floor ? own : above).push_back({lo, hi});
+        }
+        if (f == floor || !PlanElementNext.InBounds(1, f)) continue;
+        for (int e = 1; e < PlanElementNext(1, f); ++e) {
+            const int k = PlanElementTable(5, f, e);
+            if (k == 0 || k < -100 || k > 100) continue;
+            const int ex1 = PlanElementTable(1, f, e), ey1 = PlanElementTable(2, f, e);
+            const int ex2 = PlanElementTable(3, f, e), ey2 = PlanElementTable(4, f, e);
+            if (across ? ey1 != ey2 : ex1 != ex2) continue;
+            const int off = ((across ? ey1 : ex1) - at) * away;
+            if (off < -40 || off > 78) continue;
+            const int lo = std::max(from, across ? std::min(ex1, ex2) : std::min(ey1, ey2));
+            const int hi = std::min(to, across ? std::max(ex1, ex2) : std::max(ey1, ey2));
+            if (hi - lo > 24) above.push_back({lo, hi});
+        }
+    }
+    return {Covered(above), Covered(own)};
+}
+
+// Whether a roof face of `floor` other than `face` stands more than 78 units
+// above the level line (x1, y1)-(x2, y2) at height code z, over a point 78
+// units beyond it (on the side away from (cx, cy)) somewhere along it: a
+// higher roof of the storey, the wall under which rises over the line. Each
+// face's plane is taken through three of its line ends (height codes count
+// in plan units, smaller is higher), its outline by even-odd crossings.
+bool HigherRoofBeyond(int floor, int face, int x1, int y1, int x2, int y2, int z, double cx, double cy) {
+    const auto& L = RoofPlanData.lines;
+    const int n = RoofPlanNext(1, 1, 1);
+    const bool across = y1 == y2;
+    const int away = (across ? cy < y1 : cx < x1) ? 1 : -1;
+    std::map<int, std::vector<std::array<double, 3>>> ends;
+    for (int r = 1; r < n; ++r) {
+        if (L(1, 7, r) <= 0 || L(1, 8, r) % 10 != floor || L(1, 7, r) / 100 == face) continue;
+        ends[L(1, 7, r) / 100].push_back({double(L(1, 1, r)), double(L(1, 2, r)), double(L(1, 3, r))});
+        ends[L(1, 7, r) / 100].push_back({double(L(1, 4, r)), double(L(1, 5, r)), double(L(1, 6, r))});
+    }
+    for (const auto& [g, e] : ends) {
+        // The plane: the first end, the one farthest from it, the one spanning the largest triangle.
+        size_t i1 = 0, i2 = 0;
+        double far = 0, area = 0;
+        for (size_t k = 1; k < e.size(); ++k)
+            if (const double d = std::hypot(e[k][0] - e[0][0], e[k][1] - e[0][1]); d > far) far = d, i1 = k;
+        const double ux = e[i1][0] - e[0][0], uy = e[i1][1] - e[0][1];
+        for (size_t k = 1; k < e.size(); ++k)
+            if (const double c = std::abs(ux * (e[k][1] - e[0][1]) - uy * (e[k][0] - e[0][0])); c > area) area = c, i2 = k;
+        if (far < 1 || area < far) continue;
+        const double vx = e[i2][0] - e[0][0], vy = e[i2][1] - e[0][1], det = ux * vy - uy * vx;
+        const double dz1 = e[i1][2] - e[0][2], dz2 = e[i2][2] - e[0][2];
+        const double pa = (dz1 * vy - dz2 * uy) / det, pb = (ux * dz2 - vx * dz1) / det;
+        for (int k = 1; k <= 5; ++k) {
+            const double t = k / 6.0;
+            const double px = x1 + t * (x2 - x1) + (across ? 0 : 78 * away), py = y1 + t * (y2 - y1) + (across ? 78 * away : 0);
+            bool inside = false;
+            for (int r = 1; r < n; ++r) {
+                if (L(1, 7, r) <= 0 || L(1, 8, r) % 10 != floor || L(1, 7, r) / 100 != g) continue;
+                const double ax = L(1, 1, r), ay = L(1, 2, r), bx = L(1, 4, r), by = L(1, 5, r);
+                if ((ay > py) != (by > py) && px < ax + (py - ay) * (bx - ax) / (by - ay)) inside = !inside;
+            }
+            if (inside && z - (e[0][2] + pa * (px - e[0][0]) + pb * (py - e[0][1])) > 78) return true;
+        }
+    }
+    return false;
+}
+
 // The eaves and the verges: every level roof line at its face's lowest
 // height (an eave, or an eave judged a wall junction) is kind 1 where
-// nothing rises beyond it and 6 or 7 where a storey rises beyond it along
-// its whole length; every sloping verge (2, or 7 judged against a wall) the
-// same, 2 or 7. A line a storey rises beyond for part of its length keeps
-// its one kind either way (the walls beside it are held by the 3-D
+// nothing rises beyond it and 6 or 7 where a storey above rises along its
+// whole length (its rooms beyond the line, or its walls standing on the
+// line); every sloping verge (2, or 7 judged against a wall) the same, 2 or
+// 7. Where the line's own storey goes on beyond it under a roof of the
+// storey standing higher there, the wall under that roof rises over the
+// line: a wall junction is sound there too. A line a storey rises beyond for part of its length
+// keeps its one kind either way (the walls beside it are held by the 3-D
 // model's closed walls).
 void JudgeEaves(Finding& f) {
     const auto& L = RoofPlanData.lines;
@@ -163,8 +236,11 @@ void JudgeEaves(Finding& f) {
         }
         ++f.checked;
         const double len = std::hypot(x2 - x1, y2 - y1);
-        const double rises = RisesAlong(floor, x1, y1, x2, y2, s.x / s.points, s.y / s.points);
-        const bool whole = rises >= len - 48, none = rises <= 24;
+        const Rises rises = RisesAlong(floor, x1, y1, x2, y2, s.x / s.points, s.y / s.points);
+        const bool whole = rises.above >= len - 48;
+        const bool none = rises.above <= 24 &&
+                          (rises.own <= 24 || !HigherRoofBeyond(floor, face, x1, y1, x2, y2, std::max(L(1, 3, r), L(1, 6, r)),
+                                                                 s.x / s.points, s.y / s.points));
         if (eave && whole && kind == 1) f.breaks.push_back(Where(r) + ": an eave where the storey rises beyond it");
         if (eave && none && kind != 1) f.breaks.push_back(Where(r) + ": nothing rises beyond it, yet not an eave");
         if (!eave && whole && kind == 2) f.breaks.push_back(Where(r) + ": a verge where the storey rises beyond it");

@@ -116,7 +116,6 @@ static const KnownFault kKnownFaults[] = {
     // Eaves stored as wall junctions by the old tidy-up in a stored project:
     // the tidy-up judges stored wall lines again the next time it runs (a
     // roof entered or edited and saved); the project as stored keeps them.
-    {"HOUSE2", kEavesKind, "roof plan", "eaves stored 6 by the old tidy-up (floor-1 hip west, floor-2 hip west and east)"},
     // What follows in 3-D: every wall under a 6 line kept at the storey top.
     {"HOUSE2", kRoofOverWalls, "3D model", "floor 2's walls under the eaves stored 6 kept at the storey top"},
     // The cells the new rows and the random houses break today, each with
@@ -128,7 +127,6 @@ static const KnownFault kKnownFaults[] = {
     // straight walls); "left:" a case the mend of its kind (walls closed in
     // 3-D, posts under roofs) did not reach; "new:" the matrix found it.
     {"seed_2", kHiddenTrue, "exterior perspective", "hiddenpers, new: from 135 degrees two points of kept lines lost with no face in front of them"},
-    {"seed_3", kEavesKind, "roof plan", "kinds, new: an eave judged 6 where no storey rises beyond it (a lower roof's edge against the same storey's wall)"},
     {"HOUSE2_judged", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_1", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_2", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},

@@ -99,6 +99,44 @@ TEST(RoofKinds, StoreysAboveTheLineMakeItAWallLine) {
     }
 }
 
+// A lower roof's level edge against the same storey: a porch roof whose back
+// edge meets the house where the house's own roof beyond it stands higher
+// (under a gable end, or under an eave overhanging the porch) meets the wall
+// rising to that roof; where the roof beyond starts at the edge's own level
+// two roofs of the storey meet, and the edge stays an eave.
+TEST(RoofKinds, AnEdgeAgainstAHigherRoofOfTheSameStoreyIsAWallLine) {
+    struct Case {
+        const char* what;
+        bool roomBeyond;
+        int near, far;  // the roof beyond: its height at the edge and 1000 beyond (0: none)
+        int expected;
+    };
+    const Case cases[] = {
+        {"nothing beyond", false, 0, 0, 1},
+        {"the storey's room beyond, no roof over it", true, 0, 0, 6},
+        {"a roof beyond from the edge's own level", true, 3000, 3400, 1},
+        {"a roof beyond standing 300 higher", true, 3300, 3450, 6},
+        {"a roof beyond falling away from a higher ridge", true, 3450, 3000, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoofKindPlan p = Plan();
+        Room(p, 1, 0, 0, 1000, 1000);
+        if (c.roomBeyond) Room(p, 1, 0, -1000, 1000, 0);
+        Lines l;
+        const int line = l.face(0, 1000, 3000, 3400, 1);
+        if (c.near != 0) {
+            // Face 2 over y -1000 .. 0.
+            l.add(0, 0, c.near, 1000, 0, c.near, 6, 2);
+            l.add(1000, 0, c.near, 1000, -1000, c.far, 2, 2);
+            l.add(0, -1000, c.far, 1000, -1000, c.far, 1, 2);
+            l.add(0, 0, c.near, 0, -1000, c.far, 2, 2);
+        }
+        JudgeRoofLineKinds(l.v, p);
+        EXPECT_EQ(l.kind(line), c.expected);
+    }
+}
+
 // A verge of a floor-1 gable whose mean height lies in floor 2's band, with
 // floor 2's wall standing on it: a rising wall line; beyond floor 2's corner
 // for half its length it stays a verge.
