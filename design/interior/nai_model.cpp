@@ -59,6 +59,28 @@ void Midpoint(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t& mx, int16
     my = base::CInt((L(y1) + y2) / 2.0);
 }
 
+// A wall longer than the room (one line along several rooms) can have its
+// midpoint beside another room, and the room would lose it: the wall is
+// then looked at along its length too, every quarter module, d to either
+// side. A test point counts only with the points a little before and after
+// it along the wall filled as well, so that a test point on the line of a
+// crossing wall (drawn in the fill colour) does not stand for the fill.
+bool FilledBeside(const platform::Canvas& c, int16_t x1, int16_t y1, int16_t x2, int16_t y2, double d) {
+    const double dx = double(x2) - x1, dy = double(y2) - y1, len = std::hypot(dx, dy);
+    constexpr double kStep = 240, kAlong = 30;
+    if (len < 2 * kStep) return false;
+    const double ux = dx / len, uy = dy / len;  // along the wall
+    const double nx = -uy, ny = ux;              // across it
+    for (double t = kStep; t <= len - kStep; t += kStep)
+        for (const double side : {d, -d}) {
+            const double px = x1 + ux * t + nx * side, py = y1 + uy * t + ny * side;
+            if (FillTest(c, px, py) && FillTest(c, px - ux * kAlong, py - uy * kAlong) &&
+                FillTest(c, px + ux * kAlong, py + uy * kAlong))
+                return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::array<int16_t, 4>> WallPiecesBesideBays(const tyo::FloorInput& in, int n, bool& cut) {
@@ -136,7 +158,8 @@ RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas&
                 by = base::CInt(my - h), bx = base::CInt(k * (by - my) + mx);
             }
         }
-        if (!FillTest(c, ax, ay) && !FillTest(c, bx, by)) return;
+        if (!FillTest(c, ax, ay) && !FillTest(c, bx, by) && (IsColumn(kind) || !FilledBeside(c, x1, y1, x2, y2, d)))
+            return;
         // A column is tested as the upright line it stands as, floor to
         // ceiling high: as a point it would fall to the rule against short
         // lines at the eye whenever it stands straight ahead of it.

@@ -58,9 +58,36 @@ void PolyPlaneSet(Scene& scene, int p) {
     n = std::min(n, Polygon::kVertexSlots - 1);
     if (n < 0) n = 0;
     poly.v[n + 1] = poly.v[1];
-    const double h1 = poly.v[1][0], d1 = poly.v[1][1], z1 = poly.v[1][2];
-    const double h2 = poly.v[2][0], d2 = poly.v[2][1], z2 = poly.v[2][2];
-    const double h3 = poly.v[3][0], d3 = poly.v[3][1], z3 = poly.v[3][2];
+    // The plane goes through the first three vertices. Seen in perspective,
+    // a face's first three can lie nearly on one line on the screen and in
+    // depth (a gable's slope with a vertex half-way up it): the plane through
+    // them, its corners rounded to screen units, then tilts far off the
+    // face's other vertices, and a line on the face is judged behind it.
+    // There the three of widest spread are taken, in their order round the
+    // outline.
+    int i1 = 1, i2 = 2, i3 = 3;
+    if (scene.policy.screenRounding && n > 3) {
+        auto spread = [&poly](int a, int b, int c) {
+            const double ux = poly.v[b][0] - poly.v[a][0], uy = poly.v[b][1] - poly.v[a][1], uz = poly.v[b][2] - poly.v[a][2];
+            const double wx = poly.v[c][0] - poly.v[a][0], wy = poly.v[c][1] - poly.v[a][1], wz = poly.v[c][2] - poly.v[a][2];
+            const double cx = uy * wz - uz * wy, cy = uz * wx - ux * wz, cz = ux * wy - uy * wx;
+            return std::array<double, 2>{std::sqrt(cx * cx + cy * cy + cz * cz),
+                                         std::sqrt((ux * ux + uy * uy + uz * uz) * (wx * wx + wy * wy + wz * wz))};
+        };
+        const auto first = spread(1, 2, 3);
+        constexpr double kThin = 0.1;  // the sine of the angle at the first vertex below which the three are a line
+        // (Three on one line exactly switch the face off, as always.)
+        if (first[0] > 0 && first[0] < kThin * first[1]) {
+            double best = first[0];
+            for (int a = 1; a <= n; ++a)
+                for (int b = a + 1; b <= n; ++b)
+                    for (int c = b + 1; c <= n; ++c)
+                        if (const double area = spread(a, b, c)[0]; area > best) best = area, i1 = a, i2 = b, i3 = c;
+        }
+    }
+    const double h1 = poly.v[i1][0], d1 = poly.v[i1][1], z1 = poly.v[i1][2];
+    const double h2 = poly.v[i2][0], d2 = poly.v[i2][1], z2 = poly.v[i2][2];
+    const double h3 = poly.v[i3][0], d3 = poly.v[i3][1], z3 = poly.v[i3][2];
     using PA = Policy::PlaneArith;
     switch (scene.policy.planeArith) {
         case PA::Exact:
@@ -582,6 +609,30 @@ int Clipper::ScreenPieces(TestOutcome& out) {
     }
     const double slack = pol_.insideSlack;
     auto covered = [&](double h, double z) { return InsideScan(h, z, 2, slack, false); };
+    // An edge passing a vertex within the tolerance has its crossings with
+    // both sides there dropped; where it goes in or out over the face at
+    // that vertex (its points a little short of and beyond it on either side
+    // of the outline), the vertex's place along it is a crossing, or the
+    // stretch up to the vertex would be judged with the face beyond it.
+    if (!(Near(h1 - h2) && Near(z1 - z2))) {
+        const double dh = h2 - h1, dz = z2 - z1, len2 = dh * dh + dz * dz, len = std::sqrt(len2);
+        const double step = (2 * tol_ + slack) / len;
+        for (int i = 1; i <= n_; ++i) {
+            const double hv = poly_.v[i][0], zv = poly_.v[i][2];
+            const double t = ((hv - h1) * dh + (zv - z1) * dz) / len2;
+            if (t * len <= tol_ || (1 - t) * len <= tol_) continue;
+            const double hc = h1 + t * dh, zc = z1 + t * dz;
+            if (std::hypot(hc - hv, zc - zv) > tol_) continue;
+            bool dup = false;
+            for (int j = 1; j <= count_ && !dup; ++j) dup = Near(cross_[j].h - hc) && Near(cross_[j].z - zc);
+            if (dup || count_ + 1 > pol_.crossSlots) continue;
+            const double ta = std::max(0.0, t - step), tb = std::min(1.0, t + step);
+            if (covered(Keep(h1 + ta * dh), Keep(z1 + ta * dz)) == covered(Keep(h1 + tb * dh), Keep(z1 + tb * dz)))
+                continue;
+            ++count_;
+            cross_[count_] = {single(hc), single(zc)};
+        }
+    }
     const bool alongH = !Near(h1 - h2);
     auto depthAt = [&](double h, double z, bool end) {
         if (alongH) return Keep((d2 - d1) / (h2 - h1) * (h - h1) + d1);
@@ -605,7 +656,16 @@ int Clipper::ScreenPieces(TestOutcome& out) {
     }
     int p = 0;
     if (count_ == 0) {
-        if (!covered(Keep((h1 + h2) / 2), Keep((z1 + z2) / 2))) {
+        // No crossing: the edge lies over the face or beside it, but for
+        // where it touches the outline near a vertex (its crossings there
+        // dropped). A midpoint on the outline within the slack is such a
+        // touch as often as not (an edge passing a face's corner): the edge
+        // is over the face only when a quarter point is too.
+        auto over = [&] {
+            auto at = [&](double t) { return covered(Keep(h1 + t * (h2 - h1)), Keep(z1 + t * (z2 - z1))); };
+            return at(0.5) && (at(0.25) || at(0.75));
+        };
+        if (!over()) {
             pc[1] = {h1, d1, z1, h2, d2, z2};
             p = 1;
             keptWhole = true;

@@ -88,6 +88,9 @@ TEST_F(InteriorModel, RoomSearchMatchesAnIndependentFinder) {
         {1800, 3000, 1800, 4000, "和室, looking at the door wall"},
         {4000, 4400, 4000, 2000, "L-shaped room, looking north"},
         {1600, 4400, 5000, 4400, "L-shaped room, its short arm, looking east"},
+        // The outer wall runs on past the 和室, its midpoint beside it.
+        {1600, 4400, 500, 4400, "L-shaped room, its short arm, looking west along the 和室's outer wall"},
+        {1600, 4400, 1000, 5200, "L-shaped room, its short arm, looking south-west"},
         {500, 1500, 3000, 3000, "outside the house"},
         {1000, 3000, 3000, 3000, "on a wall"},
     };

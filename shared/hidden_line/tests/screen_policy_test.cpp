@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace shared::hidden_line {
 namespace {
@@ -100,6 +101,62 @@ TEST(HiddenLineScreen, EdgeOnFaceAndPlanes) {
     PolyPlaneSet(s, p);
     EXPECT_EQ(s.polys[p].v[10], s.polys[p].v[1]);
     EXPECT_EQ(s.polys[p].count, 9);
+}
+
+// Edges of houses seen in the exterior perspective, each against the one
+// face that hid too much of it: which h along the edge stay drawn.
+TEST(HiddenLineScreen, EdgesPassingACornerOrOnAFaceBegunAlongALine) {
+    struct Case {
+        const char* name;
+        std::vector<V> face;
+        Line edge;
+        std::vector<int> seen, lost;  // h along the edge
+    };
+    const Case cases[] = {
+        // A tile line behind a wall passes the wall's top corner within a
+        // few units, its midpoint on the wall's top edge: beside the wall
+        // but for that touch, it is drawn whole.
+        {"past a wall's corner",
+         {{4553, -2893, 904}, {2854, -1154, 593}, {2854, -1154, 1482}, {4553, -2893, 1973}},
+         {2749, -1047, 666, 2975, -874, 521, 15},
+         {2760, 2800, 2850, 2860, 2900, 2960},
+         {}},
+        // A wall's base line on the wall itself, whose first three corners
+        // climb a steep gable nearly along one line: the plane through them
+        // tilted off the wall, and the line was lost across it.
+        {"on a face begun along a line",
+         {{2324, 2253, 749}, {2610, 1912, -116}, {2918, 1543, -988}, {3252, 1143, 953}, {3252, 1143, 2017}, {2324, 2253, 1695}},
+         {2059, 2569, 1603, 3616, 709, 2143, 100},
+         {2100, 2400, 2800, 3200, 3500},
+         {}},
+        // A tile line going in under a nearer roof face right at its
+        // corner: the stretch before the corner is drawn, the part under the
+        // face is not.
+        {"in at a corner",
+         {{2677, 7062, 259}, {2119, 6624, 657}, {3317, 5517, 556}, {3868, 6115, 102}},
+         {2578, 8100, 189, 3347, 7589, 745, 15},
+         {2600, 2640, 2665, 3200, 3300},
+         {2700, 2850, 3050}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Policy pol = ExteriorPolicy();
+        Scene s(pol);
+        const int p = s.AppendPolygon(c.face, 0);
+        PolyPlaneSet(s, p);
+        ASSERT_NE(s.polys[p].count, 0);
+        s.AppendLine(c.edge);
+        ASSERT_TRUE(HiddenLinePass(s));
+        auto drawn = [&](int h) {
+            for (int i = 1; i < s.lineNext; ++i) {
+                const Line& l = s.lines[i];
+                if (l.kind != 0 && std::min(l.h1, l.h2) <= h && h <= std::max(l.h1, l.h2)) return true;
+            }
+            return false;
+        };
+        for (int h : c.seen) EXPECT_TRUE(drawn(h)) << "lost at h " << h;
+        for (int h : c.lost) EXPECT_FALSE(drawn(h)) << "drawn at h " << h;
+    }
 }
 
 TEST(HiddenLineScreen, CutAtThePlaneRejoinsTheFrontPart) {
