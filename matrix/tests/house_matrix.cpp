@@ -126,7 +126,6 @@ static const KnownFault kKnownFaults[] = {
     // hidden-line losses; bay: the bay's floor line; jambs: jamb lines on
     // straight walls); "left:" a case the mend of its kind (walls closed in
     // 3-D, posts under roofs) did not reach; "new:" the matrix found it.
-    {"seed_2", kHiddenTrue, "exterior perspective", "hiddenpers, new: from 135 degrees two points of kept lines lost with no face in front of them"},
     {"HOUSE2_judged", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_1", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_2", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
