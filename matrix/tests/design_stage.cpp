@@ -5,6 +5,8 @@
 // every side and a low and a high eye checked by the depth oracle.
 #include "matrix/tests/house_matrix.h"
 
+#include <array>
+
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "design/birdseye/tyo_hidden.h"
@@ -874,6 +876,38 @@ void PlanDetail(HouseRun& run) {
         gaps.breaks.push_back("the plan detail was left");
         return;
     }
+    // A 和室's mats are laid from the room's inner corner, so their outer
+    // edge and its border run along the wall's inner face, across the
+    // room's doors and windows as in a built room: those lines are not a
+    // wall face.
+    const pd::HsPlan& plan = g.plan();
+    const pd::HsConstants k = pd::MakeConstants(plan.moduleSize, plan.wallThickness);
+    const auto matEdge = [&](const L& l) {
+        if (l.x1 != l.x2 && l.y1 != l.y2) return false;
+        for (int r = 1; r < plan.roomCount(l.f); ++r) {
+            if (plan.rooms(5, l.f, r) != 2 || plan.rooms(8, l.f, r) >= 10000) continue;
+            int x1 = plan.rooms(1, l.f, r), y1 = plan.rooms(2, l.f, r), x2 = plan.rooms(3, l.f, r), y2 = plan.rooms(4, l.f, r);
+            if (x1 > x2) std::swap(x1, x2);
+            if (y1 > y2) std::swap(y1, y2);
+            const double w = 10.0 * k.mm(30);
+            const auto edges = [&](int lo, int hi) {
+                const double b = lo + 10.0 * k.t;
+                const int n = std::min(4, int(std::lround(std::fabs((hi - lo) / 10.0))) / 48);
+                const double e = b + 10.0 * std::fabs(48.0 * n - 2.0 * k.t);
+                return std::array<double, 4>{b, b + w, e - w, e};
+            };
+            const auto near = [](double v, const std::array<double, 4>& at) {
+                for (double a : at)
+                    if (std::fabs(v - a) <= 2) return true;
+                return false;
+            };
+            const auto within = [](int a, int b, int lo, int hi) { return std::min(a, b) >= lo - 2 && std::max(a, b) <= hi + 2; };
+            if (l.x1 == l.x2 && near(l.x1, edges(x1, x2)) && within(l.y1, l.y2, y1, y2)) return true;
+            if (l.y1 == l.y2 && near(l.y1, edges(y1, y2)) && within(l.x1, l.x2, x1, x2)) return true;
+        }
+        return false;
+    };
+    std::erase_if(lines, matEdge);
     const int floors = std::min<int>(ProjectSettings(9), 5);
     for (int f = 1; f <= floors; ++f) {
         std::vector<Seg> wallSegs;
