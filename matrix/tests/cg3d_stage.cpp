@@ -228,8 +228,11 @@ void RunCg3d(const House& h, HouseRun& run) {
     };
     std::vector<Through> throughOpenings;
     // Openings: a short line straight through the wall at the opening's
-    // middle meets no face of the walls and meets the fitting.
-    const double across = 3 * double(SceneHeight(double(ps[8]) / 2, module));
+    // middle meets no face of the walls and meets the fitting. It spans the
+    // wall's depth and a little past either face (a skin across the window
+    // at either face is met), not into the room, where a partition's end
+    // or a stair step stands against the wall's inner face.
+    const double across = double(SceneHeight(double(ps[8]) / 2, module)) + 0.025;
     for (int floor = 1; floor <= std::min(model.floors(), 5); ++floor) {
         std::vector<Seg> wallSegs;
         for (int e = 1; e < model.planNext[size_t(floor)]; ++e)
