@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <set>
@@ -376,9 +377,23 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
                     if (freeSpan(s, s + 480)) openings.push_back({s, s + 480, QStringLiteral("2 2002 1800 1800 0")});
                 }
             } else if (g.chance(80)) {
-                // A door in the partition, clear of its ends.
-                const int s = A + 240 * g.pick(1, (B - A - 480) / 240 - 1);
-                openings.push_back({s, s + 480, QStringLiteral("4 3 2000 2000 0")});
+                // A door in the partition, clear of its ends and of the walls
+                // meeting or crossing it (the nearest clear place to the one
+                // drawn, none if the partition has no room for it).
+                const auto clearOfWalls = [&](int s) {
+                    for (const Run& o : runs[size_t(f)]) {
+                        if (o.horizontal == r.horizontal || r.line < o.a || r.line > o.b) continue;
+                        const int p = o.line * M;
+                        if (p > s - 120 && p < s + 480 + 120) return false;
+                    }
+                    return true;
+                };
+                const int n = (B - A - 480) / 240 - 1;
+                const int k = g.pick(1, n);
+                int best = -1;
+                for (int c = 1; c <= n; ++c)
+                    if (clearOfWalls(A + 240 * c) && (best < 0 || std::abs(c - k) < std::abs(best - k))) best = c;
+                if (best > 0) openings.push_back({A + 240 * best, A + 240 * best + 480, QStringLiteral("4 3 2000 2000 0")});
             }
             std::sort(openings.begin(), openings.end(), [](const Opening& p, const Opening& q) { return p.s < q.s; });
             const auto wall = [&](int s, int e) {
