@@ -262,7 +262,11 @@ void RunCg3d(const House& h, HouseRun& run) {
                 else others += " " + id.toStdString();
             }
             if (!others.empty()) holes.breaks.push_back(At(floor, e, model) + ": a wall face stands in it, built by element(s)" + others);
-            if (!ownFace && !cg3d_testing::SegmentHitsFace(*fitting, a, b))
+            // The opening's middle lies on its pane's diagonal, where two
+            // triangles meet: a line a little beside it is tried too.
+            const float sx = float((x2 - x1) / len * 0.01), sz = float(-(y2 - y1) / len * 0.01);
+            const rm::Vec3 a2{a.x + sx, a.y + 0.01f, a.z + sz}, b2{b.x + sx, b.y + 0.01f, b.z + sz};
+            if (!ownFace && !cg3d_testing::SegmentHitsFace(*fitting, a, b) && !cg3d_testing::SegmentHitsFace(*fitting, a2, b2))
                 holes.breaks.push_back(At(floor, e, model) + ": no fitting in it");
         }
     }
