@@ -652,7 +652,7 @@ void Elevations(HouseRun& run) {
         return;
     }
     const el::BuiltFaces built = el::BuildFaces(data, &trap);
-    bool anyFreePost = false, anyFrame = false;
+    bool anyFreePost = false, anyPlacedPost = false, anyFrame = false;
     const int floorZ = int(std::lround(6150 - double(ProjectSettings(1)) / ProjectSettings(10) * 960));
     for (int face = 1; face <= 4; ++face) {
         const el::FaceOutput& out = built.faces[size_t(face)];
@@ -778,7 +778,10 @@ void Elevations(HouseRun& run) {
                 top = std::min({top, int(l[1]), int(l[3])});
                 bottom = std::max({bottom, int(l[1]), int(l[3])});
             }
+            // Not found where the face's offset (taken from the openings
+            // it matches) places it: nothing to judge on this face.
             if (top > bottom) continue;
+            anyPlacedPost = true;
             ++posts.checked;
             for (int i = 1; i < out.next; ++i) {
                 const auto& l = out.elements[size_t(i)];
@@ -851,6 +854,7 @@ void Elevations(HouseRun& run) {
         }
     }
     if (!anyFreePost) posts.notApplicable = "no free post outdoors";
+    else if (!anyPlacedPost) posts.notApplicable = "no free post's uprights found where the faces' openings place it";
     if (!anyFrame) jambs.notApplicable = "no fitting on any face";
 }
 
@@ -1052,7 +1056,23 @@ void RunDesign(const House& h, HouseRun& run) {
                 if (RoomTable(5, f, r) == 6 || RoomTable(5, f, r) == 18) continue;  // ポーチ, ベランダ: outdoors
                 // A third of the way across, off the lattice lines (a free
                 // column may stand in the room's middle).
-                const int16_t ex = int16_t(x1 + (x2 - x1) / 3 + 7), ey = int16_t(y1 + (y2 - y1) / 3 + 5);
+                // Kept clear of every column's square: an eye inside a
+                // column sees its faces from behind.
+                const auto inColumn = [&](int px, int py) {
+                    for (int e = 1; e < PlanElementNext(1, f); ++e) {
+                        const int kind = PlanElementTable(5, f, e) % 100;
+                        if (kind != 3 && kind != 15 && kind != 16 && kind != 17) continue;
+                        if (std::abs(px - PlanElementTable(1, f, e)) < 150 && std::abs(py - PlanElementTable(2, f, e)) < 150) return true;
+                    }
+                    return false;
+                };
+                int px = x1 + (x2 - x1) / 3 + 7, py = y1 + (y2 - y1) / 3 + 5;
+                for (const auto [dx, dy] : {std::pair{0, 0}, {200, 0}, {0, 200}, {200, 200}, {-200, 0}, {0, -200}, {-200, -200}})
+                    if (!inColumn(px + dx, py + dy) && px + dx > x1 + 120 && px + dx < x2 - 120 && py + dy > y1 + 120 && py + dy < y2 - 120) {
+                        px += dx, py += dy;
+                        break;
+                    }
+                const int16_t ex = int16_t(px), ey = int16_t(py);
                 const int look[4][2] = {{1000, 0}, {0, 1000}, {-1000, 0}, {0, -1000}};
                 for (int d = 0; d < 4; ++d) {
                     interior::NaiWork w;
