@@ -680,10 +680,10 @@ void Elevations(HouseRun& run) {
         }
         // The plan's openings on walls facing this face and the walls
         // across it (their ends are the face's corners), along the face's
-        // axis: faces 1 and 4 run with the plan's x and y, faces 2 and 3
-        // against them. The face's offset is the one most openings agree on.
+        // axis: faces 1 and 2 run with the plan's x and y, faces 3 and 4
+        // against them (TurnPoint). The face's offset is the one most openings agree on.
         const bool alongX = face == 1 || face == 3;
-        const int sense = face == 1 || face == 4 ? 1 : -1;
+        const int sense = face == 1 || face == 2 ? 1 : -1;
         std::vector<std::pair<int, int>> planOpenings;
         std::vector<int> across;
         for (int f = 1; f <= std::min(floors, 5); ++f) {
