@@ -165,9 +165,6 @@ static const KnownFault kKnownFaults[] = {
     {"seed_49", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
     {"seed_42", kFootingsOpen, "foundation plan", "footing: a strip footing across a floor-level door in a floor-1 partition"},
     {"seed_49", kFootingsOpen, "foundation plan", "footing: a strip footing across a floor-level door in a floor-1 partition"},
-    {"seed_4", kWallsClosed, "3D model", "new: floor 2's outer walls under its hips entered over the eaves outline stop 110-400 mm under the roof face over them (the east wall past floor 3, the north wall beside it)"},
-    {"seed_12", kWallsClosed, "3D model", "new: the wing gable's east end wall, beside the porch hip against it, open 240-540 mm under the verge's roof face past the porch"},
-    {"seed_26", kWallsClosed, "3D model", "walls3d, left: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
 };
 
 const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator) {
