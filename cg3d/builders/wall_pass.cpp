@@ -42,8 +42,8 @@ shared::geometry::UpperStorey UpperStoreyOf(const CgModel& m, int floor) {
 }
 
 // The wall of `f` (y already negated) in the pieces the roof line cuts it
-// into (one, or two where it crosses; `secondCut` finds the crossing with
-// YchkLineTo2), each handed to `piece` with the roof heights over its two
+// into (one, or one more at each place it crosses; `secondCut` finds the
+// crossings with YchkLineTo2), each handed to `piece` with the roof heights over its two
 // ends (0 where no roof stands). With `gableCut`, a gable wall standing right
 // under its verge rises to the roof: a wall that no roof line crosses is cut
 // where a ridge ends over it under the verge, and the verge gives the roof
@@ -51,27 +51,41 @@ shared::geometry::UpperStorey UpperStoreyOf(const CgModel& m, int floor) {
 // standing right under the roof's outline stops at it: an end that no line,
 // face or verge gives a height takes the outline's (the eaves over the walls
 // along the eaves of a roof entered over the wall box, and over the walls'
-// ends at its corners).
+// ends at its corners), and is cut where a hip passes over it.
 template <class Piece>
 void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, bool gableCut, bool outline,
                      Piece piece) {
     const float keptX2 = f.x2, keptY2 = f.y2;
-    float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
-    int16_t n = secondCut ? YchkLineTo2(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y)
-                          : YchkLineTo(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
-    if (n != 1 && gableCut) n = YchkRidgeEnd(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
-    if (n == 1) {
-        f.x2 = p1x;
-        f.y2 = p1y;
-    }
-    // The heights are taken a unit before and after the cut. A wall along a
+    // The heights are taken a unit before and after each cut. A wall along a
     // plan axis is built a half thickness past its ends, over the two units
     // between its pieces; a slanted one is built to its ends only, so its
     // pieces are built on to the cut itself.
     const bool slanted = f.x1 != keptX2 && f.y1 != keptY2;
-    const float cutX = (p1x + p2x) / 2, cutY = (p1y + p2y) / 2;
     bool second = false;
-    for (;;) {
+    float fromX = 0, fromY = 0;
+    // The rest of the wall past a cut is cut again where the roof bends over
+    // it once more (a porch roof against a gable end wall, then the gable's
+    // ridge; two hips), up to a bound.
+    for (int round = 0;; ++round) {
+        float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
+        int16_t n = 0;
+        if (round < 16) {
+            n = secondCut ? YchkLineTo2(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y)
+                          : YchkLineTo(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
+            if (n != 1 && gableCut) n = YchkRidgeEnd(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
+            // A hip passing over the wall bends the roof over it: the wall
+            // is cut there, so that each piece rises to the roof's underside
+            // over its ends rather than along a straight top beneath the bend.
+            if (n != 1 && outline) n = YchkHipCross(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
+            // A cut that would not shorten the rest is no cut.
+            if (n == 1 && round > 0 && std::hypot(keptX2 - p2x, keptY2 - p2y) >= std::hypot(keptX2 - f.x1, keptY2 - f.y1))
+                n = 0;
+        }
+        if (n == 1) {
+            f.x2 = p1x;
+            f.y2 = p1y;
+        }
+        const float cutX = (p1x + p2x) / 2, cutY = (p1y + p2y) / 2;
         float xb1 = 0, yb1 = 0, xb2 = 0, yb2 = 0;
         Hpxy(f.x1, f.y1, f.x2, f.y2, xb1, yb1, xb2, yb2);
         float z = 0;
@@ -96,14 +110,15 @@ void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, b
         }
         WallFrame built = f;
         if (slanted && n == 1) built.x2 = cutX, built.y2 = cutY;
-        if (slanted && second) built.x1 = cutX, built.y1 = cutY;
+        if (slanted && second) built.x1 = fromX, built.y1 = fromY;
         piece(static_cast<const WallFrame&>(built), r1, r2);
         if (n != 1) return;
         f.x1 = p2x;
         f.y1 = p2y;
         f.x2 = keptX2;
         f.y2 = keptY2;
-        n = 0;
+        fromX = cutX;
+        fromY = cutY;
         second = true;
     }
 }

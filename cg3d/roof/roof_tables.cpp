@@ -770,4 +770,34 @@ int16_t YchkRidgeEnd(float x1, float y1, float x2, float y2, float& xc, float& y
     return 1;
 }
 
+int16_t YchkHipCross(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn) {
+    xc = yc = 0;
+    const int floor = CurrentFloor();
+    const int n = RoofLineCount.at(size_t(floor));
+    const double dx = double(x2) - x1, dy = double(y2) - y1, len = std::hypot(dx, dy);
+    if (n < 2 || len < 4) return 0;
+    // Two units clear of each end: a crossing nearer than that is the wall's
+    // own corner, and the pieces are measured a unit either side of it.
+    const double clear = 2 / len;
+    double best = 2;
+    for (int i = 1; i <= n; ++i) {
+        if (RoofLineTable(floor, 7, i) != 2) continue;
+        const double lx1 = Ln(floor, 1, i), ly1 = Ln(floor, 2, i), lx2 = Ln(floor, 4, i), ly2 = Ln(floor, 5, i);
+        const double ex = lx2 - lx1, ey = ly2 - ly1;
+        const double d = dx * ey - dy * ex;
+        if (std::fabs(d) < 1e-9 * len * std::hypot(ex, ey)) continue;  // along the wall
+        const double t = ((lx1 - x1) * ey - (ly1 - y1) * ex) / d;
+        const double u = ((lx1 - x1) * dy - (ly1 - y1) * dx) / d;
+        if (t <= clear || t >= 1 - clear || u < 0 || u > 1) continue;
+        if (t < best) best = t;
+    }
+    if (best > 1) return 0;
+    xc = float(x1 + dx * best);
+    yc = float(y1 + dy * best);
+    if (y1 == y2) yc = y1;
+    if (x1 == x2) xc = x1;
+    CutPoints(x1, y1, x2, y2, xc, yc, xn, yn);
+    return 1;
+}
+
 }  // namespace cg3d

@@ -92,6 +92,13 @@ int16_t YchkLineTo2(float x1, float y1, float x2, float y2, float& xc, float& yc
 // wall along a plan axis is judged exactly; any other within half a unit of
 // its line, square and along within about three degrees.
 int16_t YchkRidgeEnd(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn);
+// A hip or ridge (class 2) passing over the wall (x1, y1)-(x2, y2) strictly
+// between its ends, of any direction, where YchkLineTo finds no crossing
+// (its line runs past both ends of the wall, or slants over a wall along a
+// plan axis): the roof over the wall line bends there. Answers as YchkLineTo
+// with the crossing nearest the wall's start; more than two units from
+// either end.
+int16_t YchkHipCross(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn);
 // The height of the roof over a point of such a gable wall, where neither a
 // roof line nor a roof face answers (the faces hold only the points strictly
 // inside them): the lowest verge (class 4) along the wall's line (along x

@@ -139,9 +139,6 @@ static const KnownFault kKnownFaults[] = {
     {"seed_5", kWallsClosed, "3D model", "walls3d, left: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
     {"seed_26", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_42", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
-    {"seed_4", kWallsClosed, "3D model", "new: floor 2's outer walls under its hips entered over the eaves outline stop 110-400 mm under the roof face over them (the east wall past floor 3, the north wall beside it)"},
-    {"seed_12", kWallsClosed, "3D model", "new: the wing gable's east end wall, beside the porch hip against it, open 240-540 mm under the verge's roof face past the porch"},
-    {"seed_26", kWallsClosed, "3D model", "walls3d, left: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
 };
 
 const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator) {
