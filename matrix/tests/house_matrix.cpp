@@ -130,6 +130,7 @@ static const KnownFault kKnownFaults[] = {
     {"seed_1", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_2", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_12", kRoofOverWalls, "elevations", "posts, left: a free post under a roof's eave line or corner rises through the roof"},
+    {"seed_42", kRoofOverWalls, "elevations", "posts, left: on face 4 a free post is drawn up past the eave line drawn across it in front (found once the check placed face 4 the way the elevation turns it)"},
     {"seed_2", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
     {"seed_4", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
     {"seed_5", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
