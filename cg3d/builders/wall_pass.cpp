@@ -148,13 +148,7 @@ void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool g
                     RoofPiecesUnder(m, floor, g, secondCut, gableCut, outline, piece);
                 }
             };
-            double t = 0;
-            for (const auto& [a, b] : spans) {
-                sub(t, a, false);
-                sub(a, b, true);
-                t = b;
-            }
-            sub(t, 1, false);
+            shared::geometry::ForEachStretch(spans, sub);
             return;
         }
     }

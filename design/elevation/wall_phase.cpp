@@ -847,13 +847,7 @@ void WallPhase::WallRowAdd(int e, int kind, bool bay) {
         row.carried = carried;
         walls_.push_back(row);
     };
-    double from = 0;
-    for (const auto& [a, b] : spans) {
-        stretch(from, a, false);
-        stretch(a, b, true);
-        from = b;
-    }
-    stretch(from, 1, false);
+    shared::geometry::ForEachStretch(spans, stretch);
 }
 
 void WallPhase::WallTopPass() {

@@ -345,13 +345,7 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
                 split.push_back(p);
                 over.push_back(carries);
             };
-            double from = 0;
-            for (const auto& [a, b] : spans) {
-                stretch(from, a, false);
-                stretch(a, b, true);
-                from = b;
-            }
-            stretch(from, 1, false);
+            shared::geometry::ForEachStretch(spans, stretch);
         }
         w = std::move(split);
         carried = std::move(over);

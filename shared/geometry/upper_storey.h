@@ -171,4 +171,18 @@ private:
     std::vector<std::array<double, 4>> walls_;
 };
 
+// Walks a wall from 0 to 1 in its stretches, calling f(a, b, carried) for
+// each in order: the stretches the storey above stands over (`spans`, from
+// UpperStorey::Over, ascending) carried, the ones between them not.
+template <class F>
+void ForEachStretch(const std::vector<std::pair<double, double>>& spans, F&& f) {
+    double from = 0;
+    for (const auto& [a, b] : spans) {
+        f(from, a, false);
+        f(a, b, true);
+        from = b;
+    }
+    f(from, 1.0, false);
+}
+
 }  // namespace shared::geometry
