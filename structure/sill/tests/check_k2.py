@@ -2,10 +2,12 @@
 """Independent recount of a sill drawing file (".K2").
 
 usage: check_k2.py FILE.K2 LONG_MM
+       check_k2.py --list FILE.K2
 Decodes the header (word 0 the data records, word 3 the module, words 18-47
 the 30 totals) and the elements (20 of six 16-bit words a record), recounts
 the sill and sleeper lengths (dm), the sill pieces by their piece codes and
 the braces, and prints "slot recount header" for slots 1, 2, 3, 4, 9, 10.
+With --list it prints every element instead, as "x1 y1 x2 y2 kind field6".
 """
 import math
 import struct
@@ -16,7 +18,9 @@ def cint(v):
     return int(round(v))  # Python rounds half to even
 
 
-path, long_mm = sys.argv[1], int(sys.argv[2])
+listing = sys.argv[1] == '--list'
+path = sys.argv[2] if listing else sys.argv[1]
+long_mm = 0 if listing else int(sys.argv[2])
 data = open(path, 'rb').read()
 header = struct.unpack_from('<128h', data, 0)
 records, module = header[0], header[3]
@@ -27,6 +31,10 @@ for r in range(1, records + 1):
         vals = struct.unpack_from('<6h', data, 256 * r + 12 * e)
         if vals[4] > 0:
             elements.append(vals)
+if listing:
+    for e in elements:
+        print(*e)
+    sys.exit(0)
 
 
 def length_dm(x1, y1, x2, y2):
