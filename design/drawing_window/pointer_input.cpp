@@ -157,6 +157,10 @@ void FormSakuz::Picture3_MouseMove(int, int, double x, double y) {
                              QStringLiteral("点を指示して下さい。");
         if (main) main->SetPrompt(text);
         PromptCache.clear();
+    } else if (EditMode == 11) {
+        // The site plan writes its prompt on every move, so that a tool chosen
+        // on its palette shows its own prompt as soon as the pointer is back.
+        BuildPrompt();
     } else if (PromptCache.isEmpty()) {
         BuildPrompt();
         if (main) PromptCache = main->Prompt();

@@ -53,11 +53,15 @@ ForkHasir2::ForkHasir2(QWidget* parent) : QWidget(parent) {
             Label1[i]->setStyleSheet(QStringLiteral("background:%1; border:1px solid black;")
                                          .arg(CssColour(SpeciesColour(i + 1))));
             platform::PlaceTwips(Label1[i], 1290, top + 45, 240, 210);
-        } else if (i >= 11 && i < 15) {
+        } else if (i < 15) {
+            // The size's square: ３．５寸 in the default line colour, the
+            // larger sizes in colours 10 to 13.
+            static const int sideTw[5] = {165, 255, 260, 260, 260};
+            const int side = sideTw[i - 10];
             auto* ring = new QLabel(this);
-            ring->setStyleSheet(
-                QStringLiteral("background:transparent; border:2px solid %1;").arg(CssColour(platform::QBColor(i - 1))));
-            platform::PlaceTwips(ring, 1170, top + 30, 240, 240);
+            ring->setStyleSheet(QStringLiteral("background:transparent; border:2px solid %1;")
+                                    .arg(CssColour(platform::QBColor(i == 10 ? 0 : i - 1))));
+            platform::PlaceTwips(ring, 1170, top + (300 - side) / 2, side, side);
         }
         top += i == 9 || i == 14 ? 420 : 330;
     }

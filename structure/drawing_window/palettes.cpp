@@ -33,38 +33,108 @@ namespace {
 
 ForkPalette* g_palette = nullptr;
 
-// The small mark beside a member option: a line, a flat box, a box with a
-// letter, in the member's colour.
+// The small mark beside a member option or a decorative-line style, in the
+// member's colour: a line, a box (flat, with end ticks, with a letter, half,
+// or a bordered square), a triangle, a trapezoid, a circle or an oval ring, a
+// dotted or dash-dot line, a half circle.
 class Legend : public QWidget {
 public:
-    enum Kind { Line, FlatBox, LetterBox, Circle, HalfFlat, HalfUpright, GreenSquare };
-    Legend(QWidget* parent, Kind kind, int colour, const QString& letter = {})
-        : QWidget(parent), kind_(kind), colour_(colour), letter_(letter) {}
+    enum Kind {
+        Line,
+        FlatBox,
+        TickedBox,
+        Triangle,
+        Trapezoid,
+        LetterBox,
+        Circle,
+        Oval,
+        HalfFlat,
+        HalfUpright,
+        BorderedSquare,
+        DottedLine,
+        DashDotLine,
+        HalfCircle
+    };
+    Legend(QWidget* parent, Kind kind, int colour, const QString& letter = {}, int tickColour = 0)
+        : QWidget(parent), kind_(kind), colour_(colour), tickColour_(tickColour), letter_(letter) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const QColor c = QColor::fromRgb(platform::ToQRgb(platform::QBColor(colour_)));
+        const QColor c = Colour(colour_);
         const int w = width() - 1, h = height() - 1;
+        // A filled figure with a black outline.
+        auto outlined = [&](const QPolygon& shape) {
+            p.setPen(Qt::black);
+            p.setBrush(c);
+            p.drawPolygon(shape);
+        };
+        // A line across the middle, drawn dash by dash (pixel runs, so that
+        // the pattern is the same on every screen).
+        auto pattern = [&](std::initializer_list<int> runs) {
+            p.setPen(c);
+            int x = 0;
+            bool on = true;
+            while (x <= w)
+                for (int run : runs) {
+                    if (on && x <= w) p.drawLine(x, h / 2, std::min(w, x + run - 1), h / 2);
+                    x += run;
+                    on = !on;
+                }
+        };
         switch (kind_) {
             case Line: p.setPen(QPen(c, 2)); p.drawLine(0, h / 2, w, h / 2); break;
             case FlatBox: p.fillRect(0, h / 3, w, h / 3, c); p.setPen(Qt::black); p.drawRect(0, h / 3, w, h / 3); break;
+            case TickedBox: {
+                const int left = 3, right = w - 3;
+                p.fillRect(left, h / 3, right - left, h / 3, c);
+                p.setPen(Qt::black);
+                p.drawRect(left, h / 3, right - left, h / 3);
+                p.setPen(QPen(Colour(tickColour_), 2, Qt::SolidLine, Qt::FlatCap));
+                p.drawLine(left - 1, 0, left - 1, h);
+                p.drawLine(right + 1, 0, right + 1, h);
+                break;
+            }
+            case Triangle: {
+                const int side = std::min(w / 2, h), left = (w - side) / 2;
+                outlined(QPolygon({QPoint(left + side / 2, 0), QPoint(left + side, h), QPoint(left, h)}));
+                break;
+            }
+            case Trapezoid: {
+                const int side = std::min(w / 2 + h / 2, w), left = (w - side) / 2, inset = side / 4;
+                outlined(QPolygon({QPoint(left + inset, h / 6), QPoint(left + side - inset, h / 6),
+                                   QPoint(left + side, h - h / 6), QPoint(left, h - h / 6)}));
+                break;
+            }
             case LetterBox:
                 p.fillRect(w / 4, 0, h, h, c);
                 p.setPen(Qt::black);
                 p.drawRect(w / 4, 0, h, h);
                 p.drawText(QRect(w / 4, 0, h, h), Qt::AlignCenter, letter_);
                 break;
-            case Circle: p.setPen(Qt::black); p.drawEllipse(w / 4, 0, h, h); break;
+            case Circle: p.setPen(QPen(c, 1)); p.drawEllipse(w / 4, 0, h, h); break;
+            case Oval: p.setPen(QPen(c, 2)); p.drawEllipse(QRect(w / 4 - h / 4, 1, h + h / 2, h - 1)); break;
             case HalfFlat: p.fillRect(w / 4, h / 4, h, h / 2, c); p.setPen(Qt::black); p.drawRect(w / 4, h / 4, h, h / 2); break;
             case HalfUpright: p.fillRect(w / 4 + h / 4, 0, h / 2, h, c); p.setPen(Qt::black); p.drawRect(w / 4 + h / 4, 0, h / 2, h); break;
-            case GreenSquare: p.setPen(QPen(QColor(0, 128, 0), 2)); p.drawRect(w / 4 + 1, 1, h - 2, h - 2); break;
+            case BorderedSquare: p.setPen(QPen(c, 2)); p.drawRect(w / 4 + 1, 1, h - 2, h - 2); break;
+            case DottedLine: pattern({1, 2}); break;
+            case DashDotLine: pattern({6, 2, 1, 2}); break;
+            case HalfCircle: {
+                // The upper half of a circle of diameter d, its chord left open.
+                const int d = std::min(w, 2 * h - 2), left = (w - d) / 2;
+                p.setPen(c);
+                p.drawArc(QRect(left, (h - d / 2) / 2, d, d), 0, 180 * 16);
+                break;
+            }
         }
     }
 
 private:
+    static QColor Colour(int index) { return QColor::fromRgb(platform::ToQRgb(platform::QBColor(index))); }
+
     Kind kind_;
     int colour_;
+    int tickColour_;
     QString letter_;
 };
 
@@ -73,6 +143,7 @@ struct LegendSpec {
     Legend::Kind kind;
     int colour;
     const char* letter;
+    int tick = 0;  // the colour of a ticked box's end ticks
 };
 
 std::vector<LegendSpec> Legends(PaletteKind k) {
@@ -81,14 +152,14 @@ std::vector<LegendSpec> Legends(PaletteKind k) {
             return {{0, Legend::FlatBox, 2, ""}, {1, Legend::Line, 10, ""}, {2, Legend::Line, 14, ""},
                     {3, Legend::Line, 9, ""},    {4, Legend::Line, 12, ""}, {5, Legend::Line, 13, ""}};
         case PaletteKind::Koya:
-            return {{0, Legend::FlatBox, 2, ""}, {1, Legend::FlatBox, 2, ""}, {2, Legend::FlatBox, 10, ""},
-                    {3, Legend::Line, 14, ""},   {4, Legend::Line, 12, ""},   {5, Legend::Line, 13, ""},
-                    {13, Legend::Circle, 13, ""}};
+            return {{0, Legend::TickedBox, 2, "", 9}, {1, Legend::Triangle, 2, ""}, {2, Legend::Trapezoid, 10, ""},
+                    {3, Legend::Line, 14, ""},     {4, Legend::Line, 12, ""},     {5, Legend::Line, 13, ""},
+                    {13, Legend::Oval, 13, ""}};
         case PaletteKind::Hasir:
             return {{0, Legend::LetterBox, 11, "N"}, {1, Legend::LetterBox, 11, "0"}, {2, Legend::LetterBox, 11, "1"},
                     {3, Legend::LetterBox, 11, "2"}, {4, Legend::LetterBox, 11, "3"}, {5, Legend::LetterBox, 11, "4"},
                     {6, Legend::LetterBox, 11, "G"}, {7, Legend::HalfFlat, 13, ""},   {8, Legend::HalfUpright, 13, ""},
-                    {9, Legend::Circle, 0, ""},      {10, Legend::LetterBox, 11, "T"}, {11, Legend::GreenSquare, 2, ""},
+                    {9, Legend::Circle, 0, ""},      {10, Legend::LetterBox, 11, "T"}, {11, Legend::BorderedSquare, 2, ""},
                     {12, Legend::LetterBox, 11, "S"}};
         case PaletteKind::Haisui:
             return {{1, Legend::Line, 13, ""}, {2, Legend::Line, 12, ""}, {3, Legend::Line, 9, ""}, {4, Legend::Line, 14, ""}};
@@ -220,7 +291,7 @@ void ForkPalette::build() {
         for (const LegendSpec& l : Legends(kind_))
             if (l.option == o.index) {
                 b->resize(platform::Px(1050), b->height());
-                auto* mark = new Legend(this, l.kind, l.colour, QString::fromUtf8(l.letter));
+                auto* mark = new Legend(this, l.kind, l.colour, QString::fromUtf8(l.letter), l.tick);
                 platform::PlaceTwips(mark, 1110, top + 45, 420, 210);
             }
         Option1->add(o.index, b);
@@ -236,10 +307,14 @@ void ForkPalette::build() {
             QGroupBox* box = frame(QStringLiteral("種類"), 1560);
             Option2 = new platform::OptionGroup(this);
             const char* names[5] = {"実線", "点線", "一点鎖線", "円", "円弧"};
+            const Legend::Kind marks[5] = {Legend::Line, Legend::DottedLine, Legend::DashDotLine, Legend::Circle,
+                                           Legend::HalfCircle};
             for (int i = 0; i < 5; ++i) {
                 auto* r = new QRadioButton(QString::fromUtf8(names[i]), box);
-                platform::PlaceTwips(r, 90, 240 + i * 250, 1320, 240);
+                platform::PlaceTwips(r, 90, 240 + i * 250, 1020, 240);
                 Option2->add(i, r);
+                auto* mark = new Legend(box, marks[i], 0);
+                platform::PlaceTwips(mark, 1125, 255 + i * 250, 270, 210);
             }
             connect(Option2, &platform::OptionGroup::Click, this, [this](int i) { Option2_Click(i); });
         }

@@ -270,6 +270,38 @@ TEST_F(SakuzTest, PromptIsRebuiltOnlyWhileTheCacheIsEmpty) {
     EXPECT_EQ(built, 2);
 }
 
+// The site plan builds its prompt on every move (its palette can change the
+// tool with no press on the canvas); the other drawings keep the cached text
+// until a press empties the cache.
+TEST_F(SakuzTest, SitePlanRebuildsItsPromptOnEveryMove) {
+    Fitted();
+    struct Case {
+        int mode;
+        PromptProc proc;
+        int buildsOverThreeMoves;
+    };
+    const Case cases[] = {
+        {0, PromptProc::HeimMsg, 1},
+        {11, PromptProc::SikiMsg, 3},
+        {12, PromptProc::HaiMsg, 1},
+    };
+    for (const Case& c : cases) {
+        EditMode = c.mode;
+        PromptCache.clear();
+        int built = 0;
+        SetPromptHook(c.proc, [&] {
+            ++built;
+            main->SetPrompt(QStringLiteral("◎手順 %1").arg(built));
+        });
+        move(0, 0);
+        move(10, 0);
+        move(20, 0);
+        EXPECT_EQ(built, c.buildsOverThreeMoves) << "EditMode " << c.mode;
+        EXPECT_EQ(main->Prompt(), QStringLiteral("◎手順 %1").arg(built)) << "EditMode " << c.mode;
+        SetPromptHook(c.proc, {});
+    }
+}
+
 TEST_F(SakuzTest, InputIsIgnoredWhileBusy) {
     SnapPitch = 6;
     Fitted();

@@ -38,6 +38,7 @@
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace design {
@@ -299,6 +300,43 @@ TEST_F(SitePlanFiles, PaletteChoicesAndTheRedraw) {
                          "Line(300,255,310,277.5) c" + black,
                          "Circle(400,400,15,1) c" + yellow,
                      }));
+}
+
+// A tool chosen on the palette shows its own prompt at once and keeps it as
+// the pointer moves over the plan; no press on the canvas is needed.
+TEST_F(SitePlanFiles, TheChosenToolsPromptReplacesTheLastOne) {
+    Open();
+    FormSikic* p = SikicPalette();
+    FormSakuz* form = SakuzWindow();
+    p->Options->setValue(1, true);  // "敷地寸法入力" with "対角入力"
+    form->Picture3_MouseMove(0, 0, 100, 100);
+    ASSERT_EQ(main->Prompt(), "◎分割線の始点を指示して下さい。");
+    struct Case {
+        const char* choice;
+        std::function<void()> choose;
+        const char* prompt;
+        bool atOnce;  // a palette choice rewrites the prompt; a button waits for the pointer
+    };
+    const Case cases[] = {
+        {"頂角入力", [&] { p->Combo1->setCurrentIndex(1); emit p->Combo1->activated(1); }, "◎頂点の位置を指示して下さい。", true},
+        {"対角入力", [&] { p->Combo1->setCurrentIndex(0); emit p->Combo1->activated(0); }, "◎分割線の始点を指示して下さい。", true},
+        {"方位設定", [&] { p->Options->setValue(2, true); }, "◎方位記号の中心を指示して下さい。", true},
+        {"境界線入力", [&] { p->Options->setValue(0, true); }, "◎隣地境界線の始点を指示して下さい。", true},
+        {"建物削除", [&] { p->Command1[6]->click(); }, "", false},
+        {"敷地寸法入力", [&] { p->Options->setValue(1, true); }, "◎分割線の始点を指示して下さい。", true},
+    };
+    double x = 100;
+    for (const Case& c : cases) {
+        c.choose();
+        if (c.atOnce) {
+            EXPECT_EQ(main->Prompt(), QString::fromUtf8(c.prompt)) << c.choice << ", chosen";
+        }
+        for (int moves = 0; moves < 3; ++moves) {
+            form->Picture3_MouseMove(0, 0, x += 12, 150);
+            EXPECT_EQ(main->Prompt(), QString::fromUtf8(c.prompt)) << c.choice << ", move " << moves + 1;
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 }  // namespace
