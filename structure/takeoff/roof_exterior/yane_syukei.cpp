@@ -8,6 +8,7 @@
 #include "structure/takeoff/takeoff_run.h"
 #include "structure/takeoff/timber/timber_row.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,6 +27,55 @@ double RoofSlopedLength(const RoofDataElement& e, int moduleSize) {
     const double p = std::sqrt(dx * dx + dy * dy) / u;
     const double h = std::fabs(double(e(6)) - e(3)) / u;
     return std::sqrt(p * p + h * h);
+}
+
+// ---- soffit depth ---------------------------------------------------------------
+
+double SoffitDepth(const YaneInputs& in, const RoofDataElement& e) {
+    const int overhang = e(8) / 10, floor = std::clamp(e(8) % 10, 1, MaxFloors);
+    const double ax = e(1), ay = e(2), dx = double(e(4)) - e(1), dy = double(e(5)) - e(2);
+    const double len = std::sqrt(dx * dx + dy * dy);
+    if (overhang <= 0 || len == 0) return overhang;
+    const double ux = dx / len, uy = dy / len;
+    // Stretches of the line (as parts 0..1 of it) with a wall along them
+    // nearer than the overhang, and how near in mm. A wall counts when both
+    // its ends lie at one distance from the edge (within the plan's 15-unit
+    // tolerance), so that it runs along it; a wall at distance d keeps the
+    // edge's corners d deep beyond its own ends, as the overhang turns the
+    // corner with it.
+    constexpr double Tolerance = 15;
+    struct Stretch {
+        double from, to, depth;
+    };
+    std::vector<Stretch> near;
+    // The walls of the edge's floor stand under it, those of the floors above beside it.
+    for (int f = floor; f <= MaxFloors; ++f)
+        for (const std::array<int16_t, 4>& w : in.walls[size_t(f)]) {
+            const double x1 = w[0], y1 = w[1], x2 = w[2], y2 = w[3];
+            const double d1 = ux * (y1 - ay) - uy * (x1 - ax), d2 = ux * (y2 - ay) - uy * (x2 - ax);
+            if (std::fabs(d1 - d2) > Tolerance) continue;
+            const double apart = std::fabs(d1 + d2) / 2;
+            const double depth = apart <= Tolerance ? 0 : apart * in.moduleSize / 960;
+            if (depth >= overhang) continue;
+            const double t1 = (ux * (x1 - ax) + uy * (y1 - ay)) / len, t2 = (ux * (x2 - ax) + uy * (y2 - ay)) / len;
+            const double reach = depth > 0 ? apart / len : 0;
+            const double from = std::max(0.0, std::min(t1, t2) - reach), to = std::min(1.0, std::max(t1, t2) + reach);
+            if (to > from) near.push_back({from, to, depth});
+        }
+    if (near.empty()) return overhang;
+    std::vector<double> cuts = {0, 1};
+    for (const Stretch& s : near) cuts.insert(cuts.end(), {s.from, s.to});
+    std::sort(cuts.begin(), cuts.end());
+    double shortfall = 0;  // the overhang times the parts of the line it does not reach
+    for (size_t k = 1; k < cuts.size(); ++k) {
+        const double a = cuts[k - 1], b = cuts[k], mid = (a + b) / 2;
+        if (b <= a) continue;
+        double depth = overhang;
+        for (const Stretch& s : near)
+            if (s.from <= mid && mid <= s.to) depth = std::min(depth, s.depth);
+        shortfall += (b - a) * (overhang - depth);
+    }
+    return overhang - shortfall;
 }
 
 // ---- timber rows ------------------------------------------------------------
@@ -199,7 +249,7 @@ void RoofEdgeRows(YaneRun& run) {
         if (el.kind() != roof_kind::Eaves) continue;
         const double L = RoofPlanLength(el, module);
         run.eavesTotal += L;
-        run.soffitArea += L * (el(8) / 10) / 100000;
+        run.soffitArea += L * SoffitDepth(run.in, el) / 100000;
         if (L > 0) Cut(run.eaves, JointAllowance(L));
     }
     ReCutShortSticks(run.eaves);
@@ -215,7 +265,7 @@ void RoofEdgeRows(YaneRun& run) {
     for (const RoofDataElement& el : run.in.elements) {
         if (el.kind() != roof_kind::Verge) continue;
         const double s = RoofSlopedLength(el, module);
-        run.soffitArea += s * (el(8) / 10) / 100000;
+        run.soffitArea += s * SoffitDepth(run.in, el) / 100000;
         Cut(run.gables, JointAllowance(s));
     }
     ReCutShortSticks(run.gables);
@@ -376,6 +426,19 @@ YaneInputs YaneRead() {
     in.floors = TakeoffFloors(ProjectSettings(9));
     for (int f = 1; f <= MaxFloors; ++f)
         if (FloorAreaTable.InBounds(f)) in.floorArea[size_t(f)] = FloorAreaTable(f);
+    // The walls under and beside the roof edges: walls and the openings in
+    // them; the bay-window pieces stand out below the eaves, hanging and
+    // waist walls stop short of them.
+    for (int f = 1; f <= MaxFloors; ++f) {
+        if (!PlanElementCount.InBounds(f)) continue;
+        for (int i = 1; i < PlanElementCount(f) && PlanElementTable.InBounds(5, f, i); ++i) {
+            const int code = PlanElementTable(5, f, i), kind = code % 100;
+            if (code < 1 || (code / 100) % 10 == 3) continue;
+            if (kind != 1 && kind != 2 && (kind < 4 || kind > 7) && kind != 11) continue;
+            in.walls[size_t(f)].push_back(
+                {PlanElementTable(1, f, i), PlanElementTable(2, f, i), PlanElementTable(3, f, i), PlanElementTable(4, f, i)});
+        }
+    }
     return in;
 }
 

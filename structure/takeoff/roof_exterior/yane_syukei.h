@@ -41,6 +41,10 @@ struct YaneInputs {
     int foundationHeight = 0;      // mm
     int floors = 3;                // the floor count of the lump rows
     std::array<float, 6> floorArea{};  // floors 1-5, m²
+    // The wall lines of the loaded plan by floor (1-5), ends in PlanCoord
+    // (x1, y1, x2, y2): the walls and the openings in them, without the
+    // bay-window pieces, the hanging and waist walls and the columns.
+    std::array<std::vector<std::array<int16_t, 4>>, 6> walls;
 };
 
 // The timber member whose sticks are being listed.
@@ -69,6 +73,12 @@ struct YaneRun {
 // Plan and sloped length of an element in cm for a module in mm.
 double RoofPlanLength(const RoofDataElement& e, int moduleSize);
 double RoofSlopedLength(const RoofDataElement& e, int moduleSize);
+
+// The soffit depth of an eaves or verge line in mm, averaged along it: the overhang the line stores, or less where
+// a wall of its floor or of a floor above runs along it nearer than that.
+// A roof edge that lies on a wall line has no soffit there. Without such
+// walls it is the stored overhang (value 8 \ 10).
+double SoffitDepth(const YaneInputs& in, const RoofDataElement& e);
 
 // The size text of a roof timber row: the take-off's wood size text with
 // the stick length in metres in the number-to-text form, or, for the tile

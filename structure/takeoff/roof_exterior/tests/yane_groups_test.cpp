@@ -190,6 +190,57 @@ TEST(YaneRoofing, EavesAndGableBoards) {
                                           "面戸板:杉    // 24× 60× 3 1 本"}));
 }
 
+// The soffit reaches from the roof edge to the wall under it, never further
+// than the overhang the edge stores. Eaves from (0, 0) to (4800, 0), 1000 cm,
+// with 1000 mm stored (480 plan units at this module); depths worked by hand.
+TEST(YaneRoofing, SoffitReachesNoFurtherThanTheWalls) {
+    struct Wall {
+        int floor, x1, y1, x2, y2;
+    };
+    struct Case {
+        const char* what;
+        int eavesValue8;
+        std::vector<Wall> walls;
+        std::vector<RoofDataElement> edges;  // further roof edges
+        double depth;                        // mm
+    };
+    const std::vector<Case> cases = {
+        {"no walls: the stored overhang", 10001, {}, {}, 1000},
+        {"the edge on the wall line", 10001, {{1, 0, 0, 4800, 0}}, {}, 0},
+        {"on the wall line for half its length", 10001, {{1, 2400, 0, 0, 0}}, {}, 500},
+        {"10 units off the wall line is on it", 10001, {{1, 0, 10, 4800, 10}}, {}, 0},
+        {"a wall 500 mm in, its corners turning with it", 10001, {{1, 240, 240, 4560, 240}}, {}, 500},
+        // 960 .. 3840 at 500 mm, the rest at 1000: 0.6 x 500 + 0.4 x 1000.
+        {"a shorter wall 500 mm in", 10001, {{1, 1200, 240, 3600, 240}}, {}, 700},
+        {"a wall as far in as the overhang", 10001, {{1, 0, 480, 4800, 480}}, {}, 1000},
+        {"a wall across the edge", 10001, {{1, 2400, -480, 2400, 480}}, {}, 1000},
+        {"a wall not along the edge", 10001, {{1, 0, 0, 4800, 40}}, {}, 1000},
+        {"the wall line of a floor below the roof", 10002, {{1, 0, 0, 4800, 0}}, {}, 1000},
+        {"the wall line of a floor above the roof", 10001, {{2, 0, 0, 4800, 0}}, {}, 0},
+        {"another roof's edge is not a wall", 10001, {}, {El(roof_kind::Verge, 0, 240, 0, 4800, 240, 0, 10001)}, 1000},
+        {"no overhang stored", 1, {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        YaneInputs in = Inputs({El(roof_kind::Eaves, 0, 0, 0, 4800, 0, 0, c.eavesValue8)});
+        for (const RoofDataElement& e : c.edges) in.elements.push_back(e);
+        for (const Wall& w : c.walls)
+            in.walls[size_t(w.floor)].push_back({int16_t(w.x1), int16_t(w.y1), int16_t(w.x2), int16_t(w.y2)});
+        EXPECT_NEAR(SoffitDepth(in, in.elements[0]), c.depth, 1e-9) << c.what;
+        if (!c.edges.empty()) continue;
+        YaneRun run(in);
+        run.rows.row.kind = 7;
+        RoofEdgeRows(run);
+        EXPECT_NEAR(run.soffitArea, 1000 * c.depth / 100000, 1e-9) << c.what;
+    }
+    // A verge on a gable wall for the first half of its run: the sloped
+    // length 250 cm (plan 150, rise 200) keeps the stored 450 mm on the other half.
+    YaneInputs in = Inputs({El(roof_kind::Verge, 0, 0, 0, int(150 * 4.8), 0, int(200 * 4.8), 4501)});
+    in.walls[1].push_back({0, 0, 360, 0});
+    YaneRun run(in);
+    RoofEdgeRows(run);
+    EXPECT_NEAR(run.soffitArea, 250 * 225 / 100000.0, 1e-9);
+}
+
 TEST(YaneRoofing, AbutmentsSoffitAndGutter) {
     YaneInputs in = Inputs({Line(roof_kind::WallAbutment, 250)});
     in.species[35] = QStringLiteral(":杉    ");
