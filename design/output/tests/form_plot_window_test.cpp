@@ -141,5 +141,44 @@ TEST_F(LayoutFromTheMainWindow, ClosingTheProgramAsksAfterEveryEndBefore) {
     EXPECT_EQ(EditMode, 99);
 }
 
+// 設定変更 → 環境設定 on a project outside the stored data folder (a first
+// run's settings, line 1 empty): the box shows the project's folder, and 設定,
+// pressed for the paper, keeps it: the drawings are offered again. A folder
+// the user picks is taken.
+TEST_F(LayoutFromTheMainWindow, SettingsChangeKeepsTheProjectsDataFolder) {
+    FormPlot* w = openLayout();
+    ASSERT_NE(w, nullptr);
+    const QStringList drawings = chooser(w);
+    ASSERT_FALSE(drawings.value(0).isEmpty());
+    const auto openSettings = [&]() -> FormPRset* {
+        boxes.answer(MsgResult::OK);  // 配置した内容は無効になります。
+        w->Command3_Click();
+        return FormPRset::Current();
+    };
+    QPointer<FormPRset> dialog = openSettings();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->Text1->text(), data());
+    dialog->Combo1[4]->setListIndex(3);  // A4
+    dialog->Command1_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FolderList(1), data());
+    EXPECT_EQ(shared::ReadEnvSettings()[shared::env::DataFolder], data());
+    EXPECT_EQ(w->Label1[3]->text(), QStringLiteral("用紙  A4"));
+    EXPECT_EQ(chooser(w), drawings);
+
+    // Another folder picked in the folder list becomes the data folder.
+    const QString other = folder.path() + "OTHER/";
+    ASSERT_TRUE(QDir().mkpath(other));
+    dialog = openSettings();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->Text1->text(), data());
+    dialog->Dir1->setPath(other);
+    dialog->Dir1_MouseUp();
+    dialog->Command1_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(QDir(FolderList(1)).canonicalPath(), QDir(other).canonicalPath());
+    EXPECT_TRUE(w->Combo2->itemText(0).isEmpty());  // nothing saved there
+}
+
 }  // namespace
 }  // namespace design

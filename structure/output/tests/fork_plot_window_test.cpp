@@ -131,4 +131,46 @@ TEST_F(LayoutFromTheMainWindow, ClosingTheProgramAsksAfterEveryEndBefore) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// 設定変更 → 環境設定 on a project outside the stored data folder (a first
+// run's settings, line 1 empty): the box shows the project's folder, and 設定,
+// pressed for the paper, keeps it: the drawings are offered again. A folder
+// the user picks is taken.
+TEST_F(LayoutFromTheMainWindow, SettingsChangeKeepsTheProjectsDataFolder) {
+    const QString data = tp.dataPath();
+    ASSERT_EQ(DataFolder(), data);
+    ForkPlot* w = openLayout();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Combo2->itemText(1), QStringLiteral("土台伏図"));
+    const auto openSettings = [&]() -> ForkPRset* {
+        boxes.answer(MsgResult::OK);  // 配置した内容は無効になります。
+        w->Command3_Click();
+        return main->findChild<ForkPRset*>();
+    };
+    QPointer<ForkPRset> dialog = openSettings();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->Text1->text(), data);
+    dialog->Combo1[4]->setListIndex(3);  // A4
+    dialog->Command1_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(DataFolder(), data);
+    EXPECT_EQ(shared::ReadEnvSettings()[shared::env::DataFolder], data);
+    EXPECT_EQ(w->Label1[3]->text(), QStringLiteral("用紙  A4"));
+    EXPECT_EQ(w->Combo2->itemText(1), QStringLiteral("土台伏図"));
+    EXPECT_EQ(w->Combo2->itemText(2), QStringLiteral("柱伏１Ｆ"));
+
+    // Another folder picked in the folder list becomes the data folder.
+    const QString other = tp.path() + "OTHER/";
+    ASSERT_TRUE(QDir().mkpath(other));
+    dialog = openSettings();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->Text1->text(), data);
+    dialog->Dir1->setPath(other);
+    dialog->Dir1_MouseUp();
+    dialog->Command1_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(QDir(DataFolder()).canonicalPath(), QDir(other).canonicalPath());
+    EXPECT_EQ(w->Combo2->itemText(1), QString());  // nothing saved there
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 }  // namespace
