@@ -76,7 +76,10 @@ void ForkPRset::Form_Load() {
     // A first-time user must save: without a stored file there is no cancel.
     if (base::FileLength(SettingsPath()) == 0) Command2->setVisible(false);
     const QStringList v = ReadFolderValues(SettingsPath(), 13);
-    Text1->setText(ShownFolder(v.value(0)));
+    // With a project chosen the box shows the folder it is read from, so
+    // that 設定, pressed for the scene folder, keeps the project unless
+    // another folder is picked; without one, the stored folder.
+    Text1->setText(!ProjectCode.isEmpty() && !FolderList[1].isEmpty() ? FolderList[1] : ShownFolder(v.value(0)));
     Text2->setText(ShownFolder(v.value(1)));
 }
 

@@ -152,6 +152,10 @@ void FormPlot::SetChooserTexts(const QStringList& texts) {
 void FormPlot::Form_Load() {
     base::Trap trap;
     closeConfirmed = false;
+    // A drawing ended before (saved, abandoned, left for another mode) left
+    // the program's close confirmed: this window's placements are new work,
+    // so closing the program asks again.
+    CloseConfirmed = 0;
     trap.step([] {
         if (MDIHForm* main = MainForm()) main->ZMset0();
     });

@@ -178,7 +178,11 @@ void FormPRset::Form_Load() {
     trap.step([&] { loaded = shared::ReadEnvSettings(); });
     if (trap.left()) return;
     const shared::EnvSettings s = shared::RepairEnvSettings(loaded);
-    Text1->setText(s[env::DataFolder]);
+    // With a project open the box shows the folder in use, so that 設定,
+    // pressed for the plotter or the paper, keeps the project's drawings
+    // unless another folder is picked; without one, the stored folder.
+    const QString inUse = FolderList(1);
+    Text1->setText(!ProjectCode.isEmpty() && !inUse.isEmpty() ? WithSeparator(inUse) : s[env::DataFolder]);
     Text2->setText(s[env::DxfFolder]);
     Text3->setText(s[env::BmpFolder]);
     for (int i = 0; i < 5; ++i)

@@ -148,6 +148,10 @@ void ForkPlot::MSComm1_OnComm(int event) { shared::plot_sender::CommEvent(event)
 void ForkPlot::Form_Load() {
     base::Trap trap;
     closeConfirmed = false;
+    // A drawing ended before (saved or abandoned) left the program's close
+    // confirmed: this window's placements are new work, so closing the
+    // program asks again.
+    ExitConfirmed = 0;
     trap.step([] {
         if (MDIKForm* main = MainForm()) main->ZMset0();
     });

@@ -180,7 +180,12 @@ void ForkPRset::Form_Load() {
     });
     trap.step([&] { loaded_ = shared::ReadEnvSettings(); });
     if (trap.left()) return;
-    Text1->setText(StructEnvValue(env::DataFolder, loaded_[env::DataFolder]));
+    // With a project open the box shows the folder in use, so that 設定,
+    // pressed for the plotter or the paper, keeps the project's drawings
+    // unless another folder is picked; without one, the stored folder.
+    const QString inUse = StructStringTable(1);
+    Text1->setText(!ProjectCode.isEmpty() && !inUse.isEmpty() ? shared::WithSeparator(inUse)
+                                                              : StructEnvValue(env::DataFolder, loaded_[env::DataFolder]));
     Text2->setText(StructEnvValue(env::DxfFolder, loaded_[env::DxfFolder]));
     Text3->setText(StructEnvValue(env::BmpFolder, loaded_[env::BmpFolder]));
     for (int i = 0; i < 5; ++i)

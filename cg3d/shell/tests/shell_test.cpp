@@ -17,6 +17,7 @@
 #include "base/run_error.h"
 #include "base/sjis.h"
 #include "base/testing/test_support.h"
+#include "cg3d/settings/cg_settings.h"
 #include "cg3d/settings/form3ddef.h"
 #include "cg3d/shell/cg_main.h"
 #include "cg3d/shell/fork_prset.h"
@@ -467,6 +468,34 @@ TEST_F(ShellFixture, FolderSettingsDialog) {
     EXPECT_EQ(FolderList[2], pf.path() + QStringLiteral("BMP/"));
     EXPECT_EQ(base::FromSjis(ReadAll(pf.file(QStringLiteral("Mucgset.isu")))),
               QStringLiteral("\"%1\"\r\n\"%2\"\r\n").arg(pf.dataPath(), pf.path() + QStringLiteral("BMP/")));
+}
+
+// A project chosen in a folder other than the stored one: 環境設定 shows the
+// project's folder, and 設定, pressed for the scene folder, keeps it.
+TEST_F(ShellFixture, FolderSettingsKeepTheChosenProjectsFolder) {
+    start(QString());
+    const QString projects = pf.path() + QStringLiteral("PROJECTS/");
+    ASSERT_TRUE(QDir().mkpath(projects));
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(projects));
+    {
+        FormFile dlg(main.get());
+        dlg.Text1->setText(projects);
+        dlg.Label2_Click(0);
+        dlg.Command1_Click();
+    }
+    ASSERT_EQ(ProjectCode, QStringLiteral("HOUSE1"));
+    ASSERT_EQ(FolderList[1], projects);
+    ASSERT_NE(LoadFolderSettings(pf.file(QStringLiteral("Mucgset.isu")), pf.path()).data, projects);
+    ForkPRset dlg(main.get());
+    EXPECT_EQ(dlg.Text1->text(), projects);
+    QDir().mkpath(pf.path() + QStringLiteral("SCENES"));
+    dlg.Option2->setChecked(true);
+    dlg.Dir1->setPath(pf.path() + QStringLiteral("SCENES"));
+    dlg.Dir1_MouseUp();
+    dlg.Command1_Click();
+    EXPECT_EQ(FolderList[1], projects);
+    EXPECT_EQ(FolderList[2], pf.path() + QStringLiteral("SCENES/"));
+    EXPECT_EQ(LoadFolderSettings(pf.file(QStringLiteral("Mucgset.isu")), pf.path()).data, projects);
 }
 
 TEST_F(ShellFixture, PlacementFile) {

@@ -544,16 +544,16 @@ TEST_F(StructShell, SettingsDialogOnAnEmptyFileShowsItsOwnPresets) {
 }
 
 // Started on a project in a folder of its own with a fresh settings file:
-// the data folder box shows the stored value (the program's own default),
-// the folder list the project's folder; a folder chosen through 参照 shows in
-// the box of the selected option at once.
+// the data folder box and the folder list show the project's folder (the
+// folder in use, not the program's own default); a folder chosen through 参照
+// shows in the box of the selected option at once.
 TEST_F(StructShell, SettingsDialogFolderListStartsAtTheProjectAndReferenceFillsTheBox) {
     const QString projects = folder.path() + "PROJECTS/";
     ASSERT_TRUE(QDir().mkpath(projects + "KEEP"));
     start({projects + "ABC"});
     WriteAll(folder.file("Muprset.isu"), QByteArray());
     ForkPRset dialog(main.get());
-    EXPECT_EQ(dialog.Text1->text(), folder.path() + "SAMPLE/");
+    EXPECT_EQ(dialog.Text1->text(), projects);
     EXPECT_EQ(QFileInfo(dialog.Dir1->path()).canonicalFilePath(), QFileInfo(projects).canonicalFilePath());
     // A click in the folder list takes the project's folder.
     dialog.Dir1_MouseUp();
