@@ -1,7 +1,10 @@
 #include "design/plan_display/plan_display.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#include <QtGui/QImage>
 
 #include "base/numbers.h"
 #include "base/run_error.h"
@@ -389,8 +392,11 @@ void FloorOverDsp(platform::Canvas& cv) {
     }
 }
 
-void PlanReDsp(platform::Canvas& cv) {
-    cv.SetDrawMode(platform::draw_mode::CopyPen);
+namespace {
+
+// The background of a redraw: the window's grid, or a clear canvas for a
+// bitmap export without the grid.
+void PlanBackground(platform::Canvas& cv) {
     if (PickState.subCommand != kBitmapSubCommand || PlanSwitches.gridInBitmap) {
         if (Background())
             Background()(cv);
@@ -400,18 +406,76 @@ void PlanReDsp(platform::Canvas& cv) {
         cv.Cls();
         cv.SetDrawStyle(platform::draw_style::Solid);
     }
-    if (MDIHForm* main = MainForm()) main->SetReadout(5, PlanFloorLabel());
+}
+
+// The view of the current edit mode.
+void ModeView(platform::Canvas& cv) {
     switch (EditMode) {
         case 1: PlanDspHeya(cv); break;
         case 2: PlanDspTategu(cv); break;
         case 3: PlanDspKigo(cv); break;
-        case 4:
-            PlanDspYane(cv);
-            if (Hooks().YaneWkInit) Hooks().YaneWkInit();
-            break;
+        case 4: PlanDspYane(cv); break;
         default: PlanDspStd(cv); break;
     }
+}
+
+}  // namespace
+
+void PlanReDsp(platform::Canvas& cv) {
+    cv.SetDrawMode(platform::draw_mode::CopyPen);
+    PlanBackground(cv);
+    if (MDIHForm* main = MainForm()) main->SetReadout(5, PlanFloorLabel());
+    ModeView(cv);
+    if (EditMode == 4 && Hooks().YaneWkInit) Hooks().YaneWkInit();
     PickState.pickStep = 0;
+}
+
+void PlanReDspUnder(platform::Canvas& cv, const QImage& before) {
+    const QImage& now = cv.image();
+    if (before.size() != now.size() || before.format() != now.format() || before.depth() != 32) return;
+    const int w = now.width(), h = now.height();
+    auto row = [](const QImage& img, int y) { return reinterpret_cast<const uint32_t*>(img.constScanLine(y)); };
+    int top = -1;
+    for (int y = 0; y < h && top < 0; ++y)
+        if (std::memcmp(row(before, y), row(now, y), size_t(w) * 4) != 0) top = y;
+    if (top < 0) return;
+
+    // The view drawn afresh on a canvas of the same size, scale and pens.
+    platform::Canvas fresh(w, h);
+    fresh.SetScaleLeft(cv.ScaleLeft());
+    fresh.SetScaleTop(cv.ScaleTop());
+    fresh.SetScaleWidth(cv.ScaleWidth());
+    fresh.SetScaleHeight(cv.ScaleHeight());
+    fresh.SetBackColor(cv.BackColor());
+    fresh.SetForeColor(cv.ForeColor());
+    fresh.SetFillColor(cv.FillColor());
+    fresh.SetFillStyle(cv.FillStyle());
+    fresh.SetDrawWidth(cv.DrawWidth());
+    fresh.SetFontName(cv.FontName());
+    fresh.SetFontSize(cv.FontSize());
+    fresh.SetFontBold(cv.FontBold());
+    const int16_t step = PickState.pickStep;
+    const shared::ElemPoints points = ElemPts;
+    bool drawn = true;
+    try {
+        fresh.SetDrawMode(platform::draw_mode::CopyPen);
+        PlanBackground(fresh);
+        ModeView(fresh);
+    } catch (const base::RunError&) {
+        drawn = false;
+    }
+    PickState.pickStep = step;
+    ElemPts = points;
+    if (!drawn) return;
+
+    const QImage& redrawn = fresh.image();
+    for (int y = top; y < h; ++y) {
+        const uint32_t* b = row(before, y);
+        const uint32_t* n = row(cv.image(), y);
+        const uint32_t* f = row(redrawn, y);
+        for (int x = 0; x < w; ++x)
+            if (b[x] != n[x] && n[x] != f[x]) cv.PutPx(x, y, platform::FromQRgb(f[x]));
+    }
 }
 
 }  // namespace design

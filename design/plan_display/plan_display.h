@@ -15,6 +15,8 @@
 
 #include "shared/plan_draw/plan_draw.h"
 
+class QImage;
+
 namespace platform {
 class Canvas;
 }
@@ -56,6 +58,15 @@ void PlanDspKigo(platform::Canvas& cv);
 void PlanDspTategu(platform::Canvas& cv);
 void PlanDspYane(platform::Canvas& cv);
 void FloorOverDsp(platform::Canvas& cv);
+// What lay under figures a tool has just painted over in the background
+// colour (a deletion erasing what it removed), drawn again: `before` is the
+// canvas's image as it stood before the erase. Every pixel changed since
+// then takes the pixel of the current view drawn afresh (the grid, the
+// rooms, the walls and whatever else the edit mode shows); the rest of the
+// canvas keeps what the tools have drawn on it since the last redraw (the
+// roof input's snap marks among it). The pick step and the work lists are
+// left alone. When the fresh drawing fails the canvas stays as it is.
+void PlanReDspUnder(platform::Canvas& cv, const QImage& before);
 // The floor read-out of the main window: " 2階 54.65㎡".
 QString PlanFloorLabel();
 

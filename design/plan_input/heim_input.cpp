@@ -21,6 +21,7 @@
 #include "shared/plan_draw/plan_draw.h"
 #include "shared/sk_primitives.h"
 
+#include <QtGui/QImage>
 #include <QtWidgets/QLineEdit>
 
 #include <algorithm>
@@ -90,6 +91,18 @@ int HeiElmStore(Run& r) {
     return 0;
 }
 
+// The plan canvas as it stood before a tool paints over it in white, so that
+// what lay under the white strokes can be drawn again afterwards.
+QImage CanvasBefore() {
+    platform::Canvas* cv = PlanCanvas();
+    return cv ? cv->image().copy() : QImage();
+}
+void RedrawUnderErased(Run& r, const QImage& before) {
+    r.trap.step([&] {
+        if (platform::Canvas* cv = PlanCanvas()) PlanReDspUnder(*cv, before);
+    });
+}
+
 // The walls of `floor` that the opening o sits in: those it cuts.
 std::vector<int> WallsUnder(int floor, const shared::PlanSeg& o) {
     std::vector<int> walls;
@@ -143,16 +156,19 @@ void RedrawWallsUnder(platform::Canvas& cv, int floor, const shared::PlanSeg& o)
 void StoreAndDraw(Run& r) {
     int n = 0;
     r.step([&] { n = HeiElmStore(r); });
-    if (n > 0)
-        r.step([&] {
-            platform::Canvas* cv = PlanCanvas();
-            if (!cv) return;
-            if (shared::IsOpeningKind(r.kind))
-                RedrawWallsUnder(*cv, CurrentFloor,
-                                 {PlanElementTable(1, CurrentFloor, n), PlanElementTable(2, CurrentFloor, n),
-                                  PlanElementTable(3, CurrentFloor, n), PlanElementTable(4, CurrentFloor, n)});
-            HeiElmDsp(*cv, n);
-        });
+    if (n <= 0) return;
+    const bool opening = shared::IsOpeningKind(r.kind);
+    const QImage before = opening ? CanvasBefore() : QImage();
+    r.step([&] {
+        platform::Canvas* cv = PlanCanvas();
+        if (!cv) return;
+        if (opening)
+            RedrawWallsUnder(*cv, CurrentFloor,
+                             {PlanElementTable(1, CurrentFloor, n), PlanElementTable(2, CurrentFloor, n),
+                              PlanElementTable(3, CurrentFloor, n), PlanElementTable(4, CurrentFloor, n)});
+        HeiElmDsp(*cv, n);
+    });
+    if (opening) RedrawUnderErased(r, before);
 }
 
 PlanSeg PickedPoints(int style) {
@@ -347,6 +363,7 @@ void EraseElement(platform::Canvas& cv, int floor, int e) {
 
 void Delete(Run& r) {
     const int floor = CurrentFloor;
+    const QImage before = CanvasBefore();
     std::vector<shared::PlanSeg> openings;  // the deleted openings
     auto erase = [&](int e) {
         // A drawer that fails leaves the element to be deleted all the same.
@@ -367,6 +384,7 @@ void Delete(Run& r) {
         r.trap.step([&] {
             if (platform::Canvas* cv = PlanCanvas()) RedrawWallsUnder(*cv, floor, o);
         });
+    RedrawUnderErased(r, before);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "shared/roof_kinds/roof_kinds.h"
 #include "shared/sk_primitives.h"
 
+#include <QtGui/QImage>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -160,6 +162,9 @@ RoofLineHit YaneDel(RoofPoint p, int floor, platform::Canvas* cv) {
     const RoofLineHit hit = FindRoofLine(p, floor);
     auto& l = Lines();
     auto& t = Tiles();
+    // The canvas as it stood, so that what the erased lines crossed can be
+    // drawn again under them.
+    const QImage before = cv && hit.table != 0 ? cv->image().copy() : QImage();
     if (hit.table == 1) {
         const int face = l(1, 7, hit.record) / 100;
         FaceDeletedFlag = 1;
@@ -180,6 +185,7 @@ RoofLineHit YaneDel(RoofPoint p, int floor, platform::Canvas* cv) {
         return hit;
     }
     RedrawFloorRoof(cv, floor);
+    if (cv) PlanReDspUnder(*cv, before);
     return hit;
 }
 

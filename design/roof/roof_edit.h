@@ -64,8 +64,9 @@ void SetRoofLineKind(int record, int kind);
 
 // Tool 8 at p on the floor: removes the face of the first roof line hit (and
 // sets FaceDeletedFlag), or else the first tile line hit. Erased lines are
-// drawn white on `cv` and the floor's remaining roof and tile lines drawn
-// again over them. Returns what was hit.
+// drawn white on `cv`, the floor's remaining roof and tile lines drawn again
+// over them, and the plan under the erased lines (rooms, walls, grid) drawn
+// again. Returns what was hit.
 RoofLineHit YaneDel(RoofPoint p, int floor, platform::Canvas* cv);
 // The clean-up after a face deletion: face numbers closed up, both tables
 // packed, the counters set.

@@ -13,6 +13,7 @@
 #include "base/testing/test_support.h"
 #include "design/dispatch/click_disp.h"
 #include "design/drawing_window/sakuz_hooks.h"
+#include "design/plan_display/plan_display.h"
 #include "design/project/design_model.h"
 #include "design/project/plan_file.h"
 #include "design/project/zumen_load.h"
@@ -32,6 +33,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtGui/QImage>
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -329,6 +331,27 @@ TEST_F(RoofEditTest, FaceDeletionAndCleanUp) {
 }
 
 // ---- tidy-up after additions --------------------------------------------------------------------------
+
+// The plan under an erased face is drawn again where the white strokes
+// went, not by a redraw of the whole canvas: the snap marks and the work
+// list of the input so far stay.
+TEST_F(RoofEditTest, FaceDeletionKeepsTheSnapMarks) {
+    Line(0, 1000, 4000, 900, 1000, 4000, 1, 1);
+    Tile(100, 1100, 100, 1400, 1);
+    Line(0, 3000, 4000, 900, 3000, 4000, 1, 2);
+    platform::Canvas cv(200, 500);
+    PlanReDsp(cv);
+    ASSERT_TRUE(YaneTenAdd({1500, 4500}, &cv, 10));
+    const std::vector<RoofPoint> points = RoofSnapPoints();
+    const QImage marked = cv.image().copy();
+    ASSERT_EQ(YaneDel({450, 1000}, 1, &cv).table, 1);
+    EXPECT_EQ(cv.image().copy(QRect(140, 440, 21, 21)), marked.copy(QRect(140, 440, 21, 21)));
+    EXPECT_EQ(RoofSnapPoints().size(), points.size());
+    EXPECT_EQ(RoofSnapPoints().front().x, 1500);
+    // The face is gone from the canvas, the other one stays.
+    EXPECT_EQ(cv.Point(45, 100), platform::QBColor(15));
+    EXPECT_NE(cv.Point(45, 300), platform::QBColor(15));
+}
 
 TEST_F(RoofEditTest, StoreyBands) {
     ProjectSettings(1) = 500;
