@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "shared/geometry/box_grid.h"
+#include "shared/geometry/room_triangle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,17 +222,7 @@ void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t
 // ---- Exterior element filter ----
 
 bool InTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float ax, float ay) {
-    const float xlo = std::min(x1, x2), xhi = std::max(x1, x2), ylo = std::min(y1, y2), yhi = std::max(y1, y2);
-    if (ax == x3 && ay == y3) return false;
-    const float a = y2 - y1, b = x1 - x2, e = (y2 - y1) * x1 - (x2 - x1) * y1;
-    const float c = y3 - ay, d = ax - x3, g = (y3 - ay) * ax - (x3 - ax) * ay;
-    const float det = a * d - b * c;
-    if (det == 0) return false;
-    const float ix = (d * e - b * g) / det, iy = (a * g - c * e) / det;
-    if (ax < std::min(x3, ix) || ax > std::max(x3, ix)) return false;
-    if (ay < std::min(y3, iy) || ay > std::max(y3, iy)) return false;
-    if (ix < xlo || ix > xhi || iy < ylo || iy > yhi) return false;
-    return true;
+    return shared::geometry::InRoomTriangle(ax, ay, x1, y1, x2, y2, x3, y3);
 }
 
 namespace {

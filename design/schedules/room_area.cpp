@@ -9,6 +9,7 @@
 #include "design/schedules/fitting_list.h"
 #include "design/state.h"
 #include "platform/msgbox.h"
+#include "shared/geometry/room_triangle.h"
 
 #include <algorithm>
 #include <array>
@@ -81,18 +82,10 @@ QByteArray ScheduleFile(const std::vector<RoomAreaLine>& lines) {
 // ---- the wall stage ---------------------------------------------------------------
 
 int TrianglePointTest(int xA, int yA, int xB, int yB, int xC, int yC, int xP, int yP) {
-    if (xP == xC && yP == yC) return 0;
-    const float a1 = float(yB - yA), b1 = float(xA - xB), c1 = a1 * float(xA) + b1 * float(yA);
-    const float a2 = float(yC - yP), b2 = float(xP - xC), c2 = a2 * float(xP) + b2 * float(yP);
-    const float d = a1 * b2 - b1 * a2;
-    if (d == 0) return 0;
-    const float xI = (c1 * b2 - b1 * c2) / d, yI = (a1 * c2 - a2 * c1) / d;
-    auto between = [](float v, float p, float q) { return v >= std::min(p, q) && v <= std::max(p, q); };
-    if (!between(float(xP), xI, float(xC))) return 0;
-    if (!between(float(yP), yI, float(yC))) return 0;
-    if (!between(xI, float(xA), float(xB))) return 0;
-    if (!between(yI, float(yA), float(yB))) return 0;
-    return 1;
+    return shared::geometry::InRoomTriangle(float(xP), float(yP), float(xA), float(yA), float(xB), float(yB),
+                                            float(xC), float(yC))
+               ? 1
+               : 0;
 }
 
 ProbePoints WallProbes(int x1, int y1, int x2, int y2) {

@@ -1,6 +1,7 @@
 #include "structure/geometry/roof_geometry.h"
 
 #include "base/run_error.h"
+#include "shared/geometry/room_triangle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,16 +126,8 @@ namespace {
 // take-off's room sides).
 template <typename T>
 bool PointInTriangleIn(PointD pd, PointD ad, PointD bd, PointD cd) {
-    const T px = T(pd.x), py = T(pd.y), ax = T(ad.x), ay = T(ad.y), bx = T(bd.x), by = T(bd.y);
-    const T cx = T(cd.x), cy = T(cd.y);
-    if (cx == px && cy == py) return false;
-    const T a1 = by - ay, b1 = ax - bx, c1 = a1 * ax + b1 * ay;
-    const T a2 = cy - py, b2 = px - cx, c2 = a2 * px + b2 * py;
-    const T det = a1 * b2 - b1 * a2;
-    if (det == 0) return false;
-    const T ix = (b2 * c1 - b1 * c2) / det, iy = (a1 * c2 - a2 * c1) / det;
-    auto between = [](T v, T a, T b) { return v >= std::min(a, b) && v <= std::max(a, b); };
-    return between(px, cx, ix) && between(py, cy, iy) && between(ix, ax, bx) && between(iy, ay, by);
+    return shared::geometry::InRoomTriangle<T>(T(pd.x), T(pd.y), T(ad.x), T(ad.y), T(bd.x), T(bd.y), T(cd.x),
+                                               T(cd.y));
 }
 
 }  // namespace

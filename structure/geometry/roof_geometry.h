@@ -49,8 +49,9 @@ bool PointInFace(PointD p, const std::vector<PointD>& outline, int duplicateTole
 // ---- rooms ------------------------------------------------------------------------
 // The triangle test of a point against a triangular room with corners a, b
 // and c: the ray from c through p meets the edge a-b and p does not lie
-// beyond it (bounds inclusive); p at c is outside. `single` works in single
-// precision throughout (the take-off's room sides), else in double.
+// beyond it (bounds inclusive, widened by the rounding of the crossing point:
+// shared::geometry::InRoomTriangle); p at c is outside. `single` works in
+// single precision throughout (the take-off's room sides), else in double.
 bool PointInTriangle(PointD p, PointD a, PointD b, PointD c, bool single = false);
 
 // ---- overlaps of segments on one line ---------------------------------------------

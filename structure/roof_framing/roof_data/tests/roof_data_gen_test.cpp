@@ -443,3 +443,29 @@ TEST(RoofDataBaySash, ABaySashAloneGivesTheDataOfASlidingWindow) {
         EXPECT_TRUE(entered == plain) << "the roof data differs from a sliding window's";
     }
 }
+
+// The three-floor house (tools/projgen/houses/three_floor.txt): a box of 6 x 4
+// modules on floor 1 whose south-east corner square is split by a diagonal
+// wall into two triangular rooms. That wall has a room on both sides and is
+// no outer wall; the perimeter is the box's 20 modules less the folding door
+// of the east wall (kind 11 is not taken as an outer wall): 19 modules.
+TEST_F(RoofDataGenFiles, WallBetweenTwoTriangularRoomsIsNoOuterWall) {
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/three_floor.txt")),
+                             tp.dataPath());
+    ProjectCode = QStringLiteral("FULL03");
+    KozoPlanRead();
+    int diagonal = 0;
+    for (int i = 1; i < PlanElementCount(1); ++i)
+        if (PlanElementTable(3, 1, i) - PlanElementTable(1, 1, i) == 960 &&
+            PlanElementTable(4, 1, i) - PlanElementTable(2, 1, i) == 960)
+            diagonal = i;
+    ASSERT_NE(diagonal, 0);
+    RoofDataRun run;
+    run.settings[9] = 3;
+    MarkInterior(run);
+    EXPECT_EQ(run.interiorFlag(1, diagonal), 1);
+    YaneDataGen();
+    EXPECT_TRUE(errors.isEmpty());
+    const RoofData d = ReadRoofData(tp.dataPath() + "FULL03.K7");
+    EXPECT_EQ(d.header.groundWallLengthCm(), 19 * 182);
+}

@@ -2,6 +2,7 @@
 // lines and openings, wall support between floors, the wall area, the roof
 // area and the rafter pitch.
 #include "base/testing/test_support.h"
+#include "shared/geometry/tests/split_square.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/roof_framing/roof_data/tests/roof_data_test_support.h"
 #include "structure/shell/state.h"
@@ -376,4 +377,36 @@ TEST_F(RoofDataWalls, SlopeFromAVertexStraightAboveTheFirst) {
     RoofAreas(run);
     const double planArea = 7.28 * 3.64 / 2;  // the triangle (0,0), (0,1920), (3840,1920)
     EXPECT_NEAR(run.roofArea, planArea * std::sqrt(1 + 0.16), 1e-9);
+}
+
+// A square of one module split by a diagonal wall into two triangular rooms,
+// in every turn and mirror of the plan, at several places, on every storey,
+// with the corners of each triangle stored in every order: the wall has a
+// room on both sides and is interior, the square's outline is not. With one
+// of the two triangles taken away the diagonal is an outer wall again.
+TEST_F(RoofDataWalls, WallBetweenTwoTriangularRoomsInEveryDirection) {
+    const std::vector<split_square::Case> cases = split_square::Cases();
+    ASSERT_EQ(cases.size(), 8u * 6 * 36);
+    for (const split_square::Case& c : cases)
+        for (int f = 1; f <= 3; ++f)
+            for (int alone = 0; alone <= 2; ++alone) {
+                SCOPED_TRACE(c.name + " floor " + std::to_string(f) + (alone ? " one triangle" : ""));
+                AllocatePlanTables();
+                for (int t = 0; t < 2; ++t)
+                    if (alone != t + 1) {
+                        const auto& v = c.tri[size_t(t)];
+                        AddRoom(f, v[0].x, v[0].y, v[1].x, v[1].y, 3, v[2].x, v[2].y, 10001 + t);
+                    }
+                AddElement(f, {c.wall[0].x, c.wall[0].y, c.wall[1].x, c.wall[1].y, 1});
+                for (int k = 0; k < 4; ++k) {
+                    const auto& s = c.outline[size_t(k)];
+                    const auto& e = c.outline[size_t((k + 1) % 4)];
+                    AddElement(f, {s.x, s.y, e.x, e.y, 1});
+                }
+                RoofDataRun r;
+                r.settings[9] = 3;
+                MarkInterior(r);
+                EXPECT_EQ(r.interiorFlag(f, 1), alone ? 0 : 1) << "the diagonal";
+                for (int k = 2; k <= 5; ++k) EXPECT_EQ(r.interiorFlag(f, k), 0) << "outline wall " << k - 1;
+            }
 }
