@@ -41,6 +41,7 @@
 #include "design/shell/shell_state.h"
 #include "design/testing/picks.h"
 #include "platform/msgbox.h"
+#include "design/testing/open_project.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QDateTime>
@@ -61,12 +62,7 @@ using namespace design;
 namespace {
 
 void Load(const QString& data, const char* code) {
-    ResetStartState();
-    FolderList(1) = data;
-    ProjectCode = QString::fromLatin1(code);
-    DrawingKind = 0;
-    ZumenLoad();
-    ModuleSize = ProjectSettings(10);
+    design::testing::OpenProject(data, QString::fromLatin1(code));
 }
 
 // The north-west corner of the walls of floor 1 (columns keep (0, 0) as

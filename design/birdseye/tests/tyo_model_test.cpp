@@ -888,12 +888,7 @@ TEST(BirdsEyeNewUserHouse, ProjectedPointsAndHandedOverLines) {
     const auto lib = shared::symlib::SymbolLibrary::FromFile(
         shared::symlib::Lib::Fittings, testing_support::BuildProgramFolder() + QStringLiteral("ZUDUROV.tlk"));
     for (int floor : {1, 2}) {
-        ResetStartState();
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QStringLiteral("HOUSE1");
-        DrawingKind = 0;
-        ZumenLoad();
-        ModuleSize = ProjectSettings(10);
+        design::testing::OpenProject(tp.dataPath(), QStringLiteral("HOUSE1"));
         CurrentFloor = floor;
         FloorInput in = CurrentFloorInput();
         in.fittings = &lib;

@@ -19,6 +19,7 @@
 #include "design/shell/mdihform.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "design/testing/open_project.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -159,12 +160,7 @@ design::elevation::BuiltFaces FacesWithRoofs(const QString& house, const QString
     namespace el = design::elevation;
     testing_support::TempProgramFolder tp;
     projgen::GenerateProject(testing_support::SourceFile(house), tp.dataPath());
-    ResetStartState();
-    FolderList(1) = tp.dataPath();
-    ProjectCode = code;
-    DrawingKind = 0;
-    ZumenLoad();
-    ModuleSize = ProjectSettings(10);
+    design::testing::OpenProject(tp.dataPath(), code);
     ox = oy = 32767;
     for (int e = 1; e < PlanElementNext(1, 1); ++e) {
         ox = std::min({ox, int(PlanElementTable(1, 1, e)), int(PlanElementTable(3, 1, e))});
@@ -403,12 +399,7 @@ TEST(ElevationHandEnteredHouse, LoweredEntranceDoorDrawnAsTheSameDoorWithAnother
         src.write(body.toUtf8());
         src.close();
         projgen::GenerateProject(tp.file("house.txt"), tp.dataPath());
-        ResetStartState();
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QStringLiteral("MXTHR1");
-        DrawingKind = 0;
-        ZumenLoad();
-        ModuleSize = ProjectSettings(10);
+        design::testing::OpenProject(tp.dataPath(), QStringLiteral("MXTHR1"));
         int failed = 0;
         base::Trap trap([&failed](int) {
             ++failed;
@@ -454,12 +445,7 @@ design::elevation::BuiltFaces StoredHouseFaces(const std::function<bool(const QS
     namespace el = design::elevation;
     testing_support::TempProgramFolder tp;
     EXPECT_TRUE(copy(tp.dataPath()));
-    ResetStartState();
-    FolderList(1) = tp.dataPath();
-    ProjectCode = code;
-    DrawingKind = 0;
-    ZumenLoad();
-    ModuleSize = ProjectSettings(10);
+    design::testing::OpenProject(tp.dataPath(), code);
     int failed = 0;
     base::Trap trap([&failed](int) {
         ++failed;

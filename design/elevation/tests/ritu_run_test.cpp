@@ -23,6 +23,7 @@
 #include "design/state.h"
 #include "shared/hidden_line/tests/visibility_oracle.h"
 #include "tools/projgen/house_gen.h"
+#include "design/testing/open_project.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -478,12 +479,7 @@ TEST(ElevationFacePass, SameAsEveryPairOnRoofedHouses) {
                                row.down);
         testing_support::TempProgramFolder pf;
         projgen::WriteHouse(house, pf.dataPath());
-        ResetStartState();
-        FolderList(1) = pf.dataPath();
-        ProjectCode = house.code;
-        DrawingKind = 0;
-        ZumenLoad();
-        ModuleSize = ProjectSettings(10);
+        design::testing::OpenProject(pf.dataPath(), house.code);
         // The first stage as the generator runs it (ridge tiles drawn).
         const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
         int failed = 0;

@@ -14,6 +14,7 @@
 #include "design/project/zumen_load.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "design/testing/open_project.h"
 
 #include <QtCore/QString>
 #include <gtest/gtest.h>
@@ -70,12 +71,7 @@ TEST(ElevationUpperStorey, WallPlanesUnderTheStoreyAboveHideUpToItsFoot) {
             ASSERT_EQ(testing_support::SetRoofRecordKind(tp.dataPath() + QString::fromLatin1(c.code) + QStringLiteral(".M2"),
                                                          1, c.on, c.kind),
                       1);
-        ResetStartState();
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QString::fromLatin1(c.code);
-        DrawingKind = 0;
-        ZumenLoad();
-        ModuleSize = ProjectSettings(10);
+        design::testing::OpenProject(tp.dataPath(), QString::fromLatin1(c.code));
         int failed = 0;
         base::Trap trap([&failed](int) {
             ++failed;

@@ -7,6 +7,7 @@
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
 #include "design/state.h"
+#include "design/testing/open_project.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,7 @@ design::elevation::BuiltFaces WingHouseFaces() {
     namespace el = design::elevation;
     testing_support::TempProgramFolder tp;
     EXPECT_TRUE(testing_support::CopyWingHouse(tp.dataPath()));
-    ResetStartState();
-    FolderList(1) = tp.dataPath();
-    ProjectCode = QStringLiteral("HOUSE4");
-    DrawingKind = 0;
-    ZumenLoad();
-    ModuleSize = ProjectSettings(10);
+    design::testing::OpenProject(tp.dataPath(), QStringLiteral("HOUSE4"));
     int failed = 0;
     base::Trap trap([&failed](int) {
         ++failed;

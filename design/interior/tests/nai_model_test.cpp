@@ -15,6 +15,7 @@
 #include "design/drawing_window/zoom.h"
 #include "design/testing/plan_input_column.h"
 #include "tools/projgen/house_gen.h"
+#include "design/testing/open_project.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -954,12 +955,7 @@ protected:
         Open(QStringLiteral("HOUSE1"));
     }
     void Open(const QString& code) {
-        ResetStartState();
-        FolderList(1) = tp_.dataPath();
-        ProjectCode = code;
-        DrawingKind = 0;
-        ZumenLoad();
-        ModuleSize = ProjectSettings(10);
+        design::testing::OpenProject(tp_.dataPath(), code);
         ASSERT_GT(PlanElementNext(1, 1), 2);
     }
     struct Result {

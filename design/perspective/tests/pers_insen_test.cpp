@@ -10,6 +10,7 @@
 #include "design/project/zumen_load.h"
 #include "design/state.h"
 #include "tools/projgen/house_gen.h"
+#include "design/testing/open_project.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -292,12 +293,7 @@ class PersInsenNewUserHouse : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
-        ResetStartState();
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QStringLiteral("HOUSE1");
-        DrawingKind = 0;
-        ZumenLoad();
-        ModuleSize = ProjectSettings(10);
+        design::testing::OpenProject(tp.dataPath(), QStringLiteral("HOUSE1"));
         base::SetReporter([&](int n) {
             errors.push_back(n);
             return base::TrapAnswer::Leave;
@@ -359,7 +355,7 @@ TEST_F(PersInsenNewUserHouse, WallTopsFromTheRoofNearEachStoreyTop) {
         {2720, 1350, 2720, 4230, 6150, 4526, 4526, 6150, 6150},  // the wing, east
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " on " << c.bottom);
+        SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " on " << c.bottom);
         const int f = WallFace(c.x1, c.y1, c.x2, c.y2, c.bottom);
         ASSERT_NE(f, 0);
         const bool forward = m.faces(1, f, 1) == c.x1 && m.faces(2, f, 1) == c.y1;
@@ -611,12 +607,7 @@ TEST(PersHandEnteredHouses, NoWallEndLinesAtJambsOnWallsDrawnThroughTheirOpening
             ASSERT_TRUE(QFile::copy(from + u'/' + name, tp.dataPath() + name));
             QFile(tp.dataPath() + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         }
-        ResetStartState();
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QString::fromUtf8(h.code);
-        DrawingKind = 0;
-        ZumenLoad();
-        ModuleSize = ProjectSettings(10);
+        design::testing::OpenProject(tp.dataPath(), QString::fromUtf8(h.code));
         WorkModel m;
         GaiModel(m);
         ASSERT_TRUE(m.built);
@@ -670,12 +661,7 @@ TEST(PersHandEnteredHouses, NoWallEndLinesAtJambsOnWallsDrawnThroughTheirOpening
 TEST(PersHandEnteredHouses, LShapedHouseSeenTrueAtTheDefaultView) {
     testing_support::TempProgramFolder tp;
     ASSERT_TRUE(testing_support::CopyLShapedHouse(tp.dataPath()));
-    ResetStartState();
-    FolderList(1) = tp.dataPath();
-    ProjectCode = QStringLiteral("HOUSE2");
-    DrawingKind = 0;
-    ZumenLoad();
-    ModuleSize = ProjectSettings(10);
+    design::testing::OpenProject(tp.dataPath(), QStringLiteral("HOUSE2"));
     std::vector<int> errors;
     base::SetReporter([&](int n) {
         errors.push_back(n);
@@ -728,12 +714,7 @@ TEST(PersHandEnteredHouses, WallsUnderFloorTwoCloseUpToItWhateverTheRoofBeside) 
             ASSERT_EQ(testing_support::SetRoofRecordKind(tp.dataPath() + QString::fromLatin1(c.code) + QStringLiteral(".M2"),
                                                          1, c.on, c.kind),
                       1);
-        ResetStartState();
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QString::fromLatin1(c.code);
-        DrawingKind = 0;
-        ZumenLoad();
-        ModuleSize = ProjectSettings(10);
+        design::testing::OpenProject(tp.dataPath(), QString::fromLatin1(c.code));
         std::vector<int> errors;
         base::SetReporter([&](int n) {
             errors.push_back(n);
@@ -791,7 +772,7 @@ TEST_F(PersInsenNewUserHouse, UpperWindowOnAWallDrawnThroughItHasNoJambLinesFrom
     EXPECT_EQ(r[3], 0);  // a face in front of every lost point
     const PersView v = GaiView(sl, m.centreX, m.centreY, m.extent);
     for (const int y : {1830, 2310}) {
-        SCOPED_TRACE(testing::Message() << "jamb at y " << y);
+        SCOPED_TRACE(::testing::Message() << "jamb at y " << y);
         const ProjectedPoint symbol = GaiFaceVertex(v, 800, y, 4241), eaves = GaiFaceVertex(v, 800, y, 4496);
         ASSERT_LT(symbol.z, eaves.z);
         // The kept wall-end pieces on the jamb's screen line, merged.
@@ -814,12 +795,7 @@ namespace {
 // The model of the project `code` in `data`, walls prepared, as the
 // hidden-line step takes it.
 WorkModel PreparedModel(const QString& data, const QString& code, std::vector<int>& errors) {
-    ResetStartState();
-    FolderList(1) = data;
-    ProjectCode = code;
-    DrawingKind = 0;
-    ZumenLoad();
-    ModuleSize = ProjectSettings(10);
+    design::testing::OpenProject(data, code);
     base::SetReporter([&](int n) {
         errors.push_back(n);
         return base::TrapAnswer::Leave;
@@ -864,7 +840,7 @@ void ExpectPostUnderRoofs(const WorkModel& m, int cx, int cy, int half, int stor
         const int dx = m.edges(1, e) - cx, dy = m.edges(2, e) - cy;
         if (std::abs(std::abs(dx) - half) > 2 || std::abs(std::abs(dy) - half) > 2) continue;
         ++lines;
-        SCOPED_TRACE(testing::Message() << "corner line at (" << m.edges(1, e) << ", " << m.edges(2, e) << ")");
+        SCOPED_TRACE(::testing::Message() << "corner line at (" << m.edges(1, e) << ", " << m.edges(2, e) << ")");
         if (!roofed) {
             EXPECT_EQ(m.edges(3, e), storeyTop);
             continue;

@@ -29,6 +29,7 @@
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
 #include "tools/projgen/house_gen.h"
+#include "design/testing/open_project.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -66,12 +67,7 @@ protected:
         const QString source = tp.file(QStringLiteral("house.txt"));
         testing_support::WriteAll(source, text);
         projgen::GenerateProject(source, tp.dataPath());
-        ResetStartState();
-        FolderList(1) = tp.dataPath();
-        ProjectCode = QStringLiteral("LEANT2");
-        DrawingKind = 0;
-        ZumenLoad();
-        ModuleSize = ProjectSettings(10);
+        design::testing::OpenProject(tp.dataPath(), QStringLiteral("LEANT2"));
         base::SetReporter([&](int n) {
             errors.push_back(n);
             return base::TrapAnswer::Leave;

@@ -15,6 +15,7 @@
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
 #include "design/state.h"
+#include "design/testing/open_project.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,7 @@ namespace {
 
 void LoadLShapedHouse(const testing_support::TempProgramFolder& tp) {
     ASSERT_TRUE(testing_support::CopyLShapedHouse(tp.dataPath()));
-    ResetStartState();
-    FolderList(1) = tp.dataPath();
-    ProjectCode = QStringLiteral("HOUSE2");
-    DrawingKind = 0;
-    ZumenLoad();
-    ModuleSize = ProjectSettings(10);
+    design::testing::OpenProject(tp.dataPath(), QStringLiteral("HOUSE2"));
 }
 
 TEST(PersPartitionSeam, NoWallEndLineWhereAPartitionMeetsTheOuterWallsFromInside) {

@@ -23,6 +23,7 @@
 #include "design/state.h"
 #include "platform/msgbox.h"
 #include "tools/projgen/house_gen.h"
+#include "design/testing/open_project.h"
 
 #include <gtest/gtest.h>
 
@@ -60,12 +61,7 @@ class GeneratedHouseWithRoofs : public ::testing::Test {
 protected:
     void Build(const QString& house, const QString& code, std::initializer_list<OneStepRoofBox> roofs) {
         projgen::GenerateProject(testing_support::SourceFile(house), tp.dataPath());
-        ResetStartState();
-        FolderList(1) = tp.dataPath();
-        ProjectCode = code;
-        DrawingKind = 0;
-        ZumenLoad();
-        ModuleSize = ProjectSettings(10);
+        design::testing::OpenProject(tp.dataPath(), code);
         base::SetReporter([&](int n) {
             errors.push_back(n);
             return base::TrapAnswer::Leave;
@@ -202,7 +198,7 @@ TEST_F(PersUpperStorey, WallsUnderTheirOwnRoof) {
         {0, 5760, 0, 0, 1, 4526, 4526, 6150, 6150},           // the west of both wings
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " floor " << c.floor);
+        SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " floor " << c.floor);
         const int f = WallFace(m, ox + c.x1, oy + c.y1, ox + c.x2, oy + c.y2, c.floor);
         ASSERT_NE(f, 0);
         const bool forward = m.faces(1, f, 1) == ox + c.x1 && m.faces(2, f, 1) == oy + c.y1;
@@ -222,7 +218,7 @@ TEST_F(PersUpperStorey, WallsUnderTheirOwnRoof) {
                             Corner{2880, 2880, 4304, 2991}, Corner{0, 0, 6150, 4521}, Corner{0, 5760, 6150, 4521},
                             Corner{2880, 5760, 6150, 4521}, Corner{5760, 0, 6150, 4304}, Corner{5760, 2880, 6150, 4304},
                             Corner{2880, 2880, 6150, 4304}}) {
-        SCOPED_TRACE(testing::Message() << "corner " << c.x << "," << c.y << " on " << c.bottom);
+        SCOPED_TRACE(::testing::Message() << "corner " << c.x << "," << c.y << " on " << c.bottom);
         int found = 0;
         for (int e = 1; e < m.edgeNext; ++e)
             if (m.edges(7, e) % 1000 == 101 && m.edges(1, e) == ox + c.x && m.edges(2, e) == oy + c.y &&
@@ -266,7 +262,7 @@ TEST_F(PersUpperStorey, UpperRoofSeenWhole) {
     std::sort(eaves.begin(), eaves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (int k = 0; k < 2; ++k) {
         const Eave& e = eaves[k].second;
-        SCOPED_TRACE(testing::Message() << "eave " << e.x1 << "," << e.y1 << " - " << e.x2 << "," << e.y2);
+        SCOPED_TRACE(::testing::Message() << "eave " << e.x1 << "," << e.y1 << " - " << e.x2 << "," << e.y2);
         const ProjectedPoint a = GaiFaceVertex(v, ox + e.x1, oy + e.y1, 2966), b = GaiFaceVertex(v, ox + e.x2, oy + e.y2, 2966);
         EXPECT_GT(covered(a, b, 1), 0.98);
     }
@@ -276,7 +272,7 @@ TEST_F(PersUpperStorey, UpperRoofSeenWhole) {
     const ProjectedPoint apex = GaiFaceVertex(v, ox + 4320, oy + 1440, 2966 - 576);
     for (int k = 0; k < 2; ++k)
         for (const auto& [cx, cy] : {std::pair{eaves[k].second.x1, eaves[k].second.y1}, {eaves[k].second.x2, eaves[k].second.y2}}) {
-            SCOPED_TRACE(testing::Message() << "corner " << cx << "," << cy);
+            SCOPED_TRACE(::testing::Message() << "corner " << cx << "," << cy);
             const ProjectedPoint corner = GaiFaceVertex(v, ox + cx, oy + cy, 2966);
             EXPECT_GT(covered(corner, apex, 4), 0.95);
             for (int e = 1; e < m.projNext; ++e)
