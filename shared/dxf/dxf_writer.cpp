@@ -422,9 +422,136 @@ const DxfFlavour& StandardDrawingFlavour() {
     return f;
 }
 
+namespace {
+
+// The box the entities of a file reach, the sheet's own to begin with.
+struct Reach {
+    double left, bottom, right, top;
+    void add(double x, double y) {
+        left = std::min(left, x), right = std::max(right, x);
+        bottom = std::min(bottom, y), top = std::max(top, y);
+    }
+};
+
+// The whole number of a group code line (" 10"); -1 for anything else.
+int GroupCode(std::string_view line) {
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    int code = -1;
+    const auto r = std::from_chars(line.data(), line.data() + line.size(), code);
+    return r.ec == std::errc() ? code : -1;
+}
+
+// The number of a value line (" 1820 ", "-300 ", ".5 "); 0 when it has none.
+double GroupNumber(std::string_view line) {
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    double v = 0;
+    std::from_chars(line.data(), line.data() + line.size(), v);
+    return std::isfinite(v) ? v : 0;
+}
+
+// One entity's groups as they were written.
+struct EntityGroups {
+    std::string_view type;
+    double x = 0, y = 0, x2 = 0, y2 = 0, size = 0, a1 = 0, a2 = 0, widthFactor = 1;
+    bool second = false;  // 11 and 21 given
+    int align = 0;        // 72
+    qsizetype textBytes = 0;
+};
+
+// Widens `reach` by what one entity covers: the two ends of a line, a circle
+// whole, an arc by its ends and the quarter points its sweep passes (degrees
+// counter-clockwise, an end past 360 as written), a text by the box of its
+// line of characters: between its two points when it is fitted, else as many
+// heights long as it has bytes, from half its height below the base line to
+// one and a half above it.
+void AddEntity(Reach& reach, const EntityGroups& e) {
+    constexpr double Pi = 3.14159265358979323846;
+    if (e.type == "LINE") {
+        reach.add(e.x, e.y);
+        reach.add(e.x2, e.y2);
+    } else if (e.type == "CIRCLE" || e.type == "ARC") {
+        const double r = std::fabs(e.size);
+        double sweep = std::fmod(e.a2 - e.a1, 360.0);
+        if (sweep < 0) sweep += 360;
+        if (e.type == "CIRCLE" || sweep == 0) {
+            reach.add(e.x - r, e.y - r);
+            reach.add(e.x + r, e.y + r);
+            return;
+        }
+        const auto at = [&](double deg) {
+            reach.add(e.x + r * std::cos(deg * Pi / 180), e.y + r * std::sin(deg * Pi / 180));
+        };
+        at(e.a1);
+        at(e.a1 + sweep);
+        double from = std::fmod(e.a1, 360.0);
+        if (from < 0) from += 360;
+        for (int q = 0; q < 720; q += 90)
+            if (q > from && q < from + sweep) at(q);
+    } else if (e.type == "TEXT") {
+        const double h = std::fabs(e.size);
+        double dx = std::cos(e.a1 * Pi / 180), dy = std::sin(e.a1 * Pi / 180);
+        double length = static_cast<double>(e.textBytes) * h * std::fabs(e.widthFactor);
+        if (e.second && (e.align == 3 || e.align == 5)) {
+            const double ux = e.x2 - e.x, uy = e.y2 - e.y, d = std::hypot(ux, uy);
+            if (d > 0) dx = ux / d, dy = uy / d, length = d;
+        }
+        const double nx = -dy, ny = dx;  // up from the base line
+        for (const double along : {0.0, length})
+            for (const double up : {-0.5 * h, 1.5 * h})
+                reach.add(e.x + along * dx + up * nx, e.y + along * dy + up * ny);
+    }
+}
+
+// What the ENTITIES lines of `body` reach, added to `reach`.
+void AddEntities(Reach& reach, const char* data, qsizetype size) {
+    std::string_view rest(data, size_t(size));
+    const auto next = [&rest](std::string_view& line) {
+        const size_t end = rest.find("\r\n");
+        if (end == std::string_view::npos) return false;
+        line = rest.substr(0, end);
+        rest.remove_prefix(end + 2);
+        return true;
+    };
+    EntityGroups e;
+    std::string_view codeLine, value;
+    while (next(codeLine) && next(value)) {
+        switch (GroupCode(codeLine)) {
+        case 0:
+            AddEntity(reach, e);
+            e = EntityGroups{};
+            e.type = value;
+            break;
+        case 1: e.textBytes = qsizetype(value.size()); break;
+        case 10: e.x = GroupNumber(value); break;
+        case 20: e.y = GroupNumber(value); break;
+        case 11: e.x2 = GroupNumber(value), e.second = true; break;
+        case 21: e.y2 = GroupNumber(value), e.second = true; break;
+        case 40: e.size = GroupNumber(value); break;
+        case 41: e.widthFactor = GroupNumber(value); break;
+        case 50: e.a1 = GroupNumber(value); break;
+        case 51: e.a2 = GroupNumber(value); break;
+        case 72: e.align = int(GroupNumber(value)); break;
+        default: break;
+        }
+    }
+    AddEntity(reach, e);
+}
+
+}  // namespace
+
 QByteArray DxfBytes(const RecordSource& records, qsizetype sizeHint, SheetSize sheet, const DxfFlavour& flavour) {
+    // The entities first: the header's extents are the sheet's, widened to
+    // whatever a drawing placed past the sheet's edges reaches, so that a
+    // reader fitting the extents to its window sees all of it. The limits
+    // stay the sheet's.
+    DxfSink body;
+    body.reserve(sizeHint + 64);
+    if (flavour.entity) records([&](const WorkRecord& r) { flavour.entity(body, r); });
+    const double W = sheet.W, H = sheet.H;
+    Reach reach{-W, -H, W, H};
+    AddEntities(reach, body.data(), body.size());
     DxfSink out;
-    out.reserve(sizeHint + 8000);
+    out.reserve(body.size() + 8000);
     Add(out, {"  0", "SECTION", "  2", "HEADER"});
     out << "999" << flavour.comment;
     // The drawing version first: some readers take the code page below only
@@ -432,11 +559,13 @@ QByteArray DxfBytes(const RecordSource& records, qsizetype sizeHint, SheetSize s
     // otherwise.
     Add(out, {"  9", "$ACADVER", "  1", "AC1009"});
     Add(out, {"  9", "$INSBASE", " 10", "0.", " 20", "0."});
-    const double W = sheet.W, H = sheet.H;
     const struct {
         const char* name;
         double x, y;
-    } limits[] = {{"$EXTMIN", -W, -H}, {"$EXTMAX", W, H}, {"$LIMMIN", -W, -H}, {"$LIMMAX", W, H}};
+    } limits[] = {{"$EXTMIN", std::floor(reach.left), std::floor(reach.bottom)},
+                  {"$EXTMAX", std::ceil(reach.right), std::ceil(reach.top)},
+                  {"$LIMMIN", -W, -H},
+                  {"$LIMMAX", W, H}};
     for (const auto& l : limits) {
         out << "  9" << l.name << " 10";
         out.number(l.x) << " 20";
@@ -445,7 +574,7 @@ QByteArray DxfBytes(const RecordSource& records, qsizetype sizeHint, SheetSize s
     // The texts are Shift_JIS: say so, so that a reader decodes them.
     Add(out, {"  9", "$DWGCODEPAGE", "  3", "ANSI_932"});
     if (flavour.tables) flavour.tables(out);
-    if (flavour.entity) records([&](const WorkRecord& r) { flavour.entity(out, r); });
+    out.part(body.data(), body.size());
     Add(out, {"  0", "ENDSEC", "  0", "EOF"});
     return out.bytes();
 }
