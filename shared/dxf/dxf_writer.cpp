@@ -434,18 +434,43 @@ struct Reach {
 };
 
 // The whole number of a group code line (" 10"); -1 for anything else.
-int GroupCode(std::string_view line) {
-    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+int GroupCode(const char* p, const char* end) {
+    while (p < end && *p == ' ') ++p;
     int code = -1;
-    const auto r = std::from_chars(line.data(), line.data() + line.size(), code);
+    const auto r = std::from_chars(p, end, code);
     return r.ec == std::errc() ? code : -1;
 }
 
 // The number of a value line (" 1820 ", "-300 ", ".5 "); 0 when it has none.
-double GroupNumber(std::string_view line) {
-    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+// The writer's own form (at most 15 digits, no exponent) is read here,
+// exactly: the digits as a whole number over a power of ten.
+double GroupNumber(const char* p, const char* end) {
+    while (p < end && *p == ' ') ++p;
+    const char* const from = p;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    static constexpr double Tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t digits = 0;
+    int count = 0, places = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            digits = digits * 10 + std::uint64_t(*p - '0');
+            ++count;
+            if (point) ++places;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (count > 0 && count <= 15 && (p == end || *p == ' ')) {
+        const double v = double(digits) / Tens[places];
+        return negative ? -v : v;
+    }
     double v = 0;
-    std::from_chars(line.data(), line.data() + line.size(), v);
+    std::from_chars(from, end, v);
     return std::isfinite(v) ? v : 0;
 }
 
@@ -502,35 +527,60 @@ void AddEntity(Reach& reach, const EntityGroups& e) {
     }
 }
 
-// What the ENTITIES lines of `body` reach, added to `reach`.
+// What a line, circle, arc or character text record reaches, added to
+// `reach`; false for any other kind.
+bool AddRecord(Reach& reach, const WorkRecord& r) {
+    EntityGroups e;
+    switch (r.kind) {
+    case 1:
+    case 2:
+    case 3:
+    case 8: e.type = "LINE", e.x2 = r.v[2], e.y2 = r.v[3]; break;
+    case 4:
+    case 9: e.type = "CIRCLE", e.size = r.v[2]; break;
+    case 5: e.type = "ARC", e.size = r.v[2], e.a1 = r.v[3], e.a2 = r.v[4]; break;
+    // A character text stands along x at its point with its height; each
+    // character takes at most two bytes.
+    case 7: e.type = "TEXT", e.size = r.v[2], e.textBytes = 2 * r.text.size(); break;
+    default: return false;
+    }
+    e.x = r.v[0], e.y = r.v[1];
+    AddEntity(reach, e);
+    return true;
+}
+
+// What the entities written in `data` reach, added to `reach`.
 void AddEntities(Reach& reach, const char* data, qsizetype size) {
-    std::string_view rest(data, size_t(size));
-    const auto next = [&rest](std::string_view& line) {
-        const size_t end = rest.find("\r\n");
-        if (end == std::string_view::npos) return false;
-        line = rest.substr(0, end);
-        rest.remove_prefix(end + 2);
-        return true;
+    const char* p = data;
+    const char* const end = data + size;
+    // The next line, without its CR LF; false at the end.
+    const auto next = [&p, end](const char*& from, const char*& to) {
+        const void* cr = std::memchr(p, '\r', size_t(end - p));
+        if (!cr) return false;
+        from = p;
+        to = static_cast<const char*>(cr);
+        p = to + 2;
+        return p <= end;
     };
     EntityGroups e;
-    std::string_view codeLine, value;
-    while (next(codeLine) && next(value)) {
-        switch (GroupCode(codeLine)) {
+    const char *codeFrom, *codeTo, *from, *to;
+    while (next(codeFrom, codeTo) && next(from, to)) {
+        switch (GroupCode(codeFrom, codeTo)) {
         case 0:
             AddEntity(reach, e);
             e = EntityGroups{};
-            e.type = value;
+            e.type = std::string_view(from, size_t(to - from));
             break;
-        case 1: e.textBytes = qsizetype(value.size()); break;
-        case 10: e.x = GroupNumber(value); break;
-        case 20: e.y = GroupNumber(value); break;
-        case 11: e.x2 = GroupNumber(value), e.second = true; break;
-        case 21: e.y2 = GroupNumber(value), e.second = true; break;
-        case 40: e.size = GroupNumber(value); break;
-        case 41: e.widthFactor = GroupNumber(value); break;
-        case 50: e.a1 = GroupNumber(value); break;
-        case 51: e.a2 = GroupNumber(value); break;
-        case 72: e.align = int(GroupNumber(value)); break;
+        case 1: e.textBytes = qsizetype(to - from); break;
+        case 10: e.x = GroupNumber(from, to); break;
+        case 20: e.y = GroupNumber(from, to); break;
+        case 11: e.x2 = GroupNumber(from, to), e.second = true; break;
+        case 21: e.y2 = GroupNumber(from, to), e.second = true; break;
+        case 40: e.size = GroupNumber(from, to); break;
+        case 41: e.widthFactor = GroupNumber(from, to); break;
+        case 50: e.a1 = GroupNumber(from, to); break;
+        case 51: e.a2 = GroupNumber(from, to); break;
+        case 72: e.align = int(GroupNumber(from, to)); break;
         default: break;
         }
     }
@@ -546,12 +596,21 @@ QByteArray DxfBytes(const RecordSource& records, qsizetype sizeHint, SheetSize s
     // stay the sheet's.
     DxfSink body;
     body.reserve(sizeHint + 64);
-    if (flavour.entity) records([&](const WorkRecord& r) { flavour.entity(body, r); });
     const double W = sheet.W, H = sheet.H;
     Reach reach{-W, -H, W, H};
-    AddEntities(reach, body.data(), body.size());
+    if (flavour.entity)
+        records([&](const WorkRecord& r) {
+            const qsizetype before = body.size();
+            flavour.entity(body, r);
+            // Lines, circles, arcs and character texts are written at the
+            // record's own values; a fitted text's box depends on how the
+            // flavour fits it, so it is read back from what was written.
+            if (body.size() == before || AddRecord(reach, r)) return;
+            AddEntities(reach, body.data() + before, body.size() - before);
+        });
+    // The header and the tables, then the entities joined on in one copy.
     DxfSink out;
-    out.reserve(body.size() + 8000);
+    out.reserve(8000);
     Add(out, {"  0", "SECTION", "  2", "HEADER"});
     out << "999" << flavour.comment;
     // The drawing version first: some readers take the code page below only
@@ -574,9 +633,13 @@ QByteArray DxfBytes(const RecordSource& records, qsizetype sizeHint, SheetSize s
     // The texts are Shift_JIS: say so, so that a reader decodes them.
     Add(out, {"  9", "$DWGCODEPAGE", "  3", "ANSI_932"});
     if (flavour.tables) flavour.tables(out);
-    out.part(body.data(), body.size());
-    Add(out, {"  0", "ENDSEC", "  0", "EOF"});
-    return out.bytes();
+    static constexpr char Tail[] = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    QByteArray bytes;
+    bytes.reserve(out.size() + body.size() + qsizetype(sizeof Tail));
+    bytes.append(out.data(), out.size());
+    bytes.append(body.data(), body.size());
+    bytes.append(Tail, qsizetype(sizeof Tail - 1));
+    return bytes;
 }
 
 QByteArray DxfBytes(const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour) {
