@@ -181,13 +181,18 @@ void PaperRun(const PaperRunFamily& family) {
         if (slot < 1) return;  // nothing chosen
         trap.step([&] {
             PlaceSlot(slot, px, py, LayoutFrame.up, o, s);
-            KeepInPlotArea(slot, PlotCommandSet.paper);
+            const bool covers = KeepInPlotArea(slot, PlotCommandSet.paper).covers;
             form->Croff();
             LayoutStep = 0;
             LayoutFrame.follows = false;
             form->Option1.clearAll();
             SheetDsp();
             platform::Beep();
+            // Moved in over another frame for want of room: said, so that
+            // the user can place one of them again.
+            if (covers)
+                platform::MsgBox(shared::plot::FrameCoversText(), platform::MsgButtons::OK,
+                                 platform::MsgIcon::Exclamation, 1, shared::plot::FrameCoversTitle());
         });
         return;
     case 2:

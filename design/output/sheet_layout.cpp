@@ -191,9 +191,9 @@ void PlaceSlot(int slot, float px, float py, float h, int o, int s) {
     SheetLayoutTable(slot, 6) = 1;
 }
 
-bool KeepInPlotArea(int slot, int paper) {
+shared::plot::FrameInArea KeepInPlotArea(int slot, int paper) {
     const int s = SheetLayoutTable(slot, 7);
-    if (s == 0) return false;
+    if (s == 0) return {SheetLayoutTable(slot, 1), SheetLayoutTable(slot, 2)};
     const double factor = PaperFactor(paper);
     const double mult = SheetFamily.standard() ? 2.0 / s : 100.0 / ScaleDenominator(s);
     double w = base::CInt(SheetLayoutTable(slot, 4) * factor * mult);
@@ -214,13 +214,23 @@ bool KeepInPlotArea(int slot, int paper) {
             left = out(r.left), right = out(r.right), top = out(r.top), bottom = out(r.bottom);
         }
     }
-    const shared::plot::FrameInArea kept = shared::plot::KeepFrameInPlotArea(
+    // The frames placed before, as the preview draws them: a frame moved in
+    // is kept clear of them, what it draws past its frame included.
+    std::vector<shared::plot::SheetBox> others;
+    for (int r = 1; r <= SheetFamily.rows && r <= SheetSlots; ++r) {
+        if (r == slot || SheetLayoutTable(r, 6) != 1 || SheetLayoutTable(r, 8) != 1) continue;
+        const FrameSize f = PreviewFrame(r, paper);
+        others.push_back({double(SheetLayoutTable(r, 1)), double(SheetLayoutTable(r, 2)), double(f.w), double(f.h)});
+    }
+    shared::plot::FrameInArea kept = shared::plot::KeepFrameInPlotArea(
         base::I16(static_cast<long long>(SheetLayoutTable(slot, 1) - left)),
         base::I16(static_cast<long long>(SheetLayoutTable(slot, 2) - top)), w + left + right, h + top + bottom, paper,
-        factor, 3);
-    SheetLayoutTable(slot, 1) = base::I16(static_cast<long long>(kept.x + left));
-    SheetLayoutTable(slot, 2) = base::I16(static_cast<long long>(kept.y + top));
-    return kept.inside;
+        factor, 3, others);
+    kept.x = base::I16(static_cast<long long>(kept.x + left));
+    kept.y = base::I16(static_cast<long long>(kept.y + top));
+    SheetLayoutTable(slot, 1) = kept.x;
+    SheetLayoutTable(slot, 2) = kept.y;
+    return kept;
 }
 
 int RemoveAt(float px, float py, int paper) {

@@ -7,6 +7,7 @@
 #include "design/output/output_state.h"
 #include "shared/env_settings.h"
 #include "shared/plot/layout_settings.h"
+#include "shared/plot/plot_file.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -63,8 +64,10 @@ int RemoveAt(float px, float py, int paper);
 // at the paper's margins from the sheet's lower-left corner: a placed frame
 // that would pass an edge of it, or come nearer than one character cell
 // (3 mm on paper, what a drawing's texts and wall faces stand past its
-// frame), is moved in, where it fits. True when it lies inside.
-bool KeepInPlotArea(int slot, int paper);
+// frame), is moved in, where it fits, clear of the frames placed before it
+// (shared::plot::KeepFrameInPlotArea). The frame's new top-left corner,
+// whether it lies inside, and whether it had to come over another frame.
+shared::plot::FrameInArea KeepInPlotArea(int slot, int paper);
 // The plot point (0.1 mm, y up) of a preview point, by paper and its margins.
 struct PlotPoint {
     int16_t x = 0, y = 0;

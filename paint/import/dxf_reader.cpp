@@ -1,6 +1,7 @@
 // The DXF reader: LINE, CIRCLE and ARC of the ENTITIES section are drawn in
 // file order, at one scale for both axes, fitted to the extents of the HEADER
-// section, or to the entities' own where the header has none that make sense.
+// section together with whatever the entities reach past them, or to the
+// entities' own where the header has none that make sense.
 //
 // Groups are pairs of lines (code, value). Lines end at CR LF, CR or LF. Codes
 // are compared as numbers (" 0" and "10.0" are codes 0 and 10), values as
@@ -257,8 +258,13 @@ ReadOutcome ReadDxf(const QString& path, ImportTarget& target) {
                                 std::fabs(reader.xmin) < SaneExtent && std::fabs(reader.xmax) < SaneExtent &&
                                 std::fabs(reader.ymin) < SaneExtent && std::fabs(reader.ymax) < SaneExtent;
         if (headerSane) {
-            d.SetScale(float(reader.xmin), float(reader.ymax), float(reader.xmax), float(reader.ymin),
-                       ImportDrawer::OneScale);
+            // A drawing placed past its sheet reaches beyond the extents its
+            // header gives: the surface takes in both, so that nothing read
+            // is cut off.
+            Box b = EntityBox(reader.found);
+            b.add(reader.xmin, reader.ymin);
+            b.add(reader.xmax, reader.ymax);
+            d.SetScale(float(b.left), float(b.top), float(b.right), float(b.bottom), ImportDrawer::OneScale);
         } else {
             // No usable extents: the drawing's own, with a margin of a
             // twentieth of its larger side all round.

@@ -422,9 +422,195 @@ const DxfFlavour& StandardDrawingFlavour() {
     return f;
 }
 
+namespace {
+
+// The box the entities of a file reach, the sheet's own to begin with.
+struct Reach {
+    double left, bottom, right, top;
+    void add(double x, double y) {
+        left = std::min(left, x), right = std::max(right, x);
+        bottom = std::min(bottom, y), top = std::max(top, y);
+    }
+};
+
+// The whole number of a group code line (" 10"); -1 for anything else.
+int GroupCode(const char* p, const char* end) {
+    while (p < end && *p == ' ') ++p;
+    int code = -1;
+    const auto r = std::from_chars(p, end, code);
+    return r.ec == std::errc() ? code : -1;
+}
+
+// The number of a value line (" 1820 ", "-300 ", ".5 "); 0 when it has none.
+// The writer's own form (at most 15 digits, no exponent) is read here,
+// exactly: the digits as a whole number over a power of ten.
+double GroupNumber(const char* p, const char* end) {
+    while (p < end && *p == ' ') ++p;
+    const char* const from = p;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    static constexpr double Tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t digits = 0;
+    int count = 0, places = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            digits = digits * 10 + std::uint64_t(*p - '0');
+            ++count;
+            if (point) ++places;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (count > 0 && count <= 15 && (p == end || *p == ' ')) {
+        const double v = double(digits) / Tens[places];
+        return negative ? -v : v;
+    }
+    double v = 0;
+    std::from_chars(from, end, v);
+    return std::isfinite(v) ? v : 0;
+}
+
+// One entity's groups as they were written.
+struct EntityGroups {
+    std::string_view type;
+    double x = 0, y = 0, x2 = 0, y2 = 0, size = 0, a1 = 0, a2 = 0, widthFactor = 1;
+    bool second = false;  // 11 and 21 given
+    int align = 0;        // 72
+    qsizetype textBytes = 0;
+};
+
+// Widens `reach` by what one entity covers: the two ends of a line, a circle
+// whole, an arc by its ends and the quarter points its sweep passes (degrees
+// counter-clockwise, an end past 360 as written), a text by the box of its
+// line of characters: between its two points when it is fitted, else as many
+// heights long as it has bytes, from half its height below the base line to
+// one and a half above it.
+void AddEntity(Reach& reach, const EntityGroups& e) {
+    constexpr double Pi = 3.14159265358979323846;
+    if (e.type == "LINE") {
+        reach.add(e.x, e.y);
+        reach.add(e.x2, e.y2);
+    } else if (e.type == "CIRCLE" || e.type == "ARC") {
+        const double r = std::fabs(e.size);
+        double sweep = std::fmod(e.a2 - e.a1, 360.0);
+        if (sweep < 0) sweep += 360;
+        if (e.type == "CIRCLE" || sweep == 0) {
+            reach.add(e.x - r, e.y - r);
+            reach.add(e.x + r, e.y + r);
+            return;
+        }
+        const auto at = [&](double deg) {
+            reach.add(e.x + r * std::cos(deg * Pi / 180), e.y + r * std::sin(deg * Pi / 180));
+        };
+        at(e.a1);
+        at(e.a1 + sweep);
+        double from = std::fmod(e.a1, 360.0);
+        if (from < 0) from += 360;
+        for (int q = 0; q < 720; q += 90)
+            if (q > from && q < from + sweep) at(q);
+    } else if (e.type == "TEXT") {
+        const double h = std::fabs(e.size);
+        double dx = std::cos(e.a1 * Pi / 180), dy = std::sin(e.a1 * Pi / 180);
+        double length = static_cast<double>(e.textBytes) * h * std::fabs(e.widthFactor);
+        if (e.second && (e.align == 3 || e.align == 5)) {
+            const double ux = e.x2 - e.x, uy = e.y2 - e.y, d = std::hypot(ux, uy);
+            if (d > 0) dx = ux / d, dy = uy / d, length = d;
+        }
+        const double nx = -dy, ny = dx;  // up from the base line
+        for (const double along : {0.0, length})
+            for (const double up : {-0.5 * h, 1.5 * h})
+                reach.add(e.x + along * dx + up * nx, e.y + along * dy + up * ny);
+    }
+}
+
+// What a line, circle, arc or character text record reaches, added to
+// `reach`; false for any other kind.
+bool AddRecord(Reach& reach, const WorkRecord& r) {
+    EntityGroups e;
+    switch (r.kind) {
+    case 1:
+    case 2:
+    case 3:
+    case 8: e.type = "LINE", e.x2 = r.v[2], e.y2 = r.v[3]; break;
+    case 4:
+    case 9: e.type = "CIRCLE", e.size = r.v[2]; break;
+    case 5: e.type = "ARC", e.size = r.v[2], e.a1 = r.v[3], e.a2 = r.v[4]; break;
+    // A character text stands along x at its point with its height; each
+    // character takes at most two bytes.
+    case 7: e.type = "TEXT", e.size = r.v[2], e.textBytes = 2 * r.text.size(); break;
+    default: return false;
+    }
+    e.x = r.v[0], e.y = r.v[1];
+    AddEntity(reach, e);
+    return true;
+}
+
+// What the entities written in `data` reach, added to `reach`.
+void AddEntities(Reach& reach, const char* data, qsizetype size) {
+    const char* p = data;
+    const char* const end = data + size;
+    // The next line, without its CR LF; false at the end.
+    const auto next = [&p, end](const char*& from, const char*& to) {
+        const void* cr = std::memchr(p, '\r', size_t(end - p));
+        if (!cr) return false;
+        from = p;
+        to = static_cast<const char*>(cr);
+        p = to + 2;
+        return p <= end;
+    };
+    EntityGroups e;
+    const char *codeFrom, *codeTo, *from, *to;
+    while (next(codeFrom, codeTo) && next(from, to)) {
+        switch (GroupCode(codeFrom, codeTo)) {
+        case 0:
+            AddEntity(reach, e);
+            e = EntityGroups{};
+            e.type = std::string_view(from, size_t(to - from));
+            break;
+        case 1: e.textBytes = qsizetype(to - from); break;
+        case 10: e.x = GroupNumber(from, to); break;
+        case 20: e.y = GroupNumber(from, to); break;
+        case 11: e.x2 = GroupNumber(from, to), e.second = true; break;
+        case 21: e.y2 = GroupNumber(from, to), e.second = true; break;
+        case 40: e.size = GroupNumber(from, to); break;
+        case 41: e.widthFactor = GroupNumber(from, to); break;
+        case 50: e.a1 = GroupNumber(from, to); break;
+        case 51: e.a2 = GroupNumber(from, to); break;
+        case 72: e.align = int(GroupNumber(from, to)); break;
+        default: break;
+        }
+    }
+    AddEntity(reach, e);
+}
+
+}  // namespace
+
 QByteArray DxfBytes(const RecordSource& records, qsizetype sizeHint, SheetSize sheet, const DxfFlavour& flavour) {
+    // The entities first: the header's extents are the sheet's, widened to
+    // whatever a drawing placed past the sheet's edges reaches, so that a
+    // reader fitting the extents to its window sees all of it. The limits
+    // stay the sheet's.
+    DxfSink body;
+    body.reserve(sizeHint + 64);
+    const double W = sheet.W, H = sheet.H;
+    Reach reach{-W, -H, W, H};
+    if (flavour.entity)
+        records([&](const WorkRecord& r) {
+            const qsizetype before = body.size();
+            flavour.entity(body, r);
+            // Lines, circles, arcs and character texts are written at the
+            // record's own values; a fitted text's box depends on how the
+            // flavour fits it, so it is read back from what was written.
+            if (body.size() == before || AddRecord(reach, r)) return;
+            AddEntities(reach, body.data() + before, body.size() - before);
+        });
+    // The header and the tables, then the entities joined on in one copy.
     DxfSink out;
-    out.reserve(sizeHint + 8000);
+    out.reserve(8000);
     Add(out, {"  0", "SECTION", "  2", "HEADER"});
     out << "999" << flavour.comment;
     // The drawing version first: some readers take the code page below only
@@ -432,11 +618,13 @@ QByteArray DxfBytes(const RecordSource& records, qsizetype sizeHint, SheetSize s
     // otherwise.
     Add(out, {"  9", "$ACADVER", "  1", "AC1009"});
     Add(out, {"  9", "$INSBASE", " 10", "0.", " 20", "0."});
-    const double W = sheet.W, H = sheet.H;
     const struct {
         const char* name;
         double x, y;
-    } limits[] = {{"$EXTMIN", -W, -H}, {"$EXTMAX", W, H}, {"$LIMMIN", -W, -H}, {"$LIMMAX", W, H}};
+    } limits[] = {{"$EXTMIN", std::floor(reach.left), std::floor(reach.bottom)},
+                  {"$EXTMAX", std::ceil(reach.right), std::ceil(reach.top)},
+                  {"$LIMMIN", -W, -H},
+                  {"$LIMMAX", W, H}};
     for (const auto& l : limits) {
         out << "  9" << l.name << " 10";
         out.number(l.x) << " 20";
@@ -445,9 +633,13 @@ QByteArray DxfBytes(const RecordSource& records, qsizetype sizeHint, SheetSize s
     // The texts are Shift_JIS: say so, so that a reader decodes them.
     Add(out, {"  9", "$DWGCODEPAGE", "  3", "ANSI_932"});
     if (flavour.tables) flavour.tables(out);
-    if (flavour.entity) records([&](const WorkRecord& r) { flavour.entity(out, r); });
-    Add(out, {"  0", "ENDSEC", "  0", "EOF"});
-    return out.bytes();
+    static constexpr char Tail[] = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    QByteArray bytes;
+    bytes.reserve(out.size() + body.size() + qsizetype(sizeof Tail));
+    bytes.append(out.data(), out.size());
+    bytes.append(body.data(), body.size());
+    bytes.append(Tail, qsizetype(sizeof Tail - 1));
+    return bytes;
 }
 
 QByteArray DxfBytes(const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour) {

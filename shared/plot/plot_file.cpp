@@ -50,23 +50,89 @@ PlotArea PlotAreaOf(int paper) {
 }
 
 FrameInArea KeepFrameInPlotArea(int16_t x, int16_t y, double w, double h, int paper, double factor,
-                                double margin) {
+                                double margin, const std::vector<SheetBox>& others) {
     const int a = paper == 3 ? 10 : 6, b = paper == 3 ? 5 : 6;
     const PlotArea area = PlotAreaOf(paper);
     const double left = 130 + a, bottom = 355 - b;
     const double right = left + area.width / 10.0 * factor, top = bottom - area.height / 10.0 * factor;
     const double cell = margin * factor;
-    const auto keep = [](int16_t at, double size, double lo, double hi) {
-        if (size > hi - lo) return at;  // larger than the area: left where it was put
-        return base::I16(std::clamp<long long>(at, static_cast<long long>(std::ceil(lo)),
-                                                static_cast<long long>(std::floor(hi - size))));
+    // The whole positions of an axis the frame may take; none when it is
+    // larger than the area on that axis (it stays where it was put).
+    struct Range {
+        long long lo = 0, hi = -1;
+        bool fits() const { return lo <= hi; }
+    };
+    const auto range = [](double size, double lo, double hi) {
+        if (size > hi - lo) return Range{};
+        return Range{static_cast<long long>(std::ceil(lo)), static_cast<long long>(std::floor(hi - size))};
+    };
+    const Range rx = range(w, left + cell, right - cell), ry = range(h, top + cell, bottom - cell);
+    const auto keep = [](int16_t at, const Range& r) {
+        return r.fits() ? base::I16(std::clamp<long long>(at, r.lo, r.hi)) : at;
     };
     FrameInArea kept;
-    kept.x = keep(x, w, left + cell, right - cell);
-    kept.y = keep(y, h, top + cell, bottom - cell);
+    kept.x = keep(x, rx);
+    kept.y = keep(y, ry);
+    if (kept.x != x || kept.y != y) {
+        const auto covers = [w, h](double px, double py, const SheetBox& o) {
+            return px < o.x + o.w && o.x < px + w && py < o.y + o.h && o.y < py + h;
+        };
+        // A frame it did not cover where it was put is kept a cell away (what
+        // the drawings stand past their frames), or as far as it was put
+        // when that was nearer.
+        std::vector<SheetBox> clear;
+        for (const SheetBox& o : others) {
+            if (covers(x, y, o)) continue;
+            const double gx = std::max({0.0, o.x - (x + w), x - (o.x + o.w)});
+            const double gy = std::max({0.0, o.y - (y + h), y - (o.y + o.h)});
+            const double g = std::min(cell, std::max(gx, gy));
+            clear.push_back({o.x - g, o.y - g, o.w + 2 * g, o.h + 2 * g});
+        }
+        const auto free = [&](long long px, long long py) {
+            for (const SheetBox& o : clear)
+                if (covers(double(px), double(py), o)) return false;
+            return true;
+        };
+        if (!free(kept.x, kept.y)) {
+            // The nearest free place lies against the area's edges or
+            // against the frames in the way, axis by axis.
+            const auto places = [&](int16_t at, const Range& r, bool alongX) {
+                std::vector<long long> v{at};
+                if (!r.fits()) return v;
+                v.push_back(r.lo);
+                v.push_back(r.hi);
+                for (const SheetBox& o : clear) {
+                    const double from = alongX ? o.x : o.y, size = alongX ? o.w : o.h;
+                    v.push_back(static_cast<long long>(std::ceil(from + size)));
+                    v.push_back(static_cast<long long>(std::floor(from - (alongX ? w : h))));
+                }
+                std::erase_if(v, [&](long long p) { return p < r.lo || p > r.hi; });
+                return v;
+            };
+            const std::vector<long long> xs = places(kept.x, rx, true), ys = places(kept.y, ry, false);
+            bool found = false;
+            double best = 0;
+            for (const long long px : xs)
+                for (const long long py : ys) {
+                    if (!free(px, py)) continue;
+                    const double d = double(px - x) * double(px - x) + double(py - y) * double(py - y);
+                    if (found && d >= best) continue;
+                    found = true, best = d;
+                    kept.x = base::I16(px), kept.y = base::I16(py);
+                }
+            kept.covers = !found;
+        }
+    }
     kept.inside = kept.x >= left && kept.x + w <= right && kept.y >= top && kept.y + h <= bottom;
     return kept;
 }
+
+QString FrameCoversText() {
+    return QStringLiteral("図面をプロッタの作図範囲の内側へ移動しましたが、空いた場所がないため"
+                          "他の図面と重なっています。\n配置を確認して下さい。");
+}
+
+QString FrameCoversTitle() { return QStringLiteral("図面配置"); }
 
 QString LineText(const std::vector<PlotItem>& items) {
     QString line;

@@ -52,12 +52,28 @@ PlotArea PlotAreaOf(int paper);
 // drawing's texts and faces stand past its frame), is moved in where it
 // fits; a frame larger than the area stays where it was put on that axis.
 // `factor` is the paper's preview units per millimetre.
+//
+// The frames placed before it (`others`, top-left corner and size) are kept
+// clear of: a frame that must be moved in goes to the place nearest to where
+// it was put, inside the area, where it covers none of the frames it did not
+// cover there, nor comes nearer to them than the margin or than it was put
+// (the user may lay one frame over another; the move does not).
+// When there is no such place it is moved in all the same and `covers` says
+// so, for the caller to tell the user.
+struct SheetBox {
+    double x = 0, y = 0, w = 0, h = 0;
+};
 struct FrameInArea {
     int16_t x = 0, y = 0;
     bool inside = false;  // the frame lies inside the plot area
+    bool covers = false;  // moved in over a frame it did not cover where it was put
 };
 FrameInArea KeepFrameInPlotArea(int16_t x, int16_t y, double w, double h, int paper, double factor,
-                                double margin);
+                                double margin, const std::vector<SheetBox>& others = {});
+// What the layout windows say when a frame moved into the plot area covers
+// another frame, and the title of the box.
+QString FrameCoversText();
+QString FrameCoversTitle();
 
 // One item of a line.
 struct Zone {};  // to the start of the next 14-column print zone

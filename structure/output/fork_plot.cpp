@@ -403,9 +403,10 @@ void KzLayoutClick() {
     base::Trap trap;
     if (LayoutStep() == 1) {
         if (slot < 1) return;
+        bool covers = false;
         if (!trap.step([&] {
                 KzPlaceSlot(slot, PickCursor.x, PickCursor.y, PickPointList.y[1], o, s);
-                KzKeepInPlotArea(slot, PlotCommandSet.paper, ModuleSize);
+                covers = KzKeepInPlotArea(slot, PlotCommandSet.paper, ModuleSize).covers;
             }))
             return;
         form->Croff();
@@ -414,6 +415,10 @@ void KzLayoutClick() {
         form->Option1.setValue(0, false);
         KzSheetDsp();
         platform::Beep();
+        // Moved in over another frame for want of room: said.
+        if (covers)
+            platform::MsgBox(shared::plot::FrameCoversText(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
+                             shared::plot::FrameCoversTitle());
     } else if (LayoutStep() == 2) {
         QList<int> removed;
         if (!trap.step([&] { removed = KzRemoveAt(PickCursor.x, PickCursor.y, PlotCommandSet.paper); })) return;

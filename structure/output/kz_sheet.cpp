@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace structure {
 
@@ -133,19 +134,26 @@ void KzPlaceSlot(int slot, float px, float py, float h, int o, int s) {
     SheetLayoutTable(slot, 6) = 1;
 }
 
-bool KzKeepInPlotArea(int slot, int paper, int moduleSize) {
+shared::plot::FrameInArea KzKeepInPlotArea(int slot, int paper, int moduleSize) {
     const int s = SheetLayoutTable(slot, 7);
-    if (s < 1 || s > 4) return false;
+    if (s < 1 || s > 4) return {SheetLayoutTable(slot, 1), SheetLayoutTable(slot, 2)};
     const KzFrame f = KzPlacedFrame(slot, paper);
     // Millimetres on paper of one drawing unit at the slot's scale (as the
     // plot's slot transform gives it).
     const double unit = moduleSize / 2000.0 * 4.16667 * (2.0 / s) / 2 / 10;
     const double margin = std::max(3.0, 12 * unit);
+    // The frames placed before: a frame moved in is kept clear of them.
+    std::vector<shared::plot::SheetBox> others;
+    for (int r = 1; r <= KzSlots; ++r) {
+        if (r == slot || SheetLayoutTable(r, 8) != 1 || SheetLayoutTable(r, 6) <= 0) continue;
+        const KzFrame o = KzPlacedFrame(r, paper);
+        others.push_back({double(SheetLayoutTable(r, 1)), double(SheetLayoutTable(r, 2)), double(o.w), double(o.h)});
+    }
     const shared::plot::FrameInArea kept = shared::plot::KeepFrameInPlotArea(
-        SheetLayoutTable(slot, 1), SheetLayoutTable(slot, 2), f.w, f.h, paper, KzPaperFactor(paper), margin);
+        SheetLayoutTable(slot, 1), SheetLayoutTable(slot, 2), f.w, f.h, paper, KzPaperFactor(paper), margin, others);
     SheetLayoutTable(slot, 1) = kept.x;
     SheetLayoutTable(slot, 2) = kept.y;
-    return kept.inside;
+    return kept;
 }
 
 QList<int> KzRemoveAt(float px, float py, int paper) {

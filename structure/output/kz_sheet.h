@@ -5,6 +5,7 @@
 // removing. Plain functions over the table, called by the layout window
 // ForkPlot, the paper run and the DXF/SXF run.
 #include "base/run_error.h"
+#include "shared/plot/plot_file.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -74,8 +75,10 @@ void KzPlaceSlot(int slot, float px, float py, float h, int o, int s);
 // where it fits (the sheet preview shows the whole sheet, the plotter
 // reaches less). That is a character cell (3 mm), or at a large scale the
 // joint and base marks, which reach 10 drawing units past the members at the
-// frame's edge (12 are kept). True when the frame lies inside the area.
-bool KzKeepInPlotArea(int slot, int paper, int moduleSize);
+// frame's edge (12 are kept). It is kept clear of the frames placed before
+// it (shared::plot::KeepFrameInPlotArea): the new top-left corner, whether it
+// lies inside the area and whether it had to come over another frame.
+shared::plot::FrameInArea KzKeepInPlotArea(int slot, int paper, int moduleSize);
 // Removing (LayoutStep 2): every placed slot whose frame holds (px, py),
 // edges included; returns the slots removed, in slot order.
 QList<int> KzRemoveAt(float px, float py, int paper);

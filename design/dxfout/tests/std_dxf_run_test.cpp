@@ -410,5 +410,48 @@ TEST_F(StdDxfRunWindow, AFailedWriteKeepsTheOldFileAndAsksNothing) {
     EXPECT_EQ(QDir(tmp.path() + QStringLiteral("OUT")).entryList(QDir::Files), QStringList());
 }
 
+// An elevation placed by one click with its frame over the sheet's top edge
+// (the DXF run places a drawing where it is clicked): the file's header
+// extents take in everything written, as ezdxf measures each entity, while
+// the limits stay the A3 sheet's. Before, the extents were the sheet's
+// (+-19500, +-13600) and the elevation's upper part lay past them.
+TEST_F(StdDxfRunWindow, AFramePastTheSheetsTopEdgeStaysInsideTheHeadersExtents) {
+    writeProject();
+    for (int slot : {14, 17, 18}) SheetLayoutTable(slot, 6) = 0;
+    SheetLayoutTable(6, 6) = 0;
+    SheetLayoutTable(6, 4) = 60;
+    SheetLayoutTable(6, 5) = 35;
+    form->Combo1[1]->setCurrentIndex(1);
+    form->Combo2->setCurrentIndex(5);
+    LayoutFrame.up = 35;
+    CursorPos = {200.f, 60.f};  // the frame's lower-left corner on the sheet's top edge
+    LayoutStep = 1;
+    {
+        platform::ScriptedMsgBoxes boxes;
+        CallOutputRun();
+    }
+    ASSERT_EQ(SheetLayoutTable(6, 6), 1);
+    EXPECT_EQ(SheetLayoutTable(6, 2), 25);  // placed where clicked
+    LayoutStep = 3;
+    platform::ScriptedDialogs s;
+    script(s, 0, true);
+    platform::ScriptedMsgBoxes boxes;
+    boxes.answer(platform::MsgResult::No);
+    CallOutputRun();
+    const QString out = tmp.path() + QStringLiteral("OUT/ABC___M.DXF");
+    ASSERT_TRUE(QFile::exists(out));
+    const QStringList facts = Python("shared/dxf/tests/check_extents.py", out);
+    const QString all = facts.join(u'\n');
+    EXPECT_TRUE(facts.contains(QStringLiteral("limits -19500 -13600 19500 13600"))) << all.toStdString();
+    EXPECT_TRUE(facts.contains(QStringLiteral("past 0"))) << all.toStdString();
+    // The elevation does reach past the sheet: its top lies above y 13600.
+    const QString top = facts.filter(QStringLiteral("top ")).value(0).mid(4);
+    EXPECT_GT(top.toDouble(), 13600) << all.toStdString();
+    const QStringList ext = facts.filter(QStringLiteral("extents ")).value(0).split(u' ');
+    ASSERT_EQ(ext.size(), 5) << all.toStdString();
+    EXPECT_GE(ext[4].toDouble(), top.toDouble());
+    EXPECT_LT(ext[4].toDouble(), top.toDouble() + 1000);  // true of what is written, not just larger
+}
+
 }  // namespace
 }  // namespace design

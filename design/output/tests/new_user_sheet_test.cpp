@@ -6,6 +6,7 @@
 #include "design/output/install.h"
 #include "design/output/output_run.h"
 #include "design/output/output_state.h"
+#include "design/output/sheet_layout.h"
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
@@ -295,6 +296,66 @@ TEST_F(LShapedSheet, FramesNearTheSheetsEdgesArePlottedInsideThePlotArea) {
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0);
     if (qEnvironmentVariableIsSet("TLV_KEEP")) QFile::copy(tmp.file(QStringLiteral("sheet.png")), QStringLiteral("/tmp/wui_sheet.png"));
+}
+
+// Frames on the preview as the sheet draws them.
+QRect PreviewRect(int slot) {
+    const FrameSize f = PreviewFrame(slot, PlotCommandSet.paper);
+    return QRect(SheetLayoutTable(slot, 1), SheetLayoutTable(slot, 2), f.w, f.h);
+}
+bool Cover(const QRect& a, const QRect& b) {
+    return a.x() < b.x() + b.width() && b.x() < a.x() + a.width() && a.y() < b.y() + b.height() &&
+           b.y() < a.y() + a.height();
+}
+
+// The first floor dropped just above the second floor's frame with its own
+// top past the plot area: moved in, it would come down over the frame below.
+// It goes where it covers no frame, inside the area, and nothing is said.
+// Before, it was moved straight down, over the second floor's frame.
+TEST_F(LShapedSheet, AFrameMovedIntoThePlotAreaCoversNoOtherFrame) {
+    Hooks().StdOutInit();
+    platform::ScriptedMsgBoxes boxes;
+    place(2, 250, 190);
+    const QRect second = PreviewRect(2);
+    ASSERT_LT(second.y() - 2 - SheetLayoutTable(1, 5), 85) << "the first floor must pass the area's top";
+    place(1, 250, second.y() - 2);
+    ASSERT_EQ(SheetLayoutTable(1, 6), 1);
+    const QRect first = PreviewRect(1);
+    EXPECT_EQ(PreviewRect(2), second);  // the frame placed before stays
+    EXPECT_FALSE(Cover(first, second)) << first.x() << "," << first.y() << " " << first.width() << "x"
+                                       << first.height();
+    // Inside the plot area (140..536, 82..350), a cell from its edges.
+    EXPECT_GE(first.left(), 143);
+    EXPECT_GE(first.top(), 85);
+    EXPECT_LE(first.x() + first.width(), 533);
+    EXPECT_LE(first.y() + first.height(), 347);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// No room: a drawing fills the area below the top strip, so the first floor,
+// moved in, must come over it. It is moved in all the same, and the user is
+// told. Before, nothing was said.
+TEST_F(LShapedSheet, AFrameMovedOverAnotherForWantOfRoomIsSaid) {
+    Hooks().StdOutInit();
+    // The layout plan's row standing for a drawing that fills the area's
+    // lower part: 388 x 190 at 1/100 from (143, 150).
+    const int16_t row[] = {0, 143, 150, 1, 388, 190, 1, 2, 1};
+    for (int f = 1; f <= 8; ++f) SheetLayoutTable(18, f) = row[f];
+    ASSERT_GT(85 + SheetLayoutTable(1, 5), 150);
+    platform::ScriptedMsgBoxes boxes;
+    place(1, 250, 100);
+    ASSERT_EQ(SheetLayoutTable(1, 6), 1);
+    EXPECT_GE(SheetLayoutTable(1, 2), 85);  // in the area all the same
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("図面配置"));
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("図面をプロッタの作図範囲の内側へ移動しましたが、空いた場所がないため"
+                                                    "他の図面と重なっています。\n配置を確認して下さい。"));
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MsgIcon::Exclamation);
+    // A frame placed inside the area over another is the user's choice: nothing moves, nothing is said.
+    platform::ScriptedMsgBoxes quiet;
+    place(2, 300, 300);
+    EXPECT_EQ(SheetLayoutTable(2, 1), 300);
+    EXPECT_TRUE(quiet.shown().isEmpty());
 }
 
 }  // namespace

@@ -367,6 +367,35 @@ TEST_F(DxfReader, EzdxfHouseWithAndWithoutHeaderExtents) {
     EXPECT_TRUE(t.counts.empty());
 }
 
+// A drawing placed past its sheet: the header gives the A3 sheet's extents
+// (+-19500, +-13600) while lines reach y 18494 above it and x -21000 left of
+// it, as a converter that trusted its sheet wrote them. Every line read is
+// on the surface, their far ends painted, and so is the sheet's width.
+// Before, the surface was the header's and the lines past it were cut off.
+TEST_F(DxfReader, LinesPastTheHeadersExtentsAreKept) {
+    const auto doc = With(Header("-19500", "-13600", "19500", "13600"),
+                          {"0", "SECTION", "2", "ENTITIES",
+                           "0", "LINE", "10", "0", "20", "0", "11", "0", "21", "18494",
+                           "0", "LINE", "10", "-21000", "20", "-5000", "11", "0", "21", "-5000",
+                           "0", "LINE", "10", "-19500", "20", "-13000", "11", "19500", "21", "-13000",
+                           "0", "ENDSEC", "0", "EOF"});
+    ASSERT_EQ(read(doc), ReadOutcome::Completed);
+    const platform::Canvas& c = target.canvas;
+    EXPECT_GE(c.ScaleTop(), 18494);
+    EXPECT_LE(c.ScaleLeft(), -21000);
+    EXPECT_GE(c.ScaleLeft() + c.ScaleWidth(), 19500);
+    EXPECT_LE(c.ScaleTop() + c.ScaleHeight(), -13600);
+    EXPECT_NEAR(c.ScaleWidth() / 1000.0, -c.ScaleHeight() / 707.0, 1e-9);  // one scale
+    const auto onSurface = [&](double x, double y) {
+        const int px = c.PixelX(x), py = c.PixelY(y);
+        return px >= 0 && px < 1000 && py >= 0 && py < 707 && c.PointPx(px, py) == 0;
+    };
+    EXPECT_TRUE(onSurface(0, 18494));
+    EXPECT_TRUE(onSurface(-21000, -5000));
+    EXPECT_TRUE(onSurface(19500, -13000));
+    EXPECT_EQ(target.drawn().size(), 3u);
+}
+
 // ---- JW-CAD DOS ---------------------------------------------------------------------
 
 class JwcReader : public ::testing::Test {

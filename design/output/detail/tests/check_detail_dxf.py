@@ -1,6 +1,9 @@
 #!/usr/bin/python3
 """Reads a detail DXF file through ezdxf and checks what every detail DXF must
-hold, worked out by hand from the writer's fixed tables: the HEADER values,
+hold, worked out by hand from the writer's fixed tables: the HEADER values
+(the limits the sheet's; the extents the sheet's, widened to whatever the
+entities reach past it as ezdxf measures them, texts in its monospaced font,
+give or take a text's height),
 the four line types with their dashes, the 16 layers in order with flags,
 colours and line types (layer "120" in colour 3 for the plan detail, 7 for the
 section detail; no "121"), the two text styles, an empty BLOCKS section; then
@@ -16,7 +19,9 @@ exits 1.
 import sys
 
 import ezdxf
+from ezdxf import bbox
 
+ezdxf.options.use_matplotlib = False
 path, family, hw, hh = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4])
 doc = ezdxf.readfile(path)
 faults = []
@@ -28,8 +33,15 @@ def want(what, got, expected):
 
 
 h = doc.header
-for name, xy in (("$EXTMIN", (-hw, -hh)), ("$EXTMAX", (hw, hh)), ("$LIMMIN", (-hw, -hh)), ("$LIMMAX", (hw, hh))):
+for name, xy in (("$LIMMIN", (-hw, -hh)), ("$LIMMAX", (hw, hh))):
     want(name, tuple(h[name])[:2], xy)
+reach = bbox.extents(doc.modelspace())
+lo = (min(-hw, reach.extmin.x), min(-hh, reach.extmin.y)) if reach.has_data else (-hw, -hh)
+hi = (max(hw, reach.extmax.x), max(hh, reach.extmax.y)) if reach.has_data else (hw, hh)
+ext_lo, ext_hi = tuple(h["$EXTMIN"])[:2], tuple(h["$EXTMAX"])[:2]
+for k in (0, 1):
+    if not (lo[k] - 600 <= ext_lo[k] <= lo[k] + 1e-6 and hi[k] - 1e-6 <= ext_hi[k] <= hi[k] + 600):
+        faults.append(f"$EXTMIN {ext_lo!r} $EXTMAX {ext_hi!r}, what is written reaches {lo!r} .. {hi!r}")
 want("$INSBASE", tuple(h["$INSBASE"])[:2], (0, 0))
 for name, value in (("$GRIDMODE", 0), ("$ORTHOMODE", 0), ("$REGENMODE", 1), ("$LTSCALE", 2000),
                     ("$OSMODE", 0), ("$ATTMODE", 1), ("$TEXTSIZE", 100), ("$TEXTSTYLE", "MONOTXT"),

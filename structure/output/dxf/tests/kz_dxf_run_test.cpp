@@ -369,3 +369,31 @@ TEST_F(KzDxfRunFiles, AFailedWriteKeepsTheOldFileAndAsksNothing) {
     EXPECT_FALSE(platform::IsBusy());
     EXPECT_EQ(QDir(tp.path() + QStringLiteral("OUT")).entryList(QDir::Files), QStringList());
 }
+
+// A sill plan whose frame lies past the sheet's top edge (the layout window
+// keeps a clicked frame in the plotter's area, but a frame larger than the
+// area stays where it is put on the axis it cannot fit; here the frame is
+// set there): the header's extents take in everything written, as ezdxf
+// measures each entity, and the limits stay the sheet's. Before, the
+// extents were the sheet's and the plan's upper part lay past them.
+TEST_F(KzDxfRunFiles, AFramePastTheSheetsTopEdgeStaysInsideTheHeadersExtents) {
+    {
+        platform::ScriptedMsgBoxes boxes;
+        choose(2, 1);
+        form->Picture3_MouseDown(1, 0, 150, 350);
+    }
+    ASSERT_EQ(SheetLayoutTable(2, 6), 1);
+    SheetLayoutTable(2, 2) = 40;
+    run(0, true);
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    ASSERT_TRUE(QFile::exists(out("SAMPLEK.DXF")));
+    const QStringList facts = Python("shared/dxf/tests/check_extents.py", out("SAMPLEK.DXF"));
+    const QString all = facts.join(u'\n');
+    EXPECT_TRUE(facts.contains(QStringLiteral("limits -19500 -13600 19500 13600"))) << all.toStdString();
+    EXPECT_TRUE(facts.contains(QStringLiteral("past 0"))) << all.toStdString();
+    // The plan does pass the sheet's top.
+    const QStringList ext = facts.filter(QStringLiteral("extents ")).value(0).split(u' ');
+    ASSERT_EQ(ext.size(), 5) << all.toStdString();
+    EXPECT_GT(facts.filter(QStringLiteral("top ")).value(0).mid(4).toDouble(), 13600) << all.toStdString();
+    EXPECT_GT(ext[4].toDouble(), 13600) << all.toStdString();
+}
