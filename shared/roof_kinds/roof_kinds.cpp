@@ -118,17 +118,18 @@ std::vector<FacePlane> FacePlanes(const std::vector<RoofLineFields>& lines, cons
     return planes;
 }
 
-// Whether a roof face other than `own` lies over b at about the height h (mm),
-// within the rise of 78 units at 45 degrees, in the band of storey n. The
-// space beyond the line is then roofed at the line's own level: two roofs of
-// the storey meet there, no wall.
-bool RoofedAtLevel(const std::vector<RoofLineFields>& lines, const RoofKindPlan& plan,
-                   const std::vector<FacePlane>& planes, int own, Vec b, double h, int n) {
+// Whether a roof face other than `own` lies over b no higher than the height
+// h (mm) and the rise of 78 units at 45 degrees, in the band of storey n. The
+// space beyond the line is then roofed at the line's own level (two roofs of
+// the storey meet there) or below it (the line's eave hangs over a lower roof
+// of the storey, whose walls stop under that roof): no wall rises to the line.
+bool RoofedNoHigher(const std::vector<RoofLineFields>& lines, const RoofKindPlan& plan,
+                    const std::vector<FacePlane>& planes, int own, Vec b, double h, int n) {
     const double tolerance = 78 * plan.module / 960.0;
     for (const FacePlane& p : planes) {
         if (!p.valid || p.face == own) continue;
         const double z = p.z0 + p.a * (b.x - p.x0) + p.b * (b.y - p.y0);
-        if (std::abs(z - h) > tolerance || RoofStoreyAt(plan, static_cast<int>(std::lround(z))) != n) continue;
+        if (z - h > tolerance || RoofStoreyAt(plan, static_cast<int>(std::lround(z))) != n) continue;
         if (InsideFace(lines, p.face, b) == 1) return true;
     }
     return false;
@@ -250,8 +251,9 @@ bool InPlanTriangle(double x1, double y1, double x2, double y2, double x3, doubl
 
 // A roof line runs along a wall where the plan rises on the side away from
 // the face the line bounds: a room of the storey at its height there, or a
-// wall standing beyond the line, not roofed at the line's own level by
-// another face (where two roofs of the storey meet); or a storey above whose
+// wall standing beyond the line, not roofed at the line's own level or below
+// it by another face (where two roofs of the storey meet, or where the line
+// hangs over a lower roof of the storey); or a storey above whose
 // wall stands on the line or which rises beyond it. The wall under an eave
 // stands on the line and the rooms under the roof lie on the face's side, so
 // neither makes an eave a wall junction. The line is judged at stations
@@ -304,8 +306,8 @@ bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int
             for (int m = above; m <= floors && !here; ++m) here = StoreyAboveRises(plan, m, s, u, beyond);
             if (!here && StoreyBeyond(plan, n, s, u, beyond)) {
                 if (!planesMade) planes = FacePlanes(lines, plan), planesMade = true;
-                here = !RoofedAtLevel(lines, plan, planes, face, {s.x + 78 * beyond.x, s.y + 78 * beyond.y},
-                                      h1 + t * (h2 - h1), n);
+                here = !RoofedNoHigher(lines, plan, planes, face, {s.x + 78 * beyond.x, s.y + 78 * beyond.y},
+                                       h1 + t * (h2 - h1), n);
             }
             any = any || here;
             all = here || freeEnd;

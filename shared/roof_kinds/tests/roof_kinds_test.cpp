@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -134,6 +137,67 @@ TEST(RoofKinds, AnEdgeAgainstAHigherRoofOfTheSameStoreyIsAWallLine) {
         }
         JudgeRoofLineKinds(l.v, p);
         EXPECT_EQ(l.kind(line), c.expected);
+    }
+}
+
+// An eave of the storey hanging over a lower roof of the same storey (a porch
+// roof pitched steeper than the wing it meets, its eave above the wing's
+// eave): the walls beyond stop under that lower roof, nothing rises to the
+// eave, and it stays an eave; a roof beyond standing higher meets the wall
+// rising to it. Each case in the four directions and on both storeys.
+TEST(RoofKinds, AnEaveOverALowerRoofOfTheSameStoreyStaysAnEave) {
+    struct Case {
+        const char* what;
+        int near, far;  // the roof beyond, above the storey's eave: at the edge and 1000 beyond
+        int expected;
+    };
+    const Case cases[] = {
+        {"a lower roof beyond rising away", -300, 100, 1},
+        {"a lower roof beyond falling away", -200, -600, 1},
+        {"a lower roof beyond, the eave a stored wall line", -300, 100, 1},
+        {"a roof beyond from the edge's own level", 0, 400, 1},
+        {"a roof beyond standing 300 higher", 300, 450, 6},
+    };
+    for (const Case& c : cases) {
+        for (const int floor : {1, 2}) {
+            for (int turn = 0; turn < 4; ++turn) {
+                SCOPED_TRACE(std::string(c.what) + ", floor " + std::to_string(floor) + ", turn " +
+                             std::to_string(turn));
+                // (x, y) turned a quarter `turn` times about the origin.
+                const auto at = [turn](int x, int y) {
+                    for (int k = 0; k < turn; ++k) std::tie(x, y) = std::pair{-y, x};
+                    return std::pair{x, y};
+                };
+                RoofKindPlan p = Plan();
+                const auto room = [&](int x1, int y1, int x2, int y2) {
+                    const auto [ax, ay] = at(x1, y1);
+                    const auto [bx, by] = at(x2, y2);
+                    Room(p, floor, std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by));
+                };
+                room(0, 0, 1000, 1000);
+                room(0, -1000, 1000, 0);
+                const int base = floor == 1 ? 3000 : 6000;
+                Lines l;
+                const auto add = [&](int x1, int y1, int h1, int x2, int y2, int h2, int kind, int face) {
+                    const auto [ax, ay] = at(x1, y1);
+                    const auto [bx, by] = at(x2, y2);
+                    return l.add(ax, ay, base + h1, bx, by, base + h2, kind, face);
+                };
+                // The eave on y 0, its face over y 0 .. 1000 rising to a ridge.
+                const bool stored = std::string(c.what).find("stored") != std::string::npos;
+                const int line = add(0, 0, 0, 1000, 0, 0, stored ? 6 : 1, 1);
+                add(1000, 0, 0, 1000, 1000, 400, 2, 1);
+                add(0, 1000, 400, 1000, 1000, 400, 3, 1);
+                add(0, 0, 0, 0, 1000, 400, 2, 1);
+                // Face 2 over y -1000 .. 0.
+                add(0, 0, c.near, 1000, 0, c.near, 1, 2);
+                add(1000, 0, c.near, 1000, -1000, c.far, 2, 2);
+                add(0, -1000, c.far, 1000, -1000, c.far, c.far > c.near ? 3 : 1, 2);
+                add(0, 0, c.near, 0, -1000, c.far, 2, 2);
+                JudgeRoofLineKinds(l.v, p);
+                EXPECT_EQ(l.kind(line), c.expected);
+            }
+        }
     }
 }
 
