@@ -67,9 +67,10 @@ std::vector<House> FixedHouses() {
 // test command's few minutes.
 // Seeds 13 (a recessed ベランダ, a 吹抜), 26 (three storeys, a cut corner
 // on walls split at their openings), 42 (a lean-to by 軒基準 on three
-// storeys) and 49 (a ベランダ over lean-tos) fill in the shapes the first
-// ones lack.
-constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 26, 42, 49};
+// storeys), 49 (a ベランダ over lean-tos) and 63 (a porch hip whose eave
+// stands above the wing roof it meets) fill in the shapes the
+// first ones lack.
+constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 26, 42, 49, 63};
 
 }  // namespace
 
