@@ -77,6 +77,14 @@ void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, b
             // is cut there, so that each piece rises to the roof's underside
             // over its ends rather than along a straight top beneath the bend.
             if (n != 1 && outline) n = YchkHipCross(f.x1, f.y1, f.x2, f.y2, p1x, p1y, p2x, p2y);
+            // A hip passing over the wall before a roof line's cut bends the
+            // roof first: the wall is cut at the hip, then at the line.
+            if (n == 1 && outline) {
+                float h1x = 0, h1y = 0, h2x = 0, h2y = 0;
+                const float toX = (p1x + p2x) / 2, toY = (p1y + p2y) / 2;
+                if (YchkHipCross(f.x1, f.y1, toX, toY, h1x, h1y, h2x, h2y) == 1)
+                    p1x = h1x, p1y = h1y, p2x = h2x, p2y = h2y;
+            }
             // A cut that would not shorten the rest is no cut.
             if (n == 1 && round > 0 && std::hypot(keptX2 - p2x, keptY2 - p2y) >= std::hypot(keptX2 - f.x1, keptY2 - f.y1))
                 n = 0;

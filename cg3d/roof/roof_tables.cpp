@@ -657,7 +657,19 @@ double YchkVergeOver(float X, float Y, float x1, float y1, float x2, float y2) {
     const int n = RoofLineCount.at(size_t(floor));
     if (n < 2) return 0;
     const bool alongX = y1 == y2, alongY = x1 == x2;
-    double R = 0;
+    // At an end of the wall, a point of the wall a unit from it toward the
+    // other end: where two verges meet over the end (a wing's verge starting
+    // where the main roof's verge over the wall still rises), the one over
+    // the wall's own stretch gives the height.
+    const bool atEnd = (X == x1 && Y == y1) || (X == x2 && Y == y2);
+    const double far1 = std::hypot(double(x1) - X, double(y1) - Y), far2 = std::hypot(double(x2) - X, double(y2) - Y);
+    const double fx = far1 >= far2 ? x1 : x2, fy = far1 >= far2 ? y1 : y2, fl = atEnd ? std::max(far1, far2) : 0;
+    float ix = X, iy = Y;
+    if (fl > 2) {
+        ix = alongY ? X : float(X + (fx - X) / fl);
+        iy = alongX ? Y : float(Y + (fy - Y) / fl);
+    }
+    double R = 0, own = 0;
     for (int i = 1; i <= n; ++i) {
         if (RoofLineTable(floor, 7, i) != 4) continue;
         const float lx1 = Ln(floor, 1, i), ly1 = Ln(floor, 2, i), lx2 = Ln(floor, 4, i), ly2 = Ln(floor, 5, i);
@@ -666,8 +678,12 @@ double YchkVergeOver(float X, float Y, float x1, float y1, float x2, float y2) {
         if (alongX ? ly1 != ly2 : alongY ? lx1 != lx2 : !shared::geometry::SameWay(x1, y1, x2, y2, lx1, ly1, lx2, ly2))
             continue;
         const LineHit hit = OnAnyLine(X, Y, lx1, ly1, Ln(floor, 3, i), lx2, ly2, Ln(floor, 6, i));
-        if (hit.on && hit.h > 0 && (R == 0 || hit.h < R)) R = hit.h;
+        if (!hit.on || hit.h <= 0) continue;
+        if (R == 0 || hit.h < R) R = hit.h;
+        if (fl > 2 && OnAnyLine(ix, iy, lx1, ly1, 0, lx2, ly2, 0).on && (own == 0 || hit.h < own)) own = hit.h;
     }
+    // Verges over the point that all run away from the wall are not over it.
+    if (fl > 2) R = own;
     const double foundation = RoofFoundationHeight;
     if (R > foundation) R -= foundation;
     return R;
@@ -678,16 +694,46 @@ double YchkOutlineOver(float X, float Y, float XB, float YB) {
     const int faces = RoofFaceCount.at(size_t(floor));
     if (faces == 0) return 0;
     const int n = RoofLineCount.at(size_t(floor));
-    for (int i = 1; i <= n; ++i) {
-        if (RoofLineTable(floor, 7, i) != 3) continue;
-        const auto on = [&](float x, float y) {
-            return OnAnyLine(x, y, Ln(floor, 1, i), Ln(floor, 2, i), Ln(floor, 3, i), Ln(floor, 4, i), Ln(floor, 5, i),
-                             Ln(floor, 6, i))
-                .on;
-        };
-        if (on(X, Y) && on(XB, YB)) return 0;
+    // The wall-attached lines holding the end and the inner point.
+    std::vector<int> abutments;
+    const auto onLine = [&](int i, float x, float y) {
+        return OnAnyLine(x, y, Ln(floor, 1, i), Ln(floor, 2, i), Ln(floor, 3, i), Ln(floor, 4, i), Ln(floor, 5, i),
+                         Ln(floor, 6, i))
+            .on;
+    };
+    for (int i = 1; i <= n; ++i)
+        if (RoofLineTable(floor, 7, i) == 3 && onLine(i, X, Y) && onLine(i, XB, YB)) abutments.push_back(i);
+    if (!abutments.empty()) {
+        // A roof that abuts the wall from one side does not end the wall,
+        // but a roof on the other side whose eave or verge runs along the
+        // wall there does: the wall stops under that edge (a lower porch
+        // roof set against the wall of a wing, under the wing's eave). An
+        // edge lying wholly on an attached line is the abutting roof's own.
+        double R = 0;
+        for (int i = 1; i <= faces; ++i) {
+            std::array<float, 12> c;
+            for (int f = 0; f < 12; ++f) c[size_t(f)] = float(RoofFaceTable(floor, f + 1, i));
+            const int nv = c[9] == 0 && c[10] == 0 && c[11] == 0 ? 3 : 4;
+            for (int k = 0; k < nv; ++k) {
+                const int j = (k + 1) % nv;
+                const float ax = c[size_t(3 * k)], ay = c[size_t(3 * k + 1)], ah = c[size_t(3 * k + 2)];
+                const float bx = c[size_t(3 * j)], by = c[size_t(3 * j + 1)], bh = c[size_t(3 * j + 2)];
+                const LineHit hit = OnAnyLine(X, Y, ax, ay, ah, bx, by, bh);
+                if (!hit.on || hit.h <= 0 || !OnAnyLine(XB, YB, ax, ay, ah, bx, by, bh).on) continue;
+                const bool abutting = std::any_of(abutments.begin(), abutments.end(),
+                                                  [&](int a) { return onLine(a, ax, ay) && onLine(a, bx, by); });
+                if (!abutting && (R == 0 || hit.h < R)) R = hit.h;
+            }
+        }
+        const double foundation = RoofFoundationHeight;
+        if (R > foundation) R -= foundation;
+        return R;
     }
-    double R = 0;
+    // An edge that runs on over the wall from the end (holding the inner
+    // point too) gives the height before the corners and edges that only
+    // touch the end: where two roofs meet over a wall's end, the roof over
+    // the wall's own stretch stops it.
+    double R = 0, own = 0;
     for (int i = 1; i <= faces; ++i) {
         std::array<float, 12> c;
         for (int f = 0; f < 12; ++f) c[size_t(f)] = float(RoofFaceTable(floor, f + 1, i));
@@ -700,9 +746,13 @@ double YchkOutlineOver(float X, float Y, float XB, float YB) {
             LineHit hit;
             if (X == ax && Y == ay) hit = {true, double(ah)};
             else hit = OnAnyLine(X, Y, ax, ay, ah, bx, by, bh);
-            if (hit.on && hit.h > 0 && (R == 0 || hit.h < R)) R = hit.h;
+            if (!hit.on || hit.h <= 0) continue;
+            if (R == 0 || hit.h < R) R = hit.h;
+            if ((XB != X || YB != Y) && OnAnyLine(XB, YB, ax, ay, ah, bx, by, bh).on && (own == 0 || hit.h < own))
+                own = hit.h;
         }
     }
+    if (own > 0) R = own;
     const double foundation = RoofFoundationHeight;
     if (R > foundation) R -= foundation;
     return R;

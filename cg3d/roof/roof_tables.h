@@ -107,16 +107,23 @@ int16_t YchkHipCross(float x1, float y1, float x2, float y2, float& xc, float& y
 double YchkVergeOver(float X, float Y, bool alongX);
 // The same for a point of the wall (x1, y1)-(x2, y2) of any direction: the
 // verges running the way the wall runs (along a plan axis, exactly along it).
+// At an end of the wall, only those that run on over the wall from it: a
+// verge that only starts there, running away from the wall, is another
+// roof's (0 where no verge runs on over the wall).
 double YchkVergeOver(float X, float Y, float x1, float y1, float x2, float y2);
 // The height of the roof's outline over the end (X, Y) of a wall that no
 // roof line or roof face answers for (the faces hold only the points
 // strictly inside them): the lowest height of a roof face's edge through the
 // point (at a corner of the face, or along an edge of any direction, ends
-// included), less the foundation as YchkLine takes it off. 0 where no edge
+// included; an edge that also holds the wall's inner point (XB, YB), running
+// on over the wall, before those that only touch the end), less the
+// foundation as YchkLine takes it off. 0 where no edge
 // passes the point, or where the wall runs along a wall-attached line
 // (class 3) from there, the line holding both the end and the wall's inner
 // point (XB, YB): the roof meets a wall there that goes on up, not this
-// wall's top.
+// wall's top. There an edge along the wall through both points that does
+// not lie wholly on such a line (another roof's eave or verge over the
+// wall, the abutting roof on its other side) still gives the height.
 double YchkOutlineOver(float X, float Y, float XB, float YB);
 
 // --- The face pipeline, without meshes ---

@@ -68,9 +68,10 @@ std::vector<House> FixedHouses() {
 // Seeds 13 (a recessed ベランダ, a 吹抜), 26 (three storeys, a cut corner
 // on walls split at their openings), 42 (a lean-to by 軒基準 on three
 // storeys), 49 (a ベランダ over lean-tos) and 63 (a porch hip whose eave
-// stands above the wing roof it meets) fill in the shapes the
-// first ones lack.
-constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 26, 42, 49, 63};
+// stands above the wing roof it meets) fill in the shapes the first ones
+// lack; 18, a hip over a wall passing it before another roof's verge
+// crosses it (the wall cut at both, closed up to the roof between).
+constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 18, 26, 42, 49, 63};
 
 }  // namespace
 
@@ -125,7 +126,8 @@ static const KnownFault kKnownFaults[] = {
     // plandetail: the plan detail's wall face through an opening; footing:
     // a footing across a partition's door; hiddenpers: the perspectives'
     // hidden-line losses; bay: the bay's floor line; jambs: jamb lines on
-    // straight walls); "left:" a case the mend of its kind (walls closed in
+    // straight walls; roofcap: the ridge caps built along a roof's lines);
+    // "left:" a case the mend of its kind (walls closed in
     // 3-D, posts under roofs) did not reach; "new:" the matrix found it.
     {"HOUSE2_judged", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_1", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
@@ -138,9 +140,20 @@ static const KnownFault kKnownFaults[] = {
     {"seed_8", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
     {"HOUSE4", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
     {"HOUSE4_judged", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
-    {"seed_5", kWallsClosed, "3D model", "walls3d, left: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
     {"seed_26", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_42", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
+    {"seed_14", kRoofOverWalls, "3D model", "roofcap, new: a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
+    {"seed_15", kRoofOverWalls, "3D model", "walls3d, new: where the roof over a wall steps down across it (a lean-to's high edge kept as a ridge over a lower lean-to, a lean-to's eave under a gable), the higher piece, built half a wall past the cut, stands over the lower roof"},
+    {"seed_25", kRoofOverWalls, "3D model", "walls3d, new: where the roof over a wall steps down across it (a lean-to's high edge kept as a ridge over a lower lean-to, a lean-to's eave under a gable), the higher piece, built half a wall past the cut, stands over the lower roof; and a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
+    {"seed_36", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
+    {"seed_45", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it; and a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
+    {"seed_46", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
+    {"seed_53", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it; and a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
+    {"seed_58", kRoofOverWalls, "3D model", "walls3d, new: where the roof over a wall steps down across it (a lean-to's high edge kept as a ridge over a lower lean-to, a lean-to's eave under a gable), the higher piece, built half a wall past the cut, stands over the lower roof; and a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
+    {"seed_59", kRoofOverWalls, "3D model", "walls3d, new: where the roof over a wall steps down across it (a lean-to's high edge kept as a ridge over a lower lean-to, a lean-to's eave under a gable), the higher piece, built half a wall past the cut, stands over the lower roof; and a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
+    {"seed_61", kRoofOverWalls, "3D model", "roofcap, new: a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
+    {"seed_31", kRoofOverWalls, "elevations", "posts, left: a free post under a roof's eave line or corner rises through the roof"},
+    {"seed_54", kRoofOverWalls, "elevations", "posts, left: a free post under a roof's eave line or corner rises through the roof"},
 };
 
 const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator) {

@@ -1104,6 +1104,68 @@ TEST_F(HandHouse, AWallUnderHipsPassingOverItRisesToTheRoofBetweenThem) {
     }
 }
 
+// A wall under a gable's eave with a small hip porch set against it, the
+// porch's edge on the wall entered as against the wall and higher than the
+// eave (tools/projgen/houses/porch_against_eave_wall.txt): the east wall
+// stands up to the gable's eave, 3000 mm, all along, the porch's stretch
+// from a quarter to three quarters of it included. Read back from the 3-D
+// DXF (both skins). Over the porch's stretch it used to rise to the storey
+// top (3500 mm), through the porch roof beside it and past the eave: the
+// porch's edge along the wall hid the eave over it.
+TEST_F(HandHouse, AWallUnderAnEaveStopsUnderItWhereALowerRoofIsSetAgainstIt) {
+    struct Band {
+        double a0, a1;  // along the wall, parts of its length from its first end
+        double z0, z1;  // mm over the ground
+        bool covered;   // every sample covered, or none
+    };
+    const std::vector<Band> bands = {
+        {0.05, 0.95, 600, 2950, true},
+        {0.3, 0.7, 3050, 3450, false},
+        {0.05, 0.2, 3050, 3450, false},
+        {0.8, 0.95, 3050, 3450, false},
+    };
+    Reopen(QStringLiteral("tools/projgen/houses/porch_against_eave_wall.txt"), QStringLiteral("PORCHE"));
+    Build();
+    const QString dxf = pf.file(QStringLiteral("house.dxf"));
+    testing_support::WriteAll(dxf, Dxf3DText(scene.CombinedBuilder.get(), model.ModuleSize));
+    const auto& t = model.PlanElementTable;
+    const int e = 2;
+    ASSERT_EQ(t(1, 1, e), t(3, 1, e));  // the east wall
+    const double cm = model.ModuleSize / 96.0, half = model.ProjectSettings[8] / 20.0;
+    const double x = (t(1, 1, e) / 100.0 - scene.PlanCentre.X) * cm;
+    const double a = (-t(2, 1, e) / 100.0 - scene.PlanCentre.Z) * cm, b = (-t(4, 1, e) / 100.0 - scene.PlanCentre.Z) * cm;
+    const double len = std::abs(b - a);
+    ASSERT_GT(len, 100);
+    QStringList args{SourceFile(QStringLiteral("cg3d/builders/tests/wall_cover_check.py")), dxf};
+    for (const Band& band : bands)
+        for (const double side : {-half, half})
+            args << QStringLiteral("line %1 %2 %3 %4 %5 %6 %7 %8")
+                        .arg(x + side)
+                        .arg(a)
+                        .arg(x + side)
+                        .arg(b)
+                        .arg(band.a0 * len)
+                        .arg(band.a1 * len)
+                        .arg(band.z0 / 10)
+                        .arg(band.z1 / 10);
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"), args);
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), int(2 * bands.size()));
+    for (int q = 0; q < lines.size(); ++q) {
+        const Band& band = bands[size_t(q / 2)];
+        const QStringList w = lines[q].split(u' ');
+        ASSERT_EQ(w.size(), 4);
+        const int missing = w[0].toInt(), samples = w[3].toInt();
+        EXPECT_EQ(missing, band.covered ? 0 : samples)
+            << "skin " << q % 2 << ", " << band.a0 << " to " << band.a1 << " of the wall, " << band.z0 << " to "
+            << band.z1 << " mm: " << (band.covered ? "open" : "covered") << " (" << missing << " of " << samples
+            << " samples uncovered, the first along, cm up: " << w[1].toStdString() << " " << w[2].toStdString() << ")";
+    }
+}
+
 // A plain column entered in the middle of the window on the corner-cut
 // house's cut wall (drawn whole, the window placed on it afterwards) is left
 // out, as a column inside a window on a wall along a plan axis is: nothing

@@ -422,6 +422,44 @@ TEST(RoofQueries, RidgeEndingOverAGableWall) {
     EXPECT_DOUBLE_EQ(YchkVergeOver(10, 20, false), 3499);
 }
 
+// Two roofs meeting over a wall's end: the roof over the wall's own stretch
+// gives the end's height, not the lower one that only starts there. A
+// verge that only starts at the end and runs away from the wall is not
+// over it; a face's edge that runs on over the wall goes before a corner or
+// an edge that only touches the end. And a lower roof set against a wall
+// (its edge a wall-attached line) leaves the height to another roof's eave
+// along the wall there; alone, it still leaves the wall to go on up.
+TEST(RoofQueries, AtAWallsEndWhereTwoRoofsMeetTheRoofOverTheWallGivesTheHeight) {
+    RoofFoundationHeight = 1;
+    // The main roof's verge (0, 50)-(200, 50) rising from 3000 to 4000; a
+    // wing's verge along the same line from the wall's end (100, 50) on,
+    // from 2000.
+    const std::array<int16_t, 7> mainVerge{0, 50, 3000, 200, 50, 4000, 4}, wingVerge{100, 50, 2000, 300, 50, 3000, 4};
+    Lines({mainVerge, wingVerge});
+    EXPECT_DOUBLE_EQ(YchkVergeOver(100, 50, 0, 50, 100, 50), 3499);  // the wall from x 0 to 100
+    EXPECT_DOUBLE_EQ(YchkVergeOver(100, 50, 100, 50, 0, 50), 3499);  // drawn the other way
+    EXPECT_DOUBLE_EQ(YchkVergeOver(100, 50, 100, 50, 300, 50), 1999);  // the wall on from x 100: both over it
+    EXPECT_DOUBLE_EQ(YchkVergeOver(50, 50, 0, 50, 100, 50), 3249);  // not an end: as before
+    Lines({wingVerge});
+    EXPECT_DOUBLE_EQ(YchkVergeOver(100, 50, 0, 50, 100, 50), 0);
+    // The main roof's eave edge along y 50 at 3136; a wing's face with its
+    // corner on the wall's end at 2954 and its verge along the eave line.
+    Lines({{500, 500, 0, 600, 500, 0, 1}});
+    Faces({{0, 50, 3136, 200, 50, 3136, 200, 0, 3500, 0, 0, 3500},
+           {100, 50, 2954, 100, 150, 2954, 150, 150, 4000, 150, 50, 4000}});
+    EXPECT_DOUBLE_EQ(YchkOutlineOver(100, 50, 94, 50), 3135);   // the wall from the west
+    EXPECT_DOUBLE_EQ(YchkOutlineOver(100, 50, 106, 50), 2953);  // on east, under the wing's edge too
+    EXPECT_DOUBLE_EQ(YchkOutlineOver(100, 50, 100, 56), 2953);  // a wall across: the lowest edge
+    // A gable's eave along the wall x 100 at 3000, and a porch set against
+    // the wall from y 50 to 150, its edge there at 3200.
+    Lines({{100, 50, 3200, 100, 150, 3200, 3}});
+    Faces({{100, 0, 3000, 100, 200, 3000, 50, 200, 3576, 50, 0, 3576}, {100, 150, 3200, 100, 50, 3200, 148, 100, 3392, 0, 0, 0}});
+    EXPECT_DOUBLE_EQ(YchkOutlineOver(100, 60, 100, 66), 2999);
+    Faces({{100, 150, 3200, 100, 50, 3200, 148, 100, 3392, 0, 0, 0}});
+    EXPECT_DOUBLE_EQ(YchkOutlineOver(100, 60, 100, 66), 0);
+    Faces({});
+}
+
 // The same on walls of other directions: the ridge's end on a gable wall at
 // 45 degrees under its verges, and a wall abutment square to a wall at
 // another angle, the cut points a unit along the wall's longer coordinate
