@@ -29,6 +29,35 @@ endif()
 set(TLV_PCH_HEADERS <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <vector> <string> <functional> <cstdint>)
 set(TLV_GUI_PCH_HEADERS ${TLV_PCH_HEADERS} <QtWidgets/QWidget> <QtGui/QPainter> <QtGui/QImage>)
 
+# Test programs (and the sanitized programs' code) are compiled a few files to
+# a translation unit: their headers are read once for the group, not once a
+# file (cmake/unity_groups.py picks groups whose files cannot clash).
+# Reconfigured when one of their files changes, so the groups follow.
+find_program(TLV_PYTHON3 python3)
+option(TLV_UNITY "Compile test sources in groups (unity files)" ON)
+set(TLV_UNITY_BATCH 8 CACHE STRING "Most sources in one unity file")
+
+# tlv_unity_sources(out prefix sources...): the translation units of sources.
+function(tlv_unity_sources out prefix)
+  set(files ${ARGN})
+  list(FILTER files INCLUDE REGEX "\\.cpp$")
+  if(NOT TLV_UNITY OR NOT TLV_PYTHON3 OR NOT files)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py)
+  execute_process(
+    COMMAND ${TLV_PYTHON3} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py ${CMAKE_CURRENT_BINARY_DIR}/unity
+            ${prefix} ${TLV_UNITY_BATCH} ${CMAKE_SOURCE_DIR} ${files}
+    OUTPUT_VARIABLE units RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cmake/unity_groups.py failed for ${prefix}")
+  endif()
+  string(STRIP "${units}" units)
+  string(REPLACE "\n" ";" units "${units}")
+  set(${out} ${units} PARENT_SCOPE)
+endfunction()
+
 function(tlv_collect_sources dir out_lib out_tests)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   set(lib "")
@@ -98,9 +127,10 @@ function(tlv_tests name sources testmain)
   if(NOT sources)
     return()
   endif()
-  cmake_parse_arguments(T "" "READERS;ALL" "" ${ARGN})
+  cmake_parse_arguments(T "" "READERS;ALL;SHARDS;SHARD_VARIABLE;COST" "" ${ARGN})
   set(deps ${T_UNPARSED_ARGUMENTS})
-  add_executable(${name} ${sources})
+  tlv_unity_sources(units ${name} ${sources})
+  add_executable(${name} ${units})
   tlv_automoc_if_needed(${name} "${sources}")
   target_link_libraries(${name} PRIVATE ${testmain} ${deps} GTest::gtest GTest::gmock)
   target_precompile_headers(${name} PRIVATE ${TLV_PCH_HEADERS} <gtest/gtest.h>)
@@ -110,9 +140,29 @@ function(tlv_tests name sources testmain)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # No path of the checkout is compiled in: tests find the source folder from
   # the environment CTest gives them, or from the note beside the executables.
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TLV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" TIMEOUT 600)
+  set(env "QT_QPA_PLATFORM=offscreen;TLV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(NOT T_COST)
+    set(T_COST 0)
+  endif()
+  if(T_SHARDS)
+    # SHARDS n: CTest runs the program as n tests side by side, each a
+    # share of the tests (GoogleTest's sharding, or the program's own
+    # SHARD_VARIABLE set to "k/n"); COST: the seconds one takes, so the
+    # long ones start first.
+    math(EXPR last "${T_SHARDS} - 1")
+    foreach(k RANGE ${last})
+      if(T_SHARD_VARIABLE)
+        set(shard "${T_SHARD_VARIABLE}=${k}/${T_SHARDS}")
+      else()
+        set(shard "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${k}")
+      endif()
+      add_test(NAME ${name}_${k} COMMAND ${name} --gtest_brief=1)
+      set_tests_properties(${name}_${k} PROPERTIES ENVIRONMENT "${env};${shard}" TIMEOUT 600 COST ${T_COST})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600 COST ${T_COST})
+  endif()
 
   if(T_ALL)
     get_property(code GLOBAL PROPERTY ${T_ALL}_SOURCES)
@@ -148,7 +198,8 @@ function(tlv_tests name sources testmain)
   # meta code stays in the library), and both without optimization: the
   # sanitizers' instrumentation costs several times the compile time at -O2.
   set(san ${name}_readers_asan)
-  add_executable(${san} EXCLUDE_FROM_ALL ${reader_tests})
+  tlv_unity_sources(san_units ${san} ${reader_tests})
+  add_executable(${san} EXCLUDE_FROM_ALL ${san_units})
   tlv_automoc_if_needed(${san} "${reader_tests}")
   target_link_libraries(${san} PRIVATE ${testmain} ${deps} GTest::gtest GTest::gmock)
   target_compile_options(${san} PRIVATE ${TLV_SANITIZE_FLAGS} -O0)
@@ -157,7 +208,8 @@ function(tlv_tests name sources testmain)
   set(pch_owner ${san})
   if(code)
     set(pch_owner ${san}_code)
-    add_library(${san}_code OBJECT ${code})
+    tlv_unity_sources(code_units ${san}_code ${code})
+    add_library(${san}_code OBJECT ${code_units})
     set_target_properties(${san}_code PROPERTIES AUTOMOC OFF EXCLUDE_FROM_ALL TRUE)
     target_link_libraries(${san}_code PRIVATE ${deps} GTest::gtest)
     target_compile_options(${san}_code PRIVATE ${TLV_SANITIZE_FLAGS} -O0)
