@@ -252,8 +252,7 @@ class Scan:
                     full = scope + parts
                     for k in range(1, len(full)):
                         if full[k] != "(anonymous)":
-                            self.declare(full[k], "namespace " + "::".join(full[: k + 1]))
-                            self.namespaces[full[k]] = "namespace " + "::".join(full[: k + 1])
+                            self.namespaces.setdefault(full[k], set()).add("::".join(full[: k + 1]))
                     scope.append("".join(name) or "(anonymous)")
                     i = j + 1
                     continue
@@ -316,21 +315,21 @@ class Scan:
             i += 1
 
 
-def clashes(names_a, idents_a, leads_a, names_b, idents_b, leads_b):
+def clashes(names_a, idents_a, leads_a, names_b, idents_b, leads_b, spaces_a=None, spaces_b=None):
     """Whether a name one side declares is a name the other side declares
     or only uses (which may then mean the first side's)."""
+    spaces_a = spaces_a or {}
+    spaces_b = spaces_b or {}
+    for names, leads, mine, other in ((names_a, leads_a, spaces_a, spaces_b), (names_b, leads_b, spaces_b, spaces_a)):
+        for name, paths in other.items():
+            # A nested namespace hides another of its name where a name is
+            # qualified from it without the leading ::, unless that side
+            # sees it already; namespaces of one name in other places live
+            # side by side.
+            if name in names or (name in leads and not paths <= mine.get(name, set())):
+                return True
     for names, idents, leads, other in ((names_a, idents_a, leads_a, names_b), (names_b, idents_b, leads_b, names_a)):
         for name, how in other.items():
-            if how.startswith("namespace "):
-                # A namespace hides another of its name only where a name is
-                # qualified from it without the leading ::; namespaces of one
-                # name in other places live side by side.
-                mine = names.get(name)
-                if mine is not None and not mine.startswith("namespace "):
-                    return True
-                if name in leads and mine != how:
-                    return True
-                continue
             # A using-declaration clashes only with a declaration of another
             # entity of its name; a use of the name refers to the same one.
             alike = names.get(name) == how and how.startswith(("using ", "namespace "))
@@ -358,8 +357,9 @@ def header_namespaces(path, root, seen):
                     hs = HEADERS.get(h)
                     if hs is None:
                         hs = HEADERS[h] = Scan(h)
-                    found.update(hs.namespaces)
-                    found.update(header_namespaces(h, root, seen))
+                    for d in (hs.namespaces, header_namespaces(h, root, seen)):
+                        for name, paths in d.items():
+                            found.setdefault(name, set()).update(paths)
                 break
     return found
 
@@ -373,24 +373,28 @@ def main():
     groups = []  # [directives, declared names, identifiers used, files]
     for f in files:
         s = HEADERS[f] = Scan(f)
-        for name, how in header_namespaces(f, root, set()).items():
-            s.declare(name, how)
+        for name, paths in header_namespaces(f, root, set()).items():
+            s.namespaces.setdefault(name, set()).update(paths)
         g = groups[-1] if groups else None
         if s.alone or batch < 2:
-            groups.append([None, {}, set(), [f], set()])
-            groups.append([None, {}, set(), [], set()])
+            groups.append([None, {}, set(), [f], set(), {}])
+            groups.append([None, {}, set(), [], set(), {}])
             continue
         key = frozenset(s.directives)
         # A using-directive reaches the sources after it: a source joins a
         # group whose directives it has itself.
-        if g is not None and g[0] is not None and g[0] <= key and len(g[3]) < batch and not clashes(g[1], g[2], g[4], s.names, s.idents, s.leads):
+        if g is not None and g[0] is not None and g[0] <= key and len(g[3]) < batch and not clashes(
+                g[1], g[2], g[4], s.names, s.idents, s.leads, g[5], s.namespaces):
             g[0] = key
+            for name, paths in s.namespaces.items():
+                g[5].setdefault(name, set()).update(paths)
             g[1].update(s.names)
             g[2].update(s.idents)
             g[4].update(s.leads)
             g[3].append(f)
         else:
-            groups.append([key, dict(s.names), set(s.idents), [f], set(s.leads)])
+            groups.append([key, dict(s.names), set(s.idents), [f], set(s.leads),
+                           {n: set(p) for n, p in s.namespaces.items()}])
     units = []
     wanted = set()
     groups = [g for g in groups if g[3]]
