@@ -46,9 +46,26 @@ function(tlv_unity_sources out prefix)
     return()
   endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py)
+  # A source with options of its own (or SKIP_UNITY_BUILD_INCLUSION) stays
+  # alone (marked "!").
+  set(args "")
+  foreach(f IN LISTS files)
+    set(own "")
+    foreach(p COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES SKIP_PRECOMPILE_HEADERS SKIP_UNITY_BUILD_INCLUSION)
+      get_source_file_property(v ${f} ${p})
+      if(v)
+        set(own 1)
+      endif()
+    endforeach()
+    if(own)
+      list(APPEND args "!${f}")
+    else()
+      list(APPEND args ${f})
+    endif()
+  endforeach()
   execute_process(
     COMMAND ${TLV_PYTHON3} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py ${CMAKE_CURRENT_BINARY_DIR}/unity
-            ${prefix} ${TLV_UNITY_BATCH} ${CMAKE_SOURCE_DIR} ${files}
+            ${prefix} ${TLV_UNITY_BATCH} ${CMAKE_SOURCE_DIR} ${args}
     OUTPUT_VARIABLE units RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake/unity_groups.py failed for ${prefix}")

@@ -3,6 +3,8 @@
 
     unity_groups.py <out_dir> <prefix> <batch> <source_root> <file>...
 
+(a file marked "!" has compile options of its own and stays alone)
+
 Writes <out_dir>/<prefix>_<n>.cpp, each including up to <batch> of the
 sources, and prints the translation units to compile, one a line: the
 unity files and the sources left alone. A unity file is rewritten only
@@ -14,8 +16,8 @@ Sources are put together only where that cannot change what they mean:
   macros define), whatever their namespaces or signatures;
 - the sources of a group have the same using-directives at namespace scope,
   so none sees a namespace's names it did not see alone;
-- a source with a macro definition, a Qt object of its own or a
-  preprocessor conditional is compiled alone.
+- a source with a macro definition, a Qt object of its own, a
+  preprocessor conditional or compile options of its own is compiled alone.
 The files are included by their path below the source root (found through
 the target's -I of the checkout), so no path of the checkout is written into
 the unity files and every clone's compiler cache agrees on them.
@@ -372,7 +374,12 @@ def main():
     # tests (and runs them) in the order it would without groups.
     groups = []  # [directives, declared names, identifiers used, files]
     for f in files:
+        own = f.startswith("!")
+        f = f.lstrip("!")
         s = HEADERS[f] = Scan(f)
+        if own:
+            s.alone = "options of its own"
+
         for name, paths in header_namespaces(f, root, set()).items():
             s.namespaces.setdefault(name, set()).update(paths)
         g = groups[-1] if groups else None
