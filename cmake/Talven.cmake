@@ -34,7 +34,7 @@ set(TLV_GUI_PCH_HEADERS ${TLV_PCH_HEADERS} <QtWidgets/QWidget> <QtGui/QPainter> 
 # file (cmake/unity_groups.py picks groups whose files cannot clash).
 # Reconfigured when one of their files changes, so the groups follow.
 find_program(TLV_PYTHON3 python3)
-option(TLV_UNITY "Compile test sources in groups (unity files)" ON)
+option(TLV_UNITY "Compile sources in groups (unity files)" ON)
 set(TLV_UNITY_BATCH 8 CACHE STRING "Most sources in one unity file")
 
 # tlv_unity_sources(out prefix sources...): the translation units of sources.
@@ -73,6 +73,18 @@ function(tlv_unity_sources out prefix)
   string(STRIP "${units}" units)
   string(REPLACE "\n" ";" units "${units}")
   set(${out} ${units} PARENT_SCOPE)
+endfunction()
+
+# tlv_shared_pch(target key headers...): targets compiled with the same
+# flags share one precompiled header, made with the first of them.
+function(tlv_shared_pch target key)
+  get_property(owner GLOBAL PROPERTY TLV_PCH_OWNER_${key})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    set_property(GLOBAL PROPERTY TLV_PCH_OWNER_${key} ${target})
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
 endfunction()
 
 function(tlv_collect_sources dir out_lib out_tests)
@@ -119,13 +131,17 @@ function(tlv_library name dir kind)
     file(WRITE ${empty} "// no sources yet\n")
     list(APPEND lib ${empty})
   endif()
-  add_library(${name} STATIC ${lib})
+  # The headers stay listed for moc; the sources go in unity groups.
+  set(headers ${lib})
+  list(FILTER headers EXCLUDE REGEX "\\.cpp$")
+  tlv_unity_sources(units ${name} ${lib})
+  add_library(${name} STATIC ${units} ${headers})
   tlv_automoc_if_needed(${name} "${lib}")
   set_property(GLOBAL PROPERTY ${name}_SOURCES "${lib}")
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
   if(kind STREQUAL "GUI")
-    target_precompile_headers(${name} PRIVATE ${TLV_GUI_PCH_HEADERS})
+    tlv_shared_pch(${name} gui_lib ${TLV_GUI_PCH_HEADERS})
   else()
     target_precompile_headers(${name} PRIVATE ${TLV_PCH_HEADERS})
   endif()
@@ -150,7 +166,24 @@ function(tlv_tests name sources testmain)
   add_executable(${name} ${units})
   tlv_automoc_if_needed(${name} "${sources}")
   target_link_libraries(${name} PRIVATE ${testmain} ${deps} GTest::gtest GTest::gmock)
-  target_precompile_headers(${name} PRIVATE ${TLV_PCH_HEADERS} <gtest/gtest.h>)
+  if(testmain STREQUAL "tlv_gui_testmain")
+    # Test programs whose libraries define macros of their own (the OSMESA
+    # reference) have one of their own: a precompiled header is used only
+    # with the macros it was made with.
+    set(key gui_tests)
+    foreach(d IN LISTS deps)
+      if(TARGET ${d})
+        get_target_property(defs ${d} INTERFACE_COMPILE_DEFINITIONS)
+        if(defs)
+          string(MAKE_C_IDENTIFIER "${defs}" defs)
+          string(APPEND key _${defs})
+        endif()
+      endif()
+    endforeach()
+    tlv_shared_pch(${name} ${key} ${TLV_GUI_PCH_HEADERS} <gtest/gtest.h>)
+  else()
+    target_precompile_headers(${name} PRIVATE ${TLV_PCH_HEADERS} <gtest/gtest.h>)
+  endif()
   # The test files themselves are compiled without optimization (a third less
   # compile time; the code under test keeps the build's own flags).
   target_compile_options(${name} PRIVATE -O0)
