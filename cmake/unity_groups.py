@@ -22,7 +22,9 @@ The files are included by their path below the source root (found through
 the target's -I of the checkout), so no path of the checkout is written into
 the unity files and every clone's compiler cache agrees on them.
 """
+import copy
 import os
+import pickle
 import re
 import sys
 
@@ -111,6 +113,7 @@ class Scan:
         self.includes = re.findall(r'^\s*#\s*include\s*"([^"]+)"', text, re.M)
         self.directives = set()
         self.walk()
+        del self.tokens
 
     def skip_block(self, i, open_, close):
         depth = 0
@@ -342,27 +345,43 @@ def clashes(names_a, idents_a, leads_a, names_b, idents_b, leads_b, spaces_a=Non
 
 
 HEADERS = {}
+CACHE = {}  # path -> ((mtime, size), Scan) of earlier runs
 
 
-def header_namespaces(path, root, seen):
-    """The nested namespaces the project headers a file includes open."""
-    found = {}
-    scan = HEADERS.get(path)
-    if scan is None:
-        scan = HEADERS[path] = Scan(path)
-    for inc in scan.includes:
+def scan(path):
+    """The scan of a file, from the earlier runs' cache while it is unchanged."""
+    s = HEADERS.get(path)
+    if s is None:
+        st = os.stat(path)
+        stamp = (st.st_mtime_ns, st.st_size)
+        hit = CACHE.get(path)
+        s = hit[1] if hit and hit[0] == stamp else Scan(path)
+        CACHE[path] = (stamp, s)
+        HEADERS[path] = s
+    return s
+
+
+SPACES = {}  # header -> the nested namespaces it and the headers it includes open
+
+
+def header_namespaces(path, root, seen=None):
+    """The nested namespaces a file and the project headers it includes
+    (through any depth) open."""
+    if path in SPACES:
+        return SPACES[path]
+    seen = set() if seen is None else seen  # the headers being read above this one
+    seen.add(path)
+    found = {n: set(p) for n, p in scan(path).namespaces.items()}
+    for inc in scan(path).includes:
         for base in (os.path.dirname(path), root):
             h = os.path.normpath(os.path.join(base, inc))
             if os.path.isfile(h):
                 if h not in seen:
-                    seen.add(h)
-                    hs = HEADERS.get(h)
-                    if hs is None:
-                        hs = HEADERS[h] = Scan(h)
-                    for d in (hs.namespaces, header_namespaces(h, root, seen)):
-                        for name, paths in d.items():
-                            found.setdefault(name, set()).update(paths)
+                    for name, paths in header_namespaces(h, root, seen).items():
+                        found.setdefault(name, set()).update(paths)
                 break
+    seen.discard(path)
+    SPACES[path] = found
     return found
 
 
@@ -370,17 +389,25 @@ def main():
     out_dir, prefix, batch, root = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
     files = sys.argv[5:]
     os.makedirs(out_dir, exist_ok=True)
+    cache_path = os.path.join(out_dir, "scan.cache")
+    try:
+        with open(cache_path, "rb") as fh:
+            CACHE.update(pickle.load(fh))
+    except Exception:
+        pass
     # Groups are runs of consecutive sources, so the program registers its
     # tests (and runs them) in the order it would without groups.
     groups = []  # [directives, declared names, identifiers used, files]
     for f in files:
         own = f.startswith("!")
         f = f.lstrip("!")
-        s = HEADERS[f] = Scan(f)
+        s = copy.copy(scan(f))
+        s.names = dict(s.names)
+        s.namespaces = {n: set(p) for n, p in s.namespaces.items()}
         if own:
             s.alone = "options of its own"
 
-        for name, paths in header_namespaces(f, root, set()).items():
+        for name, paths in header_namespaces(f, root).items():
             s.namespaces.setdefault(name, set()).update(paths)
         g = groups[-1] if groups else None
         if s.alone or batch < 2:
@@ -422,8 +449,11 @@ def main():
                 fh.write(text)
         units.append(path)
     for name in os.listdir(out_dir):
-        if name.startswith(prefix + "_") and name.endswith(".cpp") and name not in wanted:
+        if re.fullmatch(re.escape(prefix) + r"_\d+\.cpp", name) and name not in wanted:
             os.remove(os.path.join(out_dir, name))
+    with open(cache_path + ".new", "wb") as fh:
+        pickle.dump(CACHE, fh)
+    os.replace(cache_path + ".new", cache_path)
     print("\n".join(units))
 
 
