@@ -37,18 +37,23 @@ find_program(TLV_PYTHON3 python3)
 option(TLV_UNITY "Compile sources in groups (unity files)" ON)
 set(TLV_UNITY_BATCH 8 CACHE STRING "Most sources in one unity file")
 
-# tlv_unity_sources(out prefix sources...): the translation units of sources.
+# tlv_unity_sources(out prefix [FOLDERS] sources...): the translation units of
+# sources; FOLDERS keeps each group to one folder.
 function(tlv_unity_sources out prefix)
-  set(files ${ARGN})
+  cmake_parse_arguments(U "FOLDERS" "" "" ${ARGN})
+  set(files ${U_UNPARSED_ARGUMENTS})
   list(FILTER files INCLUDE REGEX "\\.cpp$")
   if(NOT TLV_UNITY OR NOT TLV_PYTHON3 OR NOT files)
-    set(${out} ${ARGN} PARENT_SCOPE)
+    set(${out} ${U_UNPARSED_ARGUMENTS} PARENT_SCOPE)
     return()
   endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py)
   # A source with options of its own (or SKIP_UNITY_BUILD_INCLUSION) stays
   # alone (marked "!").
   set(args "")
+  if(U_FOLDERS)
+    set(args --folders)
+  endif()
   foreach(f IN LISTS files)
     set(own "")
     foreach(p COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES SKIP_PRECOMPILE_HEADERS SKIP_UNITY_BUILD_INCLUSION)
@@ -131,10 +136,12 @@ function(tlv_library name dir kind)
     file(WRITE ${empty} "// no sources yet\n")
     list(APPEND lib ${empty})
   endif()
-  # The headers stay listed for moc; the sources go in unity groups.
+  # The headers stay listed for moc; the sources go in unity groups of one
+  # folder each (the sanitized programs compile some folders apart and take
+  # the rest from this library, a group whole).
   set(headers ${lib})
   list(FILTER headers EXCLUDE REGEX "\\.cpp$")
-  tlv_unity_sources(units ${name} ${lib})
+  tlv_unity_sources(units ${name} FOLDERS ${lib})
   add_library(${name} STATIC ${units} ${headers})
   tlv_automoc_if_needed(${name} "${lib}")
   set_property(GLOBAL PROPERTY ${name}_SOURCES "${lib}")

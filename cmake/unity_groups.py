@@ -388,6 +388,11 @@ def header_namespaces(path, root, seen=None):
 def main():
     out_dir, prefix, batch, root = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
     files = sys.argv[5:]
+    # --folders: a group keeps to one folder (a library's groups, so that a
+    # program linking some of its folders' sources apart takes whole groups)
+    by_folder = bool(files) and files[0] == "--folders"
+    if by_folder:
+        files = files[1:]
     os.makedirs(out_dir, exist_ok=True)
     cache_path = os.path.join(out_dir, "scan.cache")
     try:
@@ -417,7 +422,9 @@ def main():
         key = frozenset(s.directives)
         # A using-directive reaches the sources after it: a source joins a
         # group whose directives it has itself.
-        if g is not None and g[0] is not None and g[0] <= key and len(g[3]) < batch and not clashes(
+        same_folder = g is not None and g[3] and os.path.dirname(g[3][0]) == os.path.dirname(f)
+        if g is not None and g[0] is not None and g[0] <= key and len(g[3]) < batch and (
+                same_folder or not by_folder) and not clashes(
                 g[1], g[2], g[4], s.names, s.idents, s.leads, g[5], s.namespaces):
             g[0] = key
             for name, paths in s.namespaces.items():
