@@ -29,10 +29,12 @@ endif()
 set(TLV_PCH_HEADERS <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <vector> <string> <functional> <cstdint>)
 set(TLV_GUI_PCH_HEADERS ${TLV_PCH_HEADERS} <QtWidgets/QWidget> <QtGui/QPainter> <QtGui/QImage>)
 
-# Test programs (and the sanitized programs' code) are compiled a few files to
-# a translation unit: their headers are read once for the group, not once a
-# file (cmake/unity_groups.py picks groups whose files cannot clash).
-# Reconfigured when one of their files changes, so the groups follow.
+# The libraries, the test programs and the sanitized programs are compiled a
+# few files to a translation unit: their headers are read once for the group,
+# not once a file (cmake/unity_groups.py picks runs of files that cannot
+# clash; the tests keep their order). The build is configured again when one
+# of the files changes, so the groups follow. SKIP_UNITY_BUILD_INCLUSION on a
+# source keeps it alone; -DTLV_UNITY=OFF compiles every file alone.
 find_program(TLV_PYTHON3 python3)
 option(TLV_UNITY "Compile sources in groups (unity files)" ON)
 set(TLV_UNITY_BATCH 8 CACHE STRING "Most sources in one unity file")
@@ -204,8 +206,9 @@ function(tlv_tests name sources testmain)
   if(T_SHARDS)
     # SHARDS n: CTest runs the program as n tests side by side, each a
     # share of the tests (GoogleTest's sharding, or the program's own
-    # SHARD_VARIABLE set to "k/n"); COST: the seconds one takes, so the
-    # long ones start first.
+    # SHARD_VARIABLE set to "k/n"; GoogleTest's would also empty a test that
+    # starts the program anew with a filter). COST: about the seconds one
+    # takes, so the long ones start first.
     math(EXPR last "${T_SHARDS} - 1")
     foreach(k RANGE ${last})
       if(T_SHARD_VARIABLE)
