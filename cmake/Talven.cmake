@@ -29,6 +29,71 @@ endif()
 set(TLV_PCH_HEADERS <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <vector> <string> <functional> <cstdint>)
 set(TLV_GUI_PCH_HEADERS ${TLV_PCH_HEADERS} <QtWidgets/QWidget> <QtGui/QPainter> <QtGui/QImage>)
 
+# The libraries, the test programs and the sanitized programs are compiled a
+# few files to a translation unit: their headers are read once for the group,
+# not once a file (cmake/unity_groups.py picks runs of files that cannot
+# clash; the tests keep their order). The build is configured again when one
+# of the files changes, so the groups follow. SKIP_UNITY_BUILD_INCLUSION on a
+# source keeps it alone; -DTLV_UNITY=OFF compiles every file alone.
+find_program(TLV_PYTHON3 python3)
+option(TLV_UNITY "Compile sources in groups (unity files)" ON)
+set(TLV_UNITY_BATCH 8 CACHE STRING "Most sources in one unity file")
+
+# tlv_unity_sources(out prefix [FOLDERS] sources...): the translation units of
+# sources; FOLDERS keeps each group to one folder.
+function(tlv_unity_sources out prefix)
+  cmake_parse_arguments(U "FOLDERS" "" "" ${ARGN})
+  set(files ${U_UNPARSED_ARGUMENTS})
+  list(FILTER files INCLUDE REGEX "\\.cpp$")
+  if(NOT TLV_UNITY OR NOT TLV_PYTHON3 OR NOT files)
+    set(${out} ${U_UNPARSED_ARGUMENTS} PARENT_SCOPE)
+    return()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py)
+  # A source with options of its own (or SKIP_UNITY_BUILD_INCLUSION) stays
+  # alone (marked "!").
+  set(args "")
+  if(U_FOLDERS)
+    set(args --folders)
+  endif()
+  foreach(f IN LISTS files)
+    set(own "")
+    foreach(p COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES SKIP_PRECOMPILE_HEADERS SKIP_UNITY_BUILD_INCLUSION)
+      get_source_file_property(v ${f} ${p})
+      if(v)
+        set(own 1)
+      endif()
+    endforeach()
+    if(own)
+      list(APPEND args "!${f}")
+    else()
+      list(APPEND args ${f})
+    endif()
+  endforeach()
+  execute_process(
+    COMMAND ${TLV_PYTHON3} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py ${CMAKE_CURRENT_BINARY_DIR}/unity
+            ${prefix} ${TLV_UNITY_BATCH} ${CMAKE_SOURCE_DIR} ${args}
+    OUTPUT_VARIABLE units RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cmake/unity_groups.py failed for ${prefix}")
+  endif()
+  string(STRIP "${units}" units)
+  string(REPLACE "\n" ";" units "${units}")
+  set(${out} ${units} PARENT_SCOPE)
+endfunction()
+
+# tlv_shared_pch(target key headers...): targets compiled with the same
+# flags share one precompiled header, made with the first of them.
+function(tlv_shared_pch target key)
+  get_property(owner GLOBAL PROPERTY TLV_PCH_OWNER_${key})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    set_property(GLOBAL PROPERTY TLV_PCH_OWNER_${key} ${target})
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 function(tlv_collect_sources dir out_lib out_tests)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   set(lib "")
@@ -73,13 +138,19 @@ function(tlv_library name dir kind)
     file(WRITE ${empty} "// no sources yet\n")
     list(APPEND lib ${empty})
   endif()
-  add_library(${name} STATIC ${lib})
+  # The headers stay listed for moc; the sources go in unity groups of one
+  # folder each (the sanitized programs compile some folders apart and take
+  # the rest from this library, a group whole).
+  set(headers ${lib})
+  list(FILTER headers EXCLUDE REGEX "\\.cpp$")
+  tlv_unity_sources(units ${name} FOLDERS ${lib})
+  add_library(${name} STATIC ${units} ${headers})
   tlv_automoc_if_needed(${name} "${lib}")
   set_property(GLOBAL PROPERTY ${name}_SOURCES "${lib}")
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
   if(kind STREQUAL "GUI")
-    target_precompile_headers(${name} PRIVATE ${TLV_GUI_PCH_HEADERS})
+    tlv_shared_pch(${name} gui_lib ${TLV_GUI_PCH_HEADERS})
   else()
     target_precompile_headers(${name} PRIVATE ${TLV_PCH_HEADERS})
   endif()
@@ -98,21 +169,60 @@ function(tlv_tests name sources testmain)
   if(NOT sources)
     return()
   endif()
-  cmake_parse_arguments(T "" "READERS;ALL" "" ${ARGN})
+  cmake_parse_arguments(T "" "READERS;ALL;SHARDS;SHARD_VARIABLE;COST" "" ${ARGN})
   set(deps ${T_UNPARSED_ARGUMENTS})
-  add_executable(${name} ${sources})
+  tlv_unity_sources(units ${name} ${sources})
+  add_executable(${name} ${units})
   tlv_automoc_if_needed(${name} "${sources}")
   target_link_libraries(${name} PRIVATE ${testmain} ${deps} GTest::gtest GTest::gmock)
-  target_precompile_headers(${name} PRIVATE ${TLV_PCH_HEADERS} <gtest/gtest.h>)
+  if(testmain STREQUAL "tlv_gui_testmain")
+    # Test programs whose libraries define macros of their own (the OSMESA
+    # reference) have one of their own: a precompiled header is used only
+    # with the macros it was made with.
+    set(key gui_tests)
+    foreach(d IN LISTS deps)
+      if(TARGET ${d})
+        get_target_property(defs ${d} INTERFACE_COMPILE_DEFINITIONS)
+        if(defs)
+          string(MAKE_C_IDENTIFIER "${defs}" defs)
+          string(APPEND key _${defs})
+        endif()
+      endif()
+    endforeach()
+    tlv_shared_pch(${name} ${key} ${TLV_GUI_PCH_HEADERS} <gtest/gtest.h>)
+  else()
+    target_precompile_headers(${name} PRIVATE ${TLV_PCH_HEADERS} <gtest/gtest.h>)
+  endif()
   # The test files themselves are compiled without optimization (a third less
   # compile time; the code under test keeps the build's own flags).
   target_compile_options(${name} PRIVATE -O0)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # No path of the checkout is compiled in: tests find the source folder from
   # the environment CTest gives them, or from the note beside the executables.
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TLV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" TIMEOUT 600)
+  set(env "QT_QPA_PLATFORM=offscreen;TLV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(NOT T_COST)
+    set(T_COST 0)
+  endif()
+  if(T_SHARDS)
+    # SHARDS n: CTest runs the program as n tests side by side, each a
+    # share of the tests (GoogleTest's sharding, or the program's own
+    # SHARD_VARIABLE set to "k/n"; GoogleTest's would also empty a test that
+    # starts the program anew with a filter). COST: about the seconds one
+    # takes, so the long ones start first.
+    math(EXPR last "${T_SHARDS} - 1")
+    foreach(k RANGE ${last})
+      if(T_SHARD_VARIABLE)
+        set(shard "${T_SHARD_VARIABLE}=${k}/${T_SHARDS}")
+      else()
+        set(shard "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${k}")
+      endif()
+      add_test(NAME ${name}_${k} COMMAND ${name} --gtest_brief=1)
+      set_tests_properties(${name}_${k} PROPERTIES ENVIRONMENT "${env};${shard}" TIMEOUT 600 COST ${T_COST})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600 COST ${T_COST})
+  endif()
 
   if(T_ALL)
     get_property(code GLOBAL PROPERTY ${T_ALL}_SOURCES)
@@ -148,7 +258,8 @@ function(tlv_tests name sources testmain)
   # meta code stays in the library), and both without optimization: the
   # sanitizers' instrumentation costs several times the compile time at -O2.
   set(san ${name}_readers_asan)
-  add_executable(${san} EXCLUDE_FROM_ALL ${reader_tests})
+  tlv_unity_sources(san_units ${san} ${reader_tests})
+  add_executable(${san} EXCLUDE_FROM_ALL ${san_units})
   tlv_automoc_if_needed(${san} "${reader_tests}")
   target_link_libraries(${san} PRIVATE ${testmain} ${deps} GTest::gtest GTest::gmock)
   target_compile_options(${san} PRIVATE ${TLV_SANITIZE_FLAGS} -O0)
@@ -157,7 +268,8 @@ function(tlv_tests name sources testmain)
   set(pch_owner ${san})
   if(code)
     set(pch_owner ${san}_code)
-    add_library(${san}_code OBJECT ${code})
+    tlv_unity_sources(code_units ${san}_code ${code})
+    add_library(${san}_code OBJECT ${code_units})
     set_target_properties(${san}_code PROPERTIES AUTOMOC OFF EXCLUDE_FROM_ALL TRUE)
     target_link_libraries(${san}_code PRIVATE ${deps} GTest::gtest)
     target_compile_options(${san}_code PRIVATE ${TLV_SANITIZE_FLAGS} -O0)

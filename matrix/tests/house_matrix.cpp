@@ -195,26 +195,40 @@ struct Matrix {
             auto run = std::make_unique<HouseRun>();
             run->programFolder = tp.path();
             run->data = tp.path() + QString::fromLatin1(h.name) + u'/';
-            QDir().mkpath(run->data);
-            if (h.seed >= 0) {
-                const projgen::RandomHouse r = projgen::MakeRandomHouse(uint32_t(h.seed));
-                projgen::WriteHouse(projgen::ParseHouse(r.description), run->data);
-                runs.push_back(std::move(run));
-                continue;
-            }
-            const QString source = testing_support::SourceFile(QString::fromLatin1(h.source));
-            if (source.endsWith(QLatin1String(".txt"))) {
-                projgen::GenerateProject(source, run->data);
-            } else {
-                for (const QString& name : QDir(source).entryList(QDir::Files)) {
-                    if (name.endsWith(QLatin1String(".md"))) continue;
-                    QFile::copy(source + u'/' + name, run->data + name);
-                    QFile(run->data + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-                }
-            }
             runs.push_back(std::move(run));
         }
+        written.assign(runs.size(), false);
     }
+
+    // A house's project is written into its data folder the first time one
+    // of its cells is asked for (a shard of the matrix writes its own houses
+    // alone).
+    HouseRun& house(int i) {
+        HouseRun& run = *runs[size_t(i)];
+        if (written[size_t(i)]) return run;
+        written[size_t(i)] = true;
+        const House& h = Houses()[size_t(i)];
+        QDir().mkpath(run.data);
+        if (h.seed >= 0) {
+            const projgen::RandomHouse r = projgen::MakeRandomHouse(uint32_t(h.seed));
+            projgen::WriteHouse(projgen::ParseHouse(r.description), run.data);
+            return run;
+        }
+        const QString source = testing_support::SourceFile(QString::fromLatin1(h.source));
+        if (source.endsWith(QLatin1String(".txt"))) {
+            projgen::GenerateProject(source, run.data);
+        } else {
+            for (const QString& name : QDir(source).entryList(QDir::Files)) {
+                if (name.endsWith(QLatin1String(".md"))) continue;
+                QFile::copy(source + u'/' + name, run.data + name);
+                QFile(run.data + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            }
+        }
+        return run;
+    }
+
+private:
+    std::vector<bool> written;
 };
 
 Matrix& TheMatrix() {
@@ -232,7 +246,7 @@ const std::map<std::string, Finding>& Findings(int house, const char* invariant)
         static std::map<std::string, Finding> none{{"program folder", {0, {"no symbol library (MUHDAT.tlk) in the program folder: build tlv_data"}, {}}}};
         return none;
     }
-    HouseRun& run = *m.runs[size_t(house)];
+    HouseRun& run = m.house(house);
     const House& h = Houses()[size_t(house)];
     // The design program enters the roofs and saves them: it runs first.
     if (!run.design) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -102,7 +103,24 @@ TEST_P(HouseMatrix, EveryWallClosedUpToItsRoofOrTheFloorAbove) { Holds(kWallsClo
 // something.
 TEST_P(HouseMatrix, EverySheetOfEveryFloorDrawsSomething) { Holds(kSheetsDrawn); }
 
-INSTANTIATE_TEST_SUITE_P(Houses, HouseMatrix, ::testing::Range(0, int(Houses().size())), RowName);
+// MATRIX_SHARD="k/n" (CTest runs the matrix so, in n programs side by
+// side): the houses whose row number leaves k divided by n, each house's
+// cells all in one program, so no house is generated and run twice.
+std::vector<int> ShardHouses() {
+    int k = 0, n = 1;
+    if (const char* env = std::getenv("MATRIX_SHARD")) {
+        if (std::sscanf(env, "%d/%d", &k, &n) != 2 || n < 1 || k < 0 || k >= n) {
+            std::cerr << "MATRIX_SHARD=" << env << ": expected k/n with 0 <= k < n\n";
+            std::exit(2);
+        }
+    }
+    std::vector<int> rows;
+    for (int i = 0; i < int(Houses().size()); ++i)
+        if (i % n == k) rows.push_back(i);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Houses, HouseMatrix, ::testing::ValuesIn(ShardHouses()), RowName);
 
 }  // namespace
 }  // namespace matrix
