@@ -129,17 +129,11 @@ static const KnownFault kKnownFaults[] = {
     {"HOUSE2_judged", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_1", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_2", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
-    {"seed_12", kRoofOverWalls, "elevations", "posts, left: a free post under a roof's eave line or corner rises through the roof"},
-    {"seed_42", kRoofOverWalls, "elevations", "posts, left: on face 4 a free post is drawn up past the eave line drawn across it in front (found once the check placed face 4 the way the elevation turns it)"},
-    {"seed_2", kOpeningsOpen, "elevations", "check: the face's offset is voted from the openings and comes out wrong here (a tie, or more votes for a false offset), so the house's real corner line beside a bay is read as a jamb line; place walls from TurnPoint and the face's centring shift instead"},
-    {"seed_4", kOpeningsOpen, "elevations", "check: the face's offset is voted from the openings and comes out wrong here (a tie, or more votes for a false offset), so the house's real corner line beside a bay is read as a jamb line; place walls from TurnPoint and the face's centring shift instead"},
-    {"seed_5", kOpeningsOpen, "elevations", "check: the face's offset is voted from the openings and comes out wrong here (a tie, or more votes for a false offset), so the house's real corner line beside a bay is read as a jamb line; place walls from TurnPoint and the face's centring shift instead"},
-    {"seed_8", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
+    {"seed_8", kRoofOverWalls, "elevations", "posts, left: on face 1 a porch post under the middle of a roof's eave is drawn up to the roof's underside over its centre, past the eave's lower line drawn across it in front (found once the check placed the faces from TurnPoint and their centring)"},
     {"HOUSE4", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
     {"HOUSE4_judged", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
     {"seed_5", kWallsClosed, "3D model", "walls3d, left: an outer wall cut down to a lower roof's edge, open up to the floor above or the roof"},
     {"seed_26", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
-    {"seed_42", kOpeningsOpen, "elevations", "jambs, new: a wall-end line drawn at a straight wall's opening's jamb from the eave to the floor level"},
 };
 
 const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator) {
