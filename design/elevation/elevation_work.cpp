@@ -493,6 +493,7 @@ void EmitFace(const hl::Scene& scene, FaceOutput& out, int16_t& faceTopZ, int16_
         // Nothing seen on this face: no band and no centring (the extents
         // would still hold their start values).
         out.next = 1;
+        out.shift = 0;
         return;
     }
     for (int i = 1; i <= m; ++i) {
@@ -517,6 +518,7 @@ void EmitFace(const hl::Scene& scene, FaceOutput& out, int16_t& faceTopZ, int16_
     const int16_t sum = base::I16(maxH + minH);
     const int16_t shift = base::CInt(5600.0 - sum / 2.0);
     out.next = next;
+    out.shift = shift;
     for (int i = 1; i < next; ++i) {
         if (el[i][4] == 0) continue;
         el[i][0] = base::I16(int(el[i][0]) + shift);

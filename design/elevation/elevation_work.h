@@ -119,6 +119,7 @@ bool InTriangle(float x1, float y1, float x2, float y2, float x3, float y3, floa
 struct FaceOutput {
     std::vector<std::array<int16_t, 5>> elements = std::vector<std::array<int16_t, 5>>(kFaceElements + 1);
     int next = 1;  // next free element
+    int shift = 0;  // the centring added to every turned x (TurnPoint's h)
 };
 
 hl::Policy ElevationPolicy();

@@ -631,7 +631,9 @@ void FreeColumns(const pers::WorkModel& m, HouseRun& run) {
 // plan and roofs. Each fitting's frame (its kind-10 lines, gathered where
 // they touch) is an opening: no plain upright line at either of its jambs
 // runs on past both its head and its sill (a wall end drawn through the
-// opening), unless a wall across the face ends there (the house's corner). The floor level line (z of the foundation height) runs
+// opening), unless an outer wall across the face ends there (the house's
+// corner, where a bay on the side wall shows its frame beside it). The floor
+// level line (z of the foundation height) runs
 // unbroken from the face's left corner to its right one, except under a
 // door whose frame reaches down to it (a lowered entrance door breaks it)
 // and behind a post standing in front of it.
@@ -674,38 +676,37 @@ void Elevations(HouseRun& run) {
             }
             frames.push_back(b);
         }
-        // The plan's openings on walls facing this face and the walls
-        // across it (their ends are the face's corners), along the face's
-        // axis: faces 1 and 2 run with the plan's x and y, faces 3 and 4
-        // against them (TurnPoint). The face's offset is the one most openings agree on.
+        // The outer walls across the face (outdoors on one side; their ends
+        // are the face's corners), placed the way the elevation places the
+        // plan: turned to the face (TurnPoint: faces 1 and 2 run with the
+        // plan's x and y, faces 3 and 4 against them), then shifted by the
+        // face's centring. A partition across it ends inside the house.
         const bool alongX = face == 1 || face == 3;
         const int sense = face == 1 || face == 2 ? 1 : -1;
-        std::vector<std::pair<int, int>> planOpenings;
+        const int offset = int(std::lround(el::TurnPoint(face, 0, 0).h)) + out.shift;
         std::vector<int> across;
         for (int f = 1; f <= std::min(floors, 5); ++f) {
             if (!PlanElementNext.InBounds(1, f)) break;
-            std::vector<Seg> wallSegs;
-            for (int e = 1; e < PlanElementNext(1, f); ++e)
-                if (IsWall(PlanElementTable(5, f, e)))
-                    wallSegs.push_back({PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)});
-            for (const Seg& w : wallSegs)
-                if (alongX ? w.x1 == w.x2 : w.y1 == w.y2) across.push_back(alongX ? w.x1 : w.y1);
+            const auto indoors = [f](int x, int y) {
+                for (int r = 1; r < RoomNext(f); ++r) {
+                    const int type = RoomTable(5, f, r);
+                    if (type == 0 || std::abs(type) > 100 || type == 6 || type == 18) continue;  // treads, ポーチ, ベランダ
+                    if (x > std::min(RoomTable(1, f, r), RoomTable(3, f, r)) && x < std::max(RoomTable(1, f, r), RoomTable(3, f, r)) &&
+                        y > std::min(RoomTable(2, f, r), RoomTable(4, f, r)) && y < std::max(RoomTable(2, f, r), RoomTable(4, f, r)))
+                        return true;
+                }
+                return false;
+            };
             for (int e = 1; e < PlanElementNext(1, f); ++e) {
-                const Seg o{PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)};
-                if (!OpensAWall(PlanElementTable(5, f, e), o, wallSegs) || (alongX ? o.y1 != o.y2 : o.x1 != o.x2)) continue;
-                const int a = alongX ? o.x1 : o.y1, b = alongX ? o.x2 : o.y2;
-                planOpenings.push_back({std::min(a, b), std::max(a, b)});
+                if (!IsWall(PlanElementTable(5, f, e))) continue;
+                const Seg w{PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)};
+                if (!(alongX ? w.x1 == w.x2 : w.y1 == w.y2)) continue;
+                const int mx = (w.x1 + w.x2) / 2, my = (w.y1 + w.y2) / 2;
+                const bool outer = alongX ? !indoors(mx - 60, my) || !indoors(mx + 60, my) : !indoors(mx, my - 60) || !indoors(mx, my + 60);
+                if (outer) across.push_back(alongX ? w.x1 : w.y1);
             }
         }
-        std::map<int, int> votes;
-        for (const Box& b : frames)
-            for (const auto& [a, z] : planOpenings)
-                if (std::abs((b.x2 - b.x1 + 40) - (z - a)) <= 2) ++votes[b.x1 - 20 - (sense > 0 ? a : -z)];
-        int offset = 0, most = 0;
-        for (const auto& [c, n] : votes)
-            if (n > most) offset = c, most = n;
         const auto atCorner = [&](int x) {
-            if (most == 0) return false;
             for (const int p : across)
                 if (std::abs(sense * p + offset - x) <= 40) return true;
             return false;
@@ -716,7 +717,7 @@ void Elevations(HouseRun& run) {
             int f, x, y, lo, hi;
         };
         std::vector<FreePost> freePosts;
-        for (int f = 1; f <= std::min(floors, 5) && most > 0; ++f) {
+        for (int f = 1; f <= std::min(floors, 5); ++f) {
             if (!PlanElementNext.InBounds(1, f)) break;
             for (int e = 1; e < PlanElementNext(1, f); ++e) {
                 const int kind = PlanElementTable(5, f, e) % 100;
@@ -774,8 +775,8 @@ void Elevations(HouseRun& run) {
                 top = std::min({top, int(l[1]), int(l[3])});
                 bottom = std::max({bottom, int(l[1]), int(l[3])});
             }
-            // Not found where the face's offset (taken from the openings
-            // it matches) places it: nothing to judge on this face.
+            // Not drawn where the face places it (hidden behind the house):
+            // nothing to judge on this face.
             if (top > bottom) continue;
             anyPlacedPost = true;
             ++posts.checked;
@@ -850,7 +851,7 @@ void Elevations(HouseRun& run) {
         }
     }
     if (!anyFreePost) posts.notApplicable = "no free post outdoors";
-    else if (!anyPlacedPost) posts.notApplicable = "no free post's uprights found where the faces' openings place it";
+    else if (!anyPlacedPost) posts.notApplicable = "no free post's uprights found where the faces place it";
     if (!anyFrame) jambs.notApplicable = "no fitting on any face";
 }
 

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <array>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -236,6 +237,32 @@ TEST(ElevationHandEnteredHouse, NoWallEndLineAtTheJambsOfOpeningsOnThroughWalls)
     EXPECT_GE(frames, 3 * 8) << "the two windows and the door";
 }
 
+
+// Each face keeps the centring it was shifted by: a plan point lands at its
+// turned place (TurnPoint's h) plus the face's shift. On box_porch.txt's box
+// (x 0..4800, y 0..3840 from its corner) the house's two corners on every
+// face, the outermost uprights standing on the floor level (z 5886), are the
+// box's corners turned to the face and shifted so.
+TEST(ElevationHandEnteredHouse, FaceShiftPlacesThePlanCornersWhereTheyAreDrawn) {
+    namespace el = design::elevation;
+    int ox = 0, oy = 0;
+    const el::BuiltFaces built = FacesWithRoofs("tools/projgen/houses/box_porch.txt", QStringLiteral("BOXPO1"),
+                                                {{2, 1, 0, 0, 4800, 3840}, {1, 0, 2880, 3840, 4800, 4800}}, ox, oy);
+    for (int face = 1; face <= 4; ++face) {
+        const el::FaceOutput& out = built.faces[size_t(face)];
+        int lo = 32767, hi = -32768;
+        for (int i = 1; i < out.next; ++i) {
+            const auto& e = out.elements[size_t(i)];
+            if (e[4] == 1 && e[0] == e[2] && std::max(e[1], e[3]) == 5886 && std::min(e[1], e[3]) < 5000)
+                lo = std::min(lo, int(e[0])), hi = std::max(hi, int(e[0]));
+        }
+        const int a = int(std::lround(el::TurnPoint(face, float(ox), float(oy)).h)) + out.shift;
+        const int b = int(std::lround(el::TurnPoint(face, float(ox + 4800), float(oy + 3840)).h)) + out.shift;
+        EXPECT_EQ(lo, std::min(a, b)) << "face " << face;
+        EXPECT_EQ(hi, std::max(a, b)) << "face " << face;
+        EXPECT_NE(out.shift, 0) << "face " << face << ": centred";
+    }
+}
 
 // tools/projgen/houses/porch_post.txt: box_porch.txt's box with a plain post
 // standing free at the porch's outer corner (2880, 4800), under the eave
