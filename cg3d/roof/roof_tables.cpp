@@ -689,6 +689,27 @@ double YchkVergeOver(float X, float Y, float x1, float y1, float x2, float y2) {
     return R;
 }
 
+namespace {
+
+// Calls `f(ax, ay, ah, bx, by, bh)` for every edge of the roof faces
+// 1..`faces` of `floor`, corner to corner round each face.
+template <class F>
+void ForEachFaceEdge(int floor, int faces, F f) {
+    for (int i = 1; i <= faces; ++i) {
+        std::array<float, 12> c;
+        for (int k = 0; k < 12; ++k) c[size_t(k)] = float(RoofFaceTable(floor, k + 1, i));
+        // A triangle keeps its fourth corner all zero.
+        const int nv = c[9] == 0 && c[10] == 0 && c[11] == 0 ? 3 : 4;
+        for (int k = 0; k < nv; ++k) {
+            const int j = (k + 1) % nv;
+            f(c[size_t(3 * k)], c[size_t(3 * k + 1)], c[size_t(3 * k + 2)], c[size_t(3 * j)], c[size_t(3 * j + 1)],
+              c[size_t(3 * j + 2)]);
+        }
+    }
+}
+
+}  // namespace
+
 double YchkOutlineOver(float X, float Y, float XB, float YB) {
     const int floor = CurrentFloor();
     const int faces = RoofFaceCount.at(size_t(floor));
@@ -710,21 +731,13 @@ double YchkOutlineOver(float X, float Y, float XB, float YB) {
         // roof set against the wall of a wing, under the wing's eave). An
         // edge lying wholly on an attached line is the abutting roof's own.
         double R = 0;
-        for (int i = 1; i <= faces; ++i) {
-            std::array<float, 12> c;
-            for (int f = 0; f < 12; ++f) c[size_t(f)] = float(RoofFaceTable(floor, f + 1, i));
-            const int nv = c[9] == 0 && c[10] == 0 && c[11] == 0 ? 3 : 4;
-            for (int k = 0; k < nv; ++k) {
-                const int j = (k + 1) % nv;
-                const float ax = c[size_t(3 * k)], ay = c[size_t(3 * k + 1)], ah = c[size_t(3 * k + 2)];
-                const float bx = c[size_t(3 * j)], by = c[size_t(3 * j + 1)], bh = c[size_t(3 * j + 2)];
-                const LineHit hit = OnAnyLine(X, Y, ax, ay, ah, bx, by, bh);
-                if (!hit.on || hit.h <= 0 || !OnAnyLine(XB, YB, ax, ay, ah, bx, by, bh).on) continue;
-                const bool abutting = std::any_of(abutments.begin(), abutments.end(),
-                                                  [&](int a) { return onLine(a, ax, ay) && onLine(a, bx, by); });
-                if (!abutting && (R == 0 || hit.h < R)) R = hit.h;
-            }
-        }
+        ForEachFaceEdge(floor, faces, [&](float ax, float ay, float ah, float bx, float by, float bh) {
+            const LineHit hit = OnAnyLine(X, Y, ax, ay, ah, bx, by, bh);
+            if (!hit.on || hit.h <= 0 || !OnAnyLine(XB, YB, ax, ay, ah, bx, by, bh).on) return;
+            const bool abutting = std::any_of(abutments.begin(), abutments.end(),
+                                              [&](int a) { return onLine(a, ax, ay) && onLine(a, bx, by); });
+            if (!abutting && (R == 0 || hit.h < R)) R = hit.h;
+        });
         const double foundation = RoofFoundationHeight;
         if (R > foundation) R -= foundation;
         return R;
@@ -734,24 +747,15 @@ double YchkOutlineOver(float X, float Y, float XB, float YB) {
     // touch the end: where two roofs meet over a wall's end, the roof over
     // the wall's own stretch stops it.
     double R = 0, own = 0;
-    for (int i = 1; i <= faces; ++i) {
-        std::array<float, 12> c;
-        for (int f = 0; f < 12; ++f) c[size_t(f)] = float(RoofFaceTable(floor, f + 1, i));
-        // A triangle keeps its fourth corner all zero.
-        const int nv = c[9] == 0 && c[10] == 0 && c[11] == 0 ? 3 : 4;
-        for (int k = 0; k < nv; ++k) {
-            const int j = (k + 1) % nv;
-            const float ax = c[size_t(3 * k)], ay = c[size_t(3 * k + 1)], ah = c[size_t(3 * k + 2)];
-            const float bx = c[size_t(3 * j)], by = c[size_t(3 * j + 1)], bh = c[size_t(3 * j + 2)];
-            LineHit hit;
-            if (X == ax && Y == ay) hit = {true, double(ah)};
-            else hit = OnAnyLine(X, Y, ax, ay, ah, bx, by, bh);
-            if (!hit.on || hit.h <= 0) continue;
-            if (R == 0 || hit.h < R) R = hit.h;
-            if ((XB != X || YB != Y) && OnAnyLine(XB, YB, ax, ay, ah, bx, by, bh).on && (own == 0 || hit.h < own))
-                own = hit.h;
-        }
-    }
+    ForEachFaceEdge(floor, faces, [&](float ax, float ay, float ah, float bx, float by, float bh) {
+        LineHit hit;
+        if (X == ax && Y == ay) hit = {true, double(ah)};
+        else hit = OnAnyLine(X, Y, ax, ay, ah, bx, by, bh);
+        if (!hit.on || hit.h <= 0) return;
+        if (R == 0 || hit.h < R) R = hit.h;
+        if ((XB != X || YB != Y) && OnAnyLine(XB, YB, ax, ay, ah, bx, by, bh).on && (own == 0 || hit.h < own))
+            own = hit.h;
+    });
     if (own > 0) R = own;
     const double foundation = RoofFoundationHeight;
     if (R > foundation) R -= foundation;

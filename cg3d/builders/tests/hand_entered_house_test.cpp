@@ -95,6 +95,55 @@ struct HandHouse : cg3d_testing::SceneFixture {
     bool Hits(const rm::MeshBuilderPtr& b, std::pair<rm::Vec3, rm::Vec3> l) const {
         return cg3d_testing::SegmentHitsFace(*b, l.first, l.second);
     }
+    // A stretch of a wall's face: from part a0 to a1 of its length, z0 to z1
+    // mm over the ground, every sample covered by the model or none.
+    struct Band {
+        double a0, a1;
+        double z0, z1;
+        bool covered;
+    };
+    // Writes the built house as 3-D DXF and reads both skins of the wall of
+    // floor-1 element `e` back through the outside reader, band by band.
+    void CheckWallBands(int e, const std::vector<Band>& bands) {
+        const QString dxf = pf.file(QStringLiteral("house.dxf"));
+        testing_support::WriteAll(dxf, Dxf3DText(scene.CombinedBuilder.get(), model.ModuleSize));
+        const auto& t = model.PlanElementTable;
+        const double cm = model.ModuleSize / 96.0, half = model.ProjectSettings[8] / 20.0;
+        const double ax = (t(1, 1, e) / 100.0 - scene.PlanCentre.X) * cm, ay = (-t(2, 1, e) / 100.0 - scene.PlanCentre.Z) * cm;
+        const double bx = (t(3, 1, e) / 100.0 - scene.PlanCentre.X) * cm, by = (-t(4, 1, e) / 100.0 - scene.PlanCentre.Z) * cm;
+        const double len = std::hypot(bx - ax, by - ay);
+        ASSERT_GT(len, 100);
+        const double nx = (by - ay) / len, ny = -(bx - ax) / len;
+        QStringList args{SourceFile(QStringLiteral("cg3d/builders/tests/wall_cover_check.py")), dxf};
+        for (const Band& b : bands)
+            for (const double side : {-half, half})
+                args << QStringLiteral("line %1 %2 %3 %4 %5 %6 %7 %8")
+                            .arg(ax + side * nx)
+                            .arg(ay + side * ny)
+                            .arg(bx + side * nx)
+                            .arg(by + side * ny)
+                            .arg(b.a0 * len)
+                            .arg(b.a1 * len)
+                            .arg(b.z0 / 10)
+                            .arg(b.z1 / 10);
+        QProcess reader;
+        reader.start(QStringLiteral("/usr/bin/python3"), args);
+        ASSERT_TRUE(reader.waitForFinished(60000));
+        ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+        const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), int(2 * bands.size()));
+        for (int q = 0; q < lines.size(); ++q) {
+            const Band& b = bands[size_t(q / 2)];
+            const QStringList w = lines[q].split(u' ');
+            ASSERT_EQ(w.size(), 4);
+            const int missing = w[0].toInt(), samples = w[3].toInt();
+            EXPECT_EQ(missing, b.covered ? 0 : samples)
+                << "skin " << q % 2 << ", " << b.a0 << " to " << b.a1 << " of the wall, " << b.z0 << " to " << b.z1
+                << " mm: " << (b.covered ? "open" : "covered") << " (" << missing << " of " << samples
+                << " samples uncovered, the first along, cm up: " << w[1].toStdString() << " " << w[2].toStdString()
+                << ")";
+        }
+    }
 };
 
 }  // namespace
@@ -977,11 +1026,6 @@ TEST_F(HandHousePosts, FreePostsStayUnderEveryRoofOverTheirCorners) {
 // it: up to floor 2's floor under it, under the lean-to's sloping verge
 // beyond it.
 TEST_F(HandHouse, ObliqueWallsStandUpToTheRoofAndTheFloorOverThem) {
-    struct Band {
-        double a0, a1;  // along the wall, parts of its length from its first end
-        double z0, z1;  // mm over the ground
-        bool covered;   // every sample covered, or none
-    };
     const struct {
         const char* source;
         const char* code;
@@ -1003,45 +1047,9 @@ TEST_F(HandHouse, ObliqueWallsStandUpToTheRoofAndTheFloorOverThem) {
         SCOPED_TRACE(testing::Message() << h.code << " element " << h.element);
         Reopen(QString::fromUtf8(h.source), QString::fromUtf8(h.code));
         Build();
-        const QString dxf = pf.file(QStringLiteral("house.dxf"));
-        testing_support::WriteAll(dxf, Dxf3DText(scene.CombinedBuilder.get(), model.ModuleSize));
-        const auto& t = model.PlanElementTable;
-        const int e = h.element;
-        const double cm = model.ModuleSize / 96.0, half = model.ProjectSettings[8] / 20.0;
-        const double ax = (t(1, 1, e) / 100.0 - scene.PlanCentre.X) * cm, ay = (-t(2, 1, e) / 100.0 - scene.PlanCentre.Z) * cm;
-        const double bx = (t(3, 1, e) / 100.0 - scene.PlanCentre.X) * cm, by = (-t(4, 1, e) / 100.0 - scene.PlanCentre.Z) * cm;
-        const double len = std::hypot(bx - ax, by - ay), nx = (by - ay) / len, ny = -(bx - ax) / len;
-        ASSERT_GT(std::abs(bx - ax), 100);
-        ASSERT_GT(std::abs(by - ay), 100);
-        QStringList args{SourceFile(QStringLiteral("cg3d/builders/tests/wall_cover_check.py")), dxf};
-        for (const Band& b : h.bands)
-            for (const double side : {-half, half})
-                args << QStringLiteral("line %1 %2 %3 %4 %5 %6 %7 %8")
-                            .arg(ax + side * nx)
-                            .arg(ay + side * ny)
-                            .arg(bx + side * nx)
-                            .arg(by + side * ny)
-                            .arg(b.a0 * len)
-                            .arg(b.a1 * len)
-                            .arg(b.z0 / 10)
-                            .arg(b.z1 / 10);
-        QProcess reader;
-        reader.start(QStringLiteral("/usr/bin/python3"), args);
-        ASSERT_TRUE(reader.waitForFinished(60000));
-        ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-        const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        ASSERT_EQ(lines.size(), int(2 * h.bands.size()));
-        for (int q = 0; q < lines.size(); ++q) {
-            const Band& b = h.bands[size_t(q / 2)];
-            const QStringList w = lines[q].split(u' ');
-            ASSERT_EQ(w.size(), 4);
-            const int missing = w[0].toInt(), samples = w[3].toInt();
-            EXPECT_EQ(missing, b.covered ? 0 : samples)
-                << "skin " << q % 2 << ", " << b.a0 << " to " << b.a1 << " of the wall, " << b.z0 << " to " << b.z1
-                << " mm: " << (b.covered ? "open" : "covered") << " (" << missing << " of " << samples
-                << " samples uncovered, the first along, cm up: " << w[1].toStdString() << " " << w[2].toStdString()
-                << ")";
-        }
+        ASSERT_NE(model.PlanElementTable(1, 1, h.element), model.PlanElementTable(3, 1, h.element));
+        ASSERT_NE(model.PlanElementTable(2, 1, h.element), model.PlanElementTable(4, 1, h.element));
+        CheckWallBands(h.element, h.bands);
     }
 }
 // A wall under a hip roof whose eave lies farther out than the hips'
@@ -1053,55 +1061,14 @@ TEST_F(HandHouse, ObliqueWallsStandUpToTheRoofAndTheFloorOverThem) {
 // not above it. It used to run straight between the heights over its ends,
 // open up to 190 mm under the roof over its middle.
 TEST_F(HandHouse, AWallUnderHipsPassingOverItRisesToTheRoofBetweenThem) {
-    struct Band {
-        double a0, a1;  // along the wall, parts of its length from its first end
-        double z0, z1;  // mm over the ground
-        bool covered;   // every sample covered, or none
-    };
     const std::vector<Band> bands = {
         {0.05, 0.95, 600, 3150, true}, {0.3, 0.7, 3200, 3370, true}, {0.1, 0.2, 3190, 3240, true},
         {0.8, 0.9, 3190, 3240, true},  {0.4, 0.6, 3400, 3480, false}, {0.02, 0.1, 3290, 3340, false},
     };
     Reopen(QStringLiteral("tools/projgen/houses/hip_wide_east_eave.txt"), QStringLiteral("HIPWEE"));
     Build();
-    const QString dxf = pf.file(QStringLiteral("house.dxf"));
-    testing_support::WriteAll(dxf, Dxf3DText(scene.CombinedBuilder.get(), model.ModuleSize));
-    const auto& t = model.PlanElementTable;
-    const int e = 2;
-    ASSERT_EQ(t(1, 1, e), t(3, 1, e));  // the east wall
-    const double cm = model.ModuleSize / 96.0, half = model.ProjectSettings[8] / 20.0;
-    const double x = (t(1, 1, e) / 100.0 - scene.PlanCentre.X) * cm;
-    const double a = (-t(2, 1, e) / 100.0 - scene.PlanCentre.Z) * cm, b = (-t(4, 1, e) / 100.0 - scene.PlanCentre.Z) * cm;
-    const double len = std::abs(b - a);
-    ASSERT_GT(len, 100);
-    QStringList args{SourceFile(QStringLiteral("cg3d/builders/tests/wall_cover_check.py")), dxf};
-    for (const Band& band : bands)
-        for (const double side : {-half, half})
-            args << QStringLiteral("line %1 %2 %3 %4 %5 %6 %7 %8")
-                        .arg(x + side)
-                        .arg(a)
-                        .arg(x + side)
-                        .arg(b)
-                        .arg(band.a0 * len)
-                        .arg(band.a1 * len)
-                        .arg(band.z0 / 10)
-                        .arg(band.z1 / 10);
-    QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"), args);
-    ASSERT_TRUE(reader.waitForFinished(60000));
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), int(2 * bands.size()));
-    for (int q = 0; q < lines.size(); ++q) {
-        const Band& band = bands[size_t(q / 2)];
-        const QStringList w = lines[q].split(u' ');
-        ASSERT_EQ(w.size(), 4);
-        const int missing = w[0].toInt(), samples = w[3].toInt();
-        EXPECT_EQ(missing, band.covered ? 0 : samples)
-            << "skin " << q % 2 << ", " << band.a0 << " to " << band.a1 << " of the wall, " << band.z0 << " to "
-            << band.z1 << " mm: " << (band.covered ? "open" : "covered") << " (" << missing << " of " << samples
-            << " samples uncovered, the first along, cm up: " << w[1].toStdString() << " " << w[2].toStdString() << ")";
-    }
+    ASSERT_EQ(model.PlanElementTable(1, 1, 2), model.PlanElementTable(3, 1, 2));  // the east wall
+    CheckWallBands(2, bands);
 }
 
 // A wall under a gable's eave with a small hip porch set against it, the
@@ -1113,11 +1080,6 @@ TEST_F(HandHouse, AWallUnderHipsPassingOverItRisesToTheRoofBetweenThem) {
 // top (3500 mm), through the porch roof beside it and past the eave: the
 // porch's edge along the wall hid the eave over it.
 TEST_F(HandHouse, AWallUnderAnEaveStopsUnderItWhereALowerRoofIsSetAgainstIt) {
-    struct Band {
-        double a0, a1;  // along the wall, parts of its length from its first end
-        double z0, z1;  // mm over the ground
-        bool covered;   // every sample covered, or none
-    };
     const std::vector<Band> bands = {
         {0.05, 0.95, 600, 2950, true},
         {0.3, 0.7, 3050, 3450, false},
@@ -1126,44 +1088,8 @@ TEST_F(HandHouse, AWallUnderAnEaveStopsUnderItWhereALowerRoofIsSetAgainstIt) {
     };
     Reopen(QStringLiteral("tools/projgen/houses/porch_against_eave_wall.txt"), QStringLiteral("PORCHE"));
     Build();
-    const QString dxf = pf.file(QStringLiteral("house.dxf"));
-    testing_support::WriteAll(dxf, Dxf3DText(scene.CombinedBuilder.get(), model.ModuleSize));
-    const auto& t = model.PlanElementTable;
-    const int e = 2;
-    ASSERT_EQ(t(1, 1, e), t(3, 1, e));  // the east wall
-    const double cm = model.ModuleSize / 96.0, half = model.ProjectSettings[8] / 20.0;
-    const double x = (t(1, 1, e) / 100.0 - scene.PlanCentre.X) * cm;
-    const double a = (-t(2, 1, e) / 100.0 - scene.PlanCentre.Z) * cm, b = (-t(4, 1, e) / 100.0 - scene.PlanCentre.Z) * cm;
-    const double len = std::abs(b - a);
-    ASSERT_GT(len, 100);
-    QStringList args{SourceFile(QStringLiteral("cg3d/builders/tests/wall_cover_check.py")), dxf};
-    for (const Band& band : bands)
-        for (const double side : {-half, half})
-            args << QStringLiteral("line %1 %2 %3 %4 %5 %6 %7 %8")
-                        .arg(x + side)
-                        .arg(a)
-                        .arg(x + side)
-                        .arg(b)
-                        .arg(band.a0 * len)
-                        .arg(band.a1 * len)
-                        .arg(band.z0 / 10)
-                        .arg(band.z1 / 10);
-    QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"), args);
-    ASSERT_TRUE(reader.waitForFinished(60000));
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), int(2 * bands.size()));
-    for (int q = 0; q < lines.size(); ++q) {
-        const Band& band = bands[size_t(q / 2)];
-        const QStringList w = lines[q].split(u' ');
-        ASSERT_EQ(w.size(), 4);
-        const int missing = w[0].toInt(), samples = w[3].toInt();
-        EXPECT_EQ(missing, band.covered ? 0 : samples)
-            << "skin " << q % 2 << ", " << band.a0 << " to " << band.a1 << " of the wall, " << band.z0 << " to "
-            << band.z1 << " mm: " << (band.covered ? "open" : "covered") << " (" << missing << " of " << samples
-            << " samples uncovered, the first along, cm up: " << w[1].toStdString() << " " << w[2].toStdString() << ")";
-    }
+    ASSERT_EQ(model.PlanElementTable(1, 1, 2), model.PlanElementTable(3, 1, 2));  // the east wall
+    CheckWallBands(2, bands);
 }
 
 // A plain column entered in the middle of the window on the corner-cut
