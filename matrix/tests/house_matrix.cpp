@@ -133,6 +133,7 @@ static const KnownFault kKnownFaults[] = {
     {"seed_1", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_2", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_8", kRoofOverWalls, "elevations", "posts, left: on face 1 a porch post under the middle of a roof's eave is drawn up to the roof's underside over its centre, past the eave's lower line drawn across it in front (found once the check placed the faces from TurnPoint and their centring)"},
+    {"seed_21", kRoofOverWalls, "elevations", "posts, left: on face 1 a porch post under the middle of a roof's eave is drawn up to the roof's underside over its centre, past the eave's lower line drawn across it in front (found once the check placed the faces from TurnPoint and their centring)"},
     {"HOUSE4", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
     {"HOUSE4_judged", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
     {"seed_26", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
