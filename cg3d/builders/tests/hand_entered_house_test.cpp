@@ -95,6 +95,26 @@ struct HandHouse : cg3d_testing::SceneFixture {
     bool Hits(const rm::MeshBuilderPtr& b, std::pair<rm::Vec3, rm::Vec3> l) const {
         return cg3d_testing::SegmentHitsFace(*b, l.first, l.second);
     }
+    // The generated house `source` with `extra` put in before its line that
+    // starts with `line` (at its end when `line` is empty), written into
+    // `dir` as `name`; its path, empty when the source or the line is missing.
+    static QString EditedHouse(const QTemporaryDir& dir, const char* source, const char* line, const QByteArray& extra,
+                               const char* name) {
+        QFile in(SourceFile(QString::fromUtf8(source)));
+        if (!in.open(QIODevice::ReadOnly)) return {};
+        QByteArray text = in.readAll();
+        if (!*line) {
+            text += extra;
+        } else {
+            const int at = text.indexOf(QByteArray("\n") + line);
+            if (at <= 0) return {};
+            text.insert(at + 1, extra);
+        }
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) return {};
+        return path;
+    }
     // A stretch of a wall's face: from part a0 to a1 of its length, z0 to z1
     // mm over the ground, every sample covered by the model or none.
     struct Band {
@@ -410,25 +430,20 @@ TEST_F(HandHouse, WallsUnderTheRoofOutlineStopAtItsEdgeUpToTheGableCorners) {
 TEST_F(HandHouse, ColumnsInTheWallsUnderTheRoofOutlineStopUnderTheRoof) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile in(SourceFile(QStringLiteral("tools/projgen/houses/matrix_split.txt")));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    QByteArray text = in.readAll();
-    text += "plan 2640 2880 0 0 16 450 450 0 0\n"
-            "face 1\n"
-            "roof 0 0 3136 3840 0 3136 1 600\n"
-            "roof 3840 0 3136 3840 1440 4501 2\n"
-            "roof 3840 1440 4501 0 1440 4501 3\n"
-            "roof 0 1440 4501 0 0 3136 2\n"
-            "face 2\n"
-            "roof 0 1440 4501 3840 1440 4501 3\n"
-            "roof 3840 1440 4501 3840 2880 3136 2\n"
-            "roof 3840 2880 3136 0 2880 3136 1 600\n"
-            "roof 0 2880 3136 0 1440 4501 2\n";
-    const QString source = dir.filePath(QStringLiteral("split_gable5.txt"));
-    QFile out(source);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
+    const QString source = EditedHouse(dir, "tools/projgen/houses/matrix_split.txt", "",
+                                       QByteArray("plan 2640 2880 0 0 16 450 450 0 0\n"
+                                                  "face 1\n"
+                                                  "roof 0 0 3136 3840 0 3136 1 600\n"
+                                                  "roof 3840 0 3136 3840 1440 4501 2\n"
+                                                  "roof 3840 1440 4501 0 1440 4501 3\n"
+                                                  "roof 0 1440 4501 0 0 3136 2\n"
+                                                  "face 2\n"
+                                                  "roof 0 1440 4501 3840 1440 4501 3\n"
+                                                  "roof 3840 1440 4501 3840 2880 3136 2\n"
+                                                  "roof 3840 2880 3136 0 2880 3136 1 600\n"
+                                                  "roof 0 2880 3136 0 1440 4501 2\n"),
+                                       "split_gable5.txt");
+    ASSERT_FALSE(source.isEmpty());
     Reopen(source, QStringLiteral("MXSPL1"));
     Build();
     const float radius = float(225.0 * 960 / 1820 / 100);  // 450 mm across, in scene units
@@ -506,18 +521,9 @@ const char* const kSetbackPorchRoofs =
 TEST_F(HandHouse, WallsRunningFromUnderTheFloorAboveIntoARoofFollowTheRoof) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile in(SourceFile(QStringLiteral("tools/projgen/houses/matrix_setback.txt")));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    QByteArray text = in.readAll();
     const QByteArray roofs = kSetbackPorchRoofs;
-    const int at = text.indexOf("\nfloor 2");
-    ASSERT_GT(at, 0);
-    text.insert(at + 1, roofs);
-    const QString source = dir.filePath(QStringLiteral("setback_porch.txt"));
-    QFile out(source);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
+    const QString source = EditedHouse(dir, "tools/projgen/houses/matrix_setback.txt", "floor 2", roofs, "setback_porch.txt");
+    ASSERT_FALSE(source.isEmpty());
     Reopen(source, QStringLiteral("MXSET1"));
     Build();
     const float T = sy(double(model.ProjectSettings[8]) / 2);
@@ -636,9 +642,6 @@ TEST_F(HandHouse, WallsUnderTheFloorAboveCloseUpToItWhateverTheRoofLineBesideThe
 TEST_F(HandHouse, AWallRunningOutFromUnderTheFloorAboveIsClosedUpToItOnlyUnderIt) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile in(SourceFile(QStringLiteral("tools/projgen/houses/l_upper_wing.txt")));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    QByteArray text = in.readAll();
     const QByteArray roofs =
         "face 1\n"
         "roof 0 0 3136 5760 0 3136 1\n"
@@ -658,14 +661,8 @@ TEST_F(HandHouse, AWallRunningOutFromUnderTheFloorAboveIsClosedUpToItOnlyUnderIt
         "roof 0 2880 3136 0 0 3136 1\n"
         "roof 0 0 3136 1440 1440 4228 4\n"
         "roof 1440 1440 4228 0 2880 3136 4\n";
-    const int at = text.indexOf("\nfloor 2");
-    ASSERT_GT(at, 0);
-    text.insert(at + 1, roofs);
-    const QString source = dir.filePath(QStringLiteral("upper_wing_hip.txt"));
-    QFile out(source);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
+    const QString source = EditedHouse(dir, "tools/projgen/houses/l_upper_wing.txt", "floor 2", roofs, "upper_wing_hip.txt");
+    ASSERT_FALSE(source.isEmpty());
     Reopen(source, QStringLiteral("LUPPR1"));
     ASSERT_EQ(model.PlanElementTable(1, 1, 1), 0);
     ASSERT_EQ(model.PlanElementTable(3, 1, 1), 5760);
@@ -1100,17 +1097,12 @@ TEST_F(HandHouse, AWallUnderAnEaveStopsUnderItWhereALowerRoofIsSetAgainstIt) {
 TEST_F(HandHouse, AColumnInsideAWindowOnASlantedWallIsLeftOut) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile in(SourceFile(QStringLiteral("tools/projgen/houses/oblique_corner.txt")));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    QByteArray text = in.readAll();
-    const int at = text.indexOf("\nface 1");
-    ASSERT_GT(at, 0);
-    text.insert(at + 1, "plan 3360 2400 0 0 3 0 0 0 0\nplan 960 2880 0 0 3 0 0 0 0\nplan 1440 2880 0 0 3 0 0 0 0\n");
-    const QString source = dir.filePath(QStringLiteral("oblique_corner_post.txt"));
-    QFile out(source);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
+    const QString source = EditedHouse(dir, "tools/projgen/houses/oblique_corner.txt", "face 1",
+                                       QByteArray("plan 3360 2400 0 0 3 0 0 0 0\n"
+                                                  "plan 960 2880 0 0 3 0 0 0 0\n"
+                                                  "plan 1440 2880 0 0 3 0 0 0 0\n"),
+                                       "oblique_corner_post.txt");
+    ASSERT_FALSE(source.isEmpty());
     Reopen(source, QStringLiteral("OBLQ01"));
     Build();
     // The cut's window, and the south wall's window from x 960 to 1920

@@ -11,6 +11,7 @@
 #include "design/state.h"
 #include "tools/projgen/house_gen.h"
 #include "design/testing/open_project.h"
+#include "design/perspective/tests/hidden_line_model.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -192,11 +193,7 @@ protected:
             errors.push_back(n);
             return base::TrapAnswer::Leave;
         });
-        GaiModel(m);
-        ASSERT_TRUE(m.built);
-        GaiProjectionTables(m);
-        GaiFaceSet(m, m.roofFaceNext);
-        GaiWallPrep(m, ProjectSettings, ModuleSize);
+        ASSERT_TRUE(PrepareForHiddenLines(m));
     }
     void TearDown() override { base::SetReporter({}); }
     std::vector<std::array<int16_t, 7>> Live() const {
@@ -259,11 +256,7 @@ TEST(PersInsenFull, DepthOracleFromTwoSides) {
         return base::TrapAnswer::Leave;
     });
     WorkModel m;
-    GaiModel(m);
-    ASSERT_TRUE(m.built);
-    GaiProjectionTables(m);
-    GaiFaceSet(m, m.roofFaceNext);
-    GaiWallPrep(m, ProjectSettings, ModuleSize);
+    ASSERT_TRUE(PrepareForHiddenLines(m));
     const char* golden[2] = {"design/perspective/tests/fixtures/insen_full_45.txt",
                              "design/perspective/tests/fixtures/insen_full_225.txt"};
     int k = 0;
@@ -298,11 +291,7 @@ protected:
             errors.push_back(n);
             return base::TrapAnswer::Leave;
         });
-        GaiModel(m);
-        ASSERT_TRUE(m.built);
-        GaiProjectionTables(m);
-        GaiFaceSet(m, m.roofFaceNext);
-        GaiWallPrep(m, ProjectSettings, ModuleSize);
+        ASSERT_TRUE(PrepareForHiddenLines(m));
     }
     void TearDown() override { base::SetReporter({}); }
     // The wall face from (x1, y1) to (x2, y2) (either way round) standing on
@@ -668,11 +657,7 @@ TEST(PersHandEnteredHouses, LShapedHouseSeenTrueAtTheDefaultView) {
         return base::TrapAnswer::Leave;
     });
     WorkModel m;
-    GaiModel(m);
-    ASSERT_TRUE(m.built);
-    GaiProjectionTables(m);
-    GaiFaceSet(m, m.roofFaceNext);
-    GaiWallPrep(m, ProjectSettings, ModuleSize);
+    ASSERT_TRUE(PrepareForHiddenLines(m));
     std::string dump;
     GaiInsen(m, ViewSliders{45, 50, 50, 50}, false, nullptr, nullptr, &dump);
     base::SetReporter({});
@@ -721,11 +706,7 @@ TEST(PersHandEnteredHouses, WallsUnderFloorTwoCloseUpToItWhateverTheRoofBeside) 
             return base::TrapAnswer::Leave;
         });
         WorkModel m;
-        GaiModel(m);
-        ASSERT_TRUE(m.built);
-        GaiProjectionTables(m);
-        GaiFaceSet(m, m.roofFaceNext);
-        GaiWallPrep(m, ProjectSettings, ModuleSize);
+        ASSERT_TRUE(PrepareForHiddenLines(m));
         base::SetReporter({});
         EXPECT_TRUE(errors.empty());
         // (y, z) inside a face lying in the wall's plane, its edges included.

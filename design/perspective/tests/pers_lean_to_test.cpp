@@ -30,6 +30,7 @@
 #include "platform/msgbox.h"
 #include "tools/projgen/house_gen.h"
 #include "design/testing/open_project.h"
+#include "design/perspective/tests/hidden_line_model.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -94,11 +95,7 @@ protected:
         YaneSeiri();
         EXPECT_TRUE(boxes.shown().isEmpty());
         m = WorkModel{};
-        GaiModel(m);
-        ASSERT_TRUE(m.built);
-        GaiProjectionTables(m);
-        GaiFaceSet(m, m.roofFaceNext);
-        GaiWallPrep(m, ProjectSettings, ModuleSize);
+        ASSERT_TRUE(PrepareForHiddenLines(m));
     }
     // Floor 2's corner lines: the west ones from the hip (3019 + 25) down to
     // floor 1's top (4304), the east ones at the ends of the high edge from

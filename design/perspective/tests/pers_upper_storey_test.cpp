@@ -24,6 +24,7 @@
 #include "platform/msgbox.h"
 #include "tools/projgen/house_gen.h"
 #include "design/testing/open_project.h"
+#include "design/perspective/tests/hidden_line_model.h"
 
 #include <gtest/gtest.h>
 
@@ -86,11 +87,7 @@ protected:
         }
         CurrentFloor = 1;
         ASSERT_TRUE(boxes.shown().isEmpty());
-        GaiModel(m);
-        ASSERT_TRUE(m.built);
-        GaiProjectionTables(m);
-        GaiFaceSet(m, m.roofFaceNext);
-        GaiWallPrep(m, ProjectSettings, ModuleSize);
+        ASSERT_TRUE(PrepareForHiddenLines(m));
     }
     void TearDown() override { base::SetReporter({}); }
     // The hidden-line picture of the view on a copy of the model, checked by
