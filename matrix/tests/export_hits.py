@@ -17,6 +17,11 @@ import subprocess
 import sys
 import tempfile
 
+# A segment against a triangle, as the 3D program's own export tests count it.
+sys.dont_write_bytecode = True  # nothing written beside the sources
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cg3d", "builders", "tests"))
+from segment_hits import crosses  # noqa: E402
+
 
 def fail(text):
     print('error', text)
@@ -53,25 +58,6 @@ def x_triangles(path):
             for t in range(1, len(f) - 1):
                 tris.append([p[f[0]], p[f[t]], p[f[t + 1]]])
     return tris
-
-
-def crosses(a, b, tri):
-    sub = lambda p, q: (p[0] - q[0], p[1] - q[1], p[2] - q[2])
-    cross = lambda p, q: (p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0])
-    dot = lambda p, q: p[0] * q[0] + p[1] * q[1] + p[2] * q[2]
-    d = sub(b, a)
-    e1, e2 = sub(tri[1], tri[0]), sub(tri[2], tri[0])
-    p = cross(d, e2)
-    det = dot(e1, p)
-    if abs(det) < 1e-12:
-        return False
-    s = sub(a, tri[0])
-    u = dot(s, p) / det
-    q = cross(s, e1)
-    w = dot(d, q) / det
-    t = dot(e2, q) / det
-    return u >= 0 and w >= 0 and u + w <= 1 and 0 <= t <= 1
-
 
 def main(stl, x, module, segments):
     k = module / 480.0

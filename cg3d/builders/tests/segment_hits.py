@@ -56,12 +56,17 @@ def crosses(a, b, tri):
     return u >= 0 and w >= 0 and u + w <= 1 and 0 <= t <= 1
 
 
-dxf = dxf_triangles(sys.argv[1])
-stl = stl_triangles(sys.argv[2])
-if not dxf or not stl:
-    print("no faces read")
-    sys.exit(1)
-for q in sys.argv[3:]:
-    v = [float(x) for x in q.split()]
-    a, b = tuple(v[:3]), tuple(v[3:6])
-    print("dxf", sum(crosses(a, b, t) for t in dxf), "stl", sum(crosses(a, b, t) for t in stl))
+def main():
+    dxf = dxf_triangles(sys.argv[1])
+    stl = stl_triangles(sys.argv[2])
+    if not dxf or not stl:
+        print("no faces read")
+        sys.exit(1)
+    for q in sys.argv[3:]:
+        v = [float(x) for x in q.split()]
+        a, b = tuple(v[:3]), tuple(v[3:6])
+        print("dxf", sum(crosses(a, b, t) for t in dxf), "stl", sum(crosses(a, b, t) for t in stl))
+
+
+if __name__ == "__main__":
+    main()
