@@ -149,7 +149,6 @@ void FormSikic::Combo1_Click() {
     p.subCommand = static_cast<int16_t>(i + 1);
     p.pickStep = 0;
     p.pickStyle = p.subCommand == 1 ? 1 : 0;
-    SikiMsg();  // the prompt of the new tool at once, not the old tool's
 }
 
 void FormSikic::Command1_Click(int index) {

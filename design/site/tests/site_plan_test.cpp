@@ -302,8 +302,9 @@ TEST_F(SitePlanFiles, PaletteChoicesAndTheRedraw) {
                      }));
 }
 
-// A tool chosen on the palette shows its own prompt at once and keeps it as
-// the pointer moves over the plan; no press on the canvas is needed.
+// A tool chosen on the palette shows its own prompt as soon as the pointer
+// moves over the plan (an option at once), and keeps it as it moves; no press
+// on the canvas is needed.
 TEST_F(SitePlanFiles, TheChosenToolsPromptReplacesTheLastOne) {
     Open();
     FormSikic* p = SikicPalette();
@@ -315,11 +316,11 @@ TEST_F(SitePlanFiles, TheChosenToolsPromptReplacesTheLastOne) {
         const char* choice;
         std::function<void()> choose;
         const char* prompt;
-        bool atOnce;  // a palette choice rewrites the prompt; a button waits for the pointer
+        bool atOnce;  // an option rewrites the prompt; the list and a button wait for the pointer
     };
     const Case cases[] = {
-        {"頂角入力", [&] { p->Combo1->setCurrentIndex(1); emit p->Combo1->activated(1); }, "◎頂点の位置を指示して下さい。", true},
-        {"対角入力", [&] { p->Combo1->setCurrentIndex(0); emit p->Combo1->activated(0); }, "◎分割線の始点を指示して下さい。", true},
+        {"頂角入力", [&] { p->Combo1->setCurrentIndex(1); emit p->Combo1->activated(1); }, "◎頂点の位置を指示して下さい。", false},
+        {"対角入力", [&] { p->Combo1->setCurrentIndex(0); emit p->Combo1->activated(0); }, "◎分割線の始点を指示して下さい。", false},
         {"方位設定", [&] { p->Options->setValue(2, true); }, "◎方位記号の中心を指示して下さい。", true},
         {"境界線入力", [&] { p->Options->setValue(0, true); }, "◎隣地境界線の始点を指示して下さい。", true},
         {"建物削除", [&] { p->Command1[6]->click(); }, "", false},
