@@ -18,6 +18,7 @@
 
 #include <dxflib/dl_dxf.h>
 
+#include "bench/bench_support.h"
 #include "cg3d/exchange/dxf_palette.h"
 #include "cg3d/exchange/scene_files.h"
 #include "platform/busy.h"
@@ -117,11 +118,4 @@ BENCHMARK(BM_StlReadOut)->ArgName("paced")->Arg(0)->Arg(1)->Unit(benchmark::kMil
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks<QApplication>(argc, argv); }
