@@ -187,6 +187,20 @@ TEST_F(KzDxfSetubiFiles, APortraitRowIsNotTurnedAndTheFileReadsWithEzdxf) {
     EXPECT_TRUE(lines.contains(QStringLiteral("line -17931.250 -7391.670 -16414.582 -7391.670")));
     // The plumbing drawing's line of the same kind and place, 1800 tenths further right.
     EXPECT_TRUE(lines.contains(QStringLiteral("line 68.750 -7391.670 1585.418 -7391.670")));
+    // The waist wall (kind 8, x 0, y 600 .. 1200): both face lines dotted,
+    // as on paper. Half wall 96 / 1820 x 105 / 2 = 2.76923 drawing units,
+    // 5.25 tenths on the sheet: X = 100 -+ 5.25, written -18552.5 and
+    // -18447.5; each runs from y 60 + 2.76923 to 120 - 2.76923 drawing
+    // units, Y = 1000 - 62.769 x 1.8958348 = 881.0 and 777.75.
+    QProcess lt;
+    lt.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("structure/output/dxf/tests/dxf_lines.py")), dxf,
+              QStringLiteral("linetypes")});
+    ASSERT_TRUE(lt.waitForFinished(30000));
+    const QStringList types = QString::fromUtf8(lt.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    for (const char* face : {"-18552.500", "-18447.500"})
+        EXPECT_TRUE(types.contains(QStringLiteral("linetype %1 -4790.001 %1 -5822.502 DOT").arg(QLatin1String(face))))
+            << face << "\n" << types.filter(QStringLiteral("linetype -185")).join(u'\n').toStdString();
     // The same sheet as SXF on white: numbering, comment frames and closing features.
     both.work.commit(work);
     const QString sfc = tp.file("EQUIP_K.SFC");
