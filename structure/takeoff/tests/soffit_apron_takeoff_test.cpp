@@ -178,9 +178,13 @@ protected:
     }
     // The box under `roof` (and what follows it), its roof data derived anew, counted.
     std::string box(const char* roof, const char* more = "", int floors = 1) {
-        const QString description = tp.file(QStringLiteral("box.txt"));
         QByteArray text = QByteArray(BoxWalls) + roof + more;
         text.replace("floors 1\n", "floors " + QByteArray::number(floors) + '\n');
+        return project(text);
+    }
+    // The project of a description, its roof data derived anew, counted.
+    std::string project(const QByteArray& text) {
+        const QString description = tp.file(QStringLiteral("box.txt"));
         testing_support::WriteAll(description, text);
         projgen::GenerateProject(description, tp.dataPath());
         ProjectCode = QStringLiteral("BOX001");
@@ -279,4 +283,24 @@ TEST_F(SoffitApron, LShapedHouseHasNoSoffitOverItsRooms) {
     KozoLoad();
     roof_data::YaneDataGen();
     EXPECT_EQ(Counted({"軒天", "軒樋", "犬走り"}), "軒樋 52.7 ｍ | 犬走り 37 ｍ");
+}
+
+// The box with one 1820 mm door in its south wall (x 1440 .. 2400), the wall
+// drawn up to it from either side, under the hip on the walls: a sliding
+// door and a folding door of the same size are both openings of the wall.
+// The wall line runs on through the door: ground wall length 32.76 m,
+// skirting 32.7 x 0.5 = 16.35 m², apron 29.7 m (without the door 30.94 m
+// would give 15.45 m² and 27.9 m). Net wall area: the walls 2.5 m high
+// (the foundation's 0.5 m up to the eaves at 3.0 m), 32.76 x 2.5 = 81.9 m²,
+// less the door's 1.82 x 2.0 = 3.64 m² taken as 4: 77.9 m².
+TEST_F(SoffitApron, AFoldingDoorIsAnOpeningOfItsWallAsASlidingDoorIs) {
+    for (const int kind : {2, 11}) {
+        QByteArray text = QByteArray(BoxWalls) + HipOnWalls;
+        text.replace("wall 0 0 4800 0\n", "wall 0 0 1440 0\nplan 1440 0 2400 0 " + QByteArray::number(kind) +
+                                               " 3 2000 2000 0\nwall 2400 0 4800 0\n");
+        EXPECT_EQ(project(text), "軒樋 32.7 ｍ | 基礎巾木 16.35 ㎡ | 犬走り 29.7 ｍ") << kind;
+        const RoofData data = ReadRoofData(tp.dataPath() + "BOX001.K7");
+        EXPECT_EQ(data.header.groundWallLengthCm(), 3276) << kind;
+        EXPECT_EQ(data.header.netWallAreaTenths(), 779) << kind;
+    }
 }
