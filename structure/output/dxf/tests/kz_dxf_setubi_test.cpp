@@ -212,5 +212,23 @@ TEST_F(KzDxfSetubiFiles, APortraitRowIsNotTurnedAndTheFileReadsWithEzdxf) {
     EXPECT_TRUE(s.contains(QStringLiteral("ok"))) << s.join(u'\n').toStdString();
     EXPECT_FALSE(s.filter(QStringLiteral("count arc_feature ")).isEmpty());
     EXPECT_TRUE(s.contains(QStringLiteral("count sfig_locate_feature 4")));
+    // The waist wall's face lines in the SXF of the electrical sheet, in mm
+    // from the sheet's corner: x (-18552.5 + 19500) / 100 = 9.475 and 10.525,
+    // y 88.1 to 77.775; both of the dotted line kind (line type 18), as the
+    // sheet's other dotted lines.
+    const QRegularExpression face(QStringLiteral(
+        "line_feature\\('1','(\\d+)','(\\d+)','\\d+',' ?([\\d.]+)',' ?([\\d.]+)',' ?([\\d.]+)',' ?([\\d.]+)'\\)"));
+    QStringList faceTypes;
+    for (const QString& line : kz_sheet_test::Lines(sfc)) {
+        const QRegularExpressionMatch m = face.match(line);
+        if (!m.hasMatch()) continue;
+        const double x1 = m.captured(3).toDouble(), y1 = m.captured(4).toDouble();
+        const double x2 = m.captured(5).toDouble(), y2 = m.captured(6).toDouble();
+        for (const double x : {9.475, 10.525})
+            if (std::fabs(x1 - x) < 1e-3 && std::fabs(x2 - x) < 1e-3 && std::fabs(y1 - 88.1) < 1e-3 &&
+                std::fabs(y2 - 77.775) < 1e-3)
+                faceTypes << m.captured(1) + u'/' + m.captured(2);
+    }
+    EXPECT_EQ(faceTypes.join(u' ').toStdString(), "6/18 6/18");
     EXPECT_TRUE(errors.isEmpty());
 }
