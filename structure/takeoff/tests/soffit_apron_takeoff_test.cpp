@@ -254,8 +254,8 @@ TEST_F(SoffitApron, SoffitIsTheRoofsAreaOutsideTheWallsAndTheStoreyAbove) {
 // 910 mm beyond the walls all round: 10.92 x 10.01 = 109.3092 m² less the
 // floor-2 box 9.10 x 8.19 = 74.529 m², 34.7802 m². The wing's gable (floor
 // 1) over x 2240 .. 3440, y 2790 .. 5670 (2.275 x 5.46 = 12.4215 m²) less
-// the wing's room x 2240 .. 3200, y 3270 .. 5190 (1.82 x 3.64 = 6.6248 m²):
-// 5.7967 m². Total 40.5769 m², where the eaves and verges times their stored
+// the part of the room under it (the room x 1280 .. 3200, y 3270 .. 5190;
+// under the wing x 2240 .. 3200, 1.82 x 3.64 = 6.6248 m²): 5.7967 m². Total 40.5769 m², where the eaves and verges times their stored
 // overhangs, capped at the walls, gave 46.39. Outline 2 x (10.92 + 8.19) =
 // 38.22 m, taken as 38.2: skirting 19.1 m², apron 38.2 - 3 = 35.2 m.
 TEST_F(SoffitApron, WingHouseSoffitEndsAtItsWalls) {
