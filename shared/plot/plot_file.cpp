@@ -50,9 +50,9 @@ PlotArea PlotAreaOf(int paper) {
 }
 
 FrameInArea KeepFrameInPlotArea(int16_t x, int16_t y, double w, double h, int paper, double factor,
-                                double margin, const std::vector<SheetBox>& others) {
+                                double margin, const std::vector<SheetBox>& others, PlotArea given) {
     const int a = paper == 3 ? 10 : 6, b = paper == 3 ? 5 : 6;
-    const PlotArea area = PlotAreaOf(paper);
+    const PlotArea area = given.width > 0 && given.height > 0 ? given : PlotAreaOf(paper);
     const double left = 130 + a, bottom = 355 - b;
     const double right = left + area.width / 10.0 * factor, top = bottom - area.height / 10.0 * factor;
     const double cell = margin * factor;

@@ -60,6 +60,10 @@ PlotArea PlotAreaOf(int paper);
 // (the user may lay one frame over another; the move does not).
 // When there is no such place it is moved in all the same and `covers` says
 // so, for the caller to tell the user.
+//
+// `area`, when given, is the area to keep the frame in instead of the
+// paper's plot area, from the same lower-left corner (a DXF sheet's
+// drawing area where it is smaller).
 struct SheetBox {
     double x = 0, y = 0, w = 0, h = 0;
 };
@@ -69,7 +73,7 @@ struct FrameInArea {
     bool covers = false;  // moved in over a frame it did not cover where it was put
 };
 FrameInArea KeepFrameInPlotArea(int16_t x, int16_t y, double w, double h, int paper, double factor,
-                                double margin, const std::vector<SheetBox>& others = {});
+                                double margin, const std::vector<SheetBox>& others = {}, PlotArea area = {});
 // What the layout windows say when a frame moved into the plot area covers
 // another frame, and the title of the box.
 QString FrameCoversText();

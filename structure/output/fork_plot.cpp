@@ -406,7 +406,7 @@ void KzLayoutClick() {
         bool covers = false;
         if (!trap.step([&] {
                 KzPlaceSlot(slot, PickCursor.x, PickCursor.y, PickPointList.y[1], o, s);
-                covers = KzKeepInPlotArea(slot, PlotCommandSet.paper, ModuleSize).covers;
+                covers = KzKeepInPlotArea(slot, PlotCommandSet.paper, ModuleSize, StructDrawState == 91).covers;
             }))
             return;
         form->Croff();

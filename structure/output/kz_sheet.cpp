@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "base/record_file.h"
 #include "shared/plot/plot_file.h"
+#include "structure/output/dxf/kz_dxf_file.h"
 
 #include <algorithm>
 #include <utility>
@@ -134,7 +135,7 @@ void KzPlaceSlot(int slot, float px, float py, float h, int o, int s) {
     SheetLayoutTable(slot, 6) = 1;
 }
 
-shared::plot::FrameInArea KzKeepInPlotArea(int slot, int paper, int moduleSize) {
+shared::plot::FrameInArea KzKeepInPlotArea(int slot, int paper, int moduleSize, bool dxf) {
     const int s = SheetLayoutTable(slot, 7);
     if (s < 1 || s > 4) return {SheetLayoutTable(slot, 1), SheetLayoutTable(slot, 2)};
     const KzFrame f = KzPlacedFrame(slot, paper);
@@ -149,8 +150,15 @@ shared::plot::FrameInArea KzKeepInPlotArea(int slot, int paper, int moduleSize) 
         const KzFrame o = KzPlacedFrame(r, paper);
         others.push_back({double(SheetLayoutTable(r, 1)), double(SheetLayoutTable(r, 2)), double(o.w), double(o.h)});
     }
-    const shared::plot::FrameInArea kept = shared::plot::KeepFrameInPlotArea(
-        SheetLayoutTable(slot, 1), SheetLayoutTable(slot, 2), f.w, f.h, paper, KzPaperFactor(paper), margin, others);
+    shared::plot::PlotArea area = shared::plot::PlotAreaOf(paper);
+    if (dxf) {
+        const shared::dxf::SheetSize sheet = KzHalfSheet(paper);
+        area.width = std::min(area.width, 2 * sheet.W / 10);
+        area.height = std::min(area.height, 2 * sheet.H / 10);
+    }
+    const shared::plot::FrameInArea kept =
+        shared::plot::KeepFrameInPlotArea(SheetLayoutTable(slot, 1), SheetLayoutTable(slot, 2), f.w, f.h, paper,
+                                          KzPaperFactor(paper), margin, others, area);
     SheetLayoutTable(slot, 1) = kept.x;
     SheetLayoutTable(slot, 2) = kept.y;
     return kept;

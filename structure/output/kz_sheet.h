@@ -78,7 +78,11 @@ void KzPlaceSlot(int slot, float px, float py, float h, int o, int s);
 // frame's edge (12 are kept). It is kept clear of the frames placed before
 // it (shared::plot::KeepFrameInPlotArea): the new top-left corner, whether it
 // lies inside the area and whether it had to come over another frame.
-shared::plot::FrameInArea KzKeepInPlotArea(int slot, int paper, int moduleSize);
+// For the DXF/SXF run (`dxf`) the area is also kept within the DXF sheet
+// (twice its half sizes from the plot area's lower-left corner), which is
+// narrower than the plotter's on A1 to A3, so that the drawing stays
+// inside the file's limits with its frame.
+shared::plot::FrameInArea KzKeepInPlotArea(int slot, int paper, int moduleSize, bool dxf = false);
 // Removing (LayoutStep 2): every placed slot whose frame holds (px, py),
 // edges included; returns the slots removed, in slot order.
 QList<int> KzRemoveAt(float px, float py, int paper);

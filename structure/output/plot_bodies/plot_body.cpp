@@ -137,25 +137,25 @@ void KzBody::PlArc() {
     ctx.out.GlArcFeed(OutX1, OutY1, OutX2, OutY2, OutA1, OutA2);
 }
 void KzBody::PlLtSolid() {
-    if (dxf) return void(dxf->LineKind = 1);
+    if (dxf) return void(DxLineKind = 1);
     if (extent) return;
     ctx.out.GlLtSolid();
 }
 // Both bodies take the shared line types: the foundation sheet's own HP-GL
 // "LT2,20;" stretched its dots over a fifth of the sheet.
 void KzBody::PlLtDot() {
-    if (dxf) return void(dxf->LineKind = 2);
+    if (dxf) return void(DxLineKind = 2);
     if (extent) return;
     ctx.out.GlLtDot();
 }
 void KzBody::PlLtChain() {
-    if (dxf) return void(dxf->LineKind = 3);
+    if (dxf) return void(DxLineKind = 3);
     if (extent) return;
     ctx.out.GlLtChain();
 }
 
 void KzBody::PlLtDash() {
-    if (dxf) return void(dxf->LineKind = 2);  // the shutter's line: dotted in DXF
+    if (dxf) return void(DxLineKind = 2);  // the shutter's line: dotted in DXF
     if (extent) return;
     if (ctx.out.settings().hpgl()) return ctx.out.Text(QStringLiteral("LT3,0.5;"));
     ctx.out.Text(QStringLiteral("B30"));
@@ -209,6 +209,7 @@ void KzBody::PlGlyphStroke(int c1, int r1, int c2, int r2) {
 
 void KzBody::PlSegment() {
     if (dxf) {
+        dxf->LineKind = DxLineKind;
         return dxf->line(SegX1 * RowStep + RowOriginX, RowOriginY - SegY1 * RowStep, SegX2 * RowStep + RowOriginX,
                          RowOriginY - SegY2 * RowStep);
     }

@@ -43,6 +43,10 @@ struct KzBody {
     // turned for portrait rows, arcs as arc records (a full-circle arc
     // element as a circle record) and texts as text records 275 / k high.
     shared::dxf::WorkWriter* dxf = nullptr;
+    // The line kind of the DXF twin's next lines (1 solid, 2 dotted, 3
+    // chain): it holds, as a line type holds on paper, until the next line
+    // type; the work writer takes it for each line.
+    int16_t DxLineKind = 1;
     bool ArcIsCircle = false;  // the arc in the registers is an element circle (kind ending in 4)
     // The extent sink: when set, the body writes nothing and gathers the
     // extent of what it would plot.

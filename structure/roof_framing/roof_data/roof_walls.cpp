@@ -74,7 +74,8 @@ bool BothSidesInside(int f, int i) {
 
 void OpeningStep(RoofDataRun& run, int f, int i, int c) {
     const int kind = c % 100, h = (c / 100) % 10;
-    if (kind != 2 && kind != 4 && kind != 5 && kind != 6 && kind != 7) return;
+    // Doors (the folding door among them), windows and shutters.
+    if (kind != 2 && kind != 4 && kind != 5 && kind != 6 && kind != 7 && kind != 11) return;
     const int v7 = PlanElementTable(7, f, i), v8 = PlanElementTable(8, f, i), v9 = PlanElementTable(9, f, i);
     if (!(v7 > 0 || v8 > 0)) return;
     const double dx = PlanElementTable(3, f, i) - PlanElementTable(1, f, i);
@@ -153,7 +154,7 @@ void ExteriorWalls(RoofDataRun& run) {
             const bool interior = run.interiorFlag(f, i) == 1;
             if (interior && h == 3) {
                 OpeningStep(run, f, i, c);
-            } else if (!interior && c >= 1 && !IsColumnKind(kind) && kind != 11 && kind != 19 && kind != 20) {
+            } else if (!interior && c >= 1 && !IsColumnKind(kind) && kind != 19 && kind != 20) {
                 OpeningStep(run, f, i, c);
                 if (kind != 8 && kind <= 18 && int(seg.size()) < MaxWallLines)
                     seg.push_back({{double(PlanElementTable(1, f, i)), double(PlanElementTable(2, f, i))},

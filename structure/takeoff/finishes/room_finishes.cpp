@@ -38,9 +38,11 @@ bool Borders(const RoomShape& r, int ex1, int ey1, int ex2, int ey2) {
 
 bool IsColumn(int k) { return k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17); }
 
-// A wall with no opening in it: kind 1, or a bay window's own wall (18 with a
-// hundreds digit).
-bool IsPlainWall(int K) { return K % 100 == 1 || (K % 100 == 18 && (K / 100) % 10 != 0); }
+// A wall (kind 1). Everything else that borders a room and lies on a wall
+// drawn through it (an opening, a waist wall, a bay window's waist wall) is a
+// stretch of that wall, walked once: a bay's waist wall counts as wall, but
+// not a second time where the room's wall runs on behind it.
+bool IsPlainWall(int K) { return K % 100 == 1; }
 
 // The length, in whole units, that segment a shares with segment b when both
 // lie on one line; 0 when they do not.

@@ -1,12 +1,20 @@
 #include "structure/takeoff/roof_exterior/yane_syukei.h"
 
 #include "base/numbers.h"
+#include "base/record_file.h"
+#include "base/run_error.h"
+#include "shared/file_names.h"
+#include "shared/geometry/upper_storey.h"
+#include "structure/roof_framing/roof_data/roof_data_gen.h"
+#include "structure/storage/drawing_files.h"
 #include "structure/master_data/master_files.h"
 #include "structure/shell/state.h"
 #include "structure/storage/spec_file.h"
 #include "structure/storage/tables.h"
 #include "structure/takeoff/takeoff_run.h"
 #include "structure/takeoff/timber/timber_row.h"
+
+#include <QtCore/QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +84,31 @@ double SoffitDepth(const YaneInputs& in, const RoofDataElement& e) {
         shortfall += (b - a) * (overhang - depth);
     }
     return overhang - shortfall;
+}
+
+// ---- soffit area ----------------------------------------------------------------
+
+double SoffitArea(const YaneInputs& in) {
+    // What stands over a roof of each floor: the rooms of that floor inside
+    // its walls (not a porch, a balcony or a bay window), the carried rooms
+    // of every floor above, and the stairs of the floor below, whose
+    // stairwell rises through the floor.
+    constexpr int Stairs = 12, Balcony = 18;
+    std::array<shared::geometry::UpperStorey, MaxFloors + 1> over;
+    for (int f = 1; f <= MaxFloors; ++f) {
+        for (int g = f; g <= MaxFloors; ++g)
+            for (const auto& r : in.rooms[size_t(g)])
+                if (g > f || std::abs(int(r[5])) != Balcony)
+                    over[size_t(f)].AddRoom(r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
+        if (f > 1)
+            for (const auto& r : in.rooms[size_t(f - 1)])
+                if (std::abs(int(r[5])) == Stairs) over[size_t(f)].AddRoom(r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
+    }
+    double units = 0;  // PlanCoord²
+    for (const YaneInputs::RoofFace& face : in.faces)
+        if (face.outline.size() >= 3) units += over[size_t(std::clamp(face.floor, 1, MaxFloors))].UncoveredArea(face.outline);
+    const double mm = in.moduleSize / 960.0;
+    return units * mm * mm / 1e6;
 }
 
 // ---- timber rows ------------------------------------------------------------
@@ -245,11 +278,15 @@ void RoofLineRows(YaneRun& run) {
 void RoofEdgeRows(YaneRun& run) {
     const int module = run.in.moduleSize;
     const int e = run.in.exterior[6];
+    // The soffit by area where the roof plan gives the faces; roof data of
+    // its own by the lines' overhangs.
+    const bool byArea = !run.in.faces.empty();
+    if (byArea) run.soffitArea += SoffitArea(run.in);
     for (const RoofDataElement& el : run.in.elements) {
         if (el.kind() != roof_kind::Eaves) continue;
         const double L = RoofPlanLength(el, module);
         run.eavesTotal += L;
-        run.soffitArea += L * SoffitDepth(run.in, el) / 100000;
+        if (!byArea) run.soffitArea += L * SoffitDepth(run.in, el) / 100000;
         if (L > 0) Cut(run.eaves, JointAllowance(L));
     }
     ReCutShortSticks(run.eaves);
@@ -265,7 +302,7 @@ void RoofEdgeRows(YaneRun& run) {
     for (const RoofDataElement& el : run.in.elements) {
         if (el.kind() != roof_kind::Verge) continue;
         const double s = RoofSlopedLength(el, module);
-        run.soffitArea += s * SoffitDepth(run.in, el) / 100000;
+        if (!byArea) run.soffitArea += s * SoffitDepth(run.in, el) / 100000;
         Cut(run.gables, JointAllowance(s));
     }
     ReCutShortSticks(run.gables);
@@ -426,6 +463,40 @@ YaneInputs YaneRead() {
     in.floors = TakeoffFloors(ProjectSettings(9));
     for (int f = 1; f <= MaxFloors; ++f)
         if (FloorAreaTable.InBounds(f)) in.floorArea[size_t(f)] = FloorAreaTable(f);
+    // The roof plan's faces, joined as the roof data generation joins them;
+    // a plan it cannot join reads as none.
+    const QString roofPlan = StructFilePath(QString::fromLatin1(names::ExtRoofPlan));
+    if (!roofPlan.isEmpty() && QFile::exists(roofPlan)) {
+        try {
+            roof_data::RoofDataRun plan;
+            roof_data::ReadRoofPlan(plan, base::RecordFile(roofPlan));
+            roof_data::FacePolygons(plan);
+            for (int k = 1; k <= std::min(plan.faceNext - 1, roof_data::MaxFaces); ++k) {
+                const int n = plan.faceVertexCount(k);
+                if (n < 3) continue;
+                YaneInputs::RoofFace face;
+                face.floor = 0;
+                for (int v = 1; v <= n; ++v) {
+                    face.outline.push_back({double(plan.facePolygon(1, k, v)), double(plan.facePolygon(2, k, v))});
+                    // The floor of its eaves, else of any edge that stores one.
+                    const int floor = plan.facePolygon(5, k, v) % 10, kind = plan.facePolygon(4, k, v);
+                    if (floor > 0 && (face.floor == 0 || kind == 1)) face.floor = floor;
+                }
+                face.floor = std::clamp(face.floor, 1, MaxFloors);
+                in.faces.push_back(std::move(face));
+            }
+        } catch (const base::RunError&) {
+            in.faces.clear();
+        }
+    }
+    for (int f = 1; f <= MaxFloors; ++f) {
+        if (!RoomCount.InBounds(f)) continue;
+        for (int r = 1; r < RoomCount(f) && RoomTable.InBounds(8, f, r); ++r) {
+            std::array<int16_t, 9> row{};
+            for (int k = 1; k <= 8; ++k) row[size_t(k)] = RoomTable(k, f, r);
+            in.rooms[size_t(f)].push_back(row);
+        }
+    }
     // The walls under and beside the roof edges: walls and the openings in
     // them; the bay-window pieces stand out below the eaves, hanging and
     // waist walls stop short of them.

@@ -45,7 +45,24 @@ struct YaneInputs {
     // (x1, y1, x2, y2): the walls and the openings in them, without the
     // bay-window pieces, the hanging and waist walls and the columns.
     std::array<std::vector<std::array<int16_t, 4>>, 6> walls;
+    // The faces of the roof plan: their outlines in plan (PlanCoord
+    // corners in order) and the floor each roofs (the units digit of its
+    // lines' overhang value). Empty without a roof plan.
+    struct RoofFace {
+        int floor = 1;
+        std::vector<std::array<double, 2>> outline;
+    };
+    std::vector<RoofFace> faces;
+    // The room rows of the loaded plan by floor (1-5): fields 1-8 (box
+    // corners, type, third corner, the triangle flag), index 0 unused.
+    std::array<std::vector<std::array<int16_t, 9>>, 6> rooms;
 };
+
+// The soffit area in m²: each roof face in plan less what the rooms of its
+// floor and of the floors above stand over (outside the walls, out of the
+// storey above), summed over the faces. The eaves outline is counted once,
+// corners included, and a porch's roof over its porch whole.
+double SoffitArea(const YaneInputs& in);
 
 // The timber member whose sticks are being listed.
 struct RoofTimber {
@@ -74,7 +91,8 @@ struct YaneRun {
 double RoofPlanLength(const RoofDataElement& e, int moduleSize);
 double RoofSlopedLength(const RoofDataElement& e, int moduleSize);
 
-// The soffit depth of an eaves or verge line in mm, averaged along it: the overhang the line stores, or less where
+// The soffit depth of an eaves or verge line in mm, averaged along it (the
+// soffit of roof data without a roof plan): the overhang the line stores, or less where
 // a wall of its floor or of a floor above runs along it nearer than that.
 // A roof edge that lies on a wall line has no soffit there. Without such
 // walls it is the stored overhang (value 8 \ 10).
@@ -85,9 +103,9 @@ double SoffitDepth(const YaneInputs& in, const RoofDataElement& e);
 // batten, " △ " in place of the height.
 QString RoofTimberSize(int width, int height, int lengthCm, bool batten);
 
-// Reading: "ZAISET.K" from the program folder, the project's ".K7" and ".S1"
-// (never created or deleted; a missing file reads as empty), and the plan
-// values of the loaded project.
+// Reading: "ZAISET.K" from the program folder, the project's ".K7", ".S1"
+// and the roof plan's faces (never created or deleted; a missing file reads
+// as empty), and the plan values of the loaded project.
 YaneInputs YaneRead();
 
 // The ten groups, in their order.

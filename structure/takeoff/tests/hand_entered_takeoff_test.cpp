@@ -219,11 +219,11 @@ TEST_F(HandEnteredHouseTakeoff, SpecificationAndStructuralRowsWorkedByHand) {
     // Eaves in plan 3.64 + 3.64 + 5.46 + 2 x 4.55 + 2 x 6.37 = 34.58 m, cut
     // one by one (3.64 -> one 4 m; 5.46 + 0.2 -> two 3 m; 4.55 + 0.2 -> 4 m
     // and 1 m; 6.37 + 0.2 -> 4 m and 3 m), the two 1 m re-cut into one 2 m;
-    // the abutment 5.46 m -> two 3 m. The soffit reaches from the eaves to
-    // the walls, never further than the 910 mm the roof lines store: none
-    // under the wing's roof, whose eaves lie on its walls; 455 mm under the
-    // upper block's, whose eaves lie that far beyond its walls all round:
-    // (2 x 4.55 + 2 x 6.37) x 0.455 = 9.937. Perimeter 25.48 m
+    // the abutment 5.46 m -> two 3 m. The soffit is the roofs' plan outside
+    // the walls: none under the wing's roof, whose eaves lie on its walls;
+    // the upper block's hip, 455 mm beyond its walls all round, 4.55 x 6.37
+    // less 3.64 x 5.46 = 9.1091 m² (its eaves times 455 mm, 9.937, would
+    // count each corner twice). Perimeter 25.48 m
     // -> 25.4 x 0.5 m skirting; apron 25.4 - 3. No insulation chosen.
     const QStringList roof = {
         "7,\"棟木:米松    \",\"一等   \",\"105×180× 4\",1,\"本\"",
@@ -241,7 +241,7 @@ TEST_F(HandEnteredHouseTakeoff, SpecificationAndStructuralRowsWorkedByHand) {
         "7,\"雨切ぬき:杉     \",\"一等   \",\" 15× 90× 3\",2,\"本\"",
         "7,\"壁のし瓦\",\"\",\"\",5.4,\"ｍ\"",
         "7,\"水切板金\",\"\",\"\",5.4,\"ｍ\"",
-        "7,\"軒天\",\"\",\"\",9.93,\"㎡\"",
+        "7,\"軒天\",\"\",\"\",9.1,\"㎡\"",
         "7,\"軒樋\",\"\",\"\",34.5,\"ｍ\"",
         "7,\"基礎巾木\",\"\",\"\",12.7,\"㎡\"",
         "7,\"犬走り\",\"\",\"\",22.4,\"ｍ\""};

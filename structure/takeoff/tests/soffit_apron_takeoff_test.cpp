@@ -1,9 +1,10 @@
 // The soffit and apron rows of the take-off on whole houses: the roof data
 // derived as 小屋伏図作成 derives it and counted as the take-off counts it,
 // against areas and lengths worked by hand from the houses' walls and roofs.
-// A roof dragged over the wall box has its edges on the walls: no soffit
-// under it, whatever overhang its lines store; a roof drawn over the eaves
-// outline keeps the soffit of the overhang it stores.
+// The soffit is the roofs' area in plan outside the walls and out from
+// under the storey above: a roof dragged over the wall box has none,
+// whatever overhang its lines store; a roof over the eaves outline has the
+// outline less the wall box, each corner counted once.
 #include "base/testing/test_support.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/shell/state.h"
@@ -97,6 +98,49 @@ roof -480 -480 3000 1920 1920 4820 4 910
 roof 1920 1920 4820 -480 4320 3000 4 910
 )";
 
+// Gable at 4/10 over the eaves outline: eaves and verges 910 mm beyond the walls.
+const char* const GableOverEaves = R"(face 1
+roof -480 -480 3000 5280 -480 3000 1 910
+roof 5280 -480 3000 5280 1920 4820 2 910
+roof 5280 1920 4820 -480 1920 4820 3 910
+roof -480 1920 4820 -480 -480 3000 2 910
+face 2
+roof -480 1920 4820 5280 1920 4820 3 910
+roof 5280 1920 4820 5280 4320 3000 2 910
+roof 5280 4320 3000 -480 4320 3000 1 910
+roof -480 4320 3000 -480 1920 4820 2 910
+)";
+
+// A porch hip at 4/10 against the south wall, 2.73 m wide and 0.91 m deep
+// (x 1680 .. 3120, y -480 .. 0), its lines storing 910 mm, over a porch;
+// the hips reach the wall, so its side eaves (0.91 m) lie within the
+// front eaves' 910 mm strip.
+const char* const PorchHip = R"(room 1920 -480 2880 0 6
+face 5
+roof 1680 -480 2400 3120 -480 2400 1 910
+roof 3120 -480 2400 2640 0 2764 4 910
+roof 2640 0 2764 2160 0 2764 6 910
+roof 2160 0 2764 1680 -480 2400 4 910
+face 6
+roof 1680 0 2764 1680 -480 2400 1 910
+roof 1680 -480 2400 2160 0 2764 4 910
+roof 2160 0 2764 1680 0 2764 6 910
+face 7
+roof 3120 -480 2400 3120 0 2764 1 910
+roof 3120 0 2764 2640 0 2764 6 910
+roof 2640 0 2764 3120 -480 2400 4 910
+)";
+
+// A storey above standing 910 mm out beyond the south wall (x 0 .. 4800,
+// y -480 .. 1920), over the floor-1 hip's south eaves.
+const char* const UpperOverTheSouthEaves = R"(floor 2
+room 0 -480 4800 1920 3
+wall 0 -480 4800 -480
+wall 4800 -480 4800 1920
+wall 4800 1920 0 1920
+wall 0 1920 0 -480
+)";
+
 // The specification file: seven records, exterior items set (the rest 0).
 void WriteSpec(const QString& path, std::initializer_list<std::pair<int, int>> items) {
     std::array<SpecItem, 21> item{};
@@ -132,10 +176,16 @@ protected:
             ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + QLatin1String(name), tp.file(QLatin1String(name))));
         StructStringTable(1) = tp.dataPath();
     }
-    // The box under `roof`, its roof data derived anew, counted.
-    std::string box(const char* roof) {
+    // The box under `roof` (and what follows it), its roof data derived anew, counted.
+    std::string box(const char* roof, const char* more = "", int floors = 1) {
+        QByteArray text = QByteArray(BoxWalls) + roof + more;
+        text.replace("floors 1\n", "floors " + QByteArray::number(floors) + '\n');
+        return project(text);
+    }
+    // The project of a description, its roof data derived anew, counted.
+    std::string project(const QByteArray& text) {
         const QString description = tp.file(QStringLiteral("box.txt"));
-        testing_support::WriteAll(description, QByteArray(BoxWalls) + roof);
+        testing_support::WriteAll(description, text);
         projgen::GenerateProject(description, tp.dataPath());
         ProjectCode = QStringLiteral("BOX001");
         // 軒天 plain (eaves construction 1), a gutter, 犬走り 有り.
@@ -163,43 +213,68 @@ TEST_F(SoffitApron, RoofsDraggedOverTheWallsHaveNoSoffit) {
     EXPECT_EQ(box(GableOnWalls), "軒樋 18.2 ｍ | 基礎巾木 16.35 ㎡ | 犬走り 29.7 ｍ");
 }
 
-TEST_F(SoffitApron, RoofOverTheEavesOutlineKeepsItsOverhang) {
-    // Eaves 2 x 10.92 + 2 x 9.10 = 40.04 m, 910 mm beyond the walls:
-    // 40.04 x 0.91 = 36.4364 m², listed to the hundredth with the rest dropped.
-    EXPECT_EQ(box(HipOverEaves), "軒天 36.43 ㎡ | 軒樋 40 ｍ | 基礎巾木 16.35 ㎡ | 犬走り 29.7 ｍ");
+// By area, each corner once, where the stored overhang times the eaves and
+// verge lengths counts every corner square twice.
+TEST_F(SoffitApron, SoffitIsTheRoofsAreaOutsideTheWallsAndTheStoreyAbove) {
+    const struct {
+        const char* what;
+        const char* roof;
+        const char* more;
+        int floors;
+        const char* rows;
+    } cases[] = {
+        // Eaves outline 10.92 x 9.10 = 99.372 m² less the wall box 9.10 x
+        // 7.28 = 66.248 m²: 33.124 m², listed to the hundredth with the rest
+        // dropped (the eaves' 40.04 x 0.91 would make 36.4364). Eaves
+        // 2 x 10.92 + 2 x 9.10 = 40.04 m.
+        {"hip over the eaves outline", HipOverEaves, "", 1,
+         "軒天 33.12 ㎡ | 軒樋 40 ｍ | 基礎巾木 16.35 ㎡ | 犬走り 29.7 ｍ"},
+        // The same outline (the eaves and verges 19.8744 + 4 x 4.9005 x 0.91
+        // would make 37.71); eaves 2 x 10.92 m.
+        {"gable over the eaves outline", GableOverEaves, "", 1,
+         "軒天 33.12 ㎡ | 軒樋 21.8 ｍ | 基礎巾木 16.35 ㎡ | 犬走り 29.7 ｍ"},
+        // The main hip on the walls has none; the porch hip's plan 2.73 x
+        // 0.91 = 2.4843 m² lies wholly outside the walls, the porch under it
+        // no room of the house (the lines' 2.73 x 0.91 + 2 x 0.91 x 0.91
+        // would make 4.1405). Eaves 32.76 + 2.73 + 2 x 0.91 = 37.31 m.
+        {"porch hip beside a hip on the walls", HipOnWalls, PorchHip, 1,
+         "軒天 2.48 ㎡ | 軒樋 37.3 ｍ | 基礎巾木 16.35 ㎡ | 犬走り 29.7 ｍ"},
+        // The hip over the eaves outline less the 9.10 x 0.91 = 8.281 m² of
+        // its south strip that floor 2 stands over: 24.843 m². The south
+        // eaves run under floor 2's wall, no eaves there: gutter 40.04 -
+        // 10.92 = 29.12 m.
+        {"storey above over the south eaves", HipOverEaves, UpperOverTheSouthEaves, 2,
+         "軒天 24.84 ㎡ | 軒樋 29.1 ｍ | 基礎巾木 16.35 ㎡ | 犬走り 29.7 ｍ"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(box(c.roof, c.more, c.floors), c.rows) << c.what;
 }
 
 // The two-storey house with a one-storey wing entered by hand (HOUSE4), on
 // the roof data the structural program saved with it. Floor 2's hip lies
-// 910 mm beyond the walls all round: eaves 2 x 10.92 + 2 x 10.01 = 41.86 m,
-// 38.0926 m². The wing's gable (floor 1): eaves 2 x 2.275 m at 910 mm beyond
-// its walls, 4.1405 m²; each verge two runs of 3.05223 m sloped (2.73 m in
-// plan, 1.365 m rise). The east verge stands 455 mm beyond the wing's east
-// wall (x 12, y 5 .. 9), which reaches 455 mm further at each corner: 455 mm
-// deep over y 4.5 .. 9.5, 910 over the rest, 530.83 mm on each run, 3.2405
-// m²; the bay window under it stands out below the eaves and does not count.
-// The west verge lies on the main block's wall (floor 1 y 0 .. 5, floor 2
-// above it y 0 .. 9): no soffit there, 910 mm over y 9 .. 10 (a third of the
-// southern run), 0.9258 m². Total 46.3994 m² where the stored overhangs
-// alone give 53.34. Outline 2 x (10.92 + 8.19) = 38.22 m, taken as 38.2:
-// skirting 19.1 m², apron 38.2 - 3 = 35.2 m.
+// 910 mm beyond the walls all round: 10.92 x 10.01 = 109.3092 m² less the
+// floor-2 box 9.10 x 8.19 = 74.529 m², 34.7802 m². The wing's gable (floor
+// 1) over x 2240 .. 3440, y 2790 .. 5670 (2.275 x 5.46 = 12.4215 m²) less
+// the part of the room under it (the room x 1280 .. 3200, y 3270 .. 5190;
+// under the wing x 2240 .. 3200, 1.82 x 3.64 = 6.6248 m²): 5.7967 m². Total 40.5769 m², where the eaves and verges times their stored
+// overhangs, capped at the walls, gave 46.39. Outline 2 x (10.92 + 8.19) =
+// 38.22 m, taken as 38.2: skirting 19.1 m², apron 38.2 - 3 = 35.2 m.
 TEST_F(SoffitApron, WingHouseSoffitEndsAtItsWalls) {
     ASSERT_TRUE(testing_support::CopyWingHouse(tp.dataPath()));
     ProjectCode = QStringLiteral("HOUSE4");
-    EXPECT_EQ(Counted(Rows), "軒天 46.39 ㎡ | 軒樋 46.4 ｍ | 基礎巾木 19.1 ㎡ | 犬走り 35.2 ｍ");
+    EXPECT_EQ(Counted(Rows), "軒天 40.57 ㎡ | 軒樋 46.4 ｍ | 基礎巾木 19.1 ㎡ | 犬走り 35.2 ｍ");
 }
 
 // The L-shaped house entered by hand (HOUSE2), its roofs dragged over the
 // wall boxes (the roof lines store 910 mm), roof data derived anew. Every
-// eaves and verge lies on a wall line but where the hall joins the two
-// wings (x 80 .. 1040 at y 3750, no wall there): the floor-1 hip's south
-// eaves (9.10 m, a fifth of it over the hall, 0.2 x 910 = 182 mm on
-// average) 9.10 x 0.182 = 1.6562 m², and the gable's north verge east of
-// the ridge (2.9403 m sloped, two thirds over the hall) 2.9403 x 0.60667 =
-// 1.7838 m²: 3.43998 m² where the stored overhang gives 56.05. Eaves in
-// plan 52.78 m. Outline 9.10 + 5.46 + 3.64 + 5.46 + 5.46 + 10.92 = 40.04 m:
+// roof face lies over the rooms of its floor: the floor-1 hip's south eaves
+// run over the hall where the wing's gable goes on (no wall under them),
+// and floor 2's gable over the stairwell (x -1840 .. 80, y 2310 .. 2790),
+// no room of floor 2 but the stairs of floor 1 rising through it: no
+// soffit anywhere (the eaves and verges capped at the walls gave 3.43 m²,
+// the stairwell strip alone would be 3.64 x 0.91 = 3.31). Eaves in plan
+// 52.78 m. Outline 9.10 + 5.46 + 3.64 + 5.46 + 5.46 + 10.92 = 40.04 m:
 // apron 40.0 - 3 = 37 m.
-TEST_F(SoffitApron, LShapedHouseSoffitOnlyWhereNoWallIsUnderTheRoofEdge) {
+TEST_F(SoffitApron, LShapedHouseHasNoSoffitOverItsRooms) {
     ASSERT_TRUE(testing_support::CopyLShapedHouse(tp.dataPath()));
     ProjectCode = QStringLiteral("HOUSE2");
     WriteSpec(tp.dataPath() + "HOUSE2.S1", {{6, 1}, {7, 1}, {14, 2}});
@@ -207,5 +282,25 @@ TEST_F(SoffitApron, LShapedHouseSoffitOnlyWhereNoWallIsUnderTheRoofEdge) {
     StructFileRequest = 5;
     KozoLoad();
     roof_data::YaneDataGen();
-    EXPECT_EQ(Counted({"軒天", "軒樋", "犬走り"}), "軒天 3.43 ㎡ | 軒樋 52.7 ｍ | 犬走り 37 ｍ");
+    EXPECT_EQ(Counted({"軒天", "軒樋", "犬走り"}), "軒樋 52.7 ｍ | 犬走り 37 ｍ");
+}
+
+// The box with one 1820 mm door in its south wall (x 1440 .. 2400), the wall
+// drawn up to it from either side, under the hip on the walls: a sliding
+// door and a folding door of the same size are both openings of the wall.
+// The wall line runs on through the door: ground wall length 32.76 m,
+// skirting 32.7 x 0.5 = 16.35 m², apron 29.7 m (without the door 30.94 m
+// would give 15.45 m² and 27.9 m). Net wall area: the walls 2.5 m high
+// (the foundation's 0.5 m up to the eaves at 3.0 m), 32.76 x 2.5 = 81.9 m²,
+// less the door's 1.82 x 2.0 = 3.64 m² taken as 4: 77.9 m².
+TEST_F(SoffitApron, AFoldingDoorIsAnOpeningOfItsWallAsASlidingDoorIs) {
+    for (const int kind : {2, 11}) {
+        QByteArray text = QByteArray(BoxWalls) + HipOnWalls;
+        text.replace("wall 0 0 4800 0\n", "wall 0 0 1440 0\nplan 1440 0 2400 0 " + QByteArray::number(kind) +
+                                               " 3 2000 2000 0\nwall 2400 0 4800 0\n");
+        EXPECT_EQ(project(text), "軒樋 32.7 ｍ | 基礎巾木 16.35 ㎡ | 犬走り 29.7 ｍ") << kind;
+        const RoofData data = ReadRoofData(tp.dataPath() + "BOX001.K7");
+        EXPECT_EQ(data.header.groundWallLengthCm(), 3276) << kind;
+        EXPECT_EQ(data.header.netWallAreaTenths(), 779) << kind;
+    }
 }

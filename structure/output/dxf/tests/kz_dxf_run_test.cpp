@@ -397,3 +397,36 @@ TEST_F(KzDxfRunFiles, AFramePastTheSheetsTopEdgeStaysInsideTheHeadersExtents) {
     EXPECT_GT(facts.filter(QStringLiteral("top ")).value(0).mid(4).toDouble(), 13600) << all.toStdString();
     EXPECT_GT(ext[4].toDouble(), 13600) << all.toStdString();
 }
+
+// 小屋１Ｆ at 1/100 clicked over the sheet's right edge: the frame is moved
+// in as on paper, but within the DXF sheet (A3: 390 mm of drawing area from
+// the margin, limits -19500 .. 19500), which is 6 mm narrower than the
+// plotter's 396 mm: everything written lies inside the limits, as ezdxf
+// measures each entity. Before, the frame kept to the plotter's area and
+// the roof framing ran past the right limit.
+TEST_F(KzDxfRunFiles, AFrameClickedOverTheSheetsEdgeKeepsItsDrawingInsideTheLimits) {
+    {
+        platform::ScriptedMsgBoxes boxes;
+        choose(8, 2);
+        form->Picture3_MouseDown(1, 0, 549, 200);
+    }
+    ASSERT_EQ(SheetLayoutTable(8, 6), 1);
+    run(0, true);
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    ASSERT_TRUE(QFile::exists(out("SAMPLEK.DXF")));
+    const QStringList facts = Python("shared/dxf/tests/check_extents.py", out("SAMPLEK.DXF"));
+    const QString all = facts.join(u'\n');
+    EXPECT_TRUE(facts.contains(QStringLiteral("limits -19500 -13600 19500 13600"))) << all.toStdString();
+    EXPECT_TRUE(facts.contains(QStringLiteral("past 0"))) << all.toStdString();
+    const QStringList ext = facts.filter(QStringLiteral("extents ")).value(0).split(u' ');
+    ASSERT_EQ(ext.size(), 5) << all.toStdString();
+    EXPECT_GE(ext[1].toDouble(), -19500) << all.toStdString();
+    EXPECT_GE(ext[2].toDouble(), -13600) << all.toStdString();
+    EXPECT_LE(ext[3].toDouble(), 19500) << all.toStdString();
+    EXPECT_LE(ext[4].toDouble(), 13600) << all.toStdString();
+    // Moved in only as far as the sheet needs: its right edge within the
+    // drawing area less the 3 mm cell (130 + 10 + 390 - 3 = 527 on the preview).
+    const KzFrame f = KzPlacedFrame(8, 3);
+    EXPECT_LE(SheetLayoutTable(8, 1) + f.w, 527);
+    EXPECT_GE(SheetLayoutTable(8, 1) + f.w, 526);
+}

@@ -187,6 +187,20 @@ TEST_F(KzDxfSetubiFiles, APortraitRowIsNotTurnedAndTheFileReadsWithEzdxf) {
     EXPECT_TRUE(lines.contains(QStringLiteral("line -17931.250 -7391.670 -16414.582 -7391.670")));
     // The plumbing drawing's line of the same kind and place, 1800 tenths further right.
     EXPECT_TRUE(lines.contains(QStringLiteral("line 68.750 -7391.670 1585.418 -7391.670")));
+    // The waist wall (kind 8, x 0, y 600 .. 1200): both face lines dotted,
+    // as on paper. Half wall 96 / 1820 x 105 / 2 = 2.76923 drawing units,
+    // 5.25 tenths on the sheet: X = 100 -+ 5.25, written -18552.5 and
+    // -18447.5; each runs from y 60 + 2.76923 to 120 - 2.76923 drawing
+    // units, Y = 1000 - 62.769 x 1.8958348 = 881.0 and 777.75.
+    QProcess lt;
+    lt.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("structure/output/dxf/tests/dxf_lines.py")), dxf,
+              QStringLiteral("linetypes")});
+    ASSERT_TRUE(lt.waitForFinished(30000));
+    const QStringList types = QString::fromUtf8(lt.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    for (const char* face : {"-18552.500", "-18447.500"})
+        EXPECT_TRUE(types.contains(QStringLiteral("linetype %1 -4790.001 %1 -5822.502 DOT").arg(QLatin1String(face))))
+            << face << "\n" << types.filter(QStringLiteral("linetype -185")).join(u'\n').toStdString();
     // The same sheet as SXF on white: numbering, comment frames and closing features.
     both.work.commit(work);
     const QString sfc = tp.file("EQUIP_K.SFC");
@@ -198,5 +212,23 @@ TEST_F(KzDxfSetubiFiles, APortraitRowIsNotTurnedAndTheFileReadsWithEzdxf) {
     EXPECT_TRUE(s.contains(QStringLiteral("ok"))) << s.join(u'\n').toStdString();
     EXPECT_FALSE(s.filter(QStringLiteral("count arc_feature ")).isEmpty());
     EXPECT_TRUE(s.contains(QStringLiteral("count sfig_locate_feature 4")));
+    // The waist wall's face lines in the SXF of the electrical sheet, in mm
+    // from the sheet's corner: x (-18552.5 + 19500) / 100 = 9.475 and 10.525,
+    // y 88.1 to 77.775; both of the dotted line kind (line type 18), as the
+    // sheet's other dotted lines.
+    const QRegularExpression face(QStringLiteral(
+        "line_feature\\('1','(\\d+)','(\\d+)','\\d+',' ?([\\d.]+)',' ?([\\d.]+)',' ?([\\d.]+)',' ?([\\d.]+)'\\)"));
+    QStringList faceTypes;
+    for (const QString& line : kz_sheet_test::Lines(sfc)) {
+        const QRegularExpressionMatch m = face.match(line);
+        if (!m.hasMatch()) continue;
+        const double x1 = m.captured(3).toDouble(), y1 = m.captured(4).toDouble();
+        const double x2 = m.captured(5).toDouble(), y2 = m.captured(6).toDouble();
+        for (const double x : {9.475, 10.525})
+            if (std::fabs(x1 - x) < 1e-3 && std::fabs(x2 - x) < 1e-3 && std::fabs(y1 - 88.1) < 1e-3 &&
+                std::fabs(y2 - 77.775) < 1e-3)
+                faceTypes << m.captured(1) + u'/' + m.captured(2);
+    }
+    EXPECT_EQ(faceTypes.join(u' ').toStdString(), "6/18 6/18");
     EXPECT_TRUE(errors.isEmpty());
 }

@@ -447,8 +447,8 @@ TEST(RoofDataBaySash, ABaySashAloneGivesTheDataOfASlidingWindow) {
 // The three-floor house (tools/projgen/houses/three_floor.txt): a box of 6 x 4
 // modules on floor 1 whose south-east corner square is split by a diagonal
 // wall into two triangular rooms. That wall has a room on both sides and is
-// no outer wall; the perimeter is the box's 20 modules less the folding door
-// of the east wall (kind 11 is not taken as an outer wall): 19 modules.
+// no outer wall; the perimeter is the box's 20 modules, the folding door of
+// the east wall an opening of its wall as the other doors are.
 TEST_F(RoofDataGenFiles, WallBetweenTwoTriangularRoomsIsNoOuterWall) {
     projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/three_floor.txt")),
                              tp.dataPath());
@@ -467,5 +467,5 @@ TEST_F(RoofDataGenFiles, WallBetweenTwoTriangularRoomsIsNoOuterWall) {
     YaneDataGen();
     EXPECT_TRUE(errors.isEmpty());
     const RoofData d = ReadRoofData(tp.dataPath() + "FULL03.K7");
-    EXPECT_EQ(d.header.groundWallLengthCm(), 19 * 182);
+    EXPECT_EQ(d.header.groundWallLengthCm(), 20 * 182);
 }

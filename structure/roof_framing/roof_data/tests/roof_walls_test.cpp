@@ -102,7 +102,8 @@ TEST_F(RoofDataWalls, OpeningAreaAndWidthClasses) {
         {"field 9 above 80: area only", {0, 0, 960, 0, 7, 0, 1000, 0, 81}, 21, 0},
         {"no height and no field 8: nothing", {0, 0, 960, 0, 6}, 21, 0},
         {"field 8 alone counts the class", {0, 0, 960, 0, 6, 0, 0, 1}, 21, 4},
-        {"a folding door: nothing", {0, 0, 960, 0, 11, 0, 1000}, 21, 0},
+        // 1.82 m x 1.0 m: 21 + 1.82 taken as 23; class (960 + 48) \ 240 = 4.
+        {"a folding door: as the other doors", {0, 0, 960, 0, 11, 0, 1000}, 23, 4},
     };
     int expectCounts[10] = {};
     for (const Case& c : cases) {

@@ -203,6 +203,34 @@ TEST(RoomMeasure, ABaySashAloneDeductsAsAWindowOfItsKind) {
     }
 }
 
+// A bay window's waist wall (出窓腰壁, 318) counts as wall without a
+// deduction, a stretch of the room's wall: once where the wall stops at it,
+// and once, not twice, where the room's wall is drawn through behind it, as
+// the room-area schedule counts it (MemberWallArea gives the same 34.944).
+TEST(RoomMeasure, ABayWaistWallOnAWallDrawnThroughCountsOnce) {
+    for (const bool through : {true, false}) {
+        SCOPED_TRACE(through ? "the wall drawn through the bay" : "the wall stopping at the bay");
+        Project p;
+        p.room(1, 0, 0, 1920, 1920, 3, 0);
+        if (through) {
+            WallsRound(1, 0, 0, 1920, 1920);
+        } else {
+            Element(1, 0, 0, 480, 0, 1);
+            Element(1, 1440, 0, 1920, 0, 1);
+            Element(1, 1920, 0, 1920, 1920, 1);
+            Element(1, 1920, 1920, 0, 1920, 1);
+            Element(1, 0, 1920, 0, 0, 1);
+        }
+        Element(1, 480, 0, 1440, 0, 318);  // the waist wall across the bay's 1.82 m
+        FinishTotals t;
+        RoomMember m = Member(1, 1, {1, 1, 1});
+        RoomMeasure(m, 1, 1820, t);
+        // P = 7680 units = 14.56 m; x 2.4 = 34.944 (the bay's stretch twice
+        // would add 1.82 x 2.4 = 4.368).
+        EXPECT_NEAR(m.area[2], 34.944, 1e-4);
+    }
+}
+
 TEST(RoomMeasure, RowsByTypeAndFloor) {
     Project p;
     p.room(1, 0, 0, 960, 960, 15, 0);  // 吹抜
