@@ -14,6 +14,8 @@
 
 namespace shared::geometry {
 
+using PlanPolygon = std::vector<std::array<double, 2>>;
+
 class UpperStorey {
 public:
     // How near (plan units) a wall of the storey above must run along the
@@ -131,6 +133,86 @@ public:
         return s.size() == 1 && s[0].first == 0 && s[0].second == 1;
     }
 
+
+    // --- stand-in until the shared rule lands (taken out at the merge) ---
+    using PlanPolygon = std::vector<std::array<double, 2>>;
+    std::vector<PlanPolygon> Uncovered(const PlanPolygon& face) const {
+        std::vector<PlanPolygon> parts{face};
+        for (const Area& a : areas_) {
+            double area2 = 0;
+            for (int i = 0; i < a.n; ++i) {
+                const auto& p = a.p[size_t(i)];
+                const auto& q = a.p[size_t((i + 1) % a.n)];
+                area2 += p[0] * q[1] - q[0] * p[1];
+            }
+            if (area2 == 0) continue;
+            const double sg = area2 > 0 ? 1 : -1;
+            std::vector<PlanPolygon> next;
+            for (PlanPolygon rest : parts) {
+                for (int i = 0; i < a.n && rest.size() >= 3; ++i) {
+                    const auto& p = a.p[size_t(i)];
+                    const auto& q = a.p[size_t((i + 1) % a.n)];
+                    const double nx = sg * (q[1] - p[1]), ny = -sg * (q[0] - p[0]), c = nx * p[0] + ny * p[1];
+                    PlanPolygon out = Cut(rest, -nx, -ny, -c), in = Cut(rest, nx, ny, c);
+                    if (out.size() >= 3) next.push_back(out);
+                    rest = in;
+                }
+            }
+            parts = next;
+        }
+        std::erase_if(parts, [](const PlanPolygon& p) { return std::abs(SignedArea(p)) < 1; });
+        return parts;
+    }
+    double UncoveredArea(const PlanPolygon& face) const {
+        double s = 0;
+        for (const auto& p : Uncovered(face)) s += std::abs(SignedArea(p));
+        return s;
+    }
+    bool UnderRooms(double x, double y) const {
+        for (const Area& a : areas_) {
+            double area2 = 0;
+            for (int i = 0; i < a.n; ++i) {
+                const auto& p = a.p[size_t(i)];
+                const auto& q = a.p[size_t((i + 1) % a.n)];
+                area2 += p[0] * q[1] - q[0] * p[1];
+            }
+            if (area2 == 0) continue;
+            bool in = true;
+            for (int i = 0; i < a.n && in; ++i) {
+                const auto& p = a.p[size_t(i)];
+                const auto& q = a.p[size_t((i + 1) % a.n)];
+                const double c = (q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0]);
+                in = area2 > 0 ? c > 0 : c < 0;
+            }
+            if (in) return true;
+        }
+        return false;
+    }
+    static double SignedArea(const PlanPolygon& p) {
+        double s = 0;
+        for (size_t i = 0; i < p.size(); ++i) {
+            const auto& a = p[i];
+            const auto& b = p[(i + 1) % p.size()];
+            s += a[0] * b[1] - b[0] * a[1];
+        }
+        return s / 2;
+    }
+    // keeps n.p <= c
+    static PlanPolygon Cut(const PlanPolygon& poly, double nx, double ny, double c) {
+        PlanPolygon out;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const auto& a = poly[i];
+            const auto& b = poly[(i + 1) % poly.size()];
+            const double da = nx * a[0] + ny * a[1] - c, db = nx * b[0] + ny * b[1] - c;
+            if (da <= 0) out.push_back(a);
+            if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
+                const double t = da / (da - db);
+                out.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])});
+            }
+        }
+        return out;
+    }
+
 private:
     struct Area {
         std::array<std::array<double, 2>, 4> p{};
@@ -170,6 +252,8 @@ private:
     std::vector<Area> areas_;
     std::vector<std::array<double, 4>> walls_;
 };
+
+inline double SignedArea(const PlanPolygon& p) { return UpperStorey::SignedArea(p); }
 
 // Walks a wall from 0 to 1 in its stretches, calling f(a, b, carried) for
 // each in order: the stretches the storey above stands over (`spans`, from
