@@ -14,7 +14,19 @@
 
 namespace shared::geometry {
 
+// A polygon in plan units, its corners in order.
 using PlanPolygon = std::vector<std::array<double, 2>>;
+
+// The signed area (positive counter-clockwise with y up), plan units².
+inline double SignedArea(const PlanPolygon& p) {
+    double a2 = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const auto& u = p[i];
+        const auto& v = p[(i + 1) % p.size()];
+        a2 += u[0] * v[1] - v[0] * u[1];
+    }
+    return a2 / 2;
+}
 
 class UpperStorey {
 public:
@@ -127,90 +139,44 @@ public:
         return false;
     }
 
+    // The parts of a plan polygon (a roof face seen from above) that the
+    // storey above does not stand over: the polygon less every carried
+    // room, box or triangle, its outline exactly. A lower roof stops where
+    // the floor above it begins. Each part keeps the polygon's winding; the
+    // parts of a convex polygon are convex. Slivers under a square unit are
+    // dropped.
+    std::vector<PlanPolygon> Uncovered(const PlanPolygon& face) const {
+        std::vector<PlanPolygon> parts;
+        if (std::abs(SignedArea(face)) >= MinArea) parts.push_back(face);
+        for (const Area& a : areas_) {
+            std::vector<PlanPolygon> next;
+            for (const PlanPolygon& piece : parts) SubtractArea(a, piece, next);
+            parts = std::move(next);
+        }
+        return parts;
+    }
+    double UncoveredArea(const PlanPolygon& face) const {
+        double sum = 0;
+        for (const PlanPolygon& p : Uncovered(face)) sum += std::abs(SignedArea(p));
+        return sum;
+    }
+    // Whether a carried room of the storey above holds the plan point
+    // strictly inside (its outline not).
+    bool UnderRooms(double x, double y) const {
+        for (const Area& a : areas_) {
+            const double sign = AreaSign(a);
+            if (sign == 0) continue;
+            bool inside = true;
+            for (int i = 0; i < a.n && inside; ++i) inside = Side(a, i, sign, x, y) < -1e-9;
+            if (inside) return true;
+        }
+        return false;
+    }
+
     // Whether the storey above stands over the whole wall.
     bool OverAll(double ax, double ay, double bx, double by) const {
         const auto s = Over(ax, ay, bx, by);
         return s.size() == 1 && s[0].first == 0 && s[0].second == 1;
-    }
-
-
-    // --- stand-in until the shared rule lands (taken out at the merge) ---
-    using PlanPolygon = std::vector<std::array<double, 2>>;
-    std::vector<PlanPolygon> Uncovered(const PlanPolygon& face) const {
-        std::vector<PlanPolygon> parts{face};
-        for (const Area& a : areas_) {
-            double area2 = 0;
-            for (int i = 0; i < a.n; ++i) {
-                const auto& p = a.p[size_t(i)];
-                const auto& q = a.p[size_t((i + 1) % a.n)];
-                area2 += p[0] * q[1] - q[0] * p[1];
-            }
-            if (area2 == 0) continue;
-            const double sg = area2 > 0 ? 1 : -1;
-            std::vector<PlanPolygon> next;
-            for (PlanPolygon rest : parts) {
-                for (int i = 0; i < a.n && rest.size() >= 3; ++i) {
-                    const auto& p = a.p[size_t(i)];
-                    const auto& q = a.p[size_t((i + 1) % a.n)];
-                    const double nx = sg * (q[1] - p[1]), ny = -sg * (q[0] - p[0]), c = nx * p[0] + ny * p[1];
-                    PlanPolygon out = Cut(rest, -nx, -ny, -c), in = Cut(rest, nx, ny, c);
-                    if (out.size() >= 3) next.push_back(out);
-                    rest = in;
-                }
-            }
-            parts = next;
-        }
-        std::erase_if(parts, [](const PlanPolygon& p) { return std::abs(SignedArea(p)) < 1; });
-        return parts;
-    }
-    double UncoveredArea(const PlanPolygon& face) const {
-        double s = 0;
-        for (const auto& p : Uncovered(face)) s += std::abs(SignedArea(p));
-        return s;
-    }
-    bool UnderRooms(double x, double y) const {
-        for (const Area& a : areas_) {
-            double area2 = 0;
-            for (int i = 0; i < a.n; ++i) {
-                const auto& p = a.p[size_t(i)];
-                const auto& q = a.p[size_t((i + 1) % a.n)];
-                area2 += p[0] * q[1] - q[0] * p[1];
-            }
-            if (area2 == 0) continue;
-            bool in = true;
-            for (int i = 0; i < a.n && in; ++i) {
-                const auto& p = a.p[size_t(i)];
-                const auto& q = a.p[size_t((i + 1) % a.n)];
-                const double c = (q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0]);
-                in = area2 > 0 ? c > 0 : c < 0;
-            }
-            if (in) return true;
-        }
-        return false;
-    }
-    static double SignedArea(const PlanPolygon& p) {
-        double s = 0;
-        for (size_t i = 0; i < p.size(); ++i) {
-            const auto& a = p[i];
-            const auto& b = p[(i + 1) % p.size()];
-            s += a[0] * b[1] - b[0] * a[1];
-        }
-        return s / 2;
-    }
-    // keeps n.p <= c
-    static PlanPolygon Cut(const PlanPolygon& poly, double nx, double ny, double c) {
-        PlanPolygon out;
-        for (size_t i = 0; i < poly.size(); ++i) {
-            const auto& a = poly[i];
-            const auto& b = poly[(i + 1) % poly.size()];
-            const double da = nx * a[0] + ny * a[1] - c, db = nx * b[0] + ny * b[1] - c;
-            if (da <= 0) out.push_back(a);
-            if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
-                const double t = da / (da - db);
-                out.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])});
-            }
-        }
-        return out;
     }
 
 private:
@@ -249,11 +215,62 @@ private:
         return true;
     }
 
+    static constexpr double MinArea = 1;
+
+    static double AreaSign(const Area& a) {
+        double area2 = 0;
+        for (int i = 0; i < a.n; ++i) {
+            const auto& p = a.p[size_t(i)];
+            const auto& q = a.p[size_t((i + 1) % a.n)];
+            area2 += p[0] * q[1] - q[0] * p[1];
+        }
+        return area2 > 0 ? 1 : area2 < 0 ? -1 : 0;
+    }
+    // How far (scaled) the point lies outside edge i of the area: positive
+    // outside, negative inside.
+    static double Side(const Area& a, int i, double sign, double x, double y) {
+        const auto& p = a.p[size_t(i)];
+        const auto& q = a.p[size_t((i + 1) % a.n)];
+        const double nx = sign * (q[1] - p[1]), ny = -sign * (q[0] - p[0]);
+        return nx * (x - p[0]) + ny * (y - p[1]);
+    }
+    // The part of the polygon on one side of edge i (outside or inside).
+    static PlanPolygon HalfPlane(const Area& a, int i, double sign, const PlanPolygon& poly, bool outside) {
+        PlanPolygon out;
+        const size_t n = poly.size();
+        for (size_t k = 0; k < n; ++k) {
+            const auto& u = poly[k];
+            const auto& v = poly[(k + 1) % n];
+            double su = Side(a, i, sign, u[0], u[1]), sv = Side(a, i, sign, v[0], v[1]);
+            if (!outside) su = -su, sv = -sv;
+            if (su >= 0) out.push_back(u);
+            if ((su > 0 && sv < 0) || (su < 0 && sv > 0)) {
+                const double t = su / (su - sv);
+                out.push_back({u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1])});
+            }
+        }
+        return out;
+    }
+    // The polygon less one convex area, its pieces added to `out`: what lies
+    // beyond each edge in turn, the rest carried on to the next edge.
+    static void SubtractArea(const Area& a, const PlanPolygon& poly, std::vector<PlanPolygon>& out) {
+        const double sign = AreaSign(a);
+        if (sign == 0) {
+            out.push_back(poly);
+            return;
+        }
+        PlanPolygon rest = poly;
+        for (int i = 0; i < a.n; ++i) {
+            PlanPolygon beyond = HalfPlane(a, i, sign, rest, true);
+            if (beyond.size() >= 3 && std::abs(SignedArea(beyond)) >= MinArea) out.push_back(std::move(beyond));
+            rest = HalfPlane(a, i, sign, rest, false);
+            if (rest.size() < 3 || std::abs(SignedArea(rest)) < MinArea) return;
+        }
+    }
+
     std::vector<Area> areas_;
     std::vector<std::array<double, 4>> walls_;
 };
-
-inline double SignedArea(const PlanPolygon& p) { return UpperStorey::SignedArea(p); }
 
 // Walks a wall from 0 to 1 in its stretches, calling f(a, b, carried) for
 // each in order: the stretches the storey above stands over (`spans`, from

@@ -82,3 +82,49 @@ TEST(UpperStorey, TheStretchesOfAWallThatTheStoreyAboveStandsOver) {
 }
 
 }  // namespace
+
+namespace {
+
+using shared::geometry::PlanPolygon;
+using shared::geometry::SignedArea;
+
+// The storey above as the roof clip sees it: a room x 0..2880, y 0..2880,
+// the triangle beyond its corner and a porch, which carries nothing.
+TEST(UpperStorey, ThePartsOfARoofFaceTheStoreyAboveDoesNotStandOver) {
+    const UpperStorey up = Storey();
+    const struct {
+        const char* what;
+        PlanPolygon face;
+        double area;  // by hand
+    } cases[] = {
+        {"wholly beyond", {{-960, 0}, {-480, 0}, {-480, 960}, {-960, 960}}, 480.0 * 960},
+        {"wholly under the room", {{100, 100}, {1000, 100}, {1000, 1000}}, 0},
+        {"half under the room", {{-960, 0}, {960, 0}, {960, 960}, {-960, 960}}, 960.0 * 960},
+        {"a hip's end under the room's corner", {{-960, -960}, {960, -960}, {0, 0}}, 960.0 * 1920 / 2},
+        {"across the room and the triangle", {{0, -480}, {4320, -480}, {4320, 1440}, {0, 1440}}, 4320.0 * 480 + 1440.0 * 1440 / 2},
+        {"under the porch, which carries nothing", {{0, 4000}, {960, 4000}, {960, 4960}}, 960.0 * 960 / 2},
+        {"clockwise, round the room", {{-480, -480}, {-480, 3360}, {3360, 3360}, {3360, -480}}, 3840.0 * 3840 - 2880.0 * 2880 - (1440.0 * 480 - 480.0 * 480 / 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto parts = up.Uncovered(c.face);
+        double sum = 0;
+        for (const PlanPolygon& p : parts) {
+            EXPECT_GT(SignedArea(p) * SignedArea(c.face), 0) << "winding kept";
+            sum += std::abs(SignedArea(p));
+            for (size_t i = 0; i < p.size(); ++i) {
+                // No part reaches inside the room (the stair hall and 吹抜 lie elsewhere).
+                const double x = p[i][0], y = p[i][1];
+                EXPECT_FALSE(x > 0.5 && x < 2879.5 && y > 0.5 && y < 2879.5) << x << "," << y;
+            }
+        }
+        EXPECT_NEAR(sum, c.area, 1e-6 * c.area);
+        EXPECT_NEAR(up.UncoveredArea(c.face), c.area, 1e-6 * c.area);
+    }
+    EXPECT_TRUE(up.UnderRooms(1440, 1440));
+    EXPECT_FALSE(up.UnderRooms(0, 1440)) << "its outline";
+    EXPECT_FALSE(up.UnderRooms(480, 4400)) << "a porch";
+    EXPECT_TRUE(up.UnderRooms(3000, 200)) << "the triangle";
+}
+
+}  // namespace
