@@ -6,8 +6,9 @@
 # Arguments: the DXF file, the plan centre in scene units (x, z), the module,
 # the rooms file (one room a line: its corners "x y x y ..." in plan units),
 # the lowest and highest height of the judged points (mm) and the highest
-# height of the faces whose area is summed (mm).
-# Prints "inside N" and "area A" (square metres).
+# height of the faces whose area is summed (mm), and optionally a height
+# (mm) whose level faces (soffits) are summed apart.
+# Prints "inside N", "area A" and "level A" (square metres).
 import math
 import sys
 
@@ -15,6 +16,8 @@ import ezdxf
 
 path, cx, cz, module = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4])
 rooms_file, low, high, area_top = sys.argv[5], float(sys.argv[6]), float(sys.argv[7]), float(sys.argv[8])
+level_mm = float(sys.argv[9]) if len(sys.argv) > 9 else None
+level = 0.0
 k = module / 96.0  # centimetres per scene unit
 rooms = []
 for line in open(rooms_file):
@@ -63,6 +66,11 @@ for e in doc.modelspace():
     if hit:
         inside += 1
         print("inside", [tuple(round(t) for t in p) for p in pts], file=sys.stderr)
+    if level_mm is not None and all(abs(p[2] - level_mm) <= 1 for p in pts):
+        s = module / 960.0 / 1000
+        for a, b, c in tris:
+            level += abs((b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1])) * s * s / 2
+        continue
     if max(p[2] for p in pts) <= area_top:
         for a, b, c in tris:
             # In metres: plan units to mm to m.
@@ -75,3 +83,4 @@ for e in doc.modelspace():
             area += math.sqrt(n[0] ** 2 + n[1] ** 2 + n[2] ** 2) / 2
 print("inside", inside)
 print("area %.3f" % (area / 2))
+print("level %.3f" % level)

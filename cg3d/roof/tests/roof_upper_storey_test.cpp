@@ -36,7 +36,7 @@ using Turn = std::function<Point(Point)>;
 
 struct Judged {
     int inside = -1;
-    double area = -1;
+    double area = -1, level = -1;
     QString errors;
 };
 
@@ -51,7 +51,8 @@ struct RoofUpper : cg3d_testing::SceneFixture {
     // roof builder's export against the rooms of floor `above`: faces with a
     // point inside them between `low` and `high` mm, the area of the faces
     // no higher than `areaTop` mm.
-    Judged Build(const QString& code, bool capsAndSoffits, int above, double low, double high, double areaTop) {
+    Judged Build(const QString& code, bool capsAndSoffits, int above, double low, double high, double areaTop,
+                 double level = -1) {
         scene = SceneModel{};
         CgOptions[21] = 0;  // no ground
         CgOptions[23] = 1;  // colours only
@@ -86,13 +87,14 @@ struct RoofUpper : cg3d_testing::SceneFixture {
                 {SourceFile(QStringLiteral("cg3d/roof/tests/roof_under_rooms.py")), dxf,
                  QString::number(double(scene.PlanCentre.X), 'g', 9), QString::number(double(scene.PlanCentre.Z), 'g', 9),
                  QString::number(model.ModuleSize), roomsFile, QString::number(low), QString::number(high),
-                 QString::number(areaTop)});
+                 QString::number(areaTop), QString::number(level)});
         p.waitForFinished(60000);
         j.errors = QString::fromUtf8(p.readAllStandardError());
         if (p.exitCode() != 0) return j;
         for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
             if (l.startsWith(QLatin1String("inside "))) j.inside = l.mid(7).toInt();
             if (l.startsWith(QLatin1String("area "))) j.area = l.mid(5).toDouble();
+            if (l.startsWith(QLatin1String("level "))) j.level = l.mid(6).toDouble();
         }
         return j;
     }
@@ -145,6 +147,42 @@ QByteArray ThreeStoreyHouse(const Turn& turn) {
     return t;
 }
 
+// A two-storey 4 x 3 module box, both floors the whole box, the floor-2
+// gable's eaves `out` plan units outside the walls along x, its verges over
+// the walls' ends, eaves depth 910 mm (480 units) stored: the soffit is built
+// inward from the eaves only as far as the walls, none inside the rooms.
+QByteArray SoffitHouse(const Turn& turn, int out) {
+    QByteArray t = "code SOFFIT\nmodule 1820\nfloors 2\nfoundation 500\neaves 3000 6000\n";
+    const auto num = [](int v) { return QByteArray::number(v); };
+    const auto pt = [&](int x, int y) {
+        const Point p = turn({x, y});
+        return num(p[0]) + ' ' + num(p[1]);
+    };
+    const auto box = [&](int x1, int y1, int x2, int y2) {
+        const Point a = turn({x1, y1}), b = turn({x2, y2});
+        t += "room " + num(std::min(a[0], b[0])) + ' ' + num(std::min(a[1], b[1])) + ' ' + num(std::max(a[0], b[0])) +
+             ' ' + num(std::max(a[1], b[1])) + " 3\n";
+        t += "wall " + pt(x1, y1) + ' ' + pt(x2, y1) + "\nwall " + pt(x2, y1) + ' ' + pt(x2, y2) + "\nwall " +
+             pt(x2, y2) + ' ' + pt(x1, y2) + "\nwall " + pt(x1, y2) + ' ' + pt(x1, y1) + '\n';
+    };
+    const auto mm = [&](int code) { return num(int(std::lround((6150 - code) * 1820 / 960.0))); };
+    const auto line = [&](int x1, int y1, int c1, int x2, int y2, int c2, int kind, int depth = 0) {
+        t += "roof " + pt(x1, y1) + ' ' + mm(c1) + ' ' + pt(x2, y2) + ' ' + mm(c2) + ' ' + num(kind);
+        if (depth) t += ' ' + num(depth);
+        t += '\n';
+    };
+    t += "\nfloor 1\n";
+    box(0, 0, 3840, 2880);
+    t += "\nfloor 2\n";
+    box(0, 0, 3840, 2880);
+    const int e = 2985, r = e - (1440 + out) * 4 / 10, y0 = -out, y1 = 2880 + out;
+    line(0, y0, e, 3840, y0, e, 1, 910), line(3840, y0, e, 3840, 1440, r, 2), line(3840, 1440, r, 0, 1440, r, 3),
+        line(0, 1440, r, 0, y0, e, 2);
+    line(0, 1440, r, 3840, 1440, r, 3), line(3840, 1440, r, 3840, y1, e, 2), line(3840, y1, e, 0, y1, e, 1, 910),
+        line(0, y1, e, 0, 1440, r, 2);
+    return t;
+}
+
 }  // namespace
 
 // The hand-entered L-shaped house as stored: its floor-1 hip (eaves box
@@ -194,4 +232,32 @@ TEST_F(RoofUpper, NothingOfTheLowerRoofInsideTheRoomsAbove_ThreeStoreysEveryWay)
         EXPECT_EQ(bare.inside, 0) << c.what;
         EXPECT_NEAR(bare.area, hand, 0.05) << c.what;
     }
+}
+
+// The floor-2 gable's soffits of the two-storey box, turned and mirrored:
+// with the eaves over the walls none is built (the walls stand under the
+// eaves line); with the eaves 240 units out, each is 240 units deep, not the
+// stored 480: 2 x 7.28 x 0.455 m² = 6.62 m² by hand. Nothing of them lies
+// inside the floor-2 room at the eaves height (6000 mm).
+TEST_F(RoofUpper, SoffitsStopAtTheWalls) {
+    const struct Case {
+        const char* what;
+        Turn turn;
+    } turns[] = {
+        {"as drawn", [](Point p) { return p; }},
+        {"turned 90", [](Point p) { return Point{2880 - p[1], p[0]}; }},
+        {"mirrored", [](Point p) { return Point{p[0], 2880 - p[1]}; }},
+    };
+    const double eaves = std::lround((6150 - 2985) * 1820 / 960.0 * 10) / 10.0;
+    for (const Case& c : turns)
+        for (const int out : {0, 240}) {
+            QTemporaryDir dir;
+            const QString file = dir.filePath(QStringLiteral("soffit.txt"));
+            testing_support::WriteAll(file, SoffitHouse(c.turn, out));
+            projgen::GenerateProject(file, pf.dataPath());
+            const Judged j = Build(QStringLiteral("SOFFIT"), true, 2, eaves - 1, eaves + 1, 0, eaves);
+            EXPECT_EQ(j.inside, 0) << c.what << ' ' << out << j.errors.left(1500).toStdString();
+            const double hand = out == 0 ? 0 : 2 * (3840 * 1820 / 960.0 / 1000) * (240 * 1820 / 960.0 / 1000);
+            EXPECT_NEAR(j.level, hand, 0.02) << c.what << ' ' << out;
+        }
 }
