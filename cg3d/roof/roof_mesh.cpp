@@ -40,13 +40,12 @@ using shared::geometry::PlanPolygon;
 // canvas units (plan y negated), as the roof pieces are.
 struct StoreyOver {
     shared::geometry::UpperStorey up;
-    std::vector<std::vector<std::array<double, 2>>> rooms;  // canvas units
+    std::vector<PlanPolygon> rooms;  // canvas units
 
     bool empty() const { return rooms.empty(); }
     // The parts of a plane piece (canvas x, y) that no room covers; `whole`
     // when no room reaches into it.
-    std::vector<std::vector<std::array<double, 2>>> Uncovered(const std::vector<std::array<double, 2>>& piece,
-                                                                bool& whole) const {
+    std::vector<PlanPolygon> Uncovered(const PlanPolygon& piece, bool& whole) const {
         PlanPolygon plan;
         for (const auto& p : piece) plan.push_back({p[0] * 10, -p[1] * 10});
         whole = true;
@@ -58,9 +57,9 @@ struct StoreyOver {
         for (const PlanPolygon& q : parts) kept += std::abs(shared::geometry::SignedArea(q));
         if (area - kept < 0.5) return {piece};
         whole = false;
-        std::vector<std::vector<std::array<double, 2>>> out;
+        std::vector<PlanPolygon> out;
         for (const PlanPolygon& q : parts) {
-            std::vector<std::array<double, 2>> c;
+            PlanPolygon c;
             for (const auto& p : q) c.push_back({p[0] / 10, -p[1] / 10});
             out.push_back(std::move(c));
         }
@@ -72,8 +71,8 @@ struct StoreyOver {
         return OpenOf(rooms, ax, ay, bx, by);
     }
     // The same outside every one of the convex outlines `areas`.
-    static std::vector<std::pair<double, double>> OpenOf(const std::vector<std::vector<std::array<double, 2>>>& areas,
-                                                         double ax, double ay, double bx, double by) {
+    static std::vector<std::pair<double, double>> OpenOf(const std::vector<PlanPolygon>& areas, double ax, double ay,
+                                                         double bx, double by) {
         std::vector<std::pair<double, double>> in;
         for (const auto& r : areas) {
             double area2 = 0;
@@ -108,9 +107,9 @@ struct StoreyOver {
     }
     // The stretches (parts of 0..1) of the line a-b that the storey above
     // does not stand over: a cap is laid there only, not along a wall of it
-    // nor inside its rooms.
-    // The cap is as wide as `half` either side of the line: its sides are
-    // judged too, so that it stops short of a room it crosses.
+    // nor inside its rooms. The cap is as wide as `half` either side of the
+    // line: its sides are judged too, so that it stops short of a room it
+    // crosses.
     std::vector<std::pair<double, double>> Capped(double ax, double ay, double bx, double by, double half) const {
         std::vector<std::pair<double, double>> over = up.Over(ax * 10, -ay * 10, bx * 10, -by * 10);
         const double len = std::hypot(bx - ax, by - ay);
@@ -161,6 +160,44 @@ StoreyOver StoreyOverOf(const CgModel& m, int floor) {
     return o;
 }
 
+// The convex polygon less the convex area: the convex pieces of what lies
+// beyond each of the area's edges in turn (a corner given twice is passed over).
+std::vector<PlanPolygon> ConvexLess(const PlanPolygon& poly, const PlanPolygon& area) {
+    double area2 = 0;
+    for (size_t i = 0; i < area.size(); ++i)
+        area2 += area[i][0] * area[(i + 1) % area.size()][1] - area[(i + 1) % area.size()][0] * area[i][1];
+    if (area2 == 0) return {poly};
+    const double sg = area2 > 0 ? 1 : -1;
+    // Keeps n.p <= c.
+    const auto cut = [](const PlanPolygon& q, double nx, double ny, double c) {
+        PlanPolygon out;
+        for (size_t i = 0; i < q.size(); ++i) {
+            const auto& a = q[i];
+            const auto& b = q[(i + 1) % q.size()];
+            const double da = nx * a[0] + ny * a[1] - c, db = nx * b[0] + ny * b[1] - c;
+            if (da <= 0) out.push_back(a);
+            if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
+                const double t = da / (da - db);
+                out.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])});
+            }
+        }
+        return out;
+    };
+    std::vector<PlanPolygon> out;
+    PlanPolygon rest = poly;
+    for (size_t i = 0; i < area.size() && rest.size() >= 3; ++i) {
+        const auto& p = area[i];
+        const auto& q = area[(i + 1) % area.size()];
+        const double nx = sg * (q[1] - p[1]), ny = -sg * (q[0] - p[0]), c = nx * p[0] + ny * p[1];
+        if (std::hypot(nx, ny) < 1e-9) continue;  // a corner given twice
+        auto outside = cut(rest, -nx, -ny, -c);
+        if (outside.size() >= 3 && std::abs(shared::geometry::SignedArea(outside)) > 1e-4)
+            out.push_back(std::move(outside));
+        rest = cut(rest, nx, ny, c);
+    }
+    return out;
+}
+
 // What of a soffit is built: not under the storey above, and not deeper
 // than a wall along its eaves line stands from it (a wall of the roof's
 // floor or of a floor above, both its ends at one distance from the line,
@@ -168,45 +205,7 @@ StoreyOver StoreyOverOf(const CgModel& m, int floor) {
 // the wall lies the room. Such a wall keeps the corners of the line as deep
 // as it stands beyond its own ends, as the eaves turn the corner. Canvas units.
 struct SoffitCut {
-    std::vector<std::vector<std::array<double, 2>>> behind;  // the parts behind the walls
-
-    // The convex polygon less the convex area (both in canvas units).
-    static std::vector<std::vector<std::array<double, 2>>> Less(const std::vector<std::array<double, 2>>& poly,
-                                                                const std::vector<std::array<double, 2>>& area) {
-        double area2 = 0;
-        for (size_t i = 0; i < area.size(); ++i)
-            area2 += area[i][0] * area[(i + 1) % area.size()][1] - area[(i + 1) % area.size()][0] * area[i][1];
-        if (area2 == 0) return {poly};
-        const double sg = area2 > 0 ? 1 : -1;
-        // Keeps n.p <= c.
-        const auto cut = [](const std::vector<std::array<double, 2>>& q, double nx, double ny, double c) {
-            std::vector<std::array<double, 2>> out;
-            for (size_t i = 0; i < q.size(); ++i) {
-                const auto& a = q[i];
-                const auto& b = q[(i + 1) % q.size()];
-                const double da = nx * a[0] + ny * a[1] - c, db = nx * b[0] + ny * b[1] - c;
-                if (da <= 0) out.push_back(a);
-                if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
-                    const double t = da / (da - db);
-                    out.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])});
-                }
-            }
-            return out;
-        };
-        std::vector<std::vector<std::array<double, 2>>> out;
-        std::vector<std::array<double, 2>> rest = poly;
-        for (size_t i = 0; i < area.size() && rest.size() >= 3; ++i) {
-            const auto& p = area[i];
-            const auto& q = area[(i + 1) % area.size()];
-            const double nx = sg * (q[1] - p[1]), ny = -sg * (q[0] - p[0]), c = nx * p[0] + ny * p[1];
-            if (std::hypot(nx, ny) < 1e-9) continue;  // a corner given twice
-            auto outside = cut(rest, -nx, -ny, -c);
-            if (outside.size() >= 3 && std::abs(shared::geometry::SignedArea(PlanPolygon(outside.begin(), outside.end()))) > 1e-4)
-                out.push_back(std::move(outside));
-            rest = cut(rest, nx, ny, c);
-        }
-        return out;
-    }
+    std::vector<PlanPolygon> behind;  // the parts behind the walls
 };
 
 // The walls of the floors from `floor` up, as the soffits meet them: walls
@@ -246,7 +245,9 @@ SoffitCut SoffitCutOf(const std::vector<std::array<double, 4>>& walls, std::arra
         const double from = std::min(t1, t2) - a, to = std::max(t1, t2) + a;
         if (to <= 0 || from >= len) continue;
         const double far = depth + 100;
-        const auto at = [&](double t, double d) { return std::array<double, 2>{s[0] + ux * t + nx * d, s[1] + uy * t + ny * d}; };
+        const auto at = [&](double t, double d) {
+            return std::array<double, 2>{s[0] + ux * t + nx * d, s[1] + uy * t + ny * d};
+        };
         cut.behind.push_back({at(from, a), at(to, a), at(to, far), at(from, far)});
     }
     return cut;
@@ -271,60 +272,6 @@ struct PiecePlane {
         if (std::abs(nz) < 1e-9) return z0;
         return z0 - (nx * (x - x0) + ny * (y - y0)) / nz;
     }
-    // z = a x + b y + c (an upright piece: level at its mean height).
-    std::array<double, 3> Linear() const {
-        if (std::abs(nz) < 1e-9) return {0, 0, z0};
-        return {-nx / nz, -ny / nz, z0 + (nx * x0 + ny * y0) / nz};
-    }
-};
-
-// A roof piece of the floor as a solid the floor's other roofs may run into:
-// the space over its plan outline from the height of its lowest corner (its
-// eaves) up to its plane. Roofs entered one over another (one-step roofs dragged over
-// each other's eaves outline) are built as they meet: the part of a piece
-// inside another roof's solid is not built, so the roofs join in a valley
-// instead of running through each other. Where two pieces lie in one plane
-// over the same ground the earlier one is built there.
-struct RoofSolid {
-    std::vector<std::array<double, 2>> poly;  // canvas units
-    std::array<double, 3> plane{};            // z = a x + b y + c, mm
-    double zmin = 0;
-    int face = 0;
-    static constexpr double Slack = 2;  // mm
-
-    double Z(double x, double y) const { return plane[0] * x + plane[1] * y + plane[2]; }
-    // The part of the convex polygon where a x + b y + c >= 0.
-    static std::vector<std::array<double, 2>> Keep(const std::vector<std::array<double, 2>>& q, double a, double b,
-                                                   double c) {
-        std::vector<std::array<double, 2>> out;
-        for (size_t i = 0; i < q.size(); ++i) {
-            const auto& u = q[i];
-            const auto& v = q[(i + 1) % q.size()];
-            const double fu = a * u[0] + b * u[1] + c, fv = a * v[0] + b * v[1] + c;
-            if (fu >= 0) out.push_back(u);
-            if ((fu > 0 && fv < 0) || (fu < 0 && fv > 0)) {
-                const double t = fu / (fu - fv);
-                out.push_back({u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1])});
-            }
-        }
-        return out;
-    }
-    // Where the piece `p` (its plane) lies inside this solid, over this
-    // solid's outline: under its plane and over its eaves; `earlier` when
-    // this piece comes first (a piece in the same plane gives way to it).
-    std::vector<std::array<double, 2>> Holds(const RoofSolid& p, bool earlier) const {
-        const double da = plane[0] - p.plane[0], db = plane[1] - p.plane[1], dc = plane[2] - p.plane[2];
-        bool same = true;
-        for (const auto& c : poly) same = same && std::abs(da * c[0] + db * c[1] + dc) <= Slack;
-        std::vector<std::array<double, 2>> r = poly;
-        if (same) {
-            if (!earlier) return {};
-        } else {
-            r = Keep(r, da, db, dc);  // this plane above the piece's
-        }
-        if (r.size() >= 3) r = Keep(r, p.plane[0], p.plane[1], p.plane[2] - zmin + Slack);  // the piece not under the eaves
-        return r.size() >= 3 ? r : std::vector<std::array<double, 2>>{};
-    }
 };
 
 void Colour(rm::MeshBuilder& mb, int entry) {
@@ -334,44 +281,16 @@ void Colour(rm::MeshBuilder& mb, int entry) {
 
 // The outline band of a face: upper ring 0.8 above, lower ring at the heights.
 // Under the storey above, only the stretches of the outline outside its rooms.
-// Nor inside another roof's solid.
-void RoofEdgeBand(SceneModel& s, const Place& at, const RoofPolygon& f, int floor, const StoreyOver& over,
-                  const std::vector<RoofSolid>& solids, int face) {
+void RoofEdgeBand(SceneModel& s, const Place& at, const RoofPolygon& f, int floor, const StoreyOver& over) {
     const int m = f.last;
     if (m < 2 || CgOptions[size_t(floor - 1)] == 0) return;
     // The open stretches of each edge; the ring as it is when none is cut.
     std::vector<std::vector<std::pair<double, double>>> open(size_t(m + 1));
     bool whole = true;
-    for (int i = 0; i <= m; ++i) {
+    for (int i = 0; i <= m && !over.empty(); ++i) {
         const RoofPoint& a = f.p[size_t(i)];
         const RoofPoint& b = f.p[size_t(i + 1 > m ? 0 : i + 1)];
-        std::vector<std::pair<double, double>> in = StoreyOver::Complement(over.Open(a.x, a.y, b.x, b.y));
-        for (const RoofSolid& q : solids) {
-            if (q.face == face) continue;
-            // Inside the outline, under the plane, over the eaves: each
-            // linear along the edge.
-            double t0 = 0, t1 = 1;
-            const auto bound = [&](double fa, double fb) {  // keep f > 0 (strictly, with the slack)
-                if (t0 >= t1) return;
-                if (fa <= 0 && fb <= 0) {
-                    t1 = t0;
-                    return;
-                }
-                if (fa > 0 && fb > 0) return;
-                const double t = fa / (fa - fb);
-                if (fa > 0) t1 = std::min(t1, t);
-                else t0 = std::max(t0, t);
-            };
-            bound(q.Z(a.x, a.y) - a.z - RoofSolid::Slack, q.Z(b.x, b.y) - b.z - RoofSolid::Slack);
-            bound(a.z - q.zmin + RoofSolid::Slack, b.z - q.zmin + RoofSolid::Slack);
-            if (t0 >= t1) continue;
-            const auto inPoly = StoreyOver::Complement(StoreyOver::OpenOf({q.poly}, a.x, a.y, b.x, b.y));
-            for (const auto& [u0, u1] : inPoly) {
-                const double lo = std::max(u0, t0), hi = std::min(u1, t1);
-                if (hi - lo > 1e-6) in.push_back({lo, hi});
-            }
-        }
-        open[size_t(i)] = StoreyOver::Complement(std::move(in));
+        open[size_t(i)] = over.Open(a.x, a.y, b.x, b.y);
         const auto& o = open[size_t(i)];
         if (!(o.size() == 1 && o[0].first == 0 && o[0].second == 1)) whole = false;
     }
@@ -462,38 +381,21 @@ void RoofSlab(SceneModel& s, const Place& at, const RoofPolygon& r, const std::v
     RoofPieceAdded = 1;
 }
 
-void RoofPieceSlab(SceneModel& s, const Place& at, const RoofPolygon& r, int floor, const StoreyOver& over,
-                   const std::vector<RoofSolid>& solids, size_t self) {
+void RoofPieceSlab(SceneModel& s, const Place& at, RoofPolygon& r, int floor, const StoreyOver& over) {
+    ReducePiece(r);
+    if (!RecordRoofPiece(r, floor)) return;
     if (CgOptions[size_t(floor - 1)] == 0) return;
-    // Built where the storey above does not stand and no other roof of the
-    // floor holds it, heights from the piece's plane.
-    std::vector<std::array<double, 2>> plan;
+    // Built where the storey above does not stand, heights from the piece's plane.
+    PlanPolygon plan;
     for (int i = 0; i <= r.last; ++i) plan.push_back({double(r.p[size_t(i)].x), double(r.p[size_t(i)].y)});
     bool whole = true;
-    auto parts = over.Uncovered(plan, whole);
-    const RoofSolid& me = solids[self];
-    for (size_t j = 0; j < solids.size(); ++j) {
-        const RoofSolid& q = solids[j];
-        if (j == self || q.face == me.face) continue;
-        const auto region = q.Holds(me, j < self);
-        if (region.size() < 3 || std::abs(shared::geometry::SignedArea(PlanPolygon(region.begin(), region.end()))) < 0.5)
-            continue;
-        std::vector<std::vector<std::array<double, 2>>> next;
-        double before = 0, after = 0;
-        for (const auto& q2 : parts) {
-            before += std::abs(shared::geometry::SignedArea(PlanPolygon(q2.begin(), q2.end())));
-            for (auto& k : SoffitCut::Less(q2, region)) {
-                after += std::abs(shared::geometry::SignedArea(PlanPolygon(k.begin(), k.end())));
-                next.push_back(std::move(k));
-            }
-        }
-        if (before - after < 0.05) continue;  // it only touched the piece
-        parts = std::move(next);
-        whole = false;
-    }
+    const auto parts = over.Uncovered(plan, whole);
     if (whole) {
         std::vector<std::array<double, 3>> pts;
-        for (int i = 0; i <= r.last; ++i) pts.push_back({double(r.p[size_t(i)].x), double(r.p[size_t(i)].y), double(r.p[size_t(i)].z)});
+        for (int i = 0; i <= r.last; ++i) {
+            const RoofPoint& q = r.p[size_t(i)];
+            pts.push_back({double(q.x), double(q.y), double(q.z)});
+        }
         RoofSlab(s, at, r, pts, floor);
         return;
     }
@@ -687,12 +589,12 @@ bool SoffitCutBuild(SceneModel& s, const Vertex& vertex, const std::vector<std::
     for (const auto& area : cut.behind) {
         std::vector<std::vector<P2>> next;
         for (const auto& q : parts)
-            for (auto& r : SoffitCut::Less(q, area)) next.push_back(std::move(r));
+            for (auto& r : ConvexLess(q, area)) next.push_back(std::move(r));
         parts = std::move(next);
     }
     // The upright faces over their plan lines: the inner face (st to e), the
     // start triangle (a to st) and the end triangle (b to e).
-    std::vector<std::vector<std::array<double, 2>>> areas = over.rooms;
+    std::vector<PlanPolygon> areas = over.rooms;
     areas.insert(areas.end(), cut.behind.begin(), cut.behind.end());
     struct Upright {
         P2 p, q;
@@ -708,7 +610,7 @@ bool SoffitCutBuild(SceneModel& s, const Vertex& vertex, const std::vector<std::
         if (!(u.open.size() == 1 && u.open[0].first == 0 && u.open[0].second == 1)) cutAny = true;
     }
     double kept = 0;
-    for (const auto& q : parts) kept += std::abs(shared::geometry::SignedArea(PlanPolygon(q.begin(), q.end())));
+    for (const auto& q : parts) kept += std::abs(shared::geometry::SignedArea(q));
     const double full = std::abs(shared::geometry::SignedArea(PlanPolygon{a, b, e, st}));
     if (whole && full - kept < 1e-3 && !cutAny) return false;
     Dx7D3drmSupport& dx = s.wrapper();
@@ -946,46 +848,11 @@ void Yane(SceneModel& s, CgModel& m, const BuildProgress& progress, const std::f
             if (progress.bar) progress.bar(1, float(n), float(e));
             QCoreApplication::processEvents();
         };
-        // The floor's faces traced and split first, the pieces recorded;
-        // then each band and piece built in the same order, against the
-        // storey above and the floor's other roofs.
-        struct Traced {
-            bool band;
-            RoofPolygon polygon;
-            int face;
-        };
-        std::vector<Traced> traced;
-        int face = 0;
-        const RoofFaceSink sink{[&](const RoofPolygon& f) { traced.push_back({true, f, face}); },
-                                [&](RoofPolygon& piece) {
-                                    ReducePiece(piece);
-                                    if (RecordRoofPiece(piece, F)) traced.push_back({false, piece, face});
-                                }};
-        TraceRoofFaces(records, n, F, m.ModuleSize, step, [&](const RoofPolygon& f) {
-            ++face;
-            RoofFaceSplit(f, F, sink);
-        });
-        std::vector<RoofSolid> solids;
-        std::vector<size_t> solidOf(traced.size(), 0);
-        for (size_t i = 0; i < traced.size(); ++i) {
-            if (traced[i].band) continue;
-            const RoofPolygon& r = traced[i].polygon;
-            RoofSolid q;
-            q.face = traced[i].face;
-            q.plane = PiecePlane(r).Linear();
-            q.zmin = r.p[0].z;
-            for (int k = 0; k <= r.last; ++k) {
-                q.poly.push_back({double(r.p[size_t(k)].x), double(r.p[size_t(k)].y)});
-                q.zmin = std::min<double>(q.zmin, r.p[size_t(k)].z);
-            }
-            solidOf[i] = solids.size();
-            solids.push_back(std::move(q));
-        }
         const StoreyOver over = StoreyOverOf(m, F);
-        for (size_t i = 0; i < traced.size(); ++i) {
-            if (traced[i].band) RoofEdgeBand(s, at, traced[i].polygon, F, over, solids, traced[i].face);
-            else RoofPieceSlab(s, at, traced[i].polygon, F, over, solids, solidOf[i]);
-        }
+        const RoofFaceSink sink{[&](const RoofPolygon& f) { RoofEdgeBand(s, at, f, F, over); },
+                                [&](RoofPolygon& piece) { RoofPieceSlab(s, at, piece, F, over); }};
+        TraceRoofFaces(records, n, F, m.ModuleSize, step,
+                       [&](const RoofPolygon& face) { RoofFaceSplit(face, F, sink); });
         RoofCaps(s, m, F);
     }
 }

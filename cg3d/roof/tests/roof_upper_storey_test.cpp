@@ -85,7 +85,8 @@ struct RoofUpper : cg3d_testing::SceneFixture {
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"),
                 {SourceFile(QStringLiteral("cg3d/roof/tests/roof_under_rooms.py")), dxf,
-                 QString::number(double(scene.PlanCentre.X), 'g', 9), QString::number(double(scene.PlanCentre.Z), 'g', 9),
+                 QString::number(double(scene.PlanCentre.X), 'g', 9),
+                 QString::number(double(scene.PlanCentre.Z), 'g', 9),
                  QString::number(model.ModuleSize), roomsFile, QString::number(low), QString::number(high),
                  QString::number(areaTop), QString::number(level)});
         p.waitForFinished(60000);
@@ -131,12 +132,13 @@ QByteArray ThreeStoreyHouse(const Turn& turn) {
     t += "\nfloor 2\n";
     box(0, 0, 3840, 2880, 3);
     const int e = 2985, r = e - 768;
-    line(-480, -480, e, 4320, -480, e, 1, 910), line(4320, -480, e, 2400, 1440, r, 4), line(2400, 1440, r, 1440, 1440, r, 3),
-        line(1440, 1440, r, -480, -480, e, 4);
-    line(4320, -480, e, 4320, 3360, e, 1, 910), line(4320, 3360, e, 2400, 1440, r, 4), line(2400, 1440, r, 4320, -480, e, 4);
-    line(4320, 3360, e, -480, 3360, e, 1, 910), line(-480, 3360, e, 1440, 1440, r, 4), line(1440, 1440, r, 2400, 1440, r, 3),
-        line(2400, 1440, r, 4320, 3360, e, 4);
+    // South and north trapezoids, west and east triangles.
+    line(-480, -480, e, 4320, -480, e, 1, 910), line(4320, -480, e, 2400, 1440, r, 4);
+    line(2400, 1440, r, 1440, 1440, r, 3), line(1440, 1440, r, -480, -480, e, 4);
+    line(4320, 3360, e, -480, 3360, e, 1, 910), line(-480, 3360, e, 1440, 1440, r, 4);
+    line(1440, 1440, r, 2400, 1440, r, 3), line(2400, 1440, r, 4320, 3360, e, 4);
     line(-480, 3360, e, -480, -480, e, 1, 910), line(-480, -480, e, 1440, 1440, r, 4), line(1440, 1440, r, -480, 3360, e, 4);
+    line(4320, -480, e, 4320, 3360, e, 1, 910), line(4320, 3360, e, 2400, 1440, r, 4), line(2400, 1440, r, 4320, -480, e, 4);
     t += "\nfloor 3\n";
     box(0, 0, 1920, 2880, 3);
     const int e3 = 1400, r3 = e3 - 768;
@@ -180,66 +182,6 @@ QByteArray SoffitHouse(const Turn& turn, int out) {
         line(0, 1440, r, 0, y0, e, 2);
     line(0, 1440, r, 3840, 1440, r, 3), line(3840, 1440, r, 3840, y1, e, 2), line(3840, y1, e, 0, y1, e, 1, 910),
         line(0, y1, e, 0, 1440, r, 2);
-    return t;
-}
-
-// A one-storey courtyard house (コの字) of a north bar (0, 1920)-(5760,
-// 2880) and two wings (0, 0)-(960, 1920) and (4800, 0)-(5760, 1920), each
-// under a one-step hip over its own eaves outline (480 units out, pitch
-// 4/10), the three hips overlapping in the corners as the roof input stores
-// them. Every point turned by `turn`.
-QByteArray CourtyardHouse(const Turn& turn) {
-    QByteArray t = "code COURT1\nmodule 1820\nfloors 1\nfoundation 500\neaves 3000\n\nfloor 1\n";
-    const auto num = [](int v) { return QByteArray::number(v); };
-    const auto pt = [&](int x, int y) {
-        const Point p = turn({x, y});
-        return num(p[0]) + ' ' + num(p[1]);
-    };
-    const auto box = [&](int x1, int y1, int x2, int y2) {
-        const Point a = turn({x1, y1}), b = turn({x2, y2});
-        t += "room " + num(std::min(a[0], b[0])) + ' ' + num(std::min(a[1], b[1])) + ' ' + num(std::max(a[0], b[0])) +
-             ' ' + num(std::max(a[1], b[1])) + " 3\n";
-        t += "wall " + pt(x1, y1) + ' ' + pt(x2, y1) + "\nwall " + pt(x2, y1) + ' ' + pt(x2, y2) + "\nwall " +
-             pt(x2, y2) + ' ' + pt(x1, y2) + "\nwall " + pt(x1, y2) + ' ' + pt(x1, y1) + '\n';
-    };
-    const auto mm = [&](int code) { return num(int(std::lround((6150 - code) * 1820 / 960.0))); };
-    struct P3 {
-        int x, y, c;
-    };
-    // One face: its corners in order, the first edge its eaves.
-    const auto face = [&](std::initializer_list<P3> corners, int ridge) {
-        const std::vector<P3> c(corners);
-        for (size_t i = 0; i < c.size(); ++i) {
-            const P3 &a = c[i], &b = c[(i + 1) % c.size()];
-            const bool level = a.c == b.c;
-            const int kind = i == 0 ? 1 : level ? (a.c == ridge ? 3 : 1) : 4;
-            t += "roof " + pt(a.x, a.y) + ' ' + mm(a.c) + ' ' + pt(b.x, b.y) + ' ' + mm(b.c) + ' ' + num(kind);
-            if (kind == 1) t += " 910";
-            t += '\n';
-        }
-    };
-    const int e = 3300;
-    const auto hip = [&](int x1, int y1, int x2, int y2) {
-        const int w = x2 - x1, h = y2 - y1, half = std::min(w, h) / 2, r = e - half * 4 / 10;
-        const int xm = (x1 + x2) / 2, ym = (y1 + y2) / 2;
-        if (w > h) {
-            face({{x1, y1, e}, {x2, y1, e}, {x2 - half, ym, r}, {x1 + half, ym, r}}, r);
-            face({{x2, y2, e}, {x1, y2, e}, {x1 + half, ym, r}, {x2 - half, ym, r}}, r);
-            face({{x1, y2, e}, {x1, y1, e}, {x1 + half, ym, r}}, r);
-            face({{x2, y1, e}, {x2, y2, e}, {x2 - half, ym, r}}, r);
-        } else {
-            face({{x1, y1, e}, {x2, y1, e}, {xm, y1 + half, r}}, r);
-            face({{x2, y2, e}, {x1, y2, e}, {xm, y2 - half, r}}, r);
-            face({{x1, y2, e}, {x1, y1, e}, {xm, y1 + half, r}, {xm, y2 - half, r}}, r);
-            face({{x2, y1, e}, {x2, y2, e}, {xm, y2 - half, r}, {xm, y1 + half, r}}, r);
-        }
-    };
-    box(0, 1920, 5760, 2880);
-    box(0, 0, 960, 1920);
-    box(4800, 0, 5760, 1920);
-    hip(-480, 1440, 6240, 3360);
-    hip(-480, -480, 1440, 3360);
-    hip(4320, -480, 6240, 3360);
     return t;
 }
 
@@ -322,29 +264,3 @@ TEST_F(RoofUpper, SoffitsStopAtTheWalls) {
         }
 }
 
-// The courtyard house's three hips, turned and mirrored: built as one roof
-// over the union of their eaves outlines, each hip's part inside another's
-// solid left out. By hand, the union (6720 x 1920 + 2 x 1920 x 1920 units,
-// 72.87 m² in plan) x sqrt(1.16) = 78.49 m², not the three whole hips'
-// 107.04 m².
-TEST_F(RoofUpper, HipsOverHipsJoinAsOneRoof) {
-    const struct Case {
-        const char* what;
-        Turn turn;
-    } turns[] = {
-        {"as drawn", [](Point p) { return p; }},
-        {"turned 90", [](Point p) { return Point{2880 - p[1], p[0]}; }},
-        {"turned 180", [](Point p) { return Point{5760 - p[0], 2880 - p[1]}; }},
-        {"mirrored and turned 90", [](Point p) { return Point{p[1], p[0]}; }},
-    };
-    const double unit = 1820 / 960.0 / 1000;
-    const double hand = (6720.0 * 1920 + 2 * 1920.0 * 1920) * unit * unit * std::sqrt(1.16);
-    for (const Case& c : turns) {
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("court.txt"));
-        testing_support::WriteAll(file, CourtyardHouse(c.turn));
-        projgen::GenerateProject(file, pf.dataPath());
-        const Judged j = Build(QStringLiteral("COURT1"), false, 2, 0, 0, 10000);
-        EXPECT_NEAR(j.area, hand, 0.05) << c.what << j.errors.left(500).toStdString();
-    }
-}
