@@ -246,8 +246,12 @@ TEST_F(HouseFiles, LShapedHouseWithWallsThroughWindowsAndPlainColumns) {
         ExportAndCheck(out, {"FAF5C7=51", "CC9900=42", "E59900=57", "DFE0C5=57", "CCFF99=61", "33FFFF=121",
                              "FF9966=32", "FFCC33=42", "2E2E2E=250", "5E5E5E=250", "636363=250", "B2B2B2=252"});
     ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("stl facets 2458"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 633 duplicates 608 "))) << lines[1].toStdString();
+    // Nothing of floor 1's hip is built inside floor 2's room (x 2880 ..
+    // 5760): its east triangle, the halves of its long faces and their
+    // bands there, and the caps of the two hips under it (bar and end block
+    // each, 20 facets apiece), 92 facets fewer than the hip built whole.
+    EXPECT_EQ(lines[0], QStringLiteral("stl facets 2366"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 619 duplicates 574 "))) << lines[1].toStdString();
 
     // The 3-D DXF file placed back as a model drawn in centimetres (scale
     // 10 mm a unit, no turn, its origin on the plan's origin at height 0):
@@ -258,8 +262,8 @@ TEST_F(HouseFiles, LShapedHouseWithWallsThroughWindowsAndPlainColumns) {
     back.S = 10 * back.k;
     rm::MeshBuilder result;
     const DxfReadStats st = DxfModelRead(view.scene, out + QStringLiteral("house.dxf"), back, result);
-    EXPECT_EQ(st.faces, 633);
-    ASSERT_EQ(result.GetFaceCount(), 2 * 633);
+    EXPECT_EQ(st.faces, 619);
+    ASSERT_EQ(result.GetFaceCount(), 2 * 619);
     using Corners = std::vector<std::array<long, 3>>;
     const auto corners = [](const rm::MeshBuilder& mb, const rm::Face& f, float dx, float dz) {
         Corners c;
