@@ -135,15 +135,25 @@ struct StoreyOver {
     }
 };
 
+// A room of type 12 is a stair (階段).
+constexpr int StairRoomType = 12;
+
 // The storey above `floor` (empty on the top floor).
 StoreyOver StoreyOverOf(const CgModel& m, int floor) {
     StoreyOver o;
     const int above = floor + 1;
     if (floor < 1 || above > m.floors() || above > MaxFloors) return o;
     const auto& r = m.RoomTable;
-    for (int i = 1; i < m.roomNext[size_t(above)]; ++i) {
-        const int x1 = r(1, above, i), y1 = r(2, above, i), x2 = r(3, above, i), y2 = r(4, above, i);
-        const int type = r(5, above, i), x3 = r(6, above, i), y3 = r(7, above, i), flag = r(8, above, i);
+    // The rooms of the storey above, and the stairs of this floor: their
+    // stairwell rises into the storey above, which often has no room over
+    // it (a stair hall walled round).
+    std::vector<std::pair<int, int>> rows;
+    for (int i = 1; i < m.roomNext[size_t(above)]; ++i) rows.push_back({above, i});
+    for (int i = 1; i < m.roomNext[size_t(floor)]; ++i)
+        if (std::abs(int(r(5, floor, i))) == StairRoomType) rows.push_back({floor, i});
+    for (const auto& [g, i] : rows) {
+        const int x1 = r(1, g, i), y1 = r(2, g, i), x2 = r(3, g, i), y2 = r(4, g, i);
+        const int type = r(5, g, i), x3 = r(6, g, i), y3 = r(7, g, i), flag = r(8, g, i);
         if (!shared::geometry::UpperStorey::CarriedRoom(type)) continue;
         o.up.AddRoom(x1, y1, x2, y2, type, x3, y3, flag);
         const auto c = [](double x, double y) { return std::array<double, 2>{x / 10, -y / 10}; };

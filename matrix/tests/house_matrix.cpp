@@ -119,7 +119,6 @@ static const KnownFault kKnownFaults[] = {
     // the tidy-up judges stored wall lines again the next time it runs (a
     // roof entered or edited and saved); the project as stored keeps them.
     // What follows in 3-D: every wall under a 6 line kept at the storey top.
-    {"HOUSE2", kRoofOverWalls, "3D model", "floor 2's walls under the eaves stored 6 kept at the storey top"},
     // The cells the new rows and the random houses break today, each with
     // the fault it shows, named by the mend it waits for (kinds: eaves and
     // verges judged; wallraise: a wall face raised across an upper window;
@@ -129,7 +128,6 @@ static const KnownFault kKnownFaults[] = {
     // straight walls; roofcap: the ridge caps built along a roof's lines);
     // "left:" a case the mend of its kind (walls closed in
     // 3-D, posts under roofs) did not reach; "new:" the matrix found it.
-    {"HOUSE2_judged", kRoofOverWalls, "3D model", "left: the floor-1 hip is built in floor 2's stair strip between its two rooms (walled round, no room stored there, so not under the storey above by the shared rule); the floor-2 walls along the strip stand above it"},
     {"seed_2", kRoofOverWalls, "3D model", "walls3d, left: the floor-1 wall on the line of the floor-1 hip's ridge, past the storey above, stands at the storey top through the hip's end face"},
     {"seed_8", kRoofOverWalls, "elevations", "posts, left: on face 1 a porch post under the middle of a roof's eave is drawn up to the roof's underside over its centre, past the eave's lower line drawn across it in front (found once the check placed the faces from TurnPoint and their centring)"},
     {"seed_21", kRoofOverWalls, "elevations", "posts, left: on face 1 a porch post under the middle of a roof's eave is drawn up to the roof's underside over its centre, past the eave's lower line drawn across it in front (found once the check placed the faces from TurnPoint and their centring)"},

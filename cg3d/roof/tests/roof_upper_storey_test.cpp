@@ -190,10 +190,11 @@ QByteArray SoffitHouse(const Turn& turn, int out) {
 // The hand-entered L-shaped house as stored: its floor-1 hip (eaves box
 // x -1840..2960, y 870..3750, pitch 4/10 all round) and gable (x -1840..1040,
 // y 3750..6630) reach under floor 2, whose rooms are (-1840, 870)-(80, 2310)
-// and (-1840, 2790)-(80, 3750); the strip between them holds no room. By
+// and (-1840, 2790)-(80, 3750); the strip between them holds no room of
+// floor 2 but floor 1's stair (階段), whose stairwell rises into it. By
 // hand, the floor-1 roof is (9.10 x 5.46 + 5.46 x 5.46) m² x sqrt(1.16) =
-// 85.62 m²; less the rooms above, 3.64 x (2.73 + 1.82) m² x sqrt(1.16) =
-// 17.84 m²: 67.78 m².
+// 85.62 m²; less floor 2's box, 3.64 x 5.46 m² x sqrt(1.16) = 21.40 m²:
+// 64.22 m².
 TEST_F(RoofUpper, NothingOfTheLowerRoofInsideTheRoomsAbove_LShapedHouse) {
     const QString from = SourceFile(QStringLiteral("design/shell/tests/fixtures/l_shaped_house"));
     for (const QString& name : QDir(from).entryList(QDir::Files))
@@ -203,7 +204,7 @@ TEST_F(RoofUpper, NothingOfTheLowerRoofInsideTheRoomsAbove_LShapedHouse) {
     EXPECT_EQ(dressed.inside, 0) << dressed.errors.left(2000).toStdString();
     const Judged bare = Build(QStringLiteral("HOUSE2"), false, 2, 0, 3500 + 1500, 5000);
     EXPECT_EQ(bare.inside, 0);
-    const double hand = (9.1 * 5.46 + 5.46 * 5.46 - 3.64 * (2.73 + 1.82)) * std::sqrt(1.16);
+    const double hand = (9.1 * 5.46 + 5.46 * 5.46 - 3.64 * 5.46) * std::sqrt(1.16);
     EXPECT_NEAR(bare.area, hand, 0.05);
 }
 
