@@ -500,6 +500,22 @@ void FaceRow(int floor, int i, float X, float Y, float H, bool second, double& R
                 A = {P1, P3};
                 haveA = true;
                 haveB = pick({{&P2, &P3}}, true);
+            } else if (CrossStrict(P2, P3, Y)) {
+                A = {P2, P3};
+                haveA = true;
+            }
+            // The line y = Y through the corner opposite the crossed edge (a
+            // hip end's apex on the line of its ridge): the other crossing
+            // is that corner itself, so that the points of the face on the
+            // line get its height as those beside it do.
+            if (haveA && !haveB) {
+                for (const FP* c : {&P1, &P2, &P3}) {
+                    if (c->y != Y || (c->x == A[0].x && c->y == A[0].y) || (c->x == A[1].x && c->y == A[1].y))
+                        continue;
+                    B = {*c, *c};
+                    haveB = true;
+                    break;
+                }
             }
         }
         if (!haveA || !haveB) return;
@@ -519,7 +535,10 @@ void FaceRow(int floor, int i, float X, float Y, float H, bool second, double& R
         };
         const auto [xA, hA] = crossing(A);
         double xB = 0, hB = 0;
-        if (B[0].y != B[1].y) {
+        if (B[0].x == B[1].x && B[0].y == B[1].y) {
+            xB = B[0].x;  // the corner on the line
+            hB = B[0].h;
+        } else if (B[0].y != B[1].y) {
             std::tie(xB, hB) = crossing(B);
         } else {
             const FP* end = nullptr;
