@@ -1089,6 +1089,79 @@ TEST_F(HandHouse, AWallUnderAnEaveStopsUnderItWhereALowerRoofIsSetAgainstIt) {
     CheckWallBands(2, bands);
 }
 
+// A corridor partition along the line of a hip's ridge, from the end wall
+// under the hip's end face (tools/projgen/houses/hip_ridge_partition.txt,
+// and the same house with x and y exchanged): the roof over it rises from
+// the eaves, 3000 mm, at the end wall to the ridge, 4820 mm, and it passes
+// the storey top (3500 mm) a quarter of the way in (527 units). Read back
+// from the 3-D DXF (both skins), each partition stands up to the roof all
+// along and not above it. The end face gave no height on the line of its
+// apex, so the piece under it stood at the storey top, up to 0.5 m above
+// the roof by the end wall and open under the roof farther in.
+TEST_F(HandHouse, APartitionOnTheLineOfAHipsRidgeStandsUnderTheHipsEndFace) {
+    struct Case {
+        const char* source;
+        const char* code;
+        int element;
+        std::vector<Band> bands;
+    };
+    // Element 5 runs 2880 units to the ridge and on under it, element 6 960
+    // units under the other end face alone.
+    const std::vector<Band> under5 = {{0.05, 0.95, 600, 2950, true}, {0.02, 0.1, 3340, 3480, false},
+                                      {0.35, 0.6, 3550, 3850, true}, {0.75, 0.95, 4500, 4750, true}};
+    const std::vector<Band> under6 = {{0.05, 0.95, 600, 2950, true}, {0.02, 0.2, 3260, 3480, false},
+                                      {0.7, 0.95, 3540, 3620, true}};
+    const std::vector<Case> cases = {
+        {"tools/projgen/houses/hip_ridge_partition.txt", "HIPRPA", 5, under5},
+        {"tools/projgen/houses/hip_ridge_partition.txt", "HIPRPA", 6, under6},
+        {"tools/projgen/houses/hip_ridge_partition_turned.txt", "HIPRPT", 5, under5},
+        {"tools/projgen/houses/hip_ridge_partition_turned.txt", "HIPRPT", 6, under6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " element " << c.element);
+        Reopen(QString::fromUtf8(c.source), QString::fromUtf8(c.code));
+        Build();
+        CheckWallBands(c.element, c.bands);
+    }
+}
+
+// Walls under a roof that steps down across them
+// (tools/projgen/houses/lean_to_step.txt): the west wall, drawn from y 0, and
+// the east wall, drawn from y 2880, run from under the south lean-to, up to
+// 4092 mm at its high edge at y 960, on under a side lean-to at 3364 mm.
+// Read back from the 3-D DXF (both skins), each stands up to the higher roof
+// before the step and up to the lower one past it, and nothing of the
+// higher piece stands over the lower roof. The higher piece used to run on
+// half a wall past the step (4 cm) at its full height.
+TEST_F(HandHouse, AWallUnderARoofSteppingDownAcrossItStopsAtTheStep) {
+    // The step lies at a third of the west wall (182 cm of 546) and at two
+    // thirds of the east wall.
+    const double past = 0.6 / 546, reach = 3.9 / 546;
+    struct Case {
+        int element;
+        std::vector<Band> bands;
+    };
+    const std::vector<Case> cases = {
+        {4,
+         {{0.05, 0.95, 600, 3300, true},
+          {0.25, 0.32, 3700, 3830, true},
+          {1.0 / 3 + past, 1.0 / 3 + reach, 3450, 3800, false},
+          {0.36, 0.95, 3450, 3800, false}}},
+        {2,
+         {{0.05, 0.95, 600, 3300, true},
+          {0.68, 0.75, 3700, 3830, true},
+          {2.0 / 3 - reach, 2.0 / 3 - past, 3450, 3800, false},
+          {0.05, 0.64, 3450, 3800, false}}},
+    };
+    Reopen(QStringLiteral("tools/projgen/houses/lean_to_step.txt"), QStringLiteral("LEANST"));
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "element " << c.element);
+        ASSERT_EQ(model.PlanElementTable(1, 1, c.element), model.PlanElementTable(3, 1, c.element));
+        CheckWallBands(c.element, c.bands);
+    }
+}
+
 // A plain column entered in the middle of the window on the corner-cut
 // house's cut wall (drawn whole, the window placed on it afterwards) is left
 // out, as a column inside a window on a wall along a plan axis is: nothing
