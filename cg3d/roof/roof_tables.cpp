@@ -10,6 +10,7 @@
 #include <utility>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace cg3d {
@@ -719,10 +720,16 @@ void ForEachFaceEdge(int floor, int faces, F f) {
         for (int k = 0; k < 12; ++k) c[size_t(k)] = float(RoofFaceTable(floor, k + 1, i));
         // A triangle keeps its fourth corner all zero.
         const int nv = c[9] == 0 && c[10] == 0 && c[11] == 0 ? 3 : 4;
+        float mx = 0, my = 0;
+        for (int k = 0; k < nv; ++k) mx += c[size_t(3 * k)] / float(nv), my += c[size_t(3 * k + 1)] / float(nv);
         for (int k = 0; k < nv; ++k) {
             const int j = (k + 1) % nv;
-            f(c[size_t(3 * k)], c[size_t(3 * k + 1)], c[size_t(3 * k + 2)], c[size_t(3 * j)], c[size_t(3 * j + 1)],
-              c[size_t(3 * j + 2)]);
+            if constexpr (std::is_invocable_v<F, float, float, float, float, float, float, float, float>)
+                f(c[size_t(3 * k)], c[size_t(3 * k + 1)], c[size_t(3 * k + 2)], c[size_t(3 * j)],
+                  c[size_t(3 * j + 1)], c[size_t(3 * j + 2)], mx, my);
+            else
+                f(c[size_t(3 * k)], c[size_t(3 * k + 1)], c[size_t(3 * k + 2)], c[size_t(3 * j)],
+                  c[size_t(3 * j + 1)], c[size_t(3 * j + 2)]);
         }
     }
 }
@@ -757,6 +764,25 @@ double YchkOutlineOver(float X, float Y, float XB, float YB) {
                                               [&](int a) { return onLine(a, ax, ay) && onLine(a, bx, by); });
             if (!abutting && (R == 0 || hit.h < R)) R = hit.h;
         });
+        if (R == 0) {
+            // Two roofs set against the wall from either side, each with its
+            // edge along it (a porch hip against a wing's wall under the
+            // wing's eave, both judged against the wall): no roof stands over
+            // the wall to rise to, so it stops under the lower edge.
+            double lowest = 0;
+            bool left = false, right = false;
+            ForEachFaceEdge(floor, faces,
+                            [&](float ax, float ay, float ah, float bx, float by, float bh, float mx, float my) {
+                                const LineHit hit = OnAnyLine(X, Y, ax, ay, ah, bx, by, bh);
+                                if (!hit.on || hit.h <= 0 || !OnAnyLine(XB, YB, ax, ay, ah, bx, by, bh).on) return;
+                                const double side = (double(XB) - X) * (double(my) - Y) - (double(YB) - Y) * (double(mx) - X);
+                                if (side > 0) left = true;
+                                else if (side < 0) right = true;
+                                else return;
+                                if (lowest == 0 || hit.h < lowest) lowest = hit.h;
+                            });
+            if (left && right) R = lowest;
+        }
         const double foundation = RoofFoundationHeight;
         if (R > foundation) R -= foundation;
         return R;

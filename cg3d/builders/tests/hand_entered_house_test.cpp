@@ -1162,6 +1162,25 @@ TEST_F(HandHouse, AWallUnderARoofSteppingDownAcrossItStopsAtTheStep) {
     }
 }
 
+// A wall with two roofs set against it from either side and nothing over
+// it (tools/projgen/houses/porch_both_against_wall.txt, and the same house
+// with x and y exchanged): a gable's eave, 3000 mm, judged against the wall
+// for the porch's higher lean-to beyond it, and the porch's high edge,
+// 3200 mm. Read back from the 3-D DXF (both skins), the wall stands up to
+// the gable's eave all along and not above it. It used to stand at the
+// storey top (3500 mm), over both roofs: each edge along it was taken for
+// the roof set against a wall that goes on up.
+TEST_F(HandHouse, AWallBetweenTwoRoofsSetAgainstItStopsUnderTheLowerEdge) {
+    const std::vector<Band> bands = {{0.05, 0.95, 600, 2950, true}, {0.05, 0.95, 3050, 3450, false}};
+    for (const auto& [source, code] : {std::pair{"tools/projgen/houses/porch_both_against_wall.txt", "PORCHB"},
+                                       std::pair{"tools/projgen/houses/porch_both_against_wall_turned.txt", "PORCHT"}}) {
+        SCOPED_TRACE(code);
+        Reopen(QString::fromUtf8(source), QString::fromUtf8(code));
+        Build();
+        CheckWallBands(2, bands);
+    }
+}
+
 // A plain column entered in the middle of the window on the corner-cut
 // house's cut wall (drawn whole, the window placed on it afterwards) is left
 // out, as a column inside a window on a wall along a plan axis is: nothing
