@@ -1181,6 +1181,43 @@ TEST_F(HandHouse, AWallBetweenTwoRoofsSetAgainstItStopsUnderTheLowerEdge) {
     }
 }
 
+// The south lean-to's high edge of tools/projgen/houses/lean_to_step.txt,
+// entered as a ridge at 4092 mm along plan y 960 from x -480 to 5280, set
+// against floor 2's wall from x 960 to 3840 and running on past both its
+// ends. Read back from the 3-D DXF, an upright line on the edge from 30 mm
+// over the roof slab's top to 0.5 m over the edge passes the ridge cap
+// beyond the wall's ends, and nothing inside floor 2's wall. The cap used
+// to run the whole edge, through the wall into the upper room.
+TEST_F(HandHouse, ARidgeCapStopsWhereTheRidgeRunsAlongTheWallOfTheStoreyAbove) {
+    Reopen(QStringLiteral("tools/projgen/houses/lean_to_step.txt"), QStringLiteral("LEANST"));
+    Build();
+    const QString dxf = pf.file(QStringLiteral("caps.dxf"));
+    testing_support::WriteAll(dxf, Dxf3DText(scene.CombinedBuilder.get(), model.ModuleSize));
+    const double cm = model.ModuleSize / 96.0;
+    const double slabTop = 4092 / 10.0 + 0.8 * cm;  // the slab's top over the edge, cm
+    // Plan x along the edge, and whether the cap lies over it.
+    const std::vector<std::pair<int, bool>> stations = {{-240, true}, {480, true},  {900, true},  {1000, false},
+                                                        {2400, false}, {3800, false}, {3880, true}, {4800, true}};
+    QStringList args{SourceFile(QStringLiteral("cg3d/roof/tests/vertical_hits.py")), dxf};
+    for (const auto& [x, capped] : stations)
+        args << QStringLiteral("%1 %2 %3 %4")
+                    .arg((x / 100.0 - scene.PlanCentre.X) * cm)
+                    .arg((-960 / 100.0 - scene.PlanCentre.Z) * cm)
+                    .arg(slabTop + 3)
+                    .arg(4092 / 10.0 + 50);
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"), args);
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QStringList counts = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(counts.size(), int(stations.size()));
+    for (size_t k = 0; k < stations.size(); ++k) {
+        const auto [x, capped] = stations[k];
+        if (capped) EXPECT_GT(counts[int(k)].toInt(), 0) << "no ridge cap at plan x " << x;
+        else EXPECT_EQ(counts[int(k)].toInt(), 0) << "a ridge cap at plan x " << x << ", inside floor 2's wall";
+    }
+}
+
 // A plain column entered in the middle of the window on the corner-cut
 // house's cut wall (drawn whole, the window placed on it afterwards) is left
 // out, as a column inside a window on a wall along a plan axis is: nothing
