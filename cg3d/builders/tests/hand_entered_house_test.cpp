@@ -12,6 +12,7 @@
 #include <QtWidgets/QWidget>
 
 #include "base/testing/test_support.h"
+#include "cg3d/builders/cg_panels.h"
 #include "cg3d/builders/floor_pass.h"
 #include "cg3d/exchange/scene_files.h"
 #include "cg3d/roof/roof_tables.h"
@@ -125,12 +126,16 @@ struct HandHouse : cg3d_testing::SceneFixture {
     // Writes the built house as 3-D DXF and reads both skins of the wall of
     // floor-1 element `e` back through the outside reader, band by band.
     void CheckWallBands(int e, const std::vector<Band>& bands) {
+        const auto& t = model.PlanElementTable;
+        CheckWallBands({double(t(1, 1, e)), double(t(2, 1, e)), double(t(3, 1, e)), double(t(4, 1, e))}, bands);
+    }
+    // The same for the wall from (x1, y1) to (x2, y2), plan units.
+    void CheckWallBands(std::array<double, 4> w, const std::vector<Band>& bands) {
         const QString dxf = pf.file(QStringLiteral("house.dxf"));
         testing_support::WriteAll(dxf, Dxf3DText(scene.CombinedBuilder.get(), model.ModuleSize));
-        const auto& t = model.PlanElementTable;
         const double cm = model.ModuleSize / 96.0, half = model.ProjectSettings[8] / 20.0;
-        const double ax = (t(1, 1, e) / 100.0 - scene.PlanCentre.X) * cm, ay = (-t(2, 1, e) / 100.0 - scene.PlanCentre.Z) * cm;
-        const double bx = (t(3, 1, e) / 100.0 - scene.PlanCentre.X) * cm, by = (-t(4, 1, e) / 100.0 - scene.PlanCentre.Z) * cm;
+        const double ax = (w[0] / 100.0 - scene.PlanCentre.X) * cm, ay = (-w[1] / 100.0 - scene.PlanCentre.Z) * cm;
+        const double bx = (w[2] / 100.0 - scene.PlanCentre.X) * cm, by = (-w[3] / 100.0 - scene.PlanCentre.Z) * cm;
         const double len = std::hypot(bx - ax, by - ay);
         ASSERT_GT(len, 100);
         const double nx = (by - ay) / len, ny = -(bx - ax) / len;
@@ -1215,6 +1220,25 @@ TEST_F(HandHouse, ARidgeCapStopsWhereTheRidgeRunsAlongTheWallOfTheStoreyAbove) {
         const auto [x, capped] = stations[k];
         if (capped) EXPECT_GT(counts[int(k)].toInt(), 0) << "no ridge cap at plan x " << x;
         else EXPECT_EQ(counts[int(k)].toInt(), 0) << "a ridge cap at plan x " << x << ", inside floor 2's wall";
+    }
+}
+
+// A hip-gable roof built face by face (tools/projgen/houses/hip_gable.txt):
+// two six-point long faces whose verges rise from the gables' feet, 3910 mm,
+// to the ridge, 4820 mm, and two hip faces up to the feet, the ridge ending
+// on each foot's middle. Read back from the 3-D DXF (both skins), the gable
+// triangle over each foot, at plan x 480 and 3360 from y 480 to 2400, is
+// closed up to the verges, as the elevations draw it. It used to stay open:
+// only a lower ridge crossing a higher one made a gable wall.
+TEST_F(HandHouse, AHipGableBuiltFaceByFaceHasItsGablesClosed) {
+    const std::vector<Band> bands = {{0.4, 0.6, 3960, 4600, true}, {0.2, 0.8, 3960, 4150, true}};
+    Reopen(QStringLiteral("tools/projgen/houses/hip_gable.txt"), QStringLiteral("HIPGB1"));
+    InstallPanelPasses({});  // the step after the walls that builds the hip-gable walls
+    Build();
+    // The house lies at the default place, (320, 390) on the plan.
+    for (const double x : {480.0, 3360.0}) {
+        SCOPED_TRACE(testing::Message() << "the gable at plan x " << x);
+        CheckWallBands({x + 320, 480 + 390, x + 320, 2400 + 390}, bands);
     }
 }
 
