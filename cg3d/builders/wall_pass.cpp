@@ -90,6 +90,46 @@ void StopHigherPiecesAtSteps(std::vector<RoofPiece>& pieces) {
     }
 }
 
+// Moves end 1 or end 2 of the piece `len` units back along it by `d`,
+// taking its roof height there down its slope.
+void PullEnd(RoofPiece& p, bool first, double d) {
+    const double len = std::hypot(double(p.f.x2) - p.f.x1, double(p.f.y2) - p.f.y1);
+    if (d <= 0 || len <= d) return;
+    const double s = d / len;
+    if (first) {
+        p.f.x1 = float(p.f.x1 + (p.f.x2 - p.f.x1) * s);
+        p.f.y1 = float(p.f.y1 + (p.f.y2 - p.f.y1) * s);
+        p.r1 = p.r1 + (p.r2 - p.r1) * s;
+    } else {
+        p.f.x2 = float(p.f.x2 - (p.f.x2 - p.f.x1) * s);
+        p.f.y2 = float(p.f.y2 - (p.f.y2 - p.f.y1) * s);
+        p.r2 = p.r2 - (p.r2 - p.r1) * s;
+    }
+}
+
+// The same at the wall's own two ends: where the roof over the half wall
+// that the box reaches past an end lies well under the piece's top there (a
+// lower roof beginning at the end: a wall beside an opening under a hip's
+// eave), the piece ends at its end.
+void StopEndsOverLowerRoofs(std::vector<RoofPiece>& pieces) {
+    constexpr double kStep = 100;
+    if (pieces.empty()) return;
+    for (const bool first : {true, false}) {
+        RoofPiece& p = first ? pieces.front() : pieces.back();
+        if (p.r1 == 0 || p.r2 == 0) continue;
+        const double len = std::hypot(double(p.f.x2) - p.f.x1, double(p.f.y2) - p.f.y1);
+        const double reach = double(p.f.T) - 0.5;
+        if (len < 1 || reach <= 0) continue;
+        const double ux = (double(p.f.x2) - p.f.x1) / len, uy = (double(p.f.y2) - p.f.y1) / len;
+        const float px = float(first ? p.f.x1 - ux * reach : p.f.x2 + ux * reach);
+        const float py = float(first ? p.f.y1 - uy * reach : p.f.y2 + uy * reach);
+        float z = 0;
+        const double out = YchkLine(px, py, z, px, py);
+        const double end = first ? p.r1 : p.r2;
+        if (out > 0 && end - out > kStep) PullEnd(p, first, double(p.f.T));
+    }
+}
+
 template <class Piece>
 void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, bool gableCut, bool outline,
                      Piece piece) {
@@ -103,6 +143,7 @@ void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, b
     std::vector<RoofPiece> pieces;
     const auto flush = [&] {
         if (!slanted) StopHigherPiecesAtSteps(pieces);
+        if (!slanted && outline) StopEndsOverLowerRoofs(pieces);
         for (const RoofPiece& p : pieces) piece(static_cast<const WallFrame&>(p.f), p.r1, p.r2);
     };
     bool second = false;
@@ -159,6 +200,15 @@ void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, b
         if (outline) {
             if (r1 == 0) r1 = YchkOutlineOver(f.x1, f.y1, xb1, yb1);
             if (r2 == 0) r2 = YchkOutlineOver(f.x2, f.y2, xb2, yb2);
+            // A roof's eave or verge along the wall lower than the roof
+            // found over it (a hip over the walls whose eave runs along a
+            // wall that a wing's roof stands over): the wall stops under it.
+            const auto underEdge = [&](double r, float x, float y, float xb, float yb) {
+                const double e = YchkEdgeAlong(x, y, xb, yb);
+                return e > 0 && r > 0 && e < r ? e : r;
+            };
+            r1 = underEdge(r1, f.x1, f.y1, xb1, yb1);
+            r2 = underEdge(r2, f.x2, f.y2, xb2, yb2);
         }
         WallFrame built = f;
         if (slanted && n == 1) built.x2 = cutX, built.y2 = cutY;

@@ -807,6 +807,29 @@ double YchkOutlineOver(float X, float Y, float XB, float YB) {
     return R;
 }
 
+double YchkEdgeAlong(float X, float Y, float XB, float YB) {
+    const int floor = CurrentFloor();
+    const int faces = RoofFaceCount.at(size_t(floor));
+    if (faces == 0 || (X == XB && Y == YB)) return 0;
+    const int n = RoofLineCount.at(size_t(floor));
+    const auto onLine = [&](int i, float x, float y) {
+        return OnAnyLine(x, y, Ln(floor, 1, i), Ln(floor, 2, i), Ln(floor, 3, i), Ln(floor, 4, i), Ln(floor, 5, i),
+                         Ln(floor, 6, i))
+            .on;
+    };
+    double R = 0;
+    ForEachFaceEdge(floor, faces, [&](float ax, float ay, float ah, float bx, float by, float bh) {
+        const LineHit hit = OnAnyLine(X, Y, ax, ay, ah, bx, by, bh);
+        if (!hit.on || hit.h <= 0 || !OnAnyLine(XB, YB, ax, ay, ah, bx, by, bh).on) return;
+        for (int i = 1; i <= n; ++i)
+            if (RoofLineTable(floor, 7, i) == 3 && onLine(i, ax, ay) && onLine(i, bx, by)) return;
+        if (R == 0 || hit.h < R) R = hit.h;
+    });
+    const double foundation = RoofFoundationHeight;
+    if (R > foundation) R -= foundation;
+    return R;
+}
+
 int16_t YchkRidgeEnd(float x1, float y1, float x2, float y2, float& xc, float& yc, float& xn, float& yn) {
     xc = yc = 0;
     const int floor = CurrentFloor();

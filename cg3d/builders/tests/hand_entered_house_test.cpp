@@ -1165,6 +1165,24 @@ TEST_F(HandHouse, AWallUnderARoofSteppingDownAcrossItStopsAtTheStep) {
         ASSERT_EQ(model.PlanElementTable(1, 1, c.element), model.PlanElementTable(3, 1, c.element));
         CheckWallBands(c.element, c.bands);
     }
+    // The same with a window in the west wall from the step on (y 960 to
+    // 1440, head 2000 mm): the stretch of wall before it ends at the step,
+    // and its box reached half a wall into the window's place over the lower
+    // roof at the higher roof's height.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString windowed = EditedHouse(dir, "tools/projgen/houses/lean_to_step.txt", "floor 2",
+                                         QByteArray("plan 0 960 0 1440 2 2002 1100 2000 0\n\n"), "lean_to_step_window.txt");
+    ASSERT_FALSE(windowed.isEmpty());
+    Reopen(windowed, QStringLiteral("LEANST"));
+    Build();
+    SCOPED_TRACE("a window from the step on");
+    CheckWallBands(4, {{0.05, 0.3, 600, 3300, true},
+                       {0.55, 0.95, 600, 3300, true},
+                       {0.35, 0.48, 2550, 3300, true},
+                       {0.25, 0.32, 3700, 3830, true},
+                       {1.0 / 3 + past, 1.0 / 3 + reach, 3450, 3800, false},
+                       {0.36, 0.95, 3450, 3800, false}});
 }
 
 // A wall with two roofs set against it from either side and nothing over
@@ -1239,6 +1257,27 @@ TEST_F(HandHouse, AHipGableBuiltFaceByFaceHasItsGablesClosed) {
     for (const double x : {480.0, 3360.0}) {
         SCOPED_TRACE(testing::Message() << "the gable at plan x " << x);
         CheckWallBands({x + 320, 480 + 390, x + 320, 2400 + 390}, bands);
+    }
+}
+
+// A wing's walls running on from a main block under the main block's hip,
+// whose eave hangs 480 units past the block's east wall along them, under
+// the wing's gable (tools/projgen/houses/hip_eave_along_wing_wall.txt).
+// Read back from the 3-D DXF (both skins), each stands up to the hip's
+// eave, 3000 mm, as far as the eave runs along it (a quarter of it), and up
+// to the wing's roof, 3364 mm, past it. It used to rise to the wing's roof
+// all along, through the hip's eave: the eave lies on the wall's line, and
+// the queries took the wing's face over it.
+TEST_F(HandHouse, AWallUnderAnotherRoofsEaveAlongItStopsUnderTheEave) {
+    const std::vector<Band> bands = {{0.02, 0.23, 600, 2950, true},
+                                     {0.03, 0.22, 3050, 3300, false},
+                                     {0.3, 0.95, 600, 3300, true},
+                                     {0.3, 0.95, 3420, 3480, false}};
+    Reopen(QStringLiteral("tools/projgen/houses/hip_eave_along_wing_wall.txt"), QStringLiteral("HIPEAW"));
+    Build();
+    for (const int e : {5, 6}) {
+        SCOPED_TRACE(testing::Message() << "element " << e);
+        CheckWallBands(e, bands);
     }
 }
 
