@@ -7,6 +7,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <algorithm>
 #include <utility>
 
 namespace cg3d {
@@ -105,6 +106,30 @@ HipGableCrossing FindHipGableCrossing(int floor, int i) {
     return c;
 }
 
+HipGableCrossing FindHipGableFoot(int floor, int i) {
+    HipGableCrossing c;
+    const int count = RoofEdgeStoreCount[size_t(floor)];
+    const auto R = [&](int f, int line) { return RoofEdgeStore(floor, f, line); };
+    const float xA = R(1, i), zA = R(2, i), xB = R(4, i), zB = R(5, i), h = R(3, i);
+    if (R(6, i) != h || (xA != xB && zA != zB) || (xA == xB && zA == zB)) return c;
+    const bool alongX = zA == zB;
+    for (int j = 1; j <= count; ++j) {
+        if (j == i || R(7, j) != 3 || R(3, j) != R(6, j) || !(h < R(3, j))) continue;
+        const float jxA = R(1, j), jzA = R(2, j), jxB = R(4, j), jzB = R(5, j);
+        // Square to the foot, one end on it strictly inside, the other off it.
+        if (alongX ? jxA != jxB : jzA != jzB) continue;
+        const float across = alongX ? jxA : jzA;  // where the ridge meets the foot's line
+        const float lo = alongX ? std::min(xA, xB) : std::min(zA, zB), hi = alongX ? std::max(xA, xB) : std::max(zA, zB);
+        if (!(lo < across && across < hi)) continue;
+        const float at = alongX ? zA : xA;
+        const float e1 = alongX ? jzA : jxA, e2 = alongX ? jzB : jxB;
+        if ((e1 == at) == (e2 == at)) continue;
+        c = alongX ? HipGableCrossing{true, across, zA, R(3, j)} : HipGableCrossing{true, xA, across, R(3, j)};
+        return c;
+    }
+    return c;
+}
+
 void HipGableAndFurniture(SceneModel& s, WorkBuilders& w, CgModel& m, int floor, const BuildProgress& progress) {
     const int count = RoofEdgeStoreCount[size_t(floor)];
     const double k = 96.0 / double(m.ModuleSize);
@@ -117,19 +142,31 @@ void HipGableAndFurniture(SceneModel& s, WorkBuilders& w, CgModel& m, int floor,
         const CgColor colour = CgColorTable[12];
         for (int i = 1; i <= count; ++i) {
             BuildIndex = static_cast<int16_t>(i);
-            if (CgOptions[27] != 0 || RoofEdgeStore(floor, 7, i) != 3) continue;
-            const HipGableCrossing c = FindHipGableCrossing(floor, i);
+            const float kindOf = RoofEdgeStore(floor, 7, i);
+            if (CgOptions[27] != 0 || (kindOf != 3 && kindOf != 6)) continue;
+            HipGableCrossing c = kindOf == 3 ? FindHipGableCrossing(floor, i) : HipGableCrossing{};
+            // The same gable entered face by face: the ridge ends on the
+            // gable's foot, between the hip face's top and the two long
+            // faces' verges, which close it on the drawings.
+            const bool byFaces = !c.found;
+            if (byFaces) c = FindHipGableFoot(floor, i);
             if (!c.found) continue;
             const float h = RoofEdgeStore(floor, 3, i), H = c.H;
-            const float xA = RoofEdgeStore(floor, 1, i), zA = RoofEdgeStore(floor, 2, i);
-            const float xB = RoofEdgeStore(floor, 4, i), zB = RoofEdgeStore(floor, 5, i);
+            float xA = RoofEdgeStore(floor, 1, i), zA = RoofEdgeStore(floor, 2, i);
+            float xB = RoofEdgeStore(floor, 4, i), zB = RoofEdgeStore(floor, 5, i);
+            // A slab takes its ends in the order the crossing finds them
+            // (along x the first end west, along z the first end north).
+            if (byFaces && (zA == zB ? xA > xB : zA < zB)) std::swap(xA, xB), std::swap(zA, zB);
             struct Half {
                 float x1, z1, x2, z2;
                 double r1, r2;  // relative heights at the ends, mm
             };
             const double atP = double(H) - double(h) + 60, atEnd = 60;
             for (const Half& half : {Half{c.px, c.pz, xB, zB, atP, atEnd}, Half{xA, zA, c.px, c.pz, atEnd, atP}}) {
-                const double q = YchkMen2((half.x1 + half.x2) / 2, (half.z1 + half.z2) / 2, (h + H) / 2);
+                // Face by face, the long face's verge runs right over the
+                // half's middle at the mid height: a roof at the foot's
+                // height or above is asked for.
+                const double q = YchkMen2((half.x1 + half.x2) / 2, (half.z1 + half.z2) / 2, byFaces ? h : (h + H) / 2);
                 if (q == 0) continue;
                 // Hip-gable walls belong to the roof and stand wholly above
                 // the eaves: they take no wall-height limit.

@@ -19,6 +19,10 @@ struct HipGableCrossing {
     float H = 0;
 };
 HipGableCrossing FindHipGableCrossing(int floor, int i);
+// A hip-gable built face by face: a higher ridge (kind 3) square to the
+// level line i (the gable's foot, kind 3 or 6) that ends on it strictly
+// between its ends, running away from it; the ridge's end and height.
+HipGableCrossing FindHipGableFoot(int floor, int i);
 
 // The hip-gable walls of `floor` (unless switched off) and, when furniture
 // symbols are on, the floor's furniture; both into work.Main.

@@ -52,15 +52,100 @@ shared::geometry::UpperStorey UpperStoreyOf(const CgModel& m, int floor) {
 // face or verge gives a height takes the outline's (the eaves over the walls
 // along the eaves of a roof entered over the wall box, and over the walls'
 // ends at its corners), and is cut where a hip passes over it.
+// A piece of a wall under the roof and the roof heights over its ends.
+struct RoofPiece {
+    WallFrame f;
+    double r1 = 0, r2 = 0;
+};
+
+// Where the roof over a wall along a plan axis steps down across it (a
+// lean-to's high edge over a lower lean-to, an eave over a lower roof), the
+// higher of the two pieces beside the cut would stand over the lower roof by
+// the half wall its box reaches past its end: that piece ends at the cut
+// instead, its top taken down along its slope, and the lower piece closes
+// the wall under the higher roof. Heights in mm; a difference the slope of
+// a roof makes over the two units between the pieces is no step.
+void StopHigherPiecesAtSteps(std::vector<RoofPiece>& pieces) {
+    constexpr double kStep = 50;
+    for (size_t k = 0; k + 1 < pieces.size(); ++k) {
+        RoofPiece& a = pieces[k];
+        RoofPiece& b = pieces[k + 1];
+        if (a.r1 == 0 || a.r2 == 0 || b.r1 == 0 || b.r2 == 0) continue;
+        const bool aHigher = a.r2 - b.r1 > kStep, bHigher = b.r1 - a.r2 > kStep;
+        if (!aHigher && !bHigher) continue;
+        RoofPiece& p = aHigher ? a : b;
+        const double d = double(p.f.T) - 1;  // from a unit short of the cut back to half a wall short of it
+        const double len = std::hypot(double(p.f.x2) - p.f.x1, double(p.f.y2) - p.f.y1);
+        if (d <= 0 || len <= d) continue;
+        const double s = d / len;
+        if (aHigher) {
+            p.f.x2 = float(p.f.x2 - (p.f.x2 - p.f.x1) * s);
+            p.f.y2 = float(p.f.y2 - (p.f.y2 - p.f.y1) * s);
+            p.r2 = p.r2 - (p.r2 - p.r1) * s;
+        } else {
+            p.f.x1 = float(p.f.x1 + (p.f.x2 - p.f.x1) * s);
+            p.f.y1 = float(p.f.y1 + (p.f.y2 - p.f.y1) * s);
+            p.r1 = p.r1 + (p.r2 - p.r1) * s;
+        }
+    }
+}
+
+// Moves end 1 or end 2 of the piece `len` units back along it by `d`,
+// taking its roof height there down its slope.
+void PullEnd(RoofPiece& p, bool first, double d) {
+    const double len = std::hypot(double(p.f.x2) - p.f.x1, double(p.f.y2) - p.f.y1);
+    if (d <= 0 || len <= d) return;
+    const double s = d / len;
+    if (first) {
+        p.f.x1 = float(p.f.x1 + (p.f.x2 - p.f.x1) * s);
+        p.f.y1 = float(p.f.y1 + (p.f.y2 - p.f.y1) * s);
+        p.r1 = p.r1 + (p.r2 - p.r1) * s;
+    } else {
+        p.f.x2 = float(p.f.x2 - (p.f.x2 - p.f.x1) * s);
+        p.f.y2 = float(p.f.y2 - (p.f.y2 - p.f.y1) * s);
+        p.r2 = p.r2 - (p.r2 - p.r1) * s;
+    }
+}
+
+// The same at the wall's own two ends: where the roof over the half wall
+// that the box reaches past an end lies well under the piece's top there (a
+// lower roof beginning at the end: a wall beside an opening under a hip's
+// eave), the piece ends at its end.
+void StopEndsOverLowerRoofs(std::vector<RoofPiece>& pieces) {
+    constexpr double kStep = 100;
+    if (pieces.empty()) return;
+    for (const bool first : {true, false}) {
+        RoofPiece& p = first ? pieces.front() : pieces.back();
+        if (p.r1 == 0 || p.r2 == 0) continue;
+        const double len = std::hypot(double(p.f.x2) - p.f.x1, double(p.f.y2) - p.f.y1);
+        const double reach = double(p.f.T) - 0.5;
+        if (len < 1 || reach <= 0) continue;
+        const double ux = (double(p.f.x2) - p.f.x1) / len, uy = (double(p.f.y2) - p.f.y1) / len;
+        const float px = float(first ? p.f.x1 - ux * reach : p.f.x2 + ux * reach);
+        const float py = float(first ? p.f.y1 - uy * reach : p.f.y2 + uy * reach);
+        float z = 0;
+        const double out = YchkLine(px, py, z, px, py);
+        const double end = first ? p.r1 : p.r2;
+        if (out > 0 && end - out > kStep) PullEnd(p, first, double(p.f.T));
+    }
+}
+
 template <class Piece>
 void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, bool gableCut, bool outline,
                      Piece piece) {
     const float keptX2 = f.x2, keptY2 = f.y2;
+
     // The heights are taken a unit before and after each cut. A wall along a
     // plan axis is built a half thickness past its ends, over the two units
     // between its pieces; a slanted one is built to its ends only, so its
     // pieces are built on to the cut itself.
     const bool slanted = f.x1 != keptX2 && f.y1 != keptY2;
+    std::vector<RoofPiece> pieces;
+    const auto flush = [&] {
+        if (!slanted) StopHigherPiecesAtSteps(pieces);
+        if (!slanted && outline) StopEndsOverLowerRoofs(pieces);
+        for (const RoofPiece& p : pieces) piece(static_cast<const WallFrame&>(p.f), p.r1, p.r2);
+    };
     bool second = false;
     float fromX = 0, fromY = 0;
     // The rest of the wall past a cut is cut again where the roof bends over
@@ -115,12 +200,21 @@ void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, b
         if (outline) {
             if (r1 == 0) r1 = YchkOutlineOver(f.x1, f.y1, xb1, yb1);
             if (r2 == 0) r2 = YchkOutlineOver(f.x2, f.y2, xb2, yb2);
+            // A roof's eave or verge along the wall lower than the roof
+            // found over it (a hip over the walls whose eave runs along a
+            // wall that a wing's roof stands over): the wall stops under it.
+            const auto underEdge = [&](double r, float x, float y, float xb, float yb) {
+                const double e = YchkEdgeAlong(x, y, xb, yb);
+                return e > 0 && r > 0 && e < r ? e : r;
+            };
+            r1 = underEdge(r1, f.x1, f.y1, xb1, yb1);
+            r2 = underEdge(r2, f.x2, f.y2, xb2, yb2);
         }
         WallFrame built = f;
         if (slanted && n == 1) built.x2 = cutX, built.y2 = cutY;
         if (slanted && second) built.x1 = fromX, built.y1 = fromY;
-        piece(static_cast<const WallFrame&>(built), r1, r2);
-        if (n != 1) return;
+        pieces.push_back({built, r1, r2});
+        if (n != 1) return flush();
         f.x1 = p2x;
         f.y1 = p2y;
         f.x2 = keptX2;

@@ -9,11 +9,14 @@
 #include "cg3d/shell/state.h"
 #include "platform/msgbox.h"
 #include "shared/geometry/upper_storey.h"
+#include "shared/roof_kinds/roof_kinds.h"
 
 #include <QtCore/QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace cg3d {
@@ -429,151 +432,210 @@ void RoofPieceSlab(SceneModel& s, const Place& at, RoofPolygon& r, int floor, co
 
 // ---------------------------------------------------------------- caps
 
+namespace {
+
+// The parts of the ridge from (x1, y1) to (x2, y2) (canvas units) of floor
+// F that run along a wall (a lean-to's high edge entered as a ridge, set
+// against the storey above and running on past its wall's end): the
+// stretches of the floor's kind-3 roof-line records over those ends, as the
+// shared judging gives them, as parts of the ridge from its first end.
+std::vector<std::pair<double, double>> RidgeAlongWalls(const std::vector<shared::RoofLineFields>& lines,
+                                                       const shared::RoofKindPlan& plan, int F, int x1, int y1, int x2,
+                                                       int y2) {
+    std::vector<std::pair<double, double>> out;
+    for (int r = 1; r <= int(lines.size()); ++r) {
+        const shared::RoofLineFields& v = lines[size_t(r - 1)];
+        if (v[6] <= 0 || v[6] % 10 != 3 || v[7] % 10 != F) continue;
+        const int ax = RoofPlanX(v[0]), ay = RoofPlanY(v[1]), bx = RoofPlanX(v[3]), by = RoofPlanY(v[4]);
+        const bool same = ax == x1 && ay == y1 && bx == x2 && by == y2;
+        const bool back = ax == x2 && ay == y2 && bx == x1 && by == y1;
+        if (!same && !back) continue;
+        for (auto [t0, t1] : shared::RoofLineWallStretches(lines, r, plan)) {
+            if (back) std::tie(t0, t1) = std::pair{1 - t1, 1 - t0};
+            out.push_back({t0, t1});
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
 void RoofCaps(SceneModel& s, const CgModel& m, int F) {
     if (CgOptions[size_t(F - 1)] != 1 || CgOptions[26] != 1 || RoofEdgeStoreCount.at(size_t(F)) < 1) return;
     const Place at{s, m.ModuleSize};
     const StoreyOver over = StoreyOverOf(m, F);
     const int count = RoofEdgeStoreCount[size_t(F)];
     const auto field = [&](int f, int i) { return base::CInt(double(RoofEdgeStore(F, f, i))); };
+    // The roof-line records and the plan the ridges are judged against.
+    const int lastRecord = std::max(0, m.roofCounters[0] - 1);
+    const std::vector<shared::RoofLineFields> lines =
+        shared::RoofLinesOf(lastRecord, [&m](int f, int r) { return m.RoofOutline(f, r); });
+    const auto next = [](const std::array<int16_t, 6>& c) {
+        return [&c](int f) { return f >= 1 && f < int(c.size()) ? int(c[size_t(f)]) : 1; };
+    };
+    const shared::RoofKindPlan plan = shared::RoofKindPlanOf(
+        m.ModuleSize, [&m](int k) { return int(m.ProjectSettings[size_t(k)]); }, m.PlanElementTable,
+        next(m.planNext), m.RoomTable, next(m.roomNext));
     for (int i = 1; i <= count; ++i) {
         BuildIndex = static_cast<int16_t>(i);
-        int16_t x1 = field(1, i), y1 = field(2, i), z1 = field(3, i);
-        int16_t x2 = field(4, i), y2 = field(5, i), z2 = field(6, i);
         const int16_t kind = field(7, i);
         if (kind != 3 && kind != 4) continue;
-        if (kind == 3) {
-            const double mx = base::I16(x1 + x2) / 2.0, my = base::I16(y1 + y2) / 2.0;
-            const float q1x = float((x1 + mx) / 2.0), q1y = float((y1 + my) / 2.0);
-            const float q2x = float((x2 + mx) / 2.0), q2y = float((y2 + my) / 2.0);
-            if (YchkMen(q1x, q1y, float(z1)) != 0 || YchkMen(q2x, q2y, float(z1)) != 0) continue;
+        const int16_t ex1 = field(1, i), ey1 = field(2, i), ez1 = field(3, i);
+        const int16_t ex2 = field(4, i), ey2 = field(5, i), ez2 = field(6, i);
+        // A ridge is capped only off the stretches where it runs along a
+        // wall; its ends there meet the wall and take no end block.
+        std::vector<std::pair<double, double>> parts{{0.0, 1.0}};
+        if (kind == 3 && ez1 == ez2) {
+            const auto walls = RidgeAlongWalls(lines, plan, F, ex1, ey1, ex2, ey2);
+            if (!walls.empty()) {
+                parts.clear();
+                double from = 0;
+                for (const auto& [t0, t1] : walls) {
+                    if (t0 > from) parts.push_back({from, t0});
+                    from = std::max(from, t1);
+                }
+                if (from < 1) parts.push_back({from, 1.0});
+            }
         }
-        const auto sharedEnd = [&](int16_t x, int16_t y, int16_t z) {
-            for (int j = 1; j <= count; ++j) {
-                if (j == i) continue;
-                if ((RoofEdgeStore(F, 1, j) == x && RoofEdgeStore(F, 2, j) == y && RoofEdgeStore(F, 3, j) == z) ||
-                    (RoofEdgeStore(F, 4, j) == x && RoofEdgeStore(F, 5, j) == y && RoofEdgeStore(F, 6, j) == z))
-                    return true;
-            }
-            return false;
-        };
-        const bool whole1 = z1 > z2 || sharedEnd(x1, y1, z1);
-        const bool whole2 = z2 > z1 || sharedEnd(x2, y2, z2);
-        // The stretches of the line that the storey above does not stand
-        // over (its rooms, their outline, its walls along the line); an end
-        // cut there meets the wall (no block).
-        std::vector<std::pair<double, double>> open{{0.0, 1.0}};
-        if (!over.up.empty()) open = over.Capped(x1, y1, x2, y2, 5);
-        const int16_t X1 = x1, Y1 = y1, Z1 = z1, X2 = x2, Y2 = y2, Z2 = z2;
-        for (const auto& [t0, t1] : open) {
-        const auto along = [&](double t, int16_t a, int16_t b) { return base::CInt(a + t * (double(b) - a)); };
-        x1 = X1, y1 = Y1, z1 = Z1, x2 = X2, y2 = Y2, z2 = Z2;
-        if (t0 > 0) x1 = along(t0, X1, X2), y1 = along(t0, Y1, Y2), z1 = along(t0, Z1, Z2);
-        if (t1 < 1) x2 = along(t1, X1, X2), y2 = along(t1, Y1, Y2), z2 = along(t1, Z1, Z2);
-        if (x1 == x2 && y1 == y2) continue;
-        const bool joined1 = t0 > 0 || whole1, joined2 = t1 < 1 || whole2;
-        int16_t H1 = z1, H2 = z2;
-        // Trims a free end (a, b, za) 10 units into the line towards (c, d, zc).
-        const auto trim = [](int16_t& a, int16_t& b, int16_t& za, int16_t& H, int16_t c, int16_t d, int16_t zc) {
-            if (za == zc) {
-                H = za;
-            } else {
-                double L;
-                if (a == c) L = std::abs(d - b);
-                else if (b == d) L = std::abs(c - a);
-                else L = std::sqrt(double(c - a) * (c - a) + double(d - b) * (d - b));
-                // A sloping line whose ends share one plan point has no length.
-                if (L == 0) base::Raise(base::err::DivisionByZero);
-                H = base::CInt(zc - double(base::I16(zc - za)) * (1.0 - 9.0 / L));
-                za = base::CInt(zc - double(base::I16(zc - za)) * (1.0 - 10.0 / L));
-            }
-            if (a == c) {
-                b = base::I16(b < d ? b + 10 : b - 10);
-            } else if (b == d) {
-                a = base::I16(a < c ? a + 10 : a - 10);
-            } else {
-                a = base::I16(a < c ? a + 7 : a - 7);
-                b = base::I16(b < d ? b + 7 : b - 7);
-            }
-        };
-        if (!joined1) trim(x1, y1, z1, H1, x2, y2, z2);
-        if (!joined2) trim(x2, y2, z2, H2, x1, y1, z1);
-
-        // Layout: side vector s, outward vectors of the end blocks.
-        struct V2 {
-            int x, y;
-        };
-        bool diagonal = false;
-        V2 sv{}, u1{}, u2{}, s1{}, s2{};
-        if (x1 == x2) {
-            const int o1 = y1 < y2 ? -1 : 1;
-            sv = s1 = s2 = {-1, 0};
-            u1 = {0, o1};
-            u2 = {0, -o1};
-        } else if (y1 == y2) {
-            const int o1 = x1 < x2 ? -1 : 1;
-            sv = s1 = s2 = {0, 1};
-            u1 = {o1, 0};
-            u2 = {-o1, 0};
-        } else {
-            diagonal = true;
-            if (x1 < x2 && y1 < y2) sv = {-1, 1}, s1 = {-1, 1}, u1 = {-1, -1}, s2 = {1, -1}, u2 = {1, 1};
-            else if (x1 < x2) sv = {1, 1}, s1 = {1, 1}, u1 = {-1, 1}, s2 = {-1, -1}, u2 = {1, -1};
-            else if (y1 < y2) sv = {-1, -1}, s1 = {-1, -1}, u1 = {1, -1}, s2 = {1, 1}, u2 = {-1, 1};
-            else sv = {-1, 1}, s1 = {1, -1}, u1 = {1, 1}, s2 = {-1, 1}, u2 = {-1, -1};
+        // Nor where the storey above stands over it (its rooms, their
+        // outline, its walls along the line): the ends cut there meet the
+        // wall too.
+        if (!over.up.empty()) {
+            const auto open = over.Capped(ex1, ey1, ex2, ey2, 5);
+            std::vector<std::pair<double, double>> both;
+            for (const auto& [a0, a1] : parts)
+                for (const auto& [b0, b1] : open)
+                    if (std::max(a0, b0) < std::min(a1, b1)) both.push_back({std::max(a0, b0), std::min(a1, b1)});
+            parts = std::move(both);
         }
-        struct CapV {
-            double x, y, z, lift;
-        };
-        const double a = diagonal ? 3 : 5, b = diagonal ? 1 : 2;
-        std::array<CapV, 8> bar{};
-        const auto barV = [&](int k, double ex, double ey, double z, double f, double lift) {
-            bar[size_t(k)] = {ex + f * sv.x, ey + f * sv.y, z, lift};
-        };
-        barV(0, x1, y1, z1, a, 0.7);
-        barV(1, x2, y2, z2, a, 0.7);
-        barV(2, x1, y1, z1, -a, 0.7);
-        barV(3, x2, y2, z2, -a, 0.7);
-        barV(4, x1, y1, z1, b, 1.2);
-        barV(5, x2, y2, z2, b, 1.2);
-        barV(6, x1, y1, z1, -b, 1.2);
-        barV(7, x2, y2, z2, -b, 1.2);
-        const auto block = [&](double ex, double ey, V2 s2v, V2 u, double H, double z) {
-            std::array<CapV, 8> v{};
-            const double big = diagonal ? 3 : 6, small = diagonal ? 1.5 : 3;
-            const double uo = diagonal ? 1 : 1, ui = diagonal ? -1 : 0;  // outer and inner offsets along u
-            const double uo2 = diagonal ? 0.5 : 1, ui2 = diagonal ? -0.5 : 0;
-            const double sf[8] = {big, big, -big, -big, small, small, -small, -small};
-            const double uf[8] = {uo, ui, uo, ui, uo2, ui2, uo2, ui2};
-            for (int k = 0; k < 8; ++k)
-                v[size_t(k)] = {ex + sf[k] * s2v.x + uf[k] * u.x, ey + sf[k] * s2v.y + uf[k] * u.y,
-                                k % 2 == 0 ? H : z, k < 4 ? 0.7 : 1.3};
-            return v;
-        };
-        // Cover test at the bar's four lower corners.
-        double ans[4];
-        for (int k = 0; k < 4; ++k)
-            ans[k] = YchkMen(float(bar[size_t(k)].x), float(bar[size_t(k)].y), float(k % 2 == 0 ? z1 : z2));
-        if (kind == 4 && !(ans[0] == 0 && ans[1] == 0 && ans[2] == 0 && ans[3] == 0)) continue;
-        if (kind == 3 && !((ans[0] == 0 || ans[1] == 0) && (ans[2] == 0 || ans[3] == 0))) continue;
+        const double elen = std::hypot(double(ex2) - ex1, double(ey2) - ey1);
+        for (const auto& [t0, t1] : parts) {
+            if (elen > 0 && (t1 - t0) * elen < 2) continue;  // nothing left to cap
+            const auto along = [&](double t, int16_t a, int16_t b) { return base::CInt(a + t * (double(b) - a)); };
+            int16_t x1 = along(t0, ex1, ex2), y1 = along(t0, ey1, ey2), z1 = along(t0, ez1, ez2);
+            int16_t x2 = along(t1, ex1, ex2), y2 = along(t1, ey1, ey2), z2 = along(t1, ez1, ez2);
+            const bool atWall1 = t0 > 0, atWall2 = t1 < 1;
+            if (kind == 3) {
+                const double mx = base::I16(x1 + x2) / 2.0, my = base::I16(y1 + y2) / 2.0;
+                const float q1x = float((x1 + mx) / 2.0), q1y = float((y1 + my) / 2.0);
+                const float q2x = float((x2 + mx) / 2.0), q2y = float((y2 + my) / 2.0);
+                if (YchkMen(q1x, q1y, float(z1)) != 0 || YchkMen(q2x, q2y, float(z1)) != 0) continue;
+            }
+            const auto sharedEnd = [&](int16_t x, int16_t y, int16_t z) {
+                for (int j = 1; j <= count; ++j) {
+                    if (j == i) continue;
+                    if ((RoofEdgeStore(F, 1, j) == x && RoofEdgeStore(F, 2, j) == y && RoofEdgeStore(F, 3, j) == z) ||
+                        (RoofEdgeStore(F, 4, j) == x && RoofEdgeStore(F, 5, j) == y && RoofEdgeStore(F, 6, j) == z))
+                        return true;
+                }
+                return false;
+            };
+            const bool joined1 = atWall1 || z1 > z2 || sharedEnd(x1, y1, z1);
+            const bool joined2 = atWall2 || z2 > z1 || sharedEnd(x2, y2, z2);
+            int16_t H1 = z1, H2 = z2;
+            // Trims a free end (a, b, za) 10 units into the line towards (c, d, zc).
+            const auto trim = [](int16_t& a, int16_t& b, int16_t& za, int16_t& H, int16_t c, int16_t d, int16_t zc) {
+                if (za == zc) {
+                    H = za;
+                } else {
+                    double L;
+                    if (a == c) L = std::abs(d - b);
+                    else if (b == d) L = std::abs(c - a);
+                    else L = std::sqrt(double(c - a) * (c - a) + double(d - b) * (d - b));
+                    // A sloping line whose ends share one plan point has no length.
+                    if (L == 0) base::Raise(base::err::DivisionByZero);
+                    H = base::CInt(zc - double(base::I16(zc - za)) * (1.0 - 9.0 / L));
+                    za = base::CInt(zc - double(base::I16(zc - za)) * (1.0 - 10.0 / L));
+                }
+                if (a == c) {
+                    b = base::I16(b < d ? b + 10 : b - 10);
+                } else if (b == d) {
+                    a = base::I16(a < c ? a + 10 : a - 10);
+                } else {
+                    a = base::I16(a < c ? a + 7 : a - 7);
+                    b = base::I16(b < d ? b + 7 : b - 7);
+                }
+            };
+            if (!joined1) trim(x1, y1, z1, H1, x2, y2, z2);
+            if (!joined2) trim(x2, y2, z2, H2, x1, y1, z1);
 
-        const auto build = [&](const std::array<CapV, 8>& v, bool isBar) {
-            Dx7D3drmSupport& dx = s.wrapper();
-            s.WorkMeshBuilder = dx.CreateMeshBuilder();
-            rm::MeshBuilder& mb = *s.WorkMeshBuilder;
-            for (const CapV& c : v) mb.AddVertex(at.X(c.x), at.Y(c.z, c.lift), at.Z(c.y));
-            dx.AddFace2(mb, {0, 1, 5, 4});
-            dx.AddFace2(mb, {2, 6, 7, 3});
-            dx.AddFace2(mb, {4, 5, 7, 6});
-            dx.AddFace2(mb, {0, 4, 6, 2});
-            if (isBar) dx.AddFace2(mb, {1, 3, 7, 5});
-            else dx.AddFace2(mb, {7, 5, 1, 3});
-            mb.GenerateNormals(0, 0);
-            Colour(mb, 0);
-            s.GroupMeshBuilder->AddMeshBuilder(mb, 0);
-        };
-        build(bar, true);
-        if (!joined1) build(block(x1, y1, s1, u1, H1, z1), false);
-        if (!joined2) build(block(x2, y2, s2, u2, H2, z2), false);
+            // Layout: side vector s, outward vectors of the end blocks.
+            struct V2 {
+                int x, y;
+            };
+            bool diagonal = false;
+            V2 sv{}, u1{}, u2{}, s1{}, s2{};
+            if (x1 == x2) {
+                const int o1 = y1 < y2 ? -1 : 1;
+                sv = s1 = s2 = {-1, 0};
+                u1 = {0, o1};
+                u2 = {0, -o1};
+            } else if (y1 == y2) {
+                const int o1 = x1 < x2 ? -1 : 1;
+                sv = s1 = s2 = {0, 1};
+                u1 = {o1, 0};
+                u2 = {-o1, 0};
+            } else {
+                diagonal = true;
+                if (x1 < x2 && y1 < y2) sv = {-1, 1}, s1 = {-1, 1}, u1 = {-1, -1}, s2 = {1, -1}, u2 = {1, 1};
+                else if (x1 < x2) sv = {1, 1}, s1 = {1, 1}, u1 = {-1, 1}, s2 = {-1, -1}, u2 = {1, -1};
+                else if (y1 < y2) sv = {-1, -1}, s1 = {-1, -1}, u1 = {1, -1}, s2 = {1, 1}, u2 = {-1, 1};
+                else sv = {-1, 1}, s1 = {1, -1}, u1 = {1, 1}, s2 = {-1, 1}, u2 = {-1, -1};
+            }
+            struct CapV {
+                double x, y, z, lift;
+            };
+            const double a = diagonal ? 3 : 5, b = diagonal ? 1 : 2;
+            std::array<CapV, 8> bar{};
+            const auto barV = [&](int k, double ex, double ey, double z, double f, double lift) {
+                bar[size_t(k)] = {ex + f * sv.x, ey + f * sv.y, z, lift};
+            };
+            barV(0, x1, y1, z1, a, 0.7);
+            barV(1, x2, y2, z2, a, 0.7);
+            barV(2, x1, y1, z1, -a, 0.7);
+            barV(3, x2, y2, z2, -a, 0.7);
+            barV(4, x1, y1, z1, b, 1.2);
+            barV(5, x2, y2, z2, b, 1.2);
+            barV(6, x1, y1, z1, -b, 1.2);
+            barV(7, x2, y2, z2, -b, 1.2);
+            const auto block = [&](double ex, double ey, V2 s2v, V2 u, double H, double z) {
+                std::array<CapV, 8> v{};
+                const double big = diagonal ? 3 : 6, small = diagonal ? 1.5 : 3;
+                const double uo = diagonal ? 1 : 1, ui = diagonal ? -1 : 0;  // outer and inner offsets along u
+                const double uo2 = diagonal ? 0.5 : 1, ui2 = diagonal ? -0.5 : 0;
+                const double sf[8] = {big, big, -big, -big, small, small, -small, -small};
+                const double uf[8] = {uo, ui, uo, ui, uo2, ui2, uo2, ui2};
+                for (int k = 0; k < 8; ++k)
+                    v[size_t(k)] = {ex + sf[k] * s2v.x + uf[k] * u.x, ey + sf[k] * s2v.y + uf[k] * u.y,
+                                    k % 2 == 0 ? H : z, k < 4 ? 0.7 : 1.3};
+                return v;
+            };
+            // Cover test at the bar's four lower corners.
+            double ans[4];
+            for (int k = 0; k < 4; ++k)
+                ans[k] = YchkMen(float(bar[size_t(k)].x), float(bar[size_t(k)].y), float(k % 2 == 0 ? z1 : z2));
+            if (kind == 4 && !(ans[0] == 0 && ans[1] == 0 && ans[2] == 0 && ans[3] == 0)) continue;
+            if (kind == 3 && !((ans[0] == 0 || ans[1] == 0) && (ans[2] == 0 || ans[3] == 0))) continue;
+
+            const auto build = [&](const std::array<CapV, 8>& v, bool isBar) {
+                Dx7D3drmSupport& dx = s.wrapper();
+                s.WorkMeshBuilder = dx.CreateMeshBuilder();
+                rm::MeshBuilder& mb = *s.WorkMeshBuilder;
+                for (const CapV& c : v) mb.AddVertex(at.X(c.x), at.Y(c.z, c.lift), at.Z(c.y));
+                dx.AddFace2(mb, {0, 1, 5, 4});
+                dx.AddFace2(mb, {2, 6, 7, 3});
+                dx.AddFace2(mb, {4, 5, 7, 6});
+                dx.AddFace2(mb, {0, 4, 6, 2});
+                if (isBar) dx.AddFace2(mb, {1, 3, 7, 5});
+                else dx.AddFace2(mb, {7, 5, 1, 3});
+                mb.GenerateNormals(0, 0);
+                Colour(mb, 0);
+                s.GroupMeshBuilder->AddMeshBuilder(mb, 0);
+            };
+            build(bar, true);
+            if (!joined1) build(block(x1, y1, s1, u1, H1, z1), false);
+            if (!joined2) build(block(x2, y2, s2, u2, H2, z2), false);
         }
     }
 }

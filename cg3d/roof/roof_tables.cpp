@@ -10,6 +10,7 @@
 #include <utility>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace cg3d {
@@ -500,6 +501,22 @@ void FaceRow(int floor, int i, float X, float Y, float H, bool second, double& R
                 A = {P1, P3};
                 haveA = true;
                 haveB = pick({{&P2, &P3}}, true);
+            } else if (CrossStrict(P2, P3, Y)) {
+                A = {P2, P3};
+                haveA = true;
+            }
+            // The line y = Y through the corner opposite the crossed edge (a
+            // hip end's apex on the line of its ridge): the other crossing
+            // is that corner itself, so that the points of the face on the
+            // line get its height as those beside it do.
+            if (haveA && !haveB) {
+                for (const FP* c : {&P1, &P2, &P3}) {
+                    if (c->y != Y || (c->x == A[0].x && c->y == A[0].y) || (c->x == A[1].x && c->y == A[1].y))
+                        continue;
+                    B = {*c, *c};
+                    haveB = true;
+                    break;
+                }
             }
         }
         if (!haveA || !haveB) return;
@@ -519,7 +536,10 @@ void FaceRow(int floor, int i, float X, float Y, float H, bool second, double& R
         };
         const auto [xA, hA] = crossing(A);
         double xB = 0, hB = 0;
-        if (B[0].y != B[1].y) {
+        if (B[0].x == B[1].x && B[0].y == B[1].y) {
+            xB = B[0].x;  // the corner on the line
+            hB = B[0].h;
+        } else if (B[0].y != B[1].y) {
             std::tie(xB, hB) = crossing(B);
         } else {
             const FP* end = nullptr;
@@ -700,10 +720,16 @@ void ForEachFaceEdge(int floor, int faces, F f) {
         for (int k = 0; k < 12; ++k) c[size_t(k)] = float(RoofFaceTable(floor, k + 1, i));
         // A triangle keeps its fourth corner all zero.
         const int nv = c[9] == 0 && c[10] == 0 && c[11] == 0 ? 3 : 4;
+        float mx = 0, my = 0;
+        for (int k = 0; k < nv; ++k) mx += c[size_t(3 * k)] / float(nv), my += c[size_t(3 * k + 1)] / float(nv);
         for (int k = 0; k < nv; ++k) {
             const int j = (k + 1) % nv;
-            f(c[size_t(3 * k)], c[size_t(3 * k + 1)], c[size_t(3 * k + 2)], c[size_t(3 * j)], c[size_t(3 * j + 1)],
-              c[size_t(3 * j + 2)]);
+            if constexpr (std::is_invocable_v<F, float, float, float, float, float, float, float, float>)
+                f(c[size_t(3 * k)], c[size_t(3 * k + 1)], c[size_t(3 * k + 2)], c[size_t(3 * j)],
+                  c[size_t(3 * j + 1)], c[size_t(3 * j + 2)], mx, my);
+            else
+                f(c[size_t(3 * k)], c[size_t(3 * k + 1)], c[size_t(3 * k + 2)], c[size_t(3 * j)],
+                  c[size_t(3 * j + 1)], c[size_t(3 * j + 2)]);
         }
     }
 }
@@ -738,6 +764,25 @@ double YchkOutlineOver(float X, float Y, float XB, float YB) {
                                               [&](int a) { return onLine(a, ax, ay) && onLine(a, bx, by); });
             if (!abutting && (R == 0 || hit.h < R)) R = hit.h;
         });
+        if (R == 0) {
+            // Two roofs set against the wall from either side, each with its
+            // edge along it (a porch hip against a wing's wall under the
+            // wing's eave, both judged against the wall): no roof stands over
+            // the wall to rise to, so it stops under the lower edge.
+            double lowest = 0;
+            bool left = false, right = false;
+            ForEachFaceEdge(floor, faces,
+                            [&](float ax, float ay, float ah, float bx, float by, float bh, float mx, float my) {
+                                const LineHit hit = OnAnyLine(X, Y, ax, ay, ah, bx, by, bh);
+                                if (!hit.on || hit.h <= 0 || !OnAnyLine(XB, YB, ax, ay, ah, bx, by, bh).on) return;
+                                const double side = (double(XB) - X) * (double(my) - Y) - (double(YB) - Y) * (double(mx) - X);
+                                if (side > 0) left = true;
+                                else if (side < 0) right = true;
+                                else return;
+                                if (lowest == 0 || hit.h < lowest) lowest = hit.h;
+                            });
+            if (left && right) R = lowest;
+        }
         const double foundation = RoofFoundationHeight;
         if (R > foundation) R -= foundation;
         return R;
@@ -757,6 +802,29 @@ double YchkOutlineOver(float X, float Y, float XB, float YB) {
             own = hit.h;
     });
     if (own > 0) R = own;
+    const double foundation = RoofFoundationHeight;
+    if (R > foundation) R -= foundation;
+    return R;
+}
+
+double YchkEdgeAlong(float X, float Y, float XB, float YB) {
+    const int floor = CurrentFloor();
+    const int faces = RoofFaceCount.at(size_t(floor));
+    if (faces == 0 || (X == XB && Y == YB)) return 0;
+    const int n = RoofLineCount.at(size_t(floor));
+    const auto onLine = [&](int i, float x, float y) {
+        return OnAnyLine(x, y, Ln(floor, 1, i), Ln(floor, 2, i), Ln(floor, 3, i), Ln(floor, 4, i), Ln(floor, 5, i),
+                         Ln(floor, 6, i))
+            .on;
+    };
+    double R = 0;
+    ForEachFaceEdge(floor, faces, [&](float ax, float ay, float ah, float bx, float by, float bh) {
+        const LineHit hit = OnAnyLine(X, Y, ax, ay, ah, bx, by, bh);
+        if (!hit.on || hit.h <= 0 || !OnAnyLine(XB, YB, ax, ay, ah, bx, by, bh).on) return;
+        for (int i = 1; i <= n; ++i)
+            if (RoofLineTable(floor, 7, i) == 3 && onLine(i, ax, ay) && onLine(i, bx, by)) return;
+        if (R == 0 || hit.h < R) R = hit.h;
+    });
     const double foundation = RoofFoundationHeight;
     if (R > foundation) R -= foundation;
     return R;

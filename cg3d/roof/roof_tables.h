@@ -125,6 +125,13 @@ double YchkVergeOver(float X, float Y, float x1, float y1, float x2, float y2);
 // not lie wholly on such a line (another roof's eave or verge over the
 // wall, the abutting roof on its other side) still gives the height.
 double YchkOutlineOver(float X, float Y, float XB, float YB);
+// The lowest roof face edge that runs along a wall over its point (X, Y)
+// and its inner point (XB, YB), not lying wholly on a wall-attached line
+// (class 3): an eave or verge of a roof hanging over the wall's line (a hip
+// over the walls whose eave lies along a wall another roof stands over),
+// less the foundation as YchkLine takes it off; 0 where no such edge runs
+// along the wall there.
+double YchkEdgeAlong(float X, float Y, float XB, float YB);
 
 // --- The face pipeline, without meshes ---
 struct RoofPoint {

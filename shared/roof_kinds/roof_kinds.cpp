@@ -329,6 +329,58 @@ bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int
     return false;
 }
 
+std::vector<std::pair<double, double>> RoofLineWallStretches(const std::vector<RoofLineFields>& lines, int record,
+                                                             const RoofKindPlan& plan) {
+    std::vector<std::pair<double, double>> out;
+    if (record < 1 || record > LastLine(lines)) return out;
+    const RoofLineFields& l = Line(lines, record);
+    if (l[6] <= 0 || l[2] != l[5]) return out;
+    const int h = R(plan.module / 960.0 * S(6150LL - l[2]));
+    const int n = RoofStoreyAt(plan, h);
+    const int floors = Floors(plan);
+    if (n == 0) return out;
+    const Vec a{double(l[0]), double(l[1])}, b{double(l[3]), double(l[4])};
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    if (len < 1) return out;
+    const Vec u{(b.x - a.x) / len, (b.y - a.y) / len};
+    const Vec left{-u.y, u.x};
+    const int faceSide = FaceSide(lines, l[6] / 100, a, b, left);
+    std::vector<Vec> sides;
+    if (faceSide <= 0) sides.push_back(left);
+    if (faceSide >= 0) sides.push_back({-left.x, -left.y});
+    // Stations about 8 units apart; each stands for its share of the line.
+    const int stations = std::clamp(static_cast<int>(std::ceil(len / 8)), 3, 4096);
+    const double half = plan.settings[8] / 2.0 * 960.0 / plan.module / len;
+    std::vector<FacePlane> planes;
+    bool planesMade = false;
+    double from = -1;
+    for (int k = 0; k <= stations; ++k) {
+        bool here = false;
+        if (k < stations) {
+            const double t = (k + 0.5) / stations;
+            const Vec s{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+            for (const Vec& beyond : sides) {
+                for (int m = n + 1; m <= floors && !here; ++m) here = StoreyAboveRises(plan, m, s, u, beyond);
+                if (!here && StoreyBeyond(plan, n, s, u, beyond)) {
+                    if (!planesMade) planes = FacePlanes(lines, plan), planesMade = true;
+                    here = !RoofedNoHigher(lines, plan, planes, l[6] / 100,
+                                           {s.x + 78 * beyond.x, s.y + 78 * beyond.y}, h, n);
+                }
+                if (here) break;
+            }
+        }
+        if (here && from < 0) from = double(k) / stations;
+        if (!here && from >= 0) {
+            const double t0 = from > 0 ? std::max(0.0, from - half) : 0.0;
+            const double t1 = k < stations ? std::min(1.0, double(k) / stations + half) : 1.0;
+            if (!out.empty() && t0 <= out.back().second) out.back().second = t1;
+            else out.push_back({t0, t1});
+            from = -1;
+        }
+    }
+    return out;
+}
+
 RoofEndNeighbours RoofLineEndNeighbours(const std::vector<RoofLineFields>& lines, const std::array<int, 6>& e,
                                         int face, int record) {
     RoofEndNeighbours out;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace shared {
@@ -49,6 +50,20 @@ bool InPlanTriangle(double ax, double ay, double bx, double by, double cx, doubl
 // Whether the line `record` (1-based into `lines`) runs along a wall of the
 // plan at its height, judged at stations along its whole length (see the .cpp).
 bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int kind, const RoofKindPlan& plan);
+
+// The stretches of the level line `record` (a ridge, a lean-to's high edge)
+// along which it runs along a wall: the plan rises on the side away from
+// its face there (a storey above standing on the line or rising beyond it,
+// or a room of the storey at its height beyond it, not roofed at its level
+// or below), judged at stations a few units apart as RoofLineAlongWall
+// judges the whole line. Each stretch is a part [t0, t1] of the line from its first end
+// (0 <= t0 < t1 <= 1), in order, widened by half a wall's thickness at each
+// end inside the line (the wall's box reaches that far past its line's end).
+// No ridge is built or counted along them: the roof meets the wall there,
+// whatever its faces make of the rest of the line. Empty for a sloped line,
+// or where no storey above rises along it.
+std::vector<std::pair<double, double>> RoofLineWallStretches(const std::vector<RoofLineFields>& lines, int record,
+                                                             const RoofKindPlan& plan);
 
 struct RoofEndNeighbours {
     int record1 = 0, touch1 = 0, far1 = 0, kind1 = 0;

@@ -12,6 +12,7 @@
 #include <QtWidgets/QWidget>
 
 #include "base/testing/test_support.h"
+#include "cg3d/builders/cg_panels.h"
 #include "cg3d/builders/floor_pass.h"
 #include "cg3d/exchange/scene_files.h"
 #include "cg3d/roof/roof_tables.h"
@@ -125,12 +126,16 @@ struct HandHouse : cg3d_testing::SceneFixture {
     // Writes the built house as 3-D DXF and reads both skins of the wall of
     // floor-1 element `e` back through the outside reader, band by band.
     void CheckWallBands(int e, const std::vector<Band>& bands) {
+        const auto& t = model.PlanElementTable;
+        CheckWallBands({double(t(1, 1, e)), double(t(2, 1, e)), double(t(3, 1, e)), double(t(4, 1, e))}, bands);
+    }
+    // The same for the wall from (x1, y1) to (x2, y2), plan units.
+    void CheckWallBands(std::array<double, 4> w, const std::vector<Band>& bands) {
         const QString dxf = pf.file(QStringLiteral("house.dxf"));
         testing_support::WriteAll(dxf, Dxf3DText(scene.CombinedBuilder.get(), model.ModuleSize));
-        const auto& t = model.PlanElementTable;
         const double cm = model.ModuleSize / 96.0, half = model.ProjectSettings[8] / 20.0;
-        const double ax = (t(1, 1, e) / 100.0 - scene.PlanCentre.X) * cm, ay = (-t(2, 1, e) / 100.0 - scene.PlanCentre.Z) * cm;
-        const double bx = (t(3, 1, e) / 100.0 - scene.PlanCentre.X) * cm, by = (-t(4, 1, e) / 100.0 - scene.PlanCentre.Z) * cm;
+        const double ax = (w[0] / 100.0 - scene.PlanCentre.X) * cm, ay = (-w[1] / 100.0 - scene.PlanCentre.Z) * cm;
+        const double bx = (w[2] / 100.0 - scene.PlanCentre.X) * cm, by = (-w[3] / 100.0 - scene.PlanCentre.Z) * cm;
         const double len = std::hypot(bx - ax, by - ay);
         ASSERT_GT(len, 100);
         const double nx = (by - ay) / len, ny = -(bx - ax) / len;
@@ -1087,6 +1092,193 @@ TEST_F(HandHouse, AWallUnderAnEaveStopsUnderItWhereALowerRoofIsSetAgainstIt) {
     Build();
     ASSERT_EQ(model.PlanElementTable(1, 1, 2), model.PlanElementTable(3, 1, 2));  // the east wall
     CheckWallBands(2, bands);
+}
+
+// A corridor partition along the line of a hip's ridge, from the end wall
+// under the hip's end face (tools/projgen/houses/hip_ridge_partition.txt,
+// and the same house with x and y exchanged): the roof over it rises from
+// the eaves, 3000 mm, at the end wall to the ridge, 4820 mm, and it passes
+// the storey top (3500 mm) a quarter of the way in (527 units). Read back
+// from the 3-D DXF (both skins), each partition stands up to the roof all
+// along and not above it. The end face gave no height on the line of its
+// apex, so the piece under it stood at the storey top, up to 0.5 m above
+// the roof by the end wall and open under the roof farther in.
+TEST_F(HandHouse, APartitionOnTheLineOfAHipsRidgeStandsUnderTheHipsEndFace) {
+    struct Case {
+        const char* source;
+        const char* code;
+        int element;
+        std::vector<Band> bands;
+    };
+    // Element 5 runs 2880 units to the ridge and on under it, element 6 960
+    // units under the other end face alone.
+    const std::vector<Band> under5 = {{0.05, 0.95, 600, 2950, true}, {0.02, 0.1, 3340, 3480, false},
+                                      {0.35, 0.6, 3550, 3850, true}, {0.75, 0.95, 4500, 4750, true}};
+    const std::vector<Band> under6 = {{0.05, 0.95, 600, 2950, true}, {0.02, 0.2, 3260, 3480, false},
+                                      {0.7, 0.95, 3540, 3620, true}};
+    const std::vector<Case> cases = {
+        {"tools/projgen/houses/hip_ridge_partition.txt", "HIPRPA", 5, under5},
+        {"tools/projgen/houses/hip_ridge_partition.txt", "HIPRPA", 6, under6},
+        {"tools/projgen/houses/hip_ridge_partition_turned.txt", "HIPRPT", 5, under5},
+        {"tools/projgen/houses/hip_ridge_partition_turned.txt", "HIPRPT", 6, under6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " element " << c.element);
+        Reopen(QString::fromUtf8(c.source), QString::fromUtf8(c.code));
+        Build();
+        CheckWallBands(c.element, c.bands);
+    }
+}
+
+// Walls under a roof that steps down across them
+// (tools/projgen/houses/lean_to_step.txt): the west wall, drawn from y 0, and
+// the east wall, drawn from y 2880, run from under the south lean-to, up to
+// 4092 mm at its high edge at y 960, on under a side lean-to at 3364 mm.
+// Read back from the 3-D DXF (both skins), each stands up to the higher roof
+// before the step and up to the lower one past it, and nothing of the
+// higher piece stands over the lower roof. The higher piece used to run on
+// half a wall past the step (4 cm) at its full height.
+TEST_F(HandHouse, AWallUnderARoofSteppingDownAcrossItStopsAtTheStep) {
+    // The step lies at a third of the west wall (182 cm of 546) and at two
+    // thirds of the east wall.
+    const double past = 0.6 / 546, reach = 3.9 / 546;
+    struct Case {
+        int element;
+        std::vector<Band> bands;
+    };
+    const std::vector<Case> cases = {
+        {4,
+         {{0.05, 0.95, 600, 3300, true},
+          {0.25, 0.32, 3700, 3830, true},
+          {1.0 / 3 + past, 1.0 / 3 + reach, 3450, 3800, false},
+          {0.36, 0.95, 3450, 3800, false}}},
+        {2,
+         {{0.05, 0.95, 600, 3300, true},
+          {0.68, 0.75, 3700, 3830, true},
+          {2.0 / 3 - reach, 2.0 / 3 - past, 3450, 3800, false},
+          {0.05, 0.64, 3450, 3800, false}}},
+    };
+    Reopen(QStringLiteral("tools/projgen/houses/lean_to_step.txt"), QStringLiteral("LEANST"));
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "element " << c.element);
+        ASSERT_EQ(model.PlanElementTable(1, 1, c.element), model.PlanElementTable(3, 1, c.element));
+        CheckWallBands(c.element, c.bands);
+    }
+    // The same with a window in the west wall from the step on (y 960 to
+    // 1440, head 2000 mm): the stretch of wall before it ends at the step,
+    // and its box reached half a wall into the window's place over the lower
+    // roof at the higher roof's height.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString windowed = EditedHouse(dir, "tools/projgen/houses/lean_to_step.txt", "floor 2",
+                                         QByteArray("plan 0 960 0 1440 2 2002 1100 2000 0\n\n"), "lean_to_step_window.txt");
+    ASSERT_FALSE(windowed.isEmpty());
+    Reopen(windowed, QStringLiteral("LEANST"));
+    Build();
+    SCOPED_TRACE("a window from the step on");
+    CheckWallBands(4, {{0.05, 0.3, 600, 3300, true},
+                       {0.55, 0.95, 600, 3300, true},
+                       {0.35, 0.48, 2550, 3300, true},
+                       {0.25, 0.32, 3700, 3830, true},
+                       {1.0 / 3 + past, 1.0 / 3 + reach, 3450, 3800, false},
+                       {0.36, 0.95, 3450, 3800, false}});
+}
+
+// A wall with two roofs set against it from either side and nothing over
+// it (tools/projgen/houses/porch_both_against_wall.txt, and the same house
+// with x and y exchanged): a gable's eave, 3000 mm, judged against the wall
+// for the porch's higher lean-to beyond it, and the porch's high edge,
+// 3200 mm. Read back from the 3-D DXF (both skins), the wall stands up to
+// the gable's eave all along and not above it. It used to stand at the
+// storey top (3500 mm), over both roofs: each edge along it was taken for
+// the roof set against a wall that goes on up.
+TEST_F(HandHouse, AWallBetweenTwoRoofsSetAgainstItStopsUnderTheLowerEdge) {
+    const std::vector<Band> bands = {{0.05, 0.95, 600, 2950, true}, {0.05, 0.95, 3050, 3450, false}};
+    for (const auto& [source, code] : {std::pair{"tools/projgen/houses/porch_both_against_wall.txt", "PORCHB"},
+                                       std::pair{"tools/projgen/houses/porch_both_against_wall_turned.txt", "PORCHT"}}) {
+        SCOPED_TRACE(code);
+        Reopen(QString::fromUtf8(source), QString::fromUtf8(code));
+        Build();
+        CheckWallBands(2, bands);
+    }
+}
+
+// The south lean-to's high edge of tools/projgen/houses/lean_to_step.txt,
+// entered as a ridge at 4092 mm along plan y 960 from x -480 to 5280, set
+// against floor 2's wall from x 960 to 3840 and running on past both its
+// ends. Read back from the 3-D DXF, an upright line on the edge from 30 mm
+// over the roof slab's top to 0.5 m over the edge passes the ridge cap
+// beyond the wall's ends, and nothing inside floor 2's wall. The cap used
+// to run the whole edge, through the wall into the upper room.
+TEST_F(HandHouse, ARidgeCapStopsWhereTheRidgeRunsAlongTheWallOfTheStoreyAbove) {
+    Reopen(QStringLiteral("tools/projgen/houses/lean_to_step.txt"), QStringLiteral("LEANST"));
+    Build();
+    const QString dxf = pf.file(QStringLiteral("caps.dxf"));
+    testing_support::WriteAll(dxf, Dxf3DText(scene.CombinedBuilder.get(), model.ModuleSize));
+    const double cm = model.ModuleSize / 96.0;
+    const double slabTop = 4092 / 10.0 + 0.8 * cm;  // the slab's top over the edge, cm
+    // Plan x along the edge, and whether the cap lies over it.
+    const std::vector<std::pair<int, bool>> stations = {{-240, true}, {480, true},  {900, true},  {1000, false},
+                                                        {2400, false}, {3800, false}, {3880, true}, {4800, true}};
+    QStringList args{SourceFile(QStringLiteral("cg3d/roof/tests/vertical_hits.py")), dxf};
+    for (const auto& [x, capped] : stations)
+        args << QStringLiteral("%1 %2 %3 %4")
+                    .arg((x / 100.0 - scene.PlanCentre.X) * cm)
+                    .arg((-960 / 100.0 - scene.PlanCentre.Z) * cm)
+                    .arg(slabTop + 3)
+                    .arg(4092 / 10.0 + 50);
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"), args);
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QStringList counts = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(counts.size(), int(stations.size()));
+    for (size_t k = 0; k < stations.size(); ++k) {
+        const auto [x, capped] = stations[k];
+        if (capped) EXPECT_GT(counts[int(k)].toInt(), 0) << "no ridge cap at plan x " << x;
+        else EXPECT_EQ(counts[int(k)].toInt(), 0) << "a ridge cap at plan x " << x << ", inside floor 2's wall";
+    }
+}
+
+// A hip-gable roof built face by face (tools/projgen/houses/hip_gable.txt):
+// two six-point long faces whose verges rise from the gables' feet, 3910 mm,
+// to the ridge, 4820 mm, and two hip faces up to the feet, the ridge ending
+// on each foot's middle. Read back from the 3-D DXF (both skins), the gable
+// triangle over each foot, at plan x 480 and 3360 from y 480 to 2400, is
+// closed up to the verges, as the elevations draw it. It used to stay open:
+// only a lower ridge crossing a higher one made a gable wall.
+TEST_F(HandHouse, AHipGableBuiltFaceByFaceHasItsGablesClosed) {
+    const std::vector<Band> bands = {{0.4, 0.6, 3960, 4600, true}, {0.2, 0.8, 3960, 4150, true}};
+    Reopen(QStringLiteral("tools/projgen/houses/hip_gable.txt"), QStringLiteral("HIPGB1"));
+    InstallPanelPasses({});  // the step after the walls that builds the hip-gable walls
+    Build();
+    // The house lies at the default place, (320, 390) on the plan.
+    for (const double x : {480.0, 3360.0}) {
+        SCOPED_TRACE(testing::Message() << "the gable at plan x " << x);
+        CheckWallBands({x + 320, 480 + 390, x + 320, 2400 + 390}, bands);
+    }
+}
+
+// A wing's walls running on from a main block under the main block's hip,
+// whose eave hangs 480 units past the block's east wall along them, under
+// the wing's gable (tools/projgen/houses/hip_eave_along_wing_wall.txt).
+// Read back from the 3-D DXF (both skins), each stands up to the hip's
+// eave, 3000 mm, as far as the eave runs along it (a quarter of it), and up
+// to the wing's roof, 3364 mm, past it. It used to rise to the wing's roof
+// all along, through the hip's eave: the eave lies on the wall's line, and
+// the queries took the wing's face over it.
+TEST_F(HandHouse, AWallUnderAnotherRoofsEaveAlongItStopsUnderTheEave) {
+    const std::vector<Band> bands = {{0.02, 0.23, 600, 2950, true},
+                                     {0.03, 0.22, 3050, 3300, false},
+                                     {0.3, 0.95, 600, 3300, true},
+                                     {0.3, 0.95, 3420, 3480, false}};
+    Reopen(QStringLiteral("tools/projgen/houses/hip_eave_along_wing_wall.txt"), QStringLiteral("HIPEAW"));
+    Build();
+    for (const int e : {5, 6}) {
+        SCOPED_TRACE(testing::Message() << "element " << e);
+        CheckWallBands(e, bands);
+    }
 }
 
 // A plain column entered in the middle of the window on the corner-cut

@@ -60,8 +60,10 @@ TEST_F(PanelHouse, EveryKindOfTheRestOfTheHouse) {
     ASSERT_TRUE(CGbild(scene, &view, model, nullptr, {}));
     const auto n = facesByColour();
     const auto colour = [](const CgColor& c) { return rm::ColorRGB(c.r, c.g, c.b); };
-    // Hip-gable walls in colour 12: two slabs of the lower ridge.
-    EXPECT_EQ(n.count(colour(CgColorTable[12])) ? n.at(colour(CgColorTable[12])) : 0, 2 * 12);
+    // Hip-gable walls in colour 12: two slabs of the lower ridge, and two of
+    // each gable of the hip-gable entered face by face (its ridge ending on
+    // the gables' feet).
+    EXPECT_EQ(n.count(colour(CgColorTable[12])) ? n.at(colour(CgColorTable[12])) : 0, 6 * 12);
     // Sill boards of the two bay windows (the second waist wall starts a group too).
     EXPECT_GE(n.count(rm::ColorRGB(0.8f, 0.6f, 0.0f)) ? n.at(rm::ColorRGB(0.8f, 0.6f, 0.0f)) : 0, 2);
     // Furniture in colour 5: three pieces of 12 faces, and the cube's faces without a colour of their own.

@@ -348,6 +348,46 @@ TEST(RoofQueries, YchkMenAndYchkMen2) {
     EXPECT_NEAR(YchkMen(60, 60, 3000), 3000, 1e-3);  // exactly at H counts
 }
 
+// A hip's end face: a triangle from the eave along the end wall (3000 mm)
+// to the ridge's end (4000 mm), turned four ways and with its apex stored
+// as each of its three corners. A point on the line of the ridge inside the
+// face gets the face's height from both queries, as the points beside it
+// do; the line through the apex used to find no second crossing there.
+TEST(RoofQueries, AHipsEndFaceGivesItsHeightOnTheLineOfItsApex) {
+    Lines({});
+    // Eave corners, apex, then the point asked and its height.
+    struct Turn {
+        std::array<int, 2> a, b, apex, at;
+    };
+    const std::vector<Turn> turns = {
+        {{0, 0}, {0, 200}, {100, 100}, {50, 100}},       // the ridge running on to +x
+        {{200, 0}, {200, 200}, {100, 100}, {150, 100}},  // to -x
+        {{0, 0}, {200, 0}, {100, 100}, {100, 50}},       // to +y
+        {{0, 200}, {200, 200}, {100, 100}, {100, 150}},  // to -y
+    };
+    for (const Turn& t : turns) {
+        const std::array<int, 3> a{t.a[0], t.a[1], 3000}, b{t.b[0], t.b[1], 3000}, c{t.apex[0], t.apex[1], 4000};
+        for (const auto& [p1, p2, p3] : {std::array{a, b, c}, std::array{c, a, b}, std::array{b, c, a}}) {
+            SCOPED_TRACE(testing::Message() << "apex " << c[0] << "," << c[1] << " stored as corner "
+                                            << (p1 == c ? 1 : p2 == c ? 2 : 3));
+            std::array<int16_t, 12> row{};
+            for (int k = 0; k < 3; ++k) {
+                row[size_t(k)] = int16_t(p1[size_t(k)]);
+                row[size_t(3 + k)] = int16_t(p2[size_t(k)]);
+                row[size_t(6 + k)] = int16_t(p3[size_t(k)]);
+            }
+            Faces({row});
+            const float x = float(t.at[0]), y = float(t.at[1]);
+            EXPECT_NEAR(YchkMen(x, y, 0), 3500, 1e-3);
+            EXPECT_NEAR(YchkMen2(x, y, 0), 3500, 1e-3);
+            // A unit short of the apex, on its line.
+            const float nx = float(c[0]) + (x - float(c[0])) / 50, ny = float(c[1]) + (y - float(c[1])) / 50;
+            EXPECT_NEAR(YchkMen(nx, ny, 0), 3990, 1e-3);
+            EXPECT_NEAR(YchkMen2(nx, ny, 0), 3990, 1e-3);
+        }
+    }
+}
+
 TEST(RoofQueries, YchkLineToCrossings) {
     float xc, yc, xn, yn;
     Lines({{120, 0, 0, 120, 100, 0, 4}, {500, 500, 0, 600, 500, 0, 1}});

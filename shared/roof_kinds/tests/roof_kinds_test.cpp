@@ -107,6 +107,72 @@ TEST(RoofKinds, StoreysAboveTheLineMakeItAWallLine) {
 // (under a gable end, or under an eave overhanging the porch) meets the wall
 // rising to that roof; where the roof beyond starts at the edge's own level
 // two roofs of the storey meet, and the edge stays an eave.
+// A lean-to's high edge entered as a ridge that runs on past both ends of
+// the storey above's wall it is set against (x 480 to 1920 of the line's
+// -480 to 2400): along the wall, and only there, it runs along a wall,
+// widened by half the wall's thickness (120 mm: 31.6 units) at each end.
+// Turned four ways, stored either way round, on a floor-1 lean-to against
+// floor 2 and a floor-2 lean-to against floor 3.
+TEST(RoofKinds, AHighEdgeRunningOnPastTheUpperWallRunsAlongItOnlyBesideIt) {
+    struct Storeys {
+        int floors, edge, eave, upper;
+    };
+    const Storeys storeys[] = {{2, 4200, 3400, 2}, {3, 7200, 6400, 3}};
+    const auto turn = [](int r, int x, int y) {
+        switch (r & 3) {
+            case 0: return std::pair{x, y};
+            case 1: return std::pair{-y, x};
+            case 2: return std::pair{-x, -y};
+            default: return std::pair{y, -x};
+        }
+    };
+    const double half = 60 * 960.0 / 1820, len = 2880;
+    for (const Storeys& st : storeys) {
+        for (int r = 0; r < 4; ++r) {
+            for (const bool reversed : {false, true}) {
+                SCOPED_TRACE(testing::Message() << st.floors << " storeys, turned " << r * 90 << (reversed ? ", reversed" : ""));
+                RoofKindPlan p = Plan();
+                p.settings[4] = 9000;
+                p.settings[8] = 120;
+                p.settings[9] = st.floors;
+                const auto at = [&](int x, int y) { return turn(r, x, y); };
+                const auto wall = [&](int x1, int y1, int x2, int y2) {
+                    const auto [ax, ay] = at(x1, y1);
+                    const auto [bx, by] = at(x2, y2);
+                    Wall(p, st.upper, ax, ay, bx, by);
+                };
+                wall(480, 0, 1920, 0);
+                wall(1920, 0, 1920, -960);
+                wall(1920, -960, 480, -960);
+                wall(480, -960, 480, 0);
+                const auto [rx1, ry1] = at(480, -960);
+                const auto [rx2, ry2] = at(1920, 0);
+                Room(p, st.upper, std::min(rx1, rx2), std::min(ry1, ry2), std::max(rx1, rx2), std::max(ry1, ry2));
+                Lines l;
+                const auto line = [&](int x1, int y1, int h1, int x2, int y2, int h2, int kind) {
+                    const auto [ax, ay] = at(x1, y1);
+                    const auto [bx, by] = at(x2, y2);
+                    return l.add(ax, ay, h1, bx, by, h2, kind, 1);
+                };
+                const int edge = reversed ? line(2400, 0, st.edge, -480, 0, st.edge, 3)
+                                          : line(-480, 0, st.edge, 2400, 0, st.edge, 3);
+                line(2400, 0, st.edge, 2400, 1000, st.eave, 2);
+                line(2400, 1000, st.eave, -480, 1000, st.eave, 1);
+                line(-480, 1000, st.eave, -480, 0, st.edge, 2);
+                const auto stretches = RoofLineWallStretches(l.v, edge, p);
+                ASSERT_EQ(stretches.size(), 1u);
+                const double t0 = (960 - half) / len, t1 = (2400 + half) / len;
+                EXPECT_NEAR(stretches[0].first, reversed ? 1 - t1 : t0, 10 / len);
+                EXPECT_NEAR(stretches[0].second, reversed ? 1 - t0 : t1, 10 / len);
+                // The line as a whole stays what it is.
+                EXPECT_FALSE(RoofLineAlongWall(l.v, edge, 3, p));
+                // Its eave and verges run along no wall.
+                EXPECT_TRUE(RoofLineWallStretches(l.v, edge + 2, p).empty());
+            }
+        }
+    }
+}
+
 TEST(RoofKinds, AnEdgeAgainstAHigherRoofOfTheSameStoreyIsAWallLine) {
     struct Case {
         const char* what;
