@@ -128,7 +128,6 @@ static const KnownFault kKnownFaults[] = {
     // straight walls; roofcap: the ridge caps built along a roof's lines);
     // "left:" a case the mend of its kind (walls closed in
     // 3-D, posts under roofs) did not reach; "new:" the matrix found it.
-    {"seed_2", kRoofOverWalls, "3D model", "walls3d, left: the floor-1 wall on the line of the floor-1 hip's ridge, past the storey above, stands at the storey top through the hip's end face"},
     {"seed_8", kRoofOverWalls, "elevations", "posts, left: on face 1 a porch post under the middle of a roof's eave is drawn up to the roof's underside over its centre, past the eave's lower line drawn across it in front (found once the check placed the faces from TurnPoint and their centring)"},
     {"seed_21", kRoofOverWalls, "elevations", "posts, left: on face 1 a porch post under the middle of a roof's eave is drawn up to the roof's underside over its centre, past the eave's lower line drawn across it in front (found once the check placed the faces from TurnPoint and their centring)"},
     {"HOUSE4", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
