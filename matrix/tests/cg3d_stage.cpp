@@ -294,12 +294,7 @@ void RunCg3d(const House& h, HouseRun& run) {
                 segs += '\n';
             }
             testing_support::WriteAll(segPath, segs);
-            QProcess py;
-            py.start(QStringLiteral("/usr/bin/python3"),
-                     {testing_support::SourceFile(QStringLiteral("matrix/tests/export_hits.py")), stlPath, xPath,
-                      QString::number(module), segPath});
-            py.waitForFinished(300000);
-            const QStringList out = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            const QStringList out = RunScript(QStringLiteral("matrix/tests/export_hits.py"), {stlPath, xPath, QString::number(module), segPath});
             // The corners an opening's crossing may meet.
             std::vector<rm::Vec3> fit;
             for (int i = 0; i < fitting->GetVertexCount(); ++i) fit.push_back(fitting->GetVertex(i));

@@ -255,31 +255,11 @@ struct View {
 const View kViews[] = {{"45", {45, 50, 50, 50}},   {"135", {135, 50, 50, 50}},    {"225", {225, 50, 50, 50}},
                        {"315", {315, 50, 50, 50}}, {"low 45", {45, 50, 5, 10}}, {"high 225", {225, 50, 95, 50}}};
 
-// The depth oracle (shared/hidden_line/tests/depth_oracle.py) over each dump
-// with its tolerance, the runs side by side: {kept, kept_bad, lost,
-// lost_bad} per dump, all -1 when the script did not run.
+// The depth oracle over each dump with its tolerance: {kept, kept_bad,
+// lost, lost_bad} per dump.
 std::vector<std::array<int, 4>> OracleCounts(const std::vector<std::string>& dumps, const std::vector<int>& tolerances) {
-    QTemporaryDir dir;
-    std::vector<std::unique_ptr<QProcess>> runs;
-    for (size_t i = 0; i < dumps.size(); ++i) {
-        const QString path = dir.filePath(QStringLiteral("dump%1.txt").arg(i));
-        testing_support::WriteAll(path, QByteArray::fromStdString(dumps[i]));
-        auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral("/usr/bin/python3"),
-                 {testing_support::SourceFile(QStringLiteral("shared/hidden_line/tests/depth_oracle.py")), path,
-                  QString::number(tolerances[i])});
-        runs.push_back(std::move(p));
-    }
     std::vector<std::array<int, 4>> out;
-    for (auto& p : runs) {
-        std::array<int, 4> r{-1, -1, -1, -1};
-        if (p->waitForFinished(300000)) {
-            const QStringList parts = QString::fromUtf8(p->readAllStandardOutput()).trimmed().split(u' ');
-            if (parts.size() == 4)
-                for (int i = 0; i < 4; ++i) r[size_t(i)] = parts[i].section(u'=', 1).toInt();
-        }
-        out.push_back(r);
-    }
+    for (size_t i = 0; i < dumps.size(); ++i) out.push_back(DepthOracle(dumps[i], tolerances[i]));
     return out;
 }
 
@@ -368,10 +348,7 @@ void PlanDxf(const House& h, HouseRun& run) {
             return path;
         };
         const auto python = [](const char* script, const QStringList& args) {
-            QProcess py;
-            py.start(QStringLiteral("/usr/bin/python3"), QStringList{testing_support::SourceFile(QString::fromLatin1(script))} + args);
-            py.waitForFinished(60000);
-            return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            return RunScript(QString::fromLatin1(script), args);
         };
         // No drawing line (annotation lines left out) in an opening's band
         // reaching past both its ends.

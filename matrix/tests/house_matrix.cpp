@@ -6,6 +6,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,6 +173,36 @@ bool OpensAWall(int code, Seg s, const std::vector<Seg>& walls) {
             return true;
     }
     return false;
+}
+
+QStringList RunScript(const QString& script, const QStringList& args) {
+    // Ended with the test program: its input closed, it is waited for.
+    struct Server {
+        std::unique_ptr<QProcess> p;
+        ~Server() {
+            if (!p || p->state() != QProcess::Running) return;
+            p->closeWriteChannel();
+            p->waitForFinished(30000);
+        }
+    };
+    static Server keep;
+    std::unique_ptr<QProcess>& server = keep.p;
+    if (!server || server->state() != QProcess::Running) {
+        server = std::make_unique<QProcess>();
+        server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server->start(QStringLiteral("/usr/bin/python3"), {testing_support::SourceFile(QStringLiteral("matrix/tests/script_server.py"))});
+        if (!server->waitForStarted(30000)) return {QStringLiteral("error python3 did not start")};
+    }
+    QStringList request{testing_support::SourceFile(script)};
+    request += args;
+    server->write((request.join(u'\t') + u'\n').toUtf8());
+    QByteArray out;
+    while (!out.endsWith("\x04\n") && !out.startsWith("\x04\n")) {
+        if (!server->waitForReadyRead(300000)) return {QStringLiteral("error the script server stopped: ") + script};
+        out += server->readAll();
+    }
+    out.chop(2);
+    return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
 }
 
 namespace {

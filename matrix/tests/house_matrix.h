@@ -5,7 +5,9 @@
 // checked against the invariants that hold for any house and kept as
 // findings (what was checked, what broke), shared by the invariant tests.
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,6 +100,18 @@ struct Seg {
 bool OpensAWall(int code, Seg s, const std::vector<Seg>& walls);
 // Whether a plan element code is a wall (not a bay wall).
 inline bool IsWall(int code) { return code % 100 == 1 && (code / 100) % 10 != 3; }
+
+// The depth sampling of a hidden-line dump (faces, the edges before the
+// pass, the pieces kept): {kept samples, kept behind a face, lost samples,
+// lost with no face in front}, as shared/hidden_line/tests/depth_oracle.py
+// counts them.
+std::array<int, 4> DepthOracle(const std::string& dump, double tolerance);
+
+// A reader script of the tests (a path in the source tree) run with its
+// arguments: the lines it printed. The scripts run one after another in one
+// Python process kept for the whole run (matrix/tests/script_server.py), so
+// their libraries load once; a script that fails prints "error ...".
+QStringList RunScript(const QString& script, const QStringList& args);
 
 // ---- the stages (one per program), each filling the findings of a house ----
 

@@ -294,11 +294,7 @@ void RunStructure(const House& h, HouseRun& run) {
             // A3's sheet starts 140 mm in and 5 mm down.
             const KzFrame frame = KzPlacedFrame(slot, 3);
             const int x0 = (150 - 140) * 10, y0 = (355 - 5 - 40) * 10, x1 = x0 + frame.w * 10, y1 = y0 - frame.h * 10;
-            QProcess py;
-            py.start(QStringLiteral("/usr/bin/python3"),
-                     {testing_support::SourceFile(QStringLiteral("structure/output/tests/plot_extents.py")), gl});
-            py.waitForFinished(60000);
-            const QStringList v = QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u' ');
+            const QStringList v = RunScript(QStringLiteral("structure/output/tests/plot_extents.py"), {gl}).join(u' ').trimmed().split(u' ');
             if (v.size() != 5) {
                 sheets.breaks.push_back(name + ": the plot's extent not read");
                 if (std::find(wanted.begin(), wanted.end(), slot) != wanted.end()) {
