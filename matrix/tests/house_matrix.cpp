@@ -72,7 +72,10 @@ std::vector<House> FixedHouses() {
 // stands above the wing roof it meets) fill in the shapes the first ones
 // lack; 18, a hip over a wall passing it before another roof's verge
 // crosses it (the wall cut at both, closed up to the roof between).
-constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 18, 26, 42, 49, 63};
+// 14 (a lean-to's high edge kept as a ridge), 15 (a wall piece past a roof
+// step) and 31 (a round porch post at a porch hip's corner) keep a known
+// fault each in view.
+constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63};
 
 }  // namespace
 
@@ -112,52 +115,64 @@ const std::vector<House>& Houses() {
     return houses;
 }
 
-// The known faults: cells that break today. Each entry is expected to
-// break; when its mend lands, its test fails ("holds now") until the entry
-// is taken out. Entries marked "new:" are faults the matrix itself found.
-static const KnownFault kKnownFaults[] = {
-    // Eaves stored as wall junctions by the old tidy-up in a stored project:
-    // the tidy-up judges stored wall lines again the next time it runs (a
-    // roof entered or edited and saved); the project as stored keeps them.
-    // What follows in 3-D: every wall under a 6 line kept at the storey top.
-    {"HOUSE2", kRoofOverWalls, "3D model", "floor 2's walls under the eaves stored 6 kept at the storey top"},
-    // The cells the new rows and the random houses break today, each with
-    // the fault it shows, named by the mend it waits for (kinds: eaves and
-    // verges judged; wallraise: a wall face raised across an upper window;
-    // plandetail: the plan detail's wall face through an opening; footing:
-    // a footing across a partition's door; hiddenpers: the perspectives'
-    // hidden-line losses; bay: the bay's floor line; jambs: jamb lines on
-    // straight walls; roofcap: the ridge caps built along a roof's lines);
-    // "left:" a case the mend of its kind (walls closed in
-    // 3-D, posts under roofs) did not reach; "new:" the matrix found it.
-    {"HOUSE2_judged", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
-    {"seed_1", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
-    {"seed_2", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
-    {"seed_8", kRoofOverWalls, "elevations", "posts, left: on face 1 a porch post under the middle of a roof's eave is drawn up to the roof's underside over its centre, past the eave's lower line drawn across it in front (found once the check placed the faces from TurnPoint and their centring)"},
-    {"seed_21", kRoofOverWalls, "elevations", "posts, left: on face 1 a porch post under the middle of a roof's eave is drawn up to the roof's underside over its centre, past the eave's lower line drawn across it in front (found once the check placed the faces from TurnPoint and their centring)"},
-    {"HOUSE4", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
-    {"HOUSE4_judged", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
-    {"seed_26", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
-    {"seed_14", kRoofOverWalls, "3D model", "roofcap, new: a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
-    {"seed_15", kRoofOverWalls, "3D model", "walls3d, new: where the roof over a wall steps down across it (a lean-to's high edge kept as a ridge over a lower lean-to, a lean-to's eave under a gable), the higher piece, built half a wall past the cut, stands over the lower roof"},
-    {"seed_25", kRoofOverWalls, "3D model", "walls3d, new: where the roof over a wall steps down across it (a lean-to's high edge kept as a ridge over a lower lean-to, a lean-to's eave under a gable), the higher piece, built half a wall past the cut, stands over the lower roof; and a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
-    {"seed_36", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
-    {"seed_45", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it; and a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
-    {"seed_46", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
-    {"seed_53", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it; and a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
-    {"seed_58", kRoofOverWalls, "3D model", "walls3d, new: where the roof over a wall steps down across it (a lean-to's high edge kept as a ridge over a lower lean-to, a lean-to's eave under a gable), the higher piece, built half a wall past the cut, stands over the lower roof; and a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
-    {"seed_59", kRoofOverWalls, "3D model", "walls3d, new: where the roof over a wall steps down across it (a lean-to's high edge kept as a ridge over a lower lean-to, a lean-to's eave under a gable), the higher piece, built half a wall past the cut, stands over the lower roof; and a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
-    {"seed_61", kRoofOverWalls, "3D model", "roofcap, new: a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
-    {"seed_31", kRoofOverWalls, "elevations", "posts, left: a free post under a roof's eave line or corner rises through the roof"},
-    {"seed_54", kRoofOverWalls, "elevations", "posts, left: a free post under a roof's eave line or corner rises through the roof"},
+// The classes of the known faults, as the entries name them.
+constexpr const char* kUnderUpper = "lower roof under the storey above";
+constexpr const char* kLeanToRidge = "lean-to high edge as ridge";
+constexpr const char* kPastStep = "wall piece past a roof step";
+constexpr const char* kElevationPosts = "elevation porch posts";
+constexpr const char* kBayFloorLine = "bay floor line";
+
+// The known faults: breaks seen today, each pinned to what it breaks and
+// named by its class. When a mend lands, its pins hold nothing and the test
+// fails ("nothing breaks at ...") until they are taken out.
+static const std::vector<KnownFault> kKnownFaults = {
+    // The floor-1 hip dragged over the whole L, floor 2 on its wing: as
+    // stored and judged again alike (every program judges the stored kinds).
+    {"HOUSE2", kRoofOverWalls, "3D model", {"floor 2 element 4 kind 1", "floor 2 element 9 kind 1", "floor 2 element 16 kind 1"},
+     kUnderUpper, "the floor-1 hip is built inside the floor-2 rooms, whose walls stand above it"},
+    {"HOUSE2_judged", kRoofOverWalls, "3D model", {"floor 2 element 4 kind 1", "floor 2 element 9 kind 1", "floor 2 element 16 kind 1"},
+     kUnderUpper, "the floor-1 hip is built inside the floor-2 rooms, whose walls stand above it"},
+    {"HOUSE4", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
+     kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
+    {"HOUSE4_judged", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
+     kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
+    {"seed_1", kRoofOverWalls, "3D model", {"floor 3 element 4 kind 1", "floor 3 element 6 kind 1", "floor 3 element 7 kind 1"},
+     kUnderUpper, "the floor-2 hip dragged over the eaves box is built inside the floor-3 rooms, whose walls stand above it"},
+    {"seed_2", kRoofOverWalls, "3D model",
+     {"floor 1 element 13 kind 1", "floor 2 element 1 kind 1", "floor 2 element 3 kind 1", "floor 2 element 5 kind 1",
+      "floor 2 element 8 kind 1", "floor 2 element 11 kind 17"},
+     kUnderUpper, "the floor-1 hip is built inside the floor-2 rooms, whose walls and post stand above it"},
+    {"seed_26", kRoofOverWalls, "3D model",
+     {"floor 2 element 6 kind 1", "floor 2 element 13 kind 1", "floor 2 element 18 kind 1", "floor 3 element 1 kind 1",
+      "floor 3 element 4 kind 1", "floor 3 element 9 kind 1"},
+     kUnderUpper, "the lower storeys' hips are built inside the rooms of the storeys above, whose walls stand above them"},
+    {"seed_8", kRoofOverWalls, "elevations", {"face 1: the free post at (3200,8070)"}, kElevationPosts,
+     "a porch post under the middle of a roof's eave drawn up to the roof's underside over its centre, past the eave's "
+     "lower line drawn across it in front"},
+    {"seed_14", kRoofOverWalls, "3D model",
+     {"floor 3 element 2 kind 1", "floor 3 element 5 kind 1", "floor 3 element 8 kind 1", "floor 3 element 10 kind 1"},
+     kLeanToRidge, "a floor-2 lean-to against floor 3, its high edge running on past the upper wall's end, keeps that "
+     "edge as a ridge: its ridge cap is built across the upper wall and into the upper room"},
+    {"seed_15", kRoofOverWalls, "3D model", {"floor 1 element 1 kind 1"}, kPastStep,
+     "where the roof over the west wall steps down across it, the higher piece, built half a wall past the cut, stands "
+     "over the lower roof"},
+    {"seed_31", kRoofOverWalls, "elevations", {"face 3: the free post at (6080,4230)"}, kElevationPosts,
+     "a round porch post at a porch hip's eave corner drawn to the storey top, past the eave line"},
 };
 
-const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator) {
+std::vector<const KnownFault*> KnownFaultsOf(const char* house, const char* invariant, const std::string& generator) {
+    std::vector<const KnownFault*> out;
     for (const KnownFault& k : kKnownFaults)
-        if (k.house && std::strcmp(k.house, house) == 0 && std::strcmp(k.invariant, invariant) == 0 &&
-            generator == k.generator)
-            return &k;
-    return nullptr;
+        if (std::strcmp(k.house, house) == 0 && std::strcmp(k.invariant, invariant) == 0 && generator == k.generator)
+            out.push_back(&k);
+    return out;
+}
+
+std::pair<const KnownFault*, const char*> KnownFaultOf(const std::vector<const KnownFault*>& entries, const std::string& brk) {
+    for (const KnownFault* k : entries)
+        for (const char* pin : k->pins)
+            if (brk.find(pin) != std::string::npos) return {k, pin};
+    return {nullptr, nullptr};
 }
 
 bool OpensAWall(int code, Seg s, const std::vector<Seg>& walls) {

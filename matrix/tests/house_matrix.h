@@ -79,16 +79,25 @@ inline constexpr const char* kSheetsDrawn = "every sheet of every floor draws so
 // name; the house is generated and its generators run on the first call.
 const std::map<std::string, Finding>& Findings(int house, const char* invariant);
 
-// A cell known to fail because of a fault being mended elsewhere: the
-// invariant test expects it to break (and fails once it holds, so that the
-// entry is taken out).
+// Breaks known because of a fault being mended elsewhere, pinned to what
+// they break: each of `pins` is a piece of a break's text (the element,
+// corner, line or view it names) and the entry holds only the breaks of its
+// cell that contain one of them, so another break of the same generator on
+// the house still fails. The invariant test expects every pin to hold a
+// break (and fails once one holds none, so that it is taken out). `kind`
+// names the fault's class.
 struct KnownFault {
     const char* house;
     const char* invariant;
     const char* generator;
+    std::vector<const char*> pins;
+    const char* kind;
     const char* fault;
 };
-const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator);
+// The entries of one cell.
+std::vector<const KnownFault*> KnownFaultsOf(const char* house, const char* invariant, const std::string& generator);
+// The entry of the cell with a pin in the break's text, and that pin; or none.
+std::pair<const KnownFault*, const char*> KnownFaultOf(const std::vector<const KnownFault*>& entries, const std::string& brk);
 
 // A plan segment (plan units).
 struct Seg {
