@@ -53,6 +53,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <iostream>
 #include <sstream>
 
 namespace matrix {
@@ -217,6 +218,8 @@ void JudgeEaves(Finding& f) {
         s.points += 2;
     }
     if (faces.empty()) f.notApplicable = "no roof";
+    if (std::getenv("MATRIX_DEBUG_ROOF"))
+        for (int r = 1; r < n; ++r) std::cout << "ROOF " << Where(r) << " z " << L(1, 3, r) << ' ' << L(1, 6, r) << "\n";
     for (int r = 1; r < n; ++r) {
         const int kind = L(1, 7, r) % 100, face = L(1, 7, r) / 100, floor = L(1, 8, r) % 10;
         if (L(1, 7, r) == 0 || face == 0) continue;
@@ -515,28 +518,46 @@ void InteriorElevations(HouseRun& run) {
                 if (PlanElementTable(7, f, e) == 0 && PlanElementTable(8, f, e) == 0) continue;  // never set: drawn nowhere
                 const int a1 = PlanElementTable(1, f, e), b1 = PlanElementTable(2, f, e);
                 const int a2 = PlanElementTable(3, f, e), b2 = PlanElementTable(4, f, e);
-                const int mx = (a1 + a2) / 2, my = (b1 + b2) / 2, half = (std::abs(a2 - a1) + std::abs(b2 - b1)) / 2;
-                int face = 0, d = 0, L = 0;
-                if (b1 == b2 && b1 == y1 && mx > x1 && mx < x2) face = 1, d = x2 - mx, L = x2 - x1;
-                if (a1 == a2 && a1 == x2 && my > y1 && my < y2) face = 2, d = y2 - my, L = y2 - y1;
-                if (b1 == b2 && b1 == y2 && mx > x1 && mx < x2) face = 3, d = mx - x1, L = x2 - x1;
-                if (a1 == a2 && a1 == x1 && my > y1 && my < y2) face = 4, d = my - y1, L = y2 - y1;
+                // The part of the opening on a side of the box (an opening
+                // running across the seam of a room's two boxes shows on
+                // each box's face cut back to its side), and where its jambs
+                // fall on the face: a point t along the side (x on faces 1
+                // and 3, y on 2 and 4) lies at 5600 + L / 2 - d, d its
+                // distance from the side's right-hand end.
+                int face = 0, lo = 0, hi = 0, L = 0;
+                const auto part = [&](int p1, int p2, int s1, int s2) {
+                    lo = std::max(std::min(p1, p2), s1), hi = std::min(std::max(p1, p2), s2);
+                    return hi - lo > 40;
+                };
+                if (b1 == b2 && b1 == y1 && part(a1, a2, x1, x2)) face = 1, L = x2 - x1;
+                else if (a1 == a2 && a1 == x2 && part(b1, b2, y1, y2)) face = 2, L = y2 - y1;
+                else if (b1 == b2 && b1 == y2 && part(a1, a2, x1, x2)) face = 3, L = x2 - x1;
+                else if (a1 == a2 && a1 == x1 && part(b1, b2, y1, y2)) face = 4, L = y2 - y1;
                 if (face == 0 || size_t(face) > set.faces.size()) continue;
                 ++gaps.checked;
-                const int X = 5600 + L / 2 - d;
+                const auto at = [&](int t) {
+                    const int d = face == 1 ? x2 - t : face == 2 ? y2 - t : face == 3 ? t - x1 : t - y1;
+                    return 5600 + L / 2 - d;
+                };
+                const int j1 = std::min(at(lo), at(hi)), j2 = std::max(at(lo), at(hi)), X = (j1 + j2) / 2;
+                // An opening line ending near each of its own jambs, within
+                // its outer third (a fitting's drawing may stand inside the
+                // opening's width), not beyond it: another opening beside it
+                // is no stand-in.
                 bool left = false, right = false;
+                const int third = (j2 - j1) / 3;
                 for (const auto& s : set.faces[size_t(face - 1)]) {
                     if (s[4] != ie::kSegOpening) continue;
                     for (const int x : {int(s[0]), int(s[2])}) {
-                        left = left || (x <= X && x >= X - half - 60);
-                        right = right || (x >= X && x <= X + half + 60);
+                        left = left || (x >= j1 - 40 && x <= j1 + third);
+                        right = right || (x <= j2 + 40 && x >= j2 - third);
                     }
                 }
                 if (!left || !right) {
                     std::ostringstream s;
                     s << "floor " << f << " room " << r << " face " << face << ": element " << e << " kind " << code
                       << " (" << a1 << ',' << b1 << ")-(" << a2 << ',' << b2 << ") shows no opening about x " << X
-                      << "; opening lines at x";
+                      << " (jambs at " << j1 << " and " << j2 << "); opening lines at x";
                     for (const auto& g : set.faces[size_t(face - 1)])
                         if (g[4] == ie::kSegOpening) s << ' ' << g[0] << '/' << g[2];
                     gaps.breaks.push_back(s.str());
@@ -604,6 +625,65 @@ void FreeColumns(const pers::WorkModel& m, HouseRun& run) {
     }
 }
 
+// The roof faces of the roof plan as planes over their outlines: the
+// height code (the elevations' z: smaller is higher) of the lowest face of
+// any floor over a plan point, or none. Each face's plane is taken through
+// three of its line ends, its outline by even-odd crossings, as above.
+struct RoofPlanes {
+    struct Plane {
+        int floor, face;
+        double x0, y0, z0, pa, pb;
+    };
+    std::vector<Plane> planes;
+    RoofPlanes() {
+        const auto& L = RoofPlanData.lines;
+        const int n = RoofPlanNext(1, 1, 1);
+        std::map<std::pair<int, int>, std::vector<std::array<double, 3>>> ends;
+        for (int r = 1; r < n; ++r) {
+            if (L(1, 7, r) <= 0 || L(1, 7, r) / 100 == 0) continue;
+            auto& e = ends[{L(1, 8, r) % 10, L(1, 7, r) / 100}];
+            e.push_back({double(L(1, 1, r)), double(L(1, 2, r)), double(L(1, 3, r))});
+            e.push_back({double(L(1, 4, r)), double(L(1, 5, r)), double(L(1, 6, r))});
+        }
+        for (const auto& [key, e] : ends) {
+            size_t i1 = 0, i2 = 0;
+            double far = 0, area = 0;
+            for (size_t k = 1; k < e.size(); ++k)
+                if (const double d = std::hypot(e[k][0] - e[0][0], e[k][1] - e[0][1]); d > far) far = d, i1 = k;
+            const double ux = e[i1][0] - e[0][0], uy = e[i1][1] - e[0][1];
+            for (size_t k = 1; k < e.size(); ++k)
+                if (const double c = std::abs(ux * (e[k][1] - e[0][1]) - uy * (e[k][0] - e[0][0])); c > area) area = c, i2 = k;
+            if (far < 1 || area < far) continue;
+            const double vx = e[i2][0] - e[0][0], vy = e[i2][1] - e[0][1], det = ux * vy - uy * vx;
+            const double dz1 = e[i1][2] - e[0][2], dz2 = e[i2][2] - e[0][2];
+            planes.push_back({key.first, key.second, e[0][0], e[0][1], e[0][2], (dz1 * vy - dz2 * uy) / det, (ux * dz2 - vx * dz1) / det});
+        }
+    }
+    // Whether the point lies inside the face's outline (even-odd, within a unit).
+    static bool Inside(const Plane& p, double px, double py) {
+        const auto& L = RoofPlanData.lines;
+        const int n = RoofPlanNext(1, 1, 1);
+        bool inside = false;
+        for (int r = 1; r < n; ++r) {
+            if (L(1, 7, r) <= 0 || L(1, 8, r) % 10 != p.floor || L(1, 7, r) / 100 != p.face) continue;
+            const double ax = L(1, 1, r), ay = L(1, 2, r), bx = L(1, 4, r), by = L(1, 5, r);
+            if ((ay > py) != (by > py) && px < ax + (py - ay) * (bx - ax) / (by - ay)) inside = !inside;
+        }
+        return inside;
+    }
+    // The lowest face's height code over the point; false when no face is over it.
+    bool LowestAt(double x, double y, double& z) const {
+        bool any = false;
+        for (const Plane& p : planes) {
+            if (!Inside(p, x, y)) continue;
+            const double h = p.z0 + p.pa * (x - p.x0) + p.pb * (y - p.y0);
+            if (!any || h > z) z = h;
+            any = true;
+        }
+        return any;
+    }
+};
+
 // The elevations' four faces as the generator builds them from the loaded
 // plan and roofs. Each fitting's frame (its kind-10 lines, gathered where
 // they touch) is an opening: no plain upright line at either of its jambs
@@ -627,6 +707,7 @@ void Elevations(HouseRun& run) {
         return;
     }
     const el::BuiltFaces built = el::BuildFaces(data, &trap);
+    const RoofPlanes roofPlanes;
     bool anyFreePost = false, anyPlacedPost = false, anyFrame = false;
     const int floorZ = int(std::lround(6150 - double(ProjectSettings(1)) / ProjectSettings(10) * 960));
     for (int face = 1; face <= 4; ++face) {
@@ -691,7 +772,7 @@ void Elevations(HouseRun& run) {
         // The free posts (off every wall line, outside every indoor room) of
         // every kind, where the face draws them: x from .. to.
         struct FreePost {
-            int f, x, y, lo, hi;
+            int f, x, y, lo, hi, half;  // half: its half size in plan units
         };
         std::vector<FreePost> freePosts;
         for (int f = 1; f <= std::min(floors, 5); ++f) {
@@ -712,7 +793,7 @@ void Elevations(HouseRun& run) {
                 if (inside) continue;
                 const int half = int(std::max(std::abs(int(PlanElementTable(6, f, e))), 120) * 960.0 / 1820 / 2);
                 const int px = sense * (alongX ? x : y) + offset;
-                freePosts.push_back({f, x, y, px - half - 40, px + half + 40});
+                freePosts.push_back({f, x, y, px - half - 40, px + half + 40, half});
             }
         }
         anyFreePost = anyFreePost || !freePosts.empty();
@@ -757,6 +838,26 @@ void Elevations(HouseRun& run) {
             if (top > bottom) continue;
             anyPlacedPost = true;
             ++posts.checked;
+            // Drawn no higher than the roof over it, as the 3-D model stands
+            // it: its top not above the lowest roof face over its centre or
+            // over any corner of it (the roof there, the highest of those).
+            {
+                double limit = 0;
+                bool covered = false;
+                for (const auto [dx, dy] : {std::pair{0, 0}, {-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
+                    double z = 0;
+                    if (!roofPlanes.LowestAt(p.x + dx * p.half, p.y + dy * p.half, z)) continue;
+                    limit = covered ? std::min(limit, z) : z;
+                    covered = true;
+                }
+                if (covered && top < limit - 20) {
+                    std::ostringstream o;
+                    o << "face " << face << ": the free post at (" << p.x << ',' << p.y << ") drawn up to z " << top
+                      << ", above the roof over it at z " << std::lround(limit);
+                    posts.breaks.push_back(o.str());
+                    continue;
+                }
+            }
             for (int i = 1; i < out.next; ++i) {
                 const auto& l = out.elements[size_t(i)];
                 if (l[4] != 1 || l[1] != l[3] || std::min(l[0], l[2]) > p.lo + 40 || std::max(l[0], l[2]) < p.hi - 40) continue;
@@ -776,20 +877,28 @@ void Elevations(HouseRun& run) {
             if (e[4] == 1 && e[1] == e[3] && std::abs(e[1] - floorZ) <= 1 && e[0] != e[2])
                 spans.push_back({std::min(e[0], e[2]), std::max(e[0], e[2])});
         }
-        if (spans.empty()) continue;
-        ++level.checked;
-        std::sort(spans.begin(), spans.end());
         // From corner to corner: the outermost uprights ending on the floor
         // level (the house's corners).
-        {
-            int lo = 32767, hi = -32768;
-            for (int i = 1; i < out.next; ++i) {
-                const auto& e = out.elements[size_t(i)];
-                // A wall's corner stops on the floor level; a free post's
-                // uprights run on down to the ground.
-                if (e[4] == 1 && e[0] == e[2] && std::min(e[1], e[3]) < floorZ - 20 && std::abs(std::max(e[1], e[3]) - floorZ) <= 2)
-                    lo = std::min(lo, int(e[0])), hi = std::max(hi, int(e[0]));
+        int lo = 32767, hi = -32768;
+        for (int i = 1; i < out.next; ++i) {
+            const auto& e = out.elements[size_t(i)];
+            // A wall's corner stops on the floor level; a free post's
+            // uprights run on down to the ground.
+            if (e[4] == 1 && e[0] == e[2] && std::min(e[1], e[3]) < floorZ - 20 && std::abs(std::max(e[1], e[3]) - floorZ) <= 2)
+                lo = std::min(lo, int(e[0])), hi = std::max(hi, int(e[0]));
+        }
+        if (spans.empty()) {
+            // Walls standing on the floor level with no floor level line at all.
+            if (lo < hi) {
+                ++level.checked;
+                level.breaks.push_back("face " + std::to_string(face) + ": no floor level line (z " + std::to_string(floorZ) +
+                                       "), the corners at x " + std::to_string(lo) + " and " + std::to_string(hi));
             }
+            continue;
+        }
+        ++level.checked;
+        std::sort(spans.begin(), spans.end());
+        {
             int last = -32768;
             for (const auto& sp : spans) last = std::max(last, sp.second);
             if (lo < hi && (spans.front().first > lo + 40 || last < hi - 40)) {

@@ -149,6 +149,16 @@ static const std::vector<KnownFault> kKnownFaults = {
     {"seed_8", kRoofOverWalls, "elevations", {"face 1: the free post at (3200,8070)"}, kElevationPosts,
      "a porch post under the middle of a roof's eave drawn up to the roof's underside over its centre, past the eave's "
      "lower line drawn across it in front"},
+    {"seed_8", kRoofOverWalls, "elevations", {"face 3: the free post at (4160,8070)"}, kElevationPosts,
+     "a porch post at a porch hip's eave corner drawn to the storey top, above the roof over it"},
+    {"seed_4", kRoofOverWalls, "elevations", {"face 3: the free post at (320,6150)"}, kElevationPosts,
+     "a porch post drawn to the storey top, above the roof over it"},
+    {"seed_6", kRoofOverWalls, "elevations", {"face 2: the free post at (5120,390)", "face 2: the free post at (6080,390)"},
+     kElevationPosts, "porch posts drawn to the storey top, above the roof over them"},
+    {"seed_13", kRoofOverWalls, "elevations", {"face 3: the free post at (7040,6150)"}, kElevationPosts,
+     "a porch post drawn to the storey top, above the roof over it"},
+    {"seed_26", kRoofOverWalls, "elevations", {"face 3: the free post at (5120,6150)"}, kElevationPosts,
+     "a porch post drawn to the storey top, above the roof over it"},
     {"seed_14", kRoofOverWalls, "3D model",
      {"floor 3 element 2 kind 1", "floor 3 element 5 kind 1", "floor 3 element 8 kind 1", "floor 3 element 10 kind 1"},
      kLeanToRidge, "a floor-2 lean-to against floor 3, its high edge running on past the upper wall's end, keeps that "

@@ -16,6 +16,7 @@
 #include "structure/drawing_window/install.h"
 #include "structure/drawing_window/palettes.h"
 #include "structure/equipment/plans.h"
+#include "shared/file_names.h"
 #include "structure/foundation/kiso.h"
 #include "structure/foundation/kiso_table.h"
 #include "structure/output/kz_plot.h"
@@ -30,6 +31,7 @@
 #include "structure/takeoff/takeoff_windows.h"
 #include "structure/storage/tables.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
@@ -129,8 +131,13 @@ void RunStructure(const House& h, HouseRun& run) {
     // on floor 1 (hinged, single sliding and folding doors whose sill is the
     // floor). A door on a side of a bath room or a WC is not a doorway the
     // footings open under: those rooms' ring of footings runs under it.
+    // Generated, not read: a foundation plan stored beside the project (a
+    // hand-entered house's, or one saved before) is taken away first, and
+    // the plan must come out of the generation.
+    QFile::remove(run.data + QString::fromLatin1(h.code) + QString::fromLatin1(names::ExtStructure1));
     main->StartKind(1);
     if (StructDrawState != 1) footings.breaks.push_back("the foundation plan did not open");
+    else if (StructFileRequest != 0) footings.breaks.push_back("the foundation plan was read from a stored file, not generated");
     for (int f = 1; f <= std::min<int>(ProjectSettings(9), MaxFloors); ++f)
         if (PlanElementCount.InBounds(f) && PlanElementCount(f) > 1) floors = f;
     plottedFloors = std::clamp<int>(ProjectSettings(9), 1, 5);
