@@ -145,6 +145,59 @@ Rises RisesAlong(int floor, int x1, int y1, int x2, int y2, double cx, double cy
     return {Covered(above), Covered(own)};
 }
 
+// RisesAlong for a line oblique in plan, by stations every 24 units: a
+// station counts for `above` where a room of a floor above covers the point
+// 60 units beyond the line or a wall or opening of a floor above runs along
+// the line within 40 of it, for `own` where a room of the line's own floor
+// covers that point.
+Rises RisesAlongOblique(int floor, int x1, int y1, int x2, int y2, double cx, double cy) {
+    const double len = std::hypot(x2 - x1, y2 - y1);
+    if (len == 0) return {};
+    const double ux = (x2 - x1) / len, uy = (y2 - y1) / len;
+    double nx = -uy, ny = ux;  // towards the side away from the face
+    if ((cx - x1) * nx + (cy - y1) * ny > 0) nx = -nx, ny = -ny;
+    const auto inRoom = [](int f, double x, double y) {
+        for (int r = 1; r < RoomNext(f); ++r) {
+            if (RoomTable(5, f, r) == 0 || std::abs(int(RoomTable(5, f, r))) > 100) continue;
+            const double ax = RoomTable(1, f, r), ay = RoomTable(2, f, r), bx = RoomTable(3, f, r), by = RoomTable(4, f, r);
+            if (RoomTable(8, f, r) >= 10000) {
+                const double qx = RoomTable(6, f, r), qy = RoomTable(7, f, r);
+                const auto side = [&](double px, double py, double sx, double sy) { return (sx - px) * (y - py) - (sy - py) * (x - px); };
+                const double d1 = side(ax, ay, bx, by), d2 = side(bx, by, qx, qy), d3 = side(qx, qy, ax, ay);
+                if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0)) return true;
+            } else if (x >= std::min(ax, bx) && x <= std::max(ax, bx) && y >= std::min(ay, by) && y <= std::max(ay, by)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    Rises out;
+    const int n = std::max(1, int(len / 24));
+    for (int k = 0; k < n; ++k) {
+        const double d = (k + 0.5) * len / n, px = x1 + ux * d, py = y1 + uy * d;
+        const double bx = px + nx * 60, by = py + ny * 60;
+        bool above = false, own = inRoom(floor, bx, by);
+        for (int f = floor + 1; f <= 5 && !above; ++f) {
+            if (!RoomNext.InBounds(f) || !PlanElementNext.InBounds(1, f)) break;
+            above = inRoom(f, bx, by);
+            for (int e = 1; e < PlanElementNext(1, f) && !above; ++e) {
+                const int kind = PlanElementTable(5, f, e);
+                if (kind == 0 || kind < -100 || kind > 100) continue;
+                const double ex1 = PlanElementTable(1, f, e), ey1 = PlanElementTable(2, f, e);
+                const double ex2 = PlanElementTable(3, f, e), ey2 = PlanElementTable(4, f, e);
+                const double el = std::hypot(ex2 - ex1, ey2 - ey1);
+                if (el < 24 || std::fabs(((ex2 - ex1) * uy - (ey2 - ey1) * ux) / el) > 0.05) continue;  // not along the line
+                const double s = ((px - ex1) * (ex2 - ex1) + (py - ey1) * (ey2 - ey1)) / el;
+                const double off = std::fabs((px - ex1) * (ey2 - ey1) - (py - ey1) * (ex2 - ex1)) / el;
+                above = off <= 40 && s >= 0 && s <= el;
+            }
+        }
+        if (above) out.above += len / n;
+        if (own) out.own += len / n;
+    }
+    return out;
+}
+
 // Whether a roof face of `floor` other than `face` stands more than 78 units
 // above the level line (x1, y1)-(x2, y2) at height code z, over a point 78
 // units beyond it (on the side away from (cx, cy)) somewhere along it: a
@@ -217,6 +270,12 @@ void JudgeEaves(Finding& f) {
         s.y += L(1, 2, r) + L(1, 5, r);
         s.points += 2;
     }
+    std::map<std::pair<int, int>, int> highest;  // (floor, face): its highest height code (the smallest)
+    for (int r = 1; r < n; ++r) {
+        if (L(1, 7, r) == 0) continue;
+        auto [it, added] = highest.insert({{L(1, 8, r) % 10, L(1, 7, r) / 100}, 32767});
+        it->second = std::min({it->second, int(L(1, 3, r)), int(L(1, 6, r))});
+    }
     if (faces.empty()) f.notApplicable = "no roof";
     if (std::getenv("MATRIX_DEBUG_ROOF"))
         for (int r = 1; r < n; ++r) std::cout << "ROOF " << Where(r) << " z " << L(1, 3, r) << ' ' << L(1, 6, r) << "\n";
@@ -226,22 +285,34 @@ void JudgeEaves(Finding& f) {
         const FaceSum& s = faces[{floor, face}];
         const bool level = L(1, 3, r) == L(1, 6, r);
         const int x1 = L(1, 1, r), y1 = L(1, 2, r), x2 = L(1, 4, r), y2 = L(1, 5, r);
-        if (x1 != x2 && y1 != y2) continue;  // oblique in plan: not judged here
-        bool eave = false;
+        const bool oblique = x1 != x2 && y1 != y2;
+        bool eave = false, ridge = false;
         if (level) {
-            if (L(1, 3, r) != s.lowest) continue;
-            if (kind != 1 && kind != 6 && kind != 7) continue;  // a level ridge at the eaves height is no eave
-            eave = true;
+            // A level ridge at its face's top (a lean-to's high edge): no
+            // ridge where the storey above rises along it.
+            ridge = kind == 3 && L(1, 3, r) == highest[{floor, face}] && L(1, 3, r) != s.lowest;
+            if (!ridge && L(1, 3, r) != s.lowest) continue;
+            if (!ridge && kind != 1 && kind != 6 && kind != 7) continue;  // a level ridge at the eaves height is no eave
+            eave = !ridge;
         } else if (kind != 2 && kind != 7) {
             continue;
         }
         ++f.checked;
         const double len = std::hypot(x2 - x1, y2 - y1);
-        const Rises rises = RisesAlong(floor, x1, y1, x2, y2, s.x / s.points, s.y / s.points);
+        const Rises rises = oblique ? RisesAlongOblique(floor, x1, y1, x2, y2, s.x / s.points, s.y / s.points)
+                                    : RisesAlong(floor, x1, y1, x2, y2, s.x / s.points, s.y / s.points);
         const bool whole = rises.above >= len - 48;
+        if (ridge) {
+            // Along most of its length (a lean-to dragged over the eaves
+            // outline runs on past the upper walls' ends by the eaves).
+            if (rises.above > len / 2) f.breaks.push_back(Where(r) + ": a ridge along which the storey above rises");
+            continue;
+        }
+        // (An oblique line with its own storey beyond is left: the higher
+        // roof beyond is looked for along the axes only.)
         const bool none = rises.above <= 24 &&
-                          (rises.own <= 24 || !HigherRoofBeyond(floor, face, x1, y1, x2, y2, std::max(L(1, 3, r), L(1, 6, r)),
-                                                                 s.x / s.points, s.y / s.points));
+                          (rises.own <= 24 || (!oblique && !HigherRoofBeyond(floor, face, x1, y1, x2, y2, std::max(L(1, 3, r), L(1, 6, r)),
+                                                                              s.x / s.points, s.y / s.points)));
         if (eave && whole && kind == 1) f.breaks.push_back(Where(r) + ": an eave where the storey rises beyond it");
         if (eave && none && kind != 1) f.breaks.push_back(Where(r) + ": nothing rises beyond it, yet not an eave");
         if (!eave && whole && kind == 2) f.breaks.push_back(Where(r) + ": a verge where the storey rises beyond it");
