@@ -170,8 +170,10 @@ bool Indoors(const CgModel& m, int floor, double x, double y) {
 std::string At(int floor, int e, const CgModel& m) {
     const auto& t = m.PlanElementTable;
     std::ostringstream s;
-    s << "floor " << floor << " element " << e << " kind " << t(5, floor, e) << " (" << t(1, floor, e) << ','
-      << t(2, floor, e) << ")-(" << t(3, floor, e) << ',' << t(4, floor, e) << ')';
+    // Its floor, kind and place, then its number (a known fault is pinned to
+    // the place: the number moves when an element before it comes or goes).
+    s << "floor " << floor << " kind " << t(5, floor, e) << " (" << t(1, floor, e) << ',' << t(2, floor, e) << ")-("
+      << t(3, floor, e) << ',' << t(4, floor, e) << ") element " << e;
     return s.str();
 }
 

@@ -128,23 +128,21 @@ constexpr const char* kBayFloorLine = "bay floor line";
 static const std::vector<KnownFault> kKnownFaults = {
     // The floor-1 hip dragged over the whole L, floor 2 on its wing: as
     // stored and judged again alike (every program judges the stored kinds).
-    {"HOUSE2", kRoofOverWalls, "3D model", {"floor 2 element 4 kind 1", "floor 2 element 9 kind 1", "floor 2 element 16 kind 1"},
+    {"HOUSE2", kRoofOverWalls, "3D model", {"floor 2 kind 1 (80,870)-(80,2310)", "floor 2 kind 1 (-1840,2310)-(80,2310)", "floor 2 kind 1 (80,2310)-(80,3750)"},
      kUnderUpper, "the floor-1 hip is built inside the floor-2 rooms, whose walls stand above it"},
-    {"HOUSE2_judged", kRoofOverWalls, "3D model", {"floor 2 element 4 kind 1", "floor 2 element 9 kind 1", "floor 2 element 16 kind 1"},
+    {"HOUSE2_judged", kRoofOverWalls, "3D model", {"floor 2 kind 1 (80,870)-(80,2310)", "floor 2 kind 1 (-1840,2310)-(80,2310)", "floor 2 kind 1 (80,2310)-(80,3750)"},
      kUnderUpper, "the floor-1 hip is built inside the floor-2 rooms, whose walls stand above it"},
     {"HOUSE4", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
     {"HOUSE4_judged", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
-    {"seed_1", kRoofOverWalls, "3D model", {"floor 3 element 4 kind 1", "floor 3 element 6 kind 1", "floor 3 element 7 kind 1"},
+    {"seed_1", kRoofOverWalls, "3D model", {"floor 3 kind 1 (3200,1350)-(3200,2310)", "floor 3 kind 1 (3200,2790)-(3200,3270)"},
      kUnderUpper, "the floor-2 hip dragged over the eaves box is built inside the floor-3 rooms, whose walls stand above it"},
     {"seed_2", kRoofOverWalls, "3D model",
-     {"floor 1 element 13 kind 1", "floor 2 element 1 kind 1", "floor 2 element 3 kind 1", "floor 2 element 5 kind 1",
-      "floor 2 element 8 kind 1", "floor 2 element 11 kind 17"},
+     {"floor 1 kind 1 (320,2310)-(7040,2310)", "floor 2 kind 1 (1280,390)-(1280,3270)", "floor 2 kind 1 (4160,390)-(4160,3270)", "floor 2 kind 1 (6080,390)-(6080,3270)", "floor 2 kind 1 (1280,3270)-(6080,3270)", "floor 2 kind 17 (2240,2310)-(0,0)"},
      kUnderUpper, "the floor-1 hip is built inside the floor-2 rooms, whose walls and post stand above it"},
     {"seed_26", kRoofOverWalls, "3D model",
-     {"floor 2 element 6 kind 1", "floor 2 element 13 kind 1", "floor 2 element 18 kind 1", "floor 3 element 1 kind 1",
-      "floor 3 element 4 kind 1", "floor 3 element 9 kind 1"},
+     {"floor 2 kind 1 (2240,390)-(2240,4230)", "floor 2 kind 1 (320,4230)-(2720,4230)", "floor 2 kind 1 (3680,4230)-(5120,4230)", "floor 3 kind 1 (1280,390)-(1280,3270)", "floor 3 kind 1 (3200,1110)-(3200,3270)", "floor 3 kind 1 (1280,3270)-(5120,3270)"},
      kUnderUpper, "the lower storeys' hips are built inside the rooms of the storeys above, whose walls stand above them"},
     {"seed_8", kRoofOverWalls, "elevations", {"face 1: the free post at (3200,8070)"}, kElevationPosts,
      "a porch post under the middle of a roof's eave drawn up to the roof's underside over its centre, past the eave's "
@@ -168,12 +166,12 @@ static const std::vector<KnownFault> kKnownFaults = {
     {"seed_14", kEavesKind, "roof plan", {"roof line 11 (320,2310)-(6080,2310) floor 2 kind 3"}, kLeanToRidge,
      "the floor-2 lean-to's high edge along floor 3 kept as a ridge"},
     {"seed_14", kRoofOverWalls, "3D model",
-     {"floor 3 element 2 kind 1", "floor 3 element 5 kind 1", "floor 3 element 8 kind 1", "floor 3 element 10 kind 1"},
+     {"floor 3 kind 1 (2240,2310)-(2240,2550)", "floor 3 kind 1 (5120,2310)-(5120,4230)", "floor 3 kind 1 (320,2310)-(5120,2310)"},
      kLeanToRidge, "a floor-2 lean-to against floor 3, its high edge running on past the upper wall's end, keeps that "
      "edge as a ridge: its ridge cap is built across the upper wall and into the upper room"},
     {"seed_15", kEavesKind, "roof plan", {"roof line 15 (-160,2310)-(6560,2310) floor 1 kind 3"}, kLeanToRidge,
      "the floor-1 lean-to's high edge along floor 2 kept as a ridge"},
-    {"seed_15", kRoofOverWalls, "3D model", {"floor 1 element 1 kind 1"}, kPastStep,
+    {"seed_15", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,3270)"}, kPastStep,
      "where the roof over the west wall steps down across it, the higher piece, built half a wall past the cut, stands "
      "over the lower roof"},
     {"seed_31", kRoofOverWalls, "elevations", {"face 3: the free post at (6080,4230)"}, kElevationPosts,
