@@ -337,6 +337,35 @@ std::vector<std::array<int, 4>> OracleCounts(const std::vector<std::string>& dum
     return out;
 }
 
+// The boxes of a floor's stair treads (plan units): a tread is stored as a
+// room of type beyond 100, its first corner plain, the others as
+// +-(coordinate + 10000).
+std::vector<std::array<double, 4>> TreadBoxes(int f) {
+    std::vector<std::array<double, 4>> out;
+    if (!RoomNext.InBounds(f)) return out;
+    for (int r = 1; r < RoomNext(f); ++r) {
+        if (std::abs(int(RoomTable(5, f, r))) <= 100) continue;
+        const auto v = [&](int k) { return double(k == 1 ? RoomTable(1, f, r) : std::abs(int(RoomTable(k, f, r))) - 10000); };
+        std::array<double, 4> b{std::min({v(1), v(3), v(5), v(7)}), std::min({v(2), v(4), v(6), v(8)}),
+                                std::max({v(1), v(3), v(5), v(7)}), std::max({v(2), v(4), v(6), v(8)})};
+        out.push_back(b);
+    }
+    return out;
+}
+
+// Whether both ends of a line lie on or in one of the boxes, within `margin`:
+// a stair's own line (its first tread's edge may run along the wall, across
+// a door at its foot), no wall drawn across the opening.
+bool OnATread(const std::vector<std::array<double, 4>>& boxes, double x1, double y1, double x2, double y2, double margin) {
+    for (const auto& b : boxes) {
+        const auto in = [&](double x, double y) {
+            return x >= b[0] - margin && x <= b[2] + margin && y >= b[1] - margin && y <= b[3] + margin;
+        };
+        if (in(x1, y1) && in(x2, y2)) return true;
+    }
+    return false;
+}
+
 // The floor plans through the DXF run as the layout window prepares them
 // (floors 1 and 2 side by side on A3 at 1/100), in the three wall styles,
 // read back by ezdxf: no wall line runs across an opening (a line in the
@@ -382,6 +411,7 @@ void PlanDxf(const House& h, HouseRun& run) {
             double x, y;
         };
         std::vector<Opening> openings;
+        std::map<int, std::vector<std::array<double, 4>>> treads;  // per floor, in the drawing's units
         std::vector<Post> columns;
         double band = 0, side = 0;
         for (int f = first; f <= floors; ++f) {
@@ -390,6 +420,9 @@ void PlanDxf(const House& h, HouseRun& run) {
             side = 10 * 2 * ff.h * ff.f;
             const auto X = [&](double x) { return 10 * ff.X((x - ff.xmin) / 10.0) - 19500; };
             const auto Y = [&](double y) { return 10 * ff.Y((y - ff.ymin) / 10.0) - 13600; };
+            for (const auto& b : TreadBoxes(f))
+                treads[f].push_back({std::min(X(b[0]), X(b[2])), std::min(Y(b[1]), Y(b[3])), std::max(X(b[0]), X(b[2])),
+                                     std::max(Y(b[1]), Y(b[3]))});
             std::vector<Seg> wallSegs;
             for (int e = 1; e < PlanElementNext(1, f); ++e)
                 if (IsWall(OutputPlanTable(5, f, e)))
@@ -442,6 +475,7 @@ void PlanDxf(const House& h, HouseRun& run) {
                     if (v[1].startsWith(u'L') && v[1] != QLatin1String("L1")) continue;
                     const double x1 = v[3].toDouble(), y1 = v[4].toDouble(), x2 = v[5].toDouble(), y2 = v[6].toDouble();
                     if (off(x1, y1) > band * 1.05 || off(x2, y2) > band * 1.05) continue;
+                    if (OnATread(treads[o.f], x1, y1, x2, y2, band * 0.05)) continue;
                     const double s1 = along(x1, y1), s2 = along(x2, y2);
                     if (std::min(s1, s2) < -band / 2 && std::max(s1, s2) > L + band / 2) {
                         std::ostringstream s;
@@ -1072,6 +1106,7 @@ void PlanDetail(HouseRun& run) {
         for (int e = 1; e < PlanElementNext(1, f); ++e)
             if (IsWall(PlanElementTable(5, f, e)))
                 wallSegs.push_back({PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)});
+        const auto treads = TreadBoxes(f);
         for (int e = 1; e < PlanElementNext(1, f); ++e) {
             const Seg o{PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)};
             if (!OpensAWall(PlanElementTable(5, f, e), o, wallSegs)) continue;
@@ -1084,6 +1119,7 @@ void PlanDetail(HouseRun& run) {
                 const auto along = [&](double x, double y) { return (x - o.x1) * ux + (y - o.y1) * uy; };
                 const auto off = [&](double x, double y) { return std::fabs(-(x - o.x1) * uy + (y - o.y1) * ux); };
                 if (off(l.x1, l.y1) > 60 || off(l.x2, l.y2) > 60) continue;
+                if (OnATread(treads, l.x1, l.y1, l.x2, l.y2, 3)) continue;
                 const double s1 = along(l.x1, l.y1), s2 = along(l.x2, l.y2);
                 if (std::min(s1, s2) < -30 && std::max(s1, s2) > len + 30) {
                     std::ostringstream s;
