@@ -75,7 +75,12 @@ std::vector<House> FixedHouses() {
 // 14 (a lean-to's high edge kept as a ridge), 15 (a wall piece past a roof
 // step) and 31 (a round porch post at a porch hip's corner) keep a known
 // fault each in view.
-constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63};
+// 1010, 1084, 1178 and 1214 (the porch roof and an eave meeting on a wall,
+// a partition on a hip's ridge line, a window across a room's seam, a line
+// lost round the roofs) keep the faults of their classes in view; 10006 a
+// stair up from a wall with a door at its foot, 10009 a ロの字 courtyard
+// under a hip a part.
+constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63, 1010, 1084, 1178, 1214, 10006, 10009};
 
 }  // namespace
 
@@ -121,6 +126,11 @@ constexpr const char* kLeanToRidge = "lean-to high edge as ridge";
 constexpr const char* kPastStep = "wall piece past a roof step";
 constexpr const char* kElevationPosts = "elevation porch posts";
 constexpr const char* kBayFloorLine = "bay floor line";
+constexpr const char* kPartitionOnRidge = "partition on a ridge line";
+constexpr const char* kPorchAndEave = "porch roof and eave meeting on a wall";
+constexpr const char* kRoofsOverRoofs = "roofs over roofs";
+constexpr const char* kSeamWindow = "interior elevation window on a seam";
+constexpr const char* kHiddenLines = "hidden lines";
 
 // The known faults: breaks seen today, each pinned to what it breaks and
 // named by its class. When a mend lands, its pins hold nothing and the test
@@ -142,7 +152,7 @@ static const std::vector<KnownFault> kKnownFaults = {
      {"floor 1 kind 1 (320,2310)-(7040,2310)", "floor 2 kind 1 (1280,390)-(1280,3270)", "floor 2 kind 1 (4160,390)-(4160,3270)", "floor 2 kind 1 (6080,390)-(6080,3270)", "floor 2 kind 1 (1280,3270)-(6080,3270)", "floor 2 kind 17 (2240,2310)-(0,0)"},
      kUnderUpper, "the floor-1 hip is built inside the floor-2 rooms, whose walls and post stand above it"},
     {"seed_26", kRoofOverWalls, "3D model",
-     {"floor 2 kind 1 (2240,390)-(2240,4230)", "floor 2 kind 1 (320,4230)-(2720,4230)", "floor 2 kind 1 (3680,4230)-(5120,4230)", "floor 3 kind 1 (1280,390)-(1280,3270)", "floor 3 kind 1 (3200,1110)-(3200,3270)", "floor 3 kind 1 (1280,3270)-(5120,3270)"},
+     {"floor 2 kind 1 (2240,390)-(2240,4230)", "floor 3 kind 1 (1280,390)-(1280,3270)", "floor 3 kind 1 (3200,1110)-(3200,3270)", "floor 3 kind 1 (1280,3270)-(5120,3270)"},
      kUnderUpper, "the lower storeys' hips are built inside the rooms of the storeys above, whose walls stand above them"},
     {"seed_8", kRoofOverWalls, "elevations", {"face 1: the free post at (3200,8070)"}, kElevationPosts,
      "a porch post under the middle of a roof's eave drawn up to the roof's underside over its centre, past the eave's "
@@ -174,6 +184,28 @@ static const std::vector<KnownFault> kKnownFaults = {
     {"seed_15", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,3270)"}, kPastStep,
      "where the roof over the west wall steps down across it, the higher piece, built half a wall past the cut, stands "
      "over the lower roof"},
+    {"seed_1010", kRoofOverWalls, "3D model", {"floor 1 kind 1 (6080,1350)-(8000,1350)"}, kPorchAndEave,
+     "the wing's north wall piece where the porch roof set against it and the main roof's eave meet stands at the storey "
+     "top above both"},
+    {"seed_1010", kRoofOverWalls, "elevations", {"face 2: the free post at (7040,390)", "face 2: the free post at (8000,390)"},
+     kElevationPosts, "porch posts drawn to the storey top, above the roof over them"},
+    {"seed_1084", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,2310)-(3200,2310)"}, kPartitionOnRidge,
+     "the corridor partition on the line of the hip's ridge stands at the storey top through the hip's end face"},
+    {"seed_1178", kEavesKind, "roof plan", {"roof line 11 (2720,1830)-(3680,1830) floor 2 kind 3", "roof line 13 (2720,1830)-(3680,1830) floor 2 kind 3"},
+     kUnderUpper, "the floor-2 hip's ridge kept under the floor-3 rooms"},
+    {"seed_1178", kRoofOverWalls, "3D model",
+     {"floor 2 kind 1 (3200,390)-(3200,630)", "floor 3 kind 1 (2240,390)-(2240,3270)", "floor 3 kind 17 (3200,1350)-(0,0)"},
+     kUnderUpper, "the lower storeys' hips are built inside the rooms of the storeys above, whose walls and post stand above them"},
+    {"seed_1178", kOpeningsOpen, "interior elevations", {"floor 1 room 2 face 3: element 12 kind 2 (1040,3270)-(2000,3270)"},
+     kSeamWindow, "the window across the seam of the cut-corner room's two boxes is lost from the face where its wall is split beside it"},
+    {"seed_1214", kHiddenTrue, "exterior perspective", {"45: 6 lost points with no face in front"}, kHiddenLines,
+     "at 45 the floor-1 strip roof's edge from the porch hip's apex up to the upper wall is dropped with no face in front of it"},
+    {"seed_10006", kRoofOverWalls, "3D model",
+     {"floor 2 kind 1 (1280,1350)-(1280,3270)", "floor 2 kind 1 (1280,1350)-(1520,1350)", "floor 2 kind 1 (2000,1350)-(3200,1350)"},
+     kUnderUpper, "the floor-1 hip is built inside the floor-2 rooms, whose walls stand above it"},
+    {"seed_10009", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,7110)", "floor 1 kind 1 (7040,390)-(7040,7110)"},
+     kRoofsOverRoofs, "the hips of the courtyard's parts overlap in its corners uncut: the outer walls stand above the lower "
+     "of two roofs there"},
     {"seed_31", kRoofOverWalls, "elevations", {"face 3: the free post at (6080,4230)"}, kElevationPosts,
      "a round porch post at a porch hip's eave corner drawn to the storey top, past the eave line"},
 };

@@ -404,20 +404,10 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
                                         lowered ? QStringLiteral("4 81 2000 1550 0") : QStringLiteral("4 44 2000 2000 0")});
                     if (lowered) shape << "a lowered entrance door";
                 }
-                // A bay on a run two modules long at least.
-                if (r.b - r.a >= 2 && (!bayGroupDone || !baySashDone) && g.chance(35)) {
-                    const int s = (r.a + g.pick(0, r.b - r.a - 2)) * M + 480;
-                    if (freeSpan(s, s + M)) {
-                        const bool group = !bayGroupDone && (baySashDone || g.chance(50));
-                        openings.push_back({s, s + M, group ? QString() : QStringLiteral("302 2101 1800 1800 0"), group});
-                        (group ? bayGroupDone : baySashDone) = true;
-                        shape << (group ? QStringLiteral("a bay group on floor %1") : QStringLiteral("a bay sash alone on floor %1")).arg(f);
-                    }
-                }
-                // Windows: none across a wall meeting the run (the rooms on
-                // either side would share it) nor behind a lower roof
-                // against the run (a storey below beyond it). Left out
-                // after the draws, which stay as they were.
+                // No window across a wall meeting the run (the rooms on
+                // either side would share it), no window or bay behind a
+                // lower roof against the run (a storey below beyond it):
+                // left out after the draws, which stay as they were.
                 const auto meetsAWall = [&](int s, int e) {
                     for (const Run& o : runs[size_t(f)]) {
                         if (o.horizontal == r.horizontal || r.line < o.a || r.line > o.b) continue;
@@ -432,6 +422,20 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
                         if (r.horizontal ? label(f - 1, u, out) >= 0 : label(f - 1, out, u) >= 0) return true;
                     return false;
                 };
+                // A bay on a run two modules long at least.
+                if (r.b - r.a >= 2 && (!bayGroupDone || !baySashDone) && g.chance(35)) {
+                    const int s = (r.a + g.pick(0, r.b - r.a - 2)) * M + 480;
+                    if (freeSpan(s, s + M)) {
+                        const bool group = !bayGroupDone && (baySashDone || g.chance(50));
+                        (group ? bayGroupDone : baySashDone) = true;
+                        if (lowerRoofInFront(s, s + M)) {
+                            leftOut.push_back({s, s + M, QString()});
+                        } else {
+                            openings.push_back({s, s + M, group ? QString() : QStringLiteral("302 2101 1800 1800 0"), group});
+                            shape << (group ? QStringLiteral("a bay group on floor %1") : QStringLiteral("a bay sash alone on floor %1")).arg(f);
+                        }
+                    }
+                }
                 for (int k = 0; k < 2; ++k) {
                     if (r.b - r.a < 2 && k > 0) break;
                     const int width = r.b - r.a >= 2 ? M : 480;
