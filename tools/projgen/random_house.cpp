@@ -323,14 +323,16 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
                                                    10 * (1 + (roomCode - 1) / 9) + 1 + (roomCode - 1) % 9});
         }
         // Extended: a straight stair up from a storey with one above, in a
-        // room two modules each way at least, a module wide, twelve treads of
+        // room two modules wide and three deep at least, a module wide, twelve treads of
         // 80 units along x from the room's west side. A tread is stored as a
         // room: x1, +(y1 + 10000) (up), then the other corners as
         // +-(coordinate + 10000), their signs the step number's bits 32 .. 1.
         if (extended && f < storeys && x.chance(60)) {
             for (const Room& r : F.rooms) {
-                if (r.r.w() < 2 || r.r.d() < 2 || r.type == 15 || (F.cut.on && r.r.has(F.cut.x, F.cut.y))) continue;
-                const int X = r.r.x1 * M, Y = (r.r.y1 + x.pick(0, r.r.d() - 1)) * M;
+                // Off the room's north and south sides (a window there would
+                // have the stair's side standing in it).
+                if (r.r.w() < 2 || r.r.d() < 3 || r.type == 15 || (F.cut.on && r.r.has(F.cut.x, F.cut.y))) continue;
+                const int X = r.r.x1 * M, Y = (r.r.y1 + x.pick(1, r.r.d() - 2)) * M;
                 for (int k = 0; k < 12; ++k) {
                     const int n = k + 1, x1 = X + 80 * k;
                     const auto coded = [&](int v, int bit) { return (n & bit) ? v + 10000 : -(v + 10000); };
