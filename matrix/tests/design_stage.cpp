@@ -53,7 +53,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <iostream>
 #include <sstream>
 
 namespace matrix {
@@ -277,8 +276,6 @@ void JudgeEaves(Finding& f) {
         it->second = std::min({it->second, int(L(1, 3, r)), int(L(1, 6, r))});
     }
     if (faces.empty()) f.notApplicable = "no roof";
-    if (std::getenv("MATRIX_DEBUG_ROOF"))
-        for (int r = 1; r < n; ++r) std::cout << "ROOF " << Where(r) << " z " << L(1, 3, r) << ' ' << L(1, 6, r) << "\n";
     for (int r = 1; r < n; ++r) {
         const int kind = L(1, 7, r) % 100, face = L(1, 7, r) / 100, floor = L(1, 8, r) % 10;
         if (L(1, 7, r) == 0 || face == 0) continue;
