@@ -106,7 +106,7 @@ bool UnderUpperWall(const CgModel& m, int floor, double x, double y) {
         if (len == 0) continue;
         const double along = ((x - x1) * (x2 - x1) + (y - y1) * (y2 - y1)) / len;
         const double off = std::fabs((x - x1) * (y2 - y1) - (y - y1) * (x2 - x1)) / len;
-        if (off <= 40 && along >= 0 && along <= len) return true;
+        if (off <= 40 && along >= -40 && along <= len + 40) return true;  // its ends' corners too
     }
     return false;
 }
@@ -170,8 +170,10 @@ bool Indoors(const CgModel& m, int floor, double x, double y) {
 std::string At(int floor, int e, const CgModel& m) {
     const auto& t = m.PlanElementTable;
     std::ostringstream s;
-    s << "floor " << floor << " element " << e << " kind " << t(5, floor, e) << " (" << t(1, floor, e) << ','
-      << t(2, floor, e) << ")-(" << t(3, floor, e) << ',' << t(4, floor, e) << ')';
+    // Its floor, kind and place, then its number (a known fault is pinned to
+    // the place: the number moves when an element before it comes or goes).
+    s << "floor " << floor << " kind " << t(5, floor, e) << " (" << t(1, floor, e) << ',' << t(2, floor, e) << ")-("
+      << t(3, floor, e) << ',' << t(4, floor, e) << ") element " << e;
     return s.str();
 }
 
@@ -294,12 +296,7 @@ void RunCg3d(const House& h, HouseRun& run) {
                 segs += '\n';
             }
             testing_support::WriteAll(segPath, segs);
-            QProcess py;
-            py.start(QStringLiteral("/usr/bin/python3"),
-                     {testing_support::SourceFile(QStringLiteral("matrix/tests/export_hits.py")), stlPath, xPath,
-                      QString::number(module), segPath});
-            py.waitForFinished(300000);
-            const QStringList out = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            const QStringList out = RunScript(QStringLiteral("matrix/tests/export_hits.py"), {stlPath, xPath, QString::number(module), segPath});
             // The corners an opening's crossing may meet.
             std::vector<rm::Vec3> fit;
             for (int i = 0; i < fitting->GetVertexCount(); ++i) fit.push_back(fitting->GetVertex(i));
@@ -399,6 +396,13 @@ void RunCg3d(const House& h, HouseRun& run) {
             if (h > base + tol && h < y - tol) first = hits++ == 0 ? h : first;
         return hits >= 2 || (hits == 1 && y - first > thick);
     };
+    // No roof face over the floor at a plan point at all: a wall or post
+    // standing there at its top stands beyond a roof's edge.
+    const auto bare = [&](float x, float z, float base) {
+        for (const float h : roofs.HeightsAt(x, z))
+            if (h > base + tol) return false;
+        return true;
+    };
     for (const Built& b : built) {
         if (roofs.t.empty() || b.builder.get() != main.get()) continue;
         const int kind = t(5, b.floor, b.index) % 100;
@@ -417,14 +421,20 @@ void RunCg3d(const House& h, HouseRun& run) {
                 const rm::Vec3 v = b.builder->GetVertex(face.GetVertexIndex(k));
                 const float y = column ? top : v.y;
                 if (y - tol <= base + tol) continue;
-                if (UnderUpperRoom(model, b.floor, (v.x + scene.PlanCentre.X) * 100, -(v.z + scene.PlanCentre.Z) * 100))
-                    continue;  // carries the storey above
+                // Carries the storey above: inside one of its rooms (a wall's
+                // face on the room's side line) or under one of its walls.
+                const double px = (v.x + scene.PlanCentre.X) * 100, py = -(v.z + scene.PlanCentre.Z) * 100;
+                if (UnderUpperRoom(model, b.floor, px, py, 10) || UnderUpperWall(model, b.floor, px, py)) continue;
                 ++over.checked;
                 // A wall's corner is taken on both faces of the wall: a lower
                 // roof against the wall reaches into it from one side only.
                 bool out = false;
+                const char* why = "above the roof";
                 if (column) {
                     out = above(v.x, v.z, base, y);
+                    // Its centre: a post at a roof's corner stands half out of it.
+                    if (!out && bare(sceneX(t(1, b.floor, b.index)), sceneZ(t(2, b.floor, b.index)), base))
+                        out = true, why = "with no roof over the post";
                 } else {
                     const double wx = t(3, b.floor, b.index) - t(1, b.floor, b.index), wy = t(4, b.floor, b.index) - t(2, b.floor, b.index);
                     const double wl = std::hypot(wx, wy);
@@ -438,11 +448,19 @@ void RunCg3d(const House& h, HouseRun& run) {
                     const float sense = (cx - v.x) * ax + (cz - v.z) * az > 0 ? 1.0f : -1.0f;
                     const float px = v.x + sense * ax, pz = v.z + sense * az;
                     out = above(px + nx, pz + nz, base, y) && above(px - nx, pz - nz, base, y);
+                    // Its line: a wall whose outer half stands past a roof
+                    // dragged over the walls has the roof over its line.
+                    if (!out && wl > 0) {
+                        const double qx = (px + scene.PlanCentre.X) * 100, qy = -(pz + scene.PlanCentre.Z) * 100;
+                        const double s0 = ((qx - t(1, b.floor, b.index)) * wx + (qy - t(2, b.floor, b.index)) * wy) / (wl * wl);
+                        const double lx = t(1, b.floor, b.index) + s0 * wx, ly = t(2, b.floor, b.index) + s0 * wy;
+                        if (bare(sceneX(lx), sceneZ(ly), base)) out = true, why = "with no roof over the wall";
+                    }
                 }
                 if (out) {
                     std::ostringstream s;
                     s << At(b.floor, b.index, model) << ": a corner at (" << std::lround((v.x + scene.PlanCentre.X) * 100)
-                      << ',' << std::lround(-(v.z + scene.PlanCentre.Z) * 100) << ") height " << y << " above the roof";
+                      << ',' << std::lround(-(v.z + scene.PlanCentre.Z) * 100) << ") height " << y << ' ' << why;
                     over.breaks.push_back(s.str());
                     broke = true;
                 }
@@ -461,6 +479,7 @@ void RunCg3d(const House& h, HouseRun& run) {
         Finding& closed = run.at(kWallsClosed, "3D model");
         const float mm100 = SceneHeight(100, module) - SceneHeight(0, module);
         const float step = SceneHeight(300, module) - SceneHeight(0, module);
+        const float thickness = SceneHeight(400, module) - SceneHeight(0, module);
         for (int floor = 1; floor <= std::min(model.floors(), 5); ++floor) {
             // The openings with the heights they take out of the wall (mm
             // over the floor; a bay's whole wall height).
@@ -502,18 +521,44 @@ void RunCg3d(const House& h, HouseRun& run) {
                     const float cx = sceneX(px), cz = sceneZ(py);
                     const float base = SceneHeight(floorMm(floor), module);
                     float top = 0;
+                    // The roofs over the station as slabs (faces less than a
+                    // roof's thickness apart taken as one roof's skins): the
+                    // wall is closed up to the highest one's underside, but
+                    // for the roofs it passes under on the way (a lower roof
+                    // against it, a hip face below a gable).
+                    std::vector<std::pair<float, float>> slabs;
+                    for (const float h : roofs.HeightsAt(cx, cz)) {
+                        if (h <= base + mm100) continue;
+                        if (!slabs.empty() && h - slabs.back().second < thickness) slabs.back().second = h;
+                        else slabs.push_back({h, h});
+                    }
+                    // Near the storey above (within an eave's reach of its
+                    // rooms), a roof from half way up that storey is its
+                    // eave: the wall stops under its own storey's roofs.
+                    if (UnderUpperRoom(model, floor, px, py, 600)) {
+                        const float upper = SceneHeight((floorMm(floor + 1) + floorMm(floor + 2)) / 2, module);
+                        std::erase_if(slabs, [&](const std::pair<float, float>& sl) { return sl.first > upper; });
+                    }
                     if (UnderUpperRoom(model, floor, px, py, 10) || UnderUpperWall(model, floor, px, py)) {
                         top = SceneHeight(floorMm(floor + 1), module);
+                        slabs.clear();
+                    } else if (!slabs.empty()) {
+                        top = slabs.back().first;
+                        slabs.pop_back();
                     } else {
-                        bool found = false;
-                        for (const float h : roofs.HeightsAt(cx, cz))
-                            if (h > base + mm100 && !found) top = h, found = true;
-                        if (!found) continue;
+                        // Neither a roof nor the storey above over it.
+                        ++closed.checked;
+                        std::ostringstream o;
+                        o << At(floor, e, model) << ": no roof and no storey over it at (" << std::lround(px) << ','
+                          << std::lround(py) << ')';
+                        gap = o.str();
+                        break;
                     }
                     const float nx = float(uy * across), nz = float(ux * across);
                     for (float y = base + mm100; y <= top - mm100 + 1e-4f; y += step) {
                         bool inOpening = false;
                         for (const auto& [lo, hi] : open) inOpening = inOpening || (y >= std::min(lo, hi) && y <= std::max(lo, hi));
+                        for (const auto& [lo, hi] : slabs) inOpening = inOpening || (y >= lo - mm100 && y <= hi + mm100);
                         if (inOpening) continue;
                         ++closed.checked;
                         if (!cg3d_testing::SegmentHitsFace(*main, {cx - nx, y, cz - nz}, {cx + nx, y, cz + nz})) {

@@ -144,6 +144,59 @@ Rises RisesAlong(int floor, int x1, int y1, int x2, int y2, double cx, double cy
     return {Covered(above), Covered(own)};
 }
 
+// RisesAlong for a line oblique in plan, by stations every 24 units: a
+// station counts for `above` where a room of a floor above covers the point
+// 60 units beyond the line or a wall or opening of a floor above runs along
+// the line within 40 of it, for `own` where a room of the line's own floor
+// covers that point.
+Rises RisesAlongOblique(int floor, int x1, int y1, int x2, int y2, double cx, double cy) {
+    const double len = std::hypot(x2 - x1, y2 - y1);
+    if (len == 0) return {};
+    const double ux = (x2 - x1) / len, uy = (y2 - y1) / len;
+    double nx = -uy, ny = ux;  // towards the side away from the face
+    if ((cx - x1) * nx + (cy - y1) * ny > 0) nx = -nx, ny = -ny;
+    const auto inRoom = [](int f, double x, double y) {
+        for (int r = 1; r < RoomNext(f); ++r) {
+            if (RoomTable(5, f, r) == 0 || std::abs(int(RoomTable(5, f, r))) > 100) continue;
+            const double ax = RoomTable(1, f, r), ay = RoomTable(2, f, r), bx = RoomTable(3, f, r), by = RoomTable(4, f, r);
+            if (RoomTable(8, f, r) >= 10000) {
+                const double qx = RoomTable(6, f, r), qy = RoomTable(7, f, r);
+                const auto side = [&](double px, double py, double sx, double sy) { return (sx - px) * (y - py) - (sy - py) * (x - px); };
+                const double d1 = side(ax, ay, bx, by), d2 = side(bx, by, qx, qy), d3 = side(qx, qy, ax, ay);
+                if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0)) return true;
+            } else if (x >= std::min(ax, bx) && x <= std::max(ax, bx) && y >= std::min(ay, by) && y <= std::max(ay, by)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    Rises out;
+    const int n = std::max(1, int(len / 24));
+    for (int k = 0; k < n; ++k) {
+        const double d = (k + 0.5) * len / n, px = x1 + ux * d, py = y1 + uy * d;
+        const double bx = px + nx * 60, by = py + ny * 60;
+        bool above = false, own = inRoom(floor, bx, by);
+        for (int f = floor + 1; f <= 5 && !above; ++f) {
+            if (!RoomNext.InBounds(f) || !PlanElementNext.InBounds(1, f)) break;
+            above = inRoom(f, bx, by);
+            for (int e = 1; e < PlanElementNext(1, f) && !above; ++e) {
+                const int kind = PlanElementTable(5, f, e);
+                if (kind == 0 || kind < -100 || kind > 100) continue;
+                const double ex1 = PlanElementTable(1, f, e), ey1 = PlanElementTable(2, f, e);
+                const double ex2 = PlanElementTable(3, f, e), ey2 = PlanElementTable(4, f, e);
+                const double el = std::hypot(ex2 - ex1, ey2 - ey1);
+                if (el < 24 || std::fabs(((ex2 - ex1) * uy - (ey2 - ey1) * ux) / el) > 0.05) continue;  // not along the line
+                const double s = ((px - ex1) * (ex2 - ex1) + (py - ey1) * (ey2 - ey1)) / el;
+                const double off = std::fabs((px - ex1) * (ey2 - ey1) - (py - ey1) * (ex2 - ex1)) / el;
+                above = off <= 40 && s >= 0 && s <= el;
+            }
+        }
+        if (above) out.above += len / n;
+        if (own) out.own += len / n;
+    }
+    return out;
+}
+
 // Whether a roof face of `floor` other than `face` stands more than 78 units
 // above the level line (x1, y1)-(x2, y2) at height code z, over a point 78
 // units beyond it (on the side away from (cx, cy)) somewhere along it: a
@@ -216,6 +269,12 @@ void JudgeEaves(Finding& f) {
         s.y += L(1, 2, r) + L(1, 5, r);
         s.points += 2;
     }
+    std::map<std::pair<int, int>, int> highest;  // (floor, face): its highest height code (the smallest)
+    for (int r = 1; r < n; ++r) {
+        if (L(1, 7, r) == 0) continue;
+        auto [it, added] = highest.insert({{L(1, 8, r) % 10, L(1, 7, r) / 100}, 32767});
+        it->second = std::min({it->second, int(L(1, 3, r)), int(L(1, 6, r))});
+    }
     if (faces.empty()) f.notApplicable = "no roof";
     for (int r = 1; r < n; ++r) {
         const int kind = L(1, 7, r) % 100, face = L(1, 7, r) / 100, floor = L(1, 8, r) % 10;
@@ -223,22 +282,34 @@ void JudgeEaves(Finding& f) {
         const FaceSum& s = faces[{floor, face}];
         const bool level = L(1, 3, r) == L(1, 6, r);
         const int x1 = L(1, 1, r), y1 = L(1, 2, r), x2 = L(1, 4, r), y2 = L(1, 5, r);
-        if (x1 != x2 && y1 != y2) continue;  // oblique in plan: not judged here
-        bool eave = false;
+        const bool oblique = x1 != x2 && y1 != y2;
+        bool eave = false, ridge = false;
         if (level) {
-            if (L(1, 3, r) != s.lowest) continue;
-            if (kind != 1 && kind != 6 && kind != 7) continue;  // a level ridge at the eaves height is no eave
-            eave = true;
+            // A level ridge at its face's top (a lean-to's high edge): no
+            // ridge where the storey above rises along it.
+            ridge = kind == 3 && L(1, 3, r) == highest[{floor, face}] && L(1, 3, r) != s.lowest;
+            if (!ridge && L(1, 3, r) != s.lowest) continue;
+            if (!ridge && kind != 1 && kind != 6 && kind != 7) continue;  // a level ridge at the eaves height is no eave
+            eave = !ridge;
         } else if (kind != 2 && kind != 7) {
             continue;
         }
         ++f.checked;
         const double len = std::hypot(x2 - x1, y2 - y1);
-        const Rises rises = RisesAlong(floor, x1, y1, x2, y2, s.x / s.points, s.y / s.points);
+        const Rises rises = oblique ? RisesAlongOblique(floor, x1, y1, x2, y2, s.x / s.points, s.y / s.points)
+                                    : RisesAlong(floor, x1, y1, x2, y2, s.x / s.points, s.y / s.points);
         const bool whole = rises.above >= len - 48;
+        if (ridge) {
+            // Along most of its length (a lean-to dragged over the eaves
+            // outline runs on past the upper walls' ends by the eaves).
+            if (rises.above > len / 2) f.breaks.push_back(Where(r) + ": a ridge along which the storey above rises");
+            continue;
+        }
+        // (An oblique line with its own storey beyond is left: the higher
+        // roof beyond is looked for along the axes only.)
         const bool none = rises.above <= 24 &&
-                          (rises.own <= 24 || !HigherRoofBeyond(floor, face, x1, y1, x2, y2, std::max(L(1, 3, r), L(1, 6, r)),
-                                                                 s.x / s.points, s.y / s.points));
+                          (rises.own <= 24 || (!oblique && !HigherRoofBeyond(floor, face, x1, y1, x2, y2, std::max(L(1, 3, r), L(1, 6, r)),
+                                                                              s.x / s.points, s.y / s.points)));
         if (eave && whole && kind == 1) f.breaks.push_back(Where(r) + ": an eave where the storey rises beyond it");
         if (eave && none && kind != 1) f.breaks.push_back(Where(r) + ": nothing rises beyond it, yet not an eave");
         if (!eave && whole && kind == 2) f.breaks.push_back(Where(r) + ": a verge where the storey rises beyond it");
@@ -255,32 +326,41 @@ struct View {
 const View kViews[] = {{"45", {45, 50, 50, 50}},   {"135", {135, 50, 50, 50}},    {"225", {225, 50, 50, 50}},
                        {"315", {315, 50, 50, 50}}, {"low 45", {45, 50, 5, 10}}, {"high 225", {225, 50, 95, 50}}};
 
-// The depth oracle (shared/hidden_line/tests/depth_oracle.py) over each dump
-// with its tolerance, the runs side by side: {kept, kept_bad, lost,
-// lost_bad} per dump, all -1 when the script did not run.
+// The depth oracle over each dump with its tolerance: {kept, kept_bad,
+// lost, lost_bad} per dump.
 std::vector<std::array<int, 4>> OracleCounts(const std::vector<std::string>& dumps, const std::vector<int>& tolerances) {
-    QTemporaryDir dir;
-    std::vector<std::unique_ptr<QProcess>> runs;
-    for (size_t i = 0; i < dumps.size(); ++i) {
-        const QString path = dir.filePath(QStringLiteral("dump%1.txt").arg(i));
-        testing_support::WriteAll(path, QByteArray::fromStdString(dumps[i]));
-        auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral("/usr/bin/python3"),
-                 {testing_support::SourceFile(QStringLiteral("shared/hidden_line/tests/depth_oracle.py")), path,
-                  QString::number(tolerances[i])});
-        runs.push_back(std::move(p));
-    }
     std::vector<std::array<int, 4>> out;
-    for (auto& p : runs) {
-        std::array<int, 4> r{-1, -1, -1, -1};
-        if (p->waitForFinished(300000)) {
-            const QStringList parts = QString::fromUtf8(p->readAllStandardOutput()).trimmed().split(u' ');
-            if (parts.size() == 4)
-                for (int i = 0; i < 4; ++i) r[size_t(i)] = parts[i].section(u'=', 1).toInt();
-        }
-        out.push_back(r);
+    for (size_t i = 0; i < dumps.size(); ++i) out.push_back(DepthOracle(dumps[i], tolerances[i]));
+    return out;
+}
+
+// The boxes of a floor's stair treads (plan units): a tread is stored as a
+// room of type beyond 100, its first corner plain, the others as
+// +-(coordinate + 10000).
+std::vector<std::array<double, 4>> TreadBoxes(int f) {
+    std::vector<std::array<double, 4>> out;
+    if (!RoomNext.InBounds(f)) return out;
+    for (int r = 1; r < RoomNext(f); ++r) {
+        if (std::abs(int(RoomTable(5, f, r))) <= 100) continue;
+        const auto v = [&](int k) { return double(k == 1 ? RoomTable(1, f, r) : std::abs(int(RoomTable(k, f, r))) - 10000); };
+        std::array<double, 4> b{std::min({v(1), v(3), v(5), v(7)}), std::min({v(2), v(4), v(6), v(8)}),
+                                std::max({v(1), v(3), v(5), v(7)}), std::max({v(2), v(4), v(6), v(8)})};
+        out.push_back(b);
     }
     return out;
+}
+
+// Whether both ends of a line lie on or in one of the boxes, within `margin`:
+// a stair's own line (its first tread's edge may run along the wall, across
+// a door at its foot), no wall drawn across the opening.
+bool OnATread(const std::vector<std::array<double, 4>>& boxes, double x1, double y1, double x2, double y2, double margin) {
+    for (const auto& b : boxes) {
+        const auto in = [&](double x, double y) {
+            return x >= b[0] - margin && x <= b[2] + margin && y >= b[1] - margin && y <= b[3] + margin;
+        };
+        if (in(x1, y1) && in(x2, y2)) return true;
+    }
+    return false;
 }
 
 // The floor plans through the DXF run as the layout window prepares them
@@ -328,6 +408,7 @@ void PlanDxf(const House& h, HouseRun& run) {
             double x, y;
         };
         std::vector<Opening> openings;
+        std::map<int, std::vector<std::array<double, 4>>> treads;  // per floor, in the drawing's units
         std::vector<Post> columns;
         double band = 0, side = 0;
         for (int f = first; f <= floors; ++f) {
@@ -336,6 +417,9 @@ void PlanDxf(const House& h, HouseRun& run) {
             side = 10 * 2 * ff.h * ff.f;
             const auto X = [&](double x) { return 10 * ff.X((x - ff.xmin) / 10.0) - 19500; };
             const auto Y = [&](double y) { return 10 * ff.Y((y - ff.ymin) / 10.0) - 13600; };
+            for (const auto& b : TreadBoxes(f))
+                treads[f].push_back({std::min(X(b[0]), X(b[2])), std::min(Y(b[1]), Y(b[3])), std::max(X(b[0]), X(b[2])),
+                                     std::max(Y(b[1]), Y(b[3]))});
             std::vector<Seg> wallSegs;
             for (int e = 1; e < PlanElementNext(1, f); ++e)
                 if (IsWall(OutputPlanTable(5, f, e)))
@@ -368,10 +452,7 @@ void PlanDxf(const House& h, HouseRun& run) {
             return path;
         };
         const auto python = [](const char* script, const QStringList& args) {
-            QProcess py;
-            py.start(QStringLiteral("/usr/bin/python3"), QStringList{testing_support::SourceFile(QString::fromLatin1(script))} + args);
-            py.waitForFinished(60000);
-            return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            return RunScript(QString::fromLatin1(script), args);
         };
         // No drawing line (annotation lines left out) in an opening's band
         // reaching past both its ends.
@@ -391,6 +472,7 @@ void PlanDxf(const House& h, HouseRun& run) {
                     if (v[1].startsWith(u'L') && v[1] != QLatin1String("L1")) continue;
                     const double x1 = v[3].toDouble(), y1 = v[4].toDouble(), x2 = v[5].toDouble(), y2 = v[6].toDouble();
                     if (off(x1, y1) > band * 1.05 || off(x2, y2) > band * 1.05) continue;
+                    if (OnATread(treads[o.f], x1, y1, x2, y2, band * 0.05)) continue;
                     const double s1 = along(x1, y1), s2 = along(x2, y2);
                     if (std::min(s1, s2) < -band / 2 && std::max(s1, s2) > L + band / 2) {
                         std::ostringstream s;
@@ -538,28 +620,46 @@ void InteriorElevations(HouseRun& run) {
                 if (PlanElementTable(7, f, e) == 0 && PlanElementTable(8, f, e) == 0) continue;  // never set: drawn nowhere
                 const int a1 = PlanElementTable(1, f, e), b1 = PlanElementTable(2, f, e);
                 const int a2 = PlanElementTable(3, f, e), b2 = PlanElementTable(4, f, e);
-                const int mx = (a1 + a2) / 2, my = (b1 + b2) / 2, half = (std::abs(a2 - a1) + std::abs(b2 - b1)) / 2;
-                int face = 0, d = 0, L = 0;
-                if (b1 == b2 && b1 == y1 && mx > x1 && mx < x2) face = 1, d = x2 - mx, L = x2 - x1;
-                if (a1 == a2 && a1 == x2 && my > y1 && my < y2) face = 2, d = y2 - my, L = y2 - y1;
-                if (b1 == b2 && b1 == y2 && mx > x1 && mx < x2) face = 3, d = mx - x1, L = x2 - x1;
-                if (a1 == a2 && a1 == x1 && my > y1 && my < y2) face = 4, d = my - y1, L = y2 - y1;
+                // The part of the opening on a side of the box (an opening
+                // running across the seam of a room's two boxes shows on
+                // each box's face cut back to its side), and where its jambs
+                // fall on the face: a point t along the side (x on faces 1
+                // and 3, y on 2 and 4) lies at 5600 + L / 2 - d, d its
+                // distance from the side's right-hand end.
+                int face = 0, lo = 0, hi = 0, L = 0;
+                const auto part = [&](int p1, int p2, int s1, int s2) {
+                    lo = std::max(std::min(p1, p2), s1), hi = std::min(std::max(p1, p2), s2);
+                    return hi - lo > 40;
+                };
+                if (b1 == b2 && b1 == y1 && part(a1, a2, x1, x2)) face = 1, L = x2 - x1;
+                else if (a1 == a2 && a1 == x2 && part(b1, b2, y1, y2)) face = 2, L = y2 - y1;
+                else if (b1 == b2 && b1 == y2 && part(a1, a2, x1, x2)) face = 3, L = x2 - x1;
+                else if (a1 == a2 && a1 == x1 && part(b1, b2, y1, y2)) face = 4, L = y2 - y1;
                 if (face == 0 || size_t(face) > set.faces.size()) continue;
                 ++gaps.checked;
-                const int X = 5600 + L / 2 - d;
+                const auto at = [&](int t) {
+                    const int d = face == 1 ? x2 - t : face == 2 ? y2 - t : face == 3 ? t - x1 : t - y1;
+                    return 5600 + L / 2 - d;
+                };
+                const int j1 = std::min(at(lo), at(hi)), j2 = std::max(at(lo), at(hi)), X = (j1 + j2) / 2;
+                // An opening line ending near each of its own jambs, within
+                // its outer third (a fitting's drawing may stand inside the
+                // opening's width), not beyond it: another opening beside it
+                // is no stand-in.
                 bool left = false, right = false;
+                const int third = (j2 - j1) / 3;
                 for (const auto& s : set.faces[size_t(face - 1)]) {
                     if (s[4] != ie::kSegOpening) continue;
                     for (const int x : {int(s[0]), int(s[2])}) {
-                        left = left || (x <= X && x >= X - half - 60);
-                        right = right || (x >= X && x <= X + half + 60);
+                        left = left || (x >= j1 - 40 && x <= j1 + third);
+                        right = right || (x <= j2 + 40 && x >= j2 - third);
                     }
                 }
                 if (!left || !right) {
                     std::ostringstream s;
                     s << "floor " << f << " room " << r << " face " << face << ": element " << e << " kind " << code
                       << " (" << a1 << ',' << b1 << ")-(" << a2 << ',' << b2 << ") shows no opening about x " << X
-                      << "; opening lines at x";
+                      << " (jambs at " << j1 << " and " << j2 << "); opening lines at x";
                     for (const auto& g : set.faces[size_t(face - 1)])
                         if (g[4] == ie::kSegOpening) s << ' ' << g[0] << '/' << g[2];
                     gaps.breaks.push_back(s.str());
@@ -627,6 +727,65 @@ void FreeColumns(const pers::WorkModel& m, HouseRun& run) {
     }
 }
 
+// The roof faces of the roof plan as planes over their outlines: the
+// height code (the elevations' z: smaller is higher) of the lowest face of
+// any floor over a plan point, or none. Each face's plane is taken through
+// three of its line ends, its outline by even-odd crossings, as above.
+struct RoofPlanes {
+    struct Plane {
+        int floor, face;
+        double x0, y0, z0, pa, pb;
+    };
+    std::vector<Plane> planes;
+    RoofPlanes() {
+        const auto& L = RoofPlanData.lines;
+        const int n = RoofPlanNext(1, 1, 1);
+        std::map<std::pair<int, int>, std::vector<std::array<double, 3>>> ends;
+        for (int r = 1; r < n; ++r) {
+            if (L(1, 7, r) <= 0 || L(1, 7, r) / 100 == 0) continue;
+            auto& e = ends[{L(1, 8, r) % 10, L(1, 7, r) / 100}];
+            e.push_back({double(L(1, 1, r)), double(L(1, 2, r)), double(L(1, 3, r))});
+            e.push_back({double(L(1, 4, r)), double(L(1, 5, r)), double(L(1, 6, r))});
+        }
+        for (const auto& [key, e] : ends) {
+            size_t i1 = 0, i2 = 0;
+            double far = 0, area = 0;
+            for (size_t k = 1; k < e.size(); ++k)
+                if (const double d = std::hypot(e[k][0] - e[0][0], e[k][1] - e[0][1]); d > far) far = d, i1 = k;
+            const double ux = e[i1][0] - e[0][0], uy = e[i1][1] - e[0][1];
+            for (size_t k = 1; k < e.size(); ++k)
+                if (const double c = std::abs(ux * (e[k][1] - e[0][1]) - uy * (e[k][0] - e[0][0])); c > area) area = c, i2 = k;
+            if (far < 1 || area < far) continue;
+            const double vx = e[i2][0] - e[0][0], vy = e[i2][1] - e[0][1], det = ux * vy - uy * vx;
+            const double dz1 = e[i1][2] - e[0][2], dz2 = e[i2][2] - e[0][2];
+            planes.push_back({key.first, key.second, e[0][0], e[0][1], e[0][2], (dz1 * vy - dz2 * uy) / det, (ux * dz2 - vx * dz1) / det});
+        }
+    }
+    // Whether the point lies inside the face's outline (even-odd, within a unit).
+    static bool Inside(const Plane& p, double px, double py) {
+        const auto& L = RoofPlanData.lines;
+        const int n = RoofPlanNext(1, 1, 1);
+        bool inside = false;
+        for (int r = 1; r < n; ++r) {
+            if (L(1, 7, r) <= 0 || L(1, 8, r) % 10 != p.floor || L(1, 7, r) / 100 != p.face) continue;
+            const double ax = L(1, 1, r), ay = L(1, 2, r), bx = L(1, 4, r), by = L(1, 5, r);
+            if ((ay > py) != (by > py) && px < ax + (py - ay) * (bx - ax) / (by - ay)) inside = !inside;
+        }
+        return inside;
+    }
+    // The lowest face's height code over the point; false when no face is over it.
+    bool LowestAt(double x, double y, double& z) const {
+        bool any = false;
+        for (const Plane& p : planes) {
+            if (!Inside(p, x, y)) continue;
+            const double h = p.z0 + p.pa * (x - p.x0) + p.pb * (y - p.y0);
+            if (!any || h > z) z = h;
+            any = true;
+        }
+        return any;
+    }
+};
+
 // The elevations' four faces as the generator builds them from the loaded
 // plan and roofs. Each fitting's frame (its kind-10 lines, gathered where
 // they touch) is an opening: no plain upright line at either of its jambs
@@ -650,6 +809,7 @@ void Elevations(HouseRun& run) {
         return;
     }
     const el::BuiltFaces built = el::BuildFaces(data, &trap);
+    const RoofPlanes roofPlanes;
     bool anyFreePost = false, anyPlacedPost = false, anyFrame = false;
     const int floorZ = int(std::lround(6150 - double(ProjectSettings(1)) / ProjectSettings(10) * 960));
     for (int face = 1; face <= 4; ++face) {
@@ -714,7 +874,7 @@ void Elevations(HouseRun& run) {
         // The free posts (off every wall line, outside every indoor room) of
         // every kind, where the face draws them: x from .. to.
         struct FreePost {
-            int f, x, y, lo, hi;
+            int f, x, y, lo, hi, half;  // half: its half size in plan units
         };
         std::vector<FreePost> freePosts;
         for (int f = 1; f <= std::min(floors, 5); ++f) {
@@ -735,7 +895,7 @@ void Elevations(HouseRun& run) {
                 if (inside) continue;
                 const int half = int(std::max(std::abs(int(PlanElementTable(6, f, e))), 120) * 960.0 / 1820 / 2);
                 const int px = sense * (alongX ? x : y) + offset;
-                freePosts.push_back({f, x, y, px - half - 40, px + half + 40});
+                freePosts.push_back({f, x, y, px - half - 40, px + half + 40, half});
             }
         }
         anyFreePost = anyFreePost || !freePosts.empty();
@@ -780,6 +940,26 @@ void Elevations(HouseRun& run) {
             if (top > bottom) continue;
             anyPlacedPost = true;
             ++posts.checked;
+            // Drawn no higher than the roof over it, as the 3-D model stands
+            // it: its top not above the lowest roof face over its centre or
+            // over any corner of it (the roof there, the highest of those).
+            {
+                double limit = 0;
+                bool covered = false;
+                for (const auto [dx, dy] : {std::pair{0, 0}, {-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
+                    double z = 0;
+                    if (!roofPlanes.LowestAt(p.x + dx * p.half, p.y + dy * p.half, z)) continue;
+                    limit = covered ? std::min(limit, z) : z;
+                    covered = true;
+                }
+                if (covered && top < limit - 20) {
+                    std::ostringstream o;
+                    o << "face " << face << ": the free post at (" << p.x << ',' << p.y << ") drawn up to z " << top
+                      << ", above the roof over it at z " << std::lround(limit);
+                    posts.breaks.push_back(o.str());
+                    continue;
+                }
+            }
             for (int i = 1; i < out.next; ++i) {
                 const auto& l = out.elements[size_t(i)];
                 if (l[4] != 1 || l[1] != l[3] || std::min(l[0], l[2]) > p.lo + 40 || std::max(l[0], l[2]) < p.hi - 40) continue;
@@ -799,20 +979,28 @@ void Elevations(HouseRun& run) {
             if (e[4] == 1 && e[1] == e[3] && std::abs(e[1] - floorZ) <= 1 && e[0] != e[2])
                 spans.push_back({std::min(e[0], e[2]), std::max(e[0], e[2])});
         }
-        if (spans.empty()) continue;
-        ++level.checked;
-        std::sort(spans.begin(), spans.end());
         // From corner to corner: the outermost uprights ending on the floor
         // level (the house's corners).
-        {
-            int lo = 32767, hi = -32768;
-            for (int i = 1; i < out.next; ++i) {
-                const auto& e = out.elements[size_t(i)];
-                // A wall's corner stops on the floor level; a free post's
-                // uprights run on down to the ground.
-                if (e[4] == 1 && e[0] == e[2] && std::min(e[1], e[3]) < floorZ - 20 && std::abs(std::max(e[1], e[3]) - floorZ) <= 2)
-                    lo = std::min(lo, int(e[0])), hi = std::max(hi, int(e[0]));
+        int lo = 32767, hi = -32768;
+        for (int i = 1; i < out.next; ++i) {
+            const auto& e = out.elements[size_t(i)];
+            // A wall's corner stops on the floor level; a free post's
+            // uprights run on down to the ground.
+            if (e[4] == 1 && e[0] == e[2] && std::min(e[1], e[3]) < floorZ - 20 && std::abs(std::max(e[1], e[3]) - floorZ) <= 2)
+                lo = std::min(lo, int(e[0])), hi = std::max(hi, int(e[0]));
+        }
+        if (spans.empty()) {
+            // Walls standing on the floor level with no floor level line at all.
+            if (lo < hi) {
+                ++level.checked;
+                level.breaks.push_back("face " + std::to_string(face) + ": no floor level line (z " + std::to_string(floorZ) +
+                                       "), the corners at x " + std::to_string(lo) + " and " + std::to_string(hi));
             }
+            continue;
+        }
+        ++level.checked;
+        std::sort(spans.begin(), spans.end());
+        {
             int last = -32768;
             for (const auto& sp : spans) last = std::max(last, sp.second);
             if (lo < hi && (spans.front().first > lo + 40 || last < hi - 40)) {
@@ -915,6 +1103,7 @@ void PlanDetail(HouseRun& run) {
         for (int e = 1; e < PlanElementNext(1, f); ++e)
             if (IsWall(PlanElementTable(5, f, e)))
                 wallSegs.push_back({PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)});
+        const auto treads = TreadBoxes(f);
         for (int e = 1; e < PlanElementNext(1, f); ++e) {
             const Seg o{PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)};
             if (!OpensAWall(PlanElementTable(5, f, e), o, wallSegs)) continue;
@@ -927,6 +1116,7 @@ void PlanDetail(HouseRun& run) {
                 const auto along = [&](double x, double y) { return (x - o.x1) * ux + (y - o.y1) * uy; };
                 const auto off = [&](double x, double y) { return std::fabs(-(x - o.x1) * uy + (y - o.y1) * ux); };
                 if (off(l.x1, l.y1) > 60 || off(l.x2, l.y2) > 60) continue;
+                if (OnATread(treads, l.x1, l.y1, l.x2, l.y2, 3)) continue;
                 const double s1 = along(l.x1, l.y1), s2 = along(l.x2, l.y2);
                 if (std::min(s1, s2) < -30 && std::max(s1, s2) > len + 30) {
                     std::ostringstream s;

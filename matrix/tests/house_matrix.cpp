@@ -6,6 +6,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,7 +72,15 @@ std::vector<House> FixedHouses() {
 // stands above the wing roof it meets) fill in the shapes the first ones
 // lack; 18, a hip over a wall passing it before another roof's verge
 // crosses it (the wall cut at both, closed up to the roof between).
-constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 18, 26, 42, 49, 63};
+// 14 (a lean-to's high edge kept as a ridge), 15 (a wall piece past a roof
+// step) and 31 (a round porch post at a porch hip's corner) keep a known
+// fault each in view.
+// 1010, 1084, 1178 and 1214 (the porch roof and an eave meeting on a wall,
+// a partition on a hip's ridge line, a window across a room's seam, a line
+// lost round the roofs) keep the faults of their classes in view; 10006 a
+// stair up from a wall with a door at its foot, 10009 a ロの字 courtyard
+// under a hip a part.
+constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63, 1010, 1084, 1178, 1214, 10006, 10009};
 
 }  // namespace
 
@@ -111,41 +120,109 @@ const std::vector<House>& Houses() {
     return houses;
 }
 
-// The known faults: cells that break today. Each entry is expected to
-// break; when its mend lands, its test fails ("holds now") until the entry
-// is taken out. Entries marked "new:" are faults the matrix itself found.
-static const KnownFault kKnownFaults[] = {
-    // Eaves stored as wall junctions by the old tidy-up in a stored project:
-    // the tidy-up judges stored wall lines again the next time it runs (a
-    // roof entered or edited and saved); the project as stored keeps them.
-    // What follows in 3-D: every wall under a 6 line kept at the storey top.
-    // The cells the new rows and the random houses break today, each with
-    // the fault it shows, named by the mend it waits for (kinds: eaves and
-    // verges judged; wallraise: a wall face raised across an upper window;
-    // plandetail: the plan detail's wall face through an opening; footing:
-    // a footing across a partition's door; hiddenpers: the perspectives'
-    // hidden-line losses; bay: the bay's floor line; jambs: jamb lines on
-    // straight walls; roofcap: the ridge caps built along a roof's lines);
-    // "left:" a case the mend of its kind (walls closed in
-    // 3-D, posts under roofs) did not reach; "new:" the matrix found it.
-    {"seed_8", kRoofOverWalls, "elevations", "posts, left: on face 1 a porch post under the middle of a roof's eave is drawn up to the roof's underside over its centre, past the eave's lower line drawn across it in front (found once the check placed the faces from TurnPoint and their centring)"},
-    {"seed_21", kRoofOverWalls, "elevations", "posts, left: on face 1 a porch post under the middle of a roof's eave is drawn up to the roof's underside over its centre, past the eave's lower line drawn across it in front (found once the check placed the faces from TurnPoint and their centring)"},
-    {"HOUSE4", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
-    {"HOUSE4_judged", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
-    {"seed_15", kRoofOverWalls, "3D model", "walls3d, new: where the roof over a wall steps down across it (a lean-to's high edge kept as a ridge over a lower lean-to, a lean-to's eave under a gable), the higher piece, built half a wall past the cut, stands over the lower roof"},
-    {"seed_25", kRoofOverWalls, "3D model", "walls3d, new: where the roof over a wall steps down across it (a lean-to's high edge kept as a ridge over a lower lean-to, a lean-to's eave under a gable), the higher piece, built half a wall past the cut, stands over the lower roof; and a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
-    {"seed_58", kRoofOverWalls, "3D model", "walls3d, new: where the roof over a wall steps down across it (a lean-to's high edge kept as a ridge over a lower lean-to, a lean-to's eave under a gable), the higher piece, built half a wall past the cut, stands over the lower roof; and a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
-    {"seed_59", kRoofOverWalls, "3D model", "walls3d, new: where the roof over a wall steps down across it (a lean-to's high edge kept as a ridge over a lower lean-to, a lean-to's eave under a gable), the higher piece, built half a wall past the cut, stands over the lower roof; and a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
-    {"seed_31", kRoofOverWalls, "elevations", "posts, left: a free post under a roof's eave line or corner rises through the roof"},
-    {"seed_54", kRoofOverWalls, "elevations", "posts, left: a free post under a roof's eave line or corner rises through the roof"},
+// The classes of the known faults, as the entries name them.
+constexpr const char* kUnderUpper = "lower roof under the storey above";
+constexpr const char* kLeanToRidge = "lean-to high edge as ridge";
+constexpr const char* kPastStep = "wall piece past a roof step";
+constexpr const char* kElevationPosts = "elevation porch posts";
+constexpr const char* kBayFloorLine = "bay floor line";
+constexpr const char* kPartitionOnRidge = "partition on a ridge line";
+constexpr const char* kPorchAndEave = "porch roof and eave meeting on a wall";
+constexpr const char* kRoofsOverRoofs = "roofs over roofs";
+constexpr const char* kSeamWindow = "interior elevation window on a seam";
+constexpr const char* kHiddenLines = "hidden lines";
+
+// The known faults: breaks seen today, each pinned to what it breaks and
+// named by its class. When a mend lands, its pins hold nothing and the test
+// fails ("nothing breaks at ...") until they are taken out.
+static const std::vector<KnownFault> kKnownFaults = {
+    // The floor-1 hip dragged over the whole L, floor 2 on its wing: as
+    // stored and judged again alike (every program judges the stored kinds).
+    {"HOUSE2", kRoofOverWalls, "3D model", {"floor 2 kind 1 (80,870)-(80,2310)", "floor 2 kind 1 (-1840,2310)-(80,2310)", "floor 2 kind 1 (80,2310)-(80,3750)"},
+     kUnderUpper, "the floor-1 hip is built inside the floor-2 rooms, whose walls stand above it"},
+    {"HOUSE2_judged", kRoofOverWalls, "3D model", {"floor 2 kind 1 (80,870)-(80,2310)", "floor 2 kind 1 (-1840,2310)-(80,2310)", "floor 2 kind 1 (80,2310)-(80,3750)"},
+     kUnderUpper, "the floor-1 hip is built inside the floor-2 rooms, whose walls stand above it"},
+    {"HOUSE4", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
+     kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
+    {"HOUSE4_judged", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
+     kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
+    {"seed_1", kRoofOverWalls, "3D model", {"floor 3 kind 1 (3200,1350)-(3200,2310)", "floor 3 kind 1 (3200,2790)-(3200,3270)"},
+     kUnderUpper, "the floor-2 hip dragged over the eaves box is built inside the floor-3 rooms, whose walls stand above it"},
+    {"seed_2", kRoofOverWalls, "3D model",
+     {"floor 1 kind 1 (320,2310)-(7040,2310)", "floor 2 kind 1 (1280,390)-(1280,3270)", "floor 2 kind 1 (4160,390)-(4160,3270)", "floor 2 kind 1 (6080,390)-(6080,3270)", "floor 2 kind 1 (1280,3270)-(6080,3270)", "floor 2 kind 17 (2240,2310)-(0,0)"},
+     kUnderUpper, "the floor-1 hip is built inside the floor-2 rooms, whose walls and post stand above it"},
+    {"seed_26", kRoofOverWalls, "3D model",
+     {"floor 2 kind 1 (2240,390)-(2240,4230)", "floor 3 kind 1 (1280,390)-(1280,3270)", "floor 3 kind 1 (3200,1110)-(3200,3270)", "floor 3 kind 1 (1280,3270)-(5120,3270)"},
+     kUnderUpper, "the lower storeys' hips are built inside the rooms of the storeys above, whose walls stand above them"},
+    {"seed_8", kRoofOverWalls, "elevations", {"face 1: the free post at (3200,8070)"}, kElevationPosts,
+     "a porch post under the middle of a roof's eave drawn up to the roof's underside over its centre, past the eave's "
+     "lower line drawn across it in front"},
+    {"seed_8", kRoofOverWalls, "elevations", {"face 3: the free post at (4160,8070)"}, kElevationPosts,
+     "a porch post at a porch hip's eave corner drawn to the storey top, above the roof over it"},
+    {"seed_4", kRoofOverWalls, "elevations", {"face 3: the free post at (320,6150)"}, kElevationPosts,
+     "a porch post drawn to the storey top, above the roof over it"},
+    {"seed_6", kRoofOverWalls, "elevations", {"face 2: the free post at (5120,390)", "face 2: the free post at (6080,390)"},
+     kElevationPosts, "porch posts drawn to the storey top, above the roof over them"},
+    {"seed_13", kRoofOverWalls, "elevations", {"face 3: the free post at (7040,6150)"}, kElevationPosts,
+     "a porch post drawn to the storey top, above the roof over it"},
+    {"seed_26", kRoofOverWalls, "elevations", {"face 3: the free post at (5120,6150)"}, kElevationPosts,
+     "a porch post drawn to the storey top, above the roof over it"},
+    {"seed_1", kEavesKind, "roof plan", {"roof line 17 (2240,2310)-(6080,2310) floor 2 kind 3", "roof line 19 (2240,2310)-(6080,2310) floor 2 kind 3"},
+     kUnderUpper, "the floor-2 hip's ridge kept under the floor-3 rooms"},
+    {"seed_2", kEavesKind, "roof plan", {"roof line 11 (2240,2310)-(5120,2310) floor 1 kind 3", "roof line 13 (2240,2310)-(5120,2310) floor 1 kind 3"},
+     kUnderUpper, "the floor-1 hip's ridge kept under the floor-2 rooms"},
+    {"seed_26", kEavesKind, "roof plan", {"roof line 11 (2240,2310)-(3200,2310) floor 2 kind 3", "roof line 13 (2240,2310)-(3200,2310) floor 2 kind 3"},
+     kUnderUpper, "the floor-2 hip's ridge kept under the floor-3 rooms"},
+    {"seed_14", kEavesKind, "roof plan", {"roof line 11 (320,2310)-(6080,2310) floor 2 kind 3"}, kLeanToRidge,
+     "the floor-2 lean-to's high edge along floor 3 kept as a ridge"},
+    {"seed_14", kRoofOverWalls, "3D model",
+     {"floor 3 kind 1 (2240,2310)-(2240,2550)", "floor 3 kind 1 (5120,2310)-(5120,4230)", "floor 3 kind 1 (320,2310)-(5120,2310)"},
+     kLeanToRidge, "a floor-2 lean-to against floor 3, its high edge running on past the upper wall's end, keeps that "
+     "edge as a ridge: its ridge cap is built across the upper wall and into the upper room"},
+    {"seed_15", kEavesKind, "roof plan", {"roof line 15 (-160,2310)-(6560,2310) floor 1 kind 3"}, kLeanToRidge,
+     "the floor-1 lean-to's high edge along floor 2 kept as a ridge"},
+    {"seed_15", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,3270)"}, kPastStep,
+     "where the roof over the west wall steps down across it, the higher piece, built half a wall past the cut, stands "
+     "over the lower roof"},
+    {"seed_1010", kRoofOverWalls, "3D model", {"floor 1 kind 1 (6080,1350)-(8000,1350)"}, kPorchAndEave,
+     "the wing's north wall piece where the porch roof set against it and the main roof's eave meet stands at the storey "
+     "top above both"},
+    {"seed_1010", kRoofOverWalls, "elevations", {"face 2: the free post at (7040,390)", "face 2: the free post at (8000,390)"},
+     kElevationPosts, "porch posts drawn to the storey top, above the roof over them"},
+    {"seed_1084", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,2310)-(3200,2310)"}, kPartitionOnRidge,
+     "the corridor partition on the line of the hip's ridge stands at the storey top through the hip's end face"},
+    {"seed_1178", kEavesKind, "roof plan", {"roof line 11 (2720,1830)-(3680,1830) floor 2 kind 3", "roof line 13 (2720,1830)-(3680,1830) floor 2 kind 3"},
+     kUnderUpper, "the floor-2 hip's ridge kept under the floor-3 rooms"},
+    {"seed_1178", kRoofOverWalls, "3D model",
+     {"floor 2 kind 1 (3200,390)-(3200,630)", "floor 3 kind 1 (2240,390)-(2240,3270)", "floor 3 kind 17 (3200,1350)-(0,0)"},
+     kUnderUpper, "the lower storeys' hips are built inside the rooms of the storeys above, whose walls and post stand above them"},
+    {"seed_1178", kOpeningsOpen, "interior elevations", {"floor 1 room 2 face 3: element 12 kind 2 (1040,3270)-(2000,3270)"},
+     kSeamWindow, "the window across the seam of the cut-corner room's two boxes is lost from the face where its wall is split beside it"},
+    {"seed_1214", kHiddenTrue, "exterior perspective", {"45: 6 lost points with no face in front"}, kHiddenLines,
+     "at 45 the floor-1 strip roof's edge from the porch hip's apex up to the upper wall is dropped with no face in front of it"},
+    {"seed_10006", kRoofOverWalls, "3D model",
+     {"floor 2 kind 1 (1280,1350)-(1280,3270)", "floor 2 kind 1 (1280,1350)-(1520,1350)", "floor 2 kind 1 (2000,1350)-(3200,1350)"},
+     kUnderUpper, "the floor-1 hip is built inside the floor-2 rooms, whose walls stand above it"},
+    {"seed_10009", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,7110)", "floor 1 kind 1 (7040,390)-(7040,7110)"},
+     kRoofsOverRoofs, "the hips of the courtyard's parts overlap in its corners uncut: the outer walls stand above the lower "
+     "of two roofs there"},
+    {"seed_31", kRoofOverWalls, "elevations", {"face 3: the free post at (6080,4230)"}, kElevationPosts,
+     "a round porch post at a porch hip's eave corner drawn to the storey top, past the eave line"},
 };
 
-const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator) {
+std::vector<const KnownFault*> KnownFaultsOf(const char* house, const char* invariant, const std::string& generator) {
+    std::vector<const KnownFault*> out;
     for (const KnownFault& k : kKnownFaults)
-        if (k.house && std::strcmp(k.house, house) == 0 && std::strcmp(k.invariant, invariant) == 0 &&
-            generator == k.generator)
-            return &k;
-    return nullptr;
+        if (std::strcmp(k.house, house) == 0 && std::strcmp(k.invariant, invariant) == 0 && generator == k.generator)
+            out.push_back(&k);
+    return out;
+}
+
+std::pair<const KnownFault*, const char*> KnownFaultOf(const std::vector<const KnownFault*>& entries, const std::string& brk) {
+    for (const KnownFault* k : entries)
+        for (const char* pin : k->pins)
+            if (brk.find(pin) != std::string::npos) return {k, pin};
+    return {nullptr, nullptr};
 }
 
 bool OpensAWall(int code, Seg s, const std::vector<Seg>& walls) {
@@ -161,6 +238,36 @@ bool OpensAWall(int code, Seg s, const std::vector<Seg>& walls) {
             return true;
     }
     return false;
+}
+
+QStringList RunScript(const QString& script, const QStringList& args) {
+    // Ended with the test program: its input closed, it is waited for.
+    struct Server {
+        std::unique_ptr<QProcess> p;
+        ~Server() {
+            if (!p || p->state() != QProcess::Running) return;
+            p->closeWriteChannel();
+            p->waitForFinished(30000);
+        }
+    };
+    static Server keep;
+    std::unique_ptr<QProcess>& server = keep.p;
+    if (!server || server->state() != QProcess::Running) {
+        server = std::make_unique<QProcess>();
+        server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server->start(QStringLiteral("/usr/bin/python3"), {testing_support::SourceFile(QStringLiteral("matrix/tests/script_server.py"))});
+        if (!server->waitForStarted(30000)) return {QStringLiteral("error python3 did not start")};
+    }
+    QStringList request{testing_support::SourceFile(script)};
+    request += args;
+    server->write((request.join(u'\t') + u'\n').toUtf8());
+    QByteArray out;
+    while (!out.endsWith("\x04\n") && !out.startsWith("\x04\n")) {
+        if (!server->waitForReadyRead(300000)) return {QStringLiteral("error the script server stopped: ") + script};
+        out += server->readAll();
+    }
+    out.chop(2);
+    return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
 }
 
 namespace {

@@ -5,7 +5,9 @@
 // checked against the invariants that hold for any house and kept as
 // findings (what was checked, what broke), shared by the invariant tests.
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -77,16 +79,25 @@ inline constexpr const char* kSheetsDrawn = "every sheet of every floor draws so
 // name; the house is generated and its generators run on the first call.
 const std::map<std::string, Finding>& Findings(int house, const char* invariant);
 
-// A cell known to fail because of a fault being mended elsewhere: the
-// invariant test expects it to break (and fails once it holds, so that the
-// entry is taken out).
+// Breaks known because of a fault being mended elsewhere, pinned to what
+// they break: each of `pins` is a piece of a break's text (the element,
+// corner, line or view it names) and the entry holds only the breaks of its
+// cell that contain one of them, so another break of the same generator on
+// the house still fails. The invariant test expects every pin to hold a
+// break (and fails once one holds none, so that it is taken out). `kind`
+// names the fault's class.
 struct KnownFault {
     const char* house;
     const char* invariant;
     const char* generator;
+    std::vector<const char*> pins;
+    const char* kind;
     const char* fault;
 };
-const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator);
+// The entries of one cell.
+std::vector<const KnownFault*> KnownFaultsOf(const char* house, const char* invariant, const std::string& generator);
+// The entry of the cell with a pin in the break's text, and that pin; or none.
+std::pair<const KnownFault*, const char*> KnownFaultOf(const std::vector<const KnownFault*>& entries, const std::string& brk);
 
 // A plan segment (plan units).
 struct Seg {
@@ -98,6 +109,18 @@ struct Seg {
 bool OpensAWall(int code, Seg s, const std::vector<Seg>& walls);
 // Whether a plan element code is a wall (not a bay wall).
 inline bool IsWall(int code) { return code % 100 == 1 && (code / 100) % 10 != 3; }
+
+// The depth sampling of a hidden-line dump (faces, the edges before the
+// pass, the pieces kept): {kept samples, kept behind a face, lost samples,
+// lost with no face in front}, as shared/hidden_line/tests/depth_oracle.py
+// counts them.
+std::array<int, 4> DepthOracle(const std::string& dump, double tolerance);
+
+// A reader script of the tests (a path in the source tree) run with its
+// arguments: the lines it printed. The scripts run one after another in one
+// Python process kept for the whole run (matrix/tests/script_server.py), so
+// their libraries load once; a script that fails prints "error ...".
+QStringList RunScript(const QString& script, const QStringList& args);
 
 // ---- the stages (one per program), each filling the findings of a house ----
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,24 +32,32 @@ protected:
             checked += f.checked;
             std::vector<std::string> found = f.breaks;
             if (f.checked == 0 && found.empty() && f.notApplicable.empty()) found.push_back("it applies, yet checked nothing");
-            std::ostringstream breaks;
-            for (const std::string& b : found) breaks << "\n  " << b;
-            if (std::getenv("MATRIX_SHOW_CELLS"))
-                std::cout << "CELL " << h.name << " | " << invariant << " | " << generator << " | "
-                          << (found.empty() ? (f.checked > 0 ? "held (" + std::to_string(f.checked) + ")" : "n/a: " + f.notApplicable)
-                                            : std::string(KnownFaultOf(h.name, invariant, generator) ? "KNOWN " : "BROKE ") +
-                                                  std::to_string(found.size()) + ": " + found.front())
-                          << "\n";
-            if (const KnownFault* k = KnownFaultOf(h.name, invariant, generator)) {
-                // MATRIX_SHOW_KNOWN set: what a known fault's cell breaks, to
-                // judge whether the entry still says what breaks.
-                if (std::getenv("MATRIX_SHOW_KNOWN")) std::cout << "KNOWN " << h.name << " / " << generator << breaks.str() << "\n";
-                EXPECT_FALSE(found.empty()) << h.name << " / " << invariant << " / " << generator
-                                               << " holds now: take its entry (" << k->fault
-                                               << ") out of the known faults";
-            } else {
-                EXPECT_TRUE(found.empty()) << h.name << " / " << invariant << " / " << generator << breaks.str();
+            const std::vector<const KnownFault*> known = KnownFaultsOf(h.name, invariant, generator);
+            // Each break held by the entry pinned to it, or a failure.
+            std::ostringstream unknown;
+            std::set<std::pair<const KnownFault*, const char*>> holding;
+            for (const std::string& b : found) {
+                const auto k = KnownFaultOf(known, b);
+                if (k.first) holding.insert(k);
+                else unknown << "\n  " << b;
             }
+            // MATRIX_SHOW_CELLS set: every cell and each of its breaks, known
+            // (with the class of its entry) or not, for scripts/matrix_seeds.sh.
+            if (std::getenv("MATRIX_SHOW_CELLS")) {
+                const std::string cell = std::string("CELL ") + h.name + " | " + invariant + " | " + generator + " | ";
+                if (found.empty())
+                    std::cout << cell << (f.checked > 0 ? "held (" + std::to_string(f.checked) + ")" : "n/a: " + f.notApplicable) << "\n";
+                for (const std::string& b : found) {
+                    const KnownFault* k = KnownFaultOf(known, b).first;
+                    std::cout << cell << (k ? std::string("KNOWN [") + k->kind + "]: " : std::string("BROKE: ")) << b << "\n";
+                }
+            }
+            EXPECT_TRUE(unknown.str().empty()) << h.name << " / " << invariant << " / " << generator << unknown.str();
+            for (const KnownFault* k : known)
+                for (const char* pin : k->pins)
+                    EXPECT_TRUE(holding.count({k, pin})) << h.name << " / " << invariant << " / " << generator
+                                                         << ": nothing breaks at \"" << pin << "\" now: take it out of its known fault ("
+                                                         << k->kind << ": " << k->fault << ")";
         }
         (void)checked;
     }

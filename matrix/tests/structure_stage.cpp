@@ -16,6 +16,7 @@
 #include "structure/drawing_window/install.h"
 #include "structure/drawing_window/palettes.h"
 #include "structure/equipment/plans.h"
+#include "shared/file_names.h"
 #include "structure/foundation/kiso.h"
 #include "structure/foundation/kiso_table.h"
 #include "structure/output/kz_plot.h"
@@ -30,6 +31,7 @@
 #include "structure/takeoff/takeoff_windows.h"
 #include "structure/storage/tables.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
@@ -129,8 +131,13 @@ void RunStructure(const House& h, HouseRun& run) {
     // on floor 1 (hinged, single sliding and folding doors whose sill is the
     // floor). A door on a side of a bath room or a WC is not a doorway the
     // footings open under: those rooms' ring of footings runs under it.
+    // Generated, not read: a foundation plan stored beside the project (a
+    // hand-entered house's, or one saved before) is taken away first, and
+    // the plan must come out of the generation.
+    QFile::remove(run.data + QString::fromLatin1(h.code) + QString::fromLatin1(names::ExtStructure1));
     main->StartKind(1);
     if (StructDrawState != 1) footings.breaks.push_back("the foundation plan did not open");
+    else if (StructFileRequest != 0) footings.breaks.push_back("the foundation plan was read from a stored file, not generated");
     for (int f = 1; f <= std::min<int>(ProjectSettings(9), MaxFloors); ++f)
         if (PlanElementCount.InBounds(f) && PlanElementCount(f) > 1) floors = f;
     plottedFloors = std::clamp<int>(ProjectSettings(9), 1, 5);
@@ -294,11 +301,7 @@ void RunStructure(const House& h, HouseRun& run) {
             // A3's sheet starts 140 mm in and 5 mm down.
             const KzFrame frame = KzPlacedFrame(slot, 3);
             const int x0 = (150 - 140) * 10, y0 = (355 - 5 - 40) * 10, x1 = x0 + frame.w * 10, y1 = y0 - frame.h * 10;
-            QProcess py;
-            py.start(QStringLiteral("/usr/bin/python3"),
-                     {testing_support::SourceFile(QStringLiteral("structure/output/tests/plot_extents.py")), gl});
-            py.waitForFinished(60000);
-            const QStringList v = QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u' ');
+            const QStringList v = RunScript(QStringLiteral("structure/output/tests/plot_extents.py"), {gl}).join(u' ').trimmed().split(u' ');
             if (v.size() != 5) {
                 sheets.breaks.push_back(name + ": the plot's extent not read");
                 if (std::find(wanted.begin(), wanted.end(), slot) != wanted.end()) {

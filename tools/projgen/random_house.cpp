@@ -34,6 +34,10 @@ struct Room {
 struct Cut {
     bool on = false;
     int x = 0, y = 0, corner = 0;
+    int w = 1;  // cells along x: 1 at 45 degrees, 2 at 1:2 (the wall rising a module in two)
+    // The cut cells: from x0, w cells along x.
+    int x0() const { return corner == 0 || corner == 3 ? x : x - w + 1; }
+    bool has(int cx, int cy) const { return on && cy == y && cx >= x0() && cx < x0() + w; }
 };
 
 struct Floor {
@@ -76,6 +80,11 @@ QString Words(std::initializer_list<int> v) {
 
 RandomHouse MakeRandomHouse(uint32_t seed) {
     Gen g(seed);
+    // The shapes added since the first seeds were run are drawn for seeds
+    // from kExtendedSeeds on, from a stream of their own, so the houses of
+    // the seeds below stay as they were.
+    const bool extended = seed >= kExtendedSeeds;
+    Gen x(seed * 2654435761u + 0x9e3779b9u);
     RandomHouse out;
     out.code = QStringLiteral("R%1").arg(seed % 100000, 5, 10, QLatin1Char('0'));
     QStringList shape;
@@ -88,7 +97,13 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
     const Rect main{0, 0, g.pick(4, 7), g.pick(3, 5)};
     Rect wing{0, 0, 0, 0};
     int wingSide = -1;  // 1 east, 2 south
-    if (g.chance(55)) {
+    // A courtyard house of one storey (extended): a north bar and two wings
+    // round a court open to the south (コの字), or a south bar closing it
+    // (ロの字), each part under a hip of its own.
+    int court = 0;  // 1 コの字, 2 ロの字
+    if (extended && storeys == 1 && x.chance(35)) court = x.chance(50) ? 1 : 2;
+    const bool wingDrawn = g.chance(55);
+    if (wingDrawn && court == 0) {
         wingSide = g.chance(50) ? 1 : 2;
         const int ww = g.pick(2, 3), wd = g.pick(2, 3);
         if (wingSide == 1) {
@@ -103,6 +118,17 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
             wing = {ox, main.y2, ox + span, main.y2 + wd};
         }
         shape << (wingSide == 1 ? "a wing to the east" : "a wing to the south");
+    } else if (wingDrawn) {
+        g.chance(50), g.pick(2, 3), g.pick(2, 3), g.pick(0, 2);  // the wing's draws, kept in step
+    }
+    std::vector<Rect> courtParts;
+    if (court) {
+        const int cw = x.pick(7, 9), cd = x.pick(6, 8), bar = 2;
+        courtParts.push_back({0, 0, cw, bar});                   // north bar
+        courtParts.push_back({0, bar, bar, cd - (court == 2 ? bar : 0)});    // west wing
+        courtParts.push_back({cw - bar, bar, cw, cd - (court == 2 ? bar : 0)});  // east wing
+        if (court == 2) courtParts.push_back({0, cd - bar, cw, cd});       // south bar
+        shape << (court == 1 ? "a コの字 courtyard plan" : "a ロの字 courtyard plan");
     }
     const int types1[4] = {3, 2, 4, 16};
     // The main block's rooms: split across its longer side.
@@ -123,6 +149,11 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
     }
     if (wingSide > 0) fl[1].rooms.push_back({wing, g.chance(50) ? 2 : 3});
     fl[1].box = main;
+    if (court) {
+        fl[1].rooms.clear();
+        for (const Rect& r : courtParts) fl[1].rooms.push_back({r, types1[x.pick(0, 3)]});
+        fl[1].box = {0, 0, courtParts[0].x2, courtParts[1].y2 + (court == 2 ? 2 : 0)};
+    }
 
     // Upper storeys: set back from the block below, a module a side.
     for (int f = 2; f <= storeys; ++f) {
@@ -147,7 +178,7 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
     }
     // The corner cut: a corner of the main block no wing touches and no
     // storey above covers, in a room two modules each way at least.
-    if (g.chance(45)) {
+    if (g.chance(45) && !court) {
         const int corner = g.pick(0, 3);
         const int cx = corner == 0 || corner == 3 ? main.x1 : main.x2 - 1;
         const int cy = corner <= 1 ? main.y1 : main.y2 - 1;
@@ -155,10 +186,15 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
         if (wingSide == 1 && (corner == 1 || corner == 2) && (wing.has(cx + 1, cy))) free = false;
         if (wingSide == 2 && (corner == 2 || corner == 3) && (wing.has(cx, cy + 1))) free = false;
         if (storeys >= 2 && fl[2].box.has(cx, cy)) free = false;
+        // Extended: at 1:2 as often, two cells along x.
+        const int w = extended && x.chance(50) ? 2 : 1;
+        const int nx = corner == 0 || corner == 3 ? cx + 1 : cx - 1;  // the second cell
+        if (w == 2 && wingSide == 2 && wing.has(nx, cy + 1)) free = false;
+        if (w == 2 && storeys >= 2 && fl[2].box.has(nx, cy)) free = false;
         for (Room& room : fl[1].rooms) {
-            if (!free || !room.r.has(cx, cy) || room.r.w() < 2 || room.r.d() < 2) continue;
-            fl[1].cut = {true, cx, cy, corner};
-            shape << "a corner cut at 45 degrees with a triangular room";
+            if (!free || !room.r.has(cx, cy) || room.r.w() < w + 1 || room.r.d() < 2) continue;
+            fl[1].cut = {true, cx, cy, corner, w};
+            shape << (w == 1 ? "a corner cut at 45 degrees with a triangular room" : "a corner cut at 1:2 with a triangular room");
             break;
         }
     }
@@ -188,7 +224,7 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
             if (rooms[i].r.has(x, y)) return int(i);
         return -1;
     };
-    auto isCut = [&](int f, int x, int y) { return fl[size_t(f)].cut.on && fl[size_t(f)].cut.x == x && fl[size_t(f)].cut.y == y; };
+    auto isCut = [&](int f, int cx, int cy) { return fl[size_t(f)].cut.has(cx, cy); };
 
     // Walls: the unit edges between inside and outside and between rooms,
     // merged into runs along their lines.
@@ -251,7 +287,7 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
         d << QStringLiteral("floor %1").arg(f);
         double cells = 0;
         for (const Room& r : F.rooms) cells += r.r.w() * r.r.d();
-        if (F.cut.on) cells -= 0.5;
+        if (F.cut.on) cells -= 0.5 * F.cut.w;
         d << QStringLiteral("area %1 %2").arg(f).arg(cells * 1.82 * 1.82, 0, 'f', 2);
         // Rooms; the cut corner's room as two boxes and a triangle.
         for (const Room& r : F.rooms) {
@@ -259,11 +295,11 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
             const int code = 10 * (1 + (roomCode - 1) / 9) + 1 + (roomCode - 1) % 9;
             const Cut& c = F.cut;
             if (c.on && r.r.has(c.x, c.y)) {
-                const int X0 = c.x * M, Y0 = c.y * M, X1 = X0 + M, Y1 = Y0 + M;
-                // The room less the corner cell as two boxes.
+                const int X0 = c.x0() * M, Y0 = c.y * M, X1 = X0 + c.w * M, Y1 = Y0 + M;
+                // The room less the corner cells as two boxes.
                 Rect a = r.r, b = r.r;
-                if (c.corner == 0 || c.corner == 3) a.x1 = c.x + 1, b.x2 = c.x + 1;
-                else a.x2 = c.x, b.x1 = c.x;
+                if (c.corner == 0 || c.corner == 3) a.x1 = c.x0() + c.w, b.x2 = c.x0() + c.w;
+                else a.x2 = c.x0(), b.x1 = c.x0();
                 if (c.corner <= 1) b.y1 = c.y + 1;
                 else b.y2 = c.y;
                 for (const Rect& q : {a, b})
@@ -285,6 +321,27 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
             ++roomCode;
             d << QStringLiteral("room ") + Words({r.r.x1 * M, r.r.y1 * M, r.r.x2 * M, r.r.y2 * M, r.type, 0, 0,
                                                    10 * (1 + (roomCode - 1) / 9) + 1 + (roomCode - 1) % 9});
+        }
+        // Extended: a straight stair up from a storey with one above, in a
+        // room two modules wide and three deep at least, a module wide, twelve treads of
+        // 80 units along x from the room's west side. A tread is stored as a
+        // room: x1, +(y1 + 10000) (up), then the other corners as
+        // +-(coordinate + 10000), their signs the step number's bits 32 .. 1.
+        if (extended && f < storeys && x.chance(60)) {
+            for (const Room& r : F.rooms) {
+                // Off the room's north and south sides (a window there would
+                // have the stair's side standing in it).
+                if (r.r.w() < 2 || r.r.d() < 3 || r.type == 15 || (F.cut.on && r.r.has(F.cut.x, F.cut.y))) continue;
+                const int X = r.r.x1 * M, Y = (r.r.y1 + x.pick(1, r.r.d() - 2)) * M;
+                for (int k = 0; k < 12; ++k) {
+                    const int n = k + 1, x1 = X + 80 * k;
+                    const auto coded = [&](int v, int bit) { return (n & bit) ? v + 10000 : -(v + 10000); };
+                    d << QStringLiteral("room ") + Words({x1, Y + 10000, coded(x1 + 80, 32), coded(Y, 16), coded(x1 + 80, 8),
+                                                          coded(Y + M, 4), coded(x1, 2), coded(Y + M, 1)});
+                }
+                shape << QStringLiteral("a stair on floor %1").arg(f);
+                break;
+            }
         }
 
         // The entrance on floor 1: a door on an outer run of the main block
@@ -334,9 +391,11 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
                 bool bayGroup = false;
             };
             std::vector<Opening> openings;
+            std::vector<Opening> leftOut;  // windows left out, still taking their place for the draws after them
             const auto freeSpan = [&](int s, int e) {
-                for (const Opening& o : openings)
-                    if (s < o.e + 240 && e > o.s - 240) return false;
+                for (const auto* list : {&openings, &leftOut})
+                    for (const Opening& o : *list)
+                        if (s < o.e + 240 && e > o.s - 240) return false;
                 return s >= A + 240 && e <= B - 240;
             };
             if (r.kind == 1) {
@@ -347,24 +406,45 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
                                         lowered ? QStringLiteral("4 81 2000 1550 0") : QStringLiteral("4 44 2000 2000 0")});
                     if (lowered) shape << "a lowered entrance door";
                 }
+                // No window across a wall meeting the run (the rooms on
+                // either side would share it), no window or bay behind a
+                // lower roof against the run (a storey below beyond it):
+                // left out after the draws, which stay as they were.
+                const auto meetsAWall = [&](int s, int e) {
+                    for (const Run& o : runs[size_t(f)]) {
+                        if (o.horizontal == r.horizontal || r.line < o.a || r.line > o.b) continue;
+                        if (o.line * M > s - 120 && o.line * M < e + 120) return true;
+                    }
+                    return false;
+                };
+                const auto lowerRoofInFront = [&](int s, int e) {
+                    if (f < 2) return false;
+                    const int out = r.outward > 0 ? r.line : r.line - 1;
+                    for (int u = s / M; u * M < e; ++u)
+                        if (r.horizontal ? label(f - 1, u, out) >= 0 : label(f - 1, out, u) >= 0) return true;
+                    return false;
+                };
                 // A bay on a run two modules long at least.
                 if (r.b - r.a >= 2 && (!bayGroupDone || !baySashDone) && g.chance(35)) {
                     const int s = (r.a + g.pick(0, r.b - r.a - 2)) * M + 480;
                     if (freeSpan(s, s + M)) {
                         const bool group = !bayGroupDone && (baySashDone || g.chance(50));
-                        openings.push_back({s, s + M, group ? QString() : QStringLiteral("302 2101 1800 1800 0"), group});
                         (group ? bayGroupDone : baySashDone) = true;
-                        shape << (group ? QStringLiteral("a bay group on floor %1") : QStringLiteral("a bay sash alone on floor %1")).arg(f);
+                        if (lowerRoofInFront(s, s + M)) {
+                            leftOut.push_back({s, s + M, QString()});
+                        } else {
+                            openings.push_back({s, s + M, group ? QString() : QStringLiteral("302 2101 1800 1800 0"), group});
+                            shape << (group ? QStringLiteral("a bay group on floor %1") : QStringLiteral("a bay sash alone on floor %1")).arg(f);
+                        }
                     }
                 }
-                // Windows.
                 for (int k = 0; k < 2; ++k) {
                     if (r.b - r.a < 2 && k > 0) break;
                     const int width = r.b - r.a >= 2 ? M : 480;
                     const int s = A + 240 + 240 * g.pick(0, std::max(0, (B - A - width - 480) / 240));
                     if (!freeSpan(s, s + width) || !g.chance(65)) continue;
-                    openings.push_back({s, s + width, g.chance(30) ? QStringLiteral("2 2002 1800 1800 0")
-                                                                   : QStringLiteral("2 2002 1100 2000 0")});
+                    const QString kind = g.chance(30) ? QStringLiteral("2 2002 1800 1800 0") : QStringLiteral("2 2002 1100 2000 0");
+                    (meetsAWall(s, s + width) || lowerRoofInFront(s, s + width) ? leftOut : openings).push_back({s, s + width, kind});
                 }
                 // A door to the balcony.
                 for (const Room& b : F.outdoor) {
@@ -430,7 +510,7 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
         // The oblique wall of the cut corner, a window on it or not.
         if (F.cut.on) {
             const Cut& c = F.cut;
-            const int X0 = c.x * M, Y0 = c.y * M, X1 = X0 + M, Y1 = Y0 + M;
+            const int X0 = c.x0() * M, Y0 = c.y * M, X1 = X0 + c.w * M, Y1 = Y0 + M;
             std::array<int, 4> w{};
             switch (c.corner) {
                 case 0: w = {X1, Y0, X0, Y1}; break;
@@ -479,6 +559,18 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
                 if (!wallPoints[size_t(f)].count({x, y})) shape << QStringLiteral("a free %1 post in a room").arg(post(x, y));
             }
         }
+        // Extended: a post in a room of an upper storey where the storey
+        // below has no wall under it.
+        if (extended && f >= 2 && x.chance(50)) {
+            for (const Room& r : F.rooms) {
+                if (r.r.w() < 2 || r.r.d() < 2 || r.type == 15) continue;
+                const int px = (r.r.x1 + x.pick(1, r.r.w() - 1)) * M, py = (r.r.y1 + x.pick(1, r.r.d() - 1)) * M;
+                if (wallPoints[size_t(f)].count({px, py}) || wallPoints[size_t(f - 1)].count({px, py})) continue;
+                d << QStringLiteral("plan ") + Words({px, py, 0, 0, 3, 0, 0, 0, 0});
+                shape << QStringLiteral("a post on floor %1 with nothing under it").arg(f);
+                break;
+            }
+        }
         for (const Room& p : F.outdoor) {
             if (p.type != 6) continue;
             // The porch's outer corners, and its middle when two modules wide.
@@ -512,8 +604,17 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
         const Rect top = fl[size_t(storeys)].box;
         const int form = g.chance(40) ? 0 : (top.w() >= top.d() ? 1 : 2);
         const auto b = box(top, grow);
-        out.roofs.push_back({storeys, form, b[0], b[1], b[2], b[3], pitch});
-        shape << (form == 0 ? "a hip on top" : "a gable on top");
+        if (court) {
+            // Each part of the courtyard plan under a hip over its own eaves outline.
+            for (const Rect& r : courtParts) {
+                const auto c = box(r, grow);
+                out.roofs.push_back({1, 0, c[0], c[1], c[2], c[3], pitch});
+            }
+            shape << "a hip over each part of the courtyard plan";
+        } else {
+            out.roofs.push_back({storeys, form, b[0], b[1], b[2], b[3], pitch});
+            shape << (form == 0 ? "a hip on top" : "a gable on top");
+        }
     }
     for (int f = storeys - 1; f >= 1; --f) {
         const Rect lo = fl[size_t(f)].box, hi = fl[size_t(f + 1)].box;
@@ -551,9 +652,11 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
         std::array<int, 4> b = box(wing, grow);
         if (wingSide == 1) b[0] = wing.x1 * M;
         else b[1] = wing.y1 * M;
-        // The ridge away from the main block.
-        out.roofs.push_back({1, wingSide == 1 ? 1 : 2, b[0], b[1], b[2], b[3], pitch});
-        shape << "a gable over the wing against the main block";
+        // The ridge away from the main block; extended, as often along it,
+        // the gable's eave against the main block's higher wall.
+        const bool eaveAgainst = extended && x.chance(50);
+        out.roofs.push_back({1, (wingSide == 1) != eaveAgainst ? 1 : 2, b[0], b[1], b[2], b[3], pitch});
+        shape << (eaveAgainst ? "a gable over the wing, its eave against the main block's wall" : "a gable over the wing against the main block");
     }
     for (const Room& p : fl[1].outdoor) {
         if (p.type != 6) continue;

@@ -32,6 +32,13 @@ struct RandomHouse {
     QString shape;        // what the house holds, in a few words
 };
 
+// The seeds from which the houses also take the shapes added later (drawn
+// from a stream of their own, so the houses of the seeds below keep theirs):
+// stairs in rooms, courtyard plans (コの字, ロの字), corners cut at 1:2,
+// posts in upper rooms with nothing under them, a wing's gable with its eave
+// against the main block's wall.
+inline constexpr uint32_t kExtendedSeeds = 10000;
+
 // The house of a seed; the same seed gives the same house.
 RandomHouse MakeRandomHouse(uint32_t seed);
 
