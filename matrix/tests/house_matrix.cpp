@@ -136,24 +136,10 @@ constexpr const char* kHiddenLines = "hidden lines";
 // named by its class. When a mend lands, its pins hold nothing and the test
 // fails ("nothing breaks at ...") until they are taken out.
 static const std::vector<KnownFault> kKnownFaults = {
-    // The floor-1 hip dragged over the whole L, floor 2 on its wing: as
-    // stored and judged again alike (every program judges the stored kinds).
-    {"HOUSE2", kRoofOverWalls, "3D model", {"floor 2 kind 1 (80,870)-(80,2310)", "floor 2 kind 1 (-1840,2310)-(80,2310)", "floor 2 kind 1 (80,2310)-(80,3750)"},
-     kUnderUpper, "the floor-1 hip is built inside the floor-2 rooms, whose walls stand above it"},
-    {"HOUSE2_judged", kRoofOverWalls, "3D model", {"floor 2 kind 1 (80,870)-(80,2310)", "floor 2 kind 1 (-1840,2310)-(80,2310)", "floor 2 kind 1 (80,2310)-(80,3750)"},
-     kUnderUpper, "the floor-1 hip is built inside the floor-2 rooms, whose walls stand above it"},
     {"HOUSE4", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
     {"HOUSE4_judged", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
-    {"seed_1", kRoofOverWalls, "3D model", {"floor 3 kind 1 (3200,1350)-(3200,2310)", "floor 3 kind 1 (3200,2790)-(3200,3270)"},
-     kUnderUpper, "the floor-2 hip dragged over the eaves box is built inside the floor-3 rooms, whose walls stand above it"},
-    {"seed_2", kRoofOverWalls, "3D model",
-     {"floor 1 kind 1 (320,2310)-(7040,2310)", "floor 2 kind 1 (1280,390)-(1280,3270)", "floor 2 kind 1 (4160,390)-(4160,3270)", "floor 2 kind 1 (6080,390)-(6080,3270)", "floor 2 kind 1 (1280,3270)-(6080,3270)", "floor 2 kind 17 (2240,2310)-(0,0)"},
-     kUnderUpper, "the floor-1 hip is built inside the floor-2 rooms, whose walls and post stand above it"},
-    {"seed_26", kRoofOverWalls, "3D model",
-     {"floor 2 kind 1 (2240,390)-(2240,4230)", "floor 3 kind 1 (1280,390)-(1280,3270)", "floor 3 kind 1 (3200,1110)-(3200,3270)", "floor 3 kind 1 (1280,3270)-(5120,3270)"},
-     kUnderUpper, "the lower storeys' hips are built inside the rooms of the storeys above, whose walls stand above them"},
     {"seed_8", kRoofOverWalls, "elevations", {"face 1: the free post at (3200,8070)"}, kElevationPosts,
      "a porch post under the middle of a roof's eave drawn up to the roof's underside over its centre, past the eave's "
      "lower line drawn across it in front"},
@@ -175,34 +161,19 @@ static const std::vector<KnownFault> kKnownFaults = {
      kUnderUpper, "the floor-2 hip's ridge kept under the floor-3 rooms"},
     {"seed_14", kEavesKind, "roof plan", {"roof line 11 (320,2310)-(6080,2310) floor 2 kind 3"}, kLeanToRidge,
      "the floor-2 lean-to's high edge along floor 3 kept as a ridge"},
-    {"seed_14", kRoofOverWalls, "3D model",
-     {"floor 3 kind 1 (2240,2310)-(2240,2550)", "floor 3 kind 1 (5120,2310)-(5120,4230)", "floor 3 kind 1 (320,2310)-(5120,2310)"},
-     kLeanToRidge, "a floor-2 lean-to against floor 3, its high edge running on past the upper wall's end, keeps that "
-     "edge as a ridge: its ridge cap is built across the upper wall and into the upper room"},
     {"seed_15", kEavesKind, "roof plan", {"roof line 15 (-160,2310)-(6560,2310) floor 1 kind 3"}, kLeanToRidge,
      "the floor-1 lean-to's high edge along floor 2 kept as a ridge"},
     {"seed_15", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,3270)"}, kPastStep,
      "where the roof over the west wall steps down across it, the higher piece, built half a wall past the cut, stands "
      "over the lower roof"},
-    {"seed_1010", kRoofOverWalls, "3D model", {"floor 1 kind 1 (6080,1350)-(8000,1350)"}, kPorchAndEave,
-     "the wing's north wall piece where the porch roof set against it and the main roof's eave meet stands at the storey "
-     "top above both"},
     {"seed_1010", kRoofOverWalls, "elevations", {"face 2: the free post at (7040,390)", "face 2: the free post at (8000,390)"},
      kElevationPosts, "porch posts drawn to the storey top, above the roof over them"},
-    {"seed_1084", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,2310)-(3200,2310)"}, kPartitionOnRidge,
-     "the corridor partition on the line of the hip's ridge stands at the storey top through the hip's end face"},
     {"seed_1178", kEavesKind, "roof plan", {"roof line 11 (2720,1830)-(3680,1830) floor 2 kind 3", "roof line 13 (2720,1830)-(3680,1830) floor 2 kind 3"},
      kUnderUpper, "the floor-2 hip's ridge kept under the floor-3 rooms"},
-    {"seed_1178", kRoofOverWalls, "3D model",
-     {"floor 2 kind 1 (3200,390)-(3200,630)", "floor 3 kind 1 (2240,390)-(2240,3270)", "floor 3 kind 17 (3200,1350)-(0,0)"},
-     kUnderUpper, "the lower storeys' hips are built inside the rooms of the storeys above, whose walls and post stand above them"},
     {"seed_1178", kOpeningsOpen, "interior elevations", {"floor 1 room 2 face 3: element 12 kind 2 (1040,3270)-(2000,3270)"},
      kSeamWindow, "the window across the seam of the cut-corner room's two boxes is lost from the face where its wall is split beside it"},
     {"seed_1214", kHiddenTrue, "exterior perspective", {"45: 6 lost points with no face in front"}, kHiddenLines,
      "at 45 the floor-1 strip roof's edge from the porch hip's apex up to the upper wall is dropped with no face in front of it"},
-    {"seed_10006", kRoofOverWalls, "3D model",
-     {"floor 2 kind 1 (1280,1350)-(1280,3270)", "floor 2 kind 1 (1280,1350)-(1520,1350)", "floor 2 kind 1 (2000,1350)-(3200,1350)"},
-     kUnderUpper, "the floor-1 hip is built inside the floor-2 rooms, whose walls stand above it"},
     {"seed_10009", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,7110)", "floor 1 kind 1 (7040,390)-(7040,7110)"},
      kRoofsOverRoofs, "the hips of the courtyard's parts overlap in its corners uncut: the outer walls stand above the lower "
      "of two roofs there"},
