@@ -287,11 +287,13 @@ void YaneDataGen() {
     trap.step([&] { WallSupport(run); });
     trap.step([&] { FacePlanes(run); });
     trap.step([&] { WallArea(run); });
+    trap.step([&] { UpperStoreys(run); });
     trap.step([&] { RoofAreas(run); });
     trap.step([&] { PurlinPass(run); });
     trap.step([&] { ChooseRafterPitch(run, base::RecordFile(projectFile(names::ExtTakeoffSpec))); });
     trap.step([&] { RafterPass(run); });
     trap.step([&] { FaceLines(run); });
+    trap.step([&] { LeaveOutUnderUpperStorey(run); });
     trap.step([&] { StrutPass(run); });
     trap.step([&] { RoofDataWrite(projectFile(names::ExtRoofData), Rows(run), run.rowLast, Totals(run)); });
     trap.step([&] { FramingFromRooms(run); });

@@ -117,6 +117,18 @@ void RoofAreas(RoofDataRun& run) {
         double area = 0;
         for (int i = 1; i <= m; ++i)
             area += (pts[size_t(i)].x + pts[size_t(i + 1)].x) * (pts[size_t(i + 1)].y - pts[size_t(i)].y) / 2 * slope;
+        // The part of the face that the storey above stands over is no roof.
+        shared::geometry::PlanPolygon face;
+        double lowest = z1;
+        for (int k = 1; k <= m; ++k) {
+            face.push_back({double(run.vertexX(n, k)), double(run.vertexY(n, k))});
+            lowest = std::max(lowest, double(run.vertexZ(n, k)));
+        }
+        const shared::geometry::UpperStorey& up = run.above(run.faceFloor(n), lowest);
+        if (!up.empty()) {
+            const double whole = std::abs(shared::geometry::SignedArea(face));
+            if (whole > 0) area *= up.UncoveredArea(face) / whole;
+        }
         run.roofArea += std::abs(area);
     }
 }
@@ -307,8 +319,10 @@ void StrutPass(RoofDataRun& run) {
         if (GableOverhang(run, A, z, u, off)) A = {A.x + off.x, A.y + off.y}, moved = true;
         if (GableOverhang(run, B, z, u, off)) B = {B.x - off.x, B.y - off.y}, moved = true;
         if (moved && std::hypot(B.x - A.x, B.y - A.y) < 480) continue;
+        const shared::geometry::UpperStorey& up = run.above(floor, std::max(z, int(run.rows(6, i))));
         auto add = [&](PointD s) {
             const int x = base::CInt(s.x), y = base::CInt(s.y);
+            if (Covered(up, x, y)) return;  // inside the storey above: nothing to carry
             for (int j = first; j <= run.rowLast; ++j)
                 if (std::abs(x - run.rows(1, j)) < 20 && std::abs(y - run.rows(2, j)) < 20) return;
             run.appendRow({0, x, y, z, bottom, 0, 0, roof_kind::Strut, floor, 0});

@@ -197,7 +197,9 @@ TEST_F(SoffitApron, WingHouseSoffitEndsAtItsWalls) {
 // average) 9.10 x 0.182 = 1.6562 m², and the gable's north verge east of
 // the ridge (2.9403 m sloped, two thirds over the hall) 2.9403 x 0.60667 =
 // 1.7838 m²: 3.43998 m² where the stored overhang gives 56.05. Eaves in
-// plan 52.78 m. Outline 9.10 + 5.46 + 3.64 + 5.46 + 5.46 + 10.92 = 40.04 m:
+// plan 52.78 m less the floor-1 hip's north and south eaves under floor 2
+// (x -1840 .. 80, 2 x 3.64 m, no roof left beside them): 45.50 m. Outline
+// 9.10 + 5.46 + 3.64 + 5.46 + 5.46 + 10.92 = 40.04 m:
 // apron 40.0 - 3 = 37 m.
 TEST_F(SoffitApron, LShapedHouseSoffitOnlyWhereNoWallIsUnderTheRoofEdge) {
     ASSERT_TRUE(testing_support::CopyLShapedHouse(tp.dataPath()));
@@ -207,5 +209,5 @@ TEST_F(SoffitApron, LShapedHouseSoffitOnlyWhereNoWallIsUnderTheRoofEdge) {
     StructFileRequest = 5;
     KozoLoad();
     roof_data::YaneDataGen();
-    EXPECT_EQ(Counted({"軒天", "軒樋", "犬走り"}), "軒天 3.43 ㎡ | 軒樋 52.7 ｍ | 犬走り 37 ｍ");
+    EXPECT_EQ(Counted({"軒天", "軒樋", "犬走り"}), "軒天 3.43 ㎡ | 軒樋 45.5 ｍ | 犬走り 37 ｍ");
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Independent reader of a roof data file (".K7") against its roof plan (".M2").
 
-usage: check_k7.py FILE.K7 FILE.M2 PLAN_AREA_M2 PITCH PERIMETER_CM
+usage: check_k7.py FILE.K7 FILE.M2 PLAN_AREA_M2 PITCH PERIMETER_CM [UPPER]
 
 Decodes the header (record 1) and the element records (14 elements of nine
 little-endian 16-bit Integers, bytes 0-251 of each 256-byte record) and checks:
@@ -9,7 +9,10 @@ little-endian 16-bit Integers, bytes 0-251 of each 256-byte record) and checks:
 - the roof area (0.1 m²) against the plan area x sqrt(1 + pitch²);
 - the ground wall length (cm) against the perimeter;
 - every purlin (kind 11) and rafter (kind 13) end against the plane of a
-  roof face of the roof plan whose outline holds it in plan.
+  roof face of the roof plan whose outline holds it in plan;
+- with UPPER ("F:x1,y1,x2,y2;..." boxes of the rooms of floor F, in plan
+  units), that no element of floor F - 1 lies inside a box: no strut, and no
+  point of a line more than 2 units inside.
 Prints the counts of each kind and "OK", or the faults and exits 1.
 """
 import math
@@ -28,6 +31,11 @@ def elements(rec):
 k7 = open(sys.argv[1], 'rb').read()
 m2 = open(sys.argv[2], 'rb').read()
 plan_area, pitch, perimeter = float(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5])
+upper = []  # (floor below, x1, y1, x2, y2)
+for box in (sys.argv[6].split(';') if len(sys.argv) > 6 and sys.argv[6] else []):
+    f, corners = box.split(':')
+    x1, y1, x2, y2 = (float(v) for v in corners.split(','))
+    upper.append((int(f) - 1, min(x1, x2), min(y1, y2), max(x1, x2), max(y1, y2)))
 faults = []
 
 recs = records(k7)
@@ -109,6 +117,18 @@ for rec in recs[1:]:
         if kind < 1:
             continue
         counts[kind] = counts.get(kind, 0) + 1
+        for f, x1, y1, x2, y2 in upper:
+            if el[7] % 10 != f:
+                continue
+            steps = 1 if kind == 14 else 50
+            for i in range(steps + 1):
+                t = i / steps
+                x = el[0] + t * (el[3] - el[0]) if kind != 14 else el[0]
+                y = el[1] + t * (el[4] - el[1]) if kind != 14 else el[1]
+                if x1 + 2 < x < x2 - 2 and y1 + 2 < y < y2 - 2:
+                    faults.append('kind %d (%d, %d)-(%d, %d) under the rooms of floor %d'
+                                  % (kind, el[0], el[1], el[3], el[4], f + 1))
+                    break
         if kind not in (11, 13):
             continue
         for x, y, z in (el[0:3], el[3:6]):

@@ -1,0 +1,225 @@
+// The roof of a floor where the storey above stands: the carried rooms of
+// the floor above, and the lines of the roof data less what lies under them.
+// A lower roof entered over the whole storey stops at the rooms of the one
+// above, as the 3D model and the drawings build it.
+#include "base/numbers.h"
+#include "structure/roof_framing/roof_data/roof_data_gen.h"
+#include "structure/storage/tables.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace structure::roof_data {
+
+int RoofDataRun::faceFloor(int k) const {
+    const int n = faceVertexCount(k);
+    for (int v = 1; v <= n; ++v) {
+        const int f = int(base::Mod(facePolygon(5, k, v), 10));
+        if (f >= 1 && f <= MaxFloors) return f;
+    }
+    return 1;
+}
+
+const shared::geometry::UpperStorey& RoofDataRun::above(int f, double lowest) const {
+    static const shared::geometry::UpperStorey none;
+    if (f < 1 || f >= MaxFloors) return none;
+    // The top of the storey above (settings 2.. are the eaves of floors 1..),
+    // when its eaves are set above this floor's.
+    const int top = settings[size_t(f + 2)], own = settings[size_t(f + 1)];
+    if (top > own && lowest <= 6150.0 - (settings[1] + top) * 960.0 / module + 1) return none;
+    return upper[size_t(f)];
+}
+
+namespace {
+
+// Whether walls close the plan point in: a line from it in each of the four
+// plan directions meets one of the walls (x1, y1, x2, y2).
+bool Enclosed(const std::vector<std::array<double, 4>>& walls, double x, double y) {
+    for (int dir = 0; dir < 4; ++dir) {
+        bool met = false;
+        for (const auto& w : walls) {
+            double ax = w[0], ay = w[1], bx = w[2], by = w[3], px = x, py = y;
+            // Turned so that the line from the point runs towards +x.
+            for (int k = 0; k < dir; ++k) {
+                ax = std::exchange(ay, -ax), bx = std::exchange(by, -bx), px = std::exchange(py, -px);
+            }
+            if ((ay > py) != (by > py) && px < ax + (py - ay) * (bx - ax) / (by - ay)) {
+                met = true;
+                break;
+            }
+        }
+        if (!met) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void UpperStoreys(RoofDataRun& run) {
+    for (int f = 1; f <= MaxFloors; ++f) {
+        shared::geometry::UpperStorey& up = run.upper[size_t(f)];
+        up = {};
+        const int a = f + 1;
+        if (a > MaxFloors || !RoomCount.InBounds(a)) continue;
+        std::vector<double> xs, ys;
+        for (int i = 1; i < RoomCount(a) && RoomTable.InBounds(8, a, i); ++i) {
+            const int type = RoomTable(5, a, i);
+            if (!shared::geometry::UpperStorey::CarriedRoom(type)) continue;
+            up.AddRoom(RoomTable(1, a, i), RoomTable(2, a, i), RoomTable(3, a, i), RoomTable(4, a, i), type,
+                       RoomTable(6, a, i), RoomTable(7, a, i), RoomTable(8, a, i));
+            xs.insert(xs.end(), {double(RoomTable(1, a, i)), double(RoomTable(3, a, i))});
+            ys.insert(ys.end(), {double(RoomTable(2, a, i)), double(RoomTable(4, a, i))});
+            if (RoomTable(8, a, i) >= 10000) xs.push_back(RoomTable(6, a, i)), ys.push_back(RoomTable(7, a, i));
+        }
+        if (up.empty()) continue;
+        // What the storey's walls close in with no room entered (a
+        // stairwell, a hall left without a room) is the storey all the same:
+        // the cells of the grid of its rooms' and walls' corners that lie
+        // wholly in no room and between its walls.
+        std::vector<std::array<double, 4>> walls;
+        for (int i = 1; i < PlanElementCount(a) && PlanElementTable.InBounds(5, a, i); ++i) {
+            if (!shared::geometry::UpperStorey::WallElement(PlanElementTable(5, a, i))) continue;
+            walls.push_back({double(PlanElementTable(1, a, i)), double(PlanElementTable(2, a, i)),
+                             double(PlanElementTable(3, a, i)), double(PlanElementTable(4, a, i))});
+            xs.insert(xs.end(), {walls.back()[0], walls.back()[2]});
+            ys.insert(ys.end(), {walls.back()[1], walls.back()[3]});
+        }
+        for (auto* v : {&xs, &ys}) {
+            std::sort(v->begin(), v->end());
+            v->erase(std::unique(v->begin(), v->end()), v->end());
+        }
+        if (xs.size() > 60 || ys.size() > 60) continue;  // no plan a storey of rooms makes
+        std::vector<std::array<int, 4>> gaps;
+        for (size_t i = 1; i < xs.size(); ++i)
+            for (size_t j = 1; j < ys.size(); ++j) {
+                const double x1 = xs[i - 1], x2 = xs[i], y1 = ys[j - 1], y2 = ys[j];
+                if (x2 - x1 < 10 || y2 - y1 < 10) continue;
+                const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+                if (up.UnderRooms(mx, my)) continue;
+                bool inside = Enclosed(walls, mx, my);
+                for (const auto& [cx, cy] : {std::pair{x1 + 2, y1 + 2}, {x2 - 2, y1 + 2}, {x2 - 2, y2 - 2}, {x1 + 2, y2 - 2}})
+                    inside = inside && Enclosed(walls, cx, cy) && !up.UnderRooms(cx, cy);
+                if (inside) gaps.push_back({int(x1), int(y1), int(x2), int(y2)});
+            }
+        for (const auto& g : gaps) up.AddRoom(g[0], g[1], g[2], g[3], 1, 0, 0, 0);
+    }
+}
+
+// Whether the storey above stands over the plan point: a room holds it, or
+// it lies where rooms meet (rooms on every side of it).
+bool Covered(const shared::geometry::UpperStorey& up, double x, double y) {
+    constexpr double d = 3;
+    return up.UnderRooms(x, y) || (up.UnderRooms(x + d, y + d) && up.UnderRooms(x - d, y + d) &&
+                                   up.UnderRooms(x + d, y - d) && up.UnderRooms(x - d, y - d));
+}
+
+namespace {
+
+// Whether the plan point lies inside the outline of face k (by the crossing count).
+bool InsideFace(const RoofDataRun& run, int k, double x, double y) {
+    const int n = run.faceVertexCount(k);
+    bool odd = false;
+    for (int v = 1; v <= n; ++v) {
+        const double ax = run.vertexX(k, v), ay = run.vertexY(k, v);
+        const double bx = run.vertexX(k, v + 1), by = run.vertexY(k, v + 1);
+        if ((ay > y) != (by > y) && x < ax + (y - ay) * (bx - ax) / (by - ay)) odd = !odd;
+    }
+    return odd;
+}
+
+// Whether the piece (ax, ay)-(bx, by) of an edge of `kind` bounds a face of
+// the floor that holds the plan point (x, y) beside it: a face with an edge
+// of that kind along the piece.
+bool BoundsFaceAt(const RoofDataRun& run, int floor, int kind, double ax, double ay, double bx, double by, double x,
+                  double y) {
+    const double mx = (ax + bx) / 2, my = (ay + by) / 2;
+    for (int k = 1; k <= std::min(run.faceNext - 1, MaxFaces); ++k) {
+        const int n = run.faceVertexCount(k);
+        if (n < 3 || run.faceFloor(k) != floor || !InsideFace(run, k, x, y)) continue;
+        for (int v = 1; v <= n; ++v) {
+            if (run.facePolygon(4, k, v) != kind) continue;
+            const double px = run.vertexX(k, v), py = run.vertexY(k, v);
+            const double qx = run.vertexX(k, v + 1), qy = run.vertexY(k, v + 1);
+            const double len = std::hypot(qx - px, qy - py);
+            if (len == 0) continue;
+            const double t = ((mx - px) * (qx - px) + (my - py) * (qy - py)) / (len * len);
+            const double off = std::abs((qx - px) * (my - py) - (qy - py) * (mx - px)) / len;
+            if (t >= 0 && t <= 1 && off <= 2) return true;
+        }
+    }
+    return false;
+}
+
+// Whether the piece of a line of `kind` from (ax, ay) to (bx, by) stays: no
+// room of the storey above holds its middle, nor does one lie on both sides
+// of it. Along a room's outline, an edge that bounds a face on one side only
+// (eaves, verge, wall lines) goes where that face lies inside the room.
+bool PieceStays(const RoofDataRun& run, const shared::geometry::UpperStorey& up, int floor, int kind, double ax,
+                double ay, double bx, double by) {
+    const double mx = (ax + bx) / 2, my = (ay + by) / 2, len = std::hypot(bx - ax, by - ay);
+    if (Covered(up, mx, my)) return false;
+    constexpr double Side = 4;  // plan units beside the line
+    const double nx = -(by - ay) / len * Side, ny = (bx - ax) / len * Side;
+    const bool left = up.UnderRooms(mx + nx, my + ny), right = up.UnderRooms(mx - nx, my - ny);
+    if (left && right) return false;
+    if (!left && !right) return true;
+    const bool oneSided = kind == roof_kind::Eaves || kind == roof_kind::Verge || kind == roof_kind::WallAbutment ||
+                          kind == roof_kind::RisingWall;
+    if (!oneSided) return true;
+    // Its face under the rooms: the edge bounds no roof.
+    return left ? !BoundsFaceAt(run, floor, kind, ax, ay, bx, by, mx + nx, my + ny)
+                : !BoundsFaceAt(run, floor, kind, ax, ay, bx, by, mx - nx, my - ny);
+}
+
+}  // namespace
+
+void LeaveOutUnderUpperStorey(RoofDataRun& run) {
+    std::vector<std::array<int, 10>> kept;
+    kept.reserve(size_t(std::max(run.rowLast, 0)));
+    for (int r = 1; r <= std::min(run.rowLast, MaxRows); ++r) {
+        std::array<int, 10> v{};
+        for (int f = 1; f <= 9; ++f) v[size_t(f)] = run.rows(f, r);
+        const int kind = v[7], floor = int(base::Mod(v[8], 10));
+        const shared::geometry::UpperStorey& up = run.above(floor, std::max(v[3], v[6]));
+        const double ax = v[1], ay = v[2], bx = v[4], by = v[5];
+        if (kind < 1 || kind > roof_kind::Rafter || up.empty() || (ax == bx && ay == by)) {
+            kept.push_back(v);
+            continue;
+        }
+        // The line cut where it enters and leaves the rooms.
+        std::vector<double> at = {0, 1};
+        for (const auto& [s, t] : up.Over(ax, ay, bx, by)) at.insert(at.end(), {s, t});
+        std::sort(at.begin(), at.end());
+        std::vector<std::pair<double, double>> pieces;
+        for (size_t k = 1; k < at.size(); ++k) {
+            const double s = at[k - 1], t = at[k];
+            if (t <= s || !PieceStays(run, up, floor, kind, ax + s * (bx - ax), ay + s * (by - ay),
+                                      ax + t * (bx - ax), ay + t * (by - ay)))
+                continue;
+            if (!pieces.empty() && pieces.back().second == s)
+                pieces.back().second = t;
+            else
+                pieces.push_back({s, t});
+        }
+        for (const auto& [s, t] : pieces) {
+            if (s == 0 && t == 1) {
+                kept.push_back(v);
+                continue;
+            }
+            std::array<int, 10> w = v;
+            const double z1 = v[3], z2 = v[6];
+            w[1] = base::CInt(ax + s * (bx - ax)), w[2] = base::CInt(ay + s * (by - ay));
+            w[3] = base::CInt(z1 + s * (z2 - z1));
+            w[4] = base::CInt(ax + t * (bx - ax)), w[5] = base::CInt(ay + t * (by - ay));
+            w[6] = base::CInt(z1 + t * (z2 - z1));
+            if (w[1] == w[4] && w[2] == w[5]) continue;
+            kept.push_back(w);
+        }
+    }
+    for (int r = 1; r <= std::min(run.rowLast, MaxRows); ++r)
+        for (int f = 1; f <= 9; ++f) run.rows(f, r) = 0;
+    run.rowLast = 0;
+    for (const auto& v : kept) run.appendRow(v);
+}
+
+}  // namespace structure::roof_data
