@@ -534,7 +534,8 @@ TEST(RoofDataUnderUpperStorey, LShapedHouseCountsNoRoofUnderFloor2) {
 
 // A box of 6 × 4 modules under a hip dragged over its walls (4 in 10), the
 // storey above on its west half (3 × 4 modules), turned and mirrored every
-// way. By hand the roof is the east half, 2880 × 3840 units = 5.46 × 7.28 m
+// way; the hip on floor 1 of a two-storey house and on floor 2 of a
+// three-storey one (its floor 1 the same box without a roof). By hand the roof is the east half, 2880 × 3840 units = 5.46 × 7.28 m
 // = 39.749 m² in plan, × √1.16 = 42.81 m² (word 428; the whole hip, 856).
 // Floor 1 keeps the two east hips, the ridge from the storey above's wall
 // to its east end, the east eave whole and the north and south eaves east
@@ -550,26 +551,33 @@ TEST(RoofDataUnderUpperStorey, BoxUnderAHalfStoreyEveryWay) {
                           {{0, 0}, {1920, 1920}},    {{1920, 1920}, {0, 3840}}};
     const int kinds[] = {1, 4, 3, 4, 1, 4, 4, 1, 4, 3, 4, 1, 4, 4};
     const int faceOf[] = {1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4};
-    auto height = [](P p) { return p.x == 1920 || p.x == 3840 ? (p.y == 1920 ? 4592 : 3136) : 3136; };
+    for (int storey = 1; storey <= 2; ++storey)
     for (int way = 0; way < 8; ++way) {
         SCOPED_TRACE(way);
+        SCOPED_TRACE(storey);
+        const int lift = (storey - 1) * 2900;  // mm
+        auto height = [lift](P p) { return lift + (p.x == 1920 || p.x == 3840 ? (p.y == 1920 ? 4592 : 3136) : 3136); };
         auto turn = [way](P p) {
             P q = p;
             for (int k = 0; k < way % 4; ++k) q = {-q.y, q.x};
             if (way >= 4) q.x = -q.x;
             return q;
         };
-        QString text = QStringLiteral("code UPBOX1\nplace 0 0\nmodule 1820\nfloors 2\nfoundation 500\neaves 3000 5900\n");
-        auto box = [&](P a, P b, const char* what) {
+        QString text = QStringLiteral("code UPBOX1\nplace 0 0\nmodule 1820\nfloors %1\nfoundation 500\neaves 3000 5900 8800\n")
+                           .arg(storey + 1);
+        auto box = [&](P a, P b) {
             const P p = turn(a), q = turn(b);
             text += QStringLiteral("room %1 %2 %3 %4 2\n").arg(p.x).arg(p.y).arg(q.x).arg(q.y);
             const P c[4] = {turn(a), turn({b.x, a.y}), turn(b), turn({a.x, b.y})};
             for (int k = 0; k < 4; ++k)
                 text += QStringLiteral("wall %1 %2 %3 %4\n").arg(c[k].x).arg(c[k].y).arg(c[(k + 1) % 4].x).arg(c[(k + 1) % 4].y);
-            (void)what;
         };
-        text += QStringLiteral("floor 1\n");
-        box({0, 0}, {5760, 3840}, "floor 1");
+        if (storey == 2) {
+            text += QStringLiteral("floor 1\n");
+            box({0, 0}, {5760, 3840});
+        }
+        text += QStringLiteral("floor %1\n").arg(storey);
+        box({0, 0}, {5760, 3840});
         for (int i = 0; i < 14; ++i) {
             if (i == 0 || faceOf[i] != faceOf[i - 1]) text += QStringLiteral("face %1\n").arg(faceOf[i]);
             const P a = turn(lines[i][0]), b = turn(lines[i][1]);
@@ -577,8 +585,8 @@ TEST(RoofDataUnderUpperStorey, BoxUnderAHalfStoreyEveryWay) {
                         .arg(a.x).arg(a.y).arg(height(lines[i][0])).arg(b.x).arg(b.y).arg(height(lines[i][1]))
                         .arg(kinds[i]).arg(kinds[i] == 1 ? QStringLiteral(" 600") : QString());
         }
-        text += QStringLiteral("floor 2\n");
-        box({0, 0}, {2880, 3840}, "floor 2");
+        text += QStringLiteral("floor %1\n").arg(storey + 1);
+        box({0, 0}, {2880, 3840});
         testing_support::TempProgramFolder tp;
         ResetStartState();
         InitTables();
@@ -589,21 +597,21 @@ TEST(RoofDataUnderUpperStorey, BoxUnderAHalfStoreyEveryWay) {
         const RoofData d = GenerateRoofData(tp.dataPath(), QStringLiteral("UPBOX1"), &errors);
         EXPECT_TRUE(errors.isEmpty()) << errors.size();
         EXPECT_EQ(d.header.roofAreaTenths(), 428);
-        int count[3][15] = {};
+        int count[4][15] = {};
         double ridge = 0;
         for (const RoofDataElement& e : d.elements()) {
-            ++count[std::clamp(e.floor(), 0, 2)][e.kind()];
+            ++count[std::clamp(e.floor(), 0, 3)][e.kind()];
             if (e.kind() == roof_kind::Ridge) ridge += std::hypot(e(4) - e(1), e(5) - e(2));
         }
-        EXPECT_EQ(count[1][4], 2);
-        EXPECT_EQ(count[1][1], 3);
-        EXPECT_EQ(count[1][3], 1);
-        EXPECT_EQ(count[1][12], 1);
+        EXPECT_EQ(count[storey][4], 2);
+        EXPECT_EQ(count[storey][1], 3);
+        EXPECT_EQ(count[storey][3], 1);
+        EXPECT_EQ(count[storey][12], 1);
         EXPECT_NEAR(ridge, 960, 1);
         const P u = turn({0, 0}), w = turn({2880, 3840});
         QString out;
         EXPECT_EQ(CheckK7(tp.dataPath() + "UPBOX1.K7", tp.dataPath() + "UPBOX1.M2", 2880.0 * 3840 * std::pow(1.82 / 960, 2),
-                          0.4, 19200 * 1820 / 9600.0, QStringLiteral("2:%1,%2,%3,%4").arg(u.x).arg(u.y).arg(w.x).arg(w.y),
+                          0.4, 19200 * 1820 / 9600.0, QStringLiteral("%1:%2,%3,%4,%5").arg(storey + 1).arg(u.x).arg(u.y).arg(w.x).arg(w.y),
                           &out),
                   0)
             << out.toStdString();
