@@ -213,6 +213,9 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run) {
             w[4] = base::CInt(ax + t * (bx - ax)), w[5] = base::CInt(ay + t * (by - ay));
             w[6] = base::CInt(z1 + t * (z2 - z1));
             if (w[1] == w[4] && w[2] == w[5]) continue;
+            // A sliver of a member left beside a room is no member.
+            if ((kind == roof_kind::Purlin || kind == roof_kind::Rafter) && std::hypot(w[4] - w[1], w[5] - w[2]) < 20)
+                continue;
             kept.push_back(w);
         }
     }
