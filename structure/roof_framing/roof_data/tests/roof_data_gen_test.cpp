@@ -8,7 +8,9 @@
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "shared/file_names.h"
+#include "structure/roof_framing/koya.h"
 #include "structure/roof_framing/koya_roof_data.h"
+#include "structure/roof_framing/koya_table.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/roof_framing/roof_data/tests/roof_data_test_support.h"
 #include "structure/shell/state.h"
@@ -618,3 +620,63 @@ TEST(RoofDataUnderUpperStorey, BoxUnderAHalfStoreyEveryWay) {
     }
 }
 
+// The two-storey box of tools/projgen/houses/porch_post.txt with its porch
+// (x 2880 .. 4800, y 3840 .. 4800) under a lean-to set against the south
+// wall, which floor 2 stands on, and a post under the middle of its eave
+// (3840, 4800), the eave on the post's line or 240 units beyond it
+// (fixtures/porch_lean_to_post.txt). The porch is no room the framing from
+// the rooms frames: the post gets the beam its rafters bear on, along the
+// eave through it from verge to verge (x 2880 .. 4800 at y 4800), on floor
+// 1, and keeps it through the first framing's beam merge; the lean-to has
+// its rafters. Mirrored across x = 2400 (the porch x 0 .. 1920), the same.
+TEST(RoofDataPorchPost, APostUnderALeanToCarriesABeamAlongItsEave) {
+    const QString text = QString::fromUtf8(testing_support::ReadAll(testing_support::SourceFile(
+        QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/porch_lean_to_post.txt"))));
+    for (const int eave : {4800, 5040})
+        for (const bool mirrored : {false, true}) {
+            SCOPED_TRACE(eave);
+            SCOPED_TRACE(mirrored);
+            QStringList lines = QString(text).replace(QStringLiteral(" 4800 2854"), QStringLiteral(" %1 2854").arg(eave)).split(u'\n');
+            if (mirrored)
+                for (QString& l : lines) {
+                    // x to 4800 - x at every plan point.
+                    QStringList w = l.split(u' ');
+                    auto flip = [&](int i) { w[i] = QString::number(4800 - w[i].toInt()); };
+                    if (w[0] == QStringLiteral("wall") || w[0] == QStringLiteral("room")) flip(1), flip(3);
+                    if (w[0] == QStringLiteral("roof")) flip(1), flip(4);
+                    if (w[0] == QStringLiteral("plan")) {
+                        flip(1);
+                        if (w[5] != QStringLiteral("3")) flip(3);
+                    }
+                    l = w.join(u' ');
+                }
+            testing_support::TempProgramFolder tp;
+            ResetStartState();
+            InitTables();
+            AllocatePlanTables();
+            testing_support::WriteAll(tp.path() + "porch.txt", lines.join(u'\n').toUtf8());
+            projgen::GenerateProject(tp.path() + "porch.txt", tp.dataPath());
+            QList<int> errors;
+            const RoofData d = GenerateRoofData(tp.dataPath(), QStringLiteral("PLEAN1"), &errors);
+            EXPECT_TRUE(errors.isEmpty()) << errors.size();
+            int rafters = 0;
+            for (const RoofDataElement& e : d.elements())
+                if (e.floor() == 1 && e.kind() == roof_kind::Rafter && std::min(e(2), e(5)) >= 3840) ++rafters;
+            EXPECT_GE(rafters, 12);
+            const int x1 = mirrored ? 0 : 2880, x2 = mirrored ? 1920 : 4800;
+            auto beams = [&] {
+                int n = 0;
+                for (int i = 1; i < RoofFramingCount(1); ++i)
+                    n += RoofFramingTable(1, 5, i) == 1 && RoofFramingTable(1, 1, i) == x1 &&
+                         RoofFramingTable(1, 2, i) == 4800 && RoofFramingTable(1, 3, i) == x2 &&
+                         RoofFramingTable(1, 4, i) == 4800;
+                return n;
+            };
+            EXPECT_EQ(beams(), 1);
+            StructToolCode = {};
+            StructToolCode.code = 99;
+            KoyaCmd();
+            StructToolCode = {};
+            EXPECT_EQ(beams(), 1);
+        }
+}
