@@ -63,6 +63,13 @@ struct RoofDataRun {
     // ---- the storey above each floor (1..5): the carried rooms of floor
     // f + 1, over which the roof of floor f neither lies nor is framed
     std::array<shared::geometry::UpperStorey, 6> upper;
+    // Of each face (1..260), where another roof of its floor entered over it
+    // lies higher: the roof there is that one (convex pieces, as rooms).
+    std::vector<shared::geometry::UpperStorey> higher;
+    // The face each row was made for (0: none), and the face rows are made
+    // for now.
+    std::vector<int> rowFace;
+    int currentFace = 0;
 
     // ---- walls
     base::Table<int16_t, 2> interiorFlag;    // (floor 1..5, element 1..3010)
@@ -140,12 +147,17 @@ void UpperStoreys(RoofDataRun& run);
 // Whether the storey above stands over the plan point: a room holds it, or it
 // lies where rooms meet.
 bool Covered(const shared::geometry::UpperStorey& up, double x, double y);
-// Net wall area and roof area (of each face the part the storey above does not stand over).
+// Of each face, the parts of the other faces of its floor that lie over it
+// and higher (a roof entered over another one): `higher`.
+void HigherFaces(RoofDataRun& run);
+// Net wall area and roof area (of each face the part the storey above does
+// not stand over, nor another roof of its floor higher).
 void RoofAreas(RoofDataRun& run);
 // The rows 1..rowLast of kinds 1 to 13 less what lies under the storey above
-// their floor: a line crossing its rooms keeps the pieces outside them (its
-// heights taken along it), one inside them goes; the rows keep their order.
-// A line along a room's outline stays.
+// their floor, or under another roof of the floor higher than their face: a
+// line crossing its rooms keeps the pieces outside them (its heights taken
+// along it), one inside them goes; the rows keep their order. A line along a
+// room's outline stays.
 void LeaveOutUnderUpperStorey(RoofDataRun& run);
 // Purlin lines (kind 11 rows from row 1).
 void PurlinPass(RoofDataRun& run);

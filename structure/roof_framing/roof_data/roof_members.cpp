@@ -125,9 +125,13 @@ void RoofAreas(RoofDataRun& run) {
             lowest = std::max(lowest, double(run.vertexZ(n, k)));
         }
         const shared::geometry::UpperStorey& up = run.above(run.faceFloor(n), lowest);
-        if (!up.empty()) {
+        const bool under = size_t(n) < run.higher.size() && !run.higher[size_t(n)].empty();
+        if (!up.empty() || under) {
             const double whole = std::abs(shared::geometry::SignedArea(face));
-            if (whole > 0) area *= up.UncoveredArea(face) / whole;
+            double left = 0;
+            for (const shared::geometry::PlanPolygon& part : up.Uncovered(face))
+                left += under ? run.higher[size_t(n)].UncoveredArea(part) : std::abs(shared::geometry::SignedArea(part));
+            if (whole > 0) area *= left / whole;
         }
         run.roofArea += std::abs(area);
     }
@@ -168,6 +172,7 @@ void PurlinPass(RoofDataRun& run) {
     for (int n = 1; n <= run.faceNext - 1; ++n) {
         const int m = run.faceVertexCount(n);
         if (m < 3 || run.planeC[size_t(n)] == 0) continue;
+        run.currentFace = n;
         const std::vector<EavesEdge> eaves = EavesEdges(run, n);
         if (eaves.empty()) continue;
         const int p = eaves[0].vertex, q = p + 1 > m ? 1 : p + 1;
@@ -220,6 +225,7 @@ void PurlinPass(RoofDataRun& run) {
                 break;
         }
     }
+    run.currentFace = 0;
 }
 
 // ---- rafters ------------------------------------------------------------------------------
@@ -230,6 +236,7 @@ void RafterPass(RoofDataRun& run) {
         if (n < 3 || run.planeC[size_t(k)] == 0) continue;
         const std::vector<EavesEdge> eaves = EavesEdges(run, k);
         if (eaves.empty()) continue;
+        run.currentFace = k;
         const int j = eaves[0].vertex, j2 = j + 1 > n ? 1 : j + 1;
         const PointD e1{double(run.vertexX(k, j)), double(run.vertexY(k, j))};
         const PointD e2{double(run.vertexX(k, j2)), double(run.vertexY(k, j2))};
@@ -264,6 +271,7 @@ void RafterPass(RoofDataRun& run) {
             }
         }
     }
+    run.currentFace = 0;
 }
 
 // ---- struts -------------------------------------------------------------------------------

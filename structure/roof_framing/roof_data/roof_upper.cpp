@@ -115,6 +115,70 @@ bool Covered(const shared::geometry::UpperStorey& up, double x, double y) {
 
 namespace {
 
+// Whether face k's outline is convex (its turns all one way).
+bool ConvexFace(const RoofDataRun& run, int k) {
+    const int n = run.faceVertexCount(k);
+    int sign = 0;
+    for (int v = 1; v <= n; ++v) {
+        const int w = v + 1, u = v + 2 > n + 1 ? 2 : v + 2;  // vertex n + 1 is vertex 1
+        const double cross = double(run.vertexX(k, w) - run.vertexX(k, v)) * (run.vertexY(k, u) - run.vertexY(k, w)) -
+                             double(run.vertexY(k, w) - run.vertexY(k, v)) * (run.vertexX(k, u) - run.vertexX(k, w));
+        const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        if (s == 0) continue;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return sign != 0;
+}
+
+}  // namespace
+
+void HigherFaces(RoofDataRun& run) {
+    const int last = std::min(run.faceNext - 1, MaxFaces);
+    run.higher.assign(size_t(std::max(last, 0)) + 1, {});
+    auto usable = [&](int k) { return run.faceVertexCount(k) >= 3 && run.planeC[size_t(k)] != 0; };
+    for (int k = 1; k <= last; ++k) {
+        if (!usable(k)) continue;
+        const int floor = run.faceFloor(k);
+        for (int b = 1; b <= last; ++b) {
+            if (b == k || !usable(b) || run.faceFloor(b) != floor || !ConvexFace(run, b)) continue;
+            if (run.faceMaxX[size_t(b)] <= run.faceMinX[size_t(k)] || run.faceMinX[size_t(b)] >= run.faceMaxX[size_t(k)] ||
+                run.faceMaxY[size_t(b)] <= run.faceMinY[size_t(k)] || run.faceMinY[size_t(b)] >= run.faceMaxY[size_t(k)])
+                continue;
+            // Face b where it lies higher than face k's plane (a smaller
+            // height coordinate); on one plane the earlier face is the roof.
+            const int n = run.faceVertexCount(b);
+            std::vector<std::array<double, 3>> poly;  // x, y, how much higher b lies
+            bool coplanar = true;
+            for (int v = 1; v <= n; ++v) {
+                const double x = run.vertexX(b, v), y = run.vertexY(b, v);
+                const double up = run.heightOn(k, x, y) - run.heightOn(b, x, y);
+                coplanar = coplanar && std::abs(up) < 1;
+                poly.push_back({x, y, up});
+            }
+            if (coplanar && b > k) continue;
+            shared::geometry::PlanPolygon piece;
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const auto& p = poly[i];
+                const auto& q = poly[(i + 1) % poly.size()];
+                if (coplanar || p[2] >= 0) piece.push_back({p[0], p[1]});
+                if (!coplanar && ((p[2] > 0 && q[2] < 0) || (p[2] < 0 && q[2] > 0))) {
+                    const double t = p[2] / (p[2] - q[2]);
+                    piece.push_back({p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])});
+                }
+            }
+            if (piece.size() < 3 || std::abs(shared::geometry::SignedArea(piece)) < 1) continue;
+            // As triangles of the storey's room form (third corner, code 10000).
+            for (size_t i = 1; i + 1 < piece.size(); ++i)
+                run.higher[size_t(k)].AddRoom(base::CInt(piece[0][0]), base::CInt(piece[0][1]), base::CInt(piece[i][0]),
+                                              base::CInt(piece[i][1]), 1, base::CInt(piece[i + 1][0]),
+                                              base::CInt(piece[i + 1][1]), 10000);
+        }
+    }
+}
+
+namespace {
+
 // Whether the plan point lies inside the outline of face k (by the crossing count).
 bool InsideFace(const RoofDataRun& run, int k, double x, double y) {
     const int n = run.faceVertexCount(k);
@@ -175,20 +239,25 @@ bool PieceStays(const RoofDataRun& run, const shared::geometry::UpperStorey& up,
 
 void LeaveOutUnderUpperStorey(RoofDataRun& run) {
     std::vector<std::array<int, 10>> kept;
+    std::vector<int> faces;
     kept.reserve(size_t(std::max(run.rowLast, 0)));
     for (int r = 1; r <= std::min(run.rowLast, MaxRows); ++r) {
         std::array<int, 10> v{};
         for (int f = 1; f <= 9; ++f) v[size_t(f)] = run.rows(f, r);
-        const int kind = v[7], floor = int(base::Mod(v[8], 10));
+        const int kind = v[7], floor = int(base::Mod(v[8], 10)), face = run.rowFace[size_t(r)];
         const shared::geometry::UpperStorey& up = run.above(floor, std::max(v[3], v[6]));
+        static const shared::geometry::UpperStorey none;
+        const shared::geometry::UpperStorey& over =
+            face >= 1 && size_t(face) < run.higher.size() ? run.higher[size_t(face)] : none;
         const double ax = v[1], ay = v[2], bx = v[4], by = v[5];
-        if (kind < 1 || kind > roof_kind::Rafter || up.empty() || (ax == bx && ay == by)) {
-            kept.push_back(v);
+        if (kind < 1 || kind > roof_kind::Rafter || (up.empty() && over.empty()) || (ax == bx && ay == by)) {
+            kept.push_back(v), faces.push_back(face);
             continue;
         }
-        // The line cut where it enters and leaves the rooms.
+        // The line cut where it enters and leaves the rooms and the roofs over it.
         std::vector<double> at = {0, 1};
         for (const auto& [s, t] : up.Over(ax, ay, bx, by)) at.insert(at.end(), {s, t});
+        for (const auto& [s, t] : over.Over(ax, ay, bx, by)) at.insert(at.end(), {s, t});
         std::sort(at.begin(), at.end());
         std::vector<std::pair<double, double>> pieces;
         for (size_t k = 1; k < at.size(); ++k) {
@@ -196,6 +265,8 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run) {
             if (t <= s || !PieceStays(run, up, floor, kind, ax + s * (bx - ax), ay + s * (by - ay),
                                       ax + t * (bx - ax), ay + t * (by - ay)))
                 continue;
+            const double m = (s + t) / 2;
+            if (Covered(over, ax + m * (bx - ax), ay + m * (by - ay))) continue;
             if (!pieces.empty() && pieces.back().second == s)
                 pieces.back().second = t;
             else
@@ -203,7 +274,7 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run) {
         }
         for (const auto& [s, t] : pieces) {
             if (s == 0 && t == 1) {
-                kept.push_back(v);
+                kept.push_back(v), faces.push_back(face);
                 continue;
             }
             std::array<int, 10> w = v;
@@ -216,13 +287,17 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run) {
             // A sliver of a member left beside a room is no member.
             if ((kind == roof_kind::Purlin || kind == roof_kind::Rafter) && std::hypot(w[4] - w[1], w[5] - w[2]) < 20)
                 continue;
-            kept.push_back(w);
+            kept.push_back(w), faces.push_back(face);
         }
     }
     for (int r = 1; r <= std::min(run.rowLast, MaxRows); ++r)
         for (int f = 1; f <= 9; ++f) run.rows(f, r) = 0;
     run.rowLast = 0;
-    for (const auto& v : kept) run.appendRow(v);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        run.currentFace = faces[i];
+        run.appendRow(kept[i]);
+    }
+    run.currentFace = 0;
 }
 
 }  // namespace structure::roof_data

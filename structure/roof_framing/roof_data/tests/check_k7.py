@@ -9,7 +9,9 @@ little-endian 16-bit Integers, bytes 0-251 of each 256-byte record) and checks:
 - the roof area (0.1 m²) against the plan area x sqrt(1 + pitch²);
 - the ground wall length (cm) against the perimeter;
 - every purlin (kind 11) and rafter (kind 13) end against the plane of a
-  roof face of the roof plan whose outline holds it in plan;
+  roof face of the roof plan whose outline holds it in plan, and no face of
+  its floor holding it lies more than 10 units higher there (no member under
+  another roof);
 - with UPPER ("F:x1,y1,x2,y2;..." boxes of the rooms of floor F, in plan
   units), that no element of floor F - 1 lies inside a box: no strut, and no
   point of a line more than 2 units inside.
@@ -60,6 +62,7 @@ for rec in mrecs[1:max(2, last)]:
 faces = {}
 for el in lines:
     faces.setdefault(el[6] // 100, []).append(el)
+face_floor = [f[0][7] % 10 for f in faces.values()]
 
 
 def polygon(face_lines):
@@ -90,8 +93,8 @@ def plane(p):
     return a, b, c, a * x1 + b * y1 + c * z1
 
 
-def inside(pts, x, y, tol=2):
-    # on an edge, or inside by the crossing count
+def inside(pts, x, y, tol=2, edges=True):
+    # on an edge (unless edges is False: then not near one), or inside by the crossing count
     n = len(pts)
     for i in range(n):
         (ax, ay, _), (bx, by, _) = pts[i], pts[(i + 1) % n]
@@ -99,7 +102,7 @@ def inside(pts, x, y, tol=2):
         length = math.hypot(bx - ax, by - ay)
         if length and abs(cross) / length <= tol and min(ax, bx) - tol <= x <= max(ax, bx) + tol \
                 and min(ay, by) - tol <= y <= max(ay, by) + tol:
-            return True
+            return edges
     odd = False
     for i in range(n):
         (ax, ay, _), (bx, by, _) = pts[i], pts[(i + 1) % n]
@@ -133,9 +136,13 @@ for rec in recs[1:]:
             continue
         for x, y, z in (el[0:3], el[3:6]):
             ok = False
-            for pts, (a, b, c, d) in zip(polys, planes):
-                if c and inside(pts, x, y) and abs((d - a * x - b * y) / c - z) <= 1.0:
-                    ok = True
+            for pts, (a, b, c, d), f in zip(polys, planes, face_floor):
+                if c and inside(pts, x, y):
+                    h = (d - a * x - b * y) / c
+                    if abs(h - z) <= 1.0:
+                        ok = True
+                    elif f == el[7] % 10 and h < z - 10 and inside(pts, x, y, 2, False):
+                        faults.append('kind %d end (%d, %d, %d) under a higher roof' % (kind, x, y, z))
             if not ok:
                 faults.append('kind %d end (%d, %d, %d) on no face plane' % (kind, x, y, z))
 print(' '.join('%d:%d' % kv for kv in sorted(counts.items())))

@@ -680,3 +680,33 @@ TEST(RoofDataPorchPost, APostUnderALeanToCarriesABeamAlongItsEave) {
             EXPECT_EQ(beams(), 1);
         }
 }
+
+// A one-storey courtyard house (コの字, fixtures/courtyard_hips.txt): a
+// north bar of 6 x 2 modules and two wings of 2 x 4 round a court, each
+// under its own hip over its eaves outline (480 units beyond its walls),
+// 4 in 10; the wings' hips overlap the bar's in the two north corners, 2880
+// x 960 units each. Where two roofs lie over one point the higher is the
+// roof there (the corners close in valleys): counted once, the roof is the
+// three outlines together, 6720 x 2880 + 2 x 2880 x (4800 - 960) = 41 472 000
+// units² = 149.06 m² in plan, x √1.16 = 160.54 m² (word 1605; the three hips
+// summed whole, 181.9). The independent reader finds every purlin and rafter
+// on its face and none under a higher roof, and the perimeter of 32 modules
+// (5824 cm).
+TEST(RoofDataOverlappingRoofs, CourtyardHipsOverlappingInTheCornersCountOnce) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    AllocatePlanTables();
+    projgen::GenerateProject(testing_support::SourceFile(
+                                 QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/courtyard_hips.txt")),
+                             tp.dataPath());
+    QList<int> errors;
+    const RoofData d = GenerateRoofData(tp.dataPath(), QStringLiteral("COURT1"), &errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    EXPECT_EQ(d.header.roofAreaTenths(), 1605);
+    QString out;
+    EXPECT_EQ(CheckK7(tp.dataPath() + "COURT1.K7", tp.dataPath() + "COURT1.M2", 41472000.0 * std::pow(1.82 / 960, 2),
+                      0.4, 5824, QString(), &out),
+              0)
+        << out.toStdString();
+}
