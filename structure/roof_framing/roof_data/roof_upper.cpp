@@ -62,9 +62,17 @@ void UpperStoreys(RoofDataRun& run) {
         const int a = f + 1;
         if (a > MaxFloors || !RoomCount.InBounds(a)) continue;
         std::vector<double> xs, ys;
+        std::vector<std::array<double, 4>> open;  // porches and bays: no storey over the roof below
         for (int i = 1; i < RoomCount(a) && RoomTable.InBounds(8, a, i); ++i) {
             const int type = RoomTable(5, a, i);
-            if (!shared::geometry::UpperStorey::CarriedRoom(type)) continue;
+            if (!shared::geometry::UpperStorey::CarriedRoom(type)) {
+                if (type != 0 && std::abs(type) <= 100)
+                    open.push_back({double(std::min(RoomTable(1, a, i), RoomTable(3, a, i))),
+                                    double(std::min(RoomTable(2, a, i), RoomTable(4, a, i))),
+                                    double(std::max(RoomTable(1, a, i), RoomTable(3, a, i))),
+                                    double(std::max(RoomTable(2, a, i), RoomTable(4, a, i)))});
+                continue;
+            }
             up.AddRoom(RoomTable(1, a, i), RoomTable(2, a, i), RoomTable(3, a, i), RoomTable(4, a, i), type,
                        RoomTable(6, a, i), RoomTable(7, a, i), RoomTable(8, a, i));
             xs.insert(xs.end(), {double(RoomTable(1, a, i)), double(RoomTable(3, a, i))});
@@ -75,7 +83,7 @@ void UpperStoreys(RoofDataRun& run) {
         // What the storey's walls close in with no room entered (a
         // stairwell, a hall left without a room) is the storey all the same:
         // the cells of the grid of its rooms' and walls' corners that lie
-        // wholly in no room and between its walls.
+        // wholly in no room and between its walls (not a bay's or a porch's).
         std::vector<std::array<double, 4>> walls;
         for (int i = 1; i < PlanElementCount(a) && PlanElementTable.InBounds(5, a, i); ++i) {
             if (!shared::geometry::UpperStorey::WallElement(PlanElementTable(5, a, i))) continue;
@@ -96,6 +104,10 @@ void UpperStoreys(RoofDataRun& run) {
                 if (x2 - x1 < 10 || y2 - y1 < 10) continue;
                 const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
                 if (up.UnderRooms(mx, my)) continue;
+                if (std::any_of(open.begin(), open.end(), [&](const auto& o) {
+                        return mx > o[0] && mx < o[2] && my > o[1] && my < o[3];
+                    }))
+                    continue;
                 bool inside = Enclosed(walls, mx, my);
                 for (const auto& [cx, cy] : {std::pair{x1 + 2, y1 + 2}, {x2 - 2, y1 + 2}, {x2 - 2, y2 - 2}, {x1 + 2, y2 - 2}})
                     inside = inside && Enclosed(walls, cx, cy) && !up.UnderRooms(cx, cy);
