@@ -117,7 +117,8 @@ void RoofAreas(RoofDataRun& run) {
         double area = 0;
         for (int i = 1; i <= m; ++i)
             area += (pts[size_t(i)].x + pts[size_t(i + 1)].x) * (pts[size_t(i + 1)].y - pts[size_t(i)].y) / 2 * slope;
-        // The part of the face that the storey above stands over is no roof.
+        // The part of the face that the storey above stands over, or that
+        // another roof of the floor lies higher over, is no roof of its own.
         shared::geometry::PlanPolygon face;
         double lowest = z1;
         for (int k = 1; k <= m; ++k) {

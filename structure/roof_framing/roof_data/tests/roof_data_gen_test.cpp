@@ -515,8 +515,8 @@ TEST(RoofDataUnderUpperStorey, LShapedHouseCountsNoRoofUnderFloor2) {
     InitTables();
     AllocatePlanTables();
     const QString src = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/l_shaped_house/"));
-    for (const char* ext : {".M1", ".M2"})
-        ASSERT_TRUE(QFile::copy(src + "HOUSE2" + ext, tp.dataPath() + "HOUSE2" + ext)) << ext;
+    for (const char* name : {"HOUSE2.M1", "HOUSE2.M2", "MPLNDAT.IDX"})
+        ASSERT_TRUE(QFile::copy(src + name, tp.dataPath() + name)) << name;
     QList<int> errors;
     const RoofData d = GenerateRoofData(tp.dataPath(), QStringLiteral("HOUSE2"), &errors);
     EXPECT_TRUE(errors.isEmpty()) << errors.size();
@@ -532,6 +532,34 @@ TEST(RoofDataUnderUpperStorey, LShapedHouseCountsNoRoofUnderFloor2) {
                       d.header.groundWallLengthCm(), QStringLiteral("2:-1840,870,80,3750"), &out),
               0)
         << out.toStdString();
+    // The first framing, saved and read back on its own: floor 1 has no
+    // strut and no roof line inside floor 2's box.
+    StructToolCode = {};
+    StructToolCode.code = 99;
+    KoyaCmd();
+    StructToolCode.code = 19;
+    KoyaCmd();
+    StructToolCode = {};
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("structure/roof_framing/tests/check_k4.py")),
+              tp.dataPath() + "HOUSE2.K4"});
+    ASSERT_TRUE(py.waitForFinished(20000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    int struts = 0;
+    QStringList inside;
+    for (const QString& line : QString::fromUtf8(py.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList w = line.split(' ');
+        if (w.size() != 8 || w[0] != QStringLiteral("1")) continue;
+        const int kind = w[5].toInt();
+        if (kind != 8 && (kind < 9 || kind > 11)) continue;
+        const double x = kind == 8 ? w[1].toDouble() : (w[1].toDouble() + w[3].toDouble()) / 2;
+        const double y = kind == 8 ? w[2].toDouble() : (w[2].toDouble() + w[4].toDouble()) / 2;
+        struts += kind == 8;
+        if (x > -1840 && x < 80 && y > 870 && y < 3750) inside << line;
+    }
+    EXPECT_GT(struts, 0);
+    EXPECT_TRUE(inside.isEmpty()) << inside.join(QStringLiteral(" / ")).toStdString();
 }
 
 // A box of 6 × 4 modules under a hip dragged over its walls (4 in 10), the
