@@ -31,6 +31,10 @@
 // the plot: there no step may fail ("failed" says so and stops the run), and
 // "capped" counts the faces whose scene or output reached its table's end
 // (a growth over such a size is left out).
+// BM_InteriorElevationsGrowth develops every room of floors 1 and 2 of the
+// dense house (its four faces, as a click at the room's middle picks it),
+// "rooms" counting them; the work per room stays the same, so the whole
+// grows with the rooms.
 // The counters
 // "growth" (16x over 4x) and "growth4" (4x over 1x) are processor-time ratios: linear
 // work stays near 4, n log n near 5.
@@ -38,6 +42,8 @@
 #include "base/testing/test_support.h"
 #include "design/elevation/elevation_work.h"
 #include "design/elevation/ritu.h"
+#include "design/interior_elevation/face_scan.h"
+#include "design/interior_elevation/room_pick.h"
 #include "design/output/output_run.h"
 #include "design/output/output_state.h"
 #include "design/output/plan/plan_plot.h"
@@ -420,5 +426,46 @@ BENCHMARK(BM_ElevationWallScanGrowth)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+void BM_InteriorElevationsGrowth(benchmark::State& state) {
+    namespace ie = design::interior_elevation;
+    testing_support::TempProgramFolder pf;
+    int rooms[3] = {}, errors[3] = {};
+    const int reps[3] = {4, 2, 1};
+    const auto t = bench_support::GrowthSeconds(
+        state, reps, [&](int s) { bench_support::LoadTiledDesignHouse(pf, 1 << s, "dense_house.txt"); },
+        [&](int s) {
+            int n = 0;
+            const double sec = bench_support::ThreadSeconds([&] {
+                for (int f = 1; f <= 2; ++f)
+                    for (int r = 1; r < RoomNext(f); ++r) {
+                        const int type = std::abs(int(RoomTable(5, f, r)));
+                        if (type == 0 || type > 100 || RoomTable(8, f, r) >= 1000) continue;
+                        const double x = (RoomTable(1, f, r) + RoomTable(3, f, r)) / 2.0;
+                        const double y = (RoomTable(2, f, r) + RoomTable(4, f, r)) / 2.0;
+                        try {
+                            const auto picked = ie::PickRoom(f, x / 10.0, y / 10.0);  // canvas tenths
+                            if (!picked) continue;
+                            ie::TenkPlan plan;
+                            plan.room = picked->room;
+                            plan.elems = picked->elems;
+                            plan.module = ProjectSettings(10);
+                            plan.halfWall = ie::HalfWall(ProjectSettings(8), plan.module);
+                            plan.libFolder = testing_support::BuildProgramFolder();
+                            benchmark::DoNotOptimize(ie::BuildRoomFaces(plan));
+                            ++n;
+                        } catch (const base::RunError&) {
+                            ++errors[s];
+                        }
+                    }
+            });
+            rooms[s] = n;
+            return sec;
+        });
+    Count(state, "rooms", rooms);
+    Count(state, "errors", errors);
+    bench_support::GrowthCounters(state, t);
+}
+BENCHMARK(BM_InteriorElevationsGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) { return bench_support::RunBenchmarks<QApplication>(argc, argv); }

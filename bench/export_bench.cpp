@@ -1,16 +1,27 @@
 // The 3-D DXF export of a 20 000-face scene (half quadrilaterals, half
 // triangles, colours from the whole range), against dxflib writing the same
 // 3DFACE entities with the same colour numbers in the same run.
+//
+// BM_StlReadOut: the STL text of the same scene with the export window's
+// "i/n" read-out shown in a label and the events pumped, for every face
+// (paced:0) and as the export paces it (paced:1); the counter "ratio" is the
+// time over the bare text's.
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+
+#include <chrono>
 
 #include <dxflib/dl_dxf.h>
 
+#include "bench/bench_support.h"
 #include "cg3d/exchange/dxf_palette.h"
 #include "cg3d/exchange/scene_files.h"
+#include "platform/busy.h"
 #include "platform/rm3d/rm3d.h"
 
 namespace rm = platform::rm3d;
@@ -79,6 +90,32 @@ void DxflibExport(benchmark::State& state) {
 }
 BENCHMARK(DxflibExport)->Unit(benchmark::kMillisecond);
 
+void BM_StlReadOut(benchmark::State& state) {
+    const rm::MeshBuilder& mb = Scene();
+    const bool paced = state.range(0) != 0;
+    QLabel label;
+    label.resize(200, 30);
+    label.show();
+    using Clock = std::chrono::steady_clock;
+    double bare = 0, shown = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(cg3d::StlText(&mb, 1820).size());
+        const auto t1 = Clock::now();
+        platform::ProgressPace pace;
+        benchmark::DoNotOptimize(cg3d::StlText(&mb, 1820, [&](int i, int n) {
+                                     if (paced && !pace.Due(i, n)) return;
+                                     label.setText(QString::number(i) + u'/' + QString::number(n));
+                                     QCoreApplication::processEvents();
+                                 }).size());
+        const auto t2 = Clock::now();
+        bare += std::chrono::duration<double>(t1 - t0).count();
+        shown += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = bare > 0 ? shown / bare : 0;
+}
+BENCHMARK(BM_StlReadOut)->ArgName("paced")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench_support::RunBenchmarks<QApplication>(argc, argv); }

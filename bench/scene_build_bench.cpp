@@ -7,7 +7,9 @@
 // Growth: the same build, and one frame of the built scene, on houses of 1,
 // 4 and 16 copies of the fixture house side by side (projgen::TileHouse).
 // The counters "growth" (16 copies over 4) and "growth4" (4 over 1) are processor-time
-// ratios: linear work stays near 4, n log n near 5.
+// ratios: linear work stays near 4, n log n near 5. BM_SceneBuildGrowthBays
+// tiles the one-storey house with a closed and an open bay window instead,
+// so the bay fittings and the foundation under them grow with the house.
 #include <benchmark/benchmark.h>
 
 #include <QtWidgets/QApplication>
@@ -83,16 +85,17 @@ BENCHMARK(BM_HouseBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 struct TiledHouse {
     testing_support::TempProgramFolder pf;
     cg3d::CgModel model;
-    explicit TiledHouse(int side) {
+    explicit TiledHouse(int side, const QString& file = QStringLiteral("three_floor.txt"),
+                        const QString& code = QStringLiteral("FULL03")) {
         bool exists = false;
-        const QByteArray text = base::ReadFileBytes(
-            testing_support::SourceFile(QStringLiteral("tools/projgen/houses/three_floor.txt")), &exists);
+        const QByteArray text =
+            base::ReadFileBytes(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + file), &exists);
         projgen::WriteHouse(projgen::TileHouse(projgen::ParseHouse(QString::fromUtf8(text)), side, side),
                             pf.dataPath());
         base::SetProgramFolderOverride(pf.path());
         cg3d::ResetProgramState();
         cg3d::CgOptions[21] = 0;
-        cg3d::CgPlanLoad(model, pf.dataPath(), QStringLiteral("FULL03"), pf.path());
+        cg3d::CgPlanLoad(model, pf.dataPath(), code, pf.path());
     }
 };
 
@@ -113,10 +116,10 @@ void SetCounters(benchmark::State& state, const double (&t)[3], const int (&face
     state.counters["faces_16x"] = faces[2];
 }
 
-void BM_SceneBuildGrowth(benchmark::State& state) {
+void SceneBuildGrowth(benchmark::State& state, const QString& file, const QString& code) {
     using namespace cg3d;
     std::unique_ptr<TiledHouse> houses[3];
-    for (int s = 0; s < 3; ++s) houses[s] = std::make_unique<TiledHouse>(1 << s);
+    for (int s = 0; s < 3; ++s) houses[s] = std::make_unique<TiledHouse>(1 << s, file, code);
     QWidget view;
     view.resize(320, 240);
     InstallHousePasses();
@@ -136,7 +139,14 @@ void BM_SceneBuildGrowth(benchmark::State& state) {
     Passes() = {};
     base::SetProgramFolderOverride(QString());
 }
+void BM_SceneBuildGrowth(benchmark::State& state) {
+    SceneBuildGrowth(state, QStringLiteral("three_floor.txt"), QStringLiteral("FULL03"));
+}
 BENCHMARK(BM_SceneBuildGrowth)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+void BM_SceneBuildGrowthBays(benchmark::State& state) {
+    SceneBuildGrowth(state, QStringLiteral("bay_house.txt"), QStringLiteral("BAY001"));
+}
+BENCHMARK(BM_SceneBuildGrowthBays)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // One frame of each built scene (the build itself is not timed).
 void BM_FrameGrowth(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #pragma once
 // The mouse pointer shape while the program works. Input handlers ignore
 // clicks and keys while IsBusy().
+#include <cstdint>
 
 namespace platform {
 
@@ -20,6 +21,21 @@ public:
 
 private:
     Pointer previous_;
+};
+
+// Paces a long job's read-out ("i/n" in a progress window): Due(i, n) is true
+// for the first and the last step and otherwise once the interval has passed
+// since the read-out was last shown, so the window is repainted as often as
+// a person can follow it, not for every step.
+class ProgressPace {
+public:
+    explicit ProgressPace(int intervalMs = 200);
+    bool Due(int i, int n);
+
+private:
+    int64_t intervalNs_;
+    int64_t lastNs_ = 0;
+    bool shown_ = false;
 };
 
 }  // namespace platform

@@ -74,7 +74,9 @@ void Form3d::STLsave() {
     base::Trap trap(shared::ErrDsp3DReporter());
     QByteArray text;
     const bool built = trap.step([&] {
+        platform::ProgressPace pace;
         text = StlText(scene.CombinedBuilder.get(), Model().ModuleSize, [&](int i, int n) {
+            if (!pace.Due(i, n)) return;
             win.Label3->setText(QString::number(i) + u'/' + QString::number(n));
             Pump();
         });
@@ -98,9 +100,11 @@ void Form3d::DXFsave() {
     base::Trap trap(shared::ErrDsp3DReporter());
     QByteArray text;
     const bool built = trap.step([&] {
+        platform::ProgressPace pace;
         text = Dxf3DText(
             scene.CombinedBuilder.get(), Model().ModuleSize,
             [&](int i, int n) {
+                if (!pace.Due(i, n)) return;
                 win.Label3->setText(QString::number(i) + u'/' + QString::number(n));
                 Pump();
             },

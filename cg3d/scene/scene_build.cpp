@@ -337,8 +337,12 @@ bool CGbild(SceneModel& s, QWidget* view, CgModel& m, const std::function<void()
         const LookupScope lookups;
         ProgressOver(progress, caption, m.roomNext[size_t(f)], entry(passes.floorsAndCeilings, f));
     }
-    if (!trap.left())
+    if (!trap.left()) {
+        // The foundation asks the floor-1 walls and openings the same
+        // questions for every element: answered from one index.
+        const LookupScope lookups;
         ProgressOver(progress, QStringLiteral("基礎部の整理中"), m.planNext[1], entry(passes.foundation, 1));
+    }
     if (passes.roof && !trap.left()) trap.step([&] { passes.roof(s, w, m, 0); });
     for (BuildFloor = 1; BuildFloor <= floors && !trap.left(); ++BuildFloor) {
         const int f = BuildFloor;

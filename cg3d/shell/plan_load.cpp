@@ -138,6 +138,7 @@ void JudgeRoofKinds(CgModel& m) {
     const int last = std::min<int>(m.roofCounters[0] - 1, m.RoofOutline.UBound(2));
     std::vector<shared::RoofLineFields> lines =
         shared::RoofLinesOf(last, [&m](int f, int r) { return m.RoofOutline(f, r); });
+    if (lines.empty()) return;
     const auto count = [](const std::array<int16_t, 6>& c) {
         return [&c](int f) { return f >= 1 && f < int(c.size()) ? int(c[size_t(f)]) : 1; };
     };

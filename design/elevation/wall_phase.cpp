@@ -226,7 +226,9 @@ private:
     shared::geometry::BoxGrid roomGrid_;
     PointCells ends_;
     shared::geometry::BoxGrid runs_;  // the floor's elements, by their extent
+    shared::geometry::BoxGrid below_;  // the walls of the storey below, by their extent
     std::vector<int> near_, endsNear_, runsNear_;
+    mutable std::vector<int> belowNear_;
     bool left_ = false;
     bool wallKind_ = false;  // the element tried by HiddenByRoom is a plain wall
     int floor_ = 1;
@@ -300,13 +302,19 @@ double WallPhase::EdgeToRoof(double h, double d, double z2, int kind, bool carri
 
 bool WallPhase::BelowRunsThrough(double x, double y) const {
     if (floor_ <= 1 || size_t(floor_ - 1) >= plan_.elements.size()) return false;
+    // Only the walls that pass within the tolerance of the point take part:
+    // they are asked of the floor's grid, in the order of the table.
+    constexpr double tol = 45;
+    std::vector<int>& near = belowNear_;
+    below_.Meeting(x, y, x, y, near);
     std::vector<std::array<double, 4>> segs;
-    for (const auto& O : plan_.elements[size_t(floor_ - 1)]) {
-        const int k = O[5] % 100;
-        if (O[5] > 0 && O[5] % 1000 < 300 && (k == 1 || k == 2 || k == 4 || k == 5 || k == 6 || k == 7 || k == 11))
-            segs.push_back({double(O[1]), double(O[2]), double(O[3]), double(O[4])});
+    segs.reserve(near.size());
+    const auto& elems = plan_.elements[size_t(floor_ - 1)];
+    for (const int o : near) {
+        const auto& O = elems[size_t(o)];
+        segs.push_back({double(O[1]), double(O[2]), double(O[3]), double(O[4])});
     }
-    return hl::LineRunsOnThrough(x, y, segs, 45);
+    return hl::LineRunsOnThrough(x, y, segs, tol);
 }
 
 void WallPhase::GroundSpanAdd() {
@@ -460,6 +468,23 @@ void WallPhase::FileFloor() {
     roomGrid_ = shared::geometry::BoxGrid();
     runs_ = shared::geometry::BoxGrid();
     ends_.Clear();
+    // The walls and openings of the storey below, by their extent widened
+    // by twice the tolerance that BelowRunsThrough allows about a point (a
+    // slanting wall passes within it inside that much).
+    below_ = shared::geometry::BoxGrid();
+    if (floor_ > 1 && size_t(floor_ - 1) < plan_.elements.size()) {
+        std::vector<shared::geometry::BoxGrid::Box> below;
+        const auto& lower = plan_.elements[size_t(floor_ - 1)];
+        for (size_t o = 0; o < lower.size(); ++o) {
+            const auto& O = lower[o];
+            const int k = O[5] % 100;
+            if (!(O[5] > 0 && O[5] % 1000 < 300 && (k == 1 || k == 2 || k == 4 || k == 5 || k == 6 || k == 7 || k == 11)))
+                continue;
+            below.push_back({double(std::min(O[1], O[3])) - 90, double(std::min(O[2], O[4])) - 90,
+                             double(std::max(O[1], O[3])) + 90, double(std::max(O[2], O[4])) + 90, int(o)});
+        }
+        below_ = shared::geometry::BoxGrid::Over(below);
+    }
     if (everyPair_) return;
     // A room hides an element only where the element's span meets the
     // room's, within the tolerance: whether by the element's first end lying

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "design/project/design_model.h"
 #include "design/rooms/room_rules.h"
+#include "shared/geometry/box_grid.h"
 
 #include <algorithm>
 
@@ -139,7 +140,13 @@ int MiddleWithin(int lo, int hi, int from, int to) {
     return base::CInt((lo + hi) / 2.0);
 }
 
-bool Hidden(const std::vector<TenkElemRow>& elems, size_t i, int side, const RoomBox& b) {
+// Whether another element stands between element i and the room on the
+// side: one beyond the room's side, across the element's middle. Only the
+// elements whose extent (as the set was read) meets the line from the
+// middle to the side are tried; an element's extent only shrinks as the
+// sides cut it back.
+bool Hidden(const std::vector<TenkElemRow>& elems, size_t i, int side, const RoomBox& b,
+            const shared::geometry::BoxGrid& extents, std::vector<int>& near) {
     const Ends n = EndsOf(elems[i]);
     // The middle along the side is taken over the part of the element that
     // runs along the room: a wall drawn through beyond the room's wall, whose
@@ -148,15 +155,18 @@ bool Hidden(const std::vector<TenkElemRow>& elems, size_t i, int side, const Roo
     const bool along = side == 1 || side == 3;
     const int mx = along ? MiddleWithin(n.x1, n.x2, b.minX, b.maxX) : base::CInt((n.x1 + n.x2) / 2.0);
     const int my = along ? base::CInt((n.y1 + n.y2) / 2.0) : MiddleWithin(n.y1, n.y2, b.minY, b.maxY);
-    for (size_t j = 0; j < elems.size(); ++j) {
+    switch (side) {
+        case 1: extents.Meeting(mx, my, mx, b.minY, near); break;
+        case 2: extents.Meeting(b.maxX, my, mx, my, near); break;
+        case 3: extents.Meeting(mx, b.maxY, mx, my, near); break;
+        default: extents.Meeting(b.minX, my, mx, my, near); break;
+    }
+    for (const int id : near) {
+        const size_t j = size_t(id);
         if (j == i) continue;
         const int kind = KindOf(elems[j]);
         if (kind == 0 || kind == 8 || kind == 18) continue;
         const Ends o = EndsOf(elems[j]);
-        // A wall drawn along a bay window's waist wall, or on through it, is
-        // open over the bay: the bay's sash and side walls beyond it show
-        // from the room, as they do where the wall stops at the bay.
-        if (kind == 1 && BayAlong(elems, o, mx, my)) continue;
         const double ox = (o.x1 + o.x2) / 2.0, oy = (o.y1 + o.y2) / 2.0;
         bool hit = false;
         switch (side) {
@@ -165,7 +175,12 @@ bool Hidden(const std::vector<TenkElemRow>& elems, size_t i, int side, const Roo
             case 3: hit = o.y1 >= b.maxY && oy < my && o.x1 <= mx && mx <= o.x2; break;
             default: hit = o.x2 <= b.minX && ox > mx && o.y1 <= my && my <= o.y2; break;
         }
-        if (hit) return true;
+        if (!hit) continue;
+        // A wall drawn along a bay window's waist wall, or on through it, is
+        // open over the bay: the bay's sash and side walls beyond it show
+        // from the room, as they do where the wall stops at the bay.
+        if (kind == 1 && BayAlong(elems, o, mx, my)) continue;
+        return true;
     }
     return false;
 }
@@ -173,11 +188,19 @@ bool Hidden(const std::vector<TenkElemRow>& elems, size_t i, int side, const Roo
 }  // namespace
 
 std::vector<TenkElemRow> RoomPlanSet(std::vector<TenkElemRow> elems, const RoomBox& b) {
+    std::vector<shared::geometry::BoxGrid::Box> boxes;
+    for (size_t i = 0; i < elems.size(); ++i) {
+        if (KindOf(elems[i]) == 0) continue;
+        const Ends n = EndsOf(elems[i]);
+        boxes.push_back({double(n.x1), double(n.y1), double(n.x2), double(n.y2), int(i)});
+    }
+    const shared::geometry::BoxGrid extents = shared::geometry::BoxGrid::Over(boxes);
+    std::vector<int> near;
     for (int side = 1; side <= 4; ++side) {
         for (size_t i = 0; i < elems.size(); ++i) {
             if (KindOf(elems[i]) == 0) continue;
             if (SideTest(elems[i], side, b)) continue;
-            if (Hidden(elems, i, side, b)) Delete(elems[i]);
+            if (Hidden(elems, i, side, b, extents, near)) Delete(elems[i]);
         }
     }
     std::vector<TenkElemRow> kept;

@@ -322,6 +322,7 @@ void YaneSeiri() {
 
 void JudgeStoredRoofKinds() {
     std::vector<shared::RoofLineFields> lines = DesignRoofLines();
+    if (lines.empty()) return;  // no roof: nothing to judge, the plan is not copied
     if (shared::JudgeStoredRoofLineKinds(lines, DesignRoofKindPlan())) PutKinds(lines);
 }
 

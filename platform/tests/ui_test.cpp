@@ -241,3 +241,12 @@ TEST(ChooseFolder, ScriptedChoiceAndCancel) {
     EXPECT_EQ(ChooseFolder(nullptr, "フォルダの選択", dir.path()), QString());
     EXPECT_EQ(script.shownTitles().value(0), "フォルダの選択");
 }
+
+TEST(ProgressPace, ShowsTheFirstAndLastStepAndOtherwiseOncePerInterval) {
+    platform::ProgressPace slow(60000);
+    EXPECT_TRUE(slow.Due(1, 5000));
+    for (int i = 2; i < 5000; ++i) ASSERT_FALSE(slow.Due(i, 5000)) << i;
+    EXPECT_TRUE(slow.Due(5000, 5000)) << "the last count is always shown";
+    platform::ProgressPace every(0);
+    for (int i = 1; i <= 10; ++i) EXPECT_TRUE(every.Due(i, 10)) << i;
+}

@@ -210,17 +210,29 @@ RoofKindPlan RoofKindPlanOf(int module, const std::function<int(int)>& setting,
     for (int f = 1; f <= RoofKindPlan::Floors; ++f) {
         if (elements.size() != 0 && elements.InBounds(9, f, elements.UBound(3))) {
             const int last = std::min(elementNext(f) - 1, elements.UBound(3));
+            const bool whole = elements.LBound(1) <= 1;  // fields 1..9 of a record side by side
             for (int i = std::max(1, elements.LBound(3)); i <= last; ++i) {
                 std::array<int16_t, 9> v{};
-                for (int k = 0; k < 9; ++k) v[size_t(k)] = elements(k + 1, f, i);
+                if (whole) {
+                    const int16_t* row = &elements(1, f, i);
+                    std::copy(row, row + 9, v.begin());
+                } else {
+                    for (int k = 0; k < 9; ++k) v[size_t(k)] = elements(k + 1, f, i);
+                }
                 if (v[4] != 0) p.elements[size_t(f)].push_back(v);
             }
         }
         if (rooms.size() != 0 && rooms.InBounds(8, f, rooms.UBound(3))) {
             const int last = std::min(roomNext(f) - 1, rooms.UBound(3));
+            const bool whole = rooms.LBound(1) <= 1;
             for (int i = std::max(1, rooms.LBound(3)); i <= last; ++i) {
                 std::array<int16_t, 8> v{};
-                for (int k = 0; k < 8; ++k) v[size_t(k)] = rooms(k + 1, f, i);
+                if (whole) {
+                    const int16_t* row = &rooms(1, f, i);
+                    std::copy(row, row + 8, v.begin());
+                } else {
+                    for (int k = 0; k < 8; ++k) v[size_t(k)] = rooms(k + 1, f, i);
+                }
                 if (v[4] != 0) p.rooms[size_t(f)].push_back(v);
             }
         }

@@ -88,6 +88,7 @@ void JudgeRoofKinds(RoofDataRun& run) {
         if (run.roofLines(7, r) != 0) last = r;
     std::vector<shared::RoofLineFields> lines =
         shared::RoofLinesOf(last, [&run](int f, int r) { return run.roofLines(f, r); });
+    if (lines.empty()) return;
     const auto count = [](const base::Table<int16_t, 1>& c) {
         return [&c](int f) { return c.InBounds(f) ? int(c(f)) : 1; };
     };
