@@ -247,9 +247,39 @@ bool PieceStays(const RoofDataRun& run, const shared::geometry::UpperStorey& up,
                 : !BoundsFaceAt(run, floor, kind, ax, ay, bx, by, mx - nx, my - ny);
 }
 
+// The face of the floor that lies highest over the plan point (0: none).
+int TopFace(const RoofDataRun& run, int floor, double x, double y) {
+    int top = 0;
+    for (int k = 1; k <= std::min(run.faceNext - 1, MaxFaces); ++k) {
+        if (run.faceVertexCount(k) < 3 || run.planeC[size_t(k)] == 0 || run.faceFloor(k) != floor ||
+            !InsideFace(run, k, x, y))
+            continue;
+        if (top == 0 || run.heightOn(k, x, y) < run.heightOn(top, x, y)) top = k;
+    }
+    return top;
+}
+
+// Whether the roof of the floor folds along the piece (ax, ay)-(bx, by): the
+// highest faces on its two sides lie in two planes. Where roofs entered over
+// each other meet in one plane, a ridge or hip of the one below is no line
+// of the roof.
+bool Crease(const RoofDataRun& run, int floor, double ax, double ay, double bx, double by) {
+    const double mx = (ax + bx) / 2, my = (ay + by) / 2, len = std::hypot(bx - ax, by - ay);
+    constexpr double Side = 4;
+    const double nx = -(by - ay) / len * Side, ny = (bx - ax) / len * Side;
+    const int a = TopFace(run, floor, mx + nx, my + ny), b = TopFace(run, floor, mx - nx, my - ny);
+    if (a == 0 || b == 0 || a == b) return a != b || a == 0;
+    return std::abs(run.heightOn(a, mx - nx, my - ny) - run.heightOn(b, mx - nx, my - ny)) >= 1 ||
+           std::abs(run.heightOn(a, mx + nx, my + ny) - run.heightOn(b, mx + nx, my + ny)) >= 1;
+}
+
 }  // namespace
 
 void LeaveOutUnderUpperStorey(RoofDataRun& run) {
+    // The floors where roofs were entered over each other.
+    std::array<bool, MaxFloors + 1> overlapping{};
+    for (size_t k = 1; k < run.higher.size(); ++k)
+        if (!run.higher[k].empty()) overlapping[size_t(std::clamp(run.faceFloor(int(k)), 0, MaxFloors))] = true;
     std::vector<std::array<int, 10>> kept;
     std::vector<int> faces;
     kept.reserve(size_t(std::max(run.rowLast, 0)));
@@ -262,7 +292,10 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run) {
         const shared::geometry::UpperStorey& over =
             face >= 1 && size_t(face) < run.higher.size() ? run.higher[size_t(face)] : none;
         const double ax = v[1], ay = v[2], bx = v[4], by = v[5];
-        if (kind < 1 || kind > roof_kind::Rafter || (up.empty() && over.empty()) || (ax == bx && ay == by)) {
+        const bool fold = (kind == roof_kind::Ridge || kind == roof_kind::Hip || kind == roof_kind::Valley ||
+                           kind == roof_kind::RidgeBeam) &&
+                          floor >= 0 && floor <= MaxFloors && overlapping[size_t(floor)];
+        if (kind < 1 || kind > roof_kind::Rafter || (up.empty() && over.empty() && !fold) || (ax == bx && ay == by)) {
             kept.push_back(v), faces.push_back(face);
             continue;
         }
@@ -270,6 +303,21 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run) {
         std::vector<double> at = {0, 1};
         for (const auto& [s, t] : up.Over(ax, ay, bx, by)) at.insert(at.end(), {s, t});
         for (const auto& [s, t] : over.Over(ax, ay, bx, by)) at.insert(at.end(), {s, t});
+        if (fold) {
+            // And where the outlines of the floor's faces cross it, for the fold test below.
+            const double dx = bx - ax, dy = by - ay;
+            for (int k = 1; k <= std::min(run.faceNext - 1, MaxFaces); ++k) {
+                if (run.faceVertexCount(k) < 3 || run.faceFloor(k) != floor) continue;
+                for (int e = 1; e <= run.faceVertexCount(k); ++e) {
+                    const double cx = run.vertexX(k, e), cy = run.vertexY(k, e);
+                    const double ex = run.vertexX(k, e + 1) - cx, ey = run.vertexY(k, e + 1) - cy;
+                    const double det = dx * ey - dy * ex;
+                    if (det == 0) continue;
+                    const double t = ((cx - ax) * ey - (cy - ay) * ex) / det, u = ((cx - ax) * dy - (cy - ay) * dx) / det;
+                    if (t > 0 && t < 1 && u >= 0 && u <= 1) at.push_back(t);
+                }
+            }
+        }
         std::sort(at.begin(), at.end());
         std::vector<std::pair<double, double>> pieces;
         for (size_t k = 1; k < at.size(); ++k) {
@@ -279,6 +327,8 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run) {
                 continue;
             const double m = (s + t) / 2;
             if (Covered(over, ax + m * (bx - ax), ay + m * (by - ay))) continue;
+            if (fold && !Crease(run, floor, ax + s * (bx - ax), ay + s * (by - ay), ax + t * (bx - ax), ay + t * (by - ay)))
+                continue;
             if (!pieces.empty() && pieces.back().second == s)
                 pieces.back().second = t;
             else

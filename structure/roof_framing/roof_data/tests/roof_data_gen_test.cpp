@@ -732,6 +732,20 @@ TEST(RoofDataOverlappingRoofs, CourtyardHipsOverlappingInTheCornersCountOnce) {
     const RoofData d = GenerateRoofData(tp.dataPath(), QStringLiteral("COURT1"), &errors);
     EXPECT_TRUE(errors.isEmpty()) << errors.size();
     EXPECT_EQ(d.header.roofAreaTenths(), 1605);
+    // In each corner the bar's and the wing's slopes over the outer wall are
+    // one plane: the bar's hip from (-480, 2400) and the wing's from (-480,
+    // 1440), which meet at (0, 1920), are no hips of the roof there (east,
+    // mirrored); nor is the bar's south eave under the wings.
+    for (const auto& [x, y] : {std::pair{-240, 2160}, {-240, 1680}, {6000, 2160}, {6000, 1680}, {1000, 2400}}) {
+        for (const RoofDataElement& e : d.elements()) {
+            if (e.kind() != roof_kind::Hip && e.kind() != roof_kind::Eaves) continue;
+            const double dx = e(4) - e(1), dy = e(5) - e(2), len = std::hypot(dx, dy);
+            const double t = ((x - e(1)) * dx + (y - e(2)) * dy) / (len * len);
+            const double off = std::abs(dx * (y - e(2)) - dy * (x - e(1))) / len;
+            EXPECT_FALSE(t > 0 && t < 1 && off < 2) << "a line of kind " << e.kind() << " through (" << x << ", " << y
+                                                    << "): (" << e(1) << ", " << e(2) << ")-(" << e(4) << ", " << e(5) << ")";
+        }
+    }
     QString out;
     EXPECT_EQ(CheckK7(tp.dataPath() + "COURT1.K7", tp.dataPath() + "COURT1.M2", 41472000.0 * std::pow(1.82 / 960, 2),
                       0.4, 5824, QString(), &out),
