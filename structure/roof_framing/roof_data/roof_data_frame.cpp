@@ -297,6 +297,7 @@ void YaneDataGen() {
     trap.step([&] { ChooseRafterPitch(run, base::RecordFile(projectFile(names::ExtTakeoffSpec))); });
     trap.step([&] { RafterPass(run); });
     trap.step([&] { FaceLines(run); });
+    trap.step([&] { OverlapValleys(run); });
     trap.step([&] { LeaveOutUnderUpperStorey(run); });
     trap.step([&] { StrutPass(run); });
     trap.step([&] { RoofDataWrite(projectFile(names::ExtRoofData), Rows(run), run.rowLast, Totals(run)); });

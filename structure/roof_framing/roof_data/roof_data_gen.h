@@ -150,6 +150,10 @@ bool Covered(const shared::geometry::UpperStorey& up, double x, double y);
 // Of each face, the parts of the other faces of its floor that lie over it
 // and higher (a roof entered over another one): `higher`.
 void HigherFaces(RoofDataRun& run);
+// The valleys where roofs of a floor entered over each other meet (kind 5
+// rows after the outline): where the two planes meet and the two are the
+// roof on either side.
+void OverlapValleys(RoofDataRun& run);
 // Net wall area and roof area (of each face the part the storey above does
 // not stand over, nor another roof of its floor higher).
 void RoofAreas(RoofDataRun& run);

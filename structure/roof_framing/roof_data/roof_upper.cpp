@@ -275,6 +275,99 @@ bool Crease(const RoofDataRun& run, int floor, double ax, double ay, double bx, 
 
 }  // namespace
 
+void OverlapValleys(RoofDataRun& run) {
+    const int last = std::min(run.faceNext - 1, MaxFaces);
+    if (int(run.higher.size()) <= last) return;
+    auto usable = [&](int k) { return run.faceVertexCount(k) >= 3 && run.planeC[size_t(k)] != 0 && ConvexFace(run, k); };
+    for (int k = 1; k <= last; ++k) {
+        if (!usable(k)) continue;
+        for (int b = k + 1; b <= last; ++b) {
+            if (!usable(b) || run.faceFloor(b) != run.faceFloor(k)) continue;
+            if (run.higher[size_t(k)].empty() && run.higher[size_t(b)].empty()) continue;
+            if (run.faceMaxX[size_t(b)] <= run.faceMinX[size_t(k)] || run.faceMinX[size_t(b)] >= run.faceMaxX[size_t(k)] ||
+                run.faceMaxY[size_t(b)] <= run.faceMinY[size_t(k)] || run.faceMinY[size_t(b)] >= run.faceMaxY[size_t(k)])
+                continue;
+            // The line where the two planes meet: g(x, y) = alpha x + beta y + gamma = 0.
+            auto g = [&](double x, double y) { return run.heightOn(k, x, y) - run.heightOn(b, x, y); };
+            const double gamma = g(0, 0), alpha = g(1, 0) - gamma, beta = g(0, 1) - gamma;
+            const double nn = alpha * alpha + beta * beta;
+            if (nn < 1e-12) continue;  // parallel planes
+            const double len = std::sqrt(nn), ux = -beta / len, uy = alpha / len;
+            const double ox = -gamma * alpha / nn, oy = -gamma * beta / nn;
+            // The stretch of that line inside both outlines.
+            double t0 = -1e9, t1 = 1e9;
+            for (const int f : {k, b}) {
+                const int n = run.faceVertexCount(f);
+                double area = 0;
+                for (int v = 1; v <= n; ++v)
+                    area += double(run.vertexX(f, v)) * run.vertexY(f, v + 1) - double(run.vertexX(f, v + 1)) * run.vertexY(f, v);
+                const double sign = area > 0 ? 1 : -1;
+                for (int v = 1; v <= n; ++v) {
+                    const double px = run.vertexX(f, v), py = run.vertexY(f, v);
+                    const double qx = run.vertexX(f, v + 1), qy = run.vertexY(f, v + 1);
+                    // Inside: to the left of each edge of a counter-clockwise outline.
+                    const double nx = -sign * (qy - py), ny = sign * (qx - px);
+                    const double at = nx * (ox - px) + ny * (oy - py), rate = nx * ux + ny * uy;
+                    if (rate == 0) {
+                        if (at < 0) t0 = 1, t1 = 0;
+                        continue;
+                    }
+                    const double t = -at / rate;
+                    if (rate > 0) t0 = std::max(t0, t);
+                    else t1 = std::min(t1, t);
+                }
+            }
+            if (t1 - t0 < 20) continue;
+            // Where the two are the roof on either side of it: a valley.
+            const double ax = ox + t0 * ux, ay = oy + t0 * uy, bx = ox + t1 * ux, by = oy + t1 * uy;
+            std::vector<double> at = {0, 1};
+            for (int f = 1; f <= last; ++f) {
+                if (run.faceVertexCount(f) < 3 || run.faceFloor(f) != run.faceFloor(k)) continue;
+                for (int e = 1; e <= run.faceVertexCount(f); ++e) {
+                    const double cx = run.vertexX(f, e), cy = run.vertexY(f, e);
+                    const double ex = run.vertexX(f, e + 1) - cx, ey = run.vertexY(f, e + 1) - cy;
+                    const double dx = bx - ax, dy = by - ay, det = dx * ey - dy * ex;
+                    if (det == 0) continue;
+                    const double t = ((cx - ax) * ey - (cy - ay) * ex) / det, u = ((cx - ax) * dy - (cy - ay) * dx) / det;
+                    if (t > 0 && t < 1 && u >= 0 && u <= 1) at.push_back(t);
+                }
+            }
+            std::sort(at.begin(), at.end());
+            std::vector<std::pair<double, double>> pieces;
+            for (size_t i = 1; i < at.size(); ++i) {
+                const double s = at[i - 1], t = at[i];
+                if ((t - s) * (t1 - t0) < 1) continue;
+                const double mx = ax + (s + t) / 2 * (bx - ax), my = ay + (s + t) / 2 * (by - ay);
+                constexpr double Side = 4;
+                const double lx = mx - uy * Side, ly = my + ux * Side, rx = mx + uy * Side, ry = my - ux * Side;
+                const int p = TopFace(run, run.faceFloor(k), lx, ly), q = TopFace(run, run.faceFloor(k), rx, ry);
+                if (!((p == k && q == b) || (p == b && q == k))) continue;
+                // Lying over each other on both sides (faces that only meet there meet in a hip or ridge).
+                if (!InsideFace(run, k, lx, ly) || !InsideFace(run, b, lx, ly) || !InsideFace(run, k, rx, ry) ||
+                    !InsideFace(run, b, rx, ry))
+                    continue;
+                if (!pieces.empty() && std::abs(pieces.back().second - s) < 1e-9)
+                    pieces.back().second = t;
+                else
+                    pieces.push_back({s, t});
+            }
+            const int floor = run.faceFloor(k);
+            const int h = base::CInt((615.0 - double(run.facePolygon(6, k, 1)) / run.module * 96.0) * 10.0);
+            run.currentFace = k;
+            for (const auto& [s, t] : pieces) {
+                if ((t - s) * (t1 - t0) < 20) continue;
+                const double x1 = ax + s * (bx - ax), y1 = ay + s * (by - ay), x2 = ax + t * (bx - ax), y2 = ay + t * (by - ay);
+                std::array<int, 10> v = {0, base::CInt(x1), base::CInt(y1), base::CInt(run.heightOn(k, x1, y1)), base::CInt(x2),
+                                         base::CInt(y2), base::CInt(run.heightOn(k, x2, y2)), roof_kind::Valley, floor, h};
+                if (v[1] > v[4] || (v[1] == v[4] && v[2] > v[5]))
+                    std::swap(v[1], v[4]), std::swap(v[2], v[5]), std::swap(v[3], v[6]);
+                run.appendRow(v);
+            }
+            run.currentFace = 0;
+        }
+    }
+}
+
 void LeaveOutUnderUpperStorey(RoofDataRun& run) {
     // The floors where roofs were entered over each other.
     std::array<bool, MaxFloors + 1> overlapping{};

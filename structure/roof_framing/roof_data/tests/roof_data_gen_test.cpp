@@ -746,6 +746,18 @@ TEST(RoofDataOverlappingRoofs, CourtyardHipsOverlappingInTheCornersCountOnce) {
                                                     << "): (" << e(1) << ", " << e(2) << ")-(" << e(4) << ", " << e(5) << ")";
         }
     }
+    // The corners close in valleys: the bar's south slope and the wing's
+    // north hip end (eaves y 2400 and 1440) meet on y = 1920 from where the
+    // outer hips meet (x 0) to x 1920, and the bar's south slope and the
+    // wing's east slope (eaves x 2400) on x = y from there to the inner
+    // corner (2400, 2400); east, mirrored.
+    QStringList valleys;
+    for (const RoofDataElement& e : d.elements())
+        if (e.kind() == roof_kind::Valley)
+            valleys << QStringLiteral("(%1, %2)-(%3, %4)").arg(e(1)).arg(e(2)).arg(e(4)).arg(e(5));
+    valleys.sort();
+    EXPECT_EQ(valleys.join(QStringLiteral(" ")).toStdString(),
+              "(0, 1920)-(1920, 1920) (1920, 1920)-(2400, 2400) (3360, 2400)-(3840, 1920) (3840, 1920)-(5760, 1920)");
     QString out;
     EXPECT_EQ(CheckK7(tp.dataPath() + "COURT1.K7", tp.dataPath() + "COURT1.M2", 41472000.0 * std::pow(1.82 / 960, 2),
                       0.4, 5824, QString(), &out),
