@@ -24,6 +24,7 @@ RoofDataRun::RoofDataRun() {
     floorWallLines.ReDim({{{1, MaxFloors}, {1, 5}, {1, MaxWallLines}}});
     wallContinues.ReDim({{{1, MaxFloors}, {1, MaxWallLines}, {1, 2}}});
     rows.ReDim({{{1, 9}, {1, MaxRows}}});
+    rowFace.assign(MaxRows + 1, 0);
     floorWallNext.fill(1);
 }
 
@@ -43,6 +44,7 @@ int RoofDataRun::appendRow(const std::array<int, 10>& v) {
     std::array<int16_t, 10> w{};
     for (int f = 1; f <= 9; ++f) w[size_t(f)] = base::I16(static_cast<long long>(v[size_t(f)]));
     for (int f = 1; f <= 9; ++f) rows(f, r) = w[size_t(f)];
+    rowFace[size_t(r)] = currentFace;
     rowLast = r;
     return r;
 }
@@ -288,11 +290,15 @@ void YaneDataGen() {
     trap.step([&] { WallSupport(run); });
     trap.step([&] { FacePlanes(run); });
     trap.step([&] { WallArea(run); });
+    trap.step([&] { UpperStoreys(run); });
+    trap.step([&] { HigherFaces(run); });
     trap.step([&] { RoofAreas(run); });
     trap.step([&] { PurlinPass(run); });
     trap.step([&] { ChooseRafterPitch(run, base::RecordFile(projectFile(names::ExtTakeoffSpec))); });
     trap.step([&] { RafterPass(run); });
     trap.step([&] { FaceLines(run); });
+    trap.step([&] { OverlapValleys(run); });
+    trap.step([&] { LeaveOutUnderUpperStorey(run); });
     trap.step([&] { StrutPass(run); });
     trap.step([&] { RoofDataWrite(projectFile(names::ExtRoofData), Rows(run), run.rowLast, Totals(run)); });
     trap.step([&] { FramingFromRooms(run); });

@@ -15,6 +15,7 @@
 // coordinate (6150 the ground line, h mm higher is 6150 − h × 960 / module).
 #include "base/record_file.h"
 #include "base/table.h"
+#include "shared/geometry/upper_storey.h"
 #include "structure/geometry/roof_geometry.h"
 #include "structure/storage/roof_data_file.h"
 
@@ -59,6 +60,17 @@ struct RoofDataRun {
     std::array<int16_t, 261> faceMinX{}, faceMaxX{}, faceMinY{}, faceMaxY{};
     int faceFirst = 1, faceLast = 0;
 
+    // ---- the storey above each floor (1..5): the carried rooms of floor
+    // f + 1, over which the roof of floor f neither lies nor is framed
+    std::array<shared::geometry::UpperStorey, 6> upper;
+    // Of each face (1..260), where another roof of its floor entered over it
+    // lies higher: the roof there is that one (convex pieces, as rooms).
+    std::vector<shared::geometry::UpperStorey> higher;
+    // The face each row was made for (0: none), and the face rows are made
+    // for now.
+    std::vector<int> rowFace;
+    int currentFace = 0;
+
     // ---- walls
     base::Table<int16_t, 2> interiorFlag;    // (floor 1..5, element 1..3010)
     base::Table<int16_t, 3> floorWallLines;  // (floor 1..5, field 1..5, line 1..400)
@@ -87,6 +99,13 @@ struct RoofDataRun {
     double heightOn(int k, double x, double y) const;
     // Vertices 1..n of face k in plan.
     std::vector<geom::PointD> outline(int k) const;
+    // The floor of face k: the floor digit of its first edge that names one (1..5), else 1.
+    int faceFloor(int k) const;
+    // The storey above floor f as it stands over a roof of floor f whose
+    // lowest point has the height coordinate `lowest`: empty for a floor
+    // out of 1..5, and for a roof that lies at or above the top (eaves
+    // level) of the storey above, which it covers rather than stands under.
+    const shared::geometry::UpperStorey& above(int f, double lowest) const;
     // Appends a row (raising the subscript error past row 2000); returns its index.
     int appendRow(const std::array<int, 10>& v);
 };
@@ -122,8 +141,28 @@ void WallArea(RoofDataRun& run);
 // straight line (their ends within the joining tolerance of it) count where
 // they overlap once. In the lines' units.
 double CoveredLength(const std::vector<std::array<double, 4>>& lines);
-// Net wall area and roof area.
+// The carried rooms of each floor's storey above, from the plan's room
+// table, and what its walls close in between them.
+void UpperStoreys(RoofDataRun& run);
+// Whether the storey above stands over the plan point: a room holds it, or it
+// lies where rooms meet.
+bool Covered(const shared::geometry::UpperStorey& up, double x, double y);
+// Of each face, the parts of the other faces of its floor that lie over it
+// and higher (a roof entered over another one): `higher`.
+void HigherFaces(RoofDataRun& run);
+// The valleys where roofs of a floor entered over each other meet (kind 5
+// rows after the outline): where the two planes meet and the two are the
+// roof on either side.
+void OverlapValleys(RoofDataRun& run);
+// Net wall area and roof area (of each face the part the storey above does
+// not stand over, nor another roof of its floor higher).
 void RoofAreas(RoofDataRun& run);
+// The rows 1..rowLast of kinds 1 to 13 less what lies under the storey above
+// their floor, or under another roof of the floor higher than their face: a
+// line crossing its rooms keeps the pieces outside them (its heights taken
+// along it), one inside them goes; the rows keep their order. A line along a
+// room's outline stays.
+void LeaveOutUnderUpperStorey(RoofDataRun& run);
 // Purlin lines (kind 11 rows from row 1).
 void PurlinPass(RoofDataRun& run);
 // The rafter pitch from "KSIZE.K" and the project's take-off choices (".S1").

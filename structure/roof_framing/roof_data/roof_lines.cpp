@@ -108,6 +108,7 @@ void RowEndOrder(RoofDataRun& run, int r) {
 void FaceLines(RoofDataRun& run) {
     for (int f = 1;; ++f) {
         const int n0 = run.faceVertexCount(f);
+        run.currentFace = f;
         std::vector<FaceEdge> edges;
         for (int v = 1; v <= n0; ++v) {
             if (int(edges.size()) + 1 > MaxFaceEdges) base::Raise(9);
@@ -138,6 +139,7 @@ void FaceLines(RoofDataRun& run) {
         }
         if (f >= run.faceNext - 1) break;
     }
+    run.currentFace = 0;
 }
 
 }  // namespace structure::roof_data

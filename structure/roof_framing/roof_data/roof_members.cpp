@@ -117,6 +117,23 @@ void RoofAreas(RoofDataRun& run) {
         double area = 0;
         for (int i = 1; i <= m; ++i)
             area += (pts[size_t(i)].x + pts[size_t(i + 1)].x) * (pts[size_t(i + 1)].y - pts[size_t(i)].y) / 2 * slope;
+        // The part of the face that the storey above stands over, or that
+        // another roof of the floor lies higher over, is no roof of its own.
+        shared::geometry::PlanPolygon face;
+        double lowest = z1;
+        for (int k = 1; k <= m; ++k) {
+            face.push_back({double(run.vertexX(n, k)), double(run.vertexY(n, k))});
+            lowest = std::max(lowest, double(run.vertexZ(n, k)));
+        }
+        const shared::geometry::UpperStorey& up = run.above(run.faceFloor(n), lowest);
+        const bool under = size_t(n) < run.higher.size() && !run.higher[size_t(n)].empty();
+        if (!up.empty() || under) {
+            const double whole = std::abs(shared::geometry::SignedArea(face));
+            double left = 0;
+            for (const shared::geometry::PlanPolygon& part : up.Uncovered(face))
+                left += under ? run.higher[size_t(n)].UncoveredArea(part) : std::abs(shared::geometry::SignedArea(part));
+            if (whole > 0) area *= left / whole;
+        }
         run.roofArea += std::abs(area);
     }
 }
@@ -156,6 +173,7 @@ void PurlinPass(RoofDataRun& run) {
     for (int n = 1; n <= run.faceNext - 1; ++n) {
         const int m = run.faceVertexCount(n);
         if (m < 3 || run.planeC[size_t(n)] == 0) continue;
+        run.currentFace = n;
         const std::vector<EavesEdge> eaves = EavesEdges(run, n);
         if (eaves.empty()) continue;
         const int p = eaves[0].vertex, q = p + 1 > m ? 1 : p + 1;
@@ -208,6 +226,7 @@ void PurlinPass(RoofDataRun& run) {
                 break;
         }
     }
+    run.currentFace = 0;
 }
 
 // ---- rafters ------------------------------------------------------------------------------
@@ -218,6 +237,7 @@ void RafterPass(RoofDataRun& run) {
         if (n < 3 || run.planeC[size_t(k)] == 0) continue;
         const std::vector<EavesEdge> eaves = EavesEdges(run, k);
         if (eaves.empty()) continue;
+        run.currentFace = k;
         const int j = eaves[0].vertex, j2 = j + 1 > n ? 1 : j + 1;
         const PointD e1{double(run.vertexX(k, j)), double(run.vertexY(k, j))};
         const PointD e2{double(run.vertexX(k, j2)), double(run.vertexY(k, j2))};
@@ -252,6 +272,7 @@ void RafterPass(RoofDataRun& run) {
             }
         }
     }
+    run.currentFace = 0;
 }
 
 // ---- struts -------------------------------------------------------------------------------
@@ -307,8 +328,10 @@ void StrutPass(RoofDataRun& run) {
         if (GableOverhang(run, A, z, u, off)) A = {A.x + off.x, A.y + off.y}, moved = true;
         if (GableOverhang(run, B, z, u, off)) B = {B.x - off.x, B.y - off.y}, moved = true;
         if (moved && std::hypot(B.x - A.x, B.y - A.y) < 480) continue;
+        const shared::geometry::UpperStorey& up = run.above(floor, std::max(z, int(run.rows(6, i))));
         auto add = [&](PointD s) {
             const int x = base::CInt(s.x), y = base::CInt(s.y);
+            if (Covered(up, x, y)) return;  // inside the storey above: nothing to carry
             for (int j = first; j <= run.rowLast; ++j)
                 if (std::abs(x - run.rows(1, j)) < 20 && std::abs(y - run.rows(2, j)) < 20) return;
             run.appendRow({0, x, y, z, bottom, 0, 0, roof_kind::Strut, floor, 0});

@@ -7,8 +7,11 @@
 #include "structure/shell/state.h"
 #include "structure/storage/tables.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace structure::roof_data {
 
@@ -101,6 +104,91 @@ void RoomJoists(int floor, int x1, int y1, int x2, int y2, int type, int western
     }
 }
 
+// Whether the plan point lies on or inside the outline of face k (2 units of slack on the outline).
+bool FaceHolds(const RoofDataRun& run, int k, double x, double y) {
+    const int n = run.faceVertexCount(k);
+    bool odd = false;
+    for (int v = 1; v <= n; ++v) {
+        const double ax = run.vertexX(k, v), ay = run.vertexY(k, v);
+        const double bx = run.vertexX(k, v + 1), by = run.vertexY(k, v + 1);
+        const double len = std::hypot(bx - ax, by - ay);
+        if (len > 0) {
+            const double t = ((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / (len * len);
+            if (t >= 0 && t <= 1 && std::abs((bx - ax) * (y - ay) - (by - ay) * (x - ax)) / len <= 2) return true;
+        }
+        if ((ay > y) != (by > y) && x < ax + (y - ay) * (bx - ax) / (by - ay)) odd = !odd;
+    }
+    return odd;
+}
+
+// A beam under each post of floor f that stands free of the floor's walls
+// and rooms (a porch post) under a roof of the floor: along the roof's eaves
+// through the post, from one side of the roof face to the other. The roof's
+// rafters bear on it, and the post carries it, as the walls carry the
+// eaves of the house.
+void PostBeams(const RoofDataRun& run, int f) {
+    shared::geometry::UpperStorey rooms;  // the floor's own rooms, and its wall lines
+    for (int r = 1; r < RoomCount(f) && RoomTable.InBounds(8, f, r); ++r)
+        rooms.AddRoom(RoomTable(1, f, r), RoomTable(2, f, r), RoomTable(3, f, r), RoomTable(4, f, r), RoomTable(5, f, r),
+                      RoomTable(6, f, r), RoomTable(7, f, r), RoomTable(8, f, r));
+    for (int i = 1; i < PlanElementCount(f) && PlanElementTable.InBounds(5, f, i); ++i)
+        rooms.AddElement(PlanElementTable(1, f, i), PlanElementTable(2, f, i), PlanElementTable(3, f, i),
+                         PlanElementTable(4, f, i), PlanElementTable(5, f, i));
+    for (int i = 1; i < PlanElementCount(f) && PlanElementTable.InBounds(5, f, i); ++i) {
+        const int code = PlanElementTable(5, f, i);
+        if (code <= 0 || code % 100 != 3) continue;  // a post
+        const double px = PlanElementTable(1, f, i), py = PlanElementTable(2, f, i);
+        if (rooms.Holds(px, py)) continue;  // in a room or on a wall: the floor's own framing carries it
+        // The faces over the post whose eaves lie nearest to it.
+        struct Line {
+            double ax, ay, bx, by;
+        };
+        std::vector<std::pair<double, Line>> found;
+        for (int k = 1; k <= std::min(run.faceNext - 1, MaxFaces); ++k) {
+            const int n = run.faceVertexCount(k);
+            if (n < 3 || run.faceFloor(k) != f || !FaceHolds(run, k, px, py)) continue;
+            const std::vector<EavesEdge> eaves = EavesEdges(run, k);
+            if (eaves.empty()) continue;
+            const int p = eaves[0].vertex, q = p + 1 > n ? 1 : p + 1;
+            const double ex = run.vertexX(k, q) - run.vertexX(k, p), ey = run.vertexY(k, q) - run.vertexY(k, p);
+            const double el = std::hypot(ex, ey);
+            if (el == 0) continue;
+            const double apart =
+                std::abs(ex * (py - run.vertexY(k, p)) - ey * (px - run.vertexX(k, p))) / el;
+            // The line through the post along the eaves, as far as the face reaches.
+            double lo = 0, hi = 0;
+            for (int v = 1; v <= n; ++v) {
+                const double ax = run.vertexX(k, v), ay = run.vertexY(k, v);
+                const double dx = run.vertexX(k, v + 1) - ax, dy = run.vertexY(k, v + 1) - ay;
+                const double det = ex * dy - ey * dx;
+                if (det == 0) continue;
+                const double t = ((ax - px) * dy - (ay - py) * dx) / det;  // along the eaves, in eaves lengths
+                const double u = ((ax - px) * ey - (ay - py) * ex) / det;   // along the edge
+                if (u < -1e-9 || u > 1 + 1e-9) continue;
+                lo = std::min(lo, t), hi = std::max(hi, t);
+            }
+            if ((hi - lo) * el < 20) continue;
+            found.push_back({apart, {px + lo * ex, py + lo * ey, px + hi * ex, py + hi * ey}});
+        }
+        double nearest = 1e300;
+        for (const auto& [d, l] : found) nearest = std::min(nearest, d);
+        for (const auto& [d, l] : found) {
+            if (d > nearest + 1) continue;
+            const int xa = base::CInt(l.ax), ya = base::CInt(l.ay), xb = base::CInt(l.bx), yb = base::CInt(l.by);
+            bool there = false;
+            for (int m = 1; m < RoofFramingCount(f) && !there; ++m) {
+                if (RoofFramingTable(f, 5, m) != koya_kind::Beam) continue;
+                const int a[4] = {RoofFramingTable(f, 1, m), RoofFramingTable(f, 2, m), RoofFramingTable(f, 3, m),
+                                  RoofFramingTable(f, 4, m)};
+                const auto near = [](int u, int v) { return std::abs(u - v) <= 9; };
+                there = (near(a[0], xa) && near(a[1], ya) && near(a[2], xb) && near(a[3], yb)) ||
+                        (near(a[0], xb) && near(a[1], yb) && near(a[2], xa) && near(a[3], ya));
+            }
+            if (!there) AddFramingMember(f, xa, ya, xb, yb, koya_kind::Beam);
+        }
+    }
+}
+
 }  // namespace
 
 void FramingFromRooms(const RoofDataRun& run) {
@@ -125,6 +213,7 @@ void FramingFromRooms(const RoofDataRun& run) {
                 RoomJoists(f, v(1), v(2), v(3), v(4), t, western, japanese, run.module);
             }
         }
+        PostBeams(run, f);
         if (f >= run.floors()) break;
     }
     CurrentFloor = 1;

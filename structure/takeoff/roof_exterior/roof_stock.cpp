@@ -16,7 +16,7 @@ StockCut CutStock(double L) {
     const int S1 = StockLength[1], S2 = StockLength[2], S3 = StockLength[3], S4 = StockLength[4];
     StockCut cut;
     int n1 = 0, n2 = 0, n3 = 0, n4 = 0;
-    if (L < 60) return cut;
+    if (L < ShortestCut) return cut;
     if (Rest(L, S1) > 0.75 * S1) {
         n1 = int(Whole(L, S1)) + 1;
         L = 0;

@@ -21,7 +21,9 @@ struct StockCut {
     int16_t remainder = 0;  // cm, 0 when nothing is left over
 };
 
-// The sticks one length is cut into; below 60 cm none.
+// The least length the cutting makes a stick of (cm).
+inline constexpr double ShortestCut = 60;
+// The sticks one length is cut into; below ShortestCut none.
 StockCut CutStock(double length);
 // The length plus 20 cm for each whole 4 m stick it holds.
 double JointAllowance(double length);

@@ -244,8 +244,13 @@ void RoofFramingRows(YaneRun& run) {
         SectionOr(run, 75, 45, 12);
     else
         SectionOr(run, 45, 45, 11);
+    // Every rafter is a piece: one shorter than the least length cut from
+    // stock takes a stick of the shortest stock.
     for (const RoofDataElement& e : run.in.elements)
-        if (e.kind() == roof_kind::Rafter) Cut(run.rafters, RoofSlopedLength(e, module));
+        if (e.kind() == roof_kind::Rafter) {
+            const double s = RoofSlopedLength(e, module);
+            if (s > 0) Cut(run.rafters, std::max(s, ShortestCut));
+        }
     Member(run, "屋根垂木", 11);
     ListSticks(run, run.rafters);
 }

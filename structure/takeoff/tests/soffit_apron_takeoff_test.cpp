@@ -272,7 +272,8 @@ TEST_F(SoffitApron, WingHouseSoffitEndsAtItsWalls) {
 // no room of floor 2 but the stairs of floor 1 rising through it: no
 // soffit anywhere (the eaves and verges capped at the walls gave 3.43 m²,
 // the stairwell strip alone would be 3.64 x 0.91 = 3.31). Eaves in plan
-// 52.78 m. Outline 9.10 + 5.46 + 3.64 + 5.46 + 5.46 + 10.92 = 40.04 m:
+// 52.78 m less the floor-1 hip's north and south eaves under floor 2
+// (x -1840 .. 80, 2 x 3.64 m, no roof left beside them): 45.50 m. Outline 9.10 + 5.46 + 3.64 + 5.46 + 5.46 + 10.92 = 40.04 m:
 // apron 40.0 - 3 = 37 m.
 TEST_F(SoffitApron, LShapedHouseHasNoSoffitOverItsRooms) {
     ASSERT_TRUE(testing_support::CopyLShapedHouse(tp.dataPath()));
@@ -282,7 +283,7 @@ TEST_F(SoffitApron, LShapedHouseHasNoSoffitOverItsRooms) {
     StructFileRequest = 5;
     KozoLoad();
     roof_data::YaneDataGen();
-    EXPECT_EQ(Counted({"軒天", "軒樋", "犬走り"}), "軒樋 52.7 ｍ | 犬走り 37 ｍ");
+    EXPECT_EQ(Counted({"軒天", "軒樋", "犬走り"}), "軒樋 45.5 ｍ | 犬走り 37 ｍ");
 }
 
 // The box with one 1820 mm door in its south wall (x 1440 .. 2400), the wall

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Independent reader of a roof data file (".K7") against its roof plan (".M2").
 
-usage: check_k7.py FILE.K7 FILE.M2 PLAN_AREA_M2 PITCH PERIMETER_CM
+usage: check_k7.py FILE.K7 FILE.M2 PLAN_AREA_M2 PITCH PERIMETER_CM [UPPER]
 
 Decodes the header (record 1) and the element records (14 elements of nine
 little-endian 16-bit Integers, bytes 0-251 of each 256-byte record) and checks:
@@ -9,7 +9,12 @@ little-endian 16-bit Integers, bytes 0-251 of each 256-byte record) and checks:
 - the roof area (0.1 m²) against the plan area x sqrt(1 + pitch²);
 - the ground wall length (cm) against the perimeter;
 - every purlin (kind 11) and rafter (kind 13) end against the plane of a
-  roof face of the roof plan whose outline holds it in plan.
+  roof face of the roof plan whose outline holds it in plan, and no face of
+  its floor holding it lies more than 10 units higher there (no member under
+  another roof);
+- with UPPER ("F:x1,y1,x2,y2;..." boxes of the rooms of floor F, in plan
+  units), that no element of floor F - 1 lies inside a box: no strut, and no
+  point of a line more than 2 units inside.
 Prints the counts of each kind and "OK", or the faults and exits 1.
 """
 import math
@@ -28,6 +33,11 @@ def elements(rec):
 k7 = open(sys.argv[1], 'rb').read()
 m2 = open(sys.argv[2], 'rb').read()
 plan_area, pitch, perimeter = float(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5])
+upper = []  # (floor below, x1, y1, x2, y2)
+for box in (sys.argv[6].split(';') if len(sys.argv) > 6 and sys.argv[6] else []):
+    f, corners = box.split(':')
+    x1, y1, x2, y2 = (float(v) for v in corners.split(','))
+    upper.append((int(f) - 1, min(x1, x2), min(y1, y2), max(x1, x2), max(y1, y2)))
 faults = []
 
 recs = records(k7)
@@ -52,6 +62,7 @@ for rec in mrecs[1:max(2, last)]:
 faces = {}
 for el in lines:
     faces.setdefault(el[6] // 100, []).append(el)
+face_floor = [f[0][7] % 10 for f in faces.values()]
 
 
 def polygon(face_lines):
@@ -82,8 +93,8 @@ def plane(p):
     return a, b, c, a * x1 + b * y1 + c * z1
 
 
-def inside(pts, x, y, tol=2):
-    # on an edge, or inside by the crossing count
+def inside(pts, x, y, tol=2, edges=True):
+    # on an edge (unless edges is False: then not near one), or inside by the crossing count
     n = len(pts)
     for i in range(n):
         (ax, ay, _), (bx, by, _) = pts[i], pts[(i + 1) % n]
@@ -91,7 +102,7 @@ def inside(pts, x, y, tol=2):
         length = math.hypot(bx - ax, by - ay)
         if length and abs(cross) / length <= tol and min(ax, bx) - tol <= x <= max(ax, bx) + tol \
                 and min(ay, by) - tol <= y <= max(ay, by) + tol:
-            return True
+            return edges
     odd = False
     for i in range(n):
         (ax, ay, _), (bx, by, _) = pts[i], pts[(i + 1) % n]
@@ -109,13 +120,29 @@ for rec in recs[1:]:
         if kind < 1:
             continue
         counts[kind] = counts.get(kind, 0) + 1
+        for f, x1, y1, x2, y2 in upper:
+            if el[7] % 10 != f:
+                continue
+            steps = 1 if kind == 14 else 50
+            for i in range(steps + 1):
+                t = i / steps
+                x = el[0] + t * (el[3] - el[0]) if kind != 14 else el[0]
+                y = el[1] + t * (el[4] - el[1]) if kind != 14 else el[1]
+                if x1 + 2 < x < x2 - 2 and y1 + 2 < y < y2 - 2:
+                    faults.append('kind %d (%d, %d)-(%d, %d) under the rooms of floor %d'
+                                  % (kind, el[0], el[1], el[3], el[4], f + 1))
+                    break
         if kind not in (11, 13):
             continue
         for x, y, z in (el[0:3], el[3:6]):
             ok = False
-            for pts, (a, b, c, d) in zip(polys, planes):
-                if c and inside(pts, x, y) and abs((d - a * x - b * y) / c - z) <= 1.0:
-                    ok = True
+            for pts, (a, b, c, d), f in zip(polys, planes, face_floor):
+                if c and inside(pts, x, y):
+                    h = (d - a * x - b * y) / c
+                    if abs(h - z) <= 1.0:
+                        ok = True
+                    elif f == el[7] % 10 and h < z - 10 and inside(pts, x, y, 2, False):
+                        faults.append('kind %d end (%d, %d, %d) under a higher roof' % (kind, x, y, z))
             if not ok:
                 faults.append('kind %d end (%d, %d, %d) on no face plane' % (kind, x, y, z))
 print(' '.join('%d:%d' % kv for kv in sorted(counts.items())))

@@ -8,7 +8,9 @@
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "shared/file_names.h"
+#include "structure/roof_framing/koya.h"
 #include "structure/roof_framing/koya_roof_data.h"
+#include "structure/roof_framing/koya_table.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/roof_framing/roof_data/tests/roof_data_test_support.h"
 #include "structure/shell/state.h"
@@ -36,6 +38,32 @@ namespace {
 // Eaves 480 units (910 mm) outside the floor-1 walls, at the floor-2 eaves level.
 constexpr int EavesZ = 2720;
 constexpr double Pitch = 0.4;
+
+// check_k7.py on a written roof data file; `upper` names the rooms of the storey above.
+int CheckK7(const QString& k7, const QString& m2, double planArea, double pitch, double perimeter,
+            const QString& upper, QString* out) {
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/check_k7.py")), k7, m2,
+              QString::number(planArea, 'f', 6), QString::number(pitch), QString::number(perimeter, 'f', 3), upper});
+    EXPECT_TRUE(py.waitForFinished(20000));
+    *out = QString::fromUtf8(py.readAllStandardOutput() + py.readAllStandardError());
+    return py.exitCode();
+}
+
+// The roof data of a project in `folder` made anew from its plan and roof plan.
+RoofData GenerateRoofData(const QString& folder, const QString& code, QList<int>* errors) {
+    StructStringTable(1) = folder;
+    ProjectCode = code;
+    base::SetReporter([errors](int n) {
+        errors->append(n);
+        return base::TrapAnswer::Leave;
+    });
+    KozoPlanRead();
+    YaneDataGen();
+    base::SetReporter({});
+    return ReadRoofData(folder + code + ".K7");
+}
 
 class RoofDataGenFiles : public ::testing::Test {
 protected:
@@ -219,9 +247,14 @@ TEST_F(RoofDataGenFiles, DesignProjectWithNumberedFaces) {
 // long arm under a pyramid roof (tools/projgen/houses/l_gable_wing.txt), all
 // rising 4 in 10 from the walls: two of the pyramid's hips lie in plan over
 // hips of the roof below, 2900 mm higher, and are its own all the same. The
-// independent reader checks the sloped area, (10920 x 5460 + 2 x 5460 x 5460)
-// mm² x √1.16 = 128.4 m², the perimeter of 24 modules (4368 cm) and every
-// purlin and rafter end against its face.
+// lower hip was dragged over the whole arm, under floor 2 too: it is roof
+// only west of floor 2, with two of its hips; its east eave, under floor 2's
+// east wall, bounds no roof left, and the north and south eaves end at
+// floor 2's west wall (five eaves on floor 1: those two, the west eave and
+// the gable's two). The independent reader checks the sloped area, 3 x 5460
+// x 5460 mm² x √1.16 = 96.3 m² (with the lower hip whole, 128.4), that no
+// line or strut of floor 1 lies inside floor 2's box, the perimeter of 24
+// modules (4368 cm) and every purlin and rafter end against its face.
 TEST_F(RoofDataGenFiles, UpperRoofOverTheRoofBelow) {
     projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/l_gable_wing.txt")),
                              tp.dataPath());
@@ -232,24 +265,19 @@ TEST_F(RoofDataGenFiles, UpperRoofOverTheRoofBelow) {
     const RoofData d = ReadRoofData(tp.dataPath() + "LGABL1.K7");
     int count[3][15] = {};
     for (const RoofDataElement& e : d.elements()) ++count[std::clamp(e.floor(), 0, 2)][e.kind()];
-    EXPECT_EQ(count[1][4], 4);
+    EXPECT_EQ(count[1][4], 2);
     EXPECT_EQ(count[2][4], 4);
-    // The lower hip's east eave lies under floor 2's east wall along its
-    // whole length: the roof meets the wall that carries floor 2 there.
     EXPECT_EQ(count[1][1], 5);
-    EXPECT_EQ(count[1][6], 1);
+    EXPECT_EQ(count[1][6], 0);
     EXPECT_EQ(count[2][1], 4);
-    EXPECT_EQ(d.header.roofAreaTenths(), 1284);
+    EXPECT_EQ(d.header.roofAreaTenths(), 963);
     EXPECT_EQ(d.header.groundWallLengthCm(), 4368);
     EXPECT_EQ(d.header.openingWidthCount(4), 3);  // three windows of one module: (960 + 48) \ 240
-    QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"),
-             {testing_support::SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/check_k7.py")),
-              tp.dataPath() + "LGABL1.K7", tp.dataPath() + "LGABL1.M2",
-              QString::number((10920.0 * 5460 + 2 * 5460.0 * 5460) / 1e6, 'f', 6), QStringLiteral("0.4"),
-              QStringLiteral("4368")});
-    ASSERT_TRUE(py.waitForFinished(20000));
-    EXPECT_EQ(py.exitCode(), 0) << (py.readAllStandardOutput() + py.readAllStandardError()).toStdString();
+    QString out;
+    EXPECT_EQ(CheckK7(tp.dataPath() + "LGABL1.K7", tp.dataPath() + "LGABL1.M2", 3 * 5460.0 * 5460 / 1e6, 0.4, 4368,
+                      QStringLiteral("2:2880,0,5760,2880"), &out),
+              0)
+        << out.toStdString();
 }
 
 // The net exterior wall area (header word 10, tenths of a m²) of the L-shaped
@@ -468,4 +496,271 @@ TEST_F(RoofDataGenFiles, WallBetweenTwoTriangularRoomsIsNoOuterWall) {
     EXPECT_TRUE(errors.isEmpty());
     const RoofData d = ReadRoofData(tp.dataPath() + "FULL03.K7");
     EXPECT_EQ(d.header.groundWallLengthCm(), 20 * 182);
+}
+
+
+// The l-shaped house as entered (design/shell/tests/fixtures/l_shaped_house):
+// the floor-1 hip was dragged over the whole east wing, x -1840 .. 2960, y
+// 870 .. 3750, and floor 2 stands on its west part, x -1840 .. 80 (3.64 ×
+// 5.46 m), under a hip of its own. By hand, every roof at 4 in 10: the
+// floor-1 hip less floor 2's box, (4800 - 1920) × 2880 units, the gable wing
+// 2880 × 2880 and floor 2's hip 1920 × 2880: 22 118 400 units² × (1820 /
+// 960)² = 79.497 m² in plan, × √1.16 = 85.62 m² (word 856; with the part
+// under floor 2 it was 107.0). Nothing of floor 1's roof data lies inside
+// floor 2's box: no rafter, purlin, strut, hip or eave, nor the west wall
+// line under floor 2's west wall; its hips there (two) are gone.
+TEST(RoofDataUnderUpperStorey, LShapedHouseCountsNoRoofUnderFloor2) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    AllocatePlanTables();
+    const QString src = testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/l_shaped_house/"));
+    for (const char* name : {"HOUSE2.M1", "HOUSE2.M2", "MPLNDAT.IDX"})
+        ASSERT_TRUE(QFile::copy(src + name, tp.dataPath() + name)) << name;
+    QList<int> errors;
+    const RoofData d = GenerateRoofData(tp.dataPath(), QStringLiteral("HOUSE2"), &errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    EXPECT_EQ(d.header.roofAreaTenths(), 856);
+    EXPECT_EQ(d.header.roofAreaPart(1), 856);
+    int count[3][15] = {};
+    for (const RoofDataElement& e : d.elements()) ++count[std::clamp(e.floor(), 0, 2)][e.kind()];
+    EXPECT_EQ(count[1][4], 2);  // the hip's two east hips
+    EXPECT_EQ(count[2][4], 4);
+    QString out;
+    const double planArea = 22118400.0 * (1.82 / 960) * (1.82 / 960);
+    EXPECT_EQ(CheckK7(tp.dataPath() + "HOUSE2.K7", tp.dataPath() + "HOUSE2.M2", planArea, 0.4,
+                      d.header.groundWallLengthCm(), QStringLiteral("2:-1840,870,80,3750"), &out),
+              0)
+        << out.toStdString();
+    // The first framing, saved and read back on its own: floor 1 has no
+    // strut and no roof line inside floor 2's box.
+    StructToolCode = {};
+    StructToolCode.code = 99;
+    KoyaCmd();
+    StructToolCode.code = 19;
+    KoyaCmd();
+    StructToolCode = {};
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {testing_support::SourceFile(QStringLiteral("structure/roof_framing/tests/check_k4.py")),
+              tp.dataPath() + "HOUSE2.K4"});
+    ASSERT_TRUE(py.waitForFinished(20000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    int struts = 0;
+    QStringList inside;
+    for (const QString& line : QString::fromUtf8(py.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList w = line.split(' ');
+        if (w.size() != 8 || w[0] != QStringLiteral("1")) continue;
+        const int kind = w[5].toInt();
+        if (kind != 8 && (kind < 9 || kind > 11)) continue;
+        const double x = kind == 8 ? w[1].toDouble() : (w[1].toDouble() + w[3].toDouble()) / 2;
+        const double y = kind == 8 ? w[2].toDouble() : (w[2].toDouble() + w[4].toDouble()) / 2;
+        struts += kind == 8;
+        if (x > -1840 && x < 80 && y > 870 && y < 3750) inside << line;
+    }
+    EXPECT_GT(struts, 0);
+    EXPECT_TRUE(inside.isEmpty()) << inside.join(QStringLiteral(" / ")).toStdString();
+}
+
+// A box of 6 × 4 modules under a hip dragged over its walls (4 in 10), the
+// storey above on its west half (3 × 4 modules), turned and mirrored every
+// way; the hip on floor 1 of a two-storey house and on floor 2 of a
+// three-storey one (its floor 1 the same box without a roof). By hand the roof is the east half, 2880 × 3840 units = 5.46 × 7.28 m
+// = 39.749 m² in plan, × √1.16 = 42.81 m² (word 428; the whole hip, 856).
+// Floor 1 keeps the two east hips, the ridge from the storey above's wall
+// to its east end, the east eave whole and the north and south eaves east
+// of that wall; the west eave, under floor 2's west wall, goes.
+TEST(RoofDataUnderUpperStorey, BoxUnderAHalfStoreyEveryWay) {
+    struct P {
+        int x, y;
+    };
+    const P lines[][2] = {{{0, 0}, {5760, 0}},       {{5760, 0}, {3840, 1920}},    {{3840, 1920}, {1920, 1920}},
+                          {{1920, 1920}, {0, 0}},    {{5760, 0}, {5760, 3840}},    {{5760, 3840}, {3840, 1920}},
+                          {{3840, 1920}, {5760, 0}}, {{5760, 3840}, {0, 3840}},    {{0, 3840}, {1920, 1920}},
+                          {{1920, 1920}, {3840, 1920}}, {{3840, 1920}, {5760, 3840}}, {{0, 3840}, {0, 0}},
+                          {{0, 0}, {1920, 1920}},    {{1920, 1920}, {0, 3840}}};
+    const int kinds[] = {1, 4, 3, 4, 1, 4, 4, 1, 4, 3, 4, 1, 4, 4};
+    const int faceOf[] = {1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4};
+    for (int storey = 1; storey <= 2; ++storey)
+    for (int way = 0; way < 8; ++way) {
+        SCOPED_TRACE(way);
+        SCOPED_TRACE(storey);
+        const int lift = (storey - 1) * 2900;  // mm
+        auto height = [lift](P p) { return lift + (p.x == 1920 || p.x == 3840 ? (p.y == 1920 ? 4592 : 3136) : 3136); };
+        auto turn = [way](P p) {
+            P q = p;
+            for (int k = 0; k < way % 4; ++k) q = {-q.y, q.x};
+            if (way >= 4) q.x = -q.x;
+            return q;
+        };
+        QString text = QStringLiteral("code UPBOX1\nplace 0 0\nmodule 1820\nfloors %1\nfoundation 500\neaves 3000 5900 8800\n")
+                           .arg(storey + 1);
+        auto box = [&](P a, P b) {
+            const P p = turn(a), q = turn(b);
+            text += QStringLiteral("room %1 %2 %3 %4 2\n").arg(p.x).arg(p.y).arg(q.x).arg(q.y);
+            const P c[4] = {turn(a), turn({b.x, a.y}), turn(b), turn({a.x, b.y})};
+            for (int k = 0; k < 4; ++k)
+                text += QStringLiteral("wall %1 %2 %3 %4\n").arg(c[k].x).arg(c[k].y).arg(c[(k + 1) % 4].x).arg(c[(k + 1) % 4].y);
+        };
+        if (storey == 2) {
+            text += QStringLiteral("floor 1\n");
+            box({0, 0}, {5760, 3840});
+        }
+        text += QStringLiteral("floor %1\n").arg(storey);
+        box({0, 0}, {5760, 3840});
+        for (int i = 0; i < 14; ++i) {
+            if (i == 0 || faceOf[i] != faceOf[i - 1]) text += QStringLiteral("face %1\n").arg(faceOf[i]);
+            const P a = turn(lines[i][0]), b = turn(lines[i][1]);
+            text += QStringLiteral("roof %1 %2 %3 %4 %5 %6 %7%8\n")
+                        .arg(a.x).arg(a.y).arg(height(lines[i][0])).arg(b.x).arg(b.y).arg(height(lines[i][1]))
+                        .arg(kinds[i]).arg(kinds[i] == 1 ? QStringLiteral(" 600") : QString());
+        }
+        text += QStringLiteral("floor %1\n").arg(storey + 1);
+        box({0, 0}, {2880, 3840});
+        testing_support::TempProgramFolder tp;
+        ResetStartState();
+        InitTables();
+        AllocatePlanTables();
+        testing_support::WriteAll(tp.path() + "upbox.txt", text.toUtf8());
+        projgen::GenerateProject(tp.path() + "upbox.txt", tp.dataPath());
+        QList<int> errors;
+        const RoofData d = GenerateRoofData(tp.dataPath(), QStringLiteral("UPBOX1"), &errors);
+        EXPECT_TRUE(errors.isEmpty()) << errors.size();
+        EXPECT_EQ(d.header.roofAreaTenths(), 428);
+        int count[4][15] = {};
+        double ridge = 0;
+        for (const RoofDataElement& e : d.elements()) {
+            ++count[std::clamp(e.floor(), 0, 3)][e.kind()];
+            if (e.kind() == roof_kind::Ridge) ridge += std::hypot(e(4) - e(1), e(5) - e(2));
+        }
+        EXPECT_EQ(count[storey][4], 2);
+        EXPECT_EQ(count[storey][1], 3);
+        EXPECT_EQ(count[storey][3], 1);
+        EXPECT_EQ(count[storey][12], 1);
+        EXPECT_NEAR(ridge, 960, 1);
+        const P u = turn({0, 0}), w = turn({2880, 3840});
+        QString out;
+        EXPECT_EQ(CheckK7(tp.dataPath() + "UPBOX1.K7", tp.dataPath() + "UPBOX1.M2", 2880.0 * 3840 * std::pow(1.82 / 960, 2),
+                          0.4, 19200 * 1820 / 9600.0, QStringLiteral("%1:%2,%3,%4,%5").arg(storey + 1).arg(u.x).arg(u.y).arg(w.x).arg(w.y),
+                          &out),
+                  0)
+            << out.toStdString();
+    }
+}
+
+// The two-storey box of tools/projgen/houses/porch_post.txt with its porch
+// (x 2880 .. 4800, y 3840 .. 4800) under a lean-to set against the south
+// wall, which floor 2 stands on, and a post under the middle of its eave
+// (3840, 4800), the eave on the post's line or 240 units beyond it
+// (fixtures/porch_lean_to_post.txt). The porch is no room the framing from
+// the rooms frames: the post gets the beam its rafters bear on, along the
+// eave through it from verge to verge (x 2880 .. 4800 at y 4800), on floor
+// 1, and keeps it through the first framing's beam merge; the lean-to has
+// its rafters. Mirrored across x = 2400 (the porch x 0 .. 1920), the same.
+TEST(RoofDataPorchPost, APostUnderALeanToCarriesABeamAlongItsEave) {
+    const QString text = QString::fromUtf8(testing_support::ReadAll(testing_support::SourceFile(
+        QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/porch_lean_to_post.txt"))));
+    for (const int eave : {4800, 5040})
+        for (const bool mirrored : {false, true}) {
+            SCOPED_TRACE(eave);
+            SCOPED_TRACE(mirrored);
+            QStringList lines = QString(text).replace(QStringLiteral(" 4800 2854"), QStringLiteral(" %1 2854").arg(eave)).split(u'\n');
+            if (mirrored)
+                for (QString& l : lines) {
+                    // x to 4800 - x at every plan point.
+                    QStringList w = l.split(u' ');
+                    auto flip = [&](int i) { w[i] = QString::number(4800 - w[i].toInt()); };
+                    if (w[0] == QStringLiteral("wall") || w[0] == QStringLiteral("room")) flip(1), flip(3);
+                    if (w[0] == QStringLiteral("roof")) flip(1), flip(4);
+                    if (w[0] == QStringLiteral("plan")) {
+                        flip(1);
+                        if (w[5] != QStringLiteral("3")) flip(3);
+                    }
+                    l = w.join(u' ');
+                }
+            testing_support::TempProgramFolder tp;
+            ResetStartState();
+            InitTables();
+            AllocatePlanTables();
+            testing_support::WriteAll(tp.path() + "porch.txt", lines.join(u'\n').toUtf8());
+            projgen::GenerateProject(tp.path() + "porch.txt", tp.dataPath());
+            QList<int> errors;
+            const RoofData d = GenerateRoofData(tp.dataPath(), QStringLiteral("PLEAN1"), &errors);
+            EXPECT_TRUE(errors.isEmpty()) << errors.size();
+            int rafters = 0;
+            for (const RoofDataElement& e : d.elements())
+                if (e.floor() == 1 && e.kind() == roof_kind::Rafter && std::min(e(2), e(5)) >= 3840) ++rafters;
+            EXPECT_GE(rafters, 12);
+            const int x1 = mirrored ? 0 : 2880, x2 = mirrored ? 1920 : 4800;
+            auto beams = [&] {
+                int n = 0;
+                for (int i = 1; i < RoofFramingCount(1); ++i)
+                    n += RoofFramingTable(1, 5, i) == 1 && RoofFramingTable(1, 1, i) == x1 &&
+                         RoofFramingTable(1, 2, i) == 4800 && RoofFramingTable(1, 3, i) == x2 &&
+                         RoofFramingTable(1, 4, i) == 4800;
+                return n;
+            };
+            EXPECT_EQ(beams(), 1);
+            StructToolCode = {};
+            StructToolCode.code = 99;
+            KoyaCmd();
+            StructToolCode = {};
+            EXPECT_EQ(beams(), 1);
+        }
+}
+
+// A one-storey courtyard house (コの字, fixtures/courtyard_hips.txt): a
+// north bar of 6 x 2 modules and two wings of 2 x 4 round a court, each
+// under its own hip over its eaves outline (480 units beyond its walls),
+// 4 in 10; the wings' hips overlap the bar's in the two north corners, 2880
+// x 960 units each. Where two roofs lie over one point the higher is the
+// roof there (the corners close in valleys): counted once, the roof is the
+// three outlines together, 6720 x 2880 + 2 x 2880 x (4800 - 960) = 41 472 000
+// units² = 149.06 m² in plan, x √1.16 = 160.54 m² (word 1605; the three hips
+// summed whole, 181.9). The independent reader finds every purlin and rafter
+// on its face and none under a higher roof, and the perimeter of 32 modules
+// (5824 cm).
+TEST(RoofDataOverlappingRoofs, CourtyardHipsOverlappingInTheCornersCountOnce) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    AllocatePlanTables();
+    projgen::GenerateProject(testing_support::SourceFile(
+                                 QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/courtyard_hips.txt")),
+                             tp.dataPath());
+    QList<int> errors;
+    const RoofData d = GenerateRoofData(tp.dataPath(), QStringLiteral("COURT1"), &errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    EXPECT_EQ(d.header.roofAreaTenths(), 1605);
+    // In each corner the bar's and the wing's slopes over the outer wall are
+    // one plane: the bar's hip from (-480, 2400) and the wing's from (-480,
+    // 1440), which meet at (0, 1920), are no hips of the roof there (east,
+    // mirrored); nor is the bar's south eave under the wings.
+    for (const auto& [x, y] : {std::pair{-240, 2160}, {-240, 1680}, {6000, 2160}, {6000, 1680}, {1000, 2400}}) {
+        for (const RoofDataElement& e : d.elements()) {
+            if (e.kind() != roof_kind::Hip && e.kind() != roof_kind::Eaves) continue;
+            const double dx = e(4) - e(1), dy = e(5) - e(2), len = std::hypot(dx, dy);
+            const double t = ((x - e(1)) * dx + (y - e(2)) * dy) / (len * len);
+            const double off = std::abs(dx * (y - e(2)) - dy * (x - e(1))) / len;
+            EXPECT_FALSE(t > 0 && t < 1 && off < 2) << "a line of kind " << e.kind() << " through (" << x << ", " << y
+                                                    << "): (" << e(1) << ", " << e(2) << ")-(" << e(4) << ", " << e(5) << ")";
+        }
+    }
+    // The corners close in valleys: the bar's south slope and the wing's
+    // north hip end (eaves y 2400 and 1440) meet on y = 1920 from where the
+    // outer hips meet (x 0) to x 1920, and the bar's south slope and the
+    // wing's east slope (eaves x 2400) on x = y from there to the inner
+    // corner (2400, 2400); east, mirrored.
+    QStringList valleys;
+    for (const RoofDataElement& e : d.elements())
+        if (e.kind() == roof_kind::Valley)
+            valleys << QStringLiteral("(%1, %2)-(%3, %4)").arg(e(1)).arg(e(2)).arg(e(4)).arg(e(5));
+    valleys.sort();
+    EXPECT_EQ(valleys.join(QStringLiteral(" ")).toStdString(),
+              "(0, 1920)-(1920, 1920) (1920, 1920)-(2400, 2400) (3360, 2400)-(3840, 1920) (3840, 1920)-(5760, 1920)");
+    QString out;
+    EXPECT_EQ(CheckK7(tp.dataPath() + "COURT1.K7", tp.dataPath() + "COURT1.M2", 41472000.0 * std::pow(1.82 / 960, 2),
+                      0.4, 5824, QString(), &out),
+              0)
+        << out.toStdString();
 }

@@ -115,6 +115,18 @@ TEST(YaneFraming, RidgeHipValleyAndRafters) {
     EXPECT_NEAR(run.valleyTotal, 100, 1e-9);
 }
 
+// Rafters shorter than the least length cut from stock (a porch hip's, 49
+// cm sloped; the jack rafters by a hip) are rafters all the same: each
+// takes a 1 m stick, as a 60 cm one does; a rafter of no length takes none.
+TEST(YaneFraming, ShortRaftersTakeAStickEach) {
+    const RoofDataElement jack = El(roof_kind::Rafter, 0, 0, 0, int(42 * 4.8), 0, int(25 * 4.8));  // 48.8 cm
+    YaneInputs in = Inputs({jack, jack, jack, Line(roof_kind::Rafter, 20), Line(roof_kind::Rafter, 60),
+                            Line(roof_kind::Rafter, 0), Line(roof_kind::Rafter, 150)});
+    in.species[11] = QStringLiteral(":杉    ");
+    EXPECT_EQ(Group(in, RoofFramingRows),
+              QStringList({"屋根垂木:杉    // 45× 45× 2 1 本", "屋根垂木:杉    // 45× 45× 1 5 本"}));
+}
+
 TEST(YaneFraming, ExposedRafterEavesAndNoElements) {
     YaneInputs in = Inputs({Line(roof_kind::Rafter, 300)});
     in.species[11] = QStringLiteral(":杉    ");

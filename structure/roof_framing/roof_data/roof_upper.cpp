@@ -1,0 +1,458 @@
+// The roof of a floor where the storey above stands: the carried rooms of
+// the floor above, and the lines of the roof data less what lies under them.
+// A lower roof entered over the whole storey stops at the rooms of the one
+// above, as the 3D model and the drawings build it.
+#include "base/numbers.h"
+#include "structure/roof_framing/roof_data/roof_data_gen.h"
+#include "structure/storage/tables.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace structure::roof_data {
+
+int RoofDataRun::faceFloor(int k) const {
+    const int n = faceVertexCount(k);
+    for (int v = 1; v <= n; ++v) {
+        const int f = int(base::Mod(facePolygon(5, k, v), 10));
+        if (f >= 1 && f <= MaxFloors) return f;
+    }
+    return 1;
+}
+
+const shared::geometry::UpperStorey& RoofDataRun::above(int f, double lowest) const {
+    static const shared::geometry::UpperStorey none;
+    if (f < 1 || f >= MaxFloors) return none;
+    // The top of the storey above (settings 2.. are the eaves of floors 1..),
+    // when its eaves are set above this floor's.
+    const int top = settings[size_t(f + 2)], own = settings[size_t(f + 1)];
+    if (top > own && lowest <= 6150.0 - (settings[1] + top) * 960.0 / module + 1) return none;
+    return upper[size_t(f)];
+}
+
+namespace {
+
+// Whether walls close the plan point in: a line from it in each of the four
+// plan directions meets one of the walls (x1, y1, x2, y2).
+bool Enclosed(const std::vector<std::array<double, 4>>& walls, double x, double y) {
+    for (int dir = 0; dir < 4; ++dir) {
+        bool met = false;
+        for (const auto& w : walls) {
+            double ax = w[0], ay = w[1], bx = w[2], by = w[3], px = x, py = y;
+            // Turned so that the line from the point runs towards +x.
+            for (int k = 0; k < dir; ++k) {
+                ax = std::exchange(ay, -ax), bx = std::exchange(by, -bx), px = std::exchange(py, -px);
+            }
+            if ((ay > py) != (by > py) && px < ax + (py - ay) * (bx - ax) / (by - ay)) {
+                met = true;
+                break;
+            }
+        }
+        if (!met) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void UpperStoreys(RoofDataRun& run) {
+    for (int f = 1; f <= MaxFloors; ++f) {
+        shared::geometry::UpperStorey& up = run.upper[size_t(f)];
+        up = {};
+        const int a = f + 1;
+        if (a > MaxFloors || !RoomCount.InBounds(a)) continue;
+        std::vector<double> xs, ys;
+        std::vector<std::array<double, 4>> open;  // porches and bays: no storey over the roof below
+        for (int i = 1; i < RoomCount(a) && RoomTable.InBounds(8, a, i); ++i) {
+            const int type = RoomTable(5, a, i);
+            if (!shared::geometry::UpperStorey::CarriedRoom(type)) {
+                if (type != 0 && std::abs(type) <= 100)
+                    open.push_back({double(std::min(RoomTable(1, a, i), RoomTable(3, a, i))),
+                                    double(std::min(RoomTable(2, a, i), RoomTable(4, a, i))),
+                                    double(std::max(RoomTable(1, a, i), RoomTable(3, a, i))),
+                                    double(std::max(RoomTable(2, a, i), RoomTable(4, a, i)))});
+                continue;
+            }
+            up.AddRoom(RoomTable(1, a, i), RoomTable(2, a, i), RoomTable(3, a, i), RoomTable(4, a, i), type,
+                       RoomTable(6, a, i), RoomTable(7, a, i), RoomTable(8, a, i));
+            xs.insert(xs.end(), {double(RoomTable(1, a, i)), double(RoomTable(3, a, i))});
+            ys.insert(ys.end(), {double(RoomTable(2, a, i)), double(RoomTable(4, a, i))});
+            if (RoomTable(8, a, i) >= 10000) xs.push_back(RoomTable(6, a, i)), ys.push_back(RoomTable(7, a, i));
+        }
+        if (up.empty()) continue;
+        // What the storey's walls close in with no room entered (a
+        // stairwell, a hall left without a room) is the storey all the same:
+        // the cells of the grid of its rooms' and walls' corners that lie
+        // wholly in no room and between its walls (not a bay's or a porch's).
+        std::vector<std::array<double, 4>> walls;
+        for (int i = 1; i < PlanElementCount(a) && PlanElementTable.InBounds(5, a, i); ++i) {
+            if (!shared::geometry::UpperStorey::WallElement(PlanElementTable(5, a, i))) continue;
+            walls.push_back({double(PlanElementTable(1, a, i)), double(PlanElementTable(2, a, i)),
+                             double(PlanElementTable(3, a, i)), double(PlanElementTable(4, a, i))});
+            xs.insert(xs.end(), {walls.back()[0], walls.back()[2]});
+            ys.insert(ys.end(), {walls.back()[1], walls.back()[3]});
+        }
+        for (auto* v : {&xs, &ys}) {
+            std::sort(v->begin(), v->end());
+            v->erase(std::unique(v->begin(), v->end()), v->end());
+        }
+        if (xs.size() > 60 || ys.size() > 60) continue;  // no plan a storey of rooms makes
+        std::vector<std::array<int, 4>> gaps;
+        for (size_t i = 1; i < xs.size(); ++i)
+            for (size_t j = 1; j < ys.size(); ++j) {
+                const double x1 = xs[i - 1], x2 = xs[i], y1 = ys[j - 1], y2 = ys[j];
+                if (x2 - x1 < 10 || y2 - y1 < 10) continue;
+                const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+                if (up.UnderRooms(mx, my)) continue;
+                if (std::any_of(open.begin(), open.end(), [&](const auto& o) {
+                        return mx > o[0] && mx < o[2] && my > o[1] && my < o[3];
+                    }))
+                    continue;
+                bool inside = Enclosed(walls, mx, my);
+                for (const auto& [cx, cy] : {std::pair{x1 + 2, y1 + 2}, {x2 - 2, y1 + 2}, {x2 - 2, y2 - 2}, {x1 + 2, y2 - 2}})
+                    inside = inside && Enclosed(walls, cx, cy) && !up.UnderRooms(cx, cy);
+                if (inside) gaps.push_back({int(x1), int(y1), int(x2), int(y2)});
+            }
+        for (const auto& g : gaps) up.AddRoom(g[0], g[1], g[2], g[3], 1, 0, 0, 0);
+    }
+}
+
+// Whether the storey above stands over the plan point: a room holds it, or
+// it lies where rooms meet (rooms on every side of it).
+bool Covered(const shared::geometry::UpperStorey& up, double x, double y) {
+    constexpr double d = 3;
+    return up.UnderRooms(x, y) || (up.UnderRooms(x + d, y + d) && up.UnderRooms(x - d, y + d) &&
+                                   up.UnderRooms(x + d, y - d) && up.UnderRooms(x - d, y - d));
+}
+
+namespace {
+
+// Whether face k's outline is convex (its turns all one way).
+bool ConvexFace(const RoofDataRun& run, int k) {
+    const int n = run.faceVertexCount(k);
+    int sign = 0;
+    for (int v = 1; v <= n; ++v) {
+        const int w = v + 1, u = v + 2 > n + 1 ? 2 : v + 2;  // vertex n + 1 is vertex 1
+        const double cross = double(run.vertexX(k, w) - run.vertexX(k, v)) * (run.vertexY(k, u) - run.vertexY(k, w)) -
+                             double(run.vertexY(k, w) - run.vertexY(k, v)) * (run.vertexX(k, u) - run.vertexX(k, w));
+        const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        if (s == 0) continue;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return sign != 0;
+}
+
+}  // namespace
+
+void HigherFaces(RoofDataRun& run) {
+    const int last = std::min(run.faceNext - 1, MaxFaces);
+    run.higher.assign(size_t(std::max(last, 0)) + 1, {});
+    auto usable = [&](int k) { return run.faceVertexCount(k) >= 3 && run.planeC[size_t(k)] != 0; };
+    for (int k = 1; k <= last; ++k) {
+        if (!usable(k)) continue;
+        const int floor = run.faceFloor(k);
+        for (int b = 1; b <= last; ++b) {
+            if (b == k || !usable(b) || run.faceFloor(b) != floor || !ConvexFace(run, b)) continue;
+            if (run.faceMaxX[size_t(b)] <= run.faceMinX[size_t(k)] || run.faceMinX[size_t(b)] >= run.faceMaxX[size_t(k)] ||
+                run.faceMaxY[size_t(b)] <= run.faceMinY[size_t(k)] || run.faceMinY[size_t(b)] >= run.faceMaxY[size_t(k)])
+                continue;
+            // Face b where it lies higher than face k's plane (a smaller
+            // height coordinate); on one plane the earlier face is the roof.
+            const int n = run.faceVertexCount(b);
+            std::vector<std::array<double, 3>> poly;  // x, y, how much higher b lies
+            bool coplanar = true;
+            for (int v = 1; v <= n; ++v) {
+                const double x = run.vertexX(b, v), y = run.vertexY(b, v);
+                const double up = run.heightOn(k, x, y) - run.heightOn(b, x, y);
+                coplanar = coplanar && std::abs(up) < 1;
+                poly.push_back({x, y, up});
+            }
+            if (coplanar && b > k) continue;
+            shared::geometry::PlanPolygon piece;
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const auto& p = poly[i];
+                const auto& q = poly[(i + 1) % poly.size()];
+                if (coplanar || p[2] >= 0) piece.push_back({p[0], p[1]});
+                if (!coplanar && ((p[2] > 0 && q[2] < 0) || (p[2] < 0 && q[2] > 0))) {
+                    const double t = p[2] / (p[2] - q[2]);
+                    piece.push_back({p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])});
+                }
+            }
+            if (piece.size() < 3 || std::abs(shared::geometry::SignedArea(piece)) < 1) continue;
+            // As triangles of the storey's room form (third corner, code 10000).
+            for (size_t i = 1; i + 1 < piece.size(); ++i)
+                run.higher[size_t(k)].AddRoom(base::CInt(piece[0][0]), base::CInt(piece[0][1]), base::CInt(piece[i][0]),
+                                              base::CInt(piece[i][1]), 1, base::CInt(piece[i + 1][0]),
+                                              base::CInt(piece[i + 1][1]), 10000);
+        }
+    }
+}
+
+namespace {
+
+// Whether the plan point lies inside the outline of face k (by the crossing count).
+bool InsideFace(const RoofDataRun& run, int k, double x, double y) {
+    const int n = run.faceVertexCount(k);
+    bool odd = false;
+    for (int v = 1; v <= n; ++v) {
+        const double ax = run.vertexX(k, v), ay = run.vertexY(k, v);
+        const double bx = run.vertexX(k, v + 1), by = run.vertexY(k, v + 1);
+        if ((ay > y) != (by > y) && x < ax + (y - ay) * (bx - ax) / (by - ay)) odd = !odd;
+    }
+    return odd;
+}
+
+// Whether the piece (ax, ay)-(bx, by) of an edge of `kind` bounds a face of
+// the floor that holds the plan point (x, y) beside it: a face with an edge
+// of that kind along the piece.
+bool BoundsFaceAt(const RoofDataRun& run, int floor, int kind, double ax, double ay, double bx, double by, double x,
+                  double y) {
+    const double mx = (ax + bx) / 2, my = (ay + by) / 2;
+    for (int k = 1; k <= std::min(run.faceNext - 1, MaxFaces); ++k) {
+        const int n = run.faceVertexCount(k);
+        if (n < 3 || run.faceFloor(k) != floor || !InsideFace(run, k, x, y)) continue;
+        for (int v = 1; v <= n; ++v) {
+            if (run.facePolygon(4, k, v) != kind) continue;
+            const double px = run.vertexX(k, v), py = run.vertexY(k, v);
+            const double qx = run.vertexX(k, v + 1), qy = run.vertexY(k, v + 1);
+            const double len = std::hypot(qx - px, qy - py);
+            if (len == 0) continue;
+            const double t = ((mx - px) * (qx - px) + (my - py) * (qy - py)) / (len * len);
+            const double off = std::abs((qx - px) * (my - py) - (qy - py) * (mx - px)) / len;
+            if (t >= 0 && t <= 1 && off <= 2) return true;
+        }
+    }
+    return false;
+}
+
+// Whether the piece of a line of `kind` from (ax, ay) to (bx, by) stays: no
+// room of the storey above holds its middle, nor does one lie on both sides
+// of it. Along a room's outline, an edge that bounds a face on one side only
+// (eaves, verge, wall lines) goes where that face lies inside the room.
+bool PieceStays(const RoofDataRun& run, const shared::geometry::UpperStorey& up, int floor, int kind, double ax,
+                double ay, double bx, double by) {
+    const double mx = (ax + bx) / 2, my = (ay + by) / 2, len = std::hypot(bx - ax, by - ay);
+    if (Covered(up, mx, my)) return false;
+    constexpr double Side = 4;  // plan units beside the line
+    const double nx = -(by - ay) / len * Side, ny = (bx - ax) / len * Side;
+    const bool left = up.UnderRooms(mx + nx, my + ny), right = up.UnderRooms(mx - nx, my - ny);
+    if (left && right) return false;
+    if (!left && !right) return true;
+    const bool oneSided = kind == roof_kind::Eaves || kind == roof_kind::Verge || kind == roof_kind::WallAbutment ||
+                          kind == roof_kind::RisingWall;
+    if (!oneSided) return true;
+    // Its face under the rooms: the edge bounds no roof.
+    return left ? !BoundsFaceAt(run, floor, kind, ax, ay, bx, by, mx + nx, my + ny)
+                : !BoundsFaceAt(run, floor, kind, ax, ay, bx, by, mx - nx, my - ny);
+}
+
+// The face of the floor that lies highest over the plan point (0: none).
+int TopFace(const RoofDataRun& run, int floor, double x, double y) {
+    int top = 0;
+    for (int k = 1; k <= std::min(run.faceNext - 1, MaxFaces); ++k) {
+        if (run.faceVertexCount(k) < 3 || run.planeC[size_t(k)] == 0 || run.faceFloor(k) != floor ||
+            !InsideFace(run, k, x, y))
+            continue;
+        if (top == 0 || run.heightOn(k, x, y) < run.heightOn(top, x, y)) top = k;
+    }
+    return top;
+}
+
+// Whether the roof of the floor folds along the piece (ax, ay)-(bx, by): the
+// highest faces on its two sides lie in two planes. Where roofs entered over
+// each other meet in one plane, a ridge or hip of the one below is no line
+// of the roof.
+bool Crease(const RoofDataRun& run, int floor, double ax, double ay, double bx, double by) {
+    const double mx = (ax + bx) / 2, my = (ay + by) / 2, len = std::hypot(bx - ax, by - ay);
+    constexpr double Side = 4;
+    const double nx = -(by - ay) / len * Side, ny = (bx - ax) / len * Side;
+    const int a = TopFace(run, floor, mx + nx, my + ny), b = TopFace(run, floor, mx - nx, my - ny);
+    if (a == 0 || b == 0 || a == b) return a != b || a == 0;
+    return std::abs(run.heightOn(a, mx - nx, my - ny) - run.heightOn(b, mx - nx, my - ny)) >= 1 ||
+           std::abs(run.heightOn(a, mx + nx, my + ny) - run.heightOn(b, mx + nx, my + ny)) >= 1;
+}
+
+}  // namespace
+
+void OverlapValleys(RoofDataRun& run) {
+    const int last = std::min(run.faceNext - 1, MaxFaces);
+    if (int(run.higher.size()) <= last) return;
+    auto usable = [&](int k) { return run.faceVertexCount(k) >= 3 && run.planeC[size_t(k)] != 0 && ConvexFace(run, k); };
+    for (int k = 1; k <= last; ++k) {
+        if (!usable(k)) continue;
+        for (int b = k + 1; b <= last; ++b) {
+            if (!usable(b) || run.faceFloor(b) != run.faceFloor(k)) continue;
+            if (run.higher[size_t(k)].empty() && run.higher[size_t(b)].empty()) continue;
+            if (run.faceMaxX[size_t(b)] <= run.faceMinX[size_t(k)] || run.faceMinX[size_t(b)] >= run.faceMaxX[size_t(k)] ||
+                run.faceMaxY[size_t(b)] <= run.faceMinY[size_t(k)] || run.faceMinY[size_t(b)] >= run.faceMaxY[size_t(k)])
+                continue;
+            // The line where the two planes meet: g(x, y) = alpha x + beta y + gamma = 0.
+            auto g = [&](double x, double y) { return run.heightOn(k, x, y) - run.heightOn(b, x, y); };
+            const double gamma = g(0, 0), alpha = g(1, 0) - gamma, beta = g(0, 1) - gamma;
+            const double nn = alpha * alpha + beta * beta;
+            if (nn < 1e-12) continue;  // parallel planes
+            const double len = std::sqrt(nn), ux = -beta / len, uy = alpha / len;
+            const double ox = -gamma * alpha / nn, oy = -gamma * beta / nn;
+            // The stretch of that line inside both outlines.
+            double t0 = -1e9, t1 = 1e9;
+            for (const int f : {k, b}) {
+                const int n = run.faceVertexCount(f);
+                double area = 0;
+                for (int v = 1; v <= n; ++v)
+                    area += double(run.vertexX(f, v)) * run.vertexY(f, v + 1) - double(run.vertexX(f, v + 1)) * run.vertexY(f, v);
+                const double sign = area > 0 ? 1 : -1;
+                for (int v = 1; v <= n; ++v) {
+                    const double px = run.vertexX(f, v), py = run.vertexY(f, v);
+                    const double qx = run.vertexX(f, v + 1), qy = run.vertexY(f, v + 1);
+                    // Inside: to the left of each edge of a counter-clockwise outline.
+                    const double nx = -sign * (qy - py), ny = sign * (qx - px);
+                    const double at = nx * (ox - px) + ny * (oy - py), rate = nx * ux + ny * uy;
+                    if (rate == 0) {
+                        if (at < 0) t0 = 1, t1 = 0;
+                        continue;
+                    }
+                    const double t = -at / rate;
+                    if (rate > 0) t0 = std::max(t0, t);
+                    else t1 = std::min(t1, t);
+                }
+            }
+            if (t1 - t0 < 20) continue;
+            // Where the two are the roof on either side of it: a valley.
+            const double ax = ox + t0 * ux, ay = oy + t0 * uy, bx = ox + t1 * ux, by = oy + t1 * uy;
+            std::vector<double> at = {0, 1};
+            for (int f = 1; f <= last; ++f) {
+                if (run.faceVertexCount(f) < 3 || run.faceFloor(f) != run.faceFloor(k)) continue;
+                for (int e = 1; e <= run.faceVertexCount(f); ++e) {
+                    const double cx = run.vertexX(f, e), cy = run.vertexY(f, e);
+                    const double ex = run.vertexX(f, e + 1) - cx, ey = run.vertexY(f, e + 1) - cy;
+                    const double dx = bx - ax, dy = by - ay, det = dx * ey - dy * ex;
+                    if (det == 0) continue;
+                    const double t = ((cx - ax) * ey - (cy - ay) * ex) / det, u = ((cx - ax) * dy - (cy - ay) * dx) / det;
+                    if (t > 0 && t < 1 && u >= 0 && u <= 1) at.push_back(t);
+                }
+            }
+            std::sort(at.begin(), at.end());
+            std::vector<std::pair<double, double>> pieces;
+            for (size_t i = 1; i < at.size(); ++i) {
+                const double s = at[i - 1], t = at[i];
+                if ((t - s) * (t1 - t0) < 1) continue;
+                const double mx = ax + (s + t) / 2 * (bx - ax), my = ay + (s + t) / 2 * (by - ay);
+                constexpr double Side = 4;
+                const double lx = mx - uy * Side, ly = my + ux * Side, rx = mx + uy * Side, ry = my - ux * Side;
+                const int p = TopFace(run, run.faceFloor(k), lx, ly), q = TopFace(run, run.faceFloor(k), rx, ry);
+                if (!((p == k && q == b) || (p == b && q == k))) continue;
+                // Lying over each other on both sides (faces that only meet there meet in a hip or ridge).
+                if (!InsideFace(run, k, lx, ly) || !InsideFace(run, b, lx, ly) || !InsideFace(run, k, rx, ry) ||
+                    !InsideFace(run, b, rx, ry))
+                    continue;
+                if (!pieces.empty() && std::abs(pieces.back().second - s) < 1e-9)
+                    pieces.back().second = t;
+                else
+                    pieces.push_back({s, t});
+            }
+            const int floor = run.faceFloor(k);
+            const int h = base::CInt((615.0 - double(run.facePolygon(6, k, 1)) / run.module * 96.0) * 10.0);
+            run.currentFace = k;
+            for (const auto& [s, t] : pieces) {
+                if ((t - s) * (t1 - t0) < 20) continue;
+                const double x1 = ax + s * (bx - ax), y1 = ay + s * (by - ay), x2 = ax + t * (bx - ax), y2 = ay + t * (by - ay);
+                std::array<int, 10> v = {0, base::CInt(x1), base::CInt(y1), base::CInt(run.heightOn(k, x1, y1)), base::CInt(x2),
+                                         base::CInt(y2), base::CInt(run.heightOn(k, x2, y2)), roof_kind::Valley, floor, h};
+                if (v[1] > v[4] || (v[1] == v[4] && v[2] > v[5]))
+                    std::swap(v[1], v[4]), std::swap(v[2], v[5]), std::swap(v[3], v[6]);
+                run.appendRow(v);
+            }
+            run.currentFace = 0;
+        }
+    }
+}
+
+void LeaveOutUnderUpperStorey(RoofDataRun& run) {
+    // The floors where roofs were entered over each other.
+    std::array<bool, MaxFloors + 1> overlapping{};
+    for (size_t k = 1; k < run.higher.size(); ++k)
+        if (!run.higher[k].empty()) overlapping[size_t(std::clamp(run.faceFloor(int(k)), 0, MaxFloors))] = true;
+    std::vector<std::array<int, 10>> kept;
+    std::vector<int> faces;
+    kept.reserve(size_t(std::max(run.rowLast, 0)));
+    for (int r = 1; r <= std::min(run.rowLast, MaxRows); ++r) {
+        std::array<int, 10> v{};
+        for (int f = 1; f <= 9; ++f) v[size_t(f)] = run.rows(f, r);
+        const int kind = v[7], floor = int(base::Mod(v[8], 10)), face = run.rowFace[size_t(r)];
+        const shared::geometry::UpperStorey& up = run.above(floor, std::max(v[3], v[6]));
+        static const shared::geometry::UpperStorey none;
+        const shared::geometry::UpperStorey& over =
+            face >= 1 && size_t(face) < run.higher.size() ? run.higher[size_t(face)] : none;
+        const double ax = v[1], ay = v[2], bx = v[4], by = v[5];
+        const bool fold = (kind == roof_kind::Ridge || kind == roof_kind::Hip || kind == roof_kind::Valley ||
+                           kind == roof_kind::RidgeBeam) &&
+                          floor >= 0 && floor <= MaxFloors && overlapping[size_t(floor)];
+        if (kind < 1 || kind > roof_kind::Rafter || (up.empty() && over.empty() && !fold) || (ax == bx && ay == by)) {
+            kept.push_back(v), faces.push_back(face);
+            continue;
+        }
+        // The line cut where it enters and leaves the rooms and the roofs over it.
+        std::vector<double> at = {0, 1};
+        for (const auto& [s, t] : up.Over(ax, ay, bx, by)) at.insert(at.end(), {s, t});
+        for (const auto& [s, t] : over.Over(ax, ay, bx, by)) at.insert(at.end(), {s, t});
+        if (fold) {
+            // And where the outlines of the floor's faces cross it, for the fold test below.
+            const double dx = bx - ax, dy = by - ay;
+            for (int k = 1; k <= std::min(run.faceNext - 1, MaxFaces); ++k) {
+                if (run.faceVertexCount(k) < 3 || run.faceFloor(k) != floor) continue;
+                for (int e = 1; e <= run.faceVertexCount(k); ++e) {
+                    const double cx = run.vertexX(k, e), cy = run.vertexY(k, e);
+                    const double ex = run.vertexX(k, e + 1) - cx, ey = run.vertexY(k, e + 1) - cy;
+                    const double det = dx * ey - dy * ex;
+                    if (det == 0) continue;
+                    const double t = ((cx - ax) * ey - (cy - ay) * ex) / det, u = ((cx - ax) * dy - (cy - ay) * dx) / det;
+                    if (t > 0 && t < 1 && u >= 0 && u <= 1) at.push_back(t);
+                }
+            }
+        }
+        std::sort(at.begin(), at.end());
+        std::vector<std::pair<double, double>> pieces;
+        for (size_t k = 1; k < at.size(); ++k) {
+            const double s = at[k - 1], t = at[k];
+            if (t <= s || !PieceStays(run, up, floor, kind, ax + s * (bx - ax), ay + s * (by - ay),
+                                      ax + t * (bx - ax), ay + t * (by - ay)))
+                continue;
+            const double m = (s + t) / 2;
+            if (Covered(over, ax + m * (bx - ax), ay + m * (by - ay))) continue;
+            if (fold && !Crease(run, floor, ax + s * (bx - ax), ay + s * (by - ay), ax + t * (bx - ax), ay + t * (by - ay)))
+                continue;
+            if (!pieces.empty() && pieces.back().second == s)
+                pieces.back().second = t;
+            else
+                pieces.push_back({s, t});
+        }
+        for (const auto& [s, t] : pieces) {
+            if (s == 0 && t == 1) {
+                kept.push_back(v), faces.push_back(face);
+                continue;
+            }
+            std::array<int, 10> w = v;
+            const double z1 = v[3], z2 = v[6];
+            w[1] = base::CInt(ax + s * (bx - ax)), w[2] = base::CInt(ay + s * (by - ay));
+            w[3] = base::CInt(z1 + s * (z2 - z1));
+            w[4] = base::CInt(ax + t * (bx - ax)), w[5] = base::CInt(ay + t * (by - ay));
+            w[6] = base::CInt(z1 + t * (z2 - z1));
+            if (w[1] == w[4] && w[2] == w[5]) continue;
+            // A sliver of a member left beside a room is no member.
+            if ((kind == roof_kind::Purlin || kind == roof_kind::Rafter) && std::hypot(w[4] - w[1], w[5] - w[2]) < 20)
+                continue;
+            kept.push_back(w), faces.push_back(face);
+        }
+    }
+    for (int r = 1; r <= std::min(run.rowLast, MaxRows); ++r)
+        for (int f = 1; f <= 9; ++f) run.rows(f, r) = 0;
+    run.rowLast = 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        run.currentFace = faces[i];
+        run.appendRow(kept[i]);
+    }
+    run.currentFace = 0;
+}
+
+}  // namespace structure::roof_data

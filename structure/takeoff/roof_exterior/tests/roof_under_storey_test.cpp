@@ -1,0 +1,62 @@
+// The roof count of a house whose lower roof was dragged under the storey
+// above: the roofing, hip and ridge rows count the roof as it stands.
+#include "base/testing/test_support.h"
+#include "structure/takeoff/takeoff_rows.h"
+#include "structure/roof_framing/roof_data/roof_data_gen.h"
+#include "structure/shell/state.h"
+#include "structure/storage/drawing_files.h"
+#include "structure/storage/spec_file.h"
+#include "structure/storage/tables.h"
+#include "structure/takeoff/roof_exterior/yane_syukei.h"
+#include "structure/takeoff/takeoff_run.h"
+
+#include <QtCore/QFile>
+#include <gtest/gtest.h>
+
+using namespace structure;
+
+// The l-shaped house entered by hand (HOUSE2), its roof data derived anew:
+// floor 1's hip was dragged over the whole east wing (x -1840 .. 2960, y 870
+// .. 3750), and floor 2 stands on its west part (x -1840 .. 80), under a hip
+// of its own; every roof rises 4 in 10.
+// - 屋根面積: (2880 + 2880 + 1920) × 2880 plan units² (the floor-1 hip east of
+//   floor 2, the gable wing, floor 2's hip) = 79.497 m² × √1.16 = 85.62 m²,
+//   stored as 85.6 (with the hip under floor 2, 107.0).
+// - 隅棟: floor 1's two east hips, 1440 × √2 units in plan (386.08 cm) rising
+//   576 units (109.2 cm): 401.23 cm each; floor 2's four, 960 × √2 (257.39
+//   cm) rising 384 (72.8 cm): 267.49 cm each; 1872.4 cm, 18.7 m (with floor
+//   1's two west hips under floor 2, 26.7 m).
+// - 棟瓦: floor 2's ridge 960 units (182 cm), floor 1's from floor 2's east
+//   wall at x 80 to x 1520, 1440 units (273 cm), the gable's 2880 (546 cm):
+//   10.01 m, 10.0 m (with floor 1's ridge whole, 10.9 m).
+TEST(RoofUnderStoreyTakeoff, LShapedHouseCountsTheRoofAsItStands) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    for (const char* name : {"KSIZE.K", "ZAISET.K", "ZAI01.K"})
+        ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + QLatin1String(name), tp.file(QLatin1String(name))));
+    StructStringTable(1) = tp.dataPath();
+    ASSERT_TRUE(testing_support::CopyLShapedHouse(tp.dataPath()));
+    ProjectCode = QStringLiteral("HOUSE2");
+    // A roofing chosen (exterior item 5), the rest nothing.
+    std::array<SpecItem, 21> item{};
+    item[5].code = 1;
+    QByteArray spec(512, ' ');
+    for (int r = 0; r < 5; ++r)
+        spec += ExteriorSpecRecord({item[size_t(4 * r + 1)], item[size_t(4 * r + 2)], item[size_t(4 * r + 3)],
+                                    item[size_t(4 * r + 4)]});
+    testing_support::WriteAll(tp.dataPath() + "HOUSE2.S1", spec);
+    StructDrawState = 4;
+    StructFileRequest = 5;
+    KozoLoad();
+    roof_data::YaneDataGen();
+    testing_support::WriteAll(WorkListPath(), QByteArray());
+    StructFileRequest = 0;
+    KozoLoad();
+    YaneSyukei();
+    QStringList out;
+    for (const ListRow& r : ReadListRows(testing_support::ReadAll(WorkListPath())))
+        if (r.name == QStringLiteral("屋根面積") || r.name == QStringLiteral("隅棟") || r.name == QStringLiteral("棟瓦"))
+            out << r.name + u' ' + r.quantity + u' ' + r.unit;
+    EXPECT_EQ(out.join(QStringLiteral(" | ")).toStdString(), "屋根面積 85.6 ㎡ | 隅棟 18.7 ｍ | 棟瓦 10 ｍ");
+}
