@@ -138,9 +138,6 @@ struct StoreyOver {
     }
 };
 
-// A room of type 12 is a stair (階段).
-constexpr int StairRoomType = 12;
-
 // The storey above `floor` (empty on the top floor).
 StoreyOver StoreyOverOf(const CgModel& m, int floor) {
     StoreyOver o;
@@ -153,7 +150,7 @@ StoreyOver StoreyOverOf(const CgModel& m, int floor) {
     std::vector<std::pair<int, int>> rows;
     for (int i = 1; i < m.roomNext[size_t(above)]; ++i) rows.push_back({above, i});
     for (int i = 1; i < m.roomNext[size_t(floor)]; ++i)
-        if (std::abs(int(r(5, floor, i))) == StairRoomType) rows.push_back({floor, i});
+        if (shared::geometry::UpperStorey::StairRoom(r(5, floor, i))) rows.push_back({floor, i});
     for (const auto& [g, i] : rows) {
         const int x1 = r(1, g, i), y1 = r(2, g, i), x2 = r(3, g, i), y2 = r(4, g, i);
         const int type = r(5, g, i), x3 = r(6, g, i), y3 = r(7, g, i), flag = r(8, g, i);

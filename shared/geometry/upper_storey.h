@@ -43,6 +43,11 @@ public:
         const int t = std::abs(type);
         return t != 0 && t <= 100 && t != 6 && t != 19;
     }
+    // Whether a room of this type is a stair (階段): its stairwell rises into
+    // the storey above, which often has no room over it (a stair hall
+    // walled round); the storey above stands there all the same, so a roof
+    // of the stair's floor stops over it as over the rooms above.
+    static bool StairRoom(int type) { return std::abs(type) == 12; }
     // Whether a plan element (field 5) is a wall line of the storey: walls,
     // openings, hanging and waist walls, not a bay window's members (which
     // stand out beyond the wall).

@@ -30,90 +30,23 @@ const shared::geometry::UpperStorey& RoofDataRun::above(int f, double lowest) co
     return upper[size_t(f)];
 }
 
-namespace {
-
-// Whether walls close the plan point in: a line from it in each of the four
-// plan directions meets one of the walls (x1, y1, x2, y2).
-bool Enclosed(const std::vector<std::array<double, 4>>& walls, double x, double y) {
-    for (int dir = 0; dir < 4; ++dir) {
-        bool met = false;
-        for (const auto& w : walls) {
-            double ax = w[0], ay = w[1], bx = w[2], by = w[3], px = x, py = y;
-            // Turned so that the line from the point runs towards +x.
-            for (int k = 0; k < dir; ++k) {
-                ax = std::exchange(ay, -ax), bx = std::exchange(by, -bx), px = std::exchange(py, -px);
-            }
-            if ((ay > py) != (by > py) && px < ax + (py - ay) * (bx - ax) / (by - ay)) {
-                met = true;
-                break;
-            }
-        }
-        if (!met) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 void UpperStoreys(RoofDataRun& run) {
     for (int f = 1; f <= MaxFloors; ++f) {
         shared::geometry::UpperStorey& up = run.upper[size_t(f)];
         up = {};
         const int a = f + 1;
         if (a > MaxFloors || !RoomCount.InBounds(a)) continue;
-        std::vector<double> xs, ys;
-        std::vector<std::array<double, 4>> open;  // porches and bays: no storey over the roof below
-        for (int i = 1; i < RoomCount(a) && RoomTable.InBounds(8, a, i); ++i) {
-            const int type = RoomTable(5, a, i);
-            if (!shared::geometry::UpperStorey::CarriedRoom(type)) {
-                if (type != 0 && std::abs(type) <= 100)
-                    open.push_back({double(std::min(RoomTable(1, a, i), RoomTable(3, a, i))),
-                                    double(std::min(RoomTable(2, a, i), RoomTable(4, a, i))),
-                                    double(std::max(RoomTable(1, a, i), RoomTable(3, a, i))),
-                                    double(std::max(RoomTable(2, a, i), RoomTable(4, a, i)))});
-                continue;
-            }
-            up.AddRoom(RoomTable(1, a, i), RoomTable(2, a, i), RoomTable(3, a, i), RoomTable(4, a, i), type,
-                       RoomTable(6, a, i), RoomTable(7, a, i), RoomTable(8, a, i));
-            xs.insert(xs.end(), {double(RoomTable(1, a, i)), double(RoomTable(3, a, i))});
-            ys.insert(ys.end(), {double(RoomTable(2, a, i)), double(RoomTable(4, a, i))});
-            if (RoomTable(8, a, i) >= 10000) xs.push_back(RoomTable(6, a, i)), ys.push_back(RoomTable(7, a, i));
-        }
+        const auto add = [&](int g, int i) {
+            up.AddRoom(RoomTable(1, g, i), RoomTable(2, g, i), RoomTable(3, g, i), RoomTable(4, g, i), RoomTable(5, g, i),
+                       RoomTable(6, g, i), RoomTable(7, g, i), RoomTable(8, g, i));
+        };
+        for (int i = 1; i < RoomCount(a) && RoomTable.InBounds(8, a, i); ++i) add(a, i);
         if (up.empty()) continue;
-        // What the storey's walls close in with no room entered (a
-        // stairwell, a hall left without a room) is the storey all the same:
-        // the cells of the grid of its rooms' and walls' corners that lie
-        // wholly in no room and between its walls (not a bay's or a porch's).
-        std::vector<std::array<double, 4>> walls;
-        for (int i = 1; i < PlanElementCount(a) && PlanElementTable.InBounds(5, a, i); ++i) {
-            if (!shared::geometry::UpperStorey::WallElement(PlanElementTable(5, a, i))) continue;
-            walls.push_back({double(PlanElementTable(1, a, i)), double(PlanElementTable(2, a, i)),
-                             double(PlanElementTable(3, a, i)), double(PlanElementTable(4, a, i))});
-            xs.insert(xs.end(), {walls.back()[0], walls.back()[2]});
-            ys.insert(ys.end(), {walls.back()[1], walls.back()[3]});
-        }
-        for (auto* v : {&xs, &ys}) {
-            std::sort(v->begin(), v->end());
-            v->erase(std::unique(v->begin(), v->end()), v->end());
-        }
-        if (xs.size() > 60 || ys.size() > 60) continue;  // no plan a storey of rooms makes
-        std::vector<std::array<int, 4>> gaps;
-        for (size_t i = 1; i < xs.size(); ++i)
-            for (size_t j = 1; j < ys.size(); ++j) {
-                const double x1 = xs[i - 1], x2 = xs[i], y1 = ys[j - 1], y2 = ys[j];
-                if (x2 - x1 < 10 || y2 - y1 < 10) continue;
-                const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
-                if (up.UnderRooms(mx, my)) continue;
-                if (std::any_of(open.begin(), open.end(), [&](const auto& o) {
-                        return mx > o[0] && mx < o[2] && my > o[1] && my < o[3];
-                    }))
-                    continue;
-                bool inside = Enclosed(walls, mx, my);
-                for (const auto& [cx, cy] : {std::pair{x1 + 2, y1 + 2}, {x2 - 2, y1 + 2}, {x2 - 2, y2 - 2}, {x1 + 2, y2 - 2}})
-                    inside = inside && Enclosed(walls, cx, cy) && !up.UnderRooms(cx, cy);
-                if (inside) gaps.push_back({int(x1), int(y1), int(x2), int(y2)});
-            }
-        for (const auto& g : gaps) up.AddRoom(g[0], g[1], g[2], g[3], 1, 0, 0, 0);
+        // The stairs of this floor rise into the storey above, which often
+        // has no room over its stairwell (a stair hall walled round).
+        if (RoomCount.InBounds(f))
+            for (int i = 1; i < RoomCount(f) && RoomTable.InBounds(8, f, i); ++i)
+                if (shared::geometry::UpperStorey::StairRoom(RoomTable(5, f, i))) add(f, i);
     }
 }
 

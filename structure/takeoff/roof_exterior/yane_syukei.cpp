@@ -93,7 +93,7 @@ double SoffitArea(const YaneInputs& in) {
     // its walls (not a porch, a balcony or a bay window), the carried rooms
     // of every floor above, and the stairs of the floor below, whose
     // stairwell rises through the floor.
-    constexpr int Stairs = 12, Balcony = 18;
+    constexpr int Balcony = 18;
     std::array<shared::geometry::UpperStorey, MaxFloors + 1> over;
     for (int f = 1; f <= MaxFloors; ++f) {
         for (int g = f; g <= MaxFloors; ++g)
@@ -102,7 +102,7 @@ double SoffitArea(const YaneInputs& in) {
                     over[size_t(f)].AddRoom(r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
         if (f > 1)
             for (const auto& r : in.rooms[size_t(f - 1)])
-                if (std::abs(int(r[5])) == Stairs) over[size_t(f)].AddRoom(r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
+                if (shared::geometry::UpperStorey::StairRoom(r[5])) over[size_t(f)].AddRoom(r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
     }
     double units = 0;  // PlanCoord²
     for (const YaneInputs::RoofFace& face : in.faces)
