@@ -871,6 +871,11 @@ void NaiBuilder::HandOver() {
         for (auto& c : m_.faces[f].v) NaiTurn(v, c[0], c[1], c[0], c[1]);
     m_.view[13] = v.hitX[1], m_.view[14] = v.hitY[1];
     m_.view[15] = v.hitX[2], m_.view[16] = v.hitY[2];
+    NaiTurn(v, v.hitX[1], v.hitY[1], m_.frame[0], m_.frame[1]);
+    NaiTurn(v, v.hitX[2], v.hitY[2], m_.frame[2], m_.frame[3]);
+    m_.frame[4] = ceilingZ, m_.frame[5] = floorZ;
+    // Only a room that was built has a frame to cut to.
+    m_.framed = m_.edgeNext > 1;
 }
 
 bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
@@ -943,7 +948,7 @@ void NaiDraw(NaiWork& m, int zoom, int16_t eyeHeight, platform::Canvas* canvas) 
     const int16_t ex = m.view[1], ey = m.view[2];
     const double p = NaiPicPlane(ex, ey, m.view[13], m.view[14], m.view[15], m.view[16], zoom);
     m.screen.assign(m.edges.size(), Edge{});
-    const NaiPictureClip clip(p, ex, ey, eyeHeight);
+    const NaiPictureClip clip = NaiWorkClip(m, p, eyeHeight);
     for (int i = 0; i < m.edgeNext - 1 && i < static_cast<int>(m.edges.size()); ++i) {
         Edge e = m.edges[i];
         if (e[6] == 0) continue;
@@ -960,6 +965,16 @@ void NaiDraw(NaiWork& m, int zoom, int16_t eyeHeight, platform::Canvas* canvas) 
             canvas->Line(NaiCanvasX(e[0], ex), NaiCanvasY(e[2]), NaiCanvasX(e[3], ex), NaiCanvasY(e[5]),
                          platform::QBColor(0));
     }
+}
+
+}  // namespace design::interior
+
+namespace design::interior {
+
+NaiPictureClip NaiWorkClip(const NaiWork& m, double pic, int16_t eyeHeight, double nearDepth) {
+    NaiPictureClip clip(pic, m.view[1], m.view[2], eyeHeight, nearDepth);
+    if (m.framed) clip.SetFrame(m.frame[0], m.frame[1], m.frame[2], m.frame[3], m.frame[4], m.frame[5]);
+    return clip;
 }
 
 }  // namespace design::interior
