@@ -126,8 +126,13 @@ void NewEye(base::Trap& trap, const Sliders& s) {
         return;
     }
     if (!interior::NaiPickAccepted(x1, y1, x2, y2)) {
+        // The direction picked at the eye itself gives no direction: say so
+        // and take the eye again.
         platform::SetPointer(platform::Pointer::Default);
-        PickState.pickStep = 0;
+        AskForEye();
+        platform::MsgBox(QStringLiteral("見る方向が視点と同じ位置です。視点と見る方向を離して指示して下さい。"),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
+                         QStringLiteral("内観パース新規作成"));
         return;
     }
     auto& v = InteriorWork.view;

@@ -416,6 +416,30 @@ TEST_F(InteriorNewUserRun, EyeOutsideLookingAwayIsTakenAgain) {
     EXPECT_GT(Blacks(PszWindow()->canvas().image()), 200);
 }
 
+// Two clicks at one point give the eye and no direction: the user is told so
+// over the plan and picks the eye and the direction again; apart, they draw
+// the room.
+TEST_F(InteriorNewUserRun, DirectionAtTheEyeIsTakenAgain) {
+    main->Fmenu7_Click();
+    ASSERT_EQ(EditMode, 9);
+    FormTnew* palette = TnewPalette();
+    ASSERT_TRUE(palette);
+    const int before = static_cast<int>(boxes.shown().size());
+    int planShown = -1;
+    boxes.onShow([&](const platform::ShownBox&) { planShown = PlanViewShown; });
+    Pick(200, 380, 200, 380);
+    ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("見る方向が視点と同じ位置です。視点と見る方向を離して指示して下さい。"));
+    EXPECT_EQ(boxes.shown().back().buttons, platform::MsgButtons::OK);
+    EXPECT_EQ(planShown, 1) << "the box stands over the plan";
+    ExpectEyeTakenAgain(palette);
+
+    Pick(200, 380, 200, 300);
+    EXPECT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+    EXPECT_EQ(PickState.subCommand, 1);
+    EXPECT_GT(InteriorWork.edgeNext - 1, interior::kFrameSlots + 10);
+}
+
 // The windows of the hand-entered house stand on walls drawn on through
 // them. A wall end shows as a line from the ceiling to the floor; the jambs
 // of such a window are no wall ends, so the model holds no such line there,
