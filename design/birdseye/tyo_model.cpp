@@ -7,6 +7,7 @@
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "shared/geometry/box_grid.h"
+#include "shared/fitting_code.h"
 #include "shared/plan_draw/bay_groups.h"
 #include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
@@ -687,7 +688,7 @@ private:
     void Opening(Pt s, Pt e, int kind, int el) {
         const int f6 = Field(6, el);
         int f7 = Field(7, el), f8 = Field(8, el);
-        if (f7 == 0) f7 = f8 = 1787;
+        if (f7 == 0) f7 = f8 = shared::fitting::kUnsetHeightMm;
         f7_ = f7;
         const double m = in_.module;
         zh0_ = FloorZ - Round((std::abs(f8) + 30) / m * 960.0);

@@ -2,6 +2,7 @@
 
 #include "design/perspective/opening_shape.h"
 #include "design/perspective/pers_model.h"
+#include "shared/fitting_code.h"
 #include "shared/plan_draw/bay_groups.h"
 #include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
@@ -552,7 +553,7 @@ void NaiBuilder::OpeningHeights(int f7, int f8, int module, int16_t& headZ, int1
 void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     const int f6 = F(6, elem);
     int f7 = F(7, elem), f8 = F(8, elem);
-    if (f7 == 0) f7 = 1787, f8 = 1818;
+    if (f7 == 0) f7 = shared::fitting::kUnsetHeightMm, f8 = shared::fitting::kUnsetInteriorHeadMm;
     int16_t head = 0, foot = 0;
     OpeningHeights(f7, f8, in_.module, head, foot);
     const int shape = f6 % 100;
