@@ -1,5 +1,6 @@
 #include "design/interior/nai_model.h"
 
+#include "design/interior_elevation/room_pick.h"
 #include "design/perspective/opening_shape.h"
 #include "design/perspective/pers_model.h"
 #include "shared/fitting_code.h"
@@ -14,9 +15,12 @@
 #include "platform/canvas.h"
 #include "shared/plan_draw/plan_draw.h"
 
+#include <QtGui/QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <cstdlib>
 
 namespace design::interior {
@@ -58,6 +62,29 @@ bool FillTest(const platform::Canvas& c, double x, double y) {
 void Midpoint(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t& mx, int16_t& my) {
     mx = base::CInt((L(x1) + x2) / 2.0);
     my = base::CInt((L(y1) + y2) / 2.0);
+}
+
+// Whether the floor has rooms entered and the fill around the eye reaches
+// none of them: a space the walls close round that holds no room (an open
+// courtyard). A room is looked for at its middle and at the quarter points
+// of its box, so that one whose record covers only part of it (an L-shaped
+// room entered as one rectangle) is still found.
+bool NoRoomFilled(const tyo::FloorInput& in, const platform::Canvas& c) {
+    if (!in.rooms) return false;
+    const auto& R = *in.rooms;
+    bool any = false;
+    for (int r = 1; r <= in.roomNext - 1 && R.InBounds(8, in.floor, r); ++r) {
+        const int type = R(5, in.floor, r);
+        if (type < 1 || type > 100) continue;  // deleted, or a stair tread
+        any = true;
+        interior_elevation::TenkRoomRow row{};
+        for (int k = 0; k < 8; ++k) row[size_t(k)] = R(k + 1, in.floor, r);
+        const interior_elevation::RoomBox b = interior_elevation::RoomBoxOf(row);
+        for (const auto& [fx, fy] : {std::pair{0.5, 0.5}, std::pair{0.25, 0.25}, std::pair{0.75, 0.25},
+                                     std::pair{0.25, 0.75}, std::pair{0.75, 0.75}})
+            if (FillTest(c, b.minX + (b.maxX - b.minX) * fx, b.minY + (b.maxY - b.minY) * fy)) return false;
+    }
+    return any;
 }
 
 // A wall longer than the room (one line along several rooms) can have its
@@ -135,6 +162,14 @@ RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas&
     c.SetFillStyle(1);
     if (onLine) {
         out.eyeOnWall = true;
+        return out;
+    }
+    // The canvas holds every element of the floor with a margin round it:
+    // an eye outside the house fills up to the canvas's edge.
+    const QImage& img = c.image();
+    const bool seeded = sxp >= 0 && syp >= 0 && sxp < img.width() && syp < img.height();
+    if (seeded && c.PointPx(0, 0) != kFill && c.PointPx(sxp, syp) == kFill && NoRoomFilled(in, c)) {
+        out.eyeOutsideRooms = true;
         return out;
     }
     // Walls; a wall cut by a bay window is tested and listed piece by piece.

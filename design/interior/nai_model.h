@@ -69,6 +69,10 @@ struct RoomFound {
     // The eye stands on a drawn wall or opening line: nothing is filled
     // around it and no room is listed.
     bool eyeOnWall = false;
+    // The eye stands in a space the walls close round (not outside the
+    // house) that reaches no room of the floor: an open courtyard. No room
+    // is listed; a floor without rooms entered does not tell, and is searched.
+    bool eyeOutsideRooms = false;
 };
 
 // The offscreen canvas of the room search: the perspective frame's scale at

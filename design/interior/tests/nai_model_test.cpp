@@ -106,12 +106,18 @@ TEST_F(InteriorModel, RoomSearchMatchesAnIndependentFinder) {
 
 TEST_F(InteriorModel, RoomFoundBeyondThePerspectiveFrame) {
     // The house moved 9000 to the right and 6000 down, past the frame of the
-    // perspective window: the search canvas grows with the floor.
+    // perspective window, its rooms with it: the search canvas grows with
+    // the floor.
     Build(1300, 3600, 2000, 2600);
     const std::vector<RoomWall> here = room_.walls;
     for (int n = 1; n < PlanElementNext(1, 1); ++n) {
         PlanElementTable(1, 1, n) += 9000, PlanElementTable(3, 1, n) += 9000;
         PlanElementTable(2, 1, n) += 6000, PlanElementTable(4, 1, n) += 6000;
+    }
+    for (int r = 1; r < RoomNext(1); ++r) {
+        if (RoomTable(5, 1, r) < 1 || RoomTable(5, 1, r) > 100) continue;  // the stair treads stay
+        RoomTable(1, 1, r) += 9000, RoomTable(3, 1, r) += 9000;
+        RoomTable(2, 1, r) += 6000, RoomTable(4, 1, r) += 6000;
     }
     Build(10300, 9600, 11000, 8600);
     ASSERT_EQ(room_.walls.size(), here.size());
