@@ -375,6 +375,21 @@ TEST_F(NewUserHouse, PlanInputDrawsTheRoomsAndTheStairTreadsAsStored) {
     EXPECT_EQ(EditMode, 99);
 }
 
+// Leaving the bird's-eye view on floor 2 by the menu's 終了 leaves the idle
+// main window's start panel without the view's floor read-out (it said
+// " 2階 0.00㎡" after it).
+TEST_F(NewUserHouse, LeavingTheBirdsEyeClearsItsFloorReadout) {
+    main->Fmenu6_Click();
+    ASSERT_EQ(EditMode, 8);
+    main->Vmenu2_Click();
+    ASSERT_EQ(CurrentFloor, 2);
+    ASSERT_TRUE(main->Readout(5).contains(QStringLiteral(" 2階 "))) << qPrintable(main->Readout(5));
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_EQ(main->Readout(5), QString()) << qPrintable(main->Readout(5));
+}
+
 // 削除（範囲） in plan input of the 和室's east partition with its sliding
 // door, of the 和室's north window and of the 洋室's east window (their
 // fittings stored, so their tags are drawn): the plan shows afterwards what
