@@ -124,8 +124,7 @@ TEST_F(TenkHouse, NewUserHouseRoomsOfFloorOne) {
     }
     // The library shapes of the 洋室's west door and of the 玄関's doors lie
     // in the middle of their openings: y 3510 on the 洋室's face 4 (x 8390 -
-    // y), the door's frame 4668..5092, the middle of the 玄関's east and
-    // south walls. The 洋室's west wall also holds the 和室's sliding door
+    // y), the middle of the 玄関's east and south walls. The 洋室's west wall also holds the 和室's sliding door
     // (y 1830..2310: 6108..6532).
     const auto middle = [&](const FaceSet& set, int face) {
         const FaceView v = View(set.faces[face - 1], c);
@@ -133,9 +132,16 @@ TEST_F(TenkHouse, NewUserHouseRoomsOfFloorOne) {
         return (v.openX1 + v.openX2) / 2;
     };
     {
-        const FaceView west = View(Develop(1, 2000, 2000).faces[3], c);
-        EXPECT_EQ(west.openX1, 4668);
-        EXPECT_EQ(west.openX2, 6532);
+        // Each door's lines apart: left and right of the face's middle.
+        int lo[2] = {30000, 30000}, hi[2] = {-30000, -30000};
+        for (const FaceElem& e : Develop(1, 2000, 2000).faces[3]) {
+            if (e[4] != 10) continue;
+            const int k = std::min<int>(e[0], e[2]) > 5600 ? 1 : 0;
+            lo[k] = std::min<int>({lo[k], e[0], e[2]}), hi[k] = std::max<int>({hi[k], e[0], e[2]});
+        }
+        EXPECT_EQ((lo[0] + hi[0]) / 2, 4880);
+        EXPECT_EQ(lo[1], 6108);
+        EXPECT_EQ(hi[1], 6532);
     }
     EXPECT_EQ(middle(Develop(1, 500, 3500), 2), 5600);
     EXPECT_EQ(middle(Develop(1, 500, 3500), 3), 5600);
