@@ -53,6 +53,14 @@ QString PaletteCode(const Accessories& a);
 // P with the shutter digit settled by the room side.
 QString ExternalCode(const QString& paletteCode, int roomSide);
 
+// The heights in mm that the drawings of the rooms take for an opening whose
+// heights have never been set (field 7 is 0), the plan's fields staying 0:
+// the bird's-eye view draws it kUnsetHeightMm high under a head of the same;
+// the interior perspective and interior elevations under a head of
+// kUnsetInteriorHeadMm above the finished floor.
+inline constexpr int kUnsetHeightMm = 1787;
+inline constexpr int kUnsetInteriorHeadMm = 1818;
+
 // ---- field 6 ------------------------------------------------------------------------
 
 // Integer division and remainder of field 6 truncate toward zero.

@@ -86,7 +86,16 @@ QByteArray StlText(const rm::MeshBuilder* mb, int module, const FaceProgress& pr
         if (progress) progress(i, n);
         const rm::Face& f = mb->GetFace(i);
         const int c = f.GetVertexCount();
-        if (c != 3 && c != 4) continue;
+        if (c < 3) continue;
+        if (c > 4) {
+            // A face of more corners (the cap of a round post) as the fan of
+            // its first corner, each triangle turned as a quad's are: the
+            // file holds every face the ".x" file holds.
+            const P3 p0 = map(mb->GetVertex(f.GetVertexIndex(0)));
+            for (int k = 1; k + 1 < c; ++k)
+                Triangle(out, p0, map(mb->GetVertex(f.GetVertexIndex(k + 1))), map(mb->GetVertex(f.GetVertexIndex(k))));
+            continue;
+        }
         std::array<P3, 4> p;
         for (int k = 0; k < c; ++k) p[size_t(k)] = map(mb->GetVertex(f.GetVertexIndex(k)));
         if (c == 3) p[3] = p[2];
@@ -128,20 +137,11 @@ QByteArray Dxf3DText(const rm::MeshBuilder* mb, int module, const FaceProgress& 
     const float m = float(module);
     auto cm = [&](float v) { return float(double(v) * double(m) / 96.0); };
 
-    for (int i = 0; i < n; ++i) {
-        if (progress) progress(i, n);
-        const rm::Face& f = mb->GetFace(i);
-        const int c = f.GetVertexCount();
-        if (c < 3 || c > 4) continue;
-        const int16_t colour = DxfColorNumber(f.GetColor(), palette);
-        Corners p;
-        for (int k = 0; k < c; ++k) p[size_t(k)] = mb->GetVertex(f.GetVertexIndex(k));
-        if (c == 3) p[3] = p[2];
-
+    // One 3DFACE, unless it duplicates a written one.
+    auto face = [&](const Corners& p, int16_t colour) {
         // A written face is a duplicate when each of our corners is one of its
         // corners (exact single-precision equality); the earliest such face
         // is the one the plain scan would find, and any one counts the same.
-        bool duplicate = false;
         if (auto it = byCorner.find(p[0]); it != byCorner.end()) {
             for (int w : it->second) {
                 const Corners& q = written[size_t(w)];
@@ -153,15 +153,11 @@ QByteArray Dxf3DText(const rm::MeshBuilder* mb, int module, const FaceProgress& 
                     }
                 }
                 if (all) {
-                    duplicate = true;
-                    break;
+                    ++dupCount;
+                    if (duplicates) duplicates(dupCount);
+                    return;
                 }
             }
-        }
-        if (duplicate) {
-            ++dupCount;
-            if (duplicates) duplicates(dupCount);
-            continue;
         }
         Line(out, QStringLiteral("  0"));
         Line(out, QStringLiteral("3DFACE"));
@@ -186,6 +182,25 @@ QByteArray Dxf3DText(const rm::MeshBuilder* mb, int module, const FaceProgress& 
             std::vector<int>& list = byCorner[p[size_t(k)]];
             if (list.empty() || list.back() != index) list.push_back(index);
         }
+    };
+
+    for (int i = 0; i < n; ++i) {
+        if (progress) progress(i, n);
+        const rm::Face& f = mb->GetFace(i);
+        const int c = f.GetVertexCount();
+        if (c < 3) continue;
+        const int16_t colour = DxfColorNumber(f.GetColor(), palette);
+        auto corner = [&](int k) { return mb->GetVertex(f.GetVertexIndex(k)); };
+        if (c > 4) {
+            // A face of more corners (the cap of a round post) as the fan of
+            // its first corner, one three-cornered face a triangle.
+            for (int k = 1; k + 1 < c; ++k) face({corner(0), corner(k), corner(k + 1), corner(k + 1)}, colour);
+            continue;
+        }
+        Corners p;
+        for (int k = 0; k < c; ++k) p[size_t(k)] = corner(k);
+        if (c == 3) p[3] = p[2];
+        face(p, colour);
     }
     for (const char* l : {"0", "ENDSEC", "0", "EOF"}) Line(out, QString::fromLatin1(l));
     return out;

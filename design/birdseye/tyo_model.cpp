@@ -7,6 +7,7 @@
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "shared/geometry/box_grid.h"
+#include "shared/fitting_code.h"
 #include "shared/plan_draw/bay_groups.h"
 #include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
@@ -79,6 +80,8 @@ void TyoWork::ResetModel() {
     faces.ReDim(std::array<B, 3>{B{1, FaceCapacity}, B{1, 4}, B{1, 4}});
     faceVertices.ReDim(std::array<B, 1>{B{1, FaceCapacity}});
     completed.clear();
+    wells.clear();
+    wellEdges.clear();
 }
 
 void TyoWork::Release() {
@@ -89,6 +92,8 @@ void TyoWork::Release() {
     edgeNext = faceNext = lineNext = 1;
     projected = false;
     completed.clear();
+    wells.clear();
+    wellEdges.clear();
 }
 
 // ---- Building blocks -------------------------------------------------------------------------------
@@ -687,7 +692,7 @@ private:
     void Opening(Pt s, Pt e, int kind, int el) {
         const int f6 = Field(6, el);
         int f7 = Field(7, el), f8 = Field(8, el);
-        if (f7 == 0) f7 = f8 = 1787;
+        if (f7 == 0) f7 = f8 = shared::fitting::kUnsetHeightMm;
         f7_ = f7;
         const double m = in_.module;
         zh0_ = FloorZ - Round((std::abs(f8) + 30) / m * 960.0);
@@ -1028,6 +1033,33 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A tread below the floor widens the opening of its flight: the extent of
+// the treads that touch or overlap it, one opening a flight.
+void AddToWell(std::vector<std::array<int, 4>>& wells, const Pt (&p)[4]) {
+    std::array<int, 4> r{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (const Pt& q : p) r = {std::min(r[0], q.x), std::min(r[1], q.y), std::max(r[2], q.x), std::max(r[3], q.y)};
+    constexpr int kTouch = 10;
+    auto meets = [](const std::array<int, 4>& a, const std::array<int, 4>& b) {
+        return a[0] <= b[2] + kTouch && b[0] <= a[2] + kTouch && a[1] <= b[3] + kTouch && b[1] <= a[3] + kTouch;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t k = 0; k < wells.size(); ++k)
+            if (meets(wells[k], r)) {
+                const auto& w = wells[k];
+                r = {std::min(r[0], w[0]), std::min(r[1], w[1]), std::max(r[2], w[2]), std::max(r[3], w[3])};
+                wells.erase(wells.begin() + static_cast<long>(k));
+                merged = true;
+                break;
+            }
+    }
+    wells.push_back(r);
+}
+
+}  // namespace
+
 void StairTreadPass(TyoWork& m, const FloorInput& in, base::Trap* trap) {
     if (!in.rooms) return;
     auto f = [&](int k, int i) { return static_cast<int>((*in.rooms)(k, in.floor, i)); };
@@ -1041,6 +1073,9 @@ void StairTreadPass(TyoWork& m, const FloorInput& in, base::Trap* trap) {
                 if (f(k, i) > 0) n += 1 << (8 - k);
             const int s = f(2, i) < 0 ? -1 : 1;
             int z = base::I16(static_cast<long long>(FloorZ) - 96LL * n * s);
+            const bool below = z > FloorZ;
+            if (below) AddToWell(m.wells, p);
+            const int first = m.edgeNext;
             for (int pass = 0; pass < 2; ++pass) {
                 for (int k = 0; k < 4; ++k) AddLevelEdge(m, p[k].x, p[k].y, p[(k + 1) % 4].x, p[(k + 1) % 4].y, z);
                 if (pass == 0) {
@@ -1052,6 +1087,7 @@ void StairTreadPass(TyoWork& m, const FloorInput& in, base::Trap* trap) {
                     z = base::I16(static_cast<long long>(z) + 30);
                 }
             }
+            if (below && m.edgeNext > first) m.wellEdges.push_back({first, m.edgeNext});
         });
         if (i >= in.roomNext - 1) break;
     }

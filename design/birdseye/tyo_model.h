@@ -19,6 +19,7 @@ class SymbolLibrary;
 }
 
 #include <cstdint>
+#include <array>
 #include <vector>
 
 namespace design::tyo {
@@ -58,6 +59,12 @@ struct TyoWork {
     int16_t eyeX = 3200, eyeY = 3200;
     // Heights completed by the marked-element pass of the last build.
     std::vector<CompletedHeights> completed;
+    // The floor's openings over the stairs that go down from it (plan
+    // rectangles x1 y1 x2 y2, each the extent of one flight's treads below
+    // the floor): what lies under the floor is seen through them only.
+    std::vector<std::array<int, 4>> wells;
+    // The model edges of those treads: index ranges, first to one past the last.
+    std::vector<std::array<int, 2>> wellEdges;
 
     // Empty model arrays of the working bounds.
     void ResetModel();

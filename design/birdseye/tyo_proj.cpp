@@ -7,6 +7,8 @@
 #include "design/state.h"
 #include "platform/canvas.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 namespace design::tyo {
@@ -46,6 +48,57 @@ bool ProjectEdge(const View& v, int16_t (&f)[6]) {
     return true;
 }
 
+namespace {
+
+// Whether model edge i is one of a tread below the floor.
+bool UnderTheFloor(const TyoWork& m, int i) {
+    for (const auto& r : m.wellEdges)
+        if (r[0] <= i && i < r[1]) return true;
+    return false;
+}
+
+// An edge of a tread below the floor (a flight going down) is seen through the floor's opening over its flight only: its
+// picture is cut to the opening's picture, a rectangle at the floor's depth
+// (the floor plane's points all scale alike about the eye). False when
+// nothing of it shows.
+bool SeenThroughTheFloor(const TyoWork& m, const View& v, int i, int16_t (&f)[6]) {
+    const double mx = (m.edges(1, i) + m.edges(4, i)) / 2.0, my = (m.edges(3, i) + m.edges(6, i)) / 2.0;
+    const std::array<int, 4>* well = nullptr;
+    for (const auto& w : m.wells)
+        if (w[0] - 1 <= mx && mx <= w[2] + 1 && w[1] - 1 <= my && my <= w[3] + 1) well = &w;
+    if (!well) return false;
+    const double t = (10.0 * v.p - v.h) / (5000.0 - v.h);
+    const double x1 = ((*well)[0] - v.ex) * t + v.ex, x2 = ((*well)[2] - v.ex) * t + v.ex;
+    const double y1 = ((*well)[1] - v.ey) * t + v.ey, y2 = ((*well)[3] - v.ey) * t + v.ey;
+    const double ax = f[0], ay = f[2], bx = f[3], by = f[5];
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-(bx - ax), bx - ax, -(by - ay), by - ay};
+    const double q[4] = {ax - x1, x2 - ax, ay - y1, y2 - ay};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0) t0 = std::max(t0, r);
+        else t1 = std::min(t1, r);
+    }
+    if (t0 > t1) return false;
+    const double da = f[1], db = f[4];
+    const auto at = [&](double u, int16_t (&e)[3]) {
+        e[0] = base::CInt(ax + (bx - ax) * u);
+        e[1] = base::CInt(da + (db - da) * u);
+        e[2] = base::CInt(ay + (by - ay) * u);
+    };
+    int16_t a[3], b[3];
+    at(t0, a);
+    at(t1, b);
+    for (int k = 0; k < 3; ++k) f[k] = a[k], f[3 + k] = b[k];
+    return true;
+}
+
+}  // namespace
+
 void CreatePicture(TyoWork& m) {
     m.proj.ReDim(std::array<B, 2>{B{1, 7}, B{1, EdgeCapacity}});
     m.lineNext = 1;
@@ -67,7 +120,8 @@ void ProjectionPass(TyoWork& m, const View& v, platform::Canvas* canvas) {
             const int16_t value = m.edges(k + 1, i);
             f[k] = (k == 1 || k == 4) ? base::I16(static_cast<long long>(value) + 5000) : value;
         }
-        const bool drawn = ProjectEdge(v, f);
+        bool drawn = ProjectEdge(v, f);
+        if (drawn && UnderTheFloor(m, i)) drawn = SeenThroughTheFloor(m, v, i, f);
         for (int k = 0; k < 6; ++k) m.proj(k + 1, i) = f[k];
         m.proj(7, i) = drawn ? m.edges(7, i) : int16_t{0};
         if (drawn && canvas)

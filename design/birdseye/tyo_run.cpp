@@ -217,8 +217,12 @@ void TyoClose() {
     UnloadWindow(QStringLiteral("FormPSZ"));
     UnloadWindow(QStringLiteral("FormTnew"));
     // The palette's unload returns the main window to idle even where the
-    // window system has not run its close yet.
-    if (MDIHForm* main = MainForm()) main->ZMset1();
+    // window system has not run its close yet; the view's floor read-out
+    // goes with the view.
+    if (MDIHForm* main = MainForm()) {
+        main->ZMset1();
+        main->SetReadout(5, QString());
+    }
     OpenPalette = 0;
     RestorePlan();
 }

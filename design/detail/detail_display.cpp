@@ -17,7 +17,10 @@ namespace design {
 
 shared::FaceDrawPolicy DetailDrawPolicy(bool section) {
     shared::FaceDrawPolicy p;
-    p.text.step = 8;
+    // A text taken over from the plan keeps the plan's spacing of its
+    // characters (15 canvas units a position): a double-byte character's
+    // cell is 13 wide, so a closer step laid each over the one before.
+    p.text.step = section ? 8 : 15;
     p.text.printAbove = 1;
     p.text.pointsAt2 = 9;
     p.text.pointsAt1 = 0;

@@ -248,7 +248,10 @@ void FormSakuz::twoPointClick() {
         return;
     }
     const bool sameX = CursorPos.x == p.x[1], sameY = CursorPos.y == p.y[1];
-    if (sameX && sameY && !(EditMode == 3 && p.subCommand == 17)) {
+    // The interior perspective's eye and direction: its own step tells the
+    // user why a direction at the eye is taken again.
+    const bool interiorEye = EditMode == 9 && p.subCommand == 3;
+    if (sameX && sameY && !(EditMode == 3 && p.subCommand == 17) && !interiorEye) {
         platform::Beep();
         return;
     }

@@ -282,10 +282,23 @@ constexpr double kDepthRoom = 32767 - 1000;
 
 // The box's sides as planes f(q) >= 0 of the eye frame, all but the near one
 // through the eye.
-std::array<double, 5> Sides(const NaiPictureClip& c, const NaiPoint& q) {
+constexpr int kSides = 7;
+// A wall running along the near frame (the frame lying on the wall the eye
+// looks at) has its ends rounded to whole units about the frame's planes: it
+// stays whole within this distance outside them at the frame's depth (nearer
+// the eye, within the same angle).
+constexpr double kFrameSlack = 1;
+std::array<double, kSides> Sides(const NaiPictureClip& c, const NaiPoint& q) {
     const double P = c.p - c.ey, u = q[0] - c.ex, w = q[1] - c.ey, h = q[2] - c.ez;
-    return {w - c.nearDepth, kPicRight * w - P * u, P * u - kPicLeft * w, (kPicBottom - c.ez) * w - P * h,
-            P * h - (kPicTop - c.ez) * w};
+    const auto& t = c.frame[0];
+    const auto& b = c.frame[1];
+    return {w - c.nearDepth,
+            kPicRight * w - P * u,
+            P * u - kPicLeft * w,
+            (kPicBottom - c.ez) * w - P * h,
+            P * h - (kPicTop - c.ez) * w,
+            t[0] * u + t[1] * w + t[2] * h + kFrameSlack * w / c.frameDepth,
+            b[0] * u + b[1] * w + b[2] * h + kFrameSlack * w / c.frameDepth};
 }
 
 NaiPoint Between(const NaiPoint& a, const NaiPoint& b, double t) {
@@ -301,10 +314,28 @@ NaiPictureClip::NaiPictureClip(double pic, int16_t eyeX, int16_t eyeY, int16_t e
     nearDepth = std::max({1.0, minDepth, P * P / (5 * room)});
 }
 
+void NaiPictureClip::SetFrame(double x1, double y1, double x2, double y2, double topZ, double bottomZ) {
+    const std::array<double, 3> mid{(x1 + x2) / 2 - ex, (y1 + y2) / 2 - ey, (topZ + bottomZ) / 2 - ez};
+    frameDepth = std::max(1.0, std::min(y1, y2) - ey);
+    int k = 0;
+    for (const double z : {topZ, bottomZ}) {
+        const std::array<double, 3> a{x1 - ex, y1 - ey, z - ez}, b{x2 - ex, y2 - ey, z - ez};
+        std::array<double, 3> n{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+        const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        const double at = len > 0 ? (n[0] * mid[0] + n[1] * mid[1] + n[2] * mid[2]) / len : 0;
+        // A frame line level with the eye (or a frame of no height) cuts
+        // nothing: the picture's own sides still hold.
+        if (std::abs(at) < 1e-6) n = {0, 0, 0};
+        else
+            for (double& c : n) c = (at < 0 ? -c : c) / len;
+        frame[size_t(k++)] = n;
+    }
+}
+
 bool NaiPictureClip::Segment(NaiPoint& a, NaiPoint& b) const {
     double t0 = 0, t1 = 1;
     const auto fa = Sides(*this, a), fb = Sides(*this, b);
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < kSides; ++k) {
         if (fa[k] < 0 && fb[k] < 0) return false;
         if (fa[k] >= 0 && fb[k] >= 0) continue;
         const double t = fa[k] / (fa[k] - fb[k]);
@@ -318,7 +349,7 @@ bool NaiPictureClip::Segment(NaiPoint& a, NaiPoint& b) const {
 }
 
 std::vector<NaiPoint> NaiPictureClip::Polygon(std::vector<NaiPoint> poly) const {
-    for (int k = 0; k < 5 && !poly.empty(); ++k) {
+    for (int k = 0; k < kSides && !poly.empty(); ++k) {
         std::vector<NaiPoint> out;
         const size_t n = poly.size();
         for (size_t i = 0; i < n; ++i) {

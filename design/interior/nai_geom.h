@@ -119,6 +119,17 @@ struct NaiPictureClip {
     double ex = 0, ey = 0, ez = 0;     // eye, ez its height on the screen's z
     double nearDepth = 1;              // depth from the eye below which nothing stays
     NaiPictureClip(double p, int16_t ex, int16_t ey, int16_t ez, double nearDepth = 0);
+    // The room's near frame in the eye frame: its two sides' feet (x, depth)
+    // and the heights of its top and bottom lines. Everything is then cut to
+    // what is seen through the frame, as the room itself is: a column or a
+    // piece of furniture nearer the eye than the frame ends at the frame's
+    // ceiling and floor lines, as the room's picture does.
+    void SetFrame(double x1, double y1, double x2, double y2, double topZ, double bottomZ);
+    // The planes through the eye and the frame's top and bottom lines,
+    // (a, b, c) of a u + b w + c h >= 0 about the eye, of unit length; all
+    // zero when unset.
+    std::array<std::array<double, 3>, 2> frame{};
+    double frameDepth = 1;  // the nearer of the frame's two sides
     // Cuts the segment a-b to the box; false when nothing of it is left.
     bool Segment(NaiPoint& a, NaiPoint& b) const;
     // Cuts a polygon to the box (its corners in order); empty when nothing is left.

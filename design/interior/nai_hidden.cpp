@@ -16,10 +16,10 @@ std::vector<ScreenFace> NaiProjectFaces(const NaiWork& m, int zoom, int16_t eyeH
     const int16_t ex = m.view[1], ey = m.view[2];
     const double p = NaiPicPlane(ex, ey, m.view[13], m.view[14], m.view[15], m.view[16], zoom);
     // The faces stop at the near plane, as the edges do (the builder cuts
-    // every edge there), and at the picture's sides.
+    // every edge there), at the picture's sides and at the room's near frame.
     const double nearDepth = std::min(NaiNearDepth(ex, ey, m.view[13], m.view[14], m.view[15], m.view[16]),
                                       static_cast<double>(kNaiNearClipDepth));
-    const NaiPictureClip clip(p, ex, ey, eyeHeight, nearDepth);
+    const NaiPictureClip clip = NaiWorkClip(m, p, eyeHeight, nearDepth);
     const int last = std::min<int>(m.faceNext - 1, static_cast<int>(m.faces.size()));
     for (int f = 0; f < last; ++f) {
         std::vector<NaiPoint> whole;

@@ -1,7 +1,9 @@
 #include "design/interior/nai_model.h"
 
+#include "design/interior_elevation/room_pick.h"
 #include "design/perspective/opening_shape.h"
 #include "design/perspective/pers_model.h"
+#include "shared/fitting_code.h"
 #include "shared/plan_draw/bay_groups.h"
 #include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
@@ -13,9 +15,12 @@
 #include "platform/canvas.h"
 #include "shared/plan_draw/plan_draw.h"
 
+#include <QtGui/QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <cstdlib>
 
 namespace design::interior {
@@ -57,6 +62,29 @@ bool FillTest(const platform::Canvas& c, double x, double y) {
 void Midpoint(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t& mx, int16_t& my) {
     mx = base::CInt((L(x1) + x2) / 2.0);
     my = base::CInt((L(y1) + y2) / 2.0);
+}
+
+// Whether the floor has rooms entered and the fill around the eye reaches
+// none of them: a space the walls close round that holds no room (an open
+// courtyard). A room is looked for at its middle and at the quarter points
+// of its box, so that one whose record covers only part of it (an L-shaped
+// room entered as one rectangle) is still found.
+bool NoRoomFilled(const tyo::FloorInput& in, const platform::Canvas& c) {
+    if (!in.rooms) return false;
+    const auto& R = *in.rooms;
+    bool any = false;
+    for (int r = 1; r <= in.roomNext - 1 && R.InBounds(8, in.floor, r); ++r) {
+        const int type = R(5, in.floor, r);
+        if (type < 1 || type > 100) continue;  // deleted, or a stair tread
+        any = true;
+        interior_elevation::TenkRoomRow row{};
+        for (int k = 0; k < 8; ++k) row[size_t(k)] = R(k + 1, in.floor, r);
+        const interior_elevation::RoomBox b = interior_elevation::RoomBoxOf(row);
+        for (const auto& [fx, fy] : {std::pair{0.5, 0.5}, std::pair{0.25, 0.25}, std::pair{0.75, 0.25},
+                                     std::pair{0.25, 0.75}, std::pair{0.75, 0.75}})
+            if (FillTest(c, b.minX + (b.maxX - b.minX) * fx, b.minY + (b.maxY - b.minY) * fy)) return false;
+    }
+    return any;
 }
 
 // A wall longer than the room (one line along several rooms) can have its
@@ -134,6 +162,14 @@ RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas&
     c.SetFillStyle(1);
     if (onLine) {
         out.eyeOnWall = true;
+        return out;
+    }
+    // The canvas holds every element of the floor with a margin round it:
+    // an eye outside the house fills up to the canvas's edge.
+    const QImage& img = c.image();
+    const bool seeded = sxp >= 0 && syp >= 0 && sxp < img.width() && syp < img.height();
+    if (seeded && c.PointPx(0, 0) != kFill && c.PointPx(sxp, syp) == kFill && NoRoomFilled(in, c)) {
+        out.eyeOutsideRooms = true;
         return out;
     }
     // Walls; a wall cut by a bay window is tested and listed piece by piece.
@@ -552,7 +588,7 @@ void NaiBuilder::OpeningHeights(int f7, int f8, int module, int16_t& headZ, int1
 void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     const int f6 = F(6, elem);
     int f7 = F(7, elem), f8 = F(8, elem);
-    if (f7 == 0) f7 = 1787, f8 = 1818;
+    if (f7 == 0) f7 = shared::fitting::kUnsetHeightMm, f8 = shared::fitting::kUnsetInteriorHeadMm;
     int16_t head = 0, foot = 0;
     OpeningHeights(f7, f8, in_.module, head, foot);
     const int shape = f6 % 100;
@@ -871,6 +907,11 @@ void NaiBuilder::HandOver() {
         for (auto& c : m_.faces[f].v) NaiTurn(v, c[0], c[1], c[0], c[1]);
     m_.view[13] = v.hitX[1], m_.view[14] = v.hitY[1];
     m_.view[15] = v.hitX[2], m_.view[16] = v.hitY[2];
+    NaiTurn(v, v.hitX[1], v.hitY[1], m_.frame[0], m_.frame[1]);
+    NaiTurn(v, v.hitX[2], v.hitY[2], m_.frame[2], m_.frame[3]);
+    m_.frame[4] = ceilingZ, m_.frame[5] = floorZ;
+    // Only a room that was built has a frame to cut to.
+    m_.framed = m_.edgeNext > 1;
 }
 
 bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
@@ -943,7 +984,7 @@ void NaiDraw(NaiWork& m, int zoom, int16_t eyeHeight, platform::Canvas* canvas) 
     const int16_t ex = m.view[1], ey = m.view[2];
     const double p = NaiPicPlane(ex, ey, m.view[13], m.view[14], m.view[15], m.view[16], zoom);
     m.screen.assign(m.edges.size(), Edge{});
-    const NaiPictureClip clip(p, ex, ey, eyeHeight);
+    const NaiPictureClip clip = NaiWorkClip(m, p, eyeHeight);
     for (int i = 0; i < m.edgeNext - 1 && i < static_cast<int>(m.edges.size()); ++i) {
         Edge e = m.edges[i];
         if (e[6] == 0) continue;
@@ -960,6 +1001,16 @@ void NaiDraw(NaiWork& m, int zoom, int16_t eyeHeight, platform::Canvas* canvas) 
             canvas->Line(NaiCanvasX(e[0], ex), NaiCanvasY(e[2]), NaiCanvasX(e[3], ex), NaiCanvasY(e[5]),
                          platform::QBColor(0));
     }
+}
+
+}  // namespace design::interior
+
+namespace design::interior {
+
+NaiPictureClip NaiWorkClip(const NaiWork& m, double pic, int16_t eyeHeight, double nearDepth) {
+    NaiPictureClip clip(pic, m.view[1], m.view[2], eyeHeight, nearDepth);
+    if (m.framed) clip.SetFrame(m.frame[0], m.frame[1], m.frame[2], m.frame[3], m.frame[4], m.frame[5]);
+    return clip;
 }
 
 }  // namespace design::interior

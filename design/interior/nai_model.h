@@ -34,6 +34,12 @@ struct NaiWork {
     std::vector<Face> faces;
     int edgeNext = 1, faceNext = 1;
     int16_t view[17] = {};         // InteriorView cells 1..16
+    // The near frame in the eye frame, as the build handed it over: the
+    // turned near points (x, y twice) and the ceiling and floor z. The
+    // projection cuts everything to what the frame shows; unset (framed
+    // false) before a build.
+    int16_t frame[6] = {};
+    bool framed = false;
     std::vector<Edge> screen;      // projected edges
     // Heights the bay-window pass took from a touching bay-window element:
     // they stand for fields 7 and 8 while the view is open.
@@ -42,6 +48,8 @@ struct NaiWork {
         edges.clear(), faces.clear(), screen.clear(), completed.clear();
         edgeNext = faceNext = 1;
         for (auto& c : view) c = 0;
+        for (auto& c : frame) c = 0;
+        framed = false;
     }
 };
 
@@ -61,6 +69,10 @@ struct RoomFound {
     // The eye stands on a drawn wall or opening line: nothing is filled
     // around it and no room is listed.
     bool eyeOnWall = false;
+    // The eye stands in a space the walls close round (not outside the
+    // house) that reaches no room of the floor: an open courtyard. No room
+    // is listed; a floor without rooms entered does not tell, and is searched.
+    bool eyeOutsideRooms = false;
 };
 
 // The offscreen canvas of the room search: the perspective frame's scale at
@@ -165,5 +177,8 @@ private:
 // Projection of the model (NaiDraw) into m.screen; with a canvas, cleared and
 // drawn. Ends at the eye's depth are skipped.
 void NaiDraw(NaiWork& m, int zoom, int16_t eyeHeight, platform::Canvas* canvas);
+// The picture's cut for the work's view: the picture's sides, the near depth
+// given and, once built, the room's near frame.
+NaiPictureClip NaiWorkClip(const NaiWork& m, double pic, int16_t eyeHeight, double nearDepth = 0);
 
 }  // namespace design::interior

@@ -76,7 +76,7 @@ void Redraw(base::Trap& trap, const Sliders& s) {
 }
 
 // Why a new eye and direction gave nothing to draw.
-enum class NoRoom { None, EyeOnWall, NoWallInView };
+enum class NoRoom { None, EyeOnWall, OutsideRooms, NoWallInView };
 
 // The model of a new eye and direction (NaiModel). No room wall found means
 // either an eye standing on a wall line (nothing filled around it) or no
@@ -92,7 +92,10 @@ NoRoom NaiModel(base::Trap& trap) {
     trap.step([&] {
         platform::Canvas search;
         interior::NaiBuilder b(InteriorWork, in, preview);
-        if (!b.Build(search)) why = b.room.eyeOnWall ? NoRoom::EyeOnWall : NoRoom::NoWallInView;
+        if (!b.Build(search))
+            why = b.room.eyeOnWall         ? NoRoom::EyeOnWall
+                  : b.room.eyeOutsideRooms ? NoRoom::OutsideRooms
+                                           : NoRoom::NoWallInView;
     });
     DrawingKind = 3;
     return why;
@@ -126,22 +129,28 @@ void NewEye(base::Trap& trap, const Sliders& s) {
         return;
     }
     if (!interior::NaiPickAccepted(x1, y1, x2, y2)) {
+        // The direction picked at the eye itself gives no direction: say so
+        // and take the eye again.
         platform::SetPointer(platform::Pointer::Default);
-        PickState.pickStep = 0;
+        AskForEye();
+        platform::MsgBox(QStringLiteral("見る方向が視点と同じ位置です。視点と見る方向を離して指示して下さい。"),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
+                         QStringLiteral("内観パース新規作成"));
         return;
     }
     auto& v = InteriorWork.view;
     v[1] = x1, v[2] = y1, v[3] = s.eyeHeight, v[4] = x2, v[5] = y2, v[7] = static_cast<int16_t>(s.zoom);
     if (const NoRoom why = NaiModel(trap); why != NoRoom::None) {
         // Nothing to show: a click snaps to the lattice point at or beyond
-        // the mouse, so one just before a wall lands on its line; an eye
-        // outside the house looking away has no wall in view. Say which over
+        // the mouse, so one just before a wall lands on its line; an eye in
+        // an open courtyard stands in no room; an eye outside the house
+        // looking away has no wall in view. Say which over
         // the plan and take the eye again, rather than an empty picture.
         platform::SetPointer(platform::Pointer::Default);
         AskForEye();
-        platform::MsgBox(why == NoRoom::EyeOnWall
-                             ? QStringLiteral("視点が壁の上にあります。部屋の内側を指示して下さい。")
-                             : QStringLiteral("見る方向に部屋の壁がありません。部屋の内側を指示して下さい。"),
+        platform::MsgBox(why == NoRoom::EyeOnWall      ? QStringLiteral("視点が壁の上にあります。部屋の内側を指示して下さい。")
+                         : why == NoRoom::OutsideRooms ? QStringLiteral("視点が部屋の外にあります。部屋の内側を指示して下さい。")
+                                                       : QStringLiteral("見る方向に部屋の壁がありません。部屋の内側を指示して下さい。"),
                          platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
                          QStringLiteral("内観パース新規作成"));
         return;

@@ -7,6 +7,7 @@
 #include "design/interior_elevation/corner_edges.h"
 #include "design/interior_elevation/face_polys.h"
 #include "design/interior_elevation/openings.h"
+#include "shared/fitting_code.h"
 #include "shared/plan_draw/bay_groups.h"
 #include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
@@ -284,6 +285,8 @@ void Scanner::OpenFace(int row, int16_t f7, int16_t f8) {
     const TenkElemRow& E = Row(row);
     const int kind = E[4] % 100;
     const int code = E[5] % 100;
+    // Heights never set: drawn at the default the interior perspective takes.
+    if (f7 == 0) f7 = shared::fitting::kUnsetHeightMm, f8 = shared::fitting::kUnsetInteriorHeadMm;
     open_ = OpenBoxZ(f7, f8, plan_.module);
     em_.kind = kSegOpening;
     if (std::abs(opX2_ - opX1_) < 30 || std::abs(open_.sillZ - open_.headZ) < 30) return;

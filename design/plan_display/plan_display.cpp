@@ -430,18 +430,9 @@ void PlanReDsp(platform::Canvas& cv) {
     PickState.pickStep = 0;
 }
 
-void PlanReDspUnder(platform::Canvas& cv, const QImage& before) {
+QImage PlanDrawnAfresh(platform::Canvas& cv) {
     const QImage& now = cv.image();
-    if (before.size() != now.size() || before.format() != now.format() || before.depth() != 32) return;
-    const int w = now.width(), h = now.height();
-    auto row = [](const QImage& img, int y) { return reinterpret_cast<const uint32_t*>(img.constScanLine(y)); };
-    int top = -1;
-    for (int y = 0; y < h && top < 0; ++y)
-        if (std::memcmp(row(before, y), row(now, y), size_t(w) * 4) != 0) top = y;
-    if (top < 0) return;
-
-    // The view drawn afresh on a canvas of the same size, scale and pens.
-    platform::Canvas fresh(w, h);
+    platform::Canvas fresh(now.width(), now.height());
     fresh.SetScaleLeft(cv.ScaleLeft());
     fresh.SetScaleTop(cv.ScaleTop());
     fresh.SetScaleWidth(cv.ScaleWidth());
@@ -466,15 +457,27 @@ void PlanReDspUnder(platform::Canvas& cv, const QImage& before) {
     }
     PickState.pickStep = step;
     ElemPts = points;
-    if (!drawn) return;
+    return drawn ? fresh.image().copy() : QImage();
+}
 
-    const QImage& redrawn = fresh.image();
-    for (int y = top; y < h; ++y) {
+void PlanReDspUnder(platform::Canvas& cv, const QImage& before) { PlanReDspUnder(cv, before, QImage()); }
+
+void PlanReDspUnder(platform::Canvas& cv, const QImage& before, const QImage& drawnBefore) {
+    const QImage& now = cv.image();
+    if (before.size() != now.size() || before.format() != now.format() || before.depth() != 32) return;
+    const bool then = drawnBefore.size() == now.size() && drawnBefore.format() == now.format();
+    const int w = now.width(), h = now.height();
+    auto row = [](const QImage& img, int y) { return reinterpret_cast<const uint32_t*>(img.constScanLine(y)); };
+    // The view drawn afresh on a canvas of the same size, scale and pens.
+    const QImage redrawn = PlanDrawnAfresh(cv);
+    if (redrawn.isNull() || redrawn.format() != now.format()) return;
+    for (int y = 0; y < h; ++y) {
         const uint32_t* b = row(before, y);
         const uint32_t* n = row(cv.image(), y);
         const uint32_t* f = row(redrawn, y);
+        const uint32_t* d = then ? row(drawnBefore, y) : nullptr;
         for (int x = 0; x < w; ++x)
-            if (b[x] != n[x] && n[x] != f[x]) cv.PutPx(x, y, platform::FromQRgb(f[x]));
+            if ((b[x] != n[x] || (d && d[x] != f[x])) && n[x] != f[x]) cv.PutPx(x, y, platform::FromQRgb(f[x]));
     }
 }
 

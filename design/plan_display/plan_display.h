@@ -67,6 +67,16 @@ void FloorOverDsp(platform::Canvas& cv);
 // roof input's snap marks among it). The pick step and the work lists are
 // left alone. When the fresh drawing fails the canvas stays as it is.
 void PlanReDspUnder(platform::Canvas& cv, const QImage& before);
+// The same, knowing how the view was drawn before the edit as well
+// (`drawnBefore`, from PlanDrawnAfresh taken then): every pixel where the
+// view as drawn now differs from the view as drawn then takes the fresh
+// pixel too, so that nothing of a deleted element stays where the tool's
+// strokes did not reach (a wall's end at a door's jamb, a window's tag);
+// pixels neither drawing changes keep what the tools drew.
+void PlanReDspUnder(platform::Canvas& cv, const QImage& before, const QImage& drawnBefore);
+// The current view drawn afresh on a canvas of cv's size, scale and pens,
+// the canvas itself untouched; a null image when the drawing fails.
+QImage PlanDrawnAfresh(platform::Canvas& cv);
 // The floor read-out of the main window: " 2階 54.65㎡".
 QString PlanFloorLabel();
 

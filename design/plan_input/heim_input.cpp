@@ -91,15 +91,21 @@ int HeiElmStore(Run& r) {
     return 0;
 }
 
-// The plan canvas as it stood before a tool paints over it in white, so that
-// what lay under the white strokes can be drawn again afterwards.
-QImage CanvasBefore() {
+// The plan canvas as it stood before a tool paints over it in white, and the
+// view as the tables drew it then, so that what lay under the white strokes,
+// and whatever else of the edited elements the strokes did not reach, can be
+// drawn again afterwards.
+struct CanvasState {
+    QImage shown, drawn;
+};
+CanvasState CanvasBefore() {
     platform::Canvas* cv = PlanCanvas();
-    return cv ? cv->image().copy() : QImage();
+    if (!cv) return {};
+    return {cv->image().copy(), PlanDrawnAfresh(*cv)};
 }
-void RedrawUnderErased(Run& r, const QImage& before) {
+void RedrawUnderErased(Run& r, const CanvasState& before) {
     r.trap.step([&] {
-        if (platform::Canvas* cv = PlanCanvas()) PlanReDspUnder(*cv, before);
+        if (platform::Canvas* cv = PlanCanvas()) PlanReDspUnder(*cv, before.shown, before.drawn);
     });
 }
 
@@ -158,7 +164,7 @@ void StoreAndDraw(Run& r) {
     r.step([&] { n = HeiElmStore(r); });
     if (n <= 0) return;
     const bool opening = shared::IsOpeningKind(r.kind);
-    const QImage before = opening ? CanvasBefore() : QImage();
+    const CanvasState before = opening ? CanvasBefore() : CanvasState{};
     r.step([&] {
         platform::Canvas* cv = PlanCanvas();
         if (!cv) return;
@@ -363,7 +369,7 @@ void EraseElement(platform::Canvas& cv, int floor, int e) {
 
 void Delete(Run& r) {
     const int floor = CurrentFloor;
-    const QImage before = CanvasBefore();
+    const CanvasState before = CanvasBefore();
     std::vector<shared::PlanSeg> openings;  // the deleted openings
     auto erase = [&](int e) {
         // A drawer that fails leaves the element to be deleted all the same.

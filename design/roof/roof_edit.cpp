@@ -165,6 +165,7 @@ RoofLineHit YaneDel(RoofPoint p, int floor, platform::Canvas* cv) {
     // The canvas as it stood, so that what the erased lines crossed can be
     // drawn again under them.
     const QImage before = cv && hit.table != 0 ? cv->image().copy() : QImage();
+    const QImage drawnBefore = cv && hit.table != 0 ? PlanDrawnAfresh(*cv) : QImage();
     if (hit.table == 1) {
         const int face = l(1, 7, hit.record) / 100;
         FaceDeletedFlag = 1;
@@ -185,7 +186,7 @@ RoofLineHit YaneDel(RoofPoint p, int floor, platform::Canvas* cv) {
         return hit;
     }
     RedrawFloorRoof(cv, floor);
-    if (cv) PlanReDspUnder(*cv, before);
+    if (cv) PlanReDspUnder(*cv, before, drawnBefore);
     return hit;
 }
 

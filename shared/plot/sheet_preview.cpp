@@ -15,6 +15,10 @@ void DrawSheetPreview(platform::Canvas& c, const std::vector<SheetFrame>& frames
     for (const SheetFrame& f : frames) {
         c.BoxF(f.x, f.y, f.x + f.w, f.y + f.h, platform::RGB(102, 162, 210));
         c.Box(f.x, f.y, f.x + f.w, f.y + f.h, platform::QBColor(0));
+    }
+    // The names over every frame: a frame laid over another (moved into the
+    // plot area where no free place was left) does not hide its name.
+    for (const SheetFrame& f : frames) {
         c.SetFontSize(9);
         c.SetFontName(QStringLiteral("ＭＳ ゴシック"));
         // The name stands inside its frame, a clear pixel from the top and

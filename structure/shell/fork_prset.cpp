@@ -84,12 +84,12 @@ ForkPRset::ForkPRset(QWidget* parent) : QDialog(parent) {
     if (!TheDialog()) TheDialog() = this;
     setWindowTitle(QStringLiteral("環境設定"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    platform::SizeTwips(this, 5880, 5445);
+    platform::SizeTwips(this, 6840, 5445);
     SetBackColor(this, FormColor);
     setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     Frame2 = new QGroupBox(QStringLiteral("データ設定"), this);
-    platform::PlaceTwips(Frame2, 120, 60, 5640, 2400);
+    platform::PlaceTwips(Frame2, 120, 60, 6600, 2400);
     Option1 = new QRadioButton(QStringLiteral("作図データ保存場所"), Frame2);
     Option2 = new QRadioButton(QStringLiteral("DXF･SXFファイル保存場所"), Frame2);
     Option3 = new QRadioButton(QStringLiteral("ＢＭＰファィル保存場所"), Frame2);
@@ -101,7 +101,7 @@ ForkPRset::ForkPRset(QWidget* parent) : QDialog(parent) {
     const std::array<QLineEdit*, 3> boxes = {Text1, Text2, Text3};
     for (int i = 0; i < 3; ++i) {
         platform::PlaceTwips(options[i], 120, 240 + 330 * i, 2535, 300);
-        platform::PlaceTwips(boxes[i], 2670, 240 + 330 * i, 2850, 300);
+        platform::PlaceTwips(boxes[i], 2670, 240 + 330 * i, 3810, 300);
         boxes[i]->setReadOnly(true);  // the folders come only from the folder list
         Options->add(i + 1, options[i]);
         SetBackColor(options[i], FrameColor);
@@ -126,10 +126,11 @@ ForkPRset::ForkPRset(QWidget* parent) : QDialog(parent) {
     platform::PlaceTwips(Text4, 3720, 1620, 615, 300);
     Text4->setMaxLength(4);
     Text4->setAlignment(Qt::AlignRight);
-    PlacedLabel(Frame2, QStringLiteral("mm (1800～2010mm)"), 3720, 1950, 1875, 300);
+    // The unit and the range beside the value, as the box reads: "1820 mm".
+    PlacedLabel(Frame2, QStringLiteral("mm (1800～2010mm)"), 4380, 1620, 2040, 300);
 
     Frame1 = new QGroupBox(QStringLiteral("プロッタ設定"), this);
-    platform::PlaceTwips(Frame1, 120, 2520, 5640, 2100);
+    platform::PlaceTwips(Frame1, 120, 2520, 6600, 2100);
     static const char* const plotter[5] = {"出力ポート", "コマンド種類", "原点位置", "ステップサイズ", "用紙サイズ"};
     for (int i = 0; i < 5; ++i) {
         Label2[i] = PlacedLabel(Frame1, QString::fromUtf8(plotter[i]), 120, 270 + 360 * i, 1200, 300);
@@ -154,8 +155,8 @@ ForkPRset::ForkPRset(QWidget* parent) : QDialog(parent) {
     Command1 = new QPushButton(QStringLiteral("設　　　定"), this);
     Command1->setFont(platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true));
     Command2 = new QPushButton(QStringLiteral("取　　　消"), this);
-    platform::PlaceTwips(Command1, 840, 4740, 1695, 495);
-    platform::PlaceTwips(Command2, 3000, 4740, 1695, 495);
+    platform::PlaceTwips(Command1, 1500, 4740, 1695, 495);
+    platform::PlaceTwips(Command2, 3660, 4740, 1695, 495);
     for (QPushButton* b : {Command1, Command2}) b->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });

@@ -45,7 +45,8 @@ for line in open(os.path.join(folder, 'faces.txt'), encoding='utf-8').read().spl
     corners = [tuple(float(v) for v in c.split(',')) for c in p[4:4 + count]]
     faces.append(Face(count, int(p[1], 16), p[2], tuple(float(v) for v in p[3].split(',')), corners))
 
-# ---- STL: "solid 3dstldata", per face (p0, p2, p1) and (p2, p0, p3), file
+# ---- STL: "solid 3dstldata", per face (p0, p2, p1) and (p2, p0, p3) (a face
+# of more corners: (p0, pk+1, pk) for each k), file
 # units = scene x module / 480 in double, x, z, y; "endsolid".
 
 
@@ -92,9 +93,14 @@ def triangle(p1, p2, p3):
 
 
 for f in faces:
-    if f.count not in (3, 4):
+    if f.count < 3:
         continue
     p = [(single(c[0]) * module / 480, single(c[2]) * module / 480, single(c[1]) * module / 480) for c in f.corners]
+    if f.count > 4:
+        # More corners: the fan of the first, each triangle turned as a quad's.
+        for k in range(1, f.count - 1):
+            triangle(p[0], p[k + 1], p[k])
+        continue
     if f.count == 3:
         p.append(p[2])
     triangle(p[0], p[2], p[1])
@@ -123,16 +129,23 @@ if not m or int(m.group(1)) != 0:
     fail('admesh fixes %s normals' % (m.group(1) if m else 'unknown'))
 print('stl facets %d' % facets)
 
-# ---- 3-D DXF: a 3DFACE on layer "2" for each face of 3 or 4 corners whose
+# ---- 3-D DXF: a 3DFACE on layer "2" for each face of 3 or 4 corners (a face
+# of more corners: one for each triangle (p0, pk, pk+1) of its fan) whose
 # corners are not all among those of a face written before; centimetres =
 # scene x module / 96 as single, DXF y = scene z, DXF z = scene y.
 written, entities, duplicates = [], [], 0
+pieces = []
 for f in faces:
-    if f.count not in (3, 4):
+    if f.count < 3:
         continue
     p = [tuple(single(v) for v in c[:3]) for c in f.corners]
+    if f.count > 4:
+        pieces += [(f, [p[0], p[k], p[k + 1], p[k + 1]]) for k in range(1, f.count - 1)]
+        continue
     if f.count == 3:
         p.append(p[2])
+    pieces.append((f, p))
+for f, p in pieces:
     if any(all(c in w for c in p) for w in written):
         duplicates += 1
         continue

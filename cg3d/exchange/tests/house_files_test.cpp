@@ -35,6 +35,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace cg3d;
@@ -286,4 +287,30 @@ TEST_F(HouseFiles, LShapedHouseWithWallsThroughWindowsAndPlainColumns) {
         if (f.GetColor() == rm::ColorRGB(1, 1, 213 / 255.0f)) ++cream;  // number 51: 255, 255, 213
     }
     EXPECT_EQ(cream, 385);
+}
+
+// The wing house's round posts stand under caps of 24 corners (four such
+// faces). The STL file holds every face the ".x" file holds: the facets
+// admesh reads equal the triangles assimp makes of the ".x" file, the caps'
+// 22 triangles each among them; the 3-D DXF file holds the caps as 22
+// three-cornered faces each, as ezdxf reads it.
+TEST_F(HouseFiles, WingHouseRoundPostCapsInEveryExport) {
+    ASSERT_TRUE(testing_support::CopyWingHouse(pf.dataPath()));
+    Build(QStringLiteral("HOUSE4"), false);
+    const QString out = Out("wing");
+    Dump(out);
+    ExportAll(out);
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {SourceFile(QStringLiteral("cg3d/exchange/tests/check_polygon_faces.py")), out,
+             QString::number(Model().ModuleSize)});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    std::vector<std::string> w;
+    for (const QString& s : QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u' ')) w.push_back(s.toStdString());
+    ASSERT_EQ(w.size(), 10u);
+    EXPECT_EQ(w[1], w[3]) << "STL facets against the .x file's triangles";
+    EXPECT_EQ(w[5], "4");
+    EXPECT_EQ(w[7], "96");
+    EXPECT_EQ(w[9], "88") << "DXF faces on the caps";
 }

@@ -145,6 +145,67 @@ TEST(BirdsEyeProjection, FloorPointsScaleAboutTheEyeForEverySlider) {
     }
 }
 
+// A top floor with a flight going down from it: four treads 100 wide in the
+// stair's opening 3000..3400 x 2200..2600, the lowest 4 steps below the
+// floor. The floor hides what lies under it but the opening: seen from an eye
+// beside the house, the treads' lines end within the opening's picture (the
+// floor's points scale by the zoom about the eye); seen from above the
+// opening, they stand whole.
+TEST(BirdsEyeProjection, TreadsBelowTheFloorAreSeenThroughTheStairsOpeningOnly) {
+    Floor f;
+    f.Wall(1000, 2000, 5000, 2000);
+    f.Wall(5000, 2000, 5000, 4000);
+    f.Wall(1000, 4000, 5000, 4000);
+    f.Wall(1000, 2000, 1000, 4000);
+    // Tread k (1..4) from x 3000 + 100 (k - 1), going down (field 2
+    // negative), its step number k in the signs of fields 3 to 8.
+    for (int k = 1; k <= 4; ++k) {
+        const int x1 = 3000 + 100 * (k - 1), x2 = x1 + 100;
+        int rec[8] = {x1, -(2200 + 10000), x2 + 10000, 2200 + 10000, x2 + 10000, 2600 + 10000, x1 + 10000, 2600 + 10000};
+        for (int bit = 0; bit < 6; ++bit)
+            if (!((k >> (5 - bit)) & 1)) rec[2 + bit] = -rec[2 + bit];
+        for (int j = 0; j < 8; ++j) f.rooms(j + 1, 1, k) = static_cast<int16_t>(rec[j]);
+    }
+    f.roomNext = 5;
+    TyoWork m = Build(f);
+    ASSERT_EQ(m.wells, (std::vector<std::array<int, 4>>{{3000, 2200, 3400, 2600}}));
+    for (auto [zoom, ex, ey, whole] : std::vector<std::tuple<int, int, int, bool>>{
+             {50, 7000, 3000, false}, {80, -2000, 1000, false}, {50, 3200, 2400, true}}) {
+        SCOPED_TRACE(::testing::Message() << "zoom " << zoom << " eye " << ex << "," << ey);
+        const View v = MakeView(zoom, 75, int16_t(ex), int16_t(ey));
+        ProjectionPass(m, v, nullptr);
+        const double ratio = ZoomStep(zoom) / 50.0;
+        const double left = ex + (3000 - ex) * ratio, right = ex + (3400 - ex) * ratio;
+        const double top = ey + (2200 - ey) * ratio, bottom = ey + (2600 - ey) * ratio;
+        int below = 0, shown = 0, cut = 0;
+        for (int i = 1; i < m.edgeNext; ++i) {
+            if (m.edges(2, i) <= 0 || m.edges(5, i) <= 0) continue;
+            ++below;
+            if (m.proj(7, i) == 0) continue;
+            ++shown;
+            // Where the line would stand uncut.
+            int16_t g[6];
+            for (int k = 0; k < 6; ++k) g[k] = (k == 1 || k == 4) ? int16_t(m.edges(k + 1, i) + 5000) : m.edges(k + 1, i);
+            ASSERT_TRUE(ProjectEdge(v, g));
+            if (g[0] != m.proj(1, i) || g[2] != m.proj(3, i) || g[3] != m.proj(4, i) || g[5] != m.proj(6, i)) ++cut;
+            for (int end = 0; end < 2; ++end) {
+                const int x = m.proj(1 + 3 * end, i), y = m.proj(3 + 3 * end, i);
+                EXPECT_GE(x, left - 1) << i;
+                EXPECT_LE(x, right + 1) << i;
+                EXPECT_GE(y, top - 1) << i;
+                EXPECT_LE(y, bottom + 1) << i;
+            }
+        }
+        EXPECT_EQ(below, 32);  // four treads of two outlines each
+        if (whole) {
+            EXPECT_EQ(shown, 32);
+            EXPECT_EQ(cut, 0);
+        } else {
+            EXPECT_GT(cut + (below - shown), 0);
+        }
+    }
+}
+
 TEST(BirdsEyeModel, EdgeStoreOrderHeightsAndCapacity) {
     TyoWork m;
     m.ResetModel();

@@ -93,7 +93,7 @@ TEST_F(DetailDisplay, CharactersByZoomAndGeometry) {
         {false, 2.0f, 1000, 0, -32096, true, 113, 186},   // zoom 2: printed at 9 points
         {false, 1.0f, 1000, 0, 0x41, false, 106, 186},    // half-width, even x: x + 6
         {false, 1.0f, 1010, 0, 0x41, false, 108, 186},    // half-width, odd x: x + 7
-        {false, 1.0f, 1000, 2, 0x41, false, 122, 186},    // third character: 16 units on
+        {false, 1.0f, 1000, 2, 0x41, false, 136, 186},    // third character: 30 units on, as on the plan
         {true, 1.0f, 1000, 0, -32096, false, 104, 196},   // section cell 4 x 4
         {true, 1.0f, 1000, 0, 0x41, false, 102, 196},
         // Zoom 2 in a section: the 4-unit cell only marks the place; the
@@ -104,7 +104,7 @@ TEST_F(DetailDisplay, CharactersByZoomAndGeometry) {
         ZoomScale = c.zoom;
         cv.SetFontSize(12);
         Calls calls = draw(c.section, {c.x, 2000, c.step, c.code, 11});
-        const double x = c.x / 10 + 8 * c.step;
+        const double x = c.x / 10 + (c.section ? 8 : 15) * c.step;
         // The frame first, the character over it.
         Calls want;
         want.push_back({"Box", {x, double(c.top), c.right, 200}});
@@ -122,6 +122,37 @@ TEST_F(DetailDisplay, CharactersByZoomAndGeometry) {
         }
         EXPECT_EQ(calls, want) << c.x << " " << c.code << " " << c.zoom;
         EXPECT_EQ(cv.FontSize(), c.printed ? 9 : 12);
+    }
+}
+
+// The room names of a plan taken over into the plan detail ("記号取り込み")
+// keep one element a character, at the text's point with its position in the
+// text: 洋室 and 和室 (double-byte, cells 13 wide) and a name mixing half-width
+// characters stand side by side as on the plan, each cell clear of the one
+// before it and printed where the plan prints it, 15 units a position on.
+TEST_F(DetailDisplay, TakenOverRoomNamesStandSideBySide) {
+    const std::vector<std::vector<int>> names = {
+        {0x976D, 0x8EBA},          // 洋室
+        {0x9861, 0x8EBA},          // 和室
+        {0x4C, 0x44, 0x4B, 0x82},  // LDK and a half-width katakana
+    };
+    for (float zoom : {0.0f, 2.0f}) {
+        ZoomScale = zoom;
+        for (const auto& name : names) {
+            EditMode = 20;
+            ShapeDetailTable(false);
+            for (int i = 0; i < static_cast<int>(name.size()); ++i) DetAddOne({1000, 2000, int16_t(i), int16_t(name[size_t(i)]), 11});
+            platform::Canvas::Recorder rec(cv);
+            DetDraw(cv, 1);
+            std::vector<std::pair<double, double>> cells;
+            for (const auto& c : rec.calls())
+                if (c.op == QStringLiteral("Box")) cells.push_back({c.args[0], c.args[2]});
+            ASSERT_EQ(cells.size(), name.size());
+            for (size_t i = 0; i < cells.size(); ++i) {
+                EXPECT_EQ(cells[i].first, 100 + 15.0 * double(i)) << name[i];
+                if (i > 0) EXPECT_GE(cells[i].first, cells[i - 1].second) << "character " << i << " over the one before";
+            }
+        }
     }
 }
 

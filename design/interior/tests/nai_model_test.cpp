@@ -106,12 +106,18 @@ TEST_F(InteriorModel, RoomSearchMatchesAnIndependentFinder) {
 
 TEST_F(InteriorModel, RoomFoundBeyondThePerspectiveFrame) {
     // The house moved 9000 to the right and 6000 down, past the frame of the
-    // perspective window: the search canvas grows with the floor.
+    // perspective window, its rooms with it: the search canvas grows with
+    // the floor.
     Build(1300, 3600, 2000, 2600);
     const std::vector<RoomWall> here = room_.walls;
     for (int n = 1; n < PlanElementNext(1, 1); ++n) {
         PlanElementTable(1, 1, n) += 9000, PlanElementTable(3, 1, n) += 9000;
         PlanElementTable(2, 1, n) += 6000, PlanElementTable(4, 1, n) += 6000;
+    }
+    for (int r = 1; r < RoomNext(1); ++r) {
+        if (RoomTable(5, 1, r) < 1 || RoomTable(5, 1, r) > 100) continue;  // the stair treads stay
+        RoomTable(1, 1, r) += 9000, RoomTable(3, 1, r) += 9000;
+        RoomTable(2, 1, r) += 6000, RoomTable(4, 1, r) += 6000;
     }
     Build(10300, 9600, 11000, 8600);
     ASSERT_EQ(room_.walls.size(), here.size());
@@ -1245,6 +1251,89 @@ TEST_F(InteriorRoomSweep, FreeColumnCutByTheNearPlaneKeepsItsOutlineAfterHiddenL
         }
 }
 
+// A living room (the 洋室 of the new-user house) with a round column 300 mm
+// across standing free and a box 900 mm high on its floor, seen from 455 mm
+// in front of either (each side of the column, and the box from the south
+// and the east): the room's picture ends at its near frame, the frame's
+// ceiling line above and its floor line below. The column and the box, both
+// nearer than the frame, end there too, before and after the hidden lines,
+// at the zooms and eye heights a user can set; with no cut the column ran
+// from the picture's top to its bottom and the box below the frame.
+TEST_F(InteriorRoomSweep, ColumnAndBoxNearTheEyeEndAtTheNearFrame) {
+    LoadNewUserHouse();
+    CurrentFloor = 1;
+    base::SetReporter([](int) { return base::TrapAnswer::Leave; });
+    const int e = design::testing::EnterRoundColumn(17, 176, 240, 300);
+    base::SetReporter({});
+    ASSERT_GT(e, 0);
+    // The box 1100..1400 x 3300..3600 (plan units), 900 mm high.
+    const int n = SymbolElementNext(1, 1);
+    const int16_t box[7] = {1100, 3300, 1400, 3600, 14, 90, 0};
+    for (int k = 0; k < 7; ++k) SymbolElementTable(k + 1, 1, n) = box[k];
+    SymbolElementNext(1, 1) = int16_t(n + 1);
+    // 455 mm is 240 plan units; the column's half size is 79.
+    struct View {
+        int ex, ey, tx, ty;
+    } views[] = {
+        {1760, 2719, 1760, 719}, {1760, 2081, 1760, 4081}, {1441, 2400, 3441, 2400}, {2079, 2400, 79, 2400},
+        {1250, 3840, 1250, 1840}, {1640, 3450, -360, 3450},
+    };
+    for (const View& w : views) {
+        const Result r = Look(w.ex, w.ey, w.tx, w.ty);
+        ASSERT_TRUE(r.found) << w.ex << "," << w.ey;
+        for (int zoom : {30, 60})
+            for (int16_t eye : {int16_t(5050), int16_t(5600)}) {
+                SCOPED_TRACE(::testing::Message() << w.ex << "," << w.ey << " -> " << w.tx << "," << w.ty << " zoom "
+                                                  << zoom << " eye " << eye);
+                NaiWork m = r.m;
+                NaiDraw(m, zoom, eye, nullptr);
+                // The frame's ceiling and floor lines on the screen, projected
+                // from its first two edges, the last four of the model.
+                const NaiPictureClip clip(NaiPicPlane(m.view[1], m.view[2], m.view[13], m.view[14], m.view[15],
+                                                      m.view[16], zoom),
+                                          m.view[1], m.view[2], eye);
+                auto screen = [&](const Edge& l) {
+                    Edge s = l;
+                    clip.Project({double(l[0]), double(l[1]), double(l[2])}, s[0], s[1], s[2]);
+                    clip.Project({double(l[3]), double(l[4]), double(l[5])}, s[3], s[4], s[5]);
+                    return s;
+                };
+                const Edge top = screen(m.edges[size_t(m.edgeNext - 1 - 4)]);
+                const Edge bottom = screen(m.edges[size_t(m.edgeNext - 1 - 3)]);
+                auto at = [](const Edge& l, double x) {
+                    return l[0] == l[3] ? double(l[2]) : l[2] + (l[5] - l[2]) * (x - l[0]) / double(l[3] - l[0]);
+                };
+                // A line along the frame is kept within a unit of it: under a
+                // canvas unit at the default zoom.
+                const double tol = 10.0 * zoom / 30;
+                int past = 0, column = 0;
+                std::string first;
+                auto check = [&](const Edge& g) {
+                    if (g[6] == 0) return;
+                    for (int k = 0; k < 2; ++k) {
+                        const double x = g[3 * k], z = g[3 * k + 2];
+                        if (z < at(top, x) - tol || z > at(bottom, x) + tol) {
+                            if (!past++)
+                                first = std::to_string(g[0]) + "," + std::to_string(g[2]) + " - " + std::to_string(g[3]) +
+                                        "," + std::to_string(g[5]);
+                        }
+                    }
+                };
+                for (const Edge& g : m.screen) {
+                    check(g);
+                    column += g[6] != 0 && g[0] == g[3] && std::abs(g[0] - m.view[1]) < 2400;
+                }
+                EXPECT_EQ(past, 0) << "ends past the frame, the first on " << first;
+                // What stands near the eye is still drawn, cut.
+                if (zoom == 30) EXPECT_GT(column, 0);
+                NaiHidden(m, zoom, eye, nullptr, nullptr);
+                past = 0;
+                for (const Edge& g : m.screen) check(g);
+                EXPECT_EQ(past, 0) << "after hidden lines, the first on " << first;
+            }
+    }
+}
+
 // A bay window whose wall the user drew through its opening is modelled as
 // on the plan where the wall stops at the opening: the room reaches into the
 // bay, the bay is drawn between its heights and the wall runs only beside it.
@@ -1331,7 +1420,7 @@ TEST_F(InteriorRoomSweep, LinesOnTheirOwnFaceAreKeptWhenTheFaceIsSeenSteeply) {
         NaiHidden(m, 30, 5050, nullptr, &dump);
         const auto c = shared::hidden_line::testing_oracle::CheckDump(dump, v.golden, 20);
         ASSERT_GE(c[0], 0) << "the depth oracle (python3) did not run";
-        EXPECT_GT(c[0], 1000);  // kept samples
+        EXPECT_GT(c[0], 900);  // kept samples (the picture ends at the near frame)
         EXPECT_EQ(c[1], 0);     // none of them behind a face
         EXPECT_GT(c[2], 50);    // hidden samples
         EXPECT_EQ(c[3], 0);     // none of them with no face in front

@@ -416,6 +416,73 @@ TEST_F(InteriorNewUserRun, EyeOutsideLookingAwayIsTakenAgain) {
     EXPECT_GT(Blacks(PszWindow()->canvas().image()), 200);
 }
 
+// Two clicks at one point give the eye and no direction: the user is told so
+// over the plan and picks the eye and the direction again; apart, they draw
+// the room.
+TEST_F(InteriorNewUserRun, DirectionAtTheEyeIsTakenAgain) {
+    main->Fmenu7_Click();
+    ASSERT_EQ(EditMode, 9);
+    FormTnew* palette = TnewPalette();
+    ASSERT_TRUE(palette);
+    const int before = static_cast<int>(boxes.shown().size());
+    int planShown = -1;
+    boxes.onShow([&](const platform::ShownBox&) { planShown = PlanViewShown; });
+    Pick(200, 380, 200, 380);
+    ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("見る方向が視点と同じ位置です。視点と見る方向を離して指示して下さい。"));
+    EXPECT_EQ(boxes.shown().back().buttons, platform::MsgButtons::OK);
+    EXPECT_EQ(planShown, 1) << "the box stands over the plan";
+    ExpectEyeTakenAgain(palette);
+
+    Pick(200, 380, 200, 300);
+    EXPECT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+    EXPECT_EQ(PickState.subCommand, 1);
+    EXPECT_GT(InteriorWork.edgeNext - 1, interior::kFrameSlots + 10);
+}
+
+// A house round an open courtyard: an eye in the court, which the walls
+// close round and no room holds, is refused as an eye on a wall is, and the
+// next two picks are again the eye and the direction; an eye in the 洋室
+// north of it draws the room, and so does an eye outside the house looking
+// at it.
+class InteriorCourtyardRun : public InteriorNewUserRun {
+protected:
+    void SetUp() override {
+        projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("design/interior/tests/fixtures/courtyard_house.txt")),
+                                 folder.dataPath());
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("COURT1")));
+        FolderList(1) = folder.dataPath();
+    }
+};
+
+TEST_F(InteriorCourtyardRun, EyeInTheOpenCourtIsTakenAgain) {
+    main->Fmenu7_Click();
+    ASSERT_EQ(EditMode, 9);
+    FormTnew* palette = TnewPalette();
+    ASSERT_TRUE(palette);
+    const int before = static_cast<int>(boxes.shown().size());
+    Pick(144, 144, 144, 48);  // the court's middle, looking north
+    ASSERT_GT(InteriorWork.view[1], 960);
+    ASSERT_LT(InteriorWork.view[1], 1920);
+    ASSERT_GT(InteriorWork.view[2], 960);
+    ASSERT_LT(InteriorWork.view[2], 1920);
+    ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("視点が部屋の外にあります。部屋の内側を指示して下さい。"));
+    EXPECT_EQ(boxes.shown().back().buttons, platform::MsgButtons::OK);
+    ExpectEyeTakenAgain(palette);
+
+    Pick(144, 48, 24, 48);  // in the 洋室, looking west
+    EXPECT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+    EXPECT_EQ(PickState.subCommand, 1);
+    EXPECT_GT(InteriorWork.edgeNext - 1, interior::kFrameSlots + 4);
+
+    palette->Option1[0]->click();
+    Pick(144, 340, 144, 200);  // south of the house, looking at it
+    EXPECT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+    EXPECT_EQ(PickState.subCommand, 1);
+    EXPECT_GT(InteriorWork.edgeNext - 1, interior::kFrameSlots + 4);
+}
+
 // The windows of the hand-entered house stand on walls drawn on through
 // them. A wall end shows as a line from the ceiling to the floor; the jambs
 // of such a window are no wall ends, so the model holds no such line there,

@@ -87,11 +87,13 @@ TEST_F(TenkHouse, NewUserHouseRoomsOfFloorOne) {
     const Want wants[] = {
         // 和室 -1120..800 x 1350..2790: the window of the north wall (-640..320,
         // on a wall drawn through it) 480 from the west end; the east wall's
-        // sliding door was never set (heights 0) and draws nothing; the south
-        // wall shows the columns at x -160 and 320; the west window, drawn from
-        // y 2310 to 1830, in the middle of its wall.
+        // sliding door (y 1830..2310), whose heights were never set, in the
+        // middle of its wall at the default 1787 mm under a head of 1818 mm,
+        // as the interior perspective draws it: head z 4230 - 959 = 3271; the
+        // south wall shows the columns at x -160 and 320; the west window,
+        // drawn from y 2310 to 1830, in the middle of its wall.
         {"和室", 0, 2000, 1, {6532, 4668, 5148, 6052, 3281, {6532, 4668}}},
-        {"和室", 0, 2000, 2, {6292, 4908, 0, 0, 0, {6292, 4908}}},
+        {"和室", 0, 2000, 2, {6292, 4908, 5388, 5812, 3271, {6292, 4908}}},
         {"和室", 0, 2000, 3, {6532, 4668, 0, 0, 0, {6532, 5628, 5572, 5148, 5092, 4668}}},
         {"和室", 0, 2000, 4, {6292, 4908, 5388, 5812, 3281, {6292, 4908}}},
         // 洋室 800..2720 x 1350..4230: the east window (y 1830..2310) at the
@@ -122,13 +124,25 @@ TEST_F(TenkHouse, NewUserHouseRoomsOfFloorOne) {
     }
     // The library shapes of the 洋室's west door and of the 玄関's doors lie
     // in the middle of their openings: y 3510 on the 洋室's face 4 (x 8390 -
-    // y), the middle of the 玄関's east and south walls.
+    // y), the middle of the 玄関's east and south walls. The 洋室's west wall also holds the 和室's sliding door
+    // (y 1830..2310: 6108..6532).
     const auto middle = [&](const FaceSet& set, int face) {
         const FaceView v = View(set.faces[face - 1], c);
         EXPECT_GT(v.openX2, v.openX1);
         return (v.openX1 + v.openX2) / 2;
     };
-    EXPECT_EQ(middle(Develop(1, 2000, 2000), 4), 4880);
+    {
+        // Each door's lines apart: left and right of the face's middle.
+        int lo[2] = {30000, 30000}, hi[2] = {-30000, -30000};
+        for (const FaceElem& e : Develop(1, 2000, 2000).faces[3]) {
+            if (e[4] != 10) continue;
+            const int k = std::min<int>(e[0], e[2]) > 5600 ? 1 : 0;
+            lo[k] = std::min<int>({lo[k], e[0], e[2]}), hi[k] = std::max<int>({hi[k], e[0], e[2]});
+        }
+        EXPECT_EQ((lo[0] + hi[0]) / 2, 4880);
+        EXPECT_EQ(lo[1], 6108);
+        EXPECT_EQ(hi[1], 6532);
+    }
     EXPECT_EQ(middle(Develop(1, 500, 3500), 2), 5600);
     EXPECT_EQ(middle(Develop(1, 500, 3500), 3), 5600);
 }
@@ -153,8 +167,10 @@ TEST_F(TenkHouse, ClicksOnTheNewUserHousePickTheRoomUnderThem) {
 // house (".M4", generated and then edited once: one line added on face 1),
 // except face 3: the stored one was left unmirrored where its x lay at or
 // below 0 (the room lies west of the plan's origin), which collapsed its
-// frame; it is now the mirror of the wall like the other three. The run
-// saved as ".M4" reads back unchanged.
+// frame; it is now the mirror of the wall like the other three. Face 2 holds
+// the sliding door whose heights were never set, drawn at the default
+// heights now; the stored face was made without it and holds the rest. The
+// run saved as ".M4" reads back unchanged.
 TEST_F(TenkHouse, WashitsuAgainstItsStoredInteriorElevation) {
     ASSERT_NO_FATAL_FAILURE(LoadNewUserHouse());
     const FaceSet set = Develop(1, 0, 2000);
@@ -162,7 +178,12 @@ TEST_F(TenkHouse, WashitsuAgainstItsStoredInteriorElevation) {
     ASSERT_TRUE(MenRead(tp.dataPath() + QStringLiteral("HOUSE1.M4")));
     for (int f : {1, 2, 4}) {
         SCOPED_TRACE(f);
-        const auto& face = set.faces[f - 1];
+        std::vector<FaceElem> face = set.faces[f - 1];
+        if (f == 2) {
+            const auto door = std::remove_if(face.begin(), face.end(), [](const FaceElem& e) { return e[4] == 10; });
+            EXPECT_EQ(face.end() - door, 20) << "the door's frame and panels";
+            face.erase(door, face.end());
+        }
         ASSERT_EQ(FaceNext(f) - 1, static_cast<int>(face.size()) + (f == 1 ? 1 : 0));
         for (size_t i = 0; i < face.size(); ++i)
             for (int v = 0; v < 5; ++v) EXPECT_EQ(FaceDrawingTable(f, v + 1, static_cast<int>(i) + 1), face[i][v]) << i;
@@ -183,17 +204,30 @@ TEST_F(TenkHouse, WashitsuAgainstItsStoredInteriorElevation) {
 }
 
 // Floor 2 of the new-user house: the three windows whose fittings were never
-// set (heights 0) draw nothing; every face is its frame alone.
+// set (heights 0) are drawn at the default 1787 mm under a head of 1818 mm
+// (head z 4230 - 959 = 3271, sill 3271 + 943 = 4214), each a sliding window
+// of two panels in the middle of its wall: north (960 long, 904 inside the
+// half walls) and east (480, 424 inside) of the room at y 2000, south (960)
+// of the one at y 3500.
+// The other faces are their frame alone.
 TEST_F(TenkHouse, NewUserHouseUnsetWindowsOfFloorTwo) {
     ASSERT_NO_FATAL_FAILURE(LoadNewUserHouse());
     const int c = CeilingZ(1820);
     for (int y : {2000, 3500}) {
         const FaceSet set = Develop(2, 0, y);
         for (int f = 1; f <= 4; ++f) {
-            SCOPED_TRACE(f);
-            EXPECT_EQ(set.faces[f - 1].size(), 7u);
+            SCOPED_TRACE(::testing::Message() << "y " << y << " face " << f);
+            const bool window = y == 2000 ? f <= 2 : f == 3;
+            EXPECT_EQ(set.faces[f - 1].size(), window ? 27u : 7u);
             const FaceView v = View(set.faces[f - 1], c);
             EXPECT_EQ(v.floorX1 - v.floorX2, f % 2 ? 1864 : 1384);
+            EXPECT_EQ(v.openTop, window ? 3271 : 0);
+            const int half = y == 2000 && f == 2 ? 212 : 452;
+            EXPECT_EQ(v.openX1, window ? 5600 - half : 0);
+            EXPECT_EQ(v.openX2, window ? 5600 + half : 0);
+            int sill = 0;
+            for (const FaceElem& e : set.faces[f - 1]) if (e[4] == 10) sill = std::max<int>({sill, e[1], e[3]});
+            EXPECT_EQ(sill, window ? 4214 : 0);
         }
     }
 }
@@ -244,7 +278,9 @@ TEST_F(TenkHouse, ProjgenLHouseRoomsOnTheAxes) {
 // centred 5148..6052, and the window fills it. The bay-window house's middle
 // room (3200..5120 x 390..3270 as placed) has three unset doors on its east
 // side and a column only at its north end: face 2 (7500 - y) runs
-// 4258..7082, centred 4188..7012, with no opening lines.
+// 4258..7082, centred 4188..7012; the doors, drawn at the default heights
+// (head z 3271, sill 4214, off the floor line), fill it as two frames each
+// (24 lines) and leave its frame as it is.
 TEST_F(TenkHouse, ProjgenSidesOfOpeningsOnly) {
     const int c = CeilingZ(1820);
     {
@@ -268,8 +304,10 @@ TEST_F(TenkHouse, ProjgenSidesOfOpeningsOnly) {
         EXPECT_EQ(v.floorX1, 7012);
         EXPECT_EQ(v.floorX2, 4188);
         EXPECT_EQ(v.edges, (std::vector<int>{7012, 4188}));
-        EXPECT_EQ(v.openX1, 0);
-        EXPECT_EQ(set.faces[1].size(), 7u);
+        EXPECT_EQ(v.openX1, 4188);
+        EXPECT_EQ(v.openX2, 7012);
+        EXPECT_EQ(v.openTop, 3271);
+        EXPECT_EQ(set.faces[1].size(), 31u);
     }
 }
 

@@ -14,7 +14,9 @@
 #include "design/shell/shell_state.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "design/testing/picks.h"
 #include "design/testing/sakuz_click.h"
+#include "design/plan_input/heim_input.h"
 #include "platform/canvas.h"
 #include "platform/twips.h"
 #include "shared/plan_draw/tests/call_text.h"
@@ -371,6 +373,69 @@ TEST_F(NewUserHouse, PlanInputDrawsTheRoomsAndTheStairTreadsAsStored) {
     boxes.answer(platform::MsgResult::Yes);
     main->Fmenu13_Click();
     EXPECT_EQ(EditMode, 99);
+}
+
+// Leaving the bird's-eye view on floor 2 by the menu's 終了 leaves the idle
+// main window's start panel without the view's floor read-out (it said
+// " 2階 0.00㎡" after it).
+TEST_F(NewUserHouse, LeavingTheBirdsEyeClearsItsFloorReadout) {
+    main->Fmenu6_Click();
+    ASSERT_EQ(EditMode, 8);
+    main->Vmenu2_Click();
+    ASSERT_EQ(CurrentFloor, 2);
+    ASSERT_TRUE(main->Readout(5).contains(QStringLiteral(" 2階 "))) << qPrintable(main->Readout(5));
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu13_Click();
+    EXPECT_EQ(EditMode, 99);
+    EXPECT_EQ(main->Readout(5), QString()) << qPrintable(main->Readout(5));
+}
+
+// 削除（範囲） in plan input of the 和室's east partition with its sliding
+// door, of the 和室's north window and of the 洋室's east window (their
+// fittings stored, so their tags are drawn): the plan shows afterwards what
+// a redraw (再表示) shows, nothing of what was deleted left where the erasing
+// strokes did not reach (two dark ticks at the door's jambs, one on each
+// window's tag line, before).
+TEST_F(NewUserHouse, RangeDeletionInPlanInputLeavesWhatARedrawShows) {
+    main->Fmenu21_Click();
+    ASSERT_EQ(EditMode, 0);
+    FormSakuz* form = SakuzWindow();
+    ASSERT_TRUE(form);
+    platform::Canvas& cv = form->canvas();
+    Hooks().PlanReDsp();
+    struct Box {
+        const char* what;
+        float x1, y1, x2, y2;  // canvas units
+    };
+    const Box boxes[] = {
+        {"the partition with its door", 75, 130, 85, 285},
+        {"the 和室's north window", -70, 130, 35, 140},
+        {"the 洋室's east window", 270, 180, 280, 235},
+    };
+    auto live = [] {
+        int n = 0;
+        for (int e = 1; e < PlanElementNext(1, 1); ++e) n += PlanElementTable(5, 1, e) != 0;
+        return n;
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.what);
+        const int before = live();
+        PickState.pickStep = static_cast<int16_t>(SetPicks(41, 2, {{b.x1, b.y1}, {b.x2, b.y2}}));
+        HeimInput();
+        EXPECT_LT(live(), before);
+        const QImage shown = cv.image().copy();
+        Hooks().PlanReDsp();
+        const QImage full = cv.image().copy();
+        int differ = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                if (shown.pixel(x, y) != full.pixel(x, y) && ++differ <= 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " shown " << std::hex << shown.pixel(x, y)
+                                  << " redrawn " << full.pixel(x, y) << std::dec;
+        EXPECT_EQ(differ, 0);
+    }
+    this->boxes.answer(platform::MsgResult::No);
+    main->Fmenu13_Click();
 }
 
 }  // namespace

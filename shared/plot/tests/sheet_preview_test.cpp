@@ -7,17 +7,20 @@
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using shared::plot::SheetFrame;
 
-QImage Drawn(QSize px, const SheetFrame& f) {
+QImage Drawn(QSize px, const std::vector<SheetFrame>& frames) {
     platform::Canvas c(px.width(), px.height());
     c.SetBackColor(platform::RGB(255, 255, 255));
     c.Scale(130, 60, 550, 355);
-    shared::plot::DrawSheetPreview(c, {f});
+    shared::plot::DrawSheetPreview(c, frames);
     return c.image().copy();
 }
+QImage Drawn(QSize px, const SheetFrame& f) { return Drawn(px, std::vector<SheetFrame>{f}); }
 
 TEST(SheetPreview, PlacedNamesReadWholeInsideTheirFrames) {
     // The preview at the layout windows' sizes on the two screens, and the
@@ -62,6 +65,28 @@ TEST(SheetPreview, PlacedNamesReadWholeInsideTheirFrames) {
             EXPECT_EQ(count, whole);
         }
     }
+}
+
+// A frame moved into the plot area over another one for want of room (the
+// layout says so): both names still show whole, the later frame's fill
+// laid under the earlier frame's name, not over it.
+TEST(SheetPreview, NameOfAFrameCoveredByALaterFrameStillShows) {
+    const QSize px(640, 450);
+    const SheetFrame under{150, 80, 100, 60, QStringLiteral("平面1F")};
+    const SheetFrame over{140, 70, 120, 80, QStringLiteral("立面")};
+    SheetFrame blank = under;
+    blank.name.clear();
+    const QImage alone = Drawn(px, under), bare = Drawn(px, blank);
+    const QImage both = Drawn(px, {under, over});
+    int ink = 0, shown = 0;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            if (alone.pixel(x, y) != bare.pixel(x, y) && (alone.pixel(x, y) & 0xFFFFFF) == 0) {
+                ++ink;
+                shown += (both.pixel(x, y) & 0xFFFFFF) == 0;
+            }
+    ASSERT_GT(ink, 20);
+    EXPECT_EQ(shown, ink);
 }
 
 }  // namespace

@@ -521,6 +521,24 @@ TEST_F(StructShell, SettingsDialogSavesLinesOneToFourteenAndKeepsTheRest) {
     EXPECT_EQ(DataFolder(), folder.path() + "SAMPLE/");
 }
 
+// The module's unit and range stand beside its box, on its line, as in the
+// design program's 環境設定, whole and clear of the frame around them.
+TEST_F(StructShell, SettingsDialogShowsTheModulesUnitBesideItsBox) {
+    start();
+    ForkPRset dialog(main.get());
+    QLabel* unit = nullptr;
+    for (QLabel* l : dialog.Frame2->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("mm (1800～2010mm)")) unit = l;
+    ASSERT_TRUE(unit);
+    const QRect box = dialog.Text4->geometry(), label = unit->geometry();
+    EXPECT_EQ(label.top(), box.top());
+    EXPECT_GT(label.left(), box.right());
+    EXPECT_GE(label.width(), unit->fontMetrics().horizontalAdvance(unit->text()));
+    const QRect inside = dialog.Frame2->contentsRect();
+    EXPECT_LE(label.right(), inside.right() - 4) << "the label touches the frame";
+    dialog.Command2->click();
+}
+
 // An empty settings file (a first run): every box shows this program's own
 // preset, and 設定 stores them.
 TEST_F(StructShell, SettingsDialogOnAnEmptyFileShowsItsOwnPresets) {
