@@ -132,8 +132,6 @@ static const KnownFault kKnownFaults[] = {
     {"HOUSE2_judged", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_1", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
     {"seed_2", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
-    {"seed_8", kRoofOverWalls, "elevations", "posts, left: on face 1 a porch post under the middle of a roof's eave is drawn up to the roof's underside over its centre, past the eave's lower line drawn across it in front (found once the check placed the faces from TurnPoint and their centring)"},
-    {"seed_21", kRoofOverWalls, "elevations", "posts, left: on face 1 a porch post under the middle of a roof's eave is drawn up to the roof's underside over its centre, past the eave's lower line drawn across it in front (found once the check placed the faces from TurnPoint and their centring)"},
     {"HOUSE4", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
     {"HOUSE4_judged", kFoundationLine, "elevations", "bay: the floor level line missing under the bay group, and broken where a porch post stands"},
     {"seed_26", kRoofOverWalls, "3D model", "walls3d, left: a lower storey's hip dragged under the storey above is built inside the upper rooms, whose walls stand above it"},
@@ -147,8 +145,6 @@ static const KnownFault kKnownFaults[] = {
     {"seed_58", kRoofOverWalls, "3D model", "walls3d, new: where the roof over a wall steps down across it (a lean-to's high edge kept as a ridge over a lower lean-to, a lean-to's eave under a gable), the higher piece, built half a wall past the cut, stands over the lower roof; and a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
     {"seed_59", kRoofOverWalls, "3D model", "walls3d, new: where the roof over a wall steps down across it (a lean-to's high edge kept as a ridge over a lower lean-to, a lean-to's eave under a gable), the higher piece, built half a wall past the cut, stands over the lower roof; and a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
     {"seed_61", kRoofOverWalls, "3D model", "roofcap, new: a lower storey's lean-to against the storey above, its high edge running on past the upper wall's end, keeps that edge as a ridge: its ridge cap is built across the upper wall and into the upper room, the wall standing above it"},
-    {"seed_31", kRoofOverWalls, "elevations", "posts, left: a free post under a roof's eave line or corner rises through the roof"},
-    {"seed_54", kRoofOverWalls, "elevations", "posts, left: a free post under a roof's eave line or corner rises through the roof"},
 };
 
 const KnownFault* KnownFaultOf(const char* house, const char* invariant, const std::string& generator) {
