@@ -142,7 +142,7 @@ struct FaceContext {
     int stagePolyEnd = 1;
     int markPolyMax = 0;
     int markLineStart = 1;
-    int roofPolyTo = 0;
+    int roofPolyTo = 0;  // the last of the roof's own faces; its details follow them
     int lineLoaded = 1;
     int lineDrop = 1;
 };

@@ -172,7 +172,7 @@ bool FaceSceneBeforePass(const StageData& data, int face, hl::Scene& scene, base
     ctx.stagePolyEnd = std::max(data.roof.polyNext, 1);
     ctx.markPolyMax = data.roof.roofFaceMark;
     ctx.markLineStart = data.roof.markedLineStart;
-    ctx.roofPolyTo = data.roof.roofFaceNext;
+    ctx.roofPolyTo = data.roof.roofFaceNext - 1;
     auto step = [&](const std::function<void()>& body) { return trap ? trap->step(body) || !trap->left() : (body(), true); };
     if (!step([&] { ctx.lineDrop = LoadFace(face, data.roof, scene); })) return false;
     ctx.lineLoaded = scene.lineNext;

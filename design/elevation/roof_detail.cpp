@@ -53,10 +53,11 @@ void HanaDetail(RoofDetailRun& run, P3 p1, P3 p2) {
     const double ux = 10 * dx / L, uy = 10 * dy / L;
     const double ax = p1.x + ux, ay = p1.y + uy, bx = p2.x - ux, by = p2.y - uy;
     RoofSegAppend(run, {ax, ay, p1.z + 10}, {bx, by, p2.z + 10}, 1);
-    RoofSegAppend(run, {ax, ay, p1.z + 40}, {bx, by, p2.z + 40}, 1);
-    RoofSegAppend(run, {ax, ay, p1.z}, {ax, ay, p2.z + 40}, 1);
-    RoofSegAppend(run, {bx, by, p2.z}, {bx, by, p2.z + 40}, 1);
-    RoofQuadAppend(run, {ax, ay, p1.z}, {bx, by, p2.z}, {bx, by, p2.z + 40}, {ax, ay, p1.z + 40});
+    const double f = kFasciaDepth;
+    RoofSegAppend(run, {ax, ay, p1.z + f}, {bx, by, p2.z + f}, 1);
+    RoofSegAppend(run, {ax, ay, p1.z}, {ax, ay, p2.z + f}, 1);
+    RoofSegAppend(run, {bx, by, p2.z}, {bx, by, p2.z + f}, 1);
+    RoofQuadAppend(run, {ax, ay, p1.z}, {bx, by, p2.z}, {bx, by, p2.z + f}, {ax, ay, p1.z + f});
 }
 
 void MuneDetail(RoofDetailRun& run, P3 p1, P3 p2) {

@@ -48,6 +48,9 @@ struct SlopeOff {
 };
 SlopeOff SlopeOffset(double h, double dx, double dy, double dz);
 
+// The fascia under an eave hangs this far below the roof's line: the roof's
+// underside there, under which a post stands.
+constexpr int kFasciaDepth = 40;
 void HanaDetail(RoofDetailRun& run, P3 p1, P3 p2);
 void MuneDetail(RoofDetailRun& run, P3 p1, P3 p2);
 void SumiDetail(RoofDetailRun& run, P3 p1, P3 p2);

@@ -3,6 +3,7 @@
 // under the roofs with their hiding polygons, and the ground-floor level lines.
 #include "design/elevation/elevation_work.h"
 #include "design/elevation/fitting_draw.h"
+#include "design/elevation/roof_detail.h"
 
 #include "base/numbers.h"
 #include "base/run_error.h"
@@ -176,6 +177,9 @@ private:
     // run up to (h, d) from one side (its highest point there) between the
     // roof over it and z2.
     double EdgeToRoof(double h, double d, double z2, int kind, bool carried = false, bool onRunUp = false);
+    // The foot of an eave's fascia whose line runs through (h, d), the
+    // lowest where several do; none where none does.
+    std::optional<double> FasciaFoot(double h, double d) const;
     // Whether a wall of the storey below (or an opening in one) runs on
     // through the plan point, in one piece or in pieces meeting there.
     bool BelowRunsThrough(double x, double y) const;
@@ -199,7 +203,8 @@ private:
     // The z (growing downward) of the top of a column's front corners, left
     // then right, under the roofs within reach of the storey's top
     // (shared::geometry::PostCornerTops; a round column's one flat top).
-    std::array<double, 2> ColumnTop(double h, double d, double halfH, double halfD, bool round) const;
+    // `under` is how far under a roof's line the column stops.
+    std::array<double, 2> ColumnTop(double h, double d, double halfH, double halfD, bool round, double under) const;
     bool WallEndsAt(int16_t x, int16_t y) const;
     // The wall row of element e (its span turned already), in the stretches
     // that the storey above stands over and the others.
@@ -292,12 +297,40 @@ double WallPhase::EdgeToRoof(double h, double d, double z2, int kind, bool carri
     const hl::LookupResult r = Lookup(hh, dd, 0, 0, -6000, false);
     double z1 = topZ_;
     if (r.hits1 > 0 && std::abs(r.z1 - topZ_) <= 1200) z1 = r.z1;
+    // A line on an eave's line (a corner under an eave with no overhang)
+    // stops at the fascia's foot, which hangs in front of its top.
+    if (const std::optional<double> foot = FasciaFoot(hh, dd); foot && std::abs(*foot - topZ_) <= 1200) z1 = *foot;
     if (onRunUp) {
         int hits = 0;
         z2 = hl::RunUpRoofBetween(hl::RoofsOverPoint(s_, 1, ctx_.roofPolyTo, hh, dd, z2, 0, hits), z1, z2, z2);
     }
     LineAdd(h, z1, h, z2, d, d, kind, false);
     return z1;
+}
+
+std::optional<double> WallPhase::FasciaFoot(double h, double d) const {
+    std::optional<double> foot;
+    // The roof's details follow its faces in the stage's polygons.
+    const int last = std::min(ctx_.stagePolyEnd - 1, s_.policy.polyCapacity);
+    for (int p = ctx_.roofPolyTo + 1; p <= last && p < s_.polyNext; ++p) {
+        const hl::Polygon& q = s_.polys[size_t(p)];
+        if (q.count != 4 || q.c != 0 || h < q.minH - 3 || h > q.maxH + 3 || d < q.minD - 3 || d > q.maxD + 3) continue;
+        // A fascia as the eave's detail builds it: its top along the eave,
+        // its ends standing kFasciaDepth down to its foot.
+        const auto& v = q.v;
+        const auto upright = [&](int i, int j) {
+            return v[i][0] == v[j][0] && v[i][1] == v[j][1] && v[j][2] - v[i][2] == kFasciaDepth;
+        };
+        if (!upright(1, 4) || !upright(2, 3)) continue;
+        const double dh = v[2][0] - v[1][0], ddp = v[2][1] - v[1][1], len2 = dh * dh + ddp * ddp;
+        if (len2 < 1) continue;
+        const double t = ((h - v[1][0]) * dh + (d - v[1][1]) * ddp) / len2;
+        const double off = std::abs((h - v[1][0]) * ddp - (d - v[1][1]) * dh) / std::sqrt(len2);
+        if (t < 0 || t > 1 || off > 3) continue;
+        const double z = v[4][2] + t * (v[3][2] - v[4][2]);
+        if (!foot || z > *foot) foot = z;
+    }
+    return foot;
 }
 
 bool WallPhase::BelowRunsThrough(double x, double y) const {
@@ -658,7 +691,8 @@ void WallPhase::WallEndCheck(int elemNo) {
     if (end2 == 1) endLine(E[3], E[4]);
 }
 
-std::array<double, 2> WallPhase::ColumnTop(double h, double d, double halfH, double halfD, bool round) const {
+std::array<double, 2> WallPhase::ColumnTop(double h, double d, double halfH, double halfD, bool round,
+                                           double under) const {
     hl::LookupPolicy lp;
     lp.firstPoly = 1;
     lp.lastPoly = ctx_.roofPolyTo;
@@ -670,7 +704,7 @@ std::array<double, 2> WallPhase::ColumnTop(double h, double d, double halfH, dou
     const shared::geometry::RoofOverPoint over = [&](double x, double y) -> std::optional<double> {
         const hl::LookupResult r = hl::HeightLookup(s_, lp, base::I16(x), base::I16(y), 0, 0, -30000, 0, false);
         if (r.hits1 == 0 || std::abs(r.z1 - topZ_) > 1200) return std::nullopt;
-        return -r.z1;
+        return -(r.z1 + under);
     };
     if (round) {
         const double up = shared::geometry::PostTop(probes, -topZ_, over);
@@ -693,9 +727,12 @@ void WallPhase::ColumnDraw(int halfH, int halfD, int depthHalf, bool wallEnd, bo
     const double sh1 = eh1_, sh2 = eh2_;
     // Each edge under the roof over its front corner, the face between them
     // (see PostCornerTops; over its centre alone where a wall ends on it,
-    // as the wall's line stands; a round column at one height).
+    // as the wall's line stands; a round column at one height). A free
+    // column stands under the roof's underside, the fascia's foot at an
+    // eave: one under an eave line or corner does not rise past the
+    // fascia drawn across it.
     const auto top = ColumnTop((sh1 + sh2) / 2, double(ed1_) + halfD, wallEnd ? 0 : halfH + (sh2 - sh1) / 2,
-                               wallEnd ? 0 : depthHalf, round);
+                               wallEnd ? 0 : depthHalf, round, wallEnd ? 0 : kFasciaDepth);
     const double t1 = base::CInt(top[0]), t2 = base::CInt(top[1]);
     if (marks_.Take(base::I16(sh1 - halfH), ed1_)) LineAdd(sh1 - halfH, t1, sh1 - halfH, baseZ_, ed1_, ed1_, 101, false);
     if (marks_.Take(base::I16(sh2 + halfH), ed1_)) LineAdd(sh2 + halfH, t2, sh2 + halfH, baseZ_, ed1_, ed1_, 101, false);

@@ -71,10 +71,34 @@ TenkPlan IsolatedBaysAsKinds(TenkPlan p) {
     return p;
 }
 
+// The plan with a column at each end of an opening that the room's set cut
+// back to a corner of the room's box (a window running on across the seam
+// of two boxes of one room), as the set gives a wall cut there: the face
+// stands between the edges of its ends and keeps the opening.
+TenkPlan ColumnsAtCutOpenings(TenkPlan p) {
+    const RoomBox b = RoomBoxOf(p.room);
+    const size_t n = p.elems.size();
+    for (size_t i = 0; i < n; ++i) {
+        const TenkElemRow e = p.elems[i];
+        const int kind = e[4] % 100;
+        const bool opening = kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11;
+        if (e[4] <= 0 || !opening || IsBay(e)) continue;
+        for (const std::array<int16_t, 2> end : {std::array<int16_t, 2>{e[0], e[1]}, std::array<int16_t, 2>{e[2], e[3]}}) {
+            const bool corner = (end[0] == b.minX || end[0] == b.maxX) && (end[1] == b.minY || end[1] == b.maxY);
+            if (!corner) continue;
+            const bool column = std::any_of(p.elems.begin(), p.elems.end(), [&](const TenkElemRow& c) {
+                return c[4] > 0 && IsColumn(c[4] % 100) && c[0] == end[0] && c[1] == end[1];
+            });
+            if (!column) p.elems.push_back({end[0], end[1], 0, 0, 3, 0, 0, 0, 0});
+        }
+    }
+    return p;
+}
+
 class Scanner {
 public:
     Scanner(int face, const TenkPlan& plan, hl::Scene& scene, base::Trap* trap)
-        : face_(face), plan_(IsolatedBaysAsKinds(plan)), s_(scene), trap_(trap), hw_(plan.halfWall), ceilingZ_(CeilingZ(plan.module)),
+        : face_(face), plan_(ColumnsAtCutOpenings(IsolatedBaysAsKinds(plan))), s_(scene), trap_(trap), hw_(plan.halfWall), ceilingZ_(CeilingZ(plan.module)),
           em_{scene} {}
 
     bool Run();

@@ -698,19 +698,28 @@ void Clipper::Run(TestOutcome& out) {
         auto same = [this](double h, double d, double z, const P3& q) {
             return Near(h - q.h) && Near(d - q.d) && Near(z - q.z);
         };
-        bool joined = false;
+        // The piece whose end lies nearest the front part's: a piece ending
+        // within the tolerance short of it (a sliver of the outline left
+        // between them) would otherwise take the front part over the
+        // stretch between, and the line come back whole with that stretch
+        // again beside it.
+        auto gap = [](double h, double d, double z, const P3& q) { return std::abs(h - q.h) + std::abs(d - q.d) + std::abs(z - q.z); };
+        int best = 0;
+        bool atStart = false;
+        double bestGap = 0;
         for (int j = 1; j <= p; ++j) {
             if (same(pc[j].h1, pc[j].d1, pc[j].z1, pendEnd)) {
-                pc[j].h1 = pendStart.h, pc[j].d1 = pendStart.d, pc[j].z1 = pendStart.z;
-                joined = true;
-                break;
+                const double g = gap(pc[j].h1, pc[j].d1, pc[j].z1, pendEnd);
+                if (best == 0 || g < bestGap) best = j, atStart = true, bestGap = g;
             }
             if (same(pc[j].h2, pc[j].d2, pc[j].z2, pendStart)) {
-                pc[j].h2 = pendEnd.h, pc[j].d2 = pendEnd.d, pc[j].z2 = pendEnd.z;
-                joined = true;
-                break;
+                const double g = gap(pc[j].h2, pc[j].d2, pc[j].z2, pendStart);
+                if (best == 0 || g < bestGap) best = j, atStart = false, bestGap = g;
             }
         }
+        const bool joined = best != 0;
+        if (joined && atStart) pc[best].h1 = pendStart.h, pc[best].d1 = pendStart.d, pc[best].z1 = pendStart.z;
+        if (joined && !atStart) pc[best].h2 = pendEnd.h, pc[best].d2 = pendEnd.d, pc[best].z2 = pendEnd.z;
         pend = false;
         if (!joined) {
             ++p;

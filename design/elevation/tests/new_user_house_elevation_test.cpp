@@ -485,6 +485,59 @@ design::elevation::BuiltFaces StoredHouseFaces(const std::function<bool(const QS
     return built;
 }
 
+// design/elevation/tests/fixtures/corner_under_eave.txt and
+// corner_under_north_eave.txt with a one-step gable dragged over the wall
+// box: the eaves run along the south and north walls' lines, each fascia
+// hanging 40 under its eave's line in front of the wall's top. The corner
+// where the wall meets the cut (x 2880, on y 2880 or y 0) stands under the
+// fascia: seen from that side (face 1 from the south, counted from the
+// house's corner at x 0; face 3 from the north, from x 3840) its line up
+// from the ground stops at the fascia's foot, neither at the storey's top
+// (4304) behind the roof nor at the eave's line.
+TEST(ElevationHandEnteredHouse, CornerOnAnEaveLineStopsAtTheFasciasFoot) {
+    struct Case {
+        const char* house;
+        const char* code;
+        int face, along;  // the corner's place along the face from its left corner
+    };
+    for (const Case c : {Case{"corner_under_eave.txt", "OBLQ05", 1, 2880}, Case{"corner_under_north_eave.txt", "OBLQ06", 3, 960}}) {
+        SCOPED_TRACE(c.house);
+        int ox = 0, oy = 0;
+        const design::elevation::BuiltFaces built =
+            FacesWithRoofs(QStringLiteral("design/elevation/tests/fixtures/") + QString::fromLatin1(c.house),
+                           QString::fromLatin1(c.code), {{1, 1, 0, 0, 3840, 2880}}, ox, oy);
+        const design::elevation::FaceOutput& face = built.faces[size_t(c.face)];
+        // The house's left corner: its set-back line 25 inside it from the
+        // floor level (5886) to the ground.
+        int L = 30000;
+        for (int i = 1; i < face.next; ++i) {
+            const auto& e = face.elements[i];
+            if (e[4] == 1 && e[0] == e[2] && std::max(e[1], e[3]) == 6150 && std::min(e[1], e[3]) == 5886)
+                L = std::min(L, e[0] - 25);
+        }
+        ASSERT_LT(L, 30000);
+        // The eave's level lines across the whole face: its line and, lowest,
+        // the fascia's foot.
+        int eave = 0, foot = 0;
+        for (int i = 1; i < face.next; ++i) {
+            const auto& e = face.elements[i];
+            if (e[4] != 1 || e[1] != e[3] || std::min(e[0], e[2]) > L + 20 || std::max(e[0], e[2]) < L + 3840 - 20) continue;
+            if (e[1] < 4304 || e[1] > 5000) continue;
+            if (eave == 0 || e[1] < eave) eave = e[1];
+            foot = std::max(foot, int(e[1]));
+        }
+        ASSERT_GT(eave, 0);
+        EXPECT_EQ(foot - eave, 40) << "the fascia";
+        int top = 30000;
+        for (int i = 1; i < face.next; ++i) {
+            const auto& e = face.elements[i];
+            if (e[4] == 1 && e[0] == e[2] && e[0] == L + c.along && std::max(e[1], e[3]) >= 5886)
+                top = std::min(top, int(std::min(e[1], e[3])));
+        }
+        EXPECT_EQ(top, foot) << "the corner line's top";
+    }
+}
+
 // The wing-house (design/shell/tests/fixtures/wing_house) seen from the east
 // (face 4): its plain porch post at (11, 4) in its README's 910 mm units
 // stands on the wing's north eave line under the corner of the floor-2
@@ -555,6 +608,38 @@ TEST(ElevationHandEnteredHouse, SquarePostInTheMiddleOfASlopingFaceMeetsIt) {
         EXPECT_EQ(sloped, 1) << "the RC post's top does not follow the face";
         EXPECT_EQ(round, 1) << "the round post's top is not flat under the face";
     }
+}
+
+// The same house from the front (face 1): the posts standing on the porch
+// hip's south eave line and under its eave corners (y 4800) stand in front
+// of the eave's fascia, which hangs 40 under the eave's line, 3136 mm over
+// the ground (z 6150 - 3136 / 1820 x 960 = 4495.9): each of their uprights
+// from the ground stops at the fascia's foot (4536), none past it to the
+// eave's line behind the fascia drawn across it; the posts under the
+// sloping face behind them are hidden above that foot too.
+TEST(ElevationHandEnteredHouse, PostsOnAnEaveLineStopAtTheFasciasFoot) {
+    const design::elevation::BuiltFaces built = StoredHouseFaces(
+        [](const QString& data) {
+            projgen::GenerateProject(
+                testing_support::SourceFile(QStringLiteral("design/shell/tests/fixtures/free_posts_under_roofs.txt")), data);
+            return true;
+        },
+        QStringLiteral("PSTBL1"));
+    const auto& face = built.faces[1];
+    int fascia = 0, uprights = 0;
+    for (int i = 1; i < face.next; ++i) {
+        const auto& e = face.elements[i];
+        if (e[4] != 1) continue;
+        if (e[1] == e[3] && e[1] == 4536 && std::abs(e[2] - e[0]) > 900) ++fascia;
+        // The posts' uprights (the house's corners stop at the floor level).
+        if (e[0] != e[2] || std::max(e[1], e[3]) != 6150 || std::min(e[1], e[3]) > 5800) continue;
+        ++uprights;
+        SCOPED_TRACE(e[0]);
+        EXPECT_GE(std::min(e[1], e[3]), 4536) << "a post rises past the fascia's foot";
+        EXPECT_LE(std::min(e[1], e[3]), 4536 + 2) << "a post stops short of the fascia";
+    }
+    EXPECT_EQ(fascia, 1) << "the porch eave's fascia foot";
+    EXPECT_GE(uprights, 10) << "the five posts on the eave line, two edges each";
 }
 
 }  // namespace

@@ -374,5 +374,48 @@ TEST_F(TenkHouse, ObliqueWallDrawnThroughItsWindowHasNoEdgesAtItsJambs) {
     }
 }
 
+// design/interior_elevation/tests/fixtures/seam_window.txt and
+// seam_window_through.txt (placed at 320, 390): a room entered as two boxes
+// and a triangle, a window on the south wall from x 720 to 1680 across the
+// boxes' seam at x 960, the wall split beside the window or drawn through
+// it. Each box holds the window's part on its side of the seam, seen from
+// inside on face 3 (a side L long from x0: x at 5600 + L / 2 - (x - x0)),
+// the face between the edges of the side's ends (a half wall inside them)
+// as with the wall drawn through the window; the split wall's pieces add
+// the edges of their ends' columns at the jamb (+- 28). The east box
+// (x 960..2880): its part from the seam (6560) to x 1680 (5840); the west
+// box (x 0..960): from x 720 (5360) to the seam (5120).
+TEST_F(TenkHouse, WindowAcrossTheSeamOfARoomsBoxesShowsOnEachBox) {
+    const int c = CeilingZ(1820);
+    struct Box {
+        int x, y;        // a click inside it
+        int jamb;        // the window's jamb on it
+        int from, to;    // the side's ends on the face
+        int open1, open2;  // the window's part on it, a half wall inside its ends
+    };
+    const Box east{1900, 1400, 5840, 4640, 6560, 5840 + 28, 6560 - 28};
+    const Box west{400, 2000, 5360, 5120, 6080, 5120 + 28, 5360 - 28};
+    for (const bool split : {true, false}) {
+        const char* house = split ? "seam_window.txt" : "seam_window_through.txt";
+        SCOPED_TRACE(house);
+        projgen::GenerateProject(
+            testing_support::SourceFile(QStringLiteral("design/interior_elevation/tests/fixtures/") + QString::fromLatin1(house)),
+            tp.dataPath());
+        ASSERT_NO_FATAL_FAILURE(Load(QString::fromLatin1(split ? "SEAMW1" : "SEAMW2")));
+        for (const Box& b : {east, west}) {
+            SCOPED_TRACE(b.x);
+            const FaceView v = View(Develop(1, b.x + 320, b.y + 390).faces[2], c);
+            EXPECT_EQ(v.floorX1, b.to - 28);
+            EXPECT_EQ(v.floorX2, b.from + 28);
+            std::vector<int> edges{b.to - 28, b.from + 28};
+            if (split) edges = {b.to - 28, b.jamb + 28, b.jamb - 28, b.from + 28};
+            std::sort(edges.rbegin(), edges.rend());
+            EXPECT_EQ(v.edges, edges);
+            EXPECT_EQ(v.openX1, b.open1) << "the window's part on the box";
+            EXPECT_EQ(v.openX2, b.open2);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace design::interior_elevation

@@ -137,6 +137,18 @@ TEST(HiddenLineScreen, EdgesPassingACornerOrOnAFaceBegunAlongALine) {
          {2578, 8100, 189, 3347, 7589, 745, 15},
          {2600, 2640, 2665, 3200, 3300},
          {2700, 2850, 3050}},
+        // A tile line behind a hip's end face seen nearly edge-on, a sliver
+        // a few units thick that it crosses near a corner: cut at the face's
+        // plane, the part behind it kept up to where it meets the sliver,
+        // the front part joined again to the piece it starts from, not to
+        // the one ending the tolerance short of it; the line came back
+        // whole beside a copy of the sliver's stretch, again and again,
+        // until the table was full and the line lost.
+        {"past a sliver's corner",
+         {{5385, 4624, 592}, {5062, 4306, 654}, {5444, 4306, 573}},
+         {5253, 4848, 471, 5462, 4700, 603, 15},
+         {5270, 5300, 5340, 5380, 5415, 5440, 5455},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
