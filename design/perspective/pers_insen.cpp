@@ -441,7 +441,10 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
         if (l.kind == 0) continue;
         int16_t z1 = l.top1, z2 = l.top2;
         if (z1 == 0 || z2 == 0) z1 = z2 = base::I16(zt);
-        if (m.faceNext >= FaceSlots) continue;
+        if (m.faceNext >= FaceSlots) {
+            ++m.droppedFaces;
+            continue;
+        }
         const int f = m.faceNext;
         // An upper wall reaches down to the top of the wall it stands on
         // where a roof brought that one below the storey's foot (a lower

@@ -222,6 +222,7 @@ void GaiPers() {
             trap.step([&] { pers::GaiWallPrep(m, ProjectSettings, ModuleSize > 0 ? ModuleSize : 1820); });
             if (trap.left()) return;
             project();
+            pers::ReportModelFull(m);
             break;
         case 1:
             if (!m.built) return;
