@@ -31,6 +31,8 @@
 // the plot: there no step may fail ("failed" says so and stops the run), and
 // "capped" counts the faces whose scene or output reached its table's end
 // (a growth over such a size is left out).
+// BM_RoofTidyGrowth runs the roof entry's tidy-up after a roof (YaneSeiri,
+// every line judged against the walls) on the full house with its roofs;
 // BM_InteriorElevationsGrowth develops every room of floors 1 and 2 of the
 // dense house (its four faces, as a click at the room's middle picks it),
 // "rooms" counting them; the work per room stays the same, so the whole
@@ -43,6 +45,7 @@
 #include "design/elevation/elevation_work.h"
 #include "design/elevation/ritu.h"
 #include "design/interior_elevation/face_scan.h"
+#include "design/roof/roof_edit.h"
 #include "design/interior_elevation/room_pick.h"
 #include "design/output/output_run.h"
 #include "design/output/output_state.h"
@@ -426,6 +429,22 @@ BENCHMARK(BM_ElevationWallScanGrowth)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+void BM_RoofTidyGrowth(benchmark::State& state) {
+    testing_support::TempProgramFolder pf;
+    int lines[3] = {};
+    const int reps[3] = {16, 4, 1};
+    const auto t = bench_support::GrowthSeconds(
+        state, reps,
+        [&](int s) {
+            bench_support::LoadTiledDesignHouse(pf, 1 << s, "full_house.txt", true);
+            lines[s] = RoofPlanNext(1, 1, 1) - 1;
+        },
+        [&](int) { return bench_support::ThreadSeconds([] { design::YaneSeiri(); }); });
+    Count(state, "roof_lines", lines);
+    bench_support::GrowthCounters(state, t);
+}
+BENCHMARK(BM_RoofTidyGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_InteriorElevationsGrowth(benchmark::State& state) {
     namespace ie = design::interior_elevation;
