@@ -289,8 +289,14 @@ void NaiBuilder::AddEdge(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t
 void NaiBuilder::StoreEdge(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2) {
     if (m_.edgeNext > kEdgeCapacity) return;
     int16_t a[3], b[3];
-    NaiTurn(v, x1, y1, a[0], a[1]);
-    NaiTurn(v, x2, y2, b[0], b[1]);
+    try {
+        NaiTurn(v, x1, y1, a[0], a[1]);
+        NaiTurn(v, x2, y2, b[0], b[1]);
+    } catch (const base::RunError& e) {
+        if (e.number() != base::err::Overflow) throw;
+        ++m_.droppedEdges;
+        return;
+    }
     a[2] = z1, b[2] = z2;
     if (a[0] > b[0]) std::swap(a, b);
     else if (a[0] == b[0] && a[1] > b[1]) std::swap(a[1], b[1]), std::swap(a[2], b[2]);
@@ -867,8 +873,21 @@ void NaiBuilder::NearFrame() {
 }
 
 void NaiBuilder::HandOver() {
-    for (int f = 0; f < m_.faceNext - 1; ++f)
-        for (auto& c : m_.faces[f].v) NaiTurn(v, c[0], c[1], c[0], c[1]);
+    // A face with a corner whose turn leaves 16 bits is left out and counted,
+    // the faces after it moving up.
+    int kept = 0;
+    for (int f = 0; f < m_.faceNext - 1; ++f) {
+        Face turned = m_.faces[size_t(f)];
+        try {
+            for (auto& c : turned.v) NaiTurn(v, c[0], c[1], c[0], c[1]);
+        } catch (const base::RunError& e) {
+            if (e.number() != base::err::Overflow) throw;
+            ++m_.droppedFaces;
+            continue;
+        }
+        m_.faces[size_t(kept++)] = turned;
+    }
+    m_.faceNext = kept + 1;
     m_.view[13] = v.hitX[1], m_.view[14] = v.hitY[1];
     m_.view[15] = v.hitX[2], m_.view[16] = v.hitY[2];
 }
