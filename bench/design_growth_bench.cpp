@@ -42,6 +42,9 @@
 // work stays near 4, n log n near 5.
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
+#include "design/detail/generator/hs_gen.h"
+#include "design/detail/generator/hs_geometry.h"
+#include "design/detail/generator/hs_kinds.h"
 #include "design/elevation/elevation_work.h"
 #include "design/elevation/ritu.h"
 #include "design/interior_elevation/face_scan.h"
@@ -429,6 +432,40 @@ BENCHMARK(BM_ElevationWallScanGrowth)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The plan detail generated from the loaded plan (every floor, in memory),
+// `lines_<size>` its lines, `full_floors_<size>` the floors whose work file
+// reached its 5000 records (the generator tells the user), `failed` a step
+// that failed.
+void BM_PlanDetailGrowth(benchmark::State& state) {
+    namespace pd = design::plan_detail;
+    testing_support::TempProgramFolder pf;
+    pd::InstallHsKindRoutines();
+    int lines[3] = {}, full[3] = {}, failed = 0;
+    const int reps[3] = {8, 2, 1};
+    const auto t = bench_support::GrowthSeconds(
+        state, reps, [&](int s) { bench_support::LoadTiledDesignHouse(pf, 1 << s); },
+        [&](int s) {
+            return bench_support::ThreadSeconds([&] {
+                pd::HsWorkFiles out;
+                full[s] = 0;
+                out.full = [&full, s](int) { ++full[s]; };
+                pd::HsGenerator g(pd::CopyDesignPlan(), out);
+                base::Trap trap([&failed](int) {
+                    ++failed;
+                    return base::TrapAnswer::Ignore;
+                });
+                g.run(trap);
+                lines[s] = 0;
+                for (int f = 1; f <= 3; ++f) lines[s] += out.count(f) - 1;
+            });
+        });
+    Count(state, "lines", lines);
+    Count(state, "full_floors", full);
+    state.counters["failed"] = failed;
+    bench_support::GrowthCounters(state, t);
+}
+BENCHMARK(BM_PlanDetailGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RoofTidyGrowth(benchmark::State& state) {
     testing_support::TempProgramFolder pf;
