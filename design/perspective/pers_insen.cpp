@@ -630,7 +630,8 @@ void GaiInsen(WorkModel& m, const ViewSliders& sliders, bool hideTiles, platform
     const PersView v = GaiView(sliders, m.centreX, m.centreY, m.extent);
     const int faceCount = std::min(m.faceNext, FaceSlots);
     // The faces projected; a face with a vertex whose projection leaves the
-    // 16-bit range takes no part.
+    // 16-bit range takes no part, and is counted.
+    m.unprojectedFaces = 0;
     for (int f = 1; f <= faceCount && f <= FaceSlots; ++f) {
         const int n = f < m.faceNext ? std::clamp<int>(m.faceVertices(f), 0, FaceVertexSlots) : 0;
         bool ok = true;
@@ -645,6 +646,7 @@ void GaiInsen(WorkModel& m, const ViewSliders& sliders, bool hideTiles, platform
             }
         }
         m.faceInfo(1, f) = static_cast<int16_t>(ok ? n : 0);
+        if (!ok) ++m.unprojectedFaces;
     }
     hl::Scene s(Exterior());
     LoadFaces(m, s, faceCount);

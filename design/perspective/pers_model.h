@@ -64,6 +64,8 @@ struct WorkModel {
     // Edges and faces the full tables could not take (ModelEdgeCapacity,
     // FaceSlots): what the picture leaves out, for the message after the model.
     int droppedEdges = 0, droppedFaces = 0;
+    // Faces the last hidden-line picture left out: a vertex projected past 16 bits.
+    int unprojectedFaces = 0;
 
     // ---- Projection side (created by the first projection) ----
     // ProjEdgeList (field 1..7, edge 1..3850): x1 d1 z1 x2 d2 z2 EdgeCode.

@@ -795,3 +795,33 @@ TEST(PersModelFull, EdgesAndFacesPastTheTablesAreCountedAndTold) {
 
 }  // namespace
 }  // namespace design::pers
+
+namespace design::pers {
+namespace {
+
+// Random house 85 tiled 4 x 4 seen from close by (distance slider 1) at
+// 135 degrees: two faces have a vertex projected past 16 bits. They take no
+// part in the hidden lines and are counted for the message.
+TEST(PersModelFull, FacesProjectedPast16BitsAreCounted) {
+    const projgen::House house = projgen::TileHouse(projgen::ParseHouse(projgen::MakeRandomHouse(85).description), 4, 4);
+    testing_support::TempProgramFolder pf;
+    projgen::WriteHouse(house, pf.dataPath());
+    design::testing::OpenProject(pf.dataPath(), house.code);
+    WorkModel m;
+    GaiModel(m);
+    GaiProjectionTables(m);
+    GaiFaceSet(m, m.roofFaceNext);
+    GaiWallPrep(m, ProjectSettings, ModuleSize);
+    ViewSliders sl;
+    sl.angle = 135;
+    sl.distance = 1;
+    m.unprojectedFaces = -1;
+    GaiInsen(m, sl, false, nullptr, nullptr, nullptr);
+    EXPECT_EQ(m.unprojectedFaces, 2);
+    sl.distance = 50;
+    GaiInsen(m, sl, false, nullptr, nullptr, nullptr);
+    EXPECT_EQ(m.unprojectedFaces, 0);
+}
+
+}  // namespace
+}  // namespace design::pers
