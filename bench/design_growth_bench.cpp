@@ -31,6 +31,8 @@
 // the plot: there no step may fail ("failed" says so and stops the run), and
 // "capped" counts the faces whose scene or output reached its table's end
 // (a growth over such a size is left out).
+// BM_RoofTidyGrowth runs the roof entry's tidy-up after a roof (YaneSeiri,
+// every line judged against the walls) on the full house with its roofs;
 // BM_InteriorElevationsGrowth develops every room of floors 1 and 2 of the
 // dense house (its four faces, as a click at the room's middle picks it),
 // "rooms" counting them; the work per room stays the same, so the whole
@@ -40,9 +42,13 @@
 // work stays near 4, n log n near 5.
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
+#include "design/detail/generator/hs_gen.h"
+#include "design/detail/generator/hs_geometry.h"
+#include "design/detail/generator/hs_kinds.h"
 #include "design/elevation/elevation_work.h"
 #include "design/elevation/ritu.h"
 #include "design/interior_elevation/face_scan.h"
+#include "design/roof/roof_edit.h"
 #include "design/interior_elevation/room_pick.h"
 #include "design/output/output_run.h"
 #include "design/output/output_state.h"
@@ -426,6 +432,56 @@ BENCHMARK(BM_ElevationWallScanGrowth)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The plan detail generated from the loaded plan (every floor, in memory),
+// `lines_<size>` its lines, `full_floors_<size>` the floors whose work file
+// reached its 5000 records (the generator tells the user), `failed` a step
+// that failed.
+void BM_PlanDetailGrowth(benchmark::State& state) {
+    namespace pd = design::plan_detail;
+    testing_support::TempProgramFolder pf;
+    pd::InstallHsKindRoutines();
+    int lines[3] = {}, full[3] = {}, failed = 0;
+    const int reps[3] = {8, 2, 1};
+    const auto t = bench_support::GrowthSeconds(
+        state, reps, [&](int s) { bench_support::LoadTiledDesignHouse(pf, 1 << s); },
+        [&](int s) {
+            return bench_support::ThreadSeconds([&] {
+                pd::HsWorkFiles out;
+                full[s] = 0;
+                out.full = [&full, s](int) { ++full[s]; };
+                pd::HsGenerator g(pd::CopyDesignPlan(), out);
+                base::Trap trap([&failed](int) {
+                    ++failed;
+                    return base::TrapAnswer::Ignore;
+                });
+                g.run(trap);
+                lines[s] = 0;
+                for (int f = 1; f <= 3; ++f) lines[s] += out.count(f) - 1;
+            });
+        });
+    Count(state, "lines", lines);
+    Count(state, "full_floors", full);
+    state.counters["failed"] = failed;
+    bench_support::GrowthCounters(state, t);
+}
+BENCHMARK(BM_PlanDetailGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RoofTidyGrowth(benchmark::State& state) {
+    testing_support::TempProgramFolder pf;
+    int lines[3] = {};
+    const int reps[3] = {16, 4, 1};
+    const auto t = bench_support::GrowthSeconds(
+        state, reps,
+        [&](int s) {
+            bench_support::LoadTiledDesignHouse(pf, 1 << s, "full_house.txt", true);
+            lines[s] = RoofPlanNext(1, 1, 1) - 1;
+        },
+        [&](int) { return bench_support::ThreadSeconds([] { design::YaneSeiri(); }); });
+    Count(state, "roof_lines", lines);
+    bench_support::GrowthCounters(state, t);
+}
+BENCHMARK(BM_RoofTidyGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_InteriorElevationsGrowth(benchmark::State& state) {
     namespace ie = design::interior_elevation;

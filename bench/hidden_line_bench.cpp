@@ -29,6 +29,9 @@
 #include "design/birdseye/tyo_hidden.h"
 #include "design/birdseye/tyo_model.h"
 #include "design/birdseye/tyo_proj.h"
+#include "design/interior/nai_geom.h"
+#include "design/interior/nai_hidden.h"
+#include "design/interior/nai_model.h"
 #include "design/perspective/pers_insen.h"
 #include "design/perspective/pers_model.h"
 #include "design/project/design_model.h"
@@ -47,6 +50,7 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -307,6 +311,77 @@ void BM_BirdsEyeGrowth(benchmark::State& state) {
     base::SetReporter({});
 }
 BENCHMARK(BM_BirdsEyeGrowth)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The interior perspective from inside every box room of floor 1, a third of
+// the way across, looking along +x, +y, -x and -y at the default sliders
+// (model, drawing and hidden lines); the median view of each size
+// (`ms_<size>`) and its growth, the views counted (`views_<size>`) and the
+// views whose model filled its edge or face list (`full_<size>`); a view
+// that fails is counted (`failed_<size>`) and left out.
+void BM_InteriorViewGrowth(benchmark::State& state) {
+    namespace in = design::interior;
+    testing_support::TempProgramFolder pf;
+    base::SetProgramFolderOverride(pf.path());
+    base::SetReporter([](int) { return base::TrapAnswer::Ignore; });
+    double median[3] = {};
+    int views[3] = {}, full[3] = {}, failed[3] = {};
+    const int zoom = in::NaiZoom(50);
+    const int16_t eye = in::NaiEyeHeight(50);
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k) {
+            LoadTiled(pf, 1 << k);
+            design::CurrentFloor = 1;
+            std::vector<double> times;
+            full[k] = 0;
+            for (int r = 1; r < design::RoomNext(1); ++r) {
+                const int x1 = design::RoomTable(1, 1, r), y1 = design::RoomTable(2, 1, r);
+                const int x2 = design::RoomTable(3, 1, r), y2 = design::RoomTable(4, 1, r);
+                if (std::abs(int(design::RoomTable(5, 1, r))) > 100 || x1 >= x2 || y1 >= y2 ||
+                    design::RoomTable(6, 1, r) != 0)
+                    continue;
+                const int16_t ex = int16_t(x1 + (x2 - x1) / 3 + 7), ey = int16_t(y1 + (y2 - y1) / 3 + 5);
+                const int look[4][2] = {{1000, 0}, {0, 1000}, {-1000, 0}, {0, -1000}};
+                for (const auto& d : look) {
+                    in::NaiWork w;
+                    w.view[1] = ex, w.view[2] = ey, w.view[3] = eye;
+                    w.view[4] = int16_t(ex + d[0]), w.view[5] = int16_t(ey + d[1]);
+                    w.view[7] = static_cast<int16_t>(zoom);
+                    const auto t0 = bench_support::ThreadClock::now();
+                    const design::tyo::FloorInput input = design::tyo::CurrentFloorInput();
+                    platform::Canvas search;
+                    try {
+                        in::NaiBuilder b(w, input, nullptr);
+                        if (!b.Build(search)) continue;
+                        in::NaiDraw(w, zoom, eye, nullptr);
+                        in::NaiHidden(w, zoom, eye, nullptr);
+                    } catch (const base::RunError& e) {
+                        ++failed[k];
+                        fprintf(stderr, "size %d room %d: error %d %s\n", k, r, e.number(), qPrintable(e.detail()));
+                        continue;
+                    }
+                    times.push_back(bench_support::ThreadSeconds(t0, bench_support::ThreadClock::now()));
+                    full[k] += w.edgeNext > in::kEdgeCapacity || w.faceNext >= in::kFaceCapacity;
+                }
+            }
+            views[k] = int(times.size());
+            if (times.empty()) continue;
+            std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
+            median[k] += times[times.size() / 2];
+        }
+    }
+    const double n = std::max<double>(1, state.iterations());
+    const char* names[3] = {"1x", "4x", "16x"};
+    for (int k = 0; k < 3; ++k) {
+        state.counters[std::string("ms_") + names[k]] = 1000 * median[k] / n;
+        state.counters[std::string("views_") + names[k]] = views[k];
+        state.counters[std::string("full_") + names[k]] = full[k];
+        state.counters[std::string("failed_") + names[k]] = failed[k];
+    }
+    if (median[0] > 0) state.counters["growth4"] = median[1] / median[0];
+    if (median[1] > 0) state.counters["growth"] = median[2] / median[1];
+    base::SetReporter({});
+}
+BENCHMARK(BM_InteriorViewGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

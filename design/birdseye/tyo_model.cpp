@@ -82,6 +82,7 @@ void TyoWork::ResetModel() {
     completed.clear();
     wells.clear();
     wellEdges.clear();
+    droppedEdges = droppedFaces = 0;
 }
 
 void TyoWork::Release() {
@@ -109,7 +110,10 @@ void AddModelEdge(TyoWork& m, int xA, int yA, int zA, int xB, int yB, int zB) {
         std::swap(yA, yB);
         std::swap(zA, zB);
     }
-    if (m.edgeNext > EdgeCapacity - 1) return;
+    if (m.edgeNext > EdgeCapacity - 1) {
+        ++m.droppedEdges;
+        return;
+    }
     const int n = m.edgeNext;
     const int v[7] = {xA, zA, yA, xB, zB, yB, 1};
     for (int k = 0; k < 7; ++k) m.edges(k + 1, n) = base::I16(static_cast<long long>(v[k]));
@@ -117,7 +121,10 @@ void AddModelEdge(TyoWork& m, int xA, int yA, int zA, int xB, int yB, int zB) {
 }
 
 void AddModelFace(TyoWork& m, const FaceVertex (&v)[4]) {
-    if (m.faceNext >= FaceCapacity) return;
+    if (m.faceNext >= FaceCapacity) {
+        ++m.droppedFaces;
+        return;
+    }
     const int f = m.faceNext;
     for (int k = 0; k < 4; ++k) {
         const int x = k < 2 ? Round(v[k].x) : base::I16(v[k].x);
@@ -1131,6 +1138,17 @@ FloorInput CurrentFloorInput() {
     return in;
 }
 
+void ReportModelFull(const TyoWork& m) {
+    if (m.droppedEdges == 0 && m.droppedFaces == 0) return;
+    platform::MsgBox(QStringLiteral("家が大きく鳥瞰図のデータが最大容量（線 %1 本、面 %2 枚）を超えたため、"
+                                    "線 %3 本、面 %4 枚を描けませんでした。")
+                         .arg(EdgeCapacity - 1)
+                         .arg(FaceCapacity - 1)
+                         .arg(m.droppedEdges)
+                         .arg(m.droppedFaces),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("鳥瞰図新規作成"));
+}
+
 void TyoModel() {
     base::Trap trap;
     const FloorInput in = CurrentFloorInput();
@@ -1147,6 +1165,7 @@ void TyoModel() {
     BuildModel(BirdsEye, in, &trap);
     // A build the error reporter ended is not a made model.
     if (trap.left()) return;
+    ReportModelFull(BirdsEye);
     DrawingKind = 3;
 }
 

@@ -49,6 +49,9 @@ struct TyoWork {
     int edgeNext = 1;  // NextModelEdge as the build left it
     int faceNext = 1;  // NextModelFace as the build left it
     int pictureFaceNext = 1;  // after the furniture faces of the last projection
+    // Edges and faces of the build the full lists could not take
+    // (EdgeCapacity, FaceCapacity): what the picture leaves out.
+    int droppedEdges = 0, droppedFaces = 0;
 
     // Picture: ProjectedEdgeList (field 1..7, edge 1..2800), created by the
     // first projection; lineNext is NextLineIndex.
@@ -156,6 +159,9 @@ FloorInput CurrentFloorInput();
 // its start (what it stored before the error stays); left, the build ends
 // (trap->left()).
 bool BuildModel(TyoWork& m, const FloorInput& in, base::Trap* trap = nullptr);
+// One message when the build's lists were full: how many edges and faces
+// the picture leaves out. Nothing when none was dropped.
+void ReportModelFull(const TyoWork& m);
 
 // The parts of the build, for tests: the stair treads and the floor lines.
 void StairTreadPass(TyoWork& m, const FloorInput& in, base::Trap* trap = nullptr);

@@ -190,8 +190,9 @@ void WallTopsMerge(std::vector<WallTopRow>& walls, double topZ, const std::funct
 // Each element is one step of the trap when one is given. The rooms tried
 // for hiding an element are those filed near its span and the elements tried
 // for meeting its ends those filed near them; everyPair tries every room and
-// every element instead, as a check of the former.
-void FaceWallScan(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap = nullptr,
+// every element instead, as a check of the former. Returns the number of
+// elements left out because their face coordinates leave 16 bits.
+int FaceWallScan(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap = nullptr,
                   bool everyPair = false);
 
 }  // namespace design::elevation

@@ -166,7 +166,7 @@ hl::Policy FacePassPolicy(const std::function<void(const hl::Line&)>& shown) {
     return pol;
 }
 
-bool FaceSceneBeforePass(const StageData& data, int face, hl::Scene& scene, base::Trap* trap) {
+bool FaceSceneBeforePass(const StageData& data, int face, hl::Scene& scene, base::Trap* trap, int* outOfRange) {
     FaceContext ctx;
     ctx.face = face;
     ctx.stagePolyEnd = std::max(data.roof.polyNext, 1);
@@ -177,7 +177,8 @@ bool FaceSceneBeforePass(const StageData& data, int face, hl::Scene& scene, base
     if (!step([&] { ctx.lineDrop = LoadFace(face, data.roof, scene); })) return false;
     ctx.lineLoaded = scene.lineNext;
     if (!step([&] { FacePlanePass(scene, ctx, 1); })) return false;
-    FaceWallScan(scene, ctx, data.plan, trap);
+    const int out = FaceWallScan(scene, ctx, data.plan, trap);
+    if (outOfRange) *outOfRange += out;
     if (trap && trap->left()) return false;
     return step([&] { FacePlanePass(scene, ctx, std::max(ctx.stagePolyEnd - 1, 1)); });
 }
@@ -191,7 +192,7 @@ BuiltFaces BuildFaces(const StageData& data, base::Trap* trap,
             if (preview) preview(face, L.h1 / 10.0, L.z1 / 10.0, L.h2 / 10.0, L.z2 / 10.0);
         });
         hl::Scene scene(pol);
-        if (!FaceSceneBeforePass(data, face, scene, trap)) return built;
+        if (!FaceSceneBeforePass(data, face, scene, trap, &built.outOfRange)) return built;
         if (!hl::HiddenLinePass(scene, trap)) return built;
         int16_t top = -2970;
         std::vector<std::array<int16_t, 4>> band;
@@ -219,6 +220,11 @@ void RituSaku() {
     ShapeFaceNext(4);
     BuiltFaces built = BuildFaces(data, &trap, preview);
     if (trap.left()) return;
+    if (built.outOfRange > 0)
+        platform::MsgBox(QStringLiteral("立面の座標が扱える範囲を超えるため、描けない部材があります（各面の合計 %1 個）。\n"
+                                        "平面図を原点の近くへ移して作成し直してください。")
+                             .arg(built.outOfRange),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("立面図作成"));
     // The faces, moved down together when the highest point of any face lies
     // above -2970: that point then lies at -2490.
     const int16_t shift = built.topZ < -2970 ? base::I16(-2490 - int(built.topZ)) : int16_t(0);

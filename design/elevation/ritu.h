@@ -38,7 +38,8 @@ hl::Policy FacePassPolicy(const std::function<void(const hl::Line&)>& shown = {}
 // One face's scene up to its hidden-line pass: the stage's lines and
 // polygons turned to the face, their planes, the wall scan and the planes
 // of the polygons it added. False when the trap was left.
-bool FaceSceneBeforePass(const StageData& data, int face, hl::Scene& scene, base::Trap* trap);
+bool FaceSceneBeforePass(const StageData& data, int face, hl::Scene& scene, base::Trap* trap,
+                         int* outOfRange = nullptr);
 
 // The four faces built from the stage data (no windows, no questions);
 // topZ is the highest point that any of the four faces emitted, or -2970
@@ -46,6 +47,9 @@ bool FaceSceneBeforePass(const StageData& data, int face, hl::Scene& scene, base
 struct BuiltFaces {
     std::array<FaceOutput, 5> faces;  // 1..4
     int16_t topZ = -2970;
+    // Plan elements left out of a face (counted per face) because their
+    // face coordinates leave 16 bits.
+    int outOfRange = 0;
 };
 BuiltFaces BuildFaces(const StageData& data, base::Trap* trap,
                       const std::function<void(int face, double x1, double y1, double x2, double y2)>& preview = {});

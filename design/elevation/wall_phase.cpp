@@ -163,8 +163,11 @@ public:
     WallPhase(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap, bool everyPair)
         : s_(scene), ctx_(ctx), plan_(plan), trap_(trap), everyPair_(everyPair) {}
     void Run();
+    // Elements left out because their turn to the face leaves 16 bits.
+    int outOfRange() const { return outOfRange_; }
 
 private:
+    int outOfRange_ = 0;
     // ---- primitives ----
     void WallPolyAdd(Q3 a, Q3 b, Q3 c, Q3 d);
     void LineAdd(double h1, double z1, double h2, double z2, double d1, double d2, int kind, bool normalise = true,
@@ -993,7 +996,17 @@ void WallPhase::Run() {
             // One step per element: a failure skips the element.
             auto body = [&] {
                 const int kind = E[5] % 100;
-                const FaceSeg t = PlanSegTurn(ctx_.face, kind, E[1], E[2], E[3], E[4]);
+                // An element whose face coordinates a 16-bit field cannot
+                // hold (far right or low on a large plan) is left out and
+                // counted, for one message after the faces.
+                FaceSeg t;
+                try {
+                    t = PlanSegTurn(ctx_.face, kind, E[1], E[2], E[3], E[4]);
+                } catch (const base::RunError& err) {
+                    if (err.number() != base::err::Overflow) throw;
+                    ++outOfRange_;
+                    return;
+                }
                 eh1_ = t.h1, ed1_ = t.d1, eh2_ = t.h2, ed2_ = t.d2;
                 if (HiddenByRoom(int(e))) return;
                 const bool bay = (E[5] / 100) % 10 == 3;
@@ -1059,8 +1072,10 @@ void WallTopsMerge(std::vector<WallTopRow>& walls, double topZ, const std::funct
     }
 }
 
-void FaceWallScan(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap, bool everyPair) {
-    WallPhase(scene, ctx, plan, trap, everyPair).Run();
+int FaceWallScan(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap, bool everyPair) {
+    WallPhase phase(scene, ctx, plan, trap, everyPair);
+    phase.Run();
+    return phase.outOfRange();
 }
 
 }  // namespace design::elevation

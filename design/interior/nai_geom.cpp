@@ -227,14 +227,16 @@ void NaiTurn(const NaiClipper& v, int16_t x, int16_t y, int16_t& xo, int16_t& yo
 
 double NaiPicPlane(int16_t ex, int16_t ey, int16_t c13, int16_t c14, int16_t c15, int16_t c16,
                    int zoom) {
-    const int16_t sx = base::I16(static_cast<long long>(c13) + c15);
-    const int16_t sy = base::I16(static_cast<long long>(c14) + c16);
+    // Sums and differences of two plan coordinates, and the depth reached,
+    // pass the 16-bit range on a large plan: worked out in 32 bits.
+    const long long sx = static_cast<long long>(c13) + c15;
+    const long long sy = static_cast<long long>(c14) + c16;
     const double d = std::sqrt(std::pow(sx / 2.0 - ex, 2) + std::pow(sy / 2.0 - ey, 2));
-    const int16_t lx = base::I16(static_cast<long long>(c13) - c15);
-    const int16_t ly = base::I16(static_cast<long long>(c14) - c16);
+    const long long lx = static_cast<long long>(c13) - c15;
+    const long long ly = static_cast<long long>(c14) - c16;
     const double l = std::sqrt(static_cast<double>(lx) * lx + static_cast<double>(ly) * ly);
-    const int16_t g = base::CInt(l / 2 + d + ey);
-    const int16_t gd = base::I16(static_cast<long long>(g) - ey);
+    const long long g = base::CLng(l / 2 + d + ey);
+    const long long gd = g - ey;
     return NaiFitPicPlane(2 * (zoom / 50.0) * gd + ey, ey, zoom, NaiNearDepth(ex, ey, c13, c14, c15, c16));
 }
 

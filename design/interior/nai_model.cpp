@@ -111,16 +111,27 @@ bool FilledBeside(const platform::Canvas& c, int16_t x1, int16_t y1, int16_t x2,
 
 }  // namespace
 
-std::vector<std::array<int16_t, 4>> WallPiecesBesideBays(const tyo::FloorInput& in, int n, bool& cut) {
+namespace {
+
+// The bay-window sashes (kind 18) of the floor.
+std::vector<shared::PlanSeg> FloorBays(const tyo::FloorInput& in) {
+    const auto& P = *in.plan;
+    const int fl = in.floor;
+    std::vector<shared::PlanSeg> bays;
+    for (int k = 1; k <= in.planNext && P.InBounds(5, fl, k); ++k)
+        if (P(5, fl, k) > 0 && P(5, fl, k) % 100 == 18)
+            bays.push_back({P(1, fl, k), P(2, fl, k), P(3, fl, k), P(4, fl, k)});
+    return bays;
+}
+
+// As WallPiecesBesideBays, the floor's bays given (a wall is never one).
+std::vector<std::array<int16_t, 4>> PiecesBeside(const tyo::FloorInput& in, int n, bool& cut,
+                                                 const std::vector<shared::PlanSeg>& bays) {
     cut = false;
     const auto& P = *in.plan;
     const int fl = in.floor;
     if (!P.InBounds(5, fl, n) || P(5, fl, n) % 1000 != 1) return {};
     const shared::PlanSeg wall{P(1, fl, n), P(2, fl, n), P(3, fl, n), P(4, fl, n)};
-    std::vector<shared::PlanSeg> bays;
-    for (int k = 1; k <= in.planNext && P.InBounds(5, fl, k); ++k)
-        if (k != n && P(5, fl, k) > 0 && P(5, fl, k) % 100 == 18)
-            bays.push_back({P(1, fl, k), P(2, fl, k), P(3, fl, k), P(4, fl, k)});
     if (bays.empty()) return {};
     // Within the touch distance of the bay-window pass of the wall's line.
     const std::vector<shared::PlanSeg> pieces = shared::WallPieces(wall, bays, 40);
@@ -131,17 +142,24 @@ std::vector<std::array<int16_t, 4>> WallPiecesBesideBays(const tyo::FloorInput& 
     return out;
 }
 
+}  // namespace
+
+std::vector<std::array<int16_t, 4>> WallPiecesBesideBays(const tyo::FloorInput& in, int n, bool& cut) {
+    return PiecesBeside(in, n, cut, FloorBays(in));
+}
+
 RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas& c) {
     RoomFound out;
     const auto& P = *in.plan;
     const int fl = in.floor;
     auto ok = [&](int n) { return P.InBounds(5, fl, n); };
+    const std::vector<shared::PlanSeg> bays = FloorBays(in);
     // Draw the plan in the fill colour; a wall drawn through a bay window's
     // opening leaves the opening open, so that the fill reaches the bay.
     for (int n = 1; n <= in.planNext && ok(n); ++n) {
         const int kind = P(5, fl, n) % 100;
         bool cut = false;
-        const auto pieces = WallPiecesBesideBays(in, n, cut);
+        const auto pieces = PiecesBeside(in, n, cut, bays);
         if (cut) {
             for (const auto& p : pieces) c.Line(p[0] / 10.0, p[1] / 10.0, p[2] / 10.0, p[3] / 10.0, kFill);
         } else if (kind == 1 || kind == 2 || (kind >= 4 && kind <= 7) || kind == 11)
@@ -207,7 +225,7 @@ RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas&
         if (P(5, fl, n) == 0) continue;
         const int kind = P(5, fl, n) % 100;
         bool cut = false;
-        const auto pieces = WallPiecesBesideBays(in, n, cut);
+        const auto pieces = PiecesBeside(in, n, cut, bays);
         if (cut) {
             for (const auto& p : pieces) test(n, kind, p[0], p[1], p[2], p[3], true);
             continue;
@@ -325,8 +343,14 @@ void NaiBuilder::AddEdge(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t
 void NaiBuilder::StoreEdge(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2) {
     if (m_.edgeNext > kEdgeCapacity) return;
     int16_t a[3], b[3];
-    NaiTurn(v, x1, y1, a[0], a[1]);
-    NaiTurn(v, x2, y2, b[0], b[1]);
+    try {
+        NaiTurn(v, x1, y1, a[0], a[1]);
+        NaiTurn(v, x2, y2, b[0], b[1]);
+    } catch (const base::RunError& e) {
+        if (e.number() != base::err::Overflow) throw;
+        ++m_.droppedEdges;
+        return;
+    }
     a[2] = z1, b[2] = z2;
     if (a[0] > b[0]) std::swap(a, b);
     else if (a[0] == b[0] && a[1] > b[1]) std::swap(a[1], b[1]), std::swap(a[2], b[2]);
@@ -903,8 +927,21 @@ void NaiBuilder::NearFrame() {
 }
 
 void NaiBuilder::HandOver() {
-    for (int f = 0; f < m_.faceNext - 1; ++f)
-        for (auto& c : m_.faces[f].v) NaiTurn(v, c[0], c[1], c[0], c[1]);
+    // A face with a corner whose turn leaves 16 bits is left out and counted,
+    // the faces after it moving up.
+    int kept = 0;
+    for (int f = 0; f < m_.faceNext - 1; ++f) {
+        Face turned = m_.faces[size_t(f)];
+        try {
+            for (auto& c : turned.v) NaiTurn(v, c[0], c[1], c[0], c[1]);
+        } catch (const base::RunError& e) {
+            if (e.number() != base::err::Overflow) throw;
+            ++m_.droppedFaces;
+            continue;
+        }
+        m_.faces[size_t(kept++)] = turned;
+    }
+    m_.faceNext = kept + 1;
     m_.view[13] = v.hitX[1], m_.view[14] = v.hitY[1];
     m_.view[15] = v.hitX[2], m_.view[16] = v.hitY[2];
     NaiTurn(v, v.hitX[1], v.hitY[1], m_.frame[0], m_.frame[1]);

@@ -33,6 +33,9 @@ struct NaiWork {
     std::vector<Edge> edges;  // slot k at index k - 1
     std::vector<Face> faces;
     int edgeNext = 1, faceNext = 1;
+    // Edges left out because their turn about the eye leaves 16 bits (far
+    // from an eye near the edge of a large plan).
+    int droppedEdges = 0, droppedFaces = 0;
     int16_t view[17] = {};         // InteriorView cells 1..16
     // The near frame in the eye frame, as the build handed it over: the
     // turned near points (x, y twice) and the ceiling and floor z. The
@@ -47,6 +50,7 @@ struct NaiWork {
     void Reset() {
         edges.clear(), faces.clear(), screen.clear(), completed.clear();
         edgeNext = faceNext = 1;
+        droppedEdges = droppedFaces = 0;
         for (auto& c : view) c = 0;
         for (auto& c : frame) c = 0;
         framed = false;

@@ -97,6 +97,11 @@ NoRoom NaiModel(base::Trap& trap) {
                   : b.room.eyeOutsideRooms ? NoRoom::OutsideRooms
                                            : NoRoom::NoWallInView;
     });
+    if (InteriorWork.droppedEdges > 0 || InteriorWork.droppedFaces > 0)
+        platform::MsgBox(QStringLiteral("視点から遠く、座標が扱える範囲を超える線 %1 本、面 %2 枚は描けません。")
+                             .arg(InteriorWork.droppedEdges)
+                             .arg(InteriorWork.droppedFaces),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("内観パース"));
     DrawingKind = 3;
     return why;
 }

@@ -12,8 +12,8 @@ int16_t S(long long v) { return base::I16(v); }
 }  // namespace
 
 int FaceShift(int xMin, int xMax) {
-    const int16_t sum = S(static_cast<long long>(xMax) + xMin);
-    return base::CInt(5600.0f - static_cast<float>(sum) / 2.0f);
+    const long long sum = static_cast<long long>(xMax) + xMin;
+    return base::CLng(5600.0f - static_cast<float>(sum) / 2.0f);
 }
 
 FaceEmitResult FaceEmit(const std::vector<FaceSegment>& segments, int ceilingZ, int halfWall, int& topZ,

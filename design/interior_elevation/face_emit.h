@@ -29,7 +29,7 @@ struct FaceEmitResult {
     bool framed = false;  // the face had elements on the floor or ceiling line
 };
 
-// FaceShift: 5600 - (xMax + xMin) / 2, the sum 16-bit, the halving in single
+// FaceShift: 5600 - (xMax + xMin) / 2, the sum in 32 bits, the halving in single
 // precision, rounded half to even.
 int FaceShift(int xMin, int xMax);
 

@@ -267,6 +267,7 @@ void GaiTenban(WorkModel& m, const PlanWork& w, int f, std::vector<int>& pieces,
         const int n = static_cast<int>(corners.size());
         // The top face keeps up to 20 corners; a board past face 399 has none.
         const int face = m.faceNext < FaceSlots ? m.faceNext++ : 0;
+        if (face == 0) ++m.droppedFaces;
         for (int i = 0; i < n; ++i) {
             const auto& p = corners[i];
             const auto& q = corners[(i + 1) % n];

@@ -441,7 +441,10 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
         if (l.kind == 0) continue;
         int16_t z1 = l.top1, z2 = l.top2;
         if (z1 == 0 || z2 == 0) z1 = z2 = base::I16(zt);
-        if (m.faceNext >= FaceSlots) continue;
+        if (m.faceNext >= FaceSlots) {
+            ++m.droppedFaces;
+            continue;
+        }
         const int f = m.faceNext;
         // An upper wall reaches down to the top of the wall it stands on
         // where a roof brought that one below the storey's foot (a lower
@@ -627,7 +630,8 @@ void GaiInsen(WorkModel& m, const ViewSliders& sliders, bool hideTiles, platform
     const PersView v = GaiView(sliders, m.centreX, m.centreY, m.extent);
     const int faceCount = std::min(m.faceNext, FaceSlots);
     // The faces projected; a face with a vertex whose projection leaves the
-    // 16-bit range takes no part.
+    // 16-bit range takes no part, and is counted.
+    m.unprojectedFaces = 0;
     for (int f = 1; f <= faceCount && f <= FaceSlots; ++f) {
         const int n = f < m.faceNext ? std::clamp<int>(m.faceVertices(f), 0, FaceVertexSlots) : 0;
         bool ok = true;
@@ -642,6 +646,7 @@ void GaiInsen(WorkModel& m, const ViewSliders& sliders, bool hideTiles, platform
             }
         }
         m.faceInfo(1, f) = static_cast<int16_t>(ok ? n : 0);
+        if (!ok) ++m.unprojectedFaces;
     }
     hl::Scene s(Exterior());
     LoadFaces(m, s, faceCount);

@@ -4,6 +4,7 @@
 #include "base/run_error.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
+#include "platform/msgbox.h"
 
 #include <algorithm>
 #include <utility>
@@ -69,7 +70,10 @@ void GaiLine(WorkModel& m, double x1, double y1, double z1, double x2, double y2
         std::swap(y1, y2);
         std::swap(z1, z2);
     }
-    if (m.edgeNext > ModelEdgeCapacity) return;
+    if (m.edgeNext > ModelEdgeCapacity) {
+        ++m.droppedEdges;
+        return;
+    }
     const int e = m.edgeNext;
     const int16_t v[7] = {Rnd(x1), Rnd(y1), Rnd(z1), Rnd(x2), Rnd(y2), Rnd(z2),
                           base::I16(static_cast<long long>(sideCode) * 1000 + edgeClass)};
@@ -82,7 +86,10 @@ void GaiLineH(WorkModel& m, double x1, double y1, double x2, double y2, double z
 }
 
 void GaiMen4(WorkModel& m, const double (&corners)[4][3]) {
-    if (m.faceNext >= FaceSlots) return;
+    if (m.faceNext >= FaceSlots) {
+        ++m.droppedFaces;
+        return;
+    }
     const int f = m.faceNext;
     int16_t v[4][3];
     for (int i = 0; i < 4; ++i)
@@ -252,6 +259,17 @@ FloorLevels GaiFloorLevels(int floor, const base::Table<int16_t, 1>& s, int modu
 // ---- The builder --------------------------------------------------------------------------
 
 void GaiModel() { GaiModel(PersWork); }
+
+void ReportModelFull(const WorkModel& m) {
+    if (m.droppedEdges == 0 && m.droppedFaces == 0) return;
+    platform::MsgBox(QStringLiteral("家が大きく透視図のデータが最大容量（線 %1 本、面 %2 枚）を超えたため、"
+                                    "線 %3 本、面 %4 枚を描けませんでした。")
+                         .arg(ModelEdgeCapacity)
+                         .arg(FaceSlots - 1)
+                         .arg(m.droppedEdges)
+                         .arg(m.droppedFaces),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("外観パース新規作成"));
+}
 
 void GaiModel(WorkModel& m) {
     base::Trap trap;

@@ -61,6 +61,11 @@ struct WorkModel {
     int roofFaceNext = 1;  // one more than the number of roof faces
     int16_t extent = 0;
     bool built = false;
+    // Edges and faces the full tables could not take (ModelEdgeCapacity,
+    // FaceSlots): what the picture leaves out, for the message after the model.
+    int droppedEdges = 0, droppedFaces = 0;
+    // Faces the last hidden-line picture left out: a vertex projected past 16 bits.
+    int unprojectedFaces = 0;
 
     // ---- Projection side (created by the first projection) ----
     // ProjEdgeList (field 1..7, edge 1..3850): x1 d1 z1 x2 d2 z2 EdgeCode.
@@ -211,5 +216,8 @@ void GaiTenban(WorkModel& m, const PlanWork& w, int floor, std::vector<int>& pie
 // Leaves DrawingKind 1. Runs under the program's error reporter.
 void GaiModel();
 void GaiModel(WorkModel& m);
+// One message when the model's tables were full: how many edges and faces
+// of the house the picture leaves out. Nothing when none was dropped.
+void ReportModelFull(const WorkModel& m);
 
 }  // namespace design::pers

@@ -222,6 +222,7 @@ void GaiPers() {
             trap.step([&] { pers::GaiWallPrep(m, ProjectSettings, ModuleSize > 0 ? ModuleSize : 1820); });
             if (trap.left()) return;
             project();
+            pers::ReportModelFull(m);
             break;
         case 1:
             if (!m.built) return;
@@ -243,6 +244,12 @@ void GaiPers() {
             } unlock;
             trap.step([&] { pers::GaiInsen(m, sliders, hideTiles, PszCanvas(), &trap); });
             if (FormPSZ* f = PszWindow()) f->crossShown = 0;
+            if (m.unprojectedFaces > 0)
+                platform::MsgBox(QStringLiteral("視点に近すぎるなどで座標が扱える範囲を超えた面 %1 枚は、"
+                                                "隠線消去で線を隠していません。")
+                                     .arg(m.unprojectedFaces),
+                                 platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
+                                 QStringLiteral("隠線消去"));
             break;
         }
         case 3: {

@@ -47,7 +47,10 @@ struct Trim {
         int16_t v[6] = {base::I16(a.x), base::I16(a.y), base::I16(a.z), base::I16(b.x), base::I16(b.y), base::I16(b.z)};
         if (v[3] < v[0])
             for (int k = 0; k < 3; ++k) std::swap(v[k], v[k + 3]);
-        if (m.edgeNext > ModelEdgeCapacity) return;
+        if (m.edgeNext > ModelEdgeCapacity) {
+            ++m.droppedEdges;
+            return;
+        }
         const int e = m.edgeNext++;
         for (int k = 0; k < 6; ++k) m.edges(k + 1, e) = v[k];
         m.edges(7, e) = 1;
@@ -294,7 +297,10 @@ void Trim::Verge() {
     Face(a2, b2, Down(q2, 50), Down(q1, 50));
     const P3 g = q1.z > q2.z ? P3{q2.x, q2.y, q1.z} : P3{q1.x, q1.y, q2.z};
     if (!hipMet) {
-        if (m.faceNext >= FaceSlots) return;
+        if (m.faceNext >= FaceSlots) {
+            ++m.droppedFaces;
+            return;
+        }
         const int f = m.faceNext++;
         const P3 v[3] = {q1, q2, g};
         for (int i = 0; i < 3; ++i) {

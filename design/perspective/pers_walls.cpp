@@ -249,6 +249,7 @@ void GaiPorch(WorkModel& m, PlanWork& w) {
                 add(x1, y1, x2, y2, kind);
                 add(x2, y2, x3, y3, kind);
                 add(x1, y1, x3, y3, kind);
+                if (kind == 19 && m.faceNext >= FaceSlots) ++m.droppedFaces;
                 if (kind == 19 && m.faceNext < FaceSlots) {
                     const int fc = m.faceNext;
                     const int pts[3][2] = {{x1, y1}, {x2, y2}, {x3, y3}};

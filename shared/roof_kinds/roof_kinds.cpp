@@ -2,10 +2,12 @@
 
 #include "base/numbers.h"
 #include "base/run_error.h"
+#include "shared/geometry/box_grid.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace shared {
 
@@ -33,17 +35,46 @@ struct Vec {
 int LastLine(const std::vector<RoofLineFields>& l) { return static_cast<int>(l.size()); }
 const RoofLineFields& Line(const std::vector<RoofLineFields>& l, int r) { return l[size_t(r - 1)]; }
 
+struct FacePlane;
+
+// What a judging pass asks over and over, filed once for the pass: the
+// records of each face (field 7 not 0) in record order, each face's extent,
+// and each floor's rooms and elements by their extent. The pass changes
+// only the kinds, never a face number, an end or the plan, so the filing
+// holds for the whole pass. Every lookup names a superset of what the
+// tests it serves can find, in table order, so the answers are those of
+// going over every record.
+struct JudgeLookup {
+    std::unordered_map<int, std::vector<int>> faceLines;  // face -> records (1-based)
+    shared::geometry::BoxGrid faceBoxes;                   // faces by the extent of their lines
+    std::array<shared::geometry::BoxGrid, RoofKindPlan::Floors + 1> rooms, elements;
+    std::vector<FacePlane> planes;
+    bool planesMade = false;
+    mutable std::vector<int> found;
+};
+
+const std::vector<int>& FaceLinesOf(const JudgeLookup& lk, int face) {
+    static const std::vector<int> none;
+    const auto it = lk.faceLines.find(face);
+    return it == lk.faceLines.end() ? none : it->second;
+}
+
 // Whether p lies inside the outline of roof face `face`, its lines taken as
 // unordered segments: 1 inside, 0 outside, -1 when the lines close no
 // outline around p (crossings of rays towards +x and -x, even-odd, disagree).
-int InsideFace(const std::vector<RoofLineFields>& lines, int face, Vec p) {
+int InsideFace(const std::vector<RoofLineFields>& lines, int face, Vec p, const JudgeLookup* lk = nullptr) {
     bool right = false, left = false;
-    for (const RoofLineFields& v : lines) {
-        if (v[6] == 0 || v[6] / 100 != face) continue;
+    const auto cross = [&](const RoofLineFields& v) {
+        if (v[6] == 0 || v[6] / 100 != face) return;
         const double ax = v[0], ay = v[1], bx = v[3], by = v[4];
-        if ((ay > p.y) == (by > p.y)) continue;
+        if ((ay > p.y) == (by > p.y)) return;
         if (p.x < ax + (p.y - ay) * (bx - ax) / (by - ay)) right = !right;
         else left = !left;
+    };
+    if (lk) {
+        for (int r : FaceLinesOf(*lk, face)) cross(Line(lines, r));
+    } else {
+        for (const RoofLineFields& v : lines) cross(v);
     }
     return right != left ? -1 : right ? 1 : 0;
 }
@@ -51,19 +82,24 @@ int InsideFace(const std::vector<RoofLineFields>& lines, int face, Vec p) {
 // The side of the line a-b (unit normal n to its left) on which its face
 // lies: +1 left, -1 right, 0 when the outline does not tell (a face of one
 // line, or lines that close no outline).
-int FaceSide(const std::vector<RoofLineFields>& lines, int face, Vec a, Vec b, Vec n) {
+int FaceSide(const std::vector<RoofLineFields>& lines, int face, Vec a, Vec b, Vec n, const JudgeLookup* lk) {
     const Vec m{(a.x + b.x) / 2, (a.y + b.y) / 2};
-    const int left = InsideFace(lines, face, {m.x + 20 * n.x, m.y + 20 * n.y});
-    const int right = InsideFace(lines, face, {m.x - 20 * n.x, m.y - 20 * n.y});
+    const int left = InsideFace(lines, face, {m.x + 20 * n.x, m.y + 20 * n.y}, lk);
+    const int right = InsideFace(lines, face, {m.x - 20 * n.x, m.y - 20 * n.y}, lk);
     if (left >= 0 && right >= 0 && left != right) return left == 1 ? 1 : -1;
     // Not closed: the side of the mean of the face's line ends.
     double sx = 0, sy = 0;
     int count = 0;
-    for (const RoofLineFields& v : lines) {
-        if (v[6] == 0 || v[6] / 100 != face) continue;
+    const auto add = [&](const RoofLineFields& v) {
+        if (v[6] == 0 || v[6] / 100 != face) return;
         sx += v[0] + v[3];
         sy += v[1] + v[4];
         count += 2;
+    };
+    if (lk) {
+        for (int r : FaceLinesOf(*lk, face)) add(Line(lines, r));
+    } else {
+        for (const RoofLineFields& v : lines) add(v);
     }
     if (count == 0) return 0;
     const double side = (sx / count - m.x) * n.x + (sy / count - m.y) * n.y;
@@ -124,14 +160,24 @@ std::vector<FacePlane> FacePlanes(const std::vector<RoofLineFields>& lines, cons
 // the storey meet there) or below it (the line's eave hangs over a lower roof
 // of the storey, whose walls stop under that roof): no wall rises to the line.
 bool RoofedNoHigher(const std::vector<RoofLineFields>& lines, const RoofKindPlan& plan,
-                    const std::vector<FacePlane>& planes, int own, Vec b, double h, int n) {
+                    const std::vector<FacePlane>& planes, int own, Vec b, double h, int n,
+                    const JudgeLookup* lk = nullptr) {
     const double tolerance = 78 * plan.module / 960.0;
-    for (const FacePlane& p : planes) {
-        if (!p.valid || p.face == own) continue;
+    const auto roofs = [&](const FacePlane& p) {
+        if (!p.valid || p.face == own) return false;
         const double z = p.z0 + p.a * (b.x - p.x0) + p.b * (b.y - p.y0);
-        if (z - h > tolerance || RoofStoreyAt(plan, static_cast<int>(std::lround(z))) != n) continue;
-        if (InsideFace(lines, p.face, b) == 1) return true;
+        if (z - h > tolerance || RoofStoreyAt(plan, static_cast<int>(std::lround(z))) != n) return false;
+        return InsideFace(lines, p.face, b, lk) == 1;
+    };
+    if (lk) {
+        // Inside a face's outline (crossings on both sides) lies within its extent.
+        lk->faceBoxes.Holding(b.x, b.y, lk->found);
+        for (int f : lk->found)
+            if (size_t(f) < planes.size() && roofs(planes[size_t(f)])) return true;
+        return false;
     }
+    for (const FacePlane& p : planes)
+        if (roofs(p)) return true;
     return false;
 }
 
@@ -156,24 +202,40 @@ bool AlongTheLine(const std::array<int16_t, 9>& e, Vec s, Vec u, Vec beyond, dou
 // line running along u: a room, an element holding b, or a wall-like element
 // running along the line between it and b (a wall of the storey on the line
 // itself is the one the roof stands on, and does not count).
-bool StoreyBeyond(const RoofKindPlan& plan, int n, Vec s, Vec u, Vec beyond) {
+// The rooms and elements of storey n a station's tests can find: with the
+// lookup those filed near the station and the point beyond it, else all.
+template <typename Row, typename Test>
+bool AnyNear(const std::vector<Row>& rows, const shared::geometry::BoxGrid* grid, Vec s, Vec b,
+             std::vector<int>& found, const Test& test) {
+    if (!grid) {
+        for (const Row& r : rows)
+            if (test(r)) return true;
+        return false;
+    }
+    grid->Meeting(std::min(s.x, b.x), std::min(s.y, b.y), std::max(s.x, b.x), std::max(s.y, b.y), found);
+    for (int i : found)
+        if (test(rows[size_t(i)])) return true;
+    return false;
+}
+
+bool StoreyBeyond(const RoofKindPlan& plan, int n, Vec s, Vec u, Vec beyond, const JudgeLookup* lk = nullptr) {
     const Vec b{s.x + 78 * beyond.x, s.y + 78 * beyond.y};
     const int bx = static_cast<int>(std::lround(b.x)), by = static_cast<int>(std::lround(b.y));
-    for (const auto& r : plan.rooms[size_t(n)])
-        if (RoomHolds(r, bx, by)) return true;
-    for (const auto& e : plan.elements[size_t(n)]) {
-        const int f5 = e[4];
-        if (f5 == 0 || f5 == 6 || f5 == 18 || f5 < -100 || f5 > 100) continue;
-        if (e[7] >= 10000) {
-            if (InPlanTriangle(e[0], e[1], e[2], e[3], e[5], e[6], bx, by, false)) return true;
-            continue;
-        }
-        if (e[0] <= b.x && b.x <= e[2] && e[1] <= b.y && b.y <= e[3]) return true;
-        // An element running along the line, beyond it and no further than b.
-        double d = 0;
-        if (AlongTheLine(e, s, u, beyond, d) && d >= 1 && d <= 78) return true;
-    }
-    return false;
+    std::vector<int> scratch;
+    std::vector<int>& found = lk ? lk->found : scratch;
+    if (AnyNear(plan.rooms[size_t(n)], lk ? &lk->rooms[size_t(n)] : nullptr, s, b, found,
+                [&](const std::array<int16_t, 8>& r) { return RoomHolds(r, bx, by); }))
+        return true;
+    return AnyNear(plan.elements[size_t(n)], lk ? &lk->elements[size_t(n)] : nullptr, s, b, found,
+                   [&](const std::array<int16_t, 9>& e) {
+                       const int f5 = e[4];
+                       if (f5 == 0 || f5 == 6 || f5 == 18 || f5 < -100 || f5 > 100) return false;
+                       if (e[7] >= 10000) return InPlanTriangle(e[0], e[1], e[2], e[3], e[5], e[6], bx, by, false);
+                       if (e[0] <= b.x && b.x <= e[2] && e[1] <= b.y && b.y <= e[3]) return true;
+                       // An element running along the line, beyond it and no further than b.
+                       double d = 0;
+                       return AlongTheLine(e, s, u, beyond, d) && d >= 1 && d <= 78;
+                   });
 }
 
 // Whether a storey above the line's storey rises there: one of its walls (or
@@ -181,22 +243,70 @@ bool StoreyBeyond(const RoofKindPlan& plan, int n, Vec s, Vec u, Vec beyond) {
 // units of it on the face's side or up to 78 beyond, or a room or element of
 // it holds the point 78 beyond. The roof then meets the walls that carry
 // that storey, whatever the line's own storey holds.
-bool StoreyAboveRises(const RoofKindPlan& plan, int m, Vec s, Vec u, Vec beyond) {
+bool StoreyAboveRises(const RoofKindPlan& plan, int m, Vec s, Vec u, Vec beyond, const JudgeLookup* lk = nullptr) {
     const Vec b{s.x + 78 * beyond.x, s.y + 78 * beyond.y};
     const int bx = static_cast<int>(std::lround(b.x)), by = static_cast<int>(std::lround(b.y));
-    for (const auto& r : plan.rooms[size_t(m)])
-        if (RoomHolds(r, bx, by)) return true;
-    for (const auto& e : plan.elements[size_t(m)]) {
-        if (e[4] == 0) continue;
-        if (e[7] >= 10000) {
-            if (std::abs(e[4]) <= 100 && InPlanTriangle(e[0], e[1], e[2], e[3], e[5], e[6], bx, by, false))
-                return true;
-            continue;
-        }
-        double d = 0;
-        if (AlongTheLine(e, s, u, beyond, d) && d >= -40 && d <= 78) return true;
+    std::vector<int> scratch;
+    std::vector<int>& found = lk ? lk->found : scratch;
+    if (AnyNear(plan.rooms[size_t(m)], lk ? &lk->rooms[size_t(m)] : nullptr, s, b, found,
+                [&](const std::array<int16_t, 8>& r) { return RoomHolds(r, bx, by); }))
+        return true;
+    return AnyNear(plan.elements[size_t(m)], lk ? &lk->elements[size_t(m)] : nullptr, s, b, found,
+                   [&](const std::array<int16_t, 9>& e) {
+                       if (e[4] == 0) return false;
+                       if (e[7] >= 10000)
+                           return std::abs(e[4]) <= 100 &&
+                                  InPlanTriangle(e[0], e[1], e[2], e[3], e[5], e[6], bx, by, false);
+                       double d = 0;
+                       return AlongTheLine(e, s, u, beyond, d) && d >= -40 && d <= 78;
+                   });
+}
+
+// The lookup of a pass over `lines` on `plan`.
+void FileForJudging(JudgeLookup& lk, const std::vector<RoofLineFields>& lines, const RoofKindPlan& plan) {
+    using shared::geometry::BoxGrid;
+    std::unordered_map<int, std::array<double, 4>> extent;
+    for (int r = 1; r <= LastLine(lines); ++r) {
+        const RoofLineFields& v = Line(lines, r);
+        if (v[6] == 0) continue;
+        const int f = v[6] / 100;
+        lk.faceLines[f].push_back(r);
+        const auto it = extent.find(f);
+        const double x0 = std::min(v[0], v[3]), y0 = std::min(v[1], v[4]), x1 = std::max(v[0], v[3]),
+                     y1 = std::max(v[1], v[4]);
+        if (it == extent.end()) extent[f] = {x0, y0, x1, y1};
+        else it->second = {std::min(it->second[0], x0), std::min(it->second[1], y0), std::max(it->second[2], x1),
+                           std::max(it->second[3], y1)};
     }
-    return false;
+    std::vector<BoxGrid::Box> faces;
+    for (const auto& [f, e] : extent)
+        if (f >= 0) faces.push_back({e[0], e[1], e[2], e[3], f});
+    lk.faceBoxes = BoxGrid::Over(faces);
+    for (int n = 1; n <= RoofKindPlan::Floors; ++n) {
+        // A room or element by its extent, a little widened (a triangle's
+        // crossing is rounded); an element also by how far from it a
+        // station may stand for it to run along the station's line: 78
+        // beyond, its slant of up to 2 % over its length added.
+        std::vector<BoxGrid::Box> rooms, elements;
+        const auto box = [](std::vector<BoxGrid::Box>& out, const auto& v, bool triangle, double widen, int id) {
+            double x0 = std::min(v[0], v[2]), x1 = std::max(v[0], v[2]);
+            double y0 = std::min(v[1], v[3]), y1 = std::max(v[1], v[3]);
+            if (triangle) {
+                x0 = std::min<double>(x0, v[5]), x1 = std::max<double>(x1, v[5]);
+                y0 = std::min<double>(y0, v[6]), y1 = std::max<double>(y1, v[6]);
+            }
+            out.push_back({x0 - widen, y0 - widen, x1 + widen, y1 + widen, id});
+        };
+        const auto& R = plan.rooms[size_t(n)];
+        for (size_t i = 0; i < R.size(); ++i) box(rooms, R[i], R[i][7] >= 10000, 2, int(i));
+        const auto& E = plan.elements[size_t(n)];
+        for (size_t i = 0; i < E.size(); ++i) {
+            const double len = std::hypot(double(E[i][2]) - E[i][0], double(E[i][3]) - E[i][1]);
+            box(elements, E[i], E[i][7] >= 10000, 84 + 0.025 * len, int(i));
+        }
+        lk.rooms[size_t(n)] = BoxGrid::Over(rooms);
+        lk.elements[size_t(n)] = BoxGrid::Over(elements);
+    }
 }
 
 }  // namespace
@@ -274,7 +384,10 @@ bool InPlanTriangle(double x1, double y1, double x2, double y2, double x3, doubl
 // gutter), its ends as far as its face's overhang (field 8's eaves) apart, where a
 // line drawn over the eaves outline runs past the wall it meets (a quarter
 // of the line at most at either end).
-bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int kind, const RoofKindPlan& plan) {
+namespace {
+
+bool AlongWall(const std::vector<RoofLineFields>& lines, int record, int kind, const RoofKindPlan& plan,
+               JudgeLookup* lk) {
     const RoofLineFields& l = Line(lines, record);
     const int X1 = l[0], Y1 = l[1], Z1 = l[2], X2 = l[3], Y2 = l[4], Z2 = l[5];
     const int h1 = R(plan.module / 960.0 * S(6150LL - Z1));
@@ -293,7 +406,7 @@ bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int
     const Vec u{(b.x - a.x) / len, (b.y - a.y) / len};
     const Vec left{-u.y, u.x};
     const int face = l[6] / 100;
-    const int faceSide = FaceSide(lines, face, a, b, left);
+    const int faceSide = FaceSide(lines, face, a, b, left, lk);
     // Beyond the line: the side away from the face; both sides when the face
     // does not tell.
     std::vector<Vec> sides;
@@ -303,8 +416,15 @@ bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int
     // A line drawn over the eaves outline runs on past the walls at its ends
     // by its overhang: those free ends do not keep it from the wall.
     int eaves = 0;
-    for (const RoofLineFields& v : lines)
-        if (v[6] > 0 && v[6] / 100 == l[6] / 100) eaves = std::max(eaves, v[7] / 10);
+    if (lk) {
+        for (int r : FaceLinesOf(*lk, face)) {
+            const RoofLineFields& v = Line(lines, r);
+            if (v[6] > 0) eaves = std::max(eaves, v[7] / 10);
+        }
+    } else {
+        for (const RoofLineFields& v : lines)
+            if (v[6] > 0 && v[6] / 100 == l[6] / 100) eaves = std::max(eaves, v[7] / 10);
+    }
     const double overhang = std::min(eaves * 960.0 / plan.module + 48, len / 4);
     std::vector<FacePlane> planes;
     bool planesMade = false;
@@ -315,11 +435,15 @@ bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int
             const bool freeEnd = std::min(t, 1 - t) * len <= overhang;
             const Vec s{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
             bool here = false;
-            for (int m = above; m <= floors && !here; ++m) here = StoreyAboveRises(plan, m, s, u, beyond);
-            if (!here && StoreyBeyond(plan, n, s, u, beyond)) {
-                if (!planesMade) planes = FacePlanes(lines, plan), planesMade = true;
-                here = !RoofedNoHigher(lines, plan, planes, face, {s.x + 78 * beyond.x, s.y + 78 * beyond.y},
-                                       h1 + t * (h2 - h1), n);
+            for (int m = above; m <= floors && !here; ++m) here = StoreyAboveRises(plan, m, s, u, beyond, lk);
+            if (!here && StoreyBeyond(plan, n, s, u, beyond, lk)) {
+                if (lk) {
+                    if (!lk->planesMade) lk->planes = FacePlanes(lines, plan), lk->planesMade = true;
+                } else if (!planesMade) {
+                    planes = FacePlanes(lines, plan), planesMade = true;
+                }
+                here = !RoofedNoHigher(lines, plan, lk ? lk->planes : planes, face,
+                                       {s.x + 78 * beyond.x, s.y + 78 * beyond.y}, h1 + t * (h2 - h1), n, lk);
             }
             any = any || here;
             all = here || freeEnd;
@@ -327,6 +451,12 @@ bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int
         if (all && any) return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int kind, const RoofKindPlan& plan) {
+    return AlongWall(lines, record, kind, plan, nullptr);
 }
 
 std::vector<std::pair<double, double>> RoofLineWallStretches(const std::vector<RoofLineFields>& lines, int record,
@@ -344,7 +474,7 @@ std::vector<std::pair<double, double>> RoofLineWallStretches(const std::vector<R
     if (len < 1) return out;
     const Vec u{(b.x - a.x) / len, (b.y - a.y) / len};
     const Vec left{-u.y, u.x};
-    const int faceSide = FaceSide(lines, l[6] / 100, a, b, left);
+    const int faceSide = FaceSide(lines, l[6] / 100, a, b, left, nullptr);
     std::vector<Vec> sides;
     if (faceSide <= 0) sides.push_back(left);
     if (faceSide >= 0) sides.push_back({-left.x, -left.y});
@@ -381,14 +511,19 @@ std::vector<std::pair<double, double>> RoofLineWallStretches(const std::vector<R
     return out;
 }
 
-RoofEndNeighbours RoofLineEndNeighbours(const std::vector<RoofLineFields>& lines, const std::array<int, 6>& e,
-                                        int face, int record) {
+namespace {
+
+RoofEndNeighbours EndNeighbours(const std::vector<RoofLineFields>& lines, const std::array<int, 6>& e, int face,
+                                int record, const JudgeLookup* lk) {
     RoofEndNeighbours out;
     auto meets = [](int x, int y, int z, int x2, int y2, int z2) {
         return std::abs(S(static_cast<long long>(x) - x2)) < 10 && std::abs(S(static_cast<long long>(y) - y2)) < 10 &&
                std::abs(S(static_cast<long long>(z) - z2)) < 10;
     };
-    for (int j = 1; j <= LastLine(lines); ++j) {
+    const std::vector<int>* own = lk ? &FaceLinesOf(*lk, face) : nullptr;
+    const int count = own ? int(own->size()) : LastLine(lines);
+    for (int k = 0; k < count; ++k) {
+        const int j = own ? (*own)[size_t(k)] : k + 1;
         const RoofLineFields& v = Line(lines, j);
         const int f7 = v[6];
         if (j == record || f7 == 0 || f7 / 100 != face) continue;
@@ -399,6 +534,13 @@ RoofEndNeighbours RoofLineEndNeighbours(const std::vector<RoofLineFields>& lines
         if (meets(e[3], e[4], e[5], v[3], v[4], v[5])) out.far2 = v[2], out.kind2 = kind;
     }
     return out;
+}
+
+}  // namespace
+
+RoofEndNeighbours RoofLineEndNeighbours(const std::vector<RoofLineFields>& lines, const std::array<int, 6>& e,
+                                        int face, int record) {
+    return EndNeighbours(lines, e, face, record, nullptr);
 }
 
 namespace {
@@ -416,12 +558,14 @@ double PlanLength(double x1, double y1, double x2, double y2) {
 
 }  // namespace
 
-void JudgeRoofLineShape(std::vector<RoofLineFields>& lines, int record, int kind) {
+namespace {
+
+void Shape(std::vector<RoofLineFields>& lines, int record, int kind, const JudgeLookup* lk) {
     const RoofLineFields& v = Line(lines, record);
     const int face = v[6] / 100;
     if (kind == 3) {
         const std::array<int, 6> e = EndsOf(v);
-        const RoofEndNeighbours nb = RoofLineEndNeighbours(lines, e, face, record);
+        const RoofEndNeighbours nb = EndNeighbours(lines, e, face, record, lk);
         const bool down1 = nb.touch1 != 0 && nb.far1 > e[2];
         const bool down2 = nb.kind2 != 0 && nb.far2 > e[5];
         const bool ridge = (down1 && down2) || (down1 && nb.kind1 != 2) || (down2 && nb.kind2 != 2);
@@ -435,7 +579,7 @@ void JudgeRoofLineShape(std::vector<RoofLineFields>& lines, int record, int kind
         std::swap(e[1], e[4]);
         std::swap(e[2], e[5]);
     }
-    const RoofEndNeighbours nb = RoofLineEndNeighbours(lines, e, face, record);
+    const RoofEndNeighbours nb = EndNeighbours(lines, e, face, record, lk);
     if (nb.touch1 == 0) return;
     const RoofLineFields& L = Line(lines, nb.record1);
     const int lbx = nb.touch1 == 1 ? L[3] : L[0];
@@ -446,6 +590,10 @@ void JudgeRoofLineShape(std::vector<RoofLineFields>& lines, int record, int kind
     const int d4 = R(PlanLength(e[3], e[4], lbx, lby));
     SetKind(lines, record, (d4 > d3 && nb.kind1 == 1) ? 5 : 4);
 }
+
+}  // namespace
+
+void JudgeRoofLineShape(std::vector<RoofLineFields>& lines, int record, int kind) { Shape(lines, record, kind, nullptr); }
 
 namespace {
 
@@ -489,23 +637,26 @@ namespace {
 // The pass; `shapes` false leaves ridges, hips and valleys that no wall test
 // changes as they are (the reading of a stored plan: no older tidy-up judged
 // them otherwise, and a kind set by hand there stays until the next pick).
-void JudgeKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan, bool shapes) {
+void JudgeKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan, bool shapes, bool overAll = false) {
+    JudgeLookup filed;
+    if (!overAll) FileForJudging(filed, lines, plan);
+    JudgeLookup* lk = overAll ? nullptr : &filed;
     for (int i = 1; i <= LastLine(lines); ++i) {
         const int k = Line(lines, i)[6] % 100;
         switch (k) {
-            case 1: SetKind(lines, i, RoofLineAlongWall(lines, i, 1, plan) ? 6 : 1); break;
+            case 1: SetKind(lines, i, AlongWall(lines, i, 1, plan, lk) ? 6 : 1); break;
             case 2:
-            case 7: SetKind(lines, i, RoofLineAlongWall(lines, i, k, plan) ? 7 : 2); break;
+            case 7: SetKind(lines, i, AlongWall(lines, i, k, plan, lk) ? 7 : 2); break;
             case 3:
             case 6:
                 // A level wall line is judged again like a ridge, so a stored
                 // junction whose wall is gone returns to what its ends give.
-                if (RoofLineAlongWall(lines, i, 3, plan) || (k == 6 && HipGableFoot(lines, i))) SetKind(lines, i, 6);
-                else if (shapes || k == 6) JudgeRoofLineShape(lines, i, 3);
+                if (AlongWall(lines, i, 3, plan, lk) || (k == 6 && HipGableFoot(lines, i))) SetKind(lines, i, 6);
+                else if (shapes || k == 6) Shape(lines, i, 3, lk);
                 break;
             case 4:
             case 5:
-                if (shapes) JudgeRoofLineShape(lines, i, k);
+                if (shapes) Shape(lines, i, k, lk);
                 break;
             default: break;
         }
@@ -515,6 +666,10 @@ void JudgeKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan, bo
 }  // namespace
 
 void JudgeRoofLineKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan) { JudgeKinds(lines, plan, true); }
+
+void JudgeRoofLineKindsOverAll(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan) {
+    JudgeKinds(lines, plan, true, true);
+}
 
 bool JudgeStoredRoofLineKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan) {
     std::vector<RoofLineFields> judged = lines;

@@ -79,6 +79,9 @@ void JudgeRoofLineShape(std::vector<RoofLineFields>& lines, int record, int kind
 // The pass over every line: level and sloped lines judged against the walls,
 // ridges, hips and valleys by their ends. Only field 7's kind changes.
 void JudgeRoofLineKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan);
+// The same pass trying every record, room and element in each test instead
+// of those its lookups name (a check of them).
+void JudgeRoofLineKindsOverAll(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan);
 
 // The wall tests of the pass for a roof plan just read from its file: eaves,
 // verges and wall lines judged against the walls as a pick would judge

@@ -88,8 +88,7 @@ void DeleteSlabs() {
 
 void Save() {
     KisoPack();
-    const std::array<int16_t, 11> sums = KisoSums();
-    for (int i = 1; i <= 8; ++i) DrawingTotals[i] = sums[i];
+    KisoStoreTotals(KisoSums());
     KisoDedup();
     StructFileRequest = 200;
     KozoSave();

@@ -461,28 +461,30 @@ float KisoSlabArea(int* beeps) {
     return A;
 }
 
-std::array<int16_t, 11> KisoSums() {
-    std::array<int16_t, 11> s{};
+std::array<int, 11> KisoSums() {
+    // Summed in 32 bits: the lengths of a large plan pass 16 bits before they
+    // are turned into metres.
+    std::array<int, 11> s{};
     const int last = FoundationLast() - 1;
     for (int i = 1; i <= last; ++i) {
         const int k = F(i, 5);
         if (k == 1 || k == 2) {
             const double dx = F(i, 3) - F(i, 1), dy = F(i, 4) - F(i, 2);
             const int L = R(std::sqrt(dx * dx + dy * dy));
-            s[k] = base::I16(R(s[k] + L / 10.0));
+            s[k] = base::CLng(s[k] + L / 10.0);
         } else if (k >= 3 && k <= 6) {
-            s[k] = base::I16(s[k] + 10);
+            s[k] += 10;
         } else if (k == 7) {
-            s[6] = base::I16(s[6] + 10);
+            s[6] += 10;
         }
     }
-    s[1] = base::I16(R(s[1] / 48.0 * (ModuleSize / 200.0)));
-    s[2] = base::I16(R(s[2] / 48.0 * (ModuleSize / 200.0)));
-    s[7] = base::I16(R(10.0f * KisoSlabArea()));
+    s[1] = base::CLng(s[1] / 48.0 * (ModuleSize / 200.0));
+    s[2] = base::CLng(s[2] / 48.0 * (ModuleSize / 200.0));
+    s[7] = base::CLng(10.0f * KisoSlabArea());
     return s;
 }
 
-std::vector<QuantityLine> KisoQuantities(const std::array<int16_t, 11>& s) {
+std::vector<QuantityLine> KisoQuantities(const std::array<int, 11>& s) {
     auto q = [](int slot) { return base::Val(base::Format(slot / 10.0, QStringLiteral("###0.0"))); };
     return {{QStringLiteral("布　基　礎　　　"), q(s[1]), QStringLiteral("ｍ")},
             {QStringLiteral("ブロック基礎　　"), q(s[2]), QStringLiteral("ｍ")},
@@ -491,6 +493,25 @@ std::vector<QuantityLine> KisoQuantities(const std::array<int16_t, 11>& s) {
             {QStringLiteral("換気孔　　　　　"), q(s[6]), QStringLiteral("ケ所")},
             {QStringLiteral("土間コンクリート"), q(s[7]), QStringLiteral("㎡")},
             {QStringLiteral("束　石　　　　　"), q(s[4]), QStringLiteral("ケ所")}};
+}
+
+void KisoStoreTotals(const std::array<int, 11>& sums) {
+    const std::vector<QuantityLine> names = KisoQuantities({});
+    // The quantity line of each slot, by its place in KisoQuantities.
+    const int lineOf[9] = {-1, 0, 1, 2, 6, 3, 4, 5, -1};
+    QStringList lost;
+    for (int i = 1; i <= 8; ++i) {
+        if (sums[size_t(i)] >= -32768 && sums[size_t(i)] <= 32767) {
+            DrawingTotals[size_t(i)] = static_cast<int16_t>(sums[size_t(i)]);
+            continue;
+        }
+        DrawingTotals[size_t(i)] = 0;
+        if (lineOf[i] >= 0) lost << names[size_t(lineOf[i])].item.trimmed();
+    }
+    if (lost.isEmpty()) return;
+    platform::MsgBox(QStringLiteral("次の数量は図面に記録できる大きさを超えるため、0 として保存します。\n") +
+                         lost.join(QStringLiteral("、")),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("確認"));
 }
 
 }  // namespace structure

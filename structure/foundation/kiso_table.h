@@ -74,10 +74,13 @@ std::optional<std::vector<HatchSegment>> KisoHatch(const std::vector<std::array<
 // chains too short to measure.
 float KisoSlabArea(int* beeps = nullptr);
 // FoundationSums slots 1..10 (index 0 unused): 1..6 from the table, 7 the
-// slab area x 10, 8..10 zero.
-std::array<int16_t, 11> KisoSums();
+// slab area x 10, 8..10 zero; summed in 32 bits.
+std::array<int, 11> KisoSums();
 // The seven lines of "Work.TXT".
-std::vector<QuantityLine> KisoQuantities(const std::array<int16_t, 11>& sums);
+std::vector<QuantityLine> KisoQuantities(const std::array<int, 11>& sums);
+// The sums into the drawing's totals (16-bit fields 1..8); a sum a field
+// cannot hold is stored as 0 and named in one message.
+void KisoStoreTotals(const std::array<int, 11>& sums);
 
 // Generation from floor 1 of the plan tables (five steps, KisoPack at the
 // end); the caller runs KisoDedup and the redraw. The footings and points

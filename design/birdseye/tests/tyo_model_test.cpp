@@ -7,6 +7,7 @@
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
 #include "design/state.h"
+#include "platform/msgbox.h"
 #include "design/testing/plan_input_column.h"
 #include "design/testing/open_project.h"
 #include "base/run_error.h"
@@ -14,6 +15,7 @@
 #include "shared/symbol_lib/symbol_lib.h"
 #include "shared/tategu_shape/tategu_shape.h"
 #include "tools/projgen/house_gen.h"
+#include "tools/projgen/random_house.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -1220,6 +1222,40 @@ TEST(BirdsEyeObliqueWall, DrawnThroughItsWindowHasNoCornersAtItsJambs) {
     }
     EXPECT_EQ(corners[0].size(), 15u);
     EXPECT_EQ(corners[0], corners[1]);
+}
+
+}  // namespace
+}  // namespace design::tyo
+
+namespace design::tyo {
+namespace {
+
+// Random house 85 tiled: at 2 x 2 floor 1 fits the lists, at 4 x 4 they are
+// full; the edges and faces left out are counted and named in one message.
+TEST(TyoModelFull, EdgesAndFacesPastTheListsAreCountedAndTold) {
+    for (const int n : {2, 4}) {
+        SCOPED_TRACE(n);
+        const projgen::House house =
+            projgen::TileHouse(projgen::ParseHouse(projgen::MakeRandomHouse(85).description), n, n);
+        testing_support::TempProgramFolder pf;
+        projgen::WriteHouse(house, pf.dataPath());
+        design::testing::OpenProject(pf.dataPath(), house.code);
+        CurrentFloor = 1;
+        TyoWork m;
+        ASSERT_TRUE(BuildModel(m, CurrentFloorInput()));
+        platform::ScriptedMsgBoxes boxes;
+        ReportModelFull(m);
+        if (n == 2) {
+            EXPECT_EQ(m.droppedEdges + m.droppedFaces, 0);
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(m.edgeNext, EdgeCapacity);
+        EXPECT_GT(m.droppedEdges, 100);
+        EXPECT_GT(m.droppedFaces, 10);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown()[0].text.contains(QString::number(m.droppedEdges)));
+    }
 }
 
 }  // namespace

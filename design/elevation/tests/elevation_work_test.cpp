@@ -402,27 +402,25 @@ TEST(ElevationLoad, ShortLinesDroppedAndPolygonsTurned) {
 namespace design::elevation {
 namespace {
 
-TEST(ElevationWalls, AFailingElementIsOneSkippedStep) {
-    // On face 2 an x of 30000 turns past 16 bits (error 6): that element is
-    // skipped when the reporter ignores it, and the next one is still drawn.
+TEST(ElevationWalls, AnElementPastTheFaceRangeIsLeftOutAndCounted) {
+    // On face 2 an x of 30000 turns past 16 bits: that element is left out
+    // and counted, without an error for the reporter to ignore or leave on,
+    // and the next one is still drawn.
     PlanCopy p = OneFloor({{0, 30000, 1000, 30000, 3000, 1}, {0, 1000, 1000, 1000, 3000, 1}});
-    std::vector<int> errors;
-    base::Trap trap([&](int n) {
-        errors.push_back(n);
-        return base::TrapAnswer::Ignore;
-    });
-    hl::Policy pol = ElevationPolicy();
-    hl::Scene s(pol);
-    FaceContext ctx;
-    ctx.face = 2;
-    FaceWallScan(s, ctx, p, &trap);
-    EXPECT_EQ(errors, (std::vector<int>{6}));
-    EXPECT_EQ(s.polyNext, 3);  // the second wall and the ground
-    // Leave: the phase stops there.
-    base::Trap leave([](int) { return base::TrapAnswer::Leave; });
-    hl::Scene t(pol);
-    FaceWallScan(t, ctx, p, &leave);
-    EXPECT_EQ(t.polyNext, 1);
+    for (const base::TrapAnswer answer : {base::TrapAnswer::Ignore, base::TrapAnswer::Leave}) {
+        std::vector<int> errors;
+        base::Trap trap([&](int n) {
+            errors.push_back(n);
+            return answer;
+        });
+        hl::Policy pol = ElevationPolicy();
+        hl::Scene s(pol);
+        FaceContext ctx;
+        ctx.face = 2;
+        EXPECT_EQ(FaceWallScan(s, ctx, p, &trap), 1);
+        EXPECT_EQ(errors, std::vector<int>{});
+        EXPECT_EQ(s.polyNext, 3);  // the second wall and the ground
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "design/state.h"
 #include "shared/hidden_line/tests/visibility_oracle.h"
 #include "tools/projgen/house_gen.h"
+#include "tools/projgen/random_house.h"
 #include "design/testing/open_project.h"
 
 #include <QtCore/QFile>
@@ -518,6 +519,33 @@ TEST(ElevationFacePass, SameAsEveryPairOnRoofedHouses) {
         }
         EXPECT_GT(kept, 400);
     }
+}
+
+// Random house 85 tiled 4 x 4 reaches x 30 800, y 22 500, inside the plan's
+// range: face 2's depth (x + 4500) of the elements at its east end no longer
+// fits 16 bits. They are left out and counted for one message, not reported
+// element by element.
+TEST(ElevationFacePass, ElementsPastTheFaceRangeAreCountedNotReported) {
+    const projgen::House house =
+        projgen::TileHouse(projgen::ParseHouse(projgen::MakeRandomHouse(85).description), 4, 4);
+    testing_support::TempProgramFolder pf;
+    projgen::WriteHouse(house, pf.dataPath());
+    design::testing::OpenProject(pf.dataPath(), house.code);
+    int maxX = 0;
+    for (int e = 1; e < PlanElementNext(1, 1); ++e)
+        maxX = std::max({maxX, int(PlanElementTable(1, 1, e)), int(PlanElementTable(3, 1, e))});
+    ASSERT_GT(maxX, 32767 - 4500);
+    std::vector<int> errors;
+    base::Trap trap([&errors](int n) {
+        errors.push_back(n);
+        return base::TrapAnswer::Ignore;
+    });
+    el::StageData data;
+    ASSERT_TRUE(el::StageFromDesign(data, ProjectSettings(9) == 0 ? 3 : ProjectSettings(9), trap));
+    const el::BuiltFaces built = el::BuildFaces(data, &trap);
+    EXPECT_EQ(errors, std::vector<int>{});
+    EXPECT_GT(built.outOfRange, 0);
+    EXPECT_GT(built.faces[2].next, 100) << "the rest of face 2 drawn";
 }
 
 }  // namespace

@@ -218,6 +218,8 @@ TEST(NaiTurnProject, StraightAheadPlaneAndCanvas) {
     // D = 1000, L = 1200, g - ey = 1600.
     EXPECT_DOUBLE_EQ(NaiPicPlane(1000, 1000, 400, 2000, 1600, 2000, 25), 1000 + 1600);
     EXPECT_DOUBLE_EQ(NaiPicPlane(1000, 1000, 400, 2000, 1600, 2000, 50), 1000 + 3200);
+    // The same far out on a large plan, where the ends' sum passes 16 bits.
+    EXPECT_DOUBLE_EQ(NaiPicPlane(30000, 22000, 29400, 23000, 30600, 23000, 25), 22000 + 1600);
 
     int16_t px = 1000, py = 2600, pz = 6150;  // on the picture plane, straight ahead
     ASSERT_TRUE(NaiProject(2600, 1000, 1000, 5325, px, py, pz));

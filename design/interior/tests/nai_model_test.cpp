@@ -1427,5 +1427,44 @@ TEST_F(InteriorRoomSweep, LinesOnTheirOwnFaceAreKeptWhenTheFaceIsSeenSteeply) {
     }
 }
 
+// The full house tiled 4 x 4 (x up to 25 920, y 23 040): from a room at its
+// far corner, the walls of the copies far behind the eye turn past 16 bits
+// about it. Those edges are left out and counted; the view is still made.
+TEST(NaiLargePlan, EdgesTurnedPast16BitsAreLeftOutAndCounted) {
+    QFile f(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const projgen::House house = projgen::TileHouse(projgen::ParseHouse(QString::fromUtf8(f.readAll())), 4, 4);
+    testing_support::TempProgramFolder pf;
+    projgen::WriteHouse(house, pf.dataPath());
+    design::testing::OpenProject(pf.dataPath(), house.code);
+    CurrentFloor = 1;
+    // The box room farthest from the plan's origin.
+    int best = 0;
+    for (int r = 1; r < RoomNext(1); ++r) {
+        if (std::abs(int(RoomTable(5, 1, r))) > 100 || RoomTable(6, 1, r) != 0 || RoomTable(1, 1, r) >= RoomTable(3, 1, r) ||
+            RoomTable(2, 1, r) >= RoomTable(4, 1, r))
+            continue;
+        if (best == 0 || RoomTable(3, 1, r) + RoomTable(4, 1, r) > RoomTable(3, 1, best) + RoomTable(4, 1, best)) best = r;
+    }
+    ASSERT_GT(best, 0);
+    const int x1 = RoomTable(1, 1, best), y1 = RoomTable(2, 1, best), x2 = RoomTable(3, 1, best), y2 = RoomTable(4, 1, best);
+    const int16_t ex = int16_t(x1 + (x2 - x1) / 3 + 7), ey = int16_t(y1 + (y2 - y1) / 3 + 5);
+    int dropped = 0;
+    for (const auto& d : {std::array<int, 2>{-1000, 0}, {0, -1000}}) {
+        NaiWork w;
+        w.view[1] = ex, w.view[2] = ey, w.view[3] = NaiEyeHeight(50);
+        w.view[4] = int16_t(ex + d[0]), w.view[5] = int16_t(ey + d[1]);
+        w.view[7] = static_cast<int16_t>(NaiZoom(50));
+        platform::Canvas search;
+        NaiBuilder b(w, tyo::CurrentFloorInput(), nullptr);
+        bool built = false;
+        EXPECT_EQ(testing_support::ErrorOf([&] { built = b.Build(search); }), 0);
+        EXPECT_TRUE(built);
+        EXPECT_GT(w.edgeNext, 10);
+        dropped += w.droppedEdges + w.droppedFaces;
+    }
+    EXPECT_GT(dropped, 0);
+}
+
 }  // namespace
 }  // namespace design::interior

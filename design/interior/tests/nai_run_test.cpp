@@ -191,7 +191,12 @@ TEST_F(InteriorRun, ErrorInsideTheLockedRedrawLeavesTheWindowsUsable) {
         errors.push_back(n);
         return base::TrapAnswer::Leave;
     });
-    InteriorWork.view[1] = -32000;  // the canvas sum overflows
+    // The view moved to the left end of the 16-bit range: the picture's
+    // left edge lies past it.
+    for (const int k : {1, 4, 13, 15}) InteriorWork.view[k] = int16_t(InteriorWork.view[k] - 32300);
+    for (auto& e : InteriorWork.edges) e[0] = int16_t(e[0] - 32300), e[3] = int16_t(e[3] - 32300);
+    for (auto& f : InteriorWork.faces)
+        for (auto& c : f.v) c[0] = int16_t(c[0] - 32300);
     PickState.subCommand = 1;
     NaiPers();
     base::SetReporter({});

@@ -19,6 +19,7 @@ TEST(TenkFaceEmit, ShiftRoundsHalfToEven) {
     EXPECT_EQ(FaceShift(3000, 3003), 2598);  // 5600 - 3001.5
     EXPECT_EQ(FaceShift(3000, 3001), 2600);  // 5600 - 3000.5
     EXPECT_EQ(FaceShift(3000, 7000), 600);
+    EXPECT_EQ(FaceShift(30000, 30800), -24800);  // the sum past 16 bits on a large plan
 }
 
 TEST(TenkFaceEmit, CutMirrorAndMoveWithSevenFrameElements) {

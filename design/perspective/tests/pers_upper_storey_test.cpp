@@ -23,6 +23,7 @@
 #include "design/state.h"
 #include "platform/msgbox.h"
 #include "tools/projgen/house_gen.h"
+#include "tools/projgen/random_house.h"
 #include "design/testing/open_project.h"
 #include "design/perspective/tests/hidden_line_model.h"
 
@@ -752,6 +753,74 @@ TEST_F(PersBoxPorch, GableWallsReachUpUnderTheRidge) {
         ASSERT_GT(h.hits1, 0);
         EXPECT_NEAR(m.faces(3, face, 2), h.z1 + 30, 1);
     }
+}
+
+}  // namespace
+}  // namespace design::pers
+
+namespace design::pers {
+namespace {
+
+// Random house 85 tiled: at 2 x 2 the model's tables hold the house, at
+// 4 x 4 they are full; the edges and faces left out are counted and named
+// in one message.
+TEST(PersModelFull, EdgesAndFacesPastTheTablesAreCountedAndTold) {
+    for (const int n : {2, 4}) {
+        SCOPED_TRACE(n);
+        const projgen::House house =
+            projgen::TileHouse(projgen::ParseHouse(projgen::MakeRandomHouse(85).description), n, n);
+        testing_support::TempProgramFolder pf;
+        projgen::WriteHouse(house, pf.dataPath());
+        design::testing::OpenProject(pf.dataPath(), house.code);
+        WorkModel m;
+        GaiModel(m);
+        ASSERT_TRUE(m.built);
+        GaiProjectionTables(m);
+        GaiFaceSet(m, m.roofFaceNext);
+        GaiWallPrep(m, ProjectSettings, ModuleSize);
+        platform::ScriptedMsgBoxes boxes;
+        ReportModelFull(m);
+        if (n == 2) {
+            EXPECT_EQ(m.droppedEdges + m.droppedFaces, 0);
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(m.edgeNext, ModelEdgeCapacity + 1);
+        EXPECT_GT(m.droppedEdges, 1000);
+        EXPECT_GT(m.droppedFaces, 100);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown()[0].text.contains(QString::number(m.droppedEdges)));
+    }
+}
+
+}  // namespace
+}  // namespace design::pers
+
+namespace design::pers {
+namespace {
+
+// Random house 85 tiled 4 x 4 seen from close by (distance slider 1) at
+// 135 degrees: two faces have a vertex projected past 16 bits. They take no
+// part in the hidden lines and are counted for the message.
+TEST(PersModelFull, FacesProjectedPast16BitsAreCounted) {
+    const projgen::House house = projgen::TileHouse(projgen::ParseHouse(projgen::MakeRandomHouse(85).description), 4, 4);
+    testing_support::TempProgramFolder pf;
+    projgen::WriteHouse(house, pf.dataPath());
+    design::testing::OpenProject(pf.dataPath(), house.code);
+    WorkModel m;
+    GaiModel(m);
+    GaiProjectionTables(m);
+    GaiFaceSet(m, m.roofFaceNext);
+    GaiWallPrep(m, ProjectSettings, ModuleSize);
+    ViewSliders sl;
+    sl.angle = 135;
+    sl.distance = 1;
+    m.unprojectedFaces = -1;
+    GaiInsen(m, sl, false, nullptr, nullptr, nullptr);
+    EXPECT_EQ(m.unprojectedFaces, 2);
+    sl.distance = 50;
+    GaiInsen(m, sl, false, nullptr, nullptr, nullptr);
+    EXPECT_EQ(m.unprojectedFaces, 0);
 }
 
 }  // namespace

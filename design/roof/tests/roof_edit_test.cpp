@@ -29,6 +29,8 @@
 #include "platform/msgbox.h"
 #include "shared/file_names.h"
 #include "tools/projgen/house_gen.h"
+#include "design/testing/open_project.h"
+#include "shared/roof_kinds/roof_kinds.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -1082,6 +1084,49 @@ TEST_F(RoofEditTest, LeanToByItsEaveAgainstAHigherWallMeetsTheWall) {
                          {"4800 4320 6240 4320", {2}}};
     EXPECT_EQ(Show(got), Show(want));
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// The tidy-up's pass, its faces, rooms and elements filed once, judges the
+// roof lines of tiled houses as trying every record, room and element in
+// every test does: as stored, and with every level line made an eave and
+// every sloped one a verge, so that each is judged against the walls.
+TEST(RoofKindLookups, SameAsTryingEveryRecordOnTiledHouses) {
+    struct Row {
+        const char* file;
+        int side;
+    };
+    int walls = 0;
+    for (const Row& row : {Row{"full_house.txt", 4}, Row{"dense_house.txt", 4}, Row{"two_floor_roofs.txt", 3}}) {
+        SCOPED_TRACE(row.file);
+        QFile f(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + QLatin1String(row.file)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const projgen::House house = projgen::TileHouse(
+            projgen::NumberRoofRings(projgen::ParseHouse(QString::fromUtf8(f.readAll()))), row.side, row.side);
+        testing_support::TempProgramFolder pf;
+        projgen::WriteHouse(house, pf.dataPath());
+        design::testing::OpenProject(pf.dataPath(), house.code);
+        const shared::RoofKindPlan plan = shared::RoofKindPlanOf(
+            ModuleSize, [](int k) { return ProjectSettings.InBounds(k) ? int(ProjectSettings(k)) : 0; },
+            PlanElementTable, [](int fl) { return int(PlanElementNext(1, fl)); }, RoomTable,
+            [](int fl) { return int(RoomNext(fl)); });
+        const std::vector<shared::RoofLineFields> stored = shared::RoofLinesOf(
+            RoofPlanNext(1, 1, 1) - 1, [](int fld, int r) { return RoofPlanData.lines(1, fld, r); });
+        ASSERT_GT(stored.size(), 40u);
+        std::vector<shared::RoofLineFields> plain(stored);
+        for (auto& v : plain)
+            if (v[6] > 0) v[6] = int16_t(100 * (v[6] / 100) + (v[2] == v[5] ? 1 : 2));
+        for (const std::vector<shared::RoofLineFields>* start : {&stored, static_cast<const std::vector<shared::RoofLineFields>*>(&plain)}) {
+            std::vector<shared::RoofLineFields> filed = *start, all = *start;
+            shared::JudgeRoofLineKinds(filed, plan);
+            shared::JudgeRoofLineKindsOverAll(all, plan);
+            ASSERT_EQ(filed.size(), all.size());
+            for (size_t i = 0; i < all.size(); ++i) {
+                EXPECT_EQ(filed[i][6], all[i][6]) << "record " << i + 1;
+                walls += all[i][6] > 0 && (all[i][6] % 100 == 6 || all[i][6] % 100 == 7);
+            }
+        }
+    }
+    EXPECT_GT(walls, 0) << "some line runs along a wall";
 }
 
 }  // namespace

@@ -320,10 +320,29 @@ TEST_F(Foundation, QuantityTotals) {
     EXPECT_EQ(beeps, 1);
 }
 
+// A large plan: the footing lengths pass 16 bits summed (40 x 9600) but not
+// in metres (7280 tenths); a total no drawing field holds is named once and
+// stored as 0.
+TEST_F(Foundation, LargePlanSums) {
+    for (int i = 0; i < 40; ++i) add(0, i * 100, 9600, i * 100, 1);
+    EXPECT_EQ(KisoSums()[1], 7280);
+    std::array<int, 11> s{};
+    s[1] = 40000, s[2] = 125, s[7] = 33000;
+    platform::ScriptedMsgBoxes boxes;
+    KisoStoreTotals(s);
+    EXPECT_EQ(DrawingTotals[1], 0);
+    EXPECT_EQ(DrawingTotals[2], 125);
+    EXPECT_EQ(DrawingTotals[7], 0);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("布　基　礎")));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("土間コンクリート")));
+    EXPECT_FALSE(boxes.shown()[0].text.contains(QStringLiteral("ブロック")));
+}
+
 TEST_F(Foundation, WorkTxtLineForm) {
     // Whole values without a point, no trailing zeros (a value below 1 without its
     // leading zero, as the shared writer does), quantities through "###0.0".
-    std::array<int16_t, 11> s{};
+    std::array<int, 11> s{};
     s[1] = 18, s[2] = 125, s[3] = 30, s[5] = 5, s[6] = 0, s[7] = 33, s[4] = 400;
     const QByteArray bytes = QuantityListBytes(KisoQuantities(s));
     const QStringList lines = base::FromSjis(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

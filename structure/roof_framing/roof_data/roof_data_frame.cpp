@@ -3,6 +3,7 @@
 // planes, the file rows and header, and YaneDataGen itself.
 #include "base/numbers.h"
 #include "base/run_error.h"
+#include "platform/msgbox.h"
 #include "shared/file_names.h"
 #include "shared/roof_kinds/roof_kinds.h"
 #include "structure/master_data/master_files.h"
@@ -234,12 +235,17 @@ void FacePlanes(RoofDataRun& run) {
 
 // ---- the file -----------------------------------------------------------------------------
 
-RoofDataTotals Totals(const RoofDataRun& run) {
+RoofDataTotals Totals(const RoofDataRun& run, QStringList* lost) {
     RoofDataTotals t;
-    t.roofAreaTenths = base::CInt(run.roofArea * 10);
-    t.netWallAreaTenths = base::CInt(run.netWallArea * 10);
+    const auto field = [lost](double v, const char* name) -> int16_t {
+        if (!lost || std::isnan(v) || (v >= -32768.5 && v < 32767.5)) return base::CInt(v);
+        *lost << QString::fromUtf8(name);
+        return 0;
+    };
+    t.roofAreaTenths = field(run.roofArea * 10, "屋根面積");
+    t.netWallAreaTenths = field(run.netWallArea * 10, "壁面積");
     t.moduleSize = base::I16(static_cast<long long>(run.module));
-    t.groundWallLengthCm = base::CInt(run.groundWallLength);
+    t.groundWallLengthCm = field(run.groundWallLength, "外周壁の長さ");
     for (int k = 1; k <= 9; ++k) t.openingWidthCounts[size_t(k)] = run.openingWidthCounts[size_t(k)];
     return t;
 }
@@ -300,7 +306,15 @@ void YaneDataGen() {
     trap.step([&] { OverlapValleys(run); });
     trap.step([&] { LeaveOutUnderUpperStorey(run); });
     trap.step([&] { StrutPass(run); });
-    trap.step([&] { RoofDataWrite(projectFile(names::ExtRoofData), Rows(run), run.rowLast, Totals(run)); });
+    QStringList lost;
+    trap.step([&] {
+        lost.clear();
+        RoofDataWrite(projectFile(names::ExtRoofData), Rows(run), run.rowLast, Totals(run, &lost));
+    });
+    if (!lost.isEmpty())
+        platform::MsgBox(QStringLiteral("次の数量は屋根データに記録できる大きさを超えるため、0 として保存しました。\n") +
+                             lost.join(QStringLiteral("、")),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("確認"));
     trap.step([&] { FramingFromRooms(run); });
     CurrentFloor = 1;
 }

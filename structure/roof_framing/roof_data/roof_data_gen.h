@@ -19,6 +19,8 @@
 #include "structure/geometry/roof_geometry.h"
 #include "structure/storage/roof_data_file.h"
 
+#include <QtCore/qcontainerfwd.h>
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -173,8 +175,9 @@ void RafterPass(RoofDataRun& run);
 void FaceLines(RoofDataRun& run);
 // Roof struts (kind 14 rows); rowLast ends one past the last strut.
 void StrutPass(RoofDataRun& run);
-// The header totals of the roof data file.
-RoofDataTotals Totals(const RoofDataRun& run);
+// The header totals of the roof data file. A total its 16-bit field cannot
+// hold raises error 6, or, given `lost`, is stored as 0 and its name added.
+RoofDataTotals Totals(const RoofDataRun& run, QStringList* lost = nullptr);
 // The rows 1..rowLast as file elements.
 std::vector<RoofDataElement> Rows(const RoofDataRun& run);
 // The first framing of every floor from the rooms (RoofFramingTable re-created).

@@ -363,6 +363,16 @@ TEST_F(RoofDataWalls, HeaderTotalsRoundHalfToEven) {
     // A roof area past 3276.7 m² does not fit its Integer: the overflow error.
     run.roofArea = 3276.8;
     EXPECT_EQ(testing_support::ErrorOf([&] { Totals(run); }), 6);
+    // Given a list, such a total (and the ground walls of a large plan,
+    // 640 m) is stored as 0 and named; the others are kept.
+    run.groundWallLength = 64000;
+    run.netWallArea = 12.25;
+    QStringList lost;
+    const RoofDataTotals t = Totals(run, &lost);
+    EXPECT_EQ(t.roofAreaTenths, 0);
+    EXPECT_EQ(t.groundWallLengthCm, 0);
+    EXPECT_EQ(t.netWallAreaTenths, 122);
+    EXPECT_EQ(lost, (QStringList{QStringLiteral("屋根面積"), QStringLiteral("外周壁の長さ")}));
 }
 
 TEST_F(RoofDataWalls, SlopeFromAVertexStraightAboveTheFirst) {
