@@ -285,6 +285,7 @@ FileLock::FileLock(const QString& path, int timeoutMs) : lockPath_(path + QStrin
             return;
         }
         if (errno != EEXIST) {  // cannot be made here at all
+            makeError_ = errno;
             heldByAnother_ = false;
             return;
         }

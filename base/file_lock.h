@@ -41,6 +41,9 @@ public:
     bool notAFile() const { return notAFile_; }
     // Not locked because a live holder held the lock for the whole wait.
     bool heldByAnother() const { return heldByAnother_; }
+    // The errno that kept the lock file from being made here at all (a full
+    // disk, a folder that may not be written); 0 otherwise.
+    int makeError() const { return makeError_; }
 
     const QString& lockPath() const { return lockPath_; }
 
@@ -56,6 +59,7 @@ private:
     bool locked_ = false;
     bool notAFile_ = false;
     bool heldByAnother_ = false;
+    int makeError_ = 0;
     int fd_ = -1;  // the lock file, open and flocked while held
 };
 

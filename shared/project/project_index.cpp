@@ -33,7 +33,11 @@ void Lock(const base::FileLock& lock) {
     // The lock file is named in the message, held or refused (a name held
     // by something that could not be replaced: a folder with files in it),
     // so that the user can see what keeps the change from being made.
-    if (!lock.locked()) base::RaiseNamingFile(base::err::PermissionDenied, lock.lockPath());
+    // A disk too full for the lock file is told as the full disk it is.
+    if (lock.locked()) return;
+    if (base::ErrorFromErrno(lock.makeError()) == base::err::DiskFull && lock.makeError() != 0)
+        base::RaiseNamingFile(base::err::DiskFull, lock.lockPath());
+    base::RaiseNamingFile(base::err::PermissionDenied, lock.lockPath());
 }
 
 // Finishes the saves of the folder that were left among their renames, before
@@ -305,6 +309,28 @@ void StageProjectIndexUpdate(const QString& dataFolder, const QString& code, con
     FinishLeftSaves(dataFolder);
     base::RecordFile file(IndexPath(dataFolder));
     if (ApplyIndexUpdate(file, code, data)) file.commit(batch);
+}
+
+void SaveProjectFiles(const QString& dataFolder, const QString& code, const IndexUpdateData* data,
+                      const std::function<void(base::FileBatch&)>& stage, const std::function<void()>& then) {
+    // The lock is declared before the batch: it is let go only once the
+    // batch has committed or been abandoned.
+    base::FileLock lock(IndexPath(dataFolder));
+    Lock(lock);
+    FinishLeftSaves(dataFolder);
+    base::FileBatch batch;
+    stage(batch);
+    if (data) {
+        base::RecordFile file(IndexPath(dataFolder));
+        if (ApplyIndexUpdate(file, code, *data)) file.commit(batch);
+    }
+    batch.commit();
+    if (then) then();
+}
+
+void SaveProjectFile(const QString& path, const QByteArray& bytes) {
+    SaveProjectFiles(QFileInfo(path).absolutePath(), QString(), nullptr,
+                     [&](base::FileBatch& batch) { batch.stage(path, bytes); });
 }
 
 }  // namespace shared

@@ -26,8 +26,10 @@
 #include <QtCore/QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <csignal>
 #include <cstdio>
@@ -539,6 +541,59 @@ TEST_F(ProjectFiles, FailedWriteIsNeverMarked) {
     EXPECT_FALSE(errors.isEmpty());
     EXPECT_FALSE(QFile::exists(tp.dataPath() + "MPLNDAT.IDX"));
     EXPECT_EQ(FaceNext(1), 4);  // the drawing stays in memory
+}
+
+// A drawing's save made while a restore holds the index lock (replacing the
+// project's files) waits for it and lands after it: the drawing just saved
+// is the one on the disk, marked, for each kind of drawing file. The
+// restore is held until the save has put a file in place, or for as long
+// as a save able to go on would take.
+std::promise<void> g_saveSynced;
+std::atomic<bool> g_saveSyncedSet{false};
+TEST_F(ProjectFiles, ADrawingSaveDuringARestoreLandsAfterIt) {
+    const struct {
+        int kind;
+        const char* ext;
+        int flag;
+    } cases[] = {{300, ".M3", 3}, {408, ".M5", 5}, {700, ".M8", 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ext);
+        QFile::remove(tp.dataPath() + "MPLNDAT.IDX");
+        ShapeFaceTable(4, 1500);
+        addFace(1, 3);
+        ShapeLineList(LineListCapacity);
+        DrawingLineList(5, 1) = 1;
+        DrawingLineNext = 2;
+        WriteAll(file(c.ext), "the user's older drawing");
+        g_saveSynced = {};
+        g_saveSyncedSet = false;
+        std::future<void> synced = g_saveSynced.get_future();
+        std::promise<void> held;
+        std::thread restore([&] {
+            base::FileLock lock(ProjectIndexPath(tp.dataPath()));
+            held.set_value();
+            synced.wait_for(std::chrono::milliseconds(1500));
+            base::FileBatch batch;
+            batch.stage(file(c.ext), "the backup's drawing");
+            batch.commit();
+        });
+        held.get_future().wait();
+        base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
+            if (!g_saveSyncedSet.exchange(true)) g_saveSynced.set_value();
+        });
+        DrawingKind = static_cast<int16_t>(c.kind);
+        const bool saved = ZumenSave();
+        base::testing_hooks::SetFolderSyncObserver(nullptr);
+        restore.join();
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(errors.isEmpty());
+        const QByteArray now = ReadAll(file(c.ext));
+        EXPECT_NE(now, QByteArray("the backup's drawing")) << "the restore undid the save";
+        EXPECT_GE(now.size(), 512);
+        const auto idx = ReadProjectIndex(tp.dataPath());
+        ASSERT_EQ(idx.entries.size(), 1);
+        EXPECT_TRUE(idx.entries[0].flag(c.flag));
+    }
 }
 
 // A large plan, its roof plan and CG parts; `g` makes two different generations.

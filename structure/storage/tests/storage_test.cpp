@@ -19,6 +19,11 @@
 #include <QtCore/QProcess>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
 using namespace structure;
 using testing_support::ReadAll;
 using testing_support::WriteAll;
@@ -387,6 +392,48 @@ TEST_F(StructFiles, AFailedWriteNeverSetsTheIndexFlag) {
     EXPECT_EQ(errors, QList<int>{base::err::DiskFull});
     EXPECT_FALSE(QFile::exists(file(".K1")));
     EXPECT_FALSE(QFile::exists(tp.dataPath() + "MPLNDAT.IDX"));
+}
+
+// A save made while a restore holds the index lock (replacing the project's
+// files) waits for it and lands after it: the drawing just saved is the one
+// on the disk, listed, and the save says so. The restore is held until the
+// save has put a file in place, or for as long as a save able to go on
+// would take.
+std::promise<void> g_saveSynced;
+std::atomic<bool> g_saveSyncedSet{false};
+TEST_F(StructFiles, ASaveDuringARestoreLandsAfterIt) {
+    AllocateTable(StructTable::Foundation);
+    addFoundation(0, 0, 910, 0, 1);
+    addFoundation(910, 0, 910, 910, 1);
+    const QByteArray drawn = BuildDrawingFile(2, DrawingExtentsOf(2));
+    WriteAll(file(".K1"), "the user's older K1");
+    g_saveSynced = {};
+    g_saveSyncedSet = false;
+    std::future<void> synced = g_saveSynced.get_future();
+    std::promise<void> held;
+    std::thread restore([&] {
+        base::FileLock lock(shared::ProjectIndexPath(tp.dataPath()));
+        held.set_value();
+        synced.wait_for(std::chrono::milliseconds(1500));
+        // The backup's drawing of the project, put in place under the lock.
+        base::FileBatch batch;
+        batch.stage(file(".K1"), "the backup's K1");
+        batch.commit();
+    });
+    held.get_future().wait();
+    base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
+        if (!g_saveSyncedSet.exchange(true)) g_saveSynced.set_value();
+    });
+    StructFileRequest = 200;
+    const bool saved = KozoSave();
+    base::testing_hooks::SetFolderSyncObserver(nullptr);
+    restore.join();
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(ReadAll(file(".K1")), drawn) << "the restore undid the save";
+    const auto listing = shared::ReadProjectIndex(tp.dataPath());
+    ASSERT_EQ(listing.entries.size(), 1);
+    EXPECT_TRUE(listing.entries[0].flag(12));
 }
 
 // A save may wait seconds for the index lock: the busy pointer shows while
