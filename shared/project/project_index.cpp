@@ -192,6 +192,54 @@ bool ClearIndexFlags(const QString& dataFolder, const QString& code, int from, i
     return false;
 }
 
+namespace {
+
+// Stages the removal of the project's files with `extensions` of the folder
+// itself (regular files, not links).
+void StageRemovals(base::FileBatch& batch, const QString& dataFolder, const QString& code,
+                   const QList<QString>& extensions) {
+    const QDir folder(base::NormalizeSeparators(dataFolder));
+    for (const QString& ext : extensions) {
+        const QString file = folder.filePath(code + ext);
+        QFileInfo info(file);
+        if (info.exists() && info.isFile() && !info.isSymLink() && info.absolutePath() == folder.absolutePath())
+            batch.remove(file);
+    }
+}
+
+}  // namespace
+
+bool DeleteDrawingFiles(const QString& dataFolder, const QString& code, int from, int to,
+                        const QList<QString>& extensions) {
+    if (!base::IsValidProjectCode(code) || dataFolder.isEmpty()) return false;
+    const QString path = IndexPath(dataFolder);
+    std::optional<base::FileLock> lock;
+    base::FileBatch batch;
+    if (base::FileExists(path)) {
+        lock.emplace(path);
+        Lock(*lock);
+        FinishLeftSaves(dataFolder);
+        base::RecordFile file(path);
+        const QByteArray key = ProjectKey(code);
+        const int n = WholeRecords(file.bytes());
+        bool found = false;
+        for (int r = 1; r <= n && !found; ++r) {
+            ProjectIndexRecord rec = ProjectIndexRecord::unpack(file.record(r));
+            for (auto& e : rec.entries) {
+                if (!e.isInUse() || e.code != key) continue;
+                for (int p = from; p <= to; ++p) e.setFlag(p, false);
+                file.setRecord(r, rec.pack());
+                found = true;
+                break;
+            }
+        }
+        if (found) file.commit(batch);
+    }
+    StageRemovals(batch, dataFolder, code, extensions);
+    batch.commit();
+    return true;
+}
+
 QList<QString> ProjectFileExtensions() {
     QList<QString> ext;
     for (int d = 0; d <= 9; ++d) ext << QStringLiteral(".M%1").arg(d);
@@ -218,13 +266,7 @@ bool DeleteProjectFiles(const QString& dataFolder, const QString& code) {
         base::RecordFile file(path);
         if (FreeEntry(file, code)) file.commit(batch);
     }
-    const QDir folder(base::NormalizeSeparators(dataFolder));
-    for (const QString& ext : ProjectFileExtensions()) {
-        const QString file = folder.filePath(code + ext);
-        QFileInfo info(file);
-        if (info.exists() && info.isFile() && !info.isSymLink() && info.absolutePath() == folder.absolutePath())
-            batch.remove(file);
-    }
+    StageRemovals(batch, dataFolder, code, ProjectFileExtensions());
     batch.commit();
     return true;
 }

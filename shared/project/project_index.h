@@ -80,6 +80,15 @@ bool ClearIndexFlags(const QString& dataFolder, const QString& code, int from, i
 // (false, nothing touched) for an invalid code; raises RunError on a file
 // error.
 bool DeleteProjectFiles(const QString& dataFolder, const QString& code);
+// The delete of some of a project's drawings: clears flags from..to (1..23)
+// of its entry and removes its files with `extensions`, as one batch under
+// the index lock (as the batch delete of a project is): a delete cut at any
+// moment leaves the drawings marked and whole, or (finished by the next look
+// into the folder) unmarked and gone. A missing index stays missing.
+// Refused (false, nothing touched) for an invalid code; raises RunError on a
+// file error.
+bool DeleteDrawingFiles(const QString& dataFolder, const QString& code, int from, int to,
+                        const QList<QString>& extensions);
 // The extensions the batch delete removes, in order.
 QList<QString> ProjectFileExtensions();
 

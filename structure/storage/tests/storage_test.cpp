@@ -18,6 +18,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -506,6 +508,52 @@ TEST_F(StructFiles, IndexResetTouchesOnlyTheFirstMatchingEntry) {
     const auto saved = shared::ProjectIndexRecord::unpack(ReadAll(idx));
     EXPECT_TRUE(saved.entries[0].flag(14));
     EXPECT_FALSE(saved.entries[0].flag(12));
+}
+
+// The delete of a project's structural drawings cut at each point where its
+// changes reach the disk leaves, once the folder is listed again, the
+// drawings marked and every file there, or unmarked and none of them; the
+// project's other files stay.
+int g_killAtSync = 0;
+TEST_F(StructFiles, AStructuralDeleteCutAtAnyMomentLeavesTheDrawingsMarkedAndWholeOrGone) {
+    const QString d = tp.dataPath();
+    int sync = 1;
+    bool ended = false;
+    for (; sync < 30 && !ended; ++sync) {
+        SCOPED_TRACE(sync);
+        for (const QString& name : QDir(d).entryList(QDir::Files | QDir::Hidden)) QFile::remove(d + name);
+        shared::IndexUpdateData data;
+        for (int flag = 12; flag <= 17; ++flag) {
+            data.flagPosition = flag;
+            shared::UpdateProjectIndex(d, "AB", data);
+        }
+        for (const QString& ext : StructFileExtensions()) WriteAll(d + "AB" + ext, ("AB" + ext).toLatin1());
+        WriteAll(d + "AB.M1", "the plan");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            g_killAtSync = sync;
+            base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
+                if (--g_killAtSync == 0) ::_exit(0);
+            });
+            try {
+                DeleteStructFiles(d, QStringLiteral("AB"));
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ended = !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const KozoPage page = KozoIdxList(d, 0);
+        ASSERT_EQ(page.count, 1);
+        const bool marked = !page.rows[0].flags[2].isEmpty();  // 基礎図 (flag 12)
+        for (const QString& ext : StructFileExtensions())
+            EXPECT_EQ(QFile::exists(d + "AB" + ext), marked) << ext.toStdString() << (marked ? " lost" : " left unmarked");
+        EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("the plan"));
+        if (ended) EXPECT_FALSE(marked);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_GE(sync, 3);
 }
 
 // An independent decoder (Python's struct module) reads every saved file.
