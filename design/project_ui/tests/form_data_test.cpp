@@ -125,6 +125,43 @@ TEST_F(FormDataTest, BackupThenRestoreGivesIdenticalFiles) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// A restore keeps every project of the data folder listed: one made after
+// the backup (which the backup neither holds nor lists) keeps its entry and
+// its files, and so does one whose files the backup holds without listing
+// it; the backup's projects come back with the backup's entries.
+TEST_F(FormDataTest, ARestoreKeepsTheProjectsTheBackupDoesNotListListed) {
+    QFile::remove(data + "MPLNDAT.IDX.lck");
+    {
+        FormData form;
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+    }
+    for (const QString code : {"NEW1", "NEW2", "XY12"}) {
+        shared::IndexUpdateData d;
+        d.floorCount = 2;
+        shared::UpdateProjectIndex(data, code, d);
+    }
+    WriteAll(data + "NEW1.M1", "made after the backup");
+    WriteAll(data + "NEW2.M1", "made after the backup");
+    WriteAll(data + "NEW2.M2", "made after the backup");
+    shared::IdxDel(data, "HOUSE1");
+    {
+        FormData form;
+        form.Option1[1]->click();
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    QStringList listed;
+    for (const auto& e : shared::ReadProjectIndex(data).entries) listed << e.codeText();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"HOUSE1", "NEW1", "NEW2", "XY12"}));
+    EXPECT_EQ(ReadAll(data + "NEW1.M1"), QByteArray("made after the backup"));
+    EXPECT_EQ(ReadAll(data + "XY12.K1"), files["XY12.K1"]);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 int g_dieAtSync = 0;
 
 // A save of three files of `folder` killed among its renames: its list of
@@ -427,6 +464,30 @@ TEST_F(FormDataTest, ARestoreWithTheDataFoldersLockHeldElsewhereCopiesNothing) {
     EXPECT_EQ(named, data + "MPLNDAT.IDX.lck") << "the error names the lock file";
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         EXPECT_EQ(ReadAll(data + it.key()), QByteArray("changed since")) << it.key().toStdString();
+}
+
+// A restore onto a disk too full even for the lock file stops with the full
+// disk's error, and copies nothing.
+TEST_F(FormDataTest, ARestoreOntoAFullDiskIsToldAsAFullDisk) {
+    QFile::remove(data + "MPLNDAT.IDX.lck");
+    {
+        FormData form;
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+    }
+    WriteAll(data + "HOUSE1.M1", "changed since");
+    base::testing_hooks::SetWriteFailure(ENOSPC);
+    {
+        FormData form;
+        form.Option1[1]->click();
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+        EXPECT_EQ(form.result(), 0);
+    }
+    base::testing_hooks::SetWriteFailure(0);
+    EXPECT_EQ(errors, QList<int>{base::err::DiskFull});
+    EXPECT_EQ(ReadAll(data + "HOUSE1.M1"), QByteArray("changed since"));
 }
 
 // A folder under a folder's lock name stops the copy with a message naming
