@@ -13,6 +13,7 @@
 #include "design/project/room_order.h"
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
+#include "design/roof/roof_edit.h"
 #include "design/state.h"
 #include "platform/msgbox.h"
 #include "tools/projgen/house_gen.h"
@@ -594,6 +595,41 @@ TEST_F(ProjectFiles, ADrawingSaveDuringARestoreLandsAfterIt) {
         ASSERT_EQ(idx.entries.size(), 1);
         EXPECT_TRUE(idx.entries[0].flag(c.flag));
     }
+}
+
+// A roof-line kind the user sets by hand (種類変更: the new-user house's
+// first eave made a wall line) stays through the tidy-up after the next pick,
+// the plan save and the next opening, which judges every other stored kind;
+// the file marks it in the line's record. A line the builder stored again
+// in that slot is judged as before.
+TEST_F(ProjectFiles, ARoofLineKindSetByHandStaysThroughTidyUpSaveAndOpening) {
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
+    ProjectCode = QStringLiteral("HOUSE1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ASSERT_EQ(RoofPlanData.lines(1, 7, 1), 101);
+    SetRoofLineKind(1, 6);
+    YaneSeiri();
+    EXPECT_EQ(RoofPlanData.lines(1, 7, 1), 106) << "the tidy-up judged the user's kind again";
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    const QByteArray m2 = ReadAll(tp.dataPath() + "HOUSE1.M2");
+    EXPECT_EQ(base::GetI16(m2, 256 + 252), 1);  // slot 1 of the first roof-line record
+    EXPECT_EQ(base::GetI16(m2, 2 * 256 + 252), 0);
+    DrawingKind = 0;
+    ZumenLoad();
+    EXPECT_EQ(RoofPlanData.lines(1, 7, 1), 106) << "the opening judged the user's kind again";
+    EXPECT_EQ(RoofPlanData.lines(1, RoofLineHandSetField, 1), 1);
+    EXPECT_TRUE(errors.isEmpty());
+
+    // Without the mark, the stored 6 on the eave is judged back, as a kind an
+    // older tidy-up wrote.
+    QByteArray unmarked = m2;
+    base::PutI16(unmarked, 256 + 252, 0);
+    WriteAll(tp.dataPath() + "HOUSE1.M2", unmarked);
+    ZumenLoad();
+    EXPECT_NE(RoofPlanData.lines(1, 7, 1), 106);
+    EXPECT_EQ(RoofPlanData.lines(1, RoofLineHandSetField, 1), 0);
 }
 
 // A large plan, its roof plan and CG parts; `g` makes two different generations.
