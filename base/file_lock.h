@@ -44,6 +44,9 @@ public:
     // The errno that kept the lock file from being made here at all (a full
     // disk, a folder that may not be written); 0 otherwise.
     int makeError() const { return makeError_; }
+    // Not locked because another held it: what holds it, where the system
+    // can tell (its process, program and user), else empty.
+    const QString& holder() const { return holder_; }
 
     const QString& lockPath() const { return lockPath_; }
 
@@ -60,6 +63,7 @@ private:
     bool notAFile_ = false;
     bool heldByAnother_ = false;
     int makeError_ = 0;
+    QString holder_;
     int fd_ = -1;  // the lock file, open and flocked while held
 };
 

@@ -63,7 +63,12 @@ SingleInstance::SingleInstance(const QString& name) {
     lock_ = std::make_unique<base::FileLock>(
         QDir(folder).filePath(QStringLiteral("%1-%2").arg(safe).arg(qulonglong(::getuid()))), 0);
     // Held for the whole run; a copy that ends (or is killed) lets it go.
+    // Only a live holder (a running copy) keeps this copy from running; a
+    // name that could not be made a lock is told, and the copy runs.
     alreadyRunning_ = !lock_->locked() && lock_->heldByAnother();
+    if (!lock_->locked() && !alreadyRunning_)
+        std::fprintf(stderr, "%s: the one-copy lock %s could not be taken; a second copy is not kept from running\n",
+                     qPrintable(name), qPrintable(lock_->lockPath()));
 }
 
 SingleInstance::~SingleInstance() = default;

@@ -425,7 +425,7 @@ bool CopyDataFolder(const QString& source, const QString& target, base::Trap& tr
             // A disk too full for the lock file is told as the full disk it is.
             if (lock->makeError() != 0 && base::ErrorFromErrno(lock->makeError()) == base::err::DiskFull)
                 base::RaiseNamingFile(base::err::DiskFull, lock->lockPath());
-            base::RaiseNamingFile(base::err::PathFileAccess, lock->lockPath());
+            base::RaiseNamingFile(base::err::PathFileAccess, lock->lockPath(), lock->holder());
         };
         if (sourceHeld && sourceFirst) take(source, sourceLock);
         take(target, targetLock);

@@ -37,7 +37,7 @@ void Lock(const base::FileLock& lock) {
     if (lock.locked()) return;
     if (base::ErrorFromErrno(lock.makeError()) == base::err::DiskFull && lock.makeError() != 0)
         base::RaiseNamingFile(base::err::DiskFull, lock.lockPath());
-    base::RaiseNamingFile(base::err::PermissionDenied, lock.lockPath());
+    base::RaiseNamingFile(base::err::PermissionDenied, lock.lockPath(), lock.holder());
 }
 
 // Finishes the saves of the folder that were left among their renames, before
