@@ -384,6 +384,55 @@ FileLock::FileLock(const QString& path, int timeoutMs) : lockPath_(path + QStrin
     }
 }
 
+FileLockWatch::FileLockWatch(const QString& path, int timeoutMs) : lockPath_(path + QStringLiteral(".lck")) {
+    if (lockPath_.contains(QChar(0))) return;
+    const QByteArray name = QFile::encodeName(lockPath_);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            free_ = true;  // no lock file: nobody holds the lock
+            return;
+        }
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        bool held = false;
+        if (fd >= 0) {
+            int e = 0;
+            while (::flock(fd, LOCK_SH | LOCK_NB) != 0 && (e = errno) == EINTR) {
+            }
+            if (e == 0) {
+                fd_ = fd;
+                free_ = true;
+                return;
+            }
+            ::close(fd);
+            held = e == EWOULDBLOCK;
+            if (!held) {
+                free_ = true;  // no flock here: nothing to judge by
+                return;
+            }
+        } else {
+            // One this user may not open: live while the system lists a flock on it.
+            const auto holders = FlockHolders(st.st_dev, st.st_ino);
+            held = !holders || !holders->empty();
+            if (!held) {
+                free_ = true;
+                return;
+            }
+        }
+        if (waited.elapsed() >= timeoutMs) {
+            holder_ = HolderText(name);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+FileLockWatch::~FileLockWatch() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
 FileLock::~FileLock() {
     if (!locked_ || fd_ < 0) return;
     // Removed only while the name still holds this lock's own file.

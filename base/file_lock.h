@@ -67,6 +67,30 @@ private:
     int fd_ = -1;  // the lock file, open and flocked while held
 };
 
+// A lock judged without writing, for a reader of a folder it may not write
+// into (a backup of a folder the user may only read): waits a bounded time
+// while a live holder flocks the lock file (opened read-only, a shared
+// flock tried again every few milliseconds). While the watch lasts it keeps
+// its shared flock on a lock file that is there, so that a writer who comes
+// to that file waits too. free() false when a holder held it for the whole
+// wait; holder() then tells what holds it, where the system can tell.
+class FileLockWatch {
+public:
+    explicit FileLockWatch(const QString& path, int timeoutMs = 5000);
+    ~FileLockWatch();
+    FileLockWatch(const FileLockWatch&) = delete;
+    FileLockWatch& operator=(const FileLockWatch&) = delete;
+    bool free() const { return free_; }
+    const QString& lockPath() const { return lockPath_; }
+    const QString& holder() const { return holder_; }
+
+private:
+    QString lockPath_;
+    QString holder_;
+    bool free_ = false;
+    int fd_ = -1;
+};
+
 namespace testing_hooks {
 // Called with the lock file's name each time a lock file has been made and
 // is not yet locked (null: none). For a maker stalled at that point.

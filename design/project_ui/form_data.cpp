@@ -404,12 +404,16 @@ bool CopyDataFolder(const QString& source, const QString& target, base::Trap& tr
     // order of the folders' real paths (so that two copies between the same
     // folders never wait on each other): no save changes a project in
     // either folder meanwhile. The saves left half-way in them are finished
-    // first. A source folder nobody can write into has no save to finish,
-    // and is copied as it is.
+    // first. A source folder this user may not write into has no save of
+    // its to finish: its lock is judged without writing (a live holder is
+    // waited for, one that holds it past the wait stops the copy before
+    // anything is copied), and held so while the folder is copied.
     std::optional<base::FileLock> sourceLock, targetLock;
+    std::optional<base::FileLockWatch> sourceWatch;
     trap.step([&] {
         sourceLock.reset();
         targetLock.reset();
+        sourceWatch.reset();
         if (problem) *problem = {};
         if (!QFileInfo(target).isDir()) base::Raise(base::err::PathNotFound, target);
         if (!QFileInfo(target).isWritable()) base::Raise(base::err::PermissionDenied, target);
@@ -430,11 +434,18 @@ bool CopyDataFolder(const QString& source, const QString& target, base::Trap& tr
         if (sourceHeld && sourceFirst) take(source, sourceLock);
         take(target, targetLock);
         if (sourceHeld && !sourceFirst) take(source, sourceLock);
+        if (!sourceHeld) {
+            sourceWatch.emplace(shared::ProjectIndexPath(source));
+            if (!sourceWatch->free())
+                base::RaiseNamingFile(base::err::PathFileAccess, sourceWatch->lockPath(), sourceWatch->holder());
+        }
         if (sourceLock) shared::FinishProjectSaves(source, *sourceLock);
         shared::FinishProjectSaves(target, *targetLock);
     });
     // Never copied without the locks (an error answered with ignore too).
-    if (trap.left() || !targetLock || !targetLock->locked() || (sourceLock && !sourceLock->locked())) return false;
+    if (trap.left() || !targetLock || !targetLock->locked() || (sourceLock && !sourceLock->locked()) ||
+        (sourceWatch && !sourceWatch->free()))
+        return false;
 
     QStringList files;
     if (!trap.step([&] { files = BackupFiles(source); }) || trap.lastStepFailed()) return false;
