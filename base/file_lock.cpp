@@ -6,6 +6,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QList>
+#include <QtCore/QStringList>
 #include <QtCore/QSysInfo>
 
 #include <algorithm>
@@ -16,10 +17,14 @@
 #include <cstdio>
 #include <random>
 #include <thread>
+#include <optional>
+#include <vector>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace base {
@@ -171,6 +176,23 @@ int MakeLockFile(const QByteArray& name) {
     return fd;
 }
 
+// The processes that hold a flock on the file (device, inode), as the system
+// lists them; nullopt where it keeps no such list.
+std::optional<std::vector<qint64>> FlockHolders(dev_t dev, ino_t ino) {
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) return std::nullopt;
+    char id[64];
+    std::snprintf(id, sizeof id, "%02x:%02x:%llu", major(dev), minor(dev), static_cast<unsigned long long>(ino));
+    std::vector<qint64> out;
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has "->".
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> w = line.simplified().split(' ');
+        if (w.size() < 6 || w[1] != "FLOCK") continue;
+        if (w[5] == id) out.push_back(w[4].toLongLong());
+    }
+    return out;
+}
+
 enum class LockName {
     Free,      // the name is free now (or was just freed): make the lock again at once
     Held,      // a live holder's, or one that cannot be judged yet: wait
@@ -206,7 +228,15 @@ LockName JudgeLockName(const QByteArray& name) {
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT || errno == ELOOP) return LockName::Free;  // gone, or replaced by a link: judged again
-        return LockName::Held;  // one this user cannot read: its holder's to remove
+        // One this user cannot open: live while the system lists a flock on
+        // it (or cannot tell); one nobody holds is stale, removed where the
+        // folder lets it, else reported.
+        const auto holders = FlockHolders(st.st_dev, st.st_ino);
+        if (!holders || !holders->empty()) return LockName::Held;
+        struct stat again {};
+        if (::lstat(name.constData(), &again) != 0) return LockName::Free;
+        if (again.st_dev != st.st_dev || again.st_ino != st.st_ino) return LockName::Free;
+        return ::unlink(name.constData()) == 0 || errno == ENOENT ? LockName::Free : LockName::Unusable;
     }
     struct stat held {};
     if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_dev != st.st_dev || held.st_ino != st.st_ino) {
@@ -262,6 +292,48 @@ LockName JudgeLockName(const QByteArray& name) {
     return result;
 }
 
+// What holds the lock file, where the system can tell: the processes that
+// flock it (their program and user), else what the file says of its maker.
+QString HolderText(const QByteArray& name) {
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    QStringList parts;
+    if (const auto holders = FlockHolders(st.st_dev, st.st_ino)) {
+        for (const qint64 pid : *holders) {
+            QString text = QStringLiteral("プロセス %1").arg(pid);
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+            QStringList about;
+            if (comm.open(QIODevice::ReadOnly)) about << QString::fromLocal8Bit(comm.readAll().trimmed());
+            struct stat proc {};
+            if (::stat(QByteArray("/proc/" + QByteArray::number(pid)).constData(), &proc) == 0) {
+                const struct passwd* user = ::getpwuid(proc.st_uid);
+                about << QStringLiteral("ユーザー ") +
+                             (user ? QString::fromLocal8Bit(user->pw_name) : QString::number(proc.st_uid));
+            }
+            if (!about.isEmpty()) text += QStringLiteral("（") + about.join(QStringLiteral("、")) + QStringLiteral("）");
+            parts << text;
+        }
+    }
+    if (parts.isEmpty()) {
+        // The maker's own words: process, program and machine.
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd >= 0) {
+            char buffer[512];
+            ssize_t n = 0;
+            do n = ::pread(fd, buffer, sizeof buffer, 0);
+            while (n < 0 && errno == EINTR);
+            ::close(fd);
+            const QList<QByteArray> lines = QByteArray(buffer, std::max<ssize_t>(n, 0)).split('\n');
+            if (lines.size() >= 3 && !lines[0].isEmpty())
+                parts << QStringLiteral("プロセス %1（%2、%3）")
+                             .arg(QString::fromUtf8(lines[0]), QString::fromUtf8(lines[1]), QString::fromUtf8(lines[2]));
+        }
+        const struct passwd* owner = ::getpwuid(st.st_uid);
+        parts << QStringLiteral("ファイルの所有者 ") + (owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(st.st_uid));
+    }
+    return parts.join(QStringLiteral("、"));
+}
+
 }  // namespace
 
 namespace testing_hooks {
@@ -285,6 +357,7 @@ FileLock::FileLock(const QString& path, int timeoutMs) : lockPath_(path + QStrin
             return;
         }
         if (errno != EEXIST) {  // cannot be made here at all
+            makeError_ = errno;
             heldByAnother_ = false;
             return;
         }
@@ -303,9 +376,61 @@ FileLock::FileLock(const QString& path, int timeoutMs) : lockPath_(path + QStrin
             notAFile_ = true;
             return;
         }
-        if (waited.elapsed() >= timeoutMs) return;
+        if (waited.elapsed() >= timeoutMs) {
+            if (heldByAnother_) holder_ = HolderText(name);
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2 + jitter() % 10));
     }
+}
+
+FileLockWatch::FileLockWatch(const QString& path, int timeoutMs) : lockPath_(path + QStringLiteral(".lck")) {
+    if (lockPath_.contains(QChar(0))) return;
+    const QByteArray name = QFile::encodeName(lockPath_);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            free_ = true;  // no lock file: nobody holds the lock
+            return;
+        }
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        bool held = false;
+        if (fd >= 0) {
+            int e = 0;
+            while (::flock(fd, LOCK_SH | LOCK_NB) != 0 && (e = errno) == EINTR) {
+            }
+            if (e == 0) {
+                fd_ = fd;
+                free_ = true;
+                return;
+            }
+            ::close(fd);
+            held = e == EWOULDBLOCK;
+            if (!held) {
+                free_ = true;  // no flock here: nothing to judge by
+                return;
+            }
+        } else {
+            // One this user may not open: live while the system lists a flock on it.
+            const auto holders = FlockHolders(st.st_dev, st.st_ino);
+            held = !holders || !holders->empty();
+            if (!held) {
+                free_ = true;
+                return;
+            }
+        }
+        if (waited.elapsed() >= timeoutMs) {
+            holder_ = HolderText(name);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+FileLockWatch::~FileLockWatch() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 FileLock::~FileLock() {

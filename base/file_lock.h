@@ -41,6 +41,12 @@ public:
     bool notAFile() const { return notAFile_; }
     // Not locked because a live holder held the lock for the whole wait.
     bool heldByAnother() const { return heldByAnother_; }
+    // The errno that kept the lock file from being made here at all (a full
+    // disk, a folder that may not be written); 0 otherwise.
+    int makeError() const { return makeError_; }
+    // Not locked because another held it: what holds it, where the system
+    // can tell (its process, program and user), else empty.
+    const QString& holder() const { return holder_; }
 
     const QString& lockPath() const { return lockPath_; }
 
@@ -56,7 +62,33 @@ private:
     bool locked_ = false;
     bool notAFile_ = false;
     bool heldByAnother_ = false;
+    int makeError_ = 0;
+    QString holder_;
     int fd_ = -1;  // the lock file, open and flocked while held
+};
+
+// A lock judged without writing, for a reader of a folder it may not write
+// into (a backup of a folder the user may only read): waits a bounded time
+// while a live holder flocks the lock file (opened read-only, a shared
+// flock tried again every few milliseconds). While the watch lasts it keeps
+// its shared flock on a lock file that is there, so that a writer who comes
+// to that file waits too. free() false when a holder held it for the whole
+// wait; holder() then tells what holds it, where the system can tell.
+class FileLockWatch {
+public:
+    explicit FileLockWatch(const QString& path, int timeoutMs = 5000);
+    ~FileLockWatch();
+    FileLockWatch(const FileLockWatch&) = delete;
+    FileLockWatch& operator=(const FileLockWatch&) = delete;
+    bool free() const { return free_; }
+    const QString& lockPath() const { return lockPath_; }
+    const QString& holder() const { return holder_; }
+
+private:
+    QString lockPath_;
+    QString holder_;
+    bool free_ = false;
+    int fd_ = -1;
 };
 
 namespace testing_hooks {

@@ -31,11 +31,15 @@ void Raise(int number, const QString& detail) { throw RunError(number, detail); 
 
 namespace {
 thread_local QString g_namedFile;
+thread_local QString g_namedHolder;
 }  // namespace
 
-void RaiseNamingFile(int number, const QString& file) { throw FileNamingError(number, file); }
+void RaiseNamingFile(int number, const QString& file, const QString& holder) {
+    throw FileNamingError(number, file, holder);
+}
 
 QString FileNamedByFailure() { return g_namedFile; }
+QString HolderNamedByFailure() { return g_namedHolder; }
 
 int ErrorFromErrno(int errnoValue) {
     switch (errnoValue) {
@@ -92,14 +96,17 @@ bool Trap::step(const std::function<void()>& body) {
     lastStepFailed_ = false;
     for (;;) {
         int number = 0;
-        QString named;
+        QString named, holder;
         try {
             body();
             lastStepFailed_ = false;
             return true;
         } catch (const RunError& e) {
             number = e.number();
-            if (const auto* naming = dynamic_cast<const FileNamingError*>(&e)) named = naming->namedFile();
+            if (const auto* naming = dynamic_cast<const FileNamingError*>(&e)) {
+                named = naming->namedFile();
+                holder = naming->holder();
+            }
         } catch (const std::bad_alloc&) {
             number = err::OutOfMemory;
         }
@@ -107,9 +114,15 @@ bool Trap::step(const std::function<void()>& body) {
         lastStepFailed_ = true;
         const Reporter reporter = reporter_ ? reporter_ : CurrentReporter();  // a copy: it may register another
         struct Naming {
-            explicit Naming(const QString& file) { g_namedFile = file; }
-            ~Naming() { g_namedFile.clear(); }
-        } naming(named);
+            Naming(const QString& file, const QString& holder) {
+                g_namedFile = file;
+                g_namedHolder = holder;
+            }
+            ~Naming() {
+                g_namedFile.clear();
+                g_namedHolder.clear();
+            }
+        } naming(named, holder);
         const TrapAnswer answer = reporter ? reporter(number) : TrapAnswer::Leave;
         if (answer == TrapAnswer::Retry) continue;
         if (answer == TrapAnswer::Ignore) return true;

@@ -497,8 +497,9 @@ void Canvas::Box(double x1, double y1, double x2, double y2, Color c) {
         for (int i = 0; i < 4; ++i) {
             CollectSegment(outline, pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1], pattern,
                            phase, brush, drawWidth_);
-            phase += static_cast<int>(std::max(std::llabs(pts[i + 1][0] - pts[i][0]),
-                                               std::llabs(pts[i + 1][1] - pts[i][1])));
+            // Kept within the pattern (a side may be longer than an int can add up).
+            const int64_t n = std::max(std::llabs(pts[i + 1][0] - pts[i][0]), std::llabs(pts[i + 1][1] - pts[i][1]));
+            if (pattern) phase = static_cast<int>((phase + n) % pattern->length);
         }
         outline.finish();
     }

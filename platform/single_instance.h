@@ -11,7 +11,9 @@ namespace platform {
 
 // The lock is the index lock's kind of lock file (base::FileLock), kept in a
 // folder only the user may write: the user's runtime folder, else a folder
-// of the user's own in the system's temporary folder, or the folder this
+// of the user's own in the system's temporary folder, else (that name held
+// by another user or by something that is no folder) one in the user's home
+// folder, or the folder this
 // environment variable names (the test suites set one of their own; programs
 // they start inherit it). Nothing another user can put in a shared folder
 // keeps a program from starting.
@@ -25,7 +27,8 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
     // True only while another copy that runs holds the lock. A lock that
     // cannot be taken for any other reason (no folder of the user's own, a
-    // name held by something that is no lock) lets this copy run.
+    // name held by something that is no lock) lets this copy run, and it
+    // says so on its error output.
     bool alreadyRunning() const { return alreadyRunning_; }
     // The lock file (empty where no folder of the user's own was found).
     QString lockPath() const;

@@ -91,6 +91,8 @@ int16_t Report(int n, const ErrDspVariant& v = {}) {
         if (const QString file = base::FileNamedByFailure(); !file.isEmpty())
             text += (row.appendNumber ? QStringLiteral("\r\n") : QString()) + QStringLiteral("ファイル: ") +
                     QDir::toNativeSeparators(file);
+        if (const QString holder = base::HolderNamedByFailure(); !holder.isEmpty())
+            text += QStringLiteral("\r\nロックしているもの: ") + holder;
         const MsgResult r = platform::MsgBox(text, row.buttons, row.icon, row.defaultButton,
                                              QStringLiteral("エラー確認"));
         answer = r == MsgResult::Retry ? 1 : r == MsgResult::Ignore ? 2 : 0;

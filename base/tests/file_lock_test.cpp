@@ -5,6 +5,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QSysInfo>
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using testing_support::ReadAll;
@@ -123,6 +125,58 @@ TEST(FileLock, LockNobodyHoldsIsStaleWhateverItsStamp) {
         EXPECT_TRUE(taken.locked());
         EXPECT_NE(ReadAll(index + ".lck"), c.text);  // a lock file of its own
     }
+}
+
+// A lock file this user may not open is judged by the system's list of
+// flocks: one nobody holds is stale and taken over (never counted as a live
+// copy's), one that is held is waited on and its holder named. Judged in a
+// child that runs as another user where the tests run as root (root opens
+// anything), else by a file this user may not read.
+TEST(FileLock, ALockFileThisUserMayNotOpenIsJudgedByItsFlock) {
+    QTemporaryDir top;  // reachable by the other user
+    ASSERT_TRUE(top.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+    const QString folder = top.path() + "/shared/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString index = folder + "MPLNDAT.IDX";
+    const QByteArray lck = QFile::encodeName(index + ".lck");
+    const bool root = ::getuid() == 0;
+    const uid_t other = 65534;
+    if (root) ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), other, other), 0);
+    const auto judgedInAChild = [&](int& holderNamed) {
+        int named[2];
+        EXPECT_EQ(::pipe(named), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (root && (::setgid(other) != 0 || ::setuid(other) != 0)) ::_exit(3);
+            if (::access(lck.constData(), R_OK) == 0) ::_exit(4);  // the case needs a file it may not open
+            base::FileLock lock(index, 50);
+            const char c = lock.holder().contains(QStringLiteral("プロセス %1").arg(::getppid())) ? 'y' : 'n';
+            (void)!::write(named[1], &c, 1);
+            ::_exit(lock.locked() ? 0 : lock.heldByAnother() ? 1 : 2);
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        char c = 0;
+        holderNamed = ::read(named[0], &c, 1) == 1 && c == 'y';
+        ::close(named[0]);
+        ::close(named[1]);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    WriteAll(index + ".lck", "999999999\nTlvWINSX\nsome-pc\n");
+    ASSERT_EQ(::chmod(lck.constData(), 0), 0);
+    int named = 0;
+    {
+        // Held (this process flocks it): waited on, and its holder named.
+        const int holder = ::open(lck.constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(judgedInAChild(named), 1);
+        EXPECT_TRUE(named) << "the holder is not named";
+        ::close(holder);
+    }
+    // Nobody holds it: stale, and taken over.
+    EXPECT_EQ(judgedInAChild(named), 0) << "a stale lock counted as held";
 }
 
 }  // namespace

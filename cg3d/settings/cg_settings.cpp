@@ -6,6 +6,7 @@
 #include "base/run_error.h"
 #include "base/text_file.h"
 #include "shared/file_names.h"
+#include "shared/project/project_index.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -189,6 +190,16 @@ QByteArray TextureSetFileBytes(const TextureTableT& t, const QString& programFol
 
 void WriteTextureSetFile(const QString& path, const TextureTableT& table, const QString& programFolder) {
     base::WriteFileAtomic(path, TextureSetFileBytes(table, programFolder));
+}
+
+void WriteProjectCgSettings(const QString& optionsPath, const QString& texturesPath, const CgOptionsTable& options,
+                            const CgColorsTable& colors, const TextureTableT& table, const QString& programFolder) {
+    const QString& any = optionsPath.isEmpty() ? texturesPath : optionsPath;
+    if (any.isEmpty()) return;
+    shared::SaveProjectFiles(QFileInfo(any).absolutePath(), QString(), nullptr, [&](base::FileBatch& batch) {
+        if (!optionsPath.isEmpty()) batch.stage(optionsPath, CgSettingsFileBytes(options, colors));
+        if (!texturesPath.isEmpty()) batch.stage(texturesPath, TextureSetFileBytes(table, programFolder));
+    });
 }
 
 void ReadTextureSetFile(const QString& path, TextureTableT& t, const QString& programFolder) {

@@ -76,6 +76,13 @@ QByteArray TextureSetFileBytes(const TextureTableT& table, const QString& progra
 // Writes the file; with a program folder given, in the project form.
 void WriteTextureSetFile(const QString& path, const TextureTableT& table,
                          const QString& programFolderForProjectForm = {});
+// The project's settings files (its options file and its texture set, in
+// the project form; an empty path is left out) as one batch, under the index
+// lock of the data folder they lie in: a restore or a delete of the project,
+// which hold that lock, never lands between their writing and undoes it.
+// Raises RunError; nothing is replaced unless both were written.
+void WriteProjectCgSettings(const QString& optionsPath, const QString& texturesPath, const CgOptionsTable& options,
+                            const CgColorsTable& colors, const TextureTableT& table, const QString& programFolder);
 // Reads the file over the table (missing: created empty, supplies nothing). A flag that
 // is not a number raises 13, outside 16 bits 6. With a program folder given
 // (a project's file), paths beginning with '\' are put under it.

@@ -234,8 +234,7 @@ void Form3Ddef::Command1_Click() {
     base::Trap trap;
     const QString cgd = ProjectFile(names::ExtCgOptions);
     const QString cgt = ProjectFile(names::ExtCgTextures);
-    if (!cgd.isEmpty()) trap.step([&] { WriteCgSettingsFile(cgd, CgOptions, CgColorTable); });
-    if (!cgt.isEmpty()) trap.step([&] { WriteTextureSetFile(cgt, TextureTable, base::ProgramFolder()); });
+    trap.step([&] { WriteProjectCgSettings(cgd, cgt, CgOptions, CgColorTable, TextureTable, base::ProgramFolder()); });
     CgState = 9;
     accept();
 }

@@ -98,6 +98,7 @@ void LoadRoofPlan(CgModel& m, const QString& path) {
     m.RoofOutline.ReDim(std::array<base::Bounds, 2>{base::Bounds{1, 10}, {1, MaxOutlineRecords}});
     m.RoofLines.ReDim(std::array<base::Bounds, 2>{base::Bounds{1, 9}, {1, MaxRoofLineRecords}});
     m.roofCounters = {1, 1, 1};
+    m.roofHandSet.clear();
     if (!QFileInfo::exists(path)) return;
     const base::RecordFile file(path);
     const int n = static_cast<int>(file.byteSize() / base::RecordFile::RecordSize);
@@ -121,6 +122,10 @@ void LoadRoofPlan(CgModel& m, const QString& path) {
                 const int slot = (r - 1) * 14 + e;
                 if (slot > capacity) continue;
                 for (int k = 1; k <= 9; ++k) table(k, slot) = words[size_t(k - 1)];
+                if (block == 0 && record.handSetAt(e)) {
+                    if (m.roofHandSet.size() < size_t(slot)) m.roofHandSet.resize(size_t(slot));
+                    m.roofHandSet[size_t(slot - 1)] = true;
+                }
                 highest = std::max(highest, slot);
             }
         }
@@ -145,7 +150,7 @@ void JudgeRoofKinds(CgModel& m) {
     const shared::RoofKindPlan plan = shared::RoofKindPlanOf(
         m.ModuleSize, [&m](int k) { return int(m.ProjectSettings[size_t(k)]); }, m.PlanElementTable,
         count(m.planNext), m.RoomTable, count(m.roomNext));
-    if (!shared::JudgeStoredRoofLineKinds(lines, plan)) return;
+    if (!shared::JudgeStoredRoofLineKinds(lines, plan, m.roofHandSet)) return;
     for (int r = 1; r <= last; ++r) m.RoofOutline(7, r) = lines[size_t(r - 1)][6];
 }
 

@@ -11,6 +11,7 @@
 #include <QtCore/QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace cg3d {
 
@@ -42,6 +43,9 @@ struct CgModel {
     // Counters: highest filled outline slot + 1, highest filled roof-line
     // slot + 1, and the header's count (at least 1).
     std::array<int16_t, 3> roofCounters{1, 1, 1};
+    // The outline records (0-based by slot) whose kind the user set by hand:
+    // no reading judges them again.
+    std::vector<bool> roofHandSet;
     // CG parts (field 1-14, floor 1-5, part 0-3000), their file names and counts.
     base::Table<float, 3> CgPartTable;
     base::Table<QString, 2> CgPartNames;

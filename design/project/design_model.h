@@ -42,6 +42,10 @@ struct RoofPlanTables {
     base::Table<int16_t, 3> faces;
 };
 inline RoofPlanTables RoofPlanData;
+// Field 10 of a roof line: 1 when the user set its kind by hand (種類変更),
+// so that no tidy-up or reading judges it again; kept in the roof plan file
+// as the record's hand-set mark (0 for a line the builder stored).
+inline constexpr int RoofLineHandSetField = 10;
 // (1,1,1) roof lines, (1,1,2) roof faces, (1,1,3) third counter of the roof input.
 inline base::Table<int16_t, 3> RoofPlanNext;
 

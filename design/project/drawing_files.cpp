@@ -194,7 +194,8 @@ void MenExtent(int faces, DrawingExtents& ext) {
     }
 }
 
-void MenWrite(const QString& path, int faces, const DrawingExtents& ext, std::array<int16_t, 11>& recordEnd) {
+void MenWrite(const QString& path, int faces, const DrawingExtents& ext, std::array<int16_t, 11>& recordEnd,
+              base::FileBatch* batch) {
     base::RecordFile file(path);
     ProvisionalHeader(file);
     int r = 1;
@@ -236,7 +237,10 @@ void MenWrite(const QString& path, int faces, const DrawingExtents& ext, std::ar
         base::PutI16(h, 2 * (w + 3), e.maxY);
     }
     file.setRecord(1, h);
-    file.commit();
+    if (batch)
+        file.commit(*batch);
+    else
+        file.commit();
 }
 
 namespace {
@@ -245,7 +249,7 @@ int16_t LineValue(int value, int line) {
 }
 }  // namespace
 
-void LineWrite(const QString& path, DrawingExtents& ext) {
+void LineWrite(const QString& path, DrawingExtents& ext, base::FileBatch* batch) {
     const int next = DrawingLineNext;
     ExtentBuilder eb;
     for (int i = 1; i < next && DrawingLineList.InBounds(5, i); ++i) {
@@ -279,10 +283,13 @@ void LineWrite(const QString& path, DrawingExtents& ext) {
     base::PutI16(h, 14, ext[1].minY);
     base::PutI16(h, 16, ext[1].maxY);
     file.setRecord(1, h);
-    file.commit();
+    if (batch)
+        file.commit(*batch);
+    else
+        file.commit();
 }
 
-void SikiWrite(const QString& path, const std::array<int16_t, 16>& header) {
+void SikiWrite(const QString& path, const std::array<int16_t, 16>& header, base::FileBatch* batch) {
     const int next = DrawingLineNext;
     base::RecordFile file(path);
     ProvisionalHeader(file);
@@ -299,6 +306,10 @@ void SikiWrite(const QString& path, const std::array<int16_t, 16>& header) {
     file.setRecord(1, h);
     // The site plan has no record count: the file ends with its last line record.
     file.truncateAfter(blocks + 1);
+    if (batch) {
+        file.commit(*batch);
+        return;
+    }
     file.commit();
     EmptyPlanCounters();
 }

@@ -10,6 +10,10 @@
 #include <array>
 #include <cstdint>
 
+namespace base {
+class FileBatch;
+}  // namespace base
+
 namespace design {
 
 // Minimum x, maximum x, minimum y, maximum y; an axis without points is 0, 0.
@@ -57,12 +61,16 @@ int FaceCountOfKind(int saveKind);
 // Extents of faces 1..faces of FaceDrawingTable into ext[1..faces].
 void MenExtent(int faces, DrawingExtents& ext);
 // Writes FaceDrawingTable faces 1..faces; fills recordEnd[1..faces].
-void MenWrite(const QString& path, int faces, const DrawingExtents& ext, std::array<int16_t, 11>& recordEnd);
+// With a batch, each writer stages its file in it instead (written when the
+// batch commits).
+void MenWrite(const QString& path, int faces, const DrawingExtents& ext, std::array<int16_t, 11>& recordEnd,
+              base::FileBatch* batch = nullptr);
 // Writes DrawingLineList; fills ext[1].
-void LineWrite(const QString& path, DrawingExtents& ext);
+void LineWrite(const QString& path, DrawingExtents& ext, base::FileBatch* batch = nullptr);
 // Writes the site plan: the records of DrawingLineList and header words 0 to
-// 15 (the rest of record 1 is kept); then empties the plan counters.
-void SikiWrite(const QString& path, const std::array<int16_t, 16>& header);
+// 15 (the rest of record 1 is kept); then empties the plan counters (staged
+// in a batch, the caller empties them once the batch has committed).
+void SikiWrite(const QString& path, const std::array<int16_t, 16>& header, base::FileBatch* batch = nullptr);
 // The header words the site plan's save preparation leaves for the saver.
 inline std::array<int16_t, 16> SiteSaveHeader{};
 

@@ -48,13 +48,20 @@ FloorRows RowsOf(Table& table, int f, int last) {
 
 // Writes one group of 14-slot records from `first`; returns its last record number.
 // copy(i, slot) fills the nine values of element i; the record's bytes are
-// those ElementBlockRecord::pack gives (empty slots and the last four bytes 0).
-template <typename Stored, typename Copy>
-int WriteGroup(base::RecordFile& file, int first, int count, Stored stored, Copy copy) {
+// those ElementBlockRecord::pack gives (empty slots and the last four bytes 0,
+// but for the hand-set marks of the elements `marked` names).
+template <typename Stored, typename Copy, typename Marked = bool (*)(int)>
+int WriteGroup(base::RecordFile& file, int first, int count, Stored stored, Copy copy,
+               Marked marked = [](int) { return false; }) {
     static_assert(RecordBytes == 18 * ElementBlockRecord::Slots + 4);
     char buf[RecordBytes] = {};
     const QByteArray record = QByteArray::fromRawData(buf, RecordBytes);  // no copy: buf is written in place
     int slot = 0, r = first;
+    unsigned marks = 0;
+    const auto putMarks = [&] {
+        buf[ElementBlockRecord::HandSetOffset] = static_cast<char>(marks & 0xFF);
+        buf[ElementBlockRecord::HandSetOffset + 1] = static_cast<char>(marks >> 8);
+    };
     for (int i = 1; i <= count; ++i) {
         if (!stored(i)) continue;
         shared::PlanSlot v{};
@@ -65,12 +72,16 @@ int WriteGroup(base::RecordFile& file, int first, int count, Stored stored, Copy
             out[2 * k] = static_cast<char>(u & 0xFF);
             out[2 * k + 1] = static_cast<char>(u >> 8);
         }
+        if (marked(i)) marks |= 1u << slot;
         if (++slot == ElementBlockRecord::Slots) {
+            putMarks();
             file.setRecord(r++, record);
             std::fill(std::begin(buf), std::end(buf), '\0');
             slot = 0;
+            marks = 0;
         }
     }
+    putMarks();
     file.setRecord(r, record);
     return r;
 }
@@ -171,6 +182,8 @@ void YaneRead(const QString& path) {
                     m = std::max(m, e);
                     if (!table.InBounds(1, 9, e)) continue;  // no room: dropped
                     for (int k = 0; k < 9; ++k) table(1, k + 1, e) = v[k];
+                    if (t == 1 && table.InBounds(1, RoofLineHandSetField, e))
+                        table(1, RoofLineHandSetField, e) = rec.handSetAt(s) ? 1 : 0;
                 }
                 if (r >= last[t] - p) break;
                 ++r;
@@ -341,9 +354,13 @@ void WriteRoofPlanFile(const QString& path, base::FileBatch* batch) {
     for (int t = 1; t <= 2; ++t) {
         const auto& table = t == 1 ? RoofPlanData.lines : RoofPlanData.faces;
         const int count = LastIndex(RoofPlanNext(1, 1, t), table.UBound(3));
+        // A roof line's field 10 is kept only as its hand-set mark.
         last[t] = WriteGroup(
             file, r, count, [&](int i) { return IsLiveRoofElement(table(1, 7, i)); },
-            [&](int i, auto& s) { for (int k = 0; k < 9; ++k) s[k] = table(1, k + 1, i); });
+            [&](int i, auto& s) { for (int k = 0; k < 9; ++k) s[k] = table(1, k + 1, i); },
+            [&](int i) {
+                return t == 1 && table.InBounds(1, RoofLineHandSetField, i) && table(1, RoofLineHandSetField, i) == 1;
+            });
         r = last[t] + 1;
     }
     QByteArray h = file.record(1);

@@ -161,49 +161,47 @@ bool ZumenSave() {
         return true;
     }
     case 2:
-        written = true;
-        break;
-    case 3:
-    case 8:
-    case 9:
-    case 11:
-    case 12:
+        // The roof plan is saved with the plan; its save only marks it.
         if (!trap.step([&] {
-                const int faces = FaceCountOfKind(kind);
-                MenExtent(faces, work.extents);
-                MenWrite(path(ExtensionOfKind(kind)), faces, work.extents, work.recordEnd);
+                IdxUpdate(kind);
+                written = true;
+            }) ||
+            !written)
+            return false;
+        break;
+    default: {
+        // The drawing and its index entry are one batch, made under the
+        // index lock (as a restore or a delete of the project holds it): a
+        // save never lands in the middle of one, to be undone by it, and the
+        // drawing is marked exactly when it is written. The file is read
+        // (for the records past the drawing it keeps) under the lock too.
+        const QString file = path(ExtensionOfKind(kind));
+        if (file.isEmpty() || (kind < 3 || kind > 12)) return false;
+        if (!trap.step([&] {
+                const IndexUpdateData d = IndexDataOf(kind, ProjectSettings(9));
+                shared::SaveProjectFiles(FolderList(1), ProjectCode, &d, [&](base::FileBatch& batch) {
+                    switch (kind) {
+                    case 4:
+                    case 5:
+                    case 6:
+                    case 10: LineWrite(file, work.extents, &batch); break;
+                    case 7: SikiWrite(file, SiteSaveHeader, &batch); break;
+                    default: {
+                        const int faces = FaceCountOfKind(kind);
+                        MenExtent(faces, work.extents);
+                        MenWrite(file, faces, work.extents, work.recordEnd, &batch);
+                        break;
+                    }
+                    }
+                });
                 written = true;
             }))
             return false;
+        if (!written) return false;  // a failed write is never marked nor released
+        if (kind == 7) EmptyPlanCounters();
         break;
-    case 4:
-    case 5:
-    case 6:
-    case 10:
-        if (!trap.step([&] {
-                LineWrite(path(ExtensionOfKind(kind)), work.extents);
-                written = true;
-            }))
-            return false;
-        break;
-    case 7:
-        if (!trap.step([&] {
-                SikiWrite(path(".M8"), SiteSaveHeader);
-                written = true;
-            }))
-            return false;
-        break;
-    default:
-        return false;
     }
-    if (!written) return false;  // a failed write is never marked nor released
-    bool marked = false;
-    if (!trap.step([&] {
-            IdxUpdate(kind);
-            marked = true;
-        }) ||
-        !marked)
-        return false;
+    }
 
     switch (kind) {
     case 4:

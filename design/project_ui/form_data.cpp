@@ -110,19 +110,16 @@ std::optional<shared::ProjectIndexEntry> EntryOf(const QByteArray& index, const 
 
 // Gives the target's index the source's entry of a project, in place of the
 // target's own (in a free slot, or a record added, when it has none); a
-// project the source does not list loses its entry. False when nothing changes.
+// project the source does not list keeps the target's entry, so that its
+// files never stand unlisted. False when nothing changes.
 bool PutIndexEntry(base::RecordFile& index, const QByteArray& key, const std::optional<shared::ProjectIndexEntry>& entry) {
     const int records = int(index.bytes().size() / shared::RecordBytes);
     for (int r = 1; r <= records; ++r) {
         shared::ProjectIndexRecord rec = shared::ProjectIndexRecord::unpack(index.record(r));
         for (auto& e : rec.entries) {
             if (!e.isInUse() || e.code != key) continue;
-            if (entry) {
-                e = *entry;
-            } else {
-                e = shared::ProjectIndexEntry::Free();
-                e.savedDate = QByteArray(6, ' ');
-            }
+            if (!entry) return false;
+            e = *entry;
             index.setRecord(r, rec.pack());
             return true;
         }
@@ -141,6 +138,50 @@ bool PutIndexEntry(base::RecordFile& index, const QByteArray& key, const std::op
     rec.entries[0] = *entry;
     index.setRecord(records + 1, rec.pack());
     return true;
+}
+
+// Whether a regular file of the project lies in the folder.
+bool HasProjectFiles(const QString& folder, const QString& code) {
+    for (const QString& ext : shared::ProjectFileExtensions()) {
+        const QFileInfo info(folder + code + ext);
+        if (info.isFile() && !info.isSymLink()) return true;
+    }
+    return false;
+}
+
+// The index the target ends with: the source's, with the target's own
+// entries of the projects the source does not list and whose files lie in
+// the target (made after the backup, say), so that every project of the
+// target stays listed.
+QByteArray MergedIndex(const QByteArray& sourceIndex, const QByteArray& targetIndex, const QString& target) {
+    QByteArray out = sourceIndex;
+    const auto put = [&](const shared::ProjectIndexEntry& entry) {
+        const qsizetype records = out.size() / shared::RecordBytes;
+        for (qsizetype r = 0; r < records; ++r) {
+            shared::ProjectIndexRecord rec =
+                shared::ProjectIndexRecord::unpack(out.mid(r * shared::RecordBytes, shared::RecordBytes));
+            for (auto& e : rec.entries) {
+                if (e.isInUse()) continue;
+                e = entry;
+                out.replace(r * shared::RecordBytes, shared::RecordBytes, rec.pack());
+                return;
+            }
+        }
+        out.resize(records * shared::RecordBytes);  // a part record past the last is no entry
+        shared::ProjectIndexRecord rec;
+        rec.entries[0] = entry;
+        out += rec.pack();
+    };
+    const qsizetype records = targetIndex.size() / shared::RecordBytes;
+    for (qsizetype r = 0; r < records; ++r)
+        for (int k = 0; k < 6; ++k) {
+            const auto e = shared::ProjectIndexEntry::unpack(
+                targetIndex, int(r * shared::RecordBytes + k * shared::ProjectIndexEntry::Bytes));
+            if (!e.isInUse() || EntryOf(out, e.code)) continue;
+            const QString code = e.codeText();
+            if (base::IsValidProjectCode(code) && HasProjectFiles(target, code)) put(e);
+        }
+    return out;
 }
 
 // A project's files and its entry in the target's index, replaced as one
@@ -363,12 +404,16 @@ bool CopyDataFolder(const QString& source, const QString& target, base::Trap& tr
     // order of the folders' real paths (so that two copies between the same
     // folders never wait on each other): no save changes a project in
     // either folder meanwhile. The saves left half-way in them are finished
-    // first. A source folder nobody can write into has no save to finish,
-    // and is copied as it is.
+    // first. A source folder this user may not write into has no save of
+    // its to finish: its lock is judged without writing (a live holder is
+    // waited for, one that holds it past the wait stops the copy before
+    // anything is copied), and held so while the folder is copied.
     std::optional<base::FileLock> sourceLock, targetLock;
+    std::optional<base::FileLockWatch> sourceWatch;
     trap.step([&] {
         sourceLock.reset();
         targetLock.reset();
+        sourceWatch.reset();
         if (problem) *problem = {};
         if (!QFileInfo(target).isDir()) base::Raise(base::err::PathNotFound, target);
         if (!QFileInfo(target).isWritable()) base::Raise(base::err::PermissionDenied, target);
@@ -381,16 +426,26 @@ bool CopyDataFolder(const QString& source, const QString& target, base::Trap& tr
                 if (problem) *problem = {folder, lock->lockPath()};
                 base::RaiseNamingFile(base::err::PermissionDenied, lock->lockPath());
             }
-            base::RaiseNamingFile(base::err::PathFileAccess, lock->lockPath());
+            // A disk too full for the lock file is told as the full disk it is.
+            if (lock->makeError() != 0 && base::ErrorFromErrno(lock->makeError()) == base::err::DiskFull)
+                base::RaiseNamingFile(base::err::DiskFull, lock->lockPath());
+            base::RaiseNamingFile(base::err::PathFileAccess, lock->lockPath(), lock->holder());
         };
         if (sourceHeld && sourceFirst) take(source, sourceLock);
         take(target, targetLock);
         if (sourceHeld && !sourceFirst) take(source, sourceLock);
+        if (!sourceHeld) {
+            sourceWatch.emplace(shared::ProjectIndexPath(source));
+            if (!sourceWatch->free())
+                base::RaiseNamingFile(base::err::PathFileAccess, sourceWatch->lockPath(), sourceWatch->holder());
+        }
         if (sourceLock) shared::FinishProjectSaves(source, *sourceLock);
         shared::FinishProjectSaves(target, *targetLock);
     });
     // Never copied without the locks (an error answered with ignore too).
-    if (trap.left() || !targetLock || !targetLock->locked() || (sourceLock && !sourceLock->locked())) return false;
+    if (trap.left() || !targetLock || !targetLock->locked() || (sourceLock && !sourceLock->locked()) ||
+        (sourceWatch && !sourceWatch->free()))
+        return false;
 
     QStringList files;
     if (!trap.step([&] { files = BackupFiles(source); }) || trap.lastStepFailed()) return false;
@@ -411,7 +466,8 @@ bool CopyDataFolder(const QString& source, const QString& target, base::Trap& tr
         trap.step([&] {
             RequireWritable(target + indexName);
             if (g_beforeCopy) g_beforeCopy(indexName);
-            base::WriteFileAtomic(target + indexName, *sourceIndex);
+            base::WriteFileAtomic(target + indexName,
+                                  MergedIndex(*sourceIndex, base::ReadFileBytes(target + indexName), target));
         });
         if (trap.left()) return false;
     }

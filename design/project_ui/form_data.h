@@ -77,8 +77,9 @@ struct CopyLockProblem {
 // project's files after a project code) and its entry in the target's index
 // are replaced as one batch, so a copy cut at any moment, or stopped by an
 // error, leaves every project of the target as it was or as the source has
-// it, listed as that version lists it; the index itself is copied last, a
-// file of no project alone. Error 70 for a target that may not be written
+// it, listed as that version lists it; the index itself is copied last
+// (keeping the target's own entries of the projects the source does not
+// list and whose files the target holds), a file of no project alone. Error 70 for a target that may not be written
 // (and, with `problem` filled in, for a lock name so held), 75 naming the
 // lock file of a lock another holds past the wait. True when every file was
 // copied; `listed` receives the source's files.

@@ -131,6 +131,8 @@ int KindOfOption(int option) {
 void SetRoofLineKind(int record, int kind) {
     auto& l = Lines();
     l(1, 7, record) = base::I16(kind + 100LL * (l(1, 7, record) / 100));
+    // The user's own kind: kept by every tidy-up and every reading after.
+    if (l.InBounds(1, RoofLineHandSetField, record)) l(1, RoofLineHandSetField, record) = 1;
 }
 
 // ---- roof face deletion ---------------------------------------------------------------------------
@@ -198,12 +200,13 @@ void Pack(base::Table<int16_t, 3>& t, int k) {
     int j = 1;
     for (int i = 1; i <= last; ++i) {
         if (t(1, 7, i) == 0) continue;
+        // Every field the table has (a roof line's hand-set mark too).
         if (j != i)
-            for (int f = 1; f <= 9; ++f) t(1, f, j) = t(1, f, i);
+            for (int f = 1; f <= t.UBound(2); ++f) t(1, f, j) = t(1, f, i);
         ++j;
     }
     for (int i = j; i <= last; ++i)
-        for (int f = 1; f <= 9; ++f) t(1, f, i) = 0;
+        for (int f = 1; f <= t.UBound(2); ++f) t(1, f, i) = 0;
     RoofPlanNext(1, 1, k) = static_cast<int16_t>(j);
 }
 
@@ -290,6 +293,15 @@ std::vector<shared::RoofLineFields> DesignRoofLines() {
     return shared::RoofLinesOf(LastRecord(1), [&l](int f, int r) { return l(1, f, r); });
 }
 
+// The lines whose kind the user set by hand.
+shared::RoofHandSetKinds DesignHandSetKinds() {
+    auto& l = Lines();
+    shared::RoofHandSetKinds out(size_t(std::max(0, LastRecord(1))));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = l.InBounds(1, RoofLineHandSetField, int(i) + 1) && l(1, RoofLineHandSetField, int(i) + 1) == 1;
+    return out;
+}
+
 // The kinds of `lines` written back into the roof plan, faces kept.
 void PutKinds(const std::vector<shared::RoofLineFields>& lines) {
     auto& l = Lines();
@@ -316,7 +328,7 @@ void YaneKindJudge(int record, int kind) {
 
 void YaneSeiri() {
     std::vector<shared::RoofLineFields> lines = DesignRoofLines();
-    shared::JudgeRoofLineKinds(lines, DesignRoofKindPlan());
+    shared::JudgeRoofLineKinds(lines, DesignRoofKindPlan(), DesignHandSetKinds());
     PutKinds(lines);
     LinesAddedFlag = 0;
 }
@@ -324,7 +336,7 @@ void YaneSeiri() {
 void JudgeStoredRoofKinds() {
     std::vector<shared::RoofLineFields> lines = DesignRoofLines();
     if (lines.empty()) return;  // no roof: nothing to judge, the plan is not copied
-    if (shared::JudgeStoredRoofLineKinds(lines, DesignRoofKindPlan())) PutKinds(lines);
+    if (shared::JudgeStoredRoofLineKinds(lines, DesignRoofKindPlan(), DesignHandSetKinds())) PutKinds(lines);
 }
 
 // ---- one-step roofs -------------------------------------------------------------------------------

@@ -57,7 +57,9 @@ struct KindChoice {
 KindChoice KindChoiceFor(int current);
 // The kind of a dialog option (0 鼻隠し 1, 1 棟 3, 2 壁付き 6, 3 破風 2, 4 隅棟 4, 5 入隅 5, 6 昇壁付 7).
 int KindOfOption(int option);
-// Gives the roof line its new kind, keeping its face number.
+// Gives the roof line its new kind, keeping its face number, as the user
+// chose it (種類変更): marked as set by hand (RoofLineHandSetField 1), so
+// that no tidy-up or reading judges it again.
 void SetRoofLineKind(int record, int kind);
 
 // ---- roof face deletion ---------------------------------------------------------------------

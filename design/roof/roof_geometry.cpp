@@ -346,6 +346,7 @@ struct Builder {
         const long long values[9] = {a.x, a.y, za, b.x, b.y, zb, kind + 100LL * s.next[3],
                                      in.floor + 10LL * in.eavesWidthMm, in.eavesHeightMm};
         for (int k = 0; k < 9; ++k) s.lines(1, k + 1, i) = base::I16(values[k]);
+        if (s.lines.InBounds(1, RoofLineHandSetField, i)) s.lines(1, RoofLineHandSetField, i) = 0;  // a kind of the builder's
         s.next[1] = i + 1;
     }
 

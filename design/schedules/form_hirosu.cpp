@@ -17,6 +17,7 @@
 #include "platform/ui/controls.h"
 #include "shared/file_names.h"
 #include "shared/print_columns.h"
+#include "shared/project/project_index.h"
 #include "shared/ui/grid_widths.h"
 #include "shared/ui/ui_helpers.h"
 
@@ -104,7 +105,7 @@ void FormHirosu::Form_Load() {
     shared::WidenColumnsToCells(MSFlexGrid1);
     // The list file; a failure to write it leaves the list on the screen.
     try {
-        base::WriteFileAtomic(ProjectFilePath(QStringLiteral(".S3")), schedules::FittingListFile(rows));
+        shared::SaveProjectFile(ProjectFilePath(QStringLiteral(".S3")), schedules::FittingListFile(rows));
     } catch (const base::RunError&) {
     }
     UnitMode = 0;

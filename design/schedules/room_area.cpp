@@ -10,6 +10,7 @@
 #include "design/state.h"
 #include "platform/msgbox.h"
 #include "shared/geometry/room_triangle.h"
+#include "shared/project/project_index.h"
 
 #include <algorithm>
 #include <array>
@@ -360,6 +361,7 @@ std::vector<RoomAreaLine> RoomAreaLines() {
     return st.lines;
 }
 
-void RoomAreaSet() { base::WriteFileAtomic(ProjectFilePath(QStringLiteral(".S4")), ScheduleFile(RoomAreaLines())); }
+// Under the data folder's index lock, as every save of a project's file.
+void RoomAreaSet() { shared::SaveProjectFile(ProjectFilePath(QStringLiteral(".S4")), ScheduleFile(RoomAreaLines())); }
 
 }  // namespace design::schedules

@@ -581,6 +581,11 @@ int LoadCutPicture(PictureKind kind, const QString& path, QImage& out) {
             return 0;
         }
         if (l.plainRows()) {
+            // A picture the decoder would refuse to make is refused before
+            // the file is padded out to the rows it declares.
+            if (const int limitMb = QImageReader::allocationLimit();
+                limitMb > 0 && l.width * l.height * 4 > qint64(limitMb) * 1024 * 1024)
+                return err::ReadError;
             held = std::clamp<qint64>((bytes.size() - l.offset) / l.rowBytes(), 0, l.height);
             const qint64 whole = l.offset + l.rowBytes() * l.height;
             if (bytes.size() < whole) bytes.resize(qsizetype(whole), '\0');

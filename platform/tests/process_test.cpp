@@ -212,8 +212,8 @@ TEST(SingleInstance, NothingPutInAFolderKeepsTheProgramFromStarting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir shared, runtime;
-        ASSERT_TRUE(shared.isValid() && runtime.isValid());
+        QTemporaryDir shared, runtime, home;
+        ASSERT_TRUE(shared.isValid() && runtime.isValid() && home.isValid());
         ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);  // as /tmp
         // The names a lock of a shared folder would take, and the lock's own name.
         ASSERT_TRUE(c.make(shared.filePath(name + "-" + uid + ".lock")));
@@ -223,6 +223,7 @@ TEST(SingleInstance, NothingPutInAFolderKeepsTheProgramFromStarting) {
             [&] {
                 const EnvSet tests(LockFolderVariable, QByteArray());
                 const EnvSet tmp("TMPDIR", QFile::encodeName(shared.path()));
+                const EnvSet homeSet("HOME", QFile::encodeName(home.path()));
                 for (const QByteArray& rt : {QFile::encodeName(runtime.path()), QByteArray()}) {
                     const EnvSet xdg("XDG_RUNTIME_DIR", rt);
                     SingleInstance first(name);
@@ -260,12 +261,67 @@ TEST(SingleInstance, RuntimeFolderOthersMayWriteIsNotUsed) {
         SingleInstance second(name);
         EXPECT_TRUE(second.alreadyRunning());
     }
-    // A folder of that name others may write is not used either: the copy
-    // runs without the lock rather than not at all.
+    // A folder of that name others may write is not used either: the lock
+    // is kept in a folder of the user's own in the home folder; without one
+    // the copy runs without the lock rather than not at all.
     ASSERT_EQ(::chmod(QFile::encodeName(shared.filePath("tlv-" + QString::number(::getuid()))).constData(), 0777), 0);
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    {
+        const EnvSet homeSet("HOME", QFile::encodeName(home.path()));
+        SingleInstance inHome(name);
+        EXPECT_FALSE(inHome.alreadyRunning());
+        EXPECT_TRUE(inHome.lockPath().startsWith(QDir(home.path()).canonicalPath() + "/.tlv-"));
+    }
+    const EnvSet noHome("HOME", QByteArray());
     SingleInstance unguarded(name);
     EXPECT_FALSE(unguarded.alreadyRunning());
     EXPECT_TRUE(unguarded.lockPath().isEmpty());
+}
+
+// Whatever holds the temporary folder's name of the user's lock folder (a
+// pipe, a file, a link to a folder elsewhere, another user's folder), with
+// no runtime folder to use: the lock is kept in a folder of the user's own
+// in the home folder, made 0700, and a second copy sees the first.
+TEST(SingleInstance, ATakenTemporaryFolderNameMovesTheLockToTheHomeFolder) {
+    const QString name = "tlv-home-" + QString::number(QCoreApplication::applicationPid());
+    const QString uid = QString::number(::getuid());
+    const std::vector<std::pair<const char*, std::function<bool(const QString&, const QString&)>>> cases = {
+        {"pipe", [](const QString& p, const QString&) { return ::mkfifo(QFile::encodeName(p).constData(), 0666) == 0; }},
+        {"file", [](const QString& p, const QString&) { return QFile(p).open(QIODevice::WriteOnly); }},
+        {"link to a folder",
+         [](const QString& p, const QString& elsewhere) {
+             return ::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(p).constData()) == 0;
+         }},
+        {"another user's folder",
+         [](const QString& p, const QString&) {
+             return ::mkdir(QFile::encodeName(p).constData(), 0700) == 0 &&
+                    ::chown(QFile::encodeName(p).constData(), ::getuid() + 1, ::getgid()) == 0;
+         }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        QTemporaryDir shared, home, elsewhere;
+        ASSERT_TRUE(shared.isValid() && home.isValid() && elsewhere.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+        if (!make(shared.filePath("tlv-" + uid), elsewhere.path())) {
+            ASSERT_NE(::getuid(), 0u) << "could not be made";
+            continue;  // another user's folder: only where the tests may give a folder away
+        }
+        const EnvSet tests(LockFolderVariable, QByteArray());
+        const EnvSet tmp("TMPDIR", QFile::encodeName(shared.path()));
+        const EnvSet xdg("XDG_RUNTIME_DIR", QByteArray());
+        const EnvSet homeSet("HOME", QFile::encodeName(home.path()));
+        SingleInstance first(name);
+        EXPECT_FALSE(first.alreadyRunning());
+        const QString folder = QFileInfo(first.lockPath()).path();
+        EXPECT_EQ(folder, QDir(home.path()).canonicalPath() + "/.tlv-" + uid);
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        SingleInstance second(name);
+        EXPECT_TRUE(second.alreadyRunning()) << "a second copy runs beside the first";
+    }
 }
 
 // A copy that runs in another process holds the lock until it ends.

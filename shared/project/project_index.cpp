@@ -33,7 +33,11 @@ void Lock(const base::FileLock& lock) {
     // The lock file is named in the message, held or refused (a name held
     // by something that could not be replaced: a folder with files in it),
     // so that the user can see what keeps the change from being made.
-    if (!lock.locked()) base::RaiseNamingFile(base::err::PermissionDenied, lock.lockPath());
+    // A disk too full for the lock file is told as the full disk it is.
+    if (lock.locked()) return;
+    if (base::ErrorFromErrno(lock.makeError()) == base::err::DiskFull && lock.makeError() != 0)
+        base::RaiseNamingFile(base::err::DiskFull, lock.lockPath());
+    base::RaiseNamingFile(base::err::PermissionDenied, lock.lockPath(), lock.holder());
 }
 
 // Finishes the saves of the folder that were left among their renames, before
@@ -188,6 +192,54 @@ bool ClearIndexFlags(const QString& dataFolder, const QString& code, int from, i
     return false;
 }
 
+namespace {
+
+// Stages the removal of the project's files with `extensions` of the folder
+// itself (regular files, not links).
+void StageRemovals(base::FileBatch& batch, const QString& dataFolder, const QString& code,
+                   const QList<QString>& extensions) {
+    const QDir folder(base::NormalizeSeparators(dataFolder));
+    for (const QString& ext : extensions) {
+        const QString file = folder.filePath(code + ext);
+        QFileInfo info(file);
+        if (info.exists() && info.isFile() && !info.isSymLink() && info.absolutePath() == folder.absolutePath())
+            batch.remove(file);
+    }
+}
+
+}  // namespace
+
+bool DeleteDrawingFiles(const QString& dataFolder, const QString& code, int from, int to,
+                        const QList<QString>& extensions) {
+    if (!base::IsValidProjectCode(code) || dataFolder.isEmpty()) return false;
+    const QString path = IndexPath(dataFolder);
+    std::optional<base::FileLock> lock;
+    base::FileBatch batch;
+    if (base::FileExists(path)) {
+        lock.emplace(path);
+        Lock(*lock);
+        FinishLeftSaves(dataFolder);
+        base::RecordFile file(path);
+        const QByteArray key = ProjectKey(code);
+        const int n = WholeRecords(file.bytes());
+        bool found = false;
+        for (int r = 1; r <= n && !found; ++r) {
+            ProjectIndexRecord rec = ProjectIndexRecord::unpack(file.record(r));
+            for (auto& e : rec.entries) {
+                if (!e.isInUse() || e.code != key) continue;
+                for (int p = from; p <= to; ++p) e.setFlag(p, false);
+                file.setRecord(r, rec.pack());
+                found = true;
+                break;
+            }
+        }
+        if (found) file.commit(batch);
+    }
+    StageRemovals(batch, dataFolder, code, extensions);
+    batch.commit();
+    return true;
+}
+
 QList<QString> ProjectFileExtensions() {
     QList<QString> ext;
     for (int d = 0; d <= 9; ++d) ext << QStringLiteral(".M%1").arg(d);
@@ -214,13 +266,7 @@ bool DeleteProjectFiles(const QString& dataFolder, const QString& code) {
         base::RecordFile file(path);
         if (FreeEntry(file, code)) file.commit(batch);
     }
-    const QDir folder(base::NormalizeSeparators(dataFolder));
-    for (const QString& ext : ProjectFileExtensions()) {
-        const QString file = folder.filePath(code + ext);
-        QFileInfo info(file);
-        if (info.exists() && info.isFile() && !info.isSymLink() && info.absolutePath() == folder.absolutePath())
-            batch.remove(file);
-    }
+    StageRemovals(batch, dataFolder, code, ProjectFileExtensions());
     batch.commit();
     return true;
 }
@@ -305,6 +351,28 @@ void StageProjectIndexUpdate(const QString& dataFolder, const QString& code, con
     FinishLeftSaves(dataFolder);
     base::RecordFile file(IndexPath(dataFolder));
     if (ApplyIndexUpdate(file, code, data)) file.commit(batch);
+}
+
+void SaveProjectFiles(const QString& dataFolder, const QString& code, const IndexUpdateData* data,
+                      const std::function<void(base::FileBatch&)>& stage, const std::function<void()>& then) {
+    // The lock is declared before the batch: it is let go only once the
+    // batch has committed or been abandoned.
+    base::FileLock lock(IndexPath(dataFolder));
+    Lock(lock);
+    FinishLeftSaves(dataFolder);
+    base::FileBatch batch;
+    stage(batch);
+    if (data) {
+        base::RecordFile file(IndexPath(dataFolder));
+        if (ApplyIndexUpdate(file, code, *data)) file.commit(batch);
+    }
+    batch.commit();
+    if (then) then();
+}
+
+void SaveProjectFile(const QString& path, const QByteArray& bytes) {
+    SaveProjectFiles(QFileInfo(path).absolutePath(), QString(), nullptr,
+                     [&](base::FileBatch& batch) { batch.stage(path, bytes); });
 }
 
 }  // namespace shared

@@ -10,6 +10,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <array>
+#include <functional>
 
 namespace base {
 class FileBatch;
@@ -79,6 +80,15 @@ bool ClearIndexFlags(const QString& dataFolder, const QString& code, int from, i
 // (false, nothing touched) for an invalid code; raises RunError on a file
 // error.
 bool DeleteProjectFiles(const QString& dataFolder, const QString& code);
+// The delete of some of a project's drawings: clears flags from..to (1..23)
+// of its entry and removes its files with `extensions`, as one batch under
+// the index lock (as the batch delete of a project is): a delete cut at any
+// moment leaves the drawings marked and whole, or (finished by the next look
+// into the folder) unmarked and gone. A missing index stays missing.
+// Refused (false, nothing touched) for an invalid code; raises RunError on a
+// file error.
+bool DeleteDrawingFiles(const QString& dataFolder, const QString& code, int from, int to,
+                        const QList<QString>& extensions);
 // The extensions the batch delete removes, in order.
 QList<QString> ProjectFileExtensions();
 
@@ -108,6 +118,22 @@ void UpdateProjectIndex(const QString& dataFolder, const QString& code, const In
 // not held).
 void StageProjectIndexUpdate(const QString& dataFolder, const QString& code, const IndexUpdateData& data,
                              const base::FileLock& lock, base::FileBatch& batch);
+// A save's files and (with `data`) the project's entry as one batch, under
+// the index lock of `dataFolder`: the lock is taken first (raising 70 naming
+// the lock file when it cannot be had), the saves left half-way in the folder
+// are finished, `stage` stages the save's files in the batch (a file it reads
+// to rewrite is read under the lock), then the updated index is staged and
+// the batch committed. So a restore or a delete of the project, which hold
+// the lock, never interleaves with the save: it lands whole before or after
+// them. Raises RunError; nothing is replaced unless everything was staged.
+// `then`, when given, runs after the commit with the lock still held: for
+// files that follow from the ones just saved and are read from them.
+void SaveProjectFiles(const QString& dataFolder, const QString& code, const IndexUpdateData* data,
+                      const std::function<void(base::FileBatch&)>& stage,
+                      const std::function<void()>& then = {});
+// One file of a project written so (the data folder is the file's own):
+// for a project's files that no index flag records.
+void SaveProjectFile(const QString& path, const QByteArray& bytes);
 // Finishes the saves of the data folder that were left among their renames,
 // under the index lock the caller holds (taken on ProjectIndexPath), waiting
 // a bounded time for one that another program is finishing: while the lock

@@ -23,6 +23,7 @@ QByteArray ElementBlockRecord::pack() const {
             out[18 * s + 2 * v] = static_cast<char>(u & 0xFF);
             out[18 * s + 2 * v + 1] = static_cast<char>(u >> 8);
         }
+    base::PutI16(b, HandSetOffset, static_cast<int16_t>(handSet & 0x3FFF));
     return b;
 }
 
@@ -30,6 +31,7 @@ ElementBlockRecord ElementBlockRecord::unpack(const QByteArray& bytes) {
     ElementBlockRecord r;
     for (int s = 0; s < Slots; ++s)
         for (int v = 0; v < Values; ++v) r.slot[s][v] = base::GetI16(bytes, 18 * s + 2 * v);
+    r.handSet = static_cast<uint16_t>(base::GetI16(bytes, HandSetOffset)) & 0x3FFFu;
     return r;
 }
 

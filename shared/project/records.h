@@ -10,13 +10,22 @@ namespace shared {
 inline constexpr int RecordBytes = 256;
 
 // Plan and roof-plan data record: 14 slots of 9 signed 16-bit values, then
-// four reserved bytes.
+// four reserved bytes. In a roof-line record of the roof plan file the first
+// two of them mark the lines whose kind the user set by hand (bit s-1 for
+// slot s), so that no reading judges that kind again; they are 0 in every
+// other record, and in files written before, which so read as none set.
 struct ElementBlockRecord {
     static constexpr int Slots = 14;
     static constexpr int Values = 9;
+    static constexpr int HandSetOffset = 252;  // byte of the hand-set marks
     std::array<std::array<int16_t, Values>, Slots> slot{};  // slot[s-1][v-1]
+    uint16_t handSet = 0;
+    bool handSetAt(int s) const { return (handSet >> (s - 1)) & 1u; }  // s = 1..14
 
-    void clear() { slot = {}; }
+    void clear() {
+        slot = {};
+        handSet = 0;
+    }
     QByteArray pack() const;
     static ElementBlockRecord unpack(const QByteArray& bytes);
 };

@@ -637,11 +637,13 @@ namespace {
 // The pass; `shapes` false leaves ridges, hips and valleys that no wall test
 // changes as they are (the reading of a stored plan: no older tidy-up judged
 // them otherwise, and a kind set by hand there stays until the next pick).
-void JudgeKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan, bool shapes, bool overAll = false) {
+void JudgeKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan, bool shapes,
+                const RoofHandSetKinds& handSet, bool overAll = false) {
     JudgeLookup filed;
     if (!overAll) FileForJudging(filed, lines, plan);
     JudgeLookup* lk = overAll ? nullptr : &filed;
     for (int i = 1; i <= LastLine(lines); ++i) {
+        if (size_t(i - 1) < handSet.size() && handSet[size_t(i - 1)]) continue;  // the user's own kind
         const int k = Line(lines, i)[6] % 100;
         switch (k) {
             case 1: SetKind(lines, i, AlongWall(lines, i, 1, plan, lk) ? 6 : 1); break;
@@ -665,16 +667,20 @@ void JudgeKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan, bo
 
 }  // namespace
 
-void JudgeRoofLineKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan) { JudgeKinds(lines, plan, true); }
-
-void JudgeRoofLineKindsOverAll(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan) {
-    JudgeKinds(lines, plan, true, true);
+void JudgeRoofLineKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan,
+                        const RoofHandSetKinds& handSet) {
+    JudgeKinds(lines, plan, true, handSet);
 }
 
-bool JudgeStoredRoofLineKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan) {
+void JudgeRoofLineKindsOverAll(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan) {
+    JudgeKinds(lines, plan, true, {}, true);
+}
+
+bool JudgeStoredRoofLineKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan,
+                              const RoofHandSetKinds& handSet) {
     std::vector<RoofLineFields> judged = lines;
     try {
-        JudgeKinds(judged, plan, false);
+        JudgeKinds(judged, plan, false, handSet);
     } catch (const base::RunError&) {
         return false;  // values no pick could have stored: the kinds stay as read
     }

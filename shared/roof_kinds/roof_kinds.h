@@ -76,9 +76,14 @@ RoofEndNeighbours RoofLineEndNeighbours(const std::vector<RoofLineFields>& lines
 // The ridge rule (kind 3) or the hip and valley rule (4, 5) for `record`.
 void JudgeRoofLineShape(std::vector<RoofLineFields>& lines, int record, int kind);
 
+// Which lines (0-based, as `lines`) hold a kind the user set by hand: such a
+// kind is never judged again. Missing entries are not set.
+using RoofHandSetKinds = std::vector<bool>;
+
 // The pass over every line: level and sloped lines judged against the walls,
 // ridges, hips and valleys by their ends. Only field 7's kind changes.
-void JudgeRoofLineKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan);
+void JudgeRoofLineKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan,
+                        const RoofHandSetKinds& handSet = {});
 // The same pass trying every record, room and element in each test instead
 // of those its lookups name (a check of them).
 void JudgeRoofLineKindsOverAll(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan);
@@ -89,7 +94,8 @@ void JudgeRoofLineKindsOverAll(std::vector<RoofLineFields>& lines, const RoofKin
 // valleys keep their stored kinds. A plan whose values the pass cannot handle
 // (an overflow in a malformed file) keeps all its stored kinds. Returns
 // whether any kind changed.
-bool JudgeStoredRoofLineKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan);
+bool JudgeStoredRoofLineKinds(std::vector<RoofLineFields>& lines, const RoofKindPlan& plan,
+                              const RoofHandSetKinds& handSet = {});
 
 // The records 1..last of a program's roof-line table `t`, read with `at(field, record)`.
 std::vector<RoofLineFields> RoofLinesOf(int last, const std::function<int16_t(int, int)>& at);

@@ -571,46 +571,47 @@ bool KozoSave() {
             }))
             return false;
     }
-    if (kind == 3) {
-        if (!trap.step([&] { ext[1] = SillSheetExtent(ext[1]); })) return false;
-    }
-    // The file is written whole and atomically; only a written file is recorded.
+    // The drawing and its index flag are one batch, made under the index
+    // lock (as a restore or a delete of the project holds it): a save never
+    // lands in the middle of one, to be undone by it. What the save reads of
+    // the project's other drawings is read under the lock too. Only a
+    // written file is recorded, and a recorded one is always written.
     bool& written = outcome.written;
     if (!trap.step([&] {
             const QString path = StructFilePath(QString::fromLatin1(k->ext));
             if (path.isEmpty()) base::Raise(base::err::BadFileName, ProjectCode);
-            base::WriteFileAtomic(path, BuildDrawingFile(kind, ext));
+            // The project's own entry keeps the design program's floor
+            // count, structure and module; an entry the save adds takes
+            // the plan's.
+            shared::IndexUpdateData data;
+            data.flagPosition = kind + 10;
+            data.floorCount = ProjectSettings(9);
+            data.structureCode = ProjectSettings(7);
+            data.module = ModuleSize;
+            data.keepProjectValues = true;
+            FloorExtents saved = ext;
+            const auto stage = [&](base::FileBatch& batch) {
+                if (kind == 3) saved[1] = SillSheetExtent(saved[1]);
+                batch.stage(path, BuildDrawingFile(kind, saved));
+            };
+            // After the columns, a stored sill drawing's box and the roof
+            // framing drawing's boxes follow the columns now saved; one that
+            // cannot be read or written keeps its box.
+            const auto refresh = [] {
+                try {
+                    RefreshStoredSillExtent();
+                } catch (const base::RunError&) {
+                }
+                try {
+                    RefreshStoredRoofExtents();
+                } catch (const base::RunError&) {
+                }
+            };
+            shared::SaveProjectFiles(DataFolder(), ProjectCode, &data, stage,
+                                     kind == 4 ? std::function<void()>(refresh) : std::function<void()>());
             written = true;
         }))
         return false;
-    if (written && kind == 4) {
-        // A sill drawing that cannot be read or written keeps its box; the
-        // columns are saved all the same.
-        try {
-            RefreshStoredSillExtent();
-        } catch (const base::RunError&) {
-        }
-        // Likewise the roof framing drawing's boxes, plotted over each floor's columns.
-        try {
-            RefreshStoredRoofExtents();
-        } catch (const base::RunError&) {
-        }
-    }
-    if (written) {
-        if (!trap.step([&] {
-                // The project's own entry keeps the design program's floor
-                // count, structure and module; an entry the save adds takes
-                // the plan's.
-                shared::IndexUpdateData data;
-                data.flagPosition = kind + 10;
-                data.floorCount = ProjectSettings(9);
-                data.structureCode = ProjectSettings(7);
-                data.module = ModuleSize;
-                data.keepProjectValues = true;
-                shared::UpdateProjectIndex(DataFolder(), ProjectCode, data);
-            }))
-            return true;
-    }
     if (!written) return false;  // "ignore" on the write: the drawing stays unsaved and open
     if (kind == 6 || kind == 7)
         for (int f = 1; f <= MaxFloors; ++f) EquipmentCount(f) = 1;

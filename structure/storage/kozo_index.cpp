@@ -57,15 +57,8 @@ QList<QString> StructFileExtensions() {
 }
 
 bool DeleteStructFiles(const QString& dataFolder, const QString& code) {
-    if (!base::IsValidProjectCode(code) || dataFolder.isEmpty()) return false;
-    KozoIdxPut(dataFolder, code);
-    const QDir folder(base::NormalizeSeparators(dataFolder));
-    for (const QString& ext : StructFileExtensions()) {
-        const QString path = folder.filePath(code + ext);
-        const QFileInfo info(path);
-        if (info.exists() && info.isFile() && !info.isSymLink()) QFile::remove(path);
-    }
-    return true;
+    // The cleared flags and the removals are one batch under the index lock.
+    return shared::DeleteDrawingFiles(dataFolder, code, 12, 19, StructFileExtensions());
 }
 
 }  // namespace structure

@@ -37,7 +37,9 @@ bool KozoIdxPut(const QString& dataFolder, const QString& code);
 // The files the bulk deletion removes: code + ".K1" .. ".K6" and ".S1".
 QList<QString> StructFileExtensions();
 // Resets the index flags and deletes the existing structural files of a
-// valid code; refused (false, nothing touched) for any other code.
+// valid code, as one batch under the index lock (a delete cut short is
+// finished by the next listing); refused (false, nothing touched) for any
+// other code.
 bool DeleteStructFiles(const QString& dataFolder, const QString& code);
 
 }  // namespace structure

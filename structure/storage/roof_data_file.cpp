@@ -2,6 +2,9 @@
 
 #include "base/numbers.h"
 #include "shared/file_names.h"
+#include "shared/project/project_index.h"
+
+#include <QtCore/QFileInfo>
 #include "structure/storage/drawing_files.h"
 
 namespace structure {
@@ -76,25 +79,32 @@ QByteArray PackRoofData(const std::vector<RoofDataElement>& rows, int lastRow, c
 
 void RoofDataWrite(const QString& path, const std::vector<RoofDataElement>& rows, int lastRow,
                    const RoofDataTotals& totals) {
-    base::WriteFileAtomic(path, PackRoofData(rows, lastRow, totals));
+    // Under the data folder's index lock, as every save of a project's file.
+    shared::SaveProjectFile(path, PackRoofData(rows, lastRow, totals));
 }
 
 bool RoofDataWriteAreaSplit(const QString& path, int16_t roofAreaTenths, int16_t netWallAreaTenths,
                             const std::array<int16_t, 4>& roofParts, const std::array<int16_t, 3>& wallParts) {
-    base::RecordFile file(path);
-    if (file.byteSize() < base::RecordFile::RecordSize) return false;
-    RoofDataHeader h;
-    h.block = RoofDataRecord::unpack(file.record(1));
-    h.at(2, 1) = roofAreaTenths;
-    h.at(2, 2) = netWallAreaTenths;
-    for (int k = 1; k <= 4; ++k) h.at(4, k) = roofParts[size_t(k - 1)];
-    for (int k = 1; k <= 3; ++k) h.at(5, k) = wallParts[size_t(k - 1)];
-    // Only the 252 bytes of the block change; bytes 252-255 keep theirs.
-    QByteArray rec = file.record(1);
-    rec.replace(0, 252, h.block.pack().left(252));
-    file.setRecord(1, rec);
-    file.commit();
-    return true;
+    // Read and written under the data folder's index lock, so that a restore
+    // of the project never lands between the two.
+    bool done = false;
+    shared::SaveProjectFiles(QFileInfo(path).absolutePath(), QString(), nullptr, [&](base::FileBatch& batch) {
+        base::RecordFile file(path);
+        if (file.byteSize() < base::RecordFile::RecordSize) return;
+        RoofDataHeader h;
+        h.block = RoofDataRecord::unpack(file.record(1));
+        h.at(2, 1) = roofAreaTenths;
+        h.at(2, 2) = netWallAreaTenths;
+        for (int k = 1; k <= 4; ++k) h.at(4, k) = roofParts[size_t(k - 1)];
+        for (int k = 1; k <= 3; ++k) h.at(5, k) = wallParts[size_t(k - 1)];
+        // Only the 252 bytes of the block change; bytes 252-255 keep theirs.
+        QByteArray rec = file.record(1);
+        rec.replace(0, 252, h.block.pack().left(252));
+        file.setRecord(1, rec);
+        file.commit(batch);
+        done = true;
+    });
+    return done;
 }
 
 QString RoofDataPath() { return StructFilePath(QString::fromLatin1(names::ExtRoofData)); }

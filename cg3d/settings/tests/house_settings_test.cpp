@@ -4,12 +4,18 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <thread>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSlider>
 
+#include "base/record_file.h"
 #include "base/run_error.h"
+#include "shared/project/project_index.h"
 #include "base/sjis.h"
 #include "base/testing/test_support.h"
 #include "cg3d/settings/tests/cg_settings_reader.h"
@@ -194,4 +200,48 @@ TEST_F(HouseSettings, NewUserHouseWritesAndReadsBack) {
     EXPECT_EQ(TextureTable.use[15], 0);
     EXPECT_EQ(TextureTable.use[16], 1);
     EXPECT_EQ(TextureTable.path[19], pf.path() + QStringLiteral("CG部品/内部建具/07\uFF54両開1.bmp"));
+}
+
+// 開始 while a restore holds the data folder's index lock (replacing the
+// project's files) waits for it and saves after it: the project's settings
+// files are the ones just written, not the backup's. The restore is held
+// until the save has put a file in place, or for as long as a save able to
+// go on would take.
+namespace {
+std::promise<void> g_saveSynced;
+std::atomic<bool> g_saveSyncedSet{false};
+}  // namespace
+TEST_F(HouseSettings, SettingsSavedDuringARestoreLandAfterIt) {
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(pf.dataPath()));
+    FolderList[1] = pf.dataPath();
+    ProjectCode = QStringLiteral("HOUSE1");
+    const QString cgd = pf.dataPath() + QStringLiteral("HOUSE1.CGD"), cgt = pf.dataPath() + QStringLiteral("HOUSE1.CGT");
+    testing_support::WriteAll(cgd, "older");
+    testing_support::WriteAll(cgt, "older");
+    g_saveSynced = {};
+    g_saveSyncedSet = false;
+    std::future<void> synced = g_saveSynced.get_future();
+    std::promise<void> held;
+    std::thread restore([&] {
+        base::FileLock lock(shared::ProjectIndexPath(pf.dataPath()));
+        held.set_value();
+        synced.wait_for(std::chrono::milliseconds(1500));
+        base::FileBatch batch;
+        batch.stage(cgd, "the backup's");
+        batch.stage(cgt, "the backup's");
+        batch.commit();
+    });
+    held.get_future().wait();
+    base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
+        if (!g_saveSyncedSet.exchange(true)) g_saveSynced.set_value();
+    });
+    {
+        Form3Ddef def;
+        def.Command1_Click();
+    }
+    base::testing_hooks::SetFolderSyncObserver(nullptr);
+    restore.join();
+    EXPECT_EQ(CrLfLines(cgd).size(), 44) << "the restore undid the save";
+    EXPECT_EQ(CrLfLines(cgt).size(), 191) << "the restore undid the save";
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }

@@ -19,6 +19,24 @@ using testing_support::SourceFile;
 
 namespace {
 
+// The roof lines of `kind` in a roof plan file marked as set by hand (the
+// user's 種類変更): bit s-1 of bytes 252-253 of their roof-line record.
+void MarkKindSetByHand(const QString& m2, int kind) {
+    QByteArray b = testing_support::ReadAll(m2);
+    const int last = static_cast<uint8_t>(b[2]) | (static_cast<int8_t>(b[3]) << 8);
+    for (int r = 2; r <= last && r * 256 <= b.size(); ++r) {
+        unsigned marks = 0;
+        for (int s = 0; s < 14; ++s) {
+            const int o = (r - 1) * 256 + 18 * s + 12;
+            const int field7 = static_cast<uint8_t>(b[o]) | (static_cast<int8_t>(b[o + 1]) << 8);
+            if (field7 > 0 && field7 % 100 == kind) marks |= 1u << s;
+        }
+        b[(r - 1) * 256 + 252] = static_cast<char>(marks & 0xFF);
+        b[(r - 1) * 256 + 253] = static_cast<char>(marks >> 8);
+    }
+    testing_support::WriteAll(m2, b);
+}
+
 struct StoredRoofKinds : cg3d_testing::SceneFixture {
     rm::MeshBuilderPtr main;
 
@@ -26,10 +44,11 @@ struct StoredRoofKinds : cg3d_testing::SceneFixture {
         Passes() = {};
         SceneFixture::TearDown();
     }
-    void Load(const QString& source, const QString& code) {
+    void Load(const QString& source, const QString& code, int kindSetByHand = 0) {
         const QString from = SourceFile(source);
         for (const QString& name : QDir(from).entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(from + u'/' + name, pf.dataPath() + name));
+        if (kindSetByHand) MarkKindSetByHand(pf.dataPath() + code + ".M2", kindSetByHand);
         CgOptions[21] = 0;  // no ground
         CgOptions[23] = 1;  // colours only
         CgPlanLoad(model, pf.dataPath(), code, pf.path());
@@ -64,6 +83,14 @@ struct StoredRoofKinds : cg3d_testing::SceneFixture {
 };
 
 }  // namespace
+
+// The same verges set by the user's own hand (種類変更) stay verges: no
+// opening judges a kind the user chose.
+TEST_F(StoredRoofKinds, AKindTheUserSetByHandIsNotJudgedAgain) {
+    Load(QStringLiteral("design/shell/tests/fixtures/wing_house"), QStringLiteral("HOUSE4"), 2);
+    EXPECT_EQ(KindAt(2240, 2790, 2240, 4230), 2);
+    EXPECT_EQ(KindAt(2240, 4230, 2240, 5670), 2);
+}
 
 // The wing-house as stored: the wing gable's west verges against the main
 // block's east wall are verges (kind 2). Opened, the north one, under floor

@@ -13,6 +13,7 @@
 #include "design/project/room_order.h"
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
+#include "design/roof/roof_edit.h"
 #include "design/state.h"
 #include "platform/msgbox.h"
 #include "tools/projgen/house_gen.h"
@@ -26,8 +27,10 @@
 #include <QtCore/QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <csignal>
 #include <cstdio>
@@ -539,6 +542,94 @@ TEST_F(ProjectFiles, FailedWriteIsNeverMarked) {
     EXPECT_FALSE(errors.isEmpty());
     EXPECT_FALSE(QFile::exists(tp.dataPath() + "MPLNDAT.IDX"));
     EXPECT_EQ(FaceNext(1), 4);  // the drawing stays in memory
+}
+
+// A drawing's save made while a restore holds the index lock (replacing the
+// project's files) waits for it and lands after it: the drawing just saved
+// is the one on the disk, marked, for each kind of drawing file. The
+// restore is held until the save has put a file in place, or for as long
+// as a save able to go on would take.
+std::promise<void> g_saveSynced;
+std::atomic<bool> g_saveSyncedSet{false};
+TEST_F(ProjectFiles, ADrawingSaveDuringARestoreLandsAfterIt) {
+    const struct {
+        int kind;
+        const char* ext;
+        int flag;
+    } cases[] = {{300, ".M3", 3}, {408, ".M5", 5}, {700, ".M8", 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ext);
+        QFile::remove(tp.dataPath() + "MPLNDAT.IDX");
+        ShapeFaceTable(4, 1500);
+        addFace(1, 3);
+        ShapeLineList(LineListCapacity);
+        DrawingLineList(5, 1) = 1;
+        DrawingLineNext = 2;
+        WriteAll(file(c.ext), "the user's older drawing");
+        g_saveSynced = {};
+        g_saveSyncedSet = false;
+        std::future<void> synced = g_saveSynced.get_future();
+        std::promise<void> held;
+        std::thread restore([&] {
+            base::FileLock lock(ProjectIndexPath(tp.dataPath()));
+            held.set_value();
+            synced.wait_for(std::chrono::milliseconds(1500));
+            base::FileBatch batch;
+            batch.stage(file(c.ext), "the backup's drawing");
+            batch.commit();
+        });
+        held.get_future().wait();
+        base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
+            if (!g_saveSyncedSet.exchange(true)) g_saveSynced.set_value();
+        });
+        DrawingKind = static_cast<int16_t>(c.kind);
+        const bool saved = ZumenSave();
+        base::testing_hooks::SetFolderSyncObserver(nullptr);
+        restore.join();
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(errors.isEmpty());
+        const QByteArray now = ReadAll(file(c.ext));
+        EXPECT_NE(now, QByteArray("the backup's drawing")) << "the restore undid the save";
+        EXPECT_GE(now.size(), 512);
+        const auto idx = ReadProjectIndex(tp.dataPath());
+        ASSERT_EQ(idx.entries.size(), 1);
+        EXPECT_TRUE(idx.entries[0].flag(c.flag));
+    }
+}
+
+// A roof-line kind the user sets by hand (種類変更: the new-user house's
+// first eave made a wall line) stays through the tidy-up after the next pick,
+// the plan save and the next opening, which judges every other stored kind;
+// the file marks it in the line's record. A line the builder stored again
+// in that slot is judged as before.
+TEST_F(ProjectFiles, ARoofLineKindSetByHandStaysThroughTidyUpSaveAndOpening) {
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
+    ProjectCode = QStringLiteral("HOUSE1");
+    DrawingKind = 0;
+    ZumenLoad();
+    ASSERT_EQ(RoofPlanData.lines(1, 7, 1), 101);
+    SetRoofLineKind(1, 6);
+    YaneSeiri();
+    EXPECT_EQ(RoofPlanData.lines(1, 7, 1), 106) << "the tidy-up judged the user's kind again";
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    const QByteArray m2 = ReadAll(tp.dataPath() + "HOUSE1.M2");
+    EXPECT_EQ(base::GetI16(m2, 256 + 252), 1);  // slot 1 of the first roof-line record
+    EXPECT_EQ(base::GetI16(m2, 2 * 256 + 252), 0);
+    DrawingKind = 0;
+    ZumenLoad();
+    EXPECT_EQ(RoofPlanData.lines(1, 7, 1), 106) << "the opening judged the user's kind again";
+    EXPECT_EQ(RoofPlanData.lines(1, RoofLineHandSetField, 1), 1);
+    EXPECT_TRUE(errors.isEmpty());
+
+    // Without the mark, the stored 6 on the eave is judged back, as a kind an
+    // older tidy-up wrote.
+    QByteArray unmarked = m2;
+    base::PutI16(unmarked, 256 + 252, 0);
+    WriteAll(tp.dataPath() + "HOUSE1.M2", unmarked);
+    ZumenLoad();
+    EXPECT_NE(RoofPlanData.lines(1, 7, 1), 106);
+    EXPECT_EQ(RoofPlanData.lines(1, RoofLineHandSetField, 1), 0);
 }
 
 // A large plan, its roof plan and CG parts; `g` makes two different generations.

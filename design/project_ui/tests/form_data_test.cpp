@@ -12,6 +12,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -122,6 +123,43 @@ TEST_F(FormDataTest, BackupThenRestoreGivesIdenticalFiles) {
         EXPECT_EQ(ReadAll(data + it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(ReadAll(data + "ZZ.M1"), QByteArray("only in the data folder"));
     EXPECT_EQ(ReadAll(program.path() + "outside.txt"), QByteArray("outside the data folder"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A restore keeps every project of the data folder listed: one made after
+// the backup (which the backup neither holds nor lists) keeps its entry and
+// its files, and so does one whose files the backup holds without listing
+// it; the backup's projects come back with the backup's entries.
+TEST_F(FormDataTest, ARestoreKeepsTheProjectsTheBackupDoesNotListListed) {
+    QFile::remove(data + "MPLNDAT.IDX.lck");
+    {
+        FormData form;
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+    }
+    for (const QString code : {"NEW1", "NEW2", "XY12"}) {
+        shared::IndexUpdateData d;
+        d.floorCount = 2;
+        shared::UpdateProjectIndex(data, code, d);
+    }
+    WriteAll(data + "NEW1.M1", "made after the backup");
+    WriteAll(data + "NEW2.M1", "made after the backup");
+    WriteAll(data + "NEW2.M2", "made after the backup");
+    shared::IdxDel(data, "HOUSE1");
+    {
+        FormData form;
+        form.Option1[1]->click();
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    QStringList listed;
+    for (const auto& e : shared::ReadProjectIndex(data).entries) listed << e.codeText();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"HOUSE1", "NEW1", "NEW2", "XY12"}));
+    EXPECT_EQ(ReadAll(data + "NEW1.M1"), QByteArray("made after the backup"));
+    EXPECT_EQ(ReadAll(data + "XY12.K1"), files["XY12.K1"]);
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -427,6 +465,75 @@ TEST_F(FormDataTest, ARestoreWithTheDataFoldersLockHeldElsewhereCopiesNothing) {
     EXPECT_EQ(named, data + "MPLNDAT.IDX.lck") << "the error names the lock file";
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         EXPECT_EQ(ReadAll(data + it.key()), QByteArray("changed since")) << it.key().toStdString();
+}
+
+// A restore onto a disk too full even for the lock file stops with the full
+// disk's error, and copies nothing.
+TEST_F(FormDataTest, ARestoreOntoAFullDiskIsToldAsAFullDisk) {
+    QFile::remove(data + "MPLNDAT.IDX.lck");
+    {
+        FormData form;
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+    }
+    WriteAll(data + "HOUSE1.M1", "changed since");
+    base::testing_hooks::SetWriteFailure(ENOSPC);
+    {
+        FormData form;
+        form.Option1[1]->click();
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+        EXPECT_EQ(form.result(), 0);
+    }
+    base::testing_hooks::SetWriteFailure(0);
+    EXPECT_EQ(errors, QList<int>{base::err::DiskFull});
+    EXPECT_EQ(ReadAll(data + "HOUSE1.M1"), QByteArray("changed since"));
+}
+
+// A backup from a data folder this user may only read judges the folder's
+// lock without writing: while another user's save holds it past the wait,
+// nothing is copied and the lock file is named; with nobody holding it the
+// folder is copied. Run in a child as another user where the tests run as
+// root, else with the folder made read-only.
+TEST_F(FormDataTest, ABackupFromAFolderThisUserMayOnlyReadWaitsForItsLock) {
+    QTemporaryDir top;  // reachable by the other user
+    ASSERT_TRUE(top.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+    const QString from = top.path() + "/from/", to = top.path() + "/to/";
+    ASSERT_NO_FATAL_FAILURE(MakeVersions(from, "new ", 2, {"AB", "CD"}));
+    ASSERT_TRUE(QDir().mkpath(to));
+    const bool root = ::getuid() == 0;
+    const uid_t other = 65534;
+    if (root) ASSERT_EQ(::chown(QFile::encodeName(to).constData(), other, other), 0);
+    else ASSERT_EQ(::chmod(QFile::encodeName(from).constData(), 0555), 0);
+    // 0 copied, 1 refused with 75 and nothing copied, else another outcome.
+    const auto backupInAChild = [&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (root && (::setgid(other) != 0 || ::setuid(other) != 0)) ::_exit(3);
+            if (QFileInfo(from).isWritable()) ::_exit(4);
+            int error = 0;
+            base::Trap trap([&](int n) {
+                error = n;
+                return base::TrapAnswer::Leave;
+            });
+            const bool copied = CopyDataFolder(from, to, trap);
+            if (copied) ::_exit(0);
+            ::_exit(error == base::err::PathFileAccess && QDir(to).entryList(QDir::Files).isEmpty() ? 1 : 2);
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    {
+        base::FileLock saving(shared::ProjectIndexPath(from));  // the other user's save
+        ASSERT_TRUE(saving.locked());
+        EXPECT_EQ(backupInAChild(), 1) << "copied while a save held the folder";
+    }
+    EXPECT_EQ(backupInAChild(), 0);
+    EXPECT_EQ(ReadAll(to + "AB.M1"), QByteArray("new AB.M1"));
+    if (!root) ::chmod(QFile::encodeName(from).constData(), 0755);
 }
 
 // A folder under a folder's lock name stops the copy with a message naming

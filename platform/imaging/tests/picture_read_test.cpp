@@ -357,3 +357,20 @@ TEST(PictureReadFiles, BmpsThatCannotHoldWhatTheyDeclareAreRefusedBeforeAllocati
         }
     }
 }
+
+// A plain BMP holding a sixteenth of its rows, whose picture the decoder
+// would refuse as too large to make, is refused before its file is padded
+// out to the rows it declares.
+TEST(PictureReadFiles, ACutBmpTooLargeToDecodeIsRefusedBeforeItIsPadded) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture.bmp"));
+    const int w = 7300, h = 7330;  // 214 MB of rows, a picture of 214 MB
+    const qint64 held = qint64(w) * 4 * h / 16 + 64;
+    Write(file, BmpOf(w, h, 32, 0, QByteArray(qsizetype(held), '\x33')));
+    ASSERT_TRUE(ResetPeak());
+    const qint64 before = PeakKb();
+    QImage got;
+    EXPECT_NE(LoadPicture(file, 1, got), 0);
+    EXPECT_TRUE(got.isNull());
+    EXPECT_LT(PeakKb() - before, 2 * held / 1024 + 16 * 1024) << "kB held while refusing";
+}

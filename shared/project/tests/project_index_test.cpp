@@ -14,6 +14,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -207,14 +208,54 @@ TEST(ProjectIndexLock, FutureDatedLockGoesAndAHeldOneIsNamed) {
     };
     const QString named = QStringLiteral("ファイル: ") + QDir::toNativeSeparators(lck);
     {
-        base::FileLock holder(d + "MPLNDAT.IDX");  // another save holds it
+        base::FileLock holder(d + "MPLNDAT.IDX");  // another save holds it: this process, named
         ASSERT_TRUE(holder.locked());
-        EXPECT_EQ(reported(), QStringLiteral("書き込みできません｡\r\n") + named);
+        EXPECT_TRUE(reported().startsWith(QStringLiteral("書き込みできません｡\r\n") + named +
+                                          QStringLiteral("\r\nロックしているもの: プロセス %1（").arg(::getpid())));
     }
     ASSERT_TRUE(QDir(d).mkpath("MPLNDAT.IDX.lck/kept"));  // a name that cannot be freed
     EXPECT_EQ(reported(), QStringLiteral("書き込みできません｡\r\n") + named);
     EXPECT_TRUE(QFileInfo(lck + "/kept").isDir());
     EXPECT_EQ(Listed(d), (QStringList{"AB", "EF"}));
+}
+
+// A stale index lock that another process keeps alive with a flock (a user
+// who may only read the folder can): every change fails with 70, and its
+// message names that process, its program and its user.
+TEST(ProjectIndexLock, AFlockOnAStaleLockIsNamedWithItsHolder) {
+    TempProgramFolder pf;
+    const QString d = pf.dataPath();
+    MakeProjects(d);
+    const QString lck = d + "MPLNDAT.IDX.lck";
+    WriteAll(lck, "999999999\nTlvWINSX\nsome-pc\n");
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(QFile::encodeName(lck).constData(), O_RDONLY | O_CLOEXEC);
+        const char c = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        char x;
+        (void)!::read(done[0], &x, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    platform::ScriptedMsgBoxes boxes;
+    boxes.answer(platform::MsgResult::Cancel);
+    base::Trap trap(shared::ErrDspReporter());
+    EXPECT_FALSE(trap.step([&] { shared::UpdateProjectIndex(d, "GH", {}); }));
+    EXPECT_EQ(trap.lastError(), base::err::PermissionDenied);
+    (void)!::write(done[1], "x", 1);
+    ::waitpid(child, nullptr, 0);
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("ロックしているもの: プロセス %1（").arg(child)))
+        << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("ユーザー ")));
 }
 
 }  // namespace

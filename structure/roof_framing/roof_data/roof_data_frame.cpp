@@ -5,6 +5,7 @@
 #include "base/run_error.h"
 #include "platform/msgbox.h"
 #include "shared/file_names.h"
+#include "shared/project/records.h"
 #include "shared/roof_kinds/roof_kinds.h"
 #include "structure/master_data/master_files.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
@@ -61,6 +62,7 @@ void ReadPitchSizes(RoofDataRun& run, const base::RecordFile& ksize) {
 void ReadRoofPlan(RoofDataRun& run, const base::RecordFile& roofPlan) {
     run.roofLineNext = 1;
     run.faceNext = 0;
+    run.roofHandSet.clear();
     const int whole = master::WholeRecords(roofPlan);
     if (whole < 2) return;  // no roof; the file is left as it is
     const int last = roofPlan.word(1, 1);
@@ -70,6 +72,7 @@ void ReadRoofPlan(RoofDataRun& run, const base::RecordFile& roofPlan) {
     for (int r = 1;; ++r) {
         if (whole < r + b) break;
         const RoofDataRecord rec = RoofDataRecord::unpack(roofPlan.record(r + b));
+        const shared::ElementBlockRecord marks = shared::ElementBlockRecord::unpack(roofPlan.record(r + b));
         for (int e = 1; e <= 14; ++e) {
             const auto& el = rec.element[size_t(e - 1)];
             if (el[6] <= 0) continue;
@@ -77,6 +80,10 @@ void ReadRoofPlan(RoofDataRun& run, const base::RecordFile& roofPlan) {
             const int slot = (r - 1) * 14 + e;
             if (slot > MaxRoofLines) base::Raise(9);
             for (int f = 1; f <= 9; ++f) run.roofLines(f, slot) = el[size_t(f - 1)];
+            if (marks.handSetAt(e)) {
+                if (run.roofHandSet.size() < size_t(slot)) run.roofHandSet.resize(size_t(slot));
+                run.roofHandSet[size_t(slot - 1)] = true;
+            }
         }
         if (r >= last - b) break;
     }
@@ -96,7 +103,7 @@ void JudgeRoofKinds(RoofDataRun& run) {
     const shared::RoofKindPlan plan = shared::RoofKindPlanOf(
         run.module, [&run](int k) { return run.settings[size_t(k)]; }, PlanElementTable, count(PlanElementCount),
         RoomTable, count(RoomCount));
-    if (!shared::JudgeStoredRoofLineKinds(lines, plan)) return;
+    if (!shared::JudgeStoredRoofLineKinds(lines, plan, run.roofHandSet)) return;
     for (int r = 1; r <= last; ++r) run.roofLines(7, r) = lines[size_t(r - 1)][6];
 }
 

@@ -50,6 +50,7 @@ struct RoofDataRun {
     // ---- the roof plan
     base::Table<int16_t, 2> roofLines;  // (field 0..9, slot 0..500)
     int roofLineNext = 1;                // present lines + 1
+    std::vector<bool> roofHandSet;       // (slot - 1) the user set its kind by hand: not judged again
     int faceNext = 0;                    // next free face number
     int planFloorCount = 0;
     int levelOffset = 0;

@@ -18,6 +18,13 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace structure;
 using testing_support::ReadAll;
@@ -389,6 +396,48 @@ TEST_F(StructFiles, AFailedWriteNeverSetsTheIndexFlag) {
     EXPECT_FALSE(QFile::exists(tp.dataPath() + "MPLNDAT.IDX"));
 }
 
+// A save made while a restore holds the index lock (replacing the project's
+// files) waits for it and lands after it: the drawing just saved is the one
+// on the disk, listed, and the save says so. The restore is held until the
+// save has put a file in place, or for as long as a save able to go on
+// would take.
+std::promise<void> g_saveSynced;
+std::atomic<bool> g_saveSyncedSet{false};
+TEST_F(StructFiles, ASaveDuringARestoreLandsAfterIt) {
+    AllocateTable(StructTable::Foundation);
+    addFoundation(0, 0, 910, 0, 1);
+    addFoundation(910, 0, 910, 910, 1);
+    const QByteArray drawn = BuildDrawingFile(2, DrawingExtentsOf(2));
+    WriteAll(file(".K1"), "the user's older K1");
+    g_saveSynced = {};
+    g_saveSyncedSet = false;
+    std::future<void> synced = g_saveSynced.get_future();
+    std::promise<void> held;
+    std::thread restore([&] {
+        base::FileLock lock(shared::ProjectIndexPath(tp.dataPath()));
+        held.set_value();
+        synced.wait_for(std::chrono::milliseconds(1500));
+        // The backup's drawing of the project, put in place under the lock.
+        base::FileBatch batch;
+        batch.stage(file(".K1"), "the backup's K1");
+        batch.commit();
+    });
+    held.get_future().wait();
+    base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
+        if (!g_saveSyncedSet.exchange(true)) g_saveSynced.set_value();
+    });
+    StructFileRequest = 200;
+    const bool saved = KozoSave();
+    base::testing_hooks::SetFolderSyncObserver(nullptr);
+    restore.join();
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(ReadAll(file(".K1")), drawn) << "the restore undid the save";
+    const auto listing = shared::ReadProjectIndex(tp.dataPath());
+    ASSERT_EQ(listing.entries.size(), 1);
+    EXPECT_TRUE(listing.entries[0].flag(12));
+}
+
 // A save may wait seconds for the index lock: the busy pointer shows while
 // it writes (seen at each folder sync, and when a failed write is reported)
 // and the pointer before it is back after it, written or failed.
@@ -459,6 +508,52 @@ TEST_F(StructFiles, IndexResetTouchesOnlyTheFirstMatchingEntry) {
     const auto saved = shared::ProjectIndexRecord::unpack(ReadAll(idx));
     EXPECT_TRUE(saved.entries[0].flag(14));
     EXPECT_FALSE(saved.entries[0].flag(12));
+}
+
+// The delete of a project's structural drawings cut at each point where its
+// changes reach the disk leaves, once the folder is listed again, the
+// drawings marked and every file there, or unmarked and none of them; the
+// project's other files stay.
+int g_killAtSync = 0;
+TEST_F(StructFiles, AStructuralDeleteCutAtAnyMomentLeavesTheDrawingsMarkedAndWholeOrGone) {
+    const QString d = tp.dataPath();
+    int sync = 1;
+    bool ended = false;
+    for (; sync < 30 && !ended; ++sync) {
+        SCOPED_TRACE(sync);
+        for (const QString& name : QDir(d).entryList(QDir::Files | QDir::Hidden)) QFile::remove(d + name);
+        shared::IndexUpdateData data;
+        for (int flag = 12; flag <= 17; ++flag) {
+            data.flagPosition = flag;
+            shared::UpdateProjectIndex(d, "AB", data);
+        }
+        for (const QString& ext : StructFileExtensions()) WriteAll(d + "AB" + ext, ("AB" + ext).toLatin1());
+        WriteAll(d + "AB.M1", "the plan");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            g_killAtSync = sync;
+            base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
+                if (--g_killAtSync == 0) ::_exit(0);
+            });
+            try {
+                DeleteStructFiles(d, QStringLiteral("AB"));
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ended = !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const KozoPage page = KozoIdxList(d, 0);
+        ASSERT_EQ(page.count, 1);
+        const bool marked = !page.rows[0].flags[2].isEmpty();  // 基礎図 (flag 12)
+        for (const QString& ext : StructFileExtensions())
+            EXPECT_EQ(QFile::exists(d + "AB" + ext), marked) << ext.toStdString() << (marked ? " lost" : " left unmarked");
+        EXPECT_EQ(ReadAll(d + "AB.M1"), QByteArray("the plan"));
+        if (ended) EXPECT_FALSE(marked);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_GE(sync, 3);
 }
 
 // An independent decoder (Python's struct module) reads every saved file.

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 using namespace structure;
@@ -34,8 +35,9 @@ protected:
         });
     }
     void TearDown() override { base::SetReporter({}); }
-    RoofData Generate(const QString& house, const QString& code) {
+    RoofData Generate(const QString& house, const QString& code, const std::function<void(const QString&)>& edit = {}) {
         projgen::GenerateProject(testing_support::SourceFile(house), tp.dataPath());
+        if (edit) edit(tp.dataPath() + code + ".M2");
         ProjectCode = code;
         KozoPlanRead();
         const QByteArray roofPlan = testing_support::ReadAll(tp.dataPath() + code + ".M2");
@@ -87,4 +89,34 @@ TEST_F(StoredRoofKinds, AnEaveStoredAsAWallLineIsFramedAsAnEave) {
     AbutmentRows(run);
     EXPECT_NEAR(run.eavesTotal, 2 * 910, 1);
     EXPECT_EQ(run.abutmentTotal, 0);
+}
+
+// The roof lines of `kind` in a roof plan file marked as set by hand (the
+// user's 種類変更): bit s-1 of bytes 252-253 of their roof-line record.
+void MarkKindSetByHand(const QString& m2, int kind) {
+    QByteArray b = testing_support::ReadAll(m2);
+    const int last = static_cast<uint8_t>(b[2]) | (static_cast<int8_t>(b[3]) << 8);
+    for (int r = 2; r <= last && r * 256 <= b.size(); ++r) {
+        unsigned marks = 0;
+        for (int s = 0; s < 14; ++s) {
+            const int o = (r - 1) * 256 + 18 * s + 12;
+            const int field7 = static_cast<uint8_t>(b[o]) | (static_cast<int8_t>(b[o + 1]) << 8);
+            if (field7 > 0 && field7 % 100 == kind) marks |= 1u << s;
+        }
+        b[(r - 1) * 256 + 252] = static_cast<char>(marks & 0xFF);
+        b[(r - 1) * 256 + 253] = static_cast<char>(marks >> 8);
+    }
+    testing_support::WriteAll(m2, b);
+}
+
+// The same roof with the south eave's wall line set by the user's own hand:
+// that kind stays, framed as a wall line, while the north eave is an eave.
+TEST_F(StoredRoofKinds, AWallLineTheUserSetByHandStaysAWallLine) {
+    const RoofData d = Generate(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/old_kinds_box.txt"),
+                                QStringLiteral("OLDKB1"), [](const QString& m2) { MarkKindSetByHand(m2, 6); });
+    std::map<int, int> kinds;
+    for (const RoofDataElement& e : d.elements())
+        if (e.floor() == 2) ++kinds[e.kind()];
+    EXPECT_EQ(kinds[roof_kind::Eaves], 1);
+    EXPECT_EQ(kinds[roof_kind::WallAbutment], 1);
 }
