@@ -140,9 +140,6 @@ static const std::vector<KnownFault> kKnownFaults = {
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
     {"HOUSE4_judged", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
-    {"seed_8", kRoofOverWalls, "elevations", {"face 1: the free post at (3200,8070)"}, kElevationPosts,
-     "a porch post under the middle of a roof's eave drawn up to the roof's underside over its centre, past the eave's "
-     "lower line drawn across it in front"},
     {"seed_8", kRoofOverWalls, "elevations", {"face 3: the free post at (4160,8070)"}, kElevationPosts,
      "a porch post at a porch hip's eave corner drawn to the storey top, above the roof over it"},
     {"seed_4", kRoofOverWalls, "elevations", {"face 3: the free post at (320,6150)"}, kElevationPosts,
@@ -170,15 +167,10 @@ static const std::vector<KnownFault> kKnownFaults = {
      kElevationPosts, "porch posts drawn to the storey top, above the roof over them"},
     {"seed_1178", kEavesKind, "roof plan", {"roof line 11 (2720,1830)-(3680,1830) floor 2 kind 3", "roof line 13 (2720,1830)-(3680,1830) floor 2 kind 3"},
      kUnderUpper, "the floor-2 hip's ridge kept under the floor-3 rooms"},
-    {"seed_1178", kOpeningsOpen, "interior elevations", {"floor 1 room 2 face 3: element 12 kind 2 (1040,3270)-(2000,3270)"},
-     kSeamWindow, "the window across the seam of the cut-corner room's two boxes is lost from the face where its wall is split beside it"},
-    {"seed_1214", kHiddenTrue, "exterior perspective", {"45: 6 lost points with no face in front"}, kHiddenLines,
-     "at 45 the floor-1 strip roof's edge from the porch hip's apex up to the upper wall is dropped with no face in front of it"},
     {"seed_10009", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,7110)", "floor 1 kind 1 (7040,390)-(7040,7110)"},
      kRoofsOverRoofs, "the hips of the courtyard's parts overlap in its corners uncut: the outer walls stand above the lower "
      "of two roofs there"},
-    {"seed_31", kRoofOverWalls, "elevations", {"face 3: the free post at (6080,4230)"}, kElevationPosts,
-     "a round porch post at a porch hip's eave corner drawn to the storey top, past the eave line"},
+
 };
 
 std::vector<const KnownFault*> KnownFaultsOf(const char* house, const char* invariant, const std::string& generator) {

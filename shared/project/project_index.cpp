@@ -37,6 +37,11 @@ void Lock(const base::FileLock& lock) {
     if (lock.locked()) return;
     if (base::ErrorFromErrno(lock.makeError()) == base::err::DiskFull && lock.makeError() != 0)
         base::RaiseNamingFile(base::err::DiskFull, lock.lockPath());
+    // A data folder that is not there is told as the missing path it is
+    // (no retry brings it back).
+    if ((lock.makeError() != 0 && base::ErrorFromErrno(lock.makeError()) == base::err::PathNotFound) ||
+        !QFileInfo(lock.lockPath()).absoluteDir().exists())
+        base::RaiseNamingFile(base::err::PathNotFound, lock.lockPath());
     base::RaiseNamingFile(base::err::PermissionDenied, lock.lockPath(), lock.holder());
 }
 
