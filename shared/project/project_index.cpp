@@ -214,9 +214,14 @@ void StageRemovals(base::FileBatch& batch, const QString& dataFolder, const QStr
 
 }  // namespace
 
-bool DeleteDrawingFiles(const QString& dataFolder, const QString& code, int from, int to,
-                        const QList<QString>& extensions) {
-    if (!base::IsValidProjectCode(code) || dataFolder.isEmpty()) return false;
+namespace {
+
+// The index entry changed by `edit` and the files removed, as one batch made
+// under the index lock: a delete cut at any moment leaves the project as it
+// was or (its list of changes finished by the next look into the folder)
+// as the delete leaves it, never files that the index says are gone.
+void RemoveUnderLock(const QString& dataFolder, const QString& code, const QList<QString>& extensions,
+                     const std::function<bool(base::RecordFile&)>& edit) {
     const QString path = IndexPath(dataFolder);
     std::optional<base::FileLock> lock;
     base::FileBatch batch;
@@ -225,23 +230,31 @@ bool DeleteDrawingFiles(const QString& dataFolder, const QString& code, int from
         Lock(*lock);
         FinishLeftSaves(dataFolder);
         base::RecordFile file(path);
+        if (edit(file)) file.commit(batch);
+    }
+    StageRemovals(batch, dataFolder, code, extensions);
+    batch.commit();
+}
+
+}  // namespace
+
+bool DeleteDrawingFiles(const QString& dataFolder, const QString& code, int from, int to,
+                        const QList<QString>& extensions) {
+    if (!base::IsValidProjectCode(code) || dataFolder.isEmpty()) return false;
+    RemoveUnderLock(dataFolder, code, extensions, [&](base::RecordFile& file) {
         const QByteArray key = ProjectKey(code);
         const int n = WholeRecords(file.bytes());
-        bool found = false;
-        for (int r = 1; r <= n && !found; ++r) {
+        for (int r = 1; r <= n; ++r) {
             ProjectIndexRecord rec = ProjectIndexRecord::unpack(file.record(r));
             for (auto& e : rec.entries) {
                 if (!e.isInUse() || e.code != key) continue;
                 for (int p = from; p <= to; ++p) e.setFlag(p, false);
                 file.setRecord(r, rec.pack());
-                found = true;
-                break;
+                return true;
             }
         }
-        if (found) file.commit(batch);
-    }
-    StageRemovals(batch, dataFolder, code, extensions);
-    batch.commit();
+        return false;
+    });
     return true;
 }
 
@@ -257,22 +270,10 @@ QList<QString> ProjectFileExtensions() {
 
 bool DeleteProjectFiles(const QString& dataFolder, const QString& code) {
     if (!base::IsValidProjectCode(code) || dataFolder.isEmpty()) return false;
-    // The freed entry and the removals are one batch, made under the index
-    // lock: a delete cut at any moment leaves the project listed and whole,
-    // or (its list of changes finished by the next look into the folder)
-    // gone, never files that no entry lists.
-    const QString path = IndexPath(dataFolder);
-    std::optional<base::FileLock> lock;
-    base::FileBatch batch;
-    if (base::FileExists(path)) {
-        lock.emplace(path);
-        Lock(*lock);
-        FinishLeftSaves(dataFolder);
-        base::RecordFile file(path);
-        if (FreeEntry(file, code)) file.commit(batch);
-    }
-    StageRemovals(batch, dataFolder, code, ProjectFileExtensions());
-    batch.commit();
+    // The freed entry and the removals are one batch: the project stays
+    // listed and whole, or is gone with its files.
+    RemoveUnderLock(dataFolder, code, ProjectFileExtensions(),
+                    [&](base::RecordFile& file) { return FreeEntry(file, code); });
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "base/testing/test_support.h"
 #include "platform/modal.h"
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QGroupBox>
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/single_instance.h"
