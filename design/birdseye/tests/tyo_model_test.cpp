@@ -10,6 +10,7 @@
 #include "platform/msgbox.h"
 #include "design/testing/plan_input_column.h"
 #include "design/testing/open_project.h"
+#include "design/testing/tiled_house.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "shared/symbol_lib/symbol_lib.h"
@@ -1235,11 +1236,8 @@ namespace {
 TEST(TyoModelFull, EdgesAndFacesPastTheListsAreCountedAndTold) {
     for (const int n : {2, 4}) {
         SCOPED_TRACE(n);
-        const projgen::House house =
-            projgen::TileHouse(projgen::ParseHouse(projgen::MakeRandomHouse(85).description), n, n);
         testing_support::TempProgramFolder pf;
-        projgen::WriteHouse(house, pf.dataPath());
-        design::testing::OpenProject(pf.dataPath(), house.code);
+        design::testing::OpenTiledRandomHouse(pf.dataPath(), 85, n);
         CurrentFloor = 1;
         TyoWork m;
         ASSERT_TRUE(BuildModel(m, CurrentFloorInput()));

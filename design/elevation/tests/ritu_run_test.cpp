@@ -25,6 +25,7 @@
 #include "tools/projgen/house_gen.h"
 #include "tools/projgen/random_house.h"
 #include "design/testing/open_project.h"
+#include "design/testing/tiled_house.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -526,11 +527,8 @@ TEST(ElevationFacePass, SameAsEveryPairOnRoofedHouses) {
 // fits 16 bits. They are left out and counted for one message, not reported
 // element by element.
 TEST(ElevationFacePass, ElementsPastTheFaceRangeAreCountedNotReported) {
-    const projgen::House house =
-        projgen::TileHouse(projgen::ParseHouse(projgen::MakeRandomHouse(85).description), 4, 4);
     testing_support::TempProgramFolder pf;
-    projgen::WriteHouse(house, pf.dataPath());
-    design::testing::OpenProject(pf.dataPath(), house.code);
+    design::testing::OpenTiledRandomHouse(pf.dataPath(), 85, 4);
     int maxX = 0;
     for (int e = 1; e < PlanElementNext(1, 1); ++e)
         maxX = std::max({maxX, int(PlanElementTable(1, 1, e)), int(PlanElementTable(3, 1, e))});

@@ -25,6 +25,7 @@
 #include "tools/projgen/house_gen.h"
 #include "tools/projgen/random_house.h"
 #include "design/testing/open_project.h"
+#include "design/testing/tiled_house.h"
 #include "design/perspective/tests/hidden_line_model.h"
 
 #include <gtest/gtest.h>
@@ -767,11 +768,8 @@ namespace {
 TEST(PersModelFull, EdgesAndFacesPastTheTablesAreCountedAndTold) {
     for (const int n : {2, 4}) {
         SCOPED_TRACE(n);
-        const projgen::House house =
-            projgen::TileHouse(projgen::ParseHouse(projgen::MakeRandomHouse(85).description), n, n);
         testing_support::TempProgramFolder pf;
-        projgen::WriteHouse(house, pf.dataPath());
-        design::testing::OpenProject(pf.dataPath(), house.code);
+        design::testing::OpenTiledRandomHouse(pf.dataPath(), 85, n);
         WorkModel m;
         GaiModel(m);
         ASSERT_TRUE(m.built);
