@@ -144,16 +144,24 @@ StoreyOver StoreyOverOf(const CgModel& m, int floor) {
     const int above = floor + 1;
     if (floor < 1 || above > m.floors() || above > MaxFloors) return o;
     const auto& r = m.RoomTable;
-    // The rooms of the storey above, and the stairs of this floor: their
-    // stairwell rises into the storey above, which often has no room over
-    // it (a stair hall walled round).
-    std::vector<std::pair<int, int>> rows;
-    for (int i = 1; i < m.roomNext[size_t(above)]; ++i) rows.push_back({above, i});
-    for (int i = 1; i < m.roomNext[size_t(floor)]; ++i)
-        if (shared::geometry::UpperStorey::StairRoom(r(5, floor, i))) rows.push_back({floor, i});
-    for (const auto& [g, i] : rows) {
-        const int x1 = r(1, g, i), y1 = r(2, g, i), x2 = r(3, g, i), y2 = r(4, g, i);
-        const int type = r(5, g, i), x3 = r(6, g, i), y3 = r(7, g, i), flag = r(8, g, i);
+    const auto& t = m.PlanElementTable;
+    // The rooms of the storey above, and the stairs of this floor whose
+    // stairwell rises into it (a stair hall walled round has no room).
+    const auto rowsOf = [&](int g) {
+        std::vector<shared::geometry::RoomFields> out;
+        for (int i = 1; i < m.roomNext[size_t(g)]; ++i)
+            out.push_back({r(1, g, i), r(2, g, i), r(3, g, i), r(4, g, i), r(5, g, i), r(6, g, i), r(7, g, i), r(8, g, i)});
+        return out;
+    };
+    std::vector<shared::geometry::RoomFields> rows = rowsOf(above);
+    std::vector<std::array<double, 4>> wallsAbove;
+    for (int e = 1; e < m.planNext[size_t(above)]; ++e)
+        if (shared::geometry::UpperStorey::WallElement(t(5, above, e)))
+            wallsAbove.push_back({double(t(1, above, e)), double(t(2, above, e)), double(t(3, above, e)), double(t(4, above, e))});
+    for (const auto& s : shared::geometry::StairsRisingIntoStoreyAbove(rowsOf(floor), rows, wallsAbove)) rows.push_back(s);
+    for (const auto& row : rows) {
+        const int x1 = row[0], y1 = row[1], x2 = row[2], y2 = row[3];
+        const int type = row[4], x3 = row[5], y3 = row[6], flag = row[7];
         if (!shared::geometry::UpperStorey::CarriedRoom(type)) continue;
         o.up.AddRoom(x1, y1, x2, y2, type, x3, y3, flag);
         const auto c = [](double x, double y) { return std::array<double, 2>{x / 10, -y / 10}; };
@@ -164,7 +172,6 @@ StoreyOver StoreyOverOf(const CgModel& m, int floor) {
             o.rooms.push_back({c(lx, ly), c(hx, ly), c(hx, hy), c(lx, hy)});
         }
     }
-    const auto& t = m.PlanElementTable;
     for (int e = 1; e < m.planNext[size_t(above)]; ++e)
         o.up.AddElement(t(1, above, e), t(2, above, e), t(3, above, e), t(4, above, e), t(5, above, e));
     return o;

@@ -277,6 +277,28 @@ private:
     std::vector<std::array<double, 4>> walls_;
 };
 
+// A room row of the plan as stored: fields 1 to 8 (the box or triangle
+// corners, the type, the third corner, the triangle flag). Stair treads
+// follow their stair's room as rows of their own (type beyond 100).
+using RoomFields = std::array<int, 8>;
+
+// The stair rooms (階段, type 12) of one floor, its rows in stored order,
+// whose stairwell rises into the storey above and so stand for that storey
+// where it has no room of its own (a stair hall walled round): a stair goes
+// up there when its treads are not stored as going down (a stair stores
+// its room on both floors it joins, 下り on the upper one) and the storey
+// above stands over it, a carried room of `roomsAbove` over its middle or
+// the wall lines `wallsAbove` (plan ends x1, y1, x2, y2) closing it in all
+// round. A stair under nothing of the storey above (the top floor, a
+// stair's arriving end under a lower roof) rises into nothing. One rule for
+// the 3D roof, the roof data, its framing and the take-off.
+std::vector<RoomFields> StairsRisingIntoStoreyAbove(const std::vector<RoomFields>& floorRows,
+                                                    const std::vector<RoomFields>& roomsAbove,
+                                                    const std::vector<std::array<double, 4>>& wallsAbove);
+// Whether the wall lines close the plan point in all round (no way out past
+// their ends or between them wider than UpperStorey::Tolerance).
+bool WalledRound(const std::vector<std::array<double, 4>>& walls, double x, double y);
+
 // Walks a wall from 0 to 1 in its stretches, calling f(a, b, carried) for
 // each in order: the stretches the storey above stands over (`spans`, from
 // UpperStorey::Over, ascending) carried, the ones between them not.

@@ -128,3 +128,78 @@ TEST(UpperStorey, ThePartsOfARoofFaceTheStoreyAboveDoesNotStandOver) {
 }
 
 }  // namespace
+
+namespace {
+
+using Walls = std::vector<std::array<double, 4>>;
+
+// The four walls of a box, the south one (y = y2) stopping `gap` short of
+// its east end.
+Walls BoxWalls(double x1, double y1, double x2, double y2, double gap = 0) {
+    return {{x1, y1, x2, y1}, {x2, y1, x2, y2}, {x2 - gap, y2, x1, y2}, {x1, y2, x1, y1}};
+}
+
+// A stair room and four treads as the stair setting stores them: the room
+// (type 12), then a row per tread, its corners coded from 10000 and field 2
+// negative when the stair goes down.
+std::vector<shared::geometry::RoomFields> Stair(int x1, int y1, int x2, int y2, bool down) {
+    std::vector<shared::geometry::RoomFields> rows{{x1, y1, x2, y2, 12, 0, 0, 0}};
+    for (int k = 0; k < 4; ++k) {
+        const int a = x1 + k * (x2 - x1) / 4, b = x1 + (k + 1) * (x2 - x1) / 4;
+        rows.push_back({a, (down ? -1 : 1) * (y1 + 10000), -(b + 10000), -(y1 + 10000), -(b + 10000),
+                        -(y2 + 10000), -(a + 10000), y2 + 10000});
+    }
+    return rows;
+}
+
+}  // namespace
+
+// Walls close a point in when no way leads out from it wider than the
+// tolerance: a box, its corners meeting within the tolerance; not a box
+// with a doorway-wide gap, not the notch of an L, not a point outside.
+TEST(WalledRound, APointIsClosedInOnlyWithNoWayOut) {
+    Walls l = {{0, 0, 2000, 0}, {2000, 0, 2000, 1000}, {2000, 1000, 1000, 1000},
+               {1000, 1000, 1000, 2000}, {1000, 2000, 0, 2000}, {0, 2000, 0, 0}};
+    const struct {
+        const char* what;
+        Walls walls;
+        double x, y;
+        bool closed;
+    } cases[] = {
+        {"inside a box", BoxWalls(0, 0, 1000, 800), 500, 400, true},
+        {"a box whose corner is 4 units open", BoxWalls(0, 0, 1000, 800, 4), 500, 400, true},
+        {"a box open 100 units", BoxWalls(0, 0, 1000, 800, 100), 500, 400, false},
+        {"beside a box", BoxWalls(0, 0, 1000, 800), 1500, 400, false},
+        {"inside an L", l, 500, 1500, true},
+        {"in the notch of an L", l, 1500, 1500, false},
+        {"no walls", {}, 0, 0, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shared::geometry::WalledRound(c.walls, c.x, c.y), c.closed) << c.what;
+}
+
+// A stair stands for the storey above where it rises into it: going up,
+// under a room of that storey or walled round by its walls; not going down
+// (the room a stair stores on its upper floor), nor under nothing.
+TEST(WalledRound, AStairRisesOnlyIntoAStoreyStandingOverIt) {
+    using Rows = std::vector<shared::geometry::RoomFields>;
+    const Rows room = {{0, 0, 2000, 2000, 3, 0, 0, 0}};
+    const struct {
+        const char* what;
+        Rows floor, above;
+        Walls walls;
+        size_t rising;
+    } cases[] = {
+        {"up, walled round above", Stair(0, 0, 960, 480, false), {}, BoxWalls(0, 0, 960, 480), 1},
+        {"up, under a room above", Stair(0, 0, 960, 480, false), room, {}, 1},
+        {"up, under nothing", Stair(0, 0, 960, 480, false), {}, BoxWalls(2000, 0, 3000, 1000), 0},
+        {"down, walled round above", Stair(0, 0, 960, 480, true), {}, BoxWalls(0, 0, 960, 480), 0},
+        {"down, under a room above", Stair(0, 0, 960, 480, true), room, {}, 0},
+    };
+    for (const auto& c : cases) {
+        Rows floor = c.floor;
+        floor.push_back({0, 600, 960, 960, 3, 0, 0, 0});  // a room after the treads
+        const auto up = shared::geometry::StairsRisingIntoStoreyAbove(floor, c.above, c.walls);
+        EXPECT_EQ(up.size(), c.rising) << c.what;
+        if (!up.empty()) EXPECT_EQ(up[0][4], 12) << c.what;
+    }
+}

@@ -36,17 +36,29 @@ void UpperStoreys(RoofDataRun& run) {
         up = {};
         const int a = f + 1;
         if (a > MaxFloors || !RoomCount.InBounds(a)) continue;
-        const auto add = [&](int g, int i) {
-            up.AddRoom(RoomTable(1, g, i), RoomTable(2, g, i), RoomTable(3, g, i), RoomTable(4, g, i), RoomTable(5, g, i),
-                       RoomTable(6, g, i), RoomTable(7, g, i), RoomTable(8, g, i));
+        const auto rowsOf = [&](int g) {
+            std::vector<shared::geometry::RoomFields> out;
+            if (!RoomCount.InBounds(g)) return out;
+            for (int i = 1; i < RoomCount(g) && RoomTable.InBounds(8, g, i); ++i)
+                out.push_back({RoomTable(1, g, i), RoomTable(2, g, i), RoomTable(3, g, i), RoomTable(4, g, i),
+                               RoomTable(5, g, i), RoomTable(6, g, i), RoomTable(7, g, i), RoomTable(8, g, i)});
+            return out;
         };
-        for (int i = 1; i < RoomCount(a) && RoomTable.InBounds(8, a, i); ++i) add(a, i);
+        const auto add = [&](const shared::geometry::RoomFields& r) {
+            up.AddRoom(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
+        };
+        const std::vector<shared::geometry::RoomFields> rooms = rowsOf(a);
+        for (const auto& r : rooms) add(r);
         if (up.empty()) continue;
-        // The stairs of this floor rise into the storey above, which often
-        // has no room over its stairwell (a stair hall walled round).
-        if (RoomCount.InBounds(f))
-            for (int i = 1; i < RoomCount(f) && RoomTable.InBounds(8, f, i); ++i)
-                if (shared::geometry::UpperStorey::StairRoom(RoomTable(5, f, i))) add(f, i);
+        // The stairs of this floor that rise into the storey above, which
+        // often has no room over its stairwell (a stair hall walled round).
+        std::vector<std::array<double, 4>> walls;
+        if (PlanElementCount.InBounds(a))
+            for (int e = 1; e < PlanElementCount(a) && PlanElementTable.InBounds(5, a, e); ++e)
+                if (shared::geometry::UpperStorey::WallElement(PlanElementTable(5, a, e)))
+                    walls.push_back({double(PlanElementTable(1, a, e)), double(PlanElementTable(2, a, e)),
+                                     double(PlanElementTable(3, a, e)), double(PlanElementTable(4, a, e))});
+        for (const auto& r : shared::geometry::StairsRisingIntoStoreyAbove(rowsOf(f), rooms, walls)) add(r);
     }
 }
 

@@ -100,9 +100,17 @@ double SoffitArea(const YaneInputs& in) {
             for (const auto& r : in.rooms[size_t(g)])
                 if (g > f || std::abs(int(r[5])) != Balcony)
                     over[size_t(f)].AddRoom(r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
-        if (f > 1)
-            for (const auto& r : in.rooms[size_t(f - 1)])
-                if (shared::geometry::UpperStorey::StairRoom(r[5])) over[size_t(f)].AddRoom(r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
+        if (f > 1) {
+            const auto fields = [&](int g) {
+                std::vector<shared::geometry::RoomFields> out;
+                for (const auto& r : in.rooms[size_t(g)]) out.push_back({r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]});
+                return out;
+            };
+            std::vector<std::array<double, 4>> walls;
+            for (const auto& w : in.walls[size_t(f)]) walls.push_back({double(w[0]), double(w[1]), double(w[2]), double(w[3])});
+            for (const auto& r : shared::geometry::StairsRisingIntoStoreyAbove(fields(f - 1), fields(f), walls))
+                over[size_t(f)].AddRoom(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
+        }
     }
     double units = 0;  // PlanCoord²
     for (const YaneInputs::RoofFace& face : in.faces)

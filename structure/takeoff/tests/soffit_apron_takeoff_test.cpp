@@ -305,3 +305,25 @@ TEST_F(SoffitApron, AFoldingDoorIsAnOpeningOfItsWallAsASlidingDoorIs) {
         EXPECT_EQ(data.header.netWallAreaTenths(), 779) << kind;
     }
 }
+
+// Three storeys as the design program saves them (shared/geometry/tests/
+// stair_houses): the floor-1 stair arrives on floor 2 at x 1920 .. 2880,
+// y 0 .. 480 (stored there going down), half of it under floor 3's east
+// eaves; floor 2's stair rises into floor 3, whose stair hall stores the
+// room going down or (walled) has none but is walled round. Floor 2's hip
+// over the eaves outline 9.10 x 7.28 = 66.248 m² less the floor-2 box 7.28
+// x 5.46 = 39.7488 m²: 26.4992 m²; floor 3's gable over 5.46 x 7.28 =
+// 39.7488 m² less floor 3's box 3.64 x 5.46 = 19.8744 m² (the walled stair
+// hall, which the rising stair stands for, in it): 19.8744 m². Total 46.3736
+// m²; the arriving stair's 0.91 x 0.91 under floor 3's eaves is soffit (with
+// it taken for the storey above, 45.5455).
+TEST_F(SoffitApron, AStairArrivingUnderTheEavesAboveLeavesTheirSoffit) {
+    for (const char* file : {"stair3.txt", "stair3_walled.txt"}) {
+        QByteArray text = testing_support::ReadAll(
+            testing_support::SourceFile(QStringLiteral("shared/geometry/tests/stair_houses/") + QLatin1String(file)));
+        const qsizetype end = text.indexOf('\n');
+        text = "code BOX001" + text.mid(end);
+        project(text);
+        EXPECT_EQ(Counted({"軒天"}), "軒天 46.37 ㎡") << file;
+    }
+}

@@ -1,0 +1,149 @@
+// The roof over a stair, on houses as the design program saves them (floor
+// count 3, a stair's room stored on both floors it joins, 下り on the upper
+// one): a stair opens its floor's roof only where it rises into a storey
+// standing over it. The roof builder's 3-D DXF export is read back by
+// python3-ezdxf (roof_over_points.py), which looks down on a grid of plan
+// points for a roof face over each.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+
+#include "base/testing/test_support.h"
+#include "cg3d/builders/cg_panels.h"
+#include "cg3d/builders/floor_pass.h"
+#include "cg3d/exchange/scene_files.h"
+#include "cg3d/roof/roof_tables.h"
+#include "cg3d/scene/scene_build.h"
+#include "cg3d/shell/plan_load.h"
+#include "cg3d/shell/state.h"
+#include "cg3d/testing/scene_fixtures.h"
+#include "tools/projgen/house_gen.h"
+
+#include <cmath>
+
+using namespace cg3d;
+using testing_support::SourceFile;
+
+namespace {
+
+struct Looked {
+    int open = -1;  // points with no roof face of the band over them
+    double area = -1;
+    QString errors;
+};
+
+// A box of plan points (plan units) a little inside its outline, 24 units apart.
+QByteArray Grid(int x1, int y1, int x2, int y2) {
+    QByteArray t;
+    for (int x = x1 + 12; x < x2; x += 24)
+        for (int y = y1 + 12; y < y2; y += 24) t += QByteArray::number(x) + ' ' + QByteArray::number(y) + '\n';
+    return t;
+}
+
+struct RoofOverStair : cg3d_testing::SceneFixture {
+    rm::MeshBuilderPtr roof;
+
+    void TearDown() override {
+        Passes() = {};
+        SceneFixture::TearDown();
+    }
+    // Builds the project `code` as the 3D program's window builds it (bare
+    // roofs: no caps, no soffits) and keeps its roof builder.
+    bool Build(const QString& code) {
+        scene = SceneModel{};
+        CgOptions[21] = 0;  // no ground
+        CgOptions[23] = 1;  // colours only
+        CgOptions[26] = 0;
+        CgOptions[28] = 0;
+        model = CgModel{};
+        CgPlanLoad(model, pf.dataPath(), code, pf.path());
+        InstallHousePasses();
+        InstallPanelPasses({});
+        InstallRoofPass({});
+        const auto walls = Passes().wallsAndFittings;
+        Passes().wallsAndFittings = [this, walls](SceneModel& s, WorkBuilders& w, CgModel& m, int floor, int index) {
+            roof = w.Roof;
+            walls(s, w, m, floor, index);
+        };
+        return CGbild(scene, &view, model, nullptr, {}) && roof;
+    }
+    // The built roof's faces between `low` and `high` mm over the points.
+    Looked Look(const QByteArray& points, double low, double high) {
+        Looked j;
+        const QString dxf = pf.file(QStringLiteral("roof.dxf")), file = pf.file(QStringLiteral("points.txt"));
+        testing_support::WriteAll(dxf, Dxf3DText(roof.get(), model.ModuleSize));
+        testing_support::WriteAll(file, points);
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                {SourceFile(QStringLiteral("cg3d/roof/tests/roof_over_points.py")), dxf,
+                 QString::number(double(scene.PlanCentre.X), 'g', 9), QString::number(double(scene.PlanCentre.Z), 'g', 9),
+                 QString::number(model.ModuleSize), file, QString::number(low), QString::number(high)});
+        p.waitForFinished(60000);
+        j.errors = QString::fromUtf8(p.readAllStandardError()).left(1500);
+        if (p.exitCode() != 0) return j;
+        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+            if (l.startsWith(QLatin1String("open "))) j.open = l.mid(5).toInt();
+            if (l.startsWith(QLatin1String("area "))) j.area = l.mid(5).toDouble();
+        }
+        return j;
+    }
+};
+
+}  // namespace
+
+// The hand-entered wing house (../shared/fixtures/wing-house): floor 1's
+// stair rises east in x -160 .. 1760, y 870 .. 1350 into floor 2, which
+// stores it again going down; floor 2's hip, dragged over (-1, -1)-(11, 10)
+// modules of 910 at 5 in 10, closes over the whole stair hall. By hand the
+// hip is 10.92 x 10.01 m² x √1.25 = 122.21 m²; the wing's gable under it
+// (eaves 3000 mm) is left out of the band.
+TEST_F(RoofOverStair, WingHouseRoofClosedOverTheStairHall) {
+    const QString from = SourceFile(QStringLiteral("design/shell/tests/fixtures/wing_house"));
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(from + u'/' + name, pf.dataPath() + name));
+    ASSERT_TRUE(Build(QStringLiteral("HOUSE4")));
+    const Looked hall = Look(Grid(-160, 870, 1760, 1350), 5000, 20000);
+    EXPECT_EQ(hall.open, 0) << hall.errors.toStdString();
+    EXPECT_NEAR(hall.area, 10.92 * 10.01 * std::sqrt(1.25), 0.1);
+}
+
+// Houses made as the design program saves them (shared/geometry/tests/
+// stair_houses): plan units of 480 to 910 mm, floor 2's hip over the eaves
+// box x -480 .. 4320, y -480 .. 3360 at 4 in 10 (eaves 6000 mm, ridge
+// 7456 mm). By hand the hip is 9.10 x 7.28 m² x √1.16 = 71.35 m² whole;
+// less floor 3's box (3.64 x 5.46 m²) 49.95 m².
+// - two storeys: the stair's room on floor 2, going down, rises into no
+//   storey: the hip closes over it;
+// - three storeys, floor 3 over the west half: the floor-1 stair's arriving
+//   end on floor 2 (x 1920 .. 2880, y 0 .. 480) lies under the floor-2 hip,
+//   which closes over it; the floor-2 stair (y 2400 .. 2880 under floor 3)
+//   rises into floor 3, which stores its room going down, or (walled) whose
+//   stair hall has no room but is walled round: no floor-2 roof there.
+TEST_F(RoofOverStair, AStairOpensTheRoofOnlyWhereItRisesIntoAStoreyAbove) {
+    const struct Case {
+        const char* file;
+        const char* code;
+        int stairX;  // the west side of the stair's box on floor 2, y 0 .. 480
+        double area;
+        bool third;
+    } cases[] = {
+        {"stair2.txt", "STAIR2", 2880, 9.1 * 7.28 * std::sqrt(1.16), false},
+        {"stair3.txt", "STAIR3", 1920, (9.1 * 7.28 - 3.64 * 5.46) * std::sqrt(1.16), true},
+        {"stair3_walled.txt", "STAIRW", 1920, (9.1 * 7.28 - 3.64 * 5.46) * std::sqrt(1.16), true},
+    };
+    for (const Case& c : cases) {
+        projgen::GenerateProject(SourceFile(QStringLiteral("shared/geometry/tests/stair_houses/") + QLatin1String(c.file)),
+                                 pf.dataPath());
+        ASSERT_TRUE(Build(QLatin1String(c.code))) << c.file;
+        // Floor 2's hip, between its eaves and its ridge.
+        const Looked arriving = Look(Grid(c.stairX, 0, c.stairX + 960, 480), 5900, 7700);
+        EXPECT_EQ(arriving.open, 0) << c.file << ' ' << arriving.errors.toStdString();
+        EXPECT_NEAR(arriving.area, c.area, 0.05) << c.file;
+        if (c.third) {
+            const QByteArray hall = Grid(0, 2400, 1920, 2880);
+            EXPECT_EQ(Look(hall, 5900, 7700).open, hall.count('\n')) << c.file;
+        }
+    }
+}

@@ -1,0 +1,87 @@
+// The roof data over a stair, on houses as the design program saves them
+// (floor count 3, a stair's room stored on both floors it joins, 下り on
+// the upper one): a stair takes its floor's roof away only where it rises
+// into a storey standing over it, as the 3D model builds it. The area of
+// the written ".K7" against the roofs worked by hand.
+#include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "structure/roof_framing/roof_data/roof_data_gen.h"
+#include "structure/shell/state.h"
+#include "structure/storage/drawing_files.h"
+#include "structure/storage/roof_data_file.h"
+#include "structure/storage/tables.h"
+#include "tools/projgen/house_gen.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace structure;
+using namespace structure::roof_data;
+
+namespace {
+
+RoofData RoofDataOf(const QString& folder, const QString& code, QList<int>* errors) {
+    ResetStartState();
+    InitTables();
+    AllocatePlanTables();
+    StructStringTable(1) = folder;
+    ProjectCode = code;
+    base::SetReporter([errors](int n) {
+        errors->append(n);
+        return base::TrapAnswer::Leave;
+    });
+    KozoPlanRead();
+    YaneDataGen();
+    base::SetReporter({});
+    return ReadRoofData(folder + code + ".K7");
+}
+
+}  // namespace
+
+// Plan units of 480 to 910 mm, every roof at 4 in 10 (√1.16). By hand:
+// - two storeys (stair2.txt): floor 2's hip over 9.10 x 7.28 m, whole over
+//   the stair's floor-2 room, which goes down: 71.35 m²;
+// - three storeys (stair3.txt, and stair3_walled.txt with floor 3's stair
+//   hall walled round without a room): floor 2's hip less floor 3's box,
+//   (66.248 - 19.8744) m², and floor 3's gable over 5.46 x 7.28 m:
+//   (46.3736 + 39.7488) x √1.16 = 92.76 m²; the floor-1 stair's arriving end
+//   on floor 2 (1.82 x 0.91 m) keeps its roof, the floor-2 stair's box
+//   under floor 3 none.
+// - the hand-entered wing house: floor 2's hip over 10.92 x 10.01 m at 5 in
+//   10 (√1.25), 122.21 m², and the wing's gable over 2.275 x 5.46 m, 13.89
+//   m²: 136.10 m²;
+// - the hand-entered L-shaped house: 85.62 m² (its stair's hall walled round
+//   on floor 2 without a room keeps no roof of floor 1).
+TEST(RoofDataOverStairs, AStairTakesTheRoofOnlyWhereItRisesIntoAStoreyAbove) {
+    const double k116 = std::sqrt(1.16);
+    const struct Case {
+        const char* source;  // a description, or a hand-entered project's folder
+        const char* code;
+        double area;
+    } cases[] = {
+        {"shared/geometry/tests/stair_houses/stair2.txt", "STAIR2", 9.1 * 7.28 * k116},
+        {"shared/geometry/tests/stair_houses/stair3.txt", "STAIR3", (66.248 - 19.8744 + 39.7488) * k116},
+        {"shared/geometry/tests/stair_houses/stair3_walled.txt", "STAIRW", (66.248 - 19.8744 + 39.7488) * k116},
+        {"design/shell/tests/fixtures/wing_house", "HOUSE4", 10.92 * 10.01 * std::sqrt(1.25) + 2.275 * 5.46 * std::sqrt(1.25)},
+        {"design/shell/tests/fixtures/l_shaped_house", "HOUSE2", 85.62},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempProgramFolder tp;
+        const QString from = testing_support::SourceFile(QLatin1String(c.source));
+        if (from.endsWith(QLatin1String(".txt"))) {
+            projgen::GenerateProject(from, tp.dataPath());
+        } else {
+            for (const char* ext : {".M1", ".M2"})
+                ASSERT_TRUE(QFile::copy(from + u'/' + QLatin1String(c.code) + QLatin1String(ext),
+                                        tp.dataPath() + QLatin1String(c.code) + QLatin1String(ext)));
+            ASSERT_TRUE(QFile::copy(from + QStringLiteral("/MPLNDAT.IDX"), tp.dataPath() + QStringLiteral("MPLNDAT.IDX")));
+        }
+        QList<int> errors;
+        const RoofData d = RoofDataOf(tp.dataPath(), QLatin1String(c.code), &errors);
+        EXPECT_TRUE(errors.isEmpty()) << c.code << ' ' << errors.size();
+        EXPECT_NEAR(d.header.roofAreaTenths() / 10.0, c.area, 0.1) << c.code;
+    }
+}
