@@ -14,6 +14,7 @@ PACKAGES=(
   python3 python3-pil python3-ezdxf python3-matplotlib python3-shapely
   hp2xx socat
   assimp-utils admesh libdxflib-dev poppler-utils
+  libboost-dev
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 #include "platform/msgbox.h"
+#include "shared/geometry/plan_boolean.h"
 #include "shared/geometry/upper_storey.h"
 #include "shared/roof_kinds/roof_kinds.h"
 
@@ -36,9 +37,9 @@ struct Place {
 using shared::geometry::PlanPolygon;
 
 // What of a floor's roof the storey above stands over: its carried rooms,
-// whose floor the walls under them carry up to. No part of the roof is
-// built there (face, skins, band, caps, soffits): the lower roof stops at
-// the walls of the storey above. The tables keep every piece whole; the
+// whose floor the walls under them carry up to, and its bay windows'
+// rooms. No part of the roof is built there (face, skins, band, caps,
+// soffits): the lower roof stops at the walls of the storey above. The tables keep every piece whole; the
 // walls and pillars under the storey above do not ask them. Outlines in
 // canvas units (plan y negated), as the roof pieces are.
 struct StoreyOver {
@@ -162,7 +163,7 @@ StoreyOver StoreyOverOf(const CgModel& m, int floor) {
     for (const auto& row : rows) {
         const int x1 = row[0], y1 = row[1], x2 = row[2], y2 = row[3];
         const int type = row[4], x3 = row[5], y3 = row[6], flag = row[7];
-        if (!shared::geometry::UpperStorey::CarriedRoom(type)) continue;
+        if (!shared::geometry::UpperStorey::CarriedRoom(type) && !shared::geometry::UpperStorey::BayRoom(type)) continue;
         o.up.AddRoom(x1, y1, x2, y2, type, x3, y3, flag);
         const auto c = [](double x, double y) { return std::array<double, 2>{x / 10, -y / 10}; };
         if (flag >= 10000) {
@@ -177,42 +178,36 @@ StoreyOver StoreyOverOf(const CgModel& m, int floor) {
     return o;
 }
 
-// The convex polygon less the convex area: the convex pieces of what lies
-// beyond each of the area's edges in turn (a corner given twice is passed over).
-std::vector<PlanPolygon> ConvexLess(const PlanPolygon& poly, const PlanPolygon& area) {
-    double area2 = 0;
-    for (size_t i = 0; i < area.size(); ++i)
-        area2 += area[i][0] * area[(i + 1) % area.size()][1] - area[(i + 1) % area.size()][0] * area[i][1];
-    if (area2 == 0) return {poly};
-    const double sg = area2 > 0 ? 1 : -1;
-    // Keeps n.p <= c.
-    const auto cut = [](const PlanPolygon& q, double nx, double ny, double c) {
-        PlanPolygon out;
-        for (size_t i = 0; i < q.size(); ++i) {
-            const auto& a = q[i];
-            const auto& b = q[(i + 1) % q.size()];
-            const double da = nx * a[0] + ny * a[1] - c, db = nx * b[0] + ny * b[1] - c;
-            if (da <= 0) out.push_back(a);
-            if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
-                const double t = da / (da - db);
-                out.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])});
-            }
-        }
-        return out;
-    };
-    std::vector<PlanPolygon> out;
-    PlanPolygon rest = poly;
-    for (size_t i = 0; i < area.size() && rest.size() >= 3; ++i) {
-        const auto& p = area[i];
-        const auto& q = area[(i + 1) % area.size()];
-        const double nx = sg * (q[1] - p[1]), ny = -sg * (q[0] - p[0]), c = nx * p[0] + ny * p[1];
-        if (std::hypot(nx, ny) < 1e-9) continue;  // a corner given twice
-        auto outside = cut(rest, -nx, -ny, -c);
-        if (outside.size() >= 3 && std::abs(shared::geometry::SignedArea(outside)) > 1e-4)
-            out.push_back(std::move(outside));
-        rest = cut(rest, nx, ny, c);
+// The roof lines of floor F whose kind the user set by hand to a ridge
+// (種類変更, the record's hand-set mark): they are built as the stored kind
+// says, whatever faces lie beside them, capped and with no edge band along
+// them (a lean-to's eave made a ridge is no eave). Plan ends as the roof
+// tables hold them (x1, y1, x2, y2).
+std::vector<std::array<int, 4>> HandSetRidges(const CgModel& m, int F) {
+    std::vector<std::array<int, 4>> out;
+    const int last = std::min<int>(m.roofCounters[0] - 1, int(m.roofHandSet.size()));
+    for (int r = 1; r <= last; ++r) {
+        const int f7 = m.RoofOutline(7, r);
+        if (!m.roofHandSet[size_t(r - 1)] || f7 <= 0 || f7 % 10 != 3 || m.RoofOutline(8, r) % 10 != F) continue;
+        out.push_back({RoofPlanX(m.RoofOutline(1, r)), RoofPlanY(m.RoofOutline(2, r)), RoofPlanX(m.RoofOutline(4, r)),
+                       RoofPlanY(m.RoofOutline(5, r))});
     }
     return out;
+}
+
+// Whether the segment a-b lies along one of the lines (both ends on it,
+// within a unit).
+bool AlongOneOf(const std::vector<std::array<int, 4>>& lines, double ax, double ay, double bx, double by) {
+    for (const auto& l : lines) {
+        const double dx = l[2] - l[0], dy = l[3] - l[1], len = std::hypot(dx, dy);
+        if (len == 0) continue;
+        const auto on = [&](double x, double y) {
+            const double t = ((x - l[0]) * dx + (y - l[1]) * dy) / (len * len);
+            return std::abs((x - l[0]) * dy - (y - l[1]) * dx) / len <= 1 && t >= -1 / len && t <= 1 + 1 / len;
+        };
+        if (on(ax, ay) && on(bx, by)) return true;
+    }
+    return false;
 }
 
 // What of a soffit is built: not under the storey above, and not deeper
@@ -298,16 +293,19 @@ void Colour(rm::MeshBuilder& mb, int entry) {
 
 // The outline band of a face: upper ring 0.8 above, lower ring at the heights.
 // Under the storey above, only the stretches of the outline outside its rooms.
-void RoofEdgeBand(SceneModel& s, const Place& at, const RoofPolygon& f, int floor, const StoreyOver& over) {
+void RoofEdgeBand(SceneModel& s, const Place& at, const RoofPolygon& f, int floor, const StoreyOver& over,
+                  const std::vector<std::array<int, 4>>& handRidges) {
     const int m = f.last;
     if (m < 2 || CgOptions[size_t(floor - 1)] == 0) return;
     // The open stretches of each edge; the ring as it is when none is cut.
-    std::vector<std::vector<std::pair<double, double>>> open(size_t(m + 1));
+    // None along a line set by hand to a ridge.
+    std::vector<std::vector<std::pair<double, double>>> open(size_t(m + 1), {{0.0, 1.0}});
     bool whole = true;
-    for (int i = 0; i <= m && !over.empty(); ++i) {
+    for (int i = 0; i <= m && (!over.empty() || !handRidges.empty()); ++i) {
         const RoofPoint& a = f.p[size_t(i)];
         const RoofPoint& b = f.p[size_t(i + 1 > m ? 0 : i + 1)];
-        open[size_t(i)] = over.Open(a.x, a.y, b.x, b.y);
+        if (AlongOneOf(handRidges, a.x, a.y, b.x, b.y)) open[size_t(i)].clear();
+        else if (!over.empty()) open[size_t(i)] = over.Open(a.x, a.y, b.x, b.y);
         const auto& o = open[size_t(i)];
         if (!(o.size() == 1 && o[0].first == 0 && o[0].second == 1)) whole = false;
     }
@@ -481,12 +479,16 @@ void RoofCaps(SceneModel& s, const CgModel& m, int F) {
     const shared::RoofKindPlan plan = shared::RoofKindPlanOf(
         m.ModuleSize, [&m](int k) { return int(m.ProjectSettings[size_t(k)]); }, m.PlanElementTable,
         next(m.planNext), m.RoomTable, next(m.roomNext));
+    const std::vector<std::array<int, 4>> handRidges = HandSetRidges(m, F);
     for (int i = 1; i <= count; ++i) {
         BuildIndex = static_cast<int16_t>(i);
         const int16_t kind = field(7, i);
         if (kind != 3 && kind != 4) continue;
         const int16_t ex1 = field(1, i), ey1 = field(2, i), ez1 = field(3, i);
         const int16_t ex2 = field(4, i), ey2 = field(5, i), ez2 = field(6, i);
+        // A ridge the user set by hand is capped as its kind says, whatever
+        // the faces beside it.
+        const bool byHand = kind == 3 && AlongOneOf(handRidges, ex1, ey1, ex2, ey2);
         // A ridge is capped only off the stretches where it runs along a
         // wall; its ends there meet the wall and take no end block.
         std::vector<std::pair<double, double>> parts{{0.0, 1.0}};
@@ -524,7 +526,7 @@ void RoofCaps(SceneModel& s, const CgModel& m, int F) {
                 const double mx = base::I16(x1 + x2) / 2.0, my = base::I16(y1 + y2) / 2.0;
                 const float q1x = float((x1 + mx) / 2.0), q1y = float((y1 + my) / 2.0);
                 const float q2x = float((x2 + mx) / 2.0), q2y = float((y2 + my) / 2.0);
-                if (YchkMen(q1x, q1y, float(z1)) != 0 || YchkMen(q2x, q2y, float(z1)) != 0) continue;
+                if (!byHand && (YchkMen(q1x, q1y, float(z1)) != 0 || YchkMen(q2x, q2y, float(z1)) != 0)) continue;
             }
             const auto sharedEnd = [&](int16_t x, int16_t y, int16_t z) {
                 for (int j = 1; j <= count; ++j) {
@@ -620,7 +622,7 @@ void RoofCaps(SceneModel& s, const CgModel& m, int F) {
             for (int k = 0; k < 4; ++k)
                 ans[k] = YchkMen(float(bar[size_t(k)].x), float(bar[size_t(k)].y), float(k % 2 == 0 ? z1 : z2));
             if (kind == 4 && !(ans[0] == 0 && ans[1] == 0 && ans[2] == 0 && ans[3] == 0)) continue;
-            if (kind == 3 && !((ans[0] == 0 || ans[1] == 0) && (ans[2] == 0 || ans[3] == 0))) continue;
+            if (kind == 3 && !byHand && !((ans[0] == 0 || ans[1] == 0) && (ans[2] == 0 || ans[3] == 0))) continue;
 
             const auto build = [&](const std::array<CapV, 8>& v, bool isBar) {
                 Dx7D3drmSupport& dx = s.wrapper();
@@ -662,10 +664,10 @@ bool SoffitCutBuild(SceneModel& s, const Vertex& vertex, const std::vector<std::
     // The soffit's outline less the rooms above and the parts behind the walls.
     bool whole = true;
     std::vector<std::vector<P2>> parts = over.Uncovered({a, b, e, st}, whole);
-    for (const auto& area : cut.behind) {
+    if (!cut.behind.empty()) {
         std::vector<std::vector<P2>> next;
         for (const auto& q : parts)
-            for (auto& r : ConvexLess(q, area)) next.push_back(std::move(r));
+            for (auto& r : shared::geometry::ConvexPartsOutside(q, cut.behind, 1e-4)) next.push_back(std::move(r));
         parts = std::move(next);
     }
     // The upright faces over their plan lines: the inner face (st to e), the
@@ -925,7 +927,8 @@ void Yane(SceneModel& s, CgModel& m, const BuildProgress& progress, const std::f
             QCoreApplication::processEvents();
         };
         const StoreyOver over = StoreyOverOf(m, F);
-        const RoofFaceSink sink{[&](const RoofPolygon& f) { RoofEdgeBand(s, at, f, F, over); },
+        const std::vector<std::array<int, 4>> handRidges = HandSetRidges(m, F);
+        const RoofFaceSink sink{[&](const RoofPolygon& f) { RoofEdgeBand(s, at, f, F, over, handRidges); },
                                 [&](RoofPolygon& piece) { RoofPieceSlab(s, at, piece, F, over); }};
         TraceRoofFaces(records, n, F, m.ModuleSize, step,
                        [&](const RoofPolygon& face) { RoofFaceSplit(face, F, sink); });

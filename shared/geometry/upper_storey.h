@@ -5,6 +5,8 @@
 // beside it; only elsewhere is a wall cut down to the roof over it. The 3D
 // model, the elevations and the exterior perspective ask the same question
 // of their own copies of the plan, in plan units.
+#include "shared/geometry/plan_boolean.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,20 +15,6 @@
 #include <vector>
 
 namespace shared::geometry {
-
-// A polygon in plan units, its corners in order.
-using PlanPolygon = std::vector<std::array<double, 2>>;
-
-// The signed area (positive counter-clockwise with y up), plan units².
-inline double SignedArea(const PlanPolygon& p) {
-    double a2 = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const auto& u = p[i];
-        const auto& v = p[(i + 1) % p.size()];
-        a2 += u[0] * v[1] - v[0] * u[1];
-    }
-    return a2 / 2;
-}
 
 class UpperStorey {
 public:
@@ -48,6 +36,10 @@ public:
     // walled round); the storey above stands there all the same, so a roof
     // of the stair's floor stops over it as over the rooms above.
     static bool StairRoom(int type) { return std::abs(type) == 12; }
+    // Whether a room of this type is a bay window's room (出窓): it carries
+    // no wall under it, but its box stands out over the roof below, which
+    // stops under it as under a room.
+    static bool BayRoom(int type) { return std::abs(type) == 19; }
     // Whether a plan element (field 5) is a wall line of the storey: walls,
     // openings, hanging and waist walls, not a bay window's members (which
     // stand out beyond the wall).
@@ -59,9 +51,11 @@ public:
 
     // A room of the storey above as stored (fields 1 to 8 of its row): the
     // box (x1, y1)-(x2, y2), or, with field 8 from 10000 on, the triangle
-    // with its third corner at (x3, y3). Rooms of other types are passed over.
+    // with its third corner at (x3, y3). A bay window's room counts for the
+    // roof below only (Uncovered, UncoveredArea, UnderRooms), not for its
+    // walls; rooms of other types are passed over.
     void AddRoom(int x1, int y1, int x2, int y2, int type, int x3, int y3, int flag) {
-        if (!CarriedRoom(type)) return;
+        if (!CarriedRoom(type) && !BayRoom(type)) return;
         Area a;
         if (flag >= 10000) {
             a.p = {{{double(x1), double(y1)}, {double(x2), double(y2)}, {double(x3), double(y3)}}};
@@ -71,7 +65,7 @@ public:
             a.p = {{{lx, ly}, {hx, ly}, {hx, hy}, {lx, hy}}};
             a.n = 4;
         }
-        areas_.push_back(a);
+        (BayRoom(type) ? bays_ : areas_).push_back(a);
     }
     // A plan element of the storey above (its ends and field 5); other
     // elements than wall lines are passed over.
@@ -82,7 +76,7 @@ public:
     void AddWall(double x1, double y1, double x2, double y2) {
         if (x1 != x2 || y1 != y2) walls_.push_back({x1, y1, x2, y2});
     }
-    bool empty() const { return areas_.empty() && walls_.empty(); }
+    bool empty() const { return areas_.empty() && walls_.empty() && bays_.empty(); }
 
     // The stretches of the wall (ax, ay)-(bx, by) that the storey above
     // stands over, as spans of its parameter (0 at a, 1 at b), in order and
@@ -144,37 +138,30 @@ public:
         return false;
     }
 
-    // The parts of a plan polygon (a roof face seen from above) that the
-    // storey above does not stand over: the polygon less every carried
-    // room, box or triangle, its outline exactly. A lower roof stops where
-    // the floor above it begins. Each part keeps the polygon's winding; the
-    // parts of a convex polygon are convex. Slivers under a square unit are
-    // dropped.
+    // The parts of a plan polygon (a roof face seen from above, convex or
+    // not) that the storey above does not stand over: the polygon less
+    // every carried room, box or triangle, its outline exactly. A lower roof
+    // stops where the floor above it begins. The parts are convex and keep
+    // the polygon's winding (ConvexPartsOutside); slivers under a square
+    // unit are dropped.
     std::vector<PlanPolygon> Uncovered(const PlanPolygon& face) const {
-        std::vector<PlanPolygon> parts;
-        if (std::abs(SignedArea(face)) >= MinArea) parts.push_back(face);
-        for (const Area& a : areas_) {
-            std::vector<PlanPolygon> next;
-            for (const PlanPolygon& piece : parts) SubtractArea(a, piece, next);
-            parts = std::move(next);
-        }
-        return parts;
+        return ConvexPartsOutside(face, Outlines(), MinArea);
     }
     double UncoveredArea(const PlanPolygon& face) const {
-        double sum = 0;
-        for (const PlanPolygon& p : Uncovered(face)) sum += std::abs(SignedArea(p));
-        return sum;
+        if (std::abs(SignedArea(face)) < MinArea) return 0;
+        return AreaOutside(face, Outlines());
     }
     // Whether a carried room of the storey above holds the plan point
     // strictly inside (its outline not).
     bool UnderRooms(double x, double y) const {
-        for (const Area& a : areas_) {
-            const double sign = AreaSign(a);
-            if (sign == 0) continue;
-            bool inside = true;
-            for (int i = 0; i < a.n && inside; ++i) inside = Side(a, i, sign, x, y) < -1e-9;
-            if (inside) return true;
-        }
+        for (const std::vector<Area>* list : {&areas_, &bays_})
+            for (const Area& a : *list) {
+                const double sign = AreaSign(a);
+                if (sign == 0) continue;
+                bool inside = true;
+                for (int i = 0; i < a.n && inside; ++i) inside = Side(a, i, sign, x, y) < -1e-9;
+                if (inside) return true;
+            }
         return false;
     }
 
@@ -239,41 +226,16 @@ private:
         const double nx = sign * (q[1] - p[1]), ny = -sign * (q[0] - p[0]);
         return nx * (x - p[0]) + ny * (y - p[1]);
     }
-    // The part of the polygon on one side of edge i (outside or inside).
-    static PlanPolygon HalfPlane(const Area& a, int i, double sign, const PlanPolygon& poly, bool outside) {
-        PlanPolygon out;
-        const size_t n = poly.size();
-        for (size_t k = 0; k < n; ++k) {
-            const auto& u = poly[k];
-            const auto& v = poly[(k + 1) % n];
-            double su = Side(a, i, sign, u[0], u[1]), sv = Side(a, i, sign, v[0], v[1]);
-            if (!outside) su = -su, sv = -sv;
-            if (su >= 0) out.push_back(u);
-            if ((su > 0 && sv < 0) || (su < 0 && sv > 0)) {
-                const double t = su / (su - sv);
-                out.push_back({u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1])});
-            }
-        }
+    // The outlines of the carried rooms and the bay windows' rooms.
+    std::vector<PlanPolygon> Outlines() const {
+        std::vector<PlanPolygon> out;
+        for (const std::vector<Area>* list : {&areas_, &bays_})
+            for (const Area& a : *list) out.push_back(PlanPolygon(a.p.begin(), a.p.begin() + a.n));
         return out;
-    }
-    // The polygon less one convex area, its pieces added to `out`: what lies
-    // beyond each edge in turn, the rest carried on to the next edge.
-    static void SubtractArea(const Area& a, const PlanPolygon& poly, std::vector<PlanPolygon>& out) {
-        const double sign = AreaSign(a);
-        if (sign == 0) {
-            out.push_back(poly);
-            return;
-        }
-        PlanPolygon rest = poly;
-        for (int i = 0; i < a.n; ++i) {
-            PlanPolygon beyond = HalfPlane(a, i, sign, rest, true);
-            if (beyond.size() >= 3 && std::abs(SignedArea(beyond)) >= MinArea) out.push_back(std::move(beyond));
-            rest = HalfPlane(a, i, sign, rest, false);
-            if (rest.size() < 3 || std::abs(SignedArea(rest)) < MinArea) return;
-        }
     }
 
     std::vector<Area> areas_;
+    std::vector<Area> bays_;  // bay windows' rooms: over the roof below, not over its walls
     std::vector<std::array<double, 4>> walls_;
 };
 

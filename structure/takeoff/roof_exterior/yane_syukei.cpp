@@ -91,14 +91,14 @@ double SoffitDepth(const YaneInputs& in, const RoofDataElement& e) {
 double SoffitArea(const YaneInputs& in) {
     // What stands over a roof of each floor: the rooms of that floor inside
     // its walls (not a porch, a balcony or a bay window), the carried rooms
-    // of every floor above, and the stairs of the floor below, whose
-    // stairwell rises through the floor.
+    // and bay windows of every floor above, and the stairs of the floor
+    // below whose stairwell rises into the floor.
     constexpr int Balcony = 18;
     std::array<shared::geometry::UpperStorey, MaxFloors + 1> over;
     for (int f = 1; f <= MaxFloors; ++f) {
         for (int g = f; g <= MaxFloors; ++g)
             for (const auto& r : in.rooms[size_t(g)])
-                if (g > f || std::abs(int(r[5])) != Balcony)
+                if (g > f || (std::abs(int(r[5])) != Balcony && !shared::geometry::UpperStorey::BayRoom(r[5])))
                     over[size_t(f)].AddRoom(r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
         if (f > 1) {
             const auto fields = [&](int g) {

@@ -307,7 +307,7 @@ TEST_F(SoffitApron, AFoldingDoorIsAnOpeningOfItsWallAsASlidingDoorIs) {
 }
 
 // Three storeys as the design program saves them (shared/geometry/tests/
-// stair_houses): the floor-1 stair arrives on floor 2 at x 1920 .. 2880,
+// upper_storey_houses): the floor-1 stair arrives on floor 2 at x 1920 .. 2880,
 // y 0 .. 480 (stored there going down), half of it under floor 3's east
 // eaves; floor 2's stair rises into floor 3, whose stair hall stores the
 // room going down or (walled) has none but is walled round. Floor 2's hip
@@ -320,7 +320,7 @@ TEST_F(SoffitApron, AFoldingDoorIsAnOpeningOfItsWallAsASlidingDoorIs) {
 TEST_F(SoffitApron, AStairArrivingUnderTheEavesAboveLeavesTheirSoffit) {
     for (const char* file : {"stair3.txt", "stair3_walled.txt"}) {
         QByteArray text = testing_support::ReadAll(
-            testing_support::SourceFile(QStringLiteral("shared/geometry/tests/stair_houses/") + QLatin1String(file)));
+            testing_support::SourceFile(QStringLiteral("shared/geometry/tests/upper_storey_houses/") + QLatin1String(file)));
         const qsizetype end = text.indexOf('\n');
         text = "code BOX001" + text.mid(end);
         project(text);

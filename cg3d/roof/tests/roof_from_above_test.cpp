@@ -1,7 +1,8 @@
-// The roof over a stair, on houses as the design program saves them (floor
-// count 3, a stair's room stored on both floors it joins, 下り on the upper
-// one): a stair opens its floor's roof only where it rises into a storey
-// standing over it. The roof builder's 3-D DXF export is read back by
+// A lower roof where the storey above stands, on houses as the design
+// program saves them (floor count 3, a stair's room stored on both floors
+// it joins, 下り on the upper one): a stair opens its floor's roof only
+// where it rises into a storey standing over it; a bay window's room above
+// takes the roof under it away. The roof builder's 3-D DXF export is read back by
 // python3-ezdxf (roof_over_points.py), which looks down on a grid of plan
 // points for a roof face over each.
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ QByteArray Grid(int x1, int y1, int x2, int y2) {
     return t;
 }
 
-struct RoofOverStair : cg3d_testing::SceneFixture {
+struct RoofFromAbove : cg3d_testing::SceneFixture {
     rm::MeshBuilderPtr roof;
 
     void TearDown() override {
@@ -99,7 +100,7 @@ struct RoofOverStair : cg3d_testing::SceneFixture {
 // modules of 910 at 5 in 10, closes over the whole stair hall. By hand the
 // hip is 10.92 x 10.01 m² x √1.25 = 122.21 m²; the wing's gable under it
 // (eaves 3000 mm) is left out of the band.
-TEST_F(RoofOverStair, WingHouseRoofClosedOverTheStairHall) {
+TEST_F(RoofFromAbove, WingHouseRoofClosedOverTheStairHall) {
     const QString from = SourceFile(QStringLiteral("design/shell/tests/fixtures/wing_house"));
     for (const QString& name : QDir(from).entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(from + u'/' + name, pf.dataPath() + name));
@@ -110,7 +111,7 @@ TEST_F(RoofOverStair, WingHouseRoofClosedOverTheStairHall) {
 }
 
 // Houses made as the design program saves them (shared/geometry/tests/
-// stair_houses): plan units of 480 to 910 mm, floor 2's hip over the eaves
+// upper_storey_houses): plan units of 480 to 910 mm, floor 2's hip over the eaves
 // box x -480 .. 4320, y -480 .. 3360 at 4 in 10 (eaves 6000 mm, ridge
 // 7456 mm). By hand the hip is 9.10 x 7.28 m² x √1.16 = 71.35 m² whole;
 // less floor 3's box (3.64 x 5.46 m²) 49.95 m².
@@ -121,7 +122,7 @@ TEST_F(RoofOverStair, WingHouseRoofClosedOverTheStairHall) {
 //   which closes over it; the floor-2 stair (y 2400 .. 2880 under floor 3)
 //   rises into floor 3, which stores its room going down, or (walled) whose
 //   stair hall has no room but is walled round: no floor-2 roof there.
-TEST_F(RoofOverStair, AStairOpensTheRoofOnlyWhereItRisesIntoAStoreyAbove) {
+TEST_F(RoofFromAbove, AStairOpensTheRoofOnlyWhereItRisesIntoAStoreyAbove) {
     const struct Case {
         const char* file;
         const char* code;
@@ -134,7 +135,7 @@ TEST_F(RoofOverStair, AStairOpensTheRoofOnlyWhereItRisesIntoAStoreyAbove) {
         {"stair3_walled.txt", "STAIRW", 1920, (9.1 * 7.28 - 3.64 * 5.46) * std::sqrt(1.16), true},
     };
     for (const Case& c : cases) {
-        projgen::GenerateProject(SourceFile(QStringLiteral("shared/geometry/tests/stair_houses/") + QLatin1String(c.file)),
+        projgen::GenerateProject(SourceFile(QStringLiteral("shared/geometry/tests/upper_storey_houses/") + QLatin1String(c.file)),
                                  pf.dataPath());
         ASSERT_TRUE(Build(QLatin1String(c.code))) << c.file;
         // Floor 2's hip, between its eaves and its ridge.
@@ -146,4 +147,22 @@ TEST_F(RoofOverStair, AStairOpensTheRoofOnlyWhereItRisesIntoAStoreyAbove) {
             EXPECT_EQ(Look(hall, 5900, 7700).open, hall.count('\n')) << c.file;
         }
     }
+}
+
+// Two storeys (upper_storey_houses/bay2.txt): floor 1's hip over its eaves
+// box (4 in 10, eaves 3000 mm), floor 2 over its north part, y 0 .. 1920,
+// with a bay window's room standing out over the hip's south slope, x 960 ..
+// 1920, y 1920 .. 2160. Nothing of the hip is built under the bay; by hand
+// (9.10 x 7.28 - 7.28 x 3.64 - 1.82 x 0.455) m² x √1.16 = 41.92 m² (with
+// the roof through the bay, 42.81).
+TEST_F(RoofFromAbove, TheLowerRoofStopsUnderABayWindowAbove) {
+    projgen::GenerateProject(SourceFile(QStringLiteral("shared/geometry/tests/upper_storey_houses/bay2.txt")),
+                             pf.dataPath());
+    ASSERT_TRUE(Build(QStringLiteral("BAY2")));
+    const QByteArray bay = Grid(960, 1920, 1920, 2160);
+    const Looked under = Look(bay, 2000, 5000);
+    EXPECT_EQ(under.open, bay.count('\n')) << under.errors.toStdString();
+    EXPECT_NEAR(under.area, (9.1 * 7.28 - 7.28 * 3.64 - 1.82 * 0.455) * std::sqrt(1.16), 0.05);
+    // Beside the bay the hip stands.
+    EXPECT_EQ(Look(Grid(1920, 1920, 2880, 2160), 2000, 5000).open, 0);
 }

@@ -54,19 +54,23 @@ RoofData RoofDataOf(const QString& folder, const QString& code, QList<int>* erro
 //   10 (√1.25), 122.21 m², and the wing's gable over 2.275 x 5.46 m, 13.89
 //   m²: 136.10 m²;
 // - the hand-entered L-shaped house: 85.62 m² (its stair's hall walled round
-//   on floor 2 without a room keeps no roof of floor 1).
-TEST(RoofDataOverStairs, AStairTakesTheRoofOnlyWhereItRisesIntoAStoreyAbove) {
+//   on floor 2 without a room keeps no roof of floor 1);
+// - a floor-1 hip over 9.10 x 7.28 m under floor 2's north part (7.28 x
+//   3.64 m) and a bay window's room of floor 2 over its south slope (1.82 x
+//   0.455 m), which the roof stops under: 41.92 m² (through it, 42.81).
+TEST(RoofDataUnderTheStoreyAbove, StairsAndBayWindowsTakeTheRoofOnlyWhereTheyStandOverIt) {
     const double k116 = std::sqrt(1.16);
     const struct Case {
         const char* source;  // a description, or a hand-entered project's folder
         const char* code;
         double area;
     } cases[] = {
-        {"shared/geometry/tests/stair_houses/stair2.txt", "STAIR2", 9.1 * 7.28 * k116},
-        {"shared/geometry/tests/stair_houses/stair3.txt", "STAIR3", (66.248 - 19.8744 + 39.7488) * k116},
-        {"shared/geometry/tests/stair_houses/stair3_walled.txt", "STAIRW", (66.248 - 19.8744 + 39.7488) * k116},
+        {"shared/geometry/tests/upper_storey_houses/stair2.txt", "STAIR2", 9.1 * 7.28 * k116},
+        {"shared/geometry/tests/upper_storey_houses/stair3.txt", "STAIR3", (66.248 - 19.8744 + 39.7488) * k116},
+        {"shared/geometry/tests/upper_storey_houses/stair3_walled.txt", "STAIRW", (66.248 - 19.8744 + 39.7488) * k116},
         {"design/shell/tests/fixtures/wing_house", "HOUSE4", 10.92 * 10.01 * std::sqrt(1.25) + 2.275 * 5.46 * std::sqrt(1.25)},
         {"design/shell/tests/fixtures/l_shaped_house", "HOUSE2", 85.62},
+        {"shared/geometry/tests/upper_storey_houses/bay2.txt", "BAY2", (66.248 - 26.4992 - 0.8281) * k116},
     };
     for (const Case& c : cases) {
         testing_support::TempProgramFolder tp;
