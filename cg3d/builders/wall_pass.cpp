@@ -3,6 +3,7 @@
 #include "cg3d/builders/bay_window.h"
 #include "cg3d/builders/fittings.h"
 #include "cg3d/builders/pillars.h"
+#include "cg3d/builders/room_lookup.h"
 #include "cg3d/builders/segments.h"
 #include "cg3d/builders/wall_panels.h"
 #include "base/numbers.h"
@@ -130,6 +131,26 @@ void StopEndsOverLowerRoofs(std::vector<RoofPiece>& pieces) {
     }
 }
 
+// Which sides of the wall a roof's eave or verge along it may stop it from:
+// [0] a face to the left of the way from the end (x, y) into the wall
+// toward (xb, yb), [1] one to its right. A roof lying on one side only stops
+// the wall where the other side holds none of the floor's rooms (the room's
+// own roof, its eave over the wall, with the open air beyond). Where a room
+// lies on the far side, that room needs the wall up to the roof over it: a
+// lower roof set against the wall from outside, or from the next room under
+// a roof of its own, does not end it. `T` is half the wall's thickness.
+std::array<bool, 2> EdgeSidesThatStop(const CgModel& m, float x, float y, float xb, float yb, float T) {
+    const double dx = double(xb) - x, dy = double(yb) - y, len = std::hypot(dx, dy);
+    if (len <= 0) return {true, true};
+    const double ux = dx / len, uy = dy / len;
+    // A little way into the wall (past its end's corner), beyond its face.
+    const double in = 2.0 * T + 1, off = double(T) + 2;
+    const double px = x + ux * in, py = y + uy * in;
+    const bool left = HYchk(m, float(px - uy * off), float(py + ux * off)) != 0;
+    const bool right = HYchk(m, float(px + uy * off), float(py - ux * off)) != 0;
+    return {!right, !left};
+}
+
 template <class Piece>
 void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, bool gableCut, bool outline,
                      Piece piece) {
@@ -185,17 +206,30 @@ void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, b
         double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
         z = 0;
         double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+        // The sides of the wall at each end whose roofs' edges along it stop it.
+        const std::array<bool, 2> stops1 = EdgeSidesThatStop(m, f.x1, f.y1, xb1, yb1, f.T);
+        const std::array<bool, 2> stops2 = EdgeSidesThatStop(m, f.x2, f.y2, xb2, yb2, f.T);
         if (gableCut) {
             // Right under a verge along the wall, whichever way the wall
             // runs, each end stops under it: where no face holds the end (a
             // wall along a plan axis), and where a face met a little inside
             // answers higher (a slanted wall, its face's edge on the wall).
-            const auto underVerge = [&](double r, float x, float y) {
+            // A verge whose roof lies only on a side that does not stop the
+            // wall (another roof's end set against it) is passed over.
+            const auto underVerge = [&](double r, float x, float y, float xb, float yb, std::array<bool, 2> stops) {
                 const double v = YchkVergeOver(x, y, f.x1, f.y1, f.x2, f.y2);
-                return v > 0 && (r == 0 || v < r) ? v : r;
+                if (!(v > 0 && (r == 0 || v < r))) return r;
+                if (stops[0] && stops[1]) return v;
+                const auto at = [&](int side) {
+                    const double e = YchkEdgeAlong(x, y, xb, yb, side);
+                    return e > 0 && std::abs(e - v) < 2;
+                };
+                const bool left = at(1), right = at(-1);
+                if ((left || right) && !(left && stops[0]) && !(right && stops[1])) return r;
+                return v;
             };
-            r1 = underVerge(r1, f.x1, f.y1);
-            r2 = underVerge(r2, f.x2, f.y2);
+            r1 = underVerge(r1, f.x1, f.y1, xb1, yb1, stops1);
+            r2 = underVerge(r2, f.x2, f.y2, xb2, yb2, stops2);
         }
         if (outline) {
             if (r1 == 0) r1 = YchkOutlineOver(f.x1, f.y1, xb1, yb1);
@@ -203,12 +237,22 @@ void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, b
             // A roof's eave or verge along the wall lower than the roof
             // found over it (a hip over the walls whose eave runs along a
             // wall that a wing's roof stands over): the wall stops under it.
-            const auto underEdge = [&](double r, float x, float y, float xb, float yb) {
-                const double e = YchkEdgeAlong(x, y, xb, yb);
+            // Only an edge whose roof lies on a side that stops the wall.
+            const auto underEdge = [&](double r, float x, float y, float xb, float yb, std::array<bool, 2> stops) {
+                double e = 0;
+                if (stops[0] && stops[1]) {
+                    e = YchkEdgeAlong(x, y, xb, yb);
+                } else {
+                    for (const int side : {1, -1}) {
+                        if (!stops[side > 0 ? 0 : 1]) continue;
+                        const double s = YchkEdgeAlong(x, y, xb, yb, side);
+                        if (s > 0 && (e == 0 || s < e)) e = s;
+                    }
+                }
                 return e > 0 && r > 0 && e < r ? e : r;
             };
-            r1 = underEdge(r1, f.x1, f.y1, xb1, yb1);
-            r2 = underEdge(r2, f.x2, f.y2, xb2, yb2);
+            r1 = underEdge(r1, f.x1, f.y1, xb1, yb1, stops1);
+            r2 = underEdge(r2, f.x2, f.y2, xb2, yb2, stops2);
         }
         WallFrame built = f;
         if (slanted && n == 1) built.x2 = cutX, built.y2 = cutY;

@@ -807,7 +807,9 @@ double YchkOutlineOver(float X, float Y, float XB, float YB) {
     return R;
 }
 
-double YchkEdgeAlong(float X, float Y, float XB, float YB) {
+double YchkEdgeAlong(float X, float Y, float XB, float YB) { return YchkEdgeAlong(X, Y, XB, YB, 0); }
+
+double YchkEdgeAlong(float X, float Y, float XB, float YB, int side) {
     const int floor = CurrentFloor();
     const int faces = RoofFaceCount.at(size_t(floor));
     if (faces == 0 || (X == XB && Y == YB)) return 0;
@@ -818,9 +820,11 @@ double YchkEdgeAlong(float X, float Y, float XB, float YB) {
             .on;
     };
     double R = 0;
-    ForEachFaceEdge(floor, faces, [&](float ax, float ay, float ah, float bx, float by, float bh) {
+    ForEachFaceEdge(floor, faces, [&](float ax, float ay, float ah, float bx, float by, float bh, float mx, float my) {
         const LineHit hit = OnAnyLine(X, Y, ax, ay, ah, bx, by, bh);
         if (!hit.on || hit.h <= 0 || !OnAnyLine(XB, YB, ax, ay, ah, bx, by, bh).on) return;
+        const double across = (double(XB) - X) * (double(my) - Y) - (double(YB) - Y) * (double(mx) - X);
+        if ((side > 0 && across <= 0) || (side < 0 && across >= 0)) return;
         for (int i = 1; i <= n; ++i)
             if (RoofLineTable(floor, 7, i) == 3 && onLine(i, ax, ay) && onLine(i, bx, by)) return;
         if (R == 0 || hit.h < R) R = hit.h;

@@ -132,6 +132,10 @@ double YchkOutlineOver(float X, float Y, float XB, float YB);
 // less the foundation as YchkLine takes it off; 0 where no such edge runs
 // along the wall there.
 double YchkEdgeAlong(float X, float Y, float XB, float YB);
+// The same for the faces on one side of the wall only: `side` above 0 those
+// whose middle lies to the left of the way from (X, Y) to (XB, YB), below 0
+// those to its right, 0 either.
+double YchkEdgeAlong(float X, float Y, float XB, float YB, int side);
 
 // --- The face pipeline, without meshes ---
 struct RoofPoint {

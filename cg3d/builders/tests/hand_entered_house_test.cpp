@@ -1281,6 +1281,26 @@ TEST_F(HandHouse, AWallUnderAnotherRoofsEaveAlongItStopsUnderTheEave) {
     }
 }
 
+// The main block's east wall of
+// tools/projgen/houses/wing_gable_against_main_gable.txt under the main
+// gable (4365 mm at its ridge, plan y 960, down to 3455 at the wall's south
+// end), a lower wing's gable set against it from the east, the wing's verge
+// on the wall's line (3000 mm at y 960 up to 3410 at y 1680): north of the
+// wing the open air lies east of the wall, along the wing the wing's room.
+// Read back from the 3-D DXF (both skins), the wall rises to the main roof
+// all along, past the wing's verge. It used to stop under the verge, open
+// above it up to the main roof (the seed houses 1323, 1304 and 1345 of the
+// house matrix: slits 0.35 to 0.9 m wide up to 1.1 m high, seen from
+// outside).
+TEST_F(HandHouse, AWallRisesPastAnotherRoofsVergeSetAgainstItFromOutside) {
+    const std::vector<Band> bands = {
+        {0.05, 0.45, 600, 3450, true}, {0.55, 0.7, 3300, 3850, true}, {0.8, 0.9, 3450, 3580, true}};
+    Reopen(QStringLiteral("tools/projgen/houses/wing_gable_against_main_gable.txt"), QStringLiteral("WINGGA"));
+    Build();
+    ASSERT_EQ(model.PlanElementTable(1, 1, 2), model.PlanElementTable(3, 1, 2));  // the east wall
+    CheckWallBands(2, bands);
+}
+
 // A plain column entered in the middle of the window on the corner-cut
 // house's cut wall (drawn whole, the window placed on it afterwards) is left
 // out, as a column inside a window on a wall along a plan axis is: nothing

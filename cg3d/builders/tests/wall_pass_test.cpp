@@ -408,3 +408,58 @@ TEST_F(WallFixture, HangingWallAndUpperWallUnderTheRoof) {
     EXPECT_NEAR(hi, (3500 + 1000) * k + 0.02, 1e-3);
     RoofFoundationHeight = 1;
 }
+
+// A wall along the plan's y (canvas x 50, y 40 to 80) under a roof face
+// that covers it from both sides (4000 mm), and a lower face beside it on
+// one side (3200 mm) whose edge runs along the whole wall: an eave of a
+// roof of its own over the room on that side, or another roof set against
+// the wall from outside. The wall stops under the lower edge only where the
+// side across the wall from that roof holds no room of the floor; where a
+// room lies there, it rises to the roof over it. A room on the lower roof's
+// side alone, or no room at all: under the edge (2700 mm over the
+// foundation top). It used to stop under the lower edge whichever side the
+// rooms lay.
+TEST_F(WallFixture, AWallStopsUnderAnotherRoofsEdgeOnlyWithNoRoomAcrossIt) {
+    RoofFoundationHeight = 500;
+    CgOptions[13] = 1;
+    CgOptions[15] = 1;
+    struct Case {
+        const char* what;
+        bool roomWest, roomEast;
+        bool lowerEast;  // the lower face lies east of the wall (else west)
+        double top;      // mm over the foundation top
+    };
+    const Case cases[] = {
+        {"a room west, the lower roof east (set against it)", true, false, true, 3500},
+        {"a room east, the lower roof west", false, true, false, 3500},
+        {"a room east under the lower roof east", false, true, true, 2700},
+        {"a room west under the lower roof west", true, false, false, 2700},
+        {"no room", false, false, true, 2700},
+        {"rooms on both sides", true, true, true, 3500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.planNext[1] = 1;
+        model.roomNext[1] = 1;
+        ClearRoofTables(2);
+        RoofFaceCount[1] = 2;
+        const int16_t over[12] = {2, 2, 4000, 2, 120, 4000, 100, 120, 4000, 100, 2, 4000};
+        const int16_t east[12] = {50, 30, 3200, 50, 90, 3200, 90, 90, 3200, 90, 30, 3200};
+        const int16_t west[12] = {10, 30, 3200, 10, 90, 3200, 50, 90, 3200, 50, 30, 3200};
+        for (int f = 1; f <= 12; ++f) {
+            RoofFaceTable(1, f, 1) = over[f - 1];
+            RoofFaceTable(1, f, 2) = (c.lowerEast ? east : west)[f - 1];
+        }
+        // Rooms in plan units (canvas y is the plan's y negated, ten to a unit).
+        if (c.roomWest) addRoom(1, {0, -800, 500, -400, 3, 0, 0, 11});
+        if (c.roomEast) addRoom(1, {500, -800, 1000, -400, 3, 0, 0, 12});
+        const int e = addElement(1, {500, -400, 500, -800, 1});
+        w = {};
+        ASSERT_TRUE(SceneSetUp(scene, w, &view, model, {}));
+        WallsAndFittings(scene, w, model, 1, e);
+        float top = -1e9f;
+        for (int i = 0; i < w.Main->GetVertexCount(); ++i) top = std::max(top, w.Main->GetVertex(i).y);
+        EXPECT_NEAR(top, SceneHeight(500 + c.top, model.ModuleSize), 0.05f);
+    }
+    RoofFoundationHeight = 1;
+}
