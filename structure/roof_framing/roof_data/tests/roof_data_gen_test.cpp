@@ -722,15 +722,22 @@ TEST(RoofDataUnderUpperStorey, BoxUnderAHalfStoreyEveryWay) {
 // the rooms frames: the post gets the beam its rafters bear on, along the
 // eave through it from verge to verge (x 2880 .. 4800 at y 4800), on floor
 // 1, and keeps it through the first framing's beam merge; the lean-to has
-// its rafters. Mirrored across x = 2400 (the porch x 0 .. 1920), the same.
+// its rafters. Mirrored across x = 2400 (the porch x 0 .. 1920), the same;
+// and the same for a round post (kind 15) there, which got no beam before.
 TEST(RoofDataPorchPost, APostUnderALeanToCarriesABeamAlongItsEave) {
     const QString text = QString::fromUtf8(testing_support::ReadAll(testing_support::SourceFile(
         QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/porch_lean_to_post.txt"))));
     for (const int eave : {4800, 5040})
-        for (const bool mirrored : {false, true}) {
+        for (const bool mirrored : {false, true})
+        for (const char* post : {" 3 0 0 0 0", " 15 105 105 0 0"}) {  // plain, and a round post of 105 mm
             SCOPED_TRACE(eave);
             SCOPED_TRACE(mirrored);
-            QStringList lines = QString(text).replace(QStringLiteral(" 4800 2854"), QStringLiteral(" %1 2854").arg(eave)).split(u'\n');
+            SCOPED_TRACE(post);
+            QStringList lines = QString(text)
+                                    .replace(QStringLiteral(" 4800 2854"), QStringLiteral(" %1 2854").arg(eave))
+                                    .replace(QStringLiteral("plan 3840 4800 0 0 3 0 0 0 0"),
+                                             QStringLiteral("plan 3840 4800 0 0") + QLatin1String(post))
+                                    .split(u'\n');
             if (mirrored)
                 for (QString& l : lines) {
                     // x to 4800 - x at every plan point.
@@ -740,7 +747,7 @@ TEST(RoofDataPorchPost, APostUnderALeanToCarriesABeamAlongItsEave) {
                     if (w[0] == QStringLiteral("roof")) flip(1), flip(4);
                     if (w[0] == QStringLiteral("plan")) {
                         flip(1);
-                        if (w[5] != QStringLiteral("3")) flip(3);
+                        if (w[5] != QStringLiteral("3") && w[5] != QStringLiteral("15")) flip(3);
                     }
                     l = w.join(u' ');
                 }
