@@ -6,6 +6,7 @@
 #include "base/run_error.h"
 #include "shared/geometry/box_grid.h"
 #include "shared/geometry/room_triangle.h"
+#include "shared/geometry/upper_storey.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,7 +147,8 @@ void RoofFaceChain(RoofPlanCopy& roof, RoofWork& work, std::vector<int16_t>& lin
 }
 
 void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t>& lineFace,
-                   const std::vector<int16_t>& lineKind, int nosiFlag, int roofLevelMany, int module, bool everyPair) {
+                   const std::vector<int16_t>& lineKind, int nosiFlag, int roofLevelMany, int module, bool everyPair,
+                   const RidgeWallStretchList* ridgeWalls) {
     const int lastLine = std::min<int>(roof.lineNext - 1, int(roof.lines.size()) - 1);
     // The lines filed by their first point, at the first line merged: a copy
     // lies within 39 of it in each coordinate. The merge clears codes only,
@@ -194,7 +196,21 @@ void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t
             run.curLine = cur;
             const P3 p1{double(L[1]), double(L[2]), double(L[3])}, p2{double(L[4]), double(L[5]), double(L[6])};
             if (kind == 1) HanaDetail(run, p1, p2);
-            else if (kind == 3) MuneDetail(run, p1, p2);
+            else if (kind == 3) {
+                const auto* walls = ridgeWalls && size_t(cur) < ridgeWalls->size() ? &(*ridgeWalls)[size_t(cur)] : nullptr;
+                if (!walls || walls->empty()) {
+                    MuneDetail(run, p1, p2);
+                } else {
+                    // Capped only where it runs free of the wall.
+                    const auto at = [&](double t) {
+                        return P3{p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y), p1.z + t * (p2.z - p1.z)};
+                    };
+                    shared::geometry::ForEachStretch(*walls, [&](double a, double b, bool wall) {
+                        const P3 q1 = at(a), q2 = at(b);
+                        if (!wall && std::hypot(q2.x - q1.x, q2.y - q1.y) >= 2) MuneDetail(run, q1, q2);
+                    });
+                }
+            }
             if (kind == 4) SumiDetail(run, p1, p2);
             else if (kind == 2) HafuDetail(run, p1, p2);
         }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace base {
@@ -83,9 +84,15 @@ struct RoofPlanCopy {
 // verge end instead, as a check of the former.
 void RoofFaceChain(RoofPlanCopy& roof, RoofWork& work, std::vector<int16_t>& lineFace,
                    std::vector<int16_t>& lineKind, bool everyPair = false);
+// `ridgeWalls`, given, holds for each line (by its number) the stretches
+// [t0, t1] along which a ridge runs along a wall (a lean-to's high edge set
+// against the storey above, as the roof-plan judging gives them): the
+// ridge's cap is laid only off them, where the roof meets no wall.
+using RidgeWallStretchList = std::vector<std::vector<std::pair<double, double>>>;
 void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t>& lineFace,
                    const std::vector<int16_t>& lineKind = {}, int nosiFlag = 1, int roofLevelMany = 0,
-                   int module = 1820, bool everyPair = false);
+                   int module = 1820, bool everyPair = false, const RidgeWallStretchList* ridgeWalls = nullptr);
+
 
 // The plan of one run: elements (fields 1..9) and rooms (fields 1..8) of
 // floors 1..5, index 1..n (slot 0 unused), and the settings used.

@@ -13,6 +13,7 @@
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
 #include "shared/plan_draw/bay_groups.h"
+#include "shared/roof_kinds/roof_kinds.h"
 
 #include <QtWidgets/QMdiSubWindow>
 
@@ -52,6 +53,24 @@ RoofPlanCopy CopyRoof() {
     r.lineNext = nl + 1;
     r.faceNext = nf + 1;
     return r;
+}
+
+RidgeWallStretchList LoadedRidgeWallStretches(const RoofPlanCopy& roof) {
+    RidgeWallStretchList out(roof.lines.size());
+    const int last = int(roof.lines.size()) - 1;
+    const std::vector<shared::RoofLineFields> records =
+        shared::RoofLinesOf(last, [&roof](int f, int r) { return roof.lines[size_t(r)][size_t(f)]; });
+    bool any = false;
+    for (const shared::RoofLineFields& l : records) any = any || (l[6] > 0 && l[6] % 10 == 3);
+    if (!any) return out;
+    const shared::RoofKindPlan plan = shared::RoofKindPlanOf(
+        ModuleSize, [](int k) { return int(ProjectSettings(k)); }, PlanElementTable,
+        [](int f) { return PlanElementNext.InBounds(1, f) ? int(PlanElementNext(1, f)) : 1; }, RoomTable,
+        [](int f) { return RoomNext.InBounds(f) ? int(RoomNext(f)) : 1; });
+    for (int r = 1; r <= last; ++r)
+        if (records[size_t(r - 1)][6] > 0 && records[size_t(r - 1)][6] % 10 == 3)
+            out[size_t(r)] = shared::RoofLineWallStretches(records, r, plan);
+    return out;
 }
 
 PlanCopy CopyPlan(int floors) {
@@ -102,9 +121,15 @@ bool StageFromDesign(StageData& data, int floors, base::Trap& trap) {
     }
     data.roof.roofFaceMark = roof.faceNumberNext - 1;
     std::vector<int16_t> lineFace, lineKind;
+    RidgeWallStretchList ridgeWalls;
+    if (!trap.step([&] { ridgeWalls = LoadedRidgeWallStretches(roof); })) return false;
     if (!trap.step([&] { RoofFaceChain(roof, data.roof, lineFace, lineKind); })) return false;
     data.roof.roofFaceNext = roof.faceNumberNext;
-    if (!trap.step([&] { RoofLineMerge(roof, data.roof, lineFace, lineKind, data.nosiFlag, data.roofLevelMany, data.plan.module); })) return false;
+    if (!trap.step([&] {
+            RoofLineMerge(roof, data.roof, lineFace, lineKind, data.nosiFlag, data.roofLevelMany, data.plan.module,
+                          false, &ridgeWalls);
+        }))
+        return false;
     for (int f = 1; f <= std::min(floors, 5); ++f)
         if (!trap.step([&] { ExteriorFilter(data.plan, f); })) return false;
     for (int f = 1; f <= std::min(floors, 5); ++f)

@@ -27,6 +27,9 @@ PlanCopy CopyPlan(int floors);
 // merged (ridge tiles by data.nosiFlag), exterior walls and porch outlines of
 // each floor; data.ready when done. False when a step was left.
 bool StageFromDesign(StageData& data, int floors, base::Trap& trap);
+// The wall stretches of every ridge of the roof plan copied from the loaded
+// design (RidgeWallStretchList), judged against the loaded plan.
+RidgeWallStretchList LoadedRidgeWallStretches(const RoofPlanCopy& roof);
 
 void RituNew();
 void RituSaku();

@@ -107,6 +107,50 @@ void JudgeRoofKinds(RoofDataRun& run) {
     for (int r = 1; r <= last; ++r) run.roofLines(7, r) = lines[size_t(r - 1)][6];
 }
 
+std::vector<std::pair<double, double>> RidgeWallStretches(const RoofDataRun& run, double x1, double y1, double x2,
+                                                           double y2) {
+    std::vector<std::pair<double, double>> out;
+    const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
+    if (len < 1) return out;
+    int last = 0;
+    for (int r = 1; r <= MaxRoofLines; ++r)
+        if (run.roofLines(7, r) != 0) last = r;
+    // The ridge record the line was made from: one whose line holds both its ends.
+    int record = 0;
+    double from = 0, to = 1;
+    for (int r = 1; r <= last && record == 0; ++r) {
+        if (run.roofLines(7, r) <= 0 || base::Mod(run.roofLines(7, r), 10) != roof_kind::Ridge) continue;
+        const double ax = run.roofLines(1, r), ay = run.roofLines(2, r);
+        const double ex = run.roofLines(4, r) - ax, ey = run.roofLines(5, r) - ay, el = std::hypot(ex, ey);
+        if (el < 1) continue;
+        const auto along = [&](double x, double y, double& t) {
+            t = ((x - ax) * ex + (y - ay) * ey) / (el * el);
+            return std::abs(ex * (y - ay) - ey * (x - ax)) / el <= 2 && t >= -2 / el && t <= 1 + 2 / el;
+        };
+        if (along(x1, y1, from) && along(x2, y2, to) && std::abs(to - from) * el >= 1) record = r;
+    }
+    if (record == 0) return out;
+    const std::vector<shared::RoofLineFields> lines =
+        shared::RoofLinesOf(last, [&run](int f, int r) { return run.roofLines(f, r); });
+    const auto count = [](const base::Table<int16_t, 1>& c) {
+        return [&c](int f) { return c.InBounds(f) ? int(c(f)) : 1; };
+    };
+    const shared::RoofKindPlan plan = shared::RoofKindPlanOf(
+        run.module, [&run](int k) { return run.settings[size_t(k)]; }, PlanElementTable, count(PlanElementCount),
+        RoomTable, count(RoomCount));
+    // The record's stretches as parts of the line from (x1, y1).
+    for (const auto& [t0, t1] : shared::RoofLineWallStretches(lines, record, plan)) {
+        double s0 = (t0 - from) / (to - from), s1 = (t1 - from) / (to - from);
+        if (s0 > s1) std::swap(s0, s1);
+        s0 = std::max(s0, 0.0), s1 = std::min(s1, 1.0);
+        if ((s1 - s0) * len < 1) continue;
+        if (!out.empty() && s0 <= out.back().second) out.back().second = std::max(out.back().second, s1);
+        else out.push_back({s0, s1});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void FloorLevels(RoofDataRun& run) {
     run.planFloorCount = 0;
     for (int f = 1; f <= MaxFloors; ++f) {
@@ -312,6 +356,7 @@ void YaneDataGen() {
     trap.step([&] { FaceLines(run); });
     trap.step([&] { OverlapValleys(run); });
     trap.step([&] { LeaveOutUnderUpperStorey(run); });
+    trap.step([&] { WallJunctions(run); });
     trap.step([&] { StrutPass(run); });
     QStringList lost;
     trap.step([&] {

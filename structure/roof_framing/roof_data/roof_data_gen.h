@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace structure::roof_data {
@@ -124,6 +125,13 @@ void ReadRoofPlan(RoofDataRun& run, const base::RecordFile& roofPlan);
 // program's tidy-up judges them, so that a roof plan saved by an older
 // tidy-up is framed as a pick would have stored it.
 void JudgeRoofKinds(RoofDataRun& run);
+// The stretches of the ridge line (x1, y1)-(x2, y2) of a roof-plan ridge
+// that run along a wall (a lean-to's high edge set against a higher storey),
+// as the roof-plan judging gives them for every program: parts [s0, s1] of
+// the line from (x1, y1), in order. Empty when no ridge record holds the
+// line, or where nothing rises along it.
+std::vector<std::pair<double, double>> RidgeWallStretches(const RoofDataRun& run, double x1, double y1, double x2,
+                                                           double y2);
 // PlanFloorCount, LevelOffset and FloorLevel from the plan tables and settings.
 void FloorLevels(RoofDataRun& run);
 // Roof-face polygons: each face's lines joined end to end from its first line.
@@ -166,6 +174,11 @@ void RoofAreas(RoofDataRun& run);
 // along it), one inside them goes; the rows keep their order. A line along a
 // room's outline stays.
 void LeaveOutUnderUpperStorey(RoofDataRun& run);
+// The wall lines (kind 6 rows, level or sloped, at the face's heights)
+// where a face of a lower roof, as it stands after LeaveOutUnderUpperStorey,
+// meets a wall of the storey above inside its outline: the roof stops
+// there, and nothing of the plan draws that line.
+void WallJunctions(RoofDataRun& run);
 // Purlin lines (kind 11 rows from row 1).
 void PurlinPass(RoofDataRun& run);
 // The rafter pitch from "KSIZE.K" and the project's take-off choices (".S1").

@@ -127,6 +127,37 @@ void FaceLines(RoofDataRun& run) {
             c.kind = e.v[7], c.a8 = e.v[8], c.a9 = e.v[9];
             if (EdgeCovered(run, f, c, edges) == 0) continue;
             const int h = base::CInt((615.0 - double(c.a9) / run.module * 96.0) * 10.0);
+            if (c.kind == roof_kind::Ridge) {
+                // A ridge that runs along a wall for part of its length (a
+                // lean-to's high edge set against the storey above) meets the
+                // wall there: a wall line with no ridge beam under it; the
+                // rest stays a ridge.
+                const std::vector<std::pair<double, double>> along =
+                    RidgeWallStretches(run, c.p1.x, c.p1.y, c.p2.x, c.p2.y);
+                if (!along.empty()) {
+                    const auto at = [&](double t) {
+                        return EdgePoint{c.p1.x + t * (c.p2.x - c.p1.x), c.p1.y + t * (c.p2.y - c.p1.y),
+                                         c.p1.z + t * (c.p2.z - c.p1.z)};
+                    };
+                    const auto piece = [&](double s, double t, bool wall) {
+                        const EdgePoint a = at(s), b = at(t);
+                        if (std::hypot(b.x - a.x, b.y - a.y) < 1) return;
+                        const int r = run.appendRow({0, base::CInt(a.x), base::CInt(a.y), base::CInt(a.z),
+                                                     base::CInt(b.x), base::CInt(b.y), base::CInt(b.z),
+                                                     wall ? roof_kind::WallAbutment : roof_kind::Ridge, c.a8, h});
+                        RowEndOrder(run, r);
+                        if (wall) return;
+                        const int t2 = run.appendRow({0, run.rows(1, r), run.rows(2, r), run.rows(3, r), run.rows(4, r),
+                                                      run.rows(5, r), run.rows(6, r), roof_kind::RidgeBeam,
+                                                      int(base::Mod(c.a8, 10)), h});
+                        RowEndOrder(run, t2);
+                    };
+                    shared::geometry::ForEachStretch(along, [&](double s, double t, bool wall) {
+                        if (t > s) piece(s, t, wall);
+                    });
+                    continue;
+                }
+            }
             const int r = run.appendRow({0, base::CInt(c.p1.x), base::CInt(c.p1.y), base::CInt(c.p1.z),
                                          base::CInt(c.p2.x), base::CInt(c.p2.y), base::CInt(c.p2.z), c.kind, c.a8, h});
             RowEndOrder(run, r);

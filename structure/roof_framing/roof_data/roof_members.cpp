@@ -5,6 +5,7 @@
 #include "structure/master_data/master_files.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/storage/spec_file.h"
+#include "structure/storage/tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,35 @@ bool SpanOnFace(const RoofDataRun& run, int k, const Cut& s, const Cut& t) {
 std::array<int, 10> MemberRow(const RoofDataRun& run, int k, const Cut& s, const Cut& t, int kind, int floor) {
     return {0, s.x, s.y, base::CInt(run.heightOn(k, s.x, s.y)), t.x, t.y, base::CInt(run.heightOn(k, t.x, t.y)),
             kind, floor, 0};
+}
+
+// The distance from the eaves edge p -> q of face n, uphill along the
+// angle theta, to the nearest wall of the face's floor that runs along the
+// eaves under the face nearer than `reach` (`reach` when none): a wall
+// counts when both its ends lie at one distance from the eaves line
+// (within 15 units) and it runs beside the edge for part of its length.
+double WallUnderEaves(const RoofDataRun& run, int n, int p, int q, double theta, double reach) {
+    constexpr double Tolerance = 15;
+    const int f = run.faceFloor(n);
+    if (f < 1 || f > MaxFloors || !PlanElementCount.InBounds(f)) return reach;
+    const double px = run.vertexX(n, p), py = run.vertexY(n, p);
+    const double ex = run.vertexX(n, q) - px, ey = run.vertexY(n, q) - py, el = std::hypot(ex, ey);
+    if (el == 0) return reach;
+    const double ux = std::cos(theta), uy = std::sin(theta);
+    double nearest = reach;
+    for (int i = 1; i < PlanElementCount(f) && PlanElementTable.InBounds(5, f, i); ++i) {
+        if (!shared::geometry::UpperStorey::WallElement(PlanElementTable(5, f, i))) continue;
+        const double x1 = PlanElementTable(1, f, i), y1 = PlanElementTable(2, f, i);
+        const double x2 = PlanElementTable(3, f, i), y2 = PlanElementTable(4, f, i);
+        const double d1 = (x1 - px) * ux + (y1 - py) * uy, d2 = (x2 - px) * ux + (y2 - py) * uy;
+        if (std::abs(d1 - d2) > Tolerance) continue;
+        const double apart = std::max(0.0, (d1 + d2) / 2);
+        if ((d1 + d2) / 2 < -Tolerance || apart >= nearest) continue;
+        const double t1 = ((x1 - px) * ex + (y1 - py) * ey) / (el * el), t2 = ((x2 - px) * ex + (y2 - py) * ey) / (el * el);
+        if ((std::min(1.0, std::max(t1, t2)) - std::max(0.0, std::min(t1, t2))) * el < 20) continue;
+        nearest = apart;
+    }
+    return nearest;
 }
 
 }  // namespace
@@ -199,6 +229,10 @@ void PurlinPass(RoofDataRun& run) {
         const double s1 = spanX ? std::nearbyint(xR) : std::nearbyint(yR);
         const double s2 = spanX ? std::nearbyint(xF) : std::nearbyint(yF);
         double d = eaves[0].overhang * 960.0 / run.module;
+        // The wall plate lies on the wall under the eaves: an eave drawn
+        // over the wall line (a roof entered over the walls) stores the
+        // default overhang all the same, and its wall stands nearer.
+        d = std::min(d, WallUnderEaves(run, n, p, q, theta, d));
         bool first = true;
         int wallPlate = 0;
         const double ridgeReach = 9600.0 / run.module * 120;
@@ -313,6 +347,22 @@ bool GableOverhang(const RoofDataRun& run, PointD p, double z, PointD u, PointD&
 }  // namespace
 
 void StrutPass(RoofDataRun& run) {
+    // Each floor's rooms (its porches too) and walls, where a strut stands
+    // on a beam or the wall plate.
+    std::array<shared::geometry::UpperStorey, MaxFloors + 1> standing;
+    for (int f = 1; f <= MaxFloors; ++f) {
+        shared::geometry::UpperStorey& s = standing[size_t(f)];
+        if (RoomCount.InBounds(f))
+            for (int r = 1; r < RoomCount(f) && RoomTable.InBounds(8, f, r); ++r) {
+                const int t = RoomTable(5, f, r);
+                s.AddRoom(RoomTable(1, f, r), RoomTable(2, f, r), RoomTable(3, f, r), RoomTable(4, f, r),
+                          std::abs(t) == 6 ? 1 : t, RoomTable(6, f, r), RoomTable(7, f, r), RoomTable(8, f, r));
+            }
+        if (PlanElementCount.InBounds(f))
+            for (int i = 1; i < PlanElementCount(f) && PlanElementTable.InBounds(5, f, i); ++i)
+                s.AddElement(PlanElementTable(1, f, i), PlanElementTable(2, f, i), PlanElementTable(3, f, i),
+                             PlanElementTable(4, f, i), PlanElementTable(5, f, i));
+    }
     const int first = run.rowLast + 1;
     const int entryLast = run.rowLast;
     for (int i = 1; i <= entryLast; ++i) {
@@ -329,9 +379,12 @@ void StrutPass(RoofDataRun& run) {
         if (GableOverhang(run, B, z, u, off)) B = {B.x - off.x, B.y - off.y}, moved = true;
         if (moved && std::hypot(B.x - A.x, B.y - A.y) < 480) continue;
         const shared::geometry::UpperStorey& up = run.above(floor, std::max(z, int(run.rows(6, i))));
+        const shared::geometry::UpperStorey& own = standing[size_t(std::clamp(floor, 0, MaxFloors))];
         auto add = [&](PointD s) {
             const int x = base::CInt(s.x), y = base::CInt(s.y);
             if (Covered(up, x, y)) return;  // inside the storey above: nothing to carry
+            // Over the overhang, outside the floor's walls: nothing to stand on.
+            if (!own.empty() && !own.Holds(x, y)) return;
             for (int j = first; j <= run.rowLast; ++j)
                 if (std::abs(x - run.rows(1, j)) < 20 && std::abs(y - run.rows(2, j)) < 20) return;
             run.appendRow({0, x, y, z, bottom, 0, 0, roof_kind::Strut, floor, 0});

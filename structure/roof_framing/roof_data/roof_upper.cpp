@@ -181,7 +181,8 @@ bool PieceStays(const RoofDataRun& run, const shared::geometry::UpperStorey& up,
     if (Covered(up, mx, my)) return false;
     constexpr double Side = 4;  // plan units beside the line
     const double nx = -(by - ay) / len * Side, ny = (bx - ax) / len * Side;
-    const bool left = up.UnderRooms(mx + nx, my + ny), right = up.UnderRooms(mx - nx, my - ny);
+    // Beside a seam of two rooms a point lies in neither, yet the storey stands there.
+    const bool left = Covered(up, mx + nx, my + ny), right = Covered(up, mx - nx, my - ny);
     if (left && right) return false;
     if (!left && !right) return true;
     const bool oneSided = kind == roof_kind::Eaves || kind == roof_kind::Verge || kind == roof_kind::WallAbutment ||
@@ -310,6 +311,97 @@ void OverlapValleys(RoofDataRun& run) {
             }
             run.currentFace = 0;
         }
+    }
+}
+
+void WallJunctions(RoofDataRun& run) {
+    const int last = std::min(run.faceNext - 1, MaxFaces);
+    static const shared::geometry::UpperStorey none;
+    for (int k = 1; k <= last; ++k) {
+        const int n = run.faceVertexCount(k);
+        if (n < 3 || run.planeC[size_t(k)] == 0) continue;
+        const int floor = run.faceFloor(k);
+        shared::geometry::PlanPolygon face;
+        double lowest = run.vertexZ(k, 1);
+        for (int v = 1; v <= n; ++v) {
+            face.push_back({double(run.vertexX(k, v)), double(run.vertexY(k, v))});
+            lowest = std::max(lowest, double(run.vertexZ(k, v)));
+        }
+        const shared::geometry::UpperStorey& up = run.above(floor, lowest);
+        if (up.empty()) continue;
+        const shared::geometry::UpperStorey& over = size_t(k) < run.higher.size() ? run.higher[size_t(k)] : none;
+        // The face as it stands: less the storey above, less the roofs higher over it.
+        std::vector<shared::geometry::PlanPolygon> parts;
+        for (const shared::geometry::PlanPolygon& part : up.Uncovered(face))
+            for (shared::geometry::PlanPolygon& p : over.Uncovered(part)) parts.push_back(std::move(p));
+        // The edges of those parts that the storey above closes: the storey
+        // on one side, the face's own roof on the other, off the face's outline.
+        struct Piece {
+            double ax, ay, bx, by;
+        };
+        std::vector<Piece> pieces;
+        constexpr double Side = 4;
+        const auto onOutline = [&](double x, double y) {
+            for (int v = 1; v <= n; ++v) {
+                const double px = run.vertexX(k, v), py = run.vertexY(k, v);
+                const double qx = run.vertexX(k, v + 1), qy = run.vertexY(k, v + 1), l = std::hypot(qx - px, qy - py);
+                if (l == 0) continue;
+                const double t = ((x - px) * (qx - px) + (y - py) * (qy - py)) / (l * l);
+                if (t >= 0 && t <= 1 && std::abs((qx - px) * (y - py) - (qy - py) * (x - px)) / l <= 2) return true;
+            }
+            return false;
+        };
+        const auto roofAt = [&](double x, double y) {
+            return InsideFace(run, k, x, y) && !Covered(up, x, y) && !Covered(over, x, y);
+        };
+        for (const shared::geometry::PlanPolygon& p : parts)
+            for (size_t i = 0; i < p.size(); ++i) {
+                const auto& a = p[i];
+                const auto& b = p[(i + 1) % p.size()];
+                const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
+                if (len < 20) continue;
+                const double mx = (a[0] + b[0]) / 2, my = (a[1] + b[1]) / 2;
+                const double nx = -(b[1] - a[1]) / len * Side, ny = (b[0] - a[0]) / len * Side;
+                if (onOutline(mx, my)) continue;
+                const bool l = Covered(up, mx + nx, my + ny), r = Covered(up, mx - nx, my - ny);
+                if (l == r || !(l ? roofAt(mx - nx, my - ny) : roofAt(mx + nx, my + ny))) continue;
+                pieces.push_back({a[0], a[1], b[0], b[1]});
+            }
+        // Pieces on one line that meet make one line.
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (size_t j = i + 1; j < pieces.size();) {
+                Piece& a = pieces[i];
+                const Piece& b = pieces[j];
+                const double ex = a.bx - a.ax, ey = a.by - a.ay, el = std::hypot(ex, ey);
+                const auto off = [&](double x, double y) { return std::abs(ex * (y - a.ay) - ey * (x - a.ax)) / el; };
+                if (off(b.ax, b.ay) > 1 || off(b.bx, b.by) > 1) {
+                    ++j;
+                    continue;
+                }
+                const auto t = [&](double x, double y) { return ((x - a.ax) * ex + (y - a.ay) * ey) / (el * el); };
+                const double s0 = t(b.ax, b.ay), s1 = t(b.bx, b.by);
+                const double lo = std::min(s0, s1), hi = std::max(s0, s1);
+                if (lo > 1 + 1 / el || hi < -1 / el) {
+                    ++j;
+                    continue;
+                }
+                const double from = std::min(0.0, lo), to = std::max(1.0, hi);
+                a = {a.ax + from * ex, a.ay + from * ey, a.ax + to * ex, a.ay + to * ey};
+                pieces.erase(pieces.begin() + std::ptrdiff_t(j));
+                j = i + 1;
+            }
+        const int h = base::CInt((615.0 - double(run.facePolygon(6, k, 1)) / run.module * 96.0) * 10.0);
+        run.currentFace = k;
+        for (const Piece& p : pieces) {
+            std::array<int, 10> v = {0, base::CInt(p.ax), base::CInt(p.ay), base::CInt(run.heightOn(k, p.ax, p.ay)),
+                                     base::CInt(p.bx), base::CInt(p.by), base::CInt(run.heightOn(k, p.bx, p.by)),
+                                     roof_kind::WallAbutment, floor, h};
+            if (v[1] > v[4] || (v[1] == v[4] && v[2] > v[5]))
+                std::swap(v[1], v[4]), std::swap(v[2], v[5]), std::swap(v[3], v[6]);
+            if (v[1] == v[4] && v[2] == v[5]) continue;
+            run.appendRow(v);
+        }
+        run.currentFace = 0;
     }
 }
 

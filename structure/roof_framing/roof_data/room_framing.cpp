@@ -38,9 +38,32 @@ void RoomEdgeMember(int floor, int xa, int ya, int xb, int yb) {
     if (floor != 1) AddFramingMember(floor - 1, xa, ya, xb, yb, koya_kind::Beam);
 }
 
+// Whether a stair of floor f rises into its box from the floor below: a
+// stair room of floor f - 1 overlaps it (階段設定 stores a stair on both the
+// floors it joins). Such a stair opens floor f; one that rises from floor f
+// to the floor above stands on floor f, which is whole under it.
+bool StairFromBelow(int f, int x1, int y1, int x2, int y2) {
+    const int g = f - 1;
+    if (g < 1 || !RoomCount.InBounds(g)) return false;
+    const int lx = std::min(x1, x2), hx = std::max(x1, x2), ly = std::min(y1, y2), hy = std::max(y1, y2);
+    for (int r = 1; r < RoomCount(g) && RoomTable.InBounds(8, g, r); ++r) {
+        if (std::abs(RoomTable(5, g, r)) != 12) continue;
+        const int ax = RoomTable(1, g, r), ay = RoomTable(2, g, r), bx = RoomTable(3, g, r), by = RoomTable(4, g, r);
+        int qlx = std::min(ax, bx), qhx = std::max(ax, bx), qly = std::min(ay, by), qhy = std::max(ay, by);
+        if (RoomTable(8, g, r) >= 10000) {
+            qlx = std::min(qlx, int(RoomTable(6, g, r))), qhx = std::max(qhx, int(RoomTable(6, g, r)));
+            qly = std::min(qly, int(RoomTable(7, g, r))), qhy = std::max(qhy, int(RoomTable(7, g, r)));
+        }
+        if (std::min(hx, qhx) - std::max(lx, qlx) > 10 && std::min(hy, qhy) - std::max(ly, qly) > 10) return true;
+    }
+    return false;
+}
+
 void RoomJoists(int floor, int x1, int y1, int x2, int y2, int type, int westernPitch, int japanesePitch,
                 int module) {
-    if (floor == 1 || type == 12 || type == 15) return;
+    if (floor == 1 || type == 15) return;
+    // A stair opens the floor it rises through, not the one it stands on.
+    if (type == 12 && StairFromBelow(floor, x1, y1, x2, y2)) return;
     const int below = floor - 1;
     const int dx = x2 - x1, dy = y2 - y1;
     int direction;
@@ -135,8 +158,9 @@ void PostBeams(const RoofDataRun& run, int f) {
         rooms.AddElement(PlanElementTable(1, f, i), PlanElementTable(2, f, i), PlanElementTable(3, f, i),
                          PlanElementTable(4, f, i), PlanElementTable(5, f, i));
     for (int i = 1; i < PlanElementCount(f) && PlanElementTable.InBounds(5, f, i); ++i) {
-        const int code = PlanElementTable(5, f, i);
-        if (code <= 0 || code % 100 != 3) continue;  // a post
+        const int code = PlanElementTable(5, f, i), kind = code % 100;
+        // A post: plain, or of a size of its own, square or round.
+        if (code <= 0 || (code / 100) % 10 == 3 || (kind != 3 && (kind < 12 || kind > 17))) continue;
         const double px = PlanElementTable(1, f, i), py = PlanElementTable(2, f, i);
         if (rooms.Holds(px, py)) continue;  // in a room or on a wall: the floor's own framing carries it
         // The faces over the post whose eaves lie nearest to it.

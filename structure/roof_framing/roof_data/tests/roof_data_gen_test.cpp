@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 using namespace structure;
 using namespace structure::roof_data;
@@ -64,6 +66,41 @@ RoofData GenerateRoofData(const QString& folder, const QString& code, QList<int>
     base::SetReporter({});
     return ReadRoofData(folder + code + ".K7");
 }
+
+// A house description with every plan point turned a quarter round the
+// origin `turns` times ((x, y) to (-y, x)), and mirrored across x = 0 after.
+QString TurnedHouse(const QString& text, int turns, bool mirrored) {
+    QStringList lines = text.split(u'\n');
+    for (QString& l : lines) {
+        QStringList w = l.split(u' ', Qt::SkipEmptyParts);
+        if (w.isEmpty()) continue;
+        std::vector<std::pair<int, int>> points;
+        if (w[0] == QStringLiteral("room") || w[0] == QStringLiteral("wall")) points = {{1, 2}, {3, 4}};
+        else if (w[0] == QStringLiteral("roof")) points = {{1, 2}, {4, 5}};
+        else continue;
+        for (const auto& [a, b] : points) {
+            int x = w[a].toInt(), y = w[b].toInt();
+            for (int k = 0; k < turns; ++k) std::tie(x, y) = std::pair{-y, x};
+            if (mirrored) x = -x;
+            w[a] = QString::number(x), w[b] = QString::number(y);
+        }
+        l = w.join(u' ');
+    }
+    return lines.join(u'\n');
+}
+
+RoofData GenerateFromText(const QString& text, const QString& code, QList<int>* errors) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    AllocatePlanTables();
+    testing_support::WriteAll(tp.path() + "house.txt", text.toUtf8());
+    projgen::GenerateProject(tp.path() + "house.txt", tp.dataPath());
+    return GenerateRoofData(tp.dataPath(), code, errors);
+}
+
+double PlanLength(const RoofDataElement& e) { return std::hypot(e(4) - e(1), e(5) - e(2)); }
+
 
 class RoofDataGenFiles : public ::testing::Test {
 protected:
@@ -268,7 +305,17 @@ TEST_F(RoofDataGenFiles, UpperRoofOverTheRoofBelow) {
     EXPECT_EQ(count[1][4], 2);
     EXPECT_EQ(count[2][4], 4);
     EXPECT_EQ(count[1][1], 5);
-    EXPECT_EQ(count[1][6], 0);
+    // Where the lower hip now stops, at floor 2's west wall (x 2880), it
+    // meets that wall in two sloped wall lines, from each eave up to the
+    // ridge: 1440 units in plan rising 576 (2730 mm rising 1092 mm).
+    EXPECT_EQ(count[1][6], 2);
+    for (const RoofDataElement& e : d.elements())
+        if (e.floor() == 1 && e.kind() == roof_kind::WallAbutment) {
+            EXPECT_EQ(e(1), 2880);
+            EXPECT_EQ(e(4), 2880);
+            EXPECT_EQ(std::abs(e(5) - e(2)), 1440);
+            EXPECT_NEAR(std::abs(e(6) - e(3)), 576, 1);
+        }
     EXPECT_EQ(count[2][1], 4);
     EXPECT_EQ(d.header.roofAreaTenths(), 963);
     EXPECT_EQ(d.header.groundWallLengthCm(), 4368);
@@ -526,6 +573,15 @@ TEST(RoofDataUnderUpperStorey, LShapedHouseCountsNoRoofUnderFloor2) {
     for (const RoofDataElement& e : d.elements()) ++count[std::clamp(e.floor(), 0, 2)][e.kind()];
     EXPECT_EQ(count[1][4], 2);  // the hip's two east hips
     EXPECT_EQ(count[2][4], 4);
+    // Floor 1's wall lines: where its hip meets floor 2's east wall (x 80),
+    // one sloped line on each face from its eave up to the ridge (1440
+    // units rising 576); none on floor 2's west wall (x -1840), where no
+    // floor-1 roof is left (before: that one, none at x 80).
+    QStringList walls;
+    for (const RoofDataElement& e : d.elements())
+        if (e.floor() == 1 && e.kind() == roof_kind::WallAbutment)
+            walls << QStringLiteral("%1,%2,%3-%4,%5,%6").arg(e(1)).arg(e(2)).arg(e(3)).arg(e(4)).arg(e(5)).arg(e(6));
+    EXPECT_EQ(walls.join(u' ').toStdString(), "80,870,4496-80,2310,3920 80,2310,3920-80,3750,4496");
     QString out;
     const double planArea = 22118400.0 * (1.82 / 960) * (1.82 / 960);
     EXPECT_EQ(CheckK7(tp.dataPath() + "HOUSE2.K7", tp.dataPath() + "HOUSE2.M2", planArea, 0.4,
@@ -638,6 +694,16 @@ TEST(RoofDataUnderUpperStorey, BoxUnderAHalfStoreyEveryWay) {
         EXPECT_EQ(count[storey][3], 1);
         EXPECT_EQ(count[storey][12], 1);
         EXPECT_NEAR(ridge, 960, 1);
+        // Where the hip stops at the storey above, its east wall (x 2880
+        // before the turn): a sloped wall line on each long face from the
+        // eave to the ridge, 1920 units (3640 mm) rising 1456 mm, 3920.4 mm
+        // each along the slope.
+        EXPECT_EQ(count[storey][6], 2);
+        double slopedMm = 0;
+        for (const RoofDataElement& e : d.elements())
+            if (e.floor() == storey && e.kind() == roof_kind::WallAbutment)
+                slopedMm += std::hypot(PlanLength(e), e(6) - e(3)) * 1820 / 960;
+        EXPECT_NEAR(slopedMm, 2 * std::hypot(3640, 1456), 2);
         const P u = turn({0, 0}), w = turn({2880, 3840});
         QString out;
         EXPECT_EQ(CheckK7(tp.dataPath() + "UPBOX1.K7", tp.dataPath() + "UPBOX1.M2", 2880.0 * 3840 * std::pow(1.82 / 960, 2),
@@ -656,15 +722,22 @@ TEST(RoofDataUnderUpperStorey, BoxUnderAHalfStoreyEveryWay) {
 // the rooms frames: the post gets the beam its rafters bear on, along the
 // eave through it from verge to verge (x 2880 .. 4800 at y 4800), on floor
 // 1, and keeps it through the first framing's beam merge; the lean-to has
-// its rafters. Mirrored across x = 2400 (the porch x 0 .. 1920), the same.
+// its rafters. Mirrored across x = 2400 (the porch x 0 .. 1920), the same;
+// and the same for a round post (kind 15) there, which got no beam before.
 TEST(RoofDataPorchPost, APostUnderALeanToCarriesABeamAlongItsEave) {
     const QString text = QString::fromUtf8(testing_support::ReadAll(testing_support::SourceFile(
         QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/porch_lean_to_post.txt"))));
     for (const int eave : {4800, 5040})
-        for (const bool mirrored : {false, true}) {
+        for (const bool mirrored : {false, true})
+        for (const char* post : {" 3 0 0 0 0", " 15 105 105 0 0"}) {  // plain, and a round post of 105 mm
             SCOPED_TRACE(eave);
             SCOPED_TRACE(mirrored);
-            QStringList lines = QString(text).replace(QStringLiteral(" 4800 2854"), QStringLiteral(" %1 2854").arg(eave)).split(u'\n');
+            SCOPED_TRACE(post);
+            QStringList lines = QString(text)
+                                    .replace(QStringLiteral(" 4800 2854"), QStringLiteral(" %1 2854").arg(eave))
+                                    .replace(QStringLiteral("plan 3840 4800 0 0 3 0 0 0 0"),
+                                             QStringLiteral("plan 3840 4800 0 0") + QLatin1String(post))
+                                    .split(u'\n');
             if (mirrored)
                 for (QString& l : lines) {
                     // x to 4800 - x at every plan point.
@@ -674,7 +747,7 @@ TEST(RoofDataPorchPost, APostUnderALeanToCarriesABeamAlongItsEave) {
                     if (w[0] == QStringLiteral("roof")) flip(1), flip(4);
                     if (w[0] == QStringLiteral("plan")) {
                         flip(1);
-                        if (w[5] != QStringLiteral("3")) flip(3);
+                        if (w[5] != QStringLiteral("3") && w[5] != QStringLiteral("15")) flip(3);
                     }
                     l = w.join(u' ');
                 }
@@ -763,4 +836,114 @@ TEST(RoofDataOverlappingRoofs, CourtyardHipsOverlappingInTheCornersCountOnce) {
                       0.4, 5824, QString(), &out),
               0)
         << out.toStdString();
+}
+
+// A lean-to whose high edge, entered as a ridge, runs 2 modules along the
+// wall of the storey above and 1 module on past its end
+// (fixtures/lean_to_past_wall.txt), turned every way: along the wall the
+// roof meets the wall, a wall line (kind 6) with no ridge beam, up to the
+// wall's end and half its thickness beyond (1920 + 27.7 units); past it the
+// edge is the lean-to's ridge and ridge beam, 2880 - 1947.7 = 932.3 units
+// (as the 3D model caps it). Before, the whole edge, 2880 units, was a
+// ridge with its beam.
+TEST(RoofDataWallLines, ALeanToHighEdgeMeetsTheWallWhereTheStoreyAboveStands) {
+    const QString text = QString::fromUtf8(testing_support::ReadAll(testing_support::SourceFile(
+        QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/lean_to_past_wall.txt"))));
+    const double half = 105 / 2.0 * 960 / 1820;
+    for (int turns = 0; turns < 4; ++turns)
+        for (const bool mirrored : {false, true}) {
+            SCOPED_TRACE(turns);
+            SCOPED_TRACE(mirrored);
+            QList<int> errors;
+            const RoofData d = GenerateFromText(TurnedHouse(text, turns, mirrored), QStringLiteral("LEANPW"), &errors);
+            EXPECT_TRUE(errors.isEmpty()) << errors.size();
+            std::map<int, std::vector<double>> lengths;  // floor-1 lengths by kind
+            for (const RoofDataElement& e : d.elements())
+                if (e.floor() == 1) lengths[e.kind()].push_back(PlanLength(e));
+            ASSERT_EQ(lengths[roof_kind::WallAbutment].size(), 1u);
+            EXPECT_NEAR(lengths[roof_kind::WallAbutment][0], 1920 + half, 2);
+            ASSERT_EQ(lengths[roof_kind::Ridge].size(), 1u);
+            EXPECT_NEAR(lengths[roof_kind::Ridge][0], 960 - half, 2);
+            ASSERT_EQ(lengths[roof_kind::RidgeBeam].size(), 1u);
+            EXPECT_NEAR(lengths[roof_kind::RidgeBeam][0], 960 - half, 2);
+        }
+}
+
+// A box of 5 x 4 modules (9.1 x 7.28 m) under a gable rising 4 in 10, its
+// ridge along x: entered over the walls (一括屋根入力 stores the default
+// overhang, 910 mm, on eaves that lie on the walls), and entered with its
+// eaves 480 units (910 mm) beyond them. Either way the wall plate lies on
+// the wall, at the eaves height of the first (3136 mm: height coordinate
+// 6150 - 3136 x 960 / 1820 = 4495.9), and each face has its purlins every
+// half module from it, 480, 960 and 1440 units in (the next would lie 480
+// from the ridge, nearer than 1200 mm): six purlins, and every strut stands
+// on the plate's height. Before, over the walls the plate was taken 910 mm
+// inside the rooms: four purlins, struts 192 units (364 mm) short.
+TEST(RoofDataPurlins, TheWallPlateIsOnTheWallHoweverTheEavesWereEntered) {
+    for (const int beyond : {0, 480}) {
+        SCOPED_TRACE(beyond);
+        const int x0 = -beyond, x1 = 4800 + beyond, y0 = -beyond, y1 = 3840 + beyond;
+        const int ze = 3136 - beyond * 2 / 5 * 1820 / 960, zr = 3136 + 768 * 1820 / 960;
+        const int verge = beyond > 0 ? 910 : 0;
+        QString text = QStringLiteral("code GABWAL\nplace 0 0\nmodule 1820\nfloors 1\nfoundation 500\neaves 3000\n"
+                                      "floor 1\nroom 0 0 4800 3840 5\nwall 0 0 4800 0\nwall 4800 0 4800 3840\n"
+                                      "wall 4800 3840 0 3840\nwall 0 3840 0 0\n");
+        for (const int y : {y0, y1}) {
+            text += QStringLiteral("face %1\n").arg(y == y0 ? 1 : 2);
+            text += QStringLiteral("roof %1 %2 %3 %4 %2 %3 1 910\n").arg(x0).arg(y).arg(ze).arg(x1);
+            text += QStringLiteral("roof %1 %2 %3 %1 1920 %4 2 %5\n").arg(x1).arg(y).arg(ze).arg(zr).arg(verge);
+            text += QStringLiteral("roof %1 1920 %2 %3 1920 %2 3\n").arg(x1).arg(zr).arg(x0);
+            text += QStringLiteral("roof %1 1920 %2 %1 %3 %4 2 %5\n").arg(x0).arg(zr).arg(y).arg(ze).arg(verge);
+        }
+        QList<int> errors;
+        const RoofData d = GenerateFromText(text, QStringLiteral("GABWAL"), &errors);
+        EXPECT_TRUE(errors.isEmpty()) << errors.size();
+        std::vector<int> purlinY;
+        int struts = 0;
+        for (const RoofDataElement& e : d.elements()) {
+            if (e.kind() == roof_kind::Purlin) {
+                EXPECT_EQ(e(2), e(5));
+                EXPECT_NEAR(e(9), 4496, 1);
+                purlinY.push_back(e(2));
+            }
+            if (e.kind() == roof_kind::Strut) {
+                ++struts;
+                // Those under the purlins (the ridge beam's carry its own field 9).
+                if (e(2) != 1920) EXPECT_NEAR(e(4), 4496, 1) << e(1) << ' ' << e(2);
+            }
+        }
+        std::sort(purlinY.begin(), purlinY.end());
+        EXPECT_EQ(purlinY, (std::vector<int>{480, 960, 1440, 2400, 2880, 3360}));
+        EXPECT_GT(struts, 0);
+    }
+}
+
+// A one-storey box (4 x 3 modules) under a lean-to whose high edge lies 480
+// units (910 mm) beyond the north wall and its eave as far beyond the south
+// wall, verges 910 mm beyond the side walls: the high edge over the
+// overhang has nothing under it, so no strut stands there; every strut
+// stands inside the walls or on them. Turned every way.
+TEST(RoofDataStruts, NoStrutStandsOverTheOverhang) {
+    const QString base = QStringLiteral(
+        "code LEANOV\nplace 0 0\nmodule 1820\nfloors 1\nfoundation 500\neaves 3000\n"
+        "floor 1\nroom 0 0 3840 2880 5\nwall 0 0 3840 0\nwall 3840 0 3840 2880\nwall 3840 2880 0 2880\n"
+        "wall 0 2880 0 0\nface 1\nroof -480 3360 2772 4320 3360 2772 1 910\nroof 4320 3360 2772 4320 -480 4228 2 910\n"
+        "roof 4320 -480 4228 -480 -480 4228 3\nroof -480 -480 4228 -480 3360 2772 2 910\n");
+    for (int turns = 0; turns < 4; ++turns) {
+        SCOPED_TRACE(turns);
+        QList<int> errors;
+        const RoofData d = GenerateFromText(TurnedHouse(base, turns, false), QStringLiteral("LEANOV"), &errors);
+        EXPECT_TRUE(errors.isEmpty()) << errors.size();
+        int struts = 0;
+        QStringList outside;
+        for (const RoofDataElement& e : d.elements()) {
+            if (e.kind() != roof_kind::Strut) continue;
+            ++struts;
+            int x = e(1), y = e(2);
+            for (int k = 0; k < (4 - turns) % 4; ++k) std::tie(x, y) = std::pair{-y, x};
+            if (x < -5 || x > 3845 || y < -5 || y > 2885) outside << QStringLiteral("(%1, %2)").arg(e(1)).arg(e(2));
+        }
+        EXPECT_GT(struts, 0);
+        EXPECT_TRUE(outside.isEmpty()) << outside.join(u' ').toStdString();
+    }
 }

@@ -284,21 +284,27 @@ TEST_F(RoofDataStages, JoistsUnderUpperRooms) {
         QStringList beams;  // splitting beams on floor 1
         QString firstJoist, lastJoist;
         int joists;
+        bool fromBelow = false;  // the same box a stair of floor 1 too (a stair rising from floor 1)
     } cases[] = {
         {"和室: Japanese joists at 237", 0, 0, 960, 1440, 2, {"960 0 960 1440 1"}, "0 10 960 10 5", "0 1195 960 1195 5", 7},
         {"rule 2: split across y", 0, 0, 1920, 960, 3, {"0 960 1920 960 1"}, "10 0 10 960 4", "1906 0 1906 960 4", 14},
         {"rule 4: split across x", 0, 0, 2880, 1440, 3, {"960 0 960 1440 1", "1920 0 1920 1440 1"}, "0 10 2880 10 4",
          "0 1274 2880 1274 4", 10},
         {"narrow: joists along x, no beams", 0, 0, 480, 4000, 3, {}, "0 10 480 10 4", "0 3960 480 3960 4", 27},
-        {"stairs: no joists", 0, 0, 960, 1440, 12, {}, "", "", 0},
+        {"stairs up from floor 1: no joists", 0, 0, 960, 1440, 12, {}, "", "", 0, true},
+        // A stair up from floor 2 (to floor 3) stands on floor 2's floor,
+        // framed as a room's: joists at 158 as under a 洋室 (before, none).
+        {"stairs up from floor 2: joists", 0, 0, 960, 1440, 12, {"960 0 960 1440 1"}, "0 10 960 10 4", "0 1274 960 1274 4",
+         10},
         {"void: no joists", 0, 0, 960, 1440, 15, {}, "", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AllocatePlanTables();
+        if (c.fromBelow) roof_test::AddRoom(1, c.x1, c.y1, c.x2, c.y2, c.type);
         roof_test::AddRoom(2, c.x1, c.y1, c.x2, c.y2, c.type);
         FramingFromRooms(run);
-        const QStringList all = Members(1).mid(4);
+        const QStringList all = Members(1).mid(c.fromBelow ? 8 : 4);
         QStringList beams, joists;
         for (const QString& m : all) (m.endsWith(" 1") ? beams : joists) << m;
         EXPECT_EQ(beams, c.beams);

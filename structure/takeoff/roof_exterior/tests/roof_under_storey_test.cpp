@@ -29,6 +29,11 @@ using namespace structure;
 // - 棟瓦: floor 2's ridge 960 units (182 cm), floor 1's from floor 2's east
 //   wall at x 80 to x 1520, 1440 units (273 cm), the gable's 2880 (546 cm):
 //   10.01 m, 10.0 m (with floor 1's ridge whole, 10.9 m).
+// - 壁のし瓦, 水切板金: where floor 1's hip meets floor 2's east wall (x 80),
+//   on each of its faces from the eave up to the ridge, 1440 units in plan
+//   (273 cm) rising 576 (109.2 cm): 294.03 cm each, 588.06 cm, 5.8 m
+//   (before: the hip's west wall line under floor 2's west wall, where no
+//   floor-1 roof is left, 546 cm, 5.4 m).
 TEST(RoofUnderStoreyTakeoff, LShapedHouseCountsTheRoofAsItStands) {
     testing_support::TempProgramFolder tp;
     ResetStartState();
@@ -56,7 +61,9 @@ TEST(RoofUnderStoreyTakeoff, LShapedHouseCountsTheRoofAsItStands) {
     YaneSyukei();
     QStringList out;
     for (const ListRow& r : ReadListRows(testing_support::ReadAll(WorkListPath())))
-        if (r.name == QStringLiteral("屋根面積") || r.name == QStringLiteral("隅棟") || r.name == QStringLiteral("棟瓦"))
+        if (r.name == QStringLiteral("屋根面積") || r.name == QStringLiteral("隅棟") || r.name == QStringLiteral("棟瓦") ||
+            r.name == QStringLiteral("壁のし瓦") || r.name == QStringLiteral("水切板金"))
             out << r.name + u' ' + r.quantity + u' ' + r.unit;
-    EXPECT_EQ(out.join(QStringLiteral(" | ")).toStdString(), "屋根面積 85.6 ㎡ | 隅棟 18.7 ｍ | 棟瓦 10 ｍ");
+    EXPECT_EQ(out.join(QStringLiteral(" | ")).toStdString(),
+              "屋根面積 85.6 ㎡ | 隅棟 18.7 ｍ | 棟瓦 10 ｍ | 壁のし瓦 5.8 ｍ | 水切板金 5.8 ｍ");
 }
