@@ -113,6 +113,9 @@ std::optional<shared::ProjectIndexEntry> EntryOf(const QByteArray& index, const 
 // project the source does not list keeps the target's entry, so that its
 // files never stand unlisted. False when nothing changes.
 bool PutIndexEntry(base::RecordFile& index, const QByteArray& key, const std::optional<shared::ProjectIndexEntry>& entry) {
+    // An index cut inside a record keeps that record's whole entries.
+    if (const QByteArray whole = shared::WholeIndexImage(index.bytes()); whole.size() != index.bytes().size())
+        index.setRecord(int(whole.size() / shared::RecordBytes), whole.right(shared::RecordBytes));
     const int records = int(index.bytes().size() / shared::RecordBytes);
     for (int r = 1; r <= records; ++r) {
         shared::ProjectIndexRecord rec = shared::ProjectIndexRecord::unpack(index.record(r));
@@ -153,8 +156,9 @@ bool HasProjectFiles(const QString& folder, const QString& code) {
 // entries of the projects the source does not list and whose files lie in
 // the target (made after the backup, say), so that every project of the
 // target stays listed.
-QByteArray MergedIndex(const QByteArray& sourceIndex, const QByteArray& targetIndex, const QString& target) {
-    QByteArray out = sourceIndex;
+QByteArray MergedIndex(const QByteArray& sourceIndex, const QByteArray& targetFile, const QString& target) {
+    QByteArray out = shared::WholeIndexImage(sourceIndex);
+    const QByteArray targetIndex = shared::WholeIndexImage(targetFile);
     const auto put = [&](const shared::ProjectIndexEntry& entry) {
         const qsizetype records = out.size() / shared::RecordBytes;
         for (qsizetype r = 0; r < records; ++r) {
@@ -455,7 +459,7 @@ bool CopyDataFolder(const QString& source, const QString& target, base::Trap& tr
     const QString indexName = QLatin1String(names::ProjectIndexFile);
     std::optional<QByteArray> sourceIndex;
     if (files.contains(indexName)) {
-        trap.step([&] { sourceIndex = SourceBytes(source + indexName); });
+        trap.step([&] { sourceIndex = shared::WholeIndexImage(SourceBytes(source + indexName)); });
         if (trap.left()) return false;
     }
     for (const CopyUnit& unit : CopyUnits(files)) {
