@@ -201,13 +201,24 @@ void CopyOne(const QString& source, const QString& target, const CopyUnit& unit,
         return;
     }
     const QString indexPath = shared::ProjectIndexPath(target);
-    for (const QString& name : unit.names) RequireWritable(target + name);
+    QStringList stale;  // the target's files of the project that the source does not have
+    for (const QString& ext : shared::ProjectFileExtensions()) {
+        const QString name = unit.code + ext;
+        const QFileInfo info(target + name);
+        if (!unit.names.contains(name) && info.isFile() && !info.isSymLink()) stale << name;
+    }
+    for (const QString& name : unit.names + stale) RequireWritable(target + name);
     if (sourceIndex) RequireWritable(indexPath);
     base::FileBatch batch;
     for (const QString& name : unit.names) {
         if (g_beforeCopy) g_beforeCopy(name);
         batch.stage(target + name, SourceBytes(source + name));
     }
+    // The project is replaced as a whole: the target's files of it that the
+    // source no longer has (drawings deleted since, or not yet made then)
+    // go in the same batch, so that no older drawing stands beside the
+    // copied plan.
+    for (const QString& name : stale) batch.remove(target + name);
     if (sourceIndex) {
         const QByteArray key = shared::ProjectKey(unit.code);
         base::RecordFile index(indexPath);

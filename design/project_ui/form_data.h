@@ -75,7 +75,8 @@ struct CopyLockProblem {
 // folders' index locks are held throughout, and the saves either left
 // half-way are finished first. Each project's files (the extensions of a
 // project's files after a project code) and its entry in the target's index
-// are replaced as one batch, so a copy cut at any moment, or stopped by an
+// are replaced as one batch, the project as a whole (the target's files of
+// it that the source does not have go in the same batch), so a copy cut at any moment, or stopped by an
 // error, leaves every project of the target as it was or as the source has
 // it, listed as that version lists it; the index itself is copied last
 // (keeping the target's own entries of the projects the source does not

@@ -632,3 +632,55 @@ TEST_F(FormDataTest, CancelClosesWithoutCopying) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy carries a project whole: the target's files of it that the source
+// does not have (its structural drawings deleted since the older copy, or
+// made after the backup) go with the copy, and a
+// copy ended at any point where its changes reach the disk leaves the
+// project all old or all new once the target is looked into again. A
+// project the copy does not carry keeps every file.
+TEST_F(FormDataTest, ACopyReplacesEachProjectItCarriesAsAWhole) {
+    const QString from = program.path() + "whole-from/", to = program.path() + "whole-to/";
+    const QStringList oldFiles = {".M1", ".M2", ".K1", ".K2", ".K5", ".S1"};
+    const QStringList newFiles = {".M1", ".M2", ".CGK"};
+    const auto make = [](const QString& folder, const QByteArray& version, const QString& code, const QStringList& exts) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        shared::IndexUpdateData d;
+        shared::UpdateProjectIndex(folder, code, d);
+        for (const QString& ext : exts) WriteAll(folder + code + ext, version + (code + ext).toLatin1());
+    };
+    int sync = 1, result = 0;
+    for (; sync < 60; ++sync) {
+        SCOPED_TRACE(sync);
+        QDir(from).removeRecursively();
+        QDir(to).removeRecursively();
+        ASSERT_NO_FATAL_FAILURE(make(to, "old ", "AB", oldFiles));
+        ASSERT_NO_FATAL_FAILURE(make(to, "old ", "CD", {".M1", ".K1"}));
+        ASSERT_NO_FATAL_FAILURE(make(from, "new ", "AB", newFiles));
+        result = CopyKilledAtSync(from, to, sync);
+        ASSERT_TRUE(result == 0 || result == 1) << result;
+        shared::ReadProjectIndex(to);  // the next look into the folder
+        const bool isNew = ReadAll(to + "AB.M1") == "new AB.M1";
+        for (const QString& ext : oldFiles + newFiles) {
+            const QString name = "AB" + ext;
+            const bool there = (isNew ? newFiles : oldFiles).contains(ext);
+            EXPECT_EQ(QFile::exists(to + name), there) << name.toStdString() << (isNew ? " (new)" : " (old)");
+            if (there) EXPECT_EQ(ReadAll(to + name), (isNew ? "new " : "old ") + name.toLatin1());
+        }
+        for (const QString name : {"CD.M1", "CD.K1"}) EXPECT_EQ(ReadAll(to + name), "old " + name.toLatin1());
+        QStringList listed;
+        for (const auto& e : shared::ReadProjectIndex(to).entries) listed << e.codeText();
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (QStringList{"AB", "CD"}));
+        if (result == 1) {
+            EXPECT_TRUE(isNew);
+            break;
+        }
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_GE(sync, 3);
+}
+
+}  // namespace
