@@ -1,5 +1,7 @@
 #include "platform/application.h"
 
+#include "base/run_error.h"
+
 #include <QtCore/QLibraryInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QTranslator>
@@ -138,6 +140,19 @@ private:
 };
 
 }  // namespace
+
+bool DeliverReportingRunErrors(const std::function<bool()>& deliver) {
+    try {
+        return deliver();
+    } catch (const base::RunError& e) {
+        if (const base::Reporter& report = base::CurrentReporter()) report(e.number());
+        return false;
+    }
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    return DeliverReportingRunErrors([&] { return QApplication::notify(receiver, event); });
+}
 
 Application::Application(int& argc, char** argv) : QApplication(JapaneseDates(argc), argv) {
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));

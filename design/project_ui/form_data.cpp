@@ -29,8 +29,15 @@
 
 #include <QtCore/QHash>
 
+#include <QtCore/QElapsedTimer>
+
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
+
+#include <sys/stat.h>
 
 namespace design {
 
@@ -108,35 +115,49 @@ std::optional<shared::ProjectIndexEntry> EntryOf(const QByteArray& index, const 
     return std::nullopt;
 }
 
-// Gives the target's index the source's entry of a project, in place of the
-// target's own (in a free slot, or a record added, when it has none); a
-// project the source does not list keeps the target's entry, so that its
+// Gives an index's bytes (whole records) the source's entry of a project,
+// in place of its own (in a free slot, or a record added, when it has none);
+// a project the source does not list keeps the entry it has, so that its
 // files never stand unlisted. False when nothing changes.
-bool PutIndexEntry(base::RecordFile& index, const QByteArray& key, const std::optional<shared::ProjectIndexEntry>& entry) {
-    const int records = int(index.bytes().size() / shared::RecordBytes);
-    for (int r = 1; r <= records; ++r) {
-        shared::ProjectIndexRecord rec = shared::ProjectIndexRecord::unpack(index.record(r));
+bool PutEntry(QByteArray& index, const QByteArray& key, const std::optional<shared::ProjectIndexEntry>& entry) {
+    const qsizetype records = index.size() / shared::RecordBytes;
+    const auto at = [&](qsizetype r) { return shared::ProjectIndexRecord::unpack(index.mid(r * shared::RecordBytes, shared::RecordBytes)); };
+    const auto set = [&](qsizetype r, const shared::ProjectIndexRecord& rec) {
+        index.replace(r * shared::RecordBytes, shared::RecordBytes, rec.pack());
+    };
+    for (qsizetype r = 0; r < records; ++r) {
+        shared::ProjectIndexRecord rec = at(r);
         for (auto& e : rec.entries) {
             if (!e.isInUse() || e.code != key) continue;
             if (!entry) return false;
             e = *entry;
-            index.setRecord(r, rec.pack());
+            set(r, rec);
             return true;
         }
     }
     if (!entry) return false;
-    for (int r = 1; r <= records; ++r) {
-        shared::ProjectIndexRecord rec = shared::ProjectIndexRecord::unpack(index.record(r));
+    for (qsizetype r = 0; r < records; ++r) {
+        shared::ProjectIndexRecord rec = at(r);
         for (auto& e : rec.entries) {
             if (e.isInUse()) continue;
             e = *entry;
-            index.setRecord(r, rec.pack());
+            set(r, rec);
             return true;
         }
     }
     shared::ProjectIndexRecord rec;
     rec.entries[0] = *entry;
-    index.setRecord(records + 1, rec.pack());
+    index += rec.pack();
+    return true;
+}
+
+// The same on the target's index file (an index cut inside a record keeps
+// that record's whole entries).
+bool PutIndexEntry(base::RecordFile& index, const QByteArray& key, const std::optional<shared::ProjectIndexEntry>& entry) {
+    QByteArray bytes = shared::WholeIndexImage(index.bytes());
+    if (!PutEntry(bytes, key, entry)) return false;
+    for (int r = 1; r <= int(bytes.size() / shared::RecordBytes); ++r)
+        index.setRecord(r, bytes.mid((r - 1) * shared::RecordBytes, shared::RecordBytes));
     return true;
 }
 
@@ -153,8 +174,9 @@ bool HasProjectFiles(const QString& folder, const QString& code) {
 // entries of the projects the source does not list and whose files lie in
 // the target (made after the backup, say), so that every project of the
 // target stays listed.
-QByteArray MergedIndex(const QByteArray& sourceIndex, const QByteArray& targetIndex, const QString& target) {
-    QByteArray out = sourceIndex;
+QByteArray MergedIndex(const QByteArray& sourceIndex, const QByteArray& targetFile, const QString& target) {
+    QByteArray out = shared::WholeIndexImage(sourceIndex);
+    const QByteArray targetIndex = shared::WholeIndexImage(targetFile);
     const auto put = [&](const shared::ProjectIndexEntry& entry) {
         const qsizetype records = out.size() / shared::RecordBytes;
         for (qsizetype r = 0; r < records; ++r) {
@@ -188,29 +210,108 @@ QByteArray MergedIndex(const QByteArray& sourceIndex, const QByteArray& targetIn
 // batch: a copy cut at any moment leaves the project as it was or as the
 // source has it (a batch cut among its renames is finished by the next look
 // into the folder). A file of no project is written alone.
-void CopyOne(const QString& source, const QString& target, const CopyUnit& unit, const QByteArray* sourceIndex) {
+// `settled`, when given, is asked once the project's files are read and
+// staged: false (the source changed meanwhile) abandons the batch, nothing
+// written, and CopyOne answers false.
+bool CopyOne(const QString& source, const QString& target, const CopyUnit& unit, const QByteArray* sourceIndex,
+             const std::function<bool()>& settled = {}) {
     if (unit.code.isEmpty()) {
         const QString& name = unit.names.first();
         RequireWritable(target + name);
         if (g_beforeCopy) g_beforeCopy(name);
         base::WriteFileAtomic(target + name, SourceBytes(source + name));
-        return;
+        return true;
     }
     const QString indexPath = shared::ProjectIndexPath(target);
-    for (const QString& name : unit.names) RequireWritable(target + name);
+    QStringList stale;  // the target's files of the project that the source does not have
+    for (const QString& ext : shared::ProjectFileExtensions()) {
+        const QString name = unit.code + ext;
+        const QFileInfo info(target + name);
+        if (!unit.names.contains(name) && info.isFile() && !info.isSymLink()) stale << name;
+    }
+    for (const QString& name : unit.names + stale) RequireWritable(target + name);
     if (sourceIndex) RequireWritable(indexPath);
     base::FileBatch batch;
     for (const QString& name : unit.names) {
         if (g_beforeCopy) g_beforeCopy(name);
         batch.stage(target + name, SourceBytes(source + name));
     }
+    // The project is replaced as a whole: the target's files of it that the
+    // source no longer has (drawings deleted since, or not yet made then)
+    // go in the same batch, so that no older drawing stands beside the
+    // copied plan.
+    for (const QString& name : stale) batch.remove(target + name);
     if (sourceIndex) {
         const QByteArray key = shared::ProjectKey(unit.code);
         base::RecordFile index(indexPath);
         if (PutIndexEntry(index, key, EntryOf(*sourceIndex, key))) index.commit(batch);
     }
+    if (settled && !settled()) return false;
     batch.commit();
+    return true;
 }
+
+// What a file is at a moment: its identity, size and times (nothing for a
+// name that is not there).
+struct FileState {
+    bool present = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    qint64 modified = 0, changed = 0;  // ns
+    bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const QString& path) {
+    struct stat st {};
+    FileState s;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return s;
+    s.present = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return s;
+}
+
+// What a copy of a project reads: each file the project may have, the index
+// and the index's lock name. A save of the project changes one of them.
+QList<FileState> ProjectState(const QString& source, const QString& code) {
+    QList<FileState> out;
+    for (const QString& ext : shared::ProjectFileExtensions()) out << StateOf(source + code + ext);
+    const QString index = shared::ProjectIndexPath(source);
+    out << StateOf(index) << StateOf(index + QStringLiteral(".lck"));
+    return out;
+}
+
+// The project's files in the source now, in name order.
+QStringList ProjectFilesNow(const QString& source, const QString& code) {
+    QStringList names;
+    for (const QString& ext : shared::ProjectFileExtensions()) {
+        const QFileInfo info(source + code + ext);
+        if (info.isFile() && !info.isSymLink()) names << code + ext;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Whether a save of the folder is among its renames, waiting a bounded time
+// for one under way to end.
+bool LeftSavesStay(const QString& folder, int waitMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (base::HasInterruptedSaves(folder)) {
+        if (waited.elapsed() >= waitMs) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Reads of a project again while a save keeps changing it.
+constexpr int kProjectReads = 5;
+// A save among its renames in a source the copy cannot write is waited for this long.
+constexpr int kLeftSaveWaitMs = 1000;
 
 // The real form of a folder, for the order the two locks are taken in.
 QString RealFolder(const QString& folder) {
@@ -388,6 +489,24 @@ void FormData::Command2_Click() {
             platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::None, 1, QStringLiteral("書き込み不可"));
             return base::TrapAnswer::Leave;
         }
+        if (number == base::err::PathFileAccess && (problem.leftSaves || !problem.project.isEmpty())) {
+            // A source this user may only read, whose owner's saves the copy
+            // could not keep out.
+            const QString place =
+                (SameFolder(problem.folder, data) ? QStringLiteral("図面データ保存場所") : QStringLiteral("バックアップ保存場所")) +
+                QStringLiteral("（") + problem.folder + QStringLiteral("）");
+            const QString text =
+                problem.leftSaves
+                    ? place + QStringLiteral("に途中で止まった保存があります。このフォルダに書き込めるユーザーが"
+                                             "図面データを開くと仕上がります。その後もう一度やり直して下さい。")
+                    : place + QStringLiteral("の物件「") + problem.project +
+                          QStringLiteral("」が写している間にも保存され続けたため、写せませんでした。"
+                                         "保存が終わってからもう一度やり直して下さい。");
+            problem = {};
+            platform::Beep();
+            platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, Caption);
+            return base::TrapAnswer::Leave;
+        }
         const base::Reporter& r = base::CurrentReporter();
         return r ? r(number) : base::TrapAnswer::Leave;
     });
@@ -455,19 +574,59 @@ bool CopyDataFolder(const QString& source, const QString& target, base::Trap& tr
     const QString indexName = QLatin1String(names::ProjectIndexFile);
     std::optional<QByteArray> sourceIndex;
     if (files.contains(indexName)) {
-        trap.step([&] { sourceIndex = SourceBytes(source + indexName); });
+        trap.step([&] { sourceIndex = shared::WholeIndexImage(SourceBytes(source + indexName)); });
         if (trap.left()) return false;
     }
+    // A source whose writers are not kept out (one this user may only read)
+    // is checked project by project: what a project was read from must be
+    // what it still is once read, else it is read again. Saves left among
+    // their renames there are none that this user may finish: the copy
+    // stops before anything is written.
+    const bool guarded = sourceLock.has_value();
+    const auto stopFor = [&](const QString& code, const QString& file) {
+        if (problem) *problem = {source, QString(), code, code.isEmpty()};
+        base::RaiseNamingFile(base::err::PathFileAccess, file);
+    };
+    if (!guarded && !trap.step([&] {
+            if (LeftSavesStay(source, kLeftSaveWaitMs)) stopFor(QString(), source);
+        }))
+        return false;
+    if (trap.lastStepFailed()) return false;
+    // The entry each project was copied with, for the index copied last.
+    QHash<QByteArray, std::optional<shared::ProjectIndexEntry>> copiedEntries;
     for (const CopyUnit& unit : CopyUnits(files)) {
-        trap.step([&] { CopyOne(source, target, unit, sourceIndex ? &*sourceIndex : nullptr); });
+        trap.step([&] {
+            if (unit.code.isEmpty()) {
+                CopyOne(source, target, unit, nullptr);
+                return;
+            }
+            for (int read = 1;; ++read) {
+                const QList<FileState> before = ProjectState(source, unit.code);
+                const CopyUnit now{unit.code, ProjectFilesNow(source, unit.code)};
+                if (now.names.isEmpty()) return;  // gone since the listing: nothing of it to copy
+                std::optional<QByteArray> index;
+                if (sourceIndex) index = shared::WholeIndexImage(base::ReadFileBytes(source + indexName));
+                const auto settled = [&] {
+                    return (guarded || !base::HasInterruptedSaves(source)) && ProjectState(source, unit.code) == before;
+                };
+                if (CopyOne(source, target, now, index ? &*index : nullptr, settled)) {
+                    if (index) copiedEntries.insert(shared::ProjectKey(unit.code), EntryOf(*index, shared::ProjectKey(unit.code)));
+                    return;
+                }
+                if (read >= kProjectReads) stopFor(unit.code, source + now.names.first());
+                if (!guarded) LeftSavesStay(source, kLeftSaveWaitMs);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10 * read));
+            }
+        });
         if (trap.left()) return false;
     }
     if (sourceIndex) {
         trap.step([&] {
             RequireWritable(target + indexName);
             if (g_beforeCopy) g_beforeCopy(indexName);
-            base::WriteFileAtomic(target + indexName,
-                                  MergedIndex(*sourceIndex, base::ReadFileBytes(target + indexName), target));
+            QByteArray index = *sourceIndex;
+            for (auto it = copiedEntries.cbegin(); it != copiedEntries.cend(); ++it) PutEntry(index, it.key(), it.value());
+            base::WriteFileAtomic(target + indexName, MergedIndex(index, base::ReadFileBytes(target + indexName), target));
         });
         if (trap.left()) return false;
     }

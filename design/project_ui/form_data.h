@@ -63,11 +63,17 @@ private:
 // Raises 76 when the folder does not exist.
 QStringList BackupFiles(const QString& folder);
 
-// A folder's lock name held by something that is no lock file (a folder
-// with files in it), which the copy could not take: the folder and the name.
+// What stopped a copy in one of its folders: a lock name held by something
+// that is no lock file (a folder with files in it), which the copy could not
+// take (the folder and the name); or, in a source whose writers the copy
+// could not keep out, a project that changed while it was read again and
+// again (`project`), or saves left half-way that only a writer of that
+// folder can finish (`leftSaves`).
 struct CopyLockProblem {
     QString folder;
     QString lockPath;
+    QString project;
+    bool leftSaves = false;
 };
 
 // Copies the files BackupFiles lists of `source` into `target` (both ending
@@ -75,7 +81,8 @@ struct CopyLockProblem {
 // folders' index locks are held throughout, and the saves either left
 // half-way are finished first. Each project's files (the extensions of a
 // project's files after a project code) and its entry in the target's index
-// are replaced as one batch, so a copy cut at any moment, or stopped by an
+// are replaced as one batch, the project as a whole (the target's files of
+// it that the source does not have go in the same batch), so a copy cut at any moment, or stopped by an
 // error, leaves every project of the target as it was or as the source has
 // it, listed as that version lists it; the index itself is copied last
 // (keeping the target's own entries of the projects the source does not
@@ -83,6 +90,14 @@ struct CopyLockProblem {
 // (and, with `problem` filled in, for a lock name so held), 75 naming the
 // lock file of a lock another holds past the wait. True when every file was
 // copied; `listed` receives the source's files.
+// Each project is checked against what it was read from: its files' and the
+// index's sizes, times and identities and the source's lock name, taken
+// before and after the read. A source this user may only read cannot keep
+// its owner's saves out: a project a save changed while it was read is read
+// again, and one that goes on changing stops the copy before it is written
+// (75 naming its file, `problem->project` its code); such a source with
+// saves left among their renames, which no reader may finish, stops the copy
+// before anything is written (75, `problem->leftSaves`).
 bool CopyDataFolder(const QString& source, const QString& target, base::Trap& trap, QStringList* listed = nullptr,
                     CopyLockProblem* problem = nullptr);
 

@@ -103,11 +103,6 @@ void FormHirosu::Form_Load() {
         }
     }
     shared::WidenColumnsToCells(MSFlexGrid1);
-    // The list file; a failure to write it leaves the list on the screen.
-    try {
-        shared::SaveProjectFile(ProjectFilePath(QStringLiteral(".S3")), schedules::FittingListFile(rows));
-    } catch (const base::RunError&) {
-    }
     UnitMode = 0;
     // The sizes in mm, read back from the size texts of the grid.
     FittingSizeTable.assign(MSFlexGrid1->rowCount(), {0, 0, 0});
@@ -118,7 +113,13 @@ void FormHirosu::Form_Load() {
                 if ((ch >= u'0' && ch <= u'9') || ch == u'.') digits += ch;
             FittingSizeTable[r - 1][k] = digits.isEmpty() ? 0 : base::Val(digits);
         }
-    schedules::RoomAreaSet();
+    // The list file and the room-area schedule. A save that fails (a data
+    // folder this user may only read, an index lock held past the wait) is
+    // told with the error box, retried or let go: the list stays on the
+    // screen, and no failure leaves the window's making.
+    base::Trap trap;
+    trap.step([&] { shared::SaveProjectFile(ProjectFilePath(QStringLiteral(".S3")), schedules::FittingListFile(rows)); });
+    trap.step([] { schedules::RoomAreaSet(); });
 }
 
 void FormHirosu::Command5_Click() {

@@ -16,6 +16,11 @@
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <csignal>
+#include <cstring>
+#include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include "platform/msgbox.h"
 #include <vector>
 #include <functional>
 
@@ -185,17 +190,31 @@ struct EnvSet {
     QByteArray old_;
 };
 
-// Whatever a name in the shared temporary folder or in the lock's own folder
-// holds (a pipe, a link to a device, a folder with a file in it, a left lock
-// file), a program starts: no wait, no spin, and no silent end while no other
-// copy runs. Each start runs in a child with a time limit, so a hang fails.
+// The lock's folder in a home folder of the test's own, as the user
+// database would give it, for the scope.
+struct LockHome {
+    QTemporaryDir dir;
+    LockHome() {
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        testing_hooks::SetLockHome(QDir(dir.path()).canonicalPath());
+    }
+    ~LockHome() { testing_hooks::SetLockHome({}); }
+    QString home() const { return QDir(dir.path()).canonicalPath(); }
+    QString folder() const { return home() + "/.tlv-" + QString::number(::getuid()); }
+};
+
+// Whatever a name in the shared temporary folder, the runtime folder or the
+// lock's own folder holds (a pipe, a link to a device, a folder with a file
+// in it, a left lock file), a program starts: no wait, no spin, and no
+// silent end while no other copy runs. Each start runs in a child with a
+// time limit, so a hang fails.
 TEST(SingleInstance, NothingPutInAFolderKeepsTheProgramFromStarting) {
     const QString name = "tlv-start-" + QString::number(QCoreApplication::applicationPid());
     const QString uid = QString::number(::getuid());
     struct Case {
         const char* what;
         std::function<bool(const QString& path)> make;
-        bool replaced;  // in the lock's own folder, replaced by the lock (else left, and the copy unguarded)
+        bool replaced;  // in the lock's own folder, replaced by the lock (else left, told, and the copy unguarded)
     };
     const std::vector<Case> cases = {
         {"pipe", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0666) == 0; }, true},
@@ -212,115 +231,206 @@ TEST(SingleInstance, NothingPutInAFolderKeepsTheProgramFromStarting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir shared, runtime, home;
-        ASSERT_TRUE(shared.isValid() && runtime.isValid() && home.isValid());
+        QTemporaryDir shared, runtime;
+        ASSERT_TRUE(shared.isValid() && runtime.isValid());
         ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);  // as /tmp
-        // The names a lock of a shared folder would take, and the lock's own name.
-        ASSERT_TRUE(c.make(shared.filePath(name + "-" + uid + ".lock")));
-        ASSERT_TRUE(c.make(shared.filePath("tlv-" + uid)));
-        ASSERT_TRUE(c.make(runtime.filePath(name + "-" + uid + ".lck")));
         const int result = testing_support::RunGuarded(
             [&] {
+                LockHome home;
                 const EnvSet tests(LockFolderVariable, QByteArray());
                 const EnvSet tmp("TMPDIR", QFile::encodeName(shared.path()));
-                const EnvSet homeSet("HOME", QFile::encodeName(home.path()));
-                for (const QByteArray& rt : {QFile::encodeName(runtime.path()), QByteArray()}) {
-                    const EnvSet xdg("XDG_RUNTIME_DIR", rt);
-                    SingleInstance first(name);
-                    EXPECT_FALSE(first.alreadyRunning());
-                    if (!rt.isNull()) {
-                        // In the user's runtime folder, and a second copy sees the first.
-                        EXPECT_TRUE(first.lockPath().startsWith(runtime.path() + "/"));
-                        SingleInstance second(name);
-                        EXPECT_EQ(second.alreadyRunning(), c.replaced);
-                    }
+                const EnvSet xdg("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+                QString lockName;
+                {
+                    SingleInstance probe(name);
+                    lockName = probe.lockPath();
                 }
+                ASSERT_TRUE(lockName.startsWith(home.folder() + "/"));
+                // The names other places would take, and the lock's own name.
+                ASSERT_TRUE(c.make(shared.filePath("tlv-" + uid)));
+                ASSERT_TRUE(c.make(runtime.filePath(QFileInfo(lockName).fileName())));
+                ASSERT_TRUE(c.make(lockName));
+                platform::ScriptedMsgBoxes boxes;
+                SingleInstance first(name);
+                EXPECT_FALSE(first.alreadyRunning());
+                SingleInstance second(name);
+                EXPECT_EQ(second.alreadyRunning(), c.replaced);
+                EXPECT_EQ(boxes.shown().size(), c.replaced ? 0 : 2) << "an unguarded copy is told in a box";
+                if (!c.replaced) EXPECT_TRUE(boxes.shown()[0].text.contains(lockName));
             },
             5000);
         EXPECT_EQ(result, 0) << (result < 0 ? "hung" : "failed");
     }
 }
 
-// A runtime folder others may write is not used; the program still starts
-// and a second copy still sees the first (in a folder of the user's own).
+// The lock is in one place whatever the environment a copy starts with (a
+// desktop's, or a shell's without its runtime folder, temporary folder or
+// home): a copy started with one sees a copy started with another.
+TEST(SingleInstance, OnePlaceWhateverTheEnvironment) {
+    const QString name = "tlv-env-" + QString::number(QCoreApplication::applicationPid());
+    QTemporaryDir shared, runtime, otherHome;
+    ASSERT_TRUE(shared.isValid() && runtime.isValid() && otherHome.isValid());
+    LockHome home;
+    const EnvSet tests(LockFolderVariable, QByteArray());
+    struct Env {
+        const char* what;
+        QByteArray xdg, tmp, homeVar;
+    };
+    const QByteArray none;  // unset
+    const std::vector<Env> envs = {
+        {"a desktop's", QFile::encodeName(runtime.path()), QFile::encodeName(shared.path()), QFile::encodeName(home.home())},
+        {"a bare shell's", none, none, none},
+        {"another temporary folder only", none, QFile::encodeName(shared.path()), none},
+        {"another home", none, none, QFile::encodeName(otherHome.path())},
+    };
+    for (const Env& a : envs)
+        for (const Env& b : envs) {
+            SCOPED_TRACE(std::string(a.what) + " then " + b.what);
+            platform::ScriptedMsgBoxes boxes;
+            std::unique_ptr<SingleInstance> first;
+            {
+                const EnvSet xdg("XDG_RUNTIME_DIR", a.xdg), tmp("TMPDIR", a.tmp), h("HOME", a.homeVar);
+                first = std::make_unique<SingleInstance>(name);
+            }
+            ASSERT_FALSE(first->alreadyRunning());
+            EXPECT_TRUE(first->lockPath().startsWith(home.folder() + "/"));
+            const EnvSet xdg("XDG_RUNTIME_DIR", b.xdg), tmp("TMPDIR", b.tmp), h("HOME", b.homeVar);
+            SingleInstance second(name);
+            EXPECT_TRUE(second.alreadyRunning()) << "a second copy runs beside the first";
+            EXPECT_EQ(second.lockPath(), first->lockPath());
+            EXPECT_TRUE(boxes.shown().isEmpty());
+        }
+}
+
+// A runtime folder others may write is not used: the lock stays in the
+// home folder's, made 0700, and a second copy still sees the first.
 TEST(SingleInstance, RuntimeFolderOthersMayWriteIsNotUsed) {
     const QString name = "tlv-open-" + QString::number(QCoreApplication::applicationPid());
     QTemporaryDir shared, runtime;
     ASSERT_TRUE(shared.isValid() && runtime.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0777), 0);
+    LockHome home;
     const EnvSet tests(LockFolderVariable, QByteArray());
     const EnvSet tmp("TMPDIR", QFile::encodeName(shared.path()));
     const EnvSet xdg("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    {
-        SingleInstance first(name);
-        EXPECT_FALSE(first.alreadyRunning());
-        EXPECT_TRUE(first.lockPath().startsWith(shared.path() + "/tlv-"));
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(first.lockPath()).path()).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0700u);
-        SingleInstance second(name);
-        EXPECT_TRUE(second.alreadyRunning());
-    }
-    // A folder of that name others may write is not used either: the lock
-    // is kept in a folder of the user's own in the home folder; without one
-    // the copy runs without the lock rather than not at all.
-    ASSERT_EQ(::chmod(QFile::encodeName(shared.filePath("tlv-" + QString::number(::getuid()))).constData(), 0777), 0);
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    {
-        const EnvSet homeSet("HOME", QFile::encodeName(home.path()));
-        SingleInstance inHome(name);
-        EXPECT_FALSE(inHome.alreadyRunning());
-        EXPECT_TRUE(inHome.lockPath().startsWith(QDir(home.path()).canonicalPath() + "/.tlv-"));
-    }
-    const EnvSet noHome("HOME", QByteArray());
-    SingleInstance unguarded(name);
-    EXPECT_FALSE(unguarded.alreadyRunning());
-    EXPECT_TRUE(unguarded.lockPath().isEmpty());
+    SingleInstance first(name);
+    EXPECT_FALSE(first.alreadyRunning());
+    EXPECT_EQ(QFileInfo(first.lockPath()).path(), home.folder());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(home.folder()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    SingleInstance second(name);
+    EXPECT_TRUE(second.alreadyRunning());
+    EXPECT_TRUE(QDir(runtime.path()).isEmpty());
 }
 
-// Whatever holds the temporary folder's name of the user's lock folder (a
-// pipe, a file, a link to a folder elsewhere, another user's folder), with
-// no runtime folder to use: the lock is kept in a folder of the user's own
-// in the home folder, made 0700, and a second copy sees the first.
-TEST(SingleInstance, ATakenTemporaryFolderNameMovesTheLockToTheHomeFolder) {
+// Whatever holds the name of the lock's folder in the home folder: a name
+// that is only a name (a pipe, a socket, a link, an empty file) gives way to
+// the folder, and the user's own folder others may write is made private
+// again; in each of those a second copy sees the first. What cannot be
+// mended (another user's folder, a file with contents) is named in a box,
+// and the copy runs; the name is left as it was.
+TEST(SingleInstance, ABrokenNameOfTheLockFolderIsMendedOrNamedInABox) {
     const QString name = "tlv-home-" + QString::number(QCoreApplication::applicationPid());
-    const QString uid = QString::number(::getuid());
-    const std::vector<std::pair<const char*, std::function<bool(const QString&, const QString&)>>> cases = {
-        {"pipe", [](const QString& p, const QString&) { return ::mkfifo(QFile::encodeName(p).constData(), 0666) == 0; }},
-        {"file", [](const QString& p, const QString&) { return QFile(p).open(QIODevice::WriteOnly); }},
-        {"link to a folder",
+    struct Case {
+        const char* what;
+        std::function<bool(const QString& p, const QString& elsewhere)> make;
+        bool mended;
+    };
+    const std::vector<Case> cases = {
+        {"pipe", [](const QString& p, const QString&) { return ::mkfifo(QFile::encodeName(p).constData(), 0666) == 0; }, true},
+        {"socket",
+         [](const QString& p, const QString&) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un addr {};
+             addr.sun_family = AF_UNIX;
+             const QByteArray n = QFile::encodeName(p);
+             if (fd < 0 || n.size() >= int(sizeof addr.sun_path)) return false;
+             std::memcpy(addr.sun_path, n.constData(), size_t(n.size()));
+             const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+             ::close(fd);
+             return ok;
+         },
+         true},
+        {"empty file", [](const QString& p, const QString&) { return QFile(p).open(QIODevice::WriteOnly); }, true},
+        {"link to a folder elsewhere",
          [](const QString& p, const QString& elsewhere) {
              return ::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(p).constData()) == 0;
-         }},
+         },
+         true},
+        {"dangling link",
+         [](const QString& p, const QString&) { return ::symlink("/nowhere/at/all", QFile::encodeName(p).constData()) == 0; }, true},
+        {"the user's own folder others may write",
+         [](const QString& p, const QString&) {
+             return ::mkdir(QFile::encodeName(p).constData(), 0700) == 0 && ::chmod(QFile::encodeName(p).constData(), 0777) == 0;
+         },
+         true},
+        {"a file with contents",
+         [](const QString& p, const QString&) {
+             testing_support::WriteAll(p, "the user's own notes");
+             return true;
+         },
+         false},
         {"another user's folder",
          [](const QString& p, const QString&) {
              return ::mkdir(QFile::encodeName(p).constData(), 0700) == 0 &&
                     ::chown(QFile::encodeName(p).constData(), ::getuid() + 1, ::getgid()) == 0;
-         }},
+         },
+         false},
     };
-    for (const auto& [what, make] : cases) {
-        SCOPED_TRACE(what);
-        QTemporaryDir shared, home, elsewhere;
-        ASSERT_TRUE(shared.isValid() && home.isValid() && elsewhere.isValid());
-        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
-        if (!make(shared.filePath("tlv-" + uid), elsewhere.path())) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LockHome home;
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(home.dir.isValid() && elsewhere.isValid());
+        if (!c.make(home.folder(), elsewhere.path())) {
             ASSERT_NE(::getuid(), 0u) << "could not be made";
             continue;  // another user's folder: only where the tests may give a folder away
         }
         const EnvSet tests(LockFolderVariable, QByteArray());
-        const EnvSet tmp("TMPDIR", QFile::encodeName(shared.path()));
-        const EnvSet xdg("XDG_RUNTIME_DIR", QByteArray());
-        const EnvSet homeSet("HOME", QFile::encodeName(home.path()));
+        platform::ScriptedMsgBoxes boxes;
         SingleInstance first(name);
         EXPECT_FALSE(first.alreadyRunning());
-        const QString folder = QFileInfo(first.lockPath()).path();
-        EXPECT_EQ(folder, QDir(home.path()).canonicalPath() + "/.tlv-" + uid);
-        struct stat st {};
-        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0700u);
         SingleInstance second(name);
-        EXPECT_TRUE(second.alreadyRunning()) << "a second copy runs beside the first";
+        if (c.mended) {
+            EXPECT_TRUE(second.alreadyRunning()) << "a second copy runs beside the first";
+            EXPECT_EQ(QFileInfo(first.lockPath()).path(), home.folder());
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(home.folder()).constData(), &st), 0);
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+            EXPECT_EQ(st.st_mode & 07777, 0700u);
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << "written through the link";
+        } else {
+            EXPECT_FALSE(second.alreadyRunning());
+            EXPECT_TRUE(first.lockPath().isEmpty());
+            ASSERT_EQ(boxes.shown().size(), 2);
+            EXPECT_TRUE(boxes.shown()[0].text.contains(home.folder())) << boxes.shown()[0].text.toStdString();
+            EXPECT_FALSE(first.problem().isEmpty());
+        }
+        if (QByteArray(c.what) == "a file with contents") EXPECT_EQ(testing_support::ReadAll(home.folder()), "the user's own notes");
+        if (QByteArray(c.what) == "another user's folder") ::rmdir(QFile::encodeName(home.folder()).constData());
+    }
+}
+
+// A home folder that others may write, or none at all: the copy runs
+// unguarded and says so in a box naming the home folder.
+TEST(SingleInstance, AHomeFolderThatCannotHoldTheLockIsNamedInABox) {
+    const QString name = "tlv-nohome-" + QString::number(QCoreApplication::applicationPid());
+    const EnvSet tests(LockFolderVariable, QByteArray());
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "others may write it" : "not there");
+        LockHome home;
+        const QString path = exists ? home.home() : home.home() + "/gone";
+        if (exists) ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0777), 0);
+        testing_hooks::SetLockHome(path);
+        platform::ScriptedMsgBoxes boxes;
+        SingleInstance copy(name);
+        EXPECT_FALSE(copy.alreadyRunning());
+        EXPECT_TRUE(copy.lockPath().isEmpty());
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown()[0].text.contains(path));
+        EXPECT_FALSE(QFileInfo::exists(path + "/.tlv-" + QString::number(::getuid())));
     }
 }
 

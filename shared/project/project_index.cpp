@@ -22,7 +22,16 @@ namespace {
 
 QString IndexPath(const QString& dataFolder) { return base::JoinPath(dataFolder, QString::fromLatin1(names::ProjectIndexFile)); }
 
-int WholeRecords(const QByteArray& bytes) { return static_cast<int>(bytes.size() / RecordBytes); }
+// Records of an index image taken whole (WholeIndexImage).
+int WholeRecords(const QByteArray& bytes) { return static_cast<int>((bytes.size() + RecordBytes - 1) / RecordBytes); }
+
+// The index file's image made whole in place, before it is read or changed.
+void MakeWhole(base::RecordFile& file) {
+    const qsizetype size = file.bytes().size();
+    if (size % RecordBytes == 0) return;
+    const int last = static_cast<int>(size / RecordBytes) + 1;
+    file.setRecord(last, WholeIndexImage(file.bytes()).mid((last - 1) * RecordBytes, RecordBytes));
+}
 
 void RequireFolder(const QString& dataFolder) {
     const QString folder = base::NormalizeSeparators(dataFolder);
@@ -81,7 +90,7 @@ IndexListing ReadProjectIndex(const QString& dataFolder) {
         base::FileLock lock(IndexPath(dataFolder), 0);
         if (lock.locked()) FinishLeftSaves(dataFolder);
     }
-    const QByteArray bytes = base::ReadFileBytes(IndexPath(dataFolder));
+    const QByteArray bytes = WholeIndexImage(base::ReadFileBytes(IndexPath(dataFolder)));
     out.recordCount = WholeRecords(bytes);
     for (int r = 0; r < out.recordCount; ++r) {
         for (int e = 0; e < 6; ++e) {
@@ -170,6 +179,7 @@ bool IdxDel(const QString& dataFolder, const QString& code) {
     Lock(lock);
     FinishLeftSaves(dataFolder);
     base::RecordFile file(path);
+    MakeWhole(file);
     if (!FreeEntry(file, code)) return false;
     file.commit();
     return true;
@@ -182,6 +192,7 @@ bool ClearIndexFlags(const QString& dataFolder, const QString& code, int from, i
     Lock(lock);
     FinishLeftSaves(dataFolder);
     base::RecordFile file(path);
+    MakeWhole(file);
     const QByteArray key = ProjectKey(code);
     const int n = WholeRecords(file.bytes());
     for (int r = 1; r <= n; ++r) {
@@ -230,6 +241,7 @@ void RemoveUnderLock(const QString& dataFolder, const QString& code, const QList
         Lock(*lock);
         FinishLeftSaves(dataFolder);
         base::RecordFile file(path);
+        MakeWhole(file);
         if (edit(file)) file.commit(batch);
     }
     StageRemovals(batch, dataFolder, code, extensions);
@@ -277,7 +289,22 @@ bool DeleteProjectFiles(const QString& dataFolder, const QString& code) {
     return true;
 }
 
-QList<ProjectIndexEntry> CompactIndexSlots(const QByteArray& fileBytes) {
+QByteArray WholeIndexImage(const QByteArray& fileBytes) {
+    const qsizetype whole = fileBytes.size() / RecordBytes * RecordBytes;
+    if (whole == fileBytes.size()) return fileBytes;
+    QByteArray out = fileBytes.left(whole);
+    const QByteArray cut = fileBytes.mid(whole);
+    ProjectIndexRecord rec;
+    for (int e = 0; e < 6; ++e)
+        rec.entries[e] = (e + 1) * ProjectIndexEntry::Bytes <= cut.size()
+                             ? ProjectIndexEntry::unpack(cut, e * ProjectIndexEntry::Bytes)
+                             : ProjectIndexEntry::Free();
+    for (int k = 0; k < 4; ++k) rec.reserved[k] = 252 + k < cut.size() ? cut[252 + k] : '\0';
+    return out + rec.pack();
+}
+
+QList<ProjectIndexEntry> CompactIndexSlots(const QByteArray& indexBytes) {
+    const QByteArray fileBytes = WholeIndexImage(indexBytes);
     const int n = WholeRecords(fileBytes);
     int slotCount = 6;
     if (n >= 1) {
@@ -300,6 +327,7 @@ namespace {
 
 // The update of a save on the index image; false when no slot was chosen.
 bool ApplyIndexUpdate(base::RecordFile& file, const QString& code, const IndexUpdateData& data) {
+    MakeWhole(file);
     QList<ProjectIndexEntry> slotList = CompactIndexSlots(file.bytes());
     const QByteArray key = ProjectKey(code);
     const QByteArray blanks(6, ' ');

@@ -143,6 +143,13 @@ void FinishProjectSaves(const QString& dataFolder, const base::FileLock& lock);
 // The index file of a data folder.
 QString ProjectIndexPath(const QString& dataFolder);
 
+// An index file's bytes as whole records: a file cut inside a record (a copy
+// or a disk that stopped short) keeps the whole entries of its last record,
+// and the entry cut short and those past the end read as free ones. Every
+// reader and writer of the index takes its bytes so, so that a cut record's
+// projects stay listed and a save never writes them away.
+QByteArray WholeIndexImage(const QByteArray& fileBytes);
+
 // The compacted working copy of an index file's bytes (slots in use first,
 // six more when the last record's sixth entry is in use).
 QList<ProjectIndexEntry> CompactIndexSlots(const QByteArray& fileBytes);

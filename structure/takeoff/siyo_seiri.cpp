@@ -10,6 +10,7 @@
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/tables.h"
 #include "structure/takeoff/takeoff_run.h"
+#include "shared/project/project_index.h"
 
 #include <algorithm>
 #include <vector>
@@ -142,15 +143,20 @@ QByteArray BuildSpecFile(const SpecChoices& c, const master::MemberMaterialTable
 }
 
 void SiyoSeiri() {
-    StructFileRequest = 0;
-    KozoLoad();
-    const QString path = SpecFilePath();
-    if (path.isEmpty()) base::Raise(base::err::BadFileName);
+    if (DataFolder().isEmpty()) base::Raise(base::err::BadFileName);
     const SpecChoices choices = TakeoffChoices();
-    const QByteArray image =
-        BuildSpecFile(choices, master::MemberMaterialTable::Read(), ProjectSettings(9), TakeoffStage);
+    // The project is read, and its specification written from it, under the
+    // data folder's index lock, as every save of a project's file is: a
+    // restore of the project lands whole before or after, never between the
+    // read and the write.
+    shared::SaveProjectFiles(DataFolder(), QString(), nullptr, [&](base::FileBatch& batch) {
+        StructFileRequest = 0;
+        KozoLoad();
+        const QString path = SpecFilePath();
+        if (path.isEmpty()) base::Raise(base::err::BadFileName);
+        batch.stage(path, BuildSpecFile(choices, master::MemberMaterialTable::Read(), ProjectSettings(9), TakeoffStage));
+    });
     ClearTakeoffChoices();
-    base::WriteFileAtomic(path, image);
 }
 
 }  // namespace structure

@@ -5,9 +5,11 @@
 #include "base/run_error.h"
 #include "base/sjis.h"
 #include "shared/file_names.h"
+#include "shared/project/project_index.h"
 #include "structure/storage/drawing_files.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 namespace structure {
 
@@ -39,15 +41,23 @@ void TakeoffRowWriter::appendTo(const QString& workListPath) {
 QString WorkListPath() { return StructFilePath(QString::fromLatin1(names::ExtTakeoffList)); }
 QString FinalListPath() { return StructFilePath(QString::fromLatin1(names::ExtTakeoffList2)); }
 
+// The lists are the project's files: written, and read to be rewritten,
+// under its data folder's index lock, as every save of a project's file is,
+// so that a restore or a delete of the project never lands between the read
+// and the write, nor is undone by them.
 void WorkListCreate(const QString& path) {
     if (path.isEmpty()) base::Raise(base::err::BadFileName);
-    base::WriteFileAtomic(path, QByteArray());
+    shared::SaveProjectFile(path, QByteArray());
 }
 
 void WorkListAppend(const QString& path, const QByteArray& lines) {
     if (path.isEmpty()) base::Raise(base::err::BadFileName);
-    if (lines.isEmpty() && QFile::exists(path)) return;
-    base::WriteFileAtomic(path, base::ReadFileBytes(path) + lines);
+    shared::SaveProjectFiles(QFileInfo(path).absolutePath(), QString(), nullptr, [&](base::FileBatch& batch) {
+        bool exists = false;
+        const QByteArray before = base::ReadFileBytes(path, &exists);
+        if (lines.isEmpty() && exists) return;
+        batch.stage(path, before + lines);
+    });
 }
 
 std::vector<ListRow> ReadListRows(const QByteArray& sjis, bool strict) {
@@ -93,11 +103,17 @@ QByteArray FinalListBytes(const QByteArray& workList) {
 void FinalListBuild() {
     const QString work = WorkListPath(), list = FinalListPath();
     if (work.isEmpty() || list.isEmpty()) base::Raise(base::err::BadFileName);
-    bool exists = false;
-    const QByteArray bytes = base::ReadFileBytes(work, &exists);
-    if (!exists) base::Raise(base::err::FileNotFound, work);
-    base::WriteFileAtomic(list, FinalListBytes(bytes));
-    QFile::remove(work);
+    // The final list and the work list's removal are one batch: a build cut
+    // at any moment leaves the old final list with the work list, or (its
+    // list of renames finished by the next look into the folder) the new
+    // final list alone.
+    shared::SaveProjectFiles(QFileInfo(list).absolutePath(), QString(), nullptr, [&](base::FileBatch& batch) {
+        bool exists = false;
+        const QByteArray bytes = base::ReadFileBytes(work, &exists);
+        if (!exists) base::Raise(base::err::FileNotFound, work);
+        batch.stage(list, FinalListBytes(bytes));
+        batch.remove(work);
+    });
 }
 
 }  // namespace structure

@@ -632,3 +632,242 @@ TEST_F(FormDataTest, CancelClosesWithoutCopying) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy carries a project whole: the target's files of it that the source
+// does not have (its structural drawings deleted since the older copy, or
+// made after the backup) go with the copy, and a
+// copy ended at any point where its changes reach the disk leaves the
+// project all old or all new once the target is looked into again. A
+// project the copy does not carry keeps every file.
+TEST_F(FormDataTest, ACopyReplacesEachProjectItCarriesAsAWhole) {
+    const QString from = program.path() + "whole-from/", to = program.path() + "whole-to/";
+    const QStringList oldFiles = {".M1", ".M2", ".K1", ".K2", ".K5", ".S1"};
+    const QStringList newFiles = {".M1", ".M2", ".CGK"};
+    const auto make = [](const QString& folder, const QByteArray& version, const QString& code, const QStringList& exts) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        shared::IndexUpdateData d;
+        shared::UpdateProjectIndex(folder, code, d);
+        for (const QString& ext : exts) WriteAll(folder + code + ext, version + (code + ext).toLatin1());
+    };
+    int sync = 1, result = 0;
+    for (; sync < 60; ++sync) {
+        SCOPED_TRACE(sync);
+        QDir(from).removeRecursively();
+        QDir(to).removeRecursively();
+        ASSERT_NO_FATAL_FAILURE(make(to, "old ", "AB", oldFiles));
+        ASSERT_NO_FATAL_FAILURE(make(to, "old ", "CD", {".M1", ".K1"}));
+        ASSERT_NO_FATAL_FAILURE(make(from, "new ", "AB", newFiles));
+        result = CopyKilledAtSync(from, to, sync);
+        ASSERT_TRUE(result == 0 || result == 1) << result;
+        shared::ReadProjectIndex(to);  // the next look into the folder
+        const bool isNew = ReadAll(to + "AB.M1") == "new AB.M1";
+        for (const QString& ext : oldFiles + newFiles) {
+            const QString name = "AB" + ext;
+            const bool there = (isNew ? newFiles : oldFiles).contains(ext);
+            EXPECT_EQ(QFile::exists(to + name), there) << name.toStdString() << (isNew ? " (new)" : " (old)");
+            if (there) EXPECT_EQ(ReadAll(to + name), (isNew ? "new " : "old ") + name.toLatin1());
+        }
+        for (const QString name : {"CD.M1", "CD.K1"}) EXPECT_EQ(ReadAll(to + name), "old " + name.toLatin1());
+        QStringList listed;
+        for (const auto& e : shared::ReadProjectIndex(to).entries) listed << e.codeText();
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (QStringList{"AB", "CD"}));
+        if (result == 1) {
+            EXPECT_TRUE(isNew);
+            break;
+        }
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_GE(sync, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A copy out of a folder this user may only read, run in a child as another
+// user (or, where the tests do not run as root, with the folder made
+// read-only). The owner's saves into that folder are made here, in the
+// parent, each time the child asks (just before it reads a file), while
+// the child waits.
+class ReadOnlySourceCopy {
+public:
+    ReadOnlySourceCopy(const QString& from, const QString& to) : from_(from), to_(to) {}
+
+    // Runs the copy in the child; `stallAt` says, for each file read, whether
+    // the child asks for a save first. `save` runs in the parent for each ask.
+    // The child's exit: 0 copied, 10 + the problem's kind (1 a project that
+    // kept changing, 2 saves left half-way) with nothing of it written, 3
+    // another failure; -1 when it did not end by itself.
+    int run(std::function<bool(const QString& name, int read)> stallAt, std::function<void()> save) {
+        int ask[2], done[2];
+        if (::pipe(ask) != 0 || ::pipe(done) != 0) return -1;
+        const bool root = ::getuid() == 0;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(ask[0]);
+            ::close(done[1]);
+            if (root && (::setgid(kOther) != 0 || ::setuid(kOther) != 0)) ::_exit(4);
+            if (QFileInfo(from_).isWritable()) ::_exit(5);
+            QHash<QString, int> reads;
+            testing_hooks::SetBeforeCopy([&](const QString& name) {
+                if (!stallAt(name, ++reads[name])) return;
+                char c = 1;
+                if (::write(ask[1], &c, 1) != 1 || ::read(done[0], &c, 1) != 1) ::_exit(6);
+            });
+            int error = 0;
+            base::Trap trap([&](int n) {
+                error = n;
+                return base::TrapAnswer::Leave;
+            });
+            CopyLockProblem problem;
+            const bool copied = CopyDataFolder(from_, to_, trap, nullptr, &problem);
+            if (copied) ::_exit(0);
+            if (error == base::err::PathFileAccess && !problem.project.isEmpty() && !problem.leftSaves) ::_exit(11);
+            if (error == base::err::PathFileAccess && problem.project.isEmpty() && problem.leftSaves) ::_exit(12);
+            ::_exit(3);
+        }
+        ::close(ask[1]);
+        ::close(done[0]);
+        char c = 0;
+        while (::read(ask[0], &c, 1) == 1) {
+            if (!root) ::chmod(QFile::encodeName(from_).constData(), 0755);
+            save();
+            if (!root) ::chmod(QFile::encodeName(from_).constData(), 0555);
+            ::write(done[1], &c, 1);
+        }
+        ::close(ask[0]);
+        ::close(done[1]);
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+
+    static constexpr uid_t kOther = 65534;
+
+private:
+    QString from_, to_;
+};
+
+// The two folders of such a copy: the source the owner's, with AB and CD
+// saved through the saves' own batch, the target the other user's.
+struct ReadOnlyFolders {
+    QTemporaryDir top;
+    QString from, to;
+    bool root = ::getuid() == 0;
+    ReadOnlyFolders() {
+        ::chmod(QFile::encodeName(top.path()).constData(), 0755);
+        from = top.path() + "/from/";
+        to = top.path() + "/to/";
+        QDir().mkpath(from);
+        QDir().mkpath(to);
+        for (const QString code : {"AB", "CD"}) Save(code, "v0 ");
+        if (root) ::chown(QFile::encodeName(to).constData(), ReadOnlySourceCopy::kOther, ReadOnlySourceCopy::kOther);
+        else ::chmod(QFile::encodeName(from).constData(), 0555);
+    }
+    ~ReadOnlyFolders() { ::chmod(QFile::encodeName(from).constData(), 0755); }
+    // The owner's save of a project: plan, roof plan, 3D model and its entry.
+    void Save(const QString& code, const QByteArray& version) const {
+        shared::IndexUpdateData d;
+        shared::SaveProjectFiles(from, code, &d, [&](base::FileBatch& batch) {
+            for (const char* ext : {".M1", ".M2", ".CGK"}) batch.stage(from + code + ext, version + code.toLatin1() + ext);
+        });
+    }
+    // The version of a project's files in the target ("none " for none), or
+    // "mixed" when its files are of two.
+    QByteArray VersionIn(const QString& folder, const QString& code) const {
+        QSet<QByteArray> versions;
+        for (const char* ext : {".M1", ".M2", ".CGK"}) {
+            const QByteArray bytes = QFile::exists(folder + code + ext) ? ReadAll(folder + code + ext) : QByteArray("none ");
+            versions.insert(bytes.left(bytes.indexOf(' ') + 1));
+        }
+        return versions.size() == 1 ? *versions.begin() : QByteArray("mixed");
+    }
+};
+
+// The owner saves a project while it is read: once (the copy reads it again
+// and carries the version the save wrote, whole), or before every read (the
+// copy stops with a message naming the project, nothing of it written).
+TEST_F(FormDataTest, ACopyOutOfAFolderThisUserMayOnlyReadCarriesEachProjectWhole) {
+    struct Case {
+        const char* what;
+        int saves;  // saves of AB, each just before the copy reads AB.M2 (0: before every such read)
+        int exit;
+        QByteArray versionOfAB;
+    } cases[] = {
+        {"one save while AB is read", 1, 0, "v1 "},
+        {"two saves while AB is read", 2, 0, "v2 "},
+        {"a save before every read of AB", 0, 11, "none "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadOnlyFolders f;
+        ASSERT_TRUE(f.top.isValid());
+        int saved = 0;
+        ReadOnlySourceCopy copy(f.from, f.to);
+        const int exit = copy.run([&](const QString& name, int read) { return name == "AB.M2" && (c.saves == 0 || read <= c.saves); },
+                                  [&] { f.Save("AB", "v" + QByteArray::number(++saved) + " "); });
+        EXPECT_EQ(exit, c.exit);
+        EXPECT_EQ(f.VersionIn(f.to, "AB"), c.versionOfAB);
+        if (c.exit == 0) {
+            EXPECT_EQ(f.VersionIn(f.to, "CD"), QByteArray("v0 "));
+            QStringList listed;
+            for (const auto& e : shared::ReadProjectIndex(f.to).entries) listed << e.codeText();
+            std::sort(listed.begin(), listed.end());
+            EXPECT_EQ(listed, (QStringList{"AB", "CD"}));
+        }
+    }
+}
+
+int g_killOwnerAtSync = 0;
+
+// The owner's save of AB ended at each point where its changes reach the
+// disk, then a copy by a user who may only read the folder: the copy never
+// carries AB mixed of two versions; while the save's list of renames is
+// there it stops before anything is written, with its message.
+TEST_F(FormDataTest, ACopyOutOfAFolderThisUserMayOnlyReadWithASaveLeftHalfWay) {
+    int sync = 1;
+    bool ended = false;
+    int refused = 0;
+    for (; sync < 30 && !ended; ++sync) {
+        SCOPED_TRACE(sync);
+        ReadOnlyFolders f;
+        ASSERT_TRUE(f.top.isValid());
+        if (!f.root) ::chmod(QFile::encodeName(f.from).constData(), 0755);
+        const pid_t owner = ::fork();
+        if (owner == 0) {
+            g_killOwnerAtSync = sync;
+            base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
+                if (--g_killOwnerAtSync == 0) ::_exit(0);
+            });
+            try {
+                f.Save("AB", "v1 ");
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(owner, &status, 0), owner);
+        ended = !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (!f.root) ::chmod(QFile::encodeName(f.from).constData(), 0555);
+        const bool left = base::HasInterruptedSaves(f.from);
+        ReadOnlySourceCopy copy(f.from, f.to);
+        const int exit = copy.run([](const QString&, int) { return false; }, [] {});
+        const QByteArray version = f.VersionIn(f.to, "AB");
+        EXPECT_NE(version, QByteArray("mixed"));
+        if (left) {
+            ++refused;
+            EXPECT_EQ(exit, 12);
+            EXPECT_TRUE(QDir(f.to).entryList(QDir::Files).isEmpty()) << "written before the copy stopped";
+        } else {
+            EXPECT_EQ(exit, 0);
+            EXPECT_TRUE(version == "v0 " || version == "v1 ") << version.constData();
+        }
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_GE(refused, 1);
+}
+
+}  // namespace

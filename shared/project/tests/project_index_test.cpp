@@ -259,3 +259,81 @@ TEST(ProjectIndexLock, AFlockOnAStaleLockIsNamedWithItsHolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// An index cut inside a record (a copy or a disk that stopped short): each
+// whole entry of the cut record is listed, and a save, a delete or a flag
+// change keeps every listed project listed and writes the index whole.
+TEST(ProjectIndexCut, TheWholeEntriesOfACutRecordStayListedThroughEveryChange) {
+    const QStringList codes = {"AB", "CD", "EF", "GH", "IJ", "KL", "MN"};  // six in record 1, one in record 2
+    struct Cut {
+        int bytes;
+        int listed;  // the first entries listed
+    } cuts[] = {
+        {200, 4},        // four whole entries, the fifth cut short
+        {168, 4},        // ends at an entry's end
+        {41, 0},         // not one whole entry
+        {256 + 20, 6},   // record 2's entry cut short
+        {256 + 42, 7},   // record 2's entry whole, the record cut
+        {256 + 255, 7},  // only its reserved bytes cut
+    };
+    using Change = std::function<void(const QString&)>;
+    struct Step {
+        const char* what;
+        Change change;
+        std::function<QStringList(QStringList)> listedAfter;
+    } steps[] = {
+        {"listed as it is", [](const QString&) {}, [](QStringList l) { return l; }},
+        {"a structural save of a new project",
+         [](const QString& d) {
+             shared::IndexUpdateData data;
+             data.flagPosition = 11;
+             data.keepProjectValues = true;
+             shared::SaveProjectFiles(d, "ZZ", &data, [&](base::FileBatch& b) { b.stage(d + "ZZ.K1", "k1"); });
+         },
+         [](QStringList l) { return l << "ZZ"; }},
+        {"a save of a listed project",
+         [](const QString& d) {
+             shared::IndexUpdateData data;
+             shared::SaveProjectFiles(d, "AB", &data, [&](base::FileBatch& b) { b.stage(d + "AB.M1", "m1"); });
+         },
+         [](QStringList l) {
+             if (!l.contains("AB")) l << "AB";
+             return l;
+         }},
+        {"a flag cleared", [](const QString& d) { shared::ClearIndexFlags(d, "CD", 1, 23); },
+         [](QStringList l) { return l; }},
+        {"a project deleted", [](const QString& d) { shared::DeleteProjectFiles(d, "CD"); },
+         [](QStringList l) {
+             l.removeAll("CD");
+             return l;
+         }},
+    };
+    for (const Cut& cut : cuts)
+        for (const Step& step : steps) {
+            SCOPED_TRACE(::testing::Message() << cut.bytes << " bytes, " << step.what);
+            TempProgramFolder folder;
+            const QString d = folder.dataPath();
+            for (const QString& code : codes) {
+                shared::IndexUpdateData data;
+                shared::UpdateProjectIndex(d, code, data);
+            }
+            const QString index = shared::ProjectIndexPath(d);
+            ASSERT_EQ(ReadAll(index).size(), 2 * 256);
+            WriteAll(index, ReadAll(index).left(cut.bytes));
+            const QStringList before = codes.mid(0, cut.listed);
+            ASSERT_EQ(Listed(d), before);
+            ASSERT_NO_THROW(step.change(d));
+            QStringList after = step.listedAfter(before);
+            QStringList listed = Listed(d);
+            std::sort(after.begin(), after.end());
+            std::sort(listed.begin(), listed.end());
+            EXPECT_EQ(listed, after);
+            // Written whole by every change that found its entry or added one.
+            if (QByteArray(step.what) != "listed as it is" && (before.contains("CD") || QByteArray(step.what).contains("save")))
+                EXPECT_EQ(ReadAll(index).size() % 256, 0);
+        }
+}
+
+}  // namespace
