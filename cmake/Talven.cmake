@@ -84,6 +84,11 @@ endfunction()
 
 # tlv_shared_pch(target key headers...): targets compiled with the same
 # flags share one precompiled header, made with the first of them.
+# What every test file is compiled with besides the library headers:
+# GoogleTest, and its printers for Qt's strings (a failing row then shows a
+# QString or QStringList as its text).
+set(TLV_TEST_PCH_HEADERS <gtest/gtest.h> ${CMAKE_SOURCE_DIR}/base/testing/qt_printers.h)
+
 function(tlv_shared_pch target key)
   get_property(owner GLOBAL PROPERTY TLV_PCH_OWNER_${key})
   if(owner)
@@ -189,9 +194,9 @@ function(tlv_tests name sources testmain)
         endif()
       endif()
     endforeach()
-    tlv_shared_pch(${name} ${key} ${TLV_GUI_PCH_HEADERS} <gtest/gtest.h>)
+    tlv_shared_pch(${name} ${key} ${TLV_GUI_PCH_HEADERS} ${TLV_TEST_PCH_HEADERS})
   else()
-    target_precompile_headers(${name} PRIVATE ${TLV_PCH_HEADERS} <gtest/gtest.h>)
+    target_precompile_headers(${name} PRIVATE ${TLV_PCH_HEADERS} ${TLV_TEST_PCH_HEADERS})
   endif()
   # The test files themselves are compiled without optimization (a third less
   # compile time; the code under test keeps the build's own flags).
@@ -277,9 +282,9 @@ function(tlv_tests name sources testmain)
     target_precompile_headers(${san} REUSE_FROM ${san}_code)
   endif()
   if(testmain STREQUAL "tlv_gui_testmain")
-    target_precompile_headers(${pch_owner} PRIVATE ${TLV_GUI_PCH_HEADERS} <gtest/gtest.h>)
+    target_precompile_headers(${pch_owner} PRIVATE ${TLV_GUI_PCH_HEADERS} ${TLV_TEST_PCH_HEADERS})
   else()
-    target_precompile_headers(${pch_owner} PRIVATE ${TLV_PCH_HEADERS} <gtest/gtest.h>)
+    target_precompile_headers(${pch_owner} PRIVATE ${TLV_PCH_HEADERS} ${TLV_TEST_PCH_HEADERS})
   endif()
   if(TLV_CLANG_LAUNCHER)
     set_target_properties(${san} PROPERTIES CXX_COMPILER_LAUNCHER "${TLV_CLANG_LAUNCHER};compile"

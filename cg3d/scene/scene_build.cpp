@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/paths.h"
 #include "base/run_error.h"
+#include "platform/busy.h"
 #include "cg3d/settings/cg_settings.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
@@ -299,12 +300,18 @@ void ProgressOver(const BuildProgress& progress, const QString& caption, int n,
     if (progress.caption) progress.caption(caption);
     if (n > 2 && progress.bar) progress.bar(1, float(n - 1), 1);
     QCoreApplication::processEvents();
+    // The read-out is shown, and window messages let through, for the first
+    // and the last entry and otherwise as often as a person can follow it:
+    // repainting the window for every entry took most of a large house's build.
+    platform::ProgressPace pace;
     for (int i = 1; i <= n - 1; ++i) {
-        if (progress.count) progress.count(QString::number(i) + QLatin1Char('/') + QString::number(n - 1));
-        // A pass of one entry leaves the bounds of the pass before it.
-        if (n > 2 && progress.bar) progress.bar(1, float(n - 1), float(i));
-        else if (progress.position) progress.position(float(i));
-        QCoreApplication::processEvents();
+        if (pace.Due(i, n - 1)) {
+            if (progress.count) progress.count(QString::number(i) + QLatin1Char('/') + QString::number(n - 1));
+            // A pass of one entry leaves the bounds of the pass before it.
+            if (n > 2 && progress.bar) progress.bar(1, float(n - 1), float(i));
+            else if (progress.position) progress.position(float(i));
+            QCoreApplication::processEvents();
+        }
         build(i);
     }
 }

@@ -174,8 +174,10 @@ struct ScenePasses {
 ScenePasses& Passes();
 
 // The progress protocol of a pass over entries 1 .. n - 1: the caption, the
-// bounds when there are at least two entries, then per entry its count
-// ("3/12") and the bar before it is built.
+// bounds when there are at least two entries, then the count ("3/12") and
+// the bar before an entry is built: for the first and the last entry and
+// otherwise paced (platform::ProgressPace), with window messages let through
+// at the same pace.
 void ProgressOver(const BuildProgress& progress, const QString& caption, int n,
                   const std::function<void(int index)>& build);
 

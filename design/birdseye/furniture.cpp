@@ -303,7 +303,7 @@ struct Pass {
         ++i;
     }
     void Face(const int (&p)[4][3]) {
-        if (face > 399) return;
+        if (face > FaceCapacity - 1) return;
         for (int k = 0; k < 4; ++k) {
             m.faces(face, 1, k + 1) = base::I16(p[k][0]);
             m.faces(face, 3, k + 1) = base::I16(p[k][1]);

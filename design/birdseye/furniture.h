@@ -96,7 +96,7 @@ int16_t FurnitureDepth(int cm);
 
 // The furniture of the floor added to the picture after the model edges:
 // projected edges from entry *i on (dropped beyond the edge capacity), box
-// faces from *face on (dropped beyond 399), drawn on canvas when given.
+// faces from *face on (dropped beyond FaceCapacity - 1), drawn on canvas when given.
 void FurniturePass(TyoWork& m, const View& v, const base::Table<int16_t, 3>& symbols, int floor,
                    int symbolNext, int& i, int& face, platform::Canvas* canvas);
 

@@ -11,6 +11,8 @@ namespace design::tyo {
 
 namespace hl = shared::hidden_line;
 
+static_assert(FaceCapacity <= hl::kPerspectiveFaces, "the scene takes every face of the model");
+
 std::vector<ProjectedFace> ProjectFaces(const TyoWork& m, const View& v) {
     std::vector<ProjectedFace> out;
     const int last = std::min(m.pictureFaceNext - 1, FaceCapacity);

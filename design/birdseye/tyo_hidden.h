@@ -23,7 +23,7 @@ std::vector<ProjectedFace> ProjectFaces(const TyoWork& m, const View& v);
 
 // The pass over m.proj 1 .. m.lineNext - 1 after a projection pass of the
 // same view: hidden edges get kind 0, cut edges keep their last piece, the
-// other pieces are appended (the list grows past its 2800 rows when it must).
+// other pieces are appended (the list grows past its EdgeCapacity rows when it must).
 // Each visible edge is drawn on the canvas when one is given, the canvas
 // cleared first.
 // dump, when given, receives the faces and edges before the pass (E) and the

@@ -24,8 +24,11 @@ class SymbolLibrary;
 
 namespace design::tyo {
 
-inline constexpr int EdgeCapacity = 2800;  // rows of the edge lists
-inline constexpr int FaceCapacity = 400;   // rows of the face pool
+// The lists hold a floor of four copies of a large house whole; the
+// hidden-line scene's face rows grow with them
+// (shared::hidden_line::kPerspectiveFaces). Nothing of these is stored.
+inline constexpr int EdgeCapacity = 5600;  // rows of the edge lists
+inline constexpr int FaceCapacity = 800;   // rows of the face pool
 inline constexpr int FloorZ = 6150;
 
 struct Pt {
@@ -41,11 +44,11 @@ struct CompletedHeights {
 };
 
 struct TyoWork {
-    // ModelEdgeList (field 1..7, edge 1..2800): xA zA yA xB zB yB kind.
+    // ModelEdgeList (field 1..7, edge 1..EdgeCapacity): xA zA yA xB zB yB kind.
     base::Table<int16_t, 2> edges;
-    // ModelFacePool (face 1..400, coordinate 1..4, vertex 1..4): x z y.
+    // ModelFacePool (face 1..FaceCapacity, coordinate 1..4, vertex 1..4): x z y.
     base::Table<int16_t, 3> faces;
-    base::Table<int16_t, 1> faceVertices;  // FaceVertexCounts (face 1..400)
+    base::Table<int16_t, 1> faceVertices;  // FaceVertexCounts (face 1..FaceCapacity)
     int edgeNext = 1;  // NextModelEdge as the build left it
     int faceNext = 1;  // NextModelFace as the build left it
     int pictureFaceNext = 1;  // after the furniture faces of the last projection
@@ -53,7 +56,7 @@ struct TyoWork {
     // (EdgeCapacity, FaceCapacity): what the picture leaves out.
     int droppedEdges = 0, droppedFaces = 0;
 
-    // Picture: ProjectedEdgeList (field 1..7, edge 1..2800), created by the
+    // Picture: ProjectedEdgeList (field 1..7, edge 1..EdgeCapacity), created by the
     // first projection; lineNext is NextLineIndex.
     base::Table<int16_t, 2> proj;
     int lineNext = 1;
@@ -80,7 +83,7 @@ inline TyoWork BirdsEye;
 // ---- The building blocks ----
 
 // One edge; z in the build frame. Ends ordered by x, then y; nothing once
-// 2799 edges are stored.
+// EdgeCapacity - 1 edges are stored.
 void AddModelEdge(TyoWork& m, int xA, int yA, int zA, int xB, int yB, int zB);
 inline void AddVerticalEdge(TyoWork& m, int x, int y, int zA, int zB) { AddModelEdge(m, x, y, zA, x, y, zB); }
 inline void AddLevelEdge(TyoWork& m, int xA, int yA, int xB, int yB, int z) { AddModelEdge(m, xA, yA, z, xB, yB, z); }
@@ -90,7 +93,7 @@ struct FaceVertex {
     int z = 0;
 };
 // One four-vertex face (the x and y of the first two rounded half to even);
-// nothing once the next free face has reached 400.
+// nothing once the next free face has reached FaceCapacity.
 void AddModelFace(TyoWork& m, const FaceVertex (&v)[4]);
 
 // The two points a half-width w to either side of the line S-E at P: A the

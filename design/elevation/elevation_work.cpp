@@ -58,6 +58,36 @@ FaceSeg PlanSegTurn(int face, int kind, int16_t x1, int16_t y1, int16_t x2, int1
     return {x1, y1, x2, y2};
 }
 
+FaceSegWide PlanSegTurnWide(int face, int kind, int x1, int y1, int x2, int y2) {
+    if (IsColumnKind(kind)) {
+        x2 = x1;
+        y2 = y1;
+    }
+    auto turn = [face](int& x, int& y) {
+        switch (face) {
+        case 1: y = 11000 - y; break;
+        case 2: std::swap(x, y); y = y + 4500; break;
+        case 3:
+            y = y + 4000;
+            x = 11200 - x;
+            break;
+        case 4:
+            std::swap(x, y);
+            y = 16000 - y;
+            x = 7500 - x;
+            break;
+        default: break;
+        }
+    };
+    turn(x1, y1);
+    turn(x2, y2);
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    return {x1, y1, x2, y2};
+}
+
 double HeightZ(double mm, int module) { return 6150.0 - mm / module * 960.0; }
 
 // ---- Roof faces and roof lines ----
@@ -427,7 +457,15 @@ hl::Policy ElevationPolicy() {
     return p;
 }
 
-int LoadFace(int face, const RoofWork& work, hl::Scene& scene) {
+namespace {
+// Whether a turned coordinate, rounded as a 16-bit store rounds it, fits.
+bool Fits16(double value) {
+    const double r = std::nearbyint(value);
+    return r >= -32768 && r <= 32767;
+}
+}  // namespace
+
+int LoadFace(int face, const RoofWork& work, hl::Scene& scene, int* outOfRange) {
     int drop = 1;
     for (int i = 1; i <= std::min(work.lineNext, kLineTable); ++i) {
         const auto& L = work.lines[i];
@@ -443,6 +481,13 @@ int LoadFace(int face, const RoofWork& work, hl::Scene& scene) {
             ++drop;
             continue;
         }
+        // A line whose turned ends leave the face's 16-bit range is left out
+        // (and counted), as a plan element there is.
+        if (!Fits16(a.h) || !Fits16(a.d) || !Fits16(b.h) || !Fits16(b.d)) {
+            ++drop;
+            if (outOfRange) ++*outOfRange;
+            continue;
+        }
         scene.AppendLine({base::I16(double(a.h)), base::I16(double(a.d)), z1, base::I16(double(b.h)),
                           base::I16(double(b.d)), z2, L[6]});
     }
@@ -453,11 +498,21 @@ int LoadFace(int face, const RoofWork& work, hl::Scene& scene) {
         hl::Polygon& poly = scene.polys[p];
         poly = hl::Polygon{};
         int16_t nearest = 30000;
-        for (int v = 1; v <= n && v <= kPolyVertexSlots; ++v) {
+        bool fits = true;
+        for (int v = 1; v <= n && v <= kPolyVertexSlots && fits; ++v) {
             const Pt3& P = work.verts[p][v];
             const FacePoint t = TurnPoint(face, P[0], P[1]);
+            fits = Fits16(t.h) && Fits16(t.d);
+            if (!fits) break;
             poly.v[v] = {base::I16(double(t.h)), base::I16(double(t.d)), P[2]};
             if (nearest > t.d) nearest = base::I16(double(t.d));
+        }
+        if (!fits) {
+            // A polygon with a corner past the range hides nothing on this face.
+            poly = hl::Polygon{};
+            poly.number = static_cast<int16_t>(p);
+            if (outOfRange) ++*outOfRange;
+            continue;
         }
         poly.count = static_cast<int16_t>(n);
         poly.number = static_cast<int16_t>(p);
@@ -482,9 +537,15 @@ void EmitFace(const hl::Scene& scene, FaceOutput& out, int16_t& faceTopZ, int16_
     auto& el = out.elements;
     int next = 1;
     int minH = 30000, maxH = -30000, k100Min = 30000, k100Max = -30000;
-    // An element past the table is not stored; the count stops one past it.
+    out.tableFull = 0;
+    out.outOfRange = 0;
+    // An element past the table is not stored (and counted); the count
+    // stops one past it.
     auto put = [&](int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t kind) {
-        if (next > kFaceElements) return;
+        if (next > kFaceElements) {
+            ++out.tableFull;
+            return;
+        }
         el[next] = {x1, y1, x2, y2, kind};
         ++next;
     };
@@ -497,8 +558,12 @@ void EmitFace(const hl::Scene& scene, FaceOutput& out, int16_t& faceTopZ, int16_
                 if (h < k100Min) k100Min = h, kind100Z = L.z1;
             }
         }
-        if (next > 1495) continue;
         if (std::abs(L.h1 - L.h2) < 5 && std::abs(L.z1 - L.z2) < 5) continue;
+        // The last rows are kept for the set-back lines and the ground band.
+        if (next > 1495) {
+            ++out.tableFull;
+            continue;
+        }
         minH = std::min({minH, int(L.h1), int(L.h2)});
         maxH = std::max({maxH, int(L.h1), int(L.h2)});
         faceTopZ = std::min({faceTopZ, L.z1, L.z2});
@@ -527,18 +592,27 @@ void EmitFace(const hl::Scene& scene, FaceOutput& out, int16_t& faceTopZ, int16_
     }
     for (int k = 0; k <= 6; ++k) {
         const int16_t y = static_cast<int16_t>(6150 + 10 * k);
-        const int16_t x1 = base::I16(minH - 100), x2 = base::I16(maxH + 100);
+        const auto clamp16 = [](int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); };
+        const int16_t x1 = clamp16(minH - 100), x2 = clamp16(maxH + 100);
         put(x1, y, x2, y, 1);
         if (bandDrawn) bandDrawn->push_back({x1, y, x2, y});
     }
-    const int16_t sum = base::I16(maxH + minH);
-    const int16_t shift = base::CInt(5600.0 - sum / 2.0);
+    // The centring, worked out wide: an element it would move past 16 bits
+    // is left out (kind 0) and counted.
+    const int sum = maxH + minH;
+    const int shift = int(std::nearbyint(5600.0 - sum / 2.0));
     out.next = next;
     out.shift = shift;
     for (int i = 1; i < next; ++i) {
         if (el[i][4] == 0) continue;
-        el[i][0] = base::I16(int(el[i][0]) + shift);
-        el[i][2] = base::I16(int(el[i][2]) + shift);
+        const int h1 = int(el[i][0]) + shift, h2 = int(el[i][2]) + shift;
+        if (h1 < -32768 || h1 > 32767 || h2 < -32768 || h2 > 32767) {
+            el[i][4] = 0;
+            ++out.outOfRange;
+            continue;
+        }
+        el[i][0] = static_cast<int16_t>(h1);
+        el[i][2] = static_cast<int16_t>(h2);
     }
 }
 

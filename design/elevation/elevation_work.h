@@ -41,6 +41,11 @@ FacePoint TurnPoint(int face, float x, float y);
 struct FaceSeg {
     int16_t h1 = 0, d1 = 0, h2 = 0, d2 = 0;
 };
+// The same turn worked out wide: never past its range.
+struct FaceSegWide {
+    int h1 = 0, d1 = 0, h2 = 0, d2 = 0;
+};
+FaceSegWide PlanSegTurnWide(int face, int kind, int x1, int y1, int x2, int y2);
 // The 16-bit turn of a plan element: columns become their first point, the
 // ends come back with h1 <= h2. Error 6 when a value leaves 16 bits.
 FaceSeg PlanSegTurn(int face, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
@@ -127,6 +132,9 @@ struct FaceOutput {
     std::vector<std::array<int16_t, 5>> elements = std::vector<std::array<int16_t, 5>>(kFaceElements + 1);
     int next = 1;  // next free element
     int shift = 0;  // the centring added to every turned x (TurnPoint's h)
+    // Lines the full table could not take, and elements the centring would
+    // move past 16 bits (left out, kind 0).
+    int tableFull = 0, outOfRange = 0;
 };
 
 hl::Policy ElevationPolicy();
@@ -136,8 +144,9 @@ hl::Policy ElevationPolicy();
 void LineMarks(hl::Scene& scene, int lineNo);
 
 // Loads the first stage's lines and polygons turned to the face; returns 1 +
-// the number of lines left out.
-int LoadFace(int face, const RoofWork& work, hl::Scene& scene);
+// the number of lines left out. A line or polygon whose turned coordinates
+// leave 16 bits is left out and counted in *outOfRange (when given).
+int LoadFace(int face, const RoofWork& work, hl::Scene& scene, int* outOfRange = nullptr);
 
 // Emits the surviving lines with the set-back lines, the ground band and the
 // centring; lowers faceTopZ. kind100Z carries over between faces.

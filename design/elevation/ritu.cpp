@@ -10,6 +10,8 @@
 #include "design/shell/mdihform.h"
 #include "design/shell/shell_hooks.h"
 #include "design/state.h"
+
+#include <QtCore/QStringList>
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
 #include "shared/plan_draw/bay_groups.h"
@@ -199,7 +201,9 @@ bool FaceSceneBeforePass(const StageData& data, int face, hl::Scene& scene, base
     ctx.markLineStart = data.roof.markedLineStart;
     ctx.roofPolyTo = data.roof.roofFaceNext - 1;
     auto step = [&](const std::function<void()>& body) { return trap ? trap->step(body) || !trap->left() : (body(), true); };
-    if (!step([&] { ctx.lineDrop = LoadFace(face, data.roof, scene); })) return false;
+    int roofOut = 0;
+    if (!step([&] { ctx.lineDrop = LoadFace(face, data.roof, scene, &roofOut); })) return false;
+    if (outOfRange) *outOfRange += roofOut;
     ctx.lineLoaded = scene.lineNext;
     if (!step([&] { FacePlanePass(scene, ctx, 1); })) return false;
     const int out = FaceWallScan(scene, ctx, data.plan, trap);
@@ -223,11 +227,28 @@ BuiltFaces BuildFaces(const StageData& data, base::Trap* trap,
         std::vector<std::array<int16_t, 4>> band;
         auto step = [&](const std::function<void()>& body) { return trap ? trap->step(body) || !trap->left() : (body(), true); };
         if (!step([&] { EmitFace(scene, built.faces[face], top, kind100Z, &band); })) return built;
+        built.outOfRange += built.faces[face].outOfRange;
+        built.tableFull += built.faces[face].tableFull;
         if (preview)
             for (const auto& b : band) preview(face, b[0] / 10.0, b[1] / 10.0, b[2] / 10.0, b[3] / 10.0);
         built.topZ = std::min(built.topZ, top);
     }
     return built;
+}
+
+void ReportFacesLeftOut(const BuiltFaces& built) {
+    QStringList parts;
+    if (built.outOfRange > 0)
+        parts << QStringLiteral("立面の座標が扱える範囲を超えるため、描けない部材があります（各面の合計 %1 個）。\n"
+                                "平面図を原点の近くへ移して作成し直してください。")
+                     .arg(built.outOfRange);
+    if (built.tableFull > 0)
+        parts << QStringLiteral("立面図の線が最大数（各面 %1 本）を超えたため、線 %2 本を描けませんでした。")
+                     .arg(kFaceElements)
+                     .arg(built.tableFull);
+    if (parts.isEmpty()) return;
+    platform::MsgBox(parts.join(QLatin1Char('\n')), platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
+                     QStringLiteral("立面図作成"));
 }
 
 void RituSaku() {
@@ -245,28 +266,29 @@ void RituSaku() {
     ShapeFaceNext(4);
     BuiltFaces built = BuildFaces(data, &trap, preview);
     if (trap.left()) return;
-    if (built.outOfRange > 0)
-        platform::MsgBox(QStringLiteral("立面の座標が扱える範囲を超えるため、描けない部材があります（各面の合計 %1 個）。\n"
-                                        "平面図を原点の近くへ移して作成し直してください。")
-                             .arg(built.outOfRange),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("立面図作成"));
     // The faces, moved down together when the highest point of any face lies
-    // above -2970: that point then lies at -2490.
-    const int16_t shift = built.topZ < -2970 ? base::I16(-2490 - int(built.topZ)) : int16_t(0);
+    // above -2970: that point then lies at -2490. Worked out wide: an element
+    // moved past 16 bits is left out (kind 0) and counted with the rest.
+    const int shift = built.topZ < -2970 ? -2490 - int(built.topZ) : 0;
     for (int face = 1; face <= 4; ++face) {
         const FaceOutput& out = built.faces[face];
         for (int i = 1; i < out.next; ++i) {
             const auto& E = out.elements[i];
             for (int k = 0; k < 5; ++k) FaceDrawingTable(face, k + 1, i) = E[k];
             if (E[4] >= 1 && shift != 0) {
-                trap.step([&] {
-                    FaceDrawingTable(face, 2, i) = base::I16(int(E[1]) + shift);
-                    FaceDrawingTable(face, 4, i) = base::I16(int(E[3]) + shift);
-                });
+                const int y1 = int(E[1]) + shift, y2 = int(E[3]) + shift;
+                if (y1 < -32768 || y1 > 32767 || y2 < -32768 || y2 > 32767) {
+                    FaceDrawingTable(face, 5, i) = 0;
+                    ++built.outOfRange;
+                    continue;
+                }
+                FaceDrawingTable(face, 2, i) = static_cast<int16_t>(y1);
+                FaceDrawingTable(face, 4, i) = static_cast<int16_t>(y2);
             }
         }
         FaceNext(face) = static_cast<int16_t>(out.next);
     }
+    ReportFacesLeftOut(built);
     EmptyPlanModel();
     for (int k = 1; k <= 10; ++k) DrawingParams(1, k) = 0;
     DrawingParams(1, 1) = base::CInt(double(ZoomScale));

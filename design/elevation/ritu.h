@@ -53,7 +53,11 @@ struct BuiltFaces {
     // Plan elements left out of a face (counted per face) because their
     // face coordinates leave 16 bits.
     int outOfRange = 0;
+    // Lines the faces' full element tables could not take (all four faces).
+    int tableFull = 0;
 };
+// One message naming what the faces left out (none when nothing was).
+void ReportFacesLeftOut(const BuiltFaces& built);
 BuiltFaces BuildFaces(const StageData& data, base::Trap* trap,
                       const std::function<void(int face, double x1, double y1, double x2, double y2)>& preview = {});
 

@@ -452,27 +452,34 @@ void WallPhase::ObliqueGroundSpans(int elemNo) {
 
 namespace {
 
-// A room's front edge turned to the face as h1, d1, h2, d2.
+// A room's front edge turned to the face as h1, d1, h2, d2, worked out wide
+// (a room far out on a large plan still hides what stands behind it).
 std::array<int, 4> RoomSpan(int face, const std::array<int16_t, 9>& R) {
     int r1, rd1, r2, rd2;
     if (R[8] < 1000) {
-        FaceSeg e;
+        FaceSegWide e;
         switch (face) {
-        case 1: e = PlanSegTurn(1, 0, R[1], R[4], R[3], R[4]); break;
-        case 2: e = PlanSegTurn(2, 0, R[1], R[2], R[1], R[4]); break;
-        case 3: e = PlanSegTurn(3, 0, R[1], R[2], R[3], R[2]); break;
-        default: e = PlanSegTurn(4, 0, R[3], R[2], R[3], R[4]); break;
+        case 1: e = PlanSegTurnWide(1, 0, R[1], R[4], R[3], R[4]); break;
+        case 2: e = PlanSegTurnWide(2, 0, R[1], R[2], R[1], R[4]); break;
+        case 3: e = PlanSegTurnWide(3, 0, R[1], R[2], R[3], R[2]); break;
+        default: e = PlanSegTurnWide(4, 0, R[3], R[2], R[3], R[4]); break;
         }
         r1 = e.h1, rd1 = e.d1, r2 = e.h2, rd2 = e.d2;
     } else {
-        const FaceSeg ab = PlanSegTurn(face, 0, R[1], R[2], R[3], R[4]);
-        const FaceSeg c = PlanSegTurn(face, 0, R[6], R[7], R[6], R[7]);
+        const FaceSegWide ab = PlanSegTurnWide(face, 0, R[1], R[2], R[3], R[4]);
+        const FaceSegWide c = PlanSegTurnWide(face, 0, R[6], R[7], R[6], R[7]);
         r1 = ab.h1, rd1 = ab.d1;
         if (c.h1 < r1) r1 = c.h1, rd1 = c.d1;
         r2 = ab.h2, rd2 = ab.d2;
         if (c.h1 > r2) r2 = c.h1, rd2 = c.d1;
     }
     return {r1, rd1, r2, rd2};
+}
+
+bool Fits16(std::initializer_list<int> values) {
+    for (int v : values)
+        if (v < -32768 || v > 32767) return false;
+    return true;
 }
 
 bool IndoorType(int type) { return !(type == 0 || type == 6 || type == 18 || std::abs(type) > 100); }
@@ -862,6 +869,11 @@ void WallPhase::BayPartPass() {
         if (!found) continue;
         const int kind = P[5] % 100;
         Step([&] {
+            const FaceSegWide w = PlanSegTurnWide(ctx_.face, kind, P[1], P[2], P[3], P[4]);
+            if (!Fits16({w.h1, w.d1, w.h2, w.d2})) {
+                ++outOfRange_;
+                return;
+            }
             const FaceSeg t = PlanSegTurn(ctx_.face, kind, P[1], P[2], P[3], P[4]);
             eh1_ = t.h1, ed1_ = t.d1, eh2_ = t.h2, ed2_ = t.d2;
             ElemProject(e, true, f7, f8);
@@ -906,6 +918,11 @@ void WallPhase::WallRowAdd(int e, int kind, bool bay) {
     const auto stretch = [&](double a, double b, bool carried) {
         if (b - a <= 1e-9 || walls_.size() >= 99) return;
         const auto at = [&](double t, int i) { return base::I16(base::CInt(E[i] + (E[i + 2] - E[i]) * t)); };
+        const FaceSegWide w = PlanSegTurnWide(ctx_.face, kind, at(a, 1), at(a, 2), at(b, 1), at(b, 2));
+        if (!Fits16({w.h1, w.d1, w.h2, w.d2})) {
+            ++outOfRange_;
+            return;
+        }
         const FaceSeg t = PlanSegTurn(ctx_.face, kind, at(a, 1), at(a, 2), at(b, 1), at(b, 2));
         if (t.h1 == t.h2) return;
         WallTopRow row{t.h1, t.d1, t.h2, t.d2, static_cast<int16_t>(e), 0, 0};

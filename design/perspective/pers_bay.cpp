@@ -265,7 +265,7 @@ void GaiTenban(WorkModel& m, const PlanWork& w, int f, std::vector<int>& pieces,
         if (innerHeight == 0) innerHeight = 1818;
         const double ot = floorLevel - (innerHeight + 120) * 960.0 / w.module;
         const int n = static_cast<int>(corners.size());
-        // The top face keeps up to 20 corners; a board past face 399 has none.
+        // The top face keeps up to 20 corners; a board past the last face slot has none.
         const int face = m.faceNext < FaceSlots ? m.faceNext++ : 0;
         if (face == 0) ++m.droppedFaces;
         for (int i = 0; i < n; ++i) {

@@ -19,6 +19,8 @@ namespace design::pers {
 
 namespace hl = shared::hidden_line;
 
+static_assert(FaceSlots <= hl::kPerspectiveFaces, "the hidden-line scene takes every face of the model");
+
 static_assert(FaceVertexSlots + 1 <= hl::Polygon::kVertexSlots, "a face and its closing copy fit the kernel's slots");
 
 namespace {

@@ -6,6 +6,8 @@
 #include "design/state.h"
 #include "platform/msgbox.h"
 
+#include <QtCore/QStringList>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -260,15 +262,41 @@ FloorLevels GaiFloorLevels(int floor, const base::Table<int16_t, 1>& s, int modu
 
 void GaiModel() { GaiModel(PersWork); }
 
+namespace {
+QString UnprojectedText(const WorkModel& m, bool hiddenLines) {
+    QStringList parts;
+    if (m.unprojectedEdges > 0)
+        parts << QStringLiteral("視点に近すぎるなどで座標が扱える範囲を超えた線 %1 本は描けませんでした。")
+                     .arg(m.unprojectedEdges);
+    if (hiddenLines && m.unprojectedFaces > 0)
+        parts << QStringLiteral("視点に近すぎるなどで座標が扱える範囲を超えた面 %1 枚は、"
+                                "隠線消去で線を隠していません。")
+                     .arg(m.unprojectedFaces);
+    return parts.join(QLatin1Char('\n'));
+}
+}  // namespace
+
 void ReportModelFull(const WorkModel& m) {
-    if (m.droppedEdges == 0 && m.droppedFaces == 0) return;
-    platform::MsgBox(QStringLiteral("家が大きく透視図のデータが最大容量（線 %1 本、面 %2 枚）を超えたため、"
-                                    "線 %3 本、面 %4 枚を描けませんでした。")
-                         .arg(ModelEdgeCapacity)
-                         .arg(FaceSlots - 1)
-                         .arg(m.droppedEdges)
-                         .arg(m.droppedFaces),
-                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("外観パース新規作成"));
+    QStringList parts;
+    if (m.droppedEdges > 0 || m.droppedFaces > 0)
+        parts << QStringLiteral("家が大きく透視図のデータが最大容量（線 %1 本、面 %2 枚）を超えたため、"
+                                "線 %3 本、面 %4 枚を描けませんでした。")
+                     .arg(ModelEdgeCapacity)
+                     .arg(FaceSlots - 1)
+                     .arg(m.droppedEdges)
+                     .arg(m.droppedFaces);
+    const QString unprojected = UnprojectedText(m, false);
+    if (!unprojected.isEmpty()) parts << unprojected;
+    if (parts.isEmpty()) return;
+    platform::MsgBox(parts.join(QLatin1Char('\n')), platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
+                     QStringLiteral("外観パース新規作成"));
+}
+
+void ReportUnprojected(const WorkModel& m, bool hiddenLines) {
+    const QString text = UnprojectedText(m, hiddenLines);
+    if (text.isEmpty()) return;
+    platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
+                     hiddenLines ? QStringLiteral("隠線消去") : QStringLiteral("外観パース新規作成"));
 }
 
 void GaiModel(WorkModel& m) {

@@ -18,9 +18,12 @@
 
 namespace design::pers {
 
-inline constexpr int ModelEdgeCapacity = 3000;  // edges the builder makes
-inline constexpr int EdgeSlots = 3850;          // slots of the edge tables
-inline constexpr int FaceSlots = 400;
+// The in-memory model holds a house of four copies of a large one (about
+// 28 m across) whole; the hidden-line scene's face rows grow with it
+// (shared::hidden_line::kPerspectiveFaces). Nothing of these is stored.
+inline constexpr int ModelEdgeCapacity = 6000;  // edges the builder makes
+inline constexpr int EdgeSlots = 7700;          // slots of the edge tables
+inline constexpr int FaceSlots = 800;
 inline constexpr int FaceVertexSlots = 20;  // a roof face keeps up to 20 vertices
 inline constexpr int FoundationCapacity = 300;
 inline constexpr int WallLineSlots = 400;
@@ -28,9 +31,9 @@ inline constexpr int GroundZ = 6150;
 
 struct WorkModel {
     // ---- Model side, as the builder leaves it ----
-    // WorkEdgeTable (field 1..8, edge 1..3850): x1 y1 z1 x2 y2 z2 EdgeCode, 0.
+    // WorkEdgeTable (field 1..8, edge 1..EdgeSlots): x1 y1 z1 x2 y2 z2 EdgeCode, 0.
     base::Table<int16_t, 2> edges;
-    // WorkFaceTable (field 1..3, face 1..400, vertex 1..20) and the vertex
+    // WorkFaceTable (field 1..3, face 1..FaceSlots, vertex 1..20) and the vertex
     // count of each face (WorkFaceHeader field 1).
     base::Table<int16_t, 3> faces;
     base::Table<int16_t, 1> faceVertices;
@@ -66,14 +69,16 @@ struct WorkModel {
     int droppedEdges = 0, droppedFaces = 0;
     // Faces the last hidden-line picture left out: a vertex projected past 16 bits.
     int unprojectedFaces = 0;
+    // Edges the last projection left out: an end projected past 16 bits.
+    int unprojectedEdges = 0;
 
     // ---- Projection side (created by the first projection) ----
-    // ProjEdgeList (field 1..7, edge 1..3850): x1 d1 z1 x2 d2 z2 EdgeCode.
+    // ProjEdgeList (field 1..7, edge 1..EdgeSlots): x1 d1 z1 x2 d2 z2 EdgeCode.
     base::Table<int16_t, 2> proj;
     int projNext = 1;  // next free projected edge
-    base::Table<int16_t, 3> facePoly;   // (1..3, face 1..400, vertex 1..21)
-    base::Table<int16_t, 2> faceInfo;   // (1..10, face 1..400)
-    base::Table<float, 2> facePlane;    // (1..4, face 1..400)
+    base::Table<int16_t, 3> facePoly;   // (1..3, face 1..FaceSlots, vertex 1..21)
+    base::Table<int16_t, 2> faceInfo;   // (1..10, face 1..FaceSlots)
+    base::Table<float, 2> facePlane;    // (1..4, face 1..FaceSlots)
     base::Table<float, 2> crossList;    // (1..2, 1..25)
     bool projected = false;
 
@@ -85,8 +90,8 @@ struct WorkModel {
 inline WorkModel PersWork;
 
 // The builder's appenders: one edge with its ends ordered by x, then y
-// (nothing when 3000 edges are stored); one face of four corners (nothing
-// once the next free face has reached 400).
+// (nothing when ModelEdgeCapacity edges are stored); one face of four corners (nothing
+// once the next free face has reached FaceSlots).
 void GaiLine(WorkModel& m, double x1, double y1, double z1, double x2, double y2, double z2, int edgeClass,
              int sideCode = 0);
 void GaiLineH(WorkModel& m, double x1, double y1, double x2, double y2, double z, int edgeClass, int sideCode = 0);
@@ -218,6 +223,12 @@ void GaiModel();
 void GaiModel(WorkModel& m);
 // One message when the model's tables were full: how many edges and faces
 // of the house the picture leaves out. Nothing when none was dropped.
+// One message after the first picture: what the full model tables could not
+// take and the edges the projection left out (an end past 16 bits).
 void ReportModelFull(const WorkModel& m);
+// One message after a later picture (hiddenLines: the hidden-line picture,
+// with the faces it left out too) naming what it left out; none when
+// nothing was.
+void ReportUnprojected(const WorkModel& m, bool hiddenLines);
 
 }  // namespace design::pers

@@ -1,6 +1,7 @@
 #include "design/perspective/pers_proj.h"
 
 #include "base/numbers.h"
+#include "base/run_error.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "platform/canvas.h"
@@ -55,26 +56,45 @@ PersView GaiView(const ViewSliders& sl, int cx, int cy, int extent) {
 }
 
 namespace {
-// Turns and projects one end; the turned values go through 16-bit fields as
-// stored, or (asFaces) stay as they are, as the faces' vertices are projected.
-std::optional<ProjectedPoint> Project(const PersView& v, int x, int y, int zUp, bool asFaces = false) {
-    const double u = x * v.c - y * v.s;
-    double yr = x * v.s + y * v.c + v.ty;
+enum class Seen { Projected, BehindEye, PastRange };
+
+// A value rounded as a store into a 16-bit field rounds it (half to even);
+// false when it lies past 16 bits.
+bool Store16(double value, double& rounded) {
+    rounded = std::nearbyint(value);
+    return rounded >= -32768 && rounded <= 32767;
+}
+
+// Turns and projects one end, every value computed wide; the turned values
+// are rounded as the stored fields round them, or (asFaces) stay as they
+// are, as the faces' vertices are projected. PastRange: a projected value
+// the edge list's 16-bit fields cannot take.
+Seen Project(const PersView& v, int x, int y, int zUp, bool asFaces, ProjectedPoint& p) {
+    const double u = double(x) * v.c - double(y) * v.s;
+    double yr = double(x) * v.s + double(y) * v.c + v.ty;
     double xr = u + v.tx;
-    if (!asFaces) yr = base::I16(yr), xr = base::I16(xr);
-    if (yr <= v.eyr) return std::nullopt;  // at or behind the eye
+    if (!asFaces) yr = std::nearbyint(yr), xr = std::nearbyint(xr);
+    if (yr <= v.eyr) return Seen::BehindEye;
     const double t = (v.P - v.eyr) / (yr - v.eyr);
-    ProjectedPoint p;
-    p.x = base::I16((xr - v.exr) * t + v.exr);
-    p.z = base::I16((zUp - v.ez) * t + v.ez);
-    p.depth = base::I16(std::fabs(t) * yr + v.ty);
-    p.z = base::I16(static_cast<long long>(p.z) + v.offset);
-    return p;
+    double px = 0, pz = 0, pd = 0, pzo = 0;
+    if (!Store16((xr - v.exr) * t + v.exr, px) || !Store16((zUp - v.ez) * t + v.ez, pz) ||
+        !Store16(std::fabs(t) * yr + v.ty, pd) || !Store16(pz + v.offset, pzo))
+        return Seen::PastRange;
+    p.x = static_cast<int16_t>(px);
+    p.depth = static_cast<int16_t>(pd);
+    p.z = static_cast<int16_t>(pzo);
+    return Seen::Projected;
 }
 }  // namespace
 
 std::optional<ProjectedPoint> ProjectPoint(const PersView& v, int x, int y, int z) {
-    return Project(v, x, y, GroundZ - z);
+    ProjectedPoint p;
+    switch (Project(v, x, y, GroundZ - z, false, p)) {
+        case Seen::Projected: return p;
+        case Seen::BehindEye: return std::nullopt;
+        case Seen::PastRange: break;
+    }
+    base::Raise(6);
 }
 
 bool GaiTileChk(const int16_t (&f)[7], double eyr, double ez) {
@@ -155,6 +175,7 @@ void GaiProj(WorkModel& m, const ViewSliders& sl, platform::Canvas* canvas, bool
     const PersView v = GaiView(sl, m.centreX, m.centreY, m.extent);
     if (!m.proj.InBounds(7, EdgeSlots)) m.proj.ReDim(std::array<base::Bounds, 2>{base::Bounds{1, 7}, base::Bounds{1, EdgeSlots}});
     m.projNext = 1;
+    m.unprojectedEdges = 0;
     std::vector<RoofPlane> planes;  // made at the first tile line the hidden-line step meets
     bool planesMade = false;
     for (int i = 1; i < m.edgeNext && i <= EdgeSlots; ++i) {
@@ -162,9 +183,18 @@ void GaiProj(WorkModel& m, const ViewSliders& sl, platform::Canvas* canvas, bool
         if (code == 0) continue;
         const int side = code / 1000;
         if (side == v.back1 || side == v.back2) continue;
-        const auto p1 = Project(v, m.edges(1, i), m.edges(2, i), GroundZ - m.edges(3, i), forHiddenLines);
-        const auto p2 = Project(v, m.edges(4, i), m.edges(5, i), GroundZ - m.edges(6, i), forHiddenLines);
-        if (!p1 || !p2) continue;
+        ProjectedPoint q1, q2;
+        const Seen s1 = Project(v, m.edges(1, i), m.edges(2, i), GroundZ - m.edges(3, i), forHiddenLines, q1);
+        const Seen s2 = Project(v, m.edges(4, i), m.edges(5, i), GroundZ - m.edges(6, i), forHiddenLines, q2);
+        if (s1 == Seen::BehindEye || s2 == Seen::BehindEye) continue;
+        // An end projected past the list's 16-bit fields: the edge is left
+        // out of the picture and counted for the message after it.
+        if (s1 == Seen::PastRange || s2 == Seen::PastRange) {
+            ++m.unprojectedEdges;
+            continue;
+        }
+        const ProjectedPoint* p1 = &q1;
+        const ProjectedPoint* p2 = &q2;
         const int n = m.projNext;
         if (n > EdgeSlots) break;
         int16_t f[7] = {p1->x, p1->depth, p1->z, p2->x, p2->depth, p2->z, static_cast<int16_t>(code)};

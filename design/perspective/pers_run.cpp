@@ -227,6 +227,7 @@ void GaiPers() {
         case 1:
             if (!m.built) return;
             project();
+            pers::ReportUnprojected(m, false);
             break;
         case 2: {
             if (!m.built || !m.projected) return;
@@ -244,12 +245,7 @@ void GaiPers() {
             } unlock;
             trap.step([&] { pers::GaiInsen(m, sliders, hideTiles, PszCanvas(), &trap); });
             if (FormPSZ* f = PszWindow()) f->crossShown = 0;
-            if (m.unprojectedFaces > 0)
-                platform::MsgBox(QStringLiteral("視点に近すぎるなどで座標が扱える範囲を超えた面 %1 枚は、"
-                                                "隠線消去で線を隠していません。")
-                                     .arg(m.unprojectedFaces),
-                                 platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
-                                 QStringLiteral("隠線消去"));
+            pers::ReportUnprojected(m, true);
             break;
         }
         case 3: {

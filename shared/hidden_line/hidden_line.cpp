@@ -1375,6 +1375,7 @@ std::string SceneText(const Scene& s, bool faces, char tag) {
 
 Policy ExteriorPolicy() {
     Policy p = ScreenPolicy(10, 20);
+    p.polyCapacity = kPerspectiveFaces;
     p.planeArith = Policy::PlaneArith::SingleEachTerm;
     p.gapArith = Policy::GapArith::QuotientsToSingle;
     p.screenRounding = true;
@@ -1384,6 +1385,7 @@ Policy ExteriorPolicy() {
 
 Policy BirdsEyePolicy() {
     Policy p = ScreenPolicy(10, 4);
+    p.polyCapacity = kPerspectiveFaces;
     p.planeArith = Policy::PlaneArith::SingleFactored;
     p.gapArith = Policy::GapArith::Single;
     p.singlePrecision = true;

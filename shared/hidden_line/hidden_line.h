@@ -31,6 +31,10 @@ struct Line {
     int16_t kind = 0;  // 0 = deleted
 };
 
+// Face rows of the exterior perspective's and the bird's-eye's scenes: as
+// many as their models keep.
+inline constexpr int kPerspectiveFaces = 800;
+
 inline constexpr double kNoPlane = -30000;  // plane constant of a slot not yet computed
 
 struct Polygon {

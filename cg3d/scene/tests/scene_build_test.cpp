@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QObject>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -400,4 +401,48 @@ TEST_F(SceneFixture, PassCaptionsAndOneStepPerEntry) {
                                      QStringLiteral("2階の床・天井整理中"), QStringLiteral("基礎部の整理中")}));
     EXPECT_EQ(counts, (QStringList{QStringLiteral("1/2"), QStringLiteral("2/2")}));
     EXPECT_TRUE(scene.BuildingFrame);
+}
+
+// A pass over many entries shows its read-out for the first and the last
+// entry and otherwise a few times a second, never for every entry, and lets
+// window messages through at the same pace; every entry is still built.
+TEST(CgSceneProgress, ALongPassShowsItsReadOutPacedAndBuildsEveryEntry) {
+    struct Case {
+        int n;  // entries 1 .. n - 1
+        QStringList counts;
+    };
+    const Case cases[] = {
+        {2, {QStringLiteral("1/1")}},
+        {3, {QStringLiteral("1/2"), QStringLiteral("2/2")}},
+        {4001, {QStringLiteral("1/4000"), QStringLiteral("4000/4000")}},
+        {20001, {QStringLiteral("1/20000"), QStringLiteral("20000/20000")}},
+    };
+    for (const Case& c : cases) {
+        QStringList counts;
+        int bars = 0, events = 0, built = 0;
+        BuildProgress progress;
+        progress.count = [&](const QString& t) { counts << t; };
+        progress.bar = [&](float, float, float) { ++bars; };
+        progress.position = [&](float) { ++bars; };
+        // A posted event is delivered only where the pass lets messages through.
+        QObject receiver;
+        std::function<void()> post = [&] {
+            QMetaObject::invokeMethod(&receiver, [&] { ++events; post(); }, Qt::QueuedConnection);
+        };
+        post();
+        ProgressOver(progress, QStringLiteral("1階の壁・建具整理中"), c.n, [&](int i) {
+            EXPECT_EQ(i, built + 1);
+            ++built;
+        });
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(built, c.n - 1);
+        // The first and the last always; between them, once per interval of
+        // the pace (a loaded machine may let a few more through).
+        ASSERT_GE(counts.size(), c.counts.size());
+        EXPECT_EQ(counts.front(), c.counts.front());
+        EXPECT_EQ(counts.back(), c.counts.back());
+        EXPECT_LE(counts.size(), 12);
+        EXPECT_EQ(bars, c.n > 2 ? counts.size() + 1 : counts.size());
+        EXPECT_LE(events, 14);
+    }
 }

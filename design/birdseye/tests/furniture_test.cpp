@@ -118,17 +118,17 @@ TEST(BirdsEyeFurniture, EdgesAndFacesByKind) {
 
 TEST(BirdsEyeFurniture, FullEdgeListKeepsFiveEdgesAndAllFaces) {
     Picture p;
-    p.i = 2796;
+    p.i = EdgeCapacity - 4;
     p.Add({100, 100, 300, 200, 14, 80, 0});
     p.Run();
-    EXPECT_EQ(p.i, 2801);
+    EXPECT_EQ(p.i, EdgeCapacity + 1);
     EXPECT_EQ(p.face, 6);
-    // A full face pool drops faces beyond 399, not the edges.
+    // A full face pool drops faces beyond its last row but one, not the edges.
     Picture q;
-    q.face = 398;
+    q.face = FaceCapacity - 2;
     q.Add({100, 100, 300, 200, 14, 80, 0});
     q.Run();
-    EXPECT_EQ(q.face, 400);
+    EXPECT_EQ(q.face, FaceCapacity);
     EXPECT_EQ(q.i, 13);
 }
 

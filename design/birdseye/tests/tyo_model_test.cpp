@@ -220,21 +220,22 @@ TEST(BirdsEyeModel, EdgeStoreOrderHeightsAndCapacity) {
                                            {100, -1150, 300, 100, -150, 700},
                                            {100, -1150, 300, 100, -2150, 300},
                                            {0, 0, 0, 10, 0, 0}}));
-    while (m.edgeNext < 2799) AddLevelEdge(m, 1, 1, 2, 2, 6150);
-    AddLevelEdge(m, 7, 7, 8, 8, 6000);  // the 2799th is stored
-    EXPECT_EQ(m.edges(1, 2799), 7);
-    AddLevelEdge(m, 9, 9, 9, 9, 6000);  // the 2800th is not
-    EXPECT_EQ(m.edgeNext, 2800);
-    for (int k = 1; k <= 7; ++k) EXPECT_EQ(m.edges(k, 2800), 0);
-    // Faces stop at 399.
+    const int last = EdgeCapacity - 1;
+    while (m.edgeNext < last) AddLevelEdge(m, 1, 1, 2, 2, 6150);
+    AddLevelEdge(m, 7, 7, 8, 8, 6000);  // the last row but one is stored
+    EXPECT_EQ(m.edges(1, last), 7);
+    AddLevelEdge(m, 9, 9, 9, 9, 6000);  // the last row is not
+    EXPECT_EQ(m.edgeNext, EdgeCapacity);
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(m.edges(k, EdgeCapacity), 0);
+    // Faces stop one short of the pool's last row.
     const FaceVertex v[4] = {{0.5, 1.5, 6150}, {2.5, 0, 6150}, {3, 3, 6000}, {0, 3, 6000}};
     AddModelFace(m, v);
     EXPECT_EQ((std::vector<int>{m.faces(1, 1, 1), m.faces(1, 3, 1), m.faces(1, 1, 2), m.faces(1, 2, 3)}),
               (std::vector<int>{0, 2, 2, -150}));
-    while (m.faceNext < 400) AddModelFace(m, v);
+    while (m.faceNext < FaceCapacity) AddModelFace(m, v);
     AddModelFace(m, v);
-    EXPECT_EQ(m.faceNext, 400);
-    EXPECT_EQ(m.faceVertices(399), 4);
+    EXPECT_EQ(m.faceNext, FaceCapacity);
+    EXPECT_EQ(m.faceVertices(FaceCapacity - 1), 4);
 }
 
 TEST(BirdsEyeModel, OffsetPointPairAndMeasures) {
@@ -1231,8 +1232,9 @@ TEST(BirdsEyeObliqueWall, DrawnThroughItsWindowHasNoCornersAtItsJambs) {
 namespace design::tyo {
 namespace {
 
-// Random house 85 tiled: at 2 x 2 floor 1 fits the lists, at 4 x 4 they are
-// full; the edges and faces left out are counted and named in one message.
+// Random house 85 tiled: at 2 x 2 floor 1 fits the lists, at 4 x 4 the edge
+// list is full (its faces fit); the edges and faces left out are counted and
+// named in one message.
 TEST(TyoModelFull, EdgesAndFacesPastTheListsAreCountedAndTold) {
     for (const int n : {2, 4}) {
         SCOPED_TRACE(n);
@@ -1250,7 +1252,8 @@ TEST(TyoModelFull, EdgesAndFacesPastTheListsAreCountedAndTold) {
         }
         EXPECT_EQ(m.edgeNext, EdgeCapacity);
         EXPECT_GT(m.droppedEdges, 100);
-        EXPECT_GT(m.droppedFaces, 10);
+        EXPECT_EQ(m.droppedFaces, 0);
+        EXPECT_LT(m.faceNext, FaceCapacity);
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_TRUE(boxes.shown()[0].text.contains(QString::number(m.droppedEdges)));
     }

@@ -171,18 +171,20 @@ TEST(PersAppenders, OrderAndCapacities) {
     EXPECT_EQ(m.edges(2, 2), 20);
     EXPECT_EQ(m.edges(3, 2), 2);
     EXPECT_EQ(m.edges(6, 2), 1);
-    m.edgeNext = 3000;
+    m.edgeNext = ModelEdgeCapacity;
     GaiLine(m, 0, 0, 0, 1, 1, 1, 1);
-    EXPECT_EQ(m.edgeNext, 3001);
+    EXPECT_EQ(m.edgeNext, ModelEdgeCapacity + 1);
     GaiLine(m, 0, 0, 0, 1, 1, 1, 1);
-    EXPECT_EQ(m.edgeNext, 3001);
+    EXPECT_EQ(m.edgeNext, ModelEdgeCapacity + 1);
+    EXPECT_EQ(m.droppedEdges, 1);
     const double c[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    m.faceNext = 399;
+    m.faceNext = FaceSlots - 1;
     GaiMen4(m, c);
-    EXPECT_EQ(m.faceNext, 400);
-    EXPECT_EQ(m.faceVertices(399), 4);
+    EXPECT_EQ(m.faceNext, FaceSlots);
+    EXPECT_EQ(m.faceVertices(FaceSlots - 1), 4);
     GaiMen4(m, c);
-    EXPECT_EQ(m.faceNext, 400);
+    EXPECT_EQ(m.faceNext, FaceSlots);
+    EXPECT_EQ(m.droppedFaces, 1);
 }
 
 // ---- View and projection -------------------------------------------------------------------

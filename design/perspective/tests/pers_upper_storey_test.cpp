@@ -762,14 +762,21 @@ TEST_F(PersBoxPorch, GableWallsReachUpUnderTheRidge) {
 namespace design::pers {
 namespace {
 
-// Random house 85 tiled: at 2 x 2 the model's tables hold the house, at
-// 4 x 4 they are full; the edges and faces left out are counted and named
-// in one message.
+// Random house 85 tiled: at 2 x 2 and at 4 x 4 the model's tables hold the
+// house whole; tiled 4 across and 5 down they are full, and the edges and
+// faces left out are counted and named in one message.
 TEST(PersModelFull, EdgesAndFacesPastTheTablesAreCountedAndTold) {
-    for (const int n : {2, 4}) {
-        SCOPED_TRACE(n);
+    struct Case {
+        int across, down;
+        bool full;
+    };
+    for (const Case c : {Case{2, 2, false}, Case{4, 4, false}, Case{4, 5, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.across << " x " << c.down);
         testing_support::TempProgramFolder pf;
-        design::testing::OpenTiledRandomHouse(pf.dataPath(), 85, n);
+        const projgen::House house = projgen::TileHouse(
+            projgen::ParseHouse(projgen::MakeRandomHouse(85).description), c.across, c.down);
+        projgen::WriteHouse(house, pf.dataPath());
+        design::testing::OpenProject(pf.dataPath(), house.code);
         WorkModel m;
         GaiModel(m);
         ASSERT_TRUE(m.built);
@@ -778,16 +785,18 @@ TEST(PersModelFull, EdgesAndFacesPastTheTablesAreCountedAndTold) {
         GaiWallPrep(m, ProjectSettings, ModuleSize);
         platform::ScriptedMsgBoxes boxes;
         ReportModelFull(m);
-        if (n == 2) {
+        if (!c.full) {
             EXPECT_EQ(m.droppedEdges + m.droppedFaces, 0);
+            if (c.across == 4) EXPECT_GT(m.edgeNext, 3000) << "more than the tables held before";
             EXPECT_TRUE(boxes.shown().isEmpty());
             continue;
         }
         EXPECT_EQ(m.edgeNext, ModelEdgeCapacity + 1);
-        EXPECT_GT(m.droppedEdges, 1000);
-        EXPECT_GT(m.droppedFaces, 100);
+        EXPECT_GT(m.droppedEdges, 500);
         ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_TRUE(boxes.shown()[0].text.contains(QString::number(m.droppedEdges)));
+        EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("線 %1 本、面 %2 枚を描けませんでした")
+                                                       .arg(m.droppedEdges)
+                                                       .arg(m.droppedFaces)));
     }
 }
 
@@ -798,7 +807,8 @@ namespace design::pers {
 namespace {
 
 // Random house 85 tiled 4 x 4 seen from close by (distance slider 1) at
-// 135 degrees: two faces have a vertex projected past 16 bits. They take no
+// 135 degrees: four faces of the whole model have a vertex projected past 16
+// bits (two of the model the full tables left before). They take no
 // part in the hidden lines and are counted for the message.
 TEST(PersModelFull, FacesProjectedPast16BitsAreCounted) {
     const projgen::House house = projgen::TileHouse(projgen::ParseHouse(projgen::MakeRandomHouse(85).description), 4, 4);
@@ -815,7 +825,7 @@ TEST(PersModelFull, FacesProjectedPast16BitsAreCounted) {
     sl.distance = 1;
     m.unprojectedFaces = -1;
     GaiInsen(m, sl, false, nullptr, nullptr, nullptr);
-    EXPECT_EQ(m.unprojectedFaces, 2);
+    EXPECT_EQ(m.unprojectedFaces, 4);
     sl.distance = 50;
     GaiInsen(m, sl, false, nullptr, nullptr, nullptr);
     EXPECT_EQ(m.unprojectedFaces, 0);

@@ -8,9 +8,6 @@
 
 #include <QtCore/QStringList>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
-QT_END_NAMESPACE
 
 namespace {
 

@@ -7,10 +7,6 @@
 #include <functional>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-// Rows shown readably in a failure.
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']'; }
-QT_END_NAMESPACE
 
 using namespace structure;
 

@@ -1,0 +1,235 @@
+// The views of a large house made as a user makes them, from the menu: the
+// fixture house with its roof faces (tools/projgen/houses/full_house.txt)
+// tiled 2 x 2 (about 28 m across) and 4 x 4, whose east end lies past what a
+// face's or a picture's 16-bit coordinates hold. Each view draws what it can
+// and names what it left out in one message; no error box.
+#include "design/birdseye/tyo_model.h"
+#include "design/elevation/elevation_work.h"
+#include "design/elevation/ritu.h"
+#include "design/perspective/form_psz.h"
+#include "design/perspective/pers_insen.h"
+#include "design/perspective/pers_model.h"
+#include "design/perspective/pers_palettes.h"
+#include "design/perspective/pers_proj.h"
+#include "design/perspective/tests/test_house.h"
+#include "design/project/design_model.h"
+#include "design/shell/tests/shell_fixture.h"
+#include "design/state.h"
+#include "design/testing/open_project.h"
+#include "design/testing/tiled_house.h"
+#include "tools/projgen/house_gen.h"
+#include "tools/projgen/random_house.h"
+
+#include <QtCore/QFile>
+#include <gtest/gtest.h>
+
+namespace design::testing {
+namespace {
+
+projgen::House TiledFullHouse(int n) {
+    QFile f(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/full_house.txt")));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return projgen::TileHouse(projgen::NumberRoofRings(projgen::ParseHouse(QString::fromUtf8(f.readAll()))), n, n);
+}
+
+class LargeHouseViews : public ShellTest {
+protected:
+    void Open(int n) {
+        const projgen::House house = TiledFullHouse(n);
+        ASSERT_FALSE(house.code.isEmpty());
+        projgen::WriteHouse(house, folder.dataPath());
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(house.code));
+        base::SetReporter([this](int e) {
+            errors.push_back(e);
+            return base::TrapAnswer::Ignore;
+        });
+    }
+    void TearDown() override {
+        base::SetReporter({});
+        pers::PersWork.Clear();
+        CloseConfirmed = 1;
+        ShellTest::TearDown();
+    }
+    // The boxes shown from `from` on that are not questions.
+    QStringList Told(int from) const {
+        QStringList t;
+        for (int i = from; i < boxes.shown().size(); ++i)
+            if (boxes.shown()[i].buttons == platform::MsgButtons::OK) t << boxes.shown()[i].text;
+        return t;
+    }
+    std::vector<int> errors;
+};
+
+// 外観パース作成 and 隠線消去: the 2 x 2 house's model is whole; the 4 x 4
+// house's model is whole too, and its projection goes on past what it
+// cannot store instead of ending with an error box.
+TEST_F(LargeHouseViews, ExteriorPerspectiveModelWholeAndNoErrorBox) {
+    struct Case {
+        int n;
+        int minEdges;  // edges of the model, counted once by hand from a run
+    };
+    for (const Case c : {Case{2, 1300}, Case{4, 5200}}) {
+        SCOPED_TRACE(c.n);
+        ASSERT_NO_FATAL_FAILURE(Open(c.n));
+        main->Fmenu5_Click();
+        ASSERT_NE(PszWindow(), nullptr);
+        const pers::WorkModel& m = pers::PersWork;
+        EXPECT_EQ(errors, std::vector<int>{});
+        EXPECT_GT(m.edgeNext - 1, c.minEdges);
+        EXPECT_EQ(m.droppedEdges, 0);
+        EXPECT_EQ(m.droppedFaces, 0);
+        EXPECT_EQ(Told(0), QStringList{});
+        // Every edge on the eye's side is in the picture.
+        EXPECT_GT(m.projNext - 1, (m.edgeNext - 1) / 2);
+        if (c.n == 2) EXPECT_GT(pers_test::Blacks(PszWindow()->canvas().image()), 1000);
+        const int before = int(boxes.shown().size());
+        boxes.answer(platform::MsgResult::Yes);  // 瓦線を表示しますか？
+        GnewPalette()->Command1_Click(0);
+        EXPECT_EQ(errors, std::vector<int>{});
+        int visible = 0;
+        for (int i = 1; i < m.projNext; ++i) visible += m.proj(7, i) != 0;
+        EXPECT_GT(visible, c.minEdges / 10);
+        EXPECT_EQ(Told(before), QStringList{});
+        if (c.n == 2) EXPECT_GT(pers_test::Blacks(PszWindow()->canvas().image()), 1000);
+        TearDown();
+        errors.clear();
+    }
+}
+
+// 立面図作成 on the 4 x 4 house: all four faces are made, the roof lines,
+// polygons and plan elements whose face coordinates leave 16 bits are left
+// out, and one message names how many; no error box.
+TEST_F(LargeHouseViews, ElevationsOfTheLargeHouseAllFourFacesAndOneMessage) {
+    ASSERT_NO_FATAL_FAILURE(Open(4));
+    boxes.answer(platform::MsgResult::No);  // のし瓦
+    boxes.answer(platform::MsgResult::No);  // 修正作業へ移りますか？
+    main->Fmenu3_Click();
+    EXPECT_EQ(errors, std::vector<int>{});
+    for (int f = 1; f <= 4; ++f) EXPECT_GT(FaceNext(f), 400) << "face " << f;
+    const QStringList told = Told(0);
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("立面の座標が扱える範囲を超えるため、描けない部材があります（各面の合計 ")));
+}
+
+}  // namespace
+}  // namespace design::testing
+
+namespace design::pers {
+namespace {
+
+// Random house 85 tiled 4 x 4 seen from close by: ends that project past the
+// edge list's 16 bits leave their edge out of the picture, counted, and the
+// rest is drawn; one message after the picture names how many.
+TEST(PersProjection, EdgesProjectedPast16BitsAreLeftOutAndCounted) {
+    testing_support::TempProgramFolder pf;
+    design::testing::OpenTiledRandomHouse(pf.dataPath(), 85, 4);
+    WorkModel m;
+    GaiModel(m);
+    GaiProjectionTables(m);
+    GaiFaceSet(m, m.roofFaceNext);
+    GaiWallPrep(m, ProjectSettings, ModuleSize);
+    struct Case {
+        int angle, distance;
+        bool leavesOut;
+    };
+    for (const Case c : {Case{135, 1, true}, Case{45, 50, false}}) {
+        SCOPED_TRACE(c.angle);
+        ViewSliders sl;
+        sl.angle = c.angle;
+        sl.distance = c.distance;
+        int error = 0;
+        try {
+            GaiProj(m, sl, nullptr);
+        } catch (const base::RunError& e) {
+            error = e.number();
+        }
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(m.unprojectedEdges > 0, c.leavesOut) << m.unprojectedEdges;
+        EXPECT_GT(m.projNext - 1, 500);
+        platform::ScriptedMsgBoxes boxes;
+        ReportUnprojected(m, false);
+        ASSERT_EQ(boxes.shown().size(), c.leavesOut ? 1 : 0);
+        if (c.leavesOut)
+            EXPECT_EQ(boxes.shown()[0].text,
+                      QStringLiteral("視点に近すぎるなどで座標が扱える範囲を超えた線 %1 本は描けませんでした。")
+                          .arg(m.unprojectedEdges));
+    }
+}
+
+}  // namespace
+}  // namespace design::pers
+
+namespace design::elevation {
+namespace {
+
+// A roof line or polygon whose turned face coordinates leave 16 bits is left
+// out of the face and counted; the others load as before.
+TEST(ElevationLoadFace, RoofLinesAndPolygonsPastTheFaceRangeAreLeftOutAndCounted) {
+    struct Case {
+        int face;
+        int16_t x;  // of the second line and polygon
+        int leftOut;
+    };
+    // Face 2 turns x to a depth of x + 4500, face 3 to h 11200 - x.
+    const Case cases[] = {{1, 30000, 0}, {2, 28000, 0}, {2, 29000, 2}, {3, -22000, 2}, {3, -20000, 0}, {4, 30000, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "face " << c.face << " x " << c.x);
+        RoofWork work;
+        work.lines[1] = {1000, 1000, -3500, 2000, 3000, -3500, 1};
+        work.lines[2] = {int16_t(c.x - 1000), 1000, -3500, c.x, 3000, -3500, 1};
+        work.lineNext = 3;
+        for (int p = 1; p <= 2; ++p) {
+            const int16_t x = p == 1 ? int16_t(1000) : c.x;
+            work.verts[p][1] = {x, 0, -5000};
+            work.verts[p][2] = {x, 3000, -5000};
+            work.verts[p][3] = {x, 3000, 6150};
+            work.count[p] = 3;
+            work.number[p] = int16_t(p);
+        }
+        work.polyNext = 3;
+        hl::Policy pol = ElevationPolicy();
+        hl::Scene scene(pol);
+        int out = 0, drop = 0, error = 0;
+        try {
+            drop = LoadFace(c.face, work, scene, &out);
+        } catch (const base::RunError& e) {
+            error = e.number();
+        }
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(out, c.leftOut);
+        EXPECT_EQ(scene.polys[2].count, c.leftOut ? 0 : 3);
+        EXPECT_EQ(scene.polys[1].count, 3);
+        EXPECT_EQ(drop + scene.lineNext - 1, 3) << "every line loaded or counted as dropped";
+    }
+}
+
+// A face whose lines fill its table counts the lines it could not take (its
+// own past 1495, then the ground band's past the 1500 rows); the one message
+// names them.
+TEST(ElevationEmitFace, AFullTableIsCountedAndTold) {
+    for (const int lines : {1000, 1495, 1600}) {
+        SCOPED_TRACE(lines);
+        hl::Policy pol = ElevationPolicy();
+        hl::Scene scene(pol);
+        for (int i = 0; i < lines; ++i)
+            scene.AppendLine({int16_t(i * 10), 0, int16_t(-1000 - (i % 50)), int16_t(i * 10), 0, 6150, 1});
+        FaceOutput out;
+        int16_t top = -2970, k100 = 0;
+        EmitFace(scene, out, top, k100);
+        const int stored = std::min(lines, 1495);
+        const int full = std::max(lines - 1495, 0) + std::max(7 - (1500 - stored), 0);
+        EXPECT_EQ(out.tableFull, full);
+        EXPECT_EQ(out.next, std::min(stored + 7, 1500) + 1);
+        BuiltFaces built;
+        built.tableFull = out.tableFull;
+        platform::ScriptedMsgBoxes boxes;
+        ReportFacesLeftOut(built);
+        ASSERT_EQ(boxes.shown().size(), full ? 1 : 0);
+        if (full)
+            EXPECT_EQ(boxes.shown()[0].text,
+                      QStringLiteral("立面図の線が最大数（各面 1500 本）を超えたため、線 %1 本を描けませんでした。").arg(full));
+    }
+}
+
+}  // namespace
+}  // namespace design::elevation
