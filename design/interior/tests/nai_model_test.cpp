@@ -16,6 +16,7 @@
 #include "design/testing/plan_input_column.h"
 #include "tools/projgen/house_gen.h"
 #include "design/testing/open_project.h"
+#include "design/testing/tiled_house.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -92,7 +93,7 @@ TEST_F(InteriorModel, RoomSearchMatchesAnIndependentFinder) {
         // The outer wall runs on past the 和室, its midpoint beside it.
         {1600, 4400, 500, 4400, "L-shaped room, its short arm, looking west along the 和室's outer wall"},
         {1600, 4400, 1000, 5200, "L-shaped room, its short arm, looking south-west"},
-        {500, 1500, 3000, 3000, "outside the house"},
+        {500, 1500, 3000, 3000, "outside the house"},  // refused: no room
         {1000, 3000, 3000, 3000, "on a wall"},
     };
     for (const Case& c : cases) {
@@ -100,7 +101,9 @@ TEST_F(InteriorModel, RoomSearchMatchesAnIndependentFinder) {
         std::vector<int> found;
         for (const RoomWall& w : room_.walls) found.push_back(w.elem);
         std::sort(found.begin(), found.end());
-        EXPECT_EQ(found, Oracle(c.ex, c.ey, c.tx, c.ty)) << c.what;
+        const bool outside = std::string(c.what) == "outside the house";
+        EXPECT_EQ(room_.eyeOutsideRooms, outside) << c.what;
+        EXPECT_EQ(found, outside ? std::vector<int>{} : Oracle(c.ex, c.ey, c.tx, c.ty)) << c.what;
     }
 }
 
@@ -1461,9 +1464,54 @@ TEST(NaiLargePlan, EdgesTurnedPast16BitsAreLeftOutAndCounted) {
         EXPECT_EQ(testing_support::ErrorOf([&] { built = b.Build(search); }), 0);
         EXPECT_TRUE(built);
         EXPECT_GT(w.edgeNext, 10);
+        // A line of the room far down the plan along the view: its far end
+        // turned about the eye lies past 16 bits, and it is left out, counted.
+        const int before = w.droppedEdges;
+        const int16_t ax = int16_t(ex + d[0] * 31 + 300), ay = int16_t(ey + d[1] * 31 + 300);
+        b.AddEdge(ax, ay, 5000, int16_t(ax - d[0]), int16_t(ay - d[1]), 5000);
+        EXPECT_EQ(w.droppedEdges, before + 1) << "edges " << w.edgeNext << " view " << d[0] << "," << d[1];
         dropped += w.droppedEdges + w.droppedFaces;
     }
     EXPECT_GT(dropped, 0);
+}
+
+}  // namespace
+}  // namespace design::interior
+
+namespace design::interior {
+namespace {
+
+// Random house 85 tiled 4 x 4: every room of each floor seen from a third
+// of the way across, along +x, +y, -x and -y.
+TEST(NaiLargePlan, EveryViewOfTheTiledHouseIsBuilt) {
+    testing_support::TempProgramFolder pf;
+    design::testing::OpenTiledRandomHouse(pf.dataPath(), 85, 4);
+    int views = 0, errors = 0, refused = 0;
+    for (int floor = 1; floor <= 2; ++floor) {
+        CurrentFloor = floor;
+        for (int r = 1; r < RoomNext(floor); ++r) {
+            const int x1 = RoomTable(1, floor, r), y1 = RoomTable(2, floor, r);
+            const int x2 = RoomTable(3, floor, r), y2 = RoomTable(4, floor, r);
+            if (std::abs(int(RoomTable(5, floor, r))) > 100 || x1 >= x2 || y1 >= y2 || RoomTable(6, floor, r) != 0) continue;
+            const int16_t ex = int16_t(x1 + (x2 - x1) / 3 + 7), ey = int16_t(y1 + (y2 - y1) / 3 + 5);
+            for (const auto& d : {std::array<int, 2>{1000, 0}, {0, 1000}, {-1000, 0}, {0, -1000}}) {
+                NaiWork w;
+                w.view[1] = ex, w.view[2] = ey, w.view[3] = NaiEyeHeight(50);
+                w.view[4] = int16_t(ex + d[0]), w.view[5] = int16_t(ey + d[1]);
+                w.view[7] = static_cast<int16_t>(NaiZoom(50));
+                platform::Canvas search;
+                NaiBuilder b(w, tyo::CurrentFloorInput(), nullptr);
+                bool built = false;
+                const int e = testing_support::ErrorOf([&] { built = b.Build(search); });
+                ++views;
+                errors += e != 0;
+                refused += e == 0 && !built;
+                if (e) printf("floor %d room %d eye %d,%d dir %d,%d: error %d\n", floor, r, ex, ey, d[0], d[1], e);
+            }
+        }
+    }
+    printf("views %d errors %d refused %d\n", views, errors, refused);
+    EXPECT_EQ(errors, 0);
 }
 
 }  // namespace

@@ -393,28 +393,31 @@ TEST_F(InteriorNewUserRun, EyeSnappedOntoAWallIsTakenAgain) {
     EXPECT_GT(Blacks(PszWindow()->canvas().image()), 500);
 }
 
-// An eye south of the house looking away from it: the fill runs round the
-// whole plan and no wall lies in the view. Rather than an empty picture the
-// user is told so over the plan and picks the eye again; looking back at the
-// house from there draws its outer walls.
+// An eye south of the house stands in no room, whether it looks away from
+// the house or at it: rather than the outer walls drawn as a room, the user
+// is told so over the plan and picks the eye again; an eye inside a room
+// then draws it.
 TEST_F(InteriorNewUserRun, EyeOutsideLookingAwayIsTakenAgain) {
     main->Fmenu7_Click();
     ASSERT_EQ(EditMode, 9);
     FormTnew* palette = TnewPalette();
     ASSERT_TRUE(palette);
-    const int before = static_cast<int>(boxes.shown().size());
     int planShown = -1;
     boxes.onShow([&](const platform::ShownBox&) { planShown = PlanViewShown; });
-    Pick(150, 500, 150, 620);
-    ASSERT_GT(InteriorWork.view[2], 4230) << "the eye is not south of the house";
-    ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
-    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("見る方向に部屋の壁がありません。部屋の内側を指示して下さい。"));
-    EXPECT_EQ(boxes.shown().back().buttons, platform::MsgButtons::OK);
-    EXPECT_EQ(planShown, 1) << "the box stands over the plan";
-    ExpectEyeTakenAgain(palette);
-
-    Pick(150, 500, 150, 300);
-    EXPECT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+    for (const double ty : {620.0, 300.0}) {
+        SCOPED_TRACE(ty);
+        const int before = static_cast<int>(boxes.shown().size());
+        Pick(150, 500, 150, ty);
+        ASSERT_GT(InteriorWork.view[2], 4230) << "the eye is not south of the house";
+        ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+        EXPECT_EQ(boxes.shown().back().text, QStringLiteral("視点が部屋の外にあります。部屋の内側を指示して下さい。"));
+        EXPECT_EQ(boxes.shown().back().buttons, platform::MsgButtons::OK);
+        EXPECT_EQ(planShown, 1) << "the box stands over the plan";
+        ExpectEyeTakenAgain(palette);
+    }
+    const int before = static_cast<int>(boxes.shown().size());
+    Pick(200, 380, 200, 300);
+    EXPECT_EQ(static_cast<int>(boxes.shown().size()), before);
     EXPECT_EQ(PickState.subCommand, 1);
     EXPECT_EQ(PlanViewShown, 0);
     EXPECT_GT(InteriorWork.edgeNext - 1, interior::kFrameSlots + 4);
@@ -448,8 +451,8 @@ TEST_F(InteriorNewUserRun, DirectionAtTheEyeIsTakenAgain) {
 // A house round an open courtyard: an eye in the court, which the walls
 // close round and no room holds, is refused as an eye on a wall is, and the
 // next two picks are again the eye and the direction; an eye in the 洋室
-// north of it draws the room, and so does an eye outside the house looking
-// at it.
+// north of it draws the room; an eye outside the house looking at it is
+// refused as the court's is.
 class InteriorCourtyardRun : public InteriorNewUserRun {
 protected:
     void SetUp() override {
@@ -482,10 +485,10 @@ TEST_F(InteriorCourtyardRun, EyeInTheOpenCourtIsTakenAgain) {
     EXPECT_GT(InteriorWork.edgeNext - 1, interior::kFrameSlots + 4);
 
     palette->Option1[0]->click();
-    Pick(144, 340, 144, 200);  // south of the house, looking at it
-    EXPECT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
-    EXPECT_EQ(PickState.subCommand, 1);
-    EXPECT_GT(InteriorWork.edgeNext - 1, interior::kFrameSlots + 4);
+    Pick(144, 340, 144, 200);  // south of the house, looking at it: in no room either
+    ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 2);
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("視点が部屋の外にあります。部屋の内側を指示して下さい。"));
+    ExpectEyeTakenAgain(palette);
 }
 
 // The windows of the hand-entered house stand on walls drawn on through
@@ -555,5 +558,19 @@ TEST(InteriorHandOver, LinesFromTheProjectedEdges) {
     EXPECT_EQ(DrawingLineNext, 1);
 }
 
+}  // namespace
+}  // namespace design
+
+namespace design {
+namespace {
+class InteriorTownRun : public InteriorNewUserRun {
+protected:
+    void SetUp() override {
+        projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("design/interior/tests/fixtures/town_house.txt")),
+                                 folder.dataPath());
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("TOWN1")));
+        FolderList(1) = folder.dataPath();
+    }
+};
 }  // namespace
 }  // namespace design
