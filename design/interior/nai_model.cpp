@@ -69,6 +69,9 @@ const platform::Color kFill = platform::QBColor(1);
 // Half the side of the first search canvas, in canvas units: about 4.9 m
 // each way from the eye with the 1820 module.
 constexpr int kSearchHalf = 256;
+// Half the side of the largest search canvas round an eye in a room open to
+// the outside: about 9.7 m each way with the 1820 module.
+constexpr int kSeenReach = 512;
 
 bool FillTest(const platform::Canvas& c, double x, double y) {
     const platform::Color p = c.Point(x / 10, y / 10);
@@ -135,6 +138,21 @@ bool RoomInsideFill(const tyo::FloorInput& in, const platform::Canvas& c) {
         return false;
     });
     return found;
+}
+
+// Half the side of the first search canvas round the eye: the room box it
+// stands in with a margin, or kSearchHalf where it stands in none.
+int FirstSearchHalf(const tyo::FloorInput& in, int16_t ex, int16_t ey) {
+    int half = 0;
+    EachRoom(in, [&](const RoomRow& r) {
+        if (r[7] >= 10000) return false;
+        const int x1 = std::min(r[0], r[2]), x2 = std::max(r[0], r[2]);
+        const int y1 = std::min(r[1], r[3]), y2 = std::max(r[1], r[3]);
+        if (ex < x1 || ex > x2 || ey < y1 || ey > y2) return false;
+        half = std::max({ex - x1, x2 - ex, ey - y1, y2 - ey}) / 10 + 40;
+        return true;
+    });
+    return half > 0 ? half : kSearchHalf;
 }
 
 // A wall longer than the room (one line along several rooms) can have its
@@ -334,8 +352,20 @@ RoomFound RoomTests(NaiClipper& v, const tyo::FloorInput& in, const platform::Ca
             int16_t mx, my;
             Midpoint(s.x1, s.y1, s.x2, s.y2, mx, my);
             if (!FillTest(c, mx, my)) continue;
-            const int r = v.Clip(s);
-            if (r >= ((kind >= 13) ? 3 : 1) && out.symbols.size() < 500) out.symbols.push_back(n);
+            int r = v.Clip(s);
+            // A piece of furniture partly out of view or partly before the
+            // near plane is listed as a line is: its edges are cut to the
+            // view and the near plane as they are recorded. A box counts
+            // with any of its sides in view (its diagonal may lie outside).
+            if (r == 0 && kind == 14) {
+                const int16_t x1 = S(1, fl, n), y1 = S(2, fl, n), x2 = S(3, fl, n), y2 = S(4, fl, n);
+                const int16_t side[4][4] = {{x1, y1, x2, y1}, {x2, y1, x2, y2}, {x2, y2, x1, y2}, {x1, y2, x1, y1}};
+                for (const auto& q : side) {
+                    Segment e{q[0], q[1], 5000, q[2], q[3], 5000};
+                    if ((r = v.Clip(e)) != 0) break;
+                }
+            }
+            if (r >= 1 && out.symbols.size() < 500) out.symbols.push_back(n);
         }
     }
     // Four-corner room records (stair treads).
@@ -1009,6 +1039,42 @@ void NaiBuilder::FurnitureBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, in
     AddEdge(x2, y2, zA, x2, y2, zB);
 }
 
+void NaiBuilder::FrameToNearFurniture() {
+    if (!in_.symbols || room.symbols.empty()) return;
+    const auto& S = *in_.symbols;
+    const int fl = in_.floor;
+    const double c = std::cos(v.theta), s = std::sin(v.theta);
+    auto depth = [&](double x, double y) { return (x - v.ex) * c + (y - v.ey) * s; };
+    const double frame = NaiNearDepth(v.ex, v.ey, v.hitX[1], v.hitY[1], v.hitX[2], v.hitY[2]);
+    if (frame <= kNaiNearClipDepth) return;
+    double want = frame;
+    for (const int e : room.symbols) {
+        if (!S.InBounds(8, fl, e)) continue;
+        const int kind = S(5, fl, e);
+        if (kind < 13 || kind > 16 || (S(6, fl, e) == 0 && S(7, fl, e) == 0)) continue;
+        const double x1 = S(1, fl, e), y1 = S(2, fl, e), x2 = S(3, fl, e), y2 = S(4, fl, e);
+        const double d[4] = {depth(x1, y1), depth(x2, y2), depth(x1, y2), depth(x2, y1)};
+        const int corners = kind == 14 ? 4 : 2;
+        const double nearest = *std::min_element(d, d + corners), farthest = *std::max_element(d, d + corners);
+        if (farthest <= 0 || nearest >= frame) continue;
+        const double zA = FurnitureZ(S(6, fl, e)), zB = FurnitureZ(S(7, fl, e));
+        const double top = std::min(zA, zB), bottom = std::max(zA, zB);
+        // The planes through the eye and the frame's floor and ceiling lines,
+        // at the piece's farthest point: all of it below the one or above the
+        // other, and the frame would leave nothing of it.
+        const double floorAt = v.ez + (floorZ - v.ez) * farthest / frame;
+        const double ceilingAt = v.ez + (ceilingZ - v.ez) * farthest / frame;
+        if (top >= floorAt || bottom <= ceilingAt) want = std::min(want, nearest);
+    }
+    want = std::max(want, double(kNaiNearClipDepth));
+    if (want >= frame) return;
+    const double k = want / frame;
+    for (int i = 1; i <= 2; ++i) {
+        v.hitX[i] = base::CInt(v.ex + (L(v.hitX[i]) - v.ex) * k);
+        v.hitY[i] = base::CInt(v.ey + (L(v.hitY[i]) - v.ey) * k);
+    }
+}
+
 void NaiBuilder::NearFrame() {
     const int16_t h1x = v.hitX[1], h1y = v.hitY[1], h2x = v.hitX[2], h2y = v.hitY[2];
     StoreEdge(h1x, h1y, ceilingZ, h2x, h2y, ceilingZ);
@@ -1046,19 +1112,21 @@ bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
     Setup();
     m_.screen.clear();
     // The search canvas starts as a box round the eye and doubles while the
-    // fill runs to its edge, up to the whole floor: a room is found on a
-    // canvas of its own size, whatever the size of the plan.
+    // fill runs to its edge: a room is found on a canvas of its own size,
+    // whatever the size of the plan. An eye in no room of the plan takes it
+    // up to the whole floor, which tells an eye outside the house; an eye in
+    // a room open to the outside (a porch, a balcony railed by 腰壁) stops at
+    // what it sees round it.
     const SearchBox floor = FloorSearchBox(in_);
     m_.searchPixels = m_.searchElements = 0;
-    const NaiClipper start = v;
-    for (int half = kSearchHalf;; half *= 2) {
+    const bool inRoom = EyeInRoom(in_, v.ex, v.ey);
+    for (int half = FirstSearchHalf(in_, v.ex, v.ey);; half *= 2) {
         const SearchBox box = SearchWindow(floor, v.ex, v.ey, half);
         PrepareSearchCanvas(searchCanvas, box);
         m_.searchPixels += static_cast<long long>(searchCanvas.image().width()) * searchCanvas.image().height();
         const SearchFill fill = FillAroundEye(in_, searchCanvas, v.ex, v.ey);
         m_.searchElements += fill.elements;
-        if (fill.reachedEdge && !(box == floor)) continue;
-        v = start;
+        if (fill.reachedEdge && !(box == floor) && !(inRoom && half >= kSeenReach)) continue;
         room = RoomTests(v, in_, searchCanvas, fill);
         break;
     }
@@ -1069,6 +1137,7 @@ bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
         return false;
     }
     // The preview's picture plane from the hits as they stand now.
+    FrameToNearFurniture();
     // Worked out wide, as the projection does: an eye far down a large plan
     // takes the depth reached past 16 bits.
     pic = NaiPicPlane(v.ex, v.ey, v.hitX[1], v.hitY[1], v.hitX[2], v.hitY[2], m_.view[7]);

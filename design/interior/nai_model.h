@@ -170,6 +170,11 @@ public:
     // NaiFurniture: the room's plan lines and furniture, then the near-plane frame.
     void Furniture();
     void NearFrame();
+    // A piece of furniture between the eye and the near frame that the
+    // frame's floor or ceiling line would cut away whole (a low box close
+    // to the eye) brings the frame in to its nearest point, the frame's
+    // proportions kept, so that it is cut at the frame and not dropped.
+    void FrameToNearFurniture();
     void HandOver();
 
     NaiClipper v;

@@ -1481,8 +1481,9 @@ TEST(NaiLargePlan, EdgesTurnedPast16BitsAreLeftOutAndCounted) {
 namespace design::interior {
 namespace {
 
-// Random house 85 tiled 4 x 4: every room of each floor seen from a third
-// of the way across, along +x, +y, -x and -y.
+// Random house 85 tiled 4 x 4: every room of the far copies seen from a
+// third of the way across, along +x, +y, -x and -y, is built without a run
+// error (the depths reached, past 16 bits, are worked out wide).
 TEST(NaiLargePlan, EveryViewOfTheTiledHouseIsBuilt) {
     testing_support::TempProgramFolder pf;
     design::testing::OpenTiledRandomHouse(pf.dataPath(), 85, 4);
@@ -1494,6 +1495,9 @@ TEST(NaiLargePlan, EveryViewOfTheTiledHouseIsBuilt) {
             const int x2 = RoomTable(3, floor, r), y2 = RoomTable(4, floor, r);
             if (std::abs(int(RoomTable(5, floor, r))) > 100 || x1 >= x2 || y1 >= y2 || RoomTable(6, floor, r) != 0) continue;
             const int16_t ex = int16_t(x1 + (x2 - x1) / 3 + 7), ey = int16_t(y1 + (y2 - y1) / 3 + 5);
+            // The rooms of the last row and column of copies, where the
+            // depths reached pass 16 bits.
+            if (ex < 16000 && ey < 16000) continue;
             for (const auto& d : {std::array<int, 2>{1000, 0}, {0, 1000}, {-1000, 0}, {0, -1000}}) {
                 NaiWork w;
                 w.view[1] = ex, w.view[2] = ey, w.view[3] = NaiEyeHeight(50);
@@ -1506,12 +1510,59 @@ TEST(NaiLargePlan, EveryViewOfTheTiledHouseIsBuilt) {
                 ++views;
                 errors += e != 0;
                 refused += e == 0 && !built;
-                if (e) printf("floor %d room %d eye %d,%d dir %d,%d: error %d\n", floor, r, ex, ey, d[0], d[1], e);
+                EXPECT_EQ(e, 0) << "floor " << floor << " room " << r << " looking " << d[0] << "," << d[1];
             }
         }
     }
-    printf("views %d errors %d refused %d\n", views, errors, refused);
+    EXPECT_GT(views, 150);
     EXPECT_EQ(errors, 0);
+}
+
+}  // namespace
+}  // namespace design::interior
+
+namespace design::interior {
+namespace {
+
+// Counted work of the room search per view as the house grows: random house
+// 85 tiled 1 x 1, 2 x 2 and 4 x 4, the rooms of the first copy (the same
+// plan points in each) seen along +x and -y. The canvas cleared for a view
+// stays the size of its room; the plan lines passed over grow with the
+// house, at most 5 times for each 4 times the plan.
+TEST(NaiLargePlan, SearchWorkGrowsNoFasterThanTheHouse) {
+    double pixels[3] = {}, elements[3] = {};
+    int views[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        testing_support::TempProgramFolder pf;
+        design::testing::OpenTiledRandomHouse(pf.dataPath(), 85, 1 << k);
+        CurrentFloor = 1;
+        for (int r = 1; r < RoomNext(1); ++r) {
+            const int x1 = RoomTable(1, 1, r), y1 = RoomTable(2, 1, r), x2 = RoomTable(3, 1, r), y2 = RoomTable(4, 1, r);
+            if (std::abs(int(RoomTable(5, 1, r))) > 100 || x1 >= x2 || y1 >= y2 || RoomTable(6, 1, r) != 0) continue;
+            if (x2 > 9000 || y2 > 9000) continue;  // beyond the first copy
+            const int16_t ex = int16_t(x1 + (x2 - x1) / 3 + 7), ey = int16_t(y1 + (y2 - y1) / 3 + 5);
+            for (const auto& d : {std::array<int, 2>{1000, 0}, {0, -1000}}) {
+                NaiWork w;
+                w.view[1] = ex, w.view[2] = ey, w.view[3] = NaiEyeHeight(50);
+                w.view[4] = int16_t(ex + d[0]), w.view[5] = int16_t(ey + d[1]);
+                w.view[7] = static_cast<int16_t>(NaiZoom(50));
+                platform::Canvas search;
+                NaiBuilder b(w, tyo::CurrentFloorInput(), nullptr);
+                if (testing_support::ErrorOf([&] { b.Build(search); }) != 0) continue;
+                pixels[k] += double(w.searchPixels);
+                elements[k] += double(w.searchElements);
+                ++views[k];
+            }
+        }
+    }
+    ASSERT_GE(views[0], 10);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(1 << (2 * k));
+        ASSERT_EQ(views[k], views[0]);
+        EXPECT_LE(pixels[k], 1.25 * pixels[0]) << pixels[k] / views[k] << " pixels a view, " << pixels[0] / views[0]
+                                               << " at 1x";
+        if (k > 0) EXPECT_LE(elements[k], 5 * elements[k - 1]);
+    }
 }
 
 }  // namespace

@@ -563,14 +563,124 @@ TEST(InteriorHandOver, LinesFromTheProjectedEdges) {
 
 namespace design {
 namespace {
-class InteriorTownRun : public InteriorNewUserRun {
+
+// Houses of projgen descriptions, opened as the user opens them.
+class InteriorHouseRun : public InteriorNewUserRun {
 protected:
-    void SetUp() override {
-        projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("design/interior/tests/fixtures/town_house.txt")),
-                                 folder.dataPath());
-        ASSERT_NO_FATAL_FAILURE(StartWithProject(QStringLiteral("TOWN1")));
+    void SetUp() override {}
+    void Open(const char* file, const char* code) {
+        projgen::GenerateProject(
+            testing_support::SourceFile(QStringLiteral("design/interior/tests/fixtures/") + QString::fromUtf8(file)),
+            folder.dataPath());
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QString::fromUtf8(code)));
         FolderList(1) = folder.dataPath();
     }
 };
+
+// An eye in a court, closed on four sides or open on one, is in no room of
+// the floor, whatever the rooms round it: refused with the message, the
+// eye taken again. In the ring house the middle and two quarter points of
+// the triangles' box lie on their oblique wall's line; in the U-shaped house
+// the court's fill runs out round the whole plan. An eye in the 洋室 draws.
+TEST_F(InteriorHouseRun, EyeInACourtOfAnyShapeIsRefused) {
+    struct Case {
+        const char* file;
+        const char* code;
+        double ex, ey;     // the court, canvas units
+        double rx, ry;     // a room of the house
+    };
+    const Case cases[] = {
+        {"court_ring_house.txt", "RING1", 176, 183, 176, 87},  // ロの字, the 台所 in two triangles
+        {"court_open_house.txt", "OPEN1", 176, 231, 176, 87},   // a court open to the south
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_NO_FATAL_FAILURE(Open(c.file, c.code));
+        main->Fmenu7_Click();
+        ASSERT_EQ(EditMode, 9);
+        FormTnew* palette = TnewPalette();
+        ASSERT_TRUE(palette);
+        for (const double ty : {c.ey - 80, c.ey + 80}) {
+            const int before = static_cast<int>(boxes.shown().size());
+            Pick(c.ex, c.ey, c.ex, ty);
+            ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 1) << "looking to " << ty;
+            EXPECT_EQ(boxes.shown().back().text, QStringLiteral("視点が部屋の外にあります。部屋の内側を指示して下さい。"));
+            ExpectEyeTakenAgain(palette);
+        }
+        const int before = static_cast<int>(boxes.shown().size());
+        Pick(c.rx, c.ry, c.rx - 60, c.ry);
+        EXPECT_EQ(static_cast<int>(boxes.shown().size()), before);
+        EXPECT_EQ(PickState.subCommand, 1);
+        EXPECT_GT(InteriorWork.edgeNext - 1, interior::kFrameSlots + 4);
+        EXPECT_GT(Blacks(PszWindow()->canvas().image()), 200);
+        boxes.answer(platform::MsgResult::Yes);
+        main->Fmenu13_Click();
+        ASSERT_EQ(EditMode, 99);
+    }
+}
+
+// The town house's floor-2 LDK, entered as two room boxes: a box 1.4 m wide
+// and 0.9 m deep with its top 900 mm high (a 什器 record as 什器入力 stores
+// it) stands straight ahead of an eye looking north, its near face 0.5 to
+// 2.5 m away. From every distance its top shows in the picture, before and
+// after 隠線消去, and nothing of the picture runs past the near frame's
+// ceiling and floor lines.
+TEST_F(InteriorHouseRun, FurnitureCloseAheadIsCutAtTheFrameNotDropped) {
+    ASSERT_NO_FATAL_FAILURE(Open("town_house.txt", "TOWN1"));
+    main->Fmenu7_Click();
+    ASSERT_EQ(EditMode, 9);
+    main->Vmenu2_Click();
+    NaiPers();
+    ASSERT_EQ(CurrentFloor, 2);
+    FormTnew* palette = TnewPalette();
+    ASSERT_TRUE(palette);
+    const int16_t top = interior::FurnitureZ(90);
+    const int n = SymbolElementNext(1, 2);
+    SymbolElementNext(1, 2) = int16_t(n + 1);
+    for (const double metres : {0.5, 1.0, 1.4, 2.5}) {
+        SCOPED_TRACE(metres);
+        // The eye at plan (2240, 9030); 527.5 plan units a metre.
+        const int16_t y2 = int16_t(9030 - std::lround(metres * 527.5)), y1 = int16_t(y2 - 475);
+        const int16_t box[7] = {1871, y1, 2609, y2, 14, 90, 0};
+        for (int k = 0; k < 7; ++k) SymbolElementTable(k + 1, 2, n) = box[k];
+        palette->Option1[0]->click();
+        const int before = static_cast<int>(boxes.shown().size());
+        Pick(224, 903, 224, 600);
+        ASSERT_EQ(static_cast<int>(boxes.shown().size()), before);
+        ASSERT_EQ(PickState.subCommand, 1);
+        for (const bool hidden : {false, true}) {
+            if (hidden) palette->Command1_Click(0);
+            int topLines = 0;
+            for (size_t i = 0; i < InteriorWork.screen.size(); ++i)
+                topLines += InteriorWork.screen[i][6] != 0 && InteriorWork.edges[i][2] == top && InteriorWork.edges[i][5] == top;
+            EXPECT_GT(topLines, 0) << (hidden ? "after hidden lines" : "drawn");
+            // The frame's top and bottom lines, the last four model edges' first two.
+            const int zoom = interior::NaiZoom(palette->Slider1[0]->value());
+            const int16_t eye = interior::NaiEyeHeight(palette->Slider1[1]->value());
+            const interior::NaiPictureClip clip(
+                interior::NaiPicPlane(InteriorWork.view[1], InteriorWork.view[2], InteriorWork.view[13],
+                                      InteriorWork.view[14], InteriorWork.view[15], InteriorWork.view[16], zoom),
+                InteriorWork.view[1], InteriorWork.view[2], eye);
+            auto screen = [&](const interior::Edge& l) {
+                interior::Edge s = l;
+                clip.Project({double(l[0]), double(l[1]), double(l[2])}, s[0], s[1], s[2]);
+                clip.Project({double(l[3]), double(l[4]), double(l[5])}, s[3], s[4], s[5]);
+                return s;
+            };
+            const interior::Edge ft = screen(InteriorWork.edges[size_t(InteriorWork.edgeNext - 1 - 4)]);
+            const interior::Edge fb = screen(InteriorWork.edges[size_t(InteriorWork.edgeNext - 1 - 3)]);
+            auto at = [](const interior::Edge& l, double x) {
+                return l[0] == l[3] ? double(l[2]) : l[2] + (l[5] - l[2]) * (x - l[0]) / double(l[3] - l[0]);
+            };
+            int past = 0;
+            for (const auto& g : InteriorWork.screen)
+                if (g[6] != 0)
+                    for (int k = 0; k < 2; ++k)
+                        past += g[3 * k + 2] < at(ft, g[3 * k]) - 10 || g[3 * k + 2] > at(fb, g[3 * k]) + 10;
+            EXPECT_EQ(past, 0) << (hidden ? "after hidden lines" : "drawn");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace design
