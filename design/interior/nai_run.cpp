@@ -29,6 +29,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSlider>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace design {
@@ -63,6 +64,27 @@ struct Locked {
     ~Locked() { NaiUnlock(); }
 };
 
+// Whether the projected picture holds a line of the room, not only the near
+// frame (the last model edges): an eye closer to the wall it looks at than
+// the near plane sees nothing of it.
+bool Drawn(const interior::NaiWork& m) {
+    const int room = std::max(0, m.edgeNext - 1 - (m.framed ? interior::kFrameSlots : 0));
+    for (int i = 0; i < room && i < static_cast<int>(m.screen.size()); ++i)
+        if (m.screen[size_t(i)][6] != 0) return true;
+    return false;
+}
+
+void AskForEye();
+
+// A picture with no line in it is never left white without a word: the user
+// is told over the plan and picks the eye and the direction again.
+void TellNothingDrawn() {
+    platform::SetPointer(platform::Pointer::Default);
+    AskForEye();
+    platform::MsgBox(QStringLiteral("この視点からは描ける線がありません。視点と見る方向を指示し直して下さい。"),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("内観パース"));
+}
+
 void Redraw(base::Trap& trap, const Sliders& s) {
     if (PlanViewShown == 1) NaiView();
     {
@@ -73,6 +95,7 @@ void Redraw(base::Trap& trap, const Sliders& s) {
     }
     PickState.subCommand = 1;
     PickState.pickStyle = 0;
+    if (!trap.left() && InteriorWork.edgeNext > 1 && !Drawn(InteriorWork)) TellNothingDrawn();
 }
 
 // Why a new eye and direction gave nothing to draw.
@@ -283,9 +306,23 @@ void NaiPers() {
             FormPSZ* psz = PszWindow();
             platform::Canvas* canvas = psz ? &psz->canvas() : nullptr;
             if (!trap.step([&] { interior::NaiDraw(InteriorWork, s.zoom, s.eyeHeight, canvas); })) break;
-            Locked lock;
-            trap.step([&] { interior::NaiHidden(InteriorWork, s.zoom, s.eyeHeight, canvas); });
-            if (psz) psz->crossShown = 0;
+            bool nothing = false;
+            {
+                Locked lock;
+                trap.step([&] { interior::NaiHidden(InteriorWork, s.zoom, s.eyeHeight, canvas); });
+                if (psz) psz->crossShown = 0;
+                // A pass that leaves no line of a picture that had some gives
+                // the picture back as drawn, and says so.
+                if (!trap.left() && InteriorWork.edgeNext > 1 && !Drawn(InteriorWork)) {
+                    nothing = true;
+                    trap.step([&] { interior::NaiDraw(InteriorWork, s.zoom, s.eyeHeight, canvas); });
+                }
+            }
+            if (nothing && Drawn(InteriorWork))
+                platform::MsgBox(QStringLiteral("隠線消去で残る線がありません。隠線消去の前の図を表示します。"),
+                                 platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("内観パース"));
+            else if (nothing)
+                TellNothingDrawn();
             break;
         }
         case 3: NewEye(trap, s); break;

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <cmath>
 #include <map>
@@ -1562,6 +1563,86 @@ TEST(NaiLargePlan, SearchWorkGrowsNoFasterThanTheHouse) {
         EXPECT_LE(pixels[k], 1.25 * pixels[0]) << pixels[k] / views[k] << " pixels a view, " << pixels[0] / views[0]
                                                << " at 1x";
         if (k > 0) EXPECT_LE(elements[k], 5 * elements[k - 1]);
+    }
+}
+
+}  // namespace
+}  // namespace design::interior
+
+namespace design::interior {
+namespace {
+
+// Eyes on a lattice in every room of the hand-entered houses and of the
+// town house (an LDK of two boxes, a garage entered as その他, a balcony
+// railed by 腰壁), looking four ways: each one inside a room either stands
+// on a wall line, and is refused, or draws a picture, and 隠線消去 leaves
+// lines in it.
+TEST(NaiEveryEye, EachEyeInARoomDrawsAPicture) {
+    struct H {
+        const char* name;
+        std::function<void(const QString&)> open;
+    };
+    const H houses[] = {
+        {"HOUSE1", [](const QString& d) { testing_support::CopyNewUserHouse(d); design::testing::OpenProject(d, "HOUSE1"); }},
+        {"HOUSE2", [](const QString& d) { testing_support::CopyLShapedHouse(d); design::testing::OpenProject(d, "HOUSE2"); }},
+        {"HOUSE4", [](const QString& d) { testing_support::CopyWingHouse(d); design::testing::OpenProject(d, "HOUSE4"); }},
+        {"TOWN1",
+         [](const QString& d) {
+             projgen::GenerateProject(testing_support::SourceFile("design/interior/tests/fixtures/town_house.txt"), d);
+             design::testing::OpenProject(d, "TOWN1");
+         }},
+    };
+    for (const H& h : houses) {
+        testing_support::TempProgramFolder pf;
+        h.open(pf.dataPath());
+        int views = 0;
+        for (int floor = 1; floor <= 2; ++floor) {
+            CurrentFloor = floor;
+            for (int r = 1; r < RoomNext(floor); ++r) {
+                const int type = RoomTable(5, floor, r);
+                if (type < 1 || type > 100) continue;
+                const int x1 = std::min(RoomTable(1, floor, r), RoomTable(3, floor, r));
+                const int x2 = std::max(RoomTable(1, floor, r), RoomTable(3, floor, r));
+                const int y1 = std::min(RoomTable(2, floor, r), RoomTable(4, floor, r));
+                const int y2 = std::max(RoomTable(2, floor, r), RoomTable(4, floor, r));
+                for (int ex = x1 + 120; ex < x2; ex += 480)
+                    for (int ey = y1 + 120; ey < y2; ey += 480)
+                        for (int a = 0; a < 4; ++a) {
+                            SCOPED_TRACE(::testing::Message() << h.name << " floor " << floor << " room " << r << " eye "
+                                                              << ex << "," << ey << " looking " << 90 * a);
+                            NaiWork w;
+                            w.view[1] = int16_t(ex), w.view[2] = int16_t(ey), w.view[3] = 5325;
+                            w.view[4] = int16_t(ex + 1000 * std::lround(std::cos(a * kPi / 2)));
+                            w.view[5] = int16_t(ey + 1000 * std::lround(std::sin(a * kPi / 2)));
+                            w.view[7] = 30;
+                            platform::Canvas search;
+                            NaiBuilder b(w, tyo::CurrentFloorInput(), nullptr);
+                            bool built = false;
+                            ASSERT_EQ(testing_support::ErrorOf([&] { built = b.Build(search); }), 0);
+                            EXPECT_FALSE(b.room.eyeOutsideRooms);
+                            if (!built) {
+                                EXPECT_TRUE(b.room.eyeOnWall);
+                                continue;
+                            }
+                            ++views;
+                            // Lines of the room, the near frame (the last four edges) aside.
+                            auto live = [&] {
+                                int n = 0;
+                                for (int i = 0; i < w.edgeNext - 1 - kFrameSlots; ++i) n += w.screen[size_t(i)][6] != 0;
+                                return n;
+                            };
+                            // An eye nearer the wall ahead than the near plane
+                            // sees nothing of it: the window tells that.
+                            const int ahead = a == 0 ? x2 - ex : a == 1 ? y2 - ey : a == 2 ? ex - x1 : ey - y1;
+                            NaiDraw(w, 30, 5325, nullptr);
+                            if (live() == 0 && ahead < kNaiNearClipDepth) continue;
+                            EXPECT_GT(live(), 0);
+                            NaiHidden(w, 30, 5325, nullptr);
+                            EXPECT_GT(live(), 0) << "after hidden lines";
+                        }
+            }
+        }
+        EXPECT_GT(views, 100) << h.name;
     }
 }
 

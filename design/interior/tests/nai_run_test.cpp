@@ -206,6 +206,43 @@ TEST_F(InteriorRun, ErrorInsideTheLockedRedrawLeavesTheWindowsUsable) {
     EXPECT_TRUE(PszWindow()->isEnabled());
 }
 
+// A model that projects no line (every edge left out) leaves no white
+// picture without a word, on a redraw or on 隠線消去: the user is told over
+// the plan and the next two picks are again the eye and the direction.
+TEST_F(InteriorRun, APictureWithNoLineIsToldAndTheEyeTakenAgain) {
+    for (const int step : {1, 2}) {
+        SCOPED_TRACE(step);
+        main->Fmenu7_Click();
+        ASSERT_EQ(EditMode, 9);
+        Pick(130, 360, 200, 260);
+        ASSERT_GT(InteriorWork.edgeNext, 20);
+        const int before = static_cast<int>(boxes.shown().size());
+        int planShown = -1;
+        boxes.onShow([&](const platform::ShownBox&) { planShown = PlanViewShown; });
+        for (auto& e : InteriorWork.edges) e[6] = 0;
+        PickState.subCommand = step;
+        NaiPers();
+        ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+        EXPECT_EQ(boxes.shown().back().text,
+                  QStringLiteral("この視点からは描ける線がありません。視点と見る方向を指示し直して下さい。"));
+        EXPECT_EQ(planShown, 1) << "the box stands over the plan";
+        EXPECT_EQ(PickState.subCommand, 3);
+        EXPECT_EQ(PickState.pickStep, 0);
+        EXPECT_EQ(PickState.pickStyle, 1);
+        EXPECT_TRUE(TnewPalette()->Option1[0]->isChecked());
+        EXPECT_TRUE(main->isEnabled());
+        boxes.onShow({});
+        // The next two picks draw the room again.
+        Pick(130, 360, 200, 260);
+        EXPECT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+        EXPECT_EQ(PickState.subCommand, 1);
+        EXPECT_GT(Blacks(PszWindow()->canvas().image()), 500);
+        boxes.answer(platform::MsgResult::Yes);
+        main->Fmenu13_Click();
+        ASSERT_EQ(EditMode, 99);
+    }
+}
+
 TEST_F(InteriorRun, AbandonedFromTheCancelCommand) {
     main->Fmenu7_Click();
     ASSERT_EQ(EditMode, 9);
