@@ -243,6 +243,66 @@ TEST_F(InteriorRun, APictureWithNoLineIsToldAndTheEyeTakenAgain) {
     }
 }
 
+// Furniture entered in the view lives in the plan's annotation table, and
+// 作図を中止する leaves it there for the next save and the plan outputs: the
+// user is told so after the question, with the count of boxes entered and
+// of furniture deleted.
+TEST_F(InteriorRun, AbandonKeepingFurnitureSaysSo) {
+    struct Case {
+        int entered;
+        bool deleteOld;
+        QString text;
+    };
+    const Case cases[] = {
+        {2, true, QStringLiteral("作図を中止しても、入力した什器 2 個は平面図に残ります。削除した什器 1 個は平面図から除かれたままです。標準図面出力・標準図面変換の平面図にも表れます。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered);
+        // A box the plan already holds, 1200 mm high, in the "和室".
+        const int old = SymbolElementNext(1, 1);
+        const int16_t box[7] = {1780, 2780, 1960, 2960, 14, 120, 0};
+        for (int k = 0; k < 7; ++k) SymbolElementTable(k + 1, 1, old) = box[k];
+        SymbolElementNext(1, 1) = int16_t(old + 1);
+        ASSERT_NO_FATAL_FAILURE(pers_test::SaveTestHouse(folder.dataPath(), QStringLiteral("NAI1")));
+        main->Fmenu7_Click();
+        ASSERT_EQ(EditMode, 9);
+        Pick(130, 360, 200, 260);
+        FormTnew* palette = TnewPalette();
+        ASSERT_TRUE(palette);
+        palette->Option1[1]->click();
+        palette->Text1->setText(QStringLiteral("900"));
+        palette->Text2->setText(QStringLiteral("0"));
+        FormSakuz* plan = SakuzWindow();
+        ASSERT_TRUE(plan);
+        const int before = SymbolElementNext(1, CurrentFloor);
+        for (int i = 0; i < c.entered; ++i)
+            for (auto [x, y] : {std::pair{150.0f - 40 * i, 120.0f}, std::pair{120.0f - 40 * i, 90.0f}}) {
+                plan->Picture3_MouseMove(0, 0, x, y);
+                plan->Picture3_MouseDown(1, 0, x, y);
+            }
+        ASSERT_EQ(SymbolElementNext(1, CurrentFloor), before + c.entered);
+        if (c.deleteOld) {
+            palette->Option1[3]->click();
+            for (auto [x, y] : {std::pair{130.0f, 230.0f}, std::pair{230.0f, 330.0f}}) {
+                plan->Picture3_MouseMove(0, 0, x, y);
+                plan->Picture3_MouseDown(1, 0, x, y);
+            }
+        }
+        const int shown = static_cast<int>(boxes.shown().size());
+        boxes.answer(platform::MsgResult::Yes);
+        main->Fmenu13_Click();
+        ASSERT_EQ(EditMode, 99);
+        ASSERT_EQ(static_cast<int>(boxes.shown().size()), shown + 2);
+        EXPECT_EQ(boxes.shown()[shown].text, QStringLiteral("新規作成を中止してよろしいですか？"));
+        EXPECT_EQ(boxes.shown().back().text, c.text);
+        EXPECT_EQ(boxes.shown().back().buttons, platform::MsgButtons::OK);
+        // What the user is told: the boxes are in the plan's table.
+        EXPECT_EQ(SymbolElementTable(5, 1, before), 14);
+        EXPECT_EQ(SymbolElementTable(6, 1, before), 90);
+        EXPECT_EQ(SymbolElementTable(5, 1, old), c.deleteOld ? 0 : 14);
+    }
+}
+
 TEST_F(InteriorRun, AbandonedFromTheCancelCommand) {
     main->Fmenu7_Click();
     ASSERT_EQ(EditMode, 9);
