@@ -1,6 +1,7 @@
 #include "design/interior/nai_model.h"
 
 #include "design/interior_elevation/room_pick.h"
+#include "design/rooms/room_rules.h"
 #include "design/perspective/opening_shape.h"
 #include "design/perspective/pers_model.h"
 #include "shared/fitting_code.h"
@@ -33,26 +34,44 @@ long long L(int v) { return v; }
 
 }  // namespace
 
-void PrepareSearchCanvas(platform::Canvas& c, const tyo::FloorInput& in) {
-    double left = -328, top = -129, right = 968, bottom = 735;
+SearchBox FloorSearchBox(const tyo::FloorInput& in) {
+    SearchBox b{-328, -129, 968, 735};
     for (int n = 1; n <= in.planNext; ++n) {
         if (!in.plan->InBounds(5, in.floor, n) || (*in.plan)(5, in.floor, n) == 0) continue;
         for (int k = 0; k < 2; ++k) {
             const double x = (*in.plan)(1 + 2 * k, in.floor, n) / 10.0;
             const double y = (*in.plan)(2 + 2 * k, in.floor, n) / 10.0;
-            left = std::min(left, std::floor(x) - 20), right = std::max(right, std::ceil(x) + 20);
-            top = std::min(top, std::floor(y) - 20), bottom = std::max(bottom, std::ceil(y) + 20);
+            b.left = std::min(b.left, std::floor(x) - 20), b.right = std::max(b.right, std::ceil(x) + 20);
+            b.top = std::min(b.top, std::floor(y) - 20), b.bottom = std::max(b.bottom, std::ceil(y) + 20);
         }
     }
-    c.Resize(static_cast<int>(right - left), static_cast<int>(bottom - top));
-    c.Scale(left, top, right, bottom);
+    return b;
+}
+
+void PrepareSearchCanvas(platform::Canvas& c, const SearchBox& b) {
+    c.Resize(static_cast<int>(b.right - b.left), static_cast<int>(b.bottom - b.top));
+    c.Scale(b.left, b.top, b.right, b.bottom);
     c.SetBackColor(platform::QBColor(15));
     c.Cls();
+}
+
+void PrepareSearchCanvas(platform::Canvas& c, const tyo::FloorInput& in) { PrepareSearchCanvas(c, FloorSearchBox(in)); }
+
+SearchBox SearchWindow(const SearchBox& floor, int16_t ex, int16_t ey, int half) {
+    const double cx = std::floor(ex / 10.0), cy = std::floor(ey / 10.0);
+    return {std::max(floor.left, cx - half), std::max(floor.top, cy - half), std::min(floor.right, cx + half),
+            std::min(floor.bottom, cy + half)};
 }
 
 namespace {
 
 const platform::Color kFill = platform::QBColor(1);
+// Half the side of the first search canvas, in canvas units: about 4.9 m
+// each way from the eye with the 1820 module.
+constexpr int kSearchHalf = 256;
+// Half the side of the largest search canvas round an eye in a room open to
+// the outside: about 9.7 m each way with the 1820 module.
+constexpr int kSeenReach = 512;
 
 bool FillTest(const platform::Canvas& c, double x, double y) {
     const platform::Color p = c.Point(x / 10, y / 10);
@@ -64,27 +83,76 @@ void Midpoint(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t& mx, int16
     my = base::CInt((L(y1) + y2) / 2.0);
 }
 
-// Whether the floor has rooms entered and the fill around the eye reaches
-// none of them: a space the walls close round that holds no room (an open
-// courtyard). A room is looked for at its middle and at the quarter points
-// of its box, so that one whose record covers only part of it (an L-shaped
-// room entered as one rectangle) is still found.
-bool NoRoomFilled(const tyo::FloorInput& in, const platform::Canvas& c) {
-    if (!in.rooms) return false;
+// The room rows of the floor in use: a room type, not a stair tread.
+template <class F>
+void EachRoom(const tyo::FloorInput& in, F&& each) {
+    if (!in.rooms) return;
     const auto& R = *in.rooms;
-    bool any = false;
     for (int r = 1; r <= in.roomNext - 1 && R.InBounds(8, in.floor, r); ++r) {
         const int type = R(5, in.floor, r);
         if (type < 1 || type > 100) continue;  // deleted, or a stair tread
-        any = true;
-        interior_elevation::TenkRoomRow row{};
+        RoomRow row{};
         for (int k = 0; k < 8; ++k) row[size_t(k)] = R(k + 1, in.floor, r);
-        const interior_elevation::RoomBox b = interior_elevation::RoomBoxOf(row);
-        for (const auto& [fx, fy] : {std::pair{0.5, 0.5}, std::pair{0.25, 0.25}, std::pair{0.75, 0.25},
-                                     std::pair{0.25, 0.75}, std::pair{0.75, 0.75}})
-            if (FillTest(c, b.minX + (b.maxX - b.minX) * fx, b.minY + (b.maxY - b.minY) * fy)) return false;
+        if (each(row)) return;
     }
+}
+
+bool FloorHasRooms(const tyo::FloorInput& in) {
+    bool any = false;
+    EachRoom(in, [&](const RoomRow&) { return any = true; });
     return any;
+}
+
+// Whether (x, y) lies in a room as the plan shows it: in a box, its border
+// included, or in a triangle (a row marked 10000 or more).
+bool EyeInRoom(const tyo::FloorInput& in, int16_t x, int16_t y) {
+    bool in_room = false;
+    EachRoom(in, [&](const RoomRow& r) {
+        in_room = r[7] >= 10000 ? SankakuChk(r, x, y) == 1
+                                : std::min(r[0], r[2]) <= x && x <= std::max(r[0], r[2]) &&
+                                      std::min(r[1], r[3]) <= y && y <= std::max(r[1], r[3]);
+        return in_room;
+    });
+    return in_room;
+}
+
+// Whether the fill around the eye holds a room: its middle or a quarter
+// point of its box filled with the fill all round it, two canvas units each
+// way, so that a point on a drawn line (a triangle's oblique wall), which has
+// the fill colour too, does not stand for the room.
+bool RoomInsideFill(const tyo::FloorInput& in, const platform::Canvas& c) {
+    bool found = false;
+    EachRoom(in, [&](const RoomRow& row) {
+        interior_elevation::TenkRoomRow t{};
+        for (int k = 0; k < 8; ++k) t[size_t(k)] = row[size_t(k)];
+        const interior_elevation::RoomBox b = interior_elevation::RoomBoxOf(t);
+        for (const auto& [fx, fy] : {std::pair{0.5, 0.5}, std::pair{0.25, 0.25}, std::pair{0.75, 0.25},
+                                     std::pair{0.25, 0.75}, std::pair{0.75, 0.75}}) {
+            const double x = b.minX + (b.maxX - b.minX) * fx, y = b.minY + (b.maxY - b.minY) * fy;
+            bool all = true;
+            for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{20, 0}, std::pair{-20, 0}, std::pair{0, 20},
+                                         std::pair{0, -20}})
+                all = all && FillTest(c, x + dx, y + dy);
+            if (all) return found = true;
+        }
+        return false;
+    });
+    return found;
+}
+
+// Half the side of the first search canvas round the eye: the room box it
+// stands in with a margin, or kSearchHalf where it stands in none.
+int FirstSearchHalf(const tyo::FloorInput& in, int16_t ex, int16_t ey) {
+    int half = 0;
+    EachRoom(in, [&](const RoomRow& r) {
+        if (r[7] >= 10000) return false;
+        const int x1 = std::min(r[0], r[2]), x2 = std::max(r[0], r[2]);
+        const int y1 = std::min(r[1], r[3]), y2 = std::max(r[1], r[3]);
+        if (ex < x1 || ex > x2 || ey < y1 || ey > y2) return false;
+        half = std::max({ex - x1, x2 - ex, ey - y1, y2 - ey}) / 10 + 40;
+        return true;
+    });
+    return half > 0 ? half : kSearchHalf;
 }
 
 // A wall longer than the room (one line along several rooms) can have its
@@ -148,12 +216,24 @@ std::vector<std::array<int16_t, 4>> WallPiecesBesideBays(const tyo::FloorInput& 
     return PiecesBeside(in, n, cut, FloorBays(in));
 }
 
-RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas& c) {
-    RoomFound out;
+SearchFill FillAroundEye(const tyo::FloorInput& in, platform::Canvas& c, int16_t ex, int16_t ey) {
+    SearchFill f;
     const auto& P = *in.plan;
     const int fl = in.floor;
     auto ok = [&](int n) { return P.InBounds(5, fl, n); };
     const std::vector<shared::PlanSeg> bays = FloorBays(in);
+    const QImage& img = c.image();
+    const int W = img.width(), H = img.height();
+    // What the canvas shows of the plan, a unit round it: a line wholly
+    // outside leaves no pixel on it and is not drawn.
+    const double left = c.ScaleLeft() - 2, top = c.ScaleTop() - 2;
+    const double right = c.ScaleLeft() + c.ScaleWidth() + 2, bottom = c.ScaleTop() + c.ScaleHeight() + 2;
+    auto line = [&](double x1, double y1, double x2, double y2) {
+        ++f.elements;
+        if (std::max(x1, x2) < left || std::min(x1, x2) > right || std::max(y1, y2) < top || std::min(y1, y2) > bottom)
+            return;
+        c.Line(x1, y1, x2, y2, kFill);
+    };
     // Draw the plan in the fill colour; a wall drawn through a bay window's
     // opening leaves the opening open, so that the fill reaches the bay.
     for (int n = 1; n <= in.planNext && ok(n); ++n) {
@@ -161,32 +241,61 @@ RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas&
         bool cut = false;
         const auto pieces = PiecesBeside(in, n, cut, bays);
         if (cut) {
-            for (const auto& p : pieces) c.Line(p[0] / 10.0, p[1] / 10.0, p[2] / 10.0, p[3] / 10.0, kFill);
+            for (const auto& p : pieces) line(p[0] / 10.0, p[1] / 10.0, p[2] / 10.0, p[3] / 10.0);
         } else if (kind == 1 || kind == 2 || (kind >= 4 && kind <= 7) || kind == 11)
-            c.Line(P(1, fl, n) / 10.0, P(2, fl, n) / 10.0, P(3, fl, n) / 10.0, P(4, fl, n) / 10.0, kFill);
+            line(P(1, fl, n) / 10.0, P(2, fl, n) / 10.0, P(3, fl, n) / 10.0, P(4, fl, n) / 10.0);
         else if (IsColumn(kind))
-            c.Line(P(1, fl, n) / 10.0, P(2, fl, n) / 10.0, P(1, fl, n) / 10.0, P(2, fl, n) / 10.0, kFill);
+            line(P(1, fl, n) / 10.0, P(2, fl, n) / 10.0, P(1, fl, n) / 10.0, P(2, fl, n) / 10.0);
     }
+    // The canvas's edge as drawn: a fill that reaches it changes one of its pixels.
+    std::vector<bool> edgeDrawn;
+    auto edgePixels = [&](auto&& each) {
+        for (int x = 0; x < W; ++x) each(x, 0), each(x, H - 1);
+        for (int y = 1; y < H - 1; ++y) each(0, y), each(W - 1, y);
+    };
+    edgePixels([&](int x, int y) { edgeDrawn.push_back(c.PointPx(x, y) == kFill); });
     // Fill around the eye.
     c.SetFillStyle(0);
     c.SetFillColor(kFill);
-    const int sxp = static_cast<int>(std::floor(c.ToPxX(v.ex / 10.0)));
-    const int syp = static_cast<int>(std::floor(c.ToPxY(v.ey / 10.0)));
+    const int sxp = static_cast<int>(std::floor(c.ToPxX(ex / 10.0)));
+    const int syp = static_cast<int>(std::floor(c.ToPxY(ey / 10.0)));
     // A seed on a drawn line fills nothing, and the test points would then
     // find only what happens to touch another line: no room.
-    const bool onLine = c.PointPx(sxp, syp) == kFill;
+    f.seeded = sxp >= 0 && syp >= 0 && sxp < W && syp < H;
+    f.onLine = c.PointPx(sxp, syp) == kFill;
     c.FloodFill(sxp, syp, kFill);
     c.SetFillColor(0);
     c.SetFillStyle(1);
-    if (onLine) {
+    size_t i = 0;
+    edgePixels([&](int x, int y) {
+        if (!edgeDrawn[i++] && c.PointPx(x, y) == kFill) f.reachedEdge = true;
+    });
+    return f;
+}
+
+RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas& c) {
+    return RoomTests(v, in, c, FillAroundEye(in, c, v.ex, v.ey));
+}
+
+RoomFound RoomTests(NaiClipper& v, const tyo::FloorInput& in, const platform::Canvas& c, const SearchFill& fill) {
+    RoomFound out;
+    const auto& P = *in.plan;
+    const int fl = in.floor;
+    auto ok = [&](int n) { return P.InBounds(5, fl, n); };
+    const std::vector<shared::PlanSeg> bays = FloorBays(in);
+    if (fill.onLine) {
         out.eyeOnWall = true;
         return out;
     }
-    // The canvas holds every element of the floor with a margin round it:
-    // an eye outside the house fills up to the canvas's edge.
-    const QImage& img = c.image();
-    const bool seeded = sxp >= 0 && syp >= 0 && sxp < img.width() && syp < img.height();
-    if (seeded && c.PointPx(0, 0) != kFill && c.PointPx(sxp, syp) == kFill && NoRoomFilled(in, c)) {
+    // An eye in no room of the floor is refused, wherever it stands: in a
+    // court the walls close round, in one open to the outside, outside the
+    // house. A room is the plan's: the eye in one of its boxes or triangles,
+    // or in a space the walls close round that holds one of them (an
+    // L-shaped room entered as one rectangle); a fill that runs out past the
+    // whole plan holds no room but the one the eye stands in. A floor with
+    // no rooms entered does not tell, and is searched.
+    if (fill.seeded && FloorHasRooms(in) && !EyeInRoom(in, v.ex, v.ey) &&
+        (fill.reachedEdge || !RoomInsideFill(in, c))) {
         out.eyeOutsideRooms = true;
         return out;
     }
@@ -243,8 +352,20 @@ RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas&
             int16_t mx, my;
             Midpoint(s.x1, s.y1, s.x2, s.y2, mx, my);
             if (!FillTest(c, mx, my)) continue;
-            const int r = v.Clip(s);
-            if (r >= ((kind >= 13) ? 3 : 1) && out.symbols.size() < 500) out.symbols.push_back(n);
+            int r = v.Clip(s);
+            // A piece of furniture partly out of view or partly before the
+            // near plane is listed as a line is: its edges are cut to the
+            // view and the near plane as they are recorded. A box counts
+            // with any of its sides in view (its diagonal may lie outside).
+            if (r == 0 && kind == 14) {
+                const int16_t x1 = S(1, fl, n), y1 = S(2, fl, n), x2 = S(3, fl, n), y2 = S(4, fl, n);
+                const int16_t side[4][4] = {{x1, y1, x2, y1}, {x2, y1, x2, y2}, {x2, y2, x1, y2}, {x1, y2, x1, y1}};
+                for (const auto& q : side) {
+                    Segment e{q[0], q[1], 5000, q[2], q[3], 5000};
+                    if ((r = v.Clip(e)) != 0) break;
+                }
+            }
+            if (r >= 1 && out.symbols.size() < 500) out.symbols.push_back(n);
         }
     }
     // Four-corner room records (stair treads).
@@ -918,6 +1039,42 @@ void NaiBuilder::FurnitureBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, in
     AddEdge(x2, y2, zA, x2, y2, zB);
 }
 
+void NaiBuilder::FrameToNearFurniture() {
+    if (!in_.symbols || room.symbols.empty()) return;
+    const auto& S = *in_.symbols;
+    const int fl = in_.floor;
+    const double c = std::cos(v.theta), s = std::sin(v.theta);
+    auto depth = [&](double x, double y) { return (x - v.ex) * c + (y - v.ey) * s; };
+    const double frame = NaiNearDepth(v.ex, v.ey, v.hitX[1], v.hitY[1], v.hitX[2], v.hitY[2]);
+    if (frame <= kNaiNearClipDepth) return;
+    double want = frame;
+    for (const int e : room.symbols) {
+        if (!S.InBounds(8, fl, e)) continue;
+        const int kind = S(5, fl, e);
+        if (kind < 13 || kind > 16 || (S(6, fl, e) == 0 && S(7, fl, e) == 0)) continue;
+        const double x1 = S(1, fl, e), y1 = S(2, fl, e), x2 = S(3, fl, e), y2 = S(4, fl, e);
+        const double d[4] = {depth(x1, y1), depth(x2, y2), depth(x1, y2), depth(x2, y1)};
+        const int corners = kind == 14 ? 4 : 2;
+        const double nearest = *std::min_element(d, d + corners), farthest = *std::max_element(d, d + corners);
+        if (farthest <= 0 || nearest >= frame) continue;
+        const double zA = FurnitureZ(S(6, fl, e)), zB = FurnitureZ(S(7, fl, e));
+        const double top = std::min(zA, zB), bottom = std::max(zA, zB);
+        // The planes through the eye and the frame's floor and ceiling lines,
+        // at the piece's farthest point: all of it below the one or above the
+        // other, and the frame would leave nothing of it.
+        const double floorAt = v.ez + (floorZ - v.ez) * farthest / frame;
+        const double ceilingAt = v.ez + (ceilingZ - v.ez) * farthest / frame;
+        if (top >= floorAt || bottom <= ceilingAt) want = std::min(want, nearest);
+    }
+    want = std::max(want, double(kNaiNearClipDepth));
+    if (want >= frame) return;
+    const double k = want / frame;
+    for (int i = 1; i <= 2; ++i) {
+        v.hitX[i] = base::CInt(v.ex + (L(v.hitX[i]) - v.ex) * k);
+        v.hitY[i] = base::CInt(v.ey + (L(v.hitY[i]) - v.ey) * k);
+    }
+}
+
 void NaiBuilder::NearFrame() {
     const int16_t h1x = v.hitX[1], h1y = v.hitY[1], h2x = v.hitX[2], h2y = v.hitY[2];
     StoreEdge(h1x, h1y, ceilingZ, h2x, h2y, ceilingZ);
@@ -954,8 +1111,25 @@ void NaiBuilder::HandOver() {
 bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
     Setup();
     m_.screen.clear();
-    PrepareSearchCanvas(searchCanvas, in_);
-    room = RoomSearch(v, in_, searchCanvas);
+    // The search canvas starts as a box round the eye and doubles while the
+    // fill runs to its edge: a room is found on a canvas of its own size,
+    // whatever the size of the plan. An eye in no room of the plan takes it
+    // up to the whole floor, which tells an eye outside the house; an eye in
+    // a room open to the outside (a porch, a balcony railed by 腰壁) stops at
+    // what it sees round it.
+    const SearchBox floor = FloorSearchBox(in_);
+    m_.searchPixels = m_.searchElements = 0;
+    const bool inRoom = EyeInRoom(in_, v.ex, v.ey);
+    for (int half = FirstSearchHalf(in_, v.ex, v.ey);; half *= 2) {
+        const SearchBox box = SearchWindow(floor, v.ex, v.ey, half);
+        PrepareSearchCanvas(searchCanvas, box);
+        m_.searchPixels += static_cast<long long>(searchCanvas.image().width()) * searchCanvas.image().height();
+        const SearchFill fill = FillAroundEye(in_, searchCanvas, v.ex, v.ey);
+        m_.searchElements += fill.elements;
+        if (fill.reachedEdge && !(box == floor) && !(inRoom && half >= kSeenReach)) continue;
+        room = RoomTests(v, in_, searchCanvas, fill);
+        break;
+    }
     if (room.walls.empty()) {
         // Nothing to show: empty counts and no projected edges left over.
         m_.edgeNext = m_.faceNext = 1;
@@ -963,10 +1137,10 @@ bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
         return false;
     }
     // The preview's picture plane from the hits as they stand now.
-    const double d = std::hypot((L(v.hitX[1]) + v.hitX[2]) / 2.0 - v.ex, (L(v.hitY[1]) + v.hitY[2]) / 2.0 - v.ey);
-    const int16_t g = base::CInt(std::hypot(L(v.hitX[1]) - v.hitX[2], L(v.hitY[1]) - v.hitY[2]) / 2 + d + v.ey);
-    pic = NaiFitPicPlane(2 * (m_.view[7] / 50.0) * (L(g) - v.ey) + v.ey, v.ey, m_.view[7],
-                         NaiNearDepth(v.ex, v.ey, v.hitX[1], v.hitY[1], v.hitX[2], v.hitY[2]));
+    FrameToNearFurniture();
+    // Worked out wide, as the projection does: an eye far down a large plan
+    // takes the depth reached past 16 bits.
+    pic = NaiPicPlane(v.ex, v.ey, v.hitX[1], v.hitY[1], v.hitX[2], v.hitY[2], m_.view[7]);
     // Plain walls for the column test.
     plainWalls.clear();
     bayElements.clear();

@@ -36,6 +36,10 @@ struct NaiWork {
     // Edges left out because their turn about the eye leaves 16 bits (far
     // from an eye near the edge of a large plan).
     int droppedEdges = 0, droppedFaces = 0;
+    // Work of the last room search: canvas pixels cleared and plan lines
+    // drawn or passed over, over every canvas it took.
+    long long searchPixels = 0;
+    long long searchElements = 0;
     int16_t view[17] = {};         // InteriorView cells 1..16
     // The near frame in the eye frame, as the build handed it over: the
     // turned near points (x, y twice) and the ceiling and floor z. The
@@ -51,6 +55,7 @@ struct NaiWork {
         edges.clear(), faces.clear(), screen.clear(), completed.clear();
         edgeNext = faceNext = 1;
         droppedEdges = droppedFaces = 0;
+        searchPixels = searchElements = 0;
         for (auto& c : view) c = 0;
         for (auto& c : frame) c = 0;
         framed = false;
@@ -79,9 +84,31 @@ struct RoomFound {
     bool eyeOutsideRooms = false;
 };
 
-// The offscreen canvas of the room search: the perspective frame's scale at
-// one pixel per canvas unit, enlarged to hold every element of the floor.
-void PrepareSearchCanvas(platform::Canvas& c, const tyo::FloorInput& in);
+// A box of the plan in canvas units.
+struct SearchBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const SearchBox&) const = default;
+};
+// The offscreen canvas of the room search is the perspective frame's scale
+// at one pixel per canvas unit. The whole floor's box: the picture's frame,
+// enlarged to hold every element of the floor with 20 units round it.
+SearchBox FloorSearchBox(const tyo::FloorInput& in);
+// The box of half-width `half` round the eye, within the floor's box: the
+// search starts from it and doubles it while the fill runs to its edge.
+SearchBox SearchWindow(const SearchBox& floor, int16_t ex, int16_t ey, int half);
+void PrepareSearchCanvas(platform::Canvas& c, const SearchBox& b);
+void PrepareSearchCanvas(platform::Canvas& c, const tyo::FloorInput& in);  // the whole floor
+// The plan drawn on the canvas as it stands and the fill round the eye.
+struct SearchFill {
+    bool onLine = false;       // the eye on a drawn line: nothing filled
+    bool seeded = false;       // the eye on the canvas
+    bool reachedEdge = false;  // the fill ran to the canvas's edge
+    int elements = 0;          // lines drawn or passed over
+};
+SearchFill FillAroundEye(const tyo::FloorInput& in, platform::Canvas& c, int16_t ex, int16_t ey);
+// The room's elements from a canvas drawn and filled by FillAroundEye; a
+// fill that reached the edge of the whole floor's canvas is outside the house.
+RoomFound RoomTests(NaiClipper& v, const tyo::FloorInput& in, const platform::Canvas& c, const SearchFill& fill);
 // Draws the plan, fills around the eye and lists the room's elements.
 RoomFound RoomSearch(NaiClipper& v, const tyo::FloorInput& in, platform::Canvas& c);
 // The pieces of plain wall n left beside the bay-window walls (kind 18) that
@@ -143,6 +170,11 @@ public:
     // NaiFurniture: the room's plan lines and furniture, then the near-plane frame.
     void Furniture();
     void NearFrame();
+    // A piece of furniture between the eye and the near frame that the
+    // frame's floor or ceiling line would cut away whole (a low box close
+    // to the eye) brings the frame in to its nearest point, the frame's
+    // proportions kept, so that it is cut at the frame and not dropped.
+    void FrameToNearFurniture();
     void HandOver();
 
     NaiClipper v;

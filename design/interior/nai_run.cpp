@@ -29,6 +29,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSlider>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace design {
@@ -63,6 +64,27 @@ struct Locked {
     ~Locked() { NaiUnlock(); }
 };
 
+// Whether the projected picture holds a line of the room, not only the near
+// frame (the last model edges): an eye closer to the wall it looks at than
+// the near plane sees nothing of it.
+bool Drawn(const interior::NaiWork& m) {
+    const int room = std::max(0, m.edgeNext - 1 - (m.framed ? interior::kFrameSlots : 0));
+    for (int i = 0; i < room && i < static_cast<int>(m.screen.size()); ++i)
+        if (m.screen[size_t(i)][6] != 0) return true;
+    return false;
+}
+
+void AskForEye();
+
+// A picture with no line in it is never left white without a word: the user
+// is told over the plan and picks the eye and the direction again.
+void TellNothingDrawn() {
+    platform::SetPointer(platform::Pointer::Default);
+    AskForEye();
+    platform::MsgBox(QStringLiteral("この視点からは描ける線がありません。視点と見る方向を指示し直して下さい。"),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("内観パース"));
+}
+
 void Redraw(base::Trap& trap, const Sliders& s) {
     if (PlanViewShown == 1) NaiView();
     {
@@ -73,6 +95,7 @@ void Redraw(base::Trap& trap, const Sliders& s) {
     }
     PickState.subCommand = 1;
     PickState.pickStyle = 0;
+    if (!trap.left() && InteriorWork.edgeNext > 1 && !Drawn(InteriorWork)) TellNothingDrawn();
 }
 
 // Why a new eye and direction gave nothing to draw.
@@ -174,11 +197,53 @@ void HandOver(base::Trap& trap) {
     PersEdit();
 }
 
+// The annotation table as the view found it: the furniture entered or
+// deleted in the view is told against it when the view is abandoned.
+struct FoundAnnotations {
+    base::Table<int16_t, 3> symbols;
+    base::Table<int16_t, 2> next;
+};
+FoundAnnotations& Found() {
+    static FoundAnnotations f;
+    return f;
+}
+
+bool IsFurniture(int kind) { return kind >= 13 && kind <= 16; }
+
+// Furniture elements entered (and still there) and deleted since the view began.
+std::pair<int, int> FurnitureChanges() {
+    const FoundAnnotations& f = Found();
+    int added = 0, deleted = 0;
+    for (int fl = 1; fl <= 5; ++fl) {
+        if (!SymbolElementNext.InBounds(1, fl)) continue;
+        const int start = f.next.InBounds(1, fl) ? f.next(1, fl) : 1;
+        for (int n = 1; n < SymbolElementNext(1, fl) && SymbolElementTable.InBounds(5, fl, n); ++n) {
+            const int kind = SymbolElementTable(5, fl, n);
+            const int was = n < start && f.symbols.InBounds(5, fl, n) ? f.symbols(5, fl, n) : 0;
+            if (n >= start && IsFurniture(kind)) ++added;
+            else if (kind == 0 && IsFurniture(was)) ++deleted;
+        }
+    }
+    return {added, deleted};
+}
+
 void Abandon() {
+    // The furniture lives in the plan's annotation table, and an abandoned
+    // view leaves it there: the next plan save writes it and the plan
+    // outputs show it. Say so when the view changed any.
+    const auto [added, deleted] = FurnitureChanges();
     InteriorWork.Reset();
     TyoClose();
     DrawingKind = 0;
     BackToIdle();
+    if (added == 0 && deleted == 0) return;
+    QString text = QStringLiteral("作図を中止しても、");
+    if (added > 0) text += QStringLiteral("入力した什器 %1 個は平面図に残ります").arg(added);
+    if (added > 0 && deleted > 0) text += QStringLiteral("。");
+    if (deleted > 0) text += QStringLiteral("削除した什器 %1 個は平面図から除かれたままです").arg(deleted);
+    text += QStringLiteral("。標準図面出力・標準図面変換の平面図にも表れます。");
+    platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Information, 1,
+                     QStringLiteral("内観パース新規作成"));
 }
 
 }  // namespace
@@ -239,6 +304,7 @@ void NaiNew() {
     });
     if (trap.left()) return;
     TyoRecordPlan();
+    Found() = FoundAnnotations{SymbolElementTable, SymbolElementNext};
     ModuleSize = ProjectSettings.InBounds(10) && ProjectSettings(10) > 0 ? ProjectSettings(10) : ModuleSize;
     trap.step([] { ZoomScale = 0; });
     trap.step([] {
@@ -283,9 +349,23 @@ void NaiPers() {
             FormPSZ* psz = PszWindow();
             platform::Canvas* canvas = psz ? &psz->canvas() : nullptr;
             if (!trap.step([&] { interior::NaiDraw(InteriorWork, s.zoom, s.eyeHeight, canvas); })) break;
-            Locked lock;
-            trap.step([&] { interior::NaiHidden(InteriorWork, s.zoom, s.eyeHeight, canvas); });
-            if (psz) psz->crossShown = 0;
+            bool nothing = false;
+            {
+                Locked lock;
+                trap.step([&] { interior::NaiHidden(InteriorWork, s.zoom, s.eyeHeight, canvas); });
+                if (psz) psz->crossShown = 0;
+                // A pass that leaves no line of a picture that had some gives
+                // the picture back as drawn, and says so.
+                if (!trap.left() && InteriorWork.edgeNext > 1 && !Drawn(InteriorWork)) {
+                    nothing = true;
+                    trap.step([&] { interior::NaiDraw(InteriorWork, s.zoom, s.eyeHeight, canvas); });
+                }
+            }
+            if (nothing && Drawn(InteriorWork))
+                platform::MsgBox(QStringLiteral("隠線消去で残る線がありません。隠線消去の前の図を表示します。"),
+                                 platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("内観パース"));
+            else if (nothing)
+                TellNothingDrawn();
             break;
         }
         case 3: NewEye(trap, s); break;

@@ -16,6 +16,7 @@
 #include "design/testing/plan_input_column.h"
 #include "tools/projgen/house_gen.h"
 #include "design/testing/open_project.h"
+#include "design/testing/tiled_house.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <cmath>
 #include <map>
@@ -92,7 +94,7 @@ TEST_F(InteriorModel, RoomSearchMatchesAnIndependentFinder) {
         // The outer wall runs on past the 和室, its midpoint beside it.
         {1600, 4400, 500, 4400, "L-shaped room, its short arm, looking west along the 和室's outer wall"},
         {1600, 4400, 1000, 5200, "L-shaped room, its short arm, looking south-west"},
-        {500, 1500, 3000, 3000, "outside the house"},
+        {500, 1500, 3000, 3000, "outside the house"},  // refused: no room
         {1000, 3000, 3000, 3000, "on a wall"},
     };
     for (const Case& c : cases) {
@@ -100,7 +102,9 @@ TEST_F(InteriorModel, RoomSearchMatchesAnIndependentFinder) {
         std::vector<int> found;
         for (const RoomWall& w : room_.walls) found.push_back(w.elem);
         std::sort(found.begin(), found.end());
-        EXPECT_EQ(found, Oracle(c.ex, c.ey, c.tx, c.ty)) << c.what;
+        const bool outside = std::string(c.what) == "outside the house";
+        EXPECT_EQ(room_.eyeOutsideRooms, outside) << c.what;
+        EXPECT_EQ(found, outside ? std::vector<int>{} : Oracle(c.ex, c.ey, c.tx, c.ty)) << c.what;
     }
 }
 
@@ -1461,9 +1465,185 @@ TEST(NaiLargePlan, EdgesTurnedPast16BitsAreLeftOutAndCounted) {
         EXPECT_EQ(testing_support::ErrorOf([&] { built = b.Build(search); }), 0);
         EXPECT_TRUE(built);
         EXPECT_GT(w.edgeNext, 10);
+        // A line of the room far down the plan along the view: its far end
+        // turned about the eye lies past 16 bits, and it is left out, counted.
+        const int before = w.droppedEdges;
+        const int16_t ax = int16_t(ex + d[0] * 31 + 300), ay = int16_t(ey + d[1] * 31 + 300);
+        b.AddEdge(ax, ay, 5000, int16_t(ax - d[0]), int16_t(ay - d[1]), 5000);
+        EXPECT_EQ(w.droppedEdges, before + 1) << "edges " << w.edgeNext << " view " << d[0] << "," << d[1];
         dropped += w.droppedEdges + w.droppedFaces;
     }
     EXPECT_GT(dropped, 0);
+}
+
+}  // namespace
+}  // namespace design::interior
+
+namespace design::interior {
+namespace {
+
+// Random house 85 tiled 4 x 4: every room of the far copies seen from a
+// third of the way across, along +x, +y, -x and -y, is built without a run
+// error (the depths reached, past 16 bits, are worked out wide).
+TEST(NaiLargePlan, EveryViewOfTheTiledHouseIsBuilt) {
+    testing_support::TempProgramFolder pf;
+    design::testing::OpenTiledRandomHouse(pf.dataPath(), 85, 4);
+    int views = 0, errors = 0, refused = 0;
+    for (int floor = 1; floor <= 2; ++floor) {
+        CurrentFloor = floor;
+        for (int r = 1; r < RoomNext(floor); ++r) {
+            const int x1 = RoomTable(1, floor, r), y1 = RoomTable(2, floor, r);
+            const int x2 = RoomTable(3, floor, r), y2 = RoomTable(4, floor, r);
+            if (std::abs(int(RoomTable(5, floor, r))) > 100 || x1 >= x2 || y1 >= y2 || RoomTable(6, floor, r) != 0) continue;
+            const int16_t ex = int16_t(x1 + (x2 - x1) / 3 + 7), ey = int16_t(y1 + (y2 - y1) / 3 + 5);
+            // The rooms of the last row and column of copies, where the
+            // depths reached pass 16 bits.
+            if (ex < 16000 && ey < 16000) continue;
+            for (const auto& d : {std::array<int, 2>{1000, 0}, {0, 1000}, {-1000, 0}, {0, -1000}}) {
+                NaiWork w;
+                w.view[1] = ex, w.view[2] = ey, w.view[3] = NaiEyeHeight(50);
+                w.view[4] = int16_t(ex + d[0]), w.view[5] = int16_t(ey + d[1]);
+                w.view[7] = static_cast<int16_t>(NaiZoom(50));
+                platform::Canvas search;
+                NaiBuilder b(w, tyo::CurrentFloorInput(), nullptr);
+                bool built = false;
+                const int e = testing_support::ErrorOf([&] { built = b.Build(search); });
+                ++views;
+                errors += e != 0;
+                refused += e == 0 && !built;
+                EXPECT_EQ(e, 0) << "floor " << floor << " room " << r << " looking " << d[0] << "," << d[1];
+            }
+        }
+    }
+    EXPECT_GT(views, 150);
+    EXPECT_EQ(errors, 0);
+}
+
+}  // namespace
+}  // namespace design::interior
+
+namespace design::interior {
+namespace {
+
+// Counted work of the room search per view as the house grows: random house
+// 85 tiled 1 x 1, 2 x 2 and 4 x 4, the rooms of the first copy (the same
+// plan points in each) seen along +x and -y. The canvas cleared for a view
+// stays the size of its room; the plan lines passed over grow with the
+// house, at most 5 times for each 4 times the plan.
+TEST(NaiLargePlan, SearchWorkGrowsNoFasterThanTheHouse) {
+    double pixels[3] = {}, elements[3] = {};
+    int views[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        testing_support::TempProgramFolder pf;
+        design::testing::OpenTiledRandomHouse(pf.dataPath(), 85, 1 << k);
+        CurrentFloor = 1;
+        for (int r = 1; r < RoomNext(1); ++r) {
+            const int x1 = RoomTable(1, 1, r), y1 = RoomTable(2, 1, r), x2 = RoomTable(3, 1, r), y2 = RoomTable(4, 1, r);
+            if (std::abs(int(RoomTable(5, 1, r))) > 100 || x1 >= x2 || y1 >= y2 || RoomTable(6, 1, r) != 0) continue;
+            if (x2 > 9000 || y2 > 9000) continue;  // beyond the first copy
+            const int16_t ex = int16_t(x1 + (x2 - x1) / 3 + 7), ey = int16_t(y1 + (y2 - y1) / 3 + 5);
+            for (const auto& d : {std::array<int, 2>{1000, 0}, {0, -1000}}) {
+                NaiWork w;
+                w.view[1] = ex, w.view[2] = ey, w.view[3] = NaiEyeHeight(50);
+                w.view[4] = int16_t(ex + d[0]), w.view[5] = int16_t(ey + d[1]);
+                w.view[7] = static_cast<int16_t>(NaiZoom(50));
+                platform::Canvas search;
+                NaiBuilder b(w, tyo::CurrentFloorInput(), nullptr);
+                if (testing_support::ErrorOf([&] { b.Build(search); }) != 0) continue;
+                pixels[k] += double(w.searchPixels);
+                elements[k] += double(w.searchElements);
+                ++views[k];
+            }
+        }
+    }
+    ASSERT_GE(views[0], 10);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(1 << (2 * k));
+        ASSERT_EQ(views[k], views[0]);
+        EXPECT_LE(pixels[k], 1.25 * pixels[0]) << pixels[k] / views[k] << " pixels a view, " << pixels[0] / views[0]
+                                               << " at 1x";
+        if (k > 0) EXPECT_LE(elements[k], 5 * elements[k - 1]);
+    }
+}
+
+}  // namespace
+}  // namespace design::interior
+
+namespace design::interior {
+namespace {
+
+// Eyes on a lattice in every room of the hand-entered houses and of the
+// town house (an LDK of two boxes, a garage entered as その他, a balcony
+// railed by 腰壁), looking four ways: each one inside a room either stands
+// on a wall line, and is refused, or draws a picture, and 隠線消去 leaves
+// lines in it.
+TEST(NaiEveryEye, EachEyeInARoomDrawsAPicture) {
+    struct H {
+        const char* name;
+        std::function<void(const QString&)> open;
+    };
+    const H houses[] = {
+        {"HOUSE1", [](const QString& d) { testing_support::CopyNewUserHouse(d); design::testing::OpenProject(d, "HOUSE1"); }},
+        {"HOUSE2", [](const QString& d) { testing_support::CopyLShapedHouse(d); design::testing::OpenProject(d, "HOUSE2"); }},
+        {"HOUSE4", [](const QString& d) { testing_support::CopyWingHouse(d); design::testing::OpenProject(d, "HOUSE4"); }},
+        {"TOWN1",
+         [](const QString& d) {
+             projgen::GenerateProject(testing_support::SourceFile("design/interior/tests/fixtures/town_house.txt"), d);
+             design::testing::OpenProject(d, "TOWN1");
+         }},
+    };
+    for (const H& h : houses) {
+        testing_support::TempProgramFolder pf;
+        h.open(pf.dataPath());
+        int views = 0;
+        for (int floor = 1; floor <= 2; ++floor) {
+            CurrentFloor = floor;
+            for (int r = 1; r < RoomNext(floor); ++r) {
+                const int type = RoomTable(5, floor, r);
+                if (type < 1 || type > 100) continue;
+                const int x1 = std::min(RoomTable(1, floor, r), RoomTable(3, floor, r));
+                const int x2 = std::max(RoomTable(1, floor, r), RoomTable(3, floor, r));
+                const int y1 = std::min(RoomTable(2, floor, r), RoomTable(4, floor, r));
+                const int y2 = std::max(RoomTable(2, floor, r), RoomTable(4, floor, r));
+                for (int ex = x1 + 120; ex < x2; ex += 480)
+                    for (int ey = y1 + 120; ey < y2; ey += 480)
+                        for (int a = 0; a < 4; ++a) {
+                            SCOPED_TRACE(::testing::Message() << h.name << " floor " << floor << " room " << r << " eye "
+                                                              << ex << "," << ey << " looking " << 90 * a);
+                            NaiWork w;
+                            w.view[1] = int16_t(ex), w.view[2] = int16_t(ey), w.view[3] = 5325;
+                            w.view[4] = int16_t(ex + 1000 * std::lround(std::cos(a * kPi / 2)));
+                            w.view[5] = int16_t(ey + 1000 * std::lround(std::sin(a * kPi / 2)));
+                            w.view[7] = 30;
+                            platform::Canvas search;
+                            NaiBuilder b(w, tyo::CurrentFloorInput(), nullptr);
+                            bool built = false;
+                            ASSERT_EQ(testing_support::ErrorOf([&] { built = b.Build(search); }), 0);
+                            EXPECT_FALSE(b.room.eyeOutsideRooms);
+                            if (!built) {
+                                EXPECT_TRUE(b.room.eyeOnWall);
+                                continue;
+                            }
+                            ++views;
+                            // Lines of the room, the near frame (the last four edges) aside.
+                            auto live = [&] {
+                                int n = 0;
+                                for (int i = 0; i < w.edgeNext - 1 - kFrameSlots; ++i) n += w.screen[size_t(i)][6] != 0;
+                                return n;
+                            };
+                            // An eye nearer the wall ahead than the near plane
+                            // sees nothing of it: the window tells that.
+                            const int ahead = a == 0 ? x2 - ex : a == 1 ? y2 - ey : a == 2 ? ex - x1 : ey - y1;
+                            NaiDraw(w, 30, 5325, nullptr);
+                            if (live() == 0 && ahead < kNaiNearClipDepth) continue;
+                            EXPECT_GT(live(), 0);
+                            NaiHidden(w, 30, 5325, nullptr);
+                            EXPECT_GT(live(), 0) << "after hidden lines";
+                        }
+            }
+        }
+        EXPECT_GT(views, 100) << h.name;
+    }
 }
 
 }  // namespace

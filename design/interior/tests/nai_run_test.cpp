@@ -206,6 +206,103 @@ TEST_F(InteriorRun, ErrorInsideTheLockedRedrawLeavesTheWindowsUsable) {
     EXPECT_TRUE(PszWindow()->isEnabled());
 }
 
+// A model that projects no line (every edge left out) leaves no white
+// picture without a word, on a redraw or on 隠線消去: the user is told over
+// the plan and the next two picks are again the eye and the direction.
+TEST_F(InteriorRun, APictureWithNoLineIsToldAndTheEyeTakenAgain) {
+    for (const int step : {1, 2}) {
+        SCOPED_TRACE(step);
+        main->Fmenu7_Click();
+        ASSERT_EQ(EditMode, 9);
+        Pick(130, 360, 200, 260);
+        ASSERT_GT(InteriorWork.edgeNext, 20);
+        const int before = static_cast<int>(boxes.shown().size());
+        int planShown = -1;
+        boxes.onShow([&](const platform::ShownBox&) { planShown = PlanViewShown; });
+        for (auto& e : InteriorWork.edges) e[6] = 0;
+        PickState.subCommand = step;
+        NaiPers();
+        ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+        EXPECT_EQ(boxes.shown().back().text,
+                  QStringLiteral("この視点からは描ける線がありません。視点と見る方向を指示し直して下さい。"));
+        EXPECT_EQ(planShown, 1) << "the box stands over the plan";
+        EXPECT_EQ(PickState.subCommand, 3);
+        EXPECT_EQ(PickState.pickStep, 0);
+        EXPECT_EQ(PickState.pickStyle, 1);
+        EXPECT_TRUE(TnewPalette()->Option1[0]->isChecked());
+        EXPECT_TRUE(main->isEnabled());
+        boxes.onShow({});
+        // The next two picks draw the room again.
+        Pick(130, 360, 200, 260);
+        EXPECT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+        EXPECT_EQ(PickState.subCommand, 1);
+        EXPECT_GT(Blacks(PszWindow()->canvas().image()), 500);
+        boxes.answer(platform::MsgResult::Yes);
+        main->Fmenu13_Click();
+        ASSERT_EQ(EditMode, 99);
+    }
+}
+
+// Furniture entered in the view lives in the plan's annotation table, and
+// 作図を中止する leaves it there for the next save and the plan outputs: the
+// user is told so after the question, with the count of boxes entered and
+// of furniture deleted.
+TEST_F(InteriorRun, AbandonKeepingFurnitureSaysSo) {
+    struct Case {
+        int entered;
+        bool deleteOld;
+        QString text;
+    };
+    const Case cases[] = {
+        {2, true, QStringLiteral("作図を中止しても、入力した什器 2 個は平面図に残ります。削除した什器 1 個は平面図から除かれたままです。標準図面出力・標準図面変換の平面図にも表れます。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered);
+        // A box the plan already holds, 1200 mm high, in the "和室".
+        const int old = SymbolElementNext(1, 1);
+        const int16_t box[7] = {1780, 2780, 1960, 2960, 14, 120, 0};
+        for (int k = 0; k < 7; ++k) SymbolElementTable(k + 1, 1, old) = box[k];
+        SymbolElementNext(1, 1) = int16_t(old + 1);
+        ASSERT_NO_FATAL_FAILURE(pers_test::SaveTestHouse(folder.dataPath(), QStringLiteral("NAI1")));
+        main->Fmenu7_Click();
+        ASSERT_EQ(EditMode, 9);
+        Pick(130, 360, 200, 260);
+        FormTnew* palette = TnewPalette();
+        ASSERT_TRUE(palette);
+        palette->Option1[1]->click();
+        palette->Text1->setText(QStringLiteral("900"));
+        palette->Text2->setText(QStringLiteral("0"));
+        FormSakuz* plan = SakuzWindow();
+        ASSERT_TRUE(plan);
+        const int before = SymbolElementNext(1, CurrentFloor);
+        for (int i = 0; i < c.entered; ++i)
+            for (auto [x, y] : {std::pair{150.0f - 40 * i, 120.0f}, std::pair{120.0f - 40 * i, 90.0f}}) {
+                plan->Picture3_MouseMove(0, 0, x, y);
+                plan->Picture3_MouseDown(1, 0, x, y);
+            }
+        ASSERT_EQ(SymbolElementNext(1, CurrentFloor), before + c.entered);
+        if (c.deleteOld) {
+            palette->Option1[3]->click();
+            for (auto [x, y] : {std::pair{130.0f, 230.0f}, std::pair{230.0f, 330.0f}}) {
+                plan->Picture3_MouseMove(0, 0, x, y);
+                plan->Picture3_MouseDown(1, 0, x, y);
+            }
+        }
+        const int shown = static_cast<int>(boxes.shown().size());
+        boxes.answer(platform::MsgResult::Yes);
+        main->Fmenu13_Click();
+        ASSERT_EQ(EditMode, 99);
+        ASSERT_EQ(static_cast<int>(boxes.shown().size()), shown + 2);
+        EXPECT_EQ(boxes.shown()[shown].text, QStringLiteral("新規作成を中止してよろしいですか？"));
+        EXPECT_EQ(boxes.shown().back().text, c.text);
+        EXPECT_EQ(boxes.shown().back().buttons, platform::MsgButtons::OK);
+        // What the user is told: the boxes are in the plan's table.
+        EXPECT_EQ(SymbolElementTable(5, 1, before), 14);
+        EXPECT_EQ(SymbolElementTable(6, 1, before), 90);
+        EXPECT_EQ(SymbolElementTable(5, 1, old), c.deleteOld ? 0 : 14);
+    }
+}
+
 TEST_F(InteriorRun, AbandonedFromTheCancelCommand) {
     main->Fmenu7_Click();
     ASSERT_EQ(EditMode, 9);
@@ -393,28 +490,31 @@ TEST_F(InteriorNewUserRun, EyeSnappedOntoAWallIsTakenAgain) {
     EXPECT_GT(Blacks(PszWindow()->canvas().image()), 500);
 }
 
-// An eye south of the house looking away from it: the fill runs round the
-// whole plan and no wall lies in the view. Rather than an empty picture the
-// user is told so over the plan and picks the eye again; looking back at the
-// house from there draws its outer walls.
+// An eye south of the house stands in no room, whether it looks away from
+// the house or at it: rather than the outer walls drawn as a room, the user
+// is told so over the plan and picks the eye again; an eye inside a room
+// then draws it.
 TEST_F(InteriorNewUserRun, EyeOutsideLookingAwayIsTakenAgain) {
     main->Fmenu7_Click();
     ASSERT_EQ(EditMode, 9);
     FormTnew* palette = TnewPalette();
     ASSERT_TRUE(palette);
-    const int before = static_cast<int>(boxes.shown().size());
     int planShown = -1;
     boxes.onShow([&](const platform::ShownBox&) { planShown = PlanViewShown; });
-    Pick(150, 500, 150, 620);
-    ASSERT_GT(InteriorWork.view[2], 4230) << "the eye is not south of the house";
-    ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
-    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("見る方向に部屋の壁がありません。部屋の内側を指示して下さい。"));
-    EXPECT_EQ(boxes.shown().back().buttons, platform::MsgButtons::OK);
-    EXPECT_EQ(planShown, 1) << "the box stands over the plan";
-    ExpectEyeTakenAgain(palette);
-
-    Pick(150, 500, 150, 300);
-    EXPECT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+    for (const double ty : {620.0, 300.0}) {
+        SCOPED_TRACE(ty);
+        const int before = static_cast<int>(boxes.shown().size());
+        Pick(150, 500, 150, ty);
+        ASSERT_GT(InteriorWork.view[2], 4230) << "the eye is not south of the house";
+        ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
+        EXPECT_EQ(boxes.shown().back().text, QStringLiteral("視点が部屋の外にあります。部屋の内側を指示して下さい。"));
+        EXPECT_EQ(boxes.shown().back().buttons, platform::MsgButtons::OK);
+        EXPECT_EQ(planShown, 1) << "the box stands over the plan";
+        ExpectEyeTakenAgain(palette);
+    }
+    const int before = static_cast<int>(boxes.shown().size());
+    Pick(200, 380, 200, 300);
+    EXPECT_EQ(static_cast<int>(boxes.shown().size()), before);
     EXPECT_EQ(PickState.subCommand, 1);
     EXPECT_EQ(PlanViewShown, 0);
     EXPECT_GT(InteriorWork.edgeNext - 1, interior::kFrameSlots + 4);
@@ -448,8 +548,8 @@ TEST_F(InteriorNewUserRun, DirectionAtTheEyeIsTakenAgain) {
 // A house round an open courtyard: an eye in the court, which the walls
 // close round and no room holds, is refused as an eye on a wall is, and the
 // next two picks are again the eye and the direction; an eye in the 洋室
-// north of it draws the room, and so does an eye outside the house looking
-// at it.
+// north of it draws the room; an eye outside the house looking at it is
+// refused as the court's is.
 class InteriorCourtyardRun : public InteriorNewUserRun {
 protected:
     void SetUp() override {
@@ -482,10 +582,10 @@ TEST_F(InteriorCourtyardRun, EyeInTheOpenCourtIsTakenAgain) {
     EXPECT_GT(InteriorWork.edgeNext - 1, interior::kFrameSlots + 4);
 
     palette->Option1[0]->click();
-    Pick(144, 340, 144, 200);  // south of the house, looking at it
-    EXPECT_EQ(static_cast<int>(boxes.shown().size()), before + 1);
-    EXPECT_EQ(PickState.subCommand, 1);
-    EXPECT_GT(InteriorWork.edgeNext - 1, interior::kFrameSlots + 4);
+    Pick(144, 340, 144, 200);  // south of the house, looking at it: in no room either
+    ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 2);
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("視点が部屋の外にあります。部屋の内側を指示して下さい。"));
+    ExpectEyeTakenAgain(palette);
 }
 
 // The windows of the hand-entered house stand on walls drawn on through
@@ -553,6 +653,130 @@ TEST(InteriorHandOver, LinesFromTheProjectedEdges) {
     interior::NaiWork empty;
     EXPECT_EQ(NaiToEdit(empty), 0);
     EXPECT_EQ(DrawingLineNext, 1);
+}
+
+}  // namespace
+}  // namespace design
+
+namespace design {
+namespace {
+
+// Houses of projgen descriptions, opened as the user opens them.
+class InteriorHouseRun : public InteriorNewUserRun {
+protected:
+    void SetUp() override {}
+    void Open(const char* file, const char* code) {
+        projgen::GenerateProject(
+            testing_support::SourceFile(QStringLiteral("design/interior/tests/fixtures/") + QString::fromUtf8(file)),
+            folder.dataPath());
+        ASSERT_NO_FATAL_FAILURE(StartWithProject(QString::fromUtf8(code)));
+        FolderList(1) = folder.dataPath();
+    }
+};
+
+// An eye in a court, closed on four sides or open on one, is in no room of
+// the floor, whatever the rooms round it: refused with the message, the
+// eye taken again. In the ring house the middle and two quarter points of
+// the triangles' box lie on their oblique wall's line; in the U-shaped house
+// the court's fill runs out round the whole plan. An eye in the 洋室 draws.
+TEST_F(InteriorHouseRun, EyeInACourtOfAnyShapeIsRefused) {
+    struct Case {
+        const char* file;
+        const char* code;
+        double ex, ey;     // the court, canvas units
+        double rx, ry;     // a room of the house
+    };
+    const Case cases[] = {
+        {"court_ring_house.txt", "RING1", 176, 183, 176, 87},  // ロの字, the 台所 in two triangles
+        {"court_open_house.txt", "OPEN1", 176, 231, 176, 87},   // a court open to the south
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_NO_FATAL_FAILURE(Open(c.file, c.code));
+        main->Fmenu7_Click();
+        ASSERT_EQ(EditMode, 9);
+        FormTnew* palette = TnewPalette();
+        ASSERT_TRUE(palette);
+        for (const double ty : {c.ey - 80, c.ey + 80}) {
+            const int before = static_cast<int>(boxes.shown().size());
+            Pick(c.ex, c.ey, c.ex, ty);
+            ASSERT_EQ(static_cast<int>(boxes.shown().size()), before + 1) << "looking to " << ty;
+            EXPECT_EQ(boxes.shown().back().text, QStringLiteral("視点が部屋の外にあります。部屋の内側を指示して下さい。"));
+            ExpectEyeTakenAgain(palette);
+        }
+        const int before = static_cast<int>(boxes.shown().size());
+        Pick(c.rx, c.ry, c.rx - 60, c.ry);
+        EXPECT_EQ(static_cast<int>(boxes.shown().size()), before);
+        EXPECT_EQ(PickState.subCommand, 1);
+        EXPECT_GT(InteriorWork.edgeNext - 1, interior::kFrameSlots + 4);
+        EXPECT_GT(Blacks(PszWindow()->canvas().image()), 200);
+        boxes.answer(platform::MsgResult::Yes);
+        main->Fmenu13_Click();
+        ASSERT_EQ(EditMode, 99);
+    }
+}
+
+// The town house's floor-2 LDK, entered as two room boxes: a box 1.4 m wide
+// and 0.9 m deep with its top 900 mm high (a 什器 record as 什器入力 stores
+// it) stands straight ahead of an eye looking north, its near face 0.5 to
+// 2.5 m away. From every distance its top shows in the picture, before and
+// after 隠線消去, and nothing of the picture runs past the near frame's
+// ceiling and floor lines.
+TEST_F(InteriorHouseRun, FurnitureCloseAheadIsCutAtTheFrameNotDropped) {
+    ASSERT_NO_FATAL_FAILURE(Open("town_house.txt", "TOWN1"));
+    main->Fmenu7_Click();
+    ASSERT_EQ(EditMode, 9);
+    main->Vmenu2_Click();
+    NaiPers();
+    ASSERT_EQ(CurrentFloor, 2);
+    FormTnew* palette = TnewPalette();
+    ASSERT_TRUE(palette);
+    const int16_t top = interior::FurnitureZ(90);
+    const int n = SymbolElementNext(1, 2);
+    SymbolElementNext(1, 2) = int16_t(n + 1);
+    for (const double metres : {0.5, 1.0, 1.4, 2.5}) {
+        SCOPED_TRACE(metres);
+        // The eye at plan (2240, 9030); 527.5 plan units a metre.
+        const int16_t y2 = int16_t(9030 - std::lround(metres * 527.5)), y1 = int16_t(y2 - 475);
+        const int16_t box[7] = {1871, y1, 2609, y2, 14, 90, 0};
+        for (int k = 0; k < 7; ++k) SymbolElementTable(k + 1, 2, n) = box[k];
+        palette->Option1[0]->click();
+        const int before = static_cast<int>(boxes.shown().size());
+        Pick(224, 903, 224, 600);
+        ASSERT_EQ(static_cast<int>(boxes.shown().size()), before);
+        ASSERT_EQ(PickState.subCommand, 1);
+        for (const bool hidden : {false, true}) {
+            if (hidden) palette->Command1_Click(0);
+            int topLines = 0;
+            for (size_t i = 0; i < InteriorWork.screen.size(); ++i)
+                topLines += InteriorWork.screen[i][6] != 0 && InteriorWork.edges[i][2] == top && InteriorWork.edges[i][5] == top;
+            EXPECT_GT(topLines, 0) << (hidden ? "after hidden lines" : "drawn");
+            // The frame's top and bottom lines, the last four model edges' first two.
+            const int zoom = interior::NaiZoom(palette->Slider1[0]->value());
+            const int16_t eye = interior::NaiEyeHeight(palette->Slider1[1]->value());
+            const interior::NaiPictureClip clip(
+                interior::NaiPicPlane(InteriorWork.view[1], InteriorWork.view[2], InteriorWork.view[13],
+                                      InteriorWork.view[14], InteriorWork.view[15], InteriorWork.view[16], zoom),
+                InteriorWork.view[1], InteriorWork.view[2], eye);
+            auto screen = [&](const interior::Edge& l) {
+                interior::Edge s = l;
+                clip.Project({double(l[0]), double(l[1]), double(l[2])}, s[0], s[1], s[2]);
+                clip.Project({double(l[3]), double(l[4]), double(l[5])}, s[3], s[4], s[5]);
+                return s;
+            };
+            const interior::Edge ft = screen(InteriorWork.edges[size_t(InteriorWork.edgeNext - 1 - 4)]);
+            const interior::Edge fb = screen(InteriorWork.edges[size_t(InteriorWork.edgeNext - 1 - 3)]);
+            auto at = [](const interior::Edge& l, double x) {
+                return l[0] == l[3] ? double(l[2]) : l[2] + (l[5] - l[2]) * (x - l[0]) / double(l[3] - l[0]);
+            };
+            int past = 0;
+            for (const auto& g : InteriorWork.screen)
+                if (g[6] != 0)
+                    for (int k = 0; k < 2; ++k)
+                        past += g[3 * k + 2] < at(ft, g[3 * k]) - 10 || g[3 * k + 2] > at(fb, g[3 * k]) + 10;
+            EXPECT_EQ(past, 0) << (hidden ? "after hidden lines" : "drawn");
+        }
+    }
 }
 
 }  // namespace
